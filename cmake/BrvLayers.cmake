@@ -1,0 +1,91 @@
+# One static library per top-level folder ("layer"). Sources are collected from the
+# folder, so adding a file needs no build edit; tests and benchmarks mirror the tree.
+
+set(BRV_WARNINGS -Wall -Wextra)
+# Same results on every machine: baseline x86-64 (SSE2), no contraction into FMA.
+set(BRV_FP_FLAGS -ffp-contract=off)
+set(BRV_AVX2_FLAGS -mavx2 -mfma -mbmi2)
+set(BRV_AVX512_FLAGS -mavx512f -mavx512dq -mavx512bw -mavx512vl -mavx2 -mfma -mbmi2)
+
+if(BRV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(BRV_BUILD_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(BRV_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+set(BRV_LAYERS "")
+
+function(brv_target_defaults target)
+  target_compile_options(${target} PRIVATE ${BRV_WARNINGS} ${BRV_FP_FLAGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Instruction-set forms are told by their file suffix and get their flags here only.
+function(brv_kernel_form_flags)
+  foreach(src IN LISTS ARGN)
+    if(src MATCHES "_avx512\\.cpp$")
+      set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS "${BRV_AVX512_FLAGS}")
+    elseif(src MATCHES "_avx2\\.cpp$")
+      set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS "${BRV_AVX2_FLAGS}")
+    endif()
+  endforeach()
+endfunction()
+
+# brv_layer(<folder> [DEPS <lower layers>...] [LIBS <external libraries>...])
+function(brv_layer name)
+  cmake_parse_arguments(L "" "" "DEPS;LIBS" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/${name})
+  if(NOT EXISTS ${dir})
+    return()
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  brv_kernel_form_flags(${sources})
+  add_library(brv_${name} STATIC ${sources})
+  brv_target_defaults(brv_${name})
+  foreach(dep IN LISTS L_DEPS)
+    if(TARGET brv_${dep})
+      target_link_libraries(brv_${name} PUBLIC brv_${dep})
+    endif()
+  endforeach()
+  if(EXISTS ${dir}/libraries.cmake)
+    # A layer's external libraries (zlib, bzip2, ...) are declared next to its code.
+    include(${dir}/libraries.cmake)
+  endif()
+  if(L_LIBS)
+    target_link_libraries(brv_${name} PUBLIC ${L_LIBS})
+  endif()
+  set(BRV_LAYERS ${BRV_LAYERS} ${name} PARENT_SCOPE)
+
+  if(BRV_BUILD_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tests/${name})
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp)
+    if(tests)
+      add_executable(brv_${name}_tests ${tests})
+      brv_target_defaults(brv_${name}_tests)
+      target_link_libraries(brv_${name}_tests PRIVATE brv_${name} GTest::gtest GTest::gmock GTest::gtest_main)
+      gtest_discover_tests(brv_${name}_tests
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES LABELS ${name})
+    endif()
+  endif()
+
+  if(BRV_BUILD_BENCH AND EXISTS ${PROJECT_SOURCE_DIR}/bench/${name})
+    file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/${name}/*.cpp)
+    if(benches)
+      add_executable(brv_${name}_bench ${benches})
+      brv_target_defaults(brv_${name}_bench)
+      target_link_libraries(brv_${name}_bench PRIVATE brv_${name} benchmark::benchmark benchmark::benchmark_main)
+    endif()
+  endif()
+endfunction()
