@@ -1,0 +1,230 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+/// How a text keeps its characters.
+enum class YStringKind : int32_t
+{
+    Literal = 0, ///< borrowed zero-terminated 8-bit text (Latin-1), never written, never freed
+    Inline = 1,  ///< UTF-16 units inside the string object, followed by a zero unit
+    Shared = 2,  ///< UTF-16 units in a reference-counted heap block, followed by a zero unit
+};
+
+/// Read-only view of the characters of any text form, as the form holds them.
+///
+/// A view is what the operations that only read a text take, so that each of them accepts
+/// `YString`, `YShortString` and `YCompactString` alike without copying. A view borrows:
+/// it is valid while the string it came from is alive and unchanged.
+class YStringRef
+{
+public:
+    /// Views the storage of a string: 8-bit bytes for `Literal`, UTF-16 units otherwise.
+    constexpr YStringRef(const void* data, int32_t length, YStringKind kind) noexcept
+        : m_data(data), m_length(length), m_kind(kind)
+    {
+    }
+
+    /// Number of characters, terminator not counted.
+    constexpr int32_t Length() const noexcept { return m_length; }
+    /// Storage kind of the viewed text.
+    constexpr YStringKind Kind() const noexcept { return m_kind; }
+    /// True when the characters are 8-bit bytes (the `Literal` kind).
+    constexpr bool IsNarrow() const noexcept { return m_kind == YStringKind::Literal; }
+    /// The bytes of a `Literal` text; meaningful only when IsNarrow().
+    const char* Bytes() const noexcept { return static_cast<const char*>(m_data); }
+    /// The units of an `Inline` or `Shared` text; meaningful only when !IsNarrow().
+    const char16_t* Units() const noexcept { return static_cast<const char16_t*>(m_data); }
+    /// Raw storage pointer, as kept by the string.
+    const void* Data() const noexcept { return m_data; }
+
+    /// Character i (0 <= i <= Length(); index Length() reads the terminator). A byte of the
+    /// 8-bit form is the character of the same value (0-255). Unchecked.
+    char16_t operator[](int32_t i) const noexcept
+    {
+        return IsNarrow() ? static_cast<char16_t>(static_cast<unsigned char>(Bytes()[i])) : Units()[i];
+    }
+
+private:
+    const void* m_data;
+    int32_t m_length;
+    YStringKind m_kind;
+};
+
+template <int32_t N> class YBasicString;
+
+/// The framework's text: UTF-16 units with a signed 32-bit length and room for 59 units inside.
+using YString = YBasicString<60>;
+/// The same text type with room for 23 units inside, used inside keys and names.
+using YShortString = YBasicString<24>;
+/// The same text type with room for 3 units inside.
+using YCompactString = YBasicString<4>;
+
+/// Text of UTF-16 units in one of three storage kinds (see `YStringKind`); N is the number of
+/// units of the inline array, the terminator included (60, 24 or 4).
+///
+/// Copies of a literal keep the same pointer; texts shorter than N units are copied into the
+/// inline array; longer ones share one heap block through an atomic reference count, and every
+/// change first detaches (copy on write). Copies may live on different threads; one string object
+/// is not synchronised.
+///
+/// Building a text:
+/// - `YString::FromLiteral("Index out of range.")` wraps a constant 8-bit text without copying
+///   (kind `Literal`); the bytes must outlive every copy.
+/// - `YString("abc")` (a `const char*`) copies the bytes, widened to units.
+/// - `YString(u"abc")` copies UTF-16 units.
+template <int32_t N> class YBasicString
+{
+    static_assert(N >= 4, "the inline array must hold at least the 4 units of a pointer");
+
+public:
+    /// Units of the inline array, terminator included.
+    static constexpr int32_t kInlineUnits = N;
+
+    /// The empty text: length 0, kind `Literal`, the process-wide empty 8-bit text.
+    YBasicString() noexcept;
+    /// Copies a zero-terminated 8-bit text; each byte becomes the unit of the same value.
+    explicit YBasicString(const char* text);
+    /// Copies UTF-16 units.
+    explicit YBasicString(std::u16string_view units);
+    /// Copy by the copy rule: literals keep their pointer, short texts go inline, long shared
+    /// texts share the block.
+    YBasicString(const YBasicString& other);
+    /// Takes over the storage of other, which becomes the empty text.
+    YBasicString(YBasicString&& other) noexcept;
+    /// Copy from another form, by the copy rule with this form's inline room.
+    template <int32_t M>
+        requires(M != N)
+    YBasicString(const YBasicString<M>& other) : YBasicString(other.Ref(), CopyTag{})
+    {
+    }
+    /// Releases the storage: a shared block loses one reference and is freed with the last.
+    ~YBasicString();
+
+    /// Wraps a constant 8-bit text of the given length without copying (kind `Literal`).
+    /// The bytes must stay valid and unchanged, and be zero-terminated at length.
+    static YBasicString FromLiteral(const char* text, int32_t length) noexcept;
+    /// Wraps a string literal without copying (kind `Literal`).
+    template <std::size_t K> static YBasicString FromLiteral(const char (&text)[K]) noexcept
+    {
+        return FromLiteral(text, static_cast<int32_t>(std::char_traits<char>::length(text)));
+    }
+
+    /// Copy assignment by the copy rule; assigning a text to itself leaves it unchanged.
+    YBasicString& operator=(const YBasicString& other);
+    /// Move assignment; other becomes the empty text.
+    YBasicString& operator=(YBasicString&& other) noexcept;
+    /// Assignment from another form, by the copy rule.
+    template <int32_t M>
+        requires(M != N)
+    YBasicString& operator=(const YBasicString<M>& other)
+    {
+        AssignRef(other.Ref());
+        return *this;
+    }
+    /// Assignment from any form, by the copy rule.
+    template <int32_t M> void Assign(const YBasicString<M>& other) { AssignRef(other.Ref()); }
+    /// Releases the old storage, then wraps a zero-terminated constant 8-bit text (kind `Literal`).
+    void SetLiteral(const char* text) noexcept;
+    /// Releases the old storage, then copies a zero-terminated 8-bit text as the constructor does.
+    void AssignAscii(const char* text);
+    /// Makes this the empty text.
+    void Clear() noexcept;
+
+    /// Number of characters, terminator not counted.
+    int32_t Length() const noexcept { return m_length; }
+    /// True for a text of length 0.
+    bool IsEmpty() const noexcept { return m_length == 0; }
+    /// Storage kind.
+    YStringKind Kind() const noexcept { return m_kind; }
+    /// Character i, 0 <= i <= Length() (Length() reads the terminator); bytes of the 8-bit form
+    /// read as 0-255. Unchecked.
+    char16_t operator[](int32_t i) const noexcept { return Ref()[i]; }
+    /// View of the characters as stored.
+    YStringRef Ref() const noexcept
+    {
+        return YStringRef(m_kind == YStringKind::Inline ? static_cast<const void*>(m_inline) : m_units, m_length,
+                          m_kind);
+    }
+    /// Implicit view, so that read-only operations accept every form.
+    operator YStringRef() const noexcept { return Ref(); }
+    /// The borrowed bytes of a `Literal` text, else nullptr.
+    const char* LiteralBytes() const noexcept { return m_kind == YStringKind::Literal ? m_literal : nullptr; }
+    /// The units of an `Inline` or `Shared` text, else nullptr.
+    const char16_t* Units() const noexcept;
+    /// The characters as UTF-16 units.
+    std::u16string ToStdU16() const;
+
+    /// Size in bytes of the shared block, header included; 0 unless the kind is `Shared`.
+    int32_t BlockSize() const noexcept;
+    /// Reference count of the shared block; 0 unless the kind is `Shared`.
+    int32_t ShareCount() const noexcept;
+
+    /// Makes the storage private and writable: a literal is widened, a block held by others is
+    /// copied (inline when it fits). Private texts are left alone.
+    void Detach();
+    /// Prepares private storage with room for n units and a terminator. The length is not raised;
+    /// it is cut to n only when the text had to be copied (shared with others, or a literal).
+    void SetLength(int32_t n);
+    /// Detaches and gives the units for writing, room as prepared by SetLength().
+    char16_t* WritableUnits();
+    /// After writing units through WritableUnits(): sets the length to n and writes the terminator.
+    /// n must lie within the room prepared by SetLength().
+    void CommitLength(int32_t n) noexcept;
+
+private:
+    template <int32_t M> friend class YBasicString;
+    struct CopyTag
+    {
+    };
+
+    YBasicString(YStringRef source, CopyTag);
+    void InitCopy(YStringRef source);
+    void InitUnits(const void* data, int32_t length, bool narrow);
+    void AssignRef(YStringRef source);
+    void Release() noexcept;
+    char16_t* MutableUnits() noexcept { return m_kind == YStringKind::Inline ? m_inline : m_units; }
+
+    int32_t m_length;
+    YStringKind m_kind;
+    union
+    {
+        const char* m_literal; ///< `Literal`: the borrowed bytes
+        char16_t* m_units;     ///< `Shared`: the first unit of the block, behind its header
+        char16_t m_inline[N];  ///< `Inline`: the units and their terminator
+    };
+};
+
+extern template class YBasicString<60>;
+extern template class YBasicString<24>;
+extern template class YBasicString<4>;
+
+/// Exact equality of the characters (a literal byte equals the unit of the same value).
+bool operator==(YStringRef a, YStringRef b) noexcept;
+/// Exact equality with a zero-terminated 8-bit text (bytes as 0-255).
+bool operator==(YStringRef a, const char* b) noexcept;
+/// Exact equality with UTF-16 units.
+bool operator==(YStringRef a, std::u16string_view b) noexcept;
+
+template <int32_t N, int32_t M> bool operator==(const YBasicString<N>& a, const YBasicString<M>& b) noexcept
+{
+    return a.Ref() == b.Ref();
+}
+template <int32_t N> bool operator==(const YBasicString<N>& a, const char* b) noexcept
+{
+    return a.Ref() == b;
+}
+template <int32_t N> bool operator==(const YBasicString<N>& a, std::u16string_view b) noexcept
+{
+    return a.Ref() == b;
+}
+
+/// Writes the text as UTF-8 (test and log output).
+void PrintTo(YStringRef text, std::ostream* os);
+template <int32_t N> void PrintTo(const YBasicString<N>& text, std::ostream* os)
+{
+    PrintTo(text.Ref(), os);
+}
