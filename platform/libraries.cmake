@@ -1,0 +1,7 @@
+# The vector primitives are written as plain loops for the compiler to vectorise, which it does
+# fully only at -O3.
+set_source_files_properties(
+  ${CMAKE_CURRENT_LIST_DIR}/primitives/YVec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/primitives/YRealFFT.cpp
+  TARGET_DIRECTORY brv_platform
+  PROPERTIES COMPILE_OPTIONS "-O3")
