@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class YFormatter;
+
 /// The framework's one exception type: where it happened, what happened, and a category code.
 ///
 /// Thrown by value, caught by reference. It derives from no other exception type, so a handler
@@ -31,6 +33,9 @@ public:
     /// Builds an exception from its context (empty for every throw of this system), its message
     /// and its category code.
     YException(const YString& context, const YString& message, int32_t code);
+    /// Builds an exception whose message is the formatter's result text, so that a message can
+    /// carry its arguments: YException(YString(), YFormatter(format).Arg(name), 257).
+    YException(const YString& context, const YFormatter& formatter, int32_t code);
     /// Builds an exception whose message wraps a constant text without copying it (the text must
     /// be a string literal or otherwise outlive the exception); the context is empty.
     explicit YException(const char* literalMessage, int32_t code = kGeneral) noexcept;

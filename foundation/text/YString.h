@@ -175,6 +175,24 @@ public:
     /// n must lie within the room prepared by SetLength().
     void CommitLength(int32_t n) noexcept;
 
+    /// The decimal number at the start of the text: leading white space, an optional sign, digits
+    /// with an optional fraction and exponent (also the infinity, not-a-number and hexadecimal
+    /// forms), read in the classic "C" convention with ',' taken as the decimal point too
+    /// ("2,5 dB" gives 2.5). Reading stops at the first character that cannot continue the number;
+    /// a text without one gives 0.0. Never throws.
+    double ToDouble() const;
+    /// Replaces the text by the decimal text of value, always with '.' as the decimal point.
+    /// decimals 0 (or below): the nearest integer, halves to the even neighbour ("2" for 2.5);
+    /// 1 to 9: fixed point with exactly that many decimals, magnitudes below 1e-6 written as 0
+    /// ("0.00" for 1e-7); 10 to 99 (above: 99): that many significant digits in the shortest
+    /// general form, trailing zeros removed ("0.1" for 0.1 with 12).
+    void FromDouble(double value, int8_t decimals);
+    /// Replaces the text by the digits of value in radix (2 to 16; others are held to that range),
+    /// upper case, at least one digit, padded on the left with pad to width characters; a
+    /// negative value gets '-' in front of the padding, not counted in the width ("-  FF" for
+    /// -255, 16, 4, ' ').
+    void FromInteger(int64_t value, uint8_t radix, int8_t width, const char16_t& pad);
+
 private:
     template <int32_t M> friend class YBasicString;
     struct CopyTag
@@ -228,3 +246,7 @@ template <int32_t N> void PrintTo(const YBasicString<N>& text, std::ostream* os)
 {
     PrintTo(text.Ref(), os);
 }
+
+/// Value 0 to 15 of one hexadecimal digit ('0'-'9', 'A'-'F', 'a'-'f'). Throws `YException`
+/// "Invalid character to be converted to a number." (code 0) for any other character.
+int32_t HexDigitValue(const char16_t& c);

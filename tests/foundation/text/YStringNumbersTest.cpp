@@ -71,10 +71,10 @@ TEST(YStringNumbersTest, FromIntegerStorageAndLongResults)
 
     // The most negative value in binary: sign and 64 digits.
     const YString binary = Integer(INT64_MIN, 2, 0, u' ');
-    EXPECT_EQ(binary, "-1" + std::string(63, '0'));
+    EXPECT_EQ(binary, ("-1" + std::string(63, '0')).c_str());
 
-    EXPECT_EQ(Integer(3, 10, 127, u' '), std::string(126, ' ') + "3");
-    EXPECT_EQ(Integer(-3, 10, 127, u' '), "-" + std::string(126, ' ') + "3");
+    EXPECT_EQ(Integer(3, 10, 127, u' '), (std::string(126, ' ') + "3").c_str());
+    EXPECT_EQ(Integer(-3, 10, 127, u' '), ("-" + std::string(126, ' ') + "3").c_str());
 }
 
 TEST(YStringNumbersTest, FromIntegerPadCanBeAnyUnit)
