@@ -1,6 +1,8 @@
 // Brenvatica demo: exercises what the framework offers so far from the command line.
 #include "foundation/core/YException.h"
+#include "foundation/text/YHashedName.h"
 #include "foundation/text/YString.h"
+#include "foundation/text/YTextCompare.h"
 
 #include <cstdio>
 #include <iostream>
@@ -45,6 +47,14 @@ int main()
     Show("long, shared by two", copy);
     copy.WritableUnits()[0] = u'!';
     Show("after a write", copy);
+
+    const YHashedName key = YHashedName::FromLiteral("Default");
+    std::printf("\nname hash of \"Default\": 0x%08x, equal to \"DEFAULT\": %s\n", key.Hash(),
+                key == YHashedName(YString("DEFAULT")) ? "yes" : "no");
+    std::printf("\"Track 9\" before \"Track 10\" in natural order: %s\n",
+                CompareNatural(YString::FromLiteral("Track 9"), YString::FromLiteral("Track 10")) < 0 ? "yes" : "no");
+    std::printf("\"\u00C9clair\" equals \"ECLAIR\" ignoring case and accents: %s\n",
+                CompareNoCase(YString(u"\u00C9clair"), YString::FromLiteral("ECLAIR")) == 0 ? "yes" : "no");
 
     try
     {

@@ -1,14 +1,12 @@
 #include "foundation/core/YException.h"
 
-#include <cstring>
-
 YException::YException(const YString& context, const YString& message, int32_t code)
     : m_context(context), m_message(message), m_code(code)
 {
 }
 
 YException::YException(const char* literalMessage, int32_t code) noexcept
-    : m_message(YString::FromLiteral(literalMessage, static_cast<int32_t>(std::strlen(literalMessage)))), m_code(code)
+    : m_message(YString::FromLiteral(literalMessage)), m_code(code)
 {
 }
 

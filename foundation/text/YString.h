@@ -107,8 +107,9 @@ public:
     /// Wraps a constant 8-bit text of the given length without copying (kind `Literal`).
     /// The bytes must stay valid and unchanged, and be zero-terminated at length.
     static YBasicString FromLiteral(const char* text, int32_t length) noexcept;
-    /// Wraps a string literal without copying (kind `Literal`).
-    template <std::size_t K> static YBasicString FromLiteral(const char (&text)[K]) noexcept
+    /// Wraps a zero-terminated constant 8-bit text, usually a string literal, without copying
+    /// (kind `Literal`). The bytes must stay valid and unchanged while any copy lives.
+    static YBasicString FromLiteral(const char* text) noexcept
     {
         return FromLiteral(text, static_cast<int32_t>(std::char_traits<char>::length(text)));
     }
@@ -162,6 +163,13 @@ public:
     int32_t BlockSize() const noexcept;
     /// Reference count of the shared block; 0 unless the kind is `Shared`.
     int32_t ShareCount() const noexcept;
+
+    /// Compares up to n characters of this text from start with those of other from otherStart,
+    /// ignoring case and accents; the result is the difference of the first unequal folded
+    /// characters, or 0. Each side is read as it is stored. Starts outside a text read as its end.
+    int32_t CompareNoCase(int32_t start, YStringRef other, int32_t otherStart, int32_t n) const noexcept;
+    /// As CompareNoCase(), ignoring accents only.
+    int32_t CompareNoAccent(int32_t start, YStringRef other, int32_t otherStart, int32_t n) const noexcept;
 
     /// Makes the storage private and writable: a literal is widened, a block held by others is
     /// copied (inline when it fits). Private texts are left alone.
