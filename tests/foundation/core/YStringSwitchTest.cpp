@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -109,7 +110,7 @@ TEST(YStringSwitchTest, EveryKeywordOfEveryListIsFoundAtItsIndex)
 {
     int lists = 0;
     ForEachKeywordList([&lists](const auto& keywords) {
-        constexpr int32_t n = static_cast<int32_t>(std::size(keywords));
+        constexpr int32_t n = static_cast<int32_t>(std::extent_v<std::remove_reference_t<decltype(keywords)>>);
         const YStringSwitch<n> table(keywords);
         ++lists;
         for (int32_t k = 0; k < n; ++k)
