@@ -107,12 +107,13 @@ int32_t YFormatter::ParsePlaceholder(const Char* format, int32_t length, int32_t
 {
     const int32_t index = ReadNumber(format, length, i, 3);
     // An index outside the table still has its options read, into a slot that nothing uses.
-    Slot ignored;
+    Slot ignored = kUnseen;
     Slot* slot = &ignored;
     if (index >= 0 && index < kSlotCount)
     {
+        for (; m_slotCount <= index; ++m_slotCount)
+            m_slots[m_slotCount] = kUnseen;
         slot = &m_slots[index];
-        m_slotCount = std::max(m_slotCount, index + 1);
         slot->m_position = position;
         // Placeholders that meet at one position keep the order in which the format names them.
         for (int32_t other = 0; other < m_slotCount; ++other)

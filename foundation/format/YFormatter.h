@@ -47,16 +47,19 @@ public:
     const YString& GetResult() const noexcept { return m_result; }
 
 private:
-    /// One placeholder index: where its argument goes and how it is rendered.
+    /// One placeholder index: where its argument goes and how it is rendered. Slots from the slot
+    /// count up are never read; each is set to kUnseen when the count first reaches it, so that
+    /// building a formatter costs only the slots its format uses.
     struct Slot
     {
-        int32_t m_position = -1;  ///< insertion point in the result, in units; -1 while unseen
-        uint8_t m_flags = 0;      ///< kHexFlag, kPlusFlag
-        uint8_t m_width = 0;      ///< minimum digits and padding of integers
-        uint8_t m_pad = ' ';      ///< ' ' or '0'
-        uint8_t m_decimals = 4;   ///< decimals of floating-point arguments
-        uint8_t m_tieOrder = 0;   ///< placeholders recorded before this one at the same position
+        int32_t m_position; ///< insertion point in the result, in units; -1 while unseen
+        uint8_t m_flags;    ///< kHexFlag, kPlusFlag
+        uint8_t m_width;    ///< minimum digits and padding of integers
+        uint8_t m_pad;      ///< ' ' or '0'
+        uint8_t m_decimals; ///< decimals of floating-point arguments
+        uint8_t m_tieOrder; ///< placeholders recorded before this one at the same position
     };
+    static constexpr Slot kUnseen{-1, 0, 0, ' ', 4, 0};
 
     static constexpr uint8_t kHexFlag = 1;
     static constexpr uint8_t kPlusFlag = 2;

@@ -104,23 +104,28 @@ template <int32_t N> void YBasicString<N>::FromDouble(double value, int8_t decim
         }
         // Beyond 32 bits, and for infinities and not-a-number, the fixed form without decimals says
         // the same exactly, where the integer cannot hold it.
-        written = std::to_chars(buffer, buffer + kDoubleTextRoom - 1, rounded, std::chars_format::fixed, 0);
+        written = std::to_chars(buffer, buffer + kDoubleTextRoom, rounded, std::chars_format::fixed, 0);
     }
     else if (decimals <= 9)
     {
         // Noise around zero such as -1e-9 reads as zero, never as a negative zero text.
         if (std::fabs(value) < 1e-6)
             value = 0.0;
-        written = std::to_chars(buffer, buffer + kDoubleTextRoom - 1, value, std::chars_format::fixed, decimals);
+        written = std::to_chars(buffer, buffer + kDoubleTextRoom, value, std::chars_format::fixed, decimals);
     }
     else
     {
         // Significant digits; more than 99 say nothing more about a double.
         const int digits = decimals > 99 ? 99 : decimals;
-        written = std::to_chars(buffer, buffer + kDoubleTextRoom - 1, value, std::chars_format::general, digits);
+        written = std::to_chars(buffer, buffer + kDoubleTextRoom, value, std::chars_format::general, digits);
     }
-    *written.ptr = '\0';
-    AssignAscii(buffer);
+    const int32_t length = static_cast<int32_t>(written.ptr - buffer);
+    Clear();
+    SetLength(length);
+    char16_t* units = WritableUnits();
+    for (int32_t i = 0; i < length; ++i)
+        units[i] = static_cast<unsigned char>(buffer[i]);
+    CommitLength(length);
 }
 
 template <int32_t N> double YBasicString<N>::ToDouble() const
