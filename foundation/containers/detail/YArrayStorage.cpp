@@ -1,28 +1,22 @@
 #include "foundation/containers/detail/YArrayStorage.h"
 
 #include "foundation/core/YException.h"
+#include "platform/primitives/YAlignedMemory.h"
 
 #include <cstdlib>
 
 namespace detail
 {
 
-namespace
-{
-
-std::size_t RoundToAlignment(std::size_t bytes) noexcept
-{
-    return (bytes + kArrayAlignment - 1) & ~(kArrayAlignment - 1);
-}
-
-} // namespace
+static_assert(YAlignedMemory::kAlignment % kArrayAlignment == 0, "aligned blocks must start on 32-byte boundaries");
 
 void* ArrayAllocate(std::size_t bytes, YArrayHeap heap)
 {
     if (bytes == 0)
         return nullptr;
-    void* block = heap == YArrayHeap::Aligned ? std::aligned_alloc(kArrayAlignment, RoundToAlignment(bytes))
-                                              : std::malloc(bytes);
+    if (heap == YArrayHeap::Aligned)
+        return YAlignedMemory::Allocate(bytes);
+    void* block = std::malloc(bytes);
     if (block == nullptr)
         throw std::bad_alloc();
     return block;
@@ -51,10 +45,12 @@ void* ArrayReallocate(void* block, std::size_t oldBytes, std::size_t newBytes, Y
     return moved;
 }
 
-void ArrayFree(void* block, YArrayHeap) noexcept
+void ArrayFree(void* block, YArrayHeap heap) noexcept
 {
-    // Both kinds come from the C allocator, which frees aligned and plain blocks alike.
-    std::free(block);
+    if (heap == YArrayHeap::Aligned)
+        YAlignedMemory::Free(block);
+    else
+        std::free(block);
 }
 
 void ThrowIndexOutOfRange()
@@ -72,7 +68,7 @@ struct ThreadSortBuffer
     std::size_t size = 0;
     bool inUse = false;
 
-    ~ThreadSortBuffer() { std::free(data); }
+    ~ThreadSortBuffer() { YAlignedMemory::Free(data); }
 };
 
 thread_local ThreadSortBuffer t_sortBuffer;
@@ -92,10 +88,8 @@ YSortScratch::YSortScratch(std::size_t bytes)
             std::size_t size = 4096;
             while (size < bytes)
                 size <<= 1;
-            void* data = std::aligned_alloc(kArrayAlignment, size);
-            if (data == nullptr)
-                throw std::bad_alloc();
-            std::free(buffer.data);
+            void* data = YAlignedMemory::Allocate(size);
+            YAlignedMemory::Free(buffer.data);
             buffer.data = data;
             buffer.size = size;
         }

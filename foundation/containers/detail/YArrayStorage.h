@@ -17,7 +17,7 @@ enum class YArrayHeap : int32_t
 namespace detail
 {
 
-/// Alignment of every aligned heap block, in bytes.
+/// Alignment promised for every aligned heap block, in bytes (the blocks may be aligned further).
 inline constexpr std::size_t kArrayAlignment = 32;
 
 /// The capacity kept for m elements: m itself while it fits the inline room (arrays without inline
