@@ -1,0 +1,203 @@
+#include "dsp/delay/YDelayLine.h"
+
+#include "platform/primitives/YVec.h"
+
+#include <cstring>
+
+namespace
+{
+
+// Longer delays are moved in whole runs; up to this length a per-sample exchange is cheaper.
+constexpr int32_t kShortDelay = 15;
+
+// Scratch pieces of the in-place path: large enough to amortise the copies, small enough for the stack.
+constexpr int32_t kLargePiece = 128;
+constexpr int32_t kSmallPiece = 16;
+
+float Interpolate(const float* p, int32_t i, double scale)
+{
+    const double x = static_cast<double>(i) * scale;
+    const int32_t k = static_cast<int32_t>(x);
+    const double a = p[k];
+    const double b = p[k + 1];
+    return static_cast<float>(a + (b - a) * (x - static_cast<double>(k)));
+}
+
+} // namespace
+
+void ResampleArrayLinear(float* p, int32_t oldCount, int32_t newCount)
+{
+    if (newCount < 2 || newCount == oldCount || oldCount <= 0)
+        return;
+    const int32_t m = newCount - 1;
+    if (oldCount == 1)
+    {
+        for (int32_t i = 1; i <= m; ++i)
+            p[i] = p[0];
+        return;
+    }
+    const double scale = static_cast<double>(oldCount - 1) * (1.0 / static_cast<double>(m));
+    if (oldCount > newCount)
+    {
+        // A squeeze reads at or ahead of the index it writes, so rising order is safe in place.
+        for (int32_t i = 1; i < m; ++i)
+            p[i] = Interpolate(p, i, scale);
+        p[m] = p[oldCount - 1];
+    }
+    else
+    {
+        // A stretch reads at or behind the index it writes, so it runs from the top down.
+        p[m] = p[oldCount - 1];
+        for (int32_t i = m - 1; i >= 1; --i)
+            p[i] = Interpolate(p, i, scale);
+    }
+}
+
+YDelayLine::~YDelayLine()
+{
+    Free();
+}
+
+bool YDelayLine::SetLength(int32_t samples)
+{
+    m_requestedLength = samples;
+    const int32_t newLength = samples < 2 ? 1 : samples;
+    if (newLength == m_length)
+        return false;
+    Linearize();
+    if (newLength > m_length)
+    {
+        if (m_buffer.Count() < newLength)
+            m_buffer.Grow(newLength);
+        ResampleArrayLinear(m_buffer.Data(), m_length, newLength);
+    }
+    else
+    {
+        ResampleArrayLinear(m_buffer.Data(), m_length, newLength);
+        if (newLength >= kShrinkStorageLength)
+            m_buffer.Resize(newLength);
+    }
+    m_length = newLength;
+    return true;
+}
+
+bool YDelayLine::Reset(int32_t samples)
+{
+    // A released line (length 0) always starts over, so Reset(0) gives it its ring of one sample.
+    if (samples == m_length && m_length > 0)
+        return false;
+    m_requestedLength = samples;
+    const int32_t newLength = samples < 2 ? 1 : samples;
+    // The ring keeps what it held up to its old count; entries beyond it come out of Resize as zeros,
+    // so a longer ring never plays memory it did not store.
+    m_buffer.Resize(newLength);
+    m_length = newLength;
+    m_position = 0;
+    return true;
+}
+
+void YDelayLine::Free()
+{
+    m_buffer.Resize(0);
+    m_length = 0;
+    m_position = 0;
+}
+
+void YDelayLine::Linearize()
+{
+    if (m_position <= 0)
+        return;
+    const int32_t needed = m_position + m_length;
+    if (m_buffer.Count() < needed)
+        m_buffer.Grow(needed);
+    float* data = m_buffer.Data();
+    std::memcpy(data + m_length, data, sizeof(float) * static_cast<std::size_t>(m_position));
+    YVec::Move(data + m_position, data, m_length);
+    m_position = 0;
+}
+
+void YDelayLine::ExchangeRun(const float* src, float* dst, int32_t n) noexcept
+{
+    float* ring = m_buffer.Data();
+    const int32_t first = n < m_length - m_position ? n : m_length - m_position;
+    const int32_t second = n - first;
+    std::memcpy(dst, ring + m_position, sizeof(float) * static_cast<std::size_t>(first));
+    if (second > 0)
+        std::memcpy(dst + first, ring, sizeof(float) * static_cast<std::size_t>(second));
+    std::memcpy(ring + m_position, src, sizeof(float) * static_cast<std::size_t>(first));
+    if (second > 0)
+        std::memcpy(ring, src + first, sizeof(float) * static_cast<std::size_t>(second));
+    m_position += n;
+    if (m_position >= m_length)
+        m_position -= m_length;
+}
+
+void YDelayLine::ExchangeSamples(const float* src, float* dst, int32_t n) noexcept
+{
+    float* ring = m_buffer.Data();
+    int32_t position = m_position;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        // Read before write: src and dst may be the same sample.
+        const float in = src[i];
+        dst[i] = ring[position];
+        ring[position] = in;
+        if (++position == m_length)
+            position = 0;
+    }
+    m_position = position;
+}
+
+void YDelayLine::Process(const float* src, float* dst, int32_t n)
+{
+    if (src == dst)
+    {
+        ProcessInPlace(dst, n);
+        return;
+    }
+    if (n <= 0)
+        return;
+    if (m_requestedLength <= 0)
+    {
+        YVec::Copy(src, dst, n);
+        return;
+    }
+    if (m_length >= n)
+    {
+        ExchangeRun(src, dst, n);
+        return;
+    }
+    if (m_length > kShortDelay)
+    {
+        for (int32_t done = 0; done < n; done += m_length)
+        {
+            const int32_t piece = n - done < m_length ? n - done : m_length;
+            ExchangeRun(src + done, dst + done, piece);
+        }
+        return;
+    }
+    ExchangeSamples(src, dst, n);
+}
+
+void YDelayLine::ProcessInPlace(float* x, int32_t n)
+{
+    if (m_requestedLength <= 0 || n <= 0)
+        return;
+    int32_t pieceLength = 0;
+    if (n >= kLargePiece && m_length >= kLargePiece)
+        pieceLength = kLargePiece;
+    else if (n >= kSmallPiece && m_length >= kSmallPiece)
+        pieceLength = kSmallPiece;
+    if (pieceLength == 0)
+    {
+        ExchangeSamples(x, x, n);
+        return;
+    }
+    float scratch[kLargePiece];
+    for (int32_t done = 0; done < n; done += pieceLength)
+    {
+        const int32_t piece = n - done < pieceLength ? n - done : pieceLength;
+        std::memcpy(scratch, x + done, sizeof(float) * static_cast<std::size_t>(piece));
+        ExchangeRun(scratch, x + done, piece);
+    }
+}

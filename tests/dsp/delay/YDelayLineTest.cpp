@@ -1,0 +1,249 @@
+#include "dsp/delay/YDelayLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+std::vector<float> Ramp(int n, float start = 1.0f)
+{
+    std::vector<float> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<std::size_t>(i)] = start + static_cast<float>(i);
+    return v;
+}
+
+// The stored samples oldest first.
+std::vector<float> Stored(YDelayLine& line)
+{
+    line.Linearize();
+    const float* data = line.Buffer().Data();
+    return std::vector<float>(data, data + line.Length());
+}
+
+// Fills a line of the given length so that it holds `values` oldest first.
+void Preload(YDelayLine& line, const std::vector<float>& values)
+{
+    line.SetLength(static_cast<int32_t>(values.size()));
+    std::vector<float> out(values.size());
+    line.Process(values.data(), out.data(), static_cast<int32_t>(values.size()));
+}
+
+// Reference: output sample i is the input L samples before it, zero before the start.
+std::vector<float> Delayed(const std::vector<float>& in, int length)
+{
+    std::vector<float> out(in.size(), 0.0f);
+    for (std::size_t i = static_cast<std::size_t>(length); i < in.size(); ++i)
+        out[i] = in[i - static_cast<std::size_t>(length)];
+    return out;
+}
+
+} // namespace
+
+TEST(YDelayLineTest, NewLineOfThreeStartsWithThreeZeros)
+{
+    YDelayLine line;
+    EXPECT_TRUE(line.SetLength(3));
+    const std::vector<float> in = Ramp(8);
+    std::vector<float> out(8);
+    line.Process(in.data(), out.data(), 8);
+    EXPECT_EQ(out, (std::vector<float>{0, 0, 0, 1, 2, 3, 4, 5}));
+}
+
+TEST(YDelayLineTest, ZeroAndOneGiveLengthOneAndZeroPassesThrough)
+{
+    YDelayLine line;
+    line.SetLength(1);
+    EXPECT_EQ(line.Length(), 1);
+    EXPECT_TRUE(line.SetLength(0) == false); // length 1 already
+    EXPECT_EQ(line.Length(), 1);
+    EXPECT_EQ(line.RequestedLength(), 0);
+    const std::vector<float> in = Ramp(5);
+    std::vector<float> out(5);
+    line.Process(in.data(), out.data(), 5);
+    EXPECT_EQ(out, in);
+    std::vector<float> x = in;
+    line.ProcessInPlace(x.data(), 5);
+    EXPECT_EQ(x, in);
+}
+
+TEST(YDelayLineTest, SameLengthKeepsPositionAndContents)
+{
+    YDelayLine line;
+    line.SetLength(4);
+    const std::vector<float> in = Ramp(6);
+    std::vector<float> out(6);
+    line.Process(in.data(), out.data(), 6);
+    const int32_t position = line.Position();
+    EXPECT_NE(position, 0);
+    EXPECT_FALSE(line.SetLength(4));
+    EXPECT_EQ(line.Position(), position);
+    EXPECT_EQ(Stored(line), (std::vector<float>{3, 4, 5, 6}));
+}
+
+TEST(YDelayLineTest, LengthChangesResampleTheStoredSamples)
+{
+    struct Case
+    {
+        int32_t newLength;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {7, {0, 0.5f, 1, 1.5f, 2, 2.5f, 3}},
+        {3, {0, 1.5f, 3}},
+        {4, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        YDelayLine line;
+        // Leave the ring rotated so that the change also has to linearise it.
+        line.SetLength(4);
+        const std::vector<float> warm{9, 9, 0, 1, 2, 3};
+        std::vector<float> out(6);
+        line.Process(warm.data(), out.data(), 6);
+        ASSERT_EQ(Stored(line), (std::vector<float>{0, 1, 2, 3}));
+        line.Process(warm.data(), out.data(), 2); // rotate: holds 2, 3, 9, 9
+        line.Process(warm.data() + 2, out.data(), 4);
+        ASSERT_NE(line.Position(), 0);
+        EXPECT_EQ(line.SetLength(c.newLength), c.newLength != 4);
+        EXPECT_EQ(Stored(line), c.expected) << c.newLength;
+    }
+}
+
+TEST(YDelayLineTest, BlockSizesDoNotChangeTheOutput)
+{
+    const std::vector<float> in = Ramp(12);
+    YDelayLine whole;
+    whole.SetLength(5);
+    std::vector<float> a(12);
+    whole.Process(in.data(), a.data(), 12);
+    YDelayLine pieces;
+    pieces.SetLength(5);
+    std::vector<float> b(12);
+    for (int i = 0; i < 12; i += 4)
+        pieces.Process(in.data() + i, b.data() + i, 4);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, Delayed(in, 5));
+}
+
+TEST(YDelayLineTest, EveryPathDelaysExactly)
+{
+    // Lengths and block sizes that reach the run, piecewise and per-sample paths of both forms.
+    const int lengths[] = {1, 2, 15, 16, 17, 127, 128, 200, 1000};
+    const int blocks[] = {1, 7, 16, 33, 128, 300, 1024};
+    for (int length : lengths)
+        for (int block : blocks)
+        {
+            const std::vector<float> in = Ramp(3 * block + 5);
+            const int total = static_cast<int>(in.size());
+            YDelayLine copying;
+            YDelayLine inPlace;
+            copying.SetLength(length);
+            inPlace.SetLength(length);
+            std::vector<float> out(in.size());
+            std::vector<float> x = in;
+            for (int done = 0; done < total; done += block)
+            {
+                const int n = total - done < block ? total - done : block;
+                copying.Process(in.data() + done, out.data() + done, n);
+                inPlace.ProcessInPlace(x.data() + done, n);
+            }
+            EXPECT_EQ(out, Delayed(in, length)) << length << " " << block;
+            EXPECT_EQ(x, out) << length << " " << block;
+        }
+}
+
+TEST(YDelayLineTest, InPlaceEqualsCopying)
+{
+    const std::vector<float> in = Ramp(300);
+    YDelayLine a;
+    YDelayLine b;
+    a.SetLength(200);
+    b.SetLength(200);
+    std::vector<float> out(300);
+    a.Process(in.data(), out.data(), 300);
+    std::vector<float> x = in;
+    b.Process(x.data(), x.data(), 300);
+    EXPECT_EQ(x, out);
+}
+
+TEST(YDelayLineTest, OnlyLongLinesHandStorageBackWhenShrinking)
+{
+    YDelayLine line;
+    line.SetLength(3000000);
+    EXPECT_EQ(line.Buffer().Capacity(), 1 << 22);
+    line.SetLength(1300000);
+    EXPECT_EQ(line.Buffer().Capacity(), 1 << 21);
+    YDelayLine other;
+    other.SetLength(3000000);
+    other.SetLength(1000000);
+    EXPECT_EQ(other.Buffer().Capacity(), 1 << 22);
+    EXPECT_EQ(other.Length(), 1000000);
+}
+
+TEST(YDelayLineTest, ResampleFromOneValueRepeatsIt)
+{
+    std::vector<float> p{5, 0, 0, 0};
+    ResampleArrayLinear(p.data(), 1, 4);
+    EXPECT_EQ(p, (std::vector<float>{5, 5, 5, 5}));
+    std::vector<float> q{1, 2, 3};
+    ResampleArrayLinear(q.data(), 3, 1);
+    ResampleArrayLinear(q.data(), 0, 3);
+    ResampleArrayLinear(q.data(), 3, 3);
+    EXPECT_EQ(q, (std::vector<float>{1, 2, 3}));
+    std::vector<float> r{1, 2, 3, 4};
+    ResampleArrayLinear(r.data(), 4, 2);
+    EXPECT_EQ(r[0], 1.0f);
+    EXPECT_EQ(r[1], 4.0f);
+}
+
+TEST(YDelayLineTest, ResetSizesTheRingWithoutResampling)
+{
+    YDelayLine line;
+    EXPECT_TRUE(line.Reset(0));
+    EXPECT_EQ(line.Length(), 1);
+    EXPECT_EQ(line.RequestedLength(), 0);
+    EXPECT_TRUE(line.Reset(0)); // the length 1 differs from 0
+    EXPECT_TRUE(line.Reset(1000));
+    EXPECT_EQ(line.Buffer().Capacity(), 1024);
+    EXPECT_TRUE(line.Reset(100));
+    EXPECT_EQ(line.Buffer().Capacity(), 128);
+    line.Reset(1000);
+    const std::vector<float> in = Ramp(10);
+    std::vector<float> out(10);
+    line.Process(in.data(), out.data(), 10);
+    EXPECT_FALSE(line.Reset(1000));
+    EXPECT_EQ(line.Position(), 10);
+}
+
+TEST(YDelayLineTest, ResetKeepsStoredOrderAndSilencesNewPlaces)
+{
+    YDelayLine line;
+    Preload(line, {1, 2, 3, 4});
+    // Shrinking leaves stale samples beyond the length; growing again must not replay them.
+    line.Reset(2);
+    line.Reset(8);
+    const std::vector<float> zeros(8, 0.0f);
+    std::vector<float> out(8);
+    line.Process(zeros.data(), out.data(), 8);
+    EXPECT_EQ(out, (std::vector<float>{1, 2, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(YDelayLineTest, FreeReleasesAndSetLengthRestarts)
+{
+    YDelayLine line;
+    Preload(line, {1, 2, 3});
+    line.Free();
+    EXPECT_EQ(line.Length(), 0);
+    EXPECT_EQ(line.Position(), 0);
+    EXPECT_EQ(line.Buffer().Capacity(), 0);
+    EXPECT_EQ(line.Buffer().Count(), 0);
+    line.SetLength(2);
+    const std::vector<float> in{7, 8, 9};
+    std::vector<float> out(3);
+    line.Process(in.data(), out.data(), 3);
+    EXPECT_EQ(out, (std::vector<float>{0, 0, 7}));
+}
