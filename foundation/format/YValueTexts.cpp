@@ -1,0 +1,227 @@
+#include "foundation/format/YValueTexts.h"
+
+#include "foundation/format/YFormatter.h"
+
+#include <cmath>
+
+namespace
+{
+
+// 20 / ln(10): decibels of a natural logarithm.
+constexpr double kDecibelsPerNeper = 8.685889638065037;
+// 12 / ln(2): semitones of a natural logarithm.
+constexpr double kSemitonesPerNeper = 17.31234049066756;
+// Note numbers are shifted up by 100 octaves so that divisions and remainders of the notes of
+// very low frequencies stay non-negative.
+constexpr int32_t kNoteShift = 1200;
+
+const char* const kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+
+YString Lit(const char* text) { return YString::FromLiteral(text); }
+
+YString Number(double value, int8_t decimals)
+{
+    YString text;
+    text.FromDouble(value, decimals);
+    return text;
+}
+
+YString WithUnit(double value, int8_t decimals, const char* unit)
+{
+    return YFormatter(Lit(unit)).Arg(Number(value, decimals).Ref()).GetResult();
+}
+
+int32_t RoundToInt(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+
+// Shifted note number of a frequency, unrounded: 69 + 1200 at 440 Hz.
+double ShiftedNote(double hz) { return std::log(hz / 440.0) * kSemitonesPerNeper + 69.0 + kNoteShift; }
+
+YString NoteName(int32_t shiftedNote)
+{
+    return YFormatter(Lit("{0}{1}"))
+        .Arg(Lit(kNoteNames[shiftedNote % 12]).Ref())
+        .ArgInt(shiftedNote / 12 - 101)
+        .GetResult();
+}
+
+} // namespace
+
+YString FormatPercent(double fraction)
+{
+    const char* format = std::fabs(fraction) >= 0.01 ? "{0.1}%" : "{0.2}%";
+    return YFormatter(Lit(format)).ArgDouble(fraction * 100.0).GetResult();
+}
+
+YString FormatPercentSigned(double fraction)
+{
+    const char* format = std::fabs(fraction) >= 0.01 ? "{0+.1}%" : "{0+.2}%";
+    return YFormatter(Lit(format)).ArgDouble(fraction * 100.0).GetResult();
+}
+
+YString FormatTimeMs(double seconds)
+{
+    const double magnitude = std::fabs(seconds);
+    const double ms = seconds * 1000.0;
+    if (!(magnitude >= 1e-10))
+        return Lit("0 ms");
+    if (magnitude < 1e-4)
+        return WithUnit(ms, 3, "{0} ms");
+    if (magnitude < 0.001)
+        return WithUnit(ms, 2, "{0} ms");
+    if (magnitude < 0.01)
+        return WithUnit(ms, 1, "{0} ms");
+    return WithUnit(ms, 0, "{0} ms");
+}
+
+YString FormatTimeTickMs(int32_t milliseconds, bool shortForm)
+{
+    if (milliseconds == 0)
+        return Lit("0 s");
+    const bool wholeSeconds = milliseconds % 1000 == 0;
+    if (shortForm && !wholeSeconds)
+        return YFormatter(Lit("{0}ms")).ArgInt(milliseconds).GetResult();
+    if (wholeSeconds)
+        return YFormatter(Lit("{0} s")).ArgInt(milliseconds / 1000).GetResult();
+
+    // The fraction in one to three digits, trailing zeros dropped: 1500 gives "1,5".
+    int32_t fraction = std::abs(milliseconds % 1000);
+    int32_t digits = 3;
+    while (fraction % 10 == 0)
+    {
+        fraction /= 10;
+        --digits;
+    }
+    YString fractionText;
+    fractionText.FromInteger(fraction, 10, static_cast<int8_t>(digits), u'0');
+    const char* format = milliseconds < 0 && milliseconds > -1000 ? "-{0},{1}" : "{0},{1}";
+    return YFormatter(Lit(format)).ArgInt(milliseconds / 1000).Arg(fractionText.Ref()).GetResult();
+}
+
+YString AmplitudeToDecibelText(double amplitude)
+{
+    if (!(amplitude >= 1e-10))
+        return Lit("silence");
+    const double db = std::log(amplitude) * kDecibelsPerNeper;
+    return WithUnit(db, std::fabs(db) >= 10.0 ? 1 : 2, "{0} dB");
+}
+
+YString AmplitudeToDecibelNumberText(double amplitude)
+{
+    if (!(amplitude >= 1e-10))
+        return Lit("-inf");
+    const double db = std::log(amplitude) * kDecibelsPerNeper;
+    return Number(db, std::fabs(db) >= 10.0 ? 1 : 2);
+}
+
+YString FrequencyToText(double hz)
+{
+    const double magnitude = std::fabs(hz);
+    if (!(magnitude >= 9.9999e-6))
+        return Lit("0 Hz");
+    if (magnitude < 0.9999999999)
+        return WithUnit(hz, 4, "{0} Hz");
+    if (magnitude < 9.9999999999)
+        return WithUnit(hz, 3, "{0} Hz");
+    if (magnitude < 99.9999999999)
+        return WithUnit(hz, 2, "{0} Hz");
+    if (magnitude < 999.9999999999)
+        return WithUnit(hz, 1, "{0} Hz");
+    if (magnitude < 9999.9999999999)
+        return WithUnit(hz, 0, "{0} Hz");
+    return WithUnit(hz / 1000.0, 1, "{0} kHz");
+}
+
+double TextToFrequency(const YString& text)
+{
+    const double value = text.ToDouble();
+    const YStringRef units = text.Ref();
+    for (int32_t i = 0; i + 3 <= units.Length(); ++i)
+    {
+        const auto lower = [&](int32_t k) { return static_cast<char16_t>(units[k] | (units[k] >= u'A' && units[k] <= u'Z' ? 32 : 0)); };
+        if (lower(i) == u'k' && lower(i + 1) == u'h' && lower(i + 2) == u'z')
+            return value * 1000.0;
+    }
+    return value;
+}
+
+YString NoteNumberToText(int32_t note)
+{
+    if (note < 0)
+        return YString();
+    return NoteName(note + kNoteShift);
+}
+
+YString FrequencyToNoteText(double hz)
+{
+    if (!(hz > 0.0))
+        return YString();
+    const double shifted = ShiftedNote(hz);
+    if (!(shifted >= -0.5))
+        return YString();
+    return NoteName(RoundToInt(shifted));
+}
+
+namespace
+{
+
+// Nearest shifted note and the deviation from it in whole cents, or false for frequencies
+// without a note.
+bool NoteAndCents(double hz, int32_t& note, int32_t& cents)
+{
+    if (!(hz > 0.0))
+        return false;
+    const double shifted = ShiftedNote(hz);
+    if (!(shifted >= -0.5))
+        return false;
+    note = RoundToInt(shifted);
+    if (note < 0)
+        return false;
+    cents = RoundToInt((shifted - note) * 100.0);
+    return true;
+}
+
+} // namespace
+
+YString FrequencyToCentsText(double hz)
+{
+    int32_t note = 0;
+    int32_t cents = 0;
+    if (!NoteAndCents(hz, note, cents))
+        return YString();
+    return YFormatter(Lit("{0+} cents")).ArgInt(cents).GetResult();
+}
+
+YString FrequencyToNoteAndCentsText(double hz)
+{
+    int32_t note = 0;
+    int32_t cents = 0;
+    if (!NoteAndCents(hz, note, cents))
+        return YString();
+    return YFormatter(Lit("{0}{1} ({2+} cents)"))
+        .Arg(Lit(kNoteNames[note % 12]).Ref())
+        .ArgInt(note / 12 - 101)
+        .ArgInt(cents)
+        .GetResult();
+}
+
+YString PanToText(double pan)
+{
+    if (!(std::fabs(pan) >= 1e-10))
+        return Lit("center");
+    if (pan > 0.0)
+        return YFormatter(Lit("{0}% right")).ArgInt(RoundToInt(pan * 100.0)).GetResult();
+    return YFormatter(Lit("{0}% left")).ArgInt(RoundToInt(-pan * 100.0)).GetResult();
+}
+
+YString PhaseToText(double turns)
+{
+    static const char16_t kDegree[] = u"\u00B0";
+    const YString degree(kDegree);
+    if (!(std::fabs(turns) >= 1e-10))
+        return YFormatter(Lit("0{0} (0%)")).Arg(degree.Ref()).GetResult();
+    return YFormatter(Lit("{0}{1} ({2.1}%)"))
+        .ArgInt(RoundToInt(360.0 * turns))
+        .Arg(degree.Ref())
+        .ArgDouble(turns * 100.0)
+        .GetResult();
+}
