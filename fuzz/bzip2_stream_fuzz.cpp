@@ -1,7 +1,7 @@
 // Decompresses arbitrary bytes through the bzip2 stream: every input must end in data or in a
-// YException, never in a crash, an over-read or an unbounded allocation.
-#include "foundation/core/YException.h"
-#include "runtime/streams/YMemoryStream.h"
+// YException, never in a crash, an over-read or an unbounded allocation. The input itself must also
+// come back unchanged through compression and decompression.
+#include "fuzz/FuzzSupport.h"
 #include "runtime/streams/YBzip2Stream.h"
 
 #include <cstddef>
@@ -33,5 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     catch (const YException&)
     {
     }
+
+    YMemoryStream packed;
+    {
+        YBzip2Stream writer;
+        writer.Init(&packed, true, 100);
+        writer.Write(data, static_cast<int64_t>(size));
+        writer.Finish();
+        writer.Terminate();
+    }
+    packed.Seek(0, YStream::kSeekStart);
+    YBzip2Stream reader;
+    reader.Init(&packed, false, 100);
+    const std::string unpacked = ReadAll(reader);
+    BRV_FUZZ_CHECK(unpacked.size() == size);
+    BRV_FUZZ_CHECK(unpacked.compare(0, size, reinterpret_cast<const char*>(data), size) == 0);
     return 0;
 }

@@ -1,0 +1,66 @@
+// Writes the seed corpus of every fuzz target into fuzz/corpus/<target>/ from the framework's own
+// writers, so the seeds always have the forms the readers expect. Run by hand when a form changes:
+//     build/fuzz/fuzz/brv_make_fuzz_corpus fuzz/corpus
+#include "runtime/streams/YBzip2Stream.h"
+#include "runtime/streams/YMemoryStream.h"
+#include "runtime/streams/YZlibStream.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::filesystem::path s_root;
+
+void Save(const char* target, const char* name, YMemoryStream& bytes)
+{
+    const std::filesystem::path folder = s_root / target;
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.GetData()), static_cast<std::streamsize>(bytes.GetSize()));
+}
+
+template <class Compressor> void SaveCompressed(const char* target, const char* name, const std::string& text)
+{
+    YMemoryStream packed;
+    Compressor stream;
+    stream.Init(&packed, true, 100);
+    stream.Write(text.data(), static_cast<int64_t>(text.size()));
+    stream.Finish();
+    stream.Terminate();
+    // The stream targets read their first byte as the size of each read.
+    YMemoryStream seed;
+    const uint8_t pieceSize = 27;
+    seed.Write(&pieceSize, 1);
+    seed.Write(packed.GetData(), packed.GetSize());
+    Save(target, name, seed);
+}
+
+const std::vector<std::pair<const char*, std::string>>& Texts()
+{
+    static const std::vector<std::pair<const char*, std::string>> texts = {
+        {"empty", ""},
+        {"short", "Brenvatica"},
+        {"settings", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Settings Gain=\"0.5\" Mode=\"Opto\"/>\n"},
+        {"repeated", std::string(5000, 'a') + std::string(300, 'b')},
+    };
+    return texts;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    s_root = argc > 1 ? argv[1] : "fuzz/corpus";
+    for (const auto& [name, text] : Texts())
+    {
+        SaveCompressed<YZlibStream>("zlib_stream", name, text);
+        SaveCompressed<YBzip2Stream>("bzip2_stream", name, text);
+    }
+    std::printf("corpus written to %s\n", s_root.c_str());
+    return 0;
+}
