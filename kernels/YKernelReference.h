@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+
+/// The plain scalar form of every kernel slot: the definition of what the slot computes, written
+/// element by element, against which every instruction-set form is checked. Same arguments as the
+/// slot of the same name in YKernels. Unless stated, a destination may be the same block as a
+/// source of the same index, and a count of 0 or less writes nothing.
+namespace YKernelReference
+{
+
+// Float vector kernels (32-bit float blocks; ramps are evaluated in double as start + i*step and
+// rounded to float before they multiply).
+
+/// True as soon as abs(x[i]) >= threshold; a NaN never counts; false for an empty block.
+bool AnyAbsAtLeast(const float* x, int32_t n, float threshold);
+/// x[i] = -x[i] by flipping the sign bit.
+void Negate(float* x, int32_t n);
+/// dst[i] = start + i*step; returns start + n*step (start for an empty block).
+double FillRamp(float* dst, int32_t n, double start, double step);
+/// dst[i] = src[i] - floor(src[i]).
+void Fraction(float* dst, const float* src, int32_t n);
+/// dst[i] = c - src[i].
+void SubtractFromConstant(float* dst, const float* src, int32_t n, float c);
+/// dst[i] = max(min(src[i], high), low); low above high gives low. A NaN sample is taken as 0
+/// (then clamped), so that no invalid value turns into a full-scale one.
+void Clamp(float* dst, const float* src, int32_t n, float low, float high);
+/// dst0[i] = src[2i], dst1[i] = src[2i+1] for i below count/2; an odd last float is ignored.
+void DeinterleaveStereo(float* dst0, float* dst1, const float* src, int32_t count);
+/// dst[i] = src[i*k].
+void Decimate(float* dst, const float* src, int32_t n, int32_t k);
+/// dst[i] += src[i*k].
+void DecimateAdd(float* dst, const float* src, int32_t n, int32_t k);
+/// dst[i] = (start + i*step)*src[i]; returns start + n*step (start for an empty block).
+double MultiplyByRamp(float* dst, const float* src, int32_t n, double start, double step);
+/// dst[i] += src[i]*k.
+void AddScaled(float* dst, const float* src, int32_t n, float k);
+/// dst[i] += (start + i*step)*src[i].
+void AddScaledRamp(float* dst, const float* src, int32_t n, double start, double step);
+/// dst[i] = (src[i] + c)*k.
+void AddThenScale(float* dst, const float* src, int32_t n, float c, float k);
+/// dst[i] = max(min((src[i] + c)*k, high), low); a NaN result is taken as 0 before the clamp.
+void AddScaleClamp(float* dst, const float* src, int32_t n, float c, float k, float low, float high);
+/// dst[i] = src[i]*k + c.
+void ScaleOffset(float* dst, const float* src, int32_t n, float k, float c);
+/// dst1[i] = dst2[i] = src[i]*k.
+void ScaleToTwo(float* dst1, float* dst2, const float* src, int32_t n, float k);
+/// t = src[i]*k; dst1[i] += t; dst2[i] += t.
+void AddScaledToTwo(float* dst1, float* dst2, const float* src, int32_t n, float k);
+/// dst1[i] = dst2[i] = a[i]*b[i].
+void MultiplyToTwo(float* dst1, float* dst2, const float* a, const float* b, int32_t n);
+/// t = a[i]*b[i]; dst1[i] += t; dst2[i] += t.
+void AddProductToTwo(float* dst1, float* dst2, const float* a, const float* b, int32_t n);
+/// dst[i] = (a[i]*k)*b[i].
+void MultiplyScaled(float* dst, const float* a, const float* b, int32_t n, float k);
+/// dst[i] += (a[i]*k)*b[i].
+void AddProductScaled(float* dst, const float* a, const float* b, int32_t n, float k);
+/// dst[i] = b[i]*kb + a[i]*ka.
+void Mix(float* dst, const float* a, const float* b, int32_t n, float ka, float kb);
+/// dst[i] = src[i]*kSrc + dst[i]*kDst.
+void MixInto(float* dst, const float* src, int32_t n, float kDst, float kSrc);
+/// dst[i] = gSrc[i]*src[i] + gDst[i]*dst[i].
+void MixByBuffers(float* dst, const float* src, int32_t n, const float* gDst, const float* gSrc);
+/// dst[i] = (gbStart + i*gbStep)*b[i] + (gaStart + i*gaStep)*a[i].
+void MixRamped(float* dst, const float* a, const float* b, int32_t n, double gaStart, double gaStep,
+               double gbStart, double gbStep);
+/// dst[i] = (b[i] - a[i])*t[i] + a[i].
+void CrossfadeByBuffer(float* dst, const float* a, const float* b, int32_t n, const float* t);
+/// n complex (re, im) pairs: dst = a*conj(b); a and b may both be dst.
+void ComplexMultiplyConjugate(float* dst, const float* a, const float* b, int32_t n);
+/// dst[i] = (x*x)*(x*x).
+void FourthPower(float* dst, const float* src, int32_t n);
+/// dst[i] = sum of channels[c][i]^2 (one channel: x^2; two: ch1^2 + ch0^2; more: ch0^2, then +=
+/// each further channel in order); dst may be the first channel.
+void SumOfSquares(float* dst, const float* const* channels, int32_t channelCount, int32_t n);
+/// k times SumOfSquares.
+void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channelCount, int32_t n, float k);
+/// dst[i] += src[i].
+void Add(float* dst, const float* src, int32_t n);
+/// mid = (left + right)*0.5; side = (left - right)*0.5.
+void StereoToMidSide(float* mid, float* side, const float* left, const float* right, int32_t n);
+/// left = mid + side; right = mid - side.
+void MidSideToStereo(float* left, float* right, const float* mid, const float* side, int32_t n);
+/// Balance matrix M(g, p): for p >= 0 out1 = g(1-p) in1, out2 = g in2 + g p in1; for p < 0
+/// out1 = g in1 - g p in2, out2 = g(1+p) in2. gainBuf (null: all 1) scales both inputs first;
+/// add set adds the results to the outputs.
+void Balance(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p,
+             uint8_t add, const float* gainBuf);
+/// Balance with g + i*gStep and p + i*pStep at sample i (single precision).
+void BalanceRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g,
+                   float gStep, float p, float pStep, uint8_t add, const float* gainBuf);
+/// Balance with the matrix scaled by 1 + (e - 1)*abs(p).
+void BalancePanLaw(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g,
+                   float p, float e, uint8_t add, const float* gainBuf);
+/// BalancePanLaw with g, p and e ramped per sample.
+void BalancePanLawRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n,
+                         float g, float gStep, float p, float pStep, float e, float eStep, uint8_t add,
+                         const float* gainBuf);
+/// Equal-power width w (s = 0.5/sqrt(0.5 w^2 + 0.5)) followed by Balance, as one 2x2 matrix.
+void BalanceWidth(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g,
+                  float p, float w, uint8_t add, const float* gainBuf);
+/// out1 = s(1+w) in1 + s(1-w) in2, out2 = s(1+w) in2 + s(1-w) in1, s = 0.5 or, normalised,
+/// 0.5/sqrt(0.5 w^2 + 0.5); w within 1e-10 of 1 copies (nothing in place).
+void StereoWidth(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float w,
+                 uint8_t normalise);
+/// StereoWidth with w = wStart + i*wStep in double and no copy shortcut.
+void StereoWidthRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, double w,
+                       double wStep, uint8_t normalise);
+/// Exchanges a[i] and b[i].
+void Swap(float* a, float* b, int32_t n);
+/// Centred box average over m samples (m/2 before, (m+1)/2 - 1 after), zeros beyond the block,
+/// divided by m; negative results become 0 when clampAtZero is set. dst and src differ; m >= 1.
+void CenteredMovingAverage(float* dst, const float* src, int32_t n, int32_t m, uint8_t clampAtZero);
+/// dst[i] = src[i]*r^i with r^i kept in double by repeated multiplication from 1.
+void MultiplyByGeometricRamp(float* dst, const float* src, int32_t n, double r);
+/// dst[i] += a*b.
+void AddConstant(float* dst, int32_t n, float a, float b);
+/// dst[i] -= a*b.
+void SubtractConstant(float* dst, int32_t n, float a, float b);
+/// dst[i] += (max(c, dst[i]) - dst[i])*amount.
+void MaxConstantMix(float* dst, int32_t n, float c, float amount);
+/// dst[i] += (min(c, dst[i]) - dst[i])*amount.
+void MinConstantMix(float* dst, int32_t n, float c, float amount);
+/// dst[i] += (src[i]*dst[i] - dst[i])*amount.
+void MultiplyMix(float* dst, const float* src, int32_t n, float amount);
+/// dst[i] += src[i]*amount.
+void AddMix(float* dst, const float* src, int32_t n, float amount);
+/// dst[i] -= src[i]*amount.
+void SubtractMix(float* dst, const float* src, int32_t n, float amount);
+/// dst[i] += (max(src[i], dst[i]) - dst[i])*amount.
+void MaxMix(float* dst, const float* src, int32_t n, float amount);
+/// dst[i] += (min(src[i], dst[i]) - dst[i])*amount.
+void MinMix(float* dst, const float* src, int32_t n, float amount);
+
+} // namespace YKernelReference

@@ -1,0 +1,14 @@
+#pragma once
+
+// Declarations of the instruction-set forms of every slot, for the table and the tests that run
+// each form against its reference. Only the kernel library and its tests include this.
+
+#include <cstdint>
+#include <type_traits>
+
+namespace YKernelsSse2
+{
+#define Y_KERNEL_SLOT(number, name, signature) std::type_identity_t<signature> name;
+#include "kernels/detail/YKernelSlotList.h"
+#undef Y_KERNEL_SLOT
+} // namespace YKernelsSse2

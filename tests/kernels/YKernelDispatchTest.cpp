@@ -1,0 +1,234 @@
+#include "kernels/YKernelDispatch.h"
+#include "kernels/YKernels.h"
+#include "kernels/detail/YKernelForms.h"
+#include "platform/cpu/YCpuProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+
+// A processor described by the registers its CPUID leaves and XCR0 report.
+class FakeProbe : public YCpuProbe
+{
+public:
+    YCpuidResult Cpuid(uint32_t leaf, uint32_t) const override
+    {
+        ++m_queries;
+        switch (leaf)
+        {
+        case 0:
+            return {m_maxLeaf, 0, 0, 0};
+        case 1:
+            return {0, 0, m_leaf1Ecx, m_leaf1Edx};
+        case 7:
+            return {0, m_leaf7Ebx, 0, 0};
+        case 13:
+            return {m_leaf13Eax, 0, 0, 0};
+        default:
+            return {};
+        }
+    }
+
+    uint64_t ReadExtendedControlRegister(uint32_t) const override { return m_xcr0; }
+
+    uint32_t m_maxLeaf = 13;
+    uint32_t m_leaf1Ecx = 0;
+    uint32_t m_leaf1Edx = 0;
+    uint32_t m_leaf7Ebx = 0;
+    uint32_t m_leaf13Eax = 0;
+    uint64_t m_xcr0 = 0;
+    mutable std::atomic<int32_t> m_queries{0};
+};
+
+constexpr uint32_t kBaseEdx = 0x3808001u;
+constexpr uint32_t kSse2 = 1u << 26;
+constexpr uint32_t kSse3 = 1u << 0;
+constexpr uint32_t kSsse3 = 1u << 9;
+constexpr uint32_t kFma = 1u << 12;
+constexpr uint32_t kSse41 = 1u << 19;
+constexpr uint32_t kSse42Popcnt = 0x900000u;
+constexpr uint32_t kOsxsave = 1u << 27;
+constexpr uint32_t kAvx = 1u << 28;
+constexpr uint32_t kUpToSse42 = kSse3 | kSsse3 | kSse41 | kSse42Popcnt;
+constexpr uint32_t kAvxEcx = kUpToSse42 | kOsxsave | kAvx;
+constexpr uint32_t kAvx2Bmi2 = (1u << 5) | (1u << 8);
+constexpr uint32_t kAvx512FBw = (1u << 16) | (1u << 30);
+
+struct Processor
+{
+    const char* m_name;
+    uint32_t m_maxLeaf;
+    uint32_t m_ecx;
+    uint32_t m_edx;
+    uint32_t m_leaf7Ebx;
+    uint32_t m_leaf13Eax;
+    uint64_t m_xcr0;
+    int32_t m_level;
+    YKernelForm m_form;
+};
+
+const Processor kProcessors[] = {
+    {"NoLeafOne", 0, 0, kBaseEdx | kSse2, 0, 0, 0, 0, YKernelForm::Sse2},
+    {"MissingMmx", 13, 0, (kBaseEdx & ~(1u << 23)) | kSse2, 0, 0, 0, 0, YKernelForm::Sse2},
+    {"SseOnly", 13, 0, kBaseEdx, 0, 0, 0, 1, YKernelForm::Sse2},
+    {"Sse2", 13, 0, kBaseEdx | kSse2, 0, 0, 0, 2, YKernelForm::Sse2},
+    {"Sse3", 13, kSse3, kBaseEdx | kSse2, 0, 0, 0, 3, YKernelForm::Sse2},
+    {"Ssse3", 13, kSse3 | kSsse3, kBaseEdx | kSse2, 0, 0, 0, 4, YKernelForm::Sse2},
+    {"Sse41", 13, kSse3 | kSsse3 | kSse41, kBaseEdx | kSse2, 0, 0, 0, 5, YKernelForm::Sse2},
+    {"Sse42WithoutPopcnt", 13, kSse3 | kSsse3 | kSse41 | (1u << 20), kBaseEdx | kSse2, 0, 0, 0, 5, YKernelForm::Sse2},
+    {"Sse42", 13, kUpToSse42, kBaseEdx | kSse2, 0, 0, 0, 6, YKernelForm::Sse2},
+    {"AvxWithoutOsSupport", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2, 0, 0x3, 6, YKernelForm::Sse2},
+    {"AvxWithoutOsxsave", 13, kUpToSse42 | kAvx | kFma, kBaseEdx | kSse2, kAvx2Bmi2, 0, 0x7, 6, YKernelForm::Sse2},
+    {"Avx", 13, kAvxEcx, kBaseEdx | kSse2, 0, 0, 0x7, 7, YKernelForm::Sse2},
+    {"Avx2WithoutFma", 13, kAvxEcx, kBaseEdx | kSse2, kAvx2Bmi2, 0, 0x7, 7, YKernelForm::Sse2},
+    {"Avx2WithoutBmi2", 13, kAvxEcx | kFma, kBaseEdx | kSse2, 1u << 5, 0, 0x7, 7, YKernelForm::Sse2},
+    {"Avx2", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2, 0, 0x7, 8, YKernelForm::Avx2},
+    {"Avx512WithoutOsZmm", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2 | kAvx512FBw, 0x60, 0x7, 8,
+     YKernelForm::Avx2},
+    {"Avx512WithoutBw", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2 | (1u << 16), 0x60, 0xE7, 8,
+     YKernelForm::Avx2},
+    {"Avx512", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2 | kAvx512FBw, 0x60, 0xE7, 9, YKernelForm::Avx512},
+};
+
+void Describe(FakeProbe& probe, const Processor& p)
+{
+    probe.m_maxLeaf = p.m_maxLeaf;
+    probe.m_leaf1Ecx = p.m_ecx;
+    probe.m_leaf1Edx = p.m_edx;
+    probe.m_leaf7Ebx = p.m_leaf7Ebx;
+    probe.m_leaf13Eax = p.m_leaf13Eax;
+    probe.m_xcr0 = p.m_xcr0;
+}
+
+// Every test leaves the hardware probe, no cap and unresolved slots behind.
+class KernelDispatch : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        YKernelDispatch::SetProbeForTesting(nullptr);
+        YKernelDispatch::SetLevelCap(9);
+        YKernels::ResetForTesting();
+    }
+};
+
+class KernelDispatchPerProcessor : public ::testing::TestWithParam<Processor>
+{
+protected:
+    void TearDown() override
+    {
+        YKernelDispatch::SetProbeForTesting(nullptr);
+        YKernelDispatch::SetLevelCap(9);
+        YKernels::ResetForTesting();
+    }
+};
+
+TEST_P(KernelDispatchPerProcessor, MeasuresTheLevelAndInstallsItsForm)
+{
+    const Processor& p = GetParam();
+    FakeProbe probe;
+    Describe(probe, p);
+    EXPECT_EQ(YKernelDispatch::MeasureInstructionLevel(probe), p.m_level);
+
+    YKernelDispatch::SetProbeForTesting(&probe);
+    YKernels::ResetForTesting();
+    EXPECT_EQ(CpuInstructionLevel(), p.m_level);
+    EXPECT_EQ(YKernelDispatch::ChooseForm(), p.m_form);
+
+    EXPECT_FALSE(YKernels::Negate.IsResolved());
+    float x[3] = {1.0f, -2.0f, 3.0f};
+    YKernels::Negate(x, 3);
+    EXPECT_EQ(x[1], 2.0f);
+    EXPECT_TRUE(YKernels::Negate.IsResolved());
+    EXPECT_EQ(YKernels::Negate.Current(), YKernels::Negate.Form(p.m_form));
+}
+
+INSTANTIATE_TEST_SUITE_P(Processors, KernelDispatchPerProcessor, ::testing::ValuesIn(kProcessors),
+                         [](const ::testing::TestParamInfo<Processor>& info) { return info.param.m_name; });
+
+TEST_F(KernelDispatch, MeasuresOnceAndDispatchesOncePerSlot)
+{
+    FakeProbe probe;
+    Describe(probe, kProcessors[14]);
+    YKernelDispatch::SetProbeForTesting(&probe);
+    YKernels::ResetForTesting();
+    EXPECT_EQ(CpuInstructionLevel(), 8);
+    const int32_t queries = probe.m_queries.load();
+    EXPECT_GT(queries, 0);
+    EXPECT_EQ(CpuInstructionLevel(), 8);
+    float x[2] = {1.0f, 2.0f};
+    YKernels::Negate(x, 2);
+    YKernels::Negate(x, 2);
+    YKernels::AddScaled(x, x, 2, 1.0f);
+    EXPECT_EQ(probe.m_queries.load(), queries);
+    EXPECT_EQ(x[1], 4.0f);
+}
+
+TEST_F(KernelDispatch, LevelCapSelectsTheLowerForms)
+{
+    FakeProbe probe;
+    Describe(probe, kProcessors[17]);
+    YKernelDispatch::SetProbeForTesting(&probe);
+    const struct
+    {
+        int32_t m_cap;
+        YKernelForm m_form;
+    } caps[] = {{9, YKernelForm::Avx512}, {8, YKernelForm::Avx2}, {7, YKernelForm::Sse2}, {2, YKernelForm::Sse2}};
+    for (const auto& c : caps)
+    {
+        YKernelDispatch::SetLevelCap(c.m_cap);
+        YKernels::ResetForTesting();
+        EXPECT_EQ(YKernelDispatch::ChooseForm(), c.m_form) << c.m_cap;
+        float x = 1.0f;
+        YKernels::Negate(&x, 1);
+        EXPECT_EQ(YKernels::Negate.Current(), YKernels::Negate.Form(c.m_form));
+    }
+}
+
+TEST_F(KernelDispatch, HardwareLevelIsConsistent)
+{
+    const int32_t level = CpuInstructionLevel();
+    EXPECT_GE(level, 2);
+    EXPECT_LE(level, 9);
+    EXPECT_EQ(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), level);
+}
+
+TEST_F(KernelDispatch, SlotsAreNamedByTheirNumbers)
+{
+    EXPECT_EQ(YKernels::AnyAbsAtLeast.kNumber, 34);
+    EXPECT_EQ(YKernels::MinMix.kNumber, 85);
+}
+
+TEST_F(KernelDispatch, ConcurrentFirstCallsBothGetTheResult)
+{
+    YKernels::ResetForTesting();
+    std::atomic<bool> go{false};
+    float a[64];
+    float b[64];
+    for (int32_t i = 0; i < 64; ++i)
+        a[i] = b[i] = static_cast<float>(i);
+    auto work = [&go](float* x) {
+        while (!go.load())
+        {
+        }
+        YKernels::Negate(x, 64);
+    };
+    std::thread first(work, a);
+    std::thread second(work, b);
+    go.store(true);
+    first.join();
+    second.join();
+    EXPECT_TRUE(YKernels::Negate.IsResolved());
+    EXPECT_EQ(YKernels::Negate.Current(), YKernels::Negate.Form(YKernelDispatch::ChooseForm()));
+    for (int32_t i = 0; i < 64; ++i)
+    {
+        EXPECT_EQ(a[i], -static_cast<float>(i));
+        EXPECT_EQ(b[i], -static_cast<float>(i));
+    }
+}
+
+} // namespace

@@ -1,0 +1,348 @@
+#include "kernels/YKernelReference.h"
+#include "kernels/YKernels.h"
+#include "kernels/detail/YKernelForms.h"
+#include "tests/kernels/detail/KernelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+using namespace KernelTest;
+
+namespace
+{
+
+constexpr size_t kInputSize = 8 * 4096 + 64;
+
+// Every buffer a float kernel may touch: four inputs and two outputs, all with guard zones.
+struct Workspace
+{
+    // Room for the widest access of any case: eight floats per index (strided reads).
+    Workspace(int32_t offset, int32_t n) : m_offset(offset)
+    {
+        const size_t size = 8 * static_cast<size_t>(n) + 8;
+        for (int32_t k = 0; k < 4; ++k)
+            Load(m_in[k], size, 11u + static_cast<uint32_t>(k));
+        for (int32_t k = 0; k < 2; ++k)
+            Load(m_out[k], size, 101u + static_cast<uint32_t>(k));
+    }
+
+    static void Load(GuardedBuffer<float>& buffer, size_t size, uint32_t seed)
+    {
+        buffer = GuardedBuffer<float>(size);
+        const std::vector<float>& pool = Pool<float>(seed, kInputSize);
+        std::copy(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(size), buffer.Data());
+    }
+
+    float* In(int32_t k) { return m_in[k].Data() + m_offset; }
+    float* Out(int32_t k) { return m_out[k].Data() + m_offset; }
+
+    int32_t m_offset;
+    GuardedBuffer<float> m_in[4];
+    GuardedBuffer<float> m_out[2];
+    double m_result = 0.0;
+};
+
+struct Case
+{
+    const char* m_name;
+    double m_ulps;
+    std::function<void(Variant, Workspace&, int32_t)> m_run;
+};
+
+template <typename Run, typename Reference, typename Sse2, typename Slot>
+void RunVariant(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slot)
+{
+    switch (variant)
+    {
+    case Variant::Reference:
+        run(reference);
+        break;
+    case Variant::Sse2:
+        run(sse2);
+        break;
+    case Variant::Table:
+        run(slot);
+        break;
+    }
+}
+
+#define FLOAT_CASE(kernel, ulps, ...)                                                                     \
+    Case                                                                                                  \
+    {                                                                                                     \
+        #kernel, ulps, [](Variant variant, Workspace& w, int32_t n) {                                      \
+            auto run = [&](auto&& f) { __VA_ARGS__; };                                                     \
+            RunVariant(variant, run, YKernelReference::kernel, YKernelsSse2::kernel, YKernels::kernel);    \
+        }                                                                                                 \
+    }
+
+const Case kCases[] = {
+    FLOAT_CASE(AnyAbsAtLeast, 0, w.m_result = f(w.In(0), n, 1.999f)),
+    FLOAT_CASE(AnyAbsAtLeast, 0, w.m_result = f(w.In(0), n, 1e30f)),
+    FLOAT_CASE(Negate, 0, f(w.In(0), n)),
+    FLOAT_CASE(FillRamp, 0, w.m_result = f(w.Out(0), n, 0.25, 0.001)),
+    FLOAT_CASE(Fraction, 0, f(w.Out(0), w.In(0), n)),
+    FLOAT_CASE(Fraction, 0, f(w.In(0), w.In(0), n)),
+    FLOAT_CASE(SubtractFromConstant, 0, f(w.Out(0), w.In(0), n, 0.75f)),
+    FLOAT_CASE(Clamp, 0, f(w.Out(0), w.In(0), n, -0.5f, 0.75f)),
+    FLOAT_CASE(Clamp, 0, f(w.In(0), w.In(0), n, 1.0f, -1.0f)),
+    FLOAT_CASE(DeinterleaveStereo, 0, f(w.Out(0), w.Out(1), w.In(0), 2 * n + 1)),
+    FLOAT_CASE(Decimate, 0, f(w.Out(0), w.In(0), n, 1)),
+    FLOAT_CASE(Decimate, 0, f(w.Out(0), w.In(0), n, 2)),
+    FLOAT_CASE(Decimate, 0, f(w.Out(0), w.In(0), n, 4)),
+    FLOAT_CASE(Decimate, 0, f(w.Out(0), w.In(0), n, 3)),
+    FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 1)),
+    FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 2)),
+    FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 8)),
+    FLOAT_CASE(MultiplyByRamp, 0, w.m_result = f(w.Out(0), w.In(0), n, 1.0, -0.0003)),
+    FLOAT_CASE(AddScaled, 0, f(w.Out(0), w.In(0), n, 0.3f)),
+    FLOAT_CASE(AddScaledRamp, 0, f(w.Out(0), w.In(0), n, 0.5, 0.0007)),
+    FLOAT_CASE(AddThenScale, 0, f(w.Out(0), w.In(0), n, 0.1f, -3.0f)),
+    FLOAT_CASE(AddScaleClamp, 0, f(w.Out(0), w.In(0), n, 0.1f, 2.0f, -1.0f, 1.5f)),
+    FLOAT_CASE(ScaleOffset, 0, f(w.Out(0), w.In(0), n, 1.7f, -0.2f)),
+    FLOAT_CASE(ScaleToTwo, 0, f(w.Out(0), w.Out(1), w.In(0), n, 0.6f)),
+    FLOAT_CASE(AddScaledToTwo, 0, f(w.Out(0), w.Out(1), w.In(0), n, 0.6f)),
+    FLOAT_CASE(MultiplyToTwo, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n)),
+    FLOAT_CASE(AddProductToTwo, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n)),
+    FLOAT_CASE(MultiplyScaled, 0, f(w.Out(0), w.In(0), w.In(1), n, 0.9f)),
+    FLOAT_CASE(AddProductScaled, 0, f(w.Out(0), w.In(0), w.In(1), n, 0.9f)),
+    FLOAT_CASE(Mix, 0, f(w.Out(0), w.In(0), w.In(1), n, 0.25f, 0.75f)),
+    FLOAT_CASE(MixInto, 0, f(w.Out(0), w.In(0), n, 0.4f, 0.6f)),
+    FLOAT_CASE(MixByBuffers, 0, f(w.Out(0), w.In(0), n, w.In(1), w.In(2))),
+    FLOAT_CASE(MixRamped, 0, f(w.Out(0), w.In(0), w.In(1), n, 1.0, -0.001, 0.0, 0.001)),
+    FLOAT_CASE(CrossfadeByBuffer, 0, f(w.Out(0), w.In(0), w.In(1), n, w.In(2))),
+    FLOAT_CASE(ComplexMultiplyConjugate, 0, f(w.Out(0), w.In(0), w.In(1), n)),
+    FLOAT_CASE(ComplexMultiplyConjugate, 0, f(w.In(0), w.In(0), w.In(0), n)),
+    FLOAT_CASE(FourthPower, 0, f(w.Out(0), w.In(0), n)),
+    FLOAT_CASE(SumOfSquares, 0, const float* channels[] = {w.In(0)}; f(w.Out(0), channels, 1, n)),
+    FLOAT_CASE(SumOfSquares, 0, const float* channels[] = {w.In(0), w.In(1)}; f(w.In(0), channels, 2, n)),
+    FLOAT_CASE(SumOfSquares, 0, const float* channels[] = {w.In(0), w.In(1), w.In(2)}; f(w.Out(0), channels, 3, n)),
+    FLOAT_CASE(SumOfSquaresScaled, 0,
+               const float* channels[] = {w.In(0), w.In(1), w.In(2), w.In(3)}; f(w.Out(0), channels, 4, n, 0.25f)),
+    FLOAT_CASE(Add, 0, f(w.Out(0), w.In(0), n)),
+    FLOAT_CASE(StereoToMidSide, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n)),
+    FLOAT_CASE(StereoToMidSide, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n)),
+    FLOAT_CASE(MidSideToStereo, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n)),
+    FLOAT_CASE(Balance, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.8f, 0.3f, 0, nullptr)),
+    FLOAT_CASE(Balance, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 1.2f, -0.6f, 0, w.In(2))),
+    FLOAT_CASE(Balance, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.5f, 0.0f, 1, w.In(2))),
+    FLOAT_CASE(BalanceRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.8f, 0.0001f, -0.2f, 0.0002f, 0, nullptr)),
+    FLOAT_CASE(BalanceRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.0f, -0.0001f, 0.4f, -0.0003f, 1, w.In(2))),
+    FLOAT_CASE(BalancePanLaw, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.9f, 0.7f, 0.5f, 0, nullptr)),
+    FLOAT_CASE(BalancePanLaw, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.9f, -0.7f, 1.5f, 1, w.In(2))),
+    FLOAT_CASE(BalancePanLawRamped, 0,
+               f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.9f, 0.0001f, -0.5f, 0.0003f, 0.7f, 0.0001f, 0, w.In(2))),
+    FLOAT_CASE(BalanceWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.9f, 0.2f, 1.6f, 0, nullptr)),
+    FLOAT_CASE(BalanceWidth, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.9f, -0.4f, 0.3f, 1, w.In(2))),
+    FLOAT_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.0f, 1)),
+    FLOAT_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.4f, 1)),
+    FLOAT_CASE(StereoWidth, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.5f, 0)),
+    FLOAT_CASE(StereoWidthRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.5, 0.0005, 1)),
+    FLOAT_CASE(StereoWidthRamped, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 1.5, -0.0005, 0)),
+    FLOAT_CASE(Swap, 0, f(w.In(0), w.In(1), n)),
+    FLOAT_CASE(CenteredMovingAverage, 0, f(w.Out(0), w.In(0), n, 1, 0)),
+    FLOAT_CASE(CenteredMovingAverage, 0, f(w.Out(0), w.In(0), n, 4, 1)),
+    FLOAT_CASE(CenteredMovingAverage, 0, f(w.Out(0), w.In(0), n, 7, 0)),
+    FLOAT_CASE(CenteredMovingAverage, 0, f(w.Out(0), w.In(0), n, 5000, 1)),
+    FLOAT_CASE(MultiplyByGeometricRamp, 2, f(w.Out(0), w.In(0), n, 0.9995)),
+    FLOAT_CASE(AddConstant, 0, f(w.Out(0), n, 0.5f, 0.25f)),
+    FLOAT_CASE(SubtractConstant, 0, f(w.Out(0), n, 0.5f, 0.25f)),
+    FLOAT_CASE(MaxConstantMix, 0, f(w.Out(0), n, 0.1f, 0.6f)),
+    FLOAT_CASE(MinConstantMix, 0, f(w.Out(0), n, 0.1f, 0.6f)),
+    FLOAT_CASE(MultiplyMix, 0, f(w.Out(0), w.In(0), n, 0.3f)),
+    FLOAT_CASE(AddMix, 0, f(w.Out(0), w.In(0), n, 0.3f)),
+    FLOAT_CASE(SubtractMix, 0, f(w.Out(0), w.In(0), n, 0.3f)),
+    FLOAT_CASE(MaxMix, 0, f(w.Out(0), w.In(0), n, 0.8f)),
+    FLOAT_CASE(MinMix, 0, f(w.Out(0), w.In(0), n, 0.8f)),
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.m_name;
+}
+
+class FloatKernelForms : public ::testing::TestWithParam<Case>
+{
+};
+
+void ExpectSameWorkspace(const Workspace& expected, const Workspace& actual, double ulps, const std::string& what)
+{
+    for (int32_t k = 0; k < 4; ++k)
+    {
+        EXPECT_TRUE(actual.m_in[k].GuardsIntact()) << what << " input " << k;
+        ExpectClose(expected.m_in[k].Storage().data(), actual.m_in[k].Storage().data(), expected.m_in[k].Storage().size(),
+                    ulps, what + " input " + std::to_string(k));
+    }
+    for (int32_t k = 0; k < 2; ++k)
+    {
+        EXPECT_TRUE(actual.m_out[k].GuardsIntact()) << what << " output " << k;
+        ExpectClose(expected.m_out[k].Storage().data(), actual.m_out[k].Storage().data(),
+                    expected.m_out[k].Storage().size(), ulps, what + " output " + std::to_string(k));
+    }
+    EXPECT_EQ(expected.m_result, actual.m_result) << what << " result";
+}
+
+TEST_P(FloatKernelForms, EveryFormMatchesTheReference)
+{
+    const Case& c = GetParam();
+    for (const int32_t offset : Offsets())
+    {
+        for (const int32_t n : Lengths())
+        {
+            Workspace reference(offset, n);
+            c.m_run(Variant::Reference, reference, n);
+            for (const Variant variant : {Variant::Sse2, Variant::Table})
+            {
+                Workspace actual(offset, n);
+                c.m_run(variant, actual, n);
+                ExpectSameWorkspace(reference, actual, c.m_ulps,
+                                    std::string(c.m_name) + (variant == Variant::Sse2 ? " sse2" : " table") + " n=" +
+                                        std::to_string(n) + " offset=" + std::to_string(offset));
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSlots, FloatKernelForms, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.m_name) + "_" + std::to_string(info.index);
+                         });
+
+TEST(FloatKernels, EmptyBlocksWriteNothingAndRampsReturnTheirStart)
+{
+    float x[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    EXPECT_EQ(YKernels::FillRamp(x, 0, 0.5, 1.0), 0.5);
+    EXPECT_EQ(YKernels::MultiplyByRamp(x, x, -3, 0.25, 1.0), 0.25);
+    YKernels::Negate(x, -1);
+    EXPECT_FALSE(YKernels::AnyAbsAtLeast(x, 0, 0.0f));
+    EXPECT_EQ(x[0], 1.0f);
+    EXPECT_EQ(YKernels::FillRamp(x, 4, 1.0, 0.5), 3.0);
+}
+
+TEST(FloatKernels, AnyAbsAtLeastIgnoresNaN)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float onlyNaN[9] = {nan, nan, nan, nan, nan, nan, nan, nan, nan};
+    EXPECT_FALSE(YKernels::AnyAbsAtLeast(onlyNaN, 9, 0.0f));
+    const float one[9] = {nan, nan, nan, nan, nan, nan, nan, nan, -0.0f};
+    EXPECT_TRUE(YKernels::AnyAbsAtLeast(one, 9, 0.0f));
+}
+
+TEST(FloatKernels, NegateFlipsTheSignOfZero)
+{
+    float x[5] = {0.0f, -0.0f, 1.5f, -2.0f, 0.0f};
+    YKernels::Negate(x, 5);
+    EXPECT_TRUE(std::signbit(x[0]));
+    EXPECT_FALSE(std::signbit(x[1]));
+    EXPECT_EQ(x[2], -1.5f);
+    EXPECT_EQ(x[3], 2.0f);
+    EXPECT_TRUE(std::signbit(x[4]));
+}
+
+TEST(FloatKernels, ClampTakesNaNAsZeroAndCrossedLimitsAsLow)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    float x[6] = {nan, 5.0f, -5.0f, 0.5f, nan, std::numeric_limits<float>::infinity()};
+    float y[6];
+    YKernels::Clamp(y, x, 6, -100000.0f, 100000.0f);
+    EXPECT_EQ(y[0], 0.0f);
+    EXPECT_EQ(y[1], 5.0f);
+    EXPECT_EQ(y[4], 0.0f);
+    EXPECT_EQ(y[5], 100000.0f);
+    YKernels::Clamp(y, x, 6, 1.0f, 2.0f);
+    EXPECT_EQ(y[0], 1.0f);
+    YKernels::Clamp(y, x, 6, 3.0f, -3.0f);
+    for (float v : y)
+        EXPECT_EQ(v, 3.0f);
+}
+
+TEST(FloatKernels, DeinterleaveIgnoresAnOddLastFloat)
+{
+    const float src[7] = {1, 2, 3, 4, 5, 6, 7};
+    float left[4] = {0, 0, 0, -1};
+    float right[4] = {0, 0, 0, -1};
+    YKernels::DeinterleaveStereo(left, right, src, 7);
+    EXPECT_EQ(left[0], 1);
+    EXPECT_EQ(left[2], 5);
+    EXPECT_EQ(right[2], 6);
+    EXPECT_EQ(left[3], -1);
+    EXPECT_EQ(right[3], -1);
+}
+
+TEST(FloatKernels, BalanceAtFullPanMovesEverythingToOneSide)
+{
+    const float in1[3] = {1.0f, 0.5f, -2.0f};
+    const float in2[3] = {0.25f, -1.0f, 3.0f};
+    float out1[3];
+    float out2[3];
+    YKernels::Balance(out1, out2, in1, in2, 3, 1.0f, 1.0f, 0, nullptr);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(out1[i], 0.0f);
+        EXPECT_EQ(out2[i], in1[i] + in2[i]);
+    }
+    YKernels::Balance(out1, out2, in1, in2, 3, 1.0f, -1.0f, 0, nullptr);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(out1[i], in1[i] + in2[i]);
+        EXPECT_EQ(out2[i], 0.0f);
+    }
+    YKernels::BalancePanLaw(out1, out2, in1, in2, 3, 1.0f, 1.0f, 0.5f, 0, nullptr);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(out2[i], (in1[i] + in2[i]) / 2.0f);
+}
+
+TEST(FloatKernels, StereoWidthEdges)
+{
+    float a[5] = {1, 2, 3, 4, 5};
+    float b[5] = {-1, 0.5f, 2, -3, 7};
+    const float a0[5] = {1, 2, 3, 4, 5};
+    YKernels::StereoWidth(a, b, a, b, 5, 1.0f, 1);
+    EXPECT_EQ(a[4], a0[4]);
+    float o1[5];
+    float o2[5];
+    YKernels::StereoWidth(o1, o2, a, b, 5, 0.0f, 1);
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        EXPECT_NEAR(o1[i], (a[i] + b[i]) / std::sqrt(2.0f), 1e-5f);
+        EXPECT_EQ(o1[i], o2[i]);
+    }
+    YKernels::StereoWidth(o1, o2, a, b, 5, 0.0f, 0);
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(o1[i], (a[i] + b[i]) / 2.0f);
+}
+
+TEST(FloatKernels, CenteredMovingAverageEdges)
+{
+    const float src[6] = {3, 6, 9, 12, 15, 18};
+    float dst[6];
+    YKernels::CenteredMovingAverage(dst, src, 6, 1, 0);
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(dst[i], src[i]);
+    YKernels::CenteredMovingAverage(dst, src, 6, 3, 0);
+    EXPECT_FLOAT_EQ(dst[0], (3.0f + 6.0f) / 3.0f);
+    EXPECT_FLOAT_EQ(dst[2], 9.0f);
+    EXPECT_FLOAT_EQ(dst[5], (15.0f + 18.0f) / 3.0f);
+    YKernels::CenteredMovingAverage(dst, src, 6, 20, 0);
+    EXPECT_FLOAT_EQ(dst[0], 63.0f / 20.0f);
+}
+
+TEST(FloatKernels, SumOfSquaresAndConjugateProduct)
+{
+    const float x[3] = {2.0f, -3.0f, 0.5f};
+    const float* channels[] = {x};
+    float dst[3];
+    YKernels::SumOfSquaresScaled(dst, channels, 1, 3, 1.0f);
+    EXPECT_EQ(dst[1], 9.0f);
+    float c[2] = {3.0f, 4.0f};
+    YKernels::ComplexMultiplyConjugate(c, c, c, 1);
+    EXPECT_EQ(c[0], 25.0f);
+    EXPECT_EQ(c[1], 0.0f);
+}
+
+} // namespace

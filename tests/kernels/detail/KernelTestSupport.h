@@ -1,0 +1,152 @@
+#pragma once
+
+// Shared pieces of the kernel tests: the lengths and offsets every form is run over, buffers with
+// guard zones, test data with denormals, NaN and infinities, and the comparison of results.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace KernelTest
+{
+
+/// Which build of a kernel a case runs.
+enum class Variant
+{
+    Reference,
+    Sse2,
+    Table
+};
+
+inline const std::vector<int32_t>& Lengths()
+{
+    static const std::vector<int32_t> s_lengths = [] {
+        std::vector<int32_t> lengths;
+        for (int32_t n = 0; n <= 17; ++n)
+            lengths.push_back(n);
+        for (int32_t n : {31, 32, 33, 64, 1000, 4096})
+            lengths.push_back(n);
+        return lengths;
+    }();
+    return s_lengths;
+}
+
+inline const std::vector<int32_t>& Offsets()
+{
+    static const std::vector<int32_t> s_offsets{0, 1, 3};
+    return s_offsets;
+}
+
+constexpr int32_t kGuard = 16;
+constexpr float kGuardValue = 12345.678f;
+
+/// A block of T with guard zones before and after the usable part.
+template <typename T>
+class GuardedBuffer
+{
+public:
+    explicit GuardedBuffer(size_t size = 0) : m_size(size), m_storage(size + 2 * kGuard, static_cast<T>(kGuardValue)) {}
+
+    T* Data() { return m_storage.data() + kGuard; }
+    const T* Data() const { return m_storage.data() + kGuard; }
+    size_t Size() const { return m_size; }
+    const std::vector<T>& Storage() const { return m_storage; }
+
+    bool GuardsIntact() const
+    {
+        for (int32_t i = 0; i < kGuard; ++i)
+            if (!SameBits(m_storage[i]) || !SameBits(m_storage[m_storage.size() - 1 - i]))
+                return false;
+        return true;
+    }
+
+private:
+    static bool SameBits(T v) { return v == static_cast<T>(kGuardValue); }
+
+    size_t m_size;
+    std::vector<T> m_storage;
+};
+
+/// Test data: uniform values in [-range, range] with, when specials is set, denormals, NaN,
+/// infinities and signed zeros at a few fixed places (some inside even the shortest blocks).
+template <typename T>
+void Fill(T* data, size_t count, uint32_t seed, double range = 2.0, bool specials = true)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> uniform(-range, range);
+    for (size_t i = 0; i < count; ++i)
+        data[i] = static_cast<T>(uniform(random));
+    if (!specials)
+        return;
+    const T values[] = {std::numeric_limits<T>::denorm_min(), -std::numeric_limits<T>::denorm_min() * 3,
+                        std::numeric_limits<T>::quiet_NaN(), std::numeric_limits<T>::infinity(),
+                        -std::numeric_limits<T>::infinity(), static_cast<T>(-0.0), static_cast<T>(0.0)};
+    const size_t places[] = {3, 9, 14, 30, 45, 77, 501};
+    for (size_t k = 0; k < sizeof(places) / sizeof(places[0]); ++k)
+    {
+        const size_t at = places[k] + seed % 3;
+        if (at < count)
+            data[at] = values[(k + seed) % (sizeof(values) / sizeof(values[0]))];
+    }
+}
+
+/// A fixed pool of test data per seed, made once: cases copy the prefix they need.
+template <typename T>
+const std::vector<T>& Pool(uint32_t seed, size_t size)
+{
+    static std::vector<std::vector<T>> s_pools;
+    for (auto& pool : s_pools)
+        if (pool.size() == size + 1 && static_cast<uint32_t>(pool.back()) == seed)
+            return pool;
+    std::vector<T> pool(size + 1);
+    Fill(pool.data(), size, seed);
+    pool.back() = static_cast<T>(seed);
+    s_pools.push_back(std::move(pool));
+    return s_pools.back();
+}
+
+/// Distance in units in the last place; 0 for equal values (either zero sign) and for two NaNs.
+template <typename T>
+double UlpDistance(T a, T b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b) ? 0.0 : std::numeric_limits<double>::infinity();
+    if (a == b)
+        return 0.0;
+    if (std::isinf(a) || std::isinf(b))
+        return std::numeric_limits<double>::infinity();
+    using Bits = std::conditional_t<sizeof(T) == 4, int32_t, int64_t>;
+    auto ordered = [](T v) {
+        const Bits bits = std::bit_cast<Bits>(v);
+        return bits < 0 ? static_cast<double>(std::numeric_limits<Bits>::min()) - static_cast<double>(bits)
+                        : static_cast<double>(bits);
+    };
+    return std::fabs(ordered(a) - ordered(b));
+}
+
+/// Expects two blocks equal within maxUlps (values near zero may also differ by absTolerance).
+template <typename T>
+void ExpectClose(const T* expected, const T* actual, size_t count, double maxUlps, const std::string& what,
+                 double absTolerance = 0.0)
+{
+    size_t reported = 0;
+    for (size_t i = 0; i < count && reported < 3; ++i)
+    {
+        const double ulps = UlpDistance(expected[i], actual[i]);
+        if (ulps > maxUlps && !(std::fabs(static_cast<double>(expected[i]) - static_cast<double>(actual[i])) <= absTolerance))
+        {
+            ADD_FAILURE() << what << " at " << i << ": expected " << expected[i] << " got " << actual[i] << " ("
+                          << ulps << " ulps)";
+            ++reported;
+        }
+    }
+}
+
+} // namespace KernelTest
