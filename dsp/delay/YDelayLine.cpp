@@ -68,14 +68,14 @@ bool YDelayLine::SetLength(int32_t samples)
     if (newLength > m_length)
     {
         if (m_buffer.Count() < newLength)
-            m_buffer.Grow(newLength);
+            m_buffer.SetCount(newLength);
         ResampleArrayLinear(m_buffer.Data(), m_length, newLength);
     }
     else
     {
         ResampleArrayLinear(m_buffer.Data(), m_length, newLength);
         if (newLength >= kShrinkStorageLength)
-            m_buffer.Resize(newLength);
+            m_buffer.SetCount(newLength);
     }
     m_length = newLength;
     return true;
@@ -88,9 +88,10 @@ bool YDelayLine::Reset(int32_t samples)
         return false;
     m_requestedLength = samples;
     const int32_t newLength = samples < 2 ? 1 : samples;
-    // The ring keeps what it held up to its old count; entries beyond it come out of Resize as zeros,
-    // so a longer ring never plays memory it did not store.
-    m_buffer.Resize(newLength);
+    // The ring keeps what it held up to its old count; entries beyond it are zero-filled, so a longer
+    // ring never plays memory it did not store. A much shorter ring gives its storage back.
+    m_buffer.SetCount(newLength);
+    m_buffer.SetCapacity(YFloatArray::CapacityFor(newLength));
     m_length = newLength;
     m_position = 0;
     return true;
@@ -98,7 +99,7 @@ bool YDelayLine::Reset(int32_t samples)
 
 void YDelayLine::Free()
 {
-    m_buffer.Resize(0);
+    m_buffer.Clear();
     m_length = 0;
     m_position = 0;
 }
@@ -109,7 +110,7 @@ void YDelayLine::Linearize()
         return;
     const int32_t needed = m_position + m_length;
     if (m_buffer.Count() < needed)
-        m_buffer.Grow(needed);
+        m_buffer.SetCount(needed);
     float* data = m_buffer.Data();
     std::memcpy(data + m_length, data, sizeof(float) * static_cast<std::size_t>(m_position));
     YVec::Move(data + m_position, data, m_length);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/primitives/YAlignedBuffer.h"
+#include "foundation/containers/YFloatArray.h"
 
 #include <cstdint>
 
@@ -61,9 +61,9 @@ public:
     /// Ring index of the oldest stored sample, the next one to come out.
     int32_t Position() const noexcept { return m_position; }
     /// The ring storage; its count is at least the length.
-    const YAlignedBuffer<float>& Buffer() const noexcept { return m_buffer; }
+    const YFloatArray& Buffer() const noexcept { return m_buffer; }
     /// Writable ring storage, for owners that clear or preload the stored samples.
-    YAlignedBuffer<float>& Buffer() noexcept { return m_buffer; }
+    YFloatArray& Buffer() noexcept { return m_buffer; }
 
 private:
     // Reads n values from the ring at the position (wrapping at the length) into dst, then writes the
@@ -72,7 +72,7 @@ private:
     // Exchanges every sample with the ring one at a time (short delays).
     void ExchangeSamples(const float* src, float* dst, int32_t n) noexcept;
 
-    YAlignedBuffer<float> m_buffer;
+    YFloatArray m_buffer;
     int32_t m_length = 0;
     int32_t m_requestedLength = 0;
     int32_t m_position = 0;

@@ -1,0 +1,121 @@
+#include "dsp/delay/YMovingAverage.h"
+
+#include "dsp/delay/YDelayLine.h"
+#include "platform/primitives/YVec.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+int32_t WindowLength(double length)
+{
+    // Truncation toward zero; anything below 2 (NaN included) is a window of one sample.
+    if (!(length >= 2.0))
+        return 1;
+    if (length >= 2147483647.0)
+        return 2147483647;
+    return static_cast<int32_t>(length);
+}
+
+} // namespace
+
+void ResizeResampled(YMovingAverageValues& values, int32_t newCount)
+{
+    const int32_t count = values.Count();
+    if (newCount == count || newCount < 0)
+        return;
+    if (newCount > count)
+    {
+        values.SetCount(newCount);
+        ResampleArrayLinear(values.Data(), count, newCount);
+    }
+    else
+    {
+        ResampleArrayLinear(values.Data(), count, newCount);
+        values.SetCount(newCount);
+    }
+}
+
+void YMovingAverage::SetLength(double length)
+{
+    const int32_t n = WindowLength(length);
+    if (n == m_values.Count())
+        return;
+    // A growing window keeps a larger block it already has; a shrinking one takes the array's capacity
+    // rule, so a window back at 8 samples or fewer returns to the inline room.
+    m_values.SetCount(n);
+    m_inverseLength = 1.0 / static_cast<double>(n);
+    Reset();
+}
+
+void YMovingAverage::Reset() noexcept
+{
+    m_position = 0;
+    m_sum = 0.0;
+    if (m_values.Count() > 0)
+        std::memset(m_values.Data(), 0, sizeof(float) * static_cast<std::size_t>(m_values.Count()));
+}
+
+void YMovingAverage::Free()
+{
+    m_position = 0;
+    m_sum = 0.0;
+    m_inverseLength = 0.0;
+    m_values.Clear();
+}
+
+void YMovingAverage::Push(const float* src, int32_t n) noexcept
+{
+    const int32_t length = m_values.Count();
+    if (n <= 0 || length == 0)
+        return;
+    if (n >= length)
+    {
+        std::memcpy(m_values.Data(), src + (n - length), sizeof(float) * static_cast<std::size_t>(length));
+        m_sum = static_cast<double>(YVec::Sum(m_values.Data(), length));
+        m_position = 0;
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i)
+        PushSample(src[i]);
+}
+
+void YMovingAverage::Process(const float* src, float* dst, int32_t n) noexcept
+{
+    if (n <= 0)
+        return;
+    if (m_values.Count() == 0)
+    {
+        YVec::Zero(dst, n);
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = static_cast<float>(PushSample(src[i]));
+    YVec::MultiplyConstant(dst, static_cast<float>(m_inverseLength), n);
+    YVec::ThresholdLower(dst, dst, n, 0.0f);
+}
+
+void YMovingAverage::ResizeKeepingContent(double length, bool keepNegative)
+{
+    const int32_t n = WindowLength(length);
+    const int32_t count = m_values.Count();
+    if (n == count)
+        return;
+    if (m_position > 0 && count > 0)
+    {
+        // Oldest value first: values[position..N-1] move to the front, values[0..position-1] follow.
+        std::vector<float> head(static_cast<std::size_t>(m_position));
+        float* values = m_values.Data();
+        std::memcpy(head.data(), values, sizeof(float) * static_cast<std::size_t>(m_position));
+        YVec::Move(values + m_position, values, count - m_position);
+        std::memcpy(values + (count - m_position), head.data(), sizeof(float) * static_cast<std::size_t>(m_position));
+    }
+    ResizeResampled(m_values, n);
+    if (!keepNegative)
+        YVec::ThresholdLower(m_values.Data(), m_values.Data(), n, 0.0f);
+    m_sum = static_cast<double>(YVec::Sum(m_values.Data(), n));
+    m_position = 0;
+    m_inverseLength = 1.0 / static_cast<double>(n);
+}

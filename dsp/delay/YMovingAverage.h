@@ -1,0 +1,83 @@
+#pragma once
+
+#include "foundation/containers/YSmallArray.h"
+
+#include <cstdint>
+
+/// The ring of a moving average: windows of up to 8 samples live inside the owner.
+using YMovingAverageValues = YSmallArray<float, 8>;
+
+/// Running mean over the last N samples of a float signal, with a double-precision running sum so
+/// that a block costs constant work per sample whatever N is.
+///
+/// An owner creates it empty (N = 0) and calls SetLength before Push or Process. SetLength, Reset,
+/// Free and ResizeKeepingContent may allocate and run where the owner prepares its processing; Push
+/// and Process run on the audio thread. Not synchronised.
+class YMovingAverage
+{
+public:
+    /// An empty window (N = 0, no storage).
+    YMovingAverage() = default;
+
+    YMovingAverage(const YMovingAverage&) = delete;
+    YMovingAverage& operator=(const YMovingAverage&) = delete;
+
+    /// Sets N to the length truncated to an integer (at least 1) and restarts the mean from silence;
+    /// the current length leaves the window as it is. May allocate.
+    void SetLength(double length);
+
+    /// Restarts the mean from silence: position 0, sum 0 and all N values 0; N stays.
+    /// Audio thread; never allocates, never waits.
+    void Reset() noexcept;
+
+    /// Releases the storage; N becomes 0.
+    void Free();
+
+    /// Feeds n samples into the window without producing output; the mean is then
+    /// Sum() * InverseLength(). Audio thread; never allocates, never waits.
+    void Push(const float* src, int32_t n) noexcept;
+
+    /// Feeds n samples and writes the mean after each of them (never below 0) to dst; src and dst may
+    /// be the same block. An empty window writes zeros. Audio thread; never allocates, never waits.
+    void Process(const float* src, float* dst, int32_t n) noexcept;
+
+    /// Changes N while keeping the stored signal, resampled linearly to the new length; unless
+    /// keepNegative is set, negative values become 0. May allocate.
+    void ResizeKeepingContent(double length, bool keepNegative);
+
+    /// Replaces the oldest value by x and returns the new running sum, without output scaling; for
+    /// detectors that combine the mean with their own per-sample state.
+    /// Audio thread; never allocates, never waits.
+    double PushSample(float x) noexcept
+    {
+        float* values = m_values.Data();
+        const float old = values[m_position];
+        values[m_position] = x;
+        m_sum = (m_sum - static_cast<double>(old)) + static_cast<double>(x);
+        if (++m_position == m_values.Count())
+            m_position = 0;
+        return m_sum;
+    }
+
+    /// The window length N (0 while empty).
+    int32_t Length() const noexcept { return m_values.Count(); }
+    /// Index of the oldest stored value, which the next sample replaces.
+    int32_t Position() const noexcept { return m_position; }
+    /// Running sum of the stored values.
+    double Sum() const noexcept { return m_sum; }
+    /// 1/N (0 while empty).
+    double InverseLength() const noexcept { return m_inverseLength; }
+    /// The ring of stored values; its count is N.
+    const YMovingAverageValues& Values() const noexcept { return m_values; }
+
+private:
+    int32_t m_position = 0;
+    double m_sum = 0.0;
+    double m_inverseLength = 0.0;
+    YMovingAverageValues m_values;
+};
+
+/// Resizes a float ring to newCount values and stretches or squeezes the stored values over the new
+/// count (ResampleArrayLinear); equal counts change nothing. Growing raises the capacity only when it
+/// is too small; shrinking sets it to the array's capacity rule. May allocate.
+void ResizeResampled(YMovingAverageValues& values, int32_t newCount);
