@@ -55,6 +55,7 @@ private:
 };
 
 template <int32_t N> class YBasicString;
+class YCharFilter;
 
 /// The framework's text: UTF-16 units with a signed 32-bit length and room for 59 units inside.
 using YString = YBasicString<60>;
@@ -183,6 +184,45 @@ public:
     /// n must lie within the room prepared by SetLength().
     void CommitLength(int32_t n) noexcept;
 
+    /// Removes up to count characters from start; nothing when start < 0 or nothing lies there
+    /// (the text is then not detached).
+    void Delete(int32_t start, int32_t count);
+    /// The characters from start (0 when below), at most maxCount of them; the whole text from 0
+    /// is a copy by the copy rule, anything else a new private text.
+    YString Mid(int32_t start, int32_t maxCount) const;
+    /// Deletes count characters at index, then inserts text there (at the end when index lies
+    /// beyond it). With count 0 an insertion, with an empty text a deletion.
+    void Replace(int32_t index, int32_t count, YStringRef text);
+    /// Replaces every occurrence of c, found ignoring 'A'-'Z' case, by text; the inserted text is
+    /// not searched again. Returns the number of replacements.
+    int32_t ReplaceAll(const char16_t& c, YStringRef text);
+    /// Replaces every unit equal to oldChar by newChar; returns the number of units written.
+    int32_t ReplaceChar(const char16_t& oldChar, const char16_t& newChar);
+    /// Appends text (any form, also this string itself); returns this string.
+    YBasicString& Append(YStringRef text);
+    /// Index of the first occurrence of needle at or after start, ignoring 'A'-'Z' case;
+    /// -1 when there is none or the needle is empty. A negative start counts as 0.
+    int32_t FindNoCase(YString needle, int32_t start) const;
+    /// Index of the last occurrence of needle at or before start, ignoring 'A'-'Z' case;
+    /// -1 when there is none or the needle is empty.
+    int32_t FindLastNoCase(YString needle, int32_t start) const;
+    /// 'A'-'Z' become 'a'-'z'; nothing else changes.
+    void MakeLower();
+    /// Every character becomes its base letter (CharToBaseLetter()).
+    void RemoveAccents();
+    /// Removes the leading characters of code 32 or less.
+    void TrimLeft();
+    /// Removes the trailing characters of code 32 or less.
+    void TrimRight();
+    /// Removes every character of code 32 or less.
+    void RemoveWhitespace();
+    /// Removes the characters 1-8 and 11-31: keeps tab and line feed, removes carriage return.
+    void RemoveControlChars();
+    /// Keeps exactly the characters that filter accepts.
+    void RemoveIf(const YCharFilter& filter);
+    /// Keeps only '0'-'9', 'A'-'Z' and 'a'-'z'.
+    void MakeUnique();
+
     /// The decimal number at the start of the text: leading white space, an optional sign, digits
     /// with an optional fraction and exponent (also the infinity, not-a-number and hexadecimal
     /// forms), read in the classic "C" convention with ',' taken as the decimal point too
@@ -213,6 +253,8 @@ private:
     void AssignRef(YStringRef source);
     void Release() noexcept;
     char16_t* MutableUnits() noexcept { return m_kind == YStringKind::Inline ? m_inline : m_units; }
+    bool Holds(YStringRef text) const noexcept;
+    template <typename Keep> void KeepIf(Keep keep);
 
     int32_t m_length;
     YStringKind m_kind;
@@ -247,6 +289,10 @@ template <int32_t N> bool operator==(const YBasicString<N>& a, std::u16string_vi
 {
     return a.Ref() == b;
 }
+
+/// Joins two name parts with " - " (not doubled when the first already ends in "- "); an empty
+/// part gives a copy of the other.
+YString ConcatWithDash(const YString& first, const YString& second);
 
 /// Writes the text as UTF-8 (test and log output).
 void PrintTo(YStringRef text, std::ostream* os);
