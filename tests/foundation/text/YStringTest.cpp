@@ -1,5 +1,8 @@
 #include "foundation/text/YString.h"
 
+#include "foundation/core/YException.h"
+#include "foundation/text/detail/YStringBlock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -425,4 +428,27 @@ TEST(YStringTest, CopiesLiveOnDifferentThreads)
         t.join();
     EXPECT_EQ(shared.ShareCount(), 1);
     EXPECT_EQ(shared[0], u'a');
+}
+
+TEST(YStringTest, BlockSizeRuleAndItsLimit)
+{
+    struct SizeCase
+    {
+        int32_t units;
+        int32_t bytes;
+    };
+    const SizeCase cases[] = {{0, 16}, {3, 16}, {4, 32}, {11, 32}, {24, 64}, {27, 64}, {60, 256},
+                              {123, 256}, {124, 512}, {YStringBlock::kMaxUnits, 1 << 30}};
+    for (const SizeCase& c : cases)
+        EXPECT_EQ(YStringBlock::SizeFor(c.units), c.bytes) << c.units;
+    try
+    {
+        YStringBlock::SizeFor(YStringBlock::kMaxUnits + 1);
+        FAIL() << "no exception";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.Message(), "Out of memory.");
+        EXPECT_EQ(e.Code(), 0);
+    }
 }

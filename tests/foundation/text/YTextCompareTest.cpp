@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -48,6 +50,15 @@ TEST(YTextCompareTest, FoldingTableHasItsRowsInOrder)
         }
     }
     EXPECT_EQ(changed, 988);
+}
+
+TEST(YTextCompareTest, CommittedFoldingTableMatchesItsGenerator)
+{
+    // Tests run from the source root; the generator needs Python's Unicode data.
+    const char* script = "foundation/text/detail/make_fold_table.py";
+    if (!std::filesystem::exists(script) || std::system("python3 -c 'import unicodedata' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "generator or python3 not available";
+    EXPECT_EQ(std::system("python3 foundation/text/detail/make_fold_table.py --check"), 0);
 }
 
 TEST(YTextCompareTest, CompareNoCaseAndNoAccent)
