@@ -1,0 +1,54 @@
+#include "foundation/core/YGlobalLock.h"
+
+#include "foundation/core/YCriticalSection.h"
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+
+namespace
+{
+
+std::atomic<bool> s_globalLockActive{false};
+
+/// Holds of the library-wide section entered by this thread. Leaving is paired with these, not with
+/// the active flag, so that switching the flag while a thread is inside neither leaves the section
+/// held for ever nor releases a section this thread does not hold.
+thread_local int32_t t_globalLockDepth = 0;
+
+} // namespace
+
+YCriticalSection& GetGlobalCriticalSection() noexcept
+{
+    // Built on first use and never destroyed: code that runs while the process shuts down may still
+    // pass through the lock.
+    alignas(YCriticalSection) static unsigned char storage[sizeof(YCriticalSection)];
+    static YCriticalSection* const section = ::new (storage) YCriticalSection();
+    return *section;
+}
+
+void EnterGlobalLock()
+{
+    if (!s_globalLockActive.load(std::memory_order_acquire))
+        return;
+    GetGlobalCriticalSection().Lock(true, 1, false);
+    ++t_globalLockDepth;
+}
+
+void LeaveGlobalLock() noexcept
+{
+    if (t_globalLockDepth == 0)
+        return;
+    --t_globalLockDepth;
+    GetGlobalCriticalSection().Unlock(1);
+}
+
+void SetGlobalLockActive(bool active) noexcept
+{
+    s_globalLockActive.store(active, std::memory_order_release);
+}
+
+bool IsGlobalLockActive() noexcept
+{
+    return s_globalLockActive.load(std::memory_order_acquire);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+class YCriticalSection;
+
+/// Enters the library-wide critical section when it is active; otherwise does nothing. Recursive
+/// for its holder. The lock is active only between the set-up and the release of the shared
+/// framework state, which guard event connections with it.
+void EnterGlobalLock();
+
+/// Leaves the library-wide critical section once for each EnterGlobalLock of this thread that
+/// entered it; otherwise does nothing. Never throws.
+void LeaveGlobalLock() noexcept;
+
+/// Switches the library-wide lock on (set-up of the shared framework state, as its last step) or off
+/// (its release, as the first step). Off at load.
+void SetGlobalLockActive(bool active) noexcept;
+
+/// True while the library-wide lock is on.
+bool IsGlobalLockActive() noexcept;
+
+/// The library-wide critical section itself; it exists for the whole life of the process.
+YCriticalSection& GetGlobalCriticalSection() noexcept;
+
+/// Holds the library-wide lock for a scope: EnterGlobalLock on construction, LeaveGlobalLock on
+/// destruction.
+class YGlobalLock
+{
+public:
+    YGlobalLock() { EnterGlobalLock(); }
+    ~YGlobalLock() { LeaveGlobalLock(); }
+    YGlobalLock(const YGlobalLock&) = delete;
+    YGlobalLock& operator=(const YGlobalLock&) = delete;
+};

@@ -1,0 +1,106 @@
+#include "foundation/core/YCriticalSection.h"
+#include "foundation/core/YException.h"
+#include "foundation/core/YScopedLock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace
+{
+
+/// Runs the function on another thread and returns its result.
+template <typename F> auto OnOtherThread(F function)
+{
+    return std::async(std::launch::async, function).get();
+}
+
+TEST(YCriticalSectionTest, IsRecursiveForItsHolder)
+{
+    YCriticalSection section;
+    EXPECT_TRUE(section.Lock(true, 1, false));
+    EXPECT_TRUE(section.Lock(false, 1, false));
+    EXPECT_TRUE(section.Lock());
+    section.Unlock(1);
+    section.Unlock(1);
+    EXPECT_FALSE(OnOtherThread([&] { return section.Lock(false, 1, false); })) << "still held once";
+    section.Unlock(1);
+    EXPECT_TRUE(OnOtherThread([&] {
+        const bool locked = section.Lock(false, 0, true);
+        if (locked)
+            section.Unlock(0);
+        return locked;
+    }));
+}
+
+TEST(YCriticalSectionTest, TryFromAnotherThreadFailsWhileHeld)
+{
+    YCriticalSection section;
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread holder([&] {
+        section.Lock();
+        held.set_value();
+        release.get_future().wait();
+        section.Unlock();
+    });
+    held.get_future().wait();
+    EXPECT_FALSE(section.Lock(false, 1, false));
+    try
+    {
+        YScopedLock tryLock(section, false);
+        FAIL() << "the scoped try should refuse";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.Message(), "Could not acquire lock.");
+        EXPECT_EQ(e.Code(), 0);
+        EXPECT_TRUE(e.Context().IsEmpty());
+    }
+    release.set_value();
+    holder.join();
+    YScopedLock nowFree(section, false);
+}
+
+TEST(YCriticalSectionTest, WaitingLockExcludesOtherThreads)
+{
+    YCriticalSection section;
+    int64_t counter = 0;
+    std::atomic<bool> overlap{false};
+    std::atomic<int> inside{0};
+    const auto work = [&] {
+        for (int i = 0; i < 20000; ++i)
+        {
+            YScopedLock lock(section);
+            if (inside.fetch_add(1) != 0)
+                overlap = true;
+            ++counter;
+            inside.fetch_sub(1);
+        }
+    };
+    std::thread a(work);
+    std::thread b(work);
+    work();
+    a.join();
+    b.join();
+    EXPECT_EQ(counter, 60000);
+    EXPECT_FALSE(overlap.load());
+}
+
+TEST(YScopedLockTest, NullLockHoldsNothing)
+{
+    YScopedLock none(static_cast<YLock*>(nullptr), false, 1);
+    YScopedLock alsoNone(static_cast<YLock*>(nullptr));
+}
+
+TEST(YScopedLockTest, SameThreadTrySucceedsThroughRecursion)
+{
+    YCriticalSection section;
+    YScopedLock outer(section);
+    YScopedLock inner(&section, false);
+    EXPECT_FALSE(OnOtherThread([&] { return section.Lock(false); }));
+}
+
+} // namespace
