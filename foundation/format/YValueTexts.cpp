@@ -134,14 +134,7 @@ YString FrequencyToText(double hz)
 double TextToFrequency(const YString& text)
 {
     const double value = text.ToDouble();
-    const YStringRef units = text.Ref();
-    for (int32_t i = 0; i + 3 <= units.Length(); ++i)
-    {
-        const auto lower = [&](int32_t k) { return static_cast<char16_t>(units[k] | (units[k] >= u'A' && units[k] <= u'Z' ? 32 : 0)); };
-        if (lower(i) == u'k' && lower(i + 1) == u'h' && lower(i + 2) == u'z')
-            return value * 1000.0;
-    }
-    return value;
+    return text.FindNoCase(YString::FromLiteral("kHz"), 0) >= 0 ? value * 1000.0 : value;
 }
 
 YString NoteNumberToText(int32_t note)

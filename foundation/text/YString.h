@@ -56,6 +56,7 @@ private:
 
 template <int32_t N> class YBasicString;
 class YCharFilter;
+class YColor;
 
 /// The framework's text: UTF-16 units with a signed 32-bit length and room for 59 units inside.
 using YString = YBasicString<60>;
@@ -240,6 +241,10 @@ public:
     /// negative value gets '-' in front of the padding, not counted in the width ("-  FF" for
     /// -255, 16, 4, ' ').
     void FromInteger(int64_t value, uint8_t radix, int8_t width, const char16_t& pad);
+    /// The colour of a hexadecimal colour text: the leading hexadecimal digits, read as RRGGBBAA
+    /// when the whole text has exactly 8 characters, else as RRGGBB with alpha 255. Never fails;
+    /// a text without leading digits gives 0 (so "#FF0000" is opaque black).
+    YColor ToHexValue() const;
 
 private:
     template <int32_t M> friend class YBasicString;
