@@ -24,6 +24,53 @@ inline double HorizontalSum(__m128d v)
 {
     return _mm_cvtsd_f64(_mm_add_sd(v, _mm_unpackhi_pd(v, v)));
 }
+
+// atan2(y, x) of four lanes, within about 2e-7 rad of the exact value. The smaller of |x|, |y| over
+// the larger gives t in 0..1; above tan(pi/8) it is reduced by atan t = pi/4 + atan((t - 1)/(t + 1)),
+// leaving |t| <= 0.4142, where a degree-9 odd polynomial holds single precision. The octant is then
+// restored: pi/2 - a when |y| > |x|, pi - a for negative x, and the sign of y.
+inline __m128 Atan2(__m128 y, __m128 x)
+{
+    const __m128 signMask = _mm_set1_ps(-0.0f);
+    const __m128 ax = _mm_andnot_ps(signMask, x);
+    const __m128 ay = _mm_andnot_ps(signMask, y);
+    const __m128 swap = _mm_cmpgt_ps(ay, ax);
+    const __m128 num = _mm_min_ps(ax, ay);
+    const __m128 den = _mm_max_ps(ax, ay);
+    // 0 / 0 gives 0 (both parts zero).
+    const __m128 safeDen = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(den, _mm_setzero_ps()), den),
+                                     _mm_andnot_ps(_mm_cmpgt_ps(den, _mm_setzero_ps()), _mm_set1_ps(1.0f)));
+    __m128 t = _mm_div_ps(num, safeDen);
+    const __m128 reduce = _mm_cmpgt_ps(t, _mm_set1_ps(0.41421356f));
+    const __m128 reduced = _mm_div_ps(_mm_sub_ps(t, _mm_set1_ps(1.0f)), _mm_add_ps(t, _mm_set1_ps(1.0f)));
+    t = _mm_or_ps(_mm_and_ps(reduce, reduced), _mm_andnot_ps(reduce, t));
+    const __m128 offset = _mm_and_ps(reduce, _mm_set1_ps(0.78539816f));
+    const __m128 z = _mm_mul_ps(t, t);
+    __m128 p = _mm_set1_ps(8.05374449538e-2f);
+    p = _mm_sub_ps(_mm_mul_ps(p, z), _mm_set1_ps(1.38776856032e-1f));
+    p = _mm_add_ps(_mm_mul_ps(p, z), _mm_set1_ps(1.99777106478e-1f));
+    p = _mm_sub_ps(_mm_mul_ps(p, z), _mm_set1_ps(3.33329491539e-1f));
+    __m128 a = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(p, z), t), t), offset);
+    a = _mm_or_ps(_mm_and_ps(swap, _mm_sub_ps(_mm_set1_ps(1.57079633f), a)), _mm_andnot_ps(swap, a));
+    const __m128 negX = _mm_cmplt_ps(x, _mm_setzero_ps());
+    a = _mm_or_ps(_mm_and_ps(negX, _mm_sub_ps(_mm_set1_ps(3.14159265f), a)), _mm_andnot_ps(negX, a));
+    return _mm_xor_ps(a, _mm_and_ps(signMask, y));
+}
+
+// Deinterleaves four complex values into real and imaginary lanes.
+inline void LoadComplex4(const float* z, __m128& re, __m128& im)
+{
+    const __m128 lo = _mm_loadu_ps(z), hi = _mm_loadu_ps(z + 4);
+    re = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0));
+    im = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+inline float Atan2Scalar(float y, float x)
+{
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, Atan2(_mm_set1_ps(y), _mm_set1_ps(x)));
+    return lanes[0];
+}
 } // namespace
 
 void YVec::Copy(const float* src, float* dst, int n)
@@ -384,8 +431,15 @@ void YVec::Magnitude(const float* complexSrc, float* dst, int count)
 
 void YVec::Phase(const float* complexSrc, float* dst, int count)
 {
-    for (int k = 0; k < count; ++k)
-        dst[k] = std::atan2(complexSrc[2 * k + 1], complexSrc[2 * k]);
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        __m128 re, im;
+        LoadComplex4(complexSrc + 2 * k, re, im);
+        _mm_storeu_ps(dst + k, Atan2(im, re));
+    }
+    for (; k < count; ++k)
+        dst[k] = Atan2Scalar(complexSrc[2 * k + 1], complexSrc[2 * k]);
 }
 
 void YVec::CartesianToPolar(const float* complexSrc, float* magnitude, float* phase, int count)
@@ -394,7 +448,7 @@ void YVec::CartesianToPolar(const float* complexSrc, float* magnitude, float* ph
     {
         const double re = complexSrc[2 * k], im = complexSrc[2 * k + 1];
         magnitude[k] = static_cast<float>(std::sqrt(re * re + im * im));
-        phase[k] = std::atan2(complexSrc[2 * k + 1], complexSrc[2 * k]);
+        phase[k] = Atan2Scalar(complexSrc[2 * k + 1], complexSrc[2 * k]);
     }
 }
 

@@ -96,9 +96,9 @@ public:
     // ---- complex values ----------------------------------------------------------------------
     /// dst[k] = |z_k| for `count` complex values.
     static void Magnitude(const float* complexSrc, float* dst, int count);
-    /// dst[k] = arg(z_k) = atan2(im, re), in -pi .. pi.
+    /// dst[k] = arg(z_k) = atan2(im, re), in -pi .. pi, within 3e-7 rad (0 for z = 0).
     static void Phase(const float* complexSrc, float* dst, int count);
-    /// Magnitude and phase of `count` complex values.
+    /// Magnitude and phase of `count` complex values (the phase as Phase computes it).
     static void CartesianToPolar(const float* complexSrc, float* magnitude, float* phase, int count);
     /// Complex values from magnitude and phase: (m cos p, m sin p).
     static void PolarToCartesian(const float* magnitude, const float* phase, float* complexDst, int count);

@@ -159,6 +159,34 @@ TEST(YVec, ComplexValues)
         EXPECT_NEAR(back[i], z[i], 1e-6);
 }
 
+TEST(YVec, PhaseIsWithinSinglePrecisionEverywhere)
+{
+    // Points on rings of several radii, every octant and the axes.
+    std::vector<float> z;
+    for (int i = 0; i < 4000; ++i)
+    {
+        const double angle = -3.14159265358979 + 6.28318530717958 * i / 3999.0;
+        const double radius = i % 3 == 0 ? 1e-3 : (i % 3 == 1 ? 1.0 : 1e5);
+        z.push_back(static_cast<float>(radius * std::cos(angle)));
+        z.push_back(static_cast<float>(radius * std::sin(angle)));
+    }
+    for (float v : {1.0f, -1.0f, 0.0f})
+        for (float w : {1.0f, -1.0f, 0.0f})
+        {
+            z.push_back(v);
+            z.push_back(w);
+        }
+    const int count = static_cast<int>(z.size() / 2);
+    std::vector<float> phase(count);
+    YVec::Phase(z.data(), phase.data(), count);
+    for (int k = 0; k < count; ++k)
+    {
+        const float re = z[2 * k], im = z[2 * k + 1];
+        const double expected = re == 0.0f && im == 0.0f ? 0.0 : std::atan2(static_cast<double>(im), re);
+        ASSERT_NEAR(phase[k], expected, 3e-7) << re << " " << im;
+    }
+}
+
 TEST(YVec, MultiplyPackedTreatsFirstTwoAsReals)
 {
     const float a[6] = {2.0f, 3.0f, 1.0f, 2.0f, 0.0f, 1.0f};
