@@ -79,7 +79,7 @@ void YPitchDetector::SetSize()
     // Sized here so that the autocorrelation of every frame finds its transform ready.
     const int m = AutocorrelationSize(m_blockSize);
     m_analysis.Fft().SetSize(m);
-    m_correlation.Resize(m);
+    m_correlation.SetCount(m);
     Reset();
 }
 

@@ -2,7 +2,7 @@
 
 #include "dsp/spectral/YFFTBlockProcessor.h"
 #include "dsp/spectral/YSpectralAnalysis.h"
-#include "platform/primitives/YAlignedBuffer.h"
+#include "foundation/containers/YAlignedBuffer.h"
 
 /// Transform length of the autocorrelation of n samples: the power of two at or above 2n (2n for
 /// n of 1 or less), so the circular correlation of the zero-padded frame equals the linear one.

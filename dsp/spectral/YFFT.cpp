@@ -5,7 +5,7 @@ void YFFT::SetSize(int n)
     if (n == m_size)
         return;
     m_workBufferSize = 0;
-    m_workBuffer.Resize(0);
+    m_workBuffer.SetCount(0);
     m_spec.Release();
     m_size = 0;
     m_order = 0;
@@ -17,7 +17,7 @@ void YFFT::SetSize(int n)
     m_spec.Init(order, m_divideInverse ? YRealFFT::kDivideInverse : YRealFFT::kNoScaling);
     // The work buffer is made here, with the tables, so that no transform ever allocates.
     m_workBufferSize = m_spec.WorkBufferBytes();
-    m_workBuffer.Resize(m_workBufferSize);
+    m_workBuffer.SetCount(m_workBufferSize);
     m_order = order;
     m_size = n;
 }

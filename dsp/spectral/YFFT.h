@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/primitives/YAlignedBuffer.h"
+#include "foundation/containers/YAlignedBuffer.h"
 #include "platform/primitives/YRealFFT.h"
 
 #include <cstdint>

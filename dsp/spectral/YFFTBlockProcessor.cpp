@@ -23,9 +23,9 @@ void YFFTBlockProcessor::SetSize()
     m_actualOverlapFraction = n > 0 ? static_cast<double>(overlap) / n : 0.0;
     m_hopFraction = 1.0 - m_overlapFraction;
     if (m_input.Count() < n)
-        m_input.Grow(n);
+        m_input.SetCount(n);
     if (m_work.Count() < n)
-        m_work.Grow(n);
+        m_work.SetCount(n);
     // Prepared here rather than at the first block, so that Process never allocates.
     m_fft.SetSize(n);
 }
@@ -35,8 +35,8 @@ void YFFTBlockProcessor::Reset()
     if (m_blockSize == 0)
         return;
     m_fill = 0;
-    m_input.Clear();
-    m_work.Clear();
+    YVec::Zero(m_input.Data(), m_input.Count());
+    YVec::Zero(m_work.Data(), m_work.Count());
 }
 
 void YFFTBlockProcessor::Process(const float* samples, int count)

@@ -2,7 +2,7 @@
 
 #include "dsp/spectral/YFFT.h"
 #include "dsp/spectral/YSignalWindow.h"
-#include "platform/primitives/YAlignedBuffer.h"
+#include "foundation/containers/YAlignedBuffer.h"
 
 #include <cstdint>
 

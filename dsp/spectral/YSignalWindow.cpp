@@ -51,10 +51,7 @@ void YSignalWindow::Generate(int length, int type, bool complementary)
     m_type = type;
     m_length = length;
     // A longer window grows the buffer; a shorter one moves it to the shorter length's capacity.
-    if (length > m_data.Count())
-        m_data.Grow(length);
-    else
-        m_data.Resize(length);
+    m_data.SetCount(length);
     if (length < 1)
         return;
     if (type < 0 || type > kKaiser)

@@ -37,13 +37,13 @@ void YSpectralAnalysis::Setup(double overlapFraction, double sampleRate, int fra
     m_binsPerHz = sampleRate > 0.0 ? n / sampleRate : 0.0;
 
     const int bins = n / 2;
-    m_magnitudes.Resize(bins);
-    m_phases.Resize(bins);
-    m_work.Resize(bins);
-    m_frequencies.Resize(bins);
-    m_previousPhases.Resize(bins);
-    m_estimates.Resize(bins + 1);
-    m_previousPhases.Clear();
+    m_magnitudes.SetCount(bins);
+    m_phases.SetCount(bins);
+    m_work.SetCount(bins);
+    m_frequencies.SetCount(bins);
+    m_previousPhases.SetCount(bins);
+    m_estimates.SetCount(bins + 1);
+    YVec::Zero(m_previousPhases.Data(), bins);
     m_pitchBin = -1;
     m_pitch = -1.0;
     m_lastRawPitch = 0.0;

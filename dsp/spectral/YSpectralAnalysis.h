@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/spectral/YFFT.h"
-#include "platform/primitives/YAlignedBuffer.h"
+#include "foundation/containers/YAlignedBuffer.h"
 
 #include <cstdint>
 

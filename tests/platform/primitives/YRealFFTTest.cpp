@@ -1,6 +1,5 @@
 #include "platform/primitives/YRealFFT.h"
 
-#include "platform/primitives/YAlignedBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -62,10 +61,10 @@ TEST_P(YRealFFTSizes, ForwardMatchesPlainDft)
     fft.Init(order, YRealFFT::kNoScaling);
     ASSERT_EQ(fft.Size(), n);
     ASSERT_EQ(fft.Order(), order);
-    YAlignedBuffer<uint8_t> work(fft.WorkBufferBytes());
+    std::vector<uint8_t> work(static_cast<size_t>(fft.WorkBufferBytes()));
     const std::vector<float> x = Noise(n, 1234u + static_cast<uint32_t>(order));
     std::vector<float> spectrum(static_cast<size_t>(n));
-    fft.Forward(x.data(), spectrum.data(), work.Data());
+    fft.Forward(x.data(), spectrum.data(), work.data());
 
     // Float rounding grows with the order; the spectrum of unit noise has magnitude about sqrt(N).
     const double tolerance = 4e-7 * (order + 2) * std::sqrt(static_cast<double>(n));
@@ -97,11 +96,11 @@ TEST_P(YRealFFTSizes, InverseRestoresTheSignal)
     {
         YRealFFT fft;
         fft.Init(order, scaling);
-        YAlignedBuffer<uint8_t> work(fft.WorkBufferBytes());
+        std::vector<uint8_t> work(static_cast<size_t>(fft.WorkBufferBytes()));
         const std::vector<float> x = Noise(n, 99u + static_cast<uint32_t>(order));
         std::vector<float> buffer = x;
-        fft.Forward(buffer.data(), buffer.data(), work.Data()); // in place
-        fft.Inverse(buffer.data(), buffer.data(), work.Data());
+        fft.Forward(buffer.data(), buffer.data(), work.data()); // in place
+        fft.Inverse(buffer.data(), buffer.data(), work.data());
         const double gain = scaling == YRealFFT::kDivideInverse ? 1.0 : n;
         const double tolerance = 3e-7 * (order + 2) * gain;
         for (int i = 0; i < n; ++i)
@@ -118,13 +117,13 @@ TEST_P(YRealFFTSizes, InverseOfOneBinIsACosine)
         return;
     YRealFFT fft;
     fft.Init(order, YRealFFT::kNoScaling);
-    YAlignedBuffer<uint8_t> work(fft.WorkBufferBytes());
+    std::vector<uint8_t> work(static_cast<size_t>(fft.WorkBufferBytes()));
     const int k = n / 4 - 1 > 0 ? n / 4 - 1 : 1;
     std::vector<float> spectrum(static_cast<size_t>(n), 0.0f);
     spectrum[static_cast<size_t>(2 * k)] = 1.0f;     // X[k] = 1
     spectrum[static_cast<size_t>(2 * k + 1)] = 0.5f; // + 0.5 i
     std::vector<float> x(static_cast<size_t>(n));
-    fft.Inverse(spectrum.data(), x.data(), work.Data());
+    fft.Inverse(spectrum.data(), x.data(), work.data());
     // x[t] = X[k] e^{+} + conj(X[k]) e^{-} = 2 (cos - 0.5 sin)
     for (int t = 0; t < n; ++t)
     {
@@ -155,13 +154,13 @@ TEST(YRealFFT, TwoPointsExactly)
 {
     YRealFFT fft;
     fft.Init(1, YRealFFT::kDivideInverse);
-    YAlignedBuffer<uint8_t> work(fft.WorkBufferBytes());
+    std::vector<uint8_t> work(static_cast<size_t>(fft.WorkBufferBytes()));
     float x[2] = {3.0f, 1.0f};
     float s[2];
-    fft.Forward(x, s, work.Data());
+    fft.Forward(x, s, work.data());
     EXPECT_EQ(s[0], 4.0f); // DC
     EXPECT_EQ(s[1], 2.0f); // Nyquist
-    fft.Inverse(s, x, work.Data());
+    fft.Inverse(s, x, work.data());
     EXPECT_EQ(x[0], 3.0f);
     EXPECT_EQ(x[1], 1.0f);
 }

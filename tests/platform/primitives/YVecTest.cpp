@@ -1,6 +1,6 @@
 #include "platform/primitives/YVec.h"
 
-#include "platform/primitives/YAlignedBuffer.h"
+#include "platform/primitives/YAlignedMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -228,24 +228,16 @@ TEST(YVec, Windows)
     EXPECT_EQ(one, 2.0f);
 }
 
-TEST(YAlignedBuffer, CapacityRuleAndAlignment)
+TEST(YAlignedMemory, BlocksAreAligned)
 {
-    YAlignedBuffer<float> b;
-    EXPECT_EQ(b.Capacity(), 0);
-    b.Resize(2);
-    EXPECT_EQ(b.Capacity(), 2);
-    b.Resize(3);
-    EXPECT_EQ(b.Capacity(), 4);
-    b[2] = 5.0f;
-    b.Resize(1000);
-    EXPECT_EQ(b.Capacity(), 1024);
-    EXPECT_EQ(b[2], 5.0f);
-    EXPECT_EQ(b[999], 0.0f);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(b.Data()) % 32, 0u);
-    b.Grow(10);
-    EXPECT_EQ(b.Capacity(), 1024);
-    EXPECT_EQ(b.Count(), 10);
-    b.Resize(0);
-    EXPECT_EQ(b.Data(), nullptr);
+    EXPECT_EQ(YAlignedMemory::Allocate(0), nullptr);
+    for (size_t bytes : {1u, 31u, 64u, 1000u})
+    {
+        void* block = YAlignedMemory::Allocate(bytes);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % YAlignedMemory::kAlignment, 0u);
+        YAlignedMemory::Free(block);
+    }
+    YAlignedMemory::Free(nullptr);
 }
 } // namespace
