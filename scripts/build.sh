@@ -7,4 +7,4 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 [[ -f "$dir/CMakeCache.txt" ]] && generator=()
 cmake -S "$root" -B "$dir" "${generator[@]}" "$@"
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${BRV_JOBS:-$(nproc)}"
