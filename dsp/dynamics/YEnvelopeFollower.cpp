@@ -1,0 +1,361 @@
+#include "dsp/dynamics/YEnvelopeFollower.h"
+
+#include "dsp/dynamics/detail/YFollowerLaws.h"
+#include "kernels/YKernels.h"
+#include "platform/primitives/YVec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace YFollowerLaws;
+
+namespace
+{
+
+// Offset that keeps the logarithm of silence finite.
+constexpr double kLogOffset = 1e-15;
+// Envelope floors at or below this count as no floor.
+constexpr double kNoFloor = 1e-5;
+// Channels the constructor makes room for in the linking scratch.
+constexpr int32_t kDefaultLinkedChannels = 2;
+
+// One-pole smoothing y[m] = k x[m] + a y[m-1] in double, outputs narrowed to float; returns the last
+// output, the caller's state.
+double OnePoleLowpass(float* dst, const float* src, int32_t n, double k, double a, double y)
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        y = k * static_cast<double>(src[i]) + a * y;
+        dst[i] = static_cast<float>(y);
+    }
+    return y;
+}
+
+struct ModeLaws
+{
+    YEnvelopeFollower::StepFunction attack;
+    bool attackInLog;
+    YEnvelopeFollower::StepFunction release;
+    bool releaseInLog;
+};
+
+const ModeLaws kModeLaws[8] = {
+    {StepLog, true, StepPower, false},                                // "Slowest"
+    {StepRoot, false, StepLinear, false},                             // "Slow"
+    {StepLogAdaptiveAttack, true, StepRoot, false},                   // "Medium"
+    {StepLinear, false, StepLog, true},                               // "Fast"
+    {StepPower, false, StepLogAdaptiveRelease, true},                 // "Fastest"
+    {StepLogSteepAttack, true, StepLogSteepRelease, true},            // "Extreme"
+    {StepCustomAttack, false, StepCustomRelease, false},              // "Custom"
+    {StepCustomLogAttack, true, StepCustomLogRelease, true},          // "Custom (logarithmic)"
+};
+
+} // namespace
+
+YEnvelopeFollower::YEnvelopeFollower()
+{
+    ResetShapes();
+    m_logScratch.SetCount(kChunk);
+    ReserveChannels(kDefaultLinkedChannels);
+}
+
+void YEnvelopeFollower::ReserveChannels(int32_t channelCount)
+{
+    const int32_t wanted = std::max(channelCount, 1) * kChunk;
+    if (m_linkScratch.Count() < wanted)
+        m_linkScratch.SetCount(wanted);
+}
+
+void YEnvelopeFollower::ResetShapes()
+{
+    for (YEnvelope* shape : {&m_customAttackShape, &m_customReleaseShape})
+    {
+        shape->DeleteAllPoints();
+        shape->BumpVersion();
+        shape->SetRangeY(0.0, 4.0);
+        shape->Reset(1.0, 1.0);
+    }
+}
+
+void YEnvelopeFollower::Prepare(const YEnvelopeFollowerSettings& settings)
+{
+    const double r = settings.sampleRate;
+    m_sampleRate = r;
+    m_attackCoefficient = Coefficient(settings.Attack * r);
+    m_levelFloor = settings.levelFloor;
+
+    m_releaseLaw.minRelease = std::max({settings.Attack, 0.001, settings.ReleaseMin});
+    m_releaseLaw.release = settings.Release;
+    m_releaseLaw.threshold = settings.Threshold;
+    m_releaseLaw.sampleRate = r;
+
+    m_rmsLength = settings.RMSLength * r;
+    m_trueRMS = settings.TrueRMS;
+    m_peakMode = std::abs(m_rmsLength) < 1e-10;
+    if (!m_peakMode && !m_trueRMS)
+    {
+        const double g = std::exp(-1.0 / m_rmsLength);
+        m_rmsInputWeight = 1.0 - g;
+        m_rmsFeedback = g;
+    }
+
+    m_holdDecay = Coefficient(settings.PeakHold * r);
+    m_holdLength = static_cast<int32_t>(std::lround(settings.PeakHold * r));
+    m_trueHold = settings.TrueHold && m_holdLength >= 2;
+    m_limitLevel = settings.LimitLevel;
+
+    const int32_t attackMode = std::clamp(settings.AttackMode, 0, 7);
+    const int32_t releaseMode = std::clamp(settings.ReleaseMode, 0, 7);
+    if (attackMode >= kFollowerCustom)
+        m_customAttackCurve.Build(m_customAttackShape, false, false);
+    if (releaseMode >= kFollowerCustom)
+        m_customReleaseCurve.Build(m_customReleaseShape, false, false);
+    m_attackStep = kModeLaws[attackMode].attack;
+    m_attackInLog = kModeLaws[attackMode].attackInLog;
+    m_releaseStep = kModeLaws[releaseMode].release;
+    m_releaseInLog = kModeLaws[releaseMode].releaseInLog;
+
+    m_releaseTimeMode = std::clamp(settings.ReleaseTimeMode, 0, 5);
+    const double thresholdRoom = std::max(1.0 - settings.Threshold, 1e-10);
+    const bool zeroThreshold = std::abs(settings.Threshold) < 1e-10;
+    switch (m_releaseTimeMode)
+    {
+    case kReleaseManual:
+        m_releaseTimeFunction = ReleaseManual;
+        m_manualReleaseCoefficient = Coefficient(settings.Release * r);
+        break;
+    case kReleaseAutomatic:
+    case kReleaseAutomaticFast:
+        m_releaseTimeFunction = m_releaseTimeMode == kReleaseAutomatic ? ReleaseAutomatic : ReleaseAutomaticFast;
+        // The automatic laws count in samples.
+        m_releaseLaw.release = settings.Release * r;
+        m_releaseLaw.minRelease *= r;
+        m_releaseLaw.span = 16.0 * settings.AutoReleaseSpeed;
+        m_releaseLaw.slope = -16.0 * settings.AutoReleaseSpeed;
+        break;
+    case kReleaseLinear1:
+        m_releaseTimeFunction = ReleaseLinear1;
+        m_releaseLaw.slope = 1.0 / thresholdRoom;
+        m_releaseLaw.span = std::max(0.0, settings.Release - m_releaseLaw.minRelease);
+        break;
+    case kReleaseLinear2:
+        m_releaseTimeFunction = zeroThreshold ? ReleaseLinear2ZeroThreshold : ReleaseLinear2;
+        m_releaseLaw.slope = (settings.Release - m_releaseLaw.minRelease) / thresholdRoom;
+        break;
+    case kReleaseOpto:
+        // The release starts at Release at the threshold and falls toward the shortest one as the
+        // level rises.
+        m_releaseTimeFunction = zeroThreshold ? ReleaseLinear2ZeroThreshold : ReleaseLinear2;
+        m_releaseLaw.slope = (m_releaseLaw.minRelease - settings.Release) / thresholdRoom;
+        m_releaseLaw.minRelease = settings.Release;
+        break;
+    default:
+        break;
+    }
+}
+
+void YEnvelopeFollower::ResetChannel(YEnvelopeFollowerChannel& channel) const noexcept
+{
+    channel.detector = 0.0;
+    channel.envelope = 0.0;
+    channel.decayFloor = -1.0;
+    channel.blockPeak = 0.0;
+    channel.attackCoefficient = 0.0;
+    channel.releaseCoefficient = 0.0;
+    channel.releaseTime = 0.0;
+    channel.rmsWindow.Reset();
+    if (channel.holdWindow.Length() > 0)
+        channel.holdWindow.SetLength(channel.holdWindow.Length(), true);
+    channel.lawCounter = 0;
+}
+
+int32_t YEnvelopeFollower::ApplyToChannel(YEnvelopeFollowerChannel& channel)
+{
+    channel.lawCounter = 0;
+    channel.follower = this;
+    channel.attackCoefficient = m_attackCoefficient;
+    if (!m_peakMode && m_trueRMS)
+        channel.rmsWindow.SetLength(m_rmsLength);
+    if (m_trueHold)
+        channel.holdWindow.SetLength(m_holdLength + 1, false);
+    if (m_releaseTimeMode == kReleaseAutomatic || m_releaseTimeMode == kReleaseAutomaticFast)
+        channel.releaseTime = 0.0;
+    else if (m_releaseTimeMode == kReleaseManual)
+        channel.releaseCoefficient = m_manualReleaseCoefficient;
+    return m_releaseTimeMode;
+}
+
+void YEnvelopeFollower::Detect(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept
+{
+    const bool decayingHold = m_holdLength > 0 && !m_trueHold;
+    double y = channel.detector;
+    if (m_peakMode)
+    {
+        if (decayingHold)
+        {
+            for (int32_t i = 0; i < n; ++i)
+            {
+                y = std::max(static_cast<double>(s[i]), y * m_holdDecay);
+                s[i] = static_cast<float>(y);
+            }
+            channel.detector = y;
+        }
+    }
+    else if (!m_trueRMS)
+    {
+        if (!decayingHold)
+            channel.detector = OnePoleLowpass(s, s, n, m_rmsInputWeight, m_rmsFeedback, y);
+        else
+        {
+            YVec::MultiplyConstant(s, static_cast<float>(m_rmsInputWeight), n);
+            for (int32_t i = 0; i < n; ++i)
+            {
+                y = std::max(static_cast<double>(s[i]) + y * m_rmsFeedback, y * m_holdDecay);
+                s[i] = static_cast<float>(y);
+            }
+            channel.detector = y;
+        }
+    }
+    else if (!decayingHold)
+        channel.rmsWindow.Process(s, s, n);
+    else
+    {
+        YMovingAverage& window = channel.rmsWindow;
+        const double inverseLength = window.InverseLength();
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const double sum = window.PushSample(s[i]);
+            y = std::max(std::max(y * m_holdDecay, 0.0), sum * inverseLength);
+            s[i] = static_cast<float>(y);
+        }
+        channel.detector = y;
+    }
+}
+
+void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept
+{
+    const bool useLog = m_attackInLog || m_releaseInLog;
+    const bool refreshAfterAttack = !m_attackInLog && m_releaseInLog;
+    const bool refreshAfterRelease = m_attackInLog && !m_releaseInLog;
+    const bool noFloor = m_levelFloor <= kNoFloor;
+    const bool limit = m_limitLevel && noFloor;
+    double e = channel.envelope;
+    double logLevel = useLog ? std::log(e + kLogOffset) : 0.0;
+    float* lx = m_logScratch.Data();
+    for (int32_t done = 0; done < n; done += kChunk)
+    {
+        const int32_t m = std::min(kChunk, n - done);
+        float* block = s + done;
+        if (useLog)
+        {
+            YVec::AddConstant(block, static_cast<float>(kLogOffset), lx, m);
+            YVec::Ln(lx, lx, m);
+        }
+        for (int32_t i = 0; i < m; ++i)
+        {
+            const double x = block[i];
+            const bool attack = e < x;
+            const double lxi = useLog ? static_cast<double>(lx[i]) : 0.0;
+            double r = attack ? m_attackStep(channel, e, x, channel.attackCoefficient, lxi, &logLevel)
+                              : m_releaseStep(channel, e, x, channel.releaseCoefficient, lxi, &logLevel);
+            if (limit)
+                r = std::min(r, 1.0);
+            e = noFloor ? r : std::max(r, m_levelFloor);
+            if (attack ? refreshAfterAttack : refreshAfterRelease)
+                logLevel = std::log(e + kLogOffset);
+            channel.releaseCoefficient = m_releaseTimeFunction(m_releaseLaw, channel, channel.releaseCoefficient, e);
+            block[i] = static_cast<float>(e);
+        }
+    }
+    channel.envelope = e;
+}
+
+float YEnvelopeFollower::ProcessBlock(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept
+{
+    Detect(channel, s, n);
+    YVec::Sqrt(s, s, n);
+    if (m_trueHold)
+    {
+        YSlidingMaximum& hold = channel.holdWindow;
+        for (int32_t i = 0; i < n; ++i)
+            s[i] = hold.Push(s[i]);
+    }
+    Smooth(channel, s, n);
+    return YVec::Max(s, n);
+}
+
+void YEnvelopeFollower::Process(YEnvelopeFollowerChannel& channel, float* samples, int32_t n) noexcept
+{
+    if (n <= 0)
+        return;
+    channel.blockPeak = ProcessBlock(channel, samples, n);
+}
+
+void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* outputs, int32_t n,
+                                      int32_t channelCount, YEnvelopeFollowerChannel* channels, double link) noexcept
+{
+    if (n <= 0 || channelCount <= 0)
+        return;
+    if (std::abs(link - 1.0) < 1e-10)
+    {
+        // Fully linked: one detector follows the mean power of all channels.
+        YKernels::SumOfSquaresScaled(outputs[0], inputs, channelCount, n,
+                                     static_cast<float>(1.0 / static_cast<double>(channelCount)));
+        Process(channels[0], outputs[0], n);
+        for (int32_t c = 1; c < channelCount; ++c)
+            std::memcpy(outputs[c], outputs[0], sizeof(float) * static_cast<std::size_t>(n));
+        return;
+    }
+    const int32_t pass = m_linkScratch.Count() / channelCount;
+    if (channelCount != 1 && std::abs(link) >= 1e-10 && pass > 0)
+    {
+        // Each detector sees its own power with weight 1 - link + link/N and every other channel's with
+        // link/N. The inputs are copied first, so an output that is its channel's input (or any other)
+        // cannot feed an envelope into a later channel's mix.
+        const float u = static_cast<float>(link * static_cast<double>(static_cast<float>(1.0 / channelCount)));
+        const float v = static_cast<float>(1.0 - link + static_cast<double>(u));
+        float* copies = m_linkScratch.Data();
+        for (int32_t done = 0; done < n; done += pass)
+        {
+            const int32_t m = std::min(pass, n - done);
+            for (int32_t c = 0; c < channelCount; ++c)
+                std::memcpy(copies + c * pass, inputs[c] + done, sizeof(float) * static_cast<std::size_t>(m));
+            for (int32_t j = 0; j < channelCount; ++j)
+            {
+                float* out = outputs[j] + done;
+                const float* own = copies + j * pass;
+                YKernels::MultiplyScaled(out, own, own, m, v);
+                for (int32_t i = 0; i < channelCount; ++i)
+                    if (i != j)
+                    {
+                        const float* other = copies + i * pass;
+                        YKernels::AddProductScaled(out, other, other, m, u);
+                    }
+                const float peak = ProcessBlock(channels[j], out, m);
+                channels[j].blockPeak = done == 0 ? peak : std::max(static_cast<double>(peak), channels[j].blockPeak);
+            }
+        }
+        return;
+    }
+    // Unlinked (or more channels than the linking scratch holds): each channel follows its own power.
+    for (int32_t c = 0; c < channelCount; ++c)
+    {
+        YVec::Square(inputs[c], outputs[c], n);
+        Process(channels[c], outputs[c], n);
+    }
+}
+
+bool YEnvelopeFollower::IsDecayed(int32_t channelCount, YEnvelopeFollowerChannel* channels) const noexcept
+{
+    for (int32_t c = 0; c < channelCount; ++c)
+    {
+        YEnvelopeFollowerChannel& channel = channels[c];
+        // The first test after a reset starts the record from the present envelope.
+        if (channel.decayFloor < 0.0 || channel.envelope < channel.decayFloor - 1e-8)
+            channel.decayFloor = channel.envelope;
+        if (channel.envelope >= kDecayLevel)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,169 @@
+#include "dsp/dynamics/detail/YFollowerLaws.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace YFollowerLaws
+{
+namespace
+{
+
+// A log update with rate k: L += k (lx - L), result exp(L).
+double LogUpdate(double k, double lx, double* logLevel)
+{
+    double level = *logLevel;
+    level += k * (lx - level);
+    *logLevel = level;
+    return std::exp(level);
+}
+
+// Rate of the custom laws: the drawn shape at the distance d, squared, scaled by (1 - c).
+double CustomRate(YEnvelopeCurve& curve, double d, double c)
+{
+    const double v = curve.Evaluate(d);
+    return std::min((v * v + 1e-10) * (1.0 - c), 1.0);
+}
+
+// Release-time laws other than Manual update every 16th sample.
+constexpr uint8_t kLawInterval = 16;
+
+bool LawDue(YEnvelopeFollowerChannel& channel)
+{
+    if (++channel.lawCounter < kLawInterval)
+        return false;
+    channel.lawCounter = 0;
+    return true;
+}
+
+} // namespace
+
+double Coefficient(double samples) noexcept
+{
+    return std::abs(samples) < 1e-10 ? 0.0 : std::exp(-1.0 / samples);
+}
+
+double StepLog(YEnvelopeFollowerChannel&, double, double, double c, double lx, double* logLevel)
+{
+    const double level = lx + c * (*logLevel - lx);
+    *logLevel = level;
+    return std::exp(level);
+}
+
+double StepRoot(YEnvelopeFollowerChannel&, double e, double x, double c, double, double*)
+{
+    const double rx = std::sqrt(x);
+    const double r = rx + c * (std::sqrt(e) - rx);
+    return r * r;
+}
+
+double StepLogAdaptiveAttack(YEnvelopeFollowerChannel&, double e, double x, double c, double lx, double* logLevel)
+{
+    return LogUpdate(std::min((0.9 - e + x) * (1.0 - c), 1.0), lx, logLevel);
+}
+
+double StepLinear(YEnvelopeFollowerChannel&, double e, double x, double c, double, double*)
+{
+    return x + c * (e - x);
+}
+
+double StepPower(YEnvelopeFollowerChannel&, double e, double x, double c, double, double*)
+{
+    const double x2 = x * x;
+    return std::sqrt(x2 + c * (e * e - x2));
+}
+
+double StepLogSteepAttack(YEnvelopeFollowerChannel&, double e, double x, double c, double lx, double* logLevel)
+{
+    return LogUpdate(std::min((1.0 - c) * (4.0 * (x - e) + 0.9), 1.0), lx, logLevel);
+}
+
+double StepLogAdaptiveRelease(YEnvelopeFollowerChannel&, double e, double x, double c, double lx, double* logLevel)
+{
+    return LogUpdate(std::min((1.0 - c) * (e + 0.9 - x), 1.0), lx, logLevel);
+}
+
+double StepLogSteepRelease(YEnvelopeFollowerChannel&, double e, double x, double c, double lx, double* logLevel)
+{
+    const double m = std::max(2.1 * (e - x) + 0.7, 0.9);
+    return LogUpdate(std::min((1.0 - c) * m * m, 1.0), lx, logLevel);
+}
+
+double StepCustomAttack(YEnvelopeFollowerChannel& channel, double e, double x, double c, double, double*)
+{
+    const double k = CustomRate(channel.follower->CustomAttackCurve(), x - e, c);
+    return e + k * (x - e);
+}
+
+double StepCustomRelease(YEnvelopeFollowerChannel& channel, double e, double x, double c, double, double*)
+{
+    const double k = CustomRate(channel.follower->CustomReleaseCurve(), e - x, c);
+    return e + k * (x - e);
+}
+
+double StepCustomLogAttack(YEnvelopeFollowerChannel& channel, double e, double x, double c, double lx,
+                           double* logLevel)
+{
+    return LogUpdate(CustomRate(channel.follower->CustomAttackCurve(), x - e, c), lx, logLevel);
+}
+
+double StepCustomLogRelease(YEnvelopeFollowerChannel& channel, double e, double x, double c, double lx,
+                            double* logLevel)
+{
+    return LogUpdate(CustomRate(channel.follower->CustomReleaseCurve(), e - x, c), lx, logLevel);
+}
+
+double ReleaseManual(const YReleaseLaw&, YEnvelopeFollowerChannel&, double coefficient, double)
+{
+    return coefficient;
+}
+
+double ReleaseAutomatic(const YReleaseLaw& law, YEnvelopeFollowerChannel& channel, double coefficient, double e)
+{
+    if (!LawDue(channel))
+        return coefficient;
+    // The release time grows while the level stays above the threshold and shrinks below it, in
+    // proportion to the distance, between the shortest and the longest release.
+    double t = channel.releaseTime + law.span * (e - law.threshold);
+    t = e > law.threshold ? std::min(t, law.release) : std::max(t, law.minRelease);
+    channel.releaseTime = t;
+    return Coefficient(t);
+}
+
+double ReleaseAutomaticFast(const YReleaseLaw& law, YEnvelopeFollowerChannel& channel, double coefficient, double e)
+{
+    if (!LawDue(channel))
+        return coefficient;
+    const double t = e > law.threshold ? std::min(channel.releaseTime + law.span, law.release)
+                                       : std::max(channel.releaseTime + law.slope, law.minRelease);
+    channel.releaseTime = t;
+    return Coefficient(t);
+}
+
+double ReleaseLinear1(const YReleaseLaw& law, YEnvelopeFollowerChannel& channel, double coefficient, double e)
+{
+    if (!LawDue(channel))
+        return coefficient;
+    const double t = e > law.threshold ? law.minRelease + law.span * std::sqrt((e - law.threshold) * law.slope)
+                                       : law.minRelease;
+    return Coefficient(t * law.sampleRate);
+}
+
+double ReleaseLinear2(const YReleaseLaw& law, YEnvelopeFollowerChannel& channel, double coefficient, double e)
+{
+    if (!LawDue(channel))
+        return coefficient;
+    const double t = e > law.threshold ? law.minRelease + law.slope * std::min(e - law.threshold, 1.0)
+                                       : law.minRelease;
+    return Coefficient(std::max(t, 0.0001) * law.sampleRate);
+}
+
+double ReleaseLinear2ZeroThreshold(const YReleaseLaw& law, YEnvelopeFollowerChannel& channel, double coefficient,
+                                   double e)
+{
+    if (!LawDue(channel))
+        return coefficient;
+    const double t = law.minRelease + law.slope * std::min(e, 1.0);
+    return Coefficient(t * law.sampleRate);
+}
+
+} // namespace YFollowerLaws

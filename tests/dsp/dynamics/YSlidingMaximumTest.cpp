@@ -1,0 +1,48 @@
+#include "dsp/dynamics/YSlidingMaximum.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+TEST(YSlidingMaximumTest, SetLengthStartsTheWindowOver)
+{
+    YSlidingMaximum window;
+    window.SetLength(0, false);
+    EXPECT_EQ(window.Length(), 1);
+    window.SetLength(5, false);
+    EXPECT_EQ(window.Ring().Capacity(), 8);
+    EXPECT_EQ(window.DequeCount(), 1);
+    EXPECT_EQ(window.BackValue(), YSlidingMaximum::kEmptyBack);
+    window.Push(3.0f);
+    window.Push(1.0f);
+    window.SetLength(5, false); // unchanged: nothing happens
+    EXPECT_EQ(window.WriteIndex(), 2);
+    window.SetLength(5, true);
+    EXPECT_EQ(window.WriteIndex(), 0);
+    EXPECT_EQ(window.Ring()[0], 0.0f);
+    window.SetLength(2, false);
+    EXPECT_EQ(window.Ring().Capacity(), 2);
+}
+
+TEST(YSlidingMaximumTest, MatchesABruteForceMaximum)
+{
+    for (int32_t length : {1, 2, 3, 4, 7, 16, 33})
+    {
+        YSlidingMaximum window;
+        window.SetLength(length, false);
+        std::vector<float> history(static_cast<std::size_t>(length), 0.0f); // the zeroed ring
+        uint32_t seed = 12345u + static_cast<uint32_t>(length);
+        for (int i = 0; i < 2000; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            // Runs of equal values and falling stretches exercise both deque paths.
+            const float x = static_cast<float>((seed >> 24) % 9) * (i % 50 < 25 ? 1.0f : 0.5f);
+            history.push_back(x);
+            const float expected = *std::max_element(history.end() - length, history.end());
+            ASSERT_EQ(window.Push(x), expected) << length << " " << i;
+            ASSERT_LE(window.DequeCount(), length);
+        }
+    }
+}

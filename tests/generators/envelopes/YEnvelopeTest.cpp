@@ -1,0 +1,104 @@
+#include "generators/envelopes/YEnvelope.h"
+#include "generators/envelopes/YEnvelopeCurve.h"
+
+#include "foundation/core/YException.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+TEST(YEnvelopeTest, NewEnvelopeAndReset)
+{
+    YEnvelope envelope;
+    EXPECT_EQ(envelope.PointCount(), 0);
+    EXPECT_NE(envelope.Version(), -1);
+    envelope.SetRangeX(0.0, 4.0);
+    envelope.SetVersion(100);
+    envelope.Reset(0.2, 0.8);
+    ASSERT_EQ(envelope.PointCount(), 2);
+    EXPECT_EQ(envelope.Point(0).x, 0.0);
+    EXPECT_EQ(envelope.Point(0).y, 0.2);
+    EXPECT_EQ(envelope.Point(1).x, 4.0);
+    EXPECT_EQ(envelope.Point(1).y, 0.8);
+    EXPECT_EQ(envelope.Point(0).flags, 0x8D);
+    EXPECT_EQ(envelope.Point(1).flags, 0x8D);
+    EXPECT_EQ(envelope.Point(1).type, 1);
+    EXPECT_EQ(envelope.Version(), 102);
+}
+
+TEST(YEnvelopeTest, VersionWrapsThroughNegativeToZero)
+{
+    YEnvelope envelope;
+    envelope.SetVersion(INT_MAX);
+    envelope.BumpVersion();
+    EXPECT_LT(envelope.Version(), 0);
+    envelope.BumpVersion();
+    EXPECT_EQ(envelope.Version(), 0);
+}
+
+TEST(YEnvelopeTest, SortLimitAndDuplicates)
+{
+    YEnvelope envelope;
+    envelope.AddPoint(YEnvelopePoint(0.5, 0.1));
+    envelope.AddPoint(YEnvelopePoint(0.3, 0.2));
+    envelope.LimitPoints();
+    EXPECT_EQ(envelope.Point(1).x, 0.5); // lifted by the forward pass
+    envelope.DeleteAllPoints();
+    YEnvelopePoint fixed(0.5, 0.1);
+    fixed.flags |= YEnvelopePoint::kFixedX;
+    envelope.AddPoint(fixed);
+    envelope.AddPoint(YEnvelopePoint(0.3, 0.2));
+    envelope.LimitPoints();
+    EXPECT_EQ(envelope.Point(1).x, 0.5 + 1e-10);
+    envelope.DeleteAllPoints();
+    for (double x : {3.0, 1.0, 2.0, 2.0 + 5e-11})
+        envelope.AddPoint(YEnvelopePoint(x, x));
+    envelope.Point(3).y = 2.0;
+    envelope.SortPoints();
+    EXPECT_EQ(envelope.Point(0).x, 1.0);
+    EXPECT_EQ(envelope.Point(1).x, 2.0);
+    EXPECT_EQ(envelope.Point(3).x, 3.0);
+    envelope.RemoveDuplicatePoints();
+    EXPECT_EQ(envelope.PointCount(), 3);
+}
+
+TEST(YEnvelopeCurveTest, TwoPointsAndTheEnds)
+{
+    YEnvelope envelope;
+    EXPECT_EQ(envelope.Evaluate(0.3), 0.5); // no points: the middle of the y range
+    envelope.AddPoint(YEnvelopePoint(0.0, 0.0));
+    envelope.AddPoint(YEnvelopePoint(1.0, 1.0));
+    YEnvelopeCurve curve;
+    EXPECT_TRUE(curve.Build(envelope, false, false));
+    EXPECT_EQ(curve.SegmentCount(), 3);
+    EXPECT_EQ(curve.Evaluate(-5.0), 0.0);
+    EXPECT_EQ(curve.Evaluate(0.25), 0.25);
+    EXPECT_EQ(curve.Evaluate(7.0), 1.0);
+    envelope.SetVersion(5);
+    EXPECT_TRUE(curve.Build(envelope, false, false));
+    EXPECT_FALSE(curve.Build(envelope, false, false));
+    envelope.BumpVersion();
+    EXPECT_TRUE(curve.Build(envelope, false, false));
+    envelope.SetVersion(0);
+    EXPECT_TRUE(curve.Build(envelope, false, false));
+    const float in[] = {0.5f, -1.0f, 0.75f, 2.0f, 0.1f};
+    float out[5];
+    curve.Process(out, in, 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(out[i], static_cast<float>(curve.Evaluate(in[i])));
+}
+
+TEST(YEnvelopeCurveTest, CurvedShapes)
+{
+    YEnvelope envelope;
+    envelope.AddPoint(YEnvelopePoint(0.0, 0.0, 0.5)).type = YEnvelopePoint::kMode1;
+    envelope.AddPoint(YEnvelopePoint(1.0, 1.0));
+    EXPECT_DOUBLE_EQ(envelope.Evaluate(0.5), 0.375);
+    envelope.Point(0).type = YEnvelopePoint::kMode2;
+    envelope.Point(0).c = 1.0;
+    EXPECT_DOUBLE_EQ(envelope.Evaluate(0.5), 0.0625);
+    envelope.Point(0).c = -1.0;
+    EXPECT_DOUBLE_EQ(envelope.Evaluate(0.5), 1.0 - 0.0625);
+    envelope.Point(0).type = 13;
+    EXPECT_THROW(envelope.Evaluate(0.5), YException);
+}
