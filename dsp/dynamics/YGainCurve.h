@@ -1,0 +1,68 @@
+#pragma once
+
+#include "foundation/containers/YSmallArray.h"
+
+#include <cstdint>
+
+class YEnvelope;
+
+/// One processor of a transfer curve: a compressor acts above its threshold with its ratio, an
+/// expander below it, each limited to a range.
+struct YGainCurveProcessor
+{
+    /// Linear level of the threshold (above 0).
+    double threshold = 1.0;
+    /// Ratio; exactly 20 (within 1e-10) means infinite.
+    double ratio = 1.0;
+    /// Knee width, carried into both smoothing widths of the points this processor makes.
+    double knee = 0.0;
+    /// Range in dB; exactly 96 (within 1e-10) means unlimited.
+    double range = 96.0;
+    /// True for a compressor, false for an expander.
+    bool compress = true;
+};
+
+/// The gate of a transfer curve: below its threshold the curve falls in a straight line (in dB) to the
+/// floor level, reached width dB below the threshold.
+struct YGainCurveGate
+{
+    /// Linear level of the gate threshold.
+    double threshold = 0.0;
+    /// Knee width of the two gate points.
+    double knee = 0.0;
+    /// dB below the threshold at which the floor is reached.
+    double width = 0.0;
+    /// Linear output level below the gate (values below 1e-40 count as 1e-40).
+    double floor = 0.0;
+};
+
+/// A breakpoint of the transfer curve while it is worked out in dB.
+struct YCurveBreakpoint
+{
+    /// Input level, dB.
+    double x = 0.0;
+    /// Expander ratio acting below x; -1 for every other kind.
+    double belowRatio = -1.0;
+    /// Ratio of the span above x: the output rises by 1/ratio dB per input dB up to the next breakpoint.
+    double ratio = 1.0;
+    /// Knee width carried into the point.
+    double knee = 0.0;
+    /// Range, dB.
+    double range = 96.0;
+    /// Output level at x, dB.
+    double y = 0.0;
+};
+
+/// The growable breakpoint list of the gain-curve builder.
+using YCurveBreakpointArray = YSmallArray<YCurveBreakpoint, 0>;
+
+/// Sorts the breakpoints by x, stably: keys within 1e-10 keep their order (a comparison with NaN too).
+void SortCurvePoints(YCurveBreakpointArray& points);
+
+/// Builds the static transfer curve of a dynamics processor as the control points of an envelope
+/// (output level as a function of detector level, both linear), from count processors, an optional
+/// gate and the end level (dB) of the top breakpoint; addTop also adds a point at +64 dB on the
+/// extension of the last span. The envelope is expected empty: points are appended. Returns the
+/// smallest processor threshold (linear), 1.7e308 without processors. Set-up only: allocates.
+double BuildGainCurve(const YGainCurveProcessor* processors, int32_t count, const YGainCurveGate* gate,
+                      YEnvelope& envelope, double endLevel, bool addTop);

@@ -1,0 +1,201 @@
+#include "dsp/dynamics/YGainCurve.h"
+
+#include "generators/envelopes/YEnvelope.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+double Db(double level)
+{
+    return level <= 0.0 ? -140.0 : 20.0 * std::log10(level);
+}
+
+double FromDb(double db)
+{
+    return std::exp(db * 0.11512925464970228);
+}
+
+YGainCurveProcessor Processor(double thresholdDb, double ratio, double range, bool compress)
+{
+    YGainCurveProcessor p;
+    p.threshold = FromDb(thresholdDb);
+    p.ratio = ratio;
+    p.range = range;
+    p.compress = compress;
+    return p;
+}
+
+struct Point
+{
+    double xDb;
+    double yDb;
+};
+
+// The curve's points in dB (0 counts as -140 dB).
+std::vector<Point> Points(const YEnvelope& envelope)
+{
+    std::vector<Point> out;
+    for (int32_t i = 0; i < envelope.PointCount(); ++i)
+        out.push_back({Db(envelope.Point(i).x), Db(envelope.Point(i).y)});
+    return out;
+}
+
+void ExpectPoints(const YEnvelope& envelope, const std::vector<Point>& expected)
+{
+    const std::vector<Point> got = Points(envelope);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+    {
+        EXPECT_NEAR(got[i].xDb, expected[i].xDb, 1e-9) << i;
+        EXPECT_NEAR(got[i].yDb, expected[i].yDb, 1e-9) << i;
+    }
+}
+
+} // namespace
+
+TEST(YGainCurveTest, NoProcessorsGiveUnity)
+{
+    YEnvelope envelope;
+    EXPECT_EQ(BuildGainCurve(nullptr, 0, nullptr, envelope, 0.0, true), 1.7e308);
+    ASSERT_EQ(envelope.PointCount(), 3);
+    EXPECT_EQ(envelope.Point(0).x, 0.0);
+    EXPECT_EQ(envelope.Point(0).y, 0.0);
+    EXPECT_EQ(envelope.Point(1).x, 1.0);
+    EXPECT_EQ(envelope.Point(1).y, 1.0);
+    EXPECT_EQ(envelope.Point(2).x, 1584.893192461113);
+    EXPECT_NEAR(envelope.Point(2).y, 1584.893192461113, 1e-9);
+    EXPECT_TRUE(envelope.Point(0).flags & YEnvelopePoint::kFixedX);
+    EXPECT_TRUE(envelope.Point(2).flags & YEnvelopePoint::kFixedX);
+    EXPECT_FALSE(envelope.Point(1).flags & YEnvelopePoint::kFixedX);
+}
+
+TEST(YGainCurveTest, WorkedCurves)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<YGainCurveProcessor> processors;
+        std::vector<Point> expected; // after the origin point (0, 0)
+    };
+    const Case cases[] = {
+        {"compressor", {Processor(-20, 4, 96, true)}, {{-20, -20}, {0, -15}}},
+        {"infinite ratio", {Processor(-20, 20, 96, true)}, {{-20, -20}, {0, -20}}},
+        {"compressor range", {Processor(-20, 4, 6, true)}, {{-20, -20}, {-14, -18.5}, {0, -4.5}}},
+        {"expander range", {Processor(-40, 2, 20, false)}, {{-60, -80}, {-40, -40}, {0, 0}}},
+        {"expander", {Processor(-40, 2, 96, false)}, {{-90, -140}, {-40, -40}, {0, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        YEnvelope envelope;
+        const double smallest =
+            BuildGainCurve(c.processors.data(), static_cast<int32_t>(c.processors.size()), nullptr, envelope, 0.0, false);
+        EXPECT_DOUBLE_EQ(smallest, c.processors[0].threshold) << c.name;
+        std::vector<Point> expected{{-140, -140}};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        SCOPED_TRACE(c.name);
+        ExpectPoints(envelope, expected);
+    }
+}
+
+TEST(YGainCurveTest, InfiniteExpanderActsAsGate)
+{
+    const YGainCurveProcessor p = Processor(-40, 20, 96, false);
+    YEnvelope envelope;
+    BuildGainCurve(&p, 1, nullptr, envelope, 0.0, false);
+    const std::vector<Point> got = Points(envelope);
+    ASSERT_GE(got.size(), 3u);
+    // Straight down from the threshold to the floor.
+    EXPECT_NEAR(got[got.size() - 2].xDb, -40.0, 1e-9);
+    EXPECT_NEAR(got[got.size() - 2].yDb, -40.0, 1e-9);
+    EXPECT_NEAR(got[got.size() - 3].xDb, -40.0, 1e-9);
+    EXPECT_EQ(got[got.size() - 3].yDb, -140.0);
+}
+
+TEST(YGainCurveTest, GateOnAUnityCurve)
+{
+    YGainCurveGate gate;
+    gate.threshold = FromDb(-50);
+    gate.width = 10;
+    gate.floor = FromDb(-80);
+    gate.knee = 0.25;
+    YEnvelope envelope;
+    BuildGainCurve(nullptr, 0, &gate, envelope, 0.0, false);
+    ExpectPoints(envelope, {{-140, -140}, {-60, -80}, {-50, -50}, {0, 0}});
+    EXPECT_EQ(envelope.Point(1).SmoothX1, 0.25);
+    EXPECT_EQ(envelope.Point(2).SmoothX2, 0.25);
+}
+
+TEST(YGainCurveTest, KneeGoesIntoBothSmoothingWidths)
+{
+    YGainCurveProcessor p = Processor(-20, 4, 96, true);
+    p.knee = 0.4;
+    YEnvelope envelope;
+    BuildGainCurve(&p, 1, nullptr, envelope, 0.0, false);
+    EXPECT_EQ(envelope.Point(1).SmoothX1, 0.4);
+    EXPECT_EQ(envelope.Point(1).SmoothX2, 0.4);
+    EXPECT_EQ(envelope.Point(2).SmoothX1, 0.0);
+}
+
+TEST(YGainCurveTest, EndLevelAndTopPoint)
+{
+    const YGainCurveProcessor p = Processor(-20, 2, 96, true);
+    YEnvelope envelope;
+    BuildGainCurve(&p, 1, nullptr, envelope, 20.0, true);
+    // 20 dB end level: -20 + 40/2 = 0 dB; +64 dB continues at 1/2: 0 + 44/2 = 22 dB.
+    ExpectPoints(envelope, {{-140, -140}, {-20, -20}, {20, 0}, {64, 22}});
+}
+
+TEST(YGainCurveTest, SortKeepsNearEqualKeysInOrder)
+{
+    struct Case
+    {
+        std::vector<double> keys;
+        std::vector<double> expectedTags;
+    };
+    const Case cases[] = {
+        {{3, 1, 2}, {1, 2, 0}},
+        {{1.0 + 5e-11, 1.0}, {0, 1}},
+        {{1.0, 1.0 + 5e-11}, {0, 1}},
+        {{1.0 + 2e-10, 1.0}, {1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        YCurveBreakpointArray points;
+        for (std::size_t i = 0; i < c.keys.size(); ++i)
+        {
+            YCurveBreakpoint b;
+            b.x = c.keys[i];
+            b.y = static_cast<double>(i);
+            points.Add(b);
+        }
+        SortCurvePoints(points);
+        for (std::size_t i = 0; i < c.keys.size(); ++i)
+            EXPECT_EQ(points[static_cast<int32_t>(i)].y, c.expectedTags[i]);
+    }
+    for (int count : {0, 1, 4266, 4267})
+    {
+        YCurveBreakpointArray points;
+        for (int i = 0; i < count; ++i)
+        {
+            YCurveBreakpoint b;
+            b.x = static_cast<double>((i * 7919) % 1000);
+            b.y = i;
+            points.Add(b);
+        }
+        SortCurvePoints(points);
+        ASSERT_EQ(points.Count(), count);
+        for (int i = 1; i < count; ++i)
+        {
+            ASSERT_LE(points[i - 1].x, points[i].x);
+            if (points[i - 1].x == points[i].x)
+            {
+                ASSERT_LT(points[i - 1].y, points[i].y);
+            }
+        }
+    }
+}
