@@ -1,0 +1,197 @@
+#pragma once
+
+#include "foundation/containers/YVariant.h"
+#include "foundation/text/YHashedName.h"
+#include "foundation/text/YString.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class YStream;
+
+/// The key of an attribute: its name with the name hash worked out once. Build one from a constant
+/// with `YXMLAttributeKey::FromLiteral("Width")` (the text is not copied) and keep it for repeated
+/// look-ups.
+using YXMLAttributeKey = YHashedName;
+
+/// One attribute of a `YXMLNode`: a key and a value, linked in the node's attribute list.
+struct YXMLAttribute
+{
+    YXMLAttribute* m_previous = nullptr;
+    YXMLAttribute* m_next = nullptr;
+    YHashedName m_key;
+    YVariant m_value;
+
+    /// Storage comes from the process-wide attribute pool.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* storage) noexcept;
+};
+
+/// An element of a document tree: a name, one value, an ordered list of attributes and an ordered
+/// list of child elements (sub-items).
+///
+/// Every setting, preset, description and style lives in such a tree. Names compare ignoring case
+/// and accents; attribute keys compare by hash first. Look-ups are linear over the node's own
+/// lists; duplicates are allowed and the first match wins. The has-then-get protocol keeps the
+/// result of the last HasAttribute / HasSubItem test in the node, so the following get needs no
+/// second search. Nodes made with `new` come from the process-wide node pool (`Allocate`, `Free`);
+/// a root may also be a plain local object. A tree is not synchronised: one thread at a time uses
+/// it; the pools have their own locks, so different threads may work on different trees.
+class YXMLNode
+{
+public:
+    /// Document flag of a settings root: the document is a preset.
+    static constexpr uint8_t kPresetDocument = 1;
+    /// Document flag of a settings root: the preset randomiser is applying a mixed preset.
+    static constexpr uint8_t kRandomizerPass = 2;
+
+    /// A root without a name.
+    YXMLNode() noexcept = default;
+    /// A node with a copy of name; with a parent it is appended as the parent's last child.
+    YXMLNode(YXMLNode* parent, const YString& name);
+    YXMLNode(const YXMLNode&) = delete;
+    YXMLNode& operator=(const YXMLNode&) = delete;
+    /// Destroys the attributes, the value, the name and every child (returned to the node pool).
+    /// The node is not unlinked from a parent: use Delete() for a child.
+    ~YXMLNode();
+
+    /// Storage for one node from the process-wide node pool (the class's own allocation).
+    static void* Allocate(std::size_t size);
+    /// Returns storage taken with Allocate() to the node pool.
+    static void Free(void* storage) noexcept;
+    static void* operator new(std::size_t size) { return Allocate(size); }
+    static void operator delete(void* storage) noexcept { Free(storage); }
+
+    /// Unlinks this node from its parent, destroys it and returns it to the pool. Only for a node
+    /// that has a parent and was made with `new`; a root is left alone.
+    void Delete();
+    /// Destroys every child; the child list becomes empty.
+    void DeleteSubItems();
+    /// Value the empty text, no attributes, no children, caches and document flags cleared. The
+    /// name and the node's place in its parent stay.
+    void Clear();
+    /// Clear(), then a copy of source's name, value, attributes and (deeply) children. The node
+    /// keeps its parent and position.
+    void CopyFrom(const YXMLNode& source);
+    /// Sets each of source's attributes on this node (overwriting equal keys), then appends deep
+    /// copies of source's children. Name and value stay.
+    void AddFrom(const YXMLNode& source);
+
+    /// The element name.
+    const YString& GetName() const noexcept { return m_name; }
+    /// Replaces the element name.
+    void SetName(const YString& name) { m_name = name; }
+    /// The element's value (the empty text in a new node).
+    YVariant& Value() noexcept { return m_value; }
+    const YVariant& Value() const noexcept { return m_value; }
+
+    /// Links of the tree (nullptr where there is none).
+    YXMLNode* GetParent() const noexcept { return m_parent; }
+    YXMLNode* GetFirstChild() const noexcept { return m_firstChild; }
+    YXMLNode* GetLastChild() const noexcept { return m_lastChild; }
+    YXMLNode* GetNextSibling() const noexcept { return m_next; }
+    YXMLNode* GetPreviousSibling() const noexcept { return m_previous; }
+    int32_t GetChildCount() const noexcept { return m_childCount; }
+    /// The top of the tree, reached through the parent links.
+    const YXMLNode& GetRoot() const noexcept;
+
+    /// The attribute list in order (nullptr when empty).
+    const YXMLAttribute* GetFirstAttribute() const noexcept { return m_firstAttribute; }
+    int32_t GetAttributeCount() const noexcept { return m_attributeCount; }
+
+    /// The two document flags (kPresetDocument, kRandomizerPass) of this node; they matter on the
+    /// root of a settings document.
+    uint8_t GetDocumentFlags() const noexcept { return m_documentFlags; }
+    void SetDocumentFlags(uint8_t flags) noexcept { m_documentFlags = flags; }
+
+    /// Assigns value to the first attribute with an equal key, or appends a new one; returns the
+    /// stored value.
+    YVariant& SetAttribute(const YXMLAttributeKey& key, const YVariant& value);
+    /// Finds the first attribute with an equal key and keeps it (or none) for GetAttribute().
+    bool HasAttribute(const YXMLAttributeKey& key) noexcept;
+    /// The value of the attribute found by the last HasAttribute() on this node. Throws
+    /// `YException` "There is no attribute in the cache. Previous call to HasAttribute probably did
+    /// not succeed." (code 0) when that test found none.
+    YVariant& GetAttribute();
+    /// The value of the first attribute with an equal key. Throws `YException` "Could not find
+    /// required attribute ({0})." with the key's text (code 0). The cache is not touched.
+    YVariant& GetRequiredAttribute(const YXMLAttributeKey& key);
+    /// The first equal key's value as text, else defaultText. The cache is not touched.
+    YString GetAttributeString(const YXMLAttributeKey& key, const YString& defaultText) const;
+    /// Removes the first attribute with an equal key; nothing when there is none.
+    void RemoveAttribute(const YXMLAttributeKey& key);
+
+    /// Finds the first child named name and keeps it (or none) for GetSubItem().
+    bool HasSubItem(YStringRef name) noexcept;
+    /// Depth-first search below this node; the first match in pre-order is kept for GetSubItem()
+    /// on this node and on every node on the path down to it.
+    bool HasSubItemRecursive(YStringRef name) noexcept;
+    /// The node found by the last HasSubItem() / HasSubItemRecursive() on this node. Throws
+    /// `YException` "There is no subitem in the cache. Previous call to HasSubItem probably did not
+    /// succeed." (code 0) when that test found none.
+    YXMLNode* GetSubItem();
+    /// The first child named name, or nullptr; caches untouched.
+    YXMLNode* FindSubItem(YStringRef name) const noexcept;
+    /// The first child named name, else a new last child of that name.
+    YXMLNode* GetOrAddSubItem(const YString& name);
+    /// The first child named name. Throws `YException` "Could not find required subitem ({0})."
+    /// (code 0).
+    YXMLNode* GetRequiredSubItem(YStringRef name) const;
+    /// The first child named name whose attribute attributeName compares equal to value (its
+    /// attribute cache then holds that attribute), or nullptr. Every child examined has its
+    /// attribute cache set by the test.
+    YXMLNode* FindSubItemByAttribute(YStringRef name, const YString& attributeName, const YVariant& value);
+    /// FindSubItemByAttribute(), else a new last child named name with that attribute set.
+    YXMLNode* GetOrAddSubItemByAttribute(const YString& name, const YString& attributeName, const YVariant& value);
+    /// The first child named name whose value compares equal to text, or nullptr.
+    YXMLNode* FindSubItemByValue(YStringRef name, const YString& text) const;
+    /// Deletes every child named name; the others keep their order.
+    void RemoveSubItems(YStringRef name);
+    /// Deletes every child.
+    void RemoveAllSubItems() { DeleteSubItems(); }
+    /// The number of nodes named name at any depth below this node (the node itself not counted).
+    int32_t CountSubItemsRecursive(YStringRef name) const noexcept;
+
+    /// A length above 0 makes the value a buffer holding a copy of the bytes (deflated when compress
+    /// is set); otherwise the value becomes the empty text.
+    void SetValueData(const void* data, int64_t length, bool compress);
+    /// Writes the value's bytes (a buffer, or a buffer text) into target, inflated on request, then
+    /// seeks target to its start (a failing seek is ignored). An empty value writes nothing.
+    void WriteValueToStream(YStream& target, bool inflate) const;
+    /// Copies up to length of the value's bytes into buffer and returns their number. With fewer
+    /// bytes than length: mode 0 throws `YException` "Value doesn't have correct format." (code 0),
+    /// mode 1 leaves the rest, other modes zero it. An empty value gives 0 (the buffer zeroed unless
+    /// mode is 0). A failure to decode passes on in mode 0; other modes zero the buffer and give 0.
+    int64_t GetValueData(void* buffer, int32_t length, bool inflate, int32_t mode) const;
+
+    /// True when two element names are equal ignoring case and accents (the rule of every name look-up).
+    static bool NameEquals(YStringRef a, YStringRef b) noexcept;
+
+private:
+    YXMLAttribute* FindAttribute(const YXMLAttributeKey& key) const noexcept;
+    YXMLAttribute* AppendAttribute(const YXMLAttributeKey& key, const YVariant& value);
+    void AppendAttributeCopies(const YXMLNode& source);
+    void AppendChild(YXMLNode* child) noexcept;
+    void UnlinkChild(YXMLNode* child) noexcept;
+    void DestroyAttributes() noexcept;
+    void ForgetCachedNodesBelow(const YXMLNode* top, bool includeTop) noexcept;
+    void CopyChildrenFrom(const YXMLNode& source);
+    bool IsWithin(const YXMLNode& top) const noexcept;
+    static void DestroyDetached(YXMLNode* node) noexcept;
+    static YXMLNode* CopyShallow(const YXMLNode& source, YXMLNode* parent);
+
+    YXMLNode* m_previous = nullptr;
+    YXMLNode* m_next = nullptr;
+    YXMLNode* m_parent = nullptr;
+    YXMLNode* m_firstChild = nullptr;
+    YXMLNode* m_lastChild = nullptr;
+    int32_t m_childCount = 0;
+    YString m_name;
+    YVariant m_value;
+    YXMLAttribute* m_firstAttribute = nullptr;
+    YXMLAttribute* m_lastAttribute = nullptr;
+    int32_t m_attributeCount = 0;
+    YXMLAttribute* m_cachedAttribute = nullptr;
+    YXMLNode* m_cachedSubItem = nullptr;
+    uint8_t m_documentFlags = 0;
+};
