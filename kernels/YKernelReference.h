@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+class YBiquadFilter;
+struct YBiquadPairHolder;
+struct YBiquadState;
+
 /// The plain scalar form of every kernel slot: the definition of what the slot computes, written
 /// element by element, against which every instruction-set form is checked. Same arguments as the
 /// slot of the same name in YKernels. Unless stated, a destination may be the same block as a
@@ -131,5 +135,38 @@ void SubtractMix(float* dst, const float* src, int32_t n, float amount);
 void MaxMix(float* dst, const float* src, int32_t n, float amount);
 /// dst[i] += (min(src[i], dst[i]) - dst[i])*amount.
 void MinMix(float* dst, const float* src, int32_t n, float amount);
+
+// Filter runner kernels (double precision throughout; float blocks are widened and narrowed).
+// Every section output is limited to -100000..100000, and a NaN output becomes 0 and restarts
+// the section (or fourth-order pair) from silence. Source and destination may be the same block.
+
+/// One section over a double block, direct recursion per sample.
+void ProcessBiquadDouble(YBiquadFilter* section, YBiquadState* state, const double* src, double* dst, int32_t n);
+/// One section over a float block, computed in double, the state kept in double.
+void ProcessBiquadFloat(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n);
+/// One section whose fed-back output is blended by amount toward its soft clip; the output itself
+/// is the unsaturated, limited y.
+void ProcessBiquadSaturated(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n,
+                            double amount);
+/// y[m] = k x[m] + a y[m-1] in double, unlimited; returns the last output (y for an empty block).
+double OnePoleLowpass(float* dst, const float* src, int32_t n, double k, double a, double y);
+/// A pair's fourth-order section over a double block in place; state is x1..x4 then y1..y4.
+void ProcessFourthOrder(YBiquadPairHolder* holder, double* state, double* buffer, int32_t n);
+/// Writes the product of two sections into the holder and marks it changed.
+void MultiplyBiquads(YBiquadPairHolder* holder, const YBiquadFilter* first, const YBiquadFilter* second);
+/// Builds a section's block layout and clears its changed flag.
+void PrepareBiquadLayout(YBiquadFilter* section);
+/// Builds a pair's fourth-order block layout and clears its changed flag.
+void PrepareFourthOrderLayout(YBiquadPairHolder* holder);
+/// A float block through count sections in order: blocks of at least 8 samples run their first
+/// n rounded down to 4 in double through every section (consecutive pairs as fourth-order
+/// sections when allowPairs and the first section's pairAllowed are set and the pair has its
+/// holder), the rest sample by sample in groups of four sections narrowed to float between groups.
+/// With no sections the source is copied to a different destination.
+void ProcessBiquadCascade(YBiquadFilter* sections, YBiquadState* states, int32_t count, const float* src, float* dst,
+                          int32_t n, uint8_t allowPairs);
+/// ProcessBiquadCascade with the sections and states given by arrays of pointers.
+void ProcessBiquadCascadeIndirect(YBiquadFilter* const* sections, YBiquadState* const* states, int32_t count,
+                                  const float* src, float* dst, int32_t n, uint8_t allowPairs);
 
 } // namespace YKernelReference

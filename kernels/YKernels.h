@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+class YBiquadFilter;
+struct YBiquadPairHolder;
+struct YBiquadState;
+
 /// The process-wide table of block kernels. Each static member is one slot, named after its kernel
 /// and fixed by its slot number; calling it, e.g. `YKernels::Negate(x, n)`, costs one indirect call.
 /// A slot resolves to its SSE2, AVX2 or AVX-512 form at its first call (YKernelDispatch) and keeps
@@ -18,6 +22,7 @@ class YKernels
 public:
 #define Y_KERNEL_SLOT(number, name, signature) static YKernelSlot<number, signature> name;
 #include "kernels/detail/YKernelSlotList.h"
+
 #undef Y_KERNEL_SLOT
 
     /// Puts every slot back to its dispatcher. For tests that change the level cap or the probe.

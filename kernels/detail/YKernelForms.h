@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <type_traits>
 
+class YBiquadFilter;
+struct YBiquadPairHolder;
+struct YBiquadState;
+
 namespace YKernelsSse2
 {
 #define Y_KERNEL_SLOT(number, name, signature) std::type_identity_t<signature> name;

@@ -55,3 +55,15 @@ Y_KERNEL_SLOT(82, AddMix, void(float* dst, const float* src, int32_t n, float am
 Y_KERNEL_SLOT(83, SubtractMix, void(float* dst, const float* src, int32_t n, float amount))
 Y_KERNEL_SLOT(84, MaxMix, void(float* dst, const float* src, int32_t n, float amount))
 Y_KERNEL_SLOT(85, MinMix, void(float* dst, const float* src, int32_t n, float amount))
+
+// Filter runner kernels.
+Y_KERNEL_SLOT(147, ProcessBiquadDouble, void(YBiquadFilter* section, YBiquadState* state, const double* src, double* dst, int32_t n))
+Y_KERNEL_SLOT(148, ProcessBiquadFloat, void(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n))
+Y_KERNEL_SLOT(149, ProcessBiquadSaturated, void(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n, double amount))
+Y_KERNEL_SLOT(150, OnePoleLowpass, double(float* dst, const float* src, int32_t n, double k, double a, double y))
+Y_KERNEL_SLOT(151, ProcessFourthOrder, void(YBiquadPairHolder* holder, double* state, double* buffer, int32_t n))
+Y_KERNEL_SLOT(152, MultiplyBiquads, void(YBiquadPairHolder* holder, const YBiquadFilter* first, const YBiquadFilter* second))
+Y_KERNEL_SLOT(153, PrepareBiquadLayout, void(YBiquadFilter* section))
+Y_KERNEL_SLOT(154, PrepareFourthOrderLayout, void(YBiquadPairHolder* holder))
+Y_KERNEL_SLOT(155, ProcessBiquadCascade, void(YBiquadFilter* sections, YBiquadState* states, int32_t count, const float* src, float* dst, int32_t n, uint8_t allowPairs))
+Y_KERNEL_SLOT(156, ProcessBiquadCascadeIndirect, void(YBiquadFilter* const* sections, YBiquadState* const* states, int32_t count, const float* src, float* dst, int32_t n, uint8_t allowPairs))

@@ -1,0 +1,92 @@
+#include "bench/kernels/detail/BenchSupport.h"
+#include "kernels/YKernelReference.h"
+#include "kernels/detail/YKernelForms.h"
+#include "kernels/filters/YBiquadFilter.h"
+#include "kernels/filters/YBiquadState.h"
+
+using KernelBench::CountSamples;
+using KernelBench::Noise;
+
+namespace
+{
+
+template <auto Kernel>
+void BiquadFloatBench(benchmark::State& state)
+{
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto x = Noise<float>(n, 1);
+    std::vector<float> y(n);
+    YBiquadFilter section;
+    section.Set(YBiquadFilter::kPeak, 6.0, 1000.0, 48000.0, 1.0);
+    YBiquadState st{};
+    for (auto _ : state)
+    {
+        Kernel(&section, &st, x.data(), y.data(), n);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, n);
+}
+
+template <auto Kernel>
+void BiquadDoubleBench(benchmark::State& state)
+{
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto x = Noise<double>(n, 1);
+    std::vector<double> y(n);
+    YBiquadFilter section;
+    section.Set(YBiquadFilter::kLowPass, 0.0, 1000.0, 48000.0, 0.7);
+    YBiquadState st{};
+    for (auto _ : state)
+    {
+        Kernel(&section, &st, x.data(), y.data(), n);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, n);
+}
+
+// Time per sample and section: four sections, singly or as two fourth-order pairs.
+template <auto Kernel, bool Pairs>
+void CascadeBench(benchmark::State& state)
+{
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto x = Noise<float>(n, 1);
+    std::vector<float> y(n);
+    YBiquadFilter sections[4];
+    YBiquadState states[4];
+    for (int32_t i = 0; i < 4; ++i)
+        sections[i].Set(YBiquadFilter::kLowPass, 0.0, 2000.0 + 1000.0 * i, 48000.0, 0.7);
+    if (Pairs)
+        YBiquadFilter::AllowPairs(sections, 4);
+    for (auto _ : state)
+    {
+        Kernel(sections, states, 4, x.data(), y.data(), n, 1);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, 4 * static_cast<int64_t>(n));
+}
+
+template <auto Kernel>
+void OnePoleBench(benchmark::State& state)
+{
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto x = Noise<float>(n, 1);
+    std::vector<float> out(n);
+    double y = 0.0;
+    for (auto _ : state)
+    {
+        y = Kernel(out.data(), x.data(), n, 0.01, 0.99, y);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, n);
+}
+
+} // namespace
+
+BENCHMARK(BiquadFloatBench<YKernelsSse2::ProcessBiquadFloat>)->KERNEL_BENCH_LENGTHS;
+BENCHMARK(BiquadFloatBench<YKernelReference::ProcessBiquadFloat>)->KERNEL_BENCH_LENGTHS;
+BENCHMARK(BiquadDoubleBench<YKernelsSse2::ProcessBiquadDouble>)->KERNEL_BENCH_LENGTHS;
+BENCHMARK(CascadeBench<YKernelsSse2::ProcessBiquadCascade, false>)->KERNEL_BENCH_LENGTHS;
+BENCHMARK(CascadeBench<YKernelsSse2::ProcessBiquadCascade, true>)->KERNEL_BENCH_LENGTHS;
+BENCHMARK(CascadeBench<YKernelReference::ProcessBiquadCascade, false>)->KERNEL_BENCH_LENGTHS;
+BENCHMARK(OnePoleBench<YKernelsSse2::OnePoleLowpass>)->KERNEL_BENCH_LENGTHS;
+BENCHMARK(OnePoleBench<YKernelReference::OnePoleLowpass>)->KERNEL_BENCH_LENGTHS;

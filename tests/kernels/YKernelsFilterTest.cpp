@@ -1,0 +1,408 @@
+#include "kernels/YKernelReference.h"
+#include "kernels/YKernels.h"
+#include "kernels/detail/YKernelForms.h"
+#include "kernels/filters/YBiquadFilter.h"
+#include "kernels/filters/YBiquadPairHolder.h"
+#include "kernels/filters/YBiquadState.h"
+#include "tests/kernels/detail/KernelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace KernelTest;
+
+namespace
+{
+
+struct Design
+{
+    int32_t m_type;
+    double m_gain;
+    double m_frequency;
+    double m_q;
+};
+
+const Design kDesigns[] = {
+    {YBiquadFilter::kLowPass, 0.0, 1000.0, 0.7},  {YBiquadFilter::kPeak, 6.0, 1000.0, 2.0},
+    {YBiquadFilter::kHighShelf, -4.0, 8000.0, 0.7}, {YBiquadFilter::kHighPass6, 0.0, 200.0, 0.7},
+    {YBiquadFilter::kAllPass, 0.0, 5000.0, 0.5},  {YBiquadFilter::kNotch, 0.0, 3000.0, 4.0},
+    {YBiquadFilter::kLowShelf, 9.0, 150.0, 0.9},  {YBiquadFilter::kBandPass, 0.0, 12000.0, 1.5},
+};
+
+YBiquadFilter Section(const Design& d)
+{
+    YBiquadFilter f;
+    f.Set(d.m_type, d.m_gain, d.m_frequency, 48000.0, d.m_q);
+    return f;
+}
+
+// Doubles that may differ by the rounding of a different but equivalent evaluation order.
+template <typename T>
+void ExpectNearBlock(const T* expected, const T* actual, size_t count, double tolerance, const std::string& what)
+{
+    size_t reported = 0;
+    for (size_t i = 0; i < count && reported < 3; ++i)
+    {
+        const double e = static_cast<double>(expected[i]);
+        const double a = static_cast<double>(actual[i]);
+        if (std::isnan(e) && std::isnan(a))
+            continue;
+        if (!(std::fabs(e - a) <= tolerance * std::max(1.0, std::fabs(e))))
+        {
+            ADD_FAILURE() << what << " at " << i << ": expected " << e << " got " << a;
+            ++reported;
+        }
+    }
+}
+
+void ExpectNearState(const YBiquadState& e, const YBiquadState& a, double tolerance, const std::string& what)
+{
+    const double ev[4] = {e.m_y1, e.m_x1, e.m_y2, e.m_x2};
+    const double av[4] = {a.m_y1, a.m_x1, a.m_y2, a.m_x2};
+    ExpectNearBlock(ev, av, 4, tolerance, what + " state");
+}
+
+template <typename T>
+std::vector<T> Input(size_t count, uint32_t seed, bool specials)
+{
+    std::vector<T> v(count);
+    Fill(v.data(), count, seed, 1.0, specials);
+    return v;
+}
+
+class BiquadRunnerForms : public ::testing::TestWithParam<Design>
+{
+};
+
+TEST_P(BiquadRunnerForms, DoubleAndFloatRunnersMatchTheReference)
+{
+    const YBiquadFilter section = Section(GetParam());
+    for (const bool specials : {false, true})
+    {
+        for (const int32_t offset : Offsets())
+        {
+            for (const int32_t n : Lengths())
+            {
+                const std::string what = "n=" + std::to_string(n) + " offset=" + std::to_string(offset);
+                const auto srcD = Input<double>(static_cast<size_t>(n + 40), 7u + static_cast<uint32_t>(n), specials);
+                const auto srcF = Input<float>(static_cast<size_t>(n + 40), 9u + static_cast<uint32_t>(n), specials);
+                YBiquadFilter a = section;
+                YBiquadFilter b = section;
+                YBiquadState refState{0.1, -0.2, 0.05, 0.3};
+                YBiquadState sseState = refState;
+                GuardedBuffer<double> refOut(n + 40 + 3);
+                GuardedBuffer<double> sseOut(n + 40 + 3);
+                // Two calls in a row, so that the state carries between blocks.
+                YKernelReference::ProcessBiquadDouble(&a, &refState, srcD.data(), refOut.Data() + offset, n);
+                YKernelReference::ProcessBiquadDouble(&a, &refState, srcD.data() + n, refOut.Data() + offset + n, 37);
+                YKernelsSse2::ProcessBiquadDouble(&b, &sseState, srcD.data(), sseOut.Data() + offset, n);
+                YKernelsSse2::ProcessBiquadDouble(&b, &sseState, srcD.data() + n, sseOut.Data() + offset + n, 37);
+                ExpectNearBlock(refOut.Storage().data(), sseOut.Storage().data(), refOut.Storage().size(), 1e-8,
+                                "double " + what);
+                ExpectNearState(refState, sseState, 1e-8, "double " + what);
+                EXPECT_TRUE(sseOut.GuardsIntact());
+
+                YBiquadState refF{};
+                YBiquadState sseF{};
+                GuardedBuffer<float> refFloat(n + 3);
+                GuardedBuffer<float> sseFloat(n + 3);
+                YKernelReference::ProcessBiquadFloat(&a, &refF, srcF.data(), refFloat.Data() + offset, n);
+                YKernels::ProcessBiquadFloat(&b, &sseF, srcF.data(), sseFloat.Data() + offset, n);
+                ExpectNearBlock(refFloat.Storage().data(), sseFloat.Storage().data(), refFloat.Storage().size(), 1e-6,
+                                "float " + what);
+                ExpectNearState(refF, sseF, 1e-8, "float " + what);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+TEST_P(BiquadRunnerForms, RunsInPlace)
+{
+    YBiquadFilter section = Section(GetParam());
+    auto data = Input<float>(100, 3, false);
+    std::vector<float> expected(100);
+    YBiquadState s1{};
+    YBiquadState s2{};
+    YKernels::ProcessBiquadFloat(&section, &s1, data.data(), expected.data(), 100);
+    YKernels::ProcessBiquadFloat(&section, &s2, data.data(), data.data(), 100);
+    for (int32_t i = 0; i < 100; ++i)
+        EXPECT_EQ(data[i], expected[i]);
+}
+
+TEST_P(BiquadRunnerForms, SaturatedRunnerMatchesTheReference)
+{
+    YBiquadFilter section = Section(GetParam());
+    for (const int32_t n : Lengths())
+    {
+        const auto src = Input<float>(static_cast<size_t>(n), 21u, true);
+        for (const double amount : {0.0, 0.4, 1.0})
+        {
+            std::vector<float> ref(n);
+            std::vector<float> sse(n);
+            YBiquadState rs{};
+            YBiquadState ss{};
+            YKernelReference::ProcessBiquadSaturated(&section, &rs, src.data(), ref.data(), n, amount);
+            YKernels::ProcessBiquadSaturated(&section, &ss, src.data(), sse.data(), n, amount);
+            ExpectNearBlock(ref.data(), sse.data(), ref.size(), 0.0, "saturated n=" + std::to_string(n));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, BiquadRunnerForms, ::testing::ValuesIn(kDesigns));
+
+TEST(BiquadRunners, UnstableSectionSaturatesAtTheLimit)
+{
+    YBiquadFilter section;
+    section.m_b0 = 1.0;
+    section.m_fb1 = 2.0;
+    for (auto run : {YKernelReference::ProcessBiquadFloat, YKernelsSse2::ProcessBiquadFloat})
+    {
+        std::vector<float> x(64, 0.0f);
+        x[0] = 1.0f;
+        YBiquadState state{};
+        run(&section, &state, x.data(), x.data(), 64);
+        EXPECT_EQ(x[30], 100000.0f);
+        EXPECT_EQ(x[63], 100000.0f);
+        EXPECT_EQ(state.m_y1, 100000.0);
+    }
+    std::vector<double> d(33, 0.0);
+    d[0] = 1.0;
+    YBiquadState state{};
+    YKernels::ProcessBiquadDouble(&section, &state, d.data(), d.data(), 33);
+    EXPECT_EQ(d[32], 100000.0);
+}
+
+TEST(BiquadRunners, NaNBecomesSilenceAndTheSectionRecovers)
+{
+    YBiquadFilter section;
+    section.Set(YBiquadFilter::kLowPass, 0.0, 1000.0, 48000.0, 0.7);
+    for (auto run : {YKernelReference::ProcessBiquadFloat, YKernelsSse2::ProcessBiquadFloat})
+    {
+        std::vector<float> x(64, 0.5f);
+        x[10] = std::numeric_limits<float>::quiet_NaN();
+        YBiquadState state{};
+        run(&section, &state, x.data(), x.data(), 64);
+        EXPECT_EQ(x[10], 0.0f);
+        for (float v : x)
+        {
+            EXPECT_FALSE(std::isnan(v));
+            EXPECT_LT(std::fabs(v), 1.0f);
+        }
+        EXPECT_FALSE(std::isnan(state.m_y1));
+    }
+}
+
+TEST(BiquadRunners, SaturatedFeedbackIsLimitedAndSoftClipped)
+{
+    YBiquadFilter section;
+    section.m_b0 = 1.0;
+    section.m_fb1 = 0.5;
+    const float big[2] = {1e9f, 0.0f};
+    float out[2];
+    YBiquadState state{};
+    YKernels::ProcessBiquadSaturated(&section, &state, big, out, 1, 1.0);
+    EXPECT_EQ(out[0], 100000.0f);
+    EXPECT_NEAR(state.m_y1, 0.016643047382363805 * 100000.0 + 0.9461024711289657, 1e-9);
+    YBiquadState plain{};
+    YBiquadState saturated{};
+    const float small[3] = {0.25f, -0.5f, 0.125f};
+    float a[3];
+    float b[3];
+    YKernels::ProcessBiquadFloat(&section, &plain, small, a, 3);
+    YKernels::ProcessBiquadSaturated(&section, &saturated, small, b, 3, 0.0);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(a[i], b[i], 1e-7);
+}
+
+TEST(BiquadRunners, OnePoleMatchesTheReferenceAndReturnsTheLastOutput)
+{
+    const float x[3] = {1.0f, 0.5f, -0.25f};
+    float dst[3];
+    EXPECT_EQ(YKernels::OnePoleLowpass(dst, x, 0, 0.1, 0.9, 0.75), 0.75);
+    const double last = YKernels::OnePoleLowpass(dst, x, 3, 0.1, 0.9, 0.0);
+    const double y0 = 0.1;
+    const double y1 = 0.1 * 0.5 + 0.9 * y0;
+    const double y2 = 0.1 * -0.25 + 0.9 * y1;
+    EXPECT_NEAR(last, y2, 1e-15);
+    EXPECT_EQ(dst[2], static_cast<float>(last));
+    for (const int32_t n : Lengths())
+    {
+        const auto src = Input<float>(static_cast<size_t>(n), 5u, false);
+        std::vector<float> ref(n);
+        std::vector<float> sse(n);
+        const double r = YKernelReference::OnePoleLowpass(ref.data(), src.data(), n, 0.02, 0.98, 0.3);
+        const double s = YKernelsSse2::OnePoleLowpass(sse.data(), src.data(), n, 0.02, 0.98, 0.3);
+        EXPECT_NEAR(r, s, 1e-12);
+        ExpectNearBlock(ref.data(), sse.data(), ref.size(), 1e-6, "one-pole n=" + std::to_string(n));
+    }
+}
+
+// A chain of sections designed afresh for every run, since running a pair changes its records.
+struct Chain
+{
+    explicit Chain(int32_t count, bool pairs) : m_sections(count), m_states(count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            m_sections[i] = Section(kDesigns[i % 8]);
+        if (pairs && count > 0)
+            YBiquadFilter::AllowPairs(m_sections.data(), count);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            m_sectionPointers.push_back(&m_sections[i]);
+            m_statePointers.push_back(&m_states[i]);
+        }
+    }
+
+    std::vector<YBiquadFilter> m_sections;
+    std::vector<YBiquadState> m_states;
+    std::vector<YBiquadFilter*> m_sectionPointers;
+    std::vector<YBiquadState*> m_statePointers;
+};
+
+TEST(BiquadCascade, EveryFormMatchesTheReference)
+{
+    for (const bool pairs : {false, true})
+    {
+        for (int32_t count = 0; count <= 9; ++count)
+        {
+            for (const int32_t n : Lengths())
+            {
+                const std::string what = "pairs=" + std::to_string(pairs) + " count=" + std::to_string(count) +
+                                         " n=" + std::to_string(n);
+                const auto src = Input<float>(static_cast<size_t>(2 * n + 8), 31u, false);
+                Chain ref(count, pairs);
+                Chain sse(count, pairs);
+                Chain indirect(count, pairs);
+                std::vector<float> refOut(2 * n + 8, -7.0f);
+                std::vector<float> sseOut(2 * n + 8, -7.0f);
+                std::vector<float> indOut(2 * n + 8, -7.0f);
+                for (int32_t call = 0; call < 2; ++call)
+                {
+                    YKernelReference::ProcessBiquadCascade(ref.m_sections.data(), ref.m_states.data(), count,
+                                                           src.data() + call * n, refOut.data() + call * n, n, 1);
+                    YKernels::ProcessBiquadCascade(sse.m_sections.data(), sse.m_states.data(), count,
+                                                   src.data() + call * n, sseOut.data() + call * n, n, 1);
+                    YKernels::ProcessBiquadCascadeIndirect(indirect.m_sectionPointers.data(),
+                                                           indirect.m_statePointers.data(), count,
+                                                           src.data() + call * n, indOut.data() + call * n, n, 1);
+                }
+                ExpectNearBlock(refOut.data(), sseOut.data(), refOut.size(), 1e-5, what);
+                for (size_t i = 0; i < sseOut.size(); ++i)
+                    ASSERT_EQ(sseOut[i], indOut[i]) << what << " indirect at " << i;
+                for (int32_t i = 0; i < count; ++i)
+                    ExpectNearState(ref.m_states[i], sse.m_states[i], 1e-7, what);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+TEST(BiquadCascade, EqualsTheSectionsRunOneAtATime)
+{
+    for (const int32_t n : {7, 9, 64, 1000})
+    {
+        for (const bool pairs : {false, true})
+        {
+            Chain chain(5, pairs);
+            const auto src = Input<float>(static_cast<size_t>(n), 41u, false);
+            std::vector<float> cascade(n);
+            YKernels::ProcessBiquadCascade(chain.m_sections.data(), chain.m_states.data(), 5, src.data(),
+                                           cascade.data(), n, 1);
+            std::vector<float> single = src;
+            std::vector<double> wide(src.begin(), src.end());
+            for (int32_t i = 0; i < 5; ++i)
+            {
+                YBiquadFilter s = Section(kDesigns[i]);
+                YBiquadState st{};
+                YKernelReference::ProcessBiquadDouble(&s, &st, wide.data(), wide.data(), n);
+            }
+            for (int32_t i = 0; i < n; ++i)
+                single[i] = static_cast<float>(wide[i]);
+            // The fourth-order form of a pair and the narrowing between groups round differently.
+            ExpectNearBlock(single.data(), cascade.data(), single.size(), 1e-4,
+                            "n=" + std::to_string(n) + " pairs=" + std::to_string(pairs));
+        }
+    }
+}
+
+TEST(BiquadCascade, NoSectionsCopiesAndEmptyBlocksDoNothing)
+{
+    const float src[5] = {1, 2, 3, 4, 5};
+    float dst[5] = {0, 0, 0, 0, 0};
+    YKernels::ProcessBiquadCascade(nullptr, nullptr, 0, src, dst, 0, 1);
+    EXPECT_EQ(dst[0], 0.0f);
+    YKernels::ProcessBiquadCascade(nullptr, nullptr, 0, src, dst, 5, 1);
+    EXPECT_EQ(dst[4], 5.0f);
+    YKernels::ProcessBiquadCascade(nullptr, nullptr, 0, dst, dst, 5, 1);
+    EXPECT_EQ(dst[4], 5.0f);
+}
+
+TEST(BiquadCascade, PairsNeedTheFirstSectionsPermissionAndStartFromSilence)
+{
+    Chain chain(2, true);
+    chain.m_sections[0].m_pairAllowed = 0;
+    chain.m_states[0] = {0.5, 0.5, 0.5, 0.5};
+    std::vector<float> x(16, 0.0f);
+    YKernels::ProcessBiquadCascade(chain.m_sections.data(), chain.m_states.data(), 2, x.data(), x.data(), 16, 1);
+    EXPECT_NE(x[0], 0.0f);
+    EXPECT_EQ(chain.m_sections[0].m_pairHolder->m_fresh, 1);
+
+    Chain paired(2, true);
+    paired.m_states[0] = {0.5, 0.5, 0.5, 0.5};
+    std::vector<float> y(16, 0.0f);
+    YKernels::ProcessBiquadCascade(paired.m_sections.data(), paired.m_states.data(), 2, y.data(), y.data(), 16, 1);
+    EXPECT_EQ(y[0], 0.0f);
+    EXPECT_EQ(paired.m_sections[0].m_pairHolder->m_fresh, 0);
+}
+
+TEST(BiquadCascade, FourthOrderPairsAreLimitedInEveryForm)
+{
+    YBiquadPairHolder h;
+    h.m_b0 = 1.0;
+    h.m_fb1 = 2.0;
+    for (auto run : {YKernelReference::ProcessFourthOrder, YKernelsSse2::ProcessFourthOrder})
+    {
+        std::vector<double> x(64, 0.0);
+        x[0] = 1.0;
+        double state[8] = {};
+        run(&h, state, x.data(), 64);
+        EXPECT_EQ(x[63], 100000.0);
+        x.assign(64, 0.25);
+        x[5] = std::numeric_limits<double>::quiet_NaN();
+        h.m_fb1 = 0.5;
+        double calm[8] = {};
+        run(&h, calm, x.data(), 64);
+        EXPECT_EQ(x[5], 0.0);
+        EXPECT_FALSE(std::isnan(calm[4]));
+        h.m_fb1 = 2.0;
+    }
+}
+
+TEST(BiquadCascade, FourthOrderFormsMatchTheReference)
+{
+    YBiquadFilter a = Section(kDesigns[1]);
+    YBiquadFilter b = Section(kDesigns[5]);
+    YBiquadPairHolder h;
+    YKernels::MultiplyBiquads(&h, &a, &b);
+    for (const int32_t n : Lengths())
+    {
+        auto ref = Input<double>(static_cast<size_t>(n), 13u, true);
+        auto sse = ref;
+        double rs[8] = {0.1, 0.2, 0.3, 0.4, 0.0, -0.1, 0.05, 0.0};
+        double ss[8];
+        std::copy(rs, rs + 8, ss);
+        YKernelReference::ProcessFourthOrder(&h, rs, ref.data(), n);
+        YKernelsSse2::ProcessFourthOrder(&h, ss, sse.data(), n);
+        ExpectNearBlock(ref.data(), sse.data(), ref.size(), 1e-10, "n=" + std::to_string(n));
+        ExpectNearBlock(rs, ss, 8, 1e-10, "state n=" + std::to_string(n));
+    }
+}
+
+} // namespace
