@@ -3,8 +3,8 @@
 #include "dsp/delay/YDelayLine.h"
 #include "platform/primitives/YVec.h"
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace
 {
@@ -106,11 +106,8 @@ void YMovingAverage::ResizeKeepingContent(double length, bool keepNegative)
     if (m_position > 0 && count > 0)
     {
         // Oldest value first: values[position..N-1] move to the front, values[0..position-1] follow.
-        std::vector<float> head(static_cast<std::size_t>(m_position));
         float* values = m_values.Data();
-        std::memcpy(head.data(), values, sizeof(float) * static_cast<std::size_t>(m_position));
-        YVec::Move(values + m_position, values, count - m_position);
-        std::memcpy(values + (count - m_position), head.data(), sizeof(float) * static_cast<std::size_t>(m_position));
+        std::rotate(values, values + m_position, values + count);
     }
     ResizeResampled(m_values, n);
     if (!keepNegative)

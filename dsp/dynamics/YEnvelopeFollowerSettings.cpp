@@ -1,37 +1,20 @@
 #include "dsp/dynamics/YEnvelopeFollowerSettings.h"
 
+#include "foundation/core/YStringSwitch.h"
+
 namespace
 {
 
-const char* const kSpeedModeNames[] = {
+const char* const kSpeedModeNames[8] = {
     "Slowest", "Slow", "Medium", "Fast", "Fastest", "Extreme", "Custom", "Custom (logarithmic)",
 };
 
-const char* const kReleaseTimeModeNames[] = {
+const char* const kReleaseTimeModeNames[6] = {
     "Manual", "Automatic", "Automatic fast", "Linear 1", "Linear 2", "Opto",
 };
 
-char16_t Lower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
-// The names are plain ASCII, so folding A-Z is the whole of the case rule they need.
-int32_t FindName(const char* const* names, int32_t count, const char16_t* text, int32_t length)
-{
-    if (text == nullptr || length < 0)
-        return -1;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const char* name = names[i];
-        int32_t k = 0;
-        while (k < length && name[k] != '\0' && Lower(text[k]) == Lower(static_cast<char16_t>(name[k])))
-            ++k;
-        if (k == length && name[k] == '\0')
-            return i;
-    }
-    return -1;
-}
+const YStringSwitch<8> kSpeedModes(kSpeedModeNames);
+const YStringSwitch<6> kReleaseTimeModes(kReleaseTimeModeNames);
 
 } // namespace
 
@@ -63,12 +46,12 @@ const char* YEnvelopeFollowerSettings::ReleaseTimeModeName(int32_t mode) noexcep
     return mode >= 0 && mode < 6 ? kReleaseTimeModeNames[mode] : nullptr;
 }
 
-int32_t YEnvelopeFollowerSettings::FindSpeedMode(const char16_t* text, int32_t length) noexcept
+int32_t YEnvelopeFollowerSettings::FindSpeedMode(YStringRef text)
 {
-    return FindName(kSpeedModeNames, 8, text, length);
+    return kSpeedModes.Find(text);
 }
 
-int32_t YEnvelopeFollowerSettings::FindReleaseTimeMode(const char16_t* text, int32_t length) noexcept
+int32_t YEnvelopeFollowerSettings::FindReleaseTimeMode(YStringRef text)
 {
-    return FindName(kReleaseTimeModeNames, 6, text, length);
+    return kReleaseTimeModes.Find(text);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/text/YString.h"
+
 #include <cstdint>
 
 /// Smoothing laws of the follower's attack and release (stored by name).
@@ -41,10 +43,10 @@ public:
     static const char* SpeedModeName(int32_t mode) noexcept;
     /// The stored name of a release-time mode, or null outside 0..5.
     static const char* ReleaseTimeModeName(int32_t mode) noexcept;
-    /// Index of a speed-mode name, matched without regard to case; -1 when it is not a name.
-    static int32_t FindSpeedMode(const char16_t* text, int32_t length) noexcept;
-    /// Index of a release-time-mode name, matched without regard to case; -1 when it is not a name.
-    static int32_t FindReleaseTimeMode(const char16_t* text, int32_t length) noexcept;
+    /// Index of a speed-mode name, matched without regard to case and accents; -1 when it is not a name.
+    static int32_t FindSpeedMode(YStringRef text);
+    /// Index of a release-time-mode name, matched without regard to case and accents; -1 when it is not a name.
+    static int32_t FindReleaseTimeMode(YStringRef text);
 
     /// Sample rate in Hz; the owner sets it before Prepare.
     double sampleRate = 0.0;

@@ -1,10 +1,10 @@
 #include "generators/envelopes/YEnvelope.h"
 
+#include "foundation/core/YGlobalRandom.h"
+
 #include "generators/envelopes/YEnvelopeCurve.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 
 namespace
@@ -12,18 +12,11 @@ namespace
 
 constexpr double kSamePosition = 1e-10;
 
-// The versions of different envelopes must almost never meet, so each starts from a draw of one
-// process-wide 48-bit linear congruential generator seeded from the clock.
+// The versions of different envelopes must almost never meet, so each starts from a draw of the
+// framework's random generator.
 int32_t DrawVersion()
 {
-    static std::atomic<uint64_t> state{
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) & 0xFFFFFFFFFFFFull};
-    uint64_t current = state.load(std::memory_order_relaxed);
-    uint64_t next = 0;
-    do
-        next = (current * 25214903917ull + 11ull) & 0xFFFFFFFFFFFFull;
-    while (!state.compare_exchange_weak(current, next, std::memory_order_relaxed));
-    const uint32_t draw = static_cast<uint32_t>(next >> 16);
+    const uint32_t draw = YGlobalRandom::Next();
     return draw == 0xFFFFFFFFu ? 0 : static_cast<int32_t>(draw);
 }
 

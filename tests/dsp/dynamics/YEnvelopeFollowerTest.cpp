@@ -531,9 +531,9 @@ TEST(YEnvelopeFollowerTest, ResetShapesGivesFlatShapes)
 
 TEST(YEnvelopeFollowerTest, ModeNamesMatchWithoutCase)
 {
-    EXPECT_EQ(YEnvelopeFollowerSettings::FindReleaseTimeMode(u"oPTO", 4), 5);
-    EXPECT_EQ(YEnvelopeFollowerSettings::FindSpeedMode(u"custom (LOGARITHMIC)", 20), 7);
-    EXPECT_EQ(YEnvelopeFollowerSettings::FindSpeedMode(u"Fas", 3), -1);
+    EXPECT_EQ(YEnvelopeFollowerSettings::FindReleaseTimeMode(YString(u"oPTO").Ref()), 5);
+    EXPECT_EQ(YEnvelopeFollowerSettings::FindSpeedMode(YString(u"custom (LOGARITHMIC)").Ref()), 7);
+    EXPECT_EQ(YEnvelopeFollowerSettings::FindSpeedMode(YString(u"Fas").Ref()), -1);
     EXPECT_STREQ(YEnvelopeFollowerSettings::ReleaseTimeModeName(2), "Automatic fast");
     EXPECT_EQ(YEnvelopeFollowerSettings::SpeedModeName(8), nullptr);
 }
