@@ -57,6 +57,7 @@ private:
 template <int32_t N> class YBasicString;
 class YCharFilter;
 class YColor;
+class YMemoryBlock;
 
 /// The framework's text: UTF-16 units with a signed 32-bit length and room for 59 units inside.
 using YString = YBasicString<60>;
@@ -223,6 +224,19 @@ public:
     void RemoveIf(const YCharFilter& filter);
     /// Keeps only '0'-'9', 'A'-'Z' and 'a'-'z'.
     void MakeUnique();
+
+    /// The UTF-8 bytes of the text in a new owned block, with a zero byte at the end when terminate
+    /// is set. Surrogates without their partner are dropped; U+10FE01 to U+10FEFF (the pairs
+    /// DBFF DE01 to DBFF DEFF) stand for the single raw bytes 01 to FF and are written as them.
+    YMemoryBlock ToUTF8(bool terminate) const;
+    /// The UTF-16 units of the text, two bytes each, with a zero unit when terminate is set. For
+    /// `Inline` and `Shared` texts the block borrows the string's own units (nothing is copied; valid
+    /// while the string lives unchanged and unmoved); a literal's bytes are widened into an owned block.
+    YMemoryBlock ToUTF16Buffer(bool terminate) const;
+    /// The 8-bit form of every character, with a zero byte when terminate is set: characters below
+    /// 256 are their byte, others the low byte of their base letter (U+0100 gives 'A', U+20AC 0xAC).
+    /// A literal's block borrows its own bytes; otherwise the block is owned.
+    YMemoryBlock ToLatin1(bool terminate) const;
 
     /// The decimal number at the start of the text: leading white space, an optional sign, digits
     /// with an optional fraction and exponent (also the infinity, not-a-number and hexadecimal
