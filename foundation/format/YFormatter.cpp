@@ -1,48 +1,17 @@
 #include "foundation/format/YFormatter.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/format/detail/YPlaceholderReader.h"
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
+
+using YPlaceholderReader::At;
 
 namespace
 {
 // Literal characters are moved into the result in batches of this many units.
 constexpr int32_t kLiteralBatch = 255;
-
-[[noreturn]] void ThrowUnterminated()
-{
-    throw YException("Formatting string ends in an argument specification.", YException::kGeneral);
-}
-
-// Character i of the format; 0 past the end, so that the end and a zero unit both end the format.
-template <typename Char> char16_t At(const Char* format, int32_t length, int32_t i) noexcept
-{
-    return i < length ? static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(format[i])) : u'\0';
-}
-
-// Reads an optional '-' and decimal digits from at most maxChars characters at i, advancing i past
-// them; no digits give 0.
-template <typename Char> int32_t ReadNumber(const Char* format, int32_t length, int32_t& i, int32_t maxChars) noexcept
-{
-    int32_t used = 0;
-    bool negative = false;
-    if (used < maxChars && At(format, length, i) == '-')
-    {
-        negative = true;
-        ++i;
-        ++used;
-    }
-    int32_t value = 0;
-    for (char16_t c = At(format, length, i); used < maxChars && c >= '0' && c <= '9'; c = At(format, length, i))
-    {
-        value = value * 10 + (c - '0');
-        ++i;
-        ++used;
-    }
-    return negative ? -value : value;
-}
 } // namespace
 
 YException::YException(const YString& context, const YFormatter& formatter, int32_t code)
@@ -105,7 +74,7 @@ template <typename Char> void YFormatter::Parse(const Char* format, int32_t leng
 template <typename Char>
 int32_t YFormatter::ParsePlaceholder(const Char* format, int32_t length, int32_t i, int32_t position)
 {
-    const int32_t index = ReadNumber(format, length, i, 3);
+    const int32_t index = YPlaceholderReader::ReadIndex(format, length, i);
     // An index outside the table still has its options read, into a slot that nothing uses.
     Slot ignored = kUnseen;
     Slot* slot = &ignored;
@@ -122,35 +91,7 @@ int32_t YFormatter::ParsePlaceholder(const Char* format, int32_t length, int32_t
                 ++slot->m_tieOrder;
         }
     }
-
-    for (;;)
-    {
-        const char16_t c = At(format, length, i);
-        if (c == 0)
-            ThrowUnterminated();
-        ++i;
-        switch (c)
-        {
-        case '}':
-            return i;
-        case '+':
-            slot->m_flags |= kPlusFlag;
-            break;
-        case 'x':
-            slot->m_flags |= kHexFlag;
-            break;
-        case '.':
-            slot->m_decimals = static_cast<uint8_t>(ReadNumber(format, length, i, 2));
-            break;
-        case '0':
-        case ' ':
-            slot->m_pad = static_cast<uint8_t>(c);
-            slot->m_width = static_cast<uint8_t>(ReadNumber(format, length, i, 2));
-            break;
-        default:
-            break;
-        }
-    }
+    return YPlaceholderReader::ReadOptions(format, length, i, slot->m_options);
 }
 
 void YFormatter::AppendLiteral(const char16_t* units, int32_t count)
@@ -219,11 +160,11 @@ YFormatter& YFormatter::ArgInt(int64_t value)
     const int32_t s = TakeSlot();
     if (s < 0)
         return *this;
-    const Slot& slot = m_slots[s];
+    const YPlaceholderOptions& slot = m_slots[s].m_options;
     YString digits;
-    digits.FromInteger(value, (slot.m_flags & kHexFlag) != 0 ? 16 : 10, static_cast<int8_t>(slot.m_width),
+    digits.FromInteger(value, (slot.m_flags & YPlaceholderOptions::kHexFlag) != 0 ? 16 : 10, static_cast<int8_t>(slot.m_width),
                        static_cast<char16_t>(slot.m_pad));
-    Insert(s, (slot.m_flags & kPlusFlag) != 0 && value > 0 ? u'+' : u'\0', digits);
+    Insert(s, (slot.m_flags & YPlaceholderOptions::kPlusFlag) != 0 && value > 0 ? u'+' : u'\0', digits);
     return *this;
 }
 
@@ -232,8 +173,8 @@ YFormatter& YFormatter::ArgUnsigned(uint64_t value)
     const int32_t s = TakeSlot();
     if (s < 0)
         return *this;
-    const Slot& slot = m_slots[s];
-    const uint8_t radix = (slot.m_flags & kHexFlag) != 0 ? 16 : 10;
+    const YPlaceholderOptions& slot = m_slots[s].m_options;
+    const uint8_t radix = (slot.m_flags & YPlaceholderOptions::kHexFlag) != 0 ? 16 : 10;
     const char16_t pad = slot.m_pad;
     const int8_t width = static_cast<int8_t>(slot.m_width);
     YString digits;
@@ -249,7 +190,7 @@ YFormatter& YFormatter::ArgUnsigned(uint64_t value)
         digits.WritableUnits()[length] = static_cast<char16_t>("0123456789ABCDEF"[value % radix]);
         digits.CommitLength(length + 1);
     }
-    Insert(s, (slot.m_flags & kPlusFlag) != 0 && value != 0 ? u'+' : u'\0', digits);
+    Insert(s, (slot.m_flags & YPlaceholderOptions::kPlusFlag) != 0 && value != 0 ? u'+' : u'\0', digits);
     return *this;
 }
 
@@ -258,9 +199,9 @@ YFormatter& YFormatter::ArgDouble(double value)
     const int32_t s = TakeSlot();
     if (s < 0)
         return *this;
-    const Slot& slot = m_slots[s];
+    const YPlaceholderOptions& slot = m_slots[s].m_options;
     YString digits;
     digits.FromDouble(value, static_cast<int8_t>(slot.m_decimals));
-    Insert(s, (slot.m_flags & kPlusFlag) != 0 && value > 1e-10 ? u'+' : u'\0', digits);
+    Insert(s, (slot.m_flags & YPlaceholderOptions::kPlusFlag) != 0 && value > 1e-10 ? u'+' : u'\0', digits);
     return *this;
 }

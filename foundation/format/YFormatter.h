@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/format/detail/YPlaceholderReader.h"
 #include "foundation/text/YString.h"
 
 #include <cstdint>
@@ -53,16 +54,10 @@ private:
     struct Slot
     {
         int32_t m_position; ///< insertion point in the result, in units; -1 while unseen
-        uint8_t m_flags;    ///< kHexFlag, kPlusFlag
-        uint8_t m_width;    ///< minimum digits and padding of integers
-        uint8_t m_pad;      ///< ' ' or '0'
-        uint8_t m_decimals; ///< decimals of floating-point arguments
-        uint8_t m_tieOrder; ///< placeholders recorded before this one at the same position
+        YPlaceholderOptions m_options; ///< how the argument is rendered
+        uint8_t m_tieOrder;            ///< placeholders recorded before this one at the same position
     };
-    static constexpr Slot kUnseen{-1, 0, 0, ' ', 4, 0};
-
-    static constexpr uint8_t kHexFlag = 1;
-    static constexpr uint8_t kPlusFlag = 2;
+    static constexpr Slot kUnseen{-1, YPlaceholderOptions{}, 0};
 
     template <typename Char> void Parse(const Char* format, int32_t length);
     template <typename Char> int32_t ParsePlaceholder(const Char* format, int32_t length, int32_t i, int32_t position);
