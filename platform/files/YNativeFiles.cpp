@@ -1,0 +1,251 @@
+#include "platform/files/YNativeFiles.h"
+
+#include "platform/files/YVirtualDrive.h"
+
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace
+{
+// The system name of path in name, or ENOENT when the path names nothing on this system.
+int Native(std::u16string_view path, std::string& name)
+{
+    return YVirtualDrive::ToNative(path, name) ? 0 : ENOENT;
+}
+
+YNativeFiles::Time ToTime(const struct statx_timestamp& stamp)
+{
+    struct tm parts = {};
+    const time_t seconds = static_cast<time_t>(stamp.tv_sec);
+    gmtime_r(&seconds, &parts);
+    YNativeFiles::Time t;
+    t.m_year = parts.tm_year + 1900;
+    t.m_month = parts.tm_mon + 1;
+    t.m_day = parts.tm_mday;
+    t.m_hour = parts.tm_hour;
+    t.m_minute = parts.tm_min;
+    t.m_second = parts.tm_sec;
+    return t;
+}
+
+// Folder part of a system name, with its trailing '/'; empty for a name without one.
+std::string FolderOf(const std::string& name)
+{
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+std::atomic<uint32_t> s_tempCounter{0};
+} // namespace
+
+int YNativeFiles::GetKind(std::u16string_view path, Kind& kind)
+{
+    std::string name;
+    if (int error = Native(path, name))
+        return error;
+    struct stat info;
+    if (stat(name.c_str(), &info) != 0)
+        return errno;
+    kind = S_ISDIR(info.st_mode) ? Kind::Folder : Kind::File;
+    return 0;
+}
+
+bool YNativeFiles::VolumeExists(char16_t letter)
+{
+    if (!YVirtualDrive::IsDrive(letter))
+        return false;
+    struct stat info;
+    return stat(YVirtualDrive::GetRoot().c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int YNativeFiles::MakeFolder(std::u16string_view path)
+{
+    std::string name;
+    if (int error = Native(path, name))
+        return error;
+    return mkdir(name.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int YNativeFiles::RemoveFile(std::u16string_view path)
+{
+    std::string name;
+    if (int error = Native(path, name))
+        return error;
+    return unlink(name.c_str()) == 0 ? 0 : errno;
+}
+
+int YNativeFiles::RemoveFolder(std::u16string_view path)
+{
+    std::string name;
+    if (int error = Native(path, name))
+        return error;
+    return rmdir(name.c_str()) == 0 ? 0 : errno;
+}
+
+int YNativeFiles::Rename(std::u16string_view oldPath, std::u16string_view newPath)
+{
+    std::string from;
+    std::string to;
+    if (int error = Native(oldPath, from))
+        return error;
+    if (int error = Native(newPath, to))
+        return error;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS)
+        return error;
+    // File systems without the no-replace rename: a hard link fails when the target exists, so the
+    // target is never overwritten either. Folders cannot be linked; they are refused.
+    if (link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    if (unlink(from.c_str()) != 0)
+    {
+        const int unlinkError = errno;
+        unlink(to.c_str());
+        return unlinkError;
+    }
+    return 0;
+}
+
+int YNativeFiles::GetTimes(std::u16string_view path, Times& times)
+{
+    std::string name;
+    if (int error = Native(path, name))
+        return error;
+    struct statx info;
+    if (statx(AT_FDCWD, name.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
+        return errno;
+    times.m_lastWrite = ToTime(info.stx_mtime);
+    times.m_lastAccess = ToTime(info.stx_atime);
+    times.m_creation = (info.stx_mask & STATX_BTIME) != 0 ? ToTime(info.stx_btime) : times.m_lastWrite;
+    return 0;
+}
+
+std::u16string YNativeFiles::CurrentFolder()
+{
+    std::string buffer(4096, '\0');
+    while (getcwd(buffer.data(), buffer.size()) == nullptr)
+    {
+        if (errno != ERANGE)
+            return YVirtualDrive::FromNative("/");
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(buffer.find('\0'));
+    return YVirtualDrive::FromNative(buffer);
+}
+
+std::FILE* YNativeFiles::OpenFile(std::u16string_view path, const char* mode, int& error)
+{
+    std::string name;
+    error = Native(path, name);
+    if (error != 0)
+        return nullptr;
+    std::FILE* file = std::fopen(name.c_str(), mode);
+    error = file == nullptr ? errno : 0;
+    return file;
+}
+
+std::FILE* YNativeFiles::CreateReplacement(std::u16string_view path, std::string& tempName, int& error)
+{
+    std::string name;
+    error = Native(path, name);
+    if (error != 0)
+        return nullptr;
+    const std::string folder = FolderOf(name);
+    const std::string base = name.substr(folder.size());
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        // A hidden name of its own in the same folder, so that the final rename stays on one file
+        // system; creating it exclusively keeps two writers from sharing one temporary file.
+        const uint32_t serial = s_tempCounter.fetch_add(1, std::memory_order_relaxed);
+        tempName = folder + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(serial) + ".tmp";
+        const int descriptor = open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            error = errno;
+            tempName.clear();
+            return nullptr;
+        }
+        std::FILE* file = fdopen(descriptor, "w+b");
+        if (file == nullptr)
+        {
+            error = errno;
+            close(descriptor);
+            unlink(tempName.c_str());
+            tempName.clear();
+        }
+        return file;
+    }
+    error = EEXIST;
+    tempName.clear();
+    return nullptr;
+}
+
+int YNativeFiles::CommitReplacement(const std::string& tempName, std::u16string_view path)
+{
+    std::string name;
+    if (int error = Native(path, name))
+        return error;
+    return rename(tempName.c_str(), name.c_str()) == 0 ? 0 : errno;
+}
+
+void YNativeFiles::DiscardReplacement(const std::string& tempName)
+{
+    unlink(tempName.c_str());
+}
+
+int YNativeFiles::OpenForMapping(std::u16string_view path, int& descriptor)
+{
+    std::string name;
+    if (int error = Native(path, name))
+        return error;
+    descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    return descriptor < 0 ? errno : 0;
+}
+
+int YNativeFiles::GetDescriptorSize(int descriptor, int64_t& size)
+{
+    struct stat info;
+    if (fstat(descriptor, &info) != 0)
+        return errno;
+    size = static_cast<int64_t>(info.st_size);
+    return 0;
+}
+
+int YNativeFiles::CheckMappable(int descriptor, int64_t size)
+{
+    struct stat info;
+    if (fstat(descriptor, &info) != 0)
+        return errno;
+    // An empty file or a folder has no pages to map.
+    return S_ISREG(info.st_mode) && size > 0 ? 0 : EINVAL;
+}
+
+int YNativeFiles::MapReadOnly(int descriptor, int64_t size, const void*& view)
+{
+    void* address = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, descriptor, 0);
+    if (address == MAP_FAILED)
+        return errno;
+    view = address;
+    return 0;
+}
+
+void YNativeFiles::Unmap(const void* view, int64_t size)
+{
+    munmap(const_cast<void*>(view), static_cast<size_t>(size));
+}
+
+void YNativeFiles::CloseDescriptor(int descriptor)
+{
+    close(descriptor);
+}

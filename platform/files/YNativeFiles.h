@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+/// The file-system calls of the framework, over framework paths (UTF-16, see `YVirtualDrive`).
+/// Calls that can fail return 0 on success or the system's error number; a path that names nothing
+/// on this system fails with ENOENT.
+namespace YNativeFiles
+{
+
+/// What a path names.
+enum class Kind
+{
+    File,   ///< anything that is not a folder
+    Folder, ///< a folder
+};
+
+/// A time stamp in UTC, whole seconds.
+struct Time
+{
+    int32_t m_year = 1980;
+    int32_t m_month = 1;
+    int32_t m_day = 1;
+    int32_t m_hour = 0;
+    int32_t m_minute = 0;
+    int32_t m_second = 0;
+};
+
+/// The creation, last-write and last-access times of a file. Where the file system keeps no
+/// creation time, the last-write time stands for it.
+struct Times
+{
+    Time m_creation;
+    Time m_lastWrite;
+    Time m_lastAccess;
+};
+
+/// What path names (symbolic links followed).
+int GetKind(std::u16string_view path, Kind& kind);
+
+/// True when the drive of letter exists and its root folder can be read.
+bool VolumeExists(char16_t letter);
+
+/// Creates one folder (its parent must exist).
+int MakeFolder(std::u16string_view path);
+
+/// Deletes a file (a folder is refused).
+int RemoveFile(std::u16string_view path);
+
+/// Removes an empty folder.
+int RemoveFolder(std::u16string_view path);
+
+/// Renames or moves a file or folder; fails with EEXIST, and changes nothing, when newPath exists.
+int Rename(std::u16string_view oldPath, std::u16string_view newPath);
+
+/// The time stamps of what path names.
+int GetTimes(std::u16string_view path, Times& times);
+
+/// The process's current folder as a framework path ("C:/home/ana/song").
+std::u16string CurrentFolder();
+
+/// Opens a file with a mode of the runtime library ("rb", "r+b", "w+b"); nullptr and the error in
+/// error when that fails.
+std::FILE* OpenFile(std::u16string_view path, const char* mode, int& error);
+
+/// Creates an empty temporary file, open for reading and writing ("w+b"), in the folder of path,
+/// under a name of its own, so that it can later replace path in one step (`CommitReplacement`).
+/// Its system name goes to tempName. nullptr and the error in error when that fails.
+std::FILE* CreateReplacement(std::u16string_view path, std::string& tempName, int& error);
+
+/// Puts the temporary file tempName in the place of path in one step: readers see the old file or
+/// the new one, never a part.
+int CommitReplacement(const std::string& tempName, std::u16string_view path);
+
+/// Deletes a temporary file made by `CreateReplacement`.
+void DiscardReplacement(const std::string& tempName);
+
+/// Opens a file for reading into a descriptor, for mapping.
+int OpenForMapping(std::u16string_view path, int& descriptor);
+
+/// The size in bytes of an open descriptor.
+int GetDescriptorSize(int descriptor, int64_t& size);
+
+/// Checks that a descriptor of size bytes can be mapped (a regular file that is not empty).
+int CheckMappable(int descriptor, int64_t size);
+
+/// Maps size bytes of a descriptor read-only into memory.
+int MapReadOnly(int descriptor, int64_t size, const void*& view);
+
+/// Unmaps a view of size bytes.
+void Unmap(const void* view, int64_t size);
+
+/// Closes a descriptor.
+void CloseDescriptor(int descriptor);
+
+} // namespace YNativeFiles
