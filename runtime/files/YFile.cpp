@@ -6,8 +6,10 @@
 #include "foundation/text/YStringArray.h"
 #include "foundation/text/YTextCompare.h"
 #include "platform/files/YNativeFiles.h"
+#include "runtime/streams/YFileStream.h"
 
 #include <cerrno>
+#include <memory>
 #include <string>
 
 namespace
@@ -294,4 +296,38 @@ void YFile::GetFileTimes(const YString& path, YDateTime* creation, YDateTime* la
         *lastWrite = ToDateTime(times.m_lastWrite);
     if (lastAccess != nullptr)
         *lastAccess = ToDateTime(times.m_lastAccess);
+}
+
+void YFile::Copy(const YString& source, const YString& destination)
+{
+    constexpr int64_t kPiece = 65536;
+    YFileStream from(source, YFileStream::kRead);
+    YFileStream to(destination, YFileStream::kWrite | YFileStream::kCreate);
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kPiece]);
+    for (;;)
+    {
+        const int64_t got = from.Read(buffer.get(), kPiece);
+        to.Write(buffer.get(), got);
+        if (got < kPiece)
+            break;
+    }
+    // Closing puts the copy in place; an exception before this leaves any old destination as it was.
+    to.Close();
+}
+
+int64_t YFile::GetFileSize(const YString& path)
+{
+    try
+    {
+        YFileStream stream(path, YFileStream::kRead);
+        const int64_t position = stream.GetPosition();
+        stream.Seek(0, YStream::kSeekEnd);
+        const int64_t size = stream.GetPosition();
+        stream.Seek(position, YStream::kSeekStart);
+        return size;
+    }
+    catch (const YException&)
+    {
+        return -1;
+    }
 }

@@ -70,4 +70,10 @@ public:
     /// microseconds 0. Throws "Cannot retrieve file time of  \"{0}\".".
     static void GetFileTimes(const YString& path, YDateTime* creation, YDateTime* lastWrite, YDateTime* lastAccess);
 
+    /// Copies the bytes of source into a newly created destination through file streams (64 KiB at
+    /// a time); the streams' exceptions pass on, and an existing destination is replaced only when
+    /// the whole copy succeeded.
+    static void Copy(const YString& source, const YString& destination);
+    /// The size of a file in bytes; -1 when it cannot be opened for reading.
+    static int64_t GetFileSize(const YString& path);
 };
