@@ -300,15 +300,15 @@ void YFile::GetFileTimes(const YString& path, YDateTime* creation, YDateTime* la
 
 void YFile::Copy(const YString& source, const YString& destination)
 {
-    constexpr int64_t kPiece = 65536;
+    constexpr int64_t kChunk = 65536;
     YFileStream from(source, YFileStream::kRead);
     YFileStream to(destination, YFileStream::kWrite | YFileStream::kCreate);
-    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kPiece]);
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kChunk]);
     for (;;)
     {
-        const int64_t got = from.Read(buffer.get(), kPiece);
+        const int64_t got = from.Read(buffer.get(), kChunk);
         to.Write(buffer.get(), got);
-        if (got < kPiece)
+        if (got < kChunk)
             break;
     }
     // Closing puts the copy in place; an exception before this leaves any old destination as it was.

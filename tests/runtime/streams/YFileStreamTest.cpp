@@ -156,7 +156,7 @@ TEST_F(FileStreamTest, CopyAndSize)
     EXPECT_TRUE(std::filesystem::exists(Native("empty2")));
     EXPECT_EQ(YFile::GetFileSize(YString("C:/empty2")), 0);
 
-    // Exactly one piece: the second read returns nothing.
+    // Exactly one 64 KiB read: the second read returns nothing.
     std::string piece(65536, 'p');
     piece[65535] = 'q';
     WriteFile("piece", piece);
