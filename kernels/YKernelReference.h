@@ -136,6 +136,47 @@ void MaxMix(float* dst, const float* src, int32_t n, float amount);
 /// dst[i] += (min(src[i], dst[i]) - dst[i])*amount.
 void MinMix(float* dst, const float* src, int32_t n, float amount);
 
+// Double vector kernels (64-bit double blocks; a destination may be its source).
+
+/// dst[i] = start + i*step; returns start + n*step (start for an empty block).
+double FillRampDouble(double* dst, int32_t n, double start, double step);
+/// dst[i] = max(min(src[i], high), low); a NaN sample is taken as 0 before the clamp.
+void ClampDouble(double* dst, const double* src, int32_t n, double low, double high);
+/// dst[i] = (src[i] + c)*k.
+void AddThenScaleDouble(double* dst, const double* src, int32_t n, double c, double k);
+/// dst[i] = src[i]*k + c.
+void ScaleOffsetDouble(double* dst, const double* src, int32_t n, double k, double c);
+/// n (x, y) points: (x, y)/sqrt(max(x^2 + y^2, 1e-10)), so (0, 0) stays (0, 0).
+void Normalize2DDouble(double* dst, const double* src, int32_t n);
+/// n (x, y) points: (-y, x), the sign flipped by its bit.
+void Perpendicular2DDouble(double* dst, const double* src, int32_t n);
+/// dst[i] = (x*x)*x.
+void CubeDouble(double* dst, const double* src, int32_t n);
+/// dst[i] = (x*x)*(x*x).
+void FourthPowerDouble(double* dst, const double* src, int32_t n);
+
+// Position, resampling, tilt and scrambling kernels.
+
+/// Writes 32.32 fixed-point positions start, start + step, ... while the successor stays at or
+/// below limit: the position whose successor passes the limit is written but not counted.
+/// *outCount is the count (n for an empty block); returns the position after the last written.
+int64_t FillPositionsUntil(int64_t* positions, int32_t n, int64_t start, int64_t step, int64_t limit,
+                           int32_t* outCount);
+/// Resamples src along the positions start + i*step (in samples, limit the last index allowed)
+/// with the Catmull-Rom cubic in single precision; outputs past the counted positions are 0.
+/// src must be readable from one sample before the first index to two after the last.
+void ResampleFixedPoint(float* dst, int32_t n, const float* src, int32_t limit, double start, double step);
+/// dst[i] = src[i]*10^(x*log2(r_i)/20) with r_i = max(i*a/(40 n), 1): x dB per doubling of r_i.
+void SpectralTilt(float* dst, const float* src, int32_t n, double x, double a);
+/// Running-key scrambler: each byte is xored with the key byte, and the key then becomes
+/// (key + kScrambleStep) xor kScrambleMix. The key is read from and written back to *key, so a
+/// stream may be done in pieces; a second pass with the same starting key restores the data.
+void ScrambleBytes(uint8_t* data, int32_t n, uint8_t* key);
+
+/// The key step of ScrambleBytes: added to the key byte (modulo 256), then mixed in by xor.
+constexpr uint8_t kScrambleStep = 0x5D;
+constexpr uint8_t kScrambleMix = 0xA3;
+
 // Filter runner kernels (double precision throughout; float blocks are widened and narrowed).
 // Every section output is limited to -100000..100000, and a NaN output becomes 0 and restarts
 // the section (or fourth-order pair) from silence. Source and destination may be the same block.

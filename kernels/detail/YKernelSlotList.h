@@ -56,6 +56,22 @@ Y_KERNEL_SLOT(83, SubtractMix, void(float* dst, const float* src, int32_t n, flo
 Y_KERNEL_SLOT(84, MaxMix, void(float* dst, const float* src, int32_t n, float amount))
 Y_KERNEL_SLOT(85, MinMix, void(float* dst, const float* src, int32_t n, float amount))
 
+// Double vector kernels.
+Y_KERNEL_SLOT(110, FillRampDouble, double(double* dst, int32_t n, double start, double step))
+Y_KERNEL_SLOT(111, ClampDouble, void(double* dst, const double* src, int32_t n, double low, double high))
+Y_KERNEL_SLOT(112, AddThenScaleDouble, void(double* dst, const double* src, int32_t n, double c, double k))
+Y_KERNEL_SLOT(113, ScaleOffsetDouble, void(double* dst, const double* src, int32_t n, double k, double c))
+Y_KERNEL_SLOT(114, Normalize2DDouble, void(double* dst, const double* src, int32_t n))
+Y_KERNEL_SLOT(115, Perpendicular2DDouble, void(double* dst, const double* src, int32_t n))
+Y_KERNEL_SLOT(116, CubeDouble, void(double* dst, const double* src, int32_t n))
+Y_KERNEL_SLOT(117, FourthPowerDouble, void(double* dst, const double* src, int32_t n))
+
+// Position, resampling, tilt and scrambling kernels.
+Y_KERNEL_SLOT(142, FillPositionsUntil, int64_t(int64_t* positions, int32_t n, int64_t start, int64_t step, int64_t limit, int32_t* outCount))
+Y_KERNEL_SLOT(143, ResampleFixedPoint, void(float* dst, int32_t n, const float* src, int32_t limit, double start, double step))
+Y_KERNEL_SLOT(144, SpectralTilt, void(float* dst, const float* src, int32_t n, double x, double a))
+Y_KERNEL_SLOT(145, ScrambleBytes, void(uint8_t* data, int32_t n, uint8_t* key))
+
 // Filter runner kernels.
 Y_KERNEL_SLOT(147, ProcessBiquadDouble, void(YBiquadFilter* section, YBiquadState* state, const double* src, double* dst, int32_t n))
 Y_KERNEL_SLOT(148, ProcessBiquadFloat, void(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n))

@@ -97,4 +97,55 @@ YSSE2_INLINE __m128 Floor(__m128 v)
     return _mm_or_ps(_mm_and_ps(integral, v), _mm_andnot_ps(integral, floored));
 }
 
+/// Two double lanes with unaligned access.
+struct LanesD2
+{
+    static constexpr int32_t kWidth = 2;
+    static __m128d Load(const double* p) { return _mm_loadu_pd(p); }
+    static void Store(double* p, __m128d v) { _mm_storeu_pd(p, v); }
+    /// Lane j holds start + (i + j)*step.
+    static __m128d Ramp(double start, double step, int32_t i)
+    {
+        const __m128d index = _mm_add_pd(_mm_set1_pd(static_cast<double>(i)), _mm_setr_pd(0.0, 1.0));
+        return _mm_add_pd(_mm_set1_pd(start), _mm_mul_pd(index, _mm_set1_pd(step)));
+    }
+};
+
+/// One double lane (the low one) with scalar access.
+struct LaneD1
+{
+    static constexpr int32_t kWidth = 1;
+    static __m128d Load(const double* p) { return _mm_load_sd(p); }
+    static void Store(double* p, __m128d v) { _mm_store_sd(p, v); }
+    static __m128d Ramp(double start, double step, int32_t i)
+    {
+        return _mm_set_sd(start + static_cast<double>(i) * step);
+    }
+};
+
+/// Runs body.operator()<Lanes>(i) over 0..n-1 doubles: four per step, then two, then one.
+template <typename Body>
+YSSE2_INLINE void ForBlocksDouble(int32_t n, Body&& body)
+{
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        body.template operator()<LanesD2>(i);
+        body.template operator()<LanesD2>(i + 2);
+    }
+    if (i + 2 <= n)
+    {
+        body.template operator()<LanesD2>(i);
+        i += 2;
+    }
+    if (i < n)
+        body.template operator()<LaneD1>(i);
+}
+
+/// NaN lanes become +0, the others pass unchanged.
+YSSE2_INLINE __m128d NanToZero(__m128d v)
+{
+    return _mm_and_pd(v, _mm_cmpord_pd(v, v));
+}
+
 } // namespace YSse2

@@ -1,0 +1,232 @@
+#include "kernels/YKernelReference.h"
+#include "kernels/YKernels.h"
+#include "kernels/detail/YKernelForms.h"
+#include "tests/kernels/detail/KernelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+using namespace KernelTest;
+
+namespace
+{
+
+// A double kernel run on a copy of the same data by each variant; the outputs must agree exactly.
+struct DoubleCase
+{
+    const char* m_name;
+    int32_t m_elementsPerIndex;
+    std::function<double(Variant, double* dst, const double* src, int32_t n)> m_run;
+};
+
+template <typename Run, typename Reference, typename Sse2, typename Slot>
+double Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slot)
+{
+    switch (variant)
+    {
+    case Variant::Reference:
+        return run(reference);
+    case Variant::Sse2:
+        return run(sse2);
+    case Variant::Table:
+        break;
+    }
+    return run(slot);
+}
+
+#define DOUBLE_CASE(kernel, perIndex, ...)                                                                 \
+    DoubleCase                                                                                             \
+    {                                                                                                      \
+        #kernel, perIndex, [](Variant variant, double* dst, const double* src, int32_t n) -> double {      \
+            auto run = [&](auto&& f) -> double { __VA_ARGS__; };                                           \
+            return Pick(variant, run, YKernelReference::kernel, YKernelsSse2::kernel, YKernels::kernel);   \
+        }                                                                                                  \
+    }
+
+const DoubleCase kDoubleCases[] = {
+    DOUBLE_CASE(FillRampDouble, 1, (void)src; return f(dst, n, -0.5, 0.003)),
+    DOUBLE_CASE(ClampDouble, 1, f(dst, src, n, -0.5, 0.75); return 0.0),
+    DOUBLE_CASE(ClampDouble, 1, f(dst, src, n, 1.0, -1.0); return 0.0),
+    DOUBLE_CASE(AddThenScaleDouble, 1, f(dst, src, n, 0.25, -1.5); return 0.0),
+    DOUBLE_CASE(ScaleOffsetDouble, 1, f(dst, src, n, 1.5, 0.125); return 0.0),
+    DOUBLE_CASE(Normalize2DDouble, 2, f(dst, src, n); return 0.0),
+    DOUBLE_CASE(Perpendicular2DDouble, 2, f(dst, src, n); return 0.0),
+    DOUBLE_CASE(CubeDouble, 1, f(dst, src, n); return 0.0),
+    DOUBLE_CASE(FourthPowerDouble, 1, f(dst, src, n); return 0.0),
+};
+
+void PrintTo(const DoubleCase& c, std::ostream* os)
+{
+    *os << c.m_name;
+}
+
+class DoubleKernelForms : public ::testing::TestWithParam<DoubleCase>
+{
+};
+
+TEST_P(DoubleKernelForms, EveryFormMatchesTheReference)
+{
+    const DoubleCase& c = GetParam();
+    for (const bool inPlace : {false, true})
+    {
+        for (const int32_t offset : Offsets())
+        {
+            for (const int32_t n : Lengths())
+            {
+                const size_t size = static_cast<size_t>(c.m_elementsPerIndex) * static_cast<size_t>(n) + 3;
+                GuardedBuffer<double> source(size);
+                Fill(source.Data(), size, 77u);
+                GuardedBuffer<double> expected = source;
+                const double expectedResult =
+                    c.m_run(Variant::Reference, expected.Data() + offset, (inPlace ? expected : source).Data() + offset, n);
+                for (const Variant variant : {Variant::Sse2, Variant::Table})
+                {
+                    GuardedBuffer<double> actual = source;
+                    GuardedBuffer<double> input = source;
+                    const double result =
+                        c.m_run(variant, actual.Data() + offset, (inPlace ? actual : input).Data() + offset, n);
+                    const std::string what = std::string(c.m_name) + " n=" + std::to_string(n) +
+                                             " offset=" + std::to_string(offset) + (inPlace ? " in place" : "");
+                    EXPECT_EQ(result, expectedResult) << what;
+                    EXPECT_TRUE(actual.GuardsIntact()) << what;
+                    ExpectClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), 0, what);
+                }
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSlots, DoubleKernelForms, ::testing::ValuesIn(kDoubleCases),
+                         [](const ::testing::TestParamInfo<DoubleCase>& info) {
+                             return std::string(info.param.m_name) + "_" + std::to_string(info.index);
+                         });
+
+TEST(DoubleKernels, EdgeValues)
+{
+    double v[4] = {3.0, 4.0, 0.0, 0.0};
+    YKernels::Normalize2DDouble(v, v, 2);
+    EXPECT_DOUBLE_EQ(v[0], 0.6);
+    EXPECT_DOUBLE_EQ(v[1], 0.8);
+    EXPECT_EQ(v[2], 0.0);
+    EXPECT_EQ(v[3], 0.0);
+    double p[2] = {1.0, 0.0};
+    YKernels::Perpendicular2DDouble(p, p, 1);
+    EXPECT_EQ(p[0], 0.0);
+    EXPECT_TRUE(std::signbit(p[0]));
+    EXPECT_EQ(p[1], 1.0);
+    double c[3] = {std::nan(""), 1e300, -1e300};
+    YKernels::ClampDouble(c, c, 3, -1.0, 1.0);
+    EXPECT_EQ(c[0], 0.0);
+    EXPECT_EQ(c[1], 1.0);
+    EXPECT_EQ(c[2], -1.0);
+    EXPECT_EQ(YKernels::FillRampDouble(c, 0, 2.5, 1.0), 2.5);
+}
+
+TEST(PositionKernels, FillPositionsStopsBeforeTheLimit)
+{
+    int64_t positions[10] = {};
+    int32_t count = -1;
+    const int64_t half = int64_t{1} << 31;
+    const int64_t next = YKernels::FillPositionsUntil(positions, 10, 0, half, int64_t{1} << 32, &count);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(next, 3 * half);
+    EXPECT_EQ(positions[0], 0);
+    EXPECT_EQ(positions[1], half);
+    EXPECT_EQ(positions[2], 2 * half);
+    EXPECT_EQ(positions[3], 0);
+    EXPECT_EQ(YKernels::FillPositionsUntil(positions, 10, 5, 1, int64_t{1} << 40, &count), 15);
+    EXPECT_EQ(count, 10);
+    EXPECT_EQ(YKernels::FillPositionsUntil(positions, 0, 5, 1, 0, &count), 5);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(PositionKernels, ResamplerReproducesAndInterpolates)
+{
+    std::vector<float> src(2000);
+    Fill(src.data(), src.size(), 5u, 1.0, false);
+    std::vector<float> dst(1500, -1.0f);
+    YKernels::ResampleFixedPoint(dst.data(), 1500, src.data() + 1, 1200, 0.0, 1.0);
+    for (int32_t i = 0; i < 1200; ++i)
+        ASSERT_EQ(dst[i], src[1 + i]) << i;
+    for (int32_t i = 1200; i < 1500; ++i)
+        ASSERT_EQ(dst[i], 0.0f) << i;
+    const float ramp[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    float out[1];
+    YKernels::ResampleFixedPoint(out, 1, ramp + 1, 5, 0.5, 1.0);
+    EXPECT_EQ(out[0], 0.5f);
+    for (const int32_t n : Lengths())
+    {
+        for (const double step : {0.37, 1.0, 2.71})
+        {
+            std::vector<float> ref(n);
+            std::vector<float> sse(n);
+            YKernelReference::ResampleFixedPoint(ref.data(), n, src.data() + 1, 1900, 0.25, step);
+            YKernelsSse2::ResampleFixedPoint(sse.data(), n, src.data() + 1, 1900, 0.25, step);
+            ExpectClose(ref.data(), sse.data(), ref.size(), 0, "resample n=" + std::to_string(n));
+        }
+    }
+}
+
+TEST(PositionKernels, SpectralTiltRaisesByDecibelsPerDoubling)
+{
+    std::vector<float> ones(100, 1.0f);
+    std::vector<float> out(100);
+    YKernels::SpectralTilt(out.data(), ones.data(), 100, 0.0, 80.0);
+    for (float v : out)
+        EXPECT_EQ(v, 1.0f);
+    // a = 80 n / i makes r_i = 2 at i = 50 for n = 100 (r = i a / (40 n)).
+    YKernels::SpectralTilt(out.data(), ones.data(), 100, 6.0206, 160.0);
+    EXPECT_NEAR(out[50], 2.0f, 2e-6f);
+    EXPECT_EQ(out[10], 1.0f);
+    for (const int32_t n : Lengths())
+    {
+        std::vector<float> src(n);
+        Fill(src.data(), src.size(), 3u);
+        std::vector<float> ref(n);
+        std::vector<float> sse(n);
+        YKernelReference::SpectralTilt(ref.data(), src.data(), n, -3.0, 300.0);
+        YKernelsSse2::SpectralTilt(sse.data(), src.data(), n, -3.0, 300.0);
+        ExpectClose(ref.data(), sse.data(), ref.size(), 0, "tilt n=" + std::to_string(n));
+    }
+}
+
+TEST(ScrambleKernel, PiecesEqualOneCallAndASecondPassRestores)
+{
+    std::vector<uint8_t> data(5000);
+    std::iota(data.begin(), data.end(), static_cast<uint8_t>(7));
+    const std::vector<uint8_t> original = data;
+    std::vector<uint8_t> whole = data;
+    uint8_t key = 0x42;
+    YKernels::ScrambleBytes(whole.data(), 10, &key);
+    const uint8_t keyAfterTen = key;
+    std::vector<uint8_t> pieces = data;
+    key = 0x42;
+    YKernels::ScrambleBytes(pieces.data(), 4, &key);
+    YKernels::ScrambleBytes(pieces.data() + 4, 6, &key);
+    EXPECT_EQ(key, keyAfterTen);
+    EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + 10, pieces.begin()));
+    EXPECT_NE(whole[3], original[3]);
+    for (const int32_t n : Lengths())
+    {
+        std::vector<uint8_t> ref = original;
+        std::vector<uint8_t> sse = original;
+        uint8_t refKey = 0x99;
+        uint8_t sseKey = 0x99;
+        YKernelReference::ScrambleBytes(ref.data(), n, &refKey);
+        YKernelsSse2::ScrambleBytes(sse.data(), n, &sseKey);
+        EXPECT_EQ(ref, sse) << n;
+        EXPECT_EQ(refKey, sseKey) << n;
+        uint8_t again = 0x99;
+        YKernels::ScrambleBytes(sse.data(), n, &again);
+        EXPECT_EQ(sse, original) << n;
+    }
+    EXPECT_EQ(YKernels::ScrambleBytes.Form(YKernelForm::Sse2), YKernels::ScrambleBytes.Form(YKernelForm::Avx512));
+}
+
+} // namespace
