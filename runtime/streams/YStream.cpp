@@ -12,6 +12,7 @@ namespace
 constexpr int64_t kSkipPiece = 1024;
 // Text lines are gathered in pieces of this size.
 constexpr int64_t kLinePiece = 256;
+constexpr int64_t kTextPiece = 256;
 constexpr int64_t kHexPiece = 128;
 constexpr int64_t kCopyPiece = 65536;
 
@@ -201,6 +202,24 @@ YString YStream::ReadTextLine(YStream& stream)
     if (!TryReadTextLine(stream, line))
         throw YException("Could not load a line from stream.", YException::kStreamData);
     return line;
+}
+
+void ReadStreamText(YStream& stream, YString& text, bool rewind)
+{
+    if (rewind)
+        stream.Seek(0, YStream::kSeekStart);
+    text.Clear();
+    char buffer[kTextPiece];
+    for (;;)
+    {
+        const int64_t got = stream.Read(buffer, kTextPiece);
+        if (got < 1)
+            break;
+        // A byte 0 would end the text early; it stands for a line break.
+        std::replace(buffer, buffer + got, '\0', '\n');
+        AppendLatin1(text, buffer, got);
+    }
+    text.RemoveControlChars();
 }
 
 void ReadStreamHex(YStream& stream, YString& text, bool rewind)

@@ -84,6 +84,10 @@ public:
     static YString ReadTextLine(YStream& stream);
 };
 
+/// Reads the rest of the stream (all of it when rewind is set) as 8-bit text into text: a byte 0
+/// becomes LF, and the control characters other than TAB and LF are removed, so CR LF becomes LF.
+void ReadStreamText(YStream& stream, YString& text, bool rewind);
+
 /// Reads the rest of the stream (all of it when rewind is set) as upper-case hexadecimal digits,
 /// two per byte, high nibble first, appended to text.
 void ReadStreamHex(YStream& stream, YString& text, bool rewind);

@@ -178,6 +178,27 @@ TEST(YStreamTest, ReadTextLineFailsAtTheEnd)
                      YException::kStreamData);
 }
 
+TEST(YStreamTest, ReadStreamTextKeepsTabsAndLineFeedsOnly)
+{
+    YMemoryStream stream;
+    const std::string bytes = std::string("a\r\nb\0c\x01\td\x1f\xe9", 11) + std::string(300, 'z');
+    stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    YString text;
+    text.AssignAscii("old");
+    ReadStreamText(stream, text, true);
+    ASSERT_EQ(text.Length(), 8 + 300);
+    EXPECT_EQ(text.Mid(0, 7), "a\nb\nc\td");
+    EXPECT_EQ(text[7], u'\u00e9');
+    EXPECT_EQ(text[8], u'z');
+
+    // Without rewind only the rest is read.
+    stream.Seek(static_cast<int64_t>(bytes.size()) - 2, YStream::kSeekStart);
+    ReadStreamText(stream, text, false);
+    EXPECT_EQ(text, "zz");
+    ReadStreamText(stream, text, false);
+    EXPECT_TRUE(text.IsEmpty());
+}
+
 TEST(YStreamTest, ReadStreamHexGivesUpperCaseDigits)
 {
     YMemoryStream stream;
