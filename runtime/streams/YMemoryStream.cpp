@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <cstring>
-#include <new>
+#include <utility>
 
 YMemoryStream::YMemoryStream() = default;
 
@@ -15,69 +14,50 @@ YMemoryStream::~YMemoryStream()
     Close();
 }
 
-void YMemoryStream::FreeData()
-{
-    if (!m_borrowed)
-        std::free(m_data);
-    m_data = nullptr;
-    m_capacity = 0;
-    m_borrowed = false;
-}
-
-void YMemoryStream::Reallocate(int64_t capacity)
-{
-    void* grown = std::realloc(m_data, static_cast<size_t>(capacity));
-    if (grown == nullptr)
-        throw std::bad_alloc();
-    m_data = static_cast<uint8_t*>(grown);
-    m_capacity = capacity;
-}
-
 void YMemoryStream::Attach(const void* data, int64_t size)
 {
     Close();
     if (data == nullptr || size <= 0)
         return;
     // Borrowed bytes are only ever read: every write first copies them into an owned block.
-    m_data = static_cast<uint8_t*>(const_cast<void*>(data));
-    m_capacity = size;
-    m_borrowed = true;
+    m_data.Attach(const_cast<void*>(data), size);
     m_size = size;
 }
 
 void YMemoryStream::Close()
 {
-    FreeData();
+    m_data.Clear();
+    m_size = 0;
+    m_position = 0;
+}
+
+void YMemoryStream::TakeData(YMemoryBlock& block)
+{
+    if (!m_data.IsBorrowed() && m_data.Size() != m_size)
+        m_data.Resize(m_size);
+    block = std::move(m_data);
+    m_data.Clear();
     m_size = 0;
     m_position = 0;
 }
 
 const uint8_t* YMemoryStream::GetData() const
 {
-    return m_data;
+    return m_data.Data();
 }
 
 int64_t YMemoryStream::GetCapacity() const
 {
-    return m_capacity;
-}
-
-void YMemoryStream::MakeOwned()
-{
-    auto* owned = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(m_capacity)));
-    if (owned == nullptr)
-        throw std::bad_alloc();
-    std::memcpy(owned, m_data, static_cast<size_t>(m_size));
-    m_data = owned;
-    m_borrowed = false;
+    return m_data.Size();
 }
 
 void YMemoryStream::Grow(int64_t needed)
 {
+    const int64_t capacity = m_data.Size();
     int64_t grown = needed;
-    if (m_capacity > 0 && needed >= 3)
-        grown = std::max(m_capacity, static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(needed))));
-    Reallocate(grown);
+    if (capacity > 0 && needed >= 3)
+        grown = std::max(capacity, static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(needed))));
+    m_data.Resize(grown);
 }
 
 void YMemoryStream::Write(const void* data, int64_t count)
@@ -86,12 +66,12 @@ void YMemoryStream::Write(const void* data, int64_t count)
         throw YException("Trying to write a block of negative size.", YException::kGeneral);
     if (count == 0)
         return;
-    if (m_borrowed)
-        MakeOwned();
+    if (m_data.IsBorrowed())
+        m_data.Resize(m_data.Size()); // an owned copy of the same bytes
     const int64_t needed = std::max(m_size, m_position + count);
-    if (needed > m_capacity)
+    if (needed > m_data.Size())
         Grow(needed);
-    std::memcpy(m_data + m_position, data, static_cast<size_t>(count));
+    std::memcpy(m_data.Data() + m_position, data, static_cast<size_t>(count));
     m_position += count;
     m_size = std::max(m_size, m_position);
 }

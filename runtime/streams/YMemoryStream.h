@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/containers/YMemoryBlock.h"
 #include "runtime/streams/YStream.h"
 
 /// Growable in-memory byte stream. It owns its bytes, or, after `Attach`, borrows bytes that belong
@@ -20,6 +21,10 @@ public:
 
     /// Frees owned bytes or forgets borrowed ones; capacity, size and position become 0.
     void Close();
+
+    /// Hands the bytes over to block and leaves the stream empty. Owned bytes are first cut to exactly
+    /// the size; borrowed bytes are handed over as borrowed.
+    void TakeData(YMemoryBlock& block);
 
     /// The bytes (null while empty). Valid until the next write, `Attach`, `Close` or `TakeData`.
     const uint8_t* GetData() const;
@@ -51,13 +56,8 @@ public:
 
 private:
     void Grow(int64_t needed);
-    void MakeOwned();
-    void Reallocate(int64_t capacity);
-    void FreeData();
 
-    uint8_t* m_data = nullptr;
-    int64_t m_capacity = 0;
-    bool m_borrowed = false;
+    YMemoryBlock m_data; // its size is the capacity
     int64_t m_size = 0;
     int64_t m_position = 0;
 };

@@ -208,3 +208,44 @@ TEST(YMemoryStreamTest, TruncateAndSubStreamKeepTheBaseFailures)
                      YException::kNotImplemented);
     stream.Flush();
 }
+
+TEST(YMemoryStreamTest, TakeDataHandsOverExactlyTheBytes)
+{
+    YMemoryStream stream;
+    stream.Write("abcde", 5); // capacity 5
+    stream.Write("f", 1);     // capacity 8
+    ASSERT_EQ(stream.GetCapacity(), 8);
+    YMemoryBlock block;
+    stream.TakeData(block);
+    EXPECT_FALSE(block.IsBorrowed());
+    ASSERT_EQ(block.Size(), 6);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.Data()), 6), "abcdef");
+    EXPECT_EQ(stream.GetData(), nullptr);
+    EXPECT_EQ(stream.GetCapacity(), 0);
+    EXPECT_EQ(stream.GetSize(), 0);
+    EXPECT_EQ(stream.GetPosition(), 0);
+
+    // The stream is usable again and no longer shares anything with the block.
+    stream.Write("xy", 2);
+    EXPECT_EQ(Content(stream, 2), "xy");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.Data()), 6), "abcdef");
+
+    YMemoryStream empty;
+    YMemoryBlock none;
+    empty.TakeData(none);
+    EXPECT_EQ(none.Size(), 0);
+    EXPECT_EQ(none.Data(), nullptr);
+}
+
+TEST(YMemoryStreamTest, TakeDataHandsOverBorrowedBytesAsBorrowed)
+{
+    const char bytes[] = "lent";
+    YMemoryStream stream;
+    stream.Attach(bytes, 4);
+    YMemoryBlock block;
+    stream.TakeData(block);
+    EXPECT_TRUE(block.IsBorrowed());
+    EXPECT_EQ(block.Data(), reinterpret_cast<const uint8_t*>(bytes));
+    EXPECT_EQ(block.Size(), 4);
+    EXPECT_EQ(stream.GetSize(), 0);
+}
