@@ -1,5 +1,6 @@
 #include "runtime/streams/YStream.h"
 
+#include "foundation/containers/YMemoryBlock.h"
 #include "foundation/core/YException.h"
 #include "foundation/text/YString.h"
 
@@ -33,12 +34,6 @@ void AppendLatin1(YString& text, const char* bytes, int64_t count)
     for (int64_t i = 0; i < count; ++i)
         units[length + i] = static_cast<unsigned char>(bytes[i]);
     text.CommitLength(total);
-}
-
-// UTF-8 bytes of a text that is not an 8-bit literal.
-[[noreturn]] void WriteUtf8(YStream&, const YString&)
-{
-    throw YException("Service \"write to stream\" is not implemented.", YException::kNotImplemented);
 }
 
 } // namespace
@@ -102,9 +97,12 @@ int YStream::ReadLine(char* buffer, int64_t size)
 void YStream::WriteString(const YString& text)
 {
     if (const char* bytes = text.LiteralBytes())
+    {
         Write(bytes, text.Length());
-    else
-        WriteUtf8(*this, text);
+        return;
+    }
+    const YMemoryBlock utf8 = text.ToUTF8(false);
+    Write(utf8.Data(), utf8.Size());
 }
 
 void YStream::WriteLine(const YString& text)

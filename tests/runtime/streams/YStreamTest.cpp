@@ -76,6 +76,12 @@ TEST(YStreamTest, WriteStringWritesLiteralBytesAndWriteLineAddsCrLf)
     stream.WriteLine(YString::FromLiteral("ab"));
     EXPECT_EQ(stream.Bytes(), std::string("caf\xe9"
                                           "ab\r\n"));
+
+    // Any other text goes out as UTF-8, without terminator.
+    WriteOnlyTestStream utf8;
+    utf8.WriteString(YString(std::u16string_view(u"caf\u00e9 \u20ac")));
+    utf8.WriteLine(YString(std::u16string_view(u"\u00e9")));
+    EXPECT_EQ(utf8.Bytes(), std::string("caf\xc3\xa9 \xe2\x82\xac\xc3\xa9\r\n"));
 }
 
 TEST(YStreamTest, BaseReadLineCases)
