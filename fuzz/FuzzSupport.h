@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 // Helpers shared by the fuzz targets: wrap the input as a stream, and stop on a broken invariant.

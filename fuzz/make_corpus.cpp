@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target into fuzz/corpus/<target>/ from the framework's own
 // writers, so the seeds always have the forms the readers expect. Run by hand when a form changes:
 //     build/fuzz/fuzz/brv_make_fuzz_corpus fuzz/corpus
+#include "runtime/streams/YBufferText.h"
 #include "runtime/streams/YBzip2Stream.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/streams/YZlibStream.h"
@@ -61,6 +62,22 @@ int main(int argc, char** argv)
         SaveCompressed<YZlibStream>("zlib_stream", name, text);
         SaveCompressed<YBzip2Stream>("bzip2_stream", name, text);
     }
+    for (const auto& [name, text] : Texts())
+    {
+        YMemoryStream source;
+        source.Write(text.data(), static_cast<int64_t>(text.size()));
+        YString encoded;
+        Base64EncodeStream(source, encoded, true, true);
+        // Buffer texts are ASCII, so each unit is one byte of the seed.
+        const std::u16string units = encoded.ToStdU16();
+        const std::string ascii(units.begin(), units.end());
+        YMemoryStream seed;
+        seed.Write(ascii.data(), static_cast<int64_t>(ascii.size()));
+        Save("buffer_text", name, seed);
+    }
+    YMemoryStream hex;
+    hex.Write("00ff10Ab7", 9);
+    Save("buffer_text", "hexadecimal", hex);
     std::printf("corpus written to %s\n", s_root.c_str());
     return 0;
 }

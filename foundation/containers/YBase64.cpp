@@ -20,8 +20,8 @@ struct DecodeTable
             value[i] = kInvalid;
         for (int i = 0; i < 64; ++i)
             value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
-        value['\n'] = kSkip;
-        value['='] = kEnd;
+        value[static_cast<unsigned char>('\n')] = kSkip;
+        value[static_cast<unsigned char>('=')] = kEnd;
     }
 };
 
