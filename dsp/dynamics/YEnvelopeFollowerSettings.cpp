@@ -1,6 +1,9 @@
 #include "dsp/dynamics/YEnvelopeFollowerSettings.h"
 
 #include "foundation/core/YStringSwitch.h"
+#include "runtime/xml/YStoreContext.h"
+
+#include <cmath>
 
 namespace
 {
@@ -54,4 +57,92 @@ int32_t YEnvelopeFollowerSettings::FindSpeedMode(YStringRef text)
 int32_t YEnvelopeFollowerSettings::FindReleaseTimeMode(YStringRef text)
 {
     return kReleaseTimeModes.Find(text);
+}
+
+namespace
+{
+
+const YXMLAttributeKey kAttackKey = YXMLAttributeKey::FromLiteral("Attack");
+const YXMLAttributeKey kReleaseKey = YXMLAttributeKey::FromLiteral("Release");
+const YXMLAttributeKey kReleaseMinKey = YXMLAttributeKey::FromLiteral("ReleaseMin");
+const YXMLAttributeKey kAutoReleaseSpeedKey = YXMLAttributeKey::FromLiteral("AutoReleaseSpeed");
+const YXMLAttributeKey kThresholdKey = YXMLAttributeKey::FromLiteral("Threshold");
+const YXMLAttributeKey kRMSLengthKey = YXMLAttributeKey::FromLiteral("RMSLength");
+const YXMLAttributeKey kPeakHoldKey = YXMLAttributeKey::FromLiteral("PeakHold");
+const YXMLAttributeKey kTrueRMSKey = YXMLAttributeKey::FromLiteral("TrueRMS");
+const YXMLAttributeKey kTrueHoldKey = YXMLAttributeKey::FromLiteral("TrueHold");
+const YXMLAttributeKey kLimitLevelKey = YXMLAttributeKey::FromLiteral("LimitLevel");
+const YXMLAttributeKey kReleaseTimeModeKey = YXMLAttributeKey::FromLiteral("ReleaseTimeMode");
+const YXMLAttributeKey kAttackModeKey = YXMLAttributeKey::FromLiteral("AttackMode");
+const YXMLAttributeKey kReleaseModeKey = YXMLAttributeKey::FromLiteral("ReleaseMode");
+
+void StoreDouble(const YStoreContext& context, const YXMLAttributeKey& key, double& value, double defaultValue)
+{
+    YXMLNode& node = *context.m_node;
+    if (context.IsSaving())
+    {
+        if (std::fabs(value - defaultValue) >= 1e-10)
+            node.SetAttribute(key, YVariant(value));
+        return;
+    }
+    value = node.HasAttribute(key) ? node.GetAttribute().GetDouble() : defaultValue;
+}
+
+// A switch is written only in one of its states, as the 8-bit integer of that state; an absent
+// attribute means the other state.
+void StoreSwitch(const YStoreContext& context, const YXMLAttributeKey& key, bool& value, bool writtenState)
+{
+    YXMLNode& node = *context.m_node;
+    const bool absentValue = !writtenState;
+    if (context.IsSaving())
+    {
+        if (value == writtenState)
+            node.SetAttribute(key, YVariant(static_cast<int8_t>(value ? 1 : 0)));
+        return;
+    }
+    value = node.HasAttribute(key) ? node.GetAttribute().GetBool() : absentValue;
+}
+
+template <int32_t N>
+void StoreMode(const YStoreContext& context, const YXMLAttributeKey& key, int32_t& mode, int32_t defaultMode,
+               const char* const (&names)[N], const YStringSwitch<N>& table, int32_t lowestLoaded)
+{
+    YXMLNode& node = *context.m_node;
+    if (context.IsSaving())
+    {
+        if (mode != defaultMode && mode >= 0 && mode < N)
+            node.SetAttribute(key, YVariant(YString::FromLiteral(names[mode])));
+        return;
+    }
+    mode = defaultMode;
+    if (!node.HasAttribute(key))
+        return;
+    const YString name = node.GetAttribute().GetString();
+    if (name.Length() == 0)
+        return;
+    const int32_t found = table.Find(name);
+    if (found >= lowestLoaded)
+        mode = found;
+}
+
+} // namespace
+
+void YEnvelopeFollowerSettings::Serialize(const YStoreContext& context)
+{
+    const YEnvelopeFollowerSettings defaults;
+    StoreDouble(context, kAttackKey, Attack, defaults.Attack);
+    StoreDouble(context, kReleaseKey, Release, defaults.Release);
+    StoreDouble(context, kReleaseMinKey, ReleaseMin, defaults.ReleaseMin);
+    StoreDouble(context, kAutoReleaseSpeedKey, AutoReleaseSpeed, defaults.AutoReleaseSpeed);
+    StoreDouble(context, kThresholdKey, Threshold, defaults.Threshold);
+    StoreDouble(context, kRMSLengthKey, RMSLength, defaults.RMSLength);
+    StoreDouble(context, kPeakHoldKey, PeakHold, defaults.PeakHold);
+    StoreSwitch(context, kTrueRMSKey, TrueRMS, false);
+    // Only the "on" state of the hold is written, so it is written for the default too: an absent
+    // attribute loads as off, and a follower saved with its defaults must load with them.
+    StoreSwitch(context, kTrueHoldKey, TrueHold, true);
+    StoreSwitch(context, kLimitLevelKey, LimitLevel, true);
+    StoreMode(context, kReleaseTimeModeKey, ReleaseTimeMode, kReleaseManual, kReleaseTimeModeNames, kReleaseTimeModes, 1);
+    StoreMode(context, kAttackModeKey, AttackMode, kFollowerFast, kSpeedModeNames, kSpeedModes, 0);
+    StoreMode(context, kReleaseModeKey, ReleaseMode, kFollowerFast, kSpeedModeNames, kSpeedModes, 0);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct YStoreContext;
+
 /// Smoothing laws of the follower's attack and release (stored by name).
 enum YFollowerSpeedMode : int32_t
 {
@@ -38,6 +40,12 @@ public:
 
     /// Puts every setting but the sample rate to its default.
     void SetDefaults() noexcept;
+
+    /// Stores the settings as attributes of the context's node, or loads them from it. Saving
+    /// writes only what differs from the defaults (modes by name); loading gives absent attributes
+    /// their defaults, except "TrueHold", which is off when absent since only "on" is written.
+    /// Names not in a mode list load as that mode's default.
+    void Serialize(const YStoreContext& context);
 
     /// The stored name of a speed mode, or null outside 0..7.
     static const char* SpeedModeName(int32_t mode) noexcept;
