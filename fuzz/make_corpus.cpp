@@ -57,6 +57,11 @@ const std::vector<std::pair<const char*, std::string>>& Texts()
 int main(int argc, char** argv)
 {
     s_root = argc > 1 ? argv[1] : "fuzz/corpus";
+    if (s_root.string().starts_with('-'))
+    {
+        std::fprintf(stderr, "usage: %s [corpus folder]\n", argv[0]);
+        return 2;
+    }
     for (const auto& [name, text] : Texts())
     {
         SaveCompressed<YZlibStream>("zlib_stream", name, text);
