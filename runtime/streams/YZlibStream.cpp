@@ -1,5 +1,7 @@
 #include "runtime/streams/YZlibStream.h"
 
+#include "kernels/YKernels.h"
+
 #include "foundation/core/YException.h"
 
 #include <zlib.h>
@@ -48,6 +50,8 @@ void YZlibStream::Init(YStream* inner, bool compress, int quality)
     m_inner = inner;
     m_total = 0;
     m_end = false;
+    m_scramble = false;
+    m_scrambleKey = kScrambleStartKey;
     if (inner == nullptr)
         return;
 
@@ -92,6 +96,8 @@ void YZlibStream::WriteOutput(int32_t count)
 {
     if (count <= 0)
         return;
+    if (m_scramble)
+        YKernels::ScrambleBytes(m_output, count, &m_scrambleKey);
     m_inner->Write(m_output, count);
 }
 
@@ -163,6 +169,8 @@ int64_t YZlibStream::Read(void* buffer, int64_t maximum)
                 const int64_t got = m_inner->Read(m_input, kBufferSize);
                 if (got > 0)
                 {
+                    if (m_scramble)
+                        YKernels::ScrambleBytes(m_input, static_cast<int32_t>(got), &m_scrambleKey);
                     m_state->next_in = m_input;
                     m_state->avail_in = static_cast<uInt>(got);
                 }

@@ -47,6 +47,10 @@ public:
     /// True once decompression has reached the end of the compressed data.
     bool IsEnd() override;
 
+    /// Passes every compressed byte written or read through the byte scrambler; set after `Init`,
+    /// which clears it and puts the running key back to its start value.
+    void SetScramble(bool scramble) noexcept { m_scramble = scramble; }
+
     /// Ends the compressed data, writes the rest to the inner stream and frees the compressor state.
     /// The inner stream stays set until `Terminate`.
     virtual void Finish();
@@ -59,7 +63,12 @@ private:
     void WriteOutput(int32_t count);
     void FreeState();
 
+    // Writers and readers start the scrambler's running key at the same fixed byte.
+    static constexpr uint8_t kScrambleStartKey = 0x6B;
+
     bool m_compress = false;
+    bool m_scramble = false;
+    uint8_t m_scrambleKey = kScrambleStartKey;
     YStream* m_inner = nullptr;
     State* m_state = nullptr;
     int64_t m_total = 0;

@@ -271,3 +271,49 @@ TEST(YZlibStreamTest, InnerStreamIsNeverDeleted)
     }
     EXPECT_GT(target->GetSize(), 0);
 }
+
+TEST(YZlibStreamTest, ScrambledDataRoundTripsOnlyThroughAScramblingReader)
+{
+    const std::string text = std::string(3000, 'x') + "Brenvatica settings" + std::string(9000, 'y');
+    YMemoryStream packed;
+    {
+        YZlibStream zlib;
+        zlib.Init(&packed, true, 100);
+        zlib.SetScramble(true);
+        zlib.Write(text.data(), static_cast<int64_t>(text.size()));
+        zlib.Finish();
+        zlib.Terminate();
+    }
+    const std::string scrambled(reinterpret_cast<const char*>(packed.GetData()), static_cast<size_t>(packed.GetSize()));
+    EXPECT_NE(scrambled, Compress(text));
+
+    // A plain reader sees no zlib data.
+    {
+        YMemoryStream source;
+        source.Attach(scrambled.data(), static_cast<int64_t>(scrambled.size()));
+        YZlibStream zlib;
+        zlib.Init(&source, false, 100);
+        std::string buffer(text.size(), '\0');
+        EXPECT_THROW(zlib.Read(buffer.data(), static_cast<int64_t>(buffer.size())), YException);
+    }
+
+    // A scrambling reader restores the text, whatever the read sizes.
+    for (int64_t piece : {int64_t{1}, int64_t{7}, int64_t{4096}, int64_t{20000}})
+    {
+        YMemoryStream source;
+        source.Attach(scrambled.data(), static_cast<int64_t>(scrambled.size()));
+        YZlibStream zlib;
+        zlib.Init(&source, false, 100);
+        zlib.SetScramble(true);
+        std::string result;
+        std::string buffer(static_cast<size_t>(piece), '\0');
+        for (;;)
+        {
+            const int64_t got = zlib.Read(buffer.data(), piece);
+            result.append(buffer.data(), static_cast<size_t>(got));
+            if (got < piece)
+                break;
+        }
+        EXPECT_EQ(result, text) << piece;
+    }
+}
