@@ -13,6 +13,114 @@ struct YBiquadState;
 namespace YKernelReference
 {
 
+// Oscillator and generator-shape kernels. A table argument points at the pointer to T[0] of an
+// 8192-point shape table with guard points T[-1], T[8192], T[8193]; R(p) reads it at phase p
+// (s = 8192 p, n = trunc(s) mod 8192, t = s - trunc(s)), linearly or by the Catmull-Rom cubic. Of a
+// block, the samples in whole groups of four take the neighbours of n modulo 8192, the last n mod 4
+// read them directly (guard points included). Phases: one period = 1; an accumulator value is the
+// fraction of a phase times 4294967295, truncated, stepping modulo 2^32, index its top 13 bits.
+
+/// dst[i] = R(phase[i]), linear.
+void ShapeType0(const float* const* table, float* dst, const float* phase, int32_t n);
+/// dst[i] = R(phase[i]), cubic.
+void ShapeType0Flagged(const float* const* table, float* dst, const float* phase, int32_t n);
+/// dst[i] = float(a * 2.3283064370807974e-10) along the accumulator; returns float(a) * 2^-32 at
+/// the end (single-precision product).
+double PhaseRamp(float* dst, double start, double increment, int32_t n);
+/// dst[i] = T[k] + (T[k+1] - T[k]) t along the accumulator (k + 1 may be the guard point 8192);
+/// returns the end accumulator times 2.3283064370807974e-10.
+double WavetableLinear(const float* const* table, float* dst, double start, double increment, int32_t n);
+/// The cubic through T[k-1] .. T[k+2] along the accumulator; returns as WavetableLinear.
+double WavetableCubic(const float* const* table, float* dst, double start, double increment, int32_t n);
+/// Generator shape type 1 (see YShapeStages); width of sample i = widths[i >> (shift mod 32)],
+/// cubic reads when the low byte of flag is set.
+void ShapeType1(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 2.
+void ShapeType2(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 3.
+void ShapeType3(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 4.
+void ShapeType4(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 5.
+void ShapeType5(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 6.
+void ShapeType6(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 7.
+void ShapeType7(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 8.
+void ShapeType8(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 9.
+void ShapeType9(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 10.
+void ShapeType10(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 11.
+void ShapeType11(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 12.
+void ShapeType12(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 13.
+void ShapeType13(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 14.
+void ShapeType14(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 15.
+void ShapeType15(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 16.
+void ShapeType16(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 17.
+void ShapeType17(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 18.
+void ShapeType18(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 19.
+void ShapeType19(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 20.
+void ShapeType20(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 21.
+void ShapeType21(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 22.
+void ShapeType22(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 23.
+void ShapeType23(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 24.
+void ShapeType24(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 25.
+void ShapeType25(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 26.
+void ShapeType26(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 27.
+void ShapeType27(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 28.
+void ShapeType28(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+/// Generator shape type 29.
+void ShapeType29(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift,
+                int32_t n, int32_t flag);
+
 // Float vector kernels (32-bit float blocks; ramps are evaluated in double as start + i*step and
 // rounded to float before they multiply).
 

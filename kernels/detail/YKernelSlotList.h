@@ -2,6 +2,43 @@
 // its definitions and the form declarations, each defining Y_KERNEL_SLOT for its purpose.
 // Counts are signed 32-bit and do nothing at 0 or below; no block needs any alignment.
 
+// Oscillator and generator-shape kernels. A table argument is a reference to the pointer to T[0]
+// of a generator's 8192-point shape table with its guard points T[-1], T[8192] and T[8193].
+Y_KERNEL_SLOT(0, ShapeType0, void(const float* const* table, float* dst, const float* phase, int32_t n))
+Y_KERNEL_SLOT(1, ShapeType0Flagged, void(const float* const* table, float* dst, const float* phase, int32_t n))
+Y_KERNEL_SLOT(2, PhaseRamp, double(float* dst, double start, double increment, int32_t n))
+Y_KERNEL_SLOT(3, WavetableLinear, double(const float* const* table, float* dst, double start, double increment, int32_t n))
+Y_KERNEL_SLOT(4, WavetableCubic, double(const float* const* table, float* dst, double start, double increment, int32_t n))
+Y_KERNEL_SLOT(5, ShapeType1, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(6, ShapeType2, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(7, ShapeType3, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(8, ShapeType4, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(9, ShapeType5, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(10, ShapeType6, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(11, ShapeType7, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(12, ShapeType8, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(13, ShapeType9, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(14, ShapeType10, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(15, ShapeType11, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(16, ShapeType12, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(17, ShapeType13, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(18, ShapeType14, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(19, ShapeType15, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(20, ShapeType16, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(21, ShapeType17, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(22, ShapeType18, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(23, ShapeType19, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(24, ShapeType20, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(25, ShapeType21, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(26, ShapeType22, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(27, ShapeType23, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(28, ShapeType24, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(29, ShapeType25, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(30, ShapeType26, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(31, ShapeType27, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(32, ShapeType28, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+Y_KERNEL_SLOT(33, ShapeType29, void(const float* const* table, float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, int32_t flag))
+
 // Float vector kernels.
 Y_KERNEL_SLOT(34, AnyAbsAtLeast, bool(const float* x, int32_t n, float threshold))
 Y_KERNEL_SLOT(35, Negate, void(float* x, int32_t n))

@@ -1,0 +1,271 @@
+#pragma once
+
+// The per-sample phase and value maps of the generator shape types, shared by every form of the
+// shape kernels; the forms differ in how they read the table. A shape is read in up to three
+// passes: the first at First(type, x, w), a second at Second(...) from the first value, a third
+// at Third(...) from the second; Final combines the values.
+
+#include <cmath>
+#include <cstdint>
+
+namespace YShapeStages
+{
+
+constexpr float kTwoPi = 6.28318530717958647692f;
+
+inline float Clamp(float y, float lo, float hi)
+{
+    return y < lo ? lo : (y > hi ? hi : y);
+}
+
+/// The width of sample i for a width block and its index shift.
+inline float WidthAt(const float* widths, int32_t i, int32_t shift)
+{
+    return widths[i >> (shift & 31)];
+}
+
+/// Fades at both ends of the period.
+inline float EndFade(float x)
+{
+    return (x < 0.25f || x > 0.75f) ? 0.5f - 0.5f * std::cos(2.0f * kTwoPi * x) : 1.0f;
+}
+
+/// Raised cosine over the period.
+inline float RaisedCosine(float x)
+{
+    return 0.5f - 0.5f * std::cos(kTwoPi * x);
+}
+
+inline float PowerBend(float x, float w)
+{
+    if (w >= 0.5f)
+        return std::pow(x, std::exp2(6.0f * w - 3.0f));
+    const float p = 1.0f - std::pow(1.0f - x, std::exp2(3.0f - 6.0f * w));
+    return p > 0.0f ? p : 0.0f;
+}
+
+inline float SplitPhase(float x, float w)
+{
+    const float s = 0.98f * w + 0.01f;
+    return x <= s ? x / (2.0f * s) : 0.5f + (x - s) / (2.0f * (1.0f - s));
+}
+
+/// The phase of the first table read of type 1 .. 29.
+inline float First(int32_t type, float x, float w)
+{
+    switch (type)
+    {
+    case 1:
+        return SplitPhase(x, w);
+    case 2:
+        return PowerBend(x, w);
+    case 3:
+    {
+        const float s = 0.99f * w + 0.01f;
+        return x <= s ? x / s : 0.0f;
+    }
+    case 4:
+    case 5:
+    case 6:
+        return x * (15.0f * w + 1.0f);
+    case 8:
+    case 9:
+    case 10:
+        return x + 15.0f * w * (x * x);
+    case 11:
+    {
+        const float k = std::exp(8.0f * w - 4.0f);
+        if (x <= 0.5f)
+            return 0.5f * std::pow(2.0f * x, k);
+        const float p = 1.0f - 0.5f * std::pow(2.0f - 2.0f * x, k);
+        return p < 1.0f ? p : 1.0f;
+    }
+    case 12:
+        return x + w;
+    case 13:
+    {
+        const float s = 0.98f * w + 0.01f;
+        return x < s ? x / s : 1.0f + (x - 1.0f) / (1.0f - s);
+    }
+    case 14:
+        return SplitPhase(std::fabs(2.0f * x - 1.0f), w);
+    case 15:
+    {
+        const float a = std::fabs(2.0f * x - 1.0f);
+        const float p = PowerBend(a, w);
+        return p < 1.0f ? p : 1.0f;
+    }
+    case 16:
+        return x < w ? x : (1.0f - x > 0.0f ? 1.0f - x : 0.0f);
+    case 23:
+    {
+        const float q = 100.0f * (w * w) + 2.0f;
+        return std::floor(x * q) / q;
+    }
+    default:
+        return x;
+    }
+}
+
+/// Whether the type reads the table a second (and third) time.
+inline bool HasSecond(int32_t type)
+{
+    return type == 17 || (type >= 24 && type <= 29);
+}
+
+inline bool HasThird(int32_t type)
+{
+    return type == 27 || type == 29;
+}
+
+inline float Second(int32_t type, float x, float w, float v1)
+{
+    switch (type)
+    {
+    case 17:
+    case 25:
+        return 1.0f - x > 0.0f ? 1.0f - x : 0.0f;
+    case 24:
+        return x + w;
+    case 26:
+    case 27:
+        return Clamp(0.5f * v1 + 0.5f, 0.0f, 1.0f);
+    case 28:
+        return (Clamp(v1, -1.0f, 1.0f) + 1.0f) * (8.0f * (w * w) + 0.5f);
+    case 29:
+        return (Clamp(v1, -1.0f, 1.0f) + 1.0f) * (2.0f * (w * w) + 0.5f);
+    default:
+        return 0.0f;
+    }
+}
+
+inline float Third(int32_t type, float w, float v2)
+{
+    if (type == 27)
+        return Clamp(0.5f * v2 + 0.5f, 0.0f, 1.0f);
+    return (Clamp(v2, -1.0f, 1.0f) + 1.0f) * (2.0f * (w * w) + 0.5f);
+}
+
+inline float FlipSign(float v)
+{
+    return -v;
+}
+
+/// The output from the values read.
+inline float Final(int32_t type, float x, float w, float v1, float v2, float v3)
+{
+    switch (type)
+    {
+    case 5:
+    case 9:
+        return v1 * EndFade(x);
+    case 6:
+    case 10:
+        return v1 * RaisedCosine(x);
+    case 7:
+        return v1 * std::sin(kTwoPi * x * (15.0f * w + 1.0f));
+    case 17:
+        return v1 + (v2 - v1) * w;
+    case 18:
+        return x <= w ? v1 : FlipSign(v1);
+    case 19:
+    {
+        const float c = 2.0f * w - 1.0f;
+        return v1 < c ? v1 : 1.0f + c - v1;
+    }
+    case 20:
+    {
+        const float c = 2.0f * w - 1.0f;
+        return v1 > c ? v1 : c;
+    }
+    case 21:
+        return std::fabs(v1) >= w ? v1 : 0.0f;
+    case 22:
+    {
+        const float k = std::exp2(8.643856f * w - 4.321928f);
+        return v1 >= 0.0f ? std::pow(v1, k) : -std::pow(-v1, k);
+    }
+    case 24:
+        return v1 * v2;
+    case 25:
+        return v1 + (v1 * v2 - v1) * w;
+    case 26:
+        return v1 + (v2 - v1) * w;
+    case 27:
+        return v1 + (v3 - v1) * w;
+    case 28:
+        return v2;
+    case 29:
+        return v3;
+    default:
+        return v1;
+    }
+}
+
+/// Index and fraction of a table read at phase p: s = 8192 p, n = trunc(s), t = s - n, n taken
+/// modulo 8192. A phase too large for an index (or NaN) reads at 0.
+inline void Locate(float p, int32_t& n, float& t)
+{
+    float s = 8192.0f * p;
+    if (!(std::fabs(s) < 1073741824.0f))
+        s = 0.0f;
+    const int32_t whole = static_cast<int32_t>(s);
+    t = s - static_cast<float>(whole);
+    n = whole & 8191;
+}
+
+/// The four-point cubic through y1 (t = 0) and y2 (t = 1).
+inline float Cubic(float y0, float y1, float y2, float y3, float t)
+{
+    const float c1 = (y2 - y0) * 0.5f;
+    const float c2 = ((y0 - 2.5f * y1) + 2.0f * y2) - 0.5f * y3;
+    const float c3 = ((3.0f * (y1 - y2) + y3) - y0) * 0.5f;
+    return y1 + t * (c1 + t * (c2 + t * c3));
+}
+
+} // namespace YShapeStages
+
+namespace YShapeStages
+{
+
+/// R(p): the table read at phase p, linear or cubic; with wrap the neighbours are taken modulo
+/// 8192 (groups of four), without it they are read directly and may reach the guard points.
+inline float Read(const float* table, float p, bool cubic, bool wrap)
+{
+    int32_t n;
+    float t;
+    Locate(p, n, t);
+    if (!cubic)
+    {
+        const float a = table[n];
+        const float b = wrap ? table[(n + 1) & 8191] : table[n + 1];
+        return a + (b - a) * t;
+    }
+    if (wrap)
+        return Cubic(table[(n - 1) & 8191], table[n], table[(n + 1) & 8191], table[(n + 2) & 8191], t);
+    return Cubic(table[n - 1], table[n], table[n + 1], table[n + 2], t);
+}
+
+/// The accumulator value of a phase: the fraction of p times 4294967295, truncated.
+inline uint32_t ToAccumulator(double p)
+{
+    const double fraction = p - std::trunc(p);
+    return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(std::trunc(fraction * 4294967295.0))));
+}
+
+constexpr double kAccumulatorToPhase = 2.3283064370807974e-10;
+constexpr float kFractionScale = 1.0f / 524288.0f;
+
+/// Table read along a phase accumulator (see Read for wrap).
+inline float ReadAccumulator(const float* table, uint32_t a, bool cubic, bool wrap)
+{
+    const int32_t n = static_cast<int32_t>(a >> 19);
+    const float t = static_cast<float>(a & 0x7ffffu) * kFractionScale;
+    if (!cubic)
+        return table[n] + (table[n + 1] - table[n]) * t;
+    if (wrap)
+        return Cubic(table[(n - 1) & 8191], table[n], table[(n + 1) & 8191], table[(n + 2) & 8191], t);
+    return Cubic(table[n - 1], table[n], table[n + 1], table[n + 2], t);
+}
+
+} // namespace YShapeStages
