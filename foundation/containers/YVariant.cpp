@@ -120,6 +120,14 @@ void YVariant::ReturnBlock(YMemoryBlock* block) noexcept
     BlockPool().Free(block);
 }
 
+void YVariant::SetStoredBuffer(const void* data, int64_t size, bool compressed)
+{
+    YMemoryBlock* block = TakeBlock(size < 0 ? 0 : size);
+    if (size > 0)
+        std::memcpy(block->Data(), data, static_cast<size_t>(size));
+    AdoptBlock(block, compressed);
+}
+
 void YVariant::AdoptBlock(YMemoryBlock* block, bool compressed) noexcept
 {
     SetEmptyString();

@@ -104,6 +104,9 @@ public:
     /// Makes this a `Buffer` holding a copy of size bytes, deflated at level 9 when compress is set;
     /// a size below 1 leaves the empty text.
     void SetBuffer(const void* data, int64_t size, bool compress);
+    /// Makes this a `Buffer` holding a copy of size bytes exactly as given (also none), with the
+    /// compressed flag saying whether they already are a zlib stream; nothing is deflated.
+    void SetStoredBuffer(const void* data, int64_t size, bool compressed);
     /// Writes the bytes of this value into target and returns their number: a buffer's stored bytes
     /// (inflated when compressed), a text decoded as a buffer text (see `DecodeBufferText`; with
     /// tryInflate the decoded bytes are inflated when they form a zlib stream), at most maximum bytes.

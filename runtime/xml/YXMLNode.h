@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class YBXWriter;
+class YMemoryBlock;
 class YStream;
 
 /// The key of an attribute: its name with the name hash worked out once. Build one from a constant
@@ -163,6 +165,26 @@ public:
     /// mode 1 leaves the rest, other modes zero it. An empty value gives 0 (the buffer zeroed unless
     /// mode is 0). A failure to decode passes on in mode 0; other modes zero the buffer and give 0.
     int64_t GetValueData(void* buffer, int32_t length, bool inflate, int32_t mode) const;
+
+    /// Writes the YBX element sequence of this node and, with depth + 1, of everything below it; the
+    /// closing command is '~' when depth < 1, else '/'. Element names go out as UTF-8, attribute
+    /// names in the 8-bit form. The tree is walked without recursion.
+    void WriteYBX(YBXWriter& writer, int32_t depth) const;
+    /// Reads a YBX document, zlib-compressed or not, into this node: first through an inflating
+    /// stream, and when that fails, from the remembered position of source as plain YBX, whose
+    /// failure passes on.
+    void LoadYBX(YStream& source);
+    /// Clears this node, checks the signature (`YException` "Not an YBX file.", code 256), reads
+    /// the rest of source into memory and parses it.
+    void ReadYBX(YStream& source);
+    /// Builds the tree from data (the bytes after the signature) from offset start: the first
+    /// element is this node, the others are new nodes below it. Parsing stops at the root's '~'.
+    /// The data comes from outside: every offset and count is checked against the bytes that
+    /// remain, and malformed data throws `YException` with code 256 ("Incorrect YBX ending.",
+    /// "Unexpected YBX end.", "Incorrect YBX command identifier.", "Invalid buffer GetStringLength
+    /// call.", "Not a terminated string for GetStringLength." or a typed value's failure); the tree
+    /// then holds what was built so far.
+    void ParseYBX(const YMemoryBlock& data, int64_t start);
 
     /// True when two element names are equal ignoring case and accents (the rule of every name look-up).
     static bool NameEquals(YStringRef a, YStringRef b) noexcept;
