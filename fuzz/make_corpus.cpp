@@ -5,6 +5,8 @@
 #include "runtime/streams/YBzip2Stream.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/streams/YZlibStream.h"
+#include "runtime/xml/YBXWriter.h"
+#include "runtime/xml/YXMLNode.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -52,6 +54,44 @@ const std::vector<std::pair<const char*, std::string>>& Texts()
     return texts;
 }
 
+// YBX seeds: an empty root, a small settings tree with every value type, and the same tree
+// zlib-compressed as a saved state is.
+void SaveYBXSeeds()
+{
+    YXMLNode empty;
+    empty.SetName(YString::FromLiteral("R"));
+    YMemoryStream emptyBytes;
+    YBXWriter::WriteDocument(empty, emptyBytes);
+    Save("ybx", "empty", emptyBytes);
+
+    YXMLNode root;
+    root.SetName(YString::FromLiteral("Brenvaticasettings"));
+    root.SetAttribute(YXMLAttributeKey::FromLiteral("Version"), YVariant(int32_t{70000}));
+    root.SetAttribute(YXMLAttributeKey::FromLiteral("Big"), YVariant(int64_t{1} << 40));
+    YXMLNode* module = new YXMLNode(&root, YString(u"Modul\u00E9"));
+    module->SetAttribute(YXMLAttributeKey::FromLiteral("Gain"), YVariant(0.5));
+    module->SetAttribute(YXMLAttributeKey::FromLiteral("Mix"), YVariant(0.25f));
+    module->SetAttribute(YXMLAttributeKey::FromLiteral("Name"), YVariant(YString(u"\u041A\u043E\u043C\u043F")));
+    module->SetAttribute(YXMLAttributeKey::FromLiteral("Short"), YVariant(int16_t{-300}));
+    module->Value() = YVariant(YString::FromLiteral("text value"));
+    YXMLNode* data = new YXMLNode(module, YString::FromLiteral("Data"));
+    const char raw[] = "raw bytes of a block";
+    data->SetValueData(raw, sizeof raw, false);
+    YXMLNode* packed = new YXMLNode(module, YString::FromLiteral("Packed"));
+    packed->SetValueData(raw, sizeof raw, true);
+    YMemoryStream treeBytes;
+    YBXWriter::WriteDocument(root, treeBytes);
+    Save("ybx", "settings", treeBytes);
+
+    YMemoryStream compressed;
+    YZlibStream zlib;
+    zlib.Init(&compressed, true, 100);
+    zlib.Write(treeBytes.GetData(), treeBytes.GetSize());
+    zlib.Finish();
+    zlib.Terminate();
+    Save("ybx", "settings_zlib", compressed);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,6 +123,7 @@ int main(int argc, char** argv)
     YMemoryStream hex;
     hex.Write("00ff10Ab7", 9);
     Save("buffer_text", "hexadecimal", hex);
+    SaveYBXSeeds();
     std::printf("corpus written to %s\n", s_root.c_str());
     return 0;
 }
