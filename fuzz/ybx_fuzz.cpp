@@ -39,7 +39,7 @@ bool CarriedExactly(YStringRef text)
         if (c >= 0xD800 && c <= 0xDBFF)
         {
             const char16_t low = text[i + 1];
-            if (low < 0xDC00 || low > 0xDFFF || c == 0xDBFF && low > 0xDE00)
+            if (low < 0xDC00 || low > 0xDFFF || (c == 0xDBFF && low > 0xDE00))
                 return false;
             ++i;
         }
