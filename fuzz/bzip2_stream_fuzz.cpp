@@ -1,52 +1,8 @@
-// Decompresses arbitrary bytes through the bzip2 stream: every input must end in data or in a
-// YException, never in a crash, an over-read or an unbounded allocation. The input itself must also
-// come back unchanged through compression and decompression.
-#include "fuzz/FuzzSupport.h"
+// Arbitrary bytes through the bzip2 stream, both ways (see CompressedStreamFuzz.h).
+#include "fuzz/CompressedStreamFuzz.h"
 #include "runtime/streams/YBzip2Stream.h"
-
-#include <cstddef>
-#include <cstdint>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The first byte picks the read size, so that reads of every length meet every input.
-    if (size == 0)
-        return 0;
-    const int64_t piece = 1 + data[0] * 37;
-    YMemoryStream source;
-    source.Attach(data + 1, static_cast<int64_t>(size - 1));
-    YBzip2Stream bzip2;
-    std::vector<uint8_t> buffer(static_cast<size_t>(piece));
-    try
-    {
-        bzip2.Init(&source, false, 100);
-        // Decompressed output is bounded by the format's ratio; stop well before memory matters.
-        for (int64_t total = 0; total < (int64_t{64} << 20);)
-        {
-            const int64_t got = bzip2.Read(buffer.data(), piece);
-            total += got;
-            if (got < piece)
-                break;
-        }
-    }
-    catch (const YException&)
-    {
-    }
-
-    YMemoryStream packed;
-    {
-        YBzip2Stream writer;
-        writer.Init(&packed, true, 100);
-        writer.Write(data, static_cast<int64_t>(size));
-        writer.Finish();
-        writer.Terminate();
-    }
-    packed.Seek(0, YStream::kSeekStart);
-    YBzip2Stream reader;
-    reader.Init(&packed, false, 100);
-    const std::string unpacked = ReadAll(reader);
-    BRV_FUZZ_CHECK(unpacked.size() == size);
-    BRV_FUZZ_CHECK(unpacked.compare(0, size, reinterpret_cast<const char*>(data), size) == 0);
-    return 0;
+    return FuzzCompressedStream<YBzip2Stream>(data, size);
 }

@@ -134,22 +134,7 @@ int YMemoryStream::ReadLine(char* buffer, int64_t size)
 
 int64_t YMemoryStream::Seek(int64_t offset, int origin)
 {
-    int64_t target = 0;
-    switch (origin)
-    {
-    case kSeekStart:
-        target = offset;
-        break;
-    case kSeekCurrent:
-        target = m_position + offset;
-        break;
-    case kSeekEnd:
-        target = m_size + offset;
-        break;
-    default:
-        throw YException("Invalid seek origin.", YException::kInvalidArgument);
-    }
-    m_position = std::clamp<int64_t>(target, 0, m_size);
+    m_position = ClampedSeekTarget(offset, origin, m_position, m_size);
     return m_position;
 }
 

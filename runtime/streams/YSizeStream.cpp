@@ -71,22 +71,7 @@ int64_t YSizeStream::Seek(int64_t offset, int origin)
             throw YException("Seeking operation is forbidden for the size-stream.", YException::kStreamData);
         return m_position;
     }
-    int64_t target = 0;
-    switch (origin)
-    {
-    case kSeekStart:
-        target = offset;
-        break;
-    case kSeekCurrent:
-        target = m_position + offset;
-        break;
-    case kSeekEnd:
-        target = m_size + offset;
-        break;
-    default:
-        throw YException("Invalid seek origin.", YException::kInvalidArgument);
-    }
-    m_position = std::clamp<int64_t>(target, 0, m_size);
+    m_position = ClampedSeekTarget(offset, origin, m_position, m_size);
     m_inner->Seek(m_start + m_position, kSeekStart);
     return m_position;
 }

@@ -267,3 +267,23 @@ void ThrowStreamReadError()
 {
     throw YException("Could not read the required data from stream.", YException::kStreamData);
 }
+
+int64_t YStream::ClampedSeekTarget(int64_t offset, int origin, int64_t position, int64_t size)
+{
+    int64_t target = 0;
+    switch (origin)
+    {
+    case kSeekStart:
+        target = offset;
+        break;
+    case kSeekCurrent:
+        target = position + offset;
+        break;
+    case kSeekEnd:
+        target = size + offset;
+        break;
+    default:
+        throw YException("Invalid seek origin.", YException::kInvalidArgument);
+    }
+    return std::clamp<int64_t>(target, 0, size);
+}

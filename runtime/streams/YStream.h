@@ -82,6 +82,12 @@ public:
 
     /// `TryReadTextLine`; throws "Could not load a line from stream." (code 256) at the end of the stream.
     static YString ReadTextLine(YStream& stream);
+
+protected:
+    /// The position a seek reaches in a stream of known size: offset from origin (kSeekStart,
+    /// kSeekCurrent from position, kSeekEnd from size), held to 0..size. Throws "Invalid seek
+    /// origin." (code 2) for any other origin.
+    static int64_t ClampedSeekTarget(int64_t offset, int origin, int64_t position, int64_t size);
 };
 
 /// Reads the rest of the stream (all of it when rewind is set) as 8-bit text into text: a byte 0
