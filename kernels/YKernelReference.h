@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kernels/shapers/YShaperBlockKernel.h"
+
 #include <cstdint>
 
 class YBiquadFilter;
@@ -284,6 +286,15 @@ void ScrambleBytes(uint8_t* data, int32_t n, uint8_t* key);
 /// The key step of ScrambleBytes: added to the key byte (modulo 256), then mixed in by xor.
 constexpr uint8_t kScrambleStep = 0x5D;
 constexpr uint8_t kScrambleMix = 0xA3;
+
+// Shaper block kernels.
+
+/// The block kernel of a wave-shaper configuration, or null for a type above 8 or below 0: the
+/// antialiased kernel of the type's curve family when antialiased is set (whatever the other flags
+/// say), else its plain, folded, threshold or threshold-folded kernel. Types 7 and 8 share the
+/// kernels of types 1 and 6. The kernels compute the per-sample shaping of YWaveShaper in order;
+/// the plain ones add the even-harmonic term only when the weight is above 1e-8.
+YShaperBlockKernel SelectShaperKernel(bool antialiased, bool thresholdActive, bool folder, int32_t type);
 
 // Filter runner kernels (double precision throughout; float blocks are widened and narrowed).
 // Every section output is limited to -100000..100000, and a NaN output becomes 0 and restarts

@@ -2,6 +2,8 @@
 
 #include "kernels/YKernelSlot.h"
 
+#include "kernels/shapers/YShaperBlockKernel.h"
+
 #include <cstdint>
 
 class YBiquadFilter;

@@ -3,6 +3,8 @@
 // Declarations of the instruction-set forms of every slot, for the table and the tests that run
 // each form against its reference. Only the kernel library and its tests include this.
 
+#include "kernels/shapers/YShaperBlockKernel.h"
+
 #include <cstdint>
 #include <type_traits>
 

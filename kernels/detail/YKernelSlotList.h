@@ -109,6 +109,9 @@ Y_KERNEL_SLOT(143, ResampleFixedPoint, void(float* dst, int32_t n, const float* 
 Y_KERNEL_SLOT(144, SpectralTilt, void(float* dst, const float* src, int32_t n, double x, double a))
 Y_KERNEL_SLOT(145, ScrambleBytes, void(uint8_t* data, int32_t n, uint8_t* key))
 
+// Shaper block kernels: a selector that hands out the block kernel of a wave-shaper configuration.
+Y_KERNEL_SLOT(146, SelectShaperKernel, YShaperBlockKernel(bool antialiased, bool thresholdActive, bool folder, int32_t type))
+
 // Filter runner kernels.
 Y_KERNEL_SLOT(147, ProcessBiquadDouble, void(YBiquadFilter* section, YBiquadState* state, const double* src, double* dst, int32_t n))
 Y_KERNEL_SLOT(148, ProcessBiquadFloat, void(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n))

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "kernels/shapers/YShaperBlockKernel.h"
+
+#include <cstdint>
+
+/// The antialiasing memory of one shaper channel: the previous scaled input u, the previous
+/// antiderivative value and the previous quotient. Zero-filled at creation; only the antialiased
+/// shapes read or write it.
+struct YShaperChannelState
+{
+    double m_u = 0.0;
+    double m_f = 0.0;
+    double m_y = 0.0;
+};
+
+/// A memoryless saturation stage: one of nine curves applied to the magnitude of each sample, a
+/// threshold below which samples pass linearly, an even-harmonic term, a dry/wet mix and, for the
+/// seven clipping shapes, first-order antiderivative antialiasing.
+///
+/// Shape types (the shape-name table, ShapeName): 0 "Soft 1" (sine), 1 "Soft 2" (cubic), 2 "Soft 3"
+/// (parabola), 3 "Soft 4" (rational), 4 "Clip 1" (tanh), 5 "Clip 2" (rational tangent), 6 "Clip 3"
+/// (arctangent), 7 "Folder 1" (the cubic, folded), 8 "Folder 2" (the arctangent, folded); 9, any
+/// larger and any negative type is "Disabled" (identity). Types 0 to 6 hold their output magnitude
+/// from |x| = 1 on; the folders reflect the input back into 0..1 with period 2.
+///
+/// The record holds settings only; the owner keeps one YShaperChannelState per channel and passes
+/// it to every call, so one record serves any number of channels. Setup chooses the per-sample
+/// operation and the block kernel (YKernels::SelectShaperKernel) together, so no block tests the
+/// configuration per sample. Owners may store m_mix and m_evenHarmonics directly between calls.
+class YWaveShaper
+{
+public:
+    /// Per-sample operation chosen by Setup.
+    using ProcessSampleFunction = float (*)(const YWaveShaper& shaper, YShaperChannelState& state, float x);
+
+    /// Number of named shapes, "Disabled" included.
+    static constexpr int32_t kShapeCount = 10;
+    /// The identity shape.
+    static constexpr int32_t kDisabled = 9;
+
+    /// The name of a shape type ("Soft 1" .. "Disabled"), or nullptr outside 0..9.
+    static const char* ShapeName(int32_t type) noexcept;
+
+    /// A record set up with shape 0, threshold 0, normalised and without antialiasing.
+    YWaveShaper() noexcept;
+
+    /// Configures the shape (see the class comment), the linear threshold (owners pass a square of
+    /// one of their parameters, 0..1), normalisation (the curve ends at magnitude 1; every owner
+    /// passes true) and the antialiasing request. Antialiasing is in force when requested, allowed
+    /// by GetSaturationAntialiasing(), the threshold is at most 1e-8 and the type is 0..6. Returns at
+    /// once when nothing changed (threshold within 1e-10). Never allocates, never waits.
+    void Setup(int32_t type, double threshold, bool normalize, bool antialias) noexcept;
+
+    /// Shapes one sample with the current m_mix and m_evenHarmonics; the antialiased shapes read and
+    /// update the state. Audio thread; never allocates, never waits.
+    float ProcessSample(YShaperChannelState& state, float x) const noexcept { return m_processSample(*this, state, x); }
+
+    /// Input gain, then shaping, for every channel: outputs[c] from inputs[c] (the same or disjoint
+    /// blocks). With perSampleRamps the mix, the gain and the even-harmonic weight move per sample
+    /// from their starts by their steps (the record keeps the last sample's mix and weight); otherwise
+    /// the mix and the weight are the starts and the gain ramps, scales or passes before the block
+    /// kernel shapes the output in place. Audio thread; never allocates, never waits.
+    void ProcessChannels(YShaperChannelState* states, const float* const* inputs, float* const* outputs,
+                         int32_t frames, int32_t channels, bool perSampleRamps, double mixStart, double mixStep,
+                         double gainStart, double gainStep, double evenStart, double evenStep) noexcept;
+
+    /// Shapes one channel with a dry/wet ramp (per sample when the step is 1e-10 or more, else
+    /// through the block kernel) and no input gain; the even-harmonic weight is the stored one.
+    /// Audio thread; never allocates, never waits.
+    void ProcessOneChannel(YShaperChannelState& state, const float* input, float* output, int32_t frames,
+                           double mixStart, double mixStep) noexcept;
+
+    /// Dry/wet amount: 1 fully shaped, 0 dry.
+    float m_mix = 1.0f;
+    /// Magnitude below which samples pass linearly.
+    float m_threshold = 0.0f;
+    /// Weight of the even-harmonic term.
+    float m_evenHarmonics = 0.0f;
+    /// The configured shape type; -1 before the first set-up.
+    int32_t m_type = -1;
+    /// Antiderivative antialiasing is in force.
+    bool m_antialiased = true;
+    /// The curve is scaled to end at magnitude 1.
+    bool m_normalize = true;
+    /// The curve's value at the end of its range, v(1 - threshold).
+    float m_endValue = 0.0f;
+    /// Factor of every shaped magnitude (with antialiasing it carries the curve's output scale).
+    float m_outputGain = 0.0f;
+    /// Output magnitude of the clipping shapes from |x| = 1 on.
+    float m_level = 0.0f;
+    /// Inner (input) and outer (output) scale of the curve.
+    float m_scaleA = 0.0f;
+    float m_scaleB = 0.0f;
+    /// Maps the distance above the threshold onto the folding range.
+    float m_foldScale = 0.0f;
+    /// The per-sample operation of the configuration.
+    ProcessSampleFunction m_processSample = nullptr;
+    /// The block kernel of the configuration.
+    YShaperBlockKernel m_kernel = nullptr;
+};

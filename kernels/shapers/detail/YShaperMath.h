@@ -1,0 +1,276 @@
+#pragma once
+
+// The per-sample mathematics of the wave shaper, shared by its per-sample operations, the scalar
+// reference kernels and the one-at-a-time tails of the vector forms. Only the kernel library
+// includes this.
+
+#include "kernels/shapers/YWaveShaper.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace YShaperMath
+{
+
+/// Curve families; the folder types share the family of the clipping type whose curve they use.
+enum Family : int32_t
+{
+    kSine = 0,
+    kCubic = 1,
+    kParabola = 2,
+    kRational = 3,
+    kTanh = 4,
+    kRationalTangent = 5,
+    kArctangent = 6,
+    kFamilyCount = 7
+};
+
+/// Kernel variants of a family.
+enum Variant : int32_t
+{
+    kPlain = 0,
+    kFolded = 1,
+    kThreshold = 2,
+    kThresholdFolded = 3,
+    kAntialiased = 4,
+    kVariantCount = 5
+};
+
+/// The family of a shape type 0..8.
+constexpr int32_t FamilyOf(int32_t type) noexcept
+{
+    constexpr int32_t kFamilies[9] = {kSine, kCubic, kParabola, kRational, kTanh, kRationalTangent,
+                                      kArctangent, kCubic, kArctangent};
+    return kFamilies[type];
+}
+
+/// The variant the selector's flags ask for.
+constexpr int32_t VariantOf(bool antialiased, bool thresholdActive, bool folder) noexcept
+{
+    if (antialiased)
+        return kAntialiased;
+    if (thresholdActive)
+        return folder ? kThresholdFolded : kThreshold;
+    return folder ? kFolded : kPlain;
+}
+
+/// Curve value v(d) of a family with t = scaleA * d, in single precision.
+template <int32_t F>
+inline float Curve(float d, float scaleA, float scaleB) noexcept
+{
+    const float t = scaleA * d;
+    if constexpr (F == kSine)
+        return std::sin(t) * scaleB;
+    else if constexpr (F == kCubic)
+    {
+        const float t2 = t * t;
+        return (t - (0.15f * t2 * t + 0.15f * t2)) * scaleB;
+    }
+    else if constexpr (F == kParabola)
+    {
+        const float tm = t - 1.0f;
+        return (1.0f - tm * tm) * scaleB;
+    }
+    else if constexpr (F == kRational)
+        return d / (t * t + 1.0f);
+    else if constexpr (F == kTanh)
+        return std::tanh(t) * scaleB;
+    else if constexpr (F == kRationalTangent)
+    {
+        const float t2 = t * t;
+        return t * scaleB * (t2 + 27.0f) / (9.0f * t2 + 27.0f);
+    }
+    else
+        return std::atan(t) * scaleB;
+}
+
+/// The curve value of a family chosen at run time (set-up work only).
+inline float CurveOf(int32_t family, float d, float scaleA, float scaleB) noexcept
+{
+    switch (family)
+    {
+    case kSine:
+        return Curve<kSine>(d, scaleA, scaleB);
+    case kCubic:
+        return Curve<kCubic>(d, scaleA, scaleB);
+    case kParabola:
+        return Curve<kParabola>(d, scaleA, scaleB);
+    case kRational:
+        return Curve<kRational>(d, scaleA, scaleB);
+    case kTanh:
+        return Curve<kTanh>(d, scaleA, scaleB);
+    case kRationalTangent:
+        return Curve<kRationalTangent>(d, scaleA, scaleB);
+    default:
+        return Curve<kArctangent>(d, scaleA, scaleB);
+    }
+}
+
+/// The integer fold of a magnitude: with n its integer part and f the rest, 1 - f for odd n, else
+/// f. Magnitudes of 2^31 and above (and NaN) take n = -2^31, as the vector conversion does.
+inline float FoldAny(float a) noexcept
+{
+    const int32_t n = a < 2147483648.0f ? static_cast<int32_t>(a) : INT32_MIN;
+    const float f = a - static_cast<float>(n);
+    return (n & 1) != 0 ? 1.0f - f : f;
+}
+
+/// fold(a): a up to 1, reflected back and forth between 0 and 1 beyond (1.25 -> 0.75, 2.5 -> 0.5).
+inline float Fold(float a) noexcept
+{
+    return a > 1.0f ? FoldAny(a) : a;
+}
+
+/// Shaped magnitude s of a magnitude a for a plain variant.
+template <int32_t F, int32_t V>
+inline float Magnitude(const YWaveShaper& s, float a) noexcept
+{
+    if constexpr (V == kPlain)
+        return a >= 1.0f ? s.m_level : Curve<F>(a, s.m_scaleA, s.m_scaleB) * s.m_outputGain;
+    else if constexpr (V == kFolded)
+        return Curve<F>(Fold(a), s.m_scaleA, s.m_scaleB) * s.m_outputGain;
+    else if constexpr (V == kThreshold)
+    {
+        if (a < s.m_threshold)
+            return s.m_outputGain * a;
+        if (a >= 1.0f)
+            return s.m_level;
+        return (Curve<F>(a - s.m_threshold, s.m_scaleA, s.m_scaleB) + s.m_threshold) * s.m_outputGain;
+    }
+    else
+    {
+        if (a < s.m_threshold)
+            return s.m_outputGain * a;
+        float d = a - s.m_threshold;
+        if (a > 1.0f)
+            d = Fold(d * s.m_foldScale) * (1.0f - s.m_threshold);
+        return (Curve<F>(d, s.m_scaleA, s.m_scaleB) + s.m_threshold) * s.m_outputGain;
+    }
+}
+
+/// The shaped sample of x for a plain variant: the magnitude with the sign of x (-0 counts as not
+/// negative).
+template <int32_t F, int32_t V>
+inline float Shape(const YWaveShaper& s, float x) noexcept
+{
+    const float y = Magnitude<F, V>(s, std::fabs(x));
+    return x < 0.0f ? -y : y;
+}
+
+/// Mix step with the even-harmonic term: m = min(|y|, |y - x|); (y - x + m^2 e) mix + x. The m^2
+/// term has one sign for both polarities, so it adds even harmonics as far as the shaper bent x.
+inline float MixWithTerm(float x, float y, float mix, float even) noexcept
+{
+    const float diff = y - x;
+    const float m = std::fmin(std::fabs(y), std::fabs(diff));
+    return (diff + m * m * even) * mix + x;
+}
+
+/// Mix step without the term: (y - x) mix + x.
+inline float MixPlain(float x, float y, float mix) noexcept
+{
+    return (y - x) * mix + x;
+}
+
+/// The input scale kU of a family's antialiased form.
+constexpr double kUnitScale[kFamilyCount] = {1.5707963267948966, 1.1941918983186133, 1.0, 1.0,
+                                             3.141592653589793,  3.0,                6.283185307179586};
+
+/// The antiderivative F(u) of a family's unit curve: the first form inside |x| <= 1, beyond it the
+/// straight line that continues F with the curve's slope at |x| = 1 (so the result clamps).
+template <int32_t F>
+inline double Antiderivative(double u, bool inside) noexcept
+{
+    const double au = std::fabs(u);
+    if constexpr (F == kSine)
+        return inside ? 1.0 - std::cos(u) : au - 0.5707963267948966;
+    else if constexpr (F == kCubic)
+        return inside ? u * u * (0.5 - 0.05 * au - 0.0375 * u * u)
+                      : 0.7248232177119183 * au - 0.31394781631824953;
+    else if constexpr (F == kParabola)
+        return inside ? u * u - 0.3333333333333333 * au * u * u : au - 0.33333333333333326;
+    else if constexpr (F == kRational)
+        return inside ? 0.5 * std::log(u * u + 1.0) : 0.5 * au - 0.15342640972002736;
+    else if constexpr (F == kTanh)
+        return inside ? std::log(std::cosh(au)) : 0.99627207622075 * au - 0.6795698613736127;
+    else if constexpr (F == kRationalTangent)
+        return inside ? 0.05555555555555555 * u * u - 4.394449155 + 1.3333333333333333 * std::log(9.0 * u * u + 27.0)
+                      : au - 0.651607518834374;
+    else
+        return inside ? au * std::atan(au) - 0.5 * std::log(u * u + 1.0)
+                      : 1.4129651365067377 * au - 1.8503844667068492;
+}
+
+/// One antialiased sample in double precision: the difference quotient of the antiderivative
+/// between the previous and this scaled input, or the previous quotient when the two inputs lie
+/// within 1e-10. A NaN sample leaves the memory as it was, so one bad sample cannot hold the
+/// channel at a constant for ever after. Returns the quotient; u, f and y are the carried memory.
+template <int32_t F>
+inline double AntialiasedQuotient(double x, double& u, double& f, double& y) noexcept
+{
+    const double un = x * kUnitScale[F];
+    if (un != un)
+        return y;
+    const double fn = Antiderivative<F>(un, std::fabs(x) <= 1.0);
+    const double du = un - u;
+    if (std::fabs(du) > 1e-10)
+        y = (fn - f) / du;
+    u = un;
+    f = fn;
+    return y;
+}
+
+/// The block kernel of a family and variant in scalar form, one sample at a time.
+template <int32_t F, int32_t V>
+void ScalarKernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output,
+                  int32_t frames) noexcept
+{
+    if (frames <= 0)
+        return;
+    const float mix = s->m_mix;
+    const float even = s->m_evenHarmonics;
+    if constexpr (V == kAntialiased)
+    {
+        const float gain = s->m_outputGain;
+        double u = state->m_u;
+        double f = state->m_f;
+        double y = state->m_y;
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            const float x = input[i];
+            const float shaped = static_cast<float>(AntialiasedQuotient<F>(x, u, f, y)) * gain;
+            output[i] = MixWithTerm(x, shaped, mix, even);
+        }
+        state->m_u = u;
+        state->m_f = f;
+        state->m_y = y;
+    }
+    else if (static_cast<double>(even) > 1e-8)
+    {
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            const float x = input[i];
+            output[i] = MixWithTerm(x, Shape<F, V>(*s, x), mix, even);
+        }
+    }
+    else
+    {
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            const float x = input[i];
+            output[i] = MixPlain(x, Shape<F, V>(*s, x), mix);
+        }
+    }
+}
+
+/// The selection rule of the shaper kernel slot over a table of [family][variant] kernels: null
+/// for a type outside 0..8 (compared unsigned, so negative types too).
+inline YShaperBlockKernel Select(const YShaperBlockKernel (&table)[kFamilyCount][kVariantCount], bool antialiased,
+                                 bool thresholdActive, bool folder, int32_t type) noexcept
+{
+    if (static_cast<uint32_t>(type) > 8u)
+        return nullptr;
+    return table[FamilyOf(type)][VariantOf(antialiased, thresholdActive, folder)];
+}
+
+} // namespace YShaperMath

@@ -1,0 +1,296 @@
+#include "kernels/YKernelReference.h"
+#include "kernels/YKernels.h"
+#include "kernels/detail/YKernelForms.h"
+#include "kernels/shapers/YWaveShaper.h"
+#include "tests/kernels/detail/KernelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace KernelTest;
+
+namespace
+{
+
+// Family-and-variant flags in the selector's order: antialiased, thresholdActive, folder.
+struct Flags
+{
+    bool m_antialiased;
+    bool m_thresholdActive;
+    bool m_folder;
+};
+
+constexpr Flags kVariants[] = {{false, false, false}, {false, false, true}, {false, true, false},
+                               {false, true, true},   {true, false, false}};
+
+YShaperBlockKernel SelectFor(Variant variant, const Flags& f, int32_t type)
+{
+    switch (variant)
+    {
+    case Variant::Reference:
+        return YKernelReference::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
+    case Variant::Sse2:
+        return YKernelsSse2::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
+    case Variant::Table:
+        break;
+    }
+    return YKernels::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
+}
+
+// A record configured for the variant: antialiased ones without threshold, threshold ones at 0.25.
+YWaveShaper RecordFor(int32_t type, const Flags& f, float mix, float even)
+{
+    YWaveShaper shaper;
+    shaper.Setup(type, f.m_thresholdActive ? 0.25 : 0.0, true, f.m_antialiased);
+    shaper.m_mix = mix;
+    shaper.m_evenHarmonics = even;
+    return shaper;
+}
+
+} // namespace
+
+TEST(YKernelsShaperTest, SelectorRefusesTypesOutsideTheTable)
+{
+    for (Variant variant : {Variant::Reference, Variant::Sse2, Variant::Table})
+        for (int32_t type : {9, -1, 1000})
+            for (const Flags& f : kVariants)
+                EXPECT_EQ(SelectFor(variant, f, type), nullptr) << type;
+}
+
+TEST(YKernelsShaperTest, FoldersShareTheKernelsOfTheirCurves)
+{
+    for (Variant variant : {Variant::Reference, Variant::Sse2, Variant::Table})
+        for (const Flags& f : kVariants)
+        {
+            EXPECT_EQ(SelectFor(variant, f, 7), SelectFor(variant, f, 1));
+            EXPECT_EQ(SelectFor(variant, f, 8), SelectFor(variant, f, 6));
+        }
+}
+
+TEST(YKernelsShaperTest, AntialiasedSelectionIgnoresThresholdAndFolder)
+{
+    for (int32_t type = 0; type <= 8; ++type)
+    {
+        const YShaperBlockKernel first = YKernels::SelectShaperKernel(true, false, false, type);
+        EXPECT_NE(first, nullptr);
+        EXPECT_EQ(YKernels::SelectShaperKernel(true, true, false, type), first);
+        EXPECT_EQ(YKernels::SelectShaperKernel(true, false, true, type), first);
+        EXPECT_EQ(YKernels::SelectShaperKernel(true, true, true, type), first);
+    }
+}
+
+TEST(YKernelsShaperTest, FormsAgreeWithTheReferenceOverEveryFamilyAndVariant)
+{
+    constexpr size_t kPool = 4096 + 64;
+    std::vector<float> source(kPool);
+    Fill(source.data(), source.size(), 7u, 3.5, false);
+    for (int32_t type = 0; type <= 6; ++type)
+        for (const Flags& f : kVariants)
+            for (float even : {0.0f, 0.7f})
+                for (float mix : {1.0f, 0.6f})
+                {
+                    const YWaveShaper shaper = RecordFor(type, f, mix, even);
+                    const YShaperBlockKernel reference = SelectFor(Variant::Reference, f, type);
+                    for (Variant variant : {Variant::Sse2, Variant::Table})
+                    {
+                        const YShaperBlockKernel kernel = SelectFor(variant, f, type);
+                        for (int32_t n : Lengths())
+                            for (int32_t offset : Offsets())
+                            {
+                                GuardedBuffer<float> expected(static_cast<size_t>(n) + 4);
+                                GuardedBuffer<float> actual(static_cast<size_t>(n) + 4);
+                                GuardedBuffer<float> inPlace(static_cast<size_t>(n) + 4);
+                                const float* in = source.data() + offset;
+                                std::copy(in, in + n, inPlace.Data() + offset);
+                                YShaperChannelState s1, s2, s3;
+                                reference(&shaper, &s1, in, expected.Data() + offset, n);
+                                kernel(&shaper, &s2, in, actual.Data() + offset, n);
+                                kernel(&shaper, &s3, inPlace.Data() + offset, inPlace.Data() + offset, n);
+                                ASSERT_TRUE(actual.GuardsIntact() && inPlace.GuardsIntact());
+                                for (int32_t i = 0; i < n; ++i)
+                                {
+                                    const float e = expected.Data()[offset + i];
+                                    const float tolerance = 4e-6f * std::max(1.0f, std::fabs(e));
+                                    ASSERT_NEAR(actual.Data()[offset + i], e, tolerance)
+                                        << "type " << type << " variant " << f.m_antialiased << f.m_thresholdActive
+                                        << f.m_folder << " n " << n << " i " << i;
+                                    ASSERT_EQ(inPlace.Data()[offset + i], actual.Data()[offset + i]);
+                                }
+                                EXPECT_EQ(s2.m_u, s1.m_u);
+                                EXPECT_EQ(s2.m_y, s1.m_y);
+                            }
+                    }
+                }
+}
+
+TEST(YKernelsShaperTest, SpecialValuesStayInsideTheBlock)
+{
+    std::vector<float> source(1100);
+    Fill(source.data(), source.size(), 3u, 4.0, true);
+    for (int32_t type = 0; type <= 6; ++type)
+        for (const Flags& f : kVariants)
+        {
+            const YWaveShaper shaper = RecordFor(type, f, 1.0f, 0.5f);
+            GuardedBuffer<float> out(source.size());
+            YShaperChannelState state;
+            SelectFor(Variant::Table, f, type)(&shaper, &state, source.data(), out.Data(),
+                                               static_cast<int32_t>(source.size()));
+            EXPECT_TRUE(out.GuardsIntact());
+            // A NaN sample leaves the antialiasing memory usable: the last samples are finite.
+            EXPECT_TRUE(std::isfinite(out.Data()[source.size() - 1]));
+        }
+}
+
+TEST(YKernelsShaperTest, SineKernelWorkedValues)
+{
+    for (Variant variant : {Variant::Reference, Variant::Sse2})
+    {
+        YWaveShaper shaper;
+        const YShaperBlockKernel kernel = SelectFor(variant, kVariants[0], 0);
+        const float in[5] = {0.5f, -0.5f, 1.25f, 0.5f, -0.5f};
+        float out[5];
+        YShaperChannelState state;
+        kernel(&shaper, &state, in, out, 5);
+        EXPECT_FLOAT_EQ(out[0], 0.70710677f);
+        EXPECT_FLOAT_EQ(out[1], -0.70710677f);
+        EXPECT_EQ(out[2], 1.0f);
+        shaper.m_evenHarmonics = 1.0f;
+        kernel(&shaper, &state, in, out, 5);
+        EXPECT_NEAR(out[0], 0.75f, 1e-6f);
+        EXPECT_NEAR(out[1], -0.66421354f, 1e-6f);
+        EXPECT_NEAR(out[3], 0.75f, 1e-6f);
+        EXPECT_NEAR(out[4], -0.66421354f, 1e-6f);
+    }
+}
+
+TEST(YKernelsShaperTest, ClampedKernelHoldsTheLevelFromOne)
+{
+    for (Variant variant : {Variant::Reference, Variant::Sse2})
+        for (int32_t type = 0; type <= 6; ++type)
+        {
+            YWaveShaper shaper;
+            shaper.Setup(type, 0.0, true, false);
+            const float in[5] = {1.0f, -1.0f, 0.999f, 7.0f, -7.0f};
+            float out[5];
+            SelectFor(variant, kVariants[0], type)(&shaper, nullptr, in, out, 5);
+            EXPECT_EQ(out[0], shaper.m_level);
+            EXPECT_EQ(out[1], -shaper.m_level);
+            YShaperChannelState state;
+            EXPECT_NEAR(out[2], shaper.ProcessSample(state, 0.999f), 1e-6f);
+            EXPECT_LE(std::fabs(out[2]), 1.0f);
+            EXPECT_EQ(out[3], 1.0f);
+            EXPECT_EQ(out[4], -1.0f);
+        }
+}
+
+TEST(YKernelsShaperTest, FoldedKernelsReflectTheInput)
+{
+    for (Variant variant : {Variant::Reference, Variant::Sse2})
+        for (int32_t type = 0; type <= 6; ++type)
+        {
+            // Folding of every family, including those Setup never folds (the sine among them).
+            YWaveShaper shaper;
+            shaper.Setup(type, 0.0, true, false);
+            const YShaperBlockKernel folded = SelectFor(variant, kVariants[1], type);
+            const float in[8] = {1.5f, -1.5f, 2.0f, 3.0f, 0.5f, -0.5f, 1.0f, 1.0f};
+            float out[8];
+            folded(&shaper, nullptr, in, out, 8);
+            EXPECT_NEAR(out[0], out[4], 1e-6f) << type;
+            EXPECT_NEAR(out[1], out[5], 1e-6f) << type;
+            EXPECT_NEAR(out[2], 0.0f, 1e-6f) << type;
+            EXPECT_NEAR(out[3], out[6], 1e-6f) << type;
+        }
+}
+
+TEST(YKernelsShaperTest, ThresholdKernelIsContinuousAtTheThreshold)
+{
+    for (Variant variant : {Variant::Reference, Variant::Sse2})
+    {
+        YWaveShaper shaper;
+        shaper.Setup(0, 0.25, true, false);
+        const float in[4] = {0.25f, -0.25f, 0.2f, 0.2f};
+        float out[4];
+        SelectFor(variant, kVariants[2], 0)(&shaper, nullptr, in, out, 4);
+        EXPECT_NEAR(out[0], 0.25f * shaper.m_outputGain, 1e-6f);
+        EXPECT_NEAR(out[1], -0.25f * shaper.m_outputGain, 1e-6f);
+        EXPECT_NEAR(out[2], 0.2f * shaper.m_outputGain, 1e-6f);
+    }
+}
+
+TEST(YKernelsShaperTest, EmptyAndNegativeCountsTouchNothing)
+{
+    for (const Flags& f : kVariants)
+    {
+        const YWaveShaper shaper = RecordFor(1, f, 1.0f, 0.0f);
+        const float in[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+        float out[4] = {9.0f, 9.0f, 9.0f, 9.0f};
+        YShaperChannelState state{1.0, 2.0, 3.0};
+        for (int32_t n : {0, -5})
+        {
+            YKernels::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, 1)(&shaper, &state, in, out, n);
+            EXPECT_EQ(out[0], 9.0f);
+            EXPECT_EQ(state.m_u, 1.0);
+            EXPECT_EQ(state.m_f, 2.0);
+            EXPECT_EQ(state.m_y, 3.0);
+        }
+    }
+}
+
+TEST(YKernelsShaperTest, TinyEvenWeightIsLeftOutOnlyByThePlainKernels)
+{
+    const float in[4] = {0.5f, -0.7f, 0.9f, 0.2f};
+    YWaveShaper plain = RecordFor(4, kVariants[0], 1.0f, 5e-9f);
+    YWaveShaper none = RecordFor(4, kVariants[0], 1.0f, 0.0f);
+    float a[4], b[4];
+    YKernels::SelectShaperKernel(false, false, false, 4)(&plain, nullptr, in, a, 4);
+    YKernels::SelectShaperKernel(false, false, false, 4)(&none, nullptr, in, b, 4);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(a[i], b[i]);
+
+    // The antialiased kernel applies the term at any weight: a large input shows it.
+    YWaveShaper aa = RecordFor(4, kVariants[4], 1.0f, 1e-3f);
+    YWaveShaper aaNone = RecordFor(4, kVariants[4], 1.0f, 0.0f);
+    const float big[2] = {0.0f, 1000.0f};
+    YShaperChannelState s1, s2;
+    YKernels::SelectShaperKernel(true, false, false, 4)(&aa, &s1, big, a, 2);
+    YKernels::SelectShaperKernel(true, false, false, 4)(&aaNone, &s2, big, b, 2);
+    EXPECT_NE(a[1], b[1]);
+}
+
+TEST(YKernelsShaperTest, AntialiasedBlocksSplitAnywhereGiveTheSameOutput)
+{
+    std::vector<float> in(100);
+    Fill(in.data(), in.size(), 5u, 1.5, false);
+    for (int32_t type = 0; type <= 6; ++type)
+    {
+        const YWaveShaper shaper = RecordFor(type, kVariants[4], 0.8f, 0.3f);
+        const YShaperBlockKernel kernel = YKernels::SelectShaperKernel(true, false, false, type);
+        std::vector<float> whole(100), split(100);
+        YShaperChannelState s1, s2;
+        kernel(&shaper, &s1, in.data(), whole.data(), 100);
+        kernel(&shaper, &s2, in.data(), split.data(), 37);
+        kernel(&shaper, &s2, in.data() + 37, split.data() + 37, 63);
+        for (int32_t i = 0; i < 100; ++i)
+            ASSERT_EQ(whole[i], split[i]);
+        EXPECT_EQ(s1.m_u, s2.m_u);
+        EXPECT_EQ(s1.m_f, s2.m_f);
+        EXPECT_EQ(s1.m_y, s2.m_y);
+    }
+}
+
+TEST(YKernelsShaperTest, AntialiasedConstantInputRepeatsTheFirstQuotient)
+{
+    // Cubic family, x = 0.5: u = 0.5 kU, F(u) = u^2 (0.5 - 0.05 u - 0.0375 u^2), first output F(u)/u.
+    const YWaveShaper shaper = RecordFor(1, kVariants[4], 1.0f, 0.0f);
+    const double u = 0.5 * 1.1941918983186133;
+    const double quotient = u * (0.5 - 0.05 * u - 0.0375 * u * u);
+    const float in[6] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    float out[6];
+    YShaperChannelState state;
+    YKernels::SelectShaperKernel(true, false, false, 1)(&shaper, &state, in, out, 6);
+    EXPECT_NEAR(out[0], static_cast<float>(quotient) * shaper.m_outputGain, 1e-6f);
+    for (int32_t i = 1; i < 6; ++i)
+        EXPECT_EQ(out[i], out[0]);
+}

@@ -1,0 +1,308 @@
+#include "kernels/shapers/YWaveShaper.h"
+
+#include "kernels/YKernels.h"
+#include "kernels/shapers/YSaturationAntialiasing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+YWaveShaper Shaper(int32_t type, double threshold = 0.0, bool antialias = false)
+{
+    YWaveShaper shaper;
+    shaper.Setup(type, threshold, true, antialias);
+    return shaper;
+}
+
+float Sample(YWaveShaper& shaper, float x)
+{
+    YShaperChannelState state;
+    return shaper.ProcessSample(state, x);
+}
+
+// Runs one channel through ProcessChannels without ramps (the block kernel).
+std::vector<float> Block(YWaveShaper& shaper, const std::vector<float>& in, double mix = 1.0, double gain = 1.0,
+                         double even = 0.0)
+{
+    std::vector<float> out(in.size());
+    YShaperChannelState state;
+    const float* inputs[1] = {in.data()};
+    float* outputs[1] = {out.data()};
+    shaper.ProcessChannels(&state, inputs, outputs, static_cast<int32_t>(in.size()), 1, false, mix, 0.0, gain, 0.0,
+                           even, 0.0);
+    return out;
+}
+
+} // namespace
+
+TEST(YWaveShaperTest, ShapeNamesInTableOrder)
+{
+    const char* names[] = {"Soft 1", "Soft 2", "Soft 3", "Soft 4", "Clip 1", "Clip 2", "Clip 3", "Folder 1", "Folder 2", "Disabled"};
+    for (int32_t i = 0; i < YWaveShaper::kShapeCount; ++i)
+        EXPECT_EQ(std::string(YWaveShaper::ShapeName(i)), names[i]);
+    EXPECT_EQ(YWaveShaper::ShapeName(10), nullptr);
+    EXPECT_EQ(YWaveShaper::ShapeName(-1), nullptr);
+}
+
+TEST(YWaveShaperTest, NewRecordIsSoftOneNormalised)
+{
+    YWaveShaper shaper;
+    EXPECT_EQ(shaper.m_type, 0);
+    EXPECT_EQ(shaper.m_mix, 1.0f);
+    EXPECT_FALSE(shaper.m_antialiased);
+    EXPECT_TRUE(shaper.m_normalize);
+    EXPECT_NEAR(shaper.m_outputGain, 1.5707964f, 1e-6f);
+    EXPECT_NE(shaper.m_kernel, nullptr);
+}
+
+TEST(YWaveShaperTest, NormalisedClippingShapesReachOneAtOneWithSlopeOneBeforeGain)
+{
+    for (int32_t type = 0; type <= 6; ++type)
+    {
+        YWaveShaper shaper = Shaper(type);
+        EXPECT_EQ(Sample(shaper, 1.0f), 1.0f) << type;
+        EXPECT_EQ(Sample(shaper, -3.0f), -1.0f) << type;
+        const std::vector<float> out = Block(shaper, {1.0f, 1.5f, -1.0f, 20.0f, 0.99999f});
+        EXPECT_EQ(out[0], 1.0f);
+        EXPECT_EQ(out[1], 1.0f);
+        EXPECT_EQ(out[2], -1.0f);
+        EXPECT_EQ(out[3], 1.0f);
+        EXPECT_NEAR(out[4], 1.0f, 1e-4f) << type;
+        // Every curve leaves the origin with slope 1 before the output gain.
+        EXPECT_NEAR(Sample(shaper, 1e-4f) / 1e-4f, shaper.m_outputGain, 2e-3f * shaper.m_outputGain) << type;
+    }
+}
+
+TEST(YWaveShaperTest, EndValuesAndGains)
+{
+    EXPECT_NEAR(Shaper(2).m_outputGain, 2.0f, 1e-6f);
+    EXPECT_NEAR(Shaper(3).m_outputGain, 2.0f, 1e-6f);
+    EXPECT_NEAR(Shaper(0).m_endValue, 0.63661975f, 1e-6f);
+    YWaveShaper soft4 = Shaper(3);
+    EXPECT_NEAR(Sample(soft4, 0.5f), 0.8f, 1e-6f);
+}
+
+TEST(YWaveShaperTest, ThresholdPassesLinearlyBelowAndJoinsTheCurve)
+{
+    YWaveShaper shaper = Shaper(0, 0.25);
+    EXPECT_NEAR(Sample(shaper, 0.2f), 0.2f * shaper.m_outputGain, 1e-7f);
+    EXPECT_NEAR(Sample(shaper, 0.25f), 0.25f * shaper.m_outputGain, 1e-7f);
+    EXPECT_NEAR(Sample(shaper, 0.2501f), 0.2501f * shaper.m_outputGain, 1e-4f);
+    EXPECT_EQ(Sample(shaper, 1.0f), 1.0f);
+    EXPECT_NEAR(Sample(shaper, 0.99999f), 1.0f, 1e-4f);
+}
+
+TEST(YWaveShaperTest, FoldersReflectTheInput)
+{
+    YWaveShaper folder = Shaper(7);
+    EXPECT_NEAR(Sample(folder, 1.25f), Sample(folder, 0.75f), 1e-6f);
+    EXPECT_NEAR(Sample(folder, -2.5f), Sample(folder, -0.5f), 1e-6f);
+    const std::vector<float> out = Block(folder, {1.25f, -2.5f, 0.75f, -0.5f, 3.25f});
+    EXPECT_NEAR(out[0], out[2], 1e-6f);
+    EXPECT_NEAR(out[1], out[3], 1e-6f);
+    EXPECT_NEAR(out[4], out[2], 1e-6f);
+
+    // With a threshold the distance above it is folded once |x| passes 1.
+    YWaveShaper folder2 = Shaper(8, 0.25);
+    EXPECT_NEAR(Sample(folder2, 0.1f), 0.1f * folder2.m_outputGain, 1e-7f);
+    const float q = 1.0f / 0.75f;
+    const float d = (1.5f - 0.25f) * q;
+    const float folded = (1.0f - (d - 1.0f)) * 0.75f;
+    YWaveShaper reference = Shaper(8, 0.25);
+    EXPECT_NEAR(Sample(folder2, 1.5f), Sample(reference, folded + 0.25f), 1e-5f);
+}
+
+TEST(YWaveShaperTest, DisabledPassesTheGainedInput)
+{
+    for (int32_t type : {9, 10, -1, 1000})
+    {
+        YWaveShaper shaper = Shaper(type);
+        EXPECT_EQ(Sample(shaper, 0.7f), 0.7f);
+        const std::vector<float> out = Block(shaper, {0.5f, -3.0f}, 0.3, 2.0, 1.0);
+        EXPECT_EQ(out[0], 1.0f);
+        EXPECT_EQ(out[1], -6.0f);
+        EXPECT_EQ(shaper.m_outputGain, 1.0f);
+    }
+}
+
+TEST(YWaveShaperTest, DryMixAndZeroInput)
+{
+    for (int32_t type = 0; type <= 9; ++type)
+    {
+        YWaveShaper shaper = Shaper(type);
+        const std::vector<float> out = Block(shaper, {0.3f, -0.8f, 1.7f, 0.0f, 0.1f}, 0.0);
+        EXPECT_EQ(out[0], 0.3f);
+        EXPECT_EQ(out[1], -0.8f);
+        EXPECT_EQ(out[2], 1.7f);
+        shaper.m_mix = 1.0f;
+        shaper.m_evenHarmonics = 1.0f;
+        EXPECT_EQ(Sample(shaper, 0.0f), 0.0f);
+    }
+}
+
+TEST(YWaveShaperTest, ThresholdLimitOfTheConfigurations)
+{
+    YWaveShaper plain = Shaper(1, 1e-8, true);
+    EXPECT_TRUE(plain.m_antialiased);
+    EXPECT_EQ(plain.m_scaleA, 1.1941919f);
+    YWaveShaper threshold = Shaper(1, 1.1e-8, true);
+    EXPECT_FALSE(threshold.m_antialiased);
+    EXPECT_EQ(threshold.m_kernel, YKernels::SelectShaperKernel(false, true, false, 1));
+}
+
+TEST(YWaveShaperTest, FoldersAreNeverAntialiased)
+{
+    for (int32_t type : {7, 8})
+    {
+        YWaveShaper shaper = Shaper(type, 0.0, true);
+        EXPECT_FALSE(shaper.m_antialiased);
+        EXPECT_EQ(shaper.m_kernel, YKernels::SelectShaperKernel(false, false, true, type));
+    }
+}
+
+TEST(YWaveShaperTest, TheGlobalSwitchForbidsAntialiasing)
+{
+    SetSaturationAntialiasing(false);
+    YWaveShaper shaper = Shaper(4, 0.0, true);
+    EXPECT_FALSE(shaper.m_antialiased);
+    SetSaturationAntialiasing(true);
+    EXPECT_TRUE(GetSaturationAntialiasing());
+    shaper.Setup(4, 0.0, true, true);
+    EXPECT_TRUE(shaper.m_antialiased);
+    EXPECT_EQ(std::string(kSaturationAntialiasingKey), "SaturationAntialiasing");
+}
+
+TEST(YWaveShaperTest, UnchangedSetupChangesNothing)
+{
+    YWaveShaper shaper = Shaper(5, 0.3);
+    shaper.m_level = 42.0f;
+    shaper.Setup(5, 0.3 + 1e-12, true, false);
+    EXPECT_EQ(shaper.m_level, 42.0f);
+    shaper.Setup(5, 0.31, true, false);
+    EXPECT_EQ(shaper.m_level, 1.0f);
+}
+
+TEST(YWaveShaperTest, AntialiasedConstantInputHoldsItsOutput)
+{
+    YWaveShaper shaper = Shaper(4, 0.0, true);
+    YShaperChannelState state;
+    const float first = shaper.ProcessSample(state, 0.4f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(shaper.ProcessSample(state, 0.4f), first);
+}
+
+// The antialiased form of every clipping curve follows its plain curve: for a slow sweep the
+// difference quotient is the curve at the midpoint of the step, to second order.
+TEST(YWaveShaperTest, AntialiasedFormsFollowTheirCurves)
+{
+    for (int32_t type = 0; type <= 6; ++type)
+    {
+        YWaveShaper aa = Shaper(type, 0.0, true);
+        YWaveShaper plain = Shaper(type);
+        ASSERT_TRUE(aa.m_antialiased);
+        YShaperChannelState aaState;
+        YShaperChannelState plainState;
+        float previous = -1.6f;
+        aa.ProcessSample(aaState, previous);
+        std::vector<float> in, out;
+        for (int i = 1; i <= 3200; ++i)
+        {
+            const float x = -1.6f + 3.2f * static_cast<float>(i) / 3200.0f;
+            const float y = aa.ProcessSample(aaState, x);
+            const float mid = 0.5f * (previous + x);
+            EXPECT_NEAR(y, plain.ProcessSample(plainState, mid), 2e-3f) << "type " << type << " x " << x;
+            previous = x;
+            in.push_back(x);
+        }
+        // The block kernel gives the same samples.
+        YShaperChannelState blockState;
+        const float start = -1.6f;
+        std::vector<float> block(in.size());
+        aa.m_kernel(&aa, &blockState, &start, block.data(), 1);
+        aa.m_kernel(&aa, &blockState, in.data(), block.data(), static_cast<int32_t>(in.size()));
+        YShaperChannelState sampleState;
+        aa.ProcessSample(sampleState, start);
+        for (size_t i = 0; i < in.size(); ++i)
+            ASSERT_EQ(block[i], aa.ProcessSample(sampleState, in[i]));
+    }
+}
+
+// A loud high sine through a hard curve folds less energy back below the fundamental when
+// antialiased.
+TEST(YWaveShaperTest, AntialiasingLowersAliasing)
+{
+    const int n = 4096;
+    const double f = 0.21 * n; // cycles per block, not an integer: aliases land between harmonics
+    std::vector<float> in(n);
+    for (int i = 0; i < n; ++i)
+        in[i] = static_cast<float>(3.0 * std::sin(2.0 * M_PI * f * i / n));
+    auto lowBandEnergy = [&](YWaveShaper& shaper) {
+        const std::vector<float> out = Block(shaper, in);
+        // Energy below 0.15 of the rate, where no harmonic of 0.21 lies but aliases do.
+        double energy = 0.0;
+        for (int k = 1; k < static_cast<int>(0.15 * n); ++k)
+        {
+            double re = 0.0, im = 0.0;
+            for (int i = 0; i < n; ++i)
+            {
+                const double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / n);
+                re += w * out[i] * std::cos(2.0 * M_PI * k * i / n);
+                im -= w * out[i] * std::sin(2.0 * M_PI * k * i / n);
+            }
+            energy += re * re + im * im;
+        }
+        return energy;
+    };
+    YWaveShaper plain = Shaper(4);
+    YWaveShaper aa = Shaper(4, 0.0, true);
+    EXPECT_LT(lowBandEnergy(aa), 0.5 * lowBandEnergy(plain));
+}
+
+TEST(YWaveShaperTest, ProcessChannelsRampsAndGain)
+{
+    YWaveShaper shaper = Shaper(1);
+    const std::vector<float> in = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f};
+    // Ramped gain through the block kernel: the shaped gained input.
+    std::vector<float> out(in.size());
+    YShaperChannelState state;
+    const float* inputs[1] = {in.data()};
+    float* outputs[1] = {out.data()};
+    shaper.ProcessChannels(&state, inputs, outputs, 6, 1, false, 1.0, 0.0, 1.0, 0.1, 0.0, 0.0);
+    for (size_t i = 0; i < in.size(); ++i)
+        EXPECT_NEAR(out[i], Sample(shaper, static_cast<float>(1.0 + 0.1 * i) * in[i]), 1e-6f);
+
+    // Per-sample ramps of mix and weight: the record keeps the last sample's values.
+    std::vector<float> ramped(in.size());
+    float* rampedOut[1] = {ramped.data()};
+    shaper.ProcessChannels(&state, inputs, rampedOut, 6, 1, true, 0.0, 0.2, 2.0, 0.0, 0.0, 0.1);
+    EXPECT_NEAR(shaper.m_mix, 1.0f, 1e-6f);
+    EXPECT_NEAR(shaper.m_evenHarmonics, 0.5f, 1e-6f);
+    EXPECT_EQ(ramped[0], 2.0f * in[0]);
+
+    // Zero channels: without ramps only the mix and weight are stored; with ramps nothing.
+    shaper.ProcessChannels(nullptr, nullptr, nullptr, 6, 0, false, 0.25, 0.0, 1.0, 0.0, 0.75, 0.0);
+    EXPECT_EQ(shaper.m_mix, 0.25f);
+    EXPECT_EQ(shaper.m_evenHarmonics, 0.75f);
+    shaper.ProcessChannels(nullptr, nullptr, nullptr, 6, 0, true, 0.5, 0.0, 1.0, 0.0, 0.5, 0.0);
+    EXPECT_EQ(shaper.m_mix, 0.25f);
+}
+
+TEST(YWaveShaperTest, ProcessOneChannelWithAndWithoutMixRamp)
+{
+    YWaveShaper shaper = Shaper(6);
+    shaper.m_evenHarmonics = 0.5f;
+    const float in[4] = {0.2f, -0.4f, 0.6f, -0.8f};
+    float out[4];
+    YShaperChannelState state;
+    shaper.ProcessOneChannel(state, in, out, 4, 0.0, 1.0 / 3.0);
+    EXPECT_EQ(out[0], in[0]);
+    EXPECT_NEAR(out[3], Sample(shaper, in[3]), 1e-6f);
+    shaper.ProcessOneChannel(state, in, out, 4, 1.0, 0.0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(out[i], Sample(shaper, in[i]), 1e-6f);
+}
