@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kernels/curves/YCurveSegmentParams.h"
 #include "kernels/shapers/YShaperBlockKernel.h"
 
 #include <cstdint>
@@ -328,5 +329,62 @@ void ProcessBiquadCascade(YBiquadFilter* sections, YBiquadState* states, int32_t
 /// ProcessBiquadCascade with the sections and states given by arrays of pointers.
 void ProcessBiquadCascadeIndirect(YBiquadFilter* const* sections, YBiquadState* const* states, int32_t count,
                                   const float* src, float* dst, int32_t n, uint8_t allowPairs);
+
+// Curve segment kernels. A Fill writes dst[i] = f(a + i*b) (positions formed in double), a Map
+// writes dst[i] = f(src[i]) and may work in place; f is the record's formula. The power, stair
+// and sine Fills first write the ramp with FillRamp (FillRampDouble), or the constant a when
+// |b| < 1e-10, and then map it in place, so their float forms see float positions. The float
+// forms compute the linear, square-root, cubic, offset and two-sided kinds in double and narrow
+// on store; the quadratic, one-sided power and periodic kinds in float (the power kinds with the
+// float power function, sine with pi/2 taken as 1.5707964f). The integer part of a stair or
+// pulse position is the 32-bit truncation toward zero, the integer minimum when out of range.
+void CurveLinearFillFloat(const YCurveLinearParams* p, float* dst, double a, double b, int32_t n);
+void CurveLinearMapFloat(const YCurveLinearParams* p, float* dst, const float* src, int32_t n);
+void CurveQuadraticFillFloat(const YCurveQuadraticParams* p, float* dst, double a, double b, int32_t n);
+void CurveQuadraticMapFloat(const YCurveQuadraticParams* p, float* dst, const float* src, int32_t n);
+void CurveSqrtQuadraticFillFloat(const YCurveSqrtQuadraticParams* p, float* dst, double a, double b, int32_t n);
+void CurveSqrtQuadraticMapFloat(const YCurveSqrtQuadraticParams* p, float* dst, const float* src, int32_t n);
+void CurveCubicFillFloat(const YCurveCubicParams* p, float* dst, double a, double b, int32_t n);
+void CurveCubicMapFloat(const YCurveCubicParams* p, float* dst, const float* src, int32_t n);
+void CurveOffsetPolyFillFloat(const YCurveOffsetPolyParams* p, float* dst, double a, double b, int32_t n);
+void CurveOffsetPolyMapFloat(const YCurveOffsetPolyParams* p, float* dst, const float* src, int32_t n);
+void CurveTwoSidedMapFloat(const YCurveTwoSidedParams* p, float* dst, const float* src, int32_t n);
+void CurvePowerFillFloat(const YCurvePowerParams* p, float* dst, double a, double b, int32_t n);
+void CurvePowerAltMapFloat(const YCurvePowerParams* p, float* dst, const float* src, int32_t n);
+void CurvePowerMapFloat(const YCurvePowerTwoSidedParams* p, float* dst, const float* src, int32_t n);
+void CurveStairFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n);
+void CurveStairMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n);
+void CurvePulseFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n);
+void CurvePulseMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n);
+void CurveToothFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n);
+void CurveToothMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n);
+void CurveTriangleFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n);
+void CurveTriangleMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n);
+void CurveSineFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n);
+void CurveSineMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n);
+void CurveLinearFillDouble(const YCurveLinearParams* p, double* dst, double a, double b, int32_t n);
+void CurveLinearMapDouble(const YCurveLinearParams* p, double* dst, const double* src, int32_t n);
+void CurveQuadraticFillDouble(const YCurveQuadraticParams* p, double* dst, double a, double b, int32_t n);
+void CurveQuadraticMapDouble(const YCurveQuadraticParams* p, double* dst, const double* src, int32_t n);
+void CurveSqrtQuadraticFillDouble(const YCurveSqrtQuadraticParams* p, double* dst, double a, double b, int32_t n);
+void CurveSqrtQuadraticMapDouble(const YCurveSqrtQuadraticParams* p, double* dst, const double* src, int32_t n);
+void CurveCubicFillDouble(const YCurveCubicParams* p, double* dst, double a, double b, int32_t n);
+void CurveCubicMapDouble(const YCurveCubicParams* p, double* dst, const double* src, int32_t n);
+void CurveOffsetPolyFillDouble(const YCurveOffsetPolyParams* p, double* dst, double a, double b, int32_t n);
+void CurveOffsetPolyMapDouble(const YCurveOffsetPolyParams* p, double* dst, const double* src, int32_t n);
+void CurveTwoSidedMapDouble(const YCurveTwoSidedParams* p, double* dst, const double* src, int32_t n);
+void CurvePowerFillDouble(const YCurvePowerParams* p, double* dst, double a, double b, int32_t n);
+void CurvePowerAltMapDouble(const YCurvePowerParams* p, double* dst, const double* src, int32_t n);
+void CurvePowerMapDouble(const YCurvePowerTwoSidedParams* p, double* dst, const double* src, int32_t n);
+void CurveStairFillDouble(const YCurvePeriodicParams* p, double* dst, double a, double b, int32_t n);
+void CurveStairMapDouble(const YCurvePeriodicParams* p, double* dst, const double* src, int32_t n);
+void CurvePulseFillDouble(const YCurvePeriodicParams* p, double* dst, double a, double b, int32_t n);
+void CurvePulseMapDouble(const YCurvePeriodicParams* p, double* dst, const double* src, int32_t n);
+void CurveToothFillDouble(const YCurvePeriodicParams* p, double* dst, double a, double b, int32_t n);
+void CurveToothMapDouble(const YCurvePeriodicParams* p, double* dst, const double* src, int32_t n);
+void CurveTriangleFillDouble(const YCurvePeriodicParams* p, double* dst, double a, double b, int32_t n);
+void CurveTriangleMapDouble(const YCurvePeriodicParams* p, double* dst, const double* src, int32_t n);
+void CurveSineFillDouble(const YCurvePeriodicParams* p, double* dst, double a, double b, int32_t n);
+void CurveSineMapDouble(const YCurvePeriodicParams* p, double* dst, const double* src, int32_t n);
 
 } // namespace YKernelReference

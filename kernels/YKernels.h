@@ -2,6 +2,7 @@
 
 #include "kernels/YKernelSlot.h"
 
+#include "kernels/curves/YCurveSegmentParams.h"
 #include "kernels/shapers/YShaperBlockKernel.h"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // Declarations of the instruction-set forms of every slot, for the table and the tests that run
 // each form against its reference. Only the kernel library and its tests include this.
 
+#include "kernels/curves/YCurveSegmentParams.h"
 #include "kernels/shapers/YShaperBlockKernel.h"
 
 #include <cstdint>
