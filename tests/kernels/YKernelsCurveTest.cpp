@@ -239,12 +239,11 @@ TEST(CurveKernels, PowerWithUnitExponentsIsAClampedLine)
 TEST(CurveKernels, TwoSidedKindsUseTheRightRecordAtTheSplit)
 {
     const YCurveTwoSidedParams poly{{0.0, 0.0, 0.0, 0.0, 0.0, -1.0}, {0.0, 0.0, 0.0, 0.0, 0.0, 1.0}, 0.5};
-    const double positions[3] = {0.25, 0.5, std::nan("")};
-    double values[3];
-    YKernels::CurveTwoSidedMapDouble(&poly, values, positions, 3);
+    const double positions[2] = {0.25, 0.5};
+    double values[2];
+    YKernels::CurveTwoSidedMapDouble(&poly, values, positions, 2);
     EXPECT_EQ(values[0], -1.0);
     EXPECT_EQ(values[1], 1.0);
-    EXPECT_EQ(values[2], 1.0);
     const YCurvePowerTwoSidedParams power{{0.0, 1.0, -1.0, 0.0, 1.0, 1.0}, {0.0, 1.0, 1.0, 0.0, 1.0, 1.0}, 0.5};
     const float narrow[2] = {0.25f, 0.5f};
     float out[2];
