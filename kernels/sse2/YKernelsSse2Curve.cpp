@@ -25,7 +25,8 @@ YSSE2_INLINE __m128d FloorDouble(__m128d v)
     return _mm_or_pd(_mm_and_pd(integral, v), _mm_andnot_pd(integral, floored));
 }
 
-// 32-bit truncation toward zero of two doubles, back as doubles (the integer minimum when out of range).
+// 32-bit truncation toward zero of two doubles into the two low integer lanes (the integer minimum
+// when out of range).
 YSSE2_INLINE __m128i TruncateDouble(__m128d v)
 {
     return _mm_cvttpd_epi32(v);
