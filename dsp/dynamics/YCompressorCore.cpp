@@ -1,0 +1,524 @@
+#include "dsp/dynamics/YCompressorCore.h"
+
+#include "foundation/containers/YBufferPool.h"
+#include "kernels/YKernels.h"
+#include "platform/primitives/YVec.h"
+#include "runtime/xml/YStoreContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// Floor and offset of detector levels: levels at or below zero never reach the curve, so the gain
+// division never divides by zero.
+constexpr float kLevelFloor = 1e-15f;
+
+// Per-thread scratch for blocks up to kStackScratch samples: kept off the audio thread's stack and
+// never shared between threads.
+struct EngineScratch
+{
+    alignas(32) float detector[YCompressorCore::kStackScratch];
+    alignas(32) float curve[YCompressorCore::kStackScratch];
+};
+
+thread_local EngineScratch t_scratch;
+
+// A block of n floats: the per-thread scratch up to kStackScratch, else a pooled buffer returned on
+// destruction.
+class ScratchBlock
+{
+public:
+    ScratchBlock(int32_t n, float* local)
+    {
+        if (n <= YCompressorCore::kStackScratch)
+            m_data = local;
+        else
+        {
+            m_record = YBufferPool::Global().Acquire(n * static_cast<int32_t>(sizeof(float)));
+            m_data = static_cast<float*>(m_record->data);
+        }
+    }
+    ~ScratchBlock() { YBufferPool::Global().Release(&m_record); }
+    ScratchBlock(const ScratchBlock&) = delete;
+    ScratchBlock& operator=(const ScratchBlock&) = delete;
+    float* Data() const noexcept { return m_data; }
+
+private:
+    float* m_data = nullptr;
+    YBufferRecord* m_record = nullptr;
+};
+
+// Grows a buffer to at least n samples; it never shrinks, so a steady block length allocates once.
+float* Ensure(YFloatArray& buffer, int32_t n)
+{
+    if (buffer.Count() < n)
+        buffer.SetCount(n);
+    return buffer.Data();
+}
+
+void MapPoints(YEnvelope& envelope, int32_t domain)
+{
+    for (int32_t i = 0; i < envelope.PointCount(); ++i)
+    {
+        YEnvelopePoint& p = envelope.Point(i);
+        if (domain == kCurveLogarithm)
+        {
+            p.x = std::log(std::max(p.x, 1e-30));
+            p.y = std::log(std::max(p.y, 1e-30));
+        }
+        else
+        {
+            p.x = std::sqrt(std::max(p.x, 0.0));
+            p.y = std::sqrt(std::max(p.y, 0.0));
+        }
+    }
+    if (domain == kCurveLogarithm)
+    {
+        envelope.SetRangeX(-690.0, 690.0);
+        envelope.SetRangeY(-690.0, 690.0);
+        envelope.LimitPoints();
+    }
+    envelope.BumpVersion();
+}
+
+void StoreFlag(YXMLNode& node, const char* name, bool& value, bool save)
+{
+    const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
+    if (save)
+        node.SetAttribute(key, YVariant(static_cast<int8_t>(value ? 1 : 0)));
+    else if (node.HasAttribute(key))
+        value = node.GetAttribute().GetBool();
+}
+
+} // namespace
+
+double YGainEvaluator::Gain(double x) noexcept
+{
+    if (m_curve == nullptr || m_curve->SegmentCount() == 0)
+        return 1.0;
+    switch (m_domain)
+    {
+    case kCurveLogarithm:
+        return x <= 1e-10 ? 1.0 : std::exp(m_curve->Evaluate(std::log(x))) / x;
+    case kCurveSquareRoot:
+    {
+        x = std::max(x, static_cast<double>(kLevelFloor));
+        const double t = m_curve->Evaluate(std::sqrt(x));
+        return t * t / x;
+    }
+    default:
+        x = std::max(x, static_cast<double>(kLevelFloor));
+        return m_curve->Evaluate(x) / x;
+    }
+}
+
+YCompressorCore::YCompressorCore()
+{
+    m_curveGain.Bind(&m_curve, kCurveLinear);
+    m_secondCurveGain.Bind(&m_secondCurve, kCurveLinear);
+}
+
+void YCompressorCore::Init()
+{
+    m_sideChainFilter.Init();
+}
+
+void YCompressorCore::Serialize(const YStoreContext& context, bool withFrequencies)
+{
+    if (context.m_node == nullptr)
+        return;
+    YXMLNode& node = *context.m_node;
+    const bool save = context.IsSaving();
+    const YXMLAttributeKey link = YXMLAttributeKey::FromLiteral("LinkChannels");
+    const YXMLAttributeKey lookAhead = YXMLAttributeKey::FromLiteral("LookAheadDelay");
+    const YXMLAttributeKey trueRms = YXMLAttributeKey::FromLiteral("TrueRMS");
+    const YXMLAttributeKey superFast = YXMLAttributeKey::FromLiteral("SuperFastAttack");
+    if (save)
+        node.SetAttribute(link, YVariant(m_linkChannels));
+    else if (node.HasAttribute(link))
+        m_linkChannels = node.GetAttribute().GetDouble();
+    StoreFlag(node, "SideChainPlay", m_sideChainPlay, save);
+    StoreFlag(node, "SideChainSecondaryChannel", m_sideChainSecondaryChannel, save);
+    if (save)
+        node.SetAttribute(lookAhead, YVariant(m_lookAheadDelay));
+    else if (node.HasAttribute(lookAhead))
+        m_lookAheadDelay = node.GetAttribute().GetInt();
+    if (save)
+    {
+        if (!m_trueRMS)
+            node.SetAttribute(trueRms, YVariant(static_cast<int8_t>(0)));
+        if (m_superFastAttack)
+            node.SetAttribute(superFast, YVariant(static_cast<int8_t>(1)));
+    }
+    else
+    {
+        m_trueRMS = node.HasAttribute(trueRms) ? node.GetAttribute().GetBool() : true;
+        m_superFastAttack = node.HasAttribute(superFast) ? node.GetAttribute().GetBool() : false;
+    }
+    m_sideChainFilter.Serialize(context, withFrequencies);
+}
+
+void YCompressorCore::SetSampleRate(double sampleRate) noexcept
+{
+    m_sideChainFilter.Setup(sampleRate);
+}
+
+void YCompressorCore::Update(YCompressorCoreSettings& settings)
+{
+    settings.follower.TrueRMS = m_trueRMS;
+    settings.follower.levelFloor = m_superFastAttack ? settings.follower.Threshold : 0.0;
+    PrepareFollower(settings);
+    if (m_inactive)
+    {
+        m_lookAheadActive = false;
+        return;
+    }
+    m_sideChainFilter.Update(settings.follower.sampleRate);
+    m_lookAheadActive = m_lookAheadDelay > 0;
+    m_detectFromSideChain = m_sideChainSecondaryChannel;
+}
+
+void YCompressorCore::PrepareFollower(YCompressorCoreSettings& settings)
+{
+    m_follower.Prepare(settings.follower);
+    m_depth = settings.depth;
+    m_dryGain = 1.0 - m_depth;
+    m_detectorGain = settings.detectorGain;
+    m_makeupGain = settings.makeupGain;
+    const double compensation = settings.compensation;
+    if (compensation > 1e-8 && settings.curve.PointCount() > 0)
+    {
+        const double v = settings.curve.Evaluate(1.0);
+        m_makeupGain *= compensation / std::max(v, 1e-5) + 1.0 - compensation;
+    }
+    const double e = m_detectorGain * settings.outputGain * m_makeupGain;
+    m_gainScale = m_depth * e;
+    // An output scale of 0 has no inverse; 0 keeps the owners' level read-outs finite.
+    m_inverseOutputScale = e != 0.0 ? 1.0 / e : 0.0;
+    if (settings.invert)
+        m_gainScale = -m_gainScale;
+
+    m_curveDomain = settings.curveDomain;
+    if (m_curveDomain != kCurveLogarithm && m_curveDomain != kCurveSquareRoot)
+        m_curveDomain = kCurveLinear;
+    if (m_curveDomain != kCurveLinear)
+    {
+        MapPoints(settings.curve, m_curveDomain);
+        if (settings.useSecondCurve)
+            MapPoints(settings.secondCurve, m_curveDomain);
+    }
+    m_curveGain.Bind(&m_curve, m_curveDomain);
+    m_secondCurveGain.Bind(&m_secondCurve, m_curveDomain);
+    m_curve.Build(settings.curve, false, true);
+    if (settings.useSecondCurve)
+    {
+        // The copy is taken after the mapping, so it is already in the curve's domain.
+        if (settings.secondCurve.PointCount() == 0)
+            settings.secondCurve = settings.curve;
+        m_secondCurve.Build(settings.secondCurve, false, false);
+    }
+    m_prepared = true;
+}
+
+void YCompressorCore::ResetChannel(YCompressorChannel& channel) noexcept
+{
+    m_follower.ResetChannel(channel.follower);
+    YSideChainFilter::ResetChannel(channel.sideChain);
+    channel.lookAhead.Free();
+}
+
+void YCompressorCore::ApplyToChannel(YCompressorChannel& channel)
+{
+    if (m_prepared)
+        m_follower.ApplyToChannel(channel.follower);
+    if (m_inactive)
+        return;
+    if (m_lookAheadDelay > 0)
+        channel.lookAhead.SetLength(m_lookAheadDelay);
+    else
+        channel.lookAhead.Free();
+}
+
+void YCompressorCore::SyncChannels(int32_t channelCount, YCompressorChannel* channels) noexcept
+{
+    if (channelCount < 2)
+        return;
+    if (std::fabs(m_linkChannels - 1.0) >= 1e-10)
+    {
+        for (int32_t c = 1; c < channelCount; ++c)
+        {
+            channels[c].follower.envelope = channels[0].follower.envelope;
+            channels[c].follower.releaseTime = channels[0].follower.releaseTime;
+        }
+    }
+    else
+    {
+        for (int32_t c = 1; c < channelCount; ++c)
+            ResetChannel(channels[c]);
+    }
+}
+
+void YCompressorCore::ProcessStatic(const float* const* inputs, float* const* outputs, int32_t n,
+                                    int32_t channelCount, YCompressorChannel* channels, bool gainOnly)
+{
+    const float g0 = static_cast<float>(1.0 - m_depth + m_gainScale);
+    for (int32_t c = 0; c < channelCount; ++c)
+    {
+        if (gainOnly)
+            YVec::Set(g0, outputs[c], n);
+        else
+            YVec::MultiplyConstant(inputs[c], g0, outputs[c], n);
+    }
+    m_lookAheadActive = false;
+    m_activeChannelCount = 1;
+    if (m_keepLevel)
+        YVec::Zero(Ensure(channels[0].levelBuffer, n), n);
+    if (m_keepGain)
+        YVec::Set(1.0f, Ensure(channels[0].gainBuffer, n), n);
+}
+
+void YCompressorCore::Process(const float* const* inputs, float* const* outputs, const float* const* sideChain,
+                              int32_t n, int32_t channelCount, YCompressorChannel* channels, bool gainOnly)
+{
+    if (n <= 0 || channelCount <= 0)
+        return;
+    if (m_inactive || !m_prepared)
+    {
+        ProcessStatic(inputs, outputs, n, channelCount, channels, gainOnly);
+        return;
+    }
+    // The detector pointers of this block; at most one per channel record.
+    constexpr int32_t kMaxChannels = 64;
+    const int32_t count = std::min(channelCount, kMaxChannels);
+    const float* det[kMaxChannels];
+    const float* const* source = m_detectFromSideChain && sideChain != nullptr ? sideChain : inputs;
+    for (int32_t c = 0; c < count; ++c)
+        det[c] = source[c];
+
+    if (m_sideChainFilter.IsActive() || m_sideChainPlay)
+    {
+        for (int32_t c = 0; c < count; ++c)
+        {
+            float* buffer = Ensure(channels[c].detectorBuffer, n);
+            m_sideChainFilter.Process(channels[c].sideChain, det[c], buffer, n, !m_sideChainPlay);
+            det[c] = buffer;
+        }
+    }
+
+    // A detector that is the very buffer an output writes must be copied first: the look-ahead line
+    // writes the outputs before the gains are computed, and partly linked channels read the others'
+    // detectors after lower channels received their gains. The buffers are compared, not the arrays
+    // that point to them.
+    const bool partlyLinked = count > 1 && std::fabs(m_linkChannels - 1.0) >= 1e-10 && std::fabs(m_linkChannels) >= 1e-10;
+    if (m_lookAheadActive || partlyLinked)
+    {
+        for (int32_t c = 0; c < count; ++c)
+        {
+            if (det[c] == outputs[c])
+            {
+                float* buffer = Ensure(channels[c].detectorBuffer, n);
+                YVec::Copy(det[c], buffer, n);
+                det[c] = buffer;
+            }
+        }
+    }
+    if (!gainOnly)
+    {
+        for (int32_t c = 0; c < count; ++c)
+        {
+            if (m_lookAheadActive)
+                channels[c].lookAhead.Process(inputs[c], outputs[c], n);
+            else if (inputs[c] != outputs[c])
+                YVec::Copy(inputs[c], outputs[c], n);
+        }
+    }
+
+    ScratchBlock r(n, t_scratch.detector);
+    ComputeGains(det, outputs, n, count, channels, m_linkChannels, gainOnly, r.Data());
+
+    if (!gainOnly && m_sideChainFilter.m_enabled && m_sideChainPlay)
+    {
+        for (int32_t c = 0; c < count; ++c)
+            YVec::Copy(det[c], outputs[c], n);
+    }
+}
+
+void YCompressorCore::ComputeGains(const float* const* det, float* const* outputs, int32_t n, int32_t channelCount,
+                                   YCompressorChannel* channels, double link, bool gainOnly, float* r)
+{
+    const double k = m_detectorGain;
+    const double k2 = k * k;
+    auto receive = [&](int32_t c) {
+        if (gainOnly)
+            YVec::Copy(r, outputs[c], n);
+        else
+            YVec::Multiply(r, outputs[c], n);
+    };
+    if (std::fabs(link - 1.0) < 1e-10)
+    {
+        // Linked: one detector, the mean power (or level) of all channels, one gain for all.
+        if (m_useFollower)
+            YKernels::SumOfSquaresScaled(r, det, channelCount, n, static_cast<float>(k2 / channelCount));
+        else
+        {
+            YVec::Copy(det[0], r, n);
+            for (int32_t c = 1; c < channelCount; ++c)
+                YVec::Add(det[c], r, n);
+            YVec::MultiplyConstant(r, static_cast<float>(k / channelCount), n);
+        }
+        ComputeChannelGain(channels[0], r, n);
+        m_activeChannelCount = 1;
+        for (int32_t c = 0; c < channelCount; ++c)
+            receive(c);
+        return;
+    }
+    m_activeChannelCount = channelCount;
+    if (channelCount != 1 && std::fabs(link) >= 1e-10)
+    {
+        const double w = link / channelCount;
+        const double own = 1.0 - link + w;
+        for (int32_t j = 0; j < channelCount; ++j)
+        {
+            if (m_useFollower)
+            {
+                YKernels::MultiplyScaled(r, det[j], det[j], n, static_cast<float>(own * k2));
+                for (int32_t i = 0; i < channelCount; ++i)
+                    if (i != j)
+                        YKernels::AddProductScaled(r, det[i], det[i], n, static_cast<float>(w * k2));
+            }
+            else
+            {
+                YVec::MultiplyConstant(det[j], static_cast<float>(own * k), r, n);
+                for (int32_t i = 0; i < channelCount; ++i)
+                    if (i != j)
+                        YKernels::AddScaled(r, det[i], n, static_cast<float>(w * k));
+            }
+            ComputeChannelGain(channels[j], r, n);
+            receive(j);
+        }
+        return;
+    }
+    for (int32_t c = 0; c < channelCount; ++c)
+    {
+        if (m_useFollower)
+            YKernels::MultiplyScaled(r, det[c], det[c], n, static_cast<float>(k2));
+        else
+            YVec::MultiplyConstant(det[c], static_cast<float>(k), r, n);
+        ComputeChannelGain(channels[c], r, n);
+        receive(c);
+    }
+}
+
+void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, int32_t n)
+{
+    if (n <= 0)
+        return;
+    if (!m_prepared)
+    {
+        YVec::Set(1.0f, b, n);
+        return;
+    }
+    if (m_useFollower)
+        m_follower.Process(channel.follower, b, n);
+    else
+    {
+        YVec::ThresholdLower(b, b, n, kLevelFloor);
+        channel.follower.envelope = b[n - 1];
+    }
+    if (m_keepLevel)
+        YVec::Copy(b, Ensure(channel.levelBuffer, n), n);
+    float* gains = m_keepGain ? Ensure(channel.gainBuffer, n) : nullptr;
+    const float depth = static_cast<float>(m_depth);
+    const float dry = static_cast<float>(m_dryGain);
+    const float scale = static_cast<float>(m_gainScale);
+    // The curve and the gain are element-wise: they run in passes through the per-thread scratch.
+    float* t = t_scratch.curve;
+    for (int32_t start = 0; start < n; start += kStackScratch)
+    {
+        const int32_t m = std::min(kStackScratch, n - start);
+        float* x = b + start;
+        YVec::AddConstant(x, kLevelFloor, m);
+        switch (m_curveDomain)
+        {
+        case kCurveSquareRoot:
+            YVec::Sqrt(x, t, m);
+            m_curve.Process(t, t, m);
+            YVec::Square(t, t, m);
+            break;
+        case kCurveLogarithm:
+            YVec::Ln(x, t, m);
+            m_curve.Process(t, t, m);
+            YVec::Exp(t, t, m);
+            break;
+        default:
+            m_curve.Process(t, x, m);
+            break;
+        }
+        YVec::Divide(t, x, x, m);
+        if (gains != nullptr)
+            YKernels::ScaleOffset(gains + start, x, m, depth, dry);
+        YKernels::ScaleOffset(x, x, m, scale, dry);
+    }
+}
+
+void YCompressorCore::ProcessIdle(int32_t n, int32_t channelCount, YCompressorChannel* channels)
+{
+    if (m_inactive || !m_prepared || n <= 0 || channelCount <= 0)
+        return;
+    if (m_sideChainFilter.IsActive())
+    {
+        const YSideChainFilter& f = m_sideChainFilter;
+        for (int32_t c = 0; c < channelCount; ++c)
+        {
+            YSideChainChannel& s = channels[c].sideChain;
+            if (f.m_psychoAcoustic)
+                std::fill(std::begin(s.prefilterStates), std::end(s.prefilterStates), YBiquadState{});
+            if (f.m_itu1770)
+                std::fill(std::begin(s.ituStates), std::end(s.ituStates), YBiquadState{});
+            if (f.m_lowPassOn)
+                s.lowPassState = YBiquadState{};
+            if (f.m_highPassOn)
+                s.highPassState = YBiquadState{};
+            if (f.m_threePhase)
+                std::fill(std::begin(s.splitterStates), std::end(s.splitterStates), YBiquadState{});
+        }
+    }
+    ScratchBlock zeros(n, t_scratch.detector);
+    if (std::fabs(m_linkChannels - 1.0) < 1e-10)
+    {
+        m_activeChannelCount = 1;
+        IdleChannel(channels[0], n, zeros.Data());
+        return;
+    }
+    m_activeChannelCount = channelCount;
+    for (int32_t c = 0; c < channelCount; ++c)
+        IdleChannel(channels[c], n, zeros.Data());
+}
+
+void YCompressorCore::IdleChannel(YCompressorChannel& channel, int32_t n, float* s)
+{
+    YVec::Zero(s, n);
+    if (m_useFollower)
+        m_follower.Process(channel.follower, s, n);
+    else
+        channel.follower.envelope = 0.0;
+    if (m_keepLevel)
+        YVec::Copy(s, Ensure(channel.levelBuffer, n), n);
+    if (m_keepGain)
+        YVec::Set(1.0f, Ensure(channel.gainBuffer, n), n);
+}
+
+bool YCompressorCore::IsDecayed(int32_t channelCount, YCompressorChannel* channels) const noexcept
+{
+    if (m_inactive)
+        return true;
+    if (channelCount <= 0)
+        return true;
+    // The follower's test reads its channel states, which lie inside the engine's records.
+    bool decayed = true;
+    for (int32_t c = 0; c < channelCount; ++c)
+        decayed = m_follower.IsDecayed(1, &channels[c].follower) && decayed;
+    return decayed;
+}

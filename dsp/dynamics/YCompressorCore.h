@@ -1,0 +1,217 @@
+#pragma once
+
+#include "dsp/delay/YDelayLine.h"
+#include "dsp/dynamics/YEnvelopeFollower.h"
+#include "dsp/dynamics/YEnvelopeFollowerSettings.h"
+#include "dsp/dynamics/YSideChainFilter.h"
+#include "foundation/containers/YFloatArray.h"
+#include "generators/envelopes/YEnvelope.h"
+#include "generators/envelopes/YEnvelopeCurve.h"
+
+#include <cstdint>
+
+struct YStoreContext;
+
+/// The domain in which a transfer curve is interpolated.
+enum YCurveDomain : int32_t
+{
+    kCurveLinear = 0,
+    kCurveSquareRoot = 1,
+    kCurveLogarithm = 2,
+};
+
+/// The settings an owner module fills from its parameters before every YCompressorCore::Update.
+/// PrepareFollower maps the curves' points into the chosen domain in place, so the owner builds the
+/// record (or its curves) afresh before every Update.
+class YCompressorCoreSettings
+{
+public:
+    /// Follower settings; Update overwrites TrueRMS and levelFloor.
+    YEnvelopeFollowerSettings follower;
+    /// Amount of the gain change, 0..1.
+    double depth = 1.0;
+    /// Factor on the detector signal (applied as its square to powers).
+    double detectorGain = 1.0;
+    /// Output factor; scaled by the compensation.
+    double makeupGain = 1.0;
+    double outputGain = 1.0;
+    /// Share (0..1) of the automatic compensation taken from the curve's value at 1.0; off at 1e-8 or less.
+    double compensation = 0.0;
+    /// Negate the gain scale.
+    bool invert = false;
+    /// A YCurveDomain.
+    int32_t curveDomain = kCurveLinear;
+    /// Also prepare the second curve.
+    bool useSecondCurve = false;
+    /// The transfer curve: (input level, output level), linear.
+    YEnvelope curve;
+    /// Second transfer curve; when empty it is made a copy of curve.
+    YEnvelope secondCurve;
+};
+
+/// The gain of a single level through a prepared transfer curve, in the curve's domain: linear
+/// curve(x)/x, square root curve(sqrt x)^2/x, logarithm exp(curve(ln x))/x. Levels below 1e-15 count
+/// as 1e-15 in the first two domains (the floor of the block path); in the logarithmic one a level at
+/// or below 1e-10 has the gain 1. Moves the curve's search hint.
+class YGainEvaluator
+{
+public:
+    /// Binds the evaluator to a curve and a YCurveDomain.
+    void Bind(YEnvelopeCurve* curve, int32_t domain) noexcept
+    {
+        m_curve = curve;
+        m_domain = domain;
+    }
+    /// The gain for level x; 1 while unbound. Audio thread; never allocates, never waits.
+    double Gain(double x) noexcept;
+
+private:
+    YEnvelopeCurve* m_curve = nullptr;
+    int32_t m_domain = kCurveLinear;
+};
+
+/// One audio channel's state of a YCompressorCore, owned by the module.
+class YCompressorChannel
+{
+public:
+    YEnvelopeFollowerChannel follower;
+    /// The detector level of the last block (when the engine keeps levels).
+    YFloatArray levelBuffer;
+    /// The depth-scaled gain of the last block, gain x depth + dryGain (when the engine keeps gains).
+    YFloatArray gainBuffer;
+    YSideChainChannel sideChain;
+    /// Scratch for the filtered or copied detector signal.
+    YFloatArray detectorBuffer;
+    /// Look-ahead delay of the audio.
+    YDelayLine lookAhead;
+};
+
+/// The dynamics engine shared by the effect modules. For every block it measures a detector signal
+/// (the audio or a side-chain input), filters it with its YSideChainFilter, links the channels'
+/// detectors, follows their level, maps the level through a static transfer curve, turns that into a
+/// gain, scales it by depth and output gains and applies it to the audio, which it may first delay by
+/// a look-ahead.
+///
+/// Calling order: Init; Serialize when state is stored or loaded; SetSampleRate on rate changes; at
+/// channel set-up ResetChannel for every record; at every parameter update Update then ApplyToChannel
+/// for every record; then Process per block, or ProcessIdle while the plug-in sleeps. Until the first
+/// Update the engine passes audio through unchanged.
+///
+/// The per-channel buffers grow to the block length and are kept, so steady processing allocates
+/// nothing; scratch above 1024 samples comes from the buffer pool.
+class YCompressorCore
+{
+public:
+    /// Blocks up to this length use per-thread scratch; longer ones pooled buffers.
+    static constexpr int32_t kStackScratch = 1024;
+
+    YCompressorCore();
+
+    YCompressorCore(const YCompressorCore&) = delete;
+    YCompressorCore& operator=(const YCompressorCore&) = delete;
+
+    /// Puts the side-chain filter to its defaults; called once when the owner defines its parameters.
+    void Init();
+
+    /// Stores or loads "LinkChannels", "SideChainPlay", "SideChainSecondaryChannel" and
+    /// "LookAheadDelay" (always written; an absent one keeps its value on load), "TrueRMS" (written
+    /// only when off; absent means on), "SuperFastAttack" (written only when on; absent means off),
+    /// then the side-chain filter's settings.
+    void Serialize(const YStoreContext& context, bool withFrequencies);
+
+    /// Designs the side-chain filter for a new rate.
+    void SetSampleRate(double sampleRate) noexcept;
+
+    /// Applies a settings record: the follower's TrueRMS and levelFloor (the threshold with
+    /// SuperFastAttack, else 0) are overwritten, PrepareFollower runs, and unless inactive the
+    /// side-chain low-pass and high-pass are designed at the follower's rate and the look-ahead and
+    /// side-chain source are taken over. Builds curves: allocates when they grow.
+    void Update(YCompressorCoreSettings& settings);
+
+    /// The part of Update that prepares follower, scales and curves (maps the curves in place).
+    void PrepareFollower(YCompressorCoreSettings& settings);
+
+    /// Clears a channel record: follower state, side-chain memories, and the look-ahead line freed.
+    void ResetChannel(YCompressorChannel& channel) noexcept;
+
+    /// Binds a channel to the prepared follower and, unless inactive, sizes its look-ahead line
+    /// (freed when the look-ahead is 0). May allocate when the look-ahead grows.
+    void ApplyToChannel(YCompressorChannel& channel);
+
+    /// Partly linked or unlinked: every other channel takes the first channel's envelope and automatic
+    /// release time. Fully linked (only the first record is used): channels 1.. are reset.
+    void SyncChannels(int32_t channelCount, YCompressorChannel* channels) noexcept;
+
+    /// Processes one block of channelCount channels. inputs and outputs are arrays of float buffers
+    /// (the same buffers for in-place processing); sideChain holds the side-chain inputs (read only
+    /// when detecting from the side chain). With gainOnly the outputs receive the gain instead of the
+    /// processed audio. Up to 64 channels are processed. Audio thread; never allocates once the channel
+    /// buffers have grown to the block length, never waits (beyond the buffer pool for blocks above
+    /// kStackScratch).
+    void Process(const float* const* inputs, float* const* outputs, const float* const* sideChain, int32_t n,
+                 int32_t channelCount, YCompressorChannel* channels, bool gainOnly);
+
+    /// Turns one detector block into gains in place: powers with the follower, else levels.
+    /// Audio thread; never allocates once the channel buffers have grown, never waits.
+    void ComputeChannelGain(YCompressorChannel& channel, float* buffer, int32_t n);
+
+    /// Advances the engine over a block of silence. Audio thread; never allocates once the channel
+    /// buffers have grown, never waits (beyond the buffer pool for blocks above kStackScratch).
+    void ProcessIdle(int32_t n, int32_t channelCount, YCompressorChannel* channels);
+
+    /// True when inactive, otherwise the follower's decay test. Audio thread; never allocates, never waits.
+    bool IsDecayed(int32_t channelCount, YCompressorChannel* channels) const noexcept;
+
+    YEnvelopeFollower m_follower;
+    /// Owner pointer for the owner's own use; the engine does not read it.
+    void* m_ownerContext = nullptr;
+    double m_depth = 1.0;
+    double m_dryGain = 0.0;
+    double m_detectorGain = 1.0;
+    /// settings.makeupGain times the compensation factor.
+    double m_makeupGain = 1.0;
+    /// depth x e, negated when inverting, with e = detectorGain x outputGain x makeupGain.
+    double m_gainScale = 1.0;
+    /// 1/e; 0 when e is 0.
+    double m_inverseOutputScale = 1.0;
+    bool m_keepLevel = false;
+    bool m_keepGain = false;
+    /// Channel records advanced by the last block: 1 when fully linked or inactive, else the channel count.
+    int32_t m_activeChannelCount = 1;
+    int32_t m_curveDomain = kCurveLinear;
+    YEnvelopeCurve m_curve;
+    YEnvelopeCurve m_secondCurve;
+    YGainEvaluator m_curveGain;
+    YGainEvaluator m_secondCurveGain;
+    /// Run the follower on the detector; owners that follow the level themselves switch it off.
+    bool m_useFollower = true;
+    /// No processor is enabled: Process applies only the static gain.
+    bool m_inactive = false;
+    /// "LinkChannels": channel link factor 0..1.
+    double m_linkChannels = 1.0;
+    /// "LookAheadDelay": look-ahead in samples.
+    int32_t m_lookAheadDelay = 0;
+    /// "TrueRMS".
+    bool m_trueRMS = true;
+    /// "SuperFastAttack": the follower's level floor becomes its threshold.
+    bool m_superFastAttack = false;
+    YSideChainFilter m_sideChainFilter;
+    /// "SideChainPlay": the output becomes the filtered detector signal.
+    bool m_sideChainPlay = false;
+    /// "SideChainSecondaryChannel": detect on the side-chain input instead of the audio input.
+    bool m_sideChainSecondaryChannel = false;
+    /// SideChainSecondaryChannel as taken by the last Update.
+    bool m_detectFromSideChain = false;
+    /// LookAheadDelay > 0 at the last Update (false while inactive).
+    bool m_lookAheadActive = false;
+
+private:
+    void ComputeGains(const float* const* det, float* const* outputs, int32_t n, int32_t channelCount,
+                      YCompressorChannel* channels, double link, bool gainOnly, float* r);
+    void IdleChannel(YCompressorChannel& channel, int32_t n, float* zeros);
+    void ProcessStatic(const float* const* inputs, float* const* outputs, int32_t n, int32_t channelCount,
+                       YCompressorChannel* channels, bool gainOnly);
+
+    // False until the first PrepareFollower: follower and curves are unbuilt, the engine passes through.
+    bool m_prepared = false;
+};

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "kernels/filters/YBiquadFilter.h"
+#include "kernels/filters/YBiquadState.h"
+
+#include <cstdint>
+
+struct YStoreContext;
+
+/// All filter memories of one detector channel. The caller keeps one per channel, zero-filled at
+/// first, and passes it to every YSideChainFilter call for that channel.
+struct YSideChainChannel
+{
+    YBiquadState lowPassState;
+    YBiquadState highPassState;
+    YBiquadState prefilterStates[4];
+    YBiquadState ituStates[2];
+    /// One per all-pass section of the quadrature splitter, in section order.
+    YBiquadState splitterStates[8];
+};
+
+/// Shapes the detector signal of a dynamics processor before its level is measured; the audio that
+/// is heard never passes it. A fixed chain of optional stages, in this order: a psychoacoustic
+/// prefilter (four sections of an equal-loudness style curve), a loudness-weighting prefilter (high
+/// shelf and high-pass), a low-pass at the maximum and a high-pass at the minimum frequency,
+/// three-phase filtering (a rectified, low-ripple magnitude from two all-pass chains in quadrature)
+/// and a gain.
+///
+/// The object holds the settings and the designed sections; the caller keeps one YSideChainChannel
+/// per channel, so one filter serves any number of channels. Construction allocates (pair holders of
+/// the prefilters); Setup, Update, ResetChannel and Process never allocate.
+class YSideChainFilter
+{
+public:
+    static constexpr double kDefaultMinFrequency = 20.0;
+    static constexpr double kDefaultMaxFrequency = 20000.0;
+    static constexpr double kDefaultResonance = 0.7071067811865476;
+    static constexpr double kDefaultMaxQ = 0.5;
+    static constexpr double kDefaultGain = 1.0;
+    /// Blocks up to this length use per-thread scratch in three-phase filtering; longer ones pooled
+    /// buffers.
+    static constexpr int32_t kStackScratch = 1024;
+
+    /// Defaults, every section zero, sample rate 0: nothing is designed before Setup.
+    YSideChainFilter();
+
+    YSideChainFilter(const YSideChainFilter&) = delete;
+    YSideChainFilter& operator=(const YSideChainFilter&) = delete;
+
+    /// Puts the settings to their defaults and the sample rate to 0; called once by the owning module
+    /// while it defines its parameters.
+    void Init();
+
+    /// Every setting to its default: stage 3 disabled, corners 20 and 20000 Hz, low-pass Q 0.7071...,
+    /// high-pass Q 0.5, gain 1, every other stage off.
+    void SetDefaults() noexcept;
+
+    /// Stores or loads the settings on the context's node. Saving writes a switch only when on and a
+    /// number only when it differs from its default by 1e-10 or more; loading restores the default
+    /// of an absent attribute. The frequencies, Qs and gain take part only withFrequencies. Nothing
+    /// is redesigned: owners call Setup or Update afterwards.
+    void Serialize(const YStoreContext& context, bool withFrequencies);
+
+    /// Stores the rate and designs every section. A rate below 1 changes nothing else.
+    /// Audio thread; never allocates, never waits.
+    void Setup(double sampleRate) noexcept;
+
+    /// Stores the rate and designs the low-pass and high-pass only: each runs when stage 3 is enabled,
+    /// its corner lies 1 Hz or more from its default and at most 0.499 times the rate.
+    /// Audio thread; never allocates, never waits.
+    void Update(double sampleRate) noexcept;
+
+    /// Returns a channel's memories to silence. Audio thread; never allocates, never waits.
+    static void ResetChannel(YSideChainChannel& channel) noexcept;
+
+    /// True when any stage is on or the gain's magnitude is 1e-10 or more (so with the default gain
+    /// of 1 the filter always counts as active).
+    bool IsActive() const noexcept;
+
+    /// Filters n samples of one channel from src into dst (which may be src); the result is always in
+    /// dst. Three-phase filtering runs only when allowThreePhase is set as well.
+    /// Audio thread; never allocates, never waits (blocks above kStackScratch take pooled buffers).
+    void Process(YSideChainChannel& channel, const float* src, float* dst, int32_t n, bool allowThreePhase);
+
+    /// Designs the eight all-pass sections of the quadrature splitter (always for 44100 Hz).
+    static void SetupPhaseSplitter(YBiquadFilter* sections);
+
+    /// "EnabledSideChain": switches the low-pass and high-pass on.
+    bool m_enabled = false;
+    /// "SideChainMinF": high-pass corner, Hz.
+    double m_minFrequency = kDefaultMinFrequency;
+    /// "SideChainMaxF": low-pass corner, Hz.
+    double m_maxFrequency = kDefaultMaxFrequency;
+    /// "SideChainResonance": Q of the low-pass.
+    double m_resonance = kDefaultResonance;
+    /// "SideChainMaxQ": Q of the high-pass.
+    double m_maxQ = kDefaultMaxQ;
+    /// "SideChainGain": linear factor applied last.
+    double m_gain = kDefaultGain;
+    /// "DynamicsPsychoAcousticPrefiltering".
+    bool m_psychoAcoustic = false;
+    /// "DynamicsPsychoAcousticPrefilteringITU1770".
+    bool m_itu1770 = false;
+    /// "ThreePhaseFiltering".
+    bool m_threePhase = false;
+
+    /// The last rate given to Setup or Update; 0 after construction and Init.
+    double m_sampleRate = 0.0;
+    YBiquadFilter m_lowPass;
+    YBiquadFilter m_highPass;
+    bool m_lowPassOn = false;
+    bool m_highPassOn = false;
+    YBiquadFilter m_prefilter[4];
+    int32_t m_prefilterCount = 4;
+    /// Shelf, then high-pass.
+    YBiquadFilter m_ituPrefilter[2];
+    int32_t m_ituCount = 2;
+    /// Even sections form the in-phase chain, odd ones the quadrature chain.
+    YBiquadFilter m_splitter[8];
+
+private:
+    void RunThreePhase(YSideChainChannel& channel, const float* src, float* dst, int32_t n, float* i, float* q,
+                       float* t) noexcept;
+};

@@ -1,0 +1,445 @@
+#include "dsp/dynamics/YCompressorCore.h"
+
+#include "dsp/dynamics/YGainCurve.h"
+#include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YXMLNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRate = 48000.0;
+
+double FromDb(double db)
+{
+    return std::pow(10.0, db / 20.0);
+}
+
+double ToDb(double level)
+{
+    return 20.0 * std::log10(level);
+}
+
+struct Engine
+{
+    YCompressorCore core;
+    std::vector<YCompressorChannel> channels;
+
+    explicit Engine(int32_t channelCount) : channels(static_cast<std::size_t>(channelCount))
+    {
+        core.Init();
+        core.SetSampleRate(kRate);
+        for (YCompressorChannel& c : channels)
+            core.ResetChannel(c);
+        core.m_keepLevel = true;
+        core.m_keepGain = true;
+    }
+
+    void Update(YCompressorCoreSettings& settings)
+    {
+        settings.follower.sampleRate = kRate;
+        core.Update(settings);
+        for (YCompressorChannel& c : channels)
+            core.ApplyToChannel(c);
+    }
+
+    void Run(std::vector<std::vector<float>>& in, std::vector<std::vector<float>>& out, int32_t block, bool gainOnly)
+    {
+        const int32_t n = static_cast<int32_t>(in[0].size());
+        const std::size_t count = in.size();
+        for (int32_t start = 0; start < n; start += block)
+        {
+            const int32_t m = std::min(block, n - start);
+            std::vector<const float*> ip(count);
+            std::vector<float*> op(count);
+            for (std::size_t c = 0; c < count; ++c)
+            {
+                ip[c] = in[c].data() + start;
+                op[c] = out[c].data() + start;
+            }
+            core.Process(ip.data(), op.data(), nullptr, m, static_cast<int32_t>(count), channels.data(), gainOnly);
+        }
+    }
+};
+
+std::vector<float> Sine(double amplitude, int32_t n, double frequency = 1000.0)
+{
+    std::vector<float> x(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        x[static_cast<std::size_t>(i)] = static_cast<float>(amplitude * std::sin(2.0 * kPi * frequency * i / kRate));
+    return x;
+}
+
+// True RMS over ten periods of the 1 kHz test sine: the detected level is the sine's RMS exactly.
+void RmsFollower(YCompressorCoreSettings& s)
+{
+    s.follower.RMSLength = 0.01;
+    s.follower.Attack = 0.001;
+    s.follower.Release = 0.01;
+}
+
+struct CurveCase
+{
+    const char* name;
+    bool compress;
+    double thresholdDb;
+    double ratio;
+    bool gate;
+    double levelDb;
+    double expectedOutDb;
+};
+
+TEST(YCompressorCoreTest, StaticGainFollowsTheCurveInDecibels)
+{
+    const CurveCase cases[] = {
+        {"compressor above", true, -20.0, 4.0, false, -8.0, -17.0},
+        {"compressor far above", true, -20.0, 4.0, false, -2.0, -15.5},
+        {"compressor below", true, -20.0, 4.0, false, -30.0, -30.0},
+        {"expander below", false, -40.0, 2.0, false, -50.0, -60.0},
+        {"expander above", false, -40.0, 2.0, false, -10.0, -10.0},
+        {"gate in its slope", true, -20.0, 1.0, true, -55.0, -65.0},
+        {"gate open", true, -20.0, 1.0, true, -40.0, -40.0},
+    };
+    for (const CurveCase& c : cases)
+    {
+        Engine e(1);
+        YCompressorCoreSettings s;
+        RmsFollower(s);
+        s.curveDomain = kCurveLogarithm;
+        YGainCurveProcessor p;
+        p.threshold = FromDb(c.thresholdDb);
+        p.ratio = c.ratio;
+        p.compress = c.compress;
+        // A limited range keeps the expander's lowest point above silence.
+        p.range = c.compress ? 96.0 : 20.0;
+        YGainCurveGate gate;
+        gate.threshold = FromDb(-50.0);
+        gate.width = 10.0;
+        gate.floor = FromDb(-80.0);
+        BuildGainCurve(&p, 1, c.gate ? &gate : nullptr, s.curve, 0.0, true);
+        e.Update(s);
+        // A sine of RMS level levelDb.
+        std::vector<std::vector<float>> in{Sine(FromDb(c.levelDb) * std::sqrt(2.0), 24000)};
+        std::vector<std::vector<float>> out{std::vector<float>(24000)};
+        e.Run(in, out, 256, true);
+        const double gainDb = ToDb(out[0].back());
+        EXPECT_NEAR(gainDb, c.expectedOutDb - c.levelDb, 0.01) << c.name;
+        EXPECT_NEAR(ToDb(e.channels[0].levelBuffer[255]), c.levelDb, 0.005) << c.name;
+    }
+}
+
+TEST(YCompressorCoreTest, LinearDomainInterpolatesTheLinearPoints)
+{
+    Engine e(1);
+    YCompressorCoreSettings s;
+    RmsFollower(s);
+    YGainCurveProcessor p;
+    p.threshold = FromDb(-20.0);
+    p.ratio = 2.0;
+    BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+    YEnvelope copy = s.curve;
+    e.Update(s);
+    const double level = FromDb(-10.0);
+    std::vector<std::vector<float>> in{Sine(level * std::sqrt(2.0), 24000)};
+    std::vector<std::vector<float>> out{std::vector<float>(24000)};
+    e.Run(in, out, 512, true);
+    EXPECT_NEAR(ToDb(out[0].back()), ToDb(copy.Evaluate(level) / level), 0.01);
+    EXPECT_NEAR(e.core.m_curveGain.Gain(level), copy.Evaluate(level) / level, 1e-9);
+}
+
+// Samples until the detected level of a step crosses 63.2 % of the way between its end values.
+int32_t CrossingTime(double attack, double release, bool rising)
+{
+    Engine e(1);
+    YCompressorCoreSettings s;
+    s.follower.Attack = attack;
+    s.follower.Release = release;
+    BuildGainCurve(nullptr, 0, nullptr, s.curve, 0.0, true);
+    e.Update(s);
+    const int32_t n = 48000;
+    const float a = rising ? 0.1f : 1.0f;
+    const float b = rising ? 1.0f : 0.1f;
+    std::vector<std::vector<float>> in{std::vector<float>(static_cast<std::size_t>(n), a)};
+    std::vector<std::vector<float>> out{std::vector<float>(static_cast<std::size_t>(n))};
+    e.Run(in, out, n, true);
+    std::fill(in[0].begin(), in[0].end(), b);
+    e.core.Process(std::vector<const float*>{in[0].data()}.data(), std::vector<float*>{out[0].data()}.data(), nullptr,
+                   n, 1, e.channels.data(), true);
+    const float target = a + (b - a) * 0.632f;
+    const std::vector<float> level(e.channels[0].levelBuffer.begin(), e.channels[0].levelBuffer.end());
+    for (int32_t i = 0; i < n; ++i)
+        if (rising ? level[static_cast<std::size_t>(i)] >= target : level[static_cast<std::size_t>(i)] <= target)
+            return i;
+    return n;
+}
+
+TEST(YCompressorCoreTest, AttackAndReleaseTimesSetTheLevelsSpeed)
+{
+    const int32_t attack5 = CrossingTime(0.005, 0.1, true);
+    const int32_t attack20 = CrossingTime(0.020, 0.1, true);
+    const int32_t release50 = CrossingTime(0.001, 0.05, false);
+    const int32_t release200 = CrossingTime(0.001, 0.2, false);
+    // Within a factor of three of the time constant, and four times the time takes about four times as long.
+    EXPECT_GT(attack5, 0.005 * kRate / 3);
+    EXPECT_LT(attack5, 0.005 * kRate * 2);
+    EXPECT_NEAR(static_cast<double>(attack20) / attack5, 4.0, 0.5);
+    EXPECT_GT(release50, 0.05 * kRate / 3);
+    EXPECT_LT(release50, 0.05 * kRate * 2);
+    EXPECT_NEAR(static_cast<double>(release200) / release50, 4.0, 0.5);
+}
+
+// Detector levels of two DC channels (1.0 and 0.0) with instant peak detection and the given link.
+std::vector<float> LinkedLevels(double link, int32_t& activeCount, bool& secondTouched)
+{
+    Engine e(2);
+    e.core.m_linkChannels = link;
+    YCompressorCoreSettings s;
+    s.follower.Attack = 0.0;
+    s.follower.Release = 0.0;
+    s.detectorGain = 0.5;
+    BuildGainCurve(nullptr, 0, nullptr, s.curve, 0.0, true);
+    e.Update(s);
+    std::vector<std::vector<float>> in{std::vector<float>(64, 1.0f), std::vector<float>(64, 0.0f)};
+    std::vector<std::vector<float>> out{std::vector<float>(64), std::vector<float>(64)};
+    e.Run(in, out, 64, false);
+    activeCount = e.core.m_activeChannelCount;
+    secondTouched = e.channels[1].levelBuffer.Count() > 0;
+    std::vector<float> r{e.channels[0].levelBuffer[63]};
+    if (secondTouched)
+        r.push_back(e.channels[1].levelBuffer[63]);
+    return r;
+}
+
+TEST(YCompressorCoreTest, ChannelLinkingMixesTheDetectorPowers)
+{
+    int32_t active = 0;
+    bool second = false;
+    // Fully linked: the mean power of both detectors times detectorGain^2, one record.
+    std::vector<float> l = LinkedLevels(1.0, active, second);
+    EXPECT_EQ(active, 1);
+    EXPECT_FALSE(second);
+    EXPECT_NEAR(l[0], std::sqrt(0.25 * 0.5), 1e-6);
+    // Half linked: 0.75 of the own power and 0.25 of the other's.
+    l = LinkedLevels(0.5, active, second);
+    EXPECT_EQ(active, 2);
+    ASSERT_TRUE(second);
+    EXPECT_NEAR(l[0], std::sqrt(0.25 * 0.75), 1e-6);
+    EXPECT_NEAR(l[1], std::sqrt(0.25 * 0.25), 1e-6);
+    // Unlinked: each channel alone; the silent one sits at the level floor.
+    l = LinkedLevels(0.0, active, second);
+    EXPECT_EQ(active, 2);
+    EXPECT_NEAR(l[0], 0.5, 1e-6);
+    EXPECT_LT(l[1], 1e-6);
+}
+
+TEST(YCompressorCoreTest, LinkedChannelsShareOneGain)
+{
+    Engine e(2);
+    YCompressorCoreSettings s;
+    RmsFollower(s);
+    YGainCurveProcessor p;
+    p.threshold = FromDb(-30.0);
+    p.ratio = 3.0;
+    BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+    e.Update(s);
+    std::vector<std::vector<float>> in{Sine(0.5, 4800), Sine(0.1, 4800, 300.0)};
+    std::vector<std::vector<float>> out{std::vector<float>(4800), std::vector<float>(4800)};
+    e.Run(in, out, 480, true);
+    EXPECT_EQ(out[0], out[1]);
+    EXPECT_LT(out[0].back(), 0.9f);
+}
+
+struct LookAheadRun
+{
+    std::vector<float> output;
+    std::vector<float> gain;
+};
+
+// A compressor with a 64-sample look-ahead on a two-channel burst. inPlace runs with two distinct
+// pointer arrays over the same buffers.
+LookAheadRun RunLookAhead(bool inPlace, bool gainOnly)
+{
+    Engine e(2);
+    e.core.m_lookAheadDelay = 64;
+    e.core.m_sideChainFilter.m_gain = 0.0; // no filtering: the detector is the input itself
+    e.core.m_linkChannels = 0.0;
+    YCompressorCoreSettings s;
+    s.follower.Attack = 0.0005;
+    s.follower.Release = 0.005;
+    YGainCurveProcessor p;
+    p.threshold = FromDb(-20.0);
+    p.ratio = 4.0;
+    BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+    e.Update(s);
+    const int32_t n = 2048;
+    std::vector<std::vector<float>> in{Sine(0.01, n), Sine(0.01, n)};
+    for (int32_t i = 700; i < 1400; ++i)
+    {
+        in[0][static_cast<std::size_t>(i)] *= 80.0f;
+        in[1][static_cast<std::size_t>(i)] *= 40.0f;
+    }
+    std::vector<std::vector<float>> out{std::vector<float>(n), std::vector<float>(n)};
+    for (int32_t start = 0; start < n; start += 256)
+    {
+        std::vector<std::vector<float>>& target = inPlace ? in : out;
+        const float* ip[2] = {in[0].data() + start, in[1].data() + start};
+        float* op[2] = {target[0].data() + start, target[1].data() + start};
+        e.core.Process(ip, op, nullptr, 256, 2, e.channels.data(), gainOnly);
+    }
+    LookAheadRun r;
+    r.output = inPlace ? in[0] : out[0];
+    r.gain.assign(e.channels[0].gainBuffer.begin(), e.channels[0].gainBuffer.end());
+    return r;
+}
+
+TEST(YCompressorCoreTest, LookAheadDelaysTheAudioAgainstItsGain)
+{
+    const LookAheadRun gains = RunLookAhead(false, true);
+    const LookAheadRun separate = RunLookAhead(false, false);
+    const LookAheadRun inPlace = RunLookAhead(true, false);
+    std::vector<float> input = Sine(0.01, 2048);
+    for (int32_t i = 700; i < 1400; ++i)
+        input[static_cast<std::size_t>(i)] *= 80.0f;
+    for (int32_t i = 0; i < 2048; ++i)
+    {
+        const float delayed = i >= 64 ? input[static_cast<std::size_t>(i - 64)] : 0.0f;
+        ASSERT_EQ(separate.output[static_cast<std::size_t>(i)], delayed * gains.output[static_cast<std::size_t>(i)]) << i;
+    }
+    // Distinct pointer arrays over the same buffers keep the look-ahead.
+    EXPECT_EQ(inPlace.output, separate.output);
+    // The burst is turned down before it arrives.
+    EXPECT_LT(gains.output[700 + 63], 0.5f);
+}
+
+TEST(YCompressorCoreTest, DepthMakeupAndInversionScaleTheGain)
+{
+    struct Case
+    {
+        double depth, makeup, output;
+        bool invert;
+    };
+    const Case cases[] = {{1.0, 1.0, 1.0, false}, {0.5, 1.0, 1.0, false}, {0.0, 1.0, 1.0, true},
+                          {1.0, 2.0, 1.0, false}, {0.5, 2.0, 0.5, false}, {1.0, 1.0, 1.0, true}};
+    // Curve gain at -10 dB RMS through a 2:1 compressor above -20 dB: -5 dB.
+    const double curveGain = FromDb(-5.0);
+    for (const Case& c : cases)
+    {
+        Engine e(1);
+        YCompressorCoreSettings s;
+        RmsFollower(s);
+        s.curveDomain = kCurveLogarithm;
+        s.depth = c.depth;
+        s.makeupGain = c.makeup;
+        s.outputGain = c.output;
+        s.invert = c.invert;
+        YGainCurveProcessor p;
+        p.threshold = FromDb(-20.0);
+        p.ratio = 2.0;
+        BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+        e.Update(s);
+        std::vector<std::vector<float>> in{Sine(FromDb(-10.0) * std::sqrt(2.0), 24000)};
+        std::vector<std::vector<float>> out{std::vector<float>(24000)};
+        e.Run(in, out, 256, true);
+        const double scale = c.depth * c.makeup * c.output * (c.invert ? -1.0 : 1.0);
+        EXPECT_NEAR(out[0].back(), 1.0 - c.depth + scale * curveGain, 2e-4) << c.depth << " " << c.makeup;
+        EXPECT_NEAR(e.channels[0].gainBuffer[255], 1.0 - c.depth + c.depth * curveGain, 2e-4);
+        EXPECT_NEAR(e.core.m_inverseOutputScale, 1.0 / (c.makeup * c.output), 1e-12);
+    }
+}
+
+TEST(YCompressorCoreTest, CompensationAndZeroOutputAreGuarded)
+{
+    YCompressorCore core;
+    YCompressorCoreSettings s;
+    s.follower.sampleRate = kRate;
+    s.compensation = 1.0;
+    s.curve.AddPoint(YEnvelopePoint(0.0, 0.0));
+    s.curve.AddPoint(YEnvelopePoint(1.0, 0.5));
+    core.Update(s);
+    EXPECT_NEAR(core.m_makeupGain, 2.0, 1e-12);
+
+    YCompressorCoreSettings z;
+    z.follower.sampleRate = kRate;
+    z.outputGain = 0.0;
+    z.curve.AddPoint(YEnvelopePoint(0.0, 0.0));
+    z.curve.AddPoint(YEnvelopePoint(1.0, 1.0));
+    core.Update(z);
+    EXPECT_EQ(core.m_inverseOutputScale, 0.0);
+    EXPECT_EQ(core.m_gainScale, 0.0);
+}
+
+TEST(YCompressorCoreTest, InactiveAndUnpreparedApplyOnlyTheStaticGain)
+{
+    Engine e(2);
+    std::vector<std::vector<float>> in{Sine(0.5, 300), Sine(0.25, 300)};
+    std::vector<std::vector<float>> out{std::vector<float>(300), std::vector<float>(300)};
+    e.Run(in, out, 300, false);
+    EXPECT_EQ(out, in);
+
+    e.core.m_inactive = true;
+    e.core.m_lookAheadDelay = 64;
+    YCompressorCoreSettings s;
+    s.depth = 0.5;
+    s.makeupGain = 3.0;
+    BuildGainCurve(nullptr, 0, nullptr, s.curve, 0.0, true);
+    e.Update(s);
+    EXPECT_FALSE(e.core.m_lookAheadActive);
+    e.Run(in, out, 300, false);
+    const float g0 = static_cast<float>(1.0 - 0.5 + 1.5);
+    for (std::size_t i = 0; i < 300; ++i)
+        EXPECT_EQ(out[1][i], in[1][i] * g0);
+    EXPECT_EQ(e.core.m_activeChannelCount, 1);
+    for (float g : e.channels[0].gainBuffer)
+        EXPECT_EQ(g, 1.0f);
+    EXPECT_TRUE(e.core.IsDecayed(2, e.channels.data()));
+}
+
+TEST(YCompressorCoreTest, IdleReleasesTowardSilence)
+{
+    Engine e(1);
+    YCompressorCoreSettings s;
+    s.follower.Release = 0.01;
+    BuildGainCurve(nullptr, 0, nullptr, s.curve, 0.0, true);
+    e.Update(s);
+    std::vector<std::vector<float>> in{std::vector<float>(1000, 0.5f)};
+    std::vector<std::vector<float>> out{std::vector<float>(1000)};
+    e.Run(in, out, 1000, false);
+    EXPECT_FALSE(e.core.IsDecayed(1, e.channels.data()));
+    for (int32_t i = 0; i < 20; ++i)
+        e.core.ProcessIdle(2000, 1, e.channels.data());
+    EXPECT_TRUE(e.core.IsDecayed(1, e.channels.data()));
+    EXPECT_EQ(e.channels[0].gainBuffer[1999], 1.0f);
+}
+
+TEST(YCompressorCoreTest, SerializeRoundTrips)
+{
+    YCompressorCore a;
+    a.m_linkChannels = 0.25;
+    a.m_lookAheadDelay = 32;
+    a.m_trueRMS = false;
+    a.m_sideChainPlay = true;
+    a.m_sideChainFilter.m_enabled = true;
+    YXMLNode node;
+    a.Serialize(YStoreContext{YStoreContext::kSave, &node}, true);
+    YCompressorCore b;
+    b.Serialize(YStoreContext{0, &node}, true);
+    EXPECT_EQ(b.m_linkChannels, 0.25);
+    EXPECT_EQ(b.m_lookAheadDelay, 32);
+    EXPECT_FALSE(b.m_trueRMS);
+    EXPECT_FALSE(b.m_superFastAttack);
+    EXPECT_TRUE(b.m_sideChainPlay);
+    EXPECT_FALSE(b.m_sideChainSecondaryChannel);
+    EXPECT_TRUE(b.m_sideChainFilter.m_enabled);
+
+    YCompressorCore defaults;
+    YXMLNode d;
+    defaults.Serialize(YStoreContext{YStoreContext::kSave, &d}, true);
+    EXPECT_EQ(d.GetAttributeCount(), 4);
+}
+
+} // namespace
