@@ -268,4 +268,26 @@ inline float ReadAccumulator(const float* table, uint32_t a, bool cubic, bool wr
     return Cubic(table[n - 1], table[n], table[n + 1], table[n + 2], t);
 }
 
+/// Fills dst with table reads along a phase accumulator; returns the phase after the block.
+/// Scalar in every form: the accumulator wraps in 32 bits, which vectors gain nothing on.
+inline double RenderWavetable(const float* table, float* dst, double start, double increment, int32_t n, bool cubic)
+{
+    uint32_t a = ToAccumulator(start);
+    const uint32_t d = ToAccumulator(increment);
+    const int32_t grouped = n & ~3;
+    for (int32_t i = 0; i < n; ++i, a += d)
+        dst[i] = ReadAccumulator(table, a, cubic, i < grouped);
+    return static_cast<double>(a) * kAccumulatorToPhase;
+}
+
+/// Fills dst with the accumulator's phases; returns the next phase at float precision.
+inline double RenderPhaseRamp(float* dst, double start, double increment, int32_t n)
+{
+    uint32_t a = ToAccumulator(start);
+    const uint32_t d = ToAccumulator(increment);
+    for (int32_t i = 0; i < n; ++i, a += d)
+        dst[i] = static_cast<float>(static_cast<double>(a) * kAccumulatorToPhase);
+    return static_cast<double>(static_cast<float>(a) * 2.3283064365386963e-10f);
+}
+
 } // namespace YShapeStages

@@ -112,17 +112,6 @@ void Plain(const float* const* tableRef, float* dst, const float* phase, int32_t
         dst[i] = Read(table, phase[i], cubic, false);
 }
 
-double Wavetable(const float* const* tableRef, float* dst, double start, double increment, int32_t n, bool cubic)
-{
-    uint32_t a = ToAccumulator(start);
-    const uint32_t d = ToAccumulator(increment);
-    const float* table = *tableRef;
-    const int32_t grouped = n & ~3;
-    for (int32_t i = 0; i < n; ++i, a += d)
-        dst[i] = ReadAccumulator(table, a, cubic, i < grouped);
-    return static_cast<double>(a) * kAccumulatorToPhase;
-}
-
 } // namespace
 
 namespace YKernelsSse2
@@ -140,21 +129,17 @@ void ShapeType0Flagged(const float* const* table, float* dst, const float* phase
 
 double PhaseRamp(float* dst, double start, double increment, int32_t n)
 {
-    uint32_t a = ToAccumulator(start);
-    const uint32_t d = ToAccumulator(increment);
-    for (int32_t i = 0; i < n; ++i, a += d)
-        dst[i] = static_cast<float>(static_cast<double>(a) * kAccumulatorToPhase);
-    return static_cast<double>(static_cast<float>(a) * 2.3283064365386963e-10f);
+    return RenderPhaseRamp(dst, start, increment, n);
 }
 
 double WavetableLinear(const float* const* table, float* dst, double start, double increment, int32_t n)
 {
-    return Wavetable(table, dst, start, increment, n, false);
+    return RenderWavetable(*table, dst, start, increment, n, false);
 }
 
 double WavetableCubic(const float* const* table, float* dst, double start, double increment, int32_t n)
 {
-    return Wavetable(table, dst, start, increment, n, true);
+    return RenderWavetable(*table, dst, start, increment, n, true);
 }
 
 #define Y_SHAPE_TYPE(t)                                                                                   \
