@@ -75,7 +75,7 @@ bool YVirtualDrive::ToNative(std::u16string_view path, std::string& out)
         std::shared_lock lock(s_rootLock);
         out = s_root;
         if (name.empty())
-            name = "/";
+            name.push_back('/'); // assigning a literal here trips a false -Wrestrict in g++ 12
     }
     out += name;
     return !out.empty();
