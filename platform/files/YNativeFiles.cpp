@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -55,6 +56,45 @@ int YNativeFiles::GetKind(std::u16string_view path, Kind& kind)
         return errno;
     kind = S_ISDIR(info.st_mode) ? Kind::Folder : Kind::File;
     return 0;
+}
+
+bool YNativeFiles::IsLink(std::u16string_view path)
+{
+    std::string name;
+    if (Native(path, name) != 0)
+        return false;
+    struct stat info;
+    return lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+int YNativeFiles::ReadLink(std::u16string_view path, std::string& target)
+{
+    std::string name;
+    if (int error = Native(path, name))
+        return error;
+    std::string buffer(256, '\0');
+    for (;;)
+    {
+        const ssize_t length = readlink(name.c_str(), buffer.data(), buffer.size());
+        if (length < 0)
+            return errno;
+        // A result that fills the buffer may have been cut: try again with room to spare.
+        if (static_cast<size_t>(length) < buffer.size())
+        {
+            buffer.resize(static_cast<size_t>(length));
+            target = std::move(buffer);
+            return 0;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+int YNativeFiles::MakeLink(const std::string& target, std::u16string_view path)
+{
+    std::string name;
+    if (int error = Native(path, name))
+        return error;
+    return symlink(target.c_str(), name.c_str()) == 0 ? 0 : errno;
 }
 
 bool YNativeFiles::VolumeExists(char16_t letter)

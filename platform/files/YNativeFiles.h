@@ -41,6 +41,15 @@ struct Times
 /// What path names (symbolic links followed).
 int GetKind(std::u16string_view path, Kind& kind);
 
+/// True when path itself is a symbolic link (whatever it points at, or when it points at nothing).
+bool IsLink(std::u16string_view path);
+
+/// The target text of the symbolic link path, as stored (system bytes).
+int ReadLink(std::u16string_view path, std::string& target);
+
+/// Creates a symbolic link at path holding target (system bytes, as `ReadLink` gives them).
+int MakeLink(const std::string& target, std::u16string_view path);
+
 /// True when the drive of letter exists and its root folder can be read.
 bool VolumeExists(char16_t letter);
 

@@ -1,5 +1,7 @@
 #include "runtime/files/YFile.h"
 
+#include "runtime/files/detail/YFileErrors.h"
+
 #include "foundation/core/YException.h"
 #include "foundation/format/YErrorTexts.h"
 #include "foundation/format/YFormatter.h"
@@ -14,6 +16,8 @@
 
 namespace
 {
+using YFileDetail::ThrowFileError;
+
 std::u16string Units(const YString& text)
 {
     return text.ToStdU16();
@@ -50,24 +54,6 @@ bool IsRootText(const YString& text) noexcept
     return text.IsEmpty() || text == "/" || text == "\\";
 }
 
-// The message of a failing operation: its text with the paths inserted, then one blank and the
-// system's text for error when there is one.
-[[noreturn]] void ThrowFileError(const char* format, const YString& first, const YString* second, int error)
-{
-    YFormatter formatter{YString::FromLiteral(format)};
-    formatter.Arg(first);
-    if (second != nullptr)
-        formatter.Arg(*second);
-    YString message = formatter.GetResult();
-    const YString systemText = GetSystemErrorText(error);
-    if (!systemText.IsEmpty())
-    {
-        message.Append(YString::FromLiteral(" "));
-        message.Append(systemText);
-    }
-    throw YException(YString(), message, YException::kGeneral);
-}
-
 bool GetKind(const YString& path, YNativeFiles::Kind& kind)
 {
     return YNativeFiles::GetKind(Units(path), kind) == 0;
@@ -86,6 +72,24 @@ YDateTime ToDateTime(const YNativeFiles::Time& time)
     return t;
 }
 } // namespace
+
+// The message of a failing operation: its text with the paths inserted, then one blank and the
+// system's text for error when there is one.
+[[noreturn]] void YFileDetail::ThrowFileError(const char* format, const YString& first, const YString* second, int error)
+{
+    YFormatter formatter{YString::FromLiteral(format)};
+    formatter.Arg(first);
+    if (second != nullptr)
+        formatter.Arg(*second);
+    YString message = formatter.GetResult();
+    const YString systemText = GetSystemErrorText(error);
+    if (!systemText.IsEmpty())
+    {
+        message.Append(YString::FromLiteral(" "));
+        message.Append(systemText);
+    }
+    throw YException(YString(), message, YException::kGeneral);
+}
 
 YString YFile::NormalizePath(const YString& path)
 {

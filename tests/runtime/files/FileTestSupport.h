@@ -1,6 +1,10 @@
 #pragma once
 
+#include "foundation/core/YException.h"
+#include "foundation/text/YString.h"
 #include "platform/files/YVirtualDrive.h"
+#include "platform/text/YUtf8.h"
+#include "runtime/files/detail/YSystemPathTable.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +13,8 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 /// A scratch folder that is the root of the virtual drive "C:" for the duration of a test, with the
 /// current folder at "C:/work" inside it. Everything is removed afterwards.
@@ -54,4 +60,85 @@ protected:
 
     std::filesystem::path m_root;
     std::filesystem::path m_oldFolder;
+};
+
+/// The UTF-8 form of a text, for comparisons in test expectations.
+inline std::string Utf8(const YString& text)
+{
+    return YUtf8::Encode(text.ToStdU16());
+}
+
+/// A text from UTF-8 bytes.
+inline YString Text(const std::string& bytes)
+{
+    return YString(std::u16string_view(YUtf8::Decode(bytes)));
+}
+
+/// Runs body and expects a file-system failure: a `YException` with code 0, no context and exactly
+/// the message.
+template <typename Body> void ExpectFileError(Body&& body, const std::string& message)
+{
+    try
+    {
+        body();
+        ADD_FAILURE() << "expected YException " << message;
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(Utf8(e.Message()), message);
+        EXPECT_EQ(e.Code(), 0);
+        EXPECT_TRUE(e.Context().IsEmpty());
+    }
+}
+
+/// A scratch drive on which the user "ana" has her home at "C:/home/ana" and the all-users vendor
+/// folder is "C:/shared/Ostrevane", with the temporary folder "C:/tmp"; the other settings of the
+/// user's folders are cleared, so the defaults below the home folder apply. The table of system
+/// folders is read afresh for each test. Everything is restored afterwards.
+class ScratchUserTest : public ScratchDriveTest
+{
+protected:
+    static constexpr const char* kSettings[] = {
+        "HOME",          "XDG_DATA_HOME",   "XDG_DOCUMENTS_DIR",      "XDG_DESKTOP_DIR",
+        "XDG_MUSIC_DIR", "XDG_VIDEOS_DIR",  "XDG_PICTURES_DIR",       "BRENVATICA_SHARED_DATA",
+        "TMPDIR",        "BRENVATICA_SHARED_DOCUMENTS"};
+
+    void SetUp() override
+    {
+        ScratchDriveTest::SetUp();
+        for (const char* name : kSettings)
+        {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(value != nullptr, value != nullptr ? value : "");
+            unsetenv(name);
+        }
+        std::filesystem::create_directories(Native("home/ana"));
+        std::filesystem::create_directories(Native("tmp"));
+        Set("HOME", "home/ana");
+        Set("BRENVATICA_SHARED_DATA", "shared/Ostrevane");
+        Set("TMPDIR", "tmp");
+        YSystemPathTable::Forget();
+    }
+
+    void TearDown() override
+    {
+        YSystemPathTable::Forget();
+        for (size_t i = 0; i < m_saved.size(); ++i)
+        {
+            if (m_saved[i].first)
+                setenv(kSettings[i], m_saved[i].second.c_str(), 1);
+            else
+                unsetenv(kSettings[i]);
+        }
+        ScratchDriveTest::TearDown();
+    }
+
+    /// Points a setting at a folder below the drive's root and reads the table afresh.
+    void Set(const char* name, const std::string& below)
+    {
+        setenv(name, Native(below).c_str(), 1);
+        YSystemPathTable::Forget();
+    }
+
+    std::vector<std::pair<bool, std::string>> m_saved;
 };

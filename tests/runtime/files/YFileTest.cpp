@@ -125,24 +125,6 @@ TEST_P(FilePathTest, Text)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FilePathTest, testing::ValuesIn(kPathCases));
 
-template <typename Body> void ExpectFileError(Body&& body, const std::string& message)
-{
-    try
-    {
-        body();
-        ADD_FAILURE() << "expected YException " << message;
-    }
-    catch (const YException& e)
-    {
-        std::string got;
-        for (int32_t i = 0; i < e.Message().Length(); ++i)
-            got += static_cast<char>(e.Message()[i]);
-        EXPECT_EQ(got, message);
-        EXPECT_EQ(e.Code(), 0);
-        EXPECT_TRUE(e.Context().IsEmpty());
-    }
-}
-
 using FileOperationsTest = ScratchDriveTest;
 
 TEST_F(FileOperationsTest, Tests)

@@ -1,0 +1,154 @@
+// The folder-wide operations of YFile: listings, collecting names, walking, deleting and copying
+// whole trees.
+#include "runtime/files/YFile.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YException.h"
+#include "foundation/text/YTextCompare.h"
+#include "platform/files/YNativeFiles.h"
+#include "runtime/files/YFileList.h"
+#include "runtime/files/YFileTypeList.h"
+#include "runtime/files/detail/YFileErrors.h"
+
+#include <string>
+
+namespace
+{
+int32_t CompareNaturalTexts(const YString& left, const YString& right)
+{
+    return CompareNatural(left, right);
+}
+
+bool IsLink(const YString& path)
+{
+    return !path.IsEmpty() && YNativeFiles::IsLink(path.ToStdU16());
+}
+
+void CopyLink(const YString& source, const YString& destination)
+{
+    std::string target;
+    int error = YNativeFiles::ReadLink(source.ToStdU16(), target);
+    if (error == 0)
+        error = YNativeFiles::MakeLink(target, destination.ToStdU16());
+    if (error != 0)
+        YFileDetail::ThrowFileError("Could not copy file \"{0}\" to \"{1}\".", source, &destination, error);
+}
+} // namespace
+
+YFileList YFile::GetFileList(const YString& path, bool includeFolders, bool includeFiles, const YFileTypeList* filter)
+{
+    return YFileList(path, includeFolders, includeFiles, filter);
+}
+
+void YFile::GetFileListRecursed(bool includeFolders, bool includeFiles, const YString& folder, const YString& prefix,
+                                bool recurse, YStringArray& target, const YFileTypeList* filter)
+{
+    YCatchAll::Run("YFile::GetFileListRecursed", [&] {
+        YFileList list(folder, includeFolders || recurse, includeFiles, filter);
+        YFileListEntry entry;
+        while (list.Next(entry))
+        {
+            const YString relative = JoinPath(prefix, entry.m_name);
+            if (!entry.m_folder)
+            {
+                target.Add(relative);
+                continue;
+            }
+            if (includeFolders)
+                target.Add(relative);
+            if (recurse)
+                GetFileListRecursed(includeFolders, includeFiles, JoinPath(folder, entry.m_name), relative, recurse,
+                                    target, filter);
+        }
+    });
+}
+
+void YFile::AddToFileList(bool includeFolders, bool includeFiles, const YString& base, const YString& path,
+                          bool recurse, YStringArray& target, const YFileTypeList* filter)
+{
+    const YString normal = NormalizePath(path);
+    const YString prefix = base.IsEmpty() ? normal : GetRelativePath(normal, NormalizePath(base));
+    if (DirectoryExists(normal))
+    {
+        GetFileListRecursed(includeFolders, includeFiles, normal, prefix, recurse, target, filter);
+        target.Sort(CompareNaturalTexts);
+        return;
+    }
+    if (includeFiles && Exists(normal) && (filter == nullptr || filter->Accepts(normal)))
+        target.Add(prefix);
+}
+
+void YFile::GetLogicalDrives(YStringArray& target)
+{
+    // The system's file tree is the one drive "C:".
+    if (YNativeFiles::VolumeExists(u'C'))
+        target.Add(YString::FromLiteral("C:"));
+}
+
+bool YFile::IsHiddenEntry(const YString& folder, const YString& name)
+{
+    if (folder.Length() < 2)
+        return false;
+    // This system marks hidden entries by a leading '.' alone; it has no hidden-and-system pair of
+    // attributes that could hide another name.
+    return name.IsEmpty() || name[0] == u'.';
+}
+
+void YFile::ForEachInTree(const YString& path, TreeCallback callback, void* user, bool skipRoot)
+{
+    // The empty path stands for the list of drives: nothing below it is walked.
+    if (path.IsEmpty())
+        return;
+    // A link is reported as itself: whatever it points at lies outside the tree.
+    if (IsLink(path) || !DirectoryExists(path))
+    {
+        callback(path, user, false);
+        return;
+    }
+    {
+        YFileList list(path, true, true, nullptr);
+        YFileListEntry entry;
+        while (list.Next(entry))
+        {
+            const YString full = JoinPath(path, entry.m_name);
+            if (entry.m_folder && !entry.m_link)
+                ForEachInTree(full, callback, user, false);
+            else
+                callback(full, user, false);
+        }
+    }
+    if (!skipRoot)
+        callback(path, user, true);
+}
+
+void YFile::DeleteTree(const YString& path)
+{
+    ForEachInTree(path, DeleteFileOrFolder, nullptr, false);
+}
+
+void YFile::DeleteFileOrFolder(const YString& path, void* /*user*/, bool isFolder)
+{
+    if (isFolder)
+        RemoveDirectory(path);
+    else
+        Delete(path);
+}
+
+void YFile::CopyTree(const YString& source, const YString& destination)
+{
+    if (IsLink(source))
+    {
+        CopyLink(source, destination);
+        return;
+    }
+    if (!DirectoryExists(source))
+    {
+        Copy(source, destination);
+        return;
+    }
+    CreatePath(destination);
+    YStringArray names;
+    AddToFileList(true, true, source, source, false, names, nullptr);
+    for (const YString& name : names)
+        CopyTree(JoinPath(source, name), JoinPath(destination, name));
+}
