@@ -1,0 +1,3 @@
+#include "graphics/raster/YRaster.h"
+
+YRaster::~YRaster() = default;
