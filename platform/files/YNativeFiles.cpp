@@ -58,6 +58,19 @@ int YNativeFiles::GetKind(std::u16string_view path, Kind& kind)
     return 0;
 }
 
+int YNativeFiles::GetIdentity(std::u16string_view path, uint64_t& device, uint64_t& file)
+{
+    std::string name;
+    if (int error = Native(path, name))
+        return error;
+    struct stat info;
+    if (stat(name.c_str(), &info) != 0)
+        return errno;
+    device = static_cast<uint64_t>(info.st_dev);
+    file = static_cast<uint64_t>(info.st_ino);
+    return 0;
+}
+
 bool YNativeFiles::IsLink(std::u16string_view path)
 {
     std::string name;

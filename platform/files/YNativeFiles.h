@@ -41,6 +41,10 @@ struct Times
 /// What path names (symbolic links followed).
 int GetKind(std::u16string_view path, Kind& kind);
 
+/// The identity of what path names (symbolic links followed): its device and file numbers, which
+/// two paths share exactly when they name the same file or folder.
+int GetIdentity(std::u16string_view path, uint64_t& device, uint64_t& file);
+
 /// True when path itself is a symbolic link (whatever it points at, or when it points at nothing).
 bool IsLink(std::u16string_view path);
 

@@ -10,7 +10,10 @@
 #include "runtime/files/YFileTypeList.h"
 #include "runtime/files/detail/YFileErrors.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -22,6 +25,45 @@ int32_t CompareNaturalTexts(const YString& left, const YString& right)
 bool IsLink(const YString& path)
 {
     return !path.IsEmpty() && YNativeFiles::IsLink(path.ToStdU16());
+}
+
+// The folders of one recursive collection from its start down to the folder being listed, so that
+// a link back to one of them is not entered again: without this a link to a parent folder would
+// make the collection endless.
+using Ancestors = std::vector<std::pair<uint64_t, uint64_t>>;
+
+void CollectRecursed(bool includeFolders, bool includeFiles, const YString& folder, const YString& prefix,
+                     bool recurse, YStringArray& target, const YFileTypeList* filter, Ancestors& ancestors)
+{
+    YCatchAll::Run("YFile::GetFileListRecursed", [&] {
+        std::pair<uint64_t, uint64_t> identity{0, 0};
+        if (recurse && YNativeFiles::GetIdentity(folder.ToStdU16(), identity.first, identity.second) == 0)
+        {
+            if (std::find(ancestors.begin(), ancestors.end(), identity) != ancestors.end())
+                return;
+            ancestors.push_back(identity);
+        }
+        const size_t depth = ancestors.size();
+        YFileList list(folder, includeFolders || recurse, includeFiles, filter);
+        YFileListEntry entry;
+        while (list.Next(entry))
+        {
+            const YString relative = YFile::JoinPath(prefix, entry.m_name);
+            if (!entry.m_folder)
+            {
+                target.Add(relative);
+                continue;
+            }
+            if (includeFolders)
+                target.Add(relative);
+            if (recurse)
+            {
+                CollectRecursed(includeFolders, includeFiles, YFile::JoinPath(folder, entry.m_name), relative, recurse,
+                                target, filter, ancestors);
+                ancestors.resize(depth);
+            }
+        }
+    });
 }
 
 void CopyLink(const YString& source, const YString& destination)
@@ -43,24 +85,8 @@ YFileList YFile::GetFileList(const YString& path, bool includeFolders, bool incl
 void YFile::GetFileListRecursed(bool includeFolders, bool includeFiles, const YString& folder, const YString& prefix,
                                 bool recurse, YStringArray& target, const YFileTypeList* filter)
 {
-    YCatchAll::Run("YFile::GetFileListRecursed", [&] {
-        YFileList list(folder, includeFolders || recurse, includeFiles, filter);
-        YFileListEntry entry;
-        while (list.Next(entry))
-        {
-            const YString relative = JoinPath(prefix, entry.m_name);
-            if (!entry.m_folder)
-            {
-                target.Add(relative);
-                continue;
-            }
-            if (includeFolders)
-                target.Add(relative);
-            if (recurse)
-                GetFileListRecursed(includeFolders, includeFiles, JoinPath(folder, entry.m_name), relative, recurse,
-                                    target, filter);
-        }
-    });
+    Ancestors ancestors;
+    CollectRecursed(includeFolders, includeFiles, folder, prefix, recurse, target, filter, ancestors);
 }
 
 void YFile::AddToFileList(bool includeFolders, bool includeFiles, const YString& base, const YString& path,

@@ -119,6 +119,23 @@ TEST_F(FileListTest, RecursedCollectsRelativeNames)
     EXPECT_EQ(Names(kept), (std::vector<std::string>{"before"}));
 }
 
+TEST_F(FileListTest, RecursedEntersLinkedFoldersButNeverItsOwnAncestors)
+{
+    fs::create_directories(Native("p/sub"));
+    fs::create_directories(Native("shared"));
+    WriteFile("p/sub/a", "x");
+    WriteFile("shared/s", "x");
+    fs::create_directory_symlink(Native("p"), Native("p/sub/up"));
+    fs::create_directory_symlink(Native("p/sub"), Native("p/sub/self"));
+    fs::create_directory_symlink(Native("shared"), Native("p/linked"));
+
+    YStringArray all;
+    YFile::GetFileListRecursed(true, true, YString("C:/p"), YString(), true, all);
+    std::vector<std::string> names = Names(all);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"linked", "linked/s", "sub", "sub/a", "sub/self", "sub/up"}));
+}
+
 TEST_F(FileListTest, AddToFileListIsRelativeToTheBaseAndNaturallySorted)
 {
     fs::create_directories(Native("Presets/Drums"));
