@@ -92,6 +92,58 @@ void SaveYBXSeeds()
     Save("ybx", "settings_zlib", compressed);
 }
 
+// Text XML seeds: the writer's two layouts of a settings tree, and hand-written documents with a
+// declaration, comments, CDATA, entities and another encoding. Document seeds: the tree in every
+// stored form and as a clipboard line.
+void SaveTextSeeds()
+{
+    YXMLNode root;
+    root.SetName(YString::FromLiteral("Brenvaticasettings"));
+    root.SetAttribute(YXMLAttributeKey::FromLiteral("Version"), YVariant(int32_t{70000}));
+    YXMLNode* module = new YXMLNode(&root, YString(u"Modul\u00E9"));
+    module->SetAttribute(YXMLAttributeKey::FromLiteral("Name"), YVariant(YString(u"<\u041A & \"q\">")));
+    module->SetAttribute(YXMLAttributeKey::FromLiteral("Gain"), YVariant(0.5));
+    module->Value() = YVariant(YString::FromLiteral("a value long enough to be wrapped by the indented layout at its sixty-character mark"));
+    (new YXMLNode(module, YString::FromLiteral("Lines")))->Value() = YVariant(YString::FromLiteral("one\ntwo"));
+    new YXMLNode(&root, YString::FromLiteral("Empty"));
+
+    YMemoryStream indented;
+    root.WriteXML(indented, false, false);
+    Save("text_xml", "indented", indented);
+    YMemoryStream compact;
+    root.WriteXML(compact, false, true);
+    Save("text_xml", "compact", compact);
+    const std::pair<const char*, std::string> documents[] = {
+        {"markup", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE a>\n<!-- comment -->\n"
+                   "<a x=\"1\" y=2 z='3'>hello &amp;lt; &#10; <![CDATA[ x < y ]]><b/>world</a>\n"},
+        {"codepage", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<a v=\"\xE9\">\x80</a>"},
+        {"utf16", std::string("\xFF\xFE<\0a\0/\0>\0", 10)},
+    };
+    for (const auto& [name, text] : documents)
+    {
+        YMemoryStream bytes;
+        bytes.Write(text.data(), static_cast<int64_t>(text.size()));
+        Save("text_xml", name, bytes);
+    }
+
+    for (bool textForm : {false, true})
+        for (bool compress : {false, true})
+        {
+            YXMLNode::SetTextXMLSetting(textForm);
+            YMemoryStream saved;
+            root.Save(saved, compress);
+            Save("document_load", textForm ? (compress ? "text_zlib" : "text") : (compress ? "ybx_zlib" : "ybx"), saved);
+        }
+    YXMLNode::SetTextXMLSetting(false);
+    const YString clipboard = root.ToClipboardText();
+    // A clipboard text is ASCII, so each unit is one byte of the seed.
+    const std::u16string units = clipboard.ToStdU16();
+    const std::string ascii(units.begin(), units.end());
+    YMemoryStream line;
+    line.Write(ascii.data(), static_cast<int64_t>(ascii.size()));
+    Save("document_load", "clipboard", line);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,6 +176,7 @@ int main(int argc, char** argv)
     hex.Write("00ff10Ab7", 9);
     Save("buffer_text", "hexadecimal", hex);
     SaveYBXSeeds();
+    SaveTextSeeds();
     std::printf("corpus written to %s\n", s_root.c_str());
     return 0;
 }

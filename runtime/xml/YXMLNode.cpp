@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -562,4 +563,21 @@ int64_t YXMLNode::GetValueData(void* buffer, int32_t length, bool inflate, int32
             std::memset(bytes + n, 0, static_cast<size_t>(room - n));
     }
     return n;
+}
+
+void YXMLNode::TakeContentsFrom(YXMLNode& source) noexcept
+{
+    Clear();
+    m_name = std::move(source.m_name);
+    m_value = std::move(source.m_value);
+    m_firstAttribute = std::exchange(source.m_firstAttribute, nullptr);
+    m_lastAttribute = std::exchange(source.m_lastAttribute, nullptr);
+    m_attributeCount = std::exchange(source.m_attributeCount, 0);
+    m_firstChild = std::exchange(source.m_firstChild, nullptr);
+    m_lastChild = std::exchange(source.m_lastChild, nullptr);
+    m_childCount = std::exchange(source.m_childCount, 0);
+    for (YXMLNode* child = m_firstChild; child != nullptr; child = child->m_next)
+        child->m_parent = this;
+    source.m_cachedAttribute = nullptr;
+    source.m_cachedSubItem = nullptr;
 }

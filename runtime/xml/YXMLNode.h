@@ -10,6 +10,12 @@
 class YBXWriter;
 class YMemoryBlock;
 class YStream;
+class YTextSearchFilter;
+class YXMLAttributeList;
+class YXMLEntityTable;
+class YXMLLineReader;
+class YXMLParseHandler;
+class YXMLTextWriter;
 
 /// The key of an attribute: its name with the name hash worked out once. Build one from a constant
 /// with `YXMLAttributeKey::FromLiteral("Width")` (the text is not copied) and keep it for repeated
@@ -186,6 +192,95 @@ public:
     /// then holds what was built so far.
     void ParseYBX(const YMemoryBlock& data, int64_t start);
 
+    /// Reads a text XML document, zlib-compressed or not, into this node: first through an
+    /// inflating stream, and when that fails, from the remembered position of source as plain text,
+    /// whose failure passes on.
+    void LoadXML(YStream& source);
+    /// Reads an uncompressed text XML document (UTF-8, or UTF-16 after the byte-order mark FF FE; an
+    /// XML declaration may name another encoding for the lines that follow it). The tree is built
+    /// aside and replaces this node's name, value, attributes and children only when the whole root
+    /// element has been read; on any failure the node stays as it was. Throws `YException`: the
+    /// reader's "Invalid file contents. ..." failures (code 256), "Invalid file contents. The root
+    /// element is not closed." (code 256) when the input ends inside the root, "Invalid file
+    /// contents. Elements are nested deeper than 1024 levels." (code 256), "Text outside of any
+    /// element. '{0}'", "Error parsing a XML file." for input without markup and "The XML does not
+    /// contain any elements." (code 0), and the codec look-up's failure for an unknown encoding.
+    void ReadXML(YStream& source);
+    /// Runs the text XML parser over reader and reports elements and texts to handler, until the
+    /// handler answers true (the result is then true) or the input ends (the result says whether
+    /// any markup was met). Throws the reader's "Invalid file contents. ..." failures (code 256).
+    static bool ParseXML(YXMLParseHandler& handler, YXMLLineReader& reader);
+    /// Moves the records of list, in order, to the end of this node's attribute list; the list is
+    /// left empty.
+    void TakeAttributes(YXMLAttributeList& list) noexcept;
+
+    /// Writes this node and its subtree as a text XML document in UTF-8: with compress, the compact
+    /// layout through a zlib stream at level 9; otherwise the header line, then the compact or the
+    /// indented layout. Failures of the target and of the compact layout pass on.
+    void WriteXML(YStream& target, bool compress, bool compact) const;
+    /// Writes this element and its subtree in the indented layout: one tag per line, depth tabs in
+    /// front (children one more, at most 32), values wrapped at the first blank from 60 characters.
+    void WriteXMLIndented(YXMLTextWriter& writer, const YXMLEntityTable& entities, int32_t depth) const;
+    /// Writes this element and its subtree in the compact layout: elements at level 0 and 1 end a
+    /// line, deeper ones follow each other directly. Throws `YException` "XML entity cannot have
+    /// empty name." (code 0) for an unnamed element, before anything of it is written.
+    void WriteXMLCompact(YXMLTextWriter& writer, const YXMLEntityTable& entities, int32_t level) const;
+
+    /// Deepest element nesting that the text XML reader accepts; the root is level 1.
+    static constexpr int32_t kMaxTextXMLDepth = 1024;
+
+    /// Writes this node and its subtree as a document: text XML (`WriteXML`, indented unless
+    /// compressed) while the text-XML setting is on, otherwise YBX; with compress through a zlib
+    /// stream at level 9.
+    void Save(YStream& target, bool compress) const;
+    /// Replaces this node's name, value, attributes and children by the document read from the
+    /// stream's current position, whatever its form: compressed or plain YBX, compressed or plain
+    /// text XML, or '$' and the Base64 text of a document in any of these forms. Source must be able
+    /// to seek back to where the load started. The document is read aside; on any failure this node
+    /// is left as it was. Throws `YException` "Could not read the required data from stream."
+    /// (code 256) for a stream with no byte left, "Invalid file contents. The data is in no known
+    /// document form." (code 256) for bytes in no form, and the failures of a '$' text's line, of
+    /// its decoding and of the document inside it.
+    void Load(YStream& source);
+    /// Save() into memory; only then is the file created anew (any old file of that name replaced)
+    /// and written, so a failure while serialising leaves an old file untouched. File failures of
+    /// `YFileStream` (code 257 and 256) pass on.
+    void SaveToFile(const YString& fileName, bool compress) const;
+    /// Writes the document as text XML into a file created anew, whatever the text-XML setting says:
+    /// the indented layout, or the compact one through zlib with compress.
+    void SaveXMLToFile(const YString& fileName, bool compress) const;
+    /// Load() from a file opened for reading; fails with the file stream's messages when the file
+    /// cannot be opened.
+    void LoadFromFile(const YString& fileName);
+    /// The document as one line of text for the clipboard: '$' and the Base64 text of Save() with
+    /// compression.
+    YString ToClipboardText() const;
+    /// The process-wide text-XML setting: on, Save() writes text XML instead of YBX. Off when the
+    /// library loads; the window system sets it from its GPU settings. Read and set from any thread.
+    static void SetTextXMLSetting(bool on) noexcept;
+    static bool GetTextXMLSetting() noexcept;
+
+    /// 0 when the subtrees of this node and other are equal: the same attribute and child counts,
+    /// names equal ignoring case and accents, values equal by `YVariant::Compare`, every attribute of
+    /// this node present in other with an equal value (the first of equal keys), and the children
+    /// equal pairwise in order; otherwise the first difference found, non-zero. Nothing changes.
+    int32_t Compare(const YXMLNode& other) const;
+    /// Mixes other into this tree under the global random generator: the value may be taken over;
+    /// each child with a namesake in other stays, becomes a copy of it, is deleted or doubled (when a
+    /// namesake follows it), or, with recursive, is mixed with it; every matched child of other is
+    /// deleted from other; children left in other may be appended without their own children; other's
+    /// attributes may be set. Other must be a separate tree that the caller can spare.
+    void RandomMix(YXMLNode& other, bool recursive);
+    /// Reorders the children by the text of the named attribute (absent: the empty text), compared
+    /// ignoring case and accents; children with equal texts keep their order.
+    void SortSubItemsByAttribute(const YString& attributeName);
+    /// Number of nodes named name at any depth below this node whose search text, the text of the
+    /// first attribute, a blank and the text of the second (absent attributes: the empty text),
+    /// passes filter.
+    int32_t CountMatchingSubItemsRecursive(YStringRef name, const YString& firstAttributeName,
+                                           const YString& secondAttributeName,
+                                           const YTextSearchFilter& filter) const;
+
     /// True when two element names are equal ignoring case and accents (the rule of every name look-up).
     static bool NameEquals(YStringRef a, YStringRef b) noexcept;
 
@@ -201,6 +296,7 @@ private:
     bool IsWithin(const YXMLNode& top) const noexcept;
     static void DestroyDetached(YXMLNode* node) noexcept;
     static YXMLNode* CopyShallow(const YXMLNode& source, YXMLNode* parent);
+    void TakeContentsFrom(YXMLNode& source) noexcept;
 
     YXMLNode* m_previous = nullptr;
     YXMLNode* m_next = nullptr;

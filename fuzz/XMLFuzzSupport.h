@@ -1,0 +1,117 @@
+#pragma once
+
+#include "runtime/xml/YXMLNode.h"
+
+#include <cstring>
+
+// Exact comparison of document trees for the fuzz targets of the document forms: what a form
+// cannot carry (see CarriedExactly) is not compared.
+
+// True when the UTF-8 form carries every unit of the text unchanged: no U+0000 (which ends YBX
+// texts), no surrogate without its partner (which the conversion drops), no pair beyond U+10FFFF or
+// of the raw-byte code points U+10FE01 to U+10FEFF.
+inline bool CarriedExactly(YStringRef text)
+{
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        const char16_t c = text[i];
+        if (c == 0)
+            return false;
+        if (c >= 0xD800 && c <= 0xDBFF)
+        {
+            const char16_t low = text[i + 1];
+            if (low < 0xDC00 || low > 0xDFFF || (c == 0xDBFF && low > 0xDE00))
+                return false;
+            ++i;
+        }
+        else if (c >= 0xDC00 && c <= 0xDFFF)
+            return false;
+    }
+    return true;
+}
+
+inline bool SameValue(const YVariant& a, const YVariant& b)
+{
+    const auto integer = [](YVariantType t) { return t <= YVariantType::Int8; };
+    if (integer(a.GetType()) && integer(b.GetType()))
+        return a.GetInt64() == b.GetInt64();
+    if (a.GetType() != b.GetType())
+        return false;
+    switch (a.GetType())
+    {
+    case YVariantType::Float:
+    {
+        const float x = a.GetFloat(), y = b.GetFloat();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case YVariantType::Double:
+    {
+        const double x = a.GetDouble(), y = b.GetDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case YVariantType::String:
+        return !CarriedExactly(a.GetText()) || a.GetText() == b.GetText();
+    case YVariantType::Buffer:
+        return a.IsCompressed() == b.IsCompressed() && a.GetBlock()->Size() == b.GetBlock()->Size() &&
+               (a.GetBlock()->Size() == 0 ||
+                std::memcmp(a.GetBlock()->Data(), b.GetBlock()->Data(), static_cast<size_t>(a.GetBlock()->Size())) == 0);
+    default:
+        return false;
+    }
+}
+
+// True when an attribute name survives its form: YBX writes attribute names in 8 bits.
+inline bool KeyCarried(YStringRef key, bool eightBitKeys)
+{
+    if (!CarriedExactly(key))
+        return false;
+    for (int32_t i = 0; eightBitKeys && i < key.Length(); ++i)
+        if (key[i] > 255)
+            return false;
+    return true;
+}
+
+inline bool SameNode(const YXMLNode& a, const YXMLNode& b, bool eightBitKeys)
+{
+    if (CarriedExactly(a.GetName()) && !(a.GetName() == b.GetName()))
+        return false;
+    if (a.GetAttributeCount() != b.GetAttributeCount() || a.GetChildCount() != b.GetChildCount())
+        return false;
+    const bool valueWritten = !a.Value().IsEmpty();
+    if (valueWritten != !b.Value().IsEmpty() || (valueWritten && !SameValue(a.Value(), b.Value())))
+        return false;
+    const YXMLAttribute* y = b.GetFirstAttribute();
+    for (const YXMLAttribute* x = a.GetFirstAttribute(); x != nullptr; x = x->m_next, y = y->m_next)
+        if ((KeyCarried(x->m_key.Text(), eightBitKeys) && !(x->m_key.Text() == y->m_key.Text())) ||
+            !SameValue(x->m_value, y->m_value))
+            return false;
+    return true;
+}
+
+// Both trees walked in step without recursion (fuzzed documents may nest deeply); eightBitKeys
+// when the second went through YBX.
+inline bool SameTree(const YXMLNode& a, const YXMLNode& b, bool eightBitKeys)
+{
+    const YXMLNode* x = &a;
+    const YXMLNode* y = &b;
+    for (;;)
+    {
+        if (!SameNode(*x, *y, eightBitKeys))
+            return false;
+        if (x->GetFirstChild() != nullptr)
+        {
+            x = x->GetFirstChild();
+            y = y->GetFirstChild();
+            continue;
+        }
+        while (x != &a && x->GetNextSibling() == nullptr)
+        {
+            x = x->GetParent();
+            y = y->GetParent();
+        }
+        if (x == &a)
+            return true;
+        x = x->GetNextSibling();
+        y = y->GetNextSibling();
+    }
+}
