@@ -91,8 +91,29 @@ void YMovingAverage::Process(const float* src, float* dst, int32_t n) noexcept
         YVec::Zero(dst, n);
         return;
     }
-    for (int32_t i = 0; i < n; ++i)
-        dst[i] = static_cast<float>(PushSample(src[i]));
+    // PushSample in runs up to the ring's end, so the wrap test leaves the per-sample loop.
+    const int32_t length = m_values.Count();
+    float* values = m_values.Data();
+    double sum = m_sum;
+    int32_t position = m_position;
+    for (int32_t i = 0; i < n;)
+    {
+        const int32_t run = std::min(n - i, length - position);
+        float* ring = values + position;
+        for (int32_t j = 0; j < run; ++j)
+        {
+            const float x = src[i + j];
+            sum = (sum - static_cast<double>(ring[j])) + static_cast<double>(x);
+            ring[j] = x;
+            dst[i + j] = static_cast<float>(sum);
+        }
+        i += run;
+        position += run;
+        if (position == length)
+            position = 0;
+    }
+    m_sum = sum;
+    m_position = position;
     YVec::MultiplyConstant(dst, static_cast<float>(m_inverseLength), n);
     YVec::ThresholdLower(dst, dst, n, 0.0f);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/containers/YBufferPool.h"
 #include "kernels/YKernels.h"
+#include "kernels/math/YFastMath.h"
 #include "platform/primitives/YVec.h"
 #include "runtime/xml/YStoreContext.h"
 
@@ -448,7 +449,7 @@ void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, 
             YVec::Square(t, t, m);
             break;
         case kCurveLogarithm:
-            YVec::Ln(x, t, m);
+            YFastMath::LnBlock(x, t, m);
             m_curve.Process(t, t, m);
             YVec::Exp(t, t, m);
             break;

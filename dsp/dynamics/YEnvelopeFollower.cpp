@@ -1,10 +1,13 @@
 #include "dsp/dynamics/YEnvelopeFollower.h"
 
 #include "dsp/dynamics/detail/YFollowerLaws.h"
+#include "kernels/math/YFastMath.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cmath>
 #include <cstring>
 
@@ -40,7 +43,7 @@ struct ModeLaws
     bool releaseInLog;
 };
 
-const ModeLaws kModeLaws[8] = {
+constexpr ModeLaws kModeLaws[8] = {
     {StepLog, true, StepPower, false},                                // "Slowest"
     {StepRoot, false, StepLinear, false},                             // "Slow"
     {StepLogAdaptiveAttack, true, StepRoot, false},                   // "Medium"
@@ -50,6 +53,139 @@ const ModeLaws kModeLaws[8] = {
     {StepCustomAttack, false, StepCustomRelease, false},              // "Custom"
     {StepCustomLogAttack, true, StepCustomLogRelease, true},          // "Custom (logarithmic)"
 };
+
+// Everything the smoothing loop reads, resolved once per block.
+struct SmoothContext
+{
+    YEnvelopeFollower* follower = nullptr;
+    YEnvelopeFollowerChannel* channel = nullptr;
+    const YReleaseLaw* releaseLaw = nullptr;
+    YEnvelopeFollower::ReleaseTimeFunction releaseTime = nullptr;
+    YEnvelopeFollower::StepFunction attack = nullptr;
+    YEnvelopeFollower::StepFunction release = nullptr;
+    bool attackInLog = false;
+    bool releaseInLog = false;
+    double levelFloor = 0.0;
+    bool noFloor = true;
+    bool limit = false;
+    bool manualRelease = true;
+    float* lx = nullptr;
+};
+
+using SmoothLoop = void (*)(SmoothContext& context, float* s, int32_t n);
+
+// The laws of the two speed modes as compile-time choices, so that the loop inlines them.
+template <int32_t AttackMode, int32_t ReleaseMode>
+struct FixedLaws
+{
+    static constexpr bool kAttackInLog = kModeLaws[AttackMode].attackInLog;
+    static constexpr bool kReleaseInLog = kModeLaws[ReleaseMode].releaseInLog;
+    static bool AttackInLog(const SmoothContext&) noexcept { return kAttackInLog; }
+    static bool ReleaseInLog(const SmoothContext&) noexcept { return kReleaseInLog; }
+    static double Attack(const SmoothContext& k, double e, double x, double c, double lx, double* logLevel)
+    {
+        return kModeLaws[AttackMode].attack(*k.channel, e, x, c, lx, logLevel);
+    }
+    static double Release(const SmoothContext& k, double e, double x, double c, double lx, double* logLevel)
+    {
+        return kModeLaws[ReleaseMode].release(*k.channel, e, x, c, lx, logLevel);
+    }
+};
+
+// The laws as the prepared pointers (the custom modes).
+struct RuntimeLaws
+{
+    static bool AttackInLog(const SmoothContext& k) noexcept { return k.attackInLog; }
+    static bool ReleaseInLog(const SmoothContext& k) noexcept { return k.releaseInLog; }
+    static double Attack(const SmoothContext& k, double e, double x, double c, double lx, double* logLevel)
+    {
+        return k.attack(*k.channel, e, x, c, lx, logLevel);
+    }
+    static double Release(const SmoothContext& k, double e, double x, double c, double lx, double* logLevel)
+    {
+        return k.release(*k.channel, e, x, c, lx, logLevel);
+    }
+};
+
+// The smoothing stage: per sample, the attack law when the detector value lies above the envelope,
+// else the release law, then the level limit or floor and the release-time law. The logarithm of
+// the envelope that the logarithmic laws carry starts the block at ln(e + 1e-15) and is taken again
+// after every step of a non-logarithmic law; it is taken only when a logarithmic law next reads it,
+// which gives the same value as taking it after every such step (only the last one counts).
+template <class Laws>
+void SmoothBlock(SmoothContext& k, float* s, int32_t n)
+{
+    YEnvelopeFollowerChannel& channel = *k.channel;
+    const bool attackInLog = Laws::AttackInLog(k);
+    const bool releaseInLog = Laws::ReleaseInLog(k);
+    const bool useLog = attackInLog || releaseInLog;
+    const double attackCoefficient = channel.attackCoefficient;
+    double releaseCoefficient = channel.releaseCoefficient;
+    double e = channel.envelope;
+    double logLevel = 0.0;
+    bool logStale = true;
+    float* lx = k.lx;
+    for (int32_t done = 0; done < n; done += YEnvelopeFollower::kChunk)
+    {
+        const int32_t m = std::min(YEnvelopeFollower::kChunk, n - done);
+        float* block = s + done;
+        if (useLog)
+        {
+            YVec::AddConstant(block, static_cast<float>(kLogOffset), lx, m);
+            YFastMath::LnBlock(lx, lx, m);
+        }
+        for (int32_t i = 0; i < m; ++i)
+        {
+            const double x = block[i];
+            const bool attack = e < x;
+            const bool inLog = attack ? attackInLog : releaseInLog;
+            if (inLog && logStale)
+            {
+                logLevel = std::log(e + kLogOffset);
+                logStale = false;
+            }
+            const double lxi = inLog ? static_cast<double>(lx[i]) : 0.0;
+            double r = attack ? Laws::Attack(k, e, x, attackCoefficient, lxi, &logLevel)
+                              : Laws::Release(k, e, x, releaseCoefficient, lxi, &logLevel);
+            if (!inLog)
+                logStale = true;
+            if (k.limit)
+                r = std::min(r, 1.0);
+            e = k.noFloor ? r : std::max(r, k.levelFloor);
+            if (!k.manualRelease)
+            {
+                channel.releaseCoefficient = releaseCoefficient;
+                releaseCoefficient = k.releaseTime(*k.releaseLaw, channel, releaseCoefficient, e);
+            }
+            block[i] = static_cast<float>(e);
+        }
+    }
+    channel.releaseCoefficient = releaseCoefficient;
+    channel.envelope = e;
+}
+
+template <int32_t AttackMode, int32_t... ReleaseModes>
+constexpr std::array<SmoothLoop, sizeof...(ReleaseModes)> LoopRow(std::integer_sequence<int32_t, ReleaseModes...>)
+{
+    return {&SmoothBlock<FixedLaws<AttackMode, ReleaseModes>>...};
+}
+
+template <int32_t... AttackModes>
+constexpr std::array<std::array<SmoothLoop, kFollowerCustom>, sizeof...(AttackModes)>
+LoopTable(std::integer_sequence<int32_t, AttackModes...>)
+{
+    return {LoopRow<AttackModes>(std::make_integer_sequence<int32_t, kFollowerCustom>())...};
+}
+
+// One loop per pair of fixed speed modes; the custom modes take the loop with the prepared pointers.
+constexpr auto kSmoothLoops = LoopTable(std::make_integer_sequence<int32_t, kFollowerCustom>());
+
+SmoothLoop SelectSmoothLoop(int32_t attackMode, int32_t releaseMode) noexcept
+{
+    if (attackMode >= kFollowerCustom || releaseMode >= kFollowerCustom)
+        return nullptr;
+    return kSmoothLoops[static_cast<std::size_t>(attackMode)][static_cast<std::size_t>(releaseMode)];
+}
 
 } // namespace
 
@@ -111,6 +247,8 @@ void YEnvelopeFollower::Prepare(const YEnvelopeFollowerSettings& settings)
         m_customAttackCurve.Build(m_customAttackShape, false, false);
     if (releaseMode >= kFollowerCustom)
         m_customReleaseCurve.Build(m_customReleaseShape, false, false);
+    m_attackMode = attackMode;
+    m_releaseMode = releaseMode;
     m_attackStep = kModeLaws[attackMode].attack;
     m_attackInLog = kModeLaws[attackMode].attackInLog;
     m_releaseStep = kModeLaws[releaseMode].release;
@@ -235,40 +373,27 @@ void YEnvelopeFollower::Detect(YEnvelopeFollowerChannel& channel, float* s, int3
 
 void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept
 {
-    const bool useLog = m_attackInLog || m_releaseInLog;
-    const bool refreshAfterAttack = !m_attackInLog && m_releaseInLog;
-    const bool refreshAfterRelease = m_attackInLog && !m_releaseInLog;
-    const bool noFloor = m_levelFloor <= kNoFloor;
-    const bool limit = m_limitLevel && noFloor;
-    double e = channel.envelope;
-    double logLevel = useLog ? std::log(e + kLogOffset) : 0.0;
-    float* lx = m_logScratch.Data();
-    for (int32_t done = 0; done < n; done += kChunk)
+    SmoothContext context;
+    context.follower = this;
+    context.channel = &channel;
+    context.releaseLaw = &m_releaseLaw;
+    context.releaseTime = m_releaseTimeFunction;
+    context.levelFloor = m_levelFloor;
+    context.noFloor = m_levelFloor <= kNoFloor;
+    context.limit = m_limitLevel && context.noFloor;
+    context.manualRelease = m_releaseTimeMode == kReleaseManual;
+    context.lx = m_logScratch.Data();
+    SmoothLoop loop = SelectSmoothLoop(m_attackMode, m_releaseMode);
+    if (loop == nullptr)
     {
-        const int32_t m = std::min(kChunk, n - done);
-        float* block = s + done;
-        if (useLog)
-        {
-            YVec::AddConstant(block, static_cast<float>(kLogOffset), lx, m);
-            YVec::Ln(lx, lx, m);
-        }
-        for (int32_t i = 0; i < m; ++i)
-        {
-            const double x = block[i];
-            const bool attack = e < x;
-            const double lxi = useLog ? static_cast<double>(lx[i]) : 0.0;
-            double r = attack ? m_attackStep(channel, e, x, channel.attackCoefficient, lxi, &logLevel)
-                              : m_releaseStep(channel, e, x, channel.releaseCoefficient, lxi, &logLevel);
-            if (limit)
-                r = std::min(r, 1.0);
-            e = noFloor ? r : std::max(r, m_levelFloor);
-            if (attack ? refreshAfterAttack : refreshAfterRelease)
-                logLevel = std::log(e + kLogOffset);
-            channel.releaseCoefficient = m_releaseTimeFunction(m_releaseLaw, channel, channel.releaseCoefficient, e);
-            block[i] = static_cast<float>(e);
-        }
+        // The custom laws (a call per sample through the prepared pointers either way).
+        context.attack = m_attackStep;
+        context.release = m_releaseStep;
+        context.attackInLog = m_attackInLog;
+        context.releaseInLog = m_releaseInLog;
+        loop = &SmoothBlock<RuntimeLaws>;
     }
-    channel.envelope = e;
+    loop(context, s, n);
 }
 
 float YEnvelopeFollower::ProcessBlock(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept

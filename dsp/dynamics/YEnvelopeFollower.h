@@ -169,6 +169,9 @@ private:
     StepFunction m_releaseStep = nullptr;
     bool m_attackInLog = false;
     bool m_releaseInLog = false;
+    // The speed modes behind the two laws: the block loop is chosen from them once per block.
+    int32_t m_attackMode = kFollowerFast;
+    int32_t m_releaseMode = kFollowerFast;
     // Logarithms of one pass of detector values.
     YFloatArray m_logScratch;
     // Untouched copies of one pass of every input while linked channels are mixed.

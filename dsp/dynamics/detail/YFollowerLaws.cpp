@@ -8,15 +8,6 @@ namespace YFollowerLaws
 namespace
 {
 
-// A log update with rate k: L += k (lx - L), result exp(L).
-double LogUpdate(double k, double lx, double* logLevel)
-{
-    double level = *logLevel;
-    level += k * (lx - level);
-    *logLevel = level;
-    return std::exp(level);
-}
-
 // Rate of the custom laws: the drawn shape at the distance d, squared, scaled by (1 - c).
 double CustomRate(YEnvelopeCurve& curve, double d, double c)
 {
@@ -40,52 +31,6 @@ bool LawDue(YEnvelopeFollowerChannel& channel)
 double Coefficient(double samples) noexcept
 {
     return std::abs(samples) < 1e-10 ? 0.0 : std::exp(-1.0 / samples);
-}
-
-double StepLog(YEnvelopeFollowerChannel&, double, double, double c, double lx, double* logLevel)
-{
-    const double level = lx + c * (*logLevel - lx);
-    *logLevel = level;
-    return std::exp(level);
-}
-
-double StepRoot(YEnvelopeFollowerChannel&, double e, double x, double c, double, double*)
-{
-    const double rx = std::sqrt(x);
-    const double r = rx + c * (std::sqrt(e) - rx);
-    return r * r;
-}
-
-double StepLogAdaptiveAttack(YEnvelopeFollowerChannel&, double e, double x, double c, double lx, double* logLevel)
-{
-    return LogUpdate(std::min((0.9 - e + x) * (1.0 - c), 1.0), lx, logLevel);
-}
-
-double StepLinear(YEnvelopeFollowerChannel&, double e, double x, double c, double, double*)
-{
-    return x + c * (e - x);
-}
-
-double StepPower(YEnvelopeFollowerChannel&, double e, double x, double c, double, double*)
-{
-    const double x2 = x * x;
-    return std::sqrt(x2 + c * (e * e - x2));
-}
-
-double StepLogSteepAttack(YEnvelopeFollowerChannel&, double e, double x, double c, double lx, double* logLevel)
-{
-    return LogUpdate(std::min((1.0 - c) * (4.0 * (x - e) + 0.9), 1.0), lx, logLevel);
-}
-
-double StepLogAdaptiveRelease(YEnvelopeFollowerChannel&, double e, double x, double c, double lx, double* logLevel)
-{
-    return LogUpdate(std::min((1.0 - c) * (e + 0.9 - x), 1.0), lx, logLevel);
-}
-
-double StepLogSteepRelease(YEnvelopeFollowerChannel&, double e, double x, double c, double lx, double* logLevel)
-{
-    const double m = std::max(2.1 * (e - x) + 0.7, 0.9);
-    return LogUpdate(std::min((1.0 - c) * m * m, 1.0), lx, logLevel);
 }
 
 double StepCustomAttack(YEnvelopeFollowerChannel& channel, double e, double x, double c, double, double*)

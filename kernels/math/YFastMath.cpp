@@ -1,0 +1,107 @@
+#include "kernels/math/YFastMath.h"
+
+#include <emmintrin.h>
+
+
+// 2^(j/128), correctly rounded.
+const double YFastMath::s_exp2Table[128] = {
+    1.0, 1.0054299011128027, 1.0108892860517005, 1.016378314910953,
+    1.0218971486541166, 1.0274459491187637, 1.0330248790212284, 1.0386341019613787,
+    1.0442737824274138, 1.0499440858006872, 1.0556451783605572, 1.061377227289262,
+    1.0671404006768237, 1.0729348675259756, 1.0787607977571199, 1.0846183622133092,
+    1.0905077326652577, 1.0964290818163769, 1.102382583307841, 1.1083684117236787,
+    1.1143867425958924, 1.1204377524096067, 1.1265216186082418, 1.1326385195987192,
+    1.1387886347566916, 1.1449721444318042, 1.1511892299529827, 1.1574400736337511,
+    1.1637248587775775, 1.1700437696832502, 1.1763969916502812, 1.182784710984341,
+    1.189207115002721, 1.1956643920398273, 1.202156731452703, 1.2086843236265816,
+    1.215247359980469, 1.2218460329727576, 1.22848053610687, 1.2351510639369334,
+    1.241857812073484, 1.2486009771892048, 1.255380757024691, 1.2621973503942507,
+    1.2690509571917332, 1.275941778396392, 1.2828700160787783, 1.2898358734066657,
+    1.2968395546510096, 1.3038812651919358, 1.3109612115247644, 1.318079601266064,
+    1.3252366431597413, 1.3324325470831615, 1.339667524053303, 1.3469417862329458,
+    1.3542555469368927, 1.3616090206382248, 1.3690024229745905, 1.3764359707545302,
+    1.383909881963832, 1.3914243757719262, 1.3989796725383112, 1.4065759938190154,
+    1.4142135623730951, 1.4218926021691656, 1.42961333839197, 1.4373759974489824,
+    1.4451808069770467, 1.4530279958490526, 1.460917794180647, 1.4688504333369818,
+    1.4768261459394993, 1.4848451658727524, 1.4929077282912648, 1.5010140696264256,
+    1.5091644275934228, 1.5173590411982147, 1.5255981507445384, 1.533881997840956,
+    1.5422108254079407, 1.550584877685, 1.559004400237837, 1.567469639965553,
+    1.5759808451078865, 1.5845382652524937, 1.593142151342267, 1.6017927556826934,
+    1.6104903319492543, 1.6192351351948637, 1.6280274218573478, 1.6368674497669644,
+    1.645755478153965, 1.6546917676561943, 1.6636765803267364, 1.6727101796415966,
+    1.681792830507429, 1.6909247992693053, 1.7001063537185235, 1.709337763100463,
+    1.718619298122478, 1.7279512309618377, 1.7373338352737062, 1.746767386199169,
+    1.7562521603732995, 1.7657884359332727, 1.7753764925265212, 1.785016611318935,
+    1.7947090750031072, 1.804454167806624, 1.8142521755003989, 1.8241033854070534,
+    1.8340080864093424, 1.843966568958626, 1.8539791250833855, 1.864046048397789,
+    1.8741676341103, 1.8843441790323345, 1.8945759815869656, 1.9048633418176741,
+    1.9152065613971474, 1.925605943636125, 1.9360617934922943, 1.9465744175792332,
+    1.9571441241754002, 1.9677712232331759, 1.978456026387951, 1.9891988469672663,
+};
+
+namespace
+{
+
+// ln of four positive normal floats m 2^e with m in [sqrt(1/2), sqrt(2)) and f = m - 1 (exact):
+// ln x = e ln2 + f - f^2/2 + f^3 P(f), P of degree 8 interpolating (ln(1 + f) - f + f^2/2) / f^3 at
+// the Chebyshev points of the interval (relative error of the sum below 4e-9, a sixteenth of a
+// float's unit); ln2 is split into 0.693359375, exact in few bits, and a small remainder.
+inline __m128 LnNormal(__m128 m, __m128 e)
+{
+    const __m128 f = _mm_sub_ps(m, _mm_set1_ps(1.0f));
+    __m128 p = _mm_set1_ps(6.971611471e-02f);
+    p = _mm_add_ps(_mm_mul_ps(p, f), _mm_set1_ps(-1.147973385e-01f));
+    p = _mm_add_ps(_mm_mul_ps(p, f), _mm_set1_ps(1.168541992e-01f));
+    p = _mm_add_ps(_mm_mul_ps(p, f), _mm_set1_ps(-1.242568733e-01f));
+    p = _mm_add_ps(_mm_mul_ps(p, f), _mm_set1_ps(1.424905765e-01f));
+    p = _mm_add_ps(_mm_mul_ps(p, f), _mm_set1_ps(-1.666780232e-01f));
+    p = _mm_add_ps(_mm_mul_ps(p, f), _mm_set1_ps(2.000071575e-01f));
+    p = _mm_add_ps(_mm_mul_ps(p, f), _mm_set1_ps(-2.499999696e-01f));
+    p = _mm_add_ps(_mm_mul_ps(p, f), _mm_set1_ps(3.333333118e-01f));
+    const __m128 f2 = _mm_mul_ps(f, f);
+    __m128 y = _mm_mul_ps(_mm_mul_ps(f2, f), p);
+    y = _mm_add_ps(y, _mm_mul_ps(e, _mm_set1_ps(-2.12194440e-4f)));
+    y = _mm_sub_ps(y, _mm_mul_ps(f2, _mm_set1_ps(0.5f)));
+    return _mm_add_ps(_mm_add_ps(f, y), _mm_mul_ps(e, _mm_set1_ps(0.693359375f)));
+}
+
+// The same for one float, through the first lane.
+float LnNormalScalar(uint32_t bits)
+{
+    const int32_t ix = static_cast<int32_t>(bits) - 0x3F3504F3;
+    const float m = std::bit_cast<float>(static_cast<uint32_t>((ix & 0x007FFFFF) + 0x3F3504F3));
+    return _mm_cvtss_f32(LnNormal(_mm_set_ss(m), _mm_set_ss(static_cast<float>(ix >> 23))));
+}
+
+} // namespace
+
+void YFastMath::LnBlock(const float* src, float* dst, int32_t n) noexcept
+{
+    // Bits of sqrt(1/2): subtracting them moves the mantissa split to sqrt(1/2)..sqrt(2).
+    const __m128i offset = _mm_set1_epi32(0x3F3504F3);
+    const __m128i mantissa = _mm_set1_epi32(0x007FFFFF);
+    const __m128i belowNormal = _mm_set1_epi32(0x00800000 - 1);
+    const __m128i infinity = _mm_set1_epi32(0x7F800000);
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Zero, subnormals, negative values, infinities and NaN go the library's way.
+        const __m128i normal = _mm_and_si128(_mm_cmpgt_epi32(bits, belowNormal), _mm_cmplt_epi32(bits, infinity));
+        if (_mm_movemask_epi8(normal) != 0xFFFF)
+        {
+            for (int32_t k = 0; k < 4; ++k)
+                dst[i + k] = std::log(src[i + k]);
+            continue;
+        }
+        const __m128i ix = _mm_sub_epi32(bits, offset);
+        const __m128 e = _mm_cvtepi32_ps(_mm_srai_epi32(ix, 23));
+        const __m128 m = _mm_castsi128_ps(_mm_add_epi32(_mm_and_si128(ix, mantissa), offset));
+        _mm_storeu_ps(dst + i, LnNormal(m, e));
+    }
+    for (; i < n; ++i)
+    {
+        const uint32_t bits = std::bit_cast<uint32_t>(src[i]);
+        dst[i] = bits - 0x00800000u < 0x7F800000u - 0x00800000u ? LnNormalScalar(bits) : std::log(src[i]);
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+/// Exponential and logarithm for the per-sample loops of the level followers, faster than the C
+/// library's and close to it: Exp is within 2 units in the last place of the library's double result,
+/// LnBlock within 2 units of the library's float result. Both are pure functions of their
+/// input (no state, no rounding-mode dependence beyond round-to-nearest), so a result does not
+/// depend on the block length or position. Audio thread; never allocates, never waits.
+class YFastMath
+{
+public:
+    /// e^x in double. Beyond |x| >= 700 (and for NaN) the C library answers, so overflow, underflow to
+    /// subnormals and NaN behave exactly as std::exp.
+    static double Exp(double x) noexcept
+    {
+        if (!(std::fabs(x) < 700.0))
+            return std::exp(x);
+        // x = (128m + j) ln2/128 + r with |r| <= ln2/256: e^x = 2^m 2^(j/128) e^r. The shift constant
+        // 1.5 x 2^52 rounds x 128/ln2 to the nearest integer in the low bits of the sum; ln2/128 is
+        // split so that kd x kStepHigh is exact (24 significant bits times at most 17).
+        constexpr double kShift = 6755399441055744.0;
+        constexpr double kInvStep = 184.6649652337873;      // 128 / ln 2
+        constexpr double kStepHigh = 0.005415212130174041;  // ln 2 / 128, upper 24 bits
+        constexpr double kStepLow = 2.1795053193544957e-10;  // ln 2 / 128 - kStepHigh
+        const double shifted = x * kInvStep + kShift;
+        const int64_t k = static_cast<int32_t>(static_cast<uint32_t>(std::bit_cast<uint64_t>(shifted)));
+        const double kd = shifted - kShift;
+        const double r = (x - kd * kStepHigh) - kd * kStepLow;
+        // e^r - 1 by its Taylor series to r^5 (the first dropped term is below 1e-18), summed in two
+        // halves so that the terms do not wait on each other.
+        const double r2 = r * r;
+        const double q = (r + r2 * (0.5 + r * (1.0 / 6.0))) + (r2 * r2) * (1.0 / 24.0 + r * (1.0 / 120.0));
+        const int64_t j = k & 127;
+        const int64_t m = k >> 7;
+        const double t = s_exp2Table[j];
+        const double scale = std::bit_cast<double>(static_cast<uint64_t>(m + 1023) << 52);
+        return (t + t * q) * scale;
+    }
+
+    /// dst[i] = ln(src[i]) in float for n values (src may be dst). Zero gives -infinity, negative
+    /// values and NaN give NaN, +infinity stays +infinity; subnormals are taken exactly.
+    static void LnBlock(const float* src, float* dst, int32_t n) noexcept;
+
+    /// 2^(j/128) for j = 0..127, rounded to double.
+    static const double s_exp2Table[128];
+};

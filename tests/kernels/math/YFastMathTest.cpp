@@ -1,0 +1,97 @@
+#include "kernels/math/YFastMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace
+{
+
+int64_t UlpDistance(double a, double b)
+{
+    const int64_t ia = std::bit_cast<int64_t>(a);
+    const int64_t ib = std::bit_cast<int64_t>(b);
+    return ia > ib ? ia - ib : ib - ia;
+}
+
+int32_t UlpDistance(float a, float b)
+{
+    const int32_t ia = std::bit_cast<int32_t>(a);
+    const int32_t ib = std::bit_cast<int32_t>(b);
+    return ia > ib ? ia - ib : ib - ia;
+}
+
+} // namespace
+
+TEST(YFastMathTest, ExpIsWithinTwoUnitsOfTheLibrary)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> wide(-699.0, 699.0);
+    std::uniform_real_distribution<double> levels(-40.0, 1.0);
+    for (int i = 0; i < 200000; ++i)
+    {
+        const double x = i % 2 == 0 ? wide(random) : levels(random);
+        ASSERT_LE(UlpDistance(YFastMath::Exp(x), std::exp(x)), 2) << x;
+    }
+    for (double x : {0.0, -0.0, 1.0, -1.0, 1e-300, -1e-300, 0.5 * std::log(2.0), -0.5 * std::log(2.0)})
+        EXPECT_LE(UlpDistance(YFastMath::Exp(x), std::exp(x)), 1) << x;
+    EXPECT_EQ(YFastMath::Exp(0.0), 1.0);
+}
+
+TEST(YFastMathTest, ExpOutsideTheFastRangeIsTheLibrarys)
+{
+    for (double x : {700.0, 709.0, 710.0, -700.0, -745.0, -746.0, -1e300,
+                     std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(YFastMath::Exp(x), std::exp(x)) << x;
+    EXPECT_TRUE(std::isnan(YFastMath::Exp(std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST(YFastMathTest, LnBlockIsWithinTwoUnitsOfTheLibraryAtEveryLength)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> exponent(-40.0f, 30.0f);
+    for (int32_t n : {0, 1, 3, 4, 5, 7, 8, 17, 33, 1000})
+    {
+        std::vector<float> x(static_cast<std::size_t>(n) + 2);
+        for (float& v : x)
+            v = std::exp2(exponent(random));
+        std::vector<float> out(x.size(), -7.0f);
+        // Offset by one so that the groups of four do not start aligned.
+        YFastMath::LnBlock(x.data() + 1, out.data() + 1, n);
+        EXPECT_EQ(out[0], -7.0f);
+        EXPECT_EQ(out[static_cast<std::size_t>(n) + 1], -7.0f);
+        for (int32_t i = 1; i <= n; ++i)
+            ASSERT_LE(UlpDistance(out[static_cast<std::size_t>(i)], std::log(x[static_cast<std::size_t>(i)])), 2)
+                << n << " " << x[static_cast<std::size_t>(i)];
+    }
+}
+
+TEST(YFastMathTest, LnBlockNearOneAndAtTheEdges)
+{
+    std::vector<float> x;
+    for (int i = -2000; i <= 2000; ++i)
+        x.push_back(1.0f + static_cast<float>(i) * 1e-4f);
+    for (float v : {0.70710677f, 0.70710683f, 1.4142135f, 1.4142137f, 2.0f, 0.5f, 1e-15f, 3.4e38f})
+        x.push_back(v);
+    std::vector<float> out(x.size());
+    YFastMath::LnBlock(x.data(), out.data(), static_cast<int32_t>(x.size()));
+    for (std::size_t i = 0; i < x.size(); ++i)
+        ASSERT_LE(UlpDistance(out[i], std::log(x[i])), 2) << x[i];
+
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> special = {0.0f, -1.0f, 1e-40f, inf, std::numeric_limits<float>::quiet_NaN(), 1.0f, 4.0f, 0.25f};
+    std::vector<float> result(special.size());
+    YFastMath::LnBlock(special.data(), result.data(), static_cast<int32_t>(special.size()));
+    EXPECT_EQ(result[0], -inf);
+    EXPECT_TRUE(std::isnan(result[1]));
+    EXPECT_EQ(result[2], std::log(1e-40f));
+    EXPECT_EQ(result[3], inf);
+    EXPECT_TRUE(std::isnan(result[4]));
+    EXPECT_EQ(result[5], 0.0f);
+    EXPECT_LE(UlpDistance(result[6], std::log(4.0f)), 1);
+    EXPECT_LE(UlpDistance(result[7], std::log(0.25f)), 1);
+}
