@@ -80,6 +80,8 @@ struct FixedLaws
 {
     static constexpr bool kAttackInLog = kModeLaws[AttackMode].attackInLog;
     static constexpr bool kReleaseInLog = kModeLaws[ReleaseMode].releaseInLog;
+    // The release law is StepLog, whose level depends on nothing but the detector's logarithm.
+    static constexpr bool kReleaseIsLogLaw = ReleaseMode == kFollowerFast;
     static bool AttackInLog(const SmoothContext&) noexcept { return kAttackInLog; }
     static bool ReleaseInLog(const SmoothContext&) noexcept { return kReleaseInLog; }
     static double Attack(const SmoothContext& k, double e, double x, double c, double lx, double* logLevel)
@@ -95,6 +97,7 @@ struct FixedLaws
 // The laws as the prepared pointers (the custom modes).
 struct RuntimeLaws
 {
+    static constexpr bool kReleaseIsLogLaw = false;
     static bool AttackInLog(const SmoothContext& k) noexcept { return k.attackInLog; }
     static bool ReleaseInLog(const SmoothContext& k) noexcept { return k.releaseInLog; }
     static double Attack(const SmoothContext& k, double e, double x, double c, double lx, double* logLevel)
@@ -106,6 +109,14 @@ struct RuntimeLaws
         return k.release(*k.channel, e, x, c, lx, logLevel);
     }
 };
+
+// The level limit or floor applied to a law's result.
+inline double Finish(const SmoothContext& k, double r) noexcept
+{
+    if (k.limit)
+        r = std::min(r, 1.0);
+    return k.noFloor ? r : std::max(r, k.levelFloor);
+}
 
 // The smoothing stage: per sample, the attack law when the detector value lies above the envelope,
 // else the release law, then the level limit or floor and the release-time law. The logarithm of
@@ -144,14 +155,41 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
                 logLevel = std::log(e + kLogOffset);
                 logStale = false;
             }
+            if constexpr (Laws::kReleaseIsLogLaw)
+            {
+                if (!attack && k.manualRelease && i + 1 < m)
+                {
+                    // The plain logarithmic release (StepLog) of this sample and, taken ahead on
+                    // the guess that it releases too, of the next one: the two exponentials run
+                    // side by side. The guess is used only when the next sample does release,
+                    // and the pair gives what two single steps give, so nothing changes but speed.
+                    const double c = releaseCoefficient;
+                    const double l0 = static_cast<double>(lx[i]);
+                    const double l1 = static_cast<double>(lx[i + 1]);
+                    const double level0 = l0 + c * (logLevel - l0);
+                    const double level1 = l1 + c * (level0 - l1);
+                    double e0;
+                    double e1;
+                    YFastMath::ExpPair(level0, level1, e0, e1);
+                    logLevel = level0;
+                    e = Finish(k, e0);
+                    block[i] = static_cast<float>(e);
+                    if (!(e < static_cast<double>(block[i + 1])))
+                    {
+                        logLevel = level1;
+                        e = Finish(k, e1);
+                        ++i;
+                        block[i] = static_cast<float>(e);
+                    }
+                    continue;
+                }
+            }
             const double lxi = inLog ? static_cast<double>(lx[i]) : 0.0;
             double r = attack ? Laws::Attack(k, e, x, attackCoefficient, lxi, &logLevel)
                               : Laws::Release(k, e, x, releaseCoefficient, lxi, &logLevel);
             if (!inLog)
                 logStale = true;
-            if (k.limit)
-                r = std::min(r, 1.0);
-            e = k.noFloor ? r : std::max(r, k.levelFloor);
+            e = Finish(k, r);
             if (!k.manualRelease)
             {
                 channel.releaseCoefficient = releaseCoefficient;

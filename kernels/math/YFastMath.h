@@ -1,5 +1,7 @@
 #pragma once
 
+#include <emmintrin.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -18,13 +20,7 @@ public:
     {
         if (!(std::fabs(x) < 700.0))
             return std::exp(x);
-        // x = (128m + j) ln2/128 + r with |r| <= ln2/256: e^x = 2^m 2^(j/128) e^r. The shift constant
-        // 1.5 x 2^52 rounds x 128/ln2 to the nearest integer in the low bits of the sum; ln2/128 is
-        // split so that kd x kStepHigh is exact (24 significant bits times at most 17).
-        constexpr double kShift = 6755399441055744.0;
-        constexpr double kInvStep = 184.6649652337873;      // 128 / ln 2
-        constexpr double kStepHigh = 0.005415212130174041;  // ln 2 / 128, upper 24 bits
-        constexpr double kStepLow = 2.1795053193544957e-10;  // ln 2 / 128 - kStepHigh
+        // x = (128m + j) ln2/128 + r with |r| <= ln2/256: e^x = 2^m 2^(j/128) e^r.
         const double shifted = x * kInvStep + kShift;
         const int64_t k = static_cast<int32_t>(static_cast<uint32_t>(std::bit_cast<uint64_t>(shifted)));
         const double kd = shifted - kShift;
@@ -40,9 +36,48 @@ public:
         return (t + t * q) * scale;
     }
 
+    /// Exp of two values at once, each bit for bit what Exp gives.
+    static void ExpPair(double x0, double x1, double& y0, double& y1) noexcept
+    {
+        if (!(std::fabs(x0) < 700.0) || !(std::fabs(x1) < 700.0))
+        {
+            y0 = Exp(x0);
+            y1 = Exp(x1);
+            return;
+        }
+        // The steps of Exp, in the same order, on both lanes.
+        const __m128d x = _mm_set_pd(x1, x0);
+        const __m128d shift = _mm_set1_pd(kShift);
+        const __m128d shifted = _mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(kInvStep)), shift);
+        const __m128i bits = _mm_castpd_si128(shifted);
+        const int64_t k0 = static_cast<int32_t>(_mm_cvtsi128_si32(bits));
+        const int64_t k1 = static_cast<int32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bits, 8)));
+        const __m128d kd = _mm_sub_pd(shifted, shift);
+        const __m128d r = _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(kd, _mm_set1_pd(kStepHigh))),
+                                     _mm_mul_pd(kd, _mm_set1_pd(kStepLow)));
+        const __m128d r2 = _mm_mul_pd(r, r);
+        const __m128d low = _mm_add_pd(r, _mm_mul_pd(r2, _mm_add_pd(_mm_set1_pd(0.5), _mm_mul_pd(r, _mm_set1_pd(1.0 / 6.0)))));
+        const __m128d high = _mm_mul_pd(_mm_mul_pd(r2, r2),
+                                        _mm_add_pd(_mm_set1_pd(1.0 / 24.0), _mm_mul_pd(r, _mm_set1_pd(1.0 / 120.0))));
+        const __m128d q = _mm_add_pd(low, high);
+        const __m128d t = _mm_set_pd(s_exp2Table[k1 & 127], s_exp2Table[k0 & 127]);
+        const __m128d scale = _mm_castsi128_pd(_mm_set_epi64x(static_cast<int64_t>(static_cast<uint64_t>((k1 >> 7) + 1023) << 52),
+                                                              static_cast<int64_t>(static_cast<uint64_t>((k0 >> 7) + 1023) << 52)));
+        const __m128d y = _mm_mul_pd(_mm_add_pd(t, _mm_mul_pd(t, q)), scale);
+        y0 = _mm_cvtsd_f64(y);
+        y1 = _mm_cvtsd_f64(_mm_unpackhi_pd(y, y));
+    }
+
     /// dst[i] = ln(src[i]) in float for n values (src may be dst). Zero gives -infinity, negative
     /// values and NaN give NaN, +infinity stays +infinity; subnormals are taken exactly.
     static void LnBlock(const float* src, float* dst, int32_t n) noexcept;
+
+    /// The shift constant 1.5 x 2^52 rounds x 128/ln2 to the nearest integer in the low bits of the
+    /// sum; ln2/128 is split so that kd x kStepHigh is exact (24 significant bits times at most 17).
+    static constexpr double kShift = 6755399441055744.0;
+    static constexpr double kInvStep = 184.6649652337873;      // 128 / ln 2
+    static constexpr double kStepHigh = 0.005415212130174041;  // ln 2 / 128, upper 24 bits
+    static constexpr double kStepLow = 2.1795053193544957e-10; // ln 2 / 128 - kStepHigh
 
     /// 2^(j/128) for j = 0..127, rounded to double.
     static const double s_exp2Table[128];

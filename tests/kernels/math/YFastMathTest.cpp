@@ -95,3 +95,24 @@ TEST(YFastMathTest, LnBlockNearOneAndAtTheEdges)
     EXPECT_LE(UlpDistance(result[6], std::log(4.0f)), 1);
     EXPECT_LE(UlpDistance(result[7], std::log(0.25f)), 1);
 }
+
+TEST(YFastMathTest, ExpPairIsExpOnEachLane)
+{
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> wide(-720.0, 720.0);
+    for (int i = 0; i < 100000; ++i)
+    {
+        const double a = wide(random);
+        const double b = i % 3 == 0 ? -a * 0.5 : wide(random);
+        double ya = 0.0;
+        double yb = 0.0;
+        YFastMath::ExpPair(a, b, ya, yb);
+        ASSERT_EQ(std::bit_cast<uint64_t>(ya), std::bit_cast<uint64_t>(YFastMath::Exp(a))) << a;
+        ASSERT_EQ(std::bit_cast<uint64_t>(yb), std::bit_cast<uint64_t>(YFastMath::Exp(b))) << b;
+    }
+    double ya = 0.0;
+    double yb = 0.0;
+    YFastMath::ExpPair(std::numeric_limits<double>::quiet_NaN(), 1.0, ya, yb);
+    EXPECT_TRUE(std::isnan(ya));
+    EXPECT_EQ(yb, YFastMath::Exp(1.0));
+}
