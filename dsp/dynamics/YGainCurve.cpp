@@ -162,7 +162,11 @@ void ApplyGate(YCurveBreakpointArray& list, const YGainCurveGate& gate)
     const YCurveBreakpoint below = list[p];
     const YCurveBreakpoint above = list[t];
     RemoveAfterFirst(list, p);
-    const double atThreshold = below.y + (above.y - below.y) * (a - below.x) / (above.x - below.x);
+    // Two breakpoints at one level (processors sharing a threshold) leave no span to interpolate:
+    // the curve's value there is the lower breakpoint's.
+    const double span = above.x - below.x;
+    const double atThreshold =
+        std::abs(span) < kTiny ? below.y : below.y + (above.y - below.y) * (a - below.x) / span;
     list.InsertAt(1, Breakpoint(a, -1.0, 1.0, gate.knee, kNoRange, atThreshold));
     list.InsertAt(1, Breakpoint(a - gate.width, -1.0, 1.0, gate.knee, kNoRange, b));
     list[0].y = std::min(list[0].y, b);
@@ -190,7 +194,10 @@ double BuildGainCurve(const YGainCurveProcessor* processors, int32_t count, cons
     for (int32_t i = 0; i < count; ++i)
     {
         const YGainCurveProcessor& p = processors[i];
-        const double r = std::abs(p.ratio - kInfiniteRatioSetting) < kTiny ? kInfinite : p.ratio;
+        // A ratio that is not above 0 (or NaN) would divide the walk's slopes by zero or turn them
+        // over: it counts as 1, no change of level.
+        const double ratio = p.ratio > 0.0 ? p.ratio : 1.0;
+        const double r = std::abs(ratio - kInfiniteRatioSetting) < kTiny ? kInfinite : ratio;
         const double x = Decibels(p.threshold);
         if (p.compress)
             list.Add(Breakpoint(x, -1.0, r, p.knee, p.range, 0.0));

@@ -199,3 +199,36 @@ TEST(YGainCurveTest, SortKeepsNearEqualKeysInOrder)
         }
     }
 }
+
+TEST(YGainCurveTest, RatiosThatAreNotPositiveCountAsOne)
+{
+    for (double ratio : {0.0, -2.0, std::nan("")})
+    {
+        YGainCurveProcessor p = Processor(-20, ratio, 96, true);
+        YEnvelope envelope;
+        BuildGainCurve(&p, 1, nullptr, envelope, 0.0, false);
+        for (const Point& point : Points(envelope))
+        {
+            ASSERT_TRUE(std::isfinite(point.xDb) && std::isfinite(point.yDb)) << ratio;
+            EXPECT_NEAR(point.yDb, point.xDb, 1e-9) << ratio;
+        }
+    }
+}
+
+TEST(YGainCurveTest, GateAtABreakpointSharedWithTheFloorStaysFinite)
+{
+    // A processor at the floor level itself: the gate finds two breakpoints at one level.
+    YGainCurveProcessor p = Processor(-140, 4, 96, true);
+    YGainCurveGate gate;
+    gate.threshold = FromDb(-140);
+    gate.width = 10;
+    gate.floor = FromDb(-80);
+    YEnvelope envelope;
+    BuildGainCurve(&p, 1, &gate, envelope, 0.0, false);
+    ASSERT_GE(envelope.PointCount(), 2);
+    for (int32_t i = 0; i < envelope.PointCount(); ++i)
+    {
+        EXPECT_TRUE(std::isfinite(envelope.Point(i).x)) << i;
+        EXPECT_TRUE(std::isfinite(envelope.Point(i).y)) << i;
+    }
+}
