@@ -5,6 +5,7 @@
 #include "platform/primitives/YVec.h"
 #include "runtime/xml/YStoreContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -97,11 +98,19 @@ YSideChainFilter::YSideChainFilter()
     // Two prefilter sections at a time may run as one fourth-order pair.
     YBiquadFilter::AllowPairs(m_prefilter, m_prefilterCount);
     YBiquadFilter::AllowPairs(m_ituPrefilter, m_ituCount);
+    m_eq.m_highPassFrequency = &m_eqHighPassFrequency;
+    m_eq.m_highPassSlope = &m_eqHighPassSlope;
+    m_eq.m_lowPassFrequency = &m_eqLowPassFrequency;
+    m_eq.m_lowPassSlope = &m_eqLowPassSlope;
 }
 
 void YSideChainFilter::Init()
 {
     SetDefaults();
+    m_eq.m_bandCount = 6;
+    m_eq.m_parallel = 0;
+    m_eq.m_combinationMode = 0;
+    m_eq.CreateBands();
     m_sampleRate = 0.0;
 }
 
@@ -136,11 +145,15 @@ void YSideChainFilter::Serialize(const YStoreContext& context, bool withFrequenc
     StoreBool(node, "DynamicsPsychoAcousticPrefiltering", m_psychoAcoustic, save);
     StoreBool(node, "DynamicsPsychoAcousticPrefilteringITU1770", m_itu1770, save);
     StoreBool(node, "ThreePhaseFiltering", m_threePhase, save);
+    StoreBool(node, "SideChainEqEnabled", m_eqEnabled, save);
+    if (m_eqEnabled)
+        m_eq.SerializeGraph(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("SideChainEq"))));
 }
 
 void YSideChainFilter::Setup(double sampleRate) noexcept
 {
     m_sampleRate = sampleRate;
+    m_eq.Setup(1, sampleRate);
     if (sampleRate < 1.0)
         return;
     for (int32_t s = 0; s < m_prefilterCount; ++s)
@@ -196,12 +209,24 @@ void YSideChainFilter::SetupPhaseSplitter(YBiquadFilter* sections)
 
 void YSideChainFilter::ResetChannel(YSideChainChannel& channel) noexcept
 {
-    channel = YSideChainChannel{};
+    channel.lowPassState = YBiquadState{};
+    channel.highPassState = YBiquadState{};
+    std::fill(std::begin(channel.prefilterStates), std::end(channel.prefilterStates), YBiquadState{});
+    std::fill(std::begin(channel.ituStates), std::end(channel.ituStates), YBiquadState{});
+    std::fill(std::begin(channel.splitterStates), std::end(channel.splitterStates), YBiquadState{});
+    if (channel.eqState != nullptr)
+        YSideChainEqGraph::ResetChannel(*channel.eqState);
+}
+
+void YSideChainFilter::RebuildEq()
+{
+    m_eq.Update();
 }
 
 bool YSideChainFilter::IsActive() const noexcept
 {
-    return m_psychoAcoustic || m_itu1770 || m_threePhase || m_lowPassOn || m_highPassOn || std::fabs(m_gain) >= 1e-10;
+    return m_psychoAcoustic || m_itu1770 || m_threePhase || m_lowPassOn || m_highPassOn || m_eqEnabled ||
+           std::fabs(m_gain) >= 1e-10;
 }
 
 void YSideChainFilter::Process(YSideChainChannel& channel, const float* src, float* dst, int32_t n, bool allowThreePhase)
@@ -227,6 +252,15 @@ void YSideChainFilter::Process(YSideChainChannel& channel, const float* src, flo
     if (m_highPassOn)
     {
         YKernels::ProcessBiquadFloat(&m_highPass, &channel.highPassState, source, dst, n);
+        source = dst;
+    }
+    if (m_eqEnabled)
+    {
+        if (channel.eqState == nullptr)
+            channel.eqState = std::make_unique<YSideChainEqChannel>();
+        if (m_eq.m_recompute.exchange(0, std::memory_order_acq_rel) != 0)
+            m_eq.Update();
+        m_eq.ProcessChannel(0, *channel.eqState, source, dst, n);
         source = dst;
     }
     if (allowThreePhase && m_threePhase)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "dsp/dynamics/YSideChainEqGraph.h"
 #include "kernels/filters/YBiquadFilter.h"
 #include "kernels/filters/YBiquadState.h"
 
 #include <cstdint>
+#include <memory>
 
 struct YStoreContext;
 
@@ -17,18 +19,21 @@ struct YSideChainChannel
     YBiquadState ituStates[2];
     /// One per all-pass section of the quadrature splitter, in section order.
     YBiquadState splitterStates[8];
+    /// The equalizer's memories, made by the first Process that runs the equalizer.
+    std::unique_ptr<YSideChainEqChannel> eqState;
 };
 
 /// Shapes the detector signal of a dynamics processor before its level is measured; the audio that
 /// is heard never passes it. A fixed chain of optional stages, in this order: a psychoacoustic
 /// prefilter (four sections of an equal-loudness style curve), a loudness-weighting prefilter (high
 /// shelf and high-pass), a low-pass at the maximum and a high-pass at the minimum frequency,
-/// three-phase filtering (a rectified, low-ripple magnitude from two all-pass chains in quadrature)
-/// and a gain.
+/// the side-chain equalizer, three-phase filtering (a rectified, low-ripple magnitude from two
+/// all-pass chains in quadrature) and a gain.
 ///
 /// The object holds the settings and the designed sections; the caller keeps one YSideChainChannel
-/// per channel, so one filter serves any number of channels. Construction allocates (pair holders of
-/// the prefilters); Setup, Update, ResetChannel and Process never allocate.
+/// per channel, so one filter serves any number of channels. Construction and Init allocate (pair
+/// holders, the equalizer's bands); Setup, Update and ResetChannel never allocate, and Process only
+/// when the equalizer first runs on a channel or its stages outgrow the channel's states.
 class YSideChainFilter
 {
 public:
@@ -47,8 +52,9 @@ public:
     YSideChainFilter(const YSideChainFilter&) = delete;
     YSideChainFilter& operator=(const YSideChainFilter&) = delete;
 
-    /// Puts the settings to their defaults and the sample rate to 0; called once by the owning module
-    /// while it defines its parameters.
+    /// Puts the settings to their defaults and the sample rate to 0, and gives the equalizer its six
+    /// bands in their default layout; called once by the owning module while it defines its
+    /// parameters. Allocates.
     void Init();
 
     /// Every setting to its default: stage 3 disabled, corners 20 and 20000 Hz, low-pass Q 0.7071...,
@@ -61,9 +67,13 @@ public:
     /// is redesigned: owners call Setup or Update afterwards.
     void Serialize(const YStoreContext& context, bool withFrequencies);
 
-    /// Stores the rate and designs every section. A rate below 1 changes nothing else.
-    /// Audio thread; never allocates, never waits.
+    /// Stores the rate and designs every section; the equalizer takes the rate (one channel),
+    /// remembers its bands' values and is rebuilt at the next Process. A rate below 1 designs
+    /// nothing. Audio thread; never allocates, never waits.
     void Setup(double sampleRate) noexcept;
+
+    /// Rebuilds the equalizer's stages now. Audio thread; see YSideChainEqGraph::Update.
+    void RebuildEq();
 
     /// Stores the rate and designs the low-pass and high-pass only: each runs when stage 3 is enabled,
     /// its corner lies 1 Hz or more from its default and at most 0.499 times the rate.
@@ -73,8 +83,8 @@ public:
     /// Returns a channel's memories to silence. Audio thread; never allocates, never waits.
     static void ResetChannel(YSideChainChannel& channel) noexcept;
 
-    /// True when any stage is on or the gain's magnitude is 1e-10 or more (so with the default gain
-    /// of 1 the filter always counts as active).
+    /// True when any stage is on (the equalizer included) or the gain's magnitude is 1e-10 or more
+    /// (so with the default gain of 1 the filter always counts as active).
     bool IsActive() const noexcept;
 
     /// Filters n samples of one channel from src into dst (which may be src); the result is always in
@@ -103,6 +113,15 @@ public:
     bool m_itu1770 = false;
     /// "ThreePhaseFiltering".
     bool m_threePhase = false;
+    /// "SideChainEqEnabled": the equalizer runs; its settings are stored in "SideChainEq".
+    bool m_eqEnabled = false;
+    /// The side-chain equalizer and the values of its cutoff handles (decimal logarithms of Hz and
+    /// slope numbers), which it reads through pointers.
+    YSideChainEqGraph m_eq;
+    double m_eqHighPassFrequency = YEqGraph::kMinX;
+    int32_t m_eqHighPassSlope = 2;
+    double m_eqLowPassFrequency = YEqGraph::kMaxX;
+    int32_t m_eqLowPassSlope = 2;
 
     /// The last rate given to Setup or Update; 0 after construction and Init.
     double m_sampleRate = 0.0;

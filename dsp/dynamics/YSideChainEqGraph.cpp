@@ -1,0 +1,252 @@
+#include "dsp/dynamics/YSideChainEqGraph.h"
+
+#include "foundation/containers/YBufferPool.h"
+#include "foundation/containers/YVariant.h"
+#include "foundation/core/YScopedLock.h"
+#include "foundation/core/YStringSwitch.h"
+#include "kernels/YKernels.h"
+#include "platform/primitives/YVec.h"
+#include "runtime/xml/YStoreContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+const char* const kHighPassTexts[8] = {"Off", "HP 6", "HP 12", "HP 24", "HP 36", "HP 48", "HP 60", "HP 72"};
+const char* const kLowPassTexts[8] = {"Off", "LP 6", "LP 12", "LP 24", "LP 36", "LP 48", "LP 60", "LP 72"};
+const YStringSwitch<8> kHighPassSwitch(kHighPassTexts);
+const YStringSwitch<8> kLowPassSwitch(kLowPassTexts);
+
+// The slope a text that names none stands for.
+constexpr int32_t kFallbackSlope = 2;
+
+// Per-thread scratch of parallel operation for blocks up to kStackScratch samples.
+struct ParallelScratch
+{
+    alignas(32) float a[YSideChainEqGraph::kStackScratch];
+    alignas(32) float b[YSideChainEqGraph::kStackScratch];
+};
+
+thread_local ParallelScratch t_scratch;
+
+// A stage's channel switch for a channel parity (0 even, 1 odd).
+bool StageActs(const EqStage& stage, int32_t parity)
+{
+    return (parity == 0 ? stage.left : stage.right) != 0;
+}
+
+// Bands stay within the cascades' 10 sections and the slope table's 8 texts.
+constexpr int32_t kStoredSlopes = 8;
+
+YXMLAttributeKey Key(const char* name)
+{
+    return YXMLAttributeKey::FromLiteral(name);
+}
+
+void StoreCutoff(YXMLNode& node, bool save, bool highPass, double* frequency, int32_t* slope)
+{
+    const double defaultFrequency = highPass ? YEqGraph::kMinX : YEqGraph::kMaxX;
+    const YXMLAttributeKey frequencyKey = Key(highPass ? "HighPassF" : "LowPassF");
+    const YXMLAttributeKey typeKey = Key(highPass ? "HighPassType" : "LowPassType");
+    if (save)
+    {
+        if (std::fabs(*frequency - defaultFrequency) >= 1e-10)
+            node.SetAttribute(frequencyKey, YVariant(*frequency));
+        const char* text = YSideChainEqGraph::SlopeText(*slope, highPass);
+        node.SetAttribute(typeKey, YVariant(YString(text != nullptr ? text : (highPass ? kHighPassTexts : kLowPassTexts)[kFallbackSlope])));
+        return;
+    }
+    *frequency = node.HasAttribute(frequencyKey) ? node.GetAttribute().GetDouble() : defaultFrequency;
+    if (node.HasAttribute(typeKey))
+        *slope = YSideChainEqGraph::FindSlope(node.GetAttribute().GetString().Ref(), highPass);
+}
+
+} // namespace
+
+const char* YSideChainEqGraph::SlopeText(int32_t slope, bool highPass) noexcept
+{
+    if (slope < 0 || slope >= kStoredSlopes)
+        return nullptr;
+    return (highPass ? kHighPassTexts : kLowPassTexts)[slope];
+}
+
+int32_t YSideChainEqGraph::FindSlope(YStringRef text, bool highPass)
+{
+    const int32_t slope = (highPass ? kHighPassSwitch : kLowPassSwitch).Find(text);
+    return slope < 0 ? kFallbackSlope : slope;
+}
+
+void YSideChainEqGraph::Update()
+{
+    if (m_sampleRate < 1.0)
+        return;
+    YScopedLock guard(m_lock);
+    YEqGraph::Update();
+    m_stageCount = 0;
+    int32_t first = 0;
+    int32_t last = static_cast<int32_t>(m_bands.size()) - 1;
+    if ((m_bandSolo != 0 || m_widthListen != 0) && m_editedBand >= 0)
+    {
+        first = std::max(std::min(m_editedBand, m_bandCount - 1), 0);
+        last = std::min(first, last);
+    }
+    bool processed = false;
+    bool difference = false;
+    if (m_listen != 0)
+    {
+        EqStage& stage = AppendStage();
+        const double height = !(m_listenHeight >= 0.0) ? 0.0 : std::min(m_listenHeight, 1.0);
+        const double frequency = !(m_listenFrequency >= 20.0) ? 20.0 : m_listenFrequency;
+        stage.filter.Set(YBiquadFilter::kBandPass, 0.0, std::min(0.499 * m_sampleRate, frequency), m_sampleRate,
+                         EqBand::WidthToQ(height));
+        stage.left = 1;
+        stage.right = 1;
+    }
+    else if (m_depth > 1e-10f)
+    {
+        for (int32_t k = first; k <= last; ++k)
+        {
+            const EqBand& band = *m_bands[static_cast<std::size_t>(k)];
+            if (band.m_enabled == 0 || band.m_mute != 0)
+                continue;
+            AppendBandStages(band, m_depth);
+            processed = true;
+            if (m_channelCount >= 2 && (band.m_left == 0 || band.m_right == 0))
+                difference = true;
+        }
+    }
+    m_displayDirty = 1;
+    if (m_reportChannelDifference != 0)
+        m_channelDifference = processed && difference ? 1 : 0;
+}
+
+void YSideChainEqGraph::ResetChannel(YSideChainEqChannel& channel) noexcept
+{
+    if (channel.bandStates.Count() > 0)
+        std::memset(static_cast<void*>(channel.bandStates.Data()), 0,
+                    sizeof(YBiquadState) * static_cast<std::size_t>(channel.bandStates.Count()));
+    std::fill(std::begin(channel.highPassStates), std::end(channel.highPassStates), YBiquadState{});
+    std::fill(std::begin(channel.lowPassStates), std::end(channel.lowPassStates), YBiquadState{});
+}
+
+void YSideChainEqGraph::RunParallel(int32_t parity, YSideChainEqChannel& channel, const float* src, float* dst,
+                                    int32_t n, float* a, float* b) noexcept
+{
+    // Every stage filters the same input; a stage that skips this channel contributes the input
+    // itself. The sum builds in dst unless dst is the input, then in b.
+    float* sum = src != dst ? dst : b;
+    for (int32_t i = 0; i < m_stageCount; ++i)
+    {
+        EqStage& stage = m_stages[static_cast<std::size_t>(i)];
+        float* target = i == 0 ? sum : a;
+        if (StageActs(stage, parity))
+            YKernels::ProcessBiquadFloat(&stage.filter, &channel.bandStates[i], src, target, n);
+        else
+            YVec::Copy(src, target, n);
+        if (i > 0)
+            YVec::Add(a, sum, n);
+    }
+    if (sum != dst)
+        YVec::Copy(sum, dst, n);
+    if (m_combinationMode != 2)
+        YVec::MultiplyConstant(dst, static_cast<float>(1.0 / static_cast<double>(m_stageCount)), n);
+}
+
+void YSideChainEqGraph::ProcessChannel(int32_t channelIndex, YSideChainEqChannel& channel, const float* src,
+                                       float* dst, int32_t n)
+{
+    if (n <= 0)
+        return;
+    // One state per current stage; the capacity follows the stage count (the count itself while it
+    // fits the inline room of 4, else the next power of two), so a steady design never reallocates.
+    YSmallArray<YBiquadState, 4>& states = channel.bandStates;
+    if (states.Count() != m_stageCount)
+    {
+        const int32_t wanted = m_stageCount <= 4 ? 4 : static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(m_stageCount)));
+        if (states.Capacity() != wanted)
+            states.SetCapacity(wanted);
+        const int32_t old = states.Count();
+        states.SetCount(m_stageCount);
+        for (int32_t i = old; i < m_stageCount; ++i)
+            states[i] = YBiquadState{};
+    }
+    const float* running = src;
+    if (m_stageCount >= 1)
+    {
+        const int32_t parity = ((channelIndex % 2) + 2) % 2;
+        if (m_parallel != 0 && m_combinationMode != 0)
+        {
+            if (n <= kStackScratch)
+                RunParallel(parity, channel, src, dst, n, t_scratch.a, t_scratch.b);
+            else
+            {
+                const int32_t bytes = n * static_cast<int32_t>(sizeof(float));
+                YBufferRecord* a = YBufferPool::Global().Acquire(bytes);
+                YBufferRecord* b = YBufferPool::Global().Acquire(bytes);
+                RunParallel(parity, channel, src, dst, n, static_cast<float*>(a->data), static_cast<float*>(b->data));
+                YBufferPool::Global().Release(&a);
+                YBufferPool::Global().Release(&b);
+            }
+        }
+        else
+        {
+            EqStage& head = m_stages[0];
+            if (StageActs(head, parity))
+                YKernels::ProcessBiquadFloat(&head.filter, &states[0], src, dst, n);
+            else if (src != dst)
+                YVec::Copy(src, dst, n);
+            for (int32_t i = 1; i < m_stageCount; ++i)
+            {
+                EqStage& stage = m_stages[static_cast<std::size_t>(i)];
+                if (StageActs(stage, parity))
+                    YKernels::ProcessBiquadFloat(&stage.filter, &states[i], dst, dst, n);
+            }
+        }
+        running = dst;
+    }
+    if (m_highPassOn != 0)
+    {
+        YKernels::ProcessBiquadCascade(m_highPass, channel.highPassStates, m_highPassCount, running, dst, n, 1);
+        running = dst;
+    }
+    if (m_lowPassOn != 0)
+        YKernels::ProcessBiquadCascade(m_lowPass, channel.lowPassStates, m_lowPassCount, running, dst, n, 1);
+    else if (running != dst)
+        YVec::Copy(running, dst, n);
+}
+
+void YSideChainEqGraph::SerializeGraph(const YStoreContext& context)
+{
+    if (context.m_node == nullptr)
+        return;
+    YXMLNode& node = *context.m_node;
+    const bool save = context.IsSaving();
+    if (!save)
+    {
+        CreateBands();
+        for (const std::unique_ptr<EqBand>& band : m_bands)
+            band->m_enabled = 0;
+    }
+    StoreBands(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Graph"))));
+    const YXMLAttributeKey autoListen = Key("AutoListenEnabled");
+    if (save)
+    {
+        if (m_bandSolo != 0)
+            node.SetAttribute(autoListen, YVariant(static_cast<int8_t>(1)));
+    }
+    else
+        m_bandSolo = node.HasAttribute(autoListen) && node.GetAttribute().GetBool() ? 1 : 0;
+    if (m_highPassFrequency != nullptr && m_highPassSlope != nullptr)
+        StoreCutoff(node, save, true, m_highPassFrequency, m_highPassSlope);
+    if (m_lowPassFrequency != nullptr && m_lowPassSlope != nullptr)
+        StoreCutoff(node, save, false, m_lowPassFrequency, m_lowPassSlope);
+    if (!save)
+    {
+        for (const std::unique_ptr<EqBand>& band : m_bands)
+            band->Remember();
+        m_recompute.store(1, std::memory_order_release);
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "dsp/eq/YEqGraph.h"
+#include "foundation/containers/YSmallArray.h"
+#include "kernels/filters/YBiquadState.h"
+
+#include <cstdint>
+
+struct YStoreContext;
+
+/// The side-chain equalizer's memories of one detector channel: one state per current stage (four
+/// inline, so small equalizers never allocate) and the states of both cutoff cascades.
+struct YSideChainEqChannel
+{
+    YSmallArray<YBiquadState, 4> bandStates;
+    YBiquadState highPassStates[YEqGraph::kCascadeSections];
+    YBiquadState lowPassStates[YEqGraph::kCascadeSections];
+};
+
+/// The equalizer that shapes a dynamics processor's detector signal: the model's band stages, then
+/// its high-pass and low-pass cascades, on one channel at a time.
+class YSideChainEqGraph : public YEqGraph
+{
+public:
+    /// Blocks up to this length use per-thread scratch in parallel operation; longer ones pooled
+    /// buffers.
+    static constexpr int32_t kStackScratch = 1024;
+
+    /// The cutoff cascades and the band stages: nothing while the rate is below 1; otherwise, under
+    /// the lock when there is one, the cascades, then the listen band-pass alone while the listen
+    /// switch is on, else every enabled unmuted band (only the edited one in band solo or width
+    /// listen) while the depth is above 1e-10. Audio thread; never allocates once CreateBands has
+    /// reserved the stages, waits only on the owner's lock.
+    void Update() override;
+
+    /// Zeroes every state of one channel (the states stay allocated). Audio thread; never
+    /// allocates, never waits.
+    static void ResetChannel(YSideChainEqChannel& channel) noexcept;
+
+    /// Filters n floats of the channel channelIndex from src into dst (src may be dst; the result is
+    /// always in dst): the stages in series, or in parallel when the model allows it and its
+    /// combination mode asks, then the high-pass and the low-pass cascade. The channel's states are
+    /// sized to the stages first (allocating only when they outgrow their room). Audio thread;
+    /// never waits (blocks above kStackScratch in parallel take pooled buffers).
+    void ProcessChannel(int32_t channelIndex, YSideChainEqChannel& channel, const float* src, float* dst, int32_t n);
+
+    /// Stores or loads the equalizer's settings on the context's node: the bands in "Graph", then
+    /// "AutoListenEnabled", the high-pass "HighPassF" and "HighPassType" and the low-pass
+    /// "LowPassF" and "LowPassType" (each pair only when its values exist). Loading first resets
+    /// the bands to the default layout, all off, and finally remembers every band's values.
+    void SerializeGraph(const YStoreContext& context);
+
+    /// The stored text of a high-pass or low-pass slope 0..7 ("Off", "HP 6" ... "HP 72"), or null.
+    static const char* SlopeText(int32_t slope, bool highPass) noexcept;
+    /// The slope of a stored text, ignoring case; 2 ("HP 12", "LP 12") for a text that names none.
+    static int32_t FindSlope(YStringRef text, bool highPass);
+
+private:
+    void RunParallel(int32_t parity, YSideChainEqChannel& channel, const float* src, float* dst, int32_t n,
+                     float* a, float* b) noexcept;
+};

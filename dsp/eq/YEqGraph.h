@@ -1,0 +1,146 @@
+#pragma once
+
+#include "dsp/eq/EqBand.h"
+#include "kernels/filters/YBiquadFilter.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class YCriticalSection;
+struct YStoreContext;
+
+/// One designed filter section of an equalizer: the section, the channels it acts on (left for
+/// even-numbered channels, right for odd-numbered ones) and the band that made it (none for the
+/// listen band-pass).
+struct EqStage
+{
+    YBiquadFilter filter;
+    uint8_t left = 0;
+    uint8_t right = 0;
+    const EqBand* band = nullptr;
+};
+
+/// A small parametric equalizer: a fixed number of bands, a high-pass and a low-pass cascade, and
+/// the list of filter stages that the audio path runs. X is the decimal logarithm of the frequency
+/// in Hz over log10(20)..log10(20000), Y the gain in dB over -24..24.
+///
+/// The model is edited from the host or GUI thread (bands, cutoffs, listen state) and run on the
+/// audio thread: edits set the recompute flag, and whoever processes next runs Update before using
+/// the stages. An owner-supplied lock, when there is one, is held while the stages are rebuilt.
+///
+/// Calling order: set the band count, CreateBands, point the cutoff values, Setup at every rate or
+/// channel change, Update when the recompute flag is found set; then run the stages and cascades.
+class YEqGraph
+{
+public:
+    static constexpr double kMinX = 1.3010299956639813;
+    static constexpr double kMaxX = 4.301029995663981;
+    static constexpr double kMinY = -24.0;
+    static constexpr double kMaxY = 24.0;
+    /// Sections of each cutoff cascade.
+    static constexpr int32_t kCascadeSections = 10;
+    /// Highest slope number: ten second-order sections, 120 dB per octave.
+    static constexpr int32_t kMaxSlope = 11;
+    /// Highest band order a design takes: order + 1 sections per band at most.
+    static constexpr int32_t kMaxOrder = 15;
+
+    /// No bands, sample rate 0 (not prepared), recompute flag set; pair holders of both cascades
+    /// are made here. Allocates.
+    YEqGraph();
+    virtual ~YEqGraph();
+
+    YEqGraph(const YEqGraph&) = delete;
+    YEqGraph& operator=(const YEqGraph&) = delete;
+
+    /// Stores the channel count and rate, remembers every band's current values and sets the
+    /// recompute flag.
+    virtual void Setup(int32_t channelCount, double sampleRate) noexcept;
+
+    /// Redesigns the cutoff cascades from the cutoff values (none while a listen mode holds).
+    /// Audio thread; never allocates, never waits.
+    virtual void Update();
+
+    /// Makes band objects up to the band count (dropping any beyond it), lays them out as the
+    /// defaults and remembers their values. With 3 bands: a low shelf at 200 Hz and a high shelf at
+    /// 10 kHz at -3 dB, a peak near 1414 Hz at +3 dB, all of width 0.9 and off; otherwise bands
+    /// evenly spread in X with gain 0, only the middle one on, the outer ones shelves. Reserves the
+    /// stage list for every band's largest design. Allocates.
+    void CreateBands();
+
+    /// Appends the stages of one band from its remembered X, Y and width: its own type at
+    /// 10^X x the frequency scale Hz, limited to 20 .. rate/2 - 1, gain Y x depth and
+    /// Q 20 - 19.95 x width^(1/4); the low-pass, high-pass, band-pass and notch types repeat the
+    /// section order + 1 times; peaks and shelves add their harmonic sections. Audio thread; never
+    /// waits, allocates only when the stage list outgrows what CreateBands reserved.
+    void AppendBandStages(const EqBand& band, double depth);
+
+    /// Saves the bands as "point" children of the context's node, or loads them: child k loads
+    /// band k, bands without a child are switched off, and every band is limited to the X and Y
+    /// ranges.
+    void StoreBands(const YStoreContext& context);
+
+    /// True when the cutoff cascades and the band stages give way to a listen mode.
+    bool ListenHolds() const noexcept;
+
+    /// The stages in use.
+    const EqStage* Stages() const noexcept { return m_stages.data(); }
+    int32_t StageCount() const noexcept { return m_stageCount; }
+
+    /// Band count, set by the owner before CreateBands.
+    int32_t m_bandCount = 0;
+    /// Bands may combine in parallel (m_combinationMode) instead of in series.
+    uint8_t m_parallel = 0;
+    /// The bands, m_bandCount of them after CreateBands.
+    std::vector<std::unique_ptr<EqBand>> m_bands;
+    /// Listen state: band solo ("AutoListenEnabled"), width listen, band being edited (-1 none),
+    /// the listen switch with its frequency (Hz) and height (0..1).
+    uint8_t m_bandSolo = 0;
+    uint8_t m_widthListen = 0;
+    int32_t m_editedBand = -1;
+    uint8_t m_listen = 0;
+    double m_listenFrequency = 1000.0;
+    double m_listenHeight = 0.5;
+    /// Multiplies every band frequency in the design.
+    double m_frequencyScale = 1.0;
+    /// Owner-supplied lock of the stages, or null.
+    YCriticalSection* m_lock = nullptr;
+    /// Below 1: not prepared.
+    double m_sampleRate = 0.0;
+    int32_t m_channelCount = 1;
+    /// 0 serial, 1 averaged parallel sum, 2 plain parallel sum (only while m_parallel is set).
+    int32_t m_combinationMode = 0;
+    /// Multiplies every band gain; at 1e-10 or below no band stage is made.
+    float m_depth = 1.0f;
+    uint8_t m_highPassOn = 0;
+    uint8_t m_lowPassOn = 0;
+    YBiquadFilter m_highPass[kCascadeSections];
+    int32_t m_highPassCount = 0;
+    YBiquadFilter m_lowPass[kCascadeSections];
+    int32_t m_lowPassCount = 0;
+    /// Cutoff values owned by the owner: frequencies as decimal logarithms of Hz, slope numbers
+    /// (0 none, 1 one first-order section, n >= 2 n - 1 second-order sections). Null: no cutoff.
+    double* m_highPassFrequency = nullptr;
+    double* m_lowPassFrequency = nullptr;
+    int32_t* m_highPassSlope = nullptr;
+    int32_t* m_lowPassSlope = nullptr;
+    /// Whether the last rebuild met a band that is not on both of two or more channels.
+    uint8_t m_reportChannelDifference = 1;
+    uint8_t m_channelDifference = 0;
+    /// Raised by every stage rebuild for the display.
+    uint8_t m_displayDirty = 0;
+    /// The stages must be rebuilt before they are next used; set from any thread.
+    std::atomic<uint8_t> m_recompute{1};
+
+protected:
+    /// The stage list (only the first m_stageCount entries are current) and its count.
+    std::vector<EqStage> m_stages;
+    int32_t m_stageCount = 0;
+
+    /// Appends one stage and returns it (zeroed filter, no band).
+    EqStage& AppendStage();
+
+private:
+    void DesignCascade(YBiquadFilter* sections, int32_t& count, int32_t slope, double frequency, bool highPass);
+};
