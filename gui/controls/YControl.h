@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/text/YString.h"
+
+#include <cstdint>
+
+/// Node of the control tree and base of every window and control of the editor. This headless form
+/// keeps what value objects and parameters use: the parent, the name, the enabled and visible
+/// flags, the checked state and the buddy control that follows enabling and showing.
+class YControl
+{
+public:
+    /// Flag bit: the control is enabled.
+    static constexpr uint32_t kEnabled = 0x1;
+    /// Flag bit: the control is visible.
+    static constexpr uint32_t kVisible = 0x2;
+    /// Flag bit: the control is the plug-in editor window.
+    static constexpr uint32_t kPluginEditor = 0x4;
+    /// State bit: the control shows its checked state.
+    static constexpr uint8_t kChecked = 0x2;
+
+    /// A control under parent (null for a top-level window), enabled and visible.
+    YControl(YControl* parent, const YString& name);
+    virtual ~YControl();
+
+    YControl(const YControl&) = delete;
+    YControl& operator=(const YControl&) = delete;
+
+    /// The parent control; null for a top-level window.
+    YControl* GetParent() const noexcept { return m_parent; }
+    /// The control's name.
+    const YString& GetName() const noexcept { return m_name; }
+    /// The flag word (kEnabled, kVisible, kPluginEditor).
+    uint32_t GetFlags() const noexcept { return m_flags; }
+    /// Sets or clears the plug-in-editor flag.
+    void SetPluginEditor(bool editor) noexcept;
+
+    /// Sets the enabled flag; the buddy control follows.
+    void SetEnabled(bool enabled);
+    /// True when the control is enabled.
+    bool IsEnabled() const noexcept { return (m_flags & kEnabled) != 0; }
+    /// Sets the visible flag; the buddy control follows.
+    void SetVisible(bool visible);
+    /// True when the control is visible.
+    bool IsVisible() const noexcept { return (m_flags & kVisible) != 0; }
+
+    /// Sets or clears the checked bit of the state byte.
+    void SetChecked(bool checked) noexcept;
+    /// True when the checked bit of the state byte is set.
+    bool IsChecked() const noexcept { return (m_state & kChecked) != 0; }
+    /// The state byte.
+    uint8_t GetState() const noexcept { return m_state; }
+
+    /// The control that follows this one's enabled and visible flags, or null. Not owned.
+    void SetBuddy(YControl* buddy) noexcept { m_buddy = buddy; }
+    YControl* GetBuddy() const noexcept { return m_buddy; }
+
+    /// Called after the control's size changed; windows that lay out their children override it.
+    virtual void OnSizeChanged() {}
+
+private:
+    YControl* m_parent;
+    YControl* m_buddy = nullptr;
+    YString m_name;
+    uint32_t m_flags = kEnabled | kVisible;
+    uint8_t m_state = 0;
+};

@@ -1,0 +1,244 @@
+#pragma once
+
+#include "foundation/format/YValueTexts.h"
+#include "gui/controls/YControl.h"
+#include "gui/popups/YNoteToFrequencyPopup.h"
+#include "gui/popups/YSyncPopup.h"
+#include "kernels/YKernels.h"
+#include "parameters/values/detail/YValueMath.h"
+#include "platform/primitives/YVec.h"
+
+#include <cmath>
+#include <memory>
+
+// The building blocks of the kinds of real values: a curve, a text form and a popup editor, put
+// together over a base class by YValueKind, and an end text added by YValueEndText.
+
+/// The identity curve: the kind keeps its base's curve and fine step.
+struct YCurveIdentity
+{
+    static constexpr bool kIdentity = true;
+    static double To(double f) noexcept { return f; }
+    static double From(double n) noexcept { return n; }
+    static void FromDoubles(double*, int32_t) noexcept {}
+    static void FromFloats(float*, int32_t) noexcept {}
+};
+
+/// sqrt(f) on the way to the knob, n x n back.
+struct YCurveSqrt
+{
+    static constexpr bool kIdentity = false;
+    static double To(double f) noexcept { return std::sqrt(f); }
+    static double From(double n) noexcept { return n * n; }
+    static void FromDoubles(double* v, int32_t n) noexcept { YVec::Multiply(v, v, v, n); }
+    static void FromFloats(float* v, int32_t n) noexcept { YVec::Square(v, v, n); }
+};
+
+/// As YCurveSqrt, with negative fractions taken as 0.
+struct YCurveSqrtNonNegative : YCurveSqrt
+{
+    static double To(double f) noexcept { return std::sqrt(f > 0.0 ? f : 0.0); }
+};
+
+/// sqrt(sqrt(f)) on the way to the knob, (n x n) x (n x n) back.
+struct YCurveFourthRoot
+{
+    static constexpr bool kIdentity = false;
+    static double To(double f) noexcept { return std::sqrt(std::sqrt(f)); }
+    static double From(double n) noexcept { return (n * n) * (n * n); }
+    static void FromDoubles(double* v, int32_t n) noexcept { YKernels::FourthPowerDouble(v, v, n); }
+    static void FromFloats(float* v, int32_t n) noexcept { YKernels::FourthPower(v, v, n); }
+};
+
+/// No text form of its own: the kind keeps its base's number texts.
+struct YTextByFormat
+{
+    static constexpr bool kOwnText = false;
+    static YString Format(double) { return YString(); }
+    static double Parse(const YString&) { return 0.0; }
+};
+
+/// Percent of a fraction; typed numbers are percent.
+struct YTextPercent
+{
+    static constexpr bool kOwnText = true;
+    static YString Format(double v) { return FormatPercent(v); }
+    static double Parse(const YString& t) { return t.ToDouble() * 0.01; }
+};
+
+/// Milliseconds of seconds; typed numbers are milliseconds.
+struct YTextTimeMs
+{
+    static constexpr bool kOwnText = true;
+    static YString Format(double v) { return FormatTimeMs(v); }
+    static double Parse(const YString& t) { return t.ToDouble() * 0.001; }
+};
+
+/// Hz or kHz; typed numbers are Hz, or kHz when the text says so.
+struct YTextFrequency
+{
+    static constexpr bool kOwnText = true;
+    static YString Format(double v) { return FrequencyToText(v); }
+    static double Parse(const YString& t) { return TextToFrequency(t); }
+};
+
+/// Decibels of the square of the number; typed numbers are decibels.
+struct YTextGainSqrt
+{
+    static constexpr bool kOwnText = true;
+    static YString Format(double g) { return AmplitudeToDecibelText(g * g); }
+    static double Parse(const YString& t) { return std::sqrt(std::exp(t.ToDouble() * YValueMath::kDecibelToLn)); }
+};
+
+/// No popup editor and no tap input.
+struct YPopupNone
+{
+    static constexpr bool kOwnPopup = false;
+};
+
+/// The tempo-sync popup; a tapped interval becomes the time.
+struct YPopupSync
+{
+    static constexpr bool kOwnPopup = true;
+    static std::unique_ptr<YControl> Create(YControl& control, double, double)
+    {
+        return std::make_unique<YSyncPopup>(control);
+    }
+    /// The number a tapped interval sets, or not-a-number when it sets none.
+    static double FromInterval(double seconds) noexcept { return seconds; }
+};
+
+/// The note-to-frequency popup, only over a range that meets 20..20000 Hz; a tapped interval
+/// longer than 1e-10 s becomes its frequency.
+struct YPopupNote
+{
+    static constexpr bool kOwnPopup = true;
+    static std::unique_ptr<YControl> Create(YControl& control, double min, double max)
+    {
+        if (max > 20.0 && min < 20000.0)
+            return std::make_unique<YNoteToFrequencyPopup>(control, min, max);
+        return nullptr;
+    }
+    static double FromInterval(double seconds) noexcept { return seconds > 1e-10 ? 1.0 / seconds : NAN; }
+};
+
+/// A kind of real value over Base (a `YValueDouble` or a class derived from it): Curve replaces the
+/// curve operations and makes the fine step normalised, Text replaces the display and typed texts,
+/// Popup the popup editor and the tap input. Policies that bring nothing keep the base's operations.
+template <class Base, class Curve, class Text, class Popup> class YValueKind : public Base
+{
+public:
+    using Base::Base;
+
+    YString FormatDisplayText() const override
+    {
+        if constexpr (Text::kOwnText)
+            return Text::Format(this->Get());
+        else
+            return Base::FormatDisplayText();
+    }
+    bool ParseDisplayText(const YString& text) override
+    {
+        if constexpr (Text::kOwnText)
+            return this->WriteChangedClamped(Text::Parse(text), this->Get());
+        else
+            return Base::ParseDisplayText(text);
+    }
+    std::unique_ptr<YControl> CreateEditorPopup(YControl& control) override
+    {
+        if constexpr (Popup::kOwnPopup)
+            return Popup::Create(control, this->m_min, this->m_max);
+        else
+            return Base::CreateEditorPopup(control);
+    }
+    bool SetFromInterval(double seconds) override
+    {
+        if constexpr (Popup::kOwnPopup)
+        {
+            const double number = Popup::FromInterval(seconds);
+            if (std::isnan(number))
+                return false;
+            this->WriteChangedClamped(number, this->Get());
+            return true;
+        }
+        else
+            return Base::SetFromInterval(seconds);
+    }
+    bool StepFine(int32_t n) override
+    {
+        if constexpr (Curve::kIdentity)
+            return Base::StepFine(n);
+        else
+            return this->StepNormalizedFine(n);
+    }
+    double CurveToNormalized(double fraction) const override
+    {
+        if constexpr (Curve::kIdentity)
+            return Base::CurveToNormalized(fraction);
+        else
+            return Curve::To(fraction);
+    }
+    double CurveFromNormalized(double normalized) const override
+    {
+        if constexpr (Curve::kIdentity)
+            return Base::CurveFromNormalized(normalized);
+        else
+            return Curve::From(normalized);
+    }
+    void CurveFromNormalizedDoubles(double* values, int32_t count) const override
+    {
+        if constexpr (Curve::kIdentity)
+            Base::CurveFromNormalizedDoubles(values, count);
+        else
+            Curve::FromDoubles(values, count);
+    }
+    void CurveFromNormalizedFloats(float* values, int32_t count) const override
+    {
+        if constexpr (Curve::kIdentity)
+            Base::CurveFromNormalizedFloats(values, count);
+        else
+            Curve::FromFloats(values, count);
+    }
+    YString FormatNormalized(double normalized) const override
+    {
+        if constexpr (Text::kOwnText)
+            return Text::Format(this->NumberAt(normalized));
+        else
+            return Base::FormatNormalized(normalized);
+    }
+    double ParseNormalized(const YString& text) const override
+    {
+        if constexpr (Text::kOwnText)
+            return this->ToNormalized(this->Safe(Text::Parse(text)));
+        else
+            return Base::ParseNormalized(text);
+    }
+};
+
+/// A kind with an end text shown instead of the number at one end of the range: at max when AtMax,
+/// else at min. Typing the end text is not recognised; it reads as a number.
+template <class Base, bool AtMax> class YValueEndText : public Base
+{
+public:
+    using Base::Base;
+
+    /// The text shown at the end of the range (the modules set "Off").
+    const YCompactString& GetEndText() const noexcept { return m_endText; }
+    void SetEndText(const YString& text) { m_endText = text; }
+
+    YString FormatDisplayText() const override
+    {
+        const double v = this->Get();
+        const bool atEnd = AtMax ? this->m_max <= v + YValueMath::kTolerance : v <= this->m_min + YValueMath::kTolerance;
+        return atEnd ? YString(m_endText) : Base::FormatDisplayText();
+    }
+    YString FormatNormalized(double normalized) const override
+    {
+        const bool atEnd =
+            AtMax ? normalized + YValueMath::kTolerance >= 1.0 : normalized <= YValueMath::kTolerance;
+        return atEnd ? YString(m_endText) : Base::FormatNormalized(normalized);
+    }
+
+private:
+    YCompactString m_endText;
+};
