@@ -19,6 +19,7 @@
 #include "parameters/values/YValueTimeMsSqrtMinText.h"
 
 #include "foundation/text/YHashedName.h"
+#include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <gtest/gtest.h>
@@ -357,4 +358,28 @@ TEST(YValueKindsTest, GuiDescriptionForms)
     range.SetAttribute(YHashedName::FromLiteral("max"), YVariant(1000.0));
     YValueFrequency ranged(range);
     EXPECT_NEAR(ranged.FromNormalized(0.5), std::sqrt(1e5), 1e-9) << "the logarithms follow the loaded range";
+}
+
+TEST(YValueKindsTest, StoredFormsKeepTheNumberInItsUnit)
+{
+    for (const MappingCase& c : MappingCases())
+    {
+        SCOPED_TRACE(testing::Message() << c.kind << " at " << c.position);
+        std::unique_ptr<YValueDouble> saved = c.make();
+        saved->SetName(YString("v"));
+        saved->SetNormalized(c.position);
+        YXMLNode node;
+        saved->Store(YStoreContext{YStoreContext::kSave, &node});
+        std::unique_ptr<YValueDouble> loaded = c.make();
+        loaded->SetName(YString("v"));
+        loaded->Store(YStoreContext{0, &node});
+        EXPECT_NEAR(loaded->Get(), saved->Get(), 1e-9 * std::max(1.0, std::fabs(saved->Get())));
+        EXPECT_EQ(node.GetAttributeCount(), saved->IsDefault() ? 0 : 1);
+        if (!saved->IsDefault())
+        {
+            YString expected;
+            expected.FromDouble(saved->Get(), 10);
+            EXPECT_EQ(node.GetAttributeString(YHashedName::FromLiteral("v"), YString()), expected) << "seconds, Hz, fractions";
+        }
+    }
 }

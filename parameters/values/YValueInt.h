@@ -1,0 +1,19 @@
+#pragma once
+
+#include "parameters/values/detail/YIntegerValue.h"
+
+/// The value object of 32-bit integers (counts, indices, sizes): range, increments, default, origin
+/// and display format over int32, shown in decimal or by its format. Normalised positions round to
+/// whole numbers (min + integer part of (range x position + 0.5)); the range rule gives inc =
+/// 0.00025 of the range truncated, at least 1, and maxinc = 10 x inc.
+class YValueInt : public YIntegerValue<int32_t>
+{
+public:
+    /// Own storage holding 0 over 0..1, inc 1, maxinc 10.
+    YValueInt() = default;
+    /// Bound as source is over min..max; the default is the source's number, then clamped.
+    YValueInt(const YValueReference<int32_t>& source, int32_t min, int32_t max);
+    /// The GUI-description form ("int", "int32"): the defaults above and the flag byte 1, then the
+    /// element.
+    explicit YValueInt(YXMLNode& description);
+};
