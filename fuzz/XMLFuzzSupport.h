@@ -8,14 +8,15 @@
 // cannot carry (see CarriedExactly) is not compared.
 
 // True when the UTF-8 form carries every unit of the text unchanged: no U+0000 (which ends YBX
-// texts), no surrogate without its partner (which the conversion drops), no pair beyond U+10FFFF or
-// of the raw-byte code points U+10FE01 to U+10FEFF.
+// texts), no U+FEFF (the decoder drops byte-order marks wherever they stand), no surrogate without
+// its partner (which the conversion drops), no pair beyond U+10FFFF or of the raw-byte code points
+// U+10FE01 to U+10FEFF.
 inline bool CarriedExactly(YStringRef text)
 {
     for (int32_t i = 0; i < text.Length(); ++i)
     {
         const char16_t c = text[i];
-        if (c == 0)
+        if (c == 0 || c == 0xFEFF)
             return false;
         if (c >= 0xD800 && c <= 0xDBFF)
         {
