@@ -431,6 +431,25 @@ TEST(YXMLNodeTextTest, IndentationStopsGrowingAtThirtyTwoTabs)
     EXPECT_EQ(back.Compare(root), 0);
 }
 
+TEST(YXMLNodeTextTest, DeepTreesAreWrittenWithoutRecursionButReadOnlyToTheDepthBound)
+{
+    // A tree from a binary document may nest far deeper than text XML may; writing it must not
+    // exhaust the stack, and reading the text back stops at the bound.
+    YXMLNode root;
+    root.SetName(YString::FromLiteral("n"));
+    YXMLNode* node = &root;
+    for (int i = 0; i < 100000; ++i)
+        node = Child(node, "n");
+    for (bool compact : {false, true})
+    {
+        const std::string text = WriteText(root, false, compact);
+        EXPECT_NE(text.find("<n/>"), std::string::npos);
+        YXMLNode back;
+        ExpectYException([&] { ReadText(back, text); },
+                         "Invalid file contents. Elements are nested deeper than 1024 levels.", 256);
+    }
+}
+
 TEST(YXMLNodeTextTest, NumbersAndBuffersAreWrittenAsTheirTexts)
 {
     YXMLNode root;
