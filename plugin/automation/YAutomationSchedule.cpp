@@ -1,0 +1,233 @@
+#include "plugin/automation/YAutomationSchedule.h"
+
+#include "foundation/core/YCatchAll.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+
+} // namespace
+
+void YAutomationSchedule::Reserve(int32_t count)
+{
+    if (count <= m_recordCount)
+        return;
+    const int32_t extra = count - m_recordCount;
+    std::unique_ptr<YScheduledAutomation[]> block(new YScheduledAutomation[static_cast<std::size_t>(extra)]);
+    for (int32_t i = 0; i < extra; ++i)
+        PushPool(&block[i]);
+    m_blocks.push_back(std::move(block));
+    m_recordCount = count;
+}
+
+YScheduledAutomation* YAutomationSchedule::TakeRecord()
+{
+    if (!m_poolHead)
+        Reserve(m_recordCount + (m_recordCount < 16 ? 16 : m_recordCount));
+    YScheduledAutomation* r = m_poolHead;
+    m_poolHead = r->next;
+    if (m_poolHead)
+        m_poolHead->previous = nullptr;
+    else
+        m_poolTail = nullptr;
+    --m_poolCount;
+    r->previous = nullptr;
+    r->next = m_activeHead;
+    if (m_activeHead)
+        m_activeHead->previous = r;
+    else
+        m_activeTail = r;
+    m_activeHead = r;
+    ++m_activeCount;
+    return r;
+}
+
+void YAutomationSchedule::Release(YScheduledAutomation* r) noexcept
+{
+    if (r->previous)
+        r->previous->next = r->next;
+    else
+        m_activeHead = r->next;
+    if (r->next)
+        r->next->previous = r->previous;
+    else
+        m_activeTail = r->previous;
+    --m_activeCount;
+    PushPool(r);
+}
+
+void YAutomationSchedule::PushPool(YScheduledAutomation* r) noexcept
+{
+    r->previous = nullptr;
+    r->next = m_poolHead;
+    if (m_poolHead)
+        m_poolHead->previous = r;
+    else
+        m_poolTail = r;
+    m_poolHead = r;
+    ++m_poolCount;
+    r->count = 0;
+    r->index = -1;
+}
+
+YScheduledAutomation* YAutomationSchedule::FindMutable(int32_t index) noexcept
+{
+    for (YScheduledAutomation* r = m_activeHead; r; r = r->next)
+        if (r->index == index)
+            return r;
+    return nullptr;
+}
+
+const YScheduledAutomation* YAutomationSchedule::Find(int32_t index) const noexcept
+{
+    return const_cast<YAutomationSchedule*>(this)->FindMutable(index);
+}
+
+void YAutomationSchedule::Schedule(int32_t index, int32_t m, double value, double currentTarget, bool fine)
+{
+    if (m == YScheduledAutomation::kNoOffset)
+        m_endOfBlockPending = true;
+    if (YScheduledAutomation* r = FindMutable(index))
+    {
+        if (m == YScheduledAutomation::kNoOffset)
+        {
+            r->points[1] = {m, value};
+            return;
+        }
+        if (r->count >= YScheduledAutomation::kMaxPoints)
+        {
+            r->points[YScheduledAutomation::kMaxPoints - 1] = {m, value};
+            return;
+        }
+        int32_t v = 0;
+        while (v < r->count && r->points[v].offset < m)
+            ++v;
+        if (v + 1 < r->count && r->points[v].offset == m)
+            ++v;
+        // Point 0 is where the ramp starts from; it is never replaced.
+        if (v < 1)
+            v = 1;
+        r->points[v] = {m, value};
+        r->count = static_cast<int8_t>(v + 1);
+        return;
+    }
+    if (std::fabs(currentTarget - value) < 1e-8)
+        return;
+    YScheduledAutomation* r = TakeRecord();
+    r->index = index;
+    r->count = 2;
+    r->fine = fine ? 1 : 0;
+    r->points[0] = {0, currentTarget};
+    r->points[1] = {m, value};
+}
+
+void YAutomationSchedule::Cancel(int32_t index) noexcept
+{
+    if (YScheduledAutomation* r = FindMutable(index))
+        Release(r);
+}
+
+void YAutomationSchedule::CancelAll() noexcept
+{
+    while (m_activeHead)
+        Release(m_activeHead);
+    m_activeCount = 0;
+    m_endOfBlockPending = false;
+}
+
+int32_t YAutomationSchedule::Prepare(YAutomationReceiver& receiver, int32_t blockLength, int32_t& subBlockLength,
+                                     int32_t fineLength)
+{
+    return YCatchAll::Run("YAudioPluginBase::InterpolationPrepare", kLargest, [&] {
+        int32_t result = std::min(blockLength, subBlockLength);
+        if (m_skipInterpolation || !m_activeHead)
+        {
+            m_skipInterpolation = false;
+            for (YScheduledAutomation* r = m_activeHead; r; r = r->next)
+                receiver.ApplyAutomationValue(r->index, r->LastValue());
+            CancelAll();
+            return result;
+        }
+        if (m_endOfBlockPending)
+        {
+            m_endOfBlockPending = false;
+            for (YScheduledAutomation* r = m_activeHead; r; r = r->next)
+                if (r->points[1].offset == YScheduledAutomation::kNoOffset)
+                    r->points[1].offset = blockLength;
+        }
+        bool anyFine = false;
+        for (YScheduledAutomation* r = m_activeHead; r; r = r->next)
+        {
+            result = std::min(result, r->NextEvent());
+            anyFine = anyFine || r->fine != 0;
+        }
+        if (anyFine)
+        {
+            subBlockLength = fineLength;
+            result = std::min(result, fineLength);
+        }
+        for (YScheduledAutomation* r = m_activeHead; r; r = r->next)
+            receiver.ApplyAutomationValue(r->index, r->ValueNow());
+        return result;
+    });
+}
+
+int32_t YAutomationSchedule::Process(YAutomationReceiver& receiver, int32_t n, int32_t subBlockLength)
+{
+    int32_t result = subBlockLength;
+    YCatchAll::Run("YAudioPluginBase::InterpolationProcess", [&] {
+        YScheduledAutomation* r = m_activeHead;
+        while (r)
+        {
+            YScheduledAutomation* const following = r->next;
+            r->Advance(n);
+            const double d = r->ValueNow();
+            receiver.ApplyAutomationValue(r->index, d);
+            while (r->points[1].offset <= 0 && r->count >= 3)
+                r->DropFirst();
+            if (r->points[1].offset > 0)
+            {
+                result = std::min(result, r->NextEvent());
+            }
+            else
+            {
+                // Two points that share an offset were both passed in this sub-block: the later
+                // one is the newer value, so it is the one the parameter keeps.
+                const double last = r->ValueNow();
+                if (last != d)
+                    receiver.ApplyAutomationValue(r->index, last);
+                Release(r);
+            }
+            r = following;
+        }
+    });
+    return result;
+}
+
+void YAutomationSchedule::Finish(YAutomationReceiver& receiver)
+{
+    YCatchAll::Run("YAudioPluginBase::InterpolationFinish", [&] {
+        YScheduledAutomation* r = m_activeHead;
+        while (r)
+        {
+            YScheduledAutomation* const following = r->next;
+            receiver.ApplyAutomationValue(r->index, r->ValueNow());
+            if (r->count <= 2 && r->points[1].offset <= 0)
+                Release(r);
+            r = following;
+        }
+    });
+}
+
+int32_t YAutomationSchedule::NearestPendingPoint() const noexcept
+{
+    int32_t nearest = kLargest;
+    for (const YScheduledAutomation* r = m_activeHead; r; r = r->next)
+        nearest = std::min(nearest, r->NextEvent());
+    return nearest;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "plugin/automation/YScheduledAutomation.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+/// Receives the values that scheduled automation gives a parameter: the plug-in sets the
+/// parameter's automation target, which ramps processing from the previous target to it.
+class YAutomationReceiver
+{
+public:
+    /// Sets the automation target of the parameter at a host index to a normalised value.
+    /// Audio thread; must not allocate or wait.
+    virtual void ApplyAutomationValue(int32_t index, double normalised) = 0;
+
+protected:
+    ~YAutomationReceiver() = default;
+};
+
+/// The scheduled automation of one plug-in: the active records (at most one per parameter, new
+/// ones at the head) and the pool of released records, with the end-of-block flag; and the
+/// interpolation that walks them across the sub-blocks of each block.
+///
+/// Not synchronised: every operation runs under the plug-in's event lock. Records are allocated
+/// only by `Reserve` or when the pool is empty, and are kept for the life of the schedule.
+class YAutomationSchedule
+{
+public:
+    YAutomationSchedule() = default;
+    YAutomationSchedule(const YAutomationSchedule&) = delete;
+    YAutomationSchedule& operator=(const YAutomationSchedule&) = delete;
+
+    /// Makes sure at least count records exist (active or pooled), so that scheduling up to count
+    /// parameters at once never allocates. Main thread, under the event lock.
+    void Reserve(int32_t count);
+
+    /// Schedules one point at a processing-rate offset m (1 or more, or `kNoOffset`), given the
+    /// parameter's current automation target. A parameter with a record: m = kNoOffset replaces
+    /// point 1; a full record replaces its last point; otherwise the point goes after the points
+    /// before m (after one at exactly m) and every later point is dropped. A parameter without a
+    /// record gets one, {0, target} then {m, value}, only when the value differs from the target
+    /// by 1e-8 or more. kNoOffset also sets the end-of-block flag.
+    /// Audio or host thread; allocates only when the pool is empty.
+    void Schedule(int32_t index, int32_t m, double value, double currentTarget, bool fine);
+
+    /// Moves the parameter's record (the first found) to the pool.
+    void Cancel(int32_t index) noexcept;
+    /// Moves every active record to the pool and clears the end-of-block flag.
+    void CancelAll() noexcept;
+
+    /// Starts a block of blockLength samples; returns the length of its first sub-block, at most
+    /// subBlockLength. With the skip flag set or nothing scheduled every record's parameter jumps
+    /// to its last point and everything is cancelled. Otherwise points without offset land at the
+    /// end of this block, a fine record lowers subBlockLength (in and out) to fineLength, and every
+    /// parameter takes its value at the block start. Audio thread; never allocates, never waits.
+    int32_t Prepare(YAutomationReceiver& receiver, int32_t blockLength, int32_t& subBlockLength, int32_t fineLength);
+    /// Before a sub-block of n samples: moves every record on by n, gives each parameter its value
+    /// at the end of that sub-block and releases the records that reached their last point;
+    /// returns the length of the next sub-block, at most subBlockLength.
+    /// Audio thread; never allocates, never waits.
+    int32_t Process(YAutomationReceiver& receiver, int32_t n, int32_t subBlockLength);
+    /// After the last sub-block: gives each parameter its current value and releases the records
+    /// whose last point was reached; the others keep their remaining offsets for the next block.
+    /// Audio thread; never allocates, never waits.
+    void Finish(YAutomationReceiver& receiver);
+
+    /// The nearest pending point over all records: each record's first point's offset, or its
+    /// second's when the first is not ahead; the largest int32 when nothing is scheduled.
+    int32_t NearestPendingPoint() const noexcept;
+
+    /// The parameter's active record, or nullptr.
+    const YScheduledAutomation* Find(int32_t index) const noexcept;
+    /// First active record (the most recently created); follow `next`.
+    const YScheduledAutomation* First() const noexcept { return m_activeHead; }
+    /// Number of active records.
+    int32_t GetActiveCount() const noexcept { return m_activeCount; }
+    /// Number of pooled records.
+    int32_t GetPoolCount() const noexcept { return m_poolCount; }
+
+    /// Makes the next Prepare jump to the final values (set when state is loaded or reset).
+    void SetSkipInterpolation() noexcept { m_skipInterpolation = true; }
+    /// Whether a point without offset waits for the next Prepare.
+    bool IsEndOfBlockPending() const noexcept { return m_endOfBlockPending; }
+
+private:
+    YScheduledAutomation* FindMutable(int32_t index) noexcept;
+    YScheduledAutomation* TakeRecord();
+    void Release(YScheduledAutomation* record) noexcept;
+    void PushPool(YScheduledAutomation* record) noexcept;
+
+    YScheduledAutomation* m_activeHead = nullptr;
+    YScheduledAutomation* m_activeTail = nullptr;
+    int32_t m_activeCount = 0;
+    YScheduledAutomation* m_poolHead = nullptr;
+    YScheduledAutomation* m_poolTail = nullptr;
+    int32_t m_poolCount = 0;
+    bool m_endOfBlockPending = false;
+    bool m_skipInterpolation = false;
+    std::vector<std::unique_ptr<YScheduledAutomation[]>> m_blocks;
+    int32_t m_recordCount = 0;
+};
