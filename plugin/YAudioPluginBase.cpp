@@ -1,0 +1,107 @@
+#include "plugin/YAudioPluginBase.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YScopedLock.h"
+#include "platform/time/YMillisecondClock.h"
+
+namespace
+{
+
+YString NumberedName(const char* prefix, int32_t bus)
+{
+    YString number;
+    number.FromInteger(bus + 1, 10, 0, u' ');
+    YString name(prefix);
+    name.Append(number);
+    return name;
+}
+
+} // namespace
+
+YAudioPluginBase::YAudioPluginBase(const YPluginCreationRecord& record)
+    : m_module(record.module), m_creationName(record.name), m_secondName(record.secondName),
+      m_secondNameCopy(record.secondName)
+{
+    for (YString& form : m_names)
+        form = record.name;
+    m_lastAudioTime = YMillisecondClock::Now();
+}
+
+void YAudioPluginBase::SetNameForm(int32_t i, const YString& name)
+{
+    if (i >= 0 && i <= 4)
+        m_names[i] = name;
+}
+
+YAudioPluginBase::~YAudioPluginBase() = default;
+
+YString YAudioPluginBase::GetInputName(int32_t bus)
+{
+    if (m_inputBusCount == 2)
+        return YString::FromLiteral(bus == 1 ? "Sidechain" : "In");
+    if (m_inputBusCount <= 1)
+        return YString::FromLiteral("In");
+    return NumberedName("In ", bus);
+}
+
+YString YAudioPluginBase::GetOutputName(int32_t bus)
+{
+    if (m_outputBusCount <= 1)
+        return YString::FromLiteral("Out");
+    return NumberedName("Out ", bus);
+}
+
+void YAudioPluginBase::ProcessBasicPlugin(float**, int32_t)
+{
+}
+
+void YAudioPluginBase::Setup_Locked()
+{
+    m_transport = YTransportInfo();
+    m_transport.flags = 0;
+    ClearScheduledEvents();
+    m_ownerFlags |= kOwnerParametersChanged;
+}
+
+void YAudioPluginBase::ClearScheduledEvents()
+{
+    YScopedLock guard(m_eventLock);
+    m_automation.CancelAll();
+    m_midiEvents.Clear();
+}
+
+void YAudioPluginBase::ScheduleMIDIEvent(int32_t offset, const uint8_t* message)
+{
+    YCatchAll::Run("ScheduleMIDIEvent", [&] {
+        if (m_midiInputDisabled.load(std::memory_order_relaxed) != 0)
+            return;
+        if (const MIDIMonitor monitor = m_midiMonitor.load(std::memory_order_acquire))
+            monitor(m_midiMonitorContext, offset, message);
+        const int32_t converted = offset * m_offsetScale + m_offsetBase;
+        // The set-up clears the queue on the main thread while the host appends on its own:
+        // both sides change it only under the event lock, which is held only briefly.
+        YScopedLock guard(m_eventLock);
+        m_midiEvents.Append(converted, message);
+    });
+}
+
+void YAudioPluginBase::SetMIDIMonitor(MIDIMonitor monitor, void* context) noexcept
+{
+    m_midiMonitor.store(nullptr, std::memory_order_release);
+    m_midiMonitorContext = context;
+    m_midiMonitor.store(monitor, std::memory_order_release);
+}
+
+void YAudioPluginBase::DisableMIDIInput(bool disable) noexcept
+{
+    if (disable)
+        m_midiInputDisabled.fetch_add(1);
+    else if (m_midiInputDisabled.fetch_sub(1) <= 0)
+        m_midiInputDisabled.store(0);
+}
+
+void YAudioPluginBase::SetOffsetConversion(int32_t scale, int32_t base) noexcept
+{
+    m_offsetScale = scale;
+    m_offsetBase = base;
+}

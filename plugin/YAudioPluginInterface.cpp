@@ -1,0 +1,273 @@
+#include "plugin/YAudioPluginInterface.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YException.h"
+#include "foundation/core/YScopedLock.h"
+#include "foundation/format/YFormatter.h"
+#include "platform/time/YMillisecondClock.h"
+#include "plugin/YAudioPlugin.h"
+
+#include <cmath>
+#include <cstring>
+
+std::atomic<bool> YAudioPluginInterface::s_bitwig{false};
+
+namespace
+{
+
+/// Distance of two 32-bit millisecond stamps, either way round, across the clock's wrap.
+uint32_t StampDistance(uint32_t a, uint32_t b) noexcept
+{
+    const uint32_t forward = a - b;
+    const uint32_t backward = b - a;
+    return forward < backward ? forward : backward;
+}
+
+} // namespace
+
+YAudioPluginInterface::YAudioPluginInterface()
+{
+    m_touches.SetCapacity(16);
+}
+
+YAudioPluginInterface::~YAudioPluginInterface()
+{
+    YCatchAll::Run("YAudioPluginInterface::~YAudioPluginInterface", [&] {
+        if (m_plugin)
+            m_plugin->Release();
+    });
+    delete m_plugin;
+    m_plugin = nullptr;
+}
+
+void YAudioPluginInterface::TouchAutomation(int32_t index, int32_t kind)
+{
+    if (kind == kTouchBegin)
+        BeginTouch(index);
+    else if (kind == kTouchEnd)
+        EndTouch(index);
+}
+
+void YAudioPluginInterface::ReportLatency(int32_t latency)
+{
+    m_reportedLatency = latency;
+    if (latency != 0)
+        m_latencySet = true;
+}
+
+void YAudioPluginInterface::AttachPlugin(YAudioPlugin* plugin, const YString& hostName)
+{
+    m_plugin = plugin;
+    plugin->SetInterface(this);
+    m_hostName = hostName;
+    plugin->m_hostName = &m_hostName;
+    try
+    {
+        plugin->Initialize();
+    }
+    catch (const YException& e)
+    {
+        // A plug-in without its chain must not reach the host: the host entry turns this into
+        // its error value.
+        YFormatter text(YString::FromLiteral("Could not create plugin {0}.\n\nError: {1}"));
+        text.Arg(plugin->GetName().Ref()).Arg(e.Message().Ref());
+        throw YException(YString::FromLiteral("YAudioPluginInterface::AttachPlugin"), text, e.Code());
+    }
+    const int32_t channels = plugin->m_config.maximumChannelCount;
+    m_inputChannelCount = channels;
+    m_outputChannelCount = channels;
+    plugin->m_hostChannelCount = channels;
+}
+
+void YAudioPluginInterface::DetectHostQuirks()
+{
+    if (m_hostTexts[0].CompareNoCase(0, YString::FromLiteral("Bitwig").Ref(), 0, 6) == 0)
+        s_bitwig.store(true, std::memory_order_relaxed);
+}
+
+bool YAudioPluginInterface::SetSampleRate(double rate)
+{
+    if (!m_plugin || std::fabs(rate - m_plugin->m_sampleRate) < 1e-10)
+        return false;
+    m_plugin->m_sampleRate = rate;
+    return true;
+}
+
+bool YAudioPluginInterface::SetChannelCounts(int32_t inputs, int32_t outputs)
+{
+    const bool changed = inputs != m_inputChannelCount || outputs != m_outputChannelCount;
+    m_inputChannelCount = inputs;
+    m_outputChannelCount = outputs;
+    return changed;
+}
+
+bool YAudioPluginInterface::UpdateOfflineFlag(bool offline)
+{
+    return m_plugin && m_plugin->SetOffline(offline);
+}
+
+void YAudioPluginInterface::SetOfflineMode(bool offline)
+{
+    if (UpdateOfflineFlag(offline))
+        SetupPlugin(false);
+}
+
+int32_t YAudioPluginInterface::LatencyToReport()
+{
+    const int32_t latency = m_plugin->ComputeHostLatency();
+    return m_plugin->m_options.enableLatencyReporting ? latency : 0;
+}
+
+void YAudioPluginInterface::SetupPlugin(bool onlyWhenChanged)
+{
+    if (!m_plugin)
+        return;
+    int32_t n = m_inputChannelCount > m_outputChannelCount ? m_inputChannelCount : m_outputChannelCount;
+    n = m_plugin->AdjustChannelCount(n);
+    if (onlyWhenChanged && n == m_plugin->m_hostChannelCount)
+        return;
+    m_plugin->m_hostChannelCount = n;
+    m_plugin->Setup();
+    ReportLatency(LatencyToReport());
+    m_plugin->CancelLatencyCheck();
+    m_latencyFlag = kLatencyCheck;
+}
+
+float* YAudioPluginInterface::ScratchFor(bool input, int32_t frames)
+{
+    YArray<float>& scratch = input ? m_inputScratch : m_outputScratch;
+    if (scratch.Count() < frames)
+    {
+        int32_t capacity = frames;
+        if (frames > 2)
+        {
+            capacity = 4;
+            while (capacity < frames)
+                capacity *= 2;
+        }
+        // Growing zero-fills what the block gains, so the input scratch reads as silence.
+        scratch.SetCount(capacity);
+    }
+    return scratch.Data();
+}
+
+void YAudioPluginInterface::PrepareChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input,
+                                                   int32_t frames)
+{
+    if (!m_plugin || !pointers || frames < 0)
+        return;
+    const int32_t n = m_plugin->m_hostChannelCount;
+    const int32_t stride = m_plugin->m_busStride;
+    if (supplied <= 0 && !input)
+        return;
+    float* const scratch = ScratchFor(input, frames);
+    bool usedScratch = false;
+    for (int32_t b = 0; b < buses; ++b)
+    {
+        float** const bus = pointers + static_cast<std::ptrdiff_t>(b) * stride;
+        if (supplied <= 0 || bus[0] == nullptr)
+        {
+            // A bus without its first channel (or an input the host does not feed at all) reads
+            // as silence on every channel.
+            for (int32_t c = 0; c < n; ++c)
+                bus[c] = scratch;
+            usedScratch = true;
+            continue;
+        }
+        const int32_t known = supplied < n ? supplied : n;
+        for (int32_t c = 1; c < known; ++c)
+            if (bus[c] == nullptr)
+                bus[c] = bus[c - 1];
+        if (supplied < n)
+        {
+            // A mono input feeds both channels of a stereo plug-in.
+            if (input && supplied == 1 && n == 2)
+            {
+                bus[1] = bus[0];
+                continue;
+            }
+            for (int32_t c = supplied; c < n; ++c)
+                bus[c] = scratch;
+            usedScratch = true;
+        }
+    }
+    // Anything written into the input scratch by an earlier block is cleared again.
+    if (input && usedScratch)
+        std::memset(scratch, 0, sizeof(float) * static_cast<std::size_t>(frames));
+}
+
+void YAudioPluginInterface::BeginTouch(int32_t index)
+{
+    const int64_t now = YMillisecondClock::Now();
+    bool opened = false;
+    {
+        YScopedLock guard(m_touchLock);
+        for (TouchEntry& entry : m_touches)
+        {
+            if (entry.index == index)
+            {
+                entry.time = now;
+                return;
+            }
+        }
+        m_touches.Add({index, now});
+        opened = true;
+    }
+    if (opened)
+        BeginParameterEdit(index);
+}
+
+void YAudioPluginInterface::EndTouch(int32_t index)
+{
+    YScopedLock guard(m_touchLock);
+    for (int32_t i = 0; i < m_touches.Count(); ++i)
+    {
+        if (m_touches[i].index == index)
+        {
+            EndParameterEdit(index);
+            m_touches.RemoveAt(i);
+            return;
+        }
+    }
+}
+
+int32_t YAudioPluginInterface::GetTouchCount()
+{
+    YScopedLock guard(m_touchLock);
+    return m_touches.Count();
+}
+
+void YAudioPluginInterface::OnTimer()
+{
+    YCatchAll::Run("YAudioPluginInterface::OnTimer", [&] {
+        if (!m_touches.IsEmpty())
+        {
+            const uint32_t now = YMillisecondClock::Now();
+            YScopedLock guard(m_touchLock);
+            for (int32_t i = 0; i < m_touches.Count();)
+            {
+                if (StampDistance(now, static_cast<uint32_t>(m_touches[i].time)) >= kGestureTimeout)
+                {
+                    EndParameterEdit(m_touches[i].index);
+                    m_touches.RemoveAt(i);
+                }
+                else
+                {
+                    ++i;
+                }
+            }
+        }
+        if (m_latencyFlag == kLatencyIdle || !m_plugin)
+            return;
+        const int32_t latency = LatencyToReport();
+        if (m_latencyFlag == kLatencyCheck && latency == m_timerLatency)
+        {
+            m_latencyFlag = kLatencyIdle;
+            return;
+        }
+        m_timerLatency = latency;
+        ReportLatency(latency);
+        m_plugin->CancelLatencyCheck();
+        m_latencyFlag = kLatencyIdle;
+    });
+}

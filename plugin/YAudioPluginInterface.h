@@ -1,0 +1,145 @@
+#pragma once
+
+#include "foundation/containers/YArray.h"
+#include "foundation/core/YCriticalSection.h"
+#include "foundation/text/YString.h"
+#include "plugin/YTransportInfo.h"
+
+#include <atomic>
+#include <cstdint>
+
+class YAudioPlugin;
+
+/// The class through which a plug-in talks to its host, and the owner of exactly one plug-in
+/// object. Each host adapter derives from its SDK's effect class and from this class, provides
+/// the host-facing operations (edit gestures, automated values, MIDI output) and calls the
+/// non-virtual operations when the host changes the sample rate, the channel layout, the offline
+/// state or the processing set-up. The interface keeps the parameters whose edit gesture is open
+/// and ends the ones left idle for more than a second (`OnTimer`, every 100 ms on the GUI thread).
+class YAudioPluginInterface
+{
+public:
+    /// Kinds of `TouchAutomation`.
+    static constexpr int32_t kTouchBegin = 0;
+    static constexpr int32_t kTouchEnd = 3;
+    /// Milliseconds without a change after which an open gesture ends.
+    static constexpr uint32_t kGestureTimeout = 1001;
+
+    // Values of the latency flag.
+    static constexpr uint8_t kLatencyIdle = 0;
+    static constexpr uint8_t kLatencyCheck = 1;
+    static constexpr uint8_t kLatencyForce = 2;
+
+    YAudioPluginInterface();
+    /// Releases and deletes the plug-in; never throws.
+    virtual ~YAudioPluginInterface();
+    YAudioPluginInterface(const YAudioPluginInterface&) = delete;
+    YAudioPluginInterface& operator=(const YAudioPluginInterface&) = delete;
+
+    /// A gesture of the plug-in: kind 0 opens it (`BeginTouch`), kind 3 ends it (`EndTouch`),
+    /// other kinds do nothing.
+    virtual void TouchAutomation(int32_t index, int32_t kind);
+    /// Opens the host's edit gesture of a parameter.
+    virtual void BeginParameterEdit(int32_t index) = 0;
+    /// Sends a normalised value of a parameter to the host.
+    virtual void SetParameterAutomated(int32_t index, double value) = 0;
+    /// Sends a value again; calls SetParameterAutomated.
+    virtual void SetParameterAutomatedAgain(int32_t index, double value) { SetParameterAutomated(index, value); }
+    /// Closes the host's edit gesture of a parameter.
+    virtual void EndParameterEdit(int32_t index) = 0;
+    /// Tells the host the bypass state; nothing by default.
+    virtual void SendBypassAutomation(bool) {}
+    /// Passes an outgoing MIDI message (4 bytes) at a sample offset of the block to the host.
+    virtual void GenerateMIDIEvent(int32_t offset, const uint8_t* message) = 0;
+    /// Stores the latency reported to the host and notes that a non-zero one was reported;
+    /// adapters override it, tell the host and call this body.
+    virtual void ReportLatency(int32_t latency);
+    /// Makes the host re-read the parameter names; nothing by default.
+    virtual void UpdateParameterNames() {}
+    /// Tells the host that the preset changed; nothing by default.
+    virtual void NotifyPresetChanged() {}
+    /// Resizes the host's editor frame; 0 (not done) by default.
+    virtual int32_t ChangeEditorSize(int32_t, int32_t) { return 0; }
+
+    /// Attaches the plug-in (the interface owns it from now on), gives it the host name and runs
+    /// its initialisation. When that fails the failure reaches the caller: YException
+    /// "Could not create plugin {0}.\n\nError: {1}" with the plug-in's name and the message, the
+    /// plug-in staying attached but not initialised.
+    void AttachPlugin(YAudioPlugin* plugin, const YString& hostName);
+    /// Sets the process-wide Bitwig flag when the host's product name begins with "Bitwig"
+    /// (case and accents ignored).
+    void DetectHostQuirks();
+    /// Whether a host named "Bitwig" was seen in this process.
+    static bool IsBitwigHost() noexcept { return s_bitwig.load(std::memory_order_relaxed); }
+
+    /// Stores a sample rate that differs from the plug-in's by 1e-10 or more; true when stored.
+    bool SetSampleRate(double rate);
+    /// Stores the host's channel counts; true when either changed.
+    bool SetChannelCounts(int32_t inputs, int32_t outputs);
+    /// Sets the plug-in's offline-rendering bit; true when it changed.
+    bool UpdateOfflineFlag(bool offline);
+    /// Sets the offline-rendering bit and, when it changed, runs SetupPlugin(false).
+    void SetOfflineMode(bool offline);
+    /// Sets the plug-in up for max(inputs, outputs) channels (raised to the plug-in's minimum)
+    /// and reports its latency; with onlyWhenChanged nothing happens when that count is the one
+    /// the plug-in already has.
+    void SetupPlugin(bool onlyWhenChanged);
+
+    /// Makes the plug-in see as many channel pointers per bus as its host channel count n,
+    /// whatever the host supplies: missing input channels of a bus repeat the channel before them
+    /// or point at a zeroed scratch block, missing outputs at a scratch block. A direction the
+    /// host supplies no channel of gets the scratch block for every channel, so no input pointer
+    /// is ever left null. pointers holds bus count x bus stride slots.
+    /// Audio thread; allocates only when frames exceeds every earlier block.
+    void PrepareChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input, int32_t frames);
+
+    /// Opens a gesture (or refreshes the time of an open one) and tells the host on opening.
+    void BeginTouch(int32_t index);
+    /// Ends an open gesture and tells the host.
+    void EndTouch(int32_t index);
+    /// The 100 ms tick: ends gestures idle for 1001 ms or more (either direction, clock wrap
+    /// tolerated) and reports a changed (or forced) latency. GUI thread.
+    void OnTimer();
+
+    /// Number of open gestures.
+    int32_t GetTouchCount();
+    /// The attached plug-in, or nullptr.
+    YAudioPlugin* GetPlugin() const noexcept { return m_plugin; }
+    /// The host name given to AttachPlugin.
+    const YString& GetHostName() const noexcept { return m_hostName; }
+    /// Host text i (0..3); text 0 is the host's product name.
+    YString& HostText(int32_t i) noexcept { return m_hostTexts[i < 0 || i > 3 ? 0 : i]; }
+    /// The transport the adapter fills before each block.
+    YTransportInfo& GetTransport() noexcept { return m_transport; }
+    /// Requests a latency report from the next tick: kLatencyCheck when changed, kLatencyForce always.
+    void RequestLatencyReport(uint8_t flag) noexcept { m_latencyFlag = flag; }
+
+    int32_t m_inputChannelCount = 1;
+    int32_t m_outputChannelCount = 1;
+    int32_t m_reportedLatency = 0;
+
+protected:
+    struct TouchEntry
+    {
+        int32_t index;
+        int64_t time;
+    };
+
+    int32_t LatencyToReport();
+    float* ScratchFor(bool input, int32_t frames);
+
+    YArray<TouchEntry> m_touches;
+    YCriticalSection m_touchLock;
+    YArray<float> m_inputScratch;
+    YArray<float> m_outputScratch;
+    int32_t m_timerLatency = 0;
+    uint8_t m_latencyFlag = kLatencyIdle;
+    bool m_latencySet = false;
+    YString m_hostName;
+    YString m_hostTexts[4];
+    YAudioPlugin* m_plugin = nullptr;
+    YTransportInfo m_transport;
+    std::atomic<int32_t> m_transportCounter{0};
+
+    static std::atomic<bool> s_bitwig;
+};

@@ -1,0 +1,242 @@
+#include "plugin/YAudioPluginInterface.h"
+
+#include "platform/time/YMillisecondClock.h"
+#include "tests/plugin/detail/YRecordingAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+using Calls = std::vector<std::string>;
+
+struct ClockGuard
+{
+    ~ClockGuard() { YMillisecondClock::UseSystemClock(); }
+};
+
+} // namespace
+
+TEST(YAudioPluginInterfaceTest, AttachTakesTheMaximumChannelCount)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YTestPlugin;
+    plugin->m_config.maximumChannelCount = 2;
+    adapter.AttachPlugin(plugin, YString("Host"));
+    EXPECT_EQ(plugin->GetInterface(), &adapter);
+    EXPECT_TRUE(plugin->IsInitialized());
+    EXPECT_EQ(adapter.m_inputChannelCount, 2);
+    EXPECT_EQ(adapter.m_outputChannelCount, 2);
+    EXPECT_EQ(plugin->m_hostChannelCount, 2);
+    ASSERT_NE(plugin->m_hostName, nullptr);
+    EXPECT_EQ(*plugin->m_hostName, YString("Host"));
+}
+
+TEST(YAudioPluginInterfaceTest, FailedInitialisationReachesTheHostEntry)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YTestPlugin;
+    plugin->failInitialize = true;
+    try
+    {
+        adapter.AttachPlugin(plugin, YString("Host"));
+        FAIL() << "no exception";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.Message(), YString("Could not create plugin Test Plugin.\n\nError: no chain"));
+        EXPECT_EQ(e.Code(), 2);
+    }
+    EXPECT_FALSE(plugin->IsInitialized());
+    EXPECT_EQ(adapter.GetPlugin(), plugin); // still owned, so it is released with the adapter
+}
+
+TEST(YAudioPluginInterfaceTest, SampleRateAndChannelCounts)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YTestPlugin;
+    adapter.AttachPlugin(plugin, YString());
+    EXPECT_TRUE(adapter.SetSampleRate(48000.0));
+    EXPECT_FALSE(adapter.SetSampleRate(48000.0 + 0.5e-10));
+    EXPECT_EQ(plugin->m_sampleRate, 48000.0);
+    EXPECT_TRUE(adapter.SetChannelCounts(2, 2));
+    EXPECT_FALSE(adapter.SetChannelCounts(2, 2));
+    EXPECT_TRUE(adapter.UpdateOfflineFlag(true));
+    EXPECT_FALSE(adapter.UpdateOfflineFlag(true));
+    EXPECT_TRUE(plugin->IsOffline());
+}
+
+TEST(YAudioPluginInterfaceTest, SetupRunsOnlyWhenTheCountChanges)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YTestPlugin;
+    plugin->latency = 64;
+    adapter.AttachPlugin(plugin, YString());
+    adapter.SetSampleRate(44100.0);
+    adapter.SetChannelCounts(1, 2);
+    adapter.SetupPlugin(false);
+    EXPECT_EQ(plugin->setups, 1);
+    EXPECT_EQ(plugin->m_hostChannelCount, 2);
+    EXPECT_EQ(plugin->m_processingRate, 44100.0);
+    EXPECT_EQ(adapter.Take(), (Calls{"latency 64"}));
+    adapter.SetupPlugin(true);
+    EXPECT_EQ(plugin->setups, 1);
+    EXPECT_TRUE(adapter.Take().empty());
+    adapter.SetChannelCounts(0, 0);
+    adapter.SetupPlugin(true); // raised to the minimum of 1: a change
+    EXPECT_EQ(plugin->m_hostChannelCount, 1);
+    EXPECT_EQ(plugin->setups, 2);
+}
+
+TEST(YAudioPluginInterfaceTest, LatencyReportingOffAlwaysReportsZero)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YTestPlugin;
+    plugin->latency = 100;
+    plugin->m_options.enableLatencyReporting = 0;
+    adapter.AttachPlugin(plugin, YString());
+    adapter.SetupPlugin(false);
+    EXPECT_EQ(adapter.Take(), (Calls{"latency 0"}));
+    plugin->latency = 200;
+    adapter.RequestLatencyReport(YAudioPluginInterface::kLatencyForce);
+    adapter.OnTimer();
+    EXPECT_EQ(adapter.Take(), (Calls{"latency 0"}));
+}
+
+TEST(YAudioPluginInterfaceTest, TimerReportsChangedOrForcedLatency)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YTestPlugin;
+    adapter.AttachPlugin(plugin, YString());
+    adapter.SetupPlugin(false);
+    adapter.Take();
+    adapter.OnTimer(); // flag 1, latency 0 as last compared: nothing
+    EXPECT_TRUE(adapter.Take().empty());
+    adapter.OnTimer();
+    EXPECT_TRUE(adapter.Take().empty());
+    plugin->latency = 32;
+    adapter.RequestLatencyReport(YAudioPluginInterface::kLatencyCheck);
+    adapter.OnTimer();
+    EXPECT_EQ(adapter.Take(), (Calls{"latency 32"}));
+    adapter.RequestLatencyReport(YAudioPluginInterface::kLatencyCheck);
+    adapter.OnTimer();
+    EXPECT_TRUE(adapter.Take().empty());
+    adapter.RequestLatencyReport(YAudioPluginInterface::kLatencyForce);
+    adapter.OnTimer();
+    EXPECT_EQ(adapter.Take(), (Calls{"latency 32"}));
+    EXPECT_EQ(plugin->m_latencyCountdown, -1);
+}
+
+TEST(YAudioPluginInterfaceTest, GesturesEndAfterIdleTime)
+{
+    ClockGuard clock;
+    YRecordingAdapter adapter;
+    adapter.AttachPlugin(new YTestPlugin, YString());
+    YMillisecondClock::SetTestTime(10000);
+    adapter.BeginTouch(3);
+    for (uint32_t t = 10500; t <= 12000; t += 500)
+    {
+        YMillisecondClock::SetTestTime(t);
+        adapter.BeginTouch(3); // a change every 500 ms keeps it open
+        adapter.OnTimer();
+    }
+    EXPECT_EQ(adapter.Take(), (Calls{"begin 3"}));
+    YMillisecondClock::SetTestTime(13000);
+    adapter.OnTimer();
+    EXPECT_TRUE(adapter.Take().empty());
+    YMillisecondClock::SetTestTime(13001);
+    adapter.OnTimer();
+    EXPECT_EQ(adapter.Take(), (Calls{"end 3"}));
+    EXPECT_EQ(adapter.GetTouchCount(), 0);
+}
+
+TEST(YAudioPluginInterfaceTest, GestureTimeoutAcrossTheClockWrap)
+{
+    ClockGuard clock;
+    YRecordingAdapter adapter;
+    adapter.AttachPlugin(new YTestPlugin, YString());
+    YMillisecondClock::SetTestTime(0xFFFFFF00u);
+    adapter.BeginTouch(1);
+    YMillisecondClock::SetTestTime(0x00000100u); // 512 ms later
+    adapter.OnTimer();
+    EXPECT_EQ(adapter.GetTouchCount(), 1);
+    YMillisecondClock::SetTestTime(0xFFFFFF00u + 1001u);
+    adapter.OnTimer();
+    EXPECT_EQ(adapter.GetTouchCount(), 0);
+}
+
+TEST(YAudioPluginInterfaceTest, TouchAutomationKinds)
+{
+    YRecordingAdapter adapter;
+    adapter.AttachPlugin(new YTestPlugin, YString());
+    adapter.TouchAutomation(5, YAudioPluginInterface::kTouchBegin);
+    adapter.TouchAutomation(5, 1);
+    adapter.TouchAutomation(5, YAudioPluginInterface::kTouchEnd);
+    adapter.TouchAutomation(5, YAudioPluginInterface::kTouchEnd);
+    EXPECT_EQ(adapter.Take(), (Calls{"begin 5", "end 5"}));
+}
+
+TEST(YAudioPluginInterfaceTest, BitwigHostIsDetectedBySixLetters)
+{
+    {
+        YRecordingAdapter adapter;
+        adapter.HostText(0) = YString("Bitwi");
+        adapter.DetectHostQuirks();
+        EXPECT_FALSE(YAudioPluginInterface::IsBitwigHost());
+    }
+    YRecordingAdapter adapter;
+    adapter.HostText(0) = YString("BITWIG Studio");
+    adapter.DetectHostQuirks();
+    EXPECT_TRUE(YAudioPluginInterface::IsBitwigHost());
+}
+
+TEST(YAudioPluginInterfaceTest, ChannelPointersNeverStayNull)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YTestPlugin;
+    adapter.AttachPlugin(plugin, YString());
+    plugin->m_hostChannelCount = 2;
+    std::vector<float> left(64, 1.0f);
+    std::vector<float> right(64, 2.0f);
+
+    float* mono[2] = {left.data(), nullptr};
+    adapter.PrepareChannelPointers(mono, 1, 1, true, 64);
+    EXPECT_EQ(mono[1], left.data()); // a mono input feeds both channels
+
+    float* none[2] = {nullptr, nullptr};
+    adapter.PrepareChannelPointers(none, 2, 1, true, 64);
+    ASSERT_NE(none[0], nullptr);
+    EXPECT_EQ(none[0], none[1]);
+    for (int32_t i = 0; i < 64; ++i)
+        ASSERT_EQ(none[0][i], 0.0f);
+
+    float* unfed[2] = {nullptr, nullptr};
+    adapter.PrepareChannelPointers(unfed, 0, 1, true, 64);
+    ASSERT_NE(unfed[0], nullptr);
+    ASSERT_NE(unfed[1], nullptr);
+    EXPECT_EQ(unfed[0][63], 0.0f);
+
+    float* gap[2] = {left.data(), nullptr};
+    adapter.PrepareChannelPointers(gap, 2, 1, false, 64);
+    EXPECT_EQ(gap[1], left.data()); // a missing channel repeats the one before it
+
+    float* outputs[2] = {left.data(), right.data()};
+    adapter.PrepareChannelPointers(outputs, 0, 1, false, 64);
+    EXPECT_EQ(outputs[1], right.data()); // outputs the host does not take are left to the engine
+}
+
+TEST(YAudioPluginInterfaceTest, BusNamesOfThePlugin)
+{
+    YTestPlugin plugin;
+    EXPECT_EQ(plugin.GetInputName(0), YString("In"));
+    EXPECT_EQ(plugin.GetOutputName(3), YString("Out"));
+    plugin.m_inputBusCount = 2;
+    EXPECT_EQ(plugin.GetInputName(0), YString("In"));
+    EXPECT_EQ(plugin.GetInputName(1), YString("Sidechain"));
+    plugin.m_inputBusCount = 3;
+    EXPECT_EQ(plugin.GetInputName(2), YString("In 3"));
+    plugin.m_outputBusCount = 2;
+    EXPECT_EQ(plugin.GetOutputName(1), YString("Out 2"));
+}

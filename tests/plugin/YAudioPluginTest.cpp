@@ -1,0 +1,104 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "tests/plugin/detail/YRecordingAdapter.h"
+
+#include <gtest/gtest.h>
+
+TEST(YAudioPluginTest, MaxBlockSizeFollowsTheChannelCount)
+{
+    struct Case
+    {
+        int32_t host;
+        int32_t channels;
+        int32_t expected;
+    };
+    const Case cases[] = {{0, 2, 1}, {1024, 8, 512}, {1024, 16, 256}, {1024, 32, 128}, {1024, 7, 1024}, {100, 32, 100}};
+    for (const Case& c : cases)
+    {
+        YTestPlugin plugin;
+        plugin.m_hostMaxBlockSize = c.host;
+        plugin.m_config.maximumChannelCount = c.channels;
+        plugin.UpdateMaxBlockSize();
+        EXPECT_EQ(plugin.m_processingBlockSize, c.expected) << c.host << " " << c.channels;
+    }
+}
+
+TEST(YAudioPluginTest, ChannelCountIsRaisedToTheMinimum)
+{
+    YTestPlugin plugin;
+    EXPECT_EQ(plugin.AdjustChannelCount(2), 2);
+    EXPECT_EQ(plugin.AdjustChannelCount(0), 1);
+}
+
+TEST(YAudioPluginTest, BareModuleStillSizesBlocksAndIsInitialised)
+{
+    YTestPlugin plugin;
+    plugin.m_config.featureFlags1 |= YPluginConfiguration::kBareModule;
+    plugin.m_hostMaxBlockSize = 300;
+    plugin.Initialize();
+    EXPECT_EQ(plugin.m_processingBlockSize, 300);
+    EXPECT_TRUE(plugin.IsInitialized());
+}
+
+TEST(YAudioPluginTest, MultiParameterCountsSetTheirFlags)
+{
+    struct Case
+    {
+        int32_t count;
+        uint8_t bits;
+    };
+    const Case cases[] = {{4, 0}, {16, YPluginConfiguration::kOver15MultiParameters},
+                          {32, YPluginConfiguration::kOver15MultiParameters | YPluginConfiguration::kManyMultiParameters}};
+    for (const Case& c : cases)
+    {
+        YTestPlugin plugin;
+        plugin.m_config.multiParameterCount = c.count;
+        plugin.Initialize();
+        EXPECT_EQ(plugin.m_config.featureFlags3 & 0x03, c.bits) << c.count;
+    }
+}
+
+TEST(YAudioPluginTest, SetupClearsScheduledMIDIAndResetsNotes)
+{
+    YTestPlugin plugin;
+    plugin.m_sampleRate = 48000.0;
+    const uint8_t on[4] = {0x90, 60, 100, 0};
+    plugin.ScheduleMIDIEvent(10, on);
+    EXPECT_EQ(plugin.GetMIDIEvents().Count(), 1);
+    plugin.ProcessMIDIEvent(0, on);
+    EXPECT_EQ(plugin.GetChannelHeldCount(0), 1);
+    plugin.Setup();
+    EXPECT_EQ(plugin.GetMIDIEvents().Count(), 0);
+    EXPECT_EQ(plugin.GetChannelHeldCount(0), 0);
+    EXPECT_EQ(plugin.GetLock(), &plugin.GetEventLock());
+    EXPECT_EQ(plugin.m_midiTransport.sampleRate, 48000.0);
+}
+
+TEST(YAudioPluginTest, MIDIEventsAreConvertedAndMonitored)
+{
+    YTestPlugin plugin;
+    struct Seen
+    {
+        int32_t offset = -1;
+        uint8_t status = 0;
+    } seen;
+    plugin.SetMIDIMonitor(
+        [](void* context, int32_t offset, const uint8_t* message) {
+            static_cast<Seen*>(context)->offset = offset;
+            static_cast<Seen*>(context)->status = message[0];
+        },
+        &seen);
+    plugin.SetOffsetConversion(4, 20);
+    const uint8_t on[4] = {0x91, 60, 100, 0};
+    plugin.ScheduleMIDIEvent(100, on);
+    EXPECT_EQ(seen.offset, 100);
+    EXPECT_EQ(seen.status, 0x91);
+    ASSERT_EQ(plugin.GetMIDIEvents().Count(), 1);
+    EXPECT_EQ(plugin.GetMIDIEvents()[0].offset, 420);
+    plugin.DisableMIDIInput(true);
+    plugin.ScheduleMIDIEvent(1, on);
+    EXPECT_EQ(plugin.GetMIDIEvents().Count(), 1);
+    plugin.DisableMIDIInput(false);
+    plugin.ScheduleMIDIEvent(1, on);
+    EXPECT_EQ(plugin.GetMIDIEvents().Count(), 2);
+}

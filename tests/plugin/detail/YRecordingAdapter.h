@@ -1,0 +1,70 @@
+#pragma once
+
+#include "foundation/core/YException.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/YAudioPluginInterface.h"
+
+#include <string>
+#include <vector>
+
+/// A host adapter of the tests: it records every call the plug-in makes towards the host.
+class YRecordingAdapter : public YAudioPluginInterface
+{
+public:
+    void BeginParameterEdit(int32_t index) override { calls.push_back("begin " + std::to_string(index)); }
+    void SetParameterAutomated(int32_t index, double value) override
+    {
+        calls.push_back("value " + std::to_string(index) + " " + std::to_string(value));
+    }
+    void EndParameterEdit(int32_t index) override { calls.push_back("end " + std::to_string(index)); }
+    void GenerateMIDIEvent(int32_t offset, const uint8_t* message) override
+    {
+        calls.push_back("midi " + std::to_string(offset) + " " + std::to_string(message[0]));
+    }
+    void ReportLatency(int32_t latency) override
+    {
+        calls.push_back("latency " + std::to_string(latency));
+        YAudioPluginInterface::ReportLatency(latency);
+    }
+
+    /// The calls recorded since the last Take, which empties the record.
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> out;
+        out.swap(calls);
+        return out;
+    }
+
+    std::vector<std::string> calls;
+};
+
+/// A plug-in of the tests with a settable latency and a record of its set-ups.
+class YTestPlugin : public YAudioPlugin
+{
+public:
+    YTestPlugin() : YAudioPlugin(Record()) {}
+
+    static YPluginCreationRecord Record()
+    {
+        YPluginCreationRecord record;
+        record.name = YString("Test Plugin");
+        return record;
+    }
+
+    int32_t GetLatency() override { return latency; }
+    void Setup_Locked() override
+    {
+        ++setups;
+        YAudioPlugin::Setup_Locked();
+    }
+    void Initialize() override
+    {
+        if (failInitialize)
+            throw YException(YString::FromLiteral("YTestPlugin::Initialize"), YString("no chain"), 2);
+        YAudioPlugin::Initialize();
+    }
+
+    int32_t latency = 0;
+    int32_t setups = 0;
+    bool failInitialize = false;
+};
