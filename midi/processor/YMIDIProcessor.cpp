@@ -16,15 +16,9 @@ double PressureValue(uint8_t raw) noexcept
 
 void YMIDIProcessor::ResetTransport() noexcept
 {
-    m_tempo = 120.0;
-    m_position = 0.0;
-    m_barStart = 0.0;
-    m_samplePosition = -1;
-    m_numerator = 4;
-    m_denominator = 4;
-    m_cycleStart = -1.0;
-    m_cycleEnd = -1.0;
-    m_transportFlags = 0;
+    const double rate = m_midiTransport.sampleRate;
+    m_midiTransport = Transport();
+    m_midiTransport.sampleRate = rate;
 }
 
 bool YMIDIProcessor::ProcessMIDIEvent(int32_t offset, const uint8_t* message)
@@ -35,7 +29,7 @@ bool YMIDIProcessor::ProcessMIDIEvent(int32_t offset, const uint8_t* message)
         if (status < 0x80 || status >= 0xF0)
             return false;
         const int8_t channel = static_cast<int8_t>(status & 0x0F);
-        const double position = offset * m_tempo / (m_sampleRate * 60.0) + m_position;
+        const double position = offset * m_midiTransport.tempo / (m_midiTransport.sampleRate * 60.0) + m_midiTransport.position;
         YMIDINoteEvent event;
         event.offset = offset;
         event.position = position;

@@ -29,14 +29,20 @@ public:
     /// position -1, 4/4, no cycle, flags clear); the sample rate stays.
     void ResetTransport() noexcept;
 
-    double m_tempo = 120.0;          ///< beats per minute
-    double m_position = 0.0;         ///< musical position of the block start, quarter notes
-    double m_barStart = 0.0;         ///< position of the last bar start
-    int64_t m_samplePosition = -1;   ///< host sample position of the block
-    int32_t m_numerator = 4;
-    int32_t m_denominator = 4;
-    double m_cycleStart = -1.0;
-    double m_cycleEnd = -1.0;
-    uint8_t m_transportFlags = 0;
-    double m_sampleRate = 48000.0;   ///< processing rate (host rate times oversampling factor)
+    /// The transport as the node knows it; decoding reads tempo, position and sample rate.
+    struct Transport
+    {
+        double tempo = 120.0;         ///< beats per minute
+        double position = 0.0;        ///< musical position of the block start, quarter notes
+        double barStart = 0.0;        ///< position of the last bar start
+        int64_t samplePosition = -1;  ///< host sample position of the block
+        int32_t numerator = 4;
+        int32_t denominator = 4;
+        double cycleStart = -1.0;
+        double cycleEnd = -1.0;
+        uint8_t flags = 0;
+        double sampleRate = 48000.0;  ///< processing rate (host rate times oversampling factor)
+    };
+
+    Transport m_midiTransport;
 };

@@ -131,9 +131,9 @@ TEST(YMIDIProcessorTest, PitchBendPressureAndIgnoredMessages)
 TEST(YMIDIProcessorTest, EventPositionFollowsTempo)
 {
     RecordingProcessor p;
-    p.m_position = 8.0;
-    p.m_tempo = 120.0;
-    p.m_sampleRate = 48000.0;
+    p.m_midiTransport.position = 8.0;
+    p.m_midiTransport.tempo = 120.0;
+    p.m_midiTransport.sampleRate = 48000.0;
     Send(p, 0x90, 60, 100, 0);
     Send(p, 0x90, 61, 100, 24000);
     ASSERT_EQ(p.log.size(), 2u);
