@@ -1,0 +1,77 @@
+#pragma once
+
+#include "runtime/events/YEvent.h"
+
+#include <cstdint>
+
+/// The argument record of the filtered event family (the controls' input events): after the queue
+/// and two words of the event's users, the code and the modifier bits the handlers are chosen by,
+/// a third user word, the kind, and at the end the two values of the handler being called.
+struct YFilteredEventArgs : YEventArgs
+{
+    uint64_t word1 = 0;
+    uint64_t word2 = 0;
+    int32_t code = 0;
+    uint8_t modifiers = 0;
+    uint64_t word3 = 0;
+    uint8_t kind = 0;
+    /// Written from the handler's own values before it is called.
+    int32_t handlerValue = 0;
+    int64_t handlerValue64 = 0;
+};
+
+/// A handler of a filtered event: called only for arguments of its kind, code and modifier bits,
+/// and given its two values in the argument.
+template <typename Arg> struct YFilteredEventHandler
+{
+    using Thunk = typename YEventHandler<Arg>::Thunk;
+
+    /// Modifier bits that are never compared (the low three are cleared from every argument).
+    static constexpr uint8_t kComparedModifiers = 0xF8;
+
+    int32_t code = 0;
+    uint8_t modifiers = 0;
+    /// Set: the handler's modifiers must all be present; clear: exactly its modifiers.
+    uint8_t subset = 0;
+    uint8_t kind = 0;
+    int32_t value = 0;
+    int64_t value64 = 0;
+    YEventListener* listener = nullptr;
+    detail::YEventMethod method{};
+    Thunk thunk = nullptr;
+
+    /// Clears the low three modifier bits of the argument; when the handler matches it, writes the
+    /// handler's two values into it and answers true.
+    bool Prepare(Arg& argument) const noexcept
+    {
+        argument.modifiers = static_cast<uint8_t>(argument.modifiers & ~0x07u);
+        const uint8_t mask = subset != 0 ? modifiers : kComparedModifiers;
+        if (kind != argument.kind || code != argument.code || modifiers != (argument.modifiers & mask))
+            return false;
+        argument.handlerValue = value;
+        argument.handlerValue64 = value64;
+        return true;
+    }
+
+    /// A handler for owner->function(argument) with its filter and values.
+    template <typename Owner, typename Listener, typename Result, typename Parameter>
+    static YFilteredEventHandler Make(int32_t code, uint8_t modifiers, bool subset, uint8_t kind, int32_t value,
+                                      int64_t value64, Owner* owner, Result (Listener::*function)(Parameter))
+    {
+        const YEventHandler<Arg> plain = YEventHandler<Arg>::Make(owner, function);
+        YFilteredEventHandler handler;
+        handler.code = code;
+        handler.modifiers = modifiers;
+        handler.subset = subset ? 1 : 0;
+        handler.kind = kind;
+        handler.value = value;
+        handler.value64 = value64;
+        handler.listener = plain.listener;
+        handler.method = plain.method;
+        handler.thunk = plain.thunk;
+        return handler;
+    }
+};
+
+/// An event of the filtered family: each handler carries a filter and two values.
+template <typename Arg = YFilteredEventArgs> using YFilteredEvent = YEvent<Arg, YFilteredEventHandler<Arg>>;
