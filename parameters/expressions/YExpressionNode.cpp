@@ -1,0 +1,3 @@
+#include "parameters/expressions/YExpressionNode.h"
+
+YExpressionNode::~YExpressionNode() = default;
