@@ -144,6 +144,40 @@ void SaveTextSeeds()
     Save("document_load", "clipboard", line);
 }
 
+// Expression seeds: the mode byte (8-bit text, x = 0.5) and texts of every token kind, the
+// grouping rules, a function of each arity, a message of each kind and a deep nesting.
+void SaveExpressionSeeds()
+{
+    const std::pair<const char*, std::string> texts[] = {
+        {"variable", "x"},
+        {"mirror", "1-x"},
+        {"parameters", "p1*2+x*mp1"},
+        {"choice", "x>0.5?limit(x*2-1,0,1):0"},
+        {"nested_choice", "1?0:1?5:6"},
+        {"decibels", "to01(todb(fromdb(x*48-48)*0.5),-60,0)"},
+        {"frequency", "f01(ffrom01(x)*2^(p1*2-1))"},
+        {"numbers", "2*-3+1e-5-1.5E+2%7/0"},
+        {"logic", "!x||x<=0.5&&x!=1^^x>=0==0"},
+        {"functions", "sqrt(abs(sin(x)^2-cos(x)))+round(ln(e)*log(8,2))+rand(1)"},
+        {"blanks", " ( 1 +\t2 "},
+        {"unknown", "foo*$+sinx"},
+        {"empty", "sin()"},
+        {"arguments", "2+"},
+        {"terminated", "1,2"},
+        {"function", "sin+1"},
+        {"float", "1e5"},
+        {"deep", std::string(300, '(') + "x" + std::string(300, ')')},
+    };
+    for (const auto& [name, text] : texts)
+    {
+        YMemoryStream seed;
+        const uint8_t mode = 64;
+        seed.Write(&mode, 1);
+        seed.Write(text.data(), static_cast<int64_t>(text.size()));
+        Save("expression", name, seed);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -177,6 +211,7 @@ int main(int argc, char** argv)
     Save("buffer_text", "hexadecimal", hex);
     SaveYBXSeeds();
     SaveTextSeeds();
+    SaveExpressionSeeds();
     std::printf("corpus written to %s\n", s_root.c_str());
     return 0;
 }
