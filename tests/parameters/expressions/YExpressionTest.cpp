@@ -339,7 +339,7 @@ TEST_F(YExpressionTest, VariablesAreReadAtEachEvaluation)
     EXPECT_EQ(root->Evaluate(m_expression), 9.0);
 }
 
-TEST_F(YExpressionTest, NamesMatchWithoutCaseAndAccentsFirstFirst)
+TEST_F(YExpressionTest, NamesMatchWithoutCaseAndAccentsFirstMatchWins)
 {
     YExpression expression;
     expression.AddVariable(YString(u"Caf\u00E9"), 1.0);
