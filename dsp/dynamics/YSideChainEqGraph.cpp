@@ -231,6 +231,7 @@ void YSideChainEqGraph::SerializeGraph(const YStoreContext& context)
             band->m_enabled = 0;
     }
     StoreBands(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Graph"))));
+    m_areas.Serialize(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Areas"))));
     const YXMLAttributeKey autoListen = Key("AutoListenEnabled");
     if (save)
     {

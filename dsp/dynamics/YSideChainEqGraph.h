@@ -44,8 +44,8 @@ public:
     /// never waits (blocks above kStackScratch in parallel take pooled buffers).
     void ProcessChannel(int32_t channelIndex, YSideChainEqChannel& channel, const float* src, float* dst, int32_t n);
 
-    /// Stores or loads the equalizer's settings on the context's node: the bands in "Graph", then
-    /// "AutoListenEnabled", the high-pass "HighPassF" and "HighPassType" and the low-pass
+    /// Stores or loads the equalizer's settings on the context's node: the bands in "Graph", the
+    /// areas in "Areas", then "AutoListenEnabled", the high-pass "HighPassF" and "HighPassType" and the low-pass
     /// "LowPassF" and "LowPassType" (each pair only when its values exist). Loading first resets
     /// the bands to the default layout, all off, and finally remembers every band's values.
     void SerializeGraph(const YStoreContext& context);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/eq/EqBand.h"
+#include "dsp/eq/YGraphAreaList.h"
 #include "kernels/filters/YBiquadFilter.h"
 
 #include <atomic>
@@ -130,6 +131,8 @@ public:
     uint8_t m_channelDifference = 0;
     /// Raised by every stage rebuild for the display.
     uint8_t m_displayDirty = 0;
+    /// The named frequency areas the graph shows.
+    YGraphAreaList m_areas;
     /// The stages must be rebuilt before they are next used; set from any thread.
     std::atomic<uint8_t> m_recompute{1};
 

@@ -194,6 +194,8 @@ TEST(YSideChainEqGraphTest, StoredGraphRoundTripsThroughTheSideChainFilter)
     a.filter.m_eqHighPassSlope = 5;
     a.filter.m_eqLowPassSlope = 0;
     a.Eq().m_bandSolo = 1;
+    a.Eq().m_areas.m_items.push_back(std::make_unique<YGraphArea>());
+    a.Eq().m_areas.m_items.back()->m_name = YString("Low end");
     YXMLNode node;
     a.filter.Serialize(YStoreContext{YStoreContext::kSave, &node}, true);
     YXMLNode* eqNode = node.FindSubItem(YString::FromLiteral("SideChainEq").Ref());
@@ -213,6 +215,8 @@ TEST(YSideChainEqGraphTest, StoredGraphRoundTripsThroughTheSideChainFilter)
     EXPECT_EQ(b.filter.m_eqHighPassSlope, 5);
     EXPECT_EQ(b.filter.m_eqLowPassSlope, 0);
     EXPECT_EQ(b.Eq().m_bandSolo, 1);
+    ASSERT_EQ(b.Eq().m_areas.m_items.size(), 1u);
+    EXPECT_EQ(b.Eq().m_areas.m_items[0]->m_name, YString("Low end"));
 }
 
 TEST(YSideChainEqGraphTest, SlopeTextsLoadIgnoringCase)
