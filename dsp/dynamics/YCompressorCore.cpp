@@ -451,7 +451,7 @@ void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, 
         case kCurveLogarithm:
             YFastMath::LnBlock(x, t, m);
             m_curve.Process(t, t, m);
-            YVec::Exp(t, t, m);
+            YFastMath::ExpBlock(t, t, m);
             break;
         default:
             m_curve.Process(t, x, m);

@@ -73,7 +73,52 @@ float LnNormalScalar(uint32_t bits)
     return _mm_cvtss_f32(LnNormal(_mm_set_ss(m), _mm_set_ss(static_cast<float>(ix >> 23))));
 }
 
+// e^x of four floats within -87..88: x = k ln2 + r with |r| <= ln2/2, e^r by its Taylor series to
+// r^7 (the first dropped term is below 5e-9 of the result), 2^k put into the exponent bits; ln2 is
+// split into 0.693359375, exact in few bits, and a small remainder.
+inline __m128 ExpInRange(__m128 x)
+{
+    const __m128 k = _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_mul_ps(x, _mm_set1_ps(1.44269504088896341f))));
+    const __m128 r = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(k, _mm_set1_ps(0.693359375f))),
+                                _mm_mul_ps(k, _mm_set1_ps(-2.12194440e-4f)));
+    __m128 p = _mm_set1_ps(1.0f / 5040.0f);
+    p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(1.0f / 720.0f));
+    p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(1.0f / 120.0f));
+    p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(1.0f / 24.0f));
+    p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(1.0f / 6.0f));
+    p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(0.5f));
+    p = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(p, r), r), r);
+    p = _mm_add_ps(p, _mm_set1_ps(1.0f));
+    const __m128i exponent = _mm_slli_epi32(_mm_add_epi32(_mm_cvtps_epi32(k), _mm_set1_epi32(127)), 23);
+    return _mm_mul_ps(p, _mm_castsi128_ps(exponent));
+}
+
 } // namespace
+
+void YFastMath::ExpBlock(const float* src, float* dst, int32_t n) noexcept
+{
+    const __m128 low = _mm_set1_ps(-87.0f);
+    const __m128 high = _mm_set1_ps(88.0f);
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 x = _mm_loadu_ps(src + i);
+        // NaN fails both comparisons, so it takes the library's way with the out-of-range values.
+        const __m128 inside = _mm_and_ps(_mm_cmpge_ps(x, low), _mm_cmple_ps(x, high));
+        if (_mm_movemask_ps(inside) != 0xF)
+        {
+            for (int32_t k = 0; k < 4; ++k)
+                dst[i + k] = std::exp(src[i + k]);
+            continue;
+        }
+        _mm_storeu_ps(dst + i, ExpInRange(x));
+    }
+    for (; i < n; ++i)
+    {
+        const float x = src[i];
+        dst[i] = x >= -87.0f && x <= 88.0f ? _mm_cvtss_f32(ExpInRange(_mm_set_ss(x))) : std::exp(x);
+    }
+}
 
 void YFastMath::LnBlock(const float* src, float* dst, int32_t n) noexcept
 {

@@ -68,6 +68,11 @@ public:
         y1 = _mm_cvtsd_f64(_mm_unpackhi_pd(y, y));
     }
 
+    /// dst[i] = e^src[i] in float for n values (src may be dst), within 2 units in the last place
+    /// of the library's float result. Outside -87..88 (and for NaN) the library answers, so
+    /// overflow, subnormal results and NaN behave exactly as std::exp.
+    static void ExpBlock(const float* src, float* dst, int32_t n) noexcept;
+
     /// dst[i] = ln(src[i]) in float for n values (src may be dst). Zero gives -infinity, negative
     /// values and NaN give NaN, +infinity stays +infinity; subnormals are taken exactly.
     static void LnBlock(const float* src, float* dst, int32_t n) noexcept;

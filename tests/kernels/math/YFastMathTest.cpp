@@ -116,3 +116,43 @@ TEST(YFastMathTest, ExpPairIsExpOnEachLane)
     EXPECT_TRUE(std::isnan(ya));
     EXPECT_EQ(yb, YFastMath::Exp(1.0));
 }
+
+TEST(YFastMathTest, ExpBlockIsWithinTwoUnitsOfTheLibraryAtEveryLength)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> wide(-87.0f, 88.0f);
+    std::uniform_real_distribution<float> levels(-35.0f, 3.0f);
+    for (int32_t n : {0, 1, 3, 4, 5, 7, 8, 17, 33, 1000, 20000})
+    {
+        std::vector<float> x(static_cast<std::size_t>(n) + 2);
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = i % 2 == 0 ? wide(random) : levels(random);
+        std::vector<float> out(x.size(), -7.0f);
+        YFastMath::ExpBlock(x.data() + 1, out.data() + 1, n);
+        EXPECT_EQ(out[0], -7.0f);
+        EXPECT_EQ(out[static_cast<std::size_t>(n) + 1], -7.0f);
+        for (int32_t i = 1; i <= n; ++i)
+            ASSERT_LE(UlpDistance(out[static_cast<std::size_t>(i)], std::exp(x[static_cast<std::size_t>(i)])), 2)
+                << x[static_cast<std::size_t>(i)];
+    }
+}
+
+TEST(YFastMathTest, ExpBlockAtTheEdges)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> x = {0.0f, -0.0f, 1.0f, 88.0f, 88.5f, 89.0f, -87.0f, -90.0f, -104.0f, -inf, inf,
+                            std::numeric_limits<float>::quiet_NaN()};
+    std::vector<float> out(x.size());
+    YFastMath::ExpBlock(x.data(), out.data(), static_cast<int32_t>(x.size()));
+    EXPECT_EQ(out[0], 1.0f);
+    EXPECT_EQ(out[1], 1.0f);
+    EXPECT_LE(UlpDistance(out[2], std::exp(1.0f)), 1);
+    EXPECT_LE(UlpDistance(out[3], std::exp(88.0f)), 2);
+    for (std::size_t i = 4; i < 11; ++i)
+    {
+        if (i != 6)
+            EXPECT_EQ(out[i], std::exp(x[i])) << x[i];
+    }
+    EXPECT_LE(UlpDistance(out[6], std::exp(-87.0f)), 2);
+    EXPECT_TRUE(std::isnan(out[11]));
+}
