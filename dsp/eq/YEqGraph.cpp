@@ -1,6 +1,7 @@
 #include "dsp/eq/YEqGraph.h"
 
 #include "foundation/containers/YVariant.h"
+#include "foundation/core/YGlobalLock.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLSubItemIterator.h"
 
@@ -76,7 +77,30 @@ void YEqGraph::DesignCascade(YBiquadFilter* sections, int32_t& count, int32_t sl
     count = std::max(slope - 1, 0);
 }
 
+void YEqGraph::PostChanged(const void* parameter) noexcept
+{
+    try
+    {
+        YGlobalLock lock;
+        if (m_onChanged.GetHandlerCount() > 0 && m_onChanged.GetPendingCount() == 0)
+        {
+            YEqChangeArgs args;
+            args.parameter = parameter;
+            m_onChanged.PostEvent(args);
+        }
+    }
+    catch (...)
+    {
+    }
+}
+
 void YEqGraph::Update()
+{
+    UpdateCascades();
+    PostChanged(nullptr);
+}
+
+void YEqGraph::UpdateCascades()
 {
     m_highPassOn = 0;
     m_lowPassOn = 0;

@@ -3,6 +3,7 @@
 #include "dsp/eq/EqBand.h"
 #include "dsp/eq/YGraphAreaList.h"
 #include "kernels/filters/YBiquadFilter.h"
+#include "runtime/events/YEvent.h"
 
 #include <atomic>
 #include <cstdint>
@@ -21,6 +22,13 @@ struct EqStage
     uint8_t left = 0;
     uint8_t right = 0;
     const EqBand* band = nullptr;
+};
+
+/// The argument of an equalizer's change event: the band parameter that changed, or null after a
+/// cascade update.
+struct YEqChangeArgs : YEventArgs
+{
+    const void* parameter = nullptr;
 };
 
 /// A small parametric equalizer: a fixed number of bands, a high-pass and a low-pass cascade, and
@@ -59,9 +67,15 @@ public:
     /// recompute flag.
     virtual void Setup(int32_t channelCount, double sampleRate) noexcept;
 
-    /// Redesigns the cutoff cascades from the cutoff values (none while a listen mode holds).
-    /// Audio thread; never allocates, never waits.
+    /// Redesigns the cutoff cascades from the cutoff values (none while a listen mode holds), then
+    /// posts the change event. Audio thread; never allocates once the event is warm, waits only for
+    /// the brief event-list changes of other threads.
     virtual void Update();
+
+    /// Posts one change notification carrying parameter, under the library-wide lock, when the
+    /// change event has handlers and none is pending, so that a burst of changes gives one. Never
+    /// throws: a notification that cannot be stored is dropped.
+    void PostChanged(const void* parameter) noexcept;
 
     /// Makes band objects up to the band count (dropping any beyond it), lays them out as the
     /// defaults and remembers their values. With 3 bands: a low shelf at 200 Hz and a high shelf at
@@ -135,6 +149,8 @@ public:
     YGraphAreaList m_areas;
     /// The stages must be rebuilt before they are next used; set from any thread.
     std::atomic<uint8_t> m_recompute{1};
+    /// Posted after every cascade update and band parameter change.
+    YEvent<YEqChangeArgs> m_onChanged;
 
 protected:
     /// The stage list (only the first m_stageCount entries are current) and its count.
@@ -145,5 +161,6 @@ protected:
     EqStage& AppendStage();
 
 private:
+    void UpdateCascades();
     void DesignCascade(YBiquadFilter* sections, int32_t& count, int32_t slope, double frequency, bool highPass);
 };

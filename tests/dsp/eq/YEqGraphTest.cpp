@@ -1,5 +1,6 @@
 #include "dsp/eq/YEqGraph.h"
 
+#include "runtime/events/YEventQueue.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
@@ -255,4 +256,39 @@ TEST(YEqGraphTest, BandsRoundTripAndLoadClamped)
     EXPECT_EQ(c.eq.m_bands[0]->m_enabled, 1);
     for (std::size_t k = 2; k < 6; ++k)
         EXPECT_EQ(c.eq.m_bands[k]->m_enabled, 0) << k;
+}
+
+namespace
+{
+
+struct ChangeCounter : YEventListener
+{
+    void OnChange(YEqChangeArgs& args)
+    {
+        ++count;
+        last = args.parameter;
+    }
+    int count = 0;
+    const void* last = reinterpret_cast<const void*>(1);
+};
+
+} // namespace
+
+TEST(YEqGraphTest, UpdatesPostOneChangeWhileOneIsPending)
+{
+    Graph g;
+    g.eq.Update();
+    EXPECT_EQ(g.eq.m_onChanged.GetPendingCount(), 0) << "nothing is posted without a handler";
+    ChangeCounter counter;
+    g.eq.m_onChanged.AddListener(&counter, &ChangeCounter::OnChange);
+    g.eq.Update();
+    g.eq.Update();
+    EXPECT_EQ(g.eq.m_onChanged.GetPendingCount(), 1);
+    YEventQueue::GetGlobal().Run();
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(counter.last, nullptr);
+    g.eq.PostChanged(&g);
+    YEventQueue::GetGlobal().Run();
+    EXPECT_EQ(counter.count, 2);
+    EXPECT_EQ(counter.last, &g);
 }
