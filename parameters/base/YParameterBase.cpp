@@ -1,0 +1,144 @@
+#include "parameters/base/YParameterBase.h"
+
+#include "foundation/core/YGlobalLock.h"
+#include "parameters/base/YParameterOwner.h"
+#include "runtime/events/YEventQueue.h"
+
+YParameterBase::YParameterBase() = default;
+
+YParameterBase::~YParameterBase() = default;
+
+int32_t YParameterBase::GetType() const
+{
+    return kTypeReal;
+}
+
+YValue* YParameterBase::GetValueObject()
+{
+    return nullptr;
+}
+
+YString YParameterBase::GetHelpText() const
+{
+    return YString(m_helpText);
+}
+
+void YParameterBase::OnChanged(double)
+{
+    NotifyChanged();
+}
+
+bool YParameterBase::SetNormalized(double)
+{
+    NotifyGUI();
+    return true;
+}
+
+double YParameterBase::GetAppliedNormalized() const
+{
+    return GetNormalized();
+}
+
+double YParameterBase::GetNormalized() const
+{
+    return 0.0;
+}
+
+void YParameterBase::SyncApplied() {}
+
+void YParameterBase::ResetRamp() {}
+
+double YParameterBase::GetDefaultNormalized() const
+{
+    return 0.5;
+}
+
+int32_t YParameterBase::GetStepCount() const
+{
+    return 0;
+}
+
+void YParameterBase::Clamp() {}
+
+void YParameterBase::UpdateAttached() {}
+
+void YParameterBase::Randomize() {}
+
+bool YParameterBase::ApplyFactor(double)
+{
+    return false;
+}
+
+YParameterModulation* YParameterBase::GetModulation() const
+{
+    return nullptr;
+}
+
+int32_t YParameterBase::ExtraIntA() const
+{
+    return 0;
+}
+
+YString YParameterBase::GetName(bool) const
+{
+    return YString();
+}
+
+bool YParameterBase::HasDisplayName() const
+{
+    return false;
+}
+
+YString YParameterBase::GetDisplayName(bool) const
+{
+    return YString();
+}
+
+YString YParameterBase::GetDisplayText() const
+{
+    return FormatNormalized(GetNormalized());
+}
+
+YString YParameterBase::FormatNormalized(double) const
+{
+    return YString();
+}
+
+double YParameterBase::ParseNormalized(const YString& text) const
+{
+    return text.ToDouble();
+}
+
+YString YParameterBase::ExtraText() const
+{
+    return YString();
+}
+
+void YParameterBase::Store(const YStoreContext&, bool) {}
+
+bool YParameterBase::NotifyGUI()
+{
+    YGlobalLock lock;
+    if (m_guiUpdateEvent.GetHandlerCount() > 0 && m_guiUpdateEvent.GetPendingCount() <= 0)
+        m_guiUpdateEvent.PostEvent(&YEventQueue::GetGlobal(), MakeEventArgs());
+    return true;
+}
+
+void YParameterBase::PostGuiUpdate()
+{
+    m_guiUpdateEvent.PostEvent(&YEventQueue::GetGlobal(), MakeEventArgs());
+}
+
+void YParameterBase::NotifyChanged()
+{
+    if ((m_flags & kMarksOwner) != 0 && m_owner != nullptr)
+        m_owner->SetParametersChanged(true);
+    m_changedEvent.ExecuteImmediately(MakeEventArgs());
+}
+
+YParameterEventArgs YParameterBase::MakeEventArgs() noexcept
+{
+    YParameterEventArgs args;
+    args.parameter = this;
+    return args;
+}

@@ -1,0 +1,17 @@
+#include "parameters/base/YParameterOwner.h"
+
+#include "foundation/core/YException.h"
+
+YParameterOwner::~YParameterOwner() = default;
+
+void YParameterOwner::AddParameter(YParameter* parameter)
+{
+    m_parameters.Add(parameter);
+}
+
+YParameter* YParameterOwner::GetParameter(int32_t i) const
+{
+    if (i < 0 || i >= m_parameters.Count())
+        throw YException(YString(), YString::FromLiteral("Index out of range."), 0);
+    return m_parameters[i];
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "foundation/containers/YPointerArray.h"
+
+#include <cstdint>
+
+class YParameter;
+
+/// The object that owns a list of parameters (the plug-in and its modules build on it): the
+/// parameters append themselves when they are named with their owner, and a change of a parameter
+/// that marks its owner sets the parameters-changed flag. The list does not own the parameters,
+/// which are members of their owner.
+class YParameterOwner
+{
+public:
+    YParameterOwner() = default;
+    virtual ~YParameterOwner();
+
+    YParameterOwner(const YParameterOwner&) = delete;
+    YParameterOwner& operator=(const YParameterOwner&) = delete;
+
+    /// Appends a parameter to the list (capacity grows to the next power of two).
+    void AddParameter(YParameter* parameter);
+    /// Number of parameters in the list.
+    int32_t GetParameterCount() const noexcept { return m_parameters.Count(); }
+    /// The parameter at index i; throws `YException` "Index out of range." for a bad index.
+    YParameter* GetParameter(int32_t i) const;
+
+    /// The parameters-changed flag, set by parameter changes; the owner clears it when it has
+    /// taken the changes into account. Audio thread; never allocates, never waits.
+    void SetParametersChanged(bool changed) noexcept { m_parametersChanged = changed; }
+    bool AreParametersChanged() const noexcept { return m_parametersChanged; }
+
+protected:
+    YPointerArray<YParameter> m_parameters;
+    bool m_parametersChanged = false;
+};

@@ -1,0 +1,34 @@
+#include "parameters/classes/YMeterUpdates.h"
+
+#include "parameters/classes/YParameterDouble.h"
+#include "parameters/values/detail/YValueMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+void Publish(YParameterDouble& meter, double level)
+{
+    meter.SetBoth(level);
+    meter.PostGuiUpdate();
+}
+} // namespace
+
+void SetLevelWithDecay(YParameterDouble& meter, double decayPerFrame, double input, int32_t frames)
+{
+    const double decayed = std::pow(decayPerFrame, frames) * meter.Value().Get();
+    Publish(meter, std::max(decayed, input));
+}
+
+void SetLevelWithLinearDecay(YParameterDouble& meter, double fallPerFrame, double input, int32_t frames)
+{
+    Publish(meter, std::max(meter.Value().Get() - frames * fallPerFrame, input));
+}
+
+void SetReductionWithDecay(YParameterDouble& meter, double decayPerFrame, double input, int32_t frames)
+{
+    const double depth = 1.0 - std::exp(meter.Value().Get() * YValueMath::kDecibelToLn);
+    const double held = std::max(std::pow(decayPerFrame, frames) * depth, 1.0 - input);
+    Publish(meter, std::log(std::max(1.0 - held, 1e-10)) * YValueMath::kLnToDecibel);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+class YParameterDouble;
+
+// The meter updates of the plug-in: each writes the applied value and the value of a real-valued
+// meter parameter, held to its range (upper end first), sets both changed bytes and posts a GUI
+// update. The plug-in passes its per-frame decay factor exp(-1 / r) and its per-frame linear fall
+// 40 / r, r being its processing rate, and the frames since the last update.
+// Audio thread; never allocates once warm, waits only for the brief event-list changes of others.
+
+/// new := max(decay^frames x old, input).
+void SetLevelWithDecay(YParameterDouble& meter, double decayPerFrame, double input, int32_t frames);
+/// new := max(old - frames x fall, input).
+void SetLevelWithLinearDecay(YParameterDouble& meter, double fallPerFrame, double input, int32_t frames);
+/// A gain reduction in decibels from a linear gain input: d := 1 - 10^(old / 20);
+/// new := 20 log10(max(1 - max(decay^frames x d, 1 - input), 1e-10)). A lower gain shows at once; a
+/// higher one recovers towards 0 dB with the decay.
+void SetReductionWithDecay(YParameterDouble& meter, double decayPerFrame, double input, int32_t frames);

@@ -1,0 +1,162 @@
+#include "parameters/classes/YParameterDouble.h"
+
+#include "parameters/values/detail/YValueMath.h"
+#include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YXMLNode.h"
+
+#include <cmath>
+
+namespace
+{
+// Context flag bit: parameter keys are read in their short "#" form.
+constexpr uint8_t kHashKeysBit = 2;
+} // namespace
+
+YParameterDouble::YParameterDouble() : m_value(&m_plainValue) {}
+
+YParameterDouble::YParameterDouble(const YValueReference<double>& source, double min, double max)
+    : m_plainValue(source, min, max), m_value(&m_plainValue)
+{
+}
+
+YParameterDouble::YParameterDouble(YValueDouble& value) : m_value(&value) {}
+
+YParameterDouble::~YParameterDouble() = default;
+
+void YParameterDouble::Init(YParameterOwner* owner, const YString& name, const YString& id, const YString& help)
+{
+    SetNames(owner, name, id, help);
+    m_flags &= ~kImmediate;
+    m_doubleFlags &= static_cast<uint8_t>(~kDoubleFlagsInitMask);
+    m_rampStart = m_value->GetDefault();
+    m_applied.Set(m_value->GetDefault());
+    m_applied.m_changed = 1;
+}
+
+int32_t YParameterDouble::GetType() const
+{
+    return kTypeReal;
+}
+
+YValue* YParameterDouble::GetValueObject()
+{
+    return m_value;
+}
+
+void YParameterDouble::OnChanged(double normalized)
+{
+    const YValueDouble& v = *m_value;
+    const double x = YValueMath::SafeNormalized(normalized, v.GetNormalized());
+    m_applied.Set(v.GetMin() + (v.GetMax() - v.GetMin()) * v.CurveFromNormalized(x));
+    m_applied.m_changed = 1;
+    NotifyChanged();
+}
+
+bool YParameterDouble::SetNormalized(double normalized)
+{
+    const bool changed = m_value->SetNormalized(normalized);
+    NotifyGUI();
+    return changed;
+}
+
+double YParameterDouble::GetAppliedNormalized() const
+{
+    return CurvedFraction(m_applied.Get());
+}
+
+double YParameterDouble::GetNormalized() const
+{
+    const YValueDouble& v = *m_value;
+    return v.GetMax() != v.GetMin() ? v.ToNormalized(v.Get()) : 0.0;
+}
+
+void YParameterDouble::SyncApplied()
+{
+    m_applied.Set(m_value->Get());
+    m_applied.m_changed = 1;
+    m_rampStart = m_value->Get();
+}
+
+void YParameterDouble::ResetRamp()
+{
+    m_rampStart = m_value->Get();
+}
+
+double YParameterDouble::GetDefaultNormalized() const
+{
+    return CurvedFraction(m_value->GetDefault());
+}
+
+void YParameterDouble::Clamp()
+{
+    m_value->Clamp();
+}
+
+YString YParameterDouble::GetDisplayText() const
+{
+    return m_value->GetDisplayText();
+}
+
+YString YParameterDouble::FormatNormalized(double normalized) const
+{
+    return m_value->FormatNormalized(normalized);
+}
+
+double YParameterDouble::ParseNormalized(const YString& text) const
+{
+    return m_value->ParseNormalized(text);
+}
+
+void YParameterDouble::Store(const YStoreContext& context, bool generic)
+{
+    if (context.m_node == nullptr || !IsStoredIn(context))
+        return;
+    YValueDouble& v = *m_value;
+    if (context.IsSaving())
+    {
+        if (generic || std::fabs(v.Get() - v.GetDefault()) >= YValueMath::kTolerance)
+            context.m_node->SetAttribute(YHashedName(GetStorageName(true, generic)), YVariant(ToStoredValue(v.Get())));
+    }
+    else
+    {
+        const YHashedName key(GetStorageName((context.m_flags & kHashKeysBit) != 0, generic));
+        double number = v.GetDefault();
+        if (context.m_node->HasAttribute(key))
+        {
+            const double stored = FromStoredValue(context.m_node->GetAttribute().GetDouble());
+            if (!std::isnan(stored))
+                number = stored;
+        }
+        if (number > v.GetMax())
+            number = v.GetMax();
+        if (number < v.GetMin())
+            number = v.GetMin();
+        m_applied.Set(number);
+        m_applied.m_changed = 1;
+        v.SetChanged(1);
+        v.Reference().Set(number);
+    }
+    if (m_modulation != nullptr)
+        StoreModulation(context, GetStorageName(true, generic));
+}
+
+void YParameterDouble::SetBoth(double number) noexcept
+{
+    YValueDouble& v = *m_value;
+    if (std::isnan(number))
+        number = v.Get();
+    if (number > v.GetMax())
+        number = v.GetMax();
+    if (number < v.GetMin())
+        number = v.GetMin();
+    m_applied.Set(number);
+    m_applied.m_changed = 1;
+    v.Reference().Set(number);
+    v.SetChanged(1);
+}
+
+double YParameterDouble::CurvedFraction(double number) const
+{
+    const YValueDouble& v = *m_value;
+    return v.CurveToNormalized(YValueMath::LinearFraction(number, v.GetMin(), v.GetMax()));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "parameters/classes/YModulatedParameter.h"
+#include "parameters/values/YValueDouble.h"
+#include "parameters/values/YValueReference.h"
+
+#include <cstdint>
+
+/// The real-valued parameter: a value object (a `YValueDouble` or one of its kinds) that the
+/// editor and the host edit, and beside it the applied value, the copy that processing reads, with
+/// its changed byte, and the ramp start of the gain ramp. The owner binds the applied value to the
+/// variable its processing uses (`Applied().Bind`).
+///
+/// Every operation works through the embedded value: the host's normalised view is the value's
+/// curve, texts are the value's texts. A change reaches the applied value through `OnChanged`
+/// (the change protocol of `YParameter::ApplyChange`) or `SyncApplied`.
+class YParameterDouble : public YModulatedParameter
+{
+public:
+    /// Double flag bits cleared by the initialisation.
+    static constexpr uint8_t kDoubleFlagsInitMask = 0x7;
+
+    /// A plain real value with its own storage over 0..1, default 0.
+    YParameterDouble();
+    /// A plain real value bound as source is over min..max (see `YValueDouble`).
+    YParameterDouble(const YValueReference<double>& source, double min, double max);
+    ~YParameterDouble() override;
+
+    /// Names the parameter (`SetNames`), clears the immediate flag and the double flags, and sets
+    /// the ramp start and the applied value to the value's default.
+    void Init(YParameterOwner* owner, const YString& name, const YString& id, const YString& help);
+
+    int32_t GetType() const override;
+    YValue* GetValueObject() override;
+    void OnChanged(double normalized) override;
+    bool SetNormalized(double normalized) override;
+    double GetAppliedNormalized() const override;
+    double GetNormalized() const override;
+    void SyncApplied() override;
+    void ResetRamp() override;
+    double GetDefaultNormalized() const override;
+    void Clamp() override;
+    YString GetDisplayText() const override;
+    YString FormatNormalized(double normalized) const override;
+    double ParseNormalized(const YString& text) const override;
+    void Store(const YStoreContext& context, bool generic) override;
+
+    /// The embedded value object.
+    YValueDouble& Value() noexcept { return *m_value; }
+    const YValueDouble& Value() const noexcept { return *m_value; }
+    /// The applied value: what processing reads.
+    YValueReference<double>& Applied() noexcept { return m_applied; }
+    const YValueReference<double>& Applied() const noexcept { return m_applied; }
+    double GetApplied() const noexcept { return m_applied.Get(); }
+    double GetRampStart() const noexcept { return m_rampStart; }
+    uint8_t GetDoubleFlags() const noexcept { return m_doubleFlags; }
+
+    /// Writes the applied value and the value together (both changed bytes set), held to the range
+    /// with the upper end first; not-a-number keeps the current value. Used by the meters and by
+    /// `ApplyFactor`.
+    void SetBoth(double number) noexcept;
+
+protected:
+    /// For the kind classes that embed a larger value object: value is their own member, which the
+    /// parameter only refers to (it is constructed after this base and must not be used here).
+    explicit YParameterDouble(YValueDouble& value);
+
+    /// The value's linear fraction of a number, curved: value.CurveToNormalized(clamp(fraction)).
+    double CurvedFraction(double number) const;
+
+    /// The embedded value of the plain class; the kind classes leave it unused.
+    YValueDouble m_plainValue;
+    YValueDouble* m_value;
+    double m_rampStart = 0.0;
+    YValueReference<double> m_applied;
+    uint8_t m_doubleFlags = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "parameters/base/YParameter.h"
+#include "parameters/values/YValueInt.h"
+
+/// The integer parameter: `YParameter` with a `YValueInt`. Host positions map linearly onto the
+/// range and round to the nearest integer (halves to even); the host sees max - min + 1 steps.
+class YParameterInt : public YParameter
+{
+public:
+    /// A value with its own storage over 0..1.
+    YParameterInt() = default;
+    /// The value bound as source is over min..max (see `YValueInt`).
+    YParameterInt(const YValueReference<int32_t>& source, int32_t min, int32_t max);
+
+    int32_t GetType() const override;
+    YValue* GetValueObject() override;
+    bool SetNormalized(double normalized) override;
+    double GetAppliedNormalized() const override;
+    double GetNormalized() const override;
+    double GetDefaultNormalized() const override;
+    int32_t GetStepCount() const override;
+    void Clamp() override;
+    /// When the value's random flag (bit 4 of its flag byte) is set: a uniformly drawn integer of
+    /// the range from the program-wide generator; changed := 1.
+    void Randomize() override;
+    YString GetDisplayText() const override;
+    YString FormatNormalized(double normalized) const override;
+    /// The value's parse rule without storing, then the position; 0 when the text does not fit the
+    /// value's format.
+    double ParseNormalized(const YString& text) const override;
+    void Store(const YStoreContext& context, bool generic) override;
+
+    /// The embedded value object.
+    YValueInt& Value() noexcept { return m_value; }
+    const YValueInt& Value() const noexcept { return m_value; }
+
+protected:
+    YValueInt m_value;
+};

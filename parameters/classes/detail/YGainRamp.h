@@ -1,0 +1,34 @@
+#pragma once
+
+#include "parameters/values/detail/YValueMath.h"
+
+#include <cmath>
+#include <cstdint>
+
+// The gain ramp shared by the ramped parameter classes.
+namespace YGainRamp
+{
+/// With applied value a and ramp start r: when |a - r| >= 1e-10 the ramp runs from G(r) x scale to
+/// G(a) x scale over frames (r := a) and the result is true; otherwise it stays at G(a) x scale
+/// with increment 0 and the result is false. Audio thread; never allocates, never waits.
+template <typename Gain>
+bool Compute(double applied, double& rampStart, int32_t frames, double& start, double& increment, double scale, Gain gain)
+{
+    if (std::fabs(applied - rampStart) >= YValueMath::kTolerance)
+    {
+        start = gain(rampStart) * scale;
+        increment = frames > 0 ? (gain(applied) * scale - start) / frames : 0.0;
+        rampStart = applied;
+        return true;
+    }
+    start = gain(applied) * scale;
+    increment = 0.0;
+    return false;
+}
+
+/// 10^(v/20) computed as exp(v x ln(10)/20).
+inline double DecibelsToGain(double v) noexcept
+{
+    return std::exp(v * YValueMath::kDecibelToLn);
+}
+} // namespace YGainRamp

@@ -1,0 +1,7 @@
+#include "presets/YPresetManager.h"
+
+void YPresetManager::Store(const YStoreContext&) {}
+
+void YPresetManager::UpdateAttached() {}
+
+void YPresetManager::UpdatePresetDisplay() {}
