@@ -45,9 +45,11 @@ YValue* YParameterDouble::GetValueObject()
 
 void YParameterDouble::OnChanged(double normalized)
 {
+    // min + (max - min) x curve inverse for the curved kinds; the value's own mapping keeps a
+    // logarithmic kind logarithmic here too.
     const YValueDouble& v = *m_value;
     const double x = YValueMath::SafeNormalized(normalized, v.GetNormalized());
-    m_applied.Set(v.GetMin() + (v.GetMax() - v.GetMin()) * v.CurveFromNormalized(x));
+    m_applied.Set(v.FromNormalized(x));
     m_applied.m_changed = 1;
     NotifyChanged();
 }
@@ -157,6 +159,6 @@ void YParameterDouble::SetBoth(double number) noexcept
 
 double YParameterDouble::CurvedFraction(double number) const
 {
-    const YValueDouble& v = *m_value;
-    return v.CurveToNormalized(YValueMath::LinearFraction(number, v.GetMin(), v.GetMax()));
+    // value.CurveToNormalized(clamp((number - min) / (max - min), 0, 1)) for the curved kinds.
+    return m_value->ToNormalized(number);
 }

@@ -65,7 +65,8 @@ protected:
     /// parameter only refers to (it is constructed after this base and must not be used here).
     explicit YParameterDouble(YValueDouble& value);
 
-    /// The value's linear fraction of a number, curved: value.CurveToNormalized(clamp(fraction)).
+    /// The normalised position of a number by the value's mapping (its curve over the clamped
+    /// linear fraction, or a logarithmic kind's own mapping).
     double CurvedFraction(double number) const;
 
     /// The embedded value of the plain class; the kind classes leave it unused.

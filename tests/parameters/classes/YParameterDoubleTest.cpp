@@ -4,6 +4,7 @@
 #include "parameters/base/YParameterOwner.h"
 #include "parameters/classes/YMeterUpdates.h"
 #include "parameters/classes/YParameterDecibelMaxTextRamped.h"
+#include "parameters/classes/YParameterDoubleKind.h"
 #include "parameters/classes/YParameterDecibelRamped.h"
 #include "parameters/classes/YParameterFrequencyDecades.h"
 #include "parameters/classes/YParameterFrequencyMaxText.h"
@@ -14,6 +15,7 @@
 #include "parameters/classes/YParameterRatio.h"
 #include "parameters/classes/YParameterTimeMs.h"
 #include "parameters/classes/YParameterTimeMsFourthRootMinText.h"
+#include "parameters/values/YValueFrequency.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
@@ -288,4 +290,14 @@ TEST(YParameterDoubleTest, Meters)
     EXPECT_NEAR(reduction.Value().Get(), 20.0 * std::log10(0.75), 1e-9) << "recovers with the decay";
     SetReductionWithDecay(reduction, 0.5, 0.0, 1);
     EXPECT_EQ(reduction.Value().Get(), -60.0);
+}
+
+TEST(YParameterDoubleTest, PlainParameterOverALogarithmicValueStaysLogarithmic)
+{
+    YParameterDoubleKind<YValueFrequency> p(Holding(20.0), 20.0, 20000.0);
+    p.Init(nullptr, YString("Cut"), YString(), YString());
+    p.OnChanged(0.5);
+    EXPECT_NEAR(p.GetApplied(), std::sqrt(20.0 * 20000.0), 1e-9);
+    EXPECT_NEAR(p.GetAppliedNormalized(), 0.5, 1e-12);
+    EXPECT_EQ(p.GetDefaultNormalized(), 0.0);
 }
