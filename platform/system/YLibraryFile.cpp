@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <link.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace
 {
 
 std::atomic<const void*> s_handle{nullptr};
+std::mutex s_overrideLock;
+std::string s_override;
 
 /// Runs when the system loads the file that holds this code, as the library entry does on
 /// attach: only the handle is recorded.
@@ -35,8 +38,19 @@ const void* YLibraryFile::GetHandle() noexcept
     return s_handle.load(std::memory_order_acquire);
 }
 
+void YLibraryFile::SetPathOverride(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(s_overrideLock);
+    s_override = path;
+}
+
 std::string YLibraryFile::GetPath()
 {
+    {
+        std::lock_guard<std::mutex> lock(s_overrideLock);
+        if (!s_override.empty())
+            return s_override;
+    }
     Dl_info info{};
     link_map* map = nullptr;
     if (GetHandle() == nullptr ||

@@ -15,4 +15,8 @@ public:
     /// The absolute system name of the library file (UTF-8 bytes); the program's file when the
     /// library is part of the program or when no library was recorded.
     static std::string GetPath();
+
+    /// Makes GetPath answer path instead (absolute system name, UTF-8); the empty path restores
+    /// the recorded library. For tests, which put a library's neighbours in a scratch folder.
+    static void SetPathOverride(const std::string& path);
 };

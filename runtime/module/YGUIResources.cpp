@@ -46,16 +46,7 @@ void YGUIResources::SetUp()
     {
         YMemoryStream image;
         image.Attach(YEmbeddedResources::GetImage(), YEmbeddedResources::GetImageSize());
-        try
-        {
-            m_resourceLibrary.LoadInPlace(image);
-        }
-        catch (...)
-        {
-            // Nothing of a damaged image stays behind to pass for a loaded library.
-            m_resourceLibrary.ClearAll();
-            throw;
-        }
+        m_resourceLibrary.LoadInPlace(image);
     }
     if (YEmbeddedResources::GetSecondImage() != nullptr && YEmbeddedResources::GetSecondImageSize() > 0)
         m_secondDataImage.Attach(YEmbeddedResources::GetSecondImage(), YEmbeddedResources::GetSecondImageSize());

@@ -108,40 +108,57 @@ void YResourceLibrary::ReadHeader(YStream& source, int32_t& descriptionSize, int
 void YResourceLibrary::Load(YStream& source)
 {
     ClearAll();
-    int32_t descriptionSize = 0;
-    int32_t dataSize = 0;
-    ReadHeader(source, descriptionSize, dataSize);
+    try
     {
-        YMemoryBlock description;
-        ReadBlock(source, descriptionSize, description);
-        YMemoryStream stream;
-        stream.Attach(description.Data(), description.Size());
-        YXMLNode::Load(stream);
+        int32_t descriptionSize = 0;
+        int32_t dataSize = 0;
+        ReadHeader(source, descriptionSize, dataSize);
+        {
+            YMemoryBlock description;
+            ReadBlock(source, descriptionSize, description);
+            YMemoryStream stream;
+            stream.Attach(description.Data(), description.Size());
+            YXMLNode::Load(stream);
+        }
+        ReadBlock(source, dataSize, m_data);
+        IndexResources();
     }
-    ReadBlock(source, dataSize, m_data);
-    IndexResources();
+    catch (...)
+    {
+        // Nothing of a damaged library stays behind to pass for a loaded one.
+        ClearAll();
+        throw;
+    }
 }
 
 void YResourceLibrary::LoadInPlace(YMemoryStream& source)
 {
     ClearAll();
-    int32_t descriptionSize = 0;
-    int32_t dataSize = 0;
-    ReadHeader(source, descriptionSize, dataSize);
-    const int64_t position = source.GetPosition();
-    const int64_t left = source.GetSize() - position;
-    if (descriptionSize > left || dataSize > left - descriptionSize)
-        ThrowDamaged();
-    const uint8_t* const bytes = source.GetData() + position;
+    try
     {
-        YMemoryStream description;
-        description.Attach(bytes, descriptionSize);
-        YXMLNode::Load(description);
+        int32_t descriptionSize = 0;
+        int32_t dataSize = 0;
+        ReadHeader(source, descriptionSize, dataSize);
+        const int64_t position = source.GetPosition();
+        const int64_t left = source.GetSize() - position;
+        if (descriptionSize > left || dataSize > left - descriptionSize)
+            ThrowDamaged();
+        const uint8_t* const bytes = source.GetData() + position;
+        {
+            YMemoryStream description;
+            description.Attach(bytes, descriptionSize);
+            YXMLNode::Load(description);
+        }
+        source.Seek(descriptionSize, 1);
+        // Borrowed: the block never writes to the bytes it is given.
+        m_data.Attach(const_cast<uint8_t*>(bytes + descriptionSize), dataSize);
+        IndexResources();
     }
-    source.Seek(descriptionSize, 1);
-    // Borrowed: the block never writes to the bytes it is given.
-    m_data.Attach(const_cast<uint8_t*>(bytes + descriptionSize), dataSize);
-    IndexResources();
+    catch (...)
+    {
+        ClearAll();
+        throw;
+    }
 }
 
 void YResourceLibrary::IndexResources()

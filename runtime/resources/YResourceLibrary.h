@@ -19,7 +19,8 @@ class YStream;
 /// is loaded into the library node itself; its child "resources" lists one element per resource
 /// ("id" text, "offset" and "size" integers, optional "compressed"). Every header size, offset and
 /// size is checked against the bytes that are really there before it is used, so a damaged
-/// library fails with a clear YException and never reads outside its data. One thread at a time.
+/// library fails with a clear YException, never reads outside its data and leaves the library
+/// empty. One thread at a time.
 class YResourceLibrary : public YXMLNode
 {
 public:

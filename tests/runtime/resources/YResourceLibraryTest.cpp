@@ -103,6 +103,10 @@ void ExpectFailure(const Bytes& bytes, const char16_t* message, int32_t code)
         EXPECT_EQ(e.Message(), message);
         EXPECT_EQ(e.Code(), code);
     }
+    // Nothing of the damaged library stays behind.
+    EXPECT_EQ(library.GetResourceCount(), 0);
+    EXPECT_EQ(library.GetChildCount(), 0);
+    EXPECT_EQ(library.GetData().Size(), 0);
 }
 
 } // namespace
