@@ -4,6 +4,8 @@
 #include "runtime/files/YFile.h"
 #include "runtime/largeresources/YLargeResourceLibrary.h"
 #include "runtime/largeresources/detail/YLargeResourceCopy.h"
+#include "runtime/largeresources/detail/YLargeResourceWriteTask.h"
+#include "runtime/module/YGUIResources.h"
 #include "runtime/streams/YFileStream.h"
 #include "runtime/streams/YMD5Stream.h"
 #include "runtime/streams/YMemoryStream.h"
@@ -22,9 +24,6 @@ void WriteLittleEndian(YStream& target, uint64_t value, int count)
     target.Write(bytes, count);
 }
 
-const YXMLAttributeKey kFileStart = YXMLAttributeKey::FromLiteral("filestart");
-const YXMLAttributeKey kFileSize = YXMLAttributeKey::FromLiteral("filesize");
-
 // One after another in tree order, straight into the target.
 void WriteSequentially(const YString& baseFolder, YXMLNode& tree, YStream& target, YLargeResourceSourceOpener& opener,
                        int32_t flags, int64_t base)
@@ -42,8 +41,7 @@ void WriteSequentially(const YString& baseFolder, YXMLNode& tree, YStream& targe
             YLargeResourceCopy::Compress(*source, target, flags);
         else
             YLargeResourceCopy::CopyAll(*source, target);
-        element.SetAttribute(kFileStart, YVariant(start - base));
-        element.SetAttribute(kFileSize, YVariant(source->GetSize()));
+        YLargeResourceWriteTask::SetEntryAttributes(element, start - base, source->GetSize());
     }
 }
 } // namespace
@@ -74,7 +72,12 @@ void AddPathEntry(const YString& path, YXMLNode& parent)
 void WriteLargeResourceLibrary(const YString& baseFolder, YXMLNode& tree, YStream& target,
                                YLargeResourceSourceOpener& opener, int32_t flags)
 {
-    WriteSequentially(baseFolder, tree, target, opener, flags, target.GetPosition());
+    const int64_t base = target.GetPosition();
+    if ((flags & YLargeResourceLibrary::kCompressEntries) != 0 && (flags & YLargeResourceLibrary::kSequential) == 0)
+        YLargeResourceWriteTask::WriteInParallel(baseFolder, tree, target, opener, flags, base,
+                                                 YGUIResources::Get().GetThreadPool());
+    else
+        WriteSequentially(baseFolder, tree, target, opener, flags, base);
     WriteLargeResourceDefinition(tree, target, flags);
 }
 

@@ -29,9 +29,12 @@ void AddPathEntry(const YString& path, YXMLNode& parent);
 
 /// Writes the entries of every element of tree for which opener gives a stream, at the target's
 /// position, adds "filestart" (from the writer's start) and "filesize" to those elements, then
-/// the definition and trailer (`WriteLargeResourceDefinition`). The entries land one after another
-/// in tree order, compressed with kCompressEntries. Failures of the sources, the compressors and
-/// the target pass on.
+/// the definition and trailer (`WriteLargeResourceDefinition`). With kCompressEntries and without
+/// kSequential the entries are compressed in parallel on the shared general thread pool (given
+/// its default number of workers when it has none), in batches of at most 65, and land in the
+/// order their compression ends; otherwise one after another in tree order on the calling thread.
+/// Failures of the sources, the compressors and the target pass on (from parallel work: the first
+/// failed entry's message, once its batch has ended).
 void WriteLargeResourceLibrary(const YString& baseFolder, YXMLNode& tree, YStream& target,
                                YLargeResourceSourceOpener& opener, int32_t flags);
 /// Writes tree as the definition (saved compressed, compressed again with kCompressDefinition)

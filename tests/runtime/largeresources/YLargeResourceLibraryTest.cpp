@@ -2,6 +2,8 @@
 
 #include "foundation/core/YException.h"
 #include "runtime/largeresources/YLargeResourceWriter.h"
+#include "runtime/module/YGUIResources.h"
+#include "runtime/streams/YMemoryStream.h"
 #include "runtime/streams/YFileStream.h"
 #include "runtime/xml/YXMLRecursiveIterator.h"
 #include "tests/runtime/files/FileTestSupport.h"
@@ -82,12 +84,14 @@ protected:
     }
 };
 
-TEST_F(LargeResourceLibraryTest, BackupOf200FilesReadsBackExactly)
+TEST_F(LargeResourceLibraryTest, ParallelBackupOf200FilesReadsBackExactly)
 {
     const auto files = MakeFiles(200);
     YXMLNode tree;
     Describe(tree, files);
     Write(tree, YLargeResourceLibrary::kCompressEntries | YLargeResourceLibrary::kCompressDefinition);
+
+    EXPECT_GE(YGUIResources::Get().GetThreadPool().GetThreadCount(), 8);
 
     YLargeResourceLibrary library;
     library.OpenFile(YString("C:/backup.presetbackup"));
@@ -138,6 +142,55 @@ TEST_P(LargeResourceFlagsTest, RoundTrip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, LargeResourceFlagsTest, testing::Values(0, 1, 2, 3, 5, 6, 7, 0x13, 0x12, 9, 0x1B));
+
+// A source that fails part-way, as a file on a vanished disk does.
+class FailingStream final : public YStream
+{
+public:
+    int64_t Read(void*, int64_t) override { throw YException("Disk gone."); }
+    int64_t GetSize() override { return 10; }
+};
+
+// Gives the failing source for the element whose path is "bad", memory for the others.
+class FailingOpener final : public YLargeResourceSourceOpener
+{
+public:
+    std::unique_ptr<YStream> OpenSource(const YString&, YXMLNode& element) override
+    {
+        if (element.GetParent() == nullptr)
+            return nullptr;
+        if (element.GetAttributeString(kPath, YString()) == "bad")
+            return std::make_unique<FailingStream>();
+        auto stream = std::make_unique<YMemoryStream>();
+        stream->Write("content", 7);
+        stream->Seek(0, YStream::kSeekStart);
+        return stream;
+    }
+};
+
+TEST_F(LargeResourceLibraryTest, FailedEntryFailsTheWholeWrite)
+{
+    for (const int32_t flags : {1, 9})
+    {
+        YXMLNode tree;
+        for (int i = 0; i < 100; ++i)
+        {
+            auto* element = new YXMLNode(&tree, YString("file"));
+            element->SetAttribute(kPath, YVariant(i == 70 ? YString("bad") : YString("good")));
+        }
+        FailingOpener opener;
+        YMemoryStream target;
+        try
+        {
+            WriteLargeResourceLibrary(YString("C:/"), tree, target, opener, flags);
+            ADD_FAILURE() << "expected a failure with flags " << flags;
+        }
+        catch (const YException& e)
+        {
+            EXPECT_EQ(Utf8(e.Message()), "Disk gone.");
+        }
+    }
+}
 
 TEST_F(LargeResourceLibraryTest, SourcePathIsReadAndPathKept)
 {
