@@ -110,6 +110,8 @@ void YSideChainFilter::Init()
     m_eq.m_bandCount = 6;
     m_eq.m_parallel = 0;
     m_eq.m_combinationMode = 0;
+    if (m_eq.m_parameters.m_bands.empty())
+        m_eq.m_parameters.Create(m_eq, YString());
     m_eq.CreateBands();
     m_sampleRate = 0.0;
 }

@@ -53,8 +53,8 @@ public:
     YSideChainFilter& operator=(const YSideChainFilter&) = delete;
 
     /// Puts the settings to their defaults and the sample rate to 0, and gives the equalizer its six
-    /// bands in their default layout; called once by the owning module while it defines its
-    /// parameters. Allocates.
+    /// bands in their default layout with their parameters; called once by the owning module while
+    /// it defines its parameters. Allocates.
     void Init();
 
     /// Every setting to its default: stage 3 disabled, corners 20 and 20000 Hz, low-pass Q 0.7071...,

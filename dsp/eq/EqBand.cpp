@@ -11,9 +11,7 @@
 namespace
 {
 
-const char* const kTypeNames[EqBand::kTypeCount] = {"Peak",     "PeakAnalog", "LowShelf", "HighShelf", "LowPass",
-                                                     "HighPass", "LowPass6",   "HighPass6", "BandPass", "Notch"};
-const YStringSwitch<EqBand::kTypeCount> kTypeSwitch(kTypeNames);
+const YStringSwitch<EqBand::kTypeCount> kTypeSwitch(EqBand::s_typeNames);
 
 // The quality factor of the default width.
 constexpr double kDefaultQ = 0.7071067811865476;
@@ -69,6 +67,9 @@ bool SwitchText(const YString& text)
 
 } // namespace
 
+const char* const EqBand::s_typeNames[EqBand::kTypeCount] = {
+    "Peak", "PeakAnalog", "LowShelf", "HighShelf", "LowPass", "HighPass", "LowPass6", "HighPass6", "BandPass", "Notch"};
+
 void EqBand::ResetToDefaults() noexcept
 {
     m_width = kDefaultWidth;
@@ -106,7 +107,7 @@ double EqBand::QToWidth(double q) noexcept
 
 const char* EqBand::TypeName(int32_t type) noexcept
 {
-    return type >= 0 && type < kTypeCount ? kTypeNames[type] : nullptr;
+    return type >= 0 && type < kTypeCount ? s_typeNames[type] : nullptr;
 }
 
 int32_t EqBand::FindType(YStringRef name)
@@ -130,7 +131,7 @@ void EqBand::Store(const YStoreContext& context)
         if (m_type != 0)
         {
             const char* name = TypeName(m_type);
-            node.SetAttribute(Key("type"), YVariant(YString(name != nullptr ? name : kTypeNames[0])));
+            node.SetAttribute(Key("type"), YVariant(YString(name != nullptr ? name : s_typeNames[0])));
         }
         if (m_order != 0)
             node.SetAttribute(Key("Order"), YVariant(m_order));

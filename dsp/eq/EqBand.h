@@ -35,6 +35,8 @@ public:
     static double WidthToQ(double width) noexcept;
     /// The width of a quality factor: ((q - 20) / 19.95)^4 limited to 0..1.
     static double QToWidth(double q) noexcept;
+    /// The stored names of the filter types, in type order.
+    static const char* const s_typeNames[kTypeCount];
     /// The stored name of a filter type ("Peak" ... "Notch"), or null outside 0..9.
     static const char* TypeName(int32_t type) noexcept;
     /// The type of a stored name, ignoring case; 0 ("Peak") for a name that is not in the list.

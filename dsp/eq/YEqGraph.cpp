@@ -173,6 +173,7 @@ void YEqGraph::CreateBands()
     const std::size_t most = static_cast<std::size_t>(n) * (EqBand::kHarmonicCount + 1) + 1;
     if (m_stages.capacity() < most)
         m_stages.reserve(most);
+    m_parameters.Bind();
     m_recompute.store(1, std::memory_order_release);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/eq/EqBand.h"
+#include "dsp/eq/YEqBandParameterSet.h"
 #include "dsp/eq/YGraphAreaList.h"
 #include "kernels/filters/YBiquadFilter.h"
 #include "runtime/events/YEvent.h"
@@ -81,7 +82,7 @@ public:
     /// defaults and remembers their values. With 3 bands: a low shelf at 200 Hz and a high shelf at
     /// 10 kHz at -3 dB, a peak near 1414 Hz at +3 dB, all of width 0.9 and off; otherwise bands
     /// evenly spread in X with gain 0, only the middle one on, the outer ones shelves. Reserves the
-    /// stage list for every band's largest design. Allocates.
+    /// stage list for every band's largest design and binds the band parameters. Allocates.
     void CreateBands();
 
     /// Appends the stages of one band from its remembered X, Y and width: its own type at
@@ -147,6 +148,8 @@ public:
     uint8_t m_displayDirty = 0;
     /// The named frequency areas the graph shows.
     YGraphAreaList m_areas;
+    /// The host-visible parameters of the bands, bound to them by CreateBands.
+    YEqBandParameterSet m_parameters;
     /// The stages must be rebuilt before they are next used; set from any thread.
     std::atomic<uint8_t> m_recompute{1};
     /// Posted after every cascade update and band parameter change.
