@@ -1,0 +1,23 @@
+#pragma once
+
+#include "generators/generator/YSignalGenerator.h"
+
+namespace YGeneratorNotice
+{
+/// What every generator parameter does after its own change: the generator is marked changed with
+/// the given rebuild flag and its GUI hears of it once. Nothing without a generator.
+inline void Changed(YSignalGenerator* generator, bool rebuild)
+{
+    if (generator == nullptr)
+        return;
+    generator->MarkChanged(rebuild);
+    generator->NotifyGUI();
+}
+
+/// The generator's update after the applied values were synchronised.
+inline void Synced(YSignalGenerator* generator)
+{
+    if (generator != nullptr)
+        generator->Update();
+}
+} // namespace YGeneratorNotice
