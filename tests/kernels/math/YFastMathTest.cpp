@@ -151,7 +151,9 @@ TEST(YFastMathTest, ExpBlockAtTheEdges)
     for (std::size_t i = 4; i < 11; ++i)
     {
         if (i != 6)
+        {
             EXPECT_EQ(out[i], std::exp(x[i])) << x[i];
+        }
     }
     EXPECT_LE(UlpDistance(out[6], std::exp(-87.0f)), 2);
     EXPECT_TRUE(std::isnan(out[11]));
