@@ -49,6 +49,20 @@ bool YEqBandDoubleParameter::SetNormalized(double normalized)
     return changed;
 }
 
+void YEqBandDoubleParameter::SyncApplied()
+{
+    YParameterDouble::SyncApplied();
+    if (m_equalizer == nullptr)
+        return;
+    for (const std::unique_ptr<EqBand>& band : m_equalizer->m_bands)
+    {
+        band->m_rememberedX = band->m_x;
+        band->m_rememberedY = band->m_y;
+        band->m_rememberedWidth = band->m_width;
+    }
+    MarkRebuild(m_equalizer, this);
+}
+
 EqBandWidthParameter::EqBandWidthParameter() : YEqBandDoubleParameter(0.0, 1.0, YString()) {}
 
 YString EqBandWidthParameter::FormatNormalized(double normalized) const

@@ -22,6 +22,9 @@ public:
     void OnChanged(double normalized) override;
     /// The value from the normalised number, then the rebuild mark (also when nothing changed).
     bool SetNormalized(double normalized) override;
+    /// The applied field := the value; then every band of the equalizer takes its current
+    /// frequency, gain and width as the ones the design reads, and the rebuild mark.
+    void SyncApplied() override;
 
     /// The equalizer the band belongs to.
     YEqGraph* m_equalizer = nullptr;

@@ -64,6 +64,23 @@ TEST(YEqBandParameterSetTest, ParametersShowAndWriteTheirBands)
     EXPECT_EQ(e.filter.m_eq.m_recompute.load(), 1);
 }
 
+TEST(YEqBandParameterSetTest, SyncingTheAppliedValueRefreshesEveryBand)
+{
+    Equalizer e;
+    EqBand& second = *e.filter.m_eq.m_bands[1];
+    EqBand& fifth = *e.filter.m_eq.m_bands[4];
+    second.m_x = 2.0;
+    fifth.m_y = -5.0;
+    fifth.m_width = 0.25;
+    fifth.m_dynamicGain = 3.0;
+    e.Band(2).frequency.SyncApplied();
+    EXPECT_EQ(second.m_rememberedX, 2.0);
+    EXPECT_EQ(fifth.m_rememberedY, -5.0);
+    EXPECT_EQ(fifth.m_rememberedWidth, 0.25);
+    EXPECT_EQ(fifth.m_rememberedDynamicGain, 0.0) << "only frequency, gain and width";
+    EXPECT_EQ(e.filter.m_eq.m_recompute.load(), 1);
+}
+
 TEST(YEqBandParameterSetTest, TypeAndEnablePositions)
 {
     Equalizer e;
