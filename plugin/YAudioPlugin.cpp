@@ -2,11 +2,30 @@
 
 #include "dsp/oversampling/YOversampler.h"
 #include "foundation/core/YScopedLock.h"
+#include "plugin/YParameterOrderDeferral.h"
 
 #include <cmath>
 
+namespace
+{
+
+/// Names an oversampling choice: positions 0 to 14 of the factor table.
+void InitOversamplingChoice(YAudioPlugin* owner, YParameterInt& parameter, const char* name)
+{
+    parameter.SetNames(owner, YString(name), YString(), YString());
+    YValueInt& value = parameter.Value();
+    value.SetName(YString::FromLiteral("value"));
+    value.SetMinMax(0, 14);
+}
+
+} // namespace
+
 YAudioPlugin::YAudioPlugin(const YPluginCreationRecord& record) : YAudioPluginBase(record)
 {
+    InitOversamplingChoice(this, m_oversamplingNormal, "Oversampling (normal)");
+    InitOversamplingChoice(this, m_oversamplingOffline, "Oversampling (offline)");
+    m_hqOversampling.Init(this, YString("HQ oversampling"), YString(), YString(), false, true);
+    m_bypass.Init(this, YString("Bypass"), YString(), YString(), false, 0, 0);
 }
 
 YAudioPlugin::~YAudioPlugin() = default;
@@ -17,18 +36,10 @@ void YAudioPlugin::Initialize()
     CreateSections();
     if ((m_config.featureFlags1 & YPluginConfiguration::kBareModule) == 0)
     {
-        const uint8_t deferred = m_setupFlags & kSetupOrderDeferred;
-        m_setupFlags |= kSetupOrderDeferred;
-        try
-        {
-            AfterSectionsCreated();
-        }
-        catch (...)
-        {
-            m_setupFlags = static_cast<uint8_t>((m_setupFlags & ~kSetupOrderDeferred) | deferred);
-            throw;
-        }
-        m_setupFlags = static_cast<uint8_t>((m_setupFlags & ~kSetupOrderDeferred) | deferred);
+        // The list is built once, in its final order, when the outermost deferral ends.
+        YParameterOrderDeferral deferral(this);
+        UpdateParameterOrder(true);
+        AfterSectionsCreated();
     }
     UpdateMaxBlockSize();
     m_config.featureFlags2 |= YPluginConfiguration::kInitialized;
@@ -49,6 +60,9 @@ void YAudioPlugin::DefineParameters()
         m_config.hostListFlags2 &= static_cast<uint8_t>(~YPluginConfiguration::kOversamplingHostParameters);
         m_config.hostListFlags &= static_cast<uint8_t>(~YPluginConfiguration::kHostListBit5);
     }
+    // The Bypass parameter's bit 4 (host-visible) is cleared: where it is published is the
+    // configuration's choice.
+    m_bypass.SetFlag(YParameterBase::kHostVisible, false);
     if (m_config.featureFlags1 & YPluginConfiguration::kBareModule)
         return;
     m_config.sectionFlags[0] |= 0x80;
@@ -68,6 +82,36 @@ void YAudioPlugin::CreateSections()
         m_config.featureFlags3 |= YPluginConfiguration::kOver15MultiParameters;
     if (m_config.multiParameterCount >= 32)
         m_config.featureFlags3 |= YPluginConfiguration::kManyMultiParameters;
+}
+
+void YAudioPlugin::DefineHostParameters()
+{
+    YPointerArray<YParameter> own;
+    for (YParameter* parameter : m_parameters)
+    {
+        // The HQ switch would otherwise act as a group marker and rename what follows it.
+        if (parameter != &m_oversamplingNormal && parameter != &m_oversamplingOffline && parameter != &m_hqOversampling &&
+            parameter != &m_bypass)
+            own.Add(parameter);
+    }
+    AddParameterList(own, YString());
+}
+
+void YAudioPlugin::SetBypass(bool on)
+{
+    m_bypass.SetNormalized(on ? 1.0 : 0.0);
+}
+
+void YAudioPlugin::UpdateOversamplingFactor()
+{
+    int32_t choice = m_oversamplingNormal.Value().Get();
+    if (IsOffline())
+    {
+        const int32_t offline = m_oversamplingOffline.Value().Get();
+        choice = offline > choice ? offline : choice;
+    }
+    choice = choice < 0 ? 0 : (choice > 14 ? 14 : choice);
+    m_config.oversamplingFactor = kOversamplingFactors[choice];
 }
 
 void YAudioPlugin::ResetSilenceDetection()
@@ -119,7 +163,7 @@ void YAudioPlugin::Setup_Locked()
     m_editorRampOffset = static_cast<int32_t>(0.02 * m_processingRate);
     YAudioPluginBase::Setup_Locked();
     SetupChannels();
-    m_ownerFlags &= static_cast<uint8_t>(~kOwnerParametersChanged);
+    SetParametersChanged(false);
     UpdateParameters();
     UpdateMaxBlockSize();
 }
@@ -137,9 +181,9 @@ double YAudioPlugin::GetOutputCeiling()
 
 void YAudioPlugin::UpdateIfChanged()
 {
-    if (m_ownerFlags & kOwnerParametersChanged)
+    if (AreParametersChanged())
     {
-        m_ownerFlags &= static_cast<uint8_t>(~kOwnerParametersChanged);
+        SetParametersChanged(false);
         UpdateParameters();
     }
 }

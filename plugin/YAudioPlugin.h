@@ -1,5 +1,8 @@
 #pragma once
 
+#include "parameters/classes/YParameterBool.h"
+#include "parameters/classes/YParameterInt.h"
+#include "parameters/classes/YParameterSwitch.h"
 #include "plugin/YAudioPluginBase.h"
 #include "plugin/YPluginConfiguration.h"
 
@@ -53,6 +56,11 @@ public:
     /// Copies the sleep-on-silence permission into the detector switch; when sleeping is no
     /// longer allowed, wakes the plug-in with a fresh two-second hold.
     virtual void ResetSilenceDetection();
+    /// Turns the full bypass on or off (the "Bypass" parameter).
+    virtual void SetBypass(bool on);
+    /// The oversampling factor of the current choice: the normal one, or the larger of the
+    /// normal and offline choices while rendering offline; choices above 14 give 1024.
+    virtual void UpdateOversamplingFactor();
     /// Raises a channel count to the configuration's minimum.
     virtual int32_t AdjustChannelCount(int32_t count) { return count < m_config.minimumChannelCount ? m_config.minimumChannelCount : count; }
     /// Processing block size = max(1, host maximum), at most 512 from 8 channels, 256 from 16
@@ -78,6 +86,10 @@ public:
     /// Runs UpdateParameters when the parameters-changed bit is set, clearing it.
     virtual void UpdateIfChanged();
 
+    /// The plug-in's own parameters without the core's four (oversampling choices, HQ switch,
+    /// Bypass), whose publication the configuration decides.
+    void DefineHostParameters() override;
+
     /// Processing set-up under both locks: the processing rate, the MIDI node's rate, lock,
     /// transport and notes, the core's part, the channels, the parameters and the block size.
     void Setup_Locked() override;
@@ -91,6 +103,13 @@ public:
     /// Whether initialisation completed.
     bool IsInitialized() const noexcept { return (m_config.featureFlags2 & YPluginConfiguration::kInitialized) != 0; }
 
+    /// The factors of the oversampling choices "1x" to "1024x".
+    static constexpr int32_t kOversamplingFactors[15] = {1, 2, 3, 4, 5, 6, 7, 8, 16, 32, 64, 128, 256, 512, 1024};
+
+    YParameterInt m_oversamplingNormal;
+    YParameterInt m_oversamplingOffline;
+    YParameterSwitch m_hqOversampling;
+    YParameterBool m_bypass;
     YPluginConfiguration m_config;
     ProcessingOptions m_options;
     double m_sampleRate = 0.0;

@@ -25,6 +25,29 @@ YAudioPluginBase::YAudioPluginBase(const YPluginCreationRecord& record)
     for (YString& form : m_names)
         form = record.name;
     m_lastAudioTime = YMillisecondClock::Now();
+    m_listRebuildingEvent.AddListener(this, &YAudioPluginBase::OnListRebuilding);
+    m_listRebuiltEvent.AddListener(this, &YAudioPluginBase::OnListRebuilt);
+    m_setupDoneEvent.AddListener(this, &YAudioPluginBase::OnSetupDone);
+    m_valuesChangedEvent.AddListener(this, &YAudioPluginBase::OnValuesChanged);
+    m_reconfigureEvent.AddListener(this, &YAudioPluginBase::OnReconfigureRequest);
+    m_midiControllerEvent.AddListener(this, &YAudioPluginBase::OnMIDIControllerEvent);
+}
+
+void YAudioPluginBase::OnListRebuilding(const YPluginEventArgs&)
+{
+    YScopedLock processing(m_processingLock);
+    YScopedLock events(m_eventLock);
+    ClearParameters();
+    ResetArpeggiator();
+}
+
+void YAudioPluginBase::OnListRebuilt(const YPluginEventArgs&)
+{
+    if (m_setupFlags & kSetupOrderDeferred)
+        return;
+    YScopedLock processing(m_processingLock);
+    YScopedLock events(m_eventLock);
+    RefreshParameterOrder();
 }
 
 void YAudioPluginBase::SetNameForm(int32_t i, const YString& name)
@@ -60,7 +83,12 @@ void YAudioPluginBase::Setup_Locked()
     m_transport = YTransportInfo();
     m_transport.flags = 0;
     ClearScheduledEvents();
-    m_ownerFlags |= kOwnerParametersChanged;
+    SetParametersChanged(true);
+    YPluginEventArgs done;
+    done.plugin = this;
+    // At most one set-up notice waits for the GUI thread.
+    if (m_setupDoneEvent.GetHandlerCount() > 0 && m_setupDoneEvent.GetPendingCount() == 0)
+        m_setupDoneEvent.PostEvent(done);
 }
 
 void YAudioPluginBase::ClearScheduledEvents()
@@ -98,6 +126,12 @@ void YAudioPluginBase::DisableMIDIInput(bool disable) noexcept
         m_midiInputDisabled.fetch_add(1);
     else if (m_midiInputDisabled.fetch_sub(1) <= 0)
         m_midiInputDisabled.store(0);
+}
+
+void YAudioPluginBase::NoteAudioBlock() noexcept
+{
+    m_lastAudioTime = YMillisecondClock::Now();
+    m_audioIdle.store(false, std::memory_order_relaxed);
 }
 
 void YAudioPluginBase::SetOffsetConversion(int32_t scale, int32_t base) noexcept

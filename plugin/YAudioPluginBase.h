@@ -1,16 +1,27 @@
 #pragma once
 
+#include "foundation/containers/YArray.h"
 #include "foundation/core/YCriticalSection.h"
+#include "foundation/text/YStringSet.h"
 #include "midi/processor/YMIDIProcessor.h"
+#include "parameters/base/YParameterOwner.h"
 #include "plugin/YPluginCreationRecord.h"
+#include "plugin/YPluginEventArgs.h"
 #include "plugin/YTransportInfo.h"
 #include "plugin/automation/YAutomationSchedule.h"
 #include "plugin/automation/YMIDIEventQueue.h"
 
+#include "runtime/events/YEvent.h"
+#include "runtime/events/YEventListener.h"
+
 #include <atomic>
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 class YAudioPluginInterface;
+class YParameter;
+class YParameterDouble;
 
 /// The plug-in core below `YAudioPlugin`: the module reference, the names and the locks, the
 /// MIDI node, the channel and bus layout, the transport, the scheduled automation and MIDI
@@ -19,16 +30,21 @@ class YAudioPluginInterface;
 /// Threads: scheduling runs on the host's calling threads and the interpolation on the audio
 /// thread; both sides meet only under the event lock. The parameter-list lock guards the host
 /// parameter list and is only ever tried by host calls.
-class YAudioPluginBase : public YMIDIProcessor
+class YAudioPluginBase : public YParameterOwner,
+                         public YMIDIProcessor,
+                         public YEventListener,
+                         private YAutomationReceiver
 {
 public:
+    /// The plug-in's own events.
+    using PluginEvent = YEvent<YPluginEventArgs>;
+
     // Bits of the kind flags.
     static constexpr uint8_t kKindModule = 0x80;    ///< runs as a module inside another plug-in
     static constexpr uint8_t kKindInherited = 0x40; ///< passed on to children
     static constexpr uint8_t kKindModuleNamed = 0x01;
     // Bits of the owner flags.
     static constexpr uint8_t kOwnerReadWriteLocks = 0x01;
-    static constexpr uint8_t kOwnerParametersChanged = 0x04;
     // Bits of the setup flags.
     static constexpr uint8_t kSetupKeepsMIDIList = 0x01;
     static constexpr uint8_t kSetupRequested = 0x04;
@@ -80,8 +96,119 @@ public:
     virtual int32_t GetTailLength() { return -1; }
     /// Idle work; nothing by default.
     virtual void ProcessIdle() {}
+    /// The display-side refresh after a set-up: the parameter-values hook by default.
+    virtual void SetupGUI() { OnParameterValuesChanged(); }
+    /// Rebuilds the host list in its new order; run by the list-rebuilt event.
+    virtual void RefreshParameterOrder() { UpdateParameterOrder(true); }
+    /// Resets the arpeggiator when there is one; nothing in the base.
+    virtual void ResetArpeggiator() {}
     /// Number of parameters the host sees (the front of the host list).
     virtual int32_t GetHostParameterCount() { return m_hostVisibleCount; }
+
+    using YParameterOwner::AddParameter;
+
+    /// One host parameter record: binds a published parameter to its position in the plug-in's
+    /// host list, under its interned 8-bit host name.
+    struct Parameter : public YEventListener
+    {
+        YParameter* parameter = nullptr;    ///< not owned
+        YAudioPluginBase* plugin = nullptr; ///< the plug-in whose list holds the record
+        const char* name = "";              ///< interned in the list's name store
+        double lastSent = 0.0;              ///< normalised value last reported to the host
+        int32_t index = -1;                 ///< position in the list once numbered
+        uint8_t republished = 0;            ///< re-publishes another plug-in's record
+
+        /// Fills n samples with the per-sample values of a real-valued parameter in its own
+        /// units: the curved positions of its ramp start and applied value, ramped linearly
+        /// (constant when the step is below 1e-10), mapped back through the inverse curve onto
+        /// min..max. Audio thread; never allocates, never waits.
+        static void FillBlock(const YParameterDouble& parameter, int32_t n, float* out);
+        /// The value of a real-valued parameter moved by a modulation amount m (normalised):
+        /// on the 20 Hz to 20 kHz axis in frequency mode, else added; wrapped or clamped into
+        /// 0..1, then mapped onto min..max. Without modulation, the applied value.
+        static double GetModulatedValue(const YParameterDouble& parameter, bool modulated, double m, bool frequencyMode,
+                                        bool wrap);
+    };
+
+    /// Appends a record for the parameter under ConcatWithDash(prefix, its long name); the
+    /// parameter's owner becomes this plug-in when it has none. Main thread, building the list.
+    Parameter* AddParameter(YParameter* parameter, const YString& prefix);
+    /// Sets the parameter's number (keeping a larger one with keepLarger) and, for hostVisible 0
+    /// or 1, its host-visible flag; then AddParameter.
+    Parameter* AddParameterNamed(YParameter* parameter, const YString& prefix, int32_t number, int32_t hostVisible,
+                                 bool keepLarger);
+    /// A record for another plug-in's record, under ConcatWithDash(prefix, its host name).
+    Parameter* RepublishParameter(const Parameter& other, const YString& prefix);
+    /// Adds the published, not excluded parameters of a parameter array in order, under the
+    /// prefix and the names of the groups their markers open.
+    void AddParameterList(YPointerArray<YParameter>& parameters, const YString& prefix);
+    /// Builds the host list: the plug-in's own parameters by default.
+    virtual void DefineHostParameters();
+    /// Nothing by default; runs after DefineHostParameters.
+    virtual void AfterDefineHostParameters() {}
+    /// Re-resolves links by parameter name; nothing in the base.
+    virtual void ResolveParameterLinks() {}
+    /// May rewrite an unknown name into a known one; false (unchanged) by default.
+    virtual bool TranslateParameterName(YString& name);
+
+    /// Builds, orders and numbers the host list when the build switch is on and the list is
+    /// empty: host-visible records first, every record numbered and its parameter told its index,
+    /// every parameter's automation target taken from its value. Main thread.
+    void UpdateParameterOrder(bool resolveLinks);
+    /// Empties the host list and everything derived from it. Never fails.
+    void ClearParameters() noexcept;
+    /// The host name of the record at index: full, or in the short form "C (A - B)" for "A - B - C";
+    /// empty outside the list.
+    YString GetParameterName(int32_t index, bool full);
+    /// The index of a host name; 0 for an empty name; the translated name next, then "Band 1 "
+    /// followed by the name; -1 when none is found.
+    int32_t FindParameter(const YString& name);
+    /// The index of a host name by exact lookup only, or -1.
+    int32_t LookupParameterName(const YString& name);
+    /// The index of the record of a parameter, or -1.
+    int32_t GetParameterIndex(const YParameter* parameter);
+    /// The 8-bit host name of the record at index; empty outside the list.
+    YString GetParameterModuleName(int32_t index);
+    /// Number of records in the host list.
+    int32_t GetRecordCount() const noexcept { return m_records.Count(); }
+    /// The record at index (0 <= index < count).
+    Parameter& GetParameterRecord(int32_t index) noexcept { return m_records[index]; }
+    /// Turns building of the host list on or off.
+    void SetHostListEnabled(bool enabled) noexcept { m_buildHostList = enabled; }
+
+    /// A value from the host for the parameter at index at a sample offset of the next block
+    /// (2147483647: none). Never waits: while the host list is rebuilt the value is dropped;
+    /// while the processing lock is busy the latest value per parameter is kept and applied at
+    /// the start of the next block. Host or audio thread; never throws.
+    void SetParameterFromHost(int32_t offset, int32_t index, double value);
+    /// Schedules one point for the audio thread (or applies it at once when the offset is not
+    /// ahead, sample-accurate automation is off or no audio is flowing). Takes the event lock.
+    void SetParameterEdited(int32_t offset, int32_t index, double value);
+    /// A change made in the editor: ramped into the next block while audio flows, else set at once.
+    void SetParameterValue(int32_t index, double value);
+    /// Drops the parameter's scheduled points.
+    void CancelScheduledAutomation(int32_t index);
+    /// Drops every scheduled point.
+    void CancelAllScheduledAutomation();
+
+    /// Starts the interpolation of a block; returns the first sub-block length. First applies the
+    /// host values kept while the processing lock was busy. Audio thread, event lock held.
+    int32_t InterpolationPrepare(int32_t blockLength, int32_t& subBlockLength, int32_t fineLength);
+    /// Before each sub-block of n samples; returns the next sub-block length. Audio thread.
+    int32_t InterpolationProcess(int32_t n, int32_t subBlockLength);
+    /// After the last sub-block. Audio thread.
+    void InterpolationFinish();
+
+    /// Notes that a block was processed now: audio counts as flowing for the next 1025 ms.
+    void NoteAudioBlock() noexcept;
+    /// Sets or clears the audio-idle switch (set while nothing processes audio).
+    void SetAudioIdle(bool idle) noexcept { m_audioIdle.store(idle, std::memory_order_relaxed); }
+    /// Sets or clears sample-accurate automation (on by default).
+    void SetSampleAccurate(bool on) noexcept { m_sampleAccurate = on; }
+    /// Sets or clears the jump-to-values switch: host changes then apply without a ramp.
+    void SetJumpToValues(bool on) noexcept { m_jumpToValues = on; }
+    /// Sets the offset at which editor changes are scheduled (processing samples).
+    void SetEditorRampOffset(int32_t offset) noexcept { m_editorRampOffset = offset; }
 
     /// Queues one MIDI event (4 message bytes) for the next block at a host sample offset, which
     /// becomes offset x scale + base at the processing rate. Dropped while MIDI input is
@@ -128,7 +255,27 @@ public:
     void SetOffsetConversion(int32_t scale, int32_t base) noexcept;
 
     uint8_t m_kindFlags = 0x10;
-    uint8_t m_ownerFlags = 2;
+    uint8_t m_ownerFlags = 2; ///< bit 0: slim reader/writer locks (parameter changes: SetParametersChanged)
+    /// Raised before the host list is rebuilt; the plug-in clears its list under both locks.
+    PluginEvent m_listRebuildingEvent;
+    /// Raised after the structure changed; the plug-in builds its list again under both locks
+    /// unless ordering is deferred.
+    PluginEvent m_listRebuiltEvent;
+    /// Raised by children whose block size changed.
+    PluginEvent m_blockSizeEvent;
+    /// Raised when the latency changed; a non-zero value asks for a quarter-second delay.
+    PluginEvent m_latencyEvent;
+    /// Posted when a set-up is done; runs SetupGUI.
+    PluginEvent m_setupDoneEvent;
+    /// Runs OnParameterValuesChanged.
+    PluginEvent m_valuesChangedEvent;
+    /// Runs Reconfigure.
+    PluginEvent m_reconfigureEvent;
+    PluginEvent m_hookEvent2;
+    /// Posted by the MIDI controller dispatch when it has listeners; runs OnParameterHook.
+    PluginEvent m_midiControllerEvent;
+    PluginEvent m_hookEvent3;
+
     int32_t m_busStride = 2;
     int32_t m_inputBusCount = 1;
     int32_t m_inputBusesInUse = 1;
@@ -138,6 +285,24 @@ public:
     std::atomic<int32_t> m_inUseCounter{0};
 
 protected:
+    void OnListRebuilding(const YPluginEventArgs&);
+    void OnListRebuilt(const YPluginEventArgs&);
+    void OnSetupDone(const YPluginEventArgs&) { SetupGUI(); }
+    void OnValuesChanged(const YPluginEventArgs&) { OnParameterValuesChanged(); }
+    void OnReconfigureRequest(const YPluginEventArgs&) { Reconfigure(); }
+    void OnMIDIControllerEvent(const YPluginEventArgs&) { OnParameterHook(); }
+    void ApplyAutomationValue(int32_t index, double normalised) override;
+    void ApplyHostValue(int32_t offset, int32_t index, double value);
+    void ApplyDeferredHostValues();
+
+    YArray<Parameter> m_records;
+    YStringSet m_nameStore;
+    std::unordered_map<std::string_view, int32_t> m_nameIndex;
+    std::unordered_map<const YParameter*, int32_t> m_objectIndex;
+    bool m_buildHostList = true;
+    YArray<double> m_deferredHostValues;
+    std::atomic<bool> m_deferredPending{false};
+
     YCriticalSection m_eventLock;
     YCriticalSection m_guiLock;
     YCriticalSection m_processingLock;

@@ -15,6 +15,14 @@ constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
 
 void YAutomationSchedule::Reserve(int32_t count)
 {
+    if (count > static_cast<int32_t>(m_byIndex.size()))
+    {
+        m_byIndex.resize(static_cast<std::size_t>(count), nullptr);
+        // Records of indices the table did not cover before are entered now.
+        for (YScheduledAutomation* r = m_activeHead; r; r = r->next)
+            if (r->index >= 0 && r->index < count)
+                m_byIndex[static_cast<std::size_t>(r->index)] = r;
+    }
     if (count <= m_recordCount)
         return;
     const int32_t extra = count - m_recordCount;
@@ -49,6 +57,8 @@ YScheduledAutomation* YAutomationSchedule::TakeRecord()
 
 void YAutomationSchedule::Release(YScheduledAutomation* r) noexcept
 {
+    if (r->index >= 0 && r->index < static_cast<int32_t>(m_byIndex.size()))
+        m_byIndex[static_cast<std::size_t>(r->index)] = nullptr;
     if (r->previous)
         r->previous->next = r->next;
     else
@@ -77,6 +87,8 @@ void YAutomationSchedule::PushPool(YScheduledAutomation* r) noexcept
 
 YScheduledAutomation* YAutomationSchedule::FindMutable(int32_t index) noexcept
 {
+    if (index >= 0 && index < static_cast<int32_t>(m_byIndex.size()))
+        return m_byIndex[static_cast<std::size_t>(index)];
     for (YScheduledAutomation* r = m_activeHead; r; r = r->next)
         if (r->index == index)
             return r;
@@ -120,6 +132,8 @@ void YAutomationSchedule::Schedule(int32_t index, int32_t m, double value, doubl
         return;
     YScheduledAutomation* r = TakeRecord();
     r->index = index;
+    if (index >= 0 && index < static_cast<int32_t>(m_byIndex.size()))
+        m_byIndex[static_cast<std::size_t>(index)] = r;
     r->count = 2;
     r->fine = fine ? 1 : 0;
     r->points[0] = {0, currentTarget};

@@ -99,5 +99,7 @@ private:
     bool m_endOfBlockPending = false;
     bool m_skipInterpolation = false;
     std::vector<std::unique_ptr<YScheduledAutomation[]>> m_blocks;
+    /// The active record of each parameter index below its size, for lookups without a walk.
+    std::vector<YScheduledAutomation*> m_byIndex;
     int32_t m_recordCount = 0;
 };

@@ -102,3 +102,30 @@ TEST(YAudioPluginTest, MIDIEventsAreConvertedAndMonitored)
     plugin.ScheduleMIDIEvent(1, on);
     EXPECT_EQ(plugin.GetMIDIEvents().Count(), 2);
 }
+
+TEST(YAudioPluginTest, OversamplingFactorFromTheChoices)
+{
+    YTestPlugin plugin;
+    plugin.UpdateOversamplingFactor();
+    EXPECT_EQ(plugin.m_config.oversamplingFactor, 1);
+    plugin.m_oversamplingNormal.SetNormalized(3.0 / 14.0);
+    plugin.m_oversamplingOffline.SetNormalized(1.0 / 14.0);
+    plugin.SetOffline(true);
+    plugin.UpdateOversamplingFactor();
+    EXPECT_EQ(plugin.m_config.oversamplingFactor, 4);
+    plugin.m_oversamplingNormal.SetNormalized(1.0);
+    plugin.SetOffline(false);
+    plugin.UpdateOversamplingFactor();
+    EXPECT_EQ(plugin.m_config.oversamplingFactor, 1024);
+}
+
+TEST(YAudioPluginTest, CoreParametersStayOutOfTheGenericList)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YTestPlugin;
+    adapter.AttachPlugin(plugin, YString());
+    EXPECT_EQ(plugin->GetParameterCount(), 4);
+    EXPECT_EQ(plugin->GetRecordCount(), 0);
+    plugin->SetBypass(true);
+    EXPECT_TRUE(plugin->m_bypass.IsOn());
+}

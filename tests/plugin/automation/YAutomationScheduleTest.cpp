@@ -258,3 +258,17 @@ TEST(YAutomationScheduleTest, CancelAndNearestPoint)
     EXPECT_EQ(s.GetPoolCount(), 4);
     EXPECT_EQ(s.NearestPendingPoint(), 2147483647);
 }
+
+TEST(YAutomationScheduleTest, IndicesBeyondTheReservedTableKeepOneRecord)
+{
+    YAutomationSchedule s;
+    s.Reserve(2);
+    s.Schedule(40, 10, 0.5, 0.0, false);
+    s.Reserve(64); // the table now covers index 40
+    s.Schedule(40, 20, 0.7, 0.0, false);
+    EXPECT_EQ(s.GetActiveCount(), 1);
+    EXPECT_EQ(s.Find(40)->count, 3);
+    s.Cancel(40);
+    EXPECT_EQ(s.Find(40), nullptr);
+    EXPECT_EQ(s.GetActiveCount(), 0);
+}

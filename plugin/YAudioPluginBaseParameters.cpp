@@ -1,0 +1,256 @@
+#include "plugin/YAudioPluginBase.h"
+
+#include "foundation/containers/YMemoryBlock.h"
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YScopedLock.h"
+#include "parameters/base/YParameter.h"
+#include "parameters/classes/YParameterSwitch.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace
+{
+
+/// The 8-bit form of a text, as the name store and the name index keep it.
+std::string NarrowName(const YString& text)
+{
+    const YMemoryBlock bytes = text.ToLatin1(false);
+    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<std::size_t>(bytes.Size()));
+}
+
+/// Position of the last " - " in a text, or -1.
+int32_t LastDash(const std::string& text)
+{
+    const std::size_t at = text.rfind(" - ");
+    return at == std::string::npos ? -1 : static_cast<int32_t>(at);
+}
+
+/// Every " - " of a text replaced by a single blank.
+std::string DashesToBlanks(std::string text)
+{
+    std::size_t at = 0;
+    while ((at = text.find(" - ", at)) != std::string::npos)
+    {
+        text.replace(at, 3, " ");
+        at += 1;
+    }
+    return text;
+}
+
+} // namespace
+
+YAudioPluginBase::Parameter* YAudioPluginBase::AddParameter(YParameter* parameter, const YString& prefix)
+{
+    const YString name = ConcatWithDash(prefix, parameter->GetName(false));
+    Parameter record;
+    record.parameter = parameter;
+    record.plugin = this;
+    record.name = m_nameStore.Add(name.Ref());
+    m_records.Add(std::move(record));
+    if (parameter->GetOwner() == nullptr)
+        parameter->SetOwner(this);
+    return &m_records[m_records.Count() - 1];
+}
+
+YAudioPluginBase::Parameter* YAudioPluginBase::AddParameterNamed(YParameter* parameter, const YString& prefix,
+                                                                 int32_t number, int32_t hostVisible, bool keepLarger)
+{
+    parameter->SetNumber(keepLarger && parameter->GetNumber() > number ? parameter->GetNumber() : number);
+    if (hostVisible == 0 || hostVisible == 1)
+        parameter->SetFlag(YParameterBase::kHostVisible, hostVisible == 1);
+    return AddParameter(parameter, prefix);
+}
+
+YAudioPluginBase::Parameter* YAudioPluginBase::RepublishParameter(const Parameter& other, const YString& prefix)
+{
+    const YString name = ConcatWithDash(prefix, YString(other.name));
+    Parameter record;
+    record.parameter = other.parameter;
+    record.plugin = this;
+    record.name = m_nameStore.Add(name.Ref());
+    record.republished = 1;
+    m_records.Add(std::move(record));
+    return &m_records[m_records.Count() - 1];
+}
+
+void YAudioPluginBase::AddParameterList(YPointerArray<YParameter>& parameters, const YString& prefix)
+{
+    YString running = prefix;
+    YString topLevel;
+    YString group;
+    for (YParameter* parameter : parameters)
+    {
+        if (parameter->GetType() == YParameterBase::kTypeSwitch)
+        {
+            auto* marker = static_cast<YParameterSwitch*>(parameter);
+            const bool isTopLevel = (parameter->GetFlags2() & YParameter::kTopLevel) != 0;
+            if (marker->GetSwitchFlags() & YParameterSwitch::kGroupEnd)
+            {
+                if (isTopLevel)
+                {
+                    group.Clear();
+                    topLevel.Clear();
+                }
+            }
+            else if (isTopLevel)
+            {
+                topLevel = parameter->GetName(false);
+                group = topLevel;
+            }
+            else
+            {
+                group = ConcatWithDash(topLevel, parameter->GetName(false));
+            }
+            running = ConcatWithDash(prefix, group);
+        }
+        if (parameter->HasFlag(YParameterBase::kPublish) && !parameter->HasFlag(YParameterBase::kExclude))
+            AddParameter(parameter, running);
+    }
+}
+
+void YAudioPluginBase::DefineHostParameters()
+{
+    AddParameterList(m_parameters, YString());
+}
+
+bool YAudioPluginBase::TranslateParameterName(YString&)
+{
+    return false;
+}
+
+void YAudioPluginBase::UpdateParameterOrder(bool resolveLinks)
+{
+    if (!m_buildHostList || !m_records.IsEmpty())
+        return;
+    YScopedLock guard(m_parameterListLock);
+    DefineHostParameters();
+    AfterDefineHostParameters();
+    if (!(m_kindFlags & kKindModule))
+    {
+        int32_t j = 0;
+        for (int32_t i = 0; i < m_records.Count(); ++i)
+        {
+            if (!m_records[i].parameter->HasFlag(YParameterBase::kHostVisible))
+                continue;
+            if (j < i)
+                std::swap(m_records[i], m_records[j]);
+            ++j;
+        }
+    }
+    CancelAllScheduledAutomation();
+    m_hostVisibleCount = 0;
+    for (int32_t i = 0; i < m_records.Count(); ++i)
+    {
+        Parameter& record = m_records[i];
+        record.index = i;
+        if (record.parameter->GetOwner() == this)
+            record.parameter->SetHostIndex(i);
+        record.parameter->SetFlag(YParameterBase::kHasRecord, true);
+        if (record.parameter->HasFlag(YParameterBase::kHostVisible))
+            ++m_hostVisibleCount;
+    }
+    for (Parameter& record : m_records)
+        record.lastSent = record.parameter->GetNormalized();
+    {
+        // Every parameter can be scheduled at once, so records for all of them exist now and
+        // scheduling never allocates on the audio thread.
+        YScopedLock events(m_eventLock);
+        m_automation.Reserve(m_records.Count());
+    }
+    m_deferredHostValues.SetCount(m_records.Count());
+    for (double& v : m_deferredHostValues)
+        v = std::numeric_limits<double>::quiet_NaN();
+    if (resolveLinks)
+        ResolveParameterLinks();
+    for (Parameter& record : m_records)
+        record.parameter->SyncApplied();
+}
+
+void YAudioPluginBase::ClearParameters() noexcept
+{
+    YCatchAll::Run("YAudioPluginBase::ClearParameters", [&] {
+        YScopedLock guard(m_parameterListLock);
+        m_hostVisibleCount = 0;
+        CancelAllScheduledAutomation();
+        m_nameIndex.clear();
+        m_objectIndex.clear();
+        m_records.Clear();
+        m_deferredHostValues.Clear();
+        m_deferredPending.store(false, std::memory_order_relaxed);
+        m_nameStore.Clear();
+    });
+}
+
+YString YAudioPluginBase::GetParameterName(int32_t index, bool full)
+{
+    if (index < 0 || index >= m_records.Count())
+        return YString();
+    const Parameter& record = m_records[index];
+    const std::string hostName(record.name);
+    if (record.parameter->HasDisplayName())
+    {
+        const YString own = record.parameter->GetDisplayName(full);
+        if (!record.republished || full)
+            return own;
+        const int32_t dash = LastDash(hostName);
+        if (dash < 0)
+            return YString(record.name);
+        std::string joined = hostName.substr(0, static_cast<std::size_t>(dash) + 3) + NarrowName(own);
+        return YString(DashesToBlanks(std::move(joined)).c_str());
+    }
+    if (full)
+        return YString(record.name);
+    const int32_t dash = LastDash(hostName);
+    if (dash < 0)
+        return YString(record.name);
+    const std::string shortForm =
+        hostName.substr(static_cast<std::size_t>(dash) + 3) + " (" + hostName.substr(0, static_cast<std::size_t>(dash)) + ")";
+    return YString(shortForm.c_str());
+}
+
+int32_t YAudioPluginBase::LookupParameterName(const YString& name)
+{
+    if (m_nameIndex.empty())
+        for (int32_t i = 0; i < m_records.Count(); ++i)
+            m_nameIndex.emplace(std::string_view(m_records[i].name), i);
+    const std::string key = NarrowName(name);
+    const auto found = m_nameIndex.find(std::string_view(key));
+    return found == m_nameIndex.end() ? -1 : found->second;
+}
+
+int32_t YAudioPluginBase::FindParameter(const YString& name)
+{
+    if (name.Length() == 0)
+        return 0;
+    const int32_t direct = LookupParameterName(name);
+    if (direct >= 0)
+        return direct;
+    YString translated = name;
+    if (TranslateParameterName(translated))
+    {
+        const int32_t found = LookupParameterName(translated);
+        if (found >= 0)
+            return found;
+    }
+    YString banded("Band 1 ");
+    banded.Append(name);
+    return LookupParameterName(banded);
+}
+
+int32_t YAudioPluginBase::GetParameterIndex(const YParameter* parameter)
+{
+    if (m_objectIndex.empty())
+        for (int32_t i = 0; i < m_records.Count(); ++i)
+            m_objectIndex.emplace(m_records[i].parameter, i);
+    const auto found = m_objectIndex.find(parameter);
+    return found == m_objectIndex.end() ? -1 : found->second;
+}
+
+YString YAudioPluginBase::GetParameterModuleName(int32_t index)
+{
+    if (index < 0 || index >= m_records.Count())
+        return YString();
+    return YString(m_records[index].name);
+}

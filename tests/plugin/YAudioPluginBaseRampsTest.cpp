@@ -1,0 +1,57 @@
+#include "plugin/YAudioPluginBase.h"
+
+#include "parameters/classes/YParameterDouble.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+/// A parameter over -10..10 whose ramp runs from start to end.
+struct Ramped
+{
+    Ramped(double start, double end) : parameter(source, -10.0, 10.0)
+    {
+        parameter.Init(nullptr, YString("Gain"), YString(), YString());
+        parameter.Value().SetDefault(start);
+        parameter.SetNormalized((start + 10.0) / 20.0);
+        parameter.SyncApplied();
+        parameter.OnChanged((end + 10.0) / 20.0);
+    }
+    double variable = 0.0;
+    YValueReference<double> source{&variable};
+    YParameterDouble parameter;
+};
+
+} // namespace
+
+TEST(YAudioPluginBaseRampsTest, BlockRampsFromStartToApplied)
+{
+    Ramped r(-10.0, 10.0);
+    std::vector<float> out(4);
+    YAudioPluginBase::Parameter::FillBlock(r.parameter, 4, out.data());
+    EXPECT_EQ(out, (std::vector<float>{-10.0f, -5.0f, 0.0f, 5.0f}));
+}
+
+TEST(YAudioPluginBaseRampsTest, SteadyParameterFillsAConstant)
+{
+    Ramped r(2.0, 2.0);
+    std::vector<float> out(3);
+    YAudioPluginBase::Parameter::FillBlock(r.parameter, 3, out.data());
+    EXPECT_EQ(out, (std::vector<float>{2.0f, 2.0f, 2.0f}));
+}
+
+TEST(YAudioPluginBaseRampsTest, ModulatedValue)
+{
+    Ramped r(0.0, 0.0);
+    EXPECT_DOUBLE_EQ(YAudioPluginBase::Parameter::GetModulatedValue(r.parameter, false, 0.3, false, false), 0.0);
+    EXPECT_NEAR(YAudioPluginBase::Parameter::GetModulatedValue(r.parameter, true, 0.25, false, false), 5.0, 1e-12);
+    EXPECT_NEAR(YAudioPluginBase::Parameter::GetModulatedValue(r.parameter, true, 0.75, false, false), 10.0, 1e-12);
+    EXPECT_NEAR(YAudioPluginBase::Parameter::GetModulatedValue(r.parameter, true, 0.75, false, true), -5.0, 1e-12);
+    const double f = YAudioPluginBase::Parameter::GetModulatedValue(r.parameter, true, 0.1, true, false);
+    const double position = (f + 10.0) / 20.0;
+    EXPECT_NEAR(20.0 * std::pow(1000.0, position), 20.0 * std::pow(1000.0, 0.5) + 1000.0, 1e-6);
+}
