@@ -26,6 +26,22 @@ YAudioPlugin::YAudioPlugin(const YPluginCreationRecord& record) : YAudioPluginBa
     InitOversamplingChoice(this, m_oversamplingOffline, "Oversampling (offline)");
     m_hqOversampling.Init(this, YString("HQ oversampling"), YString(), YString(), false, true);
     m_bypass.Init(this, YString("Bypass"), YString(), YString(), false, 0, 0);
+    m_latencyEvent.AddListener(this, &YAudioPlugin::OnLatencyChanged);
+    m_blockSizeEvent.AddListener(this, &YAudioPlugin::OnBlockSizeChanged);
+}
+
+void YAudioPlugin::OnLatencyChanged(const YPluginEventArgs& args)
+{
+    // A delayed check waits a quarter of a second of audio; otherwise it runs after the next block.
+    m_latencyCountdown = args.value != 0 ? static_cast<int32_t>(std::lround(m_sampleRate * 0.25)) : 0;
+}
+
+void YAudioPlugin::Release()
+{
+    ResetArpeggiator();
+    ClearParameters();
+    if (m_parent)
+        m_parent->RemoveChild(this);
 }
 
 YAudioPlugin::~YAudioPlugin() = default;

@@ -45,6 +45,9 @@ public:
     /// clear and passes the exception on.
     void Initialize() override;
 
+    /// Resets the arpeggiator and empties the host list; a child leaves its parent's MIDI list.
+    void Release() override;
+
     /// The base parameter definition; every derived class calls it from its own.
     virtual void DefineParameters();
     /// Creates the sections the configuration asks for; nothing for a bare module.
@@ -128,4 +131,8 @@ public:
     bool m_asleep = true;
     const YString* m_hostName = nullptr;
     std::unique_ptr<YOversampler> m_oversampler;
+
+private:
+    void OnLatencyChanged(const YPluginEventArgs& args);
+    void OnBlockSizeChanged(const YPluginEventArgs&) { UpdateMaxBlockSize(); }
 };

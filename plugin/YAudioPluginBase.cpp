@@ -74,6 +74,14 @@ YString YAudioPluginBase::GetOutputName(int32_t bus)
     return NumberedName("Out ", bus);
 }
 
+void YAudioPluginBase::NotifyParameterChanged(int32_t index, double value)
+{
+    YParameterChangedArgs args;
+    args.index = index;
+    args.value = value;
+    m_parameterChangedEvent.ExecuteImmediately(args);
+}
+
 void YAudioPluginBase::ProcessBasicPlugin(float**, int32_t)
 {
 }

@@ -96,6 +96,8 @@ public:
     virtual int32_t GetTailLength() { return -1; }
     /// Idle work; nothing by default.
     virtual void ProcessIdle() {}
+    /// Tells the listeners of the parameter-changed event that a host parameter changed.
+    virtual void NotifyParameterChanged(int32_t index, double value);
     /// The display-side refresh after a set-up: the parameter-values hook by default.
     virtual void SetupGUI() { OnParameterValuesChanged(); }
     /// Rebuilds the host list in its new order; run by the list-rebuilt event.
@@ -275,6 +277,8 @@ public:
     /// Posted by the MIDI controller dispatch when it has listeners; runs OnParameterHook.
     PluginEvent m_midiControllerEvent;
     PluginEvent m_hookEvent3;
+    /// Raised by NotifyParameterChanged with the host index and the normalised value.
+    YEvent<YParameterChangedArgs> m_parameterChangedEvent;
 
     int32_t m_busStride = 2;
     int32_t m_inputBusCount = 1;

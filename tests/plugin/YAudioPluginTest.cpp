@@ -129,3 +129,32 @@ TEST(YAudioPluginTest, CoreParametersStayOutOfTheGenericList)
     plugin->SetBypass(true);
     EXPECT_TRUE(plugin->m_bypass.IsOn());
 }
+
+TEST(YAudioPluginTest, LatencyEventArmsTheRecheck)
+{
+    YTestPlugin plugin;
+    plugin.m_sampleRate = 44100.0;
+    YPluginEventArgs args;
+    args.plugin = &plugin;
+    plugin.m_latencyEvent.ExecuteImmediately(args);
+    EXPECT_EQ(plugin.m_latencyCountdown, 0);
+    args.value = 1;
+    plugin.m_latencyEvent.ExecuteImmediately(args);
+    EXPECT_EQ(plugin.m_latencyCountdown, 11025);
+    plugin.CancelLatencyCheck();
+    EXPECT_EQ(plugin.m_latencyCountdown, -1);
+}
+
+TEST(YAudioPluginTest, ReleasingAChildLeavesOnlyItsOwnMIDINode)
+{
+    YTestPlugin parent;
+    YTestPlugin child;
+    YTestPlugin other;
+    parent.AddChild(&other);
+    parent.AddChild(&child);
+    child.m_parent = &parent;
+    child.Release();
+    EXPECT_EQ(parent.GetChildCount(), 1);
+    child.Release();
+    EXPECT_EQ(parent.GetChildCount(), 1);
+}
