@@ -55,6 +55,8 @@ void YAudioPlugin::Initialize()
         // The list is built once, in its final order, when the outermost deferral ends.
         YParameterOrderDeferral deferral(this);
         UpdateParameterOrder(true);
+        if (m_interface && !(m_kindFlags & kKindModule))
+            m_parameterNamesDigest = ComputeParameterNamesDigest();
         AfterSectionsCreated();
     }
     UpdateMaxBlockSize();

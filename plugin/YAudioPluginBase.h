@@ -98,8 +98,9 @@ public:
     virtual void ProcessIdle() {}
     /// Tells the listeners of the parameter-changed event that a host parameter changed.
     virtual void NotifyParameterChanged(int32_t index, double value);
-    /// The display-side refresh after a set-up: the parameter-values hook by default.
-    virtual void SetupGUI() { OnParameterValuesChanged(); }
+    /// The display-side refresh after a set-up: the parameter-values hook, then the host is told
+    /// to re-read the parameter names when they changed.
+    virtual void SetupGUI();
     /// Rebuilds the host list in its new order; run by the list-rebuilt event.
     virtual void RefreshParameterOrder() { UpdateParameterOrder(true); }
     /// Resets the arpeggiator when there is one; nothing in the base.
@@ -212,6 +213,13 @@ public:
     /// Sets the offset at which editor changes are scheduled (processing samples).
     void SetEditorRampOffset(int32_t offset) noexcept { m_editorRampOffset = offset; }
 
+    /// With a host interface (and not as a module): the MD5 digest of the host parameters' names
+    /// in host order; when forced or when it differs from the stored one, the interface makes the
+    /// host re-read the names and the digest is stored.
+    void UpdateParameterNamesIfChanged(bool force);
+    /// The stored digest of the host parameters' names (32 upper-case hexadecimal digits), or empty.
+    const YString& GetParameterNamesDigest() const noexcept { return m_parameterNamesDigest; }
+
     /// Queues one MIDI event (4 message bytes) for the next block at a host sample offset, which
     /// becomes offset x scale + base at the processing rate. Dropped while MIDI input is
     /// disabled, and when the block already holds the most events it keeps (the queued ones,
@@ -304,6 +312,9 @@ protected:
     std::unordered_map<std::string_view, int32_t> m_nameIndex;
     std::unordered_map<const YParameter*, int32_t> m_objectIndex;
     bool m_buildHostList = true;
+    YString ComputeParameterNamesDigest();
+
+    YString m_parameterNamesDigest;
     YArray<double> m_deferredHostValues;
     std::atomic<bool> m_deferredPending{false};
 

@@ -4,6 +4,9 @@
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 #include "parameters/base/YParameter.h"
+#include "plugin/YAudioPluginInterface.h"
+#include "runtime/streams/YMD5Stream.h"
+#include "runtime/streams/YMemoryStream.h"
 #include "parameters/classes/YParameterSwitch.h"
 
 #include <cmath>
@@ -253,4 +256,45 @@ YString YAudioPluginBase::GetParameterModuleName(int32_t index)
     if (index < 0 || index >= m_records.Count())
         return YString();
     return YString(m_records[index].name);
+}
+
+YString YAudioPluginBase::ComputeParameterNamesDigest()
+{
+    YMD5Stream md5;
+    const int32_t count = GetHostParameterCount() < m_records.Count() ? GetHostParameterCount() : m_records.Count();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const YMemoryBlock utf8 = GetParameterName(i, true).ToUTF8(false);
+        md5.Write(utf8.Data(), utf8.Size());
+    }
+    md5.Finish();
+    YMemoryStream digest;
+    md5.WriteDigest(digest);
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (int64_t i = 0; i < digest.GetSize(); ++i)
+    {
+        const uint8_t byte = digest.GetData()[i];
+        text += kHex[byte >> 4];
+        text += kHex[byte & 15];
+    }
+    return YString(text.c_str());
+}
+
+void YAudioPluginBase::UpdateParameterNamesIfChanged(bool force)
+{
+    if (!m_interface || (m_kindFlags & kKindModule))
+        return;
+    const YString digest = ComputeParameterNamesDigest();
+    if (force || digest != m_parameterNamesDigest)
+    {
+        m_interface->UpdateParameterNames();
+        m_parameterNamesDigest = digest;
+    }
+}
+
+void YAudioPluginBase::SetupGUI()
+{
+    OnParameterValuesChanged();
+    UpdateParameterNamesIfChanged(false);
 }

@@ -184,3 +184,20 @@ TEST(YParameterOrderDeferralTest, NestedGuardsOrderTheListOnce)
     EXPECT_EQ(plugin.m_setupFlags & YAudioPluginBase::kSetupOrderDeferred, 0);
     EXPECT_EQ(plugin.GetRecordCount(), 1);
 }
+
+TEST_F(AutomationTest, HostRereadsNamesOnlyWhenTheyChanged)
+{
+    // MD5 of the UTF-8 name "Gain", the only host parameter.
+    EXPECT_EQ(plugin->GetParameterNamesDigest(), YString("35D72FA7D84F4AE67D705373D1D44B88"));
+    adapter.Take();
+    plugin->SetupGUI();
+    EXPECT_TRUE(adapter.Take().empty());
+    plugin->UpdateParameterNamesIfChanged(true);
+    EXPECT_EQ(adapter.Take(), (std::vector<std::string>{"names"}));
+    plugin->ClearParameters();
+    plugin->AddDouble("Width");
+    plugin->UpdateParameterOrder(false);
+    plugin->SetupGUI();
+    EXPECT_EQ(adapter.Take(), (std::vector<std::string>{"names"}));
+    EXPECT_NE(plugin->GetParameterNamesDigest(), YString("35D72FA7D84F4AE67D705373D1D44B88"));
+}
