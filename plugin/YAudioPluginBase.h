@@ -10,7 +10,6 @@
 #include "plugin/YTransportInfo.h"
 #include "plugin/automation/YAutomationSchedule.h"
 #include "plugin/automation/YMIDIEventQueue.h"
-
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventListener.h"
 
