@@ -180,6 +180,7 @@ void YAudioPlugin::Setup_Locked()
     m_meterFall = m_processingRate > 0.0 ? 40.0 / m_processingRate : 0.0;
     m_editorRampOffset = static_cast<int32_t>(0.02 * m_processingRate);
     YAudioPluginBase::Setup_Locked();
+    SetupEngine();
     SetupChannels();
     SetParametersChanged(false);
     UpdateParameters();

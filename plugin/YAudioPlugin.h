@@ -6,10 +6,15 @@
 #include "plugin/YAudioPluginBase.h"
 #include "plugin/YPluginConfiguration.h"
 
+#include "plugin/engine/YBypassRing.h"
+
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class YOversampler;
+struct YOversamplerChannel;
 
 /// The plug-in object: the base of every plug-in class, of the modular and multiband classes,
 /// of every effect module and of the product's own class. Derived classes fill the configuration
@@ -113,6 +118,95 @@ public:
     YParameterInt m_oversamplingOffline;
     YParameterSwitch m_hqOversampling;
     YParameterBool m_bypass;
+
+    // ---- block engine -------------------------------------------------------------------------
+
+    /// The silence hold of a plug-in that fell asleep after the decay test.
+    static constexpr int32_t kAsleepHold = -100000000;
+    /// Magnitude every processed output sample is held to, and beyond which an input channel's
+    /// first sample marks the channel as broken.
+    static constexpr float kOutputLimit = 100000.0f;
+    /// Ceiling of the safety limiter: the float nearest -0.05 dBFS.
+    static constexpr double kSafetyCeiling = 0.9942600727081299;
+    /// Level below which a sample counts as silence.
+    static constexpr float kSilenceThreshold = 1e-8f;
+
+    /// Channel modes: which of the stereo channels, or of mid and side, the effect processes.
+    enum ChannelMode : int32_t
+    {
+        kLeftRight = 0,
+        kLeft,
+        kRight,
+        kMono,
+        kStereo,
+        kMonoStereo,
+        kLeftRightNegated,
+        kLeftZeroRight,
+        kRightZeroLeft,
+        kMonoZeroStereo,
+        kStereoZeroMono,
+        kSurround,
+        kAmbisonics
+    };
+
+    /// Level memory of the safety limiter, per processed channel.
+    struct LimiterChannel
+    {
+        double envelope = 0.0;
+        double level = 0.0;
+    };
+
+    /// One host block of this plug-in: sleep on silence, the processing lock only tried (a busy
+    /// lock passes the input through), the event lock, the oversampled processing, the output
+    /// clamp to +-100000, the silence state and the latency re-check. Never throws.
+    /// Audio thread; never allocates once warm, never waits for the processing lock.
+    void ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept;
+    /// After a processed block: wakes on any sample of 1e-8 or more, in or out; falls asleep after
+    /// the two-second hold and the decay length once IsDecayed agrees. True when asleep.
+    /// Audio thread; never allocates, never waits.
+    bool UpdateSilenceState(float** inputs, float** outputs, int32_t frames);
+    /// Everything done with a block under both locks: transport, bypass with its crossfade and
+    /// latency-aligned rings, oversampling around the sub-block scheduler, output ceiling and
+    /// safety limiter. Audio thread; never allocates once warm, never waits.
+    void ProcessOversampled(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport);
+    /// The input to the output: delayed by the latency through the rings (useRings, when they
+    /// exist), crossfaded with the processed output while a bypass change settles.
+    /// Audio thread; never allocates, never waits.
+    void ProcessBypass(float** inputs, float** outputs, int32_t frames, bool useRings);
+    /// Takes over the host's transport; what the host did not give is carried on from the last
+    /// block. Audio thread; never allocates, never waits.
+    void UpdateTransport(const YTransportInfo& transport) noexcept;
+    /// The channel mode around the sub-blocks, cut at every MIDI event and automation step.
+    /// Audio thread; never allocates once warm, never waits.
+    void ProcessSubBlocks(float** inputs, float** outputs, int32_t frames);
+    /// Dispatches the scheduled MIDI events that are due and returns the length of the coming
+    /// sub-block, bounded by the next event (and, when asked, by the nearest automation point).
+    /// Audio thread; never allocates, never waits.
+    int32_t DispatchDueMIDIEvents(int32_t maxLength, bool limitByAutomation);
+    /// One sub-block: parameter update when something changed, then ProcessBasicPlugin. Never
+    /// throws. Audio thread; never allocates, never waits.
+    void ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept;
+    /// Per-block limits of the sub-blocks and the modulation block length.
+    virtual void PrepareBlock();
+    /// Before the channel mode of each block; nothing by default.
+    virtual void PreProcess(float**, float**, int32_t) {}
+    /// Told about an output channel that the channel mode passed through or zeroed; nothing by
+    /// default.
+    virtual void ProcessBypassed(float*, int32_t, int32_t) {}
+    /// Recomputes the latency in host samples; when it changed (or force), stores and reports it
+    /// and, with rebuild, rebuilds the latency buffers under both locks (waited). False when
+    /// CanChangeLatency refuses.
+    virtual bool CheckLatencyChange(bool rebuild, bool force);
+    /// Builds the bypass rings for the current latency and copies the gain-compensation switch.
+    virtual void ApplyLatencyBuffers();
+    /// Arms the latency re-check: after the next block, or a quarter second later when delayed.
+    void RequestLatencyCheck(bool delayed) noexcept;
+
+    /// Process-wide "PluginSleepOnSilence" of the global configuration.
+    static std::atomic<bool> s_pluginSleepOnSilence;
+    /// The tempo of the last processed block of any plug-in (read by editors).
+    static std::atomic<double> s_lastTempo;
+
     YPluginConfiguration m_config;
     ProcessingOptions m_options;
     double m_sampleRate = 0.0;
@@ -132,7 +226,41 @@ public:
     const YString* m_hostName = nullptr;
     std::unique_ptr<YOversampler> m_oversampler;
 
+    // Block engine state.
+    int32_t m_processedChannelCount = 2; ///< channels of each bus the engine handles
+    int32_t m_activeChannelCount = 2;    ///< channels the effect itself works on
+    int32_t m_modeChannelCount = 2;
+    int32_t m_channelModeSetting = kLeftRight; ///< the "ChannelMode" setting
+    int32_t m_channelMode = kLeftRight;        ///< effective channel mode after Setup
+    int32_t m_effectiveBlockSize = 1024;
+    int32_t m_modulationBlockSize = 256;
+    int32_t m_maxLFOBlockSize = 2048;
+    int32_t m_maxLFOBlockSizeOffline = 2048;
+    int32_t m_subBlockOffset = 0;
+    bool m_holdExtended = false;
+    bool m_maySleepAsModule = false;
+    uint8_t m_bypassState = 0; ///< last seen value of the Bypass parameter
+    float m_bypassFade = 1.0f;
+    double m_previousPosition = -1.0;
+    int32_t m_lastBlockLength = 0;
+    bool m_limiterOn = false;
+    double m_limiterRelease = 0.0;
+    std::vector<LimiterChannel> m_limiter;
+    std::vector<YBypassRing> m_bypassRings;
+    std::unique_ptr<YOversamplerChannel[]> m_oversamplerChannels;
+    int32_t m_oversamplerChannelCount = 0;
+
 private:
     void OnLatencyChanged(const YPluginEventArgs& args);
     void OnBlockSizeChanged(const YPluginEventArgs&) { UpdateMaxBlockSize(); }
+    void SetupEngine();
+    void SleepingBlock(float** outputs, int32_t frames, const YTransportInfo& transport);
+    void PassThroughBusy(float** inputs, float** outputs, int32_t frames);
+    void RunLatencyCountdown(int32_t frames);
+    void ApplySafetyLimiter(float** outputs, int32_t frames) noexcept;
+    void FeedBypassRings(float** inputs, int32_t frames) noexcept;
+    void ProcessOversampledChannels(float** inputs, float** outputs, int32_t frames);
+    void ApplyModeBefore(float** inputs, float** outputs, int32_t frames);
+    void ApplyModeAfter(float** inputs, float** outputs, int32_t frames);
+    void PassChannel(float** inputs, float** outputs, int32_t bus, int32_t channel, int32_t frames, bool zero);
 };

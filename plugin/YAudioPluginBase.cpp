@@ -82,7 +82,7 @@ void YAudioPluginBase::NotifyParameterChanged(int32_t index, double value)
     m_parameterChangedEvent.ExecuteImmediately(args);
 }
 
-void YAudioPluginBase::ProcessBasicPlugin(float**, int32_t)
+void YAudioPluginBase::ProcessBasicPlugin(float**, float**, int32_t)
 {
 }
 

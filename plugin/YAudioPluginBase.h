@@ -87,8 +87,9 @@ public:
     virtual void Reconfigure() { m_setupFlags |= kSetupRequested; }
     /// Nothing by default; hook of the MIDI controller event.
     virtual void OnParameterHook() {}
-    /// The plug-in's own audio processing of one sub-block; nothing by default.
-    virtual void ProcessBasicPlugin(float** channels, int32_t frames);
+    /// The plug-in's own audio processing of one sub-block: inputs (null without input buses)
+    /// and outputs in the bus layout; nothing by default.
+    virtual void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames);
     /// Latency in samples at the processing rate; 0 by default.
     virtual int32_t GetLatency() { return 0; }
     /// Tail length in samples; -1 (none reported) by default.

@@ -93,6 +93,14 @@ public:
     /// Audio thread; allocates only when frames exceeds every earlier block.
     void PrepareChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input, int32_t frames);
 
+    /// The audio entry of one host block: flush-to-zero and denormals-are-zero for the calling
+    /// thread, channel pointers completed for the plug-in's layout, input channels whose first
+    /// sample exceeds 100000 in magnitude silenced, the musical position moved back by the
+    /// reported latency, then the plug-in's block. Never throws.
+    /// Audio thread; allocates only when frames exceeds every earlier block, never waits for the
+    /// processing lock.
+    void ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept;
+
     /// Opens a gesture (or refreshes the time of an open one) and tells the host on opening.
     void BeginTouch(int32_t index);
     /// Ends an open gesture and tells the host.

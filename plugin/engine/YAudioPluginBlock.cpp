@@ -1,0 +1,204 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YScopedLock.h"
+#include "kernels/YKernels.h"
+#include "platform/primitives/YVec.h"
+#include "plugin/YAudioPluginInterface.h"
+
+#include <cmath>
+
+std::atomic<bool> YAudioPlugin::s_pluginSleepOnSilence{true};
+std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
+
+namespace
+{
+
+/// Releases a lock taken with a successful try.
+class HeldLock
+{
+public:
+    explicit HeldLock(YLock& lock) noexcept : m_lock(lock) {}
+    ~HeldLock() { m_lock.Unlock(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    YLock& m_lock;
+};
+
+} // namespace
+
+void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept
+{
+    YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
+        const bool maySleep = s_pluginSleepOnSilence.load(std::memory_order_relaxed) && m_options.sleepOnSilence != 0 &&
+                              (m_config.processingSwitches & YPluginConfiguration::kSleepOnSilenceEnabled) != 0 &&
+                              (m_maySleepAsModule || m_parent == nullptr);
+        bool skipToRecheck = false;
+        if (maySleep && m_asleep && m_midiEvents.Count() <= 0)
+        {
+            bool heard = false;
+            if (inputs)
+            {
+                for (int32_t b = 0; b < m_inputBusCount && !heard; ++b)
+                    for (int32_t c = 0; c < m_processedChannelCount && !heard; ++c)
+                    {
+                        const float* channel = inputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c];
+                        heard = channel && YKernels::AnyAbsAtLeast(channel, frames, kSilenceThreshold);
+                    }
+            }
+            if (!heard)
+            {
+                SleepingBlock(outputs, frames, transport);
+                skipToRecheck = true;
+            }
+        }
+        if (!skipToRecheck)
+        {
+            if (m_asleep)
+            {
+                m_asleep = false;
+                m_silenceHold = 2 * static_cast<int32_t>(std::lround(m_sampleRate));
+                m_holdExtended = false;
+            }
+            if (!m_processingLock.Lock(false))
+            {
+                if (!outputs || !outputs[0])
+                    return;
+                PassThroughBusy(inputs, outputs, frames);
+            }
+            else
+            {
+                HeldLock processing(m_processingLock);
+                YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
+                    YScopedLock events(m_eventLock);
+                    ProcessOversampled(inputs, outputs, frames, transport);
+                    for (int32_t b = 0; b < m_outputBusCount; ++b)
+                        for (int32_t c = 0; c < m_processedChannelCount; ++c)
+                        {
+                            float* channel = outputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c];
+                            if (channel)
+                                YKernels::Clamp(channel, channel, frames, -kOutputLimit, kOutputLimit);
+                        }
+                    if (maySleep)
+                        UpdateSilenceState(inputs, outputs, frames);
+                });
+            }
+        }
+        RunLatencyCountdown(frames);
+    });
+}
+
+void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTransportInfo& transport)
+{
+    const int32_t slots = m_processedChannelCount > m_busStride ? m_processedChannelCount : m_busStride;
+    if (outputs)
+        for (int32_t b = 0; b < m_outputBusCount; ++b)
+            for (int32_t c = 0; c < slots; ++c)
+                if (float* channel = outputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c])
+                    YVec::Zero(channel, frames);
+    if (!m_processingLock.Lock(false))
+        return;
+    HeldLock processing(m_processingLock);
+    // The transport and the per-block preparation keep running, so that whatever follows the
+    // host's timeline is in place when sound returns.
+    UpdateTransport(transport);
+    PrepareBlock();
+}
+
+void YAudioPlugin::PassThroughBusy(float** inputs, float** outputs, int32_t frames)
+{
+    if (m_inputBusCount <= 0 || !inputs)
+    {
+        for (int32_t b = 0; b < m_outputBusCount; ++b)
+            for (int32_t c = 0; c < m_processedChannelCount; ++c)
+                if (float* channel = outputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c])
+                    YVec::Zero(channel, frames);
+        return;
+    }
+    ProcessBypass(inputs, outputs, frames, false);
+}
+
+bool YAudioPlugin::UpdateSilenceState(float** inputs, float** outputs, int32_t frames)
+{
+    const auto anyHeard = [&](float** channels, int32_t buses) {
+        if (!channels)
+            return false;
+        for (int32_t b = 0; b < buses; ++b)
+            for (int32_t c = 0; c < m_processedChannelCount; ++c)
+            {
+                const float* channel = channels[static_cast<std::ptrdiff_t>(b) * m_busStride + c];
+                if (channel && YKernels::AnyAbsAtLeast(channel, frames, kSilenceThreshold))
+                    return true;
+            }
+        return false;
+    };
+    if (anyHeard(outputs, m_outputBusCount) || anyHeard(inputs, m_inputBusCount))
+    {
+        m_asleep = false;
+        m_silenceHold = 2 * static_cast<int32_t>(std::lround(m_sampleRate));
+        m_holdExtended = false;
+        return false;
+    }
+    if (m_silenceHold > 0)
+        m_silenceHold -= frames;
+    if (!m_holdExtended && m_silenceHold <= 0)
+    {
+        m_holdExtended = true;
+        m_silenceHold = GetDecayLength(0);
+    }
+    if (m_holdExtended && m_silenceHold <= 0)
+    {
+        if (!IsDecayed())
+            return false;
+        m_silenceHold = kAsleepHold;
+        m_asleep = true;
+        return true;
+    }
+    return m_silenceHold == kAsleepHold;
+}
+
+void YAudioPlugin::RunLatencyCountdown(int32_t frames)
+{
+    if (m_latencyCountdown < 0)
+        return;
+    m_latencyCountdown -= frames;
+    if (m_latencyCountdown >= 0)
+        return;
+    if (CheckLatencyChange(true, false))
+    {
+        if (m_interface)
+            m_interface->RequestLatencyReport(YAudioPluginInterface::kLatencyCheck);
+    }
+    else
+    {
+        m_latencyCountdown = 0;
+    }
+}
+
+void YAudioPlugin::RequestLatencyCheck(bool delayed) noexcept
+{
+    m_latencyCountdown = delayed ? static_cast<int32_t>(std::lround(0.25 * m_sampleRate)) : 0;
+}
+
+bool YAudioPlugin::CheckLatencyChange(bool rebuild, bool force)
+{
+    if (rebuild && !CanChangeLatency())
+        return false;
+    const int32_t previous = m_reportedLatency;
+    const int32_t latency = ComputeHostLatency();
+    if (force || latency != previous)
+    {
+        if (m_interface)
+            m_interface->ReportLatency(m_options.enableLatencyReporting ? latency : 0);
+        if (rebuild)
+        {
+            YScopedLock processing(m_processingLock);
+            YScopedLock events(m_eventLock);
+            ApplyLatencyBuffers();
+        }
+    }
+    CancelLatencyCheck();
+    return true;
+}

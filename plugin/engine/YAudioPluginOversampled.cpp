@@ -1,0 +1,322 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "dsp/oversampling/YOversampler.h"
+#include "kernels/YKernels.h"
+#include "platform/primitives/YVec.h"
+#include "plugin/engine/detail/YPooledBlock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+/// Pointer slots of the per-block channel arrays (bus stride x buses), kept on the stack.
+constexpr int32_t kMaxPointers = 512;
+
+/// A fade at or beyond this counts as settled; in float only 1.0 reaches it.
+constexpr double kFadeSettled = 0.9999999999;
+
+} // namespace
+
+void YAudioPlugin::UpdateTransport(const YTransportInfo& host) noexcept
+{
+    YTransportInfo& t = m_transport;
+    if (host.tempo >= 0.0)
+        t.tempo = host.tempo;
+    else if (t.tempo < 0.0)
+        t.tempo = 120.0;
+    if (host.samplePosition >= 0)
+        t.samplePosition = host.samplePosition;
+    else
+        t.samplePosition = std::max<int64_t>(t.samplePosition, 0) + m_lastBlockLength;
+    if (host.position >= 0.0)
+        t.position = host.position;
+    else if (m_sampleRate > 0.0)
+        t.position = std::max(t.position, 0.0) + t.tempo * m_lastBlockLength / (m_sampleRate * 60.0);
+    if (host.numerator > 0)
+        t.numerator = host.numerator;
+    if (host.denominator > 0)
+        t.denominator = host.denominator;
+    if (host.barStart >= 0.0)
+    {
+        t.barStart = host.barStart;
+    }
+    else
+    {
+        if (t.numerator <= 0)
+            t.numerator = 4;
+        const int64_t whole = static_cast<int64_t>(t.position);
+        t.barStart = static_cast<double>(whole - whole % t.numerator);
+    }
+    t.loopStart = host.loopStart;
+    t.loopEnd = host.loopEnd;
+    const uint8_t playing = host.flags & YTransportInfo::kPlaying;
+    uint8_t flags = playing;
+    if ((host.flags & YTransportInfo::kTransportChanged) || playing != (t.flags & YTransportInfo::kPlaying))
+        flags |= YTransportInfo::kTransportChanged;
+    if ((host.flags & YTransportInfo::kPositionJumped) || std::fabs(t.position - m_previousPosition) > 2.0)
+        flags |= YTransportInfo::kPositionJumped;
+    t.flags = flags;
+    m_previousPosition = t.position;
+
+    // The MIDI node places its events on the same timeline.
+    m_midiTransport.tempo = t.tempo;
+    m_midiTransport.position = t.position;
+    m_midiTransport.barStart = t.barStart;
+    m_midiTransport.samplePosition = t.samplePosition;
+    m_midiTransport.numerator = t.numerator;
+    m_midiTransport.denominator = t.denominator;
+    m_midiTransport.cycleStart = t.loopStart;
+    m_midiTransport.cycleEnd = t.loopEnd;
+    m_midiTransport.flags = t.flags;
+}
+
+void YAudioPlugin::ProcessOversampled(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport)
+{
+    UpdateTransport(transport);
+    m_lastBlockLength = frames;
+
+    const uint8_t bypass = m_bypass.IsOn() ? 1 : 0;
+    if (bypass != m_bypassState)
+    {
+        m_bypassState = bypass;
+        m_bypassFade = 0.0f;
+    }
+    if (!m_options.smartBypass)
+        m_bypassFade = 1.0f;
+
+    const int32_t inBuses = inputs ? m_inputBusCount : 0;
+    const int32_t outBuses = m_outputBusCount;
+    const int32_t sharedBuses = std::min(inBuses, outBuses);
+    const int32_t maxBuses = std::max(inBuses, outBuses);
+    const int32_t stride = m_busStride;
+
+    // Channels beyond the processed ones pass unchanged.
+    if (m_channelCount > m_processedChannelCount)
+    {
+        for (int32_t b = 0; b < outBuses; ++b)
+            for (int32_t c = m_processedChannelCount; c < m_channelCount && c < stride; ++c)
+            {
+                float* out = outputs[static_cast<std::ptrdiff_t>(b) * stride + c];
+                if (!out)
+                    continue;
+                const float* in = b < sharedBuses ? inputs[static_cast<std::ptrdiff_t>(b) * stride + c] : nullptr;
+                if (in)
+                {
+                    if (in != out)
+                        YVec::Copy(in, out, frames);
+                }
+                else
+                {
+                    YVec::Zero(out, frames);
+                }
+            }
+    }
+
+    const bool settled = m_bypassFade >= kFadeSettled;
+    if (m_bypassState && (!m_options.smartBypass || (m_bypassRings.empty() && settled)))
+    {
+        ProcessBypass(inputs, outputs, frames, true);
+        return;
+    }
+
+    PrepareBlock();
+
+    // The dry signal must survive processing that writes into the host's input buffers, and the
+    // channel modes rewrite the inputs they process.
+    float* inputCopies[kMaxPointers];
+    YPooledBlock copyBuffer;
+    const int32_t slots = stride * maxBuses;
+    if (slots > kMaxPointers)
+        return;
+    if (inBuses >= 1 && (inputs[0] == outputs[0] || m_channelMode != kLeftRight))
+    {
+        float* const block = copyBuffer.Take(frames * 4 * m_processedChannelCount * inBuses);
+        for (int32_t i = 0; i < slots; ++i)
+            inputCopies[i] = i < stride * inBuses ? inputs[i] : nullptr;
+        int32_t piece = 0;
+        for (int32_t b = 0; b < inBuses; ++b)
+            for (int32_t c = 0; c < m_processedChannelCount; ++c)
+            {
+                const int32_t slot = b * stride + c;
+                float* copy = block + static_cast<std::ptrdiff_t>(piece++) * frames;
+                if (inputs[slot])
+                    YVec::Copy(inputs[slot], copy, frames);
+                else
+                    YVec::Zero(copy, frames);
+                inputCopies[slot] = copy;
+            }
+        inputs = inputCopies;
+    }
+
+    const int32_t factor = m_oversampler ? m_oversampler->Factor() : 1;
+    if (factor <= 1 || !m_oversamplerChannels)
+        ProcessSubBlocks(inBuses >= 1 ? inputs : nullptr, outputs, frames);
+    else
+        ProcessOversampledChannels(inBuses >= 1 ? inputs : nullptr, outputs, frames);
+
+    if (m_limiterOn)
+        ApplySafetyLimiter(outputs, frames);
+
+    if (m_bypassState || m_bypassFade < kFadeSettled)
+        ProcessBypass(inputs, outputs, frames, true);
+    else
+        FeedBypassRings(inputs, frames);
+}
+
+void YAudioPlugin::ProcessOversampledChannels(float** inputs, float** outputs, int32_t frames)
+{
+    const int32_t inBuses = inputs ? m_inputBusCount : 0;
+    const int32_t outBuses = m_outputBusCount;
+    const int32_t maxBuses = std::max(inBuses, outBuses);
+    const int32_t stride = m_busStride;
+    const int32_t processed = m_processedChannelCount;
+    float* upIn[kMaxPointers] = {};
+    float* upOut[kMaxPointers] = {};
+    for (int32_t b = 0; b < maxBuses; ++b)
+        for (int32_t c = 0; c < processed; ++c)
+        {
+            const int32_t state = b * processed + c;
+            if (state >= m_oversamplerChannelCount)
+                continue;
+            YOversamplerChannel& channel = m_oversamplerChannels[state];
+            const int32_t slot = b * stride + c;
+            if (inBuses > 0)
+                m_oversampler->Upsample(channel, b < inBuses ? inputs[slot] : nullptr, frames);
+            else
+                m_oversampler->PrepareOutput(channel, frames);
+            upIn[slot] = inBuses > 0 ? channel.m_input.Data() : nullptr;
+            upOut[slot] = channel.m_output.Data();
+        }
+    ProcessSubBlocks(inBuses > 0 ? upIn : nullptr, upOut, frames * m_oversampler->Factor());
+    for (int32_t b = 0; b < outBuses; ++b)
+        for (int32_t c = 0; c < processed; ++c)
+        {
+            const int32_t state = b * processed + c;
+            float* out = outputs[static_cast<std::ptrdiff_t>(b) * stride + c];
+            if (state < m_oversamplerChannelCount && out)
+                m_oversampler->Downsample(m_oversamplerChannels[state], out, frames, false);
+        }
+    const double ceiling = GetOutputCeiling();
+    if (ceiling >= 0.0)
+    {
+        const float limit = static_cast<float>(ceiling);
+        for (int32_t c = 0; c < processed; ++c)
+            if (float* out = outputs[c])
+                YKernels::Clamp(out, out, frames, -limit, limit);
+    }
+}
+
+void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
+{
+    const int32_t channels = std::min<int32_t>(m_processedChannelCount, static_cast<int32_t>(m_limiter.size()));
+    const double release = m_limiterRelease;
+    for (int32_t c = 0; c < channels; ++c)
+    {
+        float* out = outputs[c];
+        if (!out)
+            continue;
+        LimiterChannel& state = m_limiter[static_cast<std::size_t>(c)];
+        double level = state.level;
+        double envelope = state.envelope;
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            const double x = out[i];
+            envelope = x * x;
+            const double s = std::sqrt(envelope);
+            const double before = level;
+            if (s > level)
+                level = s;
+            else
+                level = s + (level - s) * release;
+            // A non-finite sample leaves the level as it was, so one bad sample cannot hold the
+            // gain at zero for the rest of the session.
+            if (!std::isfinite(level))
+                level = before;
+            const double gain = level >= kSafetyCeiling ? kSafetyCeiling / level : 1.0;
+            out[i] = static_cast<float>(x * gain);
+        }
+        state.level = level;
+        state.envelope = std::isfinite(envelope) ? envelope : 0.0;
+    }
+}
+
+void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int32_t frames, bool useRings)
+{
+    const int32_t inBuses = inputs ? m_inputBusCount : 0;
+    const int32_t shared = std::min(inBuses, m_outputBusCount);
+    const int32_t stride = m_busStride;
+    const int32_t processed = m_processedChannelCount;
+    const bool rings = useRings && !m_bypassRings.empty();
+    const auto ringOf = [&](int32_t b, int32_t c) -> YBypassRing* {
+        const std::size_t index = static_cast<std::size_t>(b * processed + c);
+        return rings && index < m_bypassRings.size() ? &m_bypassRings[index] : nullptr;
+    };
+
+    if (m_bypassFade >= kFadeSettled)
+    {
+        for (int32_t b = 0; b < shared; ++b)
+            for (int32_t c = 0; c < processed; ++c)
+            {
+                const int32_t slot = b * stride + c;
+                float* out = outputs[slot];
+                const float* in = inputs[slot];
+                if (!out || !in)
+                    continue;
+                if (YBypassRing* ring = ringOf(b, c))
+                    ring->Delay(in, out, frames);
+                else if (in != out)
+                    YVec::Copy(in, out, frames);
+            }
+    }
+    else
+    {
+        float step = static_cast<float>(20.0 / m_sampleRate);
+        float start = m_bypassFade;
+        if (m_bypassState)
+        {
+            start = 1.0f - m_bypassFade;
+            step = -step;
+        }
+        float w = start;
+        for (int32_t b = 0; b < shared; ++b)
+            for (int32_t c = 0; c < processed; ++c)
+            {
+                const int32_t slot = b * stride + c;
+                float* out = outputs[slot];
+                const float* in = inputs[slot];
+                if (!out || !in)
+                    continue;
+                YBypassRing* ring = ringOf(b, c);
+                w = start;
+                for (int32_t i = 0; i < frames; ++i)
+                {
+                    const float dry = ring ? ring->Exchange(in[i]) : in[i];
+                    out[i] = (out[i] - dry) * w + dry;
+                    w = std::min(std::max(w + step, 0.0f), 1.0f);
+                }
+            }
+        m_bypassFade = m_bypassState ? 1.0f - w : w;
+    }
+
+    for (int32_t b = shared; b < m_outputBusCount; ++b)
+        for (int32_t c = 0; c < processed; ++c)
+            if (float* out = outputs[static_cast<std::ptrdiff_t>(b) * stride + c])
+                YVec::Zero(out, frames);
+}
+
+void YAudioPlugin::FeedBypassRings(float** inputs, int32_t frames) noexcept
+{
+    if (m_bypassRings.empty() || !inputs)
+        return;
+    const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
+    for (int32_t b = 0; b < shared; ++b)
+        for (int32_t c = 0; c < m_processedChannelCount; ++c)
+        {
+            const std::size_t index = static_cast<std::size_t>(b * m_processedChannelCount + c);
+            const float* in = inputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c];
+            if (index < m_bypassRings.size() && in)
+                m_bypassRings[index].Feed(in, frames);
+        }
+}

@@ -1,0 +1,92 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "dsp/oversampling/YOversampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+/// Channels each mode processes itself, by mode number.
+constexpr int32_t kModeChannels[] = {2, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 8, 64};
+
+} // namespace
+
+void YAudioPlugin::SetupEngine()
+{
+    if (m_sampleRate < 1.0)
+        return;
+    const int32_t factor = m_config.oversamplingFactor > 0 ? m_config.oversamplingFactor : 1;
+
+    // The plug-in's own timeline starts over; the previous position is unknown.
+    m_transport = YTransportInfo();
+    m_transport.tempo = 120.0;
+    m_transport.position = 0.0;
+    m_transport.barStart = 0.0;
+    m_transport.samplePosition = 0;
+    m_transport.flags = 0;
+    m_lastBlockLength = 0;
+    m_previousPosition = -1.0;
+
+    // Surround and ambisonic layouts need a plug-in built for them; every other plug-in treats
+    // them as the plain stereo mode.
+    m_channelMode = m_channelModeSetting >= kLeftRight && m_channelModeSetting <= kStereoZeroMono ? m_channelModeSetting
+                                                                                                 : kLeftRight;
+    m_modeChannelCount = kModeChannels[m_channelMode];
+    m_processedChannelCount = std::max(1, std::min(m_channelCount, 2));
+    if (m_parent == nullptr)
+        m_busStride = std::max(2, m_channelCount);
+    m_activeChannelCount = std::min(m_processedChannelCount, m_modeChannelCount);
+
+    // Oversampler: one channel state per (bus, processed channel), sized for the largest block.
+    const int32_t buses = std::max(m_inputBusCount, m_outputBusCount);
+    if (factor >= 2)
+    {
+        if (!m_oversampler)
+            m_oversampler = std::make_unique<YOversampler>();
+        m_oversampler->Setup(m_sampleRate, factor, m_oversampler->LinearPhase());
+        m_oversamplerChannelCount = buses * m_processedChannelCount;
+        m_oversamplerChannels = std::make_unique<YOversamplerChannel[]>(static_cast<std::size_t>(m_oversamplerChannelCount));
+        for (int32_t i = 0; i < m_oversamplerChannelCount; ++i)
+        {
+            m_oversampler->Reserve(m_oversamplerChannels[i], std::max(1, m_hostMaxBlockSize));
+            m_oversampler->ResetChannel(m_oversamplerChannels[i]);
+        }
+    }
+    else
+    {
+        if (m_oversampler)
+            m_oversampler->Setup(m_sampleRate, 1, m_oversampler->LinearPhase());
+        m_oversamplerChannels.reset();
+        m_oversamplerChannelCount = 0;
+    }
+
+    // Safety limiter: the level falls back with a 10 ms time constant.
+    m_limiterOn = m_options.limiter != 0;
+    m_limiterRelease = 0.01 * m_sampleRate < 1e-10 ? 0.0 : std::exp(-100.0 / m_sampleRate);
+    m_limiter.assign(static_cast<std::size_t>(m_processedChannelCount), LimiterChannel());
+
+    ComputeHostLatency();
+    ApplyLatencyBuffers();
+
+    if (m_maySleepAsModule || m_parent == nullptr)
+        ResetSilenceDetection();
+    // A plug-in that hears silence right after a set-up falls asleep as soon as it has decayed.
+    m_silenceHold = kAsleepHold;
+    m_holdExtended = true;
+}
+
+void YAudioPlugin::ApplyLatencyBuffers()
+{
+    const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
+    const int32_t latency = m_reportedLatency;
+    if (latency <= 0 || shared <= 0)
+    {
+        m_bypassRings.clear();
+        return;
+    }
+    m_bypassRings.resize(static_cast<std::size_t>(shared * m_processedChannelCount));
+    for (YBypassRing& ring : m_bypassRings)
+        ring.Resize(latency);
+}

@@ -1,0 +1,289 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "kernels/YKernels.h"
+#include "platform/primitives/YVec.h"
+#include "platform/time/YMillisecondClock.h"
+#include "plugin/engine/detail/YPooledBlock.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace
+{
+
+constexpr int32_t kMaxPointers = 512;
+
+bool IsStereoMode(int32_t mode) noexcept
+{
+    return mode >= YAudioPlugin::kLeft && mode <= YAudioPlugin::kStereoZeroMono;
+}
+
+/// Modes whose effect sees the second channel first: the output pointers are exchanged too.
+bool SwapsOutputs(int32_t mode) noexcept
+{
+    return mode == YAudioPlugin::kRight || mode == YAudioPlugin::kStereo || mode == YAudioPlugin::kRightZeroLeft ||
+           mode == YAudioPlugin::kStereoZeroMono;
+}
+
+bool UsesMidSide(int32_t mode) noexcept
+{
+    return mode == YAudioPlugin::kMono || mode == YAudioPlugin::kStereo || mode == YAudioPlugin::kMonoStereo ||
+           mode == YAudioPlugin::kMonoZeroStereo || mode == YAudioPlugin::kStereoZeroMono;
+}
+
+} // namespace
+
+void YAudioPlugin::PrepareBlock()
+{
+    int32_t length = m_maxLFOBlockSize;
+    if (IsOffline())
+        length = std::min(m_maxLFOBlockSize, m_maxLFOBlockSizeOffline);
+    m_effectiveBlockSize = m_processingBlockSize;
+    m_modulationBlockSize = std::min(length, m_processingBlockSize);
+}
+
+void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept
+{
+    YCatchAll::Run("YAudioPlugin::ProcessAudio", [&] {
+        UpdateIfChanged();
+        ProcessBasicPlugin(inputs, outputs, frames);
+    });
+}
+
+int32_t YAudioPlugin::DispatchDueMIDIEvents(int32_t maxLength, bool limitByAutomation)
+{
+    const int32_t count = m_midiEvents.Count();
+    if (count <= 0)
+        return maxLength;
+    int32_t length = maxLength;
+    int32_t due = 0;
+    if (m_midiEvents[0].offset > 0)
+    {
+        length = std::min(length, m_midiEvents[0].offset);
+    }
+    else
+    {
+        while (due < count && m_midiEvents[due].offset <= 0)
+        {
+            ProcessMIDIEvent(0, m_midiEvents[due].message);
+            ++due;
+        }
+        if (due < count)
+            length = std::min(length, m_midiEvents[due].offset);
+        if (limitByAutomation)
+            length = std::min(length, m_automation.NearestPendingPoint());
+    }
+    m_midiEvents.RemoveFirst(due);
+    m_midiEvents.Advance(length);
+    return length;
+}
+
+void YAudioPlugin::PassChannel(float** inputs, float** outputs, int32_t bus, int32_t channel, int32_t frames, bool zero)
+{
+    const int32_t slot = bus * m_busStride + channel;
+    float* out = outputs[slot];
+    if (!out)
+        return;
+    const float* in = (!zero && inputs && bus < m_inputBusCount) ? inputs[slot] : nullptr;
+    if (in)
+    {
+        if (in != out)
+            YVec::Copy(in, out, frames);
+    }
+    else
+    {
+        YVec::Zero(out, frames);
+    }
+    ProcessBypassed(out, frames, 1);
+}
+
+void YAudioPlugin::ApplyModeBefore(float** inputs, float** outputs, int32_t frames)
+{
+    const int32_t mode = m_channelMode;
+    if (inputs)
+        for (int32_t b = 0; b < m_inputBusCount; ++b)
+        {
+            float** bus = inputs + static_cast<std::ptrdiff_t>(b) * m_busStride;
+            if (!bus[0] || !bus[1])
+                continue;
+            if (UsesMidSide(mode))
+                YKernels::StereoToMidSide(bus[0], bus[1], bus[0], bus[1], frames);
+            switch (mode)
+            {
+            case kRight:
+                std::swap(bus[0], bus[1]);
+                break;
+            case kStereo:
+            case kStereoZeroMono:
+                std::swap(bus[0], bus[1]);
+                break;
+            case kLeftRightNegated:
+                YKernels::Negate(bus[1], frames);
+                break;
+            case kLeftZeroRight:
+                YVec::Zero(bus[1], frames);
+                break;
+            case kRightZeroLeft:
+                std::swap(bus[0], bus[1]);
+                YVec::Zero(bus[1], frames);
+                break;
+            default:
+                break;
+            }
+        }
+    if (SwapsOutputs(mode))
+        for (int32_t b = 0; b < m_outputBusCount; ++b)
+            std::swap(outputs[b * m_busStride], outputs[b * m_busStride + 1]);
+}
+
+void YAudioPlugin::ApplyModeAfter(float** inputs, float** outputs, int32_t frames)
+{
+    const int32_t mode = m_channelMode;
+    for (int32_t b = 0; b < m_outputBusCount; ++b)
+    {
+        float** out = outputs + static_cast<std::ptrdiff_t>(b) * m_busStride;
+        float** in = inputs && b < m_inputBusCount ? inputs + static_cast<std::ptrdiff_t>(b) * m_busStride : nullptr;
+        switch (mode)
+        {
+        case kLeft:
+        case kRight:
+        case kMono:
+        case kStereo:
+        case kLeftZeroRight:
+        case kRightZeroLeft:
+            // The channel the effect did not process keeps its (prepared) input.
+            PassChannel(inputs, outputs, b, 1, frames, false);
+            break;
+        case kMonoZeroStereo:
+        case kStereoZeroMono:
+            PassChannel(inputs, outputs, b, 1, frames, true);
+            break;
+        default:
+            break;
+        }
+        if (SwapsOutputs(mode))
+        {
+            std::swap(out[0], out[1]);
+            if (in)
+                std::swap(in[0], in[1]);
+        }
+        if (UsesMidSide(mode) && out[0] && out[1])
+            YKernels::MidSideToStereo(out[0], out[1], out[0], out[1], frames);
+    }
+}
+
+void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t frames)
+{
+    s_lastTempo.store(m_transport.tempo, std::memory_order_relaxed);
+    m_lastAudioTime = YMillisecondClock::Now();
+
+    const int32_t stride = m_busStride;
+    const int32_t inBuses = inputs ? m_inputBusCount : 0;
+    const int32_t maxBuses = std::max(inBuses, m_outputBusCount);
+    const int32_t slots = stride * maxBuses;
+    if (slots > kMaxPointers || frames <= 0)
+        return;
+    const bool stereoMode = IsStereoMode(m_channelMode) && m_processedChannelCount == 2 && stride >= 2;
+
+    // Working copies of the pointer arrays: the channel modes exchange pointers and the sub-block
+    // loop advances them, the caller's arrays stay as they are.
+    float* in[kMaxPointers];
+    float* out[kMaxPointers];
+    for (int32_t i = 0; i < slots; ++i)
+    {
+        in[i] = i < stride * inBuses ? inputs[i] : nullptr;
+        out[i] = i < stride * m_outputBusCount ? outputs[i] : nullptr;
+    }
+
+    // The modes that rewrite their input work on a private copy, never on the host's buffers.
+    YPooledBlock privateCopy;
+    if (stereoMode && inBuses >= 1 && m_channelMode >= kMono && in[0] && in[1])
+    {
+        float* block = privateCopy.Take(frames * 8);
+        YVec::Copy(in[0], block, frames);
+        YVec::Copy(in[1], block + frames, frames);
+        in[0] = block;
+        in[1] = block + frames;
+    }
+    float** const inArray = inBuses > 0 ? in : nullptr;
+    PreProcess(inArray, out, frames);
+    if (stereoMode)
+        ApplyModeBefore(inArray, out, frames);
+
+    int32_t maximum = m_effectiveBlockSize;
+    const int32_t step = std::max(1, InterpolationPrepare(frames, maximum, m_modulationBlockSize));
+
+    if (m_midiEvents.Count() >= 2)
+        m_midiEvents.SortByOffset();
+    int32_t split = INT_MAX;
+    for (int32_t i = 0; i < m_midiEvents.Count(); ++i)
+        if (m_midiEvents[i].offset >= 1)
+        {
+            split = m_midiEvents[i].offset;
+            break;
+        }
+
+    m_subBlockOffset = 0;
+    if (std::min(step, split) >= frames)
+    {
+        DispatchDueMIDIEvents(frames, false);
+        InterpolationProcess(frames, frames);
+        ProcessAudio(inArray, out, frames);
+    }
+    else
+    {
+        float* subIn[kMaxPointers];
+        float* subOut[kMaxPointers];
+        for (int32_t i = 0; i < slots; ++i)
+        {
+            subIn[i] = in[i];
+            subOut[i] = out[i];
+        }
+        const double rate = m_processingRate > 0.0 ? m_processingRate : m_sampleRate;
+        int32_t next = std::min(step, split);
+        int32_t remaining = frames;
+        while (remaining > 0)
+        {
+            int32_t n = std::max(1, std::min(next, remaining));
+            n = std::max(1, std::min(DispatchDueMIDIEvents(n, true), remaining));
+            next = InterpolationProcess(n, maximum);
+            ProcessAudio(inBuses > 0 ? subIn : nullptr, subOut, n);
+            remaining -= n;
+            if (remaining <= 0)
+                break;
+            m_transport.samplePosition += n;
+            m_subBlockOffset += n;
+            if (rate > 0.0)
+                m_transport.position += n * m_transport.tempo / 60.0 / rate;
+            m_midiTransport.position = m_transport.position;
+            m_midiTransport.samplePosition = m_transport.samplePosition;
+            for (int32_t b = 0; b < maxBuses; ++b)
+                for (int32_t c = 0; c < m_processedChannelCount; ++c)
+                {
+                    const int32_t slot = b * stride + c;
+                    if (subIn[slot])
+                        subIn[slot] += n;
+                    if (subOut[slot])
+                        subOut[slot] += n;
+                }
+        }
+    }
+    InterpolationFinish();
+
+    if (stereoMode)
+        ApplyModeAfter(inArray, out, frames);
+
+    if (m_options.auditionDifference && inBuses > 0)
+    {
+        const int32_t shared = std::min(inBuses, m_outputBusCount);
+        for (int32_t b = 0; b < shared; ++b)
+            for (int32_t c = 0; c < m_processedChannelCount; ++c)
+            {
+                const int32_t slot = b * stride + c;
+                if (outputs[slot] && inputs[slot])
+                    YVec::Subtract(inputs[slot], outputs[slot], frames);
+            }
+    }
+}

@@ -1,0 +1,472 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "midi/processor/YMIDINoteEvent.h"
+#include "tests/plugin/detail/YRecordingAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+/// A plug-in that multiplies every processed channel by its gain, host parameter 0, ramped across
+/// each sub-block from the previous target as a real gain parameter does, and records its
+/// sub-blocks and notes.
+class GainPlugin : public YAudioPlugin
+{
+public:
+    GainPlugin() : YAudioPlugin(YTestPlugin::Record()) {}
+
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        subBlocks.push_back(frames);
+        for (int32_t c = 0; c < m_activeChannelCount; ++c)
+        {
+            for (int32_t i = 0; i < frames; ++i)
+            {
+                const float x = inputs ? inputs[c][i] : 0.0f;
+                const double g = from + (gain - from) * i / frames;
+                outputs[c][i] = override_ ? value : x * static_cast<float>(g);
+            }
+        }
+        from = gain;
+    }
+    void SetAutomationTarget(int32_t index, double normalised) override
+    {
+        targets.push_back(normalised);
+        if (index == 0)
+            gain = normalised;
+    }
+    void ProcessNote(YMIDINoteEvent& event) override { notes.push_back(event.note); }
+    int32_t GetLatency() override { return latency; }
+
+    double gain = 2.0;
+    double from = 2.0;
+    bool override_ = false;
+    float value = 0.0f;
+    int32_t latency = 0;
+    std::vector<int32_t> subBlocks;
+    std::vector<double> targets;
+    std::vector<int> notes;
+};
+
+/// A stereo host around one plug-in: separate input and output blocks of a fixed length.
+class Host
+{
+public:
+    explicit Host(double rate = 48000.0, int32_t frames = 256, int32_t latency = 0, int32_t factor = 1,
+                  bool limiter = false, int32_t mode = YAudioPlugin::kLeftRight)
+        : frames(frames)
+    {
+        plugin = new GainPlugin;
+        plugin->latency = latency;
+        plugin->m_options.limiter = limiter ? 1 : 0;
+        plugin->m_config.oversamplingFactor = factor;
+        plugin->m_channelModeSetting = mode;
+        adapter.AttachPlugin(plugin, YString("Host"));
+        adapter.SetSampleRate(rate);
+        adapter.SetChannelCounts(2, 2);
+        adapter.SetupPlugin(false);
+        for (auto& channel : in)
+            channel.assign(static_cast<std::size_t>(frames), 0.0f);
+        for (auto& channel : out)
+            channel.assign(static_cast<std::size_t>(frames), 0.0f);
+    }
+
+    /// Runs one block of the current inputs.
+    void Run()
+    {
+        float* inputs[2] = {in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        adapter.ProcessAudio(inputs, outputs, frames);
+    }
+
+    void Fill(float left, float right)
+    {
+        in[0].assign(in[0].size(), left);
+        in[1].assign(in[1].size(), right);
+    }
+
+    YRecordingAdapter adapter;
+    GainPlugin* plugin = nullptr;
+    int32_t frames;
+    std::vector<float> in[2];
+    std::vector<float> out[2];
+};
+
+const uint8_t kNoteOn60[4] = {0x90, 60, 100, 0};
+const uint8_t kNoteOn61[4] = {0x90, 61, 100, 0};
+const uint8_t kNoteOn62[4] = {0x90, 62, 100, 0};
+
+} // namespace
+
+TEST(YAudioPluginBlockTest, ProcessedBlockRunsThroughThePlugin)
+{
+    Host host;
+    host.Fill(0.25f, -0.5f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][0], 0.5f);
+    EXPECT_FLOAT_EQ(host.out[1][255], -1.0f);
+    EXPECT_FALSE(host.plugin->m_asleep);
+    EXPECT_EQ(host.plugin->subBlocks, std::vector<int32_t>{256});
+}
+
+TEST(YAudioPluginBlockTest, NullFirstOutputReturnsAtOnce)
+{
+    Host host;
+    host.Fill(0.25f, 0.25f);
+    float* inputs[2] = {host.in[0].data(), host.in[1].data()};
+    float* outputs[2] = {nullptr, host.out[1].data()};
+    host.adapter.ProcessAudio(inputs, outputs, host.frames);
+    EXPECT_TRUE(host.plugin->m_asleep);
+    EXPECT_TRUE(host.plugin->subBlocks.empty());
+}
+
+TEST(YAudioPluginBlockTest, ExplodedInputChannelIsSilenced)
+{
+    Host host;
+    host.Fill(0.1f, 0.1f);
+    host.in[0][0] = 200000.0f;
+    host.in[1][1] = 200000.0f;
+    host.Run();
+    EXPECT_EQ(host.in[0][0], 0.0f);
+    EXPECT_EQ(host.in[0][100], 0.0f);
+    EXPECT_EQ(host.out[0][100], 0.0f);
+    // Only the first sample is tested; the later spike is clamped on the way out.
+    EXPECT_EQ(host.in[1][1], 200000.0f);
+    EXPECT_FLOAT_EQ(host.out[1][0], 0.2f);
+    EXPECT_EQ(host.out[1][1], 100000.0f);
+}
+
+TEST(YAudioPluginBlockTest, OutputIsClampedAndNeverLeftNotANumber)
+{
+    Host host;
+    host.plugin->override_ = true;
+    const float values[] = {1e9f, -1e9f, std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    const float expected[] = {100000.0f, -100000.0f, 100000.0f, 0.0f};
+    host.Fill(0.1f, 0.1f);
+    for (int i = 0; i < 4; ++i)
+    {
+        host.plugin->value = values[i];
+        host.Run();
+        EXPECT_EQ(host.out[0][7], expected[i]) << i;
+        EXPECT_EQ(host.out[1][255], expected[i]) << i;
+    }
+}
+
+TEST(YAudioPluginBlockTest, NotANumberInputLeavesNoNotANumber)
+{
+    Host host(48000.0, 256, 0, 1, true);
+    host.Fill(0.1f, 0.1f);
+    host.in[0][0] = std::numeric_limits<float>::quiet_NaN();
+    host.in[1][5] = std::numeric_limits<float>::quiet_NaN();
+    host.in[1][6] = -std::numeric_limits<float>::infinity();
+    host.Run();
+    for (int c = 0; c < 2; ++c)
+        for (float x : host.out[c])
+            EXPECT_FALSE(std::isnan(x));
+    EXPECT_EQ(host.out[0][10], 0.0f);
+    EXPECT_EQ(host.out[1][5], 0.0f);
+    // The limiter's level memory is not poisoned: the next clean block passes at its gain.
+    host.Fill(0.25f, 0.25f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][100], 0.5f);
+    EXPECT_FLOAT_EQ(host.out[1][100], 0.5f);
+}
+
+TEST(YAudioPluginBlockTest, MusicalPositionMovesBackByTheLatency)
+{
+    Host host;
+    host.adapter.m_reportedLatency = 512;
+    YTransportInfo& transport = host.adapter.GetTransport();
+    transport.tempo = 120.0;
+    transport.position = 10.0;
+    transport.numerator = 4;
+    host.Fill(0.1f, 0.1f);
+    host.Run();
+    EXPECT_NEAR(host.plugin->GetTransport().position, 10.0 - 512.0 * 120.0 / 2880000.0, 1e-12);
+    EXPECT_EQ(host.plugin->GetTransport().barStart, 8.0);
+}
+
+TEST(YAudioPluginBlockTest, PositionAdvancesWithoutTheHostAndJumpsAreFlagged)
+{
+    Host host(48000.0, 480);
+    host.Fill(0.1f, 0.1f);
+    host.Run();
+    const double first = host.plugin->GetTransport().position;
+    host.Run();
+    EXPECT_NEAR(host.plugin->GetTransport().position - first, 0.02, 1e-12);
+    EXPECT_EQ(host.plugin->GetTransport().flags & YTransportInfo::kPositionJumped, 0);
+
+    YTransportInfo& transport = host.adapter.GetTransport();
+    transport.position = 8.0;
+    host.Run();
+    transport.position = 16.0;
+    host.Run();
+    EXPECT_NE(host.plugin->GetTransport().flags & YTransportInfo::kPositionJumped, 0);
+}
+
+TEST(YAudioPluginBlockTest, FallsAsleepAfterTwoSecondsOfSilenceAndWakesOnSound)
+{
+    Host host(44100.0, 4410);
+    host.Fill(0.0f, 0.0f);
+    host.Run();
+    EXPECT_TRUE(host.plugin->m_asleep);
+    EXPECT_TRUE(host.plugin->subBlocks.empty()); // a new instance sleeps until it hears something
+
+    host.Fill(0.1f, 0.1f);
+    host.Run();
+    EXPECT_FALSE(host.plugin->m_asleep);
+    EXPECT_EQ(host.plugin->m_silenceHold, 88200);
+
+    host.Fill(0.0f, 0.0f);
+    for (int block = 1; block < 20; ++block)
+    {
+        host.Run();
+        EXPECT_FALSE(host.plugin->m_asleep) << block;
+    }
+    host.Run(); // the hold reaches 0 and the plug-in reports itself decayed
+    EXPECT_TRUE(host.plugin->m_asleep);
+    const std::size_t processed = host.plugin->subBlocks.size();
+    host.out[0].assign(host.out[0].size(), 1.0f);
+    host.Run();
+    EXPECT_EQ(host.plugin->subBlocks.size(), processed);
+    EXPECT_EQ(host.out[0][0], 0.0f);
+    EXPECT_EQ(host.out[0][4409], 0.0f);
+
+    // A scheduled note wakes it even in silence.
+    host.plugin->ScheduleMIDIEvent(0, kNoteOn60);
+    host.Run();
+    EXPECT_FALSE(host.plugin->m_asleep);
+    EXPECT_EQ(host.plugin->notes, std::vector<int>{60});
+}
+
+TEST(YAudioPluginBlockTest, BusyProcessingLockPassesTheInputThrough)
+{
+    Host host;
+    host.Fill(0.3f, -0.4f);
+    host.in[0][17] = 0.9f;
+    std::atomic<int> stage{0};
+    std::thread holder([&] {
+        host.plugin->GetProcessingLock().Lock();
+        stage = 1;
+        while (stage.load() != 2)
+            std::this_thread::yield();
+        host.plugin->GetProcessingLock().Unlock();
+    });
+    while (stage.load() != 1)
+        std::this_thread::yield();
+    host.Run();
+    stage = 2;
+    holder.join();
+    EXPECT_EQ(host.out[0], host.in[0]);
+    EXPECT_EQ(host.out[1], host.in[1]);
+    EXPECT_TRUE(host.plugin->subBlocks.empty());
+}
+
+TEST(YAudioPluginBlockTest, SafetyLimiterHoldsTheCeilingAndRecovers)
+{
+    Host host(48000.0, 256, 0, 1, true);
+    host.plugin->gain = 1.0;
+    host.plugin->from = 1.0;
+    for (int i = 0; i < 256; ++i)
+    {
+        host.in[0][static_cast<std::size_t>(i)] = (i / 8) % 2 ? 2.0f : -2.0f;
+        host.in[1][static_cast<std::size_t>(i)] = 0.5f;
+    }
+    host.Run();
+    for (int i = 0; i < 256; ++i)
+        EXPECT_FLOAT_EQ(std::fabs(host.out[0][static_cast<std::size_t>(i)]), 0.99426007f) << i;
+    EXPECT_FLOAT_EQ(host.out[1][0], 0.5f);
+
+    host.Fill(0.5f, 0.5f);
+    host.Run();
+    const double release = std::exp(-100.0 / 48000.0);
+    double level = 2.0;
+    for (int i = 0; i < 256; ++i)
+    {
+        level = 0.5 + (level - 0.5) * release;
+        const double gain = level >= 0.9942600727081299 ? 0.9942600727081299 / level : 1.0;
+        EXPECT_FLOAT_EQ(host.out[0][static_cast<std::size_t>(i)], static_cast<float>(0.5 * gain)) << i;
+    }
+}
+
+TEST(YAudioPluginBlockTest, SmartBypassCrossfadesToTheLatencyAlignedInput)
+{
+    Host host(48000.0, 480, 64);
+    ASSERT_EQ(host.plugin->m_reportedLatency, 64);
+    std::vector<float> history;
+    auto feed = [&](int block) {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 480; ++i)
+                host.in[c][static_cast<std::size_t>(i)] = 0.001f * static_cast<float>((block * 480 + i) % 997);
+        history.insert(history.end(), host.in[0].begin(), host.in[0].end());
+        host.Run();
+    };
+    feed(0);
+    feed(1);
+    host.plugin->SetBypass(true);
+    feed(2);
+    // The first sample of the fade is all processed signal, then the weight falls by 20 / rate.
+    EXPECT_FLOAT_EQ(host.out[0][0], 2.0f * history[960]);
+    const float w1 = 1.0f - static_cast<float>(20.0 / 48000.0);
+    const float dry1 = history[961 - 64];
+    EXPECT_NEAR(host.out[0][1], (2.0f * history[961] - dry1) * w1 + dry1, 1e-6);
+    for (int block = 3; block < 9; ++block)
+        feed(block);
+    // 50 ms later the output is the input delayed by the latency, while the plug-in still runs.
+    const std::size_t runs = host.plugin->subBlocks.size();
+    feed(9);
+    EXPECT_GT(host.plugin->subBlocks.size(), runs);
+    for (int i = 0; i < 480; ++i)
+        EXPECT_EQ(host.out[0][static_cast<std::size_t>(i)], history[static_cast<std::size_t>(9 * 480 + i - 64)]) << i;
+}
+
+TEST(YAudioPluginBlockTest, PlainBypassCopiesWithoutProcessing)
+{
+    Host host;
+    host.plugin->m_options.smartBypass = 0;
+    host.Fill(0.2f, 0.3f);
+    host.Run();
+    host.plugin->SetBypass(true);
+    const std::size_t runs = host.plugin->subBlocks.size();
+    host.Run();
+    EXPECT_EQ(host.plugin->subBlocks.size(), runs);
+    EXPECT_EQ(host.out[0], host.in[0]);
+    EXPECT_EQ(host.out[1], host.in[1]);
+}
+
+TEST(YAudioPluginBlockTest, MIDIEventsCutTheBlockInOrder)
+{
+    Host host;
+    host.Fill(0.1f, 0.1f);
+    host.Run();
+    host.plugin->subBlocks.clear();
+    host.plugin->ScheduleMIDIEvent(100, kNoteOn60);
+    host.plugin->ScheduleMIDIEvent(100, kNoteOn61);
+    host.plugin->ScheduleMIDIEvent(40, kNoteOn62);
+    host.plugin->ScheduleMIDIEvent(300, kNoteOn60);
+    host.Run();
+    EXPECT_EQ(host.plugin->subBlocks, (std::vector<int32_t>{40, 60, 156}));
+    EXPECT_EQ(host.plugin->notes, (std::vector<int>{62, 60, 61}));
+    ASSERT_EQ(host.plugin->GetMIDIEvents().Count(), 1);
+    EXPECT_EQ(host.plugin->GetMIDIEvents()[0].offset, 44);
+}
+
+TEST(YAudioPluginBlockTest, AutomationIsSampleAccurate)
+{
+    Host host(48000.0, 128);
+    host.Fill(0.5f, 0.5f);
+    host.Run();
+    host.plugin->subBlocks.clear();
+    host.plugin->gain = 0.0;
+    host.plugin->from = 0.0;
+    host.plugin->GetAutomation().Schedule(0, 64, 1.0, 0.0, false);
+    host.Run();
+    // The gain rises from 0 to 1 over the first 64 samples and holds from the point on.
+    EXPECT_EQ(host.plugin->subBlocks, (std::vector<int32_t>{64, 64}));
+    EXPECT_EQ(host.plugin->targets, (std::vector<double>{0.0, 1.0}));
+    EXPECT_EQ(host.out[0][0], 0.0f);
+    EXPECT_FLOAT_EQ(host.out[0][32], 0.25f);
+    EXPECT_FLOAT_EQ(host.out[0][63], 0.5f * 63.0f / 64.0f);
+    EXPECT_EQ(host.out[0][64], 0.5f);
+    EXPECT_EQ(host.out[1][127], 0.5f);
+    EXPECT_EQ(host.plugin->GetAutomation().GetActiveCount(), 0);
+}
+
+TEST(YAudioPluginBlockTest, ChannelModesChooseWhatTheEffectProcesses)
+{
+    struct Case
+    {
+        int32_t mode;
+        float left;
+        float right;
+    };
+    // Input left 0.5, right 0.25; the effect doubles what it processes.
+    const Case cases[] = {
+        {YAudioPlugin::kLeft, 1.0f, 0.25f},
+        {YAudioPlugin::kRight, 0.5f, 0.5f},
+        {YAudioPlugin::kMono, 0.875f, 0.625f},          // mid doubled, side kept
+        {YAudioPlugin::kStereo, 0.625f, 0.125f},        // side doubled, mid kept
+        {YAudioPlugin::kMonoStereo, 1.0f, 0.5f},
+        {YAudioPlugin::kLeftRightNegated, 1.0f, -0.5f},
+        {YAudioPlugin::kLeftZeroRight, 1.0f, 0.0f},
+        {YAudioPlugin::kRightZeroLeft, 0.0f, 0.5f},
+        {YAudioPlugin::kMonoZeroStereo, 0.75f, 0.75f},  // mid doubled, side zeroed
+        {YAudioPlugin::kStereoZeroMono, 0.25f, -0.25f}, // side doubled, mid zeroed
+    };
+    for (const Case& c : cases)
+    {
+        Host host(48000.0, 64, 0, 1, false, c.mode);
+        host.Fill(0.5f, 0.25f);
+        host.Run();
+        EXPECT_FLOAT_EQ(host.out[0][10], c.left) << c.mode;
+        EXPECT_FLOAT_EQ(host.out[1][10], c.right) << c.mode;
+        // The host's input buffers are never written.
+        EXPECT_EQ(host.in[0][10], 0.5f) << c.mode;
+        EXPECT_EQ(host.in[1][10], 0.25f) << c.mode;
+    }
+}
+
+TEST(YAudioPluginBlockTest, InPlaceHostKeepsTheDrySignalForTheCrossfade)
+{
+    Host host(48000.0, 256);
+    host.Fill(0.25f, 0.25f);
+    host.Run();
+    host.plugin->SetBypass(true);
+    float* channels[2] = {host.in[0].data(), host.in[1].data()};
+    host.adapter.ProcessAudio(channels, channels, 256);
+    // First sample all processed (0.5), then towards the dry 0.25.
+    EXPECT_FLOAT_EQ(host.in[0][0], 0.5f);
+    const float w = 1.0f - 255.0f * static_cast<float>(20.0 / 48000.0);
+    EXPECT_NEAR(host.in[0][255], (0.5f - 0.25f) * w + 0.25f, 1e-5);
+}
+
+TEST(YAudioPluginBlockTest, OversampledBlockPassesTheSignalAndHonoursTheCeiling)
+{
+    Host host(48000.0, 256, 0, 4);
+    host.plugin->gain = 1.0;
+    host.plugin->from = 1.0;
+    host.Fill(0.25f, 0.25f);
+    for (int block = 0; block < 40; ++block)
+        host.Run();
+    // 1024 samples at the processing rate, in sub-blocks of at most 512 for an 8-channel class.
+    EXPECT_EQ(host.plugin->subBlocks.size(), 80u);
+    EXPECT_EQ(host.plugin->subBlocks.back(), 512);
+    EXPECT_NEAR(host.out[0][200], 0.25f, 1e-3);
+
+    host.plugin->m_outputCeiling = 0.1;
+    host.plugin->m_config.processingSwitches |= YPluginConfiguration::kOutputCeilingEnabled;
+    host.Run();
+    for (float x : host.out[0])
+        EXPECT_LE(std::fabs(x), 0.1f);
+}
+
+TEST(YAudioPluginBlockTest, CeilingHasNoEffectWithoutOversampling)
+{
+    Host host;
+    host.plugin->m_outputCeiling = 0.1;
+    host.plugin->m_config.processingSwitches |= YPluginConfiguration::kOutputCeilingEnabled;
+    host.Fill(0.25f, 0.25f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][0], 0.5f);
+}
+
+TEST(YAudioPluginBlockTest, LatencyEventArmsTheRecheckForTheNextBlock)
+{
+    Host host(48000.0, 1);
+    host.Fill(0.1f, 0.1f);
+    host.plugin->latency = 32;
+    host.plugin->RequestLatencyCheck(false);
+    host.adapter.Take();
+    host.Run();
+    EXPECT_EQ(host.adapter.Take(), std::vector<std::string>{"latency 32"});
+    EXPECT_EQ(host.plugin->m_latencyCountdown, -1);
+    EXPECT_EQ(host.plugin->m_bypassRings.size(), 2u);
+}
