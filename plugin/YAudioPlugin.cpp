@@ -1,6 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "dsp/oversampling/YOversampler.h"
+#include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 #include "plugin/YParameterOrderDeferral.h"
 
@@ -161,9 +162,14 @@ void YAudioPlugin::UpdateMaxBlockSize()
 
 void YAudioPlugin::Setup()
 {
-    YScopedLock processing(m_processingLock);
-    YScopedLock events(m_eventLock);
-    Setup_Locked();
+    // Without a rate nothing can be derived: the plug-in keeps its previous state.
+    if (m_sampleRate < 1.0)
+        return;
+    YCatchAll::Run("YAudioPlugin::Setup", [&] {
+        YScopedLock processing(m_processingLock);
+        YScopedLock events(m_eventLock);
+        Setup_Locked();
+    });
 }
 
 void YAudioPlugin::Setup_Locked()

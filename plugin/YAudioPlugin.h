@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class YModulatedParameter;
 class YOversampler;
 struct YOversamplerChannel;
 
@@ -199,6 +200,36 @@ public:
     virtual bool CheckLatencyChange(bool rebuild, bool force);
     /// Builds the bypass rings for the current latency and copies the gain-compensation switch.
     virtual void ApplyLatencyBuffers();
+    /// Setup, then the latency computed and reported (0 while latency reporting is off); a
+    /// module makes its parent re-check its own latency after the next block.
+    void UpdateLatency();
+    /// Gives a module the parent's bus stride, active channel count (raised to the module's
+    /// minimum) and processing rate, and its offline state; with runSetup it sets the module up.
+    /// True after a set-up, else the module's offline state.
+    bool ConfigureChild(YAudioPlugin& child, bool runSetup);
+
+    // ---- channel operations of effect modules, on the active channels ------------------------
+
+    /// Copies each input channel to its output channel where the two differ.
+    /// Audio thread; never allocates, never waits.
+    void CopyInputsToOutputs(float** inputs, float** outputs, int32_t frames);
+    /// Zeroes every output channel. Audio thread; never allocates, never waits.
+    void ClearOutputs(float** outputs, int32_t frames);
+    /// Multiplies the channels in place by the gain parameter's ramp for this block, scaled by
+    /// factor; a steady unity gain leaves them. Audio thread; never allocates, never waits.
+    void ApplyGainParameter(YModulatedParameter& gain, float** channels, int32_t frames, double factor);
+    /// As ApplyGainParameter with the gain raised to the power exponent (a moving gain ramps
+    /// between the powers of its ends). Audio thread; never allocates, never waits.
+    void ApplyGainParameterPow(YModulatedParameter& gain, float** channels, int32_t frames, double factor,
+                               double exponent);
+    /// destination = source x ramp, or with add destination += source x ramp.
+    /// Audio thread; never allocates, never waits.
+    void MixGainParameter(YModulatedParameter& gain, float** sources, float** destinations, int32_t frames,
+                          double factor, bool add);
+    /// The one-channel form of MixGainParameter. Audio thread; never allocates, never waits.
+    void MixGainParameterChannel(YModulatedParameter& gain, const float* source, float* destination, int32_t frames,
+                                 double factor, bool add);
+
     /// Arms the latency re-check: after the next block, or a quarter second later when delayed.
     void RequestLatencyCheck(bool delayed) noexcept;
 

@@ -1,6 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "dsp/oversampling/YOversampler.h"
+#include "plugin/YAudioPluginInterface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,4 +90,40 @@ void YAudioPlugin::ApplyLatencyBuffers()
     m_bypassRings.resize(static_cast<std::size_t>(shared * m_processedChannelCount));
     for (YBypassRing& ring : m_bypassRings)
         ring.Resize(latency);
+}
+
+void YAudioPlugin::UpdateLatency()
+{
+    Setup();
+    const int32_t latency = ComputeHostLatency();
+    if (m_interface)
+    {
+        m_interface->ReportLatency(m_options.enableLatencyReporting ? latency : 0);
+        m_interface->RequestLatencyReport(YAudioPluginInterface::kLatencyCheck);
+    }
+    CancelLatencyCheck();
+    // A module's latency is part of its parent's: the parent re-checks after its next block.
+    if (m_parent)
+        m_parent->RequestLatencyCheck(false);
+}
+
+bool YAudioPlugin::ConfigureChild(YAudioPlugin& child, bool runSetup)
+{
+    child.m_parent = this;
+    child.m_busStride = m_busStride;
+    const int32_t channels = std::max(m_activeChannelCount, child.m_config.minimumChannelCount);
+    child.m_hostChannelCount = channels;
+    child.m_channelCount = channels;
+    child.m_processedChannelCount = channels;
+    child.m_activeChannelCount = channels;
+    // A module runs at its parent's oversampled rate.
+    child.m_sampleRate = m_processingRate;
+    child.m_processingRate = m_processingRate;
+    child.SetOffline(IsOffline());
+    if (runSetup)
+    {
+        child.Setup();
+        return true;
+    }
+    return child.IsOffline();
 }
