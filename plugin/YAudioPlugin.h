@@ -230,8 +230,6 @@ public:
     void MixGainParameterChannel(YModulatedParameter& gain, const float* source, float* destination, int32_t frames,
                                  double factor, bool add);
 
-    /// Arms the latency re-check: after the next block, or a quarter second later when delayed.
-    void RequestLatencyCheck(bool delayed) noexcept;
 
     /// Process-wide "PluginSleepOnSilence" of the global configuration.
     static std::atomic<bool> s_pluginSleepOnSilence;

@@ -177,11 +177,6 @@ void YAudioPlugin::RunLatencyCountdown(int32_t frames)
     }
 }
 
-void YAudioPlugin::RequestLatencyCheck(bool delayed) noexcept
-{
-    m_latencyCountdown = delayed ? static_cast<int32_t>(std::lround(0.25 * m_sampleRate)) : 0;
-}
-
 bool YAudioPlugin::CheckLatencyChange(bool rebuild, bool force)
 {
     if (rebuild && !CanChangeLatency())

@@ -104,7 +104,7 @@ void YAudioPlugin::UpdateLatency()
     CancelLatencyCheck();
     // A module's latency is part of its parent's: the parent re-checks after its next block.
     if (m_parent)
-        m_parent->RequestLatencyCheck(false);
+        m_parent->m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
 }
 
 bool YAudioPlugin::ConfigureChild(YAudioPlugin& child, bool runSetup)

@@ -1,6 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "midi/processor/YMIDINoteEvent.h"
+#include "parameters/classes/YParameterGainSqrtRamped.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,30 @@
 namespace
 {
 
-/// A plug-in that multiplies every processed channel by its gain, host parameter 0, ramped across
-/// each sub-block from the previous target as a real gain parameter does, and records its
-/// sub-blocks and notes.
+/// A plug-in that multiplies every processed channel by its gain, ramped across each sub-block
+/// from the previous gain as a gain parameter does, or by its automatable level parameter, and
+/// records its sub-blocks and notes.
 class GainPlugin : public YAudioPlugin
 {
 public:
-    GainPlugin() : YAudioPlugin(YTestPlugin::Record()) {}
+    GainPlugin() : YAudioPlugin(YTestPlugin::Record()), level(YValueReference<double>(0.0), 0.0, 1.0) {}
+
+    void DefineParameters() override
+    {
+        YAudioPlugin::DefineParameters();
+        level.Init(this, YString("Level"), YString("Level"), YString());
+        AddParameter(&level, YString());
+    }
 
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
     {
         subBlocks.push_back(frames);
+        if (useLevel)
+        {
+            CopyInputsToOutputs(inputs, outputs, frames);
+            ApplyGainParameter(level, outputs, frames, 1.0);
+            return;
+        }
         for (int32_t c = 0; c < m_activeChannelCount; ++c)
         {
             for (int32_t i = 0; i < frames; ++i)
@@ -36,12 +50,6 @@ public:
         }
         from = gain;
     }
-    void SetAutomationTarget(int32_t index, double normalised) override
-    {
-        targets.push_back(normalised);
-        if (index == 0)
-            gain = normalised;
-    }
     void ProcessNote(YMIDINoteEvent& event) override { notes.push_back(event.note); }
     int32_t GetLatency() override { return latency; }
 
@@ -50,8 +58,9 @@ public:
     bool override_ = false;
     float value = 0.0f;
     int32_t latency = 0;
+    bool useLevel = false;
+    YParameterGainSqrtRamped level;
     std::vector<int32_t> subBlocks;
-    std::vector<double> targets;
     std::vector<int> notes;
 };
 
@@ -365,13 +374,13 @@ TEST(YAudioPluginBlockTest, AutomationIsSampleAccurate)
     host.Fill(0.5f, 0.5f);
     host.Run();
     host.plugin->subBlocks.clear();
-    host.plugin->gain = 0.0;
-    host.plugin->from = 0.0;
-    host.plugin->GetAutomation().Schedule(0, 64, 1.0, 0.0, false);
+    host.plugin->useLevel = true;
+    const int32_t index = host.plugin->GetParameterIndex(&host.plugin->level);
+    ASSERT_GE(index, 0);
+    host.plugin->GetAutomation().Schedule(index, 64, 1.0, 0.0, false);
     host.Run();
-    // The gain rises from 0 to 1 over the first 64 samples and holds from the point on.
+    // The level rises from 0 to 1 over the first 64 samples and holds from the point on.
     EXPECT_EQ(host.plugin->subBlocks, (std::vector<int32_t>{64, 64}));
-    EXPECT_EQ(host.plugin->targets, (std::vector<double>{0.0, 1.0}));
     EXPECT_EQ(host.out[0][0], 0.0f);
     EXPECT_FLOAT_EQ(host.out[0][32], 0.25f);
     EXPECT_FLOAT_EQ(host.out[0][63], 0.5f * 63.0f / 64.0f);
@@ -463,7 +472,7 @@ TEST(YAudioPluginBlockTest, LatencyEventArmsTheRecheckForTheNextBlock)
     Host host(48000.0, 1);
     host.Fill(0.1f, 0.1f);
     host.plugin->latency = 32;
-    host.plugin->RequestLatencyCheck(false);
+    host.plugin->m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
     host.adapter.Take();
     host.Run();
     EXPECT_EQ(host.adapter.Take(), std::vector<std::string>{"latency 32"});
