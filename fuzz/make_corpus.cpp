@@ -1,6 +1,8 @@
 // Writes the seed corpus of every fuzz target into fuzz/corpus/<target>/ from the framework's own
 // writers, so the seeds always have the forms the readers expect. Run by hand when a form changes:
 //     build/fuzz/fuzz/brv_make_fuzz_corpus fuzz/corpus
+#include "graphics/raster/YBitmap.h"
+#include "runtime/largeresources/YLargeResourceWriter.h"
 #include "runtime/streams/YBufferText.h"
 #include "runtime/streams/YBzip2Stream.h"
 #include "runtime/streams/YMemoryStream.h"
@@ -178,6 +180,106 @@ void SaveExpressionSeeds()
     }
 }
 
+
+void PutInt32(YMemoryStream& stream, int64_t value)
+{
+    const auto v = static_cast<uint32_t>(value);
+    const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                              static_cast<uint8_t>(v >> 24)};
+    stream.Write(bytes, 4);
+}
+
+// A resource library with one stored and one zlib-compressed resource.
+void SaveResourceLibrarySeeds()
+{
+    YXMLNode root(nullptr, YString("library"));
+    auto* list = new YXMLNode(&root, YString("resources"));
+    YMemoryStream data;
+    const std::string plain = "<style colour=\"#102030\"/>";
+    YMemoryStream packed;
+    YZlibStream zlib;
+    zlib.Init(&packed, true, 100);
+    zlib.Write(plain.data(), static_cast<int64_t>(plain.size()));
+    zlib.Finish();
+    zlib.Terminate();
+    const struct
+    {
+        const char* id;
+        const void* bytes;
+        int64_t size;
+        bool compressed;
+    } entries[] = {{"ystyle", plain.data(), static_cast<int64_t>(plain.size()), false},
+                   {"packed", packed.GetData(), packed.GetSize(), true}};
+    for (const auto& entry : entries)
+    {
+        auto* node = new YXMLNode(list, YString("resource"));
+        node->SetAttribute(YXMLAttributeKey::FromLiteral("id"), YVariant(YString(entry.id)));
+        node->SetAttribute(YXMLAttributeKey::FromLiteral("offset"), YVariant(data.GetSize()));
+        node->SetAttribute(YXMLAttributeKey::FromLiteral("size"), YVariant(entry.size));
+        if (entry.compressed)
+            node->SetAttribute(YXMLAttributeKey::FromLiteral("compressed"), YVariant(int32_t{1}));
+        data.Write(entry.bytes, entry.size);
+    }
+    YMemoryStream description;
+    root.Save(description, true);
+    YMemoryStream file;
+    PutInt32(file, 0);
+    PutInt32(file, description.GetSize());
+    PutInt32(file, data.GetSize());
+    file.Write(description.GetData(), description.GetSize());
+    file.Write(data.GetData(), data.GetSize());
+    Save("resource_library", "two_resources", file);
+}
+
+// A backup of two files, the second in a folder, with a plain and a compressed definition.
+void SaveLargeResourceLibrarySeeds()
+{
+    for (const int32_t flags : {0, YLargeResourceLibrary::kCompressDefinition})
+    {
+        YMemoryStream file;
+        YXMLNode tree(nullptr, YString("backup"));
+        auto* folder = new YXMLNode(&tree, YString("dir"));
+        folder->SetAttribute(YXMLAttributeKey::FromLiteral("path"), YVariant(YString("Presets")));
+        const char* const names[] = {"readme.txt", "Presets/first.xml"};
+        const std::string contents[] = {"backup", "<preset name=\"first\"/>"};
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* entry = new YXMLNode(i == 0 ? &tree : folder, YString("file"));
+            entry->SetAttribute(YXMLAttributeKey::FromLiteral("path"), YVariant(YString(names[i])));
+            entry->SetAttribute(YXMLAttributeKey::FromLiteral("filestart"), YVariant(file.GetSize()));
+            entry->SetAttribute(YXMLAttributeKey::FromLiteral("filesize"), YVariant(static_cast<int64_t>(contents[i].size())));
+            file.Write(contents[i].data(), static_cast<int64_t>(contents[i].size()));
+        }
+        WriteLargeResourceDefinition(tree, file, flags);
+        Save("large_resource_library", flags == 0 ? "two_files" : "two_files_packed", file);
+    }
+}
+
+// A 32-bit PNG and a raw-pixel YIMG image of the same few pixels.
+void SaveImageSeeds()
+{
+    YBitmap bitmap(YSize{3, 2});
+    bitmap.GetPixels()[1] = YColor(0x80102030u);
+    YMemoryStream png;
+    bitmap.WritePNG(png);
+    Save("image", "rgba.png", png);
+
+    YMemoryStream packed;
+    YZlibStream zlib;
+    zlib.Init(&packed, true, 100);
+    zlib.Write(bitmap.GetPixels(), 3 * 2 * 4);
+    zlib.Finish();
+    zlib.Terminate();
+    YMemoryStream yimg;
+    yimg.Write("YIMG", 4);
+    for (int64_t v : {int64_t{3}, int64_t{2}, int64_t{0}, int64_t{0}, packed.GetSize(), int64_t{0}})
+        PutInt32(yimg, v);
+    const uint8_t reserved[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    yimg.Write(reserved, 8);
+    yimg.Write(packed.GetData(), packed.GetSize());
+    Save("image", "raw.yimg", yimg);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -212,6 +314,9 @@ int main(int argc, char** argv)
     SaveYBXSeeds();
     SaveTextSeeds();
     SaveExpressionSeeds();
+    SaveResourceLibrarySeeds();
+    SaveImageSeeds();
+    SaveLargeResourceLibrarySeeds();
     std::printf("corpus written to %s\n", s_root.c_str());
     return 0;
 }

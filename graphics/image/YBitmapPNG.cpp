@@ -104,6 +104,8 @@ Outcome Decode(PngRead& read, YStream& stream, YBitmap& bitmap)
     int colorType = 0;
     int interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+    if (static_cast<int64_t>(width) * height > YBitmap::kMaxFilePixels)
+        return Outcome::LibraryError;
 
     png_set_scale_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)

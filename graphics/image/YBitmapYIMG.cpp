@@ -26,7 +26,8 @@ void YBitmap::LoadYIMG(YStream& stream)
     const int32_t width = ReadInt32(header + 4);
     const int32_t height = ReadInt32(header + 8);
     const int32_t type = ReadInt32(header + 16);
-    if (std::memcmp(header, "YIMG", 4) != 0 || width < 0 || width > kMaxSide || height < 0 || height > kMaxSide)
+    if (std::memcmp(header, "YIMG", 4) != 0 || width < 0 || width > kMaxSide || height < 0 || height > kMaxSide ||
+        static_cast<int64_t>(width) * height > kMaxFilePixels)
         throw YException("YIMG file is corrupt.");
     // Types 1 and 2 carry a JPEG colour part; this reader decodes the raw pixel form.
     if (type != 0)

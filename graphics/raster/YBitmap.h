@@ -16,6 +16,10 @@ class YStream;
 class YBitmap : public YRaster
 {
 public:
+    /// The most pixels an image file may ask for (8192 x 8192): a damaged or hostile header must
+    /// fail as a damaged file rather than ask for gigabytes before its data is even read.
+    static constexpr int64_t kMaxFilePixels = int64_t{1} << 26;
+
     /// An empty bitmap: 0 x 0, no memory, 32-bit form, `kScaleWithGui` set, density 1.
     YBitmap() noexcept = default;
     /// The empty bitmap, then `SetSize` (size): every byte 0xFF.

@@ -81,6 +81,8 @@ TEST(BitmapYIMGTest, BadBlocks)
     ExpectImageError([&] { bitmap.LoadYIMGData(wrongMagic.data(), 36); }, "YIMG file is corrupt.", 0);
     ExpectImageError([&] { bitmap.LoadYIMGData(Yimg(262145, 1, 0, {}).data(), 36); }, "YIMG file is corrupt.", 0);
     ExpectImageError([&] { bitmap.LoadYIMGData(Yimg(1, -1, 0, {}).data(), 36); }, "YIMG file is corrupt.", 0);
+    // Each side is allowed, but together they ask for far more memory than any image needs.
+    ExpectImageError([&] { bitmap.LoadYIMGData(Yimg(262144, 262144, 0, {}).data(), 36); }, "YIMG file is corrupt.", 0);
     ExpectImageError([&] { bitmap.LoadYIMGData(Yimg(2, 2, 3, {}).data(), 36); },
                      "Unknown YIMG file type. Please update the software.", 0);
     // The pixel data ends early.
@@ -141,5 +143,20 @@ TEST(BitmapPNGTest, Failures)
     YMemoryStream cut;
     cut.Attach(full.GetData(), full.GetSize() / 2);
     ExpectImageError([&] { bitmap.ReadPNG(cut); }, "Error loading a PNG file.", 0);
+
+    // A header that claims 60000 x 60000 pixels fails as a damaged file, not as an allocation failure.
+    std::vector<uint8_t> huge(full.GetData(), full.GetData() + full.GetSize());
+    for (int offset : {16, 20})
+    {
+        const uint32_t side = 60000;
+        for (int i = 0; i < 4; ++i)
+            huge[offset + i] = static_cast<uint8_t>(side >> (24 - 8 * i));
+    }
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, huge.data() + 12, 17));
+    for (int i = 0; i < 4; ++i)
+        huge[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    YMemoryStream hugeStream;
+    hugeStream.Attach(huge.data(), static_cast<int64_t>(huge.size()));
+    ExpectImageError([&] { bitmap.ReadPNG(hugeStream); }, "Error loading a PNG file.", 0);
 }
 } // namespace
