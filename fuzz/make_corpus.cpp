@@ -2,6 +2,7 @@
 // writers, so the seeds always have the forms the readers expect. Run by hand when a form changes:
 //     build/fuzz/fuzz/brv_make_fuzz_corpus fuzz/corpus
 #include "graphics/raster/YBitmap.h"
+#include "runtime/largeresources/YLargeResourceLibrary.h"
 #include "runtime/largeresources/YLargeResourceWriter.h"
 #include "runtime/streams/YBufferText.h"
 #include "runtime/streams/YBzip2Stream.h"

@@ -12,7 +12,6 @@
 namespace
 {
 
-constexpr int32_t kHeaderBytes = 12;
 /// Bytes read per step while a block's declared size is not yet confirmed by the data: a damaged
 /// size can make the loader allocate at most twice what the stream really holds.
 constexpr int64_t kReadStep = 1 << 20;
