@@ -147,3 +147,11 @@ void YAudioPluginBase::SetOffsetConversion(int32_t scale, int32_t base) noexcept
     m_offsetScale = scale;
     m_offsetBase = base;
 }
+
+void YAudioPluginBase::OnLatencyParameterChanged(const YParameterEventArgs&)
+{
+    YPluginEventArgs latency;
+    latency.plugin = this;
+    latency.value = 1;
+    m_latencyEvent.ExecuteImmediately(latency);
+}

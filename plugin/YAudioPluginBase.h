@@ -4,6 +4,7 @@
 #include "foundation/core/YCriticalSection.h"
 #include "foundation/text/YStringSet.h"
 #include "midi/processor/YMIDIProcessor.h"
+#include "parameters/base/YParameterEventArgs.h"
 #include "parameters/base/YParameterOwner.h"
 #include "plugin/YPluginCreationRecord.h"
 #include "plugin/YPluginEventArgs.h"
@@ -287,6 +288,11 @@ public:
     PluginEvent m_hookEvent3;
     /// Raised by NotifyParameterChanged with the host index and the normalised value.
     YEvent<YParameterChangedArgs> m_parameterChangedEvent;
+
+    /// The changed-event handler for parameters that change the latency (look-ahead and the like):
+    /// raises the latency-changed event with its flag set, so the latency is checked again a
+    /// quarter of a second of audio later. Module definitions attach it to such parameters.
+    void OnLatencyParameterChanged(const YParameterEventArgs& args);
 
     int32_t m_busStride = 2;
     int32_t m_inputBusCount = 1;

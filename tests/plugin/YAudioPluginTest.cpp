@@ -1,5 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "parameters/classes/YParameterDouble.h"
+
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +145,18 @@ TEST(YAudioPluginTest, LatencyEventArmsTheRecheck)
     EXPECT_EQ(plugin.m_latencyCountdown, 11025);
     plugin.CancelLatencyCheck();
     EXPECT_EQ(plugin.m_latencyCountdown, -1);
+}
+
+TEST(YAudioPluginTest, ALatencyParameterArmsTheDelayedRecheck)
+{
+    YTestPlugin plugin;
+    plugin.m_sampleRate = 48000.0;
+    YParameterDouble lookAhead(YValueReference<double>(), 0.0, 10.0);
+    lookAhead.Init(&plugin, YString("Look-ahead"), YString("lookahead"), YString());
+    lookAhead.ChangedEvent().AddListener(&plugin, &YAudioPluginBase::OnLatencyParameterChanged);
+
+    lookAhead.OnChanged(0.5);
+    EXPECT_EQ(plugin.m_latencyCountdown, 12000);
 }
 
 TEST(YAudioPluginTest, ReleasingAChildLeavesOnlyItsOwnMIDINode)
