@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/YException.h"
+#include "foundation/text/YString.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/streams/YStream.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 // Helpers shared by the fuzz targets: wrap the input as a stream, and stop on a broken invariant.
 
@@ -30,6 +32,17 @@ inline std::string ReadAll(YStream& stream, size_t limit = size_t(64) << 20)
         if (got < static_cast<int64_t>(sizeof piece) || result.size() >= limit)
             return result;
     }
+}
+
+/// The fuzzer's bytes as a text: pairs of bytes as UTF-16 units (an odd last byte dropped), or
+/// each byte as one unit, so both the wide and the 8-bit paths into texts are reached.
+inline YString TextFromBytes(const std::string& bytes, bool wide)
+{
+    if (!wide)
+        return YString::FromLiteral(bytes.c_str(), static_cast<int32_t>(bytes.size()));
+    std::u16string units(bytes.size() / 2, u'\0');
+    std::memcpy(units.data(), bytes.data(), units.size() * 2);
+    return YString(std::u16string_view(units));
 }
 
 /// A broken invariant is a finding: abort so that the fuzzer keeps the input.

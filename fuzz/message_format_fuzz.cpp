@@ -19,17 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint8_t mode = data[0];
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    YString text;
-    if ((mode & 1) != 0)
-    {
-        std::u16string units(bytes.size() / 2, u'\0');
-        std::memcpy(units.data(), bytes.data(), units.size() * 2);
-        text = YString(std::u16string_view(units));
-    }
-    else
-    {
-        text = YString::FromLiteral(bytes.c_str(), static_cast<int32_t>(bytes.size()));
-    }
+    const YString text = TextFromBytes(bytes, (mode & 1) != 0);
 
     try
     {
