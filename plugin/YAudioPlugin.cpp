@@ -1,5 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "dsp/delay/YDelayLine.h"
+#include "dsp/gain/YAutoGain.h"
 #include "dsp/oversampling/YOversampler.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class YAutoGain;
+class YDelayLine;
 class YModulatedParameter;
 class YOversampler;
 struct YOversamplerChannel;
@@ -198,7 +200,8 @@ public:
     /// and, with rebuild, rebuilds the latency buffers under both locks (waited). False when
     /// CanChangeLatency refuses.
     virtual bool CheckLatencyChange(bool rebuild, bool force);
-    /// Builds the bypass rings for the current latency and copies the gain-compensation switch.
+    /// Builds the latency-long bypass rings and the delays of the channel modes and of the
+    /// audition, and sets up the gain compensation when it is switched on.
     virtual void ApplyLatencyBuffers();
     /// Setup, then the latency computed and reported (0 while latency reporting is off); a
     /// module makes its parent re-check its own latency after the next block.
@@ -278,6 +281,13 @@ public:
     std::vector<YBypassRing> m_bypassRings;
     std::unique_ptr<YOversamplerChannel[]> m_oversamplerChannels;
     int32_t m_oversamplerChannelCount = 0;
+    bool m_gainCompensationOn = false; ///< copy of the "AGC" option
+    std::unique_ptr<YAutoGain> m_autoGain;
+    /// Latency-long delays of the channels a stereo channel mode passes through, one per output bus.
+    std::vector<std::unique_ptr<YDelayLine>> m_channelModeDelays;
+    /// Latency-long delays of the dry signal that the audition of the difference subtracts.
+    std::vector<std::unique_ptr<YDelayLine>> m_auditionDelays;
+    std::vector<float> m_auditionScratch;
 
 private:
     void OnLatencyChanged(const YPluginEventArgs& args);

@@ -1,5 +1,6 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "dsp/gain/YAutoGain.h"
 #include "dsp/oversampling/YOversampler.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
@@ -123,6 +124,15 @@ void YAudioPlugin::ProcessOversampled(float** inputs, float** outputs, int32_t f
 
     PrepareBlock();
 
+    const bool compensate = m_gainCompensationOn && m_autoGain;
+    if (compensate)
+    {
+        if (inBuses >= 1)
+            m_autoGain->MeasureInput(inputs, frames, m_processedChannelCount);
+        else
+            m_autoGain->SetNoInput();
+    }
+
     // The dry signal must survive processing that writes into the host's input buffers, and the
     // channel modes rewrite the inputs they process.
     float* inputCopies[kMaxPointers];
@@ -156,6 +166,8 @@ void YAudioPlugin::ProcessOversampled(float** inputs, float** outputs, int32_t f
     else
         ProcessOversampledChannels(inBuses >= 1 ? inputs : nullptr, outputs, frames);
 
+    if (compensate)
+        m_autoGain->ProcessOutput(outputs, frames, m_processedChannelCount);
     if (m_limiterOn)
         ApplySafetyLimiter(outputs, frames);
 

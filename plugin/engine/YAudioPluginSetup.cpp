@@ -1,5 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "dsp/delay/YDelayLine.h"
+#include "dsp/gain/YAutoGain.h"
 #include "dsp/oversampling/YOversampler.h"
 #include "plugin/YAudioPluginInterface.h"
 
@@ -82,14 +84,42 @@ void YAudioPlugin::ApplyLatencyBuffers()
 {
     const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
     const int32_t latency = m_reportedLatency;
-    if (latency <= 0 || shared <= 0)
+
+    // The output is compared with the input it came from, so the measured input waits as long.
+    m_gainCompensationOn = m_options.agc != 0;
+    if (m_gainCompensationOn)
     {
-        m_bypassRings.clear();
-        return;
+        if (!m_autoGain)
+            m_autoGain = std::make_unique<YAutoGain>();
+        m_autoGain->SetDelay(latency);
+        m_autoGain->Setup(m_processedChannelCount, m_sampleRate);
     }
-    m_bypassRings.resize(static_cast<std::size_t>(shared * m_processedChannelCount));
-    for (YBypassRing& ring : m_bypassRings)
-        ring.Resize(latency);
+
+    m_bypassRings.clear();
+    if (latency > 0 && shared > 0)
+    {
+        m_bypassRings.resize(static_cast<std::size_t>(shared * m_processedChannelCount));
+        for (YBypassRing& ring : m_bypassRings)
+            ring.Resize(latency);
+    }
+
+    // The channel modes and the audition work at the processing rate, where the plug-in's own
+    // latency counts in processing samples.
+    const int32_t processingLatency = GetLatency();
+    const auto build = [processingLatency](std::vector<std::unique_ptr<YDelayLine>>& lines, int32_t count) {
+        lines.clear();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            lines.push_back(std::make_unique<YDelayLine>());
+            lines.back()->Reset(processingLatency);
+        }
+    };
+    const bool stereoMode = m_channelMode >= kLeft && m_channelMode <= kStereoZeroMono;
+    build(m_channelModeDelays, processingLatency > 0 && stereoMode ? m_outputBusCount : 0);
+    build(m_auditionDelays, processingLatency > 0 && m_options.auditionDifference ? shared * m_processedChannelCount : 0);
+    const int32_t factor = m_oversampler ? m_oversampler->Factor() : 1;
+    m_auditionScratch.assign(m_auditionDelays.empty() ? 0 : static_cast<std::size_t>(std::max(1, m_hostMaxBlockSize) * factor),
+                             0.0f);
 }
 
 void YAudioPlugin::UpdateLatency()

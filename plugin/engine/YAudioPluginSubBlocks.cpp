@@ -1,5 +1,6 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "dsp/delay/YDelayLine.h"
 #include "foundation/core/YCatchAll.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
@@ -87,7 +88,9 @@ void YAudioPlugin::PassChannel(float** inputs, float** outputs, int32_t bus, int
     if (!out)
         return;
     const float* in = (!zero && inputs && bus < m_inputBusCount) ? inputs[slot] : nullptr;
-    if (in)
+    if (in && static_cast<std::size_t>(bus) < m_channelModeDelays.size())
+        m_channelModeDelays[static_cast<std::size_t>(bus)]->Process(in, out, frames);
+    else if (in)
     {
         if (in != out)
             YVec::Copy(in, out, frames);
@@ -282,8 +285,20 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
             for (int32_t c = 0; c < m_processedChannelCount; ++c)
             {
                 const int32_t slot = b * stride + c;
-                if (outputs[slot] && inputs[slot])
+                if (!outputs[slot] || !inputs[slot])
+                    continue;
+                const std::size_t line = static_cast<std::size_t>(b * m_processedChannelCount + c);
+                if (line < m_auditionDelays.size())
+                {
+                    if (m_auditionScratch.size() < static_cast<std::size_t>(frames))
+                        m_auditionScratch.resize(static_cast<std::size_t>(frames));
+                    m_auditionDelays[line]->Process(inputs[slot], m_auditionScratch.data(), frames);
+                    YVec::Subtract(m_auditionScratch.data(), outputs[slot], frames);
+                }
+                else
+                {
                     YVec::Subtract(inputs[slot], outputs[slot], frames);
+                }
             }
     }
 }

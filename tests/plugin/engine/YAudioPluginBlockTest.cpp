@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -478,4 +479,104 @@ TEST(YAudioPluginBlockTest, LatencyEventArmsTheRecheckForTheNextBlock)
     EXPECT_EQ(host.adapter.Take(), std::vector<std::string>{"latency 32"});
     EXPECT_EQ(host.plugin->m_latencyCountdown, -1);
     EXPECT_EQ(host.plugin->m_bypassRings.size(), 2u);
+}
+
+namespace
+{
+
+/// A plug-in whose processing delays every channel by its latency, as look-ahead does.
+class DelayPlugin : public YAudioPlugin
+{
+public:
+    DelayPlugin() : YAudioPlugin(YTestPlugin::Record()) {}
+
+    int32_t GetLatency() override { return 32; }
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        for (int32_t c = 0; c < m_activeChannelCount; ++c)
+            for (int32_t i = 0; i < frames; ++i)
+            {
+                std::vector<float>& ring = rings[c];
+                const float x = inputs[c][i];
+                outputs[c][i] = ring[static_cast<std::size_t>(position[c])];
+                ring[static_cast<std::size_t>(position[c])] = x;
+                position[c] = (position[c] + 1) % 32;
+            }
+    }
+
+    std::vector<float> rings[2] = {std::vector<float>(32, 0.0f), std::vector<float>(32, 0.0f)};
+    int32_t position[2] = {0, 0};
+};
+
+} // namespace
+
+TEST(YAudioPluginBlockTest, PassedThroughChannelIsLatencyAligned)
+{
+    Host host(48000.0, 64, 16, 1, false, YAudioPlugin::kRight);
+    std::vector<float> left;
+    for (int block = 0; block < 3; ++block)
+    {
+        for (int i = 0; i < 64; ++i)
+        {
+            host.in[0][static_cast<std::size_t>(i)] = 0.01f * static_cast<float>(block * 64 + i + 1);
+            host.in[1][static_cast<std::size_t>(i)] = 0.25f;
+        }
+        left.insert(left.end(), host.in[0].begin(), host.in[0].end());
+        host.Run();
+    }
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(host.out[0][static_cast<std::size_t>(i)], left[static_cast<std::size_t>(128 + i - 16)]) << i;
+    EXPECT_FLOAT_EQ(host.out[1][5], 0.5f);
+}
+
+TEST(YAudioPluginBlockTest, AuditionOfTheDifferenceIsSilentForAnUnchangedSignal)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new DelayPlugin;
+    plugin->m_options.auditionDifference = 1;
+    adapter.AttachPlugin(plugin, YString("Host"));
+    adapter.SetSampleRate(48000.0);
+    adapter.SetChannelCounts(2, 2);
+    adapter.SetupPlugin(false);
+    std::vector<float> in[2];
+    std::vector<float> out[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        in[c].resize(128);
+        out[c].assign(128, 1.0f);
+    }
+    for (int block = 0; block < 4; ++block)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 128; ++i)
+                in[c][static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(block * 128 + i + c));
+        float* inputs[2] = {in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        adapter.ProcessAudio(inputs, outputs, 128);
+        for (int c = 0; c < 2; ++c)
+            for (float x : out[c])
+                EXPECT_EQ(x, 0.0f) << block;
+    }
+}
+
+TEST(YAudioPluginBlockTest, GainCompensationMatchesTheOutputLoudnessToTheInput)
+{
+    Host host(48000.0, 480);
+    host.plugin->gain = 0.5;
+    host.plugin->from = 0.5;
+    host.plugin->m_options.agc = 1;
+    host.adapter.SetupPlugin(false);
+    ASSERT_TRUE(host.plugin->m_gainCompensationOn);
+    float peak = 0.0f;
+    for (int block = 0; block < 400; ++block)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 480; ++i)
+                host.in[c][static_cast<std::size_t>(i)] =
+                    0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 1000.0 * (block * 480 + i) / 48000.0));
+        host.Run();
+    }
+    for (float x : host.out[0])
+        peak = std::max(peak, std::fabs(x));
+    EXPECT_NEAR(peak, 0.5f, 0.03f);
 }
