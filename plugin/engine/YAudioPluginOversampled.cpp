@@ -145,12 +145,12 @@ void YAudioPlugin::ProcessOversampled(float** inputs, float** outputs, int32_t f
         float* const block = copyBuffer.Take(frames * 4 * m_processedChannelCount * inBuses);
         for (int32_t i = 0; i < slots; ++i)
             inputCopies[i] = i < stride * inBuses ? inputs[i] : nullptr;
-        int32_t piece = 0;
+        int32_t copyIndex = 0;
         for (int32_t b = 0; b < inBuses; ++b)
             for (int32_t c = 0; c < m_processedChannelCount; ++c)
             {
                 const int32_t slot = b * stride + c;
-                float* copy = block + static_cast<std::ptrdiff_t>(piece++) * frames;
+                float* copy = block + static_cast<std::ptrdiff_t>(copyIndex++) * frames;
                 if (inputs[slot])
                     YVec::Copy(inputs[slot], copy, frames);
                 else
