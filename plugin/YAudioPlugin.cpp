@@ -5,6 +5,7 @@
 #include "dsp/oversampling/YOversampler.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
+#include "plugin/config/YConfigurationFiles.h"
 #include "plugin/YParameterOrderDeferral.h"
 
 #include <cmath>
@@ -25,6 +26,7 @@ void InitOversamplingChoice(YAudioPlugin* owner, YParameterInt& parameter, const
 
 YAudioPlugin::YAudioPlugin(const YPluginCreationRecord& record) : YAudioPluginBase(record)
 {
+    YConfigurationFiles::EnsurePluginConfiguration();
     InitOversamplingChoice(this, m_oversamplingNormal, "Oversampling (normal)");
     InitOversamplingChoice(this, m_oversamplingOffline, "Oversampling (offline)");
     m_hqOversampling.Init(this, YString("HQ oversampling"), YString(), YString(), false, true);
@@ -63,6 +65,9 @@ void YAudioPlugin::Initialize()
         AfterSectionsCreated();
     }
     UpdateMaxBlockSize();
+    // Children never record steps of their own: their parent records the changes they report.
+    if (m_parent == nullptr)
+        SetUndoRecording(true);
     m_config.featureFlags2 |= YPluginConfiguration::kInitialized;
 }
 

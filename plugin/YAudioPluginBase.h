@@ -11,6 +11,7 @@
 #include "plugin/YTransportInfo.h"
 #include "plugin/automation/YAutomationSchedule.h"
 #include "plugin/automation/YMIDIEventQueue.h"
+#include "plugin/undo/YUndoHistory.h"
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventListener.h"
 
@@ -20,6 +21,8 @@
 #include <unordered_map>
 
 class YAudioPluginInterface;
+class YControl;
+struct YStoreContext;
 class YParameter;
 class YParameterDouble;
 
@@ -99,6 +102,64 @@ public:
     virtual void ProcessIdle() {}
     /// Tells the listeners of the parameter-changed event that a host parameter changed.
     virtual void NotifyParameterChanged(int32_t index, double value);
+    /// A change made inside the plug-in of the parameter at index to a normalised value: reported
+    /// (ReportChange), then NotifyParameterChanged in every case.
+    virtual void AutomateParameter(int32_t index, double value);
+    /// A gesture opened or closed on the parameter at index, with its normalised value; nothing
+    /// by default.
+    virtual void OnParameterEditBegin(int32_t, double) {}
+    virtual void OnParameterEditEnd(int32_t, double) {}
+    /// A click on the parameter's control; true when the plug-in took it. False by default.
+    virtual bool OnParameterClick(int32_t, YControl*) { return false; }
+    /// Saves or loads the plug-in's settings: every parameter that the pass may touch, through
+    /// its own store operation.
+    virtual void Store(const YStoreContext& context);
+    /// After a load: every value sent to the host again, and the records' last sent values taken
+    /// from their parameters.
+    virtual void ResendAfterLoad();
+
+    /// With a host interface and no value being sent: a change of 1e-8 or more from the record's
+    /// last sent value goes to the host (below the host parameter count only), leaves the old
+    /// value in the undo history and becomes the last sent value. Also the host-report handler.
+    void ReportChange(int32_t index, double value);
+    /// Every value again: through the host interface's SendAllAutomation, or, for a child without
+    /// one, as the host report of each record's parameter, which the parent's records pick up.
+    void SendAllAutomation();
+    /// The automation-send counter: raised while values go to the host; while it is 1 or more
+    /// changes are not reported, so a host echoing a value back starts no loop. Any thread.
+    void RaiseAutomationSending() noexcept;
+    void LowerAutomationSending() noexcept;
+    bool IsSendingAutomation() const noexcept { return m_automationSending.load() >= 1; }
+    /// The window system's click option: when set, only clicks with a modifier key reach
+    /// OnParameterClick; when clear, only plain ones.
+    static void SetClickOption(uint8_t option) noexcept { s_clickOption.store(option, std::memory_order_relaxed); }
+
+    /// Leaves the old value of a changed parameter in the undo history: changes within 200 ms of
+    /// the last store join the step being recorded, and further changes of its own parameters
+    /// within 2000 ms extend it; otherwise a new step. Nothing while undo is suppressed.
+    void UndoStore(int32_t index, double oldValue);
+    /// Stores a snapshot of the settings document; with noCompare false one equal to the newest
+    /// snapshot is not kept. The records' last sent values follow their parameters.
+    void UndoStoreSettings(bool noCompare);
+    /// Moves back through the history (capturing the current state first at the newest step).
+    void Undo();
+    /// Moves forward through the history.
+    void Redo();
+    /// Sets the plug-in to a step; the changes it causes store no steps and are not reported as
+    /// changes, but their values are sent to the host. A settings step loads under the processing
+    /// and event locks and is followed by ResendAfterLoad.
+    void ApplyUndoStep(YUndoStep& step);
+    /// Deletes every step; nothing is being recorded afterwards.
+    void ClearUndoHistory() noexcept;
+    YUndoHistory& GetUndoHistory() noexcept { return m_undoHistory; }
+    /// The editor's undo and redo buttons (null when the editor is closed); their enabled state
+    /// follows the history.
+    void SetUndoControls(YControl* undo, YControl* redo);
+    void UpdateUndoControls();
+    /// Turns recording on (a top-level plug-in's initialisation) or off (a child never records).
+    void SetUndoRecording(bool on) noexcept;
+    /// Whether this plug-in's or the process-wide suppress counter is 1 or more.
+    bool IsUndoSuppressed() const noexcept;
     /// The display-side refresh after a set-up: the parameter-values hook, then the host is told
     /// to re-read the parameter names when they changed.
     virtual void SetupGUI();
@@ -132,6 +193,21 @@ public:
         /// 0..1, then mapped onto min..max. Without modulation, the applied value.
         static double GetModulatedValue(const YParameterDouble& parameter, bool modulated, double m, bool frequencyMode,
                                         bool wrap);
+
+        /// Connects the record to its parameter's events: automate (a change reported to the
+        /// host), edited (the host report; only with a host interface), change request (an editor
+        /// change; not for a republished record) and touch (the control's gestures).
+        void Subscribe();
+        /// A control's gesture on the parameter at index: given to the host interface first; then
+        /// a begin or an end reaches OnParameterEditBegin / OnParameterEditEnd with the normalised
+        /// value (0 outside the list), and a click OnParameterClick when exactly one of "no
+        /// modifier bit" and the click option holds; a click the plug-in takes is marked handled.
+        /// Failures stay inside.
+        void TouchAutomation(int32_t index, YParameterGesture& gesture);
+        void OnAutomate(const YParameterEventArgs&);
+        void OnHostReport(const YParameterEventArgs&);
+        void OnChangeRequest(const YParameterEventArgs&);
+        void OnTouch(YParameterTouchArgs& args);
     };
 
     /// Appends a record for the parameter under ConcatWithDash(prefix, its long name); the
@@ -323,6 +399,19 @@ protected:
     YString m_parameterNamesDigest;
     YArray<double> m_deferredHostValues;
     std::atomic<bool> m_deferredPending{false};
+
+    /// The normalised value of the record at index, 0 outside the list.
+    double CurrentValue(int32_t index);
+
+    std::atomic<int32_t> m_automationSending{0};
+    YUndoHistory m_undoHistory;
+    YUndoStep* m_currentUndoStep = nullptr; ///< the step being recorded (in the history), or none
+    uint32_t m_lastUndoStore = 0;
+    YControl* m_undoControl = nullptr;
+    YControl* m_redoControl = nullptr;
+    std::atomic<int32_t> m_undoSuppress{1};
+    static std::atomic<int32_t> s_undoSuppress;
+    static std::atomic<uint8_t> s_clickOption;
 
     YCriticalSection m_eventLock;
     YCriticalSection m_guiLock;

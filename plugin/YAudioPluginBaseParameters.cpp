@@ -151,6 +151,7 @@ void YAudioPluginBase::UpdateParameterOrder(bool resolveLinks)
         if (record.parameter->GetOwner() == this)
             record.parameter->SetHostIndex(i);
         record.parameter->SetFlag(YParameterBase::kHasRecord, true);
+        record.Subscribe();
         if (record.parameter->HasFlag(YParameterBase::kHostVisible))
             ++m_hostVisibleCount;
     }

@@ -109,6 +109,17 @@ public:
     /// tolerated) and reports a changed (or forced) latency. GUI thread.
     void OnTimer();
 
+    /// Reports a value with its gesture: nothing (0) at or beyond the host parameter count;
+    /// otherwise, with the plug-in's automation-send counter raised, opens or refreshes the
+    /// gesture and sends the value (1). Failures stay inside (0).
+    int32_t SendAutomation(int32_t index, double value);
+    /// After a load: every resend parameter below the host parameter count whose value moved by
+    /// 1e-8 or more from its last sent value is reported without a gesture; then every open
+    /// gesture ends. No undo step is stored. Failures stay inside.
+    void SendAllAutomation();
+    /// Ends every open gesture, in list order, and empties the list.
+    void ClearPendingTouches();
+
     /// Number of open gestures.
     int32_t GetTouchCount();
     /// The attached plug-in, or nullptr.

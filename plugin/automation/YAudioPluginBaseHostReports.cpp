@@ -1,0 +1,138 @@
+#include "plugin/YAudioPluginBase.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "parameters/base/YParameter.h"
+#include "plugin/YAudioPluginInterface.h"
+
+#include <cmath>
+
+std::atomic<uint8_t> YAudioPluginBase::s_clickOption{0};
+
+namespace
+{
+
+/// Smallest change of a normalised value that the host is told of.
+constexpr double kReportThreshold = 1e-8;
+
+} // namespace
+
+void YAudioPluginBase::RaiseAutomationSending() noexcept
+{
+    m_automationSending.fetch_add(1);
+}
+
+void YAudioPluginBase::LowerAutomationSending() noexcept
+{
+    if (m_automationSending.fetch_sub(1) <= 0)
+        m_automationSending.store(0);
+}
+
+void YAudioPluginBase::ReportChange(int32_t index, double value)
+{
+    if (m_interface == nullptr || IsSendingAutomation() || index < 0 || index >= m_records.Count())
+        return;
+    Parameter& record = m_records[index];
+    if (std::fabs(value - record.lastSent) < kReportThreshold)
+        return;
+    if (index < GetHostParameterCount())
+        m_interface->SendAutomation(index, value);
+    // The value before the change is what an undo brings back.
+    UndoStore(index, record.lastSent);
+    record.lastSent = value;
+}
+
+void YAudioPluginBase::AutomateParameter(int32_t index, double value)
+{
+    ReportChange(index, value);
+    NotifyParameterChanged(index, value);
+}
+
+void YAudioPluginBase::Parameter::Subscribe()
+{
+    parameter->AutomateEvent().AddListener(this, &Parameter::OnAutomate);
+    if (plugin->GetInterface() != nullptr)
+        parameter->EditedEvent().AddListener(this, &Parameter::OnHostReport);
+    if (!republished)
+        parameter->ChangeRequestEvent().AddListener(this, &Parameter::OnChangeRequest);
+    parameter->TouchEvent().AddListener(this, &Parameter::OnTouch);
+}
+
+void YAudioPluginBase::Parameter::OnAutomate(const YParameterEventArgs&)
+{
+    plugin->AutomateParameter(index, parameter->GetNormalized());
+}
+
+void YAudioPluginBase::Parameter::OnHostReport(const YParameterEventArgs&)
+{
+    plugin->ReportChange(index, parameter->GetNormalized());
+}
+
+void YAudioPluginBase::Parameter::OnChangeRequest(const YParameterEventArgs&)
+{
+    plugin->SetParameterValue(index, parameter->GetNormalized());
+}
+
+void YAudioPluginBase::Parameter::OnTouch(YParameterTouchArgs& args)
+{
+    TouchAutomation(index, args.gesture);
+}
+
+void YAudioPluginBase::Parameter::TouchAutomation(int32_t at, YParameterGesture& gesture)
+{
+    YCatchAll::Run("YAudioPluginBase::Parameter::TouchAutomation", [&] {
+        if (YAudioPluginInterface* const host = plugin->GetInterface())
+            host->TouchAutomation(at, gesture.kind);
+        const auto valueAt = [&] {
+            return at >= 0 && at < plugin->GetRecordCount() ? plugin->GetParameterRecord(at).parameter->GetNormalized()
+                                                            : 0.0;
+        };
+        switch (gesture.kind)
+        {
+        case YParameterGesture::kBegin:
+            plugin->OnParameterEditBegin(at, valueAt());
+            break;
+        case YParameterGesture::kEnd:
+            plugin->OnParameterEditEnd(at, valueAt());
+            break;
+        case YParameterGesture::kClick:
+        {
+            // The click option swaps which clicks reach the plug-in: plain ones, or modified ones.
+            const bool plain = (gesture.flags & (0x10 | 0x20 | 0x40)) == 0;
+            const bool option = s_clickOption.load(std::memory_order_relaxed) != 0;
+            if (plain != option && plugin->OnParameterClick(at, gesture.target))
+                gesture.kind = YParameterGesture::kHandled;
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+void YAudioPluginBase::SendAllAutomation()
+{
+    if (m_interface != nullptr)
+    {
+        m_interface->SendAllAutomation();
+        return;
+    }
+    YCatchAll::Run("YAudioPluginInterface::SendAllAutomation", [&] {
+        RaiseAutomationSending();
+        try
+        {
+            // A child reports through its parent: the parent's records handle these reports.
+            const int32_t n = GetHostParameterCount();
+            for (int32_t i = 0; i < n && i < m_records.Count(); ++i)
+            {
+                YParameter* const parameter = m_records[i].parameter;
+                parameter->EditedEvent().ExecuteImmediately(parameter->MakeEventArgs());
+            }
+        }
+        catch (...)
+        {
+            LowerAutomationSending();
+            throw;
+        }
+        LowerAutomationSending();
+    });
+}

@@ -1,0 +1,273 @@
+#include "plugin/YAudioPluginBase.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YScopedLock.h"
+#include "gui/controls/YControl.h"
+#include "parameters/base/YParameter.h"
+#include "platform/time/YMillisecondClock.h"
+#include "plugin/YAudioPluginInterface.h"
+#include "runtime/xml/YStoreContext.h"
+
+#include <cmath>
+
+std::atomic<int32_t> YAudioPluginBase::s_undoSuppress{0};
+
+namespace
+{
+
+/// Milliseconds within which a change of another parameter joins the step being recorded.
+constexpr uint32_t kJoinWindow = 200;
+/// Milliseconds within which further changes of the step's own parameters extend it.
+constexpr uint32_t kStepWindow = 2000;
+/// Smallest difference of stored values that undo counts as a change.
+constexpr double kUndoTolerance = 1e-6;
+
+/// Raises the plug-in's and the process-wide undo-suppress counters for a scope, so that the
+/// changes a step causes record no new steps in any instance.
+class SuppressScope
+{
+public:
+    SuppressScope(std::atomic<int32_t>& own, std::atomic<int32_t>& shared) noexcept : m_own(own), m_shared(shared)
+    {
+        m_own.fetch_add(1);
+        m_shared.fetch_add(1);
+    }
+    ~SuppressScope()
+    {
+        m_shared.fetch_sub(1);
+        m_own.fetch_sub(1);
+    }
+    SuppressScope(const SuppressScope&) = delete;
+    SuppressScope& operator=(const SuppressScope&) = delete;
+
+private:
+    std::atomic<int32_t>& m_own;
+    std::atomic<int32_t>& m_shared;
+};
+
+} // namespace
+
+bool YAudioPluginBase::IsUndoSuppressed() const noexcept
+{
+    return m_undoSuppress.load() >= 1 || s_undoSuppress.load() >= 1;
+}
+
+void YAudioPluginBase::SetUndoRecording(bool on) noexcept
+{
+    m_undoSuppress.store(on ? 0 : 1);
+}
+
+double YAudioPluginBase::CurrentValue(int32_t index)
+{
+    return index >= 0 && index < m_records.Count() ? m_records[index].parameter->GetNormalized() : 0.0;
+}
+
+void YAudioPluginBase::SetUndoControls(YControl* undo, YControl* redo)
+{
+    m_undoControl = undo;
+    m_redoControl = redo;
+    UpdateUndoControls();
+}
+
+void YAudioPluginBase::UpdateUndoControls()
+{
+    if (m_undoControl != nullptr)
+        m_undoControl->SetEnabled(m_undoHistory.CanUndo());
+    if (m_redoControl != nullptr)
+        m_redoControl->SetEnabled(m_undoHistory.CanRedo());
+}
+
+void YAudioPluginBase::ClearUndoHistory() noexcept
+{
+    m_undoHistory.Clear();
+    m_currentUndoStep = nullptr;
+    m_lastUndoStore = 0;
+}
+
+void YAudioPluginBase::UndoStore(int32_t index, double oldValue)
+{
+    YCatchAll::Run("YAudioPluginBase::UndoStore", [&] {
+        if (IsUndoSuppressed())
+            return;
+        const uint32_t now = YMillisecondClock::Now();
+        const uint32_t since = now - m_lastUndoStore;
+        bool extend = m_currentUndoStep != nullptr && since < kStepWindow;
+        if (extend)
+        {
+            const bool holds = m_currentUndoStep->Holds(index);
+            if (since < kJoinWindow)
+            {
+                if (!holds)
+                    m_currentUndoStep->Add(index, oldValue);
+            }
+            else if (!holds)
+            {
+                // Another parameter after a pause: a step of its own.
+                extend = false;
+            }
+        }
+        if (!extend)
+        {
+            auto* step = new YUndoStep(YUndoStep::kParameters);
+            m_currentUndoStep = step;
+            const YUndoStep* const previous =
+                m_undoHistory.CanUndo() ? m_undoHistory.At(m_undoHistory.GetPosition() - 1) : nullptr;
+            bool placed = false;
+            try
+            {
+                if (previous != nullptr && previous->GetKind() == YUndoStep::kParameters)
+                {
+                    // The new step also brings back, as they are now, the other parameters that
+                    // the previous step holds and that have changed since.
+                    for (const YUndoStep::Entry& entry : previous->GetEntries())
+                    {
+                        if (entry.index == index)
+                        {
+                            if (!placed)
+                                step->Add(index, oldValue);
+                            placed = true;
+                        }
+                        else if (entry.index >= 0 && entry.index < m_records.Count())
+                        {
+                            const double current = CurrentValue(entry.index);
+                            if (std::fabs(current - entry.value) >= kUndoTolerance)
+                                step->Add(entry.index, current);
+                        }
+                    }
+                }
+                if (!placed)
+                    step->Add(index, oldValue);
+            }
+            catch (...)
+            {
+                m_currentUndoStep = nullptr;
+                delete step;
+                throw;
+            }
+            try
+            {
+                m_undoHistory.Push(step, false, YUndoHistory::kLimit);
+            }
+            catch (...)
+            {
+                m_currentUndoStep = nullptr;
+                throw;
+            }
+        }
+        m_lastUndoStore = now;
+        UpdateUndoControls();
+    });
+}
+
+void YAudioPluginBase::UndoStoreSettings(bool noCompare)
+{
+    YCatchAll::Run("YAudioPluginBase::UndoStoreSettings", [&] {
+        if (IsUndoSuppressed())
+            return;
+        auto* step = new YUndoStep(YUndoStep::kSettings);
+        try
+        {
+            Store(YStoreContext{YStoreContext::kSave, &step->GetDocument()});
+        }
+        catch (...)
+        {
+            delete step;
+            throw;
+        }
+        m_undoHistory.Push(step, !noCompare, YUndoHistory::kLimit);
+        m_currentUndoStep = nullptr;
+        m_lastUndoStore = 0;
+        UpdateUndoControls();
+        for (Parameter& record : m_records)
+            record.lastSent = record.parameter->GetNormalized();
+    });
+}
+
+void YAudioPluginBase::Undo()
+{
+    YCatchAll::Run("YAudioPluginBase::Undo", [&] {
+        if (!m_undoHistory.CanUndo())
+            return;
+        if (m_undoHistory.GetPosition() == m_undoHistory.Count())
+        {
+            // At the newest step the current state is not in the history yet: capture it, so
+            // that a redo can come back to it.
+            const YUndoStep* const newest = m_undoHistory.Newest();
+            if (newest->GetKind() == YUndoStep::kParameters)
+            {
+                auto* capture = new YUndoStep(YUndoStep::kParameters);
+                try
+                {
+                    for (const YUndoStep::Entry& entry : newest->GetEntries())
+                        capture->Add(entry.index, CurrentValue(entry.index));
+                }
+                catch (...)
+                {
+                    delete capture;
+                    throw;
+                }
+                m_undoHistory.Push(capture, true, YUndoHistory::kLimit);
+            }
+            else
+            {
+                UndoStoreSettings(true);
+            }
+        }
+        // A capture that could not be stored leaves nothing to step back over.
+        m_currentUndoStep = nullptr;
+        m_lastUndoStore = 0;
+        if (m_undoHistory.CanUndo())
+        {
+            if (YUndoStep* const step = m_undoHistory.StepBack())
+                ApplyUndoStep(*step);
+        }
+        UpdateUndoControls();
+    });
+}
+
+void YAudioPluginBase::Redo()
+{
+    YCatchAll::Run("YAudioPluginBase::Redo", [&] {
+        if (m_undoHistory.GetPosition() >= m_undoHistory.Count())
+            return;
+        ApplyUndoStep(*m_undoHistory.StepForward());
+        m_currentUndoStep = nullptr;
+        m_lastUndoStore = 0;
+        UpdateUndoControls();
+    });
+}
+
+void YAudioPluginBase::ApplyUndoStep(YUndoStep& step)
+{
+    if (IsUndoSuppressed())
+        return;
+    const SuppressScope suppress(m_undoSuppress, s_undoSuppress);
+    if (step.GetKind() == YUndoStep::kParameters)
+    {
+        for (const YUndoStep::Entry& entry : step.GetEntries())
+        {
+            if (entry.index < 0 || entry.index >= m_records.Count())
+                continue;
+            Parameter& record = m_records[entry.index];
+            // Known to the host already: the change the value causes is no new change to report.
+            record.lastSent = entry.value;
+            if (record.parameter->SetNormalized(entry.value))
+            {
+                record.parameter->SyncApplied();
+                record.parameter->ResetRamp();
+            }
+            if (m_interface != nullptr)
+                m_interface->SendAutomation(entry.index, entry.value);
+        }
+        return;
+    }
+    YXMLNode& document = step.GetDocument();
+    // Parameters kept out of undo snapshots hold their values while an undo document loads.
+    document.SetDocumentFlags(static_cast<uint8_t>(document.GetDocumentFlags() | YXMLNode::kPresetDocument));
+    {
+        YScopedLock processing(m_processingLock);
+        YScopedLock events(m_eventLock);
+        Store(YStoreContext{0, &document});
+    }
+    ResendAfterLoad();
+}

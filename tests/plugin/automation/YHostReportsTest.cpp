@@ -1,0 +1,192 @@
+#include "plugin/YAudioPluginBase.h"
+
+#include "parameters/base/YParameterEventArgs.h"
+#include "platform/time/YMillisecondClock.h"
+#include "tests/plugin/detail/YListPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Calls = std::vector<std::string>;
+
+/// A plug-in that records the gesture operations reaching it.
+class GesturePlugin : public YListPlugin
+{
+public:
+    void OnParameterEditBegin(int32_t index, double value) override
+    {
+        seen.push_back("edit begin " + std::to_string(index) + " " + std::to_string(value));
+    }
+    void OnParameterEditEnd(int32_t index, double value) override
+    {
+        seen.push_back("edit end " + std::to_string(index) + " " + std::to_string(value));
+    }
+    bool OnParameterClick(int32_t index, YControl*) override
+    {
+        seen.push_back("click " + std::to_string(index));
+        return true;
+    }
+
+    std::vector<std::string> seen;
+};
+
+/// An adapter whose host echoes every value straight back into the plug-in.
+class EchoingAdapter : public YRecordingAdapter
+{
+public:
+    void SetParameterAutomated(int32_t index, double value) override
+    {
+        YRecordingAdapter::SetParameterAutomated(index, value);
+        GetPlugin()->AutomateParameter(index, value + 0.25);
+    }
+};
+
+/// Two host-visible parameters at 0 and one hidden one, with undo recording on, attached to a
+/// recording adapter; the clock stands still unless a test moves it.
+template <typename Adapter> class HostReportsFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        YMillisecondClock::SetTestTime(10000);
+        plugin = new GesturePlugin;
+        gain = &plugin->AddDouble("Gain");
+        mix = &plugin->AddDouble("Mix");
+        hidden = &plugin->AddDouble("Hidden", false);
+        for (YParameterDouble* p : {gain, mix, hidden})
+            p->SetNormalized(0.0);
+        adapter.AttachPlugin(plugin, YString("Host"));
+        plugin->SetUndoRecording(true);
+        adapter.Take();
+    }
+    void TearDown() override { YMillisecondClock::UseSystemClock(); }
+
+    /// The parameter is changed and tells its host record, as an editor control does.
+    void Change(YParameterDouble& parameter, double value)
+    {
+        parameter.SetNormalized(value);
+        parameter.ApplyChange(true, true, false);
+    }
+
+    Adapter adapter;
+    GesturePlugin* plugin = nullptr;
+    YParameterDouble* gain = nullptr;
+    YParameterDouble* mix = nullptr;
+    YParameterDouble* hidden = nullptr;
+};
+
+using HostReportsTest = HostReportsFixture<YRecordingAdapter>;
+using EchoTest = HostReportsFixture<EchoingAdapter>;
+
+} // namespace
+
+TEST_F(HostReportsTest, AChangeOpensAGestureAndReportsTheValue)
+{
+    EXPECT_EQ(plugin->GetHostParameterCount(), 2);
+    Change(*gain, 0.5);
+    EXPECT_EQ(adapter.Take(), (Calls{"begin 0", "value 0 0.500000"}));
+    Change(*gain, 0.75);
+    EXPECT_EQ(adapter.Take(), (Calls{"value 0 0.750000"}));
+    EXPECT_EQ(adapter.GetTouchCount(), 1);
+    EXPECT_DOUBLE_EQ(plugin->GetParameterRecord(0).lastSent, 0.75);
+    // The interface's timer closes the gesture once the changes stop.
+    YMillisecondClock::SetTestTime(11001);
+    adapter.OnTimer();
+    EXPECT_EQ(adapter.Take(), (Calls{"end 0"}));
+}
+
+TEST_F(HostReportsTest, ChangesBelowTheThresholdAreNeitherReportedNorStored)
+{
+    plugin->AutomateParameter(0, 5e-9);
+    EXPECT_TRUE(adapter.Take().empty());
+    EXPECT_EQ(plugin->GetUndoHistory().Count(), 0);
+    plugin->AutomateParameter(0, 1e-8);
+    EXPECT_EQ(adapter.Take(), (Calls{"begin 0", "value 0 0.000000"}));
+    EXPECT_EQ(plugin->GetUndoHistory().Count(), 1);
+}
+
+TEST_F(HostReportsTest, HiddenParametersStoreUndoStepsButAreNeverSent)
+{
+    Change(*hidden, 0.5);
+    EXPECT_TRUE(adapter.Take().empty());
+    EXPECT_DOUBLE_EQ(plugin->GetParameterRecord(2).lastSent, 0.5);
+    ASSERT_EQ(plugin->GetUndoHistory().Count(), 1);
+    EXPECT_EQ(plugin->GetUndoHistory().Newest()->GetEntries()[0].index, 2);
+    EXPECT_EQ(adapter.SendAutomation(2, 0.5), 0);
+    EXPECT_TRUE(adapter.Take().empty());
+}
+
+TEST_F(EchoTest, AValueEchoedWhileItIsSentStartsNoLoop)
+{
+    Change(*gain, 0.5);
+    EXPECT_EQ(adapter.Take(), (Calls{"begin 0", "value 0 0.500000"}));
+    EXPECT_DOUBLE_EQ(plugin->GetParameterRecord(0).lastSent, 0.5);
+    EXPECT_EQ(plugin->GetUndoHistory().Count(), 1);
+    EXPECT_FALSE(plugin->IsSendingAutomation());
+}
+
+TEST_F(HostReportsTest, SendingEverythingReportsChangedResendParametersAndClosesGestures)
+{
+    Change(*mix, 0.5);
+    adapter.Take();
+    gain->SetNormalized(0.25);
+    mix->SetNormalized(0.75);
+    mix->SetFlag(YParameterBase::kResend, false);
+    hidden->SetNormalized(0.5);
+    const int32_t steps = plugin->GetUndoHistory().Count();
+    plugin->SendAllAutomation();
+    // The gesture-free report, no hidden parameter, and every open gesture ended.
+    EXPECT_EQ(adapter.Take(), (Calls{"value 0 0.250000", "end 1"}));
+    EXPECT_EQ(adapter.GetTouchCount(), 0);
+    EXPECT_EQ(plugin->GetUndoHistory().Count(), steps);
+    EXPECT_DOUBLE_EQ(plugin->GetParameterRecord(0).lastSent, 0.25);
+    EXPECT_DOUBLE_EQ(plugin->GetParameterRecord(1).lastSent, 0.5);
+}
+
+TEST_F(HostReportsTest, GesturesReachTheHostAndThePlugin)
+{
+    gain->SetNormalized(0.5);
+    YParameterTouchArgs args;
+    args.parameter = gain;
+    args.gesture.kind = YParameterGesture::kBegin;
+    gain->TouchEvent().ExecuteImmediately(args);
+    EXPECT_EQ(adapter.Take(), (Calls{"begin 0"}));
+    args.gesture.kind = YParameterGesture::kEnd;
+    gain->TouchEvent().ExecuteImmediately(args);
+    EXPECT_EQ(adapter.Take(), (Calls{"end 0"}));
+    EXPECT_EQ(plugin->seen, (Calls{"edit begin 0 0.500000", "edit end 0 0.500000"}));
+    // Other kinds do nothing.
+    args.gesture.kind = 7;
+    gain->TouchEvent().ExecuteImmediately(args);
+    EXPECT_TRUE(adapter.Take().empty());
+    EXPECT_EQ(plugin->seen.size(), 2u);
+}
+
+TEST_F(HostReportsTest, ClicksReachThePluginByTheClickOption)
+{
+    struct Case
+    {
+        uint8_t flags;
+        uint8_t option;
+        bool reaches;
+    };
+    const Case cases[] = {{0, 0, true}, {0, 1, false}, {0x10, 0, false}, {0x20, 1, true}, {0x40, 1, true}};
+    for (const Case& c : cases)
+    {
+        YAudioPluginBase::SetClickOption(c.option);
+        plugin->seen.clear();
+        YParameterGesture gesture;
+        gesture.kind = YParameterGesture::kClick;
+        gesture.flags = c.flags;
+        plugin->GetParameterRecord(1).TouchAutomation(1, gesture);
+        EXPECT_EQ(plugin->seen.size(), c.reaches ? 1u : 0u) << int(c.flags) << " " << int(c.option);
+        EXPECT_EQ(gesture.kind, c.reaches ? YParameterGesture::kHandled : YParameterGesture::kClick);
+    }
+    YAudioPluginBase::SetClickOption(0);
+    EXPECT_TRUE(adapter.Take().empty());
+}
