@@ -31,15 +31,21 @@ int32_t LastDash(const std::string& text)
 }
 
 /// Every " - " of a text replaced by a single blank.
-std::string DashesToBlanks(std::string text)
+std::string DashesToBlanks(const std::string& text)
 {
-    std::size_t at = 0;
-    while ((at = text.find(" - ", at)) != std::string::npos)
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
     {
-        text.replace(at, 3, " ");
-        at += 1;
+        if (text.compare(i, 3, " - ") == 0)
+        {
+            result.push_back(' ');
+            i += 3;
+        }
+        else
+            result.push_back(text[i++]);
     }
-    return text;
+    return result;
 }
 
 } // namespace
@@ -202,7 +208,7 @@ YString YAudioPluginBase::GetParameterName(int32_t index, bool full)
         if (dash < 0)
             return YString(record.name);
         std::string joined = hostName.substr(0, static_cast<std::size_t>(dash) + 3) + NarrowName(own);
-        return YString(DashesToBlanks(std::move(joined)).c_str());
+        return YString(DashesToBlanks(joined).c_str());
     }
     if (full)
         return YString(record.name);
