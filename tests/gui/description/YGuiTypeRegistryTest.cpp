@@ -28,7 +28,8 @@ std::vector<std::string> NamesInBucket(int32_t bucket, size_t count)
     std::vector<std::string> names;
     for (int32_t i = 0; names.size() < count; ++i)
     {
-        const std::string name = "n" + std::to_string(i);
+        std::string name(1, 'n');
+        name += std::to_string(i);
         if (YGuiTypeRegistry::ElementBucketOf(YString(name.c_str())) == bucket)
             names.push_back(name);
     }

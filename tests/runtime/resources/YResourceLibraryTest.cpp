@@ -218,8 +218,8 @@ TEST(YResourceLibraryTest, DamagedLibrariesFailClearly)
     const Bytes good = MakeLibrary({{"icon", "pixels"}});
     auto withInt32 = [&](size_t at, uint32_t value) {
         Bytes bytes = good;
-        for (int i = 0; i < 4; ++i)
-            bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+        for (size_t i = 0; i < 4; ++i)
+            bytes.at(at + i) = static_cast<uint8_t>(value >> (8 * i));
         return bytes;
     };
     struct Case
