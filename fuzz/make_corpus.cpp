@@ -30,14 +30,20 @@ void Save(const char* target, const char* name, YMemoryStream& bytes)
     out.write(reinterpret_cast<const char*>(bytes.GetData()), static_cast<std::streamsize>(bytes.GetSize()));
 }
 
+/// Appends size bytes at data, compressed at the highest quality, to packed.
+template <class Compressor> void Compress(YMemoryStream& packed, const void* data, int64_t size)
+{
+    Compressor stream;
+    stream.Init(&packed, true, 100);
+    stream.Write(data, size);
+    stream.Finish();
+    stream.Terminate();
+}
+
 template <class Compressor> void SaveCompressed(const char* target, const char* name, const std::string& text)
 {
     YMemoryStream packed;
-    Compressor stream;
-    stream.Init(&packed, true, 100);
-    stream.Write(text.data(), static_cast<int64_t>(text.size()));
-    stream.Finish();
-    stream.Terminate();
+    Compress<Compressor>(packed, text.data(), static_cast<int64_t>(text.size()));
     // The stream targets read their first byte as the size of each read.
     YMemoryStream seed;
     const uint8_t pieceSize = 27;
@@ -198,11 +204,7 @@ void SaveResourceLibrarySeeds()
     YMemoryStream data;
     const std::string plain = "<style colour=\"#102030\"/>";
     YMemoryStream packed;
-    YZlibStream zlib;
-    zlib.Init(&packed, true, 100);
-    zlib.Write(plain.data(), static_cast<int64_t>(plain.size()));
-    zlib.Finish();
-    zlib.Terminate();
+    Compress<YZlibStream>(packed, plain.data(), static_cast<int64_t>(plain.size()));
     const struct
     {
         const char* id;
@@ -266,11 +268,7 @@ void SaveImageSeeds()
     Save("image", "rgba.png", png);
 
     YMemoryStream packed;
-    YZlibStream zlib;
-    zlib.Init(&packed, true, 100);
-    zlib.Write(bitmap.GetPixels(), 3 * 2 * 4);
-    zlib.Finish();
-    zlib.Terminate();
+    Compress<YZlibStream>(packed, bitmap.GetPixels(), 3 * 2 * 4);
     YMemoryStream yimg;
     yimg.Write("YIMG", 4);
     for (int64_t v : {int64_t{3}, int64_t{2}, int64_t{0}, int64_t{0}, packed.GetSize(), int64_t{0}})
