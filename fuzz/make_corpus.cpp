@@ -93,11 +93,7 @@ void SaveYBXSeeds()
     Save("ybx", "settings", treeBytes);
 
     YMemoryStream compressed;
-    YZlibStream zlib;
-    zlib.Init(&compressed, true, 100);
-    zlib.Write(treeBytes.GetData(), treeBytes.GetSize());
-    zlib.Finish();
-    zlib.Terminate();
+    Compress<YZlibStream>(compressed, treeBytes.GetData(), treeBytes.GetSize());
     Save("ybx", "settings_zlib", compressed);
 }
 
