@@ -254,14 +254,8 @@ void YMIDIProcessorBase::ProcessAllNotesOff(int32_t offset, double position)
 void YMIDIProcessorBase::ProcessSustainPedal(int32_t offset, double position, int8_t channel, bool down, double value)
 {
     YScopedLock guard(m_lock);
-    for (YMIDIProcessorBase* child : m_children)
-    {
-        if (!Accepts(*child, channel))
-            continue;
-        if (child->m_filter && !child->m_filter->AcceptSustain(offset, position, channel, down, value))
-            continue;
-        child->ProcessSustainPedal(offset, position, channel, down, value);
-    }
+    ForwardToChildren(channel, &YMIDIFilter::AcceptSustain, &YMIDIProcessorBase::ProcessSustainPedal,
+                      offset, position, channel, down, value);
     ProcessSustain(offset, position, channel, down, value);
 }
 
@@ -269,14 +263,8 @@ void YMIDIProcessorBase::ProcessSostenutoPedal(int32_t offset, double position, 
                                                double value)
 {
     YScopedLock guard(m_lock);
-    for (YMIDIProcessorBase* child : m_children)
-    {
-        if (!Accepts(*child, channel))
-            continue;
-        if (child->m_filter && !child->m_filter->AcceptSostenuto(offset, position, channel, down, value))
-            continue;
-        child->ProcessSostenutoPedal(offset, position, channel, down, value);
-    }
+    ForwardToChildren(channel, &YMIDIFilter::AcceptSostenuto, &YMIDIProcessorBase::ProcessSostenutoPedal,
+                      offset, position, channel, down, value);
     ProcessSostenuto(offset, position, channel, down, value);
 }
 
@@ -292,14 +280,8 @@ void YMIDIProcessorBase::ResetAll()
 void YMIDIProcessorBase::ProcessMonoMode(int32_t offset, double position, int8_t channel)
 {
     YScopedLock guard(m_lock);
-    for (YMIDIProcessorBase* child : m_children)
-    {
-        if (!Accepts(*child, channel))
-            continue;
-        if (child->m_filter && !child->m_filter->AcceptMonoMode(offset, position, channel))
-            continue;
-        child->ProcessMonoMode(offset, position, channel);
-    }
+    ForwardToChildren(channel, &YMIDIFilter::AcceptMonoMode, &YMIDIProcessorBase::ProcessMonoMode,
+                      offset, position, channel);
     ProcessAllNotesOff(offset, position);
 }
 
@@ -319,56 +301,32 @@ void YMIDIProcessorBase::ProcessAftertouch(YMIDINoteEvent& event)
 void YMIDIProcessorBase::ProcessProgramChange(int32_t offset, double position, int8_t channel, uint8_t program)
 {
     YScopedLock guard(m_lock);
-    for (YMIDIProcessorBase* child : m_children)
-    {
-        if (!Accepts(*child, channel))
-            continue;
-        if (child->m_filter && !child->m_filter->AcceptProgramChange(offset, position, channel, program))
-            continue;
-        child->ProcessProgramChange(offset, position, channel, program);
-    }
+    ForwardToChildren(channel, &YMIDIFilter::AcceptProgramChange, &YMIDIProcessorBase::ProcessProgramChange,
+                      offset, position, channel, program);
 }
 
 void YMIDIProcessorBase::ProcessVolume(int32_t offset, double position, int8_t channel, double value)
 {
     YScopedLock guard(m_lock);
     m_channelVolume = value;
-    for (YMIDIProcessorBase* child : m_children)
-    {
-        if (!Accepts(*child, channel))
-            continue;
-        if (child->m_filter && !child->m_filter->AcceptVolume(offset, position, channel, value))
-            continue;
-        child->ProcessVolume(offset, position, channel, value);
-    }
+    ForwardToChildren(channel, &YMIDIFilter::AcceptVolume, &YMIDIProcessorBase::ProcessVolume,
+                      offset, position, channel, value);
 }
 
 void YMIDIProcessorBase::ProcessPan(int32_t offset, double position, int8_t channel, double value)
 {
     YScopedLock guard(m_lock);
     m_pan = value;
-    for (YMIDIProcessorBase* child : m_children)
-    {
-        if (!Accepts(*child, channel))
-            continue;
-        if (child->m_filter && !child->m_filter->AcceptPan(offset, position, channel, value))
-            continue;
-        child->ProcessPan(offset, position, channel, value);
-    }
+    ForwardToChildren(channel, &YMIDIFilter::AcceptPan, &YMIDIProcessorBase::ProcessPan,
+                      offset, position, channel, value);
 }
 
 void YMIDIProcessorBase::ProcessPitchBend(int32_t offset, double position, int8_t channel, double value)
 {
     YScopedLock guard(m_lock);
     m_pitchBend = value;
-    for (YMIDIProcessorBase* child : m_children)
-    {
-        if (!Accepts(*child, channel))
-            continue;
-        if (child->m_filter && !child->m_filter->AcceptPitchBend(offset, position, channel, value))
-            continue;
-        child->ProcessPitchBend(offset, position, channel, value);
-    }
+    ForwardToChildren(channel, &YMIDIFilter::AcceptPitchBend, &YMIDIProcessorBase::ProcessPitchBend,
+                      offset, position, channel, value);
 }
 
 bool YMIDIProcessorBase::ProcessMIDIController(int32_t offset, double position, int8_t channel, int8_t controller,

@@ -156,6 +156,16 @@ private:
 
     bool Accepts(const YMIDIProcessorBase& child, int8_t channel) const noexcept;
     bool AcceptsNote(const YMIDIProcessorBase& child, const YMIDINoteEvent& event) const noexcept;
+    /// Passes one event of a channel to every child that listens to the channel and whose filter
+    /// (if any) accepts it: accept is the filter's test and process the child's operation, both
+    /// called with the event's arguments (offset, position, channel, ...).
+    template <typename Accept, typename Process, typename... Args>
+    void ForwardToChildren(int8_t channel, Accept accept, Process process, Args... args)
+    {
+        for (YMIDIProcessorBase* child : m_children)
+            if (Accepts(*child, channel) && (child->m_filter == nullptr || (child->m_filter->*accept)(args...)))
+                (child->*process)(args...);
+    }
     void ReleaseInstances(ChannelTables& tables, int32_t channel, int32_t note, int32_t count, int32_t offset,
                           double position);
 
