@@ -232,6 +232,27 @@ public:
     /// The one-channel form of MixGainParameter. Audio thread; never allocates, never waits.
     void MixGainParameterChannel(YModulatedParameter& gain, const float* source, float* destination, int32_t frames,
                                  double factor, bool add);
+    /// Stereo balance of a source pair into a destination pair by a pan parameter's value in
+    /// [-1, 1]: the far channel keeps 1 - |pan| of its level and the rest moves into the near one.
+    /// A pan that moved since the last block ramps from its previous value (which it then takes
+    /// on); a centred pan copies (or adds). Audio thread; never allocates, never waits.
+    void ApplyBalanceParameter(YParameterDouble& pan, const float* sourceLeft, const float* sourceRight,
+                               float* destinationLeft, float* destinationRight, int32_t frames, bool add);
+    /// As ApplyBalanceParameter with a level parameter (dB; 6 dB is the plain balance): the result
+    /// is scaled by (k - 1) x |pan| + 1 with k the level lowered by 6 dB, as a gain.
+    /// Audio thread; never allocates, never waits.
+    void ApplyBalanceWidthParameters(YParameterDouble& pan, YParameterDouble& level, const float* sourceLeft,
+                                     const float* sourceRight, float* destinationLeft, float* destinationRight,
+                                     int32_t frames, bool add);
+    /// Pans each of the two active channels on its own into the stereo destination pair (-1 left,
+    /// 1 right); left -1 and right 1 is the identity. With another active channel count the
+    /// channels are copied (or added). Audio thread; never allocates, never waits.
+    void ApplyChannelPanParameters(YParameterDouble& leftPan, YParameterDouble& rightPan, float** sources,
+                                   float** destinations, int32_t frames, bool add);
+    /// Stereo width of the first two channels in place: width 0 leaves them, -1 is mono, 1 doubles
+    /// the side signal; normalise keeps the power of uncorrelated channels. A width that moved
+    /// ramps from its previous value. Audio thread; never allocates, never waits.
+    void ApplyWidthParameter(YParameterDouble& width, float** channels, int32_t frames, bool normalise);
 
 
     /// Process-wide "PluginSleepOnSilence" of the global configuration.

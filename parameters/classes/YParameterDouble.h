@@ -53,6 +53,9 @@ public:
     const YValueReference<double>& Applied() const noexcept { return m_applied; }
     double GetApplied() const noexcept { return m_applied.Get(); }
     double GetRampStart() const noexcept { return m_rampStart; }
+    /// Sets the ramp start: the value a pan, balance or width operation ramps from in the next
+    /// block; the operation keeps it itself (gain ramps keep theirs in `GetGainRamp`).
+    void SetRampStart(double value) noexcept { m_rampStart = value; }
     uint8_t GetDoubleFlags() const noexcept { return m_doubleFlags; }
 
     /// Writes the applied value and the value together (both changed bytes set), held to the range

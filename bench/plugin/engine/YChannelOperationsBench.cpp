@@ -1,5 +1,6 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterGainSqrtRamped.h"
 
 #include <benchmark/benchmark.h>
@@ -60,7 +61,63 @@ template <int Operation> void BM_GainParameter(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * frames * 2);
 }
 
+/// Stereo blocks of state.range(0) frames through the balance (0), the balance with a level (1),
+/// the channel pan (2) and the width (3), with parameters that move every block (state.range(1)
+/// 1) or stay (0), from one pair into a second; samples per second.
+template <int Operation> void BM_StereoParameter(benchmark::State& state)
+{
+    const int32_t frames = static_cast<int32_t>(state.range(0));
+    const bool moving = state.range(1) != 0;
+    BenchPlugin plugin;
+    YParameterDouble pan(YValueReference<double>(0.0), -1.0, 1.0);
+    YParameterDouble rightPan(YValueReference<double>(0.0), -1.0, 1.0);
+    YParameterDouble level(YValueReference<double>(0.0), -12.0, 12.0);
+    pan.Init(nullptr, YString("Pan"), YString(), YString());
+    rightPan.Init(nullptr, YString("Right Pan"), YString(), YString());
+    level.Init(nullptr, YString("Pan Law"), YString(), YString());
+    level.SetBoth(0.0);
+    rightPan.SetBoth(0.7);
+    rightPan.SetRampStart(0.7);
+    std::vector<float> a[2];
+    std::vector<float> b[2];
+    float* pa[2];
+    float* pb[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        a[c].assign(static_cast<std::size_t>(frames), 0.5f);
+        b[c].assign(static_cast<std::size_t>(frames), 0.25f);
+        pa[c] = a[c].data();
+        pb[c] = b[c].data();
+    }
+    bool up = false;
+    pan.SetBoth(0.3);
+    pan.SetRampStart(0.3);
+    for (auto _ : state)
+    {
+        if (moving)
+        {
+            pan.SetBoth(up ? 0.3 : -0.3);
+            up = !up;
+        }
+        if (Operation == 0)
+            plugin.ApplyBalanceParameter(pan, pa[0], pa[1], pb[0], pb[1], frames, false);
+        else if (Operation == 1)
+            plugin.ApplyBalanceWidthParameters(pan, level, pa[0], pa[1], pb[0], pb[1], frames, false);
+        else if (Operation == 2)
+            plugin.ApplyChannelPanParameters(pan, rightPan, pa, pb, frames, false);
+        else
+            plugin.ApplyWidthParameter(pan, pb, frames, false);
+        benchmark::DoNotOptimize(pb[0]);
+        benchmark::DoNotOptimize(pb[1]);
+    }
+    state.SetItemsProcessed(state.iterations() * frames * 2);
+}
+
 } // namespace
 
+BENCHMARK_TEMPLATE(BM_StereoParameter, 0)->ArgsProduct({{64, 1024}, {0, 1}});
+BENCHMARK_TEMPLATE(BM_StereoParameter, 1)->ArgsProduct({{64, 1024}, {0, 1}});
+BENCHMARK_TEMPLATE(BM_StereoParameter, 2)->ArgsProduct({{64, 1024}, {0, 1}});
+BENCHMARK_TEMPLATE(BM_StereoParameter, 3)->ArgsProduct({{64, 1024}, {0, 1}});
 BENCHMARK_TEMPLATE(BM_GainParameter, 0)->ArgsProduct({{64, 1024}, {0, 1}});
 BENCHMARK_TEMPLATE(BM_GainParameter, 1)->ArgsProduct({{64, 1024}, {0, 1}});
