@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyzers/YAnalyzerTap.h"
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterInt.h"
 #include "parameters/classes/YParameterSwitch.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class YAnalyzerSection;
 class YAutoGain;
 class YDelayLine;
 class YModulatedParameter;
@@ -186,8 +188,8 @@ public:
     /// sub-block, bounded by the next event (and, when asked, by the nearest automation point).
     /// Audio thread; never allocates, never waits.
     int32_t DispatchDueMIDIEvents(int32_t maxLength, bool limitByAutomation);
-    /// One sub-block: parameter update when something changed, then ProcessBasicPlugin. Never
-    /// throws. Audio thread; never allocates, never waits.
+    /// One sub-block: parameter update when something changed, ProcessBasicPlugin, then the
+    /// analyzer feed. Never throws. Audio thread; never allocates, never waits.
     void ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept;
     /// Per-block limits of the sub-blocks and the modulation block length.
     virtual void PrepareBlock();
@@ -210,6 +212,18 @@ public:
     /// minimum) and processing rate, and its offline state; with runSetup it sets the module up.
     /// True after a set-up, else the module's offline state.
     bool ConfigureChild(YAudioPlugin& child, bool runSetup);
+
+    /// After the plug-in's processing of a sub-block: the analyzer feed. Never throws.
+    /// Audio thread; never allocates, waits only for the analyzer section's lock.
+    void ProcessAudio_Finish(int32_t frames) noexcept;
+    /// Hands every analyzer tap that collected samples to its slot's analyzer (the tap's channels
+    /// for the active channel count) and tuner (the first channel), then empties the tap; slots
+    /// without either keep their taps. Nothing while the section is absent or inactive.
+    /// Audio thread; waits for the section's lock.
+    void FeedAnalyzers();
+    /// Gives every slot's analyzer the event lock as its owner lock and sets it up, and every
+    /// tuner, for the processing rate; only while the section is active unless forced. Allocates.
+    void SetupAnalyzers(bool force);
 
     // ---- channel operations of effect modules, on the active channels ------------------------
 
@@ -306,6 +320,13 @@ public:
     std::unique_ptr<YAutoGain> m_autoGain;
     /// Latency-long delays of the channels a stereo channel mode passes through, one per output bus.
     std::vector<std::unique_ptr<YDelayLine>> m_channelModeDelays;
+    /// The analysis slots the block engine feeds (the description's; not owned), and the taps
+    /// processing fills for them.
+    YAnalyzerSection* m_analyzerSection = nullptr;
+    YAnalyzerTap m_analyzerTaps[16];
+    /// Latency-long delays (host samples) of the channels beyond the processed ones, per extra
+    /// channel of each bus that has both an input and an output; empty without latency.
+    std::vector<std::unique_ptr<YDelayLine>> m_extraChannelDelays;
     /// Latency-long delays of the dry signal that the audition of the difference subtracts.
     std::vector<std::unique_ptr<YDelayLine>> m_auditionDelays;
     std::vector<float> m_auditionScratch;

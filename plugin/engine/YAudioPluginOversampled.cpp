@@ -1,5 +1,6 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "dsp/delay/YDelayLine.h"
 #include "dsp/gain/YAutoGain.h"
 #include "dsp/oversampling/YOversampler.h"
 #include "kernels/YKernels.h"
@@ -93,17 +94,25 @@ void YAudioPlugin::ProcessOversampled(float** inputs, float** outputs, int32_t f
     const int32_t maxBuses = std::max(inBuses, outBuses);
     const int32_t stride = m_busStride;
 
-    // Channels beyond the processed ones pass unchanged.
+    // Channels beyond the processed ones pass unchanged, delayed by the latency when it is not 0.
     if (m_channelCount > m_processedChannelCount)
     {
+        std::size_t delay = 0;
         for (int32_t b = 0; b < outBuses; ++b)
             for (int32_t c = m_processedChannelCount; c < m_channelCount && c < stride; ++c)
             {
                 float* out = outputs[static_cast<std::ptrdiff_t>(b) * stride + c];
+                const float* in = b < sharedBuses ? inputs[static_cast<std::ptrdiff_t>(b) * stride + c] : nullptr;
+                YDelayLine* line = b < sharedBuses && delay < m_extraChannelDelays.size()
+                                       ? m_extraChannelDelays[delay].get()
+                                       : nullptr;
+                if (b < sharedBuses)
+                    ++delay;
                 if (!out)
                     continue;
-                const float* in = b < sharedBuses ? inputs[static_cast<std::ptrdiff_t>(b) * stride + c] : nullptr;
-                if (in)
+                if (in && line)
+                    line->Process(in, out, frames);
+                else if (in)
                 {
                     if (in != out)
                         YVec::Copy(in, out, frames);

@@ -78,6 +78,8 @@ void YAudioPlugin::SetupEngine()
     // A plug-in that hears silence right after a set-up falls asleep as soon as it has decayed.
     m_silenceHold = kAsleepHold;
     m_holdExtended = true;
+
+    SetupAnalyzers(false);
 }
 
 void YAudioPlugin::ApplyLatencyBuffers()
@@ -102,6 +104,16 @@ void YAudioPlugin::ApplyLatencyBuffers()
         for (YBypassRing& ring : m_bypassRings)
             ring.Resize(latency);
     }
+
+    // Channels beyond the processed ones bypass the processing but stay aligned with its latency.
+    m_extraChannelDelays.clear();
+    const int32_t extra = std::min(m_channelCount, m_busStride) - m_processedChannelCount;
+    if (latency > 0 && shared > 0 && extra > 0)
+        for (int32_t i = 0; i < shared * extra; ++i)
+        {
+            m_extraChannelDelays.push_back(std::make_unique<YDelayLine>());
+            m_extraChannelDelays.back()->Reset(latency);
+        }
 
     // The channel modes and the audition work at the processing rate, where the plug-in's own
     // latency counts in processing samples.

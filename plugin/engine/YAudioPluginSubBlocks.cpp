@@ -51,6 +51,12 @@ void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t frames)
         UpdateIfChanged();
         ProcessBasicPlugin(inputs, outputs, frames);
     });
+    ProcessAudio_Finish(frames);
+}
+
+void YAudioPlugin::ProcessAudio_Finish(int32_t) noexcept
+{
+    YCatchAll::Run("YAudioPlugin::ProcessAudio_Finish", [&] { FeedAnalyzers(); });
 }
 
 int32_t YAudioPlugin::DispatchDueMIDIEvents(int32_t maxLength, bool limitByAutomation)

@@ -1,0 +1,80 @@
+#include "analyzers/tuner/YTuner.h"
+
+#include "foundation/core/YScopedLock.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+
+const char* const kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+
+/// The nearer of the power of two at or above length and its half; a tie gives the half.
+int32_t AnalysisLength(int32_t length)
+{
+    if (length < 3)
+        return length < 1 ? 1 : length;
+    int32_t power = 1;
+    while (power < length)
+        power <<= 1;
+    const int32_t half = power / 2;
+    return std::abs(power - length) < std::abs(half - length) ? power : half;
+}
+
+} // namespace
+
+YTuner::YTuner()
+{
+    YSpectralAnalysis& analysis = m_detector.Analysis();
+    analysis.SetThreshold(0.001);
+    analysis.SetStabilizationTime(0.1);
+    analysis.SetHarmonics(8);
+    m_detector.SetOverlapFraction(0.8);
+}
+
+YTuner::~YTuner() = default;
+
+void YTuner::SetSampleRate(double rate)
+{
+    if (rate < 1.0)
+        return;
+    YScopedLock lock(m_lock);
+    const int32_t wanted = static_cast<int32_t>(std::lround(rate / 48000.0 * (m_highAccuracy ? 4096.0 : 16384.0)));
+    const int32_t length = AnalysisLength(wanted);
+    m_sampleRate = rate;
+    m_length = length;
+    m_detector.Analysis().SetSampleRate(rate);
+    m_detector.SetBlockSize(length);
+    m_detector.SetSize();
+    m_detector.Reset();
+}
+
+void YTuner::Feed(const float* samples, int32_t count)
+{
+    if (!m_enabled || !samples || count <= 0)
+        return;
+    YScopedLock lock(m_lock);
+    m_detector.Process(samples, count);
+}
+
+bool YTuner::GetNote(double& frequency, double& deviation, YString& note)
+{
+    {
+        YScopedLock lock(m_lock);
+        frequency = m_detector.Analysis().Pitch();
+    }
+    if (frequency <= 0.0 || m_baseFrequency <= 0.0)
+        return false;
+    // The note number 12 log2(f / base) + 69, raised by 100 octaves so that it stays positive for
+    // the remainder and the division.
+    const double b = std::log(frequency / m_baseFrequency) * 17.31234049066756 + 1269.0;
+    const double c = std::nearbyint(b);
+    deviation = b - c;
+    const int64_t n = static_cast<int64_t>(c);
+    YString octave;
+    octave.FromInteger(n / 12 - 101, 10, 1, u' ');
+    note = YString(kNoteNames[n % 12]);
+    note.Append(octave);
+    return true;
+}
