@@ -31,6 +31,11 @@ YAudioPlugin::YAudioPlugin(const YPluginCreationRecord& record) : YAudioPluginBa
     InitOversamplingChoice(this, m_oversamplingOffline, "Oversampling (offline)");
     m_hqOversampling.Init(this, YString("HQ oversampling"), YString(), YString(), false, true);
     m_bypass.Init(this, YString("Bypass"), YString(), YString(), false, 0, 0);
+    // The global options store these four under their own keys ("Upsampling", "UpsamplingOffline",
+    // "HQUpsampling", "Bypass"), and never in presets: the parameter pass leaves them alone.
+    for (YParameter* core : {static_cast<YParameter*>(&m_oversamplingNormal), static_cast<YParameter*>(&m_oversamplingOffline),
+                             static_cast<YParameter*>(&m_hqOversampling), static_cast<YParameter*>(&m_bypass)})
+        core->SetFlag(YParameterBase::kStored, false);
     m_latencyEvent.AddListener(this, &YAudioPlugin::OnLatencyChanged);
     m_blockSizeEvent.AddListener(this, &YAudioPlugin::OnBlockSizeChanged);
 }

@@ -8,6 +8,7 @@
 #include "plugin/YPluginConfiguration.h"
 
 #include "plugin/engine/YBypassRing.h"
+#include "plugin/state/YSurroundSettings.h"
 
 #include <atomic>
 #include <cstdint>
@@ -40,7 +41,7 @@ public:
         uint8_t auditionDifference = 0;
         uint8_t smartBypass = 1;
         uint8_t randomizerCompensation = 1;
-        uint8_t reserved1 = 0;
+        uint8_t parallelization = 0;
         uint8_t reserved2 = 0;
         uint8_t enableLatencyReporting = 1;
         uint8_t reserved3 = 1;
@@ -123,6 +124,72 @@ public:
     YParameterInt m_oversamplingOffline;
     YParameterSwitch m_hqOversampling;
     YParameterBool m_bypass;
+
+    // ---- settings store passes ----------------------------------------------------------------
+
+    /// Value of "Version" in every saved document of a plug-in that is not a bare module.
+    static constexpr int32_t kSettingsVersion = 0x30000;
+    /// Number of MIDI controller slots.
+    static constexpr int32_t kControllerSlots = 16;
+
+    /// One save or load pass of this plug-in's settings. A load waits for the processing and event
+    /// locks (with lock sharing the top plug-in's host-call, processing and event locks), keeps the
+    /// locked parameters, applies the document through StoreDispatch, resets the MIDI state,
+    /// empties the undo history and, at the top of a tree, resends everything to the host. A load
+    /// that fails leaves the settings as they were before it and passes the failure on; so does a
+    /// failing save. Main thread.
+    void StoreLock(const YStoreContext& context);
+    /// The pass of a child whose settings live in their own element: StoreLock with the document's
+    /// preset flag cleared for its duration, unless the document is a randomiser's merge.
+    void StoreChild(const YStoreContext& context);
+    /// The store operation a pass runs: StoreGlobalOnly when the fourth section-flags byte asks for
+    /// it, else Store.
+    virtual void StoreDispatch(const YStoreContext& context);
+    /// The plug-in's settings in one element: the key-form marker, the stored parameters, the
+    /// version, the global options (not in presets), the sections and the engine options; a load
+    /// ends with a set-up. A failure of a section ends only that section; any other failure ends
+    /// the pass and reaches the caller.
+    void Store(const YStoreContext& context) override;
+    /// The global options: channel mode and surround settings, bypass and processing switches,
+    /// oversampling choices and the MIDI controller map.
+    virtual void StoreGlobal(const YStoreContext& context);
+    /// The engine options: modulation block size, parallel processing, sample-accurate events,
+    /// MIDI through, sinc interpolation and phase synchronisation.
+    void StoreEngineOptions(const YStoreContext& context);
+    /// The sixteen controller slots: "MC" and "MCmpe" followed by the slot number.
+    void StoreMIDIControllerMap(const YStoreContext& context);
+    /// The light form of the settings: global options and the multiparameters' values only.
+    void StoreGlobalOnly(const YStoreContext& context);
+    /// After a load at the top of a tree: set-up, its notice delivered at once, a forced latency
+    /// report, every value sent to the host and taken as the records' last sent values.
+    void ResendAfterLoad() override;
+    /// After a load: the stored editor size applied to an open editor when a size is pending.
+    virtual void ApplyEditorSizeAfterLoad();
+    /// After the outermost load: shows and empties the top plug-in's list of missing resources.
+    void ReportMissingResources();
+    /// The plug-in at the top of this one's tree (itself without a parent).
+    YAudioPlugin* GetTopPlugin() noexcept;
+    /// Whether a store pass of this plug-in is running.
+    bool IsStoreInProgress() const noexcept
+    {
+        return (m_config.featureFlags2 & YPluginConfiguration::kStoreInProgress) != 0;
+    }
+    /// Adds a resource name to the top plug-in's missing-resource list of the running load.
+    void AddMissingResource(const YString& name);
+
+    int32_t m_loadDepth = 0;            ///< load passes running in this (top) plug-in's tree
+    YArray<YString> m_missingResources; ///< filled during the outermost load of the tree
+    YString m_loadProblems;             ///< collected while a document is applied
+    int32_t m_loadedSettingsVersion = 0;
+    bool m_modulatorsEnabled = true;
+    bool m_midiThru = false;
+    bool m_sinc = false;
+    bool m_synchronizePhase = false;
+    /// Controller number each slot listens to (0..127, 128 channel aftertouch, 135 nothing).
+    int32_t m_controllerSlots[kControllerSlots] = {1, 2, 11, 135, 135, 135, 135, 135,
+                                                   135, 135, 135, 135, 135, 135, 135, 135};
+    uint8_t m_controllerSlotMPE[kControllerSlots] = {};
+    YSurroundSettings m_surround;
 
     // ---- block engine -------------------------------------------------------------------------
 
@@ -332,6 +399,7 @@ public:
     std::vector<float> m_auditionScratch;
 
 private:
+    void RunStorePass(const YStoreContext& context, YAudioPlugin* top);
     void OnLatencyChanged(const YPluginEventArgs& args);
     void OnBlockSizeChanged(const YPluginEventArgs&) { UpdateMaxBlockSize(); }
     void SetupEngine();

@@ -325,6 +325,8 @@ public:
     YLock& GetProcessingLock() noexcept { return m_processingLock; }
     /// The lock of the editor window.
     YCriticalSection& GetGUILock() noexcept { return m_guiLock; }
+    /// The lock that keeps host calls out while a plug-in tree that shares its locks loads settings.
+    YLock& GetHostCallLock() noexcept { return m_hostCallLock; }
     /// The shared module (not owned; the interface holds a reference while attached).
     YModule* GetModule() const noexcept { return m_module; }
     /// The name under which the plug-in was created.
@@ -416,6 +418,7 @@ protected:
     YCriticalSection m_eventLock;
     YCriticalSection m_guiLock;
     YCriticalSection m_processingLock;
+    YCriticalSection m_hostCallLock;
     YModule* m_module = nullptr;
     YString m_creationName;
     YString m_secondName;

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class YAudioPlugin;
+class YMemoryBlock;
+class YStream;
 
 /// The class through which a plug-in talks to its host, and the owner of exactly one plug-in
 /// object. Each host adapter derives from its SDK's effect class and from this class, provides
@@ -119,6 +121,20 @@ public:
     void SendAllAutomation();
     /// Ends every open gesture, in list order, and empties the list.
     void ClearPendingTouches();
+
+    /// The host's state chunk: the attached plug-in's settings document, written into the stream as
+    /// compressed YBX (compressed text XML while the text-XML setting is on). The whole chunk is
+    /// built in memory first, so a failure writes nothing; it is shown as "Error saving plugin
+    /// settings for {0}.\n\n{1}" (plug-in name, message). Main thread.
+    void SaveState(YStream& stream);
+    /// Applies a chunk the host hands back (borrowed bytes, any document form). The chunk is read
+    /// completely before anything is applied; a chunk that cannot be read, or whose settings fail
+    /// to apply, leaves the plug-in as it was, is shown as "Error loading plugin settings for
+    /// {0}.\n\n{1}" once every lock is released, and gives false. Main thread.
+    bool LoadState(const YMemoryBlock& chunk);
+    /// The root element name of the settings document: the ASCII letters and digits of the
+    /// plug-in's name followed by "settings".
+    YString GetSettingsRootName();
 
     /// Number of open gestures.
     int32_t GetTouchCount();

@@ -15,6 +15,7 @@ struct YPluginConfiguration
     static constexpr uint8_t kNoOversamplingParameters = 0x80;
     // Bits of featureFlags2.
     static constexpr uint8_t kInitialized = 0x01;
+    static constexpr uint8_t kStoreInProgress = 0x02; ///< a settings store pass is running
     // Bits of featureFlags3.
     static constexpr uint8_t kManyMultiParameters = 0x01; ///< 32 or more
     static constexpr uint8_t kOver15MultiParameters = 0x02;

@@ -1,0 +1,240 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YException.h"
+#include "foundation/core/YScopedLock.h"
+#include "plugin/YAudioPluginInterface.h"
+#include "plugin/YParameterOrderDeferral.h"
+#include "runtime/xml/YStoreContext.h"
+
+#include <optional>
+
+namespace
+{
+
+/// Bit of the fourth section-flags byte that selects the light store of global options.
+constexpr uint8_t kGlobalOnlyStore = 0x40;
+
+/// Raises the plug-in's in-use counter for a scope; the counter is never left below 0.
+class InUseScope
+{
+public:
+    explicit InUseScope(std::atomic<int32_t>& counter) noexcept : m_counter(counter) { m_counter.fetch_add(1); }
+    ~InUseScope()
+    {
+        if (m_counter.fetch_sub(1) - 1 < 0)
+            m_counter.store(0);
+    }
+    InUseScope(const InUseScope&) = delete;
+    InUseScope& operator=(const InUseScope&) = delete;
+
+private:
+    std::atomic<int32_t>& m_counter;
+};
+
+/// Sets the store-in-progress bit for a scope and puts the old bit back, so an inner pass leaves
+/// an outer pass's bit as it was.
+class StoringScope
+{
+public:
+    explicit StoringScope(uint8_t& flags) noexcept : m_flags(flags), m_old(flags & YPluginConfiguration::kStoreInProgress)
+    {
+        m_flags |= YPluginConfiguration::kStoreInProgress;
+    }
+    ~StoringScope()
+    {
+        m_flags = static_cast<uint8_t>((m_flags & ~YPluginConfiguration::kStoreInProgress) | m_old);
+    }
+    StoringScope(const StoringScope&) = delete;
+    StoringScope& operator=(const StoringScope&) = delete;
+
+private:
+    uint8_t& m_flags;
+    uint8_t m_old;
+};
+
+/// Counts a load pass on the top plug-in of the tree; the outermost one starts a new list of
+/// missing resources.
+class LoadDepthScope
+{
+public:
+    LoadDepthScope(YAudioPlugin* top, bool load) noexcept : m_top(load ? top : nullptr)
+    {
+        if (m_top == nullptr)
+            return;
+        if (m_top->m_loadDepth == 0)
+            m_top->m_missingResources.Clear();
+        ++m_top->m_loadDepth;
+    }
+    ~LoadDepthScope()
+    {
+        if (m_top != nullptr)
+            --m_top->m_loadDepth;
+    }
+    LoadDepthScope(const LoadDepthScope&) = delete;
+    LoadDepthScope& operator=(const LoadDepthScope&) = delete;
+
+private:
+    YAudioPlugin* m_top;
+};
+
+} // namespace
+
+YAudioPlugin* YAudioPlugin::GetTopPlugin() noexcept
+{
+    YAudioPlugin* top = this;
+    while (top->m_parent != nullptr)
+        top = top->m_parent;
+    return top;
+}
+
+void YAudioPlugin::AddMissingResource(const YString& name)
+{
+    GetTopPlugin()->m_missingResources.Add(name);
+}
+
+void YAudioPlugin::StoreDispatch(const YStoreContext& context)
+{
+    if (m_config.sectionFlags[3] & kGlobalOnlyStore)
+        StoreGlobalOnly(context);
+    else
+        Store(context);
+}
+
+void YAudioPlugin::StoreLock(const YStoreContext& context)
+{
+    const bool load = !context.IsSaving();
+    YAudioPlugin* const top = GetTopPlugin();
+    if (load && m_parent == nullptr)
+        m_loadProblems.Clear();
+    {
+        const StoringScope storing(m_config.featureFlags2);
+        const LoadDepthScope depth(top, load);
+        {
+            // Lock order: host-call, processing, event. A save takes none: it reads the settings
+            // while audio runs.
+            std::optional<YScopedLock> hostCall;
+            std::optional<YScopedLock> processing;
+            std::optional<YScopedLock> events;
+            if (load)
+            {
+                const bool shared = (m_kindFlags & kKindInherited) != 0;
+                YAudioPlugin* const owner = shared ? top : this;
+                if (shared)
+                    hostCall.emplace(owner->m_hostCallLock);
+                processing.emplace(owner->m_processingLock);
+                events.emplace(owner->m_eventLock);
+            }
+            // While a load runs, list changes leave the host list alone; it is rebuilt once at the
+            // end when no outer pass is deferring it.
+            const YParameterOrderDeferral deferral(load ? this : nullptr);
+            const InUseScope inUse(m_inUseCounter);
+            RunStorePass(context, top);
+        }
+    }
+    ReportMissingResources();
+}
+
+void YAudioPlugin::RunStorePass(const YStoreContext& context, YAudioPlugin* top)
+{
+    const bool load = !context.IsSaving();
+    // What the plug-in held before the load: a load that fails partway puts it back, so the
+    // plug-in never keeps half of a document.
+    std::optional<YXMLNode> before;
+    if (load)
+    {
+        before.emplace(nullptr, YString::FromLiteral("settings"));
+        StoreDispatch(YStoreContext{YStoreContext::kSave, &*before});
+    }
+    bool failed = false;
+    YString message;
+    try
+    {
+        SetParametersChanged(true);
+        StoreDispatch(context);
+    }
+    catch (const YException& e)
+    {
+        failed = true;
+        message = e.Message();
+    }
+    catch (...)
+    {
+        YCatchAll::Report("StoreLock");
+        failed = true;
+        message = YString::FromLiteral("SYSTEM EXCEPTION! StoreLock");
+    }
+    if (failed)
+    {
+        if (before)
+            YCatchAll::Run("YAudioPlugin::StoreLock restore", [&] { StoreDispatch(YStoreContext{0, &*before}); });
+        throw YException(YString::FromLiteral("YAudioPlugin::StoreLock"), message, 0);
+    }
+    if (!load)
+        return;
+    Reset();
+    // A loaded state is no undo step and cannot be undone.
+    ClearUndoHistory();
+    UpdateUndoControls();
+    bool outerPassRunning = false;
+    for (YAudioPlugin* p = m_parent; p != nullptr; p = p->m_parent)
+        outerPassRunning = outerPassRunning || p->IsStoreInProgress();
+    if (top->IsInitialized() && !outerPassRunning)
+    {
+        ResendAfterLoad();
+        ApplyEditorSizeAfterLoad();
+    }
+}
+
+void YAudioPlugin::StoreChild(const YStoreContext& context)
+{
+    if (context.m_node == nullptr)
+        return;
+    // The root of the document: the context's node is reached from it through the child links.
+    YXMLNode* root = context.m_node;
+    while (root->GetParent() != nullptr)
+        root = root->GetParent();
+    const uint8_t flags = root->GetDocumentFlags();
+    if (flags & YXMLNode::kRandomizerPass)
+    {
+        StoreLock(context);
+        return;
+    }
+    // A child's settings are written and read in full even inside a preset.
+    root->SetDocumentFlags(static_cast<uint8_t>(flags & ~YXMLNode::kPresetDocument));
+    try
+    {
+        StoreLock(context);
+    }
+    catch (...)
+    {
+        root->SetDocumentFlags(flags);
+        throw;
+    }
+    root->SetDocumentFlags(flags);
+}
+
+void YAudioPlugin::ResendAfterLoad()
+{
+    if (!GetTopPlugin()->IsInitialized())
+        return;
+    Setup();
+    // Listeners of the set-up see the new configuration before the pass returns.
+    m_setupDoneEvent.ExecutePendingEvent();
+    if (m_interface != nullptr)
+        m_interface->RequestLatencyReport(YAudioPluginInterface::kLatencyForce);
+    YAudioPluginBase::ResendAfterLoad();
+}
+
+void YAudioPlugin::ApplyEditorSizeAfterLoad()
+{
+    // The headless build opens no editor window, so there is never a size to apply.
+}
+
+void YAudioPlugin::ReportMissingResources()
+{
+    YAudioPlugin* const top = GetTopPlugin();
+    if (top->m_loadDepth > 0 || top->m_missingResources.IsEmpty())
+        return;
+    top->m_missingResources.Clear();
+}

@@ -1,0 +1,322 @@
+#include "plugin/YAudioPluginInterface.h"
+
+#include "runtime/streams/YZlibStream.h"
+#include "runtime/xml/YStoreContext.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+
+/// The inflated bytes of a zlib stream.
+std::string Inflate(const std::string& bytes)
+{
+    YMemoryStream source;
+    source.Attach(bytes.data(), static_cast<int64_t>(bytes.size()));
+    YZlibStream zlib;
+    zlib.Init(&source, false, 9);
+    std::string out;
+    char buffer[4096];
+    for (;;)
+    {
+        const int64_t n = zlib.Read(buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    return out;
+}
+
+/// A state plug-in attached to a recording adapter at 48 kHz, with its values moved off their
+/// defaults.
+class StateChunkTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plugin = new YStatePlugin;
+        adapter.AttachPlugin(plugin, YString("Host"));
+        adapter.SetSampleRate(48000.0);
+        adapter.SetupPlugin(false);
+        plugin->gain.SetNormalized(0.25);
+        plugin->mix.SetNormalized(0.75);
+        plugin->active.SetNormalized(0.0);
+        plugin->m_options.sleepOnSilence = 0;
+        plugin->m_oversamplingNormal.Value().Reference().Set(3);
+    }
+
+    /// A second plug-in, at its defaults, attached to its own adapter.
+    struct Other
+    {
+        Other()
+        {
+            plugin = new YStatePlugin;
+            adapter.AttachPlugin(plugin, YString("Host"));
+        }
+        YRecordingAdapter adapter;
+        YStatePlugin* plugin;
+    };
+
+    YRecordingAdapter adapter;
+    YStatePlugin* plugin = nullptr;
+};
+
+TEST(SettingsRootNameTest, KeepsTheAsciiLettersAndDigitsOfTheName)
+{
+    struct Case
+    {
+        const char* name;
+        const char* root;
+    };
+    const Case cases[] = {
+        {"My Plug-in 2", "MyPlugin2settings"},
+        {"Test Plugin", "TestPluginsettings"},
+        {" - !?", "settings"},
+        {"", "settings"},
+    };
+    for (const Case& c : cases)
+    {
+        YRecordingAdapter adapter;
+        auto* plugin = new YStatePlugin;
+        adapter.AttachPlugin(plugin, YString("Host"));
+        plugin->SetNameForm(0, YString(c.name));
+        EXPECT_EQ(adapter.GetSettingsRootName(), YString(c.root)) << c.name;
+    }
+    YRecordingAdapter empty;
+    EXPECT_EQ(empty.GetSettingsRootName(), YString("settings"));
+}
+
+TEST_F(StateChunkTest, CompressedYBXRoundTripsToTheSameBytes)
+{
+    const std::string chunk = SaveChunk(adapter);
+    ASSERT_GT(chunk.size(), 2u);
+    EXPECT_EQ(static_cast<uint8_t>(chunk[0]), 0x78); // a zlib stream
+    const std::string inflated = Inflate(chunk);
+    ASSERT_GE(inflated.size(), 4u);
+    EXPECT_EQ(inflated.substr(0, 4), std::string("\0YBX", 4));
+
+    Other other;
+    YMessageRecorder messages;
+    ASSERT_TRUE(LoadChunk(other.adapter, chunk));
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_DOUBLE_EQ(other.plugin->gain.GetNormalized(), 0.25);
+    EXPECT_DOUBLE_EQ(other.plugin->mix.GetNormalized(), 0.75);
+    EXPECT_FALSE(other.plugin->active.IsOn());
+    EXPECT_EQ(other.plugin->m_options.sleepOnSilence, 0);
+    EXPECT_EQ(other.plugin->m_oversamplingNormal.Value().Get(), 3);
+    EXPECT_EQ(other.plugin->m_config.oversamplingFactor, 4);
+    EXPECT_EQ(other.plugin->m_loadedSettingsVersion, YAudioPlugin::kSettingsVersion);
+    EXPECT_EQ(SaveChunk(other.adapter), chunk);
+}
+
+TEST_F(StateChunkTest, TextXMLRoundTripsToTheSameBytes)
+{
+    const YTextXMLScope text(true);
+    const std::string chunk = SaveChunk(adapter);
+    const std::string inflated = Inflate(chunk);
+    const std::string header = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+    ASSERT_GE(inflated.size(), header.size());
+    EXPECT_EQ(inflated.substr(0, header.size()), header);
+    EXPECT_NE(inflated.find("<TestPluginsettings"), std::string::npos);
+
+    Other other;
+    ASSERT_TRUE(LoadChunk(other.adapter, chunk));
+    EXPECT_DOUBLE_EQ(other.plugin->gain.GetNormalized(), 0.25);
+    EXPECT_DOUBLE_EQ(other.plugin->mix.GetNormalized(), 0.75);
+    EXPECT_FALSE(other.plugin->active.IsOn());
+    EXPECT_EQ(SaveChunk(other.adapter), chunk);
+}
+
+TEST_F(StateChunkTest, ReadsEveryDocumentForm)
+{
+    YXMLNode document(nullptr, YString("Anothersettings"));
+    plugin->StoreLock(YStoreContext{YStoreContext::kSave, &document});
+    std::vector<std::string> forms;
+    for (const bool textForm : {false, true})
+    {
+        const YTextXMLScope text(textForm);
+        for (const bool compress : {false, true})
+        {
+            YMemoryStream stream;
+            document.Save(stream, compress);
+            forms.emplace_back(reinterpret_cast<const char*>(stream.GetData()), static_cast<size_t>(stream.GetSize()));
+        }
+    }
+    const YMemoryBlock clipboard = document.ToClipboardText().ToUTF8(false);
+    forms.emplace_back(reinterpret_cast<const char*>(clipboard.Data()), static_cast<size_t>(clipboard.Size()));
+    for (size_t i = 0; i < forms.size(); ++i)
+    {
+        Other other;
+        ASSERT_TRUE(LoadChunk(other.adapter, forms[i])) << i;
+        EXPECT_DOUBLE_EQ(other.plugin->gain.GetNormalized(), 0.25) << i;
+        EXPECT_FALSE(other.plugin->active.IsOn()) << i;
+    }
+}
+
+TEST_F(StateChunkTest, BadChunksAreReportedAndChangeNothing)
+{
+    const std::string good = SaveChunk(adapter);
+    std::string flipped = good;
+    for (size_t i = 2; i < flipped.size(); i += 3)
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* message; // the exact reason, or null when only the heading is checked
+    };
+    const Case cases[] = {
+        {"empty", std::string(), "Could not read the required data from stream."},
+        {"foreign", std::string("RIFF\x10\0\0\0WAVEfmt ", 16), "Invalid file contents. The data is in no known document form."},
+        {"truncated", good.substr(0, good.size() / 2), nullptr},
+        {"corrupt", flipped, nullptr},
+        {"plain text", std::string("hello, host"), nullptr},
+    };
+    const std::string heading = "Error loading plugin settings for Test Plugin.\n\n";
+    Other target;
+    target.plugin->gain.SetNormalized(0.5);
+    target.plugin->m_options.smartBypass = 0;
+    const std::string before = SaveChunk(target.adapter);
+    for (const Case& c : cases)
+    {
+        YMessageRecorder messages;
+        EXPECT_FALSE(LoadChunk(target.adapter, c.bytes)) << c.what;
+        ASSERT_EQ(messages.Texts().size(), 1u) << c.what;
+        const std::string& shown = messages.Texts()[0];
+        EXPECT_EQ(shown.substr(0, heading.size()), heading) << c.what;
+        EXPECT_GT(shown.size(), heading.size()) << c.what;
+        if (c.message != nullptr)
+        {
+            EXPECT_EQ(shown, heading + c.message) << c.what;
+        }
+        EXPECT_EQ(SaveChunk(target.adapter), before) << c.what;
+        EXPECT_DOUBLE_EQ(target.plugin->gain.GetNormalized(), 0.5) << c.what;
+    }
+}
+
+TEST_F(StateChunkTest, AForeignRootNameIsAppliedAllTheSame)
+{
+    YXMLNode document(nullptr, YString("SomethingElse"));
+    plugin->StoreLock(YStoreContext{YStoreContext::kSave, &document});
+    YMemoryStream stream;
+    document.Save(stream, true);
+    const std::string chunk(reinterpret_cast<const char*>(stream.GetData()), static_cast<size_t>(stream.GetSize()));
+    Other other;
+    ASSERT_TRUE(LoadChunk(other.adapter, chunk));
+    EXPECT_DOUBLE_EQ(other.plugin->mix.GetNormalized(), 0.75);
+}
+
+TEST_F(StateChunkTest, AFailureWhileApplyingPutsEverythingBack)
+{
+    const std::string chunk = SaveChunk(adapter);
+    Other target;
+    target.plugin->gain.SetNormalized(0.5);
+    target.plugin->UndoStoreSettings(true);
+    const std::string before = SaveChunk(target.adapter);
+    target.plugin->failGlobalLoad = true;
+    YMessageRecorder messages;
+    EXPECT_FALSE(LoadChunk(target.adapter, chunk));
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Error loading plugin settings for Test Plugin.\n\nbroken section");
+    target.plugin->failGlobalLoad = false;
+    // The parameters were read before the failing step; they are back at their old values.
+    EXPECT_DOUBLE_EQ(target.plugin->gain.GetNormalized(), 0.5);
+    EXPECT_EQ(SaveChunk(target.adapter), before);
+    // Nothing was loaded, so the history is kept.
+    EXPECT_EQ(target.plugin->GetUndoHistory().Count(), 1);
+}
+
+TEST_F(StateChunkTest, NoMessageIsShownWhileALockIsHeld)
+{
+    static YStatePlugin* s_plugin = nullptr;
+    static std::atomic<int> s_busy{0};
+    s_plugin = plugin;
+    s_busy = 0;
+    YMessageRecorder::s_onShow = [] {
+        // Another thread (the audio thread) must find both locks free while a message shows.
+        std::thread audio([] {
+            for (YLock* lock : {&s_plugin->GetProcessingLock(), &s_plugin->GetEventLock()})
+            {
+                if (lock->Lock(false))
+                    lock->Unlock();
+                else
+                    ++s_busy;
+            }
+        });
+        audio.join();
+    };
+    YMessageRecorder messages;
+    plugin->failGlobalLoad = true;
+    EXPECT_FALSE(LoadChunk(adapter, SaveChunk(adapter)));
+    EXPECT_FALSE(LoadChunk(adapter, std::string()));
+    YMessageRecorder::s_onShow = nullptr;
+    EXPECT_EQ(messages.Texts().size(), 2u);
+    EXPECT_EQ(s_busy.load(), 0);
+}
+
+TEST_F(StateChunkTest, ALoadEmptiesTheUndoHistoryAndResendsEverything)
+{
+    const std::string chunk = SaveChunk(adapter);
+    plugin->UndoStoreSettings(true);
+    ASSERT_EQ(plugin->GetUndoHistory().Count(), 1);
+    const int32_t index = plugin->GetParameterIndex(&plugin->gain);
+    ASSERT_GE(index, 0);
+    // The host last heard 0 for the parameter.
+    plugin->gain.SetNormalized(0.0);
+    plugin->GetParameterRecord(index).lastSent = 0.0;
+    const int32_t setupsBefore = plugin->setups;
+    adapter.Take();
+    ASSERT_TRUE(LoadChunk(adapter, chunk));
+    EXPECT_EQ(plugin->GetUndoHistory().Count(), 0);
+    EXPECT_GT(plugin->setups, setupsBefore);
+    EXPECT_DOUBLE_EQ(plugin->gain.GetNormalized(), 0.25);
+    bool sent = false;
+    for (const std::string& call : adapter.Take())
+        sent = sent || call == "value " + std::to_string(index) + " 0.250000";
+    EXPECT_TRUE(sent);
+    EXPECT_DOUBLE_EQ(plugin->GetParameterRecord(index).lastSent, 0.25);
+    // The latency goes to the host at the next tick even though it did not change.
+    adapter.OnTimer();
+    bool latency = false;
+    for (const std::string& call : adapter.Take())
+        latency = latency || call.rfind("latency ", 0) == 0;
+    EXPECT_TRUE(latency);
+    plugin->Undo();
+    EXPECT_DOUBLE_EQ(plugin->gain.GetNormalized(), 0.25);
+}
+
+TEST_F(StateChunkTest, AFailedSaveIsReportedAndWritesNothing)
+{
+    class Failing : public YStatePlugin
+    {
+    public:
+        void StoreGlobal(const YStoreContext&) override
+        {
+            throw YException(YString::FromLiteral("Failing::StoreGlobal"), YString("disk full"), 0);
+        }
+    };
+    YRecordingAdapter failingAdapter;
+    failingAdapter.AttachPlugin(new Failing, YString("Host"));
+    YMessageRecorder messages;
+    EXPECT_TRUE(SaveChunk(failingAdapter).empty());
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Error saving plugin settings for Test Plugin.\n\ndisk full");
+}
+
+TEST_F(StateChunkTest, APassRestoresItsBitsAndCounters)
+{
+    YXMLNode document(nullptr, YString("settings"));
+    plugin->StoreLock(YStoreContext{YStoreContext::kSave, &document});
+    EXPECT_FALSE(plugin->IsStoreInProgress());
+    plugin->StoreLock(YStoreContext{0, &document});
+    EXPECT_FALSE(plugin->IsStoreInProgress());
+    EXPECT_EQ(plugin->m_inUseCounter.load(), 0);
+    EXPECT_EQ(plugin->m_loadDepth, 0);
+    EXPECT_EQ(plugin->m_setupFlags & YAudioPluginBase::kSetupOrderDeferred, 0);
+}
+
+} // namespace
