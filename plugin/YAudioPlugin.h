@@ -292,6 +292,17 @@ public:
     /// tuner, for the processing rate; only while the section is active unless forced. Allocates.
     void SetupAnalyzers(bool force);
 
+    /// The MIDI output of the plug-in: to the attached MIDI target at the offset raised by the
+    /// plug-in's MIDI offset; nothing without a target. Audio thread; never allocates, never waits.
+    void SendMIDIEvent(int32_t offset, const uint8_t* message) override;
+    /// Attaches the object that receives the plug-in's MIDI output (not owned; null detaches) and
+    /// the offset its events are moved by.
+    void SetMIDITarget(YMIDIOutput* target, int32_t offset) noexcept
+    {
+        m_midiTarget = target;
+        m_midiOffset = offset;
+    }
+
     // ---- channel operations of effect modules, on the active channels ------------------------
 
     /// Copies each input channel to its output channel where the two differ.
@@ -387,6 +398,8 @@ public:
     std::unique_ptr<YAutoGain> m_autoGain;
     /// Latency-long delays of the channels a stereo channel mode passes through, one per output bus.
     std::vector<std::unique_ptr<YDelayLine>> m_channelModeDelays;
+    YMIDIOutput* m_midiTarget = nullptr;
+    int32_t m_midiOffset = 0;
     /// The analysis slots the block engine feeds (the description's; not owned), and the taps
     /// processing fills for them.
     YAnalyzerSection* m_analyzerSection = nullptr;
