@@ -221,6 +221,9 @@ public:
         kAmbisonics
     };
 
+    /// Whether a channel mode is one of the multichannel layouts.
+    static constexpr bool IsSurroundMode(int32_t mode) noexcept { return mode == kSurround || mode == kAmbisonics; }
+
     /// Level memory of the safety limiter, per processed channel.
     struct LimiterChannel
     {
@@ -346,6 +349,32 @@ public:
     /// ramps from its previous value. Audio thread; never allocates, never waits.
     void ApplyWidthParameter(YParameterDouble& width, float** channels, int32_t frames, bool normalise);
 
+    // The modulated forms: a parameter with a modulation object is read once per sample
+    // (`Parameter::FillBlock`), any other once per block (`Parameter::GetModulatedValue`).
+
+    /// Stereo width of the first two channels in place by a modulated width c (0 leaves them,
+    /// -1 mono, 1 double width), with the loudness kept: 0.55 c^2 - 4.85 c dB for c >= 0, -2.3 c dB
+    /// below. Per-sample values are taken every 16 samples. Audio thread; never allocates once warm.
+    void ApplyModulatedWidth(const YParameterDouble& width, float** channels, int32_t frames);
+    /// destination = source x 10^(v / 20) x factor for a modulated gain v in dB, on the smaller of
+    /// channelLimit and the active channels; unity copies where the blocks differ.
+    /// Audio thread; never allocates once warm, never waits.
+    void ApplyModulatedGain(const YParameterDouble& gain, float** sources, float** destinations, int32_t frames,
+                            double factor, int32_t channelLimit);
+    /// destination = source x v^2 (or += with add) for a modulated value v.
+    /// Audio thread; never allocates once warm, never waits.
+    void ApplyModulatedSquaredGain(const YParameterDouble& gain, float** sources, float** destinations,
+                                   int32_t frames, bool add);
+    /// Balance of the two active channels by a modulated pan with a modulated level in dB (6 dB is
+    /// the plain balance), per sample; another active channel count copies (or adds).
+    /// Audio thread; never allocates once warm, never waits.
+    void ApplyModulatedBalance(const YParameterDouble& pan, const YParameterDouble& level, float** sources,
+                               float** destinations, int32_t frames, bool add);
+    /// Dry/wet mix into the wet channels by a modulated mix m in 0..1 (1 all wet): linear
+    /// (wet m, dry 1 - m) or of equal power (sin and cos of m pi / 2).
+    /// Audio thread; never allocates once warm, never waits.
+    void ApplyModulatedDryWet(const YParameterDouble& mix, float** dry, float** wet, int32_t frames, bool equalPower);
+
 
     /// Process-wide "PluginSleepOnSilence" of the global configuration.
     static std::atomic<bool> s_pluginSleepOnSilence;
@@ -404,6 +433,12 @@ public:
     /// processing fills for them.
     YAnalyzerSection* m_analyzerSection = nullptr;
     YAnalyzerTap m_analyzerTaps[16];
+    /// 3 or more lets the surround and ambisonic modes work; classes built for them raise it.
+    int32_t m_supportedChannelLevel = 2;
+    /// The surround modes' enabled flag per processed channel, copied from the surround settings
+    /// by Setup, and the number of enabled channels (at least 1).
+    std::vector<uint8_t> m_enabledChannels;
+    int32_t m_enabledChannelCount = 0;
     /// Latency-long delays (host samples) of the channels beyond the processed ones, per extra
     /// channel of each bus that has both an input and an output; empty without latency.
     std::vector<std::unique_ptr<YDelayLine>> m_extraChannelDelays;
@@ -416,6 +451,10 @@ private:
     void OnLatencyChanged(const YPluginEventArgs& args);
     void OnBlockSizeChanged(const YPluginEventArgs&) { UpdateMaxBlockSize(); }
     void SetupEngine();
+    void SetupChannelLayout();
+    int32_t AmbisonicChannelCount() const noexcept;
+    void PackSurroundChannels(float** inputs, float** outputs, int32_t frames);
+    void ApplySurroundGains(float** outputs, int32_t frames);
     void SleepingBlock(float** outputs, int32_t frames, const YTransportInfo& transport);
     void PassThroughBusy(float** inputs, float** outputs, int32_t frames);
     void RunLatencyCountdown(int32_t frames);
