@@ -32,15 +32,7 @@ void YAudioPlugin::SetupEngine()
     m_lastBlockLength = 0;
     m_previousPosition = -1.0;
 
-    // Surround and ambisonic layouts need a plug-in built for them; every other plug-in treats
-    // them as the plain stereo mode.
-    m_channelMode = m_channelModeSetting >= kLeftRight && m_channelModeSetting <= kStereoZeroMono ? m_channelModeSetting
-                                                                                                 : kLeftRight;
-    m_modeChannelCount = kModeChannels[m_channelMode];
-    m_processedChannelCount = std::max(1, std::min(m_channelCount, 2));
-    if (m_parent == nullptr)
-        m_busStride = std::max(2, m_channelCount);
-    m_activeChannelCount = std::min(m_processedChannelCount, m_modeChannelCount);
+    SetupChannelLayout();
 
     // Oversampler: one channel state per (bus, processed channel), sized for the largest block.
     const int32_t buses = std::max(m_inputBusCount, m_outputBusCount);
@@ -80,6 +72,61 @@ void YAudioPlugin::SetupEngine()
     m_holdExtended = true;
 
     SetupAnalyzers(false);
+}
+
+void YAudioPlugin::SetupChannelLayout()
+{
+    // Surround and ambisonic layouts need a plug-in built for them; every other plug-in treats
+    // them as the plain stereo mode.
+    int32_t mode = m_channelModeSetting >= kLeftRight && m_channelModeSetting <= kAmbisonics ? m_channelModeSetting
+                                                                                            : kLeftRight;
+    if (IsSurroundMode(mode) && m_supportedChannelLevel < 3)
+        mode = kLeftRight;
+    m_channelMode = mode;
+    m_modeChannelCount = kModeChannels[mode];
+    const int32_t cap = mode == kSurround ? 8 : (mode == kAmbisonics ? 64 : 2);
+    m_processedChannelCount = std::max(1, std::min(m_channelCount, cap));
+    m_enabledChannels.clear();
+    m_enabledChannelCount = 0;
+    if (IsSurroundMode(mode))
+    {
+        if (m_parent)
+        {
+            // A module takes whatever layout its parent hands it.
+            m_processedChannelCount = std::max(1, m_channelCount);
+            m_modeChannelCount = m_processedChannelCount;
+        }
+        else
+        {
+            const int32_t layout = mode == kAmbisonics ? AmbisonicChannelCount() : 8;
+            m_processedChannelCount = std::max(1, std::min(m_channelCount, layout));
+        }
+        m_enabledChannels.assign(static_cast<std::size_t>(m_processedChannelCount), 1);
+        for (int32_t c = 0; c < m_processedChannelCount; ++c)
+        {
+            const bool enabled = c >= m_surround.GetChannelCount() || m_surround.IsChannelEnabled(c);
+            m_enabledChannels[static_cast<std::size_t>(c)] = enabled ? 1 : 0;
+            m_enabledChannelCount += enabled ? 1 : 0;
+        }
+        if (m_enabledChannelCount == 0)
+        {
+            m_enabledChannels[0] = 1;
+            m_enabledChannelCount = 1;
+        }
+        m_modeChannelCount = std::min(m_modeChannelCount, m_enabledChannelCount);
+    }
+    if (m_parent == nullptr)
+        m_busStride = std::max(2, m_channelCount);
+    m_activeChannelCount = std::min(m_processedChannelCount, m_modeChannelCount);
+}
+
+int32_t YAudioPlugin::AmbisonicChannelCount() const noexcept
+{
+    // The layouts of orders 1 to 7 have (order + 1)^2 channels; any other entry is the custom one.
+    const int32_t entry = m_surround.m_ambisonicsOrder;
+    if (entry >= 0 && entry < 7)
+        return (entry + 2) * (entry + 2);
+    return std::clamp(m_surround.m_customChannels, 1, 64);
 }
 
 void YAudioPlugin::ApplyLatencyBuffers()
@@ -126,8 +173,13 @@ void YAudioPlugin::ApplyLatencyBuffers()
             lines.back()->Reset(processingLatency);
         }
     };
+    // A stereo mode passes one channel of each output bus through; the surround modes pass the
+    // disabled channels of every bus that has an input, one delay per (bus, channel).
     const bool stereoMode = m_channelMode >= kLeft && m_channelMode <= kStereoZeroMono;
-    build(m_channelModeDelays, processingLatency > 0 && stereoMode ? m_outputBusCount : 0);
+    const int32_t modeDelays = stereoMode ? m_outputBusCount
+                               : IsSurroundMode(m_channelMode) ? shared * m_processedChannelCount
+                                                               : 0;
+    build(m_channelModeDelays, processingLatency > 0 ? modeDelays : 0);
     build(m_auditionDelays, processingLatency > 0 && m_options.auditionDifference ? shared * m_processedChannelCount : 0);
     const int32_t factor = m_oversampler ? m_oversampler->Factor() : 1;
     m_auditionScratch.assign(m_auditionDelays.empty() ? 0 : static_cast<std::size_t>(std::max(1, m_hostMaxBlockSize) * factor),

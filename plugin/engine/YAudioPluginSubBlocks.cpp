@@ -183,6 +183,78 @@ void YAudioPlugin::ApplyModeAfter(float** inputs, float** outputs, int32_t frame
     }
 }
 
+void YAudioPlugin::PackSurroundChannels(float** inputs, float** outputs, int32_t frames)
+{
+    const int32_t stride = m_busStride;
+    const int32_t processed = std::min(m_processedChannelCount, static_cast<int32_t>(m_enabledChannels.size()));
+    const int32_t inBuses = inputs ? m_inputBusCount : 0;
+    const int32_t shared = std::min(inBuses, m_outputBusCount);
+    const int32_t maxBuses = std::max(inBuses, m_outputBusCount);
+
+    // The disabled channels of a bus with an input keep it, latency-aligned when the plug-in has
+    // latency.
+    for (int32_t b = 0; b < shared; ++b)
+        for (int32_t c = 0; c < processed; ++c)
+        {
+            if (m_enabledChannels[static_cast<std::size_t>(c)])
+                continue;
+            const int32_t slot = b * stride + c;
+            const float* in = inputs[slot];
+            float* out = outputs[slot];
+            if (!in || !out)
+                continue;
+            const std::size_t line = static_cast<std::size_t>(b * m_processedChannelCount + c);
+            if (line < m_channelModeDelays.size())
+                m_channelModeDelays[line]->Process(in, out, frames);
+            else if (in != out)
+                YVec::Copy(in, out, frames);
+            ProcessBypassed(out, frames, 1);
+        }
+
+    // Each bus lists only its enabled channels, in channel order, from its first slot.
+    for (int32_t b = 0; b < maxBuses; ++b)
+    {
+        float** busIn = inputs && b < inBuses ? inputs + static_cast<std::ptrdiff_t>(b) * stride : nullptr;
+        float** busOut = b < m_outputBusCount ? outputs + static_cast<std::ptrdiff_t>(b) * stride : nullptr;
+        int32_t packed = 0;
+        for (int32_t c = 0; c < processed; ++c)
+        {
+            if (!m_enabledChannels[static_cast<std::size_t>(c)])
+                continue;
+            if (busIn)
+                busIn[packed] = busIn[c];
+            if (busOut)
+                busOut[packed] = busOut[c];
+            ++packed;
+        }
+        for (int32_t c = packed; c < stride; ++c)
+        {
+            if (busIn)
+                busIn[c] = nullptr;
+            if (busOut)
+                busOut[c] = nullptr;
+        }
+    }
+}
+
+void YAudioPlugin::ApplySurroundGains(float** outputs, int32_t frames)
+{
+    for (int32_t b = 0; b < m_outputBusCount; ++b)
+        for (int32_t c = 0; c < m_processedChannelCount; ++c)
+        {
+            float* out = outputs[b * m_busStride + c];
+            if (!out || c >= m_surround.GetChannelCount())
+                continue;
+            const double gain = m_surround.GetChannelGain(c);
+            if (gain == 1.0)
+                continue;
+            if (gain == 0.0)
+                YVec::Zero(out, frames);
+            else
+                YVec::MultiplyConstant(out, static_cast<float>(gain), frames);
+        }
+}
+
 void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t frames)
 {
     s_lastTempo.store(m_transport.tempo, std::memory_order_relaxed);
@@ -220,6 +292,9 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
     PreProcess(inArray, out, frames);
     if (stereoMode)
         ApplyModeBefore(inArray, out, frames);
+    const bool surroundMode = IsSurroundMode(m_channelMode) && !m_enabledChannels.empty();
+    if (surroundMode && m_enabledChannelCount < stride)
+        PackSurroundChannels(inArray, out, frames);
 
     int32_t maximum = m_effectiveBlockSize;
     const int32_t step = std::max(1, InterpolationPrepare(frames, maximum, m_modulationBlockSize));
@@ -283,6 +358,8 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
 
     if (stereoMode)
         ApplyModeAfter(inArray, out, frames);
+    else if (surroundMode)
+        ApplySurroundGains(outputs, frames);
 
     if (m_options.auditionDifference && inBuses > 0)
     {
