@@ -6,6 +6,7 @@
 #include "foundation/format/YFormatter.h"
 #include "platform/time/YMillisecondClock.h"
 #include "plugin/YAudioPlugin.h"
+#include "runtime/module/YModule.h"
 
 #include <cmath>
 #include <cstring>
@@ -28,6 +29,7 @@ uint32_t StampDistance(uint32_t a, uint32_t b) noexcept
 YAudioPluginInterface::YAudioPluginInterface()
 {
     m_touches.SetCapacity(16);
+    Start(kTimerPeriod);
 }
 
 YAudioPluginInterface::~YAudioPluginInterface()
@@ -38,6 +40,10 @@ YAudioPluginInterface::~YAudioPluginInterface()
     });
     delete m_plugin;
     m_plugin = nullptr;
+    // The plug-in is gone before its module may go with the last reference.
+    YModule* const module = m_module;
+    m_module = nullptr;
+    YCatchAll::Run("YAudioPluginInterface::~YAudioPluginInterface", [module] { YModuleDecRef(module); });
 }
 
 void YAudioPluginInterface::TouchAutomation(int32_t index, int32_t kind)
@@ -57,6 +63,11 @@ void YAudioPluginInterface::ReportLatency(int32_t latency)
 
 void YAudioPluginInterface::AttachPlugin(YAudioPlugin* plugin, const YString& hostName)
 {
+    if (YModule* const module = plugin->GetModule(); module && m_module == nullptr)
+    {
+        module->AddRef();
+        m_module = module;
+    }
     m_plugin = plugin;
     plugin->SetInterface(this);
     m_hostName = hostName;
@@ -67,11 +78,13 @@ void YAudioPluginInterface::AttachPlugin(YAudioPlugin* plugin, const YString& ho
     }
     catch (const YException& e)
     {
-        // A plug-in without its chain must not reach the host: the host entry turns this into
-        // its error value.
+        // The user learns why; and a plug-in without its chain must not reach the host, so the
+        // host entry turns the same failure into its error value.
         YFormatter text(YString::FromLiteral("Could not create plugin {0}.\n\nError: {1}"));
         text.Arg(plugin->GetName().Ref()).Arg(e.Message().Ref());
-        throw YException(YString::FromLiteral("YAudioPluginInterface::AttachPlugin"), text, e.Code());
+        const YString message = text.GetResult();
+        ShowErrorMessage(message);
+        throw YException(YString::FromLiteral("YAudioPluginInterface::AttachPlugin"), message, e.Code());
     }
     const int32_t channels = plugin->m_config.maximumChannelCount;
     m_inputChannelCount = channels;

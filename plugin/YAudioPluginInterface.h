@@ -3,6 +3,7 @@
 #include "foundation/containers/YArray.h"
 #include "foundation/core/YCriticalSection.h"
 #include "foundation/text/YString.h"
+#include "gui/controls/YTimer.h"
 #include "plugin/YTransportInfo.h"
 
 #include <atomic>
@@ -10,6 +11,7 @@
 
 class YAudioPlugin;
 class YMemoryBlock;
+class YModule;
 class YStream;
 
 /// The class through which a plug-in talks to its host, and the owner of exactly one plug-in
@@ -17,8 +19,9 @@ class YStream;
 /// the host-facing operations (edit gestures, automated values, MIDI output) and calls the
 /// non-virtual operations when the host changes the sample rate, the channel layout, the offline
 /// state or the processing set-up. The interface keeps the parameters whose edit gesture is open
-/// and ends the ones left idle for more than a second (`OnTimer`, every 100 ms on the GUI thread).
-class YAudioPluginInterface
+/// and ends the ones left idle for more than a second (`OnTimer`: the interface is its own 100 ms
+/// timer on the GUI thread, started by the constructor).
+class YAudioPluginInterface : public YTimer
 {
 public:
     /// Kinds of `TouchAutomation`.
@@ -26,15 +29,19 @@ public:
     static constexpr int32_t kTouchEnd = 3;
     /// Milliseconds without a change after which an open gesture ends.
     static constexpr uint32_t kGestureTimeout = 1001;
+    /// Period of the interface's timer in milliseconds.
+    static constexpr uint32_t kTimerPeriod = 100;
 
     // Values of the latency flag.
     static constexpr uint8_t kLatencyIdle = 0;
     static constexpr uint8_t kLatencyCheck = 1;
     static constexpr uint8_t kLatencyForce = 2;
 
+    /// No plug-in yet; the timer runs with its 100 ms period.
     YAudioPluginInterface();
-    /// Releases and deletes the plug-in; never throws.
-    virtual ~YAudioPluginInterface();
+    /// Releases and deletes the plug-in, then drops the module reference taken when it was
+    /// attached (which may delete the module); never throws.
+    ~YAudioPluginInterface() override;
     YAudioPluginInterface(const YAudioPluginInterface&) = delete;
     YAudioPluginInterface& operator=(const YAudioPluginInterface&) = delete;
 
@@ -63,9 +70,10 @@ public:
     /// Resizes the host's editor frame; 0 (not done) by default.
     virtual int32_t ChangeEditorSize(int32_t, int32_t) { return 0; }
 
-    /// Attaches the plug-in (the interface owns it from now on), gives it the host name and runs
-    /// its initialisation. When that fails the failure reaches the caller: YException
-    /// "Could not create plugin {0}.\n\nError: {1}" with the plug-in's name and the message, the
+    /// Takes a reference on the plug-in's module, attaches the plug-in (the interface owns it from
+    /// now on), gives it the host name and runs its initialisation. When that fails the user is
+    /// shown "Could not create plugin {0}.\n\nError: {1}" with the plug-in's name and the message,
+    /// and the same text reaches the caller as a YException (the host entry's creation error), the
     /// plug-in staying attached but not initialised.
     void AttachPlugin(YAudioPlugin* plugin, const YString& hostName);
     /// Sets the process-wide Bitwig flag when the host's product name begins with "Bitwig"
@@ -108,8 +116,8 @@ public:
     /// Ends an open gesture and tells the host.
     void EndTouch(int32_t index);
     /// The 100 ms tick: ends gestures idle for 1001 ms or more (either direction, clock wrap
-    /// tolerated) and reports a changed (or forced) latency. GUI thread.
-    void OnTimer();
+    /// tolerated) and reports a changed (or forced) latency. GUI thread; never throws.
+    void OnTimer() override;
 
     /// Reports a value with its gesture: nothing (0) at or beyond the host parameter count;
     /// otherwise, with the plug-in's automation-send counter raised, opens or refreshes the
@@ -148,6 +156,10 @@ public:
     YTransportInfo& GetTransport() noexcept { return m_transport; }
     /// Requests a latency report from the next tick: kLatencyCheck when changed, kLatencyForce always.
     void RequestLatencyReport(uint8_t flag) noexcept { m_latencyFlag = flag; }
+    /// The pending latency request (kLatencyIdle when none).
+    uint8_t GetLatencyRequest() const noexcept { return m_latencyFlag; }
+    /// The module whose reference the interface holds while a plug-in is attached, or nullptr.
+    YModule* GetModule() const noexcept { return m_module; }
 
     int32_t m_inputChannelCount = 1;
     int32_t m_outputChannelCount = 1;
@@ -173,6 +185,7 @@ protected:
     YString m_hostName;
     YString m_hostTexts[4];
     YAudioPlugin* m_plugin = nullptr;
+    YModule* m_module = nullptr; ///< referenced from attaching until the destructor
     YTransportInfo m_transport;
     std::atomic<int32_t> m_transportCounter{0};
 

@@ -1,10 +1,14 @@
 #include "plugin/YAudioPluginInterface.h"
 
 #include "platform/time/YMillisecondClock.h"
+#include "platform/windows/YHeadlessTimers.h"
+#include "runtime/module/YModule.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -34,8 +38,9 @@ TEST(YAudioPluginInterfaceTest, AttachTakesTheMaximumChannelCount)
     EXPECT_EQ(*plugin->m_hostName, YString("Host"));
 }
 
-TEST(YAudioPluginInterfaceTest, FailedInitialisationReachesTheHostEntry)
+TEST(YAudioPluginInterfaceTest, FailedInitialisationIsShownAndReachesTheHostEntry)
 {
+    YMessageRecorder boxes;
     YRecordingAdapter adapter;
     auto* plugin = new YTestPlugin;
     plugin->failInitialize = true;
@@ -49,6 +54,7 @@ TEST(YAudioPluginInterfaceTest, FailedInitialisationReachesTheHostEntry)
         EXPECT_EQ(e.Message(), YString("Could not create plugin Test Plugin.\n\nError: no chain"));
         EXPECT_EQ(e.Code(), 2);
     }
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Could not create plugin Test Plugin.\n\nError: no chain"}));
     EXPECT_FALSE(plugin->IsInitialized());
     EXPECT_EQ(adapter.GetPlugin(), plugin); // still owned, so it is released with the adapter
 }
@@ -239,4 +245,61 @@ TEST(YAudioPluginInterfaceTest, BusNamesOfThePlugin)
     EXPECT_EQ(plugin.GetInputName(2), YString("In 3"));
     plugin.m_outputBusCount = 2;
     EXPECT_EQ(plugin.GetOutputName(1), YString("Out 2"));
+}
+
+TEST(YAudioPluginInterfaceTest, TheInterfaceIsItsOwnHundredMillisecondTimer)
+{
+    ClockGuard clock;
+    YMillisecondClock::SetTestTime(5000);
+    auto adapter = std::make_unique<YRecordingAdapter>();
+    EXPECT_TRUE(adapter->IsRunning());
+    EXPECT_EQ(YHeadlessTimers::GetPeriod(static_cast<YTimer*>(adapter.get())), 100u);
+    auto* plugin = new YTestPlugin;
+    adapter->AttachPlugin(plugin, YString());
+    adapter->SetSampleRate(48000.0);
+    adapter->SetChannelCounts(2, 2);
+    adapter->SetupPlugin(false);
+    adapter->Take();
+
+    // A latency that changed after the set-up is reported by the tick that the loop pumps.
+    plugin->latency = 32;
+    YMillisecondClock::SetTestTime(5099);
+    YHeadlessTimers::Pump();
+    EXPECT_TRUE(adapter->Take().empty());
+    YMillisecondClock::SetTestTime(5100);
+    EXPECT_GE(YHeadlessTimers::Pump(), 1);
+    EXPECT_EQ(adapter->Take(), (Calls{"latency 32"}));
+    EXPECT_EQ(adapter->GetLatencyRequest(), YAudioPluginInterface::kLatencyIdle);
+
+    // Destroying the interface kills its timer.
+    const void* const id = static_cast<YTimer*>(adapter.get());
+    adapter.reset();
+    EXPECT_FALSE(YHeadlessTimers::IsSet(id));
+}
+
+TEST(YAudioPluginInterfaceTest, AttachedPluginsHoldOneModuleReference)
+{
+    YModule* const module = YModuleGet(YString("interface test module"), true);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->GetRefCount(), 1);
+    {
+        YRecordingAdapter adapter;
+        adapter.AttachPlugin(new YTestPlugin(YTestPlugin::Record(module)), YString());
+        EXPECT_EQ(module->GetRefCount(), 2);
+        EXPECT_EQ(adapter.GetModule(), module);
+    }
+    EXPECT_EQ(module->GetRefCount(), 1);
+    {
+        // A failed initialisation keeps the plug-in attached, and with it the reference.
+        YMessageRecorder boxes;
+        YRecordingAdapter adapter;
+        auto* plugin = new YTestPlugin(YTestPlugin::Record(module));
+        plugin->failInitialize = true;
+        EXPECT_THROW(adapter.AttachPlugin(plugin, YString()), YException);
+        EXPECT_EQ(module->GetRefCount(), 2);
+    }
+    EXPECT_EQ(module->GetRefCount(), 1);
+    // The last reference goes with the caller's own.
+    YModuleDecRef(module);
+    EXPECT_EQ(YModuleFind(YString("interface test module")), nullptr);
 }

@@ -44,10 +44,12 @@ class YTestPlugin : public YAudioPlugin
 {
 public:
     YTestPlugin() : YAudioPlugin(Record()) {}
+    explicit YTestPlugin(const YPluginCreationRecord& record) : YAudioPlugin(record) {}
 
-    static YPluginCreationRecord Record()
+    static YPluginCreationRecord Record(YModule* module = nullptr)
     {
         YPluginCreationRecord record;
+        record.module = module;
         record.name = YString("Test Plugin");
         return record;
     }
