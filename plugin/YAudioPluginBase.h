@@ -4,6 +4,7 @@
 #include "foundation/core/YCriticalSection.h"
 #include "foundation/text/YStringSet.h"
 #include "midi/processor/YMIDIProcessor.h"
+#include "modulation/links/YParameterLinkHost.h"
 #include "parameters/base/YParameterEventArgs.h"
 #include "parameters/base/YParameterOwner.h"
 #include "plugin/YPluginCreationRecord.h"
@@ -36,6 +37,7 @@ class YParameterDouble;
 class YAudioPluginBase : public YParameterOwner,
                          public YMIDIProcessor,
                          public YEventListener,
+                         public YParameterLinkHost,
                          private YAutomationReceiver
 {
 public:
@@ -255,6 +257,32 @@ public:
     Parameter& GetParameterRecord(int32_t index) noexcept { return m_records[index]; }
     /// Turns building of the host list on or off.
     void SetHostListEnabled(bool enabled) noexcept { m_buildHostList = enabled; }
+
+    // What parameter links see of the plug-in (bodies in plugin/links/YAudioPluginBaseLinks.cpp).
+    int32_t GetLinkTargetCount() override { return m_records.Count(); }
+    /// The parameter of the record at index; null outside the list.
+    YParameter* GetLinkTarget(int32_t index) override;
+    /// `GetParameterModuleName`.
+    YString GetLinkTargetName(int32_t index) override { return GetParameterModuleName(index); }
+    /// A stored host name: `FindParameter` without its empty-name shortcut, -1 when nothing matches.
+    int32_t FindParameterByName(const YString& name, YString* foundName) override;
+    /// Hands the miss to the diagnostic log.
+    void ReportUnresolvedParameter(const YString& name) override;
+    /// No multiparameters in the core.
+    int32_t GetMultiParameterCount() override { return 0; }
+    YMultiParameter* GetMultiParameter(int32_t) override { return nullptr; }
+    double GetMultiParameterValue(int32_t) override { return 0.0; }
+    bool AddMultiParameterDependent(int32_t, int32_t) override { return false; }
+    /// The processing lock: link lists that blocks apply are reloaded under it.
+    YLock& GetLinkLock() override { return m_processingLock; }
+    /// Off in the core.
+    bool AreRangeParametersRequested() override { return false; }
+    /// Appends a record for the parameter under its own name.
+    bool PublishLinkParameter(YParameter& parameter) override;
+    /// Nothing in the core.
+    void ClearCurrentPresetName() override {}
+    /// Runs OnParameterValuesChanged.
+    void NotifyLinkedParametersChanged() override { OnParameterValuesChanged(); }
 
     /// A value from the host for the parameter at index at a sample offset of the next block
     /// (2147483647: none). Never waits: while the host list is rebuilt the value is dropped;

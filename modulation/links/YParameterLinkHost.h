@@ -1,0 +1,61 @@
+#pragma once
+
+#include "foundation/text/YString.h"
+
+#include <cstdint>
+
+class YLock;
+class YMultiParameter;
+class YParameter;
+
+/// What parameter links and their owners need of the plug-in that holds them: its host parameter
+/// list (count, parameter and host name of a record, name resolution), its multiparameters, its
+/// lock object, the range-parameter switch and publication, and the notifications of a link-owner
+/// preset load. `YAudioPluginBase` implements it; the links never see the plug-in classes.
+///
+/// Host indices are positions in the plug-in's host parameter list; an index outside
+/// 0..GetLinkTargetCount()-1 means "no parameter".
+class YParameterLinkHost
+{
+public:
+    /// Number of records in the host parameter list.
+    virtual int32_t GetLinkTargetCount() = 0;
+    /// The parameter of the record at index; null outside the list.
+    virtual YParameter* GetLinkTarget(int32_t index) = 0;
+    /// The host name of the record at index; empty outside the list.
+    virtual YString GetLinkTargetName(int32_t index) = 0;
+    /// Resolves a stored host name to a record index; an index outside the list when nothing
+    /// matches. With foundName given, a name that was resolved by a replacement receives the host
+    /// name of the record found.
+    virtual int32_t FindParameterByName(const YString& name, YString* foundName) = 0;
+    /// Tells the plug-in's replacement log that a stored name resolved to no parameter.
+    virtual void ReportUnresolvedParameter(const YString& name) = 0;
+
+    /// Number of multiparameters of the plug-in.
+    virtual int32_t GetMultiParameterCount() = 0;
+    /// Multiparameter k (0-based); null outside the list.
+    virtual YMultiParameter* GetMultiParameter(int32_t index) = 0;
+    /// The current value of multiparameter k; 0 outside the list.
+    virtual double GetMultiParameterValue(int32_t index) = 0;
+    /// Makes multiparameter k update the multiparameter at dependent after it applied its links;
+    /// true when it was added (false when already there or k is outside the list).
+    virtual bool AddMultiParameterDependent(int32_t index, int32_t dependent) = 0;
+
+    /// The plug-in's lock object: taken around loads of link lists that the audio thread applies.
+    virtual YLock& GetLinkLock() = 0;
+    /// The plug-in-wide switch that gives every link owner its block of range parameters.
+    virtual bool AreRangeParametersRequested() = 0;
+    /// Adds a link owner's range parameter to the host parameter list of the outermost plug-in;
+    /// false when it could not be added now.
+    virtual bool PublishLinkParameter(YParameter& parameter) = 0;
+    /// Forgets the plug-in's current preset name (a link-owner preset replaced part of it).
+    virtual void ClearCurrentPresetName() = 0;
+    /// The plug-in's parameter-change notification after link targets changed together.
+    virtual void NotifyLinkedParametersChanged() = 0;
+
+protected:
+    YParameterLinkHost() = default;
+    ~YParameterLinkHost() = default;
+    YParameterLinkHost(const YParameterLinkHost&) = default;
+    YParameterLinkHost& operator=(const YParameterLinkHost&) = default;
+};

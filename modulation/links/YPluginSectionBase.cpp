@@ -1,0 +1,137 @@
+#include "modulation/links/YPluginSectionBase.h"
+
+#include "foundation/core/YScopedLock.h"
+#include "foundation/format/YFormatter.h"
+#include "modulation/links/YParameterLink.h"
+#include "modulation/links/YParameterLinkHost.h"
+#include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YXMLNode.h"
+
+YPluginSectionBase::RangeGroup::RangeGroup()
+    : value(YString::FromLiteral("Value"), 0.0, nullptr), maxValue(YString::FromLiteral("MaxValue"), 1.0, nullptr),
+      range(YValueReference<double>(1.0), 0.0, 1.0)
+{
+}
+
+YPluginSectionBase::YPluginSectionBase(YParameterLinkHost* plugin) : m_plugin(plugin)
+{
+    // Within the constructor this is the base's own operation, as intended.
+    YPluginSectionBase::CreateRangeParameters();
+}
+
+YPluginSectionBase::~YPluginSectionBase()
+{
+    m_attached.reset();
+    m_rangeBlock.reset();
+    DeleteLinksUnlocked();
+}
+
+bool YPluginSectionBase::CreateRangeParameters()
+{
+    const bool requested = m_rangeBlockFlag != 0 || (m_plugin != nullptr && m_plugin->AreRangeParametersRequested());
+    if (!requested || m_rangeBlock)
+        return false;
+    m_rangeBlock = std::make_unique<RangeGroup[]>(kRangeGroups);
+    for (int32_t i = 0; i < kRangeGroups; ++i)
+    {
+        YFormatter format(YString::FromLiteral("Parameter {0} "));
+        format.ArgInt(i + 1);
+        const YString prefix = format.GetResult();
+        RangeGroup& group = m_rangeBlock[i];
+        group.value.Init(nullptr, YString(prefix).Append(YString::FromLiteral("Value")), YString(), YString());
+        group.maxValue.Init(nullptr, YString(prefix).Append(YString::FromLiteral("MaxValue")), YString(), YString());
+        group.range.Init(nullptr, YString(prefix).Append(YString::FromLiteral("Range")), YString(), YString());
+        group.value.SetPlugin(m_plugin);
+        group.maxValue.SetPlugin(m_plugin);
+    }
+    m_publishPending = true;
+    return true;
+}
+
+bool YPluginSectionBase::PublishRangeParameters()
+{
+    if (!m_publishPending || !m_rangeBlock || m_plugin == nullptr)
+        return false;
+    bool all = true;
+    for (int32_t i = 0; i < kRangeGroups; ++i)
+    {
+        RangeGroup& group = m_rangeBlock[i];
+        all = m_plugin->PublishLinkParameter(group.value) && all;
+        all = m_plugin->PublishLinkParameter(group.maxValue) && all;
+        all = m_plugin->PublishLinkParameter(group.range) && all;
+    }
+    m_publishPending = !all;
+    return all;
+}
+
+void YPluginSectionBase::Clear()
+{
+    YScopedLock hold(m_sectionLock);
+    DeleteLinksUnlocked();
+}
+
+void YPluginSectionBase::BindLinks()
+{
+    YScopedLock hold(m_sectionLock);
+    for (YParameterLink* link : m_links)
+    {
+        link->SetPlugin(m_plugin);
+        link->ValueParameter().SetLock(&m_sectionLock);
+    }
+}
+
+void YPluginSectionBase::DeleteLinks()
+{
+    if (m_links.Count() == 0)
+        return;
+    YScopedLock hold(m_sectionLock);
+    DeleteLinksUnlocked();
+}
+
+void YPluginSectionBase::DeleteLinksUnlocked() noexcept
+{
+    m_links.Clear(false, true);
+}
+
+YParameterLink* YPluginSectionBase::AddLink(std::unique_ptr<YParameterLink> link)
+{
+    YScopedLock hold(m_sectionLock);
+    m_links.Add(link.get());
+    return link.release();
+}
+
+void YPluginSectionBase::StoreLinks(const YStoreContext& context, const YString& elementName)
+{
+    YXMLNode& node = *context.m_node;
+    if (context.IsSaving())
+    {
+        YScopedLock hold(m_sectionLock);
+        for (YParameterLink* link : m_links)
+            link->Store(context.Nested(new YXMLNode(&node, elementName)));
+        return;
+    }
+
+    YScopedLock hold(m_sectionLock);
+    DeleteLinksUnlocked();
+    try
+    {
+        for (YXMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        {
+            const YString& name = child->GetName();
+            if (name.Length() != elementName.Length() || name.CompareNoCase(0, elementName, 0, name.Length()) != 0)
+                continue;
+            // The link joins the list before it loads: one whose expression fails keeps what it
+            // loaded and drives its target without the expression.
+            auto link = std::make_unique<YParameterLink>(m_plugin);
+            YParameterLink* added = link.get();
+            m_links.Add(link.release());
+            added->Store(context.Nested(child));
+        }
+    }
+    catch (...)
+    {
+        BindLinks();
+        throw;
+    }
+    BindLinks();
+}

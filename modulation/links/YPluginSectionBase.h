@@ -1,0 +1,122 @@
+#pragma once
+
+#include "foundation/containers/YPointerArray.h"
+#include "foundation/core/YCriticalSection.h"
+#include "modulation/links/YLinkRangeParameter.h"
+#include "parameters/classes/YParameterPercents.h"
+#include "parameters/values/YAttachment.h"
+#include "presets/YPresetable.h"
+#include "runtime/events/YEvent.h"
+#include "runtime/events/YEventArgs.h"
+#include "runtime/events/YEventListener.h"
+
+#include <cstdint>
+#include <memory>
+
+class YParameterLink;
+class YParameterLinkHost;
+class YPluginSectionBase;
+struct YStoreContext;
+
+/// The argument of a link owner's changed event.
+struct YPluginSectionEventArgs : YEventArgs
+{
+    YPluginSectionBase* section = nullptr;
+};
+
+/// Base of every object that owns parameter links (each multiparameter, each modulator, the
+/// parameter-lock section): the owning plug-in, the owned links in list order (position 0 is the
+/// owner's first link), a changed event, a section lock, an optional block of range parameters
+/// and an object a derived class may attach. A stored preset element of its own.
+///
+/// Threads: every walk and rebuild of the link list runs under the section lock (a critical
+/// section, taken waiting); the links' Value range parameters make their texts under it too.
+class YPluginSectionBase : public YEventListener, public YPresetable
+{
+public:
+    /// Groups of range parameters in a range block, and parameters per group.
+    static constexpr int32_t kRangeGroups = 8;
+    static constexpr int32_t kRangeParametersPerGroup = 3;
+
+    /// One group of a range block: "Parameter n Value", "Parameter n MaxValue", "Parameter n Range".
+    struct RangeGroup
+    {
+        RangeGroup();
+        YLinkRangeParameter value;
+        YLinkRangeParameter maxValue;
+        YParameterPercents range;
+    };
+
+    /// An owner of the plug-in (not owned) with no links; the range block is created when the
+    /// plug-in asks for range parameters.
+    explicit YPluginSectionBase(YParameterLinkHost* plugin);
+    /// Deletes the attached object, the range block and every link.
+    ~YPluginSectionBase() override;
+
+    /// Preset kind 0.
+    int32_t GetPresetKind() const override { return 0; }
+    /// Empty in the base.
+    YString GetPresetCaption() const override { return YString(); }
+    /// Nothing is loaded by the base: false.
+    bool LoadPreset(YXMLNode&) override { return false; }
+
+    /// Creates the range block (8 groups of 3) when the range block flag or the plug-in's switch
+    /// is set and there is none yet; true when it was created.
+    virtual bool CreateRangeParameters();
+    /// With a publication pending and a range block, adds its 24 parameters to the host list of
+    /// the outermost plug-in; stays pending when any of them could not be added. True when all were.
+    virtual bool PublishRangeParameters();
+    /// Deletes every link and empties the list.
+    virtual void Clear();
+    /// Under the section lock: every link's plug-in := this owner's, and every link's Value range
+    /// parameter makes its texts under the section lock.
+    virtual void BindLinks();
+    /// Hooks for derived owners; nothing in the base.
+    virtual void SectionHookA() {}
+    virtual void SectionHookB() {}
+
+    /// When there are links: under the section lock, deletes every link and frees the list.
+    void DeleteLinks();
+    /// The stored form of the link list: saving writes one child element named elementName per link;
+    /// loading, under the section lock, replaces every link by one new link per such child and binds
+    /// them. A link whose load throws (an expression that does not parse) is kept with what it
+    /// loaded, the links are bound, and the exception goes on to the caller; the rest of the list is
+    /// then not loaded.
+    void StoreLinks(const YStoreContext& context, const YString& elementName);
+
+    /// Appends a link (ownership passes to the owner) under the section lock.
+    YParameterLink* AddLink(std::unique_ptr<YParameterLink> link);
+    /// Number of links.
+    int32_t GetLinkCount() const noexcept { return m_links.Count(); }
+    /// Link i (0 <= i < count).
+    YParameterLink* GetLink(int32_t i) const noexcept { return m_links[i]; }
+    /// The owner's first link, or null.
+    YParameterLink* GetFirstLink() const noexcept { return m_links.Count() > 0 ? m_links[0] : nullptr; }
+
+    YParameterLinkHost* GetPlugin() const noexcept { return m_plugin; }
+    YCriticalSection& GetSectionLock() noexcept { return m_sectionLock; }
+    YEvent<YPluginSectionEventArgs>& ChangedEvent() noexcept { return m_changed; }
+    /// The range block's group i (0..7), or null without a block.
+    RangeGroup* GetRangeGroup(int32_t i) noexcept { return m_rangeBlock ? &m_rangeBlock[i] : nullptr; }
+    bool IsRangePublicationPending() const noexcept { return m_publishPending; }
+    void SetRangeBlockFlag(bool on) noexcept { m_rangeBlockFlag = on ? 1 : 0; }
+    bool IsSuspended() const noexcept { return m_suspended != 0; }
+    void SetSuspended(bool on) noexcept { m_suspended = on ? 1 : 0; }
+    /// The attached object (owned), or null.
+    YAttachment* GetAttached() const noexcept { return m_attached.get(); }
+    void SetAttached(std::unique_ptr<YAttachment> object) noexcept { m_attached = std::move(object); }
+
+protected:
+    /// Deletes the links without taking the lock.
+    void DeleteLinksUnlocked() noexcept;
+
+    YParameterLinkHost* m_plugin;
+    YPointerArray<YParameterLink> m_links;
+    YEvent<YPluginSectionEventArgs> m_changed;
+    std::unique_ptr<RangeGroup[]> m_rangeBlock;
+    uint8_t m_rangeBlockFlag = 0;
+    uint8_t m_suspended = 0;
+    bool m_publishPending = false;
+    YCriticalSection m_sectionLock;
+    std::unique_ptr<YAttachment> m_attached;
+};
