@@ -113,6 +113,7 @@ void YAudioPlugin::CreateSections()
         m_config.featureFlags3 |= YPluginConfiguration::kOver15MultiParameters;
     if (m_config.multiParameterCount >= 32)
         m_config.featureFlags3 |= YPluginConfiguration::kManyMultiParameters;
+    CreateMIDISections();
 }
 
 void YAudioPlugin::DefineHostParameters()
@@ -126,6 +127,7 @@ void YAudioPlugin::DefineHostParameters()
             own.Add(parameter);
     }
     AddParameterList(own, YString());
+    AddMIDISectionHostParameters();
 }
 
 void YAudioPlugin::SetBypass(bool on)

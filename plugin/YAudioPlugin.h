@@ -1,6 +1,10 @@
 #pragma once
 
 #include "analyzers/YAnalyzerTap.h"
+#include "midi/arp/YArp.h"
+#include "midi/controllers/YMIDIController.h"
+#include "midi/controllers/YMIDINoteController.h"
+#include "midi/controllers/YMIDISectionHost.h"
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterInt.h"
 #include "parameters/classes/YParameterSwitch.h"
@@ -26,7 +30,7 @@ struct YOversamplerChannel;
 /// of every effect module and of the product's own class. Derived classes fill the configuration
 /// record in their constructors and override the virtual operations they need; every operation
 /// has a working default.
-class YAudioPlugin : public YAudioPluginBase
+class YAudioPlugin : public YAudioPluginBase, public YMIDISectionHost
 {
 public:
     // Bits of the mode flags.
@@ -80,8 +84,8 @@ public:
     /// Processing block size = max(1, host maximum), at most 512 from 8 channels, 256 from 16
     /// and 128 from 32.
     virtual void UpdateMaxBlockSize();
-    /// Per-channel preparation of set-up; nothing by default.
-    virtual void SetupChannels() {}
+    /// Per-channel preparation of set-up; resets the arpeggiator by default.
+    virtual void SetupChannels() { ResetArpeggiator(); }
     /// Takes the processing lock and then the event lock (both waited) and runs Setup_Locked.
     virtual void Setup();
     /// Passes the call on to the parent; nothing without one.
@@ -116,6 +120,46 @@ public:
     bool SetOffline(bool offline) noexcept;
     /// Whether initialisation completed.
     bool IsInitialized() const noexcept { return (m_config.featureFlags2 & YPluginConfiguration::kInitialized) != 0; }
+
+    // ---- MIDI controllers, note controllers and the arpeggiator ------------------------------
+
+    /// The sections' MIDI part of CreateSections: the controller count of MIDI controllers and of
+    /// note controllers (none for a module) and, when the section switches ask, the arpeggiator.
+    void CreateMIDISections();
+    /// Adds the parameters of the first 32 entries of both controller lists to the host list,
+    /// under "MIDI controllers" and "MIDI note controllers", none of them host-visible.
+    void AddControllerParameters();
+    /// The MIDI sections' share of the host list: the controllers' parameters, then the
+    /// arpeggiator's, numbered from 91100 for the product ("YXXX") and from 0 otherwise.
+    void AddMIDISectionHostParameters();
+    /// Before a load: every MIDI controller reset (unless a preset-marked document meets
+    /// DoNotLoadFromPresets), then every note controller.
+    void ResetControllersForLoad(const YStoreContext& context);
+    /// Saves or loads both controller lists ("Controllers"/"ControllerN",
+    /// "NoteControllers"/"NoteControllerN") and the flags "ControllersEnabled",
+    /// "NoteControllersEnabled", "DoNotLoadFromPresets" and "SingleChannel" in the context's
+    /// element. A preset-marked load with DoNotLoadFromPresets keeps the controller list and only
+    /// re-resolves its targets. Failures stay inside.
+    void StoreControllers(const YStoreContext& context);
+    /// Saves or loads the arpeggiator (when there is one) as the child "Arp" of the context's
+    /// element, which is not left behind empty.
+    void StoreArpeggiator(const YStoreContext& context);
+    void ResetArpeggiator() override;
+    /// The host index of a stored target name, -1 when none.
+    int32_t ResolveParameterName(const YString& name) override;
+    void AddSectionParameter(YParameter* parameter, const YString& group, int32_t number, int32_t hostVisible,
+                             bool keepLarger) override;
+    YMIDIProcessor& GetMIDINode() override { return *this; }
+
+    std::vector<std::unique_ptr<YMIDIController>> m_midiControllers;
+    std::vector<std::unique_ptr<YMIDINoteController>> m_noteControllers;
+    std::unique_ptr<YArp> m_arp;
+    bool m_controllersEnabled = false;     ///< "ControllersEnabled"
+    bool m_noteControllersEnabled = false; ///< "NoteControllersEnabled"
+    bool m_doNotLoadFromPresets = false;   ///< "DoNotLoadFromPresets"
+    bool m_singleChannel = true;           ///< "SingleChannel"
+    /// Source numbers of the 16 user controller slots ("Main 1" ... "Main 16"); 135 matches nothing.
+    int32_t m_userControllers[16] = {1, 2, 11, 135, 135, 135, 135, 135, 135, 135, 135, 135, 135, 135, 135, 135};
 
     /// The factors of the oversampling choices "1x" to "1024x".
     static constexpr int32_t kOversamplingFactors[15] = {1, 2, 3, 4, 5, 6, 7, 8, 16, 32, 64, 128, 256, 512, 1024};

@@ -125,6 +125,7 @@ TEST(YAudioPluginTest, CoreParametersStayOutOfTheGenericList)
 {
     YRecordingAdapter adapter;
     auto* plugin = new YTestPlugin;
+    plugin->m_config.controllerCount = 0; // no controller sections to publish either
     adapter.AttachPlugin(plugin, YString());
     EXPECT_EQ(plugin->GetParameterCount(), 4);
     EXPECT_EQ(plugin->GetRecordCount(), 0);
