@@ -41,6 +41,13 @@ public:
     /// true when it was added (false when already there or k is outside the list).
     virtual bool AddMultiParameterDependent(int32_t index, int32_t dependent) = 0;
 
+    /// The plug-in's continuous-control switch: while on, a multiparameter that allows it ignores
+    /// its step count. Off unless the plug-in says otherwise.
+    virtual bool IsContinuousControlOn() { return false; }
+    /// True while an undo or redo snapshot is being applied: randomizing multiparameters draw
+    /// nothing then. False unless the plug-in says otherwise.
+    virtual bool IsUndoRestoring() { return false; }
+
     /// The plug-in's lock object: taken around loads of link lists that the audio thread applies.
     virtual YLock& GetLinkLock() = 0;
     /// The plug-in-wide switch that gives every link owner its block of range parameters.
