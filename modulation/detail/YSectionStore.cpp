@@ -1,0 +1,194 @@
+#include "modulation/detail/YSectionStore.h"
+
+#include "foundation/text/YTextCompare.h"
+#include "parameters/classes/YParameterDouble.h"
+#include "parameters/classes/YParameterInt.h"
+#include "parameters/classes/YParameterSwitch.h"
+#include "runtime/xml/YXMLNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace YSectionStore
+{
+
+namespace
+{
+
+constexpr double kTolerance = 1e-10;
+
+int32_t HexDigit(char16_t c) noexcept
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+void StoreBool(const YStoreContext& context, const YXMLAttributeKey& key, bool& field, bool defaultValue)
+{
+    YXMLNode& node = *context.m_node;
+    if (context.IsSaving())
+    {
+        if (field != defaultValue)
+            node.SetAttribute(key, YVariant(static_cast<int8_t>(field ? 1 : 0)));
+        return;
+    }
+    field = node.HasAttribute(key) ? node.GetAttribute().GetBool() : defaultValue;
+}
+
+void StoreInt(const YStoreContext& context, const YXMLAttributeKey& key, int32_t& field, int32_t defaultValue)
+{
+    YXMLNode& node = *context.m_node;
+    if (context.IsSaving())
+    {
+        if (field != defaultValue)
+            node.SetAttribute(key, YVariant(field));
+        return;
+    }
+    field = node.HasAttribute(key) ? node.GetAttribute().GetInt() : defaultValue;
+}
+
+void StoreDouble(const YStoreContext& context, const YXMLAttributeKey& key, double& field, double defaultValue)
+{
+    YXMLNode& node = *context.m_node;
+    if (context.IsSaving())
+    {
+        if (std::fabs(field - defaultValue) >= kTolerance)
+            node.SetAttribute(key, YVariant(field));
+        return;
+    }
+    field = defaultValue;
+    if (node.HasAttribute(key))
+    {
+        const double stored = node.GetAttribute().GetDouble();
+        if (std::isfinite(stored))
+            field = stored;
+    }
+}
+
+void StoreText(const YStoreContext& context, const YXMLAttributeKey& key, YString& field, bool trim)
+{
+    YXMLNode& node = *context.m_node;
+    if (context.IsSaving())
+    {
+        if (!field.IsEmpty())
+            node.SetAttribute(key, YVariant(field));
+    }
+    else
+    {
+        field = node.HasAttribute(key) ? node.GetAttribute().GetString() : YString();
+    }
+    if (trim)
+    {
+        field.TrimLeft();
+        field.TrimRight();
+    }
+}
+
+void StoreName(const YStoreContext& context, const YXMLAttributeKey& key, int32_t& field, const char* const* names,
+               int32_t count, bool always)
+{
+    YXMLNode& node = *context.m_node;
+    if (context.IsSaving())
+    {
+        if ((always || field != 0) && field >= 0 && field < count)
+            node.SetAttribute(key, YVariant(YString::FromLiteral(names[field])));
+        return;
+    }
+    field = 0;
+    if (!node.HasAttribute(key))
+        return;
+    const YString text = node.GetAttribute().GetString();
+    for (int32_t i = 0; i < count && !text.IsEmpty(); ++i)
+    {
+        const YStringRef name(names[i], static_cast<int32_t>(std::strlen(names[i])), YStringKind::Literal);
+        if (CompareNoCase(text.Ref(), name) == 0)
+        {
+            field = i;
+            return;
+        }
+    }
+}
+
+void StoreColor(const YStoreContext& context, const YXMLAttributeKey& key, YColor& field, YColor unset)
+{
+    YXMLNode& node = *context.m_node;
+    if (context.IsSaving())
+    {
+        if (field.Alpha() == 0)
+            field = unset;
+        if (field == unset)
+            return;
+        static const char kDigits[] = "0123456789ABCDEF";
+        const uint32_t argb = field.Value();
+        // Red, green, blue, alpha, two digits each.
+        const uint32_t rgba = (argb << 8) | (argb >> 24);
+        char text[9];
+        for (int32_t i = 0; i < 8; ++i)
+            text[i] = kDigits[(rgba >> (28 - 4 * i)) & 0xF];
+        text[8] = 0;
+        node.SetAttribute(key, YVariant(YString(text)));
+        return;
+    }
+    field = unset;
+    if (!node.HasAttribute(key))
+        return;
+    const YString text = node.GetAttribute().GetString();
+    uint32_t number = 0;
+    int32_t digits = 0;
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        const int32_t d = HexDigit(text[i]);
+        if (d < 0)
+            break;
+        number = (number << 4) | static_cast<uint32_t>(d);
+        ++digits;
+    }
+    if (text.Length() == 8 && digits == 8)
+        field = YColor((number >> 8) | (number << 24));
+    else
+        field = YColor(0xFF000000u | (number & 0xFFFFFFu));
+}
+
+void StoreSwitch(const YStoreContext& context, const YXMLAttributeKey& key, YParameterSwitch& parameter,
+                 bool defaultValue)
+{
+    bool on = parameter.IsOn();
+    StoreBool(context, key, on, defaultValue);
+    if (!context.IsSaving())
+        parameter.Reference().Set(on ? 1 : 0);
+}
+
+void StoreInteger(const YStoreContext& context, const YXMLAttributeKey& key, YParameterInt& parameter,
+                  int32_t defaultValue)
+{
+    int32_t number = parameter.Value().Get();
+    StoreInt(context, key, number, defaultValue);
+    if (!context.IsSaving())
+        parameter.Value().Reference().Set(number);
+}
+
+void StoreReal(const YStoreContext& context, const YXMLAttributeKey& key, YParameterDouble& parameter,
+               double defaultValue)
+{
+    YValueDouble& value = parameter.Value();
+    double number = value.Get();
+    StoreDouble(context, key, number, defaultValue);
+    if (context.IsSaving())
+        return;
+    number = std::max(value.GetMin(), std::min(value.GetMax(), number));
+    value.SetChanged(1);
+    if (value.Get() != number)
+        value.Reference().Set(number);
+    parameter.Applied().Set(number);
+    parameter.Applied().m_changed = 1;
+}
+
+} // namespace YSectionStore

@@ -1,0 +1,621 @@
+#include "modulation/multiparameters/YMultiParameter.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/core/YScopedLock.h"
+#include "foundation/core/YGlobalRandom.h"
+#include "modulation/links/YParameterLink.h"
+#include "modulation/links/YParameterLinkHost.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// Flag word bit 7 of a parameter, cleared on every parameter of a multiparameter.
+constexpr uint32_t kFlagBit7 = 0x80;
+// A change of the Value below this is no change.
+constexpr double kValueChangeTolerance = 1e-8;
+
+/// Releases the propagation guard on every way out.
+class BusyGuard
+{
+public:
+    explicit BusyGuard(std::atomic<int32_t>& busy) noexcept : m_busy(busy) {}
+    ~BusyGuard() { m_busy.store(0); }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    std::atomic<int32_t>& m_busy;
+};
+
+} // namespace
+
+// ---- the Value parameter ------------------------------------------------------------------------
+
+bool YMultiParameter::ValueParameter::SetNormalized(double normalized)
+{
+    if (std::fabs(normalized - Value().ToNormalized(Value().Get())) < kValueChangeTolerance)
+        return false;
+    if (m_owner.m_switchTime.Value().Get() <= kTolerance)
+        m_owner.m_switchPosition = std::clamp(normalized, 0.0, 1.0);
+    return YParameterDouble::SetNormalized(normalized);
+}
+
+double YMultiParameter::ValueParameter::GetNormalized() const
+{
+    double x = YParameterDouble::GetNormalized();
+    const int32_t n = m_owner.m_stepCount.Value().Get();
+    if (m_owner.GetEditorStepCount() >= 3 && n >= 2)
+        x = std::nearbyint(x * (n - 1)) / (n - 1);
+    return x;
+}
+
+int32_t YMultiParameter::ValueParameter::GetStepCount() const
+{
+    return m_owner.GetEditorStepCount();
+}
+
+bool YMultiParameter::ValueParameter::HasDisplayName() const
+{
+    return !m_owner.m_name.IsEmpty();
+}
+
+YString YMultiParameter::ValueParameter::GetDisplayName(bool full) const
+{
+    const YString& name = m_owner.m_name;
+    const YString& group = m_owner.m_group;
+    if (name.IsEmpty())
+        return YString();
+    YString text;
+    if (full)
+    {
+        if (!group.IsEmpty())
+        {
+            text.Append(group);
+            text.Append(YString::FromLiteral(" -> "));
+        }
+        text.Append(name);
+        return text;
+    }
+    if (name[0] == u'*')
+        return YString();
+    text.Append(name);
+    if (!group.IsEmpty())
+    {
+        text.Append(YString::FromLiteral(" ("));
+        text.Append(group);
+        text.Append(YString::FromLiteral(")"));
+    }
+    return text;
+}
+
+YString YMultiParameter::ValueParameter::GetHelpText() const
+{
+    return m_owner.m_info;
+}
+
+// ---- construction and reset ---------------------------------------------------------------------
+
+YMultiParameter::YMultiParameter(YParameterLinkHost* plugin) : YPluginSectionBase(plugin), m_value(*this)
+{
+    Reset();
+    m_value.ChangedEvent().AddListener(this, &YMultiParameter::OnValueChanged);
+}
+
+YMultiParameter::~YMultiParameter() = default;
+
+void YMultiParameter::Reset()
+{
+    DeleteLinks();
+    m_linkBanks.Clear();
+    m_enabled.Init(nullptr, YString::FromLiteral("Enabled"), YString(), YString(), false, true);
+    m_enabled.SetFlag(kFlagBit7, false);
+    m_visible.Init(nullptr, YString::FromLiteral("Visible"), YString(), YString(), false, true);
+    m_visible.SetFlag(YParameterBase::kHostVisible | kFlagBit7, false);
+    m_smoothedValue = 0.5;
+
+    YValueDouble& value = m_value.Value();
+    value.SetMinMax(0.0, 1.0);
+    value.SetDefault(0.5);
+    value.Reference().Set(0.5);
+    m_value.Init(nullptr, YString::FromLiteral("Value"), YString(), YString());
+    m_origin = 0.0;
+    value.SetOrigin(0.0);
+    m_value.SetFlag(YParameterBase::kFine, true);
+    SetIndex(m_index);
+
+    YValueDouble& speed = m_speed.Value();
+    speed.SetMinMax(0.0, 10.0);
+    speed.SetDefault(0.0);
+    speed.Reference().Set(0.0);
+    m_speed.Init(nullptr, YString::FromLiteral("Speed"), YString(), YString());
+    m_speed.SetFlag(kFlagBit7, false);
+
+    YValueDouble& switchTime = m_switchTime.Value();
+    switchTime.SetMinMax(0.0, 60.0);
+    switchTime.SetDefault(0.0);
+    switchTime.Reference().Set(0.0);
+    m_switchTime.Init(nullptr, YString::FromLiteral("Switch time"), YString(), YString());
+    m_switchTime.SetFlag(kFlagBit7, false);
+
+    YValueInt& steps = m_stepCount.Value();
+    steps.SetMinMax(1, 1000);
+    steps.SetDefault(1);
+    steps.Reference().Set(1);
+    m_stepCount.SetNames(nullptr, YString::FromLiteral("Step count"), YString(), YString());
+    m_stepCount.SetFlag(kFlagBit7, false);
+
+    m_mode = kNormal;
+    m_randomizer = false;
+    m_actLikeRandomizer = false;
+    m_xyPad4Banks = false;
+    m_xyRatioPower = 3.0;
+    m_bankValuePower = 1.0;
+    m_switching = false;
+    m_valueMode = 0;
+    m_minIsOff = false;
+    m_maxIsOff = false;
+    m_originIsOff = false;
+    m_switchPosition = 0.0;
+    m_switchDirection = 0.0;
+    m_lastTriggerValue = 0.0;
+    ResetBanks();
+
+    m_name = YString();
+    m_group = YString();
+    m_info = YString();
+    m_vmExpression = YString();
+    m_vmExpressionToValue = YString();
+    m_defaultValue = 0.5;
+    m_guiEditorMode = 0;
+    m_guiPanelType = 0;
+    m_guiSameRow = false;
+    m_guiSeparateCollapse = false;
+    m_guiCollapsed = false;
+    m_guiResizable = true;
+    m_guiResizableY = false;
+    m_guiShowName = true;
+    m_guiAllowSteppedContinous = false;
+    m_guiFineControl = false;
+    m_guiAdvanced = false;
+    m_guiRandomizable = true;
+    m_machineLearningEnable = true;
+    m_guiFuncDisabled = false;
+    m_storable = true;
+    m_storableInPresets = true;
+    m_controlsMPs = false;
+    m_generateDoc = true;
+    m_guiColor = UnsetColor();
+    m_guiGroupColor = UnsetColor();
+    m_guiSelectedTab = 0;
+    m_parameterRangesEnabled = false;
+    UpdateValueSteps();
+}
+
+void YMultiParameter::ResetBanks()
+{
+    m_bankCount = 4;
+    m_cyclicMode = false;
+    m_bankNames.Clear();
+    m_bankCheckNames.Clear();
+    for (int32_t i = 0; i < m_bankCount; ++i)
+    {
+        m_bankNames.Add(YString());
+        m_bankCheckNames.Add(YString());
+    }
+}
+
+void YMultiParameter::SetIndex(int32_t index)
+{
+    m_index = index;
+    YString name = YString::FromLiteral("Param ");
+    YString number;
+    number.FromInteger(index + 1, 10, 0, u' ');
+    name.Append(number);
+    m_value.SetNames(nullptr, name, YString(), YString());
+    m_value.SetShortName(name);
+}
+
+void YMultiParameter::Clear()
+{
+    Reset();
+}
+
+void YMultiParameter::SetValue(double value)
+{
+    if (m_value.SetNormalized(m_value.Value().ToNormalized(value)))
+        m_value.OnChanged(m_value.YParameterDouble::GetNormalized());
+}
+
+bool YMultiParameter::IsContinuous() const
+{
+    return m_guiAllowSteppedContinous && m_plugin != nullptr && m_plugin->IsContinuousControlOn();
+}
+
+int32_t YMultiParameter::GetEditorStepCount() const
+{
+    if (m_mode == kSwitch || m_mode == kTrigger)
+        return 2;
+    if (m_mode == kBanks && m_guiEditorMode >= 9 && m_guiEditorMode <= 15)
+        return m_cyclicMode ? m_bankCount + 1 : m_bankCount;
+    if (IsContinuous())
+        return 0;
+    const int32_t n = m_stepCount.Value().Get();
+    return n >= 3 ? n : 0;
+}
+
+void YMultiParameter::UpdateValueSteps()
+{
+    YValueDouble& value = m_value.Value();
+    double inc = (value.GetMax() - value.GetMin()) * (m_guiFineControl ? 2.5e-5 : 2.5e-4);
+    if (!(inc > 0.0))
+        inc = 1.0;
+    value.SetIncrements(inc, inc * 10.0);
+    value.SetSteps(IsContinuous() ? 0 : m_stepCount.Value().Get());
+}
+
+void YMultiParameter::NotifyValueGUI()
+{
+    m_value.NotifyGUI();
+}
+
+void YMultiParameter::OnValueChanged(const YParameterEventArgs&)
+{
+    UpdateLinks(false, false);
+}
+
+// ---- per-block update ---------------------------------------------------------------------------
+
+void YMultiParameter::Setup(double sampleRate)
+{
+    if (sampleRate > 0.0)
+        m_sampleRate = sampleRate;
+    Prepare();
+}
+
+void YMultiParameter::Prepare()
+{
+    m_smoothedValue = GetValue();
+    m_switching = false;
+    m_switchPosition = GetValue() >= 0.5 ? 1.0 : 0.0;
+    UpdateValueSteps();
+}
+
+bool YMultiParameter::IsTimeDependent() const
+{
+    if (GetLinkCount() == 0)
+        return false;
+    switch (m_mode)
+    {
+    case kNormal:
+    case kBanks:
+        return m_speed.Value().Get() > kTolerance;
+    case kSwitch:
+        return m_switchTime.Value().Get() > kTolerance;
+    case kTrigger:
+    case kMeter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool YMultiParameter::NeedsBlockUpdate()
+{
+    const double value = GetValue();
+    if (m_mode == kSwitch || m_mode == kTrigger)
+    {
+        const bool up = m_switching ? m_switchDirection > 0.0 : m_switchPosition >= 0.5;
+        const bool wanted = value >= 0.5;
+        if (up != wanted)
+        {
+            m_switching = true;
+            m_switchDirection = wanted ? 1.0 : -1.0;
+            YValueDouble& v = m_value.Value();
+            v.Reference().Set(std::clamp(wanted ? 1.0 : 0.0, v.GetMin(), v.GetMax()));
+            v.SetChanged(1);
+        }
+        return m_switching;
+    }
+    if (m_mode == kNormal || m_mode == kBanks)
+        return std::fabs(m_smoothedValue - value) >= kTolerance;
+    return false;
+}
+
+void YMultiParameter::AdvanceBlock(int32_t frames)
+{
+    if (m_mode == kMeter)
+        return;
+    const double rate = m_sampleRate;
+    if (m_switching)
+    {
+        YScopedLock lock(m_sectionLock);
+        m_switchPosition += frames * m_switchDirection / std::max(rate * m_switchTime.Value().Get(), kTolerance);
+        if (m_switchPosition < 0.0)
+        {
+            m_switchPosition = 0.0;
+            m_switching = false;
+        }
+        else if (m_switchPosition > 1.0)
+        {
+            m_switchPosition = 1.0;
+            if (m_mode == kTrigger)
+            {
+                // The trigger runs back down while its Value already reads 0.
+                m_switchDirection = -m_switchDirection;
+                YValueDouble& v = m_value.Value();
+                v.Reference().Set(std::clamp(0.0, v.GetMin(), v.GetMax()));
+                v.SetChanged(1);
+            }
+            else
+            {
+                m_switching = false;
+            }
+        }
+    }
+    else
+    {
+        if (m_mode != kNormal && m_mode != kBanks)
+            return;
+        const double value = GetValue();
+        if (std::fabs(m_smoothedValue - value) < kTolerance)
+            return;
+        const double speed = m_speed.Value().Get();
+        if (speed > kTolerance)
+        {
+            const double step = frames / (speed * rate);
+            m_smoothedValue += std::clamp(value - m_smoothedValue, -step, step);
+        }
+    }
+    if (!UpdateLinks(false, false))
+        NotifyValueGUI();
+}
+
+// ---- propagation --------------------------------------------------------------------------------
+
+bool YMultiParameter::UpdateLinks(bool notify, bool force)
+{
+    int32_t expected = 0;
+    if (!m_busy.compare_exchange_strong(expected, 1))
+        return false;
+    BusyGuard guard(m_busy);
+    if (m_mode == kMeter)
+        return false;
+    if (!m_guiFuncDisabled && !m_enabled.IsOn())
+        return false;
+
+    double v = 0.0;
+    if (m_mode == kTrigger)
+        v = m_switchPosition;
+    else if (m_mode == kSwitch)
+        v = m_switchTime.Value().Get() > kTolerance ? m_switchPosition : GetValue();
+    else
+    {
+        const double t = GetValue();
+        if (!force && std::fabs(m_smoothedValue - t) >= kTolerance && m_speed.Value().Get() > kTolerance)
+            v = m_smoothedValue;
+        else
+        {
+            m_smoothedValue = t;
+            v = t;
+        }
+    }
+    const int32_t n = m_stepCount.Value().Get();
+    if (!IsContinuous() && n >= 2)
+        v = std::nearbyint(v * (n - 1)) / (n - 1);
+
+    {
+        YScopedLock pluginLock(m_plugin != nullptr ? &m_plugin->GetLinkLock() : nullptr);
+        YScopedLock lock(m_sectionLock);
+        ApplyLinks(v);
+    }
+
+    if (notify)
+        m_value.ApplyChange(true, true, true);
+    NotifyValueGUI();
+
+    // Dependents are updated after both locks are released.
+    YScopedLock dependentsLock(m_dependentsLock, true, YLock::kShared);
+    if (m_plugin != nullptr)
+    {
+        for (int32_t dependent : m_dependents)
+        {
+            if (YMultiParameter* other = m_plugin->GetMultiParameter(dependent))
+                other->UpdateLinks(false, false);
+        }
+    }
+    return true;
+}
+
+void YMultiParameter::ApplyLinks(double v)
+{
+    const int32_t count = m_links.Count();
+    YParameterLink* const first = count > 0 ? m_links[0] : nullptr;
+    if (m_mode == kBanks)
+    {
+        const double p = v * (m_cyclicMode ? m_bankCount : m_bankCount - 1);
+        const double lower = std::floor(p);
+        const int32_t nearest = static_cast<int32_t>(std::nearbyint(p));
+        for (int32_t j = 0; j < count; ++j)
+        {
+            YParameterLink* link = m_links[j];
+            if (link->IsParameterEnabled())
+                link->ApplyToTarget(BankValue(j, static_cast<int32_t>(lower), p - lower, nearest));
+        }
+        return;
+    }
+    const bool random = IsRandomTrigger();
+    if (random)
+    {
+        // The randomizer fires once per rising crossing of 0.5, never while undo restores.
+        const double previous = m_lastTriggerValue;
+        m_lastTriggerValue = v;
+        if ((m_plugin != nullptr && m_plugin->IsUndoRestoring()) || previous > 0.5 || v <= 0.5)
+            return;
+    }
+    for (int32_t j = 0; j < count; ++j)
+        m_links[j]->PrepareExpressionVariables(*this);
+    for (int32_t j = 0; j < count; ++j)
+    {
+        YParameterLink* link = m_links[j];
+        if (!link->IsParameterEnabled())
+            continue;
+        double w = v;
+        if (random)
+        {
+            const uint32_t u = YRandom48::Next();
+            w = u == 0xFFFFFFFFu ? 0.0 : u / 4294967295.0;
+        }
+        link->ApplyMultiParameter(w, first);
+    }
+}
+
+double YMultiParameter::BankValue(int32_t link, int32_t lower, double fraction, int32_t nearest) const
+{
+    const LinkBanks* banks = link < m_linkBanks.Count() ? m_linkBanks[link].get() : nullptr;
+    const int32_t n = m_bankCount;
+    auto at = [&](int32_t i) {
+        if (m_cyclicMode)
+            i = ((i % n) + n) % n;
+        i = std::clamp(i, 0, n - 1);
+        return banks != nullptr ? banks->values[i] : 0.5;
+    };
+    bool interpolate = banks == nullptr || banks->interpolate;
+    if (m_guiAllowSteppedContinous && !(m_plugin != nullptr && m_plugin->IsContinuousControlOn()))
+        interpolate = m_stepCount.Value().Get() >= 2;
+    double s = 0.0;
+    if (interpolate)
+    {
+        const double a = at(lower);
+        // At the last bank of a non-cyclic set there is nothing to interpolate towards.
+        s = !m_cyclicMode && lower >= n - 1 ? at(n - 1) : a + (at(lower + 1) - a) * fraction;
+    }
+    else
+    {
+        s = at(nearest);
+    }
+    if (m_bankValuePower != 1.0)
+        s = std::pow(s, m_bankValuePower);
+    return s;
+}
+
+YMultiParameter::LinkBanks::LinkBanks()
+{
+    for (double& value : values)
+        value = 0.5;
+}
+
+void YMultiParameter::BindLinks()
+{
+    YPluginSectionBase::BindLinks();
+    YScopedLock lock(m_sectionLock);
+    uint32_t bits = 0;
+    if (IsRandomTrigger())
+    {
+        bits = YParameterBase::kImmediate;
+    }
+    else
+    {
+        for (YParameterLink* link : m_links)
+        {
+            if (!link->IsParameterEnabled() || !link->HasTarget())
+                continue;
+            if (YParameter* target = m_plugin->GetLinkTarget(link->GetTarget()))
+                bits |= target->GetFlags() & (YParameterBase::kFine | YParameterBase::kImmediate);
+        }
+    }
+    m_value.SetFlag(YParameterBase::kFine | YParameterBase::kImmediate, false);
+    m_value.SetFlag(bits, true);
+}
+
+void YMultiParameter::UpdateMeter()
+{
+    if (m_mode != kMeter)
+        return;
+    double m = 0.0;
+    {
+        YScopedLock lock(m_sectionLock);
+        YParameterLink* meter = nullptr;
+        for (YParameterLink* link : m_links)
+        {
+            if (link->IsParameterEnabled())
+            {
+                meter = link;
+                break;
+            }
+        }
+        if (meter == nullptr)
+            return;
+        meter->PrepareExpressionVariables(*this);
+        m = meter->MapInverse();
+    }
+    if (std::isnan(m))
+        m = 1.0;
+    YValueDouble& value = m_value.Value();
+    // Written without the change event: a meter drives nothing.
+    value.Reference().Set(std::clamp(m, value.GetMin(), value.GetMax()));
+    value.SetChanged(1);
+    NotifyValueGUI();
+}
+
+bool YMultiParameter::IsLinkedTo(int32_t index)
+{
+    YScopedLock lock(m_sectionLock);
+    for (YParameterLink* link : m_links)
+    {
+        if (link->IsParameterEnabled() && link->GetTarget() == index)
+            return true;
+    }
+    return false;
+}
+
+void YMultiParameter::ResolveLinks()
+{
+    YScopedLock lock(m_sectionLock);
+    for (YParameterLink* link : m_links)
+        link->ResolveTarget();
+}
+
+// ---- dependents ---------------------------------------------------------------------------------
+
+bool YMultiParameter::AddDependent(int32_t index)
+{
+    YScopedLock lock(m_dependentsLock);
+    for (int32_t existing : m_dependents)
+    {
+        if (existing == index)
+            return false;
+    }
+    m_dependents.Add(index);
+    return true;
+}
+
+void YMultiParameter::RemoveDependentAt(int32_t position)
+{
+    YScopedLock lock(m_dependentsLock);
+    const int32_t count = m_dependents.Count();
+    if (position < 0 || position >= count)
+        throw YException(YString(), YString::FromLiteral("Index out of range."), 0);
+    m_dependents[position] = m_dependents[count - 1];
+    m_dependents.SetCount(count - 1);
+}
+
+void YMultiParameter::ClearDependents()
+{
+    YScopedLock lock(m_dependentsLock);
+    m_dependents.Clear();
+}
+
+int32_t YMultiParameter::GetDependentCount()
+{
+    YScopedLock lock(m_dependentsLock, true, YLock::kShared);
+    return m_dependents.Count();
+}
+
+int32_t YMultiParameter::GetDependent(int32_t position)
+{
+    YScopedLock lock(m_dependentsLock, true, YLock::kShared);
+    return position >= 0 && position < m_dependents.Count() ? m_dependents[position] : -1;
+}

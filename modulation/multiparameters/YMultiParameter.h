@@ -1,0 +1,292 @@
+#pragma once
+
+#include "foundation/containers/YArray.h"
+#include "foundation/core/YColor.h"
+#include "foundation/core/YReadWriteLock.h"
+#include "foundation/text/YString.h"
+#include "modulation/links/YPluginSectionBase.h"
+#include "parameters/classes/YParameterDouble.h"
+#include "parameters/classes/YParameterInt.h"
+#include "parameters/classes/YParameterSwitch.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+struct YStoreContext;
+
+/// One macro control of the plug-in: a value from 0 to 1 (its Value parameter, host name
+/// "Param " + Index + 1) that drives the parameters it links to. The plug-in keeps its
+/// multiparameters in one list by index.
+///
+/// The kind (Mode) decides how the value moves the links: Normal follows the value (smoothed at
+/// Speed), Switch snaps to 0 or 1 and moves the links in SwitchTime, Trigger rises and falls back
+/// in SwitchTime (optionally drawing a random value per link), Banks interpolates per-link bank
+/// values and Meter runs backwards, showing its first enabled link's target.
+///
+/// Threads: a Value change propagates at once on the thread that made it; the per-block update
+/// (NeedsBlockUpdate, UpdateMeter, AdvanceBlock) runs on the audio thread. Lock order: the
+/// plug-in's lock object, then the section lock, then one link lock at a time; the dependents
+/// list has its own slim reader/writer lock, taken after both are released.
+class YMultiParameter : public YPluginSectionBase
+{
+public:
+    /// Kinds (the stored "Mode").
+    enum Mode : int32_t
+    {
+        kNormal = 0,
+        kSwitch = 1,
+        kTrigger = 2,
+        kBanks = 3,
+        kMeter = 4
+    };
+    /// Editor mode that is stored even without links.
+    static constexpr int32_t kEditorModeSpacer = 22;
+    /// Room for bank values per link.
+    static constexpr int32_t kMaxBanks = 129;
+    /// Two values count as equal below this difference.
+    static constexpr double kTolerance = 1e-10;
+
+    /// The Value parameter: a real value over 0..1 that knows its multiparameter, quantised to
+    /// the step count for the host and the editor.
+    class ValueParameter : public YParameterDouble
+    {
+    public:
+        explicit ValueParameter(YMultiParameter& owner) : m_owner(owner) {}
+
+        /// False for a change below 1e-8. Otherwise, without a switch time, the switch position
+        /// follows at once; the value is set, clamped and announced; true when it changed.
+        bool SetNormalized(double normalized) override;
+        /// The value, quantised to the editor step count when that is 3 or more.
+        double GetNormalized() const override;
+        /// 2 in the Switch and Trigger kinds; the bank count (plus 1 when cyclic) for a list-like
+        /// Banks editor; 0 while the continuous-control switch applies; else StepCount when it is
+        /// 3 or more, else 0.
+        int32_t GetStepCount() const override;
+        /// Whether the multiparameter has a name.
+        bool HasDisplayName() const override;
+        /// Long form "Group -> Name" (Name alone without a group); short form "Name (Group)";
+        /// empty without a name, and the short form empty for a name that begins with "*".
+        YString GetDisplayName(bool full) const override;
+        /// The multiparameter's Info text.
+        YString GetHelpText() const override;
+
+        YMultiParameter& Owner() const noexcept { return m_owner; }
+
+    private:
+        YMultiParameter& m_owner;
+    };
+
+    /// A multiparameter of the plug-in (not owned; may be null for a multiparameter on its own).
+    /// Reset runs; the index is 0 until the plug-in sets it.
+    explicit YMultiParameter(YParameterLinkHost* plugin);
+    ~YMultiParameter() override;
+    YMultiParameter(const YMultiParameter&) = delete;
+    YMultiParameter& operator=(const YMultiParameter&) = delete;
+
+    /// Deletes every link, defines the parameters and restores every default.
+    virtual void Reset();
+    /// Under the section lock: every link gets the plug-in and the section lock (the base), then
+    /// the Value's two automation bits are recomputed: a randomizing trigger applies host
+    /// changes at once (immediate on, fine off); otherwise each bit is the OR of the same bit of
+    /// the enabled links' targets.
+    void BindLinks() override;
+    /// Sets the position in the plug-in's list and renames the Value "Param " + index + 1.
+    void SetIndex(int32_t index);
+    int32_t GetIndex() const noexcept { return m_index; }
+
+    // ---- value and kinds --------------------------------------------------------------------
+
+    /// The Value (0..1).
+    double GetValue() const noexcept { return m_value.Value().Get(); }
+    /// Sets the Value as a change from inside the plug-in: through its normalised setter, then,
+    /// when it changed, its change event (which propagates).
+    void SetValue(double value);
+    /// The value currently applied to the links.
+    double GetSmoothedValue() const noexcept { return m_smoothedValue; }
+    int32_t GetMode() const noexcept { return m_mode; }
+    void SetMode(int32_t mode) noexcept { m_mode = mode >= kNormal && mode <= kMeter ? mode : kNormal; }
+    bool IsMeter() const noexcept { return m_mode == kMeter; }
+    /// Trigger kind with Randomizer: each rising trigger gives every link a random value.
+    bool IsRandomTrigger() const noexcept { return m_mode == kTrigger && m_randomizer; }
+    bool IsSwitching() const noexcept { return m_switching; }
+    double GetSwitchPosition() const noexcept { return m_switchPosition; }
+    double GetSwitchDirection() const noexcept { return m_switchDirection; }
+    /// The processing rate the per-block timing counts in.
+    double GetSampleRate() const noexcept { return m_sampleRate; }
+
+    /// The Value's editor step count (see `ValueParameter::GetStepCount`).
+    int32_t GetEditorStepCount() const;
+    /// True while the plug-in's continuous-control switch overrides StepCount.
+    bool IsContinuous() const;
+
+    // ---- per-block update -------------------------------------------------------------------
+
+    /// Set-up for a new processing rate, under the plug-in's processing lock: the rate is kept and
+    /// the run-time state follows the Value (see Prepare).
+    void Setup(double sampleRate);
+    /// SmoothedValue := Value; no transition; SwitchPosition at the end the Value points to; the
+    /// Value's increments and step count recomputed.
+    void Prepare();
+    /// The same as Prepare; after settings or presets were loaded.
+    void AfterLoad() { Prepare(); }
+    /// Block preparation: in the Switch and Trigger kinds a Value on the other side of 0.5 than
+    /// the current state starts a transition (the Value snaps to 1 or 0); true while one runs.
+    /// Normal and Banks: true while SmoothedValue has not reached the Value. Otherwise false.
+    /// Audio thread; never allocates, never waits.
+    bool NeedsBlockUpdate();
+    /// Advances the glide, trigger or switch timing by frames samples at the processing rate and
+    /// pushes the result to the links; nothing in the Meter kind. Audio thread; never allocates;
+    /// waits only for the section and link locks.
+    void AdvanceBlock(int32_t frames);
+    /// Meter kind: the Value follows the first enabled link's target. Nothing for other kinds.
+    /// Audio thread; never allocates; waits only for the link lock.
+    void UpdateMeter();
+    /// Whether this multiparameter can move by itself over time: it has a link and glides (Normal,
+    /// Banks with Speed), switches with a SwitchTime, triggers or meters.
+    bool IsTimeDependent() const;
+
+    /// Pushes the value through the links (the multiparameter form). notify applies and
+    /// announces the Value's change afterwards; force makes SmoothedValue jump to the Value.
+    /// False when it did nothing: busy (a nested or concurrent call never waits), Meter kind,
+    /// disabled (unless GUIFuncDisabled).
+    bool UpdateLinks(bool notify, bool force);
+
+    // ---- dependents -------------------------------------------------------------------------
+
+    /// Under the dependents lock appends index unless it is already listed; true when added.
+    bool AddDependent(int32_t index);
+    /// Under the dependents lock removes index (the last entry takes its place); YException
+    /// "Index out of range." for a position outside the list.
+    void RemoveDependentAt(int32_t position);
+    /// Under the dependents lock empties the list.
+    void ClearDependents();
+    /// Number of dependents (under the lock).
+    int32_t GetDependentCount();
+    /// Dependent at position (under the lock); -1 outside the list.
+    int32_t GetDependent(int32_t position);
+
+    // ---- stores -----------------------------------------------------------------------------
+
+    /// The settings pass: the multiparameter's own keys in its element ("MultiParameter" + index).
+    void StoreSettings(const YStoreContext& context);
+    /// The parameters pass: the links as "Parameter" children; after a load the run-time state
+    /// follows the Value and the Value's steps are recomputed.
+    void StoreParameters(const YStoreContext& context);
+    /// Whether the multiparameter gets an element when saving: a Spacer editor, the Meter kind, a
+    /// name, dependents, or an enabled link.
+    virtual bool IsStored();
+    /// Deletes every link and returns the settings to their defaults; run on load when the
+    /// multiparameter's element is absent.
+    void Clear() override;
+    /// Whether any enabled link targets the host parameter at index.
+    bool IsLinkedTo(int32_t index);
+    /// Under the section lock, every link finds its target again by name.
+    void ResolveLinks();
+
+    // ---- parameters -------------------------------------------------------------------------
+
+    YParameterSwitch& Enabled() noexcept { return m_enabled; }
+    YParameterSwitch& Visible() noexcept { return m_visible; }
+    ValueParameter& Value() noexcept { return m_value; }
+    const ValueParameter& Value() const noexcept { return m_value; }
+    YParameterDouble& Speed() noexcept { return m_speed; }
+    YParameterDouble& SwitchTime() noexcept { return m_switchTime; }
+    YParameterInt& StepCount() noexcept { return m_stepCount; }
+
+    // ---- settings fields (named after their store keys) --------------------------------------
+
+    YString m_name;
+    YString m_group;
+    YString m_info;
+    int32_t m_guiEditorMode = 0;
+    int32_t m_guiPanelType = 0;
+    bool m_guiSameRow = false;
+    bool m_guiSeparateCollapse = false;
+    bool m_guiCollapsed = false;
+    bool m_guiResizable = true;
+    bool m_guiResizableY = false;
+    bool m_guiShowName = true;
+    bool m_guiAllowSteppedContinous = false;
+    bool m_guiFineControl = false;
+    bool m_guiAdvanced = false;
+    bool m_guiRandomizable = true;
+    bool m_machineLearningEnable = true;
+    bool m_guiFuncDisabled = false;
+    bool m_storable = true;
+    bool m_storableInPresets = true;
+    bool m_controlsMPs = false;
+    bool m_generateDoc = true;
+    YColor m_guiColor;
+    YColor m_guiGroupColor;
+    int32_t m_guiSelectedTab = 0;
+    double m_defaultValue = 0.5;
+    double m_origin = 0.0;
+    int32_t m_valueMode = 0;
+    bool m_minIsOff = false;
+    bool m_maxIsOff = false;
+    bool m_originIsOff = false;
+    YString m_vmExpression;
+    YString m_vmExpressionToValue;
+    bool m_randomizer = false;
+    bool m_actLikeRandomizer = false;
+    bool m_xyPad4Banks = false;
+    double m_xyRatioPower = 3.0;
+    double m_bankValuePower = 1.0;
+    bool m_cyclicMode = false;
+    int32_t m_bankCount = 4;
+    YArray<YString> m_bankNames;
+    YArray<YString> m_bankCheckNames;
+    bool m_parameterRangesEnabled = false;
+
+    /// The unset colour: grey 0x808080 with alpha 0.
+    static YColor UnsetColor() noexcept { return YColor::FromRGBA(128, 128, 128, 0); }
+
+protected:
+    /// Applies the links for the source value v; the caller holds the plug-in's lock object and
+    /// the section lock.
+    void ApplyLinks(double v);
+    /// The value of one link in the Banks kind at a bank position.
+    double BankValue(int32_t link, int32_t lower, double fraction, int32_t nearest) const;
+    /// Posts the Value's GUI change notification when it has listeners and none is pending.
+    void NotifyValueGUI();
+    /// Recomputes the Value's increments and step count from GUIFineControl, StepCount and the
+    /// continuous-control switch.
+    void UpdateValueSteps();
+
+    int32_t m_index = 0;
+    int32_t m_mode = kNormal;
+    double m_smoothedValue = 0.5;
+    bool m_switching = false;
+    double m_switchPosition = 0.0;
+    double m_switchDirection = 0.0;
+    double m_lastTriggerValue = 0.0;
+    double m_sampleRate = 44100.0;
+
+    YParameterSwitch m_enabled;
+    YParameterSwitch m_visible;
+    ValueParameter m_value;
+    YParameterDouble m_speed;
+    YParameterDouble m_switchTime;
+    YParameterInt m_stepCount;
+
+    YReadWriteLock m_dependentsLock;
+    YArray<int32_t> m_dependents;
+    std::atomic<int32_t> m_busy{0};
+
+    /// Per link, in list order: its bank values and whether they are interpolated. Links without
+    /// an entry read 0.5 in every bank.
+    struct LinkBanks
+    {
+        double values[kMaxBanks];
+        bool interpolate = true;
+        LinkBanks();
+    };
+    YArray<std::unique_ptr<LinkBanks>> m_linkBanks;
+
+private:
+    void OnValueChanged(const YParameterEventArgs&);
+    void StoreBanks(const YStoreContext& context);
+    void StoreLinkBanks(const YStoreContext& context);
+    void ResetBanks();
+};
