@@ -101,21 +101,6 @@ void YAudioPlugin::DefineParameters()
         m_config.multiParameterCount = m_config.fourCounts[0];
 }
 
-void YAudioPlugin::CreateSections()
-{
-    if (m_config.featureFlags1 & YPluginConfiguration::kBareModule)
-    {
-        if ((m_kindFlags & kKindModule) && m_parent && (m_parent->m_config.sectionFlags[1] & 0x04) == 0)
-            m_setupFlags &= static_cast<uint8_t>(~kSetupKeepsMIDIList);
-        return;
-    }
-    if (m_config.multiParameterCount > 15)
-        m_config.featureFlags3 |= YPluginConfiguration::kOver15MultiParameters;
-    if (m_config.multiParameterCount >= 32)
-        m_config.featureFlags3 |= YPluginConfiguration::kManyMultiParameters;
-    CreateMIDISections();
-}
-
 void YAudioPlugin::DefineHostParameters()
 {
     YPointerArray<YParameter> own;
@@ -127,6 +112,7 @@ void YAudioPlugin::DefineHostParameters()
             own.Add(parameter);
     }
     AddParameterList(own, YString());
+    AddSectionHostParameters();
     AddMIDISectionHostParameters();
 }
 
@@ -200,6 +186,7 @@ void YAudioPlugin::Setup_Locked()
     m_meterFall = m_processingRate > 0.0 ? 40.0 / m_processingRate : 0.0;
     m_editorRampOffset = static_cast<int32_t>(0.02 * m_processingRate);
     YAudioPluginBase::Setup_Locked();
+    SetupSections();
     SetupEngine();
     SetupChannels();
     SetParametersChanged(false);

@@ -5,6 +5,9 @@
 #include "midi/controllers/YMIDIController.h"
 #include "midi/controllers/YMIDINoteController.h"
 #include "midi/controllers/YMIDISectionHost.h"
+#include "modulation/modulators/YLFO.h"
+#include "modulation/modulators/YModulatorPhaseSync.h"
+#include "modulation/multiparameters/YMultiParameter.h"
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterInt.h"
 #include "parameters/classes/YParameterSwitch.h"
@@ -51,6 +54,9 @@ public:
         uint8_t reserved3 = 1;
         uint8_t sleepOnSilence = 1;
     };
+
+    /// The modulator class under the plug-in's name for it.
+    using YLFO = ::YLFO;
 
     explicit YAudioPlugin(const YPluginCreationRecord& record);
     ~YAudioPlugin() override;
@@ -350,6 +356,65 @@ public:
         m_midiOffset = offset;
     }
 
+    // ---- multiparameters and modulators (bodies in plugin/sections/) --------------------------
+
+    /// Number of multiparameters, and multiparameter k (null outside the list).
+    int32_t GetMultiParameterCount() override { return static_cast<int32_t>(m_multiParameters.size()); }
+    YMultiParameter* GetMultiParameter(int32_t index) override;
+    /// The Value of multiparameter k (what the "mp" variables read); 0 outside the list.
+    double GetMultiParameterValue(int32_t index) override;
+    /// Multiparameter k updates dependent after it applied its links; true when added.
+    bool AddMultiParameterDependent(int32_t index, int32_t dependent) override;
+    bool IsContinuousControlOn() override { return m_continuousControl; }
+    /// True while an undo or redo step is being applied anywhere in the process.
+    bool IsUndoRestoring() override;
+    /// Number of modulators, and modulator k (null outside the list).
+    int32_t GetModulatorCount() const noexcept { return static_cast<int32_t>(m_modulators.size()); }
+    YLFO* GetModulator(int32_t index);
+
+    /// Set-up part of the sections, under the processing and event locks: every multiparameter
+    /// set up for the processing rate, the time-dependence flag and the modulators-active flag
+    /// recomputed, every modulator set up, then one empty block of every enabled modulator.
+    void SetupSections();
+    /// Block preparation of the sections: the modulator-processing switch (list switched on, some
+    /// modulator active) and the multiparameters' block and meter flags (asked only while the
+    /// time-dependence flag is set). True when anything needs per-block modulation, so the
+    /// sub-blocks are to be limited to the modulation block length.
+    /// Audio thread; never allocates, never waits.
+    bool PrepareSections();
+    /// The sections' part of one sub-block, after PrepareSections: every enabled modulator in list
+    /// order (with the plug-in's transport), then the multiparameters' meters and per-block
+    /// advance by frames. Audio thread; never allocates; waits only for section and link locks.
+    void ProcessSections(float** inputs, int32_t frames, int32_t channelCount);
+    /// ModulatorsActive := some modulator is switched on and has a link.
+    void UpdateModulatorsActive();
+    /// The time-dependence flag := some multiparameter can move by itself.
+    void UpdateTimeDependence();
+    /// The modulators' host parameters, then the multiparameters' (see `DefineHostParameters`).
+    void AddSectionHostParameters();
+    /// Every link of the multiparameters and modulators finds its target again by name.
+    void ResolveParameterLinks() override;
+    /// Whether an enabled link of a multiparameter or modulator targets the host parameter.
+    bool IsParameterLinked(int32_t index);
+
+    /// The sections, in index order (created by CreateSections, owned).
+    std::vector<std::unique_ptr<YMultiParameter>> m_multiParameters;
+    std::vector<std::unique_ptr<YLFO>> m_modulators;
+    /// The phase-sync groups the modulators share.
+    YModulatorPhaseSync m_phaseSyncGroups[YLFO::kPhaseSyncGroups];
+    /// Some modulator is switched on and has a link.
+    bool m_modulatorsActive = false;
+    /// Per-block results of PrepareSections.
+    bool m_modulatorProcessing = false;
+    bool m_multiParameterBlockFlag = false;
+    bool m_multiParameterMeterFlag = false;
+    /// Some multiparameter can move by itself (glide, switch, trigger, meter).
+    bool m_timeDependent = false;
+    /// The continuous-control switch: multiparameters that allow it ignore their step counts.
+    bool m_continuousControl = false;
+    /// Multiparameters below this index are the host-visible macro controls.
+    int32_t m_publicMultiParameterCount = 15;
+
     // ---- channel operations of effect modules, on the active channels ------------------------
 
     /// Copies each input channel to its output channel where the two differ.
@@ -492,6 +557,8 @@ public:
 
 private:
     void RunStorePass(const YStoreContext& context, YAudioPlugin* top);
+    void OnSectionTimingChanged(const YParameterEventArgs&) { UpdateTimeDependence(); }
+    void OnModulatorEnabledChanged(const YParameterEventArgs&) { UpdateModulatorsActive(); }
     void OnLatencyChanged(const YPluginEventArgs& args);
     void OnBlockSizeChanged(const YPluginEventArgs&) { UpdateMaxBlockSize(); }
     void SetupEngine();

@@ -128,7 +128,14 @@ TEST(YAudioPluginTest, CoreParametersStayOutOfTheGenericList)
     plugin->m_config.controllerCount = 0; // no controller sections to publish either
     adapter.AttachPlugin(plugin, YString());
     EXPECT_EQ(plugin->GetParameterCount(), 4);
-    EXPECT_EQ(plugin->GetRecordCount(), 0);
+    // Only the macro controls' parameters (Value, Enabled, Visible of each) are published.
+    EXPECT_EQ(plugin->GetRecordCount(), 3 * plugin->GetMultiParameterCount());
+    for (int32_t i = 0; i < plugin->GetRecordCount(); ++i)
+    {
+        const YParameter* published = plugin->GetParameterRecord(i).parameter;
+        EXPECT_NE(published, &plugin->m_bypass);
+        EXPECT_NE(published, &plugin->m_hqOversampling);
+    }
     plugin->SetBypass(true);
     EXPECT_TRUE(plugin->m_bypass.IsOn());
 }

@@ -1,0 +1,221 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "foundation/core/YCatchAll.h"
+
+#include <algorithm>
+
+void YAudioPlugin::CreateSections()
+{
+    if (m_config.featureFlags1 & YPluginConfiguration::kBareModule)
+    {
+        if ((m_kindFlags & kKindModule) && m_parent && (m_parent->m_config.sectionFlags[1] & 0x04) == 0)
+            m_setupFlags &= static_cast<uint8_t>(~kSetupKeepsMIDIList);
+        return;
+    }
+
+    const int32_t multiCount = std::max(m_config.multiParameterCount, 0);
+    if (multiCount > 15)
+        m_config.featureFlags3 |= YPluginConfiguration::kOver15MultiParameters;
+    if (multiCount >= 32)
+        m_config.featureFlags3 |= YPluginConfiguration::kManyMultiParameters;
+    m_multiParameters.clear();
+    for (int32_t i = 0; i < multiCount; ++i)
+    {
+        auto multi = std::make_unique<YMultiParameter>(this);
+        multi->SetIndex(i);
+        // A change of any of these can make the multiparameter move by itself, or stop it.
+        multi->Enabled().ChangedEvent().AddListener(this, &YAudioPlugin::OnSectionTimingChanged);
+        multi->Speed().ChangedEvent().AddListener(this, &YAudioPlugin::OnSectionTimingChanged);
+        multi->SwitchTime().ChangedEvent().AddListener(this, &YAudioPlugin::OnSectionTimingChanged);
+        m_multiParameters.push_back(std::move(multi));
+    }
+    m_config.sectionFlags[3] |= 0x02;
+
+    const int32_t modulatorCount = std::max(m_config.modulatorCount, 0);
+    for (const std::unique_ptr<YLFO>& lfo : m_modulators)
+        RemoveChild(lfo.get());
+    m_modulators.clear();
+    for (int32_t i = 0; i < modulatorCount; ++i)
+    {
+        auto lfo = std::make_unique<YLFO>(this);
+        lfo->SetIndex(i, i >= m_config.modulatorIdThreshold ? YLFO::kUnpublishedIdBase : 0);
+        lfo->SetPhaseSyncGroups(m_phaseSyncGroups);
+        lfo->Enabled().ChangedEvent().AddListener(this, &YAudioPlugin::OnModulatorEnabledChanged);
+        AddChild(lfo.get());
+        m_modulators.push_back(std::move(lfo));
+    }
+    if (modulatorCount > 0)
+    {
+        m_config.featureFlags1 |= YPluginConfiguration::kReceivesMIDI;
+        // A module with modulators listens to a side chain of its own.
+        if (m_inputBusCount == 1 && (m_config.flags5 & YPluginConfiguration::kChildSideChainInput) && m_parent)
+            m_inputBusCount = 2;
+    }
+    CreateMIDISections();
+}
+
+YMultiParameter* YAudioPlugin::GetMultiParameter(int32_t index)
+{
+    return index >= 0 && index < GetMultiParameterCount() ? m_multiParameters[static_cast<size_t>(index)].get()
+                                                          : nullptr;
+}
+
+double YAudioPlugin::GetMultiParameterValue(int32_t index)
+{
+    const YMultiParameter* multi = GetMultiParameter(index);
+    return multi != nullptr ? multi->GetValue() : 0.0;
+}
+
+bool YAudioPlugin::AddMultiParameterDependent(int32_t index, int32_t dependent)
+{
+    YMultiParameter* multi = GetMultiParameter(index);
+    return multi != nullptr && multi->AddDependent(dependent);
+}
+
+bool YAudioPlugin::IsUndoRestoring()
+{
+    return s_undoSuppress.load() >= 1;
+}
+
+YAudioPlugin::YLFO* YAudioPlugin::GetModulator(int32_t index)
+{
+    return index >= 0 && index < GetModulatorCount() ? m_modulators[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void YAudioPlugin::UpdateModulatorsActive()
+{
+    m_modulatorsActive = std::any_of(m_modulators.begin(), m_modulators.end(),
+                                     [](const std::unique_ptr<YLFO>& lfo) { return lfo->IsActive(); });
+}
+
+void YAudioPlugin::UpdateTimeDependence()
+{
+    m_timeDependent = std::any_of(m_multiParameters.begin(), m_multiParameters.end(),
+                                  [](const std::unique_ptr<YMultiParameter>& m) { return m->IsTimeDependent(); });
+}
+
+void YAudioPlugin::SetupSections()
+{
+    for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+        multi->Setup(m_processingRate);
+    UpdateTimeDependence();
+    UpdateModulatorsActive();
+    for (const std::unique_ptr<YLFO>& lfo : m_modulators)
+        lfo->Setup(m_processingRate);
+    for (YModulatorPhaseSync& group : m_phaseSyncGroups)
+        group.Reset();
+    // The empty block places every target at its modulator's initial value.
+    for (const std::unique_ptr<YLFO>& lfo : m_modulators)
+    {
+        if (lfo->IsEnabled())
+            lfo->ProcessBlock(nullptr, 0, m_channelCount);
+    }
+}
+
+bool YAudioPlugin::PrepareSections()
+{
+    m_modulatorProcessing =
+        m_modulatorsEnabled && m_modulatorsActive &&
+        std::any_of(m_modulators.begin(), m_modulators.end(),
+                    [](const std::unique_ptr<YLFO>& lfo) { return lfo->IsEnabled(); });
+    m_multiParameterBlockFlag = false;
+    m_multiParameterMeterFlag = false;
+    if (m_timeDependent)
+    {
+        for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+        {
+            if (multi->NeedsBlockUpdate())
+            {
+                m_multiParameterBlockFlag = true;
+                m_multiParameterMeterFlag = true;
+            }
+            if (multi->IsMeter())
+                m_multiParameterMeterFlag = true;
+        }
+    }
+    return m_modulatorProcessing || m_multiParameterBlockFlag || m_multiParameterMeterFlag;
+}
+
+void YAudioPlugin::ProcessSections(float** inputs, int32_t frames, int32_t channelCount)
+{
+    if (m_modulatorProcessing)
+    {
+        const bool playing = (m_transport.flags & YTransportInfo::kPlaying) != 0;
+        for (const std::unique_ptr<YLFO>& lfo : m_modulators)
+        {
+            if (!lfo->IsEnabled())
+                continue;
+            lfo->SetTransport(m_transport.tempo, m_transport.position, playing);
+            lfo->ProcessBlock(inputs, frames, channelCount);
+        }
+        for (YModulatorPhaseSync& group : m_phaseSyncGroups)
+            group.NextBlock();
+    }
+    if (m_multiParameterMeterFlag)
+    {
+        for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+            multi->UpdateMeter();
+    }
+    if (m_multiParameterBlockFlag)
+    {
+        for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+            multi->AdvanceBlock(frames);
+    }
+}
+
+void YAudioPlugin::AddSectionHostParameters()
+{
+    const int32_t firstModulatorRecord = GetRecordCount();
+    for (const std::unique_ptr<YLFO>& lfo : m_modulators)
+    {
+        const int32_t c = lfo->GetParameterIdBase();
+        YString number;
+        number.FromInteger(lfo->GetIndex() + 1, 10, 0, u' ');
+        YString mod = YString::FromLiteral("Mod ");
+        mod.Append(number);
+        const YString group = ConcatWithDash(YString::FromLiteral("Modulators"), mod);
+        lfo->Enabled().SetFlag(0x80, false);
+        AddParameterNamed(&lfo->Enabled(), group, c, -1, false);
+        AddParameterNamed(&lfo->Frequency(), group, c, -1, true);
+        AddParameterNamed(&lfo->Sync().Enabled(), group, std::max(c, 110000), -1, true);
+        AddParameterNamed(&lfo->MIDIResetParameter(), group, 120000, -1, true);
+    }
+    // The modulators' parameters are automatable, never among the host's front controls.
+    for (int32_t i = firstModulatorRecord; i < GetRecordCount(); ++i)
+        GetParameterRecord(i).parameter->SetFlag(YParameterBase::kHostVisible, false);
+
+    const YString multiGroup = YString::FromLiteral("MultiParameters");
+    for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+    {
+        multi->SetIndex(multi->GetIndex());
+        // The front macro controls come first in the host's list.
+        const int32_t key = multi->GetIndex() < m_publicMultiParameterCount ? -2 : 0;
+        AddParameterNamed(&multi->Value(), multiGroup, key, -1, false);
+        const YString own = ConcatWithDash(multiGroup, multi->Value().GetShortName());
+        AddParameterNamed(&multi->Enabled(), own, 100500, 0, true);
+        AddParameterNamed(&multi->Visible(), own, 0, -1, true);
+    }
+}
+
+void YAudioPlugin::ResolveParameterLinks()
+{
+    for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+        multi->ResolveLinks();
+    for (const std::unique_ptr<YLFO>& lfo : m_modulators)
+        lfo->ResolveLinks();
+}
+
+bool YAudioPlugin::IsParameterLinked(int32_t index)
+{
+    for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+    {
+        if (multi->IsLinkedTo(index))
+            return true;
+    }
+    for (const std::unique_ptr<YLFO>& lfo : m_modulators)
+    {
+        if (lfo->IsLinkedTo(index))
+            return true;
+    }
+    return false;
+}
