@@ -366,6 +366,11 @@ public:
     /// Multiparameter k updates dependent after it applied its links; true when added.
     bool AddMultiParameterDependent(int32_t index, int32_t dependent) override;
     bool IsContinuousControlOn() override { return m_continuousControl; }
+    /// The event lock: a host or editor change reaches a macro control's Value while its thread
+    /// holds the event lock, and the audio thread holds it below the processing lock, so
+    /// propagation that waited for the processing lock there could deadlock with the block.
+    /// The host list is rebuilt under the event lock too, so it still guards the targets.
+    YLock& GetLinkLock() override { return m_eventLock; }
     /// True while an undo or redo step is being applied anywhere in the process.
     bool IsUndoRestoring() override;
     /// Number of modulators, and modulator k (null outside the list).
