@@ -91,9 +91,11 @@ void YMovingAverage::Process(const float* src, float* dst, int32_t n) noexcept
         YVec::Zero(dst, n);
         return;
     }
-    // PushSample in runs up to the ring's end, so the wrap test leaves the per-sample loop.
+    // PushSample in runs up to the ring's end, so the wrap test leaves the per-sample loop; the mean's
+    // scaling and its floor at 0 are taken in the same pass.
     const int32_t length = m_values.Count();
     float* values = m_values.Data();
+    const float inverseLength = static_cast<float>(m_inverseLength);
     double sum = m_sum;
     int32_t position = m_position;
     for (int32_t i = 0; i < n;)
@@ -103,9 +105,10 @@ void YMovingAverage::Process(const float* src, float* dst, int32_t n) noexcept
         for (int32_t j = 0; j < run; ++j)
         {
             const float x = src[i + j];
-            sum = (sum - static_cast<double>(ring[j])) + static_cast<double>(x);
+            sum += static_cast<double>(x) - static_cast<double>(ring[j]);
             ring[j] = x;
-            dst[i + j] = static_cast<float>(sum);
+            const float mean = static_cast<float>(sum) * inverseLength;
+            dst[i + j] = mean < 0.0f ? 0.0f : mean;
         }
         i += run;
         position += run;
@@ -114,8 +117,6 @@ void YMovingAverage::Process(const float* src, float* dst, int32_t n) noexcept
     }
     m_sum = sum;
     m_position = position;
-    YVec::MultiplyConstant(dst, static_cast<float>(m_inverseLength), n);
-    YVec::ThresholdLower(dst, dst, n, 0.0f);
 }
 
 void YMovingAverage::ResizeKeepingContent(double length, bool keepNegative)

@@ -53,7 +53,9 @@ public:
         float* values = m_values.Data();
         const float old = values[m_position];
         values[m_position] = x;
-        m_sum = (m_sum - static_cast<double>(old)) + static_cast<double>(x);
+        // The difference of two floats is exact in double (short of a 2^29 spread), so the sum
+        // takes one rounding per sample and its dependency chain one addition.
+        m_sum += static_cast<double>(x) - static_cast<double>(old);
         if (++m_position == m_values.Count())
             m_position = 0;
         return m_sum;

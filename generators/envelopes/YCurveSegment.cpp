@@ -109,6 +109,51 @@ double YCurveSegment::Evaluate(double x) const noexcept
 
 void YCurveSegment::MapFloat(float* out, const float* in, int32_t count) const noexcept
 {
+    // The kind is chosen once per run, and each loop repeats Evaluate's arithmetic in the same order,
+    // so the values are Evaluate's while the polynomial kinds run as vector loops.
+    switch (kind)
+    {
+    case kConstant:
+    {
+        const float v = static_cast<float>(p[0]);
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = v;
+        return;
+    }
+    case kLinear:
+    {
+        const double d = p[0];
+        const double k = p[1];
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = static_cast<float>(k * static_cast<double>(in[i]) + d);
+        return;
+    }
+    case kQuadratic:
+    {
+        const double a = p[0];
+        const double b = p[1];
+        const double c = p[2];
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const double x = in[i];
+            out[i] = static_cast<float>((a * x + b) * x + c);
+        }
+        return;
+    }
+    case kQuartic:
+    {
+        const double shift = p[0];
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const double u = static_cast<double>(in[i]) + shift;
+            const double u2 = u * u;
+            out[i] = static_cast<float>(u2 * (p[1] * u2 + p[2] * u + p[3]) + p[4] * u + p[5]);
+        }
+        return;
+    }
+    case kPower:
+        break;
+    }
     for (int32_t i = 0; i < count; ++i)
         out[i] = static_cast<float>(Evaluate(static_cast<double>(in[i])));
 }

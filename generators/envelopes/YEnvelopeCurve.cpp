@@ -3,7 +3,11 @@
 #include "foundation/core/YException.h"
 #include "generators/envelopes/YEnvelope.h"
 
+#include <emmintrin.h>
+
+#include <bit>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -11,6 +15,36 @@ namespace
 // Points closer than this in x make a zero-width step instead of a shaped segment.
 constexpr double kSameX = 1e-8;
 constexpr double kTiny = 1e-10;
+
+// The smallest float at or above v (+infinity above the largest float). For every float x, x >= v
+// exactly when x >= FloatCeiling(v), and x < v exactly when x < FloatCeiling(v): a run of float
+// inputs is told from segment bounds in double by float comparisons.
+float FloatCeiling(double v) noexcept
+{
+    float f = static_cast<float>(v);
+    if (static_cast<double>(f) < v)
+        f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    return f;
+}
+
+// The length of the run that in[0] starts (always at least 1, even for a NaN) and that the
+// following values in [low, high) continue; four values per comparison.
+int32_t RunLength(const float* in, int32_t count, float low, float high) noexcept
+{
+    int32_t run = 1;
+    const __m128 lowBound = _mm_set1_ps(low);
+    const __m128 highBound = _mm_set1_ps(high);
+    for (; run + 4 <= count; run += 4)
+    {
+        const __m128 x = _mm_loadu_ps(in + run);
+        const int32_t inside = _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(x, lowBound), _mm_cmplt_ps(x, highBound)));
+        if (inside != 0xF)
+            return run + std::countr_one(static_cast<uint32_t>(inside));
+    }
+    while (run < count && in[run] >= low && in[run] < high)
+        ++run;
+    return run;
+}
 
 } // namespace
 
@@ -90,7 +124,9 @@ bool YEnvelopeCurve::Build(const YEnvelope& envelope, bool /*useLivePoints*/, bo
 int32_t YEnvelopeCurve::SegmentAt(double x) noexcept
 {
     int32_t h = m_searchIndex;
-    if (x < m_lastX)
+    // Written so that a NaN as the previous query also searches back: a NaN leaves the hint on the
+    // last segment, and the next finite query must not stay there.
+    if (!(x >= m_lastX))
         while (h > 0 && x < m_segments[static_cast<std::size_t>(h - 1)].end)
             --h;
     const int32_t last = static_cast<int32_t>(m_segments.size()) - 1;
@@ -118,9 +154,7 @@ void YEnvelopeCurve::Process(float* out, const float* in, int32_t count) const n
             ++h;
         const double low = h > 0 ? m_segments[static_cast<std::size_t>(h - 1)].end : -kFarEnd;
         const double high = h < last ? m_segments[static_cast<std::size_t>(h)].end : kFarEnd * 2.0;
-        int32_t run = 1;
-        while (i + run < count && in[i + run] >= low && in[i + run] < high)
-            ++run;
+        const int32_t run = RunLength(in + i, count - i, FloatCeiling(low), FloatCeiling(high));
         m_segments[static_cast<std::size_t>(h)].MapFloat(out + i, in + i, run);
         i += run;
     }

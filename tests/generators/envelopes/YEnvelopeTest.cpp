@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <vector>
 
 TEST(YEnvelopeTest, NewEnvelopeAndReset)
 {
@@ -101,4 +103,42 @@ TEST(YEnvelopeCurveTest, CurvedShapes)
     EXPECT_DOUBLE_EQ(envelope.Evaluate(0.5), 1.0 - 0.0625);
     envelope.Point(0).type = 13;
     EXPECT_THROW(envelope.Evaluate(0.5), YException);
+}
+
+TEST(YEnvelopeCurveTest, BlockValuesAreThoseOfSingleEvaluations)
+{
+    // Every segment kind, with ends that are no float (0.1, 0.3, 0.7), probed at and beside the ends,
+    // in long runs and in jumps, beyond both ends and at NaN and the infinities.
+    YEnvelope envelope;
+    envelope.SetRangeX(-1.0, 2.0);
+    envelope.AddPoint(YEnvelopePoint(0.1, 0.2, 0.5)).type = YEnvelopePoint::kMode1;
+    envelope.AddPoint(YEnvelopePoint(0.3, 0.9, 0.7)).type = YEnvelopePoint::kMode2;
+    envelope.AddPoint(YEnvelopePoint(0.5, 0.4, -0.4)).type = YEnvelopePoint::kMode2;
+    envelope.AddPoint(YEnvelopePoint(0.7, 0.8, 0.6)).type = YEnvelopePoint::kMode3;
+    envelope.AddPoint(YEnvelopePoint(0.9, 0.1, 0.0));
+    envelope.AddPoint(YEnvelopePoint(1.2, 0.6));
+    YEnvelopeCurve curve;
+    curve.Build(envelope, false, true);
+    ASSERT_EQ(curve.SegmentCount(), 7);
+    std::vector<float> in;
+    for (int i = 0; i <= 300; ++i)
+        in.push_back(-0.25f + 0.005f * static_cast<float>(i));
+    for (double end : {0.1, 0.3, 0.5, 0.7, 0.9, 1.2})
+    {
+        const float f = static_cast<float>(end);
+        for (float x : {std::nextafter(f, -1.0f), f, std::nextafter(f, 2.0f), 0.0f, f})
+            in.push_back(x);
+    }
+    for (float x : {NAN, 0.4f, INFINITY, -INFINITY, 0.4f, 0.45f, 1e30f, -1e30f, 0.2f})
+        in.push_back(x);
+    std::vector<float> out(in.size());
+    curve.Process(out.data(), in.data(), static_cast<int32_t>(in.size()));
+    for (std::size_t i = 0; i < in.size(); ++i)
+    {
+        const float expected = static_cast<float>(curve.Evaluate(in[i]));
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(out[i])) << i;
+        else
+            EXPECT_EQ(out[i], expected) << i << " at " << in[i];
+    }
 }
