@@ -69,7 +69,11 @@ struct SmoothContext
     bool noFloor = true;
     bool limit = false;
     bool manualRelease = true;
+    // Runs of the plain logarithmic release may be taken as a whole (Manual release, no level limit).
+    bool logReleaseRuns = false;
     float* lx = nullptr;
+    // Levels, then envelopes, of one chunk's release runs.
+    double* levels = nullptr;
 };
 
 using SmoothLoop = void (*)(SmoothContext& context, float* s, int32_t n);
@@ -118,6 +122,51 @@ inline double Finish(const SmoothContext& k, double r) noexcept
     return k.noFloor ? r : std::max(r, k.levelFloor);
 }
 
+// Distance in the logarithm by which an envelope must lie above the detector value for the release
+// to be certain without its exponential: it covers the logarithm's float rounding (a few units of
+// 2^-17 over the whole float range), the offset of 1e-15 (which only raises the logarithm) and the
+// exponential's error, with room to spare.
+constexpr double kCertainRelease = 1e-4;
+
+// A run of plain logarithmic releases (StepLog, Manual release, no level limit) from sample i of a
+// chunk of m, whose decision (release) is already made. Each level is L = lx + c (L - lx), exactly
+// as StepLog forms it; the run goes on while the next sample's release is certain from the levels
+// alone (L at least kCertainRelease above that sample's logarithm), so that no exponential is
+// waited for. The envelopes inside the run are only read out in float: they are taken as a vector
+// pass within 2 float units of the exact ones. The run's last envelope goes on as the state, so it
+// is taken exactly as StepLog takes it (Exp, then the level floor as Finish applies it): the next
+// decisions and the state at the block's end are those of the sample-by-sample laws. Returns the
+// end of the run; the channel's envelope holds its last value.
+int32_t LogReleaseRun(SmoothContext& k, float* block, const float* lx, int32_t i, int32_t m, double c,
+                      double& logLevel) noexcept
+{
+    double* levels = k.levels;
+    double level = logLevel;
+    int32_t j = i;
+    for (;;)
+    {
+        const double l = static_cast<double>(lx[j]);
+        level = l + c * (level - l);
+        levels[j] = level;
+        if (++j == m || !(level >= static_cast<double>(lx[j]) + kCertainRelease))
+            break;
+    }
+    logLevel = level;
+    YFastMath::ExpToFloatBlock(levels + i, block + i, j - 1 - i);
+    double e = YFastMath::Exp(level);
+    if (!k.noFloor)
+    {
+        // The floor of Finish in double, on floats: rounding keeps the order, so it is the same.
+        const float floor = static_cast<float>(k.levelFloor);
+        for (int32_t q = i; q < j - 1; ++q)
+            block[q] = std::max(block[q], floor);
+        e = std::max(e, k.levelFloor);
+    }
+    block[j - 1] = static_cast<float>(e);
+    k.channel->envelope = e;
+    return j;
+}
+
 // The smoothing stage: per sample, the attack law when the detector value lies above the envelope,
 // else the release law, then the level limit or floor and the release-time law. The logarithm of
 // the envelope that the logarithmic laws carry starts the block at ln(e + 1e-15) and is taken again
@@ -157,30 +206,13 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
             }
             if constexpr (Laws::kReleaseIsLogLaw)
             {
-                if (!attack && k.manualRelease && i + 1 < m)
+                if (!attack && k.logReleaseRuns)
                 {
-                    // The plain logarithmic release (StepLog) of this sample and, taken ahead on
-                    // the guess that it releases too, of the next one: the two exponentials run
-                    // side by side. The guess is used only when the next sample does release,
-                    // and the pair gives what two single steps give, so nothing changes but speed.
-                    const double c = releaseCoefficient;
-                    const double l0 = static_cast<double>(lx[i]);
-                    const double l1 = static_cast<double>(lx[i + 1]);
-                    const double level0 = l0 + c * (logLevel - l0);
-                    const double level1 = l1 + c * (level0 - l1);
-                    double e0;
-                    double e1;
-                    YFastMath::ExpPair(level0, level1, e0, e1);
-                    logLevel = level0;
-                    e = Finish(k, e0);
-                    block[i] = static_cast<float>(e);
-                    if (!(e < static_cast<double>(block[i + 1])))
-                    {
-                        logLevel = level1;
-                        e = Finish(k, e1);
-                        ++i;
-                        block[i] = static_cast<float>(e);
-                    }
+                    // A run of plain logarithmic releases (StepLog): the levels first, then their
+                    // exponentials as a vector pass.
+                    const int32_t end = LogReleaseRun(k, block, lx, i, m, releaseCoefficient, logLevel);
+                    e = channel.envelope;
+                    i = end - 1;
                     continue;
                 }
             }
@@ -231,6 +263,7 @@ YEnvelopeFollower::YEnvelopeFollower()
 {
     ResetShapes();
     m_logScratch.SetCount(kChunk);
+    m_levelScratch.SetCount(kChunk);
     ReserveChannels(kDefaultLinkedChannels);
 }
 
@@ -421,6 +454,8 @@ void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int3
     context.limit = m_limitLevel && context.noFloor;
     context.manualRelease = m_releaseTimeMode == kReleaseManual;
     context.lx = m_logScratch.Data();
+    context.levels = m_levelScratch.Data();
+    context.logReleaseRuns = context.manualRelease && !context.limit;
     SmoothLoop loop = SelectSmoothLoop(m_attackMode, m_releaseMode);
     if (loop == nullptr)
     {

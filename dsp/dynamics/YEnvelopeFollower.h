@@ -3,6 +3,7 @@
 #include "dsp/delay/YMovingAverage.h"
 #include "dsp/dynamics/YEnvelopeFollowerSettings.h"
 #include "dsp/dynamics/YSlidingMaximum.h"
+#include "foundation/containers/YAlignedBuffer.h"
 #include "foundation/containers/YFloatArray.h"
 #include "generators/envelopes/YEnvelope.h"
 #include "generators/envelopes/YEnvelopeCurve.h"
@@ -174,6 +175,8 @@ private:
     int32_t m_releaseMode = kFollowerFast;
     // Logarithms of one pass of detector values.
     YFloatArray m_logScratch;
+    // Levels and envelopes of one pass's logarithmic release runs.
+    YAlignedBuffer<double> m_levelScratch;
     // Untouched copies of one pass of every input while linked channels are mixed.
     YFloatArray m_linkScratch;
 };

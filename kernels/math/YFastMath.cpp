@@ -76,11 +76,9 @@ float LnNormalScalar(uint32_t bits)
 // e^x of four floats within -87..88: x = k ln2 + r with |r| <= ln2/2, e^r by its Taylor series to
 // r^7 (the first dropped term is below 5e-9 of the result), 2^k put into the exponent bits; ln2 is
 // split into 0.693359375, exact in few bits, and a small remainder.
-inline __m128 ExpInRange(__m128 x)
+// e^r 2^k for |r| <= ln2/2 (and a little beyond) and k in -126..127.
+inline __m128 ExpReduced(__m128 r, __m128i k)
 {
-    const __m128 k = _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_mul_ps(x, _mm_set1_ps(1.44269504088896341f))));
-    const __m128 r = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(k, _mm_set1_ps(0.693359375f))),
-                                _mm_mul_ps(k, _mm_set1_ps(-2.12194440e-4f)));
     __m128 p = _mm_set1_ps(1.0f / 5040.0f);
     p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(1.0f / 720.0f));
     p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(1.0f / 120.0f));
@@ -89,8 +87,27 @@ inline __m128 ExpInRange(__m128 x)
     p = _mm_add_ps(_mm_mul_ps(p, r), _mm_set1_ps(0.5f));
     p = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(p, r), r), r);
     p = _mm_add_ps(p, _mm_set1_ps(1.0f));
-    const __m128i exponent = _mm_slli_epi32(_mm_add_epi32(_mm_cvtps_epi32(k), _mm_set1_epi32(127)), 23);
+    const __m128i exponent = _mm_slli_epi32(_mm_add_epi32(k, _mm_set1_epi32(127)), 23);
     return _mm_mul_ps(p, _mm_castsi128_ps(exponent));
+}
+
+inline __m128 ExpInRange(__m128 x)
+{
+    const __m128 k = _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_mul_ps(x, _mm_set1_ps(1.44269504088896341f))));
+    const __m128 r = _mm_sub_ps(_mm_sub_ps(x, _mm_mul_ps(k, _mm_set1_ps(0.693359375f))),
+                                _mm_mul_ps(k, _mm_set1_ps(-2.12194440e-4f)));
+    return ExpReduced(r, _mm_cvtps_epi32(k));
+}
+
+// x = k ln2 + r of two doubles, r rounded to float in the low half; ln2 is split so that k x the
+// upper part is exact for |k| below 2^11.
+inline __m128 ReduceDouble(__m128d x, __m128i& k)
+{
+    k = _mm_cvtpd_epi32(_mm_mul_pd(x, _mm_set1_pd(1.4426950408889634)));
+    const __m128d kd = _mm_cvtepi32_pd(k);
+    const __m128d r = _mm_sub_pd(_mm_sub_pd(x, _mm_mul_pd(kd, _mm_set1_pd(6.93147180369123816490e-01))),
+                                 _mm_mul_pd(kd, _mm_set1_pd(1.90821492927058770002e-10)));
+    return _mm_cvtpd_ps(r);
 }
 
 } // namespace
@@ -117,6 +134,44 @@ void YFastMath::ExpBlock(const float* src, float* dst, int32_t n) noexcept
     {
         const float x = src[i];
         dst[i] = x >= -87.0f && x <= 88.0f ? _mm_cvtss_f32(ExpInRange(_mm_set_ss(x))) : std::exp(x);
+    }
+}
+
+void YFastMath::ExpToFloatBlock(const double* src, float* dst, int32_t n) noexcept
+{
+    const __m128d low = _mm_set1_pd(-87.0);
+    const __m128d high = _mm_set1_pd(88.0);
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128d a = _mm_loadu_pd(src + i);
+        const __m128d b = _mm_loadu_pd(src + i + 2);
+        // NaN fails both comparisons, so it takes the library's way with the out-of-range values.
+        const __m128d inside = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(a, low), _mm_cmple_pd(a, high)),
+                                          _mm_and_pd(_mm_cmpge_pd(b, low), _mm_cmple_pd(b, high)));
+        if (_mm_movemask_pd(inside) != 0x3)
+        {
+            for (int32_t k = 0; k < 4; ++k)
+                dst[i + k] = static_cast<float>(std::exp(src[i + k]));
+            continue;
+        }
+        __m128i ka;
+        __m128i kb;
+        const __m128 ra = ReduceDouble(a, ka);
+        const __m128 rb = ReduceDouble(b, kb);
+        _mm_storeu_ps(dst + i, ExpReduced(_mm_movelh_ps(ra, rb), _mm_unpacklo_epi64(ka, kb)));
+    }
+    for (; i < n; ++i)
+    {
+        const double x = src[i];
+        if (x >= -87.0 && x <= 88.0)
+        {
+            __m128i k;
+            const __m128 r = ReduceDouble(_mm_set_sd(x), k);
+            dst[i] = _mm_cvtss_f32(ExpReduced(r, k));
+        }
+        else
+            dst[i] = static_cast<float>(std::exp(x));
     }
 }
 

@@ -73,6 +73,12 @@ public:
     /// overflow, subnormal results and NaN behave exactly as std::exp.
     static void ExpBlock(const float* src, float* dst, int32_t n) noexcept;
 
+    /// dst[i] = e^src[i] rounded to float for n doubles, within 2 units in the last place of the
+    /// library's double result rounded to float: the argument is reduced in double, the rest is
+    /// taken in float. Outside -87..88 (and for NaN) the library answers. For envelopes that are
+    /// kept in double but read out in float.
+    static void ExpToFloatBlock(const double* src, float* dst, int32_t n) noexcept;
+
     /// dst[i] = ln(src[i]) in float for n values (src may be dst). Zero gives -infinity, negative
     /// values and NaN give NaN, +infinity stays +infinity; subnormals are taken exactly.
     static void LnBlock(const float* src, float* dst, int32_t n) noexcept;

@@ -158,3 +158,46 @@ TEST(YFastMathTest, ExpBlockAtTheEdges)
     EXPECT_LE(UlpDistance(out[6], std::exp(-87.0f)), 2);
     EXPECT_TRUE(std::isnan(out[11]));
 }
+
+TEST(YFastMathTest, ExpToFloatBlockIsWithinTwoUnitsOfTheRoundedLibraryResultAtEveryLength)
+{
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> wide(-87.0, 88.0);
+    std::uniform_real_distribution<double> levels(-40.0, 1.0);
+    for (int32_t n : {0, 1, 2, 3, 4, 5, 7, 8, 17, 33, 4096})
+    {
+        std::vector<double> x(static_cast<std::size_t>(n) + 2);
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = i % 2 == 0 ? wide(random) : levels(random);
+        std::vector<float> out(x.size(), -7.0f);
+        // Offset by one so that the groups of four do not start aligned.
+        YFastMath::ExpToFloatBlock(x.data() + 1, out.data() + 1, n);
+        EXPECT_EQ(out[0], -7.0f);
+        EXPECT_EQ(out[static_cast<std::size_t>(n) + 1], -7.0f);
+        for (int32_t i = 1; i <= n; ++i)
+        {
+            const double v = x[static_cast<std::size_t>(i)];
+            ASSERT_LE(UlpDistance(out[static_cast<std::size_t>(i)], static_cast<float>(std::exp(v))), 2) << n << " " << v;
+        }
+    }
+}
+
+TEST(YFastMathTest, ExpToFloatBlockAtTheEdges)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    // A group of four with one value outside the fast range, and single values in the tail.
+    std::vector<double> x = {0.0, -0.0, 1.0, 89.0, 88.0, -87.0, -90.0, -104.0, -inf, inf, 700.0,
+                             std::numeric_limits<double>::quiet_NaN(), 0.5 * std::log(2.0), -100.0};
+    std::vector<float> out(x.size());
+    YFastMath::ExpToFloatBlock(x.data(), out.data(), static_cast<int32_t>(x.size()));
+    EXPECT_EQ(out[0], 1.0f);
+    EXPECT_EQ(out[1], 1.0f);
+    EXPECT_LE(UlpDistance(out[2], static_cast<float>(std::exp(1.0))), 1);
+    EXPECT_EQ(out[3], std::numeric_limits<float>::infinity());
+    EXPECT_LE(UlpDistance(out[4], static_cast<float>(std::exp(88.0))), 2);
+    EXPECT_LE(UlpDistance(out[5], static_cast<float>(std::exp(-87.0))), 2);
+    for (std::size_t i : {6u, 7u, 8u, 9u, 10u, 13u})
+        EXPECT_EQ(out[i], static_cast<float>(std::exp(x[i]))) << x[i];
+    EXPECT_TRUE(std::isnan(out[11]));
+    EXPECT_LE(UlpDistance(out[12], static_cast<float>(std::sqrt(2.0))), 1);
+}
