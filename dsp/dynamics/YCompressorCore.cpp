@@ -325,19 +325,17 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
             }
         }
     }
-    if (!gainOnly)
+    // Without a look-ahead the gains are applied straight from the inputs; with one, the outputs
+    // first receive the delayed audio and the gains are applied in place.
+    if (!gainOnly && m_lookAheadActive)
     {
         for (int32_t c = 0; c < count; ++c)
-        {
-            if (m_lookAheadActive)
-                channels[c].lookAhead.Process(inputs[c], outputs[c], n);
-            else if (inputs[c] != outputs[c])
-                YVec::Copy(inputs[c], outputs[c], n);
-        }
+            channels[c].lookAhead.Process(inputs[c], outputs[c], n);
     }
 
     ScratchBlock r(n, t_scratch.detector);
-    ComputeGains(det, outputs, n, count, channels, m_linkChannels, gainOnly, r.Data());
+    const float* const* audio = m_lookAheadActive ? outputs : inputs;
+    ComputeGains(det, audio, outputs, n, count, channels, m_linkChannels, gainOnly, r.Data());
 
     if (!gainOnly && m_sideChainFilter.m_enabled && m_sideChainPlay)
     {
@@ -346,8 +344,9 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
     }
 }
 
-void YCompressorCore::ComputeGains(const float* const* det, float* const* outputs, int32_t n, int32_t channelCount,
-                                   YCompressorChannel* channels, double link, bool gainOnly, float* r)
+void YCompressorCore::ComputeGains(const float* const* det, const float* const* audio, float* const* outputs,
+                                   int32_t n, int32_t channelCount, YCompressorChannel* channels, double link,
+                                   bool gainOnly, float* r)
 {
     const double k = m_detectorGain;
     const double k2 = k * k;
@@ -355,7 +354,7 @@ void YCompressorCore::ComputeGains(const float* const* det, float* const* output
         if (gainOnly)
             YVec::Copy(r, outputs[c], n);
         else
-            YVec::Multiply(r, outputs[c], n);
+            YVec::Multiply(r, audio[c], outputs[c], n);
     };
     if (std::fabs(link - 1.0) < 1e-10)
     {
@@ -457,10 +456,22 @@ void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, 
             m_curve.Process(t, x, m);
             break;
         }
-        YVec::Divide(t, x, x, m);
+        // The gain t / x, scaled for the audio and (when kept) for the owner, in one pass.
         if (gains != nullptr)
-            YKernels::ScaleOffset(gains + start, x, m, depth, dry);
-        YKernels::ScaleOffset(x, x, m, scale, dry);
+        {
+            float* kept = gains + start;
+            for (int32_t i = 0; i < m; ++i)
+            {
+                const float g = t[i] / x[i];
+                kept[i] = g * depth + dry;
+                x[i] = g * scale + dry;
+            }
+        }
+        else
+        {
+            for (int32_t i = 0; i < m; ++i)
+                x[i] = t[i] / x[i] * scale + dry;
+        }
     }
 }
 

@@ -206,8 +206,9 @@ public:
     bool m_lookAheadActive = false;
 
 private:
-    void ComputeGains(const float* const* det, float* const* outputs, int32_t n, int32_t channelCount,
-                      YCompressorChannel* channels, double link, bool gainOnly, float* r);
+    // audio is what the gains multiply into outputs: the inputs, or the outputs holding the delayed audio.
+    void ComputeGains(const float* const* det, const float* const* audio, float* const* outputs, int32_t n,
+                      int32_t channelCount, YCompressorChannel* channels, double link, bool gainOnly, float* r);
     void IdleChannel(YCompressorChannel& channel, int32_t n, float* zeros);
     void ProcessStatic(const float* const* inputs, float* const* outputs, int32_t n, int32_t channelCount,
                        YCompressorChannel* channels, bool gainOnly);

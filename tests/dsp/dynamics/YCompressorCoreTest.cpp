@@ -316,6 +316,45 @@ TEST(YCompressorCoreTest, LookAheadDelaysTheAudioAgainstItsGain)
     EXPECT_LT(gains.output[700 + 63], 0.5f);
 }
 
+TEST(YCompressorCoreTest, WithoutLookAheadTheGainMultipliesTheInputInEveryBufferLayout)
+{
+    // Linked and unlinked, the same blocks through separate output buffers, in place and for the gain.
+    for (double link : {1.0, 0.0})
+    {
+        std::vector<std::vector<float>> results[3];
+        for (int32_t layout = 0; layout < 3; ++layout)
+        {
+            Engine e(2);
+            e.core.m_linkChannels = link;
+            YCompressorCoreSettings s;
+            RmsFollower(s);
+            YGainCurveProcessor p;
+            p.threshold = FromDb(-24.0);
+            p.ratio = 4.0;
+            BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+            e.Update(s);
+            std::vector<std::vector<float>> in{Sine(0.6, 3000), Sine(0.2, 3000, 450.0)};
+            std::vector<std::vector<float>> out{std::vector<float>(3000), std::vector<float>(3000)};
+            if (layout == 1)
+            {
+                e.Run(in, in, 512, false);
+                results[layout] = in;
+            }
+            else
+            {
+                e.Run(in, out, 512, layout == 2);
+                results[layout] = out;
+            }
+        }
+        EXPECT_EQ(results[1], results[0]) << link;
+        const std::vector<std::vector<float>> in{Sine(0.6, 3000), Sine(0.2, 3000, 450.0)};
+        for (std::size_t c = 0; c < 2; ++c)
+            for (std::size_t i = 0; i < 3000; ++i)
+                ASSERT_EQ(results[0][c][i], in[c][i] * results[2][c][i]) << link << " " << c << " " << i;
+        EXPECT_LT(results[2][0].back(), 0.9f) << link;
+    }
+}
+
 TEST(YCompressorCoreTest, DepthMakeupAndInversionScaleTheGain)
 {
     struct Case
