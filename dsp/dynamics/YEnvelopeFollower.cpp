@@ -129,26 +129,47 @@ inline double Finish(const SmoothContext& k, double r) noexcept
 constexpr double kCertainRelease = 1e-4;
 
 // A run of plain logarithmic releases (StepLog, Manual release, no level limit) from sample i of a
-// chunk of m, whose decision (release) is already made. Each level is L = lx + c (L - lx), exactly
-// as StepLog forms it; the run goes on while the next sample's release is certain from the levels
-// alone (L at least kCertainRelease above that sample's logarithm), so that no exponential is
-// waited for. The envelopes inside the run are only read out in float: they are taken as a vector
-// pass within 2 float units of the exact ones. The run's last envelope goes on as the state, so it
-// is taken exactly as StepLog takes it (Exp, then the level floor as Finish applies it): the next
-// decisions and the state at the block's end are those of the sample-by-sample laws. Returns the
-// end of the run; the channel's envelope holds its last value.
+// chunk of m, whose decision (release) is already made. StepLog's level L' = lx + c (L - lx) is
+// taken as c L + (1 - c) lx, two samples per step: L1 = c L + a0 and L2 = c^2 L + (c a0 + a1) with
+// a = (1 - c) lx, so that the levels wait on one multiplication and one addition per two samples
+// (the regrouping moves a level by units of its last place only). The run goes on while the next
+// sample's release is certain from the levels alone (L at least kCertainRelease above that sample's
+// logarithm), so that no exponential is waited for. The envelopes inside the run are only read out
+// in float: they are taken as a vector pass within 2 float units of the exact ones. The run's last
+// envelope goes on as the state, so it is taken as StepLog takes it (Exp, then the level floor as
+// Finish applies it) and the next sample decides on it. Returns the end of the run; the channel's
+// envelope holds its last value.
 int32_t LogReleaseRun(SmoothContext& k, float* block, const float* lx, int32_t i, int32_t m, double c,
                       double& logLevel) noexcept
 {
     double* levels = k.levels;
+    const double w = 1.0 - c;
+    const double c2 = c * c;
     double level = logLevel;
     int32_t j = i;
     for (;;)
     {
-        const double l = static_cast<double>(lx[j]);
-        level = l + c * (level - l);
-        levels[j] = level;
-        if (++j == m || !(level >= static_cast<double>(lx[j]) + kCertainRelease))
+        if (j + 1 == m)
+        {
+            level = c * level + w * static_cast<double>(lx[j]);
+            levels[j++] = level;
+            break;
+        }
+        const double a0 = w * static_cast<double>(lx[j]);
+        const double a1 = w * static_cast<double>(lx[j + 1]);
+        const double first = c * level + a0;
+        const double second = c2 * level + (c * a0 + a1);
+        levels[j] = first;
+        if (!(first >= static_cast<double>(lx[j + 1]) + kCertainRelease))
+        {
+            level = first;
+            ++j;
+            break;
+        }
+        levels[j + 1] = second;
+        level = second;
+        j += 2;
+        if (j == m || !(second >= static_cast<double>(lx[j]) + kCertainRelease))
             break;
     }
     logLevel = level;
