@@ -43,8 +43,11 @@ YEnvelope::YEnvelope() : m_version(DrawVersion()) {}
 YEnvelope::~YEnvelope() = default;
 
 YEnvelope::YEnvelope(const YEnvelope& other)
-    : m_version(other.m_version), m_minX(other.m_minX), m_maxX(other.m_maxX), m_minY(other.m_minY),
-      m_maxY(other.m_maxY)
+    : m_assignable(other.m_assignable), m_drawingMode(other.m_drawingMode), m_snapToGridX(other.m_snapToGridX),
+      m_snapToGridY(other.m_snapToGridY), m_overrideUnitsX(other.m_overrideUnitsX),
+      m_overrideUnitsY(other.m_overrideUnitsY), m_version(other.m_version), m_minX(other.m_minX),
+      m_maxX(other.m_maxX), m_minY(other.m_minY), m_maxY(other.m_maxY), m_lock(other.m_lock),
+      m_rangesStored(other.m_rangesStored)
 {
     m_points.reserve(other.m_points.size());
     for (const auto& p : other.m_points)
@@ -64,6 +67,14 @@ YEnvelope& YEnvelope::operator=(const YEnvelope& other)
     m_maxX = other.m_maxX;
     m_minY = other.m_minY;
     m_maxY = other.m_maxY;
+    m_overrideUnitsX = other.m_overrideUnitsX;
+    m_overrideUnitsY = other.m_overrideUnitsY;
+    m_drawingMode = other.m_drawingMode;
+    m_snapToGridX = other.m_snapToGridX;
+    m_snapToGridY = other.m_snapToGridY;
+    m_rangesStored = other.m_rangesStored;
+    // The copy is the destination's own curve: its owner decides whether it is published.
+    m_assignable = true;
     m_version = DrawVersion();
     return *this;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "foundation/text/YString.h"
 #include "generators/envelopes/YEnvelopePoint.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class YLock;
+struct YStoreContext;
 
 /// An editable curve: an ordered list of owned control points inside an x range and a y range, with
 /// a version that moves on every change so that built curves (YEnvelopeCurve) know when to rebuild.
@@ -69,6 +73,32 @@ public:
     /// Sets the y range (the points are not moved).
     void SetRangeY(double minY, double maxY) noexcept { m_minY = minY; m_maxY = maxY; }
 
+    /// Saves or loads the envelope in the context's element: its settings as attributes and one
+    /// child "Point" per point; a two-point line between corners or midpoints of the range is
+    /// written as the single number "ENVPRESET". With normalizeAfterLoad a load ends with the
+    /// points held to the ranges and ordered, and near-duplicates removed. Runs under the lock
+    /// when one is set (exclusive when loading, shared when saving); throws "Could not acquire
+    /// lock." when it refuses.
+    void Store(const YStoreContext& context, bool normalizeAfterLoad);
+    /// The point list as child elements named name; loading with clearFirst deletes every point
+    /// first. Elements of other names are ignored.
+    void StorePoints(const YStoreContext& context, const YString& name, bool clearFirst);
+
+    /// The owner's lock object (not owned), or null for none.
+    YLock* GetLock() const noexcept { return m_lock; }
+    void SetLock(YLock* lock) noexcept { m_lock = lock; }
+    /// Whether the stored form carries the ranges ("MinX", "MinY", "MaxX", "MaxY").
+    bool AreRangesStored() const noexcept { return m_rangesStored; }
+    void SetRangesStored(bool on) noexcept { m_rangesStored = on; }
+
+    /// Editor settings kept in the stored form.
+    bool m_assignable = true;    ///< the owner may publish the points as parameters
+    bool m_drawingMode = false;  ///< the editor lets the user draw
+    bool m_snapToGridX = false;  ///< the editor snaps x to the grid
+    bool m_snapToGridY = false;  ///< the editor snaps values to the grid
+    int32_t m_overrideUnitsX = 0; ///< unit code of the x grid instead of the editor's own; 0 none
+    int32_t m_overrideUnitsY = 0; ///< the same for the value axis
+
 private:
     std::vector<std::unique_ptr<YEnvelopePoint>> m_points;
     int32_t m_version = 0;
@@ -76,4 +106,6 @@ private:
     double m_maxX = 1.0;
     double m_minY = 0.0;
     double m_maxY = 1.0;
+    YLock* m_lock = nullptr;
+    bool m_rangesStored = false;
 };

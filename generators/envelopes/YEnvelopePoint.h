@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct YStoreContext;
+
 /// One control point of an envelope: its position, value, flags and the shape of the segment that
 /// starts at it. A plain record; envelopes own their points.
 class YEnvelopePoint
@@ -47,6 +49,11 @@ public:
         : x(xValue), y(yValue), c(curvature)
     {
     }
+
+    /// Saves or loads the point in the context's element: "x", "y", "c", "cx", "Type", "FlagsB",
+    /// "SmoothingType", "SmoothX1", "SmoothX2"; zero numbers and the type a curvature implies
+    /// are left out. Older flag keys ("Flags", "fixed") still load.
+    void Store(const YStoreContext& context);
 
     /// True when both FixedX and FixedY are set.
     bool IsFullyFixed() const noexcept { return (flags & (kFixedX | kFixedY)) == (kFixedX | kFixedY); }

@@ -36,6 +36,13 @@ const YHashedName kUseFirstRangeKey = YHashedName::FromLiteral("UseFirstRange");
 const YHashedName kExpressionEnabledKey = YHashedName::FromLiteral("ParameterExpressionEnabled");
 const YHashedName kExpressionPostProcessKey = YHashedName::FromLiteral("ParameterExpressionPostProcess");
 const YHashedName kExpressionKey = YHashedName::FromLiteral("ParameterExpression");
+const YHashedName kShapeEnabledKey = YHashedName::FromLiteral("ShapeEnabled");
+
+const YString& ShapeElementName()
+{
+    static const YString name = YString::FromLiteral("Shape");
+    return name;
+}
 
 void WriteBool(YXMLNode& node, const YHashedName& key, bool on)
 {
@@ -124,6 +131,9 @@ void YParameterLink::Store(const YStoreContext& context)
         WriteBool(node, kExpressionPostProcessKey, m_expressionPostProcess != 0);
         if (!SameNoCase(m_parameterExpression, YString::FromLiteral("x")))
             node.SetAttribute(kExpressionKey, YVariant(m_parameterExpression));
+        WriteBool(node, kShapeEnabledKey, m_shapeEnabled != 0);
+        if (m_shapeEnabled != 0)
+            m_shape.Store(context.Nested(node.GetOrAddSubItem(ShapeElementName())), true);
         return;
     }
 
@@ -148,6 +158,15 @@ void YParameterLink::Store(const YStoreContext& context)
     m_parameterExpression =
         node.HasAttribute(kExpressionKey) ? node.GetAttribute().GetString() : YString::FromLiteral("x");
     m_shapeEnabled = 0;
+    if (YXMLNode* shape = node.FindSubItem(ShapeElementName()))
+    {
+        m_shapeEnabled = ReadBool(node, kShapeEnabledKey, false) ? 1 : 0;
+        if (m_shapeEnabled != 0)
+        {
+            m_shape.Store(context.Nested(shape), true);
+            RebuildShape();
+        }
+    }
     if (m_expressionEnabled != 0)
         CompileExpression(false);
 }

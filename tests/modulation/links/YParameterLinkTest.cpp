@@ -629,3 +629,72 @@ TEST_F(YParameterLinkTest, DependenciesGoToTheMultiparametersTheExpressionReads)
     link.RegisterExpressionDependencies(5);
     EXPECT_TRUE(m_host.m_dependents.empty());
 }
+
+TEST_F(YParameterLinkTest, TheShapeBendsTheSourceBeforeTheRange)
+{
+    // "Mode 1" with curvature 0.5 from (0, 0) to (1, 1) is 0.5 x^2 + 0.5 x.
+    m_link.Shape().Point(0).type = YEnvelopePoint::kMode1;
+    m_link.Shape().Point(0).c = 0.5;
+    m_link.RebuildShape();
+    m_link.SetShapeEnabled(true);
+    EXPECT_DOUBLE_EQ(Drive(m_link, 0.5), 0.375);
+    EXPECT_DOUBLE_EQ(Drive(m_link, 1.0), 1.0);
+    EXPECT_DOUBLE_EQ(Drive(m_link, 0.0), 0.0);
+    // The modulator form bends 0.5 s + 0.5 and maps the result back to bipolar.
+    EXPECT_DOUBLE_EQ(m_link.MapModulator(0.0, &m_link), 0.375);
+    // Shape, then expression, then range.
+    m_link.SetExpression(YString("x*2"));
+    m_link.SetExpressionEnabled(true);
+    m_link.CompileExpression(false);
+    m_link.SetValue(0.5);
+    m_link.SetMaxValue(1.0);
+    EXPECT_DOUBLE_EQ(Drive(m_link, 0.5), 0.5 + 0.75 * 0.5);
+    m_link.SetShapeEnabled(false);
+    EXPECT_DOUBLE_EQ(Drive(m_link, 0.25), 0.5 + 0.5 * 0.5);
+}
+
+TEST_F(YParameterLinkTest, TheShapeIsStoredOnlyWhileItIsOn)
+{
+    m_link.Shape().Point(0).type = YEnvelopePoint::kMode1;
+    m_link.Shape().Point(0).c = 0.5;
+    m_link.RebuildShape();
+    YXMLNode off(nullptr, YString("Parameter"));
+    m_link.Store(Saving(off));
+    EXPECT_FALSE(Has(off, "ShapeEnabled"));
+    EXPECT_EQ(off.GetChildCount(), 0);
+
+    m_link.SetShapeEnabled(true);
+    YXMLNode on(nullptr, YString("Parameter"));
+    m_link.Store(Saving(on));
+    EXPECT_EQ(Get(on, "ShapeEnabled").GetInt(), 1);
+    ASSERT_EQ(on.GetChildCount(), 1);
+    EXPECT_EQ(Narrow(on.GetFirstChild()->GetName()), "Shape");
+
+    YParameterLink loaded(&m_host);
+    loaded.Store(Loading(on));
+    EXPECT_TRUE(loaded.IsShapeEnabled());
+    EXPECT_DOUBLE_EQ(Drive(loaded, 0.5), 0.375);
+    YXMLNode again(nullptr, YString("Parameter"));
+    loaded.Store(Saving(again));
+    EXPECT_EQ(again.Compare(on), 0);
+
+    // "ShapeEnabled" without a "Shape" child loads as off.
+    YXMLNode orphan(nullptr, YString("Parameter"));
+    Set(orphan, "ParameterName", YVariant(YString("Gain")));
+    Set(orphan, "ShapeEnabled", YVariant(int8_t{1}));
+    loaded.Store(Loading(orphan));
+    EXPECT_FALSE(loaded.IsShapeEnabled());
+    // A "Shape" child with the switch off is not read.
+    YXMLNode* shape = new YXMLNode(&orphan, YString("Shape"));
+    Set(*shape, "ENVPRESET", YVariant(int32_t{2}));
+    Set(orphan, "ShapeEnabled", YVariant(int8_t{0}));
+    loaded.Store(Loading(orphan));
+    EXPECT_FALSE(loaded.IsShapeEnabled());
+    loaded.SetShapeEnabled(true);
+    EXPECT_DOUBLE_EQ(Drive(loaded, 0.5), 0.375);
+    // With the switch on the falling line is loaded.
+    Set(orphan, "ShapeEnabled", YVariant(int8_t{1}));
+    loaded.Store(Loading(orphan));
+    EXPECT_TRUE(loaded.IsShapeEnabled());
+    EXPECT_DOUBLE_EQ(Drive(loaded, 0.25), 0.75);
+}

@@ -1,0 +1,266 @@
+#include "generators/envelopes/YEnvelope.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/core/YLock.h"
+#include "foundation/text/YHashedName.h"
+#include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YXMLNode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+YStoreContext Saving(YXMLNode& node)
+{
+    return YStoreContext{YStoreContext::kSave, &node};
+}
+
+YStoreContext Loading(YXMLNode& node)
+{
+    return YStoreContext{0, &node};
+}
+
+bool Has(YXMLNode& node, const char* key)
+{
+    return node.HasAttribute(YHashedName(YString(key)));
+}
+
+YVariant& Get(YXMLNode& node, const char* key)
+{
+    EXPECT_TRUE(node.HasAttribute(YHashedName(YString(key)))) << key;
+    return node.GetAttribute();
+}
+
+void Set(YXMLNode& node, const char* key, const YVariant& value)
+{
+    node.SetAttribute(YHashedName(YString(key)), value);
+}
+
+std::string Narrow(const YString& text)
+{
+    const std::u16string units = text.ToStdU16();
+    return std::string(units.begin(), units.end());
+}
+
+// A lock that always refuses.
+class YRefusingLock final : public YLock
+{
+public:
+    bool Lock(bool, int32_t, bool) override { return false; }
+    void Unlock(int32_t) override {}
+};
+} // namespace
+
+TEST(YEnvelopeStoreTest, StraightLinesBetweenCornersAndMidpointsAreOneNumber)
+{
+    struct Case
+    {
+        double a, b;
+        int32_t code;
+    };
+    const Case cases[] = {{0.0, 1.0, 8}, {0.5, 0.5, 5}, {1.0, 0.0, 2}, {0.0, 0.0, 0}, {1.0, 1.0, 10}, {0.5, 1.0, 9}};
+    for (const Case& c : cases)
+    {
+        YEnvelope envelope;
+        envelope.Reset(c.a, c.b);
+        YXMLNode node(nullptr, YString("Shape"));
+        envelope.Store(Saving(node), true);
+        EXPECT_EQ(node.GetAttributeCount(), 1) << c.code;
+        EXPECT_EQ(node.GetChildCount(), 0);
+        EXPECT_EQ(Get(node, "ENVPRESET").GetInt(), c.code);
+    }
+
+    // Loaded into other ranges the line spans them.
+    YXMLNode node(nullptr, YString("Shape"));
+    Set(node, "ENVPRESET", YVariant(int32_t{8}));
+    YEnvelope wide;
+    wide.SetRangeX(0.0, 10.0);
+    wide.SetRangeY(-1.0, 1.0);
+    wide.m_snapToGridX = true;
+    wide.Store(Loading(node), true);
+    ASSERT_EQ(wide.PointCount(), 2);
+    EXPECT_EQ(wide.Point(0).x, 0.0);
+    EXPECT_EQ(wide.Point(0).y, -1.0);
+    EXPECT_EQ(wide.Point(1).x, 10.0);
+    EXPECT_EQ(wide.Point(1).y, 1.0);
+    EXPECT_FALSE(wide.m_snapToGridX);
+}
+
+TEST(YEnvelopeStoreTest, ACurvedPointWritesItsTypeWhenItDiffersFromTheLegacyDefault)
+{
+    YEnvelope envelope;
+    envelope.Reset(0.0, 1.0);
+    envelope.Point(0).c = 0.5;
+    YXMLNode node(nullptr, YString("Shape"));
+    envelope.Store(Saving(node), true);
+    EXPECT_FALSE(Has(node, "ENVPRESET"));
+    ASSERT_EQ(node.GetChildCount(), 2);
+    YXMLNode& first = *node.GetFirstChild();
+    YXMLNode& second = *first.GetNextSibling();
+    EXPECT_EQ(Narrow(Get(first, "Type").GetString()), "Mode 2");
+    EXPECT_EQ(Get(first, "c").GetDouble(), 0.5);
+    EXPECT_FALSE(Has(first, "x"));
+    EXPECT_EQ(Get(first, "FlagsB").GetInt() & 0xFF, 0x8D);
+    EXPECT_FALSE(Has(second, "Type"));
+    EXPECT_EQ(Get(second, "x").GetDouble(), 1.0);
+
+    YEnvelope loaded;
+    loaded.Store(Loading(node), true);
+    ASSERT_EQ(loaded.PointCount(), 2);
+    EXPECT_EQ(loaded.Point(0).type, YEnvelopePoint::kMode2);
+    EXPECT_EQ(loaded.Point(0).c, 0.5);
+    EXPECT_EQ(loaded.Point(1).type, YEnvelopePoint::kMode2);
+    EXPECT_EQ(loaded.Point(1).y, 1.0);
+
+    // A curved "Mode 3" point is the legacy default: no type written, type 2 read back.
+    envelope.Point(0).type = YEnvelopePoint::kMode3;
+    YXMLNode legacy(nullptr, YString("Shape"));
+    envelope.Store(Saving(legacy), true);
+    EXPECT_FALSE(Has(*legacy.GetFirstChild(), "Type"));
+    loaded.Store(Loading(legacy), true);
+    EXPECT_EQ(loaded.Point(0).type, YEnvelopePoint::kMode3);
+}
+
+TEST(YEnvelopeStoreTest, PointsLoadTheirFlagsFromOlderKeys)
+{
+    struct Case
+    {
+        const char* key;
+        int32_t value;
+        uint8_t flags;
+    };
+    const Case cases[] = {{"fixed", 1, 0x0D}, {"Flags", 0x0C, 0x8C}, {"FlagsB", 0x01, 0x01}, {nullptr, 0, 0x0C}};
+    for (const Case& c : cases)
+    {
+        YXMLNode node(nullptr, YString("Shape"));
+        YXMLNode* point = new YXMLNode(&node, YString("Point"));
+        Set(*point, "c", YVariant(3.0));
+        Set(*point, "Type", YVariant(YString("sines")));
+        if (c.key != nullptr)
+            Set(*point, c.key, YVariant(c.value));
+        YEnvelope loaded;
+        loaded.Store(Loading(node), false);
+        ASSERT_EQ(loaded.PointCount(), 1);
+        EXPECT_EQ(loaded.Point(0).flags, c.flags) << (c.key ? c.key : "none");
+        EXPECT_EQ(loaded.Point(0).c, 1.0);
+        EXPECT_EQ(loaded.Point(0).type, YEnvelopePoint::kSines);
+    }
+}
+
+TEST(YEnvelopeStoreTest, LockedSidesShareOneSmoothingWidth)
+{
+    YEnvelope envelope;
+    envelope.Reset(0.0, 1.0);
+    envelope.Point(0).SmoothX1 = 0.3;
+    envelope.Point(0).SmoothX2 = 0.7;
+    envelope.Point(0).smoothingType = 1;
+    YXMLNode node(nullptr, YString("Shape"));
+    envelope.Store(Saving(node), true);
+    YXMLNode& first = *node.GetFirstChild();
+    EXPECT_EQ(Get(first, "SmoothX1").GetDouble(), 0.3);
+    EXPECT_FALSE(Has(first, "SmoothX2"));
+    EXPECT_EQ(Narrow(Get(first, "SmoothingType").GetString()), "Mode 2");
+    YEnvelope loaded;
+    loaded.Store(Loading(node), true);
+    EXPECT_EQ(loaded.Point(0).SmoothX1, 0.3);
+    EXPECT_EQ(loaded.Point(0).SmoothX2, 0.3);
+    EXPECT_EQ(loaded.Point(0).smoothingType, 1);
+}
+
+TEST(YEnvelopeStoreTest, SettingsAndRangesRoundTrip)
+{
+    YEnvelope envelope;
+    envelope.SetRangesStored(true);
+    envelope.SetRangeX(-2.0, 4.0);
+    envelope.SetRangeY(0.0, 8.0);
+    envelope.Reset(1.0, 3.0);
+    envelope.AddPoint(YEnvelopePoint(1.0, 5.0, -0.25));
+    envelope.SortPoints();
+    envelope.m_assignable = false;
+    envelope.m_drawingMode = true;
+    envelope.m_snapToGridY = true;
+    envelope.m_overrideUnitsX = 7;
+    YXMLNode node(nullptr, YString("Shape"));
+    envelope.Store(Saving(node), true);
+    EXPECT_EQ(Get(node, "Assignable").GetInt(), 0);
+    EXPECT_EQ(Get(node, "MinX").GetDouble(), -2.0);
+    EXPECT_FALSE(Has(node, "MinY"));
+    EXPECT_FALSE(Has(node, "SnapToGridX"));
+
+    YEnvelope loaded;
+    loaded.SetRangesStored(true);
+    loaded.Store(Loading(node), true);
+    EXPECT_FALSE(loaded.m_assignable);
+    EXPECT_TRUE(loaded.m_drawingMode);
+    EXPECT_TRUE(loaded.m_snapToGridY);
+    EXPECT_FALSE(loaded.m_snapToGridX);
+    EXPECT_EQ(loaded.m_overrideUnitsX, 7);
+    EXPECT_EQ(loaded.MinX(), -2.0);
+    EXPECT_EQ(loaded.MaxY(), 8.0);
+    ASSERT_EQ(loaded.PointCount(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(loaded.Point(i).x, envelope.Point(i).x) << i;
+        EXPECT_EQ(loaded.Point(i).y, envelope.Point(i).y) << i;
+        EXPECT_EQ(loaded.Point(i).c, envelope.Point(i).c) << i;
+    }
+    YXMLNode again(nullptr, YString("Shape"));
+    loaded.Store(Saving(again), true);
+    EXPECT_EQ(again.Compare(node), 0);
+}
+
+TEST(YEnvelopeStoreTest, EqualNeighboursCollapseUnlessTheirFixedFlagsDiffer)
+{
+    for (bool differentFixed : {false, true})
+    {
+        YXMLNode node(nullptr, YString("Shape"));
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            YXMLNode* point = new YXMLNode(&node, YString("Point"));
+            Set(*point, "x", YVariant(0.5));
+            Set(*point, "y", YVariant(0.25));
+            Set(*point, "FlagsB", YVariant(static_cast<int8_t>(differentFixed && i == 1 ? 0x8D : 0x8C)));
+        }
+        YEnvelope loaded;
+        loaded.Store(Loading(node), false);
+        EXPECT_EQ(loaded.PointCount(), differentFixed ? 2 : 1);
+    }
+}
+
+TEST(YEnvelopeStoreTest, PresetsFromEnvelopesWithOtherRangesAreMappedOntoThisOne)
+{
+    YXMLNode root(nullptr, YString("Preset"));
+    root.SetDocumentFlags(YXMLNode::kPresetDocument);
+    YXMLNode* node = new YXMLNode(&root, YString("Shape"));
+    Set(*node, "MaxX", YVariant(10.0));
+    Set(*node, "MaxY", YVariant(2.0));
+    YXMLNode* point = new YXMLNode(node, YString("Point"));
+    Set(*point, "x", YVariant(5.0));
+    Set(*point, "y", YVariant(1.5));
+    YEnvelope loaded;
+    loaded.Store(Loading(*node), true);
+    ASSERT_EQ(loaded.PointCount(), 1);
+    EXPECT_EQ(loaded.Point(0).x, 0.5);
+    EXPECT_EQ(loaded.Point(0).y, 0.75);
+}
+
+TEST(YEnvelopeStoreTest, ALockThatRefusesStopsTheStoreBeforeAnythingIsTouched)
+{
+    YRefusingLock lock;
+    YEnvelope envelope;
+    envelope.Reset(0.0, 1.0);
+    envelope.SetLock(&lock);
+    YXMLNode node(nullptr, YString("Shape"));
+    try
+    {
+        envelope.Store(Saving(node), true);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(Narrow(e.Message()), "Could not acquire lock.");
+    }
+    EXPECT_EQ(node.GetAttributeCount(), 0);
+}
