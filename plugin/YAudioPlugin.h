@@ -15,6 +15,7 @@
 #include "plugin/YPluginConfiguration.h"
 
 #include "plugin/engine/YBypassRing.h"
+#include "plugin/links/YParamLockSection.h"
 #include "plugin/state/YSurroundSettings.h"
 
 #include <atomic>
@@ -174,6 +175,20 @@ public:
     YParameterInt m_oversamplingOffline;
     YParameterSwitch m_hqOversampling;
     YParameterBool m_bypass;
+
+    // ---- parameter lock (bodies in plugin/links/YAudioPluginLinks.cpp) -------------------------
+
+    /// Creates the parameter-lock section, replacing a previous one.
+    void CreateParamLockSection();
+    /// The parameter-lock section, or null when the plug-in has none.
+    YParamLockSection* GetParamLockSection() const noexcept { return m_paramLockSection.get(); }
+    /// Before a settings load: captures the values that this plug-in's section and the section of
+    /// the top of its tree keep. Main thread.
+    void BeginParameterLock();
+    /// After a settings load: writes the captured values back through both sections. Main thread.
+    void EndParameterLock();
+
+    std::unique_ptr<YParamLockSection> m_paramLockSection;
 
     // ---- settings store passes ----------------------------------------------------------------
 

@@ -88,6 +88,22 @@ void YPluginSectionBase::DeleteLinks()
     DeleteLinksUnlocked();
 }
 
+bool YPluginSectionBase::IsLinkedTo(int32_t index)
+{
+    YScopedLock hold(m_sectionLock);
+    for (YParameterLink* link : m_links)
+        if (link->IsParameterEnabled() && link->GetTarget() == index)
+            return true;
+    return false;
+}
+
+void YPluginSectionBase::ResolveLinks()
+{
+    YScopedLock hold(m_sectionLock);
+    for (YParameterLink* link : m_links)
+        link->ResolveTarget();
+}
+
 void YPluginSectionBase::DeleteLinksUnlocked() noexcept
 {
     m_links.Clear(false, true);

@@ -77,6 +77,10 @@ public:
 
     /// When there are links: under the section lock, deletes every link and frees the list.
     void DeleteLinks();
+    /// Under the section lock: whether an enabled link targets the host parameter at index.
+    bool IsLinkedTo(int32_t index);
+    /// Under the section lock, every link finds its target again by name.
+    void ResolveLinks();
     /// The stored form of the link list: saving writes one child element named elementName per link;
     /// loading, under the section lock, replaces every link by one new link per such child and binds
     /// them. A link whose load throws (an expression that does not parse) is kept with what it

@@ -270,20 +270,3 @@ bool YLFO::IsStored()
     return false;
 }
 
-bool YLFO::IsLinkedTo(int32_t index)
-{
-    YScopedLock lock(m_sectionLock);
-    for (YParameterLink* link : m_links)
-    {
-        if (link->IsParameterEnabled() && link->GetTarget() == index)
-            return true;
-    }
-    return false;
-}
-
-void YLFO::ResolveLinks()
-{
-    YScopedLock lock(m_sectionLock);
-    for (YParameterLink* link : m_links)
-        link->ResolveTarget();
-}

@@ -111,10 +111,6 @@ public:
     void StoreParameters(const YStoreContext& context);
     /// Whether the modulator gets an element when saving: at least one enabled link.
     bool IsStored();
-    /// Whether any enabled link targets the host parameter at index.
-    bool IsLinkedTo(int32_t index);
-    /// Under the section lock, every link finds its target again by name.
-    void ResolveLinks();
 
     // ---- members ----------------------------------------------------------------------------
 

@@ -560,23 +560,6 @@ void YMultiParameter::UpdateMeter()
     NotifyValueGUI();
 }
 
-bool YMultiParameter::IsLinkedTo(int32_t index)
-{
-    YScopedLock lock(m_sectionLock);
-    for (YParameterLink* link : m_links)
-    {
-        if (link->IsParameterEnabled() && link->GetTarget() == index)
-            return true;
-    }
-    return false;
-}
-
-void YMultiParameter::ResolveLinks()
-{
-    YScopedLock lock(m_sectionLock);
-    for (YParameterLink* link : m_links)
-        link->ResolveTarget();
-}
 
 // ---- dependents ---------------------------------------------------------------------------------
 

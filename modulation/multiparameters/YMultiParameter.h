@@ -179,10 +179,6 @@ public:
     /// Deletes every link and returns the settings to their defaults; run on load when the
     /// multiparameter's element is absent.
     void Clear() override;
-    /// Whether any enabled link targets the host parameter at index.
-    bool IsLinkedTo(int32_t index);
-    /// Under the section lock, every link finds its target again by name.
-    void ResolveLinks();
 
     // ---- parameters -------------------------------------------------------------------------
 

@@ -52,6 +52,9 @@ void YAudioPlugin::CreateSections()
             m_inputBusCount = 2;
     }
     CreateMIDISections();
+    if ((m_config.sectionSwitches & YPluginConfiguration::kCreateLinkSection) != 0 &&
+        (m_config.sectionFlags[2] & 0x20) != 0)
+        CreateParamLockSection();
 }
 
 YMultiParameter* YAudioPlugin::GetMultiParameter(int32_t index)
@@ -203,6 +206,8 @@ void YAudioPlugin::ResolveParameterLinks()
         multi->ResolveLinks();
     for (const std::unique_ptr<YLFO>& lfo : m_modulators)
         lfo->ResolveLinks();
+    if (m_paramLockSection)
+        m_paramLockSection->ResolveLinks();
 }
 
 bool YAudioPlugin::IsParameterLinked(int32_t index)
@@ -217,5 +222,5 @@ bool YAudioPlugin::IsParameterLinked(int32_t index)
         if (lfo->IsLinkedTo(index))
             return true;
     }
-    return false;
+    return m_paramLockSection && m_paramLockSection->IsLinkedTo(index);
 }
