@@ -50,6 +50,7 @@ void YAudioPlugin::Release()
 {
     ResetArpeggiator();
     ClearParameters();
+    DestroyPluginWindow();
     if (m_parent)
         m_parent->RemoveChild(this);
 }
@@ -70,6 +71,8 @@ void YAudioPlugin::Initialize()
         AfterSectionsCreated();
     }
     UpdateMaxBlockSize();
+    if (m_parent == nullptr)
+        m_pendingUpdate.store(0);
     // Children never record steps of their own: their parent records the changes they report.
     if (m_parent == nullptr)
         SetUndoRecording(true);
@@ -119,6 +122,18 @@ void YAudioPlugin::DefineHostParameters()
 void YAudioPlugin::SetBypass(bool on)
 {
     m_bypass.SetNormalized(on ? 1.0 : 0.0);
+}
+
+YSharedCaption YAudioPlugin::GetStatusCaption()
+{
+    const uint32_t flags = kListCaption | (m_bypass.IsOn() ? kSecondStyle : 0u);
+    return MakeSharedCaption(GetName(), flags);
+}
+
+bool YAudioPlugin::ToggleBypass()
+{
+    SetBypass(!m_bypass.IsOn());
+    return true;
 }
 
 void YAudioPlugin::UpdateOversamplingFactor()

@@ -13,6 +13,7 @@
 #include "parameters/classes/YParameterSwitch.h"
 #include "plugin/YAudioPluginBase.h"
 #include "plugin/YPluginConfiguration.h"
+#include "plugin/YPluginInterfaceExtras.h"
 
 #include "plugin/engine/YBypassRing.h"
 #include "plugin/links/YParamLockSection.h"
@@ -34,7 +35,7 @@ struct YOversamplerChannel;
 /// of every effect module and of the product's own class. Derived classes fill the configuration
 /// record in their constructors and override the virtual operations they need; every operation
 /// has a working default.
-class YAudioPlugin : public YAudioPluginBase, public YMIDISectionHost
+class YAudioPlugin : public YAudioPluginBase, public YMIDISectionHost, public YPluginInterfaceExtras
 {
 public:
     // Bits of the mode flags.
@@ -83,6 +84,10 @@ public:
     virtual void ResetSilenceDetection();
     /// Turns the full bypass on or off (the "Bypass" parameter).
     virtual void SetBypass(bool on);
+    /// The plug-in's name as a module-list caption, in the second style while bypassed.
+    YSharedCaption GetStatusCaption() override;
+    /// SetBypass with the opposite of the current "Bypass"; true.
+    bool ToggleBypass() override;
     /// The oversampling factor of the current choice: the normal one, or the larger of the
     /// normal and offline choices while rendering offline; choices above 14 give 1024.
     virtual void UpdateOversamplingFactor();
@@ -128,6 +133,79 @@ public:
     /// Whether initialisation completed.
     bool IsInitialized() const noexcept { return (m_config.featureFlags2 & YPluginConfiguration::kInitialized) != 0; }
 
+    // ---- children, rebuilding the host list, and the defaults of the remaining operations ----
+
+    /// Embeds child as a module of parent: the child takes the parent as its parent and its module,
+    /// becomes a module, copies the parent's section and feature bits that children share (one
+    /// input bus unless the parent passes side chains on), is initialised in the surround channel
+    /// mode, and its list, latency (with forwardLatency) and block-size events reach the parent's;
+    /// with the parent's MIDI-list bit it joins the parent's MIDI node.
+    static void AddChildPlugin(YAudioPlugin& parent, YAudioPlugin& child, bool forwardLatency);
+    /// Rebuilds the top plug-in's host list under its host-call, processing and event locks (all
+    /// waited): the list-rebuilding event, ResetParameterRecords, the list-rebuilt event. Returns
+    /// the in-use count left (0 with logReplacements). Main thread.
+    int32_t RebuildParameters(bool logReplacements);
+    /// RebuildParameters without the replacement log.
+    virtual int32_t RebuildParametersQuiet() { return RebuildParameters(false); }
+    /// Empties the host list for a rebuild; whether a section reported a change (none here).
+    virtual bool ResetParameterRecords();
+    /// Closes the editor: forgets the undo and redo controls and, under the GUI lock, destroys the
+    /// editor's contents and forgets its main window. Never throws.
+    void DestroyPluginWindow() noexcept;
+    /// Destroys what the editor built inside its window; nothing by default.
+    virtual void DestroyEditorContents() {}
+    /// Clears the edit-in-progress word.
+    virtual void ClearEditFlag() noexcept { m_editInProgress.store(0); }
+
+    /// The caption of a preset element: its "name", or "Unnamed preset".
+    virtual YString GetPresetCaption(YXMLNode& element);
+    /// Writes the preset's "name" and "info"; true.
+    virtual bool SavePreset(YXMLNode& element, const YString& name, const YString& info);
+    /// Nothing is loaded from a preset element by default: false.
+    virtual bool LoadPreset(YXMLNode&) { return false; }
+    /// The settings menu's store: Store by default.
+    virtual void StoreSettings(const YStoreContext& context) { Store(context); }
+    /// Stores one parameter and those after it in its group, up to the next group's marker.
+    virtual void RestoreChild(const YStoreContext& context, YParameter* first);
+    /// After every Store; nothing by default.
+    virtual void AfterStore() {}
+
+    virtual bool IsParameterNameReserved(const Parameter&) { return false; }
+    virtual bool AcceptsParameter(YParameter*) { return true; }
+    virtual bool CanAutomate() { return true; }
+    virtual int32_t HasEditorExtras() { return 0; }
+    virtual int32_t PrepareGUI() { return 0; }
+    virtual void BeforeEditorClosed() {}
+    virtual void EditorHookA() {}
+    virtual void EditorHookB() {}
+    virtual void EditorHookC() {}
+    virtual YString GetStatusText() { return YString(); }
+    virtual void SetSubEditorState(int32_t) {}
+    virtual void OnGainChanged() {}
+    /// The level the module list shows; -1 (none) by default.
+    virtual double GetDisplayLevel() { return -1.0; }
+
+    // The per-voice operations of the modular class and its modules; defaults only.
+    virtual int32_t GetVoiceDataSize(void*) { return 0; }
+    virtual bool StartVoice(int32_t, void*) { return true; }
+    virtual void VoiceHookA() {}
+    virtual void VoiceHookB() {}
+    virtual void VoiceHookC() {}
+    virtual void VoiceHookD() {}
+    /// 3: not handled.
+    virtual int32_t ProcessVoice(void*, int32_t) { return 3; }
+    virtual void VoiceHookE() {}
+    virtual int32_t GetVoiceCount() { return 0; }
+    virtual void SetVoiceOption(int32_t, int32_t) {}
+    virtual int32_t CountVoices() { return 0; }
+
+    /// The open editor's main and detached windows (not owned here), or null.
+    YControl* m_mainWindow = nullptr;
+    YControl* m_detachedWindow = nullptr;
+    std::atomic<int32_t> m_editInProgress{0};
+    /// 1 while a module waits for its first update from its parent; 0 for a top-level plug-in.
+    std::atomic<int32_t> m_pendingUpdate{0};
+
     // ---- MIDI controllers, note controllers and the arpeggiator ------------------------------
 
     /// The sections' MIDI part of CreateSections: the controller count of MIDI controllers and of
@@ -165,8 +243,6 @@ public:
     bool m_noteControllersEnabled = false; ///< "NoteControllersEnabled"
     bool m_doNotLoadFromPresets = false;   ///< "DoNotLoadFromPresets"
     bool m_singleChannel = true;           ///< "SingleChannel"
-    /// Source numbers of the 16 user controller slots ("Main 1" ... "Main 16"); 135 matches nothing.
-    int32_t m_userControllers[16] = {1, 2, 11, 135, 135, 135, 135, 135, 135, 135, 135, 135, 135, 135, 135, 135};
 
     /// The factors of the oversampling choices "1x" to "1024x".
     static constexpr int32_t kOversamplingFactors[15] = {1, 2, 3, 4, 5, 6, 7, 8, 16, 32, 64, 128, 256, 512, 1024};
@@ -579,6 +655,10 @@ private:
     void RunStorePass(const YStoreContext& context, YAudioPlugin* top);
     void OnSectionTimingChanged(const YParameterEventArgs&) { UpdateTimeDependence(); }
     void OnModulatorEnabledChanged(const YParameterEventArgs&) { UpdateModulatorsActive(); }
+    void OnChildListRebuilding(const YPluginEventArgs& args);
+    void OnChildListRebuilt(const YPluginEventArgs& args);
+    void OnChildLatencyChanged(const YPluginEventArgs& args);
+    void OnChildBlockSizeChanged(const YPluginEventArgs& args);
     void OnLatencyChanged(const YPluginEventArgs& args);
     void OnBlockSizeChanged(const YPluginEventArgs&) { UpdateMaxBlockSize(); }
     void SetupEngine();

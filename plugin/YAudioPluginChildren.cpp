@@ -1,0 +1,157 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YScopedLock.h"
+#include "gui/controls/YControl.h"
+#include "parameters/base/YParameter.h"
+#include "parameters/classes/YParameterSwitch.h"
+#include "runtime/xml/YStoreContext.h"
+
+namespace
+{
+
+/// A panel marker that opens a group (group markers show no state of their own).
+bool OpensGroup(const YParameter& parameter)
+{
+    if (parameter.GetType() != YParameterBase::kTypeSwitch)
+        return false;
+    const auto& marker = static_cast<const YParameterSwitch&>(parameter);
+    return (marker.GetSwitchFlags() & (YParameterSwitch::kShowsState | YParameterSwitch::kGroupEnd)) == 0;
+}
+
+} // namespace
+
+bool YAudioPlugin::ResetParameterRecords()
+{
+    ClearParameters();
+    return false;
+}
+
+int32_t YAudioPlugin::RebuildParameters(bool logReplacements)
+{
+    YAudioPlugin& outer = *GetTopPlugin();
+    outer.m_inUseCounter.fetch_add(1);
+    {
+        // Host calls, blocks and reconfigurations wait (or are dropped) while the list is rebuilt.
+        YScopedLock hostCalls(outer.m_parameterListLock);
+        YScopedLock processing(outer.m_processingLock);
+        YScopedLock events(outer.m_eventLock);
+        YPluginEventArgs args;
+        outer.m_listRebuildingEvent.ExecuteImmediately(args);
+        YCatchAll::Run("YAudioPlugin::RebuildParameters", [&] { outer.ResetParameterRecords(); });
+        outer.m_listRebuiltEvent.ExecuteImmediately(args);
+    }
+    int32_t count = outer.m_inUseCounter.fetch_sub(1) - 1;
+    if (count < 0)
+    {
+        outer.m_inUseCounter.store(0);
+        count = 0;
+    }
+    return logReplacements ? 0 : count;
+}
+
+void YAudioPlugin::OnChildListRebuilding(const YPluginEventArgs& args)
+{
+    m_listRebuildingEvent.ExecuteImmediately(args);
+}
+
+void YAudioPlugin::OnChildListRebuilt(const YPluginEventArgs& args)
+{
+    if ((m_setupFlags & kSetupOrderDeferred) == 0)
+        m_listRebuiltEvent.ExecuteImmediately(args);
+}
+
+void YAudioPlugin::OnChildLatencyChanged(const YPluginEventArgs& args)
+{
+    m_latencyEvent.ExecuteImmediately(args);
+}
+
+void YAudioPlugin::OnChildBlockSizeChanged(const YPluginEventArgs& args)
+{
+    m_blockSizeEvent.ExecuteImmediately(args);
+}
+
+void YAudioPlugin::AddChildPlugin(YAudioPlugin& parent, YAudioPlugin& child, bool forwardLatency)
+{
+    child.m_parent = &parent;
+    child.m_module = parent.m_module;
+    child.m_kindFlags |= kKindModule;
+    child.m_pendingUpdate.store(1);
+
+    constexpr uint8_t kCopied = 0x08 | 0x20 | 0x80;
+    uint8_t& childSections = child.m_config.sectionFlags[0];
+    const uint8_t parentSections = parent.m_config.sectionFlags[0];
+    uint8_t copied = kCopied;
+    if (childSections & 0x10)
+        copied |= 0x10;
+    childSections = static_cast<uint8_t>((childSections & ~copied) | (parentSections & copied));
+    if (parent.m_config.featureFlags1 & YPluginConfiguration::kNoOversamplingParameters)
+        child.m_config.featureFlags1 |= YPluginConfiguration::kNoOversamplingParameters;
+    if ((parent.m_config.sectionFlags[1] & 0x10) == 0 && child.m_inputBusCount > 1)
+    {
+        child.m_inputBusCount = 1;
+        child.m_inputBusesInUse = 1;
+    }
+
+    child.m_channelModeSetting = kSurround;
+    child.Initialize();
+    child.AfterSectionsCreated();
+    if (parent.m_kindFlags & kKindInherited)
+        child.m_kindFlags |= kKindInherited;
+
+    child.m_listRebuildingEvent.AddListener(&parent, &YAudioPlugin::OnChildListRebuilding);
+    child.m_listRebuiltEvent.AddListener(&parent, &YAudioPlugin::OnChildListRebuilt);
+    if (forwardLatency)
+        child.m_latencyEvent.AddListener(&parent, &YAudioPlugin::OnChildLatencyChanged);
+    child.m_blockSizeEvent.AddListener(&parent, &YAudioPlugin::OnChildBlockSizeChanged);
+
+    if (parent.m_config.sectionFlags[1] & 0x08)
+        parent.AddChild(&child);
+}
+
+void YAudioPlugin::DestroyPluginWindow() noexcept
+{
+    YCatchAll::Run("YAudioPlugin::DestroyPluginWindow", [&] {
+        SetUndoControls(nullptr, nullptr);
+        YScopedLock guard(m_guiLock);
+        DestroyEditorContents();
+        if (m_mainWindow != nullptr)
+        {
+            YControl* const window = m_mainWindow;
+            m_mainWindow = nullptr;
+            delete window;
+        }
+    });
+}
+
+YString YAudioPlugin::GetPresetCaption(YXMLNode& element)
+{
+    return element.GetAttributeString(YXMLAttributeKey::FromLiteral("name"), YString::FromLiteral("Unnamed preset"));
+}
+
+bool YAudioPlugin::SavePreset(YXMLNode& element, const YString& name, const YString& info)
+{
+    element.SetAttribute(YXMLAttributeKey::FromLiteral("name"), YVariant(name));
+    element.SetAttribute(YXMLAttributeKey::FromLiteral("info"), YVariant(info));
+    return true;
+}
+
+void YAudioPlugin::RestoreChild(const YStoreContext& context, YParameter* first)
+{
+    bool inGroup = false;
+    for (YParameter* parameter : m_parameters)
+    {
+        if (!inGroup)
+        {
+            inGroup = parameter == first;
+            if (!inGroup)
+                continue;
+        }
+        else if (OpensGroup(*parameter))
+        {
+            break;
+        }
+        if (parameter->IsStoredIn(context))
+            parameter->Store(context, false);
+    }
+}
