@@ -224,23 +224,25 @@ void YFastMath::ExpBlock(const float* src, float* dst, int32_t n) noexcept
 
 void YFastMath::ExpToFloatBlock(const double* src, float* dst, int32_t n) noexcept
 {
-    constexpr int32_t kStep = 4 * kGroups;
+    // Four groups: the reduction in double leaves more independent work per group than the other kernels.
+    constexpr int32_t kGroupsHere = 4;
+    constexpr int32_t kStep = 4 * kGroupsHere;
     int32_t i = 0;
     for (; i + kStep <= n; i += kStep)
     {
-        __m128 r[kGroups];
-        __m128i k[kGroups];
-        __m128 y[kGroups];
-        int32_t outside[kGroups];
-        for (int32_t g = 0; g < kGroups; ++g)
+        __m128 r[kGroupsHere];
+        __m128i k[kGroupsHere];
+        __m128 y[kGroupsHere];
+        int32_t outside[kGroupsHere];
+        for (int32_t g = 0; g < kGroupsHere; ++g)
         {
             const __m128d a = _mm_loadu_pd(src + i + 4 * g);
             const __m128d b = _mm_loadu_pd(src + i + 4 * g + 2);
             outside[g] = OutsideExpRange(a, b);
             ReduceDouble(a, b, r[g], k[g]);
         }
-        ExpReduced<kGroups>(r, k, y);
-        for (int32_t g = 0; g < kGroups; ++g)
+        ExpReduced<kGroupsHere>(r, k, y);
+        for (int32_t g = 0; g < kGroupsHere; ++g)
         {
             _mm_storeu_ps(dst + i + 4 * g, y[g]);
             if (outside[g] != 0)
@@ -251,18 +253,27 @@ void YFastMath::ExpToFloatBlock(const double* src, float* dst, int32_t n) noexce
     }
     for (; i < n; i += 4)
     {
+        // Whole groups are loaded in place; only the last few values go through a padded copy.
         const int32_t count = std::min<int32_t>(4, n - i);
         alignas(16) double v[4] = {};
-        for (int32_t l = 0; l < count; ++l)
-            v[l] = src[i + l];
-        const __m128d a = _mm_load_pd(v);
-        const __m128d b = _mm_load_pd(v + 2);
+        const double* group = src + i;
+        if (count < 4)
+        {
+            for (int32_t l = 0; l < count; ++l)
+                v[l] = src[i + l];
+            group = v;
+        }
+        const __m128d a = _mm_loadu_pd(group);
+        const __m128d b = _mm_loadu_pd(group + 2);
         __m128 r;
         __m128i k;
         ReduceDouble(a, b, r, k);
         __m128 y;
         ExpReduced<1>(&r, &k, &y);
-        StorePartial(dst + i, y, count);
+        if (count == 4)
+            _mm_storeu_ps(dst + i, y);
+        else
+            StorePartial(dst + i, y, count);
         const int32_t outside = OutsideExpRange(a, b);
         for (int32_t l = 0; l < count; ++l)
             if ((outside >> l & 1) != 0)

@@ -164,7 +164,7 @@ TEST(YFastMathTest, ExpToFloatBlockIsWithinTwoUnitsOfTheRoundedLibraryResultAtEv
     std::mt19937_64 random(5);
     std::uniform_real_distribution<double> wide(-87.0, 88.0);
     std::uniform_real_distribution<double> levels(-40.0, 1.0);
-    for (int32_t n : {0, 1, 2, 3, 4, 5, 7, 8, 17, 33, 4096})
+    for (int32_t n : {0, 1, 2, 3, 4, 5, 7, 8, 16, 17, 23, 33, 4096})
     {
         std::vector<double> x(static_cast<std::size_t>(n) + 2);
         for (std::size_t i = 0; i < x.size(); ++i)
