@@ -482,6 +482,10 @@ public:
     /// order (with the plug-in's transport), then the multiparameters' meters and per-block
     /// advance by frames. Audio thread; never allocates; waits only for section and link locks.
     void ProcessSections(float** inputs, int32_t frames, int32_t channelCount);
+    /// After settings or presets were loaded: every multiparameter's run-time state follows its
+    /// Value again and its links are applied with force; then the time-dependence and
+    /// modulators-active flags are recomputed.
+    void AfterSectionsLoaded();
     /// ModulatorsActive := some modulator is switched on and has a link.
     void UpdateModulatorsActive();
     /// The time-dependence flag := some multiparameter can move by itself.

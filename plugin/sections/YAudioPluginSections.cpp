@@ -115,6 +115,17 @@ void YAudioPlugin::SetupSections()
     }
 }
 
+void YAudioPlugin::AfterSectionsLoaded()
+{
+    for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+    {
+        multi->AfterLoad();
+        multi->UpdateLinks(false, true);
+    }
+    UpdateTimeDependence();
+    UpdateModulatorsActive();
+}
+
 bool YAudioPlugin::PrepareSections()
 {
     m_modulatorProcessing =

@@ -131,4 +131,18 @@ TEST_F(YAudioPluginSectionsTest, BlockPreparationRunsGlidesAndModulators)
     EXPECT_FALSE(plugin->PrepareSections());
 }
 
+TEST_F(YAudioPluginSectionsTest, AfterALoadTheMacroControlsApplyTheirValuesAtOnce)
+{
+    YMultiParameter& multi = *plugin->GetMultiParameter(2);
+    Link(multi, *plugin, "Drive");
+    multi.Speed().Value().Reference().Set(5.0);
+    // A loaded Value is written without its change event.
+    multi.Value().Value().Reference().Set(0.6);
+    plugin->AfterSectionsLoaded();
+    EXPECT_NEAR(plugin->m_drive.GetNormalized(), 0.6, 1e-12);
+    EXPECT_DOUBLE_EQ(multi.GetSmoothedValue(), 0.6);
+    EXPECT_TRUE(plugin->m_timeDependent);
+    EXPECT_FALSE(multi.NeedsBlockUpdate());
+}
+
 } // namespace
