@@ -135,6 +135,10 @@ public:
     YEnvelope& Shape() noexcept { return m_shape; }
     /// Rebuilds the shape curve from the shape.
     void RebuildShape();
+    /// The shape curve at x (whether or not the shape is switched on): what an owner that maps
+    /// values by itself, such as a multiparameter's bank values, passes them through.
+    /// Audio thread; never allocates, never waits.
+    double EvaluateShape(double x) noexcept { return m_shapeCurve.Evaluate(x); }
 
     double GetValueBackup() const noexcept { return m_valueBackup; }
     void SetValueBackup(double value) noexcept { m_valueBackup = value; }

@@ -472,7 +472,7 @@ void YMultiParameter::ApplyLinks(double v)
     }
 }
 
-double YMultiParameter::BankValue(int32_t link, int32_t lower, double fraction, int32_t nearest) const
+double YMultiParameter::BankValue(int32_t link, int32_t lower, double fraction, int32_t nearest)
 {
     const LinkBanks* banks = link < m_linkBanks.Count() ? m_linkBanks[link].get() : nullptr;
     const int32_t n = m_bankCount;
@@ -498,6 +498,10 @@ double YMultiParameter::BankValue(int32_t link, int32_t lower, double fraction, 
     }
     if (m_bankValuePower != 1.0)
         s = std::pow(s, m_bankValuePower);
+    // The shape is applied here once; the bank path applies no range and no second shape.
+    YParameterLink* shaped = m_links[link];
+    if (shaped->IsShapeEnabled())
+        s = shaped->EvaluateShape(s);
     return s;
 }
 

@@ -243,7 +243,7 @@ protected:
     /// the section lock.
     void ApplyLinks(double v);
     /// The value of one link in the Banks kind at a bank position.
-    double BankValue(int32_t link, int32_t lower, double fraction, int32_t nearest) const;
+    double BankValue(int32_t link, int32_t lower, double fraction, int32_t nearest);
     /// Posts the Value's GUI change notification when it has listeners and none is pending.
     void NotifyValueGUI();
     /// Recomputes the Value's increments and step count from GUIFineControl, StepCount and the

@@ -207,6 +207,14 @@ TEST_F(YMultiParameterStoreTest, ParametersRoundTripWithBankValues)
     EXPECT_NEAR(host.Normalized(a), 0.25, 1e-7);
     // The second link's banks are all 0.5; inversion is no part of the bank path.
     EXPECT_NEAR(host.Normalized(b), 0.5, 1e-12);
+    // A shape applies once to the bank value: the falling line turns 0.25 into 0.75.
+    YParameterLink& shaped = *loaded.GetLink(0);
+    shaped.Shape().Reset(1.0, 0.0);
+    shaped.RebuildShape();
+    shaped.SetShapeEnabled(true);
+    loaded.SetValue(0.5);
+    loaded.SetValue(1.0);
+    EXPECT_NEAR(host.Normalized(a), 0.75, 1e-7);
 
     // A value data of the wrong size is a format error.
     first->SetValueData(narrow, 4, false);
