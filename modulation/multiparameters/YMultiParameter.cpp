@@ -2,6 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/core/YScopedLock.h"
+#include "gui/controls/XYPadBankWeights.h"
 #include "foundation/core/YGlobalRandom.h"
 #include "modulation/links/YParameterLink.h"
 #include "modulation/links/YParameterLinkHost.h"
@@ -386,6 +387,50 @@ bool YMultiParameter::UpdateLinks(bool notify, bool force)
     if (!m_guiFuncDisabled && !m_enabled.IsOn())
         return false;
 
+    YMultiParameter* pad = XYPadOwner();
+    if (pad != nullptr)
+    {
+        // This multiparameter is the Y axis of the previous one's pad, which drives the links.
+        pad->UpdateLinks(false, force);
+        m_smoothedValue = GetValue();
+    }
+    else
+    {
+        PropagateValue(force);
+    }
+    if (notify)
+        m_value.ApplyChange(true, true, true);
+    NotifyValueGUI();
+
+    // Dependents are updated after both locks are released.
+    YScopedLock dependentsLock(m_dependentsLock, true, YLock::kShared);
+    if (m_plugin != nullptr)
+    {
+        for (int32_t dependent : m_dependents)
+        {
+            if (YMultiParameter* other = m_plugin->GetMultiParameter(dependent))
+                other->UpdateLinks(false, false);
+        }
+    }
+    return true;
+}
+
+YMultiParameter* YMultiParameter::XYPadOwner() const
+{
+    if (m_index < 1 || m_plugin == nullptr)
+        return nullptr;
+    YMultiParameter* previous = m_plugin->GetMultiParameter(m_index - 1);
+    return previous != nullptr && previous->HasXYPad() ? previous : nullptr;
+}
+
+bool YMultiParameter::HasXYPad() const
+{
+    return m_mode == kBanks && m_bankCount >= 3 && m_xyPad4Banks && m_plugin != nullptr &&
+           m_index + 1 < m_plugin->GetMultiParameterCount();
+}
+
+void YMultiParameter::PropagateValue(bool force)
+{
     double v = 0.0;
     if (m_mode == kTrigger)
         v = m_switchPosition;
@@ -406,33 +451,37 @@ bool YMultiParameter::UpdateLinks(bool notify, bool force)
     if (!IsContinuous() && n >= 2)
         v = std::nearbyint(v * (n - 1)) / (n - 1);
 
-    {
-        YScopedLock pluginLock(m_plugin != nullptr ? &m_plugin->GetLinkLock() : nullptr);
-        YScopedLock lock(m_sectionLock);
-        ApplyLinks(v);
-    }
-
-    if (notify)
-        m_value.ApplyChange(true, true, true);
-    NotifyValueGUI();
-
-    // Dependents are updated after both locks are released.
-    YScopedLock dependentsLock(m_dependentsLock, true, YLock::kShared);
-    if (m_plugin != nullptr)
-    {
-        for (int32_t dependent : m_dependents)
-        {
-            if (YMultiParameter* other = m_plugin->GetMultiParameter(dependent))
-                other->UpdateLinks(false, false);
-        }
-    }
-    return true;
+    YScopedLock pluginLock(m_plugin != nullptr ? &m_plugin->GetLinkLock() : nullptr);
+    YScopedLock lock(m_sectionLock);
+    ApplyLinks(v);
 }
 
 void YMultiParameter::ApplyLinks(double v)
 {
     const int32_t count = m_links.Count();
     YParameterLink* const first = count > 0 ? m_links[0] : nullptr;
+    if (HasXYPad())
+    {
+        double weights[kMaxBanks];
+        const YMultiParameter* y = m_plugin->GetMultiParameter(m_index + 1);
+        XYPadBankWeights(m_bankCount, GetValue(), 1.0 - y->GetValue(), m_xyRatioPower, weights);
+        for (int32_t j = 0; j < count; ++j)
+        {
+            YParameterLink* link = m_links[j];
+            if (!link->IsParameterEnabled())
+                continue;
+            const LinkBanks* banks = j < m_linkBanks.Count() ? m_linkBanks[j].get() : nullptr;
+            double s = 0.0;
+            for (int32_t i = 0; i < m_bankCount; ++i)
+                s += (banks != nullptr ? banks->values[i] : 0.5) * weights[i];
+            if (m_bankValuePower != 1.0)
+                s = std::pow(s, m_bankValuePower);
+            if (link->IsShapeEnabled())
+                s = link->EvaluateShape(s);
+            link->ApplyToTarget(s);
+        }
+        return;
+    }
     if (m_mode == kBanks)
     {
         const double p = v * (m_cyclicMode ? m_bankCount : m_bankCount - 1);

@@ -239,9 +239,17 @@ public:
     static YColor UnsetColor() noexcept { return YColor::FromRGBA(128, 128, 128, 0); }
 
 protected:
+    /// The source value (timing and steps), then the links under the plug-in's lock object and
+    /// the section lock.
+    void PropagateValue(bool force);
     /// Applies the links for the source value v; the caller holds the plug-in's lock object and
     /// the section lock.
     void ApplyLinks(double v);
+    /// Banks kind with an XY pad (3 banks or more, XYPad4Banks, a next multiparameter for Y): the
+    /// links take the banks weighted at (Value, 1 - next Value).
+    bool HasXYPad() const;
+    /// The previous multiparameter when this one is the Y axis of its XY pad, else null.
+    YMultiParameter* XYPadOwner() const;
     /// The value of one link in the Banks kind at a bank position.
     double BankValue(int32_t link, int32_t lower, double fraction, int32_t nearest);
     /// Posts the Value's GUI change notification when it has listeners and none is pending.

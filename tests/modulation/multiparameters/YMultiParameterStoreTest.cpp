@@ -223,6 +223,34 @@ TEST_F(YMultiParameterStoreTest, ParametersRoundTripWithBankValues)
     EXPECT_ANY_THROW(broken.StoreParameters(Loading(node)));
 }
 
+TEST_F(YMultiParameterStoreTest, XYPadWeighsTheBanksWithTheNextMultiParameter)
+{
+    const int32_t a = host.AddTarget("A");
+    YMultiParameter& x = host.AddMultiParameter();
+    YMultiParameter& y = host.AddMultiParameter();
+    x.SetMode(YMultiParameter::kBanks);
+    x.m_xyPad4Banks = true;
+    // One link whose banks at the corners (0,0), (1,0), (0,1), (1,1) hold 0, 0, 1, 1.
+    YXMLNode node(nullptr, YString("MultiParameter0"));
+    YXMLNode* link = new YXMLNode(&node, YString("Parameter"));
+    link->SetAttribute(YXMLAttributeKey::FromLiteral("ParameterName"), YVariant(YString("A")));
+    link->SetAttribute(YXMLAttributeKey::FromLiteral("FullRange"), YVariant(int32_t{4}));
+    link->SetAttribute(YXMLAttributeKey::FromLiteral("ExtRes"), YVariant(static_cast<int8_t>(1)));
+    const double banks[4] = {0.0, 0.0, 1.0, 1.0};
+    link->SetValueData(banks, sizeof(banks), false);
+    x.StoreParameters(Loading(node));
+    ASSERT_EQ(x.GetLinkCount(), 1);
+
+    // The pad's y runs downwards: the target follows 1 - Y whatever X is.
+    y.SetValue(0.2);
+    EXPECT_NEAR(host.Normalized(a), 0.8, 1e-12);
+    x.SetValue(0.7);
+    EXPECT_NEAR(host.Normalized(a), 0.8, 1e-12);
+    y.SetValue(0.9);
+    EXPECT_NEAR(host.Normalized(a), 0.1, 1e-12);
+    EXPECT_DOUBLE_EQ(y.GetSmoothedValue(), 0.9);
+}
+
 TEST_F(YMultiParameterStoreTest, ClearDeletesLinksAndRestoresDefaults)
 {
     YMultiParameter& multi = host.AddMultiParameter();
