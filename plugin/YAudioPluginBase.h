@@ -187,8 +187,10 @@ public:
 
         /// Fills n samples with the per-sample values of a real-valued parameter in its own
         /// units: the curved positions of its ramp start and applied value, ramped linearly
-        /// (constant when the step is below 1e-10), mapped back through the inverse curve onto
-        /// min..max. Audio thread; never allocates, never waits.
+        /// (constant when the step is below 1e-10), moved by the parameter's modulation step
+        /// when it has one (gated by the shared run flag and its plug-in's modulation switch and
+        /// level), mapped back through the inverse curve onto min..max. Audio thread; never
+        /// waits, allocates only when n exceeds every earlier block of the thread.
         static void FillBlock(const YParameterDouble& parameter, int32_t n, float* out);
         /// The value of a real-valued parameter moved by a modulation amount m (normalised):
         /// on the 20 Hz to 20 kHz axis in frequency mode, else added; wrapped or clamped into
@@ -399,6 +401,11 @@ public:
     /// raises the latency-changed event with its flag set, so the latency is checked again a
     /// quarter of a second of audio later. Module definitions attach it to such parameters.
     void OnLatencyParameterChanged(const YParameterEventArgs& args);
+
+    /// While set, per-parameter modulation holds still (the settings' modulation switch).
+    bool m_modulationSuspended = false;
+    /// The plug-in's modulation level; per-parameter modulation acts only above 1e-8.
+    double m_modulationLevel = 1.0;
 
     int32_t m_busStride = 2;
     int32_t m_inputBusCount = 1;

@@ -1,7 +1,11 @@
 #include "plugin/YAudioPluginBase.h"
 
+#include "parameters/base/YParameterModulation.h"
 #include "parameters/classes/YParameterDouble.h"
+#include "plugin/YSharedParameterState.h"
 #include "plugin/automation/YAutomationRamp.h"
+
+#include <vector>
 
 namespace
 {
@@ -25,6 +29,21 @@ void YAudioPluginBase::Parameter::FillBlock(const YParameterDouble& parameter, i
     const double s = CurvedPosition(value, parameter.GetRampStart());
     const double e = CurvedPosition(value, parameter.GetApplied());
     YAutomationRamp::FillNormalized(out, n, s, e, true);
+    if (YParameterModulation* const modulation = parameter.GetModulation())
+    {
+        YParameterModulation::Gate gate;
+        gate.run = YSharedParameterState::Get().modulationRun != 0;
+        if (const auto* plugin = dynamic_cast<const YAudioPluginBase*>(parameter.GetOwner()))
+        {
+            gate.suspended = plugin->m_modulationSuspended;
+            gate.level = plugin->m_modulationLevel;
+        }
+        // The generator's block; it grows only when a block is longer than every earlier one.
+        thread_local std::vector<float> scratch;
+        if (scratch.size() < static_cast<std::size_t>(n))
+            scratch.resize(static_cast<std::size_t>(n));
+        modulation->ApplyBlock(out, scratch.data(), n, gate);
+    }
     value.CurveFromNormalizedFloats(out, n);
     YAutomationRamp::MapToRange(out, n, value.GetMin(), value.GetMax());
 }
