@@ -149,6 +149,31 @@ void SaveTextSeeds()
     Save("document_load", "clipboard", line);
 }
 
+// State chunk seeds: a plug-in settings document with the key-form marker, parameter keys, the
+// version, global options and a surround element, as compressed YBX and compressed text XML.
+void SaveStateChunkSeeds()
+{
+    YXMLNode root(nullptr, YString::FromLiteral("FuzzPluginsettings"));
+    root.SetAttribute(YXMLAttributeKey::FromLiteral("#"), YVariant(static_cast<int8_t>(1)));
+    root.SetAttribute(YXMLAttributeKey::FromLiteral("#Gain"), YVariant(0.25));
+    root.SetAttribute(YXMLAttributeKey::FromLiteral("#Active"), YVariant(static_cast<int8_t>(0)));
+    root.SetAttribute(YXMLAttributeKey::FromLiteral("Version"), YVariant(int32_t{196608}));
+    root.SetAttribute(YXMLAttributeKey::FromLiteral("ChannelMode"), YVariant(YString::FromLiteral("Surround")));
+    root.SetAttribute(YXMLAttributeKey::FromLiteral("SurroundChannelsEnable"), YVariant(YString::FromLiteral("1101")));
+    root.SetAttribute(YXMLAttributeKey::FromLiteral("Upsampling"), YVariant(int32_t{12}));
+    root.SetAttribute(YXMLAttributeKey::FromLiteral("MC5"), YVariant(int32_t{74}));
+    YXMLNode* volume = root.GetOrAddSubItem(YString::FromLiteral("SurroundVolume"));
+    volume->SetAttribute(YXMLAttributeKey::FromLiteral("Channel1"), YVariant(0.5));
+    for (bool textForm : {false, true})
+    {
+        YXMLNode::SetTextXMLSetting(textForm);
+        YMemoryStream saved;
+        root.Save(saved, true);
+        Save("state_chunk", textForm ? "text_zlib" : "ybx_zlib", saved);
+    }
+    YXMLNode::SetTextXMLSetting(false);
+}
+
 // Expression seeds: the mode byte (8-bit text, x = 0.5) and texts of every token kind, the
 // grouping rules, a function of each arity, a message of each kind and a deep nesting.
 void SaveExpressionSeeds()
@@ -308,6 +333,7 @@ int main(int argc, char** argv)
     Save("buffer_text", "hexadecimal", hex);
     SaveYBXSeeds();
     SaveTextSeeds();
+    SaveStateChunkSeeds();
     SaveExpressionSeeds();
     SaveResourceLibrarySeeds();
     SaveImageSeeds();
