@@ -1,0 +1,134 @@
+#include "gui/windows/YGPUSettings.h"
+
+#include "kernels/shapers/YSaturationAntialiasing.h"
+#include "runtime/xml/YXMLNode.h"
+#include "tests/runtime/files/FileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+constexpr const char* kUserFolder = "home/ana/.local/share/Ostrevane";
+
+class GPUSettingsTest : public ScratchUserTest
+{
+protected:
+    void SetUp() override
+    {
+        ScratchUserTest::SetUp();
+        std::filesystem::create_directories(Native(kUserFolder));
+        settings.Reset();
+    }
+    void TearDown() override
+    {
+        settings.Reset();
+        ScratchUserTest::TearDown();
+    }
+    void WriteSettings(const std::string& bytes) const { WriteFile(std::string(kUserFolder) + "/GPU.xml", bytes); }
+    std::string SavedFile() const { return ReadFile(std::string(kUserFolder) + "/GPU.xml"); }
+    /// The saved file read back as a tree.
+    static std::unique_ptr<YXMLNode> Saved()
+    {
+        auto node = std::make_unique<YXMLNode>();
+        node->LoadFromFile(YGPUSettings::GetFileName());
+        return node;
+    }
+
+    YGPUSettings& settings = YGPUSettings::Get();
+};
+
+TEST_F(GPUSettingsTest, WithoutAFileEverySettingKeepsItsInitialValue)
+{
+    settings.Load();
+    EXPECT_EQ(settings.enable, 2);
+    EXPECT_EQ(settings.sampleMaxMemory, 10000);
+    EXPECT_FALSE(settings.enablePluginKeyboardInput);
+    EXPECT_EQ(settings.fps, 40);
+    EXPECT_FALSE(YXMLNode::GetTextXMLSetting());
+    // The first save writes only the three values whose initial value is not their file default.
+    settings.Save();
+    std::unique_ptr<YXMLNode> saved = Saved();
+    YXMLNode& node = *saved;
+    EXPECT_EQ(node.GetName(), YString("GPU"));
+    EXPECT_EQ(node.GetAttributeCount(), 3);
+    EXPECT_EQ(node.GetAttributeString(YHashedName::FromLiteral("Enable"), YString()), YString("2"));
+    EXPECT_EQ(node.GetAttributeString(YHashedName::FromLiteral("SampleMaxMemory"), YString()), YString("10000"));
+    EXPECT_TRUE(node.HasAttribute(YHashedName::FromLiteral("EnablePluginKeyboardInput")));
+    EXPECT_FALSE(node.GetAttribute().GetBool());
+    // Always text XML, whatever the text-XML setting says.
+    EXPECT_EQ(SavedFile().rfind("<?xml", 0), 0u);
+}
+
+TEST_F(GPUSettingsTest, AbsentKeysOfAReadFileTakeTheirFileDefaults)
+{
+    WriteSettings("<GPU FPS=\"20\"/>");
+    settings.Load();
+    EXPECT_EQ(settings.fps, 20);
+    EXPECT_EQ(settings.enable, 1);
+    EXPECT_EQ(settings.sampleMaxMemory, 4000);
+    EXPECT_TRUE(settings.enablePluginKeyboardInput);
+    EXPECT_TRUE(settings.tabletMode == false);
+}
+
+TEST_F(GPUSettingsTest, DisableYBXSelectsTextXMLForOtherDocuments)
+{
+    WriteSettings("<GPU DisableYBX=\"1\" SaturationAntialiasing=\"0\"/>");
+    settings.Load();
+    EXPECT_TRUE(YXMLNode::GetTextXMLSetting());
+    EXPECT_FALSE(GetSaturationAntialiasing());
+    settings.Save();
+    EXPECT_EQ(SavedFile().rfind("<?xml", 0), 0u);
+    std::unique_ptr<YXMLNode> saved = Saved();
+    YXMLNode& node = *saved;
+    EXPECT_TRUE(node.HasAttribute(YHashedName::FromLiteral("DisableYBX")));
+    EXPECT_TRUE(node.GetAttribute().GetBool());
+    WriteSettings("<GPU/>");
+    settings.Load();
+    EXPECT_FALSE(YXMLNode::GetTextXMLSetting());
+    EXPECT_TRUE(GetSaturationAntialiasing());
+}
+
+TEST_F(GPUSettingsTest, ASaveKeepsWhatTheFileHoldsBesidesItsKeys)
+{
+    WriteSettings("<GPU Own=\"7\" Enable=\"0\"><Extra a=\"1\"/></GPU>");
+    settings.Load();
+    EXPECT_EQ(settings.enable, 0);
+    settings.enable = 2;
+    settings.Save();
+    std::unique_ptr<YXMLNode> saved = Saved();
+    YXMLNode& node = *saved;
+    EXPECT_EQ(node.GetAttributeString(YHashedName::FromLiteral("Own"), YString()), YString("7"));
+    EXPECT_EQ(node.GetAttributeString(YHashedName::FromLiteral("Enable"), YString()), YString("2"));
+    EXPECT_NE(node.FindSubItem(YString("Extra").Ref()), nullptr);
+    settings.enable = 1;
+    settings.Save();
+    EXPECT_FALSE(Saved()->HasAttribute(YHashedName::FromLiteral("Enable")));
+}
+
+TEST_F(GPUSettingsTest, ASampleRootThatNamesNoFolderIsReplacedByTheDefault)
+{
+    WriteSettings("<GPU SampleRoot=\"C:/nowhere/at/all\"/>");
+    settings.Load();
+    EXPECT_EQ(settings.sampleRoot, YGPUSettings::DefaultSampleRoot());
+    std::filesystem::create_directories(Native("library"));
+    WriteSettings("<GPU SampleRoot=\"C:/library\"/>");
+    settings.Load();
+    EXPECT_EQ(Utf8(settings.sampleRoot), "C:/library");
+}
+
+TEST_F(GPUSettingsTest, ADamagedFileChangesNothing)
+{
+    settings.fps = 33;
+    WriteSettings("<GPU FPS=\"20\"");
+    settings.Load();
+    EXPECT_EQ(settings.fps, 33);
+    settings.Save();
+    EXPECT_EQ(Saved()->GetAttributeString(YHashedName::FromLiteral("FPS"), YString()), YString("33"));
+}
+
+} // namespace
