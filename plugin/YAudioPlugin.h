@@ -304,8 +304,14 @@ public:
     /// After a load at the top of a tree: set-up, its notice delivered at once, a forced latency
     /// report, every value sent to the host and taken as the records' last sent values.
     void ResendAfterLoad() override;
-    /// After a load: the stored editor size applied to an open editor when a size is pending.
+    /// After a load: the stored editor size applied to an open, built editor when a size is
+    /// pending (ApplyEditorSize without keeping the minimum), which clears the pending flag.
     virtual void ApplyEditorSizeAfterLoad();
+    /// Resizes the open editor window to the stored editor size times its style's scale, rounded
+    /// to the nearest pixel; with keepMinimum no smaller than the window's minimum; never larger
+    /// than the work area of its monitor. Clears the window's size lock and the pending flag.
+    /// Nothing without a window or a positive stored size.
+    void ApplyEditorSize(bool keepMinimum);
     /// After the outermost load: shows and empties the top plug-in's list of missing resources.
     void ReportMissingResources();
     /// The plug-in at the top of this one's tree (itself without a parent).
@@ -331,6 +337,11 @@ public:
                                                    135, 135, 135, 135, 135, 135, 135, 135};
     uint8_t m_controllerSlotMPE[kControllerSlots] = {};
     YSurroundSettings m_surround;
+    YControl* m_editorWindow = nullptr; ///< the open editor window, or null (not owned)
+    int32_t m_editorWidth = 0;          ///< stored editor size, in the style's unscaled units
+    int32_t m_editorHeight = 0;
+    bool m_editorSizePending = false;
+    bool m_editorBuilt = false;
 
     // ---- block engine -------------------------------------------------------------------------
 

@@ -28,3 +28,23 @@ void YControl::SetChecked(bool checked) noexcept
 {
     m_state = static_cast<uint8_t>(checked ? (m_state | kChecked) : (m_state & ~kChecked));
 }
+
+void YControl::SetSize(int32_t width, int32_t height)
+{
+    if (width == m_width && height == m_height)
+        return;
+    m_width = width;
+    m_height = height;
+    OnSizeChanged();
+}
+
+void YControl::SetMinimumSize(int32_t width, int32_t height) noexcept
+{
+    m_minimumWidth = width;
+    m_minimumHeight = height;
+}
+
+void YControl::SetSizeLocked(bool locked) noexcept
+{
+    m_flags = locked ? (m_flags | kSizeLocked) : (m_flags & ~kSizeLocked);
+}

@@ -16,6 +16,8 @@ public:
     static constexpr uint32_t kVisible = 0x2;
     /// Flag bit: the control is the plug-in editor window.
     static constexpr uint32_t kPluginEditor = 0x4;
+    /// Flag bit: the window keeps its size when its content asks for another one.
+    static constexpr uint32_t kSizeLocked = 0x8;
     /// State bit: the control shows its checked state.
     static constexpr uint8_t kChecked = 0x2;
 
@@ -58,10 +60,31 @@ public:
     /// Called after the control's size changed; windows that lay out their children override it.
     virtual void OnSizeChanged() {}
 
+    /// The size in pixels; SetSize notifies OnSizeChanged when it changes.
+    int32_t GetWidth() const noexcept { return m_width; }
+    int32_t GetHeight() const noexcept { return m_height; }
+    void SetSize(int32_t width, int32_t height);
+    /// The smallest size a window may be given (0 by 0 unless set).
+    int32_t GetMinimumWidth() const noexcept { return m_minimumWidth; }
+    int32_t GetMinimumHeight() const noexcept { return m_minimumHeight; }
+    void SetMinimumSize(int32_t width, int32_t height) noexcept;
+    /// Sets or clears the size-locked flag.
+    void SetSizeLocked(bool locked) noexcept;
+    bool IsSizeLocked() const noexcept { return (m_flags & kSizeLocked) != 0; }
+    /// The GUI scale factor of the control's style (1 unless set): stored sizes are in unscaled
+    /// units and multiplied by it to give pixels.
+    double GetStyleScale() const noexcept { return m_styleScale; }
+    void SetStyleScale(double scale) noexcept { m_styleScale = scale; }
+
 private:
     YControl* m_parent;
     YControl* m_buddy = nullptr;
     YString m_name;
     uint32_t m_flags = kEnabled | kVisible;
     uint8_t m_state = 0;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_minimumWidth = 0;
+    int32_t m_minimumHeight = 0;
+    double m_styleScale = 1.0;
 };

@@ -3,10 +3,14 @@
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
 #include "foundation/core/YScopedLock.h"
+#include "gui/controls/YControl.h"
+#include "gui/windows/YScreenArea.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "plugin/YParameterOrderDeferral.h"
 #include "runtime/xml/YStoreContext.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace
@@ -228,7 +232,30 @@ void YAudioPlugin::ResendAfterLoad()
 
 void YAudioPlugin::ApplyEditorSizeAfterLoad()
 {
-    // The headless build opens no editor window, so there is never a size to apply.
+    if (m_editorWindow == nullptr || !m_editorBuilt || !m_editorSizePending)
+        return;
+    ApplyEditorSize(false);
+    m_editorSizePending = false;
+}
+
+void YAudioPlugin::ApplyEditorSize(bool keepMinimum)
+{
+    if (m_editorWindow == nullptr || m_editorWidth <= 0 || m_editorHeight <= 0)
+        return;
+    const double scale = m_editorWindow->GetStyleScale();
+    int32_t width = static_cast<int32_t>(std::lround(m_editorWidth * scale));
+    int32_t height = static_cast<int32_t>(std::lround(m_editorHeight * scale));
+    if (keepMinimum)
+    {
+        width = std::max(width, m_editorWindow->GetMinimumWidth());
+        height = std::max(height, m_editorWindow->GetMinimumHeight());
+    }
+    const YScreenRect area = YScreenArea::GetWorkArea(m_editorWindow);
+    width = std::min(width, area.Width());
+    height = std::min(height, area.Height());
+    m_editorWindow->SetSize(width, height);
+    m_editorWindow->SetSizeLocked(false);
+    m_editorSizePending = false;
 }
 
 void YAudioPlugin::ReportMissingResources()

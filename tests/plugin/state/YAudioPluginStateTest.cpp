@@ -1,5 +1,7 @@
 #include "plugin/YAudioPluginInterface.h"
 
+#include "gui/controls/YControl.h"
+#include "gui/windows/YScreenArea.h"
 #include "runtime/streams/YZlibStream.h"
 #include "runtime/xml/YStoreContext.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
@@ -317,6 +319,88 @@ TEST_F(StateChunkTest, APassRestoresItsBitsAndCounters)
     EXPECT_EQ(plugin->m_inUseCounter.load(), 0);
     EXPECT_EQ(plugin->m_loadDepth, 0);
     EXPECT_EQ(plugin->m_setupFlags & YAudioPluginBase::kSetupOrderDeferred, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(EditorSizeTest, TheStoredSizeIsScaledKeptAboveTheMinimumAndWithinTheWorkArea)
+{
+    struct Case
+    {
+        int32_t storedWidth, storedHeight;
+        double scale;
+        bool keepMinimum;
+        int32_t minimumWidth, minimumHeight;
+        YScreenRect area;
+        int32_t width, height;
+    };
+    const Case cases[] = {
+        {800, 600, 1.5, true, 0, 0, {0, 0, 1919, 1079}, 1200, 900},
+        {800, 600, 1.5, true, 1300, 950, {0, 0, 1919, 1079}, 1300, 950},
+        {800, 600, 1.5, false, 1300, 950, {0, 0, 1919, 1079}, 1200, 900},
+        {800, 600, 1.5, true, 0, 0, {100, 50, 1099, 849}, 1000, 800},
+        {333, 333, 1.25, false, 0, 0, {0, 0, 1919, 1079}, 416, 416}, // 416.25 rounds down
+        {335, 101, 1.5, false, 0, 0, {0, 0, 1919, 1079}, 503, 152},  // 502.5 and 151.5 round up
+    };
+    for (const Case& c : cases)
+    {
+        YStatePlugin plugin;
+        YControl window(nullptr, YString("editor"));
+        window.SetStyleScale(c.scale);
+        window.SetMinimumSize(c.minimumWidth, c.minimumHeight);
+        window.SetSizeLocked(true);
+        YScreenArea::SetWorkArea(c.area);
+        plugin.m_editorWindow = &window;
+        plugin.m_editorWidth = c.storedWidth;
+        plugin.m_editorHeight = c.storedHeight;
+        plugin.m_editorSizePending = true;
+        plugin.ApplyEditorSize(c.keepMinimum);
+        EXPECT_EQ(window.GetWidth(), c.width) << c.storedWidth << " x " << c.scale;
+        EXPECT_EQ(window.GetHeight(), c.height) << c.storedHeight << " x " << c.scale;
+        EXPECT_FALSE(window.IsSizeLocked());
+        EXPECT_FALSE(plugin.m_editorSizePending);
+    }
+    YScreenArea::SetWorkArea(YScreenRect{0, 0, 1919, 1079});
+}
+
+TEST(EditorSizeTest, NothingWithoutAWindowOrAStoredSize)
+{
+    YStatePlugin plugin;
+    plugin.m_editorSizePending = true;
+    plugin.ApplyEditorSize(true);
+    EXPECT_TRUE(plugin.m_editorSizePending);
+    YControl window(nullptr, YString("editor"));
+    window.SetSize(10, 20);
+    plugin.m_editorWindow = &window;
+    plugin.m_editorWidth = 0;
+    plugin.m_editorHeight = 600;
+    plugin.ApplyEditorSize(true);
+    EXPECT_EQ(window.GetWidth(), 10);
+    EXPECT_TRUE(plugin.m_editorSizePending);
+}
+
+TEST(EditorSizeTest, ALoadAppliesAPendingSizeToABuiltEditor)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YStatePlugin;
+    adapter.AttachPlugin(plugin, YString("Host"));
+    YControl window(nullptr, YString("editor"));
+    plugin->m_editorWindow = &window;
+    plugin->m_editorWidth = 640;
+    plugin->m_editorHeight = 480;
+    plugin->m_editorSizePending = true;
+    const std::string chunk = SaveChunk(adapter);
+    ASSERT_TRUE(LoadChunk(adapter, chunk));
+    EXPECT_EQ(window.GetWidth(), 0); // the editor is not built yet
+    plugin->m_editorBuilt = true;
+    ASSERT_TRUE(LoadChunk(adapter, chunk));
+    EXPECT_EQ(window.GetWidth(), 640);
+    EXPECT_EQ(window.GetHeight(), 480);
+    EXPECT_FALSE(plugin->m_editorSizePending);
+    plugin->m_editorWindow = nullptr;
 }
 
 } // namespace
