@@ -1,5 +1,6 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "foundation/core/YCatchAll.h"
 #include "runtime/xml/YStoreContext.h"
 
 namespace
@@ -40,6 +41,8 @@ void YAudioPlugin::Store(const YStoreContext& context)
     const YStoreContext own = StoreKeyForm(context);
 
     YAudioPluginBase::Store(own);
+    if (load)
+        ResetControllersForLoad(context);
 
     if (!bare)
     {
@@ -51,6 +54,23 @@ void YAudioPlugin::Store(const YStoreContext& context)
     }
     if (!IsPreset(context))
         StoreGlobal(own);
+
+    if (!bare)
+    {
+        // Whatever the sections changed, the host list is complete again before the links and
+        // controllers resolve their target names; while the pass defers ordering, the rebuilt
+        // notice leaves the list alone.
+        UpdateParameterOrder(false);
+        if (load)
+        {
+            YPluginEventArgs rebuilt;
+            rebuilt.plugin = this;
+            m_listRebuiltEvent.ExecuteImmediately(rebuilt);
+        }
+        StoreControllers(own);
+        // A damaged arpeggiator section ends only itself.
+        YCatchAll::Run("YAudioPlugin::StoreArp", [&] { StoreArpeggiator(own); });
+    }
 
     StoreEngineOptions(own);
     if (load)
