@@ -668,6 +668,9 @@ public:
 
 private:
     void RunStorePass(const YStoreContext& context, YAudioPlugin* top);
+    void StoreMultiParameterSections(const YStoreContext& context, bool parameters);
+    void StoreModulatorSections(const YStoreContext& context, bool parameters);
+    void RegisterMultiParameterDependents();
     void OnSectionTimingChanged(const YParameterEventArgs&) { UpdateTimeDependence(); }
     void OnModulatorEnabledChanged(const YParameterEventArgs&) { UpdateModulatorsActive(); }
     void OnChildListRebuilding(const YPluginEventArgs& args);

@@ -1,7 +1,11 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "foundation/format/YFormatter.h"
+#include "modulation/links/YParameterLink.h"
 #include "runtime/xml/YStoreContext.h"
+
+#include <vector>
 
 namespace
 {
@@ -29,6 +33,22 @@ bool IsPreset(const YStoreContext& context) noexcept
     return (context.DocumentFlags() & YXMLNode::kPresetDocument) != 0;
 }
 
+/// A section element's name: the prefix followed by the index in decimal.
+YString IndexedName(const char* prefix, int32_t index)
+{
+    YFormatter text(YString::FromLiteral("{0}{1}"));
+    text.Arg(YString::FromLiteral(prefix).Ref()).ArgInt(index);
+    return text.GetResult();
+}
+
+/// Deletes a section element that holds nothing: a save that wrote nothing into it, or a load
+/// whose get-or-add made it.
+void DeleteIfEmpty(YXMLNode* element)
+{
+    if (element->GetAttributeCount() == 0 && element->GetChildCount() == 0 && element->GetParent() != nullptr)
+        element->Delete();
+}
+
 } // namespace
 
 void YAudioPlugin::Store(const YStoreContext& context)
@@ -42,7 +62,14 @@ void YAudioPlugin::Store(const YStoreContext& context)
 
     YAudioPluginBase::Store(own);
     if (load)
+    {
+        // Every section starts from nothing; what the document holds is added below.
+        for (auto& multiParameter : m_multiParameters)
+            multiParameter->DeleteLinks();
+        for (auto& modulator : m_modulators)
+            modulator->DeleteLinks();
         ResetControllersForLoad(context);
+    }
 
     if (!bare)
     {
@@ -57,9 +84,12 @@ void YAudioPlugin::Store(const YStoreContext& context)
 
     if (!bare)
     {
-        // Whatever the sections changed, the host list is complete again before the links and
-        // controllers resolve their target names; while the pass defers ordering, the rebuilt
-        // notice leaves the list alone.
+        // A damaged section ends only itself; the rest of the document still loads.
+        YCatchAll::Run("YAudioPlugin::StoreMultiParameters settings", [&] { StoreMultiParameterSections(own, false); });
+        YCatchAll::Run("YAudioPlugin::StoreLFO settings", [&] { StoreModulatorSections(own, false); });
+        // The sections' parameters are in the host list again before the links and controllers
+        // resolve their target names; while the pass defers ordering, the rebuilt notice leaves
+        // the list alone.
         UpdateParameterOrder(false);
         if (load)
         {
@@ -67,8 +97,12 @@ void YAudioPlugin::Store(const YStoreContext& context)
             rebuilt.plugin = this;
             m_listRebuiltEvent.ExecuteImmediately(rebuilt);
         }
+        YCatchAll::Run("YAudioPlugin::StoreMultiParameters parameters", [&] { StoreMultiParameterSections(own, true); });
+        // Expressions that read other multiparameters make those update this one, in saves as
+        // in loads.
+        YCatchAll::Run("YAudioPlugin::StoreMultiParameters dependents", [&] { RegisterMultiParameterDependents(); });
+        YCatchAll::Run("YAudioPlugin::StoreLFO parameters", [&] { StoreModulatorSections(own, true); });
         StoreControllers(own);
-        // A damaged arpeggiator section ends only itself.
         YCatchAll::Run("YAudioPlugin::StoreArp", [&] { StoreArpeggiator(own); });
     }
 
@@ -79,6 +113,99 @@ void YAudioPlugin::Store(const YStoreContext& context)
         m_setupFlags |= kSetupRequested;
         Setup();
     }
+}
+
+void YAudioPlugin::StoreMultiParameterSections(const YStoreContext& context, bool parameters)
+{
+    if (m_multiParameters.empty())
+        return;
+    YXMLNode& node = *context.m_node;
+    YXMLNode* const list = node.GetOrAddSubItem(YString::FromLiteral("MultiParameters"));
+    for (size_t k = 0; k < m_multiParameters.size(); ++k)
+    {
+        YMultiParameter& multiParameter = *m_multiParameters[k];
+        const YString name = IndexedName("MultiParameter", static_cast<int32_t>(k));
+        YXMLNode* element = nullptr;
+        if (context.IsSaving())
+        {
+            if (!multiParameter.IsStored())
+                continue;
+            element = list->GetOrAddSubItem(name);
+        }
+        else
+        {
+            element = list->FindSubItem(name.Ref());
+            if (element == nullptr)
+            {
+                if (!parameters)
+                    multiParameter.Clear();
+                continue;
+            }
+        }
+        const YStoreContext nested = context.Nested(element);
+        if (parameters)
+            multiParameter.StoreParameters(nested);
+        else
+            multiParameter.StoreSettings(nested);
+    }
+    if (parameters)
+        DeleteIfEmpty(list);
+}
+
+void YAudioPlugin::RegisterMultiParameterDependents()
+{
+    for (auto& multiParameter : m_multiParameters)
+        multiParameter->ClearDependents();
+    for (auto& multiParameter : m_multiParameters)
+        for (int32_t i = 0; i < multiParameter->GetLinkCount(); ++i)
+            if (YParameterLink* const link = multiParameter->GetLink(i); link->IsExpressionEnabled())
+                link->RegisterExpressionDependencies(multiParameter->GetIndex());
+}
+
+void YAudioPlugin::StoreModulatorSections(const YStoreContext& context, bool parameters)
+{
+    if (m_modulators.empty())
+        return;
+    YXMLNode& node = *context.m_node;
+    YXMLNode* const list = node.GetOrAddSubItem(YString::FromLiteral("LFOs"));
+    for (size_t k = 0; k < m_modulators.size(); ++k)
+    {
+        YLFO& modulator = *m_modulators[k];
+        const YString name = IndexedName("LFO", static_cast<int32_t>(k));
+        YXMLNode* element = nullptr;
+        if (context.IsSaving())
+        {
+            if (!modulator.IsStored())
+                continue;
+            element = list->GetOrAddSubItem(name);
+        }
+        else
+        {
+            element = list->FindSubItem(name.Ref());
+            if (element == nullptr)
+            {
+                if (!parameters)
+                    modulator.Clear();
+                continue;
+            }
+        }
+        const YStoreContext nested = context.Nested(element);
+        if (parameters)
+            modulator.StoreParameters(nested);
+        else
+            modulator.StoreSettings(nested);
+    }
+    const YHashedName enabledKey = YHashedName::FromLiteral("Enabled");
+    if (context.IsSaving())
+    {
+        if (!m_modulatorsEnabled)
+            list->SetAttribute(enabledKey, YVariant(static_cast<int8_t>(0)));
+    }
+    else
+    {
+        m_modulatorsEnabled = !list->HasAttribute(enabledKey) || list->GetAttribute().GetBool();
+    }
+    DeleteIfEmpty(list);
 }
 
 void YAudioPlugin::StoreGlobalOnly(const YStoreContext& context)
@@ -94,13 +221,50 @@ void YAudioPlugin::StoreGlobalOnly(const YStoreContext& context)
         return;
     }
     const YStoreContext own = StoreKeyForm(context);
-    if (!IsPreset(context))
+    const bool preset = IsPreset(context);
+    if (!preset)
         StoreGlobal(own);
     StoreEngineOptions(own);
-    node.GetOrAddSubItem(mpName);
-    if (load)
+    // The multiparameters' current values, one double each in list order.
+    YXMLNode* const values = node.GetOrAddSubItem(mpName);
+    const int32_t n = GetMultiParameterCount();
+    std::vector<double> block(static_cast<size_t>(n));
+    const int32_t bytes = n * static_cast<int32_t>(sizeof(double));
+    if (!load)
     {
-        m_setupFlags |= kSetupRequested;
-        Setup();
+        for (int32_t k = 0; k < n; ++k)
+            block[static_cast<size_t>(k)] = m_multiParameters[static_cast<size_t>(k)]->GetValue();
+        values->SetValueData(block.data(), bytes, false);
+        return;
     }
+    if (n > 0)
+        values->GetValueData(block.data(), bytes, false, 0);
+    const auto restores = [&](YMultiParameter& multiParameter) {
+        const bool storable = preset ? multiParameter.m_storableInPresets : multiParameter.m_storable;
+        // A randomizing trigger would draw new values instead of restoring them.
+        return storable && !multiParameter.IsRandomTrigger();
+    };
+    for (int32_t k = 0; k < n; ++k)
+    {
+        YMultiParameter& multiParameter = *m_multiParameters[static_cast<size_t>(k)];
+        if (!restores(multiParameter))
+            continue;
+        multiParameter.Value().SetBoth(block[static_cast<size_t>(k)]);
+        multiParameter.AfterLoad();
+    }
+    // Multiparameters that drive other multiparameters keep the values those were given; the
+    // others apply theirs and push them through their links, twice, so links between them settle.
+    for (int32_t pass = 0; pass < 2; ++pass)
+    {
+        for (auto& multiParameter : m_multiParameters)
+        {
+            if (!restores(*multiParameter) || multiParameter->m_controlsMPs)
+                continue;
+            if (pass == 0)
+                multiParameter->Value().ApplyChange(false, true, false);
+            multiParameter->UpdateLinks(false, true);
+        }
+    }
+    m_setupFlags |= kSetupRequested;
+    Setup();
 }
