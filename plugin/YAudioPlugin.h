@@ -671,6 +671,7 @@ private:
     void StoreMultiParameterSections(const YStoreContext& context, bool parameters);
     void StoreModulatorSections(const YStoreContext& context, bool parameters);
     void RegisterMultiParameterDependents();
+    void StoreParameterLock(const YStoreContext& context);
     void OnSectionTimingChanged(const YParameterEventArgs&) { UpdateTimeDependence(); }
     void OnModulatorEnabledChanged(const YParameterEventArgs&) { UpdateModulatorsActive(); }
     void OnChildListRebuilding(const YPluginEventArgs& args);

@@ -104,6 +104,7 @@ void YAudioPlugin::Store(const YStoreContext& context)
         YCatchAll::Run("YAudioPlugin::StoreLFO parameters", [&] { StoreModulatorSections(own, true); });
         StoreControllers(own);
         YCatchAll::Run("YAudioPlugin::StoreArp", [&] { StoreArpeggiator(own); });
+        YCatchAll::Run("YAudioPlugin::StoreParamLock", [&] { StoreParameterLock(own); });
     }
 
     StoreEngineOptions(own);
@@ -206,6 +207,29 @@ void YAudioPlugin::StoreModulatorSections(const YStoreContext& context, bool par
         m_modulatorsEnabled = !list->HasAttribute(enabledKey) || list->GetAttribute().GetBool();
     }
     DeleteIfEmpty(list);
+}
+
+void YAudioPlugin::StoreParameterLock(const YStoreContext& context)
+{
+    if (!m_paramLockSection)
+        return;
+    if (!context.IsSaving() && IsPreset(context))
+    {
+        // A preset never changes which parameters are locked; their names are looked up again.
+        m_paramLockSection->ResolveLinks();
+        return;
+    }
+    YXMLNode* const element = context.m_node->GetOrAddSubItem(YString::FromLiteral("ParamLock"));
+    try
+    {
+        m_paramLockSection->Store(context.Nested(element));
+    }
+    catch (...)
+    {
+        DeleteIfEmpty(element);
+        throw;
+    }
+    DeleteIfEmpty(element);
 }
 
 void YAudioPlugin::StoreGlobalOnly(const YStoreContext& context)

@@ -57,6 +57,23 @@ private:
     uint8_t m_old;
 };
 
+/// Captures the values the parameter-lock sections keep for a scope and writes them back at its
+/// end, also when the pass fails.
+class ParameterLockScope
+{
+public:
+    explicit ParameterLockScope(YAudioPlugin& plugin) : m_plugin(plugin) { m_plugin.BeginParameterLock(); }
+    ~ParameterLockScope()
+    {
+        YCatchAll::Run("YAudioPlugin::StoreLock", [&] { m_plugin.EndParameterLock(); });
+    }
+    ParameterLockScope(const ParameterLockScope&) = delete;
+    ParameterLockScope& operator=(const ParameterLockScope&) = delete;
+
+private:
+    YAudioPlugin& m_plugin;
+};
+
 /// Counts a load pass on the top plug-in of the tree; the outermost one starts a new list of
 /// missing resources.
 class LoadDepthScope
@@ -133,6 +150,7 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
             // end when no outer pass is deferring it.
             const YParameterOrderDeferral deferral(load ? this : nullptr);
             const InUseScope inUse(m_inUseCounter);
+            const ParameterLockScope locked(*this);
             RunStorePass(context, top);
         }
     }

@@ -1,6 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "modulation/links/YParameterLink.h"
+#include "plugin/links/YParamLockSection.h"
 #include "runtime/xml/YStoreContext.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
 
@@ -172,6 +173,45 @@ TEST_F(SectionsStoreTest, AMalformedValueBlockFailsTheLoadAndChangesNothing)
     EXPECT_EQ(target->m_options.sleepOnSilence, 1);
     EXPECT_DOUBLE_EQ(target->GetMultiParameter(0)->GetValue(), 0.75);
     EXPECT_EQ(SaveChunk(targetAdapter), before);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(SectionsStoreTest, TheParameterLockIsStoredAndKeepsItsParametersThroughAPreset)
+{
+    YParamLockSection* lock = target->GetParamLockSection();
+    ASSERT_NE(lock, nullptr);
+    auto link = std::make_unique<YParameterLink>(target);
+    link->SetParameterName(YString("Gain"));
+    link->ResolveTarget();
+    lock->AddLink(std::move(link));
+    lock->BindLinks();
+    lock->SetEnabled(true);
+    target->gain.SetNormalized(0.75);
+    target->mix.SetNormalized(0.75);
+
+    // The lock list travels with the settings.
+    YXMLNode saved(nullptr, YString("settings"));
+    target->StoreLock(YStoreContext{YStoreContext::kSave, &saved});
+    YXMLNode* element = saved.FindSubItem(YString("ParamLock").Ref());
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->GetChildCount(), 1);
+
+    // A preset sets the other parameters; the locked one keeps its value and the list stays.
+    YXMLNode preset(nullptr, YString("settings"));
+    preset.SetDocumentFlags(YXMLNode::kPresetDocument);
+    preset.SetAttribute(YHashedName::FromLiteral("#"), YVariant(static_cast<int8_t>(1)));
+    preset.SetAttribute(YHashedName::FromLiteral("#Gain"), YVariant(0.25));
+    preset.SetAttribute(YHashedName::FromLiteral("#Mix"), YVariant(0.25));
+    target->StoreLock(YStoreContext{0, &preset});
+    EXPECT_DOUBLE_EQ(target->gain.GetNormalized(), 0.75);
+    EXPECT_DOUBLE_EQ(target->mix.GetNormalized(), 0.25);
+    EXPECT_EQ(lock->GetLinkCount(), 1);
+    EXPECT_TRUE(lock->IsEnabled());
+    EXPECT_EQ(lock->GetLockDepth(), 0);
 }
 
 } // namespace
