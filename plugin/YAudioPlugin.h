@@ -244,6 +244,9 @@ public:
     bool m_doNotLoadFromPresets = false;   ///< "DoNotLoadFromPresets"
     bool m_singleChannel = true;           ///< "SingleChannel"
 
+    /// The parent of a module.
+    YAudioPluginBase* GetParentPlugin() override { return m_parent; }
+
     /// The factors of the oversampling choices "1x" to "1024x".
     static constexpr int32_t kOversamplingFactors[15] = {1, 2, 3, 4, 5, 6, 7, 8, 16, 32, 64, 128, 256, 512, 1024};
 

@@ -2,6 +2,7 @@
 
 #include "foundation/containers/YArray.h"
 #include "foundation/core/YCriticalSection.h"
+#include "foundation/text/YStringArray.h"
 #include "foundation/text/YStringSet.h"
 #include "midi/processor/YMIDIProcessor.h"
 #include "modulation/links/YParameterLinkHost.h"
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class YAudioPluginInterface;
 class YControl;
@@ -244,8 +246,9 @@ public:
     /// The host name of the record at index: full, or in the short form "C (A - B)" for "A - B - C";
     /// empty outside the list.
     YString GetParameterName(int32_t index, bool full);
-    /// The index of a host name; 0 for an empty name; the translated name next, then "Band 1 "
-    /// followed by the name; -1 when none is found.
+    /// The index of a host name; 0 for an empty name; the translated name next, then (after the
+    /// report "Parameter doesn't exist! Module '{0}', parameter '{1}'") "Band 1 " followed by the
+    /// name; -1 when none is found.
     int32_t FindParameter(const YString& name);
     /// The index of a host name by exact lookup only, or -1.
     int32_t LookupParameterName(const YString& name);
@@ -266,8 +269,12 @@ public:
     YParameter* GetLinkTarget(int32_t index) override;
     /// `GetParameterModuleName`.
     YString GetLinkTargetName(int32_t index) override { return GetParameterModuleName(index); }
-    /// A stored host name: `FindParameter` without its empty-name shortcut, -1 when nothing matches.
-    int32_t FindParameterByName(const YString& name, YString* foundName) override;
+    /// The host index of a stored parameter name, also of names of older versions: the exact and
+    /// translated lookups first, then the older name forms, then the host name that contains the
+    /// name, then the host name sharing the most words. -1 when nothing fits (an empty name, an
+    /// empty list, no shared word). Every resolution past the exact lookups leaves a line in the
+    /// replacement log and, with foundName, its host name there. Main thread.
+    int32_t FindParameterByName(const YString& name, YString* foundName = nullptr) override;
     /// Hands the miss to the diagnostic log.
     void ReportUnresolvedParameter(const YString& name) override;
     /// No multiparameters in the core.
@@ -285,6 +292,49 @@ public:
     void ClearCurrentPresetName() override {}
     /// Runs OnParameterValuesChanged.
     void NotifyLinkedParametersChanged() override { OnParameterValuesChanged(); }
+
+    // ---- reports of missing parameters and the replacement log ------------------------------
+
+    /// A report of a parameter name that no lookup found: shown at once through ShowErrorMessage,
+    /// unless this thread holds a plug-in lock of the parent chain (a modal message would stall
+    /// the audio thread) or a resolution is under way; then it waits, once per distinct text, in
+    /// the top-level plug-in for ShowPendingParameterReports.
+    void ReportMissingParameter(const YString& text);
+    /// Shows the waiting reports in one message and forgets them; the state load calls it after
+    /// releasing its locks. Nothing while this thread still holds a plug-in lock of the parent
+    /// chain. Returns the number of reports shown.
+    int32_t ShowPendingParameterReports();
+    /// The waiting reports (of the top-level plug-in).
+    const YStringArray& GetPendingParameterReports() { return GetTopLevelPlugin().m_pendingReports; }
+    /// The parent plug-in of a module; none in the base.
+    virtual YAudioPluginBase* GetParentPlugin() { return nullptr; }
+    /// The top of the parent chain: the plug-in that keeps the reports and the replacement log.
+    YAudioPluginBase& GetTopLevelPlugin();
+    /// The module path used in messages: each parent's name followed by " - ", then the own name.
+    YString GetModulePath();
+    /// Whether this thread holds the processing or event lock of this plug-in or of a parent.
+    bool HoldsPluginLocks();
+    /// The parameter replacement log: one line per name that only an older form or a similarity
+    /// resolved; emptied when the host list is built.
+    const YString& GetReplacementLog() const noexcept { return m_replacementLog; }
+    /// Appends a text to the replacement log of the top-level plug-in.
+    void AppendToReplacementLog(const YString& text) { GetTopLevelPlugin().m_replacementLog.Append(text); }
+    /// Empties the replacement log.
+    void ClearReplacementLog() noexcept { m_replacementLog.Clear(); }
+
+    /// Holds the reports of a plug-in chain back for its lifetime, so that what a bulk operation
+    /// reports comes out in one message at its end (unless a plug-in lock is still held then).
+    class ParameterReportHold
+    {
+    public:
+        explicit ParameterReportHold(YAudioPluginBase& plugin) noexcept;
+        ~ParameterReportHold();
+        ParameterReportHold(const ParameterReportHold&) = delete;
+        ParameterReportHold& operator=(const ParameterReportHold&) = delete;
+
+    private:
+        YAudioPluginBase& m_top;
+    };
 
     /// A value from the host for the parameter at index at a sample offset of the next block
     /// (2147483647: none). Never waits: while the host list is rebuilt the value is dropped;
@@ -434,6 +484,11 @@ protected:
     YString ComputeParameterNamesDigest();
 
     YString m_parameterNamesDigest;
+    YString m_replacementLog;
+    YStringArray m_pendingReports;
+    int32_t m_reportHold = 0; ///< resolutions under way; their reports are shown together at the end
+    /// Word profiles of the records' host names for the similarity search; built on first need.
+    std::vector<YStringArray> m_similarityCache;
     YArray<double> m_deferredHostValues;
     std::atomic<bool> m_deferredPending{false};
 

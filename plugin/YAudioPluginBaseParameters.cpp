@@ -3,6 +3,7 @@
 #include "foundation/containers/YMemoryBlock.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
+#include "foundation/format/YFormatter.h"
 #include "parameters/base/YParameter.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "runtime/streams/YMD5Stream.h"
@@ -133,6 +134,7 @@ void YAudioPluginBase::UpdateParameterOrder(bool resolveLinks)
 {
     if (!m_buildHostList || !m_records.IsEmpty())
         return;
+    m_replacementLog.Clear();
     YScopedLock guard(m_parameterListLock);
     DefineHostParameters();
     AfterDefineHostParameters();
@@ -186,6 +188,8 @@ void YAudioPluginBase::ClearParameters() noexcept
         CancelAllScheduledAutomation();
         m_nameIndex.clear();
         m_objectIndex.clear();
+        m_similarityCache.clear();
+        m_similarityCache.shrink_to_fit();
         m_records.Clear();
         m_deferredHostValues.Clear();
         m_deferredPending.store(false, std::memory_order_relaxed);
@@ -244,6 +248,9 @@ int32_t YAudioPluginBase::FindParameter(const YString& name)
         if (found >= 0)
             return found;
     }
+    YFormatter report(YString::FromLiteral("Parameter doesn't exist! Module '{0}', parameter '{1}'"));
+    report.Arg(GetModulePath()).Arg(name);
+    ReportMissingParameter(report.GetResult());
     YString banded("Band 1 ");
     banded.Append(name);
     return LookupParameterName(banded);

@@ -2,6 +2,8 @@
 
 #include "foundation/core/YLock.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 /// Recursive mutual-exclusion lock: the holding thread may lock again and must unlock as many
@@ -21,6 +23,15 @@ public:
     /// Leaves the section once; mode is ignored. Audio thread; never allocates, never waits.
     void Unlock(int32_t mode = kExclusive) override;
 
+    /// Whether the calling thread holds the section, so that code which must not block others
+    /// (a modal message, for one) can wait until it has let go. Never allocates, never waits.
+    bool IsHeldByThisThread() const noexcept;
+
 private:
+    void Entered() noexcept;
+
     std::recursive_mutex m_mutex;
+    // The holder's id (0: none) and its nesting depth; the depth is only touched by the holder.
+    std::atomic<uint64_t> m_owner{0};
+    int32_t m_depth = 0;
 };

@@ -150,22 +150,28 @@ void YStringArray::SplitWords(const YString& text, YStringArray& array, const YS
     SplitBy(text, array, filler, [](char16_t unit) { return unit <= 32; });
 }
 
-int32_t YStringArray::MatchScore(const YStringArray& query, const YStringArray& candidate)
+int32_t YStringArray::CountMatches(const YStringArray& other) const
 {
-    const int32_t nA = query.Count();
-    const int32_t nB = candidate.Count();
     int32_t matched = 0;
-    for (const YString& word : query)
+    for (const YString& word : *this)
     {
-        for (const YString& other : candidate)
+        for (const YString& candidate : other)
         {
-            if (EqualNoAccent(word, other))
+            if (EqualNoAccent(word, candidate))
             {
                 ++matched;
                 break;
             }
         }
     }
+    return matched;
+}
+
+int32_t YStringArray::MatchScore(const YStringArray& query, const YStringArray& candidate)
+{
+    const int32_t nA = query.Count();
+    const int32_t nB = candidate.Count();
+    const int32_t matched = query.CountMatches(candidate);
     if (matched >= nA || matched >= nB)
     {
         const int32_t leftA = nA - matched;

@@ -51,6 +51,10 @@ public:
     /// As Split, with every character of code 32 or less as a separator.
     static void SplitWords(const YString& text, YStringArray& array, const YString& filler);
 
+    /// Number of this array's words that equal some word of the other (accents ignored, case
+    /// counting); 0 when either array is empty.
+    int32_t CountMatches(const YStringArray& other) const;
+
     /// How well the candidate words match the query words; higher is better. When every query word,
     /// or every candidate word, has an equal word on the other side (accents ignored, case counting)
     /// the score is 0x7fffffff minus the larger number of words left over; otherwise it sums, per

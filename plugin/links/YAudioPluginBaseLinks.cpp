@@ -8,14 +8,6 @@ YParameter* YAudioPluginBase::GetLinkTarget(int32_t index)
     return m_records[index].parameter;
 }
 
-int32_t YAudioPluginBase::FindParameterByName(const YString& name, YString*)
-{
-    // FindParameter gives record 0 for an empty name; a stored name never means "the first".
-    if (name.Length() == 0)
-        return -1;
-    return FindParameter(name);
-}
-
 void YAudioPluginBase::ReportUnresolvedParameter(const YString& name)
 {
     YString text = YString::FromLiteral("Parameter not found: ");

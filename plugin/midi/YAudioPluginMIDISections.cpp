@@ -199,7 +199,7 @@ void YAudioPlugin::ResetArpeggiator()
 
 int32_t YAudioPlugin::ResolveParameterName(const YString& name)
 {
-    return FindParameter(name);
+    return FindParameterByName(name);
 }
 
 void YAudioPlugin::AddSectionParameter(YParameter* parameter, const YString& group, int32_t number,

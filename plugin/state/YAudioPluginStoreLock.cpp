@@ -103,10 +103,8 @@ private:
 
 YAudioPlugin* YAudioPlugin::GetTopPlugin() noexcept
 {
-    YAudioPlugin* top = this;
-    while (top->m_parent != nullptr)
-        top = top->m_parent;
-    return top;
+    // Every parent of a plug-in is a plug-in object.
+    return static_cast<YAudioPlugin*>(&GetTopLevelPlugin());
 }
 
 void YAudioPlugin::AddMissingResource(const YString& name)
@@ -155,6 +153,8 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
         }
     }
     ReportMissingResources();
+    // Names that no longer exist were collected while the locks were held.
+    ShowPendingParameterReports();
 }
 
 void YAudioPlugin::RunStorePass(const YStoreContext& context, YAudioPlugin* top)

@@ -103,4 +103,18 @@ TEST(YScopedLockTest, SameThreadTrySucceedsThroughRecursion)
     EXPECT_FALSE(OnOtherThread([&] { return section.Lock(false); }));
 }
 
+TEST(YCriticalSectionTest, KnowsWhetherTheCallingThreadHoldsIt)
+{
+    YCriticalSection section;
+    EXPECT_FALSE(section.IsHeldByThisThread());
+    section.Lock();
+    section.Lock(false);
+    EXPECT_TRUE(section.IsHeldByThisThread());
+    EXPECT_FALSE(OnOtherThread([&] { return section.IsHeldByThisThread(); }));
+    section.Unlock();
+    EXPECT_TRUE(section.IsHeldByThisThread());
+    section.Unlock();
+    EXPECT_FALSE(section.IsHeldByThisThread());
+}
+
 } // namespace

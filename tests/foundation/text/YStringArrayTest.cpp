@@ -173,6 +173,16 @@ TEST(YStringArrayTest, FindSortedBisects)
     EXPECT_EQ(sorted.FindSorted(0, 2, YString("wav")), -1);
 }
 
+TEST(YStringArrayTest, CountMatchesIgnoresAccentsButNotCase)
+{
+    EXPECT_EQ(ArrayOf({u"Band 1", u"Gain"}).CountMatches(ArrayOf({u"Gain", u"Band 1", u"Q"})), 2);
+    EXPECT_EQ(ArrayOf({u"Ga\u00efn"}).CountMatches(ArrayOf({u"Gain"})), 1);
+    EXPECT_EQ(ArrayOf({u"gain"}).CountMatches(ArrayOf({u"Gain"})), 0);
+    EXPECT_EQ(ArrayOf({u"Gain", u"Gain"}).CountMatches(ArrayOf({u"Gain"})), 2);
+    EXPECT_EQ(ArrayOf({}).CountMatches(ArrayOf({u"Gain"})), 0);
+    EXPECT_EQ(ArrayOf({u"Gain"}).CountMatches(ArrayOf({})), 0);
+}
+
 TEST(YStringArrayTest, MatchScore)
 {
     EXPECT_EQ(YStringArray::MatchScore(ArrayOf({u"gain"}), ArrayOf({u"Gain", u"dB"})), 16384);

@@ -39,7 +39,8 @@ TEST_F(YAudioPluginBaseLinksTest, NamesThatMatchNothingResolveToNoParameter)
 {
     YParameterLinkHost& host = m_plugin;
     EXPECT_EQ(host.FindParameterByName(YString("Mix"), nullptr), 1);
-    EXPECT_EQ(host.FindParameterByName(YString("Band 1 Mix"), nullptr), -1);
+    // An older form of a name still finds its parameter: here by the words it shares.
+    EXPECT_EQ(host.FindParameterByName(YString("Band 1 Mix"), nullptr), 1);
     EXPECT_EQ(host.FindParameterByName(YString("Missing"), nullptr), -1);
     // The list's own shortcut gives record 0 for an empty name; a stored name never does.
     EXPECT_EQ(host.FindParameterByName(YString(), nullptr), -1);
