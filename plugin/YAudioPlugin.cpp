@@ -37,6 +37,9 @@ YAudioPlugin::YAudioPlugin(const YPluginCreationRecord& record) : YAudioPluginBa
                              static_cast<YParameter*>(&m_hqOversampling), static_cast<YParameter*>(&m_bypass)})
         core->SetFlag(YParameterBase::kStored, false);
     m_latencyEvent.AddListener(this, &YAudioPlugin::OnLatencyChanged);
+    m_oversamplingNormal.ChangedEvent().AddListener(this, &YAudioPlugin::OnOversamplingChanged);
+    m_oversamplingOffline.ChangedEvent().AddListener(this, &YAudioPlugin::OnOversamplingChanged);
+    m_hqOversampling.ChangedEvent().AddListener(this, &YAudioPlugin::OnOversamplingChanged);
     m_blockSizeEvent.AddListener(this, &YAudioPlugin::OnBlockSizeChanged);
 }
 
@@ -115,8 +118,7 @@ void YAudioPlugin::DefineHostParameters()
             own.Add(parameter);
     }
     AddParameterList(own, YString());
-    AddSectionHostParameters();
-    AddMIDISectionHostParameters();
+    AddOwnHostParameters();
 }
 
 void YAudioPlugin::SetBypass(bool on)

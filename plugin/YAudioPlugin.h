@@ -247,6 +247,41 @@ public:
     /// The parent of a module.
     YAudioPluginBase* GetParentPlugin() override { return m_parent; }
 
+    // ---- latency, oversampling choice, host parameter publication and the parameter menu ------
+
+    /// The latency the adapters report: 0 while "EnableLatencyReporting" is off, else
+    /// ComputeHostLatency.
+    int32_t GetReportedLatency();
+    /// The tail in host samples: -1 (none reported) when GetTailLength is negative; the tail itself
+    /// without oversampling; else the tail divided by the factor plus the oversampler's own tail.
+    int32_t GetTailLengthInHostSamples();
+    /// Creates the oversampler once the factor exceeds 1 (factor 1: no oversampling latency). With
+    /// apply, under the event lock, designs it for the sample rate, the factor and the
+    /// "HQ oversampling" switch, keeps the oversampling latency (factor x its latency / 2) and
+    /// prepares one channel state per processed channel of every bus.
+    void PrepareOversampler(bool apply);
+    /// Chooses the smallest listed factor at least as large ("1x" below 2 and above 1024) as the
+    /// "Oversampling (normal)" choice; a new choice is reported to the host and its changed event
+    /// sets the plug-in up for it; the same choice only refreshes the display.
+    void SetOversamplingFactor(int32_t factor);
+    /// The core's part of the host list after the plug-in's own parameters: "Bypass" and the three
+    /// oversampling parameters as the configuration asks, none host-visible, then the MIDI
+    /// sections' parameters.
+    void AddOwnHostParameters();
+    /// Publishes a module's host list in this plug-in's list under the prefix, when this plug-in's
+    /// second section-flags byte has bit 2: every record of the module (or, for a module that
+    /// publishes only its macro controls, their parameters and its "Bypass"); with hide none of
+    /// them host-visible.
+    void AddChildHostParameters(YAudioPlugin& child, const YString& prefix, bool hide);
+    /// The context menu of a parameter control: "Default value" resets the parameter of the host
+    /// record at index (and tells the host); "Help", offered when the parameter has a help text,
+    /// shows it in an information message. An index outside the list changes nothing.
+    void ShowParameterMenu(int32_t index, YControl* control);
+    /// Appends the text (when given) to the replacement log; shows the log in a read-only window
+    /// titled "Parameter replacement log" when show is set, the editor window is open and the
+    /// processing switches' bit 1 is set; then empties it, shown or not. Main thread.
+    void LogParameterReplacement(bool show, const YString& text = YString());
+
     /// The factors of the oversampling choices "1x" to "1024x".
     static constexpr int32_t kOversamplingFactors[15] = {1, 2, 3, 4, 5, 6, 7, 8, 16, 32, 64, 128, 256, 512, 1024};
 
@@ -682,6 +717,7 @@ private:
     void OnChildLatencyChanged(const YPluginEventArgs& args);
     void OnChildBlockSizeChanged(const YPluginEventArgs& args);
     void OnLatencyChanged(const YPluginEventArgs& args);
+    void OnOversamplingChanged(const YParameterEventArgs& args);
     void OnBlockSizeChanged(const YPluginEventArgs&) { UpdateMaxBlockSize(); }
     void SetupEngine();
     void SetupChannelLayout();

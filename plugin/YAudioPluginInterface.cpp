@@ -127,8 +127,7 @@ void YAudioPluginInterface::SetOfflineMode(bool offline)
 
 int32_t YAudioPluginInterface::LatencyToReport()
 {
-    const int32_t latency = m_plugin->ComputeHostLatency();
-    return m_plugin->m_options.enableLatencyReporting ? latency : 0;
+    return m_plugin->GetReportedLatency();
 }
 
 void YAudioPluginInterface::SetupPlugin(bool onlyWhenChanged)

@@ -35,19 +35,9 @@ void YAudioPlugin::SetupEngine()
     SetupChannelLayout();
 
     // Oversampler: one channel state per (bus, processed channel), sized for the largest block.
-    const int32_t buses = std::max(m_inputBusCount, m_outputBusCount);
     if (factor >= 2)
     {
-        if (!m_oversampler)
-            m_oversampler = std::make_unique<YOversampler>();
-        m_oversampler->Setup(m_sampleRate, factor, m_oversampler->LinearPhase());
-        m_oversamplerChannelCount = buses * m_processedChannelCount;
-        m_oversamplerChannels = std::make_unique<YOversamplerChannel[]>(static_cast<std::size_t>(m_oversamplerChannelCount));
-        for (int32_t i = 0; i < m_oversamplerChannelCount; ++i)
-        {
-            m_oversampler->Reserve(m_oversamplerChannels[i], std::max(1, m_hostMaxBlockSize));
-            m_oversampler->ResetChannel(m_oversamplerChannels[i]);
-        }
+        PrepareOversampler(true);
     }
     else
     {

@@ -219,6 +219,13 @@ void YAudioPlugin::ResolveParameterLinks()
         lfo->ResolveLinks();
     if (m_paramLockSection)
         m_paramLockSection->ResolveLinks();
+    // Controller assignments follow their names too; an assignment without a name has no target.
+    for (const std::unique_ptr<YMIDIController>& controller : m_midiControllers)
+        controller->m_targetIndex =
+            controller->m_parameterName.IsEmpty() ? -1 : FindParameterByName(controller->m_parameterName);
+    for (const std::unique_ptr<YMIDINoteController>& controller : m_noteControllers)
+        controller->m_targetIndex =
+            controller->m_parameterName.IsEmpty() ? -1 : FindParameterByName(controller->m_parameterName);
 }
 
 bool YAudioPlugin::IsParameterLinked(int32_t index)

@@ -128,13 +128,16 @@ TEST(YAudioPluginTest, CoreParametersStayOutOfTheGenericList)
     plugin->m_config.controllerCount = 0; // no controller sections to publish either
     adapter.AttachPlugin(plugin, YString());
     EXPECT_EQ(plugin->GetParameterCount(), 4);
-    // Only the macro controls' parameters (Value, Enabled, Visible of each) are published.
-    EXPECT_EQ(plugin->GetRecordCount(), 3 * plugin->GetMultiParameterCount());
-    for (int32_t i = 0; i < plugin->GetRecordCount(); ++i)
+    // Besides the macro controls' parameters (Value, Enabled, Visible of each) the core publishes
+    // its own four, by their own names, behind the host-visible part.
+    EXPECT_EQ(plugin->GetRecordCount(), 3 * plugin->GetMultiParameterCount() + 4);
+    const YParameter* const core[] = {&plugin->m_bypass, &plugin->m_hqOversampling};
+    for (const YParameter* parameter : core)
     {
-        const YParameter* published = plugin->GetParameterRecord(i).parameter;
-        EXPECT_NE(published, &plugin->m_bypass);
-        EXPECT_NE(published, &plugin->m_hqOversampling);
+        const int32_t index = plugin->GetParameterIndex(parameter);
+        ASSERT_GE(index, 0);
+        EXPECT_GE(index, plugin->GetHostParameterCount());
+        EXPECT_EQ(plugin->GetParameterName(index, true), parameter->GetName(false));
     }
     plugin->SetBypass(true);
     EXPECT_TRUE(plugin->m_bypass.IsOn());

@@ -1,0 +1,38 @@
+#include "gui/dialogs/YModalResponder.h"
+
+#include <mutex>
+#include <utility>
+
+namespace
+{
+
+std::mutex& ResponderLock()
+{
+    static std::mutex s_lock;
+    return s_lock;
+}
+
+YModalResponder::Function& Responder()
+{
+    static YModalResponder::Function s_responder;
+    return s_responder;
+}
+
+} // namespace
+
+YModalResponder::Function YModalResponder::Set(Function responder)
+{
+    std::lock_guard<std::mutex> guard(ResponderLock());
+    return std::exchange(Responder(), std::move(responder));
+}
+
+int32_t YModalResponder::Answer(YControl& window, int32_t defaultAnswer)
+{
+    Function responder;
+    {
+        std::lock_guard<std::mutex> guard(ResponderLock());
+        responder = Responder();
+    }
+    // Called outside the lock: a responder may itself run a modal window.
+    return responder ? responder(window) : defaultAnswer;
+}

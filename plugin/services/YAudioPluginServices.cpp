@@ -1,0 +1,143 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "dsp/oversampling/YOversampler.h"
+#include "foundation/core/YScopedLock.h"
+#include "gui/controls/YControl.h"
+#include "gui/dialogs/YEditDialog.h"
+
+#include <algorithm>
+#include <memory>
+
+int32_t YAudioPlugin::GetReportedLatency()
+{
+    const int32_t latency = ComputeHostLatency();
+    return m_options.enableLatencyReporting ? latency : 0;
+}
+
+int32_t YAudioPlugin::GetTailLengthInHostSamples()
+{
+    const int32_t tail = GetTailLength();
+    if (tail < 0)
+        return -1;
+    const int32_t factor = m_config.oversamplingFactor;
+    if (factor < 2)
+        return tail;
+    PrepareOversampler(false);
+    return tail / factor + m_oversampler->GetTailLength();
+}
+
+void YAudioPlugin::PrepareOversampler(bool apply)
+{
+    const int32_t factor = m_config.oversamplingFactor;
+    if (factor <= 1)
+    {
+        m_config.oversamplingFactor = 1;
+        m_oversamplingLatency = 0;
+        return;
+    }
+    if (!m_oversampler)
+        m_oversampler = std::make_unique<YOversampler>();
+    if (!apply)
+        return;
+    YScopedLock events(m_eventLock);
+    m_oversampler->Setup(m_sampleRate, factor, m_hqOversampling.GetNormalized() >= 0.5);
+    m_oversamplingLatency = factor * m_oversampler->GetLatency() / 2;
+    // One channel state per processed channel of every bus, sized for the largest host block.
+    const int32_t buses = std::max(m_inputBusCount, m_outputBusCount);
+    m_oversamplerChannelCount = buses * m_processedChannelCount;
+    m_oversamplerChannels = std::make_unique<YOversamplerChannel[]>(static_cast<std::size_t>(m_oversamplerChannelCount));
+    for (int32_t i = 0; i < m_oversamplerChannelCount; ++i)
+    {
+        m_oversampler->Reserve(m_oversamplerChannels[i], std::max(1, m_hostMaxBlockSize));
+        m_oversampler->ResetChannel(m_oversamplerChannels[i]);
+    }
+}
+
+void YAudioPlugin::SetOversamplingFactor(int32_t factor)
+{
+    int32_t choice = 0;
+    if (factor >= 2 && factor <= kOversamplingFactors[14])
+        while (kOversamplingFactors[choice] < factor)
+            ++choice;
+    YValueInt& value = m_oversamplingNormal.Value();
+    if (value.Get() != choice)
+    {
+        m_oversamplingNormal.SetNormalized(value.ToNormalized(choice));
+        // Reported to the host as a change of the program; its changed event sets the factor up.
+        m_oversamplingNormal.ApplyChange(true, true, true);
+    }
+    else
+    {
+        m_oversamplingNormal.NotifyGUI();
+    }
+}
+
+void YAudioPlugin::OnOversamplingChanged(const YParameterEventArgs& args)
+{
+    // The offline choice matters only while rendering offline, the others only in real time.
+    const bool offlineChoice = args.parameter == &m_oversamplingOffline;
+    if (offlineChoice != IsOffline())
+        return;
+    {
+        YScopedLock processing(m_processingLock);
+        YScopedLock events(m_eventLock);
+        UpdateOversamplingFactor();
+    }
+    UpdateLatency();
+}
+
+void YAudioPlugin::AddOwnHostParameters()
+{
+    const int32_t first = m_records.Count();
+    if (m_config.hostListFlags & YPluginConfiguration::kBypassIsHostParameter)
+        AddParameter(&m_bypass, YString());
+    if ((m_config.hostListFlags2 & YPluginConfiguration::kOversamplingHostParameters) &&
+        (m_config.featureFlags1 & YPluginConfiguration::kNoOversamplingParameters) == 0)
+    {
+        AddParameter(&m_oversamplingNormal, YString());
+        AddParameter(&m_oversamplingOffline, YString());
+        AddParameter(&m_hqOversampling, YString());
+    }
+    // The core's own switches sit behind the host-visible part of the list, as the modulators'
+    // parameters do, which the sections add next.
+    for (int32_t i = first; i < m_records.Count(); ++i)
+        m_records[i].parameter->SetFlag(YParameterBase::kHostVisible, false);
+    AddSectionHostParameters();
+    AddMIDISectionHostParameters();
+}
+
+void YAudioPlugin::AddChildHostParameters(YAudioPlugin& child, const YString& prefix, bool hide)
+{
+    if ((m_config.sectionFlags[1] & 0x04) == 0)
+        return;
+    child.UpdateParameterOrder(true);
+    if (child.m_config.sectionFlags[3] & 0x20)
+    {
+        // A module that publishes only its macro controls: their parameters, then its Bypass.
+        Parameter* record = AddParameter(&child.m_bypass, prefix);
+        record->republished = 1;
+        if (hide)
+            child.m_bypass.SetFlag(YParameterBase::kHostVisible, false);
+        return;
+    }
+    for (int32_t i = 0; i < child.GetRecordCount(); ++i)
+    {
+        Parameter* record = RepublishParameter(child.GetParameterRecord(i), prefix);
+        if (hide)
+            record->parameter->SetFlag(YParameterBase::kHostVisible, false);
+    }
+}
+
+void YAudioPlugin::LogParameterReplacement(bool show, const YString& text)
+{
+    // The log of a module tree lives in its top plug-in, which owns the editor.
+    YAudioPlugin& top = *GetTopPlugin();
+    if (!text.IsEmpty())
+        top.AppendToReplacementLog(text);
+    if (top.GetReplacementLog().IsEmpty())
+        return;
+    const bool editorOpen = top.m_mainWindow != nullptr && top.m_mainWindow->IsVisible();
+    if (show && editorOpen && (top.m_config.processingSwitches & YPluginConfiguration::kReplacementLogShown))
+        ShowMultiLineText(top.m_mainWindow, YString::FromLiteral("Parameter replacement log"), top.GetReplacementLog());
+    top.ClearReplacementLog();
+}

@@ -1,0 +1,47 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "graphics/text/YStyledTextTags.h"
+#include "gui/dialogs/YMessageDialog.h"
+#include "gui/menus/YMenu.h"
+
+namespace
+{
+
+// Commands of the parameter menu.
+constexpr uint64_t kDefaultValue = 1;
+constexpr uint64_t kHelp = 4;
+// Standard icons of its rows.
+constexpr int32_t kResetIcon = 116;
+constexpr int32_t kHelpIcon = 30;
+
+} // namespace
+
+void YAudioPlugin::ShowParameterMenu(int32_t index, YControl* control)
+{
+    YParameter* parameter = index >= 0 && index < m_records.Count() ? m_records[index].parameter : nullptr;
+    YMenu menu(control, YString());
+    menu.AddItem(new YMenuItem(YString::FromLiteral("Default value"),
+                               YString::FromLiteral("Resets the parameter to its default value."), kResetIcon,
+                               kDefaultValue));
+    if (parameter != nullptr && !parameter->GetHelpText().IsEmpty())
+        menu.AddItem(new YMenuItem(YString::FromLiteral("Help"),
+                                   YString::FromLiteral("Displays information about the parameter."), kHelpIcon, kHelp));
+    if (menu.Run() != YMenu::kChosen)
+        return;
+    if (menu.GetChosenValue() == static_cast<int64_t>(kHelp))
+    {
+        YString text = YString::FromLiteral("0");
+        if (parameter != nullptr)
+        {
+            text = YStyledTextTags::Get();
+            text.Append(parameter->GetHelpText());
+        }
+        YMessageDialog::ShowInformation(control, MakeSharedCaption(text, 24), YString::FromLiteral("Help"));
+        return;
+    }
+    if (menu.GetChosenValue() == static_cast<int64_t>(kDefaultValue) && parameter != nullptr)
+    {
+        parameter->SetNormalized(parameter->GetDefaultNormalized());
+        parameter->ApplyChange(true, true, true);
+    }
+}

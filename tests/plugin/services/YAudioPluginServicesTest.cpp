@@ -1,0 +1,307 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "dsp/oversampling/YOversampler.h"
+#include "foundation/containers/YMemoryBlock.h"
+#include "gui/controls/YControl.h"
+#include "gui/dialogs/YEditDialog.h"
+#include "gui/dialogs/YModalResponder.h"
+#include "tests/plugin/detail/YListPlugin.h"
+#include "tests/plugin/detail/YRecordingAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+/// A test plug-in with a settable tail, attached for a stereo host at 48 kHz.
+class TailPlugin : public YTestPlugin
+{
+public:
+    int32_t GetTailLength() override { return tail; }
+    int32_t tail = -1;
+};
+
+struct Rig
+{
+    explicit Rig(int32_t latency = 0)
+    {
+        plugin = new TailPlugin;
+        plugin->latency = latency;
+        adapter.AttachPlugin(plugin, YString("Host"));
+        adapter.SetSampleRate(48000.0);
+        adapter.SetChannelCounts(2, 2);
+        adapter.SetupPlugin(false);
+        adapter.Take();
+    }
+
+    YRecordingAdapter adapter;
+    TailPlugin* plugin = nullptr;
+};
+
+TEST(YAudioPluginServicesTest, OversamplingFactorsChooseTheSmallestListedFactorAtLeastAsLarge)
+{
+    struct Case
+    {
+        int32_t factor;
+        int32_t choice;
+        int32_t used;
+    };
+    const Case cases[] = {{3, 2, 3},      {12, 8, 16},  {1024, 14, 1024}, {2000, 0, 1}, {0, 0, 1},
+                          {-5, 0, 1},     {1, 0, 1},    {2, 1, 2},        {8, 7, 8},    {9, 8, 16},
+                          {17, 9, 32},    {513, 14, 1024}};
+    for (const Case& c : cases)
+    {
+        Rig rig(100);
+        rig.plugin->SetOversamplingFactor(c.factor);
+        EXPECT_EQ(rig.plugin->m_oversamplingNormal.Value().Get(), c.choice) << c.factor;
+        EXPECT_EQ(rig.plugin->m_config.oversamplingFactor, c.used) << c.factor;
+        EXPECT_EQ(rig.plugin->m_processingRate, 48000.0 * c.used) << c.factor;
+    }
+}
+
+TEST(YAudioPluginServicesTest, AChangedChoiceReachesTheHostWithItsLatency)
+{
+    Rig rig(100);
+    rig.plugin->SetOversamplingFactor(4);
+    ASSERT_NE(rig.plugin->m_oversampler, nullptr);
+    const int32_t expected = rig.plugin->m_oversampler->GetLatency() + 25;
+    EXPECT_EQ(rig.plugin->GetReportedLatency(), expected);
+    const std::vector<std::string> calls = rig.adapter.Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "latency " + std::to_string(expected)), calls.end());
+    // The same choice again sets nothing up.
+    const int32_t setups = rig.plugin->setups;
+    rig.plugin->SetOversamplingFactor(4);
+    EXPECT_EQ(rig.plugin->setups, setups);
+    rig.plugin->m_options.enableLatencyReporting = 0;
+    EXPECT_EQ(rig.plugin->GetReportedLatency(), 0);
+}
+
+TEST(YAudioPluginServicesTest, TheOfflineChoiceActsOnlyWhileRenderingOffline)
+{
+    Rig rig;
+    rig.plugin->m_oversamplingOffline.SetNormalized(rig.plugin->m_oversamplingOffline.Value().ToNormalized(3));
+    rig.plugin->m_oversamplingOffline.ApplyChange(false, true, false);
+    EXPECT_EQ(rig.plugin->m_config.oversamplingFactor, 1);
+    rig.adapter.SetOfflineMode(true);
+    rig.plugin->m_oversamplingOffline.SetNormalized(rig.plugin->m_oversamplingOffline.Value().ToNormalized(4));
+    rig.plugin->m_oversamplingOffline.ApplyChange(false, true, false);
+    EXPECT_EQ(rig.plugin->m_config.oversamplingFactor, 5);
+}
+
+TEST(YAudioPluginServicesTest, TheHQSwitchChoosesTheOversamplingFilters)
+{
+    Rig rig(0);
+    rig.plugin->SetOversamplingFactor(2);
+    ASSERT_NE(rig.plugin->m_oversampler, nullptr);
+    EXPECT_TRUE(rig.plugin->m_oversampler->LinearPhase());
+    EXPECT_GT(rig.plugin->m_oversampler->GetLatency(), 0);
+    EXPECT_EQ(rig.plugin->m_oversamplingLatency, 2 * rig.plugin->m_oversampler->GetLatency() / 2);
+    rig.plugin->m_hqOversampling.SetNormalized(0.0);
+    rig.plugin->m_hqOversampling.ApplyChange(false, true, false);
+    EXPECT_FALSE(rig.plugin->m_oversampler->LinearPhase());
+    EXPECT_EQ(rig.plugin->m_oversampler->GetLatency(), 0);
+    EXPECT_EQ(rig.plugin->GetReportedLatency(), 0);
+}
+
+TEST(YAudioPluginServicesTest, TailLengthsCountInHostSamples)
+{
+    Rig rig;
+    EXPECT_EQ(rig.plugin->GetTailLengthInHostSamples(), -1);
+    rig.plugin->tail = 300;
+    EXPECT_EQ(rig.plugin->GetTailLengthInHostSamples(), 300);
+    rig.plugin->SetOversamplingFactor(8);
+    const int32_t own = rig.plugin->m_oversampler->GetTailLength();
+    EXPECT_EQ(rig.plugin->GetTailLengthInHostSamples(), 300 / 8 + own);
+    rig.plugin->tail = 0;
+    EXPECT_EQ(rig.plugin->GetTailLengthInHostSamples(), own);
+    rig.plugin->tail = -1;
+    EXPECT_EQ(rig.plugin->GetTailLengthInHostSamples(), -1);
+}
+
+TEST(YAudioPluginServicesTest, BypassStaysAlignedWhenTheOversamplingChangesTheLatency)
+{
+    Rig rig(64);
+    rig.plugin->m_options.smartBypass = 0;
+    rig.plugin->SetOversamplingFactor(2);
+    const int32_t latency = rig.plugin->m_reportedLatency;
+    ASSERT_EQ(latency, rig.plugin->m_oversampler->GetLatency() + 32);
+    ASSERT_EQ(rig.plugin->m_bypassRings.size(), 2u);
+    EXPECT_EQ(rig.plugin->m_bypassRings[0].length, latency);
+    rig.plugin->SetBypass(true);
+    std::vector<float> in[2] = {std::vector<float>(256), std::vector<float>(256)};
+    std::vector<float> out[2] = {std::vector<float>(256), std::vector<float>(256)};
+    std::vector<float> history;
+    for (int block = 0; block < 4; ++block)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 256; ++i)
+                in[c][static_cast<std::size_t>(i)] = 0.001f * static_cast<float>((block * 256 + i) % 769) * (c + 1);
+        history.insert(history.end(), in[0].begin(), in[0].end());
+        float* inputs[2] = {in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        rig.adapter.ProcessAudio(inputs, outputs, 256);
+    }
+    for (int i = 0; i < 256; ++i)
+    {
+        const int32_t source = 3 * 256 + i - latency;
+        EXPECT_EQ(out[0][static_cast<std::size_t>(i)], source < 0 ? 0.0f : history[static_cast<std::size_t>(source)]) << i;
+    }
+}
+
+/// A plug-in whose own list holds one gain parameter; the core adds its own after it.
+class OwnPlugin : public YTestPlugin
+{
+public:
+    OwnPlugin()
+    {
+        gain.Init(this, YString("Gain"), YString(), YString("Level of the output."));
+    }
+    YParameterDouble gain;
+};
+
+std::vector<std::string> NamesOf(YAudioPluginBase& plugin)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < plugin.GetRecordCount(); ++i)
+    {
+        const YMemoryBlock bytes = plugin.GetParameterName(i, true).ToLatin1(false);
+        names.emplace_back(reinterpret_cast<const char*>(bytes.Data()), static_cast<std::size_t>(bytes.Size()));
+    }
+    return names;
+}
+
+TEST(YAudioPluginServicesTest, TheCoresOwnParametersFollowThePluginsHidden)
+{
+    OwnPlugin plugin;
+    plugin.UpdateParameterOrder(false);
+    EXPECT_EQ(NamesOf(plugin), (std::vector<std::string>{"Gain", "Bypass", "Oversampling (normal)",
+                                                         "Oversampling (offline)", "HQ oversampling"}));
+    EXPECT_EQ(plugin.GetHostParameterCount(), 1);
+    EXPECT_FALSE(plugin.m_bypass.HasFlag(YParameterBase::kHostVisible));
+    EXPECT_FALSE(plugin.m_hqOversampling.HasFlag(YParameterBase::kHostVisible));
+}
+
+TEST(YAudioPluginServicesTest, TheConfigurationDecidesWhichOfTheCoresParametersArePublished)
+{
+    struct Case
+    {
+        uint8_t hostListFlags;
+        uint8_t hostListFlags2;
+        uint8_t featureFlags1;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {0x68, 0x2B, 0x08, {"Gain", "Oversampling (normal)", "Oversampling (offline)", "HQ oversampling"}},
+        {0x78, 0x2A, 0x08, {"Gain", "Bypass"}},
+        {0x78, 0x2B, 0x88, {"Gain", "Bypass"}},
+        {0x68, 0x2A, 0x08, {"Gain"}},
+    };
+    for (const Case& c : cases)
+    {
+        OwnPlugin plugin;
+        plugin.m_config.hostListFlags = c.hostListFlags;
+        plugin.m_config.hostListFlags2 = c.hostListFlags2;
+        plugin.m_config.featureFlags1 = c.featureFlags1;
+        plugin.UpdateParameterOrder(false);
+        EXPECT_EQ(NamesOf(plugin), c.names);
+    }
+}
+
+/// A modular plug-in of the tests that publishes one module under a prefix.
+class ParentPlugin : public YTestPlugin
+{
+public:
+    void DefineHostParameters() override
+    {
+        if (child)
+            AddChildHostParameters(*child, YString("Comp"), hide);
+    }
+    YAudioPlugin* child = nullptr;
+    bool hide = false;
+};
+
+TEST(YAudioPluginServicesTest, AModulesRecordsArePublishedUnderItsPrefix)
+{
+    for (bool hide : {false, true})
+    {
+        OwnPlugin module;
+        module.m_kindFlags |= YAudioPluginBase::kKindModule;
+        module.m_config.hostListFlags2 = 0x2A;
+        ParentPlugin parent;
+        parent.child = &module;
+        parent.hide = hide;
+        parent.UpdateParameterOrder(false);
+        EXPECT_EQ(NamesOf(parent), (std::vector<std::string>{"Comp - Gain", "Comp - Bypass"})) << hide;
+        EXPECT_EQ(parent.GetParameterRecord(0).parameter, &module.gain);
+        EXPECT_EQ(parent.GetParameterRecord(0).republished, 1);
+        EXPECT_EQ(module.gain.HasFlag(YParameterBase::kHostVisible), !hide);
+        EXPECT_EQ(parent.GetHostParameterCount(), hide ? 0 : 1);
+    }
+}
+
+TEST(YAudioPluginServicesTest, AParentWithoutTheSwitchPublishesNoModule)
+{
+    OwnPlugin module;
+    ParentPlugin parent;
+    parent.child = &module;
+    parent.m_config.sectionFlags[1] = 0x1A;
+    parent.UpdateParameterOrder(false);
+    EXPECT_EQ(parent.GetRecordCount(), 0);
+    EXPECT_EQ(module.GetRecordCount(), 0);
+}
+
+TEST(YAudioPluginServicesTest, AModuleThatPublishesOnlyItsMacroControlsGivesItsBypass)
+{
+    OwnPlugin module;
+    module.m_config.sectionFlags[3] = 0x35;
+    ParentPlugin parent;
+    parent.child = &module;
+    parent.UpdateParameterOrder(false);
+    EXPECT_EQ(NamesOf(parent), (std::vector<std::string>{"Comp - Bypass"}));
+    EXPECT_EQ(parent.GetParameterRecord(0).republished, 1);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(YAudioPluginReplacementLogTest, TheLogIsShownOnlyWhileTheEditorIsOpen)
+{
+    YListPlugin plugin;
+    plugin.AddDouble("Distortion - Drive");
+    plugin.UpdateParameterOrder(false);
+    std::vector<std::u16string> shown;
+    YModalResponder::Function previous = YModalResponder::Set([&](YControl& window) {
+        auto& edit = dynamic_cast<YEditDialog&>(window);
+        shown.push_back(edit.GetTitle().ToStdU16() + u"|" + edit.GetText().ToStdU16());
+        return 1;
+    });
+    // Closed editor: emptied without being shown.
+    plugin.LogParameterReplacement(true, YString("a   >>>>   b\n"));
+    EXPECT_TRUE(plugin.GetReplacementLog().IsEmpty());
+    EXPECT_TRUE(shown.empty());
+
+    YControl editor(nullptr, YString("editor"));
+    plugin.m_mainWindow = &editor;
+    plugin.LogParameterReplacement(false, YString("c   >>>>   d\n"));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(plugin.FindParameterByName(YString("Drive Old")), 0);
+    plugin.LogParameterReplacement(true);
+    EXPECT_EQ(shown, (std::vector<std::u16string>{
+                         u"Parameter replacement log|Drive Old   >>>>   Distortion - Drive   (similarity!)\n"}));
+    EXPECT_TRUE(plugin.GetReplacementLog().IsEmpty());
+
+    // Without the processing switch the editor never shows it.
+    plugin.m_config.processingSwitches = static_cast<uint8_t>(plugin.m_config.processingSwitches & ~0x02);
+    plugin.LogParameterReplacement(true, YString("e   >>>>   f\n"));
+    EXPECT_EQ(shown.size(), 1u);
+    plugin.m_mainWindow = nullptr;
+    YModalResponder::Set(std::move(previous));
+}
+
+} // namespace
