@@ -448,8 +448,8 @@ public:
     /// sub-block, bounded by the next event (and, when asked, by the nearest automation point).
     /// Audio thread; never allocates, never waits.
     int32_t DispatchDueMIDIEvents(int32_t maxLength, bool limitByAutomation);
-    /// One sub-block: parameter update when something changed, ProcessBasicPlugin, then the
-    /// analyzer feed. Never throws. Audio thread; never allocates, never waits.
+    /// One sub-block: the control-rate work, the parameter update when something changed,
+    /// ProcessBasicPlugin, then the analyzer feed. Never throws. Audio thread; never allocates, never waits.
     void ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept;
     /// Per-block limits of the sub-blocks and the modulation block length.
     virtual void PrepareBlock();
@@ -473,6 +473,9 @@ public:
     /// True after a set-up, else the module's offline state.
     bool ConfigureChild(YAudioPlugin& child, bool runSetup);
 
+    /// Before the plug-in's processing of a sub-block: the arpeggiator advances by frames. Never
+    /// throws. Audio thread; never allocates once warm.
+    void ProcessAudio_Prepare(float** inputs, int32_t frames) noexcept;
     /// After the plug-in's processing of a sub-block: the analyzer feed. Never throws.
     /// Audio thread; never allocates, waits only for the analyzer section's lock.
     void ProcessAudio_Finish(int32_t frames) noexcept;

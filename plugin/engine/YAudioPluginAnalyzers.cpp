@@ -36,6 +36,9 @@ void YAudioPlugin::SetupAnalyzers(bool force)
     YAnalyzerSection* section = m_analyzerSection;
     if (!section || (!force && !section->IsActive()))
         return;
+    // The audio thread holds the event lock when it takes the section's lock to feed it; the
+    // same order here, whoever sets the analyzers up.
+    YScopedLock events(GetEventLock());
     YScopedLock lock(section->GetLock());
     for (int32_t slot = 0; slot < YAnalyzerSection::kSlotCount; ++slot)
     {

@@ -101,10 +101,16 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
     if (!m_processingLock.Lock(false))
         return;
     HeldLock processing(m_processingLock);
-    // The transport and the per-block preparation keep running, so that whatever follows the
-    // host's timeline is in place when sound returns.
+    // The transport, the per-block preparation and the arpeggiator keep running, so that
+    // whatever follows the host's timeline is in place when sound returns.
     UpdateTransport(transport);
     PrepareBlock();
+    const int32_t factor = m_config.oversamplingFactor > 0 ? m_config.oversamplingFactor : 1;
+    const int32_t n = factor * frames;
+    YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
+        if (m_arp)
+            m_arp->Process(n);
+    });
 }
 
 void YAudioPlugin::PassThroughBusy(float** inputs, float** outputs, int32_t frames)

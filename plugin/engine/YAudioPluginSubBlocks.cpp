@@ -47,11 +47,20 @@ void YAudioPlugin::PrepareBlock()
 
 void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept
 {
+    ProcessAudio_Prepare(inputs, frames);
     YCatchAll::Run("YAudioPlugin::ProcessAudio", [&] {
         UpdateIfChanged();
         ProcessBasicPlugin(inputs, outputs, frames);
     });
     ProcessAudio_Finish(frames);
+}
+
+void YAudioPlugin::ProcessAudio_Prepare(float**, int32_t frames) noexcept
+{
+    YCatchAll::Run("YAudioPlugin::ProcessAudio_Prepare", [&] {
+        if (m_arp)
+            m_arp->Process(frames);
+    });
 }
 
 void YAudioPlugin::ProcessAudio_Finish(int32_t) noexcept
