@@ -451,7 +451,8 @@ public:
     /// One sub-block: the control-rate work, the parameter update when something changed,
     /// ProcessBasicPlugin, then the analyzer feed. Never throws. Audio thread; never allocates, never waits.
     void ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept;
-    /// Per-block limits of the sub-blocks and the modulation block length.
+    /// Per-block preparation: the sections say whether anything modulates (PrepareSections);
+    /// then the limits of the sub-blocks and the modulation block length.
     virtual void PrepareBlock();
     /// Before the channel mode of each block; nothing by default.
     virtual void PreProcess(float**, float**, int32_t) {}
@@ -473,7 +474,8 @@ public:
     /// True after a set-up, else the module's offline state.
     bool ConfigureChild(YAudioPlugin& child, bool runSetup);
 
-    /// Before the plug-in's processing of a sub-block: the arpeggiator advances by frames. Never
+    /// Before the plug-in's processing of a sub-block: the modulators, the macro controls' meters
+    /// and per-block advance (ProcessSections) and the arpeggiator move on by frames. Never
     /// throws. Audio thread; never allocates once warm.
     void ProcessAudio_Prepare(float** inputs, int32_t frames) noexcept;
     /// After the plug-in's processing of a sub-block: the analyzer feed. Never throws.

@@ -101,13 +101,20 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
     if (!m_processingLock.Lock(false))
         return;
     HeldLock processing(m_processingLock);
-    // The transport, the per-block preparation and the arpeggiator keep running, so that
-    // whatever follows the host's timeline is in place when sound returns.
+    // The transport, the per-block preparation, the macro controls and the arpeggiator keep
+    // running, so that whatever follows the host's timeline is in place when sound returns.
     UpdateTransport(transport);
     PrepareBlock();
     const int32_t factor = m_config.oversamplingFactor > 0 ? m_config.oversamplingFactor : 1;
     const int32_t n = factor * frames;
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
+        // Macro-control glides and meters go on; the modulators wait for the sound.
+        if (m_multiParameterMeterFlag)
+            for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+                multi->UpdateMeter();
+        if (m_multiParameterBlockFlag)
+            for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+                multi->AdvanceBlock(n);
         if (m_arp)
             m_arp->Process(n);
     });

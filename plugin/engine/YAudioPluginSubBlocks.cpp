@@ -38,11 +38,21 @@ bool UsesMidSide(int32_t mode) noexcept
 
 void YAudioPlugin::PrepareBlock()
 {
+    const bool modulated = PrepareSections();
     int32_t length = m_maxLFOBlockSize;
     if (IsOffline())
         length = std::min(m_maxLFOBlockSize, m_maxLFOBlockSizeOffline);
-    m_effectiveBlockSize = m_processingBlockSize;
-    m_modulationBlockSize = std::min(length, m_processingBlockSize);
+    // While something modulates, sub-blocks are no longer than the modulation's resolution.
+    if (modulated)
+    {
+        m_effectiveBlockSize = std::min(m_processingBlockSize, length);
+        m_modulationBlockSize = m_effectiveBlockSize;
+    }
+    else
+    {
+        m_effectiveBlockSize = m_processingBlockSize;
+        m_modulationBlockSize = std::min(length, m_processingBlockSize);
+    }
 }
 
 void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept
@@ -55,9 +65,10 @@ void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t frames)
     ProcessAudio_Finish(frames);
 }
 
-void YAudioPlugin::ProcessAudio_Prepare(float**, int32_t frames) noexcept
+void YAudioPlugin::ProcessAudio_Prepare(float** inputs, int32_t frames) noexcept
 {
     YCatchAll::Run("YAudioPlugin::ProcessAudio_Prepare", [&] {
+        ProcessSections(inputs, frames, m_activeChannelCount);
         if (m_arp)
             m_arp->Process(frames);
     });

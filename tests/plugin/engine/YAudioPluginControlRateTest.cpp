@@ -1,10 +1,13 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "midi/processor/YMIDINoteEvent.h"
+#include "modulation/links/YParameterLink.h"
+#include "parameters/classes/YParameterDouble.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -83,4 +86,123 @@ TEST(YAudioPluginControlRateTest, ArpeggiatorKeepsRunningWhileThePluginSleeps)
     ASSERT_TRUE(host.plugin->m_asleep);
     // Asleep, the plug-in still runs the arpeggiator's clock: its notes reach the MIDI node.
     EXPECT_EQ(host.plugin->notes.size(), 2u);
+}
+
+namespace
+{
+
+/// A stereo host at 48 kHz around a plug-in with four macro controls, two modulators and a
+/// parameter "Drive" of its own; the plug-in records its sub-block lengths and the value of
+/// Drive at the start of each.
+struct SectionsHost
+{
+    class SectionsPlugin : public YTestPlugin
+    {
+    public:
+        SectionsPlugin()
+        {
+            m_config.modulatorCount = 2;
+            m_config.modulatorIdThreshold = 1;
+            m_drive.Init(this, YString("Drive"), YString(), YString());
+        }
+        void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+        {
+            subBlocks.push_back(frames);
+            drives.push_back(m_drive.GetNormalized());
+            CopyInputsToOutputs(inputs, outputs, frames);
+        }
+        YParameterDouble m_drive;
+        std::vector<int32_t> subBlocks;
+        std::vector<double> drives;
+    };
+
+    SectionsHost()
+    {
+        plugin = new SectionsPlugin;
+        adapter.AttachPlugin(plugin, YString("Host"));
+        adapter.SetSampleRate(48000.0);
+        adapter.SetChannelCounts(2, 2);
+        adapter.SetupPlugin(false);
+        for (auto& channel : in)
+            channel.assign(512, 0.25f);
+        for (auto& channel : out)
+            channel.assign(512, 0.0f);
+    }
+
+    /// Links a section to Drive.
+    void Link(YPluginSectionBase& owner)
+    {
+        auto link = std::make_unique<YParameterLink>(plugin);
+        link->SetParameterName(YString("Drive"));
+        link->ResolveTarget();
+        owner.AddLink(std::move(link));
+        owner.BindLinks();
+    }
+
+    void Run(float level)
+    {
+        for (auto& channel : in)
+            channel.assign(512, level);
+        float* inputs[2] = {in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        adapter.ProcessAudio(inputs, outputs, 512);
+    }
+
+    YRecordingAdapter adapter;
+    SectionsPlugin* plugin = nullptr;
+    std::vector<float> in[2];
+    std::vector<float> out[2];
+};
+
+} // namespace
+
+TEST(YAudioPluginControlRateTest, ActiveModulatorLimitsTheSubBlocksAndRunsBeforeEachOfThem)
+{
+    SectionsHost host;
+    host.plugin->m_maxLFOBlockSize = 64;
+    host.Run(0.25f);
+    EXPECT_EQ(host.plugin->subBlocks, std::vector<int32_t>{512}) << "nothing modulates: one pass";
+
+    YLFO& lfo = *host.plugin->GetModulator(0);
+    host.Link(lfo);
+    lfo.Enabled().SetNormalized(1.0);
+    lfo.Enabled().OnChanged(1.0);
+    float* table = lfo.Generator().EditTable();
+    for (int32_t i = 0; i < YSignalGenerator::kTableSize; ++i)
+        table[i] = 0.5f;
+    lfo.Generator().SetGuardPoints(true);
+    host.plugin->subBlocks.clear();
+    host.plugin->drives.clear();
+    host.Run(0.25f);
+    EXPECT_EQ(host.plugin->subBlocks, std::vector<int32_t>(8, 64));
+    // The modulator ran before the first sub-block: a steady output of 0.5 puts Drive at 0.75.
+    ASSERT_FALSE(host.plugin->drives.empty());
+    EXPECT_NEAR(host.plugin->drives[0], 0.75, 1e-6);
+}
+
+TEST(YAudioPluginControlRateTest, MacroControlGlideAdvancesPerSubBlockAndWhileAsleep)
+{
+    SectionsHost host;
+    host.plugin->m_maxLFOBlockSize = 128;
+    YMultiParameter& multi = *host.plugin->GetMultiParameter(1);
+    host.Link(multi);
+    multi.SetValue(0.0);
+    multi.Speed().Value().Reference().Set(10.0); // the full range in ten seconds
+    host.plugin->Setup();
+    multi.SetValue(1.0);
+    host.Run(0.25f);
+    EXPECT_EQ(host.plugin->subBlocks, std::vector<int32_t>(4, 128));
+    // The glide moves before each sub-block is processed.
+    ASSERT_EQ(host.plugin->drives.size(), 4u);
+    EXPECT_NEAR(host.plugin->drives[0], 0.1 * 128.0 / 48000.0, 1e-9);
+    EXPECT_NEAR(host.plugin->drives[3], 0.1 * 512.0 / 48000.0, 1e-9);
+
+    // Asleep after two seconds of silence, the glide goes on by whole blocks.
+    for (int block = 0; block < 300 && !host.plugin->m_asleep; ++block)
+        host.Run(0.0f);
+    ASSERT_TRUE(host.plugin->m_asleep);
+    const double before = host.plugin->m_drive.GetNormalized();
+    ASSERT_LT(before, 0.9);
+    host.Run(0.0f);
+    EXPECT_NEAR(host.plugin->m_drive.GetNormalized() - before, 0.1 * 512.0 / 48000.0, 1e-9);
 }
