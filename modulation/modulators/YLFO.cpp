@@ -14,11 +14,12 @@ namespace
 
 constexpr double kTolerance = 1e-10;
 
-/// One draw of the library-wide generator as a number 0..1 (the largest draw gives 0).
+/// One draw of the library-wide generator as a number 0..1: the draw over 2^32 (the largest
+/// draw gives 0).
 double DrawUnit() noexcept
 {
     const uint32_t u = YRandom48::Next();
-    return u == 0xFFFFFFFFu ? 0.0 : u / 4294967295.0;
+    return u == 0xFFFFFFFFu ? 0.0 : u * 2.3283064370807974e-10;
 }
 
 /// One draw of the library-wide generator as a seed (the largest draw gives 0).
@@ -252,6 +253,14 @@ void YLFO::OnEnabledChanged(const YParameterEventArgs&)
         else if (link->IsParameterEnabled() && link->GetValueBackup() >= 0.0)
             link->ApplyToTarget(link->GetValueBackup());
     }
+}
+
+void YLFO::ProcessNote(YMIDINoteEvent& note)
+{
+    if (!IsEnabled())
+        return;
+    if (m_mode == kRandom && m_random.mode == kRandomOnNote && note.kind == YMIDINoteEvent::kNoteOn)
+        m_heldRandom = DrawUnit();
 }
 
 void YLFO::ProcessUpdate()

@@ -96,6 +96,12 @@ public:
     /// null inputs and 0 frames (after Setup) the targets are set from the current state and the
     /// phase does not move. Audio thread; never allocates; waits only for the section lock.
     void ProcessBlock(float** channels, int32_t frames, int32_t channelCount);
+    /// The note handler of the modulator's MIDI part: while the modulator is on, a note-on in
+    /// mode "Random" with "Change on MIDI note" draws the held random value anew.
+    /// Audio thread; never allocates, never waits.
+    void ProcessNote(YMIDINoteEvent& note) override;
+    /// The held random value of "Change on MIDI note", 0..1.
+    double GetHeldRandom() const noexcept { return m_heldRandom; }
     /// Editor-side update of the modulator's displays: the generator's editor is told to redraw
     /// the curve position. GUI thread.
     void ProcessUpdate();

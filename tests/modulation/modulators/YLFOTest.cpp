@@ -199,6 +199,34 @@ TEST_F(YLFOTest, RandomHashAndSteps)
     EXPECT_DOUBLE_EQ(host.Normalized(a), first);
 }
 
+TEST_F(YLFOTest, NoteOnDrawsTheHeldRandomValue)
+{
+    const int32_t a = host.AddTarget("A");
+    YLFO lfo(&host);
+    Link(lfo, a);
+    lfo.Setup(48000.0);
+    lfo.SetMode(YLFO::kRandom);
+    lfo.m_random.mode = YLFO::kRandomOnNote;
+    YMIDINoteEvent note;
+    note.kind = YMIDINoteEvent::kNoteOn;
+    // Switched off: nothing is drawn.
+    const double held = lfo.GetHeldRandom();
+    lfo.ProcessNote(note);
+    EXPECT_DOUBLE_EQ(lfo.GetHeldRandom(), held);
+
+    Switch(lfo.Enabled(), true);
+    YRandom48::SetState(777);
+    const uint64_t state = YRandom48::Advance(777);
+    lfo.ProcessNote(note);
+    EXPECT_DOUBLE_EQ(lfo.GetHeldRandom(), static_cast<double>(state >> 16) * 2.3283064370807974e-10);
+    // A note-off changes nothing; the block gives the held value to its targets.
+    note.kind = YMIDINoteEvent::kNoteOff;
+    lfo.ProcessNote(note);
+    EXPECT_EQ(YRandom48::State(), state);
+    lfo.ProcessBlock(nullptr, 16, 2);
+    EXPECT_NEAR(host.Normalized(a), lfo.GetHeldRandom(), 1e-12);
+}
+
 TEST_F(YLFOTest, EachTargetDifferentRepeatsAfterSixtyFourLinks)
 {
     YLFO lfo(&host);
