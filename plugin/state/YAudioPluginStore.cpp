@@ -5,6 +5,7 @@
 #include "modulation/links/YParameterLink.h"
 #include "runtime/xml/YStoreContext.h"
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -47,6 +48,41 @@ void DeleteIfEmpty(YXMLNode* element)
 {
     if (element->GetAttributeCount() == 0 && element->GetChildCount() == 0 && element->GetParent() != nullptr)
         element->Delete();
+}
+
+/// Stores each section of a list under prefix + index: a save writes only the sections in use; a
+/// load clears (in the settings pass) a section whose element is absent.
+template <class Section>
+void StoreIndexedSections(const YStoreContext& context, YXMLNode& list, const char* prefix,
+                          std::vector<std::unique_ptr<Section>>& sections, bool parameters)
+{
+    for (size_t k = 0; k < sections.size(); ++k)
+    {
+        Section& section = *sections[k];
+        const YString name = IndexedName(prefix, static_cast<int32_t>(k));
+        YXMLNode* element = nullptr;
+        if (context.IsSaving())
+        {
+            if (!section.IsStored())
+                continue;
+            element = list.GetOrAddSubItem(name);
+        }
+        else
+        {
+            element = list.FindSubItem(name.Ref());
+            if (element == nullptr)
+            {
+                if (!parameters)
+                    section.Clear();
+                continue;
+            }
+        }
+        const YStoreContext nested = context.Nested(element);
+        if (parameters)
+            section.StoreParameters(nested);
+        else
+            section.StoreSettings(nested);
+    }
 }
 
 } // namespace
@@ -122,33 +158,7 @@ void YAudioPlugin::StoreMultiParameterSections(const YStoreContext& context, boo
         return;
     YXMLNode& node = *context.m_node;
     YXMLNode* const list = node.GetOrAddSubItem(YString::FromLiteral("MultiParameters"));
-    for (size_t k = 0; k < m_multiParameters.size(); ++k)
-    {
-        YMultiParameter& multiParameter = *m_multiParameters[k];
-        const YString name = IndexedName("MultiParameter", static_cast<int32_t>(k));
-        YXMLNode* element = nullptr;
-        if (context.IsSaving())
-        {
-            if (!multiParameter.IsStored())
-                continue;
-            element = list->GetOrAddSubItem(name);
-        }
-        else
-        {
-            element = list->FindSubItem(name.Ref());
-            if (element == nullptr)
-            {
-                if (!parameters)
-                    multiParameter.Clear();
-                continue;
-            }
-        }
-        const YStoreContext nested = context.Nested(element);
-        if (parameters)
-            multiParameter.StoreParameters(nested);
-        else
-            multiParameter.StoreSettings(nested);
-    }
+    StoreIndexedSections(context, *list, "MultiParameter", m_multiParameters, parameters);
     if (parameters)
         DeleteIfEmpty(list);
 }
@@ -169,33 +179,7 @@ void YAudioPlugin::StoreModulatorSections(const YStoreContext& context, bool par
         return;
     YXMLNode& node = *context.m_node;
     YXMLNode* const list = node.GetOrAddSubItem(YString::FromLiteral("LFOs"));
-    for (size_t k = 0; k < m_modulators.size(); ++k)
-    {
-        YLFO& modulator = *m_modulators[k];
-        const YString name = IndexedName("LFO", static_cast<int32_t>(k));
-        YXMLNode* element = nullptr;
-        if (context.IsSaving())
-        {
-            if (!modulator.IsStored())
-                continue;
-            element = list->GetOrAddSubItem(name);
-        }
-        else
-        {
-            element = list->FindSubItem(name.Ref());
-            if (element == nullptr)
-            {
-                if (!parameters)
-                    modulator.Clear();
-                continue;
-            }
-        }
-        const YStoreContext nested = context.Nested(element);
-        if (parameters)
-            modulator.StoreParameters(nested);
-        else
-            modulator.StoreSettings(nested);
-    }
+    StoreIndexedSections(context, *list, "LFO", m_modulators, parameters);
     const YHashedName enabledKey = YHashedName::FromLiteral("Enabled");
     if (context.IsSaving())
     {
