@@ -265,13 +265,12 @@ public:
     /// sets the plug-in up for it; the same choice only refreshes the display.
     void SetOversamplingFactor(int32_t factor);
     /// The core's part of the host list after the plug-in's own parameters: "Bypass" and the three
-    /// oversampling parameters as the configuration asks, none host-visible, then the MIDI
-    /// sections' parameters.
+    /// oversampling parameters as the configuration asks, none host-visible, then the macro controls'
+    /// and modulators' parameters and the MIDI sections' parameters.
     void AddOwnHostParameters();
     /// Publishes a module's host list in this plug-in's list under the prefix, when this plug-in's
     /// second section-flags byte has bit 2: every record of the module (or, for a module that
-    /// publishes only its macro controls, their parameters and its "Bypass"); with hide none of
-    /// them host-visible.
+    /// publishes only its macro controls, only its "Bypass"); with hide none of them host-visible.
     void AddChildHostParameters(YAudioPlugin& child, const YString& prefix, bool hide);
     /// The context menu of a parameter control: "Default value" resets the parameter of the host
     /// record at index (and tells the host); "Help", offered when the parameter has a help text,
