@@ -80,10 +80,10 @@ void YMBAnalyzer::FeedMix(float** signals, int32_t frames, int32_t signalCount, 
     for (int32_t i = 0; i < signalCount; ++i)
         if (!signals[i])
             return;
-    // The channels analyse a stream, so the mix may be built and fed a piece at a time.
-    for (int32_t offset = 0; offset < frames; offset += kMixPiece)
+    // The channels analyse a stream, so the mix may be built and fed a chunk at a time.
+    for (int32_t offset = 0; offset < frames; offset += kMixChunk)
     {
-        const int32_t n = std::min(kMixPiece, frames - offset);
+        const int32_t n = std::min(kMixChunk, frames - offset);
         if (signalCount == 2)
         {
             for (int32_t i = 0; i < n; ++i)

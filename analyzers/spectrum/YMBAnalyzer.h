@@ -74,8 +74,8 @@ public:
 private:
     void FeedMix(float** signals, int32_t frames, int32_t signalCount, int32_t channel);
 
-    /// Mixes are built a piece of this many samples at a time.
-    static constexpr int32_t kMixPiece = 1024;
+    /// Mixes are built in chunks of this many samples.
+    static constexpr int32_t kMixChunk = 1024;
 
     YSpectrumChannel m_channels[kChannelCount];
     YCriticalSection m_feedLock;
@@ -87,5 +87,5 @@ private:
     double m_overlap = 0.0;
     bool m_enabled = true;
     bool m_visible = false;
-    float m_mix[kMixPiece];
+    float m_mix[kMixChunk];
 };
