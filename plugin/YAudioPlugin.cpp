@@ -8,6 +8,7 @@
 #include "plugin/config/YConfigurationFiles.h"
 #include "plugin/YParameterOrderDeferral.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -209,6 +210,9 @@ void YAudioPlugin::Setup_Locked()
     SetParametersChanged(false);
     UpdateParameters();
     UpdateMaxBlockSize();
+    // The auxiliary buffers are sized for the longest sub-block here, off the audio thread.
+    if (m_producesAuxOutputs)
+        PrepareAuxBuffers(std::max(m_processingBlockSize, m_hostMaxBlockSize) * factor);
 }
 
 void YAudioPlugin::ForwardToParent()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analyzers/YAnalyzerTap.h"
+#include "foundation/containers/YFloatArray.h"
 #include "midi/arp/YArp.h"
 #include "midi/controllers/YMIDIController.h"
 #include "midi/controllers/YMIDINoteController.h"
@@ -16,6 +16,7 @@
 #include "plugin/YPluginInterfaceExtras.h"
 
 #include "plugin/engine/YBypassRing.h"
+#include "plugin/engine/YSharedPluginSettings.h"
 #include "plugin/links/YParamLockSection.h"
 #include "plugin/state/YSurroundSettings.h"
 
@@ -192,8 +193,8 @@ public:
     virtual void VoiceHookB() {}
     virtual void VoiceHookC() {}
     virtual void VoiceHookD() {}
-    /// 3: not handled.
-    virtual int32_t ProcessVoice(void*, int32_t) { return 3; }
+    /// One voice's block into outputs; 3: not handled.
+    virtual int32_t ProcessVoice(void*, float**, int32_t) { return 3; }
     virtual void VoiceHookE() {}
     virtual int32_t GetVoiceCount() { return 0; }
     virtual void SetVoiceOption(int32_t, int32_t) {}
@@ -374,7 +375,6 @@ public:
                                                    135, 135, 135, 135, 135, 135, 135, 135};
     uint8_t m_controllerSlotMPE[kControllerSlots] = {};
     YSurroundSettings m_surround;
-    YControl* m_editorWindow = nullptr; ///< the open editor window, or null (not owned)
     int32_t m_editorWidth = 0;          ///< stored editor size, in the style's unscaled units
     int32_t m_editorHeight = 0;
     bool m_editorSizePending = false;
@@ -410,6 +410,12 @@ public:
         kAmbisonics
     };
 
+    /// Whether a channel mode hands the effect mid and side instead of left and right.
+    static constexpr bool IsMidSideMode(int32_t mode) noexcept
+    {
+        return mode == kMono || mode == kStereo || mode == kMonoStereo || mode == kMonoZeroStereo ||
+               mode == kStereoZeroMono;
+    }
     /// Whether a channel mode is one of the multichannel layouts.
     static constexpr bool IsSurroundMode(int32_t mode) noexcept { return mode == kSurround || mode == kAmbisonics; }
 
@@ -499,6 +505,73 @@ public:
         m_midiTarget = target;
         m_midiOffset = offset;
     }
+
+    // ---- shared engine settings, voices, auxiliary outputs and the editor update --------------
+
+    /// The engine settings of this plug-in's tree (its own, or its parent's for a module embedded
+    /// without settings of its own).
+    YSharedPluginSettings& GetSharedSettings() noexcept { return *m_sharedSettings; }
+    /// Whether the parent reads and writes the same engine settings.
+    bool SharesParentSettings() const noexcept { return m_parent && m_parent->m_sharedSettings == m_sharedSettings; }
+
+    /// ProcessVoice under the plug-in's locks: the processing lock is only tried (unless the tree
+    /// runs its voices without it), and a busy lock silences the outputs and gives 0; with
+    /// lockEvents the caller is counted on the event lock while it holds it. A failure gives 0.
+    /// Audio thread; never allocates, never waits for the processing lock.
+    int32_t ProcessVoiceLocked(void* voice, float** outputs, int32_t frames, bool lockEvents) noexcept;
+    /// Callers of ProcessVoiceLocked inside the event lock right now.
+    int32_t GetEventLockUsers() const noexcept { return m_eventLockUsers.load(std::memory_order_relaxed); }
+
+    /// Channels with an auxiliary buffer in this sub-block: the smaller of the configuration's
+    /// extra output channels and the active channels; 0 while the plug-in produces none.
+    int32_t GetAuxChannelCount() const noexcept;
+    /// Grows every auxiliary buffer to at least frames samples (new samples zero) and points the
+    /// auxiliary list at them. Allocates only when a buffer grows: set-up sizes them for the
+    /// largest sub-block.
+    void PrepareAuxBuffers(int32_t frames);
+    /// The auxiliary buffers of this sub-block, GetAuxChannelCount of them.
+    float** GetAuxBuffers() noexcept { return m_auxPointers.data(); }
+    /// The lock the auxiliary finish runs under; the audio thread only tries it, so a reader that
+    /// holds it makes the finish skip a sub-block.
+    YCriticalSection& GetAuxLock() noexcept { return m_auxLock; }
+    /// After every sub-block of a multichannel plug-in with auxiliary outputs, under its auxiliary
+    /// lock: nothing by default; the multiband class mixes and forwards them.
+    virtual void FinishAuxOutputs(int32_t, int32_t) {}
+    /// Copies the given signals (zero where none is given) into the auxiliary buffers, of at most
+    /// channels channels, stopping at a buffer shorter than frames; then passes them to the parent.
+    /// Audio thread; never allocates, never waits.
+    virtual void SendExtraChannelSignals(float** signals, int32_t frames, int32_t channels);
+    /// Passes a module's detector signals up to its parent while the GUI lock is free; nothing at
+    /// the top. Audio thread; never allocates, never waits.
+    virtual void SendDetectorSignals(float** signals, int32_t frames, int32_t channels);
+
+    /// Whether the editor is open; IdleUpdate and ProcessUpdate act only while it is.
+    void SetEditorOpen(bool open) noexcept { m_editorOpen = open; }
+    bool IsEditorOpen() const noexcept { return m_editorOpen; }
+    /// Asks the next editor update to repaint the editor (which also covers a notification), or to
+    /// notify it. Any thread; never allocates, never waits.
+    void RequestEditorRedraw() noexcept { m_editorRequests.fetch_or(kRedrawRequest); }
+    void RequestEditorNotify() noexcept { m_editorRequests.fetch_or(kNotifyRequest); }
+    /// The editor-side update: while the editor is open and the processing rate is at least 1 Hz,
+    /// every modulator's display values and the analyzer displays; then a pending redraw (which
+    /// absorbs a pending notification), then a pending notification. Editor thread.
+    virtual void ProcessUpdate();
+    /// ProcessUpdate while an editor window exists and the editor is open. Editor thread.
+    void IdleUpdate();
+    /// Under the analyzer section's lock: every analyzer that is enabled or visible and every tuner
+    /// repaints its displays; nothing while the section is absent or inactive. Editor thread.
+    void UpdateAnalyzerDisplays();
+    /// Repaints the open editor window; nothing without one.
+    virtual void RedrawEditor();
+    /// Tells the open editor window that the plug-in changed; nothing without one.
+    virtual void NotifyEditor();
+
+    /// The product sets it: the accumulators start over after every sub-block as well.
+    bool m_resetAccumulatorsAfter = false;
+    /// A module with its own engine settings keeps them when it is embedded.
+    bool m_hasOwnSettings = false;
+    /// The plug-in writes auxiliary outputs (the configuration's extra output channels).
+    bool m_producesAuxOutputs = false;
 
     // ---- multiparameters and modulators (bodies in plugin/sections/) --------------------------
 
@@ -670,8 +743,6 @@ public:
     int32_t m_channelMode = kLeftRight;        ///< effective channel mode after Setup
     int32_t m_effectiveBlockSize = 1024;
     int32_t m_modulationBlockSize = 256;
-    int32_t m_maxLFOBlockSize = 2048;
-    int32_t m_maxLFOBlockSizeOffline = 2048;
     int32_t m_subBlockOffset = 0;
     bool m_holdExtended = false;
     bool m_maySleepAsModule = false;
@@ -691,10 +762,9 @@ public:
     std::vector<std::unique_ptr<YDelayLine>> m_channelModeDelays;
     YMIDIOutput* m_midiTarget = nullptr;
     int32_t m_midiOffset = 0;
-    /// The analysis slots the block engine feeds (the description's; not owned), and the taps
-    /// processing fills for them.
+    /// The analysis slots the block engine feeds from the shared settings' taps (the
+    /// description's; not owned).
     YAnalyzerSection* m_analyzerSection = nullptr;
-    YAnalyzerTap m_analyzerTaps[16];
     /// 3 or more lets the surround and ambisonic modes work; classes built for them raise it.
     int32_t m_supportedChannelLevel = 2;
     /// The surround modes' enabled flag per processed channel, copied from the surround settings
@@ -709,6 +779,17 @@ public:
     std::vector<float> m_auditionScratch;
 
 private:
+    static constexpr uint32_t kNotifyRequest = 0x1;
+    static constexpr uint32_t kRedrawRequest = 0x2;
+
+    std::shared_ptr<YSharedPluginSettings> m_sharedSettings = std::make_shared<YSharedPluginSettings>();
+    std::atomic<int32_t> m_eventLockUsers{0};
+    std::vector<YFloatArray> m_auxBuffers;
+    std::vector<float*> m_auxPointers;
+    YCriticalSection m_auxLock;
+    bool m_editorOpen = false;
+    std::atomic<uint32_t> m_editorRequests{0};
+
     void RunStorePass(const YStoreContext& context, YAudioPlugin* top);
     void StoreMultiParameterSections(const YStoreContext& context, bool parameters);
     void StoreModulatorSections(const YStoreContext& context, bool parameters);

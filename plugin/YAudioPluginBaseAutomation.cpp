@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "parameters/base/YParameter.h"
 #include "platform/time/YMillisecondClock.h"
 
@@ -14,25 +15,6 @@ namespace
 constexpr int32_t kNoOffset = YScheduledAutomation::kNoOffset;
 /// Milliseconds since the last processed block within which audio counts as flowing.
 constexpr uint32_t kAudioFlowing = 1025;
-
-/// Holds a lock only when it could be taken without waiting.
-class TryHold
-{
-public:
-    explicit TryHold(YLock& lock) noexcept : m_lock(lock), m_held(lock.Lock(false)) {}
-    ~TryHold()
-    {
-        if (m_held)
-            m_lock.Unlock();
-    }
-    TryHold(const TryHold&) = delete;
-    TryHold& operator=(const TryHold&) = delete;
-    bool Held() const noexcept { return m_held; }
-
-private:
-    YLock& m_lock;
-    bool m_held;
-};
 
 } // namespace
 
@@ -48,13 +30,13 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         if (std::isnan(value))
             return;
         // A rebuild of the list changes what the index means: the value is dropped.
-        const TryHold list(m_parameterListLock);
+        const YTryLock list(m_parameterListLock);
         if (!list.Held())
             return;
         const int32_t limit = m_interface ? GetHostParameterCount() : m_records.Count();
         if (index < 0 || index >= limit || index >= m_records.Count())
             return;
-        const TryHold processing(m_processingLock);
+        const YTryLock processing(m_processingLock);
         if (!processing.Held())
         {
             // A block or a set-up holds the processing lock: keep the host's latest value and
@@ -94,7 +76,7 @@ void YAudioPluginBase::ApplyDeferredHostValues()
     if (!m_deferredPending.load(std::memory_order_acquire))
         return;
     // The audio thread never waits: while the list is rebuilt the values wait for a later block.
-    const TryHold list(m_parameterListLock);
+    const YTryLock list(m_parameterListLock);
     if (!list.Held())
         return;
     m_deferredPending.store(false, std::memory_order_relaxed);

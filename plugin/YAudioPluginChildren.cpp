@@ -93,6 +93,8 @@ void YAudioPlugin::AddChildPlugin(YAudioPlugin& parent, YAudioPlugin& child, boo
         child.m_inputBusesInUse = 1;
     }
 
+    if (!child.m_hasOwnSettings)
+        child.m_sharedSettings = parent.m_sharedSettings;
     child.m_channelModeSetting = kSurround;
     child.Initialize();
     child.AfterSectionsCreated();

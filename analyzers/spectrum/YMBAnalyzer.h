@@ -2,6 +2,7 @@
 
 #include "analyzers/spectrum/YSpectrumChannel.h"
 #include "foundation/core/YCriticalSection.h"
+#include "gui/controls/YDisplayList.h"
 
 #include <cstdint>
 
@@ -68,6 +69,9 @@ public:
     void SetOverlap(double overlap) noexcept { m_overlap = overlap; }
     double GetSampleRate() const noexcept { return m_sampleRate; }
 
+    /// The controls that draw this analyzer; the editor's update repaints them.
+    YDisplayList& Displays() noexcept { return m_displays; }
+
     YSpectrumChannel& Channel(int32_t index) noexcept { return m_channels[index]; }
     YCriticalSection& GetFeedLock() noexcept { return m_feedLock; }
 
@@ -79,6 +83,7 @@ private:
 
     YSpectrumChannel m_channels[kChannelCount];
     YCriticalSection m_feedLock;
+    YDisplayList m_displays;
     YLock* m_ownerLock = nullptr;
     double m_sampleRate = 0.0;
     int32_t m_channelMode = kMix;

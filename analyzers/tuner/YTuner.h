@@ -2,6 +2,7 @@
 
 #include "dsp/pitch/YPitchDetector.h"
 #include "foundation/core/YCriticalSection.h"
+#include "gui/controls/YDisplayList.h"
 #include "foundation/text/YString.h"
 
 #include <cstdint>
@@ -40,6 +41,8 @@ public:
     /// Whether the tuner runs ("TunerEnabled", on by default).
     void SetEnabled(bool on) noexcept { m_enabled = on; }
     bool IsEnabled() const noexcept { return m_enabled; }
+    /// The controls that show the note; the editor's update repaints them.
+    YDisplayList& Displays() noexcept { return m_displays; }
     /// Analysis length in samples, 0 before the first set-up.
     int32_t GetLength() const noexcept { return m_length; }
     double GetSampleRate() const noexcept { return m_sampleRate; }
@@ -47,6 +50,7 @@ public:
 private:
     YPitchDetector m_detector;
     YCriticalSection m_lock;
+    YDisplayList m_displays;
     double m_baseFrequency = 440.0;
     bool m_highAccuracy = true;
     bool m_enabled = true;

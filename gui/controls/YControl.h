@@ -59,6 +59,11 @@ public:
 
     /// Called after the control's size changed; windows that lay out their children override it.
     virtual void OnSizeChanged() {}
+    /// Draws the control again with what it shows now; nothing in the headless base.
+    virtual void Repaint() {}
+    /// Tells the window that the object it shows changed, so that it reads it again; nothing in
+    /// the headless base.
+    virtual void OnNotify() {}
 
     /// The size in pixels; SetSize notifies OnSizeChanged when it changes.
     int32_t GetWidth() const noexcept { return m_width; }

@@ -20,7 +20,7 @@ void YAudioPlugin::FeedAnalyzers()
         YTuner* tuner = section->GetTuner(slot);
         if (!analyzer && !tuner)
             continue;
-        YAnalyzerTap& tap = m_analyzerTaps[slot];
+        YAnalyzerTap& tap = GetSharedSettings().analyzerTaps[slot];
         if (tap.count <= 0)
             continue;
         if (analyzer)

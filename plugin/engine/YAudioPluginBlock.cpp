@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 #include "plugin/YAudioPluginInterface.h"
@@ -10,24 +11,6 @@
 
 std::atomic<bool> YAudioPlugin::s_pluginSleepOnSilence{true};
 std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
-
-namespace
-{
-
-/// Releases a lock taken with a successful try.
-class HeldLock
-{
-public:
-    explicit HeldLock(YLock& lock) noexcept : m_lock(lock) {}
-    ~HeldLock() { m_lock.Unlock(); }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-
-private:
-    YLock& m_lock;
-};
-
-} // namespace
 
 void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept
 {
@@ -62,7 +45,8 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                 m_silenceHold = 2 * static_cast<int32_t>(std::lround(m_sampleRate));
                 m_holdExtended = false;
             }
-            if (!m_processingLock.Lock(false))
+            const YTryLock processing(m_processingLock);
+            if (!processing.Held())
             {
                 if (!outputs || !outputs[0])
                     return;
@@ -70,7 +54,6 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
             }
             else
             {
-                HeldLock processing(m_processingLock);
                 YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
                     YScopedLock events(m_eventLock);
                     ProcessOversampled(inputs, outputs, frames, transport);
@@ -98,9 +81,9 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
             for (int32_t c = 0; c < slots; ++c)
                 if (float* channel = outputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c])
                     YVec::Zero(channel, frames);
-    if (!m_processingLock.Lock(false))
+    const YTryLock processing(m_processingLock);
+    if (!processing.Held())
         return;
-    HeldLock processing(m_processingLock);
     // The transport, the per-block preparation, the macro controls and the arpeggiator keep
     // running, so that whatever follows the host's timeline is in place when sound returns.
     UpdateTransport(transport);

@@ -325,6 +325,11 @@ void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int32_t frames
         for (int32_t c = 0; c < processed; ++c)
             if (float* out = outputs[static_cast<std::ptrdiff_t>(b) * stride + c])
                 YVec::Zero(out, frames);
+
+    // The auxiliary outputs keep flowing up the tree while the main signal is bypassed.
+    if (m_producesAuxOutputs)
+        SendExtraChannelSignals(GetAuxBuffers(), frames,
+                                std::min(GetAuxChannelCount(), static_cast<int32_t>(m_auxPointers.size())));
 }
 
 void YAudioPlugin::FeedBypassRings(float** inputs, int32_t frames) noexcept

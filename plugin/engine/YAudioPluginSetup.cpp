@@ -108,6 +108,9 @@ void YAudioPlugin::SetupChannelLayout()
     if (m_parent == nullptr)
         m_busStride = std::max(2, m_channelCount);
     m_activeChannelCount = std::min(m_processedChannelCount, m_modeChannelCount);
+    // Modules see only the channels the top hands them; the record tells them what they carry.
+    if (m_parent == nullptr)
+        GetSharedSettings().midSideMode = IsMidSideMode(m_channelMode);
 }
 
 int32_t YAudioPlugin::AmbisonicChannelCount() const noexcept

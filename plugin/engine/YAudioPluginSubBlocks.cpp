@@ -2,6 +2,7 @@
 
 #include "dsp/delay/YDelayLine.h"
 #include "foundation/core/YCatchAll.h"
+#include "foundation/core/YTryLock.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 #include "platform/time/YMillisecondClock.h"
@@ -28,20 +29,15 @@ bool SwapsOutputs(int32_t mode) noexcept
            mode == YAudioPlugin::kStereoZeroMono;
 }
 
-bool UsesMidSide(int32_t mode) noexcept
-{
-    return mode == YAudioPlugin::kMono || mode == YAudioPlugin::kStereo || mode == YAudioPlugin::kMonoStereo ||
-           mode == YAudioPlugin::kMonoZeroStereo || mode == YAudioPlugin::kStereoZeroMono;
-}
-
 } // namespace
 
 void YAudioPlugin::PrepareBlock()
 {
     const bool modulated = PrepareSections();
-    int32_t length = m_maxLFOBlockSize;
+    const YSharedPluginSettings& settings = GetSharedSettings();
+    int32_t length = settings.maxLFOBlockSize;
     if (IsOffline())
-        length = std::min(m_maxLFOBlockSize, m_maxLFOBlockSizeOffline);
+        length = std::min(settings.maxLFOBlockSize, settings.maxLFOBlockSizeOffline);
     // While something modulates, sub-blocks are no longer than the modulation's resolution.
     if (modulated)
     {
@@ -68,15 +64,30 @@ void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t frames)
 void YAudioPlugin::ProcessAudio_Prepare(float** inputs, int32_t frames) noexcept
 {
     YCatchAll::Run("YAudioPlugin::ProcessAudio_Prepare", [&] {
+        if (m_producesAuxOutputs)
+            PrepareAuxBuffers(frames);
+        // Modules that share the parent's settings add to the parent's sub-block.
+        if (!SharesParentSettings())
+            GetSharedSettings().ResetAccumulators();
         ProcessSections(inputs, frames, m_activeChannelCount);
         if (m_arp)
             m_arp->Process(frames);
     });
 }
 
-void YAudioPlugin::ProcessAudio_Finish(int32_t) noexcept
+void YAudioPlugin::ProcessAudio_Finish(int32_t frames) noexcept
 {
-    YCatchAll::Run("YAudioPlugin::ProcessAudio_Finish", [&] { FeedAnalyzers(); });
+    YCatchAll::Run("YAudioPlugin::ProcessAudio_Finish", [&] {
+        if (m_resetAccumulatorsAfter)
+            GetSharedSettings().ResetAccumulators();
+        if (m_config.flags5 & YPluginConfiguration::kSurroundCapable)
+        {
+            const YTryLock aux(m_auxLock);
+            if (aux.Held() && m_producesAuxOutputs)
+                FinishAuxOutputs(GetAuxChannelCount(), frames);
+        }
+        FeedAnalyzers();
+    });
 }
 
 int32_t YAudioPlugin::DispatchDueMIDIEvents(int32_t maxLength, bool limitByAutomation)
@@ -137,7 +148,7 @@ void YAudioPlugin::ApplyModeBefore(float** inputs, float** outputs, int32_t fram
             float** bus = inputs + static_cast<std::ptrdiff_t>(b) * m_busStride;
             if (!bus[0] || !bus[1])
                 continue;
-            if (UsesMidSide(mode))
+            if (IsMidSideMode(mode))
                 YKernels::StereoToMidSide(bus[0], bus[1], bus[0], bus[1], frames);
             switch (mode)
             {
@@ -198,7 +209,7 @@ void YAudioPlugin::ApplyModeAfter(float** inputs, float** outputs, int32_t frame
             if (in)
                 std::swap(in[0], in[1]);
         }
-        if (UsesMidSide(mode) && out[0] && out[1])
+        if (IsMidSideMode(mode) && out[0] && out[1])
             YKernels::MidSideToStereo(out[0], out[1], out[0], out[1], frames);
     }
 }

@@ -166,7 +166,7 @@ void YAudioPlugin::StoreGlobal(const YStoreContext& context)
             SetBypass(bypass);
     }
     store.Bool("SmartBypass", m_options.smartBypass, true);
-    store.Int(YString::FromLiteral("MaxLFOBlockSizeOffline"), m_maxLFOBlockSizeOffline, kDefaultLFOBlockSizeOffline);
+    store.Int(YString::FromLiteral("MaxLFOBlockSizeOffline"), GetSharedSettings().maxLFOBlockSizeOffline, kDefaultLFOBlockSizeOffline);
     store.Bool("RandomizerCompensation", m_options.randomizerCompensation, true);
     if (m_config.hostListFlags & kAGCStored)
         store.Bool("AGC", m_options.agc, false);
@@ -196,7 +196,7 @@ void YAudioPlugin::StoreEngineOptions(const YStoreContext& context)
     const bool presetLoad = load && (context.DocumentFlags() & YXMLNode::kPresetDocument) != 0;
     if (!presetLoad)
     {
-        store.Int(YString::FromLiteral("MaxLFOBlockSize"), m_maxLFOBlockSize, kDefaultLFOBlockSize);
+        store.Int(YString::FromLiteral("MaxLFOBlockSize"), GetSharedSettings().maxLFOBlockSize, kDefaultLFOBlockSize);
         if (m_config.sectionFlags[2] & kParallelizationStored)
             store.Bool("Parallelization", m_options.parallelization, false);
     }

@@ -250,7 +250,7 @@ void YAudioPlugin::ResendAfterLoad()
 
 void YAudioPlugin::ApplyEditorSizeAfterLoad()
 {
-    if (m_editorWindow == nullptr || !m_editorBuilt || !m_editorSizePending)
+    if (m_mainWindow == nullptr || !m_editorBuilt || !m_editorSizePending)
         return;
     ApplyEditorSize(false);
     m_editorSizePending = false;
@@ -258,21 +258,21 @@ void YAudioPlugin::ApplyEditorSizeAfterLoad()
 
 void YAudioPlugin::ApplyEditorSize(bool keepMinimum)
 {
-    if (m_editorWindow == nullptr || m_editorWidth <= 0 || m_editorHeight <= 0)
+    if (m_mainWindow == nullptr || m_editorWidth <= 0 || m_editorHeight <= 0)
         return;
-    const double scale = m_editorWindow->GetStyleScale();
+    const double scale = m_mainWindow->GetStyleScale();
     int32_t width = static_cast<int32_t>(std::lround(m_editorWidth * scale));
     int32_t height = static_cast<int32_t>(std::lround(m_editorHeight * scale));
     if (keepMinimum)
     {
-        width = std::max(width, m_editorWindow->GetMinimumWidth());
-        height = std::max(height, m_editorWindow->GetMinimumHeight());
+        width = std::max(width, m_mainWindow->GetMinimumWidth());
+        height = std::max(height, m_mainWindow->GetMinimumHeight());
     }
-    const YScreenRect area = YScreenArea::GetWorkArea(m_editorWindow);
+    const YScreenRect area = YScreenArea::GetWorkArea(m_mainWindow);
     width = std::min(width, area.Width());
     height = std::min(height, area.Height());
-    m_editorWindow->SetSize(width, height);
-    m_editorWindow->SetSizeLocked(false);
+    m_mainWindow->SetSize(width, height);
+    m_mainWindow->SetSizeLocked(false);
     m_editorSizePending = false;
 }
 

@@ -181,7 +181,7 @@ TEST(YAudioPluginChildrenTest, DefaultsOfTheRemainingOperations)
     EXPECT_TRUE(plugin.SavePreset(*element, YString("Warm"), YString("soft knee")));
     EXPECT_EQ(plugin.GetPresetCaption(*element), YString("Warm"));
     EXPECT_FALSE(plugin.LoadPreset(*element));
-    EXPECT_EQ(plugin.ProcessVoice(nullptr, 0), 3);
+    EXPECT_EQ(plugin.ProcessVoice(nullptr, nullptr, 0), 3);
     EXPECT_TRUE(plugin.StartVoice(0, nullptr));
     EXPECT_EQ(plugin.GetVoiceDataSize(nullptr), 0);
     EXPECT_TRUE(plugin.AcceptsParameter(nullptr));

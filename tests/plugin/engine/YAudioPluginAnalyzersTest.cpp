@@ -27,8 +27,8 @@ public:
         for (int32_t tap : {2, 5})
         {
             for (int32_t c = 0; c < m_activeChannelCount; ++c)
-                m_analyzerTaps[tap].channels[c] = outputs[c];
-            m_analyzerTaps[tap].count = frames;
+                GetSharedSettings().analyzerTaps[tap].channels[c] = outputs[c];
+            GetSharedSettings().analyzerTaps[tap].count = frames;
         }
     }
 };
@@ -97,8 +97,8 @@ TEST(YAudioPluginAnalyzersTest, TapsFeedTheirSlotAfterEverySubBlockAndAreEmptied
     EXPECT_EQ(analyzer->Channel(1).FrameCount(), 1);
     EXPECT_GT(analyzer->Channel(0).Magnitudes()[19], 0.1f); // 440 Hz lies near bin 18.8
     EXPECT_EQ(analyzer->Channel(1).Magnitudes()[19], 0.0f);
-    EXPECT_EQ(host.plugin->m_analyzerTaps[2].count, 0) << "the fed tap is emptied";
-    EXPECT_EQ(host.plugin->m_analyzerTaps[5].count, 512) << "a slot without analyzer or tuner keeps its tap";
+    EXPECT_EQ(host.plugin->GetSharedSettings().analyzerTaps[2].count, 0) << "the fed tap is emptied";
+    EXPECT_EQ(host.plugin->GetSharedSettings().analyzerTaps[5].count, 512) << "a slot without analyzer or tuner keeps its tap";
 
     for (int block = 0; block < 90; ++block)
         host.Run();
@@ -118,5 +118,5 @@ TEST(YAudioPluginAnalyzersTest, InactiveSectionIsNotFed)
     host.Run();
     host.Run();
     EXPECT_EQ(host.section.GetAnalyzer(2)->Channel(0).FrameCount(), 0);
-    EXPECT_EQ(host.plugin->m_analyzerTaps[2].count, 512);
+    EXPECT_EQ(host.plugin->GetSharedSettings().analyzerTaps[2].count, 512);
 }

@@ -159,7 +159,7 @@ struct SectionsHost
 TEST(YAudioPluginControlRateTest, ActiveModulatorLimitsTheSubBlocksAndRunsBeforeEachOfThem)
 {
     SectionsHost host;
-    host.plugin->m_maxLFOBlockSize = 64;
+    host.plugin->GetSharedSettings().maxLFOBlockSize = 64;
     host.Run(0.25f);
     EXPECT_EQ(host.plugin->subBlocks, std::vector<int32_t>{512}) << "nothing modulates: one pass";
 
@@ -183,7 +183,7 @@ TEST(YAudioPluginControlRateTest, ActiveModulatorLimitsTheSubBlocksAndRunsBefore
 TEST(YAudioPluginControlRateTest, MacroControlGlideAdvancesPerSubBlockAndWhileAsleep)
 {
     SectionsHost host;
-    host.plugin->m_maxLFOBlockSize = 128;
+    host.plugin->GetSharedSettings().maxLFOBlockSize = 128;
     YMultiParameter& multi = *host.plugin->GetMultiParameter(1);
     host.Link(multi);
     multi.SetValue(0.0);

@@ -52,6 +52,28 @@ TEST(YAudioPluginSetupTest, ChannelModesSetTheChannelCounts)
     }
 }
 
+TEST(YAudioPluginSetupTest, TopMarksTheMidSideModesInTheSharedSettings)
+{
+    // Modes 3, 4, 5, 9 and 10 hand the effect mid and side.
+    const bool midSide[] = {false, false, false, true, true, true, false, false, false, true, true, false, false};
+    for (int32_t mode = 0; mode <= YAudioPlugin::kAmbisonics; ++mode)
+    {
+        Rig rig(mode);
+        rig.adapter.SetupPlugin(false);
+        EXPECT_EQ(rig.plugin->GetSharedSettings().midSideMode, midSide[mode]) << mode;
+    }
+    // A module's own set-up leaves the mark of its tree alone.
+    Rig rig(YAudioPlugin::kMono);
+    rig.adapter.SetupPlugin(false);
+    rig.plugin->m_config.sectionFlags[1] &= static_cast<uint8_t>(~0x08); // no MIDI list of children
+    YTestPlugin child;
+    YAudioPlugin::AddChildPlugin(*rig.plugin, child, false);
+    child.m_channelModeSetting = YAudioPlugin::kLeftRight;
+    rig.plugin->ConfigureChild(child, true);
+    EXPECT_TRUE(rig.plugin->GetSharedSettings().midSideMode);
+    child.m_parent = nullptr;
+}
+
 TEST(YAudioPluginSetupTest, OversampledLatencyCountsInHostSamples)
 {
     Rig rig(YAudioPlugin::kLeftRight, 103, 4);

@@ -353,7 +353,7 @@ TEST(EditorSizeTest, TheStoredSizeIsScaledKeptAboveTheMinimumAndWithinTheWorkAre
         window.SetMinimumSize(c.minimumWidth, c.minimumHeight);
         window.SetSizeLocked(true);
         YScreenArea::SetWorkArea(c.area);
-        plugin.m_editorWindow = &window;
+        plugin.m_mainWindow = &window;
         plugin.m_editorWidth = c.storedWidth;
         plugin.m_editorHeight = c.storedHeight;
         plugin.m_editorSizePending = true;
@@ -374,7 +374,7 @@ TEST(EditorSizeTest, NothingWithoutAWindowOrAStoredSize)
     EXPECT_TRUE(plugin.m_editorSizePending);
     YControl window(nullptr, YString("editor"));
     window.SetSize(10, 20);
-    plugin.m_editorWindow = &window;
+    plugin.m_mainWindow = &window;
     plugin.m_editorWidth = 0;
     plugin.m_editorHeight = 600;
     plugin.ApplyEditorSize(true);
@@ -388,7 +388,7 @@ TEST(EditorSizeTest, ALoadAppliesAPendingSizeToABuiltEditor)
     auto* plugin = new YStatePlugin;
     adapter.AttachPlugin(plugin, YString("Host"));
     YControl window(nullptr, YString("editor"));
-    plugin->m_editorWindow = &window;
+    plugin->m_mainWindow = &window;
     plugin->m_editorWidth = 640;
     plugin->m_editorHeight = 480;
     plugin->m_editorSizePending = true;
@@ -400,7 +400,7 @@ TEST(EditorSizeTest, ALoadAppliesAPendingSizeToABuiltEditor)
     EXPECT_EQ(window.GetWidth(), 640);
     EXPECT_EQ(window.GetHeight(), 480);
     EXPECT_FALSE(plugin->m_editorSizePending);
-    plugin->m_editorWindow = nullptr;
+    plugin->m_mainWindow = nullptr;
 }
 
 } // namespace

@@ -131,7 +131,7 @@ TEST_F(StoreGlobalTest, SwitchesAreWrittenOnlyWhenChangedAndReadBackAsDefaults)
     plugin.m_options.smartBypass = 0;
     plugin.m_options.limiter = 1;
     plugin.m_options.auditionDifference = 1; // not stored: the host list does not offer it
-    plugin.m_maxLFOBlockSizeOffline = 512;
+    plugin.GetSharedSettings().maxLFOBlockSizeOffline = 512;
     plugin.m_hqOversampling.SetNormalized(0.0);
     plugin.SetBypass(true);
     plugin.StoreGlobal(Save());
@@ -147,7 +147,7 @@ TEST_F(StoreGlobalTest, SwitchesAreWrittenOnlyWhenChangedAndReadBackAsDefaults)
     EXPECT_EQ(plugin.m_options.sleepOnSilence, 1);
     EXPECT_EQ(plugin.m_options.smartBypass, 1);
     EXPECT_EQ(plugin.m_options.limiter, 0);
-    EXPECT_EQ(plugin.m_maxLFOBlockSizeOffline, 2048);
+    EXPECT_EQ(plugin.GetSharedSettings().maxLFOBlockSizeOffline, 2048);
     EXPECT_TRUE(plugin.m_hqOversampling.IsOn());
     EXPECT_FALSE(plugin.m_bypass.IsOn());
 }
@@ -225,7 +225,7 @@ TEST_F(StoreGlobalTest, EngineOptions)
     EXPECT_EQ(Attribute("SampleAccurateEvents"), "-");
     EXPECT_EQ(Attribute("Sinc"), "-");
 
-    plugin.m_maxLFOBlockSize = 256;
+    plugin.GetSharedSettings().maxLFOBlockSize = 256;
     plugin.m_options.parallelization = 1;
     plugin.m_sinc = true;
     plugin.m_synchronizePhase = true;
@@ -243,15 +243,15 @@ TEST_F(StoreGlobalTest, EngineOptions)
     // parallel processing.
     node.Clear();
     node.SetDocumentFlags(YXMLNode::kPresetDocument);
-    plugin.m_maxLFOBlockSize = 64;
+    plugin.GetSharedSettings().maxLFOBlockSize = 64;
     plugin.StoreEngineOptions(Load());
     EXPECT_TRUE(plugin.m_synchronizePhase);
-    EXPECT_EQ(plugin.m_maxLFOBlockSize, 64);
+    EXPECT_EQ(plugin.GetSharedSettings().maxLFOBlockSize, 64);
     EXPECT_EQ(plugin.m_options.parallelization, 1);
     EXPECT_FALSE(plugin.m_sinc);
     node.SetDocumentFlags(0);
     plugin.StoreEngineOptions(Load());
-    EXPECT_EQ(plugin.m_maxLFOBlockSize, 256);
+    EXPECT_EQ(plugin.GetSharedSettings().maxLFOBlockSize, 256);
     EXPECT_EQ(plugin.m_options.parallelization, 0);
 
     plugin.m_config.featureFlags1 |= YPluginConfiguration::kReceivesMIDI;

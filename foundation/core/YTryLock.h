@@ -1,0 +1,30 @@
+#pragma once
+
+#include "foundation/core/YLock.h"
+
+/// Holds a lock only when it could be taken without waiting, and releases it on destruction: the
+/// audio thread's form of taking a lock that another thread may hold for long.
+class YTryLock
+{
+public:
+    /// Tries the lock once. Audio thread; never allocates, never waits.
+    explicit YTryLock(YLock& lock, int32_t mode = YLock::kExclusive) noexcept
+        : m_lock(lock), m_mode(mode), m_held(lock.Lock(false, mode))
+    {
+    }
+    ~YTryLock()
+    {
+        if (m_held)
+            m_lock.Unlock(m_mode);
+    }
+    YTryLock(const YTryLock&) = delete;
+    YTryLock& operator=(const YTryLock&) = delete;
+
+    /// Whether the lock is held.
+    bool Held() const noexcept { return m_held; }
+
+private:
+    YLock& m_lock;
+    int32_t m_mode;
+    bool m_held;
+};

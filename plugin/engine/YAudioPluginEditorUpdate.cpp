@@ -1,0 +1,59 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "analyzers/YAnalyzerSection.h"
+#include "analyzers/spectrum/YMBAnalyzer.h"
+#include "analyzers/tuner/YTuner.h"
+#include "foundation/core/YScopedLock.h"
+#include "gui/controls/YControl.h"
+
+void YAudioPlugin::ProcessUpdate()
+{
+    if (m_mainWindow != nullptr && m_editorOpen && m_processingRate >= 1.0)
+    {
+        for (const std::unique_ptr<YLFO>& modulator : m_modulators)
+            modulator->ProcessUpdate();
+        UpdateAnalyzerDisplays();
+    }
+    // A repaint shows every change, so it also answers a notification asked for before it.
+    if (m_editorRequests.load() & kRedrawRequest)
+    {
+        m_editorRequests.fetch_and(~(kRedrawRequest | kNotifyRequest));
+        RedrawEditor();
+    }
+    if (m_editorRequests.fetch_and(~kNotifyRequest) & kNotifyRequest)
+        NotifyEditor();
+}
+
+void YAudioPlugin::IdleUpdate()
+{
+    if (m_mainWindow != nullptr && m_editorOpen)
+        ProcessUpdate();
+}
+
+void YAudioPlugin::UpdateAnalyzerDisplays()
+{
+    YAnalyzerSection* section = m_analyzerSection;
+    if (!section || !section->IsActive())
+        return;
+    YScopedLock lock(section->GetLock());
+    for (int32_t slot = 0; slot < YAnalyzerSection::kSlotCount; ++slot)
+    {
+        YMBAnalyzer* analyzer = section->GetAnalyzer(slot);
+        if (analyzer && (analyzer->IsEnabled() || analyzer->IsVisible()))
+            analyzer->Displays().RepaintAll();
+        if (YTuner* tuner = section->GetTuner(slot))
+            tuner->Displays().RepaintAll();
+    }
+}
+
+void YAudioPlugin::RedrawEditor()
+{
+    if (m_mainWindow != nullptr)
+        m_mainWindow->Repaint();
+}
+
+void YAudioPlugin::NotifyEditor()
+{
+    if (m_mainWindow != nullptr)
+        m_mainWindow->OnNotify();
+}

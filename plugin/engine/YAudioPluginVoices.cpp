@@ -1,0 +1,61 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YTryLock.h"
+#include "platform/primitives/YVec.h"
+
+namespace
+{
+
+/// Counts a caller in on the event lock and, unless the tree runs without locks, holds it.
+class EventLockUse
+{
+public:
+    EventLockUse(YLock& lock, std::atomic<int32_t>& users, bool take) : m_lock(take ? &lock : nullptr), m_users(users)
+    {
+        m_users.fetch_add(1);
+        if (m_lock)
+            m_lock->Lock();
+    }
+    ~EventLockUse()
+    {
+        if (m_lock)
+            m_lock->Unlock();
+        m_users.fetch_sub(1);
+    }
+    EventLockUse(const EventLockUse&) = delete;
+    EventLockUse& operator=(const EventLockUse&) = delete;
+
+private:
+    YLock* m_lock;
+    std::atomic<int32_t>& m_users;
+};
+
+} // namespace
+
+int32_t YAudioPlugin::ProcessVoiceLocked(void* voice, float** outputs, int32_t frames, bool lockEvents) noexcept
+{
+    return YCatchAll::Run("YAudioPlugin::ProcessVoiceLocked", 0, [&]() -> int32_t {
+        const auto run = [&](bool takeEventLock) -> int32_t {
+            if (!lockEvents)
+                return ProcessVoice(voice, outputs, frames);
+            const EventLockUse events(m_eventLock, m_eventLockUsers, takeEventLock);
+            return ProcessVoice(voice, outputs, frames);
+        };
+        if (GetSharedSettings().withoutProcessingLock)
+            return run(false);
+        // A set-up or a list rebuild holds the processing lock for long: the voice is silent
+        // rather than late.
+        const YTryLock processing(m_processingLock);
+        if (!processing.Held())
+        {
+            if (outputs)
+                for (int32_t b = 0; b < m_outputBusCount; ++b)
+                    for (int32_t c = 0; c < m_processedChannelCount; ++c)
+                        if (float* channel = outputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c])
+                            YVec::Zero(channel, frames);
+            return 0;
+        }
+        return run(true);
+    });
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "analyzers/YAnalyzerTap.h"
+
+#include <cstdint>
+
+/// The engine settings a top-level plug-in shares with its modules: the modulation block limits,
+/// the per-sub-block accumulators, the analyzer taps that processing anywhere in the tree fills
+/// for the top's analyzers, and what the top's set-up tells its modules about the channel mode.
+/// A module embedded without settings of its own points at its parent's record, so modules and
+/// parent read and write one record; all of it is touched under the tree's processing lock.
+struct YSharedPluginSettings
+{
+    /// A running count over one sub-block: modules add to it while the tree processes.
+    struct Accumulator
+    {
+        uint8_t flag = 0;
+        int32_t count = 0;
+        int32_t limit = 0;
+        double current = 0.0;
+        double start = 0.0;
+        int64_t sum = 0;
+
+        /// Starts the next sub-block: a count that never reached its limit clears the flag.
+        /// Audio thread; never allocates, never waits.
+        void Reset() noexcept
+        {
+            if (count < limit)
+                flag = 0;
+            current = start;
+            sum = 0;
+            count = 0;
+        }
+    };
+
+    static constexpr int32_t kAccumulatorCount = 4;
+    static constexpr int32_t kAnalyzerTapCount = 16;
+
+    /// Resets every accumulator. Audio thread; never allocates, never waits.
+    void ResetAccumulators() noexcept
+    {
+        for (Accumulator& accumulator : accumulators)
+            accumulator.Reset();
+    }
+
+    int32_t maxLFOBlockSize = 2048;        ///< "MaxLFOBlockSize": longest sub-block while modulating
+    int32_t maxLFOBlockSizeOffline = 2048; ///< "MaxLFOBlockSizeOffline": the same while rendering offline
+    Accumulator accumulators[kAccumulatorCount];
+    YAnalyzerTap analyzerTaps[kAnalyzerTapCount];
+    /// Set by the top's set-up: its channel mode hands the effect mid and side, not left and right.
+    bool midSideMode = false;
+    /// The tree runs its voices without the processing lock (the caller serialises them).
+    bool withoutProcessingLock = false;
+};

@@ -1,0 +1,149 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "foundation/core/YException.h"
+#include "tests/plugin/detail/YRecordingAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+/// A plug-in whose voice writes 0.5 into every output channel and records what it saw of the
+/// locks while it ran.
+class VoicePlugin : public YTestPlugin
+{
+public:
+    int32_t ProcessVoice(void* voice, float** outputs, int32_t frames) override
+    {
+        ++calls;
+        seenVoice = voice;
+        usersDuringVoice = GetEventLockUsers();
+        eventLockHeld = EventLockHeldHere();
+        processingLockHeld = ProcessingLockHeldHere();
+        if (fail)
+            throw YException(YString::FromLiteral("VoicePlugin::ProcessVoice"), YString("voice failed"), 2);
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < frames; ++i)
+                outputs[c][i] = 0.5f;
+        return 7;
+    }
+
+    bool EventLockHeldHere() const noexcept { return m_eventLock.IsHeldByThisThread(); }
+    bool ProcessingLockHeldHere() const noexcept { return m_processingLock.IsHeldByThisThread(); }
+
+    int32_t calls = 0;
+    void* seenVoice = nullptr;
+    int32_t usersDuringVoice = -1;
+    bool eventLockHeld = false;
+    bool processingLockHeld = false;
+    bool fail = false;
+};
+
+struct VoiceRig
+{
+    VoiceRig()
+    {
+        plugin = new VoicePlugin;
+        adapter.AttachPlugin(plugin, YString("Host"));
+        adapter.SetSampleRate(48000.0);
+        adapter.SetChannelCounts(2, 2);
+        adapter.SetupPlugin(false);
+        for (auto& channel : out)
+            channel.assign(32, 9.0f);
+    }
+
+    int32_t Run(bool lockEvents)
+    {
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        return plugin->ProcessVoiceLocked(&voice, outputs, 32, lockEvents);
+    }
+
+    /// Runs the voice while another thread holds the processing lock.
+    int32_t RunWhileBusy(bool lockEvents)
+    {
+        std::atomic<bool> held{false};
+        std::atomic<bool> done{false};
+        std::thread holder([&] {
+            plugin->GetProcessingLock().Lock();
+            held = true;
+            while (!done)
+                std::this_thread::yield();
+            plugin->GetProcessingLock().Unlock();
+        });
+        while (!held)
+            std::this_thread::yield();
+        const int32_t result = Run(lockEvents);
+        done = true;
+        holder.join();
+        return result;
+    }
+
+    YRecordingAdapter adapter;
+    VoicePlugin* plugin = nullptr;
+    int voice = 0;
+    std::vector<float> out[2];
+};
+
+} // namespace
+
+TEST(YAudioPluginVoicesTest, AVoiceRunsUnderBothLocksAndCountsItsCaller)
+{
+    VoiceRig rig;
+    EXPECT_EQ(rig.Run(true), 7);
+    EXPECT_EQ(rig.plugin->seenVoice, &rig.voice);
+    EXPECT_TRUE(rig.plugin->processingLockHeld);
+    EXPECT_TRUE(rig.plugin->eventLockHeld);
+    EXPECT_EQ(rig.plugin->usersDuringVoice, 1);
+    EXPECT_EQ(rig.plugin->GetEventLockUsers(), 0);
+    EXPECT_FALSE(rig.plugin->EventLockHeldHere());
+    EXPECT_FALSE(rig.plugin->ProcessingLockHeldHere());
+    EXPECT_EQ(rig.out[1][31], 0.5f);
+
+    // Without event locking only the processing lock is held.
+    EXPECT_EQ(rig.Run(false), 7);
+    EXPECT_TRUE(rig.plugin->processingLockHeld);
+    EXPECT_FALSE(rig.plugin->eventLockHeld);
+    EXPECT_EQ(rig.plugin->usersDuringVoice, 0);
+}
+
+TEST(YAudioPluginVoicesTest, ABusyProcessingLockSilencesTheVoice)
+{
+    VoiceRig rig;
+    EXPECT_EQ(rig.RunWhileBusy(true), 0);
+    EXPECT_EQ(rig.plugin->calls, 0);
+    for (const auto& channel : rig.out)
+        for (float sample : channel)
+            ASSERT_EQ(sample, 0.0f);
+    EXPECT_EQ(rig.plugin->GetEventLockUsers(), 0);
+}
+
+TEST(YAudioPluginVoicesTest, ATreeWithoutProcessingLockRunsItsVoicesLockFree)
+{
+    VoiceRig rig;
+    rig.plugin->GetSharedSettings().withoutProcessingLock = true;
+    EXPECT_EQ(rig.RunWhileBusy(true), 7);
+    EXPECT_FALSE(rig.plugin->processingLockHeld);
+    EXPECT_FALSE(rig.plugin->eventLockHeld);
+    EXPECT_EQ(rig.plugin->usersDuringVoice, 1);
+    EXPECT_EQ(rig.out[0][0], 0.5f);
+}
+
+TEST(YAudioPluginVoicesTest, AFailingVoiceGivesZeroAndReleasesEverything)
+{
+    VoiceRig rig;
+    rig.plugin->fail = true;
+    EXPECT_EQ(rig.Run(true), 0);
+    EXPECT_EQ(rig.plugin->GetEventLockUsers(), 0);
+    EXPECT_FALSE(rig.plugin->EventLockHeldHere());
+    EXPECT_FALSE(rig.plugin->ProcessingLockHeldHere());
+    // Another thread can take both locks again.
+    std::thread other([&] {
+        EXPECT_TRUE(rig.plugin->GetProcessingLock().Lock(false));
+        rig.plugin->GetProcessingLock().Unlock();
+    });
+    other.join();
+}
