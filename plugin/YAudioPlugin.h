@@ -711,8 +711,6 @@ public:
     void ApplyModulatedDryWet(const YParameterDouble& mix, float** dry, float** wet, int32_t frames, bool equalPower);
 
 
-    /// Process-wide "PluginSleepOnSilence" of the global configuration.
-    static std::atomic<bool> s_pluginSleepOnSilence;
     /// The tempo of the last processed block of any plug-in (read by editors).
     static std::atomic<double> s_lastTempo;
 

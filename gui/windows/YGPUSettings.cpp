@@ -7,6 +7,8 @@
 #include "runtime/files/YFile.h"
 #include "runtime/xml/YXMLNode.h"
 
+#include <atomic>
+
 namespace
 {
 
@@ -61,7 +63,20 @@ private:
     YXMLNode& m_node;
 };
 
+/// Read by the audio thread for every block, so it is kept apart from the GUI thread's record.
+std::atomic<bool> s_pluginSleepOnSilence{true};
+
 } // namespace
+
+bool YGPUSettings::GetPluginSleepOnSilence() noexcept
+{
+    return s_pluginSleepOnSilence.load(std::memory_order_relaxed);
+}
+
+void YGPUSettings::SetPluginSleepOnSilence(bool on) noexcept
+{
+    s_pluginSleepOnSilence.store(on, std::memory_order_relaxed);
+}
 
 YGPUSettings& YGPUSettings::Get()
 {
@@ -82,6 +97,7 @@ YString YGPUSettings::GetFileName()
 void YGPUSettings::Reset()
 {
     *this = YGPUSettings();
+    SetPluginSleepOnSilence(true);
     YXMLNode::SetTextXMLSetting(false);
     SetSaturationAntialiasing(true);
 }
@@ -94,7 +110,8 @@ void YGPUSettings::Serialize(bool store, YXMLNode& node)
     keys.Int("FPS", fps, 40);
     keys.Bool("EnablePluginKeyboardInput", enablePluginKeyboardInput, true);
     keys.Bool("ForwardPluginKeyboardInput", forwardPluginKeyboardInput, true);
-    keys.Bool("PluginSleepOnSilence", pluginSleepOnSilence, true);
+    bool sleepOnSilence = GetPluginSleepOnSilence();
+    keys.Bool("PluginSleepOnSilence", sleepOnSilence, true);
     keys.Bool("CheckForUpdates", checkForUpdates, true);
     bool antialiasing = GetSaturationAntialiasing();
     keys.Bool("SaturationAntialiasing", antialiasing, true);
@@ -111,6 +128,7 @@ void YGPUSettings::Serialize(bool store, YXMLNode& node)
     keys.Bool("TabletMode", tabletMode, false);
     if (store)
         return;
+    SetPluginSleepOnSilence(sleepOnSilence);
     SetSaturationAntialiasing(antialiasing);
     YXMLNode::SetTextXMLSetting(textXML);
     sampleRoot = YFile::NormalizePath(sampleRoot);

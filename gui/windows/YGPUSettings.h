@@ -10,9 +10,10 @@ class YXMLNode;
 /// the GUI timer rate, tablet mode, the settings that the audio engine and the document writer
 /// read, and a few sample-library values that are only kept. One record per process; the window
 /// system reads it once when it starts and writes it when the settings menu changes a value.
-/// GUI thread. Two keys live where their readers keep them: "DisableYBX" is the document writer's
+/// GUI thread. Three keys live where their readers keep them: "DisableYBX" is the document writer's
 /// text-XML setting (`YXMLNode::SetTextXMLSetting`), "SaturationAntialiasing" the wave shapers'
-/// permission (`SetSaturationAntialiasing`).
+/// permission (`SetSaturationAntialiasing`), and "PluginSleepOnSilence" the switch that the block
+/// engine reads for every block (`GetPluginSleepOnSilence`).
 class YGPUSettings
 {
 public:
@@ -23,7 +24,6 @@ public:
     int32_t fps = 40;
     bool enablePluginKeyboardInput = false;
     bool forwardPluginKeyboardInput = true;
-    bool pluginSleepOnSilence = true;
     bool checkForUpdates = true;
     int32_t samplePreloadingLength = 1;
     int32_t sampleMaxMemory = 10000;
@@ -34,6 +34,11 @@ public:
 
     /// The process's record.
     static YGPUSettings& Get();
+
+    /// "PluginSleepOnSilence": whether plug-ins may sleep while they hear silence (on until the
+    /// settings say otherwise). Any thread; never allocates, never waits.
+    static bool GetPluginSleepOnSilence() noexcept;
+    static void SetPluginSleepOnSilence(bool on) noexcept;
 
     /// Moves every key between the record and the node's attributes. Storing removes an attribute
     /// whose value equals the key's file default and sets the others; loading takes a present

@@ -3,19 +3,19 @@
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
+#include "gui/windows/YGPUSettings.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 #include "plugin/YAudioPluginInterface.h"
 
 #include <cmath>
 
-std::atomic<bool> YAudioPlugin::s_pluginSleepOnSilence{true};
 std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
 
 void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept
 {
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
-        const bool maySleep = s_pluginSleepOnSilence.load(std::memory_order_relaxed) && m_options.sleepOnSilence != 0 &&
+        const bool maySleep = YGPUSettings::GetPluginSleepOnSilence() && m_options.sleepOnSilence != 0 &&
                               (m_config.processingSwitches & YPluginConfiguration::kSleepOnSilenceEnabled) != 0 &&
                               (m_maySleepAsModule || m_parent == nullptr);
         bool skipToRecheck = false;

@@ -75,22 +75,26 @@ TEST_F(GPUSettingsTest, AbsentKeysOfAReadFileTakeTheirFileDefaults)
     EXPECT_TRUE(settings.tabletMode == false);
 }
 
-TEST_F(GPUSettingsTest, DisableYBXSelectsTextXMLForOtherDocuments)
+TEST_F(GPUSettingsTest, KeysKeptByTheirReadersFollowTheFile)
 {
-    WriteSettings("<GPU DisableYBX=\"1\" SaturationAntialiasing=\"0\"/>");
+    WriteSettings("<GPU DisableYBX=\"1\" SaturationAntialiasing=\"0\" PluginSleepOnSilence=\"0\"/>");
     settings.Load();
     EXPECT_TRUE(YXMLNode::GetTextXMLSetting());
     EXPECT_FALSE(GetSaturationAntialiasing());
+    EXPECT_FALSE(YGPUSettings::GetPluginSleepOnSilence());
     settings.Save();
     EXPECT_EQ(SavedFile().rfind("<?xml", 0), 0u);
     std::unique_ptr<YXMLNode> saved = Saved();
     YXMLNode& node = *saved;
     EXPECT_TRUE(node.HasAttribute(YHashedName::FromLiteral("DisableYBX")));
     EXPECT_TRUE(node.GetAttribute().GetBool());
+    EXPECT_TRUE(node.HasAttribute(YHashedName::FromLiteral("PluginSleepOnSilence")));
+    EXPECT_FALSE(node.GetAttribute().GetBool());
     WriteSettings("<GPU/>");
     settings.Load();
     EXPECT_FALSE(YXMLNode::GetTextXMLSetting());
     EXPECT_TRUE(GetSaturationAntialiasing());
+    EXPECT_TRUE(YGPUSettings::GetPluginSleepOnSilence());
 }
 
 TEST_F(GPUSettingsTest, ASaveKeepsWhatTheFileHoldsBesidesItsKeys)

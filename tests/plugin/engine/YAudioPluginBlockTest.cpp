@@ -1,5 +1,6 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "gui/windows/YGPUSettings.h"
 #include "midi/processor/YMIDINoteEvent.h"
 #include "parameters/classes/YParameterGainSqrtRamped.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
@@ -255,6 +256,21 @@ TEST(YAudioPluginBlockTest, FallsAsleepAfterTwoSecondsOfSilenceAndWakesOnSound)
     host.Run();
     EXPECT_FALSE(host.plugin->m_asleep);
     EXPECT_EQ(host.plugin->notes, std::vector<int>{60});
+}
+
+TEST(YAudioPluginBlockTest, TheGlobalSwitchKeepsEveryPluginAwake)
+{
+    YGPUSettings::SetPluginSleepOnSilence(false);
+    Host host(44100.0, 4410);
+    host.Fill(0.0f, 0.0f);
+    for (int block = 0; block < 25; ++block)
+    {
+        const std::size_t before = host.plugin->subBlocks.size();
+        host.Run();
+        EXPECT_GT(host.plugin->subBlocks.size(), before) << "silence is processed too, block " << block;
+    }
+    EXPECT_FALSE(host.plugin->m_asleep);
+    YGPUSettings::SetPluginSleepOnSilence(true);
 }
 
 TEST(YAudioPluginBlockTest, BusyProcessingLockPassesTheInputThrough)
