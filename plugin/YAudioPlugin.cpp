@@ -192,6 +192,8 @@ void YAudioPlugin::Setup()
 
 void YAudioPlugin::Setup_Locked()
 {
+    // The choices decide the factor: going offline switches to the offline choice here.
+    UpdateOversamplingFactor();
     const int32_t factor = m_config.oversamplingFactor > 0 ? m_config.oversamplingFactor : 1;
     m_processingRate = m_sampleRate * factor;
     m_channelCount = m_hostChannelCount;

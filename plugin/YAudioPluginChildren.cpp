@@ -47,7 +47,11 @@ int32_t YAudioPlugin::RebuildParameters(bool logReplacements)
         outer.m_inUseCounter.store(0);
         count = 0;
     }
-    return logReplacements ? 0 : count;
+    if (!logReplacements)
+        return count;
+    // Shown after the locks are released: a modal window must not hold up the audio thread.
+    outer.LogParameterReplacement(true);
+    return 0;
 }
 
 void YAudioPlugin::OnChildListRebuilding(const YPluginEventArgs& args)

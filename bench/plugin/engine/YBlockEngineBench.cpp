@@ -38,7 +38,9 @@ void BM_NullPluginBlock(benchmark::State& state)
     const int32_t frames = static_cast<int32_t>(state.range(0));
     NullHost host;
     auto* plugin = new NullPlugin;
-    plugin->m_config.oversamplingFactor = static_cast<int32_t>(state.range(1));
+    for (int32_t choice = 0; choice < 15; ++choice)
+        if (YAudioPlugin::kOversamplingFactors[choice] == state.range(1))
+            plugin->m_oversamplingNormal.SetNormalized(choice / 14.0);
     host.AttachPlugin(plugin, YString("Bench"));
     host.SetSampleRate(48000.0);
     host.SetChannelCounts(2, 2);

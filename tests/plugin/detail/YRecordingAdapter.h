@@ -39,6 +39,14 @@ public:
     std::vector<std::string> calls;
 };
 
+/// Selects the plug-in's "Oversampling (normal)" choice of the given factor (a listed factor).
+inline void ChooseOversampling(YAudioPlugin& plugin, int32_t factor)
+{
+    for (int32_t choice = 0; choice < 15; ++choice)
+        if (YAudioPlugin::kOversamplingFactors[choice] == factor)
+            plugin.m_oversamplingNormal.SetNormalized(choice / 14.0);
+}
+
 /// A plug-in of the tests with a settable latency and a record of its set-ups.
 class YTestPlugin : public YAudioPlugin
 {

@@ -77,7 +77,7 @@ public:
         plugin = new GainPlugin;
         plugin->latency = latency;
         plugin->m_options.limiter = limiter ? 1 : 0;
-        plugin->m_config.oversamplingFactor = factor;
+        ChooseOversampling(*plugin, factor);
         plugin->m_channelModeSetting = mode;
         adapter.AttachPlugin(plugin, YString("Host"));
         adapter.SetSampleRate(rate);

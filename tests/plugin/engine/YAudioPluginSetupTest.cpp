@@ -16,7 +16,7 @@ struct Rig
         plugin = new YTestPlugin;
         plugin->latency = latency;
         plugin->m_channelModeSetting = mode;
-        plugin->m_config.oversamplingFactor = factor;
+        ChooseOversampling(*plugin, factor);
         adapter.AttachPlugin(plugin, YString("Host"));
         adapter.SetSampleRate(48000.0);
         adapter.SetChannelCounts(2, 2);
@@ -81,6 +81,19 @@ TEST(YAudioPluginSetupTest, OversampledLatencyCountsInHostSamples)
     ASSERT_NE(rig.plugin->m_oversampler, nullptr);
     EXPECT_EQ(rig.plugin->m_processingRate, 192000.0);
     EXPECT_EQ(rig.plugin->m_reportedLatency, rig.plugin->m_oversampler->GetLatency() + 25);
+}
+
+TEST(YAudioPluginSetupTest, RenderingOfflineSetsUpWithTheOfflineChoice)
+{
+    Rig rig(YAudioPlugin::kLeftRight, 0, 2);
+    rig.plugin->m_oversamplingOffline.SetNormalized(3.0 / 14.0); // "4x"
+    rig.adapter.SetupPlugin(false);
+    EXPECT_EQ(rig.plugin->m_processingRate, 96000.0);
+    rig.adapter.SetOfflineMode(true);
+    EXPECT_EQ(rig.plugin->m_config.oversamplingFactor, 4);
+    EXPECT_EQ(rig.plugin->m_processingRate, 192000.0);
+    rig.adapter.SetOfflineMode(false);
+    EXPECT_EQ(rig.plugin->m_processingRate, 96000.0);
 }
 
 TEST(YAudioPluginSetupTest, HostHearsNoLatencyWhenReportingIsOff)

@@ -304,4 +304,32 @@ TEST(YAudioPluginReplacementLogTest, TheLogIsShownOnlyWhileTheEditorIsOpen)
     YModalResponder::Set(std::move(previous));
 }
 
+TEST(YAudioPluginReplacementLogTest, ARebuildAsksForTheLogToBeShown)
+{
+    // A section that finds its stored target under an older name while the list is rebuilt.
+    class OldNamePlugin : public YListPlugin
+    {
+    public:
+        void ResolveParameterLinks() override { FindParameterByName(YString("Drive Old")); }
+    };
+    OldNamePlugin plugin;
+    plugin.AddDouble("Distortion - Drive");
+    plugin.UpdateParameterOrder(true);
+    int shown = 0;
+    YModalResponder::Function previous = YModalResponder::Set([&](YControl&) {
+        ++shown;
+        return 1;
+    });
+    YControl editor(nullptr, YString("editor"));
+    plugin.m_mainWindow = &editor;
+    plugin.RebuildParameters(false);
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(plugin.GetReplacementLog().IsEmpty()) << "kept for a later showing";
+    EXPECT_EQ(plugin.RebuildParameters(true), 0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(plugin.GetReplacementLog().IsEmpty());
+    plugin.m_mainWindow = nullptr;
+    YModalResponder::Set(std::move(previous));
+}
+
 } // namespace
