@@ -3,7 +3,9 @@
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
 #include "foundation/core/YScopedLock.h"
+#include "gui/captions/YCaption.h"
 #include "gui/controls/YControl.h"
+#include "gui/dialogs/YMessageDialog.h"
 #include "gui/windows/YScreenArea.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "plugin/YParameterOrderDeferral.h"
@@ -281,5 +283,22 @@ void YAudioPlugin::ReportMissingResources()
     YAudioPlugin* const top = GetTopPlugin();
     if (top->m_loadDepth > 0 || top->m_missingResources.IsEmpty())
         return;
+    YString message = YString::FromLiteral(
+        "Could not find following resources. Please make sure the plugin and resources are properly installed and "
+        "paths to samples and other resources are set correctly. The engine will now search for the missing files, "
+        "just in case you moved them manually.\n\n");
+    for (int32_t i = 0; i < top->m_missingResources.Count(); ++i)
+    {
+        if (i > 0)
+            message.Append(YString::FromLiteral("\n"));
+        message.Append(top->m_missingResources[i]);
+    }
     top->m_missingResources.Clear();
+    // A modal window must not keep the audio thread waiting for a lock held here.
+    if (HoldsPluginLocks() || top->HoldsPluginLocks())
+        return;
+    // Styles and images exist from here on, with or without an open editor.
+    PrepareGUI();
+    ShowMessageWithButtons(top->m_mainWindow, MakeSharedCaption(message, 0), YString::FromLiteral("Errors"), true,
+                           MakeSharedIconTextCaption(YString::FromLiteral("Find"), 121, 1), YSharedCaption());
 }

@@ -1,6 +1,8 @@
 #include "plugin/YAudioPluginInterface.h"
 
 #include "gui/controls/YControl.h"
+#include "gui/dialogs/YMessageDialog.h"
+#include "gui/dialogs/YModalResponder.h"
 #include "gui/windows/YScreenArea.h"
 #include "runtime/streams/YZlibStream.h"
 #include "runtime/xml/YStoreContext.h"
@@ -401,6 +403,64 @@ TEST(EditorSizeTest, ALoadAppliesAPendingSizeToABuiltEditor)
     EXPECT_EQ(window.GetHeight(), 480);
     EXPECT_FALSE(plugin->m_editorSizePending);
     plugin->m_mainWindow = nullptr;
+}
+
+TEST(MissingResourcesTest, TheOutermostLoadListsThemOnceTheLocksAreFree)
+{
+    // A plug-in whose settings name two sample files that cannot be found.
+    class SamplePlugin : public YStatePlugin
+    {
+    public:
+        void StoreGlobal(const YStoreContext& context) override
+        {
+            YStatePlugin::StoreGlobal(context);
+            if (!context.IsSaving() && missing)
+            {
+                AddMissingResource(YString("Samples/kick.wav"));
+                AddMissingResource(YString("Samples/snare.wav"));
+            }
+        }
+        bool missing = true;
+    };
+    YRecordingAdapter adapter;
+    auto* plugin = new SamplePlugin;
+    adapter.AttachPlugin(plugin, YString("Host"));
+    const std::string chunk = SaveChunk(adapter);
+
+    struct Shown
+    {
+        std::u16string title;
+        std::u16string message;
+        std::u16string first;
+        int32_t firstIcon;
+        std::u16string second;
+        bool locksFree;
+    };
+    std::vector<Shown> shown;
+    YModalResponder::Function previous = YModalResponder::Set([&](YControl& window) {
+        auto& dialog = dynamic_cast<YMessageDialog&>(window);
+        shown.push_back({dialog.GetTitle().ToStdU16(), dialog.GetMessageText().ToStdU16(),
+                         dialog.GetButtonCaption(0)->GetText().ToStdU16(), dialog.GetButtonCaption(0)->GetIcon(),
+                         dialog.GetButtonCaption(1)->GetText().ToStdU16(), !plugin->HoldsPluginLocks()});
+        return 2;
+    });
+    ASSERT_TRUE(LoadChunk(adapter, chunk));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, u"Errors");
+    EXPECT_EQ(shown[0].message,
+              u"Could not find following resources. Please make sure the plugin and resources are properly installed "
+              u"and paths to samples and other resources are set correctly. The engine will now search for the "
+              u"missing files, just in case you moved them manually.\n\nSamples/kick.wav\nSamples/snare.wav");
+    EXPECT_EQ(shown[0].first, u"Find");
+    EXPECT_EQ(shown[0].firstIcon, 121);
+    EXPECT_EQ(shown[0].second, u"Cancel");
+    EXPECT_TRUE(shown[0].locksFree);
+
+    // The list is emptied with the report: a load that misses nothing shows nothing.
+    plugin->missing = false;
+    ASSERT_TRUE(LoadChunk(adapter, chunk));
+    EXPECT_EQ(shown.size(), 1u);
+    YModalResponder::Set(std::move(previous));
 }
 
 } // namespace
