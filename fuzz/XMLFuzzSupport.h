@@ -2,6 +2,7 @@
 
 #include "runtime/xml/YXMLNode.h"
 
+#include <algorithm>
 #include <cstring>
 
 // Exact comparison of document trees for the fuzz targets of the document forms: what a form
@@ -29,6 +30,57 @@ inline bool CarriedExactly(YStringRef text)
             return false;
     }
     return true;
+}
+
+// True when every name, key and text value of the tree survives UTF-8. Texts decoded from UTF-16 or
+// cut inside a raw-byte pair may hold units that UTF-8 drops or turns into other characters (a blank
+// or '<' among them), which would change the structure of the written document.
+inline bool AllCarried(const YXMLNode& root)
+{
+    const YXMLNode* node = &root;
+    for (;;)
+    {
+        if (!CarriedExactly(node->GetName()) || !CarriedExactly(node->Value().GetText()))
+            return false;
+        for (const YXMLAttribute* a = node->GetFirstAttribute(); a != nullptr; a = a->m_next)
+            if (!CarriedExactly(a->m_key.Text()) || !CarriedExactly(a->m_value.GetText()))
+                return false;
+        if (node->GetFirstChild() != nullptr)
+        {
+            node = node->GetFirstChild();
+            continue;
+        }
+        while (node != &root && node->GetNextSibling() == nullptr)
+            node = node->GetParent();
+        if (node == &root)
+            return true;
+        node = node->GetNextSibling();
+    }
+}
+
+// The number of levels of the tree, the root being level 1.
+inline int32_t Levels(const YXMLNode& root)
+{
+    int32_t deepest = 1;
+    int32_t level = 1;
+    const YXMLNode* node = &root;
+    for (;;)
+    {
+        if (node->GetFirstChild() != nullptr)
+        {
+            node = node->GetFirstChild();
+            deepest = std::max(deepest, ++level);
+            continue;
+        }
+        while (node != &root && node->GetNextSibling() == nullptr)
+        {
+            node = node->GetParent();
+            --level;
+        }
+        if (node == &root)
+            return deepest;
+        node = node->GetNextSibling();
+    }
 }
 
 inline bool SameValue(const YVariant& a, const YVariant& b)
@@ -89,15 +141,28 @@ inline bool SameNode(const YXMLNode& a, const YXMLNode& b, bool eightBitKeys)
     return true;
 }
 
-// Both trees walked in step without recursion (fuzzed documents may nest deeply); eightBitKeys
-// when the second went through YBX.
-inline bool SameTree(const YXMLNode& a, const YXMLNode& b, bool eightBitKeys)
+// The same names and shape, whatever the values: element names, attribute names and counts.
+inline bool SameNames(const YXMLNode& a, const YXMLNode& b)
+{
+    if (!(a.GetName() == b.GetName()) || a.GetAttributeCount() != b.GetAttributeCount() ||
+        a.GetChildCount() != b.GetChildCount())
+        return false;
+    const YXMLAttribute* y = b.GetFirstAttribute();
+    for (const YXMLAttribute* x = a.GetFirstAttribute(); x != nullptr; x = x->m_next, y = y->m_next)
+        if (!(x->m_key.Text() == y->m_key.Text()))
+            return false;
+    return true;
+}
+
+// Both trees walked in step without recursion (fuzzed documents may nest deeply), each pair of
+// nodes checked by same.
+template <typename Same> bool EveryNodeInStep(const YXMLNode& a, const YXMLNode& b, Same&& same)
 {
     const YXMLNode* x = &a;
     const YXMLNode* y = &b;
     for (;;)
     {
-        if (!SameNode(*x, *y, eightBitKeys))
+        if (!same(*x, *y))
             return false;
         if (x->GetFirstChild() != nullptr)
         {
@@ -115,4 +180,10 @@ inline bool SameTree(const YXMLNode& a, const YXMLNode& b, bool eightBitKeys)
         x = x->GetNextSibling();
         y = y->GetNextSibling();
     }
+}
+
+// Equal trees as SameNode() compares them; eightBitKeys when the second went through YBX.
+inline bool SameTree(const YXMLNode& a, const YXMLNode& b, bool eightBitKeys)
+{
+    return EveryNodeInStep(a, b, [eightBitKeys](const YXMLNode& x, const YXMLNode& y) { return SameNode(x, y, eightBitKeys); });
 }

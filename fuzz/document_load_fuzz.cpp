@@ -1,7 +1,8 @@
 // Loads arbitrary bytes as a document in any form (YBX or text XML, either compressed, or a '$'
 // Base64 line of one): every input must end in a tree or in a YException, never in a crash, and a
 // failed load must leave the node as it was. A tree that loads must save in every form without a
-// crash, and its YBX and clipboard forms must load back to the same tree.
+// crash, and its YBX and clipboard forms must load back to the same tree. Its text XML, whatever
+// its names hold, is either refused by both layouts or reads back with the same names.
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/XMLFuzzSupport.h"
 #include "runtime/xml/YXMLNode.h"
@@ -55,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         line.Write(&c, 1);
     }
     CheckReload(root, line);
-    // Names and values of any content are written as text; whether such text reads back depends on
-    // the names, so only the writing itself is checked here.
+    // Values change their type and whitespace in text, so only the names and the shape are compared;
+    // the text is read back only when UTF-8 carries its values too.
+    int refused = 0;
     for (bool compact : {false, true})
     {
         YMemoryStream text;
@@ -66,8 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         catch (const YException&)
         {
-            BRV_FUZZ_CHECK(compact); // an unnamed element, which only the compact layout refuses
+            ++refused; // an unnamed element, or a name that text cannot carry
+            continue;
         }
+        if (!AllCarried(root) || Levels(root) > YXMLNode::kMaxTextXMLDepth)
+            continue;
+        YXMLNode back;
+        text.Seek(0, YStream::kSeekStart);
+        back.ReadXML(text);
+        BRV_FUZZ_CHECK(EveryNodeInStep(root, back, SameNames));
     }
+    BRV_FUZZ_CHECK(refused == 0 || refused == 2);
     return 0;
 }

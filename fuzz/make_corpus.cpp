@@ -123,6 +123,8 @@ void SaveTextSeeds()
                    "<a x=\"1\" y=2 z='3'>hello &amp;lt; &#10; <![CDATA[ x < y ]]><b/>world</a>\n"},
         {"codepage", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<a v=\"\xE9\">\x80</a>"},
         {"utf16", std::string("\xFF\xFE<\0a\0/\0>\0", 10)},
+        {"names", "<r Low cut=\"1\" \" lead\"=\"2\" \"\"=\"3\" \"?\"=\"4\"><\"Low cut\" \"a&lt;b=&quot;\"=\"5\">"
+                  "<\"?pi\"/></\"Low cut\"></r>\n"},
     };
     for (const auto& [name, text] : documents)
     {

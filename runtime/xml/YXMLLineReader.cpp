@@ -148,6 +148,20 @@ YString YXMLLineReader::ReadToken()
     return token;
 }
 
+YString YXMLLineReader::ReadName()
+{
+    SkipBlanks();
+    if (!HasChar())
+        return YString();
+    const int32_t start = m_position;
+    while (m_position < m_length && !IsSpecial(m_units[m_position]))
+        ++m_position;
+    int32_t end = m_position;
+    while (end > start && IsBlank(m_units[end - 1]))
+        --end;
+    return YString(std::u16string_view(m_units + start, static_cast<size_t>(end - start)));
+}
+
 YString YXMLLineReader::CollectText(char16_t delimiter, bool& found)
 {
     found = false;

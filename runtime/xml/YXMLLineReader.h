@@ -61,6 +61,10 @@ public:
     /// the next blank, special character or line end (an ending blank is consumed with it). Empty at
     /// the end of the input.
     YString ReadToken();
+    /// Passes over blanks, then gives the characters up to the next special character or line end,
+    /// with the blanks at its end dropped: an attribute name, which may hold blanks ("Low cut").
+    /// Empty at the end of the input or when a special character comes first (left unread).
+    YString ReadName();
     /// Collects words up to delimiter (consumed), joined by single blanks; a blank stands at either
     /// end where whitespace was passed over. The end of the input ends the text without error.
     YString ReadText(char16_t delimiter);

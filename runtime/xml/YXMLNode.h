@@ -208,7 +208,9 @@ public:
     void ReadXML(YStream& source);
     /// Runs the text XML parser over reader and reports elements and texts to handler, until the
     /// handler answers true (the result is then true) or the input ends (the result says whether
-    /// any markup was met). Throws the reader's "Invalid file contents. ..." failures (code 256).
+    /// any markup was met). An attribute name runs up to its '=' and may hold blanks; a name between
+    /// double quotes (element or attribute) is entity-decoded like a value, and never makes a
+    /// processing instruction. Throws the reader's "Invalid file contents. ..." failures (code 256).
     static bool ParseXML(YXMLParseHandler& handler, YXMLLineReader& reader);
     /// Moves the records of list, in order, to the end of this node's attribute list; the list is
     /// left empty.
@@ -216,14 +218,24 @@ public:
 
     /// Writes this node and its subtree as a text XML document in UTF-8: with compress, the compact
     /// layout through a zlib stream at level 9; otherwise the header line, then the compact or the
-    /// indented layout. Failures of the target and of the compact layout pass on.
+    /// indented layout. Failures of the target and of the layouts pass on.
+    ///
+    /// Names are written as they are when the reader reads them back so; any other name (an element
+    /// name holding a blank or special character or beginning with '?', an attribute name with a
+    /// blank at either end, a special character or a line feed, an empty attribute name) is written
+    /// between double quotes, escaped like a value, and the reader restores it. Both layouts throw
+    /// `YException` (code 0), before anything of the element is written, "XML entity cannot have
+    /// empty name." for an unnamed element and "XML entity name holds a character that text XML
+    /// cannot carry." for a name of the element or of its attributes holding a null character, a
+    /// carriage return, U+FEFF, a surrogate without its partner or a code point standing for a raw
+    /// byte; what was written before stays in the stream.
     void WriteXML(YStream& target, bool compress, bool compact) const;
     /// Writes this element and its subtree in the indented layout: one tag per line, depth tabs in
     /// front (children one more, at most 32), values wrapped at the first blank from 60 characters.
+    /// Names and failures as for WriteXML().
     void WriteXMLIndented(YXMLTextWriter& writer, const YXMLEntityTable& entities, int32_t depth) const;
     /// Writes this element and its subtree in the compact layout: elements at level 0 and 1 end a
-    /// line, deeper ones follow each other directly. Throws `YException` "XML entity cannot have
-    /// empty name." (code 0) for an unnamed element, before anything of it is written.
+    /// line, deeper ones follow each other directly. Names and failures as for WriteXML().
     void WriteXMLCompact(YXMLTextWriter& writer, const YXMLEntityTable& entities, int32_t level) const;
 
     /// Deepest element nesting that the text XML reader accepts; the root is level 1.

@@ -99,12 +99,19 @@ private:
     std::vector<YString> m_texts; // one per open element, root first
 };
 
-// A start tag after its '<' (the next character is a name character). True when the handler asks
-// to stop.
-bool ParseStartTag(YXMLParseHandler& handler, YXMLLineReader& reader, YXMLAttributeList& pending,
-                   const YXMLEntityTable& entities)
+// A name between double quotes, after its opening quote: the form in which the writer puts names
+// that would not read back as they are written (a blank or special character in an element name, a
+// blank at either end of an attribute name, an empty attribute name), escaped like values.
+YString ReadQuotedName(YXMLLineReader& reader, const YXMLEntityTable& entities)
 {
-    const YString name = reader.ReadToken();
+    return entities.Decode(reader.ReadUntilChar(u'"', false));
+}
+
+// A start tag after its '<' and its name; a quoted name never makes a processing instruction. True
+// when the handler asks to stop.
+bool ParseStartTag(YXMLParseHandler& handler, YXMLLineReader& reader, YXMLAttributeList& pending,
+                   const YXMLEntityTable& entities, const YString& name, bool quoted)
+{
     if (name.IsEmpty())
         ThrowInvalid("No element name found. '{0}'", u' ');
     bool ended = false;
@@ -113,19 +120,31 @@ bool ParseStartTag(YXMLParseHandler& handler, YXMLLineReader& reader, YXMLAttrib
     {
         reader.SkipBlanks();
         const char16_t next = reader.Peek();
-        if (next != 0 && YXMLLineReader::IsSpecial(next))
+        YString attributeName;
+        if (next == u'"')
+        {
+            reader.ReadChar();
+            attributeName = ReadQuotedName(reader, entities);
+        }
+        else if (next != 0 && YXMLLineReader::IsSpecial(next))
         {
             closing = reader.ReadChar();
             break;
         }
-        const YString attributeName = reader.ReadToken();
-        if (attributeName == "?")
+        else
         {
-            const char16_t c = reader.NextSpecial();
-            if (c != u'>')
-                ThrowInvalid("Invalid special element sequence. '{0}'", c);
-            ended = true;
-            break;
+            attributeName = reader.ReadName();
+            // A '?' standing alone ends a processing instruction; so does one followed by a blank,
+            // and then anything but blanks before its '>' is an error.
+            if (attributeName.Length() >= 1 && attributeName[0] == u'?' &&
+                (attributeName.Length() == 1 || attributeName[1] <= 32))
+            {
+                const char16_t c = attributeName.Length() == 1 ? reader.NextSpecial() : u'\0';
+                if (c != u'>')
+                    ThrowInvalid("Invalid special element sequence. '{0}'", c);
+                ended = true;
+                break;
+            }
         }
         const char16_t equals = reader.NextSpecial();
         if (equals != u'=')
@@ -143,7 +162,7 @@ bool ParseStartTag(YXMLParseHandler& handler, YXMLLineReader& reader, YXMLAttrib
     }
     // Processing instructions (the XML declaration among them) never reach the handler, also when
     // written as empty-element tags, so that they cannot open an element that is never closed.
-    const bool instruction = name[0] == u'?';
+    const bool instruction = !quoted && name[0] == u'?';
     if (!ended)
     {
         if (closing == u'/')
@@ -187,25 +206,111 @@ bool IsEmptyElement(const YXMLNode& node) noexcept
     return node.GetFirstChild() == nullptr && node.Value().IsEmpty();
 }
 
+// True when UTF-8 text carries every character of name unchanged: a null character would end the
+// line and a carriage return is dropped by the reader, a byte-order mark is dropped by the UTF-8
+// decoder, a surrogate without its partner by the conversion, and the code points that stand for
+// single raw bytes are written as those bytes.
+bool IsCarried(YStringRef name) noexcept
+{
+    for (int32_t i = 0; i < name.Length(); ++i)
+    {
+        const char16_t c = name[i];
+        if (c == 0 || c == 13 || c == 0xFEFF)
+            return false;
+        if (c >= 0xD800 && c <= 0xDBFF)
+        {
+            const char16_t low = i + 1 < name.Length() ? name[i + 1] : u'\0';
+            if (low < 0xDC00 || low > 0xDFFF || (c == 0xDBFF && low > 0xDE00))
+                return false;
+            ++i;
+        }
+        else if (c >= 0xDC00 && c <= 0xDFFF)
+            return false;
+    }
+    return true;
+}
+
+// Refuses a node whose document would not read back to it: an unnamed element (no form names it)
+// and names holding characters that text XML cannot carry. Before anything of the node is written.
+void CheckNames(const YXMLNode& node)
+{
+    if (node.GetName().IsEmpty())
+        throw YException("XML entity cannot have empty name.");
+    bool carried = IsCarried(node.GetName());
+    for (const YXMLAttribute* a = node.GetFirstAttribute(); carried && a != nullptr; a = a->m_next)
+        carried = IsCarried(a->m_key.Text());
+    if (!carried)
+        throw YException("XML entity name holds a character that text XML cannot carry.");
+}
+
+bool IsNameCharacter(char16_t c) noexcept
+{
+    return c > 32 && !YXMLLineReader::IsSpecial(c);
+}
+
+// An element name reads back as it is written when it is one token that does not begin a
+// processing instruction.
+bool IsPlainElementName(YStringRef name) noexcept
+{
+    if (name.Length() == 0 || name[0] == u'?')
+        return false;
+    for (int32_t i = 0; i < name.Length(); ++i)
+        if (!IsNameCharacter(name[i]))
+            return false;
+    return true;
+}
+
+// An attribute name reads back as it is written when it begins and ends with a name character,
+// holds no special character and no line feed (blanks and tabs inside are kept by the reader), and
+// is not a '?' that ends a processing instruction.
+bool IsPlainAttributeName(YStringRef name) noexcept
+{
+    const int32_t length = name.Length();
+    if (length == 0 || !IsNameCharacter(name[0]) || !IsNameCharacter(name[length - 1]))
+        return false;
+    if (name[0] == u'?' && (length == 1 || name[1] <= 32))
+        return false;
+    for (int32_t i = 1; i + 1 < length; ++i)
+        if (name[i] == 10 || YXMLLineReader::IsSpecial(name[i]))
+            return false;
+    return true;
+}
+
+// A name as it is when it reads back so, otherwise between double quotes and escaped like values.
+void AppendName(YString& line, YStringRef name, bool plain, const YXMLEntityTable& entities)
+{
+    if (plain)
+    {
+        line.Append(name);
+        return;
+    }
+    YString text;
+    text.Append(name);
+    line.Append(YString::FromLiteral("\""));
+    line.Append(entities.Encode(text));
+    line.Append(YString::FromLiteral("\""));
+}
+
 // "<name" and the attributes, appended to line.
 void AppendStartTag(YString& line, const YXMLNode& node, const YXMLEntityTable& entities)
 {
     line.Append(YString::FromLiteral("<"));
-    line.Append(node.GetName());
+    AppendName(line, node.GetName(), IsPlainElementName(node.GetName()), entities);
     for (const YXMLAttribute* a = node.GetFirstAttribute(); a != nullptr; a = a->m_next)
     {
         line.Append(YString::FromLiteral(" "));
-        line.Append(a->m_key.Text());
+        const YStringRef key = a->m_key.Text();
+        AppendName(line, key, IsPlainAttributeName(key), entities);
         line.Append(YString::FromLiteral("=\""));
         line.Append(entities.Encode(a->m_value.GetString()));
         line.Append(YString::FromLiteral("\""));
     }
 }
 
-YString EndTag(const YXMLNode& node)
+YString EndTag(const YXMLNode& node, const YXMLEntityTable& entities)
 {
     YString tag = YString::FromLiteral("</");
-    tag.Append(node.GetName());
+    AppendName(tag, node.GetName(), IsPlainElementName(node.GetName()), entities);
     tag.Append(YString::FromLiteral(">"));
     return tag;
 }
@@ -270,7 +375,15 @@ bool YXMLNode::ParseXML(YXMLParseHandler& handler, YXMLLineReader& reader)
         {
         case u'/':
         {
-            const YString name = reader.ReadToken();
+            reader.SkipBlanks();
+            YString name;
+            if (reader.Peek() == u'"')
+            {
+                reader.ReadChar();
+                name = ReadQuotedName(reader, entities);
+            }
+            else
+                name = reader.ReadToken();
             if (reader.NextSpecial() != u'>')
                 ThrowInvalid("Invalid closing element syntax. '{0}'", name);
             if (handler.Element(name, pending, true))
@@ -300,9 +413,16 @@ bool YXMLNode::ParseXML(YXMLParseHandler& handler, YXMLLineReader& reader)
             break;
         }
         case 0:
-            if (ParseStartTag(handler, reader, pending, entities))
+            if (ParseStartTag(handler, reader, pending, entities, reader.ReadToken(), false))
                 return true;
             break;
+        case u'"':
+        {
+            const YString name = ReadQuotedName(reader, entities);
+            if (ParseStartTag(handler, reader, pending, entities, name, true))
+                return true;
+            break;
+        }
         default:
             break; // a stray special character after '<' is dropped
         }
@@ -386,6 +506,7 @@ void YXMLNode::WriteXMLIndented(YXMLTextWriter& writer, const YXMLEntityTable& e
     for (;;)
     {
         const int64_t d = depthAt(k);
+        CheckNames(*node);
         YString line = Tabs(d);
         AppendStartTag(line, *node, entities);
         if (IsEmptyElement(*node))
@@ -412,7 +533,7 @@ void YXMLNode::WriteXMLIndented(YXMLTextWriter& writer, const YXMLEntityTable& e
             if (!IsEmptyElement(*node))
             {
                 YString end = Tabs(depthAt(k));
-                end.Append(EndTag(*node));
+                end.Append(EndTag(*node, entities));
                 writer.WriteLine(end);
             }
             if (node == this)
@@ -441,8 +562,7 @@ void YXMLNode::WriteXMLCompact(YXMLTextWriter& writer, const YXMLEntityTable& en
     };
     for (;;)
     {
-        if (node->m_name.IsEmpty())
-            throw YException("XML entity cannot have empty name.");
+        CheckNames(*node);
         YString tag;
         AppendStartTag(tag, *node, entities);
         if (IsEmptyElement(*node))
@@ -465,7 +585,7 @@ void YXMLNode::WriteXMLCompact(YXMLTextWriter& writer, const YXMLEntityTable& en
         for (;;)
         {
             if (!IsEmptyElement(*node))
-                endLine(l, EndTag(*node));
+                endLine(l, EndTag(*node, entities));
             if (node == this)
                 return;
             if (node->m_next != nullptr)

@@ -135,6 +135,31 @@ TEST_F(StateChunkTest, TextXMLRoundTripsToTheSameBytes)
     EXPECT_EQ(SaveChunk(other.adapter), chunk);
 }
 
+TEST(StateChunkNamesTest, AParameterWhoseIdHoldsABlankRoundTripsInTextXML)
+{
+    struct BlankPlugin : YStatePlugin
+    {
+        BlankPlugin() { lowCut.Init(this, YString("Low cut"), YString(), YString()); }
+        YParameterDouble lowCut;
+    };
+    const YTextXMLScope text(true);
+    YRecordingAdapter adapter;
+    auto* plugin = new BlankPlugin;
+    adapter.AttachPlugin(plugin, YString("Host"));
+    plugin->lowCut.SetNormalized(0.3);
+    const std::string chunk = SaveChunk(adapter);
+    EXPECT_NE(Inflate(chunk).find(" #Low cut=\""), std::string::npos);
+
+    YRecordingAdapter otherAdapter;
+    auto* other = new BlankPlugin;
+    otherAdapter.AttachPlugin(other, YString("Host"));
+    YMessageRecorder messages;
+    ASSERT_TRUE(LoadChunk(otherAdapter, chunk));
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_DOUBLE_EQ(other->lowCut.GetNormalized(), 0.3);
+    EXPECT_EQ(SaveChunk(otherAdapter), chunk);
+}
+
 TEST_F(StateChunkTest, ReadsEveryDocumentForm)
 {
     YXMLNode document(nullptr, YString("Anothersettings"));

@@ -168,11 +168,18 @@ TEST(YXMLNodeTextTest, FailuresCarryTheirExactMessages)
         {"<?xml version=\"1.0\" ? x>", "Invalid file contents. Invalid special element sequence. ' '", 256},
         {"<?xml ?/>", "Invalid file contents. Invalid special element sequence. '/'", 256},
         {"<a x/>", "Invalid file contents. Invalid character found where attribute was expected. '/'", 256},
-        {"<a x y/>", "Invalid file contents. Invalid character found where attribute was expected. ' '", 256},
+        {"<a x y/>", "Invalid file contents. Invalid character found where attribute was expected. '/'", 256},
+        {"<a x\ny/>", "Invalid file contents. Invalid character found where attribute was expected. ' '", 256},
+        {"<a \"x\">", "Invalid file contents. Invalid character found where attribute was expected. '>'", 256},
         {"<a/x>", "Invalid file contents. Invalid element finishing sequence. ' '", 256},
         {"<a/=", "Invalid file contents. Invalid element finishing sequence. '='", 256},
         {"<a!>", "Invalid file contents. Special character found where attribute was expected. '!'", 256},
-        {"<a x=1\"y\">", "Invalid file contents. Special character found where attribute was expected. '\"'", 256},
+        {"<a x=1<", "Invalid file contents. Special character found where attribute was expected. '<'", 256},
+        {"<a =1>", "Invalid file contents. Special character found where attribute was expected. '='", 256},
+        {"<\"\"/>", "Invalid file contents. No element name found. ' '", 256},
+        {"<\"open/>", "Invalid file contents. No ending delimiter found.", 256},
+        {"<a \"open=\"1\"/>", "Invalid file contents. Invalid character found where attribute was expected. ' '", 256},
+        {"<\"a b\"></a>", "Invalid file contents. Invalid closing element name.", 256},
         {"<a></b>", "Invalid file contents. Invalid closing element name.", 256},
         {"</a>", "Invalid file contents. Invalid closing element name.", 256},
         {"<a><b>", "Invalid file contents. The root element is not closed.", 256},
@@ -461,13 +468,171 @@ TEST(YXMLNodeTextTest, NumbersAndBuffersAreWrittenAsTheirTexts)
     EXPECT_EQ(WriteText(root, false, true), kHeader + "<r><zero>0</zero>\n<data>$AQID</data>\n<half>0.5</half>\n</r>\n");
 }
 
-TEST(YXMLNodeTextTest, OnlyTheCompactLayoutRefusesAnUnnamedElement)
+// ---- names ----
+
+struct NameCase
 {
-    YXMLNode root;
+    std::u16string name;
+    const char* element;   // how an element of that name is written (start tag)
+    const char* attribute; // how an attribute of that name is written
+};
+
+// Names of any content: written as they are when the reader reads them back so, else quoted.
+const NameCase kNameCases[] = {
+    {u"plain", "<plain", "plain="},
+    {u"Low cut", "<\"Low cut\"", "Low cut="},
+    {u"#HQ oversampling", "<\"#HQ oversampling\"", "#HQ oversampling="},
+    {u"two  blanks\tand a tab", "<\"two  blanks\tand a tab\"", "two  blanks\tand a tab="},
+    {u"R&D", "<R&D", "R&D="},
+    {u"&amp;", "<&amp;", "&amp;="},
+    {u"it's", "<it's", "it's="},
+    {u"\u00E9t\u00E9", "<\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9="},
+    {u"?x", "<\"?x\"", "?x="},
+    {u"?", "<\"?\"", "\"?\"="},
+    {u"? x", "<\"? x\"", "\"? x\"="},
+    {u" lead", "<\" lead\"", "\" lead\"="},
+    {u"trail ", "<\"trail \"", "\"trail \"="},
+    {u"line\nfeed", "<\"line&#10;feed\"", "\"line&#10;feed\"="},
+    {u"a\x01" "b", "<\"a\x01" "b\"", "a\x01" "b="},
+    {u"a<b", "<\"a&lt;b\"", "\"a&lt;b\"="},
+    {u"a>b", "<\"a&gt;b\"", "\"a&gt;b\"="},
+    {u"a=b", "<\"a=b\"", "\"a=b\"="},
+    {u"a/b", "<\"a/b\"", "\"a/b\"="},
+    {u"a!b", "<\"a!b\"", "\"a!b\"="},
+    {u"\"q\"", "<\"&quot;q&quot;\"", "\"&quot;q&quot;\"="},
+    {u"x=\"1\" y", "<\"x=&quot;1&quot; y\"", "\"x=&quot;1&quot; y\"="},
+    {u"&amp;lt; x", "<\"&amp;amp;lt; x\"", "&amp;lt; x="},
+    {u"", nullptr, "\"\"="},
+};
+
+// A root with an attribute of the name, and a child of the name holding an attribute, a value and a
+// child of its own; an empty name makes no child.
+void BuildNamed(YXMLNode& root, const YString& name)
+{
     root.SetName(YString::FromLiteral("r"));
-    Child(&root, "");
-    ExpectYException([&] { WriteText(root, false, true); }, "XML entity cannot have empty name.", 0);
-    EXPECT_EQ(WriteText(root, false, false), kHeader + "<r>\n\t</>\n</r>\n");
+    root.SetAttribute(YXMLAttributeKey(name), YVariant(YString("v")));
+    if (name.IsEmpty())
+        return;
+    YXMLNode* child = new YXMLNode(&root, name);
+    child->SetAttribute(YXMLAttributeKey(name), YVariant(YString("w")));
+    child->Value() = YVariant(YString("text"));
+    new YXMLNode(child, name);
+}
+
+TEST(YXMLNodeTextTest, NamesOfAnyContentReadBackUnchangedInBothLayouts)
+{
+    for (const NameCase& c : kNameCases)
+    {
+        const YString name{std::u16string_view(c.name)};
+        YXMLNode root;
+        BuildNamed(root, name);
+        for (const bool compact : {false, true})
+        {
+            const std::string text = WriteText(root, false, compact);
+            EXPECT_NE(text.find(std::string("<r ") + c.attribute + "\"v\""), std::string::npos) << text;
+            if (c.element != nullptr)
+            {
+                EXPECT_NE(text.find(c.element + std::string(" ") + c.attribute + "\"w\">"), std::string::npos) << text;
+                EXPECT_NE(text.find(c.element + std::string("/>")), std::string::npos) << text;
+                EXPECT_NE(text.find(std::string("</") + (c.element + 1) + ">"), std::string::npos) << text;
+            }
+            YXMLNode back;
+            ReadText(back, text);
+            ASSERT_EQ(back.GetAttributeCount(), 1) << text;
+            EXPECT_EQ(back.GetFirstAttribute()->m_key.Text(), name) << text;
+            EXPECT_EQ(Text(back.GetFirstAttribute()->m_value), "v") << text;
+            ASSERT_EQ(back.GetChildCount(), c.element != nullptr ? 1 : 0) << text;
+            if (c.element == nullptr)
+                continue;
+            const YXMLNode* child = back.GetFirstChild();
+            EXPECT_EQ(child->GetName(), name) << text;
+            ASSERT_EQ(child->GetAttributeCount(), 1) << text;
+            EXPECT_EQ(child->GetFirstAttribute()->m_key.Text(), name) << text;
+            EXPECT_EQ(Text(child->Value()), "text") << text;
+            ASSERT_EQ(child->GetChildCount(), 1) << text;
+            EXPECT_EQ(child->GetFirstChild()->GetName(), name) << text;
+            EXPECT_EQ(WriteText(back, false, compact), text);
+        }
+    }
+}
+
+TEST(YXMLNodeTextTest, HandWrittenNamesReadAsTheyStand)
+{
+    struct Case
+    {
+        const char* document;
+        std::u16string element;
+        std::u16string attribute;
+    };
+    const Case cases[] = {
+        {"<a Low cut=\"1\"/>", u"a", u"Low cut"},
+        {"<a  Low  cut \t = 1/>", u"a", u"Low  cut"},
+        {"<a\n  x y\n  =\"1\"/>", u"a", u"x y"},
+        {"<a ?x=\"1\"/>", u"a", u"?x"},
+        {"<a \"Low cut\"=\"1\"/>", u"a", u"Low cut"},
+        {"<a \"\"=\"1\"/>", u"a", u""},
+        {"<a \"?\"=\"1\"/>", u"a", u"?"},
+        {"<a \"x&#10;&LT;\"=\"1\"/>", u"a", u"x\n<"},
+        {"<a &amp;=\"1\"/>", u"a", u"&amp;"},
+        {"< \"Low cut\" x=\"1\"></\"LOW CUT\">", u"Low cut", u"x"},
+        {"<\"?pi\" x=\"1\"/>", u"?pi", u"x"},
+        {"<\"a/b\"x=\"1\"></ \"a/b\" >", u"a/b", u"x"},
+    };
+    for (const Case& c : cases)
+    {
+        YXMLNode root;
+        ReadText(root, c.document);
+        EXPECT_EQ(root.GetName(), YString(std::u16string_view(c.element))) << c.document;
+        ASSERT_EQ(root.GetAttributeCount(), 1) << c.document;
+        EXPECT_EQ(root.GetFirstAttribute()->m_key.Text(), YString(std::u16string_view(c.attribute))) << c.document;
+        EXPECT_EQ(Text(root.GetFirstAttribute()->m_value), "1") << c.document;
+    }
+}
+
+TEST(YXMLNodeTextTest, NamesThatTextCannotCarryAreRefusedBeforeTheirNodeIsWritten)
+{
+    const std::u16string names[] = {
+        std::u16string(u"a\rb"), std::u16string(u"a\0b", 3), u"\uFEFF", u"a\xD800", u"\xDC00z", u"\xDBFF\xDE3C",
+    };
+    for (const std::u16string& bad : names)
+    {
+        const YString name{std::u16string_view(bad)};
+        for (const bool compact : {false, true})
+        {
+            YXMLNode element;
+            element.SetName(YString::FromLiteral("r"));
+            new YXMLNode(&element, name);
+            ExpectYException([&] { WriteText(element, false, compact); },
+                             "XML entity name holds a character that text XML cannot carry.", 0);
+            YXMLNode attribute;
+            attribute.SetName(YString::FromLiteral("r"));
+            new YXMLNode(&attribute, YString::FromLiteral("c"));
+            attribute.GetFirstChild()->SetAttribute(YXMLAttributeKey(name), YVariant(int32_t{1}));
+            YMemoryStream stream;
+            ExpectYException([&] { attribute.WriteXML(stream, false, compact); },
+                             "XML entity name holds a character that text XML cannot carry.", 0);
+            EXPECT_EQ(BytesOf(stream).find("<c"), std::string::npos);
+        }
+    }
+    // A surrogate pair is carried.
+    YXMLNode root;
+    root.SetName(YString(std::u16string_view(u"\xD83D\xDE00")));
+    YXMLNode back;
+    ReadText(back, WriteText(root, false, false));
+    EXPECT_EQ(back.GetName(), root.GetName());
+}
+
+TEST(YXMLNodeTextTest, NeitherLayoutWritesAnUnnamedElement)
+{
+    for (const bool compact : {false, true})
+    {
+        YXMLNode root;
+        root.SetName(YString::FromLiteral("r"));
+        Child(&root, "");
+        ExpectYException([&] { WriteText(root, false, compact); }, "XML entity cannot have empty name.", 0);
+        YXMLNode unnamed;
+        ExpectYException([&] { WriteText(unnamed, false, compact); }, "XML entity cannot have empty name.", 0);
+    }
 }
 
 TEST(YXMLNodeTextTest, CompressedTextIsTheCompactLayoutInsideZlib)
