@@ -113,13 +113,14 @@ inline bool SameValue(const YVariant& a, const YVariant& b)
     }
 }
 
-// True when an attribute name survives its form: YBX writes attribute names in 8 bits.
+// True when an attribute name survives its form: YBX writes attribute names in 8 bits, and reads
+// a name holding a space without its whitespace.
 inline bool KeyCarried(YStringRef key, bool eightBitKeys)
 {
     if (!CarriedExactly(key))
         return false;
     for (int32_t i = 0; eightBitKeys && i < key.Length(); ++i)
-        if (key[i] > 255)
+        if (key[i] > 255 || key[i] == u' ')
             return false;
     return true;
 }
