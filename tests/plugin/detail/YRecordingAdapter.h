@@ -28,6 +28,16 @@ public:
         YAudioPluginInterface::ReportLatency(latency);
     }
 
+    /// Attaches the plug-in (the adapter owns it from here) and sets it up for a stereo host at
+    /// the rate.
+    void AttachStereo(YAudioPlugin* plugin, double rate = 48000.0)
+    {
+        AttachPlugin(plugin, YString("Host"));
+        SetSampleRate(rate);
+        SetChannelCounts(2, 2);
+        SetupPlugin(false);
+    }
+
     /// The calls recorded since the last Take, which empties the record.
     std::vector<std::string> Take()
     {

@@ -33,10 +33,7 @@ struct EditorRig
     EditorRig() : window("editor", log)
     {
         plugin = new YTestPlugin;
-        adapter.AttachPlugin(plugin, YString("Host"));
-        adapter.SetSampleRate(48000.0);
-        adapter.SetChannelCounts(2, 2);
-        adapter.SetupPlugin(false);
+        adapter.AttachStereo(plugin);
         plugin->m_mainWindow = &window;
         plugin->SetEditorOpen(true);
     }

@@ -50,10 +50,7 @@ struct AuxRig
     AuxRig()
     {
         plugin = new AuxPlugin;
-        adapter.AttachPlugin(plugin, YString("Host"));
-        adapter.SetSampleRate(48000.0);
-        adapter.SetChannelCounts(2, 2);
-        adapter.SetupPlugin(false);
+        adapter.AttachStereo(plugin);
     }
 
     void Run(float level, int32_t frames = 64)

@@ -48,10 +48,7 @@ struct VoiceRig
     VoiceRig()
     {
         plugin = new VoicePlugin;
-        adapter.AttachPlugin(plugin, YString("Host"));
-        adapter.SetSampleRate(48000.0);
-        adapter.SetChannelCounts(2, 2);
-        adapter.SetupPlugin(false);
+        adapter.AttachStereo(plugin);
         for (auto& channel : out)
             channel.assign(32, 9.0f);
     }
