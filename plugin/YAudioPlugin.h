@@ -620,7 +620,8 @@ public:
     void AddSectionHostParameters();
     /// Every link of the multiparameters and modulators finds its target again by name.
     void ResolveParameterLinks() override;
-    /// Whether an enabled link of a multiparameter or modulator targets the host parameter.
+    /// Whether an enabled link of a multiparameter, a modulator or the lock section, or an enabled
+    /// MIDI or note controller, targets the host parameter.
     bool IsParameterLinked(int32_t index);
 
     /// The sections, in index order (created by CreateSections, owned).

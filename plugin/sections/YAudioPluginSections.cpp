@@ -240,5 +240,12 @@ bool YAudioPlugin::IsParameterLinked(int32_t index)
         if (lfo->IsLinkedTo(index))
             return true;
     }
-    return m_paramLockSection && m_paramLockSection->IsLinkedTo(index);
+    if (m_paramLockSection && m_paramLockSection->IsLinkedTo(index))
+        return true;
+    const auto targets = [index](const auto& controllers) {
+        return std::any_of(controllers.begin(), controllers.end(), [index](const auto& controller) {
+            return controller->m_enabled.IsOn() && controller->m_targetIndex == index;
+        });
+    };
+    return targets(m_midiControllers) || targets(m_noteControllers);
 }

@@ -92,6 +92,22 @@ TEST_F(YAudioPluginSectionsTest, MultiParameterDrivesAParameterOfThePlugin)
     EXPECT_NEAR(plugin->m_drive.GetNormalized(), 0.25, 1e-12);
 }
 
+TEST_F(YAudioPluginSectionsTest, EnabledControllersLinkTheirTargets)
+{
+    EXPECT_FALSE(plugin->IsParameterLinked(drive));
+    ASSERT_FALSE(plugin->m_midiControllers.empty());
+    ASSERT_FALSE(plugin->m_noteControllers.empty());
+    const auto check = [&](auto& controller) {
+        controller.m_targetIndex = drive;
+        EXPECT_FALSE(plugin->IsParameterLinked(drive)) << "a controller that is off links nothing";
+        controller.m_enabled.SetNormalized(1.0);
+        EXPECT_TRUE(plugin->IsParameterLinked(drive));
+        controller.m_enabled.SetNormalized(0.0);
+    };
+    check(*plugin->m_midiControllers.back());
+    check(*plugin->m_noteControllers.back());
+}
+
 TEST_F(YAudioPluginSectionsTest, BlockPreparationRunsGlidesAndModulators)
 {
     YMultiParameter& multi = *plugin->GetMultiParameter(1);
