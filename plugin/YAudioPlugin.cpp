@@ -200,6 +200,8 @@ void YAudioPlugin::Setup_Locked()
     m_midiTransport.sampleRate = m_processingRate > 0.0 ? m_processingRate : 48000.0;
     SetLock(&m_eventLock);
     ResetTransport();
+    m_lastNoteOnChannel = -1;
+    m_heldNoteCount = 0;
     Reset();
     // Meter ballistics per frame at the processing rate.
     m_meterDecay = m_processingRate > 0.0 ? std::exp(-1.0 / m_processingRate) : 0.0;

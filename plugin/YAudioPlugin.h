@@ -237,6 +237,28 @@ public:
                              bool keepLarger) override;
     YMIDIProcessor& GetMIDINode() override { return *this; }
 
+    // Incoming MIDI after the node's own handling: controller and note-controller entries move
+    // their parameters, and notes and the sustain pedal reach a switched-on arpeggiator. Audio
+    // thread, under the event lock; never allocates, never waits.
+
+    /// Note entries (sources 130 to 134) and note-controller entries by their modes.
+    void ProcessNote(YMIDINoteEvent& event) override;
+    /// With a switched-on arpeggiator the note goes into it; at its Channel 0 only into it.
+    void ProcessNotePerform(YMIDINoteEvent& event, bool callProcessNote) override;
+    /// The pedal reaches the arpeggiator too; at its Channel 0 the children see it up.
+    void ProcessSustainPedal(int32_t offset, double position, int8_t channel, bool down, double value) override;
+    /// Controller entries with source 128.
+    void ProcessAftertouch(YMIDINoteEvent& event) override;
+    /// Controller entries with source 129, then the pitch modes of the note-controller entries
+    /// while a note is held.
+    void ProcessPitchBend(int32_t offset, double position, int8_t channel, double value) override;
+    /// Controller entries listening to the controller number; always true.
+    bool ProcessMIDIController(int32_t offset, double position, int8_t channel, int8_t controller,
+                               double value) override;
+    /// Moves the entry's parameter by the input value x (0..1) of the source id: toggled,
+    /// momentary (a press schedules its release 1024 samples later) or through the range.
+    void ApplyMIDIController(YMIDIController& entry, double x, int8_t channel, int32_t id);
+
     std::vector<std::unique_ptr<YMIDIController>> m_midiControllers;
     std::vector<std::unique_ptr<YMIDINoteController>> m_noteControllers;
     std::unique_ptr<YArp> m_arp;
@@ -244,6 +266,9 @@ public:
     bool m_noteControllersEnabled = false; ///< "NoteControllersEnabled"
     bool m_doNotLoadFromPresets = false;   ///< "DoNotLoadFromPresets"
     bool m_singleChannel = true;           ///< "SingleChannel"
+    int32_t m_lastNoteOnChannel = -1;      ///< channel of the latest note-on, -1 before any
+    int32_t m_heldNoteCount = 0;           ///< note-ons minus note-offs seen by the note controllers
+    int8_t m_lastNote = 0;                 ///< latest note-on that reached a pitch-mode note controller
 
     /// The parent of a module.
     YAudioPluginBase* GetParentPlugin() override { return m_parent; }
@@ -789,6 +814,9 @@ private:
     bool m_editorOpen = false;
     std::atomic<uint32_t> m_editorRequests{0};
 
+    void ApplyNoteController(YMIDINoteController& entry, const YMIDINoteEvent& event);
+    /// Moves a note-controller entry's parameter to value (nothing without a target).
+    void SetNoteControllerTarget(YMIDINoteController& entry, double value);
     void RunStorePass(const YStoreContext& context, YAudioPlugin* top);
     void StoreMultiParameterSections(const YStoreContext& context, bool parameters);
     void StoreModulatorSections(const YStoreContext& context, bool parameters);

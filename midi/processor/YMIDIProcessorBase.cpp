@@ -254,9 +254,15 @@ void YMIDIProcessorBase::ProcessAllNotesOff(int32_t offset, double position)
 void YMIDIProcessorBase::ProcessSustainPedal(int32_t offset, double position, int8_t channel, bool down, double value)
 {
     YScopedLock guard(m_lock);
-    ForwardToChildren(channel, &YMIDIFilter::AcceptSustain, &YMIDIProcessorBase::ProcessSustainPedal,
-                      offset, position, channel, down, value);
+    ForwardSustainToChildren(offset, position, channel, down, value);
     ProcessSustain(offset, position, channel, down, value);
+}
+
+void YMIDIProcessorBase::ForwardSustainToChildren(int32_t offset, double position, int8_t channel, bool down,
+                                                  double value)
+{
+    ForwardToChildren(channel, &YMIDIFilter::AcceptSustain, &YMIDIProcessorBase::ProcessSustainPedal, offset,
+                      position, channel, down, value);
 }
 
 void YMIDIProcessorBase::ProcessSostenutoPedal(int32_t offset, double position, int8_t channel, bool down,

@@ -142,6 +142,10 @@ public:
     bool IsChannelInUse(int32_t channel) const noexcept;
 
 protected:
+    /// Passes a sustain pedal event to the children alone, as ProcessSustainPedal does before it
+    /// acts on this node. The caller holds the lock.
+    void ForwardSustainToChildren(int32_t offset, double position, int8_t channel, bool down, double value);
+
     /// Coarse controller (0..31) last seen for 14-bit pairing, -1 for none; and its 7-bit value.
     int8_t m_pendingMsbController = -1;
     int8_t m_pendingMsbValue = 0;
