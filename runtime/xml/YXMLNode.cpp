@@ -273,6 +273,27 @@ YXMLAttribute* YXMLNode::FindAttribute(const YXMLAttributeKey& key) const noexce
     for (YXMLAttribute* a = m_firstAttribute; a != nullptr; a = a->m_next)
         if (a->m_key.Hash() == hash && a->m_key.Compare(key) == 0)
             return a;
+    // The binary form reads a name that holds a blank without its blanks, so a key written with
+    // one is found again under that reading.
+    const YShortString& text = key.Text();
+    bool blank = false;
+    for (int32_t i = 0; i < text.Length() && !blank; ++i)
+        blank = text[i] == u' ';
+    if (!blank)
+        return nullptr;
+    try
+    {
+        YString compact(text);
+        compact.RemoveWhitespace();
+        const YXMLAttributeKey compactKey(compact);
+        for (YXMLAttribute* a = m_firstAttribute; a != nullptr; a = a->m_next)
+            if (a->m_key.Hash() == compactKey.Hash() && a->m_key.Compare(compactKey) == 0)
+                return a;
+    }
+    catch (...)
+    {
+        // Without memory for the compact name there is nothing more to look for.
+    }
     return nullptr;
 }
 

@@ -135,29 +135,35 @@ TEST_F(StateChunkTest, TextXMLRoundTripsToTheSameBytes)
     EXPECT_EQ(SaveChunk(other.adapter), chunk);
 }
 
-TEST(StateChunkNamesTest, AParameterWhoseIdHoldsABlankRoundTripsInTextXML)
+TEST(StateChunkNamesTest, AParameterWhoseIdHoldsABlankRoundTripsInBothForms)
 {
     struct BlankPlugin : YStatePlugin
     {
         BlankPlugin() { lowCut.Init(this, YString("Low cut"), YString(), YString()); }
         YParameterDouble lowCut;
     };
-    const YTextXMLScope text(true);
-    YRecordingAdapter adapter;
-    auto* plugin = new BlankPlugin;
-    adapter.AttachPlugin(plugin, YString("Host"));
-    plugin->lowCut.SetNormalized(0.3);
-    const std::string chunk = SaveChunk(adapter);
-    EXPECT_NE(Inflate(chunk).find(" #Low cut=\""), std::string::npos);
+    for (const bool textXML : {true, false})
+    {
+        const YTextXMLScope text(textXML);
+        YRecordingAdapter adapter;
+        auto* plugin = new BlankPlugin;
+        adapter.AttachPlugin(plugin, YString("Host"));
+        plugin->lowCut.SetNormalized(0.3);
+        const std::string chunk = SaveChunk(adapter);
+        if (textXML)
+        {
+            EXPECT_NE(Inflate(chunk).find(" #Low cut=\""), std::string::npos);
+        }
 
-    YRecordingAdapter otherAdapter;
-    auto* other = new BlankPlugin;
-    otherAdapter.AttachPlugin(other, YString("Host"));
-    YMessageRecorder messages;
-    ASSERT_TRUE(LoadChunk(otherAdapter, chunk));
-    EXPECT_TRUE(messages.Texts().empty());
-    EXPECT_DOUBLE_EQ(other->lowCut.GetNormalized(), 0.3);
-    EXPECT_EQ(SaveChunk(otherAdapter), chunk);
+        YRecordingAdapter otherAdapter;
+        auto* other = new BlankPlugin;
+        otherAdapter.AttachPlugin(other, YString("Host"));
+        YMessageRecorder messages;
+        ASSERT_TRUE(LoadChunk(otherAdapter, chunk));
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_DOUBLE_EQ(other->lowCut.GetNormalized(), 0.3) << (textXML ? "text XML" : "YBX");
+        EXPECT_EQ(SaveChunk(otherAdapter), chunk);
+    }
 }
 
 TEST_F(StateChunkTest, ReadsEveryDocumentForm)

@@ -192,6 +192,10 @@ TEST(YXMLNodeYBXTest, AttributeNamesLoseWhitespaceAndRepeat)
     EXPECT_EQ(back.GetFirstAttribute()->m_key.Text(), "ab");
     EXPECT_EQ(back.GetFirstAttribute()->m_next->m_key.Text(), "ab");
     EXPECT_EQ(back.GetFirstAttribute()->m_next->m_value.GetInt(), 2);
+    // A key written with its blank finds the attribute under the name as it was read.
+    ASSERT_TRUE(back.HasAttribute(Key("a b")));
+    EXPECT_EQ(back.GetAttribute().GetInt(), 1);
+    EXPECT_FALSE(back.HasAttribute(Key("a c")));
 }
 
 TEST(YXMLNodeYBXTest, LoadReplacesTheWholeNodeAndIgnoresBytesAfterTheEnd)
