@@ -1,4 +1,5 @@
 // Brenvatica demo: exercises what the framework offers so far from the command line.
+#include "demo/EngineDemo.h"
 #include "foundation/core/YException.h"
 #include "foundation/text/YHashedName.h"
 #include "foundation/text/YString.h"
@@ -66,5 +67,7 @@ int main()
         PrintTo(e.Message(), &std::cout);
         std::cout << '\n';
     }
+
+    RunEngineDemo();
     return 0;
 }
