@@ -5,6 +5,10 @@
 #include <atomic>
 #include <cstdint>
 
+/// The number of entry points that dispatch as the table's slots do but are not in the table (the
+/// fast exponential and logarithm blocks of YFastMath).
+inline constexpr int32_t kKernelOutsideTable = -1;
+
 template <int32_t Number, typename Signature>
 class YKernelSlot;
 
@@ -17,7 +21,8 @@ class YKernelSlot<Number, Result(Args...)>
 public:
     using Function = Result (*)(Args...);
 
-    /// The slot number: fixed, it is how every caller names the kernel.
+    /// The slot number: fixed, it is how every caller names the kernel (kKernelOutsideTable for an
+    /// entry point outside the table).
     static constexpr int32_t kNumber = Number;
 
     /// The three builds of the kernel.

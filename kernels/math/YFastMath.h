@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kernels/YKernelSlot.h"
+
 #include <emmintrin.h>
 
 #include <bit>
@@ -10,7 +12,8 @@
 /// library's and close to it: Exp is within 2 units in the last place of the library's double result,
 /// LnBlock within 2 units of the library's float result. Both are pure functions of their
 /// input (no state, no rounding-mode dependence beyond round-to-nearest), so a result does not
-/// depend on the block length or position. Audio thread; never allocates, never waits.
+/// depend on the block length or position, nor on the instruction set the block forms run on.
+/// Audio thread; never allocates, never waits.
 class YFastMath
 {
 public:
@@ -68,20 +71,29 @@ public:
         y1 = _mm_cvtsd_f64(_mm_unpackhi_pd(y, y));
     }
 
+    /// The signature of ExpBlock and LnBlock: float block in, float block out.
+    using FloatBlockKernel = void(const float* src, float* dst, int32_t n);
+    /// The signature of ExpToFloatBlock: double block in, float block out.
+    using DoubleToFloatBlockKernel = void(const double* src, float* dst, int32_t n);
+
+    // The block forms are entry points that dispatch as the kernel table's slots do: the first call
+    // installs the form for the processor (the AVX2 one from instruction level 8, else SSE2), so a
+    // call costs one indirect call. Every form gives the same bits, whichever one runs.
+
     /// dst[i] = e^src[i] in float for n values (src may be dst), within 2 units in the last place
     /// of the library's float result. Outside -87..88 (and for NaN) the library answers, so
     /// overflow, subnormal results and NaN behave exactly as std::exp.
-    static void ExpBlock(const float* src, float* dst, int32_t n) noexcept;
+    static YKernelSlot<kKernelOutsideTable, FloatBlockKernel> ExpBlock;
 
     /// dst[i] = e^src[i] rounded to float for n doubles, within 2 units in the last place of the
     /// library's double result rounded to float: the argument is reduced in double, the rest is
     /// taken in float. Outside -87..88 (and for NaN) the library answers. For envelopes that are
     /// kept in double but read out in float.
-    static void ExpToFloatBlock(const double* src, float* dst, int32_t n) noexcept;
+    static YKernelSlot<kKernelOutsideTable, DoubleToFloatBlockKernel> ExpToFloatBlock;
 
     /// dst[i] = ln(src[i]) in float for n values (src may be dst). Zero gives -infinity, negative
     /// values and NaN give NaN, +infinity stays +infinity; subnormals are taken exactly.
-    static void LnBlock(const float* src, float* dst, int32_t n) noexcept;
+    static YKernelSlot<kKernelOutsideTable, FloatBlockKernel> LnBlock;
 
     /// The shift constant 1.5 x 2^52 rounds x 128/ln2 to the nearest integer in the low bits of the
     /// sum; ln2/128 is split so that kd x kStepHigh is exact (24 significant bits times at most 17).

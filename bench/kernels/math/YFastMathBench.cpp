@@ -1,4 +1,5 @@
 #include "bench/kernels/detail/BenchSupport.h"
+#include "kernels/YKernelDispatch.h"
 #include "kernels/math/YFastMath.h"
 
 #include <cmath>
@@ -17,14 +18,21 @@ std::vector<float> Levels(int32_t n)
     return v;
 }
 
+// The block benchmarks' second argument: 1 runs the SSE2 form, 0 the form dispatch installs here.
+YKernelForm FormOf(const benchmark::State& state)
+{
+    return state.range(1) != 0 ? YKernelForm::Sse2 : YKernelDispatch::ChooseForm();
+}
+
 void LnBlockBench(benchmark::State& state)
 {
     const int32_t n = static_cast<int32_t>(state.range(0));
     const std::vector<float> src = Levels(n);
     std::vector<float> dst(static_cast<std::size_t>(n));
+    const auto kernel = YFastMath::LnBlock.Form(FormOf(state));
     for (auto _ : state)
     {
-        YFastMath::LnBlock(src.data(), dst.data(), n);
+        kernel(src.data(), dst.data(), n);
         benchmark::ClobberMemory();
     }
     CountSamples(state, n);
@@ -35,9 +43,10 @@ void ExpBlockBench(benchmark::State& state)
     const int32_t n = static_cast<int32_t>(state.range(0));
     std::vector<float> src = KernelBench::Noise<float>(static_cast<std::size_t>(n), 5, 30.0);
     std::vector<float> dst(static_cast<std::size_t>(n));
+    const auto kernel = YFastMath::ExpBlock.Form(FormOf(state));
     for (auto _ : state)
     {
-        YFastMath::ExpBlock(src.data(), dst.data(), n);
+        kernel(src.data(), dst.data(), n);
         benchmark::ClobberMemory();
     }
     CountSamples(state, n);
@@ -48,9 +57,10 @@ void ExpToFloatBlockBench(benchmark::State& state)
     const int32_t n = static_cast<int32_t>(state.range(0));
     std::vector<double> src = KernelBench::Noise<double>(static_cast<std::size_t>(n), 6, 30.0);
     std::vector<float> dst(static_cast<std::size_t>(n));
+    const auto kernel = YFastMath::ExpToFloatBlock.Form(FormOf(state));
     for (auto _ : state)
     {
-        YFastMath::ExpToFloatBlock(src.data(), dst.data(), n);
+        kernel(src.data(), dst.data(), n);
         benchmark::ClobberMemory();
     }
     CountSamples(state, n);
@@ -73,7 +83,7 @@ void ExpBench(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(LnBlockBench)->KERNEL_BENCH_LENGTHS;
-BENCHMARK(ExpBlockBench)->KERNEL_BENCH_LENGTHS;
-BENCHMARK(ExpToFloatBlockBench)->KERNEL_BENCH_LENGTHS;
+BENCHMARK(LnBlockBench)->ArgsProduct({{32, 256, 4096}, {1, 0}});
+BENCHMARK(ExpBlockBench)->ArgsProduct({{32, 256, 4096}, {1, 0}});
+BENCHMARK(ExpToFloatBlockBench)->ArgsProduct({{32, 256, 4096}, {1, 0}});
 BENCHMARK(ExpBench)->KERNEL_BENCH_LENGTHS;
