@@ -17,9 +17,11 @@ namespace
 constexpr int32_t kLanes = 8;
 
 // Independent groups of eight worked at once, so that the polynomial steps of one group, which wait
-// on each other, overlap with those of the others; a pass takes kStep values.
+// on each other, overlap with those of the others; a whole pass takes kStep values.
 constexpr int32_t kGroups = 4;
 constexpr int32_t kStep = kLanes * kGroups;
+// The blocks' tails name every group count from 1 to kGroups.
+static_assert(kGroups == 4);
 
 // Marks a group's value as taken at this point of the program. The compiler would otherwise build
 // each group's whole dependent chain before the next group's, and the processor's floating-point
@@ -224,17 +226,17 @@ inline void ReduceDouble(__m256d a, __m256d b, __m256& r, __m256i& k)
     k = _mm256_set_m128i(kb, ka);
 }
 
-// One pass over min(left, kStep) values from src + i; the library answers for the lanes the vector
-// steps do not cover. Whole passes take kStep values with plain loads and stores.
-template <bool Whole>
+// One pass over G groups, min(left, 8 G) values from src + i; the library answers for the lanes the
+// vector steps do not cover. Whole passes take 8 G values with plain loads and stores.
+template <int32_t G, bool Whole>
 [[gnu::always_inline]] inline void ExpPass(const float* src, float* dst, int32_t i, int32_t left)
 {
-    __m256 x[kGroups];
-    __m256 y[kGroups];
-    for (int32_t g = 0; g < kGroups; ++g)
+    __m256 x[G];
+    __m256 y[G];
+    for (int32_t g = 0; g < G; ++g)
         x[g] = LoadGroup(src, i + kLanes * g, GroupCount<Whole>(left, g));
-    ExpInRange<kGroups>(x, y);
-    for (int32_t g = 0; g < kGroups; ++g)
+    ExpInRange<G>(x, y);
+    for (int32_t g = 0; g < G; ++g)
     {
         const int32_t count = GroupCount<Whole>(left, g);
         StoreGroup(dst, i + kLanes * g, y[g], count);
@@ -244,14 +246,14 @@ template <bool Whole>
     }
 }
 
-template <bool Whole>
+template <int32_t G, bool Whole>
 [[gnu::always_inline]] inline void ExpToFloatPass(const double* src, float* dst, int32_t i, int32_t left)
 {
-    __m256 r[kGroups];
-    __m256i k[kGroups];
-    __m256 y[kGroups];
-    int32_t outside[kGroups];
-    for (int32_t g = 0; g < kGroups; ++g)
+    __m256 r[G];
+    __m256i k[G];
+    __m256 y[G];
+    int32_t outside[G];
+    for (int32_t g = 0; g < G; ++g)
     {
         __m256d a;
         __m256d b;
@@ -259,8 +261,8 @@ template <bool Whole>
         outside[g] = OutsideExpRange(a, b);
         ReduceDouble(a, b, r[g], k[g]);
     }
-    ExpReduced<kGroups>(r, k, y);
-    for (int32_t g = 0; g < kGroups; ++g)
+    ExpReduced<G>(r, k, y);
+    for (int32_t g = 0; g < G; ++g)
     {
         const int32_t count = GroupCount<Whole>(left, g);
         StoreGroup(dst, i + kLanes * g, y[g], count);
@@ -271,20 +273,20 @@ template <bool Whole>
     }
 }
 
-template <bool Whole>
+template <int32_t G, bool Whole>
 [[gnu::always_inline]] inline void LnPass(const float* src, float* dst, int32_t i, int32_t left)
 {
-    __m256i bits[kGroups];
-    __m256 m[kGroups];
-    __m256 e[kGroups];
-    __m256 y[kGroups];
-    for (int32_t g = 0; g < kGroups; ++g)
+    __m256i bits[G];
+    __m256 m[G];
+    __m256 e[G];
+    __m256 y[G];
+    for (int32_t g = 0; g < G; ++g)
     {
         bits[g] = _mm256_castps_si256(LoadGroup(src, i + kLanes * g, GroupCount<Whole>(left, g)));
         SplitForLn(bits[g], m[g], e[g]);
     }
-    LnNormal<kGroups>(m, e, y);
-    for (int32_t g = 0; g < kGroups; ++g)
+    LnNormal<G>(m, e, y);
+    for (int32_t g = 0; g < G; ++g)
     {
         const int32_t count = GroupCount<Whole>(left, g);
         StoreGroup(dst, i + kLanes * g, y[g], count);
@@ -301,25 +303,73 @@ void YFastMathAvx2::ExpBlock(const float* src, float* dst, int32_t n) noexcept
 {
     int32_t i = 0;
     for (; i + kStep <= n; i += kStep)
-        ExpPass<true>(src, dst, i, kStep);
-    if (i < n)
-        ExpPass<false>(src, dst, i, n - i);
+        ExpPass<kGroups, true>(src, dst, i, kStep);
+    // The rest in as few groups as it needs: short blocks are common (runs of releases).
+    switch ((n - i + kLanes - 1) / kLanes)
+    {
+    case 1:
+        ExpPass<1, false>(src, dst, i, n - i);
+        break;
+    case 2:
+        ExpPass<2, false>(src, dst, i, n - i);
+        break;
+    case 3:
+        ExpPass<3, false>(src, dst, i, n - i);
+        break;
+    case 4:
+        ExpPass<4, false>(src, dst, i, n - i);
+        break;
+    default:
+        break;
+    }
 }
 
 void YFastMathAvx2::ExpToFloatBlock(const double* src, float* dst, int32_t n) noexcept
 {
     int32_t i = 0;
     for (; i + kStep <= n; i += kStep)
-        ExpToFloatPass<true>(src, dst, i, kStep);
-    if (i < n)
-        ExpToFloatPass<false>(src, dst, i, n - i);
+        ExpToFloatPass<kGroups, true>(src, dst, i, kStep);
+    // The rest in as few groups as it needs: short blocks are common (runs of releases).
+    switch ((n - i + kLanes - 1) / kLanes)
+    {
+    case 1:
+        ExpToFloatPass<1, false>(src, dst, i, n - i);
+        break;
+    case 2:
+        ExpToFloatPass<2, false>(src, dst, i, n - i);
+        break;
+    case 3:
+        ExpToFloatPass<3, false>(src, dst, i, n - i);
+        break;
+    case 4:
+        ExpToFloatPass<4, false>(src, dst, i, n - i);
+        break;
+    default:
+        break;
+    }
 }
 
 void YFastMathAvx2::LnBlock(const float* src, float* dst, int32_t n) noexcept
 {
     int32_t i = 0;
     for (; i + kStep <= n; i += kStep)
-        LnPass<true>(src, dst, i, kStep);
-    if (i < n)
-        LnPass<false>(src, dst, i, n - i);
+        LnPass<kGroups, true>(src, dst, i, kStep);
+    // The rest in as few groups as it needs: short blocks are common (runs of releases).
+    switch ((n - i + kLanes - 1) / kLanes)
+    {
+    case 1:
+        LnPass<1, false>(src, dst, i, n - i);
+        break;
+    case 2:
+        LnPass<2, false>(src, dst, i, n - i);
+        break;
+    case 3:
+        LnPass<3, false>(src, dst, i, n - i);
+        break;
+    case 4:
+        LnPass<4, false>(src, dst, i, n - i);
+        break;
+    default:
+        break;
+    }
 }
