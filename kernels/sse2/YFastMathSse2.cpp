@@ -151,26 +151,25 @@ inline void StorePartial(float* dst, __m128 x, int32_t count)
         dst[i] = v[i];
 }
 
-// The library's answer f(x) for the lanes of `mask` among the first `count`, taken from the inputs
-// as loaded: when the block is worked in place, dst already holds the vector results over them.
-template <class F>
-inline void LibraryLanes(__m128 x, int32_t mask, int32_t count, float* dst, F f)
+// The library's answer for the lanes of `mask` among the first `count`, taken from the inputs as
+// loaded: when the block is worked in place, dst already holds the vector results over them. Out of
+// line: the loops stay small.
+[[gnu::noinline, gnu::cold]] void LibraryExpLanes(__m128 x, int32_t mask, int32_t count, float* dst)
 {
     alignas(16) float v[4];
     _mm_store_ps(v, x);
     for (int32_t l = 0; l < count; ++l)
         if ((mask >> l & 1) != 0)
-            dst[l] = f(v[l]);
+            dst[l] = std::exp(v[l]);
 }
 
-inline float LibraryExp(float x)
+[[gnu::noinline, gnu::cold]] void LibraryLnLanes(__m128 x, int32_t mask, int32_t count, float* dst)
 {
-    return std::exp(x);
-}
-
-inline float LibraryLn(float x)
-{
-    return std::log(x);
+    alignas(16) float v[4];
+    _mm_store_ps(v, x);
+    for (int32_t l = 0; l < count; ++l)
+        if ((mask >> l & 1) != 0)
+            dst[l] = std::log(v[l]);
 }
 
 } // namespace
@@ -192,7 +191,7 @@ void YFastMathSse2::ExpBlock(const float* src, float* dst, int32_t n) noexcept
             // The library answers for the lanes outside the range.
             const int32_t outside = OutsideExpRange(x[g]);
             if (outside != 0)
-                LibraryLanes(x[g], outside, 4, dst + i + 4 * g, LibraryExp);
+                LibraryExpLanes(x[g], outside, 4, dst + i + 4 * g);
         }
     }
     for (; i < n; i += 4)
@@ -202,7 +201,9 @@ void YFastMathSse2::ExpBlock(const float* src, float* dst, int32_t n) noexcept
         __m128 y;
         ExpInRange<1>(&x, &y);
         StorePartial(dst + i, y, count);
-        LibraryLanes(x, OutsideExpRange(x), count, dst + i, LibraryExp);
+        const int32_t outside = OutsideExpRange(x);
+        if (outside != 0)
+            LibraryExpLanes(x, outside, count, dst + i);
     }
 }
 
@@ -287,7 +288,7 @@ void YFastMathSse2::LnBlock(const float* src, float* dst, int32_t n) noexcept
             // Zero, subnormals, negative values, infinities and NaN go the library's way.
             const int32_t special = NotNormal(bits[g]);
             if (special != 0)
-                LibraryLanes(_mm_castsi128_ps(bits[g]), special, 4, dst + i + 4 * g, LibraryLn);
+                LibraryLnLanes(_mm_castsi128_ps(bits[g]), special, 4, dst + i + 4 * g);
         }
     }
     for (; i < n; i += 4)
@@ -300,6 +301,8 @@ void YFastMathSse2::LnBlock(const float* src, float* dst, int32_t n) noexcept
         __m128 y;
         LnNormal<1>(&m, &e, &y);
         StorePartial(dst + i, y, count);
-        LibraryLanes(_mm_castsi128_ps(bits), NotNormal(bits), count, dst + i, LibraryLn);
+        const int32_t special = NotNormal(bits);
+        if (special != 0)
+            LibraryLnLanes(_mm_castsi128_ps(bits), special, count, dst + i);
     }
 }
