@@ -106,6 +106,14 @@ inline void LoadGroup(const double* src, int32_t at, int32_t count, __m256d& a, 
             dst[l] = logf(v[l]);
 }
 
+// The same for doubles rounded to float, read from the source, which a float block cannot overlap.
+[[gnu::noinline, gnu::cold]] void LibraryExpToFloatLanes(const double* src, int32_t mask, int32_t count, float* dst)
+{
+    for (int32_t l = 0; l < count; ++l)
+        if ((mask >> l & 1) != 0)
+            dst[l] = static_cast<float>(exp(src[l]));
+}
+
 // ln of positive normal floats, as in the SSE2 form: m 2^e with m in [sqrt(1/2), sqrt(2)), f = m - 1,
 // ln x = e ln2 + f - f^2/2 + f^3 P(f).
 template <int32_t N>
@@ -266,10 +274,8 @@ template <int32_t G, bool Whole>
     {
         const int32_t count = GroupCount<Whole>(left, g);
         StoreGroup(dst, i + kLanes * g, y[g], count);
-        if (outside[g] != 0)
-            for (int32_t l = 0; l < count; ++l)
-                if ((outside[g] >> l & 1) != 0)
-                    dst[i + kLanes * g + l] = static_cast<float>(exp(src[i + kLanes * g + l]));
+        if (outside[g] != 0 && count > 0)
+            LibraryExpToFloatLanes(src + i + kLanes * g, outside[g], count, dst + i + kLanes * g);
     }
 }
 
