@@ -10,7 +10,6 @@ namespace
 {
 
 const YXMLAttributeKey kEnabledKey = YXMLAttributeKey::FromLiteral("Enabled");
-const YXMLAttributeKey kParameterNameKey = YXMLAttributeKey::FromLiteral("ParameterName");
 const YXMLAttributeKey kValueKey = YXMLAttributeKey::FromLiteral("Value");
 const YXMLAttributeKey kMaxValueKey = YXMLAttributeKey::FromLiteral("MaxValue");
 const YXMLAttributeKey kRangeKey = YXMLAttributeKey::FromLiteral("Range");
@@ -162,21 +161,11 @@ void YMIDIController::Reset()
 void YMIDIController::Store(const YStoreContext& context)
 {
     YSectionStore::Switch(context, kEnabledKey, m_enabled);
-    if (context.IsSaving())
+    if (!YSectionStore::Target(context, m_parameterName, m_targetIndex, m_owner))
     {
-        if (m_parameterName.Length() == 0)
-            return;
-        context.m_node->SetAttribute(kParameterNameKey, YVariant(m_parameterName));
-    }
-    else
-    {
-        YSectionStore::Text(context, kParameterNameKey, m_parameterName);
-        if (m_parameterName.Length() == 0)
-        {
+        if (!context.IsSaving())
             Reset();
-            return;
-        }
-        m_targetIndex = m_owner ? m_owner->ResolveParameterName(m_parameterName) : -1;
+        return;
     }
     YSectionStore::Double(context, kValueKey, m_value);
     YSectionStore::Double(context, kMaxValueKey, m_maxValue);

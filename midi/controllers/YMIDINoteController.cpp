@@ -16,7 +16,6 @@ const char* const kModeNames[YMIDINoteController::kModeCount] = {
 const YStringSwitch<YMIDINoteController::kModeCount> kModes(kModeNames);
 
 const YXMLAttributeKey kEnabledKey = YXMLAttributeKey::FromLiteral("Enabled");
-const YXMLAttributeKey kParameterNameKey = YXMLAttributeKey::FromLiteral("ParameterName");
 const YXMLAttributeKey kValueKey = YXMLAttributeKey::FromLiteral("Value");
 const YXMLAttributeKey kMaxValueKey = YXMLAttributeKey::FromLiteral("MaxValue");
 const YXMLAttributeKey kShiftKey = YXMLAttributeKey::FromLiteral("Shift");
@@ -147,21 +146,11 @@ void YMIDINoteController::Store(const YStoreContext& context)
 {
     YXMLNode& node = *context.m_node;
     YSectionStore::Switch(context, kEnabledKey, m_enabled);
-    if (context.IsSaving())
+    if (!YSectionStore::Target(context, m_parameterName, m_targetIndex, m_owner))
     {
-        if (m_parameterName.Length() == 0)
-            return;
-        node.SetAttribute(kParameterNameKey, YVariant(m_parameterName));
-    }
-    else
-    {
-        YSectionStore::Text(context, kParameterNameKey, m_parameterName);
-        if (m_parameterName.Length() == 0)
-        {
+        if (!context.IsSaving())
             Reset();
-            return;
-        }
-        m_targetIndex = m_owner ? m_owner->ResolveParameterName(m_parameterName) : -1;
+        return;
     }
     YSectionStore::Double(context, kValueKey, m_value);
     YSectionStore::Double(context, kMaxValueKey, m_maxValue);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "midi/controllers/YMIDISectionHost.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterInt.h"
@@ -51,6 +52,20 @@ inline void Text(const YStoreContext& context, const YXMLAttributeKey& key, YStr
         return;
     }
     value = node.HasAttribute(key) ? node.GetAttribute().GetString() : YString();
+}
+
+/// The target of a controller entry, "ParameterName": written when the entry has one; a load reads
+/// it and resolves it to its host index through the owner. False when the entry stores nothing
+/// further: nothing to save, or a load without a target (the caller then resets the entry).
+inline bool Target(const YStoreContext& context, YString& name, int32_t& index, YMIDISectionHost* owner)
+{
+    static const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral("ParameterName");
+    Text(context, key, name);
+    if (name.Length() == 0)
+        return false;
+    if (!context.IsSaving())
+        index = owner ? owner->ResolveParameterName(name) : -1;
+    return true;
 }
 
 /// A switch parameter, written when it differs from its default.
