@@ -13,38 +13,12 @@
 namespace
 {
 
-/// A stereo host at 48 kHz around a plug-in with an arpeggiator that holds note 60; the
-/// plug-in records the notes its MIDI node receives.
-struct ArpHost
+/// A stereo host at 48 kHz around the plug-in, fed blocks of 512 samples of one level.
+template <typename Plugin> struct BlockHost
 {
-    class NotePlugin : public YTestPlugin
+    explicit BlockHost(Plugin* created) : plugin(created)
     {
-    public:
-        void ProcessNote(YMIDINoteEvent& event) override
-        {
-            if (event.kind == YMIDINoteEvent::kNoteOn)
-                notes.push_back(event.note);
-        }
-        std::vector<int> notes;
-    };
-
-    ArpHost()
-    {
-        plugin = new NotePlugin;
-        plugin->m_config.sectionSwitches |= YPluginConfiguration::kCreateArpeggiator;
-        adapter.AttachPlugin(plugin, YString("Host"));
-        adapter.SetSampleRate(48000.0);
-        adapter.SetChannelCounts(2, 2);
-        adapter.SetupPlugin(false);
-        YArp& arp = *plugin->m_arp;
-        arp.m_enabledParameter.SetNormalized(1.0);
-        YMIDINoteEvent on;
-        on.kind = YMIDINoteEvent::kNoteOn;
-        on.note = 60;
-        on.value = 1.0;
-        arp.ProcessNote(on);
-        for (auto& channel : in)
-            channel.assign(512, 0.0f);
+        adapter.AttachStereo(plugin);
         for (auto& channel : out)
             channel.assign(512, 0.0f);
     }
@@ -59,9 +33,76 @@ struct ArpHost
     }
 
     YRecordingAdapter adapter;
-    NotePlugin* plugin = nullptr;
+    Plugin* plugin;
     std::vector<float> in[2];
     std::vector<float> out[2];
+};
+
+/// A plug-in with an arpeggiator that records the notes its MIDI node receives.
+class NotePlugin : public YTestPlugin
+{
+public:
+    NotePlugin() { m_config.sectionSwitches |= YPluginConfiguration::kCreateArpeggiator; }
+    void ProcessNote(YMIDINoteEvent& event) override
+    {
+        if (event.kind == YMIDINoteEvent::kNoteOn)
+            notes.push_back(event.note);
+    }
+    std::vector<int> notes;
+};
+
+/// A host around a plug-in whose switched-on arpeggiator holds note 60.
+struct ArpHost : BlockHost<NotePlugin>
+{
+    ArpHost() : BlockHost(new NotePlugin)
+    {
+        YArp& arp = *plugin->m_arp;
+        arp.m_enabledParameter.SetNormalized(1.0);
+        YMIDINoteEvent on;
+        on.kind = YMIDINoteEvent::kNoteOn;
+        on.note = 60;
+        on.value = 1.0;
+        arp.ProcessNote(on);
+        for (auto& channel : in)
+            channel.assign(512, 0.0f);
+    }
+};
+
+/// A plug-in with four macro controls, two modulators and a parameter "Drive" of its own; it
+/// records its sub-block lengths and the value of Drive at the start of each.
+class SectionsPlugin : public YTestPlugin
+{
+public:
+    SectionsPlugin()
+    {
+        m_config.modulatorCount = 2;
+        m_config.modulatorIdThreshold = 1;
+        m_drive.Init(this, YString("Drive"), YString(), YString());
+    }
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        subBlocks.push_back(frames);
+        drives.push_back(m_drive.GetNormalized());
+        CopyInputsToOutputs(inputs, outputs, frames);
+    }
+    YParameterDouble m_drive;
+    std::vector<int32_t> subBlocks;
+    std::vector<double> drives;
+};
+
+struct SectionsHost : BlockHost<SectionsPlugin>
+{
+    SectionsHost() : BlockHost(new SectionsPlugin) {}
+
+    /// Links a section to Drive.
+    void Link(YPluginSectionBase& owner)
+    {
+        auto link = std::make_unique<YParameterLink>(plugin);
+        link->SetParameterName(YString("Drive"));
+        link->ResolveTarget();
+        owner.AddLink(std::move(link));
+        owner.BindLinks();
+    }
 };
 
 } // namespace
@@ -87,74 +128,6 @@ TEST(YAudioPluginControlRateTest, ArpeggiatorKeepsRunningWhileThePluginSleeps)
     // Asleep, the plug-in still runs the arpeggiator's clock: its notes reach the MIDI node.
     EXPECT_EQ(host.plugin->notes.size(), 2u);
 }
-
-namespace
-{
-
-/// A stereo host at 48 kHz around a plug-in with four macro controls, two modulators and a
-/// parameter "Drive" of its own; the plug-in records its sub-block lengths and the value of
-/// Drive at the start of each.
-struct SectionsHost
-{
-    class SectionsPlugin : public YTestPlugin
-    {
-    public:
-        SectionsPlugin()
-        {
-            m_config.modulatorCount = 2;
-            m_config.modulatorIdThreshold = 1;
-            m_drive.Init(this, YString("Drive"), YString(), YString());
-        }
-        void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
-        {
-            subBlocks.push_back(frames);
-            drives.push_back(m_drive.GetNormalized());
-            CopyInputsToOutputs(inputs, outputs, frames);
-        }
-        YParameterDouble m_drive;
-        std::vector<int32_t> subBlocks;
-        std::vector<double> drives;
-    };
-
-    SectionsHost()
-    {
-        plugin = new SectionsPlugin;
-        adapter.AttachPlugin(plugin, YString("Host"));
-        adapter.SetSampleRate(48000.0);
-        adapter.SetChannelCounts(2, 2);
-        adapter.SetupPlugin(false);
-        for (auto& channel : in)
-            channel.assign(512, 0.25f);
-        for (auto& channel : out)
-            channel.assign(512, 0.0f);
-    }
-
-    /// Links a section to Drive.
-    void Link(YPluginSectionBase& owner)
-    {
-        auto link = std::make_unique<YParameterLink>(plugin);
-        link->SetParameterName(YString("Drive"));
-        link->ResolveTarget();
-        owner.AddLink(std::move(link));
-        owner.BindLinks();
-    }
-
-    void Run(float level)
-    {
-        for (auto& channel : in)
-            channel.assign(512, level);
-        float* inputs[2] = {in[0].data(), in[1].data()};
-        float* outputs[2] = {out[0].data(), out[1].data()};
-        adapter.ProcessAudio(inputs, outputs, 512);
-    }
-
-    YRecordingAdapter adapter;
-    SectionsPlugin* plugin = nullptr;
-    std::vector<float> in[2];
-    std::vector<float> out[2];
-};
-
-} // namespace
 
 TEST(YAudioPluginControlRateTest, ActiveModulatorLimitsTheSubBlocksAndRunsBeforeEachOfThem)
 {
