@@ -27,8 +27,12 @@ constexpr uint32_t kAvxEcx = 1u << 28;
 constexpr uint64_t kXmmYmmState = 0x6u;
 constexpr uint32_t kAvx2Ebx = 1u << 5;
 constexpr uint32_t kBmi2Ebx = 1u << 8;
+// The AVX-512 forms are compiled for F, DQ, BW and VL, so the processor must have all four.
 constexpr uint32_t kAvx512FEbx = 1u << 16;
+constexpr uint32_t kAvx512DqEbx = 1u << 17;
 constexpr uint32_t kAvx512BwEbx = 1u << 30;
+constexpr uint32_t kAvx512VlEbx = 1u << 31;
+constexpr uint32_t kAvx512Ebx = kAvx512FEbx | kAvx512DqEbx | kAvx512BwEbx | kAvx512VlEbx;
 // Leaf 13 EAX and XCR0: opmask (5) and upper-ZMM (6) components; XCR0 also high-ZMM (7).
 constexpr uint32_t kZmmComponents = 0x60u;
 constexpr uint64_t kZmmState = 0xE0u;
@@ -74,7 +78,7 @@ int32_t Detect(const YCpuProbe& probe, std::atomic<int32_t>& cache)
     if (!HasAll(leaf7.m_ebx, kAvx2Ebx | kBmi2Ebx) || !HasAll(leaf1.m_ecx, kFmaEcx))
         return 7;
     const YCpuidResult leaf13 = probe.Cpuid(13, 0);
-    const bool avx512 = HasAll(leaf13.m_eax, kZmmComponents) && HasAll(leaf7.m_ebx, kAvx512FEbx | kAvx512BwEbx)
+    const bool avx512 = HasAll(leaf13.m_eax, kZmmComponents) && HasAll(leaf7.m_ebx, kAvx512Ebx)
                         && HasAll(xcr0, kZmmState);
     const int32_t level = avx512 ? 9 : 8;
     cache.store(level, std::memory_order_relaxed);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string_view>
 #include <thread>
 
 namespace
@@ -57,6 +58,9 @@ constexpr uint32_t kUpToSse42 = kSse3 | kSsse3 | kSse41 | kSse42Popcnt;
 constexpr uint32_t kAvxEcx = kUpToSse42 | kOsxsave | kAvx;
 constexpr uint32_t kAvx2Bmi2 = (1u << 5) | (1u << 8);
 constexpr uint32_t kAvx512FBw = (1u << 16) | (1u << 30);
+// DQ (17) and VL (31), which the AVX-512 forms are compiled for as well.
+constexpr uint32_t kAvx512DqVl = (1u << 17) | (1u << 31);
+constexpr uint32_t kAvx512All = kAvx512FBw | kAvx512DqVl;
 
 struct Processor
 {
@@ -87,12 +91,26 @@ const Processor kProcessors[] = {
     {"Avx2WithoutFma", 13, kAvxEcx, kBaseEdx | kSse2, kAvx2Bmi2, 0, 0x7, 7, YKernelForm::Sse2},
     {"Avx2WithoutBmi2", 13, kAvxEcx | kFma, kBaseEdx | kSse2, 1u << 5, 0, 0x7, 7, YKernelForm::Sse2},
     {"Avx2", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2, 0, 0x7, 8, YKernelForm::Avx2},
-    {"Avx512WithoutOsZmm", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2 | kAvx512FBw, 0x60, 0x7, 8,
+    {"Avx512WithoutOsZmm", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2 | kAvx512All, 0x60, 0x7, 8,
      YKernelForm::Avx2},
-    {"Avx512WithoutBw", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2 | (1u << 16), 0x60, 0xE7, 8,
+    {"Avx512WithoutBw", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2 | (1u << 16) | kAvx512DqVl, 0x60, 0xE7, 8,
      YKernelForm::Avx2},
-    {"Avx512", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2 | kAvx512FBw, 0x60, 0xE7, 9, YKernelForm::Avx512},
+    {"Avx512WithoutDqVl", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2 | kAvx512FBw, 0x60, 0xE7, 8,
+     YKernelForm::Avx2},
+    {"Avx512WithoutDq", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2 | kAvx512FBw | (1u << 31), 0x60, 0xE7, 8,
+     YKernelForm::Avx2},
+    {"Avx512WithoutVl", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2 | kAvx512FBw | (1u << 17), 0x60, 0xE7, 8,
+     YKernelForm::Avx2},
+    {"Avx512", 13, kAvxEcx | kFma, kBaseEdx | kSse2, kAvx2Bmi2 | kAvx512All, 0x60, 0xE7, 9, YKernelForm::Avx512},
 };
+
+const Processor& Named(const char* name)
+{
+    for (const Processor& p : kProcessors)
+        if (std::string_view(p.m_name) == name)
+            return p;
+    return kProcessors[0];
+}
 
 void Describe(FakeProbe& probe, const Processor& p)
 {
@@ -153,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Processors, KernelDispatchPerProcessor, ::testing::Valu
 TEST_F(KernelDispatch, MeasuresOnceAndDispatchesOncePerSlot)
 {
     FakeProbe probe;
-    Describe(probe, kProcessors[14]);
+    Describe(probe, Named("Avx2"));
     YKernelDispatch::SetProbeForTesting(&probe);
     YKernels::ResetForTesting();
     EXPECT_EQ(CpuInstructionLevel(), 8);
@@ -171,7 +189,7 @@ TEST_F(KernelDispatch, MeasuresOnceAndDispatchesOncePerSlot)
 TEST_F(KernelDispatch, LevelCapSelectsTheLowerForms)
 {
     FakeProbe probe;
-    Describe(probe, kProcessors[17]);
+    Describe(probe, Named("Avx512"));
     YKernelDispatch::SetProbeForTesting(&probe);
     const struct
     {
