@@ -2,6 +2,7 @@
 
 #include "platform/primitives/YVec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -13,6 +14,9 @@ constexpr int32_t kShortDelay = 15;
 // Scratch pieces of the in-place path: large enough to amortise the copies, small enough for the stack.
 constexpr int32_t kLargePiece = 128;
 constexpr int32_t kSmallPiece = 16;
+
+// Reserve makes room for twice the length; beyond this the storage grows on demand.
+constexpr int32_t kMaxReserve = 1 << 29;
 
 float Interpolate(const float* p, int32_t i, double scale)
 {
@@ -69,6 +73,9 @@ bool YDelayLine::SetLength(int32_t samples)
     {
         if (m_buffer.Count() < newLength)
             m_buffer.SetCount(newLength);
+        // A stopped line keeps storage it no longer plays: it starts from silence.
+        if (m_length == 0)
+            std::memset(m_buffer.Data(), 0, sizeof(float) * static_cast<std::size_t>(newLength));
         ResampleArrayLinear(m_buffer.Data(), m_length, newLength);
     }
     else
@@ -88,10 +95,14 @@ bool YDelayLine::Reset(int32_t samples)
         return false;
     m_requestedLength = samples;
     const int32_t newLength = samples < 2 ? 1 : samples;
-    // The ring keeps what it held up to its old count; entries beyond it are zero-filled, so a longer
-    // ring never plays memory it did not store. A much shorter ring gives its storage back.
+    // The ring keeps what it played up to its old length. Entries beyond it are silenced: a line that
+    // was shortened keeps its storage, and what lies there stems from before the shortening. A much
+    // shorter ring gives its storage back.
+    const int32_t oldLength = m_length;
     m_buffer.SetCount(newLength);
     m_buffer.SetCapacity(YFloatArray::CapacityFor(newLength));
+    if (newLength > oldLength)
+        std::memset(m_buffer.Data() + oldLength, 0, sizeof(float) * static_cast<std::size_t>(newLength - oldLength));
     m_length = newLength;
     m_position = 0;
     return true;
@@ -100,8 +111,31 @@ bool YDelayLine::Reset(int32_t samples)
 void YDelayLine::Free()
 {
     m_buffer.Clear();
+    Stop();
+}
+
+void YDelayLine::Stop() noexcept
+{
+    // The requested length goes too: a line without a length passes audio through instead of
+    // playing a ring it no longer has.
     m_length = 0;
     m_position = 0;
+    m_requestedLength = 0;
+}
+
+void YDelayLine::Clear() noexcept
+{
+    if (m_length > 0)
+        std::memset(m_buffer.Data(), 0, sizeof(float) * static_cast<std::size_t>(m_length));
+    m_position = 0;
+}
+
+void YDelayLine::Reserve(int32_t maxLength)
+{
+    // Linearize copies up to length - 1 samples behind the ring.
+    const int32_t wanted = YFloatArray::CapacityFor(2 * std::clamp(maxLength, 1, kMaxReserve));
+    if (m_buffer.Capacity() < wanted)
+        m_buffer.SetCapacity(wanted);
 }
 
 void YDelayLine::Linearize()

@@ -31,18 +31,32 @@ public:
     YDelayLine& operator=(const YDelayLine&) = delete;
 
     /// Sets the delay in samples (values below 2 give a length of 1; 0 or less makes the line a
-    /// pass-through until a positive length is set). The stored samples are resampled to the new length.
-    /// Returns true when the length changed. May allocate.
+    /// pass-through until a positive length is set). The stored samples are resampled to the new length;
+    /// a stopped or released line starts from silence. Returns true when the length changed. Allocates
+    /// only beyond the storage the line has (see Reserve).
     bool SetLength(int32_t samples);
 
     /// Sizes the ring for a new length and starts it over at position 0 without resampling. Samples kept
-    /// from before stay in their stored order; places the ring did not hold before are silent.
+    /// from before stay in their stored order; places beyond the old length are silent.
     /// Returns false when samples equals the current, non-zero length (nothing changes). May allocate.
     bool Reset(int32_t samples);
 
-    /// Releases the storage: length and position 0, capacity and count 0. A later SetLength or Reset
-    /// starts the line again.
+    /// Releases the storage: length, position and requested length 0, capacity and count 0, so the
+    /// line passes audio through. A later SetLength or Reset starts the line again from silence.
     void Free();
+
+    /// Stops the line without giving back its storage: length, position and requested length 0, so
+    /// the line passes audio through; a later SetLength or Reset starts it again from silence.
+    /// Audio thread; never allocates, never waits.
+    void Stop() noexcept;
+
+    /// Silences the stored samples and starts the ring over at position 0; the length stays.
+    /// Audio thread; never allocates, never waits.
+    void Clear() noexcept;
+
+    /// Makes room for lengths up to maxLength, so that SetLength up to it (and the Linearize it runs)
+    /// never allocates. Set-up only: may allocate.
+    void Reserve(int32_t maxLength);
 
     /// Rotates the ring so that the oldest sample is at index 0 and the position is 0. May allocate.
     void Linearize();

@@ -247,3 +247,79 @@ TEST(YDelayLineTest, FreeReleasesAndSetLengthRestarts)
     line.Process(in.data(), out.data(), 3);
     EXPECT_EQ(out, (std::vector<float>{0, 0, 7}));
 }
+
+TEST(YDelayLineTest, ResetAfterShorteningSilencesEverythingBeyondTheOldLength)
+{
+    YDelayLine line;
+    Preload(line, Ramp(16));
+    // Shortening keeps the storage, and the ramp's old samples stay in it beyond the new length.
+    line.SetLength(8);
+    line.Reset(16);
+    const std::vector<float> zeros(16, 0.0f);
+    std::vector<float> out(16);
+    line.Process(zeros.data(), out.data(), 16);
+    // The squeezed ramp, oldest first: 1 + i * 15/7.
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(i)], 1.0f + static_cast<float>(i) * 15.0f / 7.0f) << i;
+    for (int i = 8; i < 16; ++i)
+        EXPECT_EQ(out[static_cast<std::size_t>(i)], 0.0f) << i;
+}
+
+TEST(YDelayLineTest, ReleasedAndStoppedLinesPassAudioThrough)
+{
+    const std::vector<float> in = Ramp(40);
+    for (const bool stop : {false, true})
+    {
+        YDelayLine line;
+        Preload(line, Ramp(64, 100.0f));
+        const int32_t capacity = line.Buffer().Capacity();
+        if (stop)
+            line.Stop();
+        else
+            line.Free();
+        EXPECT_EQ(line.Length(), 0);
+        EXPECT_EQ(line.RequestedLength(), 0);
+        EXPECT_EQ(line.Buffer().Capacity(), stop ? capacity : 0);
+        std::vector<float> out(in.size());
+        line.Process(in.data(), out.data(), 40);
+        EXPECT_EQ(out, in);
+        std::vector<float> inPlace = in;
+        line.ProcessInPlace(inPlace.data(), 40);
+        EXPECT_EQ(inPlace, in);
+        // Started again, the line plays silence first, never the samples stored before.
+        line.SetLength(20);
+        line.Process(in.data(), out.data(), 40);
+        EXPECT_EQ(out, Delayed(in, 20)) << (stop ? "stopped" : "released");
+    }
+}
+
+TEST(YDelayLineTest, ClearSilencesTheRingAndKeepsTheLength)
+{
+    YDelayLine line;
+    Preload(line, Ramp(24));
+    line.Clear();
+    EXPECT_EQ(line.Length(), 24);
+    const std::vector<float> in = Ramp(48);
+    std::vector<float> out(48);
+    line.Process(in.data(), out.data(), 48);
+    EXPECT_EQ(out, Delayed(in, 24));
+}
+
+TEST(YDelayLineTest, ReservedLinesChangeLengthWithinTheirStorage)
+{
+    YDelayLine line;
+    line.Reserve(300);
+    const int32_t capacity = line.Buffer().Capacity();
+    const float* storage = line.Buffer().Data();
+    const std::vector<float> in = Ramp(77);
+    std::vector<float> out(77);
+    for (const int32_t length : {300, 17, 299, 1, 0, 256, 300})
+    {
+        line.SetLength(length);
+        line.Process(in.data(), out.data(), 77); // moves the position, so Linearize has work
+        if (length == 0)
+            line.Stop();
+    }
+    EXPECT_EQ(line.Buffer().Capacity(), capacity);
+    EXPECT_EQ(line.Buffer().Data(), storage);
+}
