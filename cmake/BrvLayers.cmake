@@ -26,6 +26,13 @@ endif()
 
 set(BRV_LAYERS "")
 
+# Every test program links the test support (tests/support/): the counting allocator that the
+# audio-thread tests use wraps the C heap calls at link time.
+file(GLOB BRV_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+set(BRV_TEST_HEAP_WRAP
+    -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc -Wl,--wrap=free
+    -Wl,--wrap=aligned_alloc -Wl,--wrap=posix_memalign)
+
 function(brv_target_defaults target)
   target_compile_options(${target} PRIVATE ${BRV_WARNINGS} ${BRV_FP_FLAGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -73,8 +80,9 @@ function(brv_layer name)
   if(BRV_BUILD_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tests/${name})
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp)
     if(tests)
-      add_executable(brv_${name}_tests ${tests})
+      add_executable(brv_${name}_tests ${tests} ${BRV_TEST_SUPPORT_SOURCES})
       brv_target_defaults(brv_${name}_tests)
+      target_link_options(brv_${name}_tests PRIVATE ${BRV_TEST_HEAP_WRAP})
       target_link_libraries(brv_${name}_tests PRIVATE brv_${name} GTest::gtest GTest::gmock GTest::gtest_main)
       gtest_discover_tests(brv_${name}_tests
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

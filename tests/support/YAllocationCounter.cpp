@@ -1,0 +1,210 @@
+#include "tests/support/YAllocationCounter.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+// The test programs are linked with --wrap for the C heap calls: every call in the project's code
+// and in this file reaches the __wrap_ function, which counts it and calls the C library's own
+// (__real_) function. operator new and delete are replaced here, over the C calls, so that they
+// are counted too (the C++ library's own operators would call the heap from inside it, where the
+// wrapping does not reach).
+
+extern "C"
+{
+void* __real_malloc(std::size_t size);
+void* __real_calloc(std::size_t count, std::size_t size);
+void* __real_realloc(void* block, std::size_t size);
+void* __real_aligned_alloc(std::size_t alignment, std::size_t size);
+int __real_posix_memalign(void** block, std::size_t alignment, std::size_t size);
+void __real_free(void* block);
+}
+
+namespace
+{
+
+// Constant-initialised, so reading them never runs code on a new thread.
+thread_local int64_t t_allocations = 0;
+thread_local int64_t t_releases = 0;
+
+void* AllocateOrThrow(std::size_t size)
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    return block;
+}
+
+void* AllocateAlignedOrThrow(std::size_t size, std::align_val_t alignment)
+{
+    void* block = nullptr;
+    std::size_t a = static_cast<std::size_t>(alignment);
+    if (a < sizeof(void*))
+        a = sizeof(void*);
+    if (posix_memalign(&block, a, size == 0 ? 1 : size) != 0)
+        throw std::bad_alloc();
+    return block;
+}
+
+} // namespace
+
+extern "C"
+{
+void* __wrap_malloc(std::size_t size)
+{
+    ++t_allocations;
+    return __real_malloc(size);
+}
+
+void* __wrap_calloc(std::size_t count, std::size_t size)
+{
+    ++t_allocations;
+    return __real_calloc(count, size);
+}
+
+void* __wrap_realloc(void* block, std::size_t size)
+{
+    ++t_allocations;
+    if (block != nullptr)
+        ++t_releases;
+    return __real_realloc(block, size);
+}
+
+void* __wrap_aligned_alloc(std::size_t alignment, std::size_t size)
+{
+    ++t_allocations;
+    return __real_aligned_alloc(alignment, size);
+}
+
+int __wrap_posix_memalign(void** block, std::size_t alignment, std::size_t size)
+{
+    ++t_allocations;
+    return __real_posix_memalign(block, alignment, size);
+}
+
+void __wrap_free(void* block)
+{
+    if (block != nullptr)
+        ++t_releases;
+    __real_free(block);
+}
+}
+
+YAllocationCounter::YAllocationCounter() noexcept : m_allocations(t_allocations), m_releases(t_releases) {}
+
+int64_t YAllocationCounter::Allocations() const noexcept
+{
+    return t_allocations - m_allocations;
+}
+
+int64_t YAllocationCounter::Releases() const noexcept
+{
+    return t_releases - m_releases;
+}
+
+void* operator new(std::size_t size)
+{
+    return AllocateOrThrow(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return AllocateOrThrow(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    return AllocateAlignedOrThrow(size, alignment);
+}
+
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return AllocateAlignedOrThrow(size, alignment);
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return AllocateAlignedOrThrow(size, alignment);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, alignment, tag);
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+void operator delete[](void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::align_val_t) noexcept
+{
+    std::free(block);
+}
+
+void operator delete[](void* block, std::align_val_t) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept
+{
+    std::free(block);
+}
+
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
