@@ -155,9 +155,11 @@ void YSideChainFilter::Serialize(const YStoreContext& context, bool withFrequenc
 void YSideChainFilter::Setup(double sampleRate) noexcept
 {
     m_sampleRate = sampleRate;
-    m_eq.Setup(1, sampleRate);
+    // Below 1 Hz nothing is designed, the equalizer included: it keeps its rate and its pending
+    // rebuild.
     if (sampleRate < 1.0)
         return;
+    m_eq.Setup(1, sampleRate);
     for (int32_t s = 0; s < m_prefilterCount; ++s)
     {
         const SectionDesign& d = kPrefilterDesign[s];

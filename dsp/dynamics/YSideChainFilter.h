@@ -68,8 +68,9 @@ public:
     void Serialize(const YStoreContext& context, bool withFrequencies);
 
     /// Stores the rate and designs every section; the equalizer takes the rate (one channel),
-    /// remembers its bands' values and is rebuilt at the next Process. A rate below 1 designs
-    /// nothing. Audio thread; never allocates, never waits.
+    /// remembers its bands' values and is rebuilt at the next Process. A rate below 1 only stores
+    /// the rate: every section and the equalizer stay as they were. Audio thread; never allocates,
+    /// never waits.
     void Setup(double sampleRate) noexcept;
 
     /// Rebuilds the equalizer's stages now. Audio thread; see YSideChainEqGraph::Update.

@@ -270,3 +270,32 @@ TEST(YSideChainEqGraphTest, SideChainFilterRunsTheEqualizerAsItsFourthStage)
     EXPECT_NE(channel.eqState, nullptr) << "the record stays";
     EXPECT_EQ(channel.eqState->bandStates[0].m_y1, 0.0);
 }
+
+TEST(YSideChainEqGraphTest, SetupBelowOneHertzLeavesTheEqualizerAsItWas)
+{
+    // A rate below 1 designs nothing: the equalizer keeps its rate, so a band moved afterwards is
+    // still rebuilt and heard, exactly as on a filter that never saw that rate.
+    EqFilter tried;
+    EqFilter plain;
+    tried.filter.Setup(0.5);
+    EXPECT_EQ(tried.Eq().m_sampleRate, kRate);
+    for (EqFilter* f : {&tried, &plain})
+    {
+        EqBand& band = f->Band(3);
+        band.m_y = 9.0;
+        band.Remember();
+        f->Eq().m_recompute = 1;
+    }
+    const double centre = std::pow(10.0, plain.Band(3).m_x);
+    const int32_t n = 4800;
+    std::vector<float> a(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        a[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(2.0 * kPi * centre * i / kRate));
+    std::vector<float> b = a;
+    YSideChainChannel ca;
+    YSideChainChannel cb;
+    tried.filter.Process(ca, a.data(), a.data(), n, true);
+    plain.filter.Process(cb, b.data(), b.data(), n, true);
+    EXPECT_EQ(a, b);
+    EXPECT_NEAR(ResponseDb(tried.Eq(), centre), 9.0, 0.05);
+}
