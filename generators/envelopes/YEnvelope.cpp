@@ -100,17 +100,36 @@ YEnvelopePoint& YEnvelope::AddPoint(std::unique_ptr<YEnvelopePoint> point)
 
 YEnvelopePoint& YEnvelope::AddPoint(const YEnvelopePoint& point)
 {
-    return AddPoint(std::make_unique<YEnvelopePoint>(point));
+    if (m_spare.empty())
+        return AddPoint(std::make_unique<YEnvelopePoint>(point));
+    std::unique_ptr<YEnvelopePoint> kept = std::move(m_spare.back());
+    m_spare.pop_back();
+    *kept = point;
+    return AddPoint(std::move(kept));
 }
 
 void YEnvelope::ReservePoints(int32_t count)
 {
-    if (count > 0)
-        m_points.reserve(static_cast<std::size_t>(count));
+    if (count <= 0)
+        return;
+    const std::size_t n = static_cast<std::size_t>(count);
+    m_points.reserve(n);
+    m_sortScratch.reserve(n);
+    m_spare.reserve(n);
+    while (m_points.size() + m_spare.size() < n)
+        m_spare.push_back(std::make_unique<YEnvelopePoint>());
+}
+
+void YEnvelope::KeepSpare(std::unique_ptr<YEnvelopePoint> point)
+{
+    m_spare.push_back(std::move(point));
 }
 
 void YEnvelope::DeleteAllPoints()
 {
+    m_spare.reserve(m_spare.size() + m_points.size());
+    for (std::unique_ptr<YEnvelopePoint>& point : m_points)
+        KeepSpare(std::move(point));
     m_points.clear();
 }
 
@@ -120,9 +139,9 @@ void YEnvelope::SortPoints()
     const std::size_t n = m_points.size();
     if (n < 2)
         return;
-    std::vector<std::unique_ptr<YEnvelopePoint>> scratch(n);
+    m_sortScratch.resize(n);
     auto* from = &m_points;
-    auto* to = &scratch;
+    auto* to = &m_sortScratch;
     for (std::size_t width = 1; width < n; width *= 2)
     {
         for (std::size_t start = 0; start < n; start += 2 * width)
@@ -142,7 +161,9 @@ void YEnvelope::SortPoints()
         std::swap(from, to);
     }
     if (from != &m_points)
-        m_points.swap(scratch);
+        m_points.swap(m_sortScratch);
+    // Only emptied places are left in the scratch; its room stays for the next sort.
+    m_sortScratch.clear();
 }
 
 void YEnvelope::LimitPoints()
@@ -192,7 +213,10 @@ void YEnvelope::RemoveDuplicatePoints()
         const YEnvelopePoint& before = *m_points[i - 1];
         const YEnvelopePoint& p = *m_points[i];
         if (std::abs(p.x - before.x) <= kSamePosition && std::abs(p.y - before.y) <= kSamePosition)
+        {
+            KeepSpare(std::move(m_points[i]));
             m_points.erase(m_points.begin() + static_cast<std::ptrdiff_t>(i));
+        }
         else
             ++i;
     }

@@ -39,19 +39,23 @@ public:
     const YEnvelopePoint& Point(int32_t i) const noexcept { return *m_points[static_cast<std::size_t>(i)]; }
     /// Appends a point and takes ownership of it; the order is the caller's (SortPoints restores it).
     YEnvelopePoint& AddPoint(std::unique_ptr<YEnvelopePoint> point);
-    /// Appends a copy of the point.
+    /// Appends a copy of the point, in a point object the envelope kept from deleted points when it
+    /// has one (then it never allocates while the list has room).
     YEnvelopePoint& AddPoint(const YEnvelopePoint& point);
-    /// Reserves room for a number of points.
+    /// Makes room for a number of points: the list, the sort's scratch and kept point objects, so
+    /// that refilling the envelope with up to count points (DeleteAllPoints, AddPoint, SortPoints,
+    /// RemoveDuplicatePoints) never allocates.
     void ReservePoints(int32_t count);
-    /// Deletes every point.
+    /// Deletes every point; their objects are kept for the next points added.
     void DeleteAllPoints();
 
     /// Orders the points by x, stably; among points within 1e-10 a fully fixed point comes first.
+    /// Allocates only when the list outgrew the sort's scratch.
     void SortPoints();
     /// Clamps every point into the ranges and enforces the order (points with FixedX or Locked are
     /// never moved and keep free neighbours 1e-10 away).
     void LimitPoints();
-    /// Removes every point within 1e-10 of its predecessor in both x and y.
+    /// Removes every point within 1e-10 of its predecessor in both x and y (their objects are kept).
     void RemoveDuplicatePoints();
 
     /// Value of the envelope at x, through a freshly built curve: for set-up paths, not per sample.
@@ -100,7 +104,15 @@ public:
     int32_t m_overrideUnitsY = 0; ///< the same for the value axis
 
 private:
+    // Keeps a point object that leaves the list for the next AddPoint.
+    void KeepSpare(std::unique_ptr<YEnvelopePoint> point);
+
     std::vector<std::unique_ptr<YEnvelopePoint>> m_points;
+    // Point objects of deleted points, reused by AddPoint: owners that rebuild their points at
+    // every parameter update (transfer curves on the audio thread) never allocate once warm.
+    std::vector<std::unique_ptr<YEnvelopePoint>> m_spare;
+    // The other storage of SortPoints' merge passes.
+    std::vector<std::unique_ptr<YEnvelopePoint>> m_sortScratch;
     int32_t m_version = 0;
     double m_minX = 0.0;
     double m_maxX = 1.0;

@@ -2,9 +2,11 @@
 #include "generators/envelopes/YEnvelopeCurve.h"
 
 #include "foundation/core/YException.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -140,5 +142,35 @@ TEST(YEnvelopeCurveTest, BlockValuesAreThoseOfSingleEvaluations)
             EXPECT_TRUE(std::isnan(out[i])) << i;
         else
             EXPECT_EQ(out[i], expected) << i << " at " << in[i];
+    }
+}
+
+TEST(YEnvelopeTest, ReservedEnvelopeIsRefilledWithoutTheHeap)
+{
+    // Owners that rebuild their points at every parameter update (transfer curves) reserve once.
+    YEnvelope envelope;
+    envelope.ReservePoints(8);
+    const std::vector<std::vector<double>> fills = {{0.9, 0.1, 0.5, 0.5}, {0.2, 0.7, 0.4, 0.3, 0.6, 0.1, 0.8, 0.05}, {1.0}};
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const std::vector<double>& xs : fills)
+        {
+            YAllocationCounter counter;
+            envelope.DeleteAllPoints();
+            for (double x : xs)
+                envelope.AddPoint(YEnvelopePoint(x, 2.0 * x));
+            envelope.SortPoints();
+            envelope.RemoveDuplicatePoints();
+            EXPECT_EQ(counter.HeapCalls(), 0) << xs.size();
+            std::vector<double> sorted = xs;
+            std::sort(sorted.begin(), sorted.end());
+            sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+            ASSERT_EQ(envelope.PointCount(), static_cast<int32_t>(sorted.size()));
+            for (int32_t i = 0; i < envelope.PointCount(); ++i)
+            {
+                EXPECT_EQ(envelope.Point(i).x, sorted[static_cast<std::size_t>(i)]);
+                EXPECT_EQ(envelope.Point(i).y, 2.0 * sorted[static_cast<std::size_t>(i)]);
+            }
+        }
     }
 }
