@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target into fuzz/corpus/<target>/ from the framework's own
 // writers, so the seeds always have the forms the readers expect. Run by hand when a form changes:
 //     build/fuzz/fuzz/brv_make_fuzz_corpus fuzz/corpus
+#include "graphics/raster/YAlphaMask.h"
 #include "graphics/raster/YBitmap.h"
 #include "runtime/largeresources/YLargeResourceLibrary.h"
 #include "runtime/largeresources/YLargeResourceWriter.h"
@@ -302,6 +303,21 @@ void SaveImageSeeds()
     Save("image", "raw.yimg", yimg);
 }
 
+// A small mask stream, plain and zlib-compressed, as the library's built-in masks are stored.
+void SaveAlphaMaskSeeds()
+{
+    YMemoryStream plain;
+    plain.Write("MASK", 4);
+    for (int64_t v : {int64_t{3}, int64_t{2}, int64_t{0}, int64_t{0}})
+        PutInt32(plain, v);
+    const uint8_t coverage[6] = {0, 64, 128, 192, 255, 17};
+    plain.Write(coverage, 6);
+    Save("alpha_mask", "plain", plain);
+    YMemoryStream packed;
+    Compress<YZlibStream>(packed, plain.GetData(), plain.GetSize());
+    Save("alpha_mask", "zlib", packed);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -339,6 +355,7 @@ int main(int argc, char** argv)
     SaveExpressionSeeds();
     SaveResourceLibrarySeeds();
     SaveImageSeeds();
+    SaveAlphaMaskSeeds();
     SaveLargeResourceLibrarySeeds();
     std::printf("corpus written to %s\n", s_root.c_str());
     return 0;

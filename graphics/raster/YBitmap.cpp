@@ -1,5 +1,6 @@
 #include "graphics/raster/YBitmap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -15,6 +16,32 @@ int64_t PixelCount(YSize size) noexcept
     const int64_t count = static_cast<int64_t>(size.width) * size.height;
     return count > INT32_MAX ? -1 : count;
 }
+
+YRect WholeRect(int32_t width, int32_t height) noexcept
+{
+    return YRect{0, 0, width - 1, height - 1};
+}
+
+// The overlay of a vertical run: a mix with weight a, the alphas added.
+void OverlayPixel(YColor& d, YColor c, uint32_t a) noexcept
+{
+    if (d.Alpha() == 0)
+    {
+        d = YColor::FromRGBA(c.Red(), c.Green(), c.Blue(), static_cast<uint8_t>(a));
+        return;
+    }
+    const uint32_t alpha = std::min<uint32_t>(a + d.Alpha(), 255);
+    if (a == 255)
+        d = YColor::FromRGBA(c.Red(), c.Green(), c.Blue(), static_cast<uint8_t>(alpha));
+    else if (a == 0)
+        d = YColor::FromRGBA(d.Red(), d.Green(), d.Blue(), static_cast<uint8_t>(alpha));
+    else
+    {
+        const auto mix = [a](uint32_t dst, uint32_t src) { return static_cast<uint8_t>((dst * (255 - a) + src * a) >> 8); };
+        d = YColor::FromRGBA(mix(d.Red(), c.Red()), mix(d.Green(), c.Green()), mix(d.Blue(), c.Blue()),
+                             static_cast<uint8_t>(alpha));
+    }
+}
 } // namespace
 
 YBitmap::YBitmap(YSize size)
@@ -22,9 +49,49 @@ YBitmap::YBitmap(YSize size)
     SetSize(size);
 }
 
+YBitmap::YBitmap(const YBitmap& source)
+{
+    CopyFrom(source);
+}
+
 YBitmap::~YBitmap()
 {
     Release();
+}
+
+YBitmap& YBitmap::Assign(const YBitmap& source)
+{
+    if (&source != this)
+    {
+        Release();
+        CopyFrom(source);
+    }
+    return *this;
+}
+
+void YBitmap::CopyFrom(const YBitmap& source)
+{
+    if (&source == this)
+        return;
+    Release();
+    const int64_t count = static_cast<int64_t>(source.m_width) * source.m_height;
+    if (source.m_memory == nullptr || count == 0)
+        return;
+    if (source.m_paletteMode)
+    {
+        SetSizePalette(YSize{source.m_width, source.m_height});
+        std::memcpy(m_memory, source.m_memory, kPaletteBytes);
+        std::memcpy(GetIndices(), source.GetIndices(), static_cast<size_t>(count));
+    }
+    else
+    {
+        m_memory = new uint8_t[static_cast<size_t>(count) * 4];
+        std::memcpy(m_memory, source.m_memory, static_cast<size_t>(count) * 4);
+        m_width = source.m_width;
+        m_height = source.m_height;
+    }
+    m_clipRect = WholeRect(m_width, m_height);
+    m_flags |= kChanged;
 }
 
 void YBitmap::SetSize(YSize size)
@@ -44,7 +111,7 @@ void YBitmap::SetSize(YSize size)
     std::memset(m_memory, 0xFF, static_cast<size_t>(count) * 4);
     m_width = size.width;
     m_height = size.height;
-    m_clipRect = YRect{0, 0, m_width - 1, m_height - 1};
+    m_clipRect = WholeRect(m_width, m_height);
     m_flags |= kChanged;
 }
 
@@ -67,7 +134,7 @@ void YBitmap::SetSizePalette(YSize size)
     m_paletteMode = true;
     m_width = size.width;
     m_height = size.height;
-    m_clipRect = YRect{0, 0, m_width - 1, m_height - 1};
+    m_clipRect = WholeRect(m_width, m_height);
     m_flags |= kChanged;
 }
 
@@ -81,6 +148,33 @@ void YBitmap::Release() noexcept
     m_clipRect = YRect{};
 }
 
+void YBitmap::TakeMemory(YBitmap& other) noexcept
+{
+    m_memory = other.m_memory;
+    m_paletteMode = other.m_paletteMode;
+    m_width = other.m_width;
+    m_height = other.m_height;
+    m_clipRect = WholeRect(m_width, m_height);
+    other.m_memory = nullptr;
+    other.Release();
+}
+
+void YBitmap::ExpandPalette()
+{
+    if (!m_paletteMode)
+        return;
+    YBitmap expanded(YSize{m_width, m_height});
+    const YColor* palette = GetPalette();
+    const uint8_t* indices = GetIndices();
+    YColor* pixels = expanded.GetPixels();
+    const int64_t count = static_cast<int64_t>(m_width) * m_height;
+    for (int64_t i = 0; i < count; ++i)
+        pixels[i] = palette[indices[i]];
+    Release();
+    TakeMemory(expanded);
+    m_flags |= kChanged;
+}
+
 uint8_t* YBitmap::GetIndices() noexcept
 {
     if (!m_paletteMode)
@@ -88,4 +182,146 @@ uint8_t* YBitmap::GetIndices() noexcept
     uint8_t* indices = nullptr;
     std::memcpy(&indices, m_memory + kPaletteBytes, sizeof(indices));
     return indices;
+}
+
+const uint8_t* YBitmap::GetIndices() const noexcept
+{
+    return const_cast<YBitmap*>(this)->GetIndices();
+}
+
+void YBitmap::SetClip(const YRect& r) noexcept
+{
+    m_clipRect = YRect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, m_width - 1),
+                       std::min(r.bottom, m_height - 1)};
+}
+
+bool YBitmap::ClipRect(YRect& r) const noexcept
+{
+    r.left = std::max(r.left, m_clipRect.left);
+    r.top = std::max(r.top, m_clipRect.top);
+    r.right = std::min(r.right, m_clipRect.right);
+    r.bottom = std::min(r.bottom, m_clipRect.bottom);
+    return r.right < r.left || r.bottom < r.top;
+}
+
+bool YBitmap::ClipBltRects(YRect& dest, const YRaster& source, YPoint& origin) const noexcept
+{
+    if (dest.right < dest.left || dest.bottom < dest.top)
+        return true;
+    if (dest.left < m_clipRect.left)
+    {
+        origin.x += m_clipRect.left - dest.left;
+        dest.left = m_clipRect.left;
+    }
+    if (dest.top < m_clipRect.top)
+    {
+        origin.y += m_clipRect.top - dest.top;
+        dest.top = m_clipRect.top;
+    }
+    if (origin.x < 0)
+    {
+        dest.left -= origin.x;
+        origin.x = 0;
+    }
+    if (origin.y < 0)
+    {
+        dest.top -= origin.y;
+        origin.y = 0;
+    }
+    dest.right = std::min(dest.right, m_clipRect.right);
+    dest.bottom = std::min(dest.bottom, m_clipRect.bottom);
+    // Formed in 64 bits: a far-off origin must clip, not wrap round.
+    if (int64_t{dest.right} - dest.left + origin.x >= source.GetWidth())
+        dest.right = static_cast<int32_t>(int64_t{dest.left} + source.GetWidth() - origin.x - 1);
+    if (int64_t{dest.bottom} - dest.top + origin.y >= source.GetHeight())
+        dest.bottom = static_cast<int32_t>(int64_t{dest.top} + source.GetHeight() - origin.y - 1);
+    return dest.right < dest.left || dest.bottom < dest.top;
+}
+
+void YBitmap::Fill(YColor c) noexcept
+{
+    if (m_memory == nullptr)
+        return;
+    if (m_paletteMode)
+        std::fill_n(GetPalette(), 256, c);
+    else
+        std::fill_n(GetPixels(), static_cast<int64_t>(m_width) * m_height, c);
+    m_flags |= kChanged;
+}
+
+void YBitmap::SetAlpha(uint8_t a) noexcept
+{
+    if (m_memory == nullptr)
+        return;
+    YColor* colours = m_paletteMode ? GetPalette() : GetPixels();
+    const int64_t count = m_paletteMode ? 256 : static_cast<int64_t>(m_width) * m_height;
+    const uint32_t alpha = uint32_t{a} << 24;
+    for (int64_t i = 0; i < count; ++i)
+        colours[i] = YColor((colours[i].Value() & 0x00FFFFFFu) | alpha);
+    m_flags |= kChanged;
+}
+
+void YBitmap::FillRect(YRect& r, YColor c) noexcept
+{
+    if (ClipRect(r) || GetPixels() == nullptr)
+        return;
+    YColor* row = GetPixels() + static_cast<int64_t>(r.top) * m_width + r.left;
+    for (int32_t y = r.top; y <= r.bottom; ++y, row += m_width)
+        std::fill_n(row, r.right - r.left + 1, c);
+    m_flags |= kChanged;
+}
+
+void YBitmap::CopyRect(YRect& dest, const YBitmap& source, YPoint sourceOrigin) noexcept
+{
+    if (ClipBltRects(dest, source, sourceOrigin) || GetPixels() == nullptr || source.GetPixels() == nullptr)
+        return;
+    const size_t rowBytes = static_cast<size_t>(dest.right - dest.left + 1) * sizeof(YColor);
+    for (int32_t y = dest.top; y <= dest.bottom; ++y)
+    {
+        const YColor* from = source.GetPixels() + static_cast<int64_t>(y - dest.top + sourceOrigin.y) * source.m_width +
+                             sourceOrigin.x;
+        // memmove: the source may be this bitmap.
+        std::memmove(GetPixels() + static_cast<int64_t>(y) * m_width + dest.left, from, rowBytes);
+    }
+    m_flags |= kChanged;
+}
+
+void YBitmap::VLine(int32_t x, int32_t y0, int32_t y1, YColor c) noexcept
+{
+    if (x < m_clipRect.left || x > m_clipRect.right || GetPixels() == nullptr)
+        return;
+    const int32_t first = std::max(std::min(y0, y1), m_clipRect.top);
+    const int32_t last = std::min(std::max(y0, y1), m_clipRect.bottom);
+    const uint32_t a = (uint32_t{c.Alpha()} * 255 + 255) >> 8;
+    YColor* pixels = GetPixels();
+    for (int32_t y = first; y <= last; ++y)
+        OverlayPixel(pixels[static_cast<int64_t>(y) * m_width + x], c, a);
+}
+
+void YBitmap::FlipVertical() noexcept
+{
+    if (m_memory == nullptr)
+        return;
+    uint8_t* rows = m_paletteMode ? GetIndices() : m_memory;
+    const size_t rowBytes = static_cast<size_t>(m_width) * (m_paletteMode ? 1 : 4);
+    for (int32_t y = 0; y < m_height / 2; ++y)
+        std::swap_ranges(rows + rowBytes * y, rows + rowBytes * (y + 1), rows + rowBytes * (m_height - 1 - y));
+    m_flags |= kChanged;
+}
+
+void YBitmap::Rotate90()
+{
+    if (m_memory == nullptr)
+        return;
+    ExpandPalette();
+    YBitmap turned(YSize{m_height, m_width});
+    const YColor* from = GetPixels();
+    YColor* to = turned.GetPixels();
+    // New pixel (x', y') is old pixel (y', height - 1 - x').
+    for (int32_t y = 0; y < m_width; ++y)
+        for (int32_t x = 0; x < m_height; ++x)
+            to[static_cast<int64_t>(y) * m_height + x] = from[static_cast<int64_t>(m_height - 1 - x) * m_width + y];
+    Release();
+    TakeMemory(turned);
+    m_flags |= kChanged;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/core/YColor.h"
 #include "foundation/text/YString.h"
+#include "graphics/raster/YPoint.h"
 #include "graphics/raster/YRaster.h"
 #include "graphics/raster/YSize.h"
 
@@ -11,8 +12,9 @@ class YStream;
 
 /// A raster of 32-bit pixels, 4 bytes each in the order blue, green, red, alpha, not premultiplied,
 /// rows packed; or, in its palette form, 256 palette colours and one index byte a pixel. Decoded
-/// images, icons and drawing targets live in it. The pixels are null exactly when the size is 0 x 0.
-/// Not synchronised: drawn and read on the GUI thread.
+/// images, icons, cached renderings and drawing targets live in it. The pixels are null exactly
+/// when the size is 0 x 0. Every drawing operation is limited to the inclusive clip rectangle.
+/// Not synchronised: drawn and read on the GUI thread (or by one worker that owns the bitmap).
 class YBitmap : public YRaster
 {
 public:
@@ -20,22 +22,42 @@ public:
     /// fail as a damaged file rather than ask for gigabytes before its data is even read.
     static constexpr int64_t kMaxFilePixels = int64_t{1} << 26;
 
+    /// Filters of the resampling operations.
+    static constexpr int kFilterNearest = 0;
+    static constexpr int kFilterBilinear = 1;
+    static constexpr int kFilterBicubic = 2;
+
     /// An empty bitmap: 0 x 0, no memory, 32-bit form, `kScaleWithGui` set, density 1.
     YBitmap() noexcept = default;
     /// The empty bitmap, then `SetSize` (size): every byte 0xFF.
     explicit YBitmap(YSize size);
+    /// The empty bitmap, then a copy of the source's size, form and pixels (`CopyFrom`); the copy
+    /// has `kChanged` and `kScaleWithGui` set and density 1, whatever the source's.
+    YBitmap(const YBitmap& source);
     /// `Release`, then the raster's own destruction.
     ~YBitmap() override;
 
+    /// `Release`, then `CopyFrom` (source); assigning a bitmap to itself changes nothing.
+    YBitmap& Assign(const YBitmap& source);
+    YBitmap& operator=(const YBitmap& source) { return Assign(source); }
+    /// Copies the source's size, form, palette and pixels into this bitmap (released first when
+    /// it is not empty); the clip rectangle becomes the whole bitmap and `kChanged` is set, while
+    /// density and the other flags stay this bitmap's.
+    virtual void CopyFrom(const YBitmap& source);
+
     /// Sizes the bitmap in the 32-bit form with every byte 0xFF (opaque white) and the clip
     /// rectangle the whole bitmap, and sets `kChanged`; the same size in the 32-bit form only sets
-    /// `kChanged`. A width or height <= 0 leaves the empty bitmap. At most 2^31 - 1 pixels.
+    /// `kChanged`. A width or height <= 0 leaves the empty bitmap. At most 2^31 - 1 pixels: more
+    /// throws std::bad_alloc with the bitmap empty.
     void SetSize(YSize size);
     /// The palette form of `SetSize`: 256 palette entries and width x height index bytes, neither
     /// initialised (the caller fills them).
     void SetSizePalette(YSize size);
     /// Frees the memory; the size becomes 0 x 0 and the clip rectangle empty. Flags and density stay.
     void Release() noexcept;
+    /// Turns the palette form into the 32-bit form, each pixel its palette entry (alpha included);
+    /// sets `kChanged`. Nothing in the 32-bit form.
+    void ExpandPalette();
 
     /// True in the palette form.
     bool IsPaletteMode() const noexcept { return m_paletteMode; }
@@ -44,8 +66,75 @@ public:
     const YColor* GetPixels() const noexcept { return m_paletteMode ? nullptr : reinterpret_cast<const YColor*>(m_memory); }
     /// The 256 palette colours in the palette form, else null.
     YColor* GetPalette() noexcept { return m_paletteMode ? reinterpret_cast<YColor*>(m_memory) : nullptr; }
+    const YColor* GetPalette() const noexcept { return m_paletteMode ? reinterpret_cast<const YColor*>(m_memory) : nullptr; }
     /// The index bytes, row by row, in the palette form, else null.
     uint8_t* GetIndices() noexcept;
+    const uint8_t* GetIndices() const noexcept;
+
+    /// Sets the clip rectangle to r limited to the bitmap (it may come out empty). Not `kChanged`.
+    void SetClip(const YRect& r) noexcept;
+    /// Intersects r with the clip rectangle in place (all four sides are written back) and
+    /// returns true when nothing is left. Every drawing kernel calls it first; never allocates.
+    bool ClipRect(YRect& r) const noexcept;
+    /// Clips a copy's destination against the clip rectangle and, through sourceOrigin (the source
+    /// pixel shown at dest.left, dest.top), against the source's bounds; updates both and returns
+    /// true when nothing is left. After false both rectangles lie inside their rasters.
+    bool ClipBltRects(YRect& dest, const YRaster& source, YPoint& sourceOrigin) const noexcept;
+
+    /// Every pixel becomes c (the palette entries in the palette form), clip rectangle ignored.
+    /// Sets `kChanged`.
+    void Fill(YColor c) noexcept;
+    /// The alpha of every pixel (of every palette entry in the palette form) becomes a. Sets `kChanged`.
+    void SetAlpha(uint8_t a) noexcept;
+    /// Clips r (`ClipRect`, in place) and sets its pixels to c, unblended; sets `kChanged` when a
+    /// pixel was written. 32-bit form only.
+    void FillRect(YRect& r, YColor c) noexcept;
+    /// Copies the source pixels from sourceOrigin into dest, clipped as `ClipBltRects` (dest is
+    /// updated in place), all four bytes; sets `kChanged` when a pixel was written. 32-bit forms only.
+    void CopyRect(YRect& dest, const YBitmap& source, YPoint sourceOrigin) noexcept;
+    /// Paints column x from y0 to y1 (either order, clipped) with c over the pixels: a transparent
+    /// pixel takes c with its alpha, others mix by c's alpha and add it to their own. Leaves
+    /// `kChanged` to the caller.
+    void VLine(int32_t x, int32_t y0, int32_t y1, YColor c) noexcept;
+    /// Swaps the rows top to bottom (the index rows in the palette form). Sets `kChanged`.
+    void FlipVertical() noexcept;
+    /// Turns the bitmap a quarter clockwise: height x width, the old top-left pixel at the new
+    /// top-right. A palette bitmap is expanded first. Sets `kChanged`.
+    void Rotate90();
+
+    /// The bilinear value at (x, y) with 8-bit weights, all four bytes mixed alike; integer
+    /// positions give the pixel itself. For 0 <= x <= width - 1, 0 <= y <= height - 1 on a 32-bit
+    /// bitmap of at least 1 x 1; positions beyond are held to the edge rows and columns.
+    /// Never allocates.
+    YColor SampleBilinear(float x, float y) const noexcept;
+    /// The Catmull-Rom cubic value at (x, y); taps outside the bitmap repeat its edge pixels, so
+    /// any position is allowed. For a 32-bit bitmap of at least 1 x 1. Never allocates.
+    YColor SampleBicubic(float x, float y) const noexcept;
+    /// Fills dest (clipped, updated in place to what was written) with the source rectangle from
+    /// (sx0, sy0) to (sx1, sy1), both inclusive, scaled to it by the filter (`kFilterNearest`,
+    /// `kFilterBilinear`, `kFilterBicubic`; nearest whenever the source is narrower or lower than
+    /// 2 pixels; any other number writes nothing). Pixels are written unblended, their alpha
+    /// scaled by colour's alpha ((a + 1) x colour alpha) >> 8. 32-bit forms only.
+    void StretchCopy(YRect& dest, const YBitmap& source, float sx0, float sy0, float sx1, float sy1, YColor colour,
+                     int filter) noexcept;
+    /// Fills dest (clipped) with the source rectangle turned by angle (radians) about its centre,
+    /// sampled bilinearly, alpha scaled as in `StretchCopy`; destination pixels whose source
+    /// position falls outside the source rectangle stay. 32-bit forms only.
+    void RotatedCopy(YRect& dest, const YBitmap& source, float sx0, float sy0, float sx1, float sy1, float angle,
+                     YColor colour) noexcept;
+    /// This bitmap becomes the source at half its width and height (an odd last row or column is
+    /// dropped): 2 x 2 blocks averaged by alpha weight, or in the palette form their top-left index.
+    void Halve(const YBitmap& source);
+    /// This bitmap becomes the source resampled to size: a copy for this bitmap's own size, `Halve`
+    /// for the source's half, otherwise a stretch by filter (an enlarged width never filters with
+    /// less than bilinear). Sets `kChanged`.
+    void ResizeInto(const YBitmap& source, YSize size, int filter);
+    /// Resamples the bitmap in place (`ResizeInto`); nothing for the current size.
+    void Resize(YSize size, int filter);
+    /// Gives the fully transparent pixels of a decoded image the colours of their nearest opaque
+    /// neighbours, so that filtering does not darken edges; alpha values stay, `kChanged` is not
+    /// set. 32-bit form only.
+    void BleedColors();
 
     /// Reads a PNG file into the bitmap (see `ReadPNG`); the file is closed in every case. Throws the
     /// file stream's error when it cannot be opened.
@@ -67,6 +156,9 @@ public:
     void LoadYIMGData(const void* data, int64_t size);
 
 private:
+    // Takes over other's memory, form and size; other is left empty. This bitmap must be empty.
+    void TakeMemory(YBitmap& other) noexcept;
+
     bool m_paletteMode = false;
     // The 32-bit pixels, or the palette block: 1024 palette bytes, the index pointer, the indices.
     uint8_t* m_memory = nullptr;

@@ -1,0 +1,279 @@
+#include "graphics/raster/YAlphaMask.h"
+
+#include "foundation/core/YException.h"
+#include "graphics/raster/detail/YStretchGeometry.h"
+#include "runtime/streams/YMemoryStream.h"
+#include "runtime/streams/YZlibStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace
+{
+constexpr int32_t kHeaderFields = 4; // width, height and the two reserved words
+
+int32_t ReadInt32(YStream& stream)
+{
+    uint8_t bytes[4];
+    if (stream.Read(bytes, 4) != 4)
+        ThrowStreamReadError();
+    return static_cast<int32_t>(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                                uint32_t(bytes[3]) << 24);
+}
+
+[[noreturn]] void ThrowInvalidStream()
+{
+    throw YException("Alphamask stream content is invalid.", YException::kStreamData);
+}
+
+// The byte of a disc pixel at (dx, dy): coverage min(r - |d| + 1, 1) in single precision, as a
+// byte rounded to the nearest (ties to even), scaled by value.
+uint8_t DiscByte(int32_t dx, int32_t dy, int32_t radius, uint32_t value) noexcept
+{
+    const float distance = std::sqrt(static_cast<float>(dx) * static_cast<float>(dx) + static_cast<float>(dy) * static_cast<float>(dy));
+    const float coverage = std::min(static_cast<float>(radius) - distance + 1.0f, 1.0f);
+    const uint32_t b = static_cast<uint32_t>(std::lrint(std::max(coverage, 0.0f) * 255.0f)) & 0xFF;
+    return static_cast<uint8_t>((b * (value + 1)) >> 8);
+}
+} // namespace
+
+YAlphaMask::~YAlphaMask()
+{
+    Clear();
+}
+
+void YAlphaMask::Reset() noexcept
+{
+    m_width = 0;
+    m_height = 0;
+    m_clipRect = YRect{};
+}
+
+void YAlphaMask::Clear() noexcept
+{
+    std::free(m_mask);
+    m_mask = nullptr;
+    DropDerived();
+    Reset();
+}
+
+void YAlphaMask::DropDerived() noexcept
+{
+    m_colorizedBitmap.reset();
+}
+
+void YAlphaMask::Create(YSize size)
+{
+    Clear();
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    const int64_t count = static_cast<int64_t>(size.width) * size.height;
+    if (count > INT32_MAX)
+        throw std::bad_alloc();
+    m_mask = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(count)));
+    if (m_mask == nullptr)
+        throw std::bad_alloc();
+    m_width = size.width;
+    m_height = size.height;
+    m_clipRect = YRect{0, 0, m_width - 1, m_height - 1};
+}
+
+void YAlphaMask::Fill(uint8_t value) noexcept
+{
+    if (m_mask != nullptr)
+        std::memset(m_mask, value, static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
+    DropDerived();
+}
+
+void YAlphaMask::TakeMask(YAlphaMask& other) noexcept
+{
+    Clear();
+    m_mask = other.m_mask;
+    m_width = other.m_width;
+    m_height = other.m_height;
+    m_clipRect = YRect{0, 0, m_width - 1, m_height - 1};
+    other.m_mask = nullptr;
+    other.Clear();
+}
+
+void YAlphaMask::LoadStream(YStream& stream)
+{
+    char magic[4];
+    if (stream.Read(magic, 4) != 4)
+        ThrowStreamReadError();
+    if (std::memcmp(magic, "MASK", 4) != 0)
+        ThrowInvalidStream();
+    int32_t fields[kHeaderFields];
+    for (int32_t& field : fields)
+        field = ReadInt32(stream);
+    const int32_t width = fields[0];
+    const int32_t height = fields[1];
+    // The header comes from outside: it is checked before anything is allocated.
+    if (width < 0 || height < 0 || static_cast<int64_t>(width) * height > kMaxStreamPixels)
+        ThrowInvalidStream();
+    // The bytes are read aside, so that a stream that ends early leaves the mask as it was.
+    YAlphaMask loaded;
+    loaded.Create(YSize{width, height});
+    const int64_t count = static_cast<int64_t>(loaded.m_width) * loaded.m_height;
+    if (count > 0 && stream.Read(loaded.m_mask, count) != count)
+        ThrowStreamReadError();
+    TakeMask(loaded);
+}
+
+void YAlphaMask::Load(const void* data, int64_t size, bool compressed)
+{
+    if (compressed)
+    {
+        try
+        {
+            YMemoryStream packed;
+            packed.Attach(data, std::max<int64_t>(size, 0));
+            // The inflater carries two 4 KiB buffers: kept off the stack.
+            auto inflater = std::make_unique<YZlibStream>();
+            inflater->Init(&packed, false, 100);
+            LoadStream(*inflater);
+            return;
+        }
+        catch (const YException&)
+        {
+            // Not zlib data, or no mask inside: the bytes are read as a plain stream below.
+        }
+    }
+    YMemoryStream plain;
+    plain.Attach(data, std::max<int64_t>(size, 0));
+    LoadStream(plain);
+}
+
+void YAlphaMask::FillCircle(YPoint centre, int32_t radius, uint8_t value) noexcept
+{
+    if (m_mask == nullptr || int64_t{centre.x} + radius < m_clipRect.left || int64_t{centre.x} - radius > m_clipRect.right ||
+        int64_t{centre.y} + radius < m_clipRect.top || int64_t{centre.y} - radius > m_clipRect.bottom)
+        return;
+    const int64_t top = std::max<int64_t>(-int64_t{radius}, int64_t{m_clipRect.top} - centre.y);
+    const int64_t bottom = std::min<int64_t>(radius, int64_t{m_clipRect.bottom} - centre.y);
+    const double r2 = static_cast<double>(radius) * radius;
+    const uint8_t full = static_cast<uint8_t>(((uint32_t{value} + 1) * 255) >> 8);
+    for (int64_t dy = top; dy <= bottom; ++dy)
+    {
+        const double edge = static_cast<double>(dy < 0 ? -dy : dy) - 0.5;
+        const double radicand = r2 - edge * edge;
+        if (radicand < 0)
+            continue;
+        const int64_t halfWidth = static_cast<int64_t>(std::sqrt(static_cast<float>(radicand)) + 0.5f);
+        const int64_t first = std::max<int64_t>(int64_t{m_clipRect.left} - centre.x, -halfWidth);
+        const int64_t last = std::min<int64_t>(int64_t{m_clipRect.right} - centre.x, halfWidth);
+        if (last < first)
+            continue;
+        uint8_t* row = m_mask + (centre.y + dy) * m_width + centre.x;
+        // The rows at the disc's top and bottom are all edge; the others only at their ends.
+        const bool edgeRow = (dy == top && top < 0) || dy == bottom;
+        for (int64_t dx = first; dx <= last; ++dx)
+            row[dx] = (edgeRow || dx == first || dx == last)
+                          ? DiscByte(static_cast<int32_t>(dx), static_cast<int32_t>(dy), radius, value)
+                          : full;
+    }
+}
+
+YBitmap* YAlphaMask::GetColorizedBitmap(YColor colour)
+{
+    if (m_colorizedBitmap != nullptr && m_colorizedColor == colour)
+        return m_colorizedBitmap.get();
+    auto bitmap = std::make_unique<YBitmap>(YSize{m_width, m_height});
+    if (YColor* pixels = bitmap->GetPixels())
+    {
+        const uint32_t alpha = uint32_t{colour.Alpha()} + 1;
+        const uint32_t rgb = colour.Value() & 0x00FFFFFFu;
+        const int64_t count = static_cast<int64_t>(m_width) * m_height;
+        for (int64_t i = 0; i < count; ++i)
+            pixels[i] = YColor(rgb | (((alpha * m_mask[i]) >> 8) << 24));
+    }
+    m_colorizedBitmap = std::move(bitmap);
+    m_colorizedColor = colour;
+    return m_colorizedBitmap.get();
+}
+
+void YAlphaMask::StretchCopy(YRect& dest, const YAlphaMask& source, float sx0, float sy0, float sx1, float sy1,
+                             uint8_t alpha, int filter) noexcept
+{
+    detail::YStretchGeometry geometry;
+    if (m_mask == nullptr || source.m_mask == nullptr ||
+        !geometry.Clip(dest, m_clipRect, source.m_width, source.m_height, sx0, sy0, sx1, sy1))
+        return;
+    const bool narrow = source.m_width < 2 || source.m_height < 2;
+    if (!narrow && filter != YBitmap::kFilterNearest && filter != YBitmap::kFilterBilinear &&
+        filter != YBitmap::kFilterBicubic)
+        return;
+    const bool nearest = narrow || filter == YBitmap::kFilterNearest;
+    const uint8_t* from = source.m_mask;
+    const int32_t sw = source.m_width;
+    const int32_t sh = source.m_height;
+    for (int32_t y = dest.top; y <= dest.bottom; ++y)
+    {
+        const float sy = geometry.SourceY(y, dest);
+        uint8_t* row = m_mask + static_cast<int64_t>(y) * m_width;
+        for (int32_t x = dest.left; x <= dest.right; ++x)
+        {
+            const float sx = geometry.SourceX(x, dest);
+            uint32_t v;
+            if (nearest)
+            {
+                const int32_t nx = std::clamp(detail::YStretchGeometry::Truncate(std::nearbyint(sx)), 0, sw - 1);
+                const int32_t ny = std::clamp(detail::YStretchGeometry::Truncate(std::nearbyint(sy)), 0, sh - 1);
+                v = from[static_cast<int64_t>(ny) * sw + nx];
+            }
+            else
+            {
+                const int32_t ix = std::clamp(detail::YStretchGeometry::Truncate(sx), 0, sw - 2);
+                const int32_t iy = std::clamp(detail::YStretchGeometry::Truncate(sy), 0, sh - 2);
+                const float fx = sx - static_cast<float>(ix);
+                const float fy = sy - static_cast<float>(iy);
+                const uint8_t* upper = from + static_cast<int64_t>(iy) * sw + ix;
+                const uint8_t* lower = upper + sw;
+                const int32_t top = detail::YStretchGeometry::Truncate(upper[0] * (1.0f - fx) + upper[1] * fx);
+                const int32_t bottom = detail::YStretchGeometry::Truncate(lower[0] * (1.0f - fx) + lower[1] * fx);
+                v = static_cast<uint32_t>(detail::YStretchGeometry::Truncate(static_cast<float>(bottom - top) * fy +
+                                                                             static_cast<float>(top))) & 0xFF;
+            }
+            row[x] = static_cast<uint8_t>((uint32_t{alpha} * (v + 1)) >> 8);
+        }
+    }
+}
+
+void YAlphaMask::ResizeInto(const YAlphaMask& source, YSize size, int filter)
+{
+    if (&source == this)
+    {
+        Resize(size, filter);
+        return;
+    }
+    if (size == YSize{m_width, m_height})
+    {
+        Create(YSize{source.m_width, source.m_height});
+        if (m_mask != nullptr)
+            std::memcpy(m_mask, source.m_mask, static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
+    }
+    else
+    {
+        Create(size);
+        // Whatever the stretch leaves unwritten reads as transparent, never as stale memory.
+        Fill(0);
+        const int used = (size.width > source.m_width && filter < YBitmap::kFilterBicubic) ? YBitmap::kFilterBilinear : filter;
+        YRect dest{0, 0, m_width - 1, m_height - 1};
+        StretchCopy(dest, source, 0.0f, 0.0f, static_cast<float>(source.m_width - 1), static_cast<float>(source.m_height - 1),
+                    255, used);
+    }
+    m_flags |= kChanged;
+}
+
+void YAlphaMask::Resize(YSize size, int filter)
+{
+    if (size == YSize{m_width, m_height})
+        return;
+    YAlphaMask resized;
+    resized.ResizeInto(*this, size, filter);
+    TakeMask(resized);
+    m_flags |= kChanged;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "foundation/core/YColor.h"
+#include "graphics/raster/YBitmap.h"
+#include "graphics/raster/YPoint.h"
+#include "graphics/raster/YRaster.h"
+#include "graphics/raster/YSize.h"
+
+#include <cstdint>
+#include <memory>
+
+class YStream;
+
+/// An 8-bit coverage raster, 0 transparent to 255 full, rows packed with the stride `GetWidth`:
+/// rendered glyphs and texts, the built-in shapes stored as mask streams, antialiased discs. A
+/// drawer paints a colour through it; `GetColorizedBitmap` gives it as a bitmap in one colour.
+///
+/// Mask stream ("MASK"), little-endian: the magic "MASK", int32 width, int32 height, two reserved
+/// int32, then width x height coverage bytes, top row first. Not synchronised: one thread at a time.
+class YAlphaMask : public YRaster
+{
+public:
+    /// The most coverage bytes a mask stream may ask for (8192 x 8192), as for image files.
+    static constexpr int64_t kMaxStreamPixels = YBitmap::kMaxFilePixels;
+
+    /// An empty mask: 0 x 0, no memory, `kScaleWithGui` set, density 1.
+    YAlphaMask() noexcept = default;
+    /// `Clear`, then the raster's own destruction.
+    ~YAlphaMask() override;
+
+    /// Sets the size to 0 x 0 and the clip rectangle empty without freeing anything (the memory
+    /// goes with `Clear` or the mask).
+    void Reset() noexcept;
+    /// Frees the coverage bytes and the colourised bitmap; 0 x 0, clip rectangle empty. The
+    /// colour of the last colourised bitmap, flags and density stay.
+    void Clear() noexcept;
+    /// `Clear`, then width x height uninitialised bytes and the clip rectangle the whole mask.
+    /// A width or height <= 0 leaves the empty mask; more than 2^31 - 1 bytes throws
+    /// std::bad_alloc with the mask empty. `kChanged` is not set.
+    void Create(YSize size);
+    /// Every byte becomes value; the colourised bitmap is dropped. `kChanged` is not set.
+    void Fill(uint8_t value) noexcept;
+
+    /// The coverage bytes, row by row; null when empty.
+    uint8_t* GetMask() noexcept { return m_mask; }
+    const uint8_t* GetMask() const noexcept { return m_mask; }
+
+    /// Reads one mask stream from the stream's position. Throws "Alphamask stream content is
+    /// invalid." (code 256) for a wrong magic, a negative size or more than `kMaxStreamPixels`
+    /// bytes, and the stream read error (code 256) for a header or coverage that ends early; on
+    /// every failure the mask is left as it was. `kChanged` is not set.
+    void LoadStream(YStream& stream);
+    /// Loads a mask stream held in memory (read in place). With compressed, the bytes are first
+    /// read as a zlib-compressed stream; when that fails they are read as a plain one, whose
+    /// failure is the one that reaches the caller.
+    void Load(const void* data, int64_t size, bool compressed);
+
+    /// Writes an antialiased filled disc of coverage value about centre into the mask, limited to
+    /// the clip rectangle; bytes are replaced, not combined. Never allocates.
+    void FillCircle(YPoint centre, int32_t radius, uint8_t value) noexcept;
+
+    /// The mask as a bitmap in colour: its blue, green and red, alpha ((colour alpha + 1) x m) >> 8.
+    /// Owned by the mask; kept until a call with another colour, `Fill`, `Clear` or a load.
+    YBitmap* GetColorizedBitmap(YColor colour);
+
+    /// Fills dest (clipped, updated in place) with the source part from (sx0, sy0) to (sx1, sy1),
+    /// both inclusive, scaled to it: filter 0 the nearest byte, 1 and 2 bilinear (nearest whenever
+    /// the source is narrower or lower than 2); each byte v is written as (alpha x (v + 1)) >> 8.
+    void StretchCopy(YRect& dest, const YAlphaMask& source, float sx0, float sy0, float sx1, float sy1, uint8_t alpha,
+                     int filter) noexcept;
+    /// This mask becomes source resampled to size: a byte copy for this mask's own size, otherwise
+    /// a stretch (an enlarged width never filters with less than bilinear). Sets `kChanged`.
+    void ResizeInto(const YAlphaMask& source, YSize size, int filter);
+    /// Resamples the mask in place; nothing for the current size.
+    void Resize(YSize size, int filter);
+
+private:
+    // Takes over other's bytes and size; other is left empty.
+    void TakeMask(YAlphaMask& other) noexcept;
+    // Drops the colourised bitmap.
+    void DropDerived() noexcept;
+
+    std::unique_ptr<YBitmap> m_colorizedBitmap;
+    YColor m_colorizedColor{0xFFFFFFFFu};
+    uint8_t* m_mask = nullptr;
+};

@@ -1,0 +1,360 @@
+// Sampling and resampling of YBitmap: the bilinear and bicubic samplers of the stretch, rotate
+// and arc kernels, and the whole-bitmap stretch, rotation, halving, resizing and colour bleeding.
+#include "graphics/raster/YBitmap.h"
+
+#include "graphics/raster/detail/YStretchGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// mix(a, b, w) of the bilinear sampler: weights w and 255 - w over 256, so two bytes of 255 mixed
+// at 128 give 254; the ends are exact.
+uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) noexcept
+{
+    if (w == 255)
+        return b;
+    if (w == 0)
+        return a;
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const uint32_t low = (a >> shift) & 0xFF;
+        const uint32_t high = (b >> shift) & 0xFF;
+        result |= ((high * w + low * (255 - w)) >> 8) << shift;
+    }
+    return result;
+}
+
+// The 8-bit weight of a fraction: 255 x f rounded to the nearest (ties to even), modulo 256.
+uint32_t Weight(float fraction) noexcept
+{
+    return static_cast<uint32_t>(std::lrint(255.0f * fraction)) & 0xFF;
+}
+
+// The Catmull-Rom cubic through p0..p3 at t, as a byte: 0 at or below 0 (and for NaN), 255 at or
+// above 255, else truncated.
+uint32_t CubicByte(float p0, float p1, float p2, float p3, float t) noexcept
+{
+    const float v = p1 + t * (0.5f * (p2 - p0) + t * (2.0f * p2 + p0 + 0.5f * (-5.0f * p1 - p3 + t * (p3 - p0 + 3.0f * (p1 - p2)))));
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= 255.0f)
+        return 255;
+    return static_cast<uint32_t>(v);
+}
+
+float Channel(YColor c, int shift) noexcept
+{
+    return static_cast<float>((c.Value() >> shift) & 0xFF);
+}
+
+// The source value with its alpha scaled by the colour's: ((a + 1) x colour alpha) >> 8.
+YColor ScaleAlpha(YColor value, uint32_t colourAlpha) noexcept
+{
+    const uint32_t alpha = ((uint32_t{value.Alpha()} + 1) * colourAlpha) >> 8;
+    return YColor((value.Value() & 0x00FFFFFFu) | (alpha << 24));
+}
+
+int32_t Nearest(float v, int32_t size) noexcept
+{
+    const int32_t i = detail::YStretchGeometry::Truncate(std::nearbyint(v));
+    return std::clamp(i, 0, size - 1);
+}
+} // namespace
+
+YColor YBitmap::SampleBilinear(float x, float y) const noexcept
+{
+    const YColor* pixels = GetPixels();
+    int32_t ix = std::max(detail::YStretchGeometry::Truncate(x), 0);
+    int32_t iy = std::max(detail::YStretchGeometry::Truncate(y), 0);
+    // The last column and row are reached with weight 255 from the one before.
+    ix = std::min(ix, std::max(m_width - 2, 0));
+    iy = std::min(iy, std::max(m_height - 2, 0));
+    const uint32_t wx = Weight(x - static_cast<float>(ix));
+    const uint32_t wy = Weight(y - static_cast<float>(iy));
+    const YColor* row = pixels + static_cast<int64_t>(iy) * m_width + ix;
+    const bool wide = m_width >= 2;
+    const uint32_t top = wide ? Mix(row[0].Value(), row[1].Value(), wx) : row[0].Value();
+    if (m_height < 2)
+        return YColor(top);
+    const YColor* next = row + m_width;
+    const uint32_t bottom = wide ? Mix(next[0].Value(), next[1].Value(), wx) : next[0].Value();
+    return YColor(Mix(top, bottom, wy));
+}
+
+YColor YBitmap::SampleBicubic(float x, float y) const noexcept
+{
+    const YColor* pixels = GetPixels();
+    const int32_t ix = detail::YStretchGeometry::Truncate(x);
+    const int32_t iy = detail::YStretchGeometry::Truncate(y);
+    const float tx = std::clamp(x - static_cast<float>(ix), 0.0f, 1.0f);
+    const float ty = std::clamp(y - static_cast<float>(iy), 0.0f, 1.0f);
+    int32_t columns[4];
+    int32_t rows[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        columns[k] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{ix} - 1 + k, 0, m_width - 1));
+        rows[k] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{iy} - 1 + k, 0, m_height - 1));
+    }
+    float rowValues[4][4]; // [row][channel]
+    for (int r = 0; r < 4; ++r)
+    {
+        const YColor* row = pixels + static_cast<int64_t>(rows[r]) * m_width;
+        for (int c = 0; c < 4; ++c)
+        {
+            const int shift = 8 * c;
+            rowValues[r][c] = static_cast<float>(CubicByte(Channel(row[columns[0]], shift), Channel(row[columns[1]], shift),
+                                                           Channel(row[columns[2]], shift), Channel(row[columns[3]], shift), tx));
+        }
+    }
+    uint32_t result = 0;
+    for (int c = 0; c < 4; ++c)
+        result |= CubicByte(rowValues[0][c], rowValues[1][c], rowValues[2][c], rowValues[3][c], ty) << (8 * c);
+    return YColor(result);
+}
+
+void YBitmap::StretchCopy(YRect& dest, const YBitmap& source, float sx0, float sy0, float sx1, float sy1, YColor colour,
+                          int filter) noexcept
+{
+    detail::YStretchGeometry geometry;
+    if (GetPixels() == nullptr || source.GetPixels() == nullptr ||
+        !geometry.Clip(dest, m_clipRect, source.m_width, source.m_height, sx0, sy0, sx1, sy1))
+        return;
+    const bool narrow = source.m_width < 2 || source.m_height < 2;
+    if (!narrow && filter != kFilterNearest && filter != kFilterBilinear && filter != kFilterBicubic)
+        return;
+    const int mode = narrow ? kFilterNearest : filter;
+    const uint32_t alpha = colour.Alpha();
+    const YColor* from = source.GetPixels();
+    for (int32_t y = dest.top; y <= dest.bottom; ++y)
+    {
+        const float sy = geometry.SourceY(y, dest);
+        YColor* row = GetPixels() + static_cast<int64_t>(y) * m_width;
+        for (int32_t x = dest.left; x <= dest.right; ++x)
+        {
+            const float sx = geometry.SourceX(x, dest);
+            YColor value;
+            if (mode == kFilterNearest)
+                value = from[static_cast<int64_t>(Nearest(sy, source.m_height)) * source.m_width + Nearest(sx, source.m_width)];
+            else if (mode == kFilterBilinear)
+                value = source.SampleBilinear(sx, sy);
+            else
+                value = source.SampleBicubic(sx, sy);
+            row[x] = ScaleAlpha(value, alpha);
+        }
+    }
+    m_flags |= kChanged;
+}
+
+void YBitmap::RotatedCopy(YRect& dest, const YBitmap& source, float sx0, float sy0, float sx1, float sy1, float angle,
+                          YColor colour) noexcept
+{
+    const float s = std::sin(angle);
+    const float c = std::cos(angle);
+    const float width = static_cast<float>(int64_t{dest.right} - dest.left);
+    const float height = static_cast<float>(int64_t{dest.bottom} - dest.top);
+    const int32_t left = dest.left;
+    const int32_t top = dest.top;
+    if (ClipRect(dest) || GetPixels() == nullptr || source.GetPixels() == nullptr || width == 0.0f || height == 0.0f)
+        return;
+    const float cx = (sx0 + sx1) * 0.5f;
+    const float cy = (sy0 + sy1) * 0.5f;
+    const uint32_t alpha = colour.Alpha();
+    for (int32_t y = dest.top; y <= dest.bottom; ++y)
+    {
+        const float v = static_cast<float>(y - top) * (sy1 - sy0) / height + (sy0 - cy);
+        YColor* row = GetPixels() + static_cast<int64_t>(y) * m_width;
+        for (int32_t x = dest.left; x <= dest.right; ++x)
+        {
+            const float u = static_cast<float>(x - left) * (sx1 - sx0) / width + (sx0 - cx);
+            const float sourceX = u * c - v * s + cx;
+            const float sourceY = u * s + v * c + cy;
+            if (sourceX >= sx0 && sourceX <= sx1 && sourceY >= sy0 && sourceY <= sy1)
+                row[x] = ScaleAlpha(source.SampleBilinear(sourceX, sourceY), alpha);
+        }
+    }
+    m_flags |= kChanged;
+}
+
+void YBitmap::Halve(const YBitmap& source)
+{
+    if (&source == this)
+    {
+        YBitmap half;
+        half.Halve(*this);
+        Release();
+        TakeMemory(half);
+        m_flags |= kChanged;
+        return;
+    }
+    const YSize size{source.m_width / 2, source.m_height / 2};
+    if (source.m_paletteMode)
+    {
+        SetSizePalette(size);
+        if (m_memory == nullptr)
+            return;
+        std::copy_n(source.GetPalette(), 256, GetPalette());
+        const uint8_t* from = source.GetIndices();
+        uint8_t* to = GetIndices();
+        for (int32_t y = 0; y < size.height; ++y)
+            for (int32_t x = 0; x < size.width; ++x)
+                to[static_cast<int64_t>(y) * size.width + x] = from[static_cast<int64_t>(2 * y) * source.m_width + 2 * x];
+        m_flags |= kChanged;
+        return;
+    }
+    SetSize(size);
+    if (m_memory == nullptr)
+        return;
+    const YColor* from = source.GetPixels();
+    YColor* to = GetPixels();
+    for (int32_t y = 0; y < size.height; ++y)
+    {
+        const YColor* upper = from + static_cast<int64_t>(2 * y) * source.m_width;
+        const YColor* lower = upper + source.m_width;
+        for (int32_t x = 0; x < size.width; ++x)
+        {
+            const YColor block[4] = {upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]};
+            const uint32_t alphaSum = uint32_t{block[0].Alpha()} + block[1].Alpha() + block[2].Alpha() + block[3].Alpha();
+            uint32_t channels[3] = {0, 0, 0};
+            YColor result;
+            if (alphaSum == 4 * 255)
+            {
+                for (const YColor& p : block)
+                {
+                    channels[0] += p.Red();
+                    channels[1] += p.Green();
+                    channels[2] += p.Blue();
+                }
+                result = YColor::FromRGBA(static_cast<uint8_t>(channels[0] >> 2), static_cast<uint8_t>(channels[1] >> 2),
+                                          static_cast<uint8_t>(channels[2] >> 2), 255);
+            }
+            else if (alphaSum != 0)
+            {
+                // Colours weighted by their alpha, so transparent pixels lend no colour.
+                for (const YColor& p : block)
+                {
+                    channels[0] += uint32_t{p.Red()} * p.Alpha();
+                    channels[1] += uint32_t{p.Green()} * p.Alpha();
+                    channels[2] += uint32_t{p.Blue()} * p.Alpha();
+                }
+                result = YColor::FromRGBA(static_cast<uint8_t>(channels[0] / alphaSum), static_cast<uint8_t>(channels[1] / alphaSum),
+                                          static_cast<uint8_t>(channels[2] / alphaSum), static_cast<uint8_t>(alphaSum >> 2));
+            }
+            else
+                result = YColor(block[0].Value() & 0x00FFFFFFu);
+            to[static_cast<int64_t>(y) * size.width + x] = result;
+        }
+    }
+    m_flags |= kChanged;
+}
+
+void YBitmap::ResizeInto(const YBitmap& source, YSize size, int filter)
+{
+    if (&source == this)
+    {
+        Resize(size, filter);
+        return;
+    }
+    if (size == YSize{m_width, m_height})
+    {
+        Release();
+        CopyFrom(source);
+    }
+    else if (size == YSize{source.m_width / 2, source.m_height / 2})
+        Halve(source);
+    else
+    {
+        SetSize(size);
+        // The stretch reads 32-bit pixels: a palette source is expanded into a copy first.
+        YBitmap expanded;
+        const YBitmap* from = &source;
+        if (source.m_paletteMode)
+        {
+            expanded.CopyFrom(source);
+            expanded.ExpandPalette();
+            from = &expanded;
+        }
+        const int used = (size.width > source.m_width && filter < kFilterBicubic) ? kFilterBilinear : filter;
+        YRect dest{0, 0, m_width - 1, m_height - 1};
+        StretchCopy(dest, *from, 0.0f, 0.0f, static_cast<float>(source.m_width - 1), static_cast<float>(source.m_height - 1),
+                    YColor(0xFF000000u), used);
+    }
+    m_flags |= kChanged;
+}
+
+void YBitmap::Resize(YSize size, int filter)
+{
+    if (size == YSize{m_width, m_height})
+        return;
+    YBitmap resized;
+    resized.ResizeInto(*this, size, filter);
+    Release();
+    TakeMemory(resized);
+    m_flags |= kChanged;
+}
+
+void YBitmap::BleedColors()
+{
+    YColor* pixels = GetPixels();
+    if (pixels == nullptr)
+        return;
+    // Red 255, green 0, blue 0, alpha 0 marks a transparent pixel that no colour has reached; a
+    // copied colour of pure red becomes red 254 so that it never reads as the marker.
+    constexpr uint32_t kMarker = 0x00FF0000u;
+    const int64_t count = static_cast<int64_t>(m_width) * m_height;
+    for (int64_t i = 0; i < count; ++i)
+        if (pixels[i].Alpha() == 0)
+            pixels[i] = YColor(kMarker);
+    std::vector<int64_t> work;
+    for (int32_t x = 0; x < m_width; ++x)
+        for (int32_t y = 0; y < m_height; ++y)
+        {
+            YColor& pixel = pixels[static_cast<int64_t>(y) * m_width + x];
+            if (pixel.Alpha() != 0)
+                continue;
+            uint32_t best = 0;
+            bool coloured = false;
+            static constexpr int kOffsets[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+            for (const auto& offset : kOffsets)
+            {
+                const int32_t nx = x + offset[0];
+                const int32_t ny = y + offset[1];
+                if (nx < 0 || ny < 0 || nx >= m_width || ny >= m_height)
+                    continue;
+                const YColor neighbour = pixels[static_cast<int64_t>(ny) * m_width + nx];
+                if (neighbour.Alpha() <= best)
+                    continue;
+                best = neighbour.Alpha();
+                uint32_t colour = neighbour.Value() & 0x00FFFFFFu;
+                if (colour == kMarker)
+                    colour = 0x00FE0000u;
+                pixel = YColor(colour);
+                coloured = true;
+            }
+            if (coloured)
+                work.push_back(static_cast<int64_t>(y) * m_width + x);
+        }
+    // Spread along the diagonals to the pixels still marked, breadth first.
+    for (size_t next = 0; next < work.size() && static_cast<int64_t>(next) < count; ++next)
+    {
+        const int32_t x = static_cast<int32_t>(work[next] % m_width);
+        const int32_t y = static_cast<int32_t>(work[next] / m_width);
+        const YColor value = pixels[work[next]];
+        static constexpr int kDiagonals[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        for (const auto& offset : kDiagonals)
+        {
+            const int32_t nx = x + offset[0];
+            const int32_t ny = y + offset[1];
+            if (nx < 0 || ny < 0 || nx >= m_width || ny >= m_height)
+                continue;
+            const int64_t index = static_cast<int64_t>(ny) * m_width + nx;
+            if (pixels[index].Value() != kMarker)
+                continue;
+            pixels[index] = value;
+            work.push_back(index);
+        }
+    }
+}
