@@ -206,10 +206,15 @@ void YAudioPlugin::Setup_Locked()
     // Meter ballistics per frame at the processing rate.
     m_meterDecay = m_processingRate > 0.0 ? std::exp(-1.0 / m_processingRate) : 0.0;
     m_meterFall = m_processingRate > 0.0 ? 40.0 / m_processingRate : 0.0;
-    m_editorRampOffset = static_cast<int32_t>(0.02 * m_processingRate);
+    // 20 ms of host samples: the offset conversion below takes it to the processing rate like any
+    // host offset, so an editor change takes 20 ms at every oversampling factor.
+    m_editorRampOffset = static_cast<int32_t>(0.02 * m_sampleRate);
     YAudioPluginBase::Setup_Locked();
     SetupSections();
     SetupEngine();
+    // Host offsets of MIDI events and automation count host samples; the processing runs at the
+    // oversampled rate behind the oversampler's up-sampling half of its latency.
+    SetOffsetConversion(factor, factor >= 2 && m_oversampler ? m_oversamplingLatency : 0);
     SetupChannels();
     SetParametersChanged(false);
     UpdateParameters();

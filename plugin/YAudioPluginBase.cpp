@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
+#include "parameters/base/YParameter.h"
 #include "platform/time/YMillisecondClock.h"
 
 namespace
@@ -24,7 +25,7 @@ YAudioPluginBase::YAudioPluginBase(const YPluginCreationRecord& record)
 {
     for (YString& form : m_names)
         form = record.name;
-    m_lastAudioTime = YMillisecondClock::Now();
+    m_lastAudioTime.store(YMillisecondClock::Now(), std::memory_order_relaxed);
     m_listRebuildingEvent.AddListener(this, &YAudioPluginBase::OnListRebuilding);
     m_listRebuiltEvent.AddListener(this, &YAudioPluginBase::OnListRebuilt);
     m_setupDoneEvent.AddListener(this, &YAudioPluginBase::OnSetupDone);
@@ -90,6 +91,16 @@ void YAudioPluginBase::Setup_Locked()
 {
     m_transport = YTransportInfo();
     m_transport.flags = 0;
+    // Until the next block, host values apply without a ramp: nothing is processing towards them.
+    SetJumpToValues(true);
+    // Host values still waiting are applied, and every parameter's processing starts at its
+    // value: the points dropped below would otherwise leave shown and processed values apart.
+    ApplyHostSlots();
+    for (Parameter& record : m_records)
+    {
+        record.parameter->ResetRamp();
+        record.parameter->SyncApplied();
+    }
     ClearScheduledEvents();
     SetParametersChanged(true);
     YPluginEventArgs done;
@@ -138,7 +149,7 @@ void YAudioPluginBase::DisableMIDIInput(bool disable) noexcept
 
 void YAudioPluginBase::NoteAudioBlock() noexcept
 {
-    m_lastAudioTime = YMillisecondClock::Now();
+    m_lastAudioTime.store(YMillisecondClock::Now(), std::memory_order_relaxed);
     m_audioIdle.store(false, std::memory_order_relaxed);
 }
 

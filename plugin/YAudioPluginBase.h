@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -337,9 +338,13 @@ public:
     };
 
     /// A value from the host for the parameter at index at a sample offset of the next block
-    /// (2147483647: none). Never waits: while the host list is rebuilt the value is dropped;
-    /// while the processing lock is busy the latest value per parameter is kept and applied at
-    /// the start of the next block. Host or audio thread; never throws.
+    /// (2147483647: none). Never waits and never takes the processing lock: the value becomes the
+    /// parameter's latest host value in its slot (one atomic exchange, so an older value never
+    /// follows a newer one). Between blocks a ramped point is scheduled at once under the event
+    /// lock, and while no audio flows the value is applied at once; otherwise the next block takes
+    /// it from the slot and reaches it at its end (at once for immediate parameters). Dropped
+    /// while the host list is rebuilt and ignored while a store pass runs.
+    /// Host or audio thread; never throws.
     void SetParameterFromHost(int32_t offset, int32_t index, double value);
     /// Schedules one point for the audio thread (or applies it at once when the offset is not
     /// ahead, sample-accurate automation is off or no audio is flowing). Takes the event lock.
@@ -352,23 +357,21 @@ public:
     void CancelAllScheduledAutomation();
 
     /// Starts the interpolation of a block; returns the first sub-block length. First applies the
-    /// host values kept while the processing lock was busy. Audio thread, event lock held.
+    /// host values waiting in their slots. Audio thread, event lock held.
     int32_t InterpolationPrepare(int32_t blockLength, int32_t& subBlockLength, int32_t fineLength);
     /// Before each sub-block of n samples; returns the next sub-block length. Audio thread.
     int32_t InterpolationProcess(int32_t n, int32_t subBlockLength);
     /// After the last sub-block. Audio thread.
     void InterpolationFinish();
 
-    /// Notes that a block was processed now: audio counts as flowing for the next 1025 ms.
-    void NoteAudioBlock() noexcept;
-    /// Sets or clears the audio-idle switch (set while nothing processes audio).
-    void SetAudioIdle(bool idle) noexcept { m_audioIdle.store(idle, std::memory_order_relaxed); }
     /// Sets or clears sample-accurate automation (on by default).
     void SetSampleAccurate(bool on) noexcept { m_sampleAccurate = on; }
-    /// Sets or clears the jump-to-values switch: host changes then apply without a ramp.
-    void SetJumpToValues(bool on) noexcept { m_jumpToValues = on; }
-    /// Sets the offset at which editor changes are scheduled (processing samples).
-    void SetEditorRampOffset(int32_t offset) noexcept { m_editorRampOffset = offset; }
+    /// Whether no block was processed since construction or since sleep on silence stopped
+    /// processing: values then apply at once. Any thread.
+    bool IsAudioIdle() const noexcept { return m_audioIdle.load(std::memory_order_relaxed); }
+    /// Applies or drops the values waiting in the host slots. Under the processing and event locks.
+    void ApplyHostSlots();
+    void DiscardHostSlots() noexcept;
 
     /// With a host interface (and not as a module): the MD5 digest of the host parameters' names
     /// in host order; when forced or when it differs from the stored one, the interface makes the
@@ -474,7 +477,16 @@ protected:
     void OnMIDIControllerEvent(const YPluginEventArgs&) { OnParameterHook(); }
     void ApplyAutomationValue(int32_t index, double normalised) override;
     void ApplyHostValue(int32_t offset, int32_t index, double value);
-    void ApplyDeferredHostValues();
+    /// A host offset at the processing rate: offset x scale + base; 2147483647 stays.
+    int32_t ConvertOffset(int32_t offset) const noexcept;
+    /// Notes that a block was processed now: audio flows (the idle switch is cleared) and editor
+    /// changes ramp for the next 1025 ms. Audio thread; never allocates, never waits.
+    void NoteAudioBlock() noexcept;
+    /// Sets the idle switch: set while sleep on silence stops processing.
+    void SetAudioIdle(bool idle) noexcept { m_audioIdle.store(idle, std::memory_order_relaxed); }
+    /// Sets or clears the jump-to-values switch: host changes then apply without a ramp. Set by
+    /// the set-up, cleared by the next block's sub-block scheduling.
+    void SetJumpToValues(bool on) noexcept { m_jumpToValues.store(on, std::memory_order_relaxed); }
 
     YArray<Parameter> m_records;
     YStringSet m_nameStore;
@@ -489,8 +501,11 @@ protected:
     int32_t m_reportHold = 0; ///< resolutions under way; their reports are shown together at the end
     /// Word profiles of the records' host names for the similarity search; built on first need.
     std::vector<YStringArray> m_similarityCache;
-    YArray<double> m_deferredHostValues;
-    std::atomic<bool> m_deferredPending{false};
+    /// The latest host value of each host record not yet applied (NaN: none); sized with the
+    /// host list under the parameter-list lock.
+    std::unique_ptr<std::atomic<double>[]> m_hostSlots;
+    int32_t m_hostSlotCount = 0;
+    std::atomic<bool> m_hostSlotsPending{false};
 
     /// The normalised value of the record at index, 0 outside the list.
     double CurrentValue(int32_t index);
@@ -522,11 +537,12 @@ protected:
     int32_t m_hostVisibleCount = 0;
     int32_t m_offsetScale = 1;
     int32_t m_offsetBase = 0;
-    uint32_t m_lastAudioTime = 0;
+    std::atomic<uint32_t> m_lastAudioTime{0};
+    /// Host samples into the next block at which an editor change is reached (20 ms).
     int32_t m_editorRampOffset = 0;
     bool m_sampleAccurate = true;
     std::atomic<bool> m_audioIdle{true};
-    bool m_jumpToValues = false;
+    std::atomic<bool> m_jumpToValues{false};
     std::atomic<int32_t> m_midiInputDisabled{0};
     std::atomic<MIDIMonitor> m_midiMonitor{nullptr};
     void* m_midiMonitorContext = nullptr;

@@ -6,6 +6,7 @@
 #include "parameters/base/YParameter.h"
 #include "platform/time/YMillisecondClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,8 @@ namespace
 constexpr int32_t kNoOffset = YScheduledAutomation::kNoOffset;
 /// Milliseconds since the last processed block within which audio counts as flowing.
 constexpr uint32_t kAudioFlowing = 1025;
+/// The content of a host slot without a waiting value.
+constexpr double kEmptySlot = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
 
@@ -29,25 +32,69 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
     YCatchAll::Run("YAudioPluginBase::SetParameterFromHost", [&] {
         if (std::isnan(value))
             return;
+        // While a store pass (or a rebuild of the list) runs, a host value would be mixed into
+        // the settings being saved or replayed over those just loaded: it is ignored.
+        if (m_inUseCounter.load(std::memory_order_acquire) > 0)
+            return;
         // A rebuild of the list changes what the index means: the value is dropped.
         const YTryLock list(m_parameterListLock);
         if (!list.Held())
             return;
         const int32_t limit = m_interface ? GetHostParameterCount() : m_records.Count();
-        if (index < 0 || index >= limit || index >= m_records.Count())
+        if (index < 0 || index >= limit || index >= m_records.Count() || index >= m_hostSlotCount)
             return;
-        const YTryLock processing(m_processingLock);
-        if (!processing.Held())
+        YParameter* const parameter = m_records[index].parameter;
+        YParameterOwner* const owner = parameter->GetOwner();
+        if (owner != nullptr && owner != this)
         {
-            // A block or a set-up holds the processing lock: keep the host's latest value and
-            // apply it at the start of the next block, so the final value of a gesture is
-            // never lost.
-            m_deferredHostValues[index] = value;
-            m_deferredPending.store(true, std::memory_order_release);
+            if (auto* child = dynamic_cast<YAudioPluginBase*>(owner))
+                child->SetParameterFromHost(offset, parameter->GetHostIndex(), value);
             return;
         }
-        ApplyHostValue(offset, index, value);
+        // The host's latest value waits in the parameter's slot. Whoever applies it takes it out
+        // with one exchange, so a value that waited can never be applied after a newer one.
+        std::atomic<double>& slot = m_hostSlots[index];
+        slot.exchange(value, std::memory_order_acq_rel);
+        m_hostSlotsPending.store(true, std::memory_order_release);
+        const auto take = [&slot] { return slot.exchange(kEmptySlot, std::memory_order_acq_rel); };
+        if (IsAudioIdle())
+        {
+            // No block runs: the value applies at once, in lock order, unless a set-up or a load
+            // holds the locks (then it waits in its slot).
+            const YTryLock processing(m_processingLock);
+            if (!processing.Held())
+                return;
+            const YTryLock events(m_eventLock);
+            if (!events.Held())
+                return;
+            const double latest = take();
+            if (!std::isnan(latest))
+                ApplyHostValue(offset, index, latest);
+            return;
+        }
+        // Audio flows: this thread never takes the processing lock (the block would pass through
+        // dry). A ramped point is scheduled between blocks under the event lock; anything that
+        // applies at once, and anything that meets a running block, is left to the next block.
+        if (offset <= 0 || !m_sampleAccurate || parameter->HasFlag(YParameterBase::kImmediate) ||
+            m_jumpToValues.load(std::memory_order_relaxed))
+            return;
+        const YTryLock events(m_eventLock);
+        if (!events.Held())
+            return;
+        const double latest = take();
+        if (std::isnan(latest) || !parameter->SetNormalized(latest))
+            return;
+        m_automation.Schedule(index, ConvertOffset(offset), latest, parameter->GetAppliedNormalized(),
+                              parameter->HasFlag(YParameterBase::kFine));
     });
+}
+
+int32_t YAudioPluginBase::ConvertOffset(int32_t offset) const noexcept
+{
+    if (offset == kNoOffset)
+        return kNoOffset;
+    const int64_t converted = static_cast<int64_t>(offset) * m_offsetScale + m_offsetBase;
+    return converted >= kNoOffset ? kNoOffset - 1 : static_cast<int32_t>(converted);
 }
 
 void YAudioPluginBase::ApplyHostValue(int32_t offset, int32_t index, double value)
@@ -62,7 +109,7 @@ void YAudioPluginBase::ApplyHostValue(int32_t offset, int32_t index, double valu
     }
     if (!parameter->SetNormalized(value))
         return;
-    if (parameter->HasFlag(YParameterBase::kImmediate) || m_jumpToValues)
+    if (parameter->HasFlag(YParameterBase::kImmediate) || m_jumpToValues.load(std::memory_order_relaxed))
     {
         parameter->OnChanged(parameter->GetNormalized());
         parameter->NotifyGUI();
@@ -71,23 +118,34 @@ void YAudioPluginBase::ApplyHostValue(int32_t offset, int32_t index, double valu
     SetParameterEdited(offset, index, value);
 }
 
-void YAudioPluginBase::ApplyDeferredHostValues()
+void YAudioPluginBase::ApplyHostSlots()
 {
-    if (!m_deferredPending.load(std::memory_order_acquire))
+    if (!m_hostSlotsPending.exchange(false, std::memory_order_acq_rel))
         return;
     // The audio thread never waits: while the list is rebuilt the values wait for a later block.
     const YTryLock list(m_parameterListLock);
     if (!list.Held())
-        return;
-    m_deferredPending.store(false, std::memory_order_relaxed);
-    for (int32_t i = 0; i < m_deferredHostValues.Count(); ++i)
     {
-        const double value = m_deferredHostValues[i];
-        if (std::isnan(value))
-            continue;
-        m_deferredHostValues[i] = std::numeric_limits<double>::quiet_NaN();
-        YCatchAll::Run("YAudioPluginBase::SetParameterFromHost", [&] { ApplyHostValue(0, i, value); });
+        m_hostSlotsPending.store(true, std::memory_order_release);
+        return;
     }
+    const int32_t count = std::min(m_hostSlotCount, m_records.Count());
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (std::isnan(m_hostSlots[i].load(std::memory_order_relaxed)))
+            continue;
+        const double value = m_hostSlots[i].exchange(kEmptySlot, std::memory_order_acq_rel);
+        // A value that waited for a block is reached at the end of the block it enters.
+        if (!std::isnan(value))
+            YCatchAll::Run("YAudioPluginBase::SetParameterFromHost", [&] { ApplyHostValue(kNoOffset, i, value); });
+    }
+}
+
+void YAudioPluginBase::DiscardHostSlots() noexcept
+{
+    m_hostSlotsPending.store(false, std::memory_order_release);
+    for (int32_t i = 0; i < m_hostSlotCount; ++i)
+        m_hostSlots[i].store(kEmptySlot, std::memory_order_release);
 }
 
 void YAudioPluginBase::SetParameterEdited(int32_t offset, int32_t index, double value)
@@ -106,14 +164,13 @@ void YAudioPluginBase::SetParameterEdited(int32_t offset, int32_t index, double 
             parameter->OnChanged(value);
         return;
     }
-    const int32_t m = offset == kNoOffset ? kNoOffset : offset * m_offsetScale + m_offsetBase;
-    m_automation.Schedule(index, m, value, target, parameter->HasFlag(YParameterBase::kFine));
+    m_automation.Schedule(index, ConvertOffset(offset), value, target, parameter->HasFlag(YParameterBase::kFine));
 }
 
 void YAudioPluginBase::SetParameterValue(int32_t index, double value)
 {
     const uint32_t now = YMillisecondClock::Now();
-    const uint32_t since = now - m_lastAudioTime;
+    const uint32_t since = now - m_lastAudioTime.load(std::memory_order_relaxed);
     const uint32_t distance = since < 0x80000000u ? since : 0u - since;
     if (distance < kAudioFlowing)
     {
@@ -139,7 +196,7 @@ void YAudioPluginBase::CancelAllScheduledAutomation()
 
 int32_t YAudioPluginBase::InterpolationPrepare(int32_t blockLength, int32_t& subBlockLength, int32_t fineLength)
 {
-    ApplyDeferredHostValues();
+    ApplyHostSlots();
     return m_automation.Prepare(*this, blockLength, subBlockLength, fineLength);
 }
 

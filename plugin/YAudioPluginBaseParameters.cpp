@@ -171,9 +171,12 @@ void YAudioPluginBase::UpdateParameterOrder(bool resolveLinks)
         YScopedLock events(m_eventLock);
         m_automation.Reserve(m_records.Count());
     }
-    m_deferredHostValues.SetCount(m_records.Count());
-    for (double& v : m_deferredHostValues)
-        v = std::numeric_limits<double>::quiet_NaN();
+    m_hostSlotCount = 0;
+    m_hostSlots = std::make_unique<std::atomic<double>[]>(static_cast<std::size_t>(m_records.Count()));
+    for (int32_t i = 0; i < m_records.Count(); ++i)
+        m_hostSlots[i].store(std::numeric_limits<double>::quiet_NaN(), std::memory_order_relaxed);
+    m_hostSlotCount = m_records.Count();
+    m_hostSlotsPending.store(false, std::memory_order_release);
     if (resolveLinks)
         ResolveParameterLinks();
     for (Parameter& record : m_records)
@@ -191,8 +194,9 @@ void YAudioPluginBase::ClearParameters() noexcept
         m_similarityCache.clear();
         m_similarityCache.shrink_to_fit();
         m_records.Clear();
-        m_deferredHostValues.Clear();
-        m_deferredPending.store(false, std::memory_order_relaxed);
+        m_hostSlotCount = 0;
+        m_hostSlots.reset();
+        m_hostSlotsPending.store(false, std::memory_order_release);
         m_nameStore.Clear();
     });
 }

@@ -81,6 +81,8 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
             for (int32_t c = 0; c < slots; ++c)
                 if (float* channel = outputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c])
                     YVec::Zero(channel, frames);
+    // Nothing processes audio now: values from the host and the editor apply at once.
+    SetAudioIdle(true);
     const YTryLock processing(m_processingLock);
     if (!processing.Held())
         return;

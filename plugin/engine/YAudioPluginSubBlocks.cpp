@@ -5,7 +5,6 @@
 #include "foundation/core/YTryLock.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
-#include "platform/time/YMillisecondClock.h"
 #include "plugin/engine/detail/YPooledBlock.h"
 
 #include <algorithm>
@@ -289,7 +288,8 @@ void YAudioPlugin::ApplySurroundGains(float** outputs, int32_t frames)
 void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t frames)
 {
     s_lastTempo.store(m_transport.tempo, std::memory_order_relaxed);
-    m_lastAudioTime = YMillisecondClock::Now();
+    // A processed block: audio flows, so host and editor values are ramped from here on.
+    NoteAudioBlock();
 
     const int32_t stride = m_busStride;
     const int32_t inBuses = inputs ? m_inputBusCount : 0;
@@ -329,6 +329,8 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
 
     int32_t maximum = m_effectiveBlockSize;
     const int32_t step = std::max(1, InterpolationPrepare(frames, maximum, m_modulationBlockSize));
+    // Values that reached the plug-in between its set-up and this block applied without a ramp.
+    SetJumpToValues(false);
 
     if (m_midiEvents.Count() >= 2)
         m_midiEvents.SortByOffset();

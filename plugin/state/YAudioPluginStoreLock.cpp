@@ -196,6 +196,13 @@ void YAudioPlugin::RunStorePass(const YStoreContext& context, YAudioPlugin* top)
     }
     if (!load)
         return;
+    {
+        // Host values that met the pass are not replayed over the loaded settings, and points
+        // scheduled before the load jump to their ends in the next block.
+        YScopedLock events(m_eventLock);
+        DiscardHostSlots();
+        m_automation.SetSkipInterpolation();
+    }
     Reset();
     // A loaded state is no undo step and cannot be undone.
     ClearUndoHistory();

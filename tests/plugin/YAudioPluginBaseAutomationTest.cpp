@@ -3,19 +3,25 @@
 #include "platform/time/YMillisecondClock.h"
 #include "foundation/core/YScopedLock.h"
 #include "plugin/YParameterOrderDeferral.h"
+#include "tests/plugin/detail/YAutomationHost.h"
 #include "tests/plugin/detail/YListPlugin.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <limits>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
 
 constexpr int32_t kNoOffset = 2147483647;
 
-/// A plug-in with one real-valued host parameter whose applied value is at 0.2, processing
-/// audio, attached to a recording adapter.
+/// A plug-in with one real-valued host parameter whose applied value is at 0.2, attached to a
+/// recording adapter.
 class AutomationTest : public testing::Test
 {
 protected:
@@ -25,7 +31,6 @@ protected:
         gain = &plugin->AddDouble("Gain");
         gain->SetNormalized(0.2);
         adapter.AttachPlugin(plugin, YString("Host"));
-        plugin->SetAudioIdle(false);
     }
 
     double Applied() const { return gain->GetAppliedNormalized(); }
@@ -48,39 +53,208 @@ TEST_F(AutomationTest, AdapterSeesParametersByIndexAndName)
     EXPECT_DOUBLE_EQ(Applied(), 0.2);
 }
 
-TEST_F(AutomationTest, ValuesRampSampleAccuratelyAcrossSubBlocks)
+TEST(YAutomationRoadTest, HostPointsRampSampleAccuratelyAfterBlocksRan)
 {
-    plugin->SetParameterFromHost(100, 0, 0.6);
-    EXPECT_DOUBLE_EQ(gain->GetNormalized(), 0.6); // the value itself follows the host at once
-    EXPECT_DOUBLE_EQ(Applied(), 0.2);             // processing ramps towards it
-    int32_t sub = 50;
-    EXPECT_EQ(plugin->InterpolationPrepare(100, sub, 16), 50);
-    EXPECT_DOUBLE_EQ(Applied(), 0.2);
-    plugin->InterpolationProcess(50, 50);
-    EXPECT_NEAR(Applied(), 0.4, 1e-12);
-    plugin->InterpolationProcess(50, 50);
-    EXPECT_NEAR(Applied(), 0.6, 1e-12);
-    plugin->InterpolationFinish();
-    EXPECT_EQ(plugin->GetAutomation().GetActiveCount(), 0);
+    struct Case
+    {
+        int32_t offset;
+        std::vector<int32_t> subBlocks;
+        std::vector<double> applied; ///< the gain at the end of each sub-block
+        bool recordKept;
+    };
+    // 0 -> 0.9 in 128-frame blocks: a point beyond the block is approached linearly (128/300 of
+    // the way), a point inside it cuts the block there, a point without offset is reached at the
+    // block's end and a point at offset 0 is taken by the block's start.
+    const Case cases[] = {
+        {300, {128}, {0.9 * 128.0 / 300.0}, true},
+        {64, {64, 64}, {0.9, 0.9}, false},
+        {32, {32, 96}, {0.9, 0.9}, false},
+        {kNoOffset, {128}, {0.9}, false},
+        {0, {128}, {0.9}, false},
+    };
+    for (const Case& c : cases)
+    {
+        YAutomationHost host;
+        host.Run(4);
+        host.plugin->SetParameterFromHost(c.offset, host.plugin->GainIndex(), 0.9);
+        EXPECT_DOUBLE_EQ(host.Applied(), 0.0) << c.offset;
+        host.Run();
+        EXPECT_EQ(host.plugin->subBlocks, c.subBlocks) << c.offset;
+        ASSERT_EQ(host.plugin->applied.size(), c.applied.size()) << c.offset;
+        for (std::size_t i = 0; i < c.applied.size(); ++i)
+            EXPECT_NEAR(host.plugin->applied[i], c.applied[i], 1e-12) << c.offset << " " << i;
+        EXPECT_EQ(host.plugin->GetAutomation().Find(host.plugin->GainIndex()) != nullptr, c.recordKept) << c.offset;
+        // The ramp goes on in the next block: 128 more samples of the way to offset 300.
+        host.Run();
+        EXPECT_NEAR(host.Applied(), c.recordKept ? 0.9 * 256.0 / 300.0 : 0.9, 1e-12) << c.offset;
+    }
 }
 
-TEST_F(AutomationTest, OffsetZeroOrIdleAudioAppliesAtOnce)
+TEST(YAutomationRoadTest, EditorChangesAreReached20msIntoTheNextBlock)
 {
-    plugin->SetParameterFromHost(0, 0, 0.7);
-    EXPECT_NEAR(Applied(), 0.7, 1e-12);
-    plugin->SetAudioIdle(true);
-    plugin->SetParameterFromHost(64, 0, 0.1);
-    EXPECT_NEAR(Applied(), 0.1, 1e-12);
-    EXPECT_EQ(plugin->GetAutomation().GetActiveCount(), 0);
+    // 20 ms at 48 kHz is 960 host samples at every oversampling factor: after one block of 128
+    // the gain is 128/960 of the way to 0.9.
+    for (const int32_t factor : {1, 4})
+    {
+        YAutomationHost host(128, factor);
+        host.Run(4);
+        host.plugin->SetParameterValue(host.plugin->GainIndex(), 0.9);
+        host.Run();
+        EXPECT_NEAR(host.Applied(), 0.9 * 128.0 / 960.0, 1e-9) << factor;
+        host.Run(7);
+        EXPECT_NEAR(host.Applied(), 0.9, 1e-9) << factor;
+    }
+    // 1025 ms after the last block no audio flows any more: the change applies at once.
+    YMillisecondClock::SetTestTime(50000);
+    YAutomationHost host;
+    host.Run();
+    YMillisecondClock::SetTestTime(51024);
+    host.plugin->SetParameterValue(host.plugin->GainIndex(), 0.9);
+    EXPECT_EQ(host.plugin->GetAutomation().GetActiveCount(), 1);
+    YMillisecondClock::SetTestTime(52049);
+    host.plugin->SetParameterValue(host.plugin->GainIndex(), 0.4);
+    EXPECT_EQ(host.plugin->GetAutomation().GetActiveCount(), 0);
+    EXPECT_NEAR(host.Applied(), 0.4, 1e-12);
+    YMillisecondClock::UseSystemClock();
 }
 
-TEST_F(AutomationTest, ValueWithoutOffsetIsReachedAtTheEndOfTheNextBlock)
+TEST(YAutomationRoadTest, ValuesApplyAtOnceWhileNoAudioFlows)
 {
-    plugin->SetParameterFromHost(kNoOffset, 0, 1.0);
-    int32_t sub = 1024;
-    EXPECT_EQ(plugin->InterpolationPrepare(256, sub, 16), 256);
-    plugin->InterpolationProcess(256, sub);
-    EXPECT_NEAR(Applied(), 1.0, 1e-12);
+    // Before the first block, host and editor changes have nothing to ramp with.
+    YAutomationHost host;
+    host.plugin->SetParameterFromHost(64, host.plugin->GainIndex(), 0.7);
+    EXPECT_NEAR(host.Applied(), 0.7, 1e-12);
+    EXPECT_EQ(host.plugin->GetAutomation().GetActiveCount(), 0);
+    host.Run();
+    EXPECT_EQ(host.plugin->subBlocks, std::vector<int32_t>{128});
+}
+
+TEST(YAutomationRoadTest, TheHostsLatestValueIsNeverReverted)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t laterOffset; ///< offset of the value sent after the block that met the first one
+    };
+    // A value that meets a running block waits for the next one; a newer value sent between the
+    // blocks (ramped or not) supersedes it instead of being overtaken by it.
+    const Case cases[] = {{"ramped", 64}, {"no offset", kNoOffset}, {"at once", 0}};
+    for (const Case& c : cases)
+    {
+        YAutomationHost host;
+        host.Run(2);
+        const int32_t index = host.plugin->GainIndex();
+        host.plugin->duringBlock = [&] {
+            host.plugin->duringBlock = nullptr;
+            std::thread([&] { host.plugin->SetParameterFromHost(kNoOffset, index, 0.3); }).join();
+        };
+        host.Run();
+        host.plugin->SetParameterFromHost(c.laterOffset, index, 0.8);
+        host.Run(2);
+        EXPECT_NEAR(host.Applied(), 0.8, 1e-12) << c.what;
+        EXPECT_NEAR(host.plugin->gain.GetNormalized(), 0.8, 1e-12) << c.what;
+    }
+}
+
+TEST(YAutomationRoadTest, AValueAtOffsetZeroDropsEarlierPoints)
+{
+    YAutomationHost host;
+    host.Run(2);
+    const int32_t index = host.plugin->GainIndex();
+    host.plugin->SetParameterFromHost(200, index, 0.9);
+    host.plugin->SetParameterFromHost(0, index, 0.5);
+    host.Run();
+    EXPECT_NEAR(host.Applied(), 0.5, 1e-12);
+    EXPECT_EQ(host.plugin->GetAutomation().GetActiveCount(), 0);
+    host.Run();
+    EXPECT_NEAR(host.Applied(), 0.5, 1e-12);
+}
+
+TEST(YAutomationRoadTest, ValuesOfAHostThreadDuringABlockReachTheNextBlock)
+{
+    YAutomationHost host;
+    host.Run(2);
+    const int32_t index = host.plugin->GainIndex();
+    host.plugin->duringBlock = [&] {
+        host.plugin->duringBlock = nullptr;
+        std::thread([&] {
+            host.plugin->SetParameterFromHost(kNoOffset, index, 0.55);
+            host.plugin->SetParameterFromHost(kNoOffset, index, 0.65);
+        }).join();
+    };
+    host.Run();
+    EXPECT_DOUBLE_EQ(host.Applied(), 0.0);
+    // The latest value is reached at the end of the next block, ramped across it.
+    host.Run();
+    EXPECT_NEAR(host.Applied(), 0.65, 1e-12);
+    EXPECT_EQ(host.plugin->GetAutomation().GetActiveCount(), 0);
+}
+
+TEST(YAutomationRoadTest, AHostThreadSettingValuesNeverMakesABlockDry)
+{
+    YAutomationHost host(64);
+    host.Run();
+    const int32_t index = host.plugin->GainIndex();
+    std::atomic<bool> stop{false};
+    std::thread automation([&] {
+        for (int32_t k = 0; !stop.load(); ++k)
+            host.plugin->SetParameterFromHost(kNoOffset, index, (k & 1) ? 0.25 : 0.75);
+    });
+    int32_t dry = 0;
+    for (int32_t b = 0; b < 400; ++b)
+    {
+        host.Run();
+        dry += host.LastBlockDry() ? 1 : 0;
+    }
+    stop = true;
+    automation.join();
+    EXPECT_EQ(dry, 0);
+}
+
+TEST(YAutomationRoadTest, ValuesSentDuringAStateLoadAreIgnored)
+{
+    YAutomationHost source;
+    source.plugin->SetParameterFromHost(0, source.plugin->GainIndex(), 0.4);
+    const std::string chunk = SaveChunk(source.adapter);
+
+    YAutomationHost host;
+    host.Run(2);
+    const int32_t index = host.plugin->GainIndex();
+    host.plugin->duringLoad = [&] {
+        std::thread([&] { host.plugin->SetParameterFromHost(kNoOffset, index, 0.9); }).join();
+    };
+    ASSERT_TRUE(LoadChunk(host.adapter, chunk));
+    host.plugin->duringLoad = nullptr;
+    host.Run(2);
+    EXPECT_NEAR(host.plugin->gain.GetNormalized(), 0.4, 1e-12);
+    EXPECT_NEAR(host.Applied(), 0.4, 1e-12);
+}
+
+TEST(YAutomationRoadTest, SetUpKeepsPendingValuesAndJumpsToTheNextOnes)
+{
+    YAutomationHost host;
+    host.Run(2);
+    const int32_t index = host.plugin->GainIndex();
+    // A point half-way reached when the host sets the plug-in up again: processing takes the
+    // value the parameter shows.
+    host.plugin->SetParameterFromHost(300, index, 0.9);
+    host.Run();
+    host.adapter.SetupPlugin(false);
+    EXPECT_NEAR(host.Applied(), 0.9, 1e-12);
+    EXPECT_NEAR(host.plugin->gain.GetNormalized(), 0.9, 1e-12);
+    host.Run();
+    EXPECT_NEAR(host.Applied(), 0.9, 1e-12);
+    // Between a set-up and the next block a host value applies without a ramp: the block is not
+    // cut and starts at the value.
+    host.adapter.SetupPlugin(false);
+    host.plugin->SetParameterFromHost(64, index, 0.2);
+    host.Run();
+    EXPECT_EQ(host.plugin->subBlocks, std::vector<int32_t>{128});
+    EXPECT_NEAR(host.plugin->applied[0], 0.2, 1e-12);
+    // The block cleared the jump: the next value ramps again.
+    host.plugin->SetParameterFromHost(64, index, 0.6);
+    host.Run();
+    EXPECT_EQ(host.plugin->subBlocks, (std::vector<int32_t>{64, 64}));
 }
 
 TEST_F(AutomationTest, OutOfRangeIndicesAndNaNAreIgnored)
@@ -92,80 +266,14 @@ TEST_F(AutomationTest, OutOfRangeIndicesAndNaNAreIgnored)
     EXPECT_EQ(plugin->GetAutomation().GetActiveCount(), 0);
 }
 
-TEST_F(AutomationTest, OffsetsFollowTheOversampling)
+TEST_F(AutomationTest, ImmediateParametersSkipTheRamp)
 {
-    plugin->SetOffsetConversion(4, 20); // factor 4, oversampler latency 10 host samples
-    plugin->SetParameterFromHost(100, 0, 0.8);
-    const YScheduledAutomation* record = plugin->GetAutomation().Find(0);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->points[1].offset, 420);
-}
-
-TEST_F(AutomationTest, ValueArrivingWhileTheBlockRunsIsKeptForTheNextBlock)
-{
-    plugin->SetParameterFromHost(kNoOffset, 0, 0.3); // a ramp that the later value supersedes
-    std::atomic<bool> held{false};
-    std::atomic<bool> release{false};
-    std::thread block([&] {
-        YScopedLock processing(plugin->GetProcessingLock());
-        held = true;
-        while (!release)
-            std::this_thread::yield();
-    });
-    while (!held)
-        std::this_thread::yield();
-    plugin->SetParameterFromHost(kNoOffset, 0, 0.55);
-    plugin->SetParameterFromHost(kNoOffset, 0, 0.65); // the latest value wins
-    release = true;
-    block.join();
-    EXPECT_DOUBLE_EQ(gain->GetNormalized(), 0.3);
-    int32_t sub = 1024;
-    plugin->InterpolationPrepare(128, sub, 16);
-    EXPECT_DOUBLE_EQ(gain->GetNormalized(), 0.65);
-    EXPECT_NEAR(Applied(), 0.65, 1e-12);
-    plugin->InterpolationProcess(128, sub);
-    plugin->InterpolationFinish();
-    EXPECT_NEAR(Applied(), 0.65, 1e-12);
-}
-
-TEST_F(AutomationTest, ValueAppliedAtOnceDropsEarlierPoints)
-{
-    plugin->SetParameterFromHost(200, 0, 0.9);
-    EXPECT_EQ(plugin->GetAutomation().GetActiveCount(), 1);
-    plugin->SetParameterFromHost(0, 0, 0.5);
-    EXPECT_EQ(plugin->GetAutomation().GetActiveCount(), 0);
-    int32_t sub = 1024;
-    plugin->InterpolationPrepare(256, sub, 16);
-    plugin->InterpolationProcess(256, sub);
-    EXPECT_NEAR(Applied(), 0.5, 1e-12);
-}
-
-TEST_F(AutomationTest, EditorChangesRampOnlyWhileAudioFlows)
-{
-    YMillisecondClock::SetTestTime(50000);
-    plugin->NoteAudioBlock();
-    plugin->SetEditorRampOffset(960);
-    YMillisecondClock::SetTestTime(51000);
-    plugin->SetParameterValue(0, 0.9);
-    const YScheduledAutomation* record = plugin->GetAutomation().Find(0);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->points[1].offset, 960);
-    YMillisecondClock::SetTestTime(51025);
-    plugin->SetParameterValue(0, 0.4);
-    EXPECT_EQ(plugin->GetAutomation().GetActiveCount(), 0);
-    EXPECT_NEAR(Applied(), 0.4, 1e-12);
-    YMillisecondClock::UseSystemClock();
-}
-
-TEST_F(AutomationTest, ImmediateParametersAndJumpToValuesSkipTheRamp)
-{
+    adapter.SetSampleRate(48000.0);
+    adapter.SetChannelCounts(2, 2);
+    adapter.SetupPlugin(false);
     gain->SetFlag(YParameterBase::kImmediate, true);
     plugin->SetParameterFromHost(100, 0, 0.9);
     EXPECT_NEAR(Applied(), 0.9, 1e-12);
-    gain->SetFlag(YParameterBase::kImmediate, false);
-    plugin->SetJumpToValues(true);
-    plugin->SetParameterFromHost(100, 0, 0.3);
-    EXPECT_NEAR(Applied(), 0.3, 1e-12);
     EXPECT_EQ(plugin->GetAutomation().GetActiveCount(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "dsp/oversampling/YOversampler.h"
 #include "gui/windows/YGPUSettings.h"
 #include "midi/processor/YMIDINoteEvent.h"
 #include "parameters/classes/YParameterGainSqrtRamped.h"
@@ -28,8 +29,8 @@ public:
     void DefineParameters() override
     {
         YAudioPlugin::DefineParameters();
+        // Published to the host with the plug-in's own parameters.
         level.Init(this, YString("Level"), YString("Level"), YString());
-        AddParameter(&level, YString());
     }
 
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
@@ -394,7 +395,7 @@ TEST(YAudioPluginBlockTest, AutomationIsSampleAccurate)
     host.plugin->useLevel = true;
     const int32_t index = host.plugin->GetParameterIndex(&host.plugin->level);
     ASSERT_GE(index, 0);
-    host.plugin->GetAutomation().Schedule(index, 64, 1.0, 0.0, false);
+    host.plugin->SetParameterFromHost(64, index, 1.0);
     host.Run();
     // The level rises from 0 to 1 over the first 64 samples and holds from the point on.
     EXPECT_EQ(host.plugin->subBlocks, (std::vector<int32_t>{64, 64}));
@@ -404,6 +405,49 @@ TEST(YAudioPluginBlockTest, AutomationIsSampleAccurate)
     EXPECT_EQ(host.out[0][64], 0.5f);
     EXPECT_EQ(host.out[1][127], 0.5f);
     EXPECT_EQ(host.plugin->GetAutomation().GetActiveCount(), 0);
+}
+
+TEST(YAudioPluginBlockTest, HostOffsetsCountHostSamplesUnderOversampling)
+{
+    struct Case
+    {
+        int32_t factor;
+        bool hq;
+        bool midi; ///< a MIDI note at the offset, else an automation point of the level
+    };
+    // A host offset of 100 lands at 100 x factor plus half the oversampler's latency at the
+    // processing rate (factor x latency / 2, none without HQ), where the block is cut.
+    const Case cases[] = {{1, false, true}, {4, false, true}, {4, true, true}, {4, false, false}, {2, true, false}};
+    for (const Case& c : cases)
+    {
+        Host host(48000.0, 512, 0, c.factor);
+        host.plugin->m_hqOversampling.SetNormalized(c.hq ? 1.0 : 0.0);
+        host.adapter.SetupPlugin(false);
+        host.Fill(0.1f, 0.1f);
+        host.Run();
+        host.Run();
+        host.plugin->subBlocks.clear();
+        const int32_t base = c.factor >= 2 ? c.factor * host.plugin->m_oversampler->GetLatency() / 2 : 0;
+        EXPECT_EQ(base != 0, c.hq) << c.factor;
+        if (c.midi)
+            host.plugin->ScheduleMIDIEvent(100, kNoteOn60);
+        else
+            host.plugin->SetParameterFromHost(100, host.plugin->GetParameterIndex(&host.plugin->level), 1.0);
+        host.Run();
+        const int32_t cut = 100 * c.factor + base;
+        ASSERT_LT(cut, 512 * c.factor) << c.factor;
+        std::vector<int32_t> boundaries;
+        int32_t sum = 0;
+        for (const int32_t n : host.plugin->subBlocks)
+            boundaries.push_back(sum += n);
+        EXPECT_EQ(sum, 512 * c.factor) << c.factor;
+        EXPECT_NE(std::find(boundaries.begin(), boundaries.end(), cut), boundaries.end())
+            << c.factor << " " << c.hq << " " << c.midi << " cut " << cut;
+        if (!c.hq)
+        {
+            EXPECT_EQ(host.plugin->subBlocks[0], cut) << c.factor << " " << c.midi;
+        }
+    }
 }
 
 TEST(YAudioPluginBlockTest, ChannelModesChooseWhatTheEffectProcesses)
