@@ -1,0 +1,116 @@
+// Audio file loading of YAudioBuffer: the reader chosen by the file's extension.
+#include "generators/audio/YAudioBuffer.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YException.h"
+#include "foundation/format/YFormatter.h"
+#include "foundation/text/YTextCompare.h"
+#include "generators/audio/YAudioBufferChunks.h"
+#include "runtime/streams/YFileStream.h"
+
+namespace
+{
+
+/// The text after the file name's last '.', the name being the text after the path's last '\\'
+/// (or, without one, its last '/'); empty without a '.'.
+YString FileExtension(const YString& path)
+{
+    int32_t nameStart = 0;
+    const int32_t backslash = path.FindLastNoCase(YString::FromLiteral("\\"), path.Length());
+    if (backslash >= 0)
+        nameStart = backslash + 1;
+    else
+    {
+        const int32_t slash = path.FindLastNoCase(YString::FromLiteral("/"), path.Length());
+        if (slash >= 0)
+            nameStart = slash + 1;
+    }
+    const int32_t dot = path.FindLastNoCase(YString::FromLiteral("."), path.Length());
+    if (dot < nameStart)
+        return YString();
+    return path.Mid(dot + 1, path.Length());
+}
+
+bool IsExtension(const YString& extension, const char* name)
+{
+    return CompareNoCase(extension, YString::FromLiteral(name)) == 0;
+}
+
+/// Opens the file for reading, runs the reader on it and closes it on every way out.
+template <typename Reader> void ReadFile(const YString& path, Reader&& reader)
+{
+    YFileStream file(path, YFileStream::kRead);
+    reader(static_cast<YStream&>(file));
+}
+
+} // namespace
+
+void YAudioBuffer::LoadFile(const YString& path)
+{
+    const YString extension = FileExtension(path);
+    if (IsExtension(extension, "wav"))
+        return LoadWAVWithChunks(path);
+    if (extension.Length() >= 3 && CompareNoCase(extension.Mid(0, 3), YString::FromLiteral("aif")) == 0)
+        return LoadAIFFFile(path);
+    if (IsExtension(extension, "yaf"))
+        return LoadYAFFile(path);
+    if (IsExtension(extension, "flac"))
+        return LoadFLACFile(path, kFileFrameLimit);
+    if (IsExtension(extension, "mp3"))
+        return LoadMP3File(path);
+
+    // Each reader in turn; only a YException moves on to the next.
+    bool loaded = false;
+    const auto attempt = [&](auto&& load) {
+        if (loaded)
+            return;
+        try
+        {
+            load();
+            loaded = true;
+        }
+        catch (const YException&)
+        {
+        }
+    };
+    attempt([&] { LoadWAVWithChunks(path); });
+    attempt([&] { LoadAIFFFile(path); });
+    attempt([&] { LoadYAFFile(path); });
+    attempt([&] { LoadFLACFile(path, kFileFrameLimit); });
+    if (IsExtension(extension, "mpg") || IsExtension(extension, "mpeg"))
+        attempt([&] { LoadMP3File(path); });
+    if (!loaded)
+        throw YException(YString(), YFormatter(YString::FromLiteral("Unknown audio format {0}.")).Arg(path), 0);
+    if (m_length <= 0)
+        throw YException("Empty audio file.", YException::kGeneral);
+}
+
+void YAudioBuffer::LoadWAVWithChunks(const YString& path)
+{
+    YFileStream file(path, YFileStream::kRead);
+    ReadWAV(file);
+    file.Seek(0, YStream::kSeekStart);
+    YAudioBufferChunks& chunks = EnsureChunks();
+    // The samples are loaded; damaged chunks after them only cost the chunks.
+    YCatchAll::Run("Load custom chunks", [&] { chunks.Read(file); });
+}
+
+void YAudioBuffer::LoadAIFFFile(const YString& path)
+{
+    ReadFile(path, [this](YStream& stream) { ReadAIFF(stream); });
+}
+
+void YAudioBuffer::LoadYAFFile(const YString& path)
+{
+    ReadFile(path, [this](YStream& stream) { ReadYAF(stream); });
+}
+
+void YAudioBuffer::LoadFLACFile(const YString& path, int32_t maxFrames)
+{
+    ReadFile(path, [this, maxFrames](YStream& stream) { ReadFLAC(stream, maxFrames); });
+}
+
+void YAudioBuffer::LoadMP3File(const YString& path)
+{
+    ReadFile(path, [this](YStream& stream) { ReadMP3(stream); });
+}
