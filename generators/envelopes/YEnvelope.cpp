@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -20,15 +21,11 @@ int32_t DrawVersion()
     return draw == 0xFFFFFFFFu ? 0 : static_cast<int32_t>(draw);
 }
 
-// True when the right candidate must come before the left one.
-bool TakeRight(const YEnvelopePoint& left, const YEnvelopePoint& right)
+// Grows a row's storage to hold m elements.
+template <typename Row> void Reserve(Row& row, int32_t m)
 {
-    const double d = left.x - right.x;
-    if (d < -kSamePosition)
-        return false;
-    if (d > kSamePosition)
-        return true;
-    return right.IsFullyFixed() && !left.IsFullyFixed();
+    if (row.Capacity() < Row::CapacityFor(m))
+        row.SetCapacity(Row::CapacityFor(m));
 }
 
 bool Pinned(const YEnvelopePoint& p)
@@ -40,137 +37,198 @@ bool Pinned(const YEnvelopePoint& p)
 
 YEnvelope::YEnvelope() : m_version(DrawVersion()) {}
 
-YEnvelope::~YEnvelope() = default;
+YEnvelope::~YEnvelope()
+{
+    m_points.Clear(false, true);
+    m_spare.Clear(false, true);
+}
 
 YEnvelope::YEnvelope(const YEnvelope& other)
-    : m_assignable(other.m_assignable), m_drawingMode(other.m_drawingMode), m_snapToGridX(other.m_snapToGridX),
-      m_snapToGridY(other.m_snapToGridY), m_overrideUnitsX(other.m_overrideUnitsX),
-      m_overrideUnitsY(other.m_overrideUnitsY), m_version(other.m_version), m_minX(other.m_minX),
-      m_maxX(other.m_maxX), m_minY(other.m_minY), m_maxY(other.m_maxY), m_lock(other.m_lock),
-      m_rangesStored(other.m_rangesStored)
+    : m_baseY(other.m_baseY), m_overrideUnitsX(other.m_overrideUnitsX), m_overrideUnitsY(other.m_overrideUnitsY),
+      m_snapToGridX(other.m_snapToGridX), m_snapToGridY(other.m_snapToGridY), m_drawingMode(other.m_drawingMode),
+      m_assignable(other.m_assignable), m_version(other.m_version), m_lock(other.m_lock), m_minX(other.m_minX),
+      m_maxX(other.m_maxX), m_minY(other.m_minY), m_maxY(other.m_maxY), m_flags(other.m_flags)
 {
-    m_points.reserve(other.m_points.size());
-    for (const auto& p : other.m_points)
-        m_points.push_back(std::make_unique<YEnvelopePoint>(*p));
+    CopyPoints(other);
+    std::copy(std::begin(other.m_pointCache), std::end(other.m_pointCache), std::begin(m_pointCache));
 }
 
 YEnvelope& YEnvelope::operator=(const YEnvelope& other)
 {
     if (this == &other)
         return *this;
-    std::vector<std::unique_ptr<YEnvelopePoint>> points;
-    points.reserve(other.m_points.size());
-    for (const auto& p : other.m_points)
-        points.push_back(std::make_unique<YEnvelopePoint>(*p));
-    m_points = std::move(points);
+    CopyPoints(other);
     m_minX = other.m_minX;
     m_maxX = other.m_maxX;
     m_minY = other.m_minY;
     m_maxY = other.m_maxY;
+    m_baseY = other.m_baseY;
     m_overrideUnitsX = other.m_overrideUnitsX;
     m_overrideUnitsY = other.m_overrideUnitsY;
     m_drawingMode = other.m_drawingMode;
     m_snapToGridX = other.m_snapToGridX;
     m_snapToGridY = other.m_snapToGridY;
-    m_rangesStored = other.m_rangesStored;
     // The copy is the destination's own curve: its owner decides whether it is published.
+    m_flags = static_cast<uint8_t>(other.m_flags & (kSpareFlag | kRangesStored | kParameterEditsToCache));
     m_assignable = true;
+    std::copy(std::begin(other.m_pointCache), std::end(other.m_pointCache), std::begin(m_pointCache));
     m_version = DrawVersion();
     return *this;
 }
 
 void YEnvelope::Reset(double a, double b)
 {
-    m_points.clear();
+    DeleteAllPoints();
     BumpVersion();
-    auto first = std::make_unique<YEnvelopePoint>(m_minX, a);
-    auto last = std::make_unique<YEnvelopePoint>(m_maxX, b);
-    first->flags |= YEnvelopePoint::kFixedX;
-    last->flags |= YEnvelopePoint::kFixedX;
-    m_points.push_back(std::move(first));
-    m_points.push_back(std::move(last));
+    YEnvelopePoint first(m_minX, a);
+    YEnvelopePoint last(m_maxX, b);
+    first.flags |= YEnvelopePoint::kFixedX;
+    last.flags |= YEnvelopePoint::kFixedX;
+    AddPoint(first);
+    AddPoint(last);
+    RefreshPointCache();
     BumpVersion();
 }
 
 YEnvelopePoint& YEnvelope::AddPoint(std::unique_ptr<YEnvelopePoint> point)
 {
-    m_points.push_back(std::move(point));
-    return *m_points.back();
+    Reserve(m_points, m_points.Count() + 1);
+    return *m_points.Add(point.release());
 }
 
 YEnvelopePoint& YEnvelope::AddPoint(const YEnvelopePoint& point)
 {
-    if (m_spare.empty())
+    if (m_spare.IsEmpty())
         return AddPoint(std::make_unique<YEnvelopePoint>(point));
-    std::unique_ptr<YEnvelopePoint> kept = std::move(m_spare.back());
-    m_spare.pop_back();
+    std::unique_ptr<YEnvelopePoint> kept(m_spare[m_spare.Count() - 1]);
+    m_spare.RemoveAt(m_spare.Count() - 1, false);
     *kept = point;
     return AddPoint(std::move(kept));
+}
+
+void YEnvelope::KeepSpare(YEnvelopePoint* point)
+{
+    Reserve(m_spare, m_spare.Count() + 1);
+    m_spare.Add(point);
+}
+
+YEnvelopePoint& YEnvelope::InsertPoint(int32_t index, const YEnvelopePoint& point)
+{
+    Reserve(m_points, m_points.Count() + 1);
+    auto copy = std::make_unique<YEnvelopePoint>(point);
+    const int32_t at = m_points.InsertAt(index, copy.get());
+    copy.release();
+    return *m_points[at];
 }
 
 void YEnvelope::ReservePoints(int32_t count)
 {
     if (count <= 0)
         return;
-    const std::size_t n = static_cast<std::size_t>(count);
-    m_points.reserve(n);
-    m_sortScratch.reserve(n);
-    m_spare.reserve(n);
-    while (m_points.size() + m_spare.size() < n)
-        m_spare.push_back(std::make_unique<YEnvelopePoint>());
-}
-
-void YEnvelope::KeepSpare(std::unique_ptr<YEnvelopePoint> point)
-{
-    m_spare.push_back(std::move(point));
+    Reserve(m_points, count);
+    Reserve(m_sortScratch, count);
+    Reserve(m_spare, count);
+    while (m_points.Count() + m_spare.Count() < count)
+        m_spare.Add(new YEnvelopePoint());
 }
 
 void YEnvelope::DeleteAllPoints()
 {
-    m_spare.reserve(m_spare.size() + m_points.size());
-    for (std::unique_ptr<YEnvelopePoint>& point : m_points)
-        KeepSpare(std::move(point));
-    m_points.clear();
+    Reserve(m_spare, m_spare.Count() + m_points.Count());
+    for (YEnvelopePoint* point : m_points)
+        m_spare.Add(point);
+    m_points.Clear(true, false);
+}
+
+void YEnvelope::CopyPoints(const YEnvelope& other)
+{
+    if (this == &other)
+        return;
+    DeleteAllPoints();
+    const int32_t n = other.PointCount();
+    m_points.SetCapacity(decltype(m_points)::CapacityFor(n));
+    for (int32_t i = 0; i < n; ++i)
+        AddPoint(other.Point(i));
+}
+
+void YEnvelope::RemovePoint(int32_t index, bool keepObject, bool shrink)
+{
+    YEnvelopePoint* point = index >= 0 && index < m_points.Count() ? m_points[index] : nullptr;
+    m_points.RemoveAt(index, false);
+    if (!keepObject)
+        KeepSpare(point);
+    if (shrink)
+        ShrinkStorage();
+}
+
+void YEnvelope::ShrinkStorage()
+{
+    m_points.SetCapacity(decltype(m_points)::CapacityFor(m_points.Count()));
+}
+
+bool YEnvelope::TakesRight(const YEnvelopePoint& left, const YEnvelopePoint& right) noexcept
+{
+    const double d = left.x - right.x;
+    if (d < -kSamePosition)
+        return false;
+    if (d > kSamePosition)
+        return true;
+    return right.IsFullyFixed() && !left.IsFullyFixed();
 }
 
 void YEnvelope::SortPoints()
 {
-    // Bottom-up merge sort of the pointers: stable, with the fully-fixed-first rule for equal x.
-    const std::size_t n = m_points.size();
+    // Bottom-up merge sort of the pointers (runs of 1, 2, 4, ... merged into the scratch, which then
+    // becomes the current row), in the envelope's own scratch, so a reserved envelope sorts without
+    // the heap.
+    const int32_t n = m_points.Count();
     if (n < 2)
         return;
-    m_sortScratch.resize(n);
-    auto* from = &m_points;
-    auto* to = &m_sortScratch;
-    for (std::size_t width = 1; width < n; width *= 2)
+    Reserve(m_sortScratch, n);
+    YEnvelopePoint** from = m_points.Data();
+    YEnvelopePoint** to = m_sortScratch.Data();
+    for (int32_t width = 1; width < n; width *= 2)
     {
-        for (std::size_t start = 0; start < n; start += 2 * width)
+        for (int32_t start = 0; start < n; start += 2 * width)
         {
-            const std::size_t mid = std::min(start + width, n);
-            const std::size_t end = std::min(start + 2 * width, n);
-            std::size_t a = start;
-            std::size_t b = mid;
-            std::size_t out = start;
+            const int32_t mid = std::min(start + width, n);
+            const int32_t end = std::min(start + 2 * width, n);
+            int32_t a = start;
+            int32_t b = mid;
+            int32_t out = start;
             while (a < mid && b < end)
-                (*to)[out++] = TakeRight(*(*from)[a], *(*from)[b]) ? std::move((*from)[b++]) : std::move((*from)[a++]);
+                to[out++] = TakesRight(*from[a], *from[b]) ? from[b++] : from[a++];
             while (a < mid)
-                (*to)[out++] = std::move((*from)[a++]);
+                to[out++] = from[a++];
             while (b < end)
-                (*to)[out++] = std::move((*from)[b++]);
+                to[out++] = from[b++];
         }
         std::swap(from, to);
     }
-    if (from != &m_points)
-        m_points.swap(m_sortScratch);
-    // Only emptied places are left in the scratch; its room stays for the next sort.
-    m_sortScratch.clear();
+    if (from != m_points.Data())
+        std::memcpy(m_points.Data(), from, sizeof(YEnvelopePoint*) * static_cast<std::size_t>(n));
+}
+
+uint64_t YEnvelope::PositionHash() const noexcept
+{
+    uint64_t h = 0;
+    for (int32_t i = 0; i < m_points.Count(); ++i)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &m_points[i]->x, sizeof bits);
+        h = (h - 4886718345ull) ^ bits;
+    }
+    return h;
 }
 
 void YEnvelope::LimitPoints()
 {
+    const bool cached = IsPointCacheActive();
+    const uint64_t before = cached ? PositionHash() : 0;
     bool decreased = false;
     double previous = 0.0;
-    for (std::size_t i = 0; i < m_points.size(); ++i)
+    const int32_t n = m_points.Count();
+    for (int32_t i = 0; i < n; ++i)
     {
         YEnvelopePoint& p = *m_points[i];
         p.x = std::max(std::min(p.x, m_maxX), m_minX);
@@ -179,47 +237,69 @@ void YEnvelope::LimitPoints()
             decreased = true;
         previous = p.x;
     }
-    const std::size_t n = m_points.size();
     if (n >= 2)
     {
-        for (std::size_t i = 1; i < n; ++i)
+        for (int32_t i = 1; i < n; ++i)
         {
             YEnvelopePoint& p = *m_points[i];
             if (Pinned(p))
                 continue;
-            const YEnvelopePoint& before = *m_points[i - 1];
-            const double bound = before.x + (Pinned(before) ? kSamePosition : 0.0);
-            p.x = std::max(p.x, bound);
+            const YEnvelopePoint& left = *m_points[i - 1];
+            p.x = std::max(p.x, left.x + (Pinned(left) ? kSamePosition : 0.0));
         }
-        for (std::size_t i = n - 1; i-- > 0;)
+        for (int32_t i = n - 2; i >= 0; --i)
         {
             YEnvelopePoint& p = *m_points[i];
             if (Pinned(p))
                 continue;
-            const YEnvelopePoint& after = *m_points[i + 1];
-            const double bound = after.x - (Pinned(after) ? kSamePosition : 0.0);
-            p.x = std::min(p.x, bound);
+            const YEnvelopePoint& right = *m_points[i + 1];
+            p.x = std::min(p.x, right.x - (Pinned(right) ? kSamePosition : 0.0));
         }
     }
     if (decreased)
         SortPoints();
+    if (cached && PositionHash() != before)
+        RefreshPointCache();
+}
+
+void YEnvelope::Normalize()
+{
+    LimitPoints();
+    RefreshPointCache();
+    BumpVersion();
 }
 
 void YEnvelope::RemoveDuplicatePoints()
 {
-    std::size_t i = 1;
-    while (i < m_points.size())
+    int32_t i = 1;
+    while (i < m_points.Count())
     {
         const YEnvelopePoint& before = *m_points[i - 1];
         const YEnvelopePoint& p = *m_points[i];
         if (std::abs(p.x - before.x) <= kSamePosition && std::abs(p.y - before.y) <= kSamePosition)
-        {
-            KeepSpare(std::move(m_points[i]));
-            m_points.erase(m_points.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+            RemovePoint(i, false, false);
         else
             ++i;
     }
+}
+
+void YEnvelope::FitValuesToRange(bool keepFirst)
+{
+    const int32_t n = m_points.Count();
+    if (n < 2)
+        return;
+    double lo = m_points[0]->y;
+    double hi = lo;
+    for (int32_t i = 1; i < n; ++i)
+    {
+        lo = std::min(lo, m_points[i]->y);
+        hi = std::max(hi, m_points[i]->y);
+    }
+    if (!(lo < hi - 1e-10))
+        return;
+    const double e = (m_maxY - m_minY) / (hi - lo);
+    for (int32_t i = keepFirst ? 1 : 0; i < n; ++i)
+        m_points[i]->y = (m_points[i]->y - lo) * e + m_minY;
 }
 
 double YEnvelope::Evaluate(double x) const
@@ -227,6 +307,117 @@ double YEnvelope::Evaluate(double x) const
     YEnvelopeCurve curve;
     curve.Build(*this, false, false);
     return curve.Evaluate(x);
+}
+
+int32_t YEnvelope::FindPointBefore(double x) const noexcept
+{
+    const int32_t n = m_points.Count();
+    if (n == 0)
+        return 0;
+    if (x < m_points[0]->x)
+        return -1;
+    if (x >= m_points[n - 1]->x)
+        return n;
+    // The points are ordered: the last point at or left of x.
+    int32_t lo = 0;
+    int32_t hi = n - 1;
+    while (hi - lo > 1)
+    {
+        const int32_t mid = (lo + hi) / 2;
+        if (m_points[mid]->x <= x)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+bool YEnvelope::IsFlatAt(double v) const noexcept
+{
+    for (int32_t i = 0; i < m_points.Count(); ++i)
+        if (!(std::abs(m_points[i]->y - v) <= 1e-10))
+            return false;
+    return true;
+}
+
+void YEnvelope::ScaleX(double factor, bool ranges)
+{
+    for (int32_t i = 0; i < m_points.Count(); ++i)
+        m_points[i]->x *= factor;
+    if (ranges)
+    {
+        m_minX *= factor;
+        m_maxX *= factor;
+    }
+    RefreshPointCache();
+    BumpVersion();
+}
+
+void YEnvelope::Scale(double factor, bool ranges)
+{
+    for (int32_t i = 0; i < m_points.Count(); ++i)
+        m_points[i]->y *= factor;
+    if (ranges)
+    {
+        m_minY *= factor;
+        m_maxY *= factor;
+    }
+    RefreshPointCache();
+    BumpVersion();
+}
+
+void YEnvelope::Move(double dx, double dy, bool ranges)
+{
+    for (int32_t i = 0; i < m_points.Count(); ++i)
+    {
+        m_points[i]->x += dx;
+        m_points[i]->y += dy;
+    }
+    if (ranges)
+    {
+        m_minX += dx;
+        m_maxX += dx;
+        m_minY += dy;
+        m_maxY += dy;
+    }
+    RefreshPointCache();
+    BumpVersion();
+}
+
+int32_t YEnvelope::CountSelectedPoints() const noexcept
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_points.Count(); ++i)
+        if ((m_points[i]->flags & YEnvelopePoint::kSelected) != 0)
+            ++count;
+    return count;
+}
+
+void YEnvelope::SelectAllPoints() noexcept
+{
+    for (int32_t i = 0; i < m_points.Count(); ++i)
+        m_points[i]->flags |= YEnvelopePoint::kSelected;
+}
+
+void YEnvelope::DeselectAllPoints() noexcept
+{
+    for (int32_t i = 0; i < m_points.Count(); ++i)
+        m_points[i]->flags &= static_cast<uint8_t>(~YEnvelopePoint::kSelected);
+}
+
+void YEnvelope::DeleteSelectedPoints()
+{
+    constexpr uint8_t mask = YEnvelopePoint::kSelected | YEnvelopePoint::kFixedX | YEnvelopePoint::kFixedY;
+    for (int32_t i = m_points.Count() - 1; i >= 0; --i)
+        if ((m_points[i]->flags & mask) == YEnvelopePoint::kSelected)
+            RemovePoint(i, false, true);
+}
+
+void YEnvelope::RefreshPointCache() noexcept
+{
+    const int32_t n = std::min(m_points.Count(), kPointCacheSize);
+    for (int32_t i = 0; i < n; ++i)
+        m_pointCache[i] = *m_points[i];
 }
 
 void YEnvelope::BumpVersion() noexcept

@@ -1,10 +1,14 @@
 #include "generators/envelopes/YEnvelopeCurve.h"
 
+#include "foundation/containers/YMergeSort.h"
 #include "foundation/core/YException.h"
+#include "foundation/core/YLock.h"
+#include "foundation/core/YScopedLock.h"
 #include "generators/envelopes/YEnvelope.h"
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -15,6 +19,12 @@ namespace
 // Points closer than this in x make a zero-width step instead of a shaped segment.
 constexpr double kSameX = 1e-8;
 constexpr double kTiny = 1e-10;
+// Smoothing widths below this leave a corner as it is.
+constexpr double kNoSmoothing = 0.00001;
+// The slopes of "Smooth 2" need neighbours at least this far apart.
+constexpr double kSplineGap = 1e-6;
+// Placeholders of splines end here until they are resolved.
+constexpr double kPlaceholderEnd = -YEnvelopeCurve::kFarEnd;
 
 // The smallest float at or above v (+infinity above the largest float). For every float x, x >= v
 // exactly when x >= FloatCeiling(v), and x < v exactly when x < FloatCeiling(v): a run of float
@@ -46,11 +56,39 @@ int32_t RunLength(const float* in, int32_t count, float low, float high) noexcep
     return run;
 }
 
+// The slope of "Smooth 2" at b between its neighbours a and c: the mean of the two chord slopes,
+// but 0 at a valley or a flat point (b not above its lower neighbour), so the curve never dips below
+// it, and 0 where a neighbour is missing (repeated) or too close.
+double SplineSlope(double xa, double ya, double xb, double yb, double xc, double yc) noexcept
+{
+    if (std::abs(xa - xb) >= kSplineGap && std::abs(xb - xc) >= kSplineGap && yb - kTiny > std::min(ya, yc))
+        return 0.5 * ((yc - yb) / (xc - xb) + (yb - ya) / (xb - xa));
+    return 0.0;
+}
+
+// Empties a row but keeps its storage, so that rebuilding a curve of the same size allocates nothing.
+template <typename Row> void Empty(Row& row)
+{
+    row.Append(-row.Count(), {});
+}
+
+// Grows a row's storage to hold m elements.
+template <typename Row> void Reserve(Row& row, int32_t m)
+{
+    if (row.Capacity() < Row::CapacityFor(m))
+        row.SetCapacity(Row::CapacityFor(m));
+}
+
+double Clamp01(double w) noexcept
+{
+    return w > 0.0 ? (w < 1.0 ? w : 1.0) : 0.0;
+}
+
 } // namespace
 
 YEnvelopeCurve::YEnvelopeCurve(const YEnvelopeCurve& other)
     : m_segments(other.m_segments), m_lastX(other.m_lastX), m_searchIndex(other.m_searchIndex),
-      m_minX(other.m_minX), m_maxX(other.m_maxX)
+      m_minX(other.m_minX), m_maxX(other.m_maxX), m_zeroFromX(other.m_zeroFromX)
 {
 }
 
@@ -63,62 +101,255 @@ YEnvelopeCurve& YEnvelopeCurve::operator=(const YEnvelopeCurve& other)
         m_searchIndex = other.m_searchIndex;
         m_minX = other.m_minX;
         m_maxX = other.m_maxX;
+        m_zeroFromX = other.m_zeroFromX;
         m_builtVersion = -1;
         m_builtFrom = nullptr;
     }
     return *this;
 }
 
-bool YEnvelopeCurve::Build(const YEnvelope& envelope, bool /*useLivePoints*/, bool force)
+bool YEnvelopeCurve::Build(const YEnvelope& envelope, bool useLivePoints, bool force)
 {
+    // Held to the end, so the points cannot change under the build (an editor holds it exclusively).
+    YScopedLock hold(envelope.GetLock(), true, YLock::kShared);
     m_searchIndex = 0;
     m_lastX = envelope.MinX();
     m_minX = envelope.MinX();
     m_maxX = envelope.MaxX();
     if (!force && envelope.Version() != 0 && envelope.Version() == m_builtVersion && &envelope == m_builtFrom)
         return false;
-    // A build that throws leaves the curve built from nothing, so the next Build starts afresh.
+    // Until the row is complete the curve counts as built from nothing, so a build that throws is
+    // redone by the next Build. The rows keep their storage: rebuilding a curve of the same size
+    // allocates nothing.
     m_builtVersion = -1;
     m_builtFrom = nullptr;
-    m_segments.clear();
+    Empty(m_segments);
+    Empty(m_splineJobs);
+    Empty(m_points);
     const int32_t n = envelope.PointCount();
     if (n == 0)
-        m_segments.push_back(YCurveSegment::Constant((envelope.MaxY() + envelope.MinY()) / 2.0, kFarEnd));
+        m_segments.Add(YCurveSegment::Constant((envelope.MaxY() + envelope.MinY()) / 2.0, kFarEnd));
     else if (n == 1)
-        m_segments.push_back(YCurveSegment::Constant(envelope.Point(0).y, kFarEnd));
+        m_segments.Add(YCurveSegment::Constant(envelope.Point(0).y, kFarEnd));
     else
     {
-        m_segments.reserve(static_cast<std::size_t>(n) + 1);
-        m_segments.push_back(YCurveSegment::Constant(envelope.Point(0).y, envelope.Point(0).x));
-        for (int32_t i = 1; i < n; ++i)
+        Reserve(m_points, n);
+        for (int32_t i = 0; i < n; ++i)
+            m_points.Add(envelope.Point(i));
+        if (!useLivePoints && envelope.IsPointCacheActive())
         {
-            const YEnvelopePoint& p = envelope.Point(i - 1);
-            const YEnvelopePoint& q = envelope.Point(i);
-            if (p.type < 0 || p.type > YEnvelopePoint::kSines)
+            // Published points move through their parameters: positions, values, curvatures and
+            // smoothing come from the cache; flags and types stay the live points'.
+            const int32_t cached = std::min(n, YEnvelope::kPointCacheSize);
+            bool ordered = true;
+            for (int32_t i = 0; i < cached; ++i)
             {
-                m_segments.clear();
-                throw YException("Invalid control point type.");
+                const YEnvelopePoint& from = envelope.CachedPoint(i);
+                YEnvelopePoint& to = m_points[i];
+                to.x = from.x;
+                to.y = from.y;
+                to.c = from.c;
+                to.SmoothX1 = from.SmoothX1;
+                to.SmoothX2 = from.SmoothX2;
+                if (i > 0 && to.x < m_points[i - 1].x)
+                    ordered = false;
             }
-            if (std::abs(q.x - p.x) <= kSameX || std::abs(q.y - p.y) < kTiny)
-            {
-                m_segments.push_back(YCurveSegment::Constant(p.y, q.x));
-                continue;
-            }
-            const bool curved = std::abs(p.c) >= kTiny;
-            if (curved && p.type == YEnvelopePoint::kMode1)
-                m_segments.push_back(YCurveSegment::Quadratic(p, q, p.c));
-            else if (curved && p.type == YEnvelopePoint::kMode2)
-                m_segments.push_back(YCurveSegment::Quartic(p, q, p.c));
-            else if (curved && p.type == YEnvelopePoint::kMode3)
-                m_segments.push_back(YCurveSegment::Power(p, q, p.c));
-            else
-                m_segments.push_back(YCurveSegment::Linear(p, q));
+            if (n > cached && m_points[cached].x < m_points[cached - 1].x)
+                ordered = false;
+            if (!ordered)
+                YMergeSort(m_points.Data(), n, [](const YEnvelopePoint& left, const YEnvelopePoint& right) {
+                    return YEnvelope::TakesRight(left, right);
+                });
         }
-        m_segments.push_back(YCurveSegment::Constant(envelope.Point(n - 1).y, kFarEnd));
+        try
+        {
+            BuildSegments(n);
+        }
+        catch (...)
+        {
+            Empty(m_segments);
+            throw;
+        }
+        ResolveSplines();
+        SmoothCorners(n);
     }
     m_builtVersion = envelope.Version();
     m_builtFrom = &envelope;
     return true;
+}
+
+void YEnvelopeCurve::BuildSegments(int32_t n)
+{
+    Reserve(m_segments, n + 1);
+    m_segments.Add(YCurveSegment::Constant(m_points[0].y, m_points[0].x));
+    for (int32_t i = 1; i < n; ++i)
+    {
+        const YEnvelopePoint& p = m_points[i - 1];
+        const YEnvelopePoint& q = m_points[i];
+        if (std::abs(q.x - p.x) <= kSameX)
+        {
+            // A zero-width piece: the value jumps at q.
+            m_segments.Add(YCurveSegment::Constant(p.y, q.x));
+            continue;
+        }
+        const YEnvelopePointTypeInfo* info = YEnvelopePoint::TypeInfo(p.type);
+        if (info == nullptr)
+            throw YException("Invalid control point type.");
+        const bool integral = (p.flags & YEnvelopePoint::kIntegralCurvature) != 0;
+        switch (p.type)
+        {
+        case YEnvelopePoint::kStairs:
+            m_segments.Add(YCurveSegment::Stairs(p, q, p.c, integral));
+            continue;
+        case YEnvelopePoint::kPulses:
+            m_segments.Add(YCurveSegment::Pulses(p, q, p.c, integral));
+            continue;
+        case YEnvelopePoint::kSaw:
+            m_segments.Add(YCurveSegment::Saw(p, q, p.c, integral));
+            continue;
+        case YEnvelopePoint::kTriangles:
+            m_segments.Add(YCurveSegment::Triangles(p, q, p.c, integral));
+            continue;
+        case YEnvelopePoint::kSines:
+            m_segments.Add(YCurveSegment::Sines(p, q, p.c, integral));
+            continue;
+        case YEnvelopePoint::kSmooth1:
+        case YEnvelopePoint::kSmooth2:
+        {
+            const YEnvelopePoint& before = m_points[std::max(i - 2, 0)];
+            const YEnvelopePoint& after = m_points[std::min(i + 1, n - 1)];
+            YSplineJob job{m_segments.Count(), p.type, {before.x, p.x, q.x, after.x}, {before.y, p.y, q.y, after.y}};
+            m_splineJobs.Add(job);
+            m_segments.Add(YCurveSegment::Constant(0.0, kPlaceholderEnd));
+            continue;
+        }
+        default:
+            break;
+        }
+        const bool curved = (info->usesCx && std::abs(p.cx) >= kTiny) || (info->usesC && std::abs(p.c) >= kTiny);
+        if (std::abs(q.y - p.y) < kTiny)
+            m_segments.Add(YCurveSegment::Constant(p.y, q.x));
+        else if (!curved)
+            m_segments.Add(YCurveSegment::Linear(p, q));
+        else if (p.type == YEnvelopePoint::kMode1)
+            m_segments.Add(YCurveSegment::Quadratic(p, q, p.c));
+        else if (p.type == YEnvelopePoint::kMode2)
+            m_segments.Add(YCurveSegment::Quartic(p, q, p.c));
+        else if (p.type == YEnvelopePoint::kMode3)
+            m_segments.Add(YCurveSegment::Power(p, q, p.c));
+        else if (p.type == YEnvelopePoint::kFree1)
+            m_segments.Add(YCurveSegment::Free(p, q, p.cx, p.c));
+        else if (p.type == YEnvelopePoint::kDouble1)
+            m_segments.Add(YCurveSegment::DoubleQuartic(p, q, p.c));
+        else
+            m_segments.Add(YCurveSegment::DoublePower(p, q, p.c));
+    }
+    m_segments.Add(YCurveSegment::Constant(m_points[n - 1].y, kFarEnd));
+}
+
+void YEnvelopeCurve::ResolveSplines()
+{
+    // In the order they were made, so that a spline's left neighbour is always final.
+    for (const YSplineJob& job : m_splineJobs)
+    {
+        const double xb = job.x[1];
+        const double xc = job.x[2];
+        double s1 = 0.0;
+        double s2 = 0.0;
+        if (job.type == YEnvelopePoint::kSmooth1)
+        {
+            // Continue the slopes of shaped neighbours; a neighbouring spline counts as flat.
+            s1 = m_segments[job.segment - 1].SlopeLeft(xb);
+            const YCurveSegment& right = m_segments[job.segment + 1];
+            s2 = right.end == kPlaceholderEnd ? 0.0 : right.SlopeRight(xc);
+        }
+        else
+        {
+            s1 = SplineSlope(job.x[0], job.y[0], xb, job.y[1], xc, job.y[2]);
+            s2 = SplineSlope(xb, job.y[1], xc, job.y[2], job.x[3], job.y[3]);
+        }
+        m_segments[job.segment] = YCurveSegment::Cubic(xb, job.y[1], s1, xc, job.y[2], s2);
+    }
+}
+
+void YEnvelopeCurve::SmoothCorners(int32_t n)
+{
+    m_zeroFromX = kFarEnd;
+    bool nonzero = false;
+    for (int32_t f = n - 1; f >= 0; --f)
+    {
+        const YEnvelopePoint& p = m_points[f];
+        if ((f > 0 && std::abs(p.x - m_points[f - 1].x) <= kSameX) ||
+            (f < n - 1 && std::abs(m_points[f + 1].x - p.x) <= kSameX))
+            continue;
+        nonzero = nonzero || std::abs(p.y) >= kTiny;
+        if (!nonzero)
+            m_zeroFromX = p.x;
+        if (!(std::abs(p.SmoothX2) >= kNoSmoothing || std::abs(p.SmoothX1) >= kNoSmoothing))
+            continue;
+        double a = 0.0;
+        double b = 0.0;
+        GetSmoothingRange(f, a, b);
+        // Negative widths count as none: there is no interval to round over.
+        if (!(b - a > kTiny))
+            continue;
+        // Segment f ends at the point, segment f + 1 starts there.
+        const double ya = m_segments[f].Evaluate(a);
+        const double yb = m_segments[f + 1].Evaluate(b);
+        if (std::abs(ya - yb) < kTiny && std::abs(ya - p.y) < kTiny)
+            continue;
+        const double sa = m_segments[f].SlopeLeft(a);
+        const double sb = m_segments[f + 1].SlopeRight(b);
+        bool quadratic = false;
+        double d = 0.0;
+        if (p.smoothingType == 0 && std::abs(sa - sb) >= kTiny)
+        {
+            // Distance from a to where the two tangents cross; inside the interval the join is the
+            // quadratic Bezier curve over that crossing.
+            d = ((ya - yb) + (b - a) * sb) / (sb - sa);
+            quadratic = d >= kTiny && d <= (b - kTiny) - a;
+        }
+        const YCurveSegment join = quadratic ? YCurveSegment::Bezier(a, ya, a + d, ya + sa * d, b, yb)
+                                             : YCurveSegment::Cubic(a, ya, sa, b, yb, sb);
+        m_segments.InsertAt(std::min(f + 1, m_segments.Count()), join);
+        m_segments[f].end = a;
+        nonzero = nonzero || std::abs(yb) >= kTiny;
+        if (!nonzero)
+            m_zeroFromX = b;
+    }
+}
+
+void YEnvelopeCurve::GetSmoothingRange(int32_t f, double& a, double& b) const noexcept
+{
+    const int32_t n = m_points.Count();
+    const YEnvelopePoint& p = m_points[f];
+    const double x = p.x;
+    // Widths beyond 0..1 would carry a join past the midpoint into a neighbour's.
+    const double w1 = Clamp01(p.SmoothX1);
+    const double w2 = (p.flags & YEnvelopePoint::kLockSides) != 0 ? w1 : Clamp01(p.SmoothX2);
+    double left = 0.0;
+    double right = 0.0;
+    if ((p.flags & YEnvelopePoint::kProportional) != 0)
+    {
+        double d = kFarEnd;
+        if (f > 0)
+            d = std::min(d, (x - m_points[f - 1].x) / 2.0);
+        if (f < n - 1)
+            d = std::min(d, (m_points[f + 1].x - x) / 2.0);
+        left = x - d;
+        right = x + d;
+    }
+    else
+    {
+        left = f > 0 ? (m_points[f - 1].x + x) / 2.0 : 0.0;
+        right = f < n - 1 ? (x + m_points[f + 1].x) / 2.0 : 0.0;
+        if (f == 0)
+            left = 2.0 * x - right;
+        if (f == n - 1)
+            right = 2.0 * x - left;
+    }
+    a = x + (left - x) * w1;
+    b = x + (right - x) * w2;
 }
 
 int32_t YEnvelopeCurve::SegmentAt(double x) noexcept
@@ -127,11 +358,11 @@ int32_t YEnvelopeCurve::SegmentAt(double x) noexcept
     // Written so that a NaN as the previous query also searches back: a NaN leaves the hint on the
     // last segment, and the next finite query must not stay there.
     if (!(x >= m_lastX))
-        while (h > 0 && x < m_segments[static_cast<std::size_t>(h - 1)].end)
+        while (h > 0 && x < m_segments[h - 1].end)
             --h;
-    const int32_t last = static_cast<int32_t>(m_segments.size()) - 1;
+    const int32_t last = m_segments.Count() - 1;
     // The last segment ends at kFarEnd; the bound also keeps a NaN or infinite query inside the row.
-    while (h < last && !(x < m_segments[static_cast<std::size_t>(h)].end))
+    while (h < last && !(x < m_segments[h].end))
         ++h;
     m_searchIndex = h;
     m_lastX = x;
@@ -140,30 +371,70 @@ int32_t YEnvelopeCurve::SegmentAt(double x) noexcept
 
 void YEnvelopeCurve::Process(float* out, const float* in, int32_t count) const noexcept
 {
-    const int32_t last = static_cast<int32_t>(m_segments.size()) - 1;
+    const int32_t last = m_segments.Count() - 1;
     if (last < 0)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = 0.0f;
         return;
+    }
     int32_t h = 0;
     int32_t i = 0;
     while (i < count)
     {
         const double x = in[i];
-        while (h > 0 && x < m_segments[static_cast<std::size_t>(h - 1)].end)
+        while (h > 0 && x < m_segments[h - 1].end)
             --h;
-        while (h < last && !(x < m_segments[static_cast<std::size_t>(h)].end))
+        while (h < last && !(x < m_segments[h].end))
             ++h;
-        const double low = h > 0 ? m_segments[static_cast<std::size_t>(h - 1)].end : -kFarEnd;
-        const double high = h < last ? m_segments[static_cast<std::size_t>(h)].end : kFarEnd * 2.0;
+        const double low = h > 0 ? m_segments[h - 1].end : -kFarEnd;
+        const double high = h < last ? m_segments[h].end : kFarEnd * 2.0;
         const int32_t run = RunLength(in + i, count - i, FloatCeiling(low), FloatCeiling(high));
-        m_segments[static_cast<std::size_t>(h)].MapFloat(out + i, in + i, run);
+        m_segments[h].MapFloat(out + i, in + i, run);
         i += run;
     }
 }
 
+void YEnvelopeCurve::RenderGrid(float* out, double start, double step, int32_t count) noexcept
+{
+    double x = start;
+    const int32_t last = m_segments.Count() - 1;
+    if (last < 0)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = 0.0f;
+        m_gridEnd = start + count * step;
+        return;
+    }
+    int32_t h = 0;
+    while (h < last && !(x < m_segments[h].end))
+        ++h;
+    int32_t done = 0;
+    while (done < count)
+    {
+        const int32_t remaining = count - done;
+        int32_t k = remaining;
+        if (h < last)
+        {
+            // The grid points left of the segment's end; a step that is 0, negative or NaN never leaves it.
+            const double q = std::ceil((m_segments[h].end - x) / step);
+            if (q >= 0.0 && q < static_cast<double>(remaining))
+                k = static_cast<int32_t>(q);
+        }
+        m_segments[h].FillFloat(out + done, x, step, k);
+        x += k * step;
+        done += k;
+        if (k < remaining)
+            ++h;
+    }
+    m_gridEnd = x;
+}
+
 void YEnvelopeCurve::Clear()
 {
-    m_segments.clear();
-    m_segments.shrink_to_fit();
+    m_segments.Clear();
+    m_splineJobs.Clear();
+    m_points.Clear();
     m_builtFrom = nullptr;
     m_builtVersion = -1;
 }

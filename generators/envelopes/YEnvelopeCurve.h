@@ -1,17 +1,21 @@
 #pragma once
 
+#include "foundation/containers/YSmallArray.h"
 #include "generators/envelopes/YCurveSegment.h"
+#include "generators/envelopes/YEnvelopePoint.h"
 
 #include <cstdint>
-#include <vector>
 
 class YEnvelope;
 
 /// An envelope made cheap to evaluate: a row of segments, each valid up to its end x, with a search
 /// hint that makes evaluation along increasing or slowly moving x a constant-time step.
 ///
-/// A curve remembers the envelope and version it was built from and rebuilds only when either
-/// changed. A curve belongs to one thread at a time: evaluation moves its search hint.
+/// Building turns the point types into segment shapes, the "Smooth" types into cubic pieces whose
+/// slopes come from their neighbours, and rounds the corners of points with smoothing widths with
+/// quadratic or cubic joins. A curve remembers the envelope and version it was built from and
+/// rebuilds only when either changed. A curve belongs to one thread at a time: evaluation moves its
+/// search hint.
 class YEnvelopeCurve
 {
 public:
@@ -21,46 +25,90 @@ public:
     /// An empty curve, built from nothing.
     YEnvelopeCurve() = default;
 
-    /// Copies the segments, the search state and the range; the copy counts as built from nothing, so
-    /// it evaluates like the source but rebuilds on its next Build.
+    /// Copies the segments, the search state, the range and zeroFromX; the copy counts as built from
+    /// nothing, so it evaluates like the source but rebuilds on its next Build.
     YEnvelopeCurve(const YEnvelopeCurve& other);
     YEnvelopeCurve& operator=(const YEnvelopeCurve& other);
 
     /// Rebuilds the segments from the envelope when force is set or the envelope or its version differ
-    /// from the last build (a version of 0 always rebuilds); returns whether it rebuilt. Always resets
-    /// the search hint to segment 0 and the last query to the envelope's MinX. useLivePoints is accepted
-    /// for the editors' calls; the curve always reads the live points. Allocates when the segment row
-    /// grows. Throws YException "Invalid control point type." for a type outside 0..12.
+    /// from the last build (a version of 0 always rebuilds); returns whether it rebuilt. Holds the
+    /// envelope's lock (shared) throughout; throws "Could not acquire lock." when it refuses. Always
+    /// resets the search hint to segment 0 and the last query to the envelope's MinX. Processing
+    /// (useLivePoints false) takes position, value, curvature and smoothing of the first 32 points from
+    /// the point cache while the envelope's PointCacheActive is set; editors pass true. Allocates only
+    /// while the rows grow beyond what they held (8 points, segments and splines fit inside the curve).
+    /// Throws YException "Invalid control point type." for a type outside 0..12; the curve then counts
+    /// as built from nothing and evaluates to 0.
     bool Build(const YEnvelope& envelope, bool useLivePoints, bool force);
 
-    /// Value at x (below kFarEnd). Moves the search hint. Audio thread; never allocates, never waits.
-    double Evaluate(double x) noexcept { return m_segments[static_cast<std::size_t>(SegmentAt(x))].Evaluate(x); }
+    /// Value at x (below kFarEnd); 0 before the first Build. Moves the search hint.
+    /// Audio thread; never allocates, never waits.
+    double Evaluate(double x) noexcept
+    {
+        return m_segments.IsEmpty() ? 0.0 : m_segments[SegmentAt(x)].Evaluate(x);
+    }
 
     /// Index of the segment serving x, found from the previous one; stores it and x for the next call.
     /// Audio thread; never allocates, never waits.
     int32_t SegmentAt(double x) noexcept;
 
-    /// out[i] = value at in[i], run by run through the segments. Audio thread; never allocates, never waits.
+    /// out[i] = value at in[i], run by run through the segments' float map kernels (out may be in).
+    /// Audio thread; never allocates, never waits.
     void Process(float* out, const float* in, int32_t count) const noexcept;
 
-    /// Frees the segments; the curve counts as built from nothing.
+    /// out[i] = value at start + i step through the segments' float fill kernels; remembers the x after
+    /// the last value (GridEnd). Audio thread; never allocates, never waits.
+    void RenderGrid(float* out, double start, double step, int32_t count) noexcept;
+
+    /// The smoothing interval (a, b) of working point f of the last build: widths as fractions of the
+    /// way to the neighbours' midpoints (Proportional: of the smaller half-distance), clamped to 0..1.
+    void GetSmoothingRange(int32_t f, double& a, double& b) const noexcept;
+
+    /// Frees the rows; the curve counts as built from nothing.
     void Clear();
 
     /// Number of segments (0 before the first Build).
-    int32_t SegmentCount() const noexcept { return static_cast<int32_t>(m_segments.size()); }
+    int32_t SegmentCount() const noexcept { return m_segments.Count(); }
     /// Segment i, unchecked.
-    const YCurveSegment& Segment(int32_t i) const noexcept { return m_segments[static_cast<std::size_t>(i)]; }
+    const YCurveSegment& Segment(int32_t i) const noexcept { return m_segments[i]; }
     /// Index of the segment found last.
     int32_t SearchIndex() const noexcept { return m_searchIndex; }
     /// x of the previous evaluation.
     double LastX() const noexcept { return m_lastX; }
+    /// The smallest x from which the curve stays 0; kFarEnd when it does not end at 0 (builds from two
+    /// or more points).
+    double ZeroFromX() const noexcept { return m_zeroFromX; }
+    /// The x after the last value of the last RenderGrid.
+    double GridEnd() const noexcept { return m_gridEnd; }
+    /// The envelope's x range at the last Build.
+    double MinX() const noexcept { return m_minX; }
+    double MaxX() const noexcept { return m_maxX; }
 
 private:
-    std::vector<YCurveSegment> m_segments;
+    /// A "Smooth 1" or "Smooth 2" segment waiting for its neighbours: its placeholder segment, the type
+    /// and four points (the one two before the end point or the first, start, end, and the one after the
+    /// end point or the last).
+    struct YSplineJob
+    {
+        int32_t segment;
+        int32_t type;
+        double x[4];
+        double y[4];
+    };
+
+    void BuildSegments(int32_t n);
+    void ResolveSplines();
+    void SmoothCorners(int32_t n);
+
+    YSmallArray<YEnvelopePoint, 8> m_points;
+    YSmallArray<YSplineJob, 8> m_splineJobs;
+    YSmallArray<YCurveSegment, 8> m_segments;
     int32_t m_builtVersion = -1;
     const YEnvelope* m_builtFrom = nullptr;
     double m_lastX = 0.0;
     int32_t m_searchIndex = 0;
     double m_minX = 0.0;
     double m_maxX = 1.0;
+    double m_zeroFromX = kFarEnd;
+    double m_gridEnd = 0.0;
 };

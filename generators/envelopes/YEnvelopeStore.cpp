@@ -108,7 +108,7 @@ void YEnvelope::Store(const YStoreContext& context, bool normalizeAfterLoad)
     else
         m_assignable = !node.HasAttribute(kAssignableKey) || node.GetAttribute().GetBool();
 
-    if (saving && !m_rangesStored && m_points.size() == 2 && !m_drawingMode && !m_snapToGridX && !m_snapToGridY &&
+    if (saving && !AreRangesStored() && m_points.Count() == 2 && !m_drawingMode && !m_snapToGridX && !m_snapToGridY &&
         m_overrideUnitsX == 0 && m_overrideUnitsY == 0)
     {
         // The most common curve, a straight line between corners or midpoints, is one number.
@@ -134,7 +134,7 @@ void YEnvelope::Store(const YStoreContext& context, bool normalizeAfterLoad)
         const int32_t code = node.GetAttribute().GetInt();
         const double a = LevelValue(code & 3, m_minY, m_maxY);
         const double b = LevelValue((code >> 2) & 3, m_minY, m_maxY);
-        m_points.clear();
+        DeleteAllPoints();
         BumpVersion();
         Reset(a, b);
         m_overrideUnitsX = 0;
@@ -150,7 +150,7 @@ void YEnvelope::Store(const YStoreContext& context, bool normalizeAfterLoad)
         StoreBool(context, kSnapYKey, m_snapToGridY);
         StoreInt(context, kUnitsXKey, m_overrideUnitsX);
         StoreInt(context, kUnitsYKey, m_overrideUnitsY);
-        if (m_rangesStored)
+        if (AreRangesStored())
         {
             StoreRangeEnd(context, kMinXKey, m_minX, 0.0);
             StoreRangeEnd(context, kMinYKey, m_minY, 0.0);
@@ -160,14 +160,14 @@ void YEnvelope::Store(const YStoreContext& context, bool normalizeAfterLoad)
         StorePoints(context, YString::FromLiteral("Point"), true);
         if (saving)
             return;
-        if (!m_rangesStored && (context.DocumentFlags() & YXMLNode::kPresetDocument) != 0)
+        if (!AreRangesStored() && (context.DocumentFlags() & YXMLNode::kPresetDocument) != 0)
         {
             // A preset saved by an envelope that stores its ranges fits one whose ranges its owner fixes.
             const double minX = ReadOr(node, kMinXKey, m_minX);
             const double maxX = ReadOr(node, kMaxXKey, m_maxX);
             const double minY = ReadOr(node, kMinYKey, m_minY);
             const double maxY = ReadOr(node, kMaxYKey, m_maxY);
-            for (auto& point : m_points)
+            for (YEnvelopePoint* point : m_points)
             {
                 if (maxX != minX)
                     point->x = (point->x - minX) * (m_maxX - m_minX) / (maxX - minX) + m_minX;
@@ -180,15 +180,20 @@ void YEnvelope::Store(const YStoreContext& context, bool normalizeAfterLoad)
     if (normalizeAfterLoad)
     {
         LimitPoints();
+        RefreshPointCache();
         BumpVersion();
     }
-    // Near-duplicates that agree in their fixed flags collapse into one point.
-    const uint8_t fixedMask = YEnvelopePoint::kFixedX | YEnvelopePoint::kFixedY;
-    for (std::size_t i = 0; i < m_points.size(); ++i)
-        while (i + 1 < m_points.size() && std::fabs(m_points[i + 1]->x - m_points[i]->x) < kZero &&
-               std::fabs(m_points[i + 1]->y - m_points[i]->y) < kZero &&
-               (m_points[i + 1]->flags & fixedMask) == (m_points[i]->flags & fixedMask))
-            m_points.erase(m_points.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    // Near-duplicates that agree in their fixed flags collapse into one point; published points keep
+    // their numbering.
+    if (!IsPointCacheActive())
+    {
+        const uint8_t fixedMask = YEnvelopePoint::kFixedX | YEnvelopePoint::kFixedY;
+        for (int32_t i = 0; i < m_points.Count(); ++i)
+            while (i + 1 < m_points.Count() && std::fabs(m_points[i + 1]->x - m_points[i]->x) < kZero &&
+                   std::fabs(m_points[i + 1]->y - m_points[i]->y) < kZero &&
+                   (m_points[i + 1]->flags & fixedMask) == (m_points[i]->flags & fixedMask))
+                RemovePoint(i + 1, false, true);
+    }
     BumpVersion();
 }
 
@@ -197,15 +202,12 @@ void YEnvelope::StorePoints(const YStoreContext& context, const YString& name, b
     YXMLNode& node = *context.m_node;
     if (context.IsSaving())
     {
-        for (auto& point : m_points)
+        for (YEnvelopePoint* point : m_points)
             point->Store(context.Nested(new YXMLNode(&node, name)));
         return;
     }
     if (clearFirst)
-    {
-        m_points.clear();
-        m_points.shrink_to_fit();
-    }
+        DeleteAllPoints();
     for (YXMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
     {
         const YString& childName = child->GetName();
@@ -213,6 +215,6 @@ void YEnvelope::StorePoints(const YStoreContext& context, const YString& name, b
             continue;
         auto point = std::make_unique<YEnvelopePoint>();
         point->Store(context.Nested(child));
-        m_points.push_back(std::move(point));
+        AddPoint(std::move(point));
     }
 }

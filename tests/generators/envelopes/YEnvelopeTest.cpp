@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -140,8 +141,10 @@ TEST(YEnvelopeCurveTest, BlockValuesAreThoseOfSingleEvaluations)
         const float expected = static_cast<float>(curve.Evaluate(in[i]));
         if (std::isnan(expected))
             EXPECT_TRUE(std::isnan(out[i])) << i;
-        else
+        else if (std::isinf(expected))
             EXPECT_EQ(out[i], expected) << i << " at " << in[i];
+        else // the segments' float kernels: Evaluate's formulas within float rounding
+            EXPECT_NEAR(out[i], expected, 4.0 * FLT_EPSILON * std::max(1.0f, std::fabs(expected))) << i << " at " << in[i];
     }
 }
 
