@@ -5,3 +5,6 @@ set_source_files_properties(
   ${CMAKE_CURRENT_LIST_DIR}/primitives/YRealFFT.cpp
   TARGET_DIRECTORY brv_platform
   PROPERTIES COMPILE_OPTIONS "-O3")
+# The system's font folders come from its font configuration.
+find_package(Fontconfig REQUIRED)
+target_link_libraries(brv_platform PUBLIC Fontconfig::Fontconfig)

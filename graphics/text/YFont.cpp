@@ -1,7 +1,11 @@
 #include "graphics/text/YFont.h"
 
+#include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
+#include "graphics/text/YFontFace.h"
+#include "graphics/text/detail/YSystemFontList.h"
 
+#include <cmath>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -9,7 +13,122 @@ namespace
 {
 int32_t s_users = 0;
 FT_Library s_library = nullptr;
+
+bool SameDescription(const YFontDescription& a, const YFontDescription& b)
+{
+    return a.bold == b.bold && a.italic == b.italic && std::fabs(a.height - b.height) < 1e-10 &&
+           std::fabs(a.width - b.width) < 1e-10 && a.substituteStyle == b.substituteStyle &&
+           a.name.CompareNoCase(0, b.name, 0, 0x7FFFFFFF) == 0;
+}
 } // namespace
+
+YFont::~YFont()
+{
+    Clear();
+}
+
+void YFont::Set(const YFontDescription& description)
+{
+    if (m_face != nullptr && SameDescription(description, m_description))
+        return;
+    YFontFileInfo info;
+    FindSystemFont(description.name, description.bold, description.italic, description.substituteStyle, info);
+    // Kept only once the face was found, so that a failed request is tried again, not taken as made.
+    m_description = description;
+    info.italic = description.italic;
+    info.bold = description.bold;
+    Clear();
+    m_face = YFontFace::Acquire(info, description.height, description.width);
+}
+
+void YFont::Clear() noexcept
+{
+    if (m_face == nullptr)
+        return;
+    YCatchAll::Run("YFont::Clear", [this] { m_face->Release(); });
+    m_face = nullptr;
+}
+
+void YFont::LoadFromStream(YStream& stream, bool bold, bool italic, double height, double width)
+{
+    Clear();
+    YFontFace::CreatePrivate(stream, bold, italic, height, width, m_face);
+}
+
+int32_t YFont::Advance(char16_t c) const
+{
+    if (m_upperCase && c >= u'a' && c <= u'z')
+        c = static_cast<char16_t>(c - u'a' + u'A');
+    return (m_face->GetGlyph(c)->advanceX + m_letterSpacing) / 64;
+}
+
+int32_t YFont::GetTextWidth(const YString& text) const
+{
+    int32_t width = 0;
+    for (int32_t i = 0; i < text.Length(); ++i)
+        width += Advance(text[i]);
+    return width;
+}
+
+int32_t YFont::GetFittingLength(const YString& text, int32_t maxWidth, int32_t* width) const
+{
+    int32_t total = 0;
+    int32_t i = 0;
+    for (; i < text.Length(); ++i)
+    {
+        const char16_t c = text[i];
+        if (c == u'\n')
+            break;
+        if (c < 32 && c != u'\t')
+            continue;
+        const int32_t advance = Advance(c);
+        if (total + advance > maxWidth)
+            break;
+        total += advance;
+    }
+    if (width != nullptr)
+        *width = total;
+    return i;
+}
+
+int32_t YFont::GetWrapPosition(const YString& text, int32_t maxWidth, int32_t* width) const
+{
+    int32_t total = 0;
+    int32_t breakAfter = -1;
+    int32_t widthAtBreak = 0;
+    int32_t result = text.Length();
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        const char16_t c = text[i];
+        if (c == u'\n')
+        {
+            result = i + 1;
+            break;
+        }
+        const int32_t advance = (c < 32 && c != u'\t') ? 0 : Advance(c);
+        if (total + advance > maxWidth)
+        {
+            if (breakAfter >= 0)
+            {
+                result = breakAfter;
+                total = widthAtBreak;
+            }
+            else
+                result = i;
+            break;
+        }
+        // A blank or control is a place to break after, the line's width the one before it.
+        if (c <= 32)
+        {
+            breakAfter = i + 1;
+            widthAtBreak = total;
+        }
+        total += advance;
+    }
+    if (width != nullptr)
+        *width = total;
+    return result;
+}
 
 void YFont::StartLibrary()
 {
@@ -29,6 +148,8 @@ void YFont::StopLibrary() noexcept
         return;
     if (--s_users == 0)
     {
+        detail::YSystemFontList::Forget();
+        YFontFace::CloseAll();
         FT_Done_FreeType(s_library);
         s_library = nullptr;
     }
