@@ -7,10 +7,11 @@
 std::vector<std::string> YFontFolders::Get()
 {
     std::vector<std::string> folders;
-    // Only the configuration is read: loading the fonts too would scan every file.
+    // Only the configuration is read: loading the fonts too would scan every file, and would add
+    // every sub-folder to the list.
     if (FcConfig* config = FcInitLoadConfig())
     {
-        if (FcStrList* list = FcConfigGetConfigDirs(config))
+        if (FcStrList* list = FcConfigGetFontDirs(config))
         {
             while (const FcChar8* folder = FcStrListNext(list))
                 if (folder[0] == '/')
