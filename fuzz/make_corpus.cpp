@@ -318,6 +318,30 @@ void SaveAlphaMaskSeeds()
     Save("alpha_mask", "zlib", packed);
 }
 
+// The system font cache as the scan writes it, in both document forms, naming the one font file
+// that the font cache target keeps in its scratch drive.
+void SaveFontCacheSeeds()
+{
+    YXMLNode document;
+    document.SetName(YString::FromLiteral("YSystemFontCacheAll"));
+    YXMLNode* font = new YXMLNode(&document, YString::FromLiteral("Font"));
+    font->SetAttribute(YXMLAttributeKey::FromLiteral("Path"), YVariant(YString::FromLiteral("C:/shared/Fonts/Font.ttf")));
+    font->SetAttribute(YXMLAttributeKey::FromLiteral("Face"), YVariant(YString::FromLiteral("DejaVu Sans Book")));
+    YXMLNode* bold = new YXMLNode(&document, YString::FromLiteral("Font"));
+    bold->SetAttribute(YXMLAttributeKey::FromLiteral("Path"), YVariant(YString::FromLiteral("C:/shared/Fonts/Gone.ttf")));
+    bold->SetAttribute(YXMLAttributeKey::FromLiteral("Face"), YVariant(YString::FromLiteral("Gone")));
+    bold->SetAttribute(YXMLAttributeKey::FromLiteral("B"), YVariant(int8_t{1}));
+    YXMLNode::SetTextXMLSetting(false);
+    YMemoryStream ybx;
+    document.Save(ybx, false);
+    Save("font_cache", "ybx", ybx);
+    YXMLNode::SetTextXMLSetting(true);
+    YMemoryStream text;
+    document.Save(text, false);
+    Save("font_cache", "text", text);
+    YXMLNode::SetTextXMLSetting(false);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -356,6 +380,7 @@ int main(int argc, char** argv)
     SaveResourceLibrarySeeds();
     SaveImageSeeds();
     SaveAlphaMaskSeeds();
+    SaveFontCacheSeeds();
     SaveLargeResourceLibrarySeeds();
     std::printf("corpus written to %s\n", s_root.c_str());
     return 0;
