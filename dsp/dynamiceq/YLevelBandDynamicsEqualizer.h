@@ -1,0 +1,121 @@
+#pragma once
+
+#include "dsp/dynamics/YEnvelopeFollower.h"
+#include "dsp/dynamiceq/YBandChannelState.h"
+#include "dsp/dynamiceq/YBandList.h"
+#include "dsp/dynamiceq/YBandProcessItem.h"
+#include "dsp/eq/YEqGraph.h"
+#include "foundation/containers/YAlignedBuffer.h"
+#include "foundation/containers/YSmallArray.h"
+
+#include <cstdint>
+
+class YLevelBand;
+
+/// One level follower per processing item whose shape has a gain.
+using YBandFollowerList = YBandList<YEnvelopeFollower>;
+
+/// Per processing item the band gain in dB that processing last reached on every channel.
+class YChannelGainArrays
+{
+public:
+    /// Gives itemCount arrays of channelCount gains each, all 0. Allocates when it grows.
+    void Resize(int32_t itemCount, int32_t channelCount);
+    int32_t Count() const noexcept { return m_arrays.Count(); }
+    YSmallArray<double, 2>& operator[](int32_t i) noexcept { return m_arrays[i]; }
+    const YSmallArray<double, 2>& operator[](int32_t i) const noexcept { return m_arrays[i]; }
+
+private:
+    YSmallArray<YSmallArray<double, 2>, 10> m_arrays;
+};
+
+/// The level-dependent band equalizer: the equalizer model's bands (YLevelBand) become a flat list
+/// of processing items whose gains can follow the level of a detector of their own.
+///
+/// Calling order: SetupChannels at every channel-count or rate change; the owner keeps one
+/// YBandChannelState per channel and passes each to ResetState after set-up; when the response-
+/// dirty flag (m_recompute) is found set, it is cleared, Rebuild runs and every channel state goes
+/// through ApplyDetectorSettings; then ProcessBands runs blocks. SetupChannels, ResetState,
+/// Rebuild and ApplyDetectorSettings may allocate (only when items, designs or detector buffers
+/// grow); ProcessBands never allocates. Rebuild and ProcessBands hold the owner's lock (m_lock).
+class YLevelBandDynamicsEqualizer : public YEqGraph
+{
+public:
+    /// Frames of one processing pass; blocks are worked through in passes of this length.
+    static constexpr int32_t kPassFrames = 512;
+
+    YLevelBandDynamicsEqualizer();
+    ~YLevelBandDynamicsEqualizer() override;
+
+    /// Stores the channel count and rate, gives every band an N x N link grid (N = max(channels,
+    /// 2); added cells 1.0), refreshes the working copies, sizes the pass buffers for the channel
+    /// count and sets the response-dirty flag. Allocates.
+    void SetupChannels(int32_t channelCount, double sampleRate);
+
+    /// Rebuilds the side filters and the processing items from the bands' working copies (or the
+    /// one listen item), under the lock; nothing below a sample rate of 1. May allocate.
+    void Rebuild();
+
+    /// Appends the items of one band with the overall amount: its fundamental and harmonics, or
+    /// its one listen item. Returns whether the band has a level-dependent depth. Rebuild only.
+    bool BuildBandItems(YLevelBand& band, double amount);
+
+    /// Returns a channel state to silence and sizes it for the current items (filter memories,
+    /// detector states with their followers, delay lines and windows). Clears the processed flag.
+    /// May allocate.
+    void ResetState(YBandChannelState& state);
+
+    /// Sizes a channel state for the current items and attaches the followers' prepared
+    /// coefficients, keeping the running values of what did not change. May allocate.
+    void ApplyDetectorSettings(YBandChannelState& state);
+
+    /// Processes one block: side filters, then every built item in order. inputs and outputs may be
+    /// the same buffers; sideChains is read only by items that measure the side chain (it may be
+    /// null otherwise). Channels beyond the prepared channel states or the set-up channel count pass
+    /// unchanged. Audio thread; never allocates; waits only for the lock.
+    void ProcessBands(YBandChannelStateList& states, const float* const* inputs, const float* const* sideChains,
+                      float* const* outputs, int32_t n, int32_t channelCount);
+
+    /// The detector source limited by the item's detector band-pass: src itself when both sections
+    /// are off, else the detector scratch (valid until the next call). n is at most kPassFrames.
+    /// Audio thread; never allocates, never waits.
+    const float* FilterDetectorBand(YBandProcessItem& item, YBandDetectorState& state, const float* src,
+                                    int32_t n) noexcept;
+
+    /// Turns detector power into the item's dynamic gain in dB in place: delay, transient detection,
+    /// follower, level gain, level law, gain shape, depth and range. Returns the pass's extreme gain
+    /// (lowest for a cut, highest for a boost). n is at most kPassFrames.
+    /// Audio thread; never allocates, never waits.
+    float ProcessDetector(YBandDetectorState& state, float* buffer, int32_t n, int32_t itemIndex) noexcept;
+
+    YBandProcessItemList m_items;
+    YBandFollowerList m_followers;
+    YChannelGainArrays m_channelGains;
+    /// Set after every processed block; cleared by ResetState.
+    uint8_t m_processed = 0;
+    /// Some built band measures its input: the pass keeps a copy of the input before filtering in place.
+    uint8_t m_inputCopy = 0;
+    /// Gain-curve shaping amount (-1..1); 0 leaves the gains as they are.
+    float m_gainShaping = 0.0f;
+
+private:
+    // Sizes a state's entries for the built items; with silence every memory starts from zero.
+    void PrepareChannel(YBandChannelState& state, bool silence);
+    // One pass of at most kPassFrames frames from frame offset on.
+    void ProcessPass(YBandChannelStateList& states, const float* const* inputs, const float* const* sideChains,
+                     float* const* outputs, int32_t offset, int32_t n, int32_t channelCount);
+    void ProcessDynamicItem(YBandChannelStateList& states, int32_t itemIndex, const float* const* inputs,
+                            const float* const* sideChains, float* const* outputs, int32_t n, int32_t channelCount,
+                            bool firstPass);
+    float* WorkBuffer(int32_t index) noexcept { return m_work.Data() + static_cast<std::size_t>(index) * kPassFrames; }
+
+    // Pass buffers: the input copies and detector signals of every channel, then the gain, factor,
+    // transient and detector scratch buffers, kPassFrames floats each.
+    YAlignedBuffer<float> m_work;
+    int32_t m_workChannels = 0;
+    // Per-channel pointers of one pass.
+    YSmallArray<const float*, 8> m_inputs;
+    YSmallArray<const float*, 8> m_sides;
+    YSmallArray<float*, 8> m_outputs;
+    YSmallArray<YBandSectionStates*, 8> m_sectionStates;
+};
