@@ -35,11 +35,5 @@ public:
     YBandDetectorStateList m_detectors;
 };
 
-/// The channel states of an equalizer, one per channel, owned.
-class YBandChannelStateList : public YOwnedArray<YBandChannelState, 2>
-{
-public:
-    /// Makes the list exactly n long: a longer list loses its last states (Truncate), a shorter one
-    /// gains fresh ones. Set-up only; allocates when it grows.
-    void Resize(int32_t n);
-};
+/// The channel states of an equalizer, one per channel, owned; Resize(n, true) makes it exactly n long.
+using YBandChannelStateList = YBandList<YBandChannelState, 2>;

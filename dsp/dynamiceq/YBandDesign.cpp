@@ -182,6 +182,17 @@ void YBandDesign::AddOrderSections(int32_t kind, double gainDb, double frequency
     }
 }
 
+void YBandDesign::ScaleSlope(int32_t kind, double gainDb, double octaves, double first, double sampleRate,
+                             int32_t count, double omega)
+{
+    // The response is about proportional to the section gain: s = (G / L) / D brings it to G.
+    const double d = ResponseDb(omega);
+    if (std::fabs(d) < 1e-10)
+        return;
+    const double s = (gainDb / octaves) / d;
+    SetOctaveSections(kind, gainDb * s, s, first, sampleRate, count);
+}
+
 void YBandDesign::Design(int32_t shape, double gainDb, double frequency, double sampleRate, double q, double width,
                          double order)
 {
@@ -226,16 +237,9 @@ void YBandDesign::Design(int32_t shape, double gainDb, double frequency, double 
         }
         const double l = std::log2(f) - 3.8219280948873626;
         SetOctaveSections(YBiquadFilter::kLowShelf, g / l, 1.0 / l, f1, r, c);
+        // Below 40 Hz the slope alone falls short at 20 Hz: scale it to reach about G there.
         if (f < 40.0)
-        {
-            // Below 40 Hz the slope alone falls short at 20 Hz: scale it to reach about G there.
-            const double d = ResponseDb(125.66370614359172 / r);
-            if (std::fabs(d) >= 1e-10)
-            {
-                const double s = (g / l) / d;
-                SetOctaveSections(YBiquadFilter::kLowShelf, g * s, s, f1, r, c);
-            }
-        }
+            ScaleSlope(YBiquadFilter::kLowShelf, g, l, f1, r, c, 125.66370614359172 / r);
         break;
     }
     case 7:
@@ -253,15 +257,9 @@ void YBandDesign::Design(int32_t shape, double gainDb, double frequency, double 
         // L = log2(20000 sqrt 2 / F).
         const double l = 14.787712379549449 - std::log2(f);
         SetOctaveSections(YBiquadFilter::kHighShelf, g / l, 1.0 / l, f, r, c);
+        // Above 10 kHz the same at 20 kHz.
         if (f > 10000.0)
-        {
-            const double d = ResponseDb(125663.70614359173 / r);
-            if (std::fabs(d) >= 1e-10)
-            {
-                const double s = (g / l) / d;
-                SetOctaveSections(YBiquadFilter::kHighShelf, g * s, s, f, r, c);
-            }
-        }
+            ScaleSlope(YBiquadFilter::kHighShelf, g, l, f, r, c, 125663.70614359173 / r);
         break;
     }
     case 11:

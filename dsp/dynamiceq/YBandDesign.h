@@ -108,6 +108,10 @@ public:
 
 private:
     YBiquadFilter& AppendZeroSection(double weight);
+    // Redesigns an octave slope of gainDb over the given octaves so that its response at omega is
+    // about gainDb.
+    void ScaleSlope(int32_t kind, double gainDb, double octaves, double first, double sampleRate, int32_t count,
+                    double omega);
 
     int32_t m_shape = 0;
     int32_t m_count = 0;

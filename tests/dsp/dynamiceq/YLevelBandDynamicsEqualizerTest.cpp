@@ -36,7 +36,7 @@ public:
     void SetUp(int32_t channels)
     {
         eq.SetupChannels(channels, kRate);
-        states.Resize(channels);
+        states.Resize(channels, true);
         for (YBandChannelState* state : states)
             eq.ResetState(*state);
         Rebuild();

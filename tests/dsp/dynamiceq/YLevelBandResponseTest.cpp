@@ -242,7 +242,7 @@ double MeasuredDb(const BandCase& c, double frequency)
     eq.m_bandCount = 1;
     eq.SetupChannels(1, kRate);
     YBandChannelStateList states;
-    states.Resize(1);
+    states.Resize(1, true);
     eq.Rebuild();
     eq.ApplyDetectorSettings(*states[0]);
 
