@@ -801,6 +801,10 @@ public:
     /// Latency-long delays of the dry signal that the audition of the difference subtracts.
     std::vector<std::unique_ptr<YDelayLine>> m_auditionDelays;
     std::vector<float> m_auditionScratch;
+    /// The dry copies of the processed input channels (host rate) and the private stereo copy of
+    /// the channel modes (processing rate), sized by the set-up for the host maximum block size.
+    std::vector<float> m_inputCopyScratch;
+    std::vector<float> m_privateCopyScratch;
 
 private:
     static constexpr uint32_t kNotifyRequest = 0x1;

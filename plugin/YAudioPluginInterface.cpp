@@ -119,6 +119,16 @@ bool YAudioPluginInterface::UpdateOfflineFlag(bool offline)
     return m_plugin && m_plugin->SetOffline(offline);
 }
 
+bool YAudioPluginInterface::SetMaximumBlockSize(int32_t frames)
+{
+    if (!m_plugin)
+        return false;
+    const int32_t size = frames > 1 ? frames : 1;
+    const bool changed = size != m_plugin->m_hostMaxBlockSize;
+    m_plugin->m_hostMaxBlockSize = size;
+    return changed;
+}
+
 void YAudioPluginInterface::SetOfflineMode(bool offline)
 {
     if (UpdateOfflineFlag(offline))
@@ -140,6 +150,10 @@ void YAudioPluginInterface::SetupPlugin(bool onlyWhenChanged)
         return;
     m_plugin->m_hostChannelCount = n;
     m_plugin->Setup();
+    // The blocks to come find their scratch blocks grown already: the audio thread never allocates.
+    const int32_t most = m_plugin->m_hostMaxBlockSize > 1 ? m_plugin->m_hostMaxBlockSize : 1;
+    ScratchFor(true, most);
+    ScratchFor(false, most);
     ReportLatency(LatencyToReport());
     m_plugin->CancelLatencyCheck();
     m_latencyFlag = kLatencyCheck;

@@ -88,11 +88,15 @@ public:
     bool SetChannelCounts(int32_t inputs, int32_t outputs);
     /// Sets the plug-in's offline-rendering bit; true when it changed.
     bool UpdateOfflineFlag(bool offline);
+    /// Stores the largest block the host will pass (raised to 1) as the plug-in's host maximum
+    /// block size; true when it changed. The next SetupPlugin sizes the block road for it.
+    bool SetMaximumBlockSize(int32_t frames);
     /// Sets the offline-rendering bit and, when it changed, runs SetupPlugin(false).
     void SetOfflineMode(bool offline);
     /// Sets the plug-in up for max(inputs, outputs) channels (raised to the plug-in's minimum)
-    /// and reports its latency; with onlyWhenChanged nothing happens when that count is the one
-    /// the plug-in already has.
+    /// and its host maximum block size, sizes the scratch blocks for that block size and reports
+    /// the latency; with onlyWhenChanged nothing happens when that count is the one the plug-in
+    /// already has.
     void SetupPlugin(bool onlyWhenChanged);
 
     /// Makes the plug-in see as many channel pointers per bus as its host channel count n,
@@ -100,15 +104,16 @@ public:
     /// or point at a zeroed scratch block, missing outputs at a scratch block. A direction the
     /// host supplies no channel of gets the scratch block for every channel, so no input pointer
     /// is ever left null. pointers holds bus count x bus stride slots.
-    /// Audio thread; allocates only when frames exceeds every earlier block.
+    /// Audio thread; allocates only when frames exceeds the host maximum block size of the last
+    /// set-up and every earlier block.
     void PrepareChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input, int32_t frames);
 
     /// The audio entry of one host block: flush-to-zero and denormals-are-zero for the calling
     /// thread, channel pointers completed for the plug-in's layout, input channels whose first
     /// sample exceeds 100000 in magnitude silenced, the musical position moved back by the
-    /// reported latency, then the plug-in's block. Never throws.
-    /// Audio thread; allocates only when frames exceeds every earlier block, never waits for the
-    /// processing lock.
+    /// reported latency, then the plug-in's block. A block longer than the host maximum block
+    /// size is processed in pieces of that size, on a transport moved on by each piece.
+    /// Never throws. Audio thread; never allocates once set up, never waits for the processing lock.
     void ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept;
 
     /// Opens a gesture (or refreshes the time of an open one) and tells the host on opening.
@@ -174,6 +179,8 @@ protected:
 
     int32_t LatencyToReport();
     float* ScratchFor(bool input, int32_t frames);
+    /// One block of at most the host maximum block size, with its own transport record.
+    void ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport);
 
     YArray<TouchEntry> m_touches;
     YCriticalSection m_touchLock;

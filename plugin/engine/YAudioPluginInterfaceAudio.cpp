@@ -13,6 +13,9 @@ namespace
 /// MXCSR bits: flush-to-zero (15) and denormals-are-zero (6). Denormal arithmetic in filters
 /// that decay towards silence would otherwise cost a hundred times the normal time.
 constexpr unsigned kFlushDenormals = 0x8040;
+/// Pointer slots of one direction's channel array (bus stride x buses) that a block cut into
+/// pieces keeps on the stack.
+constexpr int32_t kMaxSlots = 512;
 
 } // namespace
 
@@ -22,37 +25,81 @@ void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_
     if (!outputs || !outputs[0] || !m_plugin)
         return;
     YCatchAll::Run("YAudioPluginInterface::ProcessAudio", [&] {
-        YAudioPlugin& plugin = *m_plugin;
-        const int32_t inputBuses = plugin.m_inputBusCount;
-        if (inputBuses >= 1 && inputs)
-            PrepareChannelPointers(inputs, m_inputChannelCount, inputBuses, true, frames);
-        PrepareChannelPointers(outputs, m_outputChannelCount, plugin.m_outputBusCount, false, frames);
-
-        // A host channel that starts beyond any sensible level carries garbage: it is replaced
-        // by silence for the block rather than driving every filter of the chain into overflow.
-        if (inputs && frames > 0)
+        const int32_t most = m_plugin->m_hostMaxBlockSize > 1 ? m_plugin->m_hostMaxBlockSize : 1;
+        if (frames <= most)
         {
-            for (int32_t b = 0; b < inputBuses; ++b)
+            ProcessPiece(inputs, outputs, frames, m_transport);
+            return;
+        }
+        // A block longer than the host announced: every buffer of the road was sized for the
+        // announced length at set-up, so the block goes through in pieces of that length. MIDI
+        // events and automation points beyond a piece stay scheduled for the next one.
+        const YAudioPlugin& plugin = *m_plugin;
+        const int32_t inSlots = inputs ? plugin.m_busStride * plugin.m_inputBusCount : 0;
+        const int32_t outSlots = plugin.m_busStride * plugin.m_outputBusCount;
+        if (inSlots > kMaxSlots || outSlots > kMaxSlots)
+            return;
+        float* pieceIn[kMaxSlots];
+        float* pieceOut[kMaxSlots];
+        const YTransportInfo host = m_transport;
+        const double rate = plugin.m_sampleRate;
+        for (int32_t done = 0; done < frames;)
+        {
+            const int32_t n = frames - done < most ? frames - done : most;
+            for (int32_t i = 0; i < inSlots; ++i)
+                pieceIn[i] = inputs[i] ? inputs[i] + done : nullptr;
+            for (int32_t i = 0; i < outSlots; ++i)
+                pieceOut[i] = outputs[i] ? outputs[i] + done : nullptr;
+            YTransportInfo transport = host;
+            if (done > 0)
             {
-                for (int32_t c = 0; c < m_inputChannelCount; ++c)
-                {
-                    float* const channel = inputs[static_cast<std::ptrdiff_t>(b) * plugin.m_busStride + c];
-                    if (channel && !(std::fabs(channel[0]) <= YAudioPlugin::kOutputLimit))
-                        std::memset(channel, 0, sizeof(float) * static_cast<std::size_t>(frames));
-                }
+                if (host.samplePosition >= 0)
+                    transport.samplePosition += done;
+                if (host.position >= 0.0 && host.tempo > 0.0 && rate > 0.0)
+                    transport.position += done * host.tempo / (60.0 * rate);
+                // The bar start follows from the position; jumps and changes belong to the first piece.
+                transport.barStart = -1.0;
+                transport.flags &= YTransportInfo::kPlaying;
+            }
+            if (!pieceOut[0])
+                return;
+            ProcessPiece(inputs ? pieceIn : nullptr, pieceOut, n, transport);
+            done += n;
+        }
+    });
+}
+
+void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport)
+{
+    YAudioPlugin& plugin = *m_plugin;
+    const int32_t inputBuses = plugin.m_inputBusCount;
+    if (inputBuses >= 1 && inputs)
+        PrepareChannelPointers(inputs, m_inputChannelCount, inputBuses, true, frames);
+    PrepareChannelPointers(outputs, m_outputChannelCount, plugin.m_outputBusCount, false, frames);
+
+    // A host channel that starts beyond any sensible level carries garbage: it is replaced
+    // by silence for the block rather than driving every filter of the chain into overflow.
+    if (inputs && frames > 0)
+    {
+        for (int32_t b = 0; b < inputBuses; ++b)
+        {
+            for (int32_t c = 0; c < m_inputChannelCount; ++c)
+            {
+                float* const channel = inputs[static_cast<std::ptrdiff_t>(b) * plugin.m_busStride + c];
+                if (channel && !(std::fabs(channel[0]) <= YAudioPlugin::kOutputLimit))
+                    std::memset(channel, 0, sizeof(float) * static_cast<std::size_t>(frames));
             }
         }
+    }
 
-        // The plug-in's output is heard latency samples later, so it plays the music of then.
-        YTransportInfo& transport = m_transport;
-        if (m_reportedLatency > 0 && transport.position >= 0.0 && transport.tempo > 0.0 && plugin.m_sampleRate > 0.0)
-        {
-            transport.position -= m_reportedLatency * transport.tempo / (60.0 * plugin.m_sampleRate);
-            if (transport.numerator < 1)
-                transport.numerator = 4;
-            const int64_t whole = static_cast<int64_t>(transport.position);
-            transport.barStart = static_cast<double>(whole - whole % transport.numerator);
-        }
-        plugin.ProcessBlock(inputBuses >= 1 ? inputs : nullptr, outputs, frames, transport);
-    });
+    // The plug-in's output is heard latency samples later, so it plays the music of then.
+    if (m_reportedLatency > 0 && transport.position >= 0.0 && transport.tempo > 0.0 && plugin.m_sampleRate > 0.0)
+    {
+        transport.position -= m_reportedLatency * transport.tempo / (60.0 * plugin.m_sampleRate);
+        if (transport.numerator < 1)
+            transport.numerator = 4;
+        const int64_t whole = static_cast<int64_t>(transport.position);
+        transport.barStart = static_cast<double>(whole - whole % transport.numerator);
+    }
+    plugin.ProcessBlock(inputBuses >= 1 ? inputs : nullptr, outputs, frames, transport);
 }

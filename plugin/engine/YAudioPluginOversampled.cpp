@@ -151,7 +151,11 @@ void YAudioPlugin::ProcessOversampled(float** inputs, float** outputs, int32_t f
         return;
     if (inBuses >= 1 && (inputs[0] == outputs[0] || m_channelMode != kLeftRight))
     {
-        float* const block = copyBuffer.Take(frames * 4 * m_processedChannelCount * inBuses);
+        // The set-up sized the copy for the host's largest block; only a longer block (a module
+        // driven beyond what it was set up for) takes one from the pool.
+        const std::size_t needed = static_cast<std::size_t>(frames) * m_processedChannelCount * inBuses;
+        float* const block = needed <= m_inputCopyScratch.size() ? m_inputCopyScratch.data()
+                                                                 : copyBuffer.Take(static_cast<int32_t>(needed * 4));
         for (int32_t i = 0; i < slots; ++i)
             inputCopies[i] = i < stride * inBuses ? inputs[i] : nullptr;
         int32_t copyIndex = 0;

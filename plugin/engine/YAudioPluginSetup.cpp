@@ -55,6 +55,12 @@ void YAudioPlugin::SetupEngine()
     ComputeHostLatency();
     ApplyLatencyBuffers();
 
+    // The copies the block road makes of its inputs, for the longest block the host passes.
+    const std::size_t most = static_cast<std::size_t>(std::max(1, m_hostMaxBlockSize));
+    m_inputCopyScratch.assign(most * static_cast<std::size_t>(m_processedChannelCount * std::max(1, m_inputBusCount)), 0.0f);
+    m_privateCopyScratch.assign(m_processedChannelCount == 2 && m_inputBusCount >= 1 ? most * 2 * static_cast<std::size_t>(factor) : 0,
+                                0.0f);
+
     if (m_maySleepAsModule || m_parent == nullptr)
         ResetSilenceDetection();
     // A plug-in that hears silence right after a set-up falls asleep as soon as it has decayed.
@@ -203,6 +209,8 @@ bool YAudioPlugin::ConfigureChild(YAudioPlugin& child, bool runSetup)
     child.m_channelCount = channels;
     child.m_processedChannelCount = channels;
     child.m_activeChannelCount = channels;
+    // A module's blocks are its parent's sub-blocks, never longer than the parent's host blocks.
+    child.m_hostMaxBlockSize = m_hostMaxBlockSize;
     // A module runs at its parent's oversampled rate.
     child.m_sampleRate = m_processingRate;
     child.m_processingRate = m_processingRate;

@@ -313,7 +313,9 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
     YPooledBlock privateCopy;
     if (stereoMode && inBuses >= 1 && m_channelMode >= kMono && in[0] && in[1])
     {
-        float* block = privateCopy.Take(frames * 8);
+        // Sized at set-up for the host's largest block at the processing rate.
+        float* block = static_cast<std::size_t>(frames) * 2 <= m_privateCopyScratch.size() ? m_privateCopyScratch.data()
+                                                                                       : privateCopy.Take(frames * 8);
         YVec::Copy(in[0], block, frames);
         YVec::Copy(in[1], block + frames, frames);
         in[0] = block;

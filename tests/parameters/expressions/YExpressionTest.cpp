@@ -3,6 +3,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/core/YGlobalRandom.h"
 #include "parameters/expressions/YExpressionOperator.h"
+#include "tests/detail/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@
 #include <memory>
 #include <string>
 
-// The allocator hooks of the address sanitizer, when the test runs under it; they let the test see
-// every heap allocation of the thread while a tree is evaluated.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
-                                                         void (*freeHook)(const volatile void*))
-    __attribute__((weak));
 
 namespace
 {
@@ -466,28 +462,10 @@ TEST(YExpressionOperatorTest, TableRows)
     }
 }
 
-namespace
-{
-
-std::atomic<bool> s_counting{false};
-std::atomic<int64_t> s_allocations{0};
-
-void CountAllocation(const volatile void*, size_t)
-{
-    if (s_counting.load(std::memory_order_relaxed))
-        s_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-void IgnoreFree(const volatile void*) {}
-
-} // namespace
-
 TEST_F(YExpressionTest, EvaluationNeverAllocates)
 {
-    if (__sanitizer_install_malloc_and_free_hooks == nullptr)
+    if (!YAllocationCounter::Available())
         GTEST_SKIP() << "allocations are only observed under the address sanitizer";
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
-    ASSERT_TRUE(installed);
 
     std::unique_ptr<YExpressionNode> trees[std::size(kFunctionCases) + 3];
     size_t count = 0;
@@ -497,8 +475,7 @@ TEST_F(YExpressionTest, EvaluationNeverAllocates)
     trees[count++] = m_expression.Parse(Text("inv(0)"));
     trees[count++] = m_expression.Parse(Text("1?0:1?5:6"));
 
-    s_allocations = 0;
-    s_counting = true;
+    YAllocationCounter::Start();
     double sum = 0.0;
     for (int round = 0; round < 3; ++round)
     {
@@ -509,13 +486,11 @@ TEST_F(YExpressionTest, EvaluationNeverAllocates)
             sum += trees[i]->Evaluate(m_expression);
         }
     }
-    s_counting = false;
-    EXPECT_EQ(s_allocations.load(), 0);
+    EXPECT_EQ(YAllocationCounter::Stop(), 0);
     EXPECT_FALSE(std::isnan(sum));
 
     // The hook does see allocations.
-    s_counting = true;
+    YAllocationCounter::Start();
     const std::unique_ptr<YExpressionNode> parsed = m_expression.Parse(Text("x+1"));
-    s_counting = false;
-    EXPECT_GT(s_allocations.load(), 0);
+    EXPECT_GT(YAllocationCounter::Stop(), 0);
 }

@@ -81,6 +81,14 @@ public:
         }
     }
 
+    /// Runs one block of n frames (at most the frames the host was built with).
+    void RunLength(int32_t n)
+    {
+        float* inputs[2] = {in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        adapter.ProcessAudio(inputs, outputs, n);
+    }
+
     /// Whether the last block's output is its input unchanged (the block passed through dry).
     bool LastBlockDry() const { return out[0][0] == in[0][0]; }
 

@@ -1,0 +1,97 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "tests/detail/YAllocationCounter.h"
+#include "tests/plugin/detail/YAutomationHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+
+constexpr int32_t kNoOffset = 2147483647;
+const uint8_t kNoteOn[4] = {0x90, 60, 100, 0};
+const uint8_t kNoteOff[4] = {0x80, 60, 0, 0};
+
+/// Runs one block of n frames and returns the allocations made while it ran. Without inputs the
+/// host passes input channels that are all null, which read as silence.
+int64_t CountedBlock(YAutomationHost& host, int32_t n, bool withInputs)
+{
+    float* inputs[2] = {nullptr, nullptr};
+    float* outputs[2] = {host.out[0].data(), host.out[1].data()};
+    if (withInputs)
+    {
+        inputs[0] = host.in[0].data();
+        inputs[1] = host.in[1].data();
+    }
+    YAllocationCounter::Start();
+    host.adapter.ProcessAudio(inputs, outputs, n);
+    return YAllocationCounter::Stop();
+}
+
+} // namespace
+
+TEST(YAudioPluginAllocationTest, BlocksNeverAllocateAfterTheFirst)
+{
+    if (!YAllocationCounter::Available())
+        GTEST_SKIP() << "allocations are only observed under the address sanitizer";
+    struct Case
+    {
+        int32_t hostMaximum; ///< the largest block the host announces
+        int32_t factor;      ///< oversampling
+    };
+    const Case cases[] = {{64, 1}, {512, 2}, {4096, 4}, {1024, 8}, {2048, 16}, {4096, 1}};
+    for (const Case& c : cases)
+    {
+        // Room for a block longer than announced, which goes through in pieces.
+        YAutomationHost host(2 * c.hostMaximum + 5, c.factor, c.factor == 4);
+        host.adapter.SetMaximumBlockSize(c.hostMaximum);
+        host.adapter.SetupPlugin(false);
+        host.plugin->subBlocks.reserve(4096);
+        host.plugin->applied.reserve(4096);
+        const int32_t index = host.plugin->GainIndex();
+        host.RunLength(c.hostMaximum);
+
+        const int32_t lengths[] = {c.hostMaximum, 1, 17, c.hostMaximum / 2 + 1, 2 * c.hostMaximum + 5, c.hostMaximum, 3};
+        int64_t allocations = 0;
+        int32_t round = 0;
+        for (const int32_t n : lengths)
+        {
+            ++round;
+            host.plugin->subBlocks.clear();
+            host.plugin->applied.clear();
+            // Host automation inside and beyond the block, an editor move, MIDI, bypass changes.
+            host.plugin->SetParameterFromHost(n / 2 + 1, index, (round & 1) ? 0.8 : 0.2);
+            host.plugin->SetParameterFromHost(kNoOffset, index, (round & 1) ? 0.7 : 0.3);
+            host.plugin->SetParameterFromHost(3 * n, index, 0.5);
+            if (round == 3)
+                host.plugin->SetParameterValue(index, 0.6);
+            host.plugin->ScheduleMIDIEvent(n / 3, (round & 1) ? kNoteOn : kNoteOff);
+            if (round % 3 == 0)
+                host.plugin->ToggleBypass();
+            allocations += CountedBlock(host, n, round != 2 && round != 5);
+        }
+        EXPECT_EQ(allocations, 0) << c.hostMaximum << " at " << c.factor << "x";
+        EXPECT_FALSE(host.LastBlockDry()) << c.hostMaximum;
+    }
+}
+
+TEST(YAudioPluginAllocationTest, ALongerBlockThanAnnouncedGoesThroughInPieces)
+{
+    YAutomationHost host(1000);
+    host.adapter.SetMaximumBlockSize(256);
+    host.adapter.SetupPlugin(false);
+    host.RunLength(256);
+    host.plugin->subBlocks.clear();
+    // A MIDI event and a point beyond the first piece are still placed at their host offsets.
+    const uint8_t note[4] = {0x90, 60, 100, 0};
+    host.plugin->ScheduleMIDIEvent(600, note);
+    host.plugin->SetParameterFromHost(300, host.plugin->GainIndex(), 0.9);
+    host.RunLength(1000);
+    EXPECT_EQ(host.plugin->subBlocks, (std::vector<int32_t>{256, 44, 212, 88, 168, 232}));
+    EXPECT_NEAR(host.Applied(), 0.9, 1e-12);
+    for (int32_t i = 0; i < 1000; ++i)
+        ASSERT_EQ(host.out[1][i], 0.25f) << i;
+}
