@@ -177,3 +177,220 @@ TEST(YEnvelopeTest, ReservedEnvelopeIsRefilledWithoutTheHeap)
         }
     }
 }
+
+namespace
+{
+YEnvelopePoint& AddAt(YEnvelope& envelope, double x, double y, uint8_t extraFlags = 0)
+{
+    YEnvelopePoint& p = envelope.AddPoint(YEnvelopePoint(x, y));
+    p.flags |= extraFlags;
+    return p;
+}
+} // namespace
+
+TEST(YEnvelopeEditTest, SelectionsAreCountedAndDeletedExceptFixedPoints)
+{
+    YEnvelope envelope;
+    AddAt(envelope, 0.0, 0.0, YEnvelopePoint::kFixedX);
+    AddAt(envelope, 0.2, 0.1);
+    AddAt(envelope, 0.4, 0.2, YEnvelopePoint::kFixedY);
+    AddAt(envelope, 0.6, 0.3);
+    AddAt(envelope, 1.0, 0.4, YEnvelopePoint::kFixedX);
+    EXPECT_EQ(envelope.CountSelectedPoints(), 0);
+    envelope.SelectAllPoints();
+    EXPECT_EQ(envelope.CountSelectedPoints(), 5);
+    envelope.DeselectAllPoints();
+    EXPECT_EQ(envelope.CountSelectedPoints(), 0);
+    envelope.Point(1).flags |= YEnvelopePoint::kSelected;
+    envelope.Point(2).flags |= YEnvelopePoint::kSelected;
+    envelope.Point(4).flags |= YEnvelopePoint::kSelected;
+    envelope.DeleteSelectedPoints();
+    // The selected free point goes; the selected points with FixedY and FixedX stay.
+    ASSERT_EQ(envelope.PointCount(), 4);
+    EXPECT_EQ(envelope.Point(1).x, 0.4);
+    EXPECT_EQ(envelope.CountSelectedPoints(), 2);
+    envelope.SelectAllPoints();
+    envelope.DeleteSelectedPoints();
+    ASSERT_EQ(envelope.PointCount(), 3);
+    EXPECT_EQ(envelope.Point(0).x, 0.0);
+    EXPECT_EQ(envelope.Point(1).x, 0.4);
+    EXPECT_EQ(envelope.Point(2).x, 1.0);
+}
+
+TEST(YEnvelopeEditTest, RemovingFindingAndCopyingPoints)
+{
+    YEnvelope envelope;
+    for (double x : {0.0, 0.25, 0.5, 1.0})
+        AddAt(envelope, x, x);
+    try
+    {
+        envelope.RemovePoint(4, false, true);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.Message(), YString("Index out of range."));
+    }
+    EXPECT_EQ(envelope.PointCount(), 4);
+    struct FindCase
+    {
+        double x;
+        int32_t index;
+    };
+    for (const FindCase& c : {FindCase{-0.1, -1}, FindCase{0.0, 0}, FindCase{0.3, 1}, FindCase{0.5, 2},
+                              FindCase{0.99, 2}, FindCase{1.0, 4}, FindCase{7.0, 4}})
+        EXPECT_EQ(envelope.FindPointBefore(c.x), c.index) << c.x;
+    EXPECT_EQ(YEnvelope().FindPointBefore(0.5), 0);
+    envelope.RemovePoint(1, false, true);
+    EXPECT_EQ(envelope.PointCount(), 3);
+    EXPECT_EQ(envelope.Point(1).x, 0.5);
+
+    YEnvelope copy;
+    AddAt(copy, 0.7, 0.7);
+    copy.CopyPoints(envelope);
+    ASSERT_EQ(copy.PointCount(), 3);
+    EXPECT_EQ(copy.Point(2).x, 1.0);
+    copy.Point(2).x = 0.9; // a deep copy
+    EXPECT_EQ(envelope.Point(2).x, 1.0);
+    EXPECT_TRUE(YEnvelope().IsFlatAt(0.3));
+    EXPECT_FALSE(envelope.IsFlatAt(0.5));
+    copy.DeleteAllPoints();
+    AddAt(copy, 0.0, 0.5);
+    AddAt(copy, 1.0, 0.5 + 5e-11);
+    EXPECT_TRUE(copy.IsFlatAt(0.5));
+}
+
+TEST(YEnvelopeEditTest, ScalingMovingAndFittingValues)
+{
+    YEnvelope envelope;
+    envelope.SetRangeX(0.0, 2.0);
+    envelope.SetRangeY(-1.0, 1.0);
+    AddAt(envelope, 0.5, 0.2);
+    AddAt(envelope, 1.5, -0.4);
+    envelope.SetVersion(10);
+    const int32_t version = envelope.Version();
+    envelope.ScaleX(2.0, true);
+    EXPECT_EQ(envelope.Point(1).x, 3.0);
+    EXPECT_EQ(envelope.MaxX(), 4.0);
+    envelope.Scale(0.5, false);
+    EXPECT_EQ(envelope.Point(1).y, -0.2);
+    EXPECT_EQ(envelope.MinY(), -1.0);
+    envelope.Move(1.0, 0.25, true);
+    EXPECT_EQ(envelope.Point(0).x, 2.0);
+    EXPECT_EQ(envelope.Point(0).y, 0.35);
+    EXPECT_EQ(envelope.MinX(), 1.0);
+    EXPECT_EQ(envelope.MaxY(), 1.25);
+    EXPECT_EQ(envelope.Version(), version + 3);
+    // Each change refreshed the cache.
+    EXPECT_EQ(envelope.CachedPoint(1).x, 4.0);
+    EXPECT_DOUBLE_EQ(envelope.CachedPoint(1).y, 0.05);
+
+    // Values 0.35, 0.05 and 0.2 stretched onto -0.75..1.25; with keepFirst the first stays.
+    YEnvelope fit = envelope;
+    AddAt(fit, 4.5, 0.2);
+    fit.FitValuesToRange(false);
+    EXPECT_DOUBLE_EQ(fit.Point(0).y, 1.25);
+    EXPECT_DOUBLE_EQ(fit.Point(1).y, -0.75);
+    EXPECT_DOUBLE_EQ(fit.Point(2).y, 0.25);
+    fit.Point(0).y = 0.9;
+    fit.FitValuesToRange(true);
+    EXPECT_EQ(fit.Point(0).y, 0.9);
+    EXPECT_DOUBLE_EQ(fit.Point(1).y, -0.75);
+    EXPECT_DOUBLE_EQ(fit.Point(2).y, -0.75 + (0.25 + 0.75) / 1.65 * 2.0);
+}
+
+TEST(YEnvelopeEditTest, AssignmentGivesTheCopyItsOwnIdentity)
+{
+    YEnvelope source;
+    source.m_assignable = false;
+    source.SetFlags(YEnvelope::kPointCacheActive | YEnvelope::kRangesStored | YEnvelope::kSpareFlag);
+    source.m_baseY = 0.3;
+    source.m_snapToGridX = true;
+    AddAt(source, 0.1, 0.2);
+    source.RefreshPointCache();
+    YEnvelope target;
+    target = source;
+    EXPECT_TRUE(target.m_assignable);
+    EXPECT_FALSE(target.IsPointCacheActive());
+    EXPECT_TRUE(target.AreRangesStored());
+    EXPECT_EQ(target.Flags(), YEnvelope::kRangesStored | YEnvelope::kSpareFlag);
+    EXPECT_EQ(target.m_baseY, 0.3);
+    EXPECT_TRUE(target.m_snapToGridX);
+    EXPECT_EQ(target.CachedPoint(0).x, 0.1);
+    EXPECT_EQ(target.PointCount(), 1);
+    // The copy constructor keeps everything, the version too.
+    const YEnvelope same(source);
+    EXPECT_EQ(same.Version(), source.Version());
+    EXPECT_FALSE(same.m_assignable);
+    EXPECT_TRUE(same.IsPointCacheActive());
+}
+
+TEST(YEnvelopeEditTest, LimitingRefreshesThePublishedCacheWhenAPositionMoved)
+{
+    YEnvelope envelope;
+    AddAt(envelope, 0.2, 0.5);
+    AddAt(envelope, 1.7, 0.5);
+    envelope.RefreshPointCache();
+    envelope.SetPointCacheActive(true);
+    envelope.CachedPoint(0).y = 0.9; // moved by its parameter
+    envelope.LimitPoints();
+    EXPECT_EQ(envelope.Point(1).x, 1.0);
+    EXPECT_EQ(envelope.CachedPoint(1).x, 1.0);
+    EXPECT_EQ(envelope.CachedPoint(0).y, 0.5);
+    // Nothing moved: the cache keeps what the parameters wrote.
+    envelope.CachedPoint(0).y = 0.9;
+    envelope.LimitPoints();
+    EXPECT_EQ(envelope.CachedPoint(0).y, 0.9);
+}
+
+TEST(YEnvelopePointTest, ShapesCopyAndCurvaturesRead)
+{
+    YEnvelopePoint from(0.0, 0.0, 0.4);
+    from.type = YEnvelopePoint::kSaw;
+    from.smoothingType = 1;
+    from.flags = YEnvelopePoint::kFixedX | YEnvelopePoint::kProportional;
+    YEnvelopePoint to(1.0, 1.0, -0.2);
+    to.flags = YEnvelopePoint::kDefaultFlags | YEnvelopePoint::kSelected;
+    to.CopyShapeFrom(from);
+    EXPECT_EQ(to.type, YEnvelopePoint::kSaw);
+    EXPECT_EQ(to.smoothingType, 1);
+    EXPECT_EQ(to.flags, YEnvelopePoint::kProportional | YEnvelopePoint::kSelected);
+    EXPECT_EQ(to.c, -0.2);
+    EXPECT_EQ(to.x, 1.0);
+
+    struct TextCase
+    {
+        int32_t type;
+        double cx, c;
+        bool integral;
+        const char* text;
+    };
+    const TextCase cases[] = {
+        {YEnvelopePoint::kMode1, 0, 0.5, true, "50%"},
+        {YEnvelopePoint::kMode2, 0, -0.125, true, "-12%"}, // -12.5 rounds to the even -12
+        {YEnvelopePoint::kDouble2, 0, 0.015, true, "2%"},
+        {YEnvelopePoint::kFree1, 0.3, -0.6, true, "30% x -60%"},
+        {YEnvelopePoint::kStairs, 0, 0.25, true, "4 stairs"},
+        {YEnvelopePoint::kStairs, 0, 0.1, true, "1 stair"},
+        {YEnvelopePoint::kPulses, 0, 0.0, false, "1 pulse"},
+        {YEnvelopePoint::kSaw, 0, 0.5, true, "16 teeth"},
+        {YEnvelopePoint::kTriangles, 0, 0.2, false, "3 triangles"}, // 2.56 rounds to 3
+        {YEnvelopePoint::kSines, 0, 0.13, true, "1 wave"},
+        {YEnvelopePoint::kSmooth1, 0, 0.5, true, ""},
+        {YEnvelopePoint::kSmooth2, 0, 0.5, true, ""},
+    };
+    for (const TextCase& c : cases)
+    {
+        YEnvelopePoint p(0.0, 0.0, c.c);
+        p.cx = c.cx;
+        p.type = c.type;
+        if (!c.integral)
+            p.flags &= static_cast<uint8_t>(~YEnvelopePoint::kIntegralCurvature);
+        EXPECT_EQ(p.GetCurvatureText(), YString(c.text)) << c.text;
+    }
+    EXPECT_TRUE(YEnvelopePoint::TypeInfo(3)->usesCx);
+    EXPECT_FALSE(YEnvelopePoint::TypeInfo(6)->usesC);
+    EXPECT_EQ(YEnvelopePoint::TypeInfo(13), nullptr);
+    EXPECT_EQ(YEnvelopePoint::TypeFromName(YString("triangles")), YEnvelopePoint::kTriangles);
+    EXPECT_EQ(YEnvelopePoint::TypeFromName(YString("Mode 4")), -1);
+}
