@@ -264,3 +264,91 @@ TEST(YEnvelopeStoreTest, ALockThatRefusesStopsTheStoreBeforeAnythingIsTouched)
     }
     EXPECT_EQ(node.GetAttributeCount(), 0);
 }
+
+TEST(YEnvelopeStoreTest, EveryPointTypeAndSmoothingRoundTrips)
+{
+    YEnvelope envelope;
+    envelope.SetRangeX(0.0, 13.0);
+    for (int32_t type = 0; type < YEnvelopePoint::kTypeCount; ++type)
+    {
+        YEnvelopePoint& p = envelope.AddPoint(YEnvelopePoint(type, (type % 4) / 4.0, type % 2 == 0 ? 0.375 : -0.25));
+        p.type = type;
+        p.cx = type == YEnvelopePoint::kFree1 ? -0.5 : 0.0;
+        p.smoothingType = type % 3 == 0 ? 1 : 0;
+        p.SmoothX1 = 0.125 * (type % 5);
+        if (type % 2 == 1)
+        {
+            p.flags &= static_cast<uint8_t>(~YEnvelopePoint::kLockSides);
+            p.SmoothX2 = 0.5;
+        }
+    }
+    YXMLNode node(nullptr, YString("Shape"));
+    envelope.Store(Saving(node), true);
+    YEnvelope loaded;
+    loaded.SetRangeX(0.0, 13.0);
+    loaded.Store(Loading(node), true);
+    ASSERT_EQ(loaded.PointCount(), envelope.PointCount());
+    for (int32_t i = 0; i < envelope.PointCount(); ++i)
+    {
+        const YEnvelopePoint& a = envelope.Point(i);
+        const YEnvelopePoint& b = loaded.Point(i);
+        EXPECT_EQ(b.type, a.type) << i;
+        EXPECT_EQ(b.x, a.x) << i;
+        EXPECT_EQ(b.y, a.y) << i;
+        EXPECT_EQ(b.c, a.c) << i;
+        EXPECT_EQ(b.cx, a.cx) << i;
+        EXPECT_EQ(b.flags, a.flags) << i;
+        EXPECT_EQ(b.smoothingType, a.smoothingType) << i;
+        EXPECT_EQ(b.SmoothX1, a.SmoothX1) << i;
+        EXPECT_EQ(b.SmoothX2, a.SmoothX2) << i;
+    }
+    // The loaded envelope draws the same curve.
+    for (double x = -0.5; x < 13.5; x += 0.37)
+        EXPECT_EQ(loaded.Evaluate(x), envelope.Evaluate(x)) << x;
+}
+
+TEST(YEnvelopeStoreTest, NamesAndNumbersLoadForgivingly)
+{
+    YXMLNode node(nullptr, YString("Shape"));
+    const char* const types[] = {"sMOOTH 2", "Mode 9", ""};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        YXMLNode* point = new YXMLNode(&node, YString("Point"));
+        Set(*point, "x", YVariant(YString(i == 0 ? "0,25" : "0.5")));
+        Set(*point, "c", YVariant(i == 1 ? 3.0 : -7.0));
+        Set(*point, "Type", YVariant(YString(types[i])));
+        Set(*point, "SmoothingType", YVariant(YString(i == 0 ? "MODE 2" : "Mode 3")));
+        Set(*point, "y", YVariant(static_cast<int32_t>(i)));
+    }
+    new YXMLNode(&node, YString("Other"));
+    YEnvelope loaded;
+    loaded.SetRangeY(0.0, 5.0);
+    loaded.Store(Loading(node), true);
+    ASSERT_EQ(loaded.PointCount(), 3);
+    EXPECT_EQ(loaded.Point(0).x, 0.25); // a ',' is a decimal point
+    EXPECT_EQ(loaded.Point(0).type, YEnvelopePoint::kSmooth2);
+    EXPECT_EQ(loaded.Point(0).smoothingType, 1);
+    EXPECT_EQ(loaded.Point(0).c, -1.0);
+    EXPECT_EQ(loaded.Point(1).c, 1.0); // "c" = 3 loads as 1
+    EXPECT_EQ(loaded.Point(1).type, YEnvelopePoint::kMode2);
+    EXPECT_EQ(loaded.Point(1).smoothingType, 0);
+    EXPECT_EQ(loaded.Point(2).type, YEnvelopePoint::kMode2);
+    EXPECT_EQ(loaded.Point(2).y, 2.0);
+}
+
+TEST(YEnvelopeStoreTest, PublishedPointsKeepTheirNumberingThroughALoad)
+{
+    // Equal neighbours collapse, except while the points are published as parameters.
+    YXMLNode node(nullptr, YString("Shape"));
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        YXMLNode* point = new YXMLNode(&node, YString("Point"));
+        Set(*point, "x", YVariant(0.5));
+        Set(*point, "y", YVariant(0.25));
+    }
+    YEnvelope loaded;
+    loaded.SetPointCacheActive(true);
+    loaded.Store(Loading(node), true);
+    EXPECT_EQ(loaded.PointCount(), 2);
+    EXPECT_EQ(loaded.CachedPoint(1).x, 0.5);
+}
