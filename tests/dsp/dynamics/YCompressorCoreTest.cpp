@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -150,6 +151,98 @@ TEST(YCompressorCoreTest, LinearDomainInterpolatesTheLinearPoints)
     e.Run(in, out, 512, true);
     EXPECT_NEAR(ToDb(out[0].back()), ToDb(copy.Evaluate(level) / level), 0.01);
     EXPECT_NEAR(e.core.m_curveGain.Gain(level), copy.Evaluate(level) / level, 1e-9);
+}
+
+// The static curve of one compressor at -20 dB, ratio 4, end level 0 dB, with a knee, worked out by
+// hand: in dB the breakpoints are (-140, -140), (-20, -20), (0, -15) and the top +64 dB on the last
+// span's extension; the knee rounds the corner at the threshold over the interval whose half-width is
+// the smaller half-distance to the neighbouring points (in the curve's domain) times the knee. The
+// tangents of both spans cross at the threshold point, so the join is the quadratic Bezier curve from
+// a over the threshold point to b, with x linear in its parameter.
+struct KneeCurve
+{
+    double a, b, ya, yb, yq;
+    double leftSlope, rightSlope, xq;
+
+    double At(double x) const
+    {
+        if (x < a)
+            return yq + (x - xq) * leftSlope;
+        if (x >= b)
+            return yq + (x - xq) * rightSlope;
+        const double t = (x - a) / (b - a);
+        return (1 - t) * (1 - t) * ya + 2 * t * (1 - t) * yq + t * t * yb;
+    }
+};
+
+KneeCurve KneeOf(double xq, double yq, double xLeft, double xRight, double leftSlope, double rightSlope, double knee)
+{
+    const double d = std::min((xq - xLeft) / 2.0, (xRight - xq) / 2.0) * knee;
+    KneeCurve k{};
+    k.a = xq - d;
+    k.b = xq + d;
+    k.xq = xq;
+    k.yq = yq;
+    k.leftSlope = leftSlope;
+    k.rightSlope = rightSlope;
+    k.ya = yq - d * leftSlope;
+    k.yb = yq + d * rightSlope;
+    return k;
+}
+
+void BuildKneeSettings(YCompressorCoreSettings& s, double knee, int32_t domain)
+{
+    YGainCurveProcessor p;
+    p.threshold = 0.1;
+    p.ratio = 4.0;
+    p.knee = knee;
+    s.curveDomain = domain;
+    BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+}
+
+TEST(YCompressorCoreTest, TheKneeRoundsTheCurveBelowTheThreshold)
+{
+    for (int32_t domain : {kCurveLinear, kCurveLogarithm})
+    {
+        double out[2] = {};
+        for (int32_t k = 0; k < 2; ++k)
+        {
+            Engine e(1);
+            YCompressorCoreSettings s;
+            BuildKneeSettings(s, k == 0 ? 0.0 : 1.0, domain);
+            e.Update(s);
+            out[k] = 0.1 * e.core.m_curveGain.Gain(0.1);
+        }
+        EXPECT_NEAR(out[0], 0.1, 1e-12) << domain;
+        EXPECT_LT(out[1], 0.1 - 1e-3) << domain;
+    }
+}
+
+TEST(YCompressorCoreTest, TheStaticCurveWithAKneeFollowsTheWorkedCurve)
+{
+    const double kFromDb = 0.11512925464970228;
+    const double top = std::exp(-15.0 * kFromDb); // 0 dB in, -15 dB out
+    const double levels[] = {0.001, 0.03, 0.05, 0.07, 0.09, 0.1, 0.11, 0.13, 0.149, 0.16, 0.3, 0.7, 1.0, 4.0};
+    // Linear domain: the spans (0, 0)..(0.1, 0.1)..(1, top), knee 1.
+    const KneeCurve linear = KneeOf(0.1, 0.1, 0.0, 1.0, 1.0, (top - 0.1) / 0.9, 1.0);
+    // Logarithmic domain: the same points as natural logarithms (0 as 1e-30), slopes 1 and 1/4.
+    const KneeCurve logarithmic = KneeOf(std::log(0.1), std::log(0.1), std::log(1e-30), 0.0, 1.0, 0.25, 1.0);
+    for (int32_t domain : {kCurveLinear, kCurveLogarithm})
+    {
+        Engine e(1);
+        YCompressorCoreSettings s;
+        BuildKneeSettings(s, 1.0, domain);
+        e.Update(s);
+        for (double level : levels)
+        {
+            const double expected = domain == kCurveLinear ? linear.At(level) / level
+                                                           : std::exp(logarithmic.At(std::log(level))) / level;
+            // Beyond the top point at 1.0 the linear curve follows the span to +64 dB.
+            if (domain == kCurveLinear && level > 1.0)
+                continue;
+            EXPECT_NEAR(e.core.m_curveGain.Gain(level), expected, 1e-9 * expected) << domain << " at " << level;
+        }
+    }
 }
 
 // Samples until the detected level of a step crosses 63.2 % of the way between its end values.
