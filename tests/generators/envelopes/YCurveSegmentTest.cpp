@@ -1,5 +1,7 @@
 #include "generators/envelopes/YCurveSegment.h"
 
+#include "tests/generators/envelopes/YHermiteReference.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,16 +39,6 @@ double BezierAt(double x0, double y0, double xq, double yq, double x1, double y1
     }
     const double t = (lo + hi) / 2.0;
     return (1 - t) * (1 - t) * y0 + 2 * t * (1 - t) * yq + t * t * y1;
-}
-
-// The cubic Hermite piece in its basis-function form.
-double HermiteAt(double xa, double ya, double sa, double xb, double yb, double sb, double x)
-{
-    const double h = xb - xa;
-    const double t = (x - xa) / h;
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * ya + (t3 - 2 * t2 + t) * h * sa + (-2 * t3 + 3 * t2) * yb + (t3 - t2) * h * sb;
 }
 
 // "Mode 2" on t in 0..1 with height 1.

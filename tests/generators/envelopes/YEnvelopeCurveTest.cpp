@@ -5,6 +5,8 @@
 #include "generators/envelopes/YEnvelope.h"
 #include "tests/support/YAllocationCounter.h"
 
+#include "tests/generators/envelopes/YHermiteReference.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,16 +23,6 @@ YEnvelopePoint& Add(YEnvelope& envelope, double x, double y, int32_t type = YEnv
     YEnvelopePoint& p = envelope.AddPoint(YEnvelopePoint(x, y, c));
     p.type = type;
     return p;
-}
-
-// The cubic Hermite piece in its basis-function form.
-double HermiteAt(double xa, double ya, double sa, double xb, double yb, double sb, double x)
-{
-    const double h = xb - xa;
-    const double t = (x - xa) / h;
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * ya + (t3 - 2 * t2 + t) * h * sa + (-2 * t3 + 3 * t2) * yb + (t3 - t2) * h * sb;
 }
 
 // A lock that records how it is taken and can refuse.
