@@ -220,8 +220,8 @@ void YAlphaMask::StretchCopy(YRect& dest, const YAlphaMask& source, float sx0, f
             uint32_t v;
             if (nearest)
             {
-                const int32_t nx = std::clamp(detail::YStretchGeometry::Truncate(std::nearbyint(sx)), 0, sw - 1);
-                const int32_t ny = std::clamp(detail::YStretchGeometry::Truncate(std::nearbyint(sy)), 0, sh - 1);
+                const int32_t nx = std::clamp(detail::YStretchGeometry::Round(sx), 0, sw - 1);
+                const int32_t ny = std::clamp(detail::YStretchGeometry::Round(sy), 0, sh - 1);
                 v = from[static_cast<int64_t>(ny) * sw + nx];
             }
             else

@@ -11,27 +11,24 @@
 namespace
 {
 // mix(a, b, w) of the bilinear sampler: weights w and 255 - w over 256, so two bytes of 255 mixed
-// at 128 give 254; the ends are exact.
-uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) noexcept
+// at 128 give 254; the ends are exact. The four bytes go as two pairs of 16-bit lanes, each lane at
+// most 255 x 255 and so never carrying into the next.
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) noexcept
 {
     if (w == 255)
         return b;
     if (w == 0)
         return a;
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        const uint32_t low = (a >> shift) & 0xFF;
-        const uint32_t high = (b >> shift) & 0xFF;
-        result |= ((high * w + low * (255 - w)) >> 8) << shift;
-    }
-    return result;
+    const uint32_t v = 255 - w;
+    const uint32_t even = (((b & 0x00FF00FFu) * w + (a & 0x00FF00FFu) * v) >> 8) & 0x00FF00FFu;
+    const uint32_t odd = (((b >> 8) & 0x00FF00FFu) * w + ((a >> 8) & 0x00FF00FFu) * v) & 0xFF00FF00u;
+    return even | odd;
 }
 
 // The 8-bit weight of a fraction: 255 x f rounded to the nearest (ties to even), modulo 256.
-uint32_t Weight(float fraction) noexcept
+inline uint32_t Weight(float fraction) noexcept
 {
-    return static_cast<uint32_t>(std::lrint(255.0f * fraction)) & 0xFF;
+    return static_cast<uint32_t>(detail::YStretchGeometry::Round(255.0f * fraction)) & 0xFF;
 }
 
 // The Catmull-Rom cubic through p0..p3 at t, as a byte: 0 at or below 0 (and for NaN), 255 at or
@@ -58,31 +55,36 @@ YColor ScaleAlpha(YColor value, uint32_t colourAlpha) noexcept
     return YColor((value.Value() & 0x00FFFFFFu) | (alpha << 24));
 }
 
-int32_t Nearest(float v, int32_t size) noexcept
+inline int32_t Nearest(float v, int32_t size) noexcept
 {
-    const int32_t i = detail::YStretchGeometry::Truncate(std::nearbyint(v));
-    return std::clamp(i, 0, size - 1);
+    return std::clamp(detail::YStretchGeometry::Round(v), 0, size - 1);
+}
+
+// The bilinear sampler over width x height pixels (see `YBitmap::SampleBilinear`), inline for the
+// per-pixel loops.
+inline YColor Bilinear(const YColor* pixels, int32_t width, int32_t height, float x, float y) noexcept
+{
+    int32_t ix = std::max(detail::YStretchGeometry::Truncate(x), 0);
+    int32_t iy = std::max(detail::YStretchGeometry::Truncate(y), 0);
+    // The last column and row are reached with weight 255 from the one before.
+    ix = std::min(ix, std::max(width - 2, 0));
+    iy = std::min(iy, std::max(height - 2, 0));
+    const uint32_t wx = Weight(x - static_cast<float>(ix));
+    const uint32_t wy = Weight(y - static_cast<float>(iy));
+    const YColor* row = pixels + static_cast<int64_t>(iy) * width + ix;
+    const bool wide = width >= 2;
+    const uint32_t top = wide ? Mix(row[0].Value(), row[1].Value(), wx) : row[0].Value();
+    if (height < 2)
+        return YColor(top);
+    const YColor* next = row + width;
+    const uint32_t bottom = wide ? Mix(next[0].Value(), next[1].Value(), wx) : next[0].Value();
+    return YColor(Mix(top, bottom, wy));
 }
 } // namespace
 
 YColor YBitmap::SampleBilinear(float x, float y) const noexcept
 {
-    const YColor* pixels = GetPixels();
-    int32_t ix = std::max(detail::YStretchGeometry::Truncate(x), 0);
-    int32_t iy = std::max(detail::YStretchGeometry::Truncate(y), 0);
-    // The last column and row are reached with weight 255 from the one before.
-    ix = std::min(ix, std::max(m_width - 2, 0));
-    iy = std::min(iy, std::max(m_height - 2, 0));
-    const uint32_t wx = Weight(x - static_cast<float>(ix));
-    const uint32_t wy = Weight(y - static_cast<float>(iy));
-    const YColor* row = pixels + static_cast<int64_t>(iy) * m_width + ix;
-    const bool wide = m_width >= 2;
-    const uint32_t top = wide ? Mix(row[0].Value(), row[1].Value(), wx) : row[0].Value();
-    if (m_height < 2)
-        return YColor(top);
-    const YColor* next = row + m_width;
-    const uint32_t bottom = wide ? Mix(next[0].Value(), next[1].Value(), wx) : next[0].Value();
-    return YColor(Mix(top, bottom, wy));
+    return Bilinear(GetPixels(), m_width, m_height, x, y);
 }
 
 YColor YBitmap::SampleBicubic(float x, float y) const noexcept
@@ -133,17 +135,21 @@ void YBitmap::StretchCopy(YRect& dest, const YBitmap& source, float sx0, float s
     {
         const float sy = geometry.SourceY(y, dest);
         YColor* row = GetPixels() + static_cast<int64_t>(y) * m_width;
-        for (int32_t x = dest.left; x <= dest.right; ++x)
+        if (mode == kFilterNearest)
         {
-            const float sx = geometry.SourceX(x, dest);
-            YColor value;
-            if (mode == kFilterNearest)
-                value = from[static_cast<int64_t>(Nearest(sy, source.m_height)) * source.m_width + Nearest(sx, source.m_width)];
-            else if (mode == kFilterBilinear)
-                value = source.SampleBilinear(sx, sy);
-            else
-                value = source.SampleBicubic(sx, sy);
-            row[x] = ScaleAlpha(value, alpha);
+            const YColor* sourceRow = from + static_cast<int64_t>(Nearest(sy, source.m_height)) * source.m_width;
+            for (int32_t x = dest.left; x <= dest.right; ++x)
+                row[x] = ScaleAlpha(sourceRow[Nearest(geometry.SourceX(x, dest), source.m_width)], alpha);
+        }
+        else if (mode == kFilterBilinear)
+        {
+            for (int32_t x = dest.left; x <= dest.right; ++x)
+                row[x] = ScaleAlpha(Bilinear(from, source.m_width, source.m_height, geometry.SourceX(x, dest), sy), alpha);
+        }
+        else
+        {
+            for (int32_t x = dest.left; x <= dest.right; ++x)
+                row[x] = ScaleAlpha(source.SampleBicubic(geometry.SourceX(x, dest), sy), alpha);
         }
     }
     m_flags |= kChanged;
@@ -173,7 +179,7 @@ void YBitmap::RotatedCopy(YRect& dest, const YBitmap& source, float sx0, float s
             const float sourceX = u * c - v * s + cx;
             const float sourceY = u * s + v * c + cy;
             if (sourceX >= sx0 && sourceX <= sx1 && sourceY >= sy0 && sourceY <= sy1)
-                row[x] = ScaleAlpha(source.SampleBilinear(sourceX, sourceY), alpha);
+                row[x] = ScaleAlpha(Bilinear(source.GetPixels(), source.m_width, source.m_height, sourceX, sourceY), alpha);
         }
     }
     m_flags |= kChanged;

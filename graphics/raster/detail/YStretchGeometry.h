@@ -72,6 +72,20 @@ struct YStretchGeometry
     /// The source row of destination row y.
     float SourceY(int32_t y, const YRect& dest) const noexcept { return static_cast<float>(y - dest.top) * stepY + sy0; }
 
+    /// v rounded to the nearest integer, ties to even, as the processor rounds by default: adding
+    /// and taking away 2^23 leaves no fraction bits. Magnitudes from 2^23 on are integers already.
+    /// The inline form of nearbyint, which the compiler would otherwise call per pixel.
+    static float RoundHalfEven(float v) noexcept
+    {
+        constexpr float kNoFraction = 8388608.0f;
+        if (!(v < kNoFraction && v > -kNoFraction))
+            return v;
+        return v >= 0.0f ? (v + kNoFraction) - kNoFraction : (v - kNoFraction) + kNoFraction;
+    }
+
+    /// v rounded as `RoundHalfEven`, held to the int32 range (NaN gives 0).
+    static int32_t Round(float v) noexcept { return Truncate(RoundHalfEven(v)); }
+
     /// a + b held to the int32 range.
     static int32_t Offset(int32_t a, int64_t b) noexcept
     {
