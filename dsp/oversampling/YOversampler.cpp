@@ -54,7 +54,13 @@ void YOversampler::Design()
     for (int32_t k = 0; k < kSectionCount; ++k)
         m_sections[k].Set(YBiquadFilter::kLowPass, 0.0, 0.45351473922902497 * m_sampleRate, rate, kButterworthQ[k]);
     m_sectionCount = kSectionCount;
-    YBiquadFilter::AllowPairs(m_sections, kSectionCount);
+    // At the highest factors the corner lies so low in the oversampled band that a pair's
+    // fourth-order recursion (poles clustered near z = 1) loses the precision a constant needs;
+    // there every section runs on its own.
+    if (m_factor < kFirstUnpairedFactor)
+        YBiquadFilter::AllowPairs(m_sections, kSectionCount);
+    else
+        m_sections[0].m_pairAllowed = 0;
 }
 
 void YOversampler::ResetChannel(YOversamplerChannel& channel) const noexcept
