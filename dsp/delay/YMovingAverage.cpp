@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -57,10 +58,24 @@ void YMovingAverage::SetLength(double length)
     if (n == m_values.Count())
         return;
     // A growing window keeps a larger block it already has; a shrinking one takes the array's capacity
-    // rule, so a window back at 8 samples or fewer returns to the inline room.
-    m_values.SetCount(n);
+    // rule, so a window back at 8 samples or fewer returns to the inline room, unless the storage
+    // was reserved for it (then the count moves within it).
+    if (n <= m_reserved)
+        m_values.Append(n - m_values.Count(), 0.0f);
+    else
+        m_values.SetCount(n);
     m_inverseLength = 1.0 / static_cast<double>(n);
     Reset();
+}
+
+void YMovingAverage::Reserve(int32_t maxLength)
+{
+    if (maxLength <= m_reserved)
+        return;
+    m_reserved = maxLength;
+    const int32_t wanted = YMovingAverageValues::CapacityFor(maxLength);
+    if (m_values.Capacity() < wanted)
+        m_values.SetCapacity(wanted);
 }
 
 void YMovingAverage::Reset() noexcept
@@ -73,6 +88,7 @@ void YMovingAverage::Reset() noexcept
 
 void YMovingAverage::Free()
 {
+    m_reserved = 0;
     m_position = 0;
     m_sum = 0.0;
     m_inverseLength = 0.0;
@@ -89,10 +105,13 @@ void YMovingAverage::Push(const float* src, int32_t n) noexcept
         std::memcpy(m_values.Data(), src + (n - length), sizeof(float) * static_cast<std::size_t>(length));
         m_sum = static_cast<double>(YVec::Sum(m_values.Data(), length));
         m_position = 0;
-        return;
     }
-    for (int32_t i = 0; i < n; ++i)
-        PushSample(src[i]);
+    else
+    {
+        for (int32_t i = 0; i < n; ++i)
+            PushSample(src[i]);
+    }
+    RestartIfNotFinite();
 }
 
 void YMovingAverage::Process(const float* src, float* dst, int32_t n) noexcept
@@ -147,6 +166,14 @@ void YMovingAverage::Process(const float* src, float* dst, int32_t n) noexcept
     }
     m_sum = sum;
     m_position = position;
+    RestartIfNotFinite();
+}
+
+void YMovingAverage::RestartIfNotFinite() noexcept
+{
+    // An infinite sum would turn into NaN when its sample leaves the window, and NaN stays.
+    if (!std::isfinite(m_sum))
+        Reset();
 }
 
 void YMovingAverage::ResizeKeepingContent(double length, bool keepNegative)

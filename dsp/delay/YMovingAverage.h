@@ -23,8 +23,13 @@ public:
     YMovingAverage& operator=(const YMovingAverage&) = delete;
 
     /// Sets N to the length truncated to an integer (at least 1) and restarts the mean from silence;
-    /// the current length leaves the window as it is. May allocate.
+    /// the current length leaves the window as it is. Allocates only for a length beyond the one
+    /// given to Reserve.
     void SetLength(double length);
+
+    /// Makes room for windows up to maxLength samples, so that SetLength up to it never allocates
+    /// (nor gives storage back). Set-up only: may allocate.
+    void Reserve(int32_t maxLength);
 
     /// Restarts the mean from silence: position 0, sum 0 and all N values 0; N stays.
     /// Audio thread; never allocates, never waits.
@@ -34,11 +39,14 @@ public:
     void Free();
 
     /// Feeds n samples into the window without producing output; the mean is then
-    /// Sum() * InverseLength(). Audio thread; never allocates, never waits.
+    /// Sum() * InverseLength(). A block that leaves the running sum infinite or NaN restarts the
+    /// window from silence. Audio thread; never allocates, never waits.
     void Push(const float* src, int32_t n) noexcept;
 
     /// Feeds n samples and writes the mean after each of them (never below 0) to dst; src and dst may
-    /// be the same block. An empty window writes zeros. Audio thread; never allocates, never waits.
+    /// be the same block. An empty window writes zeros. A block that leaves the running sum infinite
+    /// or NaN (an infinite input, or one leaving the window) restarts the window from silence, so
+    /// one bad sample spoils only its own block. Audio thread; never allocates, never waits.
     void Process(const float* src, float* dst, int32_t n) noexcept;
 
     /// Changes N while keeping the stored signal, resampled linearly to the new length; unless
@@ -73,10 +81,15 @@ public:
     const YMovingAverageValues& Values() const noexcept { return m_values; }
 
 private:
+    // Starts over from silence when the running sum is no longer finite.
+    void RestartIfNotFinite() noexcept;
+
     int32_t m_position = 0;
     double m_sum = 0.0;
     double m_inverseLength = 0.0;
     YMovingAverageValues m_values;
+    // Longest window the storage was reserved for.
+    int32_t m_reserved = 0;
 };
 
 /// Resizes a float ring to newCount values and stretches or squeezes the stored values over the new

@@ -1,6 +1,7 @@
 #include "dsp/dynamics/YEnvelopeFollower.h"
 
 #include "dsp/dynamics/detail/YFollowerLaws.h"
+#include "dsp/dynamics/detail/YNonFinite.h"
 #include "kernels/math/YFastMath.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
@@ -395,8 +396,7 @@ void YEnvelopeFollower::ResetChannel(YEnvelopeFollowerChannel& channel) const no
     channel.releaseCoefficient = 0.0;
     channel.releaseTime = 0.0;
     channel.rmsWindow.Reset();
-    if (channel.holdWindow.Length() > 0)
-        channel.holdWindow.SetLength(channel.holdWindow.Length(), true);
+    channel.holdWindow.Restart();
     channel.lawCounter = 0;
 }
 
@@ -504,11 +504,43 @@ float YEnvelopeFollower::ProcessBlock(YEnvelopeFollowerChannel& channel, float* 
     return YVec::Max(s, n);
 }
 
+void YEnvelopeFollower::RestartState(YEnvelopeFollowerChannel& channel) const noexcept
+{
+    channel.detector = 0.0;
+    channel.envelope = 0.0;
+    channel.releaseTime = 0.0;
+    channel.lawCounter = 0;
+    channel.rmsWindow.Reset();
+    channel.holdWindow.Restart();
+}
+
+float YEnvelopeFollower::ProcessFinite(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept
+{
+    int32_t bad = YNonFinite::Find(s, 0, n);
+    if (bad == n)
+        return ProcessBlock(channel, s, n);
+    // An infinite or NaN detector value would stay in the envelope (NaN never attacks, and the laws
+    // keep it) and in the running sums (infinity minus infinity): it counts as silence and the
+    // detection starts over from it, as the filter sections do.
+    float peak = 0.0f;
+    int32_t start = 0;
+    while (bad < n)
+    {
+        if (bad > start)
+            peak = std::max(peak, ProcessBlock(channel, s + start, bad - start));
+        RestartState(channel);
+        s[bad] = 0.0f;
+        start = bad;
+        bad = YNonFinite::Find(s, bad + 1, n);
+    }
+    return std::max(peak, ProcessBlock(channel, s + start, n - start));
+}
+
 void YEnvelopeFollower::Process(YEnvelopeFollowerChannel& channel, float* samples, int32_t n) noexcept
 {
     if (n <= 0)
         return;
-    channel.blockPeak = ProcessBlock(channel, samples, n);
+    channel.blockPeak = ProcessFinite(channel, samples, n);
 }
 
 void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* outputs, int32_t n,
@@ -551,7 +583,7 @@ void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* 
                         const float* other = copies + i * pass;
                         YKernels::AddProductScaled(out, other, other, m, u);
                     }
-                const float peak = ProcessBlock(channels[j], out, m);
+                const float peak = ProcessFinite(channels[j], out, m);
                 channels[j].blockPeak = done == 0 ? peak : std::max(static_cast<double>(peak), channels[j].blockPeak);
             }
         }

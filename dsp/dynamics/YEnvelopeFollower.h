@@ -104,7 +104,9 @@ public:
     int32_t ApplyToChannel(YEnvelopeFollowerChannel& channel);
 
     /// samples holds n squared input values; on return it holds n envelope values (linear amplitude).
-    /// Audio thread; never allocates, never waits.
+    /// An infinite or NaN value counts as 0 and restarts the detection there (envelope, detector,
+    /// RMS and hold windows; the coefficients stay), so one bad sample never silences the channel
+    /// for good. Audio thread; never allocates, never waits.
     void Process(YEnvelopeFollowerChannel& channel, float* samples, int32_t n) noexcept;
 
     /// Squares the channel inputs, links them with the factor link (0..1) and runs Process per channel.
@@ -143,6 +145,10 @@ public:
 private:
     // Process without the block peak: returns the maximum of the block.
     float ProcessBlock(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
+    // ProcessBlock with every infinite or NaN value taken as 0 and restarting the detection.
+    float ProcessFinite(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
+    // Silences the channel's detection state, keeping its coefficients and window lengths.
+    void RestartState(YEnvelopeFollowerChannel& channel) const noexcept;
     void Detect(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
     void Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
 

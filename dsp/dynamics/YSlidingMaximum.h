@@ -18,10 +18,18 @@ public:
     /// An empty window; SetLength comes before Push.
     YSlidingMaximum() = default;
 
-    /// Sets the window length (at least 1). When it changes, or force is set, the window starts over:
-    /// write index 0, ring zeroed, the deque holding the single index 0 and the back value kEmptyBack.
-    /// An unchanged length without force changes nothing. May allocate.
+    /// Sets the window length (at least 1). When it changes, or force is set, the window starts over
+    /// (Restart). An unchanged length without force changes nothing. Allocates only for a length
+    /// beyond the one given to Reserve.
     void SetLength(int32_t length, bool force);
+
+    /// Makes room for windows up to maxLength, so that SetLength up to it never allocates (nor gives
+    /// storage back). Set-up only: may allocate.
+    void Reserve(int32_t maxLength);
+
+    /// Starts the window over at its length: write index 0, ring zeroed, the deque holding the single
+    /// index 0 and the back value kEmptyBack. Audio thread; never allocates, never waits.
+    void Restart() noexcept;
 
     /// Adds x and returns the maximum of the last N values, x included.
     /// Audio thread; never allocates, never waits.
@@ -81,6 +89,8 @@ private:
     }
 
     int32_t m_length = 0;
+    // Longest window the storage was reserved for.
+    int32_t m_reserved = 0;
     int32_t m_writeIndex = 0;
     YFloatArray m_ring;
     float m_back = kEmptyBack;

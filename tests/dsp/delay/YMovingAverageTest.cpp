@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -174,4 +175,41 @@ TEST(YMovingAverageTest, ShortWindowsLiveInline)
     EXPECT_EQ(average.Values().Capacity(), 16);
     average.SetLength(3);
     EXPECT_EQ(average.Values().Capacity(), 3);
+}
+
+TEST(YMovingAverageTest, NonFiniteSampleSpoilsOnlyItsOwnBlock)
+{
+    // An infinite sample would leave infinity minus infinity (NaN) in the running sum for good; the
+    // window starts over from silence after its block instead.
+    for (const float bad : {INFINITY, -INFINITY, std::nanf("")})
+        for (const bool push : {false, true})
+        {
+            YMovingAverage average;
+            average.SetLength(4);
+            std::vector<float> block{1, 1, bad, 1, 1, 1};
+            if (push)
+                average.Push(block.data(), 3);
+            else
+                average.Process(block.data(), block.data(), 6);
+            EXPECT_EQ(average.Sum(), 0.0);
+            std::vector<float> ones(5, 1.0f);
+            average.Process(ones.data(), ones.data(), 5);
+            EXPECT_EQ(ones, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f, 1.0f})) << bad << " " << push;
+        }
+}
+
+TEST(YMovingAverageTest, ReservedWindowChangesLengthWithinItsStorage)
+{
+    YMovingAverage average;
+    average.Reserve(1000);
+    const float* storage = average.Values().Data();
+    for (const double length : {1000.0, 3.0, 17.5, 999.0, 1.0, 640.0})
+    {
+        average.SetLength(length);
+        EXPECT_EQ(average.Values().Data(), storage) << length;
+        std::vector<float> ones(700, 1.0f);
+        average.Process(ones.data(), ones.data(), 700);
+        const int32_t n = average.Length();
+        EXPECT_FLOAT_EQ(ones.back(), n <= 700 ? 1.0f : 700.0f / static_cast<float>(n)) << length;
+    }
 }

@@ -537,3 +537,60 @@ TEST(YEnvelopeFollowerTest, ModeNamesMatchWithoutCase)
     EXPECT_STREQ(YEnvelopeFollowerSettings::ReleaseTimeModeName(2), "Automatic fast");
     EXPECT_EQ(YEnvelopeFollowerSettings::SpeedModeName(8), nullptr);
 }
+
+TEST(YEnvelopeFollowerTest, NonFiniteDetectorValuesNeverStayInTheState)
+{
+    // 512 powers of 0.25 with one bad value at index 10, then 2 s of 0.25: whatever the detection,
+    // the envelope is back at the amplitude 0.5 and every output is finite.
+    struct Case
+    {
+        const char* name;
+        double rmsLength;
+        bool trueRms;
+        double peakHold;
+        bool trueHold;
+    };
+    const Case cases[] = {
+        {"peak", 0.0, true, 0.0, true},
+        {"true RMS", 0.01, true, 0.0, true},
+        {"one-pole RMS", 0.01, false, 0.0, true},
+        {"true RMS, decaying hold", 0.01, true, 0.005, false},
+        {"peak, true hold", 0.0, true, 0.005, true},
+    };
+    for (const Case& c : cases)
+        for (const float bad : {std::nanf(""), INFINITY})
+        {
+            YEnvelopeFollowerSettings s = Settings();
+            s.RMSLength = c.rmsLength;
+            s.TrueRMS = c.trueRms;
+            s.PeakHold = c.peakHold;
+            s.TrueHold = c.trueHold;
+            Rig rig(s);
+            std::vector<float> first(512, 0.25f);
+            first[10] = bad;
+            const std::vector<float> out = rig.Run(first);
+            EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return std::isfinite(v); })) << c.name;
+            const std::vector<float> rest = rig.Run(std::vector<float>(static_cast<std::size_t>(2 * kRate), 0.25f));
+            EXPECT_NEAR(rest.back(), 0.5f, 1e-5f) << c.name << " " << bad;
+            EXPECT_NEAR(rig.channel.envelope, 0.5, 1e-5) << c.name << " " << bad;
+        }
+}
+
+TEST(YEnvelopeFollowerTest, NonFiniteValueRestartsTheDetectionWhereItStands)
+{
+    // Peak mode with the linear attack: the samples before the bad one follow as usual, the bad one
+    // counts as silence from a silent state, and the attack starts again after it.
+    YEnvelopeFollowerSettings s = Settings();
+    s.Release = 0.0; // instant release, so silence is 0 at once
+    Rig rig(s);
+    std::vector<float> power(6, 0.25f);
+    power[3] = std::nanf("");
+    const std::vector<float> out = rig.Run(power);
+    const double a = std::exp(-1.0 / 48.0);
+    double e = 0.0;
+    for (int i = 0; i < 6; ++i)
+    {
+        e = i == 3 ? 0.0 : 0.5 + a * (e - 0.5);
+        EXPECT_NEAR(out[static_cast<std::size_t>(i)], e, 1e-6) << i;
+    }
+}

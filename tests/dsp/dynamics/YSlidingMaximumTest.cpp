@@ -46,3 +46,24 @@ TEST(YSlidingMaximumTest, MatchesABruteForceMaximum)
         }
     }
 }
+
+TEST(YSlidingMaximumTest, ReservedWindowChangesLengthWithinItsStorage)
+{
+    YSlidingMaximum window;
+    window.Reserve(500);
+    const float* ring = window.Ring().Data();
+    for (const int32_t length : {500, 2, 37, 499, 1, 128})
+    {
+        window.SetLength(length, false);
+        EXPECT_EQ(window.Ring().Data(), ring) << length;
+        // An impulse is held for exactly the window, then the window forgets it.
+        EXPECT_EQ(window.Push(5.0f), 5.0f);
+        for (int32_t i = 1; i < length; ++i)
+            ASSERT_EQ(window.Push(1.0f), 5.0f) << length << " " << i;
+        EXPECT_EQ(window.Push(1.0f), 1.0f) << length;
+    }
+    window.Push(9.0f);
+    window.Restart();
+    EXPECT_EQ(window.Length(), 128);
+    EXPECT_EQ(window.Push(0.5f), 0.5f);
+}
