@@ -1,5 +1,6 @@
 #include "dsp/dynamics/YCompressorCore.h"
 
+#include "dsp/dynamics/detail/YNonFinite.h"
 #include "foundation/containers/YBufferPool.h"
 #include "kernels/YKernels.h"
 #include "kernels/math/YFastMath.h"
@@ -16,24 +17,14 @@ namespace
 // division never divides by zero.
 constexpr float kLevelFloor = 1e-15f;
 
-// Per-thread scratch for blocks up to kStackScratch samples: kept off the audio thread's stack and
-// never shared between threads.
-struct EngineScratch
-{
-    alignas(32) float detector[YCompressorCore::kStackScratch];
-    alignas(32) float curve[YCompressorCore::kStackScratch];
-};
-
-thread_local EngineScratch t_scratch;
-
-// A block of n floats: the per-thread scratch up to kStackScratch, else a pooled buffer returned on
-// destruction.
+// A block of n floats: the engine's own scratch up to kScratchLength, else a pooled buffer returned
+// on destruction.
 class ScratchBlock
 {
 public:
     ScratchBlock(int32_t n, float* local)
     {
-        if (n <= YCompressorCore::kStackScratch)
+        if (n <= YCompressorCore::kScratchLength)
             m_data = local;
         else
         {
@@ -51,12 +42,29 @@ private:
     YBufferRecord* m_record = nullptr;
 };
 
-// Grows a buffer to at least n samples; it never shrinks, so a steady block length allocates once.
+// Grows a buffer to at least n samples; it never shrinks, and within the capacity reserved at channel
+// set-up it never allocates.
 float* Ensure(YFloatArray& buffer, int32_t n)
 {
     if (buffer.Count() < n)
         buffer.SetCount(n);
     return buffer.Data();
+}
+
+void ReserveBuffer(YFloatArray& buffer, int32_t n)
+{
+    const int32_t wanted = YFloatArray::CapacityFor(n);
+    if (buffer.Capacity() < wanted)
+        buffer.SetCapacity(wanted);
+}
+
+// Window lengths in samples from a time, as the follower takes them (with room for rounding).
+int32_t WindowSamples(double seconds, double rate)
+{
+    const double samples = seconds * rate;
+    if (!(samples > 0.0))
+        return 0;
+    return samples >= 1e9 ? 1000000000 : static_cast<int32_t>(samples) + 2;
 }
 
 void MapPoints(YEnvelope& envelope, int32_t domain)
@@ -166,6 +174,32 @@ void YCompressorCore::SetSampleRate(double sampleRate) noexcept
     m_sideChainFilter.Setup(sampleRate);
 }
 
+void YCompressorCore::ReserveChannels(const YCompressorLimits& limits, int32_t channelCount,
+                                      YCompressorChannel* channels)
+{
+    if (channelCount <= 0)
+        return;
+    if (m_detectors.Capacity() < channelCount)
+        m_detectors.SetCapacity(YSmallArray<const float*, 64>::CapacityFor(channelCount));
+    const int32_t block = std::max(limits.maxBlockLength, 1);
+    const int32_t rms = WindowSamples(limits.maxRMSLength, limits.sampleRate);
+    const int32_t hold = WindowSamples(limits.maxPeakHold, limits.sampleRate);
+    for (int32_t c = 0; c < channelCount; ++c)
+    {
+        YCompressorChannel& channel = channels[c];
+        ReserveBuffer(channel.levelBuffer, block);
+        ReserveBuffer(channel.gainBuffer, block);
+        ReserveBuffer(channel.detectorBuffer, block);
+        if (limits.maxLookAhead > 0)
+            channel.lookAhead.Reserve(limits.maxLookAhead);
+        if (rms > 0)
+            channel.follower.rmsWindow.Reserve(rms);
+        if (hold > 0)
+            channel.follower.holdWindow.Reserve(hold);
+        m_sideChainFilter.ReserveChannel(channel.sideChain);
+    }
+}
+
 void YCompressorCore::Update(YCompressorCoreSettings& settings)
 {
     settings.follower.TrueRMS = m_trueRMS;
@@ -191,7 +225,10 @@ void YCompressorCore::PrepareFollower(YCompressorCoreSettings& settings)
     const double compensation = settings.compensation;
     if (compensation > 1e-8 && settings.curve.PointCount() > 0)
     {
-        const double v = settings.curve.Evaluate(1.0);
+        // The curve's value at 1.0 as given, through a curve the engine keeps (so its storage is
+        // reused from update to update).
+        m_compensationCurve.Build(settings.curve, false, true);
+        const double v = m_compensationCurve.Evaluate(1.0);
         m_makeupGain *= compensation / std::max(v, 1e-5) + 1.0 - compensation;
     }
     const double e = m_detectorGain * settings.outputGain * m_makeupGain;
@@ -215,19 +252,28 @@ void YCompressorCore::PrepareFollower(YCompressorCoreSettings& settings)
     m_curve.Build(settings.curve, false, true);
     if (settings.useSecondCurve)
     {
-        // The copy is taken after the mapping, so it is already in the curve's domain.
+        // An empty second curve is the first one, already in the curve's domain; it is built from
+        // the first envelope itself rather than from a copy, which would allocate its points.
         if (settings.secondCurve.PointCount() == 0)
-            settings.secondCurve = settings.curve;
-        m_secondCurve.Build(settings.secondCurve, false, false);
+            m_secondCurve.Build(settings.curve, false, true);
+        else
+            m_secondCurve.Build(settings.secondCurve, false, false);
     }
     m_prepared = true;
 }
 
-void YCompressorCore::ResetChannel(YCompressorChannel& channel) noexcept
+void YCompressorCore::ResetDetection(YCompressorChannel& channel) noexcept
 {
     m_follower.ResetChannel(channel.follower);
     YSideChainFilter::ResetChannel(channel.sideChain);
-    channel.lookAhead.Free();
+}
+
+void YCompressorCore::ResetChannel(YCompressorChannel& channel) noexcept
+{
+    ResetDetection(channel);
+    // The line keeps its length, so a channel restarted between updates stays delayed like the
+    // others (and the reported latency stays true); ApplyToChannel sets the length anew.
+    channel.lookAhead.Clear();
 }
 
 void YCompressorCore::ApplyToChannel(YCompressorChannel& channel)
@@ -239,7 +285,7 @@ void YCompressorCore::ApplyToChannel(YCompressorChannel& channel)
     if (m_lookAheadDelay > 0)
         channel.lookAhead.SetLength(m_lookAheadDelay);
     else
-        channel.lookAhead.Free();
+        channel.lookAhead.Stop();
 }
 
 void YCompressorCore::SyncChannels(int32_t channelCount, YCompressorChannel* channels) noexcept
@@ -256,8 +302,9 @@ void YCompressorCore::SyncChannels(int32_t channelCount, YCompressorChannel* cha
     }
     else
     {
+        // Only the first record detects; every channel's audio keeps running through its look-ahead.
         for (int32_t c = 1; c < channelCount; ++c)
-            ResetChannel(channels[c]);
+            ResetDetection(channels[c]);
     }
 }
 
@@ -290,10 +337,11 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
         ProcessStatic(inputs, outputs, n, channelCount, channels, gainOnly);
         return;
     }
-    // The detector pointers of this block; at most one per channel record.
-    constexpr int32_t kMaxChannels = 64;
-    const int32_t count = std::min(channelCount, kMaxChannels);
-    const float* det[kMaxChannels];
+    // The detector pointers of this block, one per channel (room for them was made at channel
+    // set-up; more channels than that grow the list once).
+    const int32_t count = channelCount;
+    m_detectors.Append(count - m_detectors.Count(), nullptr);
+    const float** det = m_detectors.Data();
     const float* const* source = m_detectFromSideChain && sideChain != nullptr ? sideChain : inputs;
     for (int32_t c = 0; c < count; ++c)
         det[c] = source[c];
@@ -333,7 +381,7 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
             channels[c].lookAhead.Process(inputs[c], outputs[c], n);
     }
 
-    ScratchBlock r(n, t_scratch.detector);
+    ScratchBlock r(n, m_mixScratch);
     const float* const* audio = m_lookAheadActive ? outputs : inputs;
     ComputeGains(det, audio, outputs, n, count, channels, m_linkChannels, gainOnly, r.Data());
 
@@ -424,6 +472,9 @@ void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, 
         m_follower.Process(channel.follower, b, n);
     else
     {
+        // An infinite or NaN level counts as silence, as in the follower.
+        for (int32_t i = YNonFinite::Find(b, 0, n); i < n; i = YNonFinite::Find(b, i + 1, n))
+            b[i] = 0.0f;
         YVec::ThresholdLower(b, b, n, kLevelFloor);
         channel.follower.envelope = b[n - 1];
     }
@@ -433,11 +484,11 @@ void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, 
     const float depth = static_cast<float>(m_depth);
     const float dry = static_cast<float>(m_dryGain);
     const float scale = static_cast<float>(m_gainScale);
-    // The curve and the gain are element-wise: they run in passes through the per-thread scratch.
-    float* t = t_scratch.curve;
-    for (int32_t start = 0; start < n; start += kStackScratch)
+    // The curve and the gain are element-wise: they run in passes through the engine's scratch.
+    float* t = m_curveScratch;
+    for (int32_t start = 0; start < n; start += kScratchLength)
     {
-        const int32_t m = std::min(kStackScratch, n - start);
+        const int32_t m = std::min(kScratchLength, n - start);
         float* x = b + start;
         YVec::AddConstant(x, kLevelFloor, m);
         switch (m_curveDomain)
@@ -497,7 +548,7 @@ void YCompressorCore::ProcessIdle(int32_t n, int32_t channelCount, YCompressorCh
                 std::fill(std::begin(s.splitterStates), std::end(s.splitterStates), YBiquadState{});
         }
     }
-    ScratchBlock zeros(n, t_scratch.detector);
+    ScratchBlock zeros(n, m_mixScratch);
     if (std::fabs(m_linkChannels - 1.0) < 1e-10)
     {
         m_activeChannelCount = 1;

@@ -5,6 +5,7 @@
 #include "dsp/dynamics/YEnvelopeFollowerSettings.h"
 #include "dsp/dynamics/YSideChainFilter.h"
 #include "foundation/containers/YFloatArray.h"
+#include "foundation/containers/YSmallArray.h"
 #include "generators/envelopes/YEnvelope.h"
 #include "generators/envelopes/YEnvelopeCurve.h"
 
@@ -70,6 +71,22 @@ private:
     int32_t m_domain = kCurveLinear;
 };
 
+/// The largest sizes the engine's channel records must serve without allocating on the audio
+/// thread; the owner takes them from the host's set-up and its parameters' ranges.
+struct YCompressorLimits
+{
+    /// Longest block given to Process or ProcessIdle, in samples.
+    int32_t maxBlockLength = 0;
+    /// Longest look-ahead (LookAheadDelay), in samples.
+    int32_t maxLookAhead = 0;
+    /// Longest follower RMS window (RMSLength), in seconds.
+    double maxRMSLength = 0.0;
+    /// Longest follower peak hold (PeakHold), in seconds.
+    double maxPeakHold = 0.0;
+    /// Rate at which the follower runs, in Hz.
+    double sampleRate = 0.0;
+};
+
 /// One audio channel's state of a YCompressorCore, owned by the module.
 class YCompressorChannel
 {
@@ -97,13 +114,16 @@ public:
 /// for every record; then Process per block, or ProcessIdle while the plug-in sleeps. Until the first
 /// Update the engine passes audio through unchanged.
 ///
-/// The per-channel buffers grow to the block length and are kept, so steady processing allocates
-/// nothing; scratch above 1024 samples comes from the buffer pool.
+/// ReserveChannels at channel set-up sizes every buffer, window and line from the owner's limits, so
+/// that Update, ApplyToChannel, Process and ProcessIdle never allocate on the audio thread within
+/// them (without it, the per-channel buffers grow on first use and are kept). The engine's scratch
+/// lives in the object; blocks above kScratchLength take their detector mix from the buffer pool.
 class YCompressorCore
 {
 public:
-    /// Blocks up to this length use per-thread scratch; longer ones pooled buffers.
-    static constexpr int32_t kStackScratch = 1024;
+    /// Blocks up to this length mix their detectors in the engine's own scratch; longer ones in a
+    /// pooled buffer. The curve runs in passes of this length.
+    static constexpr int32_t kScratchLength = 1024;
 
     YCompressorCore();
 
@@ -122,32 +142,43 @@ public:
     /// Designs the side-chain filter for a new rate.
     void SetSampleRate(double sampleRate) noexcept;
 
+    /// Sizes the engine and channelCount channel records for the limits: the detector, level and
+    /// gain buffers for the longest block, the look-ahead lines, the follower's RMS and hold windows
+    /// and the side-chain equalizer's memories. Channel set-up only: allocates.
+    void ReserveChannels(const YCompressorLimits& limits, int32_t channelCount, YCompressorChannel* channels);
+
     /// Applies a settings record: the follower's TrueRMS and levelFloor (the threshold with
     /// SuperFastAttack, else 0) are overwritten, PrepareFollower runs, and unless inactive the
     /// side-chain low-pass and high-pass are designed at the follower's rate and the look-ahead and
-    /// side-chain source are taken over. Builds curves: allocates when they grow.
+    /// side-chain source are taken over. Audio thread; never allocates once the curves have been
+    /// built at their size (the owner reserves the settings' envelopes), never waits.
     void Update(YCompressorCoreSettings& settings);
 
-    /// The part of Update that prepares follower, scales and curves (maps the curves in place).
+    /// The part of Update that prepares follower, scales and curves (maps the curves in place). When
+    /// the second curve is used and settings.secondCurve is empty, it is built from settings.curve.
     void PrepareFollower(YCompressorCoreSettings& settings);
 
-    /// Clears a channel record: follower state, side-chain memories, and the look-ahead line freed.
+    /// Clears a channel record: follower state and side-chain memories; the look-ahead line keeps its
+    /// length and restarts from silence. Audio thread; never allocates, never waits.
     void ResetChannel(YCompressorChannel& channel) noexcept;
 
-    /// Binds a channel to the prepared follower and, unless inactive, sizes its look-ahead line
-    /// (freed when the look-ahead is 0). May allocate when the look-ahead grows.
+    /// Binds a channel to the prepared follower and, unless inactive, sets its look-ahead length (a
+    /// look-ahead of 0 stops the line, keeping its storage). Audio thread; never allocates within
+    /// the limits given to ReserveChannels, never waits.
     void ApplyToChannel(YCompressorChannel& channel);
 
     /// Partly linked or unlinked: every other channel takes the first channel's envelope and automatic
-    /// release time. Fully linked (only the first record is used): channels 1.. are reset.
+    /// release time. Fully linked (only the first record detects): the detection state of channels
+    /// 1.. is reset; their audio stays delayed by the look-ahead like the first channel's.
+    /// Audio thread; never allocates, never waits.
     void SyncChannels(int32_t channelCount, YCompressorChannel* channels) noexcept;
 
     /// Processes one block of channelCount channels. inputs and outputs are arrays of float buffers
     /// (the same buffers for in-place processing); sideChain holds the side-chain inputs (read only
     /// when detecting from the side chain). With gainOnly the outputs receive the gain instead of the
-    /// processed audio. Up to 64 channels are processed. Audio thread; never allocates once the channel
-    /// buffers have grown to the block length, never waits (beyond the buffer pool for blocks above
-    /// kStackScratch).
+    /// processed audio. Every channel is processed. Audio thread; never allocates within the limits
+    /// given to ReserveChannels, never waits (beyond the buffer pool for blocks above kScratchLength).
+    /// Infinite and NaN detector values count as silence.
     void Process(const float* const* inputs, float* const* outputs, const float* const* sideChain, int32_t n,
                  int32_t channelCount, YCompressorChannel* channels, bool gainOnly);
 
@@ -155,8 +186,8 @@ public:
     /// Audio thread; never allocates once the channel buffers have grown, never waits.
     void ComputeChannelGain(YCompressorChannel& channel, float* buffer, int32_t n);
 
-    /// Advances the engine over a block of silence. Audio thread; never allocates once the channel
-    /// buffers have grown, never waits (beyond the buffer pool for blocks above kStackScratch).
+    /// Advances the engine over a block of silence. Audio thread; never allocates within the limits
+    /// given to ReserveChannels, never waits (beyond the buffer pool for blocks above kScratchLength).
     void ProcessIdle(int32_t n, int32_t channelCount, YCompressorChannel* channels);
 
     /// True when inactive, otherwise the follower's decay test. Audio thread; never allocates, never waits.
@@ -212,7 +243,17 @@ private:
     void IdleChannel(YCompressorChannel& channel, int32_t n, float* zeros);
     void ProcessStatic(const float* const* inputs, float* const* outputs, int32_t n, int32_t channelCount,
                        YCompressorChannel* channels, bool gainOnly);
+    // Follower state and side-chain memories of a channel, the look-ahead untouched.
+    void ResetDetection(YCompressorChannel& channel) noexcept;
 
     // False until the first PrepareFollower: follower and curves are unbuilt, the engine passes through.
     bool m_prepared = false;
+    // The settings' curve as given, before its mapping into the curve's domain: the compensation
+    // reads its value at 1.0.
+    YEnvelopeCurve m_compensationCurve;
+    // The detector buffers of one block, one per channel.
+    YSmallArray<const float*, 64> m_detectors;
+    // The detector mix and the curve's values of one pass.
+    alignas(32) float m_mixScratch[kScratchLength];
+    alignas(32) float m_curveScratch[kScratchLength];
 };

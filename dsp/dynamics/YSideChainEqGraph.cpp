@@ -23,15 +23,6 @@ const YStringSwitch<8> kLowPassSwitch(kLowPassTexts);
 // The slope a text that names none stands for.
 constexpr int32_t kFallbackSlope = 2;
 
-// Per-thread scratch of parallel operation for blocks up to kStackScratch samples.
-struct ParallelScratch
-{
-    alignas(32) float a[YSideChainEqGraph::kStackScratch];
-    alignas(32) float b[YSideChainEqGraph::kStackScratch];
-};
-
-thread_local ParallelScratch t_scratch;
-
 // A stage's channel switch for a channel parity (0 even, 1 odd).
 bool StageActs(const EqStage& stage, int32_t parity)
 {
@@ -123,6 +114,14 @@ void YSideChainEqGraph::Update()
         m_channelDifference = processed && difference ? 1 : 0;
 }
 
+void YSideChainEqGraph::ReserveChannel(YSideChainEqChannel& channel) const
+{
+    const int32_t most = static_cast<int32_t>(m_stages.capacity());
+    const int32_t wanted = most <= 4 ? 4 : static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(most)));
+    if (channel.bandStates.Capacity() < wanted)
+        channel.bandStates.SetCapacity(wanted);
+}
+
 void YSideChainEqGraph::ResetChannel(YSideChainEqChannel& channel) noexcept
 {
     if (channel.bandStates.Count() > 0)
@@ -160,18 +159,18 @@ void YSideChainEqGraph::ProcessChannel(int32_t channelIndex, YSideChainEqChannel
 {
     if (n <= 0)
         return;
-    // One state per current stage; the capacity follows the stage count (the count itself while it
-    // fits the inline room of 4, else the next power of two), so a steady design never reallocates.
+    // One state per current stage. The storage only grows (to the stage count itself while it fits
+    // the inline room of 4, else the next power of two), so a design that shrinks and grows again
+    // never reallocates, and a channel reserved for the largest design never allocates. New states
+    // start at zero.
     YSmallArray<YBiquadState, 4>& states = channel.bandStates;
     if (states.Count() != m_stageCount)
     {
         const int32_t wanted = m_stageCount <= 4 ? 4 : static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(m_stageCount)));
-        if (states.Capacity() != wanted)
+        if (states.Capacity() < wanted)
             states.SetCapacity(wanted);
         const int32_t old = states.Count();
-        states.SetCount(m_stageCount);
-        for (int32_t i = old; i < m_stageCount; ++i)
-            states[i] = YBiquadState{};
+        states.Append(m_stageCount - old, YBiquadState{});
     }
     const float* running = src;
     if (m_stageCount >= 1)
@@ -179,8 +178,8 @@ void YSideChainEqGraph::ProcessChannel(int32_t channelIndex, YSideChainEqChannel
         const int32_t parity = ((channelIndex % 2) + 2) % 2;
         if (m_parallel != 0 && m_combinationMode != 0)
         {
-            if (n <= kStackScratch)
-                RunParallel(parity, channel, src, dst, n, t_scratch.a, t_scratch.b);
+            if (n <= kScratchLength)
+                RunParallel(parity, channel, src, dst, n, m_parallelScratchA, m_parallelScratchB);
             else
             {
                 const int32_t bytes = n * static_cast<int32_t>(sizeof(float));

@@ -22,9 +22,9 @@ struct YSideChainEqChannel
 class YSideChainEqGraph : public YEqGraph
 {
 public:
-    /// Blocks up to this length use per-thread scratch in parallel operation; longer ones pooled
-    /// buffers.
-    static constexpr int32_t kStackScratch = 1024;
+    /// Blocks up to this length use the equalizer's own scratch in parallel operation; longer ones
+    /// pooled buffers.
+    static constexpr int32_t kScratchLength = 1024;
 
     /// The cutoff cascades and the band stages: nothing while the rate is below 1; otherwise, under
     /// the lock when there is one, the cascades, then the listen band-pass alone while the listen
@@ -33,6 +33,10 @@ public:
     /// reserved the stages, waits only on the owner's lock.
     void Update() override;
 
+    /// Makes room in a channel's memories for the largest design the bands can ask for (the stages
+    /// CreateBands reserved), so that ProcessChannel never allocates for it. Set-up only: allocates.
+    void ReserveChannel(YSideChainEqChannel& channel) const;
+
     /// Zeroes every state of one channel (the states stay allocated). Audio thread; never
     /// allocates, never waits.
     static void ResetChannel(YSideChainEqChannel& channel) noexcept;
@@ -40,8 +44,8 @@ public:
     /// Filters n floats of the channel channelIndex from src into dst (src may be dst; the result is
     /// always in dst): the stages in series, or in parallel when the model allows it and its
     /// combination mode asks, then the high-pass and the low-pass cascade. The channel's states are
-    /// sized to the stages first (allocating only when they outgrow their room). Audio thread;
-    /// never waits (blocks above kStackScratch in parallel take pooled buffers).
+    /// sized to the stages first (allocating only when they outgrow their room, see ReserveChannel).
+    /// Audio thread; never waits (blocks above kScratchLength in parallel take pooled buffers).
     void ProcessChannel(int32_t channelIndex, YSideChainEqChannel& channel, const float* src, float* dst, int32_t n);
 
     /// Stores or loads the equalizer's settings on the context's node: the bands in "Graph", the
@@ -58,4 +62,8 @@ public:
 private:
     void RunParallel(int32_t parity, YSideChainEqChannel& channel, const float* src, float* dst, int32_t n,
                      float* a, float* b) noexcept;
+
+    // Two blocks of parallel operation: one stage's output and the running sum.
+    alignas(32) float m_parallelScratchA[kScratchLength];
+    alignas(32) float m_parallelScratchB[kScratchLength];
 };

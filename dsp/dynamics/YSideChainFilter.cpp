@@ -80,17 +80,6 @@ void StoreDouble(YXMLNode& node, const char* name, double& value, double default
         value = node.HasAttribute(key) ? node.GetAttribute().GetDouble() : defaultValue;
 }
 
-// Per-thread scratch of the three-phase stage for blocks up to kStackScratch samples: kept off the
-// audio thread's stack, and never shared between threads.
-struct ThreePhaseScratch
-{
-    alignas(32) float i[YSideChainFilter::kStackScratch];
-    alignas(32) float q[YSideChainFilter::kStackScratch];
-    alignas(32) float t[YSideChainFilter::kStackScratch];
-};
-
-thread_local ThreePhaseScratch t_threePhaseScratch;
-
 } // namespace
 
 YSideChainFilter::YSideChainFilter()
@@ -222,6 +211,13 @@ void YSideChainFilter::ResetChannel(YSideChainChannel& channel) noexcept
         YSideChainEqGraph::ResetChannel(*channel.eqState);
 }
 
+void YSideChainFilter::ReserveChannel(YSideChainChannel& channel) const
+{
+    if (channel.eqState == nullptr)
+        channel.eqState = std::make_unique<YSideChainEqChannel>();
+    m_eq.ReserveChannel(*channel.eqState);
+}
+
 void YSideChainFilter::RebuildEq()
 {
     m_eq.Update();
@@ -269,11 +265,8 @@ void YSideChainFilter::Process(YSideChainChannel& channel, const float* src, flo
     }
     if (allowThreePhase && m_threePhase)
     {
-        if (n <= kStackScratch)
-        {
-            ThreePhaseScratch& s = t_threePhaseScratch;
-            RunThreePhase(channel, source, dst, n, s.i, s.q, s.t);
-        }
+        if (n <= kScratchLength)
+            RunThreePhase(channel, source, dst, n, m_phaseScratchI, m_phaseScratchQ, m_phaseScratchT);
         else
         {
             YBufferPool& pool = YBufferPool::Global();

@@ -33,7 +33,8 @@ struct YSideChainChannel
 /// The object holds the settings and the designed sections; the caller keeps one YSideChainChannel
 /// per channel, so one filter serves any number of channels. Construction and Init allocate (pair
 /// holders, the equalizer's bands); Setup, Update and ResetChannel never allocate, and Process only
-/// when the equalizer first runs on a channel or its stages outgrow the channel's states.
+/// on a channel that ReserveChannel did not prepare, when the equalizer first runs on it or its
+/// stages outgrow the channel's states.
 class YSideChainFilter
 {
 public:
@@ -42,9 +43,9 @@ public:
     static constexpr double kDefaultResonance = 0.7071067811865476;
     static constexpr double kDefaultMaxQ = 0.5;
     static constexpr double kDefaultGain = 1.0;
-    /// Blocks up to this length use per-thread scratch in three-phase filtering; longer ones pooled
-    /// buffers.
-    static constexpr int32_t kStackScratch = 1024;
+    /// Blocks up to this length use the filter's own scratch in three-phase filtering; longer ones
+    /// pooled buffers.
+    static constexpr int32_t kScratchLength = 1024;
 
     /// Defaults, every section zero, sample rate 0: nothing is designed before Setup.
     YSideChainFilter();
@@ -84,13 +85,18 @@ public:
     /// Returns a channel's memories to silence. Audio thread; never allocates, never waits.
     static void ResetChannel(YSideChainChannel& channel) noexcept;
 
+    /// Creates a channel's equalizer memories and makes room in them for the largest design, so
+    /// that Process never allocates for it. Channel set-up only: allocates.
+    void ReserveChannel(YSideChainChannel& channel) const;
+
     /// True when any stage is on (the equalizer included) or the gain's magnitude is 1e-10 or more
     /// (so with the default gain of 1 the filter always counts as active).
     bool IsActive() const noexcept;
 
     /// Filters n samples of one channel from src into dst (which may be src); the result is always in
     /// dst. Three-phase filtering runs only when allowThreePhase is set as well.
-    /// Audio thread; never allocates, never waits (blocks above kStackScratch take pooled buffers).
+    /// Audio thread; never allocates once ReserveChannel prepared the channel, never waits (blocks
+    /// above kScratchLength take pooled buffers).
     void Process(YSideChainChannel& channel, const float* src, float* dst, int32_t n, bool allowThreePhase);
 
     /// Designs the eight all-pass sections of the quadrature splitter (always for 44100 Hz).
@@ -141,4 +147,9 @@ public:
 private:
     void RunThreePhase(YSideChainChannel& channel, const float* src, float* dst, int32_t n, float* i, float* q,
                        float* t) noexcept;
+
+    // The in-phase, quadrature and sum blocks of three-phase filtering.
+    alignas(32) float m_phaseScratchI[kScratchLength];
+    alignas(32) float m_phaseScratchQ[kScratchLength];
+    alignas(32) float m_phaseScratchT[kScratchLength];
 };

@@ -575,3 +575,99 @@ TEST(YCompressorCoreTest, SerializeRoundTrips)
 }
 
 } // namespace
+
+TEST(YCompressorCoreTest, LinkedLookAheadKeepsEveryChannelDelayedAfterSyncAndReset)
+{
+    // Two channels fully linked with a look-ahead of 64; at depth 0 the gain is exactly 1, so the
+    // outputs are the inputs delayed by 64 samples, whatever resets the detection in between.
+    for (const bool resetFirst : {false, true})
+    {
+        Engine e(2);
+        e.core.m_lookAheadDelay = 64;
+        e.core.m_linkChannels = 1.0;
+        YCompressorCoreSettings s;
+        s.depth = 0.0;
+        YGainCurveProcessor p;
+        p.threshold = FromDb(-20.0);
+        p.ratio = 4.0;
+        BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+        e.Update(s);
+        e.core.SyncChannels(2, e.channels.data());
+        if (resetFirst)
+            for (YCompressorChannel& c : e.channels)
+                e.core.ResetChannel(c);
+        std::vector<std::vector<float>> in{std::vector<float>(256), std::vector<float>(256)};
+        for (int32_t i = 0; i < 256; ++i)
+        {
+            in[0][static_cast<std::size_t>(i)] = 0.001f * static_cast<float>(i + 1);
+            in[1][static_cast<std::size_t>(i)] = -0.002f * static_cast<float>(i + 1);
+        }
+        std::vector<std::vector<float>> out{std::vector<float>(256, 9.0f), std::vector<float>(256, 9.0f)};
+        e.Run(in, out, 256, false);
+        for (std::size_t c = 0; c < 2; ++c)
+            for (std::size_t i = 0; i < 256; ++i)
+                ASSERT_EQ(out[c][i], i < 64 ? 0.0f : in[c][i - 64]) << resetFirst << " channel " << c << " sample " << i;
+    }
+}
+
+TEST(YCompressorCoreTest, NonFiniteDetectorSampleNeverSilencesTheCompressor)
+{
+    // Detection on the side chain: 0.5 with one NaN (then +Inf) at sample 10, then 2 s of 0.5.
+    // The audio of 0.25 comes out finite everywhere and at the steady gain of a level of 0.5
+    // through a compressor at -20 dB, ratio 4: 0.25 dB per dB above the threshold.
+    for (const float bad : {std::nanf(""), INFINITY})
+    {
+        Engine e(1);
+        e.core.m_sideChainSecondaryChannel = true;
+        YCompressorCoreSettings s;
+        s.curveDomain = kCurveLogarithm;
+        YGainCurveProcessor p;
+        p.threshold = FromDb(-20.0);
+        p.ratio = 4.0;
+        BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+        e.Update(s);
+        const int32_t n = 512 + static_cast<int32_t>(2 * kRate);
+        std::vector<float> side(static_cast<std::size_t>(n), 0.5f);
+        side[10] = bad;
+        std::vector<float> audio(static_cast<std::size_t>(n), 0.25f);
+        std::vector<float> out(static_cast<std::size_t>(n));
+        for (int32_t start = 0; start < n; start += 512)
+        {
+            const int32_t m = std::min(512, n - start);
+            const float* ip[1] = {audio.data() + start};
+            float* op[1] = {out.data() + start};
+            const float* sp[1] = {side.data() + start};
+            e.core.Process(ip, op, sp, m, 1, e.channels.data(), false);
+        }
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return std::isfinite(v); })) << bad;
+        const double levelDb = ToDb(0.5);
+        const double steadyGain = FromDb(-20.0 + (levelDb + 20.0) / 4.0 - levelDb);
+        EXPECT_NEAR(out.back(), 0.25 * steadyGain, 1e-5) << bad;
+        EXPECT_NEAR(e.channels[0].follower.envelope, 0.5, 1e-5) << bad;
+    }
+}
+
+TEST(YCompressorCoreTest, EveryChannelIsProcessedBeyondSixtyFour)
+{
+    // 70 unlinked channels with the same sine: each gets the same gain, none keeps stale contents.
+    const int32_t count = 70;
+    Engine e(count);
+    e.core.m_linkChannels = 0.0;
+    YCompressorCoreSettings s;
+    RmsFollower(s);
+    s.curveDomain = kCurveLogarithm;
+    YGainCurveProcessor p;
+    p.threshold = FromDb(-20.0);
+    p.ratio = 4.0;
+    BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+    e.Update(s);
+    std::vector<std::vector<float>> in(static_cast<std::size_t>(count), Sine(0.5, 4800));
+    std::vector<std::vector<float>> out(static_cast<std::size_t>(count), std::vector<float>(4800, 7.0f));
+    e.Run(in, out, 480, true);
+    const double levelDb = ToDb(0.5 / std::sqrt(2.0));
+    for (std::size_t c = 0; c < out.size(); ++c)
+    {
+        EXPECT_EQ(out[c], out[0]) << c;
+        EXPECT_NEAR(ToDb(out[c].back()), -20.0 + (levelDb + 20.0) / 4.0 - levelDb, 0.01) << c;
+    }
+}
