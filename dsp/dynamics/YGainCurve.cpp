@@ -176,9 +176,18 @@ void ApplyGate(YCurveBreakpointArray& list, const YGainCurveGate& gate)
 
 void SortCurvePoints(YCurveBreakpointArray& points)
 {
-    YMergeSort(points.Data(), points.Count(), [](const YCurveBreakpoint& left, const YCurveBreakpoint& right) {
+    const auto takeRight = [](const YCurveBreakpoint& left, const YCurveBreakpoint& right) {
         return YTakeRightBeyondTolerance()(left.x, right.x);
-    });
+    };
+    if (points.Count() <= kInlineBreakpoints)
+    {
+        // The builder's own lists: a small scratch on the stack (the heap and the thread's sort
+        // buffer stay untouched on the audio thread).
+        alignas(YCurveBreakpoint) unsigned char scratch[sizeof(YCurveBreakpoint) * kInlineBreakpoints];
+        YMergeSortWithScratch(points.Data(), points.Count(), scratch, takeRight);
+        return;
+    }
+    YMergeSort(points.Data(), points.Count(), takeRight);
 }
 
 double BuildGainCurve(const YGainCurveProcessor* processors, int32_t count, const YGainCurveGate* gate,
@@ -188,7 +197,10 @@ double BuildGainCurve(const YGainCurveProcessor* processors, int32_t count, cons
     origin.flags &= static_cast<uint8_t>(~(YEnvelopePoint::kFixedX | YEnvelopePoint::kFixedY));
 
     YCurveBreakpointArray list;
-    list.SetCapacity(YCurveBreakpointArray::CapacityFor(count + 8));
+    // Every processor may add a range edge, the gate two points.
+    const int32_t most = 2 * count + 4;
+    if (most > kInlineBreakpoints)
+        list.SetCapacity(YCurveBreakpointArray::CapacityFor(most));
     list.Add(Breakpoint(kFloor, -1.0, 1.0, 0.0, kNoRange, kFloor));
     double smallestThreshold = kInfinite;
     for (int32_t i = 0; i < count; ++i)

@@ -53,16 +53,23 @@ struct YCurveBreakpoint
     double y = 0.0;
 };
 
+/// Breakpoints the builder's list holds without the heap: the base, the top and two per processor
+/// (its own and a range edge) for up to five processors, and the two gate points.
+constexpr int32_t kInlineBreakpoints = 14;
+
 /// The growable breakpoint list of the gain-curve builder.
-using YCurveBreakpointArray = YSmallArray<YCurveBreakpoint, 0>;
+using YCurveBreakpointArray = YSmallArray<YCurveBreakpoint, kInlineBreakpoints>;
 
 /// Sorts the breakpoints by x, stably: keys within 1e-10 keep their order (a comparison with NaN too).
+/// Up to kInlineBreakpoints the scratch is on the stack, so the sort never touches the heap.
 void SortCurvePoints(YCurveBreakpointArray& points);
 
 /// Builds the static transfer curve of a dynamics processor as the control points of an envelope
 /// (output level as a function of detector level, both linear), from count processors, an optional
 /// gate and the end level (dB) of the top breakpoint; addTop also adds a point at +64 dB on the
 /// extension of the last span. The envelope is expected empty: points are appended. Returns the
-/// smallest processor threshold (linear), 1.7e308 without processors. Set-up only: allocates.
+/// smallest processor threshold (linear), 1.7e308 without processors. With up to five processors
+/// the breakpoints never touch the heap, and an envelope whose points were reserved (emptied with
+/// DeleteAllPoints) is refilled without it, so owners may rebuild their curve on the audio thread.
 double BuildGainCurve(const YGainCurveProcessor* processors, int32_t count, const YGainCurveGate* gate,
                       YEnvelope& envelope, double endLevel, bool addTop);
