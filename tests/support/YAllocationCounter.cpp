@@ -26,6 +26,8 @@ namespace
 // Constant-initialised, so reading them never runs code on a new thread.
 thread_local int64_t t_allocations = 0;
 thread_local int64_t t_releases = 0;
+// The allocations at the last Start.
+thread_local int64_t t_started = 0;
 
 void* AllocateOrThrow(std::size_t size)
 {
@@ -88,6 +90,16 @@ void __wrap_free(void* block)
         ++t_releases;
     __real_free(block);
 }
+}
+
+void YAllocationCounter::Start() noexcept
+{
+    t_started = t_allocations;
+}
+
+int64_t YAllocationCounter::Stop() noexcept
+{
+    return t_allocations - t_started;
 }
 
 YAllocationCounter::YAllocationCounter() noexcept : m_allocations(t_allocations), m_releases(t_releases) {}

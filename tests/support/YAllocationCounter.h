@@ -2,18 +2,30 @@
 
 #include <cstdint>
 
-/// Counts the heap calls the calling thread makes while it exists: every C allocation (malloc,
-/// calloc, realloc, aligned_alloc, posix_memalign) and every operator new as an allocation, every
-/// free and operator delete of a block as a release. The test programs link the counting heap (the
-/// C calls are wrapped at link time), so every layer's code is seen, the kernels and containers
-/// included. Other threads' calls are not counted.
+/// Counts the heap calls the calling thread makes: every C allocation (malloc, calloc, realloc,
+/// aligned_alloc, posix_memalign) and every operator new as an allocation, every free and operator
+/// delete of a block as a release. The test programs link the counting heap (the C calls are wrapped
+/// at link time), so every layer's code is seen, the kernels and containers included, in every
+/// build. Other threads' calls are not counted.
 ///
-///     YAllocationCounter counter;
+///     YAllocationCounter counter;              // a scope's own count
 ///     engine.Process(...);
-///     EXPECT_EQ(counter.Allocations(), 0);
+///     EXPECT_EQ(counter.HeapCalls(), 0);
+///
+///     YAllocationCounter::Start();             // or the thread's running count
+///     engine.Process(...);
+///     EXPECT_EQ(YAllocationCounter::Stop(), 0);
 class YAllocationCounter
 {
 public:
+    /// Whether allocations can be observed: always, the counting heap is linked into every test
+    /// program.
+    static bool Available() noexcept { return true; }
+    /// Starts the calling thread's running count from zero.
+    static void Start() noexcept;
+    /// Allocations made on the calling thread since Start.
+    static int64_t Stop() noexcept;
+
     /// Starts counting from the thread's present totals.
     YAllocationCounter() noexcept;
 
