@@ -352,3 +352,53 @@ TEST(YEnvelopeStoreTest, PublishedPointsKeepTheirNumberingThroughALoad)
     EXPECT_EQ(loaded.PointCount(), 2);
     EXPECT_EQ(loaded.CachedPoint(1).x, 0.5);
 }
+
+TEST(YEnvelopeStoreTest, EveryPresetNumberRoundTrips)
+{
+    // The nine lines between the bottom, middle and top of a range -2..6 at both ends.
+    const double levels[3] = {-2.0, 2.0, 6.0};
+    const int32_t firstCode[3] = {0, 1, 2};
+    const int32_t secondCode[3] = {0, 4, 8};
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t j = 0; j < 3; ++j)
+        {
+            YEnvelope envelope;
+            envelope.SetRangeY(-2.0, 6.0);
+            envelope.Reset(levels[i], levels[j]);
+            YXMLNode node(nullptr, YString("Shape"));
+            envelope.Store(Saving(node), true);
+            EXPECT_EQ(Get(node, "ENVPRESET").GetInt(), firstCode[i] | secondCode[j]);
+            YEnvelope loaded;
+            loaded.SetRangeY(-2.0, 6.0);
+            loaded.Store(Loading(node), true);
+            ASSERT_EQ(loaded.PointCount(), 2);
+            EXPECT_EQ(loaded.Point(0).y, levels[i]);
+            EXPECT_EQ(loaded.Point(1).y, levels[j]);
+            EXPECT_EQ(loaded.Point(0).flags, 0x8D);
+            EXPECT_EQ(loaded.Point(1).x, 1.0);
+        }
+    // A field of 3 also means the middle.
+    YXMLNode node(nullptr, YString("Shape"));
+    Set(node, "ENVPRESET", YVariant(int32_t{15}));
+    YEnvelope loaded;
+    loaded.SetRangeY(-2.0, 6.0);
+    loaded.Store(Loading(node), true);
+    EXPECT_EQ(loaded.Point(0).y, 2.0);
+    EXPECT_EQ(loaded.Point(1).y, 2.0);
+    // A shaped first point, a cleared IntegralCurvature or stored ranges keep the full form.
+    for (int32_t k = 0; k < 3; ++k)
+    {
+        YEnvelope envelope;
+        envelope.Reset(0.0, 1.0);
+        if (k == 0)
+            envelope.Point(0).type = YEnvelopePoint::kMode1;
+        else if (k == 1)
+            envelope.Point(0).flags &= static_cast<uint8_t>(~YEnvelopePoint::kIntegralCurvature);
+        else
+            envelope.SetRangesStored(true);
+        YXMLNode full(nullptr, YString("Shape"));
+        envelope.Store(Saving(full), true);
+        EXPECT_FALSE(Has(full, "ENVPRESET")) << k;
+        EXPECT_EQ(full.GetChildCount(), 2) << k;
+    }
+}
