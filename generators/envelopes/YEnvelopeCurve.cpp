@@ -123,6 +123,7 @@ bool YEnvelopeCurve::Build(const YEnvelope& envelope, bool useLivePoints, bool f
     // allocates nothing.
     m_builtVersion = -1;
     m_builtFrom = nullptr;
+    m_zeroFromX = kFarEnd;
     Empty(m_segments);
     Empty(m_splineJobs);
     Empty(m_points);
