@@ -168,7 +168,9 @@ void YAudioPlugin::ResetSilenceDetection()
 void YAudioPlugin::UpdateMaxBlockSize()
 {
     int32_t size = m_hostMaxBlockSize > 1 ? m_hostMaxBlockSize : 1;
-    const int32_t channels = m_config.maximumChannelCount;
+    // The channels the effect works on decide: every buffer of the block road is sized by the
+    // host maximum, which no cap exceeds.
+    const int32_t channels = m_activeChannelCount;
     if (channels >= 32 && size > 128)
         size = 128;
     else if (channels >= 16 && size > 256)

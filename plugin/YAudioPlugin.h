@@ -94,8 +94,8 @@ public:
     virtual void UpdateOversamplingFactor();
     /// Raises a channel count to the configuration's minimum.
     virtual int32_t AdjustChannelCount(int32_t count) { return count < m_config.minimumChannelCount ? m_config.minimumChannelCount : count; }
-    /// Processing block size = max(1, host maximum), at most 512 from 8 channels, 256 from 16
-    /// and 128 from 32.
+    /// Processing block size = max(1, host maximum), at most 512 from 8 active channels, 256
+    /// from 16 and 128 from 32.
     virtual void UpdateMaxBlockSize();
     /// Per-channel preparation of set-up; resets the arpeggiator by default.
     virtual void SetupChannels() { ResetArpeggiator(); }

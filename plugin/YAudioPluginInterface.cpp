@@ -266,8 +266,9 @@ int32_t YAudioPluginInterface::GetTouchCount()
 void YAudioPluginInterface::OnTimer()
 {
     YCatchAll::Run("YAudioPluginInterface::OnTimer", [&] {
-        if (!m_touches.IsEmpty())
         {
+            // The list is read under its lock only: gestures open on whichever thread reports
+            // a change.
             const uint32_t now = YMillisecondClock::Now();
             YScopedLock guard(m_touchLock);
             for (int32_t i = 0; i < m_touches.Count();)

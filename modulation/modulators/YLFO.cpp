@@ -126,14 +126,19 @@ void YLFO::ProcessBlock(float**, int32_t frames, int32_t)
     if (m_mode == kEnvelope || m_mode == kPitch)
         m_mode = kNormal;
 
-    double values[kMaxTargetValues];
-    double output = lfo;
+    // The envelope of mode "MIDI Envelope" is started by notes this modulator does not follow
+    // yet: the mode is inert. It leaves its targets where they are, at the bipolar centre, rather
+    // than pinning them to the end of their ranges.
     if (m_mode == kMIDIEnvelope)
     {
-        // No envelope has been started: its value is 0.
-        output = Project(0.0, false, 0.75, 0.5);
+        m_output = 0.0;
+        m_phase += frames * speed;
+        return;
     }
-    else if (m_mode == kRandom)
+
+    double values[kMaxTargetValues];
+    double output = lfo;
+    if (m_mode == kRandom)
     {
         const int32_t count = perTarget ? std::min(GetLinkCount(), kMaxTargetValues) : 1;
         for (double& v : values)

@@ -2,6 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "gui/controls/XYPadBankWeights.h"
 #include "foundation/core/YGlobalRandom.h"
 #include "modulation/links/YParameterLink.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <shared_mutex>
 
 namespace
 {
@@ -589,7 +592,11 @@ void YMultiParameter::UpdateMeter()
         return;
     double m = 0.0;
     {
-        YScopedLock lock(m_sectionLock);
+        // The audio thread never waits for the editor's changes of the link list: while the
+        // list changes, the meter shows its last value for one more block.
+        const YTryLock list(m_sectionLock);
+        if (!list.Held())
+            return;
         YParameterLink* meter = nullptr;
         for (YParameterLink* link : m_links)
         {
@@ -602,6 +609,8 @@ void YMultiParameter::UpdateMeter()
         if (meter == nullptr)
             return;
         meter->PrepareExpressionVariables(*this);
+        // The link's settings and expression are read under the link's own lock.
+        const std::shared_lock<std::shared_mutex> link(meter->GetLock());
         m = meter->MapInverse();
     }
     if (std::isnan(m))

@@ -2,11 +2,14 @@
 
 #include "parameters/classes/YParameterDouble.h"
 
+#include "tests/plugin/detail/YAutomationHost.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>
 
-TEST(YAudioPluginTest, MaxBlockSizeFollowsTheChannelCount)
+#include <vector>
+
+TEST(YAudioPluginTest, MaxBlockSizeFollowsTheActiveChannelCount)
 {
     struct Case
     {
@@ -14,15 +17,24 @@ TEST(YAudioPluginTest, MaxBlockSizeFollowsTheChannelCount)
         int32_t channels;
         int32_t expected;
     };
-    const Case cases[] = {{0, 2, 1}, {1024, 8, 512}, {1024, 16, 256}, {1024, 32, 128}, {1024, 7, 1024}, {100, 32, 100}};
+    const Case cases[] = {{0, 2, 1}, {1024, 8, 512}, {1024, 16, 256}, {1024, 32, 128}, {1024, 7, 1024}, {100, 32, 100}, {1024, 48, 128}};
     for (const Case& c : cases)
     {
         YTestPlugin plugin;
         plugin.m_hostMaxBlockSize = c.host;
-        plugin.m_config.maximumChannelCount = c.channels;
+        plugin.m_activeChannelCount = c.channels;
         plugin.UpdateMaxBlockSize();
         EXPECT_EQ(plugin.m_processingBlockSize, c.expected) << c.host << " " << c.channels;
     }
+}
+
+TEST(YAudioPluginTest, AStereoPluginTakesTheHostsLargestBlockInOne)
+{
+    // The configuration allows 8 channels, but the effect works on the 2 the host gives it.
+    YAutomationHost host(1024);
+    ASSERT_EQ(host.plugin->m_config.maximumChannelCount, 8);
+    host.Run();
+    EXPECT_EQ(host.plugin->subBlocks, std::vector<int32_t>{1024});
 }
 
 TEST(YAudioPluginTest, ChannelCountIsRaisedToTheMinimum)

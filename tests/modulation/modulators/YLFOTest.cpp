@@ -108,6 +108,26 @@ TEST_F(YLFOTest, AudioModesWithoutAnalysisBecomeNormal)
     EXPECT_EQ(lfo.GetMode(), YLFO::kNormal);
 }
 
+TEST_F(YLFOTest, MIDIEnvelopeModeLeavesItsTargetsAlone)
+{
+    const int32_t a = host.AddTarget("A", 0.4);
+    const int32_t b = host.AddTarget("B", 0.7);
+    YLFO lfo(&host);
+    Ramp(lfo);
+    Link(lfo, a);
+    Link(lfo, b).SetInvert(true);
+    lfo.SetMode(YLFO::kMIDIEnvelope);
+    lfo.Setup(48000.0);
+    for (const int32_t frames : {0, 480, 480})
+    {
+        lfo.ProcessBlock(nullptr, frames, 2);
+        EXPECT_DOUBLE_EQ(host.Normalized(a), 0.4) << frames;
+        EXPECT_DOUBLE_EQ(host.Normalized(b), 0.7) << frames;
+        EXPECT_DOUBLE_EQ(lfo.GetOutput(), 0.0) << frames;
+    }
+    EXPECT_EQ(lfo.GetMode(), YLFO::kMIDIEnvelope);
+}
+
 TEST_F(YLFOTest, RestoreWhenDisabledGivesTheTargetsBackTheirValues)
 {
     const int32_t a = host.AddTarget("A", 0.3);

@@ -3,11 +3,15 @@
 #include "foundation/core/YException.h"
 #include "foundation/core/YGlobalRandom.h"
 #include "modulation/links/YParameterLink.h"
+#include "foundation/core/YScopedLock.h"
 #include "tests/modulation/detail/YTestSectionHost.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -324,6 +328,37 @@ TEST_F(YMultiParameterTest, MeterShowsItsFirstEnabledLinksTarget)
     Link(normal, a);
     normal.UpdateMeter();
     EXPECT_DOUBLE_EQ(normal.GetValue(), 0.5);
+}
+
+TEST_F(YMultiParameterTest, MeterNeverWaitsForTheLinkListsLock)
+{
+    const int32_t a = host.AddTarget("A", 0.4);
+    YMultiParameter& multi = host.AddMultiParameter();
+    multi.SetMode(YMultiParameter::kMeter);
+    Link(multi, a, 0.2, 0.6);
+    multi.UpdateMeter();
+    ASSERT_NEAR(multi.GetValue(), 0.5, 1e-12);
+    host.Target(a).SetNormalized(0.8);
+
+    // The editor changes the link list on its thread: the meter keeps its value for the block.
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread editor([&] {
+        YScopedLock lock(multi.GetSectionLock());
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    std::future<void> block = std::async(std::launch::async, [&] { multi.UpdateMeter(); });
+    const bool finished = block.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    release.set_value();
+    editor.join();
+    block.wait();
+    EXPECT_TRUE(finished);
+    EXPECT_NEAR(multi.GetValue(), 0.5, 1e-12);
+    // The next block shows the target again, reading the link under the link's own lock.
+    multi.UpdateMeter();
+    EXPECT_NEAR(multi.GetValue(), 1.0, 1e-12);
 }
 
 TEST_F(YMultiParameterTest, WithoutLinksNothingIsTimeDependent)

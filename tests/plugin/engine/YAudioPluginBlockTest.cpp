@@ -506,9 +506,9 @@ TEST(YAudioPluginBlockTest, OversampledBlockPassesTheSignalAndHonoursTheCeiling)
     host.Fill(0.25f, 0.25f);
     for (int block = 0; block < 40; ++block)
         host.Run();
-    // 1024 samples at the processing rate, in sub-blocks of at most 512 for an 8-channel class.
-    EXPECT_EQ(host.plugin->subBlocks.size(), 80u);
-    EXPECT_EQ(host.plugin->subBlocks.back(), 512);
+    // 1024 samples at the processing rate, in one sub-block: the 2 active channels set no cap.
+    EXPECT_EQ(host.plugin->subBlocks.size(), 40u);
+    EXPECT_EQ(host.plugin->subBlocks.back(), 1024);
     EXPECT_NEAR(host.out[0][200], 0.25f, 1e-3);
 
     host.plugin->m_outputCeiling = 0.1;
