@@ -70,8 +70,8 @@ public:
     void ApplyDetectorSettings(YBandChannelState& state);
 
     /// Processes one block: side filters, then every built item in order. inputs and outputs may be
-    /// the same buffers; sideChains is read only by items that measure the side chain (it may be
-    /// null otherwise). Channels beyond the prepared channel states or the set-up channel count pass
+    /// the same buffers; sideChains is read only by items that measure the side chain (without
+    /// it they hear the input). Channels beyond the prepared channel states or the set-up channel count pass
     /// unchanged. Audio thread; never allocates; waits only for the lock.
     void ProcessBands(YBandChannelStateList& states, const float* const* inputs, const float* const* sideChains,
                       float* const* outputs, int32_t n, int32_t channelCount);

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -39,20 +40,27 @@ void RunStereo(benchmark::State& state, YLevelBandDynamicsEqualizer& eq)
     eq.Rebuild();
     for (YBandChannelState* s : states)
         eq.ApplyDetectorSettings(*s);
+    // One second of two sines, copied into the blocks in turn (the copy costs a few ns per block).
+    const int32_t length = 48000;
+    std::vector<float> sourceLeft(static_cast<std::size_t>(length));
+    std::vector<float> sourceRight(static_cast<std::size_t>(length));
+    for (int32_t i = 0; i < length; ++i)
+    {
+        sourceLeft[static_cast<std::size_t>(i)] = 0.5f * static_cast<float>(std::sin(i * 0.031));
+        sourceRight[static_cast<std::size_t>(i)] = 0.4f * static_cast<float>(std::sin(i * 0.017 + 1.0));
+    }
     std::vector<float> left(static_cast<std::size_t>(n));
     std::vector<float> right(static_cast<std::size_t>(n));
     float* outputs[2] = {left.data(), right.data()};
     const float* inputs[2] = {left.data(), right.data()};
-    int64_t t = 0;
+    int32_t position = 0;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        for (int32_t i = 0; i < n; ++i, ++t)
-        {
-            left[static_cast<std::size_t>(i)] = 0.5f * static_cast<float>(std::sin(t * 0.031));
-            right[static_cast<std::size_t>(i)] = 0.4f * static_cast<float>(std::sin(t * 0.017 + 1.0));
-        }
-        state.ResumeTiming();
+        if (position + n > length)
+            position = 0;
+        std::copy_n(sourceLeft.data() + position, n, left.data());
+        std::copy_n(sourceRight.data() + position, n, right.data());
+        position += n;
         eq.ProcessBands(states, inputs, nullptr, outputs, n, 2);
         benchmark::DoNotOptimize(left.data());
         benchmark::DoNotOptimize(right.data());

@@ -138,6 +138,49 @@ TEST(YLevelBandDynamicsTest, DynamicPeakGainFollowsTheDetectorWithinDepthAndRang
     }
 }
 
+TEST(YLevelBandDynamicsTest, LevelLawsMapTheSteadyLevel)
+{
+    // A steady sine of peak amplitude A is a detector level of A; the gain is depth x m, where m is
+    // the level mapped by the band's law, and never beyond the range.
+    struct Case
+    {
+        int32_t shape;
+        double threshold;
+        double levelGainDb;
+        double amplitude;
+        double m;
+    };
+    const double tLog = std::log(1e-10);
+    const Case cases[] = {
+        {kLevelLinear, 0.0, 0.0, 0.4, 0.4},
+        {kLevelLinear, 0.5, 0.0, 0.4, 0.4 - 0.25},
+        {kLevelLinear, 0.8, 0.0, 0.4, 0.0},
+        {kLevelSquared, 0.5, 0.0, 1.0, 0.5},
+        {kLevelSquared, 0.2, 0.0, 0.36, 0.6 - 0.2},
+        {kLevelLogarithmic, 0.0, 0.0, 1e-5, 0.5},
+        {kLevelLogarithmic, 0.0, 0.0, 0.01, (std::log(0.01) - tLog) / -tLog},
+        {kLevelLinear, 0.0, 6.0, 0.25, 0.25 * std::pow(10.0, 6.0 / 20.0)},
+        // Above the range: held at the depth.
+        {kLevelLinear, 0.0, 0.0, 3.0, 1.0},
+    };
+    for (const Case& c : cases)
+    {
+        Equalizer e;
+        YLevelBand& band = AddLinearDynamicPeak(e, -12.0);
+        band.m_dynamics.m_shape = c.shape;
+        band.m_dynamics.m_threshold = c.threshold;
+        band.m_dynamics.m_levelGain = c.levelGainDb;
+        e.SetUp(1);
+        for (int32_t b = 0; b < 20; ++b)
+        {
+            std::vector<std::vector<float>> x{Sine(1000.0, c.amplitude, b * 480, 480)};
+            e.Process(x);
+        }
+        EXPECT_NEAR(e.eq.m_channelGains[0][0], -12.0 * c.m, 0.05)
+            << "shape " << c.shape << ", threshold " << c.threshold << ", level " << c.amplitude;
+    }
+}
+
 TEST(YLevelBandDynamicsTest, SilentSideChainLeavesTheStaticGain)
 {
     Equalizer e;
