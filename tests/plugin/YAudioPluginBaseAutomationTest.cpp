@@ -230,6 +230,25 @@ TEST(YAutomationRoadTest, ValuesSentDuringAStateLoadAreIgnored)
     EXPECT_NEAR(host.Applied(), 0.4, 1e-12);
 }
 
+TEST(YAutomationRoadTest, TheBlockAfterAStateLoadJumpsToItsValues)
+{
+    YAutomationHost source;
+    const std::string chunk = SaveChunk(source.adapter);
+    YAutomationHost host;
+    host.Run(2);
+    ASSERT_TRUE(LoadChunk(host.adapter, chunk));
+    // An editor move right after the load is not ramped over 20 ms: the next block starts there.
+    host.plugin->SetParameterValue(host.plugin->GainIndex(), 0.9);
+    host.Run();
+    ASSERT_EQ(host.plugin->applied.size(), 1u);
+    EXPECT_NEAR(host.plugin->applied[0], 0.9, 1e-12);
+    EXPECT_EQ(host.plugin->GetAutomation().GetActiveCount(), 0);
+    // Later moves ramp again.
+    host.plugin->SetParameterValue(host.plugin->GainIndex(), 0.0);
+    host.Run();
+    EXPECT_NEAR(host.Applied(), 0.9 - 0.9 * 128.0 / 960.0, 1e-9);
+}
+
 TEST(YAutomationRoadTest, SetUpKeepsPendingValuesAndJumpsToTheNextOnes)
 {
     YAutomationHost host;
