@@ -235,6 +235,29 @@ TEST(BitmapSamplingTest, StretchCopyClipsAndRefusesBadRequests)
     EXPECT_EQ(untouched.GetPixels()[15].Value(), 0x80040506u);
 }
 
+TEST(BitmapSamplingTest, StretchCopyHoldsAPartBeyondTheSourceToIt)
+{
+    // A part from -2 to 7 of a 5-pixel row at one pixel per pixel: the destination's left edge moves
+    // right by the 2 pixels before the source (left -= (int)(sx0 / step)), and its right edge stops at
+    // the source's last column (right = left + (int)((width - 1 - sx0) / step)).
+    const YBitmap source = PatternBitmap(YSize{5, 2}, false);
+    YBitmap target(YSize{10, 2});
+    YRect dest{0, 0, 9, 0};
+    target.StretchCopy(dest, source, -2.0f, 0.0f, 7.0f, 0.0f, YColor(0xFF000000u), YBitmap::kFilterNearest);
+    EXPECT_EQ(dest, (YRect{2, 0, 6, 0}));
+    for (int32_t x = 0; x < 10; ++x)
+        EXPECT_EQ(target.GetPixels()[x].Value(), x >= 2 && x <= 6 ? Pattern(x - 2, 0, false).Value() : 0xFFFFFFFFu) << x;
+    // Against a clip on both sides the part's ends move by whole steps of the source.
+    YBitmap clipped(YSize{10, 2});
+    clipped.SetClip(YRect{3, 0, 5, 1});
+    YRect wide{0, 0, 9, 0};
+    clipped.StretchCopy(wide, source, 0.0f, 0.0f, 4.5f, 0.0f, YColor(0xFF000000u), YBitmap::kFilterBilinear);
+    EXPECT_EQ(wide, (YRect{3, 0, 5, 0}));
+    const float step = 4.5f / 9.0f;
+    for (int32_t x = 3; x <= 5; ++x)
+        EXPECT_EQ(clipped.GetPixels()[x].Red(), BilinearChannel(source, static_cast<float>(x - 3) * step + 3.0f * step, 0.0f, 2)) << x;
+}
+
 TEST(BitmapSamplingTest, RotatedCopy)
 {
     const YBitmap source = PatternBitmap(YSize{6, 4}, true);
