@@ -379,6 +379,52 @@ float YVec::Max(const float* src, int n)
     return result;
 }
 
+float YVec::Min(const float* src, int n)
+{
+    // min(v, acc) returns acc when v is NaN, so NaN values are skipped as in the scalar tail.
+    __m128 m0 = _mm_set1_ps(FLT_MAX), m1 = m0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        m0 = _mm_min_ps(_mm_loadu_ps(src + i), m0);
+        m1 = _mm_min_ps(_mm_loadu_ps(src + i + 4), m1);
+    }
+    m0 = _mm_min_ps(m0, m1);
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, m0);
+    float result = lanes[0];
+    for (int k = 1; k < 4; ++k)
+        result = lanes[k] < result ? lanes[k] : result;
+    for (; i < n; ++i)
+        result = src[i] < result ? src[i] : result;
+    return result;
+}
+
+float YVec::MaxAbs(const float* src, int n)
+{
+    // The sign bit cleared gives the magnitude; max(v, acc) keeps acc for NaN lanes.
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    __m128 m0 = _mm_setzero_ps(), m1 = m0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        m0 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(src + i), magnitude), m0);
+        m1 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(src + i + 4), magnitude), m1);
+    }
+    m0 = _mm_max_ps(m0, m1);
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, m0);
+    float result = lanes[0];
+    for (int k = 1; k < 4; ++k)
+        result = lanes[k] > result ? lanes[k] : result;
+    for (; i < n; ++i)
+    {
+        const float v = std::fabs(src[i]);
+        result = v > result ? v : result;
+    }
+    return result;
+}
+
 float YVec::MaxIndex(const float* src, int n, int& index)
 {
     float best = -FLT_MAX;

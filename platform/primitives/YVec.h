@@ -87,6 +87,10 @@ public:
     static double DotProduct(const double* a, const double* b, int n);
     /// Largest value; -FLT_MAX for an empty block.
     static float Max(const float* src, int n);
+    /// Smallest value; FLT_MAX for an empty block.
+    static float Min(const float* src, int n);
+    /// Largest magnitude; 0 for an empty block. NaN values are skipped.
+    static float MaxAbs(const float* src, int n);
     /// Largest value and the index of its first occurrence; -FLT_MAX and -1 for an empty block.
     static float MaxIndex(const float* src, int n, int& index);
     /// Smallest and largest value with the indices of their first occurrences; for an empty block

@@ -118,6 +118,26 @@ TEST(YVec, MaxSkipsNaNAndFindsFirstOccurrence)
     EXPECT_EQ(index, 2);
 }
 
+TEST(YVec, MinAndMaxAbsOverEveryTailLength)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(YVec::Min(nullptr, 0), FLT_MAX);
+    EXPECT_EQ(YVec::MaxAbs(nullptr, 0), 0.0f);
+    for (int n = 1; n <= 19; ++n)
+    {
+        // The extreme sits at each position in turn, in the vector body and in the tail.
+        for (int at = 0; at < n; ++at)
+        {
+            std::vector<float> v(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+                v[static_cast<std::size_t>(i)] = (i % 3 == 1) ? nan : 0.25f * static_cast<float>((i * 7) % 5) - 0.5f;
+            v[static_cast<std::size_t>(at)] = -3.0f;
+            EXPECT_EQ(YVec::Min(v.data(), n), -3.0f) << n << " " << at;
+            EXPECT_EQ(YVec::MaxAbs(v.data(), n), 3.0f) << n << " " << at;
+        }
+    }
+}
+
 TEST(YVec, SumIsAccumulatedInDouble)
 {
     // 1e8 + 1 + 1 + ... stays exact in double, not in a float accumulator.
