@@ -774,6 +774,9 @@ public:
     float m_bypassFade = 1.0f;
     double m_previousPosition = -1.0;
     int32_t m_lastBlockLength = 0;
+    /// Sub-blocks whose processing ended in an exception, counted from construction, so that a
+    /// parent can tell that a module's outputs were left unwritten. Audio thread.
+    uint32_t m_failedSubBlocks = 0;
     bool m_limiterOn = false;
     double m_limiterRelease = 0.0;
     std::vector<LimiterChannel> m_limiter;

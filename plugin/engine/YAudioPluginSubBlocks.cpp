@@ -53,10 +53,13 @@ void YAudioPlugin::PrepareBlock()
 void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept
 {
     ProcessAudio_Prepare(inputs, frames);
-    YCatchAll::Run("YAudioPlugin::ProcessAudio", [&] {
+    const bool processed = YCatchAll::Run("YAudioPlugin::ProcessAudio", false, [&] {
         UpdateIfChanged();
         ProcessBasicPlugin(inputs, outputs, frames);
+        return true;
     });
+    if (!processed)
+        ++m_failedSubBlocks;
     ProcessAudio_Finish(frames);
 }
 
