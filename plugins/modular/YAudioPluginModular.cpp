@@ -1,0 +1,267 @@
+#include "plugins/modular/YAudioPluginModular.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YException.h"
+#include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
+#include "foundation/format/YFormatter.h"
+#include "plugins/modular/YAudioPluginModularProcessor.h"
+#include "plugins/modular/YAudioPluginModularRoute.h"
+
+#include <algorithm>
+
+namespace
+{
+
+/// Whole texts compared without regard to case and accents.
+bool SameName(const YString& a, const YString& b) noexcept
+{
+    return a.Length() == b.Length() && a.CompareNoCase(0, b, 0, 2147483647) == 0;
+}
+
+} // namespace
+
+YAudioPluginModular::YAudioPluginModular(const YPluginCreationRecord& record) : YAudioPluginModularBase(record)
+{
+    m_rebuildFlag.exchange(0);
+    // A child's latency reaches this plug-in through its processor, which re-measures the grid.
+    m_fxFlags = static_cast<uint8_t>(m_fxFlags & ~kForwardLatency);
+    m_kindFlags |= kKindInherited;
+}
+
+YAudioPluginModular::~YAudioPluginModular()
+{
+    ClearPlan();
+    m_entries.clear();
+    m_grid.clear();
+    // The holders go before the plan's alignment records and buffers they never point into.
+    DeleteAllChildren();
+}
+
+void YAudioPluginModular::Release()
+{
+    YAudioPlugin::Release();
+    DeleteAllChildren();
+    RemoveAllProcessors();
+}
+
+void YAudioPluginModular::DefineParameters()
+{
+    YAudioPlugin::DefineParameters();
+    m_columnOutputEnabled.resize(static_cast<std::size_t>(std::clamp(m_columnCount, 1, kMaxColumns)), 1);
+    ResizeGrid(m_columnCount, m_rowCount);
+}
+
+void YAudioPluginModular::ResizeGrid(int32_t columns, int32_t rows)
+{
+    m_columnCount = std::clamp(columns, 1, kMaxColumns);
+    m_rowCount = std::max(1, rows);
+    m_grid.resize(static_cast<std::size_t>(m_columnCount));
+    for (std::vector<Processor*>& column : m_grid)
+        column.resize(static_cast<std::size_t>(m_rowCount), nullptr);
+    if (static_cast<int32_t>(m_columnOutputEnabled.size()) < m_columnCount)
+        m_columnOutputEnabled.resize(static_cast<std::size_t>(m_columnCount), 1);
+}
+
+void YAudioPluginModular::SizeColumnBuffers(std::vector<ColumnSlot>& slots, int32_t columns, int32_t channels,
+                                            int32_t stride, int32_t length)
+{
+    const int32_t perColumn = std::max(channels, stride);
+    slots.resize(static_cast<std::size_t>(columns * perColumn));
+    for (int32_t c = 0; c < columns; ++c)
+        for (int32_t k = 0; k < perColumn; ++k)
+        {
+            ColumnSlot& slot = slots[static_cast<std::size_t>(c * stride + k < columns * perColumn ? c * stride + k : 0)];
+            for (YFloatArray& buffer : slot.buffers)
+            {
+                if (k >= channels)
+                    buffer.Clear();
+                else if (buffer.Count() < length)
+                    buffer.SetCount(length);
+            }
+        }
+}
+
+void YAudioPluginModular::Setup_Locked()
+{
+    const int32_t previousLatency = m_totalLatency;
+    YAudioPluginWithFX::Setup_Locked();
+    const int32_t channels = std::max(2, m_channelCount);
+    const int32_t length = std::max({1024, m_hostMaxBlockSize, m_processingBlockSize}) *
+                           std::max(1, m_config.oversamplingFactor);
+    for (YSendChannel& send : m_sendChannels)
+    {
+        send.Reserve(length, channels);
+        send.frameCount = 0;
+        send.channelCount = 0;
+    }
+    SizeColumnBuffers(m_columnBuffers, m_columnCount, channels, m_busStride, length);
+    RebuildRouting(false);
+    // The core measured the latency before the grid was routed: measure again and size the
+    // latency-long bypass buffers for the grid's latency.
+    if (m_totalLatency != previousLatency || m_totalLatency != 0)
+    {
+        ComputeHostLatency();
+        ApplyLatencyBuffers();
+    }
+}
+
+void YAudioPluginModular::ProcessUpdate()
+{
+    YCatchAll::Run("YAudioPluginModular::ProcessUpdate", [&] { YAudioPlugin::ProcessUpdate(); });
+}
+
+bool YAudioPluginModular::CanChangeLatency()
+{
+    const YTryLock first(m_processingLock);
+    if (!first.Held())
+        return false;
+    return YCatchAll::Run("YAudioPluginModular::PrepareLatencyQuery", false, [&] {
+        const int32_t previous = m_totalLatency;
+        {
+            YScopedLock processing(m_processingLock);
+            YScopedLock events(m_eventLock);
+            RebuildRouting(false);
+        }
+        if (m_totalLatency != previous)
+            m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
+        return true;
+    });
+}
+
+YAudioPluginModular::Processor* YAudioPluginModular::GetCell(int32_t column, int32_t row) const noexcept
+{
+    if (column < 0 || column >= static_cast<int32_t>(m_grid.size()))
+        return nullptr;
+    const std::vector<Processor*>& cells = m_grid[static_cast<std::size_t>(column)];
+    return row >= 0 && row < static_cast<int32_t>(cells.size()) ? cells[static_cast<std::size_t>(row)] : nullptr;
+}
+
+YAudioPluginModular::Processor* YAudioPluginModular::GetProcessor(int32_t index) const noexcept
+{
+    return index >= 0 && index < m_orderCount ? m_entries[static_cast<std::size_t>(index)]->processor : nullptr;
+}
+
+std::array<YSendChannel, YAudioPluginModular::kSendChannelCount>& YAudioPluginModular::GetSendTable() noexcept
+{
+    YAudioPluginModular* top = this;
+    for (YAudioPlugin* up = m_parent; up; up = up->m_parent)
+        if (auto* modular = dynamic_cast<YAudioPluginModular*>(up))
+            top = modular;
+    return top->m_sendChannels;
+}
+
+YAudioPluginModular::Processor* YAudioPluginModular::AddProcessor(int32_t column, int32_t row,
+                                                                   const YModuleTypeEntry& type, bool notify)
+{
+    if (column < 0 || column >= static_cast<int32_t>(m_grid.size()) || row < 0 || row >= m_rowCount)
+        return nullptr;
+    YAudioPlugin& top = *GetTopPlugin();
+    if (notify && !top.IsUndoSuppressed())
+        top.UndoStoreSettings(false);
+    Processor* created = nullptr;
+    top.m_inUseCounter.fetch_add(1);
+    try
+    {
+        YScopedLock settings(top.GetHostCallLock());
+        YScopedLock processing(top.GetProcessingLock());
+        YScopedLock events(top.GetEventLock());
+        std::vector<Processor*>& cells = m_grid[static_cast<std::size_t>(column)];
+        if (Processor* previous = cells[static_cast<std::size_t>(row)])
+        {
+            cells[static_cast<std::size_t>(row)] = nullptr;
+            ClearPlan();
+            for (int32_t i = 0; i < GetChildHolderCount(); ++i)
+                if (GetChildHolder(i) == previous)
+                {
+                    RemoveChildAt(i);
+                    break;
+                }
+        }
+        const YString name = MakeUniqueName(type.GetDisplayName());
+        // Joins the child list only once it is fully built.
+        std::unique_ptr<Processor> processor = std::make_unique<Processor>(*this, type, name);
+        created = processor.get();
+        AppendChild(processor.release());
+        cells[static_cast<std::size_t>(row)] = created;
+        if (notify)
+        {
+            RebuildRoutingLocked();
+            top.ResetSilenceDetection();
+        }
+    }
+    catch (...)
+    {
+        top.m_inUseCounter.fetch_sub(1);
+        throw;
+    }
+    top.m_inUseCounter.fetch_sub(1);
+    // The new module's parameters reach the host list once the locks are free again.
+    if (notify)
+        top.RebuildParameters(false);
+    return created;
+}
+
+void YAudioPluginModular::RemoveAllProcessors()
+{
+    ClearPlan();
+    m_outputCopies.clear();
+    DeleteAllChildren();
+    for (std::vector<Processor*>& column : m_grid)
+        std::fill(column.begin(), column.end(), nullptr);
+}
+
+YChildPlugin& YAudioPluginModular::FindModule(const YString& id)
+{
+    for (int32_t i = 0; i < GetChildHolderCount(); ++i)
+        if (SameName(GetChildHolder(i)->m_fullName, id))
+            return *GetChildHolder(i);
+    YFormatter message(YString::FromLiteral("Module with id {0} has not been found."));
+    message.Arg(id);
+    throw YException(YString(), message.GetResult(), 0);
+}
+
+YString YAudioPluginModular::MakeUniqueName(const YString& base)
+{
+    for (int32_t n = 1;; ++n)
+    {
+        YString candidate = base;
+        YString number;
+        number.FromInteger(n, 10, 0, u' ');
+        candidate.Append(YString::FromLiteral(" "));
+        candidate.Append(number);
+        bool taken = false;
+        for (int32_t i = 0; i < GetChildHolderCount() && !taken; ++i)
+            taken = SameName(GetChildHolder(i)->m_fullName, candidate);
+        if (!taken)
+            return candidate;
+    }
+}
+
+const YModuleTypeEntry* YAudioPluginModular::FindModuleType(const YString& name)
+{
+    for (const std::unique_ptr<YModuleTypeEntry>& entry : m_moduleTypes)
+        if (SameName(entry->GetLongName(), name))
+            return entry.get();
+    for (const std::unique_ptr<YModuleTypeEntry>& entry : m_moduleTypes)
+        if (SameName(entry->id, name) || SameName(entry->GetDisplayName(), name))
+            return entry.get();
+    return nullptr;
+}
+
+const YModuleTypeEntry* YAudioPluginModular::FindModuleTypeWithAliases(const YString& name)
+{
+    if (const YModuleTypeEntry* found = FindModuleType(name))
+        return found;
+    YString key = name;
+    for (int32_t step = 0; step < GetModuleTypeCount(); ++step)
+    {
+        const YString* alias = m_moduleAliases.Find(key);
+        if (!alias || SameName(*alias, name))
+            return nullptr;
+        if (const YModuleTypeEntry* found = FindModuleType(*alias))
+            return found;
+        key = *alias;
+    }
+    return nullptr;
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "foundation/containers/YFloatArray.h"
+#include "plugins/modular/YAudioPluginModularBase.h"
+#include "plugins/modular/YSendChannel.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class YDelayLine;
+
+/// The plug-in that hosts a grid of effect modules: columns are audio lanes carrying every
+/// channel of the plug-in, rows the stages a signal passes from top to bottom. Each occupied cell
+/// holds a processor that owns one child plug-in made from the module registry. The routing
+/// rebuild turns the grid into a processing order with column buffers, input and output
+/// assignments, MIDI input settings and per-row latency alignment; block processing only
+/// follows it.
+///
+/// Threads: processors are added, the routing is rebuilt and the plug-in is set up on the main
+/// thread under the top plug-in's processing and event locks; blocks run on the audio thread
+/// under the same processing lock (only tried), so a block never sees a half-built plan.
+class YAudioPluginModular : public YAudioPluginModularBase
+{
+public:
+    class Processor;
+    struct RouteBuffers;
+    struct ColumnAlignment;
+
+    /// One column slot (column c, channel k is slot c x stride + k): two buffers, so that a
+    /// processor reads a column from one while the row writes the other.
+    struct ColumnSlot
+    {
+        YFloatArray buffers[2];
+    };
+
+    /// A column buffer added to the plug-in's output after the processors ran.
+    struct OutputCopy
+    {
+        int32_t sourceColumn = 0;
+        int32_t sourceBuffer = 0;
+        int32_t outputColumn = 0;
+        /// The first copy into its bus writes it; later ones add.
+        bool overwrite = false;
+    };
+
+    static constexpr int32_t kColumns = 6;
+    static constexpr int32_t kRows = 16;
+    static constexpr int32_t kMaxColumns = 64;
+    static constexpr int32_t kSendChannelCount = 16;
+
+    explicit YAudioPluginModular(const YPluginCreationRecord& record);
+    ~YAudioPluginModular() override;
+
+    /// The core's release, every processor deleted, the plan emptied.
+    void Release() override;
+    /// The core's parameters, then the output switches and the grid sized to the column count.
+    void DefineParameters() override;
+    /// The core's set-up, every processor's child set up, the send channels emptied, the column
+    /// buffers sized, then the routing rebuilt (without set-up).
+    void Setup_Locked() override;
+    /// Only the plug-in's own display update; failures end it quietly.
+    void ProcessUpdate() override;
+    /// The latency of the grid in processing samples: the sum over the rows of each row's
+    /// largest processor latency.
+    int32_t GetLatency() override { return m_totalLatency; }
+    /// Before the latency is read again: with the processing lock only tried (false when busy),
+    /// the routing is rebuilt, and a changed total latency fires the latency event.
+    bool CanChangeLatency() override;
+
+    /// One block through the grid: the processing order run entry by entry, then the outputs
+    /// assembled from the column buffers. Audio thread; never allocates once warm, never waits.
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override;
+
+    /// Adds a processor of the module type in the cell (column, row), replacing any processor
+    /// there. With notify the change is undoable, announced, routed and set up at once and the
+    /// host list is rebuilt; without (while a chain loads) the caller rebuilds once at the end.
+    /// A cell outside the grid adds nothing: null. Main thread; takes the top plug-in's settings,
+    /// processing and event locks.
+    Processor* AddProcessor(int32_t column, int32_t row, const YModuleTypeEntry& type, bool notify);
+    /// Deletes every processor and the plan and empties the grid; the routing is not rebuilt.
+    void RemoveAllProcessors();
+    /// The holder whose instance name equals the id (case and accents ignored), the first in list
+    /// order; throws "Module with id {0} has not been found." when none has it.
+    YChildPlugin& FindModule(const YString& id);
+    /// base + " " + the smallest number n >= 1 that no processor's instance name carries yet.
+    YString MakeUniqueName(const YString& base);
+    /// The registry entry whose long name equals name, else the first whose id or display name
+    /// does (case and accents ignored); null when none.
+    const YModuleTypeEntry* FindModuleType(const YString& name);
+    /// FindModuleType, then through the alias dictionary, one step per registered type at most.
+    const YModuleTypeEntry* FindModuleTypeWithAliases(const YString& name);
+
+    /// Rebuilds the routing plan under the processing and event locks; with setup every routed
+    /// processor's child and then the plug-in are set up. Returns at once while the column
+    /// buffers are not sized yet or while another rebuild runs.
+    void RebuildRouting(bool setup);
+    /// RebuildRouting(true) under the locks; a changed total latency fires the latency event.
+    void RebuildRoutingLocked();
+
+    /// Sizes the grid: columns (1 to 64) column records of rows cells; new cells empty.
+    void ResizeGrid(int32_t columns, int32_t rows);
+    /// Sizes a slot array for columns x max(channels, stride) slots whose first channels slots
+    /// per column hold two buffers of at least length samples (grown to a power of two, new
+    /// samples zero, never shrunk); the slots beyond channels are freed.
+    static void SizeColumnBuffers(std::vector<ColumnSlot>& slots, int32_t columns, int32_t channels, int32_t stride,
+                                  int32_t length);
+
+    /// The processor in a cell, or null (also outside the grid).
+    Processor* GetCell(int32_t column, int32_t row) const noexcept;
+    /// Entries of the processing order, and the processor of entry i (null outside).
+    int32_t GetProcessorCount() const noexcept { return m_orderCount; }
+    Processor* GetProcessor(int32_t index) const noexcept;
+    /// The send table of the plug-in tree: the top-most modular plug-in's.
+    std::array<YSendChannel, kSendChannelCount>& GetSendTable() noexcept;
+    /// Whether column j's output is the plug-in's input, unprocessed.
+    bool IsColumnPassThrough(int32_t column) const noexcept
+    {
+        return column >= 0 && column < static_cast<int32_t>(m_columnPassThrough.size()) && m_columnPassThrough[static_cast<std::size_t>(column)] != 0;
+    }
+    int32_t GetRowCount() const noexcept { return m_rowCount; }
+    int32_t GetColumnCount() const noexcept { return m_columnCount; }
+
+    /// Per column: the column feeds the plug-in's output ("Output" + column, "Enabled").
+    std::vector<uint8_t> m_columnOutputEnabled;
+    /// Every enabled column is its own output bus.
+    uint8_t m_perColumnOutputs = 0;
+    /// Parallel columns are aligned by latency.
+    uint8_t m_latencyCompensation = 1;
+    /// One name per input bus.
+    std::vector<YString> m_inputBusNames;
+    /// Per note number: the velocity and the time (milliseconds) of the latest note-on that a
+    /// processor's MIDI hook saw. Audio thread.
+    float m_noteVelocity[128] = {};
+    uint32_t m_noteOnTime[128] = {};
+
+private:
+    friend class Processor;
+    struct RoutingScratch;
+
+    RouteBuffers& AppendEntry(Processor& processor);
+    void ClearPlan();
+    void RouteForward(bool setup, RoutingScratch& scratch);
+    void RouteOutputs(RoutingScratch& scratch);
+    ColumnAlignment& RowAlignment(int32_t row);
+    /// Delays the columns of a row's alignment in place (a column fed by an input takes it
+    /// first). Audio thread; never allocates, never waits.
+    void AlignColumns(ColumnAlignment& alignment, float** inputs, int32_t frames, int32_t channels, int32_t stride);
+
+    int32_t m_columnCount = kColumns;
+    int32_t m_totalLatency = 0;
+    int32_t m_rowCount = kRows;
+    bool m_hasLatency = false;
+    bool m_directOutput = false; ///< a processor writes the host's output channels itself
+    std::vector<std::unique_ptr<RouteBuffers>> m_entries; ///< the first m_orderCount are the order
+    int32_t m_orderCount = 0;
+    std::vector<uint8_t> m_columnPassThrough;
+    std::vector<OutputCopy> m_outputCopies;
+    std::vector<int32_t> m_silentOutputBuses; ///< output buses no copy, pass-through or processor writes
+    std::vector<ColumnSlot> m_columnBuffers;
+    std::vector<uint64_t> m_need;
+    std::vector<uint64_t> m_stealNeed;
+    std::vector<uint64_t> m_produced;
+    std::vector<std::vector<Processor*>> m_grid;
+    std::vector<std::unique_ptr<ColumnAlignment>> m_rowAlignments; ///< kept across rebuilds, so lines keep their state
+    std::atomic<int32_t> m_rebuildFlag{0};
+    std::array<YSendChannel, kSendChannelCount> m_sendChannels;
+};

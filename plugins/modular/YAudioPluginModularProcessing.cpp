@@ -1,0 +1,294 @@
+#include "plugins/modular/YAudioPluginModular.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "kernels/YKernels.h"
+#include "parameters/classes/YMeterUpdates.h"
+#include "platform/primitives/YVec.h"
+#include "plugins/modular/YAudioPluginModularProcessor.h"
+#include "plugins/modular/YAudioPluginModularRoute.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+constexpr int32_t kMaxOutputBuses = 64;
+
+float* Channel(float** table, int32_t bus, int32_t stride, int32_t channel) noexcept
+{
+    return table[static_cast<std::ptrdiff_t>(bus) * stride + channel];
+}
+
+/// Writes bus from of the source table into bus to of the destination table: copied, or added
+/// with add; where the two are the same buffer a copy has nothing to do.
+void PutBus(float** source, int32_t from, float** destination, int32_t to, int32_t channels, int32_t stride,
+            int32_t frames, bool add) noexcept
+{
+    for (int32_t k = 0; k < channels; ++k)
+    {
+        const float* src = Channel(source, from, stride, k);
+        float* dst = Channel(destination, to, stride, k);
+        if (!src || !dst)
+            continue;
+        if (add)
+            YVec::Add(src, dst, frames);
+        else if (src != dst)
+            YVec::Copy(src, dst, frames);
+    }
+}
+
+void ZeroBus(float** table, int32_t bus, int32_t channels, int32_t stride, int32_t frames) noexcept
+{
+    for (int32_t k = 0; k < channels; ++k)
+        if (float* dst = Channel(table, bus, stride, k))
+            YVec::Zero(dst, frames);
+}
+
+} // namespace
+
+void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames)
+{
+    if (!outputs || frames <= 0)
+        return;
+    const int32_t channels = std::max(1, m_activeChannelCount);
+    const int32_t stride = m_busStride;
+    const int32_t outputBuses = std::min(m_outputBusCount, kMaxOutputBuses);
+    const int32_t inputBuses = inputs ? m_inputBusCount : 0;
+
+    // The send channels of the tree start every sub-block empty at its top.
+    std::array<YSendChannel, kSendChannelCount>& sends = GetSendTable();
+    if (&sends == &m_sendChannels)
+        for (YSendChannel& send : sends)
+        {
+            send.frameCount = 0;
+            send.channelCount = 0;
+        }
+
+    if (m_children.empty())
+    {
+        const bool perColumn = m_perColumnOutputs && outputBuses == 1;
+        bool written = false;
+        for (int32_t b = 0; b < outputBuses; ++b)
+        {
+            if (perColumn)
+                break;
+            if (b < inputBuses)
+                PutBus(inputs, b, outputs, b, channels, stride, frames, false);
+            else
+                ZeroBus(outputs, b, channels, stride, frames);
+            written = true;
+        }
+        if (perColumn)
+        {
+            for (int32_t i = 0; i < inputBuses; ++i)
+                if (i < static_cast<int32_t>(m_columnOutputEnabled.size()) && m_columnOutputEnabled[static_cast<std::size_t>(i)])
+                {
+                    PutBus(inputs, i, outputs, 0, channels, stride, frames, written);
+                    written = true;
+                }
+            if (!written)
+                ZeroBus(outputs, 0, channels, stride, frames);
+        }
+        return;
+    }
+
+    bool written[kMaxOutputBuses] = {};
+    if (!m_perColumnOutputs && IsColumnPassThrough(0) && inputBuses >= 1 && outputBuses >= 1)
+    {
+        PutBus(inputs, 0, outputs, 0, channels, stride, frames, false);
+        written[0] = true;
+    }
+    for (int32_t i = 0; i < m_orderCount; ++i)
+    {
+        RouteBuffers& entry = *m_entries[static_cast<std::size_t>(i)];
+        entry.processor->Process(entry, inputs, outputs, frames, channels, stride);
+    }
+    if (m_directOutput)
+        written[0] = true;
+    // With latency the unprocessed input would be early: bus 0 is only what the columns bring.
+    if (m_hasLatency)
+        written[0] = false;
+    if (outputBuses <= 0)
+        return;
+    for (const OutputCopy& copy : m_outputCopies)
+    {
+        const int32_t bus = copy.outputColumn % outputBuses;
+        for (int32_t k = 0; k < channels; ++k)
+        {
+            float* dst = Channel(outputs, bus, stride, k);
+            const float* src = m_columnBuffers[static_cast<std::size_t>(copy.sourceColumn * stride + k)]
+                                   .buffers[copy.sourceBuffer]
+                                   .Data();
+            if (!dst || !src)
+                continue;
+            if (written[bus])
+                YVec::Add(src, dst, frames);
+            else
+                YVec::Copy(src, dst, frames);
+        }
+        written[bus] = true;
+    }
+    if (m_perColumnOutputs)
+        for (int32_t i = 0; i < m_columnCount; ++i)
+        {
+            if (!IsColumnPassThrough(i) || i >= inputBuses)
+                continue;
+            const int32_t bus = outputBuses == 1 ? 0 : i;
+            if (bus >= outputBuses)
+                continue;
+            PutBus(inputs, i, outputs, bus, channels, stride, frames, written[bus]);
+            written[bus] = true;
+        }
+    for (int32_t b = 0; b < outputBuses; ++b)
+        if (!written[b])
+            ZeroBus(outputs, b, channels, stride, frames);
+}
+
+void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames,
+                                             int32_t channels, int32_t stride)
+{
+    YAudioPlugin& child = *m_plugin;
+    float** const inputTable = entry.inputChannels.empty() ? nullptr : entry.inputChannels.data();
+    float** const outputTable = entry.outputChannels.data();
+
+    // The host may hand other buffers every block: the entries naming host channels follow.
+    for (int32_t i = 0; i < m_routedInputCount && inputs; ++i)
+    {
+        const int32_t base = i * stride;
+        const int32_t host = entry.inputHostChannel[static_cast<std::size_t>(base)];
+        if (host < 0)
+            continue;
+        if (channels == 1)
+        {
+            inputTable[base] = inputs[host];
+            inputTable[base + 1] = inputs[host];
+            continue;
+        }
+        for (int32_t k = 0; k < channels; ++k)
+            inputTable[base + k] = inputs[entry.inputHostChannel[static_cast<std::size_t>(base + k)]];
+    }
+    for (int32_t o = 0; o < m_routedOutputCount; ++o)
+    {
+        const int32_t base = o * stride;
+        if (entry.outputHostChannel[static_cast<std::size_t>(base)] < 0)
+            continue;
+        for (int32_t k = 0; k < channels; ++k)
+            outputTable[base + k] = outputs[entry.outputHostChannel[static_cast<std::size_t>(base + k)]];
+    }
+
+    const bool bypassed = child.m_bypass.IsOn();
+    if (bypassed && m_dwb)
+    {
+        // Skipped: the column carries the input on, not the previous block's output.
+        PassThroughOrSilence(entry, frames, channels, true);
+    }
+    else
+    {
+        const uint32_t failures = child.m_failedSubBlocks;
+        YCatchAll::Run("YAudioPluginModular::Processor::Process plugin", [&] {
+            if (!bypassed && inputTable)
+                UpdateMeters(inputTable, frames, channels, true);
+            child.ProcessBlock(inputTable, outputTable, frames, m_modular->GetTransport());
+            if (child.m_failedSubBlocks != failures)
+                PassThroughOrSilence(entry, frames, channels, false);
+            if (m_mute)
+                PassThroughOrSilence(entry, frames, channels, false);
+            if (!bypassed)
+                UpdateMeters(outputTable, frames, channels, false);
+        });
+        Send(entry, frames, channels);
+    }
+    if (entry.alignment)
+        m_modular->AlignColumns(*entry.alignment, inputs, frames, channels, stride);
+}
+
+void YAudioPluginModular::Processor::PassThroughOrSilence(RouteBuffers& entry, int32_t frames, int32_t channels,
+                                                          bool passThrough)
+{
+    for (int32_t o = 0; o < m_routedOutputCount; ++o)
+        for (int32_t k = 0; k < channels; ++k)
+        {
+            float* dst = entry.outputChannels[static_cast<std::size_t>(o * m_modular->m_busStride + k)];
+            if (!dst)
+                continue;
+            const float* src = passThrough && o < m_routedInputCount
+                                   ? entry.inputChannels[static_cast<std::size_t>(o * m_modular->m_busStride + k)]
+                                   : nullptr;
+            if (src)
+            {
+                if (src != dst)
+                    YVec::Copy(src, dst, frames);
+            }
+            else
+            {
+                YVec::Zero(dst, frames);
+            }
+        }
+}
+
+void YAudioPluginModular::Processor::UpdateMeters(float** table, int32_t frames, int32_t channels, bool input)
+{
+    if ((m_modular->m_fxFlags & kMetersOn) == 0 || !table || !table[0])
+        return;
+    float peak = 0.0f;
+    if (frames >= 1)
+        for (int32_t k = 0; k < channels; ++k)
+            if (table[k])
+                peak = std::max(peak, YVec::MaxAbs(table[k], frames));
+    SetLevelWithDecay(input ? m_meterIn : m_meterOut, m_meterDecay, std::sqrt(std::max(0.0, static_cast<double>(peak))), frames);
+    SetLevelWithLinearDecay(input ? m_meterInDB : m_meterOutDB, m_meterFall,
+                            20.0 * std::log10(std::max(static_cast<double>(peak), 1e-10)), frames);
+}
+
+void YAudioPluginModular::Processor::Send(RouteBuffers& entry, int32_t frames, int32_t channels)
+{
+    if (m_feedbackChannel < 0 || m_feedbackChannel >= kSendChannelCount || m_routedOutputCount < 1)
+        return;
+    YSendChannel& send = m_modular->GetSendTable()[static_cast<std::size_t>(m_feedbackChannel)];
+    const bool fresh = send.Configure(frames, channels);
+    const float gain = static_cast<float>(m_feedbackGain);
+    YAnalyzerTap& tap = m_modular->GetSharedSettings().analyzerTaps[m_feedbackChannel];
+    for (int32_t k = 0; k < channels && k < YAnalyzerTap::kMaxChannels; ++k)
+    {
+        const float* src = entry.outputChannels[static_cast<std::size_t>(k)];
+        float* dst = send.buffers[static_cast<std::size_t>(k)].Data();
+        if (!src)
+            continue;
+        if (fresh)
+            YVec::MultiplyConstant(src, gain, dst, frames);
+        else
+            YKernels::AddScaled(dst, src, frames, gain);
+        tap.channels[k] = dst;
+    }
+    tap.count = send.frameCount;
+}
+
+void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** inputs, int32_t frames, int32_t channels,
+                                       int32_t stride)
+{
+    const int32_t columns = std::min(m_columnCount, static_cast<int32_t>(alignment.delay.size()));
+    for (int32_t c = 0; c < columns; ++c)
+    {
+        const std::size_t at = static_cast<std::size_t>(c);
+        std::vector<float*>& buffers = alignment.buffers[at];
+        if (buffers.empty() || !buffers[0] || alignment.delay[at] <= 0)
+            continue;
+        const int32_t count = std::min({channels, static_cast<int32_t>(buffers.size()),
+                                        static_cast<int32_t>(alignment.lines[at].size())});
+        const int32_t bus = alignment.hostBus[at];
+        for (int32_t k = 0; k < count; ++k)
+        {
+            float* buffer = buffers[static_cast<std::size_t>(k)];
+            if (bus >= 0)
+            {
+                const float* source = inputs ? inputs[static_cast<std::ptrdiff_t>(bus) * stride + k] : nullptr;
+                if (source)
+                    YVec::Copy(source, buffer, frames);
+                else
+                    YVec::Zero(buffer, frames);
+            }
+            alignment.lines[at][static_cast<std::size_t>(k)]->ProcessInPlace(buffer, frames);
+        }
+    }
+}

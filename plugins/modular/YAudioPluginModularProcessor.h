@@ -1,0 +1,137 @@
+#pragma once
+
+#include "midi/processor/YMIDIFilter.h"
+#include "parameters/classes/YParameterInt.h"
+#include "plugins/modular/YAudioPluginModular.h"
+#include "runtime/xml/YXMLNode.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct YTransportInfo;
+
+/// One cell of the modular plug-in's grid: the holder of one effect module, with the settings
+/// that say which columns the module reads and writes, its send, its mute, its banks of stored
+/// settings and the MIDI hook that filters and converts the MIDI reaching the module.
+class YAudioPluginModular::Processor : public YChildPlugin
+{
+public:
+    /// Creates the module of the type under the instance name; the owner appends the processor
+    /// to its child list once it is built. Construction failures pass their exception on.
+    Processor(YAudioPluginModular& owner, const YModuleTypeEntry& type, const YString& name);
+    ~Processor() override;
+
+    void SetupPlugin() override;
+    /// The meters (as the holder does), then always "Enabled" and "Bank".
+    void RegisterParameters(YAudioPlugin& target, const YString& prefix) override;
+    /// Also false while "Enabled" is off.
+    bool IsActive() override { return m_enabled.IsOn(); }
+    /// The holder's form, then the owner's display refresh.
+    void OnPluginChanged() override;
+
+    /// Derives the input and output masks and the output columns from the settings and the
+    /// processor's own column. Counts and columns from the settings are held to the grid.
+    void ResolveChannels(int32_t column);
+    /// The column input i reads for a processor in the column: its own when the setting names
+    /// none (or a column outside the grid); a two-input type's second input follows the first.
+    int32_t InputColumn(int32_t input, int32_t column) const noexcept;
+
+    /// The Bank range follows the bank count (0..1 for one or two banks), the current bank is
+    /// held to the count, and bank nodes are added up to it (surplus dropped when asked).
+    void UpdateBanks(bool dropSurplus);
+    /// Loads the child's settings from the current bank, then re-applies the macro controls the
+    /// bank names.
+    void LoadBank();
+    /// Whether a note may reach this processor's module: channel, note range, sustain state,
+    /// velocity range and bypass.
+    bool AcceptsNote(const YMIDINoteEvent& note);
+
+    /// The MIDI hook: the child's MIDI input asks it before an event reaches the module.
+    /// Audio thread; never allocates, never waits.
+    class MIDIHook final : public YMIDIFilter
+    {
+    public:
+        explicit MIDIHook(Processor& processor) noexcept : m_processor(processor) {}
+        /// Drawn away by the probability; note-ons remembered; with "note-off triggers" a
+        /// note-off plays a short note instead.
+        bool AcceptNote(const YMIDINoteEvent& event) override;
+        /// The trigger controller going on or off may play a note; the event always passes.
+        bool AcceptController(int32_t offset, double position, int8_t channel, int8_t controller, double value) override;
+        /// Pressing or releasing the sustain pedal may play a note; the event always passes.
+        bool AcceptSustain(int32_t offset, double position, int8_t channel, bool down, double value) override;
+        bool AcceptSostenuto(int32_t, double, int8_t, bool, double) override { return true; }
+        bool AcceptMonoMode(int32_t, double, int8_t) override { return true; }
+        bool AcceptAftertouch(const YMIDINoteEvent&) override { return true; }
+        bool AcceptProgramChange(int32_t, double, int8_t, uint8_t) override { return true; }
+        bool AcceptVolume(int32_t, double, int8_t, double) override { return true; }
+        bool AcceptPan(int32_t, double, int8_t, double) override { return true; }
+        bool AcceptPitchBend(int32_t, double, int8_t, double) override { return true; }
+
+    private:
+        void Trigger(int32_t offset, double position, int8_t channel, bool on);
+        Processor& m_processor;
+    };
+
+    MIDIHook m_midiHook{*this};
+    YAudioPluginModular* m_modular = nullptr;
+    int32_t m_latency = 0;
+    uint8_t m_sustainState = 0;
+    uint8_t m_controllerState = 0;
+    const YModuleTypeEntry* m_type = nullptr;
+    int32_t m_inputCount = 1;
+    int32_t m_routedInputCount = 1;
+    std::vector<int32_t> m_inputIndex;
+    std::vector<uint8_t> m_inputSteal;
+    uint64_t m_maskIn = 0;
+    int32_t m_outputCount = 1;
+    int32_t m_routedOutputCount = 1;
+    std::vector<int32_t> m_outputIndex;
+    int32_t m_feedbackChannel = -1;
+    double m_feedbackGain = 1.0;
+    uint64_t m_maskInSteal = 0;
+    uint64_t m_maskOut = 0;
+    uint8_t m_active = 0;
+    uint8_t m_mute = 0;
+    uint8_t m_dwb = 0;
+    uint8_t m_enableMIDIInput = 0;
+    int32_t m_midiChannel = 0;
+    int32_t m_noteMin = 0;
+    int32_t m_noteMax = 127;
+    uint8_t m_tNoteOn = 1;
+    uint8_t m_tNoteOff = 0;
+    uint8_t m_triggerSustainOn = 0;
+    uint8_t m_triggerSustainOff = 0;
+    uint8_t m_tCCOn = 0;
+    uint8_t m_tCCOff = 0;
+    uint8_t m_tVOOverride = 0;
+    int32_t m_tVOBy = 0;
+    int32_t m_tCC = 66;
+    double m_tProbability = 1.0;
+    double m_tVOIncPerSec = -0.1;
+    uint8_t m_acceptSustainOn = 1;
+    uint8_t m_acceptSustainOff = 1;
+    int32_t m_tVelocityOn = 0;
+    int32_t m_tVelocityMax = 127;
+    YString m_notes;
+    int32_t m_bankCount = 1;
+    int32_t m_currentBank = 1;
+    YParameterInt m_bank;
+    std::vector<std::unique_ptr<YXMLNode>> m_banks;
+    YString m_bankUpdateMP;
+    int32_t m_bankUpdateLevel = 0;
+
+private:
+    friend class YAudioPluginModular;
+
+    void OnEnabledChanged(const YParameterEventArgs&);
+    void OnBankChanged(const YParameterEventArgs&);
+    /// Runs the processor's entry for one block. Audio thread; never allocates, never waits.
+    void Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames, int32_t channels,
+                 int32_t stride);
+    /// Writes what an entry whose module did not run leaves behind: the inputs passed through
+    /// (a skipped, bypassed module) or silence (a module that failed).
+    void PassThroughOrSilence(RouteBuffers& entry, int32_t frames, int32_t channels, bool passThrough);
+    void UpdateMeters(float** table, int32_t frames, int32_t channels, bool input);
+    void Send(RouteBuffers& entry, int32_t frames, int32_t channels);
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "dsp/delay/YDelayLine.h"
+#include "plugins/modular/YAudioPluginModular.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+/// One entry of the processing order: the processor and the channel tables the routing prepared
+/// for its module. Per-channel lists hold input (or output) i, channel k at i x stride + k. A host
+/// channel index of 0 or more means the pointer is taken from the plug-in's own table at every
+/// block (the host may hand other buffers each time); -1 means the pointer stays as routed.
+struct YAudioPluginModular::RouteBuffers
+{
+    Processor* processor = nullptr;
+    int32_t row = 0;
+    std::vector<float*> inputChannels;
+    std::vector<float*> outputChannels;
+    std::vector<int32_t> inputHostChannel;
+    std::vector<int32_t> outputHostChannel;
+    std::vector<int32_t> inputSourceColumn;
+    std::vector<int32_t> inputSourceBuffer; ///< 0 or 1; -1 for a host input
+    std::vector<int32_t> outputTargetColumn;
+    std::vector<int32_t> outputTargetBuffer;
+    /// The alignment of the row this entry ends, or null (owned by the plug-in).
+    ColumnAlignment* alignment = nullptr;
+
+    /// Empties the lists (their storage is kept for the next rebuild).
+    void Clear() noexcept
+    {
+        processor = nullptr;
+        inputChannels.clear();
+        outputChannels.clear();
+        inputHostChannel.clear();
+        outputHostChannel.clear();
+        inputSourceColumn.clear();
+        inputSourceBuffer.clear();
+        outputTargetColumn.clear();
+        outputTargetBuffer.clear();
+        alignment = nullptr;
+    }
+};
+
+/// The latency alignment of one row: every needed column whose writer in the row has less
+/// latency than the row's largest is delayed by the difference after the row ran. The delay lines
+/// keep their state from block to block while the delay stays the same.
+struct YAudioPluginModular::ColumnAlignment
+{
+    /// Per column: the delay in samples (0: not aligned).
+    std::vector<int32_t> delay;
+    /// Per column: the host input bus copied into the column's buffers first, or -1.
+    std::vector<int32_t> hostBus;
+    /// Per column: the channel buffers delayed in place (empty: not aligned).
+    std::vector<std::vector<float*>> buffers;
+    /// Per column and channel.
+    std::vector<std::vector<std::unique_ptr<YDelayLine>>> lines;
+};

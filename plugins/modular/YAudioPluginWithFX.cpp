@@ -1,0 +1,188 @@
+#include "plugins/modular/YAudioPluginWithFX.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "parameters/classes/YMeterUpdates.h"
+#include "platform/primitives/YVec.h"
+
+#include <algorithm>
+
+YAudioPluginWithFX::YAudioPluginWithFX(const YPluginCreationRecord& record) : YAudioPlugin(record) {}
+
+YAudioPluginWithFX::~YAudioPluginWithFX()
+{
+    DeleteAllChildren();
+}
+
+void YAudioPluginWithFX::Release()
+{
+    YAudioPlugin::Release();
+    DeleteAllChildren();
+}
+
+void YAudioPluginWithFX::DeleteAllChildren()
+{
+    for (std::unique_ptr<YChildPlugin>& holder : m_children)
+        holder.reset();
+    m_children.clear();
+    m_children.shrink_to_fit();
+}
+
+void YAudioPluginWithFX::AppendChild(YChildPlugin* holder)
+{
+    m_children.emplace_back(holder);
+}
+
+void YAudioPluginWithFX::RemoveChildAt(int32_t index)
+{
+    if (index < 0 || index >= GetChildHolderCount())
+        return;
+    m_children.erase(m_children.begin() + index);
+}
+
+YChildPlugin* YAudioPluginWithFX::FindHolderOf(const YAudioPlugin& child) const noexcept
+{
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->m_plugin.get() == &child)
+            return holder.get();
+    return nullptr;
+}
+
+void YAudioPluginWithFX::ResendAfterLoad()
+{
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->m_plugin)
+            holder->m_plugin->ResendAfterLoad();
+    YAudioPlugin::ResendAfterLoad();
+}
+
+void YAudioPluginWithFX::ResetArpeggiator()
+{
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->m_plugin)
+            holder->m_plugin->ResetArpeggiator();
+    YAudioPlugin::ResetArpeggiator();
+}
+
+void YAudioPluginWithFX::Setup_Locked()
+{
+    YAudioPlugin::Setup_Locked();
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->SetupPlugin();
+    SetupFinished();
+}
+
+void YAudioPluginWithFX::ProcessUpdate()
+{
+    YCatchAll::Run("YAudioPluginWithFX::ProcessUpdate", [&] {
+        YAudioPlugin::ProcessUpdate();
+        for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+            if (holder->m_plugin)
+                holder->m_plugin->ProcessUpdate();
+    });
+}
+
+void YAudioPluginWithFX::DefineHostParameters()
+{
+    YAudioPlugin::DefineHostParameters();
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+    {
+        const YString prefix = holder->m_fullName;
+        holder->RegisterParameters(*this, prefix);
+        if (holder->m_plugin)
+            AddChildHostParameters(*holder->m_plugin, prefix, (m_fxFlags & kPublishChildParameters) == 0);
+    }
+}
+
+void YAudioPluginWithFX::ResetSilenceDetection()
+{
+    YAudioPlugin::ResetSilenceDetection();
+    if ((m_config.processingSwitches & YPluginConfiguration::kSilenceDetectorActive) == 0)
+        return;
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+    {
+        if (!holder->IsActive() || !holder->m_plugin)
+            continue;
+        YAudioPlugin& child = *holder->m_plugin;
+        child.ResetSilenceDetection();
+        if ((child.m_config.processingSwitches & YPluginConfiguration::kSilenceDetectorActive) == 0)
+        {
+            m_config.processingSwitches &= static_cast<uint8_t>(~YPluginConfiguration::kSilenceDetectorActive);
+            return;
+        }
+    }
+}
+
+void YAudioPluginWithFX::UpdateMaxBlockSize()
+{
+    const bool done = YCatchAll::Run("YAudioPluginWithFX::UpdateMaxBlockSize", false, [&] {
+        YAudioPlugin::UpdateMaxBlockSize();
+        return true;
+    });
+    if (!done)
+        return;
+    int32_t effective = m_processingBlockSize;
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->m_plugin)
+            effective = std::min(effective, holder->m_plugin->m_hostMaxBlockSize);
+    m_processingBlockSize = effective < 2 ? 1 : effective;
+}
+
+int32_t YAudioPluginWithFX::GetDecayLength(int32_t argument)
+{
+    int32_t longest = 0;
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->IsActive() && holder->m_plugin)
+            longest = std::max(longest, holder->m_plugin->GetDecayLength(argument));
+    return longest;
+}
+
+bool YAudioPluginWithFX::IsDecayed()
+{
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+    {
+        if (!holder->IsActive() || !holder->m_enabled.IsOn() || !holder->m_plugin)
+            continue;
+        YAudioPlugin& child = *holder->m_plugin;
+        if (!child.m_bypass.IsOn() && !child.IsDecayed())
+            return false;
+    }
+    return true;
+}
+
+void YAudioPluginWithFX::CancelLatencyCheck()
+{
+    YAudioPlugin::CancelLatencyCheck();
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->m_plugin)
+            holder->m_plugin->CancelLatencyCheck();
+}
+
+void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** buffers, int32_t frames,
+                                                   int32_t channels)
+{
+    YChildPlugin* holder = FindHolderOf(child);
+    if (!holder)
+        return;
+    float gain = 1.0f;
+    if (buffers && frames > 0)
+        for (int32_t c = 0; c < channels; ++c)
+            if (buffers[c])
+            {
+                const float smallest = YVec::Min(buffers[c], frames);
+                gain = c == 0 ? smallest : std::min(gain, smallest);
+            }
+    SetReductionWithDecay(holder->m_meterGainReduction, holder->m_meterDecay, gain, frames);
+}
+
+void YAudioPluginWithFX::ReceiveChildLevel(YAudioPlugin& child, float** buffers, int32_t frames, int32_t channels)
+{
+    YChildPlugin* holder = FindHolderOf(child);
+    if (!holder)
+        return;
+    float level = 0.0f;
+    if (buffers && frames > 0)
+        for (int32_t c = 0; c < channels; ++c)
+            if (buffers[c])
+                level = std::max(level, YVec::MaxAbs(buffers[c], frames));
+    SetLevelWithDecay(holder->m_meterLevelDetector, holder->m_meterDecay, level, frames);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "plugin/YAudioPlugin.h"
+#include "plugins/modular/YChildPlugin.h"
+
+#include <memory>
+#include <vector>
+
+/// A plug-in that owns child plug-ins in holders (`YChildPlugin`) and makes the whole set behave
+/// as one plug-in towards the host and the plug-in core: set-up, host parameters, block size,
+/// sleep on silence, decay and the children's meter reports are forwarded between the plug-in and
+/// its children. The audio does not pass through this class: the deriving class runs the
+/// children in its own order.
+///
+/// The list changes only on the main thread while the top plug-in's locks are held, never while a
+/// block runs.
+class YAudioPluginWithFX : public YAudioPlugin
+{
+public:
+    // Bits of m_fxFlags.
+    static constexpr uint8_t kPublishChildParameters = 0x01; ///< children's host parameters are published
+    static constexpr uint8_t kForwardLatency = 0x02;         ///< a child's latency event reaches this plug-in's
+    static constexpr uint8_t kMetersOn = 0x04;               ///< holders' meters computed and published
+
+    explicit YAudioPluginWithFX(const YPluginCreationRecord& record);
+    ~YAudioPluginWithFX() override;
+
+    /// The core's release, then every holder deleted (each deletes its child) in list order.
+    void Release() override;
+    /// Children first, then the own form.
+    void ResendAfterLoad() override;
+    void ResetArpeggiator() override;
+    /// The own set-up, then every holder's SetupPlugin in list order (the count read again before
+    /// every step), then SetupFinished.
+    void Setup_Locked() override;
+    /// The own display update, then every child's; failures end the update quietly.
+    void ProcessUpdate() override;
+    /// The own host list, then per holder its own parameters and its child's, under the holder's
+    /// instance name.
+    void DefineHostParameters() override;
+    /// The own restart of the silence detection; while the plug-in may sleep, it may only as long
+    /// as every active child may.
+    void ResetSilenceDetection() override;
+    /// The own block size, lowered to every child's requested maximum; 1 below 2.
+    void UpdateMaxBlockSize() override;
+    /// The longest decay of the active children's plug-ins.
+    int32_t GetDecayLength(int32_t argument) override;
+    /// False while an active, enabled holder's unbypassed child has not decayed.
+    bool IsDecayed() override;
+    /// The own pending latency check stopped, then every child's.
+    void CancelLatencyCheck() override;
+    /// Runs at the end of Setup_Locked; nothing by default.
+    virtual void SetupFinished() {}
+
+    /// A child's per-channel gain buffers of a block: its holder's gain-reduction meter takes the
+    /// smallest gain of them (1 without buffers) with the child's decay.
+    /// Audio thread; never allocates, never waits.
+    void ReceiveChildGainReduction(YAudioPlugin& child, float** buffers, int32_t frames, int32_t channels);
+    /// A child's detector buffers of a block: its holder's level-detector meter takes their
+    /// largest magnitude (0 without buffers or frames) with the child's decay.
+    /// Audio thread; never allocates, never waits.
+    void ReceiveChildLevel(YAudioPlugin& child, float** buffers, int32_t frames, int32_t channels);
+
+    /// Appends a holder (owned from now on). Main thread, under the top plug-in's locks.
+    void AppendChild(YChildPlugin* holder);
+    /// Deletes the holder at index and moves the later ones down. Main thread, under the locks.
+    void RemoveChildAt(int32_t index);
+    /// Deletes every holder in list order and empties the list.
+    void DeleteAllChildren();
+    /// Number of holders, and holder i (null outside the list).
+    int32_t GetChildHolderCount() const noexcept { return static_cast<int32_t>(m_children.size()); }
+    YChildPlugin* GetChildHolder(int32_t index) const noexcept
+    {
+        return index >= 0 && index < GetChildHolderCount() ? m_children[static_cast<std::size_t>(index)].get() : nullptr;
+    }
+    /// The holder of a child plug-in, or null.
+    YChildPlugin* FindHolderOf(const YAudioPlugin& child) const noexcept;
+
+    uint8_t m_fxFlags = kPublishChildParameters | kForwardLatency;
+
+protected:
+    std::vector<std::unique_ptr<YChildPlugin>> m_children;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "parameters/base/YParameterEventArgs.h"
+#include "parameters/classes/YParameterDouble.h"
+#include "parameters/classes/YParameterSwitch.h"
+#include "plugins/modular/YModuleTypeEntry.h"
+#include "runtime/events/YEventListener.h"
+
+#include <memory>
+
+class YAudioPlugin;
+class YAudioPluginWithFX;
+
+/// The holder of one child plug-in of a plug-in with children: it owns the child, carries its
+/// names, its on/off switch and the six meters that publish the child's levels, and answers what
+/// the child list asks of every child. The modular plug-in's processors derive from it.
+class YChildPlugin : public YEventListener
+{
+public:
+    /// Builds the six meters (not yet named); the derived class then calls CreatePlugin.
+    YChildPlugin();
+    /// Releases and deletes the child plug-in.
+    ~YChildPlugin() override;
+    YChildPlugin(const YChildPlugin&) = delete;
+    YChildPlugin& operator=(const YChildPlugin&) = delete;
+
+    /// Creates the child with the factory from the owner's creation record (deleting a previous
+    /// child), attaches it below the owner, appends the holder to the owner's child list when
+    /// asked, and names the meters. A failing factory or initialisation passes its exception on.
+    void CreatePlugin(YAudioPluginWithFX& owner, const YString& typeName, const YString& fullName,
+                      const YString& name, YModuleTypeEntry::Factory factory, bool addToChildList);
+
+    /// Copies the owner's processing set-up into the child and sets the child up.
+    virtual void SetupPlugin();
+    /// With the owner's meters switched on: the meters become host parameters of target under the
+    /// prefix: in, in dB, out, out dB, then gain reduction and level detector when the child
+    /// reports them.
+    virtual void RegisterParameters(YAudioPlugin& target, const YString& prefix);
+    /// Whether the child takes part in processing; true here.
+    virtual bool IsActive() { return true; }
+    /// The child's settings changed by itself: the holder counts as renamed and the owner's
+    /// editor is told.
+    virtual void OnPluginChanged();
+
+    /// Whether the child declares that it reports gain reduction / a level-detector value.
+    bool m_reportsGainReduction = false;
+    bool m_reportsLevel = false;
+
+    YAudioPluginWithFX* m_owner = nullptr;
+    std::unique_ptr<YAudioPlugin> m_plugin;
+    YString m_typeName;
+    YString m_fullName;
+    YString m_name;
+    uint8_t m_renamed = 0;
+    YParameterSwitch m_enabled;
+    YParameterDouble m_meterIn;
+    YParameterDouble m_meterOut;
+    YParameterDouble m_meterLevelDetector;
+    YParameterDouble m_meterInDB;
+    YParameterDouble m_meterOutDB;
+    YParameterDouble m_meterGainReduction;
+    /// The child's meter ballistics per frame at its processing rate, taken at set-up: the decay
+    /// factor exp(-1 / rate) and the decibel fall 40 / rate.
+    double m_meterDecay = 0.0;
+    double m_meterFall = 0.0;
+};

@@ -1,0 +1,163 @@
+#include "tests/plugins/modular/detail/YModularTestHost.h"
+
+#include "foundation/core/YGlobalRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+// The allocator hooks of the address sanitizer, when the test runs under it; they let the test see
+// every heap allocation of the thread while blocks run.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
+                                                         void (*freeHook)(const volatile void*))
+    __attribute__((weak));
+
+using namespace YModularTestModules;
+using Processor = YAudioPluginModular::Processor;
+
+namespace
+{
+
+std::atomic<bool> s_counting{false};
+std::atomic<int64_t> s_allocations{0};
+std::atomic<std::thread::id> s_countedThread;
+
+void CountAllocation(const volatile void*, size_t)
+{
+    if (s_counting.load(std::memory_order_relaxed) && std::this_thread::get_id() == s_countedThread.load())
+        s_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+void IgnoreFree(const volatile void*) {}
+
+/// Eight processors of one column, one of them late by 16 samples and with a send, beside a
+/// second column that the row's alignment delays.
+void EightInAChain(YTestModular& m)
+{
+    for (int32_t row = 0; row < 8; ++row)
+    {
+        Processor& p = m.Put(0, row, row == 3 ? "Delay 16" : "Gain");
+        if (row == 5)
+            p.m_feedbackChannel = 2;
+    }
+    m.Put(1, 0, "Gain");
+}
+
+} // namespace
+
+TEST(YAudioPluginModularBlockRulesTest, WarmChainOfEightAllocatesNothing)
+{
+    if (__sanitizer_install_malloc_and_free_hooks == nullptr)
+        GTEST_SKIP() << "allocations are only observed under the address sanitizer";
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
+    ASSERT_TRUE(installed);
+
+    YModularTestHost host(EightInAChain);
+    ASSERT_EQ(host.plugin->GetProcessorCount(), 9);
+    host.Level(0.5f);
+    for (int32_t warm = 0; warm < 4; ++warm)
+        host.Run();
+
+    s_countedThread = std::this_thread::get_id();
+    s_allocations = 0;
+    s_counting = true;
+    for (int32_t block = 0; block < 16; ++block)
+        host.Run();
+    s_counting = false;
+    EXPECT_EQ(s_allocations.load(), 0);
+    EXPECT_FLOAT_EQ(host.out[0][200], 0.5f + 0.5f) << "both columns, aligned, reach the output";
+
+    // The hook does see allocations of this thread.
+    s_counting = true;
+    std::vector<float> probe(100);
+    s_counting = false;
+    EXPECT_GT(s_allocations.load(), 0);
+}
+
+TEST(YAudioPluginModularBlockRulesTest, BlockNeverWaitsForAModulesLocks)
+{
+    YModularTestHost host(EightInAChain);
+    host.Level(0.5f);
+    host.Run();
+
+    // Another thread holds every module's processing lock and the host-call lock of the top.
+    std::promise<void> held;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread holder([&] {
+        std::vector<YLock*> locks;
+        for (int32_t i = 0; i < host.plugin->GetChildHolderCount(); ++i)
+            locks.push_back(&host.plugin->GetChildHolder(i)->m_plugin->GetProcessingLock());
+        locks.push_back(&host.plugin->GetHostCallLock());
+        for (YLock* lock : locks)
+            lock->Lock();
+        held.set_value();
+        released.wait();
+        for (YLock* lock : locks)
+            lock->Unlock();
+    });
+    held.get_future().wait();
+    std::future<void> block = std::async(std::launch::async, [&] { host.Run(); });
+    const bool finished = block.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    release.set_value();
+    holder.join();
+    block.wait();
+    ASSERT_TRUE(finished) << "the block waited for a lock";
+    // Busy modules pass their input through, so the chain carries the input unchanged.
+    EXPECT_FLOAT_EQ(host.out[0][100], 1.0f);
+}
+
+TEST(YAudioPluginModularBlockRulesTest, MIDIReachesModulesThroughTheirHooks)
+{
+    Processor* second = nullptr;
+    Processor* never = nullptr;
+    Processor* off = nullptr;
+    Processor* shortNote = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        second = &m.Put(0, 0, "Notes");
+        second->m_enableMIDIInput = 1;
+        second->m_midiChannel = 2;
+        second->m_noteMax = 72;
+        never = &m.Put(1, 0, "Notes");
+        never->m_enableMIDIInput = 1;
+        never->m_tProbability = 0.0;
+        off = &m.Put(2, 0, "Notes");
+        shortNote = &m.Put(3, 0, "Notes");
+        shortNote->m_enableMIDIInput = 1;
+        shortNote->m_tNoteOff = 1;
+        shortNote->m_tVOBy = 1;
+        shortNote->m_tCCOn = 1;
+    });
+    const auto send = [&](uint8_t status, uint8_t data1, uint8_t data2) {
+        const uint8_t message[4] = {status, data1, data2, 0};
+        host.plugin->ScheduleMIDIEvent(10, message);
+    };
+    send(0x90, 60, 100); // note-on, channel 1
+    send(0x91, 62, 100); // note-on, channel 2
+    send(0x91, 80, 100); // above the second processor's range
+    send(0x81, 62, 0);   // note-off, channel 2
+    send(0xB0, 66, 100); // trigger controller on
+    host.Run();
+
+    const auto notes = [](Processor* p) { return YTestModular::ModuleOf<Notes>(*p).received; };
+    ASSERT_EQ(notes(second).size(), 2u);
+    EXPECT_EQ(notes(second)[0].note, 62);
+    EXPECT_EQ(notes(second)[0].kind, YMIDINoteEvent::kNoteOn);
+    EXPECT_EQ(notes(second)[1].kind, YMIDINoteEvent::kNoteOff);
+    EXPECT_TRUE(notes(never).empty()) << "probability 0 swallows every note";
+    EXPECT_TRUE(notes(off).empty()) << "MIDI input off";
+
+    // The short-note processor hears the note-ons, its note-off turned into a full-velocity
+    // note-on, and the trigger controller's note 60.
+    const std::vector<YMIDINoteEvent> heard = notes(shortNote);
+    ASSERT_EQ(heard.size(), 5u);
+    EXPECT_EQ(heard[3].note, 62);
+    EXPECT_EQ(heard[3].kind, YMIDINoteEvent::kNoteOn);
+    EXPECT_DOUBLE_EQ(heard[3].value, 1.0);
+    EXPECT_EQ(heard[4].note, 60);
+    EXPECT_EQ(heard[4].kind, YMIDINoteEvent::kNoteOn);
+    EXPECT_EQ(shortNote->m_controllerState, 1);
+}

@@ -1,0 +1,376 @@
+#include "tests/plugins/modular/detail/YModularTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace YModularTestModules;
+using Processor = YAudioPluginModular::Processor;
+
+namespace
+{
+
+/// The index of the largest sample and the sample itself.
+std::pair<int32_t, float> Peak(const std::vector<float>& signal)
+{
+    int32_t at = 0;
+    for (int32_t i = 1; i < static_cast<int32_t>(signal.size()); ++i)
+        if (std::fabs(signal[static_cast<std::size_t>(i)]) > std::fabs(signal[static_cast<std::size_t>(at)]))
+            at = i;
+    return {at, signal[static_cast<std::size_t>(at)]};
+}
+
+void SetFactor(Processor& processor, double factor)
+{
+    YTestModular::ModuleOf<Gain>(processor).m_factor.SetBoth(factor);
+}
+
+} // namespace
+
+TEST(YAudioPluginModularTest, EmptyGridCopiesTheMainInput)
+{
+    YModularTestHost host(nullptr);
+    host.Level(0.25f);
+    host.side[0].assign(256, 0.5f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][10], 0.25f);
+    EXPECT_FLOAT_EQ(host.out[1][255], 0.25f);
+    EXPECT_EQ(host.plugin->GetColumnCount(), 6);
+    EXPECT_EQ(host.plugin->GetRowCount(), 16);
+}
+
+TEST(YAudioPluginModularTest, ChainOfOneColumnRunsTopToBottomAndSumsTheLatencies)
+{
+    YModularTestHost host([](YTestModular& m) {
+        SetFactor(m.Put(0, 0, "Gain"), 2.0);
+        m.Put(0, 1, "Delay 10");
+        SetFactor(m.Put(0, 2, "Gain"), 3.0);
+        m.Put(0, 3, "Delay 64");
+    });
+    ASSERT_EQ(host.plugin->GetProcessorCount(), 4);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(host.plugin->GetProcessor(i), host.plugin->GetCell(0, i)) << i;
+    EXPECT_EQ(host.plugin->GetLatency(), 74);
+    EXPECT_EQ(host.adapter.m_reportedLatency, 74) << "the host sees the grid's latency";
+
+    const std::vector<float> out = host.Impulse(3, 2);
+    EXPECT_EQ(Peak(out), std::make_pair(3 + 74, 6.0f));
+    EXPECT_FLOAT_EQ(out[76], 0.0f);
+}
+
+TEST(YAudioPluginModularTest, ParallelColumnsAreAlignedToEachRowsLargestLatency)
+{
+    // Row 0: column 0 is delayed by 64, column 1 halves; row 1: column 1 is delayed by 16 while
+    // column 0 passes through. Both columns reach the output in step: 64 + 16 samples late.
+    YModularTestHost host([](YTestModular& m) {
+        m.Put(0, 0, "Delay 64");
+        SetFactor(m.Put(1, 0, "Gain"), 0.5);
+        m.Put(1, 1, "Delay 16");
+    });
+    EXPECT_EQ(host.plugin->GetLatency(), 80) << "the largest of each row, not the sum of all";
+    EXPECT_EQ(host.adapter.m_reportedLatency, 80);
+
+    const std::vector<float> out = host.Impulse(5, 2);
+    EXPECT_EQ(Peak(out), std::make_pair(85, 1.5f));
+    float rest = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (i != 85)
+            rest += std::fabs(out[i]);
+    EXPECT_EQ(rest, 0.0f) << "nothing arrives early or twice";
+}
+
+TEST(YAudioPluginModularTest, SideChainInputReadsTheColumnOfTheSecondBus)
+{
+    // A stereo plug-in's side chain lands in column 3; the second input of a two-input module
+    // names it, the first keeps the processor's own column.
+    YModularTestHost host([](YTestModular& m) {
+        Processor& sum = m.Put(0, 0, "Sum");
+        sum.m_inputIndex[1] = 3;
+    });
+    host.Level(0.25f);
+    host.side[0].assign(256, 0.125f);
+    host.side[1].assign(256, 0.5f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][100], 0.375f);
+    EXPECT_FLOAT_EQ(host.out[1][100], 0.75f);
+}
+
+TEST(YAudioPluginModularTest, OutputColumnsWrapAndFeedTheSum)
+{
+    // A two-output processor in the last column writes columns 5 and 0; only column 0 is needed
+    // from it, as the output sums the columns written by processors.
+    YModularTestHost host([](YTestModular& m) {
+        Processor& wrapping = m.Put(5, 0, "Gain");
+        SetFactor(wrapping, 2.0);
+        wrapping.m_outputCount = 2;
+        SetFactor(m.Put(2, 0, "Gain"), 0.25);
+    });
+    EXPECT_EQ(host.plugin->GetCell(5, 0)->m_maskOut, (uint64_t{1} << 5) | 1u);
+    host.Level(0.5f);
+    host.side[0].assign(256, 0.25f);
+    host.Run();
+    // Columns 3 to 5 carry the side chain. The test module writes only its first output
+    // (column 5: twice the side chain); column 0, written by the processor, no longer carries
+    // the input; column 2 adds a quarter of the input.
+    EXPECT_FLOAT_EQ(host.out[0][0], 0.5f + 0.125f);
+    EXPECT_FALSE(host.plugin->IsColumnPassThrough(0));
+}
+
+TEST(YAudioPluginModularTest, EnabledSwitchFromTheHostReroutes)
+{
+    YModularTestHost host([](YTestModular& m) {
+        SetFactor(m.Put(0, 0, "Gain"), 2.0);
+        m.Put(0, 1, "Delay 16");
+    });
+    host.Level(0.5f);
+    host.Run();
+    EXPECT_EQ(host.plugin->GetLatency(), 16);
+
+    host.SetHostParameter("Delay 16 1 - Enabled", 0.0);
+    EXPECT_EQ(host.plugin->GetProcessorCount(), 1);
+    EXPECT_EQ(host.plugin->GetLatency(), 0);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][0], 1.0f);
+
+    host.SetHostParameter("Gain 1 - Enabled", 0.0);
+    EXPECT_EQ(host.plugin->GetProcessorCount(), 0);
+    EXPECT_TRUE(host.plugin->IsColumnPassThrough(0));
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][0], 0.5f) << "a grid without an active processor passes its input";
+}
+
+TEST(YAudioPluginModularTest, MuteSilencesTheProcessorWhileItsModuleRuns)
+{
+    Processor* muted = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        SetFactor(m.Put(0, 0, "Gain"), 2.0);
+        muted = &m.Put(1, 0, "Gain");
+        SetFactor(*muted, 3.0);
+        muted->m_mute = 1;
+        muted->m_feedbackChannel = 2;
+    });
+    host.Level(0.5f);
+    muted->m_meterIn.SetBoth(0.0);
+    muted->m_meterOut.SetBoth(0.0);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][7], 1.0f) << "only the unmuted column is heard";
+    EXPECT_FLOAT_EQ(static_cast<float>(muted->m_meterIn.Value().Get()), std::sqrt(0.5f));
+    EXPECT_FLOAT_EQ(static_cast<float>(muted->m_meterOut.Value().Get()), 0.0f);
+    EXPECT_EQ(host.plugin->GetSendTable()[2].buffers[0][7], 0.0f) << "the send receives the silence";
+}
+
+TEST(YAudioPluginModularTest, BypassSkipPassesTheInputOnInsteadOfTheLastBlock)
+{
+    Processor* skipped = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        skipped = &m.Put(0, 0, "Gain");
+        SetFactor(*skipped, 4.0);
+        skipped->m_dwb = 1;
+        skipped->m_feedbackChannel = 1;
+        SetFactor(m.Put(0, 1, "Gain"), 0.5);
+    });
+    host.Level(0.5f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][3], 1.0f);
+
+    YTestModular::ModuleOf<Gain>(*skipped).SetBypass(true);
+    host.Run();
+    const double meter = skipped->m_meterOut.Value().Get();
+    host.Level(0.25f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][3], 0.125f) << "the skipped column carries this block's input";
+    EXPECT_FLOAT_EQ(host.out[1][255], 0.125f);
+    EXPECT_EQ(skipped->m_meterOut.Value().Get(), meter) << "a skipped processor is not metered";
+    EXPECT_EQ(host.plugin->GetSendTable()[1].frameCount, 0) << "nor sent";
+}
+
+TEST(YAudioPluginModularTest, ThrowingModuleIsSilencedAloneAndNeverReplaysOldAudio)
+{
+    Processor* broken = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        SetFactor(m.Put(0, 0, "Gain"), 2.0);
+        broken = &m.Put(0, 1, "Thrower");
+        SetFactor(m.Put(1, 0, "Gain"), 0.5);
+    });
+    host.Level(0.5f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][0], 1.0f + 0.25f);
+
+    YTestModular::ModuleOf<Thrower>(*broken).m_throw = true;
+    host.Level(0.25f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][0], 0.125f) << "the failing column is silent, the other one runs";
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][200], 0.125f);
+}
+
+TEST(YAudioPluginModularTest, SendsCopyTheFirstOutputTimesTheGain)
+{
+    Processor* first = nullptr;
+    Processor* second = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        first = &m.Put(0, 0, "Gain");
+        SetFactor(*first, 2.0);
+        first->m_feedbackChannel = 4;
+        first->m_feedbackGain = 0.5;
+        second = &m.Put(1, 0, "Gain");
+        SetFactor(*second, 3.0);
+        second->m_feedbackChannel = 5;
+        second->m_feedbackGain = 0.25;
+        Processor& unsent = m.Put(2, 0, "Gain");
+        unsent.m_feedbackChannel = 16;
+    });
+    host.Level(0.5f);
+    host.Run();
+    auto& sends = host.plugin->GetSendTable();
+    EXPECT_EQ(sends[4].frameCount, 256);
+    EXPECT_EQ(sends[4].channelCount, 2);
+    EXPECT_FLOAT_EQ(sends[4].buffers[1][9], 0.5f);
+    EXPECT_FLOAT_EQ(sends[5].buffers[0][9], 0.375f);
+    EXPECT_EQ(host.plugin->GetSharedSettings().analyzerTaps[4].count, 256) << "the analysis displays see the send";
+    EXPECT_EQ(host.plugin->GetSharedSettings().analyzerTaps[4].channels[0], sends[4].buffers[0].Data());
+
+    // Two writers of one channel with blocks of equal length: the second one's output remains.
+    first->m_feedbackChannel = 5;
+    host.Run();
+    EXPECT_FLOAT_EQ(sends[5].buffers[0][9], 0.375f);
+}
+
+TEST(YAudioPluginModularTest, MetersFollowThePeaksInAndOut)
+{
+    Processor* gain = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        gain = &m.Put(0, 0, "Gain");
+        SetFactor(*gain, 2.0);
+    });
+    host.Level(0.25f);
+    gain->m_meterIn.SetBoth(0.0);
+    gain->m_meterOut.SetBoth(0.0);
+    host.Run();
+    EXPECT_DOUBLE_EQ(gain->m_meterIn.Value().Get(), 0.5);
+    EXPECT_DOUBLE_EQ(gain->m_meterOut.Value().Get(), std::sqrt(0.5));
+    EXPECT_NEAR(gain->m_meterInDB.Value().Get(), 20.0 * std::log10(0.25), 1e-9);
+    EXPECT_NEAR(gain->m_meterOutDB.Value().Get(), 20.0 * std::log10(0.5), 1e-9);
+
+    // Silence: the linear meter decays by exp(-frames / rate), the decibel meter falls 40 dB/s.
+    host.Level(0.0f);
+    host.Run();
+    EXPECT_NEAR(gain->m_meterIn.Value().Get(), 0.5 * std::exp(-256.0 / 48000.0), 1e-12);
+    EXPECT_NEAR(gain->m_meterInDB.Value().Get(), 20.0 * std::log10(0.25) - 256.0 * 40.0 / 48000.0, 1e-9);
+
+    // The host list holds four meters of a module that reports neither reduction nor detector.
+    EXPECT_GE(host.plugin->FindParameter(YString("Gain 1 - Meters - Out dB")), 0);
+    EXPECT_LT(host.plugin->LookupParameterName(YString("Gain 1 - Meters - Gain reduction")), 0);
+}
+
+TEST(YAudioPluginModularTest, ChildReportsReachTheHoldersMeters)
+{
+    Processor* gain = nullptr;
+    YModularTestHost host([&](YTestModular& m) { gain = &m.Put(0, 0, "Gain"); });
+    std::vector<float> reduction = {1.0f, 0.5f, 0.8f};
+    std::vector<float> other = {0.25f, 1.0f, 1.0f};
+    float* gains[2] = {reduction.data(), other.data()};
+    host.plugin->ReceiveChildGainReduction(*gain->m_plugin, gains, 3, 2);
+    EXPECT_NEAR(gain->m_meterGainReduction.Value().Get(), 20.0 * std::log10(0.25), 1e-6);
+    host.plugin->ReceiveChildGainReduction(*gain->m_plugin, nullptr, 3, 2);
+    EXPECT_LT(gain->m_meterGainReduction.Value().Get(), -11.0) << "the deepest reduction is held";
+
+    std::vector<float> detector = {0.1f, -0.75f, 0.5f};
+    float* levels[1] = {detector.data()};
+    gain->m_meterLevelDetector.SetBoth(0.0);
+    host.plugin->ReceiveChildLevel(*gain->m_plugin, levels, 3, 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(gain->m_meterLevelDetector.Value().Get()), 0.75f);
+}
+
+TEST(YAudioPluginModularTest, InstanceNamesAreUniqueAndFoundIgnoringCase)
+{
+    YModularTestHost host([](YTestModular& m) {
+        m.Put(0, 0, "Gain");
+        m.Put(0, 1, "Gain");
+    });
+    YTestModular& m = *host.plugin;
+    EXPECT_EQ(m.GetCell(0, 0)->m_fullName, YString("Gain 1"));
+    EXPECT_EQ(m.GetCell(0, 1)->m_fullName, YString("Gain 2"));
+    EXPECT_EQ(&m.FindModule(YString("gAIN 2")), m.GetCell(0, 1));
+    try
+    {
+        m.FindModule(YString("Gain 9"));
+        ADD_FAILURE() << "no holder is named so";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.Message(), YString("Module with id Gain 9 has not been found."));
+    }
+
+    // Replacing the first frees its name for the next; an interactive add reaches the host list.
+    Processor* replaced = m.AddProcessor(0, 0, *m.FindModuleType(YString("gain")), true);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->m_fullName, YString("Gain 1"));
+    Processor* third = m.AddProcessor(2, 3, *m.FindModuleType(YString("Gain")), true);
+    EXPECT_EQ(third->m_fullName, YString("Gain 3"));
+    EXPECT_GE(m.FindParameter(YString("Gain 3 - Factor")), 0);
+    EXPECT_EQ(m.AddProcessor(6, 0, *m.FindModuleType(YString("Gain")), true), nullptr) << "outside the grid";
+    EXPECT_EQ(m.AddProcessor(0, 16, *m.FindModuleType(YString("Gain")), true), nullptr);
+
+    host.Level(0.5f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][0], 0.5f + 0.5f) << "column 2's processor joins the sum";
+}
+
+TEST(YAudioPluginModularTest, SettingsOutsideTheGridAreHeldToIt)
+{
+    YModularTestHost host([](YTestModular& m) {
+        Processor& gain = m.Put(0, 0, "Gain");
+        SetFactor(gain, 2.0);
+        gain.m_inputIndex[0] = 99; // reads its own column
+        gain.m_inputCount = 40;    // at most one per column
+        gain.m_outputCount = -3;   // no outputs: not needed, not run
+        Processor& second = m.Put(1, 0, "Gain");
+        SetFactor(second, 3.0);
+        second.m_outputCount = 9;  // at most every column once
+        second.m_midiChannel = 40;
+    });
+    host.Level(0.5f);
+    host.Run();
+    EXPECT_EQ(host.plugin->GetProcessorCount(), 1);
+    EXPECT_EQ(host.plugin->GetCell(1, 0)->m_outputCount, 6);
+    EXPECT_EQ(host.plugin->GetCell(1, 0)->m_maskOut, 0x3Fu);
+    // The test module writes its first output, column 1; the other outputs stay silent.
+    EXPECT_FLOAT_EQ(host.out[0][0], 1.5f);
+}
+
+TEST(YAudioPluginModularTest, BanksSwitchTheModulesSettingsFromTheHost)
+{
+    Processor* gain = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        gain = &m.Put(0, 0, "Gain");
+        gain->m_bankCount = 3;
+        gain->UpdateBanks(true);
+    });
+    EXPECT_EQ(gain->m_currentBank, 1);
+    // Bank 2 holds the module's settings with factor 4, bank 0 with factor 2.
+    Gain& module = YTestModular::ModuleOf<Gain>(*gain);
+    module.m_factor.SetBoth(4.0);
+    module.StoreChild(YStoreContext{YStoreContext::kSave, gain->m_banks[2].get()});
+    module.m_factor.SetBoth(2.0);
+    module.StoreChild(YStoreContext{YStoreContext::kSave, gain->m_banks[0].get()});
+    module.m_factor.SetBoth(1.0);
+
+    host.Level(0.5f);
+    host.SetHostParameter("Gain 1 - Bank", 1.0);
+    EXPECT_EQ(gain->m_currentBank, 2);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][0], 2.0f);
+    host.SetHostParameter("Gain 1 - Bank", 0.0);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][0], 1.0f);
+
+    gain->m_bankCount = 5;
+    gain->UpdateBanks(false);
+    EXPECT_EQ(gain->m_bank.Value().GetMax(), 4);
+    gain->m_currentBank = 7;
+    gain->m_bankCount = 3;
+    gain->UpdateBanks(true);
+    EXPECT_EQ(gain->m_currentBank, 2);
+    EXPECT_EQ(gain->m_banks.size(), 3u);
+}

@@ -1,0 +1,248 @@
+#pragma once
+
+#include "foundation/core/YException.h"
+#include "midi/processor/YMIDINoteEvent.h"
+#include "parameters/classes/YParameterDouble.h"
+#include "plugins/modular/YAudioPluginModular.h"
+#include "plugins/modular/YAudioPluginModularProcessor.h"
+#include "tests/plugin/detail/YRecordingAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+/// The small module types of the modular tests, each a plug-in of its own.
+namespace YModularTestModules
+{
+
+inline YPluginCreationRecord Record(const YPluginCreationRecord& from)
+{
+    YPluginCreationRecord record = from;
+    return record;
+}
+
+/// Multiplies bus 0 by its stored "Factor" (0..8, 1 by default).
+class Gain : public YAudioPlugin
+{
+public:
+    explicit Gain(const YPluginCreationRecord& record) : YAudioPlugin(record)
+    {
+        m_factor.Init(this, YString("Factor"), YString(), YString());
+    }
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        const float factor = static_cast<float>(m_factor.Value().Get());
+        for (int32_t k = 0; k < m_activeChannelCount; ++k)
+            for (int32_t i = 0; i < frames; ++i)
+                outputs[k][i] = inputs[k][i] * factor;
+    }
+    YParameterDouble m_factor{YValueReference<double>(1.0), 0.0, 8.0};
+};
+
+/// Delays bus 0 by N samples and reports latency N.
+class Delay : public YAudioPlugin
+{
+public:
+    Delay(const YPluginCreationRecord& record, int32_t samples) : YAudioPlugin(record), m_samples(samples) {}
+    int32_t GetLatency() override { return m_samples; }
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        for (int32_t k = 0; k < m_activeChannelCount && k < 2; ++k)
+        {
+            std::vector<float>& ring = m_rings[k];
+            if (static_cast<int32_t>(ring.size()) != m_samples)
+                ring.assign(static_cast<std::size_t>(m_samples), 0.0f);
+            for (int32_t i = 0; i < frames; ++i)
+            {
+                const float in = inputs[k][i];
+                if (m_samples == 0)
+                {
+                    outputs[k][i] = in;
+                    continue;
+                }
+                float& slot = ring[static_cast<std::size_t>(m_positions[k])];
+                outputs[k][i] = slot;
+                slot = in;
+                m_positions[k] = (m_positions[k] + 1) % m_samples;
+            }
+        }
+    }
+    int32_t m_samples;
+    std::vector<float> m_rings[2];
+    int32_t m_positions[2] = {0, 0};
+};
+
+/// Throws from its processing once it was told to.
+class Thrower : public YAudioPlugin
+{
+public:
+    explicit Thrower(const YPluginCreationRecord& record) : YAudioPlugin(record) {}
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        if (m_throw)
+            throw YException(YString::FromLiteral("Thrower"), YString("broken"), 0);
+        CopyInputsToOutputs(inputs, outputs, frames);
+    }
+    bool m_throw = false;
+};
+
+/// Out = input 0 + input 1 (a side chain).
+class Sum : public YAudioPlugin
+{
+public:
+    explicit Sum(const YPluginCreationRecord& record) : YAudioPlugin(record) {}
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        for (int32_t k = 0; k < m_activeChannelCount; ++k)
+            for (int32_t i = 0; i < frames; ++i)
+                outputs[k][i] = inputs[k][i] + inputs[m_busStride + k][i];
+    }
+};
+
+/// Passes its input and records the notes its MIDI node receives.
+class Notes : public YAudioPlugin
+{
+public:
+    explicit Notes(const YPluginCreationRecord& record) : YAudioPlugin(record) {}
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        CopyInputsToOutputs(inputs, outputs, frames);
+    }
+    void ProcessNote(YMIDINoteEvent& event) override
+    {
+        received.push_back(event);
+        YAudioPlugin::ProcessNote(event);
+    }
+    std::vector<YMIDINoteEvent> received;
+};
+
+} // namespace YModularTestModules
+
+/// A modular plug-in with the test module types; build runs while it defines its parameters,
+/// where a product applies its module chain.
+class YTestModular : public YAudioPluginModular
+{
+public:
+    using Build = std::function<void(YTestModular&)>;
+
+    explicit YTestModular(Build build) : YAudioPluginModular(Record()), m_build(std::move(build))
+    {
+        using namespace YModularTestModules;
+        Register("Gain", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Gain(r); });
+        Register("Delay 64", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Delay(r, 64); });
+        Register("Delay 16", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Delay(r, 16); });
+        Register("Delay 10", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Delay(r, 10); });
+        Register("Thrower", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Thrower(r); });
+        Register("Sum", 2, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Sum(r); });
+        Register("Notes", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Notes(r); });
+        m_inputBusCount = 2;
+        m_inputBusesInUse = 2;
+        m_fxFlags |= kMetersOn;
+    }
+
+    static YPluginCreationRecord Record()
+    {
+        YPluginCreationRecord record;
+        record.name = YString("Modular Test");
+        return record;
+    }
+
+    void DefineParameters() override
+    {
+        YAudioPluginModular::DefineParameters();
+        if (m_build)
+            m_build(*this);
+    }
+
+    /// Adds a processor of the named type in a cell while the chain is built (no notification).
+    Processor& Put(int32_t column, int32_t row, const char* type)
+    {
+        Processor* processor = AddProcessor(column, row, *FindModuleType(YString(type)), false);
+        return *processor;
+    }
+
+    /// The child plug-in of a processor, as its module type.
+    template <typename Module> static Module& ModuleOf(Processor& processor)
+    {
+        return static_cast<Module&>(*processor.m_plugin);
+    }
+
+private:
+    void Register(const char* id, int32_t inputs, YModuleTypeEntry::Factory factory)
+    {
+        YModuleTypeEntry entry;
+        entry.id = YString(id);
+        entry.inputCount = inputs;
+        entry.factory = factory;
+        RegisterModuleType(entry);
+    }
+
+    Build m_build;
+};
+
+/// A stereo host with a main and a side-chain input around a modular test plug-in; blocks are
+/// fed from per-channel signals the test fills.
+struct YModularTestHost
+{
+    explicit YModularTestHost(YTestModular::Build build, int32_t frames = 256)
+        : plugin(new YTestModular(std::move(build))), blockFrames(frames)
+    {
+        adapter.AttachStereo(plugin);
+        for (auto& channel : in)
+            channel.assign(static_cast<std::size_t>(frames), 0.0f);
+        for (auto& channel : side)
+            channel.assign(static_cast<std::size_t>(frames), 0.0f);
+        for (auto& channel : out)
+            channel.assign(static_cast<std::size_t>(frames), 0.0f);
+    }
+
+    /// One block of the current inputs.
+    void Run()
+    {
+        float* inputs[4] = {in[0].data(), in[1].data(), side[0].data(), side[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        adapter.ProcessAudio(inputs, outputs, blockFrames);
+    }
+
+    /// Runs blocks of an impulse of height 1 at sample at (counted over all blocks) and returns
+    /// the left output of count blocks, one after the other.
+    std::vector<float> Impulse(int32_t at, int32_t blocks)
+    {
+        std::vector<float> result;
+        for (int32_t b = 0; b < blocks; ++b)
+        {
+            for (int32_t i = 0; i < blockFrames; ++i)
+            {
+                const float v = b * blockFrames + i == at ? 1.0f : 0.0f;
+                in[0][static_cast<std::size_t>(i)] = v;
+                in[1][static_cast<std::size_t>(i)] = v;
+            }
+            Run();
+            result.insert(result.end(), out[0].begin(), out[0].end());
+        }
+        return result;
+    }
+
+    /// Fills both main channels with one level.
+    void Level(float level)
+    {
+        for (auto& channel : in)
+            channel.assign(static_cast<std::size_t>(blockFrames), level);
+    }
+
+    /// Sets a host parameter by its host name, as an automation from the host.
+    void SetHostParameter(const char* name, double value)
+    {
+        const int32_t index = plugin->FindParameter(YString(name));
+        ASSERT_GE(index, 0) << name;
+        plugin->SetParameterFromHost(0, index, value);
+    }
+
+    YRecordingAdapter adapter;
+    YTestModular* plugin;
+    int32_t blockFrames;
+    std::vector<float> in[2];
+    std::vector<float> side[2];
+    std::vector<float> out[2];
+};
