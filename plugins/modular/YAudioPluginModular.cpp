@@ -171,6 +171,8 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessor(int32_t column
         {
             cells[static_cast<std::size_t>(row)] = nullptr;
             ClearPlan();
+            // The host list refers to the processor's parameters: it is built again afterwards.
+            ClearParameters();
             for (int32_t i = 0; i < GetChildHolderCount(); ++i)
                 if (GetChildHolder(i) == previous)
                 {
@@ -205,6 +207,7 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessor(int32_t column
 void YAudioPluginModular::RemoveAllProcessors()
 {
     ClearPlan();
+    ClearParameters();
     m_outputCopies.clear();
     DeleteAllChildren();
     for (std::vector<Processor*>& column : m_grid)

@@ -126,13 +126,16 @@ TEST(YAudioPluginModularTest, EnabledSwitchFromTheHostReroutes)
     host.Run();
     EXPECT_EQ(host.plugin->GetLatency(), 16);
 
+    // The host's value reaches the switch with the next block, which already runs rerouted.
     host.SetHostParameter("Delay 16 1 - Enabled", 0.0);
+    host.Run();
     EXPECT_EQ(host.plugin->GetProcessorCount(), 1);
     EXPECT_EQ(host.plugin->GetLatency(), 0);
     host.Run();
     EXPECT_FLOAT_EQ(host.out[0][0], 1.0f);
 
     host.SetHostParameter("Gain 1 - Enabled", 0.0);
+    host.Run();
     EXPECT_EQ(host.plugin->GetProcessorCount(), 0);
     EXPECT_TRUE(host.plugin->IsColumnPassThrough(0));
     host.Run();
