@@ -1,0 +1,122 @@
+#include "analyzers/spectrum/YFrequencyBinMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+void YFrequencyBinMap::SetFrequencies(int32_t count, double lowFrequency, double highFrequency)
+{
+    if (count == m_displayBinCount && std::fabs(lowFrequency - m_lowFrequency) < 1e-10 &&
+        std::fabs(highFrequency - m_highFrequency) < 1e-10)
+        return;
+    if (count < 0)
+        count = 0;
+    m_displayBinCount = count;
+    m_lowFrequency = lowFrequency;
+    m_highFrequency = highFrequency;
+    m_lowExponent = std::log10(lowFrequency);
+    m_highExponent = std::log10(highFrequency);
+    m_binsPerDecade = count / (m_highExponent - m_lowExponent);
+    m_frequencies.SetCount(count);
+    const double step = count > 1 ? (m_highExponent - m_lowExponent) / (count - 1) : 0.0;
+    for (int32_t i = 0; i < count; ++i)
+        m_frequencies[i] = static_cast<float>(std::pow(10.0, m_lowExponent + i * step));
+    // Positions belong to the old frequencies.
+    m_fftSize = 0;
+}
+
+int32_t YFrequencyBinMap::Configure(int32_t fftSize, int32_t count, double sampleRate, double lowFrequency,
+                                    double highFrequency)
+{
+    SetFrequencies(count, lowFrequency, highFrequency);
+    if (fftSize == m_fftSize && std::fabs(sampleRate - m_sampleRate) < 1e-10)
+        return m_binsNeeded;
+    m_fftSize = fftSize;
+    m_sampleRate = sampleRate;
+    const int32_t k = m_displayBinCount;
+    const double even = 2.0 * (fftSize / 2);
+    m_positions.SetCount(k);
+    for (int32_t i = 0; i < k; ++i)
+        m_positions[i] = static_cast<float>(std::min<double>(m_frequencies[i], sampleRate / 2.0 - 1.0) * even / sampleRate);
+    if (k == 0)
+    {
+        m_denseCount = 0;
+        m_binsNeeded = 0;
+        return 0;
+    }
+    int32_t dense = 1;
+    while (dense < k && m_positions[dense] - 1.0f <= m_positions[dense - 1])
+        ++dense;
+    m_denseCount = dense;
+    const float g = dense < k ? m_positions[dense] : m_positions[k - 1];
+    m_binsNeeded = static_cast<int32_t>(g) + 2;
+    return m_binsNeeded;
+}
+
+void YFrequencyBinMap::Map(const float* magnitudes, float* out, bool useMaximum, bool linear)
+{
+    const int32_t m = m_binsNeeded;
+    const int32_t k = m_displayBinCount;
+    if (k == 0)
+        return;
+    if (m_scratch.Count() < m)
+        m_scratch.SetCount(m);
+    float* const s = m_scratch.Data();
+    if (magnitudes != s)
+        std::memcpy(s, magnitudes, static_cast<size_t>(m) * sizeof(float));
+    if (!linear)
+    {
+        for (int32_t i = 0; i < m; ++i)
+            s[i] = std::log(s[i] + 1e-15f);
+    }
+    const float* const position = m_positions.Data();
+    for (int32_t v = 0; v < m_denseCount; ++v)
+    {
+        const float p = position[v];
+        const auto d = static_cast<int32_t>(p);
+        const float t = p - static_cast<float>(d);
+        const float e = s[d];
+        const float f = s[d + 1];
+        float value = e + t * (f - e);
+        if (d >= 1 && d < m - 2)
+        {
+            const float h = s[d - 1];
+            const float i = s[d + 2];
+            // A peak at either neighbour is rebuilt by the Catmull-Rom cubic, flanks stay linear.
+            if ((e > h && e > f) || (e < f && f > i))
+                value = e + t * (0.5f * (f - h) +
+                                 t * (h + 2.0f * f - 2.5f * e - 0.5f * i + 0.5f * t * (3.0f * (e - f) + i - h)));
+        }
+        out[v] = value;
+    }
+    if (!linear)
+    {
+        for (int32_t v = 0; v < m_denseCount; ++v)
+            out[v] = std::exp(out[v]);
+    }
+    for (int32_t v = m_denseCount; v < k; ++v)
+    {
+        const auto lo = static_cast<int32_t>(position[v - 1]);
+        const auto hi = static_cast<int32_t>(position[v]);
+        if (lo == hi)
+        {
+            // Positions stop rising above the Nyquist limit: nothing is left to show.
+            std::fill(out + v, out + k, 0.0f);
+            return;
+        }
+        float value = magnitudes[lo];
+        if (useMaximum)
+        {
+            for (int32_t b = lo + 1; b < hi; ++b)
+                value = std::max(value, magnitudes[b]);
+        }
+        else
+        {
+            double sum = 0.0;
+            for (int32_t b = lo; b < hi; ++b)
+                sum += magnitudes[b];
+            value = static_cast<float>(sum / (hi - lo));
+        }
+        out[v] = value;
+    }
+}
