@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target into fuzz/corpus/<target>/ from the framework's own
 // writers, so the seeds always have the forms the readers expect. Run by hand when a form changes:
 //     build/fuzz/fuzz/brv_make_fuzz_corpus fuzz/corpus
+#include "generators/audio/YAudioBuffer.h"
 #include "graphics/raster/YAlphaMask.h"
 #include "graphics/raster/YBitmap.h"
 #include "runtime/largeresources/YLargeResourceLibrary.h"
@@ -12,7 +13,9 @@
 #include "runtime/xml/YBXWriter.h"
 #include "runtime/xml/YXMLNode.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -342,6 +345,121 @@ void SaveFontCacheSeeds()
     YXMLNode::SetTextXMLSetting(false);
 }
 
+/// Bytes of an integer, least significant first (little) or most significant first (big).
+std::string Bytes(uint64_t value, int count, bool bigEndian)
+{
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s.push_back(static_cast<char>(value >> (8 * (bigEndian ? count - 1 - i : i))));
+    return s;
+}
+
+std::string RiffChunk(const char* id, const std::string& payload)
+{
+    std::string s = std::string(id, 4) + Bytes(payload.size(), 4, false) + payload;
+    return payload.size() % 2 != 0 ? s + '\0' : s;
+}
+
+std::string AiffChunk(const char* id, const std::string& payload)
+{
+    std::string s = std::string(id, 4) + Bytes(payload.size(), 4, true) + payload;
+    return payload.size() % 2 != 0 ? s + '\0' : s;
+}
+
+void SaveBytes(const char* target, const char* name, const std::string& bytes)
+{
+    YMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    Save(target, name, stream);
+}
+
+/// A short ramp of interleaved 16-bit samples.
+std::string Ramp16(int samples, bool bigEndian)
+{
+    std::string s;
+    for (int i = 0; i < samples; ++i)
+        s += Bytes(static_cast<uint16_t>(i * 2111 - 30000), 2, bigEndian);
+    return s;
+}
+
+// WAV files of integer and float samples (one with sampler and instrument chunks), AIFF and AIFC
+// files, and a yaf file, each of a few frames.
+void SaveAudioPCMSeeds()
+{
+    const auto format = [](int tag, int channels, int rate, int bits) {
+        return Bytes(tag, 2, false) + Bytes(channels, 2, false) + Bytes(rate, 4, false) +
+               Bytes(rate * channels * bits / 8, 4, false) + Bytes(channels * bits / 8, 2, false) + Bytes(bits, 2, false);
+    };
+    const auto riff = [](const std::string& chunks) { return "RIFF" + Bytes(chunks.size() + 4, 4, false) + "WAVE" + chunks; };
+    SaveBytes("audio_pcm", "stereo16.wav", riff(RiffChunk("fmt ", format(1, 2, 44100, 16)) + RiffChunk("data", Ramp16(16, false))));
+    std::string floats;
+    for (int i = 0; i < 8; ++i)
+    {
+        const float v = 0.125f * static_cast<float>(i) - 0.5f;
+        uint32_t b;
+        std::memcpy(&b, &v, 4);
+        floats += Bytes(b, 4, false);
+    }
+    SaveBytes("audio_pcm", "mono_float.wav", riff(RiffChunk("fmt ", format(3, 1, 48000, 32)) + RiffChunk("data", floats)));
+    std::string smpl(60, '\0');
+    smpl[28] = 1;
+    smpl[44] = 4;
+    SaveBytes("audio_pcm", "loop24.wav",
+              riff(RiffChunk("fmt ", format(1, 1, 96000, 24)) + RiffChunk("smpl", smpl) + RiffChunk("inst", "\x3c\0\0\x7f\0\x7f\0") +
+                   RiffChunk("data", Ramp16(9, false))));
+
+    // COMM: channels, frames, bits and 44100 Hz as an 80-bit extended float.
+    const std::string rate44100 = Bytes(0x400E, 2, true) + Bytes(0xAC44000000000000ull, 8, true);
+    const std::string common = Bytes(2, 2, true) + Bytes(8, 4, true) + Bytes(16, 2, true) + rate44100;
+    const std::string sound = Bytes(0, 4, true) + Bytes(0, 4, true);
+    const std::string aiffChunks = AiffChunk("COMM", common) + AiffChunk("SSND", sound + Ramp16(16, true));
+    SaveBytes("audio_pcm", "stereo16.aiff", "FORM" + Bytes(aiffChunks.size() + 4, 4, true) + "AIFF" + aiffChunks);
+    const std::string aifcChunks = AiffChunk("COMM", common + "sowt" + std::string("\x03raw", 4)) +
+                                   AiffChunk("SSND", sound + Ramp16(16, false));
+    SaveBytes("audio_pcm", "sowt.aifc", "FORM" + Bytes(aifcChunks.size() + 4, 4, true) + "AIFC" + aifcChunks);
+
+    std::string yaf = "YAF1" + std::string(32, '\0') + Bytes(48000, 4, false) + Bytes(2, 4, false) + Bytes(3, 4, false);
+    const float scale = 0.5f;
+    uint32_t scaleBits;
+    std::memcpy(&scaleBits, &scale, 4);
+    yaf += Bytes(scaleBits, 4, false) + std::string(8, '\0');
+    for (uint32_t v : {0x7FFFFFFFu, 0u, 0x80000001u, 0x40000000u, 12345u, 0xFFFFFFFFu})
+        yaf += Bytes(v, 4, false);
+    SaveBytes("audio_pcm", "stereo.yaf", yaf);
+}
+
+// FLAC streams from the framework's own encoder: 16-bit stereo and 24-bit mono.
+void SaveFLACSeeds()
+{
+    for (const int bits : {16, 24})
+    {
+        YAudioBuffer buffer;
+        const int channels = bits == 16 ? 2 : 1;
+        buffer.Create(channels, bits == 16 ? 44100.0 : 96000.0, 300, false);
+        buffer.SetSourceBits(bits);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < 300; ++i)
+                buffer.Channel(c)[i] = static_cast<float>(0.5 * std::sin(0.05 * (c + 1) * i));
+        YMemoryStream flac;
+        buffer.SaveFLAC(flac);
+        Save("flac", bits == 16 ? "stereo16.flac" : "mono24.flac", flac);
+    }
+}
+
+// MPEG audio: frames of silence (a header and zero side information and data), three MPEG-1
+// layer III frames at 128 kbit/s, 44100 Hz mono, and two at 64 kbit/s, 48000 Hz stereo.
+void SaveMP3Seeds()
+{
+    std::string mono;
+    for (int i = 0; i < 3; ++i)
+        mono += std::string("\xFF\xFB\x90\xC0", 4) + std::string(417 - 4, '\0');
+    SaveBytes("mp3", "mono44100.mp3", mono);
+    std::string stereo;
+    for (int i = 0; i < 2; ++i)
+        stereo += std::string("\xFF\xFB\x54\x00", 4) + std::string(192 - 4, '\0');
+    SaveBytes("mp3", "stereo48000.mp3", stereo);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -382,6 +500,9 @@ int main(int argc, char** argv)
     SaveAlphaMaskSeeds();
     SaveFontCacheSeeds();
     SaveLargeResourceLibrarySeeds();
+    SaveAudioPCMSeeds();
+    SaveFLACSeeds();
+    SaveMP3Seeds();
     std::printf("corpus written to %s\n", s_root.c_str());
     return 0;
 }

@@ -25,9 +25,9 @@ public:
     /// The frame limit the generator's settings store passes to `ReadFLAC` for an embedded sample:
     /// one more than it accepts, so that a longer (or hostile) stream stops decoding right there.
     static constexpr int32_t kEmbeddedSampleFrameLimit = kMaxEmbeddedSampleFrames + 1;
-    /// The frame limit of FLAC files loaded by `LoadFile` (about 46 minutes at 48 kHz): a small
-    /// file can decode to any length, so decoding stops there and the file is refused.
-    static constexpr int32_t kFileFrameLimit = int32_t{1} << 27;
+    /// The frame limit of FLAC files loaded by `LoadFile` (23 minutes at 48 kHz): a small file can
+    /// decode to any length, so decoding stops there and the file is refused.
+    static constexpr int32_t kFileFrameLimit = int32_t{1} << 26;
 
     /// An empty buffer: no channels, length 0, 48000 Hz, 32 source bits, floating-point source.
     YAudioBuffer();
@@ -96,6 +96,9 @@ public:
     /// in turn for another extension. Throws "Unknown audio format {0}." or "Empty audio file."
     /// (code 0), or the reader's error.
     void LoadFile(const YString& path);
+    /// The default folder of audio samples (the default of the GUI setting "SampleRoot"): the
+    /// parent of the installed-programs folder joined with "Samples", computed once.
+    static const YString& DefaultSampleFolder();
     /// Reads a WAV file and keeps its further RIFF chunks (loops, instrument data) in the record.
     void LoadWAVWithChunks(const YString& path);
     void LoadAIFFFile(const YString& path);
@@ -120,7 +123,8 @@ public:
     /// multiplied by old length / new length. The name and the chunk record are dropped.
     void Resample(int32_t newLength, bool highQuality, bool scaleByRatio);
 
-    /// Encodes the buffer as 16-bit (source bits below 24) or 24-bit FLAC into the stream. Samples
+    /// Encodes the buffer as 16-bit (source bits below 24) or 24-bit FLAC into the stream, in the
+    /// streamable form (rates up to 65535 Hz, or multiples of 10 Hz up to 655350 Hz). Samples
     /// are limited to [-1, 1]. Throws "Error allocating FLAC encoder.", "Error initializing FLAC
     /// encoder.", "Error encoding FLAC stream." or "Error finishing FLAC stream." (code 0).
     void SaveFLAC(YStream& stream) const;

@@ -6,6 +6,7 @@
 #include "foundation/format/YFormatter.h"
 #include "foundation/text/YTextCompare.h"
 #include "generators/audio/YAudioBufferChunks.h"
+#include "runtime/files/YFile.h"
 #include "runtime/streams/YFileStream.h"
 
 namespace
@@ -83,6 +84,13 @@ void YAudioBuffer::LoadFile(const YString& path)
         throw YException(YString(), YFormatter(YString::FromLiteral("Unknown audio format {0}.")).Arg(path), 0);
     if (m_length <= 0)
         throw YException("Empty audio file.", YException::kGeneral);
+}
+
+const YString& YAudioBuffer::DefaultSampleFolder()
+{
+    static const YString folder =
+        YFile::JoinPath(YFile::GetParentPath(YFile::GetSystemPath(YFile::kPrograms)), YString::FromLiteral("Samples"));
+    return folder;
 }
 
 void YAudioBuffer::LoadWAVWithChunks(const YString& path)

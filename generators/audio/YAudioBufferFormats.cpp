@@ -183,7 +183,7 @@ void YAudioBuffer::ReadYAF(YStream& stream)
     std::memcpy(&scale, header + 48, 4);
     // The whole sample block must be in the stream before it is allocated.
     const int64_t channelBytes = int64_t{frames} * 4;
-    if (int64_t{channels} * channelBytes > AudioStreamBytesLeft(stream))
+    if (channelBytes > AudioStreamBytesLeft(stream) / channels)
         ThrowInvalidAudioFile("Invalid file contents. Could not load samples.");
 
     m_sampleRate = rate;

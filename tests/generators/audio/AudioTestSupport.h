@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -192,4 +193,32 @@ inline void ExpectAudioError(const std::function<void()>& body, const std::strin
         EXPECT_EQ(MessageText(e), message);
         EXPECT_EQ(e.Code(), code) << message;
     }
+}
+
+/// Least-squares fit of a sine of frequency f (cycles per sample) to x[0..n): its amplitude and
+/// the RMS of what is left.
+inline void FitSine(const float* x, int n, double f, double& amplitude, double& residual)
+{
+    double cc = 0.0, cs = 0.0, ss = 0.0, xc = 0.0, xs = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double c = std::cos(2.0 * M_PI * f * i);
+        const double s = std::sin(2.0 * M_PI * f * i);
+        cc += c * c;
+        cs += c * s;
+        ss += s * s;
+        xc += x[i] * c;
+        xs += x[i] * s;
+    }
+    const double det = cc * ss - cs * cs;
+    const double a = (xc * ss - xs * cs) / det;
+    const double b = (xs * cc - xc * cs) / det;
+    amplitude = std::hypot(a, b);
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double e = x[i] - a * std::cos(2.0 * M_PI * f * i) - b * std::sin(2.0 * M_PI * f * i);
+        sum += e * e;
+    }
+    residual = std::sqrt(sum / n);
 }

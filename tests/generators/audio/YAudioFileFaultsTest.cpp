@@ -122,6 +122,9 @@ std::vector<FaultCase> FaultCases()
         // 8 x 2^28 frames of 4 bytes would overflow 32 bits and ask for 8 GB.
         {"frames larger than file", Reader::YAF, YafHeader(44100, 8, 1 << 28, 1.0f) + Samples16(16),
          "Invalid file contents. Could not load samples.", kData},
+        // Channels x frames x 4 beyond 64 bits.
+        {"size beyond 64 bits", Reader::YAF, YafHeader(44100, 0x7FFFFFFF, 0x7FFFFFFF, 1.0f) + Samples16(16),
+         "Invalid file contents. Could not load samples.", kData},
     };
 }
 

@@ -175,34 +175,6 @@ std::string SineRaw(int channels, int rate, int frames, const double* frequencie
     return bytes;
 }
 
-/// Least-squares fit of a sine of frequency f (cycles per sample) to x[0..n): its amplitude and
-/// the RMS of what is left.
-void FitSine(const float* x, int n, double f, double& amplitude, double& residual)
-{
-    double cc = 0.0, cs = 0.0, ss = 0.0, xc = 0.0, xs = 0.0;
-    for (int i = 0; i < n; ++i)
-    {
-        const double c = std::cos(2.0 * M_PI * f * i);
-        const double s = std::sin(2.0 * M_PI * f * i);
-        cc += c * c;
-        cs += c * s;
-        ss += s * s;
-        xc += x[i] * c;
-        xs += x[i] * s;
-    }
-    const double det = cc * ss - cs * cs;
-    const double a = (xc * ss - xs * cs) / det;
-    const double b = (xs * cc - xc * cs) / det;
-    amplitude = std::hypot(a, b);
-    double sum = 0.0;
-    for (int i = 0; i < n; ++i)
-    {
-        const double e = x[i] - a * std::cos(2.0 * M_PI * f * i) - b * std::sin(2.0 * M_PI * f * i);
-        sum += e * e;
-    }
-    residual = std::sqrt(sum / n);
-}
-
 TEST_F(YAudioFileToolsTest, MP3FilesFromLameDecodeWithinCodecError)
 {
     REQUIRE_TOOL("sox");
