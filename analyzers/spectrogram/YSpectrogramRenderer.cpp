@@ -52,10 +52,11 @@ void YSpectrogramRenderer::Render(const YAudioBuffer& buffer, YBitmap& bitmap)
     }
     const int32_t columns = m_frequencyAxisFirst ? bitmap.GetHeight() : bitmap.GetWidth();
     YThreadPool& pool = YGUIResources::Get().GetThreadPool();
+    // The pool stops with the last module; a picture drawn after that starts it again.
+    if (pool.GetThreadCount() == 0)
+        pool.SetThreadCount(-1);
     if (m_jobs.empty())
     {
-        if (pool.GetThreadCount() == 0)
-            pool.SetThreadCount(-1);
         const auto threads = static_cast<int32_t>(std::thread::hardware_concurrency());
         const int32_t count = threads < 3 ? 1 : threads - 1;
         for (int32_t k = 0; k < count; ++k)

@@ -3,7 +3,9 @@
 #include "foundation/core/YException.h"
 #include "generators/audio/YAudioBuffer.h"
 #include "graphics/raster/YBitmap.h"
+#include "runtime/module/YGUIResources.h"
 #include "runtime/streams/YFileStream.h"
+#include "runtime/threads/YThreadPool.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,12 @@ TEST(YSpectrogramRendererTest, SilenceEmptyBuffersAndLevelsToColours)
         blends += c != YColor(0) && c != YColor(0xFFFFFFFFu);
     }
     EXPECT_GT(blends, 3);
+
+    // The pool stops with the last module; the next picture starts it again.
+    YGUIResources::Get().GetThreadPool().Stop();
+    YBitmap again(YSize{4, 1024});
+    renderer.Render(tone, again);
+    EXPECT_EQ(At(again, 2, y), At(picture, 2, y));
 
     YBitmap none;
     try

@@ -188,6 +188,17 @@ TEST(YAudioFileFaultsTest, TheSameHeadersUndamagedLoad)
     EXPECT_EQ(buffer.SampleRate(), 44100.0);
     EXPECT_EQ(buffer.Channel(0)[7], 700.0f * 3.0518509e-05f);
 
+    // AIFC with "sowt" holds little-endian samples.
+    std::string little;
+    PutBE(little, 0, 8);
+    for (int i = 0; i < 8; ++i)
+        PutLE(little, static_cast<uint64_t>(i * 100), 2);
+    const std::string sowt = Aiff("AIFC", AiffChunk("COMM", AiffCommon(1, 8, 16, 44100.0) + "sowt\0\0") + AiffChunk("SSND", little));
+    stream.Attach(sowt.data(), static_cast<int64_t>(sowt.size()));
+    buffer.ReadAIFF(stream);
+    ASSERT_EQ(buffer.Length(), 8);
+    EXPECT_EQ(buffer.Channel(0)[7], 700.0f * 3.0518509e-05f);
+
     // A yaf file with scale 0.5 and a full-scale sample reads 0.5.
     std::string yaf = YafHeader(48000, 2, 2, 0.5f);
     for (uint32_t v : {0x7FFFFFFFu, 0u, 0x80000001u, 0x40000000u})
@@ -311,6 +322,18 @@ TEST(YAudioFileFaultsTest, ShortSamplerChunksKeepNoLoop)
             EXPECT_EQ(chunks.FirstLoop()[0], 37);
         }
     }
+}
+
+TEST(YAudioFileFaultsTest, AChunkOfAMegabyteOrMoreEndsTheChunkScan)
+{
+    const std::string wav = Riff(RiffChunk("fmt ", WavFormat(1, 1, 44100, 16)) + RiffChunk("LIST", std::string(0x200000, 'x')) +
+                                 SmplChunk(1, 60) + RiffChunk("data", Samples16(4)));
+    YMemoryStream stream;
+    stream.Attach(wav.data(), static_cast<int64_t>(wav.size()));
+    YAudioBufferChunks chunks;
+    chunks.Read(stream);
+    EXPECT_EQ(chunks.Blocks().Count(), 0);
+    EXPECT_FALSE(chunks.HasSmpl());
 }
 
 } // namespace
