@@ -107,6 +107,10 @@ public:
     static void SizeColumnBuffers(std::vector<ColumnSlot>& slots, int32_t columns, int32_t channels, int32_t stride,
                                   int32_t length);
 
+    /// A module's latency changed: the plug-in's own latency event fires, so the grid is measured
+    /// again after the next block.
+    void OnModuleLatencyChanged(const YPluginEventArgs& args) { m_latencyEvent.ExecuteImmediately(args); }
+
     /// The processor in a cell, or null (also outside the grid).
     Processor* GetCell(int32_t column, int32_t row) const noexcept;
     /// Entries of the processing order, and the processor of entry i (null outside).

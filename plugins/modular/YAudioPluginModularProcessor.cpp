@@ -38,6 +38,7 @@ YAudioPluginModular::Processor::Processor(YAudioPluginModular& owner, const YMod
         m_plugin->m_inputBusCount = 0;
         m_plugin->m_inputBusesInUse = 0;
     }
+    m_plugin->m_latencyEvent.AddListener(&owner, &YAudioPluginModular::OnModuleLatencyChanged);
     m_plugin->SetFilter(&m_midiHook);
 }
 

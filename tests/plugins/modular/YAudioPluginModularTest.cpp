@@ -377,3 +377,50 @@ TEST(YAudioPluginModularTest, BanksSwitchTheModulesSettingsFromTheHost)
     EXPECT_EQ(gain->m_currentBank, 2);
     EXPECT_EQ(gain->m_banks.size(), 3u);
 }
+
+TEST(YAudioPluginModularTest, ModuleLatencyChangeRealignsAndReachesTheHost)
+{
+    Processor* late = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        late = &m.Put(0, 0, "Delay 16");
+        SetFactor(m.Put(1, 0, "Gain"), 0.5);
+    });
+    EXPECT_EQ(host.adapter.m_reportedLatency, 16);
+
+    // The module's latency grows; its latency event makes the grid measure again after the
+    // next block, on the audio thread, and the host hears of the new sum.
+    YTestModular::ModuleOf<Delay>(*late).m_samples = 40;
+    late->m_plugin->m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
+    host.Level(0.0f);
+    host.Run();
+    EXPECT_EQ(host.plugin->GetLatency(), 40);
+    EXPECT_EQ(host.adapter.m_reportedLatency, 40);
+
+    const std::vector<float> out = host.Impulse(7, 2);
+    EXPECT_EQ(Peak(out), std::make_pair(47, 1.5f)) << "the parallel column follows the new delay";
+}
+
+TEST(YAudioPluginModularTest, BlockSizeDecayAndSleepFollowTheChildren)
+{
+    Processor* first = nullptr;
+    Processor* second = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        first = &m.Put(0, 0, "Gain");
+        second = &m.Put(0, 1, "Gain");
+    });
+    YTestModular& m = *host.plugin;
+    struct Case
+    {
+        int32_t own, first, second, expected;
+    };
+    for (const Case& c : {Case{4096, 512, 2048, 512}, Case{4096, 4096, 0, 1}, Case{300, 1024, 1024, 300}})
+    {
+        m.m_hostMaxBlockSize = c.own;
+        first->m_plugin->m_hostMaxBlockSize = c.first;
+        second->m_plugin->m_hostMaxBlockSize = c.second;
+        m.UpdateMaxBlockSize();
+        EXPECT_EQ(m.m_processingBlockSize, c.expected) << c.own << " " << c.first << " " << c.second;
+    }
+    EXPECT_EQ(m.GetDecayLength(0), 0);
+    EXPECT_TRUE(m.IsDecayed());
+}

@@ -52,7 +52,10 @@ public:
         {
             std::vector<float>& ring = m_rings[k];
             if (static_cast<int32_t>(ring.size()) != m_samples)
+            {
                 ring.assign(static_cast<std::size_t>(m_samples), 0.0f);
+                m_positions[k] = 0;
+            }
             for (int32_t i = 0; i < frames; ++i)
             {
                 const float in = inputs[k][i];
