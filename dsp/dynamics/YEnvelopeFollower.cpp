@@ -388,16 +388,11 @@ void YEnvelopeFollower::Prepare(const YEnvelopeFollowerSettings& settings)
 
 void YEnvelopeFollower::ResetChannel(YEnvelopeFollowerChannel& channel) const noexcept
 {
-    channel.detector = 0.0;
-    channel.envelope = 0.0;
+    RestartState(channel);
     channel.decayFloor = -1.0;
     channel.blockPeak = 0.0;
     channel.attackCoefficient = 0.0;
     channel.releaseCoefficient = 0.0;
-    channel.releaseTime = 0.0;
-    channel.rmsWindow.Reset();
-    channel.holdWindow.Restart();
-    channel.lawCounter = 0;
 }
 
 int32_t YEnvelopeFollower::ApplyToChannel(YEnvelopeFollowerChannel& channel)

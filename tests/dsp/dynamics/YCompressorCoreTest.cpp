@@ -576,6 +576,20 @@ TEST(YCompressorCoreTest, SerializeRoundTrips)
 
 } // namespace
 
+namespace
+{
+
+// The curve of one compressor at -20 dB with ratio 4: 0.25 dB per dB above the threshold.
+void CompressorCurve(YCompressorCoreSettings& s)
+{
+    YGainCurveProcessor p;
+    p.threshold = FromDb(-20.0);
+    p.ratio = 4.0;
+    BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+}
+
+} // namespace
+
 TEST(YCompressorCoreTest, LinkedLookAheadKeepsEveryChannelDelayedAfterSyncAndReset)
 {
     // Two channels fully linked with a look-ahead of 64; at depth 0 the gain is exactly 1, so the
@@ -587,10 +601,7 @@ TEST(YCompressorCoreTest, LinkedLookAheadKeepsEveryChannelDelayedAfterSyncAndRes
         e.core.m_linkChannels = 1.0;
         YCompressorCoreSettings s;
         s.depth = 0.0;
-        YGainCurveProcessor p;
-        p.threshold = FromDb(-20.0);
-        p.ratio = 4.0;
-        BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+        CompressorCurve(s);
         e.Update(s);
         e.core.SyncChannels(2, e.channels.data());
         if (resetFirst)
@@ -621,10 +632,7 @@ TEST(YCompressorCoreTest, NonFiniteDetectorSampleNeverSilencesTheCompressor)
         e.core.m_sideChainSecondaryChannel = true;
         YCompressorCoreSettings s;
         s.curveDomain = kCurveLogarithm;
-        YGainCurveProcessor p;
-        p.threshold = FromDb(-20.0);
-        p.ratio = 4.0;
-        BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+        CompressorCurve(s);
         e.Update(s);
         const int32_t n = 512 + static_cast<int32_t>(2 * kRate);
         std::vector<float> side(static_cast<std::size_t>(n), 0.5f);
@@ -656,10 +664,7 @@ TEST(YCompressorCoreTest, EveryChannelIsProcessedBeyondSixtyFour)
     YCompressorCoreSettings s;
     RmsFollower(s);
     s.curveDomain = kCurveLogarithm;
-    YGainCurveProcessor p;
-    p.threshold = FromDb(-20.0);
-    p.ratio = 4.0;
-    BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+    CompressorCurve(s);
     e.Update(s);
     std::vector<std::vector<float>> in(static_cast<std::size_t>(count), Sine(0.5, 4800));
     std::vector<std::vector<float>> out(static_cast<std::size_t>(count), std::vector<float>(4800, 7.0f));
