@@ -17,15 +17,15 @@ namespace
 // division never divides by zero.
 constexpr float kLevelFloor = 1e-15f;
 
-// A block of n floats: the engine's own scratch up to kScratchLength, else a pooled buffer returned
-// on destruction.
+// A block of n floats: the engine's own scratch when it is long enough, else a pooled buffer
+// returned on destruction.
 class ScratchBlock
 {
 public:
-    ScratchBlock(int32_t n, float* local)
+    ScratchBlock(int32_t n, YFloatArray& local)
     {
-        if (n <= YCompressorCore::kScratchLength)
-            m_data = local;
+        if (n <= local.Count())
+            m_data = local.Data();
         else
         {
             m_record = YBufferPool::Global().Acquire(n * static_cast<int32_t>(sizeof(float)));
@@ -125,6 +125,7 @@ double YGainEvaluator::Gain(double x) noexcept
 
 YCompressorCore::YCompressorCore()
 {
+    m_mixScratch.SetCount(kScratchLength);
     m_curveGain.Bind(&m_curve, kCurveLinear);
     m_secondCurveGain.Bind(&m_secondCurve, kCurveLinear);
 }
@@ -182,6 +183,9 @@ void YCompressorCore::ReserveChannels(const YCompressorLimits& limits, int32_t c
     if (m_detectors.Capacity() < channelCount)
         m_detectors.SetCapacity(YSmallArray<const float*, 64>::CapacityFor(channelCount));
     const int32_t block = std::max(limits.maxBlockLength, 1);
+    if (m_mixScratch.Count() < block)
+        m_mixScratch.SetCount(block);
+    m_sideChainFilter.ReserveBlocks(block);
     const int32_t rms = WindowSamples(limits.maxRMSLength, limits.sampleRate);
     const int32_t hold = WindowSamples(limits.maxPeakHold, limits.sampleRate);
     for (int32_t c = 0; c < channelCount; ++c)

@@ -114,15 +114,16 @@ public:
 /// for every record; then Process per block, or ProcessIdle while the plug-in sleeps. Until the first
 /// Update the engine passes audio through unchanged.
 ///
-/// ReserveChannels at channel set-up sizes every buffer, window and line from the owner's limits, so
-/// that Update, ApplyToChannel, Process and ProcessIdle never allocate on the audio thread within
-/// them (without it, the per-channel buffers grow on first use and are kept). The engine's scratch
-/// lives in the object; blocks above kScratchLength take their detector mix from the buffer pool.
+/// ReserveChannels at channel set-up sizes every buffer, window, line and scratch block from the
+/// owner's limits, so that Update, ApplyToChannel, Process and ProcessIdle never allocate on the
+/// audio thread within them (without it, the per-channel buffers grow on first use and are kept).
+/// The engine's scratch lives in the object; a block longer than it was sized for takes its
+/// detector mix from the buffer pool.
 class YCompressorCore
 {
 public:
-    /// Blocks up to this length mix their detectors in the engine's own scratch; longer ones in a
-    /// pooled buffer. The curve runs in passes of this length.
+    /// The engine's scratch holds blocks of at least this length (ReserveChannels sizes it for
+    /// longer ones); the curve runs in passes of this length.
     static constexpr int32_t kScratchLength = 1024;
 
     YCompressorCore();
@@ -177,7 +178,7 @@ public:
     /// (the same buffers for in-place processing); sideChain holds the side-chain inputs (read only
     /// when detecting from the side chain). With gainOnly the outputs receive the gain instead of the
     /// processed audio. Every channel is processed. Audio thread; never allocates within the limits
-    /// given to ReserveChannels, never waits (beyond the buffer pool for blocks above kScratchLength).
+    /// given to ReserveChannels, never waits (beyond the buffer pool for longer blocks).
     /// Infinite and NaN detector values count as silence.
     void Process(const float* const* inputs, float* const* outputs, const float* const* sideChain, int32_t n,
                  int32_t channelCount, YCompressorChannel* channels, bool gainOnly);
@@ -187,7 +188,7 @@ public:
     void ComputeChannelGain(YCompressorChannel& channel, float* buffer, int32_t n);
 
     /// Advances the engine over a block of silence. Audio thread; never allocates within the limits
-    /// given to ReserveChannels, never waits (beyond the buffer pool for blocks above kScratchLength).
+    /// given to ReserveChannels, never waits (beyond the buffer pool for longer blocks).
     void ProcessIdle(int32_t n, int32_t channelCount, YCompressorChannel* channels);
 
     /// True when inactive, otherwise the follower's decay test. Audio thread; never allocates, never waits.
@@ -253,7 +254,8 @@ private:
     YEnvelopeCurve m_compensationCurve;
     // The detector buffers of one block, one per channel.
     YSmallArray<const float*, 64> m_detectors;
-    // The detector mix and the curve's values of one pass.
-    alignas(32) float m_mixScratch[kScratchLength];
+    // The detector mix (or the silence of an idle block) of one block.
+    YFloatArray m_mixScratch;
+    // The curve's values of one pass.
     alignas(32) float m_curveScratch[kScratchLength];
 };

@@ -114,6 +114,20 @@ void YSideChainEqGraph::Update()
         m_channelDifference = processed && difference ? 1 : 0;
 }
 
+YSideChainEqGraph::YSideChainEqGraph()
+{
+    ReserveBlocks(kScratchLength);
+}
+
+void YSideChainEqGraph::ReserveBlocks(int32_t maxBlockLength)
+{
+    if (maxBlockLength <= m_parallelScratchLength)
+        return;
+    // The second block starts on a 32-byte boundary: the length is a multiple of 8 floats.
+    m_parallelScratchLength = (maxBlockLength + 7) & ~7;
+    m_parallelScratch.SetCount(2 * m_parallelScratchLength);
+}
+
 void YSideChainEqGraph::ReserveChannel(YSideChainEqChannel& channel) const
 {
     const int32_t most = static_cast<int32_t>(m_stages.capacity());
@@ -178,8 +192,9 @@ void YSideChainEqGraph::ProcessChannel(int32_t channelIndex, YSideChainEqChannel
         const int32_t parity = ((channelIndex % 2) + 2) % 2;
         if (m_parallel != 0 && m_combinationMode != 0)
         {
-            if (n <= kScratchLength)
-                RunParallel(parity, channel, src, dst, n, m_parallelScratchA, m_parallelScratchB);
+            if (n <= m_parallelScratchLength)
+                RunParallel(parity, channel, src, dst, n, m_parallelScratch.Data(),
+                            m_parallelScratch.Data() + m_parallelScratchLength);
             else
             {
                 const int32_t bytes = n * static_cast<int32_t>(sizeof(float));

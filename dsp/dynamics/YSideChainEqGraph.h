@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/eq/YEqGraph.h"
+#include "foundation/containers/YFloatArray.h"
 #include "foundation/containers/YSmallArray.h"
 #include "kernels/filters/YBiquadState.h"
 
@@ -22,9 +23,11 @@ struct YSideChainEqChannel
 class YSideChainEqGraph : public YEqGraph
 {
 public:
-    /// Blocks up to this length use the equalizer's own scratch in parallel operation; longer ones
-    /// pooled buffers.
+    /// Parallel operation runs blocks of at least this length in the equalizer's own scratch
+    /// (ReserveBlocks sizes it for longer ones); longer blocks take pooled buffers.
     static constexpr int32_t kScratchLength = 1024;
+
+    YSideChainEqGraph();
 
     /// The cutoff cascades and the band stages: nothing while the rate is below 1; otherwise, under
     /// the lock when there is one, the cascades, then the listen band-pass alone while the listen
@@ -37,6 +40,10 @@ public:
     /// CreateBands reserved), so that ProcessChannel never allocates for it. Set-up only: allocates.
     void ReserveChannel(YSideChainEqChannel& channel) const;
 
+    /// Sizes the scratch of parallel operation for blocks up to maxBlockLength. Set-up only:
+    /// allocates.
+    void ReserveBlocks(int32_t maxBlockLength);
+
     /// Zeroes every state of one channel (the states stay allocated). Audio thread; never
     /// allocates, never waits.
     static void ResetChannel(YSideChainEqChannel& channel) noexcept;
@@ -45,7 +52,7 @@ public:
     /// always in dst): the stages in series, or in parallel when the model allows it and its
     /// combination mode asks, then the high-pass and the low-pass cascade. The channel's states are
     /// sized to the stages first (allocating only when they outgrow their room, see ReserveChannel).
-    /// Audio thread; never waits (blocks above kScratchLength in parallel take pooled buffers).
+    /// Audio thread; never waits (blocks longer than the scratch in parallel take pooled buffers).
     void ProcessChannel(int32_t channelIndex, YSideChainEqChannel& channel, const float* src, float* dst, int32_t n);
 
     /// Stores or loads the equalizer's settings on the context's node: the bands in "Graph", the
@@ -63,7 +70,8 @@ private:
     void RunParallel(int32_t parity, YSideChainEqChannel& channel, const float* src, float* dst, int32_t n,
                      float* a, float* b) noexcept;
 
-    // Two blocks of parallel operation: one stage's output and the running sum.
-    alignas(32) float m_parallelScratchA[kScratchLength];
-    alignas(32) float m_parallelScratchB[kScratchLength];
+    // Two blocks of parallel operation, one after the other, each of m_parallelScratchLength
+    // samples: one stage's output and the running sum.
+    YFloatArray m_parallelScratch;
+    int32_t m_parallelScratchLength = 0;
 };

@@ -84,6 +84,7 @@ void StoreDouble(YXMLNode& node, const char* name, double& value, double default
 
 YSideChainFilter::YSideChainFilter()
 {
+    ReserveBlocks(kScratchLength);
     // Two prefilter sections at a time may run as one fourth-order pair.
     YBiquadFilter::AllowPairs(m_prefilter, m_prefilterCount);
     YBiquadFilter::AllowPairs(m_ituPrefilter, m_ituCount);
@@ -218,6 +219,17 @@ void YSideChainFilter::ReserveChannel(YSideChainChannel& channel) const
     m_eq.ReserveChannel(*channel.eqState);
 }
 
+void YSideChainFilter::ReserveBlocks(int32_t maxBlockLength)
+{
+    if (maxBlockLength > m_phaseScratchLength)
+    {
+        // Each block starts on a 32-byte boundary: the length is a multiple of 8 floats.
+        m_phaseScratchLength = (maxBlockLength + 7) & ~7;
+        m_phaseScratch.SetCount(3 * m_phaseScratchLength);
+    }
+    m_eq.ReserveBlocks(maxBlockLength);
+}
+
 void YSideChainFilter::RebuildEq()
 {
     m_eq.Update();
@@ -265,8 +277,12 @@ void YSideChainFilter::Process(YSideChainChannel& channel, const float* src, flo
     }
     if (allowThreePhase && m_threePhase)
     {
-        if (n <= kScratchLength)
-            RunThreePhase(channel, source, dst, n, m_phaseScratchI, m_phaseScratchQ, m_phaseScratchT);
+        if (n <= m_phaseScratchLength)
+        {
+            float* scratch = m_phaseScratch.Data();
+            RunThreePhase(channel, source, dst, n, scratch, scratch + m_phaseScratchLength,
+                          scratch + 2 * m_phaseScratchLength);
+        }
         else
         {
             YBufferPool& pool = YBufferPool::Global();

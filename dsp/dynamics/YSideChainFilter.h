@@ -43,8 +43,8 @@ public:
     static constexpr double kDefaultResonance = 0.7071067811865476;
     static constexpr double kDefaultMaxQ = 0.5;
     static constexpr double kDefaultGain = 1.0;
-    /// Blocks up to this length use the filter's own scratch in three-phase filtering; longer ones
-    /// pooled buffers.
+    /// Three-phase filtering runs blocks of at least this length in the filter's own scratch
+    /// (ReserveBlocks sizes it for longer ones); longer blocks take pooled buffers.
     static constexpr int32_t kScratchLength = 1024;
 
     /// Defaults, every section zero, sample rate 0: nothing is designed before Setup.
@@ -89,6 +89,10 @@ public:
     /// that Process never allocates for it. Channel set-up only: allocates.
     void ReserveChannel(YSideChainChannel& channel) const;
 
+    /// Sizes the scratch of three-phase filtering and of the equalizer's parallel operation for
+    /// blocks up to maxBlockLength. Set-up only: allocates.
+    void ReserveBlocks(int32_t maxBlockLength);
+
     /// True when any stage is on (the equalizer included) or the gain's magnitude is 1e-10 or more
     /// (so with the default gain of 1 the filter always counts as active).
     bool IsActive() const noexcept;
@@ -96,7 +100,7 @@ public:
     /// Filters n samples of one channel from src into dst (which may be src); the result is always in
     /// dst. Three-phase filtering runs only when allowThreePhase is set as well.
     /// Audio thread; never allocates once ReserveChannel prepared the channel, never waits (blocks
-    /// above kScratchLength take pooled buffers).
+    /// longer than the scratch take pooled buffers).
     void Process(YSideChainChannel& channel, const float* src, float* dst, int32_t n, bool allowThreePhase);
 
     /// Designs the eight all-pass sections of the quadrature splitter (always for 44100 Hz).
@@ -148,8 +152,8 @@ private:
     void RunThreePhase(YSideChainChannel& channel, const float* src, float* dst, int32_t n, float* i, float* q,
                        float* t) noexcept;
 
-    // The in-phase, quadrature and sum blocks of three-phase filtering.
-    alignas(32) float m_phaseScratchI[kScratchLength];
-    alignas(32) float m_phaseScratchQ[kScratchLength];
-    alignas(32) float m_phaseScratchT[kScratchLength];
+    // The in-phase, quadrature and sum blocks of three-phase filtering, one after the other, each
+    // of m_phaseScratchLength samples.
+    YFloatArray m_phaseScratch;
+    int32_t m_phaseScratchLength = 0;
 };

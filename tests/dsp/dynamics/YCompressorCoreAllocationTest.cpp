@@ -13,7 +13,7 @@ namespace
 
 constexpr double kRate = 48000.0;
 constexpr int32_t kChannels = 2;
-constexpr int32_t kMaxBlock = 1024;
+constexpr int32_t kMaxBlock = 4096;
 
 double FromDb(double db)
 {
@@ -47,9 +47,10 @@ struct Params
 const Params kParams[] = {
     {1, true, 0.0, false, kCurveLogarithm, false, 0.0, 0.0, true, 0.0, true, 3, 3, 0, 0, 1.0, false, false, 256},
     {2, true, 6.0, true, kCurveLinear, true, 1.0, 0.01, true, 0.005, true, 0, 5, 1, 64, 0.5, true, false, 1024},
-    {4, false, 0.0, false, kCurveSquareRoot, false, 0.5, 0.05, false, 0.05, false, 6, 7, 5, 512, 0.0, false, true, 97},
-    {3, true, 2.0, true, kCurveLogarithm, true, 0.0, 0.05, true, 0.05, true, 7, 6, 3, 1, 1.0, true, true, 1024},
+    {4, false, 0.0, false, kCurveSquareRoot, false, 0.5, 0.05, false, 0.05, false, 6, 7, 5, 512, 0.0, false, true, 2500},
+    {3, true, 2.0, true, kCurveLogarithm, true, 0.0, 0.05, true, 0.05, true, 7, 6, 3, 1, 1.0, true, true, 4096},
     {1, false, 0.0, true, kCurveLinear, false, 1.0, 0.0005, true, 0.0, true, 2, 1, 2, 300, 0.3, false, false, 1},
+    {2, true, 0.0, false, kCurveLogarithm, false, 0.0, 0.01, true, 0.0, true, 3, 3, 0, 64, 0.5, false, false, 97},
 };
 
 // An owner of the engine as the modules hold it: a settings record rebuilt at every parameter
@@ -113,6 +114,9 @@ struct Owner
         core.m_linkChannels = p.link;
         core.m_sideChainFilter.m_eqEnabled = p.sideChainEq;
         core.m_sideChainFilter.m_threePhase = p.threePhase;
+        // With both, the equalizer's bands run in parallel.
+        core.m_sideChainFilter.m_eq.m_parallel = p.sideChainEq && p.threePhase ? 1 : 0;
+        core.m_sideChainFilter.m_eq.m_combinationMode = p.sideChainEq && p.threePhase ? 1 : 0;
         core.Update(settings);
         for (YCompressorChannel& c : channels)
             core.ApplyToChannel(c);
