@@ -365,9 +365,9 @@ void YBandDesign::DesignIsolating(int32_t shape, double gainDb, double frequency
     }
 }
 
-double YBandDesign::Magnitude(double omega) const
+double YBandDesign::CascadeMagnitude(const YBiquadFilter* sections, int32_t count, double omega)
 {
-    if (m_count == 0)
+    if (count <= 0)
         return 1.0;
     const Complex one(1.0, 0.0);
     const double c = std::cos(omega);
@@ -375,13 +375,18 @@ double YBandDesign::Magnitude(double omega) const
     const Complex z1 = Divide(one, Complex(c, s));
     const Complex z2 = Divide(one, Complex(c * c - s * s, 2.0 * s * c));
     Complex h = one;
-    for (int32_t g = 0; g < m_count; ++g)
+    for (int32_t g = 0; g < count; ++g)
     {
-        const YBiquadFilter& section = m_sections[g];
+        const YBiquadFilter& section = sections[g];
         h *= Divide(section.m_b0 + section.m_b1 * z1 + section.m_b2 * z2,
                     one - section.m_fb1 * z1 - section.m_fb2 * z2);
     }
     return std::abs(h);
+}
+
+double YBandDesign::Magnitude(double omega) const
+{
+    return CascadeMagnitude(m_sections.Data(), m_count, omega);
 }
 
 double YBandDesign::ResponseDb(double omega) const

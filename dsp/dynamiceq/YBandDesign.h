@@ -79,6 +79,8 @@ public:
     double ResponseDb(double omega) const;
     /// |H| of the design at omega. Never allocates.
     double Magnitude(double omega) const;
+    /// |H| at omega of count sections in series (1 for none); throws as ResponseDb. Never allocates.
+    static double CascadeMagnitude(const YBiquadFilter* sections, int32_t count, double omega);
 
     /// Filters n floats from src into dst (which may be src) through every section; an empty design
     /// writes nothing. The states must have been prepared for the section count (otherwise the block

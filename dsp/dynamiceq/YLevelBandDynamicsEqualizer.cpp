@@ -296,6 +296,32 @@ void YLevelBandDynamicsEqualizer::ApplyDetectorSettings(YBandChannelState& state
     PrepareChannel(state, false);
 }
 
+double YLevelBandDynamicsEqualizer::ResponseDb(int32_t channel, double log10Frequency) const
+{
+    if (!(m_sampleRate >= 1.0) || log10Frequency >= std::log10(m_sampleRate * 0.5))
+        return -200.0;
+    const int32_t count = m_items.m_builtCount;
+    double a = 1.0;
+    if (count > 0 || m_highPassOn != 0 || m_lowPassOn != 0)
+    {
+        const double omega = 2.0 * 3.141592653589793 * std::pow(10.0, log10Frequency) / m_sampleRate;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const YBandProcessItem& item = *m_items[i];
+            if (!item.IsChannelOn(channel))
+                continue;
+            const bool own = item.m_perChannelDesigns != 0 && channel >= 0 && channel < item.m_designs.Count();
+            a *= item.m_designs[own ? channel : 0].Magnitude(omega);
+        }
+        if (m_highPassOn != 0)
+            a *= YBandDesign::CascadeMagnitude(m_highPass, m_highPassCount, omega);
+        if (m_lowPassOn != 0)
+            a *= YBandDesign::CascadeMagnitude(m_lowPass, m_lowPassCount, omega);
+    }
+    // 20 log10, floored at -200 dB.
+    return 8.685889638065037 * std::log(std::max(a, 1e-10));
+}
+
 const float* YLevelBandDynamicsEqualizer::FilterDetectorBand(YBandProcessItem& item, YBandDetectorState& state,
                                                              const float* src, int32_t n) noexcept
 {

@@ -88,6 +88,11 @@ public:
     /// Audio thread; never allocates, never waits.
     float ProcessDetector(YBandDetectorState& state, float* buffer, int32_t n, int32_t itemIndex) noexcept;
 
+    /// The response in dB that channel's designs of the built items and the side filters give at
+    /// 10^log10Frequency Hz: -200 dB at or above half the sample rate, never below -200 dB. The
+    /// caller holds the lock. Never allocates.
+    double ResponseDb(int32_t channel, double log10Frequency) const;
+
     YBandProcessItemList m_items;
     YBandFollowerList m_followers;
     YChannelGainArrays m_channelGains;

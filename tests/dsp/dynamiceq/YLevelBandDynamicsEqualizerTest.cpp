@@ -445,6 +445,34 @@ TEST(YLevelBandDynamicsTest, ListenModesBuildOneItem)
     EXPECT_EQ(e.eq.m_displayDirty, 1);
 }
 
+TEST(YLevelBandDynamicsTest, ResponseIsTheProductOfTheChannelsItemsAndSideFilters)
+{
+    Equalizer e;
+    e.AddBand(kBandPeak, 1000.0, 6.0);
+    YLevelBand& right = e.AddBand(kBandPeak, 4000.0, -3.0);
+    right.m_left = 0;
+    double highPass = std::log10(200.0);
+    int32_t slope = 3;
+    e.eq.m_highPassFrequency = &highPass;
+    e.eq.m_highPassSlope = &slope;
+    e.SetUp(2);
+    ASSERT_TRUE(e.eq.m_highPassOn);
+    // In dB at f: the side filter, and each item's design.
+    auto sideDb = [&](double f) {
+        return 20.0 * std::log10(
+                          YBandDesign::CascadeMagnitude(e.eq.m_highPass, e.eq.m_highPassCount, 2.0 * kPi * f / kRate));
+    };
+    auto itemDb = [&](int32_t i, double f) {
+        return 20.0 * std::log10(e.eq.m_items[i]->m_designs[0].Magnitude(2.0 * kPi * f / kRate));
+    };
+    EXPECT_NEAR(itemDb(0, 1000.0), 6.0, 1e-9);
+    EXPECT_NEAR(e.eq.ResponseDb(0, 3.0), 6.0 + sideDb(1000.0), 1e-9);
+    EXPECT_NEAR(e.eq.ResponseDb(1, 3.0), 6.0 + sideDb(1000.0) + itemDb(1, 1000.0), 1e-9);
+    EXPECT_NEAR(e.eq.ResponseDb(1, std::log10(4000.0)), itemDb(0, 4000.0) - 3.0 + sideDb(4000.0), 1e-9);
+    EXPECT_EQ(e.eq.ResponseDb(0, std::log10(24000.0)), -200.0);
+    EXPECT_GE(e.eq.ResponseDb(0, std::log10(2.0)), -200.0);
+}
+
 TEST(YLevelBandDynamicsTest, SetupGivesEveryBandASquareLinkGrid)
 {
     Equalizer e;
