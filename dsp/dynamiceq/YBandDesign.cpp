@@ -62,6 +62,48 @@ double Steepness(double value) noexcept
     return !(value >= 0.0) ? 0.0 : std::min(value, YBandDesign::kMaxSteepness);
 }
 
+// One sample through a section: y = b0 x + b1 x1 + b2 x2 + fb1 y1 + fb2 y2 in double precision,
+// limited to +-100000 so that an unstable redesign cannot run away.
+inline float Step(const YBiquadFilter& f, YBiquadState& s, float sample) noexcept
+{
+    const double x = sample;
+    const double y = std::clamp(f.m_b0 * x + f.m_b1 * s.m_x1 + f.m_b2 * s.m_x2 + f.m_fb1 * s.m_y1 + f.m_fb2 * s.m_y2,
+                                -100000.0, 100000.0);
+    s.m_x2 = s.m_x1;
+    s.m_x1 = x;
+    s.m_y2 = s.m_y1;
+    s.m_y1 = y;
+    return static_cast<float>(y);
+}
+
+// One channel through a section redesigned for every sample, its memory kept in registers.
+void RunRedesigned(YBiquadFilter& f, YBiquadState& state, float* x, int32_t n, const float* factor) noexcept
+{
+    YBiquadState s = state;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        f.ComputeCoefficients(factor[i]);
+        x[i] = Step(f, s, x[i]);
+    }
+    state = s;
+}
+
+// Two channels sharing the redesigned coefficients (linked stereo).
+void RunRedesigned(YBiquadFilter& f, YBiquadState& state0, YBiquadState& state1, float* x0, float* x1, int32_t n,
+                   const float* factor) noexcept
+{
+    YBiquadState s0 = state0;
+    YBiquadState s1 = state1;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        f.ComputeCoefficients(factor[i]);
+        x0[i] = Step(f, s0, x0[i]);
+        x1[i] = Step(f, s1, x1[i]);
+    }
+    state0 = s0;
+    state1 = s1;
+}
+
 } // namespace
 
 void YBandSectionStates::Prepare(int32_t sections)
@@ -435,27 +477,16 @@ void YBandDesign::ProcessModulated(YBandSectionStates* const* states, float* con
         const float k = static_cast<float>(static_cast<float>(weight / 2.0) * kDbToFactor);
         YVec::MultiplyConstant(gain, k, factor, n);
         YVec::Exp(factor, factor, n);
-        for (int32_t i = 0; i < n; ++i)
-        {
-            section.ComputeCoefficients(factor[i]);
-            const double b0 = section.m_b0;
-            const double b1 = section.m_b1;
-            const double b2 = section.m_b2;
-            const double fb1 = section.m_fb1;
-            const double fb2 = section.m_fb2;
-            for (int32_t c = 0; c < channelCount; ++c)
+        if (channelCount == 1)
+            RunRedesigned(section, states[0]->Data()[g], channels[0], n, factor);
+        else if (channelCount == 2)
+            RunRedesigned(section, states[0]->Data()[g], states[1]->Data()[g], channels[0], channels[1], n, factor);
+        else
+            for (int32_t i = 0; i < n; ++i)
             {
-                YBiquadState& s = states[c]->Data()[g];
-                float* x = channels[c];
-                const double in = x[i];
-                double y = b0 * in + b1 * s.m_x1 + b2 * s.m_x2 + fb1 * s.m_y1 + fb2 * s.m_y2;
-                y = std::clamp(y, -100000.0, 100000.0);
-                s.m_x2 = s.m_x1;
-                s.m_x1 = in;
-                s.m_y2 = s.m_y1;
-                s.m_y1 = y;
-                x[i] = static_cast<float>(y);
+                section.ComputeCoefficients(factor[i]);
+                for (int32_t c = 0; c < channelCount; ++c)
+                    channels[c][i] = Step(section, states[c]->Data()[g], channels[c][i]);
             }
-        }
     }
 }

@@ -384,19 +384,16 @@ float YLevelBandDynamicsEqualizer::ProcessDetector(YBandDetectorState& state, fl
         item.m_gainShapeCurve.Process(e, e, n);
     YVec::MultiplyConstant(e, static_cast<float>(item.m_depth), n);
     const float range = static_cast<float>(item.m_range);
-    float low = 0.0f;
-    float high = 0.0f;
-    int lowIndex = 0;
-    int highIndex = 0;
     if (item.m_depth < 0.0)
     {
         YVec::ThresholdLower(e, e, n, range);
-        YVec::MinMaxIndex(e, n, low, lowIndex, high, highIndex);
+        float low = e[0];
+        for (int32_t i = 1; i < n; ++i)
+            low = std::min(low, e[i]);
         return low;
     }
     YKernels::Clamp(e, e, n, -FLT_MAX, range);
-    YVec::MinMaxIndex(e, n, low, lowIndex, high, highIndex);
-    return high;
+    return YVec::Max(e, n);
 }
 
 void YLevelBandDynamicsEqualizer::ProcessBands(YBandChannelStateList& states, const float* const* inputs,
