@@ -66,13 +66,15 @@ void YAudioPluginModular::ResizeGrid(int32_t columns, int32_t rows)
 void YAudioPluginModular::SizeColumnBuffers(std::vector<ColumnSlot>& slots, int32_t columns, int32_t channels,
                                             int32_t stride, int32_t length)
 {
+    // Column c, channel k is slot c x stride + k; a stride below the channel count would let the
+    // columns overlap, so the slots of a column never number fewer than the channels.
     const int32_t perColumn = std::max(channels, stride);
     slots.resize(static_cast<std::size_t>(columns * perColumn));
     for (int32_t c = 0; c < columns; ++c)
         for (int32_t k = 0; k < perColumn; ++k)
         {
-            ColumnSlot& slot = slots[static_cast<std::size_t>(c * stride + k < columns * perColumn ? c * stride + k : 0)];
-            for (YFloatArray& buffer : slot.buffers)
+            const std::size_t at = static_cast<std::size_t>(c * perColumn + k);
+            for (YFloatArray& buffer : slots[at].buffers)
             {
                 if (k >= channels)
                     buffer.Clear();
@@ -96,6 +98,8 @@ void YAudioPluginModular::Setup_Locked()
         send.channelCount = 0;
     }
     SizeColumnBuffers(m_columnBuffers, m_columnCount, channels, m_busStride, length);
+    m_columnLength = length;
+    m_slotsPerColumn = std::max(channels, m_busStride);
     RebuildRouting(false);
     // The core measured the latency before the grid was routed: measure again and size the
     // latency-long bypass buffers for the grid's latency.

@@ -70,7 +70,8 @@ public:
     bool CanChangeLatency() override;
 
     /// One block through the grid: the processing order run entry by entry, then the outputs
-    /// assembled from the column buffers. Audio thread; never allocates once warm, never waits.
+    /// assembled from the column buffers; a block longer than the column buffers runs in parts.
+    /// Audio thread; never allocates once warm, never waits.
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override;
 
     /// Adds a processor of the module type in the cell (column, row), replacing any processor
@@ -151,6 +152,7 @@ private:
     /// Delays the columns of a row's alignment in place (a column fed by an input takes it
     /// first). Audio thread; never allocates, never waits.
     void AlignColumns(ColumnAlignment& alignment, float** inputs, int32_t frames, int32_t channels, int32_t stride);
+    void ProcessGrid(float** inputs, float** outputs, int32_t frames);
 
     int32_t m_columnCount = kColumns;
     int32_t m_totalLatency = 0;
@@ -163,6 +165,8 @@ private:
     std::vector<OutputCopy> m_outputCopies;
     std::vector<int32_t> m_silentOutputBuses; ///< output buses no copy, pass-through or processor writes
     std::vector<ColumnSlot> m_columnBuffers;
+    int32_t m_columnLength = 0; ///< samples every column buffer holds
+    int32_t m_slotsPerColumn = 2; ///< slot of column c, channel k: c x this + k
     std::vector<uint64_t> m_need;
     std::vector<uint64_t> m_stealNeed;
     std::vector<uint64_t> m_produced;

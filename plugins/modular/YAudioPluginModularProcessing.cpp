@@ -51,6 +51,29 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
 {
     if (!outputs || frames <= 0)
         return;
+    if (m_columnLength <= 0 || frames <= m_columnLength || m_children.empty())
+    {
+        ProcessGrid(inputs, outputs, frames);
+        return;
+    }
+    // Longer than the column buffers: the block runs in parts that fit them.
+    constexpr int32_t kMaxPointers = 256;
+    const int32_t inputCount = inputs ? std::min(m_inputBusCount * m_busStride, kMaxPointers) : 0;
+    const int32_t outputCount = std::min(m_outputBusCount * m_busStride, kMaxPointers);
+    float* partInputs[kMaxPointers];
+    float* partOutputs[kMaxPointers];
+    for (int32_t done = 0; done < frames; done += m_columnLength)
+    {
+        for (int32_t i = 0; i < inputCount; ++i)
+            partInputs[i] = inputs[i] ? inputs[i] + done : nullptr;
+        for (int32_t i = 0; i < outputCount; ++i)
+            partOutputs[i] = outputs[i] ? outputs[i] + done : nullptr;
+        ProcessGrid(inputs ? partInputs : nullptr, partOutputs, std::min(m_columnLength, frames - done));
+    }
+}
+
+void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t frames)
+{
     const int32_t channels = std::max(1, m_activeChannelCount);
     const int32_t stride = m_busStride;
     const int32_t outputBuses = std::min(m_outputBusCount, kMaxOutputBuses);
@@ -117,7 +140,7 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
         for (int32_t k = 0; k < channels; ++k)
         {
             float* dst = Channel(outputs, bus, stride, k);
-            const float* src = m_columnBuffers[static_cast<std::size_t>(copy.sourceColumn * stride + k)]
+            const float* src = m_columnBuffers[static_cast<std::size_t>(copy.sourceColumn * m_slotsPerColumn + k)]
                                    .buffers[copy.sourceBuffer]
                                    .Data();
             if (!dst || !src)

@@ -281,9 +281,9 @@ void YAudioPluginModular::RouteForward(bool setup, RoutingScratch& scratch)
     const int32_t stride = scratch.stride;
     const int32_t slotChannels = std::max(2, m_channelCount);
     const auto slotBuffer = [&](int32_t column, int32_t channel, int32_t buffer) -> float* {
-        if (channel >= slotChannels || channel >= stride)
+        if (channel >= slotChannels)
             return nullptr;
-        return m_columnBuffers[static_cast<std::size_t>(column * stride + channel)].buffers[buffer].Data();
+        return m_columnBuffers[static_cast<std::size_t>(column * m_slotsPerColumn + channel)].buffers[buffer].Data();
     };
     m_totalLatency = 0;
     for (int32_t r = 0; r < m_rowCount; ++r)

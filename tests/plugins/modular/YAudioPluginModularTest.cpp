@@ -424,3 +424,44 @@ TEST(YAudioPluginModularTest, BlockSizeDecayAndSleepFollowTheChildren)
     EXPECT_EQ(m.GetDecayLength(0), 0);
     EXPECT_TRUE(m.IsDecayed());
 }
+
+TEST(YAudioPluginModularTest, BlockLongerThanTheColumnBuffersRunsInParts)
+{
+    // A parent that hands the grid more than its column buffers hold (1024 samples here) gets
+    // every sample processed, none written past the buffers.
+    YModularTestHost host([](YTestModular& m) {
+        SetFactor(m.Put(0, 0, "Gain"), 2.0);
+        SetFactor(m.Put(1, 0, "Gain"), 0.5);
+    });
+    std::vector<float> in[2] = {std::vector<float>(3000), std::vector<float>(3000)};
+    for (int32_t i = 0; i < 3000; ++i)
+        in[0][static_cast<std::size_t>(i)] = in[1][static_cast<std::size_t>(i)] = 0.001f * static_cast<float>(i % 700);
+    std::vector<float> out[2] = {std::vector<float>(3000, 9.0f), std::vector<float>(3000, 9.0f)};
+    float* inputs[4] = {in[0].data(), in[1].data(), host.side[0].data(), host.side[1].data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    host.plugin->ProcessBasicPlugin(inputs, outputs, 3000);
+    for (int32_t i : {0, 1023, 1024, 2047, 2048, 2999})
+        EXPECT_FLOAT_EQ(out[1][static_cast<std::size_t>(i)], 2.5f * in[1][static_cast<std::size_t>(i)]) << i;
+}
+
+TEST(YAudioPluginModularTest, ColumnBuffersGrowToPowersOfTwoAndNeverShrink)
+{
+    std::vector<YAudioPluginModular::ColumnSlot> slots;
+    YAudioPluginModular::SizeColumnBuffers(slots, 6, 2, 2, 1024);
+    ASSERT_EQ(slots.size(), 12u);
+    EXPECT_EQ(slots[11].buffers[1].Count(), 1024);
+    slots[4].buffers[0][1000] = 0.5f;
+    YAudioPluginModular::SizeColumnBuffers(slots, 6, 2, 2, 700);
+    EXPECT_EQ(slots[4].buffers[0].Count(), 1024);
+    EXPECT_EQ(slots[4].buffers[0][1000], 0.5f);
+    YAudioPluginModular::SizeColumnBuffers(slots, 6, 2, 2, 3000);
+    EXPECT_EQ(slots[4].buffers[0].Count(), 3000);
+    EXPECT_EQ(slots[4].buffers[0].Capacity(), 4096);
+    EXPECT_EQ(slots[4].buffers[0][1000], 0.5f);
+    EXPECT_EQ(slots[4].buffers[0][2999], 0.0f);
+    // A stride wider than the channels leaves the extra slots without storage.
+    YAudioPluginModular::SizeColumnBuffers(slots, 6, 2, 4, 3000);
+    ASSERT_EQ(slots.size(), 24u);
+    EXPECT_EQ(slots[6].buffers[0].Count(), 0);
+    EXPECT_EQ(slots[5].buffers[1].Count(), 3000);
+}
