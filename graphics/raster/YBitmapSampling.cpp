@@ -55,6 +55,26 @@ YColor ScaleAlpha(YColor value, uint32_t colourAlpha) noexcept
     return YColor((value.Value() & 0x00FFFFFFu) | (alpha << 24));
 }
 
+// Division of an alpha-weighted channel sum (at most 255 x 1020 < 2^18) by an alpha sum d of 1 to
+// 1020, exact: with m = ceil(2^28 / d), (n x m) >> 28 is floor(n / d) because n x (m d - 2^28) stays
+// below n x d < 2^28. A multiply in place of the division that a translucent block of `Halve` needs
+// three times.
+struct AlphaSumReciprocals
+{
+    uint32_t m[4 * 255 + 1] = {};
+    constexpr AlphaSumReciprocals()
+    {
+        for (uint32_t d = 1; d <= 4 * 255; ++d)
+            m[d] = static_cast<uint32_t>(((uint64_t{1} << 28) + d - 1) / d);
+    }
+};
+constexpr AlphaSumReciprocals kAlphaSumReciprocals;
+
+inline uint32_t DivideByAlphaSum(uint32_t n, uint32_t d) noexcept
+{
+    return static_cast<uint32_t>((uint64_t{n} * kAlphaSumReciprocals.m[d]) >> 28);
+}
+
 inline int32_t Nearest(float v, int32_t size) noexcept
 {
     return std::clamp(detail::YStretchGeometry::Round(v), 0, size - 1);
@@ -246,8 +266,10 @@ void YBitmap::Halve(const YBitmap& source)
                     channels[1] += uint32_t{p.Green()} * p.Alpha();
                     channels[2] += uint32_t{p.Blue()} * p.Alpha();
                 }
-                result = YColor::FromRGBA(static_cast<uint8_t>(channels[0] / alphaSum), static_cast<uint8_t>(channels[1] / alphaSum),
-                                          static_cast<uint8_t>(channels[2] / alphaSum), static_cast<uint8_t>(alphaSum >> 2));
+                result = YColor::FromRGBA(static_cast<uint8_t>(DivideByAlphaSum(channels[0], alphaSum)),
+                                          static_cast<uint8_t>(DivideByAlphaSum(channels[1], alphaSum)),
+                                          static_cast<uint8_t>(DivideByAlphaSum(channels[2], alphaSum)),
+                                          static_cast<uint8_t>(alphaSum >> 2));
             }
             else
                 result = YColor(block[0].Value() & 0x00FFFFFFu);
