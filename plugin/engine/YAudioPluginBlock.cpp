@@ -8,6 +8,7 @@
 #include "platform/primitives/YVec.h"
 #include "plugin/YAudioPluginInterface.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
@@ -107,15 +108,23 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
 
 void YAudioPlugin::PassThroughBusy(float** inputs, float** outputs, int32_t frames)
 {
-    if (m_inputBusCount <= 0 || !inputs)
-    {
-        for (int32_t b = 0; b < m_outputBusCount; ++b)
-            for (int32_t c = 0; c < m_processedChannelCount; ++c)
-                if (float* channel = outputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c])
-                    YVec::Zero(channel, frames);
-        return;
-    }
-    ProcessBypass(inputs, outputs, frames, false);
+    // The input goes out as it came, through the same clamp as a processed block, so a NaN or an
+    // infinity anywhere in the host's input never reaches the host's output. The bypass fade is
+    // left alone: it belongs to the processed blocks around this one.
+    const int32_t shared = inputs ? std::min(m_inputBusCount, m_outputBusCount) : 0;
+    for (int32_t b = 0; b < m_outputBusCount; ++b)
+        for (int32_t c = 0; c < m_processedChannelCount; ++c)
+        {
+            const std::ptrdiff_t slot = static_cast<std::ptrdiff_t>(b) * m_busStride + c;
+            float* const out = outputs[slot];
+            if (!out)
+                continue;
+            const float* const in = b < shared ? inputs[slot] : nullptr;
+            if (in)
+                YKernels::Clamp(out, in, frames, -kOutputLimit, kOutputLimit);
+            else
+                YVec::Zero(out, frames);
+        }
 }
 
 bool YAudioPlugin::UpdateSilenceState(float** inputs, float** outputs, int32_t frames)

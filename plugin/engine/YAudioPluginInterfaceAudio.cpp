@@ -1,18 +1,15 @@
 #include "plugin/YAudioPluginInterface.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "platform/system/YFloatingPointControl.h"
 #include "plugin/YAudioPlugin.h"
 
 #include <cmath>
 #include <cstring>
-#include <xmmintrin.h>
 
 namespace
 {
 
-/// MXCSR bits: flush-to-zero (15) and denormals-are-zero (6). Denormal arithmetic in filters
-/// that decay towards silence would otherwise cost a hundred times the normal time.
-constexpr unsigned kFlushDenormals = 0x8040;
 /// Pointer slots of one direction's channel array (bus stride x buses) that a block cut into
 /// pieces keeps on the stack.
 constexpr int32_t kMaxSlots = 512;
@@ -21,7 +18,9 @@ constexpr int32_t kMaxSlots = 512;
 
 void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept
 {
-    _mm_setcsr(_mm_getcsr() | kFlushDenormals);
+    // Denormal arithmetic in filters that decay towards silence would cost a hundred times the
+    // normal time; the host's own mode is given back on every way out of the block.
+    const YFloatingPointControl::FlushScope flush;
     if (!outputs || !outputs[0] || !m_plugin)
         return;
     YCatchAll::Run("YAudioPluginInterface::ProcessAudio", [&] {

@@ -279,17 +279,22 @@ void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int32_t frames
         return rings && index < m_bypassRings.size() ? &m_bypassRings[index] : nullptr;
     };
 
+    // A bus or channel without an input has silence as its dry signal: it fades against silence
+    // and is zeroed once bypassed, so no output is ever left unwritten.
+    const int32_t outBuses = m_outputBusCount;
     if (m_bypassFade >= kFadeSettled)
     {
-        for (int32_t b = 0; b < shared; ++b)
+        for (int32_t b = 0; b < outBuses; ++b)
             for (int32_t c = 0; c < processed; ++c)
             {
                 const int32_t slot = b * stride + c;
                 float* out = outputs[slot];
-                const float* in = inputs[slot];
-                if (!out || !in)
+                const float* in = b < shared ? inputs[slot] : nullptr;
+                if (!out)
                     continue;
-                if (YBypassRing* ring = ringOf(b, c))
+                if (!in)
+                    YVec::Zero(out, frames);
+                else if (YBypassRing* ring = ringOf(b, c))
                     ring->Delay(in, out, frames);
                 else if (in != out)
                     YVec::Copy(in, out, frames);
@@ -304,17 +309,30 @@ void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int32_t frames
             start = 1.0f - m_bypassFade;
             step = -step;
         }
-        float w = start;
-        for (int32_t b = 0; b < shared; ++b)
+        // The weight after the block, by the same float steps every channel takes; the fade
+        // advances and settles even when no channel is there to carry it.
+        float end = start;
+        for (int32_t i = 0; i < frames; ++i)
+            end = std::min(std::max(end + step, 0.0f), 1.0f);
+        for (int32_t b = 0; b < outBuses; ++b)
             for (int32_t c = 0; c < processed; ++c)
             {
                 const int32_t slot = b * stride + c;
                 float* out = outputs[slot];
-                const float* in = inputs[slot];
-                if (!out || !in)
+                const float* in = b < shared ? inputs[slot] : nullptr;
+                if (!out)
                     continue;
+                float w = start;
+                if (!in)
+                {
+                    for (int32_t i = 0; i < frames; ++i)
+                    {
+                        out[i] *= w;
+                        w = std::min(std::max(w + step, 0.0f), 1.0f);
+                    }
+                    continue;
+                }
                 YBypassRing* ring = ringOf(b, c);
-                w = start;
                 for (int32_t i = 0; i < frames; ++i)
                 {
                     const float dry = ring ? ring->Exchange(in[i]) : in[i];
@@ -322,13 +340,8 @@ void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int32_t frames
                     w = std::min(std::max(w + step, 0.0f), 1.0f);
                 }
             }
-        m_bypassFade = m_bypassState ? 1.0f - w : w;
+        m_bypassFade = m_bypassState ? 1.0f - end : end;
     }
-
-    for (int32_t b = shared; b < m_outputBusCount; ++b)
-        for (int32_t c = 0; c < processed; ++c)
-            if (float* out = outputs[static_cast<std::ptrdiff_t>(b) * stride + c])
-                YVec::Zero(out, frames);
 
     // The auxiliary outputs keep flowing up the tree while the main signal is bypassed.
     if (m_producesAuxOutputs)
