@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "parameters/base/YParameter.h"
 #include "platform/time/YMillisecondClock.h"
 
@@ -125,11 +126,30 @@ void YAudioPluginBase::ScheduleMIDIEvent(int32_t offset, const uint8_t* message)
         if (const MIDIMonitor monitor = m_midiMonitor.load(std::memory_order_acquire))
             monitor(m_midiMonitorContext, offset, message);
         const int32_t converted = offset * m_offsetScale + m_offsetBase;
-        // The set-up clears the queue on the main thread while the host appends on its own:
-        // both sides change it only under the event lock, which is held only briefly.
-        YScopedLock guard(m_eventLock);
-        m_midiEvents.Append(converted, message);
+        // The block's queue changes only under the event lock, which a set-up, a state load or an
+        // undo snapshot may hold for long: the host's thread only tries it, and what cannot be
+        // queued now waits in the spill for the next block. While the spill holds anything, later
+        // events go there too, so they keep their arrival order.
+        {
+            const YTryLock guard(m_eventLock);
+            if (guard.Held())
+            {
+                m_midiSpill.DrainInto(m_midiEvents);
+                if (m_midiSpill.IsEmpty())
+                {
+                    m_midiEvents.Insert(converted, message);
+                    return;
+                }
+            }
+        }
+        m_midiSpill.Push(converted, message);
     });
+}
+
+void YAudioPluginBase::DrainMIDISpill() noexcept
+{
+    if (!m_midiSpill.IsEmpty())
+        m_midiSpill.DrainInto(m_midiEvents);
 }
 
 void YAudioPluginBase::SetMIDIMonitor(MIDIMonitor monitor, void* context) noexcept

@@ -13,6 +13,7 @@
 #include "plugin/YTransportInfo.h"
 #include "plugin/automation/YAutomationSchedule.h"
 #include "plugin/automation/YMIDIEventQueue.h"
+#include "plugin/automation/YMIDISpill.h"
 #include "plugin/undo/YUndoHistory.h"
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventListener.h"
@@ -381,11 +382,17 @@ public:
     const YString& GetParameterNamesDigest() const noexcept { return m_parameterNamesDigest; }
 
     /// Queues one MIDI event (4 message bytes) for the next block at a host sample offset, which
-    /// becomes offset x scale + base at the processing rate. Dropped while MIDI input is
-    /// disabled, and when the block already holds the most events it keeps (the queued ones,
-    /// note-offs among them, are never thrown away). Takes the event lock briefly.
-    /// Host or audio thread; never allocates, never throws.
+    /// becomes offset x scale + base at the processing rate, in offset order. Dropped while MIDI
+    /// input is disabled, and when the block already holds the most events it keeps (the queued
+    /// ones, note-offs among them, are never thrown away). Only tries the event lock: while
+    /// another thread holds it the event waits in a lock-free spill that the next block drains
+    /// in arrival order. Host or audio thread; never allocates, never waits, never throws.
     void ScheduleMIDIEvent(int32_t offset, const uint8_t* message);
+    /// Moves the events kept in the spill into the block's queue. Audio thread, event lock held;
+    /// never allocates, never waits.
+    void DrainMIDISpill() noexcept;
+    /// Whether MIDI events wait for the next block, in its queue or in the spill.
+    bool HasPendingMIDI() const noexcept { return m_midiEvents.Count() > 0 || !m_midiSpill.IsEmpty(); }
 
     /// Under the event lock: every scheduled automation record back to the pool, every MIDI
     /// event dropped.
@@ -533,6 +540,7 @@ protected:
     YTransportInfo m_transport;
     YAutomationSchedule m_automation;
     YMIDIEventQueue m_midiEvents;
+    YMIDISpill m_midiSpill;
     YCriticalSection m_parameterListLock;
     int32_t m_hostVisibleCount = 0;
     int32_t m_offsetScale = 1;

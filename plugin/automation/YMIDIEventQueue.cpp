@@ -20,6 +20,25 @@ bool YMIDIEventQueue::Append(int32_t offset, const uint8_t* message) noexcept
     return true;
 }
 
+bool YMIDIEventQueue::Insert(int32_t offset, const uint8_t* message) noexcept
+{
+    const int32_t count = m_events.Count();
+    if (count >= kMaxEvents)
+        return false;
+    YMIDIScheduledEvent* const e = m_events.Data();
+    // Hosts deliver their events mostly in order, so the place is found from the back.
+    const int32_t floor = m_dispatched < count ? m_dispatched : count;
+    int32_t at = count;
+    while (at > floor && e[at - 1].offset > offset)
+        --at;
+    if (at < count)
+        std::memmove(e + at + 1, e + at, sizeof(YMIDIScheduledEvent) * static_cast<std::size_t>(count - at));
+    e[at].offset = offset;
+    std::memcpy(e[at].message, message, 4);
+    m_events.SetCountRaw(count + 1);
+    return true;
+}
+
 void YMIDIEventQueue::SortByOffset() noexcept
 {
     YMIDIScheduledEvent* e = m_events.Data();

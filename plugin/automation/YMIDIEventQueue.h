@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-/// The MIDI events scheduled for the coming block, in arrival order, each with its offset at the
-/// processing rate.
+/// The MIDI events scheduled for the coming block, each with its offset at the processing rate;
+/// scheduled in offset order, equal offsets in arrival order.
 ///
 /// The storage for the most events a block keeps is taken at construction, so appending never
 /// allocates. When the queue is full a new event is dropped: the events already queued (the
@@ -23,6 +23,14 @@ public:
     /// Appends an event; false (and nothing queued) when kMaxEvents are already queued.
     /// Audio thread; never allocates, never waits.
     bool Append(int32_t offset, const uint8_t* message) noexcept;
+
+    /// Inserts an event in offset order: after every queued event of the same or an earlier offset,
+    /// and never before the events being dispatched (SetDispatched). False (and nothing queued)
+    /// when kMaxEvents are already queued. Audio thread; never allocates, never waits.
+    bool Insert(int32_t offset, const uint8_t* message) noexcept;
+    /// Marks the first count events as being dispatched: an event scheduled while they are handled
+    /// goes after them, even at an earlier offset. 0 when no dispatch is under way.
+    void SetDispatched(int32_t count) noexcept { m_dispatched = count; }
 
     /// Orders the events by offset; events of equal offset keep their scheduling order.
     /// Audio thread; never allocates, never waits.
@@ -53,4 +61,6 @@ private:
     Events m_events;
     /// Room for one copy of the queue, used by the sort.
     YArray<YMIDIScheduledEvent> m_scratch;
+    /// Events at the front that are being dispatched; insertions never go before them.
+    int32_t m_dispatched = 0;
 };

@@ -20,7 +20,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                               (m_config.processingSwitches & YPluginConfiguration::kSleepOnSilenceEnabled) != 0 &&
                               (m_maySleepAsModule || m_parent == nullptr);
         bool skipToRecheck = false;
-        if (maySleep && m_asleep && m_midiEvents.Count() <= 0)
+        if (maySleep && m_asleep && !HasPendingMIDI())
         {
             bool heard = false;
             if (inputs)
@@ -57,6 +57,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
             {
                 YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
                     YScopedLock events(m_eventLock);
+                    DrainMIDISpill();
                     ProcessOversampled(inputs, outputs, frames, transport);
                     for (int32_t b = 0; b < m_outputBusCount; ++b)
                         for (int32_t c = 0; c < m_processedChannelCount; ++c)

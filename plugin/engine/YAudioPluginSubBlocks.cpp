@@ -94,27 +94,22 @@ void YAudioPlugin::ProcessAudio_Finish(int32_t frames) noexcept
 
 int32_t YAudioPlugin::DispatchDueMIDIEvents(int32_t maxLength, bool limitByAutomation)
 {
-    const int32_t count = m_midiEvents.Count();
-    if (count <= 0)
-        return maxLength;
     int32_t length = maxLength;
     int32_t due = 0;
-    if (m_midiEvents[0].offset > 0)
+    // A handler may schedule further events (a momentary controller its release): they are
+    // inserted at their offsets behind the event being handled, and a due one is handled in this
+    // same pass.
+    while (due < m_midiEvents.Count() && m_midiEvents[due].offset <= 0)
     {
-        length = std::min(length, m_midiEvents[0].offset);
+        const YMIDIScheduledEvent event = m_midiEvents[due];
+        m_midiEvents.SetDispatched(++due);
+        ProcessMIDIEvent(0, event.message);
     }
-    else
-    {
-        while (due < count && m_midiEvents[due].offset <= 0)
-        {
-            ProcessMIDIEvent(0, m_midiEvents[due].message);
-            ++due;
-        }
-        if (due < count)
-            length = std::min(length, m_midiEvents[due].offset);
-        if (limitByAutomation)
-            length = std::min(length, m_automation.NearestPendingPoint());
-    }
+    m_midiEvents.SetDispatched(0);
+    if (due < m_midiEvents.Count())
+        length = std::min(length, m_midiEvents[due].offset);
+    if (due > 0 && limitByAutomation)
+        length = std::min(length, m_automation.NearestPendingPoint());
     m_midiEvents.RemoveFirst(due);
     m_midiEvents.Advance(length);
     return length;
@@ -348,13 +343,19 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
         }
 
     m_subBlockOffset = 0;
+    // Length of the first sub-block when its events were dispatched already (0: not yet); an
+    // event that a due one scheduled inside the block cuts it after all.
+    int32_t dispatched = 0;
     if (std::min(step, split) >= frames)
     {
-        DispatchDueMIDIEvents(frames, false);
-        InterpolationProcess(frames, frames);
-        ProcessAudio(inArray, out, frames);
+        dispatched = DispatchDueMIDIEvents(frames, false);
+        if (dispatched >= frames)
+        {
+            InterpolationProcess(frames, frames);
+            ProcessAudio(inArray, out, frames);
+        }
     }
-    else
+    if (dispatched < frames)
     {
         float* subIn[kMaxPointers];
         float* subOut[kMaxPointers];
@@ -369,7 +370,11 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
         while (remaining > 0)
         {
             int32_t n = std::max(1, std::min(next, remaining));
-            n = std::max(1, std::min(DispatchDueMIDIEvents(n, true), remaining));
+            if (dispatched > 0)
+                n = std::min(dispatched, remaining);
+            else
+                n = std::max(1, std::min(DispatchDueMIDIEvents(n, true), remaining));
+            dispatched = 0;
             next = InterpolationProcess(n, maximum);
             ProcessAudio(inBuses > 0 ? subIn : nullptr, subOut, n);
             remaining -= n;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "midi/processor/YMIDIScheduledEvent.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class YMIDIEventQueue;
+
+/// MIDI events that arrived while the event lock was held elsewhere (a set-up, a state load, an
+/// undo snapshot, a rebuild of the parameter list), kept in arrival order until the next block
+/// moves them into the block's queue.
+///
+/// A bounded lock-free queue: any number of threads push, one thread at a time (the holder of the
+/// plug-in's event lock) drains. Its storage is taken at construction, so pushing never allocates;
+/// when it is full a new event is dropped and the ones already kept stay.
+class YMIDISpill
+{
+public:
+    /// Events kept at most; a power of two.
+    static constexpr std::size_t kCapacity = 1024;
+
+    YMIDISpill();
+    YMIDISpill(const YMIDISpill&) = delete;
+    YMIDISpill& operator=(const YMIDISpill&) = delete;
+
+    /// Keeps one event (offset at the processing rate, 4 message bytes); false when full.
+    /// Any thread; never allocates, never waits.
+    bool Push(int32_t offset, const uint8_t* message) noexcept;
+    /// Moves the kept events into the queue in arrival order (each to its offset's place) and
+    /// stops at an event that is still being written, or when the queue is full (what stays is
+    /// moved next time). Only under the plug-in's event lock. Audio thread; never allocates.
+    void DrainInto(YMIDIEventQueue& queue) noexcept;
+    /// Whether no event is kept (or being written).
+    bool IsEmpty() const noexcept;
+
+private:
+    struct Cell
+    {
+        std::atomic<std::size_t> sequence;
+        YMIDIScheduledEvent event;
+    };
+
+    std::unique_ptr<Cell[]> m_cells;
+    alignas(64) std::atomic<std::size_t> m_pushPosition{0};
+    alignas(64) std::atomic<std::size_t> m_drainPosition{0};
+};
