@@ -12,6 +12,7 @@
 #include "plugin/YPluginEventArgs.h"
 #include "plugin/YTransportInfo.h"
 #include "plugin/automation/YAutomationSchedule.h"
+#include "plugin/automation/YLatestValueSlots.h"
 #include "plugin/automation/YMIDIEventQueue.h"
 #include "plugin/automation/YMIDISpill.h"
 #include "plugin/undo/YUndoHistory.h"
@@ -111,6 +112,14 @@ public:
     /// A change made inside the plug-in of the parameter at index to a normalised value: reported
     /// (ReportChange), then NotifyParameterChanged in every case.
     virtual void AutomateParameter(int32_t index, double value);
+    /// A change that MIDI made on the audio thread: its report to the host, its gesture and its
+    /// undo step wait for ReportMIDIChanges, the latest value per parameter kept.
+    /// Audio thread; never allocates, never waits.
+    void PostMIDIChange(int32_t index, double value) noexcept { m_midiChanges.Post(index, value); }
+    /// Runs AutomateParameter for the latest value of every parameter that MIDI moved since the
+    /// last call; the interface's timer calls it on the GUI thread. Nothing while the host list is
+    /// rebuilt (the values wait for the next call).
+    void ReportMIDIChanges();
     /// A gesture opened or closed on the parameter at index, with its normalised value; nothing
     /// by default.
     virtual void OnParameterEditBegin(int32_t, double) {}
@@ -513,6 +522,9 @@ protected:
     std::unique_ptr<std::atomic<double>[]> m_hostSlots;
     int32_t m_hostSlotCount = 0;
     std::atomic<bool> m_hostSlotsPending{false};
+    /// The latest value of every parameter that MIDI moved on the audio thread, until the
+    /// interface's timer reports it.
+    YLatestValueSlots m_midiChanges;
 
     /// The normalised value of the record at index, 0 outside the list.
     double CurrentValue(int32_t index);

@@ -177,6 +177,7 @@ void YAudioPluginBase::UpdateParameterOrder(bool resolveLinks)
         m_hostSlots[i].store(std::numeric_limits<double>::quiet_NaN(), std::memory_order_relaxed);
     m_hostSlotCount = m_records.Count();
     m_hostSlotsPending.store(false, std::memory_order_release);
+    m_midiChanges.Resize(m_records.Count());
     if (resolveLinks)
         ResolveParameterLinks();
     for (Parameter& record : m_records)
@@ -197,6 +198,7 @@ void YAudioPluginBase::ClearParameters() noexcept
         m_hostSlotCount = 0;
         m_hostSlots.reset();
         m_hostSlotsPending.store(false, std::memory_order_release);
+        m_midiChanges.Resize(0);
         m_nameStore.Clear();
     });
 }

@@ -121,7 +121,8 @@ public:
     /// Ends an open gesture and tells the host.
     void EndTouch(int32_t index);
     /// The 100 ms tick: ends gestures idle for 1001 ms or more (either direction, clock wrap
-    /// tolerated) and reports a changed (or forced) latency. GUI thread; never throws.
+    /// tolerated), reports the parameter changes MIDI made on the audio thread (value, gesture,
+    /// undo step) and reports a changed (or forced) latency. GUI thread; never throws.
     void OnTimer() override;
 
     /// Reports a value with its gesture: nothing (0) at or beyond the host parameter count;

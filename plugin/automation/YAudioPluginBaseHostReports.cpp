@@ -1,6 +1,7 @@
 #include "plugin/YAudioPluginBase.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "foundation/core/YTryLock.h"
 #include "parameters/base/YParameter.h"
 #include "plugin/YAudioPluginInterface.h"
 
@@ -45,6 +46,21 @@ void YAudioPluginBase::AutomateParameter(int32_t index, double value)
 {
     ReportChange(index, value);
     NotifyParameterChanged(index, value);
+}
+
+void YAudioPluginBase::ReportMIDIChanges()
+{
+    if (!m_midiChanges.IsPending())
+        return;
+    YCatchAll::Run("YAudioPluginBase::ReportMIDIChanges", [&] {
+        const YTryLock list(m_parameterListLock);
+        if (!list.Held())
+            return;
+        m_midiChanges.TakeAll([&](int32_t index, double value) {
+            if (index < m_records.Count())
+                AutomateParameter(index, value);
+        });
+    });
 }
 
 void YAudioPluginBase::Parameter::Subscribe()

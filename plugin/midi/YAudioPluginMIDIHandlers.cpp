@@ -65,10 +65,12 @@ void YAudioPlugin::ApplyMIDIController(YMIDIController& entry, double x, int8_t 
 {
     const int32_t index = entry.m_targetIndex;
     YParameter* const target = index >= 0 && index < GetRecordCount() ? GetParameterRecord(index).parameter : nullptr;
+    // The value takes effect here, at the event's sample; its report to the host, the gesture
+    // and the undo step belong to the editor's side and are posted for the interface's timer.
     const auto setAndApply = [&](double value) {
         if (target->SetNormalized(value))
             target->OnChanged(value);
-        AutomateParameter(index, value);
+        PostMIDIChange(index, value);
     };
     if (entry.m_toggle)
     {
@@ -105,7 +107,7 @@ void YAudioPlugin::ApplyMIDIController(YMIDIController& entry, double x, int8_t 
     {
         SetParameterValue(index, value);
         target->SetNormalized(value);
-        AutomateParameter(index, value);
+        PostMIDIChange(index, value);
         return;
     }
     setAndApply(value);
@@ -199,7 +201,7 @@ void YAudioPlugin::SetNoteControllerTarget(YMIDINoteController& entry, double va
         return;
     SetParameterValue(index, value);
     GetParameterRecord(index).parameter->SetNormalized(value);
-    AutomateParameter(index, value);
+    PostMIDIChange(index, value);
 }
 
 void YAudioPlugin::ProcessNote(YMIDINoteEvent& event)

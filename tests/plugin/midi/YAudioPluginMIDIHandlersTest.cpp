@@ -118,6 +118,8 @@ TEST_F(YAudioPluginMIDIHandlersTest, AMovedControllerIsReportedToTheHost)
     Controller(20);
     adapter.Take();
     ControlChange(20, 127);
+    EXPECT_TRUE(adapter.Take().empty()) << "the report waits for the interface's timer";
+    adapter.OnTimer();
     const std::vector<std::string> calls = adapter.Take();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "value " + std::to_string(index) + " 1.000000"), calls.end());
     // With the list switched off nothing moves.

@@ -3,11 +3,13 @@
 #include "midi/processor/YMIDINoteEvent.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -20,7 +22,13 @@ namespace
 class SchedulePlugin : public YTestPlugin
 {
 public:
-    SchedulePlugin() { drive.Init(this, YString("Drive"), YString(), YString()); }
+    SchedulePlugin()
+    {
+        drive.Init(this, YString("Drive"), YString(), YString());
+        // The records never grow on the audio thread, where the tests count allocations.
+        subBlocks.reserve(4096);
+        notes.reserve(4096);
+    }
 
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
     {
@@ -177,5 +185,82 @@ TEST(YAudioPluginMIDIScheduleTest, MIDIArrivingWhileTheEventLockIsHeldWaitsForTh
         host.plugin->notes.clear();
         host.Run();
         EXPECT_TRUE(host.plugin->notes.empty()) << "every event is heard once";
+    }
+}
+
+TEST(YAudioPluginMIDIScheduleTest, MIDIDrivenChangesReachTheHostAndTheUndoHistoryFromTheTimer)
+{
+    enum class Source
+    {
+        controller,
+        interpolatedController,
+        noteController,
+    };
+    const Source cases[] = {Source::controller, Source::interpolatedController, Source::noteController};
+    for (const Source source : cases)
+    {
+        MIDIHost host(256);
+        SchedulePlugin& plugin = *host.plugin;
+        const int32_t index = plugin.FindParameter(YString("Drive"));
+        ASSERT_GE(index, 0);
+        const double before = plugin.drive.GetNormalized();
+        uint8_t status = 0xB0;
+        if (source == Source::noteController)
+        {
+            plugin.m_noteControllersEnabled = true;
+            YMIDINoteController& entry = *plugin.m_noteControllers[0];
+            entry.m_enabled.Reference().Set(1);
+            entry.m_mode = YMIDINoteController::kVelocity;
+            entry.m_value.Value().Reference().Set(0.0);
+            entry.m_maxValue.Value().Reference().Set(1.0);
+            entry.m_targetIndex = index;
+            status = 0x90;
+        }
+        else
+        {
+            plugin.m_controllersEnabled = true;
+            YMIDIController& entry = *plugin.m_midiControllers[0];
+            entry.m_enabled.Reference().Set(1);
+            entry.m_controller.Value().Reference().Set(20);
+            entry.m_targetIndex = index;
+            entry.m_fullRange = YMIDIController::kRangeToMax;
+            entry.m_value.Value().Reference().Set(0.0);
+            entry.m_maxValue.Value().Reference().Set(1.0);
+            entry.m_interpolated = source == Source::interpolatedController;
+        }
+        const int32_t steps = plugin.GetUndoHistory().Count();
+        host.adapter.Take();
+
+        // A controller stream on the host's audio thread: the first block warms the thread up.
+        int64_t allocations = -1;
+        std::thread audio([&] {
+            host.Send(0, status, status == 0x90 ? 60 : 20, 10);
+            host.Run();
+            const YAllocationCounter counter;
+            for (int block = 0; block < 20; ++block)
+            {
+                host.Send(block * 10, status, status == 0x90 ? 60 : 20, static_cast<uint8_t>(20 + block * 5));
+                host.Run();
+            }
+            allocations = counter.Allocations();
+        });
+        audio.join();
+        EXPECT_EQ(allocations, 0) << static_cast<int>(source);
+        EXPECT_TRUE(host.adapter.Take().empty()) << "no gesture or value went to the host from the audio thread";
+        EXPECT_EQ(host.adapter.GetTouchCount(), 0);
+        EXPECT_EQ(plugin.GetUndoHistory().Count(), steps) << "no undo step recorded on the audio thread";
+
+        // The timer reports the latest value once, with its gesture, and leaves one undo step.
+        const double latest = plugin.drive.GetNormalized();
+        host.adapter.OnTimer();
+        const std::vector<std::string> calls = host.adapter.Take();
+        EXPECT_EQ(calls, (std::vector<std::string>{"begin " + std::to_string(index),
+                                                   "value " + std::to_string(index) + " " + std::to_string(latest)}))
+            << static_cast<int>(source);
+        EXPECT_EQ(plugin.GetUndoHistory().Count(), steps + 1);
+        host.adapter.OnTimer();
+        EXPECT_TRUE(host.adapter.Take().empty()) << "each change is reported once";
+        plugin.Undo();
+        EXPECT_NEAR(plugin.drive.GetNormalized(), before, 1e-12) << static_cast<int>(source);
     }
 }

@@ -1,0 +1,42 @@
+#include "plugin/automation/YLatestValueSlots.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+/// An empty slot: a NaN pattern that no posted value has (NaNs are never posted).
+constexpr uint64_t kEmpty = ~uint64_t{0};
+
+} // namespace
+
+void YLatestValueSlots::Resize(int32_t count)
+{
+    const int32_t n = count > 0 ? count : 0;
+    std::unique_ptr<std::atomic<uint64_t>[]> slots(n > 0 ? new std::atomic<uint64_t>[static_cast<std::size_t>(n)] : nullptr);
+    for (int32_t i = 0; i < n; ++i)
+        slots[i].store(kEmpty, std::memory_order_relaxed);
+    m_slots = std::move(slots);
+    m_count = n;
+    m_pending.store(false, std::memory_order_relaxed);
+}
+
+void YLatestValueSlots::Post(int32_t index, double value) noexcept
+{
+    if (index < 0 || index >= m_count || std::isnan(value))
+        return;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    m_slots[index].exchange(bits, std::memory_order_acq_rel);
+    m_pending.store(true, std::memory_order_release);
+}
+
+bool YLatestValueSlots::TakeSlot(int32_t index, double& value) noexcept
+{
+    const uint64_t bits = m_slots[index].exchange(kEmpty, std::memory_order_acq_rel);
+    if (bits == kEmpty)
+        return false;
+    std::memcpy(&value, &bits, sizeof value);
+    return true;
+}

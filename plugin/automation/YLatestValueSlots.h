@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+/// The latest value per host parameter index that one thread posts for another to take: a newer
+/// post replaces an older one that was not taken yet, so the taker always sees the latest value
+/// and never an older one after it. One atomic exchange per slot on either side.
+///
+/// Sized outside the audio thread (with the host parameter list, under its lock); posting and
+/// taking never allocate and never wait.
+class YLatestValueSlots
+{
+public:
+    YLatestValueSlots() = default;
+    YLatestValueSlots(const YLatestValueSlots&) = delete;
+    YLatestValueSlots& operator=(const YLatestValueSlots&) = delete;
+
+    /// count empty slots, dropping what was posted. Not while another thread posts or takes.
+    void Resize(int32_t count);
+    /// Number of slots.
+    int32_t Count() const noexcept { return m_count; }
+
+    /// Posts the value of slot index (outside 0..Count()-1: ignored); a NaN is ignored.
+    /// Any thread; never allocates, never waits.
+    void Post(int32_t index, double value) noexcept;
+    /// Whether something was posted since the last TakeAll began.
+    bool IsPending() const noexcept { return m_pending.load(std::memory_order_acquire); }
+    /// Empties every slot that holds a value, calling take(index, value) for it in index order.
+    /// One thread at a time.
+    template <typename Take>
+    void TakeAll(Take&& take)
+    {
+        if (!m_pending.exchange(false, std::memory_order_acq_rel))
+            return;
+        for (int32_t i = 0; i < m_count; ++i)
+        {
+            double value = 0.0;
+            if (TakeSlot(i, value))
+                take(i, value);
+        }
+    }
+
+private:
+    bool TakeSlot(int32_t index, double& value) noexcept;
+
+    std::unique_ptr<std::atomic<uint64_t>[]> m_slots;
+    int32_t m_count = 0;
+    std::atomic<bool> m_pending{false};
+};
