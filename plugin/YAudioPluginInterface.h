@@ -109,9 +109,10 @@ public:
     void PrepareChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input, int32_t frames);
 
     /// The audio entry of one host block: flush-to-zero and denormals-are-zero for the calling
-    /// thread during the block (the caller's mode comes back on return), channel pointers completed for the plug-in's layout, input channels whose first
-    /// sample exceeds 100000 in magnitude silenced, the musical position moved back by the
-    /// reported latency, then the plug-in's block. A block longer than the host maximum block
+    /// thread during the block (the caller's mode comes back on every way out), channel pointers
+    /// completed for the plug-in's layout, input channels whose first sample exceeds 100000 in
+    /// magnitude silenced, the musical position moved back by the reported latency, then the
+    /// plug-in's block. A block longer than the host maximum block
     /// size is processed in pieces of that size, on a transport moved on by each piece.
     /// Never throws. Audio thread; never allocates once set up, never waits for the processing lock.
     void ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept;

@@ -54,6 +54,8 @@ public:
     {
         plugin = new SchedulePlugin;
         adapter.AttachStereo(plugin);
+        adapter.SetMaximumBlockSize(frames);
+        adapter.SetupPlugin(false);
         for (int c = 0; c < 2; ++c)
         {
             in[c].assign(static_cast<std::size_t>(frames), 0.1f);
