@@ -32,6 +32,8 @@ YAudioPluginModular::YAudioPluginModular(const YPluginCreationRecord& record) : 
 YAudioPluginModular::~YAudioPluginModular()
 {
     ClearPlan();
+    // The host list refers to the processors' parameters.
+    ClearParameters();
     m_entries.clear();
     m_grid.clear();
     // The holders go before the plan's alignment records and buffers they never point into.
@@ -40,6 +42,12 @@ YAudioPluginModular::~YAudioPluginModular()
 
 void YAudioPluginModular::Release()
 {
+    {
+        // No block may follow the plan into processors about to go.
+        YScopedLock processing(m_processingLock);
+        YScopedLock events(m_eventLock);
+        ClearPlan();
+    }
     YAudioPlugin::Release();
     DeleteAllChildren();
     RemoveAllProcessors();
