@@ -55,6 +55,14 @@ void YAudioPluginWithFX::ResendAfterLoad()
     YAudioPlugin::ResendAfterLoad();
 }
 
+void YAudioPluginWithFX::ApplyEditorSizeAfterLoad()
+{
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->m_plugin)
+            holder->m_plugin->ApplyEditorSizeAfterLoad();
+    YAudioPlugin::ApplyEditorSizeAfterLoad();
+}
+
 void YAudioPluginWithFX::ResetArpeggiator()
 {
     for (const std::unique_ptr<YChildPlugin>& holder : m_children)

@@ -29,6 +29,8 @@ public:
     void Release() override;
     /// Children first, then the own form.
     void ResendAfterLoad() override;
+    /// Children first, then the own form.
+    void ApplyEditorSizeAfterLoad() override;
     void ResetArpeggiator() override;
     /// The own set-up, then every holder's SetupPlugin in list order (the count read again before
     /// every step), then SetupFinished.

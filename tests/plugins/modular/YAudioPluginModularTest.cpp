@@ -465,3 +465,28 @@ TEST(YAudioPluginModularTest, ColumnBuffersGrowToPowersOfTwoAndNeverShrink)
     EXPECT_EQ(slots[6].buffers[0].Count(), 0);
     EXPECT_EQ(slots[5].buffers[1].Count(), 3000);
 }
+
+TEST(YAudioPluginModularTest, MonoHostRunsEveryColumnOnItsOneChannel)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YTestModular([](YTestModular& m) {
+        SetFactor(m.Put(0, 0, "Gain"), 2.0);
+        m.Put(1, 0, "Delay 16");
+    });
+    adapter.AttachPlugin(plugin, YString("Host"));
+    adapter.SetSampleRate(48000.0);
+    adapter.SetChannelCounts(1, 1);
+    adapter.SetupPlugin(false);
+    EXPECT_EQ(adapter.m_reportedLatency, 16);
+
+    std::vector<float> in(128, 0.0f);
+    std::vector<float> side(128, 0.0f);
+    std::vector<float> out(128, 7.0f);
+    in[3] = 1.0f;
+    float* inputs[4] = {in.data(), nullptr, side.data(), nullptr};
+    float* outputs[2] = {out.data(), nullptr};
+    adapter.ProcessAudio(inputs, outputs, 128);
+    // Column 0 doubles and is aligned to column 1's delay; column 1 delays.
+    for (int32_t i = 0; i < 128; ++i)
+        EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(i)], i == 19 ? 3.0f : 0.0f) << i;
+}
