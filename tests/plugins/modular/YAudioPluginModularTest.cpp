@@ -95,6 +95,34 @@ TEST(YAudioPluginModularTest, SideChainInputReadsTheColumnOfTheSecondBus)
     EXPECT_FLOAT_EQ(host.out[1][100], 0.75f);
 }
 
+TEST(YAudioPluginModularTest, SideChainDefaultsToTheMainInputsColumn)
+{
+    // Both inputs left at their default read the processor's own column.
+    YModularTestHost host([](YTestModular& m) { m.Put(0, 0, "Sum"); });
+    host.Level(0.25f);
+    host.side[0].assign(256, 0.125f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][100], 0.5f);
+}
+
+TEST(YAudioPluginModularTest, ProcessorFeedingNoEnabledOutputDoesNotRun)
+{
+    Processor* unheard = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        SetFactor(m.Put(0, 0, "Gain"), 2.0);
+        unheard = &m.Put(2, 0, "Gain");
+        m.Put(2, 1, "Delay 64");
+        m.m_columnOutputEnabled[2] = 0;
+    });
+    EXPECT_EQ(host.plugin->GetProcessorCount(), 1);
+    EXPECT_EQ(host.plugin->GetLatency(), 0) << "its latency does not count either";
+    unheard->m_meterIn.SetBoth(0.0);
+    host.Level(0.5f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][0], 1.0f);
+    EXPECT_EQ(unheard->m_meterIn.Value().Get(), 0.0) << "not run, not metered";
+}
+
 TEST(YAudioPluginModularTest, OutputColumnsWrapAndFeedTheSum)
 {
     // A two-output processor in the last column writes columns 5 and 0; only column 0 is needed
