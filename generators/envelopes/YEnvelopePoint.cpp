@@ -65,9 +65,12 @@ void WriteNumber(YXMLNode& node, const YHashedName& key, double value)
         node.SetAttribute(key, YVariant(value));
 }
 
+// A damaged document may hold infinities or NaN, which no ordering or clamping can place: they load
+// as the default 0.
 double ReadNumber(YXMLNode& node, const YHashedName& key)
 {
-    return node.HasAttribute(key) ? node.GetAttribute().GetDouble() : 0.0;
+    const double v = node.HasAttribute(key) ? node.GetAttribute().GetDouble() : 0.0;
+    return std::isfinite(v) ? v : 0.0;
 }
 
 double ClampCurvature(double c) noexcept

@@ -59,12 +59,17 @@ void StoreRangeEnd(const YStoreContext& context, const YHashedName& key, double&
             node.SetAttribute(key, YVariant(value));
     }
     else
-        value = node.HasAttribute(key) ? node.GetAttribute().GetDouble() : standard;
+    {
+        // A range end that is not finite would clamp every point onto it: the default holds.
+        const double loaded = node.HasAttribute(key) ? node.GetAttribute().GetDouble() : standard;
+        value = std::isfinite(loaded) ? loaded : standard;
+    }
 }
 
 double ReadOr(YXMLNode& node, const YHashedName& key, double current)
 {
-    return node.HasAttribute(key) ? node.GetAttribute().GetDouble() : current;
+    const double stored = node.HasAttribute(key) ? node.GetAttribute().GetDouble() : current;
+    return std::isfinite(stored) ? stored : current;
 }
 
 // The code of a value at a range end or the middle: 0 bottom, 1 middle, 2 top; -1 for none.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace
@@ -401,4 +402,37 @@ TEST(YEnvelopeStoreTest, EveryPresetNumberRoundTrips)
         EXPECT_FALSE(Has(full, "ENVPRESET")) << k;
         EXPECT_EQ(full.GetChildCount(), 2) << k;
     }
+}
+
+TEST(YEnvelopeStoreTest, NumbersThatAreNotFiniteLoadAsTheirDefaults)
+{
+    YXMLNode node(nullptr, YString("Shape"));
+    Set(node, "MinX", YVariant(-INFINITY));
+    Set(node, "MaxY", YVariant(NAN));
+    Set(node, "MaxX", YVariant(4.0));
+    const double bad[] = {NAN, INFINITY, -INFINITY};
+    for (double v : bad)
+    {
+        YXMLNode* point = new YXMLNode(&node, YString("Point"));
+        Set(*point, "x", YVariant(v));
+        Set(*point, "y", YVariant(v));
+        Set(*point, "cx", YVariant(v));
+        Set(*point, "SmoothX1", YVariant(v));
+    }
+    YXMLNode* good = new YXMLNode(&node, YString("Point"));
+    Set(*good, "x", YVariant(3.0));
+    Set(*good, "y", YVariant(0.5));
+    YEnvelope loaded;
+    loaded.SetRangesStored(true);
+    loaded.Store(Loading(node), true);
+    EXPECT_EQ(loaded.MinX(), 0.0);
+    EXPECT_EQ(loaded.MaxX(), 4.0);
+    EXPECT_EQ(loaded.MaxY(), 1.0);
+    // The three damaged points load at (0, 0) and collapse into one; the curve stays finite.
+    ASSERT_EQ(loaded.PointCount(), 2);
+    EXPECT_EQ(loaded.Point(0).x, 0.0);
+    EXPECT_EQ(loaded.Point(0).cx, 0.0);
+    EXPECT_EQ(loaded.Point(0).SmoothX1, 0.0);
+    for (double x = -1.0; x < 5.0; x += 0.25)
+        EXPECT_TRUE(std::isfinite(loaded.Evaluate(x))) << x;
 }
