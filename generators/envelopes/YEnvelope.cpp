@@ -221,6 +221,31 @@ uint64_t YEnvelope::PositionHash() const noexcept
     return h;
 }
 
+void YEnvelope::EnforceOrder() noexcept
+{
+    // Forward, then backward; points with FixedX or Locked never move and keep free neighbours
+    // 1e-10 away.
+    const int32_t n = m_points.Count();
+    if (n < 2)
+        return;
+    for (int32_t i = 1; i < n; ++i)
+    {
+        YEnvelopePoint& p = *m_points[i];
+        if (Pinned(p))
+            continue;
+        const YEnvelopePoint& left = *m_points[i - 1];
+        p.x = std::max(p.x, left.x + (Pinned(left) ? kSamePosition : 0.0));
+    }
+    for (int32_t i = n - 2; i >= 0; --i)
+    {
+        YEnvelopePoint& p = *m_points[i];
+        if (Pinned(p))
+            continue;
+        const YEnvelopePoint& right = *m_points[i + 1];
+        p.x = std::min(p.x, right.x - (Pinned(right) ? kSamePosition : 0.0));
+    }
+}
+
 void YEnvelope::LimitPoints()
 {
     const bool cached = IsPointCacheActive();
@@ -237,27 +262,23 @@ void YEnvelope::LimitPoints()
             decreased = true;
         previous = p.x;
     }
-    if (n >= 2)
-    {
-        for (int32_t i = 1; i < n; ++i)
-        {
-            YEnvelopePoint& p = *m_points[i];
-            if (Pinned(p))
-                continue;
-            const YEnvelopePoint& left = *m_points[i - 1];
-            p.x = std::max(p.x, left.x + (Pinned(left) ? kSamePosition : 0.0));
-        }
-        for (int32_t i = n - 2; i >= 0; --i)
-        {
-            YEnvelopePoint& p = *m_points[i];
-            if (Pinned(p))
-                continue;
-            const YEnvelopePoint& right = *m_points[i + 1];
-            p.x = std::min(p.x, right.x - (Pinned(right) ? kSamePosition : 0.0));
-        }
-    }
+    EnforceOrder();
+    // A free point between two fixed points at one position is pushed past its left neighbour by
+    // the backward pass; only sorting orders it then.
+    for (int32_t i = 1; i < n && !decreased; ++i)
+        decreased = m_points[i]->x < m_points[i - 1]->x;
     if (decreased)
+    {
         SortPoints();
+        // Sorting can bring a free point next to a fixed one: the passes once more keep it 1e-10
+        // away, so limiting the result again changes nothing (a document loads the same twice).
+        EnforceOrder();
+        bool unordered = false;
+        for (int32_t i = 1; i < n && !unordered; ++i)
+            unordered = m_points[i]->x < m_points[i - 1]->x;
+        if (unordered)
+            SortPoints();
+    }
     if (cached && PositionHash() != before)
         RefreshPointCache();
 }

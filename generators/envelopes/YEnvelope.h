@@ -199,6 +199,8 @@ private:
     {
         m_flags = static_cast<uint8_t>(on ? (m_flags | flag) : (m_flags & ~flag));
     }
+    // The two order passes of LimitPoints.
+    void EnforceOrder() noexcept;
     // The hash of the positions that tells LimitPoints whether a position moved.
     uint64_t PositionHash() const noexcept;
     // Sets the storage to the count: inline up to 8, else the next power of two.

@@ -394,3 +394,19 @@ TEST(YEnvelopePointTest, ShapesCopyAndCurvaturesRead)
     EXPECT_EQ(YEnvelopePoint::TypeFromName(YString("triangles")), YEnvelopePoint::kTriangles);
     EXPECT_EQ(YEnvelopePoint::TypeFromName(YString("Mode 4")), -1);
 }
+
+TEST(YEnvelopeEditTest, AFreePointBetweenFixedPointsAtOnePositionEndsInOrder)
+{
+    // The forward pass lifts the free point past the first fixed point, the backward pass pushes it
+    // below the second, which leaves it left of the first: the points are sorted afterwards.
+    YEnvelope envelope;
+    AddAt(envelope, 0.0, 0.0);
+    AddAt(envelope, 1.0, 1.0, YEnvelopePoint::kFixedX);
+    AddAt(envelope, 1.0, 0.5);
+    AddAt(envelope, 1.0, 1.0, YEnvelopePoint::kFixedX);
+    envelope.LimitPoints();
+    for (int32_t i = 1; i < envelope.PointCount(); ++i)
+        EXPECT_LE(envelope.Point(i - 1).x, envelope.Point(i).x) << i;
+    EXPECT_EQ(envelope.Point(1).y, 0.5);
+    EXPECT_EQ(envelope.Point(1).x, 1.0 - 1e-10);
+}
