@@ -379,6 +379,8 @@ public:
     /// Whether no block was processed since construction or since sleep on silence stopped
     /// processing: values then apply at once. Any thread.
     bool IsAudioIdle() const noexcept { return m_audioIdle.load(std::memory_order_relaxed); }
+    /// Whether a block was processed within the last 1025 ms. Any thread.
+    bool IsAudioFlowing() const noexcept;
     /// Applies or drops the values waiting in the host slots. Under the processing and event locks.
     void ApplyHostSlots();
     void DiscardHostSlots() noexcept;

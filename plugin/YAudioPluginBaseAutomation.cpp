@@ -57,10 +57,11 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         slot.exchange(value, std::memory_order_acq_rel);
         m_hostSlotsPending.store(true, std::memory_order_release);
         const auto take = [&slot] { return slot.exchange(kEmptySlot, std::memory_order_acq_rel); };
-        if (IsAudioIdle())
+        if (IsAudioIdle() || !IsAudioFlowing())
         {
-            // No block runs: the value applies at once, in lock order, unless a set-up or a load
-            // holds the locks (then it waits in its slot).
+            // No block runs (the plug-in sleeps, or the host has stopped calling it): the value
+            // applies at once, in lock order, unless a set-up or a load holds the locks (then it
+            // waits in its slot).
             const YTryLock processing(m_processingLock);
             if (!processing.Held())
                 return;
@@ -167,12 +168,16 @@ void YAudioPluginBase::SetParameterEdited(int32_t offset, int32_t index, double 
     m_automation.Schedule(index, ConvertOffset(offset), value, target, parameter->HasFlag(YParameterBase::kFine));
 }
 
+bool YAudioPluginBase::IsAudioFlowing() const noexcept
+{
+    const uint32_t since = YMillisecondClock::Now() - m_lastAudioTime.load(std::memory_order_relaxed);
+    const uint32_t distance = since < 0x80000000u ? since : 0u - since;
+    return distance < kAudioFlowing;
+}
+
 void YAudioPluginBase::SetParameterValue(int32_t index, double value)
 {
-    const uint32_t now = YMillisecondClock::Now();
-    const uint32_t since = now - m_lastAudioTime.load(std::memory_order_relaxed);
-    const uint32_t distance = since < 0x80000000u ? since : 0u - since;
-    if (distance < kAudioFlowing)
+    if (IsAudioFlowing())
     {
         SetParameterEdited(m_editorRampOffset, index, value);
         return;

@@ -129,6 +129,26 @@ TEST(YAutomationRoadTest, ValuesApplyAtOnceWhileNoAudioFlows)
     EXPECT_EQ(host.plugin->subBlocks, std::vector<int32_t>{128});
 }
 
+TEST(YAutomationRoadTest, ValuesApplyAtOnceOnceTheHostStoppedCallingBlocks)
+{
+    YMillisecondClock::SetTestTime(50000);
+    YAutomationHost host;
+    host.Run(2);
+    const int32_t index = host.plugin->GainIndex();
+    // More than 1025 ms without a block: nothing would take a waiting value.
+    YMillisecondClock::SetTestTime(51100);
+    host.plugin->gain.SetFlag(YParameterBase::kImmediate, true);
+    host.plugin->SetParameterFromHost(kNoOffset, index, 0.6);
+    EXPECT_NEAR(host.Applied(), 0.6, 1e-12);
+    host.plugin->gain.SetFlag(YParameterBase::kImmediate, false);
+    host.plugin->SetParameterFromHost(200, index, 0.3);
+    EXPECT_NEAR(host.plugin->gain.GetNormalized(), 0.3, 1e-12);
+    YMillisecondClock::UseSystemClock();
+    // When blocks come again, the point is reached where the host put it.
+    host.Run();
+    EXPECT_NEAR(host.Applied(), 0.6 - 0.3 * 128.0 / 200.0, 1e-12);
+}
+
 TEST(YAutomationRoadTest, TheHostsLatestValueIsNeverReverted)
 {
     struct Case

@@ -74,6 +74,11 @@ TEST(YAudioPluginAllocationTest, BlocksNeverAllocateAfterTheFirst)
             allocations += CountedBlock(host, n, round != 2 && round != 5);
         }
         EXPECT_EQ(allocations, 0) << c.hostMaximum << " at " << c.factor << "x";
+        // A new set-up for a smaller maximum: even its first block finds everything in place.
+        host.adapter.SetMaximumBlockSize(c.hostMaximum / 2 + 1);
+        host.adapter.SetupPlugin(false);
+        EXPECT_EQ(CountedBlock(host, c.hostMaximum / 2 + 1, true), 0) << c.hostMaximum << " at " << c.factor << "x";
+        EXPECT_EQ(CountedBlock(host, c.hostMaximum + 7, false), 0) << c.hostMaximum << " at " << c.factor << "x";
         EXPECT_FALSE(host.LastBlockDry()) << c.hostMaximum;
     }
 }
