@@ -180,15 +180,8 @@ void YBandProcessItem::Setup(YLevelBandDynamics& dynamics, int32_t type, double 
         {
             dynamics.m_gainShape.BumpVersion();
             m_gainShapeCopy = dynamics.m_gainShape;
-            for (int32_t i = 0; i < m_gainShapeCopy.PointCount(); ++i)
-            {
-                YEnvelopePoint& point = m_gainShapeCopy.Point(i);
-                point.y = (point.y + shift) * scale;
-            }
-            const double low = (m_gainShapeCopy.MinY() + shift) * scale;
-            const double high = (m_gainShapeCopy.MaxY() + shift) * scale;
-            m_gainShapeCopy.SetRangeY(std::min(low, high), std::max(low, high));
-            m_gainShapeCopy.BumpVersion();
+            m_gainShapeCopy.Move(0.0, shift, true);
+            m_gainShapeCopy.Scale(scale, true);
             m_gainShapeCurve.Build(m_gainShapeCopy, true, true);
         }
         else

@@ -181,6 +181,69 @@ TEST(YLevelBandDynamicsTest, LevelLawsMapTheSteadyLevel)
     }
 }
 
+TEST(YLevelBandDynamicsTest, ShiftedAndScaledGainShapeMapsTheLevel)
+{
+    // The straight gain shape 0..1, moved up by 0.2 and scaled by 0.5: m = (A + 0.2) x 0.5.
+    Equalizer e;
+    YLevelBand& band = AddLinearDynamicPeak(e, -12.0);
+    band.m_dynamics.m_gainShapeEnabled = 1;
+    band.m_dynamics.m_gainShapeShift = 0.2;
+    band.m_dynamics.m_gainShapeScale = 0.5;
+    e.SetUp(1);
+    for (int32_t b = 0; b < 20; ++b)
+    {
+        std::vector<std::vector<float>> x{Sine(1000.0, 0.4, b * 480, 480)};
+        e.Process(x);
+    }
+    EXPECT_NEAR(e.eq.m_channelGains[0][0], -12.0 * (0.4 + 0.2) * 0.5, 0.05);
+    EXPECT_EQ(band.m_dynamics.m_gainShape.Point(1).y, 1.0);
+}
+
+TEST(YLevelBandDynamicsTest, DetectorDesignAndCompensationFollowTheMode)
+{
+    struct Case
+    {
+        int32_t type;
+        int32_t mode;
+        double frequency;
+        double factor;
+        bool design;
+    };
+    const double q = EqBand::WidthToQ(EqBand::kDefaultWidth);
+    const Case cases[] = {
+        {kBandPeak, kDetectorFilteredCompensated, 1000.0, 2.0 * std::sqrt(q), true},
+        {kBandPeak, kDetectorFiltered, 1000.0, 1.0, true},
+        {kBandPeak, kDetectorEntireSpectrum, 1000.0, 1.0, false},
+        {kBandLowShelf, kDetectorFilteredCompensated, 100.0, -0.3 * 2.0 + 2.290308998699194, true},
+        {kBandHighShelf, kDetectorFilteredCompensated, 10000.0, 0.45 * 4.0 + 0.4145365019512084, true},
+        {kBandShelfHO, kDetectorFilteredCompensated, 1000.0, 1.0, true},
+    };
+    for (const Case& c : cases)
+    {
+        Equalizer e;
+        YLevelBand& band = e.AddBand(c.type, c.frequency, 0.0);
+        band.m_dynamicGain = -6.0;
+        band.m_dynamics.m_mode = c.mode;
+        band.Remember();
+        e.SetUp(1);
+        const YBandProcessItem& item = *e.eq.m_items[0];
+        EXPECT_NEAR(item.m_depth, -6.0 * c.factor, 1e-9) << c.type << " mode " << c.mode;
+        EXPECT_EQ(item.m_range, -6.0);
+        EXPECT_EQ(item.m_detectorDesign.SectionCount() > 0, c.design) << c.type << " mode " << c.mode;
+    }
+}
+
+TEST(YLevelBandDynamicsTest, BandFrequenciesStayWithinTheDesignRange)
+{
+    for (double f : {10.0, 30000.0})
+    {
+        Equalizer e;
+        e.AddBand(kBandPeak, f, 3.0);
+        e.SetUp(1);
+        EXPECT_NEAR(e.eq.m_items[0]->m_designs[0].Section(0).m_frequency, f < 20.0 ? 20.0 : 23999.0, 1e-9);
+    }
+}
+
 TEST(YLevelBandDynamicsTest, SilentSideChainLeavesTheStaticGain)
 {
     Equalizer e;
