@@ -79,10 +79,24 @@ function(brv_layer name)
 
   if(BRV_BUILD_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tests/${name})
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${name}/*.cpp)
+    # tests/<layer>/modules/<name>.cpp are libraries of the layer's code that the tests load at run
+    # time, as a host loads the plug-in: libbrv_<layer>_<name>.so in the build folder.
+    set(modules ${tests})
+    list(FILTER modules INCLUDE REGEX "/modules/[^/]+\\.cpp$")
+    list(FILTER tests EXCLUDE REGEX "/modules/[^/]+\\.cpp$")
     if(tests)
       add_executable(brv_${name}_tests ${tests} ${BRV_TEST_SUPPORT_SOURCES})
       brv_target_defaults(brv_${name}_tests)
       target_link_options(brv_${name}_tests PRIVATE ${BRV_TEST_HEAP_WRAP})
+      target_compile_definitions(brv_${name}_tests PRIVATE BRV_TEST_MODULE_DIR="${CMAKE_BINARY_DIR}")
+      foreach(module IN LISTS modules)
+        get_filename_component(stem ${module} NAME_WE)
+        add_library(brv_${name}_${stem} MODULE ${module})
+        brv_target_defaults(brv_${name}_${stem})
+        target_link_libraries(brv_${name}_${stem} PRIVATE brv_${name})
+        set_target_properties(brv_${name}_${stem} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+        add_dependencies(brv_${name}_tests brv_${name}_${stem})
+      endforeach()
       target_link_libraries(brv_${name}_tests PRIVATE brv_${name} GTest::gtest GTest::gmock GTest::gtest_main)
       gtest_discover_tests(brv_${name}_tests
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

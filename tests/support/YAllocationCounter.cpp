@@ -1,5 +1,6 @@
 #include "tests/support/YAllocationCounter.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -8,7 +9,9 @@
 // and in this file reaches the __wrap_ function, which counts it and calls the C library's own
 // (__real_) function. operator new and delete are replaced here, over the C calls, so that they
 // are counted too (the C++ library's own operators would call the heap from inside it, where the
-// wrapping does not reach).
+// wrapping does not reach). Under the address sanitizer its allocator hooks count instead: they see
+// every allocation of the process, also those of libraries loaded at run time and of the system
+// loader (a loaded library's thread-local block), on the thread that makes it.
 
 extern "C"
 {
@@ -18,6 +21,10 @@ void* __real_realloc(void* block, std::size_t size);
 void* __real_aligned_alloc(std::size_t alignment, std::size_t size);
 int __real_posix_memalign(void** block, std::size_t alignment, std::size_t size);
 void __real_free(void* block);
+
+// Present only under the address sanitizer.
+int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
+                                              void (*freeHook)(const volatile void*)) __attribute__((weak));
 }
 
 namespace
@@ -28,6 +35,34 @@ thread_local int64_t t_allocations = 0;
 thread_local int64_t t_releases = 0;
 // The allocations at the last Start.
 thread_local int64_t t_started = 0;
+
+// The sanitizer's hooks count; the wrapped calls then pass through uncounted.
+std::atomic<bool> s_hooked{false};
+
+void CountAllocation(const volatile void* block, std::size_t)
+{
+    if (block != nullptr)
+        ++t_allocations;
+}
+
+void CountRelease(const volatile void* block)
+{
+    if (block != nullptr)
+        ++t_releases;
+}
+
+// Installs the sanitizer's hooks once, when there are any.
+void InstallHooks() noexcept
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks != nullptr &&
+                                  __sanitizer_install_malloc_and_free_hooks(CountAllocation, CountRelease) != 0;
+    s_hooked.store(installed, std::memory_order_relaxed);
+}
+
+bool Wrapped() noexcept
+{
+    return !s_hooked.load(std::memory_order_relaxed);
+}
 
 void* AllocateOrThrow(std::size_t size)
 {
@@ -54,46 +89,60 @@ extern "C"
 {
 void* __wrap_malloc(std::size_t size)
 {
-    ++t_allocations;
+    if (Wrapped())
+        ++t_allocations;
     return __real_malloc(size);
 }
 
 void* __wrap_calloc(std::size_t count, std::size_t size)
 {
-    ++t_allocations;
+    if (Wrapped())
+        ++t_allocations;
     return __real_calloc(count, size);
 }
 
 void* __wrap_realloc(void* block, std::size_t size)
 {
-    ++t_allocations;
-    if (block != nullptr)
-        ++t_releases;
+    if (Wrapped())
+    {
+        ++t_allocations;
+        if (block != nullptr)
+            ++t_releases;
+    }
     return __real_realloc(block, size);
 }
 
 void* __wrap_aligned_alloc(std::size_t alignment, std::size_t size)
 {
-    ++t_allocations;
+    if (Wrapped())
+        ++t_allocations;
     return __real_aligned_alloc(alignment, size);
 }
 
 int __wrap_posix_memalign(void** block, std::size_t alignment, std::size_t size)
 {
-    ++t_allocations;
+    if (Wrapped())
+        ++t_allocations;
     return __real_posix_memalign(block, alignment, size);
 }
 
 void __wrap_free(void* block)
 {
-    if (block != nullptr)
+    if (block != nullptr && Wrapped())
         ++t_releases;
     __real_free(block);
 }
 }
 
+bool YAllocationCounter::SeesLoadedLibraries() noexcept
+{
+    InstallHooks();
+    return s_hooked.load(std::memory_order_relaxed);
+}
+
 void YAllocationCounter::Start() noexcept
 {
+    InstallHooks();
     t_started = t_allocations;
 }
 
@@ -102,7 +151,12 @@ int64_t YAllocationCounter::Stop() noexcept
     return t_allocations - t_started;
 }
 
-YAllocationCounter::YAllocationCounter() noexcept : m_allocations(t_allocations), m_releases(t_releases) {}
+YAllocationCounter::YAllocationCounter() noexcept
+{
+    InstallHooks();
+    m_allocations = t_allocations;
+    m_releases = t_releases;
+}
 
 int64_t YAllocationCounter::Allocations() const noexcept
 {

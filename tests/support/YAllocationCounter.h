@@ -6,7 +6,8 @@
 /// aligned_alloc, posix_memalign) and every operator new as an allocation, every free and operator
 /// delete of a block as a release. The test programs link the counting heap (the C calls are wrapped
 /// at link time), so every layer's code is seen, the kernels and containers included, in every
-/// build. Other threads' calls are not counted.
+/// build; under the address sanitizer its allocator hooks count instead and also see libraries
+/// loaded at run time. Other threads' calls are not counted.
 ///
 ///     YAllocationCounter counter;              // a scope's own count
 ///     engine.Process(...);
@@ -21,6 +22,9 @@ public:
     /// Whether allocations can be observed: always, the counting heap is linked into every test
     /// program.
     static bool Available() noexcept { return true; }
+    /// Whether the calls of libraries loaded at run time and of the system loader are counted too
+    /// (under the address sanitizer, whose allocator hooks see the whole process).
+    static bool SeesLoadedLibraries() noexcept;
     /// Starts the calling thread's running count from zero.
     static void Start() noexcept;
     /// Allocations made on the calling thread since Start.

@@ -1,0 +1,51 @@
+#include "tests/dsp/detail/YCompressorRig.h"
+#include "tests/support/YAllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <thread>
+#include <vector>
+
+// The engine in a library loaded at run time, as a host loads the plug-in: a new host thread's first
+// blocks must not allocate (thread-local data of a loaded library is allocated per thread on first
+// use), and they sound exactly as the same engine built into the test.
+TEST(YCompressorCoreLoadedTest, NewThreadsFirstBlocksInALoadedLibraryNeverAllocate)
+{
+    if (!YAllocationCounter::SeesLoadedLibraries())
+        GTEST_SKIP() << "a loaded library's allocations are only observed under the address sanitizer";
+    void* library = dlopen(BRV_TEST_MODULE_DIR "/libbrv_dsp_YCompressorModule.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    using Create = void* (*)(int32_t);
+    using Block = const float* (*)(void*, int32_t);
+    using Destroy = void (*)(void*);
+    const auto create = reinterpret_cast<Create>(dlsym(library, "BrvTestCompressorCreate"));
+    const auto block = reinterpret_cast<Block>(dlsym(library, "BrvTestCompressorBlock"));
+    const auto destroy = reinterpret_cast<Destroy>(dlsym(library, "BrvTestCompressorDestroy"));
+    ASSERT_TRUE(create != nullptr && block != nullptr && destroy != nullptr);
+
+    const int32_t n = 512;
+    void* loaded = create(n);
+    YCompressorRig local(n);
+    // The first block on the set-up thread rebuilds the equalizer, as the owner's first block does.
+    block(loaded, n);
+    local.Block(n);
+    for (int32_t thread = 0; thread < 3; ++thread)
+    {
+        int64_t heapCalls = -1;
+        std::vector<float> heard;
+        std::thread host([&] {
+            YAllocationCounter counter;
+            const float* out = block(loaded, n);
+            heapCalls = counter.HeapCalls();
+            heard.assign(out, out + n);
+        });
+        host.join();
+        local.Block(n);
+        EXPECT_EQ(heapCalls, 0) << "thread " << thread;
+        EXPECT_EQ(heard, local.outputs[1]) << "thread " << thread;
+    }
+    destroy(loaded);
+    dlclose(library);
+}
