@@ -119,6 +119,15 @@ void YLevelBandDynamicsEqualizer::Rebuild()
             BuildBandItems(*band, m_depth);
         }
     }
+    // Items and followers of an earlier, longer rebuild go once this one has built its items; the
+    // ones it reused kept their storage, so a rebuild that needs no more allocates nothing.
+    const int32_t built = m_items.m_builtCount;
+    if (built > 0)
+    {
+        m_items.Truncate(built, false);
+        if (m_followers.Count() > built)
+            m_followers.Truncate(built, false);
+    }
     m_displayDirty = 1;
 }
 
@@ -175,7 +184,7 @@ bool YLevelBandDynamicsEqualizer::BuildBandItems(YLevelBand& band, double amount
     if (autoListen)
     {
         const int32_t index = m_items.m_builtCount;
-        m_items.Resize(index + 1, true);
+        m_items.Resize(index + 1, false);
         m_items[index]->SetupBandListen(dynamics, &band, type, gain, f0, rate, q0, width0, order);
         ++m_items.m_builtCount;
         return result;
@@ -201,7 +210,7 @@ bool YLevelBandDynamicsEqualizer::BuildBandItems(YLevelBand& band, double amount
         if (i == 0 || band.m_harmonicEnabled[i] != 0)
         {
             const int32_t index = m_items.m_builtCount;
-            m_items.Resize(index + 1, true);
+            m_items.Resize(index + 1, false);
             if (m_channelGains.Count() <= index || m_channelGains[0].Count() != channels)
                 m_channelGains.Resize(index + 1, channels);
             const double designGain = m_processed != 0 ? m_channelGains[index][0] : loopGain;
@@ -210,7 +219,7 @@ bool YLevelBandDynamicsEqualizer::BuildBandItems(YLevelBand& band, double amount
                                   w, order, band.m_left != 0, band.m_right != 0, fd, qd, wd);
             if (!gainless)
             {
-                m_followers.Resize(index + 1, true);
+                m_followers.Resize(index + 1, false);
                 m_followers[index]->Prepare(follower);
             }
             ++m_items.m_builtCount;

@@ -346,6 +346,27 @@ TEST(YLevelBandDynamicsTest, ProcessingAllocatesNothing)
     }
 }
 
+TEST(YLevelBandDynamicsTest, RebuildingTheSameBandsAllocatesNothing)
+{
+    // The owner rebuilds on the audio thread when a parameter moved: with no more items, sections
+    // or detector buffers than before, the storage of the last rebuild is reused.
+    Equalizer e;
+    AddMixedBands(e);
+    e.SetUp(2);
+    int64_t t = 0;
+    ProcessMixedBlocks(e, t, 2, 256);
+    e.Rebuild();
+    for (int32_t pass = 0; pass < 2; ++pass)
+    {
+        YLevelBand& peak = static_cast<YLevelBand&>(*e.eq.m_bands[1]);
+        peak.m_rememberedY += 1.0;
+        peak.m_rememberedDynamicGain -= 1.0;
+        YAllocationCounter counter;
+        e.Rebuild();
+        EXPECT_EQ(counter.Allocations(), 0) << "pass " << pass;
+    }
+}
+
 TEST(YLevelBandDynamicsTest, ChannelStatesSurviveAChannelCountChange)
 {
     // Stereo, then mono, then stereo again: the states are truncated and recreated, and the
