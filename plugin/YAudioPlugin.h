@@ -520,8 +520,10 @@ public:
     /// tuner, for the processing rate; only while the section is active unless forced. Allocates.
     void SetupAnalyzers(bool force);
 
-    /// The MIDI output of the plug-in: to the attached MIDI target at the offset raised by the
-    /// plug-in's MIDI offset; nothing without a target. Audio thread; never allocates, never waits.
+    /// The MIDI output of the plug-in (offset in the sub-block being processed, at the processing
+    /// rate): to the attached MIDI target at the offset raised by the plug-in's MIDI offset; without
+    /// a target, for a plug-in with a host interface, to the host at the offset in the host's
+    /// block, at the host's rate. Audio thread; never allocates, never waits.
     void SendMIDIEvent(int32_t offset, const uint8_t* message) override;
     /// Attaches the object that receives the plug-in's MIDI output (not owned; null detaches) and
     /// the offset its events are moved by.

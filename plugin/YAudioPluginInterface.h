@@ -60,6 +60,10 @@ public:
     virtual void SendBypassAutomation(bool) {}
     /// Passes an outgoing MIDI message (4 bytes) at a sample offset of the block to the host.
     virtual void GenerateMIDIEvent(int32_t offset, const uint8_t* message) = 0;
+    /// A message the plug-in generated at a host offset inside the piece of the block being
+    /// processed: GenerateMIDIEvent at its offset in the host's whole block.
+    /// Audio thread; never allocates, never waits.
+    void SendMIDIToHost(int32_t offset, const uint8_t* message) { GenerateMIDIEvent(m_pieceStart + offset, message); }
     /// Stores the latency reported to the host and notes that a non-zero one was reported;
     /// adapters override it, tell the host and call this body.
     virtual void ReportLatency(int32_t latency);
@@ -196,6 +200,8 @@ protected:
     YAudioPlugin* m_plugin = nullptr;
     YModule* m_module = nullptr; ///< referenced from attaching until the destructor
     YTransportInfo m_transport;
+    /// Where the piece being processed starts in the host's block (0 unless a long block is cut).
+    int32_t m_pieceStart = 0;
     std::atomic<int32_t> m_transportCounter{0};
 
     static std::atomic<bool> s_bitwig;

@@ -92,6 +92,8 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
     // running, so that whatever follows the host's timeline is in place when sound returns.
     UpdateTransport(transport);
     PrepareBlock();
+    // The arpeggiator's notes of a sleeping block are placed from the block's start.
+    m_subBlockOffset = 0;
     const int32_t factor = m_config.oversamplingFactor > 0 ? m_config.oversamplingFactor : 1;
     const int32_t n = factor * frames;
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {

@@ -25,6 +25,7 @@ void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_
         return;
     YCatchAll::Run("YAudioPluginInterface::ProcessAudio", [&] {
         const int32_t most = m_plugin->m_hostMaxBlockSize > 1 ? m_plugin->m_hostMaxBlockSize : 1;
+        m_pieceStart = 0;
         if (frames <= most)
         {
             ProcessPiece(inputs, outputs, frames, m_transport);
@@ -62,9 +63,11 @@ void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_
             }
             if (!pieceOut[0])
                 return;
+            m_pieceStart = done;
             ProcessPiece(inputs ? pieceIn : nullptr, pieceOut, n, transport);
             done += n;
         }
+        m_pieceStart = 0;
     });
 }
 
