@@ -6,6 +6,17 @@
 #include <cmath>
 #include <vector>
 
+// An owner's channel set-up: every record reset, levels and gains kept, everything sized for limits.
+inline void SetUpCompressorChannels(YCompressorCore& core, std::vector<YCompressorChannel>& channels,
+                                    const YCompressorLimits& limits)
+{
+    for (YCompressorChannel& c : channels)
+        core.ResetChannel(c);
+    core.m_keepLevel = true;
+    core.m_keepGain = true;
+    core.ReserveChannels(limits, static_cast<int32_t>(channels.size()), channels.data());
+}
+
 // A stereo compressor as an effect module holds one: side-chain prefilters, equalizer and three-phase
 // filtering on, RMS detection, a look-ahead, everything sized at set-up. Shared by the tests and by
 // the library they load at run time, so that both run the same engine.
@@ -25,16 +36,12 @@ struct YCompressorRig
         core.m_lookAheadDelay = 64;
         core.m_linkChannels = 0.5;
         core.SetSampleRate(rate);
-        for (YCompressorChannel& c : channels)
-            core.ResetChannel(c);
-        core.m_keepLevel = true;
-        core.m_keepGain = true;
         YCompressorLimits limits;
         limits.maxBlockLength = maxBlock;
         limits.maxLookAhead = 64;
         limits.maxRMSLength = 0.01;
         limits.sampleRate = rate;
-        core.ReserveChannels(limits, kChannels, channels.data());
+        SetUpCompressorChannels(core, channels, limits);
         YGainCurveProcessor p;
         p.threshold = 0.1;
         p.ratio = 4.0;

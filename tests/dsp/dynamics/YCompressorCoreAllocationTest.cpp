@@ -1,6 +1,7 @@
 #include "dsp/dynamics/YCompressorCore.h"
 
 #include "dsp/dynamics/YGainCurve.h"
+#include "tests/dsp/detail/YCompressorRig.h"
 #include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -61,17 +62,13 @@ struct Owner
     {
         core.Init();
         core.SetSampleRate(kRate);
-        for (YCompressorChannel& c : channels)
-            core.ResetChannel(c);
-        core.m_keepLevel = true;
-        core.m_keepGain = true;
         YCompressorLimits limits;
         limits.maxBlockLength = kMaxBlock;
         limits.maxLookAhead = 512;
         limits.maxRMSLength = 0.05;
         limits.maxPeakHold = 0.05;
         limits.sampleRate = kRate;
-        core.ReserveChannels(limits, kChannels, channels.data());
+        SetUpCompressorChannels(core, channels, limits);
         settings.curve.ReservePoints(32);
         settings.secondCurve.ReservePoints(32);
         for (int32_t c = 0; c < kChannels; ++c)
