@@ -36,3 +36,5 @@ void Oversampler(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Oversampler)->ArgsProduct({{2, 4, 8}, {0, 1}});
+// The IIR cascade on both sides of the factor from which its sections run one by one.
+BENCHMARK(Oversampler)->Args({128, 0})->Args({256, 0});
