@@ -28,7 +28,10 @@ void YLinkGrid::Assign(const YLinkGrid& other)
 {
     if (&other == this)
         return;
-    m_rows.SetCount(0);
-    for (const YLinkGridRow& row : other.m_rows)
-        m_rows.Add(row);
+    // Rows of the same length keep their storage, so copying a grid of an unchanged size allocates
+    // nothing.
+    if (m_rows.Count() != other.m_rows.Count())
+        m_rows.SetCount(other.m_rows.Count());
+    for (int32_t r = 0; r < m_rows.Count(); ++r)
+        m_rows[r] = other.m_rows[r];
 }

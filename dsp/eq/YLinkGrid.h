@@ -23,7 +23,7 @@ public:
     /// Sets every cell to the value.
     void Fill(float value) noexcept;
 
-    /// Replaces the rows by copies of the other grid's rows. Allocates when it grows.
+    /// Replaces the rows by copies of the other grid's rows. Allocates only when the size changes.
     void Assign(const YLinkGrid& other);
 
     int32_t RowCount() const noexcept { return m_rows.Count(); }

@@ -352,9 +352,13 @@ TEST(YLevelBandDynamicsTest, RebuildingTheSameBandsAllocatesNothing)
     // or detector buffers than before, the storage of the last rebuild is reused.
     Equalizer e;
     AddMixedBands(e);
-    e.SetUp(2);
+    e.SetUp(4);
     int64_t t = 0;
-    ProcessMixedBlocks(e, t, 2, 256);
+    for (int32_t b = 0; b < 2; ++b, t += 256)
+    {
+        std::vector<std::vector<float>> x(4, Sine(440.0, 0.7, t, 256));
+        e.Process(x);
+    }
     e.Rebuild();
     for (int32_t pass = 0; pass < 2; ++pass)
     {
