@@ -810,6 +810,9 @@ public:
     /// the channel modes (processing rate), sized by the set-up for the host maximum block size.
     std::vector<float> m_inputCopyScratch;
     std::vector<float> m_privateCopyScratch;
+    /// The per-sample value blocks of the modulated channel operations (processing rate), sized
+    /// by the set-up for the longest sub-block, so no host thread needs blocks of its own.
+    std::vector<float> m_valueScratch[2];
 
 private:
     static constexpr uint32_t kNotifyRequest = 0x1;

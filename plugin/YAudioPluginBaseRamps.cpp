@@ -5,10 +5,13 @@
 #include "plugin/YSharedParameterState.h"
 #include "plugin/automation/YAutomationRamp.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace
 {
+
+/// Samples the modulation generator renders at a time (1 KB of stack).
+constexpr int32_t kGeneratorPiece = 256;
 
 /// The curved normalised position of a number of the parameter's value.
 double CurvedPosition(const YValueDouble& value, double number)
@@ -38,11 +41,11 @@ void YAudioPluginBase::Parameter::FillBlock(const YParameterDouble& parameter, i
             gate.suspended = plugin->m_modulationSuspended;
             gate.level = plugin->m_modulationLevel;
         }
-        // The generator's block; it grows only when a block is longer than every earlier one.
-        thread_local std::vector<float> scratch;
-        if (scratch.size() < static_cast<std::size_t>(n))
-            scratch.resize(static_cast<std::size_t>(n));
-        modulation->ApplyBlock(out, scratch.data(), n, gate);
+        // The generator renders in short pieces into a block on the stack: nothing of the
+        // calling thread's own is needed, and the generator runs on from piece to piece.
+        float scratch[kGeneratorPiece];
+        for (int32_t done = 0; done < n; done += kGeneratorPiece)
+            modulation->ApplyBlock(out + done, scratch, std::min(kGeneratorPiece, n - done), gate);
     }
     value.CurveFromNormalizedFloats(out, n);
     YAutomationRamp::MapToRange(out, n, value.GetMin(), value.GetMax());

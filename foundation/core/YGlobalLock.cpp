@@ -11,11 +11,6 @@ namespace
 
 std::atomic<bool> s_globalLockActive{false};
 
-/// Holds of the library-wide section entered by this thread. Leaving is paired with these, not with
-/// the active flag, so that switching the flag while a thread is inside neither leaves the section
-/// held for ever nor releases a section this thread does not hold.
-thread_local int32_t t_globalLockDepth = 0;
-
 } // namespace
 
 YCriticalSection& GetGlobalCriticalSection() noexcept
@@ -32,15 +27,18 @@ void EnterGlobalLock()
     if (!s_globalLockActive.load(std::memory_order_acquire))
         return;
     GetGlobalCriticalSection().Lock(true, 1, false);
-    ++t_globalLockDepth;
 }
 
 void LeaveGlobalLock() noexcept
 {
-    if (t_globalLockDepth == 0)
+    // Leaving is paired with the holds this thread has, not with the active flag, so that switching
+    // the flag while a thread is inside neither leaves the section held for ever nor releases a
+    // section this thread does not hold. The section knows its holder and its depth, so no
+    // thread-local count is needed (a library loaded at run time would allocate one per thread).
+    YCriticalSection& section = GetGlobalCriticalSection();
+    if (!section.IsHeldByThisThread())
         return;
-    --t_globalLockDepth;
-    GetGlobalCriticalSection().Unlock(1);
+    section.Unlock(1);
 }
 
 void SetGlobalLockActive(bool active) noexcept

@@ -6,8 +6,8 @@
 class YThisThread
 {
 public:
-    /// The system id of the calling thread, widened to 64 bits; never 0, so 0 can mean "no thread".
-    /// Audio thread; never allocates, never waits.
+    /// The identity of the calling thread, widened to 64 bits: distinct for every living thread and
+    /// never 0, so 0 can mean "no thread". Audio thread; never allocates, never waits.
     static uint64_t Id() noexcept;
 
     /// One processor pause instruction: a polite busy-wait step that lets a sibling hardware thread

@@ -16,12 +16,10 @@ constexpr double kHalfPi = 1.5707963267948966;
 /// Samples over which a per-sample width is held.
 constexpr int32_t kWidthChunk = 16;
 
-/// Per-sample value blocks of the calling thread; they grow to the longest block asked for and
-/// are kept, so a warm audio thread allocates nothing.
-float* Scratch(int32_t which, int32_t frames)
+/// A per-sample value block of the plug-in, sized by the set-up for the longest sub-block; it is
+/// grown here only for a plug-in that was never set up.
+float* Scratch(std::vector<float>& block, int32_t frames)
 {
-    thread_local std::vector<float> blocks[2];
-    std::vector<float>& block = blocks[which];
     if (block.size() < static_cast<std::size_t>(frames))
         block.resize(static_cast<std::size_t>(frames));
     return block.data();
@@ -39,9 +37,9 @@ double BlockValue(const YParameterDouble& parameter)
 }
 
 /// The parameter's values of the block: per sample, or its block value in every sample.
-float* Values(const YParameterDouble& parameter, int32_t which, int32_t frames)
+float* Values(const YParameterDouble& parameter, std::vector<float>& block, int32_t frames)
 {
-    float* values = Scratch(which, frames);
+    float* values = Scratch(block, frames);
     if (PerSample(parameter))
         YAudioPluginBase::Parameter::FillBlock(parameter, frames, values);
     else
@@ -96,7 +94,7 @@ void YAudioPlugin::ApplyModulatedWidth(const YParameterDouble& width, float** ch
         WidenPair(channels[0], channels[1], frames, BlockValue(width));
         return;
     }
-    const float* values = Values(width, 0, frames);
+    const float* values = Values(width, m_valueScratch[0], frames);
     for (int32_t offset = 0; offset < frames; offset += kWidthChunk)
         WidenPair(channels[0] + offset, channels[1] + offset, std::min(kWidthChunk, frames - offset), values[offset]);
 }
@@ -124,7 +122,7 @@ void YAudioPlugin::ApplyModulatedGain(const YParameterDouble& gain, float** sour
         return;
     }
     // Decibels to gains: exp(v ln 10 / 20).
-    float* gains = Values(gain, 0, frames);
+    float* gains = Values(gain, m_valueScratch[0], frames);
     YVec::MultiplyConstant(gains, static_cast<float>(std::log(10.0) / 20.0), frames);
     YVec::Exp(gains, gains, frames);
     const bool scale = std::fabs(factor - 1.0) >= kTolerance;
@@ -161,7 +159,7 @@ void YAudioPlugin::ApplyModulatedSquaredGain(const YParameterDouble& gain, float
         }
         return;
     }
-    float* gains = Values(gain, 0, frames);
+    float* gains = Values(gain, m_valueScratch[0], frames);
     YVec::Square(gains, gains, frames);
     for (int32_t c = 0; c < m_activeChannelCount; ++c)
     {
@@ -199,9 +197,9 @@ void YAudioPlugin::ApplyModulatedBalance(const YParameterDouble& pan, const YPar
                                 static_cast<float>(h), static_cast<float>(k), add ? 1 : 0, nullptr);
         return;
     }
-    const float* pans = Values(pan, 0, frames);
+    const float* pans = Values(pan, m_valueScratch[0], frames);
     // The levels in dB become the pan laws' factors, k = exp((level - 6) ln 10 / 20).
-    float* laws = Values(level, 1, frames);
+    float* laws = Values(level, m_valueScratch[1], frames);
     YVec::AddConstant(laws, -6.0f, frames);
     YVec::MultiplyConstant(laws, static_cast<float>(std::log(10.0) / 20.0), frames);
     YVec::Exp(laws, laws, frames);
@@ -247,7 +245,7 @@ void YAudioPlugin::ApplyModulatedDryWet(const YParameterDouble& mix, float** dry
                 YKernels::MixInto(wet[c], dry[c], frames, wetWeight, dryWeight);
         return;
     }
-    float* mixes = Values(mix, 0, frames);
+    float* mixes = Values(mix, m_valueScratch[0], frames);
     if (!equalPower)
     {
         for (int32_t c = 0; c < m_activeChannelCount; ++c)
@@ -255,7 +253,7 @@ void YAudioPlugin::ApplyModulatedDryWet(const YParameterDouble& mix, float** dry
                 YKernels::CrossfadeByBuffer(wet[c], dry[c], wet[c], frames, mixes);
         return;
     }
-    float* dryWeights = Scratch(1, frames);
+    float* dryWeights = Scratch(m_valueScratch[1], frames);
     for (int32_t i = 0; i < frames; ++i)
     {
         const float angle = mixes[i] * static_cast<float>(kHalfPi);

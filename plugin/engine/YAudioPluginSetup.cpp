@@ -60,6 +60,8 @@ void YAudioPlugin::SetupEngine()
     m_inputCopyScratch.assign(most * static_cast<std::size_t>(m_processedChannelCount * std::max(1, m_inputBusCount)), 0.0f);
     m_privateCopyScratch.assign(m_processedChannelCount == 2 && m_inputBusCount >= 1 ? most * 2 * static_cast<std::size_t>(factor) : 0,
                                 0.0f);
+    for (std::vector<float>& block : m_valueScratch)
+        block.assign(most * static_cast<std::size_t>(factor), 0.0f);
 
     if (m_maySleepAsModule || m_parent == nullptr)
         ResetSilenceDetection();
