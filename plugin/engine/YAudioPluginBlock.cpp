@@ -46,6 +46,10 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                 m_silenceHold = 2 * static_cast<int32_t>(std::lround(m_sampleRate));
                 m_holdExtended = false;
             }
+            // The host calls blocks again: from now on its values wait for the blocks instead of
+            // taking the processing lock, or a host thread applying them at once would keep every
+            // block from being processed.
+            SetAudioIdle(false);
             const YTryLock processing(m_processingLock);
             if (!processing.Held())
             {
