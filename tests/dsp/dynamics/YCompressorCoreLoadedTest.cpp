@@ -1,9 +1,8 @@
 #include "tests/dsp/detail/YCompressorRig.h"
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YLoadedModule.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <thread>
 #include <vector>
@@ -15,14 +14,11 @@ TEST(YCompressorCoreLoadedTest, NewThreadsFirstBlocksInALoadedLibraryNeverAlloca
 {
     if (!YAllocationCounter::SeesLoadedLibraries())
         GTEST_SKIP() << "a loaded library's allocations are only observed under the address sanitizer";
-    void* library = dlopen(BRV_TEST_MODULE_DIR "/libbrv_dsp_YCompressorModule.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    using Create = void* (*)(int32_t);
-    using Block = const float* (*)(void*, int32_t);
-    using Destroy = void (*)(void*);
-    const auto create = reinterpret_cast<Create>(dlsym(library, "BrvTestCompressorCreate"));
-    const auto block = reinterpret_cast<Block>(dlsym(library, "BrvTestCompressorBlock"));
-    const auto destroy = reinterpret_cast<Destroy>(dlsym(library, "BrvTestCompressorDestroy"));
+    const YLoadedModule library(BRV_TEST_MODULE_DIR "/libbrv_dsp_YCompressorModule.so");
+    ASSERT_TRUE(library.IsLoaded()) << YLoadedModule::Error();
+    const auto create = library.Find<void* (*)(int32_t)>("BrvTestCompressorCreate");
+    const auto block = library.Find<const float* (*)(void*, int32_t)>("BrvTestCompressorBlock");
+    const auto destroy = library.Find<void (*)(void*)>("BrvTestCompressorDestroy");
     ASSERT_TRUE(create != nullptr && block != nullptr && destroy != nullptr);
 
     const int32_t n = 512;
@@ -47,5 +43,4 @@ TEST(YCompressorCoreLoadedTest, NewThreadsFirstBlocksInALoadedLibraryNeverAlloca
         EXPECT_EQ(heard, local.outputs[1]) << "thread " << thread;
     }
     destroy(loaded);
-    dlclose(library);
 }

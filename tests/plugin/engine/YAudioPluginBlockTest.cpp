@@ -4,15 +4,14 @@
 #include "gui/windows/YGPUSettings.h"
 #include "midi/processor/YMIDINoteEvent.h"
 #include "parameters/classes/YParameterGainSqrtRamped.h"
+#include "tests/plugin/detail/YLockHolder.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
-#include <thread>
 #include <vector>
 
 namespace
@@ -279,19 +278,10 @@ TEST(YAudioPluginBlockTest, BusyProcessingLockPassesTheInputThrough)
     Host host;
     host.Fill(0.3f, -0.4f);
     host.in[0][17] = 0.9f;
-    std::atomic<int> stage{0};
-    std::thread holder([&] {
-        host.plugin->GetProcessingLock().Lock();
-        stage = 1;
-        while (stage.load() != 2)
-            std::this_thread::yield();
-        host.plugin->GetProcessingLock().Unlock();
-    });
-    while (stage.load() != 1)
-        std::this_thread::yield();
-    host.Run();
-    stage = 2;
-    holder.join();
+    {
+        const YLockHolder busy(host.plugin->GetProcessingLock());
+        host.Run();
+    }
     EXPECT_EQ(host.out[0], host.in[0]);
     EXPECT_EQ(host.out[1], host.in[1]);
     EXPECT_TRUE(host.plugin->subBlocks.empty());

@@ -1,15 +1,14 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "tests/plugin/detail/YLockHolder.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <thread>
 #include <vector>
 #include <xmmintrin.h>
 
@@ -70,19 +69,8 @@ public:
     /// One block while another thread holds the processing lock, as a set-up or a state load does.
     void RunBusy()
     {
-        std::atomic<int> stage{0};
-        std::thread holder([&] {
-            plugin->GetProcessingLock().Lock();
-            stage = 1;
-            while (stage.load() != 2)
-                std::this_thread::yield();
-            plugin->GetProcessingLock().Unlock();
-        });
-        while (stage.load() != 1)
-            std::this_thread::yield();
+        const YLockHolder busy(plugin->GetProcessingLock());
         Run();
-        stage = 2;
-        holder.join();
     }
 
     /// Bypass switched by the host through its parameter, at the start of the next block.

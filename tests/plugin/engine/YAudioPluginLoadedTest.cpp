@@ -1,9 +1,8 @@
 #include "tests/plugin/detail/YPluginCoreRig.h"
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YLoadedModule.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <thread>
 #include <vector>
@@ -15,14 +14,11 @@ TEST(YAudioPluginLoadedTest, NewThreadsFirstBlocksInALoadedLibraryNeverAllocate)
 {
     if (!YAllocationCounter::SeesLoadedLibraries())
         GTEST_SKIP() << "a loaded library's allocations are only observed under the address sanitizer";
-    void* library = dlopen(BRV_TEST_MODULE_DIR "/libbrv_plugin_YPluginCoreModule.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    using Create = void* (*)(int32_t);
-    using Block = const float* (*)(void*);
-    using Destroy = void (*)(void*);
-    const auto create = reinterpret_cast<Create>(dlsym(library, "BrvTestPluginCoreCreate"));
-    const auto block = reinterpret_cast<Block>(dlsym(library, "BrvTestPluginCoreBlock"));
-    const auto destroy = reinterpret_cast<Destroy>(dlsym(library, "BrvTestPluginCoreDestroy"));
+    const YLoadedModule library(BRV_TEST_MODULE_DIR "/libbrv_plugin_YPluginCoreModule.so");
+    ASSERT_TRUE(library.IsLoaded()) << YLoadedModule::Error();
+    const auto create = library.Find<void* (*)(int32_t)>("BrvTestPluginCoreCreate");
+    const auto block = library.Find<const float* (*)(void*)>("BrvTestPluginCoreBlock");
+    const auto destroy = library.Find<void (*)(void*)>("BrvTestPluginCoreDestroy");
     ASSERT_TRUE(create != nullptr && block != nullptr && destroy != nullptr);
 
     const int32_t n = 512;
@@ -47,6 +43,5 @@ TEST(YAudioPluginLoadedTest, NewThreadsFirstBlocksInALoadedLibraryNeverAllocate)
         EXPECT_EQ(heard, std::vector<float>(expected, expected + n)) << "thread " << thread;
     }
     destroy(loaded);
-    dlclose(library);
     SetGlobalLockActive(false);
 }

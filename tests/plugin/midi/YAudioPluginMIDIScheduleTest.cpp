@@ -2,6 +2,7 @@
 
 #include "midi/processor/YMIDINoteEvent.h"
 #include "parameters/classes/YParameterDouble.h"
+#include "tests/plugin/detail/YLockHolder.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 #include "tests/support/YAllocationCounter.h"
 
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -158,16 +160,7 @@ TEST(YAudioPluginMIDIScheduleTest, MIDIArrivingWhileTheEventLockIsHeldWaitsForTh
             host.Send(e.offset, 0x90, e.note, 100);
 
         // A set-up, a state load or an undo snapshot holds the event lock on another thread.
-        std::atomic<int> stage{0};
-        std::thread holder([&] {
-            host.plugin->GetEventLock().Lock();
-            stage = 1;
-            while (stage.load() != 2)
-                std::this_thread::yield();
-            host.plugin->GetEventLock().Unlock();
-        });
-        while (stage.load() != 1)
-            std::this_thread::yield();
+        auto holder = std::make_unique<YLockHolder>(host.plugin->GetEventLock());
         std::atomic<bool> scheduled{false};
         std::thread audio([&] {
             for (const Event& e : c.during)
@@ -178,8 +171,7 @@ TEST(YAudioPluginMIDIScheduleTest, MIDIArrivingWhileTheEventLockIsHeldWaitsForTh
         while (!scheduled.load() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         EXPECT_TRUE(scheduled.load()) << "the host's thread waited for the event lock";
-        stage = 2;
-        holder.join();
+        holder.reset();
         audio.join();
 
         host.Run();
