@@ -93,8 +93,8 @@ double SectionMagnitude(const Section& s, double omega)
     const double w0 = 2.0 * kPi * s.frequency / kRate;
     const double c = std::cos(w0);
     const double al = std::sin(w0) / (2.0 * s.q);
-    double b[3];
-    double d[3];
+    double b[3] = {1.0, 0.0, 0.0}; // a kind without a case passes unchanged
+    double d[3] = {1.0, 0.0, 0.0};
     const double sa = 2.0 * std::sqrt(a) * al;
     switch (s.kind)
     {
