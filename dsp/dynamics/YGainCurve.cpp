@@ -15,7 +15,6 @@ constexpr double kFromDecibels = 0.11512925464970228;
 // The floor of every transfer curve.
 constexpr double kFloor = -140.0;
 constexpr double kNoRange = 96.0;
-constexpr double kInfiniteRatioSetting = 20.0;
 constexpr double kInfinite = 1.7e308;
 constexpr double kTiny = 1e-10;
 // +64 dB, the extra top point.
@@ -209,7 +208,8 @@ double BuildGainCurve(const YGainCurveProcessor* processors, int32_t count, cons
         // A ratio that is not above 0 (or NaN) would divide the walk's slopes by zero or turn them
         // over: it counts as 1, no change of level.
         const double ratio = p.ratio > 0.0 ? p.ratio : 1.0;
-        const double r = std::abs(ratio - kInfiniteRatioSetting) < kTiny ? kInfinite : ratio;
+        // Only the top of the range is an infinite ratio: a ratio of 20 is 20 : 1.
+        const double r = ratio >= kInfinite ? kInfinite : ratio;
         const double x = Decibels(p.threshold);
         if (p.compress)
             list.Add(Breakpoint(x, -1.0, r, p.knee, p.range, 0.0));

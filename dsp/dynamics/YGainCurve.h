@@ -12,7 +12,7 @@ struct YGainCurveProcessor
 {
     /// Linear level of the threshold (above 0).
     double threshold = 1.0;
-    /// Ratio; exactly 20 (within 1e-10) means infinite.
+    /// Ratio; 1.7e308 (the top of the double range the owners use) means infinite.
     double ratio = 1.0;
     /// Knee width, carried into both smoothing widths of the points this processor makes.
     double knee = 0.0;

@@ -84,7 +84,9 @@ TEST(YGainCurveTest, WorkedCurves)
     };
     const Case cases[] = {
         {"compressor", {Processor(-20, 4, 96, true)}, {{-20, -20}, {0, -15}}},
-        {"infinite ratio", {Processor(-20, 20, 96, true)}, {{-20, -20}, {0, -20}}},
+        {"infinite ratio", {Processor(-20, 1.7e308, 96, true)}, {{-20, -20}, {0, -20}}},
+        // Only the top of the range is infinite: 20 is a plain 20 : 1 ratio.
+        {"ratio of 20", {Processor(-20, 20, 96, true)}, {{-20, -20}, {0, -19}}},
         {"compressor range", {Processor(-20, 4, 6, true)}, {{-20, -20}, {-14, -18.5}, {0, -4.5}}},
         {"expander range", {Processor(-40, 2, 20, false)}, {{-60, -80}, {-40, -40}, {0, 0}}},
         {"expander", {Processor(-40, 2, 96, false)}, {{-90, -140}, {-40, -40}, {0, 0}}},
@@ -104,7 +106,7 @@ TEST(YGainCurveTest, WorkedCurves)
 
 TEST(YGainCurveTest, InfiniteExpanderActsAsGate)
 {
-    const YGainCurveProcessor p = Processor(-40, 20, 96, false);
+    const YGainCurveProcessor p = Processor(-40, 1.7e308, 96, false);
     YEnvelope envelope;
     BuildGainCurve(&p, 1, nullptr, envelope, 0.0, false);
     const std::vector<Point> got = Points(envelope);
