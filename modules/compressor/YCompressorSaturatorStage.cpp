@@ -1,0 +1,144 @@
+#include "modules/compressor/YCompressorSaturatorStage.h"
+
+#include "dsp/shapers/YHarmonicsGenerator.h"
+#include "kernels/YKernels.h"
+#include "kernels/filters/YBiquadFilter.h"
+#include "kernels/filters/YBiquadState.h"
+#include "modules/compressor/YCompressorParameterSetup.h"
+#include "plugin/YAudioPlugin.h"
+
+#include <cmath>
+
+namespace
+{
+
+// ln(10) / 20: decibels to the natural logarithm of the factor.
+constexpr double kDecibelToLn = 0.11512925464970228;
+constexpr double kChangeTolerance = 1e-10;
+
+const char* const kModeNames[YCompressorSaturatorStage::kModeCount] = {
+    "Soft 1", "Soft 2", "Soft 3", "Soft 4", "Clip 1", "Clip 2", "Clip 3", "Folder 1", "Folder 2"};
+
+YValueReference<double> Own(double value)
+{
+    return YValueReference<double>(value);
+}
+
+// The ramp of a setting over one block from the value it ended the last block with: the start
+// and the step, and whether it moved (the parameter then remembers the new value).
+bool Ramp(YParameterDouble& parameter, int32_t n, double& start, double& step)
+{
+    const double value = parameter.GetApplied();
+    const double last = parameter.GetRampStart();
+    if (std::fabs(value - last) >= kChangeTolerance)
+    {
+        start = last;
+        step = (value - last) / n;
+        parameter.SetRampStart(value);
+        return true;
+    }
+    start = value;
+    step = 0.0;
+    return false;
+}
+
+} // namespace
+
+YCompressorSaturatorStage::YCompressorSaturatorStage()
+    : m_dryWet(Own(0.2), 0.0, 1.0), m_inputGain(Own(0.0), -24.0, 24.0), m_outputGain(Own(0.0), -24.0, 24.0),
+      m_threshold(Own(1.0), 0.0, 1.0), m_evenHarmonics(Own(0.1), 0.0, 1.0),
+      m_mode(YValueReference<int32_t>(0), kModeNames, kModeCount)
+{
+}
+
+void YCompressorSaturatorStage::Define(YParameterOwner* owner, int32_t stage)
+{
+    using namespace YCompressorParameterSetup;
+    auto id = [stage](const char* base) { return NumberedId(base, stage); };
+    DefinePanel(m_enabled, owner, YString(stage == 0 ? "Input saturator" : "Output saturator"), id("Saturator"),
+                false, true);
+    m_enabled.SetShortName(YString(stage == 0 ? "Input" : "Output"));
+    DefineDouble(m_dryWet, owner, 0.0, 1.0, 0.2, YString("Dry/Wet"), id("SDryWet"), kNoUpdate);
+    DefineDouble(m_inputGain, owner, -40.0, 40.0, 0.0, YString("Input gain"), id("SGainIn"));
+    m_inputGain.SetShortName(YString("Input"));
+    DefineDouble(m_outputGain, owner, -40.0, 40.0, 0.0, YString("Output gain"), id("SGainOut"), kNoUpdate);
+    m_outputGain.SetShortName(YString("Output"));
+    DefineDouble(m_threshold, owner, 1e-40, 1.0, 1e-40, YString("Threshold"), id("SThreshold"), kInterpolated);
+    DefineDouble(m_evenHarmonics, owner, 0.0, 5.0, 0.1, YString("Even harmonics"), id("SEvenHarmonics"), kNoUpdate);
+    m_evenHarmonics.SetShortName(YString("Analog"));
+    DefineChoice(m_mode, owner, 0, YString("Mode"), id("SMode"));
+    DefineBool(m_dcBlocker, owner, true, YString("DC blocker"), id("SDCBlocker"), kNoUpdate);
+    DefineBool(m_clip, owner, false, YString("Clip"), id("SClip"));
+    DefinePanel(m_harmonics, owner, YString("Harmonics"), id("SHarmonics"), false, false);
+    static const char* const names[4] = {"2nd", "3rd", "4th", "5th"};
+    static const char* const ids[4] = {"SH2L", "SH3L", "SH4L", "SH5L"};
+    for (int32_t h = 0; h < 4; ++h)
+        DefineDouble(m_harmonicWeights[h], owner, -1.0, 1.0, 0.0, YString(names[h]), id(ids[h]), kInterpolated);
+}
+
+void YCompressorSaturatorStage::Process(YAudioPlugin& module, YBiquadFilter& dcBlocker, YShaperChannelState* shapers,
+                                        YBiquadState* dcStates, float** channels, int32_t n, int32_t c, double depth,
+                                        bool outputStage) noexcept
+{
+    const int32_t mode = m_mode.Value().Get();
+    if (!m_enabled.IsOn() || mode < 0 || mode >= kModeCount || n <= 0)
+        return;
+
+    YWaveShaper shaper;
+    shaper.Setup(0, 0.0, true, false);
+    const double v = m_threshold.GetApplied();
+    shaper.Setup(mode, v * v, true, false);
+
+    // The input gain ramps between the linear factors of its old and new decibels.
+    double gainStart = 0.0;
+    double gainStep = 0.0;
+    const double gain = m_inputGain.GetApplied();
+    const double lastGain = m_inputGain.GetRampStart();
+    if (std::fabs(gain - lastGain) >= kChangeTolerance)
+    {
+        gainStart = std::exp(kDecibelToLn * lastGain);
+        gainStep = (std::exp(kDecibelToLn * gain) - gainStart) / n;
+        m_inputGain.SetRampStart(gain);
+    }
+    else
+        gainStart = std::exp(kDecibelToLn * gain);
+
+    double wetStart = 0.0;
+    double wetStep = 0.0;
+    double evenStart = 0.0;
+    double evenStep = 0.0;
+    const bool wetMoves = Ramp(m_dryWet, n, wetStart, wetStep);
+    const bool evenMoves = Ramp(m_evenHarmonics, n, evenStart, evenStep);
+
+    const double mix = wetStart * depth;
+    const double mixStep = wetStep * depth;
+    // Only the wet share of the shaper sees the input gain: G = g M + (1 - M).
+    const double shaperGain = gainStart * mix + (1.0 - mix);
+    const double shaperGainStep = gainStep * mix;
+    shaper.ProcessChannels(shapers, channels, channels, n, c, wetMoves || evenMoves, mix, mixStep, shaperGain,
+                           shaperGainStep, evenStart, evenStep);
+
+    if (m_harmonics.IsOn())
+    {
+        YHarmonicsGenerator generator;
+        generator.m_gain = 1.0;
+        generator.m_weights[1] = 1.0;
+        for (int32_t h = 0; h < 4; ++h)
+            generator.m_weights[h + 2] = m_harmonicWeights[h].GetApplied() * mix;
+        for (int32_t ch = 0; ch < c; ++ch)
+            generator.Process(channels[ch], n);
+    }
+    if (m_dcBlocker.IsOn())
+        for (int32_t ch = 0; ch < c; ++ch)
+            YKernels::ProcessBiquadFloat(&dcBlocker, &dcStates[ch], channels[ch], channels[ch], n);
+    if (m_clip.IsOn())
+    {
+        for (int32_t ch = 0; ch < c; ++ch)
+            YKernels::Clamp(channels[ch], channels[ch], n, -1.0f, 1.0f);
+        module.ApplyGainParameterPow(m_outputGain, channels, n, 1.0, depth);
+        if (outputStage)
+            module.m_outputCeiling = std::exp(kDecibelToLn * m_outputGain.GetApplied());
+        return;
+    }
+    module.ApplyGainParameterPow(m_outputGain, channels, n, 1.0, depth);
+}

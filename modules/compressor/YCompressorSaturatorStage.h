@@ -1,0 +1,55 @@
+#pragma once
+
+#include "kernels/shapers/YWaveShaper.h"
+#include "parameters/classes/YParameterBool.h"
+#include "parameters/classes/YParameterChoice.h"
+#include "parameters/classes/YParameterDecibelRamped.h"
+#include "parameters/classes/YParameterGainSqrt.h"
+#include "parameters/classes/YParameterPercents.h"
+#include "parameters/classes/YParameterSwitch.h"
+
+#include <cstdint>
+
+class YAudioPlugin;
+class YBiquadFilter;
+class YParameterOwner;
+struct YBiquadState;
+
+/// One saturator stage of the multi-follower compressor (stage 0 before the followers, stage 1
+/// after the engine): a wave shaper with input gain, threshold, shape, dry/wet and even harmonics,
+/// then an optional harmonics generator, DC blocker and clipper, and the stage's output gain. The
+/// module's dry/wet (the depth) scales the wet amount, the harmonics and the gains, so at depth 0
+/// only the DC blocker and the clipper still act.
+class YCompressorSaturatorStage
+{
+public:
+    /// Number of shapes the mode offers ("Soft 1" to "Folder 2").
+    static constexpr int32_t kModeCount = 9;
+
+    YCompressorSaturatorStage();
+    YCompressorSaturatorStage(const YCompressorSaturatorStage&) = delete;
+    YCompressorSaturatorStage& operator=(const YCompressorSaturatorStage&) = delete;
+
+    /// Gives the fourteen parameters their ids (base id followed by the stage number), names,
+    /// ranges and defaults and registers them with the owner, in list order.
+    void Define(YParameterOwner* owner, int32_t stage);
+
+    /// Processes c channels of n samples in place. shapers and dcStates hold one state per
+    /// channel; dcBlocker is the shared 10 Hz high-pass. The output stage also sets the module's
+    /// output ceiling while clipping. Audio thread; never allocates, never waits.
+    void Process(YAudioPlugin& module, YBiquadFilter& dcBlocker, YShaperChannelState* shapers,
+                 YBiquadState* dcStates, float** channels, int32_t n, int32_t c, double depth,
+                 bool outputStage) noexcept;
+
+    YParameterSwitch m_enabled;
+    YParameterPercents m_dryWet;
+    YParameterDecibelRamped m_inputGain;
+    YParameterDecibelRamped m_outputGain;
+    YParameterGainSqrt m_threshold;
+    YParameterPercents m_evenHarmonics;
+    YParameterChoice m_mode;
+    YParameterBool m_dcBlocker;
+    YParameterBool m_clip;
+    YParameterSwitch m_harmonics;
+    YParameterPercents m_harmonicWeights[4];
+};

@@ -1,0 +1,201 @@
+#include "modules/compressor/YMultiFollowerCompressorModule.h"
+
+#include "modules/compressor/YCompressorParameterSetup.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+const char* const kShapeModes[3] = {"Linear", "Squared", "Logarithmic"};
+
+YValueReference<double> Own(double value)
+{
+    return YValueReference<double>(value);
+}
+
+// The shared DC blocker of the saturator stages: a second-order high-pass at 10 Hz.
+constexpr int32_t kHighPass = 5;
+constexpr double kDCBlockerFrequency = 10.0;
+constexpr double kButterworthQ = 0.7071067811865476;
+
+// The longest look-ahead the parameter allows, in seconds: the engine's lines are reserved for it.
+constexpr double kMaxLookAhead = 1.0;
+
+} // namespace
+
+YAudioPlugin* YMultiFollowerCompressorModule::Create(const YPluginCreationRecord& record)
+{
+    return new YMultiFollowerCompressorModule(record);
+}
+
+YModuleTypeEntry YMultiFollowerCompressorModule::GetModuleTypeEntry()
+{
+    YModuleTypeEntry entry;
+    entry.id = YString::FromLiteral("Ferrolune");
+    entry.category = YString::FromLiteral("Dynamics");
+    entry.inputCount = 2;
+    entry.outputCount = 1;
+    entry.midiInput = 0;
+    entry.factory = &Create;
+    return entry;
+}
+
+YMultiFollowerCompressorModule::YMultiFollowerCompressorModule(const YPluginCreationRecord& record)
+    : YAudioPlugin(record), m_gainIn(Own(0.0), -24.0, 24.0), m_drive(Own(0.0), -24.0, 24.0),
+      m_postGain(Own(0.0), -24.0, 24.0), m_tempGain(Own(0.0), -24.0, 24.0), m_outputGain(Own(0.0), -24.0, 24.0),
+      m_outputGain2(Own(0.0), -24.0, 24.0), m_postSatGain(Own(0.0), -24.0, 24.0), m_finalGain(Own(0.0), -24.0, 24.0),
+      m_depth(Own(1.0), 0.0, 1.0), m_lookAhead(Own(0.0), 0.0, 1.0, YString("Off")),
+      m_shapeMode(YValueReference<int32_t>(1), kShapeModes, 3), m_maximize(Own(0.0), 0.0, 1.0),
+      m_grOffset(Own(0.0), -24.0, 24.0), m_eqDryWet(Own(1.0), 0.0, 1.0), m_eqShift(Own(0.0), -24.0, 24.0)
+{
+    SetNameForm(0, YString::FromLiteral("YFerrolune"));
+    SetNameForm(1, YString::FromLiteral("Dynamics"));
+    // The second input bus is the side chain.
+    m_inputBusCount = 2;
+    for (FollowerState& state : m_followerStates)
+    {
+        state.transform.Reset(0.0, 1.0);
+        state.transformIn.Reset(0.0, 1.0);
+    }
+}
+
+YMultiFollowerCompressorModule::~YMultiFollowerCompressorModule() = default;
+
+void YMultiFollowerCompressorModule::DefineParameters()
+{
+    using namespace YCompressorParameterSetup;
+    YAudioPlugin::DefineParameters();
+    m_engine.Init();
+    for (FollowerState& state : m_followerStates)
+        state.sideChainFilter.Init();
+
+    DefineHeaderPanel(m_general, this, YString("General parameters"), YString("General"));
+    DefineDouble(m_gainIn, this, -40.0, 40.0, 0.0, YString("Input gain"), YString("GainIn"), kInterpolated);
+    m_gainIn.SetShortName(YString("Input"));
+    DefineDouble(m_drive, this, -40.0, 40.0, 0.0, YString("Drive"), YString(), kInterpolated);
+    DefineDouble(m_postGain, this, -40.0, 40.0, 0.0, YString("Post gain"), YString("Gain"), kInterpolated);
+    DefineDouble(m_tempGain, this, -40.0, 40.0, 0.0, YString("Temp gain"), YString("SubGain"), kInterpolated);
+    DefineDouble(m_outputGain, this, -40.0, 40.0, 0.0, YString("Output gain"), YString("OutputGain"), kInterpolated);
+    m_outputGain.SetShortName(YString("Output"));
+    DefineDouble(m_outputGain2, this, -40.0, 40.0, 0.0, YString("Output gain 2"), YString("OutputGain2"),
+                 kInterpolated);
+    m_outputGain2.SetShortName(YString("Output 2"));
+    DefineDouble(m_postSatGain, this, -40.0, 40.0, 0.0, YString("Post-sat gain"), YString("PostSatGain"));
+    DefineDouble(m_finalGain, this, -40.0, 40.0, 0.0, YString("Final gain"), YString("FinalGain"));
+    DefineDouble(m_depth, this, 0.0, 1.0, 1.0, YString("Dry/Wet"), YString("Depth"), kInterpolated);
+    DefineDouble(m_lookAhead, this, 0.0, kMaxLookAhead, 0.0, YString("Look-ahead"), YString("LookAhead"), kImmediate);
+    m_lookAhead.ChangedEvent().AddListener(this, &YAudioPluginBase::OnLatencyParameterChanged);
+    DefineChoice(m_shapeMode, this, 1, YString("Mode"), YString("ShapeMode"));
+    DefineDouble(m_maximize, this, 0.0, 1.0, 0.0, YString("Maximize"), YString("Maximize"));
+    DefineDouble(m_grOffset, this, -20.0, 20.0, 0.0, YString("GR offset"), YString("GROffset"), kNotAutomatable);
+    DefineBool(m_superFastAttack, this, false, YString("Super-fast attack"), YString("SuperFastAttack"));
+    DefineBool(m_sideChainCompensation, this, false, YString("Side-chain compensation"),
+               YString("SideChainCompensation"));
+
+    for (int32_t k = 0; k < kFollowerCount; ++k)
+    {
+        m_followers[k].Define(this, k + 1);
+        m_followerStates[k].transform.Reset(0.0, 1.0);
+        m_followerStates[k].transformIn.Reset(0.0, 1.0);
+    }
+    for (int32_t k = 0; k < kProcessorCount; ++k)
+        m_processors[k].Define(this, k + 1);
+
+    DefinePanel(m_eq, this, YString("Eq"), YString(), false, true);
+    DefineBool(m_eqPre, this, false, YString("Pre"), YString("EqPre"));
+    DefineDouble(m_eqDryWet, this, 0.0, 1.0, 1.0, YString("Dry/Wet"), YString("DepthEq"), kInterpolated);
+    DefineDouble(m_eqShift, this, -24.0, 24.0, 0.0, YString("Shift"), YString("ShiftEq"));
+
+    for (int32_t s = 0; s < kStageCount; ++s)
+        m_saturators[s].Define(this, s);
+}
+
+void YMultiFollowerCompressorModule::SetupChannels()
+{
+    YAudioPlugin::SetupChannels();
+    const int32_t c = std::max(1, m_activeChannelCount);
+    const double rate = m_processingRate;
+    m_channelCount = c;
+    m_scratchLength = std::max({kScratchMinimum, m_processingBlockSize, m_hostMaxBlockSize});
+
+    m_engineChannels = std::make_unique<YCompressorChannel[]>(static_cast<std::size_t>(c));
+    m_engine.SetSampleRate(rate);
+    YCompressorLimits limits;
+    limits.maxBlockLength = m_scratchLength;
+    limits.maxLookAhead = static_cast<int32_t>(std::ceil(rate * kMaxLookAhead)) + 1;
+    limits.sampleRate = rate;
+    m_engine.ReserveChannels(limits, c, m_engineChannels.get());
+    for (int32_t i = 0; i < c; ++i)
+        m_engine.ResetChannel(m_engineChannels[i]);
+    m_engine.m_keepLevel = true;
+    m_engine.m_keepGain = true;
+
+    for (FollowerState& state : m_followerStates)
+    {
+        state.channels = std::make_unique<YEnvelopeFollowerChannel[]>(static_cast<std::size_t>(c));
+        state.follower.ReserveChannels(c);
+        for (int32_t i = 0; i < c; ++i)
+            state.follower.ResetChannel(state.channels[i]);
+        state.sideChainFilter.Setup(rate);
+        state.sideChainFilter.ReserveBlocks(m_scratchLength);
+        state.filterChannels = std::make_unique<YSideChainChannel[]>(static_cast<std::size_t>(c));
+        for (int32_t i = 0; i < c; ++i)
+        {
+            YSideChainFilter::ResetChannel(state.filterChannels[i]);
+            state.sideChainFilter.ReserveChannel(state.filterChannels[i]);
+        }
+        state.transform.SetLock(&GetEventLock());
+        state.transformIn.SetLock(&GetEventLock());
+        state.transform.RefreshPointCache();
+        state.transformIn.RefreshPointCache();
+        state.delays = std::make_unique<YDelayLine[]>(static_cast<std::size_t>(c));
+    }
+
+    m_dcBlocker.Set(kHighPass, 0.0, kDCBlockerFrequency, rate, kButterworthQ);
+    for (int32_t s = 0; s < kStageCount; ++s)
+    {
+        m_shaperStates[s] = std::make_unique<YShaperChannelState[]>(static_cast<std::size_t>(c));
+        m_dcStates[s] = std::make_unique<YBiquadState[]>(static_cast<std::size_t>(c));
+    }
+
+    const auto length = static_cast<std::size_t>(m_scratchLength);
+    m_accumulator.SetCount(static_cast<int32_t>(length * static_cast<std::size_t>(c)));
+    m_detector.SetCount(static_cast<int32_t>(length * static_cast<std::size_t>(c)));
+    m_accumulatorPointers.assign(static_cast<std::size_t>(c), nullptr);
+    m_detectorPointers.assign(static_cast<std::size_t>(c), nullptr);
+    for (int32_t i = 0; i < c; ++i)
+    {
+        m_accumulatorPointers[static_cast<std::size_t>(i)] = m_accumulator.Data() + length * static_cast<std::size_t>(i);
+        m_detectorPointers[static_cast<std::size_t>(i)] = m_detector.Data() + length * static_cast<std::size_t>(i);
+    }
+    m_sideChainPointers.assign(static_cast<std::size_t>(c), nullptr);
+    m_curvePointers.assign(static_cast<std::size_t>(c), nullptr);
+    // Prepares the engine and the followers for the new rate; their delay lines follow.
+    UpdateParameters();
+}
+
+int32_t YMultiFollowerCompressorModule::GetLatency()
+{
+    return m_engine.m_lookAheadDelay;
+}
+
+int32_t YMultiFollowerCompressorModule::GetTailLength()
+{
+    return 1024 + 1024 * m_equalizerItemCount;
+}
+
+void YMultiFollowerCompressorModule::ProcessIdle()
+{
+    if (m_engineChannels && m_lastBlockLength > 0)
+        m_engine.ProcessIdle(std::min(m_lastBlockLength, m_scratchLength), m_channelCount, m_engineChannels.get());
+}
+
+bool YMultiFollowerCompressorModule::IsDecayed()
+{
+    for (FollowerState& state : m_followerStates)
+        if (state.enabled && state.channels && !state.follower.IsDecayed(m_channelCount, state.channels.get()))
+            return false;
+    return true;
+}

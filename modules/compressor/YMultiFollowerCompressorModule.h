@@ -1,0 +1,178 @@
+#pragma once
+
+#include "dsp/delay/YDelayLine.h"
+#include "dsp/dynamics/YCompressorCore.h"
+#include "dsp/dynamics/YEnvelopeFollower.h"
+#include "dsp/dynamics/YEnvelopeFollowerSettings.h"
+#include "dsp/dynamics/YSideChainFilter.h"
+#include "foundation/containers/YFloatArray.h"
+#include "generators/envelopes/YEnvelope.h"
+#include "generators/envelopes/YEnvelopeCurve.h"
+#include "kernels/filters/YBiquadFilter.h"
+#include "kernels/filters/YBiquadState.h"
+#include "kernels/shapers/YWaveShaper.h"
+#include "modules/compressor/YCompressorFollower.h"
+#include "modules/compressor/YCompressorProcessor.h"
+#include "modules/compressor/YCompressorSaturatorStage.h"
+#include "parameters/classes/YParameterBool.h"
+#include "parameters/classes/YParameterChoice.h"
+#include "parameters/classes/YParameterDecibelRamped.h"
+#include "parameters/classes/YParameterPercents.h"
+#include "parameters/classes/YParameterSwitch.h"
+#include "parameters/classes/YParameterTimeMsMinText.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugins/modular/YModuleTypeEntry.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+/// The product's main dynamics processor, registered as "Ferrolune" in the category "Dynamics":
+/// up to four level followers whose levels combine into one detector level, a transfer curve
+/// from four processors applied through the compressor engine with look-ahead and dry/wet,
+/// input and output saturator stages and a chain of gain stages around it. The embedded
+/// level-dependent equalizer joins at the two points the block marks (before the input
+/// saturator or after the engine) through its own object.
+class YMultiFollowerCompressorModule : public YAudioPlugin
+{
+public:
+    static constexpr int32_t kFollowerCount = 4;
+    static constexpr int32_t kProcessorCount = 4;
+    static constexpr int32_t kStageCount = 2;
+    /// The block scratch holds at least this many samples per channel; longer blocks run in pieces.
+    static constexpr int32_t kScratchMinimum = 1024;
+    /// Channels one block processes (the largest channel mode).
+    static constexpr int32_t kMaxPieceChannels = 64;
+
+    /// The factory of the registry row: a new module from the creation record; the caller owns it.
+    static YAudioPlugin* Create(const YPluginCreationRecord& record);
+    /// The registry row: id "Ferrolune", category "Dynamics", this factory, 2 inputs (the second
+    /// a side chain), 1 output, no MIDI.
+    static YModuleTypeEntry GetModuleTypeEntry();
+
+    explicit YMultiFollowerCompressorModule(const YPluginCreationRecord& record);
+    ~YMultiFollowerCompressorModule() override;
+
+    /// Every parameter with its id, name, range and default, in list order: the general
+    /// parameters, followers 1 to 4, processors 1 to 4, the equalizer's switches and its dry/wet
+    /// and shift, then the two saturator stages.
+    void DefineParameters() override;
+    /// Sizes and clears every per-channel state for the channel count and rate. Allocates.
+    void SetupChannels() override;
+    /// Turns the parameters into the prepared state of the block: the engine's curve and gains,
+    /// the follower threshold, the followers, their delays, the detector drive and the dry/wet.
+    /// Audio thread; allocates only when a follower's windows or delays grow.
+    void UpdateParameters() override;
+    /// One block. Audio thread; never allocates, never waits.
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override;
+    /// The engine's look-ahead in samples.
+    int32_t GetLatency() override;
+    /// 1024 samples plus 1024 per processing item of the embedded equalizer.
+    int32_t GetTailLength() override;
+    /// Advances the engine alone over a block without audio. Audio thread; never allocates.
+    void ProcessIdle() override;
+    /// Whether every enabled follower has decayed; true with none enabled.
+    bool IsDecayed() override;
+    /// The parameters (base), then "ShapeCollapsed", the followers' records, side-chain filters
+    /// and transformation curves.
+    void Store(const YStoreContext& context) override;
+    /// The base group store; for a follower's panel switch also that follower's record, filter
+    /// and transformations from the un-numbered elements.
+    void RestoreChild(const YStoreContext& context, YParameter* first) override;
+
+    /// The processing items the embedded equalizer's last rebuild produced (none until the
+    /// equalizer joins the module).
+    int32_t GetEqualizerItemCount() const noexcept { return m_equalizerItemCount; }
+
+    // General parameters, in list order.
+    YParameterSwitch m_general;
+    YParameterDecibelRamped m_gainIn;
+    YParameterDecibelRamped m_drive;
+    YParameterDecibelRamped m_postGain;
+    YParameterDecibelRamped m_tempGain;
+    YParameterDecibelRamped m_outputGain;
+    YParameterDecibelRamped m_outputGain2;
+    YParameterDecibelRamped m_postSatGain;
+    YParameterDecibelRamped m_finalGain;
+    YParameterPercents m_depth;
+    YParameterTimeMsMinText m_lookAhead;
+    YParameterChoice m_shapeMode;
+    YParameterPercents m_maximize;
+    YParameterDecibelRamped m_grOffset;
+    YParameterBool m_superFastAttack;
+    YParameterBool m_sideChainCompensation;
+
+    YCompressorFollower m_followers[kFollowerCount];
+    YCompressorProcessor m_processors[kProcessorCount];
+
+    // The equalizer's switches and its own two parameters.
+    YParameterSwitch m_eq;
+    YParameterBool m_eqPre;
+    YParameterPercents m_eqDryWet;
+    YParameterDouble m_eqShift;
+
+    YCompressorSaturatorStage m_saturators[kStageCount];
+
+    /// 10^((temp gain + drive) / 20), the detector's scale, after each parameter update.
+    float m_detectorDrive = 1.0f;
+    /// The copy of "Depth" the parameter update keeps: the module's dry/wet factor.
+    double m_dryWet = 1.0;
+    /// The lowest threshold of the enabled processors, or 0.2 (the followers' threshold).
+    double m_followerThreshold = 0.2;
+    /// Whether the block publishes the gain curves and the detector levels to the parent.
+    bool m_publishGainBuffers = true;
+    bool m_publishDetectorLevels = true;
+    /// Editor state of the shape view ("ShapeCollapsed").
+    uint8_t m_shapeCollapsed = 0;
+
+    YCompressorCore m_engine;
+    std::unique_ptr<YCompressorChannel[]> m_engineChannels;
+
+    /// Per follower: its on/off as the last update took it, its settings, prepared coefficients,
+    /// side-chain filter and the per-channel states, filter states and delay lines.
+    struct FollowerState
+    {
+        bool enabled = false;
+        YEnvelopeFollowerSettings settings;
+        YEnvelopeFollower follower;
+        YSideChainFilter sideChainFilter;
+        std::unique_ptr<YEnvelopeFollowerChannel[]> channels;
+        std::unique_ptr<YSideChainChannel[]> filterChannels;
+        std::unique_ptr<YDelayLine[]> delays;
+        /// Output ("Transformation") and input ("TransformationIn") curves and their switches.
+        uint8_t transformOn = 0;
+        uint8_t transformInOn = 0;
+        YEnvelope transform;
+        YEnvelope transformIn;
+        YEnvelopeCurve transformCurve;
+        YEnvelopeCurve transformInCurve;
+    };
+    FollowerState m_followerStates[kFollowerCount];
+
+    /// The transfer curve on square-root amplitudes, as the transfer graph shows it.
+    YEnvelope m_transferDisplay;
+
+    // Saturator states: the shared 10 Hz DC blocker, and per stage one shaper and one
+    // DC-blocker state per channel.
+    YBiquadFilter m_dcBlocker;
+    std::unique_ptr<YShaperChannelState[]> m_shaperStates[kStageCount];
+    std::unique_ptr<YBiquadState[]> m_dcStates[kStageCount];
+
+private:
+    void ProcessPiece(float** inputs, float** outputs, int32_t n);
+    void RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c, double inputGain);
+    void PublishCurves(int32_t n, int32_t c);
+    void StoreFollower(const YStoreContext& context, int32_t k, bool numbered);
+
+    YCompressorCoreSettings m_engineSettings;
+    int32_t m_channelCount = 0;
+    int32_t m_scratchLength = 0;
+    int32_t m_equalizerItemCount = 0;
+    // The combined level and each follower's detector signal, m_scratchLength per channel.
+    YFloatArray m_accumulator;
+    YFloatArray m_detector;
+    std::vector<float*> m_accumulatorPointers;
+    std::vector<float*> m_detectorPointers;
+    std::vector<float*> m_sideChainPointers;
+    std::vector<float*> m_curvePointers;
+};

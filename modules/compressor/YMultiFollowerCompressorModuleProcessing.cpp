@@ -1,0 +1,135 @@
+#include "modules/compressor/YFollowerCombiner.h"
+#include "modules/compressor/YMultiFollowerCompressorModule.h"
+#include "platform/primitives/YVec.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// ln(10) / 20: decibels to the natural logarithm of the factor.
+constexpr double kDecibelToLn = 0.11512925464970228;
+
+} // namespace
+
+void YMultiFollowerCompressorModule::ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames)
+{
+    if (m_scratchLength <= 0 || m_activeChannelCount != m_channelCount)
+    {
+        CopyInputsToOutputs(inputs, outputs, frames);
+        return;
+    }
+    // The scratch was sized at set-up; a longer block runs in pieces of that length.
+    const int32_t busCount = std::max(1, m_inputBusesInUse);
+    float* in[2 * kMaxPieceChannels];
+    float* out[kMaxPieceChannels];
+    const int32_t inputCount = std::min(busCount * m_busStride, 2 * kMaxPieceChannels);
+    const int32_t c = std::min(m_channelCount, kMaxPieceChannels);
+    for (int32_t offset = 0; offset < frames; offset += m_scratchLength)
+    {
+        const int32_t n = std::min(m_scratchLength, frames - offset);
+        for (int32_t i = 0; i < inputCount; ++i)
+            in[i] = inputs[i] + offset;
+        for (int32_t i = 0; i < c; ++i)
+            out[i] = outputs[i] + offset;
+        ProcessPiece(in, out, n);
+    }
+}
+
+void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** outputs, int32_t n)
+{
+    const int32_t c = m_channelCount;
+    MixGainParameter(m_gainIn, inputs, outputs, n, 1.0, false);
+    const double inputGain = std::exp(m_gainIn.GetApplied() * kDecibelToLn);
+
+    // The side chain is the second input bus; without one the followers read the main inputs.
+    for (int32_t i = 0; i < c; ++i)
+        m_sideChainPointers[static_cast<std::size_t>(i)] = m_inputBusesInUse >= 2 ? inputs[m_busStride + i] : inputs[i];
+    float** sideChain = m_sideChainPointers.data();
+
+    // The embedded equalizer's place when it runs before the input saturator.
+    m_saturators[0].Process(*this, m_dcBlocker, m_shaperStates[0].get(), m_dcStates[0].get(), outputs, n, c, m_dryWet,
+                            false);
+    RunFollowers(outputs, sideChain, n, c, inputGain);
+    m_engine.Process(outputs, outputs, m_accumulatorPointers.data(), n, c, m_engineChannels.get(), false);
+    // The embedded equalizer's place when it runs after the engine.
+    m_saturators[1].Process(*this, m_dcBlocker, m_shaperStates[1].get(), m_dcStates[1].get(), outputs, n, c, m_dryWet,
+                            true);
+    ApplyGainParameterPow(m_postSatGain, outputs, n, 1.0, m_dryWet);
+    ApplyGainParameter(m_finalGain, outputs, n, 1.0);
+    PublishCurves(n, c);
+}
+
+void YMultiFollowerCompressorModule::RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c,
+                                                  double inputGain)
+{
+    float** accumulator = m_accumulatorPointers.data();
+    float** detector = m_detectorPointers.data();
+    bool first = true;
+    for (int32_t k = 0; k < kFollowerCount; ++k)
+    {
+        FollowerState& state = m_followerStates[k];
+        if (!state.enabled)
+            continue;
+        const YCompressorFollower& follower = m_followers[k];
+        const bool fromSideChain = follower.m_sideChain.IsOn();
+        float** source = fromSideChain ? sideChain : outputs;
+        const auto scale = static_cast<float>((fromSideChain ? inputGain : 1.0) * m_detectorDrive);
+        for (int32_t i = 0; i < c; ++i)
+        {
+            YVec::MultiplyConstant(source[i], scale, detector[i], n);
+            state.sideChainFilter.Process(state.filterChannels[i], detector[i], detector[i], n, true);
+        }
+        if (state.transformInOn)
+        {
+            state.transformInCurve.Build(state.transformIn, false, false);
+            for (int32_t i = 0; i < c; ++i)
+                YFollowerCombiner::MapMagnitude(state.transformInCurve, detector[i], n);
+        }
+        float** level = first ? accumulator : detector;
+        state.follower.ProcessLinked(detector, level, n, c, state.channels.get(), follower.m_linkChannels.GetApplied());
+        if (state.transformOn)
+        {
+            state.transformCurve.Build(state.transform, false, false);
+            for (int32_t i = 0; i < c; ++i)
+                YFollowerCombiner::Map(state.transformCurve, level[i], n);
+        }
+        if (follower.m_invert.IsOn())
+            for (int32_t i = 0; i < c; ++i)
+                YFollowerCombiner::Invert(level[i], n);
+        for (int32_t i = 0; i < c; ++i)
+            state.delays[i].ProcessInPlace(level[i], n);
+        if (!first)
+        {
+            const int32_t operation = follower.m_operation.Value().Get();
+            const auto depth = static_cast<float>(follower.m_depth.GetApplied());
+            for (int32_t i = 0; i < c; ++i)
+                YFollowerCombiner::Combine(accumulator[i], detector[i], n, operation, depth);
+        }
+        first = false;
+    }
+    if (first)
+        for (int32_t i = 0; i < c; ++i)
+            YVec::Zero(accumulator[i], n);
+}
+
+void YMultiFollowerCompressorModule::PublishCurves(int32_t n, int32_t c)
+{
+    const int32_t m = std::max(1, m_engine.m_activeChannelCount);
+    float** curves = m_curvePointers.data();
+    if (m_publishDetectorLevels)
+    {
+        for (int32_t i = 0; i < c; ++i)
+            curves[i] = m_engineChannels[i % m].levelBuffer.Data();
+        SendDetectorSignals(curves, n, c);
+    }
+    for (int32_t i = 0; i < c; ++i)
+        curves[i] = m_engineChannels[i % m].gainBuffer.Data();
+    const auto offset = static_cast<float>(std::exp(m_grOffset.GetApplied() * kDecibelToLn));
+    if (std::fabs(offset - 1.0f) >= 1e-10f)
+        for (int32_t i = 0; i < m && i < c; ++i)
+            YVec::MultiplyConstant(curves[i], offset, curves[i], n);
+    if (m_publishGainBuffers)
+        SendExtraChannelSignals(curves, n, c);
+}

@@ -1,0 +1,139 @@
+#include "dsp/dynamics/YGainCurve.h"
+#include "modules/compressor/YMultiFollowerCompressorModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// ln(10) / 20 and 20 / ln(10): decibels to natural logarithms and back.
+constexpr double kDecibelToLn = 0.11512925464970228;
+constexpr double kLnToDecibel = 8.685889638065037;
+// The followers' threshold when no processor threshold lies at or below full scale.
+constexpr double kDefaultFollowerThreshold = 0.2;
+
+double Decibels(double x)
+{
+    return kLnToDecibel * std::log(x);
+}
+
+} // namespace
+
+void YMultiFollowerCompressorModule::UpdateParameters()
+{
+    const double rate = m_processingRate;
+    YCompressorCoreSettings& e = m_engineSettings;
+    e.follower.SetDefaults();
+    e.depth = 1.0;
+    e.detectorGain = 1.0;
+    e.makeupGain = 1.0;
+    e.outputGain = 1.0;
+    e.compensation = 0.0;
+    e.invert = false;
+    e.curveDomain = kCurveSquareRoot;
+    e.useSecondCurve = false;
+    e.curve.DeleteAllPoints();
+    e.secondCurve.DeleteAllPoints();
+
+    YGainCurveProcessor records[kProcessorCount];
+    int32_t count = 0;
+    for (const YCompressorProcessor& processor : m_processors)
+        if (processor.m_enabled.IsOn())
+            records[count++] = processor.ToRecord();
+    const double lowest = BuildGainCurve(records, count, nullptr, e.curve, 0.0, true);
+
+    // The transfer graph works on square roots of amplitudes.
+    m_transferDisplay = e.curve;
+    for (int32_t i = 0; i < m_transferDisplay.PointCount(); ++i)
+    {
+        YEnvelopePoint& point = m_transferDisplay.Point(i);
+        point.x = std::sqrt(point.x);
+        point.y = std::sqrt(point.y);
+    }
+    const double tempGain = m_tempGain.GetApplied();
+    const double u = m_transferDisplay.Evaluate(1.0);
+    const double v = lowest > 1.0 ? kDefaultFollowerThreshold : lowest;
+    m_followerThreshold = v;
+
+    // A positive temp gain raises the detector; the output takes it back by the curve's effective
+    // ratio R between the lowest threshold and full scale.
+    double compensation = tempGain;
+    if (tempGain > 1e-10)
+    {
+        const double w = Decibels(v);
+        double a = w - Decibels(std::max(u * u, 1e-10));
+        a = std::min(a, -1e-10);
+        a = std::max(a, w);
+        const double r = std::fabs(a) > 1e-4 ? w / a : 1.0;
+        compensation = tempGain / r;
+    }
+
+    const bool sideChainCompensation = m_sideChainCompensation.IsOn();
+    const double inputGain = std::exp(kDecibelToLn * (tempGain + m_drive.GetApplied()));
+    m_detectorDrive = static_cast<float>(inputGain);
+    const double secondOutput = sideChainCompensation ? 0.0 : m_outputGain2.GetApplied();
+    const double outputGain = std::exp(kDecibelToLn * (m_outputGain.GetApplied() - compensation + secondOutput));
+    // The detector level arrives scaled by the drive already: the engine scales only the wet
+    // signal by it, together with the post gain.
+    e.makeupGain = std::exp(kDecibelToLn * m_postGain.GetApplied()) * inputGain;
+    e.outputGain = outputGain;
+
+    e.follower.sampleRate = rate;
+    m_dryWet = m_depth.GetApplied();
+    e.depth = m_dryWet;
+    e.follower.Attack = 0.0;
+    e.follower.Release = 0.0;
+    e.follower.Threshold = v;
+    e.follower.RMSLength = 0.0;
+    e.follower.PeakHold = 0.0;
+    e.follower.TrueRMS = true;
+    e.follower.TrueHold = true;
+    e.follower.LimitLevel = false;
+    e.follower.AttackMode = kFollowerFast;
+    e.follower.ReleaseMode = kFollowerFast;
+    const bool superFast = m_superFastAttack.IsOn();
+    const double superFastFloor = superFast ? v : 0.0;
+    e.follower.levelFloor = superFastFloor;
+    e.useSecondCurve = true;
+
+    if (!sideChainCompensation)
+    {
+        const double m = m_maximize.GetApplied();
+        e.compensation = m;
+        if (m > 1e-8)
+            m_transferDisplay.Scale(m / std::max(u, 1e-5) + (1.0 - m), false);
+    }
+    e.curveDomain = m_shapeMode.Value().Get();
+    m_transferDisplay.BumpVersion();
+
+    m_engine.m_sideChainSecondaryChannel = true;
+    m_engine.m_linkChannels = 0.0;
+    m_engine.m_lookAheadDelay = static_cast<int32_t>(std::nearbyint(rate * m_lookAhead.GetApplied()));
+    m_engine.m_superFastAttack = superFast;
+    m_engine.m_useFollower = false;
+    m_engine.Update(e);
+    if (m_engineChannels)
+        for (int32_t i = 0; i < m_channelCount; ++i)
+            m_engine.ApplyToChannel(m_engineChannels[i]);
+
+    for (int32_t k = 0; k < kFollowerCount; ++k)
+    {
+        FollowerState& state = m_followerStates[k];
+        state.enabled = m_followers[k].m_enabled.IsOn();
+        if (!state.enabled)
+            continue;
+        m_followers[k].FillSettings(state.settings, rate, v, superFastFloor);
+        state.follower.Prepare(state.settings);
+        state.sideChainFilter.Update(rate);
+        if (!state.channels)
+            continue;
+        const auto delay = static_cast<int32_t>(std::nearbyint(rate * m_followers[k].m_delay.GetApplied()));
+        for (int32_t i = 0; i < m_channelCount; ++i)
+        {
+            state.follower.ApplyToChannel(state.channels[i]);
+            state.delays[i].SetLength(delay);
+        }
+    }
+    RequestEditorRedraw();
+}

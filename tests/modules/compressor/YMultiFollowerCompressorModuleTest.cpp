@@ -1,0 +1,439 @@
+#include "modules/compressor/YMultiFollowerCompressorModule.h"
+#include "tests/modules/compressor/detail/YCompressorModuleHost.h"
+#include "tests/support/YAllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+constexpr int32_t kSecond = 48000;
+
+// Steady blocks of level a on both channels for about t seconds.
+int32_t Blocks(double seconds, int32_t frames = 512)
+{
+    return static_cast<int32_t>(std::ceil(seconds * kSecond / frames));
+}
+
+// The default module with its curve made logarithmic, so that a processor's curve is a straight
+// line in dB and the expected gains follow from the threshold and ratio alone.
+void LogarithmicCurve(YCompressorModuleHost& host)
+{
+    host.Choose("General parameters - Mode", host.Module().m_shapeMode, "Logarithmic");
+}
+
+} // namespace
+
+TEST(YMultiFollowerCompressorModuleTest, RegistryRowCreatesTheModuleById)
+{
+    const YModuleTypeEntry entry = YMultiFollowerCompressorModule::GetModuleTypeEntry();
+    EXPECT_EQ(entry.id, YString("Ferrolune"));
+    EXPECT_EQ(entry.GetDisplayName(), YString("Ferrolune"));
+    EXPECT_EQ(entry.GetLongName(), YString("Ferrolune"));
+    EXPECT_EQ(entry.category, YString("Dynamics"));
+    EXPECT_EQ(entry.inputCount, 2);
+    EXPECT_EQ(entry.outputCount, 1);
+    EXPECT_EQ(entry.midiInput, 0);
+
+    YCompressorModuleHost host;
+    ASSERT_NE(host.plugin->m_module, nullptr);
+    EXPECT_EQ(host.Module().GetNameForm(0), YString("YFerrolune"));
+    EXPECT_EQ(host.Module().m_inputBusCount, 2);
+}
+
+TEST(YMultiFollowerCompressorModuleTest, NamesIdsAndDefaultsFollowTheParameterTables)
+{
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    struct Case
+    {
+        const char* fullName;
+        YParameter* parameter;
+        const char* id;
+    };
+    const Case cases[] = {
+        {"General parameters - Input gain", &m.m_gainIn, "GainIn"},
+        {"General parameters - Drive", &m.m_drive, "Drive"},
+        {"General parameters - Temp gain", &m.m_tempGain, "SubGain"},
+        {"General parameters - Look-ahead", &m.m_lookAhead, "LookAhead"},
+        {"Follower 1 - Follower 1", &m.m_followers[0].m_enabled, "Follower1"},
+        {"Follower 2 - Attack", &m.m_followers[1].m_attack, "Attack2"},
+        {"Follower 3 - Invert", &m.m_followers[2].m_invert, "Invert3"},
+        {"Follower 4 - RMS length", &m.m_followers[3].m_rmsLength, "RMSLength4"},
+        {"Processor 1 - Threshold", &m.m_processors[0].m_threshold, "Threshold1"},
+        {"Processor 4 - Inverse", &m.m_processors[3].m_inverse, "Inverse4"},
+        {"Eq - Pre", &m.m_eqPre, "EqPre"},
+        {"Eq - Dry/Wet", &m.m_eqDryWet, "DepthEq"},
+        {"Eq - Shift", &m.m_eqShift, "ShiftEq"},
+        {"Input saturator - Input saturator", &m.m_saturators[0].m_enabled, "Saturator0"},
+        {"Input saturator - Harmonics - 2nd", &m.m_saturators[0].m_harmonicWeights[0], "SH2L0"},
+        {"Output saturator - Harmonics - 5th", &m.m_saturators[1].m_harmonicWeights[3], "SH5L1"},
+        {"Output saturator - Mode", &m.m_saturators[1].m_mode, "SMode1"},
+    };
+    for (const Case& c : cases)
+    {
+        const int32_t index = host.Index(c.fullName);
+        ASSERT_GE(index, 0) << c.fullName;
+        EXPECT_EQ(host.plugin->GetParameterRecord(index).parameter, c.parameter) << c.fullName;
+        EXPECT_EQ(c.parameter->GetId(), YString(c.id)) << c.fullName;
+    }
+    // Headers have no host name of their own.
+    EXPECT_LT(host.Index("General parameters - General parameters"), 0);
+    EXPECT_FALSE(m.m_grOffset.HasFlag(YParameterBase::kHostVisible)) << "GR offset is not automatable";
+    EXPECT_TRUE(m.m_gainIn.HasFlag(YParameterBase::kHostVisible));
+    // Follower 1 and processor 1 start on, the others off; texts at the ends of the ranges.
+    EXPECT_TRUE(m.m_followers[0].m_enabled.IsOn());
+    EXPECT_FALSE(m.m_followers[1].m_enabled.IsOn());
+    EXPECT_TRUE(m.m_processors[0].m_enabled.IsOn());
+    EXPECT_FALSE(m.m_processors[2].m_enabled.IsOn());
+    EXPECT_EQ(m.m_lookAhead.GetDisplayText(), YString("Off"));
+    EXPECT_EQ(m.m_followers[0].m_rmsLength.GetDisplayText(), YString("Peak"));
+    EXPECT_EQ(m.m_processors[0].m_range.GetDisplayText(), YString("Off"));
+    EXPECT_EQ(m.m_processors[0].m_ratio.GetDisplayText(), YString("4.00 : 1"));
+    EXPECT_EQ(m.m_followers[0].m_operation.GetDisplayText(), YString("Add"));
+    EXPECT_EQ(m.m_saturators[0].m_mode.GetDisplayText(), YString("Soft 1"));
+    EXPECT_FALSE(m.m_followers[0].m_linkChannels.HasFlag(YParameterBase::kMarksOwner));
+    EXPECT_TRUE(m.m_lookAhead.HasFlag(YParameterBase::kImmediate));
+}
+
+TEST(YMultiFollowerCompressorModuleTest, RatioTextsAndProcessorRecords)
+{
+    YCompressorModuleHost host;
+    YCompressorProcessor& p = host.Module().m_processors[0];
+    YCompressorRatioValue& ratio = p.m_ratio.KindValue();
+    EXPECT_NEAR(ratio.ToNormalized(4.0), 0.4172, 5e-5);
+    EXPECT_EQ(ratio.FormatNormalized(1.0), YString("Infinity"));
+    EXPECT_EQ(ratio.FormatNormalized(ratio.ToNormalized(99.99)), YString("99.99 : 1"));
+    EXPECT_EQ(ratio.FormatNormalized(ratio.ToNormalized(20.0)), YString("20.00 : 1"));
+    EXPECT_NEAR(ratio.FromNormalized(ratio.ParseNormalized(YString("3"))), 3.0, 1e-9);
+    EXPECT_NEAR(ratio.FromNormalized(ratio.ParseNormalized(YString("1 : 1.5"))), 1.0, 1e-9);
+
+    struct Case
+    {
+        double threshold, ratio, knee;
+        bool inverse, expander;
+        double recordRatio, recordKnee;
+    };
+    const Case cases[] = {
+        {0.5, 4.0, 0.3, false, false, 4.0, 0.3},
+        {0.5, 100.0, 0.0, false, false, 1.7e308, 0.0},
+        {0.5, 20.0, 0.0, false, false, 20.0, 0.0},
+        {0.5, 100.0, 0.0, true, false, -100.0, 0.0},
+        {1.0, 4.0, 0.5, false, true, 4.0, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        p.m_threshold.SetBoth(c.threshold);
+        p.m_ratio.SetBoth(c.ratio);
+        p.m_knee.SetBoth(c.knee);
+        p.m_inverse.SetNormalized(c.inverse ? 1.0 : 0.0);
+        p.m_expander.SetNormalized(c.expander ? 1.0 : 0.0);
+        p.m_inverse.SyncApplied();
+        p.m_expander.SyncApplied();
+        const YGainCurveProcessor record = p.ToRecord();
+        EXPECT_DOUBLE_EQ(record.threshold, c.threshold * c.threshold);
+        EXPECT_DOUBLE_EQ(record.ratio, c.recordRatio);
+        EXPECT_DOUBLE_EQ(record.knee, c.recordKnee);
+        EXPECT_EQ(record.compress, !c.expander);
+    }
+}
+
+TEST(YMultiFollowerCompressorModuleTest, SteadyLevelsFollowTheStaticCurve)
+{
+    // Processor 1 at its defaults: threshold 0.5 (0.25, -12.04 dB), ratio 4.
+    const double threshold = ToDb(0.25);
+    for (const float level : {0.05f, 0.2f, 0.5f, 0.9f})
+    {
+        YCompressorModuleHost host;
+        LogarithmicCurve(host);
+        const std::vector<float> out = host.Play(Blocks(1.0), [=](int64_t) { return level; });
+        const double expected = level * CompressorGain(level, threshold, 4.0);
+        EXPECT_NEAR(out.back(), expected, 2e-4 * expected) << level;
+    }
+}
+
+TEST(YMultiFollowerCompressorModuleTest, StepsRiseWithTheAttackAndFallWithTheRelease)
+{
+    YCompressorModuleHost host;
+    LogarithmicCurve(host);
+    const double threshold = ToDb(0.25);
+    // A standalone follower with the follower's settings gives the level the curve sees.
+    YEnvelopeFollowerSettings settings;
+    settings.sampleRate = YCompressorModuleHost::kRate;
+    settings.Attack = 0.01;
+    settings.Release = 0.1;
+    settings.Threshold = 0.25;
+    YEnvelopeFollower follower;
+    follower.Prepare(settings);
+    YEnvelopeFollowerChannel channel;
+    follower.ApplyToChannel(channel);
+
+    const int32_t blocks = Blocks(0.6);
+    const int64_t up = kSecond / 10;
+    const int64_t down = 3 * kSecond / 10;
+    auto signal = [=](int64_t t) { return t >= up && t < down ? 0.8f : 0.1f; };
+    const std::vector<float> out = host.Play(blocks, signal);
+    std::vector<float> level(out.size());
+    for (std::size_t i = 0; i < level.size(); ++i)
+    {
+        const float x = signal(static_cast<int64_t>(i));
+        level[i] = x * x;
+    }
+    follower.Process(channel, level.data(), static_cast<int32_t>(level.size()));
+
+    double biggest = 0.0;
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        const double x = signal(static_cast<int64_t>(i));
+        const double expected = x * CompressorGain(level[i], threshold, 4.0);
+        biggest = std::max(biggest, std::fabs(out[i] - expected));
+        ASSERT_NEAR(out[i], expected, 1e-3) << i;
+    }
+    // The gain moves at the step: it starts at 1 and settles at the curve's gain, and the release
+    // takes longer than the attack.
+    EXPECT_NEAR(out[static_cast<std::size_t>(up)], 0.8f, 1e-3);
+    const double settled = 0.8 * CompressorGain(0.8, threshold, 4.0);
+    EXPECT_NEAR(out[static_cast<std::size_t>(down - 1)], settled, 1e-3);
+    EXPECT_LT(out[static_cast<std::size_t>(down + kSecond / 100)], 0.1f * 0.9f);
+    EXPECT_NEAR(out.back(), 0.1f, 1e-3);
+}
+
+TEST(YMultiFollowerCompressorModuleTest, FollowersCombineByTheirOperation)
+{
+    // Follower 1 reads the input at level a, follower 2 the side chain at level d; their levels
+    // combine by follower 2's operation with depth 0.5 into the level the curve maps.
+    const double a = 0.4;
+    const double d = 0.8;
+    const double depth = 0.5;
+    struct Case
+    {
+        const char* operation;
+        double level;
+    };
+    const double q = std::min(std::max(a / d, 0.0), 1.0);
+    const Case cases[] = {
+        {"Ratio", a * (1 - depth) + d * depth},
+        {"Add", a + d * depth},
+        {"Add (log)", a * (1 - depth + d * depth)},
+        {"Subtract", std::max(a - d * depth, 1e-15)},
+        {"Subtract (log)", a + (q - a) * depth},
+        {"Maximize", a + (std::max(d, a) - a) * depth},
+        {"Minimize", a + (std::min(d, a) - a) * depth},
+    };
+    const double threshold = ToDb(0.25);
+    for (const Case& c : cases)
+    {
+        YCompressorModuleHost host;
+        YMultiFollowerCompressorModule& m = host.Module();
+        LogarithmicCurve(host);
+        host.SetOn("Follower 2 - Follower 2", true);
+        host.SetOn("Follower 2 - Side-chain", true);
+        host.Choose("Follower 2 - Operation", m.m_followers[1].m_operation, c.operation);
+        host.SetValue("Follower 2 - Depth", m.m_followers[1].m_depth, depth);
+        const std::vector<float> out =
+            host.Play(Blocks(1.0), [=](int64_t) { return static_cast<float>(a); },
+                      [=](int64_t) { return static_cast<float>(d); });
+        const double expected = a * CompressorGain(c.level, threshold, 4.0);
+        EXPECT_NEAR(out.back(), expected, 2e-4) << c.operation;
+    }
+}
+
+TEST(YMultiFollowerCompressorModuleTest, FirstEnabledFollowerIsTheBaseAndInvertFlipsItsLevel)
+{
+    const double threshold = ToDb(0.25);
+    {
+        // Followers 2 and 4 on, 1 off: follower 2 (on the side chain) is the base, its
+        // operation unused; follower 4 adds half of the input's level.
+        YCompressorModuleHost host;
+        YMultiFollowerCompressorModule& m = host.Module();
+        LogarithmicCurve(host);
+        host.SetOn("Follower 1 - Follower 1", false);
+        host.SetOn("Follower 2 - Follower 2", true);
+        host.SetOn("Follower 2 - Side-chain", true);
+        host.Choose("Follower 2 - Operation", m.m_followers[1].m_operation, "Minimize");
+        host.SetOn("Follower 4 - Follower 4", true);
+        host.SetValue("Follower 4 - Depth", m.m_followers[3].m_depth, 0.5);
+        const std::vector<float> out =
+            host.Play(Blocks(1.0), [](int64_t) { return 0.3f; }, [](int64_t) { return 0.6f; });
+        EXPECT_NEAR(out.back(), 0.3 * CompressorGain(0.6 + 0.3 * 0.5, threshold, 4.0), 2e-4);
+    }
+    {
+        // Invert: the level 0.3 becomes 0.7.
+        YCompressorModuleHost host;
+        LogarithmicCurve(host);
+        host.SetOn("Follower 1 - Invert", true);
+        const std::vector<float> out = host.Play(Blocks(1.0), [](int64_t) { return 0.3f; });
+        EXPECT_NEAR(out.back(), 0.3 * CompressorGain(0.7, threshold, 4.0), 2e-4);
+    }
+    {
+        // No follower: the level is 0, the curve's gain at silence is 1.
+        YCompressorModuleHost host;
+        host.SetOn("Follower 1 - Follower 1", false);
+        const std::vector<float> out = host.Play(Blocks(0.2), [](int64_t) { return 0.9f; });
+        EXPECT_NEAR(out.back(), 0.9f, 1e-6);
+    }
+}
+
+TEST(YMultiFollowerCompressorModuleTest, LookAheadDelaysTheAudioAndIsReportedToTheHost)
+{
+    YCompressorModuleHost host;
+    host.SetValue("General parameters - Look-ahead", host.Module().m_lookAhead, 0.005);
+    // A quiet signal keeps the plug-in awake (silence would let it sleep and skip the module).
+    host.Play(2, [](int64_t) { return 0.001f; });
+    EXPECT_EQ(host.Module().GetLatency(), 240);
+    // The host hears the latency through the modular plug-in once it re-checks it.
+    host.Play(Blocks(0.5), [](int64_t) { return 0.001f; });
+    EXPECT_EQ(host.adapter.m_reportedLatency, 240);
+    // A quiet impulse (below the threshold, gain 1) comes out 240 samples later.
+    const int64_t at = 1000;
+    const std::vector<float> out = host.Play(4, [=](int64_t t) { return t == at ? 0.01f : 0.0f; });
+    EXPECT_EQ(host.plugin->GetLatency(), 240);
+    std::size_t peak = 0;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (std::fabs(out[i]) > std::fabs(out[peak]))
+            peak = i;
+    EXPECT_EQ(static_cast<int64_t>(peak), at + 240);
+    EXPECT_NEAR(out[peak], 0.01f, 1e-6);
+}
+
+TEST(YMultiFollowerCompressorModuleTest, DryWetMixesTheCompressedAndTheDrySignal)
+{
+    const double threshold = ToDb(0.25);
+    for (const double w : {0.0, 0.5, 1.0})
+    {
+        YCompressorModuleHost host;
+        LogarithmicCurve(host);
+        host.SetValue("General parameters - Dry/Wet", host.Module().m_depth, w);
+        const std::vector<float> out = host.Play(Blocks(1.0), [](int64_t) { return 0.8f; });
+        const double expected = 0.8 * ((1.0 - w) + w * CompressorGain(0.8, threshold, 4.0));
+        EXPECT_NEAR(out.back(), expected, 2e-4) << w;
+    }
+}
+
+TEST(YMultiFollowerCompressorModuleTest, TempGainIsCompensatedByTheEffectiveRatio)
+{
+    // Temp gain 6 dB with one 4:1 processor at -20 dB: full scale gives -15 dB, A = -5, R = 4, so
+    // the output gain falls by 1.5 dB. A quiet signal (below the threshold even with the temp
+    // gain) passes with the remaining 4.5 dB.
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    LogarithmicCurve(host);
+    host.SetValue("Processor 1 - Threshold", m.m_processors[0].m_threshold, std::sqrt(FromDb(-20.0)));
+    host.SetValue("General parameters - Temp gain", m.m_tempGain, 6.0);
+    const std::vector<float> out = host.Play(Blocks(0.5), [](int64_t) { return 0.01f; });
+    EXPECT_NEAR(out.back(), 0.01 * FromDb(4.5), 1e-6);
+}
+
+TEST(YMultiFollowerCompressorModuleTest, OutputSaturatorClipsAndSetsTheCeiling)
+{
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    host.SetOn("Processor 1 - Processor 1", false);
+    host.SetOn("Output saturator - Output saturator", true);
+    host.SetValue("Output saturator - Dry/Wet", m.m_saturators[1].m_dryWet, 0.0);
+    host.SetOn("Output saturator - DC blocker", false);
+    host.SetOn("Output saturator - Clip", true);
+    host.SetValue("Output saturator - Output gain", m.m_saturators[1].m_outputGain, -6.0);
+    const std::vector<float> out = host.Play(4, [](int64_t t) { return t % 2 == 0 ? 2.0f : 0.25f; });
+    EXPECT_NEAR(out[out.size() - 2], FromDb(-6.0), 1e-6);
+    EXPECT_NEAR(out.back(), 0.25 * FromDb(-6.0), 1e-6);
+    EXPECT_NEAR(m.m_outputCeiling, 0.501187, 1e-6);
+
+    // At a module dry/wet of 0 the clipper still acts, the output gain does not.
+    host.SetValue("General parameters - Dry/Wet", m.m_depth, 0.0);
+    const std::vector<float> dry = host.Play(4, [](int64_t t) { return t % 2 == 0 ? 2.0f : 0.25f; });
+    EXPECT_NEAR(dry[dry.size() - 2], 1.0f, 1e-6);
+    EXPECT_NEAR(dry.back(), 0.25f, 1e-6);
+}
+
+TEST(YMultiFollowerCompressorModuleTest, InputSaturatorShapesOnlyItsWetShare)
+{
+    // The stage off, or its dry/wet 0, leaves the signal; on, a clipping shape at full wet
+    // lifts a loud sample towards full scale.
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    host.SetOn("Processor 1 - Processor 1", false);
+    host.SetOn("Input saturator - DC blocker", false);
+    const std::vector<float> off = host.Play(2, [](int64_t) { return 0.9f; });
+    EXPECT_FLOAT_EQ(off.back(), 0.9f);
+    host.SetOn("Input saturator - Input saturator", true);
+    host.SetValue("Input saturator - Dry/Wet", m.m_saturators[0].m_dryWet, 0.0);
+    const std::vector<float> dry = host.Play(2, [](int64_t) { return 0.9f; });
+    EXPECT_NEAR(dry.back(), 0.9f, 1e-6);
+    host.Choose("Input saturator - Mode", m.m_saturators[0].m_mode, "Clip 1");
+    host.SetValue("Input saturator - Dry/Wet", m.m_saturators[0].m_dryWet, 1.0);
+    host.SetValue("Input saturator - Even harmonics", m.m_saturators[0].m_evenHarmonics, 0.0);
+    const std::vector<float> wet = host.Play(2, [](int64_t) { return 0.9f; });
+    // The curve ends at magnitude 1, so the shaped sample lies between the input and 1.
+    EXPECT_GT(wet.back(), 0.9f);
+    EXPECT_LT(wet.back(), 1.0f);
+}
+
+TEST(YMultiFollowerCompressorModuleTest, SettingsRoundTripThroughTheModuleElement)
+{
+    YCompressorModuleHost first;
+    YMultiFollowerCompressorModule& a = first.Module();
+    first.SetValue("Follower 2 - Attack", a.m_followers[1].m_attack, 0.02);
+    first.SetValue("Processor 1 - Ratio", a.m_processors[0].m_ratio, 8.0);
+    first.SetOn("Input saturator - Input saturator", true);
+    first.Run();
+    a.m_followerStates[2].transformOn = 1;
+    a.m_followerStates[2].transform.Reset(0.0, 0.5);
+    a.m_shapeCollapsed = 1;
+
+    YXMLNode node;
+    a.Store(YStoreContext{YStoreContext::kSave, &node});
+    EXPECT_TRUE(node.HasSubItem(YString("Follower1")));
+    EXPECT_TRUE(node.HasSubItem(YString("Preprocessor4")));
+    EXPECT_TRUE(node.HasSubItem(YString("TransformationIn2")));
+    ASSERT_TRUE(node.HasSubItem(YString("Transformation3")));
+    EXPECT_TRUE(node.GetSubItem()->HasAttribute(YXMLAttributeKey::FromLiteral("Enabled")));
+    EXPECT_TRUE(node.HasAttribute(YXMLAttributeKey::FromLiteral("ShapeCollapsed")));
+    ASSERT_TRUE(node.HasSubItem(YString("Preprocessor1")));
+    EXPECT_FALSE(node.GetSubItem()->HasAttribute(YXMLAttributeKey::FromLiteral("SideChainMinF")));
+
+    YCompressorModuleHost second;
+    YMultiFollowerCompressorModule& b = second.Module();
+    b.Store(YStoreContext{0, &node});
+    EXPECT_NEAR(b.m_followers[1].m_attack.Value().Get(), 0.02, 1e-9);
+    EXPECT_NEAR(b.m_processors[0].m_ratio.Value().Get(), 8.0, 1e-9);
+    EXPECT_TRUE(b.m_saturators[0].m_enabled.IsOn());
+    EXPECT_EQ(b.m_followerStates[2].transformOn, 1);
+    EXPECT_EQ(b.m_followerStates[1].transformOn, 0);
+    EXPECT_NEAR(b.m_followerStates[2].transform.Evaluate(b.m_followerStates[2].transform.MaxX()), 0.5, 1e-9);
+    EXPECT_EQ(b.m_shapeCollapsed, 1);
+
+    // A fresh module writes no flags.
+    YCompressorModuleHost fresh;
+    YXMLNode plain;
+    fresh.Module().Store(YStoreContext{YStoreContext::kSave, &plain});
+    EXPECT_FALSE(plain.HasAttribute(YXMLAttributeKey::FromLiteral("ShapeCollapsed")));
+    ASSERT_TRUE(plain.HasSubItem(YString("Transformation1")));
+    EXPECT_FALSE(plain.GetSubItem()->HasAttribute(YXMLAttributeKey::FromLiteral("Enabled")));
+}
+
+TEST(YMultiFollowerCompressorModuleTest, BlocksNeitherAllocateNorFreeAfterWarmUp)
+{
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    for (int32_t k = 2; k <= 4; ++k)
+        host.SetOn("Follower " + std::to_string(k) + " - Follower " + std::to_string(k), true);
+    host.SetOn("Follower 3 - Side-chain", true);
+    host.SetOn("Input saturator - Input saturator", true);
+    host.SetOn("Output saturator - Output saturator", true);
+    host.SetOn("Output saturator - Harmonics - Harmonics", true);
+    host.SetOn("Processor 2 - Processor 2", true);
+    host.SetValue("General parameters - Look-ahead", m.m_lookAhead, 0.002);
+    m.m_followerStates[1].transformOn = 1;
+    m.m_followerStates[1].transformInOn = 1;
+    auto signal = [](int64_t t) { return static_cast<float>(0.5 * std::sin(0.01 * static_cast<double>(t))); };
+    // Past the latency re-check that the look-ahead change asks for.
+    host.Play(Blocks(1.0), signal, signal);
+    YAllocationCounter counter;
+    for (int32_t b = 0; b < 32; ++b)
+        host.Run();
+    EXPECT_EQ(counter.HeapCalls(), 0);
+}
