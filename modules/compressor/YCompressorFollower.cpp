@@ -3,17 +3,14 @@
 #include "dsp/dynamics/YEnvelopeFollowerSettings.h"
 #include "modules/compressor/YCompressorParameterSetup.h"
 
+using YCompressorParameterSetup::Own;
+
 namespace
 {
 
 const char* const kReleaseModes[6] = {"Manual", "Automatic", "Automatic fast", "Linear 1", "Linear 2", "Opto"};
 const char* const kOperations[7] = {"Ratio",          "Add",      "Add (log)", "Subtract",
                                     "Subtract (log)", "Maximize", "Minimize"};
-
-YValueReference<double> Own(double value)
-{
-    return YValueReference<double>(value);
-}
 
 } // namespace
 
@@ -30,9 +27,7 @@ void YCompressorFollower::Define(YParameterOwner* owner, int32_t number)
 {
     using namespace YCompressorParameterSetup;
     auto id = [number](const char* base) { return NumberedId(base, number); };
-    YString panelName("Follower ");
-    panelName.Append(id(""));
-    DefinePanel(m_enabled, owner, panelName, id("Follower"), number == 1, true);
+    DefinePanel(m_enabled, owner, NumberedName("Follower ", number), id("Follower"), number == 1, true);
     m_enabled.SetShortName(id(""));
     DefineDouble(m_attack, owner, 0.0, 10.0, 0.01, YString("Attack"), id("Attack"));
     DefineDouble(m_releaseMin, owner, 0.0, 10.0, 0.0, YString("Release min"), id("ReleaseMin"));

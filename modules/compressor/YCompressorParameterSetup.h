@@ -35,6 +35,19 @@ inline YString NumberedId(const char* base, int32_t number)
     return id;
 }
 
+/// A panel name: prefix followed by the unit number ("Follower " and 2: "Follower 2").
+inline YString NumberedName(const char* prefix, int32_t number)
+{
+    return NumberedId(prefix, number);
+}
+
+/// A value reference with its own storage, starting at value (the provisional values of
+/// construction).
+inline YValueReference<double> Own(double value)
+{
+    return YValueReference<double>(value);
+}
+
 /// Applies the attribute choices to a defined parameter.
 inline void ApplyAttributes(YParameter& parameter, uint32_t attributes)
 {

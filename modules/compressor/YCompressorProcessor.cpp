@@ -4,15 +4,12 @@
 
 #include <cmath>
 
+using YCompressorParameterSetup::Own;
+
 namespace
 {
 
 constexpr double kInfiniteRatio = 1.7e308;
-
-YValueReference<double> Own(double value)
-{
-    return YValueReference<double>(value);
-}
 
 } // namespace
 
@@ -26,9 +23,7 @@ void YCompressorProcessor::Define(YParameterOwner* owner, int32_t number)
 {
     using namespace YCompressorParameterSetup;
     auto id = [number](const char* base) { return NumberedId(base, number); };
-    YString panelName("Processor ");
-    panelName.Append(id(""));
-    DefinePanel(m_enabled, owner, panelName, id("Processor"), number == 1, true);
+    DefinePanel(m_enabled, owner, NumberedName("Processor ", number), id("Processor"), number == 1, true);
     m_enabled.SetShortName(id(""));
     DefineDouble(m_threshold, owner, 0.01, 1.0, 0.5, YString("Threshold"), id("Threshold"), kInterpolated);
     DefineDouble(m_ratio, owner, 1.0, 100.0, 4.0, YString("Ratio"), id("Ratio"), kInterpolated);

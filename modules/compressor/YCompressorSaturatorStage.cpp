@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+using YCompressorParameterSetup::Own;
+
 namespace
 {
 
@@ -18,11 +20,6 @@ constexpr double kChangeTolerance = 1e-10;
 
 const char* const kModeNames[YCompressorSaturatorStage::kModeCount] = {
     "Soft 1", "Soft 2", "Soft 3", "Soft 4", "Clip 1", "Clip 2", "Clip 3", "Folder 1", "Folder 2"};
-
-YValueReference<double> Own(double value)
-{
-    return YValueReference<double>(value);
-}
 
 // The ramp of a setting over one block from the value it ended the last block with: the start
 // and the step, and whether it moved (the parameter then remembers the new value).

@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+using YCompressorParameterSetup::Own;
+
 namespace
 {
 
 const char* const kShapeModes[3] = {"Linear", "Squared", "Logarithmic"};
-
-YValueReference<double> Own(double value)
-{
-    return YValueReference<double>(value);
-}
 
 // The shared DC blocker of the saturator stages: a second-order high-pass at 10 Hz.
 constexpr int32_t kHighPass = 5;
