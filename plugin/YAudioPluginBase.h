@@ -519,11 +519,9 @@ protected:
     int32_t m_reportHold = 0; ///< resolutions under way; their reports are shown together at the end
     /// Word profiles of the records' host names for the similarity search; built on first need.
     std::vector<YStringArray> m_similarityCache;
-    /// The latest host value of each host record not yet applied (NaN: none); sized with the
-    /// host list under the parameter-list lock.
-    std::unique_ptr<std::atomic<double>[]> m_hostSlots;
-    int32_t m_hostSlotCount = 0;
-    std::atomic<bool> m_hostSlotsPending{false};
+    /// The latest host value of each host record not yet applied; sized with the host list under
+    /// the parameter-list lock.
+    YLatestValueSlots m_hostSlots;
     /// The latest value of every parameter that MIDI moved on the audio thread, until the
     /// interface's timer reports it.
     YLatestValueSlots m_midiChanges;

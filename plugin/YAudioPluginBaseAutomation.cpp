@@ -41,7 +41,7 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         if (!list.Held())
             return;
         const int32_t limit = m_interface ? GetHostParameterCount() : m_records.Count();
-        if (index < 0 || index >= limit || index >= m_records.Count() || index >= m_hostSlotCount)
+        if (index < 0 || index >= limit || index >= m_records.Count() || index >= m_hostSlots.Count())
             return;
         YParameter* const parameter = m_records[index].parameter;
         YParameterOwner* const owner = parameter->GetOwner();
@@ -53,10 +53,12 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         }
         // The host's latest value waits in the parameter's slot. Whoever applies it takes it out
         // with one exchange, so a value that waited can never be applied after a newer one.
-        std::atomic<double>& slot = m_hostSlots[index];
-        slot.exchange(value, std::memory_order_acq_rel);
-        m_hostSlotsPending.store(true, std::memory_order_release);
-        const auto take = [&slot] { return slot.exchange(kEmptySlot, std::memory_order_acq_rel); };
+        m_hostSlots.Post(index, value);
+        const auto take = [&] {
+            double latest = kEmptySlot;
+            m_hostSlots.Take(index, latest);
+            return latest;
+        };
         if (IsAudioIdle() || !IsAudioFlowing())
         {
             // No block runs (the plug-in sleeps, or the host has stopped calling it): the value
@@ -121,32 +123,22 @@ void YAudioPluginBase::ApplyHostValue(int32_t offset, int32_t index, double valu
 
 void YAudioPluginBase::ApplyHostSlots()
 {
-    if (!m_hostSlotsPending.exchange(false, std::memory_order_acq_rel))
+    if (!m_hostSlots.IsPending())
         return;
     // The audio thread never waits: while the list is rebuilt the values wait for a later block.
     const YTryLock list(m_parameterListLock);
     if (!list.Held())
-    {
-        m_hostSlotsPending.store(true, std::memory_order_release);
         return;
-    }
-    const int32_t count = std::min(m_hostSlotCount, m_records.Count());
-    for (int32_t i = 0; i < count; ++i)
-    {
-        if (std::isnan(m_hostSlots[i].load(std::memory_order_relaxed)))
-            continue;
-        const double value = m_hostSlots[i].exchange(kEmptySlot, std::memory_order_acq_rel);
+    m_hostSlots.TakeAll([&](int32_t i, double value) {
         // A value that waited for a block is reached at the end of the block it enters.
-        if (!std::isnan(value))
+        if (i < m_records.Count())
             YCatchAll::Run("YAudioPluginBase::SetParameterFromHost", [&] { ApplyHostValue(kNoOffset, i, value); });
-    }
+    });
 }
 
 void YAudioPluginBase::DiscardHostSlots() noexcept
 {
-    m_hostSlotsPending.store(false, std::memory_order_release);
-    for (int32_t i = 0; i < m_hostSlotCount; ++i)
-        m_hostSlots[i].store(kEmptySlot, std::memory_order_release);
+    m_hostSlots.Clear();
 }
 
 void YAudioPluginBase::SetParameterEdited(int32_t offset, int32_t index, double value)

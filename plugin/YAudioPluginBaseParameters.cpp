@@ -171,12 +171,7 @@ void YAudioPluginBase::UpdateParameterOrder(bool resolveLinks)
         YScopedLock events(m_eventLock);
         m_automation.Reserve(m_records.Count());
     }
-    m_hostSlotCount = 0;
-    m_hostSlots = std::make_unique<std::atomic<double>[]>(static_cast<std::size_t>(m_records.Count()));
-    for (int32_t i = 0; i < m_records.Count(); ++i)
-        m_hostSlots[i].store(std::numeric_limits<double>::quiet_NaN(), std::memory_order_relaxed);
-    m_hostSlotCount = m_records.Count();
-    m_hostSlotsPending.store(false, std::memory_order_release);
+    m_hostSlots.Resize(m_records.Count());
     m_midiChanges.Resize(m_records.Count());
     if (resolveLinks)
         ResolveParameterLinks();
@@ -195,9 +190,7 @@ void YAudioPluginBase::ClearParameters() noexcept
         m_similarityCache.clear();
         m_similarityCache.shrink_to_fit();
         m_records.Clear();
-        m_hostSlotCount = 0;
-        m_hostSlots.reset();
-        m_hostSlotsPending.store(false, std::memory_order_release);
+        m_hostSlots.Resize(0);
         m_midiChanges.Resize(0);
         m_nameStore.Clear();
     });

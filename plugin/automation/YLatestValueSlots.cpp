@@ -32,11 +32,20 @@ void YLatestValueSlots::Post(int32_t index, double value) noexcept
     m_pending.store(true, std::memory_order_release);
 }
 
-bool YLatestValueSlots::TakeSlot(int32_t index, double& value) noexcept
+bool YLatestValueSlots::Take(int32_t index, double& value) noexcept
 {
+    if (index < 0 || index >= m_count)
+        return false;
     const uint64_t bits = m_slots[index].exchange(kEmpty, std::memory_order_acq_rel);
     if (bits == kEmpty)
         return false;
     std::memcpy(&value, &bits, sizeof value);
     return true;
+}
+
+void YLatestValueSlots::Clear() noexcept
+{
+    m_pending.store(false, std::memory_order_release);
+    for (int32_t i = 0; i < m_count; ++i)
+        m_slots[i].store(kEmpty, std::memory_order_release);
 }

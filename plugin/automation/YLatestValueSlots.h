@@ -25,26 +25,28 @@ public:
     /// Posts the value of slot index (outside 0..Count()-1: ignored); a NaN is ignored.
     /// Any thread; never allocates, never waits.
     void Post(int32_t index, double value) noexcept;
+    /// Empties slot index; true, with the value, when it held one. Any thread; never waits.
+    bool Take(int32_t index, double& value) noexcept;
+    /// Empties every slot. Any thread; never waits.
+    void Clear() noexcept;
     /// Whether something was posted since the last TakeAll began.
     bool IsPending() const noexcept { return m_pending.load(std::memory_order_acquire); }
     /// Empties every slot that holds a value, calling take(index, value) for it in index order.
     /// One thread at a time.
-    template <typename Take>
-    void TakeAll(Take&& take)
+    template <typename Taker>
+    void TakeAll(Taker&& take)
     {
         if (!m_pending.exchange(false, std::memory_order_acq_rel))
             return;
         for (int32_t i = 0; i < m_count; ++i)
         {
             double value = 0.0;
-            if (TakeSlot(i, value))
+            if (Take(i, value))
                 take(i, value);
         }
     }
 
 private:
-    bool TakeSlot(int32_t index, double& value) noexcept;
-
     std::unique_ptr<std::atomic<uint64_t>[]> m_slots;
     int32_t m_count = 0;
     std::atomic<bool> m_pending{false};
