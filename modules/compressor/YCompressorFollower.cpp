@@ -29,6 +29,11 @@ void YCompressorFollower::Define(YParameterOwner* owner, int32_t number)
     auto id = [number](const char* base) { return NumberedId(base, number); };
     DefinePanel(m_enabled, owner, NumberedName("Follower ", number), id("Follower"), number == 1, true);
     m_enabled.SetShortName(id(""));
+    // Every follower panel collapses; 3 and 4 start collapsed and always store their state.
+    const bool startsCollapsed = number >= 3;
+    m_enabled.SetPanelFlags(static_cast<uint8_t>(YParameterSwitch::kPanelCollapsible |
+                                                 (startsCollapsed ? YParameterSwitch::kPanelCollapsedDefault : 0)));
+    m_enabled.SetCollapsed(startsCollapsed ? YParameterSwitch::kCollapsed : 0);
     DefineDouble(m_attack, owner, 0.0, 10.0, 0.01, YString("Attack"), id("Attack"));
     DefineDouble(m_releaseMin, owner, 0.0, 10.0, 0.0, YString("Release min"), id("ReleaseMin"));
     DefineDouble(m_release, owner, 0.0, 10.0, 0.1, YString("Release"), id("Release"));

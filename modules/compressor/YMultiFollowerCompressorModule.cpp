@@ -1,5 +1,7 @@
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 
+#include "foundation/format/YFormatter.h"
+#include "foundation/format/YValueTexts.h"
 #include "modules/compressor/YCompressorParameterSetup.h"
 
 #include <algorithm>
@@ -37,6 +39,28 @@ YModuleTypeEntry YMultiFollowerCompressorModule::GetModuleTypeEntry()
     entry.midiInput = 0;
     entry.factory = &Create;
     return entry;
+}
+
+bool YMultiFollowerCompressorModule::IsHostProductClass(YAudioPlugin& plugin, const YString& name)
+{
+    YAudioPluginBase* parent = plugin.GetParentPlugin();
+    if (parent == nullptr)
+        return false;
+    const YString& parentName = parent->GetNameForm(0);
+    return parentName.Length() == name.Length() && parentName.CompareNoAccent(0, name, 0, name.Length()) == 0;
+}
+
+void YMultiFollowerCompressorModule::MarkParametersChanged(YAudioPlugin& plugin) noexcept
+{
+    plugin.SetParametersChanged(true);
+}
+
+YString YMultiFollowerCompressorModule::FormatTransferPointHint(double x, double y)
+{
+    return YFormatter(YString::FromLiteral("In : {0}\nOut : {1}"))
+        .Arg(AmplitudeToDecibelText(x * x))
+        .Arg(AmplitudeToDecibelText(y * y))
+        .GetResult();
 }
 
 YMultiFollowerCompressorModule::YMultiFollowerCompressorModule(const YPluginCreationRecord& record)

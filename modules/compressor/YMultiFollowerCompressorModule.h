@@ -80,6 +80,15 @@ public:
     /// and transformations from the un-numbered elements.
     void RestoreChild(const YStoreContext& context, YParameter* first) override;
 
+    /// Whether the plug-in sits inside a parent whose plug-in name equals name, accents ignored
+    /// and case kept; false without a parent.
+    static bool IsHostProductClass(YAudioPlugin& plugin, const YString& name);
+    /// Event handler: marks the plug-in for its parameter update before the next block.
+    static void MarkParametersChanged(YAudioPlugin& plugin) noexcept;
+    /// The hint of a point of a transfer-curve graph, whose axes hold square roots of
+    /// amplitudes: "In : {0}\nOut : {1}" with the decibel texts of x x x and y x y.
+    static YString FormatTransferPointHint(double x, double y);
+
     /// The processing items the embedded equalizer's last rebuild produced (none until the
     /// equalizer joins the module).
     int32_t GetEqualizerItemCount() const noexcept { return m_equalizerItemCount; }

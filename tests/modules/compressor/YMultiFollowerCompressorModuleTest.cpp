@@ -437,3 +437,60 @@ TEST(YMultiFollowerCompressorModuleTest, BlocksNeitherAllocateNorFreeAfterWarmUp
         host.Run();
     EXPECT_EQ(counter.HeapCalls(), 0);
 }
+
+TEST(YMultiFollowerCompressorModuleTest, SmallOperationsForOtherModules)
+{
+    EXPECT_EQ(YMultiFollowerCompressorModule::FormatTransferPointHint(1.0, 0.0), YString("In : 0.00 dB\nOut : silence"));
+    EXPECT_EQ(YMultiFollowerCompressorModule::FormatTransferPointHint(0.5, 0.5),
+              YString("In : -12.0 dB\nOut : -12.0 dB"));
+
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    EXPECT_TRUE(YMultiFollowerCompressorModule::IsHostProductClass(m, YString("Compressor Host")));
+    EXPECT_FALSE(YMultiFollowerCompressorModule::IsHostProductClass(m, YString("compressor host")));
+    YMultiFollowerCompressorModule alone(YCompressorModular::Record());
+    EXPECT_FALSE(YMultiFollowerCompressorModule::IsHostProductClass(alone, YString("Compressor Host")));
+
+    m.SetParametersChanged(false);
+    YMultiFollowerCompressorModule::MarkParametersChanged(m);
+    EXPECT_TRUE(m.AreParametersChanged());
+}
+
+TEST(YMultiFollowerCompressorModuleTest, CollapseStatesPresetMarkAndFollowerPanelPresets)
+{
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    // Follower 3 starts collapsed and always stores its state; expanded it stores 0. Follower 1
+    // expanded stores nothing.
+    m.m_followers[2].m_enabled.SetCollapsed(0);
+    YXMLNode node;
+    m.Store(YStoreContext{YStoreContext::kSave, &node});
+    ASSERT_TRUE(node.HasAttribute(YHashedName(YString("#Follower3Collapse"))));
+    EXPECT_EQ(node.GetAttribute().GetInt(), 0);
+    EXPECT_FALSE(node.HasAttribute(YHashedName(YString("#Follower1Collapse"))));
+
+    // A preset document keeps the shape view's state; a project document sets it.
+    YXMLNode document;
+    document.SetAttribute(YXMLAttributeKey::FromLiteral("ShapeCollapsed"), YVariant(static_cast<int8_t>(1)));
+    document.SetDocumentFlags(YXMLNode::kPresetDocument);
+    m.Store(YStoreContext{0, &document});
+    EXPECT_EQ(m.m_shapeCollapsed, 0);
+    document.SetDocumentFlags(0);
+    m.Store(YStoreContext{0, &document});
+    EXPECT_EQ(m.m_shapeCollapsed, 1);
+
+    // A follower panel preset saved from follower 2 restores follower 3 from the plain elements.
+    m.m_followerStates[1].transformInOn = 1;
+    m.m_followerStates[1].transformIn.Reset(0.0, 0.25);
+    m.m_followerStates[1].settings.AttackMode = kFollowerSlow;
+    YXMLNode preset;
+    m.RestoreChild(YStoreContext{YStoreContext::kSave, &preset}, &m.m_followers[1].m_enabled);
+    EXPECT_TRUE(preset.HasSubItem(YString("Follower")));
+    EXPECT_TRUE(preset.HasSubItem(YString("Preprocessor")));
+    EXPECT_TRUE(preset.HasSubItem(YString("TransformationIn")));
+    EXPECT_FALSE(preset.HasSubItem(YString("Follower2")));
+    m.RestoreChild(YStoreContext{0, &preset}, &m.m_followers[2].m_enabled);
+    EXPECT_EQ(m.m_followerStates[2].transformInOn, 1);
+    EXPECT_EQ(m.m_followerStates[2].settings.AttackMode, kFollowerSlow);
+    EXPECT_NEAR(m.m_followerStates[2].transformIn.Evaluate(m.m_followerStates[2].transformIn.MaxX()), 0.25, 1e-9);
+}
