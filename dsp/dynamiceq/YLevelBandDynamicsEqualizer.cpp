@@ -60,9 +60,102 @@ void YChannelGainArrays::Resize(int32_t itemCount, int32_t channelCount)
     }
 }
 
-YLevelBandDynamicsEqualizer::YLevelBandDynamicsEqualizer() = default;
+YLevelBandDynamicsEqualizer::YLevelBandDynamicsEqualizer()
+    : m_highPassTypeParameter(YEqGraph::SlopeTexts(true), kMaxSlope + 1),
+      m_lowPassTypeParameter(YEqGraph::SlopeTexts(false), kMaxSlope + 1)
+{
+}
 
 YLevelBandDynamicsEqualizer::~YLevelBandDynamicsEqualizer() = default;
+
+std::unique_ptr<EqBand> YLevelBandDynamicsEqualizer::NewBand() const
+{
+    return std::make_unique<YLevelBand>();
+}
+
+void YLevelBandDynamicsEqualizer::ResetBand(EqBand& band) const
+{
+    static_cast<YLevelBand&>(band).Reset();
+}
+
+int32_t YLevelBandDynamicsEqualizer::ShelfType(bool high) const noexcept
+{
+    return high ? kBandHighShelfHO : kBandLowShelfHO;
+}
+
+void YLevelBandDynamicsEqualizer::BindParameters()
+{
+    YEqGraph::BindParameters();
+    m_bandParameters.BindBands();
+    // The side filters' values may have been loaded through the cutoff pointers.
+    m_highPassParameter.Value().SetChanged(1);
+    m_highPassTypeParameter.Value().SetChanged(1);
+    m_lowPassParameter.Value().SetChanged(1);
+    m_lowPassTypeParameter.Value().SetChanged(1);
+}
+
+namespace
+{
+
+YString WithSuffix(const char* text, const YString& suffix)
+{
+    YString id(text);
+    id.Append(suffix.Ref());
+    return id;
+}
+
+void CreateSideFilter(YParameterDouble& frequency, YEqBandChoiceParameter& slope,
+                      YParameterOwner* group, const YString& suffix, bool highPass)
+{
+    const double end = highPass ? YEqGraph::kMinX : YEqGraph::kMaxX;
+    frequency.Value().SetMinMax(YEqGraph::kMinX, YEqGraph::kMaxX);
+    frequency.Value().SetIncrements(0.00075, 0.0075);
+    frequency.Value().SetDefault(end);
+    frequency.Value().Reference().Set(end);
+    if (highPass)
+        frequency.Init(group, YString("High-pass"), WithSuffix("High-pass", suffix),
+                       YString("<name>High-pass</name> controls the high-pass filter frequency. Specify 20Hz to disable it."));
+    else
+        frequency.Init(group, YString("Low-pass"), WithSuffix("Low-pass", suffix),
+                       YString("<name>Low-pass</name> controls the low-pass filter frequency. Specify 20kHz to disable it."));
+    frequency.SetFlag(YParameter::kFine, true);
+    frequency.SetFlag(YParameter::kMarksOwner, false);
+    if (highPass)
+        slope.Init(group, YString("High-pass type"), WithSuffix("HPType", suffix),
+                   YString("<name>High-pass type</name> controls the slope of the high-pass filter."), 2);
+    else
+        slope.Init(group, YString("Low-pass type"), WithSuffix("LPType", suffix),
+                   YString("<name>Low-pass type</name> controls the slope of the low-pass filter."), 2);
+    slope.SetFlag(YParameter::kMarksOwner, false);
+    slope.SetFlag(YParameter::kShortName, false);
+    slope.SetNumber(140200);
+}
+
+} // namespace
+
+void YLevelBandDynamicsEqualizer::CreateHighPass(YParameterOwner* group, const YString& suffix)
+{
+    m_highPassParameter.Value().Reference().Bind(&m_highPassValue);
+    m_highPassTypeParameter.Value().Reference().Bind(&m_highPassSlopeValue);
+    CreateSideFilter(m_highPassParameter, m_highPassTypeParameter, group, suffix, true);
+    m_highPassParameter.m_equalizer = this;
+    m_highPassTypeParameter.m_equalizer = this;
+    m_highPassFrequency = &m_highPassValue;
+    m_highPassSlope = &m_highPassSlopeValue;
+    m_recompute.store(1, std::memory_order_release);
+}
+
+void YLevelBandDynamicsEqualizer::CreateLowPass(YParameterOwner* group, const YString& suffix)
+{
+    m_lowPassParameter.Value().Reference().Bind(&m_lowPassValue);
+    m_lowPassTypeParameter.Value().Reference().Bind(&m_lowPassSlopeValue);
+    CreateSideFilter(m_lowPassParameter, m_lowPassTypeParameter, group, suffix, false);
+    m_lowPassParameter.m_equalizer = this;
+    m_lowPassTypeParameter.m_equalizer = this;
+    m_lowPassFrequency = &m_lowPassValue;
+    m_lowPassSlope = &m_lowPassSlopeValue;
+    m_recompute.store(1, std::memory_order_release);
+}
 
 void YLevelBandDynamicsEqualizer::SetupChannels(int32_t channelCount, double sampleRate)
 {

@@ -4,6 +4,9 @@
 #include "dsp/dynamiceq/YBandChannelState.h"
 #include "dsp/dynamiceq/YBandList.h"
 #include "dsp/dynamiceq/YBandProcessItem.h"
+#include "dsp/dynamiceq/YHighPassFrequencyParameter.h"
+#include "dsp/dynamiceq/YLevelBandParameterList.h"
+#include "dsp/dynamiceq/YLowPassFrequencyParameter.h"
 #include "dsp/eq/YEqGraph.h"
 #include "foundation/containers/YAlignedBuffer.h"
 #include "foundation/containers/YSmallArray.h"
@@ -11,6 +14,7 @@
 #include <cstdint>
 
 class YLevelBand;
+class YParameterOwner;
 
 /// One level follower per processing item whose shape has a gain.
 using YBandFollowerList = YBandList<YEnvelopeFollower>;
@@ -93,6 +97,21 @@ public:
     /// caller holds the lock. Never allocates.
     double ResponseDb(int32_t channel, double log10Frequency) const;
 
+    /// Creates the high-pass side filter's "High-pass" (id "High-pass" + suffix) and "High-pass
+    /// type" ("HPType" + suffix) parameters in the group and points the cutoff at them; again, it
+    /// names them anew. Main thread.
+    void CreateHighPass(YParameterOwner* group, const YString& suffix);
+    /// As CreateHighPass for "Low-pass" ("Low-pass" + suffix) and "Low-pass type" ("LPType" + suffix).
+    void CreateLowPass(YParameterOwner* group, const YString& suffix);
+
+    /// The seventeen parameters of every band, bound to the bands by CreateBands.
+    YLevelBandParameterList m_bandParameters;
+    /// The side filters: cut-offs in decades, "Off" at 20 Hz and at 20 kHz; slopes 0 "Off" to 11.
+    YHighPassFrequencyParameter m_highPassParameter;
+    YEqBandChoiceParameter m_highPassTypeParameter;
+    YLowPassFrequencyParameter m_lowPassParameter;
+    YEqBandChoiceParameter m_lowPassTypeParameter;
+
     YBandProcessItemList m_items;
     YBandFollowerList m_followers;
     YChannelGainArrays m_channelGains;
@@ -102,6 +121,15 @@ public:
     uint8_t m_inputCopy = 0;
     /// Gain-curve shaping amount (-1..1); 0 leaves the gains as they are.
     float m_gainShaping = 0.0f;
+
+protected:
+    /// Level bands (YLevelBand), reset by YLevelBand::Reset; the layout's shelves are "LowShelfHO"
+    /// and "HighShelfHO".
+    std::unique_ptr<EqBand> NewBand() const override;
+    void ResetBand(EqBand& band) const override;
+    int32_t ShelfType(bool high) const noexcept override;
+    /// The band parameter list as well as the model's own.
+    void BindParameters() override;
 
 private:
     // Sizes a state's entries for the built items; with silence every memory starts from zero.
@@ -123,4 +151,9 @@ private:
     YSmallArray<const float*, 8> m_sides;
     YSmallArray<float*, 8> m_outputs;
     YSmallArray<YBandSectionStates*, 8> m_sectionStates;
+    // The side filters' values, which the cutoffs read.
+    double m_highPassValue = kMinX;
+    double m_lowPassValue = kMaxX;
+    int32_t m_highPassSlopeValue = 2;
+    int32_t m_lowPassSlopeValue = 2;
 };

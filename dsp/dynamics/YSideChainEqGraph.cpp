@@ -1,12 +1,9 @@
 #include "dsp/dynamics/YSideChainEqGraph.h"
 
 #include "foundation/containers/YBufferPool.h"
-#include "foundation/containers/YVariant.h"
 #include "foundation/core/YScopedLock.h"
-#include "foundation/core/YStringSwitch.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
-#include "runtime/xml/YStoreContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,60 +12,13 @@
 namespace
 {
 
-const char* const kHighPassTexts[8] = {"Off", "HP 6", "HP 12", "HP 24", "HP 36", "HP 48", "HP 60", "HP 72"};
-const char* const kLowPassTexts[8] = {"Off", "LP 6", "LP 12", "LP 24", "LP 36", "LP 48", "LP 60", "LP 72"};
-const YStringSwitch<8> kHighPassSwitch(kHighPassTexts);
-const YStringSwitch<8> kLowPassSwitch(kLowPassTexts);
-
-// The slope a text that names none stands for.
-constexpr int32_t kFallbackSlope = 2;
-
 // A stage's channel switch for a channel parity (0 even, 1 odd).
 bool StageActs(const EqStage& stage, int32_t parity)
 {
     return (parity == 0 ? stage.left : stage.right) != 0;
 }
 
-// Bands stay within the cascades' 10 sections and the slope table's 8 texts.
-constexpr int32_t kStoredSlopes = 8;
-
-YXMLAttributeKey Key(const char* name)
-{
-    return YXMLAttributeKey::FromLiteral(name);
-}
-
-void StoreCutoff(YXMLNode& node, bool save, bool highPass, double* frequency, int32_t* slope)
-{
-    const double defaultFrequency = highPass ? YEqGraph::kMinX : YEqGraph::kMaxX;
-    const YXMLAttributeKey frequencyKey = Key(highPass ? "HighPassF" : "LowPassF");
-    const YXMLAttributeKey typeKey = Key(highPass ? "HighPassType" : "LowPassType");
-    if (save)
-    {
-        if (std::fabs(*frequency - defaultFrequency) >= 1e-10)
-            node.SetAttribute(frequencyKey, YVariant(*frequency));
-        const char* text = YSideChainEqGraph::SlopeText(*slope, highPass);
-        node.SetAttribute(typeKey, YVariant(YString(text != nullptr ? text : (highPass ? kHighPassTexts : kLowPassTexts)[kFallbackSlope])));
-        return;
-    }
-    *frequency = node.HasAttribute(frequencyKey) ? node.GetAttribute().GetDouble() : defaultFrequency;
-    if (node.HasAttribute(typeKey))
-        *slope = YSideChainEqGraph::FindSlope(node.GetAttribute().GetString().Ref(), highPass);
-}
-
 } // namespace
-
-const char* YSideChainEqGraph::SlopeText(int32_t slope, bool highPass) noexcept
-{
-    if (slope < 0 || slope >= kStoredSlopes)
-        return nullptr;
-    return (highPass ? kHighPassTexts : kLowPassTexts)[slope];
-}
-
-int32_t YSideChainEqGraph::FindSlope(YStringRef text, bool highPass)
-{
-    const int32_t slope = (highPass ? kHighPassSwitch : kLowPassSwitch).Find(text);
-    return slope < 0 ? kFallbackSlope : slope;
-}
 
 void YSideChainEqGraph::Update()
 {
@@ -116,6 +66,8 @@ void YSideChainEqGraph::Update()
 
 YSideChainEqGraph::YSideChainEqGraph()
 {
+    // Slopes up to "HP 72": the stored choices of the side-chain filter.
+    m_slopeCount = 8;
     ReserveBlocks(kScratchLength);
 }
 
@@ -230,38 +182,4 @@ void YSideChainEqGraph::ProcessChannel(int32_t channelIndex, YSideChainEqChannel
         YKernels::ProcessBiquadCascade(m_lowPass, channel.lowPassStates, m_lowPassCount, running, dst, n, 1);
     else if (running != dst)
         YVec::Copy(running, dst, n);
-}
-
-void YSideChainEqGraph::SerializeGraph(const YStoreContext& context)
-{
-    if (context.m_node == nullptr)
-        return;
-    YXMLNode& node = *context.m_node;
-    const bool save = context.IsSaving();
-    if (!save)
-    {
-        CreateBands();
-        for (const std::unique_ptr<EqBand>& band : m_bands)
-            band->m_enabled = 0;
-    }
-    StoreBands(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Graph"))));
-    m_areas.Serialize(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Areas"))));
-    const YXMLAttributeKey autoListen = Key("AutoListenEnabled");
-    if (save)
-    {
-        if (m_bandSolo != 0)
-            node.SetAttribute(autoListen, YVariant(static_cast<int8_t>(1)));
-    }
-    else
-        m_bandSolo = node.HasAttribute(autoListen) && node.GetAttribute().GetBool() ? 1 : 0;
-    if (m_highPassFrequency != nullptr && m_highPassSlope != nullptr)
-        StoreCutoff(node, save, true, m_highPassFrequency, m_highPassSlope);
-    if (m_lowPassFrequency != nullptr && m_lowPassSlope != nullptr)
-        StoreCutoff(node, save, false, m_lowPassFrequency, m_lowPassSlope);
-    if (!save)
-    {
-        for (const std::unique_ptr<EqBand>& band : m_bands)
-            band->Remember();
-        m_recompute.store(1, std::memory_order_release);
-    }
 }

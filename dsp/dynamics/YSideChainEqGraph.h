@@ -55,17 +55,6 @@ public:
     /// Audio thread; never waits (blocks longer than the scratch in parallel take pooled buffers).
     void ProcessChannel(int32_t channelIndex, YSideChainEqChannel& channel, const float* src, float* dst, int32_t n);
 
-    /// Stores or loads the equalizer's settings on the context's node: the bands in "Graph", the
-    /// areas in "Areas", then "AutoListenEnabled", the high-pass "HighPassF" and "HighPassType" and the low-pass
-    /// "LowPassF" and "LowPassType" (each pair only when its values exist). Loading first resets
-    /// the bands to the default layout, all off, and finally remembers every band's values.
-    void SerializeGraph(const YStoreContext& context);
-
-    /// The stored text of a high-pass or low-pass slope 0..7 ("Off", "HP 6" ... "HP 72"), or null.
-    static const char* SlopeText(int32_t slope, bool highPass) noexcept;
-    /// The slope of a stored text, ignoring case; 2 ("HP 12", "LP 12") for a text that names none.
-    static int32_t FindSlope(YStringRef text, bool highPass);
-
 private:
     void RunParallel(int32_t parity, YSideChainEqChannel& channel, const float* src, float* dst, int32_t n,
                      float* a, float* b) noexcept;

@@ -100,7 +100,11 @@ double EqBand::WidthToQ(double width) noexcept
 
 double EqBand::QToWidth(double q) noexcept
 {
-    const double b = q * 0.050125313283208024 - 1.0025062656641606;
+    // A quality factor above 20 is the narrowest band (width 0), not the mirror image 40 - q that
+    // the fourth power would give; a NaN is the default width.
+    if (q != q)
+        return kDefaultWidth;
+    const double b = std::min(q * 0.050125313283208024 - 1.0025062656641606, 0.0);
     const double b2 = b * b;
     return std::max(std::min(b2 * b2, 1.0), 0.0);
 }
@@ -119,6 +123,16 @@ void EqBand::Store(const YStoreContext& context)
 {
     if (context.m_node == nullptr)
         return;
+    StoreBandKeys(context, s_typeNames, kTypeCount, &EqBand::FindType, 0);
+    if (!context.IsSaving())
+        Remember();
+}
+
+void EqBand::StoreBandKeys(const YStoreContext& context, const char* const* typeNames, int32_t typeCount,
+                           int32_t (*findType)(YStringRef), int32_t defaultOrder)
+{
+    if (context.m_node == nullptr)
+        return;
     YXMLNode& node = *context.m_node;
     const YString harmonicsName = YString::FromLiteral("Harmonics");
     if (context.IsSaving())
@@ -130,10 +144,10 @@ void EqBand::Store(const YStoreContext& context)
             node.SetAttribute(Key("q"), YVariant(WidthToQ(m_width)));
         if (m_type != 0)
         {
-            const char* name = TypeName(m_type);
-            node.SetAttribute(Key("type"), YVariant(YString(name != nullptr ? name : s_typeNames[0])));
+            const char* name = m_type > 0 && m_type < typeCount ? typeNames[m_type] : typeNames[0];
+            node.SetAttribute(Key("type"), YVariant(YString(name)));
         }
-        if (m_order != 0)
+        if (m_order != defaultOrder)
             node.SetAttribute(Key("Order"), YVariant(m_order));
         SaveDouble(node, "Harmonics.Depth", m_harmonicsDepth, 0.0);
         if (m_harmonicsMaxCount != kHarmonicCount)
@@ -157,8 +171,8 @@ void EqBand::Store(const YStoreContext& context)
     m_y = LoadDouble(node, "Y", 0.0);
     m_enabled = LoadFlag(node, "Enabled", 1);
     m_width = node.HasAttribute(Key("q")) ? QToWidth(node.GetAttribute().GetDouble()) : QToWidth(kDefaultQ);
-    m_type = node.HasAttribute(Key("type")) ? FindType(node.GetAttribute().GetString().Ref()) : 0;
-    m_order = LoadInt(node, "Order", 0);
+    m_type = node.HasAttribute(Key("type")) ? findType(node.GetAttribute().GetString().Ref()) : 0;
+    m_order = LoadInt(node, "Order", defaultOrder);
     m_harmonicsDepth = LoadDouble(node, "Harmonics.Depth", 0.0);
     m_harmonicsMaxCount = LoadInt(node, "Harmonics.MaxCount", kHarmonicCount);
     m_harmonicsSemitones = LoadDouble(node, "Harmonics.Semitones", 12.0);
@@ -179,7 +193,6 @@ void EqBand::Store(const YStoreContext& context)
             m_harmonicEnabled[k] = on ? 1 : 0;
         }
     }
-    Remember();
 }
 
 void EqBand::StoreList(const YStoreContext& context, const YString& name, bool replace,

@@ -46,7 +46,7 @@ public:
     /// defaults) and a "Harmonics" child for switches that are off; or loads it, giving absent
     /// attributes their defaults, and then remembers. Throws YException when a harmonic switch
     /// element has no "value".
-    void Store(const YStoreContext& context);
+    virtual void Store(const YStoreContext& context);
 
     /// Saves every band as a child element called name, or loads one band per such child in
     /// document order and appends it; with replace the list is emptied first.
@@ -88,4 +88,10 @@ public:
     uint8_t m_harmonicsLinear = 0;
     /// The band's current dynamic gain in dB (level-dependent equalizers).
     double m_dynamicGain = 0.0;
+
+protected:
+    /// The band keys of Store ("X" ... "Mute" and the "Harmonics" child) with the band's own type
+    /// names (a name not in the list loads as type 0) and default order; does not remember.
+    void StoreBandKeys(const YStoreContext& context, const char* const* typeNames, int32_t typeCount,
+                       int32_t (*findType)(YStringRef), int32_t defaultOrder);
 };

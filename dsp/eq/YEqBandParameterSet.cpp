@@ -9,16 +9,6 @@
 namespace
 {
 
-// After every band parameter change: the stages are rebuilt before their next use, and listeners
-// hear of the change once per burst.
-void MarkRebuild(YEqGraph* equalizer, const YParameter* parameter)
-{
-    if (equalizer == nullptr)
-        return;
-    equalizer->m_recompute.store(1, std::memory_order_release);
-    equalizer->PostChanged(parameter);
-}
-
 YString Suffixed(const char* name, const YString& number)
 {
     YString text(name);
@@ -29,38 +19,31 @@ YString Suffixed(const char* name, const YString& number)
 
 } // namespace
 
-YEqBandDoubleParameter::YEqBandDoubleParameter(double min, double max, const YString& format)
-    : YParameterDouble(YValueReference<double>(min), min, max)
+void YEqBandChange::MarkRebuild(YEqGraph* equalizer, const void* parameter) noexcept
 {
-    if (format.Length() > 0)
-        Value().SetFormat(format);
-}
-
-void YEqBandDoubleParameter::OnChanged(double normalized)
-{
-    YParameterDouble::OnChanged(normalized);
-    MarkRebuild(m_equalizer, this);
-}
-
-bool YEqBandDoubleParameter::SetNormalized(double normalized)
-{
-    const bool changed = YParameterDouble::SetNormalized(normalized);
-    MarkRebuild(m_equalizer, this);
-    return changed;
-}
-
-void YEqBandDoubleParameter::SyncApplied()
-{
-    YParameterDouble::SyncApplied();
-    if (m_equalizer == nullptr)
+    if (equalizer == nullptr)
         return;
-    for (const std::unique_ptr<EqBand>& band : m_equalizer->m_bands)
+    equalizer->m_recompute.store(1, std::memory_order_release);
+    equalizer->PostChanged(parameter);
+}
+
+void YEqBandChange::RememberBands(YEqGraph* equalizer) noexcept
+{
+    if (equalizer == nullptr)
+        return;
+    for (const std::unique_ptr<EqBand>& band : equalizer->m_bands)
     {
         band->m_rememberedX = band->m_x;
         band->m_rememberedY = band->m_y;
         band->m_rememberedWidth = band->m_width;
     }
-    MarkRebuild(m_equalizer, this);
+}
+
+YEqBandDoubleParameter::YEqBandDoubleParameter(double min, double max, const YString& format)
+    : YEqBandParameter<YParameterDouble>(YValueReference<double>(min), min, max)
+{
+    if (format.Length() > 0)
+        Value().SetFormat(format);
 }
 
 EqBandWidthParameter::EqBandWidthParameter() : YEqBandDoubleParameter(0.0, 1.0, YString()) {}
@@ -82,7 +65,7 @@ bool YEqBandSwitchParameter::SetNormalized(double normalized)
     const bool changed = YParameterSwitch::SetNormalized(normalized);
     if (changed)
         OnChanged(normalized);
-    MarkRebuild(m_equalizer, this);
+    YEqBandChange::MarkRebuild(m_equalizer, this);
     return changed;
 }
 
@@ -91,10 +74,15 @@ YEqBandChoiceParameter::YEqBandChoiceParameter()
 {
 }
 
+YEqBandChoiceParameter::YEqBandChoiceParameter(const char* const* items, int32_t count)
+    : YParameterChoice(YValueReference<int32_t>(&m_ownIndex), items, count)
+{
+}
+
 bool YEqBandChoiceParameter::SetNormalized(double normalized)
 {
     const bool changed = YParameterChoice::SetNormalized(normalized);
-    MarkRebuild(m_equalizer, this);
+    YEqBandChange::MarkRebuild(m_equalizer, this);
     return changed;
 }
 

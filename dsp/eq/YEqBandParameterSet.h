@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/eq/YEqBandParameter.h"
 #include "foundation/text/YString.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDouble.h"
@@ -11,23 +12,12 @@
 
 class YEqGraph;
 
-/// A real-valued band parameter: its value is a band field, its applied value the field the stage
-/// design reads; every change marks the equalizer for a rebuild.
-class YEqBandDoubleParameter : public YParameterDouble
+/// A plain real-valued band parameter over min..max with its own storage and a number format
+/// (empty: the value's own).
+class YEqBandDoubleParameter : public YEqBandParameter<YParameterDouble>
 {
 public:
     YEqBandDoubleParameter(double min, double max, const YString& format);
-
-    /// The applied field from the normalised number, then the rebuild mark.
-    void OnChanged(double normalized) override;
-    /// The value from the normalised number, then the rebuild mark (also when nothing changed).
-    bool SetNormalized(double normalized) override;
-    /// The applied field := the value; then every band of the equalizer takes its current
-    /// frequency, gain and width as the ones the design reads, and the rebuild mark.
-    void SyncApplied() override;
-
-    /// The equalizer the band belongs to.
-    YEqGraph* m_equalizer = nullptr;
 };
 
 /// The band width parameter: its value is the width 0..1, but it shows and accepts the quality
@@ -51,11 +41,13 @@ public:
     YEqGraph* m_equalizer = nullptr;
 };
 
-/// The band's filter type, one of the ten names.
+/// The band's filter type, one of the ten names (or of the list given).
 class YEqBandChoiceParameter : public YParameterChoice
 {
 public:
     YEqBandChoiceParameter();
+    /// count type names (not owned).
+    YEqBandChoiceParameter(const char* const* items, int32_t count);
     bool SetNormalized(double normalized) override;
     YEqGraph* m_equalizer = nullptr;
 

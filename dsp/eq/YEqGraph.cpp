@@ -2,6 +2,7 @@
 
 #include "foundation/containers/YVariant.h"
 #include "foundation/core/YGlobalLock.h"
+#include "foundation/core/YStringSwitch.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLSubItemIterator.h"
 
@@ -35,6 +36,22 @@ bool AtLeast(double f, double limit)
 
 // Harmonic sections stop once their gain falls below this many dB.
 constexpr double kSmallestHarmonicGain = 0.001;
+
+constexpr int32_t kSlopeTexts = YEqGraph::kMaxSlope + 1;
+const char* const kHighPassTexts[kSlopeTexts] = {"Off",   "HP 6",  "HP 12", "HP 24", "HP 36",  "HP 48",
+                                                 "HP 60", "HP 72", "HP 84", "HP 96", "HP 108", "HP 120"};
+const char* const kLowPassTexts[kSlopeTexts] = {"Off",   "LP 6",  "LP 12", "LP 24", "LP 36",  "LP 48",
+                                                "LP 60", "LP 72", "LP 84", "LP 96", "LP 108", "LP 120"};
+const YStringSwitch<kSlopeTexts> kHighPassSwitch(kHighPassTexts);
+const YStringSwitch<kSlopeTexts> kLowPassSwitch(kLowPassTexts);
+
+// The slope a text that names none stands for.
+constexpr int32_t kFallbackSlope = 2;
+
+YXMLAttributeKey Key(const char* name)
+{
+    return YXMLAttributeKey::FromLiteral(name);
+}
 
 } // namespace
 
@@ -127,43 +144,70 @@ void YEqGraph::UpdateCascades()
     }
 }
 
-void YEqGraph::CreateBands()
+std::unique_ptr<EqBand> YEqGraph::NewBand() const
+{
+    return std::make_unique<EqBand>();
+}
+
+void YEqGraph::ResetBand(EqBand& band) const
+{
+    band.ResetToDefaults();
+    band.m_order = 0;
+}
+
+int32_t YEqGraph::ShelfType(bool high) const noexcept
+{
+    return high ? YBiquadFilter::kHighShelf : YBiquadFilter::kLowShelf;
+}
+
+void YEqGraph::BindParameters()
+{
+    m_parameters.Bind();
+}
+
+void YEqGraph::CreateBands(bool reset)
 {
     const int32_t n = std::max(m_bandCount, 0);
-    m_bands.resize(static_cast<std::size_t>(n));
-    for (std::unique_ptr<EqBand>& band : m_bands)
-        if (band == nullptr)
-            band = std::make_unique<EqBand>();
-    if (n == 3)
+    bool made = false;
+    if (m_bands.size() > static_cast<std::size_t>(n))
+        m_bands.resize(static_cast<std::size_t>(n));
+    while (m_bands.size() < static_cast<std::size_t>(n))
     {
-        const double x[3] = {2.3010299956639813, 2.3010299956639813 * 0.5 + 2.0, 4.0};
-        const double y[3] = {-3.0, 3.0, -3.0};
-        const int32_t type[3] = {YBiquadFilter::kLowShelf, YBiquadFilter::kPeak, YBiquadFilter::kHighShelf};
-        for (int32_t j = 0; j < 3; ++j)
-        {
-            EqBand& band = *m_bands[static_cast<std::size_t>(j)];
-            band.m_x = x[j];
-            band.m_y = y[j];
-            band.m_type = type[j];
-            band.m_width = 0.9;
-            band.m_enabled = 0;
-        }
+        m_bands.push_back(NewBand());
+        made = true;
     }
-    else
+    if (made || reset)
     {
-        for (int32_t j = 0; j < n; ++j)
+        if (n == 3)
         {
-            EqBand& band = *m_bands[static_cast<std::size_t>(j)];
-            band.ResetToDefaults();
-            band.m_x = kMinX + (j + 1) * (kMaxX - kMinX) / (n + 1);
-            band.m_y = 0.0;
-            band.m_order = 0;
-            band.m_enabled = j == n / 2 ? 1 : 0;
+            const double x[3] = {2.3010299956639813, 2.3010299956639813 * 0.5 + 2.0, 4.0};
+            const double y[3] = {-3.0, 3.0, -3.0};
+            const int32_t type[3] = {ShelfType(false), 0, ShelfType(true)};
+            for (int32_t j = 0; j < 3; ++j)
+            {
+                EqBand& band = *m_bands[static_cast<std::size_t>(j)];
+                band.m_x = x[j];
+                band.m_y = y[j];
+                band.m_type = type[j];
+                band.m_width = 0.9;
+                band.m_enabled = 0;
+            }
         }
-        if (n > 0)
+        else
         {
-            m_bands.front()->m_type = YBiquadFilter::kLowShelf;
-            m_bands.back()->m_type = YBiquadFilter::kHighShelf;
+            for (int32_t j = 0; j < n; ++j)
+            {
+                EqBand& band = *m_bands[static_cast<std::size_t>(j)];
+                ResetBand(band);
+                band.m_x = kMinX + (j + 1) * (kMaxX - kMinX) / (n + 1);
+                band.m_y = 0.0;
+                band.m_enabled = j == n / 2 ? 1 : 0;
+            }
+            if (n > 0)
+            {
+                m_bands.front()->m_type = ShelfType(false);
+                m_bands.back()->m_type = ShelfType(true);
+            }
         }
     }
     for (const std::unique_ptr<EqBand>& band : m_bands)
@@ -173,7 +217,7 @@ void YEqGraph::CreateBands()
     const std::size_t most = static_cast<std::size_t>(n) * (EqBand::kHarmonicCount + 1) + 1;
     if (m_stages.capacity() < most)
         m_stages.reserve(most);
-    m_parameters.Bind();
+    BindParameters();
     m_recompute.store(1, std::memory_order_release);
 }
 
@@ -261,4 +305,70 @@ void YEqGraph::StoreBands(const YStoreContext& context)
         band->m_x = !(band->m_x >= kMinX) ? kMinX : std::min(band->m_x, kMaxX);
         band->m_y = !(band->m_y >= kMinY) ? kMinY : std::min(band->m_y, kMaxY);
     }
+}
+
+const char* YEqGraph::SlopeText(int32_t slope, bool highPass) const noexcept
+{
+    if (slope < 0 || slope >= std::min(m_slopeCount, kSlopeTexts))
+        return nullptr;
+    return (highPass ? kHighPassTexts : kLowPassTexts)[slope];
+}
+
+const char* const* YEqGraph::SlopeTexts(bool highPass) noexcept
+{
+    return highPass ? kHighPassTexts : kLowPassTexts;
+}
+
+int32_t YEqGraph::FindSlope(YStringRef text, bool highPass) const
+{
+    const int32_t slope = (highPass ? kHighPassSwitch : kLowPassSwitch).Find(text);
+    return slope < 0 || slope >= m_slopeCount ? kFallbackSlope : slope;
+}
+
+void YEqGraph::SerializeGraph(const YStoreContext& context)
+{
+    if (context.m_node == nullptr)
+        return;
+    YXMLNode& node = *context.m_node;
+    const bool save = context.IsSaving();
+    if (!save)
+    {
+        CreateBands(true);
+        for (const std::unique_ptr<EqBand>& band : m_bands)
+            band->m_enabled = 0;
+    }
+    StoreBands(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Graph"))));
+    m_areas.Serialize(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Areas"))));
+    const YXMLAttributeKey autoListen = Key("AutoListenEnabled");
+    if (save)
+    {
+        if (m_bandSolo != 0)
+            node.SetAttribute(autoListen, YVariant(static_cast<int8_t>(1)));
+    }
+    else
+        m_bandSolo = node.HasAttribute(autoListen) && node.GetAttribute().GetBool() ? 1 : 0;
+    for (const bool highPass : {true, false})
+    {
+        double* frequency = highPass ? m_highPassFrequency : m_lowPassFrequency;
+        int32_t* slope = highPass ? m_highPassSlope : m_lowPassSlope;
+        if (frequency == nullptr || slope == nullptr)
+            continue;
+        const double defaultFrequency = highPass ? kMinX : kMaxX;
+        const YXMLAttributeKey frequencyKey = Key(highPass ? "HighPassF" : "LowPassF");
+        const YXMLAttributeKey typeKey = Key(highPass ? "HighPassType" : "LowPassType");
+        if (save)
+        {
+            if (std::fabs(*frequency - defaultFrequency) >= 1e-10)
+                node.SetAttribute(frequencyKey, YVariant(*frequency));
+            const char* text = SlopeText(*slope, highPass);
+            node.SetAttribute(typeKey, YVariant(YString(text != nullptr ? text : SlopeText(kFallbackSlope, highPass))));
+            continue;
+        }
+        // Written so that a NaN is the end that turns the filter off.
+        const double f = node.HasAttribute(frequencyKey) ? node.GetAttribute().GetDouble() : defaultFrequency;
+        *frequency = !(f >= kMinX) ? (f != f ? defaultFrequency : kMinX) : std::min(f, kMaxX);
+        if (node.HasAttribute(typeKey))
+            *slope = FindSlope(node.GetAttribute().GetString().Ref(), highPass);
+    }
+    CreateBands(false);
 }

@@ -78,12 +78,14 @@ public:
     /// throws: a notification that cannot be stored is dropped.
     void PostChanged(const void* parameter) noexcept;
 
-    /// Makes band objects up to the band count (dropping any beyond it), lays them out as the
-    /// defaults and remembers their values. With 3 bands: a low shelf at 200 Hz and a high shelf at
-    /// 10 kHz at -3 dB, a peak near 1414 Hz at +3 dB, all of width 0.9 and off; otherwise bands
-    /// evenly spread in X with gain 0, only the middle one on, the outer ones shelves. Reserves the
-    /// stage list for every band's largest design and binds the band parameters. Allocates.
-    void CreateBands();
+    /// Makes the band list hold exactly the band count (new bands from NewBand, bands beyond it
+    /// deleted) and, when it made bands or reset is set, lays them out as the defaults: with 3
+    /// bands a low shelf at 200 Hz and a high shelf at 10 kHz at -3 dB, a peak near 1414 Hz at
+    /// +3 dB, all of width 0.9 and off; otherwise every band reset (ResetBand), evenly spread in X
+    /// with gain 0, only the middle one on, the outer ones shelves (ShelfType). Always remembers
+    /// every band's values, reserves the stage list for every band's largest design and binds the
+    /// band parameters (BindParameters). Allocates.
+    void CreateBands(bool reset = true);
 
     /// Appends the stages of one band from its remembered X, Y and width: its own type at
     /// 10^X x the frequency scale Hz, limited to 20 .. rate/2 - 1, gain Y x depth and
@@ -97,6 +99,24 @@ public:
     /// ranges.
     void StoreBands(const YStoreContext& context);
 
+    /// Stores or loads the graph settings on the context's node: the bands in "Graph", the areas in
+    /// "Areas", then "AutoListenEnabled", the high-pass "HighPassF" and "HighPassType" and the
+    /// low-pass "LowPassF" and "LowPassType" (each pair only when its values exist; a type is
+    /// written always, a frequency when it is not at its end). Loading first lays the bands out
+    /// anew, all off, so a band the document does not hold ends off at its default place; an
+    /// unknown or empty type loads as slope 2, an absent one leaves the slope. Finally every band
+    /// is remembered, the parameters rebound and the recompute flag set. Main thread; allocates.
+    void SerializeGraph(const YStoreContext& context);
+
+    /// The stored text of a high-pass or low-pass slope ("Off", "HP 6" ... "HP 120"), or null
+    /// beyond the slopes this equalizer offers (m_slopeCount).
+    const char* SlopeText(int32_t slope, bool highPass) const noexcept;
+    /// The twelve slope texts of the high-pass or the low-pass, "Off" first.
+    static const char* const* SlopeTexts(bool highPass) noexcept;
+    /// The slope of a stored text, ignoring case; 2 ("HP 12", "LP 12") for a text that names none
+    /// of the offered slopes.
+    int32_t FindSlope(YStringRef text, bool highPass) const;
+
     /// True when the cutoff cascades and the band stages give way to a listen mode.
     bool ListenHolds() const noexcept;
 
@@ -106,6 +126,8 @@ public:
 
     /// Band count, set by the owner before CreateBands.
     int32_t m_bandCount = 0;
+    /// Slope choices of the cutoffs, "Off" included: 12 (up to "HP 120"), or fewer.
+    int32_t m_slopeCount = kMaxSlope + 1;
     /// Bands may combine in parallel (m_combinationMode) instead of in series.
     uint8_t m_parallel = 0;
     /// The bands, m_bandCount of them after CreateBands.
@@ -162,6 +184,15 @@ protected:
 
     /// Appends one stage and returns it (zeroed filter, no band).
     EqStage& AppendStage();
+
+    /// A new band of this equalizer's kind.
+    virtual std::unique_ptr<EqBand> NewBand() const;
+    /// A band of the default layout before it is placed: its defaults, order 0.
+    virtual void ResetBand(EqBand& band) const;
+    /// The type of the layout's low shelf (first band) or high shelf (last band).
+    virtual int32_t ShelfType(bool high) const noexcept;
+    /// Points the band parameters at the bands.
+    virtual void BindParameters();
 
 private:
     void UpdateCascades();

@@ -1,8 +1,53 @@
 #include "dsp/eq/YLevelBand.h"
 
+#include "foundation/core/YStringSwitch.h"
+#include "runtime/xml/YStoreContext.h"
+
+#include <algorithm>
+
 const char* const YLevelBand::s_levelTypeNames[YLevelBand::kLevelTypeCount] = {
     "Peak",     "PeakAnalog", "BandShelfHO", "BandShelfOrderHO", "LowShelfHO", "HighShelfHO", "LowShelf", "HighShelf",
     "LowSlope", "HighSlope",  "BandPass",    "Notch",            "LowPass",    "HighPass",    "AllPass"};
+
+namespace
+{
+
+const YStringSwitch<YLevelBand::kLevelTypeCount> kLevelTypeSwitch(YLevelBand::s_levelTypeNames);
+
+// Written so that a NaN takes the fallback.
+double Limit(double value, double low, double high, double fallback) noexcept
+{
+    if (!(value >= low))
+        return value != value ? fallback : low;
+    return std::min(value, high);
+}
+
+} // namespace
+
+int32_t YLevelBand::FindLevelType(YStringRef name)
+{
+    return std::max(kLevelTypeSwitch.Find(name), 0);
+}
+
+void YLevelBand::Store(const YStoreContext& context)
+{
+    if (context.m_node == nullptr)
+        return;
+    StoreBandKeys(context, s_levelTypeNames, kLevelTypeCount, &YLevelBand::FindLevelType, kDefaultOrder);
+    m_dynamics.Store(context, kDefaultWidth, m_dynamicGain);
+    if (context.IsSaving())
+        return;
+    // The ranges of the band's parameters and of the design.
+    m_order = std::clamp(m_order, 0, 15);
+    m_harmonicsMaxCount = std::clamp(m_harmonicsMaxCount, 0, kHarmonicCount);
+    m_harmonicsDepth = Limit(m_harmonicsDepth, -1.0, 1.0, 0.0);
+    m_harmonicsSemitones = Limit(m_harmonicsSemitones, 1.0, 48.0, 12.0);
+    if (m_x != m_x)
+        m_x = 0.0;
+    if (m_y != m_y)
+        m_y = 0.0;
+    Remember();
+}
 
 YLevelBand::YLevelBand()
 {

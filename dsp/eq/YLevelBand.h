@@ -50,6 +50,17 @@ public:
     static const char* const s_levelTypeNames[kLevelTypeCount];
     /// Whether a designer shape has no gain of its own (13 to 17).
     static bool IsGainless(int32_t shape) noexcept { return shape >= 13 && shape <= 17; }
+    /// The type of a stored name, ignoring case; 0 ("Peak") for an empty or unknown name.
+    static int32_t FindLevelType(YStringRef name);
+
+    /// Saves the band into the context's element: the band keys with the level types' names and
+    /// the order default 5, then the dynamics record (detector widths defaulting to the band
+    /// width's default). Or loads it: absent keys take their defaults, and values a document may
+    /// carry beyond what the design and the parameters take are limited (type, order, harmonics,
+    /// the record's fields; a NaN takes its default); then the working copies are refreshed.
+    /// The graph's X and Y ranges are its owner's to apply. Main thread; allocates; throws
+    /// YException when a harmonic switch element has no "value".
+    void Store(const YStoreContext& context) override;
 
     YLevelBandDynamics m_dynamics;
 };

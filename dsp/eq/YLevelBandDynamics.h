@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class YLevelBand;
+struct YStoreContext;
 
 /// Detector modes of a level-dependent band ("Dynamics.Mode").
 enum YBandDetectorMode : int32_t
@@ -50,6 +51,22 @@ public:
     /// their lists. Loading calls it, and so does every item set-up, so that no stored value can size
     /// a buffer beyond what set-up provides.
     void LimitToRanges() noexcept;
+
+    /// Saves the record as "Dynamics.*" attributes of the band's element (only values that differ
+    /// from their defaults; the mode and shape by name), with the gain shape in a child
+    /// "DynamicGainShape" and the link grid cells as "LinkGrid" keys, both only while their switch
+    /// is on; or loads it, absent keys taking their defaults, and limits it to its ranges.
+    /// defaultWidth is the detector filters' default width; depth is the band's dynamic gain in dB
+    /// ("Dynamics.Depth"). Main thread; allocates.
+    void Store(const YStoreContext& context, double defaultWidth, double& depth);
+
+    /// The stored key of the link grid cell (row, column): "LinkGrid" followed by both numbers
+    /// without separator while both are below 10, else joined by '_', so no two cells share a key.
+    static YString LinkGridKey(int32_t row, int32_t column);
+
+    /// The stored names of the modes and of the level laws, in index order.
+    static const char* const s_modeNames[3];
+    static const char* const s_shapeNames[3];
 
     uint8_t m_enabled = 1;
     /// The owning band; set by the item builder before it builds the band's items.

@@ -108,7 +108,14 @@ TEST(EqBandTest, QualityFactorsLoadAsClampedWidths)
         double q;
         double width;
     };
-    const Case cases[] = {{20.0, 0.0}, {0.05, 1.0}, {0.01, 1.0}, {40.0, 1.0}, {0.71, std::pow((0.71 - 20.0) / 19.95, 4.0)}};
+    // Above 20 the narrowest band: 25 is not the mirror image 15, 40 is not the widest band.
+    const Case cases[] = {{20.0, 0.0},
+                          {0.05, 1.0},
+                          {0.01, 1.0},
+                          {25.0, 0.0},
+                          {40.0, 0.0},
+                          {std::nan(""), EqBand::kDefaultWidth},
+                          {0.71, std::pow((0.71 - 20.0) / 19.95, 4.0)}};
     for (const Case& c : cases)
     {
         YXMLNode node;

@@ -110,7 +110,9 @@ TEST(YEqBandParameterSetTest, TheWidthShowsAndTakesTheQualityFactor)
     EXPECT_EQ(q.FormatNormalized(1.0), YString("0.05"));
     EXPECT_NEAR(q.ParseNormalized(YString("0.71")), std::pow((0.71 - 20.0) / 19.95, 4.0), 1e-12);
     EXPECT_EQ(q.ParseNormalized(YString("20")), 0.0);
-    EXPECT_EQ(q.ParseNormalized(YString("100")), 1.0);
+    // A quality factor above 20 is the narrowest band, not its mirror image below 20.
+    EXPECT_EQ(q.ParseNormalized(YString("100")), 0.0);
+    EXPECT_EQ(q.ParseNormalized(YString("25")), 0.0);
 }
 
 namespace
