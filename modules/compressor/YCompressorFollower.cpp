@@ -23,9 +23,13 @@ YCompressorFollower::YCompressorFollower()
 {
 }
 
+YCompressorFollower::~YCompressorFollower() = default;
+
 void YCompressorFollower::Define(YParameterOwner* owner, int32_t number)
 {
     using namespace YCompressorParameterSetup;
+    if (number == 1)
+        InitGroup(owner, YString("Followers"), YString("FollowerTab"), YString());
     auto id = [number](const char* base) { return NumberedId(base, number); };
     DefinePanel(m_enabled, owner, NumberedName("Follower ", number), id("Follower"), number == 1, true);
     m_enabled.SetShortName(id(""));

@@ -2,6 +2,7 @@
 
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterChoice.h"
+#include "parameters/classes/YParameterGroup.h"
 #include "parameters/classes/YParameterPercents.h"
 #include "parameters/classes/YParameterSwitch.h"
 #include "parameters/classes/YParameterTimeMs.h"
@@ -14,11 +15,13 @@ class YParameterOwner;
 
 /// The parameters of one level follower of the multi-follower compressor, in list order: the
 /// panel's on/off switch, the follower's times and modes, its delay, and how its level combines
-/// with the level of the followers before it.
-class YCompressorFollower
+/// with the level of the followers before it. The group of follower 1 heads the tab set of the
+/// four followers ("Followers", id "FollowerTab", which stores the selected tab).
+class YCompressorFollower : public YParameterGroup
 {
 public:
     YCompressorFollower();
+    ~YCompressorFollower() override;
     YCompressorFollower(const YCompressorFollower&) = delete;
     YCompressorFollower& operator=(const YCompressorFollower&) = delete;
 

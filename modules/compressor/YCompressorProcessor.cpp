@@ -19,9 +19,13 @@ YCompressorProcessor::YCompressorProcessor()
 {
 }
 
+YCompressorProcessor::~YCompressorProcessor() = default;
+
 void YCompressorProcessor::Define(YParameterOwner* owner, int32_t number)
 {
     using namespace YCompressorParameterSetup;
+    if (number == 1)
+        InitGroup(owner, YString("Processors"), YString("~"), YString());
     auto id = [number](const char* base) { return NumberedId(base, number); };
     DefinePanel(m_enabled, owner, NumberedName("Processor ", number), id("Processor"), number == 1, true);
     m_enabled.SetShortName(id(""));

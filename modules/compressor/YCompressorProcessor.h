@@ -5,6 +5,7 @@
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterDecibelOffMax.h"
 #include "parameters/classes/YParameterGainSqrt.h"
+#include "parameters/classes/YParameterGroup.h"
 #include "parameters/classes/YParameterPercents.h"
 #include "parameters/classes/YParameterSwitch.h"
 
@@ -14,11 +15,13 @@ class YParameterOwner;
 
 /// The parameters of one transfer-curve processor of the multi-follower compressor: one segment
 /// of the curve, a compressor or an expander with threshold, ratio, knee and range, whose ratio
-/// may be inverted.
-class YCompressorProcessor
+/// may be inverted. The group of processor 1 heads the tab set of the four processors
+/// ("Processors", without storage).
+class YCompressorProcessor : public YParameterGroup
 {
 public:
     YCompressorProcessor();
+    ~YCompressorProcessor() override;
     YCompressorProcessor(const YCompressorProcessor&) = delete;
     YCompressorProcessor& operator=(const YCompressorProcessor&) = delete;
 

@@ -48,9 +48,13 @@ YCompressorSaturatorStage::YCompressorSaturatorStage()
 {
 }
 
+YCompressorSaturatorStage::~YCompressorSaturatorStage() = default;
+
 void YCompressorSaturatorStage::Define(YParameterOwner* owner, int32_t stage)
 {
     using namespace YCompressorParameterSetup;
+    if (stage == 0)
+        InitGroup(owner, YString("Saturators"), YString("~"), YString());
     auto id = [stage](const char* base) { return NumberedId(base, stage); };
     DefinePanel(m_enabled, owner, YString(stage == 0 ? "Input saturator" : "Output saturator"), id("Saturator"),
                 false, true);

@@ -4,6 +4,7 @@
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDecibelRamped.h"
+#include "parameters/classes/YParameterGroup.h"
 #include "parameters/classes/YParameterGainSqrt.h"
 #include "parameters/classes/YParameterPercents.h"
 #include "parameters/classes/YParameterSwitch.h"
@@ -19,14 +20,16 @@ struct YBiquadState;
 /// after the engine): a wave shaper with input gain, threshold, shape, dry/wet and even harmonics,
 /// then an optional harmonics generator, DC blocker and clipper, and the stage's output gain. The
 /// module's dry/wet (the depth) scales the wet amount, the harmonics and the gains, so at depth 0
-/// only the DC blocker and the clipper still act.
-class YCompressorSaturatorStage
+/// only the DC blocker and the clipper still act. The group of the input stage heads the tab set
+/// of the two stages ("Saturators", without storage).
+class YCompressorSaturatorStage : public YParameterGroup
 {
 public:
     /// Number of shapes the mode offers ("Soft 1" to "Folder 2").
     static constexpr int32_t kModeCount = 9;
 
     YCompressorSaturatorStage();
+    ~YCompressorSaturatorStage() override;
     YCompressorSaturatorStage(const YCompressorSaturatorStage&) = delete;
     YCompressorSaturatorStage& operator=(const YCompressorSaturatorStage&) = delete;
 

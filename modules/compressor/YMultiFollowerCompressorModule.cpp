@@ -124,6 +124,7 @@ void YMultiFollowerCompressorModule::DefineParameters()
     for (int32_t k = 0; k < kProcessorCount; ++k)
         m_processors[k].Define(this, k + 1);
 
+    m_equalizerTab.InitGroup(this, YString("Equalizer"), YString("~"), YString());
     DefinePanel(m_eq, this, YString("Eq"), YString(), false, true);
     DefineBool(m_eqPre, this, false, YString("Pre"), YString("EqPre"));
     DefineDouble(m_eqDryWet, this, 0.0, 1.0, 1.0, YString("Dry/Wet"), YString("DepthEq"), kInterpolated);
@@ -131,6 +132,7 @@ void YMultiFollowerCompressorModule::DefineParameters()
 
     for (int32_t s = 0; s < kStageCount; ++s)
         m_saturators[s].Define(this, s);
+    SetHelpTexts();
 }
 
 void YMultiFollowerCompressorModule::SetupChannels()

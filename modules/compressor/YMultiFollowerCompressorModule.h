@@ -114,7 +114,8 @@ public:
     YCompressorFollower m_followers[kFollowerCount];
     YCompressorProcessor m_processors[kProcessorCount];
 
-    // The equalizer's switches and its own two parameters.
+    // The equalizer's tab set, its switches and its own two parameters.
+    YParameterGroup m_equalizerTab;
     YParameterSwitch m_eq;
     YParameterBool m_eqPre;
     YParameterPercents m_eqDryWet;
@@ -168,6 +169,7 @@ public:
     std::unique_ptr<YBiquadState[]> m_dcStates[kStageCount];
 
 private:
+    void SetHelpTexts();
     void ProcessPiece(float** inputs, float** outputs, int32_t n);
     void RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c, double inputGain);
     void PublishCurves(int32_t n, int32_t c);

@@ -494,3 +494,52 @@ TEST(YMultiFollowerCompressorModuleTest, CollapseStatesPresetMarkAndFollowerPane
     EXPECT_EQ(m.m_followerStates[2].settings.AttackMode, kFollowerSlow);
     EXPECT_NEAR(m.m_followerStates[2].transformIn.Evaluate(m.m_followerStates[2].transformIn.MaxX()), 0.25, 1e-9);
 }
+
+TEST(YMultiFollowerCompressorModuleTest, TabSetsAreHeadersAndOnlyTheFollowersStoreTheirTab)
+{
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    YParameterGroup* groups[] = {&m.m_followers[0], &m.m_processors[0], &m.m_equalizerTab, &m.m_saturators[0]};
+    const char* names[] = {"Followers", "Processors", "Equalizer", "Saturators"};
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(groups[i]->GetName(false), YString(names[i]));
+        EXPECT_EQ(groups[i]->GetType(), YParameterGroup::kTypeGroup);
+        EXPECT_FALSE(groups[i]->HasFlag(YParameterBase::kHasRecord)) << names[i] << " reaches no host list";
+        EXPECT_LT(host.Index(names[i]), 0);
+        groups[i]->SetSelectedTab(2);
+    }
+    // The list starts with the general parameters, then the Followers tab set and follower 1.
+    int32_t tab = -1;
+    for (int32_t i = 0; i < m.GetParameterCount(); ++i)
+        if (m.GetParameter(i) == &m.m_followers[0])
+            tab = i;
+    ASSERT_GT(tab, 0);
+    EXPECT_EQ(m.GetParameter(tab - 1), &m.m_sideChainCompensation);
+    EXPECT_EQ(m.GetParameter(tab + 1), &m.m_followers[0].m_enabled);
+
+    m.m_drive.SetBoth(3.0);
+    YXMLNode node;
+    m.Store(YStoreContext{YStoreContext::kSave, &node});
+    ASSERT_TRUE(node.HasAttribute(YHashedName(YString("#FollowerTabTab"))));
+    EXPECT_EQ(node.GetAttribute().GetInt(), 2);
+    EXPECT_TRUE(node.HasAttribute(YHashedName(YString("#Drive")))) << "the empty id is the name";
+    int32_t tabKeys = 0;
+    for (const YXMLAttribute* a = node.GetFirstAttribute(); a != nullptr; a = a->m_next)
+    {
+        const YMemoryBlock bytes = YString(a->m_key.Text()).ToUTF8(false);
+        const std::string key(reinterpret_cast<const char*>(bytes.Data()), static_cast<std::size_t>(bytes.Size()));
+        if (key.size() > 3 && key.compare(key.size() - 3, 3, "Tab") == 0)
+            ++tabKeys;
+    }
+    EXPECT_EQ(tabKeys, 1);
+
+    YCompressorModuleHost second;
+    second.Module().Store(YStoreContext{0, &node});
+    EXPECT_EQ(second.Module().m_followers[0].GetSelectedTab(), 2);
+
+    EXPECT_EQ(m.m_followers[1].m_delay.GetHelpText(),
+              YString("<name>Delay</name> defines how much the follower output should be delayed. It is a powerful way "
+                      "to keep attacks intact or to combine multiple followers to get more complex responses for "
+                      "example."));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "parameters/base/YParameter.h"
+
+#include <cstdint>
+
+/// The object that heads a tab set in a plug-in's parameter list: a header that gathers the
+/// panels after it into tabs, never a host parameter and without a value of its own. With an id
+/// it stores the index of its selected tab under the id followed by "Tab"; the id "~" stores
+/// nothing. Effect modules derive the groups of their repeated units from it.
+class YParameterGroup : public YParameter
+{
+public:
+    /// The kind code of tab groups.
+    static constexpr int32_t kTypeGroup = 8;
+
+    YParameterGroup();
+    ~YParameterGroup() override;
+
+    /// Names the group and registers it with the owner as a header that is never published.
+    void InitGroup(YParameterOwner* owner, const YString& name, const YString& id, const YString& help);
+
+    int32_t GetType() const override;
+    /// Saves or loads the selected tab ("<id>Tab"), not in preset documents.
+    void Store(const YStoreContext& context, bool generic) override;
+
+    int32_t GetSelectedTab() const noexcept { return m_selectedTab; }
+    void SetSelectedTab(int32_t tab) noexcept { m_selectedTab = tab < 0 ? 0 : tab; }
+
+private:
+    int32_t m_selectedTab = 0;
+};
