@@ -57,6 +57,8 @@ function(brv_layer name)
     return()
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  # <layer>/exports/ holds the exported entry points of shared libraries, compiled into those only.
+  list(FILTER sources EXCLUDE REGEX "/${name}/exports/")
   if(NOT sources)
     return()
   endif()
@@ -84,6 +86,9 @@ function(brv_layer name)
     set(modules ${tests})
     list(FILTER modules INCLUDE REGEX "/modules/[^/]+\\.cpp$")
     list(FILTER tests EXCLUDE REGEX "/modules/[^/]+\\.cpp$")
+    # tests/<layer>/library/ holds the sources of the libraries that cmake/BrvHostLibraries.cmake
+    # builds for the tests, not of the test program.
+    list(FILTER tests EXCLUDE REGEX "/tests/${name}/library/")
     if(tests)
       add_executable(brv_${name}_tests ${tests} ${BRV_TEST_SUPPORT_SOURCES})
       brv_target_defaults(brv_${name}_tests)

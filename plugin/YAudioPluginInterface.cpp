@@ -94,7 +94,8 @@ void YAudioPluginInterface::AttachPlugin(YAudioPlugin* plugin, const YString& ho
 
 void YAudioPluginInterface::DetectHostQuirks()
 {
-    if (m_hostTexts[0].CompareNoCase(0, YString::FromLiteral("Bitwig").Ref(), 0, 6) == 0)
+    // A name shorter than the six letters (the empty name among them) is not that host's name.
+    if (m_hostTexts[0].Length() >= 6 && m_hostTexts[0].CompareNoCase(0, YString::FromLiteral("Bitwig").Ref(), 0, 6) == 0)
         s_bitwig.store(true, std::memory_order_relaxed);
 }
 

@@ -81,7 +81,7 @@ public:
     /// plug-in staying attached but not initialised.
     void AttachPlugin(YAudioPlugin* plugin, const YString& hostName);
     /// Sets the process-wide Bitwig flag when the host's product name begins with "Bitwig"
-    /// (case and accents ignored).
+    /// (case and accents ignored); a name shorter than six characters never does.
     void DetectHostQuirks();
     /// Whether a host named "Bitwig" was seen in this process.
     static bool IsBitwigHost() noexcept { return s_bitwig.load(std::memory_order_relaxed); }

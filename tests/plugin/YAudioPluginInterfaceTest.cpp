@@ -186,11 +186,14 @@ TEST(YAudioPluginInterfaceTest, TouchAutomationKinds)
 
 TEST(YAudioPluginInterfaceTest, BitwigHostIsDetectedBySixLetters)
 {
+    // Names shorter than the six letters, the empty one and leading parts of it included, are
+    // other hosts; the flag is never cleared, so these come first.
+    for (const char* name : {"", "B", "bitw", "Bitwi", "Bitwag Studio"})
     {
         YRecordingAdapter adapter;
-        adapter.HostText(0) = YString("Bitwi");
+        adapter.HostText(0) = YString(name);
         adapter.DetectHostQuirks();
-        EXPECT_FALSE(YAudioPluginInterface::IsBitwigHost());
+        EXPECT_FALSE(YAudioPluginInterface::IsBitwigHost()) << name;
     }
     YRecordingAdapter adapter;
     adapter.HostText(0) = YString("BITWIG Studio");

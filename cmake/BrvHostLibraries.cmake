@@ -1,0 +1,48 @@
+# The libraries hosts load: the VST2 library Brenvatica.so and the VST3 bundle
+# Brenvatica.vst3/Contents/x86_64-linux/Brenvatica.so. Each exports only its entry points (a
+# version script hides everything else), so two plug-ins built on this framework never share a
+# symbol inside one host. The test hosts load test libraries built the same way around a plug-in
+# of the tests.
+
+if(NOT TARGET brv_hosts)
+  return()
+endif()
+
+set(BRV_VST2_ENTRY ${PROJECT_SOURCE_DIR}/hosts/exports/YVST2Exports.cpp)
+set(BRV_VST3_ENTRY ${PROJECT_SOURCE_DIR}/hosts/exports/YVST3Exports.cpp)
+
+# brv_host_library(<target> <vst2|vst3> <output folder> [extra sources...])
+function(brv_host_library target kind folder)
+  if(kind STREQUAL "vst2")
+    set(entry ${BRV_VST2_ENTRY})
+  else()
+    set(entry ${BRV_VST3_ENTRY})
+  endif()
+  add_library(${target} SHARED ${ARGN} ${entry})
+  brv_target_defaults(${target})
+  target_link_libraries(${target} PRIVATE brv_hosts)
+  target_link_options(${target} PRIVATE
+    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/${kind}-exports.map -Wl,--no-undefined -Wl,--gc-sections)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME Brenvatica
+    LIBRARY_OUTPUT_DIRECTORY ${folder}
+    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/${kind}-exports.map)
+endfunction()
+
+brv_host_library(brv_vst2_library vst2 ${CMAKE_BINARY_DIR}/vst2)
+brv_host_library(brv_vst3_library vst3 ${CMAKE_BINARY_DIR}/vst3/Brenvatica.vst3/Contents/x86_64-linux)
+
+if(BRV_BUILD_TESTS AND TARGET brv_hosts_tests)
+  file(GLOB BRV_HOST_TEST_PLUGIN CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/hosts/library/*.cpp)
+  brv_host_library(brv_vst2_test_library vst2 ${CMAKE_BINARY_DIR}/tests/hosts/vst2 ${BRV_HOST_TEST_PLUGIN})
+  brv_host_library(brv_vst3_test_library vst3 ${CMAKE_BINARY_DIR}/tests/hosts/vst3/Brenvatica.vst3/Contents/x86_64-linux
+                   ${BRV_HOST_TEST_PLUGIN})
+  add_dependencies(brv_hosts_tests brv_vst2_library brv_vst3_library brv_vst2_test_library brv_vst3_test_library)
+  target_compile_definitions(brv_hosts_tests PRIVATE
+    BRV_VST2_LIBRARY="$<TARGET_FILE:brv_vst2_library>"
+    BRV_VST3_LIBRARY="$<TARGET_FILE:brv_vst3_library>"
+    BRV_VST2_TEST_LIBRARY="$<TARGET_FILE:brv_vst2_test_library>"
+    BRV_VST3_TEST_LIBRARY="$<TARGET_FILE:brv_vst3_test_library>")
+  target_link_libraries(brv_hosts_tests PRIVATE dl)
+endif()

@@ -1,0 +1,180 @@
+#include "hosts/vst2/YAudioPluginVSTAdapter.h"
+
+#include "foundation/core/YScopedLock.h"
+#include "plugin/YAudioPlugin.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace
+{
+
+/// Room for the channel pointers of every bus of a plug-in (buses x processing channels).
+constexpr std::size_t kMaxPointers = 256;
+
+/// The time-information request: musical position, tempo, bars, cycle and time signature, and
+/// the flags of bits 0, 1, 2, 6 and 7.
+constexpr intptr_t kTimeRequest = 0x3EC7;
+
+} // namespace
+
+void YAudioPluginVSTAdapter::UpdateOfflineFromHost()
+{
+    const intptr_t level = CallHost(YVst2::audioMasterGetCurrentProcessLevel);
+    UpdateOfflineFlag(level == YVst2::kProcessLevelOffline && !m_dreamHost);
+}
+
+void YAudioPluginVSTAdapter::SetSampleRateFromHost(float rate)
+{
+    m_hostSampleRate = rate;
+    UpdateOfflineFromHost();
+    if (rate > 100.0f)
+    {
+        SetSampleRate(rate);
+        SetupPlugin(false);
+    }
+}
+
+void YAudioPluginVSTAdapter::Resume()
+{
+    if ((m_effect.flags & YVst2::kFlagIsSynth) || CanDo("receiveVstMidiEvent") == 1)
+        CallHost(YVst2::audioMasterWantMidi, 0, 1);
+    UpdateOfflineFromHost();
+    SetupPlugin(false);
+}
+
+intptr_t YAudioPluginVSTAdapter::ProcessEvents(const YVst2::Events* events)
+{
+    if (!events || events->numEvents <= 0)
+        return 1;
+    YScopedLock lock(m_midiInputLock);
+    for (int32_t i = 0; i < events->numEvents; ++i)
+    {
+        const YVst2::Event* event = events->events[i];
+        if (event && event->type == YVst2::kMidiType)
+            m_midiInput.push_back(*reinterpret_cast<const YVst2::MidiEvent*>(event));
+    }
+    return 1;
+}
+
+void YAudioPluginVSTAdapter::ReadTransport()
+{
+    YTransportInfo& transport = GetTransport();
+    transport = YTransportInfo();
+    const auto* time = reinterpret_cast<const YVst2::TimeInfo*>(CallHost(YVst2::audioMasterGetTime, 0, kTimeRequest));
+    if (!time)
+        return;
+    const bool offline = GetPlugin()->IsOffline();
+    if (!offline || time->samplePos > 1e-10)
+        transport.samplePosition = static_cast<int64_t>(std::llround(time->samplePos));
+    if ((time->flags & YVst2::kTimeTempoValid) && time->tempo > 1.0)
+        transport.tempo = time->tempo;
+    if ((time->flags & YVst2::kTimePpqValid) && (!offline || time->ppqPos > 1e-10))
+        transport.position = time->ppqPos;
+    int32_t denominator = 4;
+    if ((time->flags & YVst2::kTimeSignatureValid) && time->timeSigNumerator != 0)
+    {
+        transport.numerator = time->timeSigNumerator;
+        transport.denominator = time->timeSigDenominator;
+        denominator = time->timeSigDenominator;
+    }
+    if (time->flags & YVst2::kTimeBarsValid)
+    {
+        const int32_t q = std::max(1, denominator / 4);
+        transport.barStart = std::nearbyint(time->barStartPos * q) / q;
+    }
+    if (time->cycleStartPos < time->cycleEndPos - 1e-10)
+    {
+        transport.loopStart = time->cycleStartPos;
+        transport.loopEnd = time->cycleEndPos;
+    }
+    if (offline || (time->flags & YVst2::kTimePlaying))
+        transport.flags |= YTransportInfo::kPlaying;
+}
+
+void YAudioPluginVSTAdapter::DeliverMIDIInput()
+{
+    {
+        YScopedLock lock(m_midiInputLock);
+        m_midiInputTaken.swap(m_midiInput);
+    }
+    for (const YVst2::MidiEvent& event : m_midiInputTaken)
+        GetPlugin()->ScheduleMIDIEvent(event.deltaFrames, event.midiData);
+    m_midiInputTaken.clear();
+}
+
+void YAudioPluginVSTAdapter::ProcessReplacing(float** inputs, float** outputs, int32_t frames)
+{
+    if (!outputs || frames < 1)
+        return;
+    // Only the block's road sets the plug-in up again when the offline state changes.
+    const intptr_t level = CallHost(YVst2::audioMasterGetCurrentProcessLevel);
+    if (UpdateOfflineFlag(level == YVst2::kProcessLevelOffline && !m_dreamHost))
+        SetupPlugin(false);
+    ReadTransport();
+    DeliverMIDIInput();
+
+    YAudioPlugin& plugin = *GetPlugin();
+    const int32_t h = std::max(1, plugin.m_hostChannelCount);
+    const int32_t l = std::max(h, plugin.m_busStride);
+    const int32_t inBuses = plugin.m_inputBusCount;
+    const int32_t outBuses = plugin.m_outputBusCount;
+    if ((h == l || (inBuses == 1 && outBuses == 1)) && m_fullLayout)
+    {
+        ProcessAudio(inputs, outputs, frames);
+    }
+    else
+    {
+        std::array<float*, kMaxPointers> in{};
+        std::array<float*, kMaxPointers> out{};
+        const auto fill = [&](std::array<float*, kMaxPointers>& target, float** host, int32_t hostCount, int32_t buses) {
+            for (int32_t b = 0; b < buses; ++b)
+            {
+                const int32_t s = b * h;
+                float** slots = target.data() + static_cast<std::ptrdiff_t>(b) * l;
+                if (!host || s >= hostCount || !host[s] || static_cast<std::size_t>((b + 1) * l) > kMaxPointers)
+                    continue;
+                for (int32_t k = 0; k < h; ++k)
+                    slots[k] = host[std::min(s + k, hostCount - 1)];
+                for (int32_t k = h; k < l; ++k)
+                    slots[k] = slots[h - 1];
+            }
+        };
+        fill(in, inputs, m_hostInputChannels, inBuses);
+        fill(out, outputs, m_hostOutputChannels, outBuses);
+        ProcessAudio(inBuses > 0 ? in.data() : nullptr, out.data(), frames);
+    }
+    SendMIDIOutput();
+}
+
+void YAudioPluginVSTAdapter::GenerateMIDIEvent(int32_t offset, const uint8_t* message)
+{
+    YVst2::MidiEvent event{};
+    event.type = YVst2::kMidiType;
+    event.byteSize = static_cast<int32_t>(sizeof(YVst2::MidiEvent));
+    event.deltaFrames = offset;
+    for (int32_t i = 0; i < 4; ++i)
+        event.midiData[i] = message[i];
+    YScopedLock lock(m_midiOutputLock);
+    m_midiOutput.push_back(event);
+}
+
+void YAudioPluginVSTAdapter::SendMIDIOutput()
+{
+    {
+        YScopedLock lock(m_midiOutputLock);
+        m_midiOutputSending.swap(m_midiOutput);
+    }
+    if (m_midiOutputSending.empty())
+        return;
+    const std::size_t count = m_midiOutputSending.size();
+    m_midiOutputList.resize(2 + count);
+    m_midiOutputList[0] = static_cast<intptr_t>(count);
+    m_midiOutputList[1] = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        m_midiOutputList[2 + i] = reinterpret_cast<intptr_t>(&m_midiOutputSending[i]);
+    CallHost(YVst2::audioMasterProcessEvents, 0, 0, m_midiOutputList.data());
+    m_midiOutputSending.clear();
+    m_midiOutputList.clear();
+}

@@ -1,0 +1,300 @@
+#include "hosts/vst3/YAudioPluginVST3Adapter.h"
+
+#include "foundation/containers/YMemoryBlock.h"
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
+#include "hosts/YHostText.h"
+#include "parameters/base/YParameter.h"
+#include "plugin/YAudioPlugin.h"
+#include "runtime/streams/YMemoryStream.h"
+
+#include <cmath>
+#include <string>
+
+using namespace YVst3;
+
+namespace
+{
+
+constexpr int32_t kStateReadSize = 4096;
+
+} // namespace
+
+YAudioPluginVST3Adapter::YAudioPluginVST3Adapter(YAudioPlugin* plugin)
+{
+    AttachPlugin(plugin, YString::FromLiteral("VST3"));
+}
+
+YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
+{
+    if (m_componentHandler)
+        m_componentHandler->release();
+    if (m_hostContext)
+        m_hostContext->release();
+}
+
+tresult YAudioPluginVST3Adapter::queryInterface(const TUID iid, void** obj)
+{
+    if (!obj)
+        return kInvalidArgument;
+    *obj = nullptr;
+    // The object is its own controller: hosts must never connect it to itself.
+    if (kIConnectionPointId.Is(iid))
+        return kNoInterface;
+    if (kFUnknownId.Is(iid) || kIPluginBaseId.Is(iid) || kIComponentId.Is(iid))
+        *obj = static_cast<IComponent*>(this);
+    else if (kIAudioProcessorId.Is(iid))
+        *obj = static_cast<IAudioProcessor*>(this);
+    else if (kIEditControllerId.Is(iid))
+        *obj = static_cast<IEditController*>(this);
+    else if (kIEditController2Id.Is(iid))
+        *obj = static_cast<IEditController2*>(this);
+    else if (kIMidiMappingId.Is(iid))
+        *obj = static_cast<IMidiMapping*>(this);
+    else if (kIUnitInfoId.Is(iid))
+        *obj = static_cast<IUnitInfo*>(this);
+    else if (kIInfoListenerId.Is(iid))
+        *obj = static_cast<IInfoListener*>(this);
+    else
+        return kNoInterface;
+    addRef();
+    return kResultOk;
+}
+
+uint32_t YAudioPluginVST3Adapter::addRef()
+{
+    return m_refCount.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint32_t YAudioPluginVST3Adapter::release()
+{
+    const uint32_t left = m_refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (left == 0)
+        YCatchAll::Run("YAudioPluginVST3Adapter::release", [this] { delete this; });
+    return left;
+}
+
+tresult YAudioPluginVST3Adapter::initialize(FUnknown* context)
+{
+    // Hosts may initialise through the component and again through the controller.
+    if (m_initialized)
+        return kResultOk;
+    m_initialized = true;
+    if (context)
+    {
+        context->addRef();
+        m_hostContext = context;
+    }
+    YCatchAll::Run("YAudioPluginVST3Adapter::initialize", [&] {
+        IHostApplication* application = nullptr;
+        if (context && context->queryInterface(reinterpret_cast<const char*>(kIHostApplicationId.bytes),
+                                               reinterpret_cast<void**>(&application)) == kResultOk &&
+            application)
+        {
+            String128 name = {};
+            if (application->getName(name) == kResultOk)
+                HostText(0) = YHostText::ReadUnits(name, 128);
+            application->release();
+        }
+        m_inputArrangement = kStereo;
+        m_outputArrangement = kStereo;
+        SetChannelCounts(2, 2);
+        RebuildAudioBuses();
+        const uint8_t features = GetPlugin()->m_config.featureFlags1;
+        m_eventInputs.clear();
+        m_eventOutputs.clear();
+        if (features & YPluginConfiguration::kReceivesMIDI)
+        {
+            Bus bus;
+            bus.name = YString::FromLiteral("Midi In");
+            bus.eventChannels = 16;
+            m_eventInputs.push_back(bus);
+        }
+        if (features & YPluginConfiguration::kHasArpeggiator)
+        {
+            Bus bus;
+            bus.name = YString::FromLiteral("Midi Out");
+            bus.eventChannels = 16;
+            m_eventOutputs.push_back(bus);
+        }
+        PublishParameters();
+        SetupPlugin(false);
+    });
+    DetectHostQuirks();
+    return kResultOk;
+}
+
+tresult YAudioPluginVST3Adapter::terminate()
+{
+    m_parameters.Clear();
+    if (m_componentHandler)
+        m_componentHandler->release();
+    m_componentHandler = nullptr;
+    if (m_hostContext)
+        m_hostContext->release();
+    m_hostContext = nullptr;
+    return kResultOk;
+}
+
+bool YAudioPluginVST3Adapter::HasAudioInputs()
+{
+    return GetPlugin()->m_inputBusCount > 0;
+}
+
+void YAudioPluginVST3Adapter::RebuildAudioBuses()
+{
+    YAudioPlugin& plugin = *GetPlugin();
+    m_audioInputs.clear();
+    m_audioOutputs.clear();
+    for (int32_t i = 0; i < plugin.m_inputBusCount; ++i)
+    {
+        Bus bus;
+        bus.name = plugin.GetInputName(i);
+        bus.busType = i == 1 ? kAux : kMain;
+        bus.arrangement = m_inputArrangement;
+        m_audioInputs.push_back(bus);
+    }
+    for (int32_t i = 0; i < plugin.m_outputBusCount; ++i)
+    {
+        Bus bus;
+        bus.name = plugin.GetOutputName(i);
+        bus.arrangement = m_outputArrangement;
+        m_audioOutputs.push_back(bus);
+    }
+}
+
+void YAudioPluginVST3Adapter::PublishParameters()
+{
+    YAudioPlugin& plugin = *GetPlugin();
+    int32_t count = 0;
+    {
+        YScopedLock lock(plugin.GetHostCallLock());
+        count = std::min(plugin.GetHostParameterCount(), plugin.GetRecordCount());
+    }
+    m_parameters.Clear();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        YString name;
+        int32_t values = 0;
+        double defaultValue = 0.0;
+        {
+            YTryLock lock(plugin.GetHostCallLock());
+            if (lock.Held() && plugin.GetParameterRecord(i).parameter)
+            {
+                name = plugin.GetParameterName(i, true);
+                values = plugin.GetParameterRecord(i).parameter->GetStepCount();
+                defaultValue = plugin.GetParameterRecord(i).parameter->GetDefaultNormalized();
+            }
+        }
+        const std::u16string title = name.ToStdU16();
+        m_parameters.Add(static_cast<ParamID>(i), title.c_str(), values >= 2 ? values - 1 : 0,
+                         static_cast<float>(defaultValue), kCanAutomate);
+    }
+    m_parameters.Add(kBypassId, u"Bypass", 1, 0.0, kCanAutomate | kIsBypass);
+    const int32_t channels = HasAudioInputs() ? 1 : 16;
+    for (int32_t c = 0; c < kMIDIControllers; ++c)
+        for (int32_t d = 0; d < channels; ++d)
+        {
+            std::string title = channels == 1 ? "MIDI CC " + std::to_string(c)
+                                              : "MIDI CC " + std::to_string(c) + " channel " + std::to_string(d + 1);
+            const std::u16string units(title.begin(), title.end());
+            m_parameters.Add(kMIDIControllerBase + static_cast<ParamID>(kMIDIControllers * d + c), units.c_str(), 0,
+                             0.0, 0);
+        }
+}
+
+std::vector<YAudioPluginVST3Adapter::Bus>* YAudioPluginVST3Adapter::BusList(int32_t type, int32_t direction) noexcept
+{
+    if (type == kAudio)
+        return direction == kInput ? &m_audioInputs : &m_audioOutputs;
+    if (type == kEvent)
+        return direction == kInput ? &m_eventInputs : &m_eventOutputs;
+    return nullptr;
+}
+
+tresult YAudioPluginVST3Adapter::getControllerClassId(TUID)
+{
+    return kNotImplemented;
+}
+
+tresult YAudioPluginVST3Adapter::setIoMode(int32_t)
+{
+    return kNotImplemented;
+}
+
+int32_t YAudioPluginVST3Adapter::getBusCount(int32_t type, int32_t direction)
+{
+    const std::vector<Bus>* list = BusList(type, direction);
+    return list ? static_cast<int32_t>(list->size()) : 0;
+}
+
+tresult YAudioPluginVST3Adapter::getBusInfo(int32_t type, int32_t direction, int32_t index, BusInfo& info)
+{
+    std::vector<Bus>* list = BusList(type, direction);
+    if (!list || index < 0 || index >= static_cast<int32_t>(list->size()))
+        return kResultFalse;
+    const Bus& bus = (*list)[static_cast<std::size_t>(index)];
+    info = BusInfo{};
+    info.mediaType = type;
+    info.direction = direction;
+    info.channelCount = type == kAudio ? ChannelCount(bus.arrangement) : bus.eventChannels;
+    YHostText::WriteUnits(bus.name, info.name, 128);
+    info.busType = bus.busType;
+    info.flags = bus.flags;
+    return kResultOk;
+}
+
+tresult YAudioPluginVST3Adapter::getRoutingInfo(RoutingInfo&, RoutingInfo&)
+{
+    return kNotImplemented;
+}
+
+tresult YAudioPluginVST3Adapter::activateBus(int32_t type, int32_t direction, int32_t index, TBool state)
+{
+    std::vector<Bus>* list = BusList(type, direction);
+    if (!list || index < 0 || index >= static_cast<int32_t>(list->size()))
+        return kResultFalse;
+    (*list)[static_cast<std::size_t>(index)].active = state != 0;
+    return kResultOk;
+}
+
+tresult YAudioPluginVST3Adapter::getState(IBStream* state)
+{
+    if (!state)
+        return kInvalidArgument;
+    YMemoryStream chunk;
+    SaveState(chunk);
+    int32_t written = 0;
+    return state->write(const_cast<uint8_t*>(chunk.GetData()), static_cast<int32_t>(chunk.GetSize()), &written);
+}
+
+tresult YAudioPluginVST3Adapter::setState(IBStream* state)
+{
+    if (!state)
+        return kInvalidArgument;
+    YMemoryStream chunk;
+    uint8_t piece[kStateReadSize];
+    for (;;)
+    {
+        int32_t read = 0;
+        if (state->read(piece, kStateReadSize, &read) != kResultOk || read <= 0)
+            break;
+        chunk.Write(piece, read);
+    }
+    YMemoryBlock block;
+    if (chunk.GetSize() > 0)
+        block.Attach(const_cast<uint8_t*>(chunk.GetData()), chunk.GetSize());
+    return LoadState(block) ? kResultOk : kInternalError;
+}
+
+tresult YAudioPluginVST3Adapter::setComponentState(IBStream*)
+{
+    return kNotImplemented;
+}
+
+YVst3::IPlugView* YAudioPluginVST3Adapter::createView(const char*)
+{
+    // The plug-in has no editor view for VST3 hosts yet.
+    return nullptr;
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "platform/vst2/YVst2Abi.h"
+#include "tests/hosts/detail/YLoadedLibrary.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+/// A VST2 host of the tests: it loads a library, creates the effect through its exported entry
+/// and talks to it only through the effect record, answering the effect's callbacks like a host
+/// and recording them.
+class YVst2TestHost
+{
+public:
+    struct Call
+    {
+        int32_t opcode;
+        int32_t index;
+        intptr_t value;
+        float opt;
+    };
+    struct SentEvent
+    {
+        int32_t deltaFrames;
+        uint8_t data[4];
+    };
+
+    explicit YVst2TestHost(const char* path, int32_t version = 2400, const char* product = "Test Host")
+        : library(path), m_version(version), m_product(product)
+    {
+        s_current = this;
+        auto entry = library.Symbol<YVst2::AEffect* (*)(YVst2::HostCallback)>("VSTPluginMain");
+        EXPECT_NE(entry, nullptr);
+        if (entry)
+            effect = entry(&Callback);
+        if (effect)
+            Dispatch(YVst2::effOpen);
+    }
+    ~YVst2TestHost()
+    {
+        Close();
+        s_current = nullptr;
+    }
+    YVst2TestHost(const YVst2TestHost&) = delete;
+    YVst2TestHost& operator=(const YVst2TestHost&) = delete;
+
+    /// Closes the effect (the effect frees itself).
+    void Close()
+    {
+        if (effect)
+        {
+            Dispatch(YVst2::effMainsChanged, 0, 0);
+            Dispatch(YVst2::effClose);
+        }
+        effect = nullptr;
+    }
+
+    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f)
+    {
+        return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    }
+
+    /// Sample rate, block size and resume, as a host starts an effect.
+    void Start(float rate = 48000.0f, int32_t block = 512)
+    {
+        Dispatch(YVst2::effSetSampleRate, 0, 0, nullptr, rate);
+        Dispatch(YVst2::effSetBlockSize, 0, block);
+        Dispatch(YVst2::effMainsChanged, 0, 1);
+    }
+
+    std::string Text(int32_t opcode, int32_t index = 0)
+    {
+        char text[256];
+        std::memset(text, 0x7f, sizeof text);
+        Dispatch(opcode, index, 0, text);
+        return text;
+    }
+
+    /// One stereo block through processReplacing, inputs filled with a constant.
+    void Process(int32_t frames, float input = 0.0f)
+    {
+        in[0].assign(static_cast<std::size_t>(frames), input);
+        in[1].assign(static_cast<std::size_t>(frames), input);
+        out[0].assign(static_cast<std::size_t>(frames), -9.0f);
+        out[1].assign(static_cast<std::size_t>(frames), -9.0f);
+        float* ins[2] = {in[0].data(), in[1].data()};
+        float* outs[2] = {out[0].data(), out[1].data()};
+        effect->processReplacing(effect, ins, outs, frames);
+    }
+
+    /// Hands MIDI events (offset, three bytes each) to the effect with process events.
+    intptr_t SendMIDI(const std::vector<SentEvent>& events, bool withSysEx = false)
+    {
+        std::vector<YVst2::MidiEvent> midi(events.size());
+        std::vector<YVst2::Event*> pointers;
+        for (std::size_t i = 0; i < events.size(); ++i)
+        {
+            midi[i] = YVst2::MidiEvent{};
+            midi[i].type = YVst2::kMidiType;
+            midi[i].byteSize = 32;
+            midi[i].deltaFrames = events[i].deltaFrames;
+            std::memcpy(midi[i].midiData, events[i].data, 4);
+            pointers.push_back(reinterpret_cast<YVst2::Event*>(&midi[i]));
+        }
+        YVst2::Event sysex{6, 48, 0, 0, {}};
+        if (withSysEx)
+            pointers.insert(pointers.begin() + 1, &sysex);
+        std::vector<intptr_t> list(2 + pointers.size());
+        list[0] = static_cast<intptr_t>(pointers.size());
+        for (std::size_t i = 0; i < pointers.size(); ++i)
+            list[2 + i] = reinterpret_cast<intptr_t>(pointers[i]);
+        return Dispatch(YVst2::effProcessEvents, 0, 0, list.data());
+    }
+
+    /// The recorded callbacks with this opcode.
+    std::vector<Call> CallsOf(int32_t opcode) const
+    {
+        std::vector<Call> found;
+        for (const Call& call : calls)
+            if (call.opcode == opcode)
+                found.push_back(call);
+        return found;
+    }
+
+    YLoadedLibrary library;
+    YVst2::AEffect* effect = nullptr;
+    std::vector<Call> calls;
+    /// Every event list the effect sent, each as its events.
+    std::vector<std::vector<SentEvent>> sentLists;
+    /// What get-time answers; null for no time information.
+    YVst2::TimeInfo* time = nullptr;
+    intptr_t processLevel = 2;
+    std::vector<float> in[2];
+    std::vector<float> out[2];
+
+private:
+    static intptr_t Callback(YVst2::AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+    {
+        YVst2TestHost* host = s_current;
+        if (!host)
+            return 0;
+        if (opcode != YVst2::audioMasterGetTime && opcode != YVst2::audioMasterGetCurrentProcessLevel)
+            host->calls.push_back(Call{opcode, index, value, opt});
+        switch (opcode)
+        {
+        case YVst2::audioMasterVersion:
+            return host->m_version;
+        case YVst2::audioMasterGetProductString:
+            std::strcpy(static_cast<char*>(ptr), host->m_product.c_str());
+            return 1;
+        case YVst2::audioMasterGetTime:
+            return reinterpret_cast<intptr_t>(host->time);
+        case YVst2::audioMasterGetCurrentProcessLevel:
+            return host->processLevel;
+        case YVst2::audioMasterProcessEvents:
+        {
+            const auto* list = static_cast<const intptr_t*>(ptr);
+            std::vector<SentEvent> events;
+            for (intptr_t i = 0; i < list[0]; ++i)
+            {
+                const auto* event = reinterpret_cast<const YVst2::MidiEvent*>(list[2 + i]);
+                SentEvent sent{event->deltaFrames, {}};
+                std::memcpy(sent.data, event->midiData, 4);
+                events.push_back(sent);
+            }
+            host->sentLists.push_back(events);
+            return 1;
+        }
+        default:
+            return 0;
+        }
+    }
+
+    int32_t m_version;
+    std::string m_product;
+    static inline YVst2TestHost* s_current = nullptr;
+};

@@ -1,0 +1,102 @@
+// The plug-in of the adapters' test libraries: the product's factory entry replaced by one that
+// makes a plug-in whose behaviour the test hosts can observe from outside the library.
+
+#include "midi/processor/YMIDINoteEvent.h"
+#include "modules/product/YProductPlugin.h"
+#include "parameters/classes/YParameterDouble.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/YAudioPluginInterface.h"
+
+namespace
+{
+
+/// Has one parameter of its own, "Level" (0 to 1, host parameter 0, stored with the settings), and
+/// passes its input through, except that the first ten samples of output channel 0 carry the
+/// transport the adapter wrote (tempo, position, bar start, sample position, numerator,
+/// denominator, loop start and end, playing flag, 1 for a valid record), and that notes make it
+/// talk back to the host:
+/// - every note on is sent back as a note on one semitone up, at the same offset, followed by
+///   a controller 7 with the velocity (MIDI output);
+/// - note 100 reports a latency of velocity x 2 samples;
+/// - note 101 sends the value velocity / 127 of host parameter 0 with its gesture, note 102 ends
+///   every open gesture; note 103 sends the bypass state on;
+/// - every controller is sent back as it came.
+class YHostTestPlugin : public YAudioPlugin
+{
+public:
+    explicit YHostTestPlugin(const YPluginCreationRecord& record) : YAudioPlugin(record)
+    {
+        m_level.Init(this, YString("Level"), YString(), YString());
+    }
+
+    int32_t GetLatency() override { return m_latency; }
+
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        CopyInputsToOutputs(inputs, outputs, frames);
+        if (frames < 10 || !GetInterface())
+            return;
+        const YTransportInfo& t = GetInterface()->GetTransport();
+        const double values[10] = {t.tempo,    t.position,    t.barStart, static_cast<double>(t.samplePosition),
+                                   static_cast<double>(t.numerator), static_cast<double>(t.denominator),
+                                   t.loopStart, t.loopEnd, (t.flags & YTransportInfo::kPlaying) ? 1.0 : 0.0, 1.0};
+        for (int32_t i = 0; i < 10; ++i)
+            outputs[0][i] = static_cast<float>(values[i]);
+    }
+
+    void ProcessNote(YMIDINoteEvent& event) override
+    {
+        YAudioPlugin::ProcessNote(event);
+        YAudioPluginInterface* host = GetInterface();
+        if (!host || event.kind != YMIDINoteEvent::kNoteOn)
+            return;
+        const int32_t note = event.note;
+        const int32_t velocity = static_cast<int32_t>(event.value * 127.0 + 0.5);
+        if (note == 100)
+        {
+            m_latency = velocity * 2;
+            host->ReportLatency(m_latency);
+        }
+        else if (note == 101)
+            host->SendAutomation(0, velocity / 127.0);
+        else if (note == 102)
+            host->ClearPendingTouches();
+        else if (note == 103)
+            host->SendBypassAutomation(true);
+        const uint8_t on[4] = {static_cast<uint8_t>(0x90 | event.channel), static_cast<uint8_t>(note + 1),
+                               static_cast<uint8_t>(velocity), 0};
+        const uint8_t controller[4] = {static_cast<uint8_t>(0xB0 | event.channel), 7,
+                                       static_cast<uint8_t>(velocity), 0};
+        host->GenerateMIDIEvent(event.offset + m_subBlockOffset, on);
+        host->GenerateMIDIEvent(event.offset + m_subBlockOffset, controller);
+    }
+
+    /// Controllers are sent back as they came.
+    bool ProcessMIDIController(int32_t offset, double position, int8_t channel, int8_t controller,
+                               double value) override
+    {
+        const bool handled = YAudioPlugin::ProcessMIDIController(offset, position, channel, controller, value);
+        if (YAudioPluginInterface* host = GetInterface())
+        {
+            const uint8_t message[4] = {static_cast<uint8_t>(0xB0 | channel), static_cast<uint8_t>(controller),
+                                        static_cast<uint8_t>(value * 127.0 + 0.5), 0};
+            host->GenerateMIDIEvent(offset + m_subBlockOffset, message);
+        }
+        return handled;
+    }
+
+private:
+    int32_t m_latency = 0;
+    YParameterDouble m_level{YValueReference<double>(0.0), 0.0, 1.0};
+};
+
+} // namespace
+
+YAudioPlugin* CreatePlugin(const YHostInfo& info)
+{
+    YPluginCreationRecord record;
+    record.module = info.module;
+    record.name = info.name;
+    record.secondName = info.category;
+    return new YHostTestPlugin(record);
+}

@@ -1,0 +1,420 @@
+#include "tests/hosts/detail/YVst2TestHost.h"
+#include "tests/hosts/detail/YVst3TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// The VST3 libraries driven as a host drives them: ModuleEntry, the factory and the interfaces.
+
+using namespace YVst3;
+
+namespace
+{
+
+constexpr ParamID kBypass = 32767;
+
+double Value(YVst3TestHost& host, ParamID id)
+{
+    return host.controller->getParamNormalized(id);
+}
+
+} // namespace
+
+TEST(YVst3LibraryTest, ExportsFactoryAndClass)
+{
+    YLoadedLibrary library(BRV_VST3_LIBRARY);
+    EXPECT_EQ(library.Symbol<void*>("VSTPluginMain"), nullptr) << "only the VST3 entries are exported";
+    EXPECT_EQ(library.Symbol<void*>("YVST3DispatchCreateInstance"), nullptr);
+    EXPECT_EQ(library.Symbol<void*>("CreatePlugin"), nullptr);
+
+    YVst3TestHost host(BRV_VST3_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    PFactoryInfo factory{};
+    ASSERT_EQ(host.factory->getFactoryInfo(&factory), kResultOk);
+    EXPECT_STREQ(factory.vendor, "Ostrevane");
+    EXPECT_EQ(factory.flags, kFactoryUnicode);
+    EXPECT_EQ(host.factory->countClasses(), 1);
+
+    IPluginFactory2* factory2 = nullptr;
+    ASSERT_EQ(host.factory->queryInterface(YVst3TestHost::Id(kIPluginFactory2Id), reinterpret_cast<void**>(&factory2)),
+              kResultOk);
+    PClassInfo2 info{};
+    ASSERT_EQ(factory2->getClassInfo2(0, &info), kResultOk);
+    EXPECT_EQ(std::string(info.cid, 16), "VelkutorBvcaBvca");
+    EXPECT_EQ(info.cardinality, kManyInstances);
+    EXPECT_STREQ(info.category, "Audio Module Class");
+    EXPECT_STREQ(info.name, "Brenvatica");
+    EXPECT_STREQ(info.subCategories, "Fx|Dynamics");
+    EXPECT_STREQ(info.version, "3.0");
+    EXPECT_STREQ(info.sdkVersion, "VST 3.6.5");
+    EXPECT_NE(factory2->getClassInfo2(1, &info), kResultOk);
+    factory2->release();
+
+    auto getFactory = host.library.Symbol<IPluginFactory* (*)()>("GetPluginFactory");
+    IPluginFactory* again = getFactory();
+    EXPECT_EQ(again, host.factory) << "one factory per process";
+    again->release();
+    void* object = nullptr;
+    EXPECT_NE(host.factory->createInstance("NoSuchClassId!!!", YVst3TestHost::Id(kIComponentId), &object), kResultOk);
+    EXPECT_EQ(object, nullptr);
+}
+
+TEST(YVst3LibraryTest, InterfacesAreFoundExceptTheConnectionPoint)
+{
+    YVst3TestHost host(BRV_VST3_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(host.component->queryInterface(YVst3TestHost::Id(kIConnectionPointId), &object), kNoInterface);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(host.controller->queryInterface(YVst3TestHost::Id(kIConnectionPointId), &object), kNoInterface);
+    for (const Uid* id : {&kIComponentId, &kIAudioProcessorId, &kIEditControllerId, &kIEditController2Id,
+                          &kIUnitInfoId, &kIMidiMappingId, &kIInfoListenerId, &kIPluginBaseId, &kFUnknownId})
+    {
+        FUnknown* found = nullptr;
+        ASSERT_EQ(host.processor->queryInterface(YVst3TestHost::Id(*id), reinterpret_cast<void**>(&found)), kResultOk);
+        ASSERT_NE(found, nullptr);
+        found->release();
+    }
+    TUID classId = {};
+    EXPECT_EQ(host.component->getControllerClassId(classId), kNotImplemented) << "its own controller";
+    EXPECT_EQ(host.component->setIoMode(0), kNotImplemented);
+}
+
+TEST(YVst3LibraryTest, BusesAndArrangements)
+{
+    YVst3TestHost host(BRV_VST3_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    EXPECT_EQ(host.component->getBusCount(kAudio, kInput), 1);
+    EXPECT_EQ(host.component->getBusCount(kAudio, kOutput), 1);
+    EXPECT_EQ(host.component->getBusCount(kEvent, kInput), 1) << "the modular plug-in takes MIDI";
+    EXPECT_EQ(host.component->getBusCount(kEvent, kOutput), 0);
+    EXPECT_EQ(host.component->getBusCount(7, kInput), 0);
+    BusInfo info{};
+    ASSERT_EQ(host.component->getBusInfo(kAudio, kInput, 0, info), kResultOk);
+    EXPECT_EQ(std::u16string(info.name), u"In");
+    EXPECT_EQ(info.channelCount, 2);
+    EXPECT_EQ(info.busType, kMain);
+    EXPECT_EQ(info.flags, kDefaultActive);
+    ASSERT_EQ(host.component->getBusInfo(kAudio, kOutput, 0, info), kResultOk);
+    EXPECT_EQ(std::u16string(info.name), u"Out");
+    ASSERT_EQ(host.component->getBusInfo(kEvent, kInput, 0, info), kResultOk);
+    EXPECT_EQ(std::u16string(info.name), u"Midi In");
+    EXPECT_EQ(info.channelCount, 16);
+    EXPECT_EQ(host.component->getBusInfo(kAudio, kInput, 1, info), kResultFalse);
+    EXPECT_EQ(host.component->getBusInfo(9, kInput, 0, info), kResultFalse);
+    EXPECT_EQ(host.component->activateBus(kAudio, kInput, 0, 1), kResultOk);
+    EXPECT_EQ(host.component->activateBus(kAudio, kInput, 3, 1), kResultFalse);
+
+    SpeakerArrangement stereo = kStereo, none = 0, nine = 0x1FF, mono = 0x80000;
+    EXPECT_EQ(host.processor->setBusArrangements(&stereo, 1, &none, 1), kResultFalse) << "an output without speakers";
+    EXPECT_EQ(host.processor->setBusArrangements(&nine, 1, &stereo, 1), kResultFalse) << "more than a bus holds";
+    EXPECT_EQ(host.processor->setBusArrangements(&none, 1, &stereo, 1), kResultFalse) << "an empty input";
+    EXPECT_EQ(host.processor->setBusArrangements(&mono, 1, &mono, 1), kResultOk);
+    SpeakerArrangement found = 0;
+    ASSERT_EQ(host.processor->getBusArrangement(kOutput, 0, found), kResultOk);
+    EXPECT_EQ(found, mono);
+    EXPECT_EQ(host.processor->getBusArrangement(kInput, 1, found), kResultFalse);
+    ASSERT_EQ(host.component->getBusInfo(kAudio, kInput, 0, info), kResultOk);
+    EXPECT_EQ(info.channelCount, 1);
+    EXPECT_EQ(host.processor->setBusArrangements(&stereo, 1, &stereo, 1), kResultOk);
+
+    EXPECT_EQ(host.processor->canProcessSampleSize(kSample32), kResultTrue);
+    EXPECT_EQ(host.processor->canProcessSampleSize(1), kResultFalse);
+    ProcessSetup doubles{kRealtime, 1, 512, 48000.0};
+    EXPECT_EQ(host.processor->setupProcessing(doubles), kResultFalse);
+    EXPECT_EQ(host.processor->getLatencySamples(), 0u);
+}
+
+TEST(YVst3LibraryTest, PublishedParametersAndTheirIds)
+{
+    YVst3TestHost host(BRV_VST3_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    EXPECT_EQ(host.component->initialize(&host.application), kResultOk) << "a third initialise changes nothing";
+    ASSERT_EQ(host.controller->getParameterCount(), 4 + 1 + 130) << "host-visible, bypass, one channel of controllers";
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        ParameterInfo info{};
+        ASSERT_EQ(host.controller->getParameterInfo(i, info), kResultOk);
+        EXPECT_EQ(info.id, static_cast<ParamID>(i));
+        EXPECT_EQ(info.flags, kCanAutomate);
+        EXPECT_EQ(info.unitId, 0);
+        EXPECT_EQ(std::u16string(info.title), u"MultiParameters - Param " + std::u16string(1, u'1' + i));
+    }
+    ParameterInfo bypass{};
+    ASSERT_EQ(host.controller->getParameterInfo(4, bypass), kResultOk);
+    EXPECT_EQ(bypass.id, kBypass);
+    EXPECT_EQ(bypass.flags, 0x10001);
+    EXPECT_EQ(bypass.stepCount, 1);
+    EXPECT_EQ(std::u16string(bypass.title), u"Bypass");
+    EXPECT_EQ(host.Title(10007), u"MIDI CC 7");
+    EXPECT_EQ(host.Title(10129), u"MIDI CC 129");
+    EXPECT_EQ(host.Title(10130), u"?") << "one channel only for a plug-in with audio inputs";
+    ParameterInfo beyond{};
+    EXPECT_EQ(host.controller->getParameterInfo(135, beyond), kResultFalse);
+
+    ParamID id = 0;
+    auto* mapping = host.Query<IMidiMapping>(kIMidiMappingId);
+    EXPECT_EQ(mapping->getMidiControllerAssignment(0, 3, 7, id), kResultOk);
+    EXPECT_EQ(id, 10007u);
+    mapping->release();
+}
+
+TEST(YVst3LibraryTest, TextsAndNormalisedValues)
+{
+    YVst3TestHost host(BRV_VST3_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    host.Start();
+    const std::u16string quarter = host.ValueText(1, 0.25);
+    EXPECT_FALSE(quarter.empty());
+    EXPECT_NE(quarter, host.ValueText(1, 0.75));
+    ParamValue parsed = -1.0;
+    std::u16string text = quarter;
+    ASSERT_EQ(host.controller->getParamValueByString(1, text.data(), parsed), kResultOk);
+    EXPECT_NEAR(parsed, 0.25, 1e-3) << "a value's text reads back as the value";
+    EXPECT_EQ(host.ValueText(kBypass, 1.0), u"Off") << "the bypass state, not the given value";
+    EXPECT_EQ(host.ValueText(10007, 0.5), u"0.5000");
+    EXPECT_EQ(host.ValueText(10007, 1e-9), u"0.0000");
+    std::u16string on = u"On";
+    EXPECT_EQ(host.controller->getParamValueByString(kBypass, on.data(), parsed), kResultOk);
+    EXPECT_EQ(parsed, 0.0);
+    EXPECT_EQ(host.controller->normalizedParamToPlain(1, 0.3), 0.3);
+    EXPECT_EQ(Value(host, 10007), 0.0);
+
+    // A value set on the controller side is answered until the next block brings the change.
+    const double initial = Value(host, 1);
+    EXPECT_EQ(host.controller->setParamNormalized(1, 0.25), kResultOk);
+    EXPECT_EQ(Value(host, 1), 0.25);
+    host.Process(64);
+    EXPECT_EQ(Value(host, 1), initial) << "the block carried no change: the plug-in's own value";
+    YVst3Host::Changes changes;
+    changes.Add(1, {{0, 0.25}});
+    changes.Add(kBypass, {{10, 0.5}});
+    host.Process(64, 0.0f, &changes);
+    EXPECT_DOUBLE_EQ(Value(host, 1), 0.25);
+    EXPECT_EQ(Value(host, kBypass), 0.0) << "a bypass point of exactly 0.5 is off";
+    YVst3Host::Changes bypassOn;
+    bypassOn.Add(kBypass, {{0, 1.0}});
+    host.Process(64, 0.0f, &bypassOn);
+    EXPECT_EQ(Value(host, kBypass), 1.0);
+    EXPECT_EQ(host.ValueText(kBypass, 0.0), u"On");
+}
+
+TEST(YVst3LibraryTest, AProcessCallWithoutSamplesAppliesItsParameterChanges)
+{
+    YVst3TestHost host(BRV_VST3_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    host.Start();
+    host.Process(64);
+    YVst3Host::Changes flush;
+    flush.Add(2, {{0, 0.5}});
+    flush.Add(kBypass, {{0, 1.0}});
+    host.controller->setParamNormalized(2, 0.5);
+    host.Process(0, 0.0f, &flush);
+    EXPECT_DOUBLE_EQ(Value(host, 2), 0.5);
+    EXPECT_EQ(Value(host, kBypass), 1.0);
+    EXPECT_EQ(host.out[0][0], -9.0f) << "no audio is written";
+}
+
+TEST(YVst3LibraryTest, StateSavesAndRestoresThroughBothFormats)
+{
+    // The product's bypass is stored with its settings; so is the test library's "Level" (id 0).
+    const auto save = [](const char* library, std::vector<std::pair<ParamID, double>> points) {
+        YVst3TestHost host(library);
+        EXPECT_NE(host.component, nullptr);
+        host.Start();
+        YVst3Host::Changes changes;
+        for (const auto& point : points)
+            changes.Add(point.first, {{0, point.second}});
+        host.Process(64, 0.0f, &changes);
+        YVst3Host::Stream stream;
+        EXPECT_EQ(host.component->getState(&stream), kResultOk);
+        EXPECT_EQ(stream.writes, 1) << "the whole chunk in one write";
+        return stream.data;
+    };
+    const std::vector<uint8_t> product = save(BRV_VST3_LIBRARY, {{kBypass, 1.0}});
+    const std::vector<uint8_t> test = save(BRV_VST3_TEST_LIBRARY, {{0, 0.75}});
+    ASSERT_FALSE(product.empty());
+    ASSERT_FALSE(test.empty());
+
+    YVst3TestHost host(BRV_VST3_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    host.Start();
+    EXPECT_EQ(Value(host, kBypass), 0.0);
+    YVst3Host::Stream stream;
+    stream.data = product;
+    stream.piece = 7; // delivered in pieces smaller than the reads
+    ASSERT_EQ(host.controller->setState(&stream), kResultOk);
+    EXPECT_EQ(Value(host, kBypass), 1.0);
+    YVst3Host::Stream broken;
+    broken.data.assign(product.begin(), product.begin() + static_cast<std::ptrdiff_t>(product.size() / 2));
+    EXPECT_EQ(host.component->setState(&broken), kInternalError);
+    EXPECT_EQ(Value(host, kBypass), 1.0) << "nothing of a damaged chunk is applied";
+
+    // The VST2 library's chunk is the same document, both ways.
+    YVst2TestHost vst2(BRV_VST2_TEST_LIBRARY);
+    ASSERT_NE(vst2.effect, nullptr);
+    vst2.Start();
+    std::vector<uint8_t> chunk = test;
+    EXPECT_EQ(vst2.Dispatch(YVst2::effSetChunk, 0, static_cast<intptr_t>(chunk.size()), chunk.data()), 1);
+    EXPECT_FLOAT_EQ(vst2.effect->getParameter(vst2.effect, 0), 0.75f);
+    vst2.effect->setParameter(vst2.effect, 0, 0.375f);
+    void* data = nullptr;
+    const intptr_t size = vst2.Dispatch(YVst2::effGetChunk, 0, 0, &data);
+    YVst3TestHost back(BRV_VST3_TEST_LIBRARY);
+    ASSERT_NE(back.component, nullptr);
+    YVst3Host::Stream fromVst2;
+    fromVst2.data.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    ASSERT_EQ(back.component->setState(&fromVst2), kResultOk);
+    EXPECT_DOUBLE_EQ(Value(back, 0), 0.375);
+}
+
+TEST(YVst3LibraryTest, UnitsProgramsAndChannelContext)
+{
+    YVst3TestHost host(BRV_VST3_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    auto* units = host.Query<IUnitInfo>(kIUnitInfoId);
+    EXPECT_EQ(units->getUnitCount(), 1);
+    UnitInfo unit{};
+    ASSERT_EQ(units->getUnitInfo(0, unit), kResultOk);
+    EXPECT_EQ(unit.id, 0);
+    EXPECT_EQ(unit.parentUnitId, -1);
+    EXPECT_EQ(std::u16string(unit.name), u"Root");
+    EXPECT_EQ(unit.programListId, 32766);
+    EXPECT_EQ(units->getUnitInfo(1, unit), kResultFalse);
+    ProgramListInfo list{};
+    ASSERT_EQ(units->getProgramListInfo(0, list), kResultOk);
+    EXPECT_EQ(std::u16string(list.name), u"Presets");
+    EXPECT_EQ(list.programCount, 128);
+    EXPECT_EQ(units->getProgramListInfo(1, list), kResultFalse);
+    String128 name = {};
+    ASSERT_EQ(units->getProgramName(32766, 5, name), kResultOk);
+    EXPECT_EQ(std::u16string(name), u"5");
+    EXPECT_EQ(units->getProgramName(1, 5, name), kResultFalse);
+    EXPECT_EQ(units->hasProgramPitchNames(32766, 0), kResultFalse);
+    units->release();
+    auto* second = host.Query<IEditController2>(kIEditController2Id);
+    EXPECT_EQ(second->setKnobMode(2), kResultOk);
+    EXPECT_EQ(second->openHelp(0), kResultFalse);
+    second->release();
+    auto* listener = host.Query<IInfoListener>(kIInfoListenerId);
+    EXPECT_EQ(listener->setChannelContextInfos(nullptr), kResultFalse);
+    listener->release();
+    EXPECT_EQ(host.controller->createView("editor"), nullptr);
+}
+
+// ---- the test library: a plug-in that shows what it receives and talks back ------------------
+
+TEST(YVst3LibraryTest, TransportFromTheProcessContext)
+{
+    YVst3TestHost host(BRV_VST3_TEST_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    host.Start();
+    const auto transport = [&](ProcessContext* context) {
+        host.Process(64, 0.01f, nullptr, nullptr, context); // sound, so the plug-in is awake
+        std::vector<double> values;
+        for (int32_t i = 0; i < 10; ++i)
+            values.push_back(host.out[0][static_cast<std::size_t>(i)]);
+        return values;
+    };
+    EXPECT_EQ(transport(nullptr), (std::vector<double>{-1, -1, -1, -1, 4, 4, -1, -1, 0, 1}));
+    ProcessContext context{};
+    context.state = kPlaying | kTempoValid | kProjectTimeMusicValid | kBarPositionValid | kTimeSigValid | kCycleActive;
+    context.sampleRate = 48000.0;
+    context.projectTimeSamples = 9600;
+    context.tempo = 90.0;
+    context.projectTimeMusic = 6.5;
+    context.barPositionMusic = 2.3;
+    context.timeSigNumerator = 6;
+    context.timeSigDenominator = 8;
+    context.cycleStartMusic = 4.0;
+    context.cycleEndMusic = 8.0;
+    EXPECT_EQ(transport(&context), (std::vector<double>{90, 6.5, 2.5, 9600, 6, 8, 4, 8, 1, 1}));
+    context.state = kBarPositionValid | kTempoValid | kCycleActive;
+    context.tempo = 1.0;
+    context.cycleEndMusic = 4.0;
+    EXPECT_EQ(transport(&context), (std::vector<double>{-1, -1, 2.0, 9600, 4, 4, -1, -1, 0, 1}));
+}
+
+TEST(YVst3LibraryTest, MIDIInAndOut)
+{
+    YVst3TestHost host(BRV_VST3_TEST_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    host.Start();
+    YVst3Host::Events events;
+    Event on{};
+    on.type = Event::kNoteOnEvent;
+    on.sampleOffset = 8;
+    on.noteOn = NoteOnEvent{2, 60, 0.0f, 100.0f / 127.0f, 0, -1};
+    events.events.push_back(on);
+    Event silent = on; // velocity 0: a note off
+    silent.sampleOffset = 12;
+    silent.noteOn.velocity = 0.0f;
+    events.events.push_back(silent);
+    Event chord{};
+    chord.type = 6; // not a MIDI kind: ignored
+    events.events.push_back(chord);
+    YVst3Host::Changes changes;
+    changes.Add(10000 + 130 * 2 + 7, {{20, 0.5}}); // controller 7 on channel 2, 63.5 rounds to even
+    host.Process(64, 0.0f, &changes, &events);
+
+    const std::vector<Event>& out = host.outputEvents.events;
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].type, Event::kNoteOnEvent);
+    EXPECT_EQ(out[0].sampleOffset, 8);
+    EXPECT_EQ(out[0].noteOn.channel, 2);
+    EXPECT_EQ(out[0].noteOn.pitch, 61);
+    EXPECT_FLOAT_EQ(out[0].noteOn.velocity, 100.0f / 127.0f);
+    EXPECT_EQ(out[0].noteOn.noteId, -1);
+    EXPECT_EQ(out[1].type, Event::kLegacyMIDICCOutEvent);
+    EXPECT_EQ(out[1].midiCCOut.controlNumber, 7);
+    EXPECT_EQ(out[1].midiCCOut.channel, 2);
+    EXPECT_EQ(out[1].midiCCOut.value, 100);
+    EXPECT_EQ(out[2].type, Event::kLegacyMIDICCOutEvent) << "the controller parameter's point as a controller";
+    EXPECT_EQ(out[2].sampleOffset, 20);
+    EXPECT_EQ(out[2].midiCCOut.controlNumber, 7);
+    EXPECT_EQ(out[2].midiCCOut.channel, 2);
+    EXPECT_EQ(out[2].midiCCOut.value, 64);
+}
+
+TEST(YVst3LibraryTest, LatencyGesturesAndBypassReachTheComponentHandler)
+{
+    YVst3TestHost host(BRV_VST3_TEST_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    YVst3Host::Handler handler;
+    ASSERT_EQ(host.controller->setComponentHandler(&handler), kResultOk);
+    host.Start();
+    handler.calls.clear();
+    const auto note = [&](int16_t pitch, float velocity) {
+        YVst3Host::Events events;
+        Event on{};
+        on.type = Event::kNoteOnEvent;
+        on.noteOn = NoteOnEvent{0, pitch, 0.0f, velocity, 0, -1};
+        events.events.push_back(on);
+        host.Process(64, 0.0f, nullptr, &events);
+    };
+    note(100, 21.0f / 127.0f);
+    ASSERT_EQ(handler.calls.size(), 1u);
+    EXPECT_EQ(handler.calls[0].what, "restart");
+    EXPECT_EQ(handler.calls[0].id, static_cast<ParamID>(kLatencyChanged));
+    EXPECT_EQ(host.processor->getLatencySamples(), 42u);
+    handler.calls.clear();
+
+    note(101, 1.0f);
+    ASSERT_EQ(handler.calls.size(), 2u);
+    EXPECT_EQ(handler.calls[0].what, "begin");
+    EXPECT_EQ(handler.calls[0].id, 0u);
+    EXPECT_EQ(handler.calls[1].what, "perform");
+    EXPECT_DOUBLE_EQ(handler.calls[1].value, 1.0);
+    note(102, 0.5f);
+    ASSERT_EQ(handler.calls.size(), 3u);
+    EXPECT_EQ(handler.calls[2].what, "end");
+    note(103, 0.5f);
+    ASSERT_EQ(handler.calls.size(), 4u);
+    EXPECT_EQ(handler.calls[3].what, "perform");
+    EXPECT_EQ(handler.calls[3].id, kBypass);
+    EXPECT_EQ(handler.calls[3].value, 1.0);
+
+    host.controller->setComponentHandler(nullptr);
+    EXPECT_EQ(handler.refs, 1) << "the handler's reference is given back";
+}
