@@ -174,7 +174,7 @@ public:
     /// follows the Value and the Value's steps are recomputed.
     void StoreParameters(const YStoreContext& context);
     /// Whether the multiparameter gets an element when saving: a Spacer editor, the Meter kind, a
-    /// name, dependents, or an enabled link.
+    /// name, dependents, an enabled link, or a Value away from its default.
     virtual bool IsStored();
     /// Deletes every link and returns the settings to their defaults; run on load when the
     /// multiparameter's element is absent.

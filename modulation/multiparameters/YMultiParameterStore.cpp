@@ -253,6 +253,10 @@ bool YMultiParameter::IsStored()
 {
     if (m_guiEditorMode == kEditorModeSpacer || m_mode == kMeter || !m_name.IsEmpty() || GetDependentCount() > 0)
         return true;
+    // A value the host or the user moved is part of the settings even without a name or links,
+    // or a saved project would lose it.
+    if (std::fabs(m_value.Value().Get() - m_defaultValue) >= 1e-10)
+        return true;
     YScopedLock lock(m_sectionLock);
     for (YParameterLink* link : m_links)
     {

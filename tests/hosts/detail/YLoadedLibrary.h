@@ -7,13 +7,17 @@
 #include <string>
 
 /// A built plug-in library opened as a host opens it (its own symbols kept local), closed again
-/// when the object goes.
+/// when the object goes; with an empty path nothing is opened.
 class YLoadedLibrary
 {
 public:
-    explicit YLoadedLibrary(const std::string& path) : m_handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+    explicit YLoadedLibrary(const std::string& path)
+        : m_handle(path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
     {
-        EXPECT_NE(m_handle, nullptr) << dlerror();
+        if (!path.empty())
+        {
+            EXPECT_NE(m_handle, nullptr) << dlerror();
+        }
     }
     ~YLoadedLibrary()
     {

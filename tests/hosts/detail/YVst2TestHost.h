@@ -26,17 +26,15 @@ public:
         uint8_t data[4];
     };
 
+    using Entry = YVst2::AEffect* (*)(YVst2::HostCallback);
+
     explicit YVst2TestHost(const char* path, int32_t version = 2400, const char* product = "Test Host")
         : library(path), m_version(version), m_product(product)
     {
-        s_current = this;
-        auto entry = library.Symbol<YVst2::AEffect* (*)(YVst2::HostCallback)>("VSTPluginMain");
-        EXPECT_NE(entry, nullptr);
-        if (entry)
-            effect = entry(&Callback);
-        if (effect)
-            Dispatch(YVst2::effOpen);
+        Create(library.Symbol<Entry>("VSTPluginMain"));
     }
+    /// A host of an entry linked into the test program itself.
+    explicit YVst2TestHost(Entry entry) : library(""), m_version(2400), m_product("Test Host") { Create(entry); }
     ~YVst2TestHost()
     {
         Close();
@@ -135,6 +133,16 @@ public:
     std::vector<float> out[2];
 
 private:
+    void Create(Entry entry)
+    {
+        s_current = this;
+        EXPECT_NE(entry, nullptr);
+        if (entry)
+            effect = entry(&Callback);
+        if (effect)
+            Dispatch(YVst2::effOpen);
+    }
+
     static intptr_t Callback(YVst2::AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
     {
         YVst2TestHost* host = s_current;

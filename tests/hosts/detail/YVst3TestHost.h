@@ -203,16 +203,18 @@ public:
         std::memcpy(classId, info.cid, 16);
         void* object = nullptr;
         factory->createInstance(classId, Id(YVst3::kIComponentId), &object);
-        component = static_cast<YVst3::IComponent*>(object);
-        if (!component)
-            return;
-        processor = Query<YVst3::IAudioProcessor>(YVst3::kIAudioProcessorId);
-        controller = Query<YVst3::IEditController>(YVst3::kIEditControllerId);
-        if (initialise)
+        Attach(static_cast<YVst3::IComponent*>(object), initialise);
+    }
+    /// A host of an instance made in the test program itself (its reference is taken over).
+    explicit YVst3TestHost(YVst3::FUnknown* instance) : library("")
+    {
+        void* object = nullptr;
+        if (instance)
         {
-            component->initialize(&application);
-            controller->initialize(&application);
+            instance->queryInterface(Id(YVst3::kIComponentId), &object);
+            instance->release();
         }
+        Attach(static_cast<YVst3::IComponent*>(object), true);
     }
     ~YVst3TestHost()
     {
@@ -231,6 +233,20 @@ public:
     }
     YVst3TestHost(const YVst3TestHost&) = delete;
     YVst3TestHost& operator=(const YVst3TestHost&) = delete;
+
+    void Attach(YVst3::IComponent* instance, bool initialise)
+    {
+        component = instance;
+        if (!component)
+            return;
+        processor = Query<YVst3::IAudioProcessor>(YVst3::kIAudioProcessorId);
+        controller = Query<YVst3::IEditController>(YVst3::kIEditControllerId);
+        if (initialise)
+        {
+            component->initialize(&application);
+            controller->initialize(&application);
+        }
+    }
 
     static const char* Id(const YVst3::Uid& id) { return reinterpret_cast<const char*>(id.bytes); }
 

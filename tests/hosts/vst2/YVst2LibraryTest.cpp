@@ -179,14 +179,22 @@ TEST(YVst2LibraryTest, StateChunkSavesAndRestores)
     EXPECT_EQ(host.Dispatch(YVst2::effSetChunk, 0, 0, nullptr), 0);
     EXPECT_FLOAT_EQ(e->getParameter(e, 0), 0.75f);
 
-    // The product library's chunk loads back into it.
+    // The product keeps a moved macro control in its chunk.
+    std::vector<uint8_t> chunk;
+    {
+        YVst2TestHost product(BRV_VST2_LIBRARY);
+        ASSERT_NE(product.effect, nullptr);
+        product.effect->setParameter(product.effect, 1, 0.25f);
+        void* data = nullptr;
+        const intptr_t size = product.Dispatch(YVst2::effGetChunk, 0, 0, &data);
+        ASSERT_GT(size, 0);
+        chunk.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    }
     YVst2TestHost product(BRV_VST2_LIBRARY);
     ASSERT_NE(product.effect, nullptr);
-    void* data = nullptr;
-    const intptr_t size = product.Dispatch(YVst2::effGetChunk, 0, 0, &data);
-    ASSERT_GT(size, 0);
-    std::vector<uint8_t> chunk(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-    EXPECT_EQ(product.Dispatch(YVst2::effSetChunk, 0, size, chunk.data()), 1);
+    EXPECT_FLOAT_EQ(product.effect->getParameter(product.effect, 1), 0.5f);
+    EXPECT_EQ(product.Dispatch(YVst2::effSetChunk, 0, static_cast<intptr_t>(chunk.size()), chunk.data()), 1);
+    EXPECT_FLOAT_EQ(product.effect->getParameter(product.effect, 1), 0.25f);
 }
 
 TEST(YVst2LibraryTest, AudioPassesTheEmptyChainAndSuspendWithoutResumeIsSurvived)

@@ -82,6 +82,10 @@ TEST_F(YMultiParameterStoreTest, InUseTest)
     EXPECT_TRUE(multi.IsStored());
     link.SetParameterEnabled(false);
     EXPECT_FALSE(multi.IsStored());
+    multi.Value().Value().Reference().Set(0.75);
+    EXPECT_TRUE(multi.IsStored()) << "a moved value is kept without name or links";
+    multi.Value().Value().Reference().Set(0.5);
+    EXPECT_FALSE(multi.IsStored()) << "the default needs no element";
 }
 
 TEST_F(YMultiParameterStoreTest, SettingsRoundTrip)

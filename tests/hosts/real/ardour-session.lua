@@ -1,0 +1,109 @@
+-- A headless Ardour session around the plug-in: a stereo track with a pink-noise source and the
+-- plug-in after it; a parameter set and read back; offline exports of the master bus (with
+-- "Squash" at its lowest and highest when the plug-in has it); the session saved, closed, loaded
+-- again and the parameter read back.
+--
+-- Arguments: session folder, plug-in type ("VST3" or "LXVST"), export preset id, and optionally the
+-- label of the parameter that drives the compression check (default "Squash").
+-- Prints lines "PARAM <control> <label>", "EXPORT <name> <file>", "SQUASH absent|present" and
+-- "RELOADED <value>"; exits 0 when every step worked, 1 otherwise.
+
+local folder, kind, preset = arg[1], arg[2], arg[3]
+local squash_label = arg[4] or "Squash"
+local name = "brv"
+local plugin_type = kind == "VST3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LXVST
+
+local function fail(text)
+	print("FAIL " .. text)
+	os.exit(1)
+end
+
+local session = create_session(folder, name, 48000)
+if not session then fail("no session") end
+
+local track = Session:new_audio_track(2, 2, nil, 1, "T", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front()
+if track:isnil() then fail("no track") end
+
+local noise = ARDOUR.LuaAPI.new_luaproc(Session, "ACE Noise")
+if noise:isnil() then fail("no noise source") end
+if track:add_processor_by_index(noise, 0, nil, true) ~= 0 then fail("noise not added") end
+ARDOUR.LuaAPI.set_processor_param(noise, 0, -18) -- level in dB
+ARDOUR.LuaAPI.set_processor_param(noise, 1, 2) -- pink
+
+local proc = ARDOUR.LuaAPI.new_plugin(Session, "Brenvatica", plugin_type, "")
+if proc:isnil() then fail("plug-in not found by name") end
+if track:add_processor_by_index(proc, 1, nil, true) ~= 0 then fail("plug-in not added") end
+local plug = proc:to_insert():plugin(0)
+print("PLUGIN " .. plug:name() .. " / " .. plug:maker())
+
+-- Every input parameter with its label; the first one is the one set and read back, "Squash"
+-- drives the compression check.
+local first, squash = nil, nil
+local controls = 0
+for port = 0, plug:parameter_count() - 1 do
+	if plug:parameter_is_input(port) and plug:parameter_is_control(port) then
+		local control, ok = plug:nth_parameter(controls, true)
+		local label = plug:parameter_label(port)
+		local _, d = plug:get_parameter_descriptor(port, ARDOUR.ParameterDescriptor())
+		print(string.format("PARAM %d %s [%g %g] %g", controls, label, d[2].lower, d[2].upper, d[2].normal))
+		if first == nil then first = controls end
+		if label == squash_label then squash = controls end
+		controls = controls + 1
+	end
+end
+print("PARAMS " .. controls)
+if first == nil then fail("no parameters") end
+
+local function export(label, frames)
+	local e = Session:simple_export()
+	e:set_name(label)
+	e:set_folder(folder .. "/exported/" .. label)
+	e:set_range(0, frames)
+	if not e:set_preset(preset) then fail("export preset " .. preset .. " not found") end
+	if not e:check_outputs() then fail("no export outputs") end
+	if not e:run_export() then fail("export " .. label .. " failed") end
+	print("EXPORT " .. label .. " " .. folder .. "/exported/" .. label)
+end
+
+-- The value is set before the exports: a VST3 host hands a controller change to the processor
+-- with the next processing, which the exports provide before the session is saved.
+local value = 0.25
+if not ARDOUR.LuaAPI.set_processor_param(proc, first, value) then fail("parameter not set") end
+local read = ARDOUR.LuaAPI.get_processor_param(proc, first, true)
+print(string.format("SET %d %g READ %g", first, value, read))
+if math.abs(read - value) > 1e-6 then fail("parameter read back differs") end
+
+local frames = 48000 * 4
+if squash ~= nil then
+	print("SQUASH present " .. squash)
+	ARDOUR.LuaAPI.set_processor_param(proc, squash, 0)
+	export("squash-low", frames)
+	ARDOUR.LuaAPI.set_processor_param(proc, squash, 1)
+	export("squash-high", frames)
+else
+	print("SQUASH absent")
+	export("plain", frames)
+end
+
+
+Session:save_state("", false, false, false, false, false)
+close_session()
+
+if not load_session(folder, name) then fail("session not reloaded") end
+local route = Session:route_by_name("T")
+if route:isnil() then fail("track lost") end
+local i = 0
+local found = nil
+while true do
+	local p = route:nth_plugin(i)
+	if p:isnil() then break end
+	local insert = p:to_insert()
+	if not insert:isnil() and insert:plugin(0):name() == "Brenvatica" then found = p end
+	i = i + 1
+end
+if found == nil then fail("plug-in lost on reload") end
+local reloaded = ARDOUR.LuaAPI.get_processor_param(found, first, true)
+print(string.format("RELOADED %g", reloaded))
+if math.abs(reloaded - value) > 1e-6 then fail("reloaded value differs") end
+close_session()
+os.exit(0)

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Puts the plug-in into headless Ardour 7 sessions (ardour7-lua), once as VST3 and once as VST2:
+# a stereo track with pink noise through the plug-in, a parameter set and read back, an offline
+# export of the master bus, the session saved and loaded again with the same parameter value.
+# When the plug-in publishes "Squash", the export is made with it at its lowest and its highest
+# and the check fails unless the second is audibly compressed (its crest factor at least 1 dB
+# lower); the measured figures are printed.
+#
+# Usage: tests/hosts/real/ardour-session.sh [build folder, default build/release]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+build=$(cd "${1:-$root/build/release}" && pwd)
+command -v ardour7-lua >/dev/null || { echo "FAIL: ardour7-lua is missing" >&2; exit 1; }
+command -v sox >/dev/null || { echo "FAIL: sox is missing" >&2; exit 1; }
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export BRV_ARDOUR_SCRATCH=$scratch
+"$here/ardour-scan.sh" "$build" >/dev/null
+export XDG_CACHE_HOME=$scratch/cache XDG_CONFIG_HOME=$scratch/config
+export VST3_PATH=$build/vst3 LXVST_PATH=$build/vst2
+
+# Exports as 32-bit float WAV at the session rate (the default preset is 16-bit and clips).
+preset=8e1f4c52-0b7d-4d3e-9a61-5f0c2b7e9d14
+mkdir -p "$XDG_CONFIG_HOME/ardour7/export"
+cat >"$XDG_CONFIG_HOME/ardour7/export/brenvatica-check.preset" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportPreset id="$preset" name="Brenvatica check: 32-bit float WAV">
+  <ExportFormat id="20b4ab09-6452-4cb3-bd66-b921cdbd2942"/>
+  <ExportFilename>
+    <Folder relative="1" path="export"/>
+    <Field name="label" enabled="1"/>
+    <Field name="session" enabled="0"/>
+    <Field name="snapshot" enabled="0"/>
+    <Field name="timespan" enabled="0"/>
+    <Field name="revision" enabled="0"/>
+    <Field name="time" enabled="0" value="T_None"/>
+    <Field name="date" enabled="0" value="D_None"/>
+  </ExportFilename>
+</ExportPreset>
+XML
+
+# stat <file> <name>: one figure of sox's stats over both channels.
+stat() { sox "$1" -n stats 2>&1 | awk -v key="$2" 'index($0, key) == 1 { print $(NF - 2) == "-" ? $(NF - 1) : $(NF - 2); exit }'; }
+# crest <file>: the crest factor in dB (peak over RMS level of both channels).
+crest() { awk -v p="$(stat "$1" 'Pk lev dB')" -v r="$(stat "$1" 'RMS lev dB')" 'BEGIN { printf "%.2f", p - r }'; }
+
+failed=0
+for kind in VST3 LXVST; do
+  folder=$scratch/session-$kind
+  log=$scratch/session-$kind.log
+  rc=0
+  ardour7-lua "$here/ardour-session.lua" "$folder" "$kind" "$preset" >"$log" 2>&1 || rc=$?
+  grep -E '^(PLUGIN|PARAMS|SET|SQUASH|RELOADED|FAIL)' "$log" | sed "s/^/$kind: /"
+  if [[ $rc -ne 0 ]] || ! grep -q '^RELOADED' "$log"; then
+    cat "$log" >&2
+    echo "FAIL: $kind session (exit code $rc)" >&2
+    failed=1
+    continue
+  fi
+  grep -q '^PLUGIN Brenvatica / Ostrevane' "$log" || { echo "FAIL: $kind name or vendor" >&2; failed=1; }
+  grep -q '^PARAM 0 MultiParameters' "$log" || { echo "FAIL: $kind parameters" >&2; failed=1; }
+  for file in "$folder"/exported/*/*.wav; do
+    echo "$kind: $(basename "$(dirname "$file")"): peak $(stat "$file" 'Pk lev dB') dBFS, RMS $(stat "$file" 'RMS lev dB') dBFS, crest $(crest "$file") dB"
+    awk -v r="$(stat "$file" 'RMS lev dB')" 'BEGIN { exit !(r > -60 && r < 0) }' ||
+      { echo "FAIL: $kind export $(basename "$(dirname "$file")") is silent or clipped" >&2; failed=1; }
+  done
+  if grep -q '^SQUASH present' "$log"; then
+    low=$(crest "$(ls "$folder"/exported/squash-low/*.wav | head -n 1)")
+    high=$(crest "$(ls "$folder"/exported/squash-high/*.wav | head -n 1)")
+    echo "$kind: Squash lowest: crest $low dB; highest: crest $high dB"
+    awk -v l="$low" -v h="$high" 'BEGIN { exit !(l - h >= 1.0) }' ||
+      { echo "FAIL: $kind raising Squash does not compress audibly" >&2; failed=1; }
+  else
+    echo "$kind: the plug-in publishes no \"Squash\" yet; the compression check did not run"
+  fi
+done
+exit $failed
