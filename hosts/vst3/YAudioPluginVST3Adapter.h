@@ -137,6 +137,7 @@ private:
     };
 
     std::vector<Bus>* BusList(int32_t type, int32_t direction) noexcept;
+    void SwitchOn(bool& flag, YVst3::TBool state, bool onlyWhenChanged, const char* context);
     void RebuildAudioBuses();
     void PublishParameters();
     void ApplyParameterPoint(YVst3::ParamID id, int32_t offset, double value);

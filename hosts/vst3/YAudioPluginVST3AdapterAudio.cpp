@@ -130,21 +130,25 @@ tresult YAudioPluginVST3Adapter::setupProcessing(ProcessSetup& setup)
     return kResultOk;
 }
 
+void YAudioPluginVST3Adapter::SwitchOn(bool& flag, TBool state, bool onlyWhenChanged, const char* context)
+{
+    // Switching on sets the plug-in up, unless the other switch is running its set-up; then only
+    // the flag is recorded.
+    BusyWord busy(m_busy);
+    if (busy.Held() && state && !flag)
+        YCatchAll::Run(context, [&] { SetupPlugin(onlyWhenChanged); });
+    flag = state != 0;
+}
+
 tresult YAudioPluginVST3Adapter::setActive(TBool state)
 {
-    BusyWord busy(m_busy);
-    if (busy.Held() && state && !m_active)
-        YCatchAll::Run("YAudioPluginVST3Adapter::setActive", [&] { SetupPlugin(true); });
-    m_active = state != 0;
+    SwitchOn(m_active, state, true, "YAudioPluginVST3Adapter::setActive");
     return kResultOk;
 }
 
 tresult YAudioPluginVST3Adapter::setProcessing(TBool state)
 {
-    BusyWord busy(m_busy);
-    if (busy.Held() && state && !m_processing)
-        YCatchAll::Run("YAudioPluginVST3Adapter::setProcessing", [&] { SetupPlugin(false); });
-    m_processing = state != 0;
+    SwitchOn(m_processing, state, false, "YAudioPluginVST3Adapter::setProcessing");
     return kResultOk;
 }
 

@@ -15,6 +15,15 @@ void CopyText(char* out, const char* text, std::size_t size)
     std::strncpy(out, text, size - 1);
 }
 
+/// The fields both class records share.
+template <typename Info> void FillClass(Info& info)
+{
+    std::memcpy(info.cid, YVST3Factory::ClassId(), 16);
+    info.cardinality = kManyInstances;
+    CopyText(info.category, "Audio Module Class", sizeof info.category);
+    CopyText(info.name, "Brenvatica", sizeof info.name);
+}
+
 } // namespace
 
 YVST3Factory* YVST3Factory::Get()
@@ -76,10 +85,7 @@ tresult YVST3Factory::getClassInfo(int32_t index, PClassInfo* info)
 {
     if (!info || index != 0)
         return kInvalidArgument;
-    std::memcpy(info->cid, ClassId(), 16);
-    info->cardinality = kManyInstances;
-    CopyText(info->category, "Audio Module Class", sizeof info->category);
-    CopyText(info->name, "Brenvatica", sizeof info->name);
+    FillClass(*info);
     return kResultOk;
 }
 
@@ -87,10 +93,7 @@ tresult YVST3Factory::getClassInfo2(int32_t index, PClassInfo2* info)
 {
     if (!info || index != 0)
         return kInvalidArgument;
-    std::memcpy(info->cid, ClassId(), 16);
-    info->cardinality = kManyInstances;
-    CopyText(info->category, "Audio Module Class", sizeof info->category);
-    CopyText(info->name, "Brenvatica", sizeof info->name);
+    FillClass(*info);
     info->classFlags = 0;
     CopyText(info->subCategories, "Fx|Dynamics", sizeof info->subCategories);
     CopyText(info->vendor, "", sizeof info->vendor);
