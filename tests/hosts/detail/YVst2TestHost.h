@@ -38,7 +38,9 @@ public:
     ~YVst2TestHost()
     {
         Close();
-        s_current = nullptr;
+        std::erase(s_hosts, this);
+        if (s_current == this)
+            s_current = nullptr;
     }
     YVst2TestHost(const YVst2TestHost&) = delete;
     YVst2TestHost& operator=(const YVst2TestHost&) = delete;
@@ -135,7 +137,8 @@ public:
 private:
     void Create(Entry entry)
     {
-        s_current = this;
+        s_current = this; // the host of the effect being created, which has no record yet
+        s_hosts.push_back(this);
         EXPECT_NE(entry, nullptr);
         if (entry)
             effect = entry(&Callback);
@@ -143,9 +146,12 @@ private:
             Dispatch(YVst2::effOpen);
     }
 
-    static intptr_t Callback(YVst2::AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+    static intptr_t Callback(YVst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
     {
         YVst2TestHost* host = s_current;
+        for (YVst2TestHost* candidate : s_hosts)
+            if (effect && candidate->effect == effect)
+                host = candidate;
         if (!host)
             return 0;
         if (opcode != YVst2::audioMasterGetTime && opcode != YVst2::audioMasterGetCurrentProcessLevel)
@@ -183,4 +189,5 @@ private:
     int32_t m_version;
     std::string m_product;
     static inline YVst2TestHost* s_current = nullptr;
+    static inline std::vector<YVst2TestHost*> s_hosts;
 };

@@ -19,7 +19,8 @@ namespace
 ///   a controller 7 with the velocity (MIDI output);
 /// - note 100 reports a latency of velocity x 2 samples;
 /// - note 101 sends the value velocity / 127 of host parameter 0 with its gesture, note 102 ends
-///   every open gesture; note 103 sends the bypass state on;
+///   every open gesture; note 103 sends the bypass state on; note 104 also sends a program
+///   change to the velocity;
 /// - every controller is sent back as it came.
 class YHostTestPlugin : public YAudioPlugin
 {
@@ -63,6 +64,11 @@ public:
             host->ClearPendingTouches();
         else if (note == 103)
             host->SendBypassAutomation(true);
+        else if (note == 104)
+        {
+            const uint8_t program[4] = {static_cast<uint8_t>(0xC0 | event.channel), static_cast<uint8_t>(velocity), 0, 0};
+            host->GenerateMIDIEvent(event.offset + m_subBlockOffset, program);
+        }
         const uint8_t on[4] = {static_cast<uint8_t>(0x90 | event.channel), static_cast<uint8_t>(note + 1),
                                static_cast<uint8_t>(velocity), 0};
         const uint8_t controller[4] = {static_cast<uint8_t>(0xB0 | event.channel), 7,

@@ -259,6 +259,16 @@ TEST(YVst2LibraryTest, TransportFromTheHostsTimeInformation)
     EXPECT_EQ(offline[3], -1);
     EXPECT_EQ(offline[1], -1);
     EXPECT_EQ(offline[8], 1);
+
+    // A host named "Dream II" is never taken to render offline.
+    YVst2TestHost dream(BRV_VST2_TEST_LIBRARY, 2400, "DREAM II");
+    ASSERT_NE(dream.effect, nullptr);
+    dream.Start();
+    dream.processLevel = YVst2::kProcessLevelOffline;
+    dream.time = &time;
+    dream.Process(64, 0.01f);
+    EXPECT_EQ(dream.out[0][3], 0.0f) << "the position 0 is taken";
+    EXPECT_EQ(dream.out[0][8], 0.0f) << "not playing";
 }
 
 TEST(YVst2LibraryTest, MIDIInAndOut)

@@ -124,6 +124,7 @@ TEST(YVst3LibraryTest, BusesAndArrangements)
     ProcessSetup doubles{kRealtime, 1, 512, 48000.0};
     EXPECT_EQ(host.processor->setupProcessing(doubles), kResultFalse);
     EXPECT_EQ(host.processor->getLatencySamples(), 0u);
+    EXPECT_EQ(host.processor->getTailSamples(), 0xFFFFFFFFu) << "no tail reported: an infinite one";
 }
 
 TEST(YVst3LibraryTest, PublishedParametersAndTheirIds)
@@ -375,6 +376,21 @@ TEST(YVst3LibraryTest, MIDIInAndOut)
     EXPECT_EQ(out[2].midiCCOut.controlNumber, 7);
     EXPECT_EQ(out[2].midiCCOut.channel, 2);
     EXPECT_EQ(out[2].midiCCOut.value, 64);
+
+    // Messages without an event kind of their own (a program change) go out as data events.
+    host.outputEvents.events.clear();
+    YVst3Host::Events program;
+    Event note = on;
+    note.noteOn.pitch = 104;
+    note.noteOn.velocity = 9.0f / 127.0f;
+    note.noteOn.channel = 1;
+    program.events.push_back(note);
+    host.Process(64, 0.0f, nullptr, &program);
+    ASSERT_EQ(host.outputEvents.events.size(), 3u);
+    EXPECT_EQ(host.outputEvents.events[0].type, Event::kDataEvent);
+    EXPECT_EQ(host.outputEvents.events[0].data.size, 4u);
+    ASSERT_EQ(host.outputEvents.dataBytes.size(), 1u);
+    EXPECT_EQ(host.outputEvents.dataBytes[0], (std::vector<uint8_t>{0xC1, 9, 0, 0}));
 }
 
 TEST(YVst3LibraryTest, LatencyGesturesAndBypassReachTheComponentHandler)
