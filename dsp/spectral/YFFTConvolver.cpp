@@ -63,6 +63,58 @@ void YFFTConvolver::ApplyWindow(int32_t type)
     YVec::Multiply(m_window.Data(), m_taps.Data() + (m_taps.Count() - w) / 2, w);
 }
 
+void YFFTConvolver::InvertSpectrum()
+{
+    const int32_t taps = m_taps.Count();
+    if (taps <= 0)
+        return;
+    const int32_t w = std::clamp(m_windowedLength, 0, taps);
+    float* const h = m_taps.Data();
+    for (int32_t i = (taps - w) / 2; i < (taps + w) / 2; ++i)
+        h[i] = -h[i];
+    h[taps / 2] += 1.0f;
+}
+
+void YFFTConvolver::MultiplyByComplement(const YFFTConvolver& other)
+{
+    const int32_t size = m_fftSize;
+    const int32_t otherTaps = other.TapCount();
+    if (size <= 0 || otherTaps <= 0 || otherTaps > size)
+        return;
+    YPooledBuffer temp(static_cast<int32_t>(sizeof(float)) * size);
+    float* const t = temp.Data<float>();
+    YVec::Copy(other.m_taps.Data(), t, otherTaps);
+    YVec::MultiplyConstant(t, -1.0f, otherTaps);
+    t[otherTaps / 2] += 1.0f;
+    if (size > otherTaps)
+        YVec::Zero(t + otherTaps, size - otherTaps);
+    m_fft.SetSize(size);
+    m_fft.Forward(t, t);
+    YVec::MultiplyPacked(m_spectrum.Data(), t, m_spectrum.Data(), size);
+}
+
+void YFFTConvolver::CopyFrom(const YFFTConvolver& other)
+{
+    if (&other == this)
+        return;
+    m_taps.SetCount(other.m_taps.Count());
+    if (m_taps.Count() > 0)
+        YVec::Copy(other.m_taps.Data(), m_taps.Data(), m_taps.Count());
+    m_windowedLength = other.m_windowedLength;
+    m_window = other.m_window;
+    m_spectrum.SetCount(other.m_spectrum.Count());
+    if (m_spectrum.Count() > 0)
+        YVec::Copy(other.m_spectrum.Data(), m_spectrum.Data(), m_spectrum.Count());
+    m_fftSize = other.m_fftSize;
+    if (m_fft.Size() != other.m_fft.Size() || m_fft.DivideInverse() != other.m_fft.DivideInverse())
+    {
+        m_fft.SetSize(0);
+        m_fft.SetDivideInverse(other.m_fft.DivideInverse());
+        m_fft.SetSize(other.m_fft.Size());
+    }
+    m_fft.SetScale(other.m_fft.Scale());
+}
+
 void YFFTConvolver::PrepareSpectrum()
 {
     const int32_t taps = m_taps.Count();

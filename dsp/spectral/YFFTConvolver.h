@@ -47,6 +47,16 @@ public:
     /// regenerated when its length or type differ. Set-up work.
     void ApplyWindow(int32_t type);
 
+    /// Turns the designed low-pass h into its complement delta - h: the windowed centre taps are
+    /// negated and 1 is added at the centre L/2. Works on the taps; PrepareSpectrum follows. Set-up work.
+    void InvertSpectrum();
+    /// Multiplies this kernel's spectrum by the spectrum of (delta - other's taps), the delta at the
+    /// other's centre: the kernel becomes itself convolved with the other's complement. Needs
+    /// PrepareSpectrum first; the other kernel's taps must fit the FFT size. Set-up work.
+    void MultiplyByComplement(const YFFTConvolver& other);
+    /// Takes over another kernel's taps, windowed length, window, spectrum, FFT size, inverse
+    /// normalisation and gain. Set-up work; allocates.
+    void CopyFrom(const YFFTConvolver& other);
     /// Sets the FFT size M to the smallest power of two at or above 2L - 2 and the spectrum to the
     /// forward transform of the taps padded with zeros. Set-up work; allocates.
     void PrepareSpectrum();
