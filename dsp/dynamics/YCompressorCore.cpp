@@ -186,6 +186,9 @@ void YCompressorCore::ReserveChannels(const YCompressorLimits& limits, int32_t c
     if (m_mixScratch.Count() < block)
         m_mixScratch.SetCount(block);
     m_sideChainFilter.ReserveBlocks(block);
+    m_curve.ReserveFor(limits.maxCurvePoints);
+    m_secondCurve.ReserveFor(limits.maxCurvePoints);
+    m_compensationCurve.ReserveFor(limits.maxCurvePoints);
     const int32_t rms = WindowSamples(limits.maxRMSLength, limits.sampleRate);
     const int32_t hold = WindowSamples(limits.maxPeakHold, limits.sampleRate);
     for (int32_t c = 0; c < channelCount; ++c)

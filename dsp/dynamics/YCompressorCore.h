@@ -85,6 +85,8 @@ struct YCompressorLimits
     double maxPeakHold = 0.0;
     /// Rate at which the follower runs, in Hz.
     double sampleRate = 0.0;
+    /// Most points of the transfer curves the owner builds (its gain curves, custom shapes).
+    int32_t maxCurvePoints = 0;
 };
 
 /// One audio channel's state of a YCompressorCore, owned by the module.

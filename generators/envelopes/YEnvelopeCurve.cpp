@@ -431,6 +431,17 @@ void YEnvelopeCurve::RenderGrid(float* out, double start, double step, int32_t c
     m_gridEnd = x;
 }
 
+void YEnvelopeCurve::ReserveFor(int32_t points)
+{
+    if (points <= 0)
+        return;
+    Reserve(m_points, points);
+    Reserve(m_splineJobs, points);
+    // Every point may add a smoothing join beside its own segment, and the curve has an end piece
+    // on either side.
+    Reserve(m_segments, 2 * points + 2);
+}
+
 void YEnvelopeCurve::Clear()
 {
     m_segments.Clear();

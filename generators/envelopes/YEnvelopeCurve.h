@@ -66,6 +66,9 @@ public:
 
     /// Frees the rows; the curve counts as built from nothing.
     void Clear();
+    /// Makes room for builds from up to points points (their segments, corner joins and splines), so
+    /// that rebuilding such curves on the audio thread never allocates. Allocates.
+    void ReserveFor(int32_t points);
 
     /// Number of segments (0 before the first Build).
     int32_t SegmentCount() const noexcept { return m_segments.Count(); }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Finding the infinite and NaN samples in a detector block, for the followers that must not carry
-// one into their state. Only the dynamics code includes this.
+// Finding the infinite and NaN samples in a detector or audio block, for the followers that must not
+// carry one into their state and the dynamics modules that must not pass one on. Only the dynamics
+// code and its modules include this.
 
 #include <emmintrin.h>
 
