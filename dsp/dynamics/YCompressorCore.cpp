@@ -353,6 +353,9 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
     for (int32_t c = 0; c < count; ++c)
         det[c] = source[c];
 
+    const YSideChainFilter& filter = m_sideChainFilter;
+    m_detectorFiltered = filter.m_psychoAcoustic || filter.m_itu1770 || filter.m_lowPassOn || filter.m_highPassOn ||
+                         filter.m_eqEnabled || (filter.m_threePhase && !m_sideChainPlay);
     if (m_sideChainFilter.IsActive() || m_sideChainPlay)
     {
         for (int32_t c = 0; c < count; ++c)
@@ -391,6 +394,21 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
     ScratchBlock r(n, m_mixScratch);
     const float* const* audio = m_lookAheadActive ? outputs : inputs;
     ComputeGains(det, audio, outputs, n, count, channels, m_linkChannels, gainOnly, r.Data());
+
+    // A non-finite detector value counted as silence: the filter memories it reached start over
+    // too, so that it stays in no state, and the audio that carried it may leave the look-ahead
+    // line within its length.
+    bool nonFinite = false;
+    for (int32_t c = 0; c < m_activeChannelCount; ++c)
+        nonFinite = nonFinite || channels[c].follower.nonFinite;
+    if (nonFinite)
+    {
+        for (int32_t c = 0; c < count; ++c)
+            m_sideChainFilter.ResetChannel(channels[c].sideChain);
+        m_nonFiniteSpan = m_lookAheadDelay + n;
+    }
+    else
+        m_nonFiniteSpan = std::max(m_nonFiniteSpan - n, 0);
 
     if (!gainOnly && m_sideChainFilter.m_enabled && m_sideChainPlay)
     {
@@ -480,7 +498,9 @@ void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, 
     else
     {
         // An infinite or NaN level counts as silence, as in the follower.
-        for (int32_t i = YNonFinite::Find(b, 0, n); i < n; i = YNonFinite::Find(b, i + 1, n))
+        int32_t i = YNonFinite::Find(b, 0, n);
+        channel.follower.nonFinite = i < n;
+        for (; i < n; i = YNonFinite::Find(b, i + 1, n))
             b[i] = 0.0f;
         YVec::ThresholdLower(b, b, n, kLevelFloor);
         channel.follower.envelope = b[n - 1];

@@ -193,6 +193,16 @@ public:
     /// given to ReserveChannels, never waits (beyond the buffer pool for longer blocks).
     void ProcessIdle(int32_t n, int32_t channelCount, YCompressorChannel* channels);
 
+    /// Whether the last block's outputs may hold an infinite or NaN sample: the engine passed its
+    /// audio without detecting it (inactive, detecting from the side chain, or through filter stages,
+    /// which start over at such a value instead of passing it on), or an audio detector met one
+    /// within the look-ahead's reach. Otherwise every sample is finite (a non-finite audio sample
+    /// always reaches its own detector). Audio thread; never allocates, never waits.
+    bool OutputsMayBeNonFinite() const noexcept
+    {
+        return m_inactive || !m_prepared || m_detectFromSideChain || m_detectorFiltered || m_nonFiniteSpan > 0;
+    }
+
     /// True when inactive, otherwise the follower's decay test. Audio thread; never allocates, never waits.
     bool IsDecayed(int32_t channelCount, YCompressorChannel* channels) const noexcept;
 
@@ -251,6 +261,11 @@ private:
 
     // False until the first PrepareFollower: follower and curves are unbuilt, the engine passes through.
     bool m_prepared = false;
+    // Samples from the end of the last block within which a non-finite detector value met in the
+    // audio may still leave the look-ahead line.
+    int32_t m_nonFiniteSpan = 0;
+    // The last block's detector went through filter stages.
+    bool m_detectorFiltered = false;
     // The settings' curve as given, before its mapping into the curve's domain: the compensation
     // reads its value at 1.0.
     YEnvelopeCurve m_compensationCurve;

@@ -512,6 +512,7 @@ void YEnvelopeFollower::RestartState(YEnvelopeFollowerChannel& channel) const no
 float YEnvelopeFollower::ProcessFinite(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept
 {
     int32_t bad = YNonFinite::Find(s, 0, n);
+    channel.nonFinite = bad < n;
     if (bad == n)
         return ProcessBlock(channel, s, n);
     // An infinite or NaN detector value would stay in the envelope (NaN never attacks, and the laws

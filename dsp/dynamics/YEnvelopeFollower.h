@@ -25,6 +25,8 @@ public:
     double decayFloor = -1.0;
     /// Maximum of the last output block.
     double blockPeak = 0.0;
+    /// The last block held an infinite or NaN detector value (counted as silence).
+    bool nonFinite = false;
     /// Copy of the follower's attack coefficient.
     double attackCoefficient = 0.0;
     /// Current release coefficient.

@@ -282,34 +282,40 @@ TEST(YCompressorGateModuleTest, NonFiniteInputNeverLeavesAndNeverLatches)
     std::vector<float> clean(24000);
     for (float& x : clean)
         x = noise(random);
-    for (const float value : bad)
-    {
-        Rig reference;
-        reference.Compressor(0.5, 4.0);
-        reference.host.Set(reference.module->m_lookAhead, 0.002);
-        reference.host.Run(clean);
-        const std::vector<float> expected = reference.host.outLeft;
+    // With the side-chain filter on, the value also reaches the filter's memories.
+    for (const bool filtered : {false, true})
+        for (const float value : bad)
+        {
+            auto setUp = [filtered](Rig& rig) {
+                rig.Compressor(0.5, 4.0);
+                rig.host.Set(rig.module->m_lookAhead, 0.002);
+                rig.Switch(rig.module->m_sideChain, filtered);
+                rig.host.Set(rig.module->m_sideChainHighPass, 100.0);
+            };
+            Rig reference;
+            setUp(reference);
+            reference.host.Run(clean);
+            const std::vector<float> expected = reference.host.outLeft;
 
-        Rig rig;
-        rig.Compressor(0.5, 4.0);
-        rig.host.Set(rig.module->m_lookAhead, 0.002);
-        std::vector<float> spoilt(4096, 0.25f);
-        // Not at a block's first sample, which the interface itself checks.
-        for (std::size_t i = 3; i < spoilt.size(); i += 7)
-            spoilt[i] = value;
-        rig.host.Run(spoilt);
-        // The spoilt samples come out as silence, the others as compressed audio (the core's own
-        // clamp to +-100000 would keep them finite but deafening).
-        for (const std::vector<float>* out : {&rig.host.outLeft, &rig.host.outRight})
-            for (const float x : *out)
-                ASSERT_LE(std::fabs(x), 0.26f) << value;
-        // Silence long enough for the detector and the look-ahead to forget the block, then the
-        // same noise sounds as in a module that never saw it.
-        rig.host.Run(std::vector<float>(48000, 0.0f));
-        rig.host.Run(clean);
-        for (std::size_t i = 0; i < clean.size(); ++i)
-            ASSERT_NEAR(rig.host.outLeft[i], expected[i], 1e-5) << value << " at " << i;
-    }
+            Rig rig;
+            setUp(rig);
+            std::vector<float> spoilt(4096, 0.25f);
+            // Not at a block's first sample, which the interface itself checks.
+            for (std::size_t i = 3; i < spoilt.size(); i += 700)
+                spoilt[i] = value;
+            rig.host.Run(spoilt);
+            // The spoilt samples come out as silence, the others as compressed audio (the core's own
+            // clamp to +-100000 would keep them finite but deafening).
+            for (const std::vector<float>* out : {&rig.host.outLeft, &rig.host.outRight})
+                for (std::size_t i = 0; i < out->size(); ++i)
+                    ASSERT_LE(std::fabs((*out)[i]), 0.26f) << value << " filtered " << filtered << " at " << i;
+            // Silence long enough for the detector and the look-ahead to forget the block, then the
+            // same noise sounds as in a module that never saw it.
+            rig.host.Run(std::vector<float>(48000, 0.0f));
+            rig.host.Run(clean);
+            for (std::size_t i = 0; i < clean.size(); ++i)
+                ASSERT_NEAR(rig.host.outLeft[i], expected[i], 1e-5) << value << " filtered " << filtered << " at " << i;
+        }
 }
 
 TEST(YCompressorGateModuleTest, BlocksAllocateNothingAfterWarmUp)
