@@ -92,6 +92,35 @@ YEnvelopeCurve::YEnvelopeCurve(const YEnvelopeCurve& other)
 {
 }
 
+void YEnvelopeCurve::ReserveSegments(int32_t count)
+{
+    const int32_t wanted = decltype(m_segments)::CapacityFor(count);
+    if (wanted > m_segments.Capacity())
+        m_segments.SetCapacity(wanted);
+}
+
+void YEnvelopeCurve::CopyKeepingRoom(const YEnvelopeCurve& other)
+{
+    if (this == &other)
+        return;
+    if (other.m_segments.Count() > m_segments.Capacity())
+    {
+        *this = other;
+        return;
+    }
+    while (m_segments.Count() > 0)
+        m_segments.RemoveAt(m_segments.Count() - 1, false);
+    for (const YCurveSegment& segment : other.m_segments)
+        m_segments.Add(segment);
+    m_lastX = other.m_lastX;
+    m_searchIndex = other.m_searchIndex;
+    m_minX = other.m_minX;
+    m_maxX = other.m_maxX;
+    m_zeroFromX = other.m_zeroFromX;
+    m_builtVersion = -1;
+    m_builtFrom = nullptr;
+}
+
 YEnvelopeCurve& YEnvelopeCurve::operator=(const YEnvelopeCurve& other)
 {
     if (this != &other)

@@ -29,6 +29,11 @@ public:
     /// nothing, so it evaluates like the source but rebuilds on its next Build.
     YEnvelopeCurve(const YEnvelopeCurve& other);
     YEnvelopeCurve& operator=(const YEnvelopeCurve& other);
+    /// The same copy, keeping this curve's room for segments: it allocates only when the other curve
+    /// has more segments than that room holds, so a reserved curve can take copies on the audio thread.
+    void CopyKeepingRoom(const YEnvelopeCurve& other);
+    /// Makes room for a number of segments (never shrinks).
+    void ReserveSegments(int32_t count);
 
     /// Rebuilds the segments from the envelope when force is set or the envelope or its version differ
     /// from the last build (a version of 0 always rebuilds); returns whether it rebuilt. Holds the
