@@ -243,7 +243,8 @@ void YADSR::SetTempo(double newTempo)
 
 void YADSR::SetTremoloRates()
 {
-    if (!stages.tremoloActive)
+    // Without a sample rate (before the owner's set-up) the tremolo waits, neutral.
+    if (!stages.tremoloActive || !(sampleRate > 0.0))
     {
         stages.fadeInStep = 1.0;
         stages.fadeOutStep = 1.0;

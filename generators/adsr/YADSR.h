@@ -128,6 +128,8 @@ public:
     int32_t ADSRTempoSync = 0;
     /// Set when settings were loaded; the owner clears it and updates from the audio side.
     bool needsUpdate = false;
+    /// Set by the envelope's parameters when one of them changed; the owner clears it and updates.
+    bool settingsChanged = false;
     /// Host parameters of the envelope were registered by a parameter block.
     bool hasHostParameters = false;
 

@@ -47,6 +47,9 @@ public:
     /// True while an undo or redo snapshot is being applied: randomizing multiparameters draw
     /// nothing then. False unless the plug-in says otherwise.
     virtual bool IsUndoRestoring() { return false; }
+    /// Whether the plug-in processes audio (an effect), so audio-level triggers are its modulators'
+    /// natural default; true unless the plug-in says otherwise.
+    virtual bool ProcessesAudio() { return true; }
 
     /// The plug-in's lock object: taken around loads of link lists that the audio thread applies.
     virtual YLock& GetLinkLock() = 0;

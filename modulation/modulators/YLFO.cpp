@@ -5,6 +5,7 @@
 #include "modulation/links/YParameterLink.h"
 #include "modulation/links/YParameterLinkHost.h"
 #include "modulation/modulators/YModulatorPhaseSync.h"
+#include "modulation/modulators/detail/YModulatorDefinitions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,11 +32,26 @@ uint64_t DrawSeed() noexcept
 
 } // namespace
 
+const char* const YLFO::kModeNames[5] = {"Normal", "Envelope", "MIDI Envelope", "Random", "Pitch"};
+const char* const YLFO::kTransientModeNames[4] = {"Enhanced", "Basic", "Enhanced (attack only)",
+                                                  "Basic (attack only)"};
+
 YLFO::YLFO(YParameterLinkHost* plugin)
-    : YPluginSectionBase(plugin), m_frequency(YValueReference<double>(1.0), 0.001, 100.0)
+    : YPluginSectionBase(plugin), m_frequency(YValueReference<double>(1.0), kMinFrequency, kMaxFrequency),
+      m_pitchModulation(YValueReference<double>(0.0), 0.0, 1.0),
+      m_transientModulation(YValueReference<double>(0.0), 0.0, 1.0)
 {
     m_enabled.ChangedEvent().AddListener(this, &YLFO::OnEnabledChanged);
     DefineValues();
+    // Detector settings ask for a new detector set-up; the level window and threshold do not.
+    YTimeParameter* const follower[] = {&m_follower.m_attack, &m_follower.m_release, &m_follower.m_hold,
+                                        &m_follower.m_rmsLength, &m_follower.m_delay};
+    for (YTimeParameter* p : follower)
+        p->ChangedEvent().AddListener(this, &YLFO::OnFollowerSettingChanged);
+    YTimeParameter* const envelope[] = {&m_envelope.m_attack, &m_envelope.m_release, &m_envelope.m_hold,
+                                        &m_envelope.m_rmsLength};
+    for (YTimeParameter* p : envelope)
+        p->ChangedEvent().AddListener(this, &YLFO::OnEnvelopeSettingChanged);
 }
 
 YLFO::~YLFO() = default;
@@ -48,19 +64,40 @@ void YLFO::DefineValues()
     m_restoreWhenDisabled = false;
     m_phaseSyncGroup = 0;
 
-    YValueDouble& frequency = m_frequency.Value();
-    frequency.SetMinMax(0.001, 100.0);
-    frequency.SetDefault(1.0);
-    frequency.Reference().Set(1.0);
-    m_frequency.Init(nullptr, YString::FromLiteral("Frequency"), YString(), YString());
+    YModulatorDefinitions::DefineReal(m_frequency, "Frequency", nullptr, kMinFrequency, kMaxFrequency, 1.0);
     m_phase = 1.0;
+    YModulatorDefinitions::DefineSwitch(m_sideChain, "Side-chain", "SideChain");
+    m_feedbackChannel = 0;
+    m_follower.Define();
+    m_envelope.Define(m_plugin != nullptr && m_plugin->ProcessesAudio());
+    m_random.Define();
+    m_pitch.Define();
+    YModulatorDefinitions::DefineReal(m_pitchModulation, "Pitch modulation", "PitchModulation", 0.0, 1.0, 0.0);
+    YModulatorDefinitions::DefineReal(m_transientModulation, "Transient modulation", "TransientModulation", 0.0,
+                                      1.0, 0.0);
+    m_transientMode = 0;
+    m_arpReset = false;
 
     m_sync.Init(nullptr, YString());
     m_midiResetParameter.Init(nullptr, YString::FromLiteral("MIDI reset parameter"), YString(), YString(), false,
                               false);
     m_mode = kNormal;
-    m_random = RandomSettings();
     m_parameterRangesEnabled = false;
+}
+
+void YLFO::InitializeParameterBlocks()
+{
+    m_envelope.InitializeParameterBlock();
+}
+
+void YLFO::OnFollowerSettingChanged(const YParameterEventArgs&)
+{
+    m_followerPreparePending = true;
+}
+
+void YLFO::OnEnvelopeSettingChanged(const YParameterEventArgs&)
+{
+    m_envelopePreparePending = true;
 }
 
 void YLFO::Clear()
@@ -78,6 +115,7 @@ void YLFO::Setup(double sampleRate)
     for (uint64_t& s : m_randomSeeds)
         s = seed;
     m_heldRandom = DrawUnit();
+    m_envelope.Setup(m_sampleRate, m_plugin != nullptr ? &m_plugin->GetLinkLock() : nullptr);
 }
 
 double YLFO::ShapeAt(double x) const noexcept
@@ -106,7 +144,7 @@ double YLFO::Project(double u, bool project, double phaseShift, double intervalS
 
 void YLFO::ProcessBlock(float**, int32_t frames, int32_t)
 {
-    const bool perTarget = m_mode == kRandom && m_random.eachTargetDifferent;
+    const bool perTarget = m_mode == kRandom && m_random.m_eachTargetDifferent;
     double speed = m_frequency.Value().Get() / m_sampleRate;
 
     if (m_phaseSyncGroup >= 1 && m_phaseSyncGroup <= kPhaseSyncGroups && !m_sync.IsOn() &&
@@ -146,8 +184,8 @@ void YLFO::ProcessBlock(float**, int32_t frames, int32_t)
         RandomValues(values, count, frames, m_phase);
         for (int32_t i = 0; i < count; ++i)
         {
-            const double s = Project(values[i], m_random.project, m_random.phaseShift, m_random.intervalSize);
-            values[i] = s + (lfo - s) * m_random.lfoModulation;
+            const double s = Project(values[i], m_random.m_project, m_random.PhaseShift(), m_random.IntervalSize());
+            values[i] = s + (lfo - s) * m_random.LFOModulation();
         }
         output = values[0];
     }
@@ -167,8 +205,10 @@ void YLFO::ProcessBlock(float**, int32_t frames, int32_t)
 
 void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double phase)
 {
-    const RandomSettings& r = m_random;
-    if (r.mode == kRandomOnNote)
+    const YLFORandom& r = m_random;
+    const double speed = r.Speed();
+    const double smoothness = r.Smoothness();
+    if (r.m_mode == YLFORandom::kOnNote)
     {
         values[0] = m_heldRandom;
         const uint64_t w = static_cast<uint64_t>(std::nearbyint(m_heldRandom * 2147483647.0));
@@ -176,10 +216,10 @@ void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double ph
             values[i] = Hash(w + 256 * static_cast<uint64_t>(i));
         return;
     }
-    const double scale = std::exp2(r.speed);
+    const double scale = std::exp2(speed);
     double q = 0.0;
-    if (r.syncToLFO)
-        q = phase * std::exp2(r.speed + 1.0);
+    if (r.m_syncToLFO)
+        q = phase * std::exp2(speed + 1.0);
     else if (m_playing && m_positionQuarters >= 0.0)
         q = m_positionQuarters * scale;
     else
@@ -195,7 +235,7 @@ void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double ph
     uint64_t b = k + 1;
     uint64_t c = k + 2;
     uint64_t d = k + 3;
-    if (r.trueRandom)
+    if (r.m_trueRandom)
     {
         if (k != m_randomStep)
         {
@@ -214,12 +254,12 @@ void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double ph
     {
         const uint64_t offset = 256 * static_cast<uint64_t>(i);
         double x = 0.0;
-        if (r.mode == kRandomSteps)
+        if (r.m_mode == YLFORandom::kSteps)
         {
             x = Hash(a + offset);
-            if (std::fabs(r.smoothness - 1.0) >= kTolerance)
+            if (std::fabs(smoothness - 1.0) >= kTolerance)
             {
-                double n = std::nearbyint(r.smoothness * 100.0);
+                double n = std::nearbyint(smoothness * 100.0);
                 if (n < 3.0)
                     n = 2.0;
                 n -= 1.0;
@@ -236,7 +276,7 @@ void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double ph
             // The Catmull-Rom point through A, B, C, D at w between B and C.
             const double cr =
                 B + w * (0.5 * (C - A) + w * (A - 2.5 * B + 2.0 * C - 0.5 * D + 0.5 * w * (3.0 * (B - C) + D - A)));
-            x = std::max(linear + (cr - linear) * r.smoothness, 0.0);
+            x = std::max(linear + (cr - linear) * smoothness, 0.0);
         }
         values[i] = x;
     }
@@ -264,7 +304,7 @@ void YLFO::ProcessNote(YMIDINoteEvent& note)
 {
     if (!IsEnabled())
         return;
-    if (m_mode == kRandom && m_random.mode == kRandomOnNote && note.kind == YMIDINoteEvent::kNoteOn)
+    if (m_mode == kRandom && m_random.m_mode == YLFORandom::kOnNote && note.kind == YMIDINoteEvent::kNoteOn)
         m_heldRandom = DrawUnit();
 }
 

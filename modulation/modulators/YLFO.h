@@ -3,6 +3,10 @@
 #include "generators/generator/YSignalGenerator.h"
 #include "midi/processor/YMIDIProcessorBase.h"
 #include "modulation/links/YPluginSectionBase.h"
+#include "modulation/modulators/YLFOEnvelope.h"
+#include "modulation/modulators/YLFOFollower.h"
+#include "modulation/modulators/YLFOPitch.h"
+#include "modulation/modulators/YLFORandom.h"
 #include "modulation/modulators/YSyncPanel.h"
 #include "parameters/classes/YParameterDoubleKind.h"
 #include "parameters/classes/YParameterSwitch.h"
@@ -43,13 +47,13 @@ public:
         kRandom = 3,
         kPitch = 4
     };
-    /// Random sub-modes (the stored "Mode" of "Random").
-    enum RandomMode : int32_t
-    {
-        kRandomSmooth = 0,
-        kRandomSteps = 1,
-        kRandomOnNote = 2
-    };
+    /// Mode texts, in mode order.
+    static const char* const kModeNames[5];
+    /// Transient detection texts (TransientMode).
+    static const char* const kTransientModeNames[4];
+    /// The frequency range of the LFO rate, in hertz.
+    static constexpr double kMinFrequency = 0.001;
+    static constexpr double kMaxFrequency = 100.0;
     /// Values a per-target random modulator produces at most.
     static constexpr int32_t kMaxTargetValues = 64;
     /// Parameter-id base of a modulator beyond the plug-in's host-published ones.
@@ -64,8 +68,12 @@ public:
     YLFO(const YLFO&) = delete;
     YLFO& operator=(const YLFO&) = delete;
 
-    /// Deletes every link and returns every setting to its definition; the run-time state restarts.
+    /// Deletes every link and returns every setting of every mode to its definition; the run-time
+    /// state restarts.
     void DefineValues();
+    /// Binds the parameter blocks once the plug-in has created the modulator: the ADSR block of mode
+    /// "MIDI Envelope" with its full set of parameters.
+    void InitializeParameterBlocks();
     /// Deletes every link and returns the settings to their definitions; run on load when the
     /// modulator's element is absent.
     void Clear() override;
@@ -90,7 +98,8 @@ public:
     }
 
     /// Set-up for a new processing rate: the phase restarts at 1.0 (the start of the curve), the
-    /// held and true-random values are drawn anew.
+    /// held and true-random values are drawn anew, and the envelope of mode "MIDI Envelope" takes
+    /// the rate and the plug-in's lock and lays its stages out.
     void Setup(double sampleRate);
     /// Runs the modulator for a sub-block of frames samples and applies it to its targets; with
     /// null inputs and 0 frames (after Setup) the targets are set from the current state and the
@@ -141,21 +150,28 @@ public:
     int32_t m_phaseSyncGroup = 0;
     bool m_parameterRangesEnabled = false;
 
-    /// Settings of mode "Random".
-    struct RandomSettings
-    {
-        double lfoModulation = 0.0;
-        double speed = 0.0;
-        double smoothness = 1.0;
-        double phaseShift = 0.75;
-        double intervalSize = 0.5;
-        int32_t mode = kRandomSmooth;
-        bool eachTargetDifferent = false;
-        bool syncToLFO = false;
-        bool project = false;
-        bool trueRandom = false;
-    };
-    RandomSettings m_random;
+    /// 1-based number of the plug-in's feedback record the follower analyses; 0 for none.
+    int32_t m_feedbackChannel = 0;
+    /// "Enhanced", "Basic", "Enhanced (attack only)", "Basic (attack only)".
+    int32_t m_transientMode = 0;
+    /// Restart with the arpeggiator.
+    bool m_arpReset = false;
+
+    /// The settings of the modes "Envelope", "MIDI Envelope", "Random" and "Pitch"; every mode keeps
+    /// its settings while another one is in use.
+    YLFOFollower& Follower() noexcept { return m_follower; }
+    YLFOEnvelope& Envelope() noexcept { return m_envelope; }
+    YLFORandom& Random() noexcept { return m_random; }
+    YLFOPitch& Pitch() noexcept { return m_pitch; }
+
+    YParameterSwitch& SideChain() noexcept { return m_sideChain; }
+    YParameterPercents& PitchModulation() noexcept { return m_pitchModulation; }
+    YParameterPercents& TransientModulation() noexcept { return m_transientModulation; }
+    /// Set when a detector setting of mode "Envelope" (respectively "MIDI Envelope") changed; the
+    /// block processing prepares its detector again and clears it.
+    bool IsFollowerPreparePending() const noexcept { return m_followerPreparePending; }
+    bool IsEnvelopePreparePending() const noexcept { return m_envelopePreparePending; }
+    void ClearPreparePending() noexcept { m_followerPreparePending = m_envelopePreparePending = false; }
 
     /// The LFO curve at a position x >= 0 in cycles, interpolated in single precision.
     /// Audio thread; never allocates, never waits.
@@ -165,6 +181,8 @@ public:
 
 private:
     void OnEnabledChanged(const YParameterEventArgs&);
+    void OnFollowerSettingChanged(const YParameterEventArgs&);
+    void OnEnvelopeSettingChanged(const YParameterEventArgs&);
     /// The values of mode "Random" (count of them) before the LFO mix; the phase is the one
     /// before this block's advance.
     void RandomValues(double* values, int32_t count, int32_t frames, double phase);
@@ -176,6 +194,13 @@ private:
     YParameterSwitch m_enabled;
     YSignalGenerator m_generator;
     YParameterDoubleKind<YValueFrequencyFourthRoot> m_frequency;
+    YParameterSwitch m_sideChain;
+    YLFOFollower m_follower;
+    YLFOEnvelope m_envelope;
+    YLFORandom m_random;
+    YLFOPitch m_pitch;
+    YParameterPercents m_pitchModulation;
+    YParameterPercents m_transientModulation;
     YSyncPanel m_sync;
     YParameterSwitch m_midiResetParameter;
     int32_t m_mode = kNormal;
@@ -197,4 +222,6 @@ private:
     uint64_t m_randomStep = 0;
     uint64_t m_randomSeeds[4] = {0, 0, 0, 0};
     double m_heldRandom = 0.0;
+    bool m_followerPreparePending = false;
+    bool m_envelopePreparePending = false;
 };

@@ -13,21 +13,10 @@ using namespace YSectionStore;
 namespace
 {
 
-const char* const kModeNames[] = {"Normal", "Envelope", "MIDI Envelope", "Random", "Pitch"};
-const char* const kRandomModeNames[] = {"Smooth", "Steps", "Change on MIDI note"};
 
 YXMLAttributeKey Key(const char* name)
 {
     return YXMLAttributeKey::FromLiteral(name);
-}
-
-/// A real setting held to min..max after a load.
-void StoreRanged(const YStoreContext& context, const char* key, double& field, double defaultValue, double min,
-                 double max)
-{
-    StoreDouble(context, Key(key), field, defaultValue);
-    if (!context.IsSaving())
-        field = std::clamp(field, min, max);
 }
 
 /// Removes an element that holds neither attributes nor children.
@@ -46,12 +35,14 @@ void YLFO::StoreSettings(const YStoreContext& context)
     YXMLNode& node = *context.m_node;
     const bool saving = context.IsSaving();
 
-    // The store's default is 0.1 although a new modulator runs at 1 Hz; the number is taken as read.
+    // The store's default is 0.1 although a new modulator runs at 1 Hz. A loaded rate that is not
+    // finite gives that default, and every rate is held to the parameter's range, so the phase the
+    // shape table is read at stays a number.
     YValueDouble& frequency = m_frequency.Value();
     double hz = frequency.Get();
     StoreDouble(context, Key("Frequency"), hz, 0.1);
     if (!saving)
-        frequency.Reference().Set(hz);
+        frequency.Reference().Set(std::clamp(hz, kMinFrequency, kMaxFrequency));
     m_frequency.SyncApplied();
 
     StoreBool(context, Key("RestoreWhenDisabled"), m_restoreWhenDisabled, false);
@@ -62,23 +53,30 @@ void YLFO::StoreSettings(const YStoreContext& context)
     {
         YXMLNode* random = node.GetOrAddSubItem(YString::FromLiteral("Random"));
         const YStoreContext sub = context.Nested(random);
-        StoreRanged(sub, "LFOModulation", m_random.lfoModulation, 0.0, 0.0, 1.0);
-        StoreRanged(sub, "Speed", m_random.speed, 0.0, -10.0, 10.0);
-        StoreRanged(sub, "Smoothness", m_random.smoothness, 1.0, 0.0, 1.0);
-        StoreName(sub, Key("Mode"), m_random.mode, kRandomModeNames, 3, true);
-        StoreBool(sub, Key("SyncToLFO"), m_random.syncToLFO, false);
-        StoreBool(sub, Key("EachTargetDifferent"), m_random.eachTargetDifferent, false);
-        StoreBool(sub, Key("Project"), m_random.project, true);
-        StoreRanged(sub, "PhaseShift", m_random.phaseShift, 0.75, 0.0, 1.0);
-        StoreRanged(sub, "IntervalSize", m_random.intervalSize, 0.5, 0.0, 2.0);
-        StoreBool(sub, Key("TrueRandom"), m_random.trueRandom, false);
+        StoreReal(sub, Key("LFOModulation"), m_random.m_lfoModulation, 0.0);
+        StoreReal(sub, Key("Speed"), m_random.m_speed, 0.0);
+        StoreReal(sub, Key("Smoothness"), m_random.m_smoothness, 1.0);
+        StoreName(sub, Key("Mode"), m_random.m_mode, YLFORandom::kModeNames, 3, true);
+        StoreBool(sub, Key("SyncToLFO"), m_random.m_syncToLFO, false);
+        StoreBool(sub, Key("EachTargetDifferent"), m_random.m_eachTargetDifferent, false);
+        StoreBool(sub, Key("Project"), m_random.m_project, true);
+        StoreReal(sub, Key("PhaseShift"), m_random.m_phaseShift, 0.75);
+        StoreReal(sub, Key("IntervalSize"), m_random.m_intervalSize, 0.5);
+        StoreBool(sub, Key("TrueRandom"), m_random.m_trueRandom, false);
         DeleteWhenEmpty(random);
     }
     else if (!saving)
     {
         // A loaded modulator never keeps stale settings of another mode.
-        m_random = RandomSettings();
-        m_random.project = true;
+        m_random.Define();
+        m_random.m_project = true;
+    }
+
+    if (m_mode == kMIDIEnvelope)
+    {
+        YXMLNode* envelope = node.GetOrAddSubItem(YString::FromLiteral("MIDIEnvelope"));
+        m_envelope.m_adsr.Store(context.Nested(envelope));
+        DeleteWhenEmpty(envelope);
     }
 
     YXMLNode* sync = node.GetOrAddSubItem(YString::FromLiteral("Sync"));

@@ -40,6 +40,7 @@ void YAudioPlugin::CreateSections()
         auto lfo = std::make_unique<YLFO>(this);
         lfo->SetIndex(i, i >= m_config.modulatorIdThreshold ? YLFO::kUnpublishedIdBase : 0);
         lfo->SetPhaseSyncGroups(m_phaseSyncGroups);
+        lfo->InitializeParameterBlocks();
         lfo->Enabled().ChangedEvent().AddListener(this, &YAudioPlugin::OnModulatorEnabledChanged);
         AddChild(lfo.get());
         m_modulators.push_back(std::move(lfo));

@@ -193,8 +193,8 @@ TEST_F(YLFOTest, RandomHashAndSteps)
     Link(lfo, a);
     lfo.Setup(48000.0);
     lfo.SetMode(YLFO::kRandom);
-    lfo.m_random.mode = YLFO::kRandomSteps;
-    lfo.m_random.smoothness = 0.05;
+    lfo.Random().m_mode = YLFORandom::kSteps;
+    lfo.Random().m_smoothness.Value().Reference().Set(0.05);
     std::set<double> seen;
     for (int32_t position = 0; position < 40; ++position)
     {
@@ -207,8 +207,8 @@ TEST_F(YLFOTest, RandomHashAndSteps)
         EXPECT_TRUE(v == 0.0 || v == 0.25 || v == 0.5 || v == 0.75 || v == 1.0) << v;
 
     // Without true randomness a host position always gives the same value.
-    lfo.m_random.mode = YLFO::kRandomSmooth;
-    lfo.m_random.smoothness = 1.0;
+    lfo.Random().m_mode = YLFORandom::kSmooth;
+    lfo.Random().m_smoothness.Value().Reference().Set(1.0);
     lfo.SetTransport(120.0, 3.25, true);
     lfo.ProcessBlock(nullptr, 16, 2);
     const double first = host.Normalized(a);
@@ -226,7 +226,7 @@ TEST_F(YLFOTest, NoteOnDrawsTheHeldRandomValue)
     Link(lfo, a);
     lfo.Setup(48000.0);
     lfo.SetMode(YLFO::kRandom);
-    lfo.m_random.mode = YLFO::kRandomOnNote;
+    lfo.Random().m_mode = YLFORandom::kOnNote;
     YMIDINoteEvent note;
     note.kind = YMIDINoteEvent::kNoteOn;
     // Switched off: nothing is drawn.
@@ -254,7 +254,7 @@ TEST_F(YLFOTest, EachTargetDifferentRepeatsAfterSixtyFourLinks)
         Link(lfo, host.AddTarget("T"));
     lfo.Setup(48000.0);
     lfo.SetMode(YLFO::kRandom);
-    lfo.m_random.eachTargetDifferent = true;
+    lfo.Random().m_eachTargetDifferent = true;
     lfo.SetTransport(120.0, 1.5, true);
     lfo.ProcessBlock(nullptr, 16, 2);
     for (int32_t i = 64; i < 70; ++i)
@@ -277,7 +277,7 @@ TEST_F(YLFOTest, StoresRoundTripWithValueBackups)
     source.m_phaseSyncGroup = 3;
     source.m_parameterRangesEnabled = true;
     source.SetMode(YLFO::kRandom);
-    source.m_random.speed = 2.0;
+    source.Random().m_speed.Value().Reference().Set(2.0);
     Switch(source.Sync().Enabled(), true);
 
     YXMLNode node(nullptr, YString("LFO0"));
@@ -301,7 +301,7 @@ TEST_F(YLFOTest, StoresRoundTripWithValueBackups)
     EXPECT_TRUE(loaded.m_restoreWhenDisabled);
     EXPECT_EQ(loaded.m_phaseSyncGroup, 3);
     EXPECT_EQ(loaded.GetMode(), YLFO::kRandom);
-    EXPECT_DOUBLE_EQ(loaded.m_random.speed, 2.0);
+    EXPECT_DOUBLE_EQ(loaded.Random().Speed(), 2.0);
     EXPECT_TRUE(loaded.IsEnabled());
     EXPECT_TRUE(loaded.Sync().IsOn());
     EXPECT_TRUE(loaded.m_parameterRangesEnabled);
@@ -315,14 +315,14 @@ TEST_F(YLFOTest, StoresRoundTripWithValueBackups)
     loaded.StoreSettings(loadEmpty);
     EXPECT_DOUBLE_EQ(loaded.Frequency().Value().Get(), 0.1);
     EXPECT_EQ(loaded.GetMode(), YLFO::kNormal);
-    EXPECT_TRUE(loaded.m_random.project);
+    EXPECT_TRUE(loaded.Random().m_project);
     EXPECT_FALSE(loaded.m_parameterRangesEnabled);
 
     loaded.Clear();
     EXPECT_EQ(loaded.GetLinkCount(), 0);
     EXPECT_FALSE(loaded.IsEnabled());
     EXPECT_DOUBLE_EQ(loaded.Frequency().Value().Get(), 1.0);
-    EXPECT_FALSE(loaded.m_random.project);
+    EXPECT_FALSE(loaded.Random().m_project);
 }
 
 } // namespace

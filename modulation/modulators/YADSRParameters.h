@@ -1,0 +1,71 @@
+#pragma once
+
+#include "modulation/values/YModulationParameterKinds.h"
+#include "parameters/classes/YParameterPercents.h"
+#include "runtime/events/YEventListener.h"
+
+#include <cstdint>
+
+class YADSR;
+class YParameter;
+struct YParameterEventArgs;
+struct YADSREventArgs;
+
+/// The host parameters of an ADSR envelope: the stage times, levels, shapes and the tremolo rate,
+/// each bound to its setting of the envelope (its value to the stored setting, its applied copy to
+/// the current one). A change flags the envelope for a new layout.
+///
+/// Flags bit 0 adds the tremolo group (fade-in, hold level, depth, rate); without it those settings
+/// keep their values and their change events only ask for a new layout.
+class YADSRParameters : public YEventListener
+{
+public:
+    /// Flags bit 0: the full set with tremolo and hold level.
+    static constexpr uint8_t kFullSet = 0x01;
+    /// Flags bit 1: reserved placeholders (cleared while the block is hidden).
+    static constexpr uint8_t kPlaceholders = 0x02;
+    /// Parameters of the full set.
+    static constexpr int32_t kFullCount = 14;
+
+    YADSRParameters();
+    ~YADSRParameters() override;
+    YADSRParameters(const YADSRParameters&) = delete;
+    YADSRParameters& operator=(const YADSRParameters&) = delete;
+
+    /// Binds the block to adsr: ranges, defaults (the settings' current values), names, the ordering
+    /// key and the change handlers; Visible goes into every parameter's host visibility.
+    void Initialize(YADSR& adsr, const YString& name);
+
+    /// The host parameters in their order of registration; returns how many were written to out
+    /// (room for kFullCount). The envelope is marked as having host parameters.
+    int32_t DefineParameters(YParameter** out);
+
+    uint8_t m_flags = 0;
+    uint8_t m_visible = 1;
+    int32_t m_orderingKey = 0;
+    YString m_name;
+
+    YTimeParameter m_delay;
+    YTimeParameter m_attack;
+    YTimeParameter m_hold;
+    YTimeParameter m_decay;
+    YTimeParameter m_release;
+    YTimeParameter m_tremoloFadeIn;
+    YVolumeParameter m_sustain;
+    YParameterPercents m_smoothing;
+    YVolumeParameter m_holdLevel;
+    YParameterPercents m_tremolo;
+    YParameterPercents m_attackShape;
+    YParameterPercents m_decayShape;
+    YParameterPercents m_releaseShape;
+    YLogFrequencyParameter m_tremoloRate;
+
+    YADSR* GetADSR() const noexcept { return m_adsr; }
+
+private:
+    void OnSettingChanged(const YParameterEventArgs&);
+    void OnAbsentSettingChanged(const YADSREventArgs&);
+    bool HasFullSet() const noexcept { return (m_flags & kFullSet) != 0; }
+
+    YADSR* m_adsr = nullptr;
+};
