@@ -2,6 +2,7 @@
 
 #include "foundation/core/YGlobalRandom.h"
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "modulation/links/YParameterLink.h"
 #include "modulation/links/YParameterLinkHost.h"
 #include "modulation/modulators/YModulatorPhaseSync.h"
@@ -192,7 +193,10 @@ void YLFO::ProcessBlock(float**, int32_t frames, int32_t)
     m_output = output;
     m_phase += frames * speed;
 
-    YScopedLock lock(m_sectionLock);
+    // While the editor or a load holds the link list the targets keep their values for this block.
+    const YTryLock lock(m_sectionLock);
+    if (!lock.Held())
+        return;
     const int32_t count = m_links.Count();
     YParameterLink* const first = count > 0 ? m_links[0] : nullptr;
     for (int32_t j = 0; j < count; ++j)

@@ -34,7 +34,7 @@ struct YStoreContext;
 /// in its link's ValueBackup, and switching it off gives the targets those values back.
 ///
 /// Threads: ProcessBlock runs on the audio thread under the plug-in's processing lock; the target
-/// update holds the section lock, which link-list edits and the restore also take.
+/// update only tries the section lock, which link-list edits and the restore take.
 class YLFO : public YPluginSectionBase, public YMIDIProcessorBase
 {
 public:
@@ -103,7 +103,8 @@ public:
     void Setup(double sampleRate);
     /// Runs the modulator for a sub-block of frames samples and applies it to its targets; with
     /// null inputs and 0 frames (after Setup) the targets are set from the current state and the
-    /// phase does not move. Audio thread; never allocates; waits only for the section lock.
+    /// phase does not move. While the section lock is busy the targets keep their values.
+    /// Audio thread; never allocates, never waits.
     void ProcessBlock(float** channels, int32_t frames, int32_t channelCount);
     /// The note handler of the modulator's MIDI part: while the modulator is on, a note-on in
     /// mode "Random" with "Change on MIDI note" draws the held random value anew.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 
 namespace
@@ -32,6 +33,33 @@ public:
 
 private:
     std::atomic<int32_t>& m_busy;
+};
+
+/// Set while this thread runs a per-block update: propagation then only tries the locks, and a
+/// multiparameter whose locks are busy keeps its previous values for this block.
+thread_local int32_t t_blockUpdateDepth = 0;
+
+/// Unlocks a lock the caller holds on every way out.
+class YLockRelease
+{
+public:
+    YLockRelease(YLock& lock, int32_t mode) noexcept : m_lock(lock), m_mode(mode) {}
+    ~YLockRelease() { m_lock.Unlock(m_mode); }
+    YLockRelease(const YLockRelease&) = delete;
+    YLockRelease& operator=(const YLockRelease&) = delete;
+
+private:
+    YLock& m_lock;
+    int32_t m_mode;
+};
+
+class BlockUpdateScope
+{
+public:
+    BlockUpdateScope() noexcept { ++t_blockUpdateDepth; }
+    ~BlockUpdateScope() { --t_blockUpdateDepth; }
+    BlockUpdateScope(const BlockUpdateScope&) = delete;
+    BlockUpdateScope& operator=(const BlockUpdateScope&) = delete;
 };
 
 } // namespace
@@ -332,10 +360,22 @@ void YMultiParameter::AdvanceBlock(int32_t frames)
 {
     if (m_mode == kMeter)
         return;
+    // The editor or a settings load may hold the plug-in's lock object or the link list: this
+    // block then leaves every value as it was, and the next block moves on.
+    std::optional<YTryLock> pluginLock;
+    if (m_plugin != nullptr)
+    {
+        pluginLock.emplace(m_plugin->GetLinkLock());
+        if (!pluginLock->Held())
+            return;
+    }
+    const YTryLock sectionLock(m_sectionLock);
+    if (!sectionLock.Held())
+        return;
+    const BlockUpdateScope scope;
     const double rate = m_sampleRate;
     if (m_switching)
     {
-        YScopedLock lock(m_sectionLock);
         m_switchPosition += frames * m_switchDirection / std::max(rate * m_switchTime.Value().Get(), kTolerance);
         if (m_switchPosition < 0.0)
         {
@@ -405,8 +445,11 @@ bool YMultiParameter::UpdateLinks(bool notify, bool force)
         m_value.ApplyChange(true, true, true);
     NotifyValueGUI();
 
-    // Dependents are updated after both locks are released.
-    YScopedLock dependentsLock(m_dependentsLock, true, YLock::kShared);
+    // Dependents are updated after both locks are released; a per-block update only tries the list.
+    const bool wait = t_blockUpdateDepth == 0;
+    if (!m_dependentsLock.Lock(wait, YLock::kShared))
+        return true;
+    const YLockRelease release(m_dependentsLock, YLock::kShared);
     if (m_plugin != nullptr)
     {
         for (int32_t dependent : m_dependents)
@@ -454,6 +497,21 @@ void YMultiParameter::PropagateValue(bool force)
     if (!IsContinuous() && n >= 2)
         v = std::nearbyint(v * (n - 1)) / (n - 1);
 
+    if (t_blockUpdateDepth > 0)
+    {
+        // Per-block updates never wait: busy locks leave the links where they are.
+        std::optional<YTryLock> pluginLock;
+        if (m_plugin != nullptr)
+        {
+            pluginLock.emplace(m_plugin->GetLinkLock());
+            if (!pluginLock->Held())
+                return;
+        }
+        const YTryLock lock(m_sectionLock);
+        if (lock.Held())
+            ApplyLinks(v);
+        return;
+    }
     YScopedLock pluginLock(m_plugin != nullptr ? &m_plugin->GetLinkLock() : nullptr);
     YScopedLock lock(m_sectionLock);
     ApplyLinks(v);

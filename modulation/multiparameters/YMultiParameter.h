@@ -136,8 +136,9 @@ public:
     /// Audio thread; never allocates, never waits.
     bool NeedsBlockUpdate();
     /// Advances the glide, trigger or switch timing by frames samples at the processing rate and
-    /// pushes the result to the links; nothing in the Meter kind. Audio thread; never allocates;
-    /// waits only for the section and link locks.
+    /// pushes the result to the links; nothing in the Meter kind. The plug-in's lock object and the
+    /// section lock are only tried: while either is busy the block changes nothing and the next
+    /// block moves on. Audio thread; never allocates, never waits.
     void AdvanceBlock(int32_t frames);
     /// Meter kind: the Value follows the first enabled link's target. Nothing for other kinds.
     /// Audio thread; never allocates; waits only for the link lock.
