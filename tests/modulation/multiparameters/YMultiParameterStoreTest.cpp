@@ -227,6 +227,33 @@ TEST_F(YMultiParameterStoreTest, ParametersRoundTripWithBankValues)
     EXPECT_ANY_THROW(broken.StoreParameters(Loading(node)));
 }
 
+TEST_F(YMultiParameterStoreTest, ABankCountOutsideItsRangeLoadsClamped)
+{
+    // The bank arithmetic divides by the count and indexes 129 values per link: a damaged document
+    // can never put the count outside 1..129.
+    struct Case
+    {
+        int32_t stored;
+        int32_t loaded;
+    };
+    const int32_t a = host.AddTarget("A");
+    for (const Case c : {Case{0, 1}, Case{-7, 1}, Case{130, 129}, Case{1000000, 129}, Case{129, 129}, Case{2, 2}})
+    {
+        YXMLNode node(nullptr, YString("MultiParameter0"));
+        node.SetAttribute(YXMLAttributeKey::FromLiteral("Mode"), YVariant(YString("Banks")));
+        node.SetAttribute(YXMLAttributeKey::FromLiteral("BankCount"), YVariant(c.stored));
+        YMultiParameter& multi = host.AddMultiParameter();
+        multi.StoreSettings(Loading(node));
+        EXPECT_EQ(multi.m_bankCount, c.loaded) << c.stored;
+        Link(multi, a);
+        for (const double v : {0.0, 0.37, 1.0})
+        {
+            multi.SetValue(v);
+            EXPECT_NEAR(host.Normalized(a), 0.5, 1e-12) << c.stored << " at " << v;
+        }
+    }
+}
+
 TEST_F(YMultiParameterStoreTest, XYPadWeighsTheBanksWithTheNextMultiParameter)
 {
     const int32_t a = host.AddTarget("A");
