@@ -112,6 +112,11 @@ void YEnvelopeCurve::CopyKeepingRoom(const YEnvelopeCurve& other)
         m_segments.RemoveAt(m_segments.Count() - 1, false);
     for (const YCurveSegment& segment : other.m_segments)
         m_segments.Add(segment);
+    CopySearchStateFrom(other);
+}
+
+void YEnvelopeCurve::CopySearchStateFrom(const YEnvelopeCurve& other) noexcept
+{
     m_lastX = other.m_lastX;
     m_searchIndex = other.m_searchIndex;
     m_minX = other.m_minX;
@@ -126,13 +131,7 @@ YEnvelopeCurve& YEnvelopeCurve::operator=(const YEnvelopeCurve& other)
     if (this != &other)
     {
         m_segments = other.m_segments;
-        m_lastX = other.m_lastX;
-        m_searchIndex = other.m_searchIndex;
-        m_minX = other.m_minX;
-        m_maxX = other.m_maxX;
-        m_zeroFromX = other.m_zeroFromX;
-        m_builtVersion = -1;
-        m_builtFrom = nullptr;
+        CopySearchStateFrom(other);
     }
     return *this;
 }

@@ -104,6 +104,9 @@ private:
         double y[4];
     };
 
+    /// Everything but the segments: search hint, range and zeroFromX; the copy counts as built from
+    /// nothing.
+    void CopySearchStateFrom(const YEnvelopeCurve& other) noexcept;
     void BuildSegments(int32_t n);
     void ResolveSplines();
     void SmoothCorners(int32_t n);

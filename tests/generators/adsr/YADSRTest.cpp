@@ -6,12 +6,11 @@
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YLockHolder.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 namespace
 {
@@ -499,23 +498,13 @@ TEST(YADSRTest, AudioSideNeverAllocatesNorWaits)
 
     // While another thread holds the lock the audio side keeps the previous layout.
     const double attackEnd = p.adsr.stages.attackEnd;
-    std::atomic<int> phase{0};
-    std::thread holder([&] {
-        lock.Lock();
-        phase = 1;
-        while (phase != 2)
-            std::this_thread::yield();
-        lock.Unlock();
-    });
-    while (phase != 1)
-        std::this_thread::yield();
+    YLockHolder holder(lock);
     p.adsr.current.Attack = 3.0;
     EXPECT_FALSE(p.adsr.TryUpdate());
     p.adsr.SetTempo(60.0);
     EXPECT_TRUE(p.adsr.needsUpdate);
     EXPECT_DOUBLE_EQ(p.adsr.stages.attackEnd, attackEnd);
-    phase = 2;
-    holder.join();
+    holder.Release();
     EXPECT_TRUE(p.adsr.TryUpdate());
     EXPECT_DOUBLE_EQ(p.adsr.stages.attackEnd - p.adsr.stages.delayEnd, 4.0 * kRate);
 }

@@ -6,13 +6,12 @@
 #include "runtime/xml/YXMLNode.h"
 #include "tests/modulation/detail/YTestSectionHost.h"
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YLockHolder.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -360,23 +359,13 @@ TEST_F(YModulatorKindsTest, TheEnvelopeAdvancesPerBlockWithoutAllocatingOrWaitin
 
     // While the plug-in's lock is held elsewhere a changed setting waits for the next block.
     YLock& lock = host.GetLinkLock();
-    std::atomic<int> phase{0};
-    std::thread holder([&] {
-        lock.Lock();
-        phase = 1;
-        while (phase != 2)
-            std::this_thread::yield();
-        lock.Unlock();
-    });
-    while (phase != 1)
-        std::this_thread::yield();
+    YLockHolder holder(lock);
     const double attackEnd = e.m_adsr.stages.attackEnd;
     e.m_adsrParameters.m_attack.OnChanged(1.0);
     e.ProcessLevel(64, 120.0);
     EXPECT_DOUBLE_EQ(e.m_adsr.stages.attackEnd, attackEnd);
     EXPECT_TRUE(e.m_adsr.settingsChanged);
-    phase = 2;
-    holder.join();
+    holder.Release();
     e.ProcessLevel(64, 120.0);
     EXPECT_FALSE(e.m_adsr.settingsChanged);
     EXPECT_DOUBLE_EQ(e.m_adsr.stages.attackEnd, 16.0 * 48000.0); // 10 s fitted up to 32 beats
