@@ -69,7 +69,7 @@ YMultiFollowerCompressorModule::YMultiFollowerCompressorModule(const YPluginCrea
       m_outputGain2(Own(0.0), -24.0, 24.0), m_postSatGain(Own(0.0), -24.0, 24.0), m_finalGain(Own(0.0), -24.0, 24.0),
       m_depth(Own(1.0), 0.0, 1.0), m_lookAhead(Own(0.0), 0.0, 1.0, YString("Off")),
       m_shapeMode(YValueReference<int32_t>(1), kShapeModes, 3), m_maximize(Own(0.0), 0.0, 1.0),
-      m_grOffset(Own(0.0), -24.0, 24.0), m_eqDryWet(Own(1.0), 0.0, 1.0), m_eqShift(Own(0.0), -24.0, 24.0)
+      m_grOffset(Own(0.0), -24.0, 24.0)
 {
     SetNameForm(0, YString::FromLiteral("YFerrolune"));
     SetNameForm(1, YString::FromLiteral("Dynamics"));
@@ -127,8 +127,10 @@ void YMultiFollowerCompressorModule::DefineParameters()
     m_equalizerTab.InitGroup(this, YString("Equalizer"), YString("~"), YString());
     DefinePanel(m_eq, this, YString("Eq"), YString(), false, true);
     DefineBool(m_eqPre, this, false, YString("Pre"), YString("EqPre"));
-    DefineDouble(m_eqDryWet, this, 0.0, 1.0, 1.0, YString("Dry/Wet"), YString("DepthEq"), kInterpolated);
-    DefineDouble(m_eqShift, this, -24.0, 24.0, 0.0, YString("Shift"), YString("ShiftEq"));
+    DefineDouble(m_equalizer.m_dryWet, this, 0.0, 1.0, 1.0, YString("Dry/Wet"), YString("DepthEq"), kInterpolated);
+    DefineDouble(m_equalizer.m_shift, this, -24.0, 24.0, 0.0, YString("Shift"), YString("ShiftEq"));
+    // The bands, their parameters and the side filters' parameters ("High-pass" to "Low-pass type").
+    m_equalizer.Attach(this, &m_dryWet, this, YString("Eq"));
 
     for (int32_t s = 0; s < kStageCount; ++s)
         m_saturators[s].Define(this, s);
@@ -193,10 +195,17 @@ void YMultiFollowerCompressorModule::SetupChannels()
         m_accumulatorPointers[static_cast<std::size_t>(i)] = m_accumulator.Data() + length * static_cast<std::size_t>(i);
         m_detectorPointers[static_cast<std::size_t>(i)] = m_detector.Data() + length * static_cast<std::size_t>(i);
     }
+    m_equalizer.SetupChannels(c, rate);
     m_sideChainPointers.assign(static_cast<std::size_t>(c), nullptr);
     m_curvePointers.assign(static_cast<std::size_t>(c), nullptr);
     // Prepares the engine and the followers for the new rate; their delay lines follow.
     UpdateParameters();
+}
+
+void YMultiFollowerCompressorModule::DefineHostParameters()
+{
+    YAudioPlugin::DefineHostParameters();
+    m_equalizer.AddBandParameters(*this);
 }
 
 int32_t YMultiFollowerCompressorModule::GetLatency()
@@ -206,7 +215,7 @@ int32_t YMultiFollowerCompressorModule::GetLatency()
 
 int32_t YMultiFollowerCompressorModule::GetTailLength()
 {
-    return 1024 + 1024 * m_equalizerItemCount;
+    return 1024 + 1024 * m_equalizer.m_items.m_builtCount;
 }
 
 void YMultiFollowerCompressorModule::ProcessIdle()

@@ -14,6 +14,7 @@
 #include "modules/compressor/YCompressorFollower.h"
 #include "modules/compressor/YCompressorProcessor.h"
 #include "modules/compressor/YCompressorSaturatorStage.h"
+#include "modules/compressor/equalizer/YCompressorEqualizer.h"
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDecibelRamped.h"
@@ -30,9 +31,8 @@
 /// The product's main dynamics processor, registered as "Ferrolune" in the category "Dynamics":
 /// up to four level followers whose levels combine into one detector level, a transfer curve
 /// from four processors applied through the compressor engine with look-ahead and dry/wet,
-/// input and output saturator stages and a chain of gain stages around it. The embedded
-/// level-dependent equalizer joins at the two points the block marks (before the input
-/// saturator or after the engine) through its own object.
+/// input and output saturator stages and a chain of gain stages around it, and the embedded
+/// level-dependent equalizer before the input saturator or after the engine.
 class YMultiFollowerCompressorModule : public YAudioPlugin
 {
 public:
@@ -73,8 +73,10 @@ public:
     void ProcessIdle() override;
     /// Whether every enabled follower has decayed; true with none enabled.
     bool IsDecayed() override;
+    /// The module's list, then the equalizer's band parameters behind it.
+    void DefineHostParameters() override;
     /// The parameters (base), then "ShapeCollapsed", the followers' records, side-chain filters
-    /// and transformation curves.
+    /// and transformation curves, and the equalizer's element "Eq".
     void Store(const YStoreContext& context) override;
     /// The base group store; for a follower's panel switch also that follower's record, filter
     /// and transformations from the un-numbered elements.
@@ -89,9 +91,6 @@ public:
     /// amplitudes: "In : {0}\nOut : {1}" with the decibel texts of x x x and y x y.
     static YString FormatTransferPointHint(double x, double y);
 
-    /// The processing items the embedded equalizer's last rebuild produced (none until the
-    /// equalizer joins the module).
-    int32_t GetEqualizerItemCount() const noexcept { return m_equalizerItemCount; }
 
     // General parameters, in list order.
     YParameterSwitch m_general;
@@ -114,12 +113,11 @@ public:
     YCompressorFollower m_followers[kFollowerCount];
     YCompressorProcessor m_processors[kProcessorCount];
 
-    // The equalizer's tab set, its switches and its own two parameters.
+    // The equalizer's tab set and its switches: it runs while "Eq" is on, before the input
+    // saturator with "EqPre", else after the engine.
     YParameterGroup m_equalizerTab;
     YParameterSwitch m_eq;
     YParameterBool m_eqPre;
-    YParameterPercents m_eqDryWet;
-    YParameterDouble m_eqShift;
 
     YCompressorSaturatorStage m_saturators[kStageCount];
 
@@ -159,6 +157,9 @@ public:
     };
     FollowerState m_followerStates[kFollowerCount];
 
+    /// The embedded equalizer; its owner is the module.
+    YCompressorEqualizer m_equalizer;
+
     /// The transfer curve on square-root amplitudes, as the transfer graph shows it.
     YEnvelope m_transferDisplay;
 
@@ -171,6 +172,7 @@ public:
 private:
     void SetHelpTexts();
     void ProcessPiece(float** inputs, float** outputs, int32_t n);
+    void RunEqualizer(float** outputs, float** sideChain, int32_t n, int32_t c);
     void RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c, double inputGain);
     void PublishCurves(int32_t n, int32_t c);
     void StoreFollower(const YStoreContext& context, int32_t k, bool numbered);
@@ -178,7 +180,6 @@ private:
     YCompressorCoreSettings m_engineSettings;
     int32_t m_channelCount = 0;
     int32_t m_scratchLength = 0;
-    int32_t m_equalizerItemCount = 0;
     // The combined level and each follower's detector signal, m_scratchLength per channel.
     YFloatArray m_accumulator;
     YFloatArray m_detector;

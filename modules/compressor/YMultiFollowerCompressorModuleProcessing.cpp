@@ -48,17 +48,29 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
         m_sideChainPointers[static_cast<std::size_t>(i)] = m_inputBusesInUse >= 2 ? inputs[m_busStride + i] : inputs[i];
     float** sideChain = m_sideChainPointers.data();
 
-    // The embedded equalizer's place when it runs before the input saturator.
+    if (m_eqPre.IsOn())
+        RunEqualizer(outputs, sideChain, n, c);
     m_saturators[0].Process(*this, m_dcBlocker, m_shaperStates[0].get(), m_dcStates[0].get(), outputs, n, c, m_dryWet,
                             false);
     RunFollowers(outputs, sideChain, n, c, inputGain);
     m_engine.Process(outputs, outputs, m_accumulatorPointers.data(), n, c, m_engineChannels.get(), false);
-    // The embedded equalizer's place when it runs after the engine.
+    if (!m_eqPre.IsOn())
+        RunEqualizer(outputs, sideChain, n, c);
     m_saturators[1].Process(*this, m_dcBlocker, m_shaperStates[1].get(), m_dcStates[1].get(), outputs, n, c, m_dryWet,
                             true);
     ApplyGainParameterPow(m_postSatGain, outputs, n, 1.0, m_dryWet);
     ApplyGainParameter(m_finalGain, outputs, n, 1.0);
     PublishCurves(n, c);
+}
+
+void YMultiFollowerCompressorModule::RunEqualizer(float** outputs, float** sideChain, int32_t n, int32_t c)
+{
+    if (!m_eq.IsOn())
+        return;
+    // A parameter update or an edit asks for a rebuild; it happens before the next pass.
+    if (m_equalizer.m_recompute.exchange(0) != 0)
+        m_equalizer.Rebuild();
+    m_equalizer.Process(outputs, sideChain, n, c);
 }
 
 void YMultiFollowerCompressorModule::RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c,

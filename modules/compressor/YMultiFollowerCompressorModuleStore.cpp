@@ -96,6 +96,7 @@ void YMultiFollowerCompressorModule::Store(const YStoreContext& context)
         StoreFlag(node, "ShapeCollapsed", m_shapeCollapsed, save);
     for (int32_t k = 0; k < kFollowerCount; ++k)
         StoreFollower(context, k, true);
+    m_equalizer.SerializeGraph(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Eq"))));
     if (!save)
         SetParametersChanged(true);
 }

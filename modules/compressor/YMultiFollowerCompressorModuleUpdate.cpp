@@ -135,5 +135,7 @@ void YMultiFollowerCompressorModule::UpdateParameters()
             state.delays[i].SetLength(delay);
         }
     }
+    // The equalizer takes the dry/wet into its rebuild before it next runs.
+    m_equalizer.m_recompute.store(1);
     RequestEditorRedraw();
 }

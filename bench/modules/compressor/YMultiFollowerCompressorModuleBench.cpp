@@ -1,3 +1,5 @@
+#include "dsp/dynamiceq/YLevelBandParameterSet.h"
+#include "dsp/eq/EqBand.h"
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 #include "plugin/YAudioPluginInterface.h"
 
@@ -75,6 +77,19 @@ void Heavy(YMultiFollowerCompressorModule& m)
         s.m_harmonicWeights[0].SetBoth(0.2);
         s.m_harmonicWeights[1].SetBoth(0.1);
     }
+    // The equalizer after the engine with its five bands spread over the range, each dynamic.
+    m.m_eq.SetNormalized(1.0);
+    for (int32_t j = 0; j < YCompressorEqualizer::kBandCount; ++j)
+    {
+        YLevelBandParameterSet& band = m.m_equalizer.m_bandParameters[j];
+        band.SetNormalized(1.0);
+        band.m_frequency.SetNormalized(0.2 + 0.15 * j);
+        band.m_dynamics.SetNormalized(band.m_dynamics.Value().ToNormalized(-6.0));
+    }
+    // The rebuild reads the bands' working copies of their settings.
+    for (const std::unique_ptr<EqBand>& band : m.m_equalizer.m_bands)
+        band->Remember();
+    m.m_equalizer.m_recompute.store(1);
     m.m_lookAhead.SetBoth(0.002);
     m.m_depth.SetBoth(0.8);
 }

@@ -1,3 +1,5 @@
+#include "dsp/dynamiceq/YLevelBandParameterSet.h"
+#include "dsp/eq/EqBand.h"
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 #include "tests/modules/compressor/detail/YCompressorModuleHost.h"
 #include "tests/support/YAllocationCounter.h"
@@ -66,8 +68,8 @@ TEST(YMultiFollowerCompressorModuleTest, NamesIdsAndDefaultsFollowTheParameterTa
         {"Processor 1 - Threshold", &m.m_processors[0].m_threshold, "Threshold1"},
         {"Processor 4 - Inverse", &m.m_processors[3].m_inverse, "Inverse4"},
         {"Eq - Pre", &m.m_eqPre, "EqPre"},
-        {"Eq - Dry/Wet", &m.m_eqDryWet, "DepthEq"},
-        {"Eq - Shift", &m.m_eqShift, "ShiftEq"},
+        {"Eq - Dry/Wet", &m.m_equalizer.m_dryWet, "DepthEq"},
+        {"Eq - Shift", &m.m_equalizer.m_shift, "ShiftEq"},
         {"Input saturator - Input saturator", &m.m_saturators[0].m_enabled, "Saturator0"},
         {"Input saturator - Harmonics - 2nd", &m.m_saturators[0].m_harmonicWeights[0], "SH2L0"},
         {"Output saturator - Harmonics - 5th", &m.m_saturators[1].m_harmonicWeights[3], "SH5L1"},
@@ -427,11 +429,25 @@ TEST(YMultiFollowerCompressorModuleTest, BlocksNeitherAllocateNorFreeAfterWarmUp
     host.SetOn("Output saturator - Harmonics - Harmonics", true);
     host.SetOn("Processor 2 - Processor 2", true);
     host.SetValue("General parameters - Look-ahead", m.m_lookAhead, 0.002);
+    host.SetOn("Eq - Eq", true);
+    host.SetOn("Eq - Pre", true);
+    for (int32_t j = 0; j < YCompressorEqualizer::kBandCount; ++j)
+    {
+        YLevelBandParameterSet& band = m.m_equalizer.m_bandParameters[j];
+        band.SetNormalized(1.0);
+        band.m_frequency.SetNormalized(0.2 + 0.15 * j);
+        band.m_dynamics.SetNormalized(band.m_dynamics.Value().ToNormalized(-6.0));
+    }
+    // The rebuild reads the bands' working copies of their settings.
+    for (const std::unique_ptr<EqBand>& band : m.m_equalizer.m_bands)
+        band->Remember();
+    m.m_equalizer.m_recompute.store(1);
     m.m_followerStates[1].transformOn = 1;
     m.m_followerStates[1].transformInOn = 1;
     auto signal = [](int64_t t) { return static_cast<float>(0.5 * std::sin(0.01 * static_cast<double>(t))); };
     // Past the latency re-check that the look-ahead change asks for.
     host.Play(Blocks(1.0), signal, signal);
+    EXPECT_EQ(m.GetTailLength(), 1024 + 1024 * 5) << "five band items";
     YAllocationCounter counter;
     for (int32_t b = 0; b < 32; ++b)
         host.Run();
@@ -542,4 +558,38 @@ TEST(YMultiFollowerCompressorModuleTest, TabSetsAreHeadersAndOnlyTheFollowersSto
               YString("<name>Delay</name> defines how much the follower output should be delayed. It is a powerful way "
                       "to keep attacks intact or to combine multiple followers to get more complex responses for "
                       "example."));
+}
+
+TEST(YMultiFollowerCompressorModuleTest, EqualizerBeforeTheFollowersChangesTheDetectionAfterTheEngineNot)
+{
+    // A 1 kHz sine of peak 0.9 through the equalizer's high-pass at 2 kHz. Before the followers the
+    // detector hears the filtered sine (below the threshold: gain 1); after the engine the detector
+    // hears the full sine and the gain is the curve's at its RMS level, 0.9 / sqrt 2. The filter is
+    // the same either way, so the two outputs differ by exactly that gain.
+    const double threshold = ToDb(0.25);
+    auto run = [](bool eqOn, bool pre) {
+        YCompressorModuleHost host;
+        YMultiFollowerCompressorModule& m = host.Module();
+        LogarithmicCurve(host);
+        host.SetValue("Follower 1 - RMS length", m.m_followers[0].m_rmsLength, 0.05);
+        host.SetOn("Eq - Eq", eqOn);
+        host.SetOn("Eq - Pre", pre);
+        host.SetValue("Eq - High-pass", m.m_equalizer.m_highPassParameter, std::log10(2000.0));
+        const std::vector<float> out = host.Play(Blocks(1.5), [](int64_t t) {
+            return static_cast<float>(0.9 * std::sin(2.0 * 3.141592653589793 * 1000.0 * static_cast<double>(t) / kSecond));
+        });
+        float peak = 0.0f;
+        for (std::size_t i = out.size() - kSecond / 10; i < out.size(); ++i)
+            peak = std::max(peak, std::fabs(out[i]));
+        return static_cast<double>(peak);
+    };
+    const double pre = run(true, true);
+    const double post = run(true, false);
+    const double off = run(false, false);
+    const double gain = CompressorGain(0.9 / std::sqrt(2.0), threshold, 4.0);
+    EXPECT_NEAR(post / pre, gain, 0.01 * gain);
+    EXPECT_NEAR(off, 0.9 * gain, 0.01 * 0.9 * gain) << "without the equalizer only the compressor acts";
+    EXPECT_LT(pre, 0.9 * 0.5) << "the high-pass cuts the sine";
+    // "Pre" alone runs no equalizer.
+    EXPECT_NEAR(run(false, true), off, 1e-6);
 }
