@@ -16,8 +16,10 @@
 // Instructions per stereo frame: run under callgrind with collection limited to one benchmark
 // function and a fixed iteration count, for example
 //
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Measured*' \
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Measured*'
 //       build/release/brv_modules_bench --benchmark_filter=CompressorGateSetting
+//
+// (one command line)
 //
 // and subtract the same measurement of PlainCopy (the copy of the same buffers), then divide by
 // kIterations x kFrames.

@@ -7,6 +7,8 @@
 #include "platform/primitives/YVec.h"
 #include "runtime/xml/YStoreContext.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +51,50 @@ float* Ensure(YFloatArray& buffer, int32_t n)
     if (buffer.Count() < n)
         buffer.SetCount(n);
     return buffer.Data();
+}
+
+// x := x + kLevelFloor and root := its square root, four samples per step.
+void OffsetAndRoot(float* x, float* root, int32_t m) noexcept
+{
+    const __m128 floor = _mm_set1_ps(kLevelFloor);
+    int32_t i = 0;
+    for (; i + 4 <= m; i += 4)
+    {
+        const __m128 v = _mm_add_ps(_mm_loadu_ps(x + i), floor);
+        _mm_storeu_ps(x + i, v);
+        _mm_storeu_ps(root + i, _mm_sqrt_ps(v));
+    }
+    for (; i < m; ++i)
+    {
+        const float v = x[i] + kLevelFloor;
+        x[i] = v;
+        root[i] = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(v)));
+    }
+}
+
+// The gain t / x (t squared first in the square-root domain), scaled for the audio into x and,
+// when kept, for the owner, in one pass.
+template <bool Squared>
+void GainPass(const float* t, float* x, float* kept, int32_t m, float scale, float depth, float dry) noexcept
+{
+    if (kept != nullptr)
+    {
+        for (int32_t i = 0; i < m; ++i)
+        {
+            const float c = Squared ? t[i] * t[i] : t[i];
+            const float g = c / x[i];
+            kept[i] = g * depth + dry;
+            x[i] = g * scale + dry;
+        }
+    }
+    else
+    {
+        for (int32_t i = 0; i < m; ++i)
+        {
+            const float c = Squared ? t[i] * t[i] : t[i];
+            x[i] = c / x[i] * scale + dry;
+        }
+    }
 }
 
 void ReserveBuffer(YFloatArray& buffer, int32_t n)
@@ -517,38 +563,28 @@ void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, 
     {
         const int32_t m = std::min(kScratchLength, n - start);
         float* x = b + start;
-        YVec::AddConstant(x, kLevelFloor, m);
+        float* kept = gains != nullptr ? gains + start : nullptr;
         switch (m_curveDomain)
         {
         case kCurveSquareRoot:
-            YVec::Sqrt(x, t, m);
+            // The offset level and its root in one pass; the curve's output is squared inside the
+            // gain pass.
+            OffsetAndRoot(x, t, m);
             m_curve.Process(t, t, m);
-            YVec::Square(t, t, m);
+            GainPass<true>(t, x, kept, m, scale, depth, dry);
             break;
         case kCurveLogarithm:
+            YVec::AddConstant(x, kLevelFloor, m);
             YFastMath::LnBlock(x, t, m);
             m_curve.Process(t, t, m);
             YFastMath::ExpBlock(t, t, m);
+            GainPass<false>(t, x, kept, m, scale, depth, dry);
             break;
         default:
+            YVec::AddConstant(x, kLevelFloor, m);
             m_curve.Process(t, x, m);
+            GainPass<false>(t, x, kept, m, scale, depth, dry);
             break;
-        }
-        // The gain t / x, scaled for the audio and (when kept) for the owner, in one pass.
-        if (gains != nullptr)
-        {
-            float* kept = gains + start;
-            for (int32_t i = 0; i < m; ++i)
-            {
-                const float g = t[i] / x[i];
-                kept[i] = g * depth + dry;
-                x[i] = g * scale + dry;
-            }
-        }
-        else
-        {
-            for (int32_t i = 0; i < m; ++i)
-                x[i] = t[i] / x[i] * scale + dry;
         }
     }
 }

@@ -407,6 +407,17 @@ void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channe
         return;
     const __m128 vk = _mm_set1_ps(k);
     const float* first = channels[0];
+    if (channelCount == 2)
+    {
+        // The stereo detector mix without the loop over channels.
+        const float* second = channels[1];
+        ForBlocks(n, [&]<typename L>(int32_t i) {
+            const __m128 x0 = L::Load(first + i);
+            const __m128 x1 = L::Load(second + i);
+            L::Store(dst + i, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(x0, x0), _mm_mul_ps(x1, x1)), vk));
+        });
+        return;
+    }
     ForBlocks(n, [&]<typename L>(int32_t i) {
         const __m128 x0 = L::Load(first + i);
         __m128 sum = _mm_mul_ps(x0, x0);

@@ -171,7 +171,17 @@ void YVec::Multiply(const double* src, double* srcDst, int n)
 
 void YVec::Multiply(const float* a, const float* b, float* dst, int n)
 {
-    for (int i = 0; i < n; ++i)
+    // Eight products per step: the gain stages of the dynamics modules spend most of their time
+    // here, and the loop's own steps would otherwise count as much as the products.
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m128 p0 = _mm_mul_ps(_mm_loadu_ps(a + i), _mm_loadu_ps(b + i));
+        const __m128 p1 = _mm_mul_ps(_mm_loadu_ps(a + i + 4), _mm_loadu_ps(b + i + 4));
+        _mm_storeu_ps(dst + i, p0);
+        _mm_storeu_ps(dst + i + 4, p1);
+    }
+    for (; i < n; ++i)
         dst[i] = a[i] * b[i];
 }
 
