@@ -436,6 +436,15 @@ public:
     const YString& GetNameForm(int32_t i) const noexcept { return m_names[i < 0 || i > 4 ? 0 : i]; }
     /// Sets name form i (0..4).
     void SetNameForm(int32_t i, const YString& name);
+    /// Sets the five name forms to name and keeps the category text (both used in messages).
+    void SetName(const YString& name, const YString& category)
+    {
+        for (YString& form : m_names)
+            form = name;
+        m_category = category;
+    }
+    /// The category text given with the name.
+    const YString& GetCategory() const noexcept { return m_category; }
 
     /// Enables the MIDI monitor with its callback, or disables it (nullptr).
     void SetMIDIMonitor(MIDIMonitor monitor, void* context) noexcept;
@@ -548,6 +557,7 @@ protected:
     YString m_secondName;
     YString m_names[5];
     YString m_secondNameCopy;
+    YString m_category;
     YAudioPluginInterface* m_interface = nullptr;
     YTransportInfo m_transport;
     YAutomationSchedule m_automation;

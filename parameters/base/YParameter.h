@@ -88,6 +88,7 @@ public:
     uint8_t GetEditorByte() const noexcept { return m_editorByte; }
     int32_t GetEditorNumber() const noexcept { return m_editorNumber; }
     YColor GetEditorColor() const noexcept { return m_editorColor; }
+    void SetEditorColor(YColor color) noexcept { m_editorColor = color; }
 
     /// The bound editor control (not owned), or null.
     YControl* GetControl() const noexcept { return m_control; }

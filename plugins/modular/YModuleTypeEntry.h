@@ -27,6 +27,26 @@ struct YModuleTypeEntry
     /// Default of the processor's MIDI input switch.
     int32_t midiInput = 0;
     Factory factory = nullptr;
+    /// Set once the entry was filled by Set.
+    bool registered = false;
+
+    /// Fills the entry: the texts (an empty long name becomes the id, then an empty display name
+    /// the long name), the factory and the three counts; marks it registered.
+    void Set(const YString& idText, const YString& longNameText, const YString& displayNameText,
+             const YString& categoryText, Factory create, const YString& extraText, int32_t inputs, int32_t outputs,
+             int32_t midi)
+    {
+        id = idText;
+        longName = longNameText.IsEmpty() ? idText : longNameText;
+        displayName = displayNameText.IsEmpty() ? longName : displayNameText;
+        category = categoryText;
+        extra = extraText;
+        factory = create;
+        inputCount = inputs;
+        outputCount = outputs;
+        midiInput = midi;
+        registered = true;
+    }
 
     /// The long name, or the id when none was given.
     const YString& GetLongName() const noexcept { return longName.IsEmpty() ? id : longName; }

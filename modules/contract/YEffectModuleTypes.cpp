@@ -1,0 +1,48 @@
+#include "modules/contract/YEffectModuleTypes.h"
+
+#include "modules/compressor/YMultiFollowerCompressorModule.h"
+#include "modules/inputstage/YInputStageModule.h"
+#include "modules/outputstage/YOutputStageModule.h"
+#include "plugins/modular/YAudioPluginModularBase.h"
+
+namespace
+{
+
+struct TypeRow
+{
+    const char* id;
+    const char* longName;
+    const char* displayName;
+    const char* category;
+    YModuleTypeEntry::Factory factory;
+    int32_t inputs;
+};
+
+// Registration order decides which entry a name finds first; the level rider and the
+// compressor/gate forms take their places before the multi-follower compressor, the distortion
+// forms between it and the input stage, when their modules join the catalogue.
+const TypeRow kTypes[] = {
+    {"Ferrolune", "", "", "Dynamics", &YMultiFollowerCompressorModule::Create, 2},
+    {"Utility", "", "", "Utility", &YInputStageModule::Create, 1},
+    {"VolPan", "", "Volume & Panorama", "Utility", &YOutputStageModule::Create, 1},
+};
+
+// Older type names and the names they lead to.
+const char* const kAliases[][2] = {
+    {"Limiter", "Saturator"},
+};
+
+} // namespace
+
+void YEffectModuleTypes::Register(YAudioPluginModularBase& registry)
+{
+    for (const auto& alias : kAliases)
+        registry.m_moduleAliases.Set(YString(alias[0]), YString(alias[1]));
+    for (const TypeRow& row : kTypes)
+    {
+        YModuleTypeEntry entry;
+        entry.Set(YString(row.id), YString(row.longName), YString(row.displayName), YString(row.category),
+                  row.factory, YString(), row.inputs, 1, 0);
+        registry.RegisterModuleType(entry);
+    }
+}

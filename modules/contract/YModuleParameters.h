@@ -1,0 +1,29 @@
+#pragma once
+
+#include "foundation/text/YString.h"
+#include "parameters/classes/YParameterDouble.h"
+
+#include <cstdint>
+
+class YAudioPlugin;
+class YParameter;
+
+/// The steps every effect module takes when it defines a parameter: the names and the help text,
+/// the range and default of a real value (the increments by the range rule), and whether a change
+/// makes the core run the module's UpdateParameters before the next block.
+namespace YModuleParameters
+{
+/// The help paragraph of a parameter: its name in name tags, then the text.
+YString Help(const char* name, const char* text);
+/// The help paragraph of a parameter from the GUI text dictionary's entry under key.
+YString SharedHelp(const char* key);
+
+/// Names a real-valued parameter (key, name, help), gives it the range min..max, the default and
+/// an optional display format, sets value and applied value to the default and the update trigger.
+void InitDouble(YParameterDouble& parameter, YAudioPlugin& owner, const char* key, const char* name,
+                const YString& help, double min, double max, double value, const char* format, bool update);
+
+/// Sets or clears the update trigger: while it is set, a change marks the owner changed, so the
+/// block engine runs UpdateParameters before the next block.
+void SetUpdateTrigger(YParameter& parameter, bool update);
+} // namespace YModuleParameters

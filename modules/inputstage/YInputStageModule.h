@@ -1,0 +1,180 @@
+#pragma once
+
+#include "dsp/delay/YDelayLine.h"
+#include "modules/inputstage/YExpressionExchange.h"
+#include "parameters/classes/YParameterBool.h"
+#include "parameters/classes/YParameterChoice.h"
+#include "parameters/classes/YParameterDecibelRamped.h"
+#include "parameters/classes/YParameterDoubleKind.h"
+#include "parameters/classes/YParameterGainSqrtRamped.h"
+#include "parameters/classes/YParameterInt.h"
+#include "parameters/classes/YParameterPercents.h"
+#include "parameters/classes/YParameterSwitch.h"
+#include "parameters/classes/YParameterText.h"
+#include "parameters/expressions/YExpression.h"
+#include "parameters/values/YValuePanorama.h"
+#include "parameters/values/YValueTimeMsFourthRoot.h"
+#include "parameters/values/YValueTimeMsSqrt.h"
+#include "plugin/YAudioPlugin.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+/// The input stage ("Utility"), a utility stage for the start of a chain: input volume and gain,
+/// a panorama with a pan law and one per input channel, left and right volumes, inversion and
+/// swap, silencing by transport state, a DC blocker, a delay (or the same amount reported as
+/// latency), RMS and envelope detectors, sample arithmetic, a per-sample expression and a stereo
+/// coder. Every setting is a parameter; the module stores nothing of its own.
+///
+/// Threads: the expression is parsed and the delay storage reserved off the audio thread (when
+/// the text changes, and at set-up); the block only swaps in a parsed expression that is ready
+/// and sets delay lengths within the reserved storage.
+class YInputStageModule : public YAudioPlugin
+{
+public:
+    using PanoramaParameter = YParameterDoubleKind<YValuePanorama>;
+    using TimeParameter = YParameterDoubleKind<YValueTimeMsFourthRoot>;
+    using TimeSqrtParameter = YParameterDoubleKind<YValueTimeMsSqrt>;
+
+    /// Longest delay in samples at the processing rate: the parameters' whole range up to a
+    /// processing rate of about 208 kHz, and 8 MB of storage per channel at most beyond it.
+    static constexpr int32_t kMaxDelaySamples = 1 << 21;
+    /// Cascaded first-order stages of the DC blocker at "-36dB / octave".
+    static constexpr int32_t kMaxDCStages = 6;
+    /// Positions of the expression variables in every channel's table.
+    enum Variable : int32_t
+    {
+        kX = 0,
+        kX1,
+        kX2,
+        kX3,
+        kX4,
+        kY1,
+        kY2,
+        kY3,
+        kY4,
+        kP1,
+        kP2,
+        kSR,
+        kN,
+        kVariableCount
+    };
+
+    /// The memory of one channel's DC blocker: each stage's previous input and output, and the
+    /// stage count and quality of the last block.
+    struct DCBlockerState
+    {
+        double previousInput[kMaxDCStages] = {};
+        double previousOutput[kMaxDCStages] = {};
+        int32_t stages = 0;
+        double quality = 0.0;
+    };
+
+    explicit YInputStageModule(const YPluginCreationRecord& record);
+    ~YInputStageModule() override;
+
+    /// The registry's factory: a new input stage with the module flag set; the caller owns it.
+    static YAudioPlugin* Create(const YPluginCreationRecord& record);
+
+    /// The core's parameters, then the forty of the input stage in their stored order with their
+    /// panels; the delay parameters make the core check the latency again, the expression text is
+    /// parsed whenever it changes.
+    void DefineParameters() override;
+    /// Per-channel state for the channel count and processing rate: delay lines emptied and their
+    /// storage reserved, DC blocker, detectors and expression variables cleared. Under the
+    /// processing and event locks.
+    void SetupChannels() override;
+    /// The detector coefficients from their times, and the parsed expression swapped in when one
+    /// is ready. Audio thread (or set-up); never allocates, never waits.
+    void UpdateParameters() override;
+    /// The stages in their fixed order. Audio thread; never allocates, never waits.
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override;
+    /// The delay when it is reported as latency, else 0.
+    int32_t GetLatency() override;
+    /// Endless (-1) while the expression runs; else what the delay, DC blocker and detectors may
+    /// still ring.
+    int32_t GetTailLength() override;
+
+    /// Whether the expression stage runs (its panel is on and its text parses).
+    bool IsExpressionActive() const noexcept { return m_expressionActive.load(std::memory_order_relaxed); }
+
+    // Parameters, in stored order.
+    YParameterSwitch m_basic;
+    YParameterGainSqrtRamped m_volume{YValueReference<double>(1.0), 0.0, 1.0};
+    YParameterDecibelRamped m_gain{YValueReference<double>(0.0), -24.0, 24.0};
+    PanoramaParameter m_panorama{YValueReference<double>(0.0), -1.0, 1.0};
+    YParameterDouble m_panoramaLaw{YValueReference<double>(6.0), -24.0, 24.0};
+    PanoramaParameter m_panoramaLeft{YValueReference<double>(-1.0), -1.0, 1.0};
+    PanoramaParameter m_panoramaRight{YValueReference<double>(1.0), -1.0, 1.0};
+    YParameterGainSqrtRamped m_volumeLeft{YValueReference<double>(1.0), 0.0, 2.0};
+    YParameterGainSqrtRamped m_volumeRight{YValueReference<double>(1.0), 0.0, 2.0};
+    YParameterBool m_invertLeft;
+    YParameterBool m_invertRight;
+    YParameterBool m_swap;
+    YParameterBool m_silencePlaybackOn;
+    YParameterBool m_silencePlaybackOff;
+    YParameterBool m_silenceOnline;
+    YParameterBool m_silenceOffline;
+    YParameterSwitch m_dcBlocker;
+    YParameterPercents m_dcQuality{YValueReference<double>(0.5), 0.0, 1.0};
+    YParameterChoice m_dcAttenuation;
+    YParameterSwitch m_delay;
+    YParameterInt m_delaySamples{YValueReference<int32_t>(0), 0, 10000};
+    TimeParameter m_delayTime{YValueReference<double>(0.0), 0.0, 10.0};
+    YParameterBool m_reportLatency;
+    YParameterSwitch m_rms;
+    TimeSqrtParameter m_rmsLength{YValueReference<double>(0.01), 0.0, 1.0};
+    TimeParameter m_rmsHold{YValueReference<double>(0.0), 0.0, 1.0};
+    YParameterSwitch m_envelope;
+    TimeParameter m_attack{YValueReference<double>(0.01), 0.0, 1.0};
+    TimeParameter m_release{YValueReference<double>(0.1), 0.0, 1.0};
+    YParameterSwitch m_math;
+    YParameterDouble m_add{YValueReference<double>(0.0), -1.0, 1.0};
+    YParameterPercents m_exp{YValueReference<double>(0.0), 0.0, 1.0};
+    YParameterPercents m_log{YValueReference<double>(0.0), 0.0, 1.0};
+    YParameterChoice m_base;
+    YParameterSwitch m_expression;
+    YParameterText m_expressionText;
+    YParameterPercents m_parameter1{YValueReference<double>(0.0), 0.0, 1.0};
+    YParameterPercents m_parameter2{YValueReference<double>(0.0), 0.0, 1.0};
+    YParameterSwitch m_coder;
+    YParameterChoice m_coderMode;
+
+private:
+    /// The delay in samples the settings ask for: N(fs x "Milliseconds") + "Samples", N the
+    /// nearest integer (halves to even), held to 0 .. kMaxDelaySamples.
+    int32_t DelayLength() const noexcept;
+    /// Parses the text and offers it to the audio thread. Main thread.
+    void OnExpressionTextChanged(const YParameterEventArgs&);
+
+    // The stages of the block, each on every channel of the outputs in place.
+    void ProcessDCBlocker(float** channels, int32_t frames) noexcept;
+    void ProcessRMS(float** channels, int32_t frames) noexcept;
+    void ProcessEnvelope(float** channels, int32_t frames) noexcept;
+    void ProcessMath(float** channels, int32_t frames) noexcept;
+    void ProcessExpression(float** channels, int32_t frames) noexcept;
+    void ProcessCoder(float** channels, int32_t frames) noexcept;
+    /// The channels the per-channel state covers: the active channels, at most the state's size.
+    int32_t StateChannels() const noexcept;
+
+    std::vector<std::unique_ptr<YDelayLine>> m_delayLines;
+    std::vector<DCBlockerState> m_dcStates;
+    std::vector<double> m_rmsStates;
+    std::vector<double> m_envelopeStates;
+    std::vector<std::unique_ptr<YExpression>> m_variables;
+    /// The variable names in table order, against which the text is parsed. Main thread.
+    YExpression m_parseTable;
+    YExpressionExchange m_parsed;
+
+    // Derived by UpdateParameters.
+    bool m_rmsActive = false;
+    double m_rmsCoefficient = 0.0;
+    double m_rmsComplement = 1.0;
+    double m_rmsHoldCoefficient = 0.0;
+    bool m_envelopeActive = false;
+    double m_attackCoefficient = 0.0;
+    double m_releaseCoefficient = 0.0;
+    /// Written by the audio thread, read by the tail query of the host's threads.
+    std::atomic<bool> m_expressionActive{false};
+};

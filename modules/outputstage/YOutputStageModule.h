@@ -1,0 +1,42 @@
+#pragma once
+
+#include "parameters/classes/YParameterDecibelRamped.h"
+#include "parameters/classes/YParameterDoubleKind.h"
+#include "parameters/classes/YParameterGainSqrtRamped.h"
+#include "parameters/values/YValuePanorama.h"
+#include "parameters/values/YValuePercents.h"
+#include "plugin/YAudioPlugin.h"
+
+/// The output stage ("VolPan", shown as "Volume & Panorama"): output gain and volume, separate
+/// left and right gains, a panorama with an adjustable pan law and a stereo widening, applied to
+/// the channels that pass through it. It has no settings of its own beyond its parameters, no
+/// latency and no tail.
+class YOutputStageModule : public YAudioPlugin
+{
+public:
+    /// The widening value: a percentage from -100 % ("Mono") to +200 %.
+    using WideningValue = YValueEndText<YValuePercents, false>;
+
+    explicit YOutputStageModule(const YPluginCreationRecord& record);
+    ~YOutputStageModule() override;
+
+    /// The registry's factory: a new output stage with the module flag set; the caller owns it.
+    static YAudioPlugin* Create(const YPluginCreationRecord& record);
+
+    /// The core's parameters, then the seven of the output stage in their stored order.
+    void DefineParameters() override;
+    /// Output gain, volume, left gain; with two or more channels the right gain, the panorama with
+    /// its law and the widening, each stage in place after the first.
+    /// Audio thread; never allocates, never waits.
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override;
+    /// No tail: 0.
+    int32_t GetTailLength() override { return 0; }
+
+    YParameterGainSqrtRamped m_volume{YValueReference<double>(1.0), 0.0, 1.0};
+    YParameterDecibelRamped m_gain{YValueReference<double>(0.0), -24.0, 24.0};
+    YParameterDoubleKind<YValuePanorama> m_panorama{YValueReference<double>(0.0), -1.0, 1.0};
+    YParameterDouble m_panoramaLaw{YValueReference<double>(6.0), -12.0, 12.0};
+    YParameterDecibelRamped m_gainLeft{YValueReference<double>(0.0), -24.0, 24.0};
+    YParameterDecibelRamped m_gainRight{YValueReference<double>(0.0), -24.0, 24.0};
+    YParameterDoubleKind<WideningValue> m_widening{YValueReference<double>(0.0), -1.0, 2.0};
+};

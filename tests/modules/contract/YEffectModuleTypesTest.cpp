@@ -1,0 +1,171 @@
+#include "modules/contract/YEffectModuleTypes.h"
+#include "modules/inputstage/YInputStageModule.h"
+#include "modules/outputstage/YOutputStageModule.h"
+#include "plugins/modular/YAudioPluginModular.h"
+#include "plugins/modular/YAudioPluginModularProcessor.h"
+#include "tests/modules/detail/YStageHost.h"
+#include "tests/plugin/detail/YRecordingAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+/// A modular plug-in whose registry holds the effect module types; build puts its processors
+/// while it defines its parameters, where a product applies its module chain.
+class YChainPlugin : public YAudioPluginModular
+{
+public:
+    using Build = std::function<void(YChainPlugin&)>;
+
+    explicit YChainPlugin(Build build = nullptr) : YAudioPluginModular(Record()), m_build(std::move(build))
+    {
+        YEffectModuleTypes::Register(*this);
+    }
+
+    static YPluginCreationRecord Record()
+    {
+        YPluginCreationRecord record;
+        record.name = YString("Chain");
+        return record;
+    }
+
+    void DefineParameters() override
+    {
+        YAudioPluginModular::DefineParameters();
+        if (m_build)
+            m_build(*this);
+    }
+
+    Processor& Put(int32_t column, int32_t row, const char* type)
+    {
+        const YModuleTypeEntry* entry = FindModuleTypeWithAliases(YString(type));
+        EXPECT_NE(entry, nullptr) << type;
+        return *AddProcessor(column, row, *entry, false);
+    }
+
+private:
+    Build m_build;
+};
+
+} // namespace
+
+TEST(YEffectModuleTypesTest, EntriesInRegistrationOrderWithTheirNames)
+{
+    YChainPlugin chain;
+    ASSERT_EQ(chain.GetModuleTypeCount(), 3);
+    const YModuleTypeEntry& ferrolune = chain.GetModuleType(0);
+    EXPECT_EQ(Narrow(ferrolune.id), "Ferrolune");
+    EXPECT_EQ(Narrow(ferrolune.longName), "Ferrolune");
+    EXPECT_EQ(Narrow(ferrolune.displayName), "Ferrolune");
+    EXPECT_EQ(Narrow(ferrolune.category), "Dynamics");
+    EXPECT_EQ(ferrolune.inputCount, 2) << "main and side-chain input";
+    const YModuleTypeEntry& utility = chain.GetModuleType(1);
+    EXPECT_EQ(Narrow(utility.id), "Utility");
+    EXPECT_EQ(Narrow(utility.longName), "Utility");
+    EXPECT_EQ(Narrow(utility.displayName), "Utility");
+    EXPECT_EQ(Narrow(utility.category), "Utility");
+    const YModuleTypeEntry& volPan = chain.GetModuleType(2);
+    EXPECT_EQ(Narrow(volPan.id), "VolPan");
+    EXPECT_EQ(Narrow(volPan.longName), "VolPan");
+    EXPECT_EQ(Narrow(volPan.displayName), "Volume & Panorama");
+    EXPECT_EQ(Narrow(volPan.category), "Utility");
+    for (const YModuleTypeEntry* entry : {&ferrolune, &utility, &volPan})
+    {
+        EXPECT_TRUE(entry->registered);
+        EXPECT_EQ(entry->inputCount, entry == &ferrolune ? 2 : 1);
+        EXPECT_EQ(entry->outputCount, 1);
+        EXPECT_EQ(entry->midiInput, 0);
+        EXPECT_TRUE(entry->extra.IsEmpty());
+    }
+}
+
+TEST(YEffectModuleTypesTest, EveryRegisteredNameCreatesItsModule)
+{
+    struct Case
+    {
+        const char* name;
+        const char* category; // of the created module; null: no type
+        bool moduleFlag;
+    };
+    const Case cases[] = {
+        {"VolPan", "Filter", true},
+        {"volpan", "Filter", true},
+        {"Volume & Panorama", "Filter", true},
+        {"VOLUME & PANORAMA", "Filter", true},
+        {"Utility", "Tools", true},
+        {"UTILITY", "Tools", true},
+        {"ferrolune", "", false},
+        {"Limiter", nullptr, false},
+        {"Saturator", nullptr, false},
+        {"Volume", nullptr, false},
+        {"", nullptr, false},
+    };
+    YChainPlugin chain;
+    for (const Case& c : cases)
+    {
+        const YModuleTypeEntry* entry = chain.FindModuleTypeWithAliases(YString(c.name));
+        if (!c.category)
+        {
+            EXPECT_EQ(entry, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(entry, nullptr) << c.name;
+        YPluginCreationRecord record;
+        std::unique_ptr<YAudioPlugin> module(entry->factory(record));
+        EXPECT_EQ(Narrow(module->GetCategory()), c.category) << c.name;
+        EXPECT_EQ((module->m_kindFlags & YAudioPluginBase::kKindModule) != 0, c.moduleFlag) << c.name;
+    }
+}
+
+TEST(YEffectModuleTypesTest, StagesRunInsideTheModularPlugIn)
+{
+    // Column 0: the input stage inverts the left channel, then the output stage halves the volume.
+    YRecordingAdapter adapter;
+    auto* chain = new YChainPlugin([](YChainPlugin& m) {
+        m.Put(0, 0, "Utility");
+        m.Put(0, 1, "Volume & Panorama");
+    });
+    adapter.AttachStereo(chain);
+    ASSERT_EQ(chain->GetProcessorCount(), 2);
+    auto& input = static_cast<YInputStageModule&>(*chain->GetProcessor(0)->m_plugin);
+    auto& output = static_cast<YOutputStageModule&>(*chain->GetProcessor(1)->m_plugin);
+
+    std::string names = HostNames(*chain);
+    auto hostIndex = [&](const char* part) {
+        for (int32_t i = 0; i < chain->GetRecordCount(); ++i)
+            if (Narrow(chain->GetParameterName(i, true)).find(part) != std::string::npos)
+                return i;
+        return -1;
+    };
+    const int32_t invert = hostIndex("Invert left channel");
+    const int32_t volume = hostIndex("Volume & Panorama");
+    ASSERT_GE(invert, 0) << names;
+    ASSERT_GE(volume, 0) << names;
+    chain->SetParameterFromHost(0, invert, 1.0);
+    const int32_t outputVolume = [&] {
+        for (int32_t i = 0; i < chain->GetRecordCount(); ++i)
+        {
+            const std::string name = Narrow(chain->GetParameterName(i, true));
+            if (name.find("Volume & Panorama") != std::string::npos && name.size() >= 6 &&
+                name.compare(name.size() - 6, 6, "Volume") == 0)
+                return i;
+        }
+        return -1;
+    }();
+    ASSERT_GE(outputVolume, 0) << names;
+    chain->SetParameterFromHost(0, outputVolume, output.m_volume.Value().ToNormalized(0.5));
+
+    std::vector<float> left(256, 0.4f), right(256, -0.2f), outLeft(256), outRight(256);
+    float* inputs[4] = {left.data(), right.data(), left.data(), right.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    for (int32_t b = 0; b < 3; ++b)
+        adapter.ProcessAudio(inputs, outputs, 256);
+    EXPECT_TRUE(input.m_invertLeft.IsOn());
+    EXPECT_NEAR(outLeft[200], -0.4 * 0.25, 1e-6);
+    EXPECT_NEAR(outRight[200], -0.2 * 0.25, 1e-6);
+}

@@ -1,0 +1,230 @@
+#include "modules/outputstage/YOutputStageModule.h"
+#include "runtime/xml/YStoreContext.h"
+#include "tests/modules/detail/YStageHost.h"
+#include "tests/support/YAllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+using Host = YStageHost<YOutputStageModule>;
+
+double DB(double decibels)
+{
+    return std::pow(10.0, decibels / 20.0);
+}
+
+/// The balance with law of the output stage, from its formulas: k = 10^((law - 6)/20), s = 1 when
+/// k is 1 within 1e-5, else 1 + (k - 1)|p|.
+void Pan(double p, double law, double l, double r, double& outL, double& outR)
+{
+    const double k = DB(law - 6.0);
+    const double s = std::fabs(k - 1.0) < 1e-5 ? 1.0 : 1.0 + (k - 1.0) * std::fabs(p);
+    if (p < 0.0)
+    {
+        outL = s * (l + std::fabs(p) * r);
+        outR = s * (1.0 - std::fabs(p)) * r;
+    }
+    else
+    {
+        outL = s * (1.0 - p) * l;
+        outR = s * (r + p * l);
+    }
+}
+
+/// The normalised widening of the output stage: w = x + 1, c = 0.5 / sqrt(0.5 w^2 + 0.5).
+void Widen(double x, double l, double r, double& outL, double& outR)
+{
+    const double w = x + 1.0;
+    const double c = 0.5 / std::sqrt(0.5 * w * w + 0.5);
+    outL = c * ((1.0 + w) * l + (1.0 - w) * r);
+    outR = c * ((1.0 + w) * r + (1.0 - w) * l);
+}
+
+struct Setting
+{
+    const char* name;
+    double volume, gain, panorama, law, gainLeft, gainRight, widening;
+};
+
+} // namespace
+
+TEST(YOutputStageModuleTest, DefaultsPassTheInputForAnyChannelCount)
+{
+    for (int32_t channels : {1, 2})
+    {
+        Host host(256, 48000.0, channels);
+        for (int32_t c = 0; c < channels; ++c)
+            for (int32_t i = 0; i < 256; ++i)
+                host.in[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)] = std::sin(0.01f * i + c);
+        host.Run();
+        EXPECT_EQ(host.out, host.in) << channels << " channels";
+        EXPECT_EQ(host.module->GetLatency(), 0);
+        EXPECT_EQ(host.module->GetTailLength(), 0);
+    }
+}
+
+TEST(YOutputStageModuleTest, StagesMeetTheirFormulasOnSteadySignals)
+{
+    const double l = 0.5;
+    const double r = -0.25;
+    const Setting settings[] = {
+        {"volume 0.5", 0.5, 0, 0, 6, 0, 0, 0},
+        {"gain -6 dB", 1, -6, 0, 6, 0, 0, 0},
+        {"gain +24 dB", 1, 24, 0, 6, 0, 0, 0},
+        {"left gain +6 dB", 1, 0, 0, 6, 6, 0, 0},
+        {"right gain -12 dB", 1, 0, 0, 6, 0, -12, 0},
+        {"pan -1, law 6 dB", 1, 0, -1, 6, 0, 0, 0},
+        {"pan +1, law 0 dB", 1, 0, 1, 0, 0, 0, 0},
+        {"pan -0.5, law 6 dB", 1, 0, -0.5, 6, 0, 0, 0},
+        {"pan 0.3, law 12 dB", 1, 0, 0.3, 12, 0, 0, 0},
+        {"pan -0.7, law -12 dB", 1, 0, -0.7, -12, 0, 0, 0},
+        {"widening -1 (mono)", 1, 0, 0, 6, 0, 0, -1},
+        {"widening +1", 1, 0, 0, 6, 0, 0, 1},
+        {"widening +2", 1, 0, 0, 6, 0, 0, 2},
+        {"everything", 0.8, 3, 0.25, 3, -2, 1.5, 0.5},
+    };
+    for (const Setting& s : settings)
+    {
+        Host host;
+        YOutputStageModule& m = *host.module;
+        host.Set("Volume", m.m_volume, s.volume);
+        host.Set("Gain", m.m_gain, s.gain);
+        host.Set("Panorama", m.m_panorama, s.panorama);
+        host.Set("Panorama law", m.m_panoramaLaw, s.law);
+        host.Set("Gain left", m.m_gainLeft, s.gainLeft);
+        host.Set("Gain right", m.m_gainRight, s.gainRight);
+        host.Set("Widening", m.m_widening, s.widening);
+        host.Fill(0, static_cast<float>(l));
+        host.Fill(1, static_cast<float>(r));
+        host.Settle();
+
+        // Output gain, volume, left and right gains, panorama, widening, in that order.
+        const double g = DB(s.gain) * s.volume * s.volume;
+        double left = l * g * DB(s.gainLeft);
+        double right = r * g * DB(s.gainRight);
+        Pan(s.panorama, s.law, left, right, left, right);
+        if (s.widening != 0.0)
+            Widen(s.widening, left, right, left, right);
+        EXPECT_NEAR(host.out[0][200], left, 2e-6 * std::max(1.0, std::fabs(left))) << s.name;
+        EXPECT_NEAR(host.out[1][200], right, 2e-6 * std::max(1.0, std::fabs(right))) << s.name;
+    }
+}
+
+TEST(YOutputStageModuleTest, AMonoModuleAppliesOnlyTheGains)
+{
+    Host host(256, 48000.0, 1);
+    YOutputStageModule& m = *host.module;
+    host.Set("Volume", m.m_volume, 0.5);
+    host.Set("Gain", m.m_gain, 6.0);
+    host.Set("Gain left", m.m_gainLeft, -3.0);
+    host.Set("Gain right", m.m_gainRight, 12.0);
+    host.Set("Panorama", m.m_panorama, 1.0);
+    host.Set("Widening", m.m_widening, -1.0);
+    host.Fill(0, 0.5f);
+    host.Settle();
+    EXPECT_NEAR(host.out[0][100], 0.5 * 0.25 * DB(6.0) * DB(-3.0), 1e-6);
+}
+
+TEST(YOutputStageModuleTest, AGainChangeRampsAcrossOneBlockAndHoldsAfterwards)
+{
+    Host host;
+    host.Fill(0, 1.0f);
+    host.Fill(1, 1.0f);
+    host.Run();
+    host.module->m_gain.SetBoth(-24.0);
+    host.Run();
+    const double target = DB(-24.0);
+    EXPECT_NEAR(host.out[0][0], 1.0, 1e-6);
+    for (int32_t i = 1; i < 256; ++i)
+        EXPECT_NEAR(host.out[0][static_cast<std::size_t>(i)], 1.0 + (target - 1.0) * i / 256.0, 1e-5) << i;
+    host.Run();
+    for (int32_t i = 0; i < 256; i += 51)
+        EXPECT_NEAR(host.out[1][static_cast<std::size_t>(i)], target, 1e-7) << i;
+    EXPECT_NEAR(target, 0.0631, 1e-4);
+}
+
+TEST(YOutputStageModuleTest, ValueTexts)
+{
+    Host host;
+    YOutputStageModule& m = *host.module;
+    m.m_volume.SetBoth(0.5);
+    EXPECT_EQ(Narrow(m.m_volume.GetDisplayText()), "-12.0 dB");
+    m.m_volume.SetBoth(0.0);
+    EXPECT_EQ(Narrow(m.m_volume.GetDisplayText()), "silence");
+    m.m_widening.SetBoth(-1.0);
+    EXPECT_EQ(Narrow(m.m_widening.GetDisplayText()), "Mono");
+    m.m_widening.SetBoth(0.5);
+    EXPECT_EQ(Narrow(m.m_widening.GetDisplayText()), "50.0%");
+    EXPECT_NEAR(m.m_widening.GetDefaultNormalized(), 1.0 / 3.0, 1e-12) << "the neutral width at a third of the travel";
+    m.m_gain.SetBoth(-3.5);
+    EXPECT_EQ(Narrow(m.m_gain.GetDisplayText()), "-3.50 dB");
+    EXPECT_EQ(Narrow(m.m_gain.GetName(true)), "Output");
+    EXPECT_EQ(Narrow(m.m_gain.GetName(false)), "Gain");
+    m.m_panorama.SetBoth(-0.25);
+    EXPECT_EQ(Narrow(m.m_panorama.GetDisplayText()), "25% left");
+}
+
+TEST(YOutputStageModuleTest, StoredKeysDefaultsAndRoundTrip)
+{
+    Host host;
+    YOutputStageModule& m = *host.module;
+    YParameterDouble* parameters[] = {&m.m_volume,   &m.m_gain,      &m.m_panorama, &m.m_panoramaLaw,
+                                      &m.m_gainLeft, &m.m_gainRight, &m.m_widening};
+    const char* keys[] = {"Volume", "Gain", "Panorama", "PanoramaLaw", "GainLeft", "GainRight", "Widening"};
+    const double defaults[] = {1, 0, 0, 6, 0, 0, 0};
+    const double mins[] = {0, -24, -1, -12, -24, -24, -1};
+    const double maxs[] = {1, 24, 1, 12, 24, 24, 2};
+    const double values[] = {0.7, -5, 0.4, 2, 3, -4, 1.5};
+    for (int32_t i = 0; i < 7; ++i)
+    {
+        EXPECT_EQ(Narrow(parameters[i]->GetId()), keys[i]);
+        EXPECT_DOUBLE_EQ(parameters[i]->Value().GetDefault(), defaults[i]) << keys[i];
+        EXPECT_DOUBLE_EQ(parameters[i]->Value().GetMin(), mins[i]) << keys[i];
+        EXPECT_DOUBLE_EQ(parameters[i]->Value().GetMax(), maxs[i]) << keys[i];
+        EXPECT_DOUBLE_EQ(parameters[i]->Value().GetInc(), 0.00025 * (maxs[i] - mins[i])) << keys[i];
+    }
+
+    YXMLNode fresh(nullptr, YString("settings"));
+    m.StoreLock(YStoreContext{YStoreContext::kSave, &fresh});
+    for (const char* key : keys)
+        EXPECT_FALSE(fresh.HasAttribute(StoredKey(key))) << key << " at its default";
+
+    for (int32_t i = 0; i < 7; ++i)
+        parameters[i]->SetBoth(values[i]);
+    YXMLNode saved(nullptr, YString("settings"));
+    m.StoreLock(YStoreContext{YStoreContext::kSave, &saved});
+    for (const char* key : keys)
+        EXPECT_TRUE(saved.HasAttribute(StoredKey(key))) << key;
+
+    Host other;
+    other.module->StoreLock(YStoreContext{0, &saved});
+    YOutputStageModule& o = *other.module;
+    YParameterDouble* loaded[] = {&o.m_volume,   &o.m_gain,      &o.m_panorama, &o.m_panoramaLaw,
+                                  &o.m_gainLeft, &o.m_gainRight, &o.m_widening};
+    for (int32_t i = 0; i < 7; ++i)
+        EXPECT_DOUBLE_EQ(loaded[i]->Value().Get(), values[i]) << keys[i];
+}
+
+TEST(YOutputStageModuleTest, BlocksNeverAllocate)
+{
+    Host host;
+    YOutputStageModule& m = *host.module;
+    host.Fill(0, 0.3f);
+    host.Fill(1, -0.2f);
+    host.Run();
+    host.Run();
+    for (int32_t b = 0; b < 8; ++b)
+    {
+        host.Set("Gain", m.m_gain, -3.0 * b);
+        host.Set("Panorama", m.m_panorama, 0.2 * b - 0.7);
+        host.Set("Panorama law", m.m_panoramaLaw, b - 4.0);
+        host.Set("Widening", m.m_widening, 0.25 * b - 0.5);
+        YAllocationCounter counter;
+        host.Run();
+        EXPECT_EQ(counter.HeapCalls(), 0) << b;
+    }
+}
