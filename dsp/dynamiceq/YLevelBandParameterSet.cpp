@@ -11,10 +11,7 @@ namespace
 
 YString Suffixed(const char* label, const YString& number)
 {
-    YString text(label);
-    text.Append(YString::FromLiteral(" ").Ref());
-    text.Append(number.Ref());
-    return text;
+    return YEqBandParameterSet::NumberedName(label, number);
 }
 
 // How host automation reaches a band parameter.

@@ -11,10 +11,7 @@ namespace
 
 YString Suffixed(const char* name, const YString& number)
 {
-    YString text(name);
-    text.Append(YString::FromLiteral(" ").Ref());
-    text.Append(number.Ref());
-    return text;
+    return YEqBandParameterSet::NumberedName(name, number);
 }
 
 } // namespace
@@ -92,6 +89,14 @@ YEqBandParameters::YEqBandParameters()
       harmonics(-1.0, 1.0, YString()),
       harmonicsSemitones(1.0, 48.0, YString("{0.2}"))
 {
+}
+
+YString YEqBandParameterSet::NumberedName(const char* label, const YString& number)
+{
+    YString text(label);
+    text.Append(YString::FromLiteral(" ").Ref());
+    text.Append(number.Ref());
+    return text;
 }
 
 void YEqBandParameterSet::Create(YEqGraph& equalizer, const YString& prefix)

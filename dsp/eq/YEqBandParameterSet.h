@@ -81,6 +81,9 @@ public:
     /// the band number; short name the name alone), ranges and defaults.
     void Create(YEqGraph& equalizer, const YString& prefix);
 
+    /// A band parameter's full name: the label, a blank and the band number.
+    static YString NumberedName(const char* label, const YString& number);
+
     /// Binds every record to the fields of its band and marks each value changed, so that the
     /// parameters show the bands' current values.
     void Bind();

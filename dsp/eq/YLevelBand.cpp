@@ -14,14 +14,6 @@ namespace
 
 const YStringSwitch<YLevelBand::kLevelTypeCount> kLevelTypeSwitch(YLevelBand::s_levelTypeNames);
 
-// Written so that a NaN takes the fallback.
-double Limit(double value, double low, double high, double fallback) noexcept
-{
-    if (!(value >= low))
-        return value != value ? fallback : low;
-    return std::min(value, high);
-}
-
 } // namespace
 
 int32_t YLevelBand::FindLevelType(YStringRef name)
@@ -40,8 +32,8 @@ void YLevelBand::Store(const YStoreContext& context)
     // The ranges of the band's parameters and of the design.
     m_order = std::clamp(m_order, 0, 15);
     m_harmonicsMaxCount = std::clamp(m_harmonicsMaxCount, 0, kHarmonicCount);
-    m_harmonicsDepth = Limit(m_harmonicsDepth, -1.0, 1.0, 0.0);
-    m_harmonicsSemitones = Limit(m_harmonicsSemitones, 1.0, 48.0, 12.0);
+    m_harmonicsDepth = YLevelBandDynamics::Limit(m_harmonicsDepth, -1.0, 1.0, 0.0);
+    m_harmonicsSemitones = YLevelBandDynamics::Limit(m_harmonicsSemitones, 1.0, 48.0, 12.0);
     if (m_x != m_x)
         m_x = 0.0;
     if (m_y != m_y)

@@ -48,15 +48,15 @@ void StoreFlag(YXMLNode& node, bool save, const char* name, uint8_t& value, uint
     value = node.HasAttribute(Key(name)) ? (node.GetAttribute().GetBool() ? 1 : 0) : defaultValue;
 }
 
-// Written so that a NaN takes the fallback.
-double Limit(double value, double low, double high, double fallback) noexcept
+} // namespace
+
+double YLevelBandDynamics::Limit(double value, double low, double high, double fallback) noexcept
 {
+    // Written so that a NaN takes the fallback.
     if (!(value >= low))
         return value != value ? fallback : low;
     return std::min(value, high);
 }
-
-} // namespace
 
 YString YLevelBandDynamics::LinkGridKey(int32_t row, int32_t column)
 {

@@ -60,6 +60,9 @@ public:
     /// ("Dynamics.Depth"). Main thread; allocates.
     void Store(const YStoreContext& context, double defaultWidth, double& depth);
 
+    /// value within low..high; a NaN is fallback.
+    static double Limit(double value, double low, double high, double fallback) noexcept;
+
     /// The stored key of the link grid cell (row, column): "LinkGrid" followed by both numbers
     /// without separator while both are below 10, else joined by '_', so no two cells share a key.
     static YString LinkGridKey(int32_t row, int32_t column);

@@ -8,12 +8,12 @@
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 #include "runtime/xml/YXMLSubItemIterator.h"
+#include "tests/modules/compressor/equalizer/detail/YPeakResponse.h"
 #include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -307,21 +307,6 @@ TEST(YCompressorEqualizerTest, BandParametersShowAndParseTheirTexts)
     EXPECT_EQ(band.m_width, 0.5);
 }
 
-// The peak section of the band design at z = e^(j w): the quality-factor peak of the filter
-// cookbook, A = 10^(G / 40), alpha = sin(w0) / (2 Q).
-double PeakMagnitude(double f0, double gainDb, double q, double f)
-{
-    const double a = std::pow(10.0, gainDb / 40.0);
-    const double w0 = 2.0 * kPi * f0 / kRate;
-    const double alpha = std::sin(w0) / (2.0 * q);
-    const double c = std::cos(w0);
-    const std::complex<double> z1 = std::polar(1.0, -2.0 * kPi * f / kRate);
-    const std::complex<double> z2 = z1 * z1;
-    const std::complex<double> num = (1.0 + alpha * a) - 2.0 * c * z1 + (1.0 - alpha * a) * z2;
-    const std::complex<double> den = (1.0 + alpha / a) - 2.0 * c * z1 + (1.0 - alpha / a) * z2;
-    return std::abs(num / den);
-}
-
 // The amplitude a sine of frequency f comes out with, per channel, after a second of settling: the
 // RMS of the next half second (a whole number of cycles) times sqrt(2).
 std::vector<double> SineAmplitudes(YCompressorEqualizer& eq, double f, int32_t channels)
@@ -379,7 +364,7 @@ TEST(YCompressorEqualizerTest, ASineComesOutAsTheBandDesignWithDryWetDepthAndShi
         m.eq.m_recompute = 1;
         const std::vector<double> got = SineAmplitudes(m.eq, c.probe, 2);
         const double centre = 1000.0 * std::pow(2.0, c.shift / 12.0);
-        const double expected = PeakMagnitude(centre, 12.0 * c.dryWet * c.depth, 1.0 / std::sqrt(2.0), c.probe);
+        const double expected = PeakMagnitude(centre, 12.0 * c.dryWet * c.depth, 1.0 / std::sqrt(2.0), c.probe, kRate);
         for (double g : got)
             EXPECT_NEAR(g, expected, 1e-3 * expected) << c.dryWet << " " << c.depth << " " << c.shift;
     }
