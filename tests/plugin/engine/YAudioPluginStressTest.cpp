@@ -139,6 +139,10 @@ TEST(YAudioPluginStressTest, HostAutomationMIDIStateLoadsAndUndoAgainstTheAudioT
         }
     });
     std::thread automation([&] {
+        // Until the host's first block, no audio flows and a host value applies at once under
+        // the processing lock, so that first block could meet it; the stream runs against blocks.
+        while (blocks.load() < 1)
+            std::this_thread::yield();
         int32_t step = 0;
         while (streamsRunning.load())
         {
