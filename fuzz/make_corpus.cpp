@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target into fuzz/corpus/<target>/ from the framework's own
 // writers, so the seeds always have the forms the readers expect. Run by hand when a form changes:
 //     build/fuzz/fuzz/brv_make_fuzz_corpus fuzz/corpus
+#include "fuzz/ModularFuzzPlugin.h"
 #include "generators/audio/YAudioBuffer.h"
 #include "graphics/raster/YAlphaMask.h"
 #include "graphics/raster/YBitmap.h"
@@ -177,6 +178,50 @@ void SaveStateChunkSeeds()
         root.Save(saved, true);
         Save("state_chunk", textForm ? "text_zlib" : "ybx_zlib", saved);
     }
+    YXMLNode::SetTextXMLSetting(false);
+}
+
+// Chain document seeds: the state chunk of a modular plug-in with its default chain, saved by the
+// plug-in itself, and documents derived from it: a chain naming a module type the plug-in lacks, a
+// multiband document holding the chain as band 0, and an older single-module plug-in's document;
+// each as compressed YBX and compressed text XML.
+void SaveChainDocumentSeeds()
+{
+    ModularFuzz::QuietHost host;
+    host.AttachPlugin(new ModularFuzz::Plugin, YString::FromLiteral("Host"));
+    host.SetSampleRate(48000.0);
+    host.SetupPlugin(false);
+    YMemoryStream chunk;
+    host.SaveState(chunk);
+    YXMLNode chain;
+    chunk.Seek(0, YStream::kSeekStart);
+    chain.Load(chunk);
+
+    YXMLNode missing;
+    missing.CopyFrom(chain);
+    YXMLNode* plugins = missing.FindSubItem(YString::FromLiteral("Plugins").Ref());
+    if (plugins != nullptr && plugins->GetFirstChild() != nullptr)
+        plugins->GetFirstChild()->SetAttribute(YXMLAttributeKey::FromLiteral("Name"), YVariant(YString::FromLiteral("Vanished")));
+
+    YXMLNode multiband(nullptr, chain.GetName());
+    YXMLNode* band = new YXMLNode(&multiband, YString::FromLiteral("band0"));
+    band->CopyFrom(chain);
+    band->SetName(YString::FromLiteral("band0"));
+
+    YXMLNode single(nullptr, YString::FromLiteral("YOldScaleMBsettings"));
+    single.SetAttribute(YXMLAttributeKey::FromLiteral("#"), YVariant(static_cast<int8_t>(1)));
+    single.SetAttribute(YXMLAttributeKey::FromLiteral("#Factor"), YVariant(0.5));
+
+    const std::pair<const char*, const YXMLNode*> documents[] = {
+        {"chain", &chain}, {"missing_module", &missing}, {"multiband", &multiband}, {"single_module", &single}};
+    for (const auto& [name, document] : documents)
+        for (bool textForm : {false, true})
+        {
+            YXMLNode::SetTextXMLSetting(textForm);
+            YMemoryStream saved;
+            document->Save(saved, true);
+            Save("chain_document", (std::string(name) + (textForm ? "_text_zlib" : "_ybx_zlib")).c_str(), saved);
+        }
     YXMLNode::SetTextXMLSetting(false);
 }
 
@@ -494,6 +539,7 @@ int main(int argc, char** argv)
     SaveYBXSeeds();
     SaveTextSeeds();
     SaveStateChunkSeeds();
+    SaveChainDocumentSeeds();
     SaveExpressionSeeds();
     SaveResourceLibrarySeeds();
     SaveImageSeeds();

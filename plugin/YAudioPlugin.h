@@ -395,6 +395,11 @@ public:
     bool m_midiThru = false;
     bool m_sinc = false;
     bool m_synchronizePhase = false;
+    /// The plug-in runs nested inside another plug-in's processor; children inherit it when
+    /// attached. A top-level plug-in never sets it.
+    bool m_nestedMode = false;
+    /// The phase-synchronisation index of the plug-in, -1 for none.
+    int32_t m_phaseSyncIndex = -1;
     /// Controller number each slot listens to (0..127, 128 channel aftertouch, 135 nothing).
     int32_t m_controllerSlots[kControllerSlots] = {1, 2, 11, 135, 135, 135, 135, 135,
                                                    135, 135, 135, 135, 135, 135, 135, 135};

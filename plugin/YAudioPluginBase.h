@@ -474,6 +474,9 @@ public:
     /// Posted by the MIDI controller dispatch when it has listeners; runs OnParameterHook.
     PluginEvent m_midiControllerEvent;
     PluginEvent m_hookEvent3;
+    /// Raised before and after a structural change of the whole settings, such as a chain load.
+    PluginEvent m_beforeChangeEvent;
+    PluginEvent m_afterChangeEvent;
     /// Raised by NotifyParameterChanged with the host index and the normalised value.
     YEvent<YParameterChangedArgs> m_parameterChangedEvent;
 

@@ -80,6 +80,7 @@ void YAudioPlugin::AddChildPlugin(YAudioPlugin& parent, YAudioPlugin& child, boo
     child.m_parent = &parent;
     child.m_module = parent.m_module;
     child.m_kindFlags |= kKindModule;
+    child.m_nestedMode = parent.m_nestedMode;
     child.m_pendingUpdate.store(1);
 
     constexpr uint8_t kCopied = 0x08 | 0x20 | 0x80;

@@ -10,17 +10,6 @@
 
 #include <algorithm>
 
-namespace
-{
-
-/// Whole texts compared without regard to case and accents.
-bool SameName(const YString& a, const YString& b) noexcept
-{
-    return a.Length() == b.Length() && a.CompareNoCase(0, b, 0, 2147483647) == 0;
-}
-
-} // namespace
-
 YAudioPluginModular::YAudioPluginModular(const YPluginCreationRecord& record) : YAudioPluginModularBase(record)
 {
     m_rebuildFlag.exchange(0);

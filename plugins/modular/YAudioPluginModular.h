@@ -10,6 +10,8 @@
 #include <vector>
 
 class YDelayLine;
+class YXMLNode;
+struct YStoreContext;
 
 /// The plug-in that hosts a grid of effect modules: columns are audio lanes carrying every
 /// channel of the plug-in, rows the stages a signal passes from top to bottom. Each occupied cell
@@ -73,6 +75,25 @@ public:
     /// assembled from the column buffers; a block longer than the column buffers runs in parts.
     /// Audio thread; never allocates once warm, never waits.
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override;
+
+    /// The chain's stored form, then the core's sections. Saving writes an "Output" + column element
+    /// for every switched-off column and rewrites "Plugins" with one "Plugin" per processor in
+    /// row-major order. Loading (the node's chain, or a multiband document's "band0" chain)
+    /// replaces the chain by the document's: a module type the registry lacks is reported with
+    /// "Module not found: " and skipped; a document without a chain reports "Modular with
+    /// incorrect settings." and is read as one older single-module plug-in's settings when its
+    /// root names a known module, else the chain there is stays. A document that cannot be
+    /// applied is reported, appended to the pending message, and the chain held before comes
+    /// back. The before-change and after-change events fire once each and the routing is
+    /// rebuilt once. Main thread.
+    void Store(const YStoreContext& context) override;
+    /// One column's output switch in its "Output" element: "Enabled" written only as 0; a
+    /// missing attribute loads as on.
+    static void StoreOutputEnabled(uint8_t& enabled, const YStoreContext& context);
+    /// Appends a line to the pending message the top plug-in shows after a load.
+    void AppendMessage(const YString& text);
+    /// Whole texts compared without regard to case and accents.
+    static bool SameName(const YString& a, const YString& b) noexcept;
 
     /// Adds a processor of the module type in the cell (column, row), replacing any processor
     /// there. With notify the change is undoable, announced, routed and set up at once and the
@@ -143,6 +164,14 @@ public:
 private:
     friend class Processor;
     struct RoutingScratch;
+
+    /// The chain part of the stored form: output switches and "Plugins".
+    void SaveChain(YXMLNode& node);
+    /// Creates the processors the node's "Plugins" names and loads their settings; the grid is
+    /// expected empty. Throws the document's `YException` for a "Plugin" without "X", "Y" or "Name".
+    void LoadChain(YXMLNode& node);
+    /// The module type an older single-module plug-in's document root names, or null.
+    const YModuleTypeEntry* FindSingleModuleType(YXMLNode& chainNode);
 
     RouteBuffers& AppendEntry(Processor& processor);
     void ClearPlan();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+struct YStoreContext;
 struct YTransportInfo;
 
 /// One cell of the modular plug-in's grid: the holder of one effect module, with the settings
@@ -43,6 +44,12 @@ public:
     /// Loads the child's settings from the current bank, then re-applies the macro controls the
     /// bank names.
     void LoadBank();
+    /// Saves or loads every key of the processor in its "Plugin" element: names, switches, banks,
+    /// inputs and outputs, send, MIDI filter, trigger or acceptance keys (by the owner's nested
+    /// mode) and the child's own settings. Absent keys take their defaults; only "BankCount"
+    /// (1..64) and, through the bank update, "CurrentBank" are held to a range. Failures of the
+    /// child's store pass on. Main thread.
+    void Store(const YStoreContext& context);
     /// Whether a note may reach this processor's module: channel, note range, sustain state,
     /// velocity range and bypass.
     bool AcceptsNote(const YMIDINoteEvent& note);

@@ -1,6 +1,7 @@
 #include "plugins/modular/YChildPlugin.h"
 
 #include "plugins/modular/YAudioPluginWithFX.h"
+#include "runtime/xml/YStoreContext.h"
 
 #include <cmath>
 
@@ -101,4 +102,30 @@ void YChildPlugin::OnPluginChanged()
     m_renamed = 1;
     if (m_owner)
         m_owner->RequestEditorRedraw();
+}
+
+bool YChildPlugin::StorePluginSettings(const YStoreContext& context)
+{
+    if (context.m_node == nullptr)
+        return false;
+    YXMLNode& node = *context.m_node;
+    const YXMLAttributeKey renamedKey = YXMLAttributeKey::FromLiteral("Renamed");
+    if (context.IsSaving())
+    {
+        if (m_renamed != 0)
+            node.SetAttribute(renamedKey, YVariant(static_cast<int8_t>(1)));
+    }
+    else
+    {
+        m_renamed = node.HasAttribute(renamedKey) && node.GetAttribute().GetBool() ? 1 : 0;
+    }
+    YXMLNode* settings = node.GetOrAddSubItem(YString::FromLiteral("PluginSettings"));
+    if (m_plugin)
+        m_plugin->StoreChild(context.Nested(settings));
+    if (settings->GetAttributeCount() == 0 && settings->GetChildCount() == 0)
+    {
+        settings->Delete();
+        return false;
+    }
+    return true;
 }

@@ -10,6 +10,7 @@
 
 class YAudioPlugin;
 class YAudioPluginWithFX;
+struct YStoreContext;
 
 /// The holder of one child plug-in of a plug-in with children: it owns the child, carries its
 /// names, its on/off switch and the six meters that publish the child's levels, and answers what
@@ -41,6 +42,10 @@ public:
     /// The child's settings changed by itself: the holder counts as renamed and the owner's
     /// editor is told.
     virtual void OnPluginChanged();
+    /// The tail of a holder's stored form in its element: "Renamed", then the child's complete
+    /// settings in the child element "PluginSettings", which is not left behind empty. True when
+    /// the element was kept. Main thread.
+    bool StorePluginSettings(const YStoreContext& context);
 
     /// Whether the child declares that it reports gain reduction / a level-detector value.
     bool m_reportsGainReduction = false;

@@ -1,0 +1,226 @@
+#include "plugins/modular/YAudioPluginModular.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YException.h"
+#include "plugins/modular/YAudioPluginModularProcessor.h"
+#include "runtime/module/YModule.h"
+#include "runtime/xml/YStoreContext.h"
+
+#include <string>
+
+namespace
+{
+
+const YXMLAttributeKey kEnabledKey = YXMLAttributeKey::FromLiteral("Enabled");
+const YXMLAttributeKey kXKey = YXMLAttributeKey::FromLiteral("X");
+const YXMLAttributeKey kYKey = YXMLAttributeKey::FromLiteral("Y");
+const YXMLAttributeKey kNameKey = YXMLAttributeKey::FromLiteral("Name");
+
+YString OutputElementName(int32_t column)
+{
+    return YString((std::string("Output") + std::to_string(column)).c_str());
+}
+
+char16_t LowerAscii(char16_t c) noexcept
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
+
+/// Removes every occurrence of word (ASCII letters compared without regard to case).
+void RemoveEveryNoCase(std::u16string& text, std::u16string_view word)
+{
+    for (std::size_t at = 0; at + word.size() <= text.size();)
+    {
+        bool same = true;
+        for (std::size_t i = 0; i < word.size() && same; ++i)
+            same = LowerAscii(text[at + i]) == LowerAscii(word[i]);
+        if (same)
+            text.erase(at, word.size());
+        else
+            ++at;
+    }
+}
+
+} // namespace
+
+bool YAudioPluginModular::SameName(const YString& a, const YString& b) noexcept
+{
+    return a.Length() == b.Length() && a.CompareNoCase(0, b, 0, 2147483647) == 0;
+}
+
+void YAudioPluginModular::StoreOutputEnabled(uint8_t& enabled, const YStoreContext& context)
+{
+    YXMLNode& node = *context.m_node;
+    if (context.IsSaving())
+    {
+        if (enabled == 0)
+            node.SetAttribute(kEnabledKey, YVariant(static_cast<int8_t>(0)));
+        return;
+    }
+    enabled = !node.HasAttribute(kEnabledKey) || node.GetAttribute().GetBool() ? 1 : 0;
+}
+
+void YAudioPluginModular::AppendMessage(const YString& text)
+{
+    YString& pending = GetTopPlugin()->m_loadProblems;
+    if (!pending.IsEmpty())
+        pending.Append(YString::FromLiteral("\n"));
+    pending.Append(text);
+}
+
+void YAudioPluginModular::SaveChain(YXMLNode& node)
+{
+    const YStoreContext save{YStoreContext::kSave, &node};
+    for (int32_t j = 0; j < m_columnCount; ++j)
+    {
+        YXMLNode* output = node.GetOrAddSubItem(OutputElementName(j));
+        StoreOutputEnabled(m_columnOutputEnabled[static_cast<std::size_t>(j)], save.Nested(output));
+        if (output->GetAttributeCount() == 0 && output->GetChildCount() == 0)
+            output->Delete();
+    }
+    YXMLNode* plugins = node.GetOrAddSubItem(YString::FromLiteral("Plugins"));
+    plugins->Clear();
+    plugins->SetName(YString::FromLiteral("Plugins"));
+    for (int32_t y = 0; y < m_rowCount; ++y)
+        for (int32_t x = 0; x < m_columnCount; ++x)
+            if (Processor* processor = GetCell(x, y))
+            {
+                YXMLNode* element = new YXMLNode(plugins, YString::FromLiteral("Plugin"));
+                element->SetAttribute(kXKey, YVariant(x));
+                element->SetAttribute(kYKey, YVariant(y));
+                processor->Store(save.Nested(element));
+            }
+}
+
+void YAudioPluginModular::LoadChain(YXMLNode& node)
+{
+    const YStoreContext load{0, &node};
+    for (int32_t j = 0; j < m_columnCount; ++j)
+        StoreOutputEnabled(m_columnOutputEnabled[static_cast<std::size_t>(j)],
+                           load.Nested(node.GetOrAddSubItem(OutputElementName(j))));
+    YXMLNode* plugins = node.FindSubItem(YString::FromLiteral("Plugins").Ref());
+    for (YXMLNode* element = plugins ? plugins->GetFirstChild() : nullptr; element; element = element->GetNextSibling())
+    {
+        if (!YXMLNode::NameEquals(element->GetName().Ref(), YString::FromLiteral("Plugin").Ref()))
+            continue;
+        const int32_t x = element->GetRequiredAttribute(kXKey).GetInt();
+        const int32_t y = element->GetRequiredAttribute(kYKey).GetInt();
+        const YString name = element->GetRequiredAttribute(kNameKey).GetString();
+        const YModuleTypeEntry* type = FindModuleTypeWithAliases(name);
+        if (type == nullptr)
+        {
+            ShowErrorMessage(YString::FromLiteral("Module not found: ").Append(name));
+            continue;
+        }
+        // A cell outside the grid creates nothing.
+        if (Processor* processor = AddProcessor(x, y, *type, false))
+            processor->Store(load.Nested(element));
+    }
+}
+
+const YModuleTypeEntry* YAudioPluginModular::FindSingleModuleType(YXMLNode& chainNode)
+{
+    const YXMLNode* root = &chainNode;
+    while (root->GetParent() != nullptr)
+        root = root->GetParent();
+    std::u16string name = root->GetName().ToStdU16();
+    if (name.empty())
+        return nullptr;
+    if (name.front() == u'Y')
+        name.erase(0, 1);
+    const YString ownName = GetName();
+    if (ownName.Length() > 0 && SameName(YString(name), YString(ownName.ToStdU16().substr(1))))
+        return nullptr;
+    RemoveEveryNoCase(name, u"MultiBand");
+    RemoveEveryNoCase(name, u"settings");
+    if (name.size() > 2 && name.compare(name.size() - 2, 2, u"MB") == 0)
+        name.erase(name.size() - 2);
+    YString moduleName(name);
+    if (const YString* replacement = m_legacyModuleNames.Find(moduleName))
+        moduleName = *replacement;
+    return FindModuleTypeWithAliases(moduleName);
+}
+
+void YAudioPluginModular::Store(const YStoreContext& context)
+{
+    if (context.m_node == nullptr)
+        return;
+    if (context.IsSaving())
+    {
+        SaveChain(*context.m_node);
+        YAudioPlugin::Store(context);
+        return;
+    }
+
+    YXMLNode* chainNode = context.m_node;
+    const YString pluginsName = YString::FromLiteral("Plugins");
+    if (!chainNode->HasSubItem(pluginsName.Ref()))
+        if (YXMLNode* band = chainNode->FindSubItem(YString::FromLiteral("band0").Ref()))
+            if (band->HasSubItem(pluginsName.Ref()))
+                chainNode = band;
+
+    YPluginEventArgs args;
+    args.plugin = this;
+    m_beforeChangeEvent.ExecuteImmediately(args);
+
+    // The chain held before the load comes back when the document cannot be applied.
+    YXMLNode previous(nullptr, YString::FromLiteral("Chain"));
+    bool replaced = false;
+    bool failed = false;
+    YString failure;
+    try
+    {
+        if (chainNode->HasSubItem(pluginsName.Ref()))
+        {
+            SaveChain(previous);
+            replaced = true;
+            RemoveAllProcessors();
+            LoadChain(*chainNode);
+        }
+        else
+        {
+            ShowErrorMessage(YString::FromLiteral("Modular with incorrect settings."));
+            // A document naming no module this plug-in knows keeps the chain there is.
+            if (const YModuleTypeEntry* type = FindSingleModuleType(*chainNode))
+            {
+                SaveChain(previous);
+                replaced = true;
+                RemoveAllProcessors();
+                std::fill(m_columnOutputEnabled.begin(), m_columnOutputEnabled.end(), uint8_t{1});
+                if (Processor* processor = AddProcessor(0, 1, *type, false))
+                {
+                    if (processor->m_plugin)
+                        processor->m_plugin->StoreDispatch(YStoreContext{0, chainNode});
+                    if (type->inputCount == 2 && processor->m_inputIndex.size() > 1)
+                        processor->m_inputIndex[1] = m_columnCount - 1;
+                }
+            }
+        }
+    }
+    catch (const YException& e)
+    {
+        failed = true;
+        failure = e.Context();
+        if (!failure.IsEmpty())
+            failure.Append(YString::FromLiteral(": "));
+        failure.Append(e.Message());
+        ShowErrorMessage(e.Message());
+        RemoveAllProcessors();
+        if (replaced)
+            YCatchAll::Run("YAudioPluginModular::Store restore", [&] { LoadChain(previous); });
+    }
+
+    // Loaded names win in document order; a later equal name gets a fresh one.
+    for (int32_t i = 0; i < GetChildHolderCount(); ++i)
+        for (int32_t k = i + 1; k < GetChildHolderCount(); ++k)
+        {
+            auto* later = dynamic_cast<Processor*>(GetChildHolder(k));
+            if (later && later->m_type && SameName(GetChildHolder(i)->m_fullName, later->m_fullName))
+                later->m_fullName = MakeUniqueName(later->m_type->GetDisplayName());
+        }
+    m_afterChangeEvent.ExecuteImmediately(args);
+    RebuildRoutingLocked();
+    if (failed)
+        AppendMessage(failure);
+    YAudioPlugin::Store(context);
+}
