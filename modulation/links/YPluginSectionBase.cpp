@@ -1,5 +1,6 @@
 #include "modulation/links/YPluginSectionBase.h"
 
+#include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/format/YFormatter.h"
 #include "modulation/links/YParameterLink.h"
@@ -7,11 +8,7 @@
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
-YPluginSectionBase::RangeGroup::RangeGroup()
-    : value(YString::FromLiteral("Value"), 0.0, nullptr), maxValue(YString::FromLiteral("MaxValue"), 1.0, nullptr),
-      range(YValueReference<double>(1.0), 0.0, 1.0)
-{
-}
+#include <utility>
 
 YPluginSectionBase::YPluginSectionBase(YParameterLinkHost* plugin) : m_plugin(plugin)
 {
@@ -38,11 +35,12 @@ bool YPluginSectionBase::CreateRangeParameters()
         format.ArgInt(i + 1);
         const YString prefix = format.GetResult();
         RangeGroup& group = m_rangeBlock[i];
-        group.value.Init(nullptr, YString(prefix).Append(YString::FromLiteral("Value")), YString(), YString());
-        group.maxValue.Init(nullptr, YString(prefix).Append(YString::FromLiteral("MaxValue")), YString(), YString());
-        group.range.Init(nullptr, YString(prefix).Append(YString::FromLiteral("Range")), YString(), YString());
-        group.value.SetPlugin(m_plugin);
-        group.maxValue.SetPlugin(m_plugin);
+        group.value.SetNames(nullptr, YString(prefix).Append(YString::FromLiteral("Value")), YString(), YString());
+        group.maxValue.SetNames(nullptr, YString(prefix).Append(YString::FromLiteral("MaxValue")), YString(), YString());
+        group.range.SetNames(nullptr, YString(prefix).Append(YString::FromLiteral("Range")), YString(), YString());
+        group.value.Attach(this, &m_sectionLock, i, YLinkParameter::kValue);
+        group.maxValue.Attach(this, &m_sectionLock, i, YLinkParameter::kMaxValue);
+        group.range.Attach(this, &m_sectionLock, i, YLinkParameter::kRange);
     }
     m_publishPending = true;
     return true;
@@ -131,18 +129,8 @@ void YPluginSectionBase::StoreLinks(const YStoreContext& context, const YString&
     DeleteLinksUnlocked();
     try
     {
-        for (YXMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        {
-            const YString& name = child->GetName();
-            if (name.Length() != elementName.Length() || name.CompareNoCase(0, elementName, 0, name.Length()) != 0)
-                continue;
-            // The link joins the list before it loads: one whose expression fails keeps what it
-            // loaded and drives its target without the expression.
-            auto link = std::make_unique<YParameterLink>(m_plugin);
-            YParameterLink* added = link.get();
-            m_links.Add(link.release());
-            added->Store(context.Nested(child));
-        }
+        // One whose expression fails keeps what it loaded and drives its target without it.
+        ReadLinks(node, elementName, m_links, context);
     }
     catch (...)
     {
@@ -150,4 +138,56 @@ void YPluginSectionBase::StoreLinks(const YStoreContext& context, const YString&
         throw;
     }
     BindLinks();
+}
+
+void YPluginSectionBase::ReadLinks(YXMLNode& node, const YString& elementName, YPointerArray<YParameterLink>& links,
+                                   const YStoreContext& context)
+{
+    for (YXMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        const YString& name = child->GetName();
+        if (name.Length() != elementName.Length() || name.CompareNoCase(0, elementName, 0, name.Length()) != 0)
+            continue;
+        auto link = std::make_unique<YParameterLink>(m_plugin);
+        YParameterLink* added = link.get();
+        links.Add(link.release());
+        added->Store(context.Nested(child));
+    }
+}
+
+bool YPluginSectionBase::SavePreset(YXMLNode& element, const YString& name, const YString& info)
+{
+    if (!YPresetable::SavePreset(element, name, info))
+        return false;
+    StoreLinks(YStoreContext{YStoreContext::kSave, &element}, YString::FromLiteral("Parameter"));
+    return true;
+}
+
+bool YPluginSectionBase::LoadPreset(YXMLNode& element)
+{
+    if (m_plugin == nullptr)
+        return false;
+    const bool loaded = YCatchAll::Run("LoadPreset", false, [&] {
+        YScopedLock hold(m_plugin->GetLinkLock());
+        m_plugin->ClearCurrentPresetName();
+        YPointerArray<YParameterLink> loadedLinks;
+        try
+        {
+            ReadLinks(element, YString::FromLiteral("Parameter"), loadedLinks, YStoreContext{0, &element});
+        }
+        catch (...)
+        {
+            loadedLinks.Clear(false, true);
+            throw;
+        }
+        {
+            YScopedLock links(m_sectionLock);
+            std::swap(m_links, loadedLinks);
+        }
+        loadedLinks.Clear(false, true);
+        BindLinks();
+        return true;
+    });
+    m_plugin->NotifyLinkedParametersChanged();
+    return loaded;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/containers/YPointerArray.h"
 #include "foundation/core/YCriticalSection.h"
+#include "modulation/links/YLinkParameter.h"
 #include "modulation/links/YLinkRangeParameter.h"
 #include "parameters/classes/YParameterPercents.h"
 #include "parameters/values/YAttachment.h"
@@ -38,13 +39,13 @@ public:
     static constexpr int32_t kRangeGroups = 8;
     static constexpr int32_t kRangeParametersPerGroup = 3;
 
-    /// One group of a range block: "Parameter n Value", "Parameter n MaxValue", "Parameter n Range".
+    /// One group of a range block: "Parameter n Value", "Parameter n MaxValue", "Parameter n Range",
+    /// standing for the Value, MaxValue and Range parameters of the owner's link n - 1.
     struct RangeGroup
     {
-        RangeGroup();
-        YLinkRangeParameter value;
-        YLinkRangeParameter maxValue;
-        YParameterPercents range;
+        YLinkParameter value;
+        YLinkParameter maxValue;
+        YLinkParameter range;
     };
 
     /// An owner of the plug-in (not owned) with no links; the range block is created when the
@@ -57,11 +58,18 @@ public:
     int32_t GetPresetKind() const override { return 0; }
     /// Empty in the base.
     YString GetPresetCaption() const override { return YString(); }
-    /// Nothing is loaded by the base: false.
-    bool LoadPreset(YXMLNode&) override { return false; }
+    /// The preset manager's save: the preset's name and information, then one child "Parameter"
+    /// per link. False, with nothing written, when the name request is refused.
+    bool SavePreset(YXMLNode& element, const YString& name, const YString& info) override;
+    /// The preset manager's load: under the plug-in's lock the links of the element are read into a
+    /// list of their own, which replaces the section's links (under the section lock) only when
+    /// every link loaded; then the plug-in is told. A preset that cannot be read leaves the links
+    /// as they were and answers false; a `YException` ends the load quietly, any other failure is
+    /// reported as "SYSTEM EXCEPTION! LoadPreset". Main thread.
+    bool LoadPreset(YXMLNode& element) override;
 
     /// Creates the range block (8 groups of 3) when the range block flag or the plug-in's switch
-    /// is set and there is none yet; true when it was created.
+    /// is set and there is none yet; true when it was created. Group i stands for link i.
     virtual bool CreateRangeParameters();
     /// With a publication pending and a range block, adds its 24 parameters to the host list of
     /// the outermost plug-in; stays pending when any of them could not be added. True when all were.
@@ -113,6 +121,10 @@ public:
 protected:
     /// Deletes the links without taking the lock.
     void DeleteLinksUnlocked() noexcept;
+    /// Appends one new link per child of node named elementName to links, each loaded from its
+    /// child; a link joins the list before it loads. A failing load passes its exception on.
+    void ReadLinks(YXMLNode& node, const YString& elementName, YPointerArray<YParameterLink>& links,
+                   const YStoreContext& context);
 
     YParameterLinkHost* m_plugin;
     YPointerArray<YParameterLink> m_links;

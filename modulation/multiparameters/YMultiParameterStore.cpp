@@ -1,6 +1,7 @@
 #include "modulation/multiparameters/YMultiParameter.h"
 
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YStringSwitch.h"
 #include "modulation/detail/YSectionStore.h"
 #include "modulation/links/YParameterLink.h"
 #include "runtime/xml/YXMLNode.h"
@@ -64,10 +65,19 @@ const char* const kEditorModeNames[] = {
     "Order",
     "Order big",
 };
+/// The editor-mode keywords, looked up through the keyword table.
+const YStringSwitch<33> GUIEditorModeNames(kEditorModeNames);
 constexpr int32_t kEditorModeBig = 1;
 constexpr int32_t kEditorModeCheckBoxes = 9;
 constexpr int32_t kEditorModeXYPad1 = 18;
 constexpr int32_t kEditorModeXYPad3 = 20;
+
+/// The editor mode a stored keyword names; an empty text, an unknown word and "Normal" give 0.
+int32_t EditorModeOf(const YString& text)
+{
+    const int32_t mode = text.IsEmpty() ? -1 : GUIEditorModeNames.Find(text);
+    return mode < 1 ? 0 : mode;
+}
 
 const char* const kPanelTypeNames[] = {
     "Panel 1",   "Panel 2",   "Panel 3",   "Panel no title", "Control 1", "Control 2", "Control 3",
@@ -165,8 +175,7 @@ void YMultiParameter::StoreSettings(const YStoreContext& context)
     }
     else if (node.HasAttribute(Key("GUIEditorMode2")))
     {
-        StoreName(context, Key("GUIEditorMode2"), m_guiEditorMode, kEditorModeNames, CountOf(kEditorModeNames),
-                  true);
+        m_guiEditorMode = EditorModeOf(node.GetAttribute().GetString());
     }
     else if (node.HasAttribute(Key("GUIEditorMode")))
     {
@@ -180,8 +189,7 @@ void YMultiParameter::StoreSettings(const YStoreContext& context)
         }
         else
         {
-            StoreName(context, Key("GUIEditorMode"), m_guiEditorMode, kEditorModeNames, CountOf(kEditorModeNames),
-                      true);
+            m_guiEditorMode = EditorModeOf(text);
         }
     }
     else

@@ -1,6 +1,5 @@
 #include "plugin/links/YParamLockSection.h"
 
-#include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/text/YHashedName.h"
 #include "modulation/links/YParameterLink.h"
@@ -28,24 +27,6 @@ void YParamLockSection::Clear()
     YPluginSectionBase::Clear();
     m_enabled = 0;
     m_suspended = 0;
-}
-
-bool YParamLockSection::SavePreset(YXMLNode& element, const YString& name, const YString& info)
-{
-    if (YPresetable::SavePreset(element, name, info))
-        StoreLinks(YStoreContext{YStoreContext::kSave, &element}, LinkElementName());
-    return true;
-}
-
-bool YParamLockSection::LoadPreset(YXMLNode& element)
-{
-    YCatchAll::Run("YParamLockSection::LoadPreset", [&] {
-        YScopedLock hold(m_plugin->GetLinkLock());
-        m_plugin->ClearCurrentPresetName();
-        StoreLinks(YStoreContext{0, &element}, LinkElementName());
-    });
-    m_plugin->NotifyLinkedParametersChanged();
-    return true;
 }
 
 void YParamLockSection::Store(const YStoreContext& context)

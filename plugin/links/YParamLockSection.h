@@ -23,11 +23,6 @@ public:
 
     /// Deletes every link, clears Enabled and suspended.
     void Clear() override;
-    /// Writes the preset's name and information, then the links, into element; true.
-    bool SavePreset(YXMLNode& element, const YString& name, const YString& info) override;
-    /// Under the plug-in's lock: forgets the current preset name and loads the links from element;
-    /// a failure keeps the links loaded so far. Then the plug-in's change notification; true.
-    bool LoadPreset(YXMLNode& element) override;
 
     /// Saves or loads "Enabled" and one child "Parameter" per link; a load clears suspended. An
     /// expression that does not parse ends the load with its `YException`.

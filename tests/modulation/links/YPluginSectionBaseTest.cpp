@@ -50,8 +50,9 @@ TEST(YPluginSectionBaseTest, ARangeBlockIsMadeWhenThePlugInOrTheOwnerAsks)
     EXPECT_EQ(Narrow(section.GetRangeGroup(0)->value.GetNameText()), "Parameter 1 Value");
     EXPECT_EQ(Narrow(section.GetRangeGroup(7)->maxValue.GetNameText()), "Parameter 8 MaxValue");
     EXPECT_EQ(Narrow(section.GetRangeGroup(3)->range.GetNameText()), "Parameter 4 Range");
-    EXPECT_EQ(section.GetRangeGroup(0)->maxValue.GetNormalized(), 1.0);
-    EXPECT_EQ(section.GetRangeGroup(0)->range.GetNormalized(), 1.0);
+    // With no link behind them the range parameters answer for none.
+    EXPECT_EQ(section.GetRangeGroup(0)->maxValue.GetNormalized(), 0.0);
+    EXPECT_EQ(section.GetRangeGroup(0)->range.GetNormalized(), 0.0);
 
     // Publication is retried until every parameter found its place.
     EXPECT_TRUE(section.IsRangePublicationPending());

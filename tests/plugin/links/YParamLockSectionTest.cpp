@@ -207,9 +207,12 @@ TEST_F(YParamLockSectionTest, ADamagedLinkListKeepsWhatLoadedBeforeTheFault)
     EXPECT_EQ(m_section.GetLink(1)->GetTarget(), 1);
     EXPECT_FALSE(m_section.GetLink(1)->IsExpressionUsable());
 
-    // The same list as a preset: the failure stays inside and the plug-in is told afterwards.
-    EXPECT_TRUE(m_section.LoadPreset(node));
+    // The same list as a preset: the failure stays inside, is answered, and the links there stay
+    // as they were (no part of the preset replaces them).
+    m_section.GetLink(0)->SetTarget(2);
+    EXPECT_FALSE(m_section.LoadPreset(node));
     EXPECT_EQ(m_section.GetLinkCount(), 2);
+    EXPECT_EQ(m_section.GetLink(0)->GetTarget(), 2);
 }
 
 TEST_F(YParamLockSectionTest, APresetHoldsTheLinks)
