@@ -111,6 +111,9 @@ public:
     /// The range block's group i (0..7), or null without a block.
     RangeGroup* GetRangeGroup(int32_t i) noexcept { return m_rangeBlock ? &m_rangeBlock[i] : nullptr; }
     bool IsRangePublicationPending() const noexcept { return m_publishPending; }
+    /// Asks for the range block's publication again (the host list is being built anew); nothing
+    /// without a block.
+    void RequestRangePublication() noexcept { m_publishPending = m_rangeBlock != nullptr; }
     void SetRangeBlockFlag(bool on) noexcept { m_rangeBlockFlag = on ? 1 : 0; }
     bool IsSuspended() const noexcept { return m_suspended != 0; }
     void SetSuspended(bool on) noexcept { m_suspended = on ? 1 : 0; }

@@ -210,6 +210,18 @@ void YAudioPlugin::AddSectionHostParameters()
         AddParameterNamed(&multi->Enabled(), own, 100500, 0, true);
         AddParameterNamed(&multi->Visible(), own, 0, -1, true);
     }
+
+    // The link owners' range blocks: the first eight links of each, as host parameters.
+    auto publishRanges = [](YPluginSectionBase& section) {
+        section.RequestRangePublication();
+        section.PublishRangeParameters();
+    };
+    for (const std::unique_ptr<YLFO>& lfo : m_modulators)
+        publishRanges(*lfo);
+    for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+        publishRanges(*multi);
+    if (m_paramLockSection)
+        publishRanges(*m_paramLockSection);
 }
 
 void YAudioPlugin::ResolveParameterLinks()

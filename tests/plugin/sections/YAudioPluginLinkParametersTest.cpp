@@ -1,0 +1,64 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "modulation/links/YParameterLink.h"
+#include "parameters/classes/YParameterDouble.h"
+#include "tests/plugin/detail/YRecordingAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+/// A plug-in with two parameters of its own and one modulator.
+class YLinkParametersPlugin : public YTestPlugin
+{
+public:
+    YLinkParametersPlugin()
+    {
+        m_config.modulatorCount = 1;
+        m_config.modulatorIdThreshold = 1;
+        m_drive.Init(this, YString("Drive"), YString(), YString());
+        m_tone.Init(this, YString("Tone"), YString(), YString());
+    }
+    YParameterDouble m_drive;
+    YParameterDouble m_tone;
+};
+
+} // namespace
+
+TEST(YAudioPluginLinkParametersTest, TheFirstEightLinksOfAModulatorAreHostParameters)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YLinkParametersPlugin;
+    adapter.AttachStereo(plugin);
+    YLFO& modulator = *plugin->GetModulator(0);
+    for (const char* name : {"Drive", "Tone"})
+    {
+        auto link = std::make_unique<YParameterLink>(plugin);
+        link->SetParameterName(YString(name));
+        link->ResolveTarget();
+        modulator.AddLink(std::move(link));
+    }
+    modulator.BindLinks();
+    modulator.SetRangeBlockFlag(true);
+    ASSERT_TRUE(modulator.CreateRangeParameters());
+    plugin->RebuildParameters(false);
+
+    const int32_t value = plugin->FindParameter(YString("Parameter 2 Value"));
+    const int32_t range = plugin->FindParameter(YString("Parameter 1 Range"));
+    ASSERT_GE(value, 0);
+    ASSERT_GE(range, 0);
+    EXPECT_GE(plugin->FindParameter(YString("Parameter 8 MaxValue")), 0);
+
+    // The host's values reach the links' own range parameters.
+    plugin->SetParameterFromHost(0, value, 0.625);
+    plugin->SetParameterFromHost(0, range, 0.5);
+    float left[64] = {}, right[64] = {};
+    float* io[2] = {left, right};
+    adapter.ProcessAudio(io, io, 64);
+    EXPECT_DOUBLE_EQ(modulator.GetLink(1)->GetValue(), 0.625);
+    EXPECT_DOUBLE_EQ(modulator.GetLink(0)->GetRange(), 0.5);
+    EXPECT_DOUBLE_EQ(modulator.GetLink(0)->GetValue(), 0.0) << "the other link is left alone";
+}
