@@ -1,7 +1,7 @@
 #pragma once
 
+#include "fuzz/FuzzHost.h"
 #include "parameters/classes/YParameterDouble.h"
-#include "plugin/YAudioPluginInterface.h"
 #include "plugins/modular/YAudioPluginModular.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
 
@@ -85,13 +85,6 @@ private:
     }
 };
 
-class QuietHost final : public YAudioPluginInterface
-{
-public:
-    void BeginParameterEdit(int32_t) override {}
-    void SetParameterAutomated(int32_t, double) override {}
-    void EndParameterEdit(int32_t) override {}
-    void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
-};
+using QuietHost = FuzzHost;
 
 } // namespace ModularFuzz

@@ -1,6 +1,7 @@
 // Hands arbitrary bytes to a plug-in as the host's state chunk: every input must be applied or
 // refused, never crash. A refused chunk leaves the plug-in's settings exactly as they were; an
 // applied one saves to a chunk that loads back and saves to the same bytes again.
+#include "fuzz/FuzzHost.h"
 #include "fuzz/FuzzSupport.h"
 #include "foundation/containers/YMemoryBlock.h"
 #include "parameters/classes/YParameterBool.h"
@@ -14,14 +15,7 @@
 namespace
 {
 
-class QuietHost final : public YAudioPluginInterface
-{
-public:
-    void BeginParameterEdit(int32_t) override {}
-    void SetParameterAutomated(int32_t, double) override {}
-    void EndParameterEdit(int32_t) override {}
-    void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
-};
+using QuietHost = FuzzHost;
 
 class FuzzPlugin final : public YAudioPlugin
 {
