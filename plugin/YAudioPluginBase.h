@@ -507,6 +507,9 @@ protected:
     void OnMIDIControllerEvent(const YPluginEventArgs&) { OnParameterHook(); }
     void ApplyAutomationValue(int32_t index, double normalised) override;
     void ApplyHostValue(int32_t offset, int32_t index, double value);
+    /// Takes the parameter list's lock for a host value: retries for a bounded while, and gives
+    /// up at once when a rebuild or a store pass runs. True when the caller holds it.
+    bool LockParameterListForHostValue() noexcept;
     /// A host offset at the processing rate: offset x scale + base; 2147483647 stays.
     int32_t ConvertOffset(int32_t offset) const noexcept;
     /// Notes that a block was processed now: audio flows (the idle switch is cleared) and editor

@@ -4,6 +4,7 @@
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
 #include "parameters/base/YParameter.h"
+#include "platform/threads/YThisThread.h"
 #include "platform/time/YMillisecondClock.h"
 
 #include <algorithm>
@@ -18,6 +19,13 @@ constexpr int32_t kNoOffset = YScheduledAutomation::kNoOffset;
 constexpr uint32_t kAudioFlowing = 1025;
 /// The content of a host slot without a waiting value.
 constexpr double kEmptySlot = std::numeric_limits<double>::quiet_NaN();
+
+/// Releases a lock taken by a successful try.
+struct ParameterListRelease
+{
+    YLock& lock;
+    ~ParameterListRelease() { lock.Unlock(YLock::kExclusive); }
+};
 
 } // namespace
 
@@ -36,10 +44,12 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         // the settings being saved or replayed over those just loaded: it is ignored.
         if (m_inUseCounter.load(std::memory_order_acquire) > 0)
             return;
-        // A rebuild of the list changes what the index means: the value is dropped.
-        const YTryLock list(m_parameterListLock);
-        if (!list.Held())
+        // A rebuild of the list changes what the index means: the value is dropped. Any other
+        // holder (the block taking the waiting values, the timer's reports) keeps it for a moment
+        // only, so the host's value waits for it instead of being lost.
+        if (!LockParameterListForHostValue())
             return;
+        const ParameterListRelease list{m_parameterListLock};
         const int32_t limit = m_interface ? GetHostParameterCount() : m_records.Count();
         if (index < 0 || index >= limit || index >= m_records.Count() || index >= m_hostSlots.Count())
             return;
@@ -90,6 +100,26 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         m_automation.Schedule(index, ConvertOffset(offset), latest, parameter->GetAppliedNormalized(),
                               parameter->HasFlag(YParameterBase::kFine));
     });
+}
+
+bool YAudioPluginBase::LockParameterListForHostValue() noexcept
+{
+    // Spins first (the block's slot pass takes microseconds), then yields, so a holder that was
+    // preempted gets the processor back; bounded, so a host thread is never stuck here.
+    constexpr int32_t kSpins = 1024;
+    constexpr int32_t kYields = 256;
+    for (int32_t attempt = 0; attempt < kSpins + kYields; ++attempt)
+    {
+        if (m_parameterListLock.Lock(false, YLock::kExclusive))
+            return true;
+        if (m_inUseCounter.load(std::memory_order_acquire) > 0)
+            return false;
+        if (attempt < kSpins)
+            YThisThread::Pause();
+        else
+            YThisThread::SwitchToThread();
+    }
+    return false;
 }
 
 int32_t YAudioPluginBase::ConvertOffset(int32_t offset) const noexcept
