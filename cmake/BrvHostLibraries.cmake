@@ -4,7 +4,9 @@
 # symbol inside one host. The test hosts load test libraries built the same way around a plug-in
 # of the tests.
 
-if(NOT TARGET brv_hosts)
+# The fuzz build instruments every object for libFuzzer, whose runtime only the fuzz programs
+# link: it has no use for the host libraries and could not link them.
+if(NOT TARGET brv_hosts OR BRV_FUZZ)
   return()
 endif()
 

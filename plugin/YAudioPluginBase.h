@@ -359,6 +359,9 @@ public:
     /// Schedules one point for the audio thread (or applies it at once when the offset is not
     /// ahead, sample-accurate automation is off or no audio is flowing). Takes the event lock.
     void SetParameterEdited(int32_t offset, int32_t index, double value);
+    /// The same from a given start (the applied value before the change; NaN: the applied value
+    /// now), for callers that moved the value already.
+    void SetParameterEdited(int32_t offset, int32_t index, double value, double start);
     /// A change made in the editor: ramped into the next block while audio flows, else set at once.
     void SetParameterValue(int32_t index, double value);
     /// Drops the parameter's scheduled points.

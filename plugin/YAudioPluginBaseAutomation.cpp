@@ -95,10 +95,13 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         if (!events.Held())
             return;
         const double latest = take();
-        if (std::isnan(latest) || !parameter->SetNormalized(latest))
+        if (std::isnan(latest))
             return;
-        m_automation.Schedule(index, ConvertOffset(offset), latest, parameter->GetAppliedNormalized(),
-                              parameter->HasFlag(YParameterBase::kFine));
+        // Read before the value moves: a stepped parameter has no applied value of its own.
+        const double start = parameter->GetAppliedNormalized();
+        if (!parameter->SetNormalized(latest))
+            return;
+        m_automation.Schedule(index, ConvertOffset(offset), latest, start, parameter->HasFlag(YParameterBase::kFine));
     });
 }
 
@@ -140,6 +143,9 @@ void YAudioPluginBase::ApplyHostValue(int32_t offset, int32_t index, double valu
             child->SetParameterFromHost(offset, parameter->GetHostIndex(), value);
         return;
     }
+    // Read before the value moves: a stepped parameter has no applied value of its own, so the
+    // value it had is the only sign that its changed step is due.
+    const double start = parameter->GetAppliedNormalized();
     if (!parameter->SetNormalized(value))
         return;
     if (parameter->HasFlag(YParameterBase::kImmediate) || m_jumpToValues.load(std::memory_order_relaxed))
@@ -148,7 +154,7 @@ void YAudioPluginBase::ApplyHostValue(int32_t offset, int32_t index, double valu
         parameter->NotifyGUI();
         return;
     }
-    SetParameterEdited(offset, index, value);
+    SetParameterEdited(offset, index, value, start);
 }
 
 void YAudioPluginBase::ApplyHostSlots()
@@ -173,11 +179,16 @@ void YAudioPluginBase::DiscardHostSlots() noexcept
 
 void YAudioPluginBase::SetParameterEdited(int32_t offset, int32_t index, double value)
 {
+    SetParameterEdited(offset, index, value, std::numeric_limits<double>::quiet_NaN());
+}
+
+void YAudioPluginBase::SetParameterEdited(int32_t offset, int32_t index, double value, double start)
+{
     YScopedLock guard(m_eventLock);
     if (index < 0 || index >= m_records.Count())
         return;
     YParameter* const parameter = m_records[index].parameter;
-    const double target = parameter->GetAppliedNormalized();
+    const double target = std::isnan(start) ? parameter->GetAppliedNormalized() : start;
     if (offset <= 0 || !m_sampleAccurate || m_audioIdle.load(std::memory_order_relaxed))
     {
         // Points scheduled earlier would carry the parameter back to older values in the next

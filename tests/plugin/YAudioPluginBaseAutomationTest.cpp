@@ -1,5 +1,7 @@
 #include "plugin/YAudioPluginBase.h"
 
+#include "parameters/classes/YParameterInt.h"
+
 #include "platform/time/YMillisecondClock.h"
 #include "foundation/core/YScopedLock.h"
 #include "plugin/YParameterOrderDeferral.h"
@@ -347,4 +349,63 @@ TEST_F(AutomationTest, HostRereadsNamesOnlyWhenTheyChanged)
     plugin->SetupGUI();
     EXPECT_EQ(adapter.Take(), (std::vector<std::string>{"names"}));
     EXPECT_NE(plugin->GetParameterNamesDigest(), YString("35D72FA7D84F4AE67D705373D1D44B88"));
+}
+
+namespace
+{
+
+/// Counts a parameter's changed steps.
+class ChangeCounter : public YEventListener
+{
+public:
+    void OnEvent(YParameterEventArgs&) { ++count; }
+    int32_t count = 0;
+};
+
+/// A plug-in of the automation tests with a stepped host parameter beside "Gain": integer and
+/// choice parameters have no applied value of their own, their changed step is all there is.
+class StepPlugin : public YAutomationPlugin
+{
+public:
+    StepPlugin()
+    {
+        steps.SetNames(this, YString("Steps"), YString("Steps"), YString());
+        steps.ChangedEvent().AddListener(&changes, &ChangeCounter::OnEvent);
+    }
+
+    YParameterInt steps{YValueReference<int32_t>(0), 0, 10};
+    ChangeCounter changes;
+};
+
+} // namespace
+
+TEST(YAutomationRoadTest, HostChangesOfAnIntegerParameterRunItsChangedStep)
+{
+    constexpr int32_t kFrames = 128;
+    // Offsets inside and beyond the block, none, and 0, while audio flows; and before any block.
+    for (const int32_t offset : {64, 300, kNoOffset, 0, -1})
+    {
+        YRecordingAdapter adapter;
+        auto* plugin = new StepPlugin;
+        adapter.AttachStereo(plugin);
+        std::vector<float> in(kFrames, 0.125f), outL(kFrames), outR(kFrames);
+        const auto run = [&](int32_t blocks) {
+            for (int32_t b = 0; b < blocks; ++b)
+            {
+                float* inputs[2] = {in.data(), in.data()};
+                float* outputs[2] = {outL.data(), outR.data()};
+                adapter.ProcessAudio(inputs, outputs, kFrames);
+            }
+        };
+        const int32_t index = plugin->FindParameter(YString("Steps"));
+        ASSERT_GE(index, 0);
+        if (offset >= 0)
+            run(4);
+        plugin->changes.count = 0;
+        plugin->SetParameterFromHost(offset >= 0 ? offset : 0, index, 0.7);
+        run(3);
+        EXPECT_EQ(plugin->steps.Value().Get(), 7) << offset;
+        // The changed step runs (once per sub-block the point's record lives, for a ramp).
+        EXPECT_GE(plugin->changes.count, 1) << offset;
+    }
 }
