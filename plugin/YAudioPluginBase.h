@@ -510,7 +510,7 @@ protected:
     void OnMIDIControllerEvent(const YPluginEventArgs&) { OnParameterHook(); }
     void ApplyAutomationValue(int32_t index, double normalised) override;
     void ApplyHostValue(int32_t offset, int32_t index, double value);
-    /// Takes the parameter list's lock for a host value: retries for a bounded while, and gives
+    /// Takes the parameter list's lock for a host value: spins for a bounded while, and gives
     /// up at once when a rebuild or a store pass runs. True when the caller holds it.
     bool LockParameterListForHostValue() noexcept;
     /// A host offset at the processing rate: offset x scale + base; 2147483647 stays.

@@ -107,20 +107,17 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
 
 bool YAudioPluginBase::LockParameterListForHostValue() noexcept
 {
-    // Spins first (the block's slot pass takes microseconds), then yields, so a holder that was
-    // preempted gets the processor back; bounded, so a host thread is never stuck here.
-    constexpr int32_t kSpins = 1024;
-    constexpr int32_t kYields = 256;
-    for (int32_t attempt = 0; attempt < kSpins + kYields; ++attempt)
+    // The other holders (the block's slot pass, the timer's reports) keep the list for
+    // microseconds: a bounded spin, never a yield or a wait, since hosts also set values from
+    // their audio thread.
+    constexpr int32_t kSpins = 8192;
+    for (int32_t attempt = 0; attempt < kSpins; ++attempt)
     {
         if (m_parameterListLock.Lock(false, YLock::kExclusive))
             return true;
         if (m_inUseCounter.load(std::memory_order_acquire) > 0)
             return false;
-        if (attempt < kSpins)
-            YThisThread::Pause();
-        else
-            YThisThread::SwitchToThread();
+        YThisThread::Pause();
     }
     return false;
 }
