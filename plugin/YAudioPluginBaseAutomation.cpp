@@ -1,6 +1,7 @@
 #include "plugin/YAudioPluginBase.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "foundation/core/YLockRelease.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
 #include "parameters/base/YParameter.h"
@@ -19,13 +20,6 @@ constexpr int32_t kNoOffset = YScheduledAutomation::kNoOffset;
 constexpr uint32_t kAudioFlowing = 1025;
 /// The content of a host slot without a waiting value.
 constexpr double kEmptySlot = std::numeric_limits<double>::quiet_NaN();
-
-/// Releases a lock taken by a successful try.
-struct ParameterListRelease
-{
-    YLock& lock;
-    ~ParameterListRelease() { lock.Unlock(YLock::kExclusive); }
-};
 
 } // namespace
 
@@ -49,7 +43,7 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         // only, so the host's value waits for it instead of being lost.
         if (!LockParameterListForHostValue())
             return;
-        const ParameterListRelease list{m_parameterListLock};
+        const YLockRelease list(m_parameterListLock, YLock::kExclusive);
         const int32_t limit = m_interface ? GetHostParameterCount() : m_records.Count();
         if (index < 0 || index >= limit || index >= m_records.Count() || index >= m_hostSlots.Count())
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/text/YString.h"
+#include "modulation/links/YBlockUpdateMark.h"
 
 #include <cstdint>
 
@@ -62,10 +63,15 @@ public:
     virtual void ClearCurrentPresetName() = 0;
     /// The plug-in's parameter-change notification after link targets changed together.
     virtual void NotifyLinkedParametersChanged() = 0;
+    /// Marks the thread running the plug-in's per-block link update.
+    YBlockUpdateMark& GetBlockUpdateMark() noexcept { return m_blockUpdateMark; }
 
 protected:
     YParameterLinkHost() = default;
     ~YParameterLinkHost() = default;
     YParameterLinkHost(const YParameterLinkHost&) = default;
     YParameterLinkHost& operator=(const YParameterLinkHost&) = default;
+
+private:
+    YBlockUpdateMark m_blockUpdateMark;
 };

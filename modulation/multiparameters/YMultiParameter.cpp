@@ -1,6 +1,7 @@
 #include "modulation/multiparameters/YMultiParameter.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/core/YLockRelease.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
 #include "gui/controls/XYPadBankWeights.h"
@@ -35,32 +36,7 @@ private:
     std::atomic<int32_t>& m_busy;
 };
 
-/// Set while this thread runs a per-block update: propagation then only tries the locks, and a
-/// multiparameter whose locks are busy keeps its previous values for this block.
-thread_local int32_t t_blockUpdateDepth = 0;
 
-/// Unlocks a lock the caller holds on every way out.
-class YLockRelease
-{
-public:
-    YLockRelease(YLock& lock, int32_t mode) noexcept : m_lock(lock), m_mode(mode) {}
-    ~YLockRelease() { m_lock.Unlock(m_mode); }
-    YLockRelease(const YLockRelease&) = delete;
-    YLockRelease& operator=(const YLockRelease&) = delete;
-
-private:
-    YLock& m_lock;
-    int32_t m_mode;
-};
-
-class BlockUpdateScope
-{
-public:
-    BlockUpdateScope() noexcept { ++t_blockUpdateDepth; }
-    ~BlockUpdateScope() { --t_blockUpdateDepth; }
-    BlockUpdateScope(const BlockUpdateScope&) = delete;
-    BlockUpdateScope& operator=(const BlockUpdateScope&) = delete;
-};
 
 } // namespace
 
@@ -372,7 +348,7 @@ void YMultiParameter::AdvanceBlock(int32_t frames)
     const YTryLock sectionLock(m_sectionLock);
     if (!sectionLock.Held())
         return;
-    const BlockUpdateScope scope;
+    const YBlockUpdateMark::Scope scope(BlockUpdateMark());
     const double rate = m_sampleRate;
     if (m_switching)
     {
@@ -446,7 +422,7 @@ bool YMultiParameter::UpdateLinks(bool notify, bool force)
     NotifyValueGUI();
 
     // Dependents are updated after both locks are released; a per-block update only tries the list.
-    const bool wait = t_blockUpdateDepth == 0;
+    const bool wait = !BlockUpdateMark().IsCurrent();
     if (!m_dependentsLock.Lock(wait, YLock::kShared))
         return true;
     const YLockRelease release(m_dependentsLock, YLock::kShared);
@@ -497,7 +473,7 @@ void YMultiParameter::PropagateValue(bool force)
     if (!IsContinuous() && n >= 2)
         v = std::nearbyint(v * (n - 1)) / (n - 1);
 
-    if (t_blockUpdateDepth > 0)
+    if (BlockUpdateMark().IsCurrent())
     {
         // Per-block updates never wait: busy locks leave the links where they are.
         std::optional<YTryLock> pluginLock;

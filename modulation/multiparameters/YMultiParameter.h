@@ -4,6 +4,8 @@
 #include "foundation/core/YColor.h"
 #include "foundation/core/YReadWriteLock.h"
 #include "foundation/text/YString.h"
+#include "modulation/links/YBlockUpdateMark.h"
+#include "modulation/links/YParameterLinkHost.h"
 #include "modulation/links/YPluginSectionBase.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterInt.h"
@@ -243,6 +245,8 @@ protected:
     /// The source value (timing and steps), then the links under the plug-in's lock object and
     /// the section lock.
     void PropagateValue(bool force);
+    /// The plug-in's mark of its per-block update; a multiparameter without a plug-in keeps its own.
+    YBlockUpdateMark& BlockUpdateMark() noexcept { return m_plugin ? m_plugin->GetBlockUpdateMark() : m_ownBlockUpdateMark; }
     /// Applies the links for the source value v; the caller holds the plug-in's lock object and
     /// the section lock.
     void ApplyLinks(double v);
@@ -278,6 +282,7 @@ protected:
     YReadWriteLock m_dependentsLock;
     YArray<int32_t> m_dependents;
     std::atomic<int32_t> m_busy{0};
+    YBlockUpdateMark m_ownBlockUpdateMark;
 
     /// Per link, in list order: its bank values and whether they are interpolated. Links without
     /// an entry read 0.5 in every bank.
