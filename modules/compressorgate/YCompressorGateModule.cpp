@@ -83,8 +83,7 @@ YCompressorGateModule::YCompressorGateModule(const YPluginCreationRecord& record
       m_sideChainHighPass(YValueReference<double>(), 20.0, 20000.0, YString::FromLiteral("Off")),
       m_sideChainLowPass(YValueReference<double>(), 20.0, 20000.0, YString::FromLiteral("Off"))
 {
-    for (int32_t form = 0; form < 5; ++form)
-        SetNameForm(form, YString::FromLiteral("YCompressorGate"));
+    SetName(YString::FromLiteral("YCompressorGate"), YString::FromLiteral("Dynamics"));
     // Main input and side-chain input.
     m_inputBusCount = 2;
     m_config.fourCounts[0] = 64;

@@ -1,6 +1,7 @@
 #include "modules/contract/YEffectModuleTypes.h"
 
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
+#include "modules/compressorgate/YCompressorGateModule.h"
 #include "modules/inputstage/YInputStageModule.h"
 #include "modules/outputstage/YOutputStageModule.h"
 #include "plugins/modular/YAudioPluginModularBase.h"
@@ -18,10 +19,12 @@ struct TypeRow
     int32_t inputs;
 };
 
-// Registration order decides which entry a name finds first; the level rider and the
-// compressor/gate forms take their places before the multi-follower compressor, the distortion
-// forms between it and the input stage, when their modules join the catalogue.
+// Registration order decides which entry a name finds first; the level rider takes its place
+// before the compressor/gate, the multiband forms after their single-band forms, when their
+// modules join the catalogue.
 const TypeRow kTypes[] = {
+    {"Dynamics", "", "", "Dynamics", &YCompressorGateModule::Create, 2},
+    {"DynEx", "DynamicsEx", "", "Dynamics", &YCompressorGateModule::CreateEx, 2},
     {"Ferrolune", "", "", "Dynamics", &YMultiFollowerCompressorModule::Create, 2},
     {"Utility", "", "", "Utility", &YInputStageModule::Create, 1},
     {"VolPan", "", "Volume & Panorama", "Utility", &YOutputStageModule::Create, 1},

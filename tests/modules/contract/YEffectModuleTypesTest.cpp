@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -56,31 +57,36 @@ private:
 
 TEST(YEffectModuleTypesTest, EntriesInRegistrationOrderWithTheirNames)
 {
-    YChainPlugin chain;
-    ASSERT_EQ(chain.GetModuleTypeCount(), 3);
-    const YModuleTypeEntry& ferrolune = chain.GetModuleType(0);
-    EXPECT_EQ(Narrow(ferrolune.id), "Ferrolune");
-    EXPECT_EQ(Narrow(ferrolune.longName), "Ferrolune");
-    EXPECT_EQ(Narrow(ferrolune.displayName), "Ferrolune");
-    EXPECT_EQ(Narrow(ferrolune.category), "Dynamics");
-    EXPECT_EQ(ferrolune.inputCount, 2) << "main and side-chain input";
-    const YModuleTypeEntry& utility = chain.GetModuleType(1);
-    EXPECT_EQ(Narrow(utility.id), "Utility");
-    EXPECT_EQ(Narrow(utility.longName), "Utility");
-    EXPECT_EQ(Narrow(utility.displayName), "Utility");
-    EXPECT_EQ(Narrow(utility.category), "Utility");
-    const YModuleTypeEntry& volPan = chain.GetModuleType(2);
-    EXPECT_EQ(Narrow(volPan.id), "VolPan");
-    EXPECT_EQ(Narrow(volPan.longName), "VolPan");
-    EXPECT_EQ(Narrow(volPan.displayName), "Volume & Panorama");
-    EXPECT_EQ(Narrow(volPan.category), "Utility");
-    for (const YModuleTypeEntry* entry : {&ferrolune, &utility, &volPan})
+    struct Row
     {
-        EXPECT_TRUE(entry->registered);
-        EXPECT_EQ(entry->inputCount, entry == &ferrolune ? 2 : 1);
-        EXPECT_EQ(entry->outputCount, 1);
-        EXPECT_EQ(entry->midiInput, 0);
-        EXPECT_TRUE(entry->extra.IsEmpty());
+        const char* id;
+        const char* longName;
+        const char* displayName;
+        const char* category;
+        int32_t inputs; ///< 2: main and side-chain input
+    };
+    const Row rows[] = {
+        {"Dynamics", "Dynamics", "Dynamics", "Dynamics", 2},
+        {"DynEx", "DynamicsEx", "DynamicsEx", "Dynamics", 2},
+        {"Ferrolune", "Ferrolune", "Ferrolune", "Dynamics", 2},
+        {"Utility", "Utility", "Utility", "Utility", 1},
+        {"VolPan", "VolPan", "Volume & Panorama", "Utility", 1},
+    };
+    YChainPlugin chain;
+    ASSERT_EQ(chain.GetModuleTypeCount(), static_cast<int32_t>(std::size(rows)));
+    for (int32_t i = 0; i < chain.GetModuleTypeCount(); ++i)
+    {
+        const Row& row = rows[i];
+        const YModuleTypeEntry& entry = chain.GetModuleType(i);
+        EXPECT_EQ(Narrow(entry.id), row.id) << i;
+        EXPECT_EQ(Narrow(entry.longName), row.longName) << row.id;
+        EXPECT_EQ(Narrow(entry.displayName), row.displayName) << row.id;
+        EXPECT_EQ(Narrow(entry.category), row.category) << row.id;
+        EXPECT_EQ(entry.inputCount, row.inputs) << row.id;
+        EXPECT_TRUE(entry.registered) << row.id;
+        EXPECT_EQ(entry.outputCount, 1) << row.id;
+        EXPECT_EQ(entry.midiInput, 0) << row.id;
+        EXPECT_TRUE(entry.extra.IsEmpty()) << row.id;
     }
 }
 
@@ -100,6 +106,10 @@ TEST(YEffectModuleTypesTest, EveryRegisteredNameCreatesItsModule)
         {"Utility", "Tools", true},
         {"UTILITY", "Tools", true},
         {"ferrolune", "", false},
+        {"Dynamics", "Dynamics", true},
+        {"DynamicsEx", "Dynamics", false},
+        {"DynEx", "Dynamics", false},
+        {"dynex", "Dynamics", false},
         {"Limiter", nullptr, false},
         {"Saturator", nullptr, false},
         {"Volume", nullptr, false},
