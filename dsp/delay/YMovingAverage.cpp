@@ -114,7 +114,7 @@ void YMovingAverage::Push(const float* src, int32_t n) noexcept
     RestartIfNotFinite();
 }
 
-void YMovingAverage::Process(const float* src, float* dst, int32_t n) noexcept
+template <bool Floor> void YMovingAverage::ProcessMean(const float* src, float* dst, int32_t n) noexcept
 {
     if (n <= 0)
         return;
@@ -148,7 +148,10 @@ void YMovingAverage::Process(const float* src, float* dst, int32_t n) noexcept
             sums = _mm_unpackhi_pd(next, next);
             // The floor as max(0, mean) keeps a NaN mean, as the comparison below does.
             const __m128 mean = _mm_mul_ps(_mm_cvtpd_ps(next), _mm_set1_ps(inverseLength));
-            StoreTwo(dst + i + j, _mm_max_ps(_mm_setzero_ps(), mean));
+            if constexpr (Floor)
+                StoreTwo(dst + i + j, _mm_max_ps(_mm_setzero_ps(), mean));
+            else
+                StoreTwo(dst + i + j, mean);
         }
         sum = _mm_cvtsd_f64(sums);
         for (; j < run; ++j)
@@ -157,7 +160,10 @@ void YMovingAverage::Process(const float* src, float* dst, int32_t n) noexcept
             sum += static_cast<double>(x) - static_cast<double>(ring[j]);
             ring[j] = x;
             const float mean = static_cast<float>(sum) * inverseLength;
-            dst[i + j] = mean < 0.0f ? 0.0f : mean;
+            if constexpr (Floor)
+                dst[i + j] = mean < 0.0f ? 0.0f : mean;
+            else
+                dst[i + j] = mean;
         }
         i += run;
         position += run;
@@ -167,6 +173,16 @@ void YMovingAverage::Process(const float* src, float* dst, int32_t n) noexcept
     m_sum = sum;
     m_position = position;
     RestartIfNotFinite();
+}
+
+void YMovingAverage::Process(const float* src, float* dst, int32_t n) noexcept
+{
+    ProcessMean<true>(src, dst, n);
+}
+
+void YMovingAverage::ProcessSigned(const float* src, float* dst, int32_t n) noexcept
+{
+    ProcessMean<false>(src, dst, n);
 }
 
 void YMovingAverage::RestartIfNotFinite() noexcept
@@ -188,7 +204,23 @@ void YMovingAverage::ResizeKeepingContent(double length, bool keepNegative)
         float* values = m_values.Data();
         std::rotate(values, values + m_position, values + count);
     }
-    ResizeResampled(m_values, n);
+    if (n <= m_reserved)
+    {
+        // Within the reserved storage the count moves without touching the heap.
+        float* values = m_values.Data();
+        if (n > count)
+        {
+            m_values.Append(n - count, 0.0f);
+            ResampleArrayLinear(m_values.Data(), count, n);
+        }
+        else
+        {
+            ResampleArrayLinear(values, count, n);
+            m_values.Append(n - count, 0.0f);
+        }
+    }
+    else
+        ResizeResampled(m_values, n);
     if (!keepNegative)
         YVec::ThresholdLower(m_values.Data(), m_values.Data(), n, 0.0f);
     m_sum = static_cast<double>(YVec::Sum(m_values.Data(), n));

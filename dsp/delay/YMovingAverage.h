@@ -49,8 +49,13 @@ public:
     /// one bad sample spoils only its own block. Audio thread; never allocates, never waits.
     void Process(const float* src, float* dst, int32_t n) noexcept;
 
+    /// Process without the floor at 0, for signals that may be negative (levels and gains in
+    /// decibels). Audio thread; never allocates, never waits.
+    void ProcessSigned(const float* src, float* dst, int32_t n) noexcept;
+
     /// Changes N while keeping the stored signal, resampled linearly to the new length; unless
-    /// keepNegative is set, negative values become 0. May allocate.
+    /// keepNegative is set, negative values become 0. Allocates only for a length beyond the one
+    /// given to Reserve.
     void ResizeKeepingContent(double length, bool keepNegative);
 
     /// Replaces the oldest value by x and returns the new running sum, without output scaling; for
@@ -81,6 +86,8 @@ public:
     const YMovingAverageValues& Values() const noexcept { return m_values; }
 
 private:
+    // Process, with the mean floored at 0 when Floor is set.
+    template <bool Floor> void ProcessMean(const float* src, float* dst, int32_t n) noexcept;
     // Starts over from silence when the running sum is no longer finite.
     void RestartIfNotFinite() noexcept;
 

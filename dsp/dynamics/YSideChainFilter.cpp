@@ -1,5 +1,7 @@
 #include "dsp/dynamics/YSideChainFilter.h"
 
+#include "dsp/dynamics/YLoudnessWeighting.h"
+
 #include "foundation/containers/YBufferPool.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
@@ -43,8 +45,6 @@ constexpr AllPassDesign kSplitterDesign[8] = {
 // The splitter's phase difference holds over the audio band at this rate; the sections are not
 // redesigned for other rates.
 constexpr double kSplitterRate = 44100.0;
-// Lifts the loudness-weighting high-pass by +0.0432 dB.
-constexpr double kItuHighPassLift = 1.0049859725991726;
 
 void MakeIdentity(YBiquadFilter& section) noexcept
 {
@@ -159,11 +159,7 @@ void YSideChainFilter::Setup(double sampleRate) noexcept
         else
             m_prefilter[s].Set(d.type, d.gainDb, f, sampleRate, d.q);
     }
-    m_ituPrefilter[0].Set(YBiquadFilter::kHighShelf, 4.0, 1501.5, sampleRate, 0.7072);
-    m_ituPrefilter[1].Set(YBiquadFilter::kHighPass, 0.0, 38.05, sampleRate, 0.5);
-    m_ituPrefilter[1].m_b0 *= kItuHighPassLift;
-    m_ituPrefilter[1].m_b1 *= kItuHighPassLift;
-    m_ituPrefilter[1].m_b2 *= kItuHighPassLift;
+    YLoudnessWeighting::Design(m_ituPrefilter, sampleRate);
     SetupPhaseSplitter(m_splitter);
     Update(sampleRate);
 }

@@ -3,6 +3,7 @@
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 #include "modules/compressorgate/YCompressorGateModule.h"
 #include "modules/inputstage/YInputStageModule.h"
+#include "modules/levelrider/YLevelRiderModule.h"
 #include "modules/outputstage/YOutputStageModule.h"
 #include "plugins/modular/YAudioPluginModularBase.h"
 
@@ -19,10 +20,10 @@ struct TypeRow
     int32_t inputs;
 };
 
-// Registration order decides which entry a name finds first; the level rider takes its place
-// before the compressor/gate, the multiband forms after their single-band forms, when their
-// modules join the catalogue.
+// Registration order decides which entry a name finds first; the multiband forms take their
+// places after their single-band forms when their modules join the catalogue.
 const TypeRow kTypes[] = {
+    {"Glismar", "Glissomare", "", "Dynamics", &YLevelRiderModule::Create, 2},
     {"Dynamics", "", "", "Dynamics", &YCompressorGateModule::Create, 2},
     {"DynEx", "DynamicsEx", "", "Dynamics", &YCompressorGateModule::CreateEx, 2},
     {"Ferrolune", "", "", "Dynamics", &YMultiFollowerCompressorModule::Create, 2},

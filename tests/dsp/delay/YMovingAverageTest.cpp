@@ -213,3 +213,41 @@ TEST(YMovingAverageTest, ReservedWindowChangesLengthWithinItsStorage)
         EXPECT_FLOAT_EQ(ones.back(), n <= 700 ? 1.0f : 700.0f / static_cast<float>(n)) << length;
     }
 }
+
+TEST(YMovingAverageTest, SignedProcessKeepsNegativeMeans)
+{
+    // Levels and gains in decibels: the mean of -6, -12 and +3 is -5, not the floor at 0.
+    YMovingAverage average;
+    average.SetLength(3);
+    std::vector<float> in{-6, -12, 3, -30, 9, 9, 9};
+    std::vector<float> out(in.size());
+    average.ProcessSigned(in.data(), out.data(), static_cast<int32_t>(in.size()));
+    const std::vector<float> expected{-2, -6, -5, -13, -6, -4, 9};
+    for (std::size_t i = 0; i < in.size(); ++i)
+        EXPECT_NEAR(out[i], expected[i], 1e-6) << i;
+}
+
+TEST(YMovingAverageTest, ReservedResizeKeepsContentWithoutNewStorage)
+{
+    // A window resized within its reserved storage keeps its block and gives the same stretched
+    // history as one that grows its storage.
+    const std::vector<float> in{-4, -2, 0, 2, 4, 6};
+    YMovingAverage reserved;
+    reserved.Reserve(64);
+    YMovingAverage plain;
+    for (YMovingAverage* average : {&reserved, &plain})
+    {
+        average->SetLength(6);
+        average->Push(in.data(), 6);
+        average->Push(in.data(), 2); // rotated: 0, 2, 4, 6, -4, -2
+    }
+    const float* storage = reserved.Values().Data();
+    for (const double length : {11.0, 3.0, 40.0, 1.0, 7.0})
+    {
+        reserved.ResizeKeepingContent(length, true);
+        plain.ResizeKeepingContent(length, true);
+        EXPECT_EQ(reserved.Values().Data(), storage) << length;
+        EXPECT_EQ(Stored(reserved), Stored(plain)) << length;
+        EXPECT_EQ(reserved.Sum(), plain.Sum()) << length;
+    }
+}

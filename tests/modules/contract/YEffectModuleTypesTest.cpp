@@ -66,6 +66,7 @@ TEST(YEffectModuleTypesTest, EntriesInRegistrationOrderWithTheirNames)
         int32_t inputs; ///< 2: main and side-chain input
     };
     const Row rows[] = {
+        {"Glismar", "Glissomare", "Glissomare", "Dynamics", 2},
         {"Dynamics", "Dynamics", "Dynamics", "Dynamics", 2},
         {"DynEx", "DynamicsEx", "DynamicsEx", "Dynamics", 2},
         {"Ferrolune", "Ferrolune", "Ferrolune", "Dynamics", 2},
@@ -106,6 +107,8 @@ TEST(YEffectModuleTypesTest, EveryRegisteredNameCreatesItsModule)
         {"Utility", "Tools", true},
         {"UTILITY", "Tools", true},
         {"ferrolune", "", false},
+        {"Glismar", "Dynamics", true},
+        {"Glissomare", "Dynamics", true},
         {"Dynamics", "Dynamics", true},
         {"DynamicsEx", "Dynamics", false},
         {"DynEx", "Dynamics", false},

@@ -1,0 +1,312 @@
+#include "modules/levelrider/YLevelRiderModule.h"
+
+#include "dsp/dynamics/detail/YNonFinite.h"
+#include "kernels/YKernels.h"
+#include "kernels/math/YFastMath.h"
+#include "platform/primitives/YVec.h"
+#include "plugins/modular/YAudioPluginWithFX.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+/// The target level without a side chain, in decibels.
+constexpr float kTargetLevel = -20.0f;
+/// The lowest side-chain level the target follows, in decibels.
+constexpr float kBackgroundFloor = -40.0f;
+/// Mean squares below this count as this (-150 dB) before the logarithm.
+constexpr float kPowerFloor = 1e-15f;
+/// 10 / ln 10: natural logarithm of a power to decibels.
+constexpr float kPowerToDecibels = 4.342944819032518f;
+/// ln 10 / 20: decibels of a gain to its natural logarithm.
+constexpr float kDecibelsToLn = 0.11512925464970228f;
+
+/// The longest window any Speed setting gives, in seconds.
+constexpr double kLongestWindowSeconds = 4.0;
+
+/// Replaces every infinite or NaN sample of x by silence.
+void SilenceNonFinite(float* x, int32_t frames) noexcept
+{
+    for (int32_t i = YNonFinite::Find(x, 0, frames); i < frames; i = YNonFinite::Find(x, i + 1, frames))
+        x[i] = 0.0f;
+}
+
+} // namespace
+
+void YLevelRiderModule::SetupChannels()
+{
+    YAudioPlugin::SetupChannels();
+    const int32_t channels = std::max(m_activeChannelCount, 1);
+    const double rate = m_processingRate > 0.0 ? m_processingRate : 48000.0;
+    const double longest = std::min<double>(std::ceil(kLongestWindowSeconds * rate), kMaxWindowSamples);
+    const int32_t reserve = static_cast<int32_t>(std::max(longest, 1.0));
+
+    YLoudnessWeighting::Design(m_weighting, rate);
+    m_mainStates.assign(static_cast<std::size_t>(channels), DetectorState{});
+    m_sideStates.assign(static_cast<std::size_t>(channels), DetectorState{});
+    m_highPassOn = false;
+    m_lowPassOn = false;
+
+    m_timing = ComputeTiming(rate);
+    m_gainAverage.Reserve(reserve);
+    m_backgroundAverage.Reserve(reserve);
+    m_gainAverage.SetLength(m_timing.window);
+    m_gainAverage.Reset();
+    m_backgroundAverage.SetLength(m_timing.backgroundWindow);
+    m_backgroundAverage.Reset();
+    m_heldGain = 0.0f;
+    m_holdWindow.Reserve(reserve);
+    m_holdWindow.SetLength(std::max(m_timing.lookAhead, 1), true);
+    m_lookAheadActive = false;
+    m_previousBackgroundGain = m_backgroundGain.GetApplied();
+
+    m_delayLines.resize(static_cast<std::size_t>(channels));
+    for (std::unique_ptr<YDelayLine>& line : m_delayLines)
+    {
+        if (!line)
+            line = std::make_unique<YDelayLine>();
+        line->Reserve(reserve);
+        line->Stop();
+    }
+}
+
+void YLevelRiderModule::UpdateParameters()
+{
+    if (m_mainStates.empty())
+        return;
+    const double rate = m_processingRate > 0.0 ? m_processingRate : 48000.0;
+    m_timing = ComputeTiming(rate);
+    // The histories are decibel levels and gains: they stretch with their signs.
+    m_gainAverage.ResizeKeepingContent(m_timing.window, true);
+    m_backgroundAverage.ResizeKeepingContent(m_timing.backgroundWindow, true);
+    if (m_timing.lookAhead > 0)
+    {
+        for (std::unique_ptr<YDelayLine>& line : m_delayLines)
+            line->SetLength(m_timing.lookAhead);
+        m_holdWindow.SetLength(m_timing.lookAhead, false);
+        m_lookAheadActive = true;
+    }
+    else
+    {
+        for (std::unique_ptr<YDelayLine>& line : m_delayLines)
+        {
+            line->SetLength(1);
+            line->Clear();
+        }
+        m_lookAheadActive = false;
+    }
+
+    const double highPass = m_highPass.GetApplied();
+    const bool highPassOn = highPass - 1e-10 > 20.0 && highPass <= 0.499 * rate;
+    if (highPassOn)
+        m_highPassFilter.Set(YBiquadFilter::kHighPass, 0.0, highPass, rate, m_highPassQ.GetApplied());
+    const double lowPass = m_lowPass.GetApplied();
+    const bool lowPassOn = lowPass < 19999.9999999999 && lowPass <= 0.499 * rate;
+    if (lowPassOn)
+        m_lowPassFilter.Set(YBiquadFilter::kLowPass, 0.0, lowPass, rate, m_lowPassQ.GetApplied());
+    // A filter that comes back on starts from silence, not from the memory it had when it went off.
+    for (std::vector<DetectorState>* states : {&m_mainStates, &m_sideStates})
+        for (DetectorState& state : *states)
+        {
+            if (highPassOn && !m_highPassOn)
+                state.highPass = YBiquadState{};
+            if (lowPassOn && !m_lowPassOn)
+                state.lowPass = YBiquadState{};
+        }
+    m_highPassOn = highPassOn;
+    m_lowPassOn = lowPassOn;
+}
+
+void YLevelRiderModule::FilterDetector(DetectorState& state, float* x, int32_t frames) noexcept
+{
+    if (m_highPassOn)
+        YKernels::ProcessBiquadFloat(&m_highPassFilter, &state.highPass, x, x, frames);
+    if (m_lowPassOn)
+        YKernels::ProcessBiquadFloat(&m_lowPassFilter, &state.lowPass, x, x, frames);
+}
+
+void YLevelRiderModule::MeasureLevel(float* const* channels, int32_t offset, DetectorState* states, float* level,
+                                     float* scratch, int32_t frames) noexcept
+{
+    const int32_t n = static_cast<int32_t>(std::min(m_mainStates.size(), static_cast<std::size_t>(m_activeChannelCount)));
+    for (int32_t c = 0; c < n; ++c)
+    {
+        if (channels)
+            YKernels::ProcessBiquadCascade(m_weighting, states[c].weighting, YLoudnessWeighting::kSections,
+                                           channels[c] + offset, scratch, frames, 0);
+        else
+            YVec::Zero(scratch, frames);
+        FilterDetector(states[c], scratch, frames);
+        if (c == 0)
+            YVec::Square(scratch, level, frames);
+        else
+            YVec::AddProduct(scratch, scratch, level, frames);
+    }
+    if (n > 1)
+        YVec::MultiplyConstant(level, static_cast<float>(1.0 / n), frames);
+    YVec::ThresholdLower(level, level, frames, kPowerFloor);
+    YFastMath::LnBlock(level, level, frames);
+    YVec::MultiplyConstant(level, kPowerToDecibels, frames);
+}
+
+void YLevelRiderModule::ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames)
+{
+    if (!outputs || frames <= 0)
+        return;
+    const int32_t channels =
+        static_cast<int32_t>(std::min(m_mainStates.size(), static_cast<std::size_t>(m_activeChannelCount)));
+    const bool sideChainActive = m_sideChain.IsOn() || m_listenSideChain.IsOn();
+    m_inputBusesInUse = sideChainActive ? 2 : 1;
+    if (sideChainActive)
+    {
+        const double gain = m_backgroundGain.GetApplied();
+        if (std::fabs(gain - m_previousBackgroundGain) >= 1e-10)
+        {
+            m_backgroundGainStart = static_cast<float>(m_previousBackgroundGain);
+            m_backgroundGainStep = static_cast<float>(gain - m_previousBackgroundGain) / static_cast<float>(frames);
+            m_previousBackgroundGain = gain;
+        }
+        else
+        {
+            m_backgroundGainStart = static_cast<float>(gain);
+            m_backgroundGainStep = 0.0f;
+        }
+    }
+
+    if (inputs)
+        MixGainParameter(m_inputGain, inputs, outputs, frames, 1.0, false);
+    else
+        ClearOutputs(outputs, frames);
+    for (int32_t c = 0; c < m_activeChannelCount; ++c)
+        SilenceNonFinite(outputs[c], frames);
+    if (channels == 0)
+        return;
+
+    if (m_listen.IsOn())
+    {
+        for (int32_t c = 0; c < channels; ++c)
+            FilterDetector(m_mainStates[static_cast<std::size_t>(c)], outputs[c], frames);
+        return;
+    }
+    float* const* sideChain = inputs && m_inputBusCount >= 2 ? inputs + m_busStride : nullptr;
+    if (m_listenSideChain.IsOn())
+    {
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            if (sideChain)
+                YVec::Move(sideChain[c], outputs[c], frames);
+            else
+                YVec::Zero(outputs[c], frames);
+            SilenceNonFinite(outputs[c], frames);
+            FilterDetector(m_sideStates[static_cast<std::size_t>(c)], outputs[c], frames);
+        }
+        return;
+    }
+
+    for (int32_t offset = 0; offset < frames; offset += kChunkFrames)
+        RideChunk(sideChain, outputs, offset, std::min(kChunkFrames, frames - offset), m_sideChain.IsOn());
+    ApplyGainParameter(m_outputGain, outputs, frames, 1.0);
+}
+
+void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int32_t offset, int32_t frames,
+                                  bool sideChainActive) noexcept
+{
+    float gain[kChunkFrames];
+    float target[kChunkFrames];
+    float scratch[kChunkFrames];
+    const int32_t channels =
+        static_cast<int32_t>(std::min(m_mainStates.size(), static_cast<std::size_t>(m_activeChannelCount)));
+    const bool ducking = sideChainActive && m_ducking.IsOn();
+
+    // The main level in decibels, per sample.
+    if (!ducking)
+        MeasureLevel(outputs, offset, m_mainStates.data(), gain, scratch, frames);
+
+    float u = m_heldGain;
+    bool targetIsConstant = true;
+    if (sideChainActive)
+    {
+        MeasureLevel(sideChain, offset, m_sideStates.data(), target, scratch, frames);
+        if (m_backgroundGainStep != 0.0f)
+        {
+            YKernels::FillRamp(scratch, frames, m_backgroundGainStart + static_cast<double>(m_backgroundGainStep) * offset,
+                               m_backgroundGainStep);
+            YVec::Add(scratch, target, frames);
+        }
+        else
+            YVec::AddConstant(target, m_backgroundGainStart, frames);
+        const float sensitivity = static_cast<float>(m_backgroundSensitivity.GetApplied());
+        if (ducking)
+        {
+            // The louder the side chain (from the quiet end up to -20 dB), the deeper the cut.
+            const float quiet = -40.0f - 40.0f * sensitivity;
+            YKernels::Clamp(target, target, frames, quiet, kTargetLevel);
+            m_backgroundAverage.ProcessSigned(target, target, frames);
+            YKernels::SubtractFromConstant(gain, target, frames, quiet);
+            u = gain[frames - 1];
+        }
+        else
+        {
+            YVec::ThresholdLower(target, target, frames, kBackgroundFloor);
+            m_backgroundAverage.ProcessSigned(target, target, frames);
+            // A target of -20 dB + sensitivity x (background + 20 dB).
+            if (std::fabs(sensitivity - 1.0f) >= 1e-10f)
+                YKernels::ScaleOffset(target, target, frames, sensitivity, 20.0f * sensitivity - 20.0f);
+            targetIsConstant = false;
+        }
+    }
+
+    if (!ducking)
+    {
+        // The gain toward the target while the level is above the noise floor; below it the
+        // gate mode decides what the held gain does.
+        const float floor = static_cast<float>(m_noiseFloor.GetApplied());
+        const float step = static_cast<float>(m_timing.gateRate);
+        const int32_t mode = m_noiseGate.Value().Get();
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            const float level = gain[i];
+            if (level >= floor)
+            {
+                u = (targetIsConstant ? kTargetLevel : target[i]) - level;
+                gain[i] = u;
+                continue;
+            }
+            gain[i] = u;
+            if (mode == kGateEnabled)
+                u -= step;
+            else if (mode == kGateNoAttenuation && u > 0.0f)
+                u = std::max(u - step, 0.0f);
+        }
+    }
+    m_heldGain = u;
+
+    const float range = static_cast<float>(m_range.GetApplied());
+    YKernels::AddScaleClamp(gain, gain, frames, 0.0f, static_cast<float>(m_sensitivity.GetApplied()), -range, range);
+    m_gainAverage.ProcessSigned(gain, gain, frames);
+    YVec::MultiplyConstant(gain, kDecibelsToLn, frames);
+    YFastMath::ExpBlock(gain, gain, frames);
+
+    if (m_lookAheadActive)
+    {
+        for (int32_t c = 0; c < channels; ++c)
+            m_delayLines[static_cast<std::size_t>(c)]->ProcessInPlace(outputs[c] + offset, frames);
+        if (m_hold.IsOn())
+            for (int32_t i = 0; i < frames; ++i)
+                gain[i] = -m_holdWindow.Push(-gain[i]);
+    }
+    for (int32_t c = 0; c < channels; ++c)
+        YVec::Multiply(gain, outputs[c] + offset, frames);
+
+    if (auto* parent = dynamic_cast<YAudioPluginWithFX*>(m_parent))
+    {
+        constexpr int32_t kMeterChannels = 8;
+        float* signals[kMeterChannels];
+        const int32_t meterChannels = std::min(channels, kMeterChannels);
+        for (int32_t c = 0; c < meterChannels; ++c)
+            signals[c] = gain;
+        parent->ReceiveChildGainReduction(*this, signals, frames, meterChannels);
+    }
+}
