@@ -1,4 +1,5 @@
 #include "modules/inputstage/YInputStageModule.h"
+#include "modules/levelrider/YLevelRiderModule.h"
 #include "modules/outputstage/YOutputStageModule.h"
 #include "plugin/YAudioPluginInterface.h"
 
@@ -20,8 +21,8 @@ public:
     void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
 };
 
-/// Stereo 48 kHz blocks of a stage at its defaults, state.range(0) frames each. Through the host
-/// (the interface and the module's block engine) or, with direct, the stage's own processing
+/// Stereo 48 kHz blocks of a module at its defaults, state.range(0) frames each. Through the host
+/// (the interface and the module's block engine) or, with direct, the module's own processing
 /// only. Reported as ns per frame.
 template <class Module> void StageBlocks(benchmark::State& state, bool direct)
 {
@@ -62,9 +63,14 @@ void BM_OutputStageProcessing(benchmark::State& state) { StageBlocks<YOutputStag
 void BM_InputStageThroughHost(benchmark::State& state) { StageBlocks<YInputStageModule>(state, false); }
 void BM_InputStageProcessing(benchmark::State& state) { StageBlocks<YInputStageModule>(state, true); }
 
+void BM_LevelRiderThroughHost(benchmark::State& state) { StageBlocks<YLevelRiderModule>(state, false); }
+void BM_LevelRiderProcessing(benchmark::State& state) { StageBlocks<YLevelRiderModule>(state, true); }
+
 BENCHMARK(BM_OutputStageThroughHost)->Arg(32)->Arg(1024);
 BENCHMARK(BM_OutputStageProcessing)->Arg(32)->Arg(1024);
 BENCHMARK(BM_InputStageThroughHost)->Arg(32)->Arg(1024);
 BENCHMARK(BM_InputStageProcessing)->Arg(32)->Arg(1024);
+BENCHMARK(BM_LevelRiderThroughHost)->Arg(32)->Arg(512)->Arg(1024);
+BENCHMARK(BM_LevelRiderProcessing)->Arg(32)->Arg(512)->Arg(1024);
 
 } // namespace

@@ -135,7 +135,7 @@ void YLevelRiderModule::MeasureLevel(float* const* channels, int32_t offset, Det
     {
         if (channels)
             YKernels::ProcessBiquadCascade(m_weighting, states[c].weighting, YLoudnessWeighting::kSections,
-                                           channels[c] + offset, scratch, frames, 0);
+                                           channels[c] + offset, scratch, frames, 1);
         else
             YVec::Zero(scratch, frames);
         FilterDetector(states[c], scratch, frames);
