@@ -1,3 +1,4 @@
+#include "modules/distortion/YDistortionModule.h"
 #include "modules/inputstage/YInputStageModule.h"
 #include "modules/levelrider/YLevelRiderModule.h"
 #include "modules/outputstage/YOutputStageModule.h"
@@ -62,6 +63,8 @@ void BM_OutputStageThroughHost(benchmark::State& state) { StageBlocks<YOutputSta
 void BM_OutputStageProcessing(benchmark::State& state) { StageBlocks<YOutputStageModule>(state, true); }
 void BM_InputStageThroughHost(benchmark::State& state) { StageBlocks<YInputStageModule>(state, false); }
 void BM_InputStageProcessing(benchmark::State& state) { StageBlocks<YInputStageModule>(state, true); }
+void BM_DistortionThroughHost(benchmark::State& state) { StageBlocks<YDistortionModule>(state, false); }
+void BM_DistortionProcessing(benchmark::State& state) { StageBlocks<YDistortionModule>(state, true); }
 
 void BM_LevelRiderThroughHost(benchmark::State& state) { StageBlocks<YLevelRiderModule>(state, false); }
 void BM_LevelRiderProcessing(benchmark::State& state) { StageBlocks<YLevelRiderModule>(state, true); }
@@ -72,5 +75,7 @@ BENCHMARK(BM_InputStageThroughHost)->Arg(32)->Arg(1024);
 BENCHMARK(BM_InputStageProcessing)->Arg(32)->Arg(1024);
 BENCHMARK(BM_LevelRiderThroughHost)->Arg(32)->Arg(512)->Arg(1024);
 BENCHMARK(BM_LevelRiderProcessing)->Arg(32)->Arg(512)->Arg(1024);
+BENCHMARK(BM_DistortionThroughHost)->Arg(32)->Arg(512)->Arg(1024);
+BENCHMARK(BM_DistortionProcessing)->Arg(32)->Arg(512)->Arg(1024);
 
 } // namespace

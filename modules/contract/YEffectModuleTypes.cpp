@@ -2,6 +2,7 @@
 
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 #include "modules/compressorgate/YCompressorGateModule.h"
+#include "modules/distortion/YDistortionModule.h"
 #include "modules/inputstage/YInputStageModule.h"
 #include "modules/levelrider/YLevelRiderModule.h"
 #include "modules/outputstage/YOutputStageModule.h"
@@ -27,6 +28,7 @@ const TypeRow kTypes[] = {
     {"Dynamics", "", "", "Dynamics", &YCompressorGateModule::Create, 2},
     {"DynEx", "DynamicsEx", "", "Dynamics", &YCompressorGateModule::CreateEx, 2},
     {"Ferrolune", "", "", "Dynamics", &YMultiFollowerCompressorModule::Create, 2},
+    {"Saturator", "", "", "Distortion", &YDistortionModule::Create, 1},
     {"Utility", "", "", "Utility", &YInputStageModule::Create, 1},
     {"VolPan", "", "Volume & Panorama", "Utility", &YOutputStageModule::Create, 1},
 };

@@ -4,6 +4,8 @@
 #include "plugin/YAudioPlugin.h"
 #include "runtime/module/YGUIResources.h"
 
+#include <cmath>
+
 namespace YModuleParameters
 {
 
@@ -38,6 +40,22 @@ void InitDouble(YParameterDouble& parameter, YAudioPlugin& owner, const char* ke
 void SetUpdateTrigger(YParameter& parameter, bool update)
 {
     parameter.SetFlag(YParameterBase::kMarksOwner, update);
+}
+
+bool TakeRamp(YParameterDouble& parameter, int32_t frames, double& start, double& step) noexcept
+{
+    const double value = parameter.GetApplied();
+    const double last = parameter.GetRampStart();
+    if (std::fabs(value - last) >= 1e-10 && frames > 0)
+    {
+        start = last;
+        step = (value - last) / frames;
+        parameter.SetRampStart(value);
+        return true;
+    }
+    start = value;
+    step = 0.0;
+    return false;
 }
 
 } // namespace YModuleParameters

@@ -26,4 +26,11 @@ void InitDouble(YParameterDouble& parameter, YAudioPlugin& owner, const char* ke
 /// Sets or clears the update trigger: while it is set, a change marks the owner changed, so the
 /// block engine runs UpdateParameters before the next block.
 void SetUpdateTrigger(YParameter& parameter, bool update);
+
+/// The linear ramp of a parameter's applied value across a block of frames, from the value the
+/// last block ended with (its ramp start): when the two differ by 1e-10 or more, start := the ramp
+/// start, step := (applied - start) / frames, the ramp start takes the applied value and the
+/// result is true; otherwise start := applied, step := 0 and the result is false.
+/// Audio thread; never allocates, never waits.
+bool TakeRamp(YParameterDouble& parameter, int32_t frames, double& start, double& step) noexcept;
 } // namespace YModuleParameters

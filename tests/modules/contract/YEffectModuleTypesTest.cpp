@@ -3,6 +3,7 @@
 #include "modules/outputstage/YOutputStageModule.h"
 #include "plugins/modular/YAudioPluginModular.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
+#include "tests/modules/detail/YChainPlugin.h"
 #include "tests/modules/detail/YStageHost.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
@@ -12,48 +13,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-
-namespace
-{
-
-/// A modular plug-in whose registry holds the effect module types; build puts its processors
-/// while it defines its parameters, where a product applies its module chain.
-class YChainPlugin : public YAudioPluginModular
-{
-public:
-    using Build = std::function<void(YChainPlugin&)>;
-
-    explicit YChainPlugin(Build build = nullptr) : YAudioPluginModular(Record()), m_build(std::move(build))
-    {
-        YEffectModuleTypes::Register(*this);
-    }
-
-    static YPluginCreationRecord Record()
-    {
-        YPluginCreationRecord record;
-        record.name = YString("Chain");
-        return record;
-    }
-
-    void DefineParameters() override
-    {
-        YAudioPluginModular::DefineParameters();
-        if (m_build)
-            m_build(*this);
-    }
-
-    Processor& Put(int32_t column, int32_t row, const char* type)
-    {
-        const YModuleTypeEntry* entry = FindModuleTypeWithAliases(YString(type));
-        EXPECT_NE(entry, nullptr) << type;
-        return *AddProcessor(column, row, *entry, false);
-    }
-
-private:
-    Build m_build;
-};
-
-} // namespace
 
 TEST(YEffectModuleTypesTest, EntriesInRegistrationOrderWithTheirNames)
 {
@@ -70,6 +29,7 @@ TEST(YEffectModuleTypesTest, EntriesInRegistrationOrderWithTheirNames)
         {"Dynamics", "Dynamics", "Dynamics", "Dynamics", 2},
         {"DynEx", "DynamicsEx", "DynamicsEx", "Dynamics", 2},
         {"Ferrolune", "Ferrolune", "Ferrolune", "Dynamics", 2},
+        {"Saturator", "Saturator", "Saturator", "Distortion", 1},
         {"Utility", "Utility", "Utility", "Utility", 1},
         {"VolPan", "VolPan", "Volume & Panorama", "Utility", 1},
     };
@@ -113,8 +73,9 @@ TEST(YEffectModuleTypesTest, EveryRegisteredNameCreatesItsModule)
         {"DynamicsEx", "Dynamics", false},
         {"DynEx", "Dynamics", false},
         {"dynex", "Dynamics", false},
-        {"Limiter", nullptr, false},
-        {"Saturator", nullptr, false},
+        {"Limiter", "Distortion", true},
+        {"Saturator", "Distortion", true},
+        {"saturator", "Distortion", true},
         {"Volume", nullptr, false},
         {"", nullptr, false},
     };

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "dsp/delay/YMovingAverage.h"
+#include "dsp/dynamics/YCompressorCore.h"
+#include "foundation/containers/YFloatArray.h"
+#include "foundation/containers/YSmallArray.h"
+#include "modules/distortion/YDistortionState.h"
+#include "parameters/classes/YParameterBool.h"
+#include "parameters/classes/YParameterChoice.h"
+#include "parameters/classes/YParameterDecibelRamped.h"
+#include "parameters/classes/YParameterDouble.h"
+#include "parameters/classes/YParameterGainSqrt.h"
+#include "parameters/classes/YParameterPercents.h"
+#include "parameters/classes/YParameterRatio.h"
+#include "parameters/classes/YParameterSwitch.h"
+#include "parameters/classes/YParameterTimeMs.h"
+#include "plugin/YAudioPlugin.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class YAudioPluginWithFX;
+
+/// The chain's saturator ("Saturator"): an input gain, an optional compander around the
+/// saturation (a compressor steadies the level before the shaper and its gain is undone after
+/// it), a wave shaper with nine shapes, an even-harmonics amount and a dry/wet mix, a hard clipper
+/// after the saturation or at the end, a generator of the 2nd to 5th harmonics and an output gain.
+/// Besides audio it hands its parent a gain-reduction signal per channel (output level over input
+/// level, each averaged over 100 ms) and keeps a smoothed level for its curve display.
+///
+/// Where it runs decides its parameter set once, when it defines its parameters: as a plain
+/// module (every parameter, keys "Gain" and "HGain") or as a band of the multiband form. Every
+/// setting is a parameter; the module stores nothing of its own. No latency, no tail.
+class YDistortionModule : public YAudioPlugin
+{
+public:
+    /// The fixed plug-in name of the module (its class-name field), of its multiband form, and the
+    /// internal name written into two further name fields.
+    static const char* const kPluginName;
+    static const char* const kMultibandPluginName;
+    static const char* const kInternalName;
+    /// Number of "Mode" items: the nine shapes and "Disabled".
+    static constexpr int32_t kModeCount = 10;
+
+    explicit YDistortionModule(const YPluginCreationRecord& record);
+    ~YDistortionModule() override;
+
+    /// The registry's factory: a new distortion with the module flag set; the caller owns it.
+    static YAudioPlugin* Create(const YPluginCreationRecord& record);
+
+    /// The core's parameters, the variant decision, then the module's parameters in their order.
+    void DefineParameters() override;
+    /// The shaper's shape and the compander's detector from the parameters, at the processing
+    /// rate. Audio thread (or set-up); never allocates once set up, never waits.
+    void UpdateParameters() override;
+    /// The level averages, the detector records and the block scratch for the channel count, the
+    /// processing rate and the block size. Under the processing and event locks; allocates.
+    void SetupChannels() override;
+    /// The chain on the module's own state, then the output gain. Audio thread; never allocates,
+    /// never waits.
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override;
+    /// No tail: 0.
+    int32_t GetTailLength() override { return 0; }
+
+    /// The stages of one block on a state: input gain and compander in, shaper with even
+    /// harmonics and dry/wet, clipper, harmonics generator, compander out, gain-reduction signal,
+    /// clipper at the end. inputs and outputs hold the module's active channels (the same blocks
+    /// for in-place processing); frames is at most the set-up's block size. Infinite and NaN
+    /// input samples are taken as silence. Audio thread; never allocates, never waits.
+    void ProcessChain(YDistortionState& state, float** inputs, float** outputs, int32_t frames) noexcept;
+
+    /// Whether the class-name field equals name (accent-insensitive, the whole text).
+    bool HasClassName(const YString& name) const;
+    /// The smoothed level the curve display marks (0 until an editor is open).
+    double SmoothedLevel() const noexcept { return m_smoothedLevel; }
+    /// The gain range R of the gains (24 dB, or 48 dB with the extended-gain option).
+    double GainRange() const noexcept { return m_gainRange; }
+
+    // Variant of the module, decided by DefineParameters.
+    bool m_plain = false;
+    bool m_inMultiband = false;
+    bool m_levelDisplay = false;
+    bool m_clipSwitches = false;
+    bool m_companderAvailable = false;
+    bool m_currentKeys = false;
+
+    // Parameters, in the order of their creation.
+    YParameterDecibelRamped m_inputGain{YValueReference<double>(0.0), -24.0, 24.0};
+    YParameterDecibelRamped m_outputGain{YValueReference<double>(0.0), -24.0, 24.0};
+    YParameterPercents m_dryWet{YValueReference<double>(1.0), 0.0, 1.0};
+    YParameterGainSqrt m_threshold{YValueReference<double>(1e-40), 1e-40, 1.0};
+    YParameterPercents m_evenHarmonics{YValueReference<double>(0.5), 0.0, 5.0};
+    YParameterChoice m_mode;
+    YParameterBool m_clip;
+    YParameterBool m_clipAtEnd;
+    YParameterBool m_antialiasing;
+    YParameterSwitch m_harmonics;
+    YParameterDouble m_harmonicsGain{YValueReference<double>(0.0), -24.0, 24.0};
+    YParameterPercents m_harmonicAmounts[4];
+    YParameterSwitch m_compander;
+    YParameterPercents m_companderDryWet{YValueReference<double>(1.0), 0.0, 1.0};
+    YParameterDouble m_companderOutput{YValueReference<double>(0.0), -20.0, 20.0};
+    YParameterGainSqrt m_companderThreshold{YValueReference<double>(0.1), 0.01, 1.0};
+    YParameterRatio m_companderRatio{YValueReference<double>(20.0), 1.0, 20.0};
+    YParameterTimeMs m_companderAttack{YValueReference<double>(0.01), 0.0, 1.0};
+    YParameterTimeMs m_companderRelease{YValueReference<double>(0.1), 0.001, 10.0};
+
+private:
+    /// The compander's settings and curve from its parameters, applied to the detector and every
+    /// channel record of the own state.
+    void UpdateCompander();
+    /// Whether the extended-gain option reaches this module.
+    bool HasExtendedGain();
+
+    bool m_shaperActive = true;
+    bool m_companderActive = false;
+    double m_gainRange = 24.0;
+    /// The level of the last block and its smoothed form for the display (one writer, the audio
+    /// thread; the display reads it without a lock).
+    double m_smoothedLevel = 0.0;
+
+    /// The 100 ms averages of the input and output magnitudes, one per channel.
+    std::vector<std::unique_ptr<YMovingAverage>> m_inputLevels;
+    std::vector<std::unique_ptr<YMovingAverage>> m_outputLevels;
+    /// The compander's detector: follower, gain curve and gain of the compressor engine, without
+    /// its side-chain filter and look-ahead.
+    YCompressorCore m_detector;
+    /// Its settings, rebuilt in place on every update (the curve keeps its reserved points).
+    YCompressorCoreSettings m_companderSettings;
+    YDistortionState m_state;
+    /// The parent that meters the gain-reduction signal (not owned), or null; found at set-up.
+    YAudioPluginWithFX* m_gainReceiver = nullptr;
+
+    /// Block scratch sized at set-up: per channel the compander gain G and the input level A,
+    /// then one output level block B.
+    YFloatArray m_scratch;
+    int32_t m_scratchFrames = 0;
+    int32_t m_scratchChannels = 0;
+    YSmallArray<float*, 8> m_gains;
+    YSmallArray<float*, 8> m_levels;
+    YSmallArray<float*, 8> m_pieceInputs;
+    YSmallArray<float*, 8> m_pieceOutputs;
+};

@@ -1,0 +1,287 @@
+#include "modules/distortion/YDistortionModule.h"
+
+#include "dsp/dynamics/YGainCurve.h"
+#include "dsp/dynamics/detail/YNonFinite.h"
+#include "dsp/shapers/YHarmonicsGenerator.h"
+#include "kernels/YKernels.h"
+#include "modules/contract/YModuleParameters.h"
+#include "platform/primitives/YVec.h"
+#include "plugins/modular/YAudioPluginWithFX.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+using YModuleParameters::TakeRamp;
+
+namespace
+{
+
+double Factor(double decibels)
+{
+    return std::exp(decibels * 0.11512925464970228);
+}
+
+/// Level below which the gain-reduction signal's averages count as silence.
+constexpr float kLevelFloor = 1e-8f;
+/// Points the compander's curve and its mapped copy need at most (one processor, its range edge,
+/// the base and the top).
+constexpr int32_t kCompanderCurvePoints = 16;
+
+void ClampChannels(float* const* channels, int32_t n, int32_t frames)
+{
+    for (int32_t c = 0; c < n; ++c)
+        YKernels::Clamp(channels[c], channels[c], frames, -1.0f, 1.0f);
+}
+
+/// Infinite and NaN samples become silence, so that neither the shaper's memory nor the
+/// averages ever hold one.
+void SilenceNonFinite(float* x, int32_t frames)
+{
+    for (int32_t i = YNonFinite::Find(x, 0, frames); i < frames; i = YNonFinite::Find(x, i + 1, frames))
+        x[i] = 0.0f;
+}
+
+} // namespace
+
+void YDistortionModule::UpdateParameters()
+{
+    const int32_t shape = m_mode.Value().Get();
+    m_shaperActive = shape >= 0 && shape < YWaveShaper::kDisabled;
+    const double root = m_threshold.GetApplied();
+    m_state.m_shaper.Setup(shape, root * root, true,
+                           m_evenHarmonics.GetApplied() < 1e-5 && m_antialiasing.IsOn());
+    m_companderActive = m_companderAvailable && m_compander.IsOn();
+    if (m_companderActive)
+        UpdateCompander();
+    RequestEditorNotify();
+}
+
+void YDistortionModule::UpdateCompander()
+{
+    YCompressorCoreSettings& s = m_companderSettings;
+    s.follower.SetDefaults();
+    s.follower.sampleRate = m_processingRate;
+    s.follower.Attack = m_companderAttack.GetApplied();
+    s.follower.Release = m_companderRelease.GetApplied();
+    const double root = m_companderThreshold.GetApplied();
+    s.follower.Threshold = root * root;
+    s.depth = m_companderDryWet.GetApplied();
+    s.detectorGain = 1.0;
+    s.makeupGain = 1.0;
+    s.outputGain = Factor(m_companderOutput.GetApplied());
+    // Half of the curve's reduction at full scale is given back, so the shaper sees a level
+    // between the threshold and full scale.
+    s.compensation = 0.5;
+    s.invert = false;
+    s.curveDomain = kCurveSquareRoot;
+    s.useSecondCurve = false;
+    s.curve.DeleteAllPoints();
+    s.secondCurve.DeleteAllPoints();
+
+    YGainCurveProcessor processor;
+    processor.threshold = root * root;
+    const double ratio = m_companderRatio.GetApplied();
+    processor.ratio = std::fabs(ratio - YValueRatio::kInfinity) < 1e-10 ? 1.7e308 : ratio;
+    processor.knee = 0.0;
+    processor.range = 96.0;
+    processor.compress = true;
+    BuildGainCurve(&processor, 1, nullptr, s.curve, 20.0, false);
+    m_detector.PrepareFollower(s);
+    for (int32_t c = 0; c < m_state.ChannelCount(); ++c)
+        m_detector.m_follower.ApplyToChannel(m_state.Channel(c).follower);
+}
+
+void YDistortionModule::SetupChannels()
+{
+    YAudioPlugin::SetupChannels();
+    const int32_t channels = std::max(m_activeChannelCount, 1);
+    const int32_t frames = std::max(m_processingBlockSize, 1);
+
+    YCompressorLimits limits;
+    limits.maxBlockLength = frames;
+    limits.sampleRate = m_processingRate;
+    limits.maxCurvePoints = kCompanderCurvePoints;
+    m_state.Prepare(m_detector, limits, channels);
+
+    const double averageLength = 0.1 * m_processingRate;
+    for (auto* levels : {&m_inputLevels, &m_outputLevels})
+    {
+        levels->resize(static_cast<std::size_t>(channels));
+        for (std::unique_ptr<YMovingAverage>& average : *levels)
+        {
+            if (!average)
+                average = std::make_unique<YMovingAverage>();
+            average->SetLength(averageLength);
+            average->Reset();
+        }
+    }
+
+    m_scratch.SetCount((2 * channels + 1) * frames);
+    YVec::Zero(m_scratch.Data(), m_scratch.Count());
+    m_scratchFrames = frames;
+    m_scratchChannels = channels;
+    m_gains.SetCount(channels);
+    m_levels.SetCount(channels);
+    for (int32_t c = 0; c < channels; ++c)
+    {
+        m_gains[c] = m_scratch.Data() + static_cast<std::ptrdiff_t>(c) * frames;
+        m_levels[c] = m_scratch.Data() + static_cast<std::ptrdiff_t>(channels + c) * frames;
+    }
+    m_pieceInputs.SetCount(channels);
+    m_pieceOutputs.SetCount(channels);
+    m_gainReceiver = dynamic_cast<YAudioPluginWithFX*>(m_parent);
+}
+
+void YDistortionModule::ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames)
+{
+    if (!outputs || frames <= 0 || m_scratchFrames == 0)
+        return;
+    if (!inputs)
+    {
+        ClearOutputs(outputs, frames);
+        inputs = outputs;
+    }
+    if (frames <= m_scratchFrames)
+    {
+        ProcessChain(m_state, inputs, outputs, frames);
+        ApplyGainParameter(m_outputGain, outputs, frames, 1.0);
+        return;
+    }
+    // A block longer than the set-up's goes through in pieces the scratch holds.
+    const int32_t channels = std::min(m_activeChannelCount, m_scratchChannels);
+    for (int32_t at = 0; at < frames; at += m_scratchFrames)
+    {
+        const int32_t piece = std::min(m_scratchFrames, frames - at);
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            m_pieceInputs[c] = inputs[c] + at;
+            m_pieceOutputs[c] = outputs[c] + at;
+        }
+        ProcessChain(m_state, m_pieceInputs.Data(), m_pieceOutputs.Data(), piece);
+        ApplyGainParameter(m_outputGain, m_pieceOutputs.Data(), piece, 1.0);
+    }
+}
+
+void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, float** outputs, int32_t frames) noexcept
+{
+    const int32_t n = std::min({m_activeChannelCount, state.ChannelCount(), m_scratchChannels});
+    if (frames <= 0 || frames > m_scratchFrames || n <= 0)
+        return;
+
+    // Block values: the dry/wet and the input gain ramp from their values of the last block.
+    const bool clipAfter = !m_clipSwitches || m_clip.IsOn();
+    const bool clipAtEnd = m_clipSwitches && m_clipAtEnd.IsOn();
+    double wetStart = 1.0;
+    double wetStep = 0.0;
+    bool ramp = TakeRamp(m_dryWet, frames, wetStart, wetStep);
+    double gainStart = 1.0;
+    double gainStep = 0.0;
+    m_inputGain.GetGainRamp(frames, gainStart, gainStep, 1.0);
+    const int32_t shape = m_mode.Value().Get();
+    const bool shaperActive = shape >= 0 && shape < YWaveShaper::kDisabled;
+    // Without the shaper the input gain is not applied, so the levels measure the input as it is.
+    const float appliedGain = shaperActive ? static_cast<float>(gainStart) : 1.0f;
+
+    YAudioPluginWithFX* gainReceiver = m_gainReceiver;
+    const bool display = m_levelDisplay && IsEditorOpen() && m_mainWindow != nullptr;
+    float* const* levels = m_levels.Data();
+    if (gainReceiver)
+    {
+        // The input's magnitude is taken first: the outputs may be the input blocks.
+        for (int32_t c = 0; c < n; ++c)
+        {
+            YVec::Abs(inputs[c], levels[c], frames);
+            SilenceNonFinite(levels[c], frames);
+        }
+    }
+
+    // Compander in: output := input x G, G the detector's gain for the squared input.
+    float* const* gains = m_gains.Data();
+    for (int32_t c = 0; c < n; ++c)
+    {
+        if (m_companderActive)
+        {
+            float* g = gains[c];
+            YVec::Square(inputs[c], g, frames);
+            m_detector.ComputeChannelGain(state.Channel(c), g, frames);
+            // G divides the output again; the smallest normal number keeps that finite.
+            YVec::ThresholdLower(g, g, frames, FLT_MIN);
+            YVec::Multiply(inputs[c], g, outputs[c], frames);
+        }
+        else if (inputs[c] != outputs[c])
+            YVec::Copy(inputs[c], outputs[c], frames);
+        SilenceNonFinite(outputs[c], frames);
+    }
+
+    // Level: the block's peak after the input gain.
+    float level = 0.0f;
+    if (gainReceiver || display)
+    {
+        float peak = 0.0f;
+        for (int32_t c = 0; c < n; ++c)
+            peak = std::max(peak, YVec::MaxAbs(outputs[c], frames));
+        level = appliedGain * peak;
+    }
+    if (display)
+        m_smoothedLevel = 0.8 * level + 0.19999999999999996 * m_smoothedLevel;
+
+    // Saturation: input gain, shape with even harmonics and dry/wet, then the clipper after it.
+    if (shaperActive)
+    {
+        double evenStart = 0.0;
+        double evenStep = 0.0;
+        bool antialias = false;
+        if (TakeRamp(m_evenHarmonics, frames, evenStart, evenStep))
+            ramp = true;
+        else
+            antialias = evenStart < 1e-5 && m_antialiasing.IsOn();
+        const double root = m_threshold.GetApplied();
+        state.m_shaper.Setup(shape, root * root, true, antialias);
+        state.m_shaper.ProcessChannels(state.ShaperStates(), outputs, outputs, frames, n, ramp, wetStart, wetStep,
+                                       gainStart, gainStep, evenStart, evenStep);
+        // A fully wet curve without even harmonics ends at full scale by itself.
+        if (!clipAtEnd && clipAfter && (evenStart > 1e-5 || std::fabs(wetStart - 1.0) >= 1e-10))
+            ClampChannels(outputs, n, frames);
+    }
+
+    if (m_harmonics.IsOn())
+    {
+        YHarmonicsGenerator generator;
+        generator.m_gain = Factor(m_harmonicsGain.GetApplied());
+        generator.m_weights[1] = 1.0;
+        for (int32_t h = 0; h < 4; ++h)
+            generator.m_weights[h + 2] = m_harmonicAmounts[h].GetApplied() * wetStart;
+        for (int32_t c = 0; c < n; ++c)
+            generator.Process(outputs[c], frames);
+    }
+
+    // Compander out: the gain before the shaper is undone.
+    if (m_companderActive)
+        for (int32_t c = 0; c < n; ++c)
+            YVec::Divide(outputs[c], gains[c], outputs[c], frames);
+
+    // Gain reduction: the 100 ms output level over the 100 ms input level, at most 1, and at
+    // most 1 / level when the block reaches full scale.
+    if (gainReceiver)
+    {
+        float* b = m_scratch.Data() + static_cast<std::ptrdiff_t>(2 * m_scratchChannels) * m_scratchFrames;
+        const float ceiling = level >= 1.0f ? 1.0f / level : 1.0f;
+        for (int32_t c = 0; c < n; ++c)
+        {
+            float* a = levels[c];
+            YVec::MultiplyConstant(a, appliedGain, frames);
+            m_inputLevels[static_cast<std::size_t>(c)]->Process(a, a, frames);
+            YVec::ThresholdLower(a, a, frames, kLevelFloor);
+            YVec::Abs(outputs[c], b, frames);
+            m_outputLevels[static_cast<std::size_t>(c)]->Process(b, b, frames);
+            YVec::ThresholdLower(b, b, frames, kLevelFloor);
+            YVec::Divide(b, a, a, frames);
+            YKernels::Clamp(a, a, frames, 0.0f, ceiling);
+        }
+        gainReceiver->ReceiveChildGainReduction(*this, m_levels.Data(), frames, n);
+    }
+
+    if (clipAtEnd && clipAfter)
+        ClampChannels(outputs, n, frames);
+}

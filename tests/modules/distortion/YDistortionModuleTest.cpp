@@ -1,0 +1,620 @@
+#include "modules/distortion/YDistortionModule.h"
+#include "runtime/xml/YStoreContext.h"
+#include "tests/modules/detail/YChainPlugin.h"
+#include "tests/modules/detail/YStageHost.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
+#include "tests/support/YAllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Host = YStageHost<YDistortionModule>;
+
+constexpr double kPi = 3.141592653589793;
+
+double DB(double decibels)
+{
+    return std::pow(10.0, decibels / 20.0);
+}
+
+/// The cubic of "Soft 2" and "Folder 1": t - 0.15 t^3 - 0.15 t^2 at t = 1.1941919 a, its peak at a = 1.
+double Cubic(double a)
+{
+    const double t = 1.1941919 * a;
+    return t - 0.15 * t * t * t - 0.15 * t * t;
+}
+
+/// a up to 1, reflected back and forth between 0 and 1 beyond.
+double Fold(double a)
+{
+    if (a <= 1.0)
+        return a;
+    const double n = std::floor(a);
+    const double f = a - n;
+    return static_cast<int64_t>(n) % 2 != 0 ? 1.0 - f : f;
+}
+
+/// The shapes of the "Mode" list at threshold 0, normalised to end at 1: the shaped magnitude of
+/// a magnitude a.
+double Shape(int32_t mode, double a)
+{
+    if (mode < 7 && a >= 1.0)
+        return 1.0;
+    switch (mode)
+    {
+    case 0:
+        return std::sin(kPi / 2.0 * a);
+    case 1:
+        return Cubic(a) / Cubic(1.0);
+    case 2:
+        return 2.0 * a - a * a;
+    case 3:
+        return 2.0 * a / (a * a + 1.0);
+    case 4:
+        return std::tanh(kPi * a) / std::tanh(kPi);
+    case 5:
+    {
+        const auto f = [](double t) { return t * (t * t + 27.0) / (9.0 * t * t + 27.0); };
+        return f(3.0 * a) / f(3.0);
+    }
+    case 6:
+        return std::atan(2.0 * kPi * a) / std::atan(2.0 * kPi);
+    case 7:
+        return Cubic(Fold(a)) / Cubic(1.0);
+    case 8:
+        return std::atan(2.0 * kPi * Fold(a)) / std::atan(2.0 * kPi);
+    default:
+        return a;
+    }
+}
+
+/// The shaper's output for an input x (after the input gain): the signed shape y, then
+/// (y - x + m^2 even) mix + x with m = min(|y|, |y - x|).
+double Saturate(int32_t mode, double x, double even, double mix)
+{
+    const double y = std::copysign(Shape(mode, std::fabs(x)), x);
+    const double m = std::min(std::fabs(y), std::fabs(y - x));
+    return (y - x + m * m * even) * mix + x;
+}
+
+/// The harmonics generator: w1 g s plus the weighted Chebyshev terms of x = clamp(g s), the even
+/// ones shifted to 0 at silence.
+double Harmonics(double s, double gain, const double (&w)[4])
+{
+    const double x = std::clamp(gain * s, -1.0, 1.0);
+    return gain * s + w[0] * 2.0 * x * x + w[1] * (4.0 * x * x * x - 3.0 * x) +
+           w[2] * (8.0 * x * x * x * x - 8.0 * x * x) + w[3] * (16.0 * std::pow(x, 5) - 20.0 * x * x * x + 5.0 * x);
+}
+
+/// The host index of the chain's parameter whose host name ends with the text.
+int32_t HostIndex(YAudioPlugin& chain, const std::string& ending)
+{
+    for (int32_t i = 0; i < chain.GetRecordCount(); ++i)
+    {
+        const std::string name = Narrow(chain.GetParameterName(i, true));
+        if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            return i;
+    }
+    return -1;
+}
+
+/// A chain holding one distortion, made through the registry as the product's chain document makes it.
+struct ChainRig
+{
+    ChainRig()
+    {
+        chain = new YChainPlugin([this](YChainPlugin& m) { processor = &m.Put(0, 0, "Saturator"); });
+        adapter.AttachStereo(chain);
+        module = static_cast<YDistortionModule*>(processor->m_plugin.get());
+    }
+    void Set(const char* name, double normalized)
+    {
+        const int32_t index = HostIndex(*chain, std::string("Saturator 1 - ") + name);
+        ASSERT_GE(index, 0) << name;
+        chain->SetParameterFromHost(0, index, normalized);
+    }
+    /// seconds of the constant x on both channels in blocks of 256.
+    void Run(float x, double seconds)
+    {
+        for (std::size_t c = 0; c < 2; ++c)
+        {
+            in[c].assign(256, x);
+            out[c].assign(256, 0.0f);
+        }
+        float* inputs[4] = {in[0].data(), in[1].data(), in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        for (int32_t b = 0; b < static_cast<int32_t>(seconds * 48000.0 / 256.0); ++b)
+            adapter.ProcessAudio(inputs, outputs, 256);
+    }
+
+    YRecordingAdapter adapter;
+    YChainPlugin* chain = nullptr;
+    YAudioPluginModular::Processor* processor = nullptr;
+    YDistortionModule* module = nullptr;
+    std::vector<float> in[2];
+    std::vector<float> out[2];
+};
+
+} // namespace
+
+TEST(YDistortionModuleTest, ParametersKeysRangesAndVariant)
+{
+    struct Expected
+    {
+        const char* key;
+        const char* hostName;
+        int32_t number;
+        bool update;
+    };
+    const Expected expected[] = {
+        {"Gain", "Gain", 0, false},
+        {"OutputGain", "Output gain", 0, false},
+        {"depth", "Dry/Wet", 0, false},
+        {"threshold", "Threshold", 0, false},
+        {"evenharmonics", "Even harmonics", 0, false},
+        {"mode", "Mode", 0, false},
+        {"Clip", "Enable clipping", 110000, false},
+        {"ClipAtEnd", "Clipping at the end", 140400, false},
+        {"Antialiasing", "Antialiasing", 0, false},
+        {"Harmonics", "Harmonics - Harmonics", 6, false},
+        {"HGain", "Harmonics - Gain", 6, false},
+        {"H2", "Harmonics - 2nd", 6, false},
+        {"H3", "Harmonics - 3rd", 6, false},
+        {"H4", "Harmonics - 4th", 6, false},
+        {"H5", "Harmonics - 5th", 6, false},
+        {"EnableCompander", "Compander - Compander", 140500, true},
+        {"CompanderDryWet", "Compander - Dry/Wet", 140500, true},
+        {"CompanderOutput", "Compander - Output", 140500, true},
+        {"CompanderThreshold", "Compander - Threshold", 140500, true},
+        {"CompanderRatio", "Compander - Ratio", 140500, true},
+        {"CompanderAttack", "Compander - Attack", 140500, true},
+        {"CompanderRelease", "Compander - Release", 140500, true},
+    };
+    Host host;
+    YDistortionModule& m = *host.module;
+    EXPECT_TRUE(m.m_plain);
+    EXPECT_FALSE(m.m_inMultiband);
+    EXPECT_TRUE(m.m_levelDisplay);
+    EXPECT_EQ(Narrow(m.GetCategory()), "Distortion");
+    ASSERT_GE(m.GetParameterCount(), 22);
+    const int32_t first = m.GetParameterCount() - 22;
+    for (int32_t i = 0; i < 22; ++i)
+    {
+        const Expected& e = expected[i];
+        YParameter* parameter = m.GetParameter(first + i);
+        EXPECT_EQ(Narrow(parameter->GetId()), e.key) << i;
+        EXPECT_EQ(m.LookupParameterName(YString(e.hostName)), m.GetParameterIndex(parameter)) << e.hostName;
+        EXPECT_EQ(parameter->GetNumber(), e.number) << e.key;
+        EXPECT_EQ(parameter->HasFlag(YParameterBase::kMarksOwner), e.update) << e.key;
+        // The compander's shared texts come from the GUI text dictionary.
+        if (e.number != 140500 || i == 15 || i == 17)
+        {
+            EXPECT_FALSE(parameter->GetHelpText().IsEmpty()) << e.key;
+        }
+    }
+    EXPECT_EQ(Narrow(m.m_inputGain.GetName(true)), "Input");
+    EXPECT_EQ(Narrow(m.m_outputGain.GetName(true)), "Output");
+    EXPECT_EQ(Narrow(m.m_evenHarmonics.GetName(true)), "Analog");
+    EXPECT_EQ(m.m_compander.GetEditorColor(), YColor(0xff7f5d00u));
+
+    struct Range
+    {
+        YParameterDouble* parameter;
+        double min, max, value;
+    };
+    // Made by its factory alone, the module is the top of no plug-in: its gains keep 24 dB.
+    for (const Range& r :
+         {Range{&m.m_inputGain, -24, 24, 0}, Range{&m.m_outputGain, -24, 24, 0}, Range{&m.m_dryWet, 0, 1, 1},
+          Range{&m.m_threshold, 1e-40, 1, 1e-40}, Range{&m.m_evenHarmonics, 0, 5, 0.5},
+          Range{&m.m_harmonicsGain, -24, 24, 0}, Range{&m.m_harmonicAmounts[0], -1, 1, 0},
+          Range{&m.m_harmonicAmounts[3], -1, 1, 0}, Range{&m.m_companderDryWet, 0, 1, 1},
+          Range{&m.m_companderOutput, -20, 20, 0}, Range{&m.m_companderThreshold, 0.009999999776482582, 1, 0.1},
+          Range{&m.m_companderRatio, 1, 20, 20}, Range{&m.m_companderAttack, 0, 1, 0.01},
+          Range{&m.m_companderRelease, 0.001, 10, 0.1}})
+    {
+        EXPECT_DOUBLE_EQ(r.parameter->Value().GetMin(), r.min) << Narrow(r.parameter->GetId());
+        EXPECT_DOUBLE_EQ(r.parameter->Value().GetMax(), r.max) << Narrow(r.parameter->GetId());
+        EXPECT_DOUBLE_EQ(r.parameter->Value().GetDefault(), r.value) << Narrow(r.parameter->GetId());
+    }
+    EXPECT_TRUE(m.m_clip.IsOn());
+    EXPECT_FALSE(m.m_clipAtEnd.IsOn());
+    EXPECT_TRUE(m.m_antialiasing.IsOn());
+    EXPECT_FALSE(m.m_harmonics.IsOn());
+    EXPECT_FALSE(m.m_compander.IsOn());
+    EXPECT_EQ(Narrow(m.m_threshold.GetDisplayText()), "silence");
+    EXPECT_EQ(Narrow(m.m_companderRatio.GetDisplayText()), "Infinity");
+    const char* const modes[] = {"Soft 1", "Soft 2",  "Soft 3",   "Soft 4",   "Clip 1",
+                                 "Clip 2", "Clip 3", "Folder 1", "Folder 2", "Disabled"};
+    ASSERT_EQ(m.m_mode.Value().GetCount(), 10);
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        m.m_mode.SetNormalized(i / 9.0);
+        EXPECT_EQ(Narrow(m.m_mode.GetDisplayText()), modes[i]);
+    }
+    EXPECT_EQ(m.GetLatency(), 0);
+    EXPECT_EQ(m.GetTailLength(), 0);
+
+    // Inside a plug-in the gains reach 48 dB.
+    ChainRig rig;
+    EXPECT_TRUE(rig.module->m_plain);
+    EXPECT_DOUBLE_EQ(rig.module->m_inputGain.Value().GetMax(), 48.0);
+    EXPECT_DOUBLE_EQ(rig.module->m_outputGain.Value().GetMin(), -48.0);
+    EXPECT_DOUBLE_EQ(rig.module->m_harmonicsGain.Value().GetMax(), 48.0);
+    EXPECT_EQ(Narrow(rig.module->m_harmonicsGain.GetId()), "HGain");
+}
+
+TEST(YDistortionModuleTest, ShapesDriveMixAndClippersOnSteadyLevels)
+{
+    struct Case
+    {
+        int32_t mode;
+        double gain; ///< input gain, dB
+        double even;
+        double wet;
+        double x;
+        bool clip;
+        bool clipAtEnd;
+        double outputGain; ///< dB
+    };
+    std::vector<Case> cases;
+    for (int32_t mode = 0; mode < 9; ++mode)
+    {
+        cases.push_back({mode, 6.0, 0.0, 1.0, 0.3, true, false, 0.0});
+        cases.push_back({mode, 0.0, 0.0, 1.0, -0.45, true, false, 0.0});
+        cases.push_back({mode, 12.0, 0.0, 1.0, 0.4, true, false, 0.0});
+    }
+    const Case more[] = {
+        {0, 0.0, 0.5, 1.0, 0.5, true, false, 0.0},   // even harmonics, below full scale
+        {0, 0.0, 2.0, 1.0, 0.9, true, false, 0.0},   // the even term passes full scale: clamped
+        {0, 0.0, 2.0, 1.0, 0.9, false, false, 0.0},  // ... unless clipping is off
+        {0, 0.0, 2.0, 1.0, 0.9, true, true, 6.0},    // clamped at the end, before the output gain
+        {2, 0.0, 0.0, 0.5, 0.6, true, false, 0.0},   // half wet
+        {4, -6.0, 0.1, 0.3, -0.8, true, false, -3.0},
+        {9, 12.0, 0.5, 1.0, 0.5, true, false, 0.0},  // "Disabled": neither gain nor mix
+        {9, 0.0, 0.5, 1.0, 1.5, true, false, 0.0},   // ... nor the clipper after the saturation
+        {9, 0.0, 0.5, 1.0, 1.5, true, true, -6.0},   // the clipper at the end still runs
+    };
+    cases.insert(cases.end(), std::begin(more), std::end(more));
+    for (const Case& c : cases)
+    {
+        Host host;
+        YDistortionModule& m = *host.module;
+        host.Choose("Mode", c.mode, 10);
+        host.Set("Gain", m.m_inputGain, c.gain);
+        host.Set("Even harmonics", m.m_evenHarmonics, c.even);
+        host.Set("Dry/Wet", m.m_dryWet, c.wet);
+        host.Switch("Enable clipping", c.clip);
+        host.Switch("Clipping at the end", c.clipAtEnd);
+        host.Switch("Antialiasing", false);
+        host.Set("Output gain", m.m_outputGain, c.outputGain);
+        host.Fill(0, static_cast<float>(c.x));
+        host.Fill(1, static_cast<float>(-c.x));
+        host.Settle();
+
+        for (std::size_t channel = 0; channel < 2; ++channel)
+        {
+            // The even term has one sign for both polarities.
+            const double x = channel == 0 ? c.x : -c.x;
+            double expected = x;
+            if (c.mode < 9)
+            {
+                expected = Saturate(c.mode, DB(c.gain) * x, c.even, c.wet);
+                if (c.clip && !c.clipAtEnd && (c.even > 1e-5 || c.wet != 1.0))
+                    expected = std::clamp(expected, -1.0, 1.0);
+            }
+            if (c.clip && c.clipAtEnd)
+                expected = std::clamp(expected, -1.0, 1.0);
+            expected *= DB(c.outputGain);
+            EXPECT_NEAR(host.out[channel][200], expected, 2e-5)
+                << "mode " << c.mode << " gain " << c.gain << " even " << c.even << " wet " << c.wet << " x " << x;
+        }
+    }
+}
+
+TEST(YDistortionModuleTest, DefaultsShapeASineSampleBySample)
+{
+    Host host(512);
+    for (int32_t i = 0; i < 512; ++i)
+    {
+        host.in[0][static_cast<std::size_t>(i)] = static_cast<float>(0.9 * std::sin(2.0 * kPi * i / 64.0));
+        host.in[1][static_cast<std::size_t>(i)] = static_cast<float>(0.2 * std::sin(2.0 * kPi * i / 100.0));
+    }
+    host.Run();
+    // "Soft 1", even harmonics 50 %, fully wet, clamped since the even term is on.
+    for (std::size_t c = 0; c < 2; ++c)
+        for (std::size_t i = 0; i < 512; ++i)
+            ASSERT_NEAR(host.out[c][i], std::clamp(Saturate(0, host.in[c][i], 0.5, 1.0), -1.0, 1.0), 2e-5)
+                << c << " " << i;
+}
+
+TEST(YDistortionModuleTest, ChangedMixAndGainRampAcrossOneBlock)
+{
+    Host host(256);
+    YDistortionModule& m = *host.module;
+    const double x = 0.4;
+    host.Fill(0, static_cast<float>(x));
+    host.Fill(1, static_cast<float>(x));
+    host.Settle();
+    host.Set("Dry/Wet", m.m_dryWet, 0.2);
+    host.Set("Gain", m.m_inputGain, 6.0);
+    host.Run();
+    for (int32_t i = 0; i < 256; i += 15)
+    {
+        const double mix = 1.0 + (0.2 - 1.0) * i / 256.0;
+        const double gain = 1.0 + (DB(6.0) - 1.0) * i / 256.0;
+        const double expected = std::clamp(Saturate(0, gain * x, 0.5, mix), -1.0, 1.0);
+        EXPECT_NEAR(host.out[0][static_cast<std::size_t>(i)], expected, 2e-5) << i;
+    }
+    host.Run();
+    EXPECT_NEAR(host.out[0][100], std::clamp(Saturate(0, DB(6.0) * x, 0.5, 0.2), -1.0, 1.0), 2e-5)
+        << "the next block is steady";
+}
+
+TEST(YDistortionModuleTest, AntialiasingLowersTheAliasesOfADrivenSine)
+{
+    // A 7010 Hz sine driven into "Clip 1": its 5th harmonic folds back to 12950 Hz. With even
+    // harmonics the request is dropped and both switch states give the same output.
+    const auto aliasLevel = [](bool antialias, double even, std::vector<float>* out) {
+        Host host(4800);
+        YDistortionModule& m = *host.module;
+        host.Choose("Mode", 4, 10);
+        host.Set("Gain", m.m_inputGain, 12.0);
+        host.Set("Even harmonics", m.m_evenHarmonics, even);
+        host.Switch("Antialiasing", antialias);
+        for (int32_t i = 0; i < 4800; ++i)
+            host.in[0][static_cast<std::size_t>(i)] = static_cast<float>(0.7 * std::sin(2.0 * kPi * 7010.0 * i / 48000.0));
+        host.Run();
+        host.Run();
+        if (out)
+            *out = host.out[0];
+        double re = 0.0, im = 0.0;
+        for (int32_t i = 0; i < 4800; ++i)
+        {
+            re += host.out[0][static_cast<std::size_t>(i)] * std::cos(2.0 * kPi * 12950.0 * i / 48000.0);
+            im += host.out[0][static_cast<std::size_t>(i)] * std::sin(2.0 * kPi * 12950.0 * i / 48000.0);
+        }
+        return 20.0 * std::log10(std::hypot(re, im) / 2400.0);
+    };
+    const double plain = aliasLevel(false, 0.0, nullptr);
+    const double antialiased = aliasLevel(true, 0.0, nullptr);
+    EXPECT_LT(antialiased, plain - 6.0) << "plain " << plain << " dB, antialiased " << antialiased << " dB";
+    std::vector<float> on, off;
+    aliasLevel(true, 0.1, &on);
+    aliasLevel(false, 0.1, &off);
+    EXPECT_EQ(on, off);
+}
+
+TEST(YDistortionModuleTest, HarmonicsGeneratorAfterTheSaturation)
+{
+    struct Case
+    {
+        double gain; ///< "Harmonics - Gain", dB
+        double weights[4];
+        double wet;
+        double x;
+    };
+    const Case cases[] = {
+        {0.0, {0.5, 0, 0, 0}, 1.0, 0.5},   {0.0, {0, -0.3, 0, 0}, 1.0, -0.7}, {0.0, {0, 0, 0.4, 0}, 1.0, 0.6},
+        {0.0, {0, 0, 0, 1.0}, 1.0, 0.3},   {6.0, {0.2, 0.2, -0.1, 0.1}, 0.5, 0.4},
+        {-6.0, {0, 0, 0, 0}, 1.0, 0.8}, // only the gain
+        {0.0, {0.5, 0, 0, 0}, 1.0, 1.5},   // the polynomials see full scale
+    };
+    for (const Case& c : cases)
+    {
+        Host host;
+        YDistortionModule& m = *host.module;
+        host.Choose("Mode", 9, 10);
+        host.Switch("Harmonics - Harmonics", true);
+        host.Set("Harmonics - Gain", m.m_harmonicsGain, c.gain);
+        const char* names[4] = {"Harmonics - 2nd", "Harmonics - 3rd", "Harmonics - 4th", "Harmonics - 5th"};
+        for (int32_t h = 0; h < 4; ++h)
+            host.Set(names[h], m.m_harmonicAmounts[h], c.weights[h]);
+        host.Set("Dry/Wet", m.m_dryWet, c.wet);
+        host.Fill(0, static_cast<float>(c.x));
+        host.Settle();
+        const double w[4] = {c.weights[0] * c.wet, c.weights[1] * c.wet, c.weights[2] * c.wet, c.weights[3] * c.wet};
+        EXPECT_NEAR(host.out[0][200], Harmonics(c.x, DB(c.gain), w), 2e-5) << "x " << c.x << " gain " << c.gain;
+    }
+}
+
+TEST(YDistortionModuleTest, CompanderSaturatesAtOneLevelAndGivesTheLevelBack)
+{
+    // A steady level L above the threshold T: an infinite ratio holds the detector's output at T,
+    // so G = (T / L) k o with the half compensation k = 0.5 / T + 0.5 and the output factor o; the
+    // shaper sees L G whatever L is, and the division by G gives the level back.
+    struct Case
+    {
+        double ratio;
+        double output; ///< "Compander - Output", dB
+        double dryWet;
+        double x;
+    };
+    const Case cases[] = {
+        {20.0, 0.0, 1.0, 0.2}, {20.0, 0.0, 1.0, 0.05}, {20.0, 6.0, 1.0, 0.3},
+        {1.0, 0.0, 1.0, 0.5},  // no compression: G = o = 1
+        {1.0, 9.0, 1.0, 0.2},  // G = o
+        {20.0, 6.0, 0.0, 0.3}, // the compander's dry/wet at 0: G = 1
+    };
+    const double threshold = 0.1 * 0.1;
+    for (const Case& c : cases)
+    {
+        Host host;
+        YDistortionModule& m = *host.module;
+        host.Choose("Mode", 4, 10);
+        host.Set("Even harmonics", m.m_evenHarmonics, 0.0);
+        host.Switch("Antialiasing", false);
+        host.Switch("Compander - Compander", true);
+        host.Set("Compander - Ratio", m.m_companderRatio, c.ratio);
+        host.Set("Compander - Output", m.m_companderOutput, c.output);
+        host.Set("Compander - Dry/Wet", m.m_companderDryWet, c.dryWet);
+        host.Fill(0, static_cast<float>(c.x));
+        host.Settle(200);
+
+        double g = DB(c.output);
+        if (c.ratio == 20.0)
+            g *= threshold / c.x * (0.5 / threshold + 0.5);
+        g = c.dryWet * g + (1.0 - c.dryWet);
+        EXPECT_NEAR(host.out[0][200], Saturate(4, c.x * g, 0.0, 1.0) / g, 2e-4 * c.x)
+            << "ratio " << c.ratio << " output " << c.output << " dry/wet " << c.dryWet << " x " << c.x;
+    }
+}
+
+TEST(YDistortionModuleTest, GainReductionReachesTheChainsMeter)
+{
+    // Output over input level: a driven "Clip 1" brings 0.5 x 12 dB back to full scale.
+    ChainRig rig;
+    YDistortionModule& m = *rig.module;
+    rig.Set("Mode", 4.0 / 9.0);
+    rig.Set("Gain", m.m_inputGain.Value().ToNormalized(12.0));
+    rig.Run(0.5f, 0.05);
+    YAllocationCounter counter;
+    rig.Run(0.5f, 2.0);
+    EXPECT_EQ(counter.HeapCalls(), 0);
+    EXPECT_NEAR(rig.out[0][100], 1.0, 1e-6);
+    EXPECT_NEAR(rig.processor->m_meterGainReduction.Value().Get(), 20.0 * std::log10(1.0 / (0.5 * DB(12.0))), 0.02);
+
+    // Quieter than full scale and undriven: no reduction.
+    ChainRig quiet;
+    quiet.Set("Mode", 1.0);
+    quiet.Run(0.25f, 2.0);
+    EXPECT_NEAR(quiet.out[0][100], 0.25, 1e-6);
+    EXPECT_NEAR(quiet.processor->m_meterGainReduction.Value().Get(), 0.0, 0.01);
+}
+
+TEST(YDistortionModuleTest, NonFiniteInputNeverLeavesAndNeverLatches)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (bool compander : {false, true})
+    {
+        // One module hears the bad samples, the other silence in their place.
+        Host bad(256), clean(256);
+        for (Host* host : {&bad, &clean})
+        {
+            host->Set("Even harmonics", host->module->m_evenHarmonics, 0.0); // antialiased, with memory
+            host->Switch("Compander - Compander", compander);
+            host->Switch("Harmonics - Harmonics", true);
+        }
+        for (int32_t b = 0; b < 40; ++b)
+        {
+            for (Host* host : {&bad, &clean})
+                for (std::size_t c = 0; c < 2; ++c)
+                    for (int32_t i = 0; i < 256; ++i)
+                        host->in[c][static_cast<std::size_t>(i)] =
+                            static_cast<float>(0.6 * std::sin(0.05 * (256 * b + i) + static_cast<double>(c)));
+            if (b == 3)
+            {
+                bad.in[0][10] = nan;
+                bad.in[0][11] = inf;
+                bad.in[1][200] = -inf;
+                for (std::size_t i : {10u, 11u})
+                    clean.in[0][i] = 0.0f;
+                clean.in[1][200] = 0.0f;
+            }
+            bad.Run();
+            clean.Run();
+            for (std::size_t c = 0; c < 2; ++c)
+                for (std::size_t i = 0; i < 256; ++i)
+                    ASSERT_TRUE(std::isfinite(bad.out[c][i])) << compander << " block " << b << " " << i;
+            if (compander && b != 39)
+                continue;
+            for (std::size_t c = 0; c < 2; ++c)
+                for (std::size_t i = 0; i < 256; ++i)
+                    ASSERT_NEAR(bad.out[c][i], clean.out[c][i], compander ? 1e-4 : 0.0)
+                        << compander << " block " << b << " " << i;
+        }
+    }
+}
+
+TEST(YDistortionModuleTest, BlocksAllocateNothing)
+{
+    Host host(256);
+    YDistortionModule& m = *host.module;
+    for (std::size_t c = 0; c < 2; ++c)
+        for (int32_t i = 0; i < 256; ++i)
+            host.in[c][static_cast<std::size_t>(i)] = static_cast<float>(0.8 * std::sin(0.03 * i + c));
+    host.Run();
+    for (int32_t b = 0; b < 24; ++b)
+    {
+        host.Choose("Mode", b % 10, 10);
+        host.Switch("Compander - Compander", b % 3 != 0);
+        host.Set("Compander - Ratio", m.m_companderRatio, 1.0 + b % 7);
+        host.Set("Compander - Attack", m.m_companderAttack, 0.001 * b);
+        host.Set("Compander - Threshold", m.m_companderThreshold, 0.05 + 0.03 * b);
+        host.Switch("Harmonics - Harmonics", b % 2 == 0);
+        host.Set("Even harmonics", m.m_evenHarmonics, b % 4 == 0 ? 0.0 : 0.3);
+        host.Set("Threshold", m.m_threshold, b % 5 == 0 ? 0.3 : 1e-40);
+        host.Set("Dry/Wet", m.m_dryWet, 0.04 * b);
+        host.Switch("Clipping at the end", b % 2 == 1);
+        YAllocationCounter counter;
+        host.Run();
+        EXPECT_EQ(counter.HeapCalls(), 0) << b;
+    }
+}
+
+TEST(YDistortionModuleTest, SettingsRoundTripThroughTheHostChunk)
+{
+    Host host;
+    YDistortionModule& m = *host.module;
+    YXMLNode fresh(nullptr, YString("settings"));
+    m.StoreLock(YStoreContext{YStoreContext::kSave, &fresh});
+    for (const char* key : {"Gain", "OutputGain", "depth", "threshold", "evenharmonics", "mode", "Clip", "HGain", "H2",
+                            "EnableCompander", "CompanderRatio", "CompanderRelease"})
+        EXPECT_FALSE(fresh.HasAttribute(StoredKey(key))) << key << " at its default is not written";
+
+    host.Set("Gain", m.m_inputGain, -7.5);
+    host.Set("Output gain", m.m_outputGain, 3.0);
+    host.Set("Dry/Wet", m.m_dryWet, 0.4);
+    host.Set("Threshold", m.m_threshold, 0.25);
+    host.Set("Even harmonics", m.m_evenHarmonics, 2.5);
+    host.Choose("Mode", 7, 10);
+    host.Switch("Enable clipping", false);
+    host.Switch("Clipping at the end", true);
+    host.Switch("Harmonics - Harmonics", true);
+    host.Set("Harmonics - Gain", m.m_harmonicsGain, 4.0);
+    host.Set("Harmonics - 3rd", m.m_harmonicAmounts[1], -0.6);
+    host.Switch("Compander - Compander", true);
+    host.Set("Compander - Ratio", m.m_companderRatio, 5.0);
+    host.Set("Compander - Release", m.m_companderRelease, 0.5);
+    host.Run();
+    YXMLNode saved(nullptr, YString("settings"));
+    m.StoreLock(YStoreContext{YStoreContext::kSave, &saved});
+    EXPECT_EQ(Narrow(saved.GetAttributeString(StoredKey("mode"), YString())), "Folder 1");
+    EXPECT_TRUE(saved.HasAttribute(StoredKey("ClipAtEnd")));
+    const std::string chunk = SaveChunk(host.adapter);
+
+    Host other;
+    ASSERT_TRUE(LoadChunk(other.adapter, chunk));
+    YDistortionModule& o = *other.module;
+    EXPECT_NEAR(o.m_inputGain.Value().Get(), -7.5, 1e-9);
+    EXPECT_NEAR(o.m_outputGain.Value().Get(), 3.0, 1e-9);
+    EXPECT_NEAR(o.m_dryWet.Value().Get(), 0.4, 1e-9);
+    EXPECT_NEAR(o.m_threshold.Value().Get(), 0.25, 1e-9);
+    EXPECT_NEAR(o.m_evenHarmonics.Value().Get(), 2.5, 1e-9);
+    EXPECT_EQ(o.m_mode.Value().Get(), 7);
+    EXPECT_FALSE(o.m_clip.IsOn());
+    EXPECT_TRUE(o.m_clipAtEnd.IsOn());
+    EXPECT_TRUE(o.m_harmonics.IsOn());
+    EXPECT_NEAR(o.m_harmonicsGain.Value().Get(), 4.0, 1e-9);
+    EXPECT_NEAR(o.m_harmonicAmounts[1].Value().Get(), -0.6, 1e-9);
+    EXPECT_TRUE(o.m_compander.IsOn());
+    EXPECT_NEAR(o.m_companderRatio.Value().Get(), 5.0, 1e-9);
+    EXPECT_NEAR(o.m_companderRelease.Value().Get(), 0.5, 1e-9);
+
+    // The same settings give the same audio.
+    for (Host* h : {&host, &other})
+        for (std::size_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < 256; ++i)
+                h->in[c][static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::sin(0.07 * i + c));
+    host.Settle();
+    other.Settle();
+    EXPECT_EQ(host.out, other.out);
+}
