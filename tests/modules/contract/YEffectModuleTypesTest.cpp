@@ -1,4 +1,6 @@
+#include "modules/compressorgate/YCompressorGateModule.h"
 #include "modules/contract/YEffectModuleTypes.h"
+#include "modules/distortion/YDistortionModule.h"
 #include "modules/inputstage/YInputStageModule.h"
 #include "modules/outputstage/YOutputStageModule.h"
 #include "plugins/modular/YAudioPluginModular.h"
@@ -142,4 +144,36 @@ TEST(YEffectModuleTypesTest, StagesRunInsideTheModularPlugIn)
     EXPECT_TRUE(input.m_invertLeft.IsOn());
     EXPECT_NEAR(outLeft[200], -0.4 * 0.25, 1e-6);
     EXPECT_NEAR(outRight[200], -0.2 * 0.25, 1e-6);
+}
+
+TEST(YEffectModuleTypesTest, DynamicsModulesRunInsideTheModularPlugIn)
+{
+    // Column 0: the compressor/gate at its defaults, then the distortion with its dry/wet at 0,
+    // which passes the signal.
+    YRecordingAdapter adapter;
+    auto* chain = new YChainPlugin([](YChainPlugin& m) {
+        m.Put(0, 0, "Dynamics");
+        m.Put(0, 1, "Limiter");
+    });
+    adapter.AttachStereo(chain);
+    ASSERT_EQ(chain->GetProcessorCount(), 2);
+    auto* dynamics = dynamic_cast<YCompressorGateModule*>(chain->GetProcessor(0)->m_plugin.get());
+    auto* distortion = dynamic_cast<YDistortionModule*>(chain->GetProcessor(1)->m_plugin.get());
+    ASSERT_NE(dynamics, nullptr);
+    ASSERT_NE(distortion, nullptr);
+    EXPECT_NE(dynamics->m_kindFlags & YAudioPluginBase::kKindModule, 0);
+    int32_t dryWet = -1;
+    for (int32_t i = 0; i < chain->GetRecordCount(); ++i)
+        if (Narrow(chain->GetParameterName(i, true)) == "Saturator 1 - Dry/Wet")
+            dryWet = i;
+    ASSERT_GE(dryWet, 0) << HostNames(*chain);
+    chain->SetParameterFromHost(0, dryWet, 0.0);
+
+    std::vector<float> left(256, 0.01f), right(256, -0.02f), outLeft(256), outRight(256);
+    float* inputs[4] = {left.data(), right.data(), left.data(), right.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    for (int32_t b = 0; b < 3; ++b)
+        adapter.ProcessAudio(inputs, outputs, 256);
+    EXPECT_NEAR(outLeft[200], 0.01, 1e-6);
+    EXPECT_NEAR(outRight[200], -0.02, 1e-6);
 }
