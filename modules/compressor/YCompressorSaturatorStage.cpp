@@ -5,6 +5,7 @@
 #include "kernels/filters/YBiquadFilter.h"
 #include "kernels/filters/YBiquadState.h"
 #include "modules/compressor/YCompressorParameterSetup.h"
+#include "modules/contract/YModuleParameters.h"
 #include "plugin/YAudioPlugin.h"
 
 #include <cmath>
@@ -20,24 +21,6 @@ constexpr double kChangeTolerance = 1e-10;
 
 const char* const kModeNames[YCompressorSaturatorStage::kModeCount] = {
     "Soft 1", "Soft 2", "Soft 3", "Soft 4", "Clip 1", "Clip 2", "Clip 3", "Folder 1", "Folder 2"};
-
-// The ramp of a setting over one block from the value it ended the last block with: the start
-// and the step, and whether it moved (the parameter then remembers the new value).
-bool Ramp(YParameterDouble& parameter, int32_t n, double& start, double& step)
-{
-    const double value = parameter.GetApplied();
-    const double last = parameter.GetRampStart();
-    if (std::fabs(value - last) >= kChangeTolerance)
-    {
-        start = last;
-        step = (value - last) / n;
-        parameter.SetRampStart(value);
-        return true;
-    }
-    start = value;
-    step = 0.0;
-    return false;
-}
 
 } // namespace
 
@@ -108,8 +91,8 @@ void YCompressorSaturatorStage::Process(YAudioPlugin& module, YBiquadFilter& dcB
     double wetStep = 0.0;
     double evenStart = 0.0;
     double evenStep = 0.0;
-    const bool wetMoves = Ramp(m_dryWet, n, wetStart, wetStep);
-    const bool evenMoves = Ramp(m_evenHarmonics, n, evenStart, evenStep);
+    const bool wetMoves = YModuleParameters::TakeRamp(m_dryWet, n, wetStart, wetStep);
+    const bool evenMoves = YModuleParameters::TakeRamp(m_evenHarmonics, n, evenStart, evenStep);
 
     const double mix = wetStart * depth;
     const double mixStep = wetStep * depth;
