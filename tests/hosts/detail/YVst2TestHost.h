@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/vst2/YVst2Abi.h"
-#include "tests/hosts/detail/YLoadedLibrary.h"
+#include "tools/host/YPluginLibrary.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -31,6 +33,7 @@ public:
     explicit YVst2TestHost(const char* path, int32_t version = 2400, const char* product = "Test Host")
         : library(path), m_version(version), m_product(product)
     {
+        EXPECT_TRUE(library.IsOpen()) << library.Error();
         Create(library.Symbol<Entry>("VSTPluginMain"));
     }
     /// A host of an entry linked into the test program itself.
@@ -123,7 +126,7 @@ public:
         return found;
     }
 
-    YLoadedLibrary library;
+    YPluginLibrary library;
     YVst2::AEffect* effect = nullptr;
     std::vector<Call> calls;
     /// Every event list the effect sent, each as its events.

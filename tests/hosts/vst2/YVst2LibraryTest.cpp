@@ -23,7 +23,8 @@ YVst2::TimeInfo Time(int32_t flags)
 
 TEST(YVst2LibraryTest, EntryPointsAndTheEffectRecord)
 {
-    YLoadedLibrary library(BRV_VST2_LIBRARY);
+    YPluginLibrary library(BRV_VST2_LIBRARY);
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
     void* const entry = library.Symbol<void*>("VSTPluginMain");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(library.Symbol<void*>("main"), entry);

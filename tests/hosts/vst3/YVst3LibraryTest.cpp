@@ -23,7 +23,8 @@ double Value(YVst3TestHost& host, ParamID id)
 
 TEST(YVst3LibraryTest, ExportsFactoryAndClass)
 {
-    YLoadedLibrary library(BRV_VST3_LIBRARY);
+    YPluginLibrary library(BRV_VST3_LIBRARY);
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
     EXPECT_EQ(library.Symbol<void*>("VSTPluginMain"), nullptr) << "only the VST3 entries are exported";
     EXPECT_EQ(library.Symbol<void*>("YVST3DispatchCreateInstance"), nullptr);
     EXPECT_EQ(library.Symbol<void*>("CreatePlugin"), nullptr);

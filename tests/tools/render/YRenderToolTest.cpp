@@ -1,0 +1,334 @@
+#include "hosts/YHostEntry.h"
+#include "parameters/base/YParameter.h"
+#include "platform/text/YUtf8.h"
+#include "plugin/YAudioPlugin.h"
+#include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/tools/detail/YToolProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+// brenvatica-render run as a person runs it, its output file compared sample for sample with the
+// same blocks rendered through the plug-in's interface inside the test program; and its answers to
+// bad input.
+
+namespace
+{
+
+constexpr double kRate = 48000.0;
+constexpr int32_t kNoOffset = 0x7fffffff;
+
+/// A stereo signal of known level: a sine of amplitude 0.25 (-12.0 dBFS) at 997 Hz on the left,
+/// the same at half the amplitude on the right, then a stretch at 0.5 (-6.0 dBFS) on both.
+YSoundData KnownLevelSignal(int64_t frames)
+{
+    YSoundData data;
+    data.channels = 2;
+    data.rate = static_cast<int32_t>(kRate);
+    data.samples.resize(static_cast<std::size_t>(2 * frames));
+    for (int64_t i = 0; i < frames; ++i)
+    {
+        const double amplitude = i < frames / 2 ? 0.25 : 0.5;
+        const double x = amplitude * std::sin(2.0 * M_PI * 997.0 * static_cast<double>(i) / kRate);
+        data.samples[static_cast<std::size_t>(2 * i)] = static_cast<float>(x);
+        data.samples[static_cast<std::size_t>(2 * i + 1)] = static_cast<float>(i < frames / 2 ? 0.5 * x : x);
+    }
+    return data;
+}
+
+double RmsDb(const std::vector<float>& samples, std::size_t from, std::size_t to)
+{
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    return 10.0 * std::log10(sum / static_cast<double>(to - from));
+}
+
+/// The plug-in made as the VST3 entry makes it and driven through YAudioPluginInterface as the
+/// VST3 adapter drives it for an offline render: set-up, host values before the first block,
+/// then blocks with their positions.
+class DirectRender
+{
+public:
+    DirectRender(int32_t channels, int32_t block) : m_channels(channels), m_block(block)
+    {
+        YHostEntry entry(YString::FromLiteral("Brenvatica"), YString::FromLiteral("Dynamics"));
+        adapter.AttachPlugin(entry.CreateProductPlugin(), YString::FromLiteral("VST3"));
+        adapter.SetChannelCounts(channels, channels);
+        adapter.UpdateOfflineFlag(true);
+        adapter.SetMaximumBlockSize(block);
+        adapter.SetSampleRate(kRate);
+        adapter.SetupPlugin(false);
+    }
+
+    YAudioPlugin& Plugin() { return *adapter.GetPlugin(); }
+
+    /// The host index of a parameter title, or -1.
+    int32_t IndexOf(const std::string& title)
+    {
+        for (int32_t i = 0; i < Plugin().GetHostParameterCount(); ++i)
+            if (YUtf8::Encode(Plugin().GetParameterName(i, true).ToStdU16()) == title)
+                return i;
+        return -1;
+    }
+
+    /// Sends a value as the host does before the first block: a number from 0 to 1 as it is, any
+    /// other text through the parameter's own reading.
+    void Set(const std::string& title, const std::string& value)
+    {
+        const int32_t index = IndexOf(title);
+        ASSERT_GE(index, 0) << title;
+        double normalized = 0.0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), normalized);
+        if (error != std::errc() || end != value.data() + value.size() || normalized < 0.0 || normalized > 1.0)
+            normalized = Plugin().GetParameterRecord(index).parameter->ParseNormalized(YString(YUtf8::Decode(value)));
+        Plugin().SetParameterFromHost(kNoOffset, index, normalized);
+    }
+
+    /// Renders interleaved frames in blocks, with latency frames of silence after them, and gives
+    /// back everything the plug-in produced (frames + latency frames).
+    std::vector<float> Render(const YSoundData& input, int32_t latency)
+    {
+        const int64_t frames = input.Frames() + latency;
+        const auto width = static_cast<std::size_t>(m_channels);
+        std::vector<float> result(static_cast<std::size_t>(frames) * width);
+        std::vector<std::vector<float>> in(width, std::vector<float>(static_cast<std::size_t>(m_block)));
+        std::vector<std::vector<float>> out(width, std::vector<float>(static_cast<std::size_t>(m_block)));
+        for (int64_t at = 0; at < frames; at += m_block)
+        {
+            const int64_t n = std::min<int64_t>(m_block, frames - at);
+            std::array<float*, 256> inputs{}, outputs{};
+            for (std::size_t c = 0; c < width; ++c)
+            {
+                for (int64_t i = 0; i < n; ++i)
+                {
+                    const int64_t frame = at + i;
+                    in[c][static_cast<std::size_t>(i)] =
+                        frame < input.Frames() ? input.samples[static_cast<std::size_t>(frame) * width + c] : 0.0f;
+                }
+                inputs[c] = in[c].data();
+                outputs[c] = out[c].data();
+            }
+            adapter.GetTransport() = YTransportInfo();
+            adapter.GetTransport().samplePosition = at;
+            adapter.ProcessAudio(inputs.data(), outputs.data(), static_cast<int32_t>(n));
+            for (int64_t i = 0; i < n; ++i)
+                for (std::size_t c = 0; c < width; ++c)
+                    result[static_cast<std::size_t>(at + i) * width + c] = out[c][static_cast<std::size_t>(i)];
+        }
+        return result;
+    }
+
+    YRecordingAdapter adapter;
+
+private:
+    int32_t m_channels;
+    int32_t m_block;
+};
+
+/// The latency the tool printed ("latency        N samples").
+int32_t PrintedLatency(const std::string& report)
+{
+    const std::size_t at = report.find("latency");
+    if (at == std::string::npos)
+        return -1;
+    return std::atoi(report.c_str() + report.find_first_not_of(' ', at + 7));
+}
+
+/// One render of the table: the tool's settings, and for settings that compress the reduction in
+/// dB of the loud stretch's RMS that they must at least bring (0: no check of compression).
+struct RenderCase
+{
+    const char* name;
+    int32_t block;
+    std::vector<std::pair<std::string, std::string>> settings;
+    bool bypass;
+    double minimumReductionDb;
+};
+
+void PrintTo(const RenderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RenderAgainstTheInterface : public testing::TestWithParam<RenderCase>
+{
+};
+
+// The product's host-visible controls; a row with a compressing control and its reduction goes
+// here as the product gains them.
+const RenderCase kRenderCases[] = {
+    {"Defaults", 512, {}, false, 0.0},
+    {"OddBlocks", 97, {}, false, 0.0},
+    {"MacroControlsMoved", 256,
+     {{"MultiParameters - Param 1", "0.8"}, {"MultiParameters - Param 2", "0.1"}, {"MultiParameters - Param 4", "1"}},
+     false, 0.0},
+    {"Bypassed", 128, {{"MultiParameters - Param 1", "0.3"}}, true, 0.0},
+};
+
+TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
+{
+    const RenderCase& c = GetParam();
+    YScratchFolder folder;
+    const YSoundData input = KnownLevelSignal(24000 + 77);
+    WriteSound(folder / "in.wav", input);
+
+    std::vector<std::string> arguments{"--block", std::to_string(c.block)};
+    for (const auto& [name, value] : c.settings)
+        arguments.insert(arguments.end(), {"--set", name + "=" + value});
+    if (c.bypass)
+        arguments.push_back("--bypass");
+    arguments.insert(arguments.end(), {folder / "in.wav", folder / "out.wav"});
+    const YToolRun run = RunTool(BRV_RENDER_TOOL, arguments, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("realtime factor"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("input level    peak -6.0 dBFS"), std::string::npos) << run.out;
+
+    DirectRender direct(2, c.block);
+    for (const auto& [name, value] : c.settings)
+        direct.Set(name, value);
+    if (c.bypass)
+        direct.Plugin().SetBypass(true);
+    const int32_t latency = direct.Plugin().GetReportedLatency();
+    EXPECT_EQ(PrintedLatency(run.out), latency) << run.out;
+    const std::vector<float> expected = direct.Render(input, latency);
+
+    const YSoundData output = ReadSound(folder / "out.wav");
+    ASSERT_EQ(output.channels, 2);
+    ASSERT_EQ(output.rate, input.rate);
+    ASSERT_EQ(output.Frames(), input.Frames()) << "the output lines up with the input";
+    int64_t differing = 0, first = -1;
+    for (std::size_t i = 0; i < output.samples.size(); ++i)
+        if (output.samples[i] != expected[i + 2 * static_cast<std::size_t>(latency)])
+        {
+            ++differing;
+            if (first < 0)
+                first = static_cast<int64_t>(i);
+        }
+    EXPECT_EQ(differing, 0) << "first at sample " << first;
+
+    if (c.minimumReductionDb > 0.0)
+    {
+        const std::size_t loud = output.samples.size() * 3 / 4;
+        EXPECT_LE(RmsDb(output.samples, loud, output.samples.size()),
+                  RmsDb(input.samples, loud, input.samples.size()) - c.minimumReductionDb);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenderAgainstTheInterface, testing::ValuesIn(kRenderCases),
+                         [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+
+/// A command that must fail: its arguments (with "{dir}" standing for the scratch folder) and a
+/// part of the one-line message.
+struct FailureCase
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RenderFailures : public testing::TestWithParam<FailureCase>
+{
+};
+
+const FailureCase kFailureCases[] = {
+    {"MissingInput", {"{dir}/none.wav", "{dir}/out.wav"}, "cannot read \"{dir}/none.wav\""},
+    {"InputNotAudio", {"{dir}/state.bin", "{dir}/out.wav"}, "cannot read \"{dir}/state.bin\""},
+    {"UnknownParameter", {"--set", "Sparkle=0.5", "{dir}/in.wav", "{dir}/out.wav"}, "no parameter named \"Sparkle\""},
+    {"ValueOutOfRange", {"--set", "MultiParameters - Param 1=7", "{dir}/in.wav", "{dir}/out.wav"},
+     "cannot take the value \"7\""},
+    {"ValueNotAText", {"--set", "MultiParameters - Param 1=loud", "{dir}/in.wav", "{dir}/out.wav"},
+     "cannot take the value \"loud\""},
+    {"BypassWord", {"--set", "Bypass=maybe", "{dir}/in.wav", "{dir}/out.wav"}, "takes on, off, 0 or 1"},
+    {"StateRefused", {"--state", "{dir}/state.bin", "{dir}/in.wav", "{dir}/out.wav"}, "refused the state"},
+    {"StateMissing", {"--state", "{dir}/none.bin", "{dir}/in.wav", "{dir}/out.wav"}, "cannot read the state file"},
+    {"OutputForm", {"{dir}/in.wav", "{dir}/out.ogg"}, "must end in .wav, .aif, .aiff or .flac"},
+    {"OutputFolderMissing", {"{dir}/in.wav", "{dir}/no/out.wav"}, "cannot write \"{dir}/no/out.wav\""},
+    {"BlockSize", {"--block", "0", "{dir}/in.wav", "{dir}/out.wav"}, "--block takes a frame count"},
+    {"PluginMissing", {"--plugin", "{dir}/None.vst3", "{dir}/in.wav", "{dir}/out.wav"}, "cannot load the plug-in"},
+    {"OneFile", {"{dir}/in.wav"}, "give an INPUT and an OUTPUT"},
+    {"UnknownOption", {"--louder", "{dir}/in.wav", "{dir}/out.wav"}, "unknown option \"--louder\""},
+};
+
+std::string WithFolder(std::string text, const std::string& folder)
+{
+    for (std::size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
+        text.replace(at, 5, folder);
+    return text;
+}
+
+TEST_P(RenderFailures, GiveOneLineAndLeaveNoFile)
+{
+    const FailureCase& c = GetParam();
+    YScratchFolder folder;
+    WriteSound(folder / "in.wav", KnownLevelSignal(1000));
+    {
+        std::ofstream state(folder / "state.bin", std::ios::binary);
+        state << "not a state chunk";
+    }
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments)
+        arguments.push_back(WithFolder(argument, folder.Path()));
+    const YToolRun run = RunTool(BRV_RENDER_TOOL, arguments, folder);
+    EXPECT_EQ(run.status, 1);
+    const std::string prefix = "brenvatica-render: ";
+    const std::size_t line = run.err.rfind(prefix);
+    ASSERT_NE(line, std::string::npos) << run.err;
+    const std::string message = run.err.substr(line);
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
+    EXPECT_NE(message.find(WithFolder(c.message, folder.Path())), std::string::npos) << message;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.wav", "state.bin"})) << "no output, no partial file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenderFailures, testing::ValuesIn(kFailureCases),
+                         [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(RenderTool, SavedStateComesBackWithItsTexts)
+{
+    YScratchFolder folder;
+    const YToolRun save = RunTool(BRV_RENDER_TOOL,
+                                  {"--set", "Param 3=0.2", "--bypass", "--save-state", folder / "state.bin"}, folder);
+    ASSERT_EQ(save.status, 0) << save.err;
+    EXPECT_NE(save.out.find("set MultiParameters - Param 3 = 0.2000\n"), std::string::npos) << save.out;
+    const YToolRun list = RunTool(BRV_RENDER_TOOL, {"--state", folder / "state.bin", "--list"}, folder);
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_NE(list.out.find("  MultiParameters - Param 3 = 0.2000\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("  MultiParameters - Param 1 = 0.5000\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("  Bypass = On\n"), std::string::npos) << list.out;
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"state.bin"}));
+}
+
+TEST(RenderTool, DemoSignalHasItsSteppedLevels)
+{
+    YScratchFolder folder;
+    const YToolRun run = RunTool(BRV_RENDER_TOOL, {"--demo-signal", folder / "demo.wav"}, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const YSoundData demo = ReadSound(folder / "demo.wav");
+    ASSERT_EQ(demo.channels, 2);
+    ASSERT_EQ(demo.rate, 48000);
+    ASSERT_EQ(demo.Frames(), 6 * (38400 + 19200));
+    for (int32_t burst = 0; burst < 6; ++burst)
+    {
+        // The middle of each burst, clear of its fades: RMS within 0.2 dB of its step.
+        const auto start = static_cast<std::size_t>(2 * (burst * 57600 + 4800));
+        EXPECT_NEAR(RmsDb(demo.samples, start, start + 2 * 28800), -36.0 + 6.0 * burst, 0.2) << "burst " << burst;
+        const auto pause = static_cast<std::size_t>(2 * (burst * 57600 + 38400));
+        EXPECT_EQ(RmsDb(demo.samples, pause, pause + 2 * 19200), -INFINITY) << "pause " << burst;
+    }
+}
+
+} // namespace

@@ -1,0 +1,294 @@
+#include "tools/render/YRenderHost.h"
+
+#include "platform/text/YUtf8.h"
+#include "tools/render/YRenderError.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+using namespace YVst3;
+
+namespace
+{
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string Trim(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return "";
+    const std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+/// The text without spaces, lower case.
+std::string Squeezed(const std::string& text)
+{
+    std::string out;
+    for (const char c : Lower(text))
+        if (c != ' ' && c != '\t')
+            out += c;
+    return out;
+}
+
+/// A number at the start of a text, the count of its decimals and the rest (its unit).
+struct LeadingNumber
+{
+    bool found = false;
+    double value = 0.0;
+    int32_t decimals = 0;
+    std::string unit;
+};
+
+LeadingNumber ReadLeadingNumber(const std::string& text)
+{
+    LeadingNumber number;
+    const std::string trimmed = Trim(text);
+    const char* begin = trimmed.data();
+    const char* end = begin + trimmed.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    const auto [stop, error] = std::from_chars(begin, end, number.value);
+    if (error != std::errc() || !std::isfinite(number.value))
+        return number;
+    number.found = true;
+    const char* dot = std::find(begin, stop, '.');
+    number.decimals = dot == stop ? 0 : static_cast<int32_t>(stop - dot - 1);
+    number.unit = Squeezed(std::string(stop, end));
+    return number;
+}
+
+/// Whether a value text the user gave means the text the parameter shows for what it read from
+/// it: the same words (case and spaces aside), or the same number to the shown precision, with
+/// the unit left out or the same (a "k" prefix of the shown unit scaling by a thousand).
+bool SameValueText(const std::string& given, const std::string& shown)
+{
+    if (Squeezed(given) == Squeezed(shown))
+        return true;
+    const LeadingNumber a = ReadLeadingNumber(given);
+    LeadingNumber b = ReadLeadingNumber(shown);
+    if (!a.found || !b.found)
+        return false;
+    double tolerance = 0.5 * std::pow(10.0, -b.decimals) + 1e-9 * std::fabs(b.value);
+    if (!b.unit.empty() && b.unit[0] == 'k' && (a.unit.empty() || a.unit[0] != 'k'))
+    {
+        b.value *= 1000.0;
+        tolerance *= 1000.0;
+        b.unit.erase(0, 1);
+        if (!a.unit.empty() && a.unit == b.unit)
+            return std::fabs(a.value - b.value) <= tolerance;
+    }
+    if (!a.unit.empty() && a.unit != b.unit)
+        return false;
+    return std::fabs(a.value - b.value) <= tolerance;
+}
+
+std::string LastPart(const std::string& title)
+{
+    const std::size_t at = title.rfind(" - ");
+    return at == std::string::npos ? title : title.substr(at + 3);
+}
+
+} // namespace
+
+YRenderHost::YRenderHost(const std::string& bundle)
+{
+    m_instance = std::make_unique<YVst3HostInstance>(bundle, true, u"Brenvatica Render");
+    if (!m_instance->Error().empty())
+        ThrowRenderError("cannot load the plug-in \"" + bundle + "\": " + m_instance->Error());
+    IEditController& controller = *m_instance->Controller();
+    controller.setComponentHandler(&m_handler);
+    const int32_t count = controller.getParameterCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ParameterInfo info{};
+        if (controller.getParameterInfo(i, info) != kResultOk || !(info.flags & (kCanAutomate | kIsBypass)))
+            continue;
+        YRenderParameter parameter;
+        parameter.id = info.id;
+        parameter.title = YUtf8::Encode(std::u16string(info.title));
+        parameter.stepCount = info.stepCount;
+        parameter.flags = info.flags;
+        m_parameters.push_back(parameter);
+    }
+}
+
+YRenderHost::~YRenderHost()
+{
+    if (m_instance && m_instance->Controller())
+        m_instance->Controller()->setComponentHandler(nullptr);
+}
+
+const YRenderParameter& YRenderHost::Find(const std::string& name) const
+{
+    const std::string wanted = Lower(Trim(name));
+    for (const YRenderParameter& parameter : m_parameters)
+        if (Lower(parameter.title) == wanted)
+            return parameter;
+    std::vector<const YRenderParameter*> found;
+    for (const YRenderParameter& parameter : m_parameters)
+        if (Lower(LastPart(parameter.title)) == wanted)
+            found.push_back(&parameter);
+    if (found.size() == 1)
+        return *found[0];
+    if (found.empty())
+        ThrowRenderError("the plug-in has no parameter named \"" + name + "\" (--list shows them)");
+    std::string names;
+    for (const YRenderParameter* parameter : found)
+        names += (names.empty() ? "\"" : ", \"") + parameter->title + "\"";
+    ThrowRenderError("several parameters are named \"" + name + "\": " + names);
+}
+
+const YRenderParameter* YRenderHost::Bypass() const noexcept
+{
+    for (const YRenderParameter& parameter : m_parameters)
+        if (parameter.flags & kIsBypass)
+            return &parameter;
+    return nullptr;
+}
+
+double YRenderHost::Resolve(const YRenderParameter& parameter, const std::string& value) const
+{
+    const std::string text = Trim(value);
+    double number = 0.0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (!text.empty() && error == std::errc() && stop == text.data() + text.size() && number >= 0.0 && number <= 1.0)
+        return number;
+    if (parameter.flags & kIsBypass)
+    {
+        const std::string word = Lower(text);
+        if (word == "on")
+            return 1.0;
+        if (word == "off")
+            return 0.0;
+        ThrowRenderError("\"" + parameter.title + "\" takes on, off, 0 or 1, not \"" + value + "\"");
+    }
+    std::u16string units = YUtf8::Decode(text);
+    units.resize(std::min<std::size_t>(units.size(), 127));
+    String128 buffer = {};
+    std::copy(units.begin(), units.end(), buffer);
+    double normalized = 0.0;
+    const bool read = !text.empty() &&
+                      m_instance->Controller()->getParamValueByString(parameter.id, buffer, normalized) == kResultOk &&
+                      std::isfinite(normalized) && normalized >= 0.0 && normalized <= 1.0;
+    const std::string shown = read ? TextOf(parameter, normalized) : std::string();
+    if (!read || !SameValueText(text, shown))
+        ThrowRenderError("\"" + parameter.title + "\" cannot take the value \"" + value + "\"" +
+                         (read ? " (the nearest it takes is \"" + shown + "\")" : ""));
+    return normalized;
+}
+
+std::string YRenderHost::TextOf(const YRenderParameter& parameter, double normalized) const
+{
+    String128 text = {};
+    if (m_instance->Controller()->getParamStringByValue(parameter.id, normalized, text) != kResultOk)
+        return "?";
+    return YUtf8::Encode(std::u16string(text));
+}
+
+std::string YRenderHost::Text(const YRenderParameter& parameter) const
+{
+    return TextOf(parameter, Value(parameter));
+}
+
+double YRenderHost::Value(const YRenderParameter& parameter) const
+{
+    return m_instance->Controller()->getParamNormalized(parameter.id);
+}
+
+void YRenderHost::LoadState(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        ThrowRenderError("cannot read the state file \"" + path + "\"");
+    YVst3Host::Stream stream;
+    stream.data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad())
+        ThrowRenderError("cannot read the state file \"" + path + "\"");
+    if (stream.data.empty() || m_instance->Component()->setState(&stream) != kResultOk)
+        ThrowRenderError("the plug-in refused the state in \"" + path + "\"");
+    stream.position = 0;
+    m_instance->Controller()->setComponentState(&stream);
+}
+
+void YRenderHost::SaveState(const std::string& path)
+{
+    YVst3Host::Stream stream;
+    if (m_instance->Component()->getState(&stream) != kResultOk || stream.data.empty())
+        ThrowRenderError("the plug-in could not save its state");
+    const std::string temporary = path + ".partial";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(stream.data.data()), static_cast<std::streamsize>(stream.data.size()));
+        file.close();
+        if (!file)
+        {
+            std::remove(temporary.c_str());
+            ThrowRenderError("cannot write the state file \"" + path + "\"");
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        ThrowRenderError("cannot write the state file \"" + path + "\"");
+    }
+}
+
+void YRenderHost::Start(double rate, int32_t channels, int32_t maxBlock)
+{
+    // One speaker of a mono bus is the centre; wider buses take the first speakers in order.
+    constexpr SpeakerArrangement kMono = 1u << 19;
+    SpeakerArrangement layout = channels == 1 ? kMono : (channels >= 64 ? ~0ull : (1ull << channels) - 1);
+    if (channels < 1 || m_instance->Processor()->setBusArrangements(&layout, 1, &layout, 1) != kResultOk)
+        ThrowRenderError("the plug-in cannot process " + std::to_string(channels) + " channels");
+    m_channels = channels;
+    m_rate = rate;
+    m_inPointers.assign(static_cast<std::size_t>(channels), nullptr);
+    m_outPointers.assign(static_cast<std::size_t>(channels), nullptr);
+    m_instance->Start(rate, maxBlock, kOffline);
+}
+
+void YRenderHost::Apply(const std::vector<std::pair<ParamID, double>>& values)
+{
+    if (values.empty())
+        return;
+    YVst3Host::Changes changes;
+    for (const auto& [id, value] : values)
+        changes.Add(id, {{0, value}});
+    m_instance->Process(0, m_channels, nullptr, nullptr, &changes, nullptr, nullptr, nullptr, kOffline);
+}
+
+int32_t YRenderHost::Latency() const
+{
+    return static_cast<int32_t>(std::min<uint32_t>(m_instance->Processor()->getLatencySamples(), 1u << 30));
+}
+
+void YRenderHost::Process(float* const* inputs, float* const* outputs, int32_t frames, int64_t position)
+{
+    std::copy(inputs, inputs + m_channels, m_inPointers.begin());
+    std::copy(outputs, outputs + m_channels, m_outPointers.begin());
+    ProcessContext context{};
+    context.sampleRate = m_rate;
+    context.projectTimeSamples = position;
+    context.continousTimeSamples = position;
+    m_instance->Process(frames, m_channels, m_inPointers.data(), m_outPointers.data(), nullptr, nullptr,
+                        &m_outputEvents, &context, kOffline);
+    m_outputEvents.events.clear();
+    m_outputEvents.dataBytes.clear();
+}
+
+void YRenderHost::Stop()
+{
+    m_instance->Stop();
+}

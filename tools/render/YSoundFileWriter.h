@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct sf_private_tag;
+
+/// An audio file written through the system's libsndfile under a temporary name in the target's
+/// folder; `Commit` closes it and renames it to the target (replacing an older file of that name),
+/// so a failed or interrupted render never leaves a truncated file. Without a commit the temporary
+/// file is removed.
+class YSoundFileWriter
+{
+public:
+    /// Creates the temporary file for frames of channels at rate. The form follows the target's
+    /// extension (".wav", ".aif"/".aiff", ".flac"); the sample encoding is sourceFormat's when the
+    /// form can hold it, else 24-bit integers. Throws a YException naming the target on failure.
+    YSoundFileWriter(const std::string& target, int32_t channels, int32_t rate, int32_t sourceFormat);
+    ~YSoundFileWriter();
+    YSoundFileWriter(const YSoundFileWriter&) = delete;
+    YSoundFileWriter& operator=(const YSoundFileWriter&) = delete;
+
+    /// Writes frames interleaved frames; integer encodings clip at full scale. Throws on failure.
+    void Write(const float* interleaved, int64_t frames);
+    /// Closes the file and gives it the target's name. Throws on failure.
+    void Commit();
+    /// Whether the encoding holds samples beyond full scale (floating point).
+    bool HoldsOverFullScale() const noexcept { return m_float; }
+
+    /// The libsndfile form of a file name's extension, or 0 for an unknown one.
+    static int32_t FormOfName(const std::string& path);
+
+private:
+    std::string m_target;
+    std::string m_temporary;
+    sf_private_tag* m_file = nullptr;
+    bool m_float = false;
+};
