@@ -1,3 +1,4 @@
+#include "bench/support/YLoopClock.h"
 #include "dsp/oversampling/YOversampler.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@ void Oversampler(benchmark::State& state)
     std::vector<float> in(block), out(block);
     for (int32_t i = 0; i < block; ++i)
         in[i] = static_cast<float>(0.5 * std::sin(0.07 * i));
+    const YLoopClock clock;
     for (auto _ : state)
     {
         os.Upsample(channel, in.data(), block);
@@ -30,8 +32,7 @@ void Oversampler(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * block);
-    state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * block * 1e-9,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    clock.ReportNanosecondsPer(state, "ns_per_sample", block);
 }
 } // namespace
 

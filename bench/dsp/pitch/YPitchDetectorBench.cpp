@@ -1,3 +1,4 @@
+#include "bench/support/YLoopClock.h"
 #include "dsp/pitch/YPitchDetector.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@ void PitchDetector(benchmark::State& state)
     }
     const int block = 256;
     int pos = 0;
+    const YLoopClock clock;
     for (auto _ : state)
     {
         d.Process(x.data() + pos, block);
@@ -36,9 +38,7 @@ void PitchDetector(benchmark::State& state)
     }
     benchmark::DoNotOptimize(d.Analysis().Pitch());
     state.SetItemsProcessed(state.iterations() * block);
-    state.counters["ns_per_sample"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * block * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    clock.ReportNanosecondsPer(state, "ns_per_sample", block);
 }
 } // namespace
 

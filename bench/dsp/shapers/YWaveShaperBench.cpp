@@ -1,3 +1,4 @@
+#include "bench/support/YLoopClock.h"
 #include "kernels/shapers/YWaveShaper.h"
 
 #include <benchmark/benchmark.h>
@@ -22,14 +23,14 @@ void WaveShaper(benchmark::State& state)
     YShaperChannelState channel;
     const float* inputs[1] = {in.data()};
     float* outputs[1] = {out.data()};
+    const YLoopClock clock;
     for (auto _ : state)
     {
         shaper.ProcessChannels(&channel, inputs, outputs, block, 1, false, 1.0, 0.0, 1.0, 0.0, 0.3, 0.0);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * block);
-    state.counters["ns_per_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * block * 1e-9,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    clock.ReportNanosecondsPer(state, "ns_per_sample", block);
 }
 } // namespace
 
