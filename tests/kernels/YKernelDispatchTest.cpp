@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <string_view>
 #include <thread>
 
@@ -74,6 +75,11 @@ struct Processor
     int32_t m_level;
     YKernelForm m_form;
 };
+
+void PrintTo(const Processor& c, std::ostream* os)
+{
+    *os << c.m_name;
+}
 
 const Processor kProcessors[] = {
     {"NoLeafOne", 0, 0, kBaseEdx | kSse2, 0, 0, 0, 0, YKernelForm::Sse2},

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 using namespace KernelTest;
@@ -25,6 +26,11 @@ struct Design
     double m_frequency;
     double m_q;
 };
+
+void PrintTo(const Design& c, std::ostream* os)
+{
+    *os << "type " << c.m_type << ", " << c.m_frequency << " Hz, gain " << c.m_gain << ", Q " << c.m_q;
+}
 
 const Design kDesigns[] = {
     {YBiquadFilter::kLowPass, 0.0, 1000.0, 0.7},  {YBiquadFilter::kPeak, 6.0, 1000.0, 2.0},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -52,6 +53,11 @@ struct ShapeSlot
     ShapeFn sse2;
     ShapeFn table;
 };
+
+void PrintTo(const ShapeSlot& c, std::ostream* os)
+{
+    *os << "shape type " << c.type;
+}
 
 #define SHAPE_SLOT(t) ShapeSlot{t, &YKernelReference::ShapeType##t, &YKernelsSse2::ShapeType##t, [](auto... a) { YKernels::ShapeType##t(a...); }}
 const ShapeSlot kShapeSlots[] = {SHAPE_SLOT(1), SHAPE_SLOT(2), SHAPE_SLOT(3), SHAPE_SLOT(4), SHAPE_SLOT(5), SHAPE_SLOT(6),

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 // Each static band type, run through the equalizer's processing pass, must give sines the
@@ -149,6 +150,11 @@ struct BandCase
     double width;
     int32_t order;
 };
+
+void PrintTo(const BandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // The sections a band's shape is made of, from the shape table.
 Sections DesignSections(const BandCase& c)

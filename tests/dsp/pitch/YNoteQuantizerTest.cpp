@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace
 {
@@ -33,6 +34,11 @@ struct SnapCase
     double x;
     int note;
 };
+
+void PrintTo(const SnapCase& c, std::ostream* os)
+{
+    *os << "allowed 0x" << std::hex << c.allowedMask << std::dec << ", x " << c.x << ", note " << c.note;
+}
 
 class YNoteQuantizerSnap : public ::testing::TestWithParam<SnapCase>
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -93,6 +94,11 @@ struct SineCase
     double hz;
 };
 
+void PrintTo(const SineCase& c, std::ostream* os)
+{
+    *os << "method " << c.method << ", " << c.hz << " Hz";
+}
+
 // The harmonic-product method needs overtones (a pure sine has only leakage at 2f and 3f), so it is
 // tested on the harmonic tones below.
 class YPitchDetectorSines : public ::testing::TestWithParam<SineCase>
@@ -122,6 +128,11 @@ struct ToneCase
     double f0;
     std::vector<double> amplitudes;
 };
+
+void PrintTo(const ToneCase& c, std::ostream* os)
+{
+    *os << "method " << c.method << ", harmonics setting " << c.harmonicsSetting << ", " << c.f0 << " Hz, " << c.amplitudes.size() << " partials";
+}
 
 class YPitchDetectorTones : public ::testing::TestWithParam<ToneCase>
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -27,6 +28,11 @@ struct OverlapCase
     double fraction;
     int overlap;
 };
+
+void PrintTo(const OverlapCase& c, std::ostream* os)
+{
+    *os << "size " << c.n << ", fraction " << c.fraction;
+}
 
 class YFFTBlockProcessorOverlap : public ::testing::TestWithParam<OverlapCase>
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -32,6 +33,11 @@ struct DelayCase
     double overlap;
     std::vector<int> blocks;
 };
+
+void PrintTo(const DelayCase& c, std::ostream* os)
+{
+    *os << "frame " << c.frame << ", overlap " << c.overlap << ", " << c.blocks.size() << " blocks";
+}
 
 class STFTDelay : public ::testing::TestWithParam<DelayCase>
 {

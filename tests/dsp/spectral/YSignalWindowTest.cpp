@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace
@@ -24,6 +25,11 @@ struct WindowCase
     int index;
     double value;
 };
+
+void PrintTo(const WindowCase& c, std::ostream* os)
+{
+    *os << "type " << c.type << ", length " << c.length << ", index " << c.index;
+}
 
 class YSignalWindowValues : public ::testing::TestWithParam<WindowCase>
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -58,6 +59,11 @@ struct BinCase
     double lowerBandDb;
     double upperBandDb;
 };
+
+void PrintTo(const BinCase& c, std::ostream* os)
+{
+    *os << c.levelDb << " dB";
+}
 
 class CrossoverBinGain : public ::testing::TestWithParam<BinCase>
 {
@@ -115,6 +121,11 @@ struct SumCase
     double slope;
     int block;
 };
+
+void PrintTo(const SumCase& c, std::ostream* os)
+{
+    *os << c.levels.size() << " bands, slope " << c.slope << ", block " << c.block;
+}
 
 class CrossoverSum : public ::testing::TestWithParam<SumCase>
 {

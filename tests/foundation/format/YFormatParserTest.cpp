@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -27,6 +28,11 @@ struct IntCase
     const char* input;
     std::vector<int32_t> expected;
 };
+
+void PrintTo(const IntCase& c, std::ostream* os)
+{
+    *os << '"' << c.format << "\" on \"" << c.input << '"';
+}
 
 class FormatParserIntTest : public testing::TestWithParam<IntCase>
 {

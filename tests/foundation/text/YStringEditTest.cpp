@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace
@@ -34,6 +35,11 @@ struct EditCase
     std::function<void(YString&)> edit;
     const char16_t* after;
 };
+
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class YStringEditTest : public testing::TestWithParam<EditCase>
 {

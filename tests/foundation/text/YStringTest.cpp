@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +78,11 @@ struct KindCase
     YStringKind kind;
     int32_t blockSize;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os)
+{
+    *os << "form " << c.form << ", length " << c.length;
+}
 
 class YStringKindTest : public testing::TestWithParam<KindCase>
 {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace
@@ -124,6 +125,11 @@ struct NaturalCase
     const char* b;
     int sign; // -1, 0, +1
 };
+
+void PrintTo(const NaturalCase& c, std::ostream* os)
+{
+    *os << '"' << c.a << "\" and \"" << c.b << '"';
+}
 
 class YNaturalOrderTest : public testing::TestWithParam<NaturalCase>
 {

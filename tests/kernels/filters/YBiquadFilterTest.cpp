@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <ostream>
 
 namespace
 {
@@ -23,6 +24,11 @@ struct WorkedDesign
     double m_q;
     double m_expected[5]; // b0, fb1, b1, fb2, b2
 };
+
+void PrintTo(const WorkedDesign& c, std::ostream* os)
+{
+    *os << "type " << c.m_type << ", " << c.m_frequency << " Hz at " << c.m_sampleRate << ", gain " << c.m_gain << ", Q " << c.m_q;
+}
 
 // Coefficients worked out independently from the design formulas in double precision.
 const WorkedDesign kWorked[] = {

@@ -1,6 +1,10 @@
 #include "platform/files/YVirtualDrive.h"
 
+#include "platform/text/YUtf8.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace
 {
@@ -10,6 +14,11 @@ struct DriveCase
     bool reachable;
     std::string native;
 };
+
+void PrintTo(const DriveCase& c, std::ostream* os)
+{
+    *os << '"' << YUtf8::Encode(c.path) << '"';
+}
 
 class VirtualDriveTest : public testing::TestWithParam<DriveCase>
 {

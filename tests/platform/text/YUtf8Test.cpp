@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace
 {
 struct Utf8Case
@@ -9,6 +11,11 @@ struct Utf8Case
     std::u16string units;
     std::string bytes;
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os)
+{
+    *os << c.units.size() << " units";
+}
 
 class Utf8EncodeTest : public testing::TestWithParam<Utf8Case>
 {

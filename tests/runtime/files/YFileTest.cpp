@@ -1,11 +1,13 @@
 #include "runtime/files/YFile.h"
 
 #include "foundation/core/YException.h"
+#include "platform/text/YUtf8.h"
 #include "tests/runtime/files/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <ostream>
 #include <sys/stat.h>
 
 namespace
@@ -29,6 +31,11 @@ struct PathCase
     std::u16string second;
     std::u16string expected;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << "operation " << static_cast<int>(c.op) << " on \"" << YUtf8::Encode(c.first) << "\", \"" << YUtf8::Encode(c.second) << '"';
+}
 
 YString RunCase(const PathCase& c)
 {

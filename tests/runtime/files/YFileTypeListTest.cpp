@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace
 {
 struct AcceptCase
@@ -12,6 +14,11 @@ struct AcceptCase
     const char* path;
     bool accepted;
 };
+
+void PrintTo(const AcceptCase& c, std::ostream* os)
+{
+    *os << '"' << c.path << '"';
+}
 
 const AcceptCase kAcceptCases[] = {
     {YFileTypeList::AudioFiles, "C:\\x\\take.WAV", true},
