@@ -121,6 +121,7 @@ struct ChainRig
         ASSERT_GE(index, 0) << name;
         chain->SetParameterFromHost(0, index, normalized);
     }
+    void Switch(const char* name, bool on) { Set(name, on ? 1.0 : 0.0); }
     /// seconds of the constant x on both channels in blocks of 256.
     void Run(float x, double seconds)
     {
@@ -469,24 +470,65 @@ TEST(YDistortionModuleTest, CompanderSaturatesAtOneLevelAndGivesTheLevelBack)
 
 TEST(YDistortionModuleTest, GainReductionReachesTheChainsMeter)
 {
-    // Output over input level: a driven "Clip 1" brings 0.5 x 12 dB back to full scale.
+    // The 100 ms output level over the input level after the input gain, at most 1 and at most
+    // 1 / level once the block's level reaches full scale; the meter holds its deepest value.
+    struct Case
+    {
+        int32_t mode;
+        double gain; ///< dB
+        bool clip;
+        double x;
+        double reduction; ///< the meter, dB
+    };
+    const double driven = 0.5 * DB(12.0);
+    const double unclipped = Saturate(0, driven, 0.5, 1.0);
+    const Case cases[] = {
+        {4, 12.0, true, 0.5, 20.0 * std::log10(1.0 / driven)},    // clipped back to full scale
+        {0, 12.0, false, 0.5, 20.0 * std::log10(1.0 / driven)},   // above full scale: held to 1 / level
+        {0, 0.0, true, 0.25, 0.0},                                // louder than the input: never above 1
+        {9, 12.0, true, 0.5, 0.0},                                // "Disabled" applies no gain
+    };
+    ASSERT_GT(unclipped / driven, 1.0 / driven + 0.1);
+    for (const Case& c : cases)
+    {
+        ChainRig rig;
+        YDistortionModule& m = *rig.module;
+        rig.Set("Mode", c.mode / 9.0);
+        rig.Set("Gain", m.m_inputGain.Value().ToNormalized(c.gain));
+        rig.Set("Enable clipping", c.clip ? 1.0 : 0.0);
+        rig.Run(static_cast<float>(c.x), 0.05);
+        YAllocationCounter counter;
+        rig.Run(static_cast<float>(c.x), 2.0);
+        EXPECT_EQ(counter.HeapCalls(), 0);
+        double expected = c.mode == 9 ? c.x : Saturate(c.mode, DB(c.gain) * c.x, 0.5, 1.0);
+        if (c.clip && c.mode != 9)
+            expected = std::min(expected, 1.0);
+        EXPECT_NEAR(rig.out[0][100], expected, 2e-5) << "mode " << c.mode << " gain " << c.gain;
+        EXPECT_NEAR(rig.processor->m_meterGainReduction.Value().Get(), c.reduction, 0.02)
+            << "mode " << c.mode << " gain " << c.gain << " clip " << c.clip;
+    }
+}
+
+TEST(YDistortionModuleTest, RunsAtTheOversampledRateOfItsChain)
+{
+    // Four times oversampled, the blocks the module gets may be longer than its set-up block.
     ChainRig rig;
+    rig.chain->SetOversamplingFactor(4);
     YDistortionModule& m = *rig.module;
+    ASSERT_DOUBLE_EQ(m.m_processingRate, 4 * 48000.0);
     rig.Set("Mode", 4.0 / 9.0);
     rig.Set("Gain", m.m_inputGain.Value().ToNormalized(12.0));
+    rig.Switch("Compander - Compander", true);
     rig.Run(0.5f, 0.05);
     YAllocationCounter counter;
-    rig.Run(0.5f, 2.0);
+    rig.Run(0.5f, 1.0);
     EXPECT_EQ(counter.HeapCalls(), 0);
-    EXPECT_NEAR(rig.out[0][100], 1.0, 1e-6);
-    EXPECT_NEAR(rig.processor->m_meterGainReduction.Value().Get(), 20.0 * std::log10(1.0 / (0.5 * DB(12.0))), 0.02);
-
-    // Quieter than full scale and undriven: no reduction.
-    ChainRig quiet;
-    quiet.Set("Mode", 1.0);
-    quiet.Run(0.25f, 2.0);
-    EXPECT_NEAR(quiet.out[0][100], 0.25, 1e-6);
-    EXPECT_NEAR(quiet.processor->m_meterGainReduction.Value().Get(), 0.0, 0.01);
+    // The compander brings the level to where its curve and half compensation put it, the shaper
+    // saturates that (the even term clamped), and the division gives the level back: for DC the
+    // formulas of the steady case.
+    const double threshold = 0.01;
+    const double g = threshold / 0.5 * (0.5 / threshold + 0.5);
+    EXPECT_NEAR(rig.out[0][100], std::min(Saturate(4, DB(12.0) * 0.5 * g, 0.5, 1.0), 1.0) / g, 1e-4);
 }
 
 TEST(YDistortionModuleTest, NonFiniteInputNeverLeavesAndNeverLatches)
