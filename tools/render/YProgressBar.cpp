@@ -10,7 +10,7 @@ constexpr int32_t kWidth = 40;
 
 } // namespace
 
-YProgressBar::YProgressBar(int64_t total, bool shown) : m_total(total > 0 ? total : 1), m_shown(shown && isatty(STDERR_FILENO))
+YProgressBar::YProgressBar(int64_t total, bool shown) : m_total(total > 0 ? total : 1), m_shown(shown && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO))
 {
 }
 

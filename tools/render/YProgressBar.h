@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-/// A one-line progress bar on the standard error stream, drawn only when that stream is a
-/// terminal and the work is long; it redraws when the shown percentage moves and is wiped at the end.
+/// A one-line progress bar on the standard error stream, drawn only when the work is long and both
+/// that stream and the report's standard output are a terminal; it redraws when the shown
+/// percentage moves and is wiped at the end.
 class YProgressBar
 {
 public:

@@ -1,7 +1,9 @@
+#include "foundation/containers/YMemoryBlock.h"
 #include "hosts/YHostEntry.h"
 #include "parameters/base/YParameter.h"
 #include "platform/text/YUtf8.h"
 #include "plugin/YAudioPlugin.h"
+#include "runtime/streams/YMemoryStream.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 #include "tests/tools/detail/YToolProcess.h"
 
@@ -58,10 +60,17 @@ double RmsDb(const std::vector<float>& samples, std::size_t from, std::size_t to
 class DirectRender
 {
 public:
-    DirectRender(int32_t channels, int32_t block) : m_channels(channels), m_block(block)
+    /// With a state chunk, the chunk is loaded before the set-up, as the tool's --state does.
+    DirectRender(int32_t channels, int32_t block, const std::string& chunk = "") : m_channels(channels), m_block(block)
     {
         YHostEntry entry(YString::FromLiteral("Brenvatica"), YString::FromLiteral("Dynamics"));
         adapter.AttachPlugin(entry.CreateProductPlugin(), YString::FromLiteral("VST3"));
+        if (!chunk.empty())
+        {
+            YMemoryBlock block;
+            block.Attach(const_cast<char*>(chunk.data()), static_cast<int64_t>(chunk.size()));
+            EXPECT_TRUE(adapter.LoadState(block));
+        }
         adapter.SetChannelCounts(channels, channels);
         adapter.UpdateOfflineFlag(true);
         adapter.SetMaximumBlockSize(block);
@@ -70,6 +79,14 @@ public:
     }
 
     YAudioPlugin& Plugin() { return *adapter.GetPlugin(); }
+
+    /// The state chunk the interface writes, as bytes.
+    std::string SaveChunk()
+    {
+        YMemoryStream stream;
+        adapter.SaveState(stream);
+        return std::string(reinterpret_cast<const char*>(stream.GetData()), static_cast<std::size_t>(stream.GetSize()));
+    }
 
     /// The host index of a parameter title, or -1.
     int32_t IndexOf(const std::string& title)
@@ -143,14 +160,16 @@ int32_t PrintedLatency(const std::string& report)
     return std::atoi(report.c_str() + report.find_first_not_of(' ', at + 7));
 }
 
-/// One render of the table: the tool's settings, and for settings that compress the reduction in
-/// dB of the loud stretch's RMS that they must at least bring (0: no check of compression).
+/// One render of the table: the tool's settings, the processing oversampling factor stored in the
+/// state chunk the tool loads (1: no chunk), and for settings that compress the reduction in dB
+/// of the loud stretch's RMS that they must at least bring (0: no check of compression).
 struct RenderCase
 {
     const char* name;
     int32_t block;
     std::vector<std::pair<std::string, std::string>> settings;
     bool bypass;
+    int32_t oversampling;
     double minimumReductionDb;
 };
 
@@ -166,12 +185,13 @@ class RenderAgainstTheInterface : public testing::TestWithParam<RenderCase>
 // The product's host-visible controls; a row with a compressing control and its reduction goes
 // here as the product gains them.
 const RenderCase kRenderCases[] = {
-    {"Defaults", 512, {}, false, 0.0},
-    {"OddBlocks", 97, {}, false, 0.0},
+    {"Defaults", 512, {}, false, 1, 0.0},
+    {"OddBlocks", 97, {}, false, 1, 0.0},
     {"MacroControlsMoved", 256,
      {{"MultiParameters - Param 1", "0.8"}, {"MultiParameters - Param 2", "0.1"}, {"MultiParameters - Param 4", "1"}},
-     false, 0.0},
-    {"Bypassed", 128, {{"MultiParameters - Param 1", "0.3"}}, true, 0.0},
+     false, 1, 0.0},
+    {"Bypassed", 128, {{"MultiParameters - Param 1", "0.3"}}, true, 1, 0.0},
+    {"OversampledWithLatency", 300, {}, false, 4, 0.0},
 };
 
 TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
@@ -180,8 +200,18 @@ TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
     YScratchFolder folder;
     const YSoundData input = KnownLevelSignal(24000 + 77);
     WriteSound(folder / "in.wav", input);
+    std::string chunk;
+    if (c.oversampling > 1)
+    {
+        DirectRender maker(2, c.block);
+        ChooseOversampling(maker.Plugin(), c.oversampling);
+        chunk = maker.SaveChunk();
+        std::ofstream(folder / "state.bin", std::ios::binary) << chunk;
+    }
 
     std::vector<std::string> arguments{"--block", std::to_string(c.block)};
+    if (!chunk.empty())
+        arguments.insert(arguments.end(), {"--state", folder / "state.bin"});
     for (const auto& [name, value] : c.settings)
         arguments.insert(arguments.end(), {"--set", name + "=" + value});
     if (c.bypass)
@@ -193,13 +223,17 @@ TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
     EXPECT_NE(run.out.find("realtime factor"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("input level    peak -6.0 dBFS"), std::string::npos) << run.out;
 
-    DirectRender direct(2, c.block);
+    DirectRender direct(2, c.block, chunk);
     for (const auto& [name, value] : c.settings)
         direct.Set(name, value);
     if (c.bypass)
         direct.Plugin().SetBypass(true);
     const int32_t latency = direct.Plugin().GetReportedLatency();
     EXPECT_EQ(PrintedLatency(run.out), latency) << run.out;
+    if (c.oversampling > 1)
+    {
+        EXPECT_GT(latency, 0) << "the oversampling filters delay the signal";
+    }
     const std::vector<float> expected = direct.Render(input, latency);
 
     const YSoundData output = ReadSound(folder / "out.wav");
