@@ -205,9 +205,10 @@ double BuildGainCurve(const YGainCurveProcessor* processors, int32_t count, cons
     for (int32_t i = 0; i < count; ++i)
     {
         const YGainCurveProcessor& p = processors[i];
-        // A ratio that is not above 0 (or NaN) would divide the walk's slopes by zero or turn them
-        // over: it counts as 1, no change of level.
-        const double ratio = p.ratio > 0.0 ? p.ratio : 1.0;
+        // A negative ratio is an inverted one: above a compressor's threshold the output falls by
+        // 1/|ratio| dB per input dB. A ratio of 0 (or NaN) would divide the walk's slopes by zero:
+        // it counts as 1, no change of level.
+        const double ratio = (p.ratio > 0.0 || p.ratio < 0.0) ? p.ratio : 1.0;
         // Only the top of the range is an infinite ratio: a ratio of 20 is 20 : 1.
         const double r = ratio >= kInfinite ? kInfinite : ratio;
         const double x = Decibels(p.threshold);

@@ -12,7 +12,8 @@ struct YGainCurveProcessor
 {
     /// Linear level of the threshold (above 0).
     double threshold = 1.0;
-    /// Ratio; 1.7e308 (the top of the double range the owners use) means infinite.
+    /// Ratio; 1.7e308 (the top of the double range the owners use) means infinite; a negative
+    /// ratio is an inverted one, whose curve falls above a compressor's threshold; 0 counts as 1.
     double ratio = 1.0;
     /// Knee width, carried into both smoothing widths of the points this processor makes.
     double knee = 0.0;

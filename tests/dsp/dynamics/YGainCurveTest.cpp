@@ -87,6 +87,9 @@ TEST(YGainCurveTest, WorkedCurves)
         {"infinite ratio", {Processor(-20, 1.7e308, 96, true)}, {{-20, -20}, {0, -20}}},
         // Only the top of the range is infinite: 20 is a plain 20 : 1 ratio.
         {"ratio of 20", {Processor(-20, 20, 96, true)}, {{-20, -20}, {0, -19}}},
+        // An inverted ratio bends the curve downwards above the threshold.
+        {"inverted compressor", {Processor(-20, -4, 96, true)}, {{-20, -20}, {0, -25}}},
+        {"inverted ratio of 100", {Processor(-20, -100, 96, true)}, {{-20, -20}, {0, -20.2}}},
         {"compressor range", {Processor(-20, 4, 6, true)}, {{-20, -20}, {-14, -18.5}, {0, -4.5}}},
         {"expander range", {Processor(-40, 2, 20, false)}, {{-60, -80}, {-40, -40}, {0, 0}}},
         {"expander", {Processor(-40, 2, 96, false)}, {{-90, -140}, {-40, -40}, {0, 0}}},
@@ -202,9 +205,9 @@ TEST(YGainCurveTest, SortKeepsNearEqualKeysInOrder)
     }
 }
 
-TEST(YGainCurveTest, RatiosThatAreNotPositiveCountAsOne)
+TEST(YGainCurveTest, RatiosOfZeroOrNaNCountAsOne)
 {
-    for (double ratio : {0.0, -2.0, std::nan("")})
+    for (double ratio : {0.0, -0.0, std::nan("")})
     {
         YGainCurveProcessor p = Processor(-20, ratio, 96, true);
         YEnvelope envelope;

@@ -157,6 +157,26 @@ TEST(YMultiFollowerCompressorModuleTest, SteadyLevelsFollowTheStaticCurve)
     }
 }
 
+TEST(YMultiFollowerCompressorModuleTest, InverseBendsTheCurveDownwardsAboveTheThreshold)
+{
+    // An inverted 4 : 1 processor: above the threshold T the output falls by 1/4 dB per input dB,
+    // a gain of (x - T)(-1/4 - 1) dB; below it the signal passes unchanged.
+    const double threshold = ToDb(0.25);
+    for (const float level : {0.2f, 0.5f, 0.9f})
+    {
+        YCompressorModuleHost host;
+        LogarithmicCurve(host);
+        host.SetOn("Processor 1 - Inverse", true);
+        const std::vector<float> out = host.Play(Blocks(1.0), [=](int64_t) { return level; });
+        const double expected = level * CompressorGain(level, threshold, -4.0);
+        EXPECT_NEAR(out.back(), expected, 2e-4 * expected) << level;
+        if (ToDb(level) > threshold)
+        {
+            EXPECT_LT(out.back(), level * CompressorGain(level, threshold, 4.0)) << level;
+        }
+    }
+}
+
 TEST(YMultiFollowerCompressorModuleTest, StepsRiseWithTheAttackAndFallWithTheRelease)
 {
     YCompressorModuleHost host;
