@@ -493,6 +493,12 @@ public:
     /// The plug-in's modulation level; per-parameter modulation acts only above 1e-8.
     double m_modulationLevel = 1.0;
 
+    /// The plug-in's own copies of two feature switches its module definitions take from the
+    /// hosting plug-in ("FerroluneModulators", "FerroluneAutomateMPRanges"); the multiparameter
+    /// section reads the second when it registers its range parameters.
+    int32_t m_featureModulators = 0;
+    bool m_featureAutomateMPRanges = false;
+
     int32_t m_busStride = 2;
     int32_t m_inputBusCount = 1;
     int32_t m_inputBusesInUse = 1;

@@ -88,6 +88,9 @@ void YMultiFollowerCompressorModule::DefineParameters()
 {
     using namespace YCompressorParameterSetup;
     YAudioPlugin::DefineParameters();
+    const YSharedPluginSettings::FeatureSwitches& features = GetSharedSettings().features;
+    m_featureModulators = features.ferroluneModulators;
+    m_featureAutomateMPRanges = features.ferroluneAutomateMPRanges;
     m_engine.Init();
     for (FollowerState& state : m_followerStates)
         state.sideChainFilter.Init();

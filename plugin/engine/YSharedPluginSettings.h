@@ -11,6 +11,20 @@
 /// parent read and write one record; all of it is touched under the tree's processing lock.
 struct YSharedPluginSettings
 {
+    /// Feature switches the hosting plug-in reads from its description document's root attributes
+    /// (an absent attribute reads as 0) and gives every module of its tree.
+    struct FeatureSwitches
+    {
+        /// "FerroluneAutomateMPRanges": the multiparameters' range parameters are automatable.
+        bool ferroluneAutomateMPRanges = false;
+        /// "FerroluneAutomateFollowerEq": the followers' side-chain equalizers reach the host list.
+        bool ferroluneAutomateFollowerEq = false;
+        /// "FerroluneAutomateFollowerTransform": the followers' transformation curves reach it.
+        bool ferroluneAutomateFollowerTransform = false;
+        /// "FerroluneModulators": the modulator count of the multi-follower compressor.
+        int32_t ferroluneModulators = 0;
+    };
+
     /// A running count over one sub-block: modules add to it while the tree processes.
     struct Accumulator
     {
@@ -47,6 +61,7 @@ struct YSharedPluginSettings
     int32_t maxLFOBlockSizeOffline = 2048; ///< "MaxLFOBlockSizeOffline": the same while rendering offline
     Accumulator accumulators[kAccumulatorCount];
     YAnalyzerTap analyzerTaps[kAnalyzerTapCount];
+    FeatureSwitches features;
     /// Set by the top's set-up: its channel mode hands the effect mid and side, not left and right.
     bool midSideMode = false;
     /// The tree runs its voices without the processing lock (the caller serialises them).

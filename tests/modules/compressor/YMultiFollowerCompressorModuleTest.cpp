@@ -46,6 +46,20 @@ TEST(YMultiFollowerCompressorModuleTest, RegistryRowCreatesTheModuleById)
     EXPECT_EQ(host.Module().m_inputBusCount, 2);
 }
 
+TEST(YMultiFollowerCompressorModuleTest, TakesItsOwnCopiesOfTheHostsFeatureSwitches)
+{
+    YSharedPluginSettings::FeatureSwitches features;
+    features.ferroluneModulators = 3;
+    features.ferroluneAutomateMPRanges = true;
+    YCompressorModuleHost host(512, features);
+    EXPECT_EQ(host.Module().m_featureModulators, 3);
+    EXPECT_TRUE(host.Module().m_featureAutomateMPRanges);
+    // A host whose description sets no switches leaves both copies at 0.
+    YCompressorModuleHost plain;
+    EXPECT_EQ(plain.Module().m_featureModulators, 0);
+    EXPECT_FALSE(plain.Module().m_featureAutomateMPRanges);
+}
+
 TEST(YMultiFollowerCompressorModuleTest, NamesIdsAndDefaultsFollowTheParameterTables)
 {
     YCompressorModuleHost host;

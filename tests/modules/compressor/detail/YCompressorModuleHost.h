@@ -52,8 +52,11 @@ struct YCompressorModuleHost
 {
     static constexpr double kRate = 48000.0;
 
-    explicit YCompressorModuleHost(int32_t frames = 512) : plugin(new YCompressorModular()), blockFrames(frames)
+    /// features: the switches the hosting plug-in read from its description.
+    explicit YCompressorModuleHost(int32_t frames = 512, const YSharedPluginSettings::FeatureSwitches& features = {})
+        : plugin(new YCompressorModular()), blockFrames(frames)
     {
+        plugin->GetSharedSettings().features = features;
         adapter.AttachStereo(plugin, kRate);
         for (auto* channels : {in, side, out})
             for (int32_t c = 0; c < 2; ++c)
