@@ -75,6 +75,7 @@ YMultiFollowerCompressorModule::YMultiFollowerCompressorModule(const YPluginCrea
     SetNameForm(1, YString::FromLiteral("Dynamics"));
     // The second input bus is the side chain.
     m_inputBusCount = 2;
+    m_meterHistory.m_attached = true;
     for (FollowerState& state : m_followerStates)
     {
         state.transform.Reset(0.0, 1.0);
@@ -201,6 +202,10 @@ void YMultiFollowerCompressorModule::SetupChannels()
     m_equalizer.SetupChannels(c, rate);
     m_sideChainPointers.assign(static_cast<std::size_t>(c), nullptr);
     m_curvePointers.assign(static_cast<std::size_t>(c), nullptr);
+    // The meters start from silence.
+    m_meterHistory.m_lock = &GetGUILock();
+    m_meterHistory.SetChannels(c, rate);
+    m_meterHistory.Reset();
     // Prepares the engine and the followers for the new rate; their delay lines follow.
     UpdateParameters();
 }

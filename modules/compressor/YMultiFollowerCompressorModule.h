@@ -15,6 +15,8 @@
 #include "modules/compressor/YCompressorProcessor.h"
 #include "modules/compressor/YCompressorSaturatorStage.h"
 #include "modules/compressor/equalizer/YCompressorEqualizer.h"
+#include "modulation/timegraph/YTimeGraph.h"
+#include "modulation/timegraph/YTimeGraphSource.h"
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDecibelRamped.h"
@@ -160,6 +162,21 @@ public:
     /// The embedded equalizer; its owner is the module.
     YCompressorEqualizer m_equalizer;
 
+    /// The meter sources, in this order.
+    enum MeterSource : int32_t
+    {
+        kGainReductionMeter = 0,
+        kInputMeter = 1,
+        kSideChainMeter = 2,
+        kOutputMeter = 3,
+        kMeterSourceCount = 4
+    };
+    /// The meter history ("VorrandelMeters2"), stored with the module's settings.
+    YTimeGraph m_meterHistory;
+    /// The sources the block feeds (not owned): the meter pieces of the editor attach theirs to
+    /// their graphs; an empty slot is not fed.
+    YTimeGraphSource* m_meterSources[kMeterSourceCount] = {};
+
     /// The transfer curve on square-root amplitudes, as the transfer graph shows it.
     YEnvelope m_transferDisplay;
 
@@ -175,6 +192,8 @@ private:
     void RunEqualizer(float** outputs, float** sideChain, int32_t n, int32_t c);
     void RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c, double inputGain);
     void PublishCurves(int32_t n, int32_t c);
+    /// Feeds a static-mode meter source with at most min(c, its graph's channels) channels.
+    void FeedMeter(MeterSource meter, float** channels, int32_t n, int32_t c) noexcept;
     void StoreFollower(const YStoreContext& context, int32_t k, bool numbered);
 
     YCompressorCoreSettings m_engineSettings;

@@ -1,5 +1,6 @@
 #include "modules/compressor/YFollowerCombiner.h"
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
+#include "foundation/core/YTryLock.h"
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
@@ -47,6 +48,16 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
     for (int32_t i = 0; i < c; ++i)
         m_sideChainPointers[static_cast<std::size_t>(i)] = m_inputBusesInUse >= 2 ? inputs[m_busStride + i] : inputs[i];
     float** sideChain = m_sideChainPointers.data();
+    {
+        // The meters see the raw inputs; a busy editor lock drops this block's meter data.
+        const YTryLock editor(GetGUILock());
+        if (editor.Held())
+        {
+            FeedMeter(kInputMeter, inputs, n, c);
+            if (m_inputBusesInUse >= 2)
+                FeedMeter(kSideChainMeter, inputs + m_busStride, n, c);
+        }
+    }
 
     if (m_eqPre.IsOn())
         RunEqualizer(outputs, sideChain, n, c);
@@ -60,7 +71,20 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
                             true);
     ApplyGainParameterPow(m_postSatGain, outputs, n, 1.0, m_dryWet);
     ApplyGainParameter(m_finalGain, outputs, n, 1.0);
+    {
+        const YTryLock editor(GetGUILock());
+        if (editor.Held())
+            FeedMeter(kOutputMeter, outputs, n, c);
+    }
     PublishCurves(n, c);
+}
+
+void YMultiFollowerCompressorModule::FeedMeter(MeterSource meter, float** channels, int32_t n, int32_t c) noexcept
+{
+    YTimeGraphSource* source = m_meterSources[meter];
+    if (source == nullptr || source->m_owner == nullptr || !source->m_owner->IsSourceActiveStatic(*source))
+        return;
+    source->Push(channels, n, std::min(c, source->m_owner->GetShownChannels()));
 }
 
 void YMultiFollowerCompressorModule::RunEqualizer(float** outputs, float** sideChain, int32_t n, int32_t c)
@@ -142,6 +166,16 @@ void YMultiFollowerCompressorModule::PublishCurves(int32_t n, int32_t c)
     if (std::fabs(offset - 1.0f) >= 1e-10f)
         for (int32_t i = 0; i < m && i < c; ++i)
             YVec::MultiplyConstant(curves[i], offset, curves[i], n);
+    YTimeGraphSource* reduction = m_meterSources[kGainReductionMeter];
+    if (reduction != nullptr && reduction->m_owner != nullptr)
+    {
+        const YTryLock editor(GetGUILock());
+        const YTimeGraph& graph = *reduction->m_owner;
+        const bool wanted = graph.IsSourceActive(*reduction) ||
+                            (reduction->m_secondGraph != nullptr && reduction->m_secondGraph->IsSourceActiveStatic(*reduction));
+        if (editor.Held() && wanted)
+            reduction->Push(curves, n, std::min(c, graph.GetShownChannels()));
+    }
     if (m_publishGainBuffers)
         SendExtraChannelSignals(curves, n, c);
 }

@@ -94,6 +94,7 @@ void YMultiFollowerCompressorModule::Store(const YStoreContext& context)
     // Editor state is not taken from presets.
     if (save || (context.DocumentFlags() & YXMLNode::kPresetDocument) == 0)
         StoreFlag(node, "ShapeCollapsed", m_shapeCollapsed, save);
+    m_meterHistory.Store(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("VorrandelMeters2"))));
     for (int32_t k = 0; k < kFollowerCount; ++k)
         StoreFollower(context, k, true);
     m_equalizer.SerializeGraph(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Eq"))));

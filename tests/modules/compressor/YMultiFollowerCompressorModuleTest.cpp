@@ -1,12 +1,16 @@
 #include "dsp/dynamiceq/YLevelBandParameterSet.h"
 #include "dsp/eq/EqBand.h"
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
+#include "foundation/core/YScopedLock.h"
+#include "modulation/timegraph/YTimeGraphSource.h"
 #include "tests/modules/compressor/detail/YCompressorModuleHost.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
 #include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace
@@ -26,6 +30,26 @@ void LogarithmicCurve(YCompressorModuleHost& host)
 {
     host.Choose("General parameters - Mode", host.Module().m_shapeMode, "Logarithmic");
 }
+
+// A meter source that keeps the first sample of each channel of the last block it was given.
+struct RecordingMeter : YTimeGraphSource
+{
+    void SetShape(int32_t, double) override {}
+    void Reset() override { ++resets; }
+    void Push(float** channels, int32_t frames, int32_t channelCount) override
+    {
+        ++blocks;
+        lastFrames = frames;
+        lastChannels = channelCount;
+        for (int32_t c = 0; c < channelCount && c < 2; ++c)
+            first[c] = channels[c][0];
+    }
+    int32_t resets = 0;
+    int32_t blocks = 0;
+    int32_t lastFrames = 0;
+    int32_t lastChannels = 0;
+    float first[2] = {0.0f, 0.0f};
+};
 
 } // namespace
 
@@ -626,4 +650,68 @@ TEST(YMultiFollowerCompressorModuleTest, EqualizerBeforeTheFollowersChangesTheDe
     EXPECT_LT(pre, 0.9 * 0.5) << "the high-pass cuts the sine";
     // "Pre" alone runs no equalizer.
     EXPECT_NEAR(run(false, true), off, 1e-6);
+}
+
+TEST(YMultiFollowerCompressorModuleTest, MetersSeeTheRawInputsTheOutputAndTheGainReduction)
+{
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    LogarithmicCurve(host);
+    host.SetValue("General parameters - Input gain", m.m_gainIn, 6.0);
+    RecordingMeter meters[YMultiFollowerCompressorModule::kMeterSourceCount];
+    for (int32_t i = 0; i < YMultiFollowerCompressorModule::kMeterSourceCount; ++i)
+    {
+        m.m_meterHistory.AddSource(meters[i]);
+        m.m_meterSources[i] = &meters[i];
+    }
+    meters[YMultiFollowerCompressorModule::kSideChainMeter].m_active = false;
+    const float level = 0.5f;
+    std::vector<float> out = host.Play(Blocks(0.5), [=](int64_t) { return level; }, [](int64_t) { return 0.25f; });
+    const RecordingMeter& input = meters[YMultiFollowerCompressorModule::kInputMeter];
+    const RecordingMeter& output = meters[YMultiFollowerCompressorModule::kOutputMeter];
+    const RecordingMeter& reduction = meters[YMultiFollowerCompressorModule::kGainReductionMeter];
+    EXPECT_EQ(input.blocks, Blocks(0.5));
+    EXPECT_EQ(input.lastChannels, 2);
+    EXPECT_EQ(input.lastFrames, 512);
+    EXPECT_FLOAT_EQ(input.first[0], level) << "before the input gain";
+    EXPECT_EQ(meters[YMultiFollowerCompressorModule::kSideChainMeter].blocks, 0) << "a source that is off";
+    EXPECT_FLOAT_EQ(output.first[1], host.out[1][0]);
+    // The gain curve: the steady level 0.5 x 2 (6 dB) above the -12.04 dB threshold at 4 : 1.
+    const double gained = level * FromDb(6.0);
+    EXPECT_NEAR(reduction.first[0], CompressorGain(gained, ToDb(0.25), 4.0), 2e-4);
+    EXPECT_NEAR(out.back(), gained * reduction.first[0], 1e-4);
+
+    // With the editor lock held elsewhere the meters skip the block; the audio goes on.
+    const int32_t before = input.blocks;
+    {
+        YScopedLock editor(m.GetGUILock());
+        std::thread other([&] { host.Run(); });
+        other.join();
+    }
+    EXPECT_EQ(input.blocks, before);
+    EXPECT_NEAR(host.out[0].back(), out.back(), 1e-6);
+
+    // A set-up starts the meters from silence.
+    const int32_t resets = input.resets;
+    host.adapter.SetupPlugin(false);
+    EXPECT_GT(input.resets, resets);
+}
+
+TEST(YMultiFollowerCompressorModuleTest, MeterHistorySettingsTravelWithTheHostState)
+{
+    YCompressorModuleHost first;
+    first.Module().m_meterHistory.m_secondsPerPixel = 0.02;
+    first.Module().m_meterHistory.m_processHiddenGraphs = true;
+    const std::string chunk = SaveChunk(first.adapter);
+
+    YCompressorModuleHost second;
+    ASSERT_TRUE(LoadChunk(second.adapter, chunk));
+    EXPECT_DOUBLE_EQ(second.Module().m_meterHistory.m_secondsPerPixel, 0.02);
+    EXPECT_TRUE(second.Module().m_meterHistory.m_processHiddenGraphs);
+
+    YXMLNode node;
+    YCompressorModuleHost fresh;
+    fresh.Module().Store(YStoreContext{YStoreContext::kSave, &node});
+    ASSERT_NE(node.FindSubItem(YString("VorrandelMeters2")), nullptr);
+    EXPECT_EQ(node.FindSubItem(YString("VorrandelMeters2"))->GetAttributeCount(), 0);
 }

@@ -63,7 +63,13 @@ struct YCompressorModuleHost
                 channels[c].assign(static_cast<std::size_t>(frames), 0.0f);
     }
 
-    YMultiFollowerCompressorModule& Module() { return *plugin->m_module; }
+    /// The module in the chain's first cell (a state load builds the chain anew).
+    YMultiFollowerCompressorModule& Module()
+    {
+        YAudioPluginModular::Processor* cell = plugin->GetCell(0, 0);
+        return cell != nullptr ? *static_cast<YMultiFollowerCompressorModule*>(cell->m_plugin.get())
+                               : *plugin->m_module;
+    }
 
     /// One block of the current inputs.
     void Run()
