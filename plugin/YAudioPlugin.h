@@ -186,19 +186,64 @@ public:
     /// The level the module list shows; -1 (none) by default.
     virtual double GetDisplayLevel() { return -1.0; }
 
-    // The per-voice operations of the modular class and its modules; defaults only.
-    virtual int32_t GetVoiceDataSize(void*) { return 0; }
-    virtual bool StartVoice(int32_t, void*) { return true; }
-    virtual void VoiceHookA() {}
-    virtual void VoiceHookB() {}
-    virtual void VoiceHookC() {}
-    virtual void VoiceHookD() {}
-    /// One voice's block into outputs; 3: not handled.
-    virtual int32_t ProcessVoice(void*, float**, int32_t) { return 3; }
-    virtual void VoiceHookE() {}
-    virtual int32_t GetVoiceCount() { return 0; }
-    virtual void SetVoiceOption(int32_t, int32_t) {}
-    virtual int32_t CountVoices() { return 0; }
+    // ---- per-state operations: a plug-in that hosts this one keeps the state of each run (a
+    // voice, say) in a record of its own, and these operations work on that record instead of
+    // the plug-in's own state. Defaults only here; the modular class lays out one sub-record per
+    // module and forwards to its modules.
+
+    /// Bytes of the state record the plug-in needs; with a record, also lays the record out. 0:
+    /// none.
+    virtual int32_t StateSize(void* /*record*/) { return 0; }
+    /// A run of the record begins with the note; whether the plug-in takes part (true here).
+    virtual bool StateBegin(const YMIDINoteEvent& /*note*/, void* /*record*/) { return true; }
+    /// The four calls of a running record; nothing here.
+    virtual void StateCall1(const YMIDINoteEvent& /*note*/, void* /*record*/) {}
+    virtual void StateCall2(const YMIDINoteEvent& /*note*/, void* /*record*/) {}
+    virtual void StateCall3(const YMIDINoteEvent& /*note*/, void* /*record*/) {}
+    virtual void StateCall4(const YMIDINoteEvent& /*note*/, void* /*record*/) {}
+    /// One block of a record from inputs into outputs; ownBuffers asks for buffers of the
+    /// record's own where the plug-in keeps intermediate signals. Results: 0 done, 1 skipped,
+    /// 3 not handled (here).
+    virtual int32_t StateProcess(double /*value*/, void* /*record*/, float** /*inputs*/, float** /*outputs*/,
+                                 int32_t /*frames*/, bool /*ownBuffers*/)
+    {
+        return 3;
+    }
+    /// A notice for every record's state; nothing here.
+    virtual void StateNotify(int32_t /*argument*/) {}
+    /// Passed on to the children of a plug-in with a child list; nothing here.
+    virtual void NotifyChildren(int32_t /*argument*/) {}
+    /// Summed over the children of a plug-in with a child list; 0 here.
+    virtual int32_t CountChildItems(int32_t /*first*/, int32_t /*second*/) { return 0; }
+    /// Passed on to the children of a plug-in with a child list; nothing here.
+    virtual void ForwardIdle() {}
+    /// Appends the plug-in to the list (a plug-in with a child list appends its children too).
+    virtual void CollectPlugins(std::vector<YAudioPlugin*>& list) { list.push_back(this); }
+    /// Whether a macro control, modulator, lock link or MIDI controller of the plug-in targets the
+    /// parameter (a plug-in with a child list asks its children too).
+    virtual bool IsParameterLinked(const YParameter* parameter);
+
+    /// A child's per-channel gain buffers of a block (1 = no reduction): taken into this
+    /// plug-in's gain buffers and passed on up as its own (SendExtraChannelSignals).
+    /// Audio thread; never allocates, never waits.
+    virtual void ReceiveChildGainReduction(YAudioPlugin& /*child*/, float** gains, int32_t frames, int32_t channels)
+    {
+        SendExtraChannelSignals(gains, frames, channels);
+    }
+    /// A child's detector buffers of a block: passed on up as this plug-in's own report
+    /// (SendDetectorSignals). Audio thread; never allocates, never waits.
+    virtual void ReceiveChildLevel(YAudioPlugin& /*child*/, float** levels, int32_t frames, int32_t channels)
+    {
+        SendDetectorSignals(levels, frames, channels);
+    }
+
+    /// Whether the module reports its gain reduction and a level-detector value to its parent;
+    /// the holder publishes the meters of what it reports.
+    bool m_reportsGainReduction = false;
+    bool m_reportsLevel = false;
+    /// The position of the plug-in in its parent's child list, written at every set-up of the
+    /// parent; -1 for a plug-in without a parent.
+    int64_t m_childIndex = -1;
 
     /// The open editor's main and detached windows (not owned here), or null.
     YControl* m_mainWindow = nullptr;
@@ -546,12 +591,13 @@ public:
     /// Whether the parent reads and writes the same engine settings.
     bool SharesParentSettings() const noexcept { return m_parent && m_parent->m_sharedSettings == m_sharedSettings; }
 
-    /// ProcessVoice under the plug-in's locks: the processing lock is only tried (unless the tree
-    /// runs its voices without it), and a busy lock silences the outputs and gives 0; with
-    /// lockEvents the caller is counted on the event lock while it holds it. A failure gives 0.
+    /// StateProcess under the plug-in's locks: the processing lock is only tried (unless the tree
+    /// runs without it), and a busy lock silences the outputs and gives 0; with lockEvents the
+    /// caller is counted on the event lock while it holds it. A failure gives 0.
     /// Audio thread; never allocates, never waits for the processing lock.
-    int32_t ProcessVoiceLocked(void* voice, float** outputs, int32_t frames, bool lockEvents) noexcept;
-    /// Callers of ProcessVoiceLocked inside the event lock right now.
+    int32_t ProcessStateLocked(double value, void* record, float** inputs, float** outputs, int32_t frames,
+                               bool ownBuffers, bool lockEvents = true) noexcept;
+    /// Callers of ProcessStateLocked inside the event lock right now.
     int32_t GetEventLockUsers() const noexcept { return m_eventLockUsers.load(std::memory_order_relaxed); }
 
     /// Channels with an auxiliary buffer in this sub-block: the smaller of the configuration's
@@ -569,12 +615,13 @@ public:
     /// After every sub-block of a multichannel plug-in with auxiliary outputs, under its auxiliary
     /// lock: nothing by default; the multiband class mixes and forwards them.
     virtual void FinishAuxOutputs(int32_t, int32_t) {}
-    /// Copies the given signals (zero where none is given) into the auxiliary buffers, of at most
-    /// channels channels, stopping at a buffer shorter than frames; then passes them to the parent.
-    /// Audio thread; never allocates, never waits.
+    /// A module's gain signals of the block: copied (zero where none is given) into the auxiliary
+    /// buffers, of at most channels channels, stopping at a buffer shorter than frames; then
+    /// reported to the parent (ReceiveChildGainReduction). Audio thread; never allocates, never
+    /// waits.
     virtual void SendExtraChannelSignals(float** signals, int32_t frames, int32_t channels);
-    /// Passes a module's detector signals up to its parent while the GUI lock is free; nothing at
-    /// the top. Audio thread; never allocates, never waits.
+    /// Reports a module's detector signals to its parent (ReceiveChildLevel) while the GUI lock is
+    /// free; nothing at the top. Audio thread; never allocates, never waits.
     virtual void SendDetectorSignals(float** signals, int32_t frames, int32_t channels);
 
     /// Whether the editor is open; IdleUpdate and ProcessUpdate act only while it is.

@@ -445,6 +445,7 @@ public:
         for (YString& form : m_names)
             form = name;
         m_category = category;
+        m_changeEvent.ExecuteImmediately(YPluginEventArgs());
     }
     /// The category text given with the name.
     const YString& GetCategory() const noexcept { return m_category; }
@@ -480,6 +481,9 @@ public:
     /// Raised before and after a structural change of the whole settings, such as a chain load.
     PluginEvent m_beforeChangeEvent;
     PluginEvent m_afterChangeEvent;
+    /// Raised when the plug-in's own settings change by themselves, such as a new name; the
+    /// holder of a child plug-in listens to it.
+    PluginEvent m_changeEvent;
     /// Raised by NotifyParameterChanged with the host index and the normalised value.
     YEvent<YParameterChangedArgs> m_parameterChangedEvent;
 

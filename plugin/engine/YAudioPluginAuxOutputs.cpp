@@ -45,7 +45,7 @@ void YAudioPlugin::SendExtraChannelSignals(float** signals, int32_t frames, int3
             YVec::Copy(signal, buffer.Data(), frames);
     }
     if (m_parent)
-        m_parent->SendExtraChannelSignals(signals, frames, channels);
+        m_parent->ReceiveChildGainReduction(*this, signals, frames, channels);
 }
 
 void YAudioPlugin::SendDetectorSignals(float** signals, int32_t frames, int32_t channels)
@@ -55,5 +55,5 @@ void YAudioPlugin::SendDetectorSignals(float** signals, int32_t frames, int32_t 
     // The editor holds the GUI lock while it shows the detector; a busy editor misses a block.
     const YTryLock gui(m_guiLock);
     if (gui.Held())
-        m_parent->SendDetectorSignals(signals, frames, channels);
+        m_parent->ReceiveChildLevel(*this, signals, frames, channels);
 }

@@ -241,6 +241,12 @@ void YAudioPlugin::ResolveParameterLinks()
             controller->m_parameterName.IsEmpty() ? -1 : FindParameterByName(controller->m_parameterName);
 }
 
+bool YAudioPlugin::IsParameterLinked(const YParameter* parameter)
+{
+    const int32_t index = parameter ? GetParameterIndex(parameter) : -1;
+    return index >= 0 && IsParameterLinked(index);
+}
+
 bool YAudioPlugin::IsParameterLinked(int32_t index)
 {
     for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)

@@ -138,7 +138,7 @@ YAudioPluginModular::Processor* YAudioPluginModular::GetCell(int32_t column, int
     return row >= 0 && row < static_cast<int32_t>(cells.size()) ? cells[static_cast<std::size_t>(row)] : nullptr;
 }
 
-YAudioPluginModular::Processor* YAudioPluginModular::GetProcessor(int32_t index) const noexcept
+YChildPlugin* YAudioPluginModular::GetProcessor(int32_t index) const noexcept
 {
     return index >= 0 && index < m_orderCount ? m_entries[static_cast<std::size_t>(index)]->processor : nullptr;
 }

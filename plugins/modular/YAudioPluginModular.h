@@ -11,6 +11,7 @@
 
 class YDelayLine;
 class YXMLNode;
+struct YModularStateRecord;
 struct YStoreContext;
 
 /// The plug-in that hosts a grid of effect modules: columns are audio lanes carrying every
@@ -136,8 +137,33 @@ public:
     /// The processor in a cell, or null (also outside the grid).
     Processor* GetCell(int32_t column, int32_t row) const noexcept;
     /// Entries of the processing order, and the processor of entry i (null outside).
-    int32_t GetProcessorCount() const noexcept { return m_orderCount; }
-    Processor* GetProcessor(int32_t index) const noexcept;
+    int32_t GetProcessorCount() const noexcept override { return m_orderCount; }
+    YChildPlugin* GetProcessor(int32_t index) const noexcept override;
+    /// Whether the processor of entry i takes the note (its channel, note and velocity ranges,
+    /// sustain acceptance and bypass).
+    bool AcceptsNote(int32_t index, const YMIDINoteEvent& note) override;
+
+    // ---- the state road: a plug-in that hosts this one runs the processing order against a
+    // state record of its own (one per voice, say) instead of the plug-in's own state.
+
+    /// Bytes of the state record: a 72-byte head, the offset table and one sub-record per entry
+    /// of the processing order, each as large as its module asks and at least 40 bytes (every
+    /// part starts on 8 bytes). With a record, lays it out: the head with the routing generation,
+    /// each module's sub-record laid out by the module under its locks (a busy module makes the
+    /// record stale at once) and the record's own column buffers. A record laid out must be
+    /// released with ReleaseStateRecord before its memory goes. Never waits for a processing lock.
+    int32_t StateSize(void* record) override;
+    /// Frees what StateSize laid out beyond the record's own memory (its column buffers).
+    static void ReleaseStateRecord(void* record) noexcept;
+    /// One block of the record through the processing order: 3 (nothing touched) for a record
+    /// laid out before the last routing rebuild, or as soon as a taking part module does not
+    /// handle records; else 0. With ownBuffers the columns run through the record's own buffers,
+    /// else through the plug-in's. Modules that do not take part, and bypassed ones, pass their
+    /// input through. Audio thread; never allocates, never waits for a processing lock.
+    int32_t StateProcess(double value, void* record, float** inputs, float** outputs, int32_t frames,
+                         bool ownBuffers) override;
+    /// Passed on to the module of every entry of the processing order.
+    void StateNotify(int32_t argument) override;
     /// The send table of the plug-in tree: the top-most modular plug-in's.
     std::array<YSendChannel, kSendChannelCount>& GetSendTable() noexcept;
     /// Whether column j's output is the plug-in's input, unprocessed.
@@ -182,6 +208,16 @@ private:
     /// first). Audio thread; never allocates, never waits.
     void AlignColumns(ColumnAlignment& alignment, float** inputs, int32_t frames, int32_t channels, int32_t stride);
     void ProcessGrid(float** inputs, float** outputs, int32_t frames);
+    /// The state road's block of at most the column length.
+    int32_t ProcessStateGrid(double value, YModularStateRecord& record, float** inputs, float** outputs,
+                             int32_t frames, bool ownBuffers);
+    /// Runs a block in parts no longer than the column buffers. Audio thread; never allocates.
+    template <typename Part> void RunInParts(float** inputs, float** outputs, int32_t frames, Part&& part);
+    /// The plug-in's outputs after the processors ran: the output copies from the column buffers
+    /// (the first into a bus copied, later ones added) and, with per-column outputs, the
+    /// pass-through columns; every bus nothing wrote is zeroed. Audio thread; never allocates.
+    void AssembleOutputs(float** inputs, float** outputs, int32_t frames, const std::vector<ColumnSlot>& buffers,
+                         bool* written, bool perColumn);
 
     int32_t m_columnCount = kColumns;
     int32_t m_totalLatency = 0;

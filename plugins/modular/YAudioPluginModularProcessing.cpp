@@ -6,70 +6,22 @@
 #include "platform/primitives/YVec.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
 #include "plugins/modular/YAudioPluginModularRoute.h"
+#include "plugins/modular/detail/YModularBuses.h"
+#include "plugins/modular/detail/YModularParts.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-
-constexpr int32_t kMaxOutputBuses = 64;
-
-float* Channel(float** table, int32_t bus, int32_t stride, int32_t channel) noexcept
-{
-    return table[static_cast<std::ptrdiff_t>(bus) * stride + channel];
-}
-
-/// Writes bus from of the source table into bus to of the destination table: copied, or added
-/// with add; where the two are the same buffer a copy has nothing to do.
-void PutBus(float** source, int32_t from, float** destination, int32_t to, int32_t channels, int32_t stride,
-            int32_t frames, bool add) noexcept
-{
-    for (int32_t k = 0; k < channels; ++k)
-    {
-        const float* src = Channel(source, from, stride, k);
-        float* dst = Channel(destination, to, stride, k);
-        if (!src || !dst)
-            continue;
-        if (add)
-            YVec::Add(src, dst, frames);
-        else if (src != dst)
-            YVec::Copy(src, dst, frames);
-    }
-}
-
-void ZeroBus(float** table, int32_t bus, int32_t channels, int32_t stride, int32_t frames) noexcept
-{
-    for (int32_t k = 0; k < channels; ++k)
-        if (float* dst = Channel(table, bus, stride, k))
-            YVec::Zero(dst, frames);
-}
-
-} // namespace
+using namespace YModularBuses;
 
 void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames)
 {
     if (!outputs || frames <= 0)
         return;
-    if (m_columnLength <= 0 || frames <= m_columnLength || m_children.empty())
-    {
-        ProcessGrid(inputs, outputs, frames);
-        return;
-    }
-    // Longer than the column buffers: the block runs in parts that fit them.
-    constexpr int32_t kMaxPointers = 256;
-    const int32_t inputCount = inputs ? std::min(m_inputBusCount * m_busStride, kMaxPointers) : 0;
-    const int32_t outputCount = std::min(m_outputBusCount * m_busStride, kMaxPointers);
-    float* partInputs[kMaxPointers];
-    float* partOutputs[kMaxPointers];
-    for (int32_t done = 0; done < frames; done += m_columnLength)
-    {
-        for (int32_t i = 0; i < inputCount; ++i)
-            partInputs[i] = inputs[i] ? inputs[i] + done : nullptr;
-        for (int32_t i = 0; i < outputCount; ++i)
-            partOutputs[i] = outputs[i] ? outputs[i] + done : nullptr;
-        ProcessGrid(inputs ? partInputs : nullptr, partOutputs, std::min(m_columnLength, frames - done));
-    }
+    RunInParts(inputs, outputs, frames, [this](float** in, float** out, int32_t n) {
+        ProcessGrid(in, out, n);
+        return true;
+    });
 }
 
 void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t frames)
@@ -132,6 +84,16 @@ void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t f
     // With latency the unprocessed input would be early: bus 0 is only what the columns bring.
     if (m_hasLatency)
         written[0] = false;
+    AssembleOutputs(inputs, outputs, frames, m_columnBuffers, written, m_perColumnOutputs != 0);
+}
+
+void YAudioPluginModular::AssembleOutputs(float** inputs, float** outputs, int32_t frames,
+                                          const std::vector<ColumnSlot>& buffers, bool* written, bool perColumn)
+{
+    const int32_t channels = std::max(1, m_activeChannelCount);
+    const int32_t stride = m_busStride;
+    const int32_t outputBuses = std::min(m_outputBusCount, kMaxOutputBuses);
+    const int32_t inputBuses = inputs ? m_inputBusCount : 0;
     if (outputBuses <= 0)
         return;
     for (const OutputCopy& copy : m_outputCopies)
@@ -140,9 +102,8 @@ void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t f
         for (int32_t k = 0; k < channels; ++k)
         {
             float* dst = Channel(outputs, bus, stride, k);
-            const float* src = m_columnBuffers[static_cast<std::size_t>(copy.sourceColumn * m_slotsPerColumn + k)]
-                                   .buffers[copy.sourceBuffer]
-                                   .Data();
+            const std::size_t slot = static_cast<std::size_t>(copy.sourceColumn * m_slotsPerColumn + k);
+            const float* src = slot < buffers.size() ? buffers[slot].buffers[copy.sourceBuffer].Data() : nullptr;
             if (!dst || !src)
                 continue;
             if (written[bus])
@@ -152,7 +113,7 @@ void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t f
         }
         written[bus] = true;
     }
-    if (m_perColumnOutputs)
+    if (perColumn)
         for (int32_t i = 0; i < m_columnCount; ++i)
         {
             if (!IsColumnPassThrough(i) || i >= inputBuses)

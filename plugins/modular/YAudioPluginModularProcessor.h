@@ -3,6 +3,7 @@
 #include "midi/processor/YMIDIFilter.h"
 #include "parameters/classes/YParameterInt.h"
 #include "plugins/modular/YAudioPluginModular.h"
+#include "plugins/modular/YModularStateRecord.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ public:
     /// The meters (as the holder does), then always "Enabled" and "Bank".
     void RegisterParameters(YAudioPlugin& target, const YString& prefix) override;
     /// Also false while "Enabled" is off.
-    bool IsActive() override { return m_enabled.IsOn(); }
+    bool IsActive() override { return YChildPlugin::IsActive() && m_enabled.IsOn(); }
     /// The holder's form, then the owner's display refresh.
     void OnPluginChanged() override;
 
@@ -140,5 +141,13 @@ private:
     /// (a skipped, bypassed module) or silence (a module that failed).
     void PassThroughOrSilence(RouteBuffers& entry, int32_t frames, int32_t channels, bool passThrough);
     void UpdateMeters(float** table, int32_t frames, int32_t channels, bool input);
+    /// The state road's run of the processor's entry against its sub-record, with the channel
+    /// tables taken from the entry (and, with buffers, the record's own column buffers); the
+    /// entry itself is not changed. Results: 0 done, 1 skipped (bypassed with DWB: the input
+    /// passed through), 3 not handled. Audio thread; never allocates, never waits for a
+    /// processing lock.
+    int32_t ProcessState(RouteBuffers& entry, double value, YStateSubRecord& sub, float** inputs, float** outputs,
+                         int32_t frames, int32_t channels, int32_t stride, std::vector<ColumnSlot>* buffers,
+                         bool ownBuffers);
     void Send(RouteBuffers& entry, int32_t frames, int32_t channels);
 };

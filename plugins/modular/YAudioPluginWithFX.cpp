@@ -5,6 +5,7 @@
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
+#include <cstdint>
 
 YAudioPluginWithFX::YAudioPluginWithFX(const YPluginCreationRecord& record) : YAudioPlugin(record) {}
 
@@ -41,6 +42,10 @@ void YAudioPluginWithFX::RemoveChildAt(int32_t index)
 
 YChildPlugin* YAudioPluginWithFX::FindHolderOf(const YAudioPlugin& child) const noexcept
 {
+    // The index is written at set-up; a list changed since then is searched.
+    if (YChildPlugin* indexed = GetChildHolder(static_cast<int32_t>(std::clamp<int64_t>(child.m_childIndex, -1, INT32_MAX))))
+        if (indexed->m_plugin.get() == &child)
+            return indexed;
     for (const std::unique_ptr<YChildPlugin>& holder : m_children)
         if (holder->m_plugin.get() == &child)
             return holder.get();
@@ -75,7 +80,11 @@ void YAudioPluginWithFX::Setup_Locked()
 {
     YAudioPlugin::Setup_Locked();
     for (std::size_t i = 0; i < m_children.size(); ++i)
+    {
+        if (m_children[i]->m_plugin)
+            m_children[i]->m_plugin->m_childIndex = static_cast<int64_t>(i);
         m_children[i]->SetupPlugin();
+    }
     SetupFinished();
 }
 
@@ -163,6 +172,56 @@ void YAudioPluginWithFX::CancelLatencyCheck()
     for (const std::unique_ptr<YChildPlugin>& holder : m_children)
         if (holder->m_plugin)
             holder->m_plugin->CancelLatencyCheck();
+}
+
+bool YAudioPluginWithFX::ResetParameterRecords()
+{
+    bool changed = YAudioPlugin::ResetParameterRecords();
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->m_plugin && holder->m_plugin->ResetParameterRecords())
+            changed = true;
+    return changed;
+}
+
+bool YAudioPluginWithFX::IsParameterLinked(const YParameter* parameter)
+{
+    if (YAudioPlugin::IsParameterLinked(parameter))
+        return true;
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->m_plugin && holder->m_plugin->IsParameterLinked(parameter))
+            return true;
+    return false;
+}
+
+void YAudioPluginWithFX::CollectPlugins(std::vector<YAudioPlugin*>& list)
+{
+    list.push_back(this);
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->m_plugin)
+            list.push_back(holder->m_plugin.get());
+}
+
+void YAudioPluginWithFX::NotifyChildren(int32_t argument)
+{
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->m_plugin)
+            holder->m_plugin->NotifyChildren(argument);
+}
+
+int32_t YAudioPluginWithFX::CountChildItems(int32_t first, int32_t second)
+{
+    int32_t sum = 0;
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->m_plugin)
+            sum += holder->m_plugin->CountChildItems(first, second);
+    return sum;
+}
+
+void YAudioPluginWithFX::ForwardIdle()
+{
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->m_plugin)
+            holder->m_plugin->ForwardIdle();
 }
 
 void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** buffers, int32_t frames,

@@ -32,8 +32,8 @@ public:
     /// Children first, then the own form.
     void ApplyEditorSizeAfterLoad() override;
     void ResetArpeggiator() override;
-    /// The own set-up, then every holder's SetupPlugin in list order (the count read again before
-    /// every step), then SetupFinished.
+    /// The own set-up, then for every holder in list order (the count read again before every
+    /// step) its position written into its child's index and its SetupPlugin, then SetupFinished.
     void Setup_Locked() override;
     /// The own display update, then every child's; failures end the update quietly.
     void ProcessUpdate() override;
@@ -51,17 +51,30 @@ public:
     bool IsDecayed() override;
     /// The own pending latency check stopped, then every child's.
     void CancelLatencyCheck() override;
+    /// The own host list emptied, then every child's; whether any of them reported a change.
+    bool ResetParameterRecords() override;
+    using YAudioPlugin::IsParameterLinked;
+    /// The own links first, then every child's, in list order.
+    bool IsParameterLinked(const YParameter* parameter) override;
+    /// The plug-in itself, then every child plug-in (the children's own lists are not asked).
+    void CollectPlugins(std::vector<YAudioPlugin*>& list) override;
+    /// Passed on to every child.
+    void NotifyChildren(int32_t argument) override;
+    /// The sum of every child's count.
+    int32_t CountChildItems(int32_t first, int32_t second) override;
+    /// Passed on to every child.
+    void ForwardIdle() override;
     /// Runs at the end of Setup_Locked; nothing by default.
     virtual void SetupFinished() {}
 
     /// A child's per-channel gain buffers of a block: its holder's gain-reduction meter takes the
     /// smallest gain of them (1 without buffers) with the child's decay.
     /// Audio thread; never allocates, never waits.
-    void ReceiveChildGainReduction(YAudioPlugin& child, float** buffers, int32_t frames, int32_t channels);
+    void ReceiveChildGainReduction(YAudioPlugin& child, float** buffers, int32_t frames, int32_t channels) override;
     /// A child's detector buffers of a block: its holder's level-detector meter takes their
     /// largest magnitude (0 without buffers or frames) with the child's decay.
     /// Audio thread; never allocates, never waits.
-    void ReceiveChildLevel(YAudioPlugin& child, float** buffers, int32_t frames, int32_t channels);
+    void ReceiveChildLevel(YAudioPlugin& child, float** buffers, int32_t frames, int32_t channels) override;
 
     /// Appends a holder (owned from now on). Main thread, under the top plug-in's locks.
     void AppendChild(YChildPlugin* holder);
@@ -75,7 +88,7 @@ public:
     {
         return index >= 0 && index < GetChildHolderCount() ? m_children[static_cast<std::size_t>(index)].get() : nullptr;
     }
-    /// The holder of a child plug-in, or null.
+    /// The holder of a child plug-in, or null: the one at the child's index, else searched.
     YChildPlugin* FindHolderOf(const YAudioPlugin& child) const noexcept;
 
     uint8_t m_fxFlags = kPublishChildParameters | kForwardLatency;

@@ -65,12 +65,21 @@ void YChildPlugin::CreatePlugin(YAudioPluginWithFX& owner, const YString& typeNa
     if (addToChildList)
         owner.AppendChild(this);
 
-    InitLinearMeter(m_meterIn, "Meters - In");
-    InitLinearMeter(m_meterOut, "Meters - Out");
-    InitLinearMeter(m_meterLevelDetector, "Meters - Level detector");
-    InitDecibelMeter(m_meterInDB, "Meters - In dB", kLowestMeterDB, kLowestMeterDB);
-    InitDecibelMeter(m_meterOutDB, "Meters - Out dB", kLowestMeterDB, kLowestMeterDB);
-    InitDecibelMeter(m_meterGainReduction, "Meters - Gain reduction", kLowestReductionDB, 0.0);
+    if (!owner.m_nestedMode)
+    {
+        InitLinearMeter(m_meterIn, "Meters - In");
+        InitLinearMeter(m_meterOut, "Meters - Out");
+        InitLinearMeter(m_meterLevelDetector, "Meters - Level detector");
+        InitDecibelMeter(m_meterInDB, "Meters - In dB", kLowestMeterDB, kLowestMeterDB);
+        InitDecibelMeter(m_meterOutDB, "Meters - Out dB", kLowestMeterDB, kLowestMeterDB);
+        InitDecibelMeter(m_meterGainReduction, "Meters - Gain reduction", kLowestReductionDB, 0.0);
+    }
+    m_plugin->m_changeEvent.AddListener(this, &YChildPlugin::OnChildChanged);
+}
+
+bool YChildPlugin::IsActive()
+{
+    return !(m_plugin && m_plugin->m_nestedMode);
 }
 
 void YChildPlugin::SetupPlugin()
@@ -85,15 +94,15 @@ void YChildPlugin::SetupPlugin()
 
 void YChildPlugin::RegisterParameters(YAudioPlugin& target, const YString& prefix)
 {
-    if (!m_owner || (m_owner->m_fxFlags & YAudioPluginWithFX::kMetersOn) == 0)
+    if (!m_owner || target.m_nestedMode || (m_owner->m_fxFlags & YAudioPluginWithFX::kMetersOn) == 0)
         return;
     target.AddParameter(&m_meterIn, prefix);
     target.AddParameter(&m_meterInDB, prefix);
     target.AddParameter(&m_meterOut, prefix);
     target.AddParameter(&m_meterOutDB, prefix);
-    if (m_reportsGainReduction)
+    if (m_plugin && m_plugin->m_reportsGainReduction)
         target.AddParameter(&m_meterGainReduction, prefix);
-    if (m_reportsLevel)
+    if (m_plugin && m_plugin->m_reportsLevel)
         target.AddParameter(&m_meterLevelDetector, prefix);
 }
 

@@ -3,6 +3,7 @@
 #include "parameters/base/YParameterEventArgs.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterSwitch.h"
+#include "plugin/YPluginEventArgs.h"
 #include "plugins/modular/YModuleTypeEntry.h"
 #include "runtime/events/YEventListener.h"
 
@@ -27,29 +28,26 @@ public:
 
     /// Creates the child with the factory from the owner's creation record (deleting a previous
     /// child), attaches it below the owner, appends the holder to the owner's child list when
-    /// asked, and names the meters. A failing factory or initialisation passes its exception on.
+    /// asked, names the meters (unless the owner runs nested) and listens to the child's change
+    /// event. A failing factory or initialisation passes its exception on.
     void CreatePlugin(YAudioPluginWithFX& owner, const YString& typeName, const YString& fullName,
                       const YString& name, YModuleTypeEntry::Factory factory, bool addToChildList);
 
     /// Copies the owner's processing set-up into the child and sets the child up.
     virtual void SetupPlugin();
-    /// With the owner's meters switched on: the meters become host parameters of target under the
-    /// prefix: in, in dB, out, out dB, then gain reduction and level detector when the child
-    /// reports them.
+    /// With the owner's meters switched on and target not running nested: the meters become host
+    /// parameters of target under the prefix: in, in dB, out, out dB, then gain reduction and
+    /// level detector when the child reports them.
     virtual void RegisterParameters(YAudioPlugin& target, const YString& prefix);
-    /// Whether the child takes part in processing; true here.
-    virtual bool IsActive() { return true; }
-    /// The child's settings changed by itself: the holder counts as renamed and the owner's
-    /// editor is told.
+    /// Whether the child takes part in processing: not while it runs nested in another plug-in.
+    virtual bool IsActive();
+    /// The child's settings changed by themselves (its change event): the holder counts as
+    /// renamed and the owner's editor is told.
     virtual void OnPluginChanged();
     /// The tail of a holder's stored form in its element: "Renamed", then the child's complete
     /// settings in the child element "PluginSettings", which is not left behind empty. True when
     /// the element was kept. Main thread.
     bool StorePluginSettings(const YStoreContext& context);
-
-    /// Whether the child declares that it reports gain reduction / a level-detector value.
-    bool m_reportsGainReduction = false;
-    bool m_reportsLevel = false;
 
     YAudioPluginWithFX* m_owner = nullptr;
     std::unique_ptr<YAudioPlugin> m_plugin;
@@ -68,4 +66,7 @@ public:
     /// factor exp(-1 / rate) and the decibel fall 40 / rate.
     double m_meterDecay = 0.0;
     double m_meterFall = 0.0;
+
+private:
+    void OnChildChanged(const YPluginEventArgs&) { OnPluginChanged(); }
 };

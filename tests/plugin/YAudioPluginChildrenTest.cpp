@@ -181,9 +181,13 @@ TEST(YAudioPluginChildrenTest, DefaultsOfTheRemainingOperations)
     EXPECT_TRUE(plugin.SavePreset(*element, YString("Warm"), YString("soft knee")));
     EXPECT_EQ(plugin.GetPresetCaption(*element), YString("Warm"));
     EXPECT_FALSE(plugin.LoadPreset(*element));
-    EXPECT_EQ(plugin.ProcessVoice(nullptr, nullptr, 0), 3);
-    EXPECT_TRUE(plugin.StartVoice(0, nullptr));
-    EXPECT_EQ(plugin.GetVoiceDataSize(nullptr), 0);
+    EXPECT_EQ(plugin.StateProcess(0.0, nullptr, nullptr, nullptr, 0, false), 3);
+    EXPECT_TRUE(plugin.StateBegin(YMIDINoteEvent(), nullptr));
+    EXPECT_EQ(plugin.StateSize(nullptr), 0);
+    EXPECT_EQ(plugin.CountChildItems(1, 2), 0);
+    std::vector<YAudioPlugin*> collected;
+    plugin.CollectPlugins(collected);
+    EXPECT_EQ(collected, std::vector<YAudioPlugin*>{&plugin});
     EXPECT_TRUE(plugin.AcceptsParameter(nullptr));
     EXPECT_TRUE(plugin.CanAutomate());
     EXPECT_EQ(plugin.GetDisplayLevel(), -1.0);

@@ -33,19 +33,20 @@ private:
 
 } // namespace
 
-int32_t YAudioPlugin::ProcessVoiceLocked(void* voice, float** outputs, int32_t frames, bool lockEvents) noexcept
+int32_t YAudioPlugin::ProcessStateLocked(double value, void* record, float** inputs, float** outputs, int32_t frames,
+                                         bool ownBuffers, bool lockEvents) noexcept
 {
-    return YCatchAll::Run("YAudioPlugin::ProcessVoiceLocked", 0, [&]() -> int32_t {
+    return YCatchAll::Run("YAudioPlugin::ProcessStateLocked", 0, [&]() -> int32_t {
         const auto run = [&](bool takeEventLock) -> int32_t {
             if (!lockEvents)
-                return ProcessVoice(voice, outputs, frames);
+                return StateProcess(value, record, inputs, outputs, frames, ownBuffers);
             const EventLockUse events(m_eventLock, m_eventLockUsers, takeEventLock);
-            return ProcessVoice(voice, outputs, frames);
+            return StateProcess(value, record, inputs, outputs, frames, ownBuffers);
         };
         if (GetSharedSettings().withoutProcessingLock)
             return run(false);
-        // A set-up or a list rebuild holds the processing lock for long: the voice is silent
-        // rather than late.
+        // A set-up or a list rebuild holds the processing lock for long: the record's block is
+        // silent rather than late.
         const YTryLock processing(m_processingLock);
         if (!processing.Held())
         {

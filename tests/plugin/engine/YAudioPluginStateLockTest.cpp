@@ -12,20 +12,24 @@
 namespace
 {
 
-/// A plug-in whose voice writes 0.5 into every output channel and records what it saw of the
-/// locks while it ran.
+/// A plug-in whose state block writes 0.5 into every output channel and records what it saw of
+/// the locks while it ran.
 class VoicePlugin : public YTestPlugin
 {
 public:
-    int32_t ProcessVoice(void* voice, float** outputs, int32_t frames) override
+    int32_t StateProcess(double value, void* record, float** inputs, float** outputs, int32_t frames,
+                         bool ownBuffers) override
     {
         ++calls;
-        seenVoice = voice;
+        seenVoice = record;
+        seenValue = value;
+        seenInputs = inputs;
+        seenOwnBuffers = ownBuffers;
         usersDuringVoice = GetEventLockUsers();
         eventLockHeld = EventLockHeldHere();
         processingLockHeld = ProcessingLockHeldHere();
         if (fail)
-            throw YException(YString::FromLiteral("VoicePlugin::ProcessVoice"), YString("voice failed"), 2);
+            throw YException(YString::FromLiteral("VoicePlugin::StateProcess"), YString("voice failed"), 2);
         for (int32_t c = 0; c < 2; ++c)
             for (int32_t i = 0; i < frames; ++i)
                 outputs[c][i] = 0.5f;
@@ -37,6 +41,9 @@ public:
 
     int32_t calls = 0;
     void* seenVoice = nullptr;
+    double seenValue = 0.0;
+    float** seenInputs = nullptr;
+    bool seenOwnBuffers = false;
     int32_t usersDuringVoice = -1;
     bool eventLockHeld = false;
     bool processingLockHeld = false;
@@ -56,7 +63,7 @@ struct VoiceRig
     int32_t Run(bool lockEvents)
     {
         float* outputs[2] = {out[0].data(), out[1].data()};
-        return plugin->ProcessVoiceLocked(&voice, outputs, 32, lockEvents);
+        return plugin->ProcessStateLocked(0.75, &voice, inputs, outputs, 32, true, lockEvents);
     }
 
     /// Runs the voice while another thread holds the processing lock.
@@ -82,16 +89,20 @@ struct VoiceRig
     YRecordingAdapter adapter;
     VoicePlugin* plugin = nullptr;
     int voice = 0;
+    float* inputs[2] = {nullptr, nullptr};
     std::vector<float> out[2];
 };
 
 } // namespace
 
-TEST(YAudioPluginVoicesTest, AVoiceRunsUnderBothLocksAndCountsItsCaller)
+TEST(YAudioPluginStateLockTest, AVoiceRunsUnderBothLocksAndCountsItsCaller)
 {
     VoiceRig rig;
     EXPECT_EQ(rig.Run(true), 7);
     EXPECT_EQ(rig.plugin->seenVoice, &rig.voice);
+    EXPECT_EQ(rig.plugin->seenValue, 0.75);
+    EXPECT_EQ(rig.plugin->seenInputs, rig.inputs);
+    EXPECT_TRUE(rig.plugin->seenOwnBuffers);
     EXPECT_TRUE(rig.plugin->processingLockHeld);
     EXPECT_TRUE(rig.plugin->eventLockHeld);
     EXPECT_EQ(rig.plugin->usersDuringVoice, 1);
@@ -107,7 +118,7 @@ TEST(YAudioPluginVoicesTest, AVoiceRunsUnderBothLocksAndCountsItsCaller)
     EXPECT_EQ(rig.plugin->usersDuringVoice, 0);
 }
 
-TEST(YAudioPluginVoicesTest, ABusyProcessingLockSilencesTheVoice)
+TEST(YAudioPluginStateLockTest, ABusyProcessingLockSilencesTheVoice)
 {
     VoiceRig rig;
     EXPECT_EQ(rig.RunWhileBusy(true), 0);
@@ -118,7 +129,7 @@ TEST(YAudioPluginVoicesTest, ABusyProcessingLockSilencesTheVoice)
     EXPECT_EQ(rig.plugin->GetEventLockUsers(), 0);
 }
 
-TEST(YAudioPluginVoicesTest, ATreeWithoutProcessingLockRunsItsVoicesLockFree)
+TEST(YAudioPluginStateLockTest, ATreeWithoutProcessingLockRunsItsVoicesLockFree)
 {
     VoiceRig rig;
     rig.plugin->GetSharedSettings().withoutProcessingLock = true;
@@ -129,7 +140,7 @@ TEST(YAudioPluginVoicesTest, ATreeWithoutProcessingLockRunsItsVoicesLockFree)
     EXPECT_EQ(rig.out[0][0], 0.5f);
 }
 
-TEST(YAudioPluginVoicesTest, AFailingVoiceGivesZeroAndReleasesEverything)
+TEST(YAudioPluginStateLockTest, AFailingVoiceGivesZeroAndReleasesEverything)
 {
     VoiceRig rig;
     rig.plugin->fail = true;

@@ -1,0 +1,310 @@
+#include "plugins/modular/YAudioPluginModular.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
+#include "platform/primitives/YVec.h"
+#include "plugins/modular/YAudioPluginModularProcessor.h"
+#include "plugins/modular/YAudioPluginModularRoute.h"
+#include "plugins/modular/YModularStateRecord.h"
+#include "plugins/modular/detail/YModularBuses.h"
+#include "plugins/modular/detail/YModularParts.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
+
+using namespace YModularBuses;
+
+namespace
+{
+
+/// The kinds of record: a modular plug-in's own, and the head a module without a state record
+/// of its own gets. Only their addresses are used.
+constexpr char kModularRecordKind = 'M';
+constexpr char kDefaultSubRecordKind = 'D';
+
+constexpr int64_t kHeadBytes = static_cast<int64_t>(sizeof(YModularStateRecord));
+constexpr int64_t kLeastSubRecord = static_cast<int64_t>(sizeof(YStateSubRecord));
+
+/// Every part of a record starts on 8 bytes, so that the pointers of its head are aligned.
+constexpr int64_t Align(int64_t bytes) noexcept
+{
+    return (bytes + 7) & ~int64_t{7};
+}
+
+/// Channel tables of the state road longer than this are not handled.
+constexpr int32_t kMaxStatePointers = 512;
+
+} // namespace
+
+int32_t YAudioPluginModular::StateSize(void* record)
+{
+    return YCatchAll::Run("YAudioPluginModular::StateSize", 0, [&]() -> int32_t {
+        const int32_t count = GetProcessorCount();
+        const auto moduleOf = [this](int32_t i) -> YAudioPlugin* {
+            YChildPlugin* processor = GetProcessor(i);
+            return processor ? processor->m_plugin.get() : nullptr;
+        };
+        int64_t size = Align(kHeadBytes + 4 * static_cast<int64_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+        {
+            YAudioPlugin* module = moduleOf(i);
+            size += Align(std::max<int64_t>(kLeastSubRecord, module ? module->StateSize(nullptr) : 0));
+        }
+        if (!record)
+            return static_cast<int32_t>(size);
+
+        std::byte* const base = static_cast<std::byte*>(record);
+        auto* state = new (record) YModularStateRecord();
+        state->head.kind = &kModularRecordKind;
+        state->head.owner = this;
+        state->routingGeneration = GetRoutingGeneration();
+        state->processorCount = count;
+        state->offsets = reinterpret_cast<int32_t*>(base + kHeadBytes);
+        auto buffers = std::make_unique<std::vector<ColumnSlot>>();
+        SizeColumnBuffers(*buffers, m_columnCount, std::max(2, m_channelCount), m_busStride, m_columnLength);
+
+        int64_t offset = Align(kHeadBytes + 4 * static_cast<int64_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+        {
+            state->offsets[i] = static_cast<int32_t>(offset);
+            YAudioPlugin* module = moduleOf(i);
+            if (!module)
+            {
+                new (base + offset) YStateSubRecord{&kDefaultSubRecordKind, {0, 0}, nullptr, 0};
+                offset += kLeastSubRecord;
+                continue;
+            }
+            // A module busy elsewhere cannot lay out its part: the record is stale from the start.
+            const YTryLock processing(module->GetProcessingLock());
+            if (!processing.Held())
+            {
+                state->routingGeneration -= 1;
+                break;
+            }
+            YScopedLock events(module->GetEventLock());
+            int64_t bytes = module->StateSize(base + offset);
+            if (bytes < kLeastSubRecord)
+            {
+                new (base + offset) YStateSubRecord{&kDefaultSubRecordKind, {0, 0}, nullptr, 0};
+                bytes = kLeastSubRecord;
+            }
+            reinterpret_cast<YStateSubRecord*>(base + offset)->owner = module;
+            offset += Align(bytes);
+            if (offset > size)
+            {
+                // The module laid out more than it asked for.
+                state->routingGeneration -= 1;
+                break;
+            }
+        }
+        state->stateBuffers = buffers.release();
+        return static_cast<int32_t>(size);
+    });
+}
+
+void YAudioPluginModular::ReleaseStateRecord(void* record) noexcept
+{
+    auto* state = static_cast<YModularStateRecord*>(record);
+    if (!state)
+        return;
+    delete static_cast<std::vector<ColumnSlot>*>(state->stateBuffers);
+    state->stateBuffers = nullptr;
+}
+
+int32_t YAudioPluginModular::StateProcess(double value, void* record, float** inputs, float** outputs,
+                                          int32_t frames, bool ownBuffers)
+{
+    auto* state = static_cast<YModularStateRecord*>(record);
+    if (!state || state->routingGeneration != GetRoutingGeneration() || state->processorCount != m_orderCount)
+        return 3;
+    if (!outputs || frames <= 0)
+        return 0;
+    if (ownBuffers)
+    {
+        auto* buffers = static_cast<std::vector<ColumnSlot>*>(state->stateBuffers);
+        if (!buffers)
+            return 3;
+        // Sized when the record was laid out; a set-up since then may ask for longer buffers.
+        SizeColumnBuffers(*buffers, m_columnCount, std::max(2, m_channelCount), m_busStride, m_columnLength);
+    }
+    int32_t result = 0;
+    RunInParts(inputs, outputs, frames, [&](float** in, float** out, int32_t n) {
+        result = ProcessStateGrid(value, *state, in, out, n, ownBuffers);
+        return result != 3;
+    });
+    return result;
+}
+
+int32_t YAudioPluginModular::ProcessStateGrid(double value, YModularStateRecord& record, float** inputs,
+                                              float** outputs, int32_t frames, bool ownBuffers)
+{
+    const int32_t channels = std::max(1, m_activeChannelCount);
+    const int32_t stride = m_busStride;
+    const int32_t outputBuses = std::min(m_outputBusCount, kMaxOutputBuses);
+    const int32_t inputBuses = inputs ? m_inputBusCount : 0;
+    if (m_orderCount == 0)
+    {
+        for (int32_t b = 0; b < outputBuses; ++b)
+        {
+            if (b < inputBuses)
+                PutBus(inputs, b, outputs, b, channels, stride, frames, false);
+            else
+                ZeroBus(outputs, b, channels, stride, frames);
+        }
+        return 0;
+    }
+    bool written[kMaxOutputBuses] = {};
+    if (inputBuses >= 1 && outputBuses >= 1 && IsColumnPassThrough(0))
+    {
+        PutBus(inputs, 0, outputs, 0, channels, stride, frames, false);
+        written[0] = true;
+    }
+    std::vector<ColumnSlot>* buffers =
+        ownBuffers ? static_cast<std::vector<ColumnSlot>*>(record.stateBuffers) : &m_columnBuffers;
+    for (int32_t i = 0; i < m_orderCount; ++i)
+    {
+        RouteBuffers& entry = *m_entries[static_cast<std::size_t>(i)];
+        const int32_t result = entry.processor->ProcessState(entry, value, *record.SubRecord(i), inputs, outputs,
+                                                             frames, channels, stride, buffers, ownBuffers);
+        if (result == 3)
+            return 3;
+    }
+    if (m_directOutput)
+        written[0] = true;
+    if (m_hasLatency)
+        written[0] = false;
+    AssembleOutputs(inputs, outputs, frames, *buffers, written, false);
+    return 0;
+}
+
+void YAudioPluginModular::StateNotify(int32_t argument)
+{
+    for (int32_t i = 0; i < m_orderCount; ++i)
+        if (YAudioPlugin* module = m_entries[static_cast<std::size_t>(i)]->processor->m_plugin.get())
+            module->StateNotify(argument);
+}
+
+bool YAudioPluginModular::AcceptsNote(int32_t index, const YMIDINoteEvent& note)
+{
+    if (index < 0 || index >= m_orderCount)
+        return false;
+    Processor* processor = m_entries[static_cast<std::size_t>(index)]->processor;
+    return processor && processor->AcceptsNote(note);
+}
+
+int32_t YAudioPluginModular::Processor::ProcessState(RouteBuffers& entry, double value, YStateSubRecord& sub,
+                                                     float** inputs, float** outputs, int32_t frames,
+                                                     int32_t channels, int32_t stride,
+                                                     std::vector<ColumnSlot>* buffers, bool ownBuffers)
+{
+    YAudioPlugin& module = *m_plugin;
+    const std::size_t inputSlots = static_cast<std::size_t>(std::max(0, m_routedInputCount) * stride);
+    const std::size_t outputSlots = static_cast<std::size_t>(std::max(0, m_routedOutputCount) * stride);
+    if (inputSlots > kMaxStatePointers || outputSlots > kMaxStatePointers || inputSlots > entry.inputChannels.size() ||
+        outputSlots > entry.outputChannels.size() || stride < 2)
+        return 3;
+    // The entry's tables stay as routed: the record's block works on copies of them.
+    float* in[kMaxStatePointers];
+    float* out[kMaxStatePointers];
+    std::copy_n(entry.inputChannels.data(), inputSlots, in);
+    std::copy_n(entry.outputChannels.data(), outputSlots, out);
+
+    const int32_t slotsPerColumn = m_modular->m_slotsPerColumn;
+    const auto columnBuffer = [&](int32_t firstSlot, int32_t buffer, int32_t k) -> float* {
+        if (!buffers || buffer < 0 || buffer > 1)
+            return nullptr;
+        const std::size_t slot = static_cast<std::size_t>((firstSlot / stride) * slotsPerColumn + k);
+        if (slot >= buffers->size())
+            return nullptr;
+        YFloatArray& samples = (*buffers)[slot].buffers[buffer];
+        return samples.Count() >= frames ? samples.Data() : nullptr;
+    };
+    // One table's entries: host channels as given now, column buffers of the record (with
+    // ownBuffers), and a one-channel plug-in's second channel repeating the first.
+    const auto resolve = [&](float** table, float** host, const std::vector<int32_t>& hostChannel,
+                             const std::vector<int32_t>& column, const std::vector<int32_t>& buffer, int32_t count) {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const int32_t at = i * stride;
+            const int32_t h = hostChannel[static_cast<std::size_t>(at)];
+            if (h >= 0)
+            {
+                if (channels == 1)
+                {
+                    table[at] = host ? host[h] : nullptr;
+                    table[at + 1] = table[at];
+                    continue;
+                }
+                for (int32_t k = 0; k < channels; ++k)
+                {
+                    const int32_t hk = hostChannel[static_cast<std::size_t>(at + k)];
+                    table[at + k] = host && hk >= 0 ? host[hk] : nullptr;
+                }
+                continue;
+            }
+            if (ownBuffers)
+            {
+                const int32_t first = column[static_cast<std::size_t>(i)];
+                const int32_t which = buffer[static_cast<std::size_t>(i)];
+                for (int32_t k = 0; k < channels; ++k)
+                    table[at + k] = columnBuffer(first, which, k);
+            }
+            if (channels == 1)
+                table[at + 1] = table[at];
+        }
+    };
+    resolve(in, inputs, entry.inputHostChannel, entry.inputSourceColumn, entry.inputSourceBuffer,
+            m_routedInputCount);
+    resolve(out, outputs, entry.outputHostChannel, entry.outputTargetColumn, entry.outputTargetBuffer,
+            m_routedOutputCount);
+
+    // What a module that does not run leaves: its inputs passed on (silence when muted).
+    const auto copyThrough = [&] {
+        for (int32_t o = 0; o < m_routedOutputCount; ++o)
+            for (int32_t k = 0; k < channels; ++k)
+            {
+                float* dst = out[o * stride + k];
+                if (!dst)
+                    continue;
+                const float* src = !m_mute && o < m_routedInputCount ? in[o * stride + k] : nullptr;
+                if (!src)
+                    YVec::Zero(dst, frames);
+                else if (src != dst)
+                    YVec::Copy(src, dst, frames);
+            }
+    };
+    const auto silence = [&] {
+        for (std::size_t i = 0; i < outputSlots; ++i)
+            if (out[i] && static_cast<int32_t>(i % static_cast<std::size_t>(stride)) < channels)
+                YVec::Zero(out[i], frames);
+    };
+
+    const bool bypassed = module.m_bypass.IsOn();
+    if (bypassed && m_dwb)
+    {
+        // Skipped: the column carries the input on, not what it held before.
+        copyThrough();
+        return 1;
+    }
+    if (!sub.participates)
+    {
+        copyThrough();
+        return 0;
+    }
+    return YCatchAll::Run("YAudioPluginModular::Processor::Process plugin", 3, [&]() -> int32_t {
+        module.UpdateTransport(m_modular->GetTransport());
+        if (bypassed)
+        {
+            copyThrough();
+            return 0;
+        }
+        const int32_t result = module.ProcessStateLocked(value, &sub, m_routedInputCount > 0 ? in : nullptr, out,
+                                                         frames, ownBuffers);
+        if (m_mute)
+            silence();
+        return result;
+    });
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class YAudioPlugin;
+
+/// The head every sub-record of a state record starts with: the kind of record, two words of the
+/// plug-in's own, the plug-in the sub-record belongs to, and whether it takes part in the run that
+/// StateBegin started.
+struct YStateSubRecord
+{
+    const void* kind = nullptr;
+    uint64_t words[2] = {0, 0};
+    YAudioPlugin* owner = nullptr;
+    uint8_t participates = 0;
+};
+static_assert(sizeof(YStateSubRecord) == 40, "a sub-record head takes 40 bytes");
+
+/// The state record of a modular plug-in: a sub-record head of its own (so a modular plug-in can
+/// itself be a module of another), the routing generation it was laid out for, the number of
+/// processors, the table of their sub-records' offsets from the start of the record, and the
+/// record's own column buffers. The offset table and the sub-records follow the head in the
+/// same block of memory.
+struct YModularStateRecord
+{
+    YStateSubRecord head;
+    int32_t routingGeneration = 0;
+    int32_t processorCount = 0;
+    int32_t* offsets = nullptr;
+    uint64_t reserved = 0;
+    void* stateBuffers = nullptr;
+
+    /// Sub-record i (the caller keeps i below processorCount).
+    YStateSubRecord* SubRecord(int32_t i) noexcept
+    {
+        return reinterpret_cast<YStateSubRecord*>(reinterpret_cast<std::byte*>(this) + offsets[i]);
+    }
+};
+static_assert(sizeof(YModularStateRecord) == 72, "a modular state record's head takes 72 bytes");
