@@ -167,6 +167,8 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessor(int32_t column
         YScopedLock settings(top.GetHostCallLock());
         YScopedLock processing(top.GetProcessingLock());
         YScopedLock events(top.GetEventLock());
+        if (notify)
+            m_beforeChangeEvent.ExecuteImmediately(YPluginEventArgs());
         std::vector<Processor*>& cells = m_grid[static_cast<std::size_t>(column)];
         if (Processor* previous = cells[static_cast<std::size_t>(row)])
         {
@@ -189,8 +191,11 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessor(int32_t column
         cells[static_cast<std::size_t>(row)] = created;
         if (notify)
         {
+            m_afterChangeEvent.ExecuteImmediately(YPluginEventArgs());
             RebuildRoutingLocked();
             top.ResetSilenceDetection();
+            if (m_nestedMode)
+                top.Setup();
         }
     }
     catch (...)

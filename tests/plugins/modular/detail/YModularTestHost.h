@@ -5,11 +5,13 @@
 #include "parameters/classes/YParameterDouble.h"
 #include "plugins/modular/YAudioPluginModular.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
+#include "plugins/modular/YModularStateRecord.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <vector>
 
 /// The small module types of the modular tests, each a plug-in of its own.
@@ -120,6 +122,98 @@ public:
     std::vector<YMIDINoteEvent> received;
 };
 
+/// Passes its input and reports a gain of its own to its parent after each block, as a
+/// compressor reports its gain reduction, and its input as its detector level; records the
+/// notices the child list forwards.
+class Reporter : public YAudioPlugin
+{
+public:
+    explicit Reporter(const YPluginCreationRecord& record) : YAudioPlugin(record)
+    {
+        m_reportsGainReduction = true;
+        m_reportsLevel = true;
+    }
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        CopyInputsToOutputs(inputs, outputs, frames);
+        gains.assign(static_cast<std::size_t>(frames), gain);
+        float* reported[2] = {gains.data(), gains.data()};
+        SendExtraChannelSignals(reported, frames, 2);
+        SendDetectorSignals(inputs, frames, 1);
+    }
+    bool ResetParameterRecords() override
+    {
+        YAudioPlugin::ResetParameterRecords();
+        return reportsChange;
+    }
+    void NotifyChildren(int32_t argument) override { notices.push_back(argument); }
+    int32_t CountChildItems(int32_t first, int32_t second) override { return first * 10 + second; }
+    void ForwardIdle() override { ++idles; }
+    float gain = 1.0f;
+    std::vector<float> gains = std::vector<float>(4096, 1.0f);
+    bool reportsChange = false;
+    std::vector<int32_t> notices;
+    int32_t idles = 0;
+};
+
+/// Keeps one factor per state record: a run begins with the note's velocity as the factor (a
+/// velocity of 0 declines the run), and a record's block is its input times the factor. Its own
+/// blocks pass the input through.
+class StateGain : public YAudioPlugin
+{
+public:
+    struct Record
+    {
+        YStateSubRecord head;
+        double factor = 1.0;
+        int32_t calls[4] = {0, 0, 0, 0};
+    };
+    static constexpr int32_t kBytes = 120;
+    static constexpr char kKind = 'S';
+
+    explicit StateGain(const YPluginCreationRecord& record) : YAudioPlugin(record) {}
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        CopyInputsToOutputs(inputs, outputs, frames);
+    }
+    int32_t StateSize(void* record) override
+    {
+        if (record)
+            new (record) Record{YStateSubRecord{&kKind, {0, 0}, nullptr, 0}};
+        return kBytes;
+    }
+    bool StateBegin(const YMIDINoteEvent& note, void* record) override
+    {
+        static_cast<Record*>(record)->factor = note.value;
+        return note.value > 0.0;
+    }
+    void StateCall1(const YMIDINoteEvent&, void* record) override { ++static_cast<Record*>(record)->calls[0]; }
+    void StateCall2(const YMIDINoteEvent&, void* record) override { ++static_cast<Record*>(record)->calls[1]; }
+    void StateCall3(const YMIDINoteEvent&, void* record) override { ++static_cast<Record*>(record)->calls[2]; }
+    void StateCall4(const YMIDINoteEvent&, void* record) override { ++static_cast<Record*>(record)->calls[3]; }
+    int32_t StateProcess(double value, void* record, float** inputs, float** outputs, int32_t frames,
+                         bool ownBuffers) override
+    {
+        lastValue = value;
+        lastOwnBuffers = ownBuffers;
+        const auto factor = static_cast<float>(static_cast<Record*>(record)->factor);
+        for (int32_t k = 0; k < m_activeChannelCount; ++k)
+            for (int32_t i = 0; i < frames; ++i)
+                outputs[k][i] = (inputs ? inputs[k][i] : 0.0f) * factor;
+        return 0;
+    }
+    void StateNotify(int32_t argument) override { notices.push_back(argument); }
+    void UpdateIfChanged() override
+    {
+        ++updates;
+        YAudioPlugin::UpdateIfChanged();
+    }
+    double lastValue = 0.0;
+    bool lastOwnBuffers = false;
+    std::vector<int32_t> notices;
+    int32_t updates = 0;
+};
+
 } // namespace YModularTestModules
 
 /// A modular plug-in with the test module types; build runs while it defines its parameters,
@@ -139,6 +233,8 @@ public:
         Register("Thrower", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Thrower(r); });
         Register("Sum", 2, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Sum(r); });
         Register("Notes", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Notes(r); });
+        Register("Reporter", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Reporter(r); });
+        Register("StateGain", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new StateGain(r); });
         m_inputBusCount = 2;
         m_inputBusesInUse = 2;
         m_fxFlags |= kMetersOn;

@@ -1,0 +1,139 @@
+#include "tests/plugin/state/detail/YStatePlugin.h"
+#include "tests/plugins/modular/detail/YModularTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace YModularTestModules;
+using Processor = YAudioPluginModular::Processor;
+
+namespace
+{
+
+Reporter& ReporterOf(Processor& processor)
+{
+    return YTestModular::ModuleOf<Reporter>(processor);
+}
+
+double Meter(const YParameterDouble& meter)
+{
+    return meter.Value().Get();
+}
+
+} // namespace
+
+TEST(YAudioPluginWithFXTest, ModulesReportsOfABlockReachTheirOwnHoldersMeters)
+{
+    Processor* first = nullptr;
+    Processor* second = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        first = &m.Put(0, 0, "Reporter");
+        second = &m.Put(0, 1, "Reporter");
+    });
+    ReporterOf(*first).gain = 0.5f;
+    ReporterOf(*second).gain = 0.25f;
+    first->m_meterLevelDetector.SetBoth(0.0);
+    host.Level(0.5f);
+    host.Run();
+    EXPECT_EQ(first->m_plugin->m_childIndex, 0);
+    EXPECT_EQ(second->m_plugin->m_childIndex, 1);
+    EXPECT_NEAR(Meter(first->m_meterGainReduction), 20.0 * std::log10(0.5), 1e-6);
+    EXPECT_NEAR(Meter(second->m_meterGainReduction), 20.0 * std::log10(0.25), 1e-6);
+    EXPECT_DOUBLE_EQ(Meter(first->m_meterLevelDetector), 0.5);
+    EXPECT_FLOAT_EQ(host.out[0][100], 0.5f) << "the reports leave the audio alone";
+
+    // A module that reports both gets all six meters in the host list.
+    for (const char* meter : {"Reporter 2 - Meters - Gain reduction", "Reporter 2 - Meters - Level detector"})
+        EXPECT_GE(host.plugin->FindParameter(YString(meter)), 0) << meter;
+
+    // Replacing the first processor moves the second to the front of the child list; the set-up
+    // after the change numbers the children again, so each report still finds its own holder.
+    Processor* replacement = host.plugin->AddProcessor(0, 0, *host.plugin->FindModuleType(YString("Reporter")), true);
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_EQ(second->m_plugin->m_childIndex, 0);
+    EXPECT_EQ(replacement->m_plugin->m_childIndex, 1);
+    ReporterOf(*replacement).gain = 0.125f;
+    host.Run();
+    EXPECT_NEAR(Meter(replacement->m_meterGainReduction), 20.0 * std::log10(0.125), 1e-6);
+    EXPECT_LT(Meter(second->m_meterGainReduction), -12.0) << "the held reduction decays slowly, untouched by others";
+    EXPECT_GT(Meter(second->m_meterGainReduction), -12.1);
+}
+
+TEST(YAudioPluginWithFXTest, ChildListFormsAskEveryChild)
+{
+    Processor* first = nullptr;
+    Processor* second = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        first = &m.Put(0, 0, "Reporter");
+        second = &m.Put(3, 2, "Reporter");
+    });
+    YTestModular& m = *host.plugin;
+
+    std::vector<YAudioPlugin*> plugins;
+    m.CollectPlugins(plugins);
+    EXPECT_EQ(plugins, (std::vector<YAudioPlugin*>{&m, first->m_plugin.get(), second->m_plugin.get()}));
+
+    m.NotifyChildren(7);
+    EXPECT_EQ(ReporterOf(*first).notices, std::vector<int32_t>{7});
+    EXPECT_EQ(ReporterOf(*second).notices, std::vector<int32_t>{7});
+    EXPECT_EQ(m.CountChildItems(2, 3), 46) << "the sum of both children's 23";
+    m.ForwardIdle();
+    EXPECT_EQ(ReporterOf(*first).idles + ReporterOf(*second).idles, 2);
+
+    // The host list is rebuilt through the top plug-in: a change reported by one child is the
+    // plug-in's, and the modules' parameters come back afterwards.
+    EXPECT_FALSE(m.ResetParameterRecords());
+    ReporterOf(*second).reportsChange = true;
+    EXPECT_TRUE(m.ResetParameterRecords());
+    m.RebuildParameters(false);
+    EXPECT_GE(m.FindParameter(YString("Reporter 2 - Enabled")), 0);
+}
+
+TEST(YAudioPluginWithFXTest, LinksOfAModuleCountForTheWholePlugin)
+{
+    Processor* gain = nullptr;
+    YModularTestHost host([&](YTestModular& m) { gain = &m.Put(0, 0, "Gain"); });
+    YAudioPlugin& module = *gain->m_plugin;
+    YParameter* factor = &YTestModular::ModuleOf<Gain>(*gain).m_factor;
+    EXPECT_FALSE(host.plugin->IsParameterLinked(factor));
+    // A MIDI controller of the module aimed at its factor links it.
+    module.m_midiControllers.push_back(std::make_unique<YMIDIController>(&module, 0));
+    YMIDIController& controller = *module.m_midiControllers.back();
+    controller.m_enabled.SetNormalized(1.0);
+    controller.m_targetIndex = module.GetParameterIndex(factor);
+    ASSERT_GE(controller.m_targetIndex, 0);
+    EXPECT_TRUE(host.plugin->IsParameterLinked(factor));
+    EXPECT_FALSE(host.plugin->IsParameterLinked(&gain->m_enabled)) << "the module's links name only its factor";
+}
+
+TEST(YAudioPluginWithFXTest, ARenamedModuleMarksItsHolderAndTheStateKeepsTheMark)
+{
+    Processor* gain = nullptr;
+    YModularTestHost source([&](YTestModular& m) { gain = &m.Put(1, 0, "Gain"); });
+    EXPECT_EQ(gain->m_renamed, 0);
+    gain->m_plugin->SetName(YString("Bright gain"), YString("Filter"));
+    EXPECT_EQ(gain->m_renamed, 1) << "the module's change event reaches its holder";
+
+    YModularTestHost target(nullptr);
+    ASSERT_TRUE(LoadChunk(target.adapter, SaveChunk(source.adapter)));
+    ASSERT_NE(target.plugin->GetCell(1, 0), nullptr);
+    EXPECT_EQ(target.plugin->GetCell(1, 0)->m_renamed, 1);
+}
+
+TEST(YAudioPluginWithFXTest, ANestedOwnerPublishesNoMetersButTheSwitches)
+{
+    // A modular plug-in running nested inside another's processor: its children inherit the
+    // mode, so they take no part in decay and sleep decisions and publish no meters.
+    YModularTestHost host([](YTestModular& m) {
+        m.m_nestedMode = true;
+        m.Put(0, 0, "Reporter");
+    });
+    YTestModular& m = *host.plugin;
+    Processor& reporter = *m.GetCell(0, 0);
+    EXPECT_TRUE(reporter.m_plugin->m_nestedMode);
+    EXPECT_FALSE(reporter.IsActive());
+    EXPECT_LT(m.LookupParameterName(YString("Reporter 1 - Meters - In")), 0);
+    EXPECT_GE(m.FindParameter(YString("Reporter 1 - Enabled")), 0);
+    EXPECT_GE(m.FindParameter(YString("Reporter 1 - Bank")), 0);
+}
