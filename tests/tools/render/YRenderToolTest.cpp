@@ -54,6 +54,23 @@ double RmsDb(const std::vector<float>& samples, std::size_t from, std::size_t to
     return 10.0 * std::log10(sum / static_cast<double>(to - from));
 }
 
+/// RMS in dB of the left channel of interleaved stereo frames [from, to).
+double LeftRmsDb(const std::vector<float>& samples, int64_t from, int64_t to)
+{
+    double sum = 0.0;
+    for (int64_t i = from; i < to; ++i)
+        sum += static_cast<double>(samples[static_cast<std::size_t>(2 * i)]) * samples[static_cast<std::size_t>(2 * i)];
+    return 10.0 * std::log10(sum / static_cast<double>(to - from));
+}
+
+/// The rise in dB of the left channel from the settled quiet stretch of KnownLevelSignal to the
+/// settled loud one (the last half of each): 6 dB at the input, less where a compressor works.
+double LevelStepDb(const std::vector<float>& samples)
+{
+    const auto frames = static_cast<int64_t>(samples.size() / 2);
+    return LeftRmsDb(samples, 3 * frames / 4, frames) - LeftRmsDb(samples, frames / 4, frames / 2);
+}
+
 /// The plug-in made as the VST3 entry makes it and driven through YAudioPluginInterface as the
 /// VST3 adapter drives it for an offline render: set-up, host values before the first block,
 /// then blocks with their positions.
@@ -151,6 +168,37 @@ private:
     int32_t m_block;
 };
 
+/// The titles of the plug-in's host-visible parameters, as the VST3 entry publishes them.
+std::vector<std::string> HostTitles()
+{
+    YHostEntry entry(YString::FromLiteral("Brenvatica"), YString::FromLiteral("Dynamics"));
+    YRecordingAdapter adapter;
+    adapter.AttachPlugin(entry.CreateProductPlugin(), YString::FromLiteral("VST3"));
+    adapter.SetupPlugin(false);
+    std::vector<std::string> titles;
+    YAudioPlugin& plugin = *adapter.GetPlugin();
+    for (int32_t i = 0; i < plugin.GetHostParameterCount(); ++i)
+        titles.push_back(YUtf8::Encode(plugin.GetParameterName(i, true).ToStdU16()));
+    return titles;
+}
+
+/// A parameter name of the tables: "@n" stands for the title of host parameter n (from 0), so the
+/// rows hold whatever the product puts first; other names are as written. Empty when the
+/// plug-in has no such parameter.
+std::string ParameterTitle(const std::string& name)
+{
+    const std::vector<std::string> titles = HostTitles();
+    if (!name.empty() && name[0] == '@')
+    {
+        const auto index = static_cast<std::size_t>(std::atoi(name.c_str() + 1));
+        return index < titles.size() ? titles[index] : std::string();
+    }
+    for (const std::string& title : titles)
+        if (title == name || (title.size() > name.size() + 3 && title.compare(title.size() - name.size() - 3, std::string::npos, " - " + name) == 0))
+            return title;
+    return std::string();
+}
+
 /// The latency the tool printed ("latency        N samples").
 int32_t PrintedLatency(const std::string& report)
 {
@@ -160,9 +208,11 @@ int32_t PrintedLatency(const std::string& report)
     return std::atoi(report.c_str() + report.find_first_not_of(' ', at + 7));
 }
 
-/// One render of the table: the tool's settings, the processing oversampling factor stored in the
-/// state chunk the tool loads (1: no chunk), and for settings that compress the reduction in dB
-/// of the loud stretch's RMS that they must at least bring (0: no check of compression).
+/// One render of the table: the tool's settings (names as `ParameterTitle` reads them; a row whose
+/// parameter the product does not have yet is skipped), the processing oversampling factor stored
+/// in the state chunk the tool loads (1: no chunk), and for settings that compress by how many dB
+/// at least the output's level step between the quiet and the loud stretch is smaller than the
+/// input's 6 dB (0: no check of compression).
 struct RenderCase
 {
     const char* name;
@@ -182,23 +232,29 @@ class RenderAgainstTheInterface : public testing::TestWithParam<RenderCase>
 {
 };
 
-// The product's host-visible controls; a row with a compressing control and its reduction goes
-// here as the product gains them.
+// Rows of the product's controls; a compressing control goes in with the reduction it brings.
 const RenderCase kRenderCases[] = {
     {"Defaults", 512, {}, false, 1, 0.0},
     {"OddBlocks", 97, {}, false, 1, 0.0},
-    {"MacroControlsMoved", 256,
-     {{"MultiParameters - Param 1", "0.8"}, {"MultiParameters - Param 2", "0.1"}, {"MultiParameters - Param 4", "1"}},
-     false, 1, 0.0},
-    {"Bypassed", 128, {{"MultiParameters - Param 1", "0.3"}}, true, 1, 0.0},
+    {"FirstControlsMoved", 256, {{"@0", "0.8"}, {"@1", "0.1"}, {"@3", "1"}}, false, 1, 0.0},
+    {"Bypassed", 128, {{"@0", "0.3"}}, true, 1, 0.0},
     {"OversampledWithLatency", 300, {}, false, 4, 0.0},
+    {"Squashed", 512, {{"Squash", "1"}}, false, 1, 1.0},
 };
 
 TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
 {
     const RenderCase& c = GetParam();
+    std::vector<std::pair<std::string, std::string>> settings;
+    for (const auto& [name, value] : c.settings)
+    {
+        const std::string title = ParameterTitle(name);
+        if (title.empty())
+            GTEST_SKIP() << "the product has no parameter " << name << " yet";
+        settings.emplace_back(title, value);
+    }
     YScratchFolder folder;
-    const YSoundData input = KnownLevelSignal(24000 + 77);
+    const YSoundData input = KnownLevelSignal(96000 + 77);
     WriteSound(folder / "in.wav", input);
     std::string chunk;
     if (c.oversampling > 1)
@@ -212,7 +268,7 @@ TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
     std::vector<std::string> arguments{"--block", std::to_string(c.block)};
     if (!chunk.empty())
         arguments.insert(arguments.end(), {"--state", folder / "state.bin"});
-    for (const auto& [name, value] : c.settings)
+    for (const auto& [name, value] : settings)
         arguments.insert(arguments.end(), {"--set", name + "=" + value});
     if (c.bypass)
         arguments.push_back("--bypass");
@@ -224,7 +280,7 @@ TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
     EXPECT_NE(run.out.find("input level    peak -6.0 dBFS"), std::string::npos) << run.out;
 
     DirectRender direct(2, c.block, chunk);
-    for (const auto& [name, value] : c.settings)
+    for (const auto& [name, value] : settings)
         direct.Set(name, value);
     if (c.bypass)
         direct.Plugin().SetBypass(true);
@@ -250,19 +306,19 @@ TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
         }
     EXPECT_EQ(differing, 0) << "first at sample " << first;
 
+    const double inputStep = LevelStepDb(input.samples);
+    EXPECT_NEAR(inputStep, 6.02, 0.01);
     if (c.minimumReductionDb > 0.0)
     {
-        const std::size_t loud = output.samples.size() * 3 / 4;
-        EXPECT_LE(RmsDb(output.samples, loud, output.samples.size()),
-                  RmsDb(input.samples, loud, input.samples.size()) - c.minimumReductionDb);
+        EXPECT_LE(LevelStepDb(output.samples), inputStep - c.minimumReductionDb) << "the level step is compressed";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderAgainstTheInterface, testing::ValuesIn(kRenderCases),
                          [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
 
-/// A command that must fail: its arguments (with "{dir}" standing for the scratch folder) and a
-/// part of the one-line message.
+/// A command that must fail: its arguments (with "{dir}" standing for the scratch folder and
+/// "{first}" for the title of the first host parameter) and a part of the one-line message.
 struct FailureCase
 {
     const char* name;
@@ -283,9 +339,8 @@ const FailureCase kFailureCases[] = {
     {"MissingInput", {"{dir}/none.wav", "{dir}/out.wav"}, "cannot read \"{dir}/none.wav\""},
     {"InputNotAudio", {"{dir}/state.bin", "{dir}/out.wav"}, "cannot read \"{dir}/state.bin\""},
     {"UnknownParameter", {"--set", "Sparkle=0.5", "{dir}/in.wav", "{dir}/out.wav"}, "no parameter named \"Sparkle\""},
-    {"ValueOutOfRange", {"--set", "MultiParameters - Param 1=7", "{dir}/in.wav", "{dir}/out.wav"},
-     "cannot take the value \"7\""},
-    {"ValueNotAText", {"--set", "MultiParameters - Param 1=loud", "{dir}/in.wav", "{dir}/out.wav"},
+    {"ValueOutOfRange", {"--set", "{first}=1e9", "{dir}/in.wav", "{dir}/out.wav"}, "cannot take the value \"1e9\""},
+    {"ValueNotAText", {"--set", "{first}=loud", "{dir}/in.wav", "{dir}/out.wav"},
      "cannot take the value \"loud\""},
     {"BypassWord", {"--set", "Bypass=maybe", "{dir}/in.wav", "{dir}/out.wav"}, "takes on, off, 0 or 1"},
     {"StateRefused", {"--state", "{dir}/state.bin", "{dir}/in.wav", "{dir}/out.wav"}, "refused the state"},
@@ -302,6 +357,8 @@ std::string WithFolder(std::string text, const std::string& folder)
 {
     for (std::size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
         text.replace(at, 5, folder);
+    if (const std::size_t at = text.find("{first}"); at != std::string::npos)
+        text.replace(at, 7, ParameterTitle("@0"));
     return text;
 }
 
@@ -334,15 +391,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderFailures, testing::ValuesIn(kFailureCases)
 TEST(RenderTool, SavedStateComesBackWithItsTexts)
 {
     YScratchFolder folder;
-    const YToolRun save = RunTool(BRV_RENDER_TOOL,
-                                  {"--set", "Param 3=0.2", "--bypass", "--save-state", folder / "state.bin"}, folder);
+    const std::string first = ParameterTitle("@0"), third = ParameterTitle("@2");
+    ASSERT_FALSE(third.empty());
+    const YToolRun save =
+        RunTool(BRV_RENDER_TOOL, {"--set", third + "=0.2", "--bypass", "--list", "--save-state", folder / "state.bin"}, folder);
     ASSERT_EQ(save.status, 0) << save.err;
-    EXPECT_NE(save.out.find("set MultiParameters - Param 3 = 0.2000\n"), std::string::npos) << save.out;
+    // The text the setting gave, and the first parameter's text as it stayed.
+    const auto textAfter = [](const std::string& report, const std::string& start) {
+        const std::size_t at = report.find(start);
+        return at == std::string::npos ? std::string("(missing)")
+                                       : report.substr(at + start.size(), report.find('\n', at) - at - start.size());
+    };
+    const std::string setText = textAfter(save.out, "set " + third + " = ");
+    const std::string firstText = textAfter(save.out, "  " + first + " = ");
+    EXPECT_EQ(textAfter(save.out, "  " + third + " = "), setText) << save.out;
+
     const YToolRun list = RunTool(BRV_RENDER_TOOL, {"--state", folder / "state.bin", "--list"}, folder);
     ASSERT_EQ(list.status, 0) << list.err;
-    EXPECT_NE(list.out.find("  MultiParameters - Param 3 = 0.2000\n"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("  MultiParameters - Param 1 = 0.5000\n"), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find("  Bypass = On\n"), std::string::npos) << list.out;
+    EXPECT_EQ(textAfter(list.out, "  " + third + " = "), setText) << list.out;
+    EXPECT_EQ(textAfter(list.out, "  " + first + " = "), firstText) << list.out;
+    EXPECT_EQ(textAfter(list.out, "  Bypass = "), "On") << list.out;
+    const YToolRun fresh = RunTool(BRV_RENDER_TOOL, {"--list"}, folder);
+    EXPECT_NE(textAfter(fresh.out, "  " + third + " = "), setText) << "the setting came from the state";
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"state.bin"}));
 }
 
