@@ -19,7 +19,7 @@ names=()
 while IFS= read -r name; do names+=("$name"); done < <("$tool" --list | sed -n 's/^  \(.*\) = .*$/\1/p')
 has() {
   local name
-  for name in "${names[@]}"; do [[ "$name" == "$1" || "$name" == *" - $1" ]] && return 0; done
+  for name in "${names[@]}"; do [[ "$name" == "$1" || "$name" == *" - $1" || "$name" == *" -> $1" ]] && return 0; done
   return 1
 }
 moves=()

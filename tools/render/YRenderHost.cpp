@@ -94,10 +94,14 @@ bool SameValueText(const std::string& given, const std::string& shown)
     return std::fabs(a.value - b.value) <= tolerance;
 }
 
+/// The name after a title's last group separator (" - " or " -> "), or the whole title.
 std::string LastPart(const std::string& title)
 {
-    const std::size_t at = title.rfind(" - ");
-    return at == std::string::npos ? title : title.substr(at + 3);
+    const std::size_t dash = title.rfind(" - ");
+    const std::size_t arrow = title.rfind(" -> ");
+    if (arrow != std::string::npos && (dash == std::string::npos || arrow > dash))
+        return title.substr(arrow + 4);
+    return dash == std::string::npos ? title : title.substr(dash + 3);
 }
 
 } // namespace

@@ -32,8 +32,8 @@ public:
 
     /// The automatable parameters, the bypass among them, in the plug-in's order.
     const std::vector<YRenderParameter>& Parameters() const noexcept { return m_parameters; }
-    /// The parameter of a title (case ignored), else the only one whose last part after " - " is
-    /// that name. Throws for an unknown or an ambiguous name.
+    /// The parameter of a title (case ignored), else the only one whose last part after a group
+    /// separator (" - " or " -> ") is that name. Throws for an unknown or an ambiguous name.
     const YRenderParameter& Find(const std::string& name) const;
     /// The normalised value of a value text: a plain number from 0 to 1 is a normalised position;
     /// anything else must be a text of the parameter (as `Text` shows it, units and spaces

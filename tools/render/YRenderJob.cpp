@@ -99,20 +99,25 @@ void YRenderJob::Run()
         std::chrono::steady_clock::duration busy{};
         // The plug-in runs latency frames past the input's end (fed with silence), and the first
         // latency frames of its output are dropped, so the output lines up with the input.
-        int64_t fed = 0, kept = 0, skipped = 0;
+        int64_t fed = 0, kept = 0, skipped = 0, read = 0;
         bool inputEnded = false;
         while (kept < frames)
         {
+            // Every block but the last is full: past the input's end it is filled with silence.
+            const int64_t n = std::min<int64_t>(static_cast<int64_t>(block), frames + latency - fed);
+            if (n <= 0)
+                break;
             int64_t got = 0;
             if (!inputEnded)
             {
-                got = reader->Read(interleaved.data(), static_cast<int64_t>(block));
-                inputEnded = got < static_cast<int64_t>(block);
+                got = reader->Read(interleaved.data(), n);
+                inputEnded = got < n;
                 inputLevel.Add(interleaved.data(), got * channels);
+                read += got;
+                if (inputEnded && read < frames)
+                    ThrowRenderError("\"" + m_options.input + "\" ended early: " + std::to_string(read) + " of " +
+                                     std::to_string(frames) + " frames");
             }
-            const int64_t n = got > 0 ? got : std::min<int64_t>(static_cast<int64_t>(block), frames + latency - fed);
-            if (n <= 0)
-                break;
             for (std::size_t c = 0; c < width; ++c)
                 for (int64_t i = 0; i < n; ++i)
                     in[c][static_cast<std::size_t>(i)] =
@@ -136,9 +141,6 @@ void YRenderJob::Run()
             progress.Update(fed);
         }
         host.Stop();
-        if (kept < frames)
-            ThrowRenderError("\"" + m_options.input + "\" ended early: " + std::to_string(kept) + " of " +
-                             std::to_string(frames) + " frames");
         writer.Commit();
 
         const double seconds = std::chrono::duration<double>(busy).count();
