@@ -8,3 +8,5 @@ set_source_files_properties(
 # The system's font folders come from its font configuration.
 find_package(Fontconfig REQUIRED)
 target_link_libraries(brv_platform PUBLIC Fontconfig::Fontconfig)
+# Plug-in libraries open through the system loader.
+target_link_libraries(brv_platform PUBLIC ${CMAKE_DL_LIBS})

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/vst3/YVst3Abi.h"
-#include "tools/host/YPluginLibrary.h"
+#include "platform/system/YPluginLibrary.h"
 #include "tools/host/YVst3HostObjects.h"
 
 #include <string>

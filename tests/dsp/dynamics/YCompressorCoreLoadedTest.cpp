@@ -1,6 +1,6 @@
+#include "platform/system/YPluginLibrary.h"
 #include "tests/dsp/detail/YCompressorRig.h"
 #include "tests/support/YAllocationCounter.h"
-#include "tests/support/YLoadedModule.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@ TEST(YCompressorCoreLoadedTest, NewThreadsFirstBlocksInALoadedLibraryNeverAlloca
 {
     if (!YAllocationCounter::SeesLoadedLibraries())
         GTEST_SKIP() << "a loaded library's allocations are only observed under the address sanitizer";
-    const YLoadedModule library(BRV_TEST_MODULE_DIR "/libbrv_dsp_YCompressorModule.so");
-    ASSERT_TRUE(library.IsLoaded()) << YLoadedModule::Error();
-    const auto create = library.Find<void* (*)(int32_t)>("BrvTestCompressorCreate");
-    const auto block = library.Find<const float* (*)(void*, int32_t)>("BrvTestCompressorBlock");
-    const auto destroy = library.Find<void (*)(void*)>("BrvTestCompressorDestroy");
+    const YPluginLibrary library(BRV_TEST_MODULE_DIR "/libbrv_dsp_YCompressorModule.so");
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
+    const auto create = library.Symbol<void* (*)(int32_t)>("BrvTestCompressorCreate");
+    const auto block = library.Symbol<const float* (*)(void*, int32_t)>("BrvTestCompressorBlock");
+    const auto destroy = library.Symbol<void (*)(void*)>("BrvTestCompressorDestroy");
     ASSERT_TRUE(create != nullptr && block != nullptr && destroy != nullptr);
 
     const int32_t n = 512;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/vst2/YVst2Abi.h"
-#include "tools/host/YPluginLibrary.h"
+#include "platform/system/YPluginLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "platform/system/YPluginLibrary.h"
 #include "tests/plugin/detail/YPluginCoreRig.h"
 #include "tests/support/YAllocationCounter.h"
-#include "tests/support/YLoadedModule.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@ TEST(YAudioPluginLoadedTest, NewThreadsFirstBlocksInALoadedLibraryNeverAllocate)
 {
     if (!YAllocationCounter::SeesLoadedLibraries())
         GTEST_SKIP() << "a loaded library's allocations are only observed under the address sanitizer";
-    const YLoadedModule library(BRV_TEST_MODULE_DIR "/libbrv_plugin_YPluginCoreModule.so");
-    ASSERT_TRUE(library.IsLoaded()) << YLoadedModule::Error();
-    const auto create = library.Find<void* (*)(int32_t)>("BrvTestPluginCoreCreate");
-    const auto block = library.Find<const float* (*)(void*)>("BrvTestPluginCoreBlock");
-    const auto destroy = library.Find<void (*)(void*)>("BrvTestPluginCoreDestroy");
+    const YPluginLibrary library(BRV_TEST_MODULE_DIR "/libbrv_plugin_YPluginCoreModule.so");
+    ASSERT_TRUE(library.IsOpen()) << library.Error();
+    const auto create = library.Symbol<void* (*)(int32_t)>("BrvTestPluginCoreCreate");
+    const auto block = library.Symbol<const float* (*)(void*)>("BrvTestPluginCoreBlock");
+    const auto destroy = library.Symbol<void (*)(void*)>("BrvTestPluginCoreDestroy");
     ASSERT_TRUE(create != nullptr && block != nullptr && destroy != nullptr);
 
     const int32_t n = 512;

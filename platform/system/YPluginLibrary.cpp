@@ -1,4 +1,4 @@
-#include "tools/host/YPluginLibrary.h"
+#include "platform/system/YPluginLibrary.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
