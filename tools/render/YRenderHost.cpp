@@ -2,6 +2,7 @@
 
 #include "platform/text/YUtf8.h"
 #include "tools/render/YRenderError.h"
+#include "tools/render/YValueText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,68 +31,6 @@ std::string Trim(const std::string& text)
         return "";
     const std::size_t last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
-}
-
-/// The text without spaces, lower case.
-std::string Squeezed(const std::string& text)
-{
-    std::string out;
-    for (const char c : Lower(text))
-        if (c != ' ' && c != '\t')
-            out += c;
-    return out;
-}
-
-/// A number at the start of a text, the count of its decimals and the rest (its unit).
-struct LeadingNumber
-{
-    bool found = false;
-    double value = 0.0;
-    int32_t decimals = 0;
-    std::string unit;
-};
-
-LeadingNumber ReadLeadingNumber(const std::string& text)
-{
-    LeadingNumber number;
-    const std::string trimmed = Trim(text);
-    const char* begin = trimmed.data();
-    const char* end = begin + trimmed.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    const auto [stop, error] = std::from_chars(begin, end, number.value);
-    if (error != std::errc() || !std::isfinite(number.value))
-        return number;
-    number.found = true;
-    const char* dot = std::find(begin, stop, '.');
-    number.decimals = dot == stop ? 0 : static_cast<int32_t>(stop - dot - 1);
-    number.unit = Squeezed(std::string(stop, end));
-    return number;
-}
-
-/// Whether a value text the user gave means the text the parameter shows for what it read from
-/// it: the same words (case and spaces aside), or the same number to the shown precision, with
-/// the unit left out or the same (a "k" prefix of the shown unit scaling by a thousand).
-bool SameValueText(const std::string& given, const std::string& shown)
-{
-    if (Squeezed(given) == Squeezed(shown))
-        return true;
-    const LeadingNumber a = ReadLeadingNumber(given);
-    LeadingNumber b = ReadLeadingNumber(shown);
-    if (!a.found || !b.found)
-        return false;
-    double tolerance = 0.5 * std::pow(10.0, -b.decimals) + 1e-9 * std::fabs(b.value);
-    if (!b.unit.empty() && b.unit[0] == 'k' && (a.unit.empty() || a.unit[0] != 'k'))
-    {
-        b.value *= 1000.0;
-        tolerance *= 1000.0;
-        b.unit.erase(0, 1);
-        if (!a.unit.empty() && a.unit == b.unit)
-            return std::fabs(a.value - b.value) <= tolerance;
-    }
-    if (!a.unit.empty() && a.unit != b.unit)
-        return false;
-    return std::fabs(a.value - b.value) <= tolerance;
 }
 
 /// The name after a title's last group separator (" - " or " -> "), or the whole title.
@@ -187,7 +126,7 @@ double YRenderHost::Resolve(const YRenderParameter& parameter, const std::string
                       m_instance->Controller()->getParamValueByString(parameter.id, buffer, normalized) == kResultOk &&
                       std::isfinite(normalized) && normalized >= 0.0 && normalized <= 1.0;
     const std::string shown = read ? TextOf(parameter, normalized) : std::string();
-    if (!read || !SameValueText(text, shown))
+    if (!read || !YValueText::Means(text, shown))
         ThrowRenderError("\"" + parameter.title + "\" cannot take the value \"" + value + "\"" +
                          (read ? " (the nearest it takes is \"" + shown + "\")" : ""));
     return normalized;
