@@ -75,6 +75,8 @@ YLevelRiderModule::YLevelRiderModule(const YPluginCreationRecord& record)
     SetName(YString::FromLiteral("Glissomare"), YString::FromLiteral("Dynamics"));
     // Main input and side-chain input.
     m_inputBusCount = 2;
+    // The parent shows the applied gain on its gain-reduction meter.
+    m_reportsGainReduction = true;
     // The weighting's two sections may run as one fourth-order pair.
     YBiquadFilter::AllowPairs(m_weighting, YLoudnessWeighting::kSections);
 }

@@ -27,7 +27,8 @@ struct YStoreContext;
 /// sample and applies a slowly moving gain, averaged in decibels over a window, that brings the
 /// signal toward -20 dB, toward a level that follows the side-chain input, or (ducking) lowers it
 /// while the side chain is loud. A look-ahead delays the audio so that the window is centred on
-/// the delayed sample; it is reported as latency.
+/// the delayed sample; it is reported as latency. The applied gain is reported to the parent as
+/// the module's gain reduction.
 ///
 /// Threads: the averages, delay lines and hold window are reserved at set-up for the longest
 /// window, so that a parameter change on the audio thread resizes them in place.
@@ -56,6 +57,8 @@ public:
     static constexpr int32_t kMaxWindowSamples = 1 << 23;
     /// Frames the signal path works on at a time, in working buffers on the stack.
     static constexpr int32_t kChunkFrames = 256;
+    /// Channels whose gain the module reports to its parent.
+    static constexpr int32_t kMeterChannels = 64;
 
     /// The window lengths and the gate rate that the parameters give at a processing rate.
     struct Timing

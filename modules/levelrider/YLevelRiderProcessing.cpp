@@ -4,7 +4,6 @@
 #include "kernels/YKernels.h"
 #include "kernels/math/YFastMath.h"
 #include "platform/primitives/YVec.h"
-#include "plugins/modular/YAudioPluginWithFX.h"
 
 #include <algorithm>
 #include <cmath>
@@ -300,13 +299,10 @@ void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int3
     for (int32_t c = 0; c < channels; ++c)
         YVec::Multiply(gain, outputs[c] + offset, frames);
 
-    if (auto* parent = dynamic_cast<YAudioPluginWithFX*>(m_parent))
-    {
-        constexpr int32_t kMeterChannels = 8;
-        float* signals[kMeterChannels];
-        const int32_t meterChannels = std::min(channels, kMeterChannels);
-        for (int32_t c = 0; c < meterChannels; ++c)
-            signals[c] = gain;
-        parent->ReceiveChildGainReduction(*this, signals, frames, meterChannels);
-    }
+    // Every channel's gain is the one curve.
+    float* signals[kMeterChannels];
+    const int32_t meterChannels = std::min(channels, kMeterChannels);
+    for (int32_t c = 0; c < meterChannels; ++c)
+        signals[c] = gain;
+    SendExtraChannelSignals(signals, frames, meterChannels);
 }

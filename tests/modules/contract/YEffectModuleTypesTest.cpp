@@ -2,6 +2,7 @@
 #include "modules/contract/YEffectModuleTypes.h"
 #include "modules/distortion/YDistortionModule.h"
 #include "modules/inputstage/YInputStageModule.h"
+#include "modules/levelrider/YLevelRiderModule.h"
 #include "modules/outputstage/YOutputStageModule.h"
 #include "plugins/modular/YAudioPluginModular.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
@@ -176,4 +177,43 @@ TEST(YEffectModuleTypesTest, DynamicsModulesRunInsideTheModularPlugIn)
         adapter.ProcessAudio(inputs, outputs, 256);
     EXPECT_NEAR(outLeft[200], 0.01, 1e-6);
     EXPECT_NEAR(outRight[200], -0.02, 1e-6);
+}
+
+TEST(YEffectModuleTypesTest, TheLevelRiderRidesInsideTheModularPlugIn)
+{
+    // The rider's look-ahead becomes the chain's latency, the audio is delayed by it, and the
+    // applied gain reaches the processor's gain-reduction meter.
+    YRecordingAdapter adapter;
+    auto* chain = new YChainPlugin([](YChainPlugin& m) { m.Put(0, 0, "Glissomare"); });
+    adapter.AttachStereo(chain);
+    ASSERT_EQ(chain->GetProcessorCount(), 1);
+    YChildPlugin& holder = *chain->GetProcessor(0);
+    auto& rider = static_cast<YLevelRiderModule&>(*holder.m_plugin);
+    EXPECT_TRUE(rider.m_reportsGainReduction);
+    int32_t lookAhead = -1;
+    for (int32_t i = 0; i < chain->GetRecordCount(); ++i)
+        if (Narrow(chain->GetParameterName(i, true)).find("General - Look-ahead") != std::string::npos)
+            lookAhead = i;
+    ASSERT_GE(lookAhead, 0) << HostNames(*chain);
+    chain->SetParameterFromHost(0, lookAhead, 0.5);
+
+    const int32_t n = 256 * 188;
+    std::vector<float> left(n), right(n), outLeft(n), outRight(n);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        left[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::sin(0.1309 * i));
+        right[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * std::cos(0.1309 * i));
+    }
+    for (int32_t at = 0; at < n; at += 256)
+    {
+        float* inputs[4] = {left.data() + at, right.data() + at, left.data() + at, right.data() + at};
+        float* outputs[2] = {outLeft.data() + at, outRight.data() + at};
+        adapter.ProcessAudio(inputs, outputs, 256);
+    }
+    adapter.OnTimer();
+    EXPECT_EQ(adapter.m_reportedLatency, 600);
+    const std::size_t at = static_cast<std::size_t>(n - 10);
+    const double gain = std::hypot(outLeft[at], outRight[at]) / std::hypot(left[at - 600], right[at - 600]);
+    EXPECT_LT(20.0 * std::log10(gain), -3.0) << "a loud tone is cut";
+    EXPECT_NEAR(holder.m_meterGainReduction.Value().Get(), 20.0 * std::log10(gain), 0.01);
 }
