@@ -22,10 +22,17 @@ public:
     void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
 };
 
-/// Stereo 48 kHz blocks of a module at its defaults, state.range(0) frames each. Through the host
-/// (the interface and the module's block engine) or, with direct, the module's own processing
-/// only. Reported as ns per frame.
-template <class Module> void StageBlocks(benchmark::State& state, bool direct)
+/// How a block reaches the module.
+enum class Road
+{
+    kHost,   ///< the interface and the module's block engine
+    kDirect, ///< the module's own processing only
+    kState   ///< the state road's update and block (the record is not read by the stages)
+};
+
+/// Stereo 48 kHz blocks of a module at its defaults, state.range(0) frames each, by the road.
+/// Reported as ns per frame.
+template <class Module> void StageBlocks(benchmark::State& state, Road road)
 {
     const int32_t frames = static_cast<int32_t>(state.range(0));
     QuietAdapter adapter;
@@ -47,8 +54,13 @@ template <class Module> void StageBlocks(benchmark::State& state, bool direct)
     float* outputs[4] = {out[0].data(), out[1].data(), out[0].data(), out[1].data()};
     for (auto _ : state)
     {
-        if (direct)
+        if (road == Road::kDirect)
             module.ProcessBasicPlugin(inputs, outputs, frames);
+        else if (road == Road::kState)
+        {
+            module.UpdateIfChanged();
+            module.StateProcess(48000.0, nullptr, inputs, outputs, frames, false);
+        }
         else
             adapter.ProcessAudio(inputs, outputs, frames);
         benchmark::DoNotOptimize(out[0][0]);
@@ -59,18 +71,20 @@ template <class Module> void StageBlocks(benchmark::State& state, bool direct)
                                                             benchmark::Counter::kInvert);
 }
 
-void BM_OutputStageThroughHost(benchmark::State& state) { StageBlocks<YOutputStageModule>(state, false); }
-void BM_OutputStageProcessing(benchmark::State& state) { StageBlocks<YOutputStageModule>(state, true); }
-void BM_InputStageThroughHost(benchmark::State& state) { StageBlocks<YInputStageModule>(state, false); }
-void BM_InputStageProcessing(benchmark::State& state) { StageBlocks<YInputStageModule>(state, true); }
-void BM_DistortionThroughHost(benchmark::State& state) { StageBlocks<YDistortionModule>(state, false); }
-void BM_DistortionProcessing(benchmark::State& state) { StageBlocks<YDistortionModule>(state, true); }
+void BM_OutputStageThroughHost(benchmark::State& state) { StageBlocks<YOutputStageModule>(state, Road::kHost); }
+void BM_OutputStageProcessing(benchmark::State& state) { StageBlocks<YOutputStageModule>(state, Road::kDirect); }
+void BM_OutputStageStateRoad(benchmark::State& state) { StageBlocks<YOutputStageModule>(state, Road::kState); }
+void BM_InputStageThroughHost(benchmark::State& state) { StageBlocks<YInputStageModule>(state, Road::kHost); }
+void BM_InputStageProcessing(benchmark::State& state) { StageBlocks<YInputStageModule>(state, Road::kDirect); }
+void BM_DistortionThroughHost(benchmark::State& state) { StageBlocks<YDistortionModule>(state, Road::kHost); }
+void BM_DistortionProcessing(benchmark::State& state) { StageBlocks<YDistortionModule>(state, Road::kDirect); }
 
-void BM_LevelRiderThroughHost(benchmark::State& state) { StageBlocks<YLevelRiderModule>(state, false); }
-void BM_LevelRiderProcessing(benchmark::State& state) { StageBlocks<YLevelRiderModule>(state, true); }
+void BM_LevelRiderThroughHost(benchmark::State& state) { StageBlocks<YLevelRiderModule>(state, Road::kHost); }
+void BM_LevelRiderProcessing(benchmark::State& state) { StageBlocks<YLevelRiderModule>(state, Road::kDirect); }
 
 BENCHMARK(BM_OutputStageThroughHost)->Arg(32)->Arg(1024);
 BENCHMARK(BM_OutputStageProcessing)->Arg(32)->Arg(1024);
+BENCHMARK(BM_OutputStageStateRoad)->Arg(32)->Arg(1024);
 BENCHMARK(BM_InputStageThroughHost)->Arg(32)->Arg(1024);
 BENCHMARK(BM_InputStageProcessing)->Arg(32)->Arg(1024);
 BENCHMARK(BM_LevelRiderThroughHost)->Arg(32)->Arg(512)->Arg(1024);

@@ -59,3 +59,37 @@ void YOutputStageModule::ProcessBasicPlugin(float** inputs, float** outputs, int
                                 false);
     ApplyWidthParameter(m_widening, outputs, frames, true);
 }
+
+void YOutputStageModule::UpdateIfChanged()
+{
+    YAudioPlugin::UpdateIfChanged();
+    YParameterDouble* const ramped[kRampedCount] = {&m_volume, &m_gain, &m_panorama, &m_panoramaLaw, &m_widening};
+    for (int k = 0; k < kRampedCount; ++k)
+    {
+        YParameterDouble& parameter = *ramped[k];
+        if (!parameter.GetModulation())
+            continue;
+        // The per-sample values of the block run from the ramp start to the applied value.
+        const double current = parameter.GetApplied();
+        const double previous = std::isnan(m_stateValues[k]) ? current : m_stateValues[k];
+        parameter.SetRampStart(previous);
+        m_stateValues[k] = current;
+    }
+}
+
+int32_t YOutputStageModule::StateProcess(double, void*, float** inputs, float** outputs, int32_t frames, bool)
+{
+    if (!outputs || frames <= 0)
+        return 0;
+    if (inputs)
+        ApplyModulatedGain(m_gain, inputs, outputs, frames, 1.0, m_activeChannelCount);
+    else
+        ClearOutputs(outputs, frames);
+    ApplyModulatedSquaredGain(m_volume, outputs, outputs, frames, false);
+    ApplyModulatedBalance(m_panorama, m_panoramaLaw, outputs, outputs, frames, false);
+    ApplyModulatedGain(m_gainLeft, outputs, outputs, frames, 1.0, 1);
+    if (m_activeChannelCount > 1)
+        ApplyModulatedGain(m_gainRight, outputs + 1, outputs + 1, frames, 1.0, 1);
+    ApplyModulatedWidth(m_widening, outputs, frames);
+    return 0;
+}

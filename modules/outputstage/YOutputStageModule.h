@@ -7,6 +7,8 @@
 #include "parameters/values/YValuePercents.h"
 #include "plugin/YAudioPlugin.h"
 
+#include <cmath>
+
 /// The output stage ("VolPan", shown as "Volume & Panorama"): output gain and volume, separate
 /// left and right gains, a panorama with an adjustable pan law and a stereo widening, applied to
 /// the channels that pass through it. It has no settings of its own beyond its parameters, no
@@ -32,6 +34,17 @@ public:
     /// No tail: 0.
     int32_t GetTailLength() override { return 0; }
 
+    /// The state road's update before each block: the parameters current, and every modulated
+    /// Volume, Gain, Panorama, Panorama law and Widening set to run through the block from the
+    /// value the road's previous block ended on. Audio thread; never allocates, never waits.
+    void UpdateIfChanged() override;
+    /// The state road's block (the record is not used): output gain, volume, panorama with its
+    /// law, left and right gains, then the widening with its loudness kept; a modulated parameter
+    /// is read per sample, any other once for the block. Always 0 (processed).
+    /// Audio thread; never allocates once set up, never waits.
+    int32_t StateProcess(double value, void* record, float** inputs, float** outputs, int32_t frames,
+                         bool ownBuffers) override;
+
     YParameterGainSqrtRamped m_volume{YValueReference<double>(1.0), 0.0, 1.0};
     YParameterDecibelRamped m_gain{YValueReference<double>(0.0), -24.0, 24.0};
     YParameterDoubleKind<YValuePanorama> m_panorama{YValueReference<double>(0.0), -1.0, 1.0};
@@ -39,4 +52,10 @@ public:
     YParameterDecibelRamped m_gainLeft{YValueReference<double>(0.0), -24.0, 24.0};
     YParameterDecibelRamped m_gainRight{YValueReference<double>(0.0), -24.0, 24.0};
     YParameterDoubleKind<WideningValue> m_widening{YValueReference<double>(0.0), -1.0, 2.0};
+
+private:
+    /// The parameters the state road ramps, and the value each ended its last block on (NaN
+    /// before the first).
+    static constexpr int kRampedCount = 5;
+    double m_stateValues[kRampedCount] = {NAN, NAN, NAN, NAN, NAN};
 };

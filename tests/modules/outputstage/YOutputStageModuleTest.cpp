@@ -1,5 +1,8 @@
+#include "midi/processor/YMIDINoteEvent.h"
 #include "modules/outputstage/YOutputStageModule.h"
+#include "parameters/base/YParameterModulation.h"
 #include "runtime/xml/YStoreContext.h"
+#include "tests/modules/detail/YChainPlugin.h"
 #include "tests/modules/detail/YStageHost.h"
 #include "tests/support/YAllocationCounter.h"
 
@@ -48,6 +51,68 @@ struct Setting
 {
     const char* name;
     double volume, gain, panorama, law, gainLeft, gainRight, widening;
+};
+
+/// The widening of the state road: the plain width (c = 0.5), then both channels by
+/// 10^(e/20) dB, e = 0.55 x^2 - 4.85 x from x = 0 up and -2.3 x below.
+void WidenKeepingLoudness(double x, double l, double r, double& outL, double& outR)
+{
+    const double w = x + 1.0;
+    const double e = x >= 0.0 ? 0.55 * x * x - 4.85 * x : -2.3 * x;
+    const double k = DB(e);
+    outL = k * 0.5 * ((1.0 + w) * l + (1.0 - w) * r);
+    outR = k * 0.5 * ((1.0 + w) * r + (1.0 - w) * l);
+}
+
+/// A modulation object that never acts: its parameter is read per sample on the state road.
+class StillModulation : public YParameterModulation
+{
+public:
+    void Store(const YStoreContext&) override {}
+};
+
+/// The output stage inside a modular plug-in, driven through the plug-in's state road as a
+/// plug-in that keeps one state record per run drives it: the record sized and laid out, the run
+/// begun, then per block the update and the record's block.
+struct StateRoad
+{
+    StateRoad()
+    {
+        auto* plugin = new YChainPlugin([](YChainPlugin& m) { m.Put(0, 0, "VolPan"); });
+        adapter.AttachStereo(plugin);
+        chain = plugin;
+        stage = &static_cast<YOutputStageModule&>(*chain->GetProcessor(0)->m_plugin);
+        const int32_t size = chain->StateSize(nullptr);
+        record.assign(static_cast<std::size_t>(size) / 8 + 1, 0);
+        EXPECT_EQ(chain->StateSize(record.data()), size);
+        EXPECT_TRUE(chain->StateBegin(YMIDINoteEvent(), record.data()));
+    }
+    ~StateRoad() { YAudioPluginModular::ReleaseStateRecord(record.data()); }
+
+    /// One block of frames of the constant pair (l, r); the result of the record's block.
+    int32_t Block(float l, float r, int32_t frames = 256)
+    {
+        in[0].assign(static_cast<std::size_t>(frames), l);
+        in[1].assign(static_cast<std::size_t>(frames), r);
+        out[0].assign(static_cast<std::size_t>(frames), 0.0f);
+        out[1].assign(static_cast<std::size_t>(frames), 0.0f);
+        return BlockInPlace(frames);
+    }
+    /// One block of the current buffers, without touching the heap.
+    int32_t BlockInPlace(int32_t frames)
+    {
+        float* inputs[4] = {in[0].data(), in[1].data(), in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        chain->UpdateIfChanged();
+        return chain->StateProcess(48000.0, record.data(), inputs, outputs, frames, true);
+    }
+
+    YRecordingAdapter adapter;
+    YChainPlugin* chain = nullptr;
+    YOutputStageModule* stage = nullptr;
+    std::vector<uint64_t> record;
+    std::vector<float> in[2];
+    std::vector<float> out[2];
 };
 
 } // namespace
@@ -225,6 +290,104 @@ TEST(YOutputStageModuleTest, BlocksNeverAllocate)
         host.Set("Widening", m.m_widening, 0.25 * b - 0.5);
         YAllocationCounter counter;
         host.Run();
+        EXPECT_EQ(counter.HeapCalls(), 0) << b;
+    }
+}
+
+TEST(YOutputStageModuleTest, TheStateRoadMeetsItsFormulas)
+{
+    // Output gain, volume, panorama with law, left and right gains, then the widening with its
+    // loudness kept.
+    const double l = 0.5;
+    const double r = -0.25;
+    const Setting settings[] = {
+        {"defaults", 1, 0, 0, 6, 0, 0, 0},
+        {"volume 0.5", 0.5, 0, 0, 6, 0, 0, 0},
+        {"gain -6 dB", 1, -6, 0, 6, 0, 0, 0},
+        {"left gain +6 dB", 1, 0, 0, 6, 6, 0, 0},
+        {"right gain -12 dB", 1, 0, 0, 6, 0, -12, 0},
+        {"pan -1, law 6 dB", 1, 0, -1, 6, 0, 0, 0},
+        {"pan +1, law 0 dB", 1, 0, 1, 0, 0, 0, 0},
+        {"pan 0.3, law 12 dB", 1, 0, 0.3, 12, 0, 0, 0},
+        {"widening -1 (mono)", 1, 0, 0, 6, 0, 0, -1},
+        {"widening +0.5", 1, 0, 0, 6, 0, 0, 0.5},
+        {"widening +2", 1, 0, 0, 6, 0, 0, 2},
+        {"everything", 0.8, 3, 0.25, 3, -2, 1.5, 0.5},
+    };
+    for (const Setting& s : settings)
+    {
+        StateRoad road;
+        YOutputStageModule& m = *road.stage;
+        m.m_volume.SetBoth(s.volume);
+        m.m_gain.SetBoth(s.gain);
+        m.m_panorama.SetBoth(s.panorama);
+        m.m_panoramaLaw.SetBoth(s.law);
+        m.m_gainLeft.SetBoth(s.gainLeft);
+        m.m_gainRight.SetBoth(s.gainRight);
+        m.m_widening.SetBoth(s.widening);
+        ASSERT_EQ(road.Block(static_cast<float>(l), static_cast<float>(r)), 0) << s.name;
+
+        const double g = DB(s.gain) * s.volume * s.volume;
+        double left = l * g;
+        double right = r * g;
+        Pan(s.panorama, s.law, left, right, left, right);
+        left *= DB(s.gainLeft);
+        right *= DB(s.gainRight);
+        if (s.widening != 0.0)
+            WidenKeepingLoudness(s.widening, left, right, left, right);
+        for (std::size_t i : {std::size_t{0}, std::size_t{100}, std::size_t{255}})
+        {
+            EXPECT_NEAR(road.out[0][i], left, 2e-6 * std::max(1.0, std::fabs(left))) << s.name;
+            EXPECT_NEAR(road.out[1][i], right, 2e-6 * std::max(1.0, std::fabs(right))) << s.name;
+        }
+    }
+}
+
+TEST(YOutputStageModuleTest, TheStateRoadRampsAModulatedValueFromItsLastBlock)
+{
+    // A modulated Gain runs per sample from the value the previous block ended on; an unmodulated
+    // one takes its new value for the whole block.
+    for (const bool modulated : {true, false})
+    {
+        StateRoad road;
+        YOutputStageModule& m = *road.stage;
+        if (modulated)
+            m.m_gain.SetModulation(std::make_unique<StillModulation>());
+        m.m_gain.SetBoth(-6.0);
+        road.Block(1.0f, 1.0f);
+        for (int32_t i = 0; i < 256; i += 51)
+            ASSERT_NEAR(road.out[0][static_cast<std::size_t>(i)], DB(-6.0), 1e-6) << modulated << " " << i;
+        m.m_gain.SetBoth(-18.0);
+        road.Block(1.0f, 1.0f);
+        for (int32_t i = 0; i < 256; i += 17)
+        {
+            const double decibels = modulated ? -6.0 - 12.0 * i / 256.0 : -18.0;
+            EXPECT_NEAR(road.out[1][static_cast<std::size_t>(i)], DB(decibels), 2e-6) << modulated << " " << i;
+        }
+        road.Block(1.0f, 1.0f);
+        for (int32_t i = 0; i < 256; i += 51)
+            EXPECT_NEAR(road.out[0][static_cast<std::size_t>(i)], DB(-18.0), 1e-6) << modulated << " " << i;
+    }
+}
+
+TEST(YOutputStageModuleTest, TheStateRoadNeverAllocates)
+{
+    StateRoad road;
+    YOutputStageModule& m = *road.stage;
+    m.m_gain.SetModulation(std::make_unique<StillModulation>());
+    m.m_widening.SetModulation(std::make_unique<StillModulation>());
+    m.m_panorama.SetModulation(std::make_unique<StillModulation>());
+    road.Block(0.3f, -0.2f);
+    road.Block(0.3f, -0.2f);
+    for (int32_t b = 0; b < 8; ++b)
+    {
+        m.m_gain.SetBoth(-3.0 * b);
+        m.m_panorama.SetBoth(0.2 * b - 0.7);
+        m.m_panoramaLaw.SetBoth(b - 4.0);
+        m.m_widening.SetBoth(0.25 * b - 0.5);
+        m.m_volume.SetBoth(1.0 - 0.1 * b);
+        YAllocationCounter counter;
+        EXPECT_EQ(road.BlockInPlace(256), 0);
         EXPECT_EQ(counter.HeapCalls(), 0) << b;
     }
 }
