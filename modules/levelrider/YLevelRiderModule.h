@@ -173,8 +173,6 @@ private:
     bool m_lookAheadActive = false;
     Timing m_timing;
     float m_heldGain = 0.0f;
-    /// The Background gain of the previous block, from which a changed value ramps.
-    double m_previousBackgroundGain = 0.0;
     /// The Background gain's ramp across the current block: start and step per frame.
     float m_backgroundGainStart = 0.0f;
     float m_backgroundGainStep = 0.0f;

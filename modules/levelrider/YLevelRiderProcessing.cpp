@@ -2,6 +2,7 @@
 
 #include "dsp/dynamics/detail/YNonFinite.h"
 #include "kernels/YKernels.h"
+#include "modules/contract/YModuleParameters.h"
 #include "kernels/math/YFastMath.h"
 #include "platform/primitives/YVec.h"
 
@@ -59,7 +60,7 @@ void YLevelRiderModule::SetupChannels()
     m_holdWindow.Reserve(reserve);
     m_holdWindow.SetLength(std::max(m_timing.lookAhead, 1), true);
     m_lookAheadActive = false;
-    m_previousBackgroundGain = m_backgroundGain.GetApplied();
+    m_backgroundGain.SetRampStart(m_backgroundGain.GetApplied());
 
     m_delayLines.resize(static_cast<std::size_t>(channels));
     for (std::unique_ptr<YDelayLine>& line : m_delayLines)
@@ -160,18 +161,11 @@ void YLevelRiderModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
     m_inputBusesInUse = sideChainActive ? 2 : 1;
     if (sideChainActive)
     {
-        const double gain = m_backgroundGain.GetApplied();
-        if (std::fabs(gain - m_previousBackgroundGain) >= 1e-10)
-        {
-            m_backgroundGainStart = static_cast<float>(m_previousBackgroundGain);
-            m_backgroundGainStep = static_cast<float>(gain - m_previousBackgroundGain) / static_cast<float>(frames);
-            m_previousBackgroundGain = gain;
-        }
-        else
-        {
-            m_backgroundGainStart = static_cast<float>(gain);
-            m_backgroundGainStep = 0.0f;
-        }
+        double start = 0.0;
+        double step = 0.0;
+        YModuleParameters::TakeRamp(m_backgroundGain, frames, start, step);
+        m_backgroundGainStart = static_cast<float>(start);
+        m_backgroundGainStep = static_cast<float>(step);
     }
 
     if (inputs)
