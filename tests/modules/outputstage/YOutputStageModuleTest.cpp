@@ -53,6 +53,26 @@ struct Setting
     double volume, gain, panorama, law, gainLeft, gainRight, widening;
 };
 
+/// Settings of the stages, each checked on a steady pair.
+const Setting kSettings[] = {
+    {"defaults", 1, 0, 0, 6, 0, 0, 0},
+    {"volume 0.5", 0.5, 0, 0, 6, 0, 0, 0},
+    {"gain -6 dB", 1, -6, 0, 6, 0, 0, 0},
+    {"gain +24 dB", 1, 24, 0, 6, 0, 0, 0},
+    {"left gain +6 dB", 1, 0, 0, 6, 6, 0, 0},
+    {"right gain -12 dB", 1, 0, 0, 6, 0, -12, 0},
+    {"pan -1, law 6 dB", 1, 0, -1, 6, 0, 0, 0},
+    {"pan +1, law 0 dB", 1, 0, 1, 0, 0, 0, 0},
+    {"pan -0.5, law 6 dB", 1, 0, -0.5, 6, 0, 0, 0},
+    {"pan 0.3, law 12 dB", 1, 0, 0.3, 12, 0, 0, 0},
+    {"pan -0.7, law -12 dB", 1, 0, -0.7, -12, 0, 0, 0},
+    {"widening -1 (mono)", 1, 0, 0, 6, 0, 0, -1},
+    {"widening +0.5", 1, 0, 0, 6, 0, 0, 0.5},
+    {"widening +1", 1, 0, 0, 6, 0, 0, 1},
+    {"widening +2", 1, 0, 0, 6, 0, 0, 2},
+    {"everything", 0.8, 3, 0.25, 3, -2, 1.5, 0.5},
+};
+
 /// The widening of the state road: the plain width (c = 0.5), then both channels by
 /// 10^(e/20) dB, e = 0.55 x^2 - 4.85 x from x = 0 up and -2.3 x below.
 void WidenKeepingLoudness(double x, double l, double r, double& outL, double& outR)
@@ -136,23 +156,7 @@ TEST(YOutputStageModuleTest, StagesMeetTheirFormulasOnSteadySignals)
 {
     const double l = 0.5;
     const double r = -0.25;
-    const Setting settings[] = {
-        {"volume 0.5", 0.5, 0, 0, 6, 0, 0, 0},
-        {"gain -6 dB", 1, -6, 0, 6, 0, 0, 0},
-        {"gain +24 dB", 1, 24, 0, 6, 0, 0, 0},
-        {"left gain +6 dB", 1, 0, 0, 6, 6, 0, 0},
-        {"right gain -12 dB", 1, 0, 0, 6, 0, -12, 0},
-        {"pan -1, law 6 dB", 1, 0, -1, 6, 0, 0, 0},
-        {"pan +1, law 0 dB", 1, 0, 1, 0, 0, 0, 0},
-        {"pan -0.5, law 6 dB", 1, 0, -0.5, 6, 0, 0, 0},
-        {"pan 0.3, law 12 dB", 1, 0, 0.3, 12, 0, 0, 0},
-        {"pan -0.7, law -12 dB", 1, 0, -0.7, -12, 0, 0, 0},
-        {"widening -1 (mono)", 1, 0, 0, 6, 0, 0, -1},
-        {"widening +1", 1, 0, 0, 6, 0, 0, 1},
-        {"widening +2", 1, 0, 0, 6, 0, 0, 2},
-        {"everything", 0.8, 3, 0.25, 3, -2, 1.5, 0.5},
-    };
-    for (const Setting& s : settings)
+    for (const Setting& s : kSettings)
     {
         Host host;
         YOutputStageModule& m = *host.module;
@@ -300,21 +304,7 @@ TEST(YOutputStageModuleTest, TheStateRoadMeetsItsFormulas)
     // loudness kept.
     const double l = 0.5;
     const double r = -0.25;
-    const Setting settings[] = {
-        {"defaults", 1, 0, 0, 6, 0, 0, 0},
-        {"volume 0.5", 0.5, 0, 0, 6, 0, 0, 0},
-        {"gain -6 dB", 1, -6, 0, 6, 0, 0, 0},
-        {"left gain +6 dB", 1, 0, 0, 6, 6, 0, 0},
-        {"right gain -12 dB", 1, 0, 0, 6, 0, -12, 0},
-        {"pan -1, law 6 dB", 1, 0, -1, 6, 0, 0, 0},
-        {"pan +1, law 0 dB", 1, 0, 1, 0, 0, 0, 0},
-        {"pan 0.3, law 12 dB", 1, 0, 0.3, 12, 0, 0, 0},
-        {"widening -1 (mono)", 1, 0, 0, 6, 0, 0, -1},
-        {"widening +0.5", 1, 0, 0, 6, 0, 0, 0.5},
-        {"widening +2", 1, 0, 0, 6, 0, 0, 2},
-        {"everything", 0.8, 3, 0.25, 3, -2, 1.5, 0.5},
-    };
-    for (const Setting& s : settings)
+    for (const Setting& s : kSettings)
     {
         StateRoad road;
         YOutputStageModule& m = *road.stage;
