@@ -494,5 +494,7 @@ inline int32_t ChannelCount(SpeakerArrangement arrangement) noexcept
 }
 
 constexpr SpeakerArrangement kStereo = 0x3;
+/// A mono bus: its one speaker is the mono speaker M (bit 19), not the centre.
+constexpr SpeakerArrangement kMono = 1ull << 19;
 
 } // namespace YVst3

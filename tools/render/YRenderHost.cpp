@@ -190,8 +190,7 @@ void YRenderHost::SaveState(const std::string& path)
 
 void YRenderHost::Start(double rate, int32_t channels, int32_t maxBlock)
 {
-    // One speaker of a mono bus is the centre; wider buses take the first speakers in order.
-    constexpr SpeakerArrangement kMono = 1u << 19;
+    // Wider buses than stereo take the first speakers in their order.
     SpeakerArrangement layout = channels == 1 ? kMono : (channels >= 64 ? ~0ull : (1ull << channels) - 1);
     if (channels < 1 || m_instance->Processor()->setBusArrangements(&layout, 1, &layout, 1) != kResultOk)
         ThrowRenderError("the plug-in cannot process " + std::to_string(channels) + " channels");

@@ -28,20 +28,21 @@ namespace
 constexpr double kRate = 48000.0;
 constexpr int32_t kNoOffset = 0x7fffffff;
 
-/// A stereo signal of known level: a sine of amplitude 0.25 (-12.0 dBFS) at 997 Hz on the left,
-/// the same at half the amplitude on the right, then a stretch at 0.5 (-6.0 dBFS) on both.
-YSoundData KnownLevelSignal(int64_t frames)
+/// A signal of known level: a sine of amplitude 0.25 (-12.0 dBFS) at 997 Hz on the first
+/// channel and at half the amplitude on the others, then a stretch at 0.5 (-6.0 dBFS) on all.
+YSoundData KnownLevelSignal(int64_t frames, int32_t channels = 2)
 {
     YSoundData data;
-    data.channels = 2;
+    data.channels = channels;
     data.rate = static_cast<int32_t>(kRate);
-    data.samples.resize(static_cast<std::size_t>(2 * frames));
+    data.samples.resize(static_cast<std::size_t>(channels * frames));
     for (int64_t i = 0; i < frames; ++i)
     {
         const double amplitude = i < frames / 2 ? 0.25 : 0.5;
         const double x = amplitude * std::sin(2.0 * M_PI * 997.0 * static_cast<double>(i) / kRate);
-        data.samples[static_cast<std::size_t>(2 * i)] = static_cast<float>(x);
-        data.samples[static_cast<std::size_t>(2 * i + 1)] = static_cast<float>(i < frames / 2 ? 0.5 * x : x);
+        for (int32_t c = 0; c < channels; ++c)
+            data.samples[static_cast<std::size_t>(channels * i + c)] =
+                static_cast<float>(c > 0 && i < frames / 2 ? 0.5 * x : x);
     }
     return data;
 }
@@ -54,21 +55,24 @@ double RmsDb(const std::vector<float>& samples, std::size_t from, std::size_t to
     return 10.0 * std::log10(sum / static_cast<double>(to - from));
 }
 
-/// RMS in dB of the left channel of interleaved stereo frames [from, to).
-double LeftRmsDb(const std::vector<float>& samples, int64_t from, int64_t to)
+/// RMS in dB of the first channel of interleaved frames [from, to).
+double FirstChannelRmsDb(const YSoundData& data, int64_t from, int64_t to)
 {
     double sum = 0.0;
     for (int64_t i = from; i < to; ++i)
-        sum += static_cast<double>(samples[static_cast<std::size_t>(2 * i)]) * samples[static_cast<std::size_t>(2 * i)];
+    {
+        const double x = data.samples[static_cast<std::size_t>(data.channels * i)];
+        sum += x * x;
+    }
     return 10.0 * std::log10(sum / static_cast<double>(to - from));
 }
 
-/// The rise in dB of the left channel from the settled quiet stretch of KnownLevelSignal to the
+/// The rise in dB of the first channel from the settled quiet stretch of KnownLevelSignal to the
 /// settled loud one (the last half of each): 6 dB at the input, less where a compressor works.
-double LevelStepDb(const std::vector<float>& samples)
+double LevelStepDb(const YSoundData& data)
 {
-    const auto frames = static_cast<int64_t>(samples.size() / 2);
-    return LeftRmsDb(samples, 3 * frames / 4, frames) - LeftRmsDb(samples, frames / 4, frames / 2);
+    const int64_t frames = data.Frames();
+    return FirstChannelRmsDb(data, 3 * frames / 4, frames) - FirstChannelRmsDb(data, frames / 4, frames / 2);
 }
 
 /// The plug-in made as the VST3 entry makes it and driven through YAudioPluginInterface as the
@@ -211,14 +215,15 @@ int32_t PrintedLatency(const std::string& report)
     return std::atoi(report.c_str() + report.find_first_not_of(' ', at + 7));
 }
 
-/// One render of the table: the tool's settings (names as `ParameterTitle` reads them; a row whose
-/// parameter the product does not have yet is skipped), the processing oversampling factor stored
-/// in the state chunk the tool loads (1: no chunk), and for settings that compress by how many dB
-/// at least the output's level step between the quiet and the loud stretch is smaller than the
-/// input's 6 dB (0: no check of compression).
+/// One render of the table: the file's channels and the block size, the tool's settings (names
+/// as `ParameterTitle` reads them; a row whose parameter the product does not have yet is
+/// skipped), the processing oversampling factor stored in the state chunk the tool loads (1: no
+/// chunk), and for settings that compress by how many dB at least the output's level step between
+/// the quiet and the loud stretch is smaller than the input's 6 dB (0: no check of compression).
 struct RenderCase
 {
     const char* name;
+    int32_t channels;
     int32_t block;
     std::vector<std::pair<std::string, std::string>> settings;
     bool bypass;
@@ -237,12 +242,13 @@ class RenderAgainstTheInterface : public testing::TestWithParam<RenderCase>
 
 // Rows of the product's controls; a compressing control goes in with the reduction it brings.
 const RenderCase kRenderCases[] = {
-    {"Defaults", 512, {}, false, 1, 0.0},
-    {"OddBlocks", 97, {}, false, 1, 0.0},
-    {"FirstControlsMoved", 256, {{"@0", "0.8"}, {"@1", "0.1"}, {"@3", "1"}}, false, 1, 0.0},
-    {"Bypassed", 128, {{"@0", "0.3"}}, true, 1, 0.0},
-    {"OversampledWithLatency", 300, {}, false, 4, 0.0},
-    {"Squashed", 512, {{"Squash", "1"}}, false, 1, 1.0},
+    {"Defaults", 2, 512, {}, false, 1, 0.0},
+    {"OddBlocks", 2, 97, {}, false, 1, 0.0},
+    {"Mono", 1, 512, {}, false, 1, 0.0},
+    {"FirstControlsMoved", 2, 256, {{"@0", "0.8"}, {"@1", "0.1"}, {"@3", "1"}}, false, 1, 0.0},
+    {"Bypassed", 2, 128, {{"@0", "0.3"}}, true, 1, 0.0},
+    {"OversampledWithLatency", 2, 300, {}, false, 4, 0.0},
+    {"Squashed", 2, 512, {{"Squash", "1"}}, false, 1, 1.0},
 };
 
 TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
@@ -257,12 +263,12 @@ TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
         settings.emplace_back(title, value);
     }
     YScratchFolder folder;
-    const YSoundData input = KnownLevelSignal(96000 + 77);
+    const YSoundData input = KnownLevelSignal(96000 + 77, c.channels);
     WriteSound(folder / "in.wav", input);
     std::string chunk;
     if (c.oversampling > 1)
     {
-        DirectRender maker(2, c.block);
+        DirectRender maker(c.channels, c.block);
         ChooseOversampling(maker.Plugin(), c.oversampling);
         chunk = maker.SaveChunk();
         std::ofstream(folder / "state.bin", std::ios::binary) << chunk;
@@ -281,7 +287,7 @@ TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
     EXPECT_NE(run.out.find("realtime factor"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("input level    peak -6.0 dBFS"), std::string::npos) << run.out;
 
-    DirectRender direct(2, c.block, chunk);
+    DirectRender direct(c.channels, c.block, chunk);
     for (const auto& [name, value] : settings)
         direct.Set(name, value);
     if (c.bypass)
@@ -295,12 +301,12 @@ TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
     const std::vector<float> expected = direct.Render(input, latency);
 
     const YSoundData output = ReadSound(folder / "out.wav");
-    ASSERT_EQ(output.channels, 2);
+    ASSERT_EQ(output.channels, c.channels);
     ASSERT_EQ(output.rate, input.rate);
     ASSERT_EQ(output.Frames(), input.Frames()) << "the output lines up with the input";
     int64_t differing = 0, first = -1;
     for (std::size_t i = 0; i < output.samples.size(); ++i)
-        if (output.samples[i] != expected[i + 2 * static_cast<std::size_t>(latency)])
+        if (output.samples[i] != expected[i + static_cast<std::size_t>(c.channels * latency)])
         {
             ++differing;
             if (first < 0)
@@ -308,11 +314,11 @@ TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
         }
     EXPECT_EQ(differing, 0) << "first at sample " << first;
 
-    const double inputStep = LevelStepDb(input.samples);
+    const double inputStep = LevelStepDb(input);
     EXPECT_NEAR(inputStep, 6.02, 0.01);
     if (c.minimumReductionDb > 0.0)
     {
-        EXPECT_LE(LevelStepDb(output.samples), inputStep - c.minimumReductionDb) << "the level step is compressed";
+        EXPECT_LE(LevelStepDb(output), inputStep - c.minimumReductionDb) << "the level step is compressed";
     }
 }
 
