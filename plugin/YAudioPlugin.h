@@ -672,6 +672,14 @@ public:
     /// Number of modulators, and modulator k (null outside the list).
     int32_t GetModulatorCount() const noexcept { return static_cast<int32_t>(m_modulators.size()); }
     YLFO* GetModulator(int32_t index);
+    /// The modulators' audio analysis: none for a modulator audio level of 0, else the main input,
+    /// and the side chain as well when the level asks for it and the plug-in has a second input bus.
+    int32_t GetSideChainMode() override;
+    /// The configured modulator audio level, raised from 1 to 2 when the plug-in has a side-chain bus.
+    int32_t GetModulatorAudioLevel() override;
+    /// The main bus's channel slots.
+    int32_t GetMainInputChannelCount() override { return m_busStride; }
+    bool HasArpeggiator() override { return m_arp != nullptr; }
 
     /// Set-up part of the sections, under the processing and event locks: every multiparameter
     /// set up for the processing rate, the time-dependence flag and the modulators-active flag

@@ -52,6 +52,9 @@ struct YPluginConfiguration
     int32_t limit = std::numeric_limits<int32_t>::max();
     int32_t modulatorCount = 0;
     int32_t modulatorIdThreshold = std::numeric_limits<int32_t>::max();
+    /// What the modulators analyse of the audio: 0 nothing, 1 the main input, 2 the main input and
+    /// a side-chain input (when the plug-in has one).
+    int32_t modulatorAudioLevel = 0;
     int32_t controllerCount = 32;
     uint8_t sectionFlags[4] = {0x14, 0x1E, 0x28, 0x15};
     uint8_t flagWord[2] = {0x1E, 0x04};

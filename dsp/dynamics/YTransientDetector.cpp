@@ -34,7 +34,8 @@ void YTransientDetector::Reset() noexcept
     m_second.Reset();
 }
 
-void YTransientDetector::Process(const float* src, float* dst, int32_t n, bool multiplyByInput) noexcept
+template <bool Falls>
+void YTransientDetector::Run(const float* src, float* dst, int32_t n, bool multiplyByInput) noexcept
 {
     if (m_first.Length() == 0 || m_second.Length() == 0)
         return;
@@ -52,6 +53,18 @@ void YTransientDetector::Process(const float* src, float* dst, int32_t n, bool m
         double out = 0.0;
         if (u > 1.0)
             out = std::min((u - 1.0) * m_rateRatio, coefficient) * inverse;
+        else if (Falls)
+            out = std::min((1.0 / u - 1.0) * m_rateRatio, coefficient) * inverse;
         dst[i] = static_cast<float>(multiplyByInput ? out * x : out);
     }
+}
+
+void YTransientDetector::Process(const float* src, float* dst, int32_t n, bool multiplyByInput) noexcept
+{
+    Run<false>(src, dst, n, multiplyByInput);
+}
+
+void YTransientDetector::ProcessChanges(const float* src, float* dst, int32_t n, bool multiplyByInput) noexcept
+{
+    Run<true>(src, dst, n, multiplyByInput);
 }

@@ -25,6 +25,9 @@ public:
     /// min((u - 1) x rate ratio, coefficient) / coefficient when u > 1, else 0, multiplied by x when
     /// multiplyByInput is set. src and dst may be the same. Audio thread; never allocates, never waits.
     void Process(const float* src, float* dst, int32_t n, bool multiplyByInput) noexcept;
+    /// Process for rises and falls alike: with r = u when u > 1, else 1 / u, the output is
+    /// min((r - 1) x rate ratio, coefficient) / coefficient. Audio thread; never allocates, never waits.
+    void ProcessChanges(const float* src, float* dst, int32_t n, bool multiplyByInput) noexcept;
 
     /// Restarts both windows from silence. Audio thread; never allocates, never waits.
     void Reset() noexcept;
@@ -38,6 +41,8 @@ public:
     static double CoefficientFor(double x) noexcept;
 
 private:
+    template <bool Falls> void Run(const float* src, float* dst, int32_t n, bool multiplyByInput) noexcept;
+
     double m_window = 0.01;
     double m_sampleRate = 0.0;
     double m_rateRatio = 0.0;

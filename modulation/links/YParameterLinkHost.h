@@ -51,6 +51,17 @@ public:
     /// Whether the plug-in processes audio (an effect), so audio-level triggers are its modulators'
     /// natural default; true unless the plug-in says otherwise.
     virtual bool ProcessesAudio() { return true; }
+    /// The audio its modulators may analyse: 0 none, 1 the main input, 2 the main input and the
+    /// side-chain input (whose channels follow the main input's slots). 0 unless the plug-in says
+    /// otherwise.
+    virtual int32_t GetSideChainMode() { return 0; }
+    /// What the modulators store of their audio analysis: 0 nothing, 1 the analysing sections, 2
+    /// also the side-chain switch. 0 unless the plug-in says otherwise.
+    virtual int32_t GetModulatorAudioLevel() { return 0; }
+    /// Channel slots of the main input bus: the side-chain input's channels start behind them.
+    virtual int32_t GetMainInputChannelCount() { return 0; }
+    /// Whether the plug-in has an arpeggiator (the modulators store their restart with it).
+    virtual bool HasArpeggiator() { return false; }
 
     /// The plug-in's lock object: taken around loads of link lists that the audio thread applies.
     virtual YLock& GetLinkLock() = 0;

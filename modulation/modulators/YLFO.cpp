@@ -7,6 +7,7 @@
 #include "modulation/links/YParameterLinkHost.h"
 #include "modulation/modulators/YModulatorPhaseSync.h"
 #include "modulation/modulators/detail/YModulatorDefinitions.h"
+#include "dsp/pitch/YPitchDetector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,8 @@ void YLFO::DefineValues()
 
     YModulatorDefinitions::DefineReal(m_frequency, "Frequency", nullptr, kMinFrequency, kMaxFrequency, 1.0);
     m_phase = 1.0;
+    m_followerValue = 0.0;
+    m_envelopeValue = 0.0;
     YModulatorDefinitions::DefineSwitch(m_sideChain, "Side-chain", "SideChain");
     m_feedbackChannel = 0;
     m_follower.Define();
@@ -82,8 +85,13 @@ void YLFO::DefineValues()
     m_sync.Init(nullptr, YString());
     m_midiResetParameter.Init(nullptr, YString::FromLiteral("MIDI reset parameter"), YString(), YString(), false,
                               false);
+    m_resetParameterWasOn = false;
+    ResetTrigger();
     m_mode = kNormal;
     m_parameterRangesEnabled = false;
+    if (m_followerEngine && m_plugin != nullptr && m_plugin->GetSideChainMode() != 0)
+        m_followerEngine->ResetSettings();
+    m_followerPreparePending = false;
 }
 
 void YLFO::InitializeParameterBlocks()
@@ -106,17 +114,43 @@ void YLFO::Clear()
     DefineValues();
 }
 
-void YLFO::Setup(double sampleRate)
+void YLFO::Setup(double sampleRate, int32_t channelCount)
 {
     if (sampleRate > 0.0)
         m_sampleRate = sampleRate;
+    m_channelCount = std::max(channelCount, 1);
     m_phase = 1.0;
+    m_followerValue = 0.0;
+    m_envelopeValue = 0.0;
+    const int32_t sideChainMode = m_plugin != nullptr ? m_plugin->GetSideChainMode() : 0;
+    if (sideChainMode != 0 && (m_followerEngine || (m_mode != kNormal && m_mode != kRandom)))
+    {
+        Engine().Setup(m_channelCount, m_sampleRate, 0);
+        PrepareFollowerEngine();
+    }
+
+    m_envelope.Setup(m_sampleRate, m_plugin != nullptr ? &m_plugin->GetLinkLock() : nullptr);
+    m_gate = 0;
+    m_triggerWasOn = m_envelope.m_trigger.IsOn();
+    PrepareFollowerEngine();
+    m_followerPreparePending = false;
+    m_envelopePreparePending = false;
+
     m_randomFreePosition = 0.0;
     const uint64_t seed = DrawSeed();
     for (uint64_t& s : m_randomSeeds)
         s = seed;
     m_heldRandom = DrawUnit();
-    m_envelope.Setup(m_sampleRate, m_plugin != nullptr ? &m_plugin->GetLinkLock() : nullptr);
+
+    if (sideChainMode != 0)
+    {
+        m_pitchSampleRate = 0.0;
+        if (m_pitchDetector && m_sampleRate >= 1.0)
+            DetectPitch(nullptr, 0, false);
+        m_autoTuneNote = -1.0;
+        m_autoTuneSpeed = -1.0;
+        m_lastPitchValue = 0.0;
+    }
 }
 
 double YLFO::ShapeAt(double x) const noexcept
@@ -143,41 +177,69 @@ double YLFO::Project(double u, bool project, double phaseShift, double intervalS
     return std::clamp(2.0 * u - 1.0, -1.0, 1.0);
 }
 
-void YLFO::ProcessBlock(float**, int32_t frames, int32_t)
+void YLFO::ProcessBlock(float** channels, int32_t frames, int32_t channelCount)
 {
     const bool perTarget = m_mode == kRandom && m_random.m_eachTargetDifferent;
     double speed = m_frequency.Value().Get() / m_sampleRate;
 
+    // A group number outside the plug-in's groups joins none.
     if (m_phaseSyncGroup >= 1 && m_phaseSyncGroup <= kPhaseSyncGroups && !m_sync.IsOn() &&
         m_phaseSyncGroups != nullptr)
         m_phaseSyncGroups[m_phaseSyncGroup - 1].Apply(m_phase, speed, frames);
-    m_sync.Apply(m_phase, speed, m_tempo, m_positionQuarters, m_playing, m_sampleRate);
+    if (m_triggerEnabled)
+    {
+        // Tempo sync still sets the rate, but only the MIDI resets move the phase.
+        double phase = m_phase;
+        m_sync.Apply(phase, speed, m_tempo, m_positionQuarters, m_playing, m_sampleRate);
+        const bool resetOn = m_midiResetParameter.IsOn();
+        if (resetOn && !m_resetParameterWasOn)
+            m_phase = m_triggerPhase;
+        m_resetParameterWasOn = resetOn;
+    }
+    else
+        m_sync.Apply(m_phase, speed, m_tempo, m_positionQuarters, m_playing, m_sampleRate);
     m_speed = speed;
 
     if (m_generator.GetChangedFlag() != 0)
         m_generator.Update();
-    const double p = m_phase - std::floor(m_phase);
+    const double p = IsSingleShot() ? std::clamp(m_phase, 0.0, GetSingleShotEndPhase()) : m_phase - std::floor(m_phase);
     const double lfo = ShapeAt(p);
     m_displayPosition = p;
 
-    // The audio-driven modes need the plug-in's audio analysis, which this plug-in does not
-    // offer: they become "Normal" for good.
-    if (m_mode == kEnvelope || m_mode == kPitch)
-        m_mode = kNormal;
-
-    // The envelope of mode "MIDI Envelope" is started by notes this modulator does not follow
-    // yet: the mode is inert. It leaves its targets where they are, at the bipolar centre, rather
-    // than pinning them to the end of their ranges.
-    if (m_mode == kMIDIEnvelope)
+    // The analysed channels: the main input, the side chain behind it, or none.
+    const int32_t sideChainMode = m_plugin != nullptr ? m_plugin->GetSideChainMode() : 0;
+    float* analysed[kMaxAnalysedChannels];
+    int32_t analysedCount = 0;
+    int32_t analysedFrames = 0;
+    if (sideChainMode == 0)
     {
-        m_output = 0.0;
-        m_phase += frames * speed;
-        return;
+        if (m_mode == kEnvelope || m_mode == kPitch)
+            m_mode = kNormal;
+    }
+    else if (m_mode == kEnvelope || m_mode == kMIDIEnvelope || m_mode == kPitch)
+    {
+        Engine();
+        if (frames >= 1 && channels != nullptr)
+        {
+            const int32_t first = m_sideChain.IsOn() && sideChainMode == 2 ? m_plugin->GetMainInputChannelCount() : 0;
+            analysedCount = std::clamp(channelCount, 0, kMaxAnalysedChannels);
+            for (int32_t c = 0; c < analysedCount; ++c)
+                analysed[c] = channels[first + c];
+            analysedFrames = frames;
+        }
     }
 
     double values[kMaxTargetValues];
     double output = lfo;
-    if (m_mode == kRandom)
+    switch (m_mode)
+    {
+    case kEnvelope:
+        output = FollowerStep(analysed, analysedFrames, analysedCount, lfo);
+        break;
+    case kMIDIEnvelope:
+        output = EnvelopeStep(analysed, analysedFrames, analysedCount, lfo);
+        break;
+    case kRandom:
     {
         const int32_t count = perTarget ? std::min(GetLinkCount(), kMaxTargetValues) : 1;
         for (double& v : values)
@@ -189,6 +251,16 @@ void YLFO::ProcessBlock(float**, int32_t frames, int32_t)
             values[i] = s + (lfo - s) * m_random.LFOModulation();
         }
         output = values[0];
+        break;
+    }
+    case kPitch:
+    {
+        const double pitch = DetectPitch(analysed, analysedFrames, false);
+        output = pitch + (lfo - pitch) * m_pitch.m_lfoModulation.Value().Get();
+        break;
+    }
+    default:
+        break;
     }
     m_output = output;
     m_phase += frames * speed;
@@ -205,6 +277,113 @@ void YLFO::ProcessBlock(float**, int32_t frames, int32_t)
         if (link->IsParameterEnabled())
             link->ApplyModulator(perTarget ? values[j % kMaxTargetValues] : output, first);
     }
+}
+
+double YLFO::FollowerStep(float* const* channels, int32_t frames, int32_t channelCount, double lfo)
+{
+    YLFOFollower& f = m_follower;
+    const double s = Project(m_followerValue, f.m_project, f.m_phaseShift.Value().Get(), f.m_intervalSize.Value().Get());
+    const double output = s + (lfo - s) * f.m_lfoModulation.Value().Get();
+    if (m_followerPreparePending)
+    {
+        m_followerPreparePending = false;
+        PrepareFollowerEngine();
+    }
+    if (frames >= 1)
+        AnalyzeInput(channels, frames, channelCount, f.m_followerMode == 3, f.m_bandPassMin.Value().Get(),
+                     f.m_bandPassMax.Value().Get(), f.m_bandPassQ.Value().Get(), f.m_maximize);
+    ConvertFollowerValue();
+    return output;
+}
+
+void YLFO::ConvertFollowerValue() noexcept
+{
+    const YLFOFollower& f = m_follower;
+    const double levelMin = f.m_levelMin.Value().Get();
+    const double top = std::max(levelMin + 1.0, f.m_levelMax.Value().Get());
+    const double k = std::exp(levelMin * kDecibelToAmplitude);
+    const double h = std::exp(top * kDecibelToAmplitude);
+    const double v = m_followerValue;
+    double result = 0.0;
+    switch (f.m_followerMode)
+    {
+    case 0:
+        result = (v - k) / (h - k);
+        break;
+    case 1:
+        result = std::sqrt(std::clamp((v - k) / (h - k), 0.0, 1.0));
+        break;
+    case 2:
+        result = (std::log(std::min(std::max(v, k), h)) * kAmplitudeToDecibel - levelMin) / (top - levelMin);
+        break;
+    case 3:
+        result = (v + k) / (h + k);
+        break;
+    default:
+        result = v;
+        break;
+    }
+    m_followerValue = std::isfinite(result) ? std::clamp(result, 0.0, 1.0) : 0.0;
+}
+
+double YLFO::EnvelopeStep(float* const* channels, int32_t frames, int32_t channelCount, double lfo)
+{
+    YLFOEnvelope& e = m_envelope;
+    if (m_envelopePreparePending)
+    {
+        m_envelopePreparePending = false;
+        e.m_adsr.needsUpdate = true;
+        PrepareFollowerEngine();
+    }
+    const int32_t sideChainMode = m_plugin != nullptr ? m_plugin->GetSideChainMode() : 0;
+    if (frames >= 1 && sideChainMode > 0 && e.m_threshold == 1)
+        AudioGate(channels, frames, channelCount);
+
+    const bool trigger = e.m_trigger.IsOn();
+    if (trigger != m_triggerWasOn)
+    {
+        m_triggerWasOn = trigger;
+        ApplyEnvelopeAction(trigger);
+    }
+    m_envelopeValue = e.ProcessLevel(frames, m_tempo > 0.0 ? m_tempo : 120.0);
+    const double s = Project(m_envelopeValue, e.m_project, e.m_phaseShift.Value().Get(), e.m_intervalSize.Value().Get());
+    return s + (lfo - s) * e.m_lfoModulation.Value().Get();
+}
+
+void YLFO::AudioGate(float* const* channels, int32_t frames, int32_t channelCount)
+{
+    YLFOEnvelope& e = m_envelope;
+    const double on = std::exp(e.m_thresholdOn.Value().Get() * kDecibelToAmplitude);
+    const double off = std::exp(e.m_thresholdOff.Value().Get() * kDecibelToAmplitude);
+    const float* levels = AnalyzeInput(channels, frames, channelCount, false, e.m_bandPassMin.Value().Get(),
+                                       e.m_bandPassMax.Value().Get(), e.m_bandPassQ.Value().Get(), false);
+    if (levels == nullptr)
+        return;
+    const int32_t before = m_gate;
+    int32_t gate = before;
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        if (gate == 0 ? levels[i] > on : levels[i] < off)
+        {
+            gate = gate == 0 ? 1 : 0;
+            break;
+        }
+    }
+    if (gate != before)
+    {
+        ApplyEnvelopeAction(gate == 1);
+        m_gate = gate;
+    }
+}
+
+void YLFO::ApplyEnvelopeAction(bool on)
+{
+    m_envelope.ApplyAction(on ? m_envelope.m_actionOn : m_envelope.m_actionOff, 0);
+}
+
+void YLFO::Trigger()
+{
+    m_phase = m_triggerPhase;
 }
 
 void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double phase)
@@ -308,8 +487,53 @@ void YLFO::ProcessNote(YMIDINoteEvent& note)
 {
     if (!IsEnabled())
         return;
-    if (m_mode == kRandom && m_random.m_mode == YLFORandom::kOnNote && note.kind == YMIDINoteEvent::kNoteOn)
-        m_heldRandom = DrawUnit();
+    YMIDITrigger::ProcessNote(note);
+    if (m_mode == kRandom)
+    {
+        if (m_random.m_mode == YLFORandom::kOnNote && note.kind == YMIDINoteEvent::kNoteOn)
+            m_heldRandom = DrawUnit();
+        return;
+    }
+    YLFOEnvelope& e = m_envelope;
+    if (m_mode != kMIDIEnvelope || e.m_threshold != 0)
+        return;
+    if (note.kind != YMIDINoteEvent::kNoteOn && note.kind != YMIDINoteEvent::kNoteOff)
+        return;
+    if (e.m_midiChannel >= 1 && e.m_midiChannel != note.channel + 1)
+        return;
+    if (note.note < e.m_midiNoteMin || note.note > e.m_midiNoteMax)
+        return;
+    const bool noteOn = note.kind == YMIDINoteEvent::kNoteOn;
+    const int32_t action = noteOn ? e.m_actionOn : e.m_actionOff;
+    const bool single = action == YLFOEnvelope::kStartSingle || action == YLFOEnvelope::kStopSingle;
+    if (noteOn)
+    {
+        if (single)
+        {
+            if (note.channelCount > 1)
+                return;
+            if (m_gate++ != 0)
+                return;
+        }
+        else if (action == YLFOEnvelope::kStartLegato)
+        {
+            if (note.channelCount < 2)
+                return;
+        }
+        else
+            m_gate = 0;
+    }
+    else if (single)
+    {
+        if (note.channelCount > 0)
+            return;
+        m_gate = std::max(m_gate, 1) - 1;
+        if (m_gate != 0)
+            return;
+    }
+    else
+        m_gate = 0;
+    e.ApplyAction(action, note.offset);
 }
 
 void YLFO::ProcessUpdate()

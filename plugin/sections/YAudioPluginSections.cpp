@@ -86,6 +86,20 @@ YAudioPlugin::YLFO* YAudioPlugin::GetModulator(int32_t index)
     return index >= 0 && index < GetModulatorCount() ? m_modulators[static_cast<size_t>(index)].get() : nullptr;
 }
 
+int32_t YAudioPlugin::GetModulatorAudioLevel()
+{
+    const int32_t level = std::clamp(m_config.modulatorAudioLevel, 0, 2);
+    return level == 1 && m_inputBusCount >= 2 ? 2 : level;
+}
+
+int32_t YAudioPlugin::GetSideChainMode()
+{
+    const int32_t level = GetModulatorAudioLevel();
+    if (level == 0)
+        return 0;
+    return level == 2 && m_inputBusCount >= 2 ? 2 : 1;
+}
+
 void YAudioPlugin::UpdateModulatorsActive()
 {
     m_modulatorsActive = std::any_of(m_modulators.begin(), m_modulators.end(),
@@ -105,7 +119,7 @@ void YAudioPlugin::SetupSections()
     UpdateTimeDependence();
     UpdateModulatorsActive();
     for (const std::unique_ptr<YLFO>& lfo : m_modulators)
-        lfo->Setup(m_processingRate);
+        lfo->Setup(m_processingRate, m_activeChannelCount);
     for (YModulatorPhaseSync& group : m_phaseSyncGroups)
         group.Reset();
     // The empty block places every target at its modulator's initial value.

@@ -108,7 +108,7 @@ TEST_F(YLFOTest, AudioModesWithoutAnalysisBecomeNormal)
     EXPECT_EQ(lfo.GetMode(), YLFO::kNormal);
 }
 
-TEST_F(YLFOTest, MIDIEnvelopeModeLeavesItsTargetsAlone)
+TEST_F(YLFOTest, MIDIEnvelopeModeRestsAtTheEnvelopesFloorUntilANoteStartsIt)
 {
     const int32_t a = host.AddTarget("A", 0.4);
     const int32_t b = host.AddTarget("B", 0.7);
@@ -118,12 +118,13 @@ TEST_F(YLFOTest, MIDIEnvelopeModeLeavesItsTargetsAlone)
     Link(lfo, b).SetInvert(true);
     lfo.SetMode(YLFO::kMIDIEnvelope);
     lfo.Setup(48000.0);
+    // Without projection the envelope's 0 is the bipolar -1: the bottom of a link's range.
     for (const int32_t frames : {0, 480, 480})
     {
         lfo.ProcessBlock(nullptr, frames, 2);
-        EXPECT_DOUBLE_EQ(host.Normalized(a), 0.4) << frames;
-        EXPECT_DOUBLE_EQ(host.Normalized(b), 0.7) << frames;
-        EXPECT_DOUBLE_EQ(lfo.GetOutput(), 0.0) << frames;
+        EXPECT_DOUBLE_EQ(lfo.GetEnvelopeValue(), 0.0) << frames;
+        EXPECT_NEAR(host.Normalized(a), 0.0, 1e-12) << frames;
+        EXPECT_NEAR(host.Normalized(b), 1.0, 1e-12) << frames;
     }
     EXPECT_EQ(lfo.GetMode(), YLFO::kMIDIEnvelope);
 }

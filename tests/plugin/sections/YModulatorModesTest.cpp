@@ -1,0 +1,354 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "modulation/links/YParameterLink.h"
+#include "parameters/classes/YParameterDouble.h"
+#include "runtime/streams/YMemoryStream.h"
+#include "runtime/xml/YXMLNode.h"
+#include "tests/detail/YAllocationCounter.h"
+#include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+
+constexpr double kRate = 48000.0;
+constexpr int32_t kBlock = 480;
+constexpr int32_t kSubBlock = 48;
+
+/// A plug-in of an effect whose modulators analyse its input; one modulator and a parameter
+/// "Drive", recorded at the start of every sub-block.
+class ModesPlugin : public YTestPlugin
+{
+public:
+    ModesPlugin()
+    {
+        m_config.modulatorCount = 1;
+        m_config.modulatorAudioLevel = 1;
+        m_drive.Init(this, YString("Drive"), YString(), YString());
+    }
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        if (drives.size() < drives.capacity())
+            drives.push_back(m_drive.GetNormalized());
+        CopyInputsToOutputs(inputs, outputs, frames);
+    }
+    YParameterDouble m_drive;
+    std::vector<double> drives;
+};
+
+/// A stereo host at 48 kHz feeding the plug-in a signal given per sample.
+struct ModesHost
+{
+    ModesHost()
+    {
+        plugin = new ModesPlugin;
+        adapter.AttachStereo(plugin, kRate);
+        plugin->GetSharedSettings().maxLFOBlockSize = kSubBlock;
+        for (auto& channel : in)
+            channel.assign(kBlock, 0.0f);
+        for (auto& channel : out)
+            channel.assign(kBlock, 0.0f);
+        plugin->drives.reserve(1 << 16);
+    }
+    YLFO& Modulator() { return *plugin->GetModulator(0); }
+    /// Runs blocks of the signal for the given seconds; returns the last recorded Drive.
+    double Run(double seconds, const std::function<float(int64_t)>& signal)
+    {
+        const int64_t blocks = std::llround(seconds * kRate / kBlock);
+        for (int64_t b = 0; b < blocks; ++b)
+            RunBlock(signal);
+        return plugin->drives.back();
+    }
+    void RunBlock(const std::function<float(int64_t)>& signal)
+    {
+        for (int32_t i = 0; i < kBlock; ++i)
+        {
+            const float x = signal(sample + i);
+            in[0][static_cast<size_t>(i)] = x;
+            in[1][static_cast<size_t>(i)] = x;
+        }
+        sample += kBlock;
+        float* inputs[2] = {in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        adapter.ProcessAudio(inputs, outputs, kBlock);
+    }
+    void Note(bool on, int32_t offset, int8_t note = 60, uint8_t velocity = 100)
+    {
+        const uint8_t message[4] = {static_cast<uint8_t>(on ? 0x90 : 0x80), static_cast<uint8_t>(note),
+                                    velocity, 0};
+        plugin->ScheduleMIDIEvent(offset, message);
+    }
+
+    YRecordingAdapter adapter;
+    ModesPlugin* plugin = nullptr;
+    std::vector<float> in[2];
+    std::vector<float> out[2];
+    int64_t sample = 0;
+};
+
+std::function<float(int64_t)> Sine(double amplitude, double hz)
+{
+    return [=](int64_t n) { return static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * hz * n / kRate)); };
+}
+
+/// Near silence at -120 dB, so the plug-in never falls asleep.
+std::function<float(int64_t)> Silence()
+{
+    return [](int64_t) { return 1e-6f; };
+}
+
+/// The state of a host whose modulator is switched on, drives Drive and was set up by setUp.
+std::string ModulatorState(const std::function<void(YLFO&)>& setUp)
+{
+    ModesHost source;
+    YLFO& lfo = source.Modulator();
+    auto link = std::make_unique<YParameterLink>(source.plugin);
+    link->SetParameterName(YString("Drive"));
+    link->ResolveTarget();
+    lfo.AddLink(std::move(link));
+    lfo.BindLinks();
+    setUp(lfo);
+    lfo.Enabled().SetNormalized(1.0);
+    lfo.Enabled().OnChanged(1.0);
+    return SaveChunk(source.adapter);
+}
+
+/// A host that loaded the state of ModulatorState(setUp).
+std::unique_ptr<ModesHost> Loaded(const std::function<void(YLFO&)>& setUp)
+{
+    auto host = std::make_unique<ModesHost>();
+    EXPECT_TRUE(LoadChunk(host->adapter, ModulatorState(setUp)));
+    return host;
+}
+
+/// The logarithmic follower scale: level (amplitude) between LevelMin and LevelMax in dB, as 0..1.
+double LogScale(double level, double levelMin, double levelMax)
+{
+    const double db = 20.0 * std::log10(level);
+    return std::clamp((db - levelMin) / (levelMax - levelMin), 0.0, 1.0);
+}
+
+} // namespace
+
+TEST(YModulatorModesTest, AFollowerModulatorFollowsTheLevelOfASteppedSine)
+{
+    auto host = Loaded([](YLFO& lfo) { lfo.SetMode(YLFO::kEnvelope); });
+    YLFO& lfo = host->Modulator();
+    ASSERT_EQ(lfo.GetMode(), YLFO::kEnvelope);
+    ASSERT_EQ(lfo.Follower().m_followerMode, 2) << "logarithmic";
+    ASSERT_FALSE(lfo.Follower().m_project);
+    // Silence reads as the bottom of the level window.
+    EXPECT_NEAR(host->Run(0.1, Silence()), 0.0, 1e-9);
+    // The RMS of a sine of amplitude a is a / sqrt(2); the window spans -50..0 dB.
+    const double steps[] = {0.5, 0.05, 0.9, 0.005};
+    for (const double a : steps)
+    {
+        const double drive = host->Run(1.0, Sine(a, 1000.0));
+        EXPECT_NEAR(drive, LogScale(a / std::sqrt(2.0), -50.0, 0.0), 0.01) << a;
+    }
+    EXPECT_EQ(lfo.GetMode(), YLFO::kEnvelope);
+}
+
+TEST(YModulatorModesTest, AFollowerOfAPluginWithoutAnalysisBecomesAnLFO)
+{
+    ModesHost host;
+    host.plugin->m_config.modulatorAudioLevel = 0;
+    ASSERT_TRUE(LoadChunk(host.adapter, ModulatorState([](YLFO& lfo) { lfo.SetMode(YLFO::kPitch); })));
+    host.Run(0.02, Sine(0.5, 440.0));
+    EXPECT_EQ(host.Modulator().GetMode(), YLFO::kNormal);
+}
+
+TEST(YModulatorModesTest, AnEnvelopeStartedByNotesGivesItsStagesLevels)
+{
+    auto host = Loaded([](YLFO& lfo) {
+        lfo.SetMode(YLFO::kMIDIEnvelope);
+        lfo.Envelope().m_threshold = 0; // "MIDI"
+    });
+    YLFO& lfo = host->Modulator();
+    ASSERT_EQ(lfo.GetMode(), YLFO::kMIDIEnvelope);
+    ASSERT_EQ(lfo.Envelope().m_threshold, 0);
+    EXPECT_NEAR(host->Run(0.05, Silence()), 0.0, 1e-12);
+
+    // The default stages: 10 ms attack to 1, 10 ms decay to the sustain of 0.5, 50 ms release.
+    host->Note(true, 0);
+    const size_t first = host->plugin->drives.size();
+    host->RunBlock(Silence());
+    std::vector<double> attack(host->plugin->drives.begin() + static_cast<std::ptrdiff_t>(first),
+                               host->plugin->drives.end());
+    ASSERT_EQ(attack.size(), static_cast<size_t>(kBlock / kSubBlock));
+    for (size_t i = 1; i < attack.size(); ++i)
+        EXPECT_GT(attack[i], attack[i - 1]) << "the attack rises through the block " << i;
+    EXPECT_NEAR(host->Run(0.1, Silence()), 0.5, 1e-9) << "sustain";
+
+    host->Note(false, 0);
+    host->RunBlock(Silence());
+    EXPECT_LT(host->plugin->drives.back(), 0.5);
+    EXPECT_NEAR(host->Run(0.1, Silence()), 0.0, 1e-9) << "released";
+
+    // "Start single" starts a chord once; "Stop single" stops with its last note.
+    host->Note(true, 0, 60);
+    host->Note(true, 10, 64);
+    host->Note(true, 20, 67);
+    EXPECT_NEAR(host->Run(0.1, Silence()), 0.5, 1e-9);
+    EXPECT_EQ(lfo.GetGate(), 1);
+    host->Note(false, 0, 60);
+    host->Note(false, 0, 64);
+    EXPECT_NEAR(host->Run(0.1, Silence()), 0.5, 1e-9) << "one note still held";
+    host->Note(false, 0, 67);
+    EXPECT_NEAR(host->Run(0.1, Silence()), 0.0, 1e-9);
+    EXPECT_EQ(lfo.GetGate(), 0);
+}
+
+TEST(YModulatorModesTest, AnEnvelopeStartedByTheInputLevelOpensAndClosesWithIt)
+{
+    auto host = Loaded([](YLFO& lfo) { lfo.SetMode(YLFO::kMIDIEnvelope); });
+    YLFO& lfo = host->Modulator();
+    ASSERT_EQ(lfo.Envelope().m_threshold, 1) << "an effect's envelope listens to its input";
+    EXPECT_NEAR(host->Run(0.1, Silence()), 0.0, 1e-12);
+    // -50 dB lies between the thresholds (-40 dB on, -60 dB off): the gate stays shut.
+    EXPECT_NEAR(host->Run(0.2, Sine(std::pow(10.0, -50.0 / 20.0) * std::sqrt(2.0), 500.0)), 0.0, 1e-12);
+    EXPECT_EQ(lfo.GetGate(), 0);
+    EXPECT_NEAR(host->Run(0.3, Sine(0.5, 500.0)), 0.5, 1e-9);
+    EXPECT_EQ(lfo.GetGate(), 1);
+    EXPECT_NEAR(host->Run(0.5, Silence()), 0.0, 1e-9);
+    EXPECT_EQ(lfo.GetGate(), 0);
+}
+
+TEST(YModulatorModesTest, APitchModulatorFollowsASweepOnTheLogarithmicScale)
+{
+    auto host = Loaded([](YLFO& lfo) { lfo.SetMode(YLFO::kPitch); });
+    ASSERT_EQ(host->Modulator().GetMode(), YLFO::kPitch);
+    EXPECT_NEAR(host->Run(0.05, Silence()), 0.5, 1e-12) << "no pitch yet: the value 0 is the middle";
+    const double lo = std::log10(20.0);
+    const double hi = std::log10(20000.0);
+    for (const double hz : {220.0, 440.0, 880.0, 330.0})
+    {
+        const double drive = host->Run(0.8, Sine(0.5, hz));
+        EXPECT_NEAR(drive, (std::log10(hz) - lo) / (hi - lo), 0.005) << hz;
+    }
+}
+
+TEST(YModulatorModesTest, NotesRestartTheLFOAtTheTriggerPhase)
+{
+    auto host = Loaded([](YLFO& lfo) {
+        lfo.m_triggerEnabled = true;
+        lfo.m_triggerPhase = 0.25;
+        lfo.Frequency().Value().Reference().Set(2.0);
+    });
+    YLFO& lfo = host->Modulator();
+    ASSERT_TRUE(lfo.m_triggerEnabled);
+    ASSERT_DOUBLE_EQ(lfo.m_triggerPhase, 0.25);
+    // A rising ramp over the cycle: the LFO at phase p is 2p - 1, which a full-range link gives as p.
+    float* table = lfo.Generator().EditTable();
+    for (int32_t i = 0; i < YSignalGenerator::kTableSize; ++i)
+        table[i] = static_cast<float>(-1.0 + 2.0 * i / YSignalGenerator::kTableSize);
+    lfo.Generator().SetGuardPoints(false);
+    host->Run(0.1, Silence());
+
+    host->Note(true, 0);
+    host->RunBlock(Silence());
+    const std::vector<double>& drives = host->plugin->drives;
+    const size_t n = drives.size();
+    // The note restarts the phase before the first sub-block; each sub-block moves it by 2 Hz.
+    for (int32_t i = 0; i < kBlock / kSubBlock; ++i)
+        EXPECT_NEAR(drives[n - kBlock / kSubBlock + static_cast<size_t>(i)], 0.25 + i * kSubBlock * 2.0 / kRate, 1e-5)
+            << i;
+    // A note-off does not trigger; a note-on outside the note range does not either.
+    lfo.m_maxNote = 70;
+    host->Note(false, 0);
+    host->Note(true, 0, 72);
+    host->RunBlock(Silence());
+    const double phase = 0.25 + kBlock * 2.0 / kRate;
+    EXPECT_NEAR(host->plugin->drives[n], phase - std::floor(phase), 1e-5);
+}
+
+TEST(YModulatorModesTest, ASingleShotLFORestsAtTheEndOfItsCycle)
+{
+    for (const bool reset : {false, true})
+    {
+        auto host = Loaded([&](YLFO& lfo) {
+            lfo.m_triggerEnabled = true;
+            lfo.m_singleShot = true;
+            lfo.m_singleShotReset = reset;
+            lfo.Frequency().Value().Reference().Set(10.0);
+        });
+        YLFO& lfo = host->Modulator();
+        float* table = lfo.Generator().EditTable();
+        for (int32_t i = 0; i < YSignalGenerator::kTableSize; ++i)
+            table[i] = static_cast<float>(-1.0 + 2.0 * i / YSignalGenerator::kTableSize);
+        lfo.Generator().SetGuardPoints(false);
+        host->Note(true, 0);
+        // Ten cycles at 10 Hz: the cycle stops on its last point or, with the reset, on its start.
+        const double drive = host->Run(1.0, Silence());
+        EXPECT_NEAR(drive, reset ? 0.0 : 8191.0 / 8192.0, 1e-6) << reset;
+    }
+}
+
+TEST(YModulatorModesTest, EveryModeMovesItsTargetWithoutAllocating)
+{
+    const int32_t modes[] = {YLFO::kNormal, YLFO::kEnvelope, YLFO::kMIDIEnvelope, YLFO::kRandom, YLFO::kPitch};
+    for (const int32_t mode : modes)
+    {
+        auto host = Loaded([&](YLFO& lfo) {
+            lfo.SetMode(mode);
+            lfo.Frequency().Value().Reference().Set(3.0);
+            lfo.TransientModulation().Value().Reference().Set(0.5);
+        });
+        host->Run(0.2, Sine(0.3, 300.0));
+        YAllocationCounter::Start();
+        host->Run(0.2, Sine(0.6, 400.0));
+        EXPECT_EQ(YAllocationCounter::Stop(), 0) << mode;
+        EXPECT_EQ(host->Modulator().GetMode(), mode);
+    }
+}
+
+TEST(YModulatorModesTest, OlderStatesWithTheFollowerSwitchLoadTheirMode)
+{
+    // A state of the follower's switch: "Envelope" with "Enabled" and no "Mode".
+    YXMLNode document(nullptr, YString("settings"));
+    {
+        ModesHost source;
+        YMemoryStream stream;
+        const std::string chunk = ModulatorState([](YLFO& lfo) {
+            lfo.SetMode(YLFO::kRandom);
+            lfo.Random().m_smoothness.Value().Reference().Set(0.3);
+        });
+        YMemoryStream bytes;
+        bytes.Attach(chunk.data(), static_cast<int64_t>(chunk.size()));
+        document.Load(bytes);
+    }
+    YXMLNode* lfo = document.FindSubItem(YString("LFOs").Ref())->FindSubItem(YString("LFO0").Ref());
+    ASSERT_NE(lfo, nullptr);
+    ASSERT_NE(lfo->FindSubItem(YString("Random").Ref()), nullptr);
+    lfo->RemoveAttribute(YXMLAttributeKey::FromLiteral("Mode"));
+    struct Case
+    {
+        int8_t enabled;
+        int32_t mode;
+    };
+    for (const Case c : {Case{1, YLFO::kEnvelope}, Case{0, YLFO::kNormal}})
+    {
+        lfo->GetOrAddSubItem(YString("Envelope"))->SetAttribute(YXMLAttributeKey::FromLiteral("Enabled"), YVariant(c.enabled));
+        YMemoryStream stream;
+        document.Save(stream, true);
+        const std::string chunk(reinterpret_cast<const char*>(stream.GetData()), static_cast<size_t>(stream.GetSize()));
+        ModesHost target;
+        ASSERT_TRUE(LoadChunk(target.adapter, chunk));
+        YLFO& loaded = target.Modulator();
+        EXPECT_EQ(loaded.GetMode(), c.mode) << int(c.enabled);
+        // The random section of the state is not the loaded mode's: it returns to its definitions.
+        EXPECT_DOUBLE_EQ(loaded.Random().Smoothness(), 1.0);
+        EXPECT_TRUE(loaded.IsEnabled());
+        EXPECT_EQ(loaded.GetLinkCount(), 1);
+    }
+}
