@@ -33,9 +33,14 @@ public:
     }
     bool IsContinuousControlOn() override { return m_continuous; }
     bool IsUndoRestoring() override { return m_restoring; }
+    int32_t GetSideChainMode() override { return m_sideChainMode; }
+    int32_t GetModulatorAudioLevel() override { return m_sideChainMode; }
+    int32_t GetMainInputChannelCount() override { return 2; }
 
     bool m_continuous = false;
     bool m_restoring = false;
+    /// The audio the modulators analyse: 0 none, 1 the main input, 2 also the side chain.
+    int32_t m_sideChainMode = 0;
 
 private:
     std::vector<std::unique_ptr<YMultiParameter>> m_multiParameters;
