@@ -2,6 +2,7 @@
 
 #include "foundation/core/YScopedLock.h"
 #include "platform/primitives/YVec.h"
+#include "runtime/xml/YStoreContext.h"
 
 #include <algorithm>
 
@@ -98,4 +99,108 @@ void YMBAnalyzer::FeedMix(float** signals, int32_t frames, int32_t signalCount, 
         }
         m_channels[channel].Feed(m_mix, n);
     }
+}
+
+int32_t YMBAnalyzer::SourceMode(int32_t source, bool input, bool sideChain, bool output) noexcept
+{
+    const int32_t s = std::clamp(source, 0, 5);
+    if (input && sideChain)
+        return s;
+    static constexpr int32_t kInputOnly[6] = {0, 1, 3, 3, 3, 3};
+    static constexpr int32_t kSideChainOnly[6] = {1, 2, 5, 1, 1, 1};
+    if (input)
+        return kInputOnly[s];
+    if (sideChain)
+        return kSideChainOnly[s];
+    return output ? 1 : -1;
+}
+
+void YMBAnalyzer::FeedInput(float** inputs, float** sideChain, int32_t frames, int32_t channelCount)
+{
+    if (!IsWanted() || !inputs || frames <= 0 || channelCount <= 0)
+        return;
+    YScopedLock feed(m_feedLock);
+    const bool input = (m_sourceAvailability & kSourceBands) != 0;
+    const bool side = (m_sourceAvailability & kSourceSideChain) != 0;
+    switch (SourceMode(m_source, input, side, false))
+    {
+    case 0:
+        Feed(inputs, frames, channelCount, -1);
+        break;
+    case 2:
+        Feed(sideChain, frames, channelCount, -1);
+        break;
+    case 3:
+        Feed(inputs, frames, channelCount, 0);
+        break;
+    case 4:
+        Feed(inputs, frames, channelCount, 0);
+        Feed(sideChain, frames, channelCount, 1);
+        break;
+    case 5:
+        Feed(sideChain, frames, channelCount, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void YMBAnalyzer::FeedOutput(float** outputs, int32_t frames, int32_t channelCount)
+{
+    if ((!m_enabled && !m_visible) || !outputs || frames <= 0 || channelCount <= 0)
+        return;
+    YScopedLock feed(m_feedLock);
+    const bool input = (m_sourceAvailability & kSourceBands) != 0;
+    const bool side = (m_sourceAvailability & kSourceSideChain) != 0;
+    switch (SourceMode(m_source, input, side, true))
+    {
+    case 1:
+        Feed(outputs, frames, channelCount, -1);
+        break;
+    case 3:
+        Feed(outputs, frames, channelCount, 1);
+        break;
+    case 5:
+        Feed(outputs, frames, channelCount, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void YMBAnalyzer::Store(const YStoreContext& context)
+{
+    if (context.m_node == nullptr)
+        return;
+    YXMLNode& node = *context.m_node;
+    const YXMLAttributeKey enabled = YXMLAttributeKey::FromLiteral("Enabled");
+    const YXMLAttributeKey source = YXMLAttributeKey::FromLiteral("Source");
+    const YXMLAttributeKey fixed = YXMLAttributeKey::FromLiteral("SuperResolution");
+    const YXMLAttributeKey size = YXMLAttributeKey::FromLiteral("FFTSizePow");
+    const YXMLAttributeKey mode = YXMLAttributeKey::FromLiteral("AnalyzerChannelMode");
+    const YXMLAttributeKey hidden = YXMLAttributeKey::FromLiteral("EnableWhenHidden");
+    if (context.IsSaving())
+    {
+        node.SetAttribute(enabled, YVariant(static_cast<int8_t>(m_enabled ? 1 : 0)));
+        node.SetAttribute(source, YVariant(m_source));
+        node.SetAttribute(fixed, YVariant(static_cast<int8_t>(m_fixedSize ? 1 : 0)));
+        node.SetAttribute(size, YVariant(m_resolution));
+        node.SetAttribute(mode, YVariant(m_channelMode));
+        node.SetAttribute(hidden, YVariant(static_cast<int8_t>(m_keepFeeding ? 1 : 0)));
+        return;
+    }
+    if (node.HasAttribute(enabled))
+        m_enabled = node.GetAttribute().GetBool();
+    if (node.HasAttribute(source))
+        m_source = std::clamp(node.GetAttribute().GetInt(), 0, 5);
+    if ((m_sourceAvailability & (kSourceSideChain | kSourceBands)) == 0)
+        m_source = 0;
+    if (node.HasAttribute(fixed))
+        m_fixedSize = node.GetAttribute().GetBool();
+    if (node.HasAttribute(size))
+        m_resolution = std::clamp(node.GetAttribute().GetInt(), 4, 16);
+    if (node.HasAttribute(mode))
+        m_channelMode = std::clamp(node.GetAttribute().GetInt(), 0, 3);
+    if (node.HasAttribute(hidden))
+        m_keepFeeding = node.GetAttribute().GetBool();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class YLock;
+struct YStoreContext;
 
 /// The spectrum analyzer that plug-ins, modules and the editor feed with audio: it picks or mixes
 /// the signals it is given by its channel mode and analyses them in up to two channels.
@@ -69,6 +70,48 @@ public:
     void SetOverlap(double overlap) noexcept { m_overlap = overlap; }
     double GetSampleRate() const noexcept { return m_sampleRate; }
 
+    // ---- the signal sources of a multiband plug-in -------------------------------------------
+
+    /// Bits of the source availability: the main input, the side chain, the bands.
+    static constexpr uint8_t kSourceInput = 0x01;
+    static constexpr uint8_t kSourceSideChain = 0x02;
+    static constexpr uint8_t kSourceBands = 0x04;
+
+    /// "Source": 0 input, 1 output, 2 side chain, 3 input against output, 4 input against side
+    /// chain, 5 side chain against output (the input and side-chain modes of a plug-in that can
+    /// offer them).
+    void SetSource(int32_t source) noexcept { m_source = source; }
+    int32_t GetSource() const noexcept { return m_source; }
+    void SetSourceAvailability(uint8_t bits) noexcept { m_sourceAvailability = bits; }
+    uint8_t GetSourceAvailability() const noexcept { return m_sourceAvailability; }
+    /// The two "Alpha" values of the traces.
+    void SetAlpha(float first, float second) noexcept
+    {
+        m_alpha[0] = first;
+        m_alpha[1] = second;
+    }
+    float GetAlpha(int32_t trace) const noexcept { return m_alpha[trace == 1 ? 1 : 0]; }
+    /// "EnableWhenHidden": fed even while no display shows it.
+    void SetKeepFeeding(bool on) noexcept { m_keepFeeding = on; }
+    bool IsKeepFeeding() const noexcept { return m_keepFeeding; }
+    /// Whether the owner should hand it blocks: enabled, visible or kept feeding.
+    bool IsWanted() const noexcept { return m_enabled || m_visible || m_keepFeeding; }
+
+    /// The feed mode of a plug-in with the given sources available (input, side chain) for the
+    /// "Source" setting s; -1 for none.
+    static int32_t SourceMode(int32_t source, bool input, bool sideChain, bool output) noexcept;
+    /// The inputs of a multiband block before the split, by the source mode: the main inputs
+    /// (mode 0 alone, 3 and 4 as the first trace) and the side chain (mode 2 alone, 4 and 5 as the
+    /// second trace). Audio thread; never allocates, waits only for the feed lock.
+    void FeedInput(float** inputs, float** sideChain, int32_t frames, int32_t channelCount);
+    /// The outputs of a multiband block (mode 1 alone, 3 as the second trace, 5 as the first).
+    /// Audio thread; never allocates, waits only for the feed lock.
+    void FeedOutput(float** outputs, int32_t frames, int32_t channelCount);
+    /// Saves or loads "Enabled", "Source", "SuperResolution", "FFTSizePow", "AnalyzerChannelMode"
+    /// and "EnableWhenHidden"; a loaded "Source" becomes 0 when neither the side chain nor the
+    /// bands are available.
+    void Store(const YStoreContext& context);
+
     /// The controls that draw this analyzer; the editor's update repaints them.
     YDisplayList& Displays() noexcept { return m_displays; }
 
@@ -92,5 +135,9 @@ private:
     double m_overlap = 0.0;
     bool m_enabled = true;
     bool m_visible = false;
+    int32_t m_source = 1;
+    uint8_t m_sourceAvailability = 0xD9;
+    float m_alpha[2] = {0.75f, 0.75f};
+    bool m_keepFeeding = false;
     float m_mix[kMixChunk];
 };

@@ -162,3 +162,12 @@ void YAnalogCrossover::RenderBandForDesign(YAnalogCrossoverState& state, int32_t
     state.Prepare(m_bands);
     RunChain(state, band, input, output, frames);
 }
+
+void YAnalogCrossover::ProcessAllPasses(YAnalogCrossoverState& state, float* samples, int32_t frames)
+{
+    if (frames <= 0 || m_bands < 2 || m_mode <= 1)
+        return;
+    state.Prepare(m_bands);
+    for (int32_t j = 0; j + 1 < m_bands; ++j)
+        Apply(m_allPass[j], state.At(j, 0), samples, samples, frames);
+}

@@ -42,6 +42,12 @@ public:
     /// Audio thread; never allocates once the state's scratch covers the block, never waits.
     void ProcessBand(YAnalogCrossoverState& state, int32_t band, const float* input, float* output, int32_t frames);
 
+    /// The all-passes of every crossover point in a row (modes 2 to 7), for a channel that is not
+    /// split but must keep the phase of the split ones; the channel's state is its own (records
+    /// of band j hold point j). Modes 0 and 1 leave the samples. Audio thread; never allocates,
+    /// never waits.
+    void ProcessAllPasses(YAnalogCrossoverState& state, float* samples, int32_t frames);
+
     /// Band `band`'s high- and low-pass chain without the all-passes (its magnitude), negated as
     /// ProcessBand negates it, from a fresh state prepared for the design's band count. Modes 2 to 7.
     void RenderBandForDesign(YAnalogCrossoverState& state, int32_t band, const float* input, float* output,

@@ -1,0 +1,249 @@
+#include "plugins/multiband/YAudioPluginMB.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YScopedLock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+const double kLog20 = std::log10(20.0);
+
+// Band-limit value (log10 Hz) to its normalised position on the 20 Hz .. 20 kHz axis.
+double Position(double v) noexcept
+{
+    return (v - kLog20) / 3.0;
+}
+
+} // namespace
+
+void YAudioPluginMB::OnCrossoverTypeChanged(const YParameterEventArgs&)
+{
+    ReInitializeCrossover(false);
+    UpdateLatency();
+}
+
+void YAudioPluginMB::OnLevelSlopeChanged(const YParameterEventArgs&)
+{
+    if (m_crossoverType != kLevel)
+        m_crossoverChanged = true;
+}
+
+void YAudioPluginMB::OnCrossoverSettingChanged(const YParameterEventArgs&)
+{
+    m_crossoverChanged = true;
+}
+
+void YAudioPluginMB::OnSpectralResolutionChanged(const YParameterEventArgs&)
+{
+    m_crossoverChanged = true;
+    // The spectral splitter's latency follows its frame size: measured again a quarter second on.
+    m_latencyCountdown = static_cast<int32_t>(std::lround(0.25 * m_sampleRate));
+}
+
+void YAudioPluginMB::OnBandBypassChanged(const YParameterEventArgs&)
+{
+    // A bypassed band delays nothing: the latency is measured and reported after the next block.
+    m_latencyCountdown = 0;
+}
+
+void YAudioPluginMB::SetDisplayOverrides(int32_t type)
+{
+    YValueDouble* display = nullptr;
+    if (type == kLevel || type == kSpectrum)
+        display = &m_crossoverLevelDisplay;
+    else if (type == kPanorama)
+        display = &m_crossoverPanoramaDisplay;
+    else if (type == kMidSide || type == kParallel || type == kTonalTransient || type == kSerial)
+        display = &m_crossoverPercentDisplay;
+    for (auto& limit : m_crossoverParameters)
+        limit->SetDisplayOverride(display);
+}
+
+void YAudioPluginMB::ReInitializeCrossover(bool reset)
+{
+    YCatchAll::Run("YAudioPluginMB::ReInitializeCrossover", false, [&] {
+        YScopedLock guard(GetEventLock(), true, YLock::kExclusive);
+        m_crossoverChanged = false;
+        const int32_t type = m_crossoverTypeParameter.Value().Get();
+        BuildCrossover(std::min(type, static_cast<int32_t>(kSerial)), reset);
+        return true;
+    });
+}
+
+int32_t YAudioPluginMB::ChannelSlots() const noexcept
+{
+    return std::max(m_inputBusCount, 1) * std::max(m_busStride, 1);
+}
+
+void YAudioPluginMB::ReleaseFilterStates()
+{
+    m_analogCrossoverStates.clear();
+    m_linearPhaseStates.clear();
+}
+
+void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
+{
+    const int32_t n = m_bandCount;
+    if (type > kSerial)
+        type = kSerial;
+    if (n < 2)
+    {
+        if (!m_bandMidiChannelMasks.empty())
+            m_bandMidiChannelMasks[0] = 0xFFFFFFFFu;
+        if (!m_bandPlugins.empty())
+            m_bandPlugins[0]->SetChannelMask(0xFFFFFFFFu);
+        ReleaseFilterStates();
+        m_spectralCrossovers.clear();
+        m_crossoverLatency = 0;
+        m_crossoverType = type;
+        SetDisplayOverrides(type);
+        return;
+    }
+
+    // Every band receives its own channel index and all channel indices from the band plug-in
+    // count upward; the count is this plug-in's own, so plug-ins with different band counts keep
+    // their own masks.
+    const int32_t k = GetBandPluginCount();
+    const uint32_t upper = k >= 32 ? 0u : (0xFFFFFFFFu << k);
+    for (int32_t b = 0; b < n && b < k; ++b)
+    {
+        const uint32_t mask = upper | (1u << b);
+        m_bandMidiChannelMasks[static_cast<size_t>(b)] = mask;
+        m_bandPlugins[static_cast<size_t>(b)]->SetChannelMask(mask);
+    }
+
+    double v[kMaxBands - 1] = {};
+    for (int32_t j = 0; j + 1 < n; ++j)
+        v[j] = m_crossoverParameters[static_cast<size_t>(j)]->Value().Reference().Get();
+    const double rate = m_processingRate > 0.0 ? m_processingRate : 44100.0;
+
+    if (type >= kLevel)
+    {
+        ReleaseFilterStates();
+        if (type <= kParallel)
+            m_spectralCrossovers.clear();
+        if (type == kParallel || type == kSerial)
+        {
+            m_crossoverLatency = 0;
+            m_crossoverType = type;
+            SetDisplayOverrides(type);
+            return;
+        }
+        double x[kMaxBands - 1] = {};
+        double thresholds[kMaxBands - 1] = {};
+        for (int32_t j = 0; j + 1 < n; ++j)
+        {
+            x[j] = Position(v[j]);
+            thresholds[j] = 8.685889638065037 * std::log(std::max(x[j] * x[j], static_cast<double>(0.0001f)));
+        }
+        const double s = m_levelSlopeParameter.Value().Reference().Get();
+        if (type == kLevel)
+        {
+            m_crossoverLatency = 0;
+            m_levelCrossover.Setup(n, thresholds, 10.0 * s * s * s + 0.1);
+            if (m_crossoverType != kLevel)
+                SetDisplayOverrides(kLevel);
+            m_crossoverType = kLevel;
+            return;
+        }
+        if (type == kPanorama || type == kMidSide)
+        {
+            m_crossoverLatency = 0;
+            if (reset)
+                m_panoramaCrossover.Reset();
+            m_panoramaCrossover.SetBands(n, x, type == kMidSide);
+            m_crossoverType = type;
+            SetDisplayOverrides(type);
+            return;
+        }
+        const double r = m_spectralResolutionParameter.Value().Reference().Get();
+        const double m = m_crossoverSmoothingParameter.Value().Reference().Get();
+        YSpectralCrossoverSettings settings;
+        settings.mode = type - kSpectrum;
+        settings.channels = std::max(m_activeChannelCount, 1);
+        settings.stride = std::max(m_busStride, 1);
+        settings.frameSize = NearestPowerOfTwo(std::rint(rate * std::pow(2.0, 9.0 + std::rint(4.0 * r)) * 2.0833333333333333e-05));
+        settings.bands = n;
+        settings.sampleRate = rate;
+        settings.overlap = 0.6 + 0.3 * r;
+        settings.levels.SetCount(n - 1);
+        for (int32_t j = 0; j + 1 < n; ++j)
+            settings.levels[j] = thresholds[j];
+        settings.slope = 10.0 * s * s * s + 0.1;
+        settings.tone = m_crossoverToneParameter.Value().Reference().Get();
+        settings.smoothingBins = static_cast<int32_t>(std::rint(m * m * 0.25 * settings.frameSize));
+        settings.transientResolution = m_transientResolutionParameter.Value().Reference().Get();
+        settings.transientRelease = m_transientReleaseParameter.Value().Reference().Get();
+        const size_t buses = static_cast<size_t>(std::max(m_inputBusCount, 1));
+        m_spectralCrossovers.resize(buses);
+        for (auto& splitter : m_spectralCrossovers)
+        {
+            if (!splitter)
+                splitter = std::make_unique<YSpectralCrossover>();
+            splitter->Configure(settings);
+            splitter->PrepareBlock(std::max(m_scratchFrames, 1));
+        }
+        m_crossoverLatency = m_spectralCrossovers.front()->Latency();
+        m_crossoverType = type;
+        SetDisplayOverrides(type);
+        return;
+    }
+
+    m_spectralCrossovers.clear();
+    const int32_t mode = std::clamp(m_crossoverSlopeParameter.Value().Get(), 0, YAnalogCrossover::kModeCount - 1);
+    const int32_t effective = type == kAnalogLP ? (mode > 1 ? 1 : 0) : type;
+    double f[kMaxBands - 1] = {};
+    for (int32_t j = 0; j + 1 < n; ++j)
+        f[j] = std::clamp(std::pow(10.0, v[j]), 20.0, 20000.0);
+    const int32_t slots = ChannelSlots();
+    if (effective == kAnalog)
+    {
+        m_crossoverLatency = 0;
+        m_analogCrossover.Design(n, f, rate, mode);
+        while (static_cast<int32_t>(m_analogCrossoverStates.size()) < slots)
+            m_analogCrossoverStates.push_back(std::make_unique<YAnalogCrossoverState>());
+        m_analogCrossoverStates.resize(static_cast<size_t>(slots));
+        for (auto& state : m_analogCrossoverStates)
+        {
+            if (reset)
+                state->Clear();
+            state->Reserve(std::max(m_scratchFrames, 1));
+        }
+        m_linearPhaseStates.clear();
+        m_crossoverType = kAnalog;
+        SetDisplayOverrides(kAnalog);
+        return;
+    }
+    if (!m_linearPhaseCrossover)
+        m_linearPhaseCrossover = std::make_unique<YLinearPhaseCrossover>();
+    if (effective == kAnalogLP)
+    {
+        m_analogCrossover.Design(n, f, rate, mode);
+        const int32_t length =
+            NearestPowerOfTwo(std::rint((std::max(mode, 4) * 2048.0 - 6144.0) * rate / 48000.0));
+        m_linearPhaseCrossover->BuildFromAnalog(n, m_analogCrossover, length);
+    }
+    else
+    {
+        const int32_t length = NearestPowerOfTwo(std::rint(rate * 0.042666666666666665));
+        m_linearPhaseCrossover->BuildWindowedSinc(n, f, rate, length, effective == kHybrid);
+    }
+    m_crossoverLatency = m_linearPhaseCrossover->Latency();
+    m_analogCrossoverStates.clear();
+    m_linearPhaseStates.resize(static_cast<size_t>(slots));
+    for (auto& list : m_linearPhaseStates)
+    {
+        if (reset)
+            list.clear();
+        // One state per kernel, sized for the longest sub-block, so that blocks never allocate.
+        if (static_cast<int32_t>(list.size()) != n)
+            list = std::vector<YFFTConvolverState>(static_cast<size_t>(n));
+        for (int32_t b = 0; b < n; ++b)
+            m_linearPhaseCrossover->Kernel(b).Reserve(list[static_cast<size_t>(b)], std::max(m_scratchFrames, 1));
+    }
+    m_crossoverType = effective;
+    SetDisplayOverrides(effective);
+}

@@ -1,0 +1,232 @@
+#include "plugins/multiband/YAudioPluginMB.h"
+
+#include "foundation/core/YCatchAll.h"
+
+#include <algorithm>
+#include <cmath>
+
+void YAudioPluginMB::Setup_Locked()
+{
+    YCatchAll::Run("YAudioPluginMB::Setup_Locked", [&] {
+        YAudioPlugin::Setup_Locked();
+        m_sideChainSplit = false;
+        for (auto& band : m_bandPlugins)
+            ConfigureChild(*band, true);
+        if (m_masterPlugin)
+            ConfigureChild(*m_masterPlugin, true);
+        PrepareScratch();
+        ReInitializeCrossover(true);
+        m_bandAlignDelays.Silence();
+        m_bandDryDelays.Silence();
+        // The delay lines take the bands' latencies now, so that blocks find them sized.
+        InitMultiBandLatencyCompensation();
+        m_bandAlignDelays.Silence();
+        m_bandDryDelays.Silence();
+        m_analyzer.SetOwnerLock(&GetEventLock());
+        m_analyzer.UpdateAnalyzer(m_processingRate, true);
+        // The rebuild with reset left the panorama tables without pending ramps; the spectral
+        // splitters start from silence.
+        for (auto& splitter : m_spectralCrossovers)
+            splitter->ResetAll();
+        TakeCurrentValues();
+    });
+}
+
+void YAudioPluginMB::PrepareScratch()
+{
+    const int32_t factor = std::max(m_config.oversamplingFactor, 1);
+    const int32_t frames = std::max({m_hostMaxBlockSize, m_processingBlockSize, 1}) * factor;
+    const int32_t channels = std::max(m_activeChannelCount, 1);
+    const int32_t slots = std::max(m_busStride, channels);
+    const int32_t inputs = std::max(m_inputBusCount, 1);
+    const int32_t outputs = std::max(m_outputBusCount, 1);
+    m_scratchFrames = frames;
+    m_scratchChannels = channels;
+    // Sums and band outputs of every output bus, band inputs of every input bus.
+    m_work.SetCount(static_cast<int32_t>(static_cast<int64_t>(frames) * slots * (2 * outputs + inputs)));
+    m_levels.SetCount(frames);
+    m_dryScratch.SetCount(frames);
+    m_gainReduction.SetCount(2 * frames);
+}
+
+void YAudioPluginMB::SetupGUI()
+{
+    YCatchAll::Run("YAudioPluginMB::SetupGUI", [&] { YAudioPlugin::SetupGUI(); });
+}
+
+int32_t YAudioPluginMB::GetLatency()
+{
+    int32_t latency = 0;
+    const int32_t active = std::min(m_bandCount, GetBandPluginCount());
+    for (int32_t b = 0; b < active; ++b)
+    {
+        // Host samples of the band: an oversampling band's latency converted, so that the
+        // alignment (which works in this plug-in's samples) and the report agree. A bypassed band
+        // does not run, so it delays nothing, as the alignment counts it.
+        const size_t i = static_cast<size_t>(b);
+        if (i < m_bandBypassParameters.size() && m_bandBypassParameters[i]->IsOn())
+            continue;
+        const int32_t band = m_bandPlugins[i]->ComputeHostLatency();
+        latency = m_crossoverType == kSerial ? latency + band : std::max(latency, band);
+    }
+    if (m_masterPlugin && m_masterEnabled)
+        latency += m_masterPlugin->ComputeHostLatency();
+    return latency + m_crossoverLatency;
+}
+
+int32_t YAudioPluginMB::GetTailLength()
+{
+    int32_t tail = 0;
+    const int32_t active = std::min(m_bandCount, GetBandPluginCount());
+    for (int32_t b = 0; b < active; ++b)
+    {
+        const int32_t band = m_bandPlugins[static_cast<size_t>(b)]->GetTailLength();
+        if (band < 0)
+            return -1;
+        tail = m_crossoverType == kSerial ? tail + band : std::max(tail, band);
+    }
+    if (m_masterPlugin)
+    {
+        const int32_t master = m_masterPlugin->GetTailLength();
+        if (master < 0)
+            return -1;
+        tail += master;
+    }
+    if (active >= 2 && m_crossoverType <= kTonalTransient)
+    {
+        if (m_crossoverType == kAnalog)
+            tail += 4096;
+        else if (m_crossoverType <= kHybrid || m_crossoverType >= kSpectrum)
+            tail += 2 * m_crossoverLatency;
+    }
+    return tail;
+}
+
+int32_t YAudioPluginMB::GetDecayLength(int32_t argument)
+{
+    int32_t decay = 0;
+    const int32_t active = std::min(m_bandCount, GetBandPluginCount());
+    for (int32_t b = 0; b < active; ++b)
+    {
+        const int32_t band = m_bandPlugins[static_cast<size_t>(b)]->GetDecayLength(argument);
+        decay = m_crossoverType == kSerial ? decay + band : std::max(decay, band);
+    }
+    if (m_masterPlugin && m_masterEnabled)
+        decay += m_masterPlugin->GetDecayLength(argument);
+    return decay + m_crossoverLatency;
+}
+
+void YAudioPluginMB::UpdateMaxBlockSize()
+{
+    YCatchAll::Run("YAudioPluginMB::UpdateMaxBlockSize", [&] {
+        YAudioPlugin::UpdateMaxBlockSize();
+        int32_t effective = m_processingBlockSize;
+        if (m_masterPlugin)
+            effective = std::min(effective, m_masterPlugin->m_hostMaxBlockSize);
+        const int32_t active = std::min(m_bandCount, GetBandPluginCount());
+        for (int32_t b = 0; b < active; ++b)
+            effective = std::min(effective, m_bandPlugins[static_cast<size_t>(b)]->m_hostMaxBlockSize);
+        m_processingBlockSize = std::max(effective, 1);
+    });
+}
+
+void YAudioPluginMB::ResetSilenceDetection()
+{
+    YAudioPlugin::ResetSilenceDetection();
+    if ((m_config.processingSwitches & YPluginConfiguration::kSilenceDetectorActive) == 0)
+        return;
+    const auto combine = [&](YAudioPlugin& child) {
+        child.ResetSilenceDetection();
+        if ((child.m_config.processingSwitches & YPluginConfiguration::kSilenceDetectorActive) != 0)
+            return true;
+        m_config.processingSwitches &= static_cast<uint8_t>(~YPluginConfiguration::kSilenceDetectorActive);
+        return false;
+    };
+    const int32_t active = std::min(m_bandCount, GetBandPluginCount());
+    for (int32_t b = 0; b < active; ++b)
+        if (!combine(*m_bandPlugins[static_cast<size_t>(b)]))
+            return;
+    if (m_masterPlugin && m_masterEnabled)
+        combine(*m_masterPlugin);
+}
+
+double YAudioPluginMB::GetInputGainFactor()
+{
+    if ((m_mbFlags & kHasInputGain) == 0)
+        return 1.0;
+    return static_cast<float>(std::exp(m_inputGainParameter.GetApplied() * 0.11512925464970228));
+}
+
+double YAudioPluginMB::GetOutputGainFactor()
+{
+    if ((m_mbFlags & kHasOutputGain) == 0)
+        return m_outputGainFactor;
+    return m_outputGainFactor * static_cast<float>(std::exp(m_outputGainParameter.GetApplied() * 0.11512925464970228));
+}
+
+void YAudioPluginMB::ResendAfterLoad()
+{
+    YAudioPlugin::ResendAfterLoad();
+}
+
+void YAudioPluginMB::ApplyEditorSizeAfterLoad()
+{
+    YAudioPlugin::ApplyEditorSizeAfterLoad();
+}
+
+void YAudioPluginMB::InitMultiBandLatencyCompensation()
+{
+    if ((m_mbOptions & kLatencyCompensation) == 0)
+        return;
+    YCatchAll::Run("YAudioPluginMB::InitMultiBandLatencyCompensation", [&] {
+        const int32_t bands = std::min(m_bandCount, GetBandPluginCount());
+        int32_t latency[kMaxBands] = {};
+        for (int32_t b = 0; b < bands; ++b)
+            latency[b] = m_bandBypassParameters[static_cast<size_t>(b)]->IsOn()
+                             ? 0
+                             : m_bandPlugins[static_cast<size_t>(b)]->ComputeHostLatency();
+        const int32_t lines = std::max(m_activeChannelCount, 1) * std::max(m_inputBusCount, 1);
+        const bool dryWet = (m_mbFlags & kHasDryWet) != 0;
+        if (bands < 2)
+        {
+            m_bandAlignDelays.Clear();
+            if (dryWet && bands == 1 && latency[0] != 0)
+            {
+                m_bandDryDelays.Resize(1, lines);
+                for (int32_t j = 0; j < lines; ++j)
+                    m_bandDryDelays.Line(0, j).SetLength(latency[0]);
+            }
+            else
+            {
+                m_bandDryDelays.Clear();
+            }
+            return;
+        }
+        const int32_t most = *std::max_element(latency, latency + bands);
+        const int32_t least = *std::min_element(latency, latency + bands);
+        const bool align = most != least;
+        if (align)
+            m_bandAlignDelays.Resize(bands, lines);
+        else
+            m_bandAlignDelays.Clear();
+        const bool dry = dryWet && most != 0;
+        if (dry)
+        {
+            m_bandDryDelays.Resize(bands, lines);
+        }
+        else
+        {
+            m_bandDryDelays.Clear();
+            if (!align)
+                return;
+        }
+        for (int32_t b = 0; b < bands; ++b)
+            for (int32_t j = 0; j < lines; ++j)
+            {
+                if (align)
+                    m_bandAlignDelays.Line(b, j).SetLength(most - latency[b]);
+                if (dry)
+                    m_bandDryDelays.Line(b, j).SetLength(latency[b]);
+            }
+    });
+}

@@ -1,0 +1,387 @@
+#include "plugins/multiband/YAudioPluginMB.h"
+
+#include "tests/detail/YAllocationCounter.h"
+#include "tests/modules/detail/YModuleHost.h"
+#include "tests/plugins/multiband/detail/YMBTestPlugins.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr double kRate = 48000.0;
+
+/// A multiband plug-in of test bands in a stereo host at 48 kHz, blocks of up to 512 frames.
+struct Rig
+{
+    struct Bands
+    {
+        std::vector<int32_t> latencies;
+        std::vector<double> gains;
+    };
+
+    Rig(int32_t plugins, const Bands& bands, uint8_t flags = 0x68,
+        uint8_t options = YAudioPluginMB::kMasterSwitch | YAudioPluginMB::kLatencyCompensation, bool master = false,
+        int32_t maxBlock = 512)
+        : mb(Make(plugins, bands, flags, options, master)), host(mb, kRate, maxBlock)
+    {
+    }
+
+    static YTestMB* Make(int32_t plugins, const Bands& bands, uint8_t flags, uint8_t options, bool master)
+    {
+        auto* mb = new YTestMB(plugins, flags, options, master);
+        for (size_t b = 0; b < bands.latencies.size(); ++b)
+            mb->Band(static_cast<int32_t>(b)).latency = bands.latencies[b];
+        for (size_t b = 0; b < bands.gains.size(); ++b)
+            mb->Band(static_cast<int32_t>(b)).gain = bands.gains[b];
+        return mb;
+    }
+
+    /// A change made in the editor: the value, then its change applied at once.
+    void Edit(YParameter& parameter, double normalized)
+    {
+        parameter.SetNormalized(normalized);
+        parameter.ApplyChange(false, true, true);
+    }
+    void Crossover(int32_t type, int32_t mode = 3)
+    {
+        Edit(mb->m_crossoverSlopeParameter, mode / 7.0);
+        Edit(mb->m_crossoverTypeParameter, type / 13.0);
+    }
+    /// Band mute and bypass are not host-visible: the editor switches them.
+    void Switch(YParameter& parameter, bool on) { Edit(parameter, on ? 1.0 : 0.0); }
+
+    YTestMB* mb;
+    YModuleHost host;
+};
+
+std::vector<float> Noise(size_t n, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
+    std::vector<float> out(n);
+    for (float& x : out)
+        x = uniform(random);
+    return out;
+}
+
+/// Largest |y[n] - k x[n - delay]| over n from delay + skip to the end.
+double DelayedError(const std::vector<float>& y, const std::vector<float>& x, int32_t delay, double k, size_t skip = 0)
+{
+    double worst = 0.0;
+    for (size_t n = static_cast<size_t>(delay) + skip; n < y.size(); ++n)
+        worst = std::max(worst, std::fabs(y[n] - k * x[n - static_cast<size_t>(delay)]));
+    return worst;
+}
+
+/// Magnitude in dB of the response h at frequency f (a plain DFT sum).
+double MagnitudeDb(const std::vector<float>& h, double f)
+{
+    std::complex<double> sum = 0.0;
+    for (size_t n = 0; n < h.size(); ++n)
+        sum += static_cast<double>(h[n]) * std::polar(1.0, -6.283185307179586 * f / kRate * static_cast<double>(n));
+    return 20.0 * std::log10(std::abs(sum));
+}
+
+const char* TypeName(int32_t type)
+{
+    return YAudioPluginMB::kCrossoverTypeNames[type];
+}
+
+} // namespace
+
+// Bands that pass their share unchanged but each with its own latency: the bands sum to the input
+// delayed by exactly the reported latency (crossover latency plus the largest band latency; the
+// sum of the latencies in series), scaled by the band count for Parallel.
+TEST(YAudioPluginMBProcessingTest, IdentityBandsGiveTheInputDelayedByTheReportedLatency)
+{
+    struct Case
+    {
+        int32_t type, mode;
+        std::vector<int32_t> latencies;
+        int32_t latency;
+        double scale;
+    };
+    const Case cases[] = {
+        {YAudioPluginMB::kLinearPhase, 3, {0, 32, 100}, 3072 + 100, 1.0},
+        {YAudioPluginMB::kHybrid, 3, {7, 0, 64}, 3072 + 64, 1.0},
+        {YAudioPluginMB::kAnalogLP, 3, {0, 32, 100}, 3072 + 100, 1.0},
+        {YAudioPluginMB::kPanorama, 3, {50, 0, 3}, 50, 1.0},
+        {YAudioPluginMB::kMidSide, 3, {0, 100, 3}, 100, 1.0},
+        {YAudioPluginMB::kParallel, 3, {5, 10, 20}, 20, 3.0},
+        {YAudioPluginMB::kSerial, 3, {10, 20, 30}, 60, 1.0},
+    };
+    const std::vector<float> left = Noise(16000, 1);
+    const std::vector<float> right = Noise(16000, 2);
+    for (const Case& c : cases)
+    {
+        Rig rig(3, {c.latencies, {}});
+        rig.Crossover(c.type, c.mode);
+        EXPECT_EQ(rig.host.ReportedLatency(), c.latency) << TypeName(c.type);
+        rig.host.Run(left, right, 512);
+        // The linear-phase kernels are windowed: their sum is a delta within a few 1e-6.
+        const double tolerance = c.type <= YAudioPluginMB::kHybrid ? 2e-4 : 1e-6;
+        EXPECT_LT(DelayedError(rig.host.outLeft, left, c.latency, c.scale), tolerance) << TypeName(c.type);
+        EXPECT_LT(DelayedError(rig.host.outRight, right, c.latency, c.scale), tolerance) << TypeName(c.type);
+    }
+}
+
+// IIR bands with different latencies: aligned, the bands sum to an all-pass behind the largest
+// band latency: nothing comes out before it, and the magnitude is flat within 0.01 dB.
+TEST(YAudioPluginMBProcessingTest, AnalogBandsAlignedSumToAnAllPass)
+{
+    for (int32_t mode : {2, 3, 4, 7})
+    {
+        Rig rig(4, {{0, 25, 100, 60}, {}});
+        rig.Crossover(YAudioPluginMB::kAnalog, mode);
+        rig.mb->SetBandCount(4, false);
+        rig.host.adapter.SetupPlugin(false);
+        EXPECT_EQ(rig.host.ReportedLatency(), 100) << mode;
+        std::vector<float> impulse(8192, 0.0f);
+        impulse[0] = 1.0f;
+        rig.host.Run(impulse, impulse, 512);
+        const std::vector<float>& h = rig.host.outLeft;
+        for (int32_t n = 0; n < 100; ++n)
+            ASSERT_EQ(h[static_cast<size_t>(n)], 0.0f) << mode << " at " << n;
+        for (double f : {31.0, 100.0, 200.0, 440.0, 1000.0, 2000.0, 5000.0, 12000.0})
+            EXPECT_NEAR(MagnitudeDb(h, f), 0.0, 0.01) << "mode " << mode << " at " << f << " Hz";
+    }
+}
+
+// The delays that align the bands and age the dry signals, by band latencies.
+TEST(YAudioPluginMBProcessingTest, LatencyCompensationDelaysFollowTheBandLatencies)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> latencies;
+        uint8_t flags;
+        int32_t bypassed;
+        std::vector<int32_t> align; ///< empty: no alignment delays
+        std::vector<int32_t> dry;   ///< empty: no dry delays
+    };
+    const Case cases[] = {
+        {"one band, no latency", {0}, 0x68, -1, {}, {}},
+        {"one band of 256 with dry/wet", {256}, 0x68, -1, {}, {256}},
+        {"one band of 256 without dry/wet", {256}, 0x60, -1, {}, {}},
+        {"0, 64, 64", {0, 64, 64}, 0x68, -1, {64, 0, 0}, {0, 64, 64}},
+        {"0, 64, 64 without dry/wet", {0, 64, 64}, 0x60, -1, {64, 0, 0}, {}},
+        {"equal 32", {32, 32, 32}, 0x68, -1, {}, {32, 32, 32}},
+        {"all 0", {0, 0, 0}, 0x68, -1, {}, {}},
+        {"64 bypassed", {0, 64, 10}, 0x68, 1, {10, 10, 0}, {0, 0, 10}},
+    };
+    for (const Case& c : cases)
+    {
+        const int32_t bands = static_cast<int32_t>(c.latencies.size());
+        Rig rig(bands, {c.latencies, {}}, c.flags);
+        if (c.bypassed >= 0)
+            rig.Switch(*rig.mb->m_bandBypassParameters[static_cast<size_t>(c.bypassed)], true);
+        rig.host.Run(std::vector<float>(64, 0.0f));
+        const auto check = [&](YBandDelays& delays, const std::vector<int32_t>& expected, const char* what) {
+            ASSERT_EQ(delays.BandCount(), static_cast<int32_t>(expected.size())) << c.name << " " << what;
+            for (int32_t b = 0; b < delays.BandCount(); ++b)
+            {
+                // Two channels of one input bus.
+                ASSERT_EQ(delays.LineCount(b), 2) << c.name;
+                for (int32_t j = 0; j < 2; ++j)
+                    EXPECT_EQ(delays.Line(b, j).RequestedLength(), expected[static_cast<size_t>(b)])
+                        << c.name << " " << what << " band " << b;
+            }
+        };
+        check(rig.mb->GetBandAlignDelays(), c.align, "alignment");
+        check(rig.mb->GetBandDryDelays(), c.dry, "dry");
+    }
+
+    // Switched off, nothing is kept, however the latencies differ.
+    Rig off(3, {{0, 64, 128}, {}}, 0x68, YAudioPluginMB::kMasterSwitch);
+    off.host.Run(std::vector<float>(64, 0.0f));
+    EXPECT_TRUE(off.mb->GetBandAlignDelays().Empty());
+    EXPECT_TRUE(off.mb->GetBandDryDelays().Empty());
+}
+
+// Parallel bands that scale by 2, 3 and 5: a muted band adds nothing, a bypassed band adds its
+// input, and the dry/wet mixes each band with its own dry input.
+TEST(YAudioPluginMBProcessingTest, MuteBypassAndDryWetOfTheBands)
+{
+    const std::vector<float> in = Noise(2048, 3);
+    struct Case
+    {
+        const char* name;
+        int32_t muted, bypassed;
+        double wet;
+        double scale;
+    };
+    const Case cases[] = {
+        {"all bands", -1, -1, 1.0, 10.0},
+        {"band 2 muted", 1, -1, 1.0, 7.0},
+        {"band 3 bypassed", -1, 2, 1.0, 6.0},
+        {"wet 25 %", -1, -1, 0.25, 3 * 0.75 + 0.25 * 10.0},
+        {"wet 25 %, band 1 muted", 0, -1, 0.25, 2 * 0.75 + 0.25 * 8.0},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig(3, {{}, {2.0, 3.0, 5.0}});
+        rig.Crossover(YAudioPluginMB::kParallel);
+        if (c.muted >= 0)
+            rig.Switch(*rig.mb->m_bandMuteParameters[static_cast<size_t>(c.muted)], true);
+        if (c.bypassed >= 0)
+            rig.Switch(*rig.mb->m_bandBypassParameters[static_cast<size_t>(c.bypassed)], true);
+        rig.host.Set(rig.mb->m_dryWetParameter, c.wet);
+        rig.host.Run(in);
+        rig.host.Run(in);
+        EXPECT_LT(DelayedError(rig.host.outLeft, in, 0, c.scale), 1e-5) << c.name;
+    }
+}
+
+// In series each band processes the previous band's output; only the first band takes the input
+// gain, a bypassed band passes its input on, and the temporary gain is undone on the output.
+TEST(YAudioPluginMBProcessingTest, SerialBandsRunOneAfterAnother)
+{
+    const std::vector<float> in = Noise(4096, 4);
+    struct Case
+    {
+        const char* name;
+        int32_t bypassed;
+        double inputGain, tempGain;
+        int32_t latency;
+        double scale;
+    };
+    const double six = std::pow(10.0, 6.0 / 20.0);
+    const Case cases[] = {
+        {"three bands", -1, 0.0, 0.0, 60, 30.0},
+        {"band 2 bypassed", 1, 0.0, 0.0, 40, 10.0},
+        {"input gain +6 dB", -1, 6.0, 0.0, 60, 30.0 * six},
+        {"temporary gain +6 dB", -1, 0.0, 6.0, 60, 30.0},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig(3, {{10, 20, 30}, {2.0, 3.0, 5.0}}, 0xE8);
+        rig.Crossover(YAudioPluginMB::kSerial);
+        if (c.bypassed >= 0)
+            rig.Switch(*rig.mb->m_bandBypassParameters[static_cast<size_t>(c.bypassed)], true);
+        rig.host.Set(rig.mb->m_inputGainParameter, c.inputGain);
+        rig.host.Set(rig.mb->m_tempGainParameter, c.tempGain);
+        rig.host.Run(in);
+        EXPECT_EQ(rig.host.ReportedLatency(), c.latency) << c.name;
+        rig.host.Run(in);
+        EXPECT_LT(DelayedError(rig.host.outLeft, in, c.latency, c.scale), 2e-5) << c.name;
+    }
+}
+
+// One active band: muted it silences the output, bypassed it passes its input; with a master that
+// also holds when the band writes into the master's input. A master switched off lets the sum
+// through and adds no latency.
+TEST(YAudioPluginMBProcessingTest, OneBandAndTheMaster)
+{
+    const std::vector<float> in = Noise(2048, 5);
+    struct Case
+    {
+        const char* name;
+        bool master, masterOn, muted, bypassed;
+        int32_t latency;
+        double scale;
+    };
+    const Case cases[] = {
+        {"band", false, true, false, false, 16, 2.0},
+        {"band muted", false, true, true, false, 16, 0.0},
+        {"band bypassed", false, true, false, true, 0, 1.0},
+        {"band and master", true, true, false, false, 16 + 8, 6.0},
+        {"band bypassed, master", true, true, false, true, 8, 3.0},
+        {"band muted, master", true, true, true, false, 16 + 8, 0.0},
+        {"master switched off", true, false, false, false, 16, 2.0},
+    };
+    for (const Case& c : cases)
+    {
+        auto* mb = new YTestMB(1, 0x68, YAudioPluginMB::kMasterSwitch | YAudioPluginMB::kLatencyCompensation, c.master);
+        mb->Band(0).gain = 2.0;
+        mb->Band(0).latency = 16;
+        if (c.master)
+        {
+            mb->Master().gain = 3.0;
+            mb->Master().latency = 8;
+        }
+        YModuleHost host(mb, kRate, 512);
+        EXPECT_EQ(mb->GetBandCount(), 1);
+        mb->m_masterEnabled = c.masterOn;
+        for (auto* parameter : {mb->m_bandMuteParameters[0].get(), mb->m_bandBypassParameters[0].get()})
+        {
+            parameter->SetNormalized(parameter == mb->m_bandMuteParameters[0].get() ? c.muted : c.bypassed);
+            parameter->ApplyChange(false, true, true);
+        }
+        host.adapter.SetupPlugin(false);
+        host.Run(in);
+        EXPECT_EQ(host.ReportedLatency(), c.latency) << c.name;
+        host.Run(in);
+        EXPECT_LT(DelayedError(host.outLeft, in, c.latency, c.scale), 1e-6) << c.name;
+    }
+}
+
+// The largest band tail (their sum in series), an endless band tail, and the crossover's ringing.
+TEST(YAudioPluginMBProcessingTest, TailOfBandsAndCrossover)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t type, bands;
+        std::vector<int32_t> tails;
+        int32_t tail;
+    };
+    const Case cases[] = {
+        {"one band, analog", YAudioPluginMB::kAnalog, 1, {100}, 100},
+        {"analog", YAudioPluginMB::kAnalog, 3, {0, 500, 100}, 500 + 4096},
+        {"endless band", YAudioPluginMB::kAnalog, 3, {0, -1, 100}, -1},
+        {"serial", YAudioPluginMB::kSerial, 3, {10, 20, 30}, 60},
+        {"linear-phase", YAudioPluginMB::kLinearPhase, 2, {5, 7}, 7 + 2 * 3072},
+        {"panorama", YAudioPluginMB::kPanorama, 2, {5, 7}, 7},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig(c.bands, {{}, {}});
+        for (int32_t b = 0; b < c.bands; ++b)
+            rig.mb->Band(b).tail = c.tails[static_cast<size_t>(b)];
+        rig.mb->SetBandCount(c.bands, false);
+        rig.Crossover(c.type);
+        EXPECT_EQ(rig.mb->GetTailLength(), c.tail) << c.name;
+    }
+}
+
+// Blocks of every crossover family allocate nothing, also while the gains, pans, dry/wet and the
+// band limits move (an IIR redesign at the start of a block only sets coefficients).
+TEST(YAudioPluginMBProcessingTest, BlocksNeverAllocate)
+{
+    const std::vector<float> in = Noise(512, 6);
+    for (int32_t type : {YAudioPluginMB::kAnalog, YAudioPluginMB::kLinearPhase, YAudioPluginMB::kLevel,
+                         YAudioPluginMB::kPanorama, YAudioPluginMB::kMidSide, YAudioPluginMB::kSpectrum,
+                         YAudioPluginMB::kTonalTransient, YAudioPluginMB::kSerial})
+    {
+        Rig rig(6, {{0, 10, 20, 30, 40, 50}, {}}, 0xF8);
+        rig.mb->SetBandCount(6, false);
+        rig.Crossover(type);
+        std::vector<float> left(in), right(in), side(in.size(), 0.0f), outLeft(in.size()), outRight(in.size());
+        float* inputs[4] = {left.data(), right.data(), side.data(), side.data()};
+        float* outputs[2] = {outLeft.data(), outRight.data()};
+        const int32_t frames = static_cast<int32_t>(in.size());
+        for (int32_t i = 0; i < 4; ++i)
+            rig.host.adapter.ProcessAudio(inputs, outputs, frames);
+        int64_t calls = 0;
+        for (int32_t i = 0; i < 8; ++i)
+        {
+            rig.host.Set(*rig.mb->m_bandGainParameters[static_cast<size_t>(i % 6)], i - 4.0);
+            rig.host.Set(*rig.mb->m_bandPanoramaParameters[static_cast<size_t>(i % 6)], 0.1 * i);
+            rig.host.Set(rig.mb->m_dryWetParameter, 0.1 * i);
+            if (type == YAudioPluginMB::kAnalog || type == YAudioPluginMB::kLevel || type == YAudioPluginMB::kPanorama)
+                rig.host.Set(*rig.mb->m_crossoverParameters[2], std::log10(800.0 + 40.0 * i));
+            YAllocationCounter counter;
+            rig.host.adapter.ProcessAudio(inputs, outputs, frames);
+            calls += counter.HeapCalls();
+        }
+        EXPECT_EQ(calls, 0) << TypeName(type);
+    }
+}
