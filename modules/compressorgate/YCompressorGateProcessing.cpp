@@ -1,7 +1,6 @@
 #include "modules/compressorgate/YCompressorGateModule.h"
 
 #include "dsp/dynamics/detail/YNonFinite.h"
-#include "plugins/modular/YAudioPluginWithFX.h"
 
 #include <algorithm>
 #include <cmath>
@@ -263,7 +262,7 @@ void YCompressorGateModule::ProcessBasicPlugin(float** inputs, float** outputs, 
     for (int32_t c = 0; c < meterChannels; ++c)
         signals[c] = m_channels[c % filled].levelBuffer.Data();
     SendDetectorSignals(signals, frames, meterChannels);
-    if (auto* parent = dynamic_cast<YAudioPluginWithFX*>(m_parent))
+    if (YAudioPlugin* parent = m_parent)
     {
         for (int32_t c = 0; c < meterChannels; ++c)
             signals[c] = m_channels[c % filled].gainBuffer.Data();

@@ -2,7 +2,9 @@
 
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 #include "modules/compressorgate/YCompressorGateModule.h"
+#include "modules/compressorgate/YMultibandCompressorGateModule.h"
 #include "modules/distortion/YDistortionModule.h"
+#include "modules/distortion/YMultibandDistortionModule.h"
 #include "modules/inputstage/YInputStageModule.h"
 #include "modules/levelrider/YLevelRiderModule.h"
 #include "modules/outputstage/YOutputStageModule.h"
@@ -21,14 +23,16 @@ struct TypeRow
     int32_t inputs;
 };
 
-// Registration order decides which entry a name finds first; the multiband forms take their
-// places after their single-band forms when their modules join the catalogue.
+// Registration order decides which entry a name finds first; the multiband forms follow their
+// single-band forms.
 const TypeRow kTypes[] = {
     {"Glismar", "Glissomare", "", "Dynamics", &YLevelRiderModule::Create, 2},
     {"Dynamics", "", "", "Dynamics", &YCompressorGateModule::Create, 2},
     {"DynEx", "DynamicsEx", "", "Dynamics", &YCompressorGateModule::CreateEx, 2},
+    {"DynMB", "DynamicsMB", "", "Dynamics", &YMultibandCompressorGateModule::Create, 2},
     {"Ferrolune", "", "", "Dynamics", &YMultiFollowerCompressorModule::Create, 2},
     {"Saturator", "", "", "Distortion", &YDistortionModule::Create, 1},
+    {"SatMB", "SaturatorMB", "", "Distortion", &YMultibandDistortionModule::Create, 2},
     {"Utility", "", "", "Utility", &YInputStageModule::Create, 1},
     {"VolPan", "", "Volume & Panorama", "Utility", &YOutputStageModule::Create, 1},
 };

@@ -20,7 +20,6 @@
 #include <memory>
 #include <vector>
 
-class YAudioPluginWithFX;
 
 /// The chain's saturator ("Saturator"): an input gain, an optional compander around the
 /// saturation (a compressor steadies the level before the shaper and its gain is undone after
@@ -130,7 +129,7 @@ private:
     YCompressorCoreSettings m_companderSettings;
     YDistortionState m_state;
     /// The parent that meters the gain-reduction signal (not owned), or null; found at set-up.
-    YAudioPluginWithFX* m_gainReceiver = nullptr;
+    YAudioPlugin* m_gainReceiver = nullptr;
 
     /// Block scratch sized at set-up: per channel the compander gain G and the input level A,
     /// then one output level block B.

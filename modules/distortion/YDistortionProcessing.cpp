@@ -6,7 +6,6 @@
 #include "kernels/YKernels.h"
 #include "modules/contract/YModuleParameters.h"
 #include "platform/primitives/YVec.h"
-#include "plugins/modular/YAudioPluginWithFX.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -130,7 +129,7 @@ void YDistortionModule::SetupChannels()
     }
     m_pieceInputs.SetCount(channels);
     m_pieceOutputs.SetCount(channels);
-    m_gainReceiver = dynamic_cast<YAudioPluginWithFX*>(m_parent);
+    m_gainReceiver = m_parent;
 }
 
 void YDistortionModule::ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames)
@@ -183,7 +182,7 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
     // Without the shaper the input gain is not applied, so the levels measure the input as it is.
     const float appliedGain = shaperActive ? static_cast<float>(gainStart) : 1.0f;
 
-    YAudioPluginWithFX* gainReceiver = m_gainReceiver;
+    YAudioPlugin* gainReceiver = m_gainReceiver;
     const bool display = m_levelDisplay && IsEditorOpen() && m_mainWindow != nullptr;
     float* const* levels = m_levels.Data();
     if (gainReceiver)

@@ -145,7 +145,9 @@ public:
     /// A band's gain buffers of a block (1 = no reduction): band 0 copies them, later bands keep
     /// the deepest reduction per sample; muted or bypassed bands count as none. After the bands the
     /// result is this plug-in's own report to its parent. Audio thread; never allocates, never waits.
-    void ReceiveBandGainReduction(YAudioPlugin& band, float** gains, int32_t frames);
+    void ReceiveChildGainReduction(YAudioPlugin& band, float** gains, int32_t frames, int32_t channels) override;
+    /// The bands' detector reports go no further.
+    void ReceiveChildLevel(YAudioPlugin&, float**, int32_t, int32_t) override {}
 
     // ---- host list (YAudioPluginMBHostList.cpp) ---------------------------------------------
 
@@ -161,7 +163,7 @@ public:
     /// Releases the master and every band plug-in with this one.
     void Release() override;
     /// This plug-in, the master and the band plug-ins.
-    void CollectBandPlugins(std::vector<YAudioPlugin*>& list);
+    void CollectPlugins(std::vector<YAudioPlugin*>& list) override;
 
     // ---- settings (YAudioPluginMBStore.cpp) -------------------------------------------------
 

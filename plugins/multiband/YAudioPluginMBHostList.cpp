@@ -146,7 +146,7 @@ void YAudioPluginMB::Release()
         band->Release();
 }
 
-void YAudioPluginMB::CollectBandPlugins(std::vector<YAudioPlugin*>& list)
+void YAudioPluginMB::CollectPlugins(std::vector<YAudioPlugin*>& list)
 {
     list.push_back(this);
     if (m_masterPlugin)

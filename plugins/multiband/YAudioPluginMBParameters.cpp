@@ -206,6 +206,7 @@ void YAudioPluginMB::DefineParameters()
             m_inputBusCount = first.m_inputBusCount;
             m_inputBusesInUse = std::max(m_inputBusesInUse, 1);
         }
+        m_reportsGainReduction = first.m_reportsGainReduction;
         m_bandTemplate.Clear();
         first.StoreChild(YStoreContext{YStoreContext::kSave, &m_bandTemplate});
     }

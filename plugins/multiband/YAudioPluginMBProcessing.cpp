@@ -3,7 +3,6 @@
 #include "foundation/core/YCatchAll.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
-#include "plugins/modular/YAudioPluginWithFX.h"
 
 #include <algorithm>
 #include <cmath>
@@ -439,7 +438,7 @@ void YAudioPluginMB::ProcessUpdate()
     });
 }
 
-void YAudioPluginMB::ReceiveBandGainReduction(YAudioPlugin& band, float** gains, int32_t frames)
+void YAudioPluginMB::ReceiveChildGainReduction(YAudioPlugin& band, float** gains, int32_t frames, int32_t)
 {
     const int32_t c = std::min(2, m_activeChannelCount);
     int32_t b = -1;
@@ -476,6 +475,5 @@ void YAudioPluginMB::ReportGainReduction(int32_t frames) noexcept
     if (!m_gainReductionReported || !m_parent)
         return;
     float* buffers[2] = {m_gainReduction.Data(), m_gainReduction.Data() + m_scratchFrames};
-    if (auto* holder = dynamic_cast<YAudioPluginWithFX*>(m_parent))
-        holder->ReceiveChildGainReduction(*this, buffers, frames, std::min(2, m_activeChannelCount));
+    m_parent->ReceiveChildGainReduction(*this, buffers, frames, std::min(2, m_activeChannelCount));
 }

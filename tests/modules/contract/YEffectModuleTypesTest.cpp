@@ -31,8 +31,10 @@ TEST(YEffectModuleTypesTest, EntriesInRegistrationOrderWithTheirNames)
         {"Glismar", "Glissomare", "Glissomare", "Dynamics", 2},
         {"Dynamics", "Dynamics", "Dynamics", "Dynamics", 2},
         {"DynEx", "DynamicsEx", "DynamicsEx", "Dynamics", 2},
+        {"DynMB", "DynamicsMB", "DynamicsMB", "Dynamics", 2},
         {"Ferrolune", "Ferrolune", "Ferrolune", "Dynamics", 2},
         {"Saturator", "Saturator", "Saturator", "Distortion", 1},
+        {"SatMB", "SaturatorMB", "SaturatorMB", "Distortion", 2},
         {"Utility", "Utility", "Utility", "Utility", 1},
         {"VolPan", "VolPan", "Volume & Panorama", "Utility", 1},
     };
@@ -79,6 +81,10 @@ TEST(YEffectModuleTypesTest, EveryRegisteredNameCreatesItsModule)
         {"Limiter", "Distortion", true},
         {"Saturator", "Distortion", true},
         {"saturator", "Distortion", true},
+        {"DynMB", "Dynamics", false},
+        {"DynamicsMB", "Dynamics", false},
+        {"SatMB", "Distortion", false},
+        {"SaturatorMB", "Distortion", false},
         {"Volume", nullptr, false},
         {"", nullptr, false},
     };

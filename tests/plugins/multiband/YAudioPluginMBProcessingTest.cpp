@@ -1,5 +1,7 @@
 #include "plugins/multiband/YAudioPluginMB.h"
 
+#include "plugins/modular/YAudioPluginModular.h"
+#include "plugins/modular/YAudioPluginModularProcessor.h"
 #include "tests/detail/YAllocationCounter.h"
 #include "tests/modules/detail/YModuleHost.h"
 #include "tests/plugins/multiband/detail/YMBTestPlugins.h"
@@ -383,5 +385,78 @@ TEST(YAudioPluginMBProcessingTest, BlocksNeverAllocate)
             calls += counter.HeapCalls();
         }
         EXPECT_EQ(calls, 0) << TypeName(type);
+    }
+}
+
+namespace
+{
+
+/// A modular plug-in with one multiband module of three test bands that report the gain
+/// reductions 0.5, 0.25 and 0.125, its band `muted` muted.
+class ReportingChain : public YAudioPluginModular
+{
+public:
+    explicit ReportingChain(int32_t muted) : YAudioPluginModular(Record()), m_muted(muted)
+    {
+        YModuleTypeEntry entry;
+        entry.id = YString("MB");
+        entry.inputCount = 1;
+        entry.factory = [](const YPluginCreationRecord&) -> YAudioPlugin* {
+            auto* mb = new YTestMB(3, 0x68);
+            const float reductions[3] = {0.5f, 0.25f, 0.125f};
+            for (int32_t b = 0; b < 3; ++b)
+                mb->Band(b).reduction = reductions[b];
+            return mb;
+        };
+        RegisterModuleType(entry);
+        m_fxFlags |= kMetersOn;
+    }
+    static YPluginCreationRecord Record()
+    {
+        YPluginCreationRecord record;
+        record.name = YString("Chain");
+        return record;
+    }
+    void DefineParameters() override
+    {
+        YAudioPluginModular::DefineParameters();
+        Processor* processor = AddProcessor(0, 0, *FindModuleType(YString("MB")), false);
+        auto& mb = static_cast<YTestMB&>(*processor->m_plugin);
+        if (m_muted >= 0)
+        {
+            YParameterSwitch& mute = *mb.m_bandMuteParameters[static_cast<size_t>(m_muted)];
+            mute.SetNormalized(1.0);
+            mute.ApplyChange(false, true, false);
+        }
+    }
+
+private:
+    int32_t m_muted;
+};
+
+} // namespace
+
+// The bands' gain reductions reach the multiband module's holder as one report: per sample the
+// deepest reduction of the unmuted bands (a muted first band counts as none).
+TEST(YAudioPluginMBProcessingTest, GainReductionOfTheBandsReachesTheParent)
+{
+    struct Case
+    {
+        int32_t muted;
+        double reduction;
+    };
+    for (const Case& c : {Case{-1, 0.125}, Case{2, 0.25}, Case{0, 0.125}, Case{1, 0.125}})
+    {
+        YRecordingAdapter adapter;
+        auto* chain = new ReportingChain(c.muted);
+        adapter.AttachStereo(chain);
+        ASSERT_EQ(chain->GetProcessorCount(), 1);
+        std::vector<float> left(256, 0.1f), right(256, 0.1f), outLeft(256), outRight(256);
+        float* inputs[4] = {left.data(), right.data(), left.data(), right.data()};
+        float* outputs[2] = {outLeft.data(), outRight.data()};
+        for (int32_t b = 0; b < 4; ++b)
+            adapter.ProcessAudio(inputs, outputs, 256);
+        EXPECT_NEAR(chain->GetProcessor(0)->m_meterGainReduction.Value().Get(), 20.0 * std::log10(c.reduction), 1e-6)
+            << "band " << c.muted << " muted";
     }
 }

@@ -5,6 +5,7 @@
 #include "plugins/multiband/YAudioPluginMB.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,13 +58,12 @@ public:
                 out[i] = static_cast<float>(gain) * x;
             }
         }
-        if (reduction > 0.0f)
-            if (auto* mb = dynamic_cast<YAudioPluginMB*>(m_parent))
-            {
-                m_reduction.assign(static_cast<size_t>(frames), reduction);
-                float* gains[2] = {m_reduction.data(), m_reduction.data()};
-                mb->ReceiveBandGainReduction(*this, gains, frames);
-            }
+        if (reduction > 0.0f && m_parent && static_cast<size_t>(frames) <= m_reduction.size())
+        {
+            std::fill(m_reduction.begin(), m_reduction.begin() + frames, reduction);
+            float* gains[2] = {m_reduction.data(), m_reduction.data()};
+            m_parent->ReceiveChildGainReduction(*this, gains, frames, 2);
+        }
     }
 
     int32_t latency = 0;
