@@ -175,6 +175,22 @@ public:
     void SetUndoRecording(bool on) noexcept;
     /// Whether this plug-in's or the process-wide suppress counter is 1 or more.
     bool IsUndoSuppressed() const noexcept;
+    /// Raises a plug-in's suppress counter for its lifetime: a structural change that stored its
+    /// own undo snapshot records no further steps meanwhile.
+    class UndoSuppression
+    {
+    public:
+        explicit UndoSuppression(YAudioPluginBase& plugin) noexcept : m_counter(plugin.m_undoSuppress)
+        {
+            m_counter.fetch_add(1);
+        }
+        ~UndoSuppression() { m_counter.fetch_sub(1); }
+        UndoSuppression(const UndoSuppression&) = delete;
+        UndoSuppression& operator=(const UndoSuppression&) = delete;
+
+    private:
+        std::atomic<int32_t>& m_counter;
+    };
     /// The display-side refresh after a set-up: the parameter-values hook, then the host is told
     /// to re-read the parameter names when they changed.
     virtual void SetupGUI();

@@ -9,6 +9,7 @@
 #include "plugins/modular/YAudioPluginModularRoute.h"
 
 #include <algorithm>
+#include <optional>
 
 YAudioPluginModular::YAudioPluginModular(const YPluginCreationRecord& record) : YAudioPluginModularBase(record)
 {
@@ -158,8 +159,12 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessor(int32_t column
     if (column < 0 || column >= static_cast<int32_t>(m_grid.size()) || row < 0 || row >= m_rowCount)
         return nullptr;
     YAudioPlugin& top = *GetTopPlugin();
+    std::optional<UndoSuppression> suppression;
     if (notify && !top.IsUndoSuppressed())
+    {
         top.UndoStoreSettings(false);
+        suppression.emplace(top);
+    }
     Processor* created = nullptr;
     top.m_inUseCounter.fetch_add(1);
     try

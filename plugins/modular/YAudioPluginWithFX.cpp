@@ -224,6 +224,14 @@ void YAudioPluginWithFX::ForwardIdle()
             holder->m_plugin->ForwardIdle();
 }
 
+int32_t YAudioPluginWithFX::RebuildParametersQuiet()
+{
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->m_plugin)
+            holder->m_plugin->RebuildParameters(true);
+    return RebuildParameters(true);
+}
+
 void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** buffers, int32_t frames,
                                                    int32_t channels)
 {

@@ -64,6 +64,9 @@ public:
     int32_t CountChildItems(int32_t first, int32_t second) override;
     /// Passed on to every child.
     void ForwardIdle() override;
+    /// The locked rebuild of the host list with its replacement log, for every child in list
+    /// order and then for the plug-in itself. Main thread.
+    int32_t RebuildParametersQuiet() override;
     /// Runs at the end of Setup_Locked; nothing by default.
     virtual void SetupFinished() {}
 

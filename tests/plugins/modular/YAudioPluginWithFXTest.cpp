@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace YModularTestModules;
 using Processor = YAudioPluginModular::Processor;
@@ -88,6 +90,14 @@ TEST(YAudioPluginWithFXTest, ChildListFormsAskEveryChild)
     EXPECT_TRUE(m.ResetParameterRecords());
     m.RebuildParameters(false);
     EXPECT_GE(m.FindParameter(YString("Reporter 2 - Enabled")), 0);
+
+    // The quiet rebuild runs the locked rebuild for each child and then for the plug-in: every
+    // child's list is reset each time, and the whole list is there afterwards.
+    const int32_t before = ReporterOf(*first).resets;
+    m.RebuildParametersQuiet();
+    EXPECT_EQ(ReporterOf(*first).resets, before + 3);
+    EXPECT_GE(m.FindParameter(YString("Reporter 1 - Meters - Gain reduction")), 0);
+    EXPECT_GE(m.FindParameter(YString("Reporter 2 - Enabled")), 0);
 }
 
 TEST(YAudioPluginWithFXTest, LinksOfAModuleCountForTheWholePlugin)
@@ -136,4 +146,30 @@ TEST(YAudioPluginWithFXTest, ANestedOwnerPublishesNoMetersButTheSwitches)
     EXPECT_LT(m.LookupParameterName(YString("Reporter 1 - Meters - In")), 0);
     EXPECT_GE(m.FindParameter(YString("Reporter 1 - Enabled")), 0);
     EXPECT_GE(m.FindParameter(YString("Reporter 1 - Bank")), 0);
+}
+
+TEST(YAudioPluginWithFXTest, AnInteractiveAddIsAnnouncedAndUndoneAsOneStep)
+{
+    struct Announcements : YEventListener
+    {
+        void Before(const YPluginEventArgs&) { order.push_back("before"); }
+        void After(const YPluginEventArgs&) { order.push_back("after"); }
+        std::vector<std::string> order;
+    } announcements;
+    YModularTestHost host([](YTestModular& m) { m.Put(0, 0, "Gain"); });
+    YTestModular& m = *host.plugin;
+    m.m_beforeChangeEvent.AddListener(&announcements, &Announcements::Before);
+    m.m_afterChangeEvent.AddListener(&announcements, &Announcements::After);
+    m.SetUndoRecording(true);
+    const int32_t steps = m.GetUndoHistory().Count();
+
+    ASSERT_NE(m.AddProcessor(0, 1, *m.FindModuleType(YString("Gain")), true), nullptr);
+    EXPECT_EQ(announcements.order, (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(m.GetUndoHistory().Count(), steps + 1);
+    EXPECT_EQ(m.GetProcessorCount(), 2) << "routed at once";
+
+    // A chain load adds silently: no announcement per processor.
+    announcements.order.clear();
+    m.AddProcessor(0, 2, *m.FindModuleType(YString("Gain")), false);
+    EXPECT_TRUE(announcements.order.empty());
 }

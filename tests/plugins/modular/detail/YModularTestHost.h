@@ -144,6 +144,7 @@ public:
     bool ResetParameterRecords() override
     {
         YAudioPlugin::ResetParameterRecords();
+        ++resets;
         return reportsChange;
     }
     void NotifyChildren(int32_t argument) override { notices.push_back(argument); }
@@ -152,6 +153,7 @@ public:
     float gain = 1.0f;
     std::vector<float> gains = std::vector<float>(4096, 1.0f);
     bool reportsChange = false;
+    int32_t resets = 0;
     std::vector<int32_t> notices;
     int32_t idles = 0;
 };
