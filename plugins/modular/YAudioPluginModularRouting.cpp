@@ -166,8 +166,10 @@ void YAudioPluginModular::RebuildRouting(bool setup)
     bool anyActive = false;
     {
         FlagRelease release{m_rebuildFlag};
-        YScopedLock processing(m_processingLock);
-        YScopedLock events(m_eventLock);
+        // Nested inside another plug-in's processor, the blocks of the whole tree are kept out.
+        YAudioPlugin& owner = m_nestedMode ? *GetTopPlugin() : *this;
+        YScopedLock processing(owner.GetProcessingLock());
+        YScopedLock events(owner.GetEventLock());
 
         ClearPlan();
         m_outputCopies.clear();
@@ -192,6 +194,7 @@ void YAudioPluginModular::RebuildRouting(bool setup)
             m_totalLatency = 0;
             m_hasLatency = false;
             m_routingGeneration.fetch_add(1);
+            ForwardToParent();
             return;
         }
 
@@ -272,6 +275,8 @@ void YAudioPluginModular::RebuildRouting(bool setup)
     // buffers it may have grown.
     if (setup && anyActive)
         Setup();
+    // The change of structure goes up the tree.
+    ForwardToParent();
 }
 
 void YAudioPluginModular::RouteForward(bool setup, RoutingScratch& scratch)
