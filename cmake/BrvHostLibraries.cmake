@@ -1,5 +1,6 @@
-# The libraries hosts load: the VST2 library Brenvatica.so and the VST3 bundle
-# Brenvatica.vst3/Contents/x86_64-linux/Brenvatica.so. Each exports only its entry points (a
+# The libraries hosts load: the VST2 library Brenvatica.so, the VST3 bundle
+# Brenvatica.vst3/Contents/x86_64-linux/Brenvatica.so and the AAX bundle
+# Brenvatica.aaxplugin/Contents/x86_64-linux/Brenvatica.so. Each exports only its entry points (a
 # version script hides everything else), so two plug-ins built on this framework never share a
 # symbol inside one host. The test hosts load test libraries built the same way around a plug-in
 # of the tests.
@@ -12,11 +13,14 @@ endif()
 
 set(BRV_VST2_ENTRY ${PROJECT_SOURCE_DIR}/hosts/exports/YVST2Exports.cpp)
 set(BRV_VST3_ENTRY ${PROJECT_SOURCE_DIR}/hosts/exports/YVST3Exports.cpp)
+set(BRV_AAX_ENTRY ${PROJECT_SOURCE_DIR}/hosts/exports/YAAXExports.cpp)
 
-# brv_host_library(<target> <vst2|vst3> <output folder> [extra sources...])
+# brv_host_library(<target> <vst2|vst3|aax> <output folder> [extra sources...])
 function(brv_host_library target kind folder)
   if(kind STREQUAL "vst2")
     set(entry ${BRV_VST2_ENTRY})
+  elseif(kind STREQUAL "aax")
+    set(entry ${BRV_AAX_ENTRY})
   else()
     set(entry ${BRV_VST3_ENTRY})
   endif()
@@ -34,17 +38,23 @@ endfunction()
 
 brv_host_library(brv_vst2_library vst2 ${CMAKE_BINARY_DIR}/vst2)
 brv_host_library(brv_vst3_library vst3 ${CMAKE_BINARY_DIR}/vst3/Brenvatica.vst3/Contents/x86_64-linux)
+brv_host_library(brv_aax_library aax ${CMAKE_BINARY_DIR}/aax/Brenvatica.aaxplugin/Contents/x86_64-linux)
 
 if(BRV_BUILD_TESTS AND TARGET brv_hosts_tests)
   file(GLOB BRV_HOST_TEST_PLUGIN CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/hosts/library/*.cpp)
   brv_host_library(brv_vst2_test_library vst2 ${CMAKE_BINARY_DIR}/tests/hosts/vst2 ${BRV_HOST_TEST_PLUGIN})
   brv_host_library(brv_vst3_test_library vst3 ${CMAKE_BINARY_DIR}/tests/hosts/vst3/Brenvatica.vst3/Contents/x86_64-linux
                    ${BRV_HOST_TEST_PLUGIN})
-  add_dependencies(brv_hosts_tests brv_vst2_library brv_vst3_library brv_vst2_test_library brv_vst3_test_library)
+  brv_host_library(brv_aax_test_library aax ${CMAKE_BINARY_DIR}/tests/hosts/aax/Brenvatica.aaxplugin/Contents/x86_64-linux
+                   ${BRV_HOST_TEST_PLUGIN})
+  add_dependencies(brv_hosts_tests brv_vst2_library brv_vst3_library brv_aax_library brv_vst2_test_library
+                   brv_vst3_test_library brv_aax_test_library)
   target_compile_definitions(brv_hosts_tests PRIVATE
     BRV_VST2_LIBRARY="$<TARGET_FILE:brv_vst2_library>"
     BRV_VST3_LIBRARY="$<TARGET_FILE:brv_vst3_library>"
     BRV_VST2_TEST_LIBRARY="$<TARGET_FILE:brv_vst2_test_library>"
-    BRV_VST3_TEST_LIBRARY="$<TARGET_FILE:brv_vst3_test_library>")
+    BRV_VST3_TEST_LIBRARY="$<TARGET_FILE:brv_vst3_test_library>"
+    BRV_AAX_LIBRARY="$<TARGET_FILE:brv_aax_library>"
+    BRV_AAX_TEST_LIBRARY="$<TARGET_FILE:brv_aax_test_library>")
   target_link_libraries(brv_hosts_tests PRIVATE dl)
 endif()

@@ -28,6 +28,14 @@ void YHostText::WriteUnits(const YString& text, char16_t* out, int32_t maxUnits)
     out[count] = 0;
 }
 
+std::string YHostText::Latin1(const YString& text)
+{
+    const YMemoryBlock bytes = text.ToLatin1(false);
+    if (bytes.Size() <= 0)
+        return std::string();
+    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<std::size_t>(bytes.Size()));
+}
+
 YString YHostText::ReadLatin1(const char* text, int32_t maxChars)
 {
     if (!text)

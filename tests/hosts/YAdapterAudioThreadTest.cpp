@@ -1,13 +1,15 @@
+#include "hosts/aax/YAAXDispatch.h"
 #include "hosts/vst2/YAudioPluginVSTAdapter.h"
 #include "hosts/vst2/YVST2Dispatch.h"
 #include "hosts/vst3/YVST3Dispatch.h"
+#include "tests/hosts/detail/YAaxTestHost.h"
 #include "tests/hosts/detail/YVst2TestHost.h"
 #include "tests/hosts/detail/YVst3TestHost.h"
 #include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-// The audio road of both adapters never touches the heap once warm, with MIDI, transport and
+// The audio road of the adapters never touches the heap once warm, with MIDI, transport and
 // parameter changes in every block. The adapters are made through the same creation entries as in
 // the libraries, inside the test program, so that the counting heap sees them.
 
@@ -85,5 +87,32 @@ TEST(YAdapterAudioThreadTest, VST3BlocksWithEventsAndParameterPointsDoNotAllocat
         {
             EXPECT_EQ(counter.HeapCalls(), 0) << "block " << block;
         }
+    }
+}
+
+TEST(YAdapterAudioThreadTest, AAXRenderCallsWithMIDIAndTransportDoNotAllocate)
+{
+    YAaxTestHost host(YAAXDispatchCreateInstance("Brenvatica", "Dynamics"), &YAAXProcessCallback);
+    ASSERT_NE(host.effect, nullptr);
+    host.controller.transport.playing = true;
+    host.controller.transport.tempo = 100.0;
+    host.controller.latencies.reserve(64);
+    host.midiIn.packets.reserve(8);
+    host.midiOut.posted.reserve(64);
+    host.Process(256, 0.1f);
+    for (int32_t block = 0; block < 40; ++block)
+    {
+        host.controller.transport.ticks = block * 480000;
+        host.controller.transport.samples = block * 256;
+        host.midiIn.Add(3, 0x90, 60, 100);
+        host.midiIn.Add(9, 0x80, 60, 0);
+        host.effect->UpdateParameterNormalizedValue("1", (block % 7) / 7.0, YAax::kUpdateSourceAutomation);
+        YAllocationCounter counter;
+        host.Render();
+        if (block >= 20)
+        {
+            EXPECT_EQ(counter.HeapCalls(), 0) << "block " << block;
+        }
+        host.midiIn.packets.clear();
     }
 }

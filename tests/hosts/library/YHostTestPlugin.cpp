@@ -27,6 +27,8 @@ class YHostTestPlugin : public YAudioPlugin
 public:
     explicit YHostTestPlugin(const YPluginCreationRecord& record) : YAudioPlugin(record)
     {
+        // Hosts that declare MIDI nodes by these bits give the plug-in both directions.
+        m_config.featureFlags1 |= YPluginConfiguration::kReceivesMIDI | YPluginConfiguration::kHasArpeggiator;
         m_level.Init(this, YString("Level"), YString(), YString());
     }
 
