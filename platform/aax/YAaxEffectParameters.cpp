@@ -19,6 +19,17 @@ Result SetText(IText* out, const std::string& text)
     return kSuccess;
 }
 
+/// A property of the parameter of an identifier into out.
+template <typename Value, typename Read> Result Answer(const AAX_CParameter* parameter, Value* out, Read read)
+{
+    if (!parameter)
+        return kInvalidParameterId;
+    if (!out)
+        return kNullObject;
+    *out = read(*parameter);
+    return kSuccess;
+}
+
 } // namespace
 
 AAX_CEffectParameters::AAX_CEffectParameters()
@@ -88,24 +99,12 @@ Result AAX_CEffectParameters::GetParameterIDFromIndex(int32_t index, IText* id)
 
 Result AAX_CEffectParameters::GetParameterNumberOfSteps(const char* id, int32_t* steps)
 {
-    const AAX_CParameter* parameter = FindParameter(id);
-    if (!parameter)
-        return kInvalidParameterId;
-    if (!steps)
-        return kNullObject;
-    *steps = parameter->GetNumberOfSteps();
-    return kSuccess;
+    return Answer(FindParameter(id), steps, [](const AAX_CParameter& p) { return p.GetNumberOfSteps(); });
 }
 
 Result AAX_CEffectParameters::GetParameterType(const char* id, int32_t* type)
 {
-    const AAX_CParameter* parameter = FindParameter(id);
-    if (!parameter)
-        return kInvalidParameterId;
-    if (!type)
-        return kNullObject;
-    *type = parameter->GetType();
-    return kSuccess;
+    return Answer(FindParameter(id), type, [](const AAX_CParameter& p) { return p.GetType(); });
 }
 
 Result AAX_CEffectParameters::GetParameterValueString(const char* id, IText* text, int32_t maxChars)
@@ -120,24 +119,12 @@ Result AAX_CEffectParameters::GetParameterValueString(const char* id, IText* tex
 
 Result AAX_CEffectParameters::GetParameterNormalizedValue(const char* id, double* value)
 {
-    const AAX_CParameter* parameter = FindParameter(id);
-    if (!parameter)
-        return kInvalidParameterId;
-    if (!value)
-        return kNullObject;
-    *value = parameter->GetNormalizedValue();
-    return kSuccess;
+    return Answer(FindParameter(id), value, [](const AAX_CParameter& p) { return p.GetNormalizedValue(); });
 }
 
 Result AAX_CEffectParameters::GetParameterDefault(const char* id, double* value)
 {
-    const AAX_CParameter* parameter = FindParameter(id);
-    if (!parameter)
-        return kInvalidParameterId;
-    if (!value)
-        return kNullObject;
-    *value = parameter->GetNormalizedDefault();
-    return kSuccess;
+    return Answer(FindParameter(id), value, [](const AAX_CParameter& p) { return p.GetNormalizedDefault(); });
 }
 
 Result AAX_CEffectParameters::SetParameterNormalizedValue(const char* id, double value)
