@@ -243,6 +243,20 @@ TEST(YAaxLibraryTest, ValuesSetRelativeUpdatesAndTheBypass)
     ASSERT_GE(count, 2);
     EXPECT_EQ(host.Name("0", 32), "Level");
     EXPECT_EQ(host.Name("0", 3), "Lev");
+    // A choice of three items is published with three steps, as a discrete parameter.
+    int32_t steps = 0, type = -1;
+    ASSERT_EQ(host.effect->GetParameterNumberOfSteps("1", &steps), kSuccess);
+    EXPECT_EQ(steps, 3);
+    ASSERT_EQ(host.effect->GetParameterType("1", &type), kSuccess);
+    EXPECT_EQ(type, kParameterDiscrete);
+    ASSERT_EQ(host.effect->GetParameterNumberOfSteps("0", &steps), kSuccess);
+    EXPECT_EQ(steps, 0) << "a continuous parameter keeps the defaults";
+    EXPECT_EQ(host.ValueText("1", 1.0, -1), "Hard");
+    EXPECT_EQ(host.ValueText("1", 1.0, 2), "Ha");
+    EXPECT_EQ(host.Name("1", 40), "Knee Shape Of The Curve");
+    EXPECT_EQ(host.Name("1", 19), "KneeShapeOfTheCurve");
+    EXPECT_EQ(host.Name("1", 10), "KnShOfThCu");
+    EXPECT_EQ(host.Name("1", 4), "KSOT");
     host.Process(64);
 
     EXPECT_EQ(host.effect->SetParameterNormalizedValue("0", 0.25), kSuccess);

@@ -3,6 +3,7 @@
 
 #include "midi/processor/YMIDINoteEvent.h"
 #include "modules/product/YProductPlugin.h"
+#include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YAudioPluginInterface.h"
@@ -10,7 +11,10 @@
 namespace
 {
 
-/// Has one parameter of its own, "Level" (0 to 1, host parameter 0, stored with the settings), and
+constexpr const char* kShapes[] = {"Soft", "Medium", "Hard"};
+
+/// Has two parameters of its own, "Level" (0 to 1, host parameter 0, stored with the settings)
+/// and the choice "Knee Shape Of The Curve" (three items, host parameter 1), and
 /// passes its input through, except that the first ten samples of output channel 0 carry the
 /// transport the adapter wrote (tempo, position, bar start, sample position, numerator,
 /// denominator, loop start and end, playing flag, 1 for a valid record), and that notes make it
@@ -30,6 +34,7 @@ public:
         // Hosts that declare MIDI nodes by these bits give the plug-in both directions.
         m_config.featureFlags1 |= YPluginConfiguration::kReceivesMIDI | YPluginConfiguration::kHasArpeggiator;
         m_level.Init(this, YString("Level"), YString(), YString());
+        m_shape.Init(this, YString("Knee Shape Of The Curve"), YString("Shape"), YString(), 0);
     }
 
     int32_t GetLatency() override { return m_latency; }
@@ -96,6 +101,7 @@ public:
 private:
     int32_t m_latency = 0;
     YParameterDouble m_level{YValueReference<double>(0.0), 0.0, 1.0};
+    YParameterChoice m_shape{YValueReference<int32_t>(0), kShapes, 3};
 };
 
 } // namespace
