@@ -82,6 +82,16 @@ void YADSRParameters::Initialize(YADSR& adsr, const YString& name)
             parameter.ChangedEvent().AddListener(this, &YADSRParameters::OnSettingChanged);
         parameter.SetFlag(YParameterBase::kHostVisible, m_visible != 0);
     }
+    static const char* const kReservedNames[kPlaceholderCount] = {"Reserved 6",  "Reserved 11", "Reserved 12",
+                                                                  "Reserved 16", "Reserved 17", "Reserved 19",
+                                                                  "Reserved 20"};
+    for (int32_t i = 0; i < kPlaceholderCount; ++i)
+    {
+        m_reserved[i].Init(nullptr, YString::FromLiteral(kReservedNames[i]), YString::FromLiteral("~"), YString());
+        m_reserved[i].SetFlag(YParameterBase::kHostVisible, m_visible != 0);
+    }
+    m_reservedSingle.Init(nullptr, YString::FromLiteral("Reserved"), YString::FromLiteral("~"), YString());
+    m_reservedSingle.SetFlag(YParameterBase::kHostVisible, m_visible != 0);
 }
 
 int32_t YADSRParameters::DefineParameters(YParameter** out)
@@ -89,13 +99,20 @@ int32_t YADSRParameters::DefineParameters(YParameter** out)
     if (m_adsr != nullptr)
         m_adsr->hasHostParameters = true;
     const bool full = HasFullSet();
+    const bool placeholders = full && (m_flags & kPlaceholders) != 0;
     int32_t n = 0;
+    int32_t reserved = 0;
+    const auto placeholder = [&](int32_t count) {
+        for (int32_t i = 0; i < count && placeholders; ++i)
+            out[n++] = &m_reserved[reserved++];
+    };
     for (YParameter* p : {static_cast<YParameter*>(&m_delay), static_cast<YParameter*>(&m_attack),
                           static_cast<YParameter*>(&m_hold), static_cast<YParameter*>(&m_decay),
                           static_cast<YParameter*>(&m_release)})
         out[n++] = p;
     if (full)
         out[n++] = &m_tremoloFadeIn;
+    placeholder(1);
     out[n++] = &m_sustain;
     out[n++] = &m_smoothing;
     if (full)
@@ -103,11 +120,16 @@ int32_t YADSRParameters::DefineParameters(YParameter** out)
         out[n++] = &m_holdLevel;
         out[n++] = &m_tremolo;
     }
+    placeholder(2);
     out[n++] = &m_attackShape;
     out[n++] = &m_decayShape;
     out[n++] = &m_releaseShape;
+    placeholder(2);
     if (full)
         out[n++] = &m_tremoloRate;
+    placeholder(2);
+    if (!full && (m_flags & kPlaceholders) != 0)
+        out[n++] = &m_reservedSingle;
     return n;
 }
 

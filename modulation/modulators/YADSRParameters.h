@@ -26,6 +26,10 @@ public:
     static constexpr uint8_t kPlaceholders = 0x02;
     /// Parameters of the full set.
     static constexpr int32_t kFullCount = 14;
+    /// Placeholders of a full set with Flags bit 1 ("Reserved 6" ... "Reserved 20").
+    static constexpr int32_t kPlaceholderCount = 7;
+    /// Room DefineParameters needs: the full set, its placeholders, or the single "Reserved".
+    static constexpr int32_t kMaxCount = kFullCount + kPlaceholderCount;
 
     YADSRParameters();
     ~YADSRParameters() override;
@@ -37,7 +41,11 @@ public:
     void Initialize(YADSR& adsr, const YString& name);
 
     /// The host parameters in their order of registration; returns how many were written to out
-    /// (room for kFullCount). The envelope is marked as having host parameters.
+    /// (room for kMaxCount): Delay, Attack, Hold, Decay, Release, (full set) Tremolo fade-in and
+    /// "Reserved 6", Sustain, Smoothing, (full set) Hold level, Tremolo, "Reserved 11" and "Reserved
+    /// 12", the three shapes, (full set) "Reserved 16", "Reserved 17", Tremolo rate, "Reserved 19" and
+    /// "Reserved 20"; the placeholders only with Flags bit 1, and a block with bit 1 but not bit 0
+    /// ends with the single "Reserved". The envelope is marked as having host parameters.
     int32_t DefineParameters(YParameter** out);
 
     uint8_t m_flags = 0;
@@ -59,6 +67,10 @@ public:
     YParameterPercents m_decayShape;
     YParameterPercents m_releaseShape;
     YLogFrequencyParameter m_tremoloRate;
+    /// Placeholders (names only, second name "~"): "Reserved 6", "Reserved 11", "Reserved 12",
+    /// "Reserved 16", "Reserved 17", "Reserved 19", "Reserved 20", and the single "Reserved".
+    YParameterDouble m_reserved[kPlaceholderCount];
+    YParameterDouble m_reservedSingle;
 
     YADSR* GetADSR() const noexcept { return m_adsr; }
 

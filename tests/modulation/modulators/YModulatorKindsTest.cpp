@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 #include <string>
 
@@ -282,6 +284,45 @@ TEST_F(YModulatorKindsTest, TheEnvelopeBlockBindsFourteenParametersInOrder)
     YADSREventArgs args;
     adsr.ChangeEvent(9).ExecuteImmediately(args);
     EXPECT_TRUE(adsr.settingsChanged);
+}
+
+TEST_F(YModulatorKindsTest, PlaceholdersTakeTheirPlacesInTheEnvelopeBlock)
+{
+    struct Case
+    {
+        uint8_t flags;
+        uint8_t visible;
+        std::vector<const char*> names;
+    };
+    const Case cases[] = {
+        {YADSRParameters::kFullSet | YADSRParameters::kPlaceholders, 1,
+         {"Delay", "Attack", "Hold", "Decay", "Release", "Tremolo fade-in", "Reserved 6", "Sustain", "Smoothing",
+          "Hold level", "Tremolo", "Reserved 11", "Reserved 12", "Attack shape", "Decay shape", "Release shape",
+          "Reserved 16", "Reserved 17", "Tremolo rate", "Reserved 19", "Reserved 20"}},
+        {YADSRParameters::kPlaceholders, 1,
+         {"Delay", "Attack", "Hold", "Decay", "Release", "Sustain", "Smoothing", "Attack shape", "Decay shape",
+          "Release shape", "Reserved"}},
+        // A hidden block gets no placeholders.
+        {YADSRParameters::kFullSet | YADSRParameters::kPlaceholders, 0,
+         {"Delay", "Attack", "Hold", "Decay", "Release", "Tremolo fade-in", "Sustain", "Smoothing", "Hold level",
+          "Tremolo", "Attack shape", "Decay shape", "Release shape", "Tremolo rate"}},
+    };
+    for (const Case& c : cases)
+    {
+        YADSR adsr;
+        YADSRParameters block;
+        block.m_flags = c.flags;
+        block.m_visible = c.visible;
+        block.Initialize(adsr, YString());
+        YParameter* list[YADSRParameters::kMaxCount] = {};
+        const int32_t n = block.DefineParameters(list);
+        ASSERT_EQ(n, static_cast<int32_t>(c.names.size())) << int(c.flags) << int(c.visible);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            EXPECT_EQ(list[i]->GetName(false), YString(c.names[static_cast<size_t>(i)])) << i;
+            EXPECT_EQ(list[i]->HasFlag(YParameterBase::kHostVisible), c.visible != 0) << i;
+        }
+    }
 }
 
 TEST_F(YModulatorKindsTest, AStoredRateThatIsNotANumberLoadsSafely)
