@@ -1,5 +1,6 @@
 #include "modulation/modulators/YLFO.h"
 
+#include "foundation/core/YCatchAll.h"
 #include "foundation/core/YGlobalRandom.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
@@ -127,6 +128,15 @@ void YLFO::Setup(double sampleRate, int32_t channelCount)
     {
         Engine().Setup(m_channelCount, m_sampleRate, 0);
         PrepareFollowerEngine();
+    }
+    if (sideChainMode != 0)
+    {
+        for (YTimeGraph* graph : {&m_follower.m_meters, &m_envelope.m_meters})
+        {
+            graph->m_lock = m_plugin != nullptr ? &m_plugin->GetLinkLock() : nullptr;
+            graph->SetChannels(1, m_sampleRate);
+            graph->Reset();
+        }
     }
 
     m_envelope.Setup(m_sampleRate, m_plugin != nullptr ? &m_plugin->GetLinkLock() : nullptr);
@@ -290,8 +300,13 @@ double YLFO::FollowerStep(float* const* channels, int32_t frames, int32_t channe
         PrepareFollowerEngine();
     }
     if (frames >= 1)
+    {
         AnalyzeInput(channels, frames, channelCount, f.m_followerMode == 3, f.m_bandPassMin.Value().Get(),
                      f.m_bandPassMax.Value().Get(), f.m_bandPassQ.Value().Get(), f.m_maximize);
+        if (f.m_levelSource.m_active && f.m_levelSource.IsRecorded())
+            f.m_levelSource.PushConstant(static_cast<float>(std::sqrt(std::max(m_followerValue, 0.0))), frames);
+        FeedTraces(f.m_thresholdSource, f.m_detectorSource, channels, frames, channelCount, output);
+    }
     ConvertFollowerValue();
     return output;
 }
@@ -338,6 +353,8 @@ double YLFO::EnvelopeStep(float* const* channels, int32_t frames, int32_t channe
     const int32_t sideChainMode = m_plugin != nullptr ? m_plugin->GetSideChainMode() : 0;
     if (frames >= 1 && sideChainMode > 0 && e.m_threshold == 1)
         AudioGate(channels, frames, channelCount);
+    else if (frames >= 1 && e.m_levelSource.m_active && e.m_levelSource.IsRecorded())
+        e.m_levelSource.PushConstant(0.0f, frames);
 
     const bool trigger = e.m_trigger.IsOn();
     if (trigger != m_triggerWasOn)
@@ -347,7 +364,19 @@ double YLFO::EnvelopeStep(float* const* channels, int32_t frames, int32_t channe
     }
     m_envelopeValue = e.ProcessLevel(frames, m_tempo > 0.0 ? m_tempo : 120.0);
     const double s = Project(m_envelopeValue, e.m_project, e.m_phaseShift.Value().Get(), e.m_intervalSize.Value().Get());
-    return s + (lfo - s) * e.m_lfoModulation.Value().Get();
+    const double output = s + (lfo - s) * e.m_lfoModulation.Value().Get();
+    if (frames >= 1)
+        FeedTraces(e.m_thresholdSource, e.m_detectorSource, channels, frames, channelCount, output);
+    return output;
+}
+
+void YLFO::FeedTraces(YLFOLevelSource& threshold, YLFOLevelSource& detector, float* const* channels, int32_t frames,
+                      int32_t channelCount, double output) noexcept
+{
+    if (threshold.m_active && threshold.IsRecorded())
+        threshold.PushConstant(static_cast<float>(output * 0.5 + 0.5), frames);
+    if (channels != nullptr && channelCount > 0)
+        detector.AddAudio(const_cast<float**>(channels), frames, std::min(channelCount, 1));
 }
 
 void YLFO::AudioGate(float* const* channels, int32_t frames, int32_t channelCount)
@@ -355,8 +384,9 @@ void YLFO::AudioGate(float* const* channels, int32_t frames, int32_t channelCoun
     YLFOEnvelope& e = m_envelope;
     const double on = std::exp(e.m_thresholdOn.Value().Get() * kDecibelToAmplitude);
     const double off = std::exp(e.m_thresholdOff.Value().Get() * kDecibelToAmplitude);
-    const float* levels = AnalyzeInput(channels, frames, channelCount, false, e.m_bandPassMin.Value().Get(),
-                                       e.m_bandPassMax.Value().Get(), e.m_bandPassQ.Value().Get(), false);
+    float* levels = const_cast<float*>(AnalyzeInput(channels, frames, channelCount, false,
+                                                     e.m_bandPassMin.Value().Get(), e.m_bandPassMax.Value().Get(),
+                                                     e.m_bandPassQ.Value().Get(), false));
     if (levels == nullptr)
         return;
     const int32_t before = m_gate;
@@ -367,6 +397,16 @@ void YLFO::AudioGate(float* const* channels, int32_t frames, int32_t channelCoun
         {
             gate = gate == 0 ? 1 : 0;
             break;
+        }
+    }
+    if (e.m_meters.m_enabled)
+    {
+        for (int32_t i = 0; i < frames; ++i)
+            levels[i] = std::sqrt(std::max(levels[i], 0.0f));
+        if (e.m_levelSource.m_active && e.m_levelSource.IsRecorded())
+        {
+            float* trace[1] = {levels};
+            e.m_levelSource.Push(trace, frames, 1);
         }
     }
     if (gate != before)
@@ -538,7 +578,11 @@ void YLFO::ProcessNote(YMIDINoteEvent& note)
 
 void YLFO::ProcessUpdate()
 {
-    m_generator.NotifyGUI();
+    YCatchAll::Run("YAudioPlugin::YLFO::ProcessUpdate", [&] {
+        m_follower.m_meters.ProcessUpdate();
+        m_envelope.m_meters.ProcessUpdate();
+        m_generator.NotifyGUI();
+    });
 }
 
 bool YLFO::IsStored()

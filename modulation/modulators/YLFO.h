@@ -166,8 +166,9 @@ public:
     YLFOFollowerEngine* GetFollowerEngine() noexcept { return m_followerEngine.get(); }
     /// The pitch detector, once mode "Pitch" or pitch modulation created it.
     YPitchDetector* GetPitchDetector() noexcept { return m_pitchDetector.get(); }
-    /// Editor-side update of the modulator's displays: the generator's editor is told to redraw
-    /// the curve position. GUI thread.
+    /// Editor-side update of the modulator's displays: the follower's and the envelope's time
+    /// graphs update, and the generator's editor is told to redraw the curve position; a failure
+    /// ends the update quietly. GUI thread.
     void ProcessUpdate();
     /// Switched on and driving at least one link.
     bool IsActive() const noexcept { return IsEnabled() && GetLinkCount() > 0; }
@@ -257,6 +258,10 @@ private:
     double EnvelopeStep(float* const* channels, int32_t frames, int32_t channelCount, double lfo);
     /// The audio trigger of mode "MIDI Envelope": opens above ThresholdOn, closes below ThresholdOff.
     void AudioGate(float* const* channels, int32_t frames, int32_t channelCount);
+    /// Feeds a level display's threshold trace (the output as 0..1) and detector trace (the first
+    /// analysed channel) while their graph records them. Audio thread; never allocates.
+    void FeedTraces(YLFOLevelSource& threshold, YLFOLevelSource& detector, float* const* channels, int32_t frames,
+                    int32_t channelCount, double output) noexcept;
     /// Pitch and transient modulation of the detector signal s; true when transients were blended.
     bool ApplyPitchAndTransients(float* const* channels, int32_t frames, float* s);
     /// A unipolar value of a mode as a bipolar one: through the LFO curve with projection, else

@@ -3,6 +3,8 @@
 #include "generators/adsr/YADSR.h"
 #include "generators/adsr/YADSRVoice.h"
 #include "modulation/modulators/YADSRParameters.h"
+#include "modulation/modulators/YLFOLevelSource.h"
+#include "modulation/timegraph/YTimeGraph.h"
 #include "modulation/values/YModulationParameterKinds.h"
 #include "parameters/classes/YParameterFrequencyMaxText.h"
 #include "parameters/classes/YParameterFrequencyMinText.h"
@@ -81,6 +83,15 @@ public:
     int32_t m_midiNoteMax = 127;
     int32_t m_releaseTimeMode = 0;
     bool m_project = false;
+
+    /// The level display's time graph ("Meters2") and the three sources the block feeds into it.
+    YTimeGraph m_meters;
+    YLFOLevelSource m_levelSource{YLFOLevelSource::kLevelTrace, "Level"};
+    YLFOLevelSource m_thresholdSource{YLFOLevelSource::kThresholdTrace, "Threshold"};
+    YLFOLevelSource m_detectorSource{YLFOLevelSource::kDetectorTrace, "Detector"};
+    /// The lines of the level window ("On" and "Off").
+    YLFOLevelBound m_lowerBound;
+    YLFOLevelBound m_upperBound;
 
 private:
     void UpdateLayout();

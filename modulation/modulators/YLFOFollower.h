@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modulation/modulators/YLFOLevelSource.h"
+#include "modulation/timegraph/YTimeGraph.h"
 #include "modulation/values/YModulationParameterKinds.h"
 #include "parameters/classes/YParameterFrequencyMaxText.h"
 #include "parameters/classes/YParameterFrequencyMinText.h"
@@ -42,6 +44,15 @@ public:
     int32_t m_releaseTimeMode = 0;
     bool m_project = false;
     bool m_maximize = false;
+
+    /// The level display's time graph ("Meters2") and the three sources the block feeds into it.
+    YTimeGraph m_meters;
+    YLFOLevelSource m_levelSource{YLFOLevelSource::kLevelTrace, "Level"};
+    YLFOLevelSource m_thresholdSource{YLFOLevelSource::kThresholdTrace, "Threshold"};
+    YLFOLevelSource m_detectorSource{YLFOLevelSource::kDetectorTrace, "Detector"};
+    /// The lines of the level window ("Level Min" and "Level Max").
+    YLFOLevelBound m_lowerBound;
+    YLFOLevelBound m_upperBound;
     /// "Logarithmic".
     int32_t m_followerMode = 2;
 };

@@ -56,6 +56,14 @@ void StoreOwnDefault(const YStoreContext& context, const char* key, YParameterDo
     StoreReal(context, Key(key), parameter, parameter.Value().GetDefault());
 }
 
+/// A level display's time graph in the child "Meters2", removed again when it stays empty.
+void StoreMeters(const YStoreContext& context, YTimeGraph& graph)
+{
+    YXMLNode* meters = context.m_node->GetOrAddSubItem(YString::FromLiteral("Meters2"));
+    graph.Store(context.Nested(meters));
+    DeleteWhenEmpty(meters);
+}
+
 } // namespace
 
 void YLFO::StoreSettings(const YStoreContext& context)
@@ -156,6 +164,7 @@ void YLFO::StoreAnalysis(const YStoreContext& context)
         StoreReal(sub, Key("LevelMin"), f.m_levelMin, -50.0);
         StoreReal(sub, Key("LevelMax"), f.m_levelMax, 0.0);
         StoreReal(sub, Key("Threshold"), f.m_threshold, 0.025);
+        StoreMeters(sub, f.m_meters);
         StoreOwnDefault(sub, "BandPassMin", f.m_bandPassMin);
         StoreOwnDefault(sub, "BandPassMax", f.m_bandPassMax);
         StoreReal(sub, Key("BandPassQ"), f.m_bandPassQ, 0.7071067811865476);
@@ -259,6 +268,7 @@ void YLFO::StoreEnvelope(const YStoreContext& context, int32_t audioLevel)
         StoreBool(inner, Key("Project"), e.m_project, true);
         StoreReal(inner, Key("PhaseShift"), e.m_phaseShift, 0.75);
         StoreReal(inner, Key("IntervalSize"), e.m_intervalSize, 0.5);
+        StoreMeters(inner, e.m_meters);
         DeleteWhenEmpty(audio);
         if (!saving)
             m_triggerWasOn = e.m_trigger.IsOn();
