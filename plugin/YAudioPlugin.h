@@ -680,6 +680,9 @@ public:
     /// The main bus's channel slots.
     int32_t GetMainInputChannelCount() override { return m_busStride; }
     bool HasArpeggiator() override { return m_arp != nullptr; }
+    /// Whether the outermost plug-in links the parameter from a multiparameter, a modulator or its
+    /// parameter lock.
+    bool IsLinkParameterInUse(const YParameter& parameter) override;
 
     /// Set-up part of the sections, under the processing and event locks: every multiparameter
     /// set up for the processing rate, the time-dependence flag and the modulators-active flag

@@ -60,6 +60,10 @@ public:
     virtual int32_t GetModulatorAudioLevel() { return 0; }
     /// Channel slots of the main input bus: the side-chain input's channels start behind them.
     virtual int32_t GetMainInputChannelCount() { return 0; }
+    /// Whether a link of any multiparameter, modulator or the parameter lock of the outermost
+    /// plug-in targets the parameter (a range parameter the host list holds). False unless the
+    /// plug-in says otherwise.
+    virtual bool IsLinkParameterInUse(const YParameter&) { return false; }
     /// Whether the plug-in has an arpeggiator (the modulators store their restart with it).
     virtual bool HasArpeggiator() { return false; }
 

@@ -46,6 +46,20 @@ bool YPluginSectionBase::CreateRangeParameters()
     return true;
 }
 
+bool YPluginSectionBase::AreRangeParametersInUse()
+{
+    if (!m_rangeBlock || m_plugin == nullptr)
+        return false;
+    for (int32_t i = 0; i < kRangeGroups; ++i)
+    {
+        const RangeGroup& group = m_rangeBlock[i];
+        if (m_plugin->IsLinkParameterInUse(group.value) || m_plugin->IsLinkParameterInUse(group.maxValue) ||
+            m_plugin->IsLinkParameterInUse(group.range))
+            return true;
+    }
+    return false;
+}
+
 bool YPluginSectionBase::PublishRangeParameters()
 {
     if (!m_publishPending || !m_rangeBlock || m_plugin == nullptr)

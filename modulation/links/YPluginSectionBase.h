@@ -76,6 +76,9 @@ public:
     virtual bool PublishRangeParameters();
     /// Deletes every link and empties the list.
     virtual void Clear();
+    /// Whether the outermost plug-in links any of the range block's 24 parameters; false without
+    /// a block. Main thread.
+    bool AreRangeParametersInUse();
     /// Under the section lock: every link's plug-in := this owner's, and every link's Value range
     /// parameter makes its texts under the section lock.
     virtual void BindLinks();

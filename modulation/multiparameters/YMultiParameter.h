@@ -237,6 +237,13 @@ public:
     YArray<YString> m_bankNames;
     YArray<YString> m_bankCheckNames;
     bool m_parameterRangesEnabled = false;
+    /// With ParameterRangesEnabled and a range block: ParameterRangesEnabled stays on only while the
+    /// outermost plug-in links one of the block's parameters. Main thread.
+    void UpdateRangesInUse()
+    {
+        if (m_parameterRangesEnabled && GetRangeGroup(0) != nullptr)
+            m_parameterRangesEnabled = AreRangeParametersInUse();
+    }
 
     /// The unset colour: grey 0x808080 with alpha 0.
     static YColor UnsetColor() noexcept { return YColor::FromRGBA(128, 128, 128, 0); }

@@ -100,6 +100,20 @@ int32_t YAudioPlugin::GetSideChainMode()
     return level == 2 && m_inputBusCount >= 2 ? 2 : 1;
 }
 
+bool YAudioPlugin::IsLinkParameterInUse(const YParameter& parameter)
+{
+    YAudioPlugin* const top = GetTopPlugin();
+    const int32_t index = top->GetParameterIndex(&parameter);
+    if (index < 0)
+        return false;
+    const auto links = [index](const auto& sections) {
+        return std::any_of(sections.begin(), sections.end(),
+                           [index](const auto& section) { return section->IsLinkedTo(index); });
+    };
+    return links(top->m_multiParameters) || links(top->m_modulators) ||
+           (top->m_paramLockSection && top->m_paramLockSection->IsLinkedTo(index));
+}
+
 void YAudioPlugin::UpdateModulatorsActive()
 {
     m_modulatorsActive = std::any_of(m_modulators.begin(), m_modulators.end(),

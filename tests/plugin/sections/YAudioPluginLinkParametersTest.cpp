@@ -62,3 +62,36 @@ TEST(YAudioPluginLinkParametersTest, TheFirstEightLinksOfAModulatorAreHostParame
     EXPECT_DOUBLE_EQ(modulator.GetLink(0)->GetRange(), 0.5);
     EXPECT_DOUBLE_EQ(modulator.GetLink(0)->GetValue(), 0.0) << "the other link is left alone";
 }
+
+TEST(YAudioPluginLinkParametersTest, RangesStayEnabledOnlyWhileSomethingLinksThem)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YLinkParametersPlugin;
+    adapter.AttachStereo(plugin);
+    YLFO& modulator = *plugin->GetModulator(0);
+    modulator.SetRangeBlockFlag(true);
+    ASSERT_TRUE(modulator.CreateRangeParameters());
+    plugin->RebuildParameters(false);
+
+    // Switched off, or without a range block, nothing changes.
+    modulator.UpdateRangesInUse();
+    EXPECT_FALSE(modulator.m_parameterRangesEnabled);
+    modulator.m_parameterRangesEnabled = true;
+    modulator.UpdateRangesInUse();
+    EXPECT_FALSE(modulator.m_parameterRangesEnabled) << "no range parameter is linked";
+
+    // A macro control that drives the modulator's "Parameter 3 Range" keeps them enabled.
+    YMultiParameter& multi = *plugin->GetMultiParameter(0);
+    auto link = std::make_unique<YParameterLink>(plugin);
+    link->SetParameterName(YString("Parameter 3 Range"));
+    link->ResolveTarget();
+    ASSERT_GE(link->GetTarget(), 0);
+    multi.AddLink(std::move(link));
+    multi.BindLinks();
+    modulator.m_parameterRangesEnabled = true;
+    modulator.UpdateRangesInUse();
+    EXPECT_TRUE(modulator.m_parameterRangesEnabled);
+    multi.GetLink(0)->SetParameterEnabled(false);
+    modulator.UpdateRangesInUse();
+    EXPECT_FALSE(modulator.m_parameterRangesEnabled);
+}
