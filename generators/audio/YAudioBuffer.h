@@ -15,8 +15,11 @@ class YStream;
 /// storage or is a view onto storage that somebody else owns (a caller's arrays, another buffer).
 ///
 /// Owned channels carry one zero guard sample before sample 0 and three after the last sample, so
-/// readers may address indices -1 .. length + 2. Not synchronised: one thread uses a buffer at a
-/// time; workers may read it while its owner leaves it unchanged.
+/// readers may address indices -1 .. length + 2. Storage is heap memory by default; a reserve makes
+/// it page-backed (address space for the reserve's frames, pages committed for the length), and
+/// 16-bit storage keeps samples as 16-bit integers (full scale 32768) in the same layout. Not
+/// synchronised: one thread uses a buffer at a time; workers may read it while its owner leaves it
+/// unchanged.
 class YAudioBuffer
 {
 public:
@@ -53,13 +56,36 @@ public:
     void SetView(const YAudioBuffer& other, int32_t maxLength, int32_t offset);
     /// Forgets a view without touching any storage; channel count, rate and chunks stay.
     void Detach() noexcept;
-    /// Takes over the other buffer's owned storage (which must be owned), leaving it empty; this
-    /// buffer's old storage is freed first.
+    /// Takes over the other buffer's owned storage (which must be owned) with its layout, leaving
+    /// it empty; this buffer's old storage is freed first.
     void TakeStorage(YAudioBuffer& other) noexcept;
+
+    /// Chooses the storage of the next `Allocate` or `Create`: reserveFrames > 0 makes it
+    /// page-backed with address space for max(reserveFrames, length) frames, sixteenBit makes the
+    /// samples 16-bit integers. A change of layout frees owned storage at once. The file readers
+    /// and the resampler always write floating-point samples and clear the 16-bit choice.
+    void SetStorageLayout(int32_t reserveFrames, bool sixteenBit) noexcept;
+    /// Frames of address space of page-backed storage; 0 for heap storage.
+    int32_t ReserveFrames() const noexcept { return m_reserve; }
+    /// True while samples are stored as 16-bit integers (`Channel16`), not floats (`Channel`).
+    bool IsSixteenBit() const noexcept { return (m_flags & kSixteenBit) != 0; }
 
     /// Samples of a channel (0 <= channel < ChannelCount(), only while Length() > 0).
     float* Channel(int32_t channel) noexcept { return m_channels[channel]; }
     const float* Channel(int32_t channel) const noexcept { return m_channels[channel]; }
+    /// Samples of a channel of 16-bit storage (same conditions as `Channel`).
+    int16_t* Channel16(int32_t channel) noexcept { return reinterpret_cast<int16_t*>(m_channels[channel]); }
+    const int16_t* Channel16(int32_t channel) const noexcept
+    {
+        return reinterpret_cast<const int16_t*>(m_channels[channel]);
+    }
+    /// Sample i of a channel as a float whatever the storage (16-bit samples divided by 32768).
+    float Sample(int32_t channel, int32_t i) const noexcept
+    {
+        return IsSixteenBit() ? static_cast<float>(Channel16(channel)[i]) * (1.0f / 32768.0f) : m_channels[channel][i];
+    }
+    /// Copies count samples of a channel from frame first into out as floats.
+    void CopySamples(int32_t channel, int32_t first, int32_t count, float* out) const noexcept;
     /// Frames in use.
     int32_t Length() const noexcept { return m_length; }
     /// Frames the owned storage was made for.
@@ -132,6 +158,7 @@ public:
 private:
     static constexpr uint8_t kView = 1;
     static constexpr uint8_t kFloatSource = 2;
+    static constexpr uint8_t kSixteenBit = 4;
 
     void AllocateChannel(int32_t channel, int32_t length);
     void SetSourceScale(float scale) noexcept { m_sourceScale = scale; }
@@ -146,6 +173,7 @@ private:
     int32_t m_channelCount = 0;
     float m_sourceScale = 0.0f;
     int32_t m_allocatedLength = 0;
+    int32_t m_reserve = 0;
     std::unique_ptr<YAudioBufferChunks> m_chunks;
     int32_t m_sourceBits = 32;
     bool m_userFlag = false;

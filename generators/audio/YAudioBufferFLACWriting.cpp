@@ -124,7 +124,7 @@ void YAudioBuffer::SaveFLAC(YStream& stream) const
         {
             for (int32_t c = 0; c < channels; ++c)
             {
-                const float x = m_channels[c][f + i];
+                const float x = Sample(c, f + i);
                 block[i * channels + c] = wide ? To24Bits(x) : To16Bits(x);
             }
         }

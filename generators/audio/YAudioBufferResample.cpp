@@ -125,17 +125,28 @@ void YAudioBuffer::Resample(int32_t newLength, bool highQuality, bool scaleByRat
     const double ratio = static_cast<double>(length) / newLength;
     const float gain = scaleByRatio ? static_cast<float>(ratio) : 1.0f;
 
+    // 16-bit samples are read as floats (guards included); the result is floating point, in
+    // storage of the same kind (heap or page-backed).
+    YAudioBuffer floats;
+    if (IsSixteenBit() && length > 0)
+    {
+        floats.Create(m_channelCount, m_sampleRate, length, false);
+        for (int32_t c = 0; c < m_channels.Count(); ++c)
+            CopySamples(c, -1, length + 4, floats.Channel(c) - 1);
+    }
     YAudioBuffer resampled;
+    resampled.SetStorageLayout(m_reserve, false);
     resampled.Create(m_channelCount, m_sampleRate, newLength, false);
     for (int32_t c = 0; c < m_channels.Count() && newLength > 0; ++c)
     {
         float* const out = resampled.Channel(c);
+        const float* const in = floats.Length() > 0 ? floats.Channel(c) : m_channels[c];
         if (length <= 0)
             std::fill(out, out + newLength, 0.0f);
         else if (highQuality)
-            ResampleChannelSinc(m_channels[c], length, out, newLength, ratio);
+            ResampleChannelSinc(in, length, out, newLength, ratio);
         else
-            ResampleChannelCubic(m_channels[c], length, out, newLength, ratio);
+            ResampleChannelCubic(in, length, out, newLength, ratio);
         if (scaleByRatio && std::fabs(gain - 1.0f) >= 1e-10f)
         {
             for (int32_t i = 0; i < newLength; ++i)

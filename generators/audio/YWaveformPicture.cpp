@@ -32,7 +32,7 @@ struct ValueAxis
 /// Sample i of the channel, 0 outside the buffer.
 float SampleAt(const YAudioBuffer& buffer, int32_t channel, int64_t i) noexcept
 {
-    return i >= 0 && i < buffer.Length() ? buffer.Channel(channel)[i] : 0.0f;
+    return i >= 0 && i < buffer.Length() ? buffer.Sample(channel, static_cast<int32_t>(i)) : 0.0f;
 }
 
 void DrawSpans(const YAudioBuffer& buffer, int32_t channel, YWaveformPlotter& plotter, const YBitmap& bitmap, bool vertical,

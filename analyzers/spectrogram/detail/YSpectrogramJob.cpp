@@ -109,7 +109,6 @@ void YSpectrogramJob::Run()
     const int32_t frequencyPixels = frequencyFirst ? width : height;
     const int32_t start = settings.StartFrame();
     const int32_t end = std::min(settings.EndFrame(), buffer.Length() - 1);
-    const float* const samples = buffer.Channel(0);
     const int32_t length = buffer.Length();
     YColor* const pixels = bitmap.GetPixels();
 
@@ -122,7 +121,7 @@ void YSpectrogramJob::Run()
         const int64_t from = std::max<int64_t>(first, 0);
         const int64_t to = std::min<int64_t>(centre + n / 2 - 1, length);
         if (to > from)
-            std::memcpy(frame + (from - first), samples + from, static_cast<size_t>(to - from) * sizeof(float));
+            buffer.CopySamples(0, static_cast<int32_t>(from), static_cast<int32_t>(to - from), frame + (from - first));
         const float* const window = m_window.Data();
         for (int32_t j = 0; j < n; ++j)
             frame[j] *= window[j];
