@@ -2,7 +2,6 @@
 
 #include "foundation/core/YScopedLock.h"
 #include "platform/primitives/YVec.h"
-#include "runtime/xml/YStoreContext.h"
 
 #include <algorithm>
 
@@ -166,41 +165,4 @@ void YMBAnalyzer::FeedOutput(float** outputs, int32_t frames, int32_t channelCou
     default:
         break;
     }
-}
-
-void YMBAnalyzer::Store(const YStoreContext& context)
-{
-    if (context.m_node == nullptr)
-        return;
-    YXMLNode& node = *context.m_node;
-    const YXMLAttributeKey enabled = YXMLAttributeKey::FromLiteral("Enabled");
-    const YXMLAttributeKey source = YXMLAttributeKey::FromLiteral("Source");
-    const YXMLAttributeKey fixed = YXMLAttributeKey::FromLiteral("SuperResolution");
-    const YXMLAttributeKey size = YXMLAttributeKey::FromLiteral("FFTSizePow");
-    const YXMLAttributeKey mode = YXMLAttributeKey::FromLiteral("AnalyzerChannelMode");
-    const YXMLAttributeKey hidden = YXMLAttributeKey::FromLiteral("EnableWhenHidden");
-    if (context.IsSaving())
-    {
-        node.SetAttribute(enabled, YVariant(static_cast<int8_t>(m_enabled ? 1 : 0)));
-        node.SetAttribute(source, YVariant(m_source));
-        node.SetAttribute(fixed, YVariant(static_cast<int8_t>(m_fixedSize ? 1 : 0)));
-        node.SetAttribute(size, YVariant(m_resolution));
-        node.SetAttribute(mode, YVariant(m_channelMode));
-        node.SetAttribute(hidden, YVariant(static_cast<int8_t>(m_keepFeeding ? 1 : 0)));
-        return;
-    }
-    if (node.HasAttribute(enabled))
-        m_enabled = node.GetAttribute().GetBool();
-    if (node.HasAttribute(source))
-        m_source = std::clamp(node.GetAttribute().GetInt(), 0, 5);
-    if ((m_sourceAvailability & (kSourceSideChain | kSourceBands)) == 0)
-        m_source = 0;
-    if (node.HasAttribute(fixed))
-        m_fixedSize = node.GetAttribute().GetBool();
-    if (node.HasAttribute(size))
-        m_resolution = std::clamp(node.GetAttribute().GetInt(), 4, 16);
-    if (node.HasAttribute(mode))
-        m_channelMode = std::clamp(node.GetAttribute().GetInt(), 0, 3);
-    if (node.HasAttribute(hidden))
-        m_keepFeeding = node.GetAttribute().GetBool();
 }

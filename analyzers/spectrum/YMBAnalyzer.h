@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyzers/spectrum/YAnalyzerSettings.h"
 #include "analyzers/spectrum/YSpectrumChannel.h"
 #include "foundation/core/YCriticalSection.h"
 #include "gui/controls/YDisplayList.h"
@@ -65,6 +66,7 @@ public:
     int32_t GetChannelMode() const noexcept { return m_channelMode; }
     /// The frame length is 2 to the power of this (11 by default) unless the fixed size is on.
     void SetResolution(int32_t power) noexcept { m_resolution = power; }
+    int32_t GetResolution() const noexcept { return m_resolution; }
     void SetFixedSize(bool fixed) noexcept { m_fixedSize = fixed; }
     /// Share of each frame kept for the next (0 by default).
     void SetOverlap(double overlap) noexcept { m_overlap = overlap; }
@@ -107,10 +109,15 @@ public:
     /// The outputs of a multiband block (mode 1 alone, 3 as the second trace, 5 as the first).
     /// Audio thread; never allocates, waits only for the feed lock.
     void FeedOutput(float** outputs, int32_t frames, int32_t channelCount);
-    /// Saves or loads "Enabled", "Source", "SuperResolution", "FFTSizePow", "AnalyzerChannelMode"
-    /// and "EnableWhenHidden"; a loaded "Source" becomes 0 when neither the side chain nor the
-    /// bands are available.
+
+    /// Stores or loads the settings on the context's element: the analyzer's own ("Enabled",
+    /// "Source", "AnalyzerChannelMode", "SuperResolution", "FFTSizePow", "EnableWhenHidden",
+    /// "Alpha") and the settings record's; a "Source" becomes 0 when neither the side chain nor
+    /// the bands are available. Reconfigures nothing: owners call UpdateAnalyzer afterwards.
+    /// Main thread.
     void Store(const YStoreContext& context);
+    /// The further user-facing settings the owners store and the displays read.
+    YAnalyzerSettings& Settings() noexcept { return m_settings; }
 
     /// The controls that draw this analyzer; the editor's update repaints them.
     YDisplayList& Displays() noexcept { return m_displays; }
@@ -125,6 +132,7 @@ private:
     static constexpr int32_t kMixChunk = 1024;
 
     YSpectrumChannel m_channels[kChannelCount];
+    YAnalyzerSettings m_settings;
     YCriticalSection m_feedLock;
     YDisplayList m_displays;
     YLock* m_ownerLock = nullptr;

@@ -76,6 +76,12 @@ YMultiFollowerCompressorModule::YMultiFollowerCompressorModule(const YPluginCrea
     // The second input bus is the side chain.
     m_inputBusCount = 2;
     m_meterHistory.m_attached = true;
+    m_analyzer.SetSourceAvailability(static_cast<uint8_t>(m_analyzer.GetSourceAvailability() |
+                                                          YMBAnalyzer::kSourceSideChain | YMBAnalyzer::kSourceBands));
+    m_analyzer.SetSource(3);
+    m_analyzer.SetAlpha(0.4f, 0.4f);
+    m_analyzer.Settings().defaultAlpha = 0.4f;
+    m_analyzer.Settings().normalize = false;
     for (FollowerState& state : m_followerStates)
     {
         state.transform.Reset(0.0, 1.0);
@@ -139,6 +145,7 @@ void YMultiFollowerCompressorModule::DefineParameters()
     for (int32_t s = 0; s < kStageCount; ++s)
         m_saturators[s].Define(this, s);
     SetHelpTexts();
+    SetPanelColors();
 }
 
 void YMultiFollowerCompressorModule::SetupChannels()
@@ -200,6 +207,8 @@ void YMultiFollowerCompressorModule::SetupChannels()
         m_detectorPointers[static_cast<std::size_t>(i)] = m_detector.Data() + length * static_cast<std::size_t>(i);
     }
     m_equalizer.SetupChannels(c, rate);
+    m_analyzer.SetOwnerLock(&GetEventLock());
+    m_analyzer.UpdateAnalyzer(rate, true);
     m_sideChainPointers.assign(static_cast<std::size_t>(c), nullptr);
     m_curvePointers.assign(static_cast<std::size_t>(c), nullptr);
     // The meters start from silence.

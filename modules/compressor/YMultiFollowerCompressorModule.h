@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyzers/spectrum/YMBAnalyzer.h"
 #include "dsp/delay/YDelayLine.h"
 #include "dsp/dynamics/YCompressorCore.h"
 #include "dsp/dynamics/YEnvelopeFollower.h"
@@ -77,8 +78,9 @@ public:
     bool IsDecayed() override;
     /// The module's list, then the equalizer's band parameters behind it.
     void DefineHostParameters() override;
-    /// The parameters (base), then "ShapeCollapsed", the followers' records, side-chain filters
-    /// and transformation curves, and the equalizer's element "Eq".
+    /// The parameters (base), then "ShapeCollapsed", the meter history, the followers' records,
+    /// side-chain filters and transformation curves, the equalizer's element "Eq" and the
+    /// analyzer's "Analyzer".
     void Store(const YStoreContext& context) override;
     /// The base group store; for a follower's panel switch also that follower's record, filter
     /// and transformations from the un-numbered elements.
@@ -177,6 +179,10 @@ public:
     /// their graphs; an empty slot is not fed.
     YTimeGraphSource* m_meterSources[kMeterSourceCount] = {};
 
+    /// The spectrum analyzer of the equalizer's display ("Analyzer"): source 3, alpha 0.4 (also
+    /// its default), no normalisation; both source capabilities.
+    YMBAnalyzer m_analyzer;
+
     /// The transfer curve on square-root amplitudes, as the transfer graph shows it.
     YEnvelope m_transferDisplay;
 
@@ -188,6 +194,7 @@ public:
 
 private:
     void SetHelpTexts();
+    void SetPanelColors();
     void ProcessPiece(float** inputs, float** outputs, int32_t n);
     void RunEqualizer(float** outputs, float** sideChain, int32_t n, int32_t c);
     void RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c, double inputGain);

@@ -1,7 +1,23 @@
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 
-// The help texts of the module's panels, tab sets and parameters (styled help text: <name> marks
-// the described item, <reference> another one).
+// The colours of the module's panels, and the help texts of its panels, tab sets and parameters
+// (styled help text: <name> marks the described item, <reference> another one).
+
+void YMultiFollowerCompressorModule::SetPanelColors()
+{
+    // Followers in teal, the equalizer in green, the saturators and their harmonics in red.
+    constexpr YColor kFollowerColor(0xFF007F7Du);
+    constexpr YColor kEqualizerColor(0xFF007F1Bu);
+    constexpr YColor kSaturatorColor(0xFF7F0000u);
+    for (YCompressorFollower& f : m_followers)
+        f.m_enabled.SetEditorColor(kFollowerColor);
+    m_eq.SetEditorColor(kEqualizerColor);
+    for (YCompressorSaturatorStage& s : m_saturators)
+    {
+        s.m_enabled.SetEditorColor(kSaturatorColor);
+        s.m_harmonics.SetEditorColor(kSaturatorColor);
+    }
+}
 
 void YMultiFollowerCompressorModule::SetHelpTexts()
 {

@@ -98,6 +98,7 @@ void YMultiFollowerCompressorModule::Store(const YStoreContext& context)
     for (int32_t k = 0; k < kFollowerCount; ++k)
         StoreFollower(context, k, true);
     m_equalizer.SerializeGraph(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Eq"))));
+    m_analyzer.Store(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Analyzer"))));
     if (!save)
         SetParametersChanged(true);
 }

@@ -715,3 +715,38 @@ TEST(YMultiFollowerCompressorModuleTest, MeterHistorySettingsTravelWithTheHostSt
     ASSERT_NE(node.FindSubItem(YString("VorrandelMeters2")), nullptr);
     EXPECT_EQ(node.FindSubItem(YString("VorrandelMeters2"))->GetAttributeCount(), 0);
 }
+
+TEST(YMultiFollowerCompressorModuleTest, AnalyzerSettingsAndPanelColours)
+{
+    YCompressorModuleHost first;
+    YMultiFollowerCompressorModule& a = first.Module();
+    const YAnalyzerSettings& defaults = a.m_analyzer.Settings();
+    EXPECT_EQ(a.m_analyzer.GetSource(), 3);
+    EXPECT_FLOAT_EQ(a.m_analyzer.GetAlpha(0), 0.4f);
+    EXPECT_FLOAT_EQ(defaults.defaultAlpha, 0.4f);
+    EXPECT_FALSE(defaults.normalize);
+    EXPECT_EQ(a.m_analyzer.GetSampleRate(), YCompressorModuleHost::kRate) << "set up with the module";
+
+    EXPECT_EQ(a.m_followers[2].m_enabled.GetEditorColor().Value(), 0xFF007F7Du);
+    EXPECT_EQ(a.m_eq.GetEditorColor().Value(), 0xFF007F1Bu);
+    EXPECT_EQ(a.m_saturators[1].m_enabled.GetEditorColor().Value(), 0xFF7F0000u);
+    EXPECT_EQ(a.m_saturators[0].m_harmonics.GetEditorColor().Value(), 0xFF7F0000u);
+
+    // The analyzer's element travels with the host's state; at its defaults "Alpha" is not
+    // written, since the module's default is its own 0.4.
+    YXMLNode plain;
+    a.Store(YStoreContext{YStoreContext::kSave, &plain});
+    ASSERT_NE(plain.FindSubItem(YString("Analyzer")), nullptr);
+    EXPECT_EQ(plain.FindSubItem(YString("Analyzer"))->GetAttributeString(YXMLAttributeKey::FromLiteral("Alpha"), YString("none")),
+              YString("none"));
+    a.m_analyzer.SetAlpha(0.7f, 0.7f);
+    a.m_analyzer.SetSource(2);
+    a.m_analyzer.SetChannelMode(YMBAnalyzer::kLeftAndRight);
+    const std::string chunk = SaveChunk(first.adapter);
+    YCompressorModuleHost second;
+    ASSERT_TRUE(LoadChunk(second.adapter, chunk));
+    YMultiFollowerCompressorModule& b = second.Module();
+    EXPECT_FLOAT_EQ(b.m_analyzer.GetAlpha(0), 0.7f);
+    EXPECT_EQ(b.m_analyzer.GetSource(), 2);
+    EXPECT_EQ(b.m_analyzer.GetChannelMode(), YMBAnalyzer::kLeftAndRight);
+}
