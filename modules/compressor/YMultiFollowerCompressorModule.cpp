@@ -3,6 +3,7 @@
 #include "foundation/format/YFormatter.h"
 #include "foundation/format/YValueTexts.h"
 #include "modules/compressor/YCompressorParameterSetup.h"
+#include "plugin/presets/YPresetManagerPluginGroupBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,9 @@ const char* const kShapeModes[3] = {"Linear", "Squared", "Logarithmic"};
 constexpr int32_t kHighPass = 5;
 constexpr double kDCBlockerFrequency = 10.0;
 constexpr double kButterworthQ = 0.7071067811865476;
+
+// The tag of the panel preset managers.
+constexpr int32_t kPanelPresetTag = 28;
 
 // The longest look-ahead the parameter allows, in seconds: the engine's lines are reserved for it.
 constexpr double kMaxLookAhead = 1.0;
@@ -146,6 +150,11 @@ void YMultiFollowerCompressorModule::DefineParameters()
         m_saturators[s].Define(this, s);
     SetHelpTexts();
     SetPanelColors();
+    // The follower and saturator panels keep presets of their own.
+    for (YCompressorFollower& f : m_followers)
+        YPresetManagerPluginGroupBase::Attach(f.m_enabled, YString("VorrandelAlchemyFollower"), kPanelPresetTag);
+    for (YCompressorSaturatorStage& s : m_saturators)
+        YPresetManagerPluginGroupBase::Attach(s.m_enabled, YString("VorrandelAlchemySaturator"), kPanelPresetTag);
 }
 
 void YMultiFollowerCompressorModule::SetupChannels()

@@ -3,6 +3,7 @@
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 #include "foundation/core/YScopedLock.h"
 #include "modulation/timegraph/YTimeGraphSource.h"
+#include "plugin/presets/YPresetManagerPluginGroupBase.h"
 #include "tests/modules/compressor/detail/YCompressorModuleHost.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
 #include "tests/support/YAllocationCounter.h"
@@ -749,4 +750,52 @@ TEST(YMultiFollowerCompressorModuleTest, AnalyzerSettingsAndPanelColours)
     EXPECT_FLOAT_EQ(b.m_analyzer.GetAlpha(0), 0.7f);
     EXPECT_EQ(b.m_analyzer.GetSource(), 2);
     EXPECT_EQ(b.m_analyzer.GetChannelMode(), YMBAnalyzer::kLeftAndRight);
+}
+
+TEST(YMultiFollowerCompressorModuleTest, FollowerAndSaturatorPanelsKeepPresetsOfTheirOwn)
+{
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    auto manager = [](YParameterSwitch& header) {
+        return dynamic_cast<YPresetManagerPluginGroupBase*>(header.GetPanelPresetManager());
+    };
+    for (YCompressorFollower& f : m.m_followers)
+    {
+        ASSERT_NE(manager(f.m_enabled), nullptr);
+        EXPECT_EQ(manager(f.m_enabled)->GetPresetType(), YString("VorrandelAlchemyFollower"));
+        EXPECT_EQ(manager(f.m_enabled)->GetTag(), 28);
+    }
+    for (YCompressorSaturatorStage& s : m.m_saturators)
+    {
+        ASSERT_NE(manager(s.m_enabled), nullptr);
+        EXPECT_EQ(manager(s.m_enabled)->GetPresetType(), YString("VorrandelAlchemySaturator"));
+    }
+    EXPECT_EQ(manager(m.m_processors[0].m_enabled), nullptr);
+
+    // A preset saved by follower 2's manager and loaded by follower 3's restores follower 3's
+    // record and curves.
+    m.m_followerStates[1].transformOn = 1;
+    m.m_followerStates[1].transform.Reset(0.0, 0.75);
+    m.m_followerStates[1].settings.ReleaseMode = kFollowerSlowest;
+    YXMLNode preset;
+    ASSERT_TRUE(manager(m.m_followers[1].m_enabled)->SavePreset(preset, YString("Slow"), YString("info")));
+    EXPECT_EQ(preset.GetAttributeString(YXMLAttributeKey::FromLiteral("name"), YString()), YString("Slow"));
+    ASSERT_TRUE(manager(m.m_followers[2].m_enabled)->LoadPreset(preset));
+    EXPECT_EQ(m.m_followerStates[2].transformOn, 1);
+    EXPECT_EQ(m.m_followerStates[2].settings.ReleaseMode, kFollowerSlowest);
+    EXPECT_NEAR(m.m_followerStates[2].transform.Evaluate(m.m_followerStates[2].transform.MaxX()), 0.75, 1e-9);
+
+    // The current preset travels with the host's state; without a name its path's last part is it.
+    manager(m.m_followers[1].m_enabled)->SetCurrentPreset(YString("Drums~Slow"), YString("Slow"));
+    const std::string chunk = SaveChunk(host.adapter);
+    YCompressorModuleHost second;
+    ASSERT_TRUE(LoadChunk(second.adapter, chunk));
+    YPresetManagerPluginGroupBase* loaded = manager(second.Module().m_followers[1].m_enabled);
+    EXPECT_EQ(loaded->GetCurrentPresetPath(), YString("Drums~Slow"));
+    EXPECT_EQ(loaded->GetCurrentPresetName(), YString("Slow"));
+    EXPECT_EQ(manager(second.Module().m_followers[0].m_enabled)->GetCurrentPresetPath(), YString());
+    YXMLNode plain;
+    host.Module().Store(YStoreContext{YStoreContext::kSave, &plain});
+    EXPECT_NE(plain.FindSubItem(YString("#Follower2PresetManager")), nullptr);
+    EXPECT_EQ(plain.FindSubItem(YString("#Follower1PresetManager")), nullptr) << "no current preset, no element";
 }
