@@ -150,6 +150,7 @@ void YMultiFollowerCompressorModule::DefineParameters()
         m_saturators[s].Define(this, s);
     SetHelpTexts();
     SetPanelColors();
+    SetPanelLayout();
     // The follower and saturator panels keep presets of their own.
     for (YCompressorFollower& f : m_followers)
         YPresetManagerPluginGroupBase::Attach(f.m_enabled, YString("VorrandelAlchemyFollower"), kPanelPresetTag);

@@ -195,6 +195,7 @@ public:
 private:
     void SetHelpTexts();
     void SetPanelColors();
+    void SetPanelLayout();
     void ProcessPiece(float** inputs, float** outputs, int32_t n);
     void RunEqualizer(float** outputs, float** sideChain, int32_t n, int32_t c);
     void RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c, double inputGain);

@@ -1,7 +1,44 @@
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 
-// The colours of the module's panels, and the help texts of its panels, tab sets and parameters
+// The layout marks and colours of the module's panels, and the help texts of its panels, tab sets and parameters
 // (styled help text: <name> marks the described item, <reference> another one).
+
+void YMultiFollowerCompressorModule::SetPanelLayout()
+{
+    using Switch = YParameterSwitch;
+    m_general.SetLayoutMarks(Switch::kLayoutF, false);
+    for (int32_t k = 0; k < kFollowerCount; ++k)
+    {
+        Switch& panel = m_followers[k].m_enabled;
+        panel.SetLayoutMarks(Switch::kLayoutE, true);
+        if (k > 0)
+        {
+            panel.SetLayoutMarks(Switch::kLayoutA, false);
+            panel.SetLayoutMarks(Switch::kLayoutB, true);
+        }
+    }
+    for (int32_t k = 1; k < kProcessorCount; ++k)
+    {
+        Switch& panel = m_processors[k].m_enabled;
+        panel.SetLayoutMarks(Switch::kLayoutA, false);
+        panel.SetLayoutMarks(Switch::kLayoutB, k == 1 || k == 3);
+    }
+    m_eq.SetLayoutMarks(Switch::kLayoutC, true);
+    m_saturators[1].m_enabled.SetLayoutMarks(Switch::kLayoutA, false);
+    m_saturators[1].m_enabled.SetLayoutMarks(Switch::kLayoutB, true);
+    for (YCompressorSaturatorStage& s : m_saturators)
+        s.m_harmonics.SetLayoutMarks(Switch::kLayoutB | Switch::kLayoutD, true);
+
+    // Every tab set shares its flags and the layout value 4; the followers and the equalizer add
+    // one flag.
+    constexpr uint8_t kTabSetFlags = 0x01;
+    constexpr uint8_t kTabSetExtraFlag = 0x02;
+    constexpr int32_t kTabSetLayout = 4;
+    m_followers[0].SetTabSetLayout(kTabSetFlags | kTabSetExtraFlag, kTabSetLayout);
+    m_processors[0].SetTabSetLayout(kTabSetFlags, kTabSetLayout);
+    m_equalizerTab.SetTabSetLayout(kTabSetFlags | kTabSetExtraFlag, kTabSetLayout);
+    m_saturators[0].SetTabSetLayout(kTabSetFlags, kTabSetLayout);
+}
 
 void YMultiFollowerCompressorModule::SetPanelColors()
 {

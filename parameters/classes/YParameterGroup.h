@@ -27,6 +27,18 @@ public:
     int32_t GetSelectedTab() const noexcept { return m_selectedTab; }
     void SetSelectedTab(int32_t tab) noexcept { m_selectedTab = tab < 0 ? 0 : tab; }
 
+    /// The tab set's layout flags and layout value, which the editor reads when it lays the tabs
+    /// out.
+    uint8_t GetTabSetFlags() const noexcept { return m_tabSetFlags; }
+    int32_t GetTabSetLayout() const noexcept { return m_tabSetLayout; }
+    void SetTabSetLayout(uint8_t flags, int32_t layout) noexcept
+    {
+        m_tabSetFlags = flags;
+        m_tabSetLayout = layout;
+    }
+
 private:
     int32_t m_selectedTab = 0;
+    uint8_t m_tabSetFlags = 0;
+    int32_t m_tabSetLayout = 0;
 };

@@ -24,6 +24,7 @@ void YParameterSwitch::InitCommon(YParameterOwner* owner, const YString& name, c
     m_flags &= ~kFlagBit17;
     m_collapsed = 0;
     m_editorWord = 2;
+    m_layoutMarks |= kLayoutF;
     SetNames(owner, name, id, help);
     m_flags |= kImmediate;
 }

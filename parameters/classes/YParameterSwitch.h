@@ -24,6 +24,14 @@ public:
     static constexpr uint8_t kArgument = 0x20;   ///< set from the initialisation argument
     /// The collapsed state.
     static constexpr uint8_t kCollapsed = 0xFF;
+    /// Layout marks of a panel, which the editor reads when it lays the panel out. A and F are
+    /// given by the panel initialisation.
+    static constexpr uint8_t kLayoutA = 0x01;
+    static constexpr uint8_t kLayoutB = 0x02;
+    static constexpr uint8_t kLayoutC = 0x04;
+    static constexpr uint8_t kLayoutD = 0x08;
+    static constexpr uint8_t kLayoutE = 0x10;
+    static constexpr uint8_t kLayoutF = 0x20;
 
     YParameterSwitch();
     ~YParameterSwitch() override;
@@ -58,6 +66,12 @@ public:
     void SetPanelFlags(uint8_t flags) noexcept { m_panelFlags = flags; }
     uint8_t GetSwitchFlags() const noexcept { return m_switchFlags; }
     void SetSwitchFlags(uint8_t flags) noexcept { m_switchFlags = flags; }
+    uint8_t GetLayoutMarks() const noexcept { return m_layoutMarks; }
+    /// Sets (on) or clears the given layout marks.
+    void SetLayoutMarks(uint8_t marks, bool on) noexcept
+    {
+        m_layoutMarks = static_cast<uint8_t>(on ? (m_layoutMarks | marks) : (m_layoutMarks & ~marks));
+    }
     uint8_t GetCollapsed() const noexcept { return m_collapsed; }
     void SetCollapsed(uint8_t collapsed) noexcept { m_collapsed = collapsed; }
 
@@ -76,6 +90,7 @@ private:
     uint8_t m_panelFlags = 0;
     uint8_t m_switchFlags = 0;
     uint8_t m_collapsed = 0;
+    uint8_t m_layoutMarks = kLayoutA;
     std::unique_ptr<YPresetManager> m_panelPresetManager;
     YControl* m_panelControl = nullptr;
 };

@@ -717,7 +717,7 @@ TEST(YMultiFollowerCompressorModuleTest, MeterHistorySettingsTravelWithTheHostSt
     EXPECT_EQ(node.FindSubItem(YString("VorrandelMeters2"))->GetAttributeCount(), 0);
 }
 
-TEST(YMultiFollowerCompressorModuleTest, AnalyzerSettingsAndPanelColours)
+TEST(YMultiFollowerCompressorModuleTest, AnalyzerSettingsPanelColoursAndLayout)
 {
     YCompressorModuleHost first;
     YMultiFollowerCompressorModule& a = first.Module();
@@ -732,6 +732,32 @@ TEST(YMultiFollowerCompressorModuleTest, AnalyzerSettingsAndPanelColours)
     EXPECT_EQ(a.m_eq.GetEditorColor().Value(), 0xFF007F1Bu);
     EXPECT_EQ(a.m_saturators[1].m_enabled.GetEditorColor().Value(), 0xFF7F0000u);
     EXPECT_EQ(a.m_saturators[0].m_harmonics.GetEditorColor().Value(), 0xFF7F0000u);
+
+    // Layout marks: A everywhere but on the later followers and processors and the output
+    // saturator; F on every panel but the General one.
+    using Switch = YParameterSwitch;
+    struct Marks
+    {
+        const Switch* panel;
+        uint8_t marks;
+    };
+    const Marks marks[] = {
+        {&a.m_general, Switch::kLayoutA},
+        {&a.m_followers[0].m_enabled, Switch::kLayoutA | Switch::kLayoutE | Switch::kLayoutF},
+        {&a.m_followers[3].m_enabled, Switch::kLayoutB | Switch::kLayoutE | Switch::kLayoutF},
+        {&a.m_processors[0].m_enabled, Switch::kLayoutA | Switch::kLayoutF},
+        {&a.m_processors[1].m_enabled, Switch::kLayoutB | Switch::kLayoutF},
+        {&a.m_processors[2].m_enabled, Switch::kLayoutF},
+        {&a.m_eq, Switch::kLayoutA | Switch::kLayoutC | Switch::kLayoutF},
+        {&a.m_saturators[0].m_enabled, Switch::kLayoutA | Switch::kLayoutF},
+        {&a.m_saturators[1].m_enabled, Switch::kLayoutB | Switch::kLayoutF},
+        {&a.m_saturators[1].m_harmonics, Switch::kLayoutA | Switch::kLayoutB | Switch::kLayoutD | Switch::kLayoutF},
+    };
+    for (std::size_t i = 0; i < std::size(marks); ++i)
+        EXPECT_EQ(marks[i].panel->GetLayoutMarks(), marks[i].marks) << "row " << i;
+    EXPECT_EQ(a.m_processors[0].GetTabSetLayout(), 4);
+    EXPECT_EQ(a.m_followers[0].GetTabSetFlags(), a.m_equalizerTab.GetTabSetFlags());
+    EXPECT_NE(a.m_followers[0].GetTabSetFlags(), a.m_saturators[0].GetTabSetFlags());
 
     // The analyzer's element travels with the host's state; at its defaults "Alpha" is not
     // written, since the module's default is its own 0.4.
