@@ -221,6 +221,8 @@ void YMultiFollowerCompressorModule::SetupChannels()
     m_analyzer.UpdateAnalyzer(rate, true);
     m_sideChainPointers.assign(static_cast<std::size_t>(c), nullptr);
     m_curvePointers.assign(static_cast<std::size_t>(c), nullptr);
+    // The transfer curve's display is rewritten by the parameter update under the event lock.
+    m_transferDisplay.SetLock(&GetEventLock());
     // The meters start from silence.
     m_meterHistory.m_lock = &GetGUILock();
     m_meterHistory.SetChannels(c, rate);
