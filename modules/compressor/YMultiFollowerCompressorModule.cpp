@@ -132,8 +132,22 @@ void YMultiFollowerCompressorModule::DefineParameters()
     for (int32_t k = 0; k < kFollowerCount; ++k)
     {
         m_followers[k].Define(this, k + 1);
-        m_followerStates[k].transform.Reset(0.0, 1.0);
-        m_followerStates[k].transformIn.Reset(0.0, 1.0);
+        FollowerState& state = m_followerStates[k];
+        state.transform.Reset(0.0, 1.0);
+        state.transformIn.Reset(0.0, 1.0);
+        if (features.ferroluneAutomateFollowerTransform)
+        {
+            const auto groupName = [k](const char* curve) {
+                const YString format("Follower {0} - ");
+                YString name = YFormatter(format.Ref()).ArgInt(k + 1).GetResult();
+                name.Append(YString(curve));
+                return name;
+            };
+            state.transformPoints.m_automatable = true;
+            state.transformPoints.Initialize(this, &state.transform, groupName("Transformation"), true);
+            state.transformInPoints.m_automatable = true;
+            state.transformInPoints.Initialize(this, &state.transformIn, groupName("Input transformation"), true);
+        }
     }
     for (int32_t k = 0; k < kProcessorCount; ++k)
         m_processors[k].Define(this, k + 1);
@@ -234,6 +248,11 @@ void YMultiFollowerCompressorModule::SetupChannels()
 void YMultiFollowerCompressorModule::DefineHostParameters()
 {
     YAudioPlugin::DefineHostParameters();
+    // The additional providers, in the order the definitions bound them.
+    for (FollowerState& state : m_followerStates)
+        for (YGeneratorParameter* points : {&state.transformPoints, &state.transformInPoints})
+            if (points->IsPublished())
+                points->Publish(*this);
     m_equalizer.AddBandParameters(*this);
 }
 

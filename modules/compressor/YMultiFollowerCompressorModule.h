@@ -16,6 +16,7 @@
 #include "modules/compressor/YCompressorProcessor.h"
 #include "modules/compressor/YCompressorSaturatorStage.h"
 #include "modules/compressor/equalizer/YCompressorEqualizer.h"
+#include "plugin/generators/YGeneratorParameter.h"
 #include "modulation/timegraph/YTimeGraph.h"
 #include "modulation/timegraph/YTimeGraphSource.h"
 #include "parameters/classes/YParameterBool.h"
@@ -158,6 +159,9 @@ public:
         YEnvelope transformIn;
         YEnvelopeCurve transformCurve;
         YEnvelopeCurve transformInCurve;
+        /// The curves' points as host parameters, bound only with "FerroluneAutomateFollowerTransform".
+        YGeneratorParameter transformPoints;
+        YGeneratorParameter transformInPoints;
     };
     FollowerState m_followerStates[kFollowerCount];
 
