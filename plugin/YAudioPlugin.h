@@ -281,6 +281,9 @@ public:
     void AddSectionParameter(YParameter* parameter, const YString& group, int32_t number, int32_t hostVisible,
                              bool keepLarger) override;
     YMIDIProcessor& GetMIDINode() override { return *this; }
+    /// The arpeggiator starts its pattern over: every modulator restarting with it moves to its
+    /// trigger phase. Audio thread.
+    void OnArpSequenceStart() override;
 
     // Incoming MIDI after the node's own handling: controller and note-controller entries move
     // their parameters, and notes and the sustain pedal reach a switched-on arpeggiator. Audio

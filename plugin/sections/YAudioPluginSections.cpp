@@ -114,6 +114,13 @@ bool YAudioPlugin::IsLinkParameterInUse(const YParameter& parameter)
            (top->m_paramLockSection && top->m_paramLockSection->IsLinkedTo(index));
 }
 
+void YAudioPlugin::OnArpSequenceStart()
+{
+    for (const std::unique_ptr<YLFO>& lfo : m_modulators)
+        if (lfo->m_arpReset)
+            lfo->Trigger();
+}
+
 void YAudioPlugin::UpdateModulatorsActive()
 {
     m_modulatorsActive = std::any_of(m_modulators.begin(), m_modulators.end(),

@@ -179,3 +179,33 @@ TEST(YAudioPluginControlRateTest, MacroControlGlideAdvancesPerSubBlockAndWhileAs
     host.Run(0.0f);
     EXPECT_NEAR(host.plugin->m_drive.GetNormalized() - before, 0.1 * 512.0 / 48000.0, 1e-9);
 }
+
+TEST(YAudioPluginControlRateTest, ModulatorsRestartWithTheArpeggiatorWhenTheyAskForIt)
+{
+    /// A plug-in with an arpeggiator and two modulators.
+    class ArpModulatorsPlugin : public YTestPlugin
+    {
+    public:
+        ArpModulatorsPlugin()
+        {
+            m_config.sectionSwitches |= YPluginConfiguration::kCreateArpeggiator;
+            m_config.modulatorCount = 2;
+        }
+    };
+    BlockHost<ArpModulatorsPlugin> host(new ArpModulatorsPlugin);
+    ASSERT_NE(host.plugin->m_arp, nullptr);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        YLFO& lfo = *host.plugin->GetModulator(i);
+        lfo.m_arpReset = i == 0;
+        lfo.m_triggerPhase = 0.375;
+        lfo.SetPhase(0.8);
+    }
+    host.plugin->m_arp->m_enabledParameter.SetNormalized(1.0);
+    const uint8_t noteOn[4] = {0x90, 60, 100, 0};
+    host.plugin->ScheduleMIDIEvent(0, noteOn);
+    host.Run(0.25f);
+    // The pattern's start moved the first modulator only.
+    EXPECT_DOUBLE_EQ(host.plugin->GetModulator(0)->GetPhase(), 0.375);
+    EXPECT_DOUBLE_EQ(host.plugin->GetModulator(1)->GetPhase(), 0.8);
+}
