@@ -5,6 +5,7 @@
 #include "modulation/values/YValuePitch.h"
 #include "modulation/values/YValueQ.h"
 #include "modulation/values/YValueVolume.h"
+#include "modulation/values/YVolumeParameter.h"
 #include "parameters/classes/YParameterDoubleKind.h"
 #include "parameters/values/YValueTimeMsFourthRoot.h"
 
@@ -13,8 +14,6 @@
 
 /// A phase in turns, shown as degrees and percent.
 using YPhaseParameter = YParameterDoubleKind<YValuePhase>;
-/// An amplitude shown in decibels.
-using YVolumeParameter = YParameterDoubleKind<YValueVolume>;
 /// A frequency held as log10 of hertz.
 using YLogFrequencyParameter = YParameterDoubleKind<YValueFrequencyLog>;
 /// A bandwidth Q.

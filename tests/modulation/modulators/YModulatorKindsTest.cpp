@@ -286,6 +286,39 @@ TEST_F(YModulatorKindsTest, TheEnvelopeBlockBindsFourteenParametersInOrder)
     EXPECT_TRUE(adsr.settingsChanged);
 }
 
+TEST_F(YModulatorKindsTest, AVolumeScalesWithinItsRangeAndRampsFromItsRememberedValue)
+{
+    YVolumeParameter volume(YValueReference<double>(0.4), 0.0, 1.0);
+    EXPECT_TRUE(volume.Scale(2.0));
+    EXPECT_DOUBLE_EQ(volume.Value().Get(), 0.8);
+    EXPECT_DOUBLE_EQ(volume.GetApplied(), 0.8);
+    volume.Scale(2.0);
+    EXPECT_DOUBLE_EQ(volume.Value().Get(), 1.0) << "held to the maximum";
+
+    struct Case
+    {
+        double remembered, applied, factor;
+        int32_t n;
+        bool moved;
+        double start, step;
+    };
+    const Case cases[] = {
+        {0.25, 0.75, 2.0, 100, true, 0.5, 0.01},
+        {0.5, 0.5 + 5e-11, 2.0, 100, false, 1.0 + 1e-10, 0.0},
+        {1.0, 0.5, 0.5, 50, true, 0.5, -0.005},
+    };
+    for (const Case& c : cases)
+    {
+        volume.SetRampStart(c.remembered);
+        volume.Applied().Set(c.applied);
+        double start = -1.0, step = -1.0;
+        EXPECT_EQ(volume.Ramp(c.n, c.factor, start, step), c.moved) << c.remembered;
+        EXPECT_NEAR(start, c.start, 1e-12) << c.remembered;
+        EXPECT_NEAR(step, c.step, 1e-12) << c.remembered;
+        EXPECT_DOUBLE_EQ(volume.GetRampStart(), c.moved ? c.applied : c.remembered);
+    }
+}
+
 TEST_F(YModulatorKindsTest, PlaceholdersTakeTheirPlacesInTheEnvelopeBlock)
 {
     struct Case
