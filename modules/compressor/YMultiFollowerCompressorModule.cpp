@@ -135,12 +135,18 @@ void YMultiFollowerCompressorModule::DefineParameters()
         FollowerState& state = m_followerStates[k];
         state.transform.Reset(0.0, 1.0);
         state.transformIn.Reset(0.0, 1.0);
+        const YString follower = YFormatter(YString("Follower {0}").Ref()).ArgInt(k + 1).GetResult();
+        if (features.ferroluneAutomateFollowerEq)
+        {
+            state.sideChainFilter.m_eq.m_parameters.m_prefix = follower;
+            state.eqPublished = true;
+        }
         if (features.ferroluneAutomateFollowerTransform)
         {
-            const auto groupName = [k](const char* curve) {
-                const YString format("Follower {0} - ");
-                YString name = YFormatter(format.Ref()).ArgInt(k + 1).GetResult();
-                name.Append(YString(curve));
+            const auto groupName = [&follower](const char* curve) {
+                YString name = follower;
+                name.Append(YString(" - ").Ref());
+                name.Append(YString(curve).Ref());
                 return name;
             };
             state.transformPoints.m_automatable = true;
@@ -250,9 +256,23 @@ void YMultiFollowerCompressorModule::DefineHostParameters()
     YAudioPlugin::DefineHostParameters();
     // The additional providers, in the order the definitions bound them.
     for (FollowerState& state : m_followerStates)
+    {
+        if (state.eqPublished)
+        {
+            const YEqBandParameterSet& list = state.sideChainFilter.m_eq.m_parameters;
+            for (const std::unique_ptr<YEqBandParameters>& band : list.m_bands)
+            {
+                YParameter* const parameters[] = {&band->enable, &band->frequency, &band->gain,
+                                                  &band->q,      &band->type,      &band->harmonics,
+                                                  &band->harmonicsSemitones};
+                for (YParameter* parameter : parameters)
+                    AddParameter(parameter, list.m_prefix);
+            }
+        }
         for (YGeneratorParameter* points : {&state.transformPoints, &state.transformInPoints})
             if (points->IsPublished())
                 points->Publish(*this);
+    }
     m_equalizer.AddBandParameters(*this);
 }
 

@@ -159,6 +159,9 @@ public:
         YEnvelope transformIn;
         YEnvelopeCurve transformCurve;
         YEnvelopeCurve transformInCurve;
+        /// With "FerroluneAutomateFollowerEq": the side-chain equalizer's band parameters join the
+        /// host list under "Follower " and the follower's number.
+        bool eqPublished = false;
         /// The curves' points as host parameters, bound only with "FerroluneAutomateFollowerTransform".
         YGeneratorParameter transformPoints;
         YGeneratorParameter transformInPoints;
