@@ -3,7 +3,8 @@
 #include "foundation/core/YScopedLock.h"
 #include "foundation/format/YFormatter.h"
 #include "foundation/format/YValueTexts.h"
-#include "plugin/YAudioPluginBase.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/config/YConfigurationFiles.h"
 #include "plugin/generators/detail/YGeneratorPointParameter.h"
 
 #include <algorithm>
@@ -44,7 +45,9 @@ void YGeneratorParameter::Initialize(YAudioPluginBase* plugin, YEnvelope* envelo
 
 bool YGeneratorParameter::Rebuild()
 {
-    const bool wanted = m_envelope != nullptr && m_envelope->m_assignable;
+    const uint8_t acm = YConfigurationFiles::GetACM();
+    const bool wanted =
+        m_envelope != nullptr && (m_envelope->m_assignable || (acm != 0 && acm != YConfigurationFiles::kNotLoaded));
     if (wanted)
     {
         if (m_proxies.IsEmpty())
@@ -85,6 +88,16 @@ void YGeneratorParameter::Publish(YAudioPluginBase& plugin)
     }
     for (YParameter* proxy : m_proxies)
         plugin.AddParameter(proxy, m_name);
+}
+
+bool YGeneratorParameter::IsAnyLinked(YAudioPlugin& plugin)
+{
+    if (m_envelope == nullptr || !m_envelope->m_assignable)
+        return false;
+    for (YParameter* proxy : m_proxies)
+        if (plugin.IsParameterLinked(proxy))
+            return true;
+    return false;
 }
 
 template <typename PointAt>

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class YAudioPlugin;
 class YAudioPluginBase;
 class YParameter;
 
@@ -39,13 +40,17 @@ public:
     /// proxies (IsPublished). Set the version number and the automatable flag before. Main thread.
     void Initialize(YAudioPluginBase* plugin, YEnvelope* envelope, const YString& name, bool publish);
 
-    /// Creates the proxies while the envelope is assignable (none yet), or deletes them when it is
-    /// not; true when proxies exist or were just removed. Main thread; allocates.
+    /// Creates the proxies while the envelope is assignable or the plug-in configuration's "ACM"
+    /// switch is on (none yet), or deletes them otherwise; true when proxies exist or were just removed. Main thread; allocates.
     bool Rebuild();
 
     /// Marks the envelope's points as published (its processing curves read the point cache from
     /// now on) and appends every proxy to the plug-in's host list under the group name.
     virtual void Publish(YAudioPluginBase& plugin);
+
+    /// False while the envelope is not assignable; else true as soon as a macro control, modulator,
+    /// lock link or controller of the plug-in targets one of the proxies, in proxy order.
+    bool IsAnyLinked(YAudioPlugin& plugin);
 
     /// Whether Initialize asked for the proxies to enter the host list.
     bool IsPublished() const noexcept { return m_published; }

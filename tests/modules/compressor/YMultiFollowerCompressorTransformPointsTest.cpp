@@ -1,4 +1,5 @@
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
+#include "modulation/links/YParameterLink.h"
 #include "tests/modules/compressor/detail/YCompressorModuleHost.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
 #include "tests/support/YAllocationCounter.h"
@@ -134,4 +135,27 @@ TEST(YMultiFollowerCompressorTransformPointsTest, AutomatedPointsNeitherAllocate
         host.Run();
     }
     EXPECT_EQ(counter.HeapCalls(), 0);
+}
+
+TEST(YMultiFollowerCompressorTransformPointsTest, AMacroControlOnAPointLinksTheCurve)
+{
+    YCompressorModuleHost host(512, TransformSwitch());
+    YMultiFollowerCompressorModule& m = host.Module();
+    YGeneratorParameter& points = m.m_followerStates[1].transformPoints;
+    EXPECT_FALSE(points.IsAnyLinked(*host.plugin));
+
+    const int32_t index = host.Index("Follower 2 - Transformation - Point 2 Y");
+    ASSERT_GE(index, 0);
+    ASSERT_GT(host.plugin->GetMultiParameterCount(), 0);
+    YMultiParameter& multi = *host.plugin->GetMultiParameter(0);
+    auto link = std::make_unique<YParameterLink>(host.plugin);
+    link->SetParameterName(host.plugin->GetParameterName(index, true));
+    link->ResolveTarget();
+    multi.AddLink(std::move(link));
+    multi.BindLinks();
+    EXPECT_TRUE(points.IsAnyLinked(*host.plugin));
+    EXPECT_FALSE(m.m_followerStates[1].transformInPoints.IsAnyLinked(*host.plugin));
+    // An envelope the user may not assign counts as unlinked.
+    m.m_followerStates[1].transform.m_assignable = false;
+    EXPECT_FALSE(points.IsAnyLinked(*host.plugin));
 }
