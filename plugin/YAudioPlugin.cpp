@@ -110,6 +110,12 @@ void YAudioPlugin::DefineParameters()
 
 void YAudioPlugin::DefineHostParameters()
 {
+    AddPluginParameters();
+    AddOwnHostParameters();
+}
+
+void YAudioPlugin::AddPluginParameters()
+{
     YPointerArray<YParameter> own;
     for (YParameter* parameter : m_parameters)
     {
@@ -119,7 +125,6 @@ void YAudioPlugin::DefineHostParameters()
             own.Add(parameter);
     }
     AddParameterList(own, YString());
-    AddOwnHostParameters();
 }
 
 void YAudioPlugin::SetBypass(bool on)

@@ -120,6 +120,9 @@ public:
     /// The plug-in's own parameters without the core's four (oversampling choices, HQ switch,
     /// Bypass), whose publication the configuration decides.
     void DefineHostParameters() override;
+    /// The first part of DefineHostParameters: the plug-in's own parameters in their list order
+    /// (with the names of their groups), without the core's four.
+    void AddPluginParameters();
 
     /// Processing set-up under both locks: the processing rate, the MIDI node's rate, lock,
     /// transport and notes, the core's part, the channels, the parameters and the block size.

@@ -134,7 +134,7 @@ YString FrequencyToText(double hz)
 double TextToFrequency(const YString& text)
 {
     const double value = text.ToDouble();
-    return text.FindNoCase(YString::FromLiteral("kHz"), 0) >= 0 ? value * 1000.0 : value;
+    return text.FindNoCase(YString::FromLiteral("k"), 0) >= 0 ? value * 1000.0 : value;
 }
 
 YString NoteNumberToText(int32_t note)

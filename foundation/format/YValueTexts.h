@@ -22,7 +22,8 @@ YString AmplitudeToDecibelText(double amplitude);
 YString AmplitudeToDecibelNumberText(double amplitude);
 /// Frequency with "Hz" or, from 10 kHz, "kHz"; the decimals shrink as the value grows.
 YString FrequencyToText(double hz);
-/// The number at the start of a text, times 1000 when the text contains "kHz" (any ASCII case).
+/// The number at the start of a text, times 1000 when the text contains a "k" (any ASCII case:
+/// "1k", "2.5 kHz").
 double TextToFrequency(const YString& text);
 /// Note name with octave of a MIDI note number (60 is "C4"); negative numbers give the empty text.
 YString NoteNumberToText(int32_t note);

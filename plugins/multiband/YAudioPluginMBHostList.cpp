@@ -1,6 +1,5 @@
 #include "plugins/multiband/YAudioPluginMB.h"
 
-#include "foundation/containers/YPointerArray.h"
 #include "plugin/config/YConfigurationFiles.h"
 
 #include <algorithm>
@@ -21,12 +20,7 @@ YString BandPrefix(int32_t band)
 
 void YAudioPluginMB::DefineHostParameters()
 {
-    YPointerArray<YParameter> own;
-    for (YParameter* parameter : m_parameters)
-        if (parameter != &m_oversamplingNormal && parameter != &m_oversamplingOffline && parameter != &m_hqOversampling &&
-            parameter != &m_bypass)
-            own.Add(parameter);
-    AddParameterList(own, YString());
+    AddPluginParameters();
 
     const YString none;
     if (m_mbFlags & kHasDryWet)

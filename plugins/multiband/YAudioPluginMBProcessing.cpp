@@ -3,6 +3,7 @@
 #include "foundation/core/YCatchAll.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
+#include "plugin/engine/YChannelTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,28 +13,15 @@ namespace
 
 constexpr double kDecibelToLn = 0.11512925464970228;
 constexpr double kTolerance = 1e-10;
-constexpr int32_t kMaxSlots = 256;
+constexpr int32_t kMaxSlots = YChannelTable::kMaxSlots;
 
-float* Slot(float** table, int32_t bus, int32_t stride, int32_t channel) noexcept
-{
-    return table[static_cast<std::ptrdiff_t>(bus) * stride + channel];
-}
+using YChannelTable::Channel;
 
-/// Copies (or, with add, adds) channels of buses from one table into another where both exist.
+/// Copies (or, with add, adds) the channels of the first buses of one table into another.
 void PutBuses(float** from, float** to, int32_t buses, int32_t channels, int32_t stride, int32_t frames, bool add) noexcept
 {
     for (int32_t k = 0; k < buses; ++k)
-        for (int32_t c = 0; c < channels; ++c)
-        {
-            const float* src = Slot(from, k, stride, c);
-            float* dst = Slot(to, k, stride, c);
-            if (!src || !dst)
-                continue;
-            if (add)
-                YVec::Add(src, dst, frames);
-            else if (src != dst)
-                YVec::Copy(src, dst, frames);
-        }
+        YChannelTable::PutBus(from, k, to, k, channels, stride, frames, add);
 }
 
 /// The ramp of a parameter over a block: previous and current, the previous taking the current
@@ -166,24 +154,11 @@ void YAudioPluginMB::ProcessBasicPlugin(float** inputs, float** outputs, int32_t
                 ClearOutputs(outputs, frames);
             return;
         }
-        if (frames <= m_scratchFrames)
-        {
-            ProcessPiece(inputs, outputs, frames);
-            return;
-        }
-        // Longer than the scratch: the block runs in parts that fit it.
-        const int32_t inputCount = std::min(m_inputBusCount * m_busStride, kMaxSlots);
-        const int32_t outputCount = std::min(m_outputBusCount * m_busStride, kMaxSlots);
-        float* partInputs[kMaxSlots];
-        float* partOutputs[kMaxSlots];
-        for (int32_t done = 0; done < frames; done += m_scratchFrames)
-        {
-            for (int32_t i = 0; i < inputCount; ++i)
-                partInputs[i] = inputs[i] ? inputs[i] + done : nullptr;
-            for (int32_t i = 0; i < outputCount; ++i)
-                partOutputs[i] = outputs[i] ? outputs[i] + done : nullptr;
-            ProcessPiece(partInputs, partOutputs, std::min(m_scratchFrames, frames - done));
-        }
+        YChannelTable::RunInParts(inputs, outputs, frames, m_scratchFrames, m_inputBusCount * m_busStride,
+                                  m_outputBusCount * m_busStride, [this](float** in, float** out, int32_t n) {
+                                      ProcessPiece(in, out, n);
+                                      return true;
+                                  });
     });
 }
 
@@ -245,8 +220,8 @@ void YAudioPluginMB::ProcessPiece(float** inputs, float** outputs, int32_t frame
         // The side chain of every band is the plug-in's own.
         for (int32_t k = std::min(inputBuses, outputBuses); k < inputBuses; ++k)
             for (int32_t c = 0; c < channels; ++c)
-                if (const float* src = Slot(inputs, k, stride, c))
-                    YVec::Copy(src, Slot(bandInputs, k, stride, c), frames);
+                if (const float* src = Channel(inputs, k, stride, c))
+                    YVec::Copy(src, Channel(bandInputs, k, stride, c), frames);
         for (int32_t b = 0; b < active; ++b)
         {
             SplitBand(gains, b, b == 0 ? inputs : outputs, bandInputs, frames, levels);
@@ -277,7 +252,7 @@ void YAudioPluginMB::ProcessPiece(float** inputs, float** outputs, int32_t frame
         float* masterInputs[kMaxSlots] = {};
         for (int32_t k = 0; k < inputBuses; ++k)
             for (int32_t c = 0; c < stride; ++c)
-                masterInputs[k * stride + c] = k < outputBuses ? Slot(result, k, stride, c) : Slot(inputs, k, stride, c);
+                masterInputs[k * stride + c] = k < outputBuses ? Channel(result, k, stride, c) : Channel(inputs, k, stride, c);
         m_masterPlugin->ProcessBlock(masterInputs, outputs, frames, GetTransport());
     }
     else
@@ -307,7 +282,7 @@ void YAudioPluginMB::ApplyOutputGain(const YMBBlockGains& gains, float** buffers
     for (int32_t k = 0; k < m_outputBusCount; ++k)
         for (int32_t c = 0; c < channels; ++c)
         {
-            float* x = Slot(buffers, k, stride, c);
+            float* x = Channel(buffers, k, stride, c);
             if (!x)
                 continue;
             if (std::fabs(o1 - o0) >= kTolerance && std::fabs(step) >= kTolerance)
@@ -346,8 +321,8 @@ void YAudioPluginMB::ProcessBand(const YMBBlockGains& gains, int32_t band, float
         for (int32_t k = 0; k < shared; ++k)
             for (int32_t c = 0; c < channels; ++c)
             {
-                float* out = Slot(bandOutputs, k, stride, c);
-                const float* dry = Slot(bandInputs, k, stride, c);
+                float* out = Channel(bandOutputs, k, stride, c);
+                const float* dry = Channel(bandInputs, k, stride, c);
                 if (!out || !dry)
                     continue;
                 if (delayed)
@@ -409,7 +384,7 @@ void YAudioPluginMB::ProcessBand(const YMBBlockGains& gains, int32_t band, float
     {
         for (int32_t k = 0; k < m_outputBusCount; ++k)
             for (int32_t c = 0; c < channels; ++c)
-                if (float* out = Slot(bandOutputs, k, stride, c))
+                if (float* out = Channel(bandOutputs, k, stride, c))
                     YVec::Zero(out, frames);
     }
     else if (bypassed)

@@ -2,6 +2,7 @@
 
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
+#include "plugin/engine/YChannelTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +13,7 @@ namespace
 constexpr double kDecibelToLn = 0.11512925464970228;
 constexpr double kTolerance = 1e-10;
 
-float* Slot(float** table, int32_t bus, int32_t stride, int32_t channel) noexcept
-{
-    return table[static_cast<std::ptrdiff_t>(bus) * stride + channel];
-}
+using YChannelTable::Channel;
 
 /// A band's gain ramp: start a, step d per sample.
 struct GainRamp
@@ -92,8 +90,8 @@ void YAudioPluginMB::SplitBand(const YMBBlockGains& gains, int32_t band, float**
         for (int32_t k = 0; k < buses; ++k)
             for (int32_t c = 0; c < channels; ++c)
             {
-                const float* in = Slot(inputs, k, stride, c);
-                float* out = Slot(bandInputs, k, stride, c);
+                const float* in = Channel(inputs, k, stride, c);
+                float* out = Channel(bandInputs, k, stride, c);
                 if (in && out)
                     work(k, c, in, out);
             }
@@ -101,7 +99,7 @@ void YAudioPluginMB::SplitBand(const YMBBlockGains& gains, int32_t band, float**
     const auto copyMainToOtherBuses = [&] {
         for (int32_t k = 1; k < inputBuses; ++k)
             for (int32_t c = 0; c < channels; ++c)
-                YVec::Copy(Slot(bandInputs, 0, stride, c), Slot(bandInputs, k, stride, c), frames);
+                YVec::Copy(Channel(bandInputs, 0, stride, c), Channel(bandInputs, k, stride, c), frames);
     };
 
     if (type == kSerial)
@@ -148,11 +146,11 @@ void YAudioPluginMB::SplitBand(const YMBBlockGains& gains, int32_t band, float**
             {
                 if (k > 0 && !m_filterSideChain)
                     continue;
-                float* left = Slot(bandInputs, k, stride, 0);
-                float* right = Slot(bandInputs, k, stride, 1);
+                float* left = Channel(bandInputs, k, stride, 0);
+                float* right = Channel(bandInputs, k, stride, 1);
                 m_panoramaCrossover.ApplyBand(band, left, right, left, right, frames);
                 for (int32_t c = 2; c < channels; ++c)
-                    YVec::MultiplyConstant(Slot(bandInputs, k, stride, c), 1.0f / static_cast<float>(active), frames);
+                    YVec::MultiplyConstant(Channel(bandInputs, k, stride, c), 1.0f / static_cast<float>(active), frames);
             }
     }
     else if (type == kSpectrum || type == kTonalTransient)
@@ -196,7 +194,7 @@ void YAudioPluginMB::SplitBand(const YMBBlockGains& gains, int32_t band, float**
             {
                 const int32_t line = k * channels + c;
                 if (line < m_bandAlignDelays.LineCount(band))
-                    m_bandAlignDelays.Line(band, line).ProcessInPlace(Slot(bandInputs, k, stride, c), frames);
+                    m_bandAlignDelays.Line(band, line).ProcessInPlace(Channel(bandInputs, k, stride, c), frames);
             }
 
     // Band panorama, stereo only.
@@ -219,8 +217,8 @@ void YAudioPluginMB::SplitBand(const YMBBlockGains& gains, int32_t band, float**
         if (std::fabs(p0) >= kTolerance || std::fabs(dp) >= kTolerance)
             for (int32_t k = 0; k < inputBuses; ++k)
             {
-                float* left = Slot(bandInputs, k, stride, 0);
-                float* right = Slot(bandInputs, k, stride, 1);
+                float* left = Channel(bandInputs, k, stride, 0);
+                float* right = Channel(bandInputs, k, stride, 1);
                 if (std::fabs(dp) < kTolerance)
                     YKernels::Balance(left, right, left, right, frames, 1.0f, static_cast<float>(p0), 0, nullptr);
                 else

@@ -123,6 +123,8 @@ TEST(YValueTextsTest, TextToFrequencyReadsUnits)
     EXPECT_DOUBLE_EQ(TextToFrequency(YString("2,5 KHZ")), 2500.0);
     EXPECT_DOUBLE_EQ(TextToFrequency(YString("440 Hz")), 440.0);
     EXPECT_DOUBLE_EQ(TextToFrequency(YString("440")), 440.0);
+    EXPECT_DOUBLE_EQ(TextToFrequency(YString("1k")), 1000.0);
+    EXPECT_DOUBLE_EQ(TextToFrequency(YString("1.5 K")), 1500.0);
     EXPECT_DOUBLE_EQ(TextToFrequency(YString("kHz")), 0.0);
     EXPECT_DOUBLE_EQ(TextToFrequency(YString()), 0.0);
 }

@@ -1,11 +1,13 @@
 #include "plugins/multiband/YAudioPluginMB.h"
 #include "foundation/containers/YMemoryBlock.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/plugins/multiband/detail/YMBTestPlugins.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -57,6 +59,7 @@ public:
             add(*limit);
         return rows;
     }
+    using YAudioPluginMB::m_crossoverParameters;
     double Limit(int32_t i) const { return std::pow(10.0, m_crossoverParameters[static_cast<size_t>(i)]->Value().Reference().Get()); }
     bool LimitVisible(int32_t i) const { return m_crossoverParameters[static_cast<size_t>(i)]->HasFlag(YParameterBase::kHostVisible); }
     void SelectCrossover(int32_t type, int32_t mode)
@@ -228,4 +231,66 @@ TEST(YAudioPluginMBTest, MidiMasksFollowEachPluginsOwnBandCount)
         EXPECT_EQ(six.mb->GetBandMidiChannelMask(b), (0xFFFFFFFFu << 6) | (1u << b)) << b;
     }
     EXPECT_EQ(four.mb->GetBandMidiChannelMask(3), 0xFFFFFFFFu);
+}
+
+// Band-limit texts: frequencies in and out, and the crossover's own display for the types whose
+// limits are not frequencies.
+TEST(YAudioPluginMBTest, BandLimitTextsFollowTheCrossoverType)
+{
+    Rig rig(6, 0x68);
+    YParameterDouble& limit = *rig.mb->m_crossoverParameters[0];
+    const double bottom = std::log10(20.0);
+    EXPECT_NEAR(limit.Value().FromNormalized(limit.ParseNormalized(YString("1k"))), 3.0, 1e-9);
+    EXPECT_NEAR(limit.Value().FromNormalized(limit.ParseNormalized(YString("0"))), bottom, 1e-12);
+    EXPECT_NEAR(limit.Value().FromNormalized(limit.ParseNormalized(YString("440 Hz"))), std::log10(440.0), 1e-9);
+    // 200 Hz as a frequency text.
+    EXPECT_NE(Text(limit.GetDisplayText()).find("200"), std::string::npos) << Text(limit.GetDisplayText());
+
+    // Level: the position 1/3 of 200 Hz shows 20 log10((1/3)^2) = -19.08 dB, to one decimal.
+    rig.mb->SelectCrossover(YAudioPluginMB::kLevel, 3);
+    EXPECT_NE(Text(limit.GetDisplayText()).find("-19.1 dB"), std::string::npos) << Text(limit.GetDisplayText());
+    // Panorama and percent displays of the same position.
+    rig.mb->SelectCrossover(YAudioPluginMB::kMidSide, 3);
+    EXPECT_NE(Text(limit.GetDisplayText()).find("33.3"), std::string::npos) << Text(limit.GetDisplayText());
+    EXPECT_NEAR(limit.ParseNormalized(YString("50")), 0.5, 1e-9);
+    rig.mb->SelectCrossover(YAudioPluginMB::kAnalog, 3);
+    EXPECT_NE(Text(limit.GetDisplayText()).find("200"), std::string::npos) << Text(limit.GetDisplayText());
+}
+
+// Parameters of band plug-ins beyond the band count are inactive; with Link on, a change of one
+// band's parameter reaches the same parameter of the other active bands and no other.
+TEST(YAudioPluginMBTest, BandParametersInTheHostListAndTheLink)
+{
+    auto* mb = new YTestMB(5, 0x68);
+    YRecordingAdapter host;
+    host.AttachStereo(mb);
+    ASSERT_EQ(mb->GetBandCount(), 3);
+    const auto index = [&](const std::string& name) {
+        for (int32_t i = 0; i < mb->GetRecordCount(); ++i)
+            if (Text(mb->GetParameterModuleName(i)) == name)
+                return i;
+        return -1;
+    };
+    for (int32_t b = 1; b <= 5; ++b)
+    {
+        const int32_t at = index("Band " + std::to_string(b) + " - Amount");
+        ASSERT_GE(at, 0) << b;
+        EXPECT_EQ(mb->IsParameterActive(at), b <= 3) << b;
+    }
+    EXPECT_TRUE(mb->IsParameterActive(index("Band gain 5")));
+    EXPECT_TRUE(mb->IsParameterActive(index("Crossover type")));
+
+    const auto edit = [](YParameter& parameter, double value) {
+        parameter.SetNormalized(value);
+        parameter.ApplyChange(false, true, true);
+    };
+    const double before = mb->Band(0).m_amount.GetNormalized();
+    edit(mb->Band(1).m_amount, 0.8);
+    EXPECT_NEAR(mb->Band(0).m_amount.GetNormalized(), before, 1e-12) << "without Link nothing is copied";
+    mb->SetBandLink(true);
+    edit(mb->Band(1).m_amount, 0.7);
+    for (int32_t b = 0; b < 5; ++b)
+        EXPECT_NEAR(mb->Band(b).m_amount.GetNormalized(), b < 3 ? 0.7 : before, 1e-12) << b;
+    EXPECT_NEAR(mb->Band(1).m_amount.GetApplied(), 0.7, 1e-12);
+    EXPECT_NEAR(mb->Band(2).m_amount.GetApplied(), 0.7, 1e-12);
 }
