@@ -17,21 +17,7 @@ using namespace YVst3;
 namespace
 {
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string Trim(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return "";
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
+using Text = YValueText;
 
 /// The name after a title's last group separator (" - " or " -> "), or the whole title.
 std::string LastPart(const std::string& title)
@@ -75,13 +61,13 @@ YRenderHost::~YRenderHost()
 
 const YRenderParameter& YRenderHost::Find(const std::string& name) const
 {
-    const std::string wanted = Lower(Trim(name));
+    const std::string wanted = Text::Lower(Text::Trim(name));
     for (const YRenderParameter& parameter : m_parameters)
-        if (Lower(parameter.title) == wanted)
+        if (Text::Lower(parameter.title) == wanted)
             return parameter;
     std::vector<const YRenderParameter*> found;
     for (const YRenderParameter& parameter : m_parameters)
-        if (Lower(LastPart(parameter.title)) == wanted)
+        if (Text::Lower(LastPart(parameter.title)) == wanted)
             found.push_back(&parameter);
     if (found.size() == 1)
         return *found[0];
@@ -103,14 +89,14 @@ const YRenderParameter* YRenderHost::Bypass() const noexcept
 
 double YRenderHost::Resolve(const YRenderParameter& parameter, const std::string& value) const
 {
-    const std::string text = Trim(value);
+    const std::string text = Text::Trim(value);
     double number = 0.0;
     const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (!text.empty() && error == std::errc() && stop == text.data() + text.size() && number >= 0.0 && number <= 1.0)
         return number;
     if (parameter.flags & kIsBypass)
     {
-        const std::string word = Lower(text);
+        const std::string word = Text::Lower(text);
         if (word == "on")
             return 1.0;
         if (word == "off")

@@ -8,27 +8,11 @@
 namespace
 {
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string Trim(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return "";
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 /// The text without spaces, lower case.
 std::string Squeezed(const std::string& text)
 {
     std::string out;
-    for (const char c : Lower(text))
+    for (const char c : YValueText::Lower(text))
         if (c != ' ' && c != '\t')
             out += c;
     return out;
@@ -46,7 +30,7 @@ struct LeadingNumber
 LeadingNumber ReadLeadingNumber(const std::string& text)
 {
     LeadingNumber number;
-    const std::string trimmed = Trim(text);
+    const std::string trimmed = YValueText::Trim(text);
     const char* begin = trimmed.data();
     const char* end = begin + trimmed.size();
     if (begin != end && *begin == '+')
@@ -82,4 +66,20 @@ bool YValueText::Means(const std::string& given, const std::string& shown)
             return true;
     }
     return false;
+}
+
+std::string YValueText::Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string YValueText::Trim(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return "";
+    const std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
 }

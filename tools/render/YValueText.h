@@ -12,4 +12,8 @@ public:
     /// unit left out or the same ("1200 Hz" also means "1.2 kHz": a "k" before the shown unit
     /// scales by a thousand).
     static bool Means(const std::string& given, const std::string& shown);
+    /// The text in lower case (ASCII letters).
+    static std::string Lower(std::string text);
+    /// The text without leading and trailing spaces and tabs.
+    static std::string Trim(const std::string& text);
 };
