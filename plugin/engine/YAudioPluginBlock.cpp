@@ -16,8 +16,12 @@ std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
 void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept
 {
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
+        // Sleep must be allowed and in force: a plug-in with children sleeps only when every
+        // active child may (a generator child never does).
+        constexpr uint8_t kSleepInForce =
+            YPluginConfiguration::kSleepOnSilenceEnabled | YPluginConfiguration::kSilenceDetectorActive;
         const bool maySleep = YGPUSettings::GetPluginSleepOnSilence() && m_options.sleepOnSilence != 0 &&
-                              (m_config.processingSwitches & YPluginConfiguration::kSleepOnSilenceEnabled) != 0 &&
+                              (m_config.processingSwitches & kSleepInForce) == kSleepInForce &&
                               (m_maySleepAsModule || m_parent == nullptr);
         bool skipToRecheck = false;
         if (maySleep && m_asleep && !HasPendingMIDI())

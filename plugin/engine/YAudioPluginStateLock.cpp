@@ -36,7 +36,10 @@ private:
 int32_t YAudioPlugin::ProcessStateLocked(double value, void* record, float** inputs, float** outputs, int32_t frames,
                                          bool ownBuffers, bool lockEvents) noexcept
 {
-    return YCatchAll::Run("YAudioPlugin::ProcessStateLocked", 0, [&]() -> int32_t {
+    // A failed block is counted like a failed sub-block, so a parent knows the outputs were left
+    // unwritten; it still answers 0.
+    constexpr int32_t kFailed = -1;
+    const int32_t result = YCatchAll::Run("YAudioPlugin::ProcessStateLocked", kFailed, [&]() -> int32_t {
         const auto run = [&](bool takeEventLock) -> int32_t {
             if (!lockEvents)
                 return StateProcess(value, record, inputs, outputs, frames, ownBuffers);
@@ -59,4 +62,8 @@ int32_t YAudioPlugin::ProcessStateLocked(double value, void* record, float** inp
         }
         return run(true);
     });
+    if (result != kFailed)
+        return result;
+    ++m_failedSubBlocks;
+    return 0;
 }

@@ -166,6 +166,7 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessor(int32_t column
         suppression.emplace(top);
     }
     Processor* created = nullptr;
+    const int32_t topLatency = top.m_reportedLatency;
     top.m_inUseCounter.fetch_add(1);
     try
     {
@@ -209,9 +210,14 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessor(int32_t column
         throw;
     }
     top.m_inUseCounter.fetch_sub(1);
-    // The new module's parameters reach the host list once the locks are free again.
+    // The new module's parameters reach the host list once the locks are free again; so does
+    // the latency the top plug-in's set-up measured anew.
     if (notify)
+    {
         top.RebuildParameters(false);
+        if (top.m_reportedLatency != topLatency)
+            top.CheckLatencyChange(false, true);
+    }
     return created;
 }
 

@@ -301,9 +301,11 @@ int32_t YAudioPluginModular::Processor::ProcessState(RouteBuffers& entry, double
             copyThrough();
             return 0;
         }
+        const uint32_t failures = module.m_failedSubBlocks;
         const int32_t result = module.ProcessStateLocked(value, &sub, m_routedInputCount > 0 ? in : nullptr, out,
                                                          frames, ownBuffers);
-        if (m_mute)
+        // A failed module leaves silence, not what its buffers held from an earlier block.
+        if (m_mute || module.m_failedSubBlocks != failures)
             silence();
         return result;
     });

@@ -1,4 +1,5 @@
 #include "tests/plugins/modular/detail/YModularTestHost.h"
+#include "tests/support/YLockHolder.h"
 
 #include "foundation/core/YGlobalRandom.h"
 
@@ -160,4 +161,44 @@ TEST(YAudioPluginModularBlockRulesTest, MIDIReachesModulesThroughTheirHooks)
     EXPECT_EQ(heard[4].note, 60);
     EXPECT_EQ(heard[4].kind, YMIDINoteEvent::kNoteOn);
     EXPECT_EQ(shortNote->m_controllerState, 1);
+}
+
+TEST(YAudioPluginModularBlockRulesTest, ANestedPlugInRebuildsOnlyWhileTheTopPlugInIsOutOfABlock)
+{
+    Processor* holder = nullptr;
+    YModularTestHost host([&](YTestModular& m) { holder = &m.Put(0, 0, "Nested"); });
+    YTestModular& inner = YTestModular::ModuleOf<YTestModular>(*holder);
+    ASSERT_TRUE(inner.m_nestedMode);
+    YTestModular::ModuleOf<Gain>(*inner.GetCell(0, 0)).m_factor.SetBoth(3.0);
+    host.Level(0.25f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][0], 0.75f) << "the nested chain runs inside the top's block";
+
+    // Another thread is inside a block of the top plug-in. Nested, the inner plug-in's set-up
+    // (which routes it again) waits for that block; on its own it needs only its own locks.
+    for (const bool nested : {true, false})
+    {
+        inner.m_nestedMode = nested;
+        const int32_t generation = inner.GetRoutingGeneration();
+        std::future<void> setup;
+        {
+            YLockHolder block(host.plugin->GetProcessingLock());
+            setup = std::async(std::launch::async, [&] { inner.Setup(); });
+            const bool finished = setup.wait_for(std::chrono::milliseconds(200)) == std::future_status::ready;
+            EXPECT_EQ(finished, !nested) << nested;
+        }
+        setup.get();
+        EXPECT_GT(inner.GetRoutingGeneration(), generation) << nested;
+    }
+    inner.m_nestedMode = true;
+
+    // A module added to the nested plug-in sets up the whole tree: the host hears its latency.
+    ASSERT_NE(inner.AddProcessor(0, 1, *inner.FindModuleType(YString("Delay 16")), true), nullptr);
+    EXPECT_EQ(host.plugin->GetLatency(), 16);
+    host.Level(0.0f);
+    host.Run();
+    EXPECT_EQ(host.adapter.m_reportedLatency, 16);
+    const std::vector<float> out = host.Impulse(5, 1);
+    EXPECT_FLOAT_EQ(out[21], 3.0f);
+    EXPECT_FLOAT_EQ(out[5], 0.0f);
 }

@@ -178,6 +178,34 @@ TEST(YAudioPluginModularStateTest, BypassMuteAndModulesWithoutTheRoad)
     EXPECT_FLOAT_EQ(host.out[1][200], 0.0f);
 }
 
+TEST(YAudioPluginModularStateTest, AModuleThatFailsLeavesSilenceAndTheOthersRun)
+{
+    // Two parallel columns summed: the failing module's column must not replay its last block.
+    Processor* failing = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        failing = &m.Put(0, 0, "StateGain");
+        m.Put(1, 0, "StateGain");
+    });
+    YTestModular& m = *host.plugin;
+    LaidOutRecord record(m);
+    host.Level(0.8f);
+    for (const bool ownBuffers : {true, false})
+    {
+        StateGainOf(*failing).throwOnState = false;
+        ASSERT_TRUE(m.StateBegin(Note(60, 0.5), record.Data()));
+        ASSERT_EQ(RunState(host, record.Data(), ownBuffers), 0);
+        ASSERT_FLOAT_EQ(host.out[0][0], 0.8f);
+
+        StateGainOf(*failing).throwOnState = true;
+        EXPECT_EQ(RunState(host, record.Data(), ownBuffers), 0) << "a failed module still answers done";
+        for (const std::size_t i : {std::size_t{0}, std::size_t{255}})
+        {
+            EXPECT_FLOAT_EQ(host.out[0][i], 0.4f) << ownBuffers << " only the other column is heard";
+            EXPECT_FLOAT_EQ(host.out[1][i], 0.4f) << ownBuffers;
+        }
+    }
+}
+
 TEST(YAudioPluginModularStateTest, ARecordLaidOutBeforeTheLastRebuildIsNotHandled)
 {
     YModularTestHost host([](YTestModular& m) {

@@ -518,3 +518,49 @@ TEST(YAudioPluginModularTest, MonoHostRunsEveryColumnOnItsOneChannel)
     for (int32_t i = 0; i < 128; ++i)
         EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(i)], i == 19 ? 3.0f : 0.0f) << i;
 }
+
+TEST(YAudioPluginModularTest, PlugInWithoutInputsRunsOnlyWhatItsGeneratorsFeed)
+{
+    // No input channels: column 0's generator feeds a gain below it; the gain of column 1 has
+    // nothing to read and does not run; the host's input is never heard.
+    Processor* tone = nullptr;
+    Processor* starved = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        m.m_inputBusCount = 0;
+        m.m_inputBusesInUse = 0;
+        tone = &m.Put(0, 0, "Tone");
+        SetFactor(m.Put(0, 1, "Gain"), 2.0);
+        starved = &m.Put(1, 0, "Gain");
+        SetFactor(*starved, 8.0);
+    });
+    YTestModular& m = *host.plugin;
+    ASSERT_EQ(m.GetProcessorCount(), 2);
+    EXPECT_EQ(tone->m_plugin->m_inputBusCount, 0);
+    host.Level(0.5f);
+    for (int32_t block = 0; block < 2; ++block)
+    {
+        host.out[0].assign(host.out[0].size(), 9.0f);
+        host.Run();
+        for (const std::size_t i : {std::size_t{0}, std::size_t{255}})
+        {
+            EXPECT_FLOAT_EQ(host.out[0][i], 0.25f) << block;
+            EXPECT_FLOAT_EQ(host.out[1][i], 0.25f) << block;
+        }
+    }
+    EXPECT_EQ(YTestModular::ModuleOf<Tone>(*tone).blocks, 2) << "the plug-in never sleeps while its generator sounds";
+    EXPECT_EQ(YTestModular::ModuleOf<Tone>(*tone).blocksWithInputs, 0) << "a generator gets no input table";
+}
+
+TEST(YAudioPluginModularTest, GeneratorReplacesItsColumnsInput)
+{
+    // With inputs: column 1 carries the input until its generator, then the tone.
+    YModularTestHost host([](YTestModular& m) {
+        SetFactor(m.Put(0, 0, "Gain"), 2.0);
+        m.Put(1, 0, "Tone");
+        SetFactor(m.Put(1, 1, "Gain"), 4.0);
+    });
+    host.Level(0.5f);
+    host.Run();
+    EXPECT_FLOAT_EQ(host.out[0][10], 1.0f + 0.5f);
+    EXPECT_FLOAT_EQ(host.out[1][200], 1.0f + 0.5f);
+}

@@ -92,6 +92,29 @@ public:
     bool m_throw = false;
 };
 
+/// A generator: writes a constant of 0.125 to its outputs and counts its blocks and those it was
+/// handed an input table in.
+class Tone : public YAudioPlugin
+{
+public:
+    explicit Tone(const YPluginCreationRecord& record) : YAudioPlugin(record)
+    {
+        // It sounds without any input: silence at its input is no reason to sleep.
+        m_config.processingSwitches &= static_cast<uint8_t>(~YPluginConfiguration::kSleepOnSilenceEnabled);
+    }
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        ++blocks;
+        if (inputs)
+            ++blocksWithInputs;
+        for (int32_t k = 0; k < m_activeChannelCount; ++k)
+            for (int32_t i = 0; i < frames; ++i)
+                outputs[k][i] = 0.125f;
+    }
+    int32_t blocksWithInputs = 0;
+    int32_t blocks = 0;
+};
+
 /// Out = input 0 + input 1 (a side chain).
 class Sum : public YAudioPlugin
 {
@@ -159,8 +182,8 @@ public:
 };
 
 /// Keeps one factor per state record: a run begins with the note's velocity as the factor (a
-/// velocity of 0 declines the run), and a record's block is its input times the factor. Its own
-/// blocks pass the input through.
+/// velocity of 0 declines the run), and a record's block is its input times the factor (or throws
+/// once it was told to). Its own blocks pass the input through.
 class StateGain : public YAudioPlugin
 {
 public:
@@ -198,6 +221,8 @@ public:
     {
         lastValue = value;
         lastOwnBuffers = ownBuffers;
+        if (throwOnState)
+            throw YException(YString::FromLiteral("StateGain"), YString("broken"), 0);
         const auto factor = static_cast<float>(static_cast<Record*>(record)->factor);
         for (int32_t k = 0; k < m_activeChannelCount; ++k)
             for (int32_t i = 0; i < frames; ++i)
@@ -212,6 +237,7 @@ public:
     }
     double lastValue = 0.0;
     bool lastOwnBuffers = false;
+    bool throwOnState = false;
     std::vector<int32_t> notices;
     int32_t updates = 0;
 };
@@ -225,7 +251,8 @@ class YTestModular : public YAudioPluginModular
 public:
     using Build = std::function<void(YTestModular&)>;
 
-    explicit YTestModular(Build build) : YAudioPluginModular(Record()), m_build(std::move(build))
+    explicit YTestModular(Build build, const YPluginCreationRecord& record = Record())
+        : YAudioPluginModular(record), m_build(std::move(build))
     {
         using namespace YModularTestModules;
         Register("Gain", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Gain(r); });
@@ -237,6 +264,16 @@ public:
         Register("Notes", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Notes(r); });
         Register("Reporter", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Reporter(r); });
         Register("StateGain", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new StateGain(r); });
+        Register("Tone", 0, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Tone(r); });
+        // A modular plug-in of its own, running nested, with one gain module.
+        Register("Nested", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* {
+            return new YTestModular(
+                [](YTestModular& m) {
+                    m.m_nestedMode = true;
+                    m.Put(0, 0, "Gain");
+                },
+                r);
+        });
         m_inputBusCount = 2;
         m_inputBusesInUse = 2;
         m_fxFlags |= kMetersOn;
