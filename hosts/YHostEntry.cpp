@@ -1,7 +1,7 @@
 #include "hosts/YHostEntry.h"
 
 #include "gui/windows/YWindowsModule.h"
-#include "modules/product/YProductPlugin.h"
+#include "modules/product/CustomPlugin.h"
 #include "runtime/module/YModule.h"
 
 #include <mutex>

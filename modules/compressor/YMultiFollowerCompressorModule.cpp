@@ -86,6 +86,12 @@ YMultiFollowerCompressorModule::YMultiFollowerCompressorModule(const YPluginCrea
     m_analyzer.SetAlpha(0.4f, 0.4f);
     m_analyzer.Settings().defaultAlpha = 0.4f;
     m_analyzer.Settings().normalize = false;
+    // Its own macro controls, which a product's module chain links to its processors and
+    // followers (the product's "Squash", "Time", "Ratio" and "Mix" drive the 4th, 14th, 10th and
+    // 3rd).
+    m_config.fourCounts[0] = 16;
+    // The transfer curve of four processors with their knees, with room to spare.
+    m_transferDisplayCurve.ReserveFor(64);
     for (FollowerState& state : m_followerStates)
     {
         state.transform.Reset(0.0, 1.0);

@@ -192,6 +192,9 @@ public:
 
     /// The transfer curve on square-root amplitudes, as the transfer graph shows it.
     YEnvelope m_transferDisplay;
+    /// Its segments, for reading its level at full scale in the parameter update; room reserved at
+    /// construction, so rebuilding it on the audio thread never allocates.
+    YEnvelopeCurve m_transferDisplayCurve;
 
     // Saturator states: the shared 10 Hz DC blocker, and per stage one shaper and one
     // DC-blocker state per channel.

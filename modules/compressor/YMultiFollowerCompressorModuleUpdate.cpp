@@ -52,7 +52,8 @@ void YMultiFollowerCompressorModule::UpdateParameters()
         point.y = std::sqrt(point.y);
     }
     const double tempGain = m_tempGain.GetApplied();
-    const double u = m_transferDisplay.Evaluate(1.0);
+    m_transferDisplayCurve.Build(m_transferDisplay, false, true);
+    const double u = m_transferDisplayCurve.Evaluate(1.0);
     const double v = lowest > 1.0 ? kDefaultFollowerThreshold : lowest;
     m_followerThreshold = v;
 

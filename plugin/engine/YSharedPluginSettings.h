@@ -12,9 +12,29 @@
 struct YSharedPluginSettings
 {
     /// Feature switches the hosting plug-in reads from its description document's root attributes
-    /// (an absent attribute reads as 0) and gives every module of its tree.
+    /// (each named by its attribute; an absent one keeps the default here) and gives every module
+    /// of its tree. The reserved fields belong to module kinds this product does not hold.
     struct FeatureSwitches
     {
+        /// Copied into every parameter section of the plug-in.
+        bool oscAutomateStepSequencer = false;
+        bool oscAutomateCustomShape = false;
+        bool oscAutomateTransform = false;
+        bool oscAutomateShapeHarmonics = false;
+        bool oscAutomateHarmonics = false;
+        /// "ModulatorAutomateShape": read by the modulators.
+        bool modulatorAutomateShape = false;
+        /// "ModularExMods", "ModularExMPs": modulator and multiparameter counts of a product
+        /// plug-in embedded as a module.
+        int32_t modularExMods = 1;
+        int32_t modularExMPs = 0;
+        bool reserved1 = false;
+        /// "DynamicsAutomateCustomShape", "DynamicsAutomateEq": read by the compressor/gate
+        /// module's parameter set-up.
+        bool dynamicsAutomateCustomShape = false;
+        bool dynamicsAutomateEq = false;
+        bool reserved2 = false;
+        bool reserved3 = false;
         /// "FerroluneAutomateMPRanges": the multiparameters' range parameters are automatable.
         bool ferroluneAutomateMPRanges = false;
         /// "FerroluneAutomateFollowerEq": the followers' side-chain equalizers reach the host list.
@@ -23,6 +43,10 @@ struct YSharedPluginSettings
         bool ferroluneAutomateFollowerTransform = false;
         /// "FerroluneModulators": the modulator count of the multi-follower compressor.
         int32_t ferroluneModulators = 0;
+        int32_t reservedCount = 0;
+        bool reserved4 = false;
+        bool reserved5 = false;
+        bool reserved6 = false;
     };
 
     /// A running count over one sub-block: modules add to it while the tree processes.
@@ -66,4 +90,8 @@ struct YSharedPluginSettings
     bool midSideMode = false;
     /// The tree runs its voices without the processing lock (the caller serialises them).
     bool withoutProcessingLock = false;
+    /// The parameter interpolation steps (realtime and offline) a product's description sets
+    /// ("smartinterpolation").
+    int32_t interpolationStep = 32;
+    int32_t interpolationStepOffline = 32;
 };

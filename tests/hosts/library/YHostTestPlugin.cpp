@@ -2,7 +2,7 @@
 // makes a plug-in whose behaviour the test hosts can observe from outside the library.
 
 #include "midi/processor/YMIDINoteEvent.h"
-#include "modules/product/YProductPlugin.h"
+#include "modules/product/YHostInfo.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "plugin/YAudioPlugin.h"

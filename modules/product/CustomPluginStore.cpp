@@ -1,0 +1,194 @@
+#include "modules/product/CustomPlugin.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/format/YFormatParser.h"
+#include "foundation/format/YFormatter.h"
+#include "plugin/YCompareSlots.h"
+#include "runtime/xml/YStoreContext.h"
+
+#include <limits>
+
+namespace
+{
+
+YXMLAttributeKey Key(const char* name)
+{
+    return YXMLAttributeKey::FromLiteral(name);
+}
+
+/// Key + the preset group's name (empty for the first group).
+YXMLAttributeKey GroupKey(const char* key, const YString& group)
+{
+    YString name(key);
+    name.Append(group);
+    return YXMLAttributeKey(name);
+}
+
+void StoreGroupText(const YStoreContext& context, const YXMLAttributeKey& key, YString& text)
+{
+    YXMLNode& node = *context.m_node;
+    if (context.IsSaving())
+    {
+        if (!text.IsEmpty())
+            node.SetAttribute(key, YVariant(text));
+        return;
+    }
+    text = node.HasAttribute(key) ? node.GetAttribute().GetString() : YString();
+}
+
+/// Width and height from "w,h" (else "w;h"); fields that were not read are 0.
+void ParseEditorSize(const YString& text, int32_t& width, int32_t& height)
+{
+    constexpr int32_t kUnread = std::numeric_limits<int32_t>::min();
+    for (const char* format : {"{0},{1}", "{0};{1}"})
+    {
+        int32_t w = 0;
+        int32_t h = kUnread;
+        YFormatParser parser(YString(format), text.Ref());
+        parser.GetInt(w).GetInt(h);
+        if (h != kUnread)
+        {
+            width = w;
+            height = h;
+            return;
+        }
+        width = w;
+    }
+    height = 0;
+}
+
+} // namespace
+
+void CustomPlugin::Store(const YStoreContext& context)
+{
+    if (context.m_node == nullptr)
+        return;
+    try
+    {
+        StorePass(context);
+        m_description->m_slotsValid = 1;
+    }
+    catch (const YException&)
+    {
+        // The pass ends here; what it handled keeps its new values.
+    }
+    catch (...)
+    {
+        YCatchAll::Report("CustomPlugin::Store");
+    }
+}
+
+void CustomPlugin::StorePass(const YStoreContext& context)
+{
+    YXMLNode& node = *context.m_node;
+    const bool saving = context.IsSaving();
+    YPluginDescription& d = *m_description;
+
+    if (saving)
+    {
+        if (m_bypass.IsOn())
+            node.SetAttribute(Key("Bypass"), YVariant(static_cast<int8_t>(1)));
+    }
+    else
+    {
+        const bool on = node.HasAttribute(Key("Bypass")) && node.GetAttribute().GetInt() != 0;
+        m_bypass.SetNormalized(on ? 1.0 : 0.0);
+    }
+
+    if (saving)
+    {
+        if (d.m_oversamplingIndex != 0)
+            node.SetAttribute(Key("Oversampling"), YVariant(d.m_oversamplingIndex));
+    }
+    else
+    {
+        const int32_t index = node.HasAttribute(Key("Oversampling")) ? node.GetAttribute().GetInt() : 0;
+        d.m_oversamplingIndex = index < d.m_oversamplingChoice.GetMin()   ? d.m_oversamplingChoice.GetMin()
+                                : index > d.m_oversamplingChoice.GetMax() ? d.m_oversamplingChoice.GetMax()
+                                                                          : index;
+        SetOversamplingFactor(1 << (d.m_oversamplingIndex & 31));
+    }
+
+    if (saving)
+    {
+        if (d.m_selector != 0)
+            node.SetAttribute(Key("AB"), YVariant(static_cast<int8_t>(1)));
+    }
+    else
+    {
+        d.m_selector = node.HasAttribute(Key("AB")) && node.GetAttribute().GetInt() != 0 ? 1 : 0;
+        d.UpdateSwitches();
+    }
+
+    StoreEditorSize(context);
+    StorePresetTexts(context);
+
+    if (saving)
+    {
+        CopyMultiParametersToSlot(d.ActiveSlot());
+        if (d.m_slotsValid == 0)
+        {
+            d.OtherSlot() = d.ActiveSlot();
+            d.m_slotsValid = 1;
+        }
+    }
+    const int32_t publicMulti = ReadPublicMulti();
+    const auto defaultValue = [this](int32_t index) {
+        YMultiParameter* multi = GetMultiParameter(index);
+        return multi != nullptr ? multi->m_defaultValue : 0.0;
+    };
+    YCompareSlots::StoreValues(context, YString::FromLiteral("a"), d.m_slotA, publicMulti, defaultValue);
+    YCompareSlots::StoreValues(context, YString::FromLiteral("b"), d.m_slotB, publicMulti, defaultValue);
+    if (!saving)
+        ApplySlotToMultiParameters(d.ActiveSlot());
+}
+
+void CustomPlugin::StoreEditorSize(const YStoreContext& context)
+{
+    constexpr uint8_t kResizableEditor = 0x40;
+    if ((m_config.flags5 & kResizableEditor) == 0)
+        return;
+    YXMLNode& node = *context.m_node;
+    if (context.IsSaving())
+    {
+        YFormatter text(YString::FromLiteral("{0.6},{1.6}"));
+        text.ArgInt(m_editorWidth).ArgInt(m_editorHeight);
+        node.SetAttribute(Key("EditorSize2"), YVariant(text.GetResult()));
+        return;
+    }
+    if (node.HasAttribute(Key("EditorSize2")))
+        ParseEditorSize(node.GetAttribute().GetString(), m_editorWidth, m_editorHeight);
+}
+
+void CustomPlugin::StorePresetTexts(const YStoreContext& context)
+{
+    YPluginDescription& d = *m_description;
+    const bool folders = YCompareSlots::ReadPresetFoldersAttribute(d) != 0;
+    for (int32_t group = 0; group < d.m_presetGroupNames.Count(); ++group)
+    {
+        const YString& name = d.m_presetGroupNames[group];
+        if (folders)
+        {
+            StoreGroupText(context, GroupKey("PresetFolderA", name), d.m_presetFoldersA[group]);
+            StoreGroupText(context, GroupKey("PresetFolderB", name), d.m_presetFoldersB[group]);
+        }
+        StoreGroupText(context, GroupKey("PresetNameA", name), d.m_presetNamesA[group]);
+        StoreGroupText(context, GroupKey("PresetNameB", name), d.m_presetNamesB[group]);
+    }
+}
+
+void CustomPlugin::CopyMultiParametersToSlot(YArray<double>& slot)
+{
+    for (int32_t i = 0; i < slot.Count(); ++i)
+    {
+        YMultiParameter* multi = GetMultiParameter(i);
+        slot[i] = multi != nullptr ? multi->GetValue() : 0.0;
+    }
+}
+
+void CustomPlugin::ApplySlotToMultiParameters(const YArray<double>& slot)
+{
+    for (int32_t i = 0; i < slot.Count(); ++i)
+        if (YMultiParameter* multi = GetMultiParameter(i))
+            multi->SetValue(slot[i]);
+}
