@@ -68,7 +68,6 @@ YDistortionModule::YDistortionModule(const YPluginCreationRecord& record)
     SetNameForm(4, YString::FromLiteral(kInternalName));
     m_config.multiParameterCount = 0;
     m_config.sectionSwitches &= static_cast<uint8_t>(~YPluginConfiguration::kCreateLinkSection);
-    m_config.hostListFlags &= static_cast<uint8_t>(~YPluginConfiguration::kBypassIsHostParameter);
     m_config.hostListFlags2 &= static_cast<uint8_t>(~YPluginConfiguration::kOversamplingHostParameters);
     // The compander's curve is rebuilt on the audio thread: a single processor's curve and its
     // mapped copy fit in the reserved points.

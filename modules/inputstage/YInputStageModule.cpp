@@ -65,7 +65,6 @@ YInputStageModule::YInputStageModule(const YPluginCreationRecord& record)
     SetName(YString::FromLiteral("Utility"), YString::FromLiteral("Tools"));
     m_config.multiParameterCount = 0;
     m_config.sectionSwitches &= static_cast<uint8_t>(~YPluginConfiguration::kCreateLinkSection);
-    m_config.hostListFlags &= static_cast<uint8_t>(~YPluginConfiguration::kBypassIsHostParameter);
     m_config.hostListFlags2 &= static_cast<uint8_t>(~YPluginConfiguration::kOversamplingHostParameters);
     for (const char* name : kVariableNames)
         m_parseTable.AddVariable(YString(name), 0.0);

@@ -142,6 +142,8 @@ void CustomPlugin::Initialize()
         YXMLNode chain;
         YProductDocuments::Load(YProductDocuments::ModuleChain(), chain);
         YAudioPluginModular::Store(YStoreContext{0, &chain});
+        // Every macro control drives its targets from its loaded value.
+        AfterSectionsLoaded();
         SetBypass(false);
 
         YXMLNode& d = *m_description;

@@ -52,19 +52,30 @@ bool IsIntegerText(const std::string& text)
 
 bool IsRealText(const std::string& text)
 {
-    bool digit = false;
+    // [-]digits[.digits][e[+-]digits], with a point or an exponent.
+    std::size_t at = text[0] == '-' ? 1 : 0;
+    bool digits = false;
     bool point = false;
-    for (std::size_t i = 0; i < text.size(); ++i)
+    for (; at < text.size() && ((text[at] >= '0' && text[at] <= '9') || (text[at] == '.' && !point)); ++at)
     {
-        const char c = text[i];
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else if (!(c == '-' && i == 0))
-            return false;
+        point = point || text[at] == '.';
+        digits = digits || text[at] != '.';
     }
-    return digit && point;
+    if (!digits)
+        return false;
+    if (at == text.size())
+        return point;
+    if (text[at] != 'e' && text[at] != 'E')
+        return false;
+    ++at;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    if (at == text.size())
+        return false;
+    for (; at < text.size(); ++at)
+        if (text[at] < '0' || text[at] > '9')
+            return false;
+    return true;
 }
 
 /// The typed value a text stands for, or the text itself.

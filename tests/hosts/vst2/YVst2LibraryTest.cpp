@@ -37,7 +37,7 @@ TEST(YVst2LibraryTest, EntryPointsAndTheEffectRecord)
     const YVst2::AEffect& e = *host.effect;
     EXPECT_EQ(e.magic, YVst2::kMagic);
     EXPECT_EQ(e.numPrograms, 1);
-    EXPECT_EQ(e.numParams, 4) << "the four host-visible macro controls";
+    EXPECT_EQ(e.numParams, 15) << "the fifteen host-visible macro controls";
     EXPECT_EQ(e.numInputs, 2);
     EXPECT_EQ(e.numOutputs, 2);
     EXPECT_EQ(e.flags, YVst2::kFlagCanReplacing | YVst2::kFlagProgramChunks);
@@ -105,15 +105,25 @@ TEST(YVst2LibraryTest, PinsAndSpeakerArrangements)
     EXPECT_EQ(host.Dispatch(YVst2::effSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&one), &two), 1);
     EXPECT_EQ(host.Dispatch(YVst2::effGetSpeakerArrangement), 0);
 
-    // A mono input reaches both channels of the plug-in's stereo bus; the output keeps its two.
+    // A mono input reaches both channels of the plug-in's stereo bus; the output keeps its two,
+    // which the product's chain treats alike.
     host.Start();
-    std::vector<float> mono(64, 0.5f);
-    std::vector<float> left(64, 0.0f), right(64, 0.0f);
+    std::vector<float> mono(64), left(64, 0.0f), right(64, 0.0f);
     float* ins[1] = {mono.data()};
     float* outs[2] = {left.data(), right.data()};
-    host.effect->processReplacing(host.effect, ins, outs, 64);
-    EXPECT_FLOAT_EQ(left[63], 0.5f);
-    EXPECT_FLOAT_EQ(right[63], 0.5f);
+    double energy = 0.0;
+    for (int32_t block = 0; block < 400; ++block)
+    {
+        for (int32_t i = 0; i < 64; ++i)
+            mono[static_cast<std::size_t>(i)] = 0.25f * static_cast<float>(std::sin(0.05 * (block * 64 + i)));
+        host.effect->processReplacing(host.effect, ins, outs, 64);
+        for (int32_t i = 0; i < 64; ++i)
+        {
+            ASSERT_FLOAT_EQ(left[static_cast<std::size_t>(i)], right[static_cast<std::size_t>(i)]) << block;
+            energy += static_cast<double>(left[static_cast<std::size_t>(i)]) * left[static_cast<std::size_t>(i)];
+        }
+    }
+    EXPECT_GT(energy, 1.0);
 }
 
 TEST(YVst2LibraryTest, ParametersNamesTextsAndNormalisedValues)
@@ -121,15 +131,21 @@ TEST(YVst2LibraryTest, ParametersNamesTextsAndNormalisedValues)
     YVst2TestHost host(BRV_VST2_LIBRARY);
     ASSERT_NE(host.effect, nullptr);
     YVst2::AEffect* e = host.effect;
-    for (int32_t i = 0; i < 4; ++i)
+    // The product's macro controls with their groups; names too long for the host are shortened
+    // (words capitalised and joined).
+    const char* const names[15] = {"Preamp -> Gain",       "Preamp -> Mojo",          "Preamp -> Style",
+                                   "Preamp -> Bypass Preamp", "Balancer -> Leveller", "Balancer -> Seer",
+                                   "Balancer->BalancerBypass", "Compressor -> Gain",   "Compressor -> Squash",
+                                   "Compressor -> Time",   "Compressor -> Ratio",     "Compressor -> Mix",
+                                   "Compress->CompressBypass", "Output",              "Balancer -> GT"};
+    for (int32_t i = 0; i < 15; ++i)
     {
         const std::string name = host.Text(YVst2::effGetParamName, i);
         EXPECT_LE(name.size(), 24u) << name;
-        EXPECT_EQ(name, "MultiParameters-Param" + std::to_string(i + 1)) << "words capitalised and joined";
+        EXPECT_EQ(name, names[i]);
         EXPECT_EQ(host.Dispatch(YVst2::effCanBeAutomated, i), 1);
-        EXPECT_EQ(host.Text(YVst2::effGetParamLabel, i), "");
     }
-    EXPECT_EQ(host.Text(YVst2::effGetParamName, 4), "") << "beyond the host parameters";
+    EXPECT_EQ(host.Text(YVst2::effGetParamName, 15), "") << "beyond the host parameters";
     EXPECT_EQ(host.Text(YVst2::effGetParamDisplay, -1), "");
 
     const std::string before = host.Text(YVst2::effGetParamDisplay, 1);
@@ -143,7 +159,7 @@ TEST(YVst2LibraryTest, ParametersNamesTextsAndNormalisedValues)
     EXPECT_FLOAT_EQ(e->getParameter(e, 1), 0.0f);
     e->setParameter(e, 1, std::nanf(""));
     EXPECT_FLOAT_EQ(e->getParameter(e, 1), 1.0f) << "not a number counts as 1";
-    EXPECT_FLOAT_EQ(e->getParameter(e, 4), 0.0f);
+    EXPECT_FLOAT_EQ(e->getParameter(e, 15), 0.0f);
     EXPECT_FLOAT_EQ(e->getParameter(e, -1), 0.0f);
     e->setParameter(e, 99, 0.5f); // ignored
 }
@@ -198,14 +214,27 @@ TEST(YVst2LibraryTest, StateChunkSavesAndRestores)
     EXPECT_FLOAT_EQ(product.effect->getParameter(product.effect, 1), 0.25f);
 }
 
-TEST(YVst2LibraryTest, AudioPassesTheEmptyChainAndSuspendWithoutResumeIsSurvived)
+TEST(YVst2LibraryTest, AudioPassesTheChainAndSuspendWithoutResumeIsSurvived)
 {
     YVst2TestHost host(BRV_VST2_LIBRARY);
     ASSERT_NE(host.effect, nullptr);
     host.Start(44100.0f, 256);
-    host.Process(256, 0.25f);
-    EXPECT_FLOAT_EQ(host.out[0][0], 0.25f);
-    EXPECT_FLOAT_EQ(host.out[1][255], 0.25f);
+    // With "Compression Bypass" on and the balancer's look-ahead at zero the chain at its other
+    // defaults keeps a steady level within a few decibels.
+    host.effect->setParameter(host.effect, 12, 1.0f);
+    host.effect->setParameter(host.effect, 5, 0.0f);
+    double energy = 0.0;
+    for (int32_t block = 0; block < 200; ++block)
+    {
+        host.Process(256, 0.25f);
+        for (int32_t c = 0; c < 2; ++c)
+            for (const float x : host.out[static_cast<std::size_t>(c)])
+            {
+                ASSERT_TRUE(std::isfinite(x));
+                energy += block >= 100 ? static_cast<double>(x) * x : 0.0;
+            }
+    }
+    EXPECT_GT(energy, 1e-3) << "sound comes out";
     host.Process(0);
     host.effect->processReplacing(host.effect, nullptr, nullptr, 64); // no buffers: nothing happens
     host.Dispatch(YVst2::effMainsChanged, 0, 0);

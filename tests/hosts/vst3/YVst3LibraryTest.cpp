@@ -133,18 +133,20 @@ TEST(YVst3LibraryTest, PublishedParametersAndTheirIds)
     YVst3TestHost host(BRV_VST3_LIBRARY);
     ASSERT_NE(host.component, nullptr);
     EXPECT_EQ(host.component->initialize(&host.application), kResultOk) << "a third initialise changes nothing";
-    ASSERT_EQ(host.controller->getParameterCount(), 4 + 1 + 130) << "host-visible, bypass, one channel of controllers";
-    for (int32_t i = 0; i < 4; ++i)
+    ASSERT_EQ(host.controller->getParameterCount(), 15 + 1 + 130) << "host-visible, bypass, one channel of controllers";
+    for (int32_t i = 0; i < 15; ++i)
     {
         ParameterInfo info{};
         ASSERT_EQ(host.controller->getParameterInfo(i, info), kResultOk);
         EXPECT_EQ(info.id, static_cast<ParamID>(i));
         EXPECT_EQ(info.flags, kCanAutomate);
         EXPECT_EQ(info.unitId, 0);
-        EXPECT_EQ(std::u16string(info.title), u"MultiParameters - Param " + std::u16string(1, u'1' + i));
     }
+    ParameterInfo squash{};
+    ASSERT_EQ(host.controller->getParameterInfo(8, squash), kResultOk);
+    EXPECT_EQ(std::u16string(squash.title), u"Compressor -> Squash");
     ParameterInfo bypass{};
-    ASSERT_EQ(host.controller->getParameterInfo(4, bypass), kResultOk);
+    ASSERT_EQ(host.controller->getParameterInfo(15, bypass), kResultOk);
     EXPECT_EQ(bypass.id, kBypass);
     EXPECT_EQ(bypass.flags, 0x10001);
     EXPECT_EQ(bypass.stepCount, 1);
@@ -153,7 +155,7 @@ TEST(YVst3LibraryTest, PublishedParametersAndTheirIds)
     EXPECT_EQ(host.Title(10129), u"MIDI CC 129");
     EXPECT_EQ(host.Title(10130), u"?") << "one channel only for a plug-in with audio inputs";
     ParameterInfo beyond{};
-    EXPECT_EQ(host.controller->getParameterInfo(135, beyond), kResultFalse);
+    EXPECT_EQ(host.controller->getParameterInfo(146, beyond), kResultFalse);
 
     ParamID id = 0;
     auto* mapping = host.Query<IMidiMapping>(kIMidiMappingId);

@@ -33,7 +33,7 @@ TEST(CustomPluginTest, TheFactoryAssemblesTheProductFromItsDocuments)
 {
     YProductHost host;
     const YMessageRecorder& messages = host.messages;
-    CustomPlugin& p = *host.plugin;
+    CustomPlugin& p = *host.product;
     EXPECT_EQ(Narrow(p.GetName()), "Brenvatica");
     for (int32_t i = 0; i < 5; ++i)
         EXPECT_EQ(Narrow(p.GetNameForm(i)), "Brenvatica") << i;
@@ -105,7 +105,7 @@ TEST(CustomPluginTest, TheFactoryAssemblesTheProductFromItsDocuments)
 TEST(CustomPluginTest, TheHostListLeadsWithTheFifteenPublicMacroControls)
 {
     YProductHost host;
-    CustomPlugin& p = *host.plugin;
+    CustomPlugin& p = *host.product;
     EXPECT_EQ(p.GetHostParameterCount(), 15);
     for (int32_t i = 0; i < 21; ++i)
     {
@@ -181,7 +181,7 @@ TEST(CustomPluginTest, TheStateRoundTripsByteForByte)
     source.SetMacro(11, 0.25);
     source.SetMacro(13, 0.6);
     source.Run(Noise(4800, 0.1));
-    source.plugin->SetBypass(true);
+    source.product->SetBypass(true);
     const std::string first = source.Save();
 
     YProductHost target;
@@ -189,8 +189,8 @@ TEST(CustomPluginTest, TheStateRoundTripsByteForByte)
     EXPECT_DOUBLE_EQ(target.Macro(8).GetValue(), source.Macro(8).GetValue());
     EXPECT_DOUBLE_EQ(target.Macro(11).GetValue(), source.Macro(11).GetValue());
     EXPECT_DOUBLE_EQ(target.Macro(13).GetValue(), source.Macro(13).GetValue());
-    EXPECT_TRUE(target.plugin->m_bypass.IsOn());
-    EXPECT_EQ(target.plugin->GetProcessorCount(), source.plugin->GetProcessorCount()) << "the chain is the product's";
+    EXPECT_TRUE(target.product->m_bypass.IsOn());
+    EXPECT_EQ(target.product->GetProcessorCount(), source.product->GetProcessorCount()) << "the chain is the product's";
     const std::string second = target.Save();
     EXPECT_EQ(second, first);
 }
@@ -220,7 +220,7 @@ TEST(CustomPluginTest, SlotBComesBackActiveWithItsValues)
     source.SetMacro(8, 0.2);
     source.Run(Noise(1024, 0.1));
     (void)source.Save(); // slot A holds 0.2, and so does B
-    YPluginDescription& d = source.plugin->GetDescription();
+    YPluginDescription& d = source.product->GetDescription();
     d.m_selector = 1;
     d.UpdateSwitches();
     source.SetMacro(8, 0.7);
@@ -231,7 +231,7 @@ TEST(CustomPluginTest, SlotBComesBackActiveWithItsValues)
 
     YProductHost target;
     ASSERT_TRUE(target.Load(chunk));
-    YPluginDescription& t = target.plugin->GetDescription();
+    YPluginDescription& t = target.product->GetDescription();
     EXPECT_EQ(t.m_selector, 1);
     EXPECT_EQ(t.m_slotAOn, 0);
     EXPECT_EQ(t.m_slotBOn, 1);
@@ -250,13 +250,13 @@ TEST(CustomPluginTest, ShortSlotsAndEditorSizesLoadWithDefaults)
     YMemoryStream stream;
     root.Save(stream, true);
     ASSERT_TRUE(host.Load(std::string(reinterpret_cast<const char*>(stream.GetData()), static_cast<std::size_t>(stream.GetSize()))));
-    YPluginDescription& d = host.plugin->GetDescription();
+    YPluginDescription& d = host.product->GetDescription();
     for (int32_t i = 0; i < 10; ++i)
         EXPECT_DOUBLE_EQ(d.m_slotA[i], 0.9) << i;
     for (int32_t i = 10; i < 15; ++i)
         EXPECT_DOUBLE_EQ(d.m_slotA[i], host.Macro(i).m_defaultValue) << i;
-    EXPECT_EQ(host.plugin->m_editorWidth, 800);
-    EXPECT_EQ(host.plugin->m_editorHeight, 600);
+    EXPECT_EQ(host.product->m_editorWidth, 800);
+    EXPECT_EQ(host.product->m_editorHeight, 600);
     EXPECT_TRUE(d.m_presetNamesA[0].IsEmpty()) << "a state without a preset name leaves it empty";
 }
 
@@ -272,9 +272,13 @@ TEST(CustomPluginTest, BlocksAllocateNothingOnceWarm)
     float* inputs[2] = {left.data(), right.data()};
     float* outputs[2] = {outL.data(), outR.data()};
     YAllocationCounter counter;
-    for (const int32_t frames : {1024, 32, 128, 1000, 7})
+    int32_t step = 0;
+    for (const int32_t frames : {1024, 32, 128, 1000, 7, 512, 256, 1024, 64, 333, 1024, 1024})
     {
+        ++step;
         host.SetMacro(11, frames / 1024.0);
+        host.SetMacro(2, (step % 3) / 2.0);          // "Style": a bank after another
+        host.SetMacro(3 + 3 * (step % 4), step % 2); // the bypass switches and "Leveller"
         host.adapter.ProcessAudio(inputs, outputs, frames);
     }
     EXPECT_EQ(counter.HeapCalls(), 0);

@@ -196,7 +196,7 @@ TEST(YProductDocumentsTest, TheChainHoldsTheMacroControlsAndTheModulator)
         {"Style", "Preamp", "Banks", "Percents", "Selector",
          "Saturator 1 - Mode; Saturator 1 - Even harmonics; Dynamics 1 - Processor 1 - Threshold; Dynamics 1 - Processor 1 - Ratio"},
         {"Bypass Preamp", "Preamp", "Switch", "By first parameter", "Button",
-         "Utility 1 - Enabled; Dynamics 1 - Bypass; Saturator 1 - Bypass"},
+         "Utility 1 - Bypass; Dynamics 1 - Bypass; Saturator 1 - Bypass"},
         {"Leveller", "Balancer", "Normal", "Percents", "Normal", "Glissomare 1 - General - Sensitivity"},
         {"Seer", "Balancer", "Normal", "By first parameter", "Normal", "Glissomare 1 - General - Look-ahead"},
         {"Balancer Bypass", "Balancer", "Switch", "By first parameter", "Button", "Glissomare 1 - Bypass"},

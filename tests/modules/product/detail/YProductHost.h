@@ -15,74 +15,58 @@
 #include <string>
 #include <vector>
 
+/// The messages shown while a product host lives (modules the catalogue does not hold yet); a
+/// base, so that it exists before the product is made.
+struct YQuietMessages
+{
+    YMessageRecorder messages;
+};
+
 /// The product as a stereo host at 48 kHz drives it: made by the factory, attached, macro controls
 /// moved by their host values, blocks of audio through the interface, the state as a chunk.
-class YProductHost
+class YProductHost : public YQuietMessages, public YModuleHost
 {
 public:
     static constexpr double kRate = 48000.0;
 
-    explicit YProductHost(int32_t maxBlock = 1024) : maxFrames(maxBlock)
+    explicit YProductHost(int32_t maxBlock = 1024)
+        : YModuleHost(MakeProduct(), kRate, maxBlock), product(static_cast<CustomPlugin*>(plugin))
+    {
+    }
+
+    static YAudioPlugin* MakeProduct()
     {
         YHostInfo info;
         info.name = YString("Brenvatica");
-        plugin = static_cast<CustomPlugin*>(CreatePlugin(info));
-        adapter.AttachPlugin(plugin, YString("Host"));
-        adapter.SetSampleRate(kRate);
-        adapter.SetChannelCounts(2, 2);
-        adapter.SetMaximumBlockSize(maxBlock);
-        adapter.SetupPlugin(false);
+        return CreatePlugin(info);
     }
 
-    YMultiParameter& Macro(int32_t index) { return *plugin->GetMultiParameter(index); }
+    YMultiParameter& Macro(int32_t index) { return *product->GetMultiParameter(index); }
     /// The host index of macro control k.
-    int32_t HostIndex(int32_t index) { return plugin->GetParameterIndex(&Macro(index).Value()); }
+    int32_t HostIndex(int32_t index) { return product->GetParameterIndex(&Macro(index).Value()); }
     /// Sends macro control k's value as the host does.
-    void SetMacro(int32_t index, double value) { plugin->SetParameterFromHost(0, HostIndex(index), value); }
+    void SetMacro(int32_t index, double value) { SetNormalized(Macro(index).Value(), value); }
 
     /// The processor whose module has the full name, or null while its module is not in the chain.
     YAudioPluginModular::Processor* Module(const char* fullName)
     {
-        for (int32_t i = 0; i < plugin->GetProcessorCount(); ++i)
-            if (Narrow(plugin->GetProcessor(i)->m_fullName) == fullName)
-                return plugin->GetProcessor(i);
+        for (int32_t i = 0; i < product->GetProcessorCount(); ++i)
+            if (Narrow(product->GetProcessor(i)->m_fullName) == fullName)
+                return product->GetProcessor(i);
         return nullptr;
     }
     /// The parameter behind a host name (exact), or null.
     YParameter* HostParameter(const std::string& name)
     {
-        const int32_t index = plugin->FindParameter(YString(name.c_str()));
-        return index < 0 ? nullptr : plugin->GetParameterRecord(index).parameter;
+        const int32_t index = product->FindParameter(YString(name.c_str()));
+        return index < 0 ? nullptr : product->GetParameterRecord(index).parameter;
     }
-
-    /// Runs the stereo signal through in blocks of block frames; the outputs come back.
-    void Run(const std::vector<float>& left, const std::vector<float>& right, int32_t block = 512)
-    {
-        const std::size_t n = left.size();
-        outLeft.assign(n, 0.0f);
-        outRight.assign(n, 0.0f);
-        std::vector<float> inL(left), inR(right);
-        for (std::size_t at = 0; at < n; at += static_cast<std::size_t>(block))
-        {
-            const auto frames = static_cast<int32_t>(std::min<std::size_t>(static_cast<std::size_t>(block), n - at));
-            float* inputs[2] = {inL.data() + at, inR.data() + at};
-            float* outputs[2] = {outLeft.data() + at, outRight.data() + at};
-            adapter.ProcessAudio(inputs, outputs, frames);
-        }
-    }
-    void Run(const std::vector<float>& both, int32_t block = 512) { Run(both, both, block); }
 
     /// The state chunk the host would store, and the host handing one back.
     std::string Save() { return SaveChunk(adapter); }
     bool Load(const std::string& chunk) { return LoadChunk(adapter, chunk); }
 
-    /// The messages shown while the host lives (modules the catalogue does not hold yet).
-    YMessageRecorder messages;
-    YRecordingAdapter adapter;
-    CustomPlugin* plugin = nullptr;
-    int32_t maxFrames;
-    std::vector<float> outLeft;
-    std::vector<float> outRight;
+    CustomPlugin* product;
 };
 
 /// Deterministic noise of the given peak amplitude, the sum of two uniform values (triangular).
@@ -96,6 +80,31 @@ inline std::vector<float> Noise(std::size_t n, double amplitude, uint32_t seed =
     };
     for (float& x : out)
         x = static_cast<float>(amplitude * (next() + next() - 1.0));
+    return out;
+}
+
+/// Deterministic pink noise (white noise through a 1/f filter of three poles) scaled to the RMS
+/// level in dBFS.
+inline std::vector<float> PinkNoise(std::size_t n, double rmsDb, uint32_t seed = 4242u)
+{
+    const std::vector<float> white = Noise(n, 1.0, seed);
+    std::vector<double> pink(n);
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const double w = white[i];
+        b0 = 0.99765 * b0 + w * 0.0990460;
+        b1 = 0.96300 * b1 + w * 0.2965164;
+        b2 = 0.57000 * b2 + w * 1.0526913;
+        pink[i] = b0 + b1 + b2 + w * 0.1848;
+    }
+    double sum = 0.0;
+    for (const double x : pink)
+        sum += x * x;
+    const double scale = std::pow(10.0, rmsDb / 20.0) / std::sqrt(sum / static_cast<double>(n));
+    std::vector<float> out(n);
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<float>(pink[i] * scale);
     return out;
 }
 

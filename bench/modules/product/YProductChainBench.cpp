@@ -1,0 +1,117 @@
+#include "modules/product/CustomPlugin.h"
+#include "plugin/YAudioPluginInterface.h"
+#include "platform/system/YSystemMessageBox.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <string_view>
+#include <vector>
+
+// The whole product, Brenvatica, at its defaults: every module of the chain, the macro controls and
+// the modulator, one host block through the plug-in's interface as a host calls it, stereo at
+// 48 kHz in blocks of state.range(0) frames; items processed are stereo frames (so the time per
+// item is the time per frame). Instructions per stereo frame: run under callgrind with collection
+// limited to the measured loops and a fixed iteration count, for example
+//
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Measured*'
+//       build/release/brv_modules_bench --benchmark_filter='ProductChain/1024|ProductPlainCopy/1024'
+//
+// (one command line), then take the product's loop net of the plain copy's and divide by the
+// iterations x 1024.
+
+namespace
+{
+
+constexpr int64_t kIterations = 2000;
+
+class BenchHost final : public YAudioPluginInterface
+{
+public:
+    void BeginParameterEdit(int32_t) override {}
+    void SetParameterAutomated(int32_t, double) override {}
+    void EndParameterEdit(int32_t) override {}
+    void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
+};
+
+/// Stereo noise at about -18 dB RMS.
+struct Signal
+{
+    explicit Signal(int32_t frames)
+    {
+        std::mt19937 random(5);
+        std::normal_distribution<float> noise(0.0f, 0.125f);
+        for (std::vector<float>* channel : {&left, &right})
+        {
+            channel->resize(static_cast<std::size_t>(frames));
+            for (float& x : *channel)
+                x = noise(random);
+        }
+        outLeft.assign(static_cast<std::size_t>(frames), 0.0f);
+        outRight.assign(static_cast<std::size_t>(frames), 0.0f);
+    }
+    std::vector<float> left, right, outLeft, outRight;
+};
+
+__attribute__((noinline)) void MeasuredProductLoop(benchmark::State& state, BenchHost& host, float** inputs,
+                                                   float** outputs, int32_t frames)
+{
+    for (auto _ : state)
+    {
+        host.ProcessAudio(inputs, outputs, frames);
+        benchmark::DoNotOptimize(outputs[0]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * frames);
+}
+
+__attribute__((noinline)) void MeasuredCopyLoop(benchmark::State& state, float** inputs, float** outputs,
+                                                int32_t frames)
+{
+    for (auto _ : state)
+    {
+        std::memcpy(outputs[0], inputs[0], static_cast<std::size_t>(frames) * sizeof(float));
+        std::memcpy(outputs[1], inputs[1], static_cast<std::size_t>(frames) * sizeof(float));
+        benchmark::DoNotOptimize(outputs[0]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * frames);
+}
+
+void ProductChain(benchmark::State& state)
+{
+    const auto frames = static_cast<int32_t>(state.range(0));
+    // The messages of creation (none with a complete catalogue) go nowhere.
+    YSystemMessageBox::SetReceiver([](std::u16string_view) {});
+    YHostInfo info;
+    info.name = YString("Brenvatica");
+    BenchHost host;
+    host.AttachPlugin(CreatePlugin(info), YString("Bench"));
+    host.SetSampleRate(48000.0);
+    host.SetChannelCounts(2, 2);
+    host.SetMaximumBlockSize(frames);
+    host.SetupPlugin(false);
+    Signal signal(frames);
+    float* inputs[2] = {signal.left.data(), signal.right.data()};
+    float* outputs[2] = {signal.outLeft.data(), signal.outRight.data()};
+    // Past the macro controls' glides and the modulator's first steps.
+    for (int32_t warm = 0; warm < 48000 / frames + 8; ++warm)
+        host.ProcessAudio(inputs, outputs, frames);
+    MeasuredProductLoop(state, host, inputs, outputs, frames);
+    YSystemMessageBox::SetReceiver(nullptr);
+}
+
+void ProductPlainCopy(benchmark::State& state)
+{
+    const auto frames = static_cast<int32_t>(state.range(0));
+    Signal signal(frames);
+    float* inputs[2] = {signal.left.data(), signal.right.data()};
+    float* outputs[2] = {signal.outLeft.data(), signal.outRight.data()};
+    MeasuredCopyLoop(state, inputs, outputs, frames);
+}
+
+} // namespace
+
+BENCHMARK(ProductChain)->Arg(32)->Arg(128)->Arg(1024)->Iterations(kIterations);
+BENCHMARK(ProductPlainCopy)->Arg(32)->Arg(128)->Arg(1024)->Iterations(kIterations);
