@@ -22,8 +22,6 @@ YAudioPluginModular::Processor::Processor(YAudioPluginModular& owner, const YMod
     m_outputCount = std::abs(type.outputCount);
     m_routedOutputCount = type.outputCount;
     m_enableMIDIInput = type.midiInput != 0 ? 1 : 0;
-    // Dynamics modules send their gain reduction to the holder, which publishes it as a meter.
-    m_reportsGainReduction = SameName(type.category, YString::FromLiteral("Dynamics"));
 
     m_enabled.Init(nullptr, YString("Enabled"), YString(), YString(), false, true);
     m_enabled.SetFlag(YParameterBase::kImmediate, true);

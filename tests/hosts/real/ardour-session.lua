@@ -4,7 +4,8 @@
 -- again and the parameter read back.
 --
 -- Arguments: session folder, plug-in type ("VST3" or "LXVST"), export preset id, and optionally the
--- label of the parameter that drives the compression check (default "Squash").
+-- name of the parameter that drives the compression check (default "Squash"; a label matches when
+-- it ends with it, so "Compressor -> Squash" does).
 -- Prints lines "PARAM <control> <label>", "EXPORT <name> <file>", "SQUASH absent|present" and
 -- "RELOADED <value>"; exits 0 when every step worked, 1 otherwise.
 
@@ -47,7 +48,7 @@ for port = 0, plug:parameter_count() - 1 do
 		local _, d = plug:get_parameter_descriptor(port, ARDOUR.ParameterDescriptor())
 		print(string.format("PARAM %d %s [%g %g] %g", controls, label, d[2].lower, d[2].upper, d[2].normal))
 		if first == nil then first = controls end
-		if label == squash_label then squash = controls end
+		if label:sub(-#squash_label) == squash_label then squash = controls end
 		controls = controls + 1
 	end
 end

@@ -2,9 +2,9 @@
 # Puts the plug-in into headless Ardour 7 sessions (ardour7-lua), once as VST3 and once as VST2:
 # a stereo track with pink noise through the plug-in, a parameter set and read back, an offline
 # export of the master bus, the session saved and loaded again with the same parameter value.
-# When the plug-in publishes "Squash", the export is made with it at its lowest and its highest
-# and the check fails unless the second is audibly compressed (its crest factor at least 1 dB
-# lower); the measured figures are printed.
+# The export is made with "Squash" at its lowest and its highest, and the check fails unless the
+# second is audibly compressed (its crest factor at least 1 dB lower); the measured figures are
+# printed.
 #
 # Usage: tests/hosts/real/ardour-session.sh [build folder, default build/release]
 set -euo pipefail
@@ -60,7 +60,9 @@ for kind in VST3 LXVST; do
     continue
   fi
   grep -q '^PLUGIN Brenvatica / Ostrevane' "$log" || { echo "FAIL: $kind name or vendor" >&2; failed=1; }
-  grep -q '^PARAM 0 MultiParameters' "$log" || { echo "FAIL: $kind parameters" >&2; failed=1; }
+  # The fifteen macro controls lead the list, "Gain" of the preamp first and "Squash" ninth.
+  grep -q '^PARAM 0 .*Gain' "$log" && grep -q '^PARAM 8 .*Squash' "$log" ||
+    { echo "FAIL: $kind parameters" >&2; failed=1; }
   for file in "$folder"/exported/*/*.wav; do
     echo "$kind: $(basename "$(dirname "$file")"): peak $(stat "$file" 'Pk lev dB') dBFS, RMS $(stat "$file" 'RMS lev dB') dBFS, crest $(crest "$file") dB"
     awk -v r="$(stat "$file" 'RMS lev dB')" 'BEGIN { exit !(r > -60 && r < 0) }' ||
@@ -73,7 +75,8 @@ for kind in VST3 LXVST; do
     awk -v l="$low" -v h="$high" 'BEGIN { exit !(l - h >= 1.0) }' ||
       { echo "FAIL: $kind raising Squash does not compress audibly" >&2; failed=1; }
   else
-    echo "$kind: the plug-in publishes no \"Squash\" yet; the compression check did not run"
+    echo "FAIL: $kind publishes no \"Squash\"" >&2
+    failed=1
   fi
 done
 exit $failed
