@@ -90,6 +90,8 @@ YMultiFollowerCompressorModule::YMultiFollowerCompressorModule(const YPluginCrea
     // followers (the product's "Squash", "Time", "Ratio" and "Mix" drive the 4th, 14th, 10th and
     // 3rd).
     m_config.fourCounts[0] = 16;
+    // The gain curves it publishes to the parent are its gain reduction, which the parent meters.
+    m_reportsGainReduction = true;
     // The transfer curve of four processors with their knees, with room to spare.
     m_transferDisplayCurve.ReserveFor(64);
     for (FollowerState& state : m_followerStates)

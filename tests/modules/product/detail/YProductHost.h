@@ -48,7 +48,7 @@ public:
     void SetMacro(int32_t index, double value) { SetNormalized(Macro(index).Value(), value); }
 
     /// The processor whose module has the full name, or null while its module is not in the chain.
-    YAudioPluginModular::Processor* Module(const char* fullName)
+    YChildPlugin* Module(const char* fullName)
     {
         for (int32_t i = 0; i < product->GetProcessorCount(); ++i)
             if (Narrow(product->GetProcessor(i)->m_fullName) == fullName)
