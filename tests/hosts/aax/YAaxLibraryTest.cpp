@@ -123,7 +123,7 @@ TEST(YAaxLibraryTest, EveryStemFormatOfTheProductRendersAudio)
         YAaxTestHost host(BRV_AAX_LIBRARY, input, output);
         ASSERT_NE(host.effect, nullptr) << input << " " << output;
         ASSERT_FALSE(host.controller.latencies.empty()) << "the latency is reported at initialisation";
-        EXPECT_EQ(host.controller.latencies.back(), 0);
+        EXPECT_GT(host.controller.latencies.back(), 0) << "the balancer looks ahead by default";
         host.midiIn.Add(3, 0x90, 60, 100);
         host.controller.transport.playing = true;
         for (int32_t block = 0; block < 4; ++block)
@@ -181,14 +181,20 @@ TEST(YAaxLibraryTest, PublishedParametersNamesOfEveryLengthAndTexts)
     {
         int32_t length;
         const char* name;
-    } names[] = {{32, "MultiParameters - Param 1"}, {25, "MultiParameters - Param 1"}, {24, "MultiParameters-Param1"},
-                 {22, "MultiParameters-Param1"},    {21, "MultiParameter-Param1"},      {20, "MultiParamete-Param1"},
-                 {8, "Mul-Par1"},                   {4, "M-P1"},                        {3, "M-P"},
-                 {1, "M"}};
+    } names[] = {{40, "Compressor -> Compression Bypass"}, {32, "Compressor -> Compression Bypass"},
+                 {31, "Compressor->CompressionBypass"},    {25, "Compress->CompressBypass"},
+                 {24, "Compress->CompressBypass"},         {22, "Compres->CompresBypass"},
+                 {21, "Compre->CompreBypass"},             {16, "Comp->CompBypa"},
+                 {12, "Com->ComByp"},                      {8, "Co->CoBy"},
+                 {6, "C-CB"},                              {3, "C-C"},
+                 {1, "C"}};
+    // The product's "Compression Bypass" of the compressor group, the thirteenth control.
     for (const auto& c : names)
-        EXPECT_EQ(host.Name("0", c.length), c.name) << c.length;
+        EXPECT_EQ(host.Name("12", c.length), c.name) << c.length;
+    ASSERT_EQ(host.effect->GetParameterName("12", &name), kSuccess);
+    EXPECT_EQ(name.value, "Compressor -> Compression Bypass");
     ASSERT_EQ(host.effect->GetParameterName("0", &name), kSuccess);
-    EXPECT_EQ(name.value, "MultiParameters - Param 1");
+    EXPECT_EQ(name.value, "Preamp -> Gain");
     for (int32_t i = 0; i + 1 < count; ++i)
     {
         const std::string index = std::to_string(i);
