@@ -16,4 +16,19 @@ public:
     /// The GUI-description form ("int", "int32"): the defaults above and the flag byte 1, then the
     /// element.
     explicit YValueInt(YXMLNode& description);
+
+    /// Shows and reads the stored index as index + 1 (a list position counted from one): the
+    /// texts show index + 1, a typed text's leading decimal number minus one is the index, and a
+    /// position's text is rint(min + (max - min) x position) + 1. Off by default.
+    void SetOneBased(bool oneBased) noexcept { m_oneBased = oneBased; }
+    bool IsOneBased() const noexcept { return m_oneBased; }
+
+    YString FormatNormalized(double normalized) const override;
+
+protected:
+    YString FormatNumber(int32_t number) const override;
+    bool ParseNumber(const YString& text, int32_t& number) const override;
+
+private:
+    bool m_oneBased = false;
 };
