@@ -246,7 +246,7 @@ void YCompressorGateModule::ProcessBasicPlugin(float** inputs, float** outputs, 
     }
     float* const* sideChain = inputs;
     if (m_inputBusCount >= 2 && m_inputBusesInUse >= 2)
-        sideChain = inputs + m_channelsPerBus;
+        sideChain = inputs + m_busStride;
     m_engine.Process(inputs, outputs, sideChain, frames, channelCount, m_channels.get(), false);
     // The detector counts infinite and NaN samples as silence; in the audio they become silence too.
     for (int32_t c = 0; c < channelCount && m_engine.OutputsMayBeNonFinite(); ++c)
