@@ -248,6 +248,22 @@ public:
         SetCapacity(CapacityFor(m_count));
     }
 
+    /// Shortens the array to n elements (not below 0); nothing when n is not below the count. The
+    /// removed elements are destroyed unless keep says the caller has taken them over already.
+    /// The capacity then fits the count: CapacityFor(count), so up to the inline room (or 2) it
+    /// is the count and beyond it the next power of two; 0 frees the storage. Elements that are
+    /// themselves small arrays move by their move constructors and keep their own inline room.
+    void Truncate(int32_t n, bool keep = false)
+    {
+        if (n >= m_count)
+            return;
+        const int32_t count = n < 0 ? 0 : n;
+        if (!keep)
+            detail::DestroyElements(m_items + count, m_count - count);
+        m_count = count;
+        SetCapacity(CapacityFor(count));
+    }
+
     /// Destroys every element and frees the storage: capacity and count 0.
     void Clear() noexcept
     {

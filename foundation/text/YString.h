@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/containers/YArrayHeap.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -259,6 +261,24 @@ public:
     /// when the whole text has exactly 8 characters, else as RRGGBB with alpha 255. Never fails;
     /// a text without leading digits gives 0 (so "#FF0000" is opaque black).
     YColor ToHexValue() const;
+
+    /// How alike two texts are, for picking the entry of a list closest to a typed text; higher
+    /// is more alike. Every occurrence of b in a and of a in b (found ignoring 'A'-'Z' case,
+    /// overlapping ones counted) adds the length of the text found; a sum s of 1 or more gives
+    /// s * 1000 - length(a) - length(b). Otherwise the score is the sum, over the words of a
+    /// (runs of ASCII letters and digits), of LongestPrefixMatch of the word in b.
+    static int32_t SimilarityScore(YStringRef a, YStringRef b);
+    /// The length of the longest prefix, at most wordLength characters, of the word of a at
+    /// wordStart that occurs somewhere in b; ASCII letters compare without regard to case, every
+    /// other character exactly.
+    static int32_t LongestPrefixMatch(YStringRef a, int32_t wordStart, YStringRef b, int32_t wordLength);
+    /// Appends one integer per field of text, fields split at separator: a field reads as an
+    /// optional '-' and the decimal digits up to the first other character (no digits: 0, held
+    /// to the int32 range); an empty field at the start or between two separators appends
+    /// defaultValue, the empty field after a final separator appends nothing. "1,,3," gives
+    /// 1, default, 3; ",5" gives default, 5; the empty text appends nothing.
+    static void SplitIntegers(YStringRef text, char16_t separator, YSmallArray<int32_t, 32, YArrayHeap::Aligned>& target,
+                              int32_t defaultValue);
 
 private:
     template <int32_t M> friend class YBasicString;

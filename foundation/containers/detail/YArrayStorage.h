@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/containers/YArrayHeap.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -7,12 +9,6 @@
 #include <type_traits>
 #include <utility>
 
-/// Where the heap block of an array comes from.
-enum class YArrayHeap : int32_t
-{
-    Plain = 0,   ///< general heap; grown in place when the allocator can
-    Aligned = 1, ///< 32-byte aligned blocks for vector code
-};
 
 namespace detail
 {

@@ -297,3 +297,62 @@ TEST(YSmallArrayTest, AddOfOwnElementSurvivesGrowth)
 }
 
 } // namespace
+
+TEST(YSmallArrayTest, TruncateFitsTheCapacityAndKeepsNestedArraysInTheirRoom)
+{
+    // Entries that are small arrays themselves (room 2 of 8-byte items) in an outer array of room 6:
+    // truncating back into the inline room moves them there and each must still find its items.
+    using Entry = YSmallArray<int64_t, 2, YArrayHeap::Plain>;
+    YSmallArray<Entry, 6, YArrayHeap::Plain> outer;
+    for (int32_t i = 0; i < 13; ++i)
+    {
+        Entry entry;
+        for (int32_t j = 0; j <= i % 3; ++j)
+            entry.Add(int64_t{i} * 10 + j);
+        outer.Add(std::move(entry));
+    }
+    ASSERT_EQ(outer.Capacity(), 16);
+
+    struct Step
+    {
+        int32_t n;
+        int32_t count;
+        int32_t capacity;
+    };
+    // Beyond the count nothing happens; up to the room the capacity is the count; beyond it the
+    // next power of two.
+    for (const Step& step : {Step{20, 13, 16}, Step{13, 13, 16}, Step{9, 9, 16}, Step{7, 7, 8}, Step{4, 4, 4}})
+    {
+        outer.Truncate(step.n);
+        EXPECT_EQ(outer.Count(), step.count) << step.n;
+        EXPECT_EQ(outer.Capacity(), step.capacity) << step.n;
+    }
+    EXPECT_TRUE(IsInline(outer));
+    for (int32_t i = 0; i < outer.Count(); ++i)
+    {
+        const Entry& entry = outer[i];
+        ASSERT_EQ(entry.Count(), i % 3 + 1);
+        EXPECT_EQ(IsInline(entry), entry.Capacity() <= 2);
+        for (int32_t j = 0; j < entry.Count(); ++j)
+            EXPECT_EQ(entry[j], int64_t{i} * 10 + j);
+    }
+    outer.Truncate(-3);
+    EXPECT_EQ(outer.Count(), 0);
+    EXPECT_EQ(outer.Capacity(), 0);
+    EXPECT_EQ(outer.Data(), nullptr);
+}
+
+TEST(YSmallArrayTest, TruncateWithoutInlineRoomKeepsOneAndTwoExact)
+{
+    YArray<YString, YArrayHeap::Plain> texts;
+    for (int32_t i = 0; i < 9; ++i)
+        texts.Add(YString("bank name that is long enough to need a block of its own"));
+    ASSERT_EQ(texts.Capacity(), 16);
+    texts.Truncate(3);
+    EXPECT_EQ(texts.Capacity(), 4);
+    texts.Truncate(2);
+    EXPECT_EQ(texts.Capacity(), 2);
+    EXPECT_EQ(texts[1], YString("bank name that is long enough to need a block of its own"));
+    texts.Truncate(0);
+    EXPECT_EQ(texts.Capacity(), 0);
+}
