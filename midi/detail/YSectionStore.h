@@ -81,21 +81,7 @@ inline void Switch(const YStoreContext& context, const YXMLAttributeKey& key, YP
 /// value is held to the range, an absent one is the default.
 inline void Double(const YStoreContext& context, const YXMLAttributeKey& key, YParameterDouble& parameter)
 {
-    YValueDouble& value = parameter.Value();
-    YXMLNode& node = *context.m_node;
-    if (context.IsSaving())
-    {
-        if (std::fabs(value.Get() - value.GetDefault()) >= 1e-10)
-            node.SetAttribute(key, YVariant(value.Get()));
-        return;
-    }
-    double number = node.HasAttribute(key) ? node.GetAttribute().GetDouble() : value.GetDefault();
-    if (!(number >= value.GetMin()))
-        number = value.GetMin();
-    if (number > value.GetMax())
-        number = value.GetMax();
-    value.Reference().Set(number);
-    parameter.SyncApplied();
+    parameter.StoreValue(context, key, parameter.Value().GetDefault());
 }
 
 /// An integer parameter; a loaded value is held to the range, so no stored number can index

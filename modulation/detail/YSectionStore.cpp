@@ -178,17 +178,7 @@ void StoreInteger(const YStoreContext& context, const YXMLAttributeKey& key, YPa
 void StoreReal(const YStoreContext& context, const YXMLAttributeKey& key, YParameterDouble& parameter,
                double defaultValue)
 {
-    YValueDouble& value = parameter.Value();
-    double number = value.Get();
-    StoreDouble(context, key, number, defaultValue);
-    if (context.IsSaving())
-        return;
-    number = std::max(value.GetMin(), std::min(value.GetMax(), number));
-    value.SetChanged(1);
-    if (value.Get() != number)
-        value.Reference().Set(number);
-    parameter.Applied().Set(number);
-    parameter.Applied().m_changed = 1;
+    parameter.StoreValue(context, key, defaultValue);
 }
 
 } // namespace YSectionStore

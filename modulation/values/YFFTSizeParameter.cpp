@@ -17,12 +17,12 @@ YString PowerText(int32_t exponent)
 
 YString YFFTSizeParameter::GetDisplayText() const
 {
-    return PowerText(m_value.Get());
+    return PowerText(m_value->Get());
 }
 
 YString YFFTSizeParameter::FormatNormalized(double normalized) const
 {
-    return PowerText(m_value.FromNormalized(normalized));
+    return PowerText(m_value->FromNormalized(normalized));
 }
 
 int32_t YFFTSizeParameter::ExponentOf(const YString& text)
@@ -37,5 +37,5 @@ int32_t YFFTSizeParameter::ExponentOf(const YString& text)
 
 double YFFTSizeParameter::ParseNormalized(const YString& text) const
 {
-    return m_value.ToNormalized(ExponentOf(text));
+    return m_value->ToNormalized(ExponentOf(text));
 }

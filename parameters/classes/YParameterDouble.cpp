@@ -121,25 +121,38 @@ void YParameterDouble::Store(const YStoreContext& context, bool generic)
     }
     else
     {
-        const YHashedName key(GetStorageName((context.m_flags & kHashKeysBit) != 0, generic));
-        double number = v.GetDefault();
-        if (context.m_node->HasAttribute(key))
-        {
-            const double stored = FromStoredValue(context.m_node->GetAttribute().GetDouble());
-            if (!std::isnan(stored))
-                number = stored;
-        }
-        if (number > v.GetMax())
-            number = v.GetMax();
-        if (number < v.GetMin())
-            number = v.GetMin();
-        m_applied.Set(number);
-        m_applied.m_changed = 1;
-        v.SetChanged(1);
-        v.Reference().Set(number);
+        LoadStored(*context.m_node, YHashedName(GetStorageName((context.m_flags & kHashKeysBit) != 0, generic)),
+                   v.GetDefault());
     }
     if (m_modulation != nullptr)
         StoreModulation(context, GetStorageName(true, generic));
+}
+
+void YParameterDouble::StoreValue(const YStoreContext& context, const YHashedName& key, double defaultValue)
+{
+    if (context.m_node == nullptr)
+        return;
+    YXMLNode& node = *context.m_node;
+    const double current = m_value->Get();
+    if (context.IsSaving())
+    {
+        if (std::fabs(current - defaultValue) >= YValueMath::kTolerance)
+            node.SetAttribute(key, YVariant(ToStoredValue(current)));
+        return;
+    }
+    LoadStored(node, key, defaultValue);
+}
+
+void YParameterDouble::LoadStored(YXMLNode& node, const YHashedName& key, double defaultValue)
+{
+    double number = defaultValue;
+    if (node.HasAttribute(key))
+    {
+        const double stored = FromStoredValue(node.GetAttribute().GetDouble());
+        if (!std::isnan(stored))
+            number = stored;
+    }
+    SetBoth(number);
 }
 
 void YParameterDouble::SetBoth(double number) noexcept

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "foundation/text/YHashedName.h"
 #include "parameters/classes/YModulatedParameter.h"
 #include "parameters/values/YValueDouble.h"
 #include "parameters/values/YValueReference.h"
 
 #include <cstdint>
+
+class YXMLNode;
 
 /// The real-valued parameter: a value object (a `YValueDouble` or one of its kinds) that the
 /// editor and the host edit, and beside it the applied value, the copy that processing reads, with
@@ -44,6 +47,12 @@ public:
     YString FormatNormalized(double normalized) const override;
     double ParseNormalized(const YString& text) const override;
     void Store(const YStoreContext& context, bool generic) override;
+    /// The keyed store of the sections (links, modulators, the arpeggiator, a macro control's
+    /// own value), with the caller's default: saving writes the stored form of the value under key
+    /// when it differs from defaultValue by 1e-10 or more; loading reads it back from its stored
+    /// form (an absent or not-a-number attribute gives defaultValue), holds it to the range and
+    /// makes it the value and the applied value, both marked changed.
+    void StoreValue(const YStoreContext& context, const YHashedName& key, double defaultValue);
 
     /// The embedded value object.
     YValueDouble& Value() noexcept { return *m_value; }
@@ -64,6 +73,10 @@ public:
     void SetBoth(double number) noexcept;
 
 protected:
+    /// The load of the stores: the attribute under key read back from its stored form (absent or
+    /// not a number: defaultValue), held to the range, as the value and the applied value.
+    void LoadStored(YXMLNode& node, const YHashedName& key, double defaultValue);
+
     /// For the kind classes that embed a larger value object: value is their own member, which the
     /// parameter only refers to (it is constructed after this base and must not be used here).
     explicit YParameterDouble(YValueDouble& value);

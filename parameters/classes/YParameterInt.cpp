@@ -15,8 +15,19 @@ constexpr uint8_t kHashKeysBit = 2;
 constexpr uint8_t kRandomFlag = 0x10;
 } // namespace
 
-YParameterInt::YParameterInt(const YValueReference<int32_t>& source, int32_t min, int32_t max) : m_value(source, min, max)
+YParameterInt::YParameterInt(const YValueReference<int32_t>& source, int32_t min, int32_t max) : m_plainValue(source, min, max)
 {
+}
+
+void YParameterInt::Init(YParameterOwner* owner, const YString& name, const YString& id, const YString& help,
+                         int32_t value)
+{
+    SetNames(owner, name, id, help);
+    m_flags |= kImmediate;
+    m_value->SetChanged(1);
+    if (m_value->Get() != value)
+        m_value->Reference().Set(value);
+    m_value->Clamp();
 }
 
 int32_t YParameterInt::GetType() const
@@ -26,27 +37,27 @@ int32_t YParameterInt::GetType() const
 
 YValue* YParameterInt::GetValueObject()
 {
-    return &m_value;
+    return m_value;
 }
 
 bool YParameterInt::SetNormalized(double normalized)
 {
-    const double min = m_value.GetMin();
-    const double max = m_value.GetMax();
+    const double min = m_value->GetMin();
+    const double max = m_value->GetMax();
     const double x = YValueMath::SafeNormalized(normalized, GetDefaultNormalized());
     const double number = std::rint(std::max(std::min(min + (max - min) * x, max), min));
-    const int32_t v = YValueMath::SaturateToInteger<int32_t>(number, m_value.GetDefault());
-    if (v == m_value.Get())
+    const int32_t v = YValueMath::SaturateToInteger<int32_t>(number, m_value->GetDefault());
+    if (v == m_value->Get())
         return false;
-    m_value.SetChanged(1);
-    m_value.Reference().Set(v);
+    m_value->SetChanged(1);
+    m_value->Reference().Set(v);
     NotifyGUI();
     return true;
 }
 
 double YParameterInt::GetAppliedNormalized() const
 {
-    return YValueMath::LinearFraction(m_value.Get(), m_value.GetMin(), m_value.GetMax());
+    return YValueMath::LinearFraction(m_value->Get(), m_value->GetMin(), m_value->GetMax());
 }
 
 double YParameterInt::GetNormalized() const
@@ -56,46 +67,48 @@ double YParameterInt::GetNormalized() const
 
 double YParameterInt::GetDefaultNormalized() const
 {
-    return YValueMath::LinearFraction(m_value.GetDefault(), m_value.GetMin(), m_value.GetMax());
+    return YValueMath::LinearFraction(m_value->GetDefault(), m_value->GetMin(), m_value->GetMax());
 }
 
 int32_t YParameterInt::GetStepCount() const
 {
-    return m_value.GetStepCount();
+    return m_value->GetStepCount();
 }
 
 void YParameterInt::Clamp()
 {
-    m_value.Clamp();
+    m_value->Clamp();
 }
 
 void YParameterInt::Randomize()
 {
-    if ((m_value.GetFlags() & kRandomFlag) == 0)
+    if ((m_value->GetFlags() & kRandomFlag) == 0)
         return;
     const uint64_t draw = YRandom48::Step() >> 16;
-    const uint64_t span = static_cast<uint64_t>(int64_t{m_value.GetMax()} - m_value.GetMin() + 1);
-    const int64_t offset = span > 0 && int64_t{m_value.GetMax()} >= m_value.GetMin() ? static_cast<int64_t>(draw % span) : 0;
-    m_value.Reference().Set(YValueMath::SaturateInteger<int32_t>(int64_t{m_value.GetMin()} + offset));
-    m_value.SetChanged(1);
+    const uint64_t span = static_cast<uint64_t>(int64_t{m_value->GetMax()} - m_value->GetMin() + 1);
+    const int64_t offset = span > 0 && int64_t{m_value->GetMax()} >= m_value->GetMin() ? static_cast<int64_t>(draw % span) : 0;
+    const int32_t drawn = YValueMath::SaturateInteger<int32_t>(int64_t{m_value->GetMin()} + offset);
+    m_value->SetChanged(1);
+    if (drawn != m_value->Get())
+        m_value->Reference().Set(drawn);
 }
 
 YString YParameterInt::GetDisplayText() const
 {
-    return m_value.GetDisplayText();
+    return m_value->GetDisplayText();
 }
 
 YString YParameterInt::FormatNormalized(double normalized) const
 {
-    return m_value.FormatNormalized(normalized);
+    return m_value->FormatNormalized(normalized);
 }
 
 double YParameterInt::ParseNormalized(const YString& text) const
 {
     int32_t number = 0;
-    if (!m_value.TryParse(text, number))
+    if (!m_value->TryParse(text, number))
         return 0.0;
-    return m_value.ToNormalized(number);
+    return m_value->ToNormalized(number);
 }
 
 void YParameterInt::Store(const YStoreContext& context, bool generic)
@@ -104,13 +117,13 @@ void YParameterInt::Store(const YStoreContext& context, bool generic)
         return;
     if (context.IsSaving())
     {
-        if (generic || m_value.Get() != m_value.GetDefault())
-            context.m_node->SetAttribute(YHashedName(GetStorageName(true, generic)), YVariant(m_value.Get()));
+        if (generic || m_value->Get() != m_value->GetDefault())
+            context.m_node->SetAttribute(YHashedName(GetStorageName(true, generic)), YVariant(m_value->Get()));
         return;
     }
     const YHashedName key(GetStorageName((context.m_flags & kHashKeysBit) != 0, generic));
-    const int32_t number = context.m_node->HasAttribute(key) ? context.m_node->GetAttribute().GetInt() : m_value.GetDefault();
-    m_value.Reference().Set(number);
-    m_value.SetChanged(1);
-    m_value.Clamp();
+    const int32_t number = context.m_node->HasAttribute(key) ? context.m_node->GetAttribute().GetInt() : m_value->GetDefault();
+    m_value->Reference().Set(number);
+    m_value->SetChanged(1);
+    m_value->Clamp();
 }

@@ -13,6 +13,10 @@ public:
     /// The value bound as source is over min..max (see `YValueInt`).
     YParameterInt(const YValueReference<int32_t>& source, int32_t min, int32_t max);
 
+    /// Names the parameter (`SetNames`), sets the immediate flag that integer parameters carry,
+    /// and makes value the current number (marked changed, held to the range).
+    void Init(YParameterOwner* owner, const YString& name, const YString& id, const YString& help, int32_t value);
+
     int32_t GetType() const override;
     YValue* GetValueObject() override;
     bool SetNormalized(double normalized) override;
@@ -32,9 +36,15 @@ public:
     void Store(const YStoreContext& context, bool generic) override;
 
     /// The embedded value object.
-    YValueInt& Value() noexcept { return m_value; }
-    const YValueInt& Value() const noexcept { return m_value; }
+    YValueInt& Value() noexcept { return *m_value; }
+    const YValueInt& Value() const noexcept { return *m_value; }
 
 protected:
-    YValueInt m_value;
+    /// For the kind classes that embed a larger value object: value is their own member, which the
+    /// parameter only refers to (it is constructed after this base and must not be used here).
+    explicit YParameterInt(YValueInt& value) : m_value(&value) {}
+
+    /// The embedded value of the plain class; the kind classes leave it unused.
+    YValueInt m_plainValue;
+    YValueInt* m_value = &m_plainValue;
 };

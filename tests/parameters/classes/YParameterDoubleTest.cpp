@@ -301,3 +301,50 @@ TEST(YParameterDoubleTest, PlainParameterOverALogarithmicValueStaysLogarithmic)
     EXPECT_NEAR(p.GetAppliedNormalized(), 0.5, 1e-12);
     EXPECT_EQ(p.GetDefaultNormalized(), 0.0);
 }
+
+TEST(YParameterDoubleTest, TheKeyedStoreWritesOnlyAwayFromTheCallersDefaultAndHoldsLoadsToTheRange)
+{
+    const YHashedName key = YHashedName::FromLiteral("Speed");
+    YParameterDouble speed(Holding(0.5), 0.0, 2.0);
+    YXMLNode node(nullptr, YString("Section"));
+    const YStoreContext saving{YStoreContext::kSave, &node};
+    speed.StoreValue(saving, key, 0.5 + 1e-11);
+    EXPECT_FALSE(node.HasAttribute(key)) << "within 1e-10 of the default";
+    speed.Value().Reference().Set(1.25);
+    speed.StoreValue(saving, key, 0.5);
+    ASSERT_TRUE(node.HasAttribute(key));
+    EXPECT_DOUBLE_EQ(node.GetAttribute().GetDouble(), 1.25);
+
+    struct Case
+    {
+        bool present;
+        double stored;
+        double expected;
+    };
+    // Above the range gives the maximum, not-a-number and an absent attribute the default, which
+    // is held to the range too.
+    for (const Case& c : {Case{true, 7.5, 2.0}, Case{true, -1.0, 0.0}, Case{true, 0.75, 0.75},
+                          Case{true, std::numeric_limits<double>::quiet_NaN(), 2.0},
+                          Case{false, 0.0, 2.0}})
+    {
+        YXMLNode loadNode(nullptr, YString("Section"));
+        if (c.present)
+            loadNode.SetAttribute(key, YVariant(c.stored));
+        YParameterDouble loaded(Holding(0.1), 0.0, 2.0);
+        loaded.Value().SetChanged(0);
+        loaded.StoreValue(YStoreContext{0, &loadNode}, key, 3.0);
+        EXPECT_DOUBLE_EQ(loaded.Value().Get(), c.expected) << c.stored;
+        EXPECT_DOUBLE_EQ(loaded.GetApplied(), c.expected) << c.stored;
+        EXPECT_EQ(loaded.Value().GetChanged(), 1);
+    }
+
+    // A logarithmic frequency keeps its stored form (decades) through the keyed store as well.
+    YParameterFrequencyMinTextLog cutoff(Holding(1000.0), 20.0, 20000.0, YString("Off"));
+    YXMLNode frequencies(nullptr, YString("Section"));
+    cutoff.StoreValue(YStoreContext{YStoreContext::kSave, &frequencies}, key, 20.0);
+    ASSERT_TRUE(frequencies.HasAttribute(key));
+    EXPECT_DOUBLE_EQ(frequencies.GetAttribute().GetDouble(), 3.0);
+    YParameterFrequencyMinTextLog back(Holding(20.0), 20.0, 20000.0, YString("Off"));
+    back.StoreValue(YStoreContext{0, &frequencies}, key, 20.0);
+    EXPECT_NEAR(back.Value().Get(), 1000.0, 1e-9);
+}
