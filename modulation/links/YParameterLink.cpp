@@ -37,6 +37,9 @@ const YHashedName kExpressionEnabledKey = YHashedName::FromLiteral("ParameterExp
 const YHashedName kExpressionPostProcessKey = YHashedName::FromLiteral("ParameterExpressionPostProcess");
 const YHashedName kExpressionKey = YHashedName::FromLiteral("ParameterExpression");
 const YHashedName kShapeEnabledKey = YHashedName::FromLiteral("ShapeEnabled");
+const YHashedName kValueBackupKey = YHashedName::FromLiteral("ValueBackup");
+/// The value backup of a link that has none.
+constexpr double kNoBackup = -1.0;
 
 const YString& ShapeElementName()
 {
@@ -169,6 +172,37 @@ void YParameterLink::Store(const YStoreContext& context)
     }
     if (m_expressionEnabled != 0)
         CompileExpression(false);
+}
+
+void YParameterLink::StoreWithBackup(const YStoreContext& context)
+{
+    YXMLNode& node = *context.m_node;
+    if (context.IsSaving())
+    {
+        Store(context);
+        if (std::fabs(m_valueBackup - kNoBackup) >= kTolerance)
+            node.SetAttribute(kValueBackupKey, YVariant(m_valueBackup));
+        return;
+    }
+    const auto loadBackup = [&] {
+        m_valueBackup = kNoBackup;
+        if (node.HasAttribute(kValueBackupKey))
+        {
+            const double stored = node.GetAttribute().GetDouble();
+            if (std::isfinite(stored))
+                m_valueBackup = stored;
+        }
+    };
+    try
+    {
+        Store(context);
+    }
+    catch (...)
+    {
+        loadBackup();
+        throw;
+    }
+    loadBackup();
 }
 
 void YParameterLink::ResolveName()

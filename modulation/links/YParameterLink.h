@@ -50,6 +50,10 @@ public:
     /// reported to the plug-in. An expression that does not parse throws the evaluator's
     /// `YException` after everything else was loaded; the link then has no usable expression.
     void Store(const YStoreContext& context);
+    /// `Store`, then the value backup as "ValueBackup": written when it differs from -1 by 1e-10
+    /// or more; loaded, or -1 when absent (also when the expression's failure ends `Store`, before
+    /// that exception goes on). The stored form of a modulator's links.
+    void StoreWithBackup(const YStoreContext& context);
     /// With a name: the target is resolved again by name (true). Without one the link is disabled
     /// with target 0 (false).
     bool ResolveTarget();

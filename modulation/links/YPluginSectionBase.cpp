@@ -135,7 +135,7 @@ void YPluginSectionBase::StoreLinks(const YStoreContext& context, const YString&
     {
         YScopedLock hold(m_sectionLock);
         for (YParameterLink* link : m_links)
-            link->Store(context.Nested(new YXMLNode(&node, elementName)));
+            StoreLink(*link, context.Nested(new YXMLNode(&node, elementName)));
         return;
     }
 
@@ -165,8 +165,13 @@ void YPluginSectionBase::ReadLinks(YXMLNode& node, const YString& elementName, Y
         auto link = std::make_unique<YParameterLink>(m_plugin);
         YParameterLink* added = link.get();
         links.Add(link.release());
-        added->Store(context.Nested(child));
+        StoreLink(*added, context.Nested(child));
     }
+}
+
+void YPluginSectionBase::StoreLink(YParameterLink& link, const YStoreContext& context)
+{
+    link.Store(context);
 }
 
 bool YPluginSectionBase::SavePreset(YXMLNode& element, const YString& name, const YString& info)

@@ -125,6 +125,9 @@ public:
     void SetAttached(std::unique_ptr<YAttachment> object) noexcept { m_attached = std::move(object); }
 
 protected:
+    /// The stored form of one of this section's links, saving or loading: `YParameterLink::Store`
+    /// here. Used by the link list's store and by the presets of the section.
+    virtual void StoreLink(YParameterLink& link, const YStoreContext& context);
     /// Deletes the links without taking the lock.
     void DeleteLinksUnlocked() noexcept;
     /// Appends one new link per child of node named elementName to links, each loaded from its

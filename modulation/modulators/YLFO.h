@@ -274,7 +274,8 @@ private:
     /// A unipolar value of a mode as a bipolar one: through the LFO curve with projection, else
     /// 2u - 1 (at most 1).
     double Project(double u, bool project, double phaseShift, double intervalSize) const noexcept;
-    void StoreValueBackups(const YStoreContext& context);
+    /// A modulator's link is stored with its value backup.
+    void StoreLink(YParameterLink& link, const YStoreContext& context) override;
     /// The settings pass's "Envelope" element, the transient keys and the follower engine's
     /// "Advanced" settings (with audio analysis only).
     void StoreAnalysis(const YStoreContext& context);

@@ -345,24 +345,11 @@ void YLFO::StoreParameters(const YStoreContext& context)
     if (!context.IsSaving())
         m_enabledWasOn = m_enabled.IsOn();
     StoreLinks(context, YString::FromLiteral("Parameter"));
-    StoreValueBackups(context);
     DeleteWhenEmpty(preset);
 }
 
-void YLFO::StoreValueBackups(const YStoreContext& context)
+void YLFO::StoreLink(YParameterLink& link, const YStoreContext& context)
 {
-    YScopedLock lock(m_sectionLock);
-    const YString elementName = YString::FromLiteral("Parameter");
-    int32_t j = 0;
-    for (YXMLNode* child = context.m_node->GetFirstChild(); child != nullptr && j < m_links.Count();
-         child = child->GetNextSibling())
-    {
-        if (!YXMLNode::NameEquals(child->GetName().Ref(), elementName.Ref()))
-            continue;
-        YParameterLink& link = *m_links[j++];
-        double backup = link.GetValueBackup();
-        StoreDouble(context.Nested(child), Key("ValueBackup"), backup, -1.0);
-        if (!context.IsSaving())
-            link.SetValueBackup(backup);
-    }
+    link.StoreWithBackup(context);
 }
+

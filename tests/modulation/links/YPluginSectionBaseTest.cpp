@@ -120,3 +120,22 @@ TEST(YPluginSectionBaseTest, TheLinkListIsStoredAsChildElementsOfTheGivenName)
     section.Clear();
     EXPECT_EQ(section.GetLinkCount(), 0);
 }
+
+TEST(YPluginSectionBaseTest, LoadingAnElementWithoutLinkChildrenLeavesTheListEmpty)
+{
+    YTestLinkHost host;
+    host.AddTarget("Gain");
+    YTestSection section(&host);
+    section.AddLink(std::make_unique<YParameterLink>(&host));
+    section.AddLink(std::make_unique<YParameterLink>(&host));
+    YXMLNode node(nullptr, YString("Section"));
+    new YXMLNode(&node, YString("Other"));
+    section.StoreLinks(YStoreContext{0, &node}, YString("Parameter"));
+    EXPECT_EQ(section.GetLinkCount(), 0);
+
+    // A preset without links empties the section too, and still answers true.
+    section.AddLink(std::make_unique<YParameterLink>(&host));
+    YXMLNode preset(nullptr, YString("Preset"));
+    EXPECT_TRUE(section.LoadPreset(preset));
+    EXPECT_EQ(section.GetLinkCount(), 0);
+}

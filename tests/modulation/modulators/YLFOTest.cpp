@@ -327,3 +327,27 @@ TEST_F(YLFOTest, StoresRoundTripWithValueBackups)
 }
 
 } // namespace
+
+TEST_F(YLFOTest, APresetOfTheModulatorKeepsItsLinksValueBackups)
+{
+    const int32_t a = host.AddTarget("A");
+    const int32_t b = host.AddTarget("B");
+    YLFO source(&host);
+    Link(source, a).SetValueBackup(0.75);
+    Link(source, b);
+    YXMLNode preset(nullptr, YString("Preset"));
+    ASSERT_TRUE(source.SavePreset(preset, YString("Wobble"), YString()));
+    ASSERT_EQ(preset.GetChildCount(), 2);
+    YXMLNode* first = preset.GetFirstChild();
+    ASSERT_TRUE(first->HasAttribute(YXMLAttributeKey::FromLiteral("ValueBackup")));
+    EXPECT_DOUBLE_EQ(first->GetAttribute().GetDouble(), 0.75);
+    EXPECT_FALSE(preset.GetLastChild()->HasAttribute(YXMLAttributeKey::FromLiteral("ValueBackup")));
+
+    YLFO loaded(&host);
+    Link(loaded, b).SetValueBackup(0.5);
+    ASSERT_TRUE(loaded.LoadPreset(preset));
+    ASSERT_EQ(loaded.GetLinkCount(), 2);
+    EXPECT_DOUBLE_EQ(loaded.GetLink(0)->GetValueBackup(), 0.75);
+    EXPECT_DOUBLE_EQ(loaded.GetLink(1)->GetValueBackup(), -1.0);
+    EXPECT_EQ(loaded.GetLink(0)->GetTarget(), a);
+}

@@ -273,3 +273,18 @@ TEST_F(YParamLockSectionTest, ThePlugInLocksItsOwnSectionAndTheTopOnesAroundASet
     bare.BeginParameterLock();
     bare.EndParameterLock();
 }
+
+TEST_F(YParamLockSectionTest, ClearingDuringALoadKeepsTheCaptureDepth)
+{
+    SetAll(0.25, 0.5, 0.75);
+    m_section.Begin();
+    ASSERT_EQ(m_section.GetLockDepth(), 1);
+    m_section.Clear();
+    EXPECT_EQ(m_section.GetLinkCount(), 0);
+    EXPECT_FALSE(m_section.IsEnabled());
+    EXPECT_EQ(m_section.GetLockDepth(), 1) << "the load that began still ends once";
+    SetAll(0.1, 0.1, 0.1);
+    m_section.End();
+    EXPECT_EQ(m_section.GetLockDepth(), 0);
+    EXPECT_DOUBLE_EQ(m_gain.GetNormalized(), 0.1) << "no link is left to restore";
+}
