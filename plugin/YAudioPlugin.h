@@ -306,10 +306,17 @@ public:
     /// Controller entries listening to the controller number; always true.
     bool ProcessMIDIController(int32_t offset, double position, int8_t channel, int8_t controller,
                                double value) override;
+    /// The child MIDI processors listening on the channel get the program change (the node's own
+    /// forwarding), then the program-change event is posted with the value program + 256 x
+    /// channel when it has handlers; they run on the editor's thread. Reached from MIDI (status
+    /// 0xC0) and the host's program list. Allocates only while more events wait than ever before.
+    void ProcessProgramChange(int32_t offset, double position, int8_t channel, uint8_t program) override;
     /// Moves the entry's parameter by the input value x (0..1) of the source id: toggled,
     /// momentary (a press schedules its release 1024 samples later) or through the range.
     void ApplyMIDIController(YMIDIController& entry, double x, int8_t channel, int32_t id);
 
+    /// Posted for every program change (see ProcessProgramChange).
+    PluginEvent m_programChangeEvent;
     std::vector<std::unique_ptr<YMIDIController>> m_midiControllers;
     std::vector<std::unique_ptr<YMIDINoteController>> m_noteControllers;
     std::unique_ptr<YArp> m_arp;

@@ -1,0 +1,125 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "midi/processor/YMIDIFilter.h"
+#include "runtime/events/YEventQueue.h"
+#include "tests/plugin/detail/YRecordingAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+
+/// A child MIDI node of the plug-in that records the program changes it gets.
+class ProgramNode : public YMIDIProcessorBase
+{
+public:
+    void ProcessProgramChange(int32_t offset, double position, int8_t channel, uint8_t program) override
+    {
+        received.push_back(int32_t{program} + 256 * channel);
+        YMIDIProcessorBase::ProcessProgramChange(offset, position, channel, program);
+    }
+    std::vector<int32_t> received;
+};
+
+/// Lets everything through but program changes.
+class NoPrograms : public YMIDIFilter
+{
+public:
+    bool AcceptNote(const YMIDINoteEvent&) override { return true; }
+    bool AcceptController(int32_t, double, int8_t, int8_t, double) override { return true; }
+    bool AcceptSustain(int32_t, double, int8_t, bool, double) override { return true; }
+    bool AcceptSostenuto(int32_t, double, int8_t, bool, double) override { return true; }
+    bool AcceptMonoMode(int32_t, double, int8_t) override { return true; }
+    bool AcceptAftertouch(const YMIDINoteEvent&) override { return true; }
+    bool AcceptProgramChange(int32_t, double, int8_t, uint8_t) override { return false; }
+    bool AcceptVolume(int32_t, double, int8_t, double) override { return true; }
+    bool AcceptPan(int32_t, double, int8_t, double) override { return true; }
+    bool AcceptPitchBend(int32_t, double, int8_t, double) override { return true; }
+};
+
+/// The editor's side: what the program-change event brings.
+class ProgramListener : public YEventListener
+{
+public:
+    void OnProgramChange(const YPluginEventArgs& args)
+    {
+        values.push_back(args.value);
+        plugins.push_back(args.plugin);
+    }
+    std::vector<int64_t> values;
+    std::vector<YAudioPluginBase*> plugins;
+};
+
+class YAudioPluginProgramChangeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plugin = new YTestPlugin;
+        adapter.AttachStereo(plugin);
+        in[0].assign(256, 0.0f);
+        in[1].assign(256, 0.0f);
+        out[0].assign(256, 0.0f);
+        out[1].assign(256, 0.0f);
+        // Every child listens on every channel but bit 3 is missing for the second.
+        everyChannel.SetChannelMask(0xFFFFFFFFu);
+        notChannel3.SetChannelMask(0xFFFFFFFFu & ~(1u << 3));
+        refusing.SetChannelMask(0xFFFFFFFFu);
+        refusing.SetFilter(&filter);
+        plugin->AddChild(&everyChannel);
+        plugin->AddChild(&notChannel3);
+        plugin->AddChild(&refusing);
+    }
+    void TearDown() override { YEventQueue::GetGlobal().Run(); }
+
+    /// One host block with the message at offset 100.
+    void Block(uint8_t status, uint8_t data1)
+    {
+        const uint8_t message[4] = {status, data1, 0, 0};
+        plugin->ScheduleMIDIEvent(100, message);
+        float* inputs[2] = {in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        adapter.ProcessAudio(inputs, outputs, 256);
+    }
+
+    // The children outlive the plug-in, which the adapter deletes.
+    NoPrograms filter;
+    ProgramNode everyChannel;
+    ProgramNode notChannel3;
+    ProgramNode refusing;
+    YRecordingAdapter adapter;
+    YTestPlugin* plugin = nullptr;
+    std::vector<float> in[2];
+    std::vector<float> out[2];
+};
+
+} // namespace
+
+TEST_F(YAudioPluginProgramChangeTest, ReachesTheListeningChildrenAndIsPostedForTheEditor)
+{
+    ProgramListener listener;
+    plugin->m_programChangeEvent.AddListener(&listener, &ProgramListener::OnProgramChange);
+
+    Block(0xC3, 5);
+    EXPECT_EQ(everyChannel.received, (std::vector<int32_t>{5 + 256 * 3}));
+    EXPECT_TRUE(notChannel3.received.empty()) << "its channel mask lacks bit 3";
+    EXPECT_TRUE(refusing.received.empty()) << "its filter refuses program changes";
+    EXPECT_TRUE(listener.values.empty()) << "delivered on the editor's thread, not in the block";
+
+    Block(0xC0, 127);
+    EXPECT_EQ(notChannel3.received, (std::vector<int32_t>{127}));
+    YEventQueue::GetGlobal().Run();
+    EXPECT_EQ(listener.values, (std::vector<int64_t>{5 + 256 * 3, 127}));
+    ASSERT_EQ(listener.plugins.size(), 2u);
+    EXPECT_EQ(listener.plugins[0], plugin);
+}
+
+TEST_F(YAudioPluginProgramChangeTest, WithoutHandlersNothingIsPosted)
+{
+    Block(0xC2, 9);
+    EXPECT_EQ(everyChannel.received, (std::vector<int32_t>{9 + 256 * 2}));
+    EXPECT_EQ(plugin->m_programChangeEvent.GetPendingCount(), 0);
+}
