@@ -35,9 +35,10 @@ YChildPlugin::YChildPlugin() = default;
 
 YChildPlugin::~YChildPlugin()
 {
+    // The members are destroyed after this body in reverse order of declaration, which leaves
+    // the child, declared first, to be deleted after all of them.
     if (m_plugin)
         m_plugin->Release();
-    m_plugin.reset();
 }
 
 void YChildPlugin::CreatePlugin(YAudioPluginWithFX& owner, const YString& typeName, const YString& fullName,

@@ -21,7 +21,8 @@ class YChildPlugin : public YEventListener
 public:
     /// Builds the six meters (not yet named); the derived class then calls CreatePlugin.
     YChildPlugin();
-    /// Releases and deletes the child plug-in.
+    /// Releases the child plug-in while every member still exists, destroys the members (the
+    /// meters, the switch, the names) and deletes the child last.
     ~YChildPlugin() override;
     YChildPlugin(const YChildPlugin&) = delete;
     YChildPlugin& operator=(const YChildPlugin&) = delete;
