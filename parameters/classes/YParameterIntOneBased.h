@@ -8,11 +8,11 @@ class YParameterIntOneBased : public YParameterInt
 {
 public:
     /// A value with its own storage over 0..1.
-    YParameterIntOneBased() { m_value.SetOneBased(true); }
+    YParameterIntOneBased() { Value().SetOneBased(true); }
     /// The value bound as source is over min..max.
     YParameterIntOneBased(const YValueReference<int32_t>& source, int32_t min, int32_t max)
         : YParameterInt(source, min, max)
     {
-        m_value.SetOneBased(true);
+        Value().SetOneBased(true);
     }
 };
