@@ -30,6 +30,7 @@ public:
     class Processor;
     struct RouteBuffers;
     struct ColumnAlignment;
+    struct StateBuffers;
 
     /// One column slot (column c, channel k is slot c x stride + k): two buffers, so that a
     /// processor reads a column from one while the row writes the other.
@@ -153,13 +154,16 @@ public:
     /// record stale at once) and the record's own column buffers. A record laid out must be
     /// released with ReleaseStateRecord before its memory goes. Never waits for a processing lock.
     int32_t StateSize(void* record) override;
-    /// Frees what StateSize laid out beyond the record's own memory (its column buffers).
+    /// Frees what StateSize laid out beyond the record's own memory (its column buffers and
+    /// delay lines).
     static void ReleaseStateRecord(void* record) noexcept;
     /// One block of the record through the processing order: 3 (nothing touched) for a record
     /// laid out before the last routing rebuild, or as soon as a taking part module does not
     /// handle records; else 0. With ownBuffers the columns run through the record's own buffers,
     /// else through the plug-in's. Modules that do not take part, and bypassed ones, pass their
-    /// input through. Audio thread; never allocates, never waits for a processing lock.
+    /// input through. Meters, sends and the latency alignment of the rows are those of the
+    /// plug-in's own blocks; every record delays its columns by delay lines of its own.
+    /// Audio thread; never allocates once laid out, never waits for a processing lock.
     int32_t StateProcess(double value, void* record, float** inputs, float** outputs, int32_t frames,
                          bool ownBuffers) override;
     /// Passed on to the module of every entry of the processing order.
@@ -205,12 +209,21 @@ private:
     void RouteOutputs(RoutingScratch& scratch);
     ColumnAlignment& RowAlignment(int32_t row);
     /// Delays the columns of a row's alignment in place (a column fed by an input takes it
-    /// first). Audio thread; never allocates, never waits.
-    void AlignColumns(ColumnAlignment& alignment, float** inputs, int32_t frames, int32_t channels, int32_t stride);
+    /// first). A state record gives its own delay lines (channels per column, column-major) and,
+    /// with buffers, its own column buffers; otherwise the alignment's lines and the plug-in's
+    /// buffers are used. Audio thread; never allocates, never waits.
+    void AlignColumns(ColumnAlignment& alignment, float** inputs, int32_t frames, int32_t channels, int32_t stride,
+                      std::unique_ptr<YDelayLine>* recordLines = nullptr, int32_t lineChannels = 0,
+                      std::vector<ColumnSlot>* buffers = nullptr);
+    /// At the top of the tree every block starts with empty send channels.
+    void RestartSends() noexcept;
     void ProcessGrid(float** inputs, float** outputs, int32_t frames);
     /// The state road's block of at most the column length.
     int32_t ProcessStateGrid(double value, YModularStateRecord& record, float** inputs, float** outputs,
                              int32_t frames, bool ownBuffers);
+    /// A new record's own column buffers and the delay lines of every aligned row, from the
+    /// current plan. Allocates.
+    void LayOutStateBuffers(StateBuffers& buffers);
     /// Runs a block in parts no longer than the column buffers. Audio thread; never allocates.
     template <typename Part> void RunInParts(float** inputs, float** outputs, int32_t frames, Part&& part);
     /// The plug-in's outputs after the processors ran: the output copies from the column buffers

@@ -31,14 +31,7 @@ void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t f
     const int32_t outputBuses = std::min(m_outputBusCount, kMaxOutputBuses);
     const int32_t inputBuses = inputs ? m_inputBusCount : 0;
 
-    // The send channels of the tree start every sub-block empty at its top.
-    std::array<YSendChannel, kSendChannelCount>& sends = GetSendTable();
-    if (&sends == &m_sendChannels)
-        for (YSendChannel& send : sends)
-        {
-            send.frameCount = 0;
-            send.channelCount = 0;
-        }
+    RestartSends();
 
     if (m_children.empty())
     {
@@ -85,6 +78,18 @@ void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t f
     if (m_hasLatency)
         written[0] = false;
     AssembleOutputs(inputs, outputs, frames, m_columnBuffers, written, m_perColumnOutputs != 0);
+}
+
+void YAudioPluginModular::RestartSends() noexcept
+{
+    // The send channels of the tree start every sub-block empty at its top.
+    std::array<YSendChannel, kSendChannelCount>& sends = GetSendTable();
+    if (&sends == &m_sendChannels)
+        for (YSendChannel& send : sends)
+        {
+            send.frameCount = 0;
+            send.channelCount = 0;
+        }
 }
 
 void YAudioPluginModular::AssembleOutputs(float** inputs, float** outputs, int32_t frames,
@@ -181,7 +186,7 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
             if (!bypassed)
                 UpdateMeters(outputTable, frames, channels, false);
         });
-        Send(entry, frames, channels);
+        Send(outputTable, frames, channels);
     }
     if (entry.alignment)
         m_modular->AlignColumns(*entry.alignment, inputs, frames, channels, stride);
@@ -225,7 +230,7 @@ void YAudioPluginModular::Processor::UpdateMeters(float** table, int32_t frames,
                             20.0 * std::log10(std::max(static_cast<double>(peak), 1e-10)), frames);
 }
 
-void YAudioPluginModular::Processor::Send(RouteBuffers& entry, int32_t frames, int32_t channels)
+void YAudioPluginModular::Processor::Send(float* const* outputs, int32_t frames, int32_t channels)
 {
     if (m_feedbackChannel < 0 || m_feedbackChannel >= kSendChannelCount || m_routedOutputCount < 1)
         return;
@@ -235,7 +240,7 @@ void YAudioPluginModular::Processor::Send(RouteBuffers& entry, int32_t frames, i
     YAnalyzerTap& tap = m_modular->GetSharedSettings().analyzerTaps[m_feedbackChannel];
     for (int32_t k = 0; k < channels && k < YAnalyzerTap::kMaxChannels; ++k)
     {
-        const float* src = entry.outputChannels[static_cast<std::size_t>(k)];
+        const float* src = outputs[k];
         float* dst = send.buffers[static_cast<std::size_t>(k)].Data();
         if (!src)
             continue;
@@ -249,21 +254,33 @@ void YAudioPluginModular::Processor::Send(RouteBuffers& entry, int32_t frames, i
 }
 
 void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** inputs, int32_t frames, int32_t channels,
-                                       int32_t stride)
+                                       int32_t stride, std::unique_ptr<YDelayLine>* recordLines, int32_t lineChannels,
+                                       std::vector<ColumnSlot>* buffers)
 {
     const int32_t columns = std::min(m_columnCount, static_cast<int32_t>(alignment.delay.size()));
     for (int32_t c = 0; c < columns; ++c)
     {
         const std::size_t at = static_cast<std::size_t>(c);
-        std::vector<float*>& buffers = alignment.buffers[at];
-        if (buffers.empty() || !buffers[0] || alignment.delay[at] <= 0)
+        std::vector<float*>& pointers = alignment.buffers[at];
+        if (pointers.empty() || !pointers[0] || alignment.delay[at] <= 0)
             continue;
-        const int32_t count = std::min({channels, static_cast<int32_t>(buffers.size()),
-                                        static_cast<int32_t>(alignment.lines[at].size())});
+        const int32_t lineCount = recordLines ? lineChannels : static_cast<int32_t>(alignment.lines[at].size());
+        const int32_t count = std::min({channels, static_cast<int32_t>(pointers.size()), lineCount});
         const int32_t bus = alignment.hostBus[at];
         for (int32_t k = 0; k < count; ++k)
         {
-            float* buffer = buffers[static_cast<std::size_t>(k)];
+            float* buffer = pointers[static_cast<std::size_t>(k)];
+            if (buffers)
+            {
+                // The record's own set: the same buffer of the column's slot.
+                const std::size_t slot = static_cast<std::size_t>(c * m_slotsPerColumn + k);
+                YFloatArray* own = slot < buffers->size() ? &(*buffers)[slot].buffers[alignment.buffer[at] & 1] : nullptr;
+                buffer = own && own->Count() >= frames ? own->Data() : nullptr;
+            }
+            YDelayLine* line = recordLines ? recordLines[c * lineChannels + k].get()
+                                           : alignment.lines[at][static_cast<std::size_t>(k)].get();
+            if (!buffer || !line)
+                continue;
             if (bus >= 0)
             {
                 const float* source = inputs ? inputs[static_cast<std::ptrdiff_t>(bus) * stride + k] : nullptr;
@@ -272,7 +289,7 @@ void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** input
                 else
                     YVec::Zero(buffer, frames);
             }
-            alignment.lines[at][static_cast<std::size_t>(k)]->ProcessInPlace(buffer, frames);
+            line->ProcessInPlace(buffer, frames);
         }
     }
 }

@@ -143,11 +143,13 @@ private:
     void UpdateMeters(float** table, int32_t frames, int32_t channels, bool input);
     /// The state road's run of the processor's entry against its sub-record, with the channel
     /// tables taken from the entry (and, with buffers, the record's own column buffers); the
-    /// entry itself is not changed. Results: 0 done, 1 skipped (bypassed with DWB: the input
-    /// passed through), 3 not handled. Audio thread; never allocates, never waits for a
-    /// processing lock.
+    /// entry itself is not changed. Meters, mute and send follow the plug-in's own road; the
+    /// caller aligns the row. Results: 0 done, 1 skipped (bypassed with DWB: the input passed
+    /// through), 3 not handled. Audio thread; never allocates, never waits for a processing lock.
     int32_t ProcessState(RouteBuffers& entry, double value, YStateSubRecord& sub, float** inputs, float** outputs,
                          int32_t frames, int32_t channels, int32_t stride, std::vector<ColumnSlot>* buffers,
                          bool ownBuffers);
-    void Send(RouteBuffers& entry, int32_t frames, int32_t channels);
+    /// The first output's channels times the send gain into the processor's send channel (a
+    /// fresh channel is overwritten, one holding a longer block added to).
+    void Send(float* const* outputs, int32_t frames, int32_t channels);
 };

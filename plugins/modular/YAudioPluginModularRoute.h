@@ -53,6 +53,20 @@ struct YAudioPluginModular::ColumnAlignment
     std::vector<int32_t> hostBus;
     /// Per column: the channel buffers delayed in place (empty: not aligned).
     std::vector<std::vector<float*>> buffers;
+    /// Per column: which of the column's two buffers those are (for a state record's own set).
+    std::vector<int32_t> buffer;
     /// Per column and channel.
     std::vector<std::vector<std::unique_ptr<YDelayLine>>> lines;
+};
+
+/// What a state record keeps beyond its own memory: its column buffers, and for every entry of
+/// the processing order that ends an aligned row the record's own delay lines of that alignment,
+/// so that every record delays its columns continuously and apart from the plug-in's blocks.
+struct YAudioPluginModular::StateBuffers
+{
+    std::vector<ColumnSlot> columns;
+    /// Per entry: column c, channel k at c x channels + k; empty for an entry without alignment
+    /// and null for a column that is not aligned.
+    std::vector<std::vector<std::unique_ptr<YDelayLine>>> lines;
+    int32_t channels = 1;
 };

@@ -130,6 +130,7 @@ YAudioPluginModular::ColumnAlignment& YAudioPluginModular::RowAlignment(int32_t 
     const std::size_t columns = static_cast<std::size_t>(m_columnCount);
     record->delay.assign(columns, 0);
     record->hostBus.assign(columns, -1);
+    record->buffer.assign(columns, 0);
     record->buffers.resize(columns);
     for (std::vector<float*>& set : record->buffers)
         set.clear();
@@ -403,6 +404,7 @@ void YAudioPluginModular::RouteForward(bool setup, RoutingScratch& scratch)
                     source.bus = -1;
                     source.buffer = rowStart[c].buffer == 0 ? 1 : 0;
                 }
+                alignment.buffer[at] = source.buffer;
                 for (int32_t k = 0; k < channels; ++k)
                     alignment.buffers[at].push_back(slotBuffer(c, k, source.buffer));
                 std::vector<std::unique_ptr<YDelayLine>>& lines = alignment.lines[at];

@@ -63,8 +63,8 @@ int32_t YAudioPluginModular::StateSize(void* record)
         state->routingGeneration = GetRoutingGeneration();
         state->processorCount = count;
         state->offsets = reinterpret_cast<int32_t*>(base + kHeadBytes);
-        auto buffers = std::make_unique<std::vector<ColumnSlot>>();
-        SizeColumnBuffers(*buffers, m_columnCount, std::max(2, m_channelCount), m_busStride, m_columnLength);
+        auto buffers = std::make_unique<StateBuffers>();
+        LayOutStateBuffers(*buffers);
 
         int64_t offset = Align(kHeadBytes + 4 * static_cast<int64_t>(count));
         for (int32_t i = 0; i < count; ++i)
@@ -110,7 +110,7 @@ void YAudioPluginModular::ReleaseStateRecord(void* record) noexcept
     auto* state = static_cast<YModularStateRecord*>(record);
     if (!state)
         return;
-    delete static_cast<std::vector<ColumnSlot>*>(state->stateBuffers);
+    delete static_cast<StateBuffers*>(state->stateBuffers);
     state->stateBuffers = nullptr;
 }
 
@@ -118,17 +118,18 @@ int32_t YAudioPluginModular::StateProcess(double value, void* record, float** in
                                           int32_t frames, bool ownBuffers)
 {
     auto* state = static_cast<YModularStateRecord*>(record);
-    if (!state || state->routingGeneration != GetRoutingGeneration() || state->processorCount != m_orderCount)
+    if (!state || state->routingGeneration != GetRoutingGeneration() || state->processorCount != m_orderCount ||
+        !state->stateBuffers)
         return 3;
     if (!outputs || frames <= 0)
         return 0;
     if (ownBuffers)
     {
-        auto* buffers = static_cast<std::vector<ColumnSlot>*>(state->stateBuffers);
+        auto* buffers = static_cast<StateBuffers*>(state->stateBuffers);
         if (!buffers)
             return 3;
         // Sized when the record was laid out; a set-up since then may ask for longer buffers.
-        SizeColumnBuffers(*buffers, m_columnCount, std::max(2, m_channelCount), m_busStride, m_columnLength);
+        SizeColumnBuffers(buffers->columns, m_columnCount, std::max(2, m_channelCount), m_busStride, m_columnLength);
     }
     int32_t result = 0;
     RunInParts(inputs, outputs, frames, [&](float** in, float** out, int32_t n) {
@@ -156,21 +157,28 @@ int32_t YAudioPluginModular::ProcessStateGrid(double value, YModularStateRecord&
         }
         return 0;
     }
+    RestartSends();
     bool written[kMaxOutputBuses] = {};
     if (inputBuses >= 1 && outputBuses >= 1 && IsColumnPassThrough(0))
     {
         PutBus(inputs, 0, outputs, 0, channels, stride, frames, false);
         written[0] = true;
     }
-    std::vector<ColumnSlot>* buffers =
-        ownBuffers ? static_cast<std::vector<ColumnSlot>*>(record.stateBuffers) : &m_columnBuffers;
+    StateBuffers& own = *static_cast<StateBuffers*>(record.stateBuffers);
+    std::vector<ColumnSlot>* buffers = ownBuffers ? &own.columns : &m_columnBuffers;
     for (int32_t i = 0; i < m_orderCount; ++i)
     {
-        RouteBuffers& entry = *m_entries[static_cast<std::size_t>(i)];
+        const std::size_t at = static_cast<std::size_t>(i);
+        RouteBuffers& entry = *m_entries[at];
         const int32_t result = entry.processor->ProcessState(entry, value, *record.SubRecord(i), inputs, outputs,
                                                              frames, channels, stride, buffers, ownBuffers);
         if (result == 3)
             return 3;
+        // The row's columns are delayed by the record's own lines, as the plug-in's blocks delay
+        // them by the plug-in's.
+        if (entry.alignment && at < own.lines.size() && !own.lines[at].empty())
+            AlignColumns(*entry.alignment, inputs, frames, channels, stride, own.lines[at].data(), own.channels,
+                         ownBuffers ? buffers : nullptr);
     }
     if (m_directOutput)
         written[0] = true;
@@ -178,6 +186,36 @@ int32_t YAudioPluginModular::ProcessStateGrid(double value, YModularStateRecord&
         written[0] = false;
     AssembleOutputs(inputs, outputs, frames, *buffers, written, false);
     return 0;
+}
+
+void YAudioPluginModular::LayOutStateBuffers(StateBuffers& buffers)
+{
+    SizeColumnBuffers(buffers.columns, m_columnCount, std::max(2, m_channelCount), m_busStride, m_columnLength);
+    const int32_t channels = std::max(1, m_activeChannelCount);
+    buffers.channels = channels;
+    buffers.lines.resize(static_cast<std::size_t>(m_orderCount));
+    for (int32_t i = 0; i < m_orderCount; ++i)
+    {
+        const ColumnAlignment* alignment = m_entries[static_cast<std::size_t>(i)]->alignment;
+        std::vector<std::unique_ptr<YDelayLine>>& lines = buffers.lines[static_cast<std::size_t>(i)];
+        if (!alignment)
+            continue;
+        lines.resize(static_cast<std::size_t>(m_columnCount * channels));
+        const int32_t columns = std::min(m_columnCount, static_cast<int32_t>(alignment->delay.size()));
+        for (int32_t c = 0; c < columns; ++c)
+        {
+            const int32_t delay = alignment->delay[static_cast<std::size_t>(c)];
+            if (delay <= 0 || alignment->buffers[static_cast<std::size_t>(c)].empty())
+                continue;
+            // Starts from silence, as the plug-in's own lines do after a changed delay.
+            for (int32_t k = 0; k < channels; ++k)
+            {
+                auto line = std::make_unique<YDelayLine>();
+                line->Reset(delay);
+                lines[static_cast<std::size_t>(c * channels + k)] = std::move(line);
+            }
+        }
+    }
 }
 
 void YAudioPluginModular::StateNotify(int32_t argument)
@@ -285,28 +323,43 @@ int32_t YAudioPluginModular::Processor::ProcessState(RouteBuffers& entry, double
     const bool bypassed = module.m_bypass.IsOn();
     if (bypassed && m_dwb)
     {
-        // Skipped: the column carries the input on, not what it held before.
+        // Skipped: the column carries the input on, not what it held before; nothing is metered
+        // or sent.
         copyThrough();
         return 1;
     }
-    if (!sub.participates)
-    {
-        copyThrough();
-        return 0;
-    }
-    return YCatchAll::Run("YAudioPluginModular::Processor::Process plugin", 3, [&]() -> int32_t {
-        module.UpdateTransport(m_modular->GetTransport());
-        if (bypassed)
+    // As on the plug-in's own road: the meters see what the module is handed and what leaves it,
+    // and the send carries what leaves it.
+    const int32_t result = YCatchAll::Run("YAudioPluginModular::Processor::Process plugin", 3, [&]() -> int32_t {
+        if (!bypassed && m_routedInputCount > 0)
+            UpdateMeters(in, frames, channels, true);
+        int32_t done = 0;
+        if (!sub.participates)
         {
             copyThrough();
-            return 0;
         }
-        const uint32_t failures = module.m_failedSubBlocks;
-        const int32_t result = module.ProcessStateLocked(value, &sub, m_routedInputCount > 0 ? in : nullptr, out,
-                                                         frames, ownBuffers);
-        // A failed module leaves silence, not what its buffers held from an earlier block.
-        if (m_mute || module.m_failedSubBlocks != failures)
-            silence();
-        return result;
+        else
+        {
+            module.UpdateTransport(m_modular->GetTransport());
+            if (bypassed)
+            {
+                copyThrough();
+            }
+            else
+            {
+                const uint32_t failures = module.m_failedSubBlocks;
+                done = module.ProcessStateLocked(value, &sub, m_routedInputCount > 0 ? in : nullptr, out, frames,
+                                                 ownBuffers);
+                // A failed module leaves silence, not what its buffers held from an earlier block.
+                if (m_mute || module.m_failedSubBlocks != failures)
+                    silence();
+            }
+        }
+        if (!bypassed)
+            UpdateMeters(out, frames, channels, false);
+        return done;
     });
+    if (result != 3)
+        Send(out, frames, channels);
+    return result;
 }

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 using namespace YModularTestModules;
@@ -308,4 +310,163 @@ TEST(YAudioPluginModularStateTest, ARecordsBlockThroughEightProcessorsAllocatesN
     }
     EXPECT_EQ(counter.HeapCalls(), 0);
     EXPECT_FLOAT_EQ(host.out[0][100], std::pow(0.5f, 7.0f) + 0.5f);
+}
+
+namespace
+{
+
+/// A grid whose rows carry latency into parallel columns, with sends, meters, a column fed by
+/// the main input across two aligned rows, the side chain, and a skipped processor that ends an
+/// aligned row. Every module runs the same on both roads.
+void BuildAlignedGrid(YTestModular& m)
+{
+    const auto gain = [&m](int32_t column, int32_t row, double factor) -> Processor& {
+        Processor& p = m.Put(column, row, "RoadGain");
+        YTestModular::ModuleOf<RoadGain>(p).m_factor.SetBoth(factor);
+        return p;
+    };
+    m.Put(0, 0, "RoadDelay 64");
+    Processor& half = gain(1, 0, 0.5);
+    half.m_feedbackChannel = 3;
+    half.m_feedbackGain = 0.5;
+    gain(0, 1, 2.0);
+    Processor& delayed = m.Put(1, 1, "RoadDelay 16");
+    delayed.m_feedbackChannel = 2;
+    Processor& skipped = gain(4, 1, 3.0);
+    skipped.m_dwb = 1;
+    skipped.m_plugin->SetBypass(true);
+    gain(2, 2, 0.25);
+    Processor& side = gain(3, 2, 1.5);
+    side.m_feedbackChannel = 2;
+    side.m_feedbackGain = 0.25;
+}
+
+/// A signal no two channels or blocks share: a fixed pseudo-random sequence per channel.
+void FillSignal(YModularTestHost& host, int32_t block)
+{
+    std::vector<float>* channels[4] = {&host.in[0], &host.in[1], &host.side[0], &host.side[1]};
+    for (int32_t c = 0; c < 4; ++c)
+    {
+        uint32_t seed = 0x9e3779b9u * static_cast<uint32_t>(block * 4 + c + 1);
+        for (float& x : *channels[c])
+        {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        }
+    }
+}
+
+/// Everything a block leaves that the two roads must agree on: the output, the send channels
+/// and every processor's four meters.
+struct BlockTrace
+{
+    std::vector<float> out[2];
+    std::vector<std::vector<float>> sends;
+    std::vector<double> meters;
+
+    explicit BlockTrace(YModularTestHost& host)
+    {
+        out[0] = host.out[0];
+        out[1] = host.out[1];
+        for (const YSendChannel& send : host.plugin->GetSendTable())
+            for (int32_t k = 0; k < send.channelCount; ++k)
+            {
+                const float* data = send.buffers[static_cast<std::size_t>(k)].Data();
+                sends.emplace_back(data, data + send.frameCount);
+            }
+        for (int32_t i = 0; i < host.plugin->GetProcessorCount(); ++i)
+        {
+            auto& p = static_cast<Processor&>(*host.plugin->GetProcessor(i));
+            for (YParameterDouble* meter : {&p.m_meterIn, &p.m_meterInDB, &p.m_meterOut, &p.m_meterOutDB})
+                meters.push_back(meter->Value().Get());
+        }
+    }
+};
+
+} // namespace
+
+TEST(YAudioPluginModularStateTest, BothRoadsGiveTheSameSamplesSendsAndMetersWithAlignedRows)
+{
+    for (const bool ownBuffers : {true, false})
+        for (const int32_t frames : {256, 37})
+        {
+            YModularTestHost normal(BuildAlignedGrid, frames);
+            YModularTestHost state(BuildAlignedGrid, frames);
+            ASSERT_EQ(normal.plugin->GetProcessorCount(), 7);
+            EXPECT_EQ(normal.adapter.m_reportedLatency, 80) << "each row's largest latency, summed";
+            ASSERT_EQ(state.plugin->GetLatency(), 80);
+            LaidOutRecord record(*state.plugin);
+            ASSERT_TRUE(state.plugin->StateBegin(Note(60, 1.0), record.Data()));
+
+            // Enough blocks for the delayed columns to be heard, and for the record's delay
+            // lines to run on across blocks.
+            const int32_t blocks = 2 + 160 / frames;
+            for (int32_t b = 0; b < blocks; ++b)
+            {
+                FillSignal(normal, b);
+                FillSignal(state, b);
+                normal.Run();
+                int64_t heapCalls = 0;
+                {
+                    YAllocationCounter counter;
+                    state.plugin->UpdateIfChanged();
+                    ASSERT_EQ(RunState(state, record.Data(), ownBuffers), 0);
+                    heapCalls = counter.HeapCalls();
+                }
+                const BlockTrace expected(normal);
+                const BlockTrace got(state);
+                const std::string where = std::to_string(frames) + " frames, block " + std::to_string(b) +
+                                          (ownBuffers ? ", own buffers" : ", plug-in buffers");
+                ASSERT_EQ(got.out[0], expected.out[0]) << where;
+                ASSERT_EQ(got.out[1], expected.out[1]) << where;
+                ASSERT_EQ(got.sends, expected.sends) << where;
+                ASSERT_EQ(got.meters, expected.meters) << where;
+                if (b >= 1)
+                {
+                    EXPECT_EQ(heapCalls, 0) << where << ": once warm, a record's block never allocates";
+                }
+            }
+            // Column 2's input reaches the output through both rows' alignment: the quarter of
+            // the main input, 80 samples late, is part of what both roads give.
+            EXPECT_NE(normal.out[0][static_cast<std::size_t>(frames - 1)], 0.0f);
+        }
+}
+
+TEST(YAudioPluginModularStateTest, ARecordsAlignedRowsKeepTheirOwnDelayLines)
+{
+    // Two records and the plug-in's own blocks interleaved, each with an impulse of its own:
+    // every one delays both columns by 64 samples as if it ran alone.
+    YModularTestHost host([](YTestModular& m) {
+        m.Put(0, 0, "RoadDelay 64");
+        m.Put(1, 0, "RoadGain");
+    });
+    YTestModular& m = *host.plugin;
+    LaidOutRecord first(m);
+    LaidOutRecord second(m);
+    ASSERT_TRUE(m.StateBegin(Note(60, 1.0), first.Data()));
+    ASSERT_TRUE(m.StateBegin(Note(60, 1.0), second.Data()));
+    // Left output of one block with an impulse at sample at (none when at is negative).
+    const auto block = [&](int32_t at, const std::function<void()>& run) {
+        host.Level(0.0f);
+        if (at >= 0)
+            host.in[0][static_cast<std::size_t>(at)] = host.in[1][static_cast<std::size_t>(at)] = 1.0f;
+        run();
+        return host.out[0];
+    };
+    const auto own = [&] { host.Run(); };
+    const auto record = [&](LaidOutRecord& r, bool ownBuffers) {
+        return [&r, &host, ownBuffers] { ASSERT_EQ(RunState(host, r.Data(), ownBuffers), 0); };
+    };
+    const auto impulseAt = [](int32_t at) {
+        std::vector<float> expected(256, 0.0f);
+        if (at >= 0)
+            expected[static_cast<std::size_t>(at)] = 2.0f;
+        return expected;
+    };
+    EXPECT_EQ(block(10, own), impulseAt(74));
+    EXPECT_EQ(block(30, record(first, true)), impulseAt(94));
+    EXPECT_EQ(block(200, record(second, false)), impulseAt(-1));
+    EXPECT_EQ(block(-1, own), impulseAt(-1));
+    EXPECT_EQ(block(-1, record(first, true)), impulseAt(-1));
+    EXPECT_EQ(block(-1, record(second, false)), impulseAt(8)) << "the late impulse runs on into the next block";
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <vector>
@@ -58,24 +59,76 @@ public:
                 ring.assign(static_cast<std::size_t>(m_samples), 0.0f);
                 m_positions[k] = 0;
             }
-            for (int32_t i = 0; i < frames; ++i)
+            Run(ring.data(), m_positions[k], m_samples, inputs[k], outputs[k], frames);
+        }
+    }
+    /// One channel through a ring of samples floats whose oldest sample is at position.
+    static void Run(float* ring, int32_t& position, int32_t samples, const float* in, float* out, int32_t frames)
+    {
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            const float x = in[i];
+            if (samples == 0)
             {
-                const float in = inputs[k][i];
-                if (m_samples == 0)
-                {
-                    outputs[k][i] = in;
-                    continue;
-                }
-                float& slot = ring[static_cast<std::size_t>(m_positions[k])];
-                outputs[k][i] = slot;
-                slot = in;
-                m_positions[k] = (m_positions[k] + 1) % m_samples;
+                out[i] = x;
+                continue;
             }
+            out[i] = ring[position];
+            ring[position] = x;
+            position = (position + 1) % samples;
         }
     }
     int32_t m_samples;
     std::vector<float> m_rings[2];
     int32_t m_positions[2] = {0, 0};
+};
+
+/// The gain on the state road too: a record's block is the same product as a block of its own.
+class RoadGain : public Gain
+{
+public:
+    using Gain::Gain;
+    int32_t StateProcess(double, void*, float** inputs, float** outputs, int32_t frames, bool) override
+    {
+        ProcessBasicPlugin(inputs, outputs, frames);
+        return 0;
+    }
+};
+
+/// The delay on the state road too: every record keeps a ring of its own behind its head.
+class RoadDelay : public Delay
+{
+public:
+    static constexpr char kKind = 'R';
+    struct Record
+    {
+        YStateSubRecord head;
+        int32_t positions[2];
+    };
+    using Delay::Delay;
+    int32_t StateSize(void* record) override
+    {
+        const int32_t bytes = static_cast<int32_t>(sizeof(Record)) + 2 * m_samples * static_cast<int32_t>(sizeof(float));
+        if (record)
+        {
+            new (record) Record{YStateSubRecord{&kKind, {0, 0}, nullptr, 0}, {0, 0}};
+            std::fill_n(Ring(record, 0), 2 * m_samples, 0.0f);
+        }
+        return bytes;
+    }
+    int32_t StateProcess(double, void* record, float** inputs, float** outputs, int32_t frames, bool) override
+    {
+        auto& head = *static_cast<Record*>(record);
+        for (int32_t k = 0; k < m_activeChannelCount && k < 2; ++k)
+            Run(Ring(record, k), head.positions[k], m_samples, inputs[k], outputs[k], frames);
+        return 0;
+    }
+
+private:
+    float* Ring(void* record, int32_t channel) const
+    {
+        return reinterpret_cast<float*>(static_cast<Record*>(record) + 1) + channel * m_samples;
+    }
 };
 
 /// Throws from its processing once it was told to.
@@ -263,6 +316,11 @@ public:
         Register("Sum", 2, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Sum(r); });
         Register("Notes", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Notes(r); });
         Register("Reporter", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Reporter(r); });
+        Register("RoadGain", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new RoadGain(r); });
+        Register("RoadDelay 64", 1,
+                 [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new RoadDelay(r, 64); });
+        Register("RoadDelay 16", 1,
+                 [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new RoadDelay(r, 16); });
         Register("StateGain", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new StateGain(r); });
         Register("Tone", 0, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Tone(r); });
         // A modular plug-in of its own, running nested, with one gain module.
