@@ -6,18 +6,38 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <exception>
 #include <png.h>
 
 namespace
 {
+// What libpng's stream callbacks see: the stream, and on writing the stream's own failure, which
+// is reported as it is rather than as a library error.
+struct PngIo
+{
+    YStream* stream = nullptr;
+    std::exception_ptr failure;
+};
+
+// libpng's own error and warning reports: an error leaves through the jump buffer of the call that
+// is running, a warning is dropped. Nothing reaches the process's standard error.
+[[noreturn]] void PngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp)
+{
+}
+
 void PngReadFromStream(png_structp png, png_bytep data, size_t length)
 {
-    auto* stream = static_cast<YStream*>(png_get_io_ptr(png));
+    auto* io = static_cast<PngIo*>(png_get_io_ptr(png));
     int64_t got = -1;
     // An exception must not cross libpng's C frames: it becomes the library's own error.
     try
     {
-        got = stream->Read(data, static_cast<int64_t>(length));
+        got = io->stream->Read(data, static_cast<int64_t>(length));
     }
     catch (...)
     {
@@ -29,46 +49,44 @@ void PngReadFromStream(png_structp png, png_bytep data, size_t length)
 
 void PngWriteToStream(png_structp png, png_bytep data, size_t length)
 {
-    auto* stream = static_cast<YStream*>(png_get_io_ptr(png));
-    bool written = true;
+    auto* io = static_cast<PngIo*>(png_get_io_ptr(png));
     try
     {
-        stream->Write(data, static_cast<int64_t>(length));
+        io->stream->Write(data, static_cast<int64_t>(length));
+        return;
     }
     catch (...)
     {
-        written = false;
+        io->failure = std::current_exception();
     }
-    if (!written)
-        png_error(png, "write error");
+    png_error(png, "write error");
 }
 
 void PngFlushStream(png_structp png)
 {
-    auto* stream = static_cast<YStream*>(png_get_io_ptr(png));
-    bool flushed = true;
+    auto* io = static_cast<PngIo*>(png_get_io_ptr(png));
     try
     {
-        stream->Flush();
+        io->stream->Flush();
+        return;
     }
     catch (...)
     {
-        flushed = false;
+        io->failure = std::current_exception();
     }
-    if (!flushed)
-        png_error(png, "flush error");
+    png_error(png, "flush error");
 }
 
-// libpng's structures and the row buffer, released on every path.
+// libpng's structures, released on every path.
 struct PngRead
 {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    png_bytep row = nullptr;
+    png_bytepp rows = nullptr;
     ~PngRead()
     {
-        if (row != nullptr)
-            png_free(png, row);
+        if (rows != nullptr)
+            png_free(png, rows);
         png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
     }
 };
@@ -85,18 +103,37 @@ enum class Outcome
     Done,
     LibraryError,
     PaletteError,
+    TooLarge,
 };
+
+// The palette of a palette image with its transparency; entries the file leaves out stay opaque white.
+Outcome ReadPalette(png_structp png, png_infop info, YColor (&palette)[256])
+{
+    png_colorp entries = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &entries, &count);
+    if (count > 256)
+        return Outcome::PaletteError;
+    for (int i = 0; i < count; ++i)
+        palette[i] = YColor::FromRGBA(entries[i].red, entries[i].green, entries[i].blue, 255);
+    png_bytep alpha = nullptr;
+    int alphaCount = 0;
+    if (png_get_tRNS(png, info, &alpha, &alphaCount, nullptr) != 0 && alpha != nullptr)
+        for (int i = 0; i < alphaCount && i < 256; ++i)
+            palette[i] = YColor((palette[i].Value() & 0x00FFFFFFu) | (uint32_t(alpha[i]) << 24));
+    return Outcome::Done;
+}
 
 // Everything between libpng's error trap and its end: no object with a destructor lives in this
 // frame, so a jump out of the library skips nothing. Allocation failures of the bitmap throw
 // normally; they never pass through libpng.
-Outcome Decode(PngRead& read, YStream& stream, YBitmap& bitmap)
+Outcome Decode(PngRead& read, PngIo& io, YBitmap& bitmap)
 {
     png_structp png = read.png;
     png_infop info = read.info;
     if (setjmp(png_jmpbuf(png)))
         return Outcome::LibraryError;
-    png_set_read_fn(png, &stream, PngReadFromStream);
+    png_set_read_fn(png, &io, PngReadFromStream);
     png_read_info(png, info);
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -105,55 +142,50 @@ Outcome Decode(PngRead& read, YStream& stream, YBitmap& bitmap)
     int interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
     if (static_cast<int64_t>(width) * height > YBitmap::kMaxFilePixels)
-        return Outcome::LibraryError;
+        return Outcome::TooLarge;
 
+    // A transparent colour of a grey or truecolour image becomes an alpha channel, so the image
+    // goes the 32-bit way with its transparency.
+    const bool transparentColour = (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_RGB) &&
+                                   png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool paletteForm = (colorType == PNG_COLOR_TYPE_PALETTE || colorType == PNG_COLOR_TYPE_GRAY) &&
+                             !transparentColour;
     png_set_scale_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
         png_set_expand_gray_1_2_4_to_8(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE && bitDepth < 8)
         png_set_packing(png);
-    if (colorType == PNG_COLOR_TYPE_RGB)
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    // Grey with alpha becomes the four samples R, G, B, A that the 32-bit rows expect.
-    if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_gray_to_rgb(png);
+    if (!paletteForm)
+    {
+        if (transparentColour)
+            png_set_tRNS_to_alpha(png);
+        // Grey samples become the three colour samples of the 32-bit rows.
+        if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+            png_set_gray_to_rgb(png);
+        if (colorType == PNG_COLOR_TYPE_RGB && !transparentColour)
+            png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        // The bitmap's byte order blue, green, red, alpha: rows decode straight into its pixels.
+        png_set_bgr(png);
+    }
+    // Interlaced images arrive in seven passes, each adding its pixels to the rows already read.
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    if (rowBytes != static_cast<size_t>(width) * (paletteForm ? 1 : 4))
+        return Outcome::LibraryError;
 
     const YSize size{static_cast<int32_t>(width), static_cast<int32_t>(height)};
-    if (colorType != PNG_COLOR_TYPE_PALETTE && colorType != PNG_COLOR_TYPE_GRAY)
-    {
-        bitmap.SetSize(size);
-        read.row = static_cast<png_bytep>(png_malloc(png, static_cast<size_t>(width) * 4));
-        YColor* pixels = bitmap.GetPixels();
-        for (png_uint_32 y = 0; y < height; ++y)
-        {
-            png_read_rows(png, &read.row, nullptr, 1);
-            YColor* target = pixels + static_cast<size_t>(y) * width;
-            for (png_uint_32 x = 0; x < width; ++x)
-            {
-                const png_bytep p = read.row + x * 4;
-                target[x] = YColor::FromRGBA(p[0], p[1], p[2], p[3]);
-            }
-        }
-    }
-    else
+    png_bytep first = nullptr;
+    if (paletteForm)
     {
         YColor palette[256];
         for (YColor& entry : palette)
             entry = YColor(0xFFFFFFFFu);
         if (colorType == PNG_COLOR_TYPE_PALETTE)
         {
-            png_colorp entries = nullptr;
-            int count = 0;
-            png_get_PLTE(png, info, &entries, &count);
-            if (count > 256)
-                return Outcome::PaletteError;
-            for (int i = 0; i < count; ++i)
-                palette[i] = YColor::FromRGBA(entries[i].red, entries[i].green, entries[i].blue, 255);
-            png_bytep alpha = nullptr;
-            int alphaCount = 0;
-            if (png_get_tRNS(png, info, &alpha, &alphaCount, nullptr) != 0 && alpha != nullptr)
-                for (int i = 0; i < alphaCount && i < 256; ++i)
-                    palette[i] = YColor((palette[i].Value() & 0x00FFFFFFu) | (uint32_t(alpha[i]) << 24));
+            const Outcome outcome = ReadPalette(png, info, palette);
+            if (outcome != Outcome::Done)
+                return outcome;
         }
         else
         {
@@ -161,24 +193,33 @@ Outcome Decode(PngRead& read, YStream& stream, YBitmap& bitmap)
                 palette[i] = YColor::FromRGBA(uint8_t(i), uint8_t(i), uint8_t(i), 255);
         }
         bitmap.SetSizePalette(size);
+        if (bitmap.GetIndices() == nullptr)
+            return Outcome::Done;
         std::memcpy(bitmap.GetPalette(), palette, sizeof(palette));
-        uint8_t* indices = bitmap.GetIndices();
-        for (png_uint_32 y = 0; y < height; ++y)
-        {
-            png_bytep row = indices + static_cast<size_t>(y) * width;
-            png_read_rows(png, &row, nullptr, 1);
-        }
+        first = bitmap.GetIndices();
     }
+    else
+    {
+        bitmap.SetSize(size);
+        if (bitmap.GetPixels() == nullptr)
+            return Outcome::Done;
+        first = reinterpret_cast<png_bytep>(bitmap.GetPixels());
+    }
+    read.rows = static_cast<png_bytepp>(png_malloc(png, sizeof(png_bytep) * height));
+    for (png_uint_32 y = 0; y < height; ++y)
+        read.rows[y] = first + rowBytes * y;
+    for (int pass = 0; pass < passes; ++pass)
+        png_read_rows(png, read.rows, nullptr, height);
     return Outcome::Done;
 }
 
-Outcome Encode(PngWrite& write, YStream& stream, YBitmap& bitmap)
+Outcome Encode(PngWrite& write, PngIo& io, YBitmap& bitmap)
 {
     png_structp png = write.png;
     png_infop info = write.info;
     if (setjmp(png_jmpbuf(png)))
         return Outcome::LibraryError;
-    png_set_write_fn(png, &stream, PngWriteToStream, PngFlushStream);
+    png_set_write_fn(png, &io, PngWriteToStream, PngFlushStream);
     png_set_compression_level(png, 9);
     const png_uint_32 width = static_cast<png_uint_32>(bitmap.GetWidth());
     const png_uint_32 height = static_cast<png_uint_32>(bitmap.GetHeight());
@@ -211,6 +252,7 @@ Outcome Encode(PngWrite& write, YStream& stream, YBitmap& bitmap)
         png_write_row(png, row);
     }
     png_write_end(png, info);
+    png_write_flush(png);
     return Outcome::Done;
 }
 } // namespace
@@ -221,22 +263,31 @@ void YBitmap::LoadPNGFile(const YString& path)
     ReadPNG(stream);
 }
 
+void YBitmap::SavePNG(const YString& path) const
+{
+    YFileStream stream(path, YFileStream::kWrite | YFileStream::kCreate);
+    WritePNG(stream);
+    stream.Close();
+}
+
 void YBitmap::ReadPNG(YStream& stream)
 {
     Release();
     PngRead read;
-    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (read.png == nullptr)
         throw YException("Could not initialize libpng.");
     read.info = png_create_info_struct(read.png);
     if (read.info == nullptr)
         throw YException("Could not initialize libpng info structure.");
-    switch (Decode(read, stream, *this))
+    PngIo io{&stream, nullptr};
+    switch (Decode(read, io, *this))
     {
     case Outcome::Done:
         return;
     case Outcome::PaletteError:
         throw YException("Error loading PNG palette.");
+    case Outcome::TooLarge:
     case Outcome::LibraryError:
         break;
     }
@@ -248,13 +299,18 @@ void YBitmap::WritePNG(YStream& stream) const
     if (m_width < 1 || m_height < 1)
         throw YException("Empty image cannot be saved to PNG.");
     PngWrite write;
-    write.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    write.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (write.png == nullptr)
         throw YException("Could not initialize libpng.");
     write.info = png_create_info_struct(write.png);
     if (write.info == nullptr)
         throw YException("Could not initialize libpng info structure.");
+    PngIo io{&stream, nullptr};
     // libpng only reads the rows; the bitmap is not changed.
-    if (Encode(write, stream, const_cast<YBitmap&>(*this)) != Outcome::Done)
-        throw YException("Error loading a PNG file.");
+    if (Encode(write, io, const_cast<YBitmap&>(*this)) == Outcome::Done)
+        return;
+    // The stream's own failure (a full disk, a closed file) is what went wrong.
+    if (io.failure)
+        std::rethrow_exception(io.failure);
+    throw YException("Error writing a PNG file.");
 }

@@ -139,14 +139,20 @@ public:
     /// Reads a PNG file into the bitmap (see `ReadPNG`); the file is closed in every case. Throws the
     /// file stream's error when it cannot be opened.
     void LoadPNGFile(const YString& path);
-    /// Decodes a PNG image from the stream: palette and greyscale images into the palette form,
-    /// every other into 32-bit pixels (alpha 255 where the image has none). Throws "Could not
-    /// initialize libpng.", "Could not initialize libpng info structure.", "Error loading a PNG
-    /// file." or "Error loading PNG palette." (code 0).
+    /// Decodes a PNG image of any colour type, bit depth and interlacing from the stream: palette
+    /// and opaque greyscale images into the palette form (greyscale with the grey ramp), every
+    /// other into 32-bit pixels (alpha 255 where the image has none, a transparent colour as
+    /// alpha 0); 16-bit samples are scaled to 8 bits. Throws "Could not initialize libpng.",
+    /// "Could not initialize libpng info structure.", "Error loading a PNG file." (also for more
+    /// than `kMaxFilePixels` pixels) or "Error loading PNG palette." (code 0); libpng prints nothing.
     void ReadPNG(YStream& stream);
-    /// Writes the bitmap to the stream as a PNG image (compression level 9). Throws "Empty image
-    /// cannot be saved to PNG." for an empty bitmap.
+    /// Writes the bitmap to the stream as a non-interlaced 8-bit PNG image (palette or RGBA,
+    /// compression level 9). Throws "Empty image cannot be saved to PNG." for an empty bitmap; a
+    /// failing stream's own exception passes on, any other library error is "Error writing a PNG
+    /// file." (code 0).
     void WritePNG(YStream& stream) const;
+    /// Creates or replaces the file and `WritePNG`s into it; the old file stays when writing fails.
+    void SavePNG(const YString& path) const;
 
     /// Reads one YIMG image from the stream's position. Throws "YIMG file is corrupt." for a bad
     /// header and "Unknown YIMG file type. Please update the software." for a type this reader does
