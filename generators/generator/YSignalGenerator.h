@@ -1,10 +1,16 @@
 #pragma once
 
+#include "foundation/core/YReadWriteLock.h"
+#include "foundation/text/YString.h"
+#include "generators/audio/YAudioBuffer.h"
+#include "generators/generator/YGeneratorHarmonicsBlock.h"
+#include "generators/generator/YGeneratorShapeBlock.h"
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventArgs.h"
 
 #include <cstdint>
 
+class YGeneratorPitchFinder;
 class YSignalGenerator;
 
 /// The argument of a generator's GUI-update event: the generator that changed.
@@ -24,17 +30,28 @@ protected:
     ~YSignalGeneratorOwner() = default;
 };
 
-/// The signal generator's shape table: one period of the shape as 8192 floats T[0] .. T[8191] with
-/// three guard points beside them, T[-1] before and T[8192], T[8193] after, so that interpolating
-/// readers never test the ends.
+/// Renders one cycle of a periodic shape into a table of 8192 floats T[0] .. T[8191] with three
+/// guard points beside them, T[-1] before and T[8192], T[8193] after, so that interpolating readers
+/// never test the ends. "Normal" mode (0) morphs the built-in wave tables and mixes in the step
+/// sequence and a custom single-cycle sample before a chain of shape operations; "Harmonics" mode
+/// (1) synthesises the cycle from up to 256 harmonic magnitudes and phases, generated from settings
+/// or analysed from a sample. Editors and stores write the edited blocks; `ApplyPendingSettings`
+/// hands them to the active blocks that `Update` renders under the generator's lock.
 class YSignalGenerator
 {
 public:
     /// Points in one period of the table.
     static constexpr int32_t kTableSize = 8192;
+    static constexpr int32_t kModeNormal = 0;
+    static constexpr int32_t kModeHarmonics = 1;
+    static constexpr int32_t kMaxStepItems = YGeneratorShapeBlock::kItems;
+    /// The largest step type: step type t reads the step curve of shape number 16 + t.
+    static constexpr int32_t kMaxStepType = 36;
+    /// Frames a sample file for the analysis may hold (about 23 minutes at 48 kHz).
+    static constexpr int64_t kMaxSampleFileBytes = int64_t{1} << 30;
 
-    /// A silent table (all points and guards 0).
-    YSignalGenerator() noexcept;
+    /// A generator with every setting at its default and the "Sine" cycle rendered.
+    YSignalGenerator();
     YSignalGenerator(const YSignalGenerator&) = delete;
     YSignalGenerator& operator=(const YSignalGenerator&) = delete;
 
@@ -63,22 +80,122 @@ public:
     /// the library-wide lock, so a stream of changes costs the GUI one update.
     void NotifyGUI();
     YEvent<YSignalGeneratorEventArgs>& GuiUpdateEvent() noexcept { return m_guiUpdateEvent; }
+    /// Posted (under the library-wide lock, once while pending) when a change made away from the
+    /// audio thread asks the owner or the editors for a render.
+    YEvent<YSignalGeneratorEventArgs>& RenderRequestedEvent() noexcept { return m_renderRequestedEvent; }
 
-    /// Brings the table up to date with the settings and notifies. The table holds only the edited
-    /// shape here, so this refreshes its periodic guard points and clears the changed flag.
+    /// Re-renders the table from the active settings under the generator's lock, sets the guard
+    /// points (wrapping with Interpolate10, holding the ends without), clears the changed flag and
+    /// notifies the GUI. Throws "Could not acquire lock." when the lock refuses.
     void Update();
+    /// Every setting to its default; with apply the edited settings become active and the table
+    /// is rendered.
+    void Reset(bool apply);
+    /// Copies the edited settings blocks into the active ones (callers update afterwards).
+    void ApplyPendingSettings() noexcept;
+    /// Renders the edited settings into the caller's 8192 floats, without lock, guards or notice.
+    void RenderPreview(float* table);
+
+    /// "Normal" mode: renders the block into out (8192 floats); the block's Shape is clamped to
+    /// 0..15 and its CustomSampleDepth set to 0 when no custom sample is present.
+    void RenderShape(float* out, YGeneratorShapeBlock& block);
+    /// Writes the step curve of the block's Items and the generator's step types, scaled by depth.
+    void RenderStepSequence(const YGeneratorShapeBlock& block, float* out, double depth) const noexcept;
+    /// "Harmonics" mode: the cycle of the first Count harmonics of the block.
+    void RenderFromHarmonics(float* out, const YGeneratorHarmonicsBlock& block);
+    /// Regenerates the block's magnitudes and phases from the analysed sample and the synthetic
+    /// spectrum of its generation settings and Seed, then post-processes them.
+    void RenderCustomSample(YGeneratorHarmonicsBlock& block);
+    /// Analyses an 8192-point cycle into 256 magnitudes and phases and switches to "Harmonics"
+    /// mode with 256 harmonics (applied and updated).
+    void AnalyzeCycle(const float* cycle, float* magnitudes, float* phases);
+    /// Turns the current "Normal" cycle into "Harmonics" mode; nothing in another mode.
+    void ConvertToHarmonics();
+    /// Makes the buffer (resampled in place to 8192 frames) the custom single-cycle sample, its
+    /// peak limited to 1. Throws "The specified sample is empty." for an empty buffer.
+    void SetCustomSample(YAudioBuffer& buffer);
+    /// Stops mixing in the custom sample (its samples are kept).
+    void ClearCustomSample();
+    /// Loads the audio file analysed by `AnalyzeSample`: regular files up to kMaxSampleFileBytes
+    /// only; any failure throws the reader's `YException` and leaves the previous sample.
+    void LoadSampleFile(const YString& path);
+    /// Finds the pitch of the loaded sample with the given detector, averages SampleAveraging
+    /// cycles from SamplePosition on and analyses them into the sample's harmonics; the outcome is
+    /// told in AnalysisInfo().
+    void AnalyzeSample(YGeneratorPitchFinder& pitch);
+
+    /// The text of the last sample analysis.
+    const YString& AnalysisInfo() const noexcept { return m_analysisInfo; }
+    /// The caption of a shape value ("Sine", "75% Sine, 25% Harmonics").
+    static YString ShapeCaption(double shape);
 
     /// The owner refreshed by `RefreshOwner`; none by default.
     void SetOwner(YSignalGeneratorOwner* owner) noexcept { m_owner = owner; }
     /// Runs the owner's refresh; nothing without an owner.
     void RefreshOwner();
+    /// Points rendering at an owner's lock (null: the generator's own).
+    void SetLock(YLock* lock) noexcept { m_lock = lock != nullptr ? lock : &m_ownLock; }
+
+    // Settings (stored by the generator's settings store).
+    int32_t Mode = kModeNormal;
+    bool Normalize = true;
+    bool Invert = false;
+    bool Interpolate10 = true;
+    bool InterpolateShapeChanges = true;
+    bool Assignable = true;
+    /// The playing position the owner writes and the editors draw; -1 for none.
+    double HighlightPosition = -1.0;
+    YGeneratorShapeBlock ActiveBlock;
+    YGeneratorShapeBlock EditedBlock;
+    YGeneratorHarmonicsBlock ActiveHarmonics;
+    YGeneratorHarmonicsBlock EditedHarmonics;
+    int32_t StepItemCount = 8;
+    int32_t StepTypes[kMaxStepItems] = {};
+    bool StepBaseLowest = true;
+    int32_t StepQuantization = 1;
+    double Fundamental = 1.0;
+    bool CustomSamplePresent = false;
+    float CustomSample[kTableSize] = {};
+    int32_t Count = 32;
+    int64_t Seed = 0;
+    double SamplePosition = 0.2;
+    double SampleAveraging = 1.0;
+    int32_t DetectionMode = 2;
+    YString SampleFilePath;
+    bool SampleAvailable = false;
+    float SampleMagnitudes[YGeneratorHarmonicsBlock::kHarmonics] = {};
+    float SamplePhases[YGeneratorHarmonicsBlock::kHarmonics] = {};
+    YAudioBuffer SampleBuffer;
+    YAudioBuffer CycleBuffer;
+    bool RenderPending = false;
+    bool ReanalysisPending = false;
+
+    /// spanY / spanX and 8192 spanX / spanY of the last update.
+    double SpanRatio() const noexcept { return m_spanRatio; }
+    double SamplesPerSpan() const noexcept { return m_samplesPerSpan; }
+    /// The fractional part of Shape used by the last "Normal" render.
+    double MorphFraction() const noexcept { return m_morphFraction; }
 
 private:
+    /// Sets RenderPending (and ReanalysisPending as given) and posts the render request.
+    void RequestRender(bool reanalyse);
+    /// Stored counts limited to what the tables hold.
+    void LimitCounts() noexcept;
+
     const float* m_table;
+    double m_spanRatio = 1.0;
+    double m_samplesPerSpan = 8192.0;
+    double m_morphFraction = 0.0;
     // One guard before, the period, two guards after.
     float m_cycle[kTableSize + 3];
+    double m_spanX = 1.0;
+    double m_spanY = 1.0;
+    YLock* m_lock = nullptr;
+    YReadWriteLock m_ownLock;
+    YString m_analysisInfo;
     uint8_t m_changed = 0;
     uint8_t m_rebuild = 0;
     YSignalGeneratorOwner* m_owner = nullptr;
     YEvent<YSignalGeneratorEventArgs> m_guiUpdateEvent;
+    YEvent<YSignalGeneratorEventArgs> m_renderRequestedEvent;
 };

@@ -114,7 +114,10 @@ TEST_F(YGeneratorParameterTest, SynchronisingUpdatesTheGenerator)
 
         parameter->SyncApplied();
         EXPECT_EQ(generator->GetChangedFlag(), 0);
-        EXPECT_EQ(generator->Table()[YSignalGenerator::kTableSize], 0.5f) << "periodic guard points";
+        // The table is rendered anew from the settings (the default sine), guards wrapping.
+        EXPECT_EQ(generator->Table()[0], 0.0f);
+        EXPECT_EQ(generator->Table()[2048], 1.0f);
+        EXPECT_EQ(generator->Table()[YSignalGenerator::kTableSize + 1], generator->Table()[1]) << "periodic guard points";
     }
 }
 

@@ -1,0 +1,231 @@
+#include "generators/generator/YSignalGenerator.h"
+
+#include "foundation/core/YException.h"
+#include "generators/generator/YGeneratorPitchFinder.h"
+#include "generators/generator/YGeneratorShapeTables.h"
+#include "tests/generators/audio/AudioTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+
+constexpr int kN = YSignalGenerator::kTableSize;
+const double kPi = std::numbers::pi;
+
+TEST(YSignalGeneratorHarmonicsTest, TheDefaultHarmonicIsASineOfFullScale)
+{
+    for (const bool normalize : {false, true})
+    {
+        YSignalGenerator generator;
+        generator.Normalize = normalize;
+        generator.Mode = YSignalGenerator::kModeHarmonics;
+        generator.Update();
+        for (int i = 0; i < kN; i += 7)
+            ASSERT_NEAR(generator.Table()[i], std::sin(2.0 * kPi * i / kN), 2e-6) << i;
+    }
+    // Two harmonics of magnitude 1 would exceed full scale un-normalised: the peak becomes 1.
+    YSignalGenerator generator;
+    generator.Normalize = false;
+    generator.Mode = YSignalGenerator::kModeHarmonics;
+    generator.EditedHarmonics.Magnitudes[1] = 1.0f;
+    generator.EditedHarmonics.Phases[1] = 0.25f;
+    generator.ApplyPendingSettings();
+    generator.Update();
+    double peak = 0.0, formulaPeak = 0.0;
+    for (int i = 0; i < kN; ++i)
+    {
+        peak = std::max(peak, std::fabs(static_cast<double>(generator.Table()[i])));
+        formulaPeak = std::max(formulaPeak, std::fabs(std::sin(2 * kPi * i / kN) + std::cos(4 * kPi * i / kN)));
+    }
+    EXPECT_NEAR(peak, 1.0, 1e-6);
+    for (int i = 0; i < kN; i += 13)
+        ASSERT_NEAR(generator.Table()[i], (std::sin(2 * kPi * i / kN) + std::cos(4 * kPi * i / kN)) / formulaPeak, 1e-5) << i;
+}
+
+// A sawtooth analyses to harmonics of amplitude 2/(pi n) (magnitudes are their roots, phases a
+// quarter cycle for a falling saw's sines), and the harmonics rebuild its band-limited series.
+TEST(YSignalGeneratorHarmonicsTest, ASawtoothAnalysesToItsSeriesAndRebuildsIt)
+{
+    YSignalGenerator generator;
+    generator.Normalize = false;
+    generator.EditedBlock.Shape = YGeneratorShapeTables::kShapeIndexSaw;
+    generator.ApplyPendingSettings();
+    generator.Update();
+    generator.ConvertToHarmonics();
+    EXPECT_EQ(generator.Mode, YSignalGenerator::kModeHarmonics);
+    EXPECT_EQ(generator.Count, 256);
+    for (int n = 1; n <= 16; ++n)
+    {
+        const float m = generator.ActiveHarmonics.Magnitudes[n - 1];
+        EXPECT_NEAR(m * m, 2.0 / (kPi * n), 2e-3) << "harmonic " << n;
+        // Sampled, the saw's harmonics are 1/(4096 sin(pi n/8192)), half a sample early.
+        EXPECT_NEAR(m * m, 1.0 / (4096.0 * std::sin(kPi * n / kN)), 2e-5) << "harmonic " << n;
+        EXPECT_NEAR(generator.ActiveHarmonics.Phases[n - 1], 0.5 * n / kN, 2e-5) << "harmonic " << n;
+    }
+    // Harmonic n of the sampled saw 1 - i/4096 is sin(2 pi n (i + 1/2) / 8192) / (4096 sin(pi n / 8192)).
+    std::vector<double> series(kN, 0.0);
+    double peak = 0.0;
+    for (int i = 0; i < kN; ++i)
+    {
+        for (int n = 1; n <= 256; ++n)
+            series[i] += std::sin(2.0 * kPi * n * (i + 0.5) / kN) / (4096.0 * std::sin(kPi * n / kN));
+        peak = std::max(peak, std::fabs(series[i]));
+    }
+    // The un-normalised sum exceeds full scale, so the render scales its peak to 1.
+    double error = 0.0;
+    for (int i = 0; i < kN; ++i)
+        error = std::max(error, std::fabs(generator.Table()[i] - series[i] / peak));
+    EXPECT_LT(error, 2e-3);
+}
+
+TEST(YSignalGeneratorHarmonicsTest, GeneratedSpectraFollowTheirSeedAndPostProcessing)
+{
+    YSignalGenerator generator;
+    generator.Seed = 12345;
+    YGeneratorHarmonicsBlock a;
+    a.Reset();
+    generator.RenderCustomSample(a);
+    YGeneratorHarmonicsBlock b;
+    b.Reset();
+    generator.RenderCustomSample(b);
+    for (int k = 0; k < 256; ++k)
+    {
+        ASSERT_EQ(a.Magnitudes[k], b.Magnitudes[k]);
+        ASSERT_EQ(a.Phases[k], b.Phases[k]);
+        ASSERT_GE(a.Magnitudes[k], 0.0f);
+        ASSERT_LE(a.Magnitudes[k], 1.0f);
+    }
+    float largest = 0.0f;
+    for (float m : a.Magnitudes)
+        largest = std::max(largest, m);
+    EXPECT_EQ(largest, 1.0f) << "the spectrum is divided by its largest magnitude";
+    generator.Seed = 54321;
+    YGeneratorHarmonicsBlock other;
+    other.Reset();
+    generator.RenderCustomSample(other);
+    EXPECT_NE(std::vector<float>(a.Phases, a.Phases + 256), std::vector<float>(other.Phases, other.Phases + 256));
+
+    // Analysed harmonics alone (SampleRatio 1): no draws, the sample's magnitudes over their largest.
+    generator.SampleAvailable = true;
+    std::fill(std::begin(generator.SampleMagnitudes), std::end(generator.SampleMagnitudes), 0.0f);
+    generator.SampleMagnitudes[0] = 0.5f;
+    generator.SampleMagnitudes[2] = 0.25f;
+    YGeneratorHarmonicsBlock c;
+    c.Reset();
+    c.SampleRatio = 1.0;
+    c.Harmonize = 0.5;
+    generator.RenderCustomSample(c);
+    // Harmonic 3 (0.5) feeds 6, 12, ...; the fundamental (1) feeds 2, 4, 8, ... 128 and 256.
+    EXPECT_FLOAT_EQ(c.Magnitudes[0], 1.0f);
+    EXPECT_FLOAT_EQ(c.Magnitudes[1], 0.5f);
+    EXPECT_FLOAT_EQ(c.Magnitudes[3], 0.25f);
+    EXPECT_FLOAT_EQ(c.Magnitudes[127], 1.0f / 128.0f);
+    EXPECT_FLOAT_EQ(c.Magnitudes[255], 1.0f / 256.0f);
+    EXPECT_FLOAT_EQ(c.Magnitudes[2], 0.5f);
+    EXPECT_FLOAT_EQ(c.Magnitudes[5], 0.25f);
+    EXPECT_EQ(c.Magnitudes[4], 0.0f);
+
+    const struct
+    {
+        float in;
+        float out;
+    } clean[] = {{0.44f, 0.0f}, {0.47f, (0.47f - 0.45f) * 9.9999981f}, {0.6f, 0.6f}, {1.0f, 1.0f}};
+    std::fill(std::begin(generator.SampleMagnitudes), std::end(generator.SampleMagnitudes), 0.0f);
+    for (int i = 0; i < 4; ++i)
+        generator.SampleMagnitudes[i] = clean[i].in;
+    YGeneratorHarmonicsBlock d;
+    d.Reset();
+    d.Clean = 0.5;
+    generator.RenderCustomSample(d);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(d.Magnitudes[i], clean[i].out, 1e-6) << clean[i].in;
+}
+
+/// A detector that answers a fixed pitch, as the modulators' one would for a steady tone.
+class FixedPitch final : public YGeneratorPitchFinder
+{
+public:
+    explicit FixedPitch(double hz) : m_hz(hz) {}
+    double FindPitch(const float*, int32_t count, double) override
+    {
+        counted = count;
+        return m_hz;
+    }
+    int32_t counted = 0;
+
+private:
+    double m_hz;
+};
+
+class YSignalGeneratorSampleTest : public AudioScratchTest
+{
+};
+
+// The cycle of a tone is found, averaged and analysed; every detection mode recovers the tone.
+TEST_F(YSignalGeneratorSampleTest, ASampleCycleIsFoundAndAnalysed)
+{
+    if (!ToolExists("sox"))
+        GTEST_SKIP() << "sox is not installed";
+    ASSERT_TRUE(RunTool({"sox", "-n", "-r", "48000", "-b", "24", "-c", "1", PathOf("tone.wav"), "synth", "1", "sine", "187.5",
+                         "vol", "0.5"}));
+    for (int mode = 0; mode < 3; ++mode)
+    {
+        SCOPED_TRACE("detection mode " + std::to_string(mode));
+        YSignalGenerator generator;
+        generator.Normalize = false;
+        generator.DetectionMode = mode;
+        generator.SampleAveraging = 2.5;
+        generator.LoadSampleFile(FrameworkPath("tone.wav"));
+        FixedPitch pitch(187.5);
+        generator.AnalyzeSample(pitch);
+        ASSERT_TRUE(generator.SampleAvailable);
+        EXPECT_EQ(pitch.counted, 48000 - 9600) << "one second, from 20% of the file on";
+        EXPECT_EQ(generator.Mode, YSignalGenerator::kModeHarmonics);
+        // 187.5 Hz at 48 kHz: 256 samples a period; the averaged cycle is a full-scale sine.
+        EXPECT_NEAR(generator.SampleMagnitudes[0], 1.0f, 0.02f);
+        for (int k = 1; k < 8; ++k)
+            EXPECT_LT(generator.SampleMagnitudes[k], 0.1f) << k;
+        EXPECT_EQ(generator.CycleBuffer.Length(), kN);
+        EXPECT_NE(generator.AnalysisInfo().ToStdU16().find(u"Sample was analyzed successfully."), std::u16string::npos);
+    }
+}
+
+// Cycles longer than the table (a tone far below the detected pitch) never overrun the scratch,
+// and failures are reported, not thrown.
+TEST_F(YSignalGeneratorSampleTest, LongCyclesShortSamplesAndBadFilesAreSafe)
+{
+    YSignalGenerator generator;
+    generator.DetectionMode = 0; // "Quick": copies the whole cycle
+    generator.SampleBuffer.Create(1, 48000.0, 100000, false);
+    for (int i = 0; i < 100000; ++i)
+        generator.SampleBuffer.Channel(0)[i] = static_cast<float>(std::sin(2.0 * kPi * i / 40000.0 + 0.1));
+    FixedPitch wrong(100.0);
+    generator.AnalyzeSample(wrong);
+    EXPECT_TRUE(generator.SampleAvailable);
+
+    FixedPitch none(5.0);
+    generator.AnalyzeSample(none);
+    EXPECT_FALSE(generator.SampleAvailable);
+    EXPECT_EQ(generator.AnalysisInfo().ToStdU16(), u"Unable to detect the sample pitch.");
+    generator.SampleBuffer.Create(1, 48000.0, 8191, true);
+    generator.AnalyzeSample(none);
+    EXPECT_EQ(generator.AnalysisInfo().ToStdU16(), u"Sample was not loaded or is too short.");
+
+    // Only regular files are opened: not a folder, not a pipe; an unreadable file throws.
+    const std::string fifo = PathOf("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const YString& path : {FrameworkPath("pipe"), FrameworkPath(""), FrameworkPath("missing.wav")})
+        EXPECT_THROW(generator.LoadSampleFile(path), YException);
+    WriteBytes("junk.wav", std::string(100, 'x'));
+    EXPECT_THROW(generator.LoadSampleFile(FrameworkPath("junk.wav")), YException);
+    EXPECT_EQ(generator.SampleBuffer.Length(), 8191) << "the previous sample stays";
+}
+
+} // namespace
