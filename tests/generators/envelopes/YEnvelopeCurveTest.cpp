@@ -386,6 +386,9 @@ TEST(YEnvelopeCurveBuildTest, AnUnchangedRebuildAndTheBlockFormsNeverAllocate)
     std::vector<float> in(512), out(512);
     for (int32_t i = 0; i < 512; ++i)
         in[i] = static_cast<float>(i) / 511.0f;
+    // A first block form picks the processor's kernels once per process (its probe registers at exit).
+    curve.Process(out.data(), in.data(), 512);
+    curve.RenderGrid(out.data(), 0.0, 1.0 / 512, 512);
     YAllocationCounter counter;
     EXPECT_FALSE(curve.Build(envelope, false, false));
     // A forced rebuild of the same points reuses the rows.
