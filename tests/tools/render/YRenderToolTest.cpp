@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -251,7 +252,7 @@ const RenderCase kRenderCases[] = {
     {"Squashed", 2, 512, {{"Squash", "1"}}, false, 1, 1.0},
 };
 
-TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
+TEST_P(RenderAgainstTheInterface, OutputMatchesTheInterfaceAlignedByTheLatency)
 {
     const RenderCase& c = GetParam();
     std::vector<std::pair<std::string, std::string>> settings;
@@ -304,15 +305,26 @@ TEST_P(RenderAgainstTheInterface, OutputIsSampleExactAndAlignedByTheLatency)
     ASSERT_EQ(output.channels, c.channels);
     ASSERT_EQ(output.rate, input.rate);
     ASSERT_EQ(output.Frames(), input.Frames()) << "the output lines up with the input";
+    // The product's modulator draws a fresh random value in every instance ("TrueRandom") and
+    // moves the saturator's threshold by up to a tenth of its range with it, which changes a
+    // sample by a few thousandths at most; a frame too early or too late moves samples of this
+    // signal by more than 0.3. So the tool's output matches the interface's frame by frame within
+    // the modulator's reach.
+    constexpr float kModulatorReach = 0.02f;
     int64_t differing = 0, first = -1;
+    float largest = 0.0f;
     for (std::size_t i = 0; i < output.samples.size(); ++i)
-        if (output.samples[i] != expected[i + static_cast<std::size_t>(c.channels * latency)])
+    {
+        const float difference = std::fabs(output.samples[i] - expected[i + static_cast<std::size_t>(c.channels * latency)]);
+        largest = std::max(largest, difference);
+        if (difference > kModulatorReach)
         {
             ++differing;
             if (first < 0)
                 first = static_cast<int64_t>(i);
         }
-    EXPECT_EQ(differing, 0) << "first at sample " << first;
+    }
+    EXPECT_EQ(differing, 0) << "first at sample " << first << ", largest difference " << largest;
 
     const double inputStep = LevelStepDb(input);
     EXPECT_NEAR(inputStep, 6.02, 0.01);
