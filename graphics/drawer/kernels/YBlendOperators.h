@@ -2,6 +2,7 @@
 
 #include "foundation/core/YColor.h"
 #include "graphics/drawer/YBlendMode.h"
+#include "graphics/drawer/kernels/YBlendRows.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -223,18 +224,15 @@ constexpr uint32_t EffectiveAlpha(uint32_t alpha, uint32_t c) noexcept
 
 /// Source samples painted into a row of destination pixels with mode M: each sample weighed by
 /// ((its alpha + 1) x opacity) >> 8. The form that bit blits and pattern blits run per row; the
-/// alpha blend runs four pixels at a time. Never allocates.
+/// alpha blend runs in its instruction-set forms (`YBlendRows`). Never allocates.
 template <YBlendMode M>
 inline void BlendSampleRow(YColor* pixels, const YColor* samples, int32_t count, uint32_t opacity) noexcept;
-
-/// The alpha blend of a row of samples, four pixels at a time (exactly the AlphaBlend rule).
-void AlphaBlendSampleRow(YColor* pixels, const YColor* samples, int32_t count, uint32_t opacity) noexcept;
 
 template <YBlendMode M>
 inline void BlendSampleRow(YColor* pixels, const YColor* samples, int32_t count, uint32_t opacity) noexcept
 {
     if constexpr (M == YBlendMode::AlphaBlend)
-        AlphaBlendSampleRow(pixels, samples, count, opacity);
+        YBlendRows::AlphaBlendSamples(pixels, samples, count, opacity);
     else
         for (int32_t i = 0; i < count; ++i)
             BlendPixel<M>(pixels[i], samples[i], EffectiveAlpha(samples[i].Alpha(), opacity));

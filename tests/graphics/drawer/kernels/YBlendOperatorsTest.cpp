@@ -1,5 +1,7 @@
 #include "graphics/drawer/kernels/YBlendOperators.h"
 #include "graphics/drawer/kernels/YBlendPixelOperators.h"
+#include "graphics/drawer/kernels/YBlendRows.h"
+#include "kernels/YKernelDispatch.h"
 #include "tests/graphics/drawer/detail/YPixelReference.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +194,50 @@ TEST(YBlendOperators, RowFormsMatchTheRuleAndStayInsideTheRow)
                 for (size_t i = size_t(4 + offset + length); i < pixels.size(); ++i)
                     ASSERT_EQ(pixels[i], guard);
             }
+}
+
+// Every instruction-set form of the alpha blend row (those this processor runs) against the rule,
+// over lengths around its steps, at offsets, with guard pixels around the row.
+TEST(YBlendOperators, AlphaBlendFormsMatchTheRule)
+{
+    std::vector<YKernelForm> forms{YKernelForm::Sse2};
+    if (CpuInstructionLevel() >= 8)
+        forms.push_back(YKernelForm::Avx2);
+    std::mt19937 random(13);
+    const YColor guard(0xC3C3C3C3u);
+    for (const YKernelForm form : forms)
+    {
+        const auto kernel = YBlendRows::AlphaBlendSamples.Form(form);
+        for (int32_t length = 0; length <= 70; ++length)
+            for (const int32_t offset : {0, 1, 5})
+            {
+                std::vector<YColor> pixels(static_cast<size_t>(length + offset + 16), guard);
+                std::vector<YColor> samples(static_cast<size_t>(length + offset));
+                for (YColor& c : samples)
+                {
+                    const uint32_t pick = random() % 4;
+                    const uint32_t alpha = pick == 0 ? 0 : pick == 1 ? 255 : random() & 255;
+                    c = YColor((random() & 0x00FFFFFFu) | (alpha << 24));
+                }
+                std::vector<YColor> before(static_cast<size_t>(length));
+                for (YColor& c : before)
+                    c = YColor(random());
+                std::copy(before.begin(), before.end(), pixels.begin() + 8 + offset);
+                const uint32_t opacity = random() % 3 == 0 ? 255 : random() & 255;
+                kernel(pixels.data() + 8 + offset, samples.data() + offset, length, opacity);
+                for (int32_t i = 0; i < length; ++i)
+                    ASSERT_EQ(pixels[size_t(8 + offset + i)],
+                              YPixelReference::ToColor(YPixelReference::Blend(
+                                  1, YPixelReference::FromColor(before[size_t(i)]),
+                                  YPixelReference::FromColor(samples[size_t(offset + i)]),
+                                  YPixelReference::Effective(samples[size_t(offset + i)].Alpha(), int(opacity)))))
+                        << "form " << int(form) << " length " << length << " pixel " << i;
+                for (int32_t i = 0; i < 8 + offset; ++i)
+                    ASSERT_EQ(pixels[size_t(i)], guard);
+                for (size_t i = size_t(8 + offset + length); i < pixels.size(); ++i)
+                    ASSERT_EQ(pixels[i], guard);
+            }
+    }
 }
 
 TEST(YBlendOperators, PixelFormsOnABitmap)

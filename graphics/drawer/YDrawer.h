@@ -1,0 +1,90 @@
+#pragma once
+
+#include "foundation/core/YColor.h"
+#include "foundation/text/YString.h"
+#include "graphics/raster/YPoint.h"
+#include "graphics/raster/YRect.h"
+#include "graphics/raster/YSize.h"
+
+#include <cstdint>
+
+class YAlphaMask;
+class YBitmap;
+class YFont;
+
+/// The drawing interface through which every control, caption, style painter and graph paints:
+/// size queries, the style lookups made on behalf of the control being painted, clipping, bitmap
+/// blits in blend modes. The software drawer (`YDrawerToYBitmap`) paints into a
+/// `YBitmap`; proxy drawers shift coordinates by `origin` and forward to `delegate`.
+///
+/// Rectangles are inclusive; mode is a `YBlendMode` number, and 0 or any number outside 1..26
+/// paints nothing. No operation keeps an argument after it returns or reports an error: a failure
+/// while painting ends that operation and what was painted stays. A drawer is a short-lived
+/// object of one paint pass on the GUI thread and holds no lock.
+class YDrawer
+{
+public:
+    YDrawer() noexcept = default;
+    YDrawer(const YDrawer&) = delete;
+    YDrawer& operator=(const YDrawer&) = delete;
+    /// Frees nothing it does not own.
+    virtual ~YDrawer();
+
+    /// Width and height of the target.
+    virtual int32_t GetWidth() const = 0;
+    virtual int32_t GetHeight() const = 0;
+
+    /// The style lookups. The base forms forward to `delegate`; without one they answer nothing:
+    /// null icon, image and font, a transparent black colour, the colour unchanged, metric 0, the
+    /// value unscaled and paint state 0.
+    ///
+    /// The style's icon mask number index, decoded on first use and scaled to the GUI scale.
+    virtual YAlphaMask* GetStyleIcon(int32_t index);
+    /// The style's standard bitmap number index.
+    virtual YBitmap* GetStyleImage(int32_t index);
+    /// The style's font number index; -1 is the control's own font.
+    virtual YFont* GetStyleFont(int32_t index);
+    /// Writes the style's colour number index for the control and its paint state; returns &out.
+    virtual YColor* GetStyleColor(YColor& out, int32_t index);
+    /// Writes the colour adapted by the style to the control and its paint state; returns &out.
+    virtual YColor* AdjustStyleColor(YColor& out, const YColor& colour);
+    /// The style's integer metric number index.
+    virtual int32_t GetStyleMetric(int32_t index);
+    /// value x the style's GUI scale, rounded to the nearest integer.
+    virtual int32_t ScaleX(int32_t value);
+    virtual int32_t ScaleY(int32_t value);
+    /// Writes the paint-state byte (1 enabled, 2 focused, 4 highlighted, 8 pressed); returns &out.
+    virtual uint8_t* GetPaintState(uint8_t& out);
+    /// Sets the paint-state byte.
+    virtual void SetPaintState(uint8_t state);
+
+    /// Writes the target's current clip rectangle; returns &out.
+    virtual YRect* GetClipRect(YRect& out) = 0;
+    /// Sets the clip rectangle (a software target clamps it to its bitmap).
+    virtual void SetClipRect(const YRect& rect) = 0;
+    /// Tiles patternPart of the pattern over dest, the tiling anchored at dest's top-left corner,
+    /// the pattern's alphas scaled by alpha.
+    virtual void PatBlt(const YRect& dest, const YBitmap& pattern, const YRect& patternPart, uint8_t alpha,
+                        int32_t mode) = 0;
+    /// Copies the source 1:1; sourceOrigin is the source pixel shown at dest's top-left corner.
+    virtual void BitBlt(const YRect& dest, const YBitmap& source, YPoint sourceOrigin, uint8_t alpha, int32_t mode) = 0;
+    /// Paints the colour through the mask's coverage; maskOrigin is the mask pixel shown at dest's
+    /// top-left corner.
+    virtual void AlphaMask(const YRect& dest, const YAlphaMask& mask, YPoint maskOrigin, const YColor& colour,
+                           int32_t mode) = 0;
+    /// Copies the rectangle and the colour and calls `AlphaMask`.
+    virtual void AlphaMaskForward(const YRect& dest, const YAlphaMask& mask, YPoint maskOrigin, const YColor& colour,
+                                  int32_t mode);
+    /// Copies the rectangle and calls `BitBlt`.
+    virtual void BitBltForward(const YRect& dest, const YBitmap& source, YPoint sourceOrigin, uint8_t alpha,
+                               int32_t mode);
+    /// The drawer that answers the style lookups of the base forms and, in proxy drawers, receives
+    /// the drawing; not owned; null in plain drawers.
+    YDrawer* delegate = nullptr;
+    /// The offset that proxy drawers add to every coordinate before forwarding.
+    YPoint origin;
+    /// The size a proxy drawer reports instead of its delegate's size minus origin; 0 is not set.
+    YSize sizeOverride;
+    /// Strength of the text shadow of `AlignedTextOut` (the static form); 0 means none.
+    uint8_t textShadow = 0;
+};

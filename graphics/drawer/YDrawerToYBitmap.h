@@ -1,0 +1,47 @@
+#pragma once
+
+#include "graphics/drawer/YDrawer.h"
+
+class YBitmap;
+
+/// The software drawer: paints into the pixels of a target `YBitmap` through one kernel per blend
+/// mode (`YBitmapKernels`), the mode settled once per call. The clip rectangle lives in the target
+/// bitmap, so every drawer on one bitmap shares it. Without a target (a drawer that only measures
+/// text and asks the style) the drawing operations do nothing and the size is 0 x 0.
+///
+/// Each painting operation runs its kernel in a guard: a `YException` is dropped, any other
+/// exception is reported as "SYSTEM EXCEPTION! YDrawerToYBitmap::" and the operation's name; the
+/// bitmap keeps what was painted. GUI thread; never allocates, never waits.
+class YDrawerToYBitmap : public YDrawer
+{
+public:
+    /// A drawer on target (not owned; may be null).
+    explicit YDrawerToYBitmap(YBitmap* target = nullptr) noexcept : m_target(target) {}
+
+    /// The bitmap painted into, or null.
+    YBitmap* GetTarget() const noexcept { return m_target; }
+    void SetTarget(YBitmap* target) noexcept { m_target = target; }
+
+    int32_t GetWidth() const override;
+    int32_t GetHeight() const override;
+
+    /// The target's clip rectangle (empty without a target).
+    YRect* GetClipRect(YRect& out) override;
+    /// Gives rect to the target's `SetClip`: the clip becomes rect limited to the bitmap.
+    void SetClipRect(const YRect& rect) override;
+    /// Nothing for a pattern without pixels or a mode outside 1..26; otherwise the mode's
+    /// `YBitmapKernels::PatBlt` with the colour (255, 255, 255, alpha), anchored at dest's
+    /// top-left corner before clipping.
+    void PatBlt(const YRect& dest, const YBitmap& pattern, const YRect& patternPart, uint8_t alpha,
+                int32_t mode) override;
+    /// Copy (12) is the target's `CopyRect`: all four bytes of the source, alpha not applied,
+    /// `kChanged` set. Every other mode 1..26 is its `YBitmapKernels::BitBlt` with the colour
+    /// (255, 255, 255, alpha).
+    void BitBlt(const YRect& dest, const YBitmap& source, YPoint sourceOrigin, uint8_t alpha, int32_t mode) override;
+    /// The mode's `YBitmapKernels::AlphaMask` with copies of the rectangle and the colour.
+    void AlphaMask(const YRect& dest, const YAlphaMask& mask, YPoint maskOrigin, const YColor& colour,
+                   int32_t mode) override;
+
+private:
+    YBitmap* m_target = nullptr;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "foundation/core/YColor.h"
+#include "graphics/drawer/YBlendMode.h"
+#include "graphics/raster/YAlphaMask.h"
+#include "graphics/raster/YBitmap.h"
+#include "graphics/raster/YPoint.h"
+#include "graphics/raster/YRect.h"
+
+#include <cstdint>
+
+/// The software drawer's kernel families on a target bitmap: one instance per painting mode M
+/// (1..26), each the same walk with the mode's pixel rule (`BlendPixel<M>`) inside its loops.
+/// The drawer picks the instance once per call (`DispatchBlendMode`). Kernels clip against the
+/// target's clip rectangle, never allocate, never fail and do not set the target's `kChanged`
+/// mark. Bitmaps in the palette form (or empty) are not painted and not read.
+template <YBlendMode M> struct YBitmapKernels
+{
+    /// Tiles part of the pattern over dest (clipped), the tiling anchored so that the part's
+    /// top-left pixel lands on (anchorX, anchorY); each pattern pixel S is painted with the weight
+    /// ((S alpha + 1) x colour alpha) >> 8. A part that reaches outside the pattern is cut to it.
+    static void PatBlt(YBitmap& target, YRect dest, const YBitmap& pattern, YRect part, const YColor& colour,
+                       int32_t anchorX, int32_t anchorY) noexcept;
+    /// Copies the source 1:1 into dest, origin being the source pixel that lands on dest's top-left
+    /// corner, clipped with `YBitmap::ClipBltRects`; each source pixel S is painted with the weight
+    /// ((S alpha + 1) x colour alpha) >> 8. Source and target may be one bitmap only when the two
+    /// areas do not overlap.
+    static void BitBlt(YBitmap& target, YRect dest, const YBitmap& source, YPoint origin, const YColor& colour) noexcept;
+    /// Paints the colour's blue, green and red through the mask into dest (clipped in place with
+    /// `YBitmap::ClipBltRects`, the mask point moved with it): a mask byte m weighs
+    /// ((colour alpha + 1) x m) >> 8. Only the mask's size and bytes are read.
+    static void AlphaMask(YBitmap& target, YRect& dest, const YAlphaMask& mask, YPoint& maskOrigin,
+                          const YColor& colour) noexcept;
+};
