@@ -1,5 +1,8 @@
 #pragma once
 
+#include "analyzers/spectrum/YAnalyzerCurveStyle.h"
+#include "analyzers/spectrum/YComparisonCurve.h"
+#include "analyzers/spectrum/YSonogramPalette.h"
 #include "foundation/core/YColor.h"
 #include "generators/envelopes/YEnvelope.h"
 
@@ -12,6 +15,17 @@
 struct YAnalyzerSettings
 {
     static constexpr int32_t kPlotCount = 4;
+
+    // The ranges a load keeps the sizing settings in, so that no stored value can ask for an
+    // undefined shift, a huge transform, a negative overlap, an average that exhausts memory or a
+    // level range of zero width.
+    static constexpr int32_t kMinFftSizePow = 6;
+    static constexpr int32_t kMaxFftSizePow = 16;
+    static constexpr int32_t kMinOverlapPow = 0;
+    static constexpr int32_t kMaxOverlapPow = 5;
+    static constexpr double kMaxAverageLength = 10.0;
+    static constexpr int32_t kMinResolutionDb = -200;
+    static constexpr int32_t kMaxResolutionDb = -1;
 
     YAnalyzerSettings();
 
@@ -55,4 +69,11 @@ struct YAnalyzerSettings
     /// "Sonogram".
     bool sonogramEnabled = false;
     float sonogramAlpha = 1.0f;
+    /// The styles of the plots "AP0" to "AP3" and of the comparison curve.
+    YAnalyzerCurveStyle plotStyles[kPlotCount];
+    YAnalyzerCurveStyle comparisonStyle;
+    /// "Colors": the sonogram's scale.
+    YSonogramPalette sonogramColors;
+    /// "Comparison": the stored curve shown beside the spectra.
+    YComparisonCurve comparison;
 };

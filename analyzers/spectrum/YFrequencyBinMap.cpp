@@ -82,10 +82,17 @@ void YFrequencyBinMap::Map(const float* magnitudes, float* out, bool useMaximum,
         {
             const float h = s[d - 1];
             const float i = s[d + 2];
-            // A peak at either neighbour is rebuilt by the Catmull-Rom cubic, flanks stay linear.
-            if ((e > h && e > f) || (e < f && f > i))
-                value = e + t * (0.5f * (f - h) +
-                                 t * (h + 2.0f * f - 2.5f * e - 0.5f * i + 0.5f * t * (3.0f * (e - f) + i - h)));
+            // A peak at either end of the segment is rebuilt by the parabola through the peak bin
+            // and its two neighbours (in the logarithmic domain the main lobe of the analysis
+            // windows is close to a parabola); flanks and valleys stay linear. A cubic through
+            // four bins would overshoot next to a steep flank and show one sine as two peaks.
+            if (e > h && e > f)
+                value = e + t * (0.5f * (f - h) + 0.5f * t * (f + h - 2.0f * e));
+            else if (e < f && f > i)
+            {
+                const float u = t - 1.0f;
+                value = f + u * (0.5f * (i - e) + 0.5f * u * (i + e - 2.0f * f));
+            }
         }
         out[v] = value;
     }

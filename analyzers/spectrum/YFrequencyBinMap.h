@@ -7,7 +7,7 @@
 
 /// Maps linearly spaced FFT magnitudes onto display bins spaced logarithmically between a low and
 /// a high frequency. Where display bins lie at most one FFT bin apart it interpolates (in the
-/// logarithmic domain, with a cubic around peaks); further up it summarises the FFT bins between
+/// logarithmic domain, with the parabola through a peak bin and its neighbours around peaks); further up it summarises the FFT bins between
 /// neighbouring display bins by their maximum or mean.
 ///
 /// Set-up (`SetFrequencies`, `Configure`) allocates; `Map` allocates only while its scratch grows

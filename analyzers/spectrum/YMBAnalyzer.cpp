@@ -1,37 +1,149 @@
 #include "analyzers/spectrum/YMBAnalyzer.h"
 
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
+#include "generators/envelopes/YEnvelopeCurve.h"
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
+#include <cmath>
 
-YMBAnalyzer::YMBAnalyzer() = default;
+namespace
+{
+// ln 10 / 20: a level in dB times this is the natural logarithm of its gain.
+constexpr float kDbToLn = 0.11512925f;
+// Samples a channel's ring holds besides two frames: half a second of the input.
+constexpr double kRingSeconds = 0.5;
+} // namespace
 
-YMBAnalyzer::~YMBAnalyzer() = default;
+YMBAnalyzer::YMBAnalyzer() : m_sonogram(*this)
+{
+    YVec::Set(1.0f, m_weighting, kDisplayBins);
+    m_channels[0].AddListener(&m_sonogram);
+}
 
-void YMBAnalyzer::UpdateAnalyzer(double sampleRate, bool reset)
+YMBAnalyzer::~YMBAnalyzer()
+{
+    m_channels[0].RemoveListener(&m_sonogram);
+}
+
+int32_t YMBAnalyzer::RequestedFftSize() const noexcept
+{
+    if (m_fixedSize)
+        return kFixedFftSize;
+    return 1 << std::clamp(m_resolution, YAnalyzerSettings::kMinFftSizePow, YAnalyzerSettings::kMaxFftSizePow);
+}
+
+void YMBAnalyzer::UpdateAnalyzer(double sampleRate, bool reconfigure)
 {
     if (sampleRate < 1.0)
         return;
     YScopedLock owner(m_ownerLock);
     YScopedLock feed(m_feedLock);
-    const int32_t power = std::clamp(m_resolution, 4, 16);
-    const int32_t size = m_fixedSize ? kFixedFftSize : (1 << power);
-    const bool changed = sampleRate != m_sampleRate;
-    m_sampleRate = sampleRate;
+    YScopedLock analysis(m_analysisLock);
+    SetWindowType(m_settings.windowType);
+    Configure(sampleRate, RequestedFftSize(), kUpperFrequency, m_settings.timeResolution);
+    const int32_t needed = std::max(2 * FftSize() * DecimationFactor(), static_cast<int32_t>(sampleRate * kRingSeconds));
     for (YSpectrumChannel& channel : m_channels)
-        if (reset || changed || channel.BlockSize() != size || !channel.IsSetUp())
-            channel.Configure(size, m_overlap);
+        if (reconfigure || channel.Pending().Capacity() < needed)
+        {
+            channel.Pending().Allocate(needed);
+            channel.droppedSeen = 0;
+        }
+    ApplySettings(reconfigure);
+}
+
+void YMBAnalyzer::ApplySettings(bool reconfigure)
+{
+    if (InputRate() < 1.0)
+        return;
+    YAnalyzerSettings& s = m_settings;
+    const bool active = m_enabled && m_secondEnable;
+    if (active || s.sonogramEnabled)
+        UpdateWeighting();
+    SetPeakDetection(s.peakDetection, s.peakDetectionThreshold);
+    SetFloor(std::clamp(s.resolutionDb, YAnalyzerSettings::kMinResolutionDb, YAnalyzerSettings::kMaxResolutionDb));
+    m_sonogram.SetDeharmonize(s.deharmonize);
+    if (reconfigure)
+    {
+        YScopedLock owner(m_ownerLock);
+        YScopedLock analysis(m_analysisLock);
+        YSpectrumSetup setup;
+        setup.averageLength = std::clamp(s.averageLength, 0.0, YAnalyzerSettings::kMaxAverageLength);
+        const int32_t overlap = std::clamp(s.overlapPow, YAnalyzerSettings::kMinOverlapPow, YAnalyzerSettings::kMaxOverlapPow);
+        setup.overlapFraction = 1.0 - 1.0 / (1 << overlap);
+        setup.multiLevel = m_fixedSize;
+        setup.logAveraging = s.logAveraging;
+        for (int32_t kind = 0; kind < YSpectrumAccumulator::kKindCount; ++kind)
+        {
+            setup.kindEnabled[kind] = active && s.plotEnabled[kind];
+            m_kindCopy[kind] = setup.kindEnabled[kind];
+        }
+        m_modeCopy = m_channelMode;
+        if (s.sonogramEnabled)
+            setup.kindEnabled[YSpectrumAccumulator::kMovingAverage] = true;
+        if (s.sonogramEnabled || active || m_keepFeeding)
+            for (YSpectrumChannel& channel : m_channels)
+            {
+                SetUpChannel(channel, setup);
+                ResetChannel(channel);
+            }
+        if (!s.sonogramEnabled)
+            m_sonogram.Clear();
+    }
+    m_active = active;
+    m_sonogramActive = s.sonogramEnabled;
+}
+
+void YMBAnalyzer::UpdateWeighting()
+{
+    const YEnvelope& envelope = m_settings.prefiltering;
+    const double depth = m_settings.prefilteringDepth;
+    bool flat = true;
+    for (int32_t i = 0; i < envelope.PointCount(); ++i)
+        flat = flat && std::fabs(envelope.Point(i).y) < 1e-10;
+    if (depth > 1e-10 && flat)
+    {
+        m_weightingInUse = false;
+        return;
+    }
+    // The envelope holds an attenuation in dB over log10 of the display bins' frequencies.
+    YEnvelopeCurve curve;
+    curve.Build(envelope, true, true);
+    const double first = envelope.MinX();
+    const double last = envelope.MaxX();
+    curve.RenderGrid(m_weighting, first, (last - first) / (kDisplayBins - 1), kDisplayBins);
+    YVec::MultiplyConstant(m_weighting, -static_cast<float>(depth) * kDbToLn, kDisplayBins);
+    YVec::Exp(m_weighting, m_weighting, kDisplayBins);
+    m_weightingInUse = true;
+}
+
+void YMBAnalyzer::ApplyWeighting(float* spectrum)
+{
+    if (m_weightingInUse && (m_active || m_sonogramActive))
+        YVec::Multiply(m_weighting, spectrum, kDisplayBins);
+}
+
+bool YMBAnalyzer::IsWanted() const noexcept
+{
+    if (!(m_active || m_sonogramActive || m_keepFeeding))
+        return false;
+    return m_keepFeeding || ((m_visible || m_displayed.load(std::memory_order_relaxed)) && !m_settings.freeze);
+}
+
+void YMBAnalyzer::Push(int32_t channel, const float* samples, int32_t frames) noexcept
+{
+    if (samples)
+        m_channels[channel].Pending().Push(samples, frames);
 }
 
 void YMBAnalyzer::FeedChannels(float** channels, int32_t frames, int32_t channelCount)
 {
-    if (!m_enabled && !m_visible)
+    if (!IsWanted() || !channels || frames <= 0 || channelCount <= 0)
         return;
-    if (!channels || frames <= 0 || channelCount <= 0)
-        return;
-    YScopedLock feed(m_feedLock);
-    Feed(channels, frames, channelCount, -1);
+    YTryLock feed(m_feedLock);
+    if (feed.Held())
+        Feed(channels, frames, channelCount, -1);
 }
 
 void YMBAnalyzer::Feed(float** signals, int32_t frames, int32_t signalCount, int32_t target)
@@ -41,28 +153,25 @@ void YMBAnalyzer::Feed(float** signals, int32_t frames, int32_t signalCount, int
     const int32_t chosen = target == 1 ? 1 : 0;
     if (signalCount < 2)
     {
-        if (signals[0])
-            m_channels[chosen].Feed(signals[0], frames);
+        Push(chosen, signals[0], frames);
         return;
     }
-    YScopedLock feed(m_feedLock);
+    YTryLock feed(m_feedLock);
+    if (!feed.Held())
+        return;
     switch (m_channelMode)
     {
     case kLeft:
-        if (signals[0])
-            m_channels[chosen].Feed(signals[0], frames);
+        Push(chosen, signals[0], frames);
         break;
     case kRight:
-        if (signals[1])
-            m_channels[chosen].Feed(signals[1], frames);
+        Push(chosen, signals[1], frames);
         break;
     case kLeftAndRight:
         if (target == -1)
         {
-            if (signals[0])
-                m_channels[0].Feed(signals[0], frames);
-            if (signals[1])
-                m_channels[1].Feed(signals[1], frames);
+            Push(0, signals[0], frames);
+            Push(1, signals[1], frames);
             break;
         }
         FeedMix(signals, frames, signalCount, chosen);
@@ -80,10 +189,10 @@ void YMBAnalyzer::FeedMix(float** signals, int32_t frames, int32_t signalCount, 
     for (int32_t i = 0; i < signalCount; ++i)
         if (!signals[i])
             return;
-    // The channels analyse a stream, so the mix may be built and fed a chunk at a time.
-    for (int32_t offset = 0; offset < frames; offset += kMixChunk)
+    // The ring holds a stream, so the mix may be built and pushed a chunk at a time.
+    for (int32_t offset = 0; offset < frames; offset += kChunk)
     {
-        const int32_t n = std::min(kMixChunk, frames - offset);
+        const int32_t n = std::min(kChunk, frames - offset);
         if (signalCount == 2)
         {
             for (int32_t i = 0; i < n; ++i)
@@ -96,8 +205,47 @@ void YMBAnalyzer::FeedMix(float** signals, int32_t frames, int32_t signalCount, 
                 YVec::Add(signals[s] + offset, m_mix, n);
             YVec::MultiplyConstant(m_mix, static_cast<float>(1.0 / signalCount), n);
         }
-        m_channels[channel].Feed(m_mix, n);
+        Push(channel, m_mix, n);
     }
+}
+
+void YMBAnalyzer::AnalyzePending()
+{
+    YScopedLock analysis(m_analysisLock);
+    for (YSpectrumChannel& channel : m_channels)
+    {
+        YSampleRing& ring = channel.Pending();
+        const int64_t dropped = ring.Dropped();
+        if (dropped != channel.droppedSeen)
+        {
+            // The stream has a gap: what waits is stale, and the frames start over after it.
+            while (ring.Pop(m_chunk, kChunk) > 0)
+            {
+            }
+            channel.droppedSeen = dropped;
+            YScopedLock channelLock(channel.GetLock());
+            for (int32_t level = 0; level < YSpectrumChannel::kLevelCount; ++level)
+                channel.Level(level).fill = 0;
+            continue;
+        }
+        // Only what waits now: a writer that keeps up cannot hold the display side here.
+        int32_t remaining = ring.Available();
+        while (remaining > 0)
+        {
+            const int32_t n = ring.Pop(m_chunk, std::min(remaining, kChunk));
+            if (n <= 0)
+                break;
+            FeedChannel(channel, m_chunk, n);
+            remaining -= n;
+        }
+    }
+}
+
+void YMBAnalyzer::UpdateDisplay()
+{
+    m_displayed.store(m_displays.Count() > 0, std::memory_order_relaxed);
+    AnalyzePending();
+    m_displays.RepaintAll();
 }
 
 int32_t YMBAnalyzer::SourceMode(int32_t source, bool input, bool sideChain, bool output) noexcept
@@ -114,14 +262,20 @@ int32_t YMBAnalyzer::SourceMode(int32_t source, bool input, bool sideChain, bool
     return output ? 1 : -1;
 }
 
+int32_t YMBAnalyzer::InterpretedSource() const noexcept
+{
+    return SourceMode(m_source, (m_sourceAvailability & kSourceBands) != 0,
+                      (m_sourceAvailability & kSourceSideChain) != 0, false);
+}
+
 void YMBAnalyzer::FeedInput(float** inputs, float** sideChain, int32_t frames, int32_t channelCount)
 {
     if (!IsWanted() || !inputs || frames <= 0 || channelCount <= 0)
         return;
-    YScopedLock feed(m_feedLock);
-    const bool input = (m_sourceAvailability & kSourceBands) != 0;
-    const bool side = (m_sourceAvailability & kSourceSideChain) != 0;
-    switch (SourceMode(m_source, input, side, false))
+    YTryLock feed(m_feedLock);
+    if (!feed.Held())
+        return;
+    switch (InterpretedSource())
     {
     case 0:
         Feed(inputs, frames, channelCount, -1);
@@ -146,9 +300,11 @@ void YMBAnalyzer::FeedInput(float** inputs, float** sideChain, int32_t frames, i
 
 void YMBAnalyzer::FeedOutput(float** outputs, int32_t frames, int32_t channelCount)
 {
-    if ((!m_enabled && !m_visible) || !outputs || frames <= 0 || channelCount <= 0)
+    if (!IsWanted() || !outputs || frames <= 0 || channelCount <= 0)
         return;
-    YScopedLock feed(m_feedLock);
+    YTryLock feed(m_feedLock);
+    if (!feed.Held())
+        return;
     const bool input = (m_sourceAvailability & kSourceBands) != 0;
     const bool side = (m_sourceAvailability & kSourceSideChain) != 0;
     switch (SourceMode(m_source, input, side, true))

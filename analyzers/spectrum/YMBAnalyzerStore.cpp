@@ -1,5 +1,6 @@
 #include "analyzers/spectrum/YMBAnalyzer.h"
 
+#include "analyzers/spectrum/detail/YAnalyzerAttributes.h"
 #include "foundation/core/YStringSwitch.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
@@ -18,100 +19,6 @@ const YStringSwitch<9> kWindowTypeSwitch(kWindowTypes);
 constexpr int32_t kDefaultChannelMode = 2;
 constexpr int32_t kDefaultWindowType = 2;
 
-// One attribute by the settings rule: written only when it differs from its default (reals by
-// 1e-10 or more, floats compared in single precision); an absent one loads its default.
-class Attributes
-{
-public:
-    explicit Attributes(const YStoreContext& context) : m_node(*context.m_node), m_save(context.IsSaving()) {}
-
-    void Bool(const char* name, bool& field, bool defaultValue)
-    {
-        const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
-        if (m_save)
-        {
-            if (field != defaultValue)
-                m_node.SetAttribute(key, YVariant(static_cast<int8_t>(field ? 1 : 0)));
-        }
-        else
-            field = m_node.HasAttribute(key) ? m_node.GetAttribute().GetBool() : defaultValue;
-    }
-    void Int(const char* name, int32_t& field, int32_t defaultValue)
-    {
-        const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
-        if (m_save)
-        {
-            if (field != defaultValue)
-                m_node.SetAttribute(key, YVariant(field));
-        }
-        else
-            field = m_node.HasAttribute(key) ? m_node.GetAttribute().GetInt() : defaultValue;
-    }
-    void Double(const char* name, double& field, double defaultValue)
-    {
-        const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
-        if (m_save)
-        {
-            if (std::fabs(field - defaultValue) >= 1e-10)
-                m_node.SetAttribute(key, YVariant(field));
-        }
-        else
-            field = m_node.HasAttribute(key) ? m_node.GetAttribute().GetDouble() : defaultValue;
-    }
-    void Float(const char* name, float& field, float defaultValue)
-    {
-        const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
-        if (m_save)
-        {
-            if (std::fabs(field - defaultValue) >= 1e-10f)
-                m_node.SetAttribute(key, YVariant(field));
-        }
-        else
-            field = m_node.HasAttribute(key) ? m_node.GetAttribute().GetFloat() : defaultValue;
-    }
-    // An enumeration by its name; a load of an absent, empty or unknown name gives the default.
-    template <int32_t N>
-    void Name(const char* name, int32_t& field, const char* const (&names)[N], const YStringSwitch<N>& lookup,
-              int32_t defaultValue, bool always)
-    {
-        const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
-        if (m_save)
-        {
-            if (always || field != defaultValue)
-                m_node.SetAttribute(key, YVariant(YString(names[field >= 0 && field < N ? field : defaultValue])));
-            return;
-        }
-        const int32_t found = m_node.HasAttribute(key) ? lookup.Find(m_node.GetAttribute().GetString()) : -1;
-        field = found >= 0 ? found : defaultValue;
-    }
-    // Always written as eight hexadecimal digits; an absent one loads the zero colour.
-    void Color(const char* name, YColor& field)
-    {
-        const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
-        if (m_save)
-            m_node.SetAttribute(key, YVariant(ColorToHexString(field)));
-        else
-            field = m_node.HasAttribute(key) ? m_node.GetAttribute().GetString().ToHexValue() : YColor();
-    }
-    // floor(log2(n)) of a load-only count, 0 below 2; false when the key is absent.
-    bool LoadPower(const char* name, int32_t& field)
-    {
-        const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
-        if (m_save || !m_node.HasAttribute(key))
-            return false;
-        const int32_t n = m_node.GetAttribute().GetInt();
-        int32_t power = 0;
-        while (n >= 2 && (int64_t{1} << (power + 1)) <= n)
-            ++power;
-        field = power;
-        return true;
-    }
-
-private:
-    YXMLNode& m_node;
-    bool m_save;
-};
-
 bool IsEmpty(const YXMLNode& node)
 {
     return node.GetAttributeCount() == 0 && node.GetChildCount() == 0;
@@ -126,7 +33,7 @@ void YMBAnalyzer::Store(const YStoreContext& context)
     YAnalyzerSettings& s = m_settings;
     YXMLNode& node = *context.m_node;
     const bool save = context.IsSaving();
-    Attributes a(context);
+    YAnalyzerAttributes a(context);
 
     a.Bool("Enabled", m_enabled, true);
     a.Int("Source", m_source, 3);
@@ -170,14 +77,14 @@ void YMBAnalyzer::Store(const YStoreContext& context)
     a.Int("OverlapPow", s.overlapPow, 2);
     a.LoadPower("Overlap", s.overlapPow);
     a.Name("WindowType", s.windowType, kWindowTypes, kWindowTypeSwitch, kDefaultWindowType, true);
-    a.Color("AxisColor", s.axisColor);
-    a.Color("GridColor", s.gridColor);
+    a.Color("AxisColor", s.axisColor, YColor(), true);
+    a.Color("GridColor", s.gridColor, YColor(), true);
 
     const YStoreContext weighting = context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Prefiltering")));
     s.prefiltering.Store(weighting, true);
     if (s.prefiltering.PointCount() == 0)
         s.prefiltering.Reset(0.0, 0.0);
-    Attributes(weighting).Double("Depth", s.prefilteringDepth, 1.0);
+    YAnalyzerAttributes(weighting).Double("Depth", s.prefilteringDepth, 1.0);
 
     bool anyPlot = false;
     for (int32_t i = 0; i < YAnalyzerSettings::kPlotCount; ++i)
@@ -187,7 +94,8 @@ void YMBAnalyzer::Store(const YStoreContext& context)
         digits.FromInteger(i, 10, 0, u' ');
         name.Append(digits);
         YXMLNode* plot = node.GetOrAddSubItem(name);
-        Attributes(context.Nested(plot)).Bool("Enabled", s.plotEnabled[i], false);
+        YAnalyzerAttributes(context.Nested(plot)).Bool("Enabled", s.plotEnabled[i], false);
+        s.plotStyles[i].Store(context.Nested(plot));
         anyPlot = anyPlot || s.plotEnabled[i];
         if (IsEmpty(*plot))
             plot->Delete();
@@ -199,11 +107,40 @@ void YMBAnalyzer::Store(const YStoreContext& context)
     const YXMLAttributeKey showComparison = YXMLAttributeKey::FromLiteral("ShowComparison");
     if (!save && node.HasAttribute(showComparison))
         s.comparisonEnable = node.GetAttribute().GetBool();
+    if (s.comparisonEnable)
+    {
+        const YStoreContext comparison = context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Comparison")));
+        s.comparison.Store(comparison);
+        s.comparisonStyle.Store(comparison);
+    }
 
     YXMLNode* sonogram = node.GetOrAddSubItem(YString::FromLiteral("Sonogram"));
-    Attributes sonogramAttributes(context.Nested(sonogram));
+    YAnalyzerAttributes sonogramAttributes(context.Nested(sonogram));
     sonogramAttributes.Bool("Enabled", s.sonogramEnabled, false);
     sonogramAttributes.Float("Alpha", s.sonogramAlpha, 1.0f);
     if (IsEmpty(*sonogram))
         sonogram->Delete();
+
+    const YString colors = YString::FromLiteral("Colors");
+    if (!save)
+    {
+        if (node.HasSubItem(colors))
+            s.sonogramColors.Store(context.Nested(node.GetSubItem()));
+        else
+            s.sonogramColors.SetDefaults();
+    }
+    else if (!s.sonogramColors.IsDefault())
+        s.sonogramColors.Store(context.Nested(node.GetOrAddSubItem(colors)));
+
+    if (!save)
+    {
+        // Stored values outside what the analysis can run with are kept within their ranges.
+        m_resolution = std::clamp(m_resolution, YAnalyzerSettings::kMinFftSizePow, YAnalyzerSettings::kMaxFftSizePow);
+        s.overlapPow = std::clamp(s.overlapPow, YAnalyzerSettings::kMinOverlapPow, YAnalyzerSettings::kMaxOverlapPow);
+        s.averageLength = std::isfinite(s.averageLength)
+                              ? std::clamp(s.averageLength, 0.0, YAnalyzerSettings::kMaxAverageLength)
+                              : 0.3;
+        s.resolutionDb =
+            std::clamp(s.resolutionDb, YAnalyzerSettings::kMinResolutionDb, YAnalyzerSettings::kMaxResolutionDb);
+    }
 }

@@ -58,7 +58,7 @@ TEST(YFrequencyBinMapTest, MappingZerosAndRangesAboveNyquist)
         ASSERT_EQ(out[v], 0.0f) << v;
 }
 
-TEST(YFrequencyBinMapTest, PeaksAreRebuiltByTheCubicAndFlanksLinearly)
+TEST(YFrequencyBinMapTest, PeaksAreRebuiltByTheParabolaAndFlanksLinearly)
 {
     // A short axis whose display bins all lie within one FFT bin of each other.
     YFrequencyBinMap map;
@@ -70,27 +70,32 @@ TEST(YFrequencyBinMapTest, PeaksAreRebuiltByTheCubicAndFlanksLinearly)
     b[13] = 0.25f;
     std::vector<float> out(64);
     map.Map(b.data(), out.data(), true, false);
+    // In the log domain: the parabola through bins 11, 12 and 13 next to the peak bin 12, straight
+    // lines elsewhere.
+    const auto ln = [&](int k) { return std::log(static_cast<double>(b[static_cast<size_t>(k)]) + 1e-15); };
+    const auto parabola = [&](double x) {
+        const double u = x - 12.0;
+        return ln(12) + u * 0.5 * (ln(13) - ln(11)) + 0.5 * u * u * (ln(13) + ln(11) - 2.0 * ln(12));
+    };
     for (int v = 0; v < 64; ++v)
     {
         const float p = map.Positions()[v];
         const int d = static_cast<int>(p);
         const double t = p - d;
-        const double h = std::log(b[d - 1] + 1e-15f), e = std::log(b[d] + 1e-15f), f = std::log(b[d + 1] + 1e-15f),
-                     i = std::log(b[d + 2] + 1e-15f);
-        double expected = e + t * (f - e);
-        if ((e > h && e > f) || (e < f && f > i))
-            expected = e + t * (0.5 * (f - h) + t * (h + 2 * f - 2.5 * e - 0.5 * i + 0.5 * t * (3 * (e - f) + i - h)));
+        const double expected = d == 11 || d == 12 ? parabola(p) : ln(d) + t * (ln(d + 1) - ln(d));
         EXPECT_NEAR(out[v], std::exp(expected), 1e-5 * std::exp(expected)) << v;
     }
-    // Between bins 12 and 13 the cubic rises above the straight line through them.
-    for (int v = 0; v < 64; ++v)
-    {
-        const float p = map.Positions()[v];
-        if (p > 12.2f && p < 12.5f)
-        {
-            EXPECT_GT(out[v], std::exp(std::log(1.0f) + (p - 12.0f) * (std::log(0.25f) - std::log(1.0f)))) << v;
-        }
-    }
+    // The rebuilt peak lies above bin 12 towards the louder neighbour and never shows two humps.
+    int top = 0;
+    for (int v = 1; v < 64; ++v)
+        if (out[v] > out[top])
+            top = v;
+    EXPECT_LT(map.Positions()[top], 12.0f);
+    EXPECT_GT(out[top], 1.0f);
+    for (int v = 1; v < top; ++v)
+        EXPECT_GE(out[v], out[v - 1]) << v;
+    for (int v = top + 1; v < 64; ++v)
+        EXPECT_LE(out[v], out[v - 1]) << v;
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "analyzers/spectrum/YMBAnalyzer.h"
 
+#include "tests/support/YAllocationCounter.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,162 +12,530 @@ namespace
 {
 
 constexpr double kRate = 48000.0;
-constexpr int32_t kSize = 2048;
+constexpr int32_t kBlock = 512;
+constexpr int32_t kDisplayBins = YSpectrumAnalyzer::kDisplayBins;
 
-/// A sine of the given amplitude that lies exactly on FFT bin `bin` of 2048 points at 48 kHz.
-std::vector<float> Sine(int32_t bin, float amplitude, int32_t frames)
+/// Frequency of display bin v of the 1024-bin axis from 20 Hz to 20 kHz.
+double DisplayFrequency(int32_t v)
 {
-    std::vector<float> x(static_cast<std::size_t>(frames));
-    for (int32_t i = 0; i < frames; ++i)
-        x[static_cast<std::size_t>(i)] =
-            amplitude * static_cast<float>(std::sin(2.0 * M_PI * bin * i / static_cast<double>(kSize)));
-    return x;
+    return 20.0 * std::pow(1000.0, v / 1023.0);
 }
 
-/// The bin of the largest magnitude of a channel's newest frame.
-int32_t PeakBin(YSpectrumChannel& channel)
+double Decibels(float magnitude)
+{
+    return 20.0 * std::log10(std::max(static_cast<double>(magnitude), 1e-30));
+}
+
+/// A sine of the given frequency and amplitude, continuing from sample `start`.
+struct Sine
+{
+    double frequency;
+    double amplitude;
+
+    float At(int64_t n, double rate) const
+    {
+        return static_cast<float>(amplitude * std::sin(2.0 * M_PI * frequency * static_cast<double>(n) / rate));
+    }
+};
+
+/// An analyzer at a rate, shown, fed block by block as the audio thread feeds it and analysed
+/// between blocks as the display update does.
+struct Rig
+{
+    explicit Rig(double rate = kRate, bool configure = true) : rate(rate)
+    {
+        analyzer.SetVisible(true);
+        if (configure)
+            analyzer.UpdateAnalyzer(rate, true);
+    }
+
+    /// frames samples of up to two sines (one per signal; a missing second signal is silence).
+    void Run(int64_t frames, Sine first, Sine second = {0.0, 0.0}, int32_t target = -1, int32_t signals = 2)
+    {
+        std::vector<float> a(kBlock), b(kBlock);
+        float* s[2] = {a.data(), b.data()};
+        for (int64_t done = 0; done < frames; done += kBlock)
+        {
+            const auto n = static_cast<int32_t>(std::min<int64_t>(kBlock, frames - done));
+            for (int32_t i = 0; i < n; ++i)
+            {
+                a[static_cast<size_t>(i)] = first.At(position + i, rate);
+                b[static_cast<size_t>(i)] = second.At(position + i, rate);
+            }
+            analyzer.Feed(s, n, signals, target);
+            position += n;
+            if (++blocks % 8 == 0)
+                analyzer.AnalyzePending();
+        }
+        analyzer.AnalyzePending();
+    }
+
+    std::vector<float> Spectrum(int32_t channel, int32_t kind = 0)
+    {
+        std::vector<float> out(kDisplayBins);
+        analyzer.ComputeSpectrum(analyzer.Channel(channel), out.data(), kind, 0.0);
+        return out;
+    }
+
+    double rate;
+    YMBAnalyzer analyzer;
+    int64_t position = 0;
+    int64_t blocks = 0;
+};
+
+int32_t PeakBin(const std::vector<float>& spectrum)
+{
+    return static_cast<int32_t>(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin());
+}
+
+/// The display bin whose frequency lies nearest to f.
+int32_t NearestDisplayBin(double f)
 {
     int32_t best = 0;
-    for (int32_t k = 1; k < channel.BinCount(); ++k)
-        if (channel.Magnitudes()[k] > channel.Magnitudes()[best])
-            best = k;
+    for (int32_t v = 1; v < kDisplayBins; ++v)
+        if (std::fabs(DisplayFrequency(v) - f) < std::fabs(DisplayFrequency(best) - f))
+            best = v;
     return best;
 }
 
-struct Fixture
+/// The display bin that shows FFT bin k of an N-point FFT at rate where display bins lie more than
+/// one FFT bin apart: the bin v whose range from the position of v - 1 up to its own holds k.
+int32_t SparseDisplayBin(int32_t k, int32_t n, double rate)
 {
-    Fixture()
+    for (int32_t v = 1; v < kDisplayBins; ++v)
     {
-        analyzer.UpdateAnalyzer(kRate, true);
-        a = Sine(32, 1.0f, kSize);
-        b = Sine(100, 0.5f, kSize);
-        signals[0] = a.data();
-        signals[1] = b.data();
+        const auto lo = static_cast<int32_t>(DisplayFrequency(v - 1) * n / rate);
+        const auto hi = static_cast<int32_t>(DisplayFrequency(v) * n / rate);
+        if (lo <= k && k < hi)
+            return v;
     }
+    return -1;
+}
 
-    YMBAnalyzer analyzer;
-    std::vector<float> a;
-    std::vector<float> b;
-    float* signals[2];
-};
+// A full-scale sine reads half its amplitude after the window's correction: -6.02 dB.
+const double kFullScaleDb = 20.0 * std::log10(0.5);
 
 } // namespace
 
-TEST(YMBAnalyzerTest, SetUpForTheRateWithFramesOfTheResolution)
+TEST(YMBAnalyzerTest, SetUpForTheRateWithTheRequestedFrames)
 {
     YMBAnalyzer analyzer;
     analyzer.UpdateAnalyzer(0.5, true);
     EXPECT_FALSE(analyzer.Channel(0).IsSetUp()) << "no rate yet";
-    analyzer.SetResolution(12);
     analyzer.UpdateAnalyzer(kRate, true);
+    EXPECT_EQ(analyzer.FftSize(), 4096) << "FFTSizePow 12 by default";
     EXPECT_EQ(analyzer.Channel(0).BlockSize(), 4096);
     EXPECT_EQ(analyzer.Channel(1).BlockSize(), 4096);
+    EXPECT_EQ(analyzer.WindowLength(), 4096);
     analyzer.SetFixedSize(true);
     analyzer.UpdateAnalyzer(kRate, true);
     EXPECT_EQ(analyzer.Channel(0).BlockSize(), 2048);
+    EXPECT_TRUE(analyzer.Channel(0).multiLevel);
     EXPECT_DOUBLE_EQ(analyzer.GetSampleRate(), kRate);
+    analyzer.SetResolution(31);
+    analyzer.SetFixedSize(false);
+    analyzer.UpdateAnalyzer(kRate, true);
+    EXPECT_EQ(analyzer.FftSize(), 1 << YAnalyzerSettings::kMaxFftSizePow) << "a set power beyond the range is kept in it";
+
+    // Decimation above 100 kHz to an analysis rate of 50 to 100 kHz; the time resolution shortens
+    // the window down to 20 ms.
+    struct Case
+    {
+        double rate;
+        double timeResolution;
+        int32_t decimation;
+        int32_t window;
+    };
+    const Case cases[] = {
+        {96000.0, 0.0, 1, 4096}, {100001.0, 0.0, 2, 4096}, {176400.0, 0.0, 2, 4096},
+        {192000.0, 0.0, 2, 4096}, {352800.0, 0.0, 4, 4096}, {48000.0, 1.0, 1, 960},
+        {48000.0, 0.5, 1, 960 + static_cast<int32_t>(0.25 * (4096 - 960))},
+    };
+    for (const Case& c : cases)
+    {
+        YMBAnalyzer a;
+        a.Settings().timeResolution = c.timeResolution;
+        a.UpdateAnalyzer(c.rate, true);
+        EXPECT_EQ(a.DecimationFactor(), c.decimation) << c.rate;
+        EXPECT_DOUBLE_EQ(a.AnalysisRate(), c.rate / c.decimation) << c.rate;
+        EXPECT_EQ(a.WindowLength(), c.window) << c.rate << " " << c.timeResolution;
+    }
 }
 
-TEST(YMBAnalyzerTest, AFullFrameGivesTheSpectrumOfTheSignal)
+TEST(YMBAnalyzerTest, ASinePeaksAtItsDisplayBinWithItsLevel)
 {
-    Fixture f;
-    f.analyzer.SetChannelMode(YMBAnalyzer::kLeft);
-    f.analyzer.Feed(f.signals, kSize - 1, 2, -1);
-    EXPECT_EQ(f.analyzer.Channel(0).FrameCount(), 0) << "one sample short of a frame";
-    f.analyzer.Feed(f.signals, kSize, 2, -1);
-    YSpectrumChannel& c = f.analyzer.Channel(0);
-    EXPECT_EQ(c.FrameCount(), 1);
-    EXPECT_EQ(PeakBin(c), 32);
-    EXPECT_NEAR(c.Magnitudes()[32], 0.5f, 0.01f) << "a full-scale sine reads half its amplitude";
-    EXPECT_EQ(f.analyzer.Channel(1).FrameCount(), 0);
+    // Sines on FFT bins of 4096 points: where display bins interpolate, the one nearest the
+    // frequency peaks; where they summarise, the one whose range holds the FFT bin.
+    const int32_t n = 4096;
+    const double width = kRate / n;
+    struct Case
+    {
+        int32_t fftBin;
+        int32_t displayBin;
+    };
+    const Case cases[] = {
+        {7, NearestDisplayBin(7 * width)},   {20, NearestDisplayBin(20 * width)},
+        {61, NearestDisplayBin(61 * width)}, {120, NearestDisplayBin(120 * width)},
+        {500, SparseDisplayBin(500, n, kRate)}, {1000, SparseDisplayBin(1000, n, kRate)},
+        {1600, SparseDisplayBin(1600, n, kRate)},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig;
+        rig.analyzer.SetChannelMode(YMBAnalyzer::kLeft);
+        rig.Run(24000, {c.fftBin * width, 1.0});
+        const std::vector<float> s = rig.Spectrum(0);
+        EXPECT_EQ(PeakBin(s), c.displayBin) << c.fftBin;
+        EXPECT_NEAR(Decibels(s[static_cast<size_t>(c.displayBin)]), kFullScaleDb, 0.5) << c.fftBin;
+        EXPECT_GT(rig.analyzer.Channel(0).FrameCount(), 15);
+    }
+
+    // Between FFT bins the cubic puts the peak within a quarter of an FFT bin of the frequency,
+    // at the level of the sine.
+    for (int32_t v : {200, 300, 333, 520})
+    {
+        Rig rig;
+        rig.analyzer.SetChannelMode(YMBAnalyzer::kLeft);
+        const double f = DisplayFrequency(v);
+        rig.Run(24000, {f, 1.0});
+        const std::vector<float> s = rig.Spectrum(0);
+        const int32_t peak = PeakBin(s);
+        EXPECT_NEAR(DisplayFrequency(peak), f, 0.25 * width) << v;
+        EXPECT_NEAR(Decibels(s[static_cast<size_t>(peak)]), kFullScaleDb, 0.5) << v;
+    }
+}
+
+TEST(YMBAnalyzerTest, DecimatedRatesShowTheSameSine)
+{
+    for (double rate : {192000.0, 176400.0, 352800.0})
+    {
+        Rig rig(rate);
+        rig.analyzer.SetChannelMode(YMBAnalyzer::kLeft);
+        const double f = 30 * rig.analyzer.AnalysisRate() / 4096;
+        rig.Run(static_cast<int64_t>(rate / 2), {f, 1.0});
+        const std::vector<float> s = rig.Spectrum(0);
+        EXPECT_EQ(PeakBin(s), NearestDisplayBin(f)) << rate;
+        EXPECT_NEAR(Decibels(s[static_cast<size_t>(NearestDisplayBin(f))]), kFullScaleDb, 0.5) << rate;
+    }
 }
 
 TEST(YMBAnalyzerTest, ChannelModePicksOrMixesTheSignals)
 {
+    const double width = kRate / 4096;
+    const Sine a{20 * width, 1.0};
+    const Sine b{60 * width, 0.5};
+    const int32_t binA = NearestDisplayBin(a.frequency);
+    const int32_t binB = NearestDisplayBin(b.frequency);
     struct Case
     {
         int32_t mode;
         int32_t target;
-        int32_t channel;    // that receives a frame
-        int32_t peak;       // its strongest bin
-        int32_t otherFrames; // frames of the other channel
+        int32_t channel; // that receives frames
+        int32_t peak;    // its strongest display bin
+        double level;    // its level there, dB
+        bool other;      // whether the other channel receives frames
     };
+    const double half = kFullScaleDb + 20.0 * std::log10(0.5);
     const Case cases[] = {
-        {YMBAnalyzer::kLeft, -1, 0, 32, 0},
-        {YMBAnalyzer::kRight, -1, 0, 100, 0},
-        {YMBAnalyzer::kRight, 1, 1, 100, 0},
-        {YMBAnalyzer::kLeftAndRight, -1, 0, 32, 1},
-        {YMBAnalyzer::kMix, -1, 0, 32, 0},
+        {YMBAnalyzer::kLeft, -1, 0, binA, kFullScaleDb, false},
+        {YMBAnalyzer::kRight, -1, 0, binB, half, false},
+        {YMBAnalyzer::kRight, 1, 1, binB, half, false},
+        {YMBAnalyzer::kLeftAndRight, -1, 0, binA, kFullScaleDb, true},
+        {YMBAnalyzer::kMix, -1, 0, binA, half, false},
+        {YMBAnalyzer::kLeftAndRight, 0, 0, binA, half, false},
     };
     for (const Case& c : cases)
     {
-        Fixture f;
-        f.analyzer.SetChannelMode(c.mode);
-        f.analyzer.Feed(f.signals, kSize, 2, c.target);
-        YSpectrumChannel& channel = f.analyzer.Channel(c.channel);
-        EXPECT_EQ(channel.FrameCount(), 1) << c.mode << " " << c.target;
-        EXPECT_EQ(PeakBin(channel), c.peak) << c.mode << " " << c.target;
-        EXPECT_EQ(f.analyzer.Channel(1 - c.channel).FrameCount(), c.otherFrames) << c.mode << " " << c.target;
+        Rig rig;
+        rig.analyzer.SetChannelMode(c.mode);
+        rig.Run(16384, a, b, c.target);
+        const std::vector<float> s = rig.Spectrum(c.channel);
+        EXPECT_EQ(PeakBin(s), c.peak) << c.mode << " " << c.target;
+        EXPECT_NEAR(Decibels(s[static_cast<size_t>(c.peak)]), c.level, 0.5) << c.mode << " " << c.target;
+        EXPECT_EQ(rig.analyzer.Channel(1 - c.channel).FrameCount() > 0, c.other) << c.mode << " " << c.target;
     }
 
-    // "Left and right": each signal in its own channel; the mix is half of each.
-    Fixture f;
-    f.analyzer.SetChannelMode(YMBAnalyzer::kLeftAndRight);
-    f.analyzer.Feed(f.signals, kSize, 2, -1);
-    EXPECT_EQ(PeakBin(f.analyzer.Channel(1)), 100);
-    EXPECT_NEAR(f.analyzer.Channel(1).Magnitudes()[100], 0.25f, 0.01f);
-    Fixture g;
-    g.analyzer.SetChannelMode(YMBAnalyzer::kMix);
-    g.analyzer.Feed(g.signals, kSize, 2, -1);
-    EXPECT_NEAR(g.analyzer.Channel(0).Magnitudes()[32], 0.25f, 0.01f);
-    EXPECT_NEAR(g.analyzer.Channel(0).Magnitudes()[100], 0.125f, 0.01f);
+    // "Left and right": the second signal alone in channel 1.
+    Rig rig;
+    rig.analyzer.SetChannelMode(YMBAnalyzer::kLeftAndRight);
+    rig.Run(16384, a, b);
+    const std::vector<float> right = rig.Spectrum(1);
+    EXPECT_EQ(PeakBin(right), binB);
+    EXPECT_NEAR(Decibels(right[static_cast<size_t>(binB)]), half, 0.5);
+    EXPECT_LT(Decibels(right[static_cast<size_t>(binA)]), -60.0);
 }
 
-TEST(YMBAnalyzerTest, MixOfThreeSignalsIsTheirMean)
+TEST(YMBAnalyzerTest, MixOfThreeSignalsIsTheirMeanAndOneSignalGoesToTheTarget)
 {
-    Fixture f;
-    std::vector<float> opposite = Sine(32, -1.0f, kSize);
-    float* three[3] = {f.a.data(), opposite.data(), f.b.data()};
-    f.analyzer.Feed(three, kSize, 3, -1);
-    YSpectrumChannel& c = f.analyzer.Channel(0);
-    EXPECT_EQ(PeakBin(c), 100) << "the two opposite sines cancel";
-    EXPECT_NEAR(c.Magnitudes()[100], 0.25f / 3.0f, 0.005f);
-    EXPECT_NEAR(c.Magnitudes()[32], 0.0f, 1e-4f);
+    YMBAnalyzer analyzer;
+    analyzer.SetVisible(true);
+    analyzer.UpdateAnalyzer(kRate, true);
+    const int32_t frames = 8192;
+    std::vector<float> x(frames), opposite(frames), y(frames);
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        x[static_cast<size_t>(i)] = Sine{DisplayFrequency(300), 1.0}.At(i, kRate);
+        opposite[static_cast<size_t>(i)] = -x[static_cast<size_t>(i)];
+        y[static_cast<size_t>(i)] = Sine{DisplayFrequency(600), 1.0}.At(i, kRate);
+    }
+    float* three[3] = {x.data(), opposite.data(), y.data()};
+    analyzer.Feed(three, frames, 3, -1);
+    float* one[1] = {y.data()};
+    analyzer.Feed(one, frames, 1, 1);
+    analyzer.AnalyzePending();
+    std::vector<float> mix(kDisplayBins), single(kDisplayBins);
+    analyzer.ComputeSpectrum(analyzer.Channel(0), mix.data(), 0, 0.0);
+    analyzer.ComputeSpectrum(analyzer.Channel(1), single.data(), 0, 0.0);
+    EXPECT_EQ(PeakBin(mix), 600) << "the two opposite sines cancel";
+    EXPECT_NEAR(Decibels(mix[600]), kFullScaleDb + 20.0 * std::log10(1.0 / 3.0), 0.5);
+    EXPECT_LT(Decibels(mix[300]), -80.0);
+    EXPECT_EQ(PeakBin(single), 600);
+    EXPECT_NEAR(Decibels(single[600]), kFullScaleDb, 0.5);
 }
 
-TEST(YMBAnalyzerTest, OneSignalGoesToTheTargetChannel)
+TEST(YMBAnalyzerTest, SteppedLevelsGiveEachPlotsView)
 {
-    Fixture f;
-    f.analyzer.Feed(f.signals + 1, kSize, 1, 1);
-    EXPECT_EQ(f.analyzer.Channel(1).FrameCount(), 1);
-    EXPECT_EQ(PeakBin(f.analyzer.Channel(1)), 100);
-    EXPECT_EQ(f.analyzer.Channel(0).FrameCount(), 0);
+    // One second at full scale, one at -20 dB: the moving average of 0.3 s shows the new level,
+    // the average since reset the mean of the two in dB, the falling peak has fallen by
+    // 8.69 dB per second since the last loud frame and the maximum hold keeps the loud level.
+    Rig rig(kRate, false);
+    for (bool& plot : rig.analyzer.Settings().plotEnabled)
+        plot = true;
+    rig.analyzer.SetChannelMode(YMBAnalyzer::kLeft);
+    rig.analyzer.UpdateAnalyzer(kRate, true);
+    const int32_t bin = 400;
+    const double f = DisplayFrequency(bin);
+    const double soft = kFullScaleDb - 20.0;
+    rig.Run(48000, {f, 1.0});
+    rig.Run(48000, {f, 0.1});
+    // Frames of 4096 every 1024 samples: 43 loud, 4 across the step, 43 soft.
+    ASSERT_EQ(rig.analyzer.Channel(0).FrameCount(), 90);
+    const double frameRate = kRate / 1024.0;
+    EXPECT_NEAR(Decibels(rig.Spectrum(0, 0)[bin]), soft, 0.5);
+    EXPECT_NEAR(Decibels(rig.Spectrum(0, 1)[bin]), (43 * kFullScaleDb + 43 * soft + 4 * (kFullScaleDb + soft) / 2) / 90, 1.0);
+    const double fallen = kFullScaleDb - 8.6858896 * (89 - 42) / frameRate;
+    EXPECT_NEAR(Decibels(rig.Spectrum(0, 2)[bin]), fallen, 0.5);
+    EXPECT_NEAR(Decibels(rig.Spectrum(0, 3)[bin]), kFullScaleDb, 0.5);
+
+    // A plot that is off reads as zeros.
+    rig.analyzer.Settings().plotEnabled[2] = false;
+    rig.analyzer.ApplySettings(true);
+    const std::vector<float> off = rig.Spectrum(0, 2);
+    EXPECT_TRUE(std::all_of(off.begin(), off.end(), [](float v) { return v == 0.0f; }));
 }
 
-TEST(YMBAnalyzerTest, FeedChannelsOnlyWhileEnabledOrVisible)
+TEST(YMBAnalyzerTest, MultiLevelAnalysisShowsLowAndHighSines)
 {
-    Fixture f;
-    f.analyzer.SetEnabled(false);
-    f.analyzer.SetVisible(false);
-    f.analyzer.FeedChannels(f.signals, kSize, 2);
-    EXPECT_EQ(f.analyzer.Channel(0).FrameCount(), 0);
-    f.analyzer.SetVisible(true);
-    f.analyzer.FeedChannels(f.signals, kSize, 2);
-    EXPECT_EQ(f.analyzer.Channel(0).FrameCount(), 1);
-    f.analyzer.SetVisible(false);
-    f.analyzer.SetEnabled(true);
-    f.analyzer.FeedChannels(f.signals, kSize, 2);
-    EXPECT_EQ(f.analyzer.Channel(0).FrameCount(), 2);
+    Rig rig(kRate, false);
+    rig.analyzer.SetFixedSize(true);
+    rig.analyzer.SetChannelMode(YMBAnalyzer::kLeft);
+    rig.analyzer.UpdateAnalyzer(kRate, true);
+    const int32_t high = SparseDisplayBin(700, 2048, kRate);
+    ASSERT_GT(high, 818);
+    rig.Run(4 * 48000, {700 * kRate / 2048, 1.0});
+    std::vector<float> s = rig.Spectrum(0);
+    EXPECT_EQ(PeakBin(s), high);
+    EXPECT_NEAR(Decibels(s[static_cast<size_t>(high)]), kFullScaleDb, 0.5) << "level 0 alone above bin 818";
+
+    Rig low(kRate, false);
+    low.analyzer.SetFixedSize(true);
+    low.analyzer.SetChannelMode(YMBAnalyzer::kLeft);
+    low.analyzer.UpdateAnalyzer(kRate, true);
+    const int32_t bin = 100;
+    low.Run(6 * 48000, {DisplayFrequency(bin), 1.0});
+    s = low.Spectrum(0);
+    EXPECT_NEAR(PeakBin(s), bin, 1);
+    // Levels 3 and 4 cross-fade here, with ln gains of 3 and 4 times 0.31622776.
+    const double w = bin / 204.0;
+    const double gain = (w * 3 + (1 - w) * 4) * 0.31622776 * 8.6858896;
+    EXPECT_NEAR(Decibels(s[bin]), kFullScaleDb + gain, 0.75);
 }
 
 TEST(YMBAnalyzerTest, OverlapAnalysesAFrameEveryHop)
 {
+    for (int32_t overlapPow : {0, 2, 3})
+    {
+        Rig rig(kRate, false);
+        rig.analyzer.Settings().overlapPow = overlapPow;
+        rig.analyzer.UpdateAnalyzer(kRate, true);
+        rig.Run(4 * 4096, {1000.0, 1.0});
+        const int32_t hop = 4096 >> overlapPow;
+        EXPECT_EQ(rig.analyzer.Channel(0).FrameCount(), 1 + (4 * 4096 - 4096) / hop) << overlapPow;
+    }
+}
+
+TEST(YMBAnalyzerTest, FedOnlyWhileActiveAndShownUnlessKeptFeeding)
+{
+    struct Case
+    {
+        bool enabled;
+        bool visible;
+        bool freeze;
+        bool keepFeeding;
+        bool sonogram;
+        bool fed;
+    };
+    const Case cases[] = {
+        {true, true, false, false, false, true},   {true, false, false, false, false, false},
+        {true, true, true, false, false, false},   {true, false, false, true, false, true},
+        {false, true, false, false, false, false}, {false, true, false, false, true, true},
+        {false, false, false, true, false, true},  {true, true, true, true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        YMBAnalyzer analyzer;
+        analyzer.SetEnabled(c.enabled);
+        analyzer.SetVisible(c.visible);
+        analyzer.Settings().freeze = c.freeze;
+        analyzer.SetKeepFeeding(c.keepFeeding);
+        analyzer.Settings().sonogramEnabled = c.sonogram;
+        analyzer.UpdateAnalyzer(kRate, true);
+        std::vector<float> x(4096, 0.25f);
+        float* signals[2] = {x.data(), x.data()};
+        analyzer.FeedChannels(signals, 4096, 2);
+        analyzer.AnalyzePending();
+        EXPECT_EQ(analyzer.IsWanted(), c.fed);
+        EXPECT_EQ(analyzer.Channel(0).FrameCount(), c.fed ? 1 : 0)
+            << c.enabled << c.visible << c.freeze << c.keepFeeding << c.sonogram;
+    }
+}
+
+TEST(YMBAnalyzerTest, TheAudioThreadOnlyCopiesAndNeverAllocates)
+{
     YMBAnalyzer analyzer;
-    analyzer.SetOverlap(0.75);
+    analyzer.SetVisible(true);
+    analyzer.SetSource(3);
+    analyzer.SetSourceAvailability(YMBAnalyzer::kSourceSideChain | YMBAnalyzer::kSourceBands);
     analyzer.UpdateAnalyzer(kRate, true);
-    std::vector<float> x = Sine(32, 1.0f, 4 * kSize);
+    std::vector<float> x(3000, 0.5f);
+    float* signals[3] = {x.data(), x.data(), x.data()};
+    YAllocationCounter counter;
+    for (int32_t mode = 0; mode < 4; ++mode)
+    {
+        analyzer.SetChannelMode(mode);
+        for (int32_t target = -1; target <= 1; ++target)
+        {
+            analyzer.Feed(signals, 3000, 3, target);
+            analyzer.Feed(signals, 100, 1, target);
+        }
+        analyzer.FeedChannels(signals, 1000, 2);
+        for (int32_t source = 0; source < 6; ++source)
+        {
+            analyzer.SetSource(source);
+            analyzer.FeedInput(signals, signals + 1, 500, 2);
+            analyzer.FeedOutput(signals, 500, 2);
+        }
+    }
+    EXPECT_EQ(counter.HeapCalls(), 0);
+    EXPECT_EQ(analyzer.Channel(0).FrameCount(), 0) << "nothing is analysed on the feeding thread";
+    analyzer.AnalyzePending();
+    analyzer.Feed(signals, 3000, 3, -1);
+    analyzer.Feed(signals, 3000, 3, -1);
+    analyzer.AnalyzePending();
+    EXPECT_GT(analyzer.Channel(0).FrameCount(), 0) << "the display update analyses";
+}
+
+TEST(YMBAnalyzerTest, AFullRingDropsSamplesAndTheAnalysisStartsOverAfterTheGap)
+{
+    Rig rig;
+    YSampleRing& ring = rig.analyzer.Channel(0).Pending();
+    const int32_t capacity = ring.Capacity();
+    ASSERT_GE(capacity, 24000) << "half a second of the input";
+    std::vector<float> x(static_cast<size_t>(capacity) + 5000, 0.5f);
     float* one[1] = {x.data()};
-    analyzer.Feed(one, 4 * kSize, 1, -1);
-    // The first frame after 2048 samples, then one every 512.
-    EXPECT_EQ(analyzer.Channel(0).FrameCount(), 1 + (4 * kSize - kSize) / 512);
+    rig.analyzer.Feed(one, static_cast<int32_t>(x.size()), 1, 0);
+    EXPECT_EQ(ring.Available(), capacity);
+    EXPECT_EQ(ring.Dropped(), 5000);
+    rig.analyzer.AnalyzePending();
+    EXPECT_EQ(ring.Available(), 0);
+    EXPECT_EQ(rig.analyzer.Channel(0).FrameCount(), 0) << "stale samples are not analysed";
+    rig.Run(8192, {1000.0, 1.0});
+    EXPECT_EQ(rig.analyzer.Channel(0).FrameCount(), 1 + (8192 - 4096) / 1024);
+}
+
+TEST(YMBAnalyzerTest, WeightingTableFollowsTheEnvelopeAndDepth)
+{
+    YMBAnalyzer analyzer;
+    YAnalyzerSettings& s = analyzer.Settings();
+    analyzer.UpdateAnalyzer(kRate, true);
+    EXPECT_FALSE(analyzer.IsWeightingInUse()) << "a flat envelope with depth 1 weights nothing";
+
+    s.prefilteringDepth = 0.0;
+    analyzer.ApplySettings(false);
+    ASSERT_TRUE(analyzer.IsWeightingInUse());
+    EXPECT_FLOAT_EQ(analyzer.WeightingTable()[0], 1.0f);
+    EXPECT_FLOAT_EQ(analyzer.WeightingTable()[1023], 1.0f);
+
+    // 10 dB of attenuation everywhere at depth 0.5 is 5 dB.
+    s.prefiltering.Reset(10.0, 10.0);
+    s.prefilteringDepth = 0.5;
+    analyzer.ApplySettings(false);
+    ASSERT_TRUE(analyzer.IsWeightingInUse());
+    for (int32_t v : {0, 511, 1023})
+        EXPECT_NEAR(analyzer.WeightingTable()[v], std::pow(10.0, -5.0 / 20.0), 1e-5) << v;
+    std::vector<float> spectrum(kDisplayBins, 2.0f);
+    analyzer.ApplyWeighting(spectrum.data());
+    EXPECT_NEAR(spectrum[100], 2.0 * std::pow(10.0, -5.0 / 20.0), 1e-5);
+
+    analyzer.SetEnabled(false);
+    analyzer.ApplySettings(false);
+    std::fill(spectrum.begin(), spectrum.end(), 2.0f);
+    analyzer.ApplyWeighting(spectrum.data());
+    EXPECT_FLOAT_EQ(spectrum[100], 2.0f) << "an inactive analyzer weights nothing";
+}
+
+TEST(YMBAnalyzerTest, DeharmonizeAndDecibels)
+{
+    // Amount 0 or a quiet spectrum stays as it is.
+    std::vector<float> p = {0.1f, 1.0f, 0.5f, 0.25f, 0.2f, 0.1f, 0.05f, 0.02f};
+    std::vector<float> q = p;
+    YSpectrumAnalyzer::Deharmonize(q.data(), 8, 0.0);
+    EXPECT_EQ(q, p);
+    std::vector<float> quiet(8, 1e-6f);
+    std::vector<float> r = quiet;
+    YSpectrumAnalyzer::Deharmonize(r.data(), 8, 1.0);
+    EXPECT_EQ(r, quiet);
+
+    // Amount 1: each bin times the sums of the bins of its second and third harmonics, bin 0 and
+    // the bins from (n - 2) / 3 + 2 on silenced, the result rescaled to the old peak.
+    const int32_t n = 8;
+    std::vector<float> expected = p;
+    for (int32_t i = 2; i <= 3; ++i)
+    {
+        for (int32_t k = 1; k <= (n - 2) / i + 1; ++k)
+        {
+            double h = 0.0;
+            for (int32_t j = i * k - i + 1; j <= i * k; ++j)
+                h += j < n ? p[static_cast<size_t>(j)] : 0.0;
+            expected[static_cast<size_t>(k)] = static_cast<float>(expected[static_cast<size_t>(k)] * h);
+        }
+        expected[0] = 0.0f;
+        for (int32_t k = (n - 2) / i + 2; k < n; ++k)
+            expected[static_cast<size_t>(k)] = 0.0f;
+    }
+    const float peak = *std::max_element(expected.begin(), expected.end());
+    YSpectrumAnalyzer::Deharmonize(p.data(), n, 1.0);
+    for (int32_t k = 0; k < n; ++k)
+        EXPECT_NEAR(p[static_cast<size_t>(k)], expected[static_cast<size_t>(k)] * (1.0f / peak), 1e-6f) << k;
+
+    std::vector<float> db = {1.0f, 0.5f, 0.0f, 10.0f};
+    YSpectrumAnalyzer::SpectrumToDecibels(db.data(), 4);
+    EXPECT_NEAR(db[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(db[1], -6.0206f, 1e-3f);
+    EXPECT_NEAR(db[2], -200.0f, 1e-3f);
+    EXPECT_NEAR(db[3], 20.0f, 1e-4f);
+}
+
+TEST(YMBAnalyzerTest, PeakDetectionKeepsLocalMaximaAndLowersTheRest)
+{
+    Rig rig(kRate, false);
+    rig.analyzer.Settings().peakDetection = 1.0;
+    rig.analyzer.Settings().peakDetectionThreshold = -40.0;
+    rig.analyzer.SetChannelMode(YMBAnalyzer::kLeft);
+    rig.analyzer.UpdateAnalyzer(kRate, true);
+    const int32_t bin = 600;
+    rig.Run(16384, {DisplayFrequency(bin), 1.0});
+    const std::vector<float> s = rig.Spectrum(0);
+    EXPECT_EQ(PeakBin(s), bin);
+    EXPECT_LT(Decibels(s[bin - 40]), kFullScaleDb - 120.0) << "away from the peak everything is 120 dB down";
 }

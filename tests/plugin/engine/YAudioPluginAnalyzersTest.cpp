@@ -41,6 +41,7 @@ struct Host
         plugin->m_analyzerSection = &section;
         auto analyzer = std::make_unique<YMBAnalyzer>();
         analyzer->SetChannelMode(YMBAnalyzer::kLeftAndRight);
+        analyzer->SetVisible(true);
         section.SetAnalyzer(2, std::move(analyzer));
         section.SetTuner(2, std::make_unique<YTuner>());
         adapter.AttachPlugin(plugin, YString("Host"));
@@ -89,14 +90,21 @@ TEST(YAudioPluginAnalyzersTest, SetUpSetsEveryAnalyzerAndTunerUpForTheProcessing
 TEST(YAudioPluginAnalyzersTest, TapsFeedTheirSlotAfterEverySubBlockAndAreEmptied)
 {
     Host host;
-    for (int block = 0; block < 4; ++block)
+    for (int block = 0; block < 8; ++block)
         host.Run();
     YMBAnalyzer* analyzer = host.section.GetAnalyzer(2);
-    // 2048 samples: one full frame in each channel, the right one silent.
+    EXPECT_EQ(analyzer->Channel(0).FrameCount(), 0) << "the audio thread only hands the samples over";
+    analyzer->AnalyzePending();
+    // 4096 samples: one full frame in each channel, the right one silent.
     EXPECT_EQ(analyzer->Channel(0).FrameCount(), 1);
     EXPECT_EQ(analyzer->Channel(1).FrameCount(), 1);
-    EXPECT_GT(analyzer->Channel(0).Magnitudes()[19], 0.1f); // 440 Hz lies near bin 18.8
-    EXPECT_EQ(analyzer->Channel(1).Magnitudes()[19], 0.0f);
+    float left[YSpectrumAnalyzer::kDisplayBins];
+    float right[YSpectrumAnalyzer::kDisplayBins];
+    analyzer->ComputeSpectrum(analyzer->Channel(0), left, 0, 0.0);
+    analyzer->ComputeSpectrum(analyzer->Channel(1), right, 0, 0.0);
+    const int bin440 = static_cast<int>(std::lround(1023.0 * std::log10(440.0 / 20.0) / 3.0));
+    EXPECT_GT(left[bin440], 0.1f) << "a sine of 0.5 reads 0.25 at its display bin";
+    EXPECT_LT(right[bin440], 1e-6f);
     EXPECT_EQ(host.plugin->GetSharedSettings().analyzerTaps[2].count, 0) << "the fed tap is emptied";
     EXPECT_EQ(host.plugin->GetSharedSettings().analyzerTaps[5].count, 512) << "a slot without analyzer or tuner keeps its tap";
 
@@ -113,10 +121,9 @@ TEST(YAudioPluginAnalyzersTest, InactiveSectionIsNotFed)
 {
     Host host;
     host.section.SetActive(false);
-    host.Run();
-    host.Run();
-    host.Run();
-    host.Run();
+    for (int block = 0; block < 8; ++block)
+        host.Run();
+    host.section.GetAnalyzer(2)->AnalyzePending();
     EXPECT_EQ(host.section.GetAnalyzer(2)->Channel(0).FrameCount(), 0);
     EXPECT_EQ(host.plugin->GetSharedSettings().analyzerTaps[2].count, 512);
 }
