@@ -1,6 +1,6 @@
 #include "analyzers/spectrum/YAnalyzerCurveStyle.h"
 
-#include "analyzers/spectrum/detail/YAnalyzerAttributes.h"
+#include "analyzers/detail/YAnalyzerAttributes.h"
 
 void YAnalyzerCurveStyle::Store(const YStoreContext& context)
 {

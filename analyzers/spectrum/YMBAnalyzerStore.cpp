@@ -1,6 +1,6 @@
 #include "analyzers/spectrum/YMBAnalyzer.h"
 
-#include "analyzers/spectrum/detail/YAnalyzerAttributes.h"
+#include "analyzers/detail/YAnalyzerAttributes.h"
 #include "foundation/core/YStringSwitch.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"

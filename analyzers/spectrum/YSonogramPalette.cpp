@@ -1,6 +1,6 @@
 #include "analyzers/spectrum/YSonogramPalette.h"
 
-#include "analyzers/spectrum/detail/YAnalyzerAttributes.h"
+#include "analyzers/detail/YAnalyzerAttributes.h"
 
 void YSonogramPalette::Store(const YStoreContext& context)
 {

@@ -29,6 +29,7 @@ YTuner::YTuner()
     YSpectralAnalysis& analysis = m_detector.Analysis();
     analysis.SetThreshold(0.001);
     analysis.SetStabilizationTime(0.1);
+    analysis.SetSmoothing(0.75);
     analysis.SetHarmonics(8);
     m_detector.SetOverlapFraction(0.8);
 }
@@ -40,19 +41,40 @@ void YTuner::SetSampleRate(double rate)
     if (rate < 1.0)
         return;
     YScopedLock lock(m_lock);
-    const int32_t wanted = static_cast<int32_t>(std::lround(rate / 48000.0 * (m_highAccuracy ? 4096.0 : 16384.0)));
+    SetUp(rate);
+}
+
+void YTuner::SetUp(double rate)
+{
+    const bool high = m_settings->highAccuracy;
+    const int32_t wanted = static_cast<int32_t>(std::lround(rate / 48000.0 * (high ? 4096.0 : 16384.0)));
     const int32_t length = AnalysisLength(wanted);
     m_sampleRate = rate;
     m_length = length;
+    m_setUpWithHighAccuracy = high;
     m_detector.Analysis().SetSampleRate(rate);
     m_detector.SetBlockSize(length);
     m_detector.SetSize();
     m_detector.Reset();
 }
 
+void YTuner::ApplyDetectionSettings()
+{
+    YScopedLock lock(m_lock);
+    YSpectralAnalysis& a = m_detector.Analysis();
+    a.SetMinFrequency(m_settings->minFrequency);
+    a.SetMaxFrequency(m_settings->maxFrequency);
+    a.UpdateBinRange();
+    a.SetStabilizationTime(m_settings->stabilization);
+    a.UpdateStabilization();
+    a.SetMethod(m_settings->pitchDetectionMode);
+    if (m_settings->highAccuracy != m_setUpWithHighAccuracy && m_sampleRate >= 1.0)
+        SetUp(m_sampleRate);
+}
+
 void YTuner::Feed(const float* samples, int32_t count)
 {
-    if (!m_enabled || !samples || count <= 0)
+    if (!m_settings->tunerEnabled || !samples || count <= 0)
         return;
     YScopedLock lock(m_lock);
     m_detector.Process(samples, count);
@@ -64,11 +86,12 @@ bool YTuner::GetNote(double& frequency, double& deviation, YString& note)
         YScopedLock lock(m_lock);
         frequency = m_detector.Analysis().Pitch();
     }
-    if (frequency <= 0.0 || m_baseFrequency <= 0.0)
+    const double base = m_settings->baseFrequency;
+    if (frequency <= 0.0 || base <= 0.0)
         return false;
     // The note number 12 log2(f / base) + 69, raised by 100 octaves so that it stays positive for
     // the remainder and the division.
-    const double b = std::log(frequency / m_baseFrequency) * 17.31234049066756 + 1269.0;
+    const double b = std::log(frequency / base) * 17.31234049066756 + 1269.0;
     const double c = std::nearbyint(b);
     deviation = b - c;
     const int64_t n = static_cast<int64_t>(c);

@@ -1,22 +1,26 @@
 #pragma once
 
+#include "analyzers/tuner/YTunerSettings.h"
 #include "dsp/pitch/YPitchDetector.h"
 #include "foundation/core/YCriticalSection.h"
-#include "gui/controls/YDisplayList.h"
 #include "foundation/text/YString.h"
+#include "gui/controls/YDisplayList.h"
 
 #include <cstdint>
 
 /// The monophonic tuner of one analysis source: follows the pitch of the first channel of the
 /// source and names its note and deviation.
 ///
-/// Threads: the audio thread feeds it, the GUI thread reads the note; both, and the rate set-up,
-/// hold the tuner's lock.
+/// Its settings are its own record until the tuner control points it at the control's record,
+/// which both tuners then share.
+///
+/// Threads: the audio thread feeds it, the GUI thread reads the note; both, the rate set-up and
+/// the application of detection settings hold the tuner's lock.
 class YTuner
 {
 public:
     /// Builds the detector with the tuner's analysis settings: level gate 0.001, stabilisation
-    /// 0.1 s, 8 harmonics for the refinement, frames overlapping by 0.8.
+    /// 0.1 s, change limit 0.75, 8 harmonics for the refinement, frames overlapping by 0.8.
     YTuner();
     virtual ~YTuner();
     YTuner(const YTuner&) = delete;
@@ -27,20 +31,28 @@ public:
     /// its half (a tie gives the half); the detector starts over. Nothing below 1 Hz. Allocates.
     void SetSampleRate(double rate);
     /// One block of one channel to the pitch detector, under the tuner's lock; nothing while the
-    /// tuner is switched off. Audio thread; never allocates.
+    /// tuner is switched off ("TunerEnabled"). Audio thread; never allocates.
     void Feed(const float* samples, int32_t count);
     /// The detected pitch in Hz, its deviation from the nearest note in semitones (-0.5 .. 0.5) and
     /// the note's name with its octave ("A4" for the base frequency); false without a pitch, when
     /// only frequency is written.
     bool GetNote(double& frequency, double& deviation, YString& note);
+    /// The settings' detection values to the detector: frequency range, stabilisation and method;
+    /// a changed accuracy sets the detector up again for the current rate. Under the tuner's lock.
+    void ApplyDetectionSettings();
 
-    /// Frequency of A4 in Hz (440 by default).
-    void SetBaseFrequency(double hz) noexcept { m_baseFrequency = hz; }
+    /// The record the tuner reads (its own until SetSettings); never null.
+    YTunerSettings& Settings() noexcept { return *m_settings; }
+    /// Points the tuner at another record (the tuner control's), or back at its own with null.
+    void SetSettings(YTunerSettings* settings) noexcept { m_settings = settings ? settings : &m_ownSettings; }
+
+    /// Frequency of A4 in Hz ("BaseFrequency").
+    void SetBaseFrequency(double hz) noexcept { m_settings->baseFrequency = hz; }
     /// The shorter analysis length (on by default); takes effect at the next SetSampleRate.
-    void SetHighAccuracy(bool on) noexcept { m_highAccuracy = on; }
+    void SetHighAccuracy(bool on) noexcept { m_settings->highAccuracy = on; }
     /// Whether the tuner runs ("TunerEnabled", on by default).
-    void SetEnabled(bool on) noexcept { m_enabled = on; }
-    bool IsEnabled() const noexcept { return m_enabled; }
+    void SetEnabled(bool on) noexcept { m_settings->tunerEnabled = on; }
+    bool IsEnabled() const noexcept { return m_settings->tunerEnabled; }
     /// The controls that show the note; the editor's update repaints them.
     YDisplayList& Displays() noexcept { return m_displays; }
     /// Analysis length in samples, 0 before the first set-up.
@@ -48,12 +60,14 @@ public:
     double GetSampleRate() const noexcept { return m_sampleRate; }
 
 private:
+    void SetUp(double rate);
+
     YPitchDetector m_detector;
     YCriticalSection m_lock;
+    YTunerSettings m_ownSettings;
+    YTunerSettings* m_settings = &m_ownSettings;
     YDisplayList m_displays;
-    double m_baseFrequency = 440.0;
-    bool m_highAccuracy = true;
-    bool m_enabled = true;
     int32_t m_length = 0;
     double m_sampleRate = 0.0;
+    bool m_setUpWithHighAccuracy = true;
 };

@@ -32,7 +32,14 @@ public:
     }
     void Int(const char* name, int32_t& field, int32_t defaultValue)
     {
-        const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
+        Int(YXMLAttributeKey::FromLiteral(name), field, defaultValue);
+    }
+    void Int(const YString& name, int32_t& field, int32_t defaultValue)
+    {
+        Int(YXMLAttributeKey(name), field, defaultValue);
+    }
+    void Int(const YXMLAttributeKey& key, int32_t& field, int32_t defaultValue)
+    {
         if (m_save)
         {
             if (field != defaultValue)
