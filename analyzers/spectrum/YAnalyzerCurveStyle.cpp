@@ -2,6 +2,9 @@
 
 #include "analyzers/detail/YAnalyzerAttributes.h"
 
+#include <algorithm>
+#include <cmath>
+
 void YAnalyzerCurveStyle::Store(const YStoreContext& context)
 {
     if (context.m_node == nullptr)
@@ -15,4 +18,11 @@ void YAnalyzerCurveStyle::Store(const YStoreContext& context)
     a.Bool("ShowColorValuesFill", showColorValuesFill, false);
     a.Color("Color0", color0, defaultColor0, false);
     a.Color("Color1", color1, defaultColor1, false);
+    if (!a.IsSaving())
+    {
+        // A damaged value loads as the nearest sound one.
+        fill = std::isnan(fill) ? 1.0f : std::clamp(fill, 0.0f, 1.0f);
+        line = std::isnan(line) ? 1.0f : std::clamp(line, 0.0f, 1.0f);
+        lineWidth = std::clamp(lineWidth, 0, kMaxLineWidth);
+    }
 }

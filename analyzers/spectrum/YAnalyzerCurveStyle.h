@@ -11,6 +11,9 @@ struct YStoreContext;
 /// default it is stored against.
 struct YAnalyzerCurveStyle
 {
+    /// The widest line a load accepts.
+    static constexpr int32_t kMaxLineWidth = 64;
+
     YAnalyzerCurveStyle() = default;
     /// A style whose colours and their defaults are the given ones.
     YAnalyzerCurveStyle(float fillOpacity, float lineOpacity, int32_t width, bool showPeaks, bool colorValues,
@@ -23,7 +26,8 @@ struct YAnalyzerCurveStyle
     /// Saves or loads "Fill", "Line", "LineWidth", "Peaks", "ShowColorValues",
     /// "ShowColorValuesFill", "Color0" and "Color1" on the context's element: each written only
     /// when it differs from its default (the colours from the default colours), each absent one
-    /// loading its default. Main thread.
+    /// loading its default. A damaged value loads as the nearest sound one: the opacities within
+    /// 0..1 (not a number: 1), the line width within 0..kMaxLineWidth. Main thread.
     void Store(const YStoreContext& context);
 
     float fill = 1.0f;

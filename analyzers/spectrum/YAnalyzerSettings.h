@@ -5,6 +5,7 @@
 #include "analyzers/spectrum/YSonogramPalette.h"
 #include "foundation/core/YColor.h"
 #include "generators/envelopes/YEnvelope.h"
+#include "gui/graphs/YGraphViewRange.h"
 
 #include <cstdint>
 
@@ -61,6 +62,8 @@ struct YAnalyzerSettings
     bool comparisonEnable = false;
     /// "SmoothnessEnv": the smoothing width per display bin.
     YEnvelope smoothnessEnvelope;
+    /// "Zoom": the view range of the analyzer's graph.
+    YGraphViewRange zoom;
     /// "Prefiltering": the spectral weighting and its "Depth".
     YEnvelope prefiltering;
     double prefilteringDepth = 1.0;

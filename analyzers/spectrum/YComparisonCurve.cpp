@@ -6,6 +6,7 @@
 #include "runtime/xml/YStoreContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -67,16 +68,18 @@ void YComparisonCurve::Store(const YStoreContext& context)
     if (size < 4)
         return;
     const uint8_t* bytes = stream.GetData();
-    if (size == 4 * kCount)
-    {
-        for (int32_t i = 0; i < kCount; ++i)
-            values[i] = ReadFloat(bytes + 4 * i);
-        return;
-    }
     const auto n = static_cast<int32_t>(std::min<int64_t>(size / 4, int64_t{1} << 26));
     YFloatArray read;
     read.SetCount(std::max(n, kCount));
     for (int32_t i = 0; i < n; ++i)
+    {
         read[i] = ReadFloat(bytes + 4 * static_cast<int64_t>(i));
-    FitCurveTo1024(read.Data(), n, values);
+        // A damaged curve is refused as a whole: the curve keeps its values.
+        if (!std::isfinite(read[i]))
+            return;
+    }
+    if (n == kCount)
+        std::copy(read.Data(), read.Data() + kCount, values);
+    else
+        FitCurveTo1024(read.Data(), n, values);
 }

@@ -11,7 +11,8 @@ struct YComparisonCurve
 
     /// Saves the values as the element's value (4096 bytes, little-endian 32-bit floats in bin
     /// order) or loads them: 4096 bytes as they are, any other length of 4 bytes or more as
-    /// floor(bytes / 4) values fitted to 1024 by linear resampling; less keeps the curve.
+    /// floor(bytes / 4) values fitted to 1024 by linear resampling; less, or a value holding a
+    /// number that is not finite, keeps the curve.
     /// Main thread.
     void Store(const YStoreContext& context);
 

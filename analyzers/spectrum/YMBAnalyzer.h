@@ -143,10 +143,10 @@ public:
 
     /// Stores or loads the settings on the context's element: the analyzer's own ("Enabled",
     /// "Source", "AnalyzerChannelMode", "SuperResolution", "FFTSizePow", "EnableWhenHidden",
-    /// "Alpha") and the settings record's, with the plots' styles, the comparison curve and the
-    /// sonogram's palette. A load keeps the sizing settings within their ranges; a "Source"
-    /// becomes 0 when neither the side chain nor the bands are available. Reconfigures nothing:
-    /// owners call UpdateAnalyzer afterwards. Main thread.
+    /// "Alpha") and the settings record's, with the graph's view range ("Zoom"), the plots'
+    /// styles, the comparison curve and the sonogram's palette. A load keeps the sizing settings
+    /// within their ranges; a "Source" becomes 0 when neither the side chain nor the bands are
+    /// available. Reconfigures nothing: owners call UpdateAnalyzer afterwards. Main thread.
     void Store(const YStoreContext& context);
     /// The further user-facing settings the owners store and the displays read.
     YAnalyzerSettings& Settings() noexcept { return m_settings; }

@@ -70,6 +70,7 @@ void YMBAnalyzer::Store(const YStoreContext& context)
     s.smoothnessEnvelope.Store(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("SmoothnessEnv"))), true);
     if (s.smoothnessEnvelope.PointCount() == 0)
         s.smoothnessEnvelope.Reset(1.0, 0.0);
+    s.zoom.Store(context, YString::FromLiteral("Zoom"));
 
     a.Int("ResolutiondB", s.resolutionDb, -60);
     a.Int("FFTSizePow", m_resolution, 12);

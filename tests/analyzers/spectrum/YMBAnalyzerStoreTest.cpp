@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -304,4 +305,75 @@ TEST(YMBAnalyzerStoreTest, SonogramColoursAreWrittenAllOrNone)
     EXPECT_EQ(loaded.Settings().sonogramColors.colors[1].Value(), 0xFF143C78u);
     loaded.Store(YStoreContext{0, &defaults});
     EXPECT_TRUE(loaded.Settings().sonogramColors.IsDefault()) << "no element loads the defaults";
+}
+
+TEST(YMBAnalyzerStoreTest, TheGraphsViewRangeIsStoredUnderZoomOnlyWhenZoomed)
+{
+    YMBAnalyzer analyzer;
+    YXMLNode plain(nullptr, YString("Analyzer"));
+    analyzer.Store(YStoreContext{YStoreContext::kSave, &plain});
+    EXPECT_EQ(plain.FindSubItem(YString("Zoom")), nullptr);
+
+    analyzer.Settings().zoom.minX = 0.25;
+    analyzer.Settings().zoom.lockY = 1;
+    YXMLNode zoomed(nullptr, YString("Analyzer"));
+    analyzer.Store(YStoreContext{YStoreContext::kSave, &zoomed});
+    const YXMLNode* zoom = zoomed.FindSubItem(YString("Zoom"));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(Attribute(*zoom, "MinX").ToDouble(), 0.25);
+    EXPECT_EQ(Attribute(*zoom, "LY"), YString("1"));
+
+    YMBAnalyzer loaded;
+    loaded.Store(YStoreContext{0, &zoomed});
+    EXPECT_EQ(loaded.Settings().zoom, analyzer.Settings().zoom);
+    loaded.Store(YStoreContext{0, &plain});
+    EXPECT_EQ(loaded.Settings().zoom, YGraphViewRange()) << "no Zoom element: the whole graph";
+}
+
+TEST(YMBAnalyzerStoreTest, DamagedStylesLoadAsTheNearestSoundOnesAndADamagedCurveIsRefused)
+{
+    struct Case
+    {
+        YVariant opacity;
+        YVariant width;
+        float expectedOpacity;
+        int32_t expectedWidth;
+    };
+    const Case cases[] = {
+        {YVariant(-0.5f), YVariant(-3), 0.0f, 0},
+        {YVariant(7.0f), YVariant(100000), 1.0f, YAnalyzerCurveStyle::kMaxLineWidth},
+        {YVariant(std::nanf("")), YVariant(4), 1.0f, 4},
+    };
+    for (const Case& c : cases)
+    {
+        YMBAnalyzer analyzer;
+        YXMLNode node(nullptr, YString("Analyzer"));
+        YXMLNode* plot = node.GetOrAddSubItem(YString("AP1"));
+        Set(*plot, "Fill", c.opacity);
+        Set(*plot, "Line", c.opacity);
+        Set(*plot, "LineWidth", c.width);
+        analyzer.Store(YStoreContext{0, &node});
+        const YAnalyzerCurveStyle& style = analyzer.Settings().plotStyles[1];
+        EXPECT_EQ(style.fill, c.expectedOpacity) << c.expectedWidth;
+        EXPECT_EQ(style.line, c.expectedOpacity) << c.expectedWidth;
+        EXPECT_EQ(style.lineWidth, c.expectedWidth);
+    }
+
+    // A curve holding a number that is not finite, at the stored length or another, leaves the
+    // curve as it was.
+    for (int32_t count : {1024, 300})
+    {
+        YMBAnalyzer analyzer;
+        for (float& v : analyzer.Settings().comparison.values)
+            v = 0.25f;
+        std::vector<float> damaged(static_cast<std::size_t>(count), 2.0f);
+        damaged[static_cast<std::size_t>(count - 1)] = std::numeric_limits<float>::infinity();
+        YXMLNode node(nullptr, YString("Analyzer"));
+        Set(node, "ComparisonEnable", YVariant(static_cast<int8_t>(1)));
+        node.GetOrAddSubItem(YString("Comparison"))
+            ->SetValueData(damaged.data(), static_cast<int64_t>(4 * damaged.size()), false);
+        analyzer.Store(YStoreContext{0, &node});
+        EXPECT_EQ(analyzer.Settings().comparison.values[0], 0.25f) << count;
+        EXPECT_EQ(analyzer.Settings().comparison.values[1023], 0.25f) << count;
+    }
 }

@@ -4,6 +4,7 @@
 #include "foundation/core/YScopedLock.h"
 #include "modulation/timegraph/YTimeGraphSource.h"
 #include "plugin/presets/YPresetManagerPluginGroupBase.h"
+#include "runtime/streams/YMemoryStream.h"
 #include "tests/modules/compressor/detail/YCompressorModuleHost.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
 #include "tests/support/YAllocationCounter.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -776,6 +780,78 @@ TEST(YMultiFollowerCompressorModuleTest, AnalyzerSettingsPanelColoursAndLayout)
     EXPECT_FLOAT_EQ(b.m_analyzer.GetAlpha(0), 0.7f);
     EXPECT_EQ(b.m_analyzer.GetSource(), 2);
     EXPECT_EQ(b.m_analyzer.GetChannelMode(), YMBAnalyzer::kLeftAndRight);
+}
+
+namespace
+{
+
+// The host chunk as a document, edited by edit, and written back as the host would hand it in.
+template <typename Edit> std::string EditedChunk(const std::string& chunk, Edit edit)
+{
+    YMemoryStream in;
+    in.Attach(chunk.data(), static_cast<int64_t>(chunk.size()));
+    YXMLNode root;
+    root.Load(in);
+    if (!root.HasSubItemRecursive(YString("Analyzer")))
+        throw std::runtime_error("no analyzer element in the chunk");
+    edit(*root.GetSubItem());
+    YMemoryStream out;
+    root.Save(out, true);
+    return std::string(reinterpret_cast<const char*>(out.GetData()), static_cast<std::size_t>(out.GetSize()));
+}
+
+} // namespace
+
+TEST(YMultiFollowerCompressorModuleTest, AnalyzerZoomStylesComparisonAndColoursTravelWithTheHostState)
+{
+    YCompressorModuleHost first;
+    YAnalyzerSettings& s = first.Module().m_analyzer.Settings();
+    s.zoom.minY = 0.5;
+    s.zoom.lockY = 1;
+    s.plotStyles[1].lineWidth = 4;
+    s.plotStyles[1].color1 = YColor::FromRGBA(1, 2, 3);
+    s.comparisonEnable = true;
+    s.comparisonStyle.fill = 0.75f;
+    for (int32_t i = 0; i < YComparisonCurve::kCount; ++i)
+        s.comparison.values[i] = std::sqrt(static_cast<float>(i));
+    s.sonogramColors.colors[0] = YColor::FromRGBA(4, 5, 6);
+    const std::string chunk = SaveChunk(first.adapter);
+
+    YCompressorModuleHost second;
+    ASSERT_TRUE(LoadChunk(second.adapter, chunk));
+    const YAnalyzerSettings& t = second.Module().m_analyzer.Settings();
+    EXPECT_EQ(t.zoom, s.zoom);
+    EXPECT_EQ(t.plotStyles[1].lineWidth, 4);
+    EXPECT_EQ(t.plotStyles[1].color1, YColor::FromRGBA(1, 2, 3));
+    EXPECT_FLOAT_EQ(t.comparisonStyle.fill, 0.75f);
+    EXPECT_EQ(t.comparison.values[1000], std::sqrt(1000.0f));
+    EXPECT_EQ(t.sonogramColors.colors[0], YColor::FromRGBA(4, 5, 6));
+    EXPECT_EQ(t.sonogramColors.colors[4], YColor(0xFFFFFFFFu));
+
+    // A damaged analyzer element: values out of their ranges load as the nearest sound ones, a
+    // comparison curve holding a number that is not finite is refused and the curve kept (the
+    // load builds the module anew: its curve is the new one's silence).
+    const std::string damaged = EditedChunk(chunk, [](YXMLNode& analyzer) {
+        YXMLNode* zoom = analyzer.GetOrAddSubItem(YString("Zoom"));
+        zoom->SetAttribute(YXMLAttributeKey::FromLiteral("MinY"), YVariant(-4.0));
+        zoom->SetAttribute(YXMLAttributeKey::FromLiteral("MaxY"), YVariant(9.0));
+        YXMLNode* plot = analyzer.GetOrAddSubItem(YString("AP1"));
+        plot->SetAttribute(YXMLAttributeKey::FromLiteral("LineWidth"), YVariant(-7));
+        plot->SetAttribute(YXMLAttributeKey::FromLiteral("Fill"), YVariant(std::numeric_limits<float>::infinity()));
+        std::vector<float> curve(1024, 1.0f);
+        curve[3] = std::numeric_limits<float>::quiet_NaN();
+        analyzer.GetOrAddSubItem(YString("Comparison"))->SetValueData(curve.data(), 4096, false);
+    });
+    YCompressorModuleHost third;
+    ASSERT_TRUE(LoadChunk(third.adapter, damaged));
+    const YAnalyzerSettings& u = third.Module().m_analyzer.Settings();
+    EXPECT_EQ(u.zoom.minY, 0.0);
+    EXPECT_EQ(u.zoom.maxY, 1.0);
+    EXPECT_EQ(u.plotStyles[1].lineWidth, 0);
+    EXPECT_EQ(u.plotStyles[1].fill, 1.0f);
+    EXPECT_EQ(u.comparison.values[3], 0.0f);
+    EXPECT_EQ(u.comparison.values[1000], 0.0f) << "none of the damaged curve's values";
+    EXPECT_FLOAT_EQ(u.comparisonStyle.fill, 0.75f) << "the rest of the element loads as stored";
 }
 
 TEST(YMultiFollowerCompressorModuleTest, FollowerAndSaturatorPanelsKeepPresetsOfTheirOwn)
