@@ -330,7 +330,8 @@ void SaveLargeResourceLibrarySeeds()
     }
 }
 
-// A 32-bit PNG and a raw-pixel YIMG image of the same few pixels.
+// A 32-bit PNG and a raw-pixel YIMG image of the same few pixels. (The JPEG seeds, and the YIMG
+// seeds of types 1 and 2 around one of them, are files ImageMagick wrote: no writer here makes JPEG.)
 void SaveImageSeeds()
 {
     YBitmap bitmap(YSize{3, 2});
@@ -349,6 +350,50 @@ void SaveImageSeeds()
     yimg.Write(reserved, 8);
     yimg.Write(packed.GetData(), packed.GetSize());
     Save("image", "raw.yimg", yimg);
+}
+
+// TGA images of each kind, built byte by byte: 32-bit top-down, 24-bit run-length encoded
+// bottom-up, 16-bit, grey, and colour-mapped with 24-bit entries and run-length indices.
+void SaveTgaSeeds()
+{
+    const auto header = [](YMemoryStream& out, int mapType, int imageType, int mapLength, int entryBits, int depth,
+                           int descriptor) {
+        const uint8_t bytes[18] = {0, uint8_t(mapType), uint8_t(imageType), 0, 0, uint8_t(mapLength), 0,
+                                   uint8_t(entryBits), 0, 0, 0, 0, 3, 0, 2, 0, uint8_t(depth), uint8_t(descriptor)};
+        out.Write(bytes, 18);
+    };
+    YMemoryStream truecolour;
+    header(truecolour, 0, 2, 0, 0, 32, 0x28);
+    for (int i = 0; i < 6 * 4; ++i)
+    {
+        const uint8_t byte = uint8_t(i * 41 + 7);
+        truecolour.Write(&byte, 1);
+    }
+    Save("tga", "truecolour32.tga", truecolour);
+
+    YMemoryStream encoded;
+    header(encoded, 0, 10, 0, 0, 24, 0);
+    const uint8_t packets[] = {0x82, 10, 20, 30, 0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    encoded.Write(packets, sizeof packets);
+    Save("tga", "encoded24.tga", encoded);
+
+    YMemoryStream sixteen;
+    header(sixteen, 0, 2, 0, 0, 16, 0x20);
+    const uint8_t values[] = {0x00, 0x80, 0xFF, 0x7F, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0x55, 0xAA};
+    sixteen.Write(values, sizeof values);
+    Save("tga", "direct16.tga", sixteen);
+
+    YMemoryStream grey;
+    header(grey, 0, 3, 0, 0, 8, 0x20);
+    const uint8_t levels[] = {0, 51, 102, 153, 204, 255};
+    grey.Write(levels, sizeof levels);
+    Save("tga", "grey8.tga", grey);
+
+    YMemoryStream mapped;
+    header(mapped, 1, 9, 3, 24, 8, 0x20);
+    const uint8_t map[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0x81, 2, 0x03, 0, 1, 2, 1};
+    mapped.Write(map, sizeof map);
+    Save("tga", "mapped_encoded.tga", mapped);
 }
 
 // A small mask stream, plain and zlib-compressed, as the library's built-in masks are stored.
@@ -543,6 +588,7 @@ int main(int argc, char** argv)
     SaveExpressionSeeds();
     SaveResourceLibrarySeeds();
     SaveImageSeeds();
+    SaveTgaSeeds();
     SaveAlphaMaskSeeds();
     SaveFontCacheSeeds();
     SaveLargeResourceLibrarySeeds();

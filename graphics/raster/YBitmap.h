@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class YResource;
 class YStream;
 
 /// A raster of 32-bit pixels, 4 bytes each in the order blue, green, red, alpha, not premultiplied,
@@ -154,12 +155,46 @@ public:
     /// Creates or replaces the file and `WritePNG`s into it; the old file stays when writing fails.
     void SavePNG(const YString& path) const;
 
+    /// Decodes one JPEG stream from the stream's position into 32-bit pixels with alpha 255: colour,
+    /// greyscale and CMYK streams alike. Throws "Error loading JPEG file - {0}" (code 0) with the
+    /// library's message ("Empty input file" for an empty stream); a stream that ends after its
+    /// data began decodes as far as it goes. The stream's own exceptions pass on unchanged.
+    void LoadJPEG(YStream& stream);
+
+    /// Decodes a TGA image (colour-mapped with 24- or 32-bit entries into the palette form;
+    /// 8-bit grey, 16-, 24- and 32-bit direct pixels into the 32-bit form; plain or run-length
+    /// encoded, either row order). Throws "Invalid file contents. No TGA header present." or
+    /// "Invalid file contents. Invalid TGA header." (code 256) for a header that is short or not
+    /// of a TGA image, "TGA image file is corrupt." (code 0) for a short block of pixel data, and
+    /// the stream read error for a short single value. Width or height 0 gives the empty bitmap.
+    void LoadTGA(YStream& stream);
+    /// `LoadTGA` from a resource's byte stream.
+    void LoadTGAResource(YResource& resource);
+    /// Loads an image file by its extension ("png", "yimg", "jpg", "jpeg", any letter case);
+    /// another extension, or a failure of the chosen reader, tries the file as TGA. Throws "Could
+    /// not load image \"{0}\"." with the path (code 0) when that fails too.
+    void LoadImageFile(const YString& path);
+
     /// Reads one YIMG image from the stream's position. Throws "YIMG file is corrupt." for a bad
-    /// header and "Unknown YIMG file type. Please update the software." for a type this reader does
-    /// not know (code 0); a short header or pixel data throws the stream read error (code 256).
+    /// header (also for more than `kMaxFilePixels` pixels, or a colour part whose size differs
+    /// from the header's) and "Unknown YIMG file type. Please update the software." for a type
+    /// other than 0, 1 and 2 (code 0); a short header, pixel data or alpha plane throws the stream
+    /// read error (code 256), a damaged colour part the JPEG reader's error.
     void LoadYIMG(YStream& stream);
     /// `LoadYIMG` from bytes in memory, read in place (neither copied nor freed).
     void LoadYIMGData(const void* data, int64_t size);
+    /// Reads and checks only a YIMG header and takes its width and height as the size, without
+    /// memory: the size of an image that is decoded later (`Release` it, then `LoadYIMG`).
+    /// Throws as `LoadYIMG`'s header check and changes nothing then.
+    void ReadYIMGSize(YStream& stream);
+    /// Decodes a filmstrip stored as frame differences in place: each byte of every pixel after the
+    /// first frame (frameRows rows) is (value - value one frame above + 128) mod 256. A palette
+    /// bitmap is expanded first; frameRows <= 0 or covering the bitmap changes nothing.
+    void UndoFrameDelta(int32_t frameRows);
+    /// Reads width x height alpha bytes from the stream into the pixels' alpha and undoes their
+    /// difference to the first frame (frameRows rows), as YIMG type 2 stores its alpha plane. A
+    /// palette bitmap is expanded first; a short stream throws the stream read error.
+    void LoadFrameDeltaAlpha(int32_t frameRows, YStream& stream);
 
 private:
     // Takes over other's memory, form and size; other is left empty. This bitmap must be empty.
