@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+struct YColorAdjustment;
 class YResource;
 class YStream;
 
@@ -137,6 +138,27 @@ public:
     /// set. 32-bit form only.
     void BleedColors();
 
+    /// Applies a colour adjustment: when it has an effect (`YColorAdjustment::HasEffect`), every
+    /// colour is colourised towards the record's colour (by its two flags and algorithm, mixed
+    /// with the colour's alpha), then `AdjustContrastBrightness` and `AdjustHSV` (hue, saturation,
+    /// 0) run. Without an effect nothing changes, `kChanged` neither. Like every colour operation
+    /// here it acts on all pixels (the 256 palette entries in the palette form), keeps alpha,
+    /// ignores the clip rectangle and sets `kChanged`.
+    void ApplyColorAdjustment(const YColorAdjustment& settings);
+    /// Each of red, green and blue becomes clamp(C x (v - 127) / 255 + B + 127, 0, 255) with
+    /// C = round(contrast x 255) and B = round(brightness x 255), the division truncating.
+    void AdjustContrastBrightness(double contrast, double brightness);
+    /// Shifts the 8-bit hue by round(hue x 255) (mod 256), scales the saturation by
+    /// (round(saturation x 255) + 256) / 256 and adds round(value x 255) to the value, clamped.
+    void AdjustHSV(double hue, double saturation, double value);
+    /// The 8-bit saturation s becomes clamp(offset + truncate(s x factor), 0, 255).
+    void AdjustSaturation(int32_t offset, float factor);
+    /// With m the largest of red, green and blue, each becomes v x (255 - m) / m (black becomes
+    /// white): the brightness turns over while the hue stays.
+    void InvertBrightness();
+    /// Each of red, green and blue becomes 255 - v.
+    void Invert();
+
     /// Reads a PNG file into the bitmap (see `ReadPNG`); the file is closed in every case. Throws the
     /// file stream's error when it cannot be opened.
     void LoadPNGFile(const YString& path);
@@ -197,6 +219,9 @@ public:
     void LoadFrameDeltaAlpha(int32_t frameRows, YStream& stream);
 
 private:
+    // Replaces every colour (the palette entries in the palette form) by operation(colour) and
+    // sets `kChanged`.
+    template <typename Operation> void ForEachColour(Operation&& operation);
     // Takes over other's memory, form and size; other is left empty. This bitmap must be empty.
     void TakeMemory(YBitmap& other) noexcept;
 
