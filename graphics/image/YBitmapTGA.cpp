@@ -5,6 +5,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/format/YFormatter.h"
 #include "foundation/text/YTextCompare.h"
+#include "runtime/files/YFile.h"
 #include "runtime/resources/YResource.h"
 #include "runtime/streams/YFileStream.h"
 
@@ -222,29 +223,7 @@ void YBitmap::LoadTGAResource(YResource& resource)
 
 void YBitmap::LoadImageFile(const YString& path)
 {
-    // The extension belongs to the file name: the part after the last '\', else the last '/'.
-    int32_t nameStart = 0;
-    for (int32_t i = path.Length() - 1; i >= 0; --i)
-        if (path[i] == u'\\')
-        {
-            nameStart = i + 1;
-            break;
-        }
-    if (nameStart == 0)
-        for (int32_t i = path.Length() - 1; i >= 0; --i)
-            if (path[i] == u'/')
-            {
-                nameStart = i + 1;
-                break;
-            }
-    YString extension;
-    for (int32_t i = path.Length() - 1; i >= nameStart; --i)
-        if (path[i] == u'.')
-        {
-            extension = path.Mid(i + 1, path.Length());
-            break;
-        }
-
+    const YString extension = YFile::GetFileExtension(path);
     const auto is = [&](const char* name) { return CompareNoCase(extension, YString::FromLiteral(name)) == 0; };
     try
     {

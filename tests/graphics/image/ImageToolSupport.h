@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 extern char** environ;
 
@@ -128,3 +129,27 @@ template <typename Body> void ExpectImageError(Body&& body, const std::string& m
         EXPECT_EQ(e.Code(), code);
     }
 }
+
+/// Appends a 32-bit little-endian value.
+inline void PutInt32(std::vector<uint8_t>& out, int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i)));
+}
+
+/// A type-0 YIMG block of the pixels (4 bytes each), or of a given type with the pixels as its
+/// zlib part.
+inline std::vector<uint8_t> Yimg(int32_t width, int32_t height, int32_t type, const std::vector<uint8_t>& pixels)
+{
+    uLongf size = compressBound(pixels.size());
+    std::vector<uint8_t> packed(size);
+    compress2(packed.data(), &size, pixels.data(), pixels.size(), 9);
+    packed.resize(size);
+    std::vector<uint8_t> block = {'Y', 'I', 'M', 'G'};
+    for (int32_t v : {width, height, 0, type, static_cast<int32_t>(packed.size()), 0})
+        PutInt32(block, v);
+    block.insert(block.end(), 8, 0xFF);
+    block.insert(block.end(), packed.begin(), packed.end());
+    return block;
+}
+
