@@ -16,10 +16,12 @@
 #include "parameters/classes/YParameterTimeMs.h"
 #include "plugin/YAudioPlugin.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+struct YStateSubRecord;
 
 /// The chain's saturator ("Saturator"): an input gain, an optional compander around the
 /// saturation (a compressor steadies the level before the shaper and its gain is undone after
@@ -62,12 +64,50 @@ public:
     /// No tail: 0.
     int32_t GetTailLength() override { return 0; }
 
+    // ---- the state road: a plug-in that hosts the module's chain runs it against records of
+    // its own (one per voice, say), each with a processing state of its own.
+
+    /// Bytes of the module's sub-record: the head and a processing state. With a record, lays
+    /// it out and sizes its state for the current set-up. Main thread, under the module's locks;
+    /// allocates.
+    int32_t StateSize(void* record) override;
+    /// A run of the record begins: its state starts over (shaper memories, compander followers)
+    /// and takes the compander's settings; always takes part. Never allocates once laid out.
+    bool StateBegin(const YMIDINoteEvent& note, void* record) override;
+    /// The parameters current, and every modulated input gain, "Dry/Wet" and output gain set to
+    /// run through the next block from the value the previous block ended on.
+    /// Audio thread; never allocates, never waits.
+    void UpdateIfChanged() override;
+    /// One block of a record: the stages of the module's own blocks on the record's state, so
+    /// that an unmodulated setting gives the same samples as the module's own road. A modulated
+    /// input gain is applied per sample before the chain, a modulated output gain after it, and
+    /// a modulated "Dry/Wet" mixes the unprocessed input in at the end. No gain-reduction signal
+    /// and no level display. Always 0 (processed). Audio thread; never allocates, never waits.
+    int32_t StateProcess(double value, void* record, float** inputs, float** outputs, int32_t frames,
+                         bool ownBuffers) override;
+
+    /// How a block runs the chain: whether it reports the gain reduction and the level (the
+    /// module's own road), and whether the input gain and the dry/wet are applied around the chain
+    /// instead of inside it.
+    struct ChainRoad
+    {
+        bool reports;
+        bool gainOutside;
+        bool mixOutside;
+    };
+
     /// The stages of one block on a state: input gain and compander in, shaper with even
     /// harmonics and dry/wet, clipper, harmonics generator, compander out, gain-reduction signal,
     /// clipper at the end. inputs and outputs hold the module's active channels (the same blocks
     /// for in-place processing); frames is at most the set-up's block size. Infinite and NaN
     /// input samples are taken as silence. Audio thread; never allocates, never waits.
-    void ProcessChain(YDistortionState& state, float** inputs, float** outputs, int32_t frames) noexcept;
+    void ProcessChain(YDistortionState& state, float** inputs, float** outputs, int32_t frames) noexcept
+    {
+        ProcessChain(state, inputs, outputs, frames, ChainRoad{true, false, false});
+    }
+    /// The chain on the road given.
+    void ProcessChain(YDistortionState& state, float** inputs, float** outputs, int32_t frames,
+                      ChainRoad road) noexcept;
 
     /// Whether the class-name field equals name (accent-insensitive, the whole text).
     bool HasClassName(const YString& name) const;
@@ -111,9 +151,25 @@ private:
     void UpdateCompander();
     /// Whether the extended-gain option reaches this module.
     bool HasExtendedGain();
+    /// The sizes a state's compander records are reserved for: the set-up's block and rate.
+    YCompressorLimits CompanderLimits() const noexcept;
+    /// Sizes and restarts a state for the module's channels, with the compander's settings.
+    void PrepareState(YDistortionState& state);
+    /// Binds a state's compander records to the detector's settings when they changed since.
+    void ApplyCompander(YDistortionState& state) noexcept;
+    /// The processing state in a sub-record the module laid out.
+    static YDistortionState& StateOf(YStateSubRecord& record) noexcept;
+    /// Runs a block in pieces no longer than the set-up's block, with the piece's channel tables.
+    template <typename Piece> void RunInPieces(float** inputs, float** outputs, int32_t frames, Piece&& piece);
 
     bool m_shaperActive = true;
     bool m_companderActive = false;
+    /// Counts the compander's settings applied to the detector; a state remembers the last it
+    /// took.
+    uint32_t m_companderGeneration = 0;
+    /// The value each parameter ramped on the state road (input gain, "Dry/Wet", output gain)
+    /// ended its last block on; NaN before the first.
+    double m_stateValues[3] = {NAN, NAN, NAN};
     double m_gainRange = 24.0;
     /// The level of the last block and its smoothed form for the display (one writer, the audio
     /// thread; the display reads it without a lock).

@@ -87,8 +87,34 @@ void YDistortionModule::UpdateCompander()
     processor.compress = true;
     BuildGainCurve(&processor, 1, nullptr, s.curve, 20.0, false);
     m_detector.PrepareFollower(s);
-    for (int32_t c = 0; c < m_state.ChannelCount(); ++c)
-        m_detector.m_follower.ApplyToChannel(m_state.Channel(c).follower);
+    ++m_companderGeneration;
+    ApplyCompander(m_state);
+}
+
+void YDistortionModule::ApplyCompander(YDistortionState& state) noexcept
+{
+    if (state.m_companderGeneration == m_companderGeneration)
+        return;
+    for (int32_t c = 0; c < state.ChannelCount(); ++c)
+        m_detector.m_follower.ApplyToChannel(state.Channel(c).follower);
+    state.m_companderGeneration = m_companderGeneration;
+}
+
+YCompressorLimits YDistortionModule::CompanderLimits() const noexcept
+{
+    YCompressorLimits limits;
+    limits.maxBlockLength = std::max(m_processingBlockSize, 1);
+    limits.sampleRate = m_processingRate;
+    limits.maxCurvePoints = kCompanderCurvePoints;
+    return limits;
+}
+
+void YDistortionModule::PrepareState(YDistortionState& state)
+{
+    state.Prepare(m_detector, CompanderLimits(), std::max(m_activeChannelCount, 1));
+    // Restarted records take the settings the detector holds now.
+    state.m_companderGeneration = m_companderGeneration - 1;
+    ApplyCompander(state);
 }
 
 void YDistortionModule::SetupChannels()
@@ -97,11 +123,7 @@ void YDistortionModule::SetupChannels()
     const int32_t channels = std::max(m_activeChannelCount, 1);
     const int32_t frames = std::max(m_processingBlockSize, 1);
 
-    YCompressorLimits limits;
-    limits.maxBlockLength = frames;
-    limits.sampleRate = m_processingRate;
-    limits.maxCurvePoints = kCompanderCurvePoints;
-    m_state.Prepare(m_detector, limits, channels);
+    PrepareState(m_state);
 
     const double averageLength = 0.1 * m_processingRate;
     for (auto* levels : {&m_inputLevels, &m_outputLevels})
@@ -132,6 +154,28 @@ void YDistortionModule::SetupChannels()
     m_gainReceiver = m_parent;
 }
 
+template <typename Piece>
+void YDistortionModule::RunInPieces(float** inputs, float** outputs, int32_t frames, Piece&& piece)
+{
+    if (frames <= m_scratchFrames)
+    {
+        piece(inputs, outputs, frames);
+        return;
+    }
+    // A block longer than the set-up's goes through in pieces the scratch holds.
+    const int32_t channels = std::min(m_activeChannelCount, m_scratchChannels);
+    for (int32_t at = 0; at < frames; at += m_scratchFrames)
+    {
+        const int32_t n = std::min(m_scratchFrames, frames - at);
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            m_pieceInputs[c] = inputs[c] + at;
+            m_pieceOutputs[c] = outputs[c] + at;
+        }
+        piece(m_pieceInputs.Data(), m_pieceOutputs.Data(), n);
+    }
+}
+
 void YDistortionModule::ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames)
 {
     if (!outputs || frames <= 0 || m_scratchFrames == 0)
@@ -141,28 +185,51 @@ void YDistortionModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
         ClearOutputs(outputs, frames);
         inputs = outputs;
     }
-    if (frames <= m_scratchFrames)
-    {
-        ProcessChain(m_state, inputs, outputs, frames);
-        ApplyGainParameter(m_outputGain, outputs, frames, 1.0);
-        return;
-    }
-    // A block longer than the set-up's goes through in pieces the scratch holds.
-    const int32_t channels = std::min(m_activeChannelCount, m_scratchChannels);
-    for (int32_t at = 0; at < frames; at += m_scratchFrames)
-    {
-        const int32_t piece = std::min(m_scratchFrames, frames - at);
-        for (int32_t c = 0; c < channels; ++c)
-        {
-            m_pieceInputs[c] = inputs[c] + at;
-            m_pieceOutputs[c] = outputs[c] + at;
-        }
-        ProcessChain(m_state, m_pieceInputs.Data(), m_pieceOutputs.Data(), piece);
-        ApplyGainParameter(m_outputGain, m_pieceOutputs.Data(), piece, 1.0);
-    }
+    RunInPieces(inputs, outputs, frames, [this](float** in, float** out, int32_t n) {
+        ProcessChain(m_state, in, out, n);
+        ApplyGainParameter(m_outputGain, out, n, 1.0);
+    });
 }
 
-void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, float** outputs, int32_t frames) noexcept
+int32_t YDistortionModule::StateProcess(double, void* record, float** inputs, float** outputs, int32_t frames, bool)
+{
+    if (!record || !outputs || frames <= 0 || m_scratchFrames == 0)
+        return 0;
+    YDistortionState& state = StateOf(*static_cast<YStateSubRecord*>(record));
+    ApplyCompander(state);
+    if (!inputs)
+    {
+        ClearOutputs(outputs, frames);
+        inputs = outputs;
+    }
+    const ChainRoad road{false, m_inputGain.GetModulation() != nullptr, m_dryWet.GetModulation() != nullptr};
+    const bool outputOutside = m_outputGain.GetModulation() != nullptr;
+    const int32_t n = std::min(m_activeChannelCount, m_scratchChannels);
+    RunInPieces(inputs, outputs, frames, [&](float** in, float** out, int32_t piece) {
+        // The level scratch is free on this road: it keeps the unprocessed input for the mix.
+        float* const* dry = m_levels.Data();
+        if (road.mixOutside)
+            for (int32_t c = 0; c < n; ++c)
+                YVec::Copy(in[c], dry[c], piece);
+        float** chainInputs = in;
+        if (road.gainOutside)
+        {
+            ApplyModulatedGain(m_inputGain, in, out, piece, 1.0, n);
+            chainInputs = out;
+        }
+        ProcessChain(state, chainInputs, out, piece, road);
+        if (outputOutside)
+            ApplyModulatedGain(m_outputGain, out, out, piece, 1.0, n);
+        else
+            ApplyGainParameter(m_outputGain, out, piece, 1.0);
+        if (road.mixOutside)
+            ApplyModulatedDryWet(m_dryWet, m_levels.Data(), out, piece, false);
+    });
+    return 0;
+}
+
+void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, float** outputs, int32_t frames,
+                                     ChainRoad road) noexcept
 {
     const int32_t n = std::min({m_activeChannelCount, state.ChannelCount(), m_scratchChannels});
     if (frames <= 0 || frames > m_scratchFrames || n <= 0)
@@ -171,19 +238,21 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
     // Block values: the dry/wet and the input gain ramp from their values of the last block.
     const bool clipAfter = !m_clipSwitches || m_clip.IsOn();
     const bool clipAtEnd = m_clipSwitches && m_clipAtEnd.IsOn();
+    // Applied around the chain, a gain or mix leaves the chain's own at 1.
     double wetStart = 1.0;
     double wetStep = 0.0;
-    bool ramp = TakeRamp(m_dryWet, frames, wetStart, wetStep);
+    bool ramp = !road.mixOutside && TakeRamp(m_dryWet, frames, wetStart, wetStep);
     double gainStart = 1.0;
     double gainStep = 0.0;
-    m_inputGain.GetGainRamp(frames, gainStart, gainStep, 1.0);
+    if (!road.gainOutside)
+        m_inputGain.GetGainRamp(frames, gainStart, gainStep, 1.0);
     const int32_t shape = m_mode.Value().Get();
     const bool shaperActive = shape >= 0 && shape < YWaveShaper::kDisabled;
     // Without the shaper the input gain is not applied, so the levels measure the input as it is.
     const float appliedGain = shaperActive ? static_cast<float>(gainStart) : 1.0f;
 
-    YAudioPlugin* gainReceiver = m_gainReceiver;
-    const bool display = m_levelDisplay && IsEditorOpen() && m_mainWindow != nullptr;
+    YAudioPlugin* gainReceiver = road.reports ? m_gainReceiver : nullptr;
+    const bool display = road.reports && m_levelDisplay && IsEditorOpen() && m_mainWindow != nullptr;
     float* const* levels = m_levels.Data();
     if (gainReceiver)
     {

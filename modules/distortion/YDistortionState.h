@@ -34,6 +34,8 @@ public:
 
     /// The wave shaper, set up again every block with the current shape, amount and antialiasing.
     YWaveShaper m_shaper;
+    /// The compander settings (the module's count of them) the detector records were bound to.
+    uint32_t m_companderGeneration = 0;
 
 private:
     YSmallArray<YShaperChannelState, 2> m_shaperStates;

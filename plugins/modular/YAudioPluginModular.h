@@ -154,8 +154,8 @@ public:
     /// record stale at once) and the record's own column buffers. A record laid out must be
     /// released with ReleaseStateRecord before its memory goes. Never waits for a processing lock.
     int32_t StateSize(void* record) override;
-    /// Frees what StateSize laid out beyond the record's own memory (its column buffers and
-    /// delay lines).
+    /// Ends the lives of the record's sub-records (by their kinds) and frees what StateSize laid
+    /// out beyond the record's own memory (its column buffers and delay lines).
     static void ReleaseStateRecord(void* record) noexcept;
     /// One block of the record through the processing order: 3 (nothing touched) for a record
     /// laid out before the last routing rebuild, or as soon as a taking part module does not
@@ -218,6 +218,10 @@ private:
     /// At the top of the tree every block starts with empty send channels.
     void RestartSends() noexcept;
     void ProcessGrid(float** inputs, float** outputs, int32_t frames);
+    /// The state road's block at the oversampled rate, through the record's own oversampler
+    /// memories, in pieces no longer than they were reserved for. Audio thread; never allocates.
+    int32_t ProcessStateOversampled(double value, YModularStateRecord& record, float** inputs, float** outputs,
+                                    int32_t frames, bool ownBuffers);
     /// The state road's block of at most the column length.
     int32_t ProcessStateGrid(double value, YModularStateRecord& record, float** inputs, float** outputs,
                              int32_t frames, bool ownBuffers);

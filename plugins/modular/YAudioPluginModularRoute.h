@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/delay/YDelayLine.h"
+#include "dsp/oversampling/YOversampler.h"
 #include "plugins/modular/YAudioPluginModular.h"
 
 #include <cstdint>
@@ -69,4 +70,12 @@ struct YAudioPluginModular::StateBuffers
     /// and null for a column that is not aligned.
     std::vector<std::vector<std::unique_ptr<YDelayLine>>> lines;
     int32_t channels = 1;
+    /// While the plug-in runs oversampled: the record's own oversampler memories, one per (bus,
+    /// processed channel) at bus x processed + channel, reserved for host blocks of
+    /// oversampledFrames.
+    std::unique_ptr<YOversamplerChannel[]> oversampled;
+    int32_t oversampledCount = 0;
+    int32_t oversampledProcessed = 0;
+    int32_t oversampledFactor = 1;
+    int32_t oversampledFrames = 0;
 };

@@ -3,6 +3,7 @@
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
+#include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
 #include "plugins/modular/YAudioPluginModularRoute.h"
@@ -20,10 +21,16 @@ using namespace YModularBuses;
 namespace
 {
 
+/// A modular plug-in's record nested in another's, released with its own sub-records.
+void ReleaseNestedRecord(YStateSubRecord& record) noexcept
+{
+    YAudioPluginModular::ReleaseStateRecord(&record);
+}
+
 /// The kinds of record: a modular plug-in's own, and the head a module without a state record
-/// of its own gets. Only their addresses are used.
-constexpr char kModularRecordKind = 'M';
-constexpr char kDefaultSubRecordKind = 'D';
+/// of its own gets.
+constexpr YStateRecordKind kModularRecordKind{&ReleaseNestedRecord};
+constexpr YStateRecordKind kDefaultSubRecordKind{};
 
 constexpr int64_t kHeadBytes = static_cast<int64_t>(sizeof(YModularStateRecord));
 constexpr int64_t kLeastSubRecord = static_cast<int64_t>(sizeof(YStateSubRecord));
@@ -74,6 +81,7 @@ int32_t YAudioPluginModular::StateSize(void* record)
             if (!module)
             {
                 new (base + offset) YStateSubRecord{&kDefaultSubRecordKind, {0, 0}, nullptr, 0};
+                state->laidOutCount = i + 1;
                 offset += kLeastSubRecord;
                 continue;
             }
@@ -92,6 +100,7 @@ int32_t YAudioPluginModular::StateSize(void* record)
                 bytes = kLeastSubRecord;
             }
             reinterpret_cast<YStateSubRecord*>(base + offset)->owner = module;
+            state->laidOutCount = i + 1;
             offset += Align(bytes);
             if (offset > size)
             {
@@ -110,6 +119,15 @@ void YAudioPluginModular::ReleaseStateRecord(void* record) noexcept
     auto* state = static_cast<YModularStateRecord*>(record);
     if (!state)
         return;
+    // Every sub-record laid out ends its life by its kind; its module may be gone already.
+    for (int32_t i = 0; i < std::min(state->laidOutCount, state->processorCount); ++i)
+    {
+        YStateSubRecord* sub = state->SubRecord(i);
+        if (sub->kind && sub->kind->release)
+            sub->kind->release(*sub);
+        sub->kind = nullptr;
+    }
+    state->laidOutCount = 0;
     delete static_cast<StateBuffers*>(state->stateBuffers);
     state->stateBuffers = nullptr;
 }
@@ -131,11 +149,83 @@ int32_t YAudioPluginModular::StateProcess(double value, void* record, float** in
         // Sized when the record was laid out; a set-up since then may ask for longer buffers.
         SizeColumnBuffers(buffers->columns, m_columnCount, std::max(2, m_channelCount), m_busStride, m_columnLength);
     }
+    StateBuffers& own = *static_cast<StateBuffers*>(state->stateBuffers);
+    const int32_t factor = m_oversampler ? m_oversampler->Factor() : 1;
+    if (factor >= 2)
+    {
+        // Laid out for another oversampling: not handled, as a record of another routing.
+        if (own.oversampledFactor != factor || own.oversampledProcessed != m_processedChannelCount)
+            return 3;
+        return ProcessStateOversampled(value, *state, inputs, outputs, frames, ownBuffers);
+    }
     int32_t result = 0;
     RunInParts(inputs, outputs, frames, [&](float** in, float** out, int32_t n) {
         result = ProcessStateGrid(value, *state, in, out, n, ownBuffers);
         return result != 3;
     });
+    return result;
+}
+
+int32_t YAudioPluginModular::ProcessStateOversampled(double value, YModularStateRecord& record, float** inputs,
+                                                     float** outputs, int32_t frames, bool ownBuffers)
+{
+    StateBuffers& own = *static_cast<StateBuffers*>(record.stateBuffers);
+    YOversampler& oversampler = *m_oversampler;
+    const int32_t factor = own.oversampledFactor;
+    const int32_t processed = own.oversampledProcessed;
+    const int32_t stride = m_busStride;
+    const int32_t inBuses = inputs ? m_inputBusCount : 0;
+    const int32_t outBuses = m_outputBusCount;
+    const int32_t buses = std::max(inBuses, outBuses);
+    if (stride * buses > kMaxStatePointers || processed > stride)
+        return 3;
+    float* upIn[kMaxStatePointers] = {};
+    float* upOut[kMaxStatePointers] = {};
+    int32_t result = 0;
+    // As the plug-in's own oversampled blocks: every (bus, channel) up, the grid at the higher
+    // rate, then down into the outputs and held to the output ceiling.
+    for (int32_t at = 0; at < frames && result != 3; at += own.oversampledFrames)
+    {
+        const int32_t n = std::min(own.oversampledFrames, frames - at);
+        for (int32_t b = 0; b < buses; ++b)
+            for (int32_t c = 0; c < processed; ++c)
+            {
+                const int32_t index = b * processed + c;
+                if (index >= own.oversampledCount)
+                    continue;
+                YOversamplerChannel& channel = own.oversampled[index];
+                const int32_t slot = b * stride + c;
+                if (inBuses > 0)
+                {
+                    const float* source = b < inBuses && inputs[slot] ? inputs[slot] + at : nullptr;
+                    oversampler.Upsample(channel, source, n);
+                }
+                else
+                {
+                    oversampler.PrepareOutput(channel, n);
+                }
+                upIn[slot] = inBuses > 0 ? channel.m_input.Data() : nullptr;
+                upOut[slot] = channel.m_output.Data();
+            }
+        RunInParts(inBuses > 0 ? upIn : nullptr, upOut, n * factor, [&](float** in, float** out, int32_t part) {
+            result = ProcessStateGrid(value, record, in, out, part, ownBuffers);
+            return result != 3;
+        });
+        if (result == 3)
+            break;
+        const double ceiling = GetOutputCeiling();
+        for (int32_t b = 0; b < outBuses; ++b)
+            for (int32_t c = 0; c < processed; ++c)
+            {
+                const int32_t index = b * processed + c;
+                float* out = outputs[static_cast<std::ptrdiff_t>(b) * stride + c];
+                if (index >= own.oversampledCount || !out)
+                    continue;
+                oversampler.Downsample(own.oversampled[index], out + at, n, false);
+                if (ceiling >= 0.0 && b == 0)
+                    YKernels::Clamp(out + at, out + at, n, static_cast<float>(-ceiling), static_cast<float>(ceiling));
+            }
+    }
     return result;
 }
 
@@ -190,6 +280,21 @@ int32_t YAudioPluginModular::ProcessStateGrid(double value, YModularStateRecord&
 
 void YAudioPluginModular::LayOutStateBuffers(StateBuffers& buffers)
 {
+    const int32_t factor = m_oversampler ? m_oversampler->Factor() : 1;
+    if (factor >= 2)
+    {
+        const int32_t processed = m_processedChannelCount;
+        buffers.oversampledFactor = factor;
+        buffers.oversampledProcessed = processed;
+        buffers.oversampledFrames = std::max(1, m_hostMaxBlockSize);
+        buffers.oversampledCount = std::max(m_inputBusCount, m_outputBusCount) * processed;
+        buffers.oversampled = std::make_unique<YOversamplerChannel[]>(static_cast<std::size_t>(buffers.oversampledCount));
+        for (int32_t i = 0; i < buffers.oversampledCount; ++i)
+        {
+            m_oversampler->Reserve(buffers.oversampled[i], buffers.oversampledFrames);
+            m_oversampler->ResetChannel(buffers.oversampled[i]);
+        }
+    }
     SizeColumnBuffers(buffers.columns, m_columnCount, std::max(2, m_channelCount), m_busStride, m_columnLength);
     const int32_t channels = std::max(1, m_activeChannelCount);
     buffers.channels = channels;

@@ -1,7 +1,9 @@
+#include "midi/processor/YMIDINoteEvent.h"
 #include "modules/distortion/YDistortionModule.h"
 #include "runtime/xml/YStoreContext.h"
 #include "tests/modules/detail/YChainPlugin.h"
 #include "tests/modules/detail/YStageHost.h"
+#include "tests/modules/detail/YStillModulation.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
 #include "tests/support/YAllocationCounter.h"
 
@@ -142,6 +144,64 @@ struct ChainRig
     YDistortionModule* module = nullptr;
     std::vector<float> in[2];
     std::vector<float> out[2];
+};
+
+/// A chain holding one distortion run on the chain's state road, as a plug-in that keeps one
+/// state record per run drives it: the record laid out once the chain is set up (and
+/// oversampled), the run begun, then per block the update and the record's block.
+struct StateRig : ChainRig
+{
+    explicit StateRig(int32_t factor)
+    {
+        chain->SetOversamplingFactor(factor);
+    }
+    ~StateRig()
+    {
+        if (!record.empty())
+            YAudioPluginModular::ReleaseStateRecord(record.data());
+    }
+    void Begin()
+    {
+        const int32_t size = chain->StateSize(nullptr);
+        record.assign(static_cast<std::size_t>(size) / 8 + 1, 0);
+        ASSERT_EQ(chain->StateSize(record.data()), size);
+        ASSERT_TRUE(chain->StateBegin(YMIDINoteEvent(), record.data()));
+    }
+    /// One block of the current inputs on the state road.
+    int32_t Block(bool ownBuffers)
+    {
+        float* inputs[4] = {in[0].data(), in[1].data(), in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        chain->UpdateIfChanged();
+        return chain->StateProcess(48000.0, record.data(), inputs, outputs, static_cast<int32_t>(in[0].size()),
+                                   ownBuffers);
+    }
+    /// One block of the current inputs on the chain's own road.
+    void OwnBlock()
+    {
+        float* inputs[4] = {in[0].data(), in[1].data(), in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        adapter.ProcessAudio(inputs, outputs, static_cast<int32_t>(in[0].size()));
+    }
+    /// Block b of a driven sine on the left and a quieter, detuned one with noise on the right.
+    void Signal(int32_t b, int32_t frames)
+    {
+        uint32_t seed = 0x2545f491u + static_cast<uint32_t>(b);
+        for (std::size_t c = 0; c < 2; ++c)
+            in[c].resize(static_cast<std::size_t>(frames));
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            const double t = (b * frames + i) / 48000.0;
+            seed = seed * 1664525u + 1013904223u;
+            const double noise = static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
+            in[0][static_cast<std::size_t>(i)] = static_cast<float>(0.8 * std::sin(2.0 * kPi * 441.0 * t));
+            in[1][static_cast<std::size_t>(i)] = static_cast<float>(0.3 * std::sin(2.0 * kPi * 1234.5 * t) + 0.1 * noise);
+        }
+        for (std::size_t c = 0; c < 2; ++c)
+            out[c].assign(static_cast<std::size_t>(frames), 0.0f);
+    }
+
+    std::vector<uint64_t> record;
 };
 
 } // namespace
@@ -659,4 +719,170 @@ TEST(YDistortionModuleTest, SettingsRoundTripThroughTheHostChunk)
     host.Settle();
     other.Settle();
     EXPECT_EQ(host.out, other.out);
+}
+
+TEST(YDistortionModuleTest, TheStateRoadGivesTheSamplesOfTheModulesOwnRoad)
+{
+    // Each setting on both roads, at the host rate and oversampled, with each road's record of
+    // its own: the chain's own blocks and a record's blocks give the same samples.
+    struct Setting
+    {
+        const char* name;
+        std::vector<std::pair<const char*, double>> values; ///< host name, normalised value
+    };
+    const std::vector<Setting> settings = {
+        {"defaults", {}},
+        {"Clip 1 driven, half wet", {{"Mode", 4.0 / 9.0}, {"Gain", 0.6}, {"Dry/Wet", 0.5}}},
+        {"Folder 2, no even harmonics, no antialiasing",
+         {{"Mode", 8.0 / 9.0}, {"Even harmonics", 0.0}, {"Antialiasing", 0.0}, {"Gain", 0.55}}},
+        {"Soft 3 with antialiasing", {{"Mode", 2.0 / 9.0}, {"Even harmonics", 0.0}, {"Gain", 0.58}}},
+        {"clipping at the end, output gain", {{"Mode", 1.0 / 9.0}, {"Clipping at the end", 1.0}, {"Output gain", 0.6}}},
+        {"disabled shaper with harmonics",
+         {{"Mode", 1.0}, {"Harmonics - Harmonics", 1.0}, {"Harmonics - 2nd", 0.7}, {"Harmonics - 5th", 0.3}}},
+        {"compander", {{"Mode", 3.0 / 9.0}, {"Compander - Compander", 1.0}, {"Compander - Output", 0.7}}},
+    };
+    for (const int32_t factor : {1, 2, 4})
+        for (const Setting& setting : settings)
+        {
+            StateRig own(factor);
+            StateRig state(factor);
+            for (StateRig* rig : {&own, &state})
+                for (const auto& [name, value] : setting.values)
+                    rig->Set(name, value);
+            state.Begin();
+            ASSERT_DOUBLE_EQ(state.module->m_processingRate, factor * 48000.0);
+            float largest = 0.0f;
+            for (int32_t b = 0; b < 12; ++b)
+            {
+                // Blocks of changing length, some longer than the host's largest.
+                const int32_t frames = b % 3 == 2 ? 1500 : 256 - 40 * (b % 3);
+                own.Signal(b, frames);
+                state.Signal(b, frames);
+                own.OwnBlock();
+                {
+                    YAllocationCounter counter;
+                    ASSERT_EQ(state.Block(b % 2 == 0), 0);
+                    if (b >= 3)
+                    {
+                        EXPECT_EQ(counter.HeapCalls(), 0) << setting.name << ", oversampled " << factor << ", block " << b;
+                    }
+                }
+                for (std::size_t c = 0; c < 2; ++c)
+                    for (int32_t i = 0; i < frames; i += 7)
+                    {
+                        const std::size_t at = static_cast<std::size_t>(i);
+                        ASSERT_NEAR(state.out[c][at], own.out[c][at], 1e-6)
+                            << setting.name << ", oversampled " << factor << ", block " << b << ", channel " << c
+                            << ", sample " << i;
+                        largest = std::max(largest, std::fabs(own.out[c][at]));
+                    }
+            }
+            EXPECT_GT(largest, 0.1f) << setting.name << ": the roads agree on sound, not on silence";
+        }
+}
+
+TEST(YDistortionModuleTest, EveryRecordKeepsAStateOfItsOwn)
+{
+    // Two records of one chain, run one after the other in every block with signals of their
+    // own: the first gives what the chain's own road gives for its signal, whatever the second
+    // hears. The compander's followers and the shaper's antialiasing memories are the record's.
+    StateRig own(2);
+    StateRig state(2);
+    for (StateRig* rig : {&own, &state})
+    {
+        rig->Set("Mode", 0.0);
+        rig->Set("Even harmonics", 0.0);
+        rig->Set("Compander - Compander", 1.0);
+        rig->Set("Compander - Attack", 0.2);
+    }
+    state.Begin();
+    std::vector<uint64_t> second(state.record.size(), 0);
+    ASSERT_EQ(state.chain->StateSize(second.data()), state.chain->StateSize(nullptr));
+    ASSERT_TRUE(state.chain->StateBegin(YMIDINoteEvent(), second.data()));
+    for (int32_t b = 0; b < 8; ++b)
+    {
+        own.Signal(b, 256);
+        own.OwnBlock();
+        state.Signal(b, 256);
+        ASSERT_EQ(state.Block(true), 0);
+        for (std::size_t c = 0; c < 2; ++c)
+            for (std::size_t i = 0; i < 256; i += 5)
+                ASSERT_NEAR(state.out[c][i], own.out[c][i], 1e-6) << "block " << b << " channel " << c << " " << i;
+        // The second record hears a louder, later signal.
+        state.Signal(b + 40, 256);
+        for (std::size_t c = 0; c < 2; ++c)
+            for (float& x : state.in[c])
+                x *= 1.2f;
+        float* inputs[4] = {state.in[0].data(), state.in[1].data(), state.in[0].data(), state.in[1].data()};
+        float* outputs[2] = {state.out[0].data(), state.out[1].data()};
+        ASSERT_EQ(state.chain->StateProcess(48000.0, second.data(), inputs, outputs, 256, b % 2 == 0), 0);
+    }
+    YAudioPluginModular::ReleaseStateRecord(second.data());
+}
+
+TEST(YDistortionModuleTest, ModulatedGainsAndMixApplyAroundTheChainOnTheStateRoad)
+{
+    // Modulated, the input gain comes before the chain, the output gain after it and "Dry/Wet"
+    // mixes the unprocessed input in last, each read per sample; a changed mix ramps across the
+    // block from the value the last block ended on.
+    struct Case
+    {
+        double gain, output, mix, x;
+    };
+    const Case cases[] = {{6.0, 0.0, 1.0, 0.3}, {12.0, -6.0, 0.5, 0.4}, {0.0, 3.0, 0.25, -0.6}, {-6.0, 0.0, 0.0, 0.5}};
+    for (const Case& c : cases)
+    {
+        StateRig rig(1);
+        YDistortionModule& m = *rig.module;
+        for (YParameterDouble* parameter :
+             {static_cast<YParameterDouble*>(&m.m_inputGain), static_cast<YParameterDouble*>(&m.m_outputGain),
+              static_cast<YParameterDouble*>(&m.m_dryWet)})
+            parameter->SetModulation(std::make_unique<YStillModulation>());
+        rig.Set("Mode", 4.0 / 9.0);
+        rig.Set("Even harmonics", 0.0);
+        rig.Set("Antialiasing", 0.0);
+        rig.Set("Gain", m.m_inputGain.Value().ToNormalized(c.gain));
+        rig.Set("Output gain", m.m_outputGain.Value().ToNormalized(c.output));
+        rig.Set("Dry/Wet", m.m_dryWet.Value().ToNormalized(c.mix));
+        rig.Begin();
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            rig.in[ch].assign(256, static_cast<float>(ch == 0 ? c.x : -c.x));
+            rig.out[ch].assign(256, 0.0f);
+        }
+        for (int32_t b = 0; b < 3; ++b)
+            ASSERT_EQ(rig.Block(true), 0);
+        for (std::size_t ch = 0; ch < 2; ++ch)
+        {
+            const double x = ch == 0 ? c.x : -c.x;
+            const double wet = Saturate(4, DB(c.gain) * x, 0.0, 1.0) * DB(c.output);
+            EXPECT_NEAR(rig.out[ch][100], c.mix * wet + (1.0 - c.mix) * x, 2e-5)
+                << "gain " << c.gain << " output " << c.output << " mix " << c.mix << " x " << x;
+        }
+    }
+
+    // A ramp of the mix from 1 to 0.5: sample i is mixed by 1 - 0.5 i / 256.
+    StateRig rig(1);
+    YDistortionModule& m = *rig.module;
+    m.m_dryWet.SetModulation(std::make_unique<YStillModulation>());
+    rig.Set("Mode", 4.0 / 9.0);
+    rig.Set("Even harmonics", 0.0);
+    rig.Set("Antialiasing", 0.0);
+    rig.Begin();
+    for (std::size_t ch = 0; ch < 2; ++ch)
+    {
+        rig.in[ch].assign(256, 0.5f);
+        rig.out[ch].assign(256, 0.0f);
+    }
+    for (int32_t b = 0; b < 3; ++b)
+        ASSERT_EQ(rig.Block(false), 0);
+    const double wet = rig.out[0][10];
+    EXPECT_NEAR(wet, Saturate(4, 0.5, 0.0, 1.0), 2e-5);
+    rig.Set("Dry/Wet", m.m_dryWet.Value().ToNormalized(0.5));
+    ASSERT_EQ(rig.Block(false), 0);
+    for (int32_t i = 0; i < 256; i += 51)
+    {
+        const double mix = 1.0 - 0.5 * i / 256.0;
+        EXPECT_NEAR(rig.out[1][static_cast<std::size_t>(i)], mix * wet + (1.0 - mix) * 0.5, 2e-5) << i;
+    }
 }

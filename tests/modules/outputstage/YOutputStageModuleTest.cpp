@@ -4,6 +4,7 @@
 #include "runtime/xml/YStoreContext.h"
 #include "tests/modules/detail/YChainPlugin.h"
 #include "tests/modules/detail/YStageHost.h"
+#include "tests/modules/detail/YStillModulation.h"
 #include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -84,12 +85,7 @@ void WidenKeepingLoudness(double x, double l, double r, double& outL, double& ou
     outR = k * 0.5 * ((1.0 + w) * r + (1.0 - w) * l);
 }
 
-/// A modulation object that never acts: its parameter is read per sample on the state road.
-class StillModulation : public YParameterModulation
-{
-public:
-    void Store(const YStoreContext&) override {}
-};
+using StillModulation = YStillModulation;
 
 /// The output stage inside a modular plug-in, driven through the plug-in's state road as a
 /// plug-in that keeps one state record per run drives it: the record sized and laid out, the run

@@ -470,3 +470,24 @@ TEST(YAudioPluginModularStateTest, ARecordsAlignedRowsKeepTheirOwnDelayLines)
     EXPECT_EQ(block(-1, record(first, true)), impulseAt(-1));
     EXPECT_EQ(block(-1, record(second, false)), impulseAt(8)) << "the late impulse runs on into the next block";
 }
+
+TEST(YAudioPluginModularStateTest, ReleasingARecordEndsEverySubRecordByItsKind)
+{
+    // A delay's sub-record, and a nested modular plug-in's record with column buffers of its
+    // own: releasing the outer record ends both, even once the modules are gone.
+    YModularTestHost host([](YTestModular& m) {
+        m.Put(0, 0, "RoadDelay 16");
+        m.Put(0, 1, "Nested");
+    });
+    YTestModular& m = *host.plugin;
+    ASSERT_EQ(m.GetProcessorCount(), 2);
+    const int32_t before = RoadDelay::s_released;
+    {
+        LaidOutRecord record(m);
+        EXPECT_EQ(record.Head().laidOutCount, 2);
+        auto& nested = reinterpret_cast<YModularStateRecord&>(record.Sub(1));
+        EXPECT_NE(nested.stateBuffers, nullptr) << "the nested plug-in laid out a record of its own";
+        m.RemoveAllProcessors();
+    }
+    EXPECT_EQ(RoadDelay::s_released, before + 1);
+}

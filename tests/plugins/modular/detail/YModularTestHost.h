@@ -99,12 +99,15 @@ public:
 class RoadDelay : public Delay
 {
 public:
-    static constexpr char kKind = 'R';
     struct Record
     {
         YStateSubRecord head;
         int32_t positions[2];
     };
+    /// Records released so far (by their kind, without the module).
+    static inline int32_t s_released = 0;
+    static void Release(YStateSubRecord&) noexcept { ++s_released; }
+    static constexpr YStateRecordKind kKind{&Release};
     using Delay::Delay;
     int32_t StateSize(void* record) override
     {
@@ -247,7 +250,7 @@ public:
         int32_t calls[4] = {0, 0, 0, 0};
     };
     static constexpr int32_t kBytes = 120;
-    static constexpr char kKind = 'S';
+    static constexpr YStateRecordKind kKind{};
 
     explicit StateGain(const YPluginCreationRecord& record) : YAudioPlugin(record) {}
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override

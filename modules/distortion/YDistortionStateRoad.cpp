@@ -1,0 +1,70 @@
+#include "modules/distortion/YDistortionModule.h"
+
+#include "plugins/modular/YModularStateRecord.h"
+
+#include <cstddef>
+#include <new>
+
+namespace
+{
+
+/// The processing state follows the head of the sub-record, which starts on 8 bytes.
+constexpr std::size_t kStateOffset = sizeof(YStateSubRecord);
+static_assert(kStateOffset % alignof(YDistortionState) == 0, "the state starts aligned behind the head");
+constexpr std::size_t kRecordBytes = (kStateOffset + sizeof(YDistortionState) + 7) & ~std::size_t{7};
+
+YDistortionState* StateAt(void* record) noexcept
+{
+    return std::launder(reinterpret_cast<YDistortionState*>(static_cast<std::byte*>(record) + kStateOffset));
+}
+
+/// A distortion's sub-record ends with its state; the module may be gone by then.
+void ReleaseRecord(YStateSubRecord& record) noexcept
+{
+    StateAt(&record)->~YDistortionState();
+}
+
+constexpr YStateRecordKind kRecordKind{&ReleaseRecord};
+
+} // namespace
+
+YDistortionState& YDistortionModule::StateOf(YStateSubRecord& record) noexcept
+{
+    return *StateAt(&record);
+}
+
+int32_t YDistortionModule::StateSize(void* record)
+{
+    if (record)
+    {
+        new (record) YStateSubRecord{&kRecordKind, {0, 0}, nullptr, 0};
+        YDistortionState* state = new (StateAt(record)) YDistortionState();
+        // Sized now, so that a run's start only resets it.
+        PrepareState(*state);
+    }
+    return static_cast<int32_t>(kRecordBytes);
+}
+
+bool YDistortionModule::StateBegin(const YMIDINoteEvent&, void* record)
+{
+    if (record)
+        PrepareState(StateOf(*static_cast<YStateSubRecord*>(record)));
+    return true;
+}
+
+void YDistortionModule::UpdateIfChanged()
+{
+    YAudioPlugin::UpdateIfChanged();
+    YParameterDouble* const ramped[3] = {&m_inputGain, &m_dryWet, &m_outputGain};
+    for (int k = 0; k < 3; ++k)
+    {
+        YParameterDouble& parameter = *ramped[k];
+        if (!parameter.GetModulation())
+            continue;
+        // The per-sample values of the block run from the ramp start to the applied value.
+        const double current = parameter.GetApplied();
+        const double previous = std::isnan(m_stateValues[k]) ? current : m_stateValues[k];
+        parameter.SetRampStart(previous);
+        m_stateValues[k] = current;
+    }
+}
