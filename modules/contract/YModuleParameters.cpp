@@ -58,4 +58,19 @@ bool TakeRamp(YParameterDouble& parameter, int32_t frames, double& start, double
     return false;
 }
 
+void RampFromLastBlock(YParameterDouble* const* parameters, double* lastValues, int32_t count) noexcept
+{
+    for (int32_t k = 0; k < count; ++k)
+    {
+        YParameterDouble& parameter = *parameters[k];
+        if (!parameter.GetModulation())
+            continue;
+        // The per-sample values of the block run from the ramp start to the applied value.
+        const double current = parameter.GetApplied();
+        const double previous = std::isnan(lastValues[k]) ? current : lastValues[k];
+        parameter.SetRampStart(previous);
+        lastValues[k] = current;
+    }
+}
+
 } // namespace YModuleParameters

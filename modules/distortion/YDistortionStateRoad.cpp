@@ -1,5 +1,6 @@
 #include "modules/distortion/YDistortionModule.h"
 
+#include "modules/contract/YModuleParameters.h"
 #include "plugins/modular/YModularStateRecord.h"
 
 #include <cstddef>
@@ -56,15 +57,5 @@ void YDistortionModule::UpdateIfChanged()
 {
     YAudioPlugin::UpdateIfChanged();
     YParameterDouble* const ramped[3] = {&m_inputGain, &m_dryWet, &m_outputGain};
-    for (int k = 0; k < 3; ++k)
-    {
-        YParameterDouble& parameter = *ramped[k];
-        if (!parameter.GetModulation())
-            continue;
-        // The per-sample values of the block run from the ramp start to the applied value.
-        const double current = parameter.GetApplied();
-        const double previous = std::isnan(m_stateValues[k]) ? current : m_stateValues[k];
-        parameter.SetRampStart(previous);
-        m_stateValues[k] = current;
-    }
+    YModuleParameters::RampFromLastBlock(ramped, m_stateValues, 3);
 }

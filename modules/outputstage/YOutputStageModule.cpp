@@ -64,17 +64,7 @@ void YOutputStageModule::UpdateIfChanged()
 {
     YAudioPlugin::UpdateIfChanged();
     YParameterDouble* const ramped[kRampedCount] = {&m_volume, &m_gain, &m_panorama, &m_panoramaLaw, &m_widening};
-    for (int k = 0; k < kRampedCount; ++k)
-    {
-        YParameterDouble& parameter = *ramped[k];
-        if (!parameter.GetModulation())
-            continue;
-        // The per-sample values of the block run from the ramp start to the applied value.
-        const double current = parameter.GetApplied();
-        const double previous = std::isnan(m_stateValues[k]) ? current : m_stateValues[k];
-        parameter.SetRampStart(previous);
-        m_stateValues[k] = current;
-    }
+    YModuleParameters::RampFromLastBlock(ramped, m_stateValues, kRampedCount);
 }
 
 int32_t YOutputStageModule::StateProcess(double, void*, float** inputs, float** outputs, int32_t frames, bool)
