@@ -210,7 +210,10 @@ int32_t YDistortionModule::StateProcess(double, void* record, float** inputs, fl
         float* const* dry = m_levels.Data();
         if (road.mixOutside)
             for (int32_t c = 0; c < n; ++c)
+            {
                 YVec::Copy(in[c], dry[c], piece);
+                SilenceNonFinite(dry[c], piece);
+            }
         float** chainInputs = in;
         if (road.gainOutside)
         {

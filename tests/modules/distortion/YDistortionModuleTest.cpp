@@ -886,3 +886,53 @@ TEST(YDistortionModuleTest, ModulatedGainsAndMixApplyAroundTheChainOnTheStateRoa
         EXPECT_NEAR(rig.out[1][static_cast<std::size_t>(i)], mix * wet + (1.0 - mix) * 0.5, 2e-5) << i;
     }
 }
+
+TEST(YDistortionModuleTest, NonFiniteInputNeverLeavesTheStateRoad)
+{
+    // Modulated gains and mix, so the dry input is mixed in at the end: one record hears the bad
+    // samples, the other silence in their place.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const bool compander : {false, true})
+    {
+        StateRig bad(1);
+        StateRig clean(1);
+        for (StateRig* rig : {&bad, &clean})
+        {
+            YDistortionModule& m = *rig->module;
+            for (YParameterDouble* parameter :
+                 {static_cast<YParameterDouble*>(&m.m_inputGain), static_cast<YParameterDouble*>(&m.m_outputGain),
+                  static_cast<YParameterDouble*>(&m.m_dryWet)})
+                parameter->SetModulation(std::make_unique<YStillModulation>());
+            rig->Set("Even harmonics", 0.0);
+            rig->Set("Dry/Wet", m.m_dryWet.Value().ToNormalized(0.6));
+            rig->Set("Compander - Compander", compander ? 1.0 : 0.0);
+            rig->Begin();
+        }
+        for (int32_t b = 0; b < 40; ++b)
+        {
+            bad.Signal(b, 256);
+            clean.Signal(b, 256);
+            if (b == 3)
+            {
+                bad.in[0][10] = nan;
+                bad.in[0][11] = inf;
+                bad.in[1][200] = -inf;
+                for (std::size_t i : {10u, 11u})
+                    clean.in[0][i] = 0.0f;
+                clean.in[1][200] = 0.0f;
+            }
+            ASSERT_EQ(bad.Block(true), 0);
+            ASSERT_EQ(clean.Block(true), 0);
+            for (std::size_t c = 0; c < 2; ++c)
+                for (std::size_t i = 0; i < 256; ++i)
+                    ASSERT_TRUE(std::isfinite(bad.out[c][i])) << compander << " block " << b << " " << i;
+            if (compander && b != 39)
+                continue;
+            for (std::size_t c = 0; c < 2; ++c)
+                for (std::size_t i = 0; i < 256; ++i)
+                    ASSERT_NEAR(bad.out[c][i], clean.out[c][i], compander ? 1e-4 : 0.0)
+                        << compander << " block " << b << " " << i;
+        }
+    }
+}

@@ -315,9 +315,9 @@ TEST(YAudioPluginModularStateTest, ARecordsBlockThroughEightProcessorsAllocatesN
 namespace
 {
 
-/// A grid whose rows carry latency into parallel columns, with sends, meters, a column fed by
-/// the main input across two aligned rows, the side chain, and a skipped processor that ends an
-/// aligned row. Every module runs the same on both roads.
+/// A grid of eight processors whose rows carry latency into parallel columns, with sends,
+/// meters, a column fed by the main input across two aligned rows, the side chain, and a skipped
+/// processor that ends an aligned row. Every module runs the same on both roads.
 void BuildAlignedGrid(YTestModular& m)
 {
     const auto gain = [&m](int32_t column, int32_t row, double factor) -> Processor& {
@@ -339,6 +339,7 @@ void BuildAlignedGrid(YTestModular& m)
     Processor& side = gain(3, 2, 1.5);
     side.m_feedbackChannel = 2;
     side.m_feedbackGain = 0.25;
+    gain(0, 3, 0.75);
 }
 
 /// A signal no two channels or blocks share: a fixed pseudo-random sequence per channel.
@@ -392,7 +393,7 @@ TEST(YAudioPluginModularStateTest, BothRoadsGiveTheSameSamplesSendsAndMetersWith
         {
             YModularTestHost normal(BuildAlignedGrid, frames);
             YModularTestHost state(BuildAlignedGrid, frames);
-            ASSERT_EQ(normal.plugin->GetProcessorCount(), 7);
+            ASSERT_EQ(normal.plugin->GetProcessorCount(), 8);
             EXPECT_EQ(normal.adapter.m_reportedLatency, 80) << "each row's largest latency, summed";
             ASSERT_EQ(state.plugin->GetLatency(), 80);
             LaidOutRecord record(*state.plugin);
