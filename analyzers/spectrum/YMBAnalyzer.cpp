@@ -20,6 +20,18 @@ YMBAnalyzer::YMBAnalyzer() : m_sonogram(*this)
 {
     YVec::Set(1.0f, m_weighting, kDisplayBins);
     m_channels[0].AddListener(&m_sonogram);
+    m_smoothing.SetEnvelope(&m_settings.smoothnessEnvelope);
+    UpdateSmoothing();
+}
+
+void YMBAnalyzer::UpdateSmoothing()
+{
+    YScopedLock owner(m_ownerLock);
+    // Kept within the display axis: a stored width beyond it would ask for kernels of any size.
+    const double smoothness = std::isfinite(m_settings.smoothness) ? m_settings.smoothness : 0.0;
+    const double minimum = std::isfinite(m_settings.minSmoothness) ? m_settings.minSmoothness : 1.0;
+    const double widest = std::clamp(smoothness * kDisplayBins, 0.0, static_cast<double>(kDisplayBins));
+    m_smoothing.Set(std::clamp(minimum, 0.0, 1.0) * widest, widest);
 }
 
 YMBAnalyzer::~YMBAnalyzer()

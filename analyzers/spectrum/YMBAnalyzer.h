@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analyzers/spectrum/YAnalyzerSettings.h"
+#include "analyzers/spectrum/YSmoothingBank.h"
 #include "analyzers/spectrum/YSonogramHistory.h"
 #include "analyzers/spectrum/YSpectrumAnalyzer.h"
 #include "analyzers/spectrum/YSpectrumChannel.h"
@@ -154,6 +155,12 @@ public:
 
     /// The controls that draw this analyzer; the display update repaints them.
     YDisplayList& Displays() noexcept { return m_displays; }
+    /// Rebuilds the smoothing bank from "Smoothness" and "MinSmoothness": the widest kernel
+    /// min(1024 x Smoothness, 1024) bins, the narrowest MinSmoothness times that. Under the owner
+    /// lock.
+    void UpdateSmoothing();
+    /// The display spectra's smoothing, chosen per bin by "SmoothnessEnv".
+    YSmoothingBank& Smoothing() noexcept { return m_smoothing; }
     /// The sonogram's history of channel 0.
     YSonogramHistory& Sonogram() noexcept { return m_sonogram; }
 
@@ -176,6 +183,7 @@ private:
     YSpectrumChannel m_channels[kChannelCount];
     YAnalyzerSettings m_settings;
     YSonogramHistory m_sonogram;
+    YSmoothingBank m_smoothing;
     YCriticalSection m_feedLock;
     YDisplayList m_displays;
     YLock* m_ownerLock = nullptr;

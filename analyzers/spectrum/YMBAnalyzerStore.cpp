@@ -70,6 +70,8 @@ void YMBAnalyzer::Store(const YStoreContext& context)
     s.smoothnessEnvelope.Store(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("SmoothnessEnv"))), true);
     if (s.smoothnessEnvelope.PointCount() == 0)
         s.smoothnessEnvelope.Reset(1.0, 0.0);
+    if (!save)
+        UpdateSmoothing();
     s.zoom.Store(context, YString::FromLiteral("Zoom"));
 
     a.Int("ResolutiondB", s.resolutionDb, -60);
