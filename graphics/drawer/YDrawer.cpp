@@ -1,5 +1,8 @@
 #include "graphics/drawer/YDrawer.h"
 
+#include "graphics/text/YFont.h"
+#include "graphics/text/YFontFace.h"
+
 YDrawer::~YDrawer() = default;
 
 YAlphaMask* YDrawer::GetStyleIcon(int32_t index)
@@ -74,4 +77,24 @@ void YDrawer::BitBltForward(const YRect& dest, const YBitmap& source, YPoint sou
 {
     const YRect rect = dest;
     BitBlt(rect, source, sourceOrigin, alpha, mode);
+}
+
+void YDrawer::AlignedTextOut(YDrawer& drawer, const YFont& font, YRect& rect, const YString& text, uint8_t flags,
+                             const YColor& colour, int32_t mode)
+{
+    const YFontFace* face = font.GetFace();
+    if (colour.Alpha() == 0 || face == nullptr)
+        return;
+    rect.left += drawer.origin.x;
+    rect.right += drawer.origin.x;
+    rect.top += drawer.origin.y;
+    rect.bottom += drawer.origin.y;
+    const uint32_t shadowAlpha = ((uint32_t{colour.Alpha()} + 1) * drawer.textShadow) >> 8;
+    if (face->lineHeight >= 11 && shadowAlpha != 0)
+    {
+        const YColor shadow = YColor(((shadowAlpha << 24) | (~colour.Value() & 0x00FFFFFFu)));
+        const YRect moved{rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1};
+        drawer.AlignedTextOut(font, moved, text, flags, shadow, mode);
+    }
+    drawer.AlignedTextOut(font, rect, text, flags, colour, mode);
 }

@@ -14,7 +14,7 @@ class YFont;
 
 /// The drawing interface through which every control, caption, style painter and graph paints:
 /// size queries, the style lookups made on behalf of the control being painted, clipping, bitmap
-/// blits in blend modes. The software drawer (`YDrawerToYBitmap`) paints into a
+/// blits in blend modes and text. The software drawer (`YDrawerToYBitmap`) paints into a
 /// `YBitmap`; proxy drawers shift coordinates by `origin` and forward to `delegate`.
 ///
 /// Rectangles are inclusive; mode is a `YBlendMode` number, and 0 or any number outside 1..26
@@ -78,6 +78,19 @@ public:
     /// Copies the rectangle and calls `BitBlt`.
     virtual void BitBltForward(const YRect& dest, const YBitmap& source, YPoint sourceOrigin, uint8_t alpha,
                                int32_t mode);
+    /// Lays the text out in rect by the alignment flags (`YTextLayout`) and paints its glyphs;
+    /// nothing when the font has no face.
+    virtual void AlignedTextOut(const YFont& font, const YRect& rect, const YString& text, uint8_t flags,
+                                const YColor& colour, int32_t mode) = 0;
+
+    /// The text operation as controls call it: nothing when the colour's alpha is 0 or the font has
+    /// no face; rect is moved by the drawer's origin (in place); with a text shadow (fonts whose
+    /// line height is 11 or more, shadow alpha ((colour alpha + 1) x textShadow) >> 8 not 0) the
+    /// text is first painted one pixel right and down in the inverted colour with that alpha, then
+    /// the text itself, both through the drawer's `AlignedTextOut` operation.
+    static void AlignedTextOut(YDrawer& drawer, const YFont& font, YRect& rect, const YString& text, uint8_t flags,
+                               const YColor& colour, int32_t mode);
+
     /// The drawer that answers the style lookups of the base forms and, in proxy drawers, receives
     /// the drawing; not owned; null in plain drawers.
     YDrawer* delegate = nullptr;

@@ -4,6 +4,7 @@
 #include "graphics/drawer/kernels/YBitmapKernels.h"
 #include "graphics/drawer/kernels/YBlendDispatch.h"
 #include "graphics/raster/YBitmap.h"
+#include "graphics/text/YFont.h"
 
 namespace
 {
@@ -78,6 +79,20 @@ void YDrawerToYBitmap::AlphaMask(const YRect& dest, const YAlphaMask& mask, YPoi
         const YColor copy = colour;
         DispatchBlendMode(mode, [&](auto tag) {
             YBitmapKernels<decltype(tag)::value>::AlphaMask(*m_target, rect, mask, maskOrigin, copy);
+        });
+    });
+}
+
+void YDrawerToYBitmap::AlignedTextOut(const YFont& font, const YRect& rect, const YString& text, uint8_t flags,
+                                      const YColor& colour, int32_t mode)
+{
+    if (m_target == nullptr || font.GetFace() == nullptr)
+        return;
+    YCatchAll::Run("YDrawerToYBitmap::AlignedTextOut", [&] {
+        const YRect copy = rect;
+        const YColor colourCopy = colour;
+        DispatchBlendMode(mode, [&](auto tag) {
+            YBitmapKernels<decltype(tag)::value>::AlignedTextOut(*m_target, copy, text, font, flags, colourCopy);
         });
     });
 }

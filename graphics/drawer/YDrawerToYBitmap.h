@@ -41,6 +41,10 @@ public:
     /// The mode's `YBitmapKernels::AlphaMask` with copies of the rectangle and the colour.
     void AlphaMask(const YRect& dest, const YAlphaMask& mask, YPoint maskOrigin, const YColor& colour,
                    int32_t mode) override;
+    /// The mode's `YBitmapKernels::AlignedTextOut` with copies of the rectangle and the colour;
+    /// nothing when the font has no face.
+    void AlignedTextOut(const YFont& font, const YRect& rect, const YString& text, uint8_t flags,
+                        const YColor& colour, int32_t mode) override;
 
 private:
     YBitmap* m_target = nullptr;

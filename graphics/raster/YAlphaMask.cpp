@@ -1,6 +1,8 @@
 #include "graphics/raster/YAlphaMask.h"
 
 #include "foundation/core/YException.h"
+#include "graphics/text/YFont.h"
+#include "graphics/text/YTextLayout.h"
 #include "graphics/raster/detail/YStretchGeometry.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/streams/YZlibStream.h"
@@ -276,4 +278,55 @@ void YAlphaMask::Resize(YSize size, int filter)
     resized.ResizeInto(*this, size, filter);
     TakeMask(resized);
     m_flags |= kChanged;
+}
+
+void YAlphaMask::DrawText(const YRect& rect, const YString& text, const YFont& font, uint8_t flags, uint8_t value)
+{
+    if (font.GetFace() == nullptr)
+        return;
+    YPlainTextSource source(text, &font);
+    YTextLayout layout(rect, source, flags);
+    PaintGlyphs(layout, value);
+}
+
+void YAlphaMask::PaintGlyphs(YTextLayout& layout, uint8_t value)
+{
+    YLayoutGlyph glyph;
+    while (layout.NextGlyph(glyph))
+        if (glyph.mask != nullptr)
+            AddMask(YRect{glyph.maskX, glyph.maskY, glyph.maskX + glyph.mask->GetWidth() - 1,
+                          glyph.maskY + glyph.mask->GetHeight() - 1},
+                    *glyph.mask, YPoint{}, value);
+}
+
+void YAlphaMask::AddMask(YRect rect, const YAlphaMask& source, YPoint origin, uint8_t value) noexcept
+{
+    if (m_mask == nullptr || source.m_mask == nullptr || ClipBltRects(rect, source, origin))
+        return;
+    const uint32_t strength = uint32_t{value} + 1;
+    for (int32_t y = rect.top; y <= rect.bottom; ++y)
+    {
+        uint8_t* to = m_mask + static_cast<int64_t>(y) * m_width + rect.left;
+        const uint8_t* from = source.m_mask + static_cast<int64_t>(origin.y + (y - rect.top)) * source.m_width + origin.x;
+        for (int32_t x = 0; x <= rect.right - rect.left; ++x)
+            to[x] = static_cast<uint8_t>(std::min<uint32_t>(to[x] + ((strength * from[x]) >> 8), 255));
+    }
+}
+
+void YAlphaMask::RotateLeftInto(YAlphaMask& target) const
+{
+    target.Create(YSize{m_height, m_width});
+    // Source column j, row i goes to target column i, row W - 1 - j.
+    for (int32_t i = 0; i < m_height; ++i)
+        for (int32_t j = 0; j < m_width; ++j)
+            target.m_mask[static_cast<int64_t>(m_width - 1 - j) * m_height + i] = m_mask[static_cast<int64_t>(i) * m_width + j];
+}
+
+void YAlphaMask::RotateRightInto(YAlphaMask& target) const
+{
+    target.Create(YSize{m_height, m_width});
+    // Source column j, row i goes to target column H - 1 - i, row j.
+    for (int32_t i = 0; i < m_height; ++i)
+        for (int32_t j = 0; j < m_width; ++j)
+            target.m_mask[static_cast<int64_t>(j) * m_height + (m_height - 1 - i)] = m_mask[static_cast<int64_t>(i) * m_width + j];
 }

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <memory>
 
+class YFont;
 class YStream;
+class YTextLayout;
 
 /// An 8-bit coverage raster, 0 transparent to 255 full, rows packed with the stride `GetWidth`:
 /// rendered glyphs and texts, the built-in shapes stored as mask streams, antialiased discs. A
@@ -58,6 +60,22 @@ public:
     /// Writes an antialiased filled disc of coverage value about centre into the mask, limited to
     /// the clip rectangle; bytes are replaced, not combined. Never allocates.
     void FillCircle(YPoint centre, int32_t radius, uint8_t value) noexcept;
+
+    /// Lays the text out in rect with the alignment flags (`YTextLayout`) and adds every glyph's
+    /// coverage with strength value (`PaintGlyphs`). Nothing when the font has no face.
+    void DrawText(const YRect& rect, const YString& text, const YFont& font, uint8_t flags, uint8_t value);
+    /// Adds the coverage of every glyph mask the layout hands out at its place (`AddMask`).
+    void PaintGlyphs(YTextLayout& layout, uint8_t value);
+    /// Adds the source's coverage, scaled by value, into rect: a byte d becomes
+    /// min(d + (((value + 1) x s) >> 8), 255), so overlapping glyphs add up. rect is clipped as
+    /// `ClipBltRects` does, origin being the source byte at rect's top-left corner. Never allocates.
+    void AddMask(YRect rect, const YAlphaMask& source, YPoint origin, uint8_t value) noexcept;
+    /// target becomes this mask turned a quarter counter-clockwise: the top row becomes the left
+    /// column, the left column the bottom row (height x width, clip the whole mask).
+    void RotateLeftInto(YAlphaMask& target) const;
+    /// target becomes this mask turned a quarter clockwise: the top row becomes the right column,
+    /// the left column the top row.
+    void RotateRightInto(YAlphaMask& target) const;
 
     /// The mask as a bitmap in colour: its blue, green and red, alpha ((colour alpha + 1) x m) >> 8.
     /// Owned by the mask; kept until a call with another colour, `Fill`, `Clear` or a load.

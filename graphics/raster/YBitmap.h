@@ -78,10 +78,6 @@ public:
     /// Intersects r with the clip rectangle in place (all four sides are written back) and
     /// returns true when nothing is left. Every drawing kernel calls it first; never allocates.
     bool ClipRect(YRect& r) const noexcept;
-    /// Clips a copy's destination against the clip rectangle and, through sourceOrigin (the source
-    /// pixel shown at dest.left, dest.top), against the source's bounds; updates both and returns
-    /// true when nothing is left. After false both rectangles lie inside their rasters.
-    bool ClipBltRects(YRect& dest, const YRaster& source, YPoint& sourceOrigin) const noexcept;
 
     /// Every pixel becomes c (the palette entries in the palette form), clip rectangle ignored.
     /// Sets `kChanged`.

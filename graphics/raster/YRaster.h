@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/raster/YPoint.h"
 #include "graphics/raster/YRect.h"
 
 #include <cstdint>
@@ -30,6 +31,11 @@ public:
     uint8_t GetFlags() const noexcept { return m_flags; }
     /// Sets or clears flag bits.
     void SetFlag(uint8_t flag, bool on) noexcept { m_flags = on ? uint8_t(m_flags | flag) : uint8_t(m_flags & ~flag); }
+    /// Clips a copy's destination against the clip rectangle and, through sourceOrigin (the source
+    /// pixel shown at dest.left, dest.top), against the source's bounds; updates both and returns
+    /// true when nothing is left. After false both rectangles lie inside their rasters. Bitmap
+    /// copies, mask painting and mask additions all clip with it; never allocates.
+    bool ClipBltRects(YRect& dest, const YRaster& source, YPoint& sourceOrigin) const noexcept;
     /// 1 for an image shown at its pixel size, 2 for one stored at double resolution.
     int8_t GetDensity() const noexcept { return m_density; }
     /// Sets the density (set by the code that loads a double-resolution image).

@@ -2,7 +2,9 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
+#include "graphics/raster/YAlphaMask.h"
 #include "graphics/text/YFontFace.h"
+#include "graphics/text/YTextLayout.h"
 #include "graphics/text/detail/YSystemFontList.h"
 
 #include <cmath>
@@ -55,18 +57,38 @@ void YFont::LoadFromStream(YStream& stream, bool bold, bool italic, double heigh
     YFontFace::CreatePrivate(stream, bold, italic, height, width, m_face);
 }
 
-int32_t YFont::Advance(char16_t c) const
+void YFont::RenderTextToAlphaMask(const YString& text, YAlphaMask& result, bool counterClockwise) const
+{
+    const YSize size = YTextLayout::Measure(*this, text);
+    YAlphaMask upright;
+    upright.Create(size);
+    upright.Fill(0);
+    // Only the first line is drawn, centred in the measured size of all lines.
+    upright.DrawText(YRect{0, 0, size.width - 1, size.height - 1}, text, *this,
+                     TextSingleLine | TextAlignVCenter | TextAlignHCenter, 255);
+    if (counterClockwise)
+        upright.RotateLeftInto(result);
+    else
+        upright.RotateRightInto(result);
+}
+
+const YGlyph* YFont::GetCharacterGlyph(char16_t c) const
 {
     if (m_upperCase && c >= u'a' && c <= u'z')
         c = static_cast<char16_t>(c - u'a' + u'A');
-    return (m_face->GetGlyph(c)->advanceX + m_letterSpacing) / 64;
+    return m_face->GetGlyph(c);
+}
+
+int32_t YFont::GetGlyphAdvance(const YGlyph& glyph) const noexcept
+{
+    return (glyph.advanceX + m_letterSpacing) / 64;
 }
 
 int32_t YFont::GetTextWidth(const YString& text) const
 {
     int32_t width = 0;
     for (int32_t i = 0; i < text.Length(); ++i)
-        width += Advance(text[i]);
+        width += GetCharacterAdvance(text[i]);
     return width;
 }
 
@@ -81,7 +103,7 @@ int32_t YFont::GetFittingLength(const YString& text, int32_t maxWidth, int32_t* 
             break;
         if (c < 32 && c != u'\t')
             continue;
-        const int32_t advance = Advance(c);
+        const int32_t advance = GetCharacterAdvance(c);
         if (total + advance > maxWidth)
             break;
         total += advance;
@@ -105,7 +127,7 @@ int32_t YFont::GetWrapPosition(const YString& text, int32_t maxWidth, int32_t* w
             result = i + 1;
             break;
         }
-        const int32_t advance = (c < 32 && c != u'\t') ? 0 : Advance(c);
+        const int32_t advance = (c < 32 && c != u'\t') ? 0 : GetCharacterAdvance(c);
         if (total + advance > maxWidth)
         {
             if (breakAfter >= 0)

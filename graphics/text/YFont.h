@@ -7,7 +7,9 @@
 #include <cstdint>
 
 struct FT_LibraryRec_;
+class YAlphaMask;
 class YFontFace;
+struct YGlyph;
 class YStream;
 
 /// A font that texts are measured and drawn with: a description (face name, styles, size) and the
@@ -52,6 +54,20 @@ public:
     /// characters that fit. width, when given, receives the line's width without the character
     /// that ends it. Needs a face.
     int32_t GetWrapPosition(const YString& text, int32_t maxWidth, int32_t* width) const;
+
+    /// Renders the text's first line, centred in the size of the whole text (`YTextLayout::Measure`),
+    /// into result turned a quarter: counter-clockwise (reading bottom to top) or clockwise
+    /// (reading top to bottom). result's contents are replaced; a font without a face gives 0 x 0.
+    void RenderTextToAlphaMask(const YString& text, YAlphaMask& result, bool counterClockwise) const;
+
+    /// The glyph that draws character c: c upper-cased first when the font asks for it (a to z).
+    /// Needs a face.
+    const YGlyph* GetCharacterGlyph(char16_t c) const;
+    /// The advance of a glyph of this font in pixels: (its advance + the letter spacing) / 64,
+    /// truncated toward zero.
+    int32_t GetGlyphAdvance(const YGlyph& glyph) const noexcept;
+    /// `GetGlyphAdvance` of c's glyph. Needs a face.
+    int32_t GetCharacterAdvance(char16_t c) const { return GetGlyphAdvance(*GetCharacterGlyph(c)); }
 
     /// The selected face, or null.
     YFontFace* GetFace() const noexcept { return m_face; }
@@ -98,8 +114,6 @@ public:
     static int32_t GetSystemFontCount() noexcept;
 
 private:
-    // Advance of one character in pixels, with the font's upper-case and letter spacing.
-    int32_t Advance(char16_t c) const;
 
     YFontFace* m_face = nullptr;
     int32_t m_letterSpacing = 0;

@@ -1,6 +1,8 @@
 #include "graphics/drawer/kernels/YBitmapKernels.h"
 
 #include "graphics/drawer/kernels/YBlendOperators.h"
+#include "graphics/text/YFont.h"
+#include "graphics/text/YTextLayout.h"
 
 #include <algorithm>
 
@@ -75,6 +77,26 @@ void YBitmapKernels<M>::AlphaMask(YBitmap& target, YRect& dest, const YAlphaMask
         BlendCoverageRow<M>(pixels + static_cast<int64_t>(y) * target.GetWidth() + dest.left,
                             coverage + static_cast<int64_t>(maskOrigin.y + (y - dest.top)) * mask.GetWidth() + maskOrigin.x,
                             count, colour);
+}
+
+template <YBlendMode M>
+void YBitmapKernels<M>::AlignedTextOut(YBitmap& target, const YRect& rect, const YString& text, const YFont& font,
+                                       uint8_t flags, const YColor& colour)
+{
+    if (font.GetFace() == nullptr)
+        return;
+    YPlainTextSource source(text, &font);
+    YTextLayout layout(rect, source, flags);
+    YLayoutGlyph glyph;
+    while (layout.NextGlyph(glyph))
+    {
+        if (glyph.mask == nullptr)
+            continue;
+        YRect box{glyph.maskX, glyph.maskY, glyph.maskX + glyph.mask->GetWidth() - 1,
+                  glyph.maskY + glyph.mask->GetHeight() - 1};
+        YPoint origin{};
+        AlphaMask(target, box, *glyph.mask, origin, colour);
+    }
 }
 
 template struct YBitmapKernels<YBlendMode::AlphaBlend>;

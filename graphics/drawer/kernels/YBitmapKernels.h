@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/YColor.h"
+#include "foundation/text/YString.h"
 #include "graphics/drawer/YBlendMode.h"
 #include "graphics/raster/YAlphaMask.h"
 #include "graphics/raster/YBitmap.h"
@@ -9,10 +10,12 @@
 
 #include <cstdint>
 
+class YFont;
+
 /// The software drawer's kernel families on a target bitmap: one instance per painting mode M
 /// (1..26), each the same walk with the mode's pixel rule (`BlendPixel<M>`) inside its loops.
 /// The drawer picks the instance once per call (`DispatchBlendMode`). Kernels clip against the
-/// target's clip rectangle, never allocate, never fail and do not set the target's `kChanged`
+/// target's clip rectangle, never fail and do not set the target's `kChanged`
 /// mark. Bitmaps in the palette form (or empty) are not painted and not read.
 template <YBlendMode M> struct YBitmapKernels
 {
@@ -31,4 +34,10 @@ template <YBlendMode M> struct YBitmapKernels
     /// ((colour alpha + 1) x m) >> 8. Only the mask's size and bytes are read.
     static void AlphaMask(YBitmap& target, YRect& dest, const YAlphaMask& mask, YPoint& maskOrigin,
                           const YColor& colour) noexcept;
+    /// Lays the text out in rect by the alignment flags (`YTextLayout` over a `YPlainTextSource`)
+    /// and paints every glyph mask with `AlphaMask` at its place, mask point (0, 0). The text is
+    /// not clipped to rect, only to the target's clip rectangle. Nothing when the font has no
+    /// face. Allocates only the copy of the text's reference; glyphs are the font's cached ones.
+    static void AlignedTextOut(YBitmap& target, const YRect& rect, const YString& text, const YFont& font,
+                               uint8_t flags, const YColor& colour);
 };

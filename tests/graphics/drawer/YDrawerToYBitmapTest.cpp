@@ -5,6 +5,7 @@
 #include "graphics/raster/YAlphaMask.h"
 #include "graphics/raster/YBitmap.h"
 #include "graphics/text/YFont.h"
+#include "tests/graphics/drawer/detail/YDrawerTestPixels.h"
 #include "tests/graphics/drawer/detail/YPixelReference.h"
 #include "tests/support/YAllocationCounter.h"
 
@@ -16,25 +17,8 @@
 
 namespace
 {
+using namespace YDrawerTestPixels;
 using YPixelReference::Pixel;
-
-YColor Bgra(int b, int g, int r, int a)
-{
-    return YColor::FromRGBA(uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a));
-}
-
-// A bitmap of varied colours and alphas (0 and 255 among them), the same for the same seed.
-void FillNoise(YBitmap& bitmap, uint32_t seed)
-{
-    std::mt19937 random(seed);
-    YColor* pixels = bitmap.GetPixels();
-    for (int32_t i = 0; i < bitmap.GetWidth() * bitmap.GetHeight(); ++i)
-    {
-        const uint32_t pick = random() % 4;
-        const uint32_t alpha = pick == 0 ? 0 : pick == 1 ? 255 : random() & 255;
-        pixels[i] = YColor((random() & 0x00FFFFFFu) | (alpha << 24));
-    }
-}
 
 YColor PixelAt(const YBitmap& bitmap, int32_t x, int32_t y)
 {
@@ -44,26 +28,6 @@ YColor PixelAt(const YBitmap& bitmap, int32_t x, int32_t y)
 bool Inside(const YRect& r, int32_t x, int32_t y)
 {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
-// Compares every pixel of target with the expectation; a few differences are printed.
-void ExpectPixels(const YBitmap& target, const std::vector<YColor>& expected, const std::string& what)
-{
-    int failures = 0;
-    for (int32_t y = 0; y < target.GetHeight(); ++y)
-        for (int32_t x = 0; x < target.GetWidth(); ++x)
-        {
-            const YColor got = PixelAt(target, x, y), want = expected[size_t(x + y * target.GetWidth())];
-            if (got != want && ++failures <= 3)
-                ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << std::hex << got.Value()
-                              << " instead of " << want.Value();
-        }
-    EXPECT_EQ(failures, 0) << what;
-}
-
-std::vector<YColor> PixelsOf(const YBitmap& bitmap)
-{
-    return std::vector<YColor>(bitmap.GetPixels(), bitmap.GetPixels() + bitmap.GetWidth() * bitmap.GetHeight());
 }
 
 YColor Reference(int mode, YColor destination, YColor colour, int a)

@@ -2,6 +2,7 @@
 #include "graphics/drawer/kernels/YBlendPixelOperators.h"
 #include "graphics/drawer/kernels/YBlendRows.h"
 #include "kernels/YKernelDispatch.h"
+#include "tests/graphics/drawer/detail/YDrawerTestPixels.h"
 #include "tests/graphics/drawer/detail/YPixelReference.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 namespace
 {
+using namespace YDrawerTestPixels;
 using YPixelReference::Pixel;
 
 using PixelOperator = void (*)(YColor&, YColor, uint32_t);
@@ -34,11 +36,6 @@ template <int... I> constexpr auto CoverageRows(std::integer_sequence<int, I...>
 constexpr auto kOperators = PixelOperators(std::make_integer_sequence<int, 26>{});
 constexpr auto kSampleRows = SampleRows(std::make_integer_sequence<int, 26>{});
 constexpr auto kCoverageRows = CoverageRows(std::make_integer_sequence<int, 26>{});
-
-YColor Bgra(int b, int g, int r, int a)
-{
-    return YColor::FromRGBA(uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a));
-}
 
 YColor Apply(int mode, YColor pixel, YColor colour, uint32_t a)
 {

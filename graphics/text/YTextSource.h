@@ -1,0 +1,61 @@
+#pragma once
+
+#include "foundation/text/YString.h"
+#include "graphics/raster/YSize.h"
+
+#include <cstdint>
+
+class YFont;
+
+/// What the text layout reads: a run of items, each a character with the font that draws it or an
+/// inline object of a given size. Sources live on their user's stack and are read by one thread.
+class YTextSource
+{
+public:
+    /// True when no item is left.
+    virtual bool IsEnd() = 0;
+    /// True when the next item is a character, false for an inline object.
+    virtual bool IsCharacter() = 0;
+    /// Reads the next character into ch, moves past it and returns the font that draws it (a font
+    /// without a face measures and draws nothing).
+    virtual const YFont* NextCharacter(uint16_t& ch) = 0;
+    /// Reads the next inline object's size and moves past it.
+    virtual void NextObject(YSize& size) = 0;
+    /// Moves to item index, characters and objects counted alike from 0.
+    virtual void SetPosition(int32_t index) = 0;
+
+    /// The width of the widest word: objects add their width, a character of 32 or below ends a
+    /// word, characters without a face are skipped. Reads the source from its start.
+    int32_t GetWidestWordWidth();
+    /// With `TextSingleLine` the width of the unbroken line, else `GetWidestWordWidth`.
+    int32_t GetMinimalWidth(uint8_t flags);
+    /// The narrowest wrapping width at which the text fits height (the unbroken width with
+    /// `TextSingleLine`); the caller's other flags are not used.
+    int32_t GetWidthForHeight(int32_t height, uint8_t flags);
+
+protected:
+    YTextSource() = default;
+    YTextSource(const YTextSource&) = default;
+    YTextSource& operator=(const YTextSource&) = default;
+    ~YTextSource() = default;
+};
+
+/// One text in one font: every item is a character.
+class YPlainTextSource : public YTextSource
+{
+public:
+    /// Copies the text; the font must outlive the source.
+    YPlainTextSource(const YString& text, const YFont* font) : m_text(text), m_font(font) {}
+
+    bool IsEnd() override { return m_position >= m_text.Length(); }
+    bool IsCharacter() override { return true; }
+    const YFont* NextCharacter(uint16_t& ch) override;
+    /// Never reached: a plain text has no objects. Gives (0, 0) and does not move.
+    void NextObject(YSize& size) override { size = YSize{}; }
+    void SetPosition(int32_t index) override { m_position = index; }
+
+private:
+    YString m_text;
+    const YFont* m_font = nullptr;
+    int32_t m_position = 0;
+};
