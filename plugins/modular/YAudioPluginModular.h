@@ -151,19 +151,22 @@ public:
     /// of the processing order, each as large as its module asks and at least 40 bytes (every
     /// part starts on 8 bytes). With a record, lays it out: the head with the routing generation,
     /// each module's sub-record laid out by the module under its locks (a busy module makes the
-    /// record stale at once) and the record's own column buffers. A record laid out must be
+    /// record stale at once) and the record's own column buffers, alignment delay lines and,
+    /// while the plug-in runs oversampled, oversampler memories. A record laid out must be
     /// released with ReleaseStateRecord before its memory goes. Never waits for a processing lock.
     int32_t StateSize(void* record) override;
     /// Ends the lives of the record's sub-records (by their kinds) and frees what StateSize laid
-    /// out beyond the record's own memory (its column buffers and delay lines).
+    /// out beyond the record's own memory (its buffers, delay lines and oversampler memories).
     static void ReleaseStateRecord(void* record) noexcept;
     /// One block of the record through the processing order: 3 (nothing touched) for a record
     /// laid out before the last routing rebuild, or as soon as a taking part module does not
     /// handle records; else 0. With ownBuffers the columns run through the record's own buffers,
     /// else through the plug-in's. Modules that do not take part, and bypassed ones, pass their
     /// input through. Meters, sends and the latency alignment of the rows are those of the
-    /// plug-in's own blocks; every record delays its columns by delay lines of its own.
-    /// Audio thread; never allocates once laid out, never waits for a processing lock.
+    /// plug-in's own blocks; every record delays its columns by delay lines of its own. While
+    /// the plug-in is oversampled the grid runs at the oversampled rate, as its own blocks do (a
+    /// record laid out for another factor gives 3). Audio thread; never allocates once laid out,
+    /// never waits for a processing lock.
     int32_t StateProcess(double value, void* record, float** inputs, float** outputs, int32_t frames,
                          bool ownBuffers) override;
     /// Passed on to the module of every entry of the processing order.
