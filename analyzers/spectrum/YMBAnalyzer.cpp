@@ -163,14 +163,16 @@ void YMBAnalyzer::Feed(float** signals, int32_t frames, int32_t signalCount, int
     if (!signals || frames <= 0 || signalCount <= 0)
         return;
     const int32_t chosen = target == 1 ? 1 : 0;
+    // Tried on every road, so that a set-up resizing the rings never meets a push; a block that
+    // finds the set-up busy is dropped.
+    YTryLock feed(m_feedLock);
+    if (!feed.Held())
+        return;
     if (signalCount < 2)
     {
         Push(chosen, signals[0], frames);
         return;
     }
-    YTryLock feed(m_feedLock);
-    if (!feed.Held())
-        return;
     switch (m_channelMode)
     {
     case kLeft:

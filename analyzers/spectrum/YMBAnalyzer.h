@@ -64,7 +64,8 @@ public:
     void FeedChannels(float** channels, int32_t frames, int32_t channelCount);
     /// One block of signalCount signals: target -1 lets the channel mode choose the channel(s),
     /// 0 or 1 names the channel that receives the analysed (for two or more signals in modes Mix and
-    /// Left and right: mixed) signal. The samples are only copied into the channels' waiting rings.
+    /// Left and right: mixed) signal. The samples are only copied into the channels' waiting rings,
+    /// under the feed lock when it can be taken at once (else the block is dropped).
     /// Audio thread; never allocates, never waits.
     void Feed(float** signals, int32_t frames, int32_t signalCount, int32_t target);
 

@@ -1,6 +1,7 @@
 #include "analyzers/spectrum/YMBAnalyzer.h"
 
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YLockHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -538,4 +539,22 @@ TEST(YMBAnalyzerTest, PeakDetectionKeepsLocalMaximaAndLowersTheRest)
     const std::vector<float> s = rig.Spectrum(0);
     EXPECT_EQ(PeakBin(s), bin);
     EXPECT_LT(Decibels(s[bin - 40]), kFullScaleDb - 120.0) << "away from the peak everything is 120 dB down";
+}
+
+TEST(YMBAnalyzerTest, AFeedThatFindsTheSetUpBusyDropsItsBlockInsteadOfWaiting)
+{
+    YMBAnalyzer analyzer;
+    analyzer.SetVisible(true);
+    analyzer.UpdateAnalyzer(kRate, true);
+    std::vector<float> x(1000, 0.5f);
+    float* signals[2] = {x.data(), x.data()};
+    {
+        YLockHolder setUp(analyzer.GetFeedLock());
+        analyzer.Feed(signals, 1000, 1, 0);
+        analyzer.Feed(signals, 1000, 2, -1);
+        analyzer.FeedChannels(signals, 1000, 2);
+        EXPECT_EQ(analyzer.Channel(0).Pending().Available(), 0);
+    }
+    analyzer.Feed(signals, 1000, 2, -1);
+    EXPECT_EQ(analyzer.Channel(0).Pending().Available(), 1000);
 }
