@@ -170,3 +170,39 @@ TEST(YSmoothingBankTest, TheEnvelopeChoosesTheKernelPerBin)
     single.Kernel(0).ApplyAverage(x.data(), expected.data(), kBins, true);
     EXPECT_EQ(out, expected);
 }
+
+TEST(YSmoothingBankTest, AStepIsRampedByTheAverageAndSpreadByTheMaximum)
+{
+    // A spectrum stepping from 0 to 1 at bin 500.
+    std::vector<float> step(kBins, 0.0f);
+    for (int32_t i = 500; i < kBins; ++i)
+        step[static_cast<size_t>(i)] = 1.0f;
+    for (bool allowFft : {false, true})
+    {
+        YSmoothingKernel kernel;
+        kernel.Set(40.0, 0.0);
+        std::vector<float> out(kBins);
+        kernel.ApplyAverage(step.data(), out.data(), kBins, allowFft);
+        // Bin 500 - j sees the weights of distance j and beyond on the loud side.
+        for (int32_t j : {-30, -5, 0, 5, 30})
+        {
+            double expected = 0.0;
+            for (int32_t k = -40; k <= 40; ++k)
+                if (500 - j + k >= 500)
+                    expected += kernel.Weights()[40 + k];
+            EXPECT_NEAR(out[static_cast<size_t>(500 - j)], expected, 1e-4) << allowFft << " " << j;
+        }
+        EXPECT_NEAR(out[400], 0.0f, 1e-5f);
+        EXPECT_NEAR(out[600], 1.0f, 1e-5f);
+    }
+
+    // The weighted maximum raises the quiet side by the window's shape and keeps the loud side.
+    YSmoothingKernel kernel;
+    kernel.Set(20.0, 0.0);
+    std::vector<float> out(kBins);
+    kernel.ApplyMaximum(step.data(), out.data(), kBins);
+    for (int32_t k : {1, 5, 10, 20})
+        EXPECT_NEAR(out[static_cast<size_t>(500 - k)], std::exp(-std::pow(2.0 * k / 20.0, 2.0)), 1e-5) << k;
+    EXPECT_EQ(out[479], 0.0f);
+    EXPECT_NEAR(out[700], 1.0f, 1e-6f);
+}
