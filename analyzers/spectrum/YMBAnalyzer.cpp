@@ -249,6 +249,11 @@ void YMBAnalyzer::AnalyzePending()
             const int32_t n = ring.Pop(m_chunk, std::min(remaining, kChunk));
             if (n <= 0)
                 break;
+            // Samples that are not numbers (or infinite) are analysed as silence, so that they
+            // cannot stick in the filter states and averages.
+            for (int32_t i = 0; i < n; ++i)
+                if (!std::isfinite(m_chunk[i]))
+                    m_chunk[i] = 0.0f;
             FeedChannel(channel, m_chunk, n);
             remaining -= n;
         }

@@ -145,5 +145,13 @@ void YMBAnalyzer::Store(const YStoreContext& context)
                               : 0.3;
         s.resolutionDb =
             std::clamp(s.resolutionDb, YAnalyzerSettings::kMinResolutionDb, YAnalyzerSettings::kMaxResolutionDb);
+        // Amounts that are not numbers load as their defaults, the time resolution and the peak
+        // detection within 0..1.
+        const auto finite = [](double value, double fallback) { return std::isfinite(value) ? value : fallback; };
+        s.timeResolution = std::clamp(finite(s.timeResolution, 0.0), 0.0, 1.0);
+        s.peakDetection = std::clamp(finite(s.peakDetection, 0.0), 0.0, 1.0);
+        s.peakDetectionThreshold = finite(s.peakDetectionThreshold, -40.0);
+        s.deharmonize = finite(s.deharmonize, 0.0);
+        s.prefilteringDepth = finite(s.prefilteringDepth, 1.0);
     }
 }

@@ -69,7 +69,7 @@ void YSpectrumAnalyzer::Configure(double sampleRate, int32_t fftSize, int32_t up
     const int32_t n = std::max(fftSize, 2);
     m_fft.SetSize(n);
     const int32_t e = std::min(n, static_cast<int32_t>(m_analysisRate * 0.02));
-    const double c = std::clamp(timeResolution, 0.0, 1.0);
+    const double c = std::isfinite(timeResolution) ? std::clamp(timeResolution, 0.0, 1.0) : 0.0;
     const int32_t w = std::max(e, std::min(n, e + static_cast<int32_t>((1.0 - c) * (1.0 - c) * (n - e))));
     if (w != m_window.Length())
         m_window.Generate(w, m_window.Type(), false);
@@ -240,6 +240,10 @@ void YSpectrumAnalyzer::AnalyzeFrame(YSpectrumChannel& channel, float* frame, in
     frame[1] = 0.0f; // the Nyquist bin is not shown
     YVec::Magnitude(frame, mag, m);
     YVec::MultiplyConstant(mag, m_magnitudeScale, m);
+    // A frame that overflowed shows as silence rather than poisoning the running sums.
+    for (int32_t k = 0; k < m; ++k)
+        if (!std::isfinite(mag[k]))
+            mag[k] = 0.0f;
 
     if (m_peakDetection > 1e-10 && m > 0)
     {

@@ -377,3 +377,26 @@ TEST(YMBAnalyzerStoreTest, DamagedStylesLoadAsTheNearestSoundOnesAndADamagedCurv
         EXPECT_EQ(analyzer.Settings().comparison.values[1023], 0.25f) << count;
     }
 }
+
+TEST(YMBAnalyzerStoreTest, AmountsThatAreNotNumbersLoadAsTheirDefaults)
+{
+    YXMLNode node(nullptr, YString("Analyzer"));
+    const double nan = std::nan("");
+    Set(node, "TimeResolution", YVariant(nan));
+    Set(node, "PeakDetection", YVariant(7.0));
+    Set(node, "PeakDetectionThreshold", YVariant(nan));
+    Set(node, "Deharmonize", YVariant(nan));
+    Set(node, "AverageLength", YVariant(nan));
+    Set(*node.GetOrAddSubItem(YString("Prefiltering")), "Depth", YVariant(nan));
+    YMBAnalyzer analyzer;
+    analyzer.Store(YStoreContext{0, &node});
+    const YAnalyzerSettings& s = analyzer.Settings();
+    EXPECT_EQ(s.timeResolution, 0.0);
+    EXPECT_EQ(s.peakDetection, 1.0);
+    EXPECT_EQ(s.peakDetectionThreshold, -40.0);
+    EXPECT_EQ(s.deharmonize, 0.0);
+    EXPECT_EQ(s.averageLength, 0.3);
+    EXPECT_EQ(s.prefilteringDepth, 1.0);
+    analyzer.UpdateAnalyzer(48000.0, true);
+    EXPECT_EQ(analyzer.WindowLength(), 4096);
+}

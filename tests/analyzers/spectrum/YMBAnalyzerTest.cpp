@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -557,4 +558,26 @@ TEST(YMBAnalyzerTest, AFeedThatFindsTheSetUpBusyDropsItsBlockInsteadOfWaiting)
     }
     analyzer.Feed(signals, 1000, 2, -1);
     EXPECT_EQ(analyzer.Channel(0).Pending().Available(), 1000);
+}
+
+TEST(YMBAnalyzerTest, SamplesThatAreNotNumbersShowAsSilenceAndLeaveNoTrace)
+{
+    Rig rig;
+    rig.analyzer.SetChannelMode(YMBAnalyzer::kLeft);
+    rig.Run(8192, {1000.0, 1.0});
+    std::vector<float> bad(4096, 0.5f);
+    bad[10] = std::nanf("");
+    bad[2000] = std::numeric_limits<float>::infinity();
+    bad[3000] = 3e38f;
+    float* one[1] = {bad.data()};
+    rig.analyzer.Feed(one, 4096, 1, 0);
+    rig.analyzer.AnalyzePending();
+    const double width = kRate / 4096;
+    const double f = 40 * width;
+    rig.Run(24000, {f, 1.0});
+    const std::vector<float> s = rig.Spectrum(0);
+    for (float v : s)
+        ASSERT_TRUE(std::isfinite(v));
+    EXPECT_EQ(PeakBin(s), NearestDisplayBin(f));
+    EXPECT_NEAR(Decibels(s[static_cast<size_t>(NearestDisplayBin(f))]), kFullScaleDb, 0.5);
 }
