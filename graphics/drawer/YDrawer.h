@@ -2,6 +2,7 @@
 
 #include "foundation/core/YColor.h"
 #include "foundation/text/YString.h"
+#include "graphics/drawer/YPen.h"
 #include "graphics/raster/YPoint.h"
 #include "graphics/raster/YRect.h"
 #include "graphics/raster/YSize.h"
@@ -82,6 +83,14 @@ public:
     /// nothing when the font has no face.
     virtual void AlignedTextOut(const YFont& font, const YRect& rect, const YString& text, uint8_t flags,
                                 const YColor& colour, int32_t mode) = 0;
+
+    /// Continues the current strip to point with the pen (the first call of a strip only sets the
+    /// current point).
+    virtual void LineTo(const YPoint& point, const YPen& pen) = 0;
+    /// One segment from a to b with the pen, both end pixels included.
+    virtual void Line(const YPoint& a, const YPoint& b, const YPen& pen) = 0;
+    /// Ends the current strip: the next `LineTo` starts a new one.
+    virtual void EndLineToF() = 0;
 
     /// The text operation as controls call it: nothing when the colour's alpha is 0 or the font has
     /// no face; rect is moved by the drawer's origin (in place); with a text shadow (fonts whose

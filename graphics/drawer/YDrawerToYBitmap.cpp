@@ -96,3 +96,35 @@ void YDrawerToYBitmap::AlignedTextOut(const YFont& font, const YRect& rect, cons
         });
     });
 }
+
+void YDrawerToYBitmap::LineTo(const YPoint& point, const YPen& pen)
+{
+    if (m_target == nullptr)
+        return;
+    const bool drawn = YCatchAll::Run("YDrawerToYBitmap::LineTo", false, [&] {
+        if (m_stripCounter <= 0)
+            m_target->SetCurrentPoint(point);
+        else if (IsPaintingBlendMode(pen.mode) && !(point == m_target->GetCurrentPoint()))
+        {
+            const YColor colour = pen.colour;
+            const YPoint from = m_target->GetCurrentPoint();
+            DispatchBlendMode(pen.mode, [&](auto tag) {
+                YBitmapKernels<decltype(tag)::value>::Line(*m_target, from, point, colour);
+            });
+            m_target->SetCurrentPoint(point);
+        }
+        return true;
+    });
+    if (drawn)
+        ++m_stripCounter;
+}
+
+void YDrawerToYBitmap::Line(const YPoint& a, const YPoint& b, const YPen& pen)
+{
+    if (m_target == nullptr)
+        return;
+    YCatchAll::Run("YDrawerToYBitmap::Line", [&] {
+        const YColor colour = pen.colour;
+        DispatchBlendMode(pen.mode, [&](auto tag) { YBitmapKernels<decltype(tag)::value>::Line(*m_target, a, b, colour); });
+    });
+}

@@ -46,6 +46,20 @@ public:
     void AlignedTextOut(const YFont& font, const YRect& rect, const YString& text, uint8_t flags,
                         const YColor& colour, int32_t mode) override;
 
+    /// With the strip counter at 0 or less the current point becomes point and nothing is drawn;
+    /// otherwise, for a pen mode of 1..26 and a point other than the current one, the mode's
+    /// `YBitmapKernels::Line` draws from the current point to point, which becomes current (a mode
+    /// outside 1..26 leaves the current point). The counter then rises by one.
+    void LineTo(const YPoint& point, const YPen& pen) override;
+    /// The pen mode's `YBitmapKernels::Line` from a to b; the current point and the strip counter
+    /// stay.
+    void Line(const YPoint& a, const YPoint& b, const YPen& pen) override;
+    /// Sets the strip counter to 0.
+    void EndLineToF() override { m_stripCounter = 0; }
+    /// Number of `LineTo` calls since the current strip began.
+    int32_t GetStripCounter() const noexcept { return m_stripCounter; }
+
 private:
     YBitmap* m_target = nullptr;
+    int32_t m_stripCounter = 0;
 };

@@ -214,6 +214,11 @@ public:
     /// palette bitmap is expanded first; a short stream throws the stream read error.
     void LoadFrameDeltaAlpha(int32_t frameRows, YStream& stream);
 
+    /// The current point of the drawers' line strips (`LineTo`): kept in the bitmap, so every
+    /// drawer on it shares it; no meaning until a strip's first point sets it.
+    YPoint GetCurrentPoint() const noexcept { return m_currentPoint; }
+    void SetCurrentPoint(YPoint point) noexcept { m_currentPoint = point; }
+
 private:
     // Replaces every colour (the palette entries in the palette form) by operation(colour) and
     // sets `kChanged`.
@@ -224,4 +229,5 @@ private:
     bool m_paletteMode = false;
     // The 32-bit pixels, or the palette block: 1024 palette bytes, the index pointer, the indices.
     uint8_t* m_memory = nullptr;
+    YPoint m_currentPoint;
 };

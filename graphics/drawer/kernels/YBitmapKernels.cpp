@@ -1,10 +1,13 @@
 #include "graphics/drawer/kernels/YBitmapKernels.h"
 
+#include "graphics/drawer/YLineClip.h"
 #include "graphics/drawer/kernels/YBlendOperators.h"
 #include "graphics/text/YFont.h"
 #include "graphics/text/YTextLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 template <YBlendMode M>
 void YBitmapKernels<M>::PatBlt(YBitmap& target, YRect dest, const YBitmap& pattern, YRect part, const YColor& colour,
@@ -97,6 +100,113 @@ void YBitmapKernels<M>::AlignedTextOut(YBitmap& target, const YRect& rect, const
         YPoint origin{};
         AlphaMask(target, box, *glyph.mask, origin, colour);
     }
+}
+
+namespace
+{
+// Blends the colour into pixel (x, y) with coverage c when the pixel lies inside the clip.
+template <YBlendMode M>
+inline void BlendCovered(YBitmap& target, const YRect& clip, int32_t x, int32_t y, uint32_t c, const YColor& colour) noexcept
+{
+    if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom)
+        return;
+    BlendPixel<M>(target.GetPixels()[static_cast<int64_t>(y) * target.GetWidth() + x], colour,
+                  EffectiveAlpha(colour.Alpha(), c));
+}
+
+int32_t Sign(int32_t v) noexcept
+{
+    return (v > 0) - (v < 0);
+}
+} // namespace
+
+template <YBlendMode M>
+void YBitmapKernels<M>::Line(YBitmap& target, YPoint p1, YPoint p2, const YColor& colour) noexcept
+{
+    const YRect clip = target.GetClipRect();
+    if (target.GetPixels() == nullptr || !ClipIntLineToRect(clip, p1, p2))
+        return;
+    const int32_t dx = p2.x - p1.x, dy = p2.y - p1.y;
+    const int32_t sx = Sign(dx), sy = Sign(dy);
+    const int64_t adx = std::abs(int64_t{dx}), ady = std::abs(int64_t{dy});
+    int32_t x = p1.x, y = p1.y;
+    // e = ((err + major) x 256) / (2 x major): where the ideal line passes between the step's pixel
+    // and its neighbour; the two coverages sum to 255.
+    const auto step = [&](int64_t err, int64_t major, int32_t nx, int32_t ny) {
+        const int32_t e = static_cast<int32_t>(((err + major) * 256) / (2 * major));
+        BlendCovered<M>(target, clip, x, y, static_cast<uint32_t>(255 - std::abs(e)), colour);
+        if (e != 0)
+            BlendCovered<M>(target, clip, e < 0 ? x - nx : x + nx, e < 0 ? y - ny : y + ny,
+                            static_cast<uint32_t>(std::abs(e)), colour);
+    };
+    if (adx > ady)
+    {
+        const int32_t minor = dy == 0 ? 1 : sy;
+        for (int64_t err = -adx; x != p2.x; x += sx)
+        {
+            step(err, adx, 0, minor);
+            err += 2 * ady;
+            if (err >= 0)
+            {
+                err -= 2 * adx;
+                y += minor;
+            }
+        }
+    }
+    else if (ady > 0)
+    {
+        const int32_t minor = dx == 0 ? 1 : sx;
+        for (int64_t err = -ady; y != p2.y; y += sy)
+        {
+            step(err, ady, minor, 0);
+            err += 2 * adx;
+            if (err >= 0)
+            {
+                err -= 2 * ady;
+                x += minor;
+            }
+        }
+    }
+    BlendCovered<M>(target, clip, x, y, 255, colour);
+}
+
+template <YBlendMode M>
+void YBitmapKernels<M>::LineF(YBitmap& target, YDoublePoint& p1, YDoublePoint& p2, const YColor& colour) noexcept
+{
+    const YRect clip = target.GetClipRect();
+    const YDoubleRect limits{double(clip.left), double(clip.top), double(clip.right), double(clip.bottom)};
+    if (target.GetPixels() == nullptr || !ClipLineToRect(limits, p1, p2))
+        return;
+    // The single-precision number nearest 1.2e-38, widened: the walk's tolerance at its far end.
+    constexpr double kEnd = 1.199999978106707e-38;
+    const auto sample = [&](double x, double y) {
+        const auto ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+        const auto fx = static_cast<int32_t>((x - ix) * 255), fy = static_cast<int32_t>((y - iy) * 255);
+        // Horizontal weights fx + 1 and 256 - fx, vertical fy and 255 - fy; below 256 nothing.
+        const auto blend = [&](int32_t px, int32_t py, int32_t w) {
+            if (w >= 256)
+                BlendCovered<M>(target, clip, px, py, static_cast<uint32_t>(w >> 8), colour);
+        };
+        blend(ix + 1, iy + 1, (fx + 1) * fy);
+        blend(ix + 1, iy, (fx + 1) * (255 - fy));
+        blend(ix, iy + 1, (256 - fx) * fy);
+        blend(ix, iy, (256 - fx) * (255 - fy));
+    };
+    const double dx = p2.x - p1.x, dy = p2.y - p1.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double ux = length > 0 ? dx / length : 1.0, uy = length > 0 ? dy / length : 0.0;
+    if (std::fabs(ux) >= 0.001)
+    {
+        for (double x = p1.x, y = p1.y; x <= p2.x + kEnd; x += ux, y += uy)
+            sample(x, y);
+        return;
+    }
+    // Within about 0.06 degrees of vertical the walk runs down from the upper end.
+    const YDoublePoint& upper = p1.y <= p2.y ? p1 : p2;
+    const YDoublePoint& lower = p1.y <= p2.y ? p2 : p1;
+    const double vx = (lower.x - upper.x) / length, vy = (lower.y - upper.y) / length;
+    for (double x = upper.x, y = upper.y; y <= lower.y + kEnd; x += vx, y += vy)
+        sample(x, y);
 }
 
 template struct YBitmapKernels<YBlendMode::AlphaBlend>;

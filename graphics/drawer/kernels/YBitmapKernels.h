@@ -4,6 +4,7 @@
 #include "foundation/text/YString.h"
 #include "graphics/drawer/YBlendMode.h"
 #include "graphics/raster/YAlphaMask.h"
+#include "graphics/raster/YDoublePoint.h"
 #include "graphics/raster/YBitmap.h"
 #include "graphics/raster/YPoint.h"
 #include "graphics/raster/YRect.h"
@@ -40,4 +41,13 @@ template <YBlendMode M> struct YBitmapKernels
     /// face. Allocates only the copy of the text's reference; glyphs are the font's cached ones.
     static void AlignedTextOut(YBitmap& target, const YRect& rect, const YString& text, const YFont& font,
                                uint8_t flags, const YColor& colour);
+    /// The antialiased one-pixel line from p1 to p2, both end pixels included, clipped with
+    /// `ClipIntLineToRect`: an integer walk along the major axis gives each step's pixel and its
+    /// neighbour across the line coverages summing to 255; the end pixel gets 255. A pixel of
+    /// coverage c is painted with ((colour alpha + 1) x c) >> 8.
+    static void Line(YBitmap& target, YPoint p1, YPoint p2, const YColor& colour) noexcept;
+    /// The fractional line from p1 to p2 (rewritten by `ClipLineToRect`): samples one unit of
+    /// length apart, from the left end (from the upper end for a line within 0.06 degrees of
+    /// vertical), each spread over its 2 x 2 pixels with bilinear weights.
+    static void LineF(YBitmap& target, YDoublePoint& p1, YDoublePoint& p2, const YColor& colour) noexcept;
 };
