@@ -64,15 +64,19 @@ TEST(YTunerTest, NoPitchBeforeAnySignal)
 
 TEST(YTunerTest, NamesTheNoteOfAFedSine)
 {
+    // The note names follow the base frequency of A4.
     struct Case
     {
         double frequency;
         const char* note;
+        double base;
     };
-    const Case cases[] = {{440.0, "A4"}, {220.0, "A3"}, {261.6255653, "C4"}};
+    const Case cases[] = {{440.0, "A4", 440.0}, {220.0, "A3", 440.0}, {261.6255653, "C4", 440.0},
+                          {442.0, "A4", 442.0}, {864.0, "A5", 432.0}};
     for (const Case& c : cases)
     {
         YTuner tuner;
+        tuner.SetBaseFrequency(c.base);
         tuner.SetSampleRate(48000.0);
         FeedSine(tuner, c.frequency, 48000.0, 1.0);
         double frequency = 0.0;
@@ -81,7 +85,7 @@ TEST(YTunerTest, NamesTheNoteOfAFedSine)
         ASSERT_TRUE(tuner.GetNote(frequency, deviation, note)) << c.frequency;
         EXPECT_EQ(note, YString(c.note)) << c.frequency;
         EXPECT_NEAR(frequency, c.frequency, c.frequency * 0.005) << c.frequency;
-        EXPECT_NEAR(deviation, 0.0, 0.1) << c.frequency;
+        EXPECT_NEAR(deviation, 0.0, 0.01) << c.frequency;
     }
 }
 
@@ -120,29 +124,6 @@ TEST(YTunerTest, FindsNoteAndCentsOfSines)
         ASSERT_TRUE(tuner.GetNote(frequency, deviation, note)) << f;
         EXPECT_EQ(note, expectedNote) << f;
         EXPECT_NEAR(100.0 * deviation, 100.0 * (b - c), 1.0) << f;
-    }
-}
-
-TEST(YTunerTest, NoteNamesFollowTheBaseFrequency)
-{
-    struct Case
-    {
-        double base;
-        double frequency;
-        const char* note;
-    };
-    for (const Case& c : {Case{442.0, 442.0, "A4"}, Case{440.0, 220.0, "A3"}, Case{432.0, 864.0, "A5"}})
-    {
-        YTuner tuner;
-        tuner.SetBaseFrequency(c.base);
-        tuner.SetSampleRate(48000.0);
-        FeedSine(tuner, c.frequency, 48000.0, 1.0);
-        double frequency = 0.0;
-        double deviation = 1.0;
-        YString note;
-        ASSERT_TRUE(tuner.GetNote(frequency, deviation, note)) << c.frequency;
-        EXPECT_EQ(note, YString(c.note)) << c.frequency;
-        EXPECT_NEAR(deviation, 0.0, 0.01) << c.frequency;
     }
 }
 
