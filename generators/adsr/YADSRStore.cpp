@@ -1,6 +1,7 @@
 #include "generators/adsr/YADSR.h"
 
 #include "foundation/core/YStringSwitch.h"
+#include "generators/generator/YSignalGenerator.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
@@ -136,10 +137,11 @@ void YADSR::Store(const YStoreContext& context)
     StoreSyncName(context, "TempoSync", TempoSync, YADSR::kTremoloSyncNames, kTremoloSyncSwitch);
     StoreSyncName(context, "ADSRTempoSync", ADSRTempoSync, YADSR::kStageSyncNames, kStageSyncSwitch);
 
-    // The tremolo shape's own stored form belongs to the generator; an untouched generator leaves
-    // no element behind.
-    TremoloShape();
-    DeleteWhenEmpty(node.GetOrAddSubItem(YString::FromLiteral("TremoloShape")));
+    // The tremolo shape's own stored form belongs to the generator; an element it leaves empty is
+    // removed again.
+    YXMLNode* tremolo = node.GetOrAddSubItem(YString::FromLiteral("TremoloShape"));
+    TremoloShape().Store(context.Nested(tremolo));
+    DeleteWhenEmpty(tremolo);
 
     current = stored;
     if (!saving)

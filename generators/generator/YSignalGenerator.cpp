@@ -1,5 +1,6 @@
 #include "generators/generator/YSignalGenerator.h"
 
+#include "foundation/containers/YPooledBlock.h"
 #include "foundation/core/YException.h"
 #include "foundation/core/YGlobalLock.h"
 #include "foundation/core/YGlobalRandom.h"
@@ -194,9 +195,35 @@ void YSignalGenerator::LimitCounts() noexcept
     Count = std::clamp(Count, 0, kHarmonics);
 }
 
+std::atomic<bool> YSignalGenerator::ShowHighlightPosition{true};
+
+void YSignalGenerator::ResetGeneratorEnvelope(YEnvelope& envelope)
+{
+    envelope.Reset(0.0, 0.0);
+    envelope.Point(0).flags |= YEnvelopePoint::kFixedY;
+    envelope.Point(1).flags |= YEnvelopePoint::kFixedY;
+    envelope.SetRangeY(-1.0, envelope.MaxY());
+    envelope.InsertPoint(1, YEnvelopePoint(0.25, 1.0));
+    envelope.InsertPoint(2, YEnvelopePoint(0.75, -1.0));
+    envelope.RefreshPointCache();
+    envelope.BumpVersion();
+}
+
+void YSignalGenerator::ResetCurves()
+{
+    ResetGeneratorEnvelope(Envelope);
+    Transform.Reset(0.0, 1.0);
+    AmplitudeTransform.SetRangeX(-1.0, AmplitudeTransform.MaxX());
+    AmplitudeTransform.SetRangeY(-1.0, AmplitudeTransform.MaxY());
+    AmplitudeTransform.Reset(-1.0, 1.0);
+    TransformEnable = false;
+    AmplitudeTransformEnable = false;
+}
+
 void YSignalGenerator::Reset(bool apply)
 {
     Mode = kModeNormal;
+    ResetCurves();
     CustomSamplePresent = false;
     std::fill(std::begin(CustomSample), std::end(CustomSample), 0.0f);
     StepItemCount = 8;
@@ -248,7 +275,7 @@ void YSignalGenerator::Update()
     else if (Mode == kModeNormal)
     {
         ReanalysisPending = false;
-        RenderShape(table, ActiveBlock);
+        RenderShapeWith(table, ActiveBlock, m_curves);
     }
     SetGuardPoints(Interpolate10);
     m_spanRatio = m_spanY / m_spanX;
@@ -260,7 +287,7 @@ void YSignalGenerator::Update()
 void YSignalGenerator::RenderPreview(float* table)
 {
     if (Mode == kModeNormal)
-        RenderShape(table, EditedBlock);
+        RenderShape(table, EditedBlock); // curves of its own: the editor's thread may render while Update does
     else if (Mode == kModeHarmonics)
     {
         if (ReanalysisPending)
@@ -301,10 +328,17 @@ void YSignalGenerator::RenderStepSequence(const YGeneratorShapeBlock& block, flo
 
 void YSignalGenerator::RenderShape(float* out, YGeneratorShapeBlock& block)
 {
+    Curves curves;
+    RenderShapeWith(out, block, curves);
+}
+
+void YSignalGenerator::RenderShapeWith(float* out, YGeneratorShapeBlock& block, Curves& curves)
+{
     const YGeneratorShapeTables& shapes = YGeneratorShapeTables::BuildShapeTables();
-    std::vector<float> scratch(2 * static_cast<size_t>(kN));
-    float* const work = scratch.data();
+    YPooledBlock scratch;
+    float* const work = scratch.Take(3 * kN * static_cast<int32_t>(sizeof(float)));
     float* const copy = work + kN;
+    float* const aux = copy + kN;
 
     block.Shape = std::clamp(std::isnan(block.Shape) ? 0.0 : block.Shape, 0.0, 15.0);
     int32_t v = 14;
@@ -316,22 +350,36 @@ void YSignalGenerator::RenderShape(float* out, YGeneratorShapeBlock& block)
     }
     if (!CustomSamplePresent)
         block.CustomSampleDepth = 0.0;
+    const double e = block.EnvelopeDepth;
     const double st = block.StepDepth;
     const double cs = block.CustomSampleDepth;
     const bool customStage = CustomSamplePresent && cs >= kUsed;
+    const bool envelopeStage = e >= kUsed && st < kFull;
 
     if (CustomSamplePresent && cs >= kFull)
         std::copy(CustomSample, CustomSample + kN, work);
     else
     {
         // The blends: a stage at full depth replaces what came before it.
-        if (st < kFull)
+        if (st < kFull && !(envelopeStage && e >= kFull))
         {
             const auto b = static_cast<float>(m_morphFraction);
             const float* w0 = shapes.WaveTables[v];
             const float* w1 = shapes.WaveTables[v + 1];
             for (int32_t i = 0; i < kN; ++i)
                 work[i] = w0[i] * (1.0f - b) + w1[i] * b;
+        }
+        if (envelopeStage)
+        {
+            curves.envelope.Build(Envelope, false, false);
+            curves.envelope.RenderGrid(copy, 0.0, 1.0 / kN, kN);
+            if (e >= kFull)
+                std::copy(copy, copy + kN, work);
+            else
+            {
+                for (int32_t i = 0; i < kN; ++i)
+                    work[i] = static_cast<float>(work[i] * (1.0 - e) + copy[i] * e);
+            }
         }
         if (st >= kUsed)
         {
@@ -448,6 +496,15 @@ void YSignalGenerator::RenderShape(float* out, YGeneratorShapeBlock& block)
         }
     }
 
+    if (TransformEnable)
+    {
+        std::copy(work, work + kN, copy);
+        curves.transform.Build(Transform, false, false);
+        curves.transform.RenderGrid(aux, 0.0, 1.0 / (kN - 1), kN);
+        for (int32_t i = 0; i < kN; ++i)
+            work[i] = ReadWrapped(copy, static_cast<double>(std::clamp(aux[i], 0.0f, 1.0f) * static_cast<float>(kN)));
+    }
+
     if (Normalize)
     {
         float m = 0.0f;
@@ -459,6 +516,12 @@ void YSignalGenerator::RenderShape(float* out, YGeneratorShapeBlock& block)
     }
     else
         std::copy(work, work + kN, out);
+
+    if (AmplitudeTransformEnable)
+    {
+        curves.amplitude.Build(AmplitudeTransform, false, false);
+        curves.amplitude.Process(out, out, kN);
+    }
 
     if (block.PostEnable)
     {

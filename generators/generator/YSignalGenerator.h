@@ -3,15 +3,20 @@
 #include "foundation/core/YReadWriteLock.h"
 #include "foundation/text/YString.h"
 #include "generators/audio/YAudioBuffer.h"
+#include "generators/envelopes/YEnvelope.h"
+#include "generators/envelopes/YEnvelopeCurve.h"
+#include "presets/YPresetManager.h"
 #include "generators/generator/YGeneratorHarmonicsBlock.h"
 #include "generators/generator/YGeneratorShapeBlock.h"
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventArgs.h"
 
+#include <atomic>
 #include <cstdint>
 
 class YGeneratorPitchFinder;
 class YSignalGenerator;
+struct YStoreContext;
 
 /// The argument of a generator's GUI-update event: the generator that changed.
 struct YSignalGeneratorEventArgs : YEventArgs
@@ -124,6 +129,26 @@ public:
     /// told in AnalysisInfo().
     void AnalyzeSample(YGeneratorPitchFinder& pitch);
 
+    /// Saves or loads every setting in the generator element (a preset node, a modulator's "Signal",
+    /// an ADSR's "TremoloShape"): a load starts from the defaults, ends with the edited settings
+    /// active and the table rendered. Stored counts outside what the tables hold are limited.
+    /// Host or GUI thread; throws what the envelope and custom-sample stores throw.
+    void Store(const YStoreContext& context);
+    /// The shape operations, the transform curves and the custom sample (as a FLAC stream) in the
+    /// generator element's "Operations" and "CustomSample"; also the advanced-settings preset store.
+    void StoreShapeSettings(const YStoreContext& context);
+    /// The harmonic count and the magnitude and phase arrays of the "Harmonics" element.
+    void StoreHarmonics(const YStoreContext& context);
+    /// The harmonics' generation settings and the analysed sample's harmonics; also the harmonics
+    /// generator's preset store.
+    void StoreSampleHarmonics(const YStoreContext& context);
+    /// Makes the envelope the default generator shape: MinY -1 and the points (MinX, 0), (0.25, 1),
+    /// (0.75, -1), (MaxX, 0), the ends fixed in x and y.
+    static void ResetGeneratorEnvelope(YEnvelope& envelope);
+
+    /// The generator's preset store (its current-preset record travels with the settings).
+    YPresetManager& PresetManager() noexcept { return m_presetManager; }
+
     /// The text of the last sample analysis.
     const YString& AnalysisInfo() const noexcept { return m_analysisInfo; }
     /// The caption of a shape value ("Sine", "75% Sine, 25% Harmonics").
@@ -143,12 +168,22 @@ public:
     bool Interpolate10 = true;
     bool InterpolateShapeChanges = true;
     bool Assignable = true;
+    /// Whether editors draw the playing position: one switch for the process, which every load sets.
+    static std::atomic<bool> ShowHighlightPosition;
     /// The playing position the owner writes and the editors draw; -1 for none.
     double HighlightPosition = -1.0;
     YGeneratorShapeBlock ActiveBlock;
     YGeneratorShapeBlock EditedBlock;
     YGeneratorHarmonicsBlock ActiveHarmonics;
     YGeneratorHarmonicsBlock EditedHarmonics;
+    /// The drawn custom shape mixed in by EnvelopeDepth.
+    YEnvelope Envelope;
+    /// The time-axis transfer curve (identity 0..1) and the amplitude transfer curve (identity
+    /// -1..1), each applied while its switch is on.
+    YEnvelope Transform;
+    YEnvelope AmplitudeTransform;
+    bool TransformEnable = false;
+    bool AmplitudeTransformEnable = false;
     int32_t StepItemCount = 8;
     int32_t StepTypes[kMaxStepItems] = {};
     bool StepBaseLowest = true;
@@ -177,6 +212,17 @@ public:
     double MorphFraction() const noexcept { return m_morphFraction; }
 
 private:
+    /// The built forms of the three curves that one render reads.
+    struct Curves
+    {
+        YEnvelopeCurve envelope;
+        YEnvelopeCurve transform;
+        YEnvelopeCurve amplitude;
+    };
+    /// The "Normal" render with the given curves, rebuilt from the envelopes when they changed.
+    void RenderShapeWith(float* out, YGeneratorShapeBlock& block, Curves& curves);
+    /// The three envelopes at their defaults.
+    void ResetCurves();
     /// Sets RenderPending (and ReanalysisPending as given) and posts the render request.
     void RequestRender(bool reanalyse);
     /// Stored counts limited to what the tables hold.
@@ -191,6 +237,9 @@ private:
     double m_spanX = 1.0;
     double m_spanY = 1.0;
     YLock* m_lock = nullptr;
+    YPresetManager m_presetManager;
+    // The curves of renders under the lock (Update); previews build their own.
+    Curves m_curves;
     YReadWriteLock m_ownLock;
     YString m_analysisInfo;
     uint8_t m_changed = 0;

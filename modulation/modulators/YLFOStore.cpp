@@ -127,6 +127,8 @@ void YLFO::StoreSettings(const YStoreContext& context)
     if (audioLevel != 0)
         StorePitch(context);
 
+    m_generator.Store(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Signal"))));
+
     YXMLNode* sync = node.GetOrAddSubItem(YString::FromLiteral("Sync"));
     StoreSwitch(context.Nested(sync), Key("Enabled"), m_sync.Enabled(), false);
     DeleteWhenEmpty(sync);

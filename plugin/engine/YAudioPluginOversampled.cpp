@@ -5,7 +5,7 @@
 #include "dsp/oversampling/YOversampler.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
-#include "plugin/engine/detail/YPooledBlock.h"
+#include "foundation/containers/YPooledBlock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -27,7 +27,7 @@ public:
     void Store(const YStoreContext& context) override;
 
     int32_t GetPresetKind() const override { return m_tag; }
-    YString GetPresetCaption() const override { return m_currentName; }
+    YString GetPresetCaption() const override { return GetCurrentPresetName(); }
     /// "name" and "info", then the group's settings; false when the header has no plug-in.
     bool SavePreset(YXMLNode& element, const YString& name, const YString& info) override;
     /// The group's settings from element, then the plug-in's after-load steps (also when the load
@@ -37,15 +37,9 @@ public:
     YParameterSwitch& GetHeader() const noexcept { return m_header; }
     const YString& GetPresetType() const noexcept { return m_presetType; }
     int32_t GetTag() const noexcept { return m_tag; }
-    const YString& GetCurrentPresetName() const noexcept { return m_currentName; }
-    const YString& GetCurrentPresetPath() const noexcept { return m_currentPath; }
-    /// The current preset: its path (folders and name joined by '~') and its name.
-    void SetCurrentPreset(const YString& path, const YString& name);
 
 private:
     YParameterSwitch& m_header;
     YString m_presetType;
     int32_t m_tag;
-    YString m_currentName;
-    YString m_currentPath;
 };

@@ -374,7 +374,13 @@ TEST(YADSRTest, StoreWritesOnlyWhatDiffersAndLoadsSafely)
     YADSR untouched;
     untouched.Store(YStoreContext{YStoreContext::kSave, &fresh});
     EXPECT_EQ(fresh.GetAttributeCount(), 0);
-    EXPECT_EQ(fresh.GetChildCount(), 0);
+    // The one element left is the tremolo generator's, holding what a default generator writes.
+    ASSERT_EQ(fresh.GetChildCount(), 1);
+    YXMLNode* tremolo = fresh.FindSubItem(YString("TremoloShape").Ref());
+    ASSERT_NE(tremolo, nullptr);
+    EXPECT_EQ(tremolo->GetAttributeCount(), 1);
+    EXPECT_TRUE(tremolo->HasAttribute(YXMLAttributeKey::FromLiteral("STEPPRESET")));
+    EXPECT_EQ(tremolo->GetChildCount(), 0);
 
     YADSR a;
     a.sampleRate = kRate;

@@ -352,3 +352,30 @@ TEST(YModulatorModesTest, OlderStatesWithTheFollowerSwitchLoadTheirMode)
         EXPECT_EQ(loaded.GetLinkCount(), 1);
     }
 }
+
+TEST(YModulatorModesTest, TheModulatorsShapeTravelsWithThePluginState)
+{
+    YSignalGenerator reference;
+    reference.EditedBlock.Shape = 2.5;
+    reference.EditedBlock.EnvelopeDepth = 0.5;
+    reference.EditedBlock.Phase = 0.25;
+    reference.ApplyPendingSettings();
+    reference.Update();
+
+    auto host = Loaded([](YLFO& lfo) {
+        YSignalGenerator& g = lfo.Generator();
+        g.EditedBlock.Shape = 2.5;
+        g.EditedBlock.EnvelopeDepth = 0.5;
+        g.EditedBlock.Phase = 0.25;
+        g.ApplyPendingSettings();
+        g.Update();
+    });
+    const YSignalGenerator& loaded = host->Modulator().Generator();
+    EXPECT_DOUBLE_EQ(loaded.ActiveBlock.Shape, 2.5);
+    for (int32_t i = 0; i < YSignalGenerator::kTableSize; i += 97)
+        ASSERT_EQ(loaded.Table()[i], reference.Table()[i]) << i;
+    // The first block starts the LFO at phase 0: a full-range link gives the table's first value.
+    host->RunBlock(Silence());
+    ASSERT_FALSE(host->plugin->drives.empty());
+    EXPECT_NEAR(host->plugin->drives.front(), 0.5 * (reference.Table()[0] + 1.0), 0.02);
+}
