@@ -280,17 +280,23 @@ TEST(YKernelsShaperTest, AntialiasedBlocksSplitAnywhereGiveTheSameOutput)
     }
 }
 
-TEST(YKernelsShaperTest, AntialiasedConstantInputRepeatsTheFirstQuotient)
+TEST(YKernelsShaperTest, AntialiasedConstantInputSettlesOnTheCurve)
 {
-    // Cubic family, x = 0.5: u = 0.5 kU, F(u) = u^2 (0.5 - 0.05 u - 0.0375 u^2), first output F(u)/u.
+    // Cubic family, x = 0.5: u = 0.5 kU. The step from the zeroed state averages the curve over
+    // 0..u, F(u) / u with F(u) = u^2 (0.5 - 0.05 u - 0.0375 u^2); every later sample of the steady
+    // input is the curve itself, f(u) = u - 0.15 u^2 - 0.15 u^3.
     const YWaveShaper shaper = RecordFor(1, kVariants[4], 1.0f, 0.0f);
     const double u = 0.5 * 1.1941918983186133;
     const double quotient = u * (0.5 - 0.05 * u - 0.0375 * u * u);
+    const double curve = u - 0.15 * u * u - 0.15 * u * u * u;
     const float in[6] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
-    float out[6];
-    YShaperChannelState state;
-    YKernels::SelectShaperKernel(true, false, false, 1)(&shaper, &state, in, out, 6);
-    EXPECT_NEAR(out[0], static_cast<float>(quotient) * shaper.m_outputGain, 1e-6f);
-    for (int32_t i = 1; i < 6; ++i)
-        EXPECT_EQ(out[i], out[0]);
+    for (Variant variant : {Variant::Reference, Variant::Sse2, Variant::Table})
+    {
+        float out[6];
+        YShaperChannelState state;
+        SelectFor(variant, kVariants[4], 1)(&shaper, &state, in, out, 6);
+        EXPECT_NEAR(out[0], static_cast<float>(quotient) * shaper.m_outputGain, 1e-6f);
+        for (int32_t i = 1; i < 6; ++i)
+            EXPECT_NEAR(out[i], static_cast<float>(curve) * shaper.m_outputGain, 1e-6f) << i;
+    }
 }

@@ -201,10 +201,42 @@ inline double Antiderivative(double u, bool inside) noexcept
                       : 1.4129651365067377 * au - 1.8503844667068492;
 }
 
+/// The unit curve f(u) = dF/du of a family, the curve the antialiased form averages: its first
+/// form inside |u| <= kU (|x| <= 1), beyond it the constant slope of the straight-line
+/// antiderivative with the sign of u (the curve's value at |x| = 1, so it clamps there).
+template <int32_t F>
+inline double UnitCurve(double u) noexcept
+{
+    const double au = std::fabs(u);
+    if (au > kUnitScale[F])
+    {
+        constexpr double kEnd[kFamilyCount] = {1.0, 0.7248232177119183, 1.0, 0.5, 0.99627207622075, 1.0,
+                                               1.4129651365067377};
+        return std::copysign(kEnd[F], u);
+    }
+    if constexpr (F == kSine)
+        return std::sin(u);
+    else if constexpr (F == kCubic)
+        return u - 0.15 * u * au - 0.15 * u * u * u;
+    else if constexpr (F == kParabola)
+        return 2.0 * u - u * au;
+    else if constexpr (F == kRational)
+        return u / (1.0 + u * u);
+    else if constexpr (F == kTanh)
+        return std::tanh(u);
+    else if constexpr (F == kRationalTangent)
+        return u * (u * u + 27.0) / (9.0 * u * u + 27.0);
+    else
+        return std::atan(u);
+}
+
 /// One antialiased sample in double precision: the difference quotient of the antiderivative
-/// between the previous and this scaled input, or the previous quotient when the two inputs lie
-/// within 1e-10. A NaN sample leaves the memory as it was, so one bad sample cannot hold the
-/// channel at a constant for ever after. Returns the quotient; u, f and y are the carried memory.
+/// between the previous and this scaled input. When the two inputs lie within 1e-10 the quotient
+/// cannot be formed; its limit, the unit curve at the midpoint of the step, takes its place, so a
+/// steady input gives the shape's own value (the quotient of the previous step would hold the
+/// average over that step for as long as the input stays). A NaN sample leaves the memory as it
+/// was, so one bad sample cannot hold the channel at a constant for ever after. Returns the
+/// quotient; u, f and y are the carried memory.
 template <int32_t F>
 inline double AntialiasedQuotient(double x, double& u, double& f, double& y) noexcept
 {
@@ -215,6 +247,8 @@ inline double AntialiasedQuotient(double x, double& u, double& f, double& y) noe
     const double du = un - u;
     if (std::fabs(du) > 1e-10)
         y = (fn - f) / du;
+    else
+        y = UnitCurve<F>(0.5 * (un + u));
     u = un;
     f = fn;
     return y;

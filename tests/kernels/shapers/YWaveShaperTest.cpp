@@ -2,6 +2,7 @@
 
 #include "kernels/YKernels.h"
 #include "kernels/shapers/YSaturationAntialiasing.h"
+#include "tests/support/YSaturationFormulas.h"
 
 #include <gtest/gtest.h>
 
@@ -187,13 +188,26 @@ TEST(YWaveShaperTest, UnchangedSetupChangesNothing)
     EXPECT_EQ(shaper.m_level, 1.0f);
 }
 
-TEST(YWaveShaperTest, AntialiasedConstantInputHoldsItsOutput)
+// A steady input settles on the shape's own value whether antialiased or not: after the first
+// step from the zeroed memory, the antialiased form has no step left to average over.
+TEST(YWaveShaperTest, SteadyInputGivesTheShapesValueWithAndWithoutAntialiasing)
 {
-    YWaveShaper shaper = Shaper(4, 0.0, true);
-    YShaperChannelState state;
-    const float first = shaper.ProcessSample(state, 0.4f);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(shaper.ProcessSample(state, 0.4f), first);
+    for (int32_t type = 0; type <= 8; ++type)
+        for (const bool antialias : {false, true})
+            for (const float x : {0.5f, -0.3f, 0.9f, 1.0f, 1.5f, -2.5f})
+            {
+                YWaveShaper shaper = Shaper(type, 0.0, antialias);
+                ASSERT_EQ(shaper.m_antialiased, antialias && type < 7);
+                const double expected = YSaturationFormulas::Saturate(type, x, 0.0, 1.0);
+                YShaperChannelState state;
+                shaper.ProcessSample(state, x);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(shaper.ProcessSample(state, x), expected, 2e-6)
+                        << "type " << type << " antialias " << antialias << " x " << x;
+                const std::vector<float> block = Block(shaper, std::vector<float>(64, x));
+                EXPECT_NEAR(block.back(), expected, 2e-6) << "block, type " << type << " antialias " << antialias
+                                                          << " x " << x;
+            }
 }
 
 // The antialiased form of every clipping curve follows its plain curve: for a slow sweep the

@@ -6,6 +6,7 @@
 #include "tests/modules/detail/YStillModulation.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YSaturationFormulas.h"
 
 #include <gtest/gtest.h>
 
@@ -27,74 +28,8 @@ double DB(double decibels)
     return std::pow(10.0, decibels / 20.0);
 }
 
-/// The cubic of "Soft 2" and "Folder 1": t - 0.15 t^3 - 0.15 t^2 at t = 1.1941919 a, its peak at a = 1.
-double Cubic(double a)
-{
-    const double t = 1.1941919 * a;
-    return t - 0.15 * t * t * t - 0.15 * t * t;
-}
-
-/// a up to 1, reflected back and forth between 0 and 1 beyond.
-double Fold(double a)
-{
-    if (a <= 1.0)
-        return a;
-    const double n = std::floor(a);
-    const double f = a - n;
-    return static_cast<int64_t>(n) % 2 != 0 ? 1.0 - f : f;
-}
-
-/// The shapes of the "Mode" list at threshold 0, normalised to end at 1: the shaped magnitude of
-/// a magnitude a.
-double Shape(int32_t mode, double a)
-{
-    if (mode < 7 && a >= 1.0)
-        return 1.0;
-    switch (mode)
-    {
-    case 0:
-        return std::sin(kPi / 2.0 * a);
-    case 1:
-        return Cubic(a) / Cubic(1.0);
-    case 2:
-        return 2.0 * a - a * a;
-    case 3:
-        return 2.0 * a / (a * a + 1.0);
-    case 4:
-        return std::tanh(kPi * a) / std::tanh(kPi);
-    case 5:
-    {
-        const auto f = [](double t) { return t * (t * t + 27.0) / (9.0 * t * t + 27.0); };
-        return f(3.0 * a) / f(3.0);
-    }
-    case 6:
-        return std::atan(2.0 * kPi * a) / std::atan(2.0 * kPi);
-    case 7:
-        return Cubic(Fold(a)) / Cubic(1.0);
-    case 8:
-        return std::atan(2.0 * kPi * Fold(a)) / std::atan(2.0 * kPi);
-    default:
-        return a;
-    }
-}
-
-/// The shaper's output for an input x (after the input gain): the signed shape y, then
-/// (y - x + m^2 even) mix + x with m = min(|y|, |y - x|).
-double Saturate(int32_t mode, double x, double even, double mix)
-{
-    const double y = std::copysign(Shape(mode, std::fabs(x)), x);
-    const double m = std::min(std::fabs(y), std::fabs(y - x));
-    return (y - x + m * m * even) * mix + x;
-}
-
-/// The harmonics generator: w1 g s plus the weighted Chebyshev terms of x = clamp(g s), the even
-/// ones shifted to 0 at silence.
-double Harmonics(double s, double gain, const double (&w)[4])
-{
-    const double x = std::clamp(gain * s, -1.0, 1.0);
-    return gain * s + w[0] * 2.0 * x * x + w[1] * (4.0 * x * x * x - 3.0 * x) +
-           w[2] * (8.0 * x * x * x * x - 8.0 * x * x) + w[3] * (16.0 * std::pow(x, 5) - 20.0 * x * x * x + 5.0 * x);
-}
+using YSaturationFormulas::Harmonics;
+using YSaturationFormulas::Saturate;
 
 /// The host index of the chain's parameter whose host name ends with the text.
 int32_t HostIndex(YAudioPlugin& chain, const std::string& ending)
@@ -344,38 +279,43 @@ TEST(YDistortionModuleTest, ShapesDriveMixAndClippersOnSteadyLevels)
         {9, 0.0, 0.5, 1.0, 1.5, true, true, -6.0},   // the clipper at the end still runs
     };
     cases.insert(cases.end(), std::begin(more), std::end(more));
-    for (const Case& c : cases)
+    // A steady level gives the shape's own value whether the shaper antialiases or not.
+    for (const bool antialias : {false, true})
     {
-        Host host;
-        YDistortionModule& m = *host.module;
-        host.Choose("Mode", c.mode, 10);
-        host.Set("Gain", m.m_inputGain, c.gain);
-        host.Set("Even harmonics", m.m_evenHarmonics, c.even);
-        host.Set("Dry/Wet", m.m_dryWet, c.wet);
-        host.Switch("Enable clipping", c.clip);
-        host.Switch("Clipping at the end", c.clipAtEnd);
-        host.Switch("Antialiasing", false);
-        host.Set("Output gain", m.m_outputGain, c.outputGain);
-        host.Fill(0, static_cast<float>(c.x));
-        host.Fill(1, static_cast<float>(-c.x));
-        host.Settle();
-
-        for (std::size_t channel = 0; channel < 2; ++channel)
+        for (const Case& c : cases)
         {
-            // The even term has one sign for both polarities.
-            const double x = channel == 0 ? c.x : -c.x;
-            double expected = x;
-            if (c.mode < 9)
+            Host host;
+            YDistortionModule& m = *host.module;
+            host.Choose("Mode", c.mode, 10);
+            host.Set("Gain", m.m_inputGain, c.gain);
+            host.Set("Even harmonics", m.m_evenHarmonics, c.even);
+            host.Set("Dry/Wet", m.m_dryWet, c.wet);
+            host.Switch("Enable clipping", c.clip);
+            host.Switch("Clipping at the end", c.clipAtEnd);
+            host.Switch("Antialiasing", antialias);
+            host.Set("Output gain", m.m_outputGain, c.outputGain);
+            host.Fill(0, static_cast<float>(c.x));
+            host.Fill(1, static_cast<float>(-c.x));
+            host.Settle();
+
+            for (std::size_t channel = 0; channel < 2; ++channel)
             {
-                expected = Saturate(c.mode, DB(c.gain) * x, c.even, c.wet);
-                if (c.clip && !c.clipAtEnd && (c.even > 1e-5 || c.wet != 1.0))
+                // The even term has one sign for both polarities.
+                const double x = channel == 0 ? c.x : -c.x;
+                double expected = x;
+                if (c.mode < 9)
+                {
+                    expected = Saturate(c.mode, DB(c.gain) * x, c.even, c.wet);
+                    if (c.clip && !c.clipAtEnd && (c.even > 1e-5 || c.wet != 1.0))
+                        expected = std::clamp(expected, -1.0, 1.0);
+                }
+                if (c.clip && c.clipAtEnd)
                     expected = std::clamp(expected, -1.0, 1.0);
+                expected *= DB(c.outputGain);
+                EXPECT_NEAR(host.out[channel][200], expected, 2e-5)
+                    << "mode " << c.mode << " gain " << c.gain << " even " << c.even << " wet " << c.wet << " x " << x
+                    << " antialias " << antialias;
             }
-            if (c.clip && c.clipAtEnd)
-                expected = std::clamp(expected, -1.0, 1.0);
-            expected *= DB(c.outputGain);
-            EXPECT_NEAR(host.out[channel][200], expected, 2e-5)
-                << "mode " << c.mode << " gain " << c.gain << " even " << c.even << " wet " << c.wet << " x " << x;
         }
     }
 }
