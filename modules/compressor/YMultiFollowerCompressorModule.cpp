@@ -23,6 +23,10 @@ constexpr double kButterworthQ = 0.7071067811865476;
 // The tag of the panel preset managers.
 constexpr int32_t kPanelPresetTag = 28;
 
+// The version marks of "Post-sat gain" and "Final gain", and of the equalizer's "Shift".
+constexpr int32_t kPostSatVersion = 110000;
+constexpr int32_t kShiftVersion = 150200;
+
 // The longest look-ahead the parameter allows, in seconds: the engine's lines are reserved for it.
 constexpr double kMaxLookAhead = 1.0;
 
@@ -127,6 +131,9 @@ void YMultiFollowerCompressorModule::DefineParameters()
     m_outputGain2.SetShortName(YString("Output 2"));
     DefineDouble(m_postSatGain, this, -40.0, 40.0, 0.0, YString("Post-sat gain"), YString("PostSatGain"));
     DefineDouble(m_finalGain, this, -40.0, 40.0, 0.0, YString("Final gain"), YString("FinalGain"));
+    // The version marks of the parameters that later versions added.
+    m_postSatGain.SetNumber(kPostSatVersion);
+    m_finalGain.SetNumber(kPostSatVersion);
     DefineDouble(m_depth, this, 0.0, 1.0, 1.0, YString("Dry/Wet"), YString("Depth"), kInterpolated);
     DefineDouble(m_lookAhead, this, 0.0, kMaxLookAhead, 0.0, YString("Look-ahead"), YString("LookAhead"), kImmediate);
     m_lookAhead.ChangedEvent().AddListener(this, &YAudioPluginBase::OnLatencyParameterChanged);
@@ -171,6 +178,7 @@ void YMultiFollowerCompressorModule::DefineParameters()
     DefineBool(m_eqPre, this, false, YString("Pre"), YString("EqPre"));
     DefineDouble(m_equalizer.m_dryWet, this, 0.0, 1.0, 1.0, YString("Dry/Wet"), YString("DepthEq"), kInterpolated);
     DefineDouble(m_equalizer.m_shift, this, -24.0, 24.0, 0.0, YString("Shift"), YString("ShiftEq"));
+    m_equalizer.m_shift.SetNumber(kShiftVersion);
     // The bands, their parameters and the side filters' parameters ("High-pass" to "Low-pass type").
     m_equalizer.Attach(this, &m_dryWet, this, YString("Eq"));
 

@@ -142,6 +142,11 @@ TEST(YMultiFollowerCompressorModuleTest, NamesIdsAndDefaultsFollowTheParameterTa
     EXPECT_EQ(m.m_saturators[0].m_mode.GetDisplayText(), YString("Soft 1"));
     EXPECT_FALSE(m.m_followers[0].m_linkChannels.HasFlag(YParameterBase::kMarksOwner));
     EXPECT_TRUE(m.m_lookAhead.HasFlag(YParameterBase::kImmediate));
+    // Version marks of the parameters later versions added.
+    EXPECT_EQ(m.m_postSatGain.GetNumber(), 110000);
+    EXPECT_EQ(m.m_finalGain.GetNumber(), 110000);
+    EXPECT_EQ(m.m_equalizer.m_shift.GetNumber(), 150200);
+    EXPECT_EQ(m.m_gainIn.GetNumber(), 0);
 }
 
 TEST(YMultiFollowerCompressorModuleTest, RatioTextsAndProcessorRecords)

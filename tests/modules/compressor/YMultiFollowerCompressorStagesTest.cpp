@@ -1,0 +1,189 @@
+#include "modules/compressor/YMultiFollowerCompressorModule.h"
+#include "runtime/streams/YMemoryStream.h"
+#include "runtime/xml/YStoreContext.h"
+#include "tests/modules/compressor/detail/YCompressorModuleHost.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
+#include "tests/support/YSaturationFormulas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32_t kSecond = 48000;
+
+int32_t Blocks(double seconds)
+{
+    return static_cast<int32_t>(std::ceil(seconds * kSecond / 512));
+}
+
+// The host chunk as a document whose module element (the one holding "Follower1") edit changes,
+// written back as the host would hand it in.
+template <typename Edit> std::string EditedModuleChunk(const std::string& chunk, Edit edit)
+{
+    YMemoryStream in;
+    in.Attach(chunk.data(), static_cast<int64_t>(chunk.size()));
+    YXMLNode root;
+    root.Load(in);
+    if (!root.HasSubItemRecursive(YString("Follower1")))
+        throw std::runtime_error("no module element in the chunk");
+    edit(*root.GetSubItem()->GetParent());
+    YMemoryStream out;
+    root.Save(out, true);
+    return std::string(reinterpret_cast<const char*>(out.GetData()), static_cast<std::size_t>(out.GetSize()));
+}
+
+// A curve's stored form in place of an element's points.
+void StoreCurveInto(YXMLNode& element, YEnvelope& curve)
+{
+    element.RemoveSubItems(YString("Point"));
+    curve.Store(YStoreContext{YStoreContext::kSave, &element}, false);
+}
+
+} // namespace
+
+TEST(YMultiFollowerCompressorStagesTest, EachRatioGivesItsSlopeAndOnlyTheTopIsInfinite)
+{
+    // Processor 1 at its threshold of 0.5 (0.25, -12.04 dB) on a logarithmic curve: above the
+    // threshold every dB in gives 1 / ratio dB out. A ratio of 20 is 20 : 1, not a limiter; only the
+    // top of the range holds the output at the threshold.
+    const double threshold = ToDb(0.25);
+    const double ratios[] = {2.0, 4.0, 20.0, 99.99, 100.0};
+    for (const double ratio : ratios)
+        for (const float level : {0.5f, 0.9f})
+        {
+            YCompressorModuleHost host;
+            YMultiFollowerCompressorModule& m = host.Module();
+            host.Choose("General parameters - Mode", m.m_shapeMode, "Logarithmic");
+            host.SetValue("Processor 1 - Ratio", m.m_processors[0].m_ratio, ratio);
+            const std::vector<float> out = host.Play(Blocks(1.0), [=](int64_t) { return level; });
+            const double slope = ratio == 100.0 ? std::numeric_limits<double>::infinity() : ratio;
+            const double expected = level * CompressorGain(level, threshold, slope);
+            EXPECT_NEAR(out.back(), expected, 2e-4 * expected) << "ratio " << ratio << " level " << level;
+        }
+}
+
+TEST(YMultiFollowerCompressorStagesTest, SaturatorStagesShapeSteadyLevelsByTheirFormulas)
+{
+    // With no processor the engine passes the signal, so a stage's formula is the module's output:
+    // M = stage dry/wet x module dry/wet c; the shaper's input gain G = g M + (1 - M); the shaped
+    // and mixed sample of G x; the harmonics at weights h M; the output gain raised to the power c.
+    struct Case
+    {
+        int32_t stage;
+        const char* mode;
+        int32_t type;
+        double wet, gain, even, output, depth, x;
+        double harmonics[4];
+    };
+    const char* modes[9] = {"Soft 1", "Soft 2", "Soft 3", "Soft 4", "Clip 1", "Clip 2", "Clip 3", "Folder 1", "Folder 2"};
+    std::vector<Case> cases;
+    for (int32_t type = 0; type < 9; ++type)
+    {
+        cases.push_back({0, modes[type], type, 1.0, 0.0, 0.0, 0.0, 1.0, 0.5, {}});
+        cases.push_back({1, modes[type], type, 0.5, 6.0, 0.0, -3.0, 1.0, -0.3, {}});
+        cases.push_back({0, modes[type], type, 1.0, 9.0, 0.0, 0.0, 1.0, 0.75, {}}); // past full scale
+    }
+    const Case more[] = {
+        {0, "Clip 1", 4, 1.0, 0.0, 0.5, 0.0, 1.0, 0.4, {}},               // even harmonics
+        {1, "Soft 2", 1, 0.8, 3.0, 1.0, 2.0, 0.5, 0.6, {}},               // module dry/wet 0.5
+        {0, "Soft 1", 0, 0.6, 0.0, 0.0, 0.0, 1.0, 0.7, {0.3, -0.2, 0.1, 0.05}}, // harmonics
+        {1, "Clip 3", 6, 1.0, -6.0, 0.2, 6.0, 0.0, 0.8, {0.5, 0.5, 0.5, 0.5}},  // module dry 0: unchanged
+    };
+    cases.insert(cases.end(), std::begin(more), std::end(more));
+    for (const Case& c : cases)
+    {
+        YCompressorModuleHost host;
+        YMultiFollowerCompressorModule& m = host.Module();
+        YCompressorSaturatorStage& s = m.m_saturators[c.stage];
+        const std::string panel = c.stage == 0 ? "Input saturator" : "Output saturator";
+        host.SetOn("Processor 1 - Processor 1", false);
+        host.SetValue("General parameters - Dry/Wet", m.m_depth, c.depth);
+        host.SetOn(panel + " - " + panel, true);
+        host.Choose(panel + " - Mode", s.m_mode, c.mode);
+        host.SetValue(panel + " - Dry/Wet", s.m_dryWet, c.wet);
+        host.SetValue(panel + " - Input gain", s.m_inputGain, c.gain);
+        host.SetValue(panel + " - Even harmonics", s.m_evenHarmonics, c.even);
+        host.SetValue(panel + " - Output gain", s.m_outputGain, c.output);
+        host.SetOn(panel + " - DC blocker", false);
+        const bool harmonics = c.harmonics[0] != 0.0;
+        host.SetOn(panel + " - Harmonics - Harmonics", harmonics);
+        const char* weights[4] = {"2nd", "3rd", "4th", "5th"};
+        for (int32_t h = 0; h < 4; ++h)
+            host.SetValue(panel + " - Harmonics - " + weights[h], s.m_harmonicWeights[h], c.harmonics[h]);
+        const std::vector<float> out = host.Play(Blocks(0.1), [&](int64_t) { return static_cast<float>(c.x); });
+
+        const double mix = c.wet * c.depth;
+        const double g = FromDb(c.gain) * mix + (1.0 - mix);
+        double expected = YSaturationFormulas::Saturate(c.type, g * c.x, c.even, mix);
+        if (harmonics)
+        {
+            const double w[4] = {c.harmonics[0] * mix, c.harmonics[1] * mix, c.harmonics[2] * mix,
+                                 c.harmonics[3] * mix};
+            expected = YSaturationFormulas::Harmonics(expected, 1.0, w);
+        }
+        expected *= FromDb(c.output * c.depth);
+        EXPECT_NEAR(out.back(), expected, 2e-5) << panel << " " << c.mode << " x " << c.x << " depth " << c.depth;
+    }
+}
+
+TEST(YMultiFollowerCompressorStagesTest, FollowerRecordsShapesFiltersAndCurvesLoadFromTheHostState)
+{
+    YCompressorModuleHost first;
+    first.SetOn("Follower 2 - Follower 2", true);
+    first.Run();
+    const std::string saved = SaveChunk(first.adapter);
+
+    // A stored custom attack shape, settings without parameters, a side-chain filter frequency the
+    // module never stores, and an output transformation that halves follower 1's level.
+    YEnvelope shape;
+    shape.Reset(0.0, 1.0);
+    YEnvelopePoint middle;
+    middle.x = 0.5;
+    middle.y = 0.8;
+    shape.InsertPoint(1, middle);
+    YEnvelope half;
+    half.Reset(0.0, 0.5);
+    const std::string chunk = EditedModuleChunk(saved, [&](YXMLNode& module) {
+        YXMLNode* follower = module.GetOrAddSubItem(YString("Follower2"));
+        follower->SetAttribute(YXMLAttributeKey::FromLiteral("AttackMode"), YVariant(YString("Custom")));
+        follower->SetAttribute(YXMLAttributeKey::FromLiteral("TrueRMS"), YVariant(static_cast<int8_t>(0)));
+        follower->SetAttribute(YXMLAttributeKey::FromLiteral("Attack"), YVariant(0.5));
+        StoreCurveInto(*follower->GetOrAddSubItem(YString("CustomAttackShape")), shape);
+        module.GetOrAddSubItem(YString("Preprocessor2"))
+            ->SetAttribute(YXMLAttributeKey::FromLiteral("SideChainMinF"), YVariant(500.0));
+        YXMLNode* transform = module.GetOrAddSubItem(YString("Transformation1"));
+        transform->SetAttribute(YXMLAttributeKey::FromLiteral("Enabled"), YVariant(static_cast<int8_t>(1)));
+        StoreCurveInto(*transform, half);
+    });
+
+    YCompressorModuleHost second;
+    ASSERT_TRUE(LoadChunk(second.adapter, chunk));
+    second.Run();
+    YMultiFollowerCompressorModule& m = second.Module();
+    YMultiFollowerCompressorModule::FollowerState& state = m.m_followerStates[1];
+    EXPECT_EQ(state.settings.AttackMode, kFollowerCustom);
+    EXPECT_FALSE(state.settings.TrueRMS) << "no parameter overwrites it";
+    EXPECT_NEAR(state.settings.Attack, 0.01, 1e-12) << "the parameter's value at the next update";
+    const YEnvelope& loaded = state.follower.CustomAttackShape();
+    ASSERT_EQ(loaded.PointCount(), 3);
+    EXPECT_DOUBLE_EQ(loaded.Point(1).x, 0.5);
+    EXPECT_DOUBLE_EQ(loaded.Point(1).y, 0.8);
+    YCompressorModuleHost fresh;
+    EXPECT_DOUBLE_EQ(state.sideChainFilter.m_minFrequency, fresh.Module().m_followerStates[1].sideChainFilter.m_minFrequency)
+        << "never read from the module's element";
+
+    // Follower 1 alone: its level of the steady 0.8 is halved by its loaded curve before the
+    // transfer curve.
+    EXPECT_EQ(m.m_followerStates[0].transformOn, 1);
+    second.SetOn("Follower 2 - Follower 2", false);
+    second.Choose("General parameters - Mode", m.m_shapeMode, "Logarithmic");
+    const std::vector<float> out = second.Play(Blocks(1.0), [](int64_t) { return 0.8f; });
+    EXPECT_NEAR(out.back(), 0.8 * CompressorGain(0.4, ToDb(0.25), 4.0), 2e-4);
+}
