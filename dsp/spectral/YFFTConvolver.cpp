@@ -81,8 +81,11 @@ void YFFTConvolver::MultiplyByComplement(const YFFTConvolver& other)
     const int32_t otherTaps = other.TapCount();
     if (size <= 0 || otherTaps <= 0 || otherTaps > size)
         return;
-    YPooledBuffer temp(static_cast<int32_t>(sizeof(float)) * size);
-    float* const t = temp.Data<float>();
+    // A buffer of its own rather than the shared pool's: designs also run on worker threads, which
+    // should not hold the pool's list lock that the audio thread takes.
+    YAlignedBuffer<float> temp;
+    temp.SetCount(size);
+    float* const t = temp.Data();
     YVec::Copy(other.m_taps.Data(), t, otherTaps);
     YVec::MultiplyConstant(t, -1.0f, otherTaps);
     t[otherTaps / 2] += 1.0f;

@@ -52,7 +52,7 @@ public:
     void InvertSpectrum();
     /// Multiplies this kernel's spectrum by the spectrum of (delta - other's taps), the delta at the
     /// other's centre: the kernel becomes itself convolved with the other's complement. Needs
-    /// PrepareSpectrum first; the other kernel's taps must fit the FFT size. Set-up work.
+    /// PrepareSpectrum first; the other kernel's taps must fit the FFT size. Set-up work; allocates.
     void MultiplyByComplement(const YFFTConvolver& other);
     /// Takes over another kernel's taps, windowed length, window, spectrum, FFT size, inverse
     /// normalisation and gain. Set-up work; allocates.

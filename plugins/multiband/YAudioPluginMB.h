@@ -16,6 +16,7 @@
 #include "plugins/multiband/YBandLimitParameter.h"
 #include "plugins/multiband/YLevelCrossover.h"
 #include "plugins/multiband/YLinearPhaseCrossover.h"
+#include "plugins/multiband/YLinearPhaseDesigner.h"
 #include "plugins/multiband/YMBBlockGains.h"
 #include "plugins/multiband/YPanoramaCrossover.h"
 #include "runtime/xml/YXMLNode.h"
@@ -96,7 +97,9 @@ public:
 
     /// Rebuilds the crossover for the "Crossover type" in force, under the event lock (exclusive);
     /// with reset the running filter states restart from silence. Failures keep the previous
-    /// crossover. Set-up side, or the audio thread at the start of a block.
+    /// crossover. Set-up side, or the audio thread at the start of a block (but for the
+    /// linear-phase types, whose kernels a moved setting has designed by the designer's worker
+    /// unless the plug-in renders offline).
     void ReInitializeCrossover(bool reset);
     /// The build itself for a type (0 to 13; 11 and up build as Serial). Caller holds the event lock.
     void BuildCrossover(int32_t type, bool reset);
@@ -140,7 +143,8 @@ public:
     /// Analog type in modes 2 to 7 it passes through every crossover point's all-pass. Audio
     /// thread; never allocates, never waits.
     void ProcessBypassed(float* samples, int32_t frames, int32_t channel) override;
-    /// The display update, only while the editor is open.
+    /// The display update, only while the editor is open: the core's, then the analysis of what
+    /// the blocks fed the multiband analyzer and the repaint of its displays. Main thread.
     void ProcessUpdate() override;
     /// A band's gain buffers of a block (1 = no reduction): band 0 copies them, later bands keep
     /// the deepest reduction per sample; muted or bypassed bands count as none. After the bands the
@@ -181,7 +185,7 @@ public:
     /// The type the last build made, and its latency in samples.
     int32_t GetCrossoverType() const noexcept { return m_crossoverType; }
     int32_t GetCrossoverLatency() const noexcept { return m_crossoverLatency; }
-    bool IsCrossoverChanged() const noexcept { return m_crossoverChanged; }
+    bool IsCrossoverChanged() const noexcept { return m_crossoverChanged.load(std::memory_order_relaxed); }
     bool IsSideChainSplit() const noexcept { return m_sideChainSplit; }
     /// MIDI channels (bit c: channel index c) band b receives.
     uint32_t GetBandMidiChannelMask(int32_t band) const noexcept { return m_bandMidiChannelMasks[static_cast<size_t>(band)]; }
@@ -193,7 +197,14 @@ public:
     static int32_t NearestPowerOfTwo(double m) noexcept;
 
     const YAnalogCrossover& GetAnalogCrossover() const noexcept { return m_analogCrossover; }
-    const YLinearPhaseCrossover* GetLinearPhaseCrossover() const noexcept { return m_linearPhaseCrossover.get(); }
+    /// The kernels the band split runs (null before the first linear-phase build).
+    const YLinearPhaseCrossover* GetLinearPhaseCrossover() const noexcept
+    {
+        return m_linearPhase ? &m_linearPhase->Current() : nullptr;
+    }
+    /// The linear-phase kernels with the worker that designs them (null before the first
+    /// linear-phase build).
+    YLinearPhaseDesigner* GetLinearPhaseDesigner() noexcept { return m_linearPhase.get(); }
     const YLevelCrossover& GetLevelCrossover() const noexcept { return m_levelCrossover; }
     const YPanoramaCrossover& GetPanoramaCrossover() const noexcept { return m_panoramaCrossover; }
     int32_t GetSpectralCrossoverCount() const noexcept { return static_cast<int32_t>(m_spectralCrossovers.size()); }
@@ -271,6 +282,13 @@ private:
     void SetLimit(YParameterDouble& limit, double value);
     void SetDisplayOverrides(int32_t type);
     void ReleaseFilterStates();
+    /// The design of the linear-phase type `effective` (1 to 3) for the band limits, analog mode
+    /// and processing rate in force.
+    YLinearPhaseDesigner::Request LinearPhaseRequest(int32_t effective, int32_t mode) const noexcept;
+    /// A moved setting of a linear-phase crossover: its kernels asked of the designer's worker.
+    /// False when the rebuild must run here (another type in force, offline, no worker). Audio
+    /// thread; never allocates, never waits.
+    bool PostLinearPhaseDesign() noexcept;
     int32_t ChannelSlots() const noexcept;
     void PrepareScratch();
     void TakeCurrentValues() noexcept;
@@ -291,12 +309,13 @@ private:
     int32_t m_crossoverLatency = 0;
     bool m_sideChainSplit = false;
     std::atomic<int32_t> m_linkGuard{0};
-    bool m_crossoverChanged = false;
+    /// Set by the listeners of the crossover settings (on any thread); the next block rebuilds.
+    std::atomic<bool> m_crossoverChanged{false};
     std::vector<uint32_t> m_bandMidiChannelMasks;
 
     YAnalogCrossover m_analogCrossover;
     std::vector<std::unique_ptr<YAnalogCrossoverState>> m_analogCrossoverStates;
-    std::unique_ptr<YLinearPhaseCrossover> m_linearPhaseCrossover;
+    std::unique_ptr<YLinearPhaseDesigner> m_linearPhase;
     std::vector<std::vector<YFFTConvolverState>> m_linearPhaseStates;
     YLevelCrossover m_levelCrossover;
     YPanoramaCrossover m_panoramaCrossover;

@@ -66,11 +66,44 @@ void YAudioPluginMB::ReInitializeCrossover(bool reset)
 {
     YCatchAll::Run("YAudioPluginMB::ReInitializeCrossover", false, [&] {
         YScopedLock guard(GetEventLock(), true, YLock::kExclusive);
-        m_crossoverChanged = false;
+        m_crossoverChanged.store(false, std::memory_order_relaxed);
         const int32_t type = m_crossoverTypeParameter.Value().Get();
         BuildCrossover(std::min(type, static_cast<int32_t>(kSerial)), reset);
         return true;
     });
+}
+
+YLinearPhaseDesigner::Request YAudioPluginMB::LinearPhaseRequest(int32_t effective, int32_t mode) const noexcept
+{
+    YLinearPhaseDesigner::Request request;
+    request.type = effective;
+    request.bands = std::clamp(m_bandCount, 1, kMaxBands);
+    request.mode = mode;
+    request.sampleRate = m_processingRate > 0.0 ? m_processingRate : 44100.0;
+    const double rate = request.sampleRate;
+    for (int32_t j = 0; j + 1 < request.bands && j < static_cast<int32_t>(m_crossoverParameters.size()); ++j)
+        request.frequencies[j] =
+            std::clamp(std::pow(10.0, m_crossoverParameters[static_cast<size_t>(j)]->Value().Reference().Get()), 20.0,
+                       20000.0);
+    if (effective == kAnalogLP)
+        request.length = NearestPowerOfTwo(std::rint((std::max(mode, 4) * 2048.0 - 6144.0) * rate / 48000.0));
+    else
+        request.length = NearestPowerOfTwo(std::rint(rate * 0.042666666666666665));
+    return request;
+}
+
+bool YAudioPluginMB::PostLinearPhaseDesign() noexcept
+{
+    if (!m_linearPhase || m_crossoverType < kAnalogLP || m_crossoverType > kHybrid || m_bandCount < 2 || IsOffline())
+        return false;
+    // The type in force must still be the one the settings ask for; otherwise the rebuild is a
+    // new crossover, not new kernels.
+    const int32_t mode = std::clamp(m_crossoverSlopeParameter.Value().Get(), 0, YAnalogCrossover::kModeCount - 1);
+    const int32_t type = std::min(m_crossoverTypeParameter.Value().Get(), static_cast<int32_t>(kSerial));
+    const int32_t effective = type == kAnalogLP ? (mode > 1 ? kAnalogLP : kAnalog) : type;
+    if (effective != m_crossoverType)
+        return false;
+    return m_linearPhase->Post(LinearPhaseRequest(effective, mode));
 }
 
 int32_t YAudioPluginMB::ChannelSlots() const noexcept
@@ -217,21 +250,13 @@ void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
         SetDisplayOverrides(kAnalog);
         return;
     }
-    if (!m_linearPhaseCrossover)
-        m_linearPhaseCrossover = std::make_unique<YLinearPhaseCrossover>();
-    if (effective == kAnalogLP)
-    {
-        m_analogCrossover.Design(n, f, rate, mode);
-        const int32_t length =
-            NearestPowerOfTwo(std::rint((std::max(mode, 4) * 2048.0 - 6144.0) * rate / 48000.0));
-        m_linearPhaseCrossover->BuildFromAnalog(n, m_analogCrossover, length);
-    }
-    else
-    {
-        const int32_t length = NearestPowerOfTwo(std::rint(rate * 0.042666666666666665));
-        m_linearPhaseCrossover->BuildWindowedSinc(n, f, rate, length, effective == kHybrid);
-    }
-    m_crossoverLatency = m_linearPhaseCrossover->Latency();
+    if (!m_linearPhase)
+        m_linearPhase = std::make_unique<YLinearPhaseDesigner>();
+    m_linearPhase->Build(LinearPhaseRequest(effective, mode), m_analogCrossover);
+    // Later moves of a band limit are designed off the audio thread.
+    m_linearPhase->StartWorker();
+    YLinearPhaseCrossover& kernels = m_linearPhase->Current();
+    m_crossoverLatency = kernels.Latency();
     m_analogCrossoverStates.clear();
     m_linearPhaseStates.resize(static_cast<size_t>(slots));
     for (auto& list : m_linearPhaseStates)
@@ -242,7 +267,7 @@ void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
         if (static_cast<int32_t>(list.size()) != n)
             list = std::vector<YFFTConvolverState>(static_cast<size_t>(n));
         for (int32_t b = 0; b < n; ++b)
-            m_linearPhaseCrossover->Kernel(b).Reserve(list[static_cast<size_t>(b)], std::max(m_scratchFrames, 1));
+            kernels.Kernel(b).Reserve(list[static_cast<size_t>(b)], std::max(m_scratchFrames, 1));
     }
     m_crossoverType = effective;
     SetDisplayOverrides(effective);

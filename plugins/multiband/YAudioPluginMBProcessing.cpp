@@ -164,11 +164,12 @@ void YAudioPluginMB::ProcessBasicPlugin(float** inputs, float** outputs, int32_t
 
 void YAudioPluginMB::ProcessPiece(float** inputs, float** outputs, int32_t frames)
 {
-    if (m_crossoverChanged)
-    {
-        m_crossoverChanged = false;
-        ReInitializeCrossover(false);
-    }
+    if (m_crossoverChanged.load(std::memory_order_relaxed) && m_crossoverChanged.exchange(false))
+        if (!PostLinearPhaseDesign())
+            ReInitializeCrossover(false);
+    // Kernels the worker finished for a moved band limit take over here, between two blocks.
+    if (m_linearPhase && m_crossoverType >= kAnalogLP && m_crossoverType <= kHybrid)
+        m_linearPhase->TakeReady();
     const int32_t stride = m_busStride;
     const int32_t channels = std::min(std::max(m_activeChannelCount, 1), m_scratchChannels);
     const int32_t inputBuses = std::min(std::max(m_inputBusCount, 1), kMaxSlots / std::max(stride, 1));
@@ -408,8 +409,13 @@ void YAudioPluginMB::ProcessBypassed(float* samples, int32_t frames, int32_t cha
 void YAudioPluginMB::ProcessUpdate()
 {
     YCatchAll::Run("YAudioPluginMB::ProcessUpdate", [&] {
-        if ((m_mainWindow != nullptr || m_detachedWindow != nullptr) && IsEditorOpen())
-            YAudioPlugin::ProcessUpdate();
+        if ((m_mainWindow == nullptr && m_detachedWindow == nullptr) || !IsEditorOpen())
+            return;
+        YAudioPlugin::ProcessUpdate();
+        // The band spectra: what the blocks fed the analyzer is analysed here, on the display side,
+        // and its displays repaint.
+        if ((m_mbFlags & kBandCountFollowsPlugins) == 0)
+            m_analyzer.UpdateDisplay();
     });
 }
 

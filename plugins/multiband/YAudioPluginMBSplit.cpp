@@ -111,15 +111,16 @@ void YAudioPluginMB::SplitBand(const YMBBlockGains& gains, int32_t band, float**
     {
         allBuses(inputBuses, [&](int32_t, int32_t, const float* in, float* out) { ramp.Apply(in, out, frames); });
     }
-    else if (type >= kAnalogLP && type <= kHybrid && m_linearPhaseCrossover)
+    else if (type >= kAnalogLP && type <= kHybrid && m_linearPhase)
     {
+        YLinearPhaseCrossover& kernels = m_linearPhase->Current();
         const auto convolve = [&](int32_t k, int32_t c, float* x) {
             const size_t slot = static_cast<size_t>(k * stride + c);
             if (slot >= m_linearPhaseStates.size())
                 return;
             std::vector<YFFTConvolverState>& states = m_linearPhaseStates[slot];
-            if (b < states.size())
-                m_linearPhaseCrossover->Kernel(band).Process(states[b], x, x, frames);
+            if (b < states.size() && band < kernels.BandCount())
+                kernels.Kernel(band).Process(states[b], x, x, frames);
         };
         const int32_t buses = m_sideChainSplit ? inputBuses : 1;
         allBuses(buses, [&](int32_t k, int32_t c, const float* in, float* out) {

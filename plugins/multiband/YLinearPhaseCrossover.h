@@ -33,6 +33,7 @@ public:
     int32_t BandCount() const noexcept { return m_bands; }
     /// Kernel of band b.
     YFFTConvolver& Kernel(int32_t band) noexcept { return *m_kernels[static_cast<size_t>(band)]; }
+    const YFFTConvolver& Kernel(int32_t band) const noexcept { return *m_kernels[static_cast<size_t>(band)]; }
     /// Delay of every band in samples: (taps + FFT size) / 2 of band 0's kernel.
     int32_t Latency() const noexcept;
 

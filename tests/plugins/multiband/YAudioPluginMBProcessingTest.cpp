@@ -1,6 +1,7 @@
 #include "plugins/multiband/YAudioPluginMB.h"
 
 #include "plugins/modular/YAudioPluginModular.h"
+#include "dsp/oversampling/YOversampler.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
 #include "tests/detail/YAllocationCounter.h"
 #include "tests/modules/detail/YModuleHost.h"
@@ -219,6 +220,8 @@ TEST(YAudioPluginMBProcessingTest, MuteBypassAndDryWetOfTheBands)
         int32_t muted, bypassed;
         double wet;
         double scale;
+        std::vector<int32_t> latencies = {};
+        int32_t delay = 0;
     };
     const Case cases[] = {
         {"all bands", -1, -1, 1.0, 10.0},
@@ -226,10 +229,13 @@ TEST(YAudioPluginMBProcessingTest, MuteBypassAndDryWetOfTheBands)
         {"band 3 bypassed", -1, 2, 1.0, 6.0},
         {"wet 25 %", -1, -1, 0.25, 3 * 0.75 + 0.25 * 10.0},
         {"wet 25 %, band 1 muted", 0, -1, 0.25, 2 * 0.75 + 0.25 * 8.0},
+        // Each band's dry signal is as old as its processed one: aligned, then delayed by the band.
+        {"wet 25 %, band latencies", -1, -1, 0.25, 3 * 0.75 + 0.25 * 10.0, {0, 32, 100}, 100},
+        {"wet 60 %, band latencies, band 2 bypassed", -1, 1, 0.6, 0.4 * 2 + 0.6 * 7.0 + 1.0, {0, 32, 100}, 100},
     };
     for (const Case& c : cases)
     {
-        Rig rig(3, {{}, {2.0, 3.0, 5.0}});
+        Rig rig(3, {c.latencies, {2.0, 3.0, 5.0}});
         rig.Crossover(YAudioPluginMB::kParallel);
         if (c.muted >= 0)
             rig.Switch(*rig.mb->m_bandMuteParameters[static_cast<size_t>(c.muted)], true);
@@ -237,8 +243,9 @@ TEST(YAudioPluginMBProcessingTest, MuteBypassAndDryWetOfTheBands)
             rig.Switch(*rig.mb->m_bandBypassParameters[static_cast<size_t>(c.bypassed)], true);
         rig.host.Set(rig.mb->m_dryWetParameter, c.wet);
         rig.host.Run(in);
+        EXPECT_EQ(rig.host.ReportedLatency(), c.delay) << c.name;
         rig.host.Run(in);
-        EXPECT_LT(DelayedError(rig.host.outLeft, in, 0, c.scale), 1e-5) << c.name;
+        EXPECT_LT(DelayedError(rig.host.outLeft, in, c.delay, c.scale), 1e-5) << c.name;
     }
 }
 
@@ -354,8 +361,30 @@ TEST(YAudioPluginMBProcessingTest, TailOfBandsAndCrossover)
     }
 }
 
+// A band that oversamples reports its latency in its own (oversampled) samples; the multiband
+// plug-in aligns and reports it in host samples, converted with the band's oversampler, so the
+// report and the alignment agree.
+TEST(YAudioPluginMBProcessingTest, AnOversampledBandIsAlignedAndReportedInHostSamples)
+{
+    Rig rig(2, {{0, 40}, {}});
+    rig.mb->SetBandCount(2, false);
+    rig.mb->Band(1).SetOversamplingFactor(2);
+    rig.Crossover(YAudioPluginMB::kParallel);
+    rig.host.adapter.SetupPlugin(false);
+    ASSERT_NE(rig.mb->Band(1).m_oversampler, nullptr);
+    const int32_t band = rig.mb->Band(1).ComputeHostLatency();
+    EXPECT_EQ(band, rig.mb->Band(1).m_oversampler->GetLatency() + 20);
+    EXPECT_EQ(rig.host.ReportedLatency(), band);
+    rig.host.Run(Noise(1024, 3));
+    YBandDelays& align = rig.mb->GetBandAlignDelays();
+    ASSERT_EQ(align.BandCount(), 2);
+    EXPECT_EQ(align.Line(0, 0).RequestedLength(), band);
+    EXPECT_EQ(align.Line(1, 0).RequestedLength(), 0);
+}
+
 // Blocks of every crossover family allocate nothing, also while the gains, pans, dry/wet and the
-// band limits move (an IIR redesign at the start of a block only sets coefficients).
+// band limits move (an IIR redesign at the start of a block only sets coefficients, a spectral
+// one keeps the splitter's storage, linear-phase kernels are designed off the audio thread).
 TEST(YAudioPluginMBProcessingTest, BlocksNeverAllocate)
 {
     const std::vector<float> in = Noise(512, 6);
@@ -378,13 +407,112 @@ TEST(YAudioPluginMBProcessingTest, BlocksNeverAllocate)
             rig.host.Set(*rig.mb->m_bandGainParameters[static_cast<size_t>(i % 6)], i - 4.0);
             rig.host.Set(*rig.mb->m_bandPanoramaParameters[static_cast<size_t>(i % 6)], 0.1 * i);
             rig.host.Set(rig.mb->m_dryWetParameter, 0.1 * i);
-            if (type == YAudioPluginMB::kAnalog || type == YAudioPluginMB::kLevel || type == YAudioPluginMB::kPanorama)
-                rig.host.Set(*rig.mb->m_crossoverParameters[2], std::log10(800.0 + 40.0 * i));
+            rig.host.Set(*rig.mb->m_crossoverParameters[2], std::log10(800.0 + 40.0 * i));
             YAllocationCounter counter;
             rig.host.adapter.ProcessAudio(inputs, outputs, frames);
             calls += counter.HeapCalls();
         }
         EXPECT_EQ(calls, 0) << TypeName(type);
+    }
+}
+
+// A band limit that the host moves while a linear-phase crossover runs: the blocks allocate
+// nothing (the kernels are designed on the designer's worker and taken between two blocks), the
+// kernels that arrive are those a design of the last limit gives, and the identity bands still sum
+// to the input delayed by the reported latency once the kernels took over.
+TEST(YAudioPluginMBProcessingTest, MovedLinearPhaseBandLimitsAreDesignedOffTheAudioThread)
+{
+    for (int32_t type : {YAudioPluginMB::kAnalogLP, YAudioPluginMB::kLinearPhase, YAudioPluginMB::kHybrid})
+    {
+        Rig rig(4, {{0, 0, 0, 0}, {}});
+        rig.mb->SetBandCount(4, false);
+        rig.Crossover(type, 4);
+        const int32_t latency = rig.host.ReportedLatency();
+        ASSERT_EQ(latency, 3072) << TypeName(type);
+        const std::vector<float> in = Noise(512, 8);
+        std::vector<float> left(in), right(in), side(in.size(), 0.0f), outLeft(in.size()), outRight(in.size());
+        float* inputs[4] = {left.data(), right.data(), side.data(), side.data()};
+        float* outputs[2] = {outLeft.data(), outRight.data()};
+        const int32_t frames = static_cast<int32_t>(in.size());
+        for (int32_t i = 0; i < 4; ++i)
+            rig.host.adapter.ProcessAudio(inputs, outputs, frames);
+
+        YLinearPhaseDesigner* designer = rig.mb->GetLinearPhaseDesigner();
+        ASSERT_NE(designer, nullptr);
+        ASSERT_TRUE(designer->IsWorkerRunning());
+        int64_t calls = 0;
+        for (int32_t i = 0; i < 24; ++i)
+        {
+            rig.host.Set(*rig.mb->m_crossoverParameters[1], std::log10(700.0 + 50.0 * i));
+            if (i % 3 == 0)
+                rig.host.Set(*rig.mb->m_crossoverParameters[2], std::log10(6000.0 + 100.0 * i));
+            // Now and then the worker is given time, so that designs arrive and are taken.
+            if (i % 4 == 3)
+                designer->WaitUntilDesigned();
+            YAllocationCounter counter;
+            rig.host.adapter.ProcessAudio(inputs, outputs, frames);
+            calls += counter.HeapCalls();
+        }
+        designer->WaitUntilDesigned();
+        {
+            YAllocationCounter counter;
+            rig.host.adapter.ProcessAudio(inputs, outputs, frames);
+            calls += counter.HeapCalls();
+        }
+        EXPECT_EQ(calls, 0) << TypeName(type);
+
+        // The kernels in force are the design of the last limits (no set-up ran since the
+        // automation began, and the blocks designed nothing, so they came from the worker).
+        double f[3] = {};
+        for (int32_t j = 0; j < 3; ++j)
+            f[j] = std::pow(10.0, rig.mb->m_crossoverParameters[static_cast<size_t>(j)]->Value().Reference().Get());
+        EXPECT_NEAR(f[1], 1850.0, 1e-6);
+        EXPECT_NEAR(f[2], 8100.0, 1e-6);
+        YLinearPhaseCrossover reference;
+        YAnalogCrossover design;
+        if (type == YAudioPluginMB::kAnalogLP)
+        {
+            design.Design(4, f, kRate, 4);
+            reference.BuildFromAnalog(4, design, 2048);
+        }
+        else
+        {
+            reference.BuildWindowedSinc(4, f, kRate, 2048, type == YAudioPluginMB::kHybrid);
+        }
+        const YLinearPhaseCrossover* kernels = rig.mb->GetLinearPhaseCrossover();
+        ASSERT_NE(kernels, nullptr);
+        ASSERT_EQ(kernels->BandCount(), 4);
+        for (int32_t b = 0; b < 4; ++b)
+        {
+            const auto& taps = kernels->Kernel(b).Taps();
+            const auto& expected = reference.Kernel(b).Taps();
+            ASSERT_EQ(taps.Count(), expected.Count()) << TypeName(type) << " band " << b;
+            double worst = 0.0;
+            for (int32_t i = 0; i < taps.Count(); ++i)
+                worst = std::max(worst, std::fabs(static_cast<double>(taps[i]) - expected[i]));
+            EXPECT_EQ(worst, 0.0) << TypeName(type) << " band " << b;
+        }
+
+        // Past the switch the sum is the input again, delayed by the latency, within what the sum of
+        // the designed kernels departs from a unit impulse at their centre (times the largest
+        // input, 0.5) and the rounding of the transforms.
+        double departure = 0.0;
+        for (int32_t i = 0; i < reference.Kernel(0).TapCount(); ++i)
+        {
+            double sum = 0.0;
+            for (int32_t b = 0; b < 4; ++b)
+                sum += reference.Kernel(b).Taps()[i];
+            departure += std::fabs(sum - (i == 1024 ? 1.0 : 0.0));
+        }
+        EXPECT_EQ(rig.host.ReportedLatency(), latency) << TypeName(type);
+        const std::vector<float> noise = Noise(4 * 4096, 9);
+        rig.host.Run(noise, noise, 512);
+        std::vector<float> tail(rig.host.outLeft);
+        double worst = 0.0;
+        for (size_t n = 2 * static_cast<size_t>(latency); n < tail.size(); ++n)
+            worst = std::max(worst, std::fabs(tail[n] - static_cast<double>(noise[n - static_cast<size_t>(latency)])));
+        EXPECT_LT(worst, 0.5 * departure + 2e-5) << TypeName(type);
+        EXPECT_LT(worst, 1e-3) << TypeName(type);
     }
 }
 

@@ -3,6 +3,9 @@
 #include "tests/plugin/detail/YRecordingAdapter.h"
 #include "tests/plugins/multiband/detail/YMBTestPlugins.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -293,4 +296,52 @@ TEST(YAudioPluginMBTest, BandParametersInTheHostListAndTheLink)
         EXPECT_NEAR(mb->Band(b).m_amount.GetNormalized(), b < 3 ? 0.7 : before, 1e-12) << b;
     EXPECT_NEAR(mb->Band(1).m_amount.GetApplied(), 0.7, 1e-12);
     EXPECT_NEAR(mb->Band(2).m_amount.GetApplied(), 0.7, 1e-12);
+}
+
+// The host list of a plug-in with every feature bit, three band plug-ins and a master: the
+// multiband parameters, per band the gains, limits and panoramas, the master's parameters under its
+// prefix and the band plug-ins' under "Band " + number stand first, in this order; the band
+// switches, which the host does not see, follow later, band by band.
+TEST(YAudioPluginMBTest, TheHostListFollowsTheMultibandOrder)
+{
+    class MasterMB : public YTestMB
+    {
+    public:
+        MasterMB() : YTestMB(3, 0xF8, kMasterSwitch | kLatencyCompensation, true)
+        {
+            m_masterParameterPrefix = YString("Master");
+        }
+    };
+    auto* mb = new MasterMB;
+    YRecordingAdapter host;
+    host.AttachStereo(mb);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < mb->GetRecordCount(); ++i)
+        names.push_back(Text(mb->GetParameterModuleName(i)));
+    const auto positions = [&](const std::vector<std::string>& order) {
+        std::vector<size_t> at;
+        for (const std::string& name : order)
+        {
+            const auto found = std::find(names.begin(), names.end(), name);
+            EXPECT_NE(found, names.end()) << name;
+            at.push_back(static_cast<size_t>(found - names.begin()));
+        }
+        return at;
+    };
+    const std::vector<std::string> first = {
+        "Wet", "Dry", "Input gain", "Output gain", "Temporary gain", "Crossover type", "Crossover analog mode",
+        "Level crossover slope", "Level crossover value", "Crossover tone", "Crossover smoothing",
+        "Crossover transient release", "Crossover transient resolution", "Crossover spectral resolution",
+        "Band gain 1", "Band gain 2", "Band gain 3", "Band limit 1", "Band limit 2", "Band panorama 1",
+        "Band panorama 2", "Band panorama 3", "Master - Amount"};
+    const std::vector<size_t> at = positions(first);
+    EXPECT_EQ(at.front(), 0u);
+    for (size_t i = 1; i < at.size(); ++i)
+        EXPECT_EQ(at[i], at[i - 1] + 1) << first[i - 1] << " then " << first[i];
+    const std::vector<std::string> later = {"Master - Amount", "Band 1 - Amount", "Band 2 - Amount", "Band 3 - Amount",
+                                            "Band mute 1", "Band bypass 1", "Band mute 2", "Band bypass 2",
+                                            "Band mute 3", "Band bypass 3"};
+    const std::vector<size_t> then = positions(later);
+    for (size_t i = 1; i < then.size(); ++i)
+        EXPECT_GT(then[i], then[i - 1]) << later[i - 1] << " then " << later[i];
 }

@@ -1,0 +1,119 @@
+#include "plugins/multiband/YAudioPluginMB.h"
+
+#include "gui/controls/YControl.h"
+#include "tests/modules/detail/YModuleHost.h"
+#include "tests/plugins/multiband/detail/YMBTestPlugins.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+constexpr double kRate = 48000.0;
+
+/// A window or display of the tests: it counts its repaints.
+class CountingWindow : public YControl
+{
+public:
+    CountingWindow() : YControl(nullptr, YString("Editor")) {}
+    void Repaint() override { ++repaints; }
+    int32_t repaints = 0;
+};
+
+/// The display bin (of the analyzer's 1024 from 20 Hz to 20 kHz) nearest to f.
+int32_t DisplayBin(double f)
+{
+    return static_cast<int32_t>(std::lround(1023.0 * std::log10(f / 20.0) / 3.0));
+}
+
+double Decibels(float magnitude)
+{
+    return 20.0 * std::log10(std::max(static_cast<double>(magnitude), 1e-30));
+}
+
+/// The largest value of a spectrum within two bins of bin v.
+float PeakNear(const std::vector<float>& spectrum, int32_t v)
+{
+    float most = 0.0f;
+    for (int32_t i = std::max(v - 2, 0); i <= std::min(v + 2, static_cast<int32_t>(spectrum.size()) - 1); ++i)
+        most = std::max(most, spectrum[static_cast<size_t>(i)]);
+    return most;
+}
+
+} // namespace
+
+// A new analyzer offers the output alone; the multiband plug-in's parameter definition offers its
+// bands and input ("Source" 2, or 3 with a side chain, whose availability bit it sets) and thins
+// the traces.
+TEST(YAudioPluginMBAnalyzerTest, TheMultibandPluginOffersItsSources)
+{
+    YMBAnalyzer fresh;
+    EXPECT_EQ(fresh.GetSource(), 1);
+    EXPECT_EQ(fresh.GetSourceAvailability(), 0xD9);
+    EXPECT_FLOAT_EQ(fresh.GetAlpha(0), 0.75f);
+    EXPECT_FLOAT_EQ(fresh.GetAlpha(1), 0.75f);
+
+    for (bool sideChain : {false, true})
+    {
+        auto* mb = new YTestMB(3, 0x68);
+        if (sideChain)
+            mb->Band(0).m_inputBusCount = 2;
+        YModuleHost host(mb, kRate, 512);
+        const YMBAnalyzer& analyzer = mb->GetAnalyzer();
+        EXPECT_EQ(analyzer.GetSource(), sideChain ? 3 : 2) << sideChain;
+        EXPECT_EQ(analyzer.GetSourceAvailability(), sideChain ? 0xEF : 0xED) << sideChain;
+        EXPECT_FLOAT_EQ(analyzer.GetAlpha(0), 0.3f);
+        EXPECT_FLOAT_EQ(analyzer.GetAlpha(1), 0.3f);
+        EXPECT_EQ(analyzer.GetOwnerLock(), &mb->GetEventLock()) << "set up under the plug-in's event lock";
+        EXPECT_DOUBLE_EQ(analyzer.GetSampleRate(), kRate);
+    }
+}
+
+// While the editor shows the analyzer, the blocks feed it the input before the split and the sum
+// after it ("input against output"); the display update analyses them, so two parallel bands of
+// unit gain show the output 6.02 dB above the input, and the editor's displays repaint.
+TEST(YAudioPluginMBAnalyzerTest, BlocksFeedTheInputAndTheSumAndTheDisplayUpdateAnalysesThem)
+{
+    auto* mb = new YTestMB(2, 0x68);
+    YModuleHost host(mb, kRate, 512);
+    mb->SetBandCount(2, false);
+    mb->m_crossoverTypeParameter.SetNormalized(static_cast<double>(YAudioPluginMB::kParallel) / 13.0);
+    mb->m_crossoverTypeParameter.ApplyChange(false, true, true);
+    YMBAnalyzer& analyzer = mb->GetAnalyzer();
+    analyzer.SetVisible(true);
+    ASSERT_EQ(YMBAnalyzer::SourceMode(analyzer.GetSource(), true, false, true), 3);
+
+    CountingWindow window, display;
+    mb->m_mainWindow = &window;
+    mb->SetEditorOpen(true);
+    analyzer.Displays().Add(&display);
+    const double frequency = 1000.0;
+    const std::vector<float> sine = Sine(512 * 64, 0.25, kRate / frequency);
+    const int32_t bin = DisplayBin(frequency);
+    std::vector<float> spectrum(YSpectrumAnalyzer::kDisplayBins);
+
+    // Fed but not yet analysed: the spectra show nothing.
+    host.Run(std::vector<float>(sine.begin(), sine.begin() + 512 * 16));
+    analyzer.ComputeSpectrum(analyzer.Channel(0), spectrum.data(), 0, 0.0);
+    EXPECT_LT(Decibels(PeakNear(spectrum, bin)), -100.0);
+
+    for (size_t at = 0; at < sine.size(); at += 512 * 8)
+    {
+        host.Run(std::vector<float>(sine.begin() + static_cast<std::ptrdiff_t>(at),
+                                    sine.begin() + static_cast<std::ptrdiff_t>(at + 512 * 8)));
+        mb->ProcessUpdate();
+    }
+    analyzer.ComputeSpectrum(analyzer.Channel(0), spectrum.data(), 0, 0.0);
+    const double input = Decibels(PeakNear(spectrum, bin));
+    analyzer.ComputeSpectrum(analyzer.Channel(1), spectrum.data(), 0, 0.0);
+    const double output = Decibels(PeakNear(spectrum, bin));
+    EXPECT_NEAR(input, 20.0 * std::log10(0.25 * 0.5), 0.5) << "a sine reads half its amplitude";
+    EXPECT_NEAR(output - input, 20.0 * std::log10(2.0), 0.05);
+    EXPECT_EQ(display.repaints, 8);
+    analyzer.Displays().Remove(&display);
+    mb->m_mainWindow = nullptr;
+}
