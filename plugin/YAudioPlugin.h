@@ -716,6 +716,12 @@ public:
     /// Value again and its links are applied with force; then the time-dependence and
     /// modulators-active flags are recomputed.
     void AfterSectionsLoaded();
+    /// Every multiparameter's, then every modulator's range block follows its ParameterRangesEnabled
+    /// and the "ACM" switch (`YPluginSectionBase::UpdateParameterRanges`). When any block is to be
+    /// created or deleted, the host lists of this plug-in and of its outermost plug-in are
+    /// cleared first (they refer to the parameters of the blocks) and the next ordering pass
+    /// builds them again. True when a block was created or deleted. Main thread.
+    virtual bool UpdateParameterRanges();
     /// ModulatorsActive := some modulator is switched on and has a link.
     void UpdateModulatorsActive();
     /// The time-dependence flag := some multiparameter can move by itself.

@@ -77,7 +77,7 @@ int32_t FirstSetRow(const uint8_t* cells, int32_t rows, int32_t column)
 
 } // namespace
 
-YArp::YArp(YMIDISectionHost* owner) : m_owner(owner)
+YArp::YArp(YMIDISectionHost* owner) : m_tempo(YValueReference<double>(10.0), 10.0, 3200.0), m_owner(owner)
 {
     DefineParameters();
     m_pendingEvents.SetCapacity(32);
@@ -106,6 +106,7 @@ void YArp::DefineParameters()
     InitInt(m_bank, "Bank", "Bank", "Several matrix sets to switch between", 1, kBankCount, 1);
     m_bank.SetNumber(140300);
     InitDouble(m_tempo, "Tempo", "Tempo", "Own tempo instead of the host's", 10.0, 3200.0, 10.0);
+    m_tempo.KindValue().SetEndText(YString::FromLiteral("Off"));
     m_hold.Init(nullptr, YString("Hold"), YString("Hold"), YString("Note-ons latch keys on and off"), false, false);
 
     for (YParameter* parameter : {static_cast<YParameter*>(&m_enabledParameter), static_cast<YParameter*>(&m_steps),

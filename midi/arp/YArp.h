@@ -7,9 +7,11 @@
 #include "parameters/base/YParameterEventArgs.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDouble.h"
+#include "parameters/classes/YParameterDoubleKind.h"
 #include "parameters/classes/YParameterInt.h"
 #include "parameters/classes/YParameterPercents.h"
 #include "parameters/classes/YParameterSwitch.h"
+#include "parameters/values/YValueTempo.h"
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventArgs.h"
 #include "runtime/events/YEventListener.h"
@@ -79,7 +81,8 @@ public:
     YParameterInt m_sequenceLength;
     YParameterChoice m_channel;
     YParameterInt m_bank;
-    YParameterDouble m_tempo;
+    /// "Off" at its minimum: the host's tempo drives the arpeggiator.
+    YParameterDoubleKind<YValueTempoZeroText> m_tempo;
     YParameterSwitch m_hold;
 
     uint8_t m_monophonic = 0;

@@ -82,10 +82,13 @@ void YLinkParameter::OnChanged(double normalized)
     const GuardHold hold(m_valueGuard);
     if (!hold.Held())
         return;
-    const YScopedLock locked(m_lock);
-    if (YParameter* target = GetTarget())
-        target->OnChanged(normalized);
-    // The parameter's own changed step runs with or without a link behind it.
+    {
+        const YScopedLock locked(m_lock);
+        if (YParameter* target = GetTarget())
+            target->OnChanged(normalized);
+    }
+    // The parameter's own changed step runs with or without a link behind it, outside the section
+    // lock: its listeners (the owner's propagation) take the plug-in's lock before that one.
     YParameterBase::OnChanged(normalized);
 }
 

@@ -12,8 +12,9 @@
 
 YPluginSectionBase::YPluginSectionBase(YParameterLinkHost* plugin) : m_plugin(plugin)
 {
-    // Within the constructor this is the base's own operation, as intended.
-    YPluginSectionBase::CreateRangeParameters();
+    // Within the constructor this is the base's own operation, as intended: a new owner has a
+    // range block only when the plug-in's "ACM" switch asks for one.
+    YPluginSectionBase::UpdateParameterRanges();
 }
 
 YPluginSectionBase::~YPluginSectionBase()
@@ -23,11 +24,27 @@ YPluginSectionBase::~YPluginSectionBase()
     DeleteLinksUnlocked();
 }
 
-bool YPluginSectionBase::CreateRangeParameters()
+bool YPluginSectionBase::WantsRangeParameters() const
 {
-    const bool requested = m_rangeBlockFlag != 0 || (m_plugin != nullptr && m_plugin->AreRangeParametersRequested());
-    if (!requested || m_rangeBlock)
+    return m_parameterRangesEnabled || (m_plugin != nullptr && m_plugin->AreRangeParametersRequested());
+}
+
+bool YPluginSectionBase::WouldUpdateParameterRanges() const
+{
+    return WantsRangeParameters() != (m_rangeBlock != nullptr);
+}
+
+bool YPluginSectionBase::UpdateParameterRanges()
+{
+    const bool wanted = WantsRangeParameters();
+    if (wanted == (m_rangeBlock != nullptr))
         return false;
+    if (!wanted)
+    {
+        m_rangeBlock.reset();
+        m_publishPending = false;
+        return true;
+    }
     m_rangeBlock = std::make_unique<RangeGroup[]>(kRangeGroups);
     for (int32_t i = 0; i < kRangeGroups; ++i)
     {
@@ -41,9 +58,23 @@ bool YPluginSectionBase::CreateRangeParameters()
         group.value.Attach(this, &m_sectionLock, i, YLinkParameter::kValue);
         group.maxValue.Attach(this, &m_sectionLock, i, YLinkParameter::kMaxValue);
         group.range.Attach(this, &m_sectionLock, i, YLinkParameter::kRange);
+        if (i >= 4)
+        {
+            for (YLinkParameter* parameter : {&group.value, &group.maxValue, &group.range})
+            {
+                parameter->SetNumber(kHiddenRangeGroupNumber);
+                parameter->SetFlag(YParameterBase::kHostVisible, false);
+            }
+        }
     }
     m_publishPending = true;
     return true;
+}
+
+void YPluginSectionBase::UpdateRangesInUse()
+{
+    if (m_parameterRangesEnabled && m_rangeBlock)
+        m_parameterRangesEnabled = AreRangeParametersInUse();
 }
 
 bool YPluginSectionBase::AreRangeParametersInUse()

@@ -28,7 +28,8 @@ struct YPluginSectionEventArgs : YEventArgs
 /// Base of every object that owns parameter links (each multiparameter, each modulator, the
 /// parameter-lock section): the owning plug-in, the owned links in list order (position 0 is the
 /// owner's first link), a changed event, a section lock, an optional block of range parameters
-/// and an object a derived class may attach. A stored preset element of its own.
+/// (present while ParameterRangesEnabled or the plug-in's "ACM" switch is on) and an object a
+/// derived class may attach. A stored preset element of its own.
 ///
 /// Threads: every walk and rebuild of the link list runs under the section lock (a critical
 /// section, taken waiting); the links' Value range parameters make their texts under it too.
@@ -48,8 +49,11 @@ public:
         YLinkParameter range;
     };
 
-    /// An owner of the plug-in (not owned) with no links; the range block is created when the
-    /// plug-in asks for range parameters.
+    /// Ordering key of the range parameters of groups 5 to 8, which the host does not list.
+    static constexpr int32_t kHiddenRangeGroupNumber = 120000;
+
+    /// An owner of the plug-in (not owned) with no links; the range block is created at once only
+    /// when the plug-in's "ACM" switch asks for range parameters.
     explicit YPluginSectionBase(YParameterLinkHost* plugin);
     /// Deletes the attached object, the range block and every link.
     ~YPluginSectionBase() override;
@@ -68,9 +72,18 @@ public:
     /// reported as "SYSTEM EXCEPTION! LoadPreset". Main thread.
     bool LoadPreset(YXMLNode& element) override;
 
-    /// Creates the range block (8 groups of 3) when the range block flag or the plug-in's switch
-    /// is set and there is none yet; true when it was created. Group i stands for link i.
-    virtual bool CreateRangeParameters();
+    /// Makes the range block follow ParameterRangesEnabled and the plug-in's "ACM" switch: creates
+    /// it (8 groups of 3, "Parameter 1 Value" to "Parameter 8 Range"; groups 5 to 8 hidden from
+    /// the host with the ordering key 120000) when either is on and there is none, deletes it when
+    /// both are off. True when the block was created or deleted. Group i stands for link i. The
+    /// caller takes the block's parameters out of every host list before it is deleted (see
+    /// `WouldUpdateParameterRanges`). Main thread.
+    virtual bool UpdateParameterRanges();
+    /// Whether `UpdateParameterRanges` would create or delete the block now.
+    bool WouldUpdateParameterRanges() const;
+    /// With ParameterRangesEnabled and a range block: ParameterRangesEnabled stays on only while the
+    /// outermost plug-in links one of the block's parameters. Main thread.
+    virtual void UpdateRangesInUse();
     /// With a publication pending and a range block, adds its 24 parameters to the host list of
     /// the outermost plug-in; stays pending when any of them could not be added. True when all were.
     virtual bool PublishRangeParameters();
@@ -117,17 +130,22 @@ public:
     /// Asks for the range block's publication again (the host list is being built anew); nothing
     /// without a block.
     void RequestRangePublication() noexcept { m_publishPending = m_rangeBlock != nullptr; }
-    void SetRangeBlockFlag(bool on) noexcept { m_rangeBlockFlag = on ? 1 : 0; }
     bool IsSuspended() const noexcept { return m_suspended != 0; }
     void SetSuspended(bool on) noexcept { m_suspended = on ? 1 : 0; }
     /// The attached object (owned), or null.
     YAttachment* GetAttached() const noexcept { return m_attached.get(); }
     void SetAttached(std::unique_ptr<YAttachment> object) noexcept { m_attached = std::move(object); }
 
+    /// Whether the owner's links have range parameters of their own ("ParameterRangesEnabled" of
+    /// the stored settings); takes effect with `UpdateParameterRanges`.
+    bool m_parameterRangesEnabled = false;
+
 protected:
     /// The stored form of one of this section's links, saving or loading: `YParameterLink::Store`
     /// here. Used by the link list's store and by the presets of the section.
     virtual void StoreLink(YParameterLink& link, const YStoreContext& context);
+    /// Whether the range block is wanted: ParameterRangesEnabled or the plug-in's "ACM" switch.
+    bool WantsRangeParameters() const;
     /// Deletes the links without taking the lock.
     void DeleteLinksUnlocked() noexcept;
     /// Appends one new link per child of node named elementName to links, each loaded from its
@@ -139,7 +157,6 @@ protected:
     YPointerArray<YParameterLink> m_links;
     YEvent<YPluginSectionEventArgs> m_changed;
     std::unique_ptr<RangeGroup[]> m_rangeBlock;
-    uint8_t m_rangeBlockFlag = 0;
     uint8_t m_suspended = 0;
     bool m_publishPending = false;
     YCriticalSection m_sectionLock;

@@ -209,14 +209,6 @@ public:
 
     bool m_restoreWhenDisabled = false;
     int32_t m_phaseSyncGroup = 0;
-    bool m_parameterRangesEnabled = false;
-    /// With ParameterRangesEnabled and a range block: ParameterRangesEnabled stays on only while the
-    /// outermost plug-in links one of the block's parameters. Main thread.
-    void UpdateRangesInUse()
-    {
-        if (m_parameterRangesEnabled && GetRangeGroup(0) != nullptr)
-            m_parameterRangesEnabled = AreRangeParametersInUse();
-    }
 
     /// 1-based number of the plug-in's feedback record the follower analyses; 0 for none.
     int32_t m_feedbackChannel = 0;

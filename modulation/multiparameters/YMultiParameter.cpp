@@ -597,6 +597,25 @@ YMultiParameter::LinkBanks::LinkBanks()
         value = 0.5;
 }
 
+bool YMultiParameter::UpdateParameterRanges()
+{
+    const bool changed = YPluginSectionBase::UpdateParameterRanges();
+    if (!changed || GetRangeGroup(0) == nullptr)
+        return changed;
+    for (int32_t i = 0; i < kRangeGroups; ++i)
+    {
+        RangeGroup& group = *GetRangeGroup(i);
+        for (YLinkParameter* parameter : {&group.value, &group.maxValue, &group.range})
+            parameter->ChangedEvent().AddListener(this, &YMultiParameter::OnRangeParameterChanged);
+    }
+    return true;
+}
+
+void YMultiParameter::OnRangeParameterChanged(const YParameterEventArgs&)
+{
+    UpdateLinks(false, false);
+}
+
 void YMultiParameter::BindLinks()
 {
     YPluginSectionBase::BindLinks();

@@ -93,6 +93,9 @@ public:
     /// changes at once (immediate on, fine off); otherwise each bit is the OR of the same bit of
     /// the enabled links' targets.
     void BindLinks() override;
+    /// The base's range-block update; a block just created makes the multiparameter propagate
+    /// (`UpdateLinks` without notice or force) whenever one of its 24 parameters changes.
+    bool UpdateParameterRanges() override;
     /// Sets the position in the plug-in's list and renames the Value "Param " + index + 1.
     void SetIndex(int32_t index);
     int32_t GetIndex() const noexcept { return m_index; }
@@ -236,14 +239,6 @@ public:
     int32_t m_bankCount = 4;
     YArray<YString> m_bankNames;
     YArray<YString> m_bankCheckNames;
-    bool m_parameterRangesEnabled = false;
-    /// With ParameterRangesEnabled and a range block: ParameterRangesEnabled stays on only while the
-    /// outermost plug-in links one of the block's parameters. Main thread.
-    void UpdateRangesInUse()
-    {
-        if (m_parameterRangesEnabled && GetRangeGroup(0) != nullptr)
-            m_parameterRangesEnabled = AreRangeParametersInUse();
-    }
 
     /// The unset colour: grey 0x808080 with alpha 0.
     static YColor UnsetColor() noexcept { return YColor::FromRGBA(128, 128, 128, 0); }
@@ -303,6 +298,7 @@ protected:
 
 private:
     void OnValueChanged(const YParameterEventArgs&);
+    void OnRangeParameterChanged(const YParameterEventArgs&);
     void StoreBanks(const YStoreContext& context);
     void StoreLinkBanks(const YStoreContext& context);
     void ResetBanks();

@@ -26,12 +26,15 @@ void YParameterGroup::Store(const YStoreContext& context, bool generic)
 {
     if (context.m_node == nullptr || GetId().IsEmpty() || !IsStoredIn(context))
         return;
-    YString key = GetStorageName(true, generic);
+    // Context flag bit 1 asks a load for the short "#" key form; a save always writes it.
+    const bool shortForm = context.IsSaving() || (context.m_flags & 2) != 0;
+    YString key = GetStorageName(shortForm, generic);
     key.Append(YString::FromLiteral("Tab"));
     YXMLNode& node = *context.m_node;
     if (context.IsSaving())
     {
-        if (m_selectedTab != 0)
+        // The first tab is the default: only a generic store writes it.
+        if (generic || m_selectedTab >= 1)
             node.SetAttribute(YHashedName(key), YVariant(m_selectedTab));
     }
     else

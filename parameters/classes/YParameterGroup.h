@@ -21,7 +21,9 @@ public:
     void InitGroup(YParameterOwner* owner, const YString& name, const YString& id, const YString& help);
 
     int32_t GetType() const override;
-    /// Saves or loads the selected tab ("<id>Tab"), not in preset documents.
+    /// Saves or loads the selected tab under the storage name followed by "Tab" (short form when
+    /// saving, the context's key form when loading), not in preset documents; the first tab is
+    /// written only by a generic store, and an absent key loads as the first tab.
     void Store(const YStoreContext& context, bool generic) override;
 
     int32_t GetSelectedTab() const noexcept { return m_selectedTab; }

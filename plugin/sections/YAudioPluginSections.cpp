@@ -121,6 +121,26 @@ void YAudioPlugin::OnArpSequenceStart()
             lfo->Trigger();
 }
 
+bool YAudioPlugin::UpdateParameterRanges()
+{
+    const auto pending = [](const auto& sections) {
+        return std::any_of(sections.begin(), sections.end(),
+                           [](const auto& section) { return section->WouldUpdateParameterRanges(); });
+    };
+    if (!pending(m_multiParameters) && !pending(m_modulators))
+        return false;
+    // No record may keep pointing at a range parameter that goes; the lists are built again.
+    ClearParameters();
+    if (YAudioPlugin* const top = GetTopPlugin(); top != this)
+        top->ClearParameters();
+    bool changed = false;
+    for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+        changed = multi->UpdateParameterRanges() || changed;
+    for (const std::unique_ptr<YLFO>& lfo : m_modulators)
+        changed = lfo->UpdateParameterRanges() || changed;
+    return changed;
+}
+
 void YAudioPlugin::UpdateModulatorsActive()
 {
     m_modulatorsActive = std::any_of(m_modulators.begin(), m_modulators.end(),
@@ -254,7 +274,14 @@ void YAudioPlugin::AddSectionHostParameters()
     for (const std::unique_ptr<YLFO>& lfo : m_modulators)
         publishRanges(*lfo);
     for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+    {
         publishRanges(*multi);
+        // Of a macro control only the Value is listed to the host.
+        for (int32_t g = 0; g < YPluginSectionBase::kRangeGroups; ++g)
+            if (YPluginSectionBase::RangeGroup* group = multi->GetRangeGroup(g))
+                for (YParameter* parameter : {&group->value, &group->maxValue, &group->range})
+                    parameter->SetFlag(YParameterBase::kHostVisible, false);
+    }
     if (m_paramLockSection)
         publishRanges(*m_paramLockSection);
 }

@@ -123,9 +123,12 @@ void YAudioPlugin::Store(const YStoreContext& context)
         // A damaged section ends only itself; the rest of the document still loads.
         YCatchAll::Run("YAudioPlugin::StoreMultiParameters settings", [&] { StoreMultiParameterSections(own, false); });
         YCatchAll::Run("YAudioPlugin::StoreLFO settings", [&] { StoreModulatorSections(own, false); });
-        // The sections' parameters are in the host list again before the links and controllers
+        // The loaded ParameterRangesEnabled switches make or remove the range blocks, and the
+        // sections' parameters are in the host list again before the links and controllers
         // resolve their target names; while the pass defers ordering, the rebuilt notice leaves
         // the list alone.
+        if (load)
+            UpdateParameterRanges();
         UpdateParameterOrder(false);
         if (load)
         {

@@ -276,4 +276,10 @@ TEST(YArpTest, RegistersElevenParametersUnderItsGroup)
     EXPECT_FALSE(arp.m_tempo.HasFlag(YParameterBase::kHostVisible));
     EXPECT_EQ(arp.m_channel.GetDisplayText(), YString("Off"));
     EXPECT_EQ(arp.m_rate.GetDisplayText(), YString("1/8x"));
+    // Its own tempo reads "Off" at the minimum (the host's tempo then drives it), else in bpm.
+    EXPECT_EQ(arp.m_tempo.GetDisplayText(), YString("Off"));
+    EXPECT_EQ(arp.m_tempo.FormatNormalized(0.0), YString("Off"));
+    EXPECT_EQ(arp.m_tempo.FormatNormalized(1.0), YString("3200.0000 bpm"));
+    EXPECT_EQ(arp.m_tempo.Value().GetMin(), 10.0);
+    EXPECT_EQ(arp.m_tempo.Value().GetDefault(), 10.0);
 }

@@ -26,8 +26,8 @@ class Section : public YPluginSectionBase
 public:
     Section(YTestLinkHost& host, std::initializer_list<const char*> targets) : YPluginSectionBase(&host)
     {
-        SetRangeBlockFlag(true);
-        CreateRangeParameters();
+        m_parameterRangesEnabled = true;
+        UpdateParameterRanges();
         for (const char* name : targets)
         {
             auto link = std::make_unique<YParameterLink>(&host);

@@ -26,8 +26,8 @@ public:
     {
         if (ownBlock)
         {
-            SetRangeBlockFlag(true);
-            CreateRangeParameters();
+            m_parameterRangesEnabled = true;
+            UpdateParameterRanges();
         }
     }
 };
@@ -42,7 +42,7 @@ TEST(YPluginSectionBaseTest, ARangeBlockIsMadeWhenThePlugInOrTheOwnerAsks)
 
     YTestSection own(&host, true);
     ASSERT_NE(own.GetRangeGroup(7), nullptr);
-    EXPECT_FALSE(own.CreateRangeParameters()); // one block only
+    EXPECT_FALSE(own.UpdateParameterRanges()); // one block only
 
     host.m_rangeParameters = true;
     YTestSection section(&host);
@@ -138,4 +138,44 @@ TEST(YPluginSectionBaseTest, LoadingAnElementWithoutLinkChildrenLeavesTheListEmp
     YXMLNode preset(nullptr, YString("Preset"));
     EXPECT_TRUE(section.LoadPreset(preset));
     EXPECT_EQ(section.GetLinkCount(), 0);
+}
+
+TEST(YPluginSectionBaseTest, ParameterRangesEnabledMakesAndRemovesTheRangeBlock)
+{
+    YTestLinkHost host;
+    YTestSection section(&host);
+    EXPECT_FALSE(section.WouldUpdateParameterRanges());
+    EXPECT_FALSE(section.UpdateParameterRanges()) << "neither the switch nor the plug-in asks";
+    EXPECT_EQ(section.GetRangeGroup(0), nullptr);
+
+    section.m_parameterRangesEnabled = true;
+    EXPECT_TRUE(section.WouldUpdateParameterRanges());
+    EXPECT_TRUE(section.UpdateParameterRanges());
+    EXPECT_FALSE(section.UpdateParameterRanges()) << "the block exists already";
+    for (int32_t g = 0; g < YPluginSectionBase::kRangeGroups; ++g)
+    {
+        YPluginSectionBase::RangeGroup& group = *section.GetRangeGroup(g);
+        for (const YLinkParameter* parameter : {&group.value, &group.maxValue, &group.range})
+        {
+            EXPECT_EQ(parameter->HasFlag(YParameterBase::kHostVisible), g < 4) << g;
+            EXPECT_EQ(parameter->GetNumber(), g < 4 ? 0 : 120000) << g;
+            EXPECT_EQ(parameter->GetLinkIndex(), g);
+        }
+    }
+    EXPECT_EQ(Narrow(section.GetRangeGroup(4)->range.GetNameText()), "Parameter 5 Range");
+
+    section.m_parameterRangesEnabled = false;
+    EXPECT_TRUE(section.WouldUpdateParameterRanges());
+    EXPECT_TRUE(section.UpdateParameterRanges());
+    EXPECT_EQ(section.GetRangeGroup(0), nullptr);
+    EXPECT_FALSE(section.IsRangePublicationPending());
+    EXPECT_FALSE(section.UpdateParameterRanges());
+
+    // While the plug-in asks for range parameters, switching the owner's flag off keeps the block.
+    host.m_rangeParameters = true;
+    YTestSection asked(&host);
+    ASSERT_NE(asked.GetRangeGroup(0), nullptr);
+    asked.m_parameterRangesEnabled = false;
+    EXPECT_FALSE(asked.UpdateParameterRanges());
+    EXPECT_NE(asked.GetRangeGroup(0), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "modulation/links/YParameterLink.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,8 @@ TEST(YAudioPluginLinkParametersTest, TheFirstEightLinksOfAModulatorAreHostParame
         modulator.AddLink(std::move(link));
     }
     modulator.BindLinks();
-    modulator.SetRangeBlockFlag(true);
-    ASSERT_TRUE(modulator.CreateRangeParameters());
+    modulator.m_parameterRangesEnabled = true;
+    ASSERT_TRUE(modulator.UpdateParameterRanges());
     plugin->RebuildParameters(false);
 
     const int32_t value = plugin->FindParameter(YString("Parameter 2 Value"));
@@ -69,8 +70,8 @@ TEST(YAudioPluginLinkParametersTest, RangesStayEnabledOnlyWhileSomethingLinksThe
     auto* plugin = new YLinkParametersPlugin;
     adapter.AttachStereo(plugin);
     YLFO& modulator = *plugin->GetModulator(0);
-    modulator.SetRangeBlockFlag(true);
-    ASSERT_TRUE(modulator.CreateRangeParameters());
+    modulator.m_parameterRangesEnabled = true;
+    ASSERT_TRUE(modulator.UpdateParameterRanges());
     plugin->RebuildParameters(false);
 
     // Switched off, or without a range block, nothing changes.
@@ -94,4 +95,49 @@ TEST(YAudioPluginLinkParametersTest, RangesStayEnabledOnlyWhileSomethingLinksThe
     multi.GetLink(0)->SetParameterEnabled(false);
     modulator.UpdateRangesInUse();
     EXPECT_FALSE(modulator.m_parameterRangesEnabled);
+}
+
+TEST(YAudioPluginLinkParametersTest, ALoadedStateMakesAndRemovesTheRangeBlocks)
+{
+    YRecordingAdapter source;
+    auto* from = new YLinkParametersPlugin;
+    source.AttachStereo(from);
+    YLFO& modulator = *from->GetModulator(0);
+    auto link = std::make_unique<YParameterLink>(from);
+    link->SetParameterName(YString("Drive"));
+    link->ResolveTarget();
+    modulator.AddLink(std::move(link));
+    modulator.BindLinks();
+    EXPECT_EQ(modulator.GetRangeGroup(0), nullptr);
+    // A modulator with links stores its ranges as enabled by leaving the switch out.
+    modulator.m_parameterRangesEnabled = true;
+    const std::string enabled = SaveChunk(source);
+    modulator.m_parameterRangesEnabled = false;
+    const std::string disabled = SaveChunk(source);
+
+    YRecordingAdapter adapter;
+    auto* plugin = new YLinkParametersPlugin;
+    adapter.AttachStereo(plugin);
+    const int32_t before = plugin->GetRecordCount();
+    EXPECT_LT(plugin->FindParameter(YString("Parameter 1 Value")), 0);
+
+    ASSERT_TRUE(LoadChunk(adapter, enabled));
+    EXPECT_TRUE(plugin->GetModulator(0)->m_parameterRangesEnabled);
+    ASSERT_NE(plugin->GetModulator(0)->GetRangeGroup(0), nullptr);
+    EXPECT_EQ(plugin->GetRecordCount(), before + 24);
+    const int32_t value = plugin->FindParameter(YString("Parameter 1 Value"));
+    ASSERT_GE(value, 0);
+    plugin->SetParameterFromHost(0, value, 0.25);
+    float left[64] = {}, right[64] = {};
+    float* io[2] = {left, right};
+    adapter.ProcessAudio(io, io, 64);
+    EXPECT_DOUBLE_EQ(plugin->GetModulator(0)->GetLink(0)->GetValue(), 0.25);
+
+    ASSERT_TRUE(LoadChunk(adapter, disabled));
+    EXPECT_EQ(plugin->GetModulator(0)->GetRangeGroup(0), nullptr);
+    EXPECT_EQ(plugin->GetRecordCount(), before);
+    EXPECT_LT(plugin->FindParameter(YString("Parameter 1 Value")), 0);
+    for (int32_t i = 0; i < plugin->GetRecordCount(); ++i)
+        EXPECT_FALSE(plugin->GetParameterName(i, true).IsEmpty()) << "every record names a living parameter";
+    adapter.ProcessAudio(io, io, 64);
 }

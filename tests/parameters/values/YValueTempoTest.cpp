@@ -1,4 +1,4 @@
-#include "modulation/values/YValueTempo.h"
+#include "parameters/values/YValueTempo.h"
 
 #include "parameters/classes/YParameterDoubleKind.h"
 #include "runtime/xml/YStoreContext.h"
