@@ -1,0 +1,120 @@
+#include "modules/compressor/YMultiFollowerCompressorModule.h"
+#include "tests/modules/compressor/detail/YCompressorModuleHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+constexpr int32_t kSecond = 48000;
+
+int32_t Blocks(double seconds)
+{
+    return static_cast<int32_t>(std::ceil(seconds * kSecond / 512));
+}
+
+// The default processor (threshold 0.25, -12.04 dB, 4 : 1) on a logarithmic curve.
+const double kThreshold = ToDb(0.25);
+
+void LogarithmicCurve(YCompressorModuleHost& host)
+{
+    host.Choose("General parameters - Mode", host.Module().m_shapeMode, "Logarithmic");
+}
+
+} // namespace
+
+TEST(YMultiFollowerCompressorFollowersTest, CombiningEdgesOfDepthAndOfASilentFollower)
+{
+    // Follower 1 reads the input at level a, follower 2 the side chain at level d. Depth 0 leaves
+    // the level as follower 1 made it under every operation; a silent follower divides
+    // "Subtract (log)" by 1e-10, whose quotient is held at 1.
+    const double a = 0.4;
+    struct Case
+    {
+        const char* operation;
+        double depth, d, level;
+    };
+    const Case cases[] = {
+        {"Ratio", 0.0, 0.8, a},         {"Add", 0.0, 0.8, a},      {"Add (log)", 0.0, 0.8, a},
+        {"Subtract", 0.0, 0.8, a},      {"Subtract (log)", 0.0, 0.8, a},
+        {"Maximize", 0.0, 0.8, a},      {"Minimize", 0.0, 0.8, a},
+        {"Subtract (log)", 0.5, 0.0, a + (1.0 - a) * 0.5},
+        {"Subtract", 1.0, 0.8, 1e-15}, // floored: the curve's gain at silence
+    };
+    for (const Case& c : cases)
+    {
+        YCompressorModuleHost host;
+        YMultiFollowerCompressorModule& m = host.Module();
+        LogarithmicCurve(host);
+        host.SetOn("Follower 2 - Follower 2", true);
+        host.SetOn("Follower 2 - Side-chain", true);
+        host.Choose("Follower 2 - Operation", m.m_followers[1].m_operation, c.operation);
+        host.SetValue("Follower 2 - Depth", m.m_followers[1].m_depth, c.depth);
+        const std::vector<float> out =
+            host.Play(Blocks(1.0), [=](int64_t) { return static_cast<float>(a); },
+                      [=](int64_t) { return static_cast<float>(c.d); });
+        const double expected = a * CompressorGain(c.level, kThreshold, 4.0);
+        EXPECT_NEAR(out.back(), expected, 2e-4) << c.operation << " depth " << c.depth << " d " << c.d;
+    }
+}
+
+TEST(YMultiFollowerCompressorFollowersTest, SideChainFollowerHearsTheInputGainAsAConstantFactor)
+{
+    // Input gain 6 dB: the audio is raised by it, and a side-chain follower's source too, so the
+    // level of the side chain's 0.4 is 0.4 x 2 (6 dB, 1.9953).
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    LogarithmicCurve(host);
+    host.SetValue("General parameters - Input gain", m.m_gainIn, 6.0);
+    host.SetOn("Follower 1 - Side-chain", true);
+    const std::vector<float> out =
+        host.Play(Blocks(1.0), [](int64_t) { return 0.1f; }, [](int64_t) { return 0.4f; });
+    const double g = FromDb(6.0);
+    EXPECT_NEAR(out.back(), 0.1 * g * CompressorGain(0.4 * g, kThreshold, 4.0), 2e-5);
+}
+
+TEST(YMultiFollowerCompressorFollowersTest, DelayShiftsTheLevelNotTheAudio)
+{
+    // A step from 0.1 to 0.8: with a follower delay of 10 ms the gain of every sample is the gain
+    // the undelayed module gave 480 samples earlier, while the audio itself keeps its time.
+    const int64_t step = kSecond / 4;
+    auto signal = [=](int64_t t) { return t >= step ? 0.8f : 0.1f; };
+    auto run = [&](double delay) {
+        YCompressorModuleHost host;
+        LogarithmicCurve(host);
+        host.SetValue("Follower 1 - Delay", host.Module().m_followers[0].m_delay, delay);
+        return host.Play(Blocks(0.6), signal);
+    };
+    const std::vector<float> plain = run(0.0);
+    const std::vector<float> delayed = run(0.01);
+    constexpr int64_t kShift = 480;
+    EXPECT_FLOAT_EQ(delayed[static_cast<std::size_t>(step)], 0.8f) << "the level has not arrived yet";
+    for (int64_t t = step - 100; t < step + 4000; ++t)
+    {
+        const double gain = delayed[static_cast<std::size_t>(t)] / signal(t);
+        const double earlier = plain[static_cast<std::size_t>(t - kShift)] / signal(t - kShift);
+        ASSERT_NEAR(gain, earlier, 1e-5) << t;
+    }
+    // A delay below half a sample is none.
+    const std::vector<float> tiny = run(0.4 / kSecond);
+    for (int64_t t = step; t < step + 100; ++t)
+        ASSERT_EQ(tiny[static_cast<std::size_t>(t)], plain[static_cast<std::size_t>(t)]) << t;
+}
+
+TEST(YMultiFollowerCompressorFollowersTest, DecayedWhenNoFollowerRunsOrAllHaveFallenSilent)
+{
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    host.Play(Blocks(0.2), [](int64_t) { return 0.5f; });
+    host.Play(Blocks(2.0), [](int64_t) { return 0.0f; });
+    m.IsDecayed();
+    EXPECT_TRUE(m.IsDecayed()) << "two seconds of silence after a release of 100 ms";
+
+    YCompressorModuleHost none;
+    none.SetOn("Follower 1 - Follower 1", false);
+    none.Play(Blocks(0.2), [](int64_t) { return 0.5f; });
+    EXPECT_TRUE(none.Module().IsDecayed());
+}
