@@ -428,8 +428,8 @@ TEST_F(YMultiParameterTest, ARangeParameterChangeMakesTheMultiParameterPropagate
     const int32_t a = host.AddTarget("A");
     YMultiParameter& multi = host.AddMultiParameter();
     YParameterLink& link = Link(multi, a);
-    multi.SetValue(0.5);
-    ASSERT_NEAR(host.Normalized(a), 0.5, 1e-12);
+    multi.SetValue(0.4);
+    ASSERT_NEAR(host.Normalized(a), 0.4, 1e-12);
 
     EXPECT_EQ(multi.GetRangeGroup(0), nullptr);
     multi.m_parameterRangesEnabled = true;
@@ -437,17 +437,19 @@ TEST_F(YMultiParameterTest, ARangeParameterChangeMakesTheMultiParameterPropagate
     YPluginSectionBase::RangeGroup& group = *multi.GetRangeGroup(0);
 
     // The host moves the link's lower end to 0.5 through "Parameter 1 Value": the target follows
-    // at once, 0.5 + 0.5 x (1 - 0.5).
-    group.value.OnChanged(0.5);
+    // at once, 0.5 + 0.4 x (1 - 0.5).
+    group.value.SetNormalized(0.5);
+    group.value.ApplyChange(false, true, false);
     EXPECT_DOUBLE_EQ(link.GetValue(), 0.5);
-    EXPECT_NEAR(host.Normalized(a), 0.75, 1e-12);
+    EXPECT_NEAR(host.Normalized(a), 0.7, 1e-12);
 
     // A block made again is wired again; one that goes takes its connections with it.
     multi.m_parameterRangesEnabled = false;
     ASSERT_TRUE(multi.UpdateParameterRanges());
     multi.m_parameterRangesEnabled = true;
     ASSERT_TRUE(multi.UpdateParameterRanges());
-    multi.GetRangeGroup(0)->maxValue.OnChanged(0.75);
+    multi.GetRangeGroup(0)->maxValue.SetNormalized(0.75);
+    multi.GetRangeGroup(0)->maxValue.ApplyChange(false, true, false);
     EXPECT_DOUBLE_EQ(link.GetMaxValue(), 0.75);
-    EXPECT_NEAR(host.Normalized(a), 0.625, 1e-12);
+    EXPECT_NEAR(host.Normalized(a), 0.6, 1e-12) << "0.5 + 0.4 x (0.75 - 0.5)";
 }
