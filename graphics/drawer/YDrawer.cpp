@@ -3,6 +3,8 @@
 #include "graphics/text/YFont.h"
 #include "graphics/text/YFontFace.h"
 
+#include <algorithm>
+
 YDrawer::~YDrawer() = default;
 
 YAlphaMask* YDrawer::GetStyleIcon(int32_t index)
@@ -97,4 +99,45 @@ void YDrawer::AlignedTextOut(YDrawer& drawer, const YFont& font, YRect& rect, co
         drawer.AlignedTextOut(font, moved, text, flags, shadow, mode);
     }
     drawer.AlignedTextOut(font, rect, text, flags, colour, mode);
+}
+
+namespace
+{
+// The gradient's colour at position t (0..255): each byte (end x t + start x (255 - t)) >> 8,
+// the ends exact.
+YColor GradientColour(const YColor& start, const YColor& end, uint32_t t) noexcept
+{
+    if (t == 0)
+        return start;
+    if (t == 255)
+        return end;
+    uint32_t mixed = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const uint32_t s = (start.Value() >> shift) & 0xFFu, e = (end.Value() >> shift) & 0xFFu;
+        mixed |= ((e * t + s * (255 - t)) >> 8) << shift;
+    }
+    return YColor(mixed);
+}
+} // namespace
+
+void YDrawer::PaintLinearGradient(const YRect& rect, const YColor& start, const YColor& end, int32_t direction,
+                                  int32_t mode)
+{
+    if (rect.IsEmpty())
+        return;
+    const bool alongX = direction == 1;
+    const int64_t first = alongX ? rect.left : rect.top, last = alongX ? rect.right : rect.bottom;
+    const int64_t span = last - first < 2 ? 1 : last - first;
+    YRect clip;
+    GetClipRect(clip);
+    // The far end is taken again from the clip rectangle after every line.
+    for (int64_t n = std::max<int64_t>(first, alongX ? clip.left : clip.top);
+         n <= std::min<int64_t>(last, alongX ? GetClipRect(clip)->right : GetClipRect(clip)->bottom); ++n)
+    {
+        const auto t = static_cast<uint32_t>((n - first) * 255 / span) & 0xFFu;
+        const auto at = static_cast<int32_t>(n);
+        YRect line = alongX ? YRect{at, rect.top, at, rect.bottom} : YRect{rect.left, at, rect.right, at};
+        FillRectangle(line, GradientColour(start, end, t), mode);
+    }
 }

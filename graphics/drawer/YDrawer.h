@@ -3,7 +3,9 @@
 #include "foundation/core/YColor.h"
 #include "foundation/text/YString.h"
 #include "graphics/drawer/YPen.h"
+#include "graphics/raster/YDoublePoint.h"
 #include "graphics/raster/YPoint.h"
+#include "graphics/raster/YPointArrays.h"
 #include "graphics/raster/YRect.h"
 #include "graphics/raster/YSize.h"
 
@@ -11,6 +13,7 @@
 
 class YAlphaMask;
 class YBitmap;
+class YColorSource;
 class YFont;
 
 /// The drawing interface through which every control, caption, style painter and graph paints:
@@ -89,8 +92,65 @@ public:
     virtual void LineTo(const YPoint& point, const YPen& pen) = 0;
     /// One segment from a to b with the pen, both end pixels included.
     virtual void Line(const YPoint& a, const YPoint& b, const YPen& pen) = 0;
-    /// Ends the current strip: the next `LineTo` starts a new one.
+    /// Ends the current strip: the next `LineTo` or `LineToF` starts a new one.
     virtual void EndLineToF() = 0;
+
+    /// The shapes. Rectangles are taken by reference and left ordered (left <= right, top <=
+    /// bottom) whatever the mode; colours are copied; a mode outside 1..26 paints nothing.
+    ///
+    /// Continues the current strip to the fractional point with the pen (the first call of a
+    /// strip only sets the current fractional point).
+    virtual void LineToF(const YDoublePoint& point, const YPen& pen) = 0;
+    /// One fractional segment from a to b with the pen.
+    virtual void Line(const YDoublePoint& a, const YDoublePoint& b, const YPen& pen) = 0;
+    /// The one-pixel outline of rect.
+    virtual void Rectangle(YRect& rect, const YColor& colour, int32_t mode) = 0;
+    /// rect filled.
+    virtual void FillRectangle(YRect& rect, const YColor& colour, int32_t mode) = 0;
+    /// rect filled with a linear gradient from start (left column or top row) to end; direction 1
+    /// runs along x, any other along y.
+    virtual void FillRectangleGradient(YRect& rect, const YColor& start, const YColor& end, int32_t direction,
+                                       int32_t mode) = 0;
+    /// The one-pixel outline of rect with quarter-circle corners of radius, antialiased.
+    virtual void RoundRectangle(YRect& rect, int32_t radius, const YColor& colour, int32_t mode) = 0;
+    /// rect filled with quarter-circle corners of radius, antialiased.
+    virtual void FillRoundRectangle(YRect& rect, int32_t radius, const YColor& colour, int32_t mode) = 0;
+    /// The antialiased one-pixel outline of the circle.
+    virtual void Circle(YPoint centre, int32_t radius, const YColor& colour, int32_t mode) = 0;
+    /// The antialiased disc.
+    virtual void FillCircle(YPoint centre, int32_t radius, const YColor& colour, int32_t mode) = 0;
+    /// The triangle a, b, c filled (closed, not antialiased).
+    virtual void FillTriangle(YPoint a, YPoint b, YPoint c, const YColor& colour, int32_t mode) = 0;
+    /// The open chain of one-pixel lines through points + offset with the pen.
+    virtual void PolyLine(const YPointArray& points, const YPen& pen, const YPoint& offset) = 0;
+    /// The open chain of fractional lines through points + offset with the pen.
+    virtual void PolyLineF(const YDoublePointArray& points, const YPen& pen, const YPoint& offset) = 0;
+    /// The polygon through points + offset filled by the non-zero winding rule (closed, not
+    /// antialiased); the last point joins the first.
+    virtual void FillPolygon(const YPointArray& points, const YColor& colour, int32_t mode, const YPoint& offset) = 0;
+    /// The same for fractional points, each truncated toward zero after the offset is added.
+    virtual void FillPolygon(const YDoublePointArray& points, const YColor& colour, int32_t mode,
+                             const YPoint& offset) = 0;
+    /// A curve sampled from left to right, drawn as `PolyLineF`.
+    virtual void PaintHorizontalPolyLine(const YDoublePointArray& points, const YPen& pen, const YPoint& offset) = 0;
+    /// The area between the curve and row base, filled with the colour source's colour at 0. The
+    /// points are lent: two are appended and removed again, so the caller gets its points back.
+    virtual void PaintHorizontalGraph(YDoublePointArray& points, int32_t base, YColorSource& colours, int32_t mode,
+                                      const YPoint& offset) = 0;
+    /// The band between the upper and the lower curve, filled. The upper points are lent: the
+    /// lower ones are appended in reverse and removed again.
+    virtual void PaintHorizontalIntervalGraph(YDoublePointArray& upper, const YDoublePointArray& lower,
+                                              const YColor& colour, int32_t mode, const YPoint& offset) = 0;
+    /// Writes the colour's four bytes unblended into one pixel inside the clip.
+    virtual void SetPixel(const YPoint& point, const YColor& colour) = 0;
+
+    /// The gradient painter behind `FillRectangleGradient`: nothing for an empty rect; otherwise
+    /// for each column (direction 1) or row (any other) of rect inside the clip rectangle, the
+    /// position t = (n x 255) / D as a byte, n counted from rect's left (top) and D the width
+    /// (height) minus 1, or 1 when that is below 2, and one `FillRectangle` of that line with end at
+    /// t = 255, start at t = 0 and otherwise each byte (end x t + start x (255 - t)) >> 8.
+    void PaintLinearGradient(const YRect& rect, const YColor& start, const YColor& end, int32_t direction,
+                             int32_t mode);
 
     /// The text operation as controls call it: nothing when the colour's alpha is 0 or the font has
     /// no face; rect is moved by the drawer's origin (in place); with a text shadow (fonts whose

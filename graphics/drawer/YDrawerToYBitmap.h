@@ -56,6 +56,57 @@ public:
     void Line(const YPoint& a, const YPoint& b, const YPen& pen) override;
     /// Sets the strip counter to 0.
     void EndLineToF() override { m_stripCounter = 0; }
+
+    // The shapes (YDrawerToYBitmapShapes.cpp): each runs in the guard of the class comment under
+    // its own name, in the kernel of its mode, the mode settled once per call.
+
+    /// As `LineTo` on the target's current fractional point, through `YBitmapKernels::LineF`:
+    /// a point within 1e-10 of the current one on both axes draws nothing and does not move it.
+    void LineToF(const YDoublePoint& point, const YPen& pen) override;
+    /// `YBitmapKernels::LineF` from a to b; the strip stays.
+    void Line(const YDoublePoint& a, const YDoublePoint& b, const YPen& pen) override;
+    /// `YRectangleKernels::Rectangle`: each outline pixel once, Copy writing all four bytes.
+    void Rectangle(YRect& rect, const YColor& colour, int32_t mode) override;
+    /// Copy, and AlphaBlend with an opaque colour, set the pixels to the colour (`YBitmap::FillRect`,
+    /// `kChanged` set); every other mode is `YRectangleKernels::FillRectangle`.
+    void FillRectangle(YRect& rect, const YColor& colour, int32_t mode) override;
+    /// `PaintLinearGradient` on the ordered rectangle.
+    void FillRectangleGradient(YRect& rect, const YColor& start, const YColor& end, int32_t direction,
+                               int32_t mode) override;
+    /// `YRectangleKernels::RoundRectangle`.
+    void RoundRectangle(YRect& rect, int32_t radius, const YColor& colour, int32_t mode) override;
+    /// `YRectangleKernels::FillRoundRectangle` with the radius lowered to (min(width, height) - 1) / 2.
+    void FillRoundRectangle(YRect& rect, int32_t radius, const YColor& colour, int32_t mode) override;
+    /// `YCircleKernels::Circle`.
+    void Circle(YPoint centre, int32_t radius, const YColor& colour, int32_t mode) override;
+    /// `YCircleKernels::FillCircle`.
+    void FillCircle(YPoint centre, int32_t radius, const YColor& colour, int32_t mode) override;
+    /// The triangle's sides (c-a, a-b, b-c) into an edge list for `YScanlineKernels::FillScanlines`.
+    void FillTriangle(YPoint a, YPoint b, YPoint c, const YColor& colour, int32_t mode) override;
+    /// `YBitmapKernels::Line` for each segment between points that differ, the target's current
+    /// point set to the first point and then to each drawn vertex; fewer than two points or a mode
+    /// outside 1..26 leave it.
+    void PolyLine(const YPointArray& points, const YPen& pen, const YPoint& offset) override;
+    /// As `PolyLine` with `YBitmapKernels::LineF` and the current fractional point; a point within
+    /// 1e-10 of the last drawn vertex on both axes is dropped.
+    void PolyLineF(const YDoublePointArray& points, const YPen& pen, const YPoint& offset) override;
+    /// The polygon's sides into an edge list for `YScanlineKernels::FillScanlines`.
+    void FillPolygon(const YPointArray& points, const YColor& colour, int32_t mode, const YPoint& offset) override;
+    /// The same for fractional points; a point that is not a number fills nothing.
+    void FillPolygon(const YDoublePointArray& points, const YColor& colour, int32_t mode,
+                     const YPoint& offset) override;
+    /// The drawer's `PolyLineF`.
+    void PaintHorizontalPolyLine(const YDoublePointArray& points, const YPen& pen, const YPoint& offset) override;
+    /// Closes the curve down to base in the caller's array and fills it through the drawer's
+    /// fractional `FillPolygon`; nothing for fewer than two points.
+    void PaintHorizontalGraph(YDoublePointArray& points, int32_t base, YColorSource& colours, int32_t mode,
+                              const YPoint& offset) override;
+    /// Appends the lower curve reversed to the upper one and fills it through the drawer's
+    /// fractional `FillPolygon`; nothing for fewer than two upper points.
+    void PaintHorizontalIntervalGraph(YDoublePointArray& upper, const YDoublePointArray& lower, const YColor& colour,
+                                      int32_t mode, const YPoint& offset) override;
+    /// One 32-bit store inside the clip rectangle.
+    void SetPixel(const YPoint& point, const YColor& colour) override;
     /// Number of `LineTo` calls since the current strip began.
     int32_t GetStripCounter() const noexcept { return m_stripCounter; }
 

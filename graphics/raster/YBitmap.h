@@ -2,6 +2,7 @@
 
 #include "foundation/core/YColor.h"
 #include "foundation/text/YString.h"
+#include "graphics/raster/YDoublePoint.h"
 #include "graphics/raster/YPoint.h"
 #include "graphics/raster/YRaster.h"
 #include "graphics/raster/YSize.h"
@@ -218,6 +219,9 @@ public:
     /// drawer on it shares it; no meaning until a strip's first point sets it.
     YPoint GetCurrentPoint() const noexcept { return m_currentPoint; }
     void SetCurrentPoint(YPoint point) noexcept { m_currentPoint = point; }
+    /// The current point of the fractional strips (`LineToF`, `PolyLineF`), shared the same way.
+    YDoublePoint GetCurrentPointF() const noexcept { return m_currentPointF; }
+    void SetCurrentPointF(YDoublePoint point) noexcept { m_currentPointF = point; }
 
 private:
     // Replaces every colour (the palette entries in the palette form) by operation(colour) and
@@ -230,4 +234,5 @@ private:
     // The 32-bit pixels, or the palette block: 1024 palette bytes, the index pointer, the indices.
     uint8_t* m_memory = nullptr;
     YPoint m_currentPoint;
+    YDoublePoint m_currentPointF;
 };
