@@ -581,3 +581,65 @@ TEST(YMBAnalyzerTest, SamplesThatAreNotNumbersShowAsSilenceAndLeaveNoTrace)
     EXPECT_EQ(PeakBin(s), NearestDisplayBin(f));
     EXPECT_NEAR(Decibels(s[static_cast<size_t>(NearestDisplayBin(f))]), kFullScaleDb, 0.5);
 }
+
+// A new analyzer, as every owner constructs it: the engine's floor, window and decimation, the
+// settings of a new analyzer with the first plot shown, the comparison curve's style, the flat
+// weighting over 20 Hz .. 20 kHz and -80 .. +20 dB that is not in use, the smoothing envelope from
+// 1 down to 0 and the smoothing bank built from it, and the sonogram listening to channel 0.
+TEST(YMBAnalyzerTest, ANewAnalyzerCarriesTheValuesOfItsConstruction)
+{
+    YMBAnalyzer analyzer;
+    EXPECT_DOUBLE_EQ(analyzer.Floor(), -120.0);
+    EXPECT_EQ(analyzer.Window().Type(), 2);
+    EXPECT_DOUBLE_EQ(analyzer.Window().Parameter(), 170.0);
+    EXPECT_EQ(analyzer.DecimationFactor(), 1);
+    EXPECT_EQ(analyzer.GetSource(), 1);
+    EXPECT_EQ(analyzer.GetSourceAvailability() & (YMBAnalyzer::kSourceSideChain | YMBAnalyzer::kSourceBands), 0);
+    EXPECT_FLOAT_EQ(analyzer.GetAlpha(0), 0.75f);
+    EXPECT_FLOAT_EQ(analyzer.GetAlpha(1), 0.75f);
+    EXPECT_TRUE(analyzer.IsEnabled());
+    EXPECT_EQ(analyzer.GetChannelMode(), YMBAnalyzer::kMix);
+    EXPECT_EQ(analyzer.GetResolution(), 12);
+    EXPECT_FALSE(analyzer.IsFixedSize());
+
+    const YAnalyzerSettings& s = analyzer.Settings();
+    EXPECT_DOUBLE_EQ(s.averageLength, 0.3);
+    EXPECT_DOUBLE_EQ(s.smoothness, 0.05);
+    EXPECT_DOUBLE_EQ(s.minSmoothness, 1.0);
+    EXPECT_EQ(s.overlapPow, 2);
+    EXPECT_EQ(s.windowType, 2);
+    EXPECT_DOUBLE_EQ(s.slope, 3.0);
+    EXPECT_EQ(s.resolutionDb, -60);
+    EXPECT_DOUBLE_EQ(s.peakDetectionThreshold, -40.0);
+    EXPECT_TRUE(s.logAveraging);
+    EXPECT_TRUE(s.rainbowEnabled);
+    EXPECT_FLOAT_EQ(s.defaultAlpha, 0.75f);
+    const bool plots[YAnalyzerSettings::kPlotCount] = {true, false, false, false};
+    for (int32_t p = 0; p < YAnalyzerSettings::kPlotCount; ++p)
+        EXPECT_EQ(s.plotEnabled[p], plots[p]) << p;
+    EXPECT_FLOAT_EQ(s.comparisonStyle.fill, 0.3f);
+    EXPECT_FLOAT_EQ(s.comparisonStyle.line, 1.0f);
+    EXPECT_EQ(s.comparisonStyle.lineWidth, 2);
+
+    const YEnvelope& weighting = s.prefiltering;
+    EXPECT_NEAR(weighting.MinX(), std::log10(20.0), 1e-12);
+    EXPECT_NEAR(weighting.MaxX(), std::log10(20000.0), 1e-12);
+    EXPECT_DOUBLE_EQ(weighting.MinY(), -80.0);
+    EXPECT_DOUBLE_EQ(weighting.MaxY(), 20.0);
+    ASSERT_EQ(weighting.PointCount(), 2);
+    EXPECT_DOUBLE_EQ(weighting.Point(0).y, 0.0);
+    EXPECT_DOUBLE_EQ(weighting.Point(1).y, 0.0);
+    EXPECT_FALSE(analyzer.IsWeightingInUse());
+
+    const YEnvelope& smoothing = s.smoothnessEnvelope;
+    ASSERT_EQ(smoothing.PointCount(), 2);
+    EXPECT_DOUBLE_EQ(smoothing.Point(0).x, smoothing.MinX());
+    EXPECT_DOUBLE_EQ(smoothing.Point(0).y, 1.0);
+    EXPECT_DOUBLE_EQ(smoothing.Point(1).x, smoothing.MaxX());
+    EXPECT_DOUBLE_EQ(smoothing.Point(1).y, 0.0);
+    EXPECT_DOUBLE_EQ(analyzer.Smoothing().Widest(), 0.05 * kDisplayBins);
+    EXPECT_DOUBLE_EQ(analyzer.Smoothing().Narrowest(), 0.05 * kDisplayBins);
+
+    EXPECT_EQ(analyzer.Channel(0).ListenerCount(), 1) << "the sonogram";
+    EXPECT_EQ(analyzer.Channel(1).ListenerCount(), 0);
+}
