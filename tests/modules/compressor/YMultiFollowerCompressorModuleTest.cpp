@@ -707,6 +707,28 @@ TEST(YMultiFollowerCompressorModuleTest, MetersSeeTheRawInputsTheOutputAndTheGai
     EXPECT_GT(input.resets, resets);
 }
 
+TEST(YMultiFollowerCompressorModuleTest, GainReductionOffsetScalesTheMeteredCurveNotTheAudio)
+{
+    // The host does not automate "GR offset": it arrives with a loaded state.
+    YCompressorModuleHost source;
+    LogarithmicCurve(source);
+    source.Module().m_grOffset.SetBoth(-6.0);
+    const std::string chunk = SaveChunk(source.adapter);
+
+    YCompressorModuleHost host;
+    ASSERT_TRUE(LoadChunk(host.adapter, chunk));
+    YMultiFollowerCompressorModule& m = host.Module();
+    EXPECT_DOUBLE_EQ(m.m_grOffset.Value().Get(), -6.0);
+    RecordingMeter reduction;
+    m.m_meterHistory.AddSource(reduction);
+    m.m_meterSources[YMultiFollowerCompressorModule::kGainReductionMeter] = &reduction;
+    const float level = 0.5f;
+    const std::vector<float> out = host.Play(Blocks(0.5), [=](int64_t) { return level; });
+    const double gain = CompressorGain(level, ToDb(0.25), 4.0);
+    EXPECT_NEAR(reduction.first[0], gain * FromDb(-6.0), 2e-4);
+    EXPECT_NEAR(out.back(), level * gain, 2e-4);
+}
+
 TEST(YMultiFollowerCompressorModuleTest, MeterHistorySettingsTravelWithTheHostState)
 {
     YCompressorModuleHost first;

@@ -187,3 +187,34 @@ TEST(YMultiFollowerCompressorStagesTest, FollowerRecordsShapesFiltersAndCurvesLo
     const std::vector<float> out = second.Play(Blocks(1.0), [](int64_t) { return 0.8f; });
     EXPECT_NEAR(out.back(), 0.8 * CompressorGain(0.4, ToDb(0.25), 4.0), 2e-4);
 }
+
+TEST(YMultiFollowerCompressorStagesTest, SaturatorInputGainRampsOverOneBlock)
+{
+    // The input stage at full wet: a move of its input gain from 0 to 6 dB ramps the gain over the
+    // next block from 1 towards 10^(6/20), sample i at 1 + i (g - 1) / n; a move below 1e-10 dB is
+    // none.
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    YCompressorSaturatorStage& s = m.m_saturators[0];
+    host.SetOn("Processor 1 - Processor 1", false);
+    host.SetOn("Input saturator - Input saturator", true);
+    host.Choose("Input saturator - Mode", s.m_mode, "Soft 1");
+    host.SetValue("Input saturator - Dry/Wet", s.m_dryWet, 1.0);
+    host.SetValue("Input saturator - Even harmonics", s.m_evenHarmonics, 0.0);
+    host.SetOn("Input saturator - DC blocker", false);
+    const float x = 0.3f;
+    host.Play(4, [=](int64_t) { return x; });
+    const double settled = YSaturationFormulas::Saturate(0, x, 0.0, 1.0);
+    EXPECT_NEAR(host.out[0].back(), settled, 2e-6);
+
+    host.SetValue("Input saturator - Input gain", s.m_inputGain, 6.0);
+    host.Play(1, [=](int64_t) { return x; });
+    const double g = FromDb(6.0);
+    const int32_t n = host.blockFrames;
+    for (int32_t i = 0; i < n; ++i)
+        ASSERT_NEAR(host.out[0][static_cast<std::size_t>(i)],
+                    YSaturationFormulas::Saturate(0, (1.0 + i * (g - 1.0) / n) * x, 0.0, 1.0), 2e-6)
+            << i;
+    host.Play(1, [=](int64_t) { return x; });
+    EXPECT_NEAR(host.out[0][0], YSaturationFormulas::Saturate(0, g * x, 0.0, 1.0), 2e-6) << "held at the new gain";
+}
