@@ -238,6 +238,31 @@ inline void BlendSampleRow(YColor* pixels, const YColor* samples, int32_t count,
             BlendPixel<M>(pixels[i], samples[i], EffectiveAlpha(samples[i].Alpha(), opacity));
 }
 
+/// One colour painted at full coverage into a row of destination pixels with mode M, the weight a
+/// (0..255) for all of them: the form of fills. The alpha blend mixes red and blue as two 16-bit
+/// lanes of one word ((d x (255 - a) + s x a) per channel stays below 2^16) and green alone, with
+/// exactly the pixels of `BlendPixel`. Never allocates.
+template <YBlendMode M> inline void BlendColourRow(YColor* pixels, int64_t count, YColor colour, uint32_t a) noexcept
+{
+    if constexpr (M == YBlendMode::AlphaBlend)
+    {
+        if (a == 0)
+            return;
+        const uint32_t s = colour.Value(), rest = 255 - a;
+        const uint32_t redBlue = (s & 0x00FF00FFu) * a, green = ((s >> 8) & 0xFFu) * a;
+        for (int64_t i = 0; i < count; ++i)
+        {
+            const uint32_t d = pixels[i].Value();
+            const uint32_t rb = (((d & 0x00FF00FFu) * rest + redBlue) >> 8) & 0x00FF00FFu;
+            const uint32_t g = ((((d >> 8) & 0xFFu) * rest + green) >> 8) & 0xFFu;
+            pixels[i] = YColor(a == 255 ? (d & 0xFF000000u) | (s & 0x00FFFFFFu) : (d & 0xFF000000u) | rb | (g << 8));
+        }
+    }
+    else
+        for (int64_t i = 0; i < count; ++i)
+            BlendPixel<M>(pixels[i], colour, a);
+}
+
 /// One colour painted into a row of destination pixels through coverage bytes with mode M: pixel i
 /// weighed by ((colour alpha + 1) x coverage[i]) >> 8. The form of alpha masks and glyphs.
 template <YBlendMode M>

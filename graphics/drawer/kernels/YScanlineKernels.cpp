@@ -164,8 +164,7 @@ void YScanlineKernels<M>::FillScanlines(YBitmap& target, YPolygonEdgeList& edges
             else
             {
                 end = std::max(std::min<int64_t>(end, clip.right), start);
-                for (int64_t x = start; x <= end; ++x)
-                    BlendPixel<M>(row[x], colour, a);
+                BlendColourRow<M>(row + start, end - start + 1, colour, a);
                 nextStart = end + 1;
             }
             k = m + 1;

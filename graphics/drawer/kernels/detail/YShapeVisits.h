@@ -48,10 +48,8 @@ inline void RowRun(const Canvas& canvas, int64_t first, int64_t last, int64_t y,
         return;
     first = std::max<int64_t>(first, canvas.clip.left);
     last = std::min<int64_t>(last, canvas.clip.right);
-    YColor* row = canvas.pixels + y * canvas.width;
-    const uint32_t a = colour.Alpha();
-    for (int64_t x = first; x <= last; ++x)
-        BlendPixel<M>(row[x], colour, a);
+    if (first <= last)
+        BlendColourRow<M>(canvas.pixels + y * canvas.width + first, last - first + 1, colour, colour.Alpha());
 }
 
 // Rows first..last of column x at full coverage, clipped as one range; nothing when first > last.

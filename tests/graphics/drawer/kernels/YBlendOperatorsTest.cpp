@@ -20,6 +20,7 @@ using YPixelReference::Pixel;
 using PixelOperator = void (*)(YColor&, YColor, uint32_t);
 using SampleRow = void (*)(YColor*, const YColor*, int32_t, uint32_t);
 using CoverageRow = void (*)(YColor*, const uint8_t*, int32_t, YColor);
+using ColourRow = void (*)(YColor*, int64_t, YColor, uint32_t);
 
 template <int... I> constexpr auto PixelOperators(std::integer_sequence<int, I...>)
 {
@@ -33,9 +34,14 @@ template <int... I> constexpr auto CoverageRows(std::integer_sequence<int, I...>
 {
     return std::array<CoverageRow, sizeof...(I)>{&BlendCoverageRow<static_cast<YBlendMode>(I + 1)>...};
 }
+template <int... I> constexpr auto ColourRows(std::integer_sequence<int, I...>)
+{
+    return std::array<ColourRow, sizeof...(I)>{&BlendColourRow<static_cast<YBlendMode>(I + 1)>...};
+}
 constexpr auto kOperators = PixelOperators(std::make_integer_sequence<int, 26>{});
 constexpr auto kSampleRows = SampleRows(std::make_integer_sequence<int, 26>{});
 constexpr auto kCoverageRows = CoverageRows(std::make_integer_sequence<int, 26>{});
+constexpr auto kColourRows = ColourRows(std::make_integer_sequence<int, 26>{});
 
 YColor Apply(int mode, YColor pixel, YColor colour, uint32_t a)
 {
@@ -187,6 +193,20 @@ TEST(YBlendOperators, RowFormsMatchTheRuleAndStayInsideTheRow)
                         YPixelReference::Effective(colour.Alpha(), coverage[size_t(i + offset)]));
                     ASSERT_EQ(pixels[size_t(4 + offset + i)], YPixelReference::ToColor(want))
                         << "coverage row, mode " << mode << " length " << length << " pixel " << i;
+                }
+                for (size_t i = size_t(4 + offset + length); i < pixels.size(); ++i)
+                    ASSERT_EQ(pixels[i], guard);
+
+                // The fills' form: one colour at one weight.
+                const uint32_t weight = random() % 3 == 0 ? (random() % 2) * 255 : random() & 255;
+                std::copy(before.begin(), before.end(), pixels.begin() + 4 + offset);
+                kColourRows[static_cast<size_t>(mode - 1)](pixels.data() + 4 + offset, length, colour, weight);
+                for (int32_t i = 0; i < length; ++i)
+                {
+                    const Pixel want = YPixelReference::Blend(mode, YPixelReference::FromColor(before[size_t(i)]),
+                                                              YPixelReference::FromColor(colour), int(weight));
+                    ASSERT_EQ(pixels[size_t(4 + offset + i)], YPixelReference::ToColor(want))
+                        << "colour row, mode " << mode << " length " << length << " pixel " << i;
                 }
                 for (size_t i = size_t(4 + offset + length); i < pixels.size(); ++i)
                     ASSERT_EQ(pixels[i], guard);
