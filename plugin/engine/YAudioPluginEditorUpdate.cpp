@@ -40,7 +40,7 @@ void YAudioPlugin::UpdateAnalyzerDisplays()
     {
         YMBAnalyzer* analyzer = section->GetAnalyzer(slot);
         if (analyzer && (analyzer->IsEnabled() || analyzer->IsVisible()))
-            analyzer->Displays().RepaintAll();
+            analyzer->UpdateDisplay();
         if (YTuner* tuner = section->GetTuner(slot))
             tuner->Displays().RepaintAll();
     }

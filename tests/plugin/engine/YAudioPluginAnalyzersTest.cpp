@@ -3,6 +3,7 @@
 #include "analyzers/YAnalyzerSection.h"
 #include "analyzers/spectrum/YMBAnalyzer.h"
 #include "analyzers/tuner/YTuner.h"
+#include "gui/controls/YControl.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,14 @@ TEST(YAudioPluginAnalyzersTest, TapsFeedTheirSlotAfterEverySubBlockAndAreEmptied
         host.Run();
     YMBAnalyzer* analyzer = host.section.GetAnalyzer(2);
     EXPECT_EQ(analyzer->Channel(0).FrameCount(), 0) << "the audio thread only hands the samples over";
-    analyzer->AnalyzePending();
+    host.plugin->IdleUpdate();
+    EXPECT_EQ(analyzer->Channel(0).FrameCount(), 0) << "no editor, no analysis";
+    // The open editor's update analyses what the audio thread handed over.
+    YControl editor(nullptr, YString("editor"));
+    host.plugin->m_mainWindow = &editor;
+    host.plugin->SetEditorOpen(true);
+    host.plugin->IdleUpdate();
+    host.plugin->m_mainWindow = nullptr;
     // 4096 samples: one full frame in each channel, the right one silent.
     EXPECT_EQ(analyzer->Channel(0).FrameCount(), 1);
     EXPECT_EQ(analyzer->Channel(1).FrameCount(), 1);
