@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analyzers/spectrum/YSmoothingKernel.h"
+#include "kernels/spectral/YSmoothingKernel.h"
 #include "foundation/containers/YFloatArray.h"
 #include "foundation/containers/YSmallArray.h"
 #include "foundation/core/YCriticalSection.h"

@@ -3,7 +3,7 @@
 #include "analyzers/spectrum/YFrequencyBinMap.h"
 #include "analyzers/spectrum/YSpectrumChannel.h"
 #include "analyzers/spectrum/YSpectrumSetup.h"
-#include "dsp/spectral/YFFT.h"
+#include "kernels/spectral/YFFT.h"
 #include "dsp/spectral/YSignalWindow.h"
 #include "foundation/containers/YFloatArray.h"
 #include "foundation/core/YCriticalSection.h"

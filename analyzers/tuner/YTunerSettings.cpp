@@ -34,17 +34,3 @@ void YTunerSettings::Store(const YStoreContext& context)
     a.Bool("TunerEnabled", tunerEnabled, true);
     a.Bool("PolyTunerEnabled", polyTunerEnabled, true);
 }
-
-bool YTunerSettings::SavePreset(YXMLNode& element, const YString& name, const YString& info)
-{
-    if (!YPresetable::SavePreset(element, name, info))
-        return false;
-    Store(YStoreContext{YStoreContext::kSave, &element});
-    return true;
-}
-
-bool YTunerSettings::LoadPreset(YXMLNode& element)
-{
-    Store(YStoreContext{0, &element});
-    return true;
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/YPresetable.h"
+#include "presets/YStoredPresetable.h"
 
 #include <cstdint>
 
@@ -9,7 +9,7 @@ struct YStoreContext;
 /// The settings of a tuner control, shared by its monophonic and polyphonic tuners: the base
 /// frequency, the monophonic analysis (accuracy, range, stabilisation, method), the notes of the
 /// polyphonic tuner's eight string slots and its detection thresholds, and which tuners run.
-class YTunerSettings : public YPresetable
+class YTunerSettings : public YStoredPresetable
 {
 public:
     static constexpr int32_t kStringCount = 8;
@@ -28,13 +28,8 @@ public:
     /// it differs from its default, "HighAccuracy" only when on (it loads as off when absent),
     /// "TunerEnabled" and "PolyTunerEnabled" only when off, "PitchDetectionMode" always, by name.
     /// Nothing is clamped. Main thread.
-    virtual void Store(const YStoreContext& context);
+    void Store(const YStoreContext& context) override;
 
-    /// Preset kind 0 and no caption of its own.
-    int32_t GetPresetKind() const override { return 0; }
-    YString GetPresetCaption() const override { return YString(); }
-    bool SavePreset(YXMLNode& element, const YString& name, const YString& info) override;
-    bool LoadPreset(YXMLNode& element) override;
 
     /// Frequency of A4, Hz.
     double baseFrequency = 440.0;

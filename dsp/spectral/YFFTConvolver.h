@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/spectral/YFFT.h"
+#include "kernels/spectral/YFFT.h"
 #include "dsp/spectral/YSampleFIFO.h"
 #include "dsp/spectral/YSignalWindow.h"
 #include "foundation/containers/YAlignedBuffer.h"

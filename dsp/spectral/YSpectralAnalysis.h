@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/spectral/YFFT.h"
+#include "kernels/spectral/YFFT.h"
 #include "foundation/containers/YAlignedBuffer.h"
 
 #include <cstdint>

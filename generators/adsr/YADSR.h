@@ -5,7 +5,7 @@
 #include "generators/adsr/YADSRStages.h"
 #include "generators/adsr/YADSRVoice.h"
 #include "generators/envelopes/YEnvelope.h"
-#include "presets/YPresetable.h"
+#include "presets/YStoredPresetable.h"
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventArgs.h"
 
@@ -34,7 +34,7 @@ struct YADSREventArgs : YEventArgs
 /// Threads: Store and the preset operations run on the host or GUI thread and take no lock; Update
 /// waits for the owner's lock. The audio thread uses TryUpdate, which keeps the previous layout when
 /// the lock is busy, and NoteOn, NoteOff, Process and SetTempo, which take no lock.
-class YADSR : public YPresetable
+class YADSR : public YStoredPresetable
 {
 public:
     /// Change events 0..13 follow the settings; 14 is the whole set, 15 the tempo.
@@ -54,20 +54,13 @@ public:
     YADSR(const YADSR&) = delete;
     YADSR& operator=(const YADSR&) = delete;
 
-    /// Preset kind 0 and no caption of its own.
-    int32_t GetPresetKind() const override { return 0; }
-    YString GetPresetCaption() const override { return YString(); }
-    /// The inherited save (name and information), then the settings.
-    bool SavePreset(YXMLNode& element, const YString& name, const YString& info) override;
-    /// Loads the settings from the preset element; true.
-    bool LoadPreset(YXMLNode& element) override;
     /// After random settings were applied: one draw of the library's random generator; unless it
     /// is divisible by 3 the tremolo is switched off.
     void Randomize();
 
     /// The bidirectional store: keys written only where they differ from their defaults; a load
-    /// ends with current = stored, needsUpdate set and an Update.
-    void Store(const YStoreContext& context);
+    /// ends with current = stored, needsUpdate set and an Update. Presets run through it too.
+    void Store(const YStoreContext& context) override;
 
     /// Under the lock (waiting): lays the stages out from `current`, builds the curve and refreshes
     /// the tremolo rates. Throws "Could not acquire lock." when the lock refuses.

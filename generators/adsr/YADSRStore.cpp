@@ -150,17 +150,3 @@ void YADSR::Store(const YStoreContext& context)
         Update();
     }
 }
-
-bool YADSR::SavePreset(YXMLNode& element, const YString& name, const YString& info)
-{
-    if (!YPresetable::SavePreset(element, name, info))
-        return false;
-    Store(YStoreContext{YStoreContext::kSave, &element});
-    return true;
-}
-
-bool YADSR::LoadPreset(YXMLNode& element)
-{
-    Store(YStoreContext{0, &element});
-    return true;
-}

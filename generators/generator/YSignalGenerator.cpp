@@ -28,6 +28,7 @@ constexpr int32_t kMask = kN - 1;
 constexpr double kUsed = 1e-5;
 constexpr double kFull = 0.99999;
 constexpr double kSet = 1e-10;
+constexpr double kMaxSmoothingWidth = 256.0; // widest smoothing, in cycle samples
 constexpr int32_t kHarmonics = YGeneratorHarmonicsBlock::kHarmonics;
 
 /// copy read at position p, linearly between neighbours, positions wrapping over the cycle.
@@ -138,6 +139,9 @@ YSignalGenerator::YSignalGenerator() : m_table(m_cycle + 1), m_cycle{}
     YGeneratorShapeTables::BuildShapeTables();
     Reset(true);
     m_lock = &m_ownLock;
+    // Every later width reuses this storage, so an update's smoothing allocates nothing.
+    m_curves.smoother.Set(kMaxSmoothingWidth, 0.0);
+    m_curves.smoother.PrepareConvolution(kN, true);
 }
 
 YString YSignalGenerator::ShapeCaption(double shape)
@@ -503,6 +507,12 @@ void YSignalGenerator::RenderShapeWith(float* out, YGeneratorShapeBlock& block, 
         curves.transform.RenderGrid(aux, 0.0, 1.0 / (kN - 1), kN);
         for (int32_t i = 0; i < kN; ++i)
             work[i] = ReadWrapped(copy, static_cast<double>(std::clamp(aux[i], 0.0f, 1.0f) * static_cast<float>(kN)));
+    }
+
+    if (block.Smoothness - kSet > 0.0)
+    {
+        curves.smoother.Set(std::clamp(block.Smoothness * kMaxSmoothingWidth, 1.0, kMaxSmoothingWidth), 0.0);
+        curves.smoother.ApplyCircular(work, work, kN, true);
     }
 
     if (Normalize)

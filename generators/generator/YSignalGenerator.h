@@ -6,8 +6,10 @@
 #include "generators/envelopes/YEnvelope.h"
 #include "generators/envelopes/YEnvelopeCurve.h"
 #include "presets/YPresetManager.h"
+#include "presets/YStoredPresetable.h"
 #include "generators/generator/YGeneratorHarmonicsBlock.h"
 #include "generators/generator/YGeneratorShapeBlock.h"
+#include "kernels/spectral/YSmoothingKernel.h"
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventArgs.h"
 
@@ -42,7 +44,7 @@ protected:
 /// (1) synthesises the cycle from up to 256 harmonic magnitudes and phases, generated from settings
 /// or analysed from a sample. Editors and stores write the edited blocks; `ApplyPendingSettings`
 /// hands them to the active blocks that `Update` renders under the generator's lock.
-class YSignalGenerator
+class YSignalGenerator : public YStoredPresetable
 {
 public:
     /// Points in one period of the table.
@@ -59,6 +61,18 @@ public:
     YSignalGenerator();
     YSignalGenerator(const YSignalGenerator&) = delete;
     YSignalGenerator& operator=(const YSignalGenerator&) = delete;
+
+    /// After a preset was applied: asks the owner or the editors for a render with the harmonics
+    /// regenerated.
+    void OnPresetChanged() override;
+    /// The preset bar's randomize request: in "Harmonics" mode new generation settings and Seed,
+    /// the edited harmonics regenerated and made active; nothing in another mode.
+    void OnRandomize();
+    /// Moves the edited harmonics' generation settings by random amounts: at amount 1 (within
+    /// 1e-10) every setting and Seed are drawn anew, each post-processing step off half the time
+    /// ("Sharpen" off is -1); a smaller amount moves each setting by up to the amount either way,
+    /// within its range, and keeps Seed. Neither the harmonics nor the table change.
+    void Randomize(double amount);
 
     /// T[0]; T[-1] and T[8192], T[8193] are readable beside it.
     const float* Table() const noexcept { return m_table; }
@@ -132,8 +146,9 @@ public:
     /// Saves or loads every setting in the generator element (a preset node, a modulator's "Signal",
     /// an ADSR's "TremoloShape"): a load starts from the defaults, ends with the edited settings
     /// active and the table rendered. Stored counts outside what the tables hold are limited.
-    /// Host or GUI thread; throws what the envelope and custom-sample stores throw.
-    void Store(const YStoreContext& context);
+    /// Host or GUI thread; throws what the envelope and custom-sample stores throw. Presets run
+    /// through it too.
+    void Store(const YStoreContext& context) override;
     /// The shape operations, the transform curves and the custom sample (as a FLAC stream) in the
     /// generator element's "Operations" and "CustomSample"; also the advanced-settings preset store.
     void StoreShapeSettings(const YStoreContext& context);
@@ -212,12 +227,13 @@ public:
     double MorphFraction() const noexcept { return m_morphFraction; }
 
 private:
-    /// The built forms of the three curves that one render reads.
+    /// The built forms of the three curves that one render reads, and the kernel of its smoothing.
     struct Curves
     {
         YEnvelopeCurve envelope;
         YEnvelopeCurve transform;
         YEnvelopeCurve amplitude;
+        YSmoothingKernel smoother;
     };
     /// The "Normal" render with the given curves, rebuilt from the envelopes when they changed.
     void RenderShapeWith(float* out, YGeneratorShapeBlock& block, Curves& curves);
@@ -238,7 +254,8 @@ private:
     double m_spanY = 1.0;
     YLock* m_lock = nullptr;
     YPresetManager m_presetManager;
-    // The curves of renders under the lock (Update); previews build their own.
+    // The curves of renders under the lock (Update), their smoothing kernel sized for the widest
+    // smoothing at construction; previews build their own.
     Curves m_curves;
     YReadWriteLock m_ownLock;
     YString m_analysisInfo;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analyzers/spectrum/YFrequencyBinMap.h"
-#include "dsp/spectral/YFFT.h"
+#include "kernels/spectral/YFFT.h"
 #include "dsp/spectral/YSignalWindow.h"
 #include "foundation/containers/YAlignedBuffer.h"
 #include "foundation/text/YString.h"

@@ -1,6 +1,6 @@
 #include "analyzers/spectrum/YMBAnalyzer.h"
 #include "analyzers/spectrum/YSmoothingBank.h"
-#include "analyzers/spectrum/YSmoothingKernel.h"
+#include "kernels/spectral/YSmoothingKernel.h"
 #include "generators/envelopes/YEnvelope.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "dsp/spectral/YSpectralAnalysis.h"
 
-#include "dsp/spectral/YFFT.h"
+#include "kernels/spectral/YFFT.h"
 #include "dsp/spectral/YSignalWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "generators/generator/YSignalGenerator.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/core/YGlobalRandom.h"
 #include "generators/generator/YGeneratorPitchFinder.h"
 #include "generators/generator/YGeneratorShapeTables.h"
 #include "tests/generators/audio/AudioTestSupport.h"
@@ -9,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -83,6 +85,91 @@ TEST(YSignalGeneratorHarmonicsTest, ASawtoothAnalysesToItsSeriesAndRebuildsIt)
     for (int i = 0; i < kN; ++i)
         error = std::max(error, std::fabs(generator.Table()[i] - series[i] / peak));
     EXPECT_LT(error, 2e-3);
+}
+
+// The settings draws of the library's random generator, predicted from its state.
+struct Draws
+{
+    explicit Draws(uint64_t seed) : state(seed) { YGlobalRandom::SetState(seed); }
+    uint32_t Raw()
+    {
+        state = YGlobalRandom::Advance(state);
+        return static_cast<uint32_t>(state >> 16);
+    }
+    double U()
+    {
+        const uint32_t v = Raw();
+        return v == 0xffffffffu ? 0.0 : v / 4294967295.0;
+    }
+    double R()
+    {
+        const uint32_t v = Raw();
+        return v == 0xffffffffu ? -1.0 : v * 2.0 / 4294967295.0 - 1.0;
+    }
+    uint64_t state;
+};
+
+TEST(YSignalGeneratorHarmonicsTest, RandomizeDrawsOrMovesTheGenerationSettings)
+{
+    for (const uint64_t seed : {uint64_t{1}, uint64_t{0x5eed}, uint64_t{0xabcdef012345}})
+    {
+        SCOPED_TRACE(seed);
+        YSignalGenerator generator;
+        const float before = generator.Table()[100];
+        Draws d(seed);
+        generator.Randomize(1.0);
+        const YGeneratorHarmonicsBlock& b = generator.EditedHarmonics;
+        EXPECT_DOUBLE_EQ(b.Harmonicity, 2.0 * std::sqrt(d.U()) - 1.0);
+        const double slope = d.U();
+        EXPECT_DOUBLE_EQ(b.Slope, 2.0 * slope * slope - 1.0);
+        EXPECT_DOUBLE_EQ(b.Fullness, d.U());
+        EXPECT_DOUBLE_EQ(b.FundamentalMinimum, std::sqrt(d.U()));
+        EXPECT_EQ(generator.Seed, static_cast<int64_t>(d.Raw()));
+        const double sharpen = d.U() > 0.5 ? -1.0 : d.R();
+        EXPECT_DOUBLE_EQ(b.Sharpen, sharpen);
+        for (const double value : {b.Noise, b.Clean, b.Compress, b.Harmonize, b.SampleRatio})
+        {
+            const double expected = d.U() > 0.5 ? 0.0 : d.U();
+            EXPECT_DOUBLE_EQ(value, expected);
+        }
+        EXPECT_EQ(generator.Table()[100], before) << "the table waits for a render";
+
+        // A partial amount moves each setting within its range and keeps Seed.
+        const YGeneratorHarmonicsBlock start = b;
+        const int64_t seedBefore = generator.Seed;
+        generator.Randomize(0.3);
+        const double starts[10] = {start.Harmonicity, start.Slope, start.Fullness, start.FundamentalMinimum, start.Sharpen,
+                                   start.Noise, start.Clean, start.Compress, start.Harmonize, start.SampleRatio};
+        const double now[10] = {b.Harmonicity, b.Slope, b.Fullness, b.FundamentalMinimum, b.Sharpen,
+                                b.Noise, b.Clean, b.Compress, b.Harmonize, b.SampleRatio};
+        const double lows[10] = {-1, -1, 0, 0, -1, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 10; ++i)
+            EXPECT_DOUBLE_EQ(now[i], std::clamp(starts[i] + d.R() * 0.3, lows[i], 1.0)) << i;
+        EXPECT_EQ(generator.Seed, seedBefore);
+    }
+}
+
+TEST(YSignalGeneratorHarmonicsTest, TheRandomizeRequestActsInHarmonicsModeOnly)
+{
+    YSignalGenerator generator;
+    const YGeneratorHarmonicsBlock untouched = generator.EditedHarmonics;
+    const int64_t seed = generator.Seed;
+    generator.OnRandomize();
+    EXPECT_EQ(generator.EditedHarmonics.Harmonicity, untouched.Harmonicity);
+    EXPECT_EQ(generator.Seed, seed);
+
+    generator.Mode = YSignalGenerator::kModeHarmonics;
+    YGlobalRandom::SetState(77);
+    generator.OnRandomize();
+    // The edited harmonics are regenerated from the new settings and become the active ones.
+    YGeneratorHarmonicsBlock expected = generator.EditedHarmonics;
+    generator.RenderCustomSample(expected);
+    for (int k = 0; k < 256; ++k)
+    {
+        ASSERT_EQ(generator.EditedHarmonics.Magnitudes[k], expected.Magnitudes[k]) << k;
+        ASSERT_EQ(generator.ActiveHarmonics.Magnitudes[k], expected.Magnitudes[k]) << k;
+    }
+    EXPECT_EQ(generator.ActiveHarmonics.Fullness, generator.EditedHarmonics.Fullness);
 }
 
 TEST(YSignalGeneratorHarmonicsTest, GeneratedSpectraFollowTheirSeedAndPostProcessing)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -48,6 +49,26 @@ TEST(YSignalGeneratorRenderTest, ANewGeneratorHoldsOneSineCycle)
     EXPECT_EQ(t[2048], 1.0f);
     generator.Update();
     EXPECT_EQ(t[2048], 1.0f) << "the reset settings render the sine again";
+}
+
+// The default steps (+1 and -1 alternately over eight steps of 1024 samples), averaged over one
+// cycle by normalised weights exp(-(2k / w)^2), |k| <= ceil(w), for w = Smoothness x 256 (at least 1).
+double SmoothedSteps(int i, double smoothness)
+{
+    const double w = std::clamp(smoothness * 256.0, 1.0, 256.0);
+    const int d = static_cast<int>(std::ceil(w));
+    if (d <= 1)
+        return (i / 1024) % 2 == 0 ? 1.0 : -1.0;
+    double sum = 0.0;
+    double total = 0.0;
+    for (int k = -d; k <= d; ++k)
+    {
+        const double weight = std::exp(-(2.0 * k / w) * (2.0 * k / w));
+        const int j = ((i + k) % kN + kN) % kN;
+        sum += weight * ((j / 1024) % 2 == 0 ? 1.0 : -1.0);
+        total += weight;
+    }
+    return sum / total;
 }
 
 struct ShapeCase
@@ -124,6 +145,15 @@ TEST(YSignalGeneratorRenderTest, ShapesAndOperationsRenderTheirFormulas)
              b.HarmonicPhases[1] = 1.25 + 0.1 / kN; // fmod to 0.25 and a tenth of a sample
          },
          [&](int i) { return Wave(5)[i] + 0.5 * sine(2048.1 + 3.0 * i); }, 2e-4},
+        {"Smoothness 0.05 averages over 13 samples each side, across the cycle's end",
+         [](YSignalGenerator& g, YGeneratorShapeBlock& b) { g.Normalize = false; b.StepDepth = 1.0; b.Smoothness = 0.05; },
+         [](int i) { return SmoothedSteps(i, 0.05); }, 1e-5},
+        {"Smoothness 0.5 averages over 128 samples each side through the FFT",
+         [](YSignalGenerator& g, YGeneratorShapeBlock& b) { g.Normalize = false; b.StepDepth = 1.0; b.Smoothness = 0.5; },
+         [](int i) { return SmoothedSteps(i, 0.5); }, 1e-5},
+        {"Smoothness up to 1/256 changes nothing",
+         [](YSignalGenerator& g, YGeneratorShapeBlock& b) { g.Normalize = false; b.StepDepth = 1.0; b.Smoothness = 1.0 / 300.0; },
+         [](int i) { return SmoothedSteps(i, 0.0); }, 0.0},
         {"Normalize gains at most 10",
          [](YSignalGenerator& g, YGeneratorShapeBlock& b) {
              b.StepDepth = 1.0;

@@ -391,6 +391,31 @@ TEST(YSignalGeneratorStoreTest, CurvesShapeTheCycle)
         ASSERT_NEAR(t[i], 1.0f, 1e-5) << i;
 }
 
+TEST(YSignalGeneratorStoreTest, APresetCarriesEverySettingAndAsksForARender)
+{
+    YSignalGenerator source;
+    source.EditedBlock.Shape = 9.25;
+    source.EditedBlock.Smoothness = 0.1;
+    source.StepItemCount = 5;
+    source.ApplyPendingSettings();
+    source.Update();
+    YXMLNode preset(nullptr, YString("Preset"));
+    ASSERT_TRUE(source.SavePreset(preset, YString("Soft"), YString("rounded")));
+    EXPECT_EQ(Narrow(Get(preset, "name").GetString()), "Soft");
+
+    YSignalGenerator target;
+    EXPECT_TRUE(target.LoadPreset(preset));
+    EXPECT_EQ(target.StepItemCount, 5);
+    for (int i = 0; i < kN; i += 64)
+        ASSERT_EQ(target.Table()[i], source.Table()[i]) << i;
+
+    target.RenderPending = false;
+    target.ReanalysisPending = false;
+    target.OnPresetChanged();
+    EXPECT_TRUE(target.RenderPending);
+    EXPECT_TRUE(target.ReanalysisPending) << "the harmonics are regenerated from the loaded settings";
+}
+
 TEST(YSignalGeneratorStoreTest, AnUpdateAfterTheFirstAllocatesNothing)
 {
     // The audio side re-renders when a generator parameter moves.
@@ -404,5 +429,11 @@ TEST(YSignalGeneratorStoreTest, AnUpdateAfterTheFirstAllocatesNothing)
     generator.ActiveBlock.Shape = 7.5;
     YAllocationCounter counter;
     generator.Update();
+    // Smoothing of every width, direct and through the FFT, and back.
+    for (const double smoothness : {0.05, 1.0, 0.5, 0.02})
+    {
+        generator.ActiveBlock.Smoothness = smoothness;
+        generator.Update();
+    }
     EXPECT_EQ(counter.Allocations(), 0);
 }

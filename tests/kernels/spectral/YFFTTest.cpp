@@ -1,4 +1,4 @@
-#include "dsp/spectral/YFFT.h"
+#include "kernels/spectral/YFFT.h"
 
 #include <gtest/gtest.h>
 

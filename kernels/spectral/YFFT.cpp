@@ -1,4 +1,4 @@
-#include "dsp/spectral/YFFT.h"
+#include "kernels/spectral/YFFT.h"
 
 void YFFT::SetSize(int n)
 {

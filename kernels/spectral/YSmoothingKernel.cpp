@@ -1,4 +1,4 @@
-#include "analyzers/spectrum/YSmoothingKernel.h"
+#include "kernels/spectral/YSmoothingKernel.h"
 
 #include "platform/primitives/YVec.h"
 
@@ -20,7 +20,10 @@ void YSmoothingKernel::Set(double width, double flatness)
     if (d < 1)
         return;
     m_halfWidth = d;
-    m_weights.SetCount(2 * d + 1);
+    // Narrower weights use the front of the storage of wider ones, so a change of width within
+    // what the kernel has held allocates nothing.
+    if (m_weights.Count() < 2 * d + 1)
+        m_weights.SetCount(2 * d + 1);
     float* w = m_weights.Data();
     w[d] = 1.0f;
     double side = 0.0;
@@ -107,15 +110,44 @@ int32_t YSmoothingKernel::PrepareConvolution(int32_t n, bool useFft)
     return length;
 }
 
+void YSmoothingKernel::PadCircular(const float* in, int32_t n, float* padded, int32_t length) const noexcept
+{
+    // padded[j] = in[(j - d) mod n]: the last d values, the n values, then from the start again.
+    const int32_t d = m_halfWidth;
+    int32_t source = (n - d % n) % n;
+    for (int32_t j = 0; j < length;)
+    {
+        const int32_t run = std::min(n - source, length - j);
+        YVec::Copy(in + source, padded + j, run);
+        j += run;
+        source = 0;
+    }
+}
+
 void YSmoothingKernel::ApplyAverage(const float* in, float* out, int32_t n, bool allowFft)
 {
     if (CopiesOnly(in, out, n))
         return;
-    const int32_t d = m_halfWidth;
-    const bool useFft = allowFft && d >= kFftHalfWidth;
+    const bool useFft = allowFft && m_halfWidth >= kFftHalfWidth;
     const int32_t length = PrepareConvolution(n, useFft);
+    Pad(in, n, m_padded.Data(), length);
+    Convolve(out, n, useFft, length);
+}
+
+void YSmoothingKernel::ApplyCircular(const float* in, float* out, int32_t n, bool allowFft)
+{
+    if (CopiesOnly(in, out, n))
+        return;
+    const bool useFft = allowFft && m_halfWidth >= kFftHalfWidth;
+    const int32_t length = PrepareConvolution(n, useFft);
+    PadCircular(in, n, m_padded.Data(), length);
+    Convolve(out, n, useFft, length);
+}
+
+void YSmoothingKernel::Convolve(float* out, int32_t n, bool useFft, int32_t length) noexcept
+{
+    const int32_t d = m_halfWidth;
     float* padded = m_padded.Data();
-    Pad(in, n, padded, length);
     const float* w = m_weights.Data();
     if (!useFft)
     {
