@@ -206,6 +206,41 @@ TEST(YDrawerPolygons, PolygonsInEveryMode)
     ExpectEveryMode(YSize{12, 10}, square, PolygonF({{0.5, 0}, {7.9, 0.2}, {7.1, 6.7}, {0.99, 6}}, {2, 1}), "fractional polygon");
 }
 
+// A chain along a row and down a column, drawn as integer and fractional polylines and as a strip:
+// the joint is reached by both segments.
+TEST(YDrawerPolyLines, ChainsInEveryMode)
+{
+    Map along, down;
+    AddRect(along, YRect{1, 1, 5, 1}, 255);
+    AddRect(down, YRect{5, 1, 5, 4}, 255);
+    const std::vector<Map> passes{along, down};
+    const YSize size{8, 7};
+    ExpectEveryMode(size, passes, [](YDrawer& d, const YColor& c, int32_t m) {
+        d.PolyLine(IntPoints({{0, 0}, {4, 0}, {4, 3}}), YPen{c, 1, m}, YPoint{1, 1});
+    }, "polyline");
+    ExpectEveryMode(size, passes, [](YDrawer& d, const YColor& c, int32_t m) {
+        d.PolyLineF(RealPoints({{1, 1}, {5, 1}, {5, 4}}), YPen{c, 1, m}, YPoint{});
+    }, "fractional polyline");
+    ExpectEveryMode(size, passes, [](YDrawer& d, const YColor& c, int32_t m) {
+        for (const YDoublePoint p : {YDoublePoint{1, 1}, YDoublePoint{5, 1}, YDoublePoint{5, 4}})
+            d.LineToF(p, YPen{c, 1, m});
+    }, "fractional strip");
+    // Three dots at x 2.5, 3.5 and 4.5 on row 2.5, each over its four pixels, one after another.
+    std::vector<Map> dots;
+    for (int32_t x = 2; x <= 4; ++x)
+    {
+        Map dot;
+        dot[YPoint{x + 1, 3}] = 63;
+        dot[YPoint{x + 1, 2}] = 64;
+        dot[YPoint{x, 3}] = 63;
+        dot[YPoint{x, 2}] = 64;
+        dots.push_back(dot);
+    }
+    ExpectEveryMode(size, dots, [](YDrawer& d, const YColor& c, int32_t m) {
+        d.PolyLineF(RealPoints({{4.5, 2.5}, {2.5, 2.5}}), YPen{c, 1, m}, YPoint{});
+    }, "fractional dots");
+}
+
 TEST(YDrawerPolyLines, IntegerChains)
 {
     const YColor colour = Bgra(10, 20, 30, 255);

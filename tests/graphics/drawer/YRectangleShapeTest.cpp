@@ -78,6 +78,33 @@ TEST(YDrawerRectangles, FilledWorkedValues)
     }
 }
 
+// The plain fills of Copy and of an opaque alpha blend mark the bitmap changed; blending fills
+// and outlines leave the mark to their caller.
+TEST(YDrawerRectangles, OnlyPlainFillsMarkTheBitmapChanged)
+{
+    struct Case
+    {
+        int mode;
+        int alpha;
+        bool outline;
+        bool changed;
+    };
+    const Case cases[] = {{12, 0, false, true}, {1, 255, false, true}, {1, 254, false, false}, {15, 255, false, false},
+                          {12, 255, true, false}, {1, 255, true, false}};
+    for (const Case& c : cases)
+    {
+        YBitmap target(YSize{6, 6});
+        target.SetFlag(YRaster::kChanged, false);
+        YRect rect{1, 1, 4, 4};
+        YDrawerToYBitmap drawer(&target);
+        if (c.outline)
+            drawer.Rectangle(rect, Bgra(1, 2, 3, c.alpha), c.mode);
+        else
+            drawer.FillRectangle(rect, Bgra(1, 2, 3, c.alpha), c.mode);
+        EXPECT_EQ((target.GetFlags() & YRaster::kChanged) != 0, c.changed) << c.mode << " " << c.alpha;
+    }
+}
+
 TEST(YDrawerRectangles, FilledAndClipped)
 {
     YBitmap target(YSize{12, 10});
@@ -257,6 +284,36 @@ TEST(YDrawerRectangles, Gradients)
     EXPECT_EQ(PixelsOf(small), (std::vector<YColor>{Bgra(1, 2, 3, 255), Bgra(0, 0, 0, 255), Bgra(1, 2, 3, 255),
                                                     Bgra(7, 8, 9, 255), Bgra(1, 2, 3, 255), Bgra(0, 0, 0, 255),
                                                     Bgra(1, 2, 3, 255), Bgra(7, 8, 9, 255)}));
+}
+
+// Each line of a gradient is a filled rectangle of its own colour: blended by the mode's rule, or
+// the colour itself where it is opaque in AlphaBlend and in Copy.
+TEST(YDrawerRectangles, GradientsInEveryMode)
+{
+    const YColor start = Bgra(10, 200, 90, 255), end = Bgra(240, 30, 160, 40);
+    for (const int direction : {1, 0})
+        for (int mode = 0; mode <= 27; ++mode)
+        {
+            YBitmap target(YSize{9, 8});
+            FillNoise(target, 171 + uint32_t(mode));
+            std::vector<YColor> expected = PixelsOf(target);
+            for (int32_t y = 1; y <= 6; ++y)
+                for (int32_t x = 2; x <= 7; ++x)
+                {
+                    // Six columns and six rows: the position runs over 5 steps either way.
+                    const int t = (direction == 1 ? x - 2 : y - 1) * 255 / 5;
+                    const YColor line = GradientAt(start, end, t);
+                    YColor& d = expected[size_t(x + y * 9)];
+                    if ((mode == 1 && line.Alpha() == 255) || mode == 12)
+                        d = line;
+                    else if (mode >= 1 && mode <= 26)
+                        d = YPixelReference::ToColor(YPixelReference::Blend(mode, YPixelReference::FromColor(d),
+                                                                            YPixelReference::FromColor(line), line.Alpha()));
+                }
+            YRect rect{7, 6, 2, 1};
+            YDrawerToYBitmap(&target).FillRectangleGradient(rect, start, end, direction, mode);
+            ExpectPixels(target, expected, "gradient " + std::to_string(direction) + ", mode " + std::to_string(mode));
+        }
 }
 
 // The rounded outline of rect (0, 0)-(10, 10) with radius 3: the worked bottom-right corner

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -83,6 +84,18 @@ inline std::vector<YColor> Expected(const YBitmap& target, int mode, const Map& 
     return pixels;
 }
 
+// The same after several passes, one after another (shapes that reach a pixel more than once).
+inline std::vector<YColor> Expected(const YBitmap& target, int mode, const std::vector<Map>& passes, YColor colour)
+{
+    YBitmap copy(target);
+    for (const Map& pass : passes)
+    {
+        const std::vector<YColor> after = Expected(copy, mode, pass, colour);
+        std::copy(after.begin(), after.end(), copy.GetPixels());
+    }
+    return PixelsOf(copy);
+}
+
 // The colours every mode is tried with: opaque white, a partly transparent colour and one of
 // alpha 0 (which still changes transparent pixels in Copy, Overlay and Average).
 inline const std::vector<YColor>& Colours()
@@ -93,6 +106,22 @@ inline const std::vector<YColor>& Colours()
 
 // Draws in modes 1..26 with each colour over varied pixels and holds every pixel against the
 // coverages; modes 0 and 27 change nothing. adjust may rewrite the expectation of a mode.
+inline void ExpectEveryMode(YSize size, const std::vector<Map>& passes, const Draw& draw, const std::string& what)
+{
+    for (int mode = 0; mode <= 27; ++mode)
+        for (const YColor colour : Colours())
+        {
+            YBitmap target(size);
+            FillNoise(target, 151 + uint32_t(mode));
+            const std::vector<YColor> expected =
+                mode >= 1 && mode <= 26 ? Expected(target, mode, passes, colour) : PixelsOf(target);
+            YDrawerToYBitmap drawer(&target);
+            draw(drawer, colour, mode);
+            ExpectPixels(target, expected, what + ", mode " + std::to_string(mode) + ", colour " +
+                                               std::to_string(colour.Value()));
+        }
+}
+
 inline void ExpectEveryMode(YSize size, const Map& coverages, const Draw& draw, const std::string& what,
                             const std::function<void(std::vector<YColor>&, int, YColor)>& adjust = {})
 {
