@@ -19,6 +19,7 @@
 #include "plugins/multiband/YLinearPhaseDesigner.h"
 #include "plugins/multiband/YMBBlockGains.h"
 #include "plugins/multiband/YPanoramaCrossover.h"
+#include "plugins/multiband/YSpectralDesigner.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <atomic>
@@ -207,7 +208,12 @@ public:
     YLinearPhaseDesigner* GetLinearPhaseDesigner() noexcept { return m_linearPhase.get(); }
     const YLevelCrossover& GetLevelCrossover() const noexcept { return m_levelCrossover; }
     const YPanoramaCrossover& GetPanoramaCrossover() const noexcept { return m_panoramaCrossover; }
-    int32_t GetSpectralCrossoverCount() const noexcept { return static_cast<int32_t>(m_spectralCrossovers.size()); }
+    int32_t GetSpectralCrossoverCount() const noexcept
+    {
+        return static_cast<int32_t>(m_spectral.Current().splitters.size());
+    }
+    /// The spectral splitters with the worker that configures new ones.
+    YSpectralDesigner& GetSpectralDesigner() noexcept { return m_spectral; }
 
 protected:
     /// Adds a band plug-in (derived modules, in their constructors); this plug-in owns it.
@@ -289,6 +295,12 @@ private:
     /// False when the rebuild must run here (another type in force, offline, no worker). Audio
     /// thread; never allocates, never waits.
     bool PostLinearPhaseDesign() noexcept;
+    /// The splitter settings of a spectral type (8 or 9) for the settings in force.
+    YSpectralDesigner::Request SpectralRequest(int32_t type) const noexcept;
+    /// A moved setting of a spectral crossover that changes its frame size: the splitters asked of
+    /// the designer's worker. False when the rebuild runs here (in place without new storage,
+    /// another type in force, offline, no worker). Audio thread; never allocates, never waits.
+    bool PostSpectralDesign() noexcept;
     int32_t ChannelSlots() const noexcept;
     void PrepareScratch();
     void TakeCurrentValues() noexcept;
@@ -319,7 +331,7 @@ private:
     std::vector<std::vector<YFFTConvolverState>> m_linearPhaseStates;
     YLevelCrossover m_levelCrossover;
     YPanoramaCrossover m_panoramaCrossover;
-    std::vector<std::unique_ptr<YSpectralCrossover>> m_spectralCrossovers;
+    YSpectralDesigner m_spectral;
     std::vector<std::unique_ptr<YAudioPlugin>> m_bandPlugins;
     YXMLNode m_bandTemplate;
     std::unique_ptr<YAudioPlugin> m_masterPlugin;

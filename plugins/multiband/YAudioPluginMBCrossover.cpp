@@ -106,6 +106,54 @@ bool YAudioPluginMB::PostLinearPhaseDesign() noexcept
     return m_linearPhase->Post(LinearPhaseRequest(effective, mode));
 }
 
+YSpectralDesigner::Request YAudioPluginMB::SpectralRequest(int32_t type) const noexcept
+{
+    YSpectralDesigner::Request request;
+    YSpectralCrossoverSettings& settings = request.settings;
+    const int32_t n = std::clamp(m_bandCount, 1, kMaxBands);
+    const double rate = m_processingRate > 0.0 ? m_processingRate : 44100.0;
+    const double r = m_spectralResolutionParameter.Value().Reference().Get();
+    const double m = m_crossoverSmoothingParameter.Value().Reference().Get();
+    const double s = m_levelSlopeParameter.Value().Reference().Get();
+    settings.mode = type - kSpectrum;
+    settings.channels = std::max(m_activeChannelCount, 1);
+    settings.stride = std::max(m_busStride, 1);
+    settings.frameSize = NearestPowerOfTwo(std::rint(rate * std::pow(2.0, 9.0 + std::rint(4.0 * r)) * 2.0833333333333333e-05));
+    settings.bands = n;
+    settings.sampleRate = rate;
+    settings.overlap = 0.6 + 0.3 * r;
+    settings.levels.SetCount(n - 1);
+    for (int32_t j = 0; j + 1 < n && j < static_cast<int32_t>(m_crossoverParameters.size()); ++j)
+    {
+        const double x = Position(m_crossoverParameters[static_cast<size_t>(j)]->Value().Reference().Get());
+        settings.levels[j] = 8.685889638065037 * std::log(std::max(x * x, static_cast<double>(0.0001f)));
+    }
+    settings.slope = 10.0 * s * s * s + 0.1;
+    settings.tone = m_crossoverToneParameter.Value().Reference().Get();
+    settings.smoothingBins = static_cast<int32_t>(std::rint(m * m * 0.25 * settings.frameSize));
+    settings.transientResolution = m_transientResolutionParameter.Value().Reference().Get();
+    settings.transientRelease = m_transientReleaseParameter.Value().Reference().Get();
+    request.buses = std::max(m_inputBusCount, 1);
+    request.blockFrames = std::max(m_scratchFrames, 1);
+    return request;
+}
+
+bool YAudioPluginMB::PostSpectralDesign() noexcept
+{
+    if ((m_crossoverType != kSpectrum && m_crossoverType != kTonalTransient) || m_bandCount < 2 || IsOffline() ||
+        !m_spectral.IsWorkerRunning())
+        return false;
+    if (std::min(m_crossoverTypeParameter.Value().Get(), static_cast<int32_t>(kSerial)) != m_crossoverType)
+        return false;
+    // Settings the splitters take in place stay continuous; a new frame size restarts them anyway
+    // and needs new storage, so it is configured on the worker (and so is every change made while
+    // such a design is on its way, which it would otherwise undo).
+    const YSpectralDesigner::Request request = SpectralRequest(m_crossoverType);
+    if (!m_spectral.HasPending() && m_spectral.TakesInPlace(request))
+        return false;
+    return m_spectral.Post(request);
+}
+
 int32_t YAudioPluginMB::ChannelSlots() const noexcept
 {
     return std::max(m_inputBusCount, 1) * std::max(m_busStride, 1);
@@ -129,7 +177,7 @@ void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
         if (!m_bandPlugins.empty())
             m_bandPlugins[0]->SetChannelMask(0xFFFFFFFFu);
         ReleaseFilterStates();
-        m_spectralCrossovers.clear();
+        m_spectral.Rebuild().splitters.clear();
         m_crossoverLatency = 0;
         m_crossoverType = type;
         SetDisplayOverrides(type);
@@ -157,7 +205,7 @@ void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
     {
         ReleaseFilterStates();
         if (type <= kParallel)
-            m_spectralCrossovers.clear();
+            m_spectral.Rebuild().splitters.clear();
         if (type == kParallel || type == kSerial)
         {
             m_crossoverLatency = 0;
@@ -192,40 +240,16 @@ void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
             SetDisplayOverrides(type);
             return;
         }
-        const double r = m_spectralResolutionParameter.Value().Reference().Get();
-        const double m = m_crossoverSmoothingParameter.Value().Reference().Get();
-        YSpectralCrossoverSettings settings;
-        settings.mode = type - kSpectrum;
-        settings.channels = std::max(m_activeChannelCount, 1);
-        settings.stride = std::max(m_busStride, 1);
-        settings.frameSize = NearestPowerOfTwo(std::rint(rate * std::pow(2.0, 9.0 + std::rint(4.0 * r)) * 2.0833333333333333e-05));
-        settings.bands = n;
-        settings.sampleRate = rate;
-        settings.overlap = 0.6 + 0.3 * r;
-        settings.levels.SetCount(n - 1);
-        for (int32_t j = 0; j + 1 < n; ++j)
-            settings.levels[j] = thresholds[j];
-        settings.slope = 10.0 * s * s * s + 0.1;
-        settings.tone = m_crossoverToneParameter.Value().Reference().Get();
-        settings.smoothingBins = static_cast<int32_t>(std::rint(m * m * 0.25 * settings.frameSize));
-        settings.transientResolution = m_transientResolutionParameter.Value().Reference().Get();
-        settings.transientRelease = m_transientReleaseParameter.Value().Reference().Get();
-        const size_t buses = static_cast<size_t>(std::max(m_inputBusCount, 1));
-        m_spectralCrossovers.resize(buses);
-        for (auto& splitter : m_spectralCrossovers)
-        {
-            if (!splitter)
-                splitter = std::make_unique<YSpectralCrossover>();
-            splitter->Configure(settings);
-            splitter->PrepareBlock(std::max(m_scratchFrames, 1));
-        }
-        m_crossoverLatency = m_spectralCrossovers.front()->Latency();
+        YSpectralDesigner::Configure(m_spectral.Rebuild(), SpectralRequest(type), false);
+        // Later moves of the spectral resolution are configured off the audio thread.
+        m_spectral.StartWorker();
+        m_crossoverLatency = m_spectral.Current().splitters.front()->Latency();
         m_crossoverType = type;
         SetDisplayOverrides(type);
         return;
     }
 
-    m_spectralCrossovers.clear();
+    m_spectral.Rebuild().splitters.clear();
     const int32_t mode = std::clamp(m_crossoverSlopeParameter.Value().Get(), 0, YAnalogCrossover::kModeCount - 1);
     const int32_t effective = type == kAnalogLP ? (mode > 1 ? 1 : 0) : type;
     double f[kMaxBands - 1] = {};

@@ -165,11 +165,17 @@ void YAudioPluginMB::ProcessBasicPlugin(float** inputs, float** outputs, int32_t
 void YAudioPluginMB::ProcessPiece(float** inputs, float** outputs, int32_t frames)
 {
     if (m_crossoverChanged.load(std::memory_order_relaxed) && m_crossoverChanged.exchange(false))
-        if (!PostLinearPhaseDesign())
+        if (!PostLinearPhaseDesign() && !PostSpectralDesign())
             ReInitializeCrossover(false);
-    // Kernels the worker finished for a moved band limit take over here, between two blocks.
+    // What the workers finished for a moved setting takes over here, between two blocks.
     if (m_linearPhase && m_crossoverType >= kAnalogLP && m_crossoverType <= kHybrid)
         m_linearPhase->TakeReady();
+    else if ((m_crossoverType == kSpectrum || m_crossoverType == kTonalTransient) && m_spectral.TakeReady())
+    {
+        m_crossoverLatency = m_spectral.Current().splitters.front()->Latency();
+        // The new frame size is the new latency: measured and reported after this block.
+        m_latencyCountdown = 0;
+    }
     const int32_t stride = m_busStride;
     const int32_t channels = std::min(std::max(m_activeChannelCount, 1), m_scratchChannels);
     const int32_t inputBuses = std::min(std::max(m_inputBusCount, 1), kMaxSlots / std::max(stride, 1));

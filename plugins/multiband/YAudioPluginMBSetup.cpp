@@ -26,7 +26,7 @@ void YAudioPluginMB::Setup_Locked()
         m_analyzer.UpdateAnalyzer(m_processingRate, true);
         // The rebuild with reset left the panorama tables without pending ramps; the spectral
         // splitters start from silence.
-        for (auto& splitter : m_spectralCrossovers)
+        for (auto& splitter : m_spectral.Current().splitters)
             splitter->ResetAll();
         TakeCurrentValues();
     });

@@ -161,8 +161,9 @@ void YAudioPluginMB::SplitBand(const YMBBlockGains& gains, int32_t band, float**
             float** in = inputs + static_cast<std::ptrdiff_t>(k) * stride;
             float** out = bandInputs + static_cast<std::ptrdiff_t>(k) * stride;
             const size_t splitter = static_cast<size_t>(k);
-            if ((k == 0 || m_filterSideChain) && splitter < m_spectralCrossovers.size())
-                m_spectralCrossovers[splitter]->ProcessBand(band, in, out, frames);
+            auto& splitters = m_spectral.Current().splitters;
+            if ((k == 0 || m_filterSideChain) && splitter < splitters.size())
+                splitters[splitter]->ProcessBand(band, in, out, frames);
             else
                 for (int32_t c = 0; c < channels; ++c)
                     YVec::Copy(in[c], out[c], frames);

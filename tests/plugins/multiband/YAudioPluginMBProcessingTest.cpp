@@ -516,6 +516,73 @@ TEST(YAudioPluginMBProcessingTest, MovedLinearPhaseBandLimitsAreDesignedOffTheAu
     }
 }
 
+// The host moves the spectral resolution (the splitters' frame size) and the tone of a spectral
+// crossover: the blocks allocate nothing (new splitters are configured on the designer's worker,
+// the tone is taken in place) but for the plug-in core's answer to the new latency, the new frame
+// size becomes the reported latency, and a sine inside the lowest band (every threshold at 0 dB,
+// the tone tilting down) comes out delayed by exactly that latency.
+TEST(YAudioPluginMBProcessingTest, MovedSpectralResolutionIsConfiguredOffTheAudioThread)
+{
+    for (int32_t type : {YAudioPluginMB::kSpectrum, YAudioPluginMB::kTonalTransient})
+    {
+        Rig rig(4, {{0, 0, 0, 0}, {}});
+        rig.mb->SetBandCount(4, false);
+        // Every threshold at 0 dB: whatever lies below goes to the lowest band.
+        for (int32_t j = 0; j < 3; ++j)
+            rig.Edit(*rig.mb->m_crossoverParameters[static_cast<size_t>(j)], 1.0);
+        rig.Crossover(type);
+        ASSERT_EQ(rig.host.ReportedLatency(), 2048) << TypeName(type);
+        const std::vector<float> in = Sine(512, 0.01, 64.0);
+        std::vector<float> left(in), right(in), side(in.size(), 0.0f), outLeft(in.size()), outRight(in.size());
+        float* inputs[4] = {left.data(), right.data(), side.data(), side.data()};
+        float* outputs[2] = {outLeft.data(), outRight.data()};
+        for (int32_t i = 0; i < 4; ++i)
+            rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+
+        YSpectralDesigner& designer = rig.mb->GetSpectralDesigner();
+        ASSERT_TRUE(designer.IsWorkerRunning());
+        int64_t calls = 0;
+        int32_t latencyChanges = 0;
+        // A block's heap calls, but for those of the plug-in core's answer to a new latency (its
+        // bypass delays take the new length), which the block after a take of new splitters runs.
+        const auto block = [&] {
+            const int32_t before = rig.mb->m_reportedLatency;
+            YAllocationCounter counter;
+            rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+            if (rig.mb->m_reportedLatency != before)
+                ++latencyChanges;
+            else
+                calls += counter.HeapCalls();
+        };
+        const double resolutions[] = {0.0, 0.25, 0.75, 1.0};
+        for (int32_t i = 0; i < 16; ++i)
+        {
+            if (i % 2 == 0)
+                rig.host.Set(rig.mb->m_spectralResolutionParameter, resolutions[(i / 2) % 4]);
+            rig.host.Set(rig.mb->m_crossoverToneParameter, -0.5 * i);
+            if (i % 3 == 2)
+                designer.WaitUntilDesigned();
+            block();
+        }
+        designer.WaitUntilDesigned();
+        block();
+        EXPECT_EQ(calls, 0) << TypeName(type);
+        EXPECT_GT(latencyChanges, 0) << TypeName(type);
+        // Resolution 1: 2^(9 + 4) samples at 48 kHz.
+        EXPECT_EQ(rig.mb->GetCrossoverLatency(), 8192) << TypeName(type);
+        ASSERT_EQ(rig.mb->GetSpectralCrossoverCount(), 1);
+        EXPECT_EQ(designer.Current().splitters.front()->FrameSize(), 8192);
+        EXPECT_EQ(rig.host.ReportedLatency(), 8192) << TypeName(type);
+
+        const std::vector<float> sine = Sine(6 * 8192, 0.01, 64.0);
+        rig.host.Run(sine, sine, 512);
+        double worst = 0.0;
+        for (size_t n = 3 * 8192; n < sine.size(); ++n)
+            worst = std::max(worst, std::fabs(rig.host.outLeft[n] - static_cast<double>(sine[n - 8192])));
+        EXPECT_LT(worst, 1e-5) << TypeName(type);
+    }
+}
+
 namespace
 {
 

@@ -45,7 +45,8 @@ bool IsDesignOf(const YLinearPhaseCrossover& crossover, const YLinearPhaseDesign
 
 // The worker's designs are taken while they belong to the crossover in force: a later rebuild in
 // place makes them stale, another band count does not fit, and a newer request replaces a design
-// that was not taken yet.
+// that was not taken yet; a design is pending from its request until it is taken or a rebuild
+// replaces it.
 TEST(YLinearPhaseDesignerTest, DesignsAreTakenOnlyWhileTheyFitTheCrossoverInForce)
 {
     YLinearPhaseDesigner designer;
@@ -56,16 +57,21 @@ TEST(YLinearPhaseDesignerTest, DesignsAreTakenOnlyWhileTheyFitTheCrossoverInForc
     ASSERT_TRUE(designer.StartWorker());
     EXPECT_FALSE(designer.TakeReady()) << "nothing designed yet";
 
+    EXPECT_FALSE(designer.HasPending());
     ASSERT_TRUE(designer.Post(WindowedSinc(3, 150.0)));
+    EXPECT_TRUE(designer.HasPending());
     designer.WaitUntilDesigned();
     EXPECT_TRUE(designer.TakeReady());
+    EXPECT_FALSE(designer.HasPending());
     EXPECT_TRUE(IsDesignOf(designer.Current(), WindowedSinc(3, 150.0)));
     EXPECT_FALSE(designer.TakeReady()) << "taken once";
 
     // A rebuild in place after the request: the design on its way is stale.
     designer.Post(WindowedSinc(3, 200.0));
     designer.WaitUntilDesigned();
+    EXPECT_TRUE(designer.HasPending());
     designer.Build(WindowedSinc(3, 250.0), design);
+    EXPECT_FALSE(designer.HasPending()) << "the rebuild replaces what was asked for";
     EXPECT_FALSE(designer.TakeReady());
     EXPECT_TRUE(IsDesignOf(designer.Current(), WindowedSinc(3, 250.0)));
 

@@ -120,4 +120,6 @@ public:
     using YAudioPluginMB::m_tempGainParameter;
     using YAudioPluginMB::m_filterSideChain;
     using YAudioPluginMB::m_collapsedMultiBandMeters;
+    using YAudioPluginMB::m_crossoverToneParameter;
+    using YAudioPluginMB::m_spectralResolutionParameter;
 };
