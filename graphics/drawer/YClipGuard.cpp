@@ -7,6 +7,11 @@
 YClipGuard::YClipGuard(YDrawer& drawer, const YRect& rect, bool intersect) : m_drawer(drawer)
 {
     drawer.GetClipRect(m_saved);
+    Set(rect, intersect);
+}
+
+void YClipGuard::Set(const YRect& rect, bool intersect)
+{
     YRect clip = rect;
     if (intersect)
         clip = YRect{std::max(clip.left, m_saved.left), std::max(clip.top, m_saved.top),
@@ -16,7 +21,8 @@ YClipGuard::YClipGuard(YDrawer& drawer, const YRect& rect, bool intersect) : m_d
         m_empty = true;
         return;
     }
-    drawer.SetClipRect(clip);
+    m_empty = false;
+    m_drawer.SetClipRect(clip);
     m_active = true;
 }
 

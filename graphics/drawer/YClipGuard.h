@@ -18,6 +18,10 @@ public:
 
     /// True when the asked clip was empty (nothing changed, nothing to paint).
     bool IsEmpty() const noexcept { return m_empty; }
+    /// Asks for another clip, the saved one kept for `Restore`: rect, intersected with the saved
+    /// clip when asked. An empty result marks the guard empty and changes nothing else; otherwise
+    /// the clip becomes it and the guard is active.
+    void Set(const YRect& rect, bool intersect);
     /// Gives the drawer back the saved clip once; nothing when the guard is not active.
     void Restore();
 

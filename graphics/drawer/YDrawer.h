@@ -4,6 +4,7 @@
 #include "foundation/text/YString.h"
 #include "graphics/drawer/YPen.h"
 #include "graphics/raster/YDoublePoint.h"
+#include "graphics/raster/YDoubleRect.h"
 #include "graphics/raster/YPoint.h"
 #include "graphics/raster/YPointArrays.h"
 #include "graphics/raster/YRect.h"
@@ -76,12 +77,35 @@ public:
     /// top-left corner.
     virtual void AlphaMask(const YRect& dest, const YAlphaMask& mask, YPoint maskOrigin, const YColor& colour,
                            int32_t mode) = 0;
+    /// Scales sourcePart of the source onto dest (bilinear), the source's alphas scaled by alpha.
+    virtual void StretchBlt(const YRect& dest, const YBitmap& source, const YRect& sourcePart, uint8_t alpha,
+                            int32_t mode) = 0;
+    /// As the integer form with a fractional destination.
+    virtual void StretchBlt(const YDoubleRect& dest, const YBitmap& source, const YRect& sourcePart, uint8_t alpha,
+                            int32_t mode) = 0;
     /// Copies the rectangle and the colour and calls `AlphaMask`.
     virtual void AlphaMaskForward(const YRect& dest, const YAlphaMask& mask, YPoint maskOrigin, const YColor& colour,
                                   int32_t mode);
     /// Copies the rectangle and calls `BitBlt`.
     virtual void BitBltForward(const YRect& dest, const YBitmap& source, YPoint sourceOrigin, uint8_t alpha,
                                int32_t mode);
+    /// Stretches sourcePart horizontally to dest's width and repeats its rows downwards from
+    /// dest's top edge.
+    virtual void StretchBltH(const YRect& dest, const YBitmap& source, const YRect& sourcePart, uint8_t alpha,
+                             int32_t mode) = 0;
+    /// Stretches sourcePart vertically to dest's height and repeats its columns to the right from
+    /// dest's left edge.
+    virtual void StretchBltV(const YRect& dest, const YBitmap& source, const YRect& sourcePart, uint8_t alpha,
+                             int32_t mode) = 0;
+    /// sourcePart scaled onto dest and turned by angle (radians; positive is counter-clockwise on
+    /// screen) about dest's centre; the corners it leaves keep their pixels. sourcePart lies inside
+    /// the source.
+    virtual void RotatedBlt(const YRect& dest, const YBitmap& source, const YRect& sourcePart, float angle,
+                            uint8_t alpha, int32_t mode) = 0;
+    /// sourcePart scaled onto dest, painted only inside the sector between the two angles (radians,
+    /// either order) measured about dest's centre clockwise on screen from straight down.
+    virtual void StretchBltArc(const YRect& dest, const YBitmap& source, const YRect& sourcePart, double angle1,
+                               double angle2, uint8_t alpha, int32_t mode) = 0;
     /// Lays the text out in rect by the alignment flags (`YTextLayout`) and paints its glyphs;
     /// nothing when the font has no face.
     virtual void AlignedTextOut(const YFont& font, const YRect& rect, const YString& text, uint8_t flags,
@@ -159,6 +183,28 @@ public:
     /// the text itself, both through the drawer's `AlignedTextOut` operation.
     static void AlignedTextOut(YDrawer& drawer, const YFont& font, YRect& rect, const YString& text, uint8_t flags,
                                const YColor& colour, int32_t mode);
+
+    /// Bitmap layout painting, on every drawer through the operations above.
+    ///
+    /// The whole bitmap stretched (`StretchBlt`) into a rectangle of size centred on centre: its
+    /// left and top are centre - size / 2 (truncating).
+    void StretchBltCentered(YPoint centre, const YBitmap& bitmap, YSize size, uint8_t alpha, int32_t mode);
+    /// part of the bitmap into dest by a layout (`YBitmapLayout`): Stretch `StretchBlt`, HPattern
+    /// `StretchBltV` (tiled across, stretched down), VPattern `StretchBltH`, Pattern `PatBlt`
+    /// (anchored at dest's top-left corner); nothing for a bitmap without pixels or a layout with
+    /// the Disabled bit (4). Any other layout throws "Invalid bitmap layout flags specified for
+    /// processing." (code 0).
+    void PaintBitmapPart(const YRect& dest, const YBitmap& bitmap, const YRect& part, uint8_t layout, uint8_t alpha,
+                         int32_t mode);
+    /// Nine-part painting of part into dest: corners of corners.x x corners.y source pixels (held
+    /// to (bitmap size - 1) / 2), edges and middle by their layouts (hfill the top and bottom
+    /// edges, vfill the left and right ones, fill the middle). The corners are copied 1:1
+    /// (`BitBlt`) unless scale is not 1 or dest is too small for two of them: then they are
+    /// scaled by scale, or less so that two fit, and stretched. A dest of the part's size with no
+    /// corners or scale 1 is one `BitBlt`. Returns the scale given to the corners (1 when they
+    /// are not scaled); nothing and 1 for a bitmap without pixels. Throws as `PaintBitmapPart`.
+    double PaintBitmapLayout(const YRect& dest, const YBitmap& bitmap, const YRect& part, YPoint corners, uint8_t fill,
+                             uint8_t hfill, uint8_t vfill, uint8_t alpha, int32_t mode, double scale);
 
     /// The drawer that answers the style lookups of the base forms and, in proxy drawers, receives
     /// the drawing; not owned; null in plain drawers.

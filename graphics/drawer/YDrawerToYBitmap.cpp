@@ -3,8 +3,11 @@
 #include "foundation/core/YCatchAll.h"
 #include "graphics/drawer/kernels/YBitmapKernels.h"
 #include "graphics/drawer/kernels/YBlendDispatch.h"
+#include "graphics/drawer/kernels/YScaledBlitKernels.h"
 #include "graphics/raster/YBitmap.h"
 #include "graphics/text/YFont.h"
+
+#include <cmath>
 
 namespace
 {
@@ -79,6 +82,117 @@ void YDrawerToYBitmap::AlphaMask(const YRect& dest, const YAlphaMask& mask, YPoi
         const YColor copy = colour;
         DispatchBlendMode(mode, [&](auto tag) {
             YBitmapKernels<decltype(tag)::value>::AlphaMask(*m_target, rect, mask, maskOrigin, copy);
+        });
+    });
+}
+
+namespace
+{
+// The source part's edges as the positions that the scaled blits read.
+struct SourcePositions
+{
+    float left, top, right, bottom;
+    explicit SourcePositions(const YRect& part) noexcept
+        : left(static_cast<float>(part.left)), top(static_cast<float>(part.top)), right(static_cast<float>(part.right)),
+          bottom(static_cast<float>(part.bottom))
+    {
+    }
+};
+
+bool HasPixels(const YBitmap& source) noexcept
+{
+    return source.GetWidth() > 0 && source.GetHeight() > 0;
+}
+
+int32_t RoundToInt32(double v) noexcept
+{
+    // Ties to even, as the processor rounds; held to the int32 range (NaN gives 0).
+    const double r = std::nearbyint(v);
+    if (!(r > -2147483648.5))
+        return r != r ? 0 : INT32_MIN;
+    return r > 2147483647.5 ? INT32_MAX : static_cast<int32_t>(r);
+}
+} // namespace
+
+void YDrawerToYBitmap::StretchBlt(const YRect& dest, const YBitmap& source, const YRect& sourcePart, uint8_t alpha,
+                                  int32_t mode)
+{
+    if (m_target == nullptr || !HasPixels(source))
+        return;
+    YCatchAll::Run("YDrawerToYBitmap::StretchBlt", [&] {
+        const YColor colour = OpacityColour(alpha);
+        const SourcePositions s(sourcePart);
+        DispatchBlendMode(mode, [&](auto tag) {
+            YScaledBlitKernels<decltype(tag)::value>::StretchBlt(*m_target, dest, source, s.left, s.top, s.right,
+                                                                s.bottom, colour, YBitmap::kFilterBilinear);
+        });
+    });
+}
+
+void YDrawerToYBitmap::StretchBlt(const YDoubleRect& dest, const YBitmap& source, const YRect& sourcePart,
+                                  uint8_t alpha, int32_t mode)
+{
+    const YRect rounded{RoundToInt32(dest.left), RoundToInt32(dest.top), RoundToInt32(dest.right),
+                        RoundToInt32(dest.bottom)};
+    StretchBlt(rounded, source, sourcePart, alpha, mode);
+}
+
+void YDrawerToYBitmap::StretchBltH(const YRect& dest, const YBitmap& source, const YRect& sourcePart, uint8_t alpha,
+                                   int32_t mode)
+{
+    if (m_target == nullptr || !HasPixels(source))
+        return;
+    YCatchAll::Run("YDrawerToYBitmap::StretchBltH", [&] {
+        const YColor colour = OpacityColour(alpha);
+        const SourcePositions s(sourcePart);
+        DispatchBlendMode(mode, [&](auto tag) {
+            YScaledBlitKernels<decltype(tag)::value>::StretchBltH(*m_target, dest, source, s.left, sourcePart.top,
+                                                                 s.right, sourcePart.bottom, colour);
+        });
+    });
+}
+
+void YDrawerToYBitmap::StretchBltV(const YRect& dest, const YBitmap& source, const YRect& sourcePart, uint8_t alpha,
+                                   int32_t mode)
+{
+    if (m_target == nullptr || !HasPixels(source))
+        return;
+    YCatchAll::Run("YDrawerToYBitmap::StretchBltV", [&] {
+        const YColor colour = OpacityColour(alpha);
+        const SourcePositions s(sourcePart);
+        DispatchBlendMode(mode, [&](auto tag) {
+            YScaledBlitKernels<decltype(tag)::value>::StretchBltV(*m_target, dest, source, sourcePart.left, s.top,
+                                                                 sourcePart.right, s.bottom, colour);
+        });
+    });
+}
+
+void YDrawerToYBitmap::RotatedBlt(const YRect& dest, const YBitmap& source, const YRect& sourcePart, float angle,
+                                  uint8_t alpha, int32_t mode)
+{
+    if (m_target == nullptr || !HasPixels(source))
+        return;
+    YCatchAll::Run("YDrawerToYBitmap::RotatedBlt", [&] {
+        const YColor colour = OpacityColour(alpha);
+        const SourcePositions s(sourcePart);
+        DispatchBlendMode(mode, [&](auto tag) {
+            YScaledBlitKernels<decltype(tag)::value>::RotatedBlt(*m_target, dest, source, s.left, s.top, s.right,
+                                                                s.bottom, angle, colour);
+        });
+    });
+}
+
+void YDrawerToYBitmap::StretchBltArc(const YRect& dest, const YBitmap& source, const YRect& sourcePart, double angle1,
+                                     double angle2, uint8_t alpha, int32_t mode)
+{
+    if (m_target == nullptr || !HasPixels(source))
+        return;
+    YCatchAll::Run("YDrawerToYBitmap::StretchBltArc", [&] {
+        const YColor colour = OpacityColour(alpha);
+        const SourcePositions s(sourcePart);
+        DispatchBlendMode(mode, [&](auto tag) {
+            YScaledBlitKernels<decltype(tag)::value>::StretchBltArc(*m_target, dest, source, s.left, s.top, s.right,
+                                                                   s.bottom, angle1, angle2, colour);
         });
     });
 }

@@ -41,6 +41,24 @@ public:
     /// The mode's `YBitmapKernels::AlphaMask` with copies of the rectangle and the colour.
     void AlphaMask(const YRect& dest, const YAlphaMask& mask, YPoint maskOrigin, const YColor& colour,
                    int32_t mode) override;
+    /// The blits that change the source's shape: nothing for a source without pixels or a mode
+    /// outside 1..26; otherwise the mode's `YScaledBlitKernels` member with a copy of dest, the
+    /// source part's edges as positions and the colour (255, 255, 255, alpha). `StretchBlt` samples
+    /// bilinearly (a source narrower or lower than 2 pixels nearest); its Copy member is the
+    /// target's `StretchCopy` and `RotatedBlt`'s its `RotatedCopy`, which set `kChanged`.
+    void StretchBlt(const YRect& dest, const YBitmap& source, const YRect& sourcePart, uint8_t alpha,
+                    int32_t mode) override;
+    /// The integer form with dest's edges rounded to the nearest integers, ties to even.
+    void StretchBlt(const YDoubleRect& dest, const YBitmap& source, const YRect& sourcePart, uint8_t alpha,
+                    int32_t mode) override;
+    void StretchBltH(const YRect& dest, const YBitmap& source, const YRect& sourcePart, uint8_t alpha,
+                     int32_t mode) override;
+    void StretchBltV(const YRect& dest, const YBitmap& source, const YRect& sourcePart, uint8_t alpha,
+                     int32_t mode) override;
+    void RotatedBlt(const YRect& dest, const YBitmap& source, const YRect& sourcePart, float angle, uint8_t alpha,
+                    int32_t mode) override;
+    void StretchBltArc(const YRect& dest, const YBitmap& source, const YRect& sourcePart, double angle1, double angle2,
+                       uint8_t alpha, int32_t mode) override;
     /// The mode's `YBitmapKernels::AlignedTextOut` with copies of the rectangle and the colour;
     /// nothing when the font has no face.
     void AlignedTextOut(const YFont& font, const YRect& rect, const YString& text, uint8_t flags,

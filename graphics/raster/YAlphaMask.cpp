@@ -3,7 +3,7 @@
 #include "foundation/core/YException.h"
 #include "graphics/text/YFont.h"
 #include "graphics/text/YTextLayout.h"
-#include "graphics/raster/detail/YStretchGeometry.h"
+#include "graphics/raster/YStretchGeometry.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/streams/YZlibStream.h"
 
@@ -200,7 +200,7 @@ YBitmap* YAlphaMask::GetColorizedBitmap(YColor colour)
 void YAlphaMask::StretchCopy(YRect& dest, const YAlphaMask& source, float sx0, float sy0, float sx1, float sy1,
                              uint8_t alpha, int filter) noexcept
 {
-    detail::YStretchGeometry geometry;
+    YStretchGeometry geometry;
     if (m_mask == nullptr || source.m_mask == nullptr ||
         !geometry.Clip(dest, m_clipRect, source.m_width, source.m_height, sx0, sy0, sx1, sy1))
         return;
@@ -222,21 +222,21 @@ void YAlphaMask::StretchCopy(YRect& dest, const YAlphaMask& source, float sx0, f
             uint32_t v;
             if (nearest)
             {
-                const int32_t nx = std::clamp(detail::YStretchGeometry::Round(sx), 0, sw - 1);
-                const int32_t ny = std::clamp(detail::YStretchGeometry::Round(sy), 0, sh - 1);
+                const int32_t nx = std::clamp(YStretchAxis::Round(sx), 0, sw - 1);
+                const int32_t ny = std::clamp(YStretchAxis::Round(sy), 0, sh - 1);
                 v = from[static_cast<int64_t>(ny) * sw + nx];
             }
             else
             {
-                const int32_t ix = std::clamp(detail::YStretchGeometry::Truncate(sx), 0, sw - 2);
-                const int32_t iy = std::clamp(detail::YStretchGeometry::Truncate(sy), 0, sh - 2);
+                const int32_t ix = std::clamp(YStretchAxis::Truncate(sx), 0, sw - 2);
+                const int32_t iy = std::clamp(YStretchAxis::Truncate(sy), 0, sh - 2);
                 const float fx = sx - static_cast<float>(ix);
                 const float fy = sy - static_cast<float>(iy);
                 const uint8_t* upper = from + static_cast<int64_t>(iy) * sw + ix;
                 const uint8_t* lower = upper + sw;
-                const int32_t top = detail::YStretchGeometry::Truncate(upper[0] * (1.0f - fx) + upper[1] * fx);
-                const int32_t bottom = detail::YStretchGeometry::Truncate(lower[0] * (1.0f - fx) + lower[1] * fx);
-                v = static_cast<uint32_t>(detail::YStretchGeometry::Truncate(static_cast<float>(bottom - top) * fy +
+                const int32_t top = YStretchAxis::Truncate(upper[0] * (1.0f - fx) + upper[1] * fx);
+                const int32_t bottom = YStretchAxis::Truncate(lower[0] * (1.0f - fx) + lower[1] * fx);
+                v = static_cast<uint32_t>(YStretchAxis::Truncate(static_cast<float>(bottom - top) * fy +
                                                                              static_cast<float>(top))) & 0xFF;
             }
             row[x] = static_cast<uint8_t>((uint32_t{alpha} * (v + 1)) >> 8);

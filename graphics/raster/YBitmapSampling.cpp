@@ -2,7 +2,8 @@
 // and arc kernels, and the whole-bitmap stretch, rotation, halving, resizing and colour bleeding.
 #include "graphics/raster/YBitmap.h"
 
-#include "graphics/raster/detail/YStretchGeometry.h"
+#include "graphics/raster/YBitmapWalks.h"
+#include "graphics/raster/YStretchGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,27 +11,6 @@
 
 namespace
 {
-// mix(a, b, w) of the bilinear sampler: weights w and 255 - w over 256, so two bytes of 255 mixed
-// at 128 give 254; the ends are exact. The four bytes go as two pairs of 16-bit lanes, each lane at
-// most 255 x 255 and so never carrying into the next.
-inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) noexcept
-{
-    if (w == 255)
-        return b;
-    if (w == 0)
-        return a;
-    const uint32_t v = 255 - w;
-    const uint32_t even = (((b & 0x00FF00FFu) * w + (a & 0x00FF00FFu) * v) >> 8) & 0x00FF00FFu;
-    const uint32_t odd = (((b >> 8) & 0x00FF00FFu) * w + ((a >> 8) & 0x00FF00FFu) * v) & 0xFF00FF00u;
-    return even | odd;
-}
-
-// The 8-bit weight of a fraction: 255 x f rounded to the nearest (ties to even), modulo 256.
-inline uint32_t Weight(float fraction) noexcept
-{
-    return static_cast<uint32_t>(detail::YStretchGeometry::Round(255.0f * fraction)) & 0xFF;
-}
-
 // The Catmull-Rom cubic through p0..p3 at t, as a byte: 0 at or below 0 (and for NaN), 255 at or
 // above 255, else truncated.
 uint32_t CubicByte(float p0, float p1, float p2, float p3, float t) noexcept
@@ -74,44 +54,18 @@ inline uint32_t DivideByAlphaSum(uint32_t n, uint32_t d) noexcept
 {
     return static_cast<uint32_t>((uint64_t{n} * kAlphaSumReciprocals.m[d]) >> 28);
 }
-
-inline int32_t Nearest(float v, int32_t size) noexcept
-{
-    return std::clamp(detail::YStretchGeometry::Round(v), 0, size - 1);
-}
-
-// The bilinear sampler over width x height pixels (see `YBitmap::SampleBilinear`), inline for the
-// per-pixel loops.
-inline YColor Bilinear(const YColor* pixels, int32_t width, int32_t height, float x, float y) noexcept
-{
-    int32_t ix = std::max(detail::YStretchGeometry::Truncate(x), 0);
-    int32_t iy = std::max(detail::YStretchGeometry::Truncate(y), 0);
-    // The last column and row are reached with weight 255 from the one before.
-    ix = std::min(ix, std::max(width - 2, 0));
-    iy = std::min(iy, std::max(height - 2, 0));
-    const uint32_t wx = Weight(x - static_cast<float>(ix));
-    const uint32_t wy = Weight(y - static_cast<float>(iy));
-    const YColor* row = pixels + static_cast<int64_t>(iy) * width + ix;
-    const bool wide = width >= 2;
-    const uint32_t top = wide ? Mix(row[0].Value(), row[1].Value(), wx) : row[0].Value();
-    if (height < 2)
-        return YColor(top);
-    const YColor* next = row + width;
-    const uint32_t bottom = wide ? Mix(next[0].Value(), next[1].Value(), wx) : next[0].Value();
-    return YColor(Mix(top, bottom, wy));
-}
 } // namespace
 
 YColor YBitmap::SampleBilinear(float x, float y) const noexcept
 {
-    return Bilinear(GetPixels(), m_width, m_height, x, y);
+    return YBitmapWalks::Bilinear(GetPixels(), m_width, m_height, x, y);
 }
 
 YColor YBitmap::SampleBicubic(float x, float y) const noexcept
 {
     const YColor* pixels = GetPixels();
-    const int32_t ix = detail::YStretchGeometry::Truncate(x);
-    const int32_t iy = detail::YStretchGeometry::Truncate(y);
+    const int32_t ix = YStretchAxis::Truncate(x);
+    const int32_t iy = YStretchAxis::Truncate(y);
     const float tx = std::clamp(x - static_cast<float>(ix), 0.0f, 1.0f);
     const float ty = std::clamp(y - static_cast<float>(iy), 0.0f, 1.0f);
     int32_t columns[4];
@@ -141,68 +95,19 @@ YColor YBitmap::SampleBicubic(float x, float y) const noexcept
 void YBitmap::StretchCopy(YRect& dest, const YBitmap& source, float sx0, float sy0, float sx1, float sy1, YColor colour,
                           int filter) noexcept
 {
-    detail::YStretchGeometry geometry;
-    if (GetPixels() == nullptr || source.GetPixels() == nullptr ||
-        !geometry.Clip(dest, m_clipRect, source.m_width, source.m_height, sx0, sy0, sx1, sy1))
-        return;
-    const bool narrow = source.m_width < 2 || source.m_height < 2;
-    if (!narrow && filter != kFilterNearest && filter != kFilterBilinear && filter != kFilterBicubic)
-        return;
-    const int mode = narrow ? kFilterNearest : filter;
     const uint32_t alpha = colour.Alpha();
-    const YColor* from = source.GetPixels();
-    for (int32_t y = dest.top; y <= dest.bottom; ++y)
-    {
-        const float sy = geometry.SourceY(y, dest);
-        YColor* row = GetPixels() + static_cast<int64_t>(y) * m_width;
-        if (mode == kFilterNearest)
-        {
-            const YColor* sourceRow = from + static_cast<int64_t>(Nearest(sy, source.m_height)) * source.m_width;
-            for (int32_t x = dest.left; x <= dest.right; ++x)
-                row[x] = ScaleAlpha(sourceRow[Nearest(geometry.SourceX(x, dest), source.m_width)], alpha);
-        }
-        else if (mode == kFilterBilinear)
-        {
-            for (int32_t x = dest.left; x <= dest.right; ++x)
-                row[x] = ScaleAlpha(Bilinear(from, source.m_width, source.m_height, geometry.SourceX(x, dest), sy), alpha);
-        }
-        else
-        {
-            for (int32_t x = dest.left; x <= dest.right; ++x)
-                row[x] = ScaleAlpha(source.SampleBicubic(geometry.SourceX(x, dest), sy), alpha);
-        }
-    }
-    m_flags |= kChanged;
+    if (YBitmapWalks::Stretched(*this, dest, source, sx0, sy0, sx1, sy1, filter,
+                                [alpha](YColor& pixel, YColor sample) { pixel = ScaleAlpha(sample, alpha); }))
+        m_flags |= kChanged;
 }
 
 void YBitmap::RotatedCopy(YRect& dest, const YBitmap& source, float sx0, float sy0, float sx1, float sy1, float angle,
                           YColor colour) noexcept
 {
-    const float s = std::sin(angle);
-    const float c = std::cos(angle);
-    const float width = static_cast<float>(int64_t{dest.right} - dest.left);
-    const float height = static_cast<float>(int64_t{dest.bottom} - dest.top);
-    const int32_t left = dest.left;
-    const int32_t top = dest.top;
-    if (ClipRect(dest) || GetPixels() == nullptr || source.GetPixels() == nullptr || width == 0.0f || height == 0.0f)
-        return;
-    const float cx = (sx0 + sx1) * 0.5f;
-    const float cy = (sy0 + sy1) * 0.5f;
     const uint32_t alpha = colour.Alpha();
-    for (int32_t y = dest.top; y <= dest.bottom; ++y)
-    {
-        const float v = static_cast<float>(y - top) * (sy1 - sy0) / height + (sy0 - cy);
-        YColor* row = GetPixels() + static_cast<int64_t>(y) * m_width;
-        for (int32_t x = dest.left; x <= dest.right; ++x)
-        {
-            const float u = static_cast<float>(x - left) * (sx1 - sx0) / width + (sx0 - cx);
-            const float sourceX = u * c - v * s + cx;
-            const float sourceY = u * s + v * c + cy;
-            if (sourceX >= sx0 && sourceX <= sx1 && sourceY >= sy0 && sourceY <= sy1)
-                row[x] = ScaleAlpha(Bilinear(source.GetPixels(), source.m_width, source.m_height, sourceX, sourceY), alpha);
-        }
-    }
-    m_flags |= kChanged;
+    if (YBitmapWalks::Rotated(*this, dest, source, sx0, sy0, sx1, sy1, angle,
+                              [alpha](YColor& pixel, YColor sample) { pixel = ScaleAlpha(sample, alpha); }))
+        m_flags |= kChanged;
 }
 
 void YBitmap::Halve(const YBitmap& source)
