@@ -1,5 +1,7 @@
 #include "graphics/raster/YBitmap.h"
 
+#include "graphics/raster/YGdiBitmap.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -140,8 +142,12 @@ void YBitmap::SetSizePalette(YSize size)
 
 void YBitmap::Release() noexcept
 {
-    delete[] m_memory;
+    m_alphaSystemBitmap.reset();
+    if (m_ownsMemory)
+        delete[] m_memory;
+    m_systemBitmap.reset();
     m_memory = nullptr;
+    m_ownsMemory = true;
     m_paletteMode = false;
     m_width = 0;
     m_height = 0;
@@ -151,6 +157,8 @@ void YBitmap::Release() noexcept
 void YBitmap::TakeMemory(YBitmap& other) noexcept
 {
     m_memory = other.m_memory;
+    m_ownsMemory = other.m_ownsMemory;
+    m_systemBitmap = std::move(other.m_systemBitmap);
     m_paletteMode = other.m_paletteMode;
     m_width = other.m_width;
     m_height = other.m_height;
@@ -193,6 +201,8 @@ void YBitmap::SetClip(const YRect& r) noexcept
 {
     m_clipRect = YRect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, m_width - 1),
                        std::min(r.bottom, m_height - 1)};
+    if (m_systemBitmap != nullptr)
+        m_systemBitmap->SetClip(r);
 }
 
 bool YBitmap::ClipRect(YRect& r) const noexcept

@@ -3,11 +3,13 @@
 #include "foundation/core/YColor.h"
 #include "foundation/text/YString.h"
 #include "graphics/raster/YDoublePoint.h"
+#include "graphics/raster/YGdiBitmap.h"
 #include "graphics/raster/YPoint.h"
 #include "graphics/raster/YRaster.h"
 #include "graphics/raster/YSize.h"
 
 #include <cstdint>
+#include <memory>
 
 struct YColorAdjustment;
 class YResource;
@@ -74,7 +76,8 @@ public:
     uint8_t* GetIndices() noexcept;
     const uint8_t* GetIndices() const noexcept;
 
-    /// Sets the clip rectangle to r limited to the bitmap (it may come out empty). Not `kChanged`.
+    /// Sets the clip rectangle to r limited to the bitmap (it may come out empty); a system bitmap
+    /// receives r unchanged as its own clip. Not `kChanged`.
     void SetClip(const YRect& r) noexcept;
     /// Intersects r with the clip rectangle in place (all four sides are written back) and
     /// returns true when nothing is left. Every drawing kernel calls it first; never allocates.
@@ -215,6 +218,34 @@ public:
     /// palette bitmap is expanded first; a short stream throws the stream read error.
     void LoadFrameDeltaAlpha(int32_t frameRows, YStream& stream);
 
+    /// The forms whose memory is a GDI bitmap (`YGdiBitmap`, on the in-memory GDI of platform/).
+    ///
+    /// A 32-bit bitmap whose pixels are the memory of a top-down 32-bit system bitmap (a window's
+    /// back buffer): the pixels start at 0, the clip is the whole bitmap, `kChanged` is not set.
+    /// Nothing for the current size in the 32-bit form; a width or height <= 0 leaves the empty
+    /// bitmap. Throws "Could not create system bitmap with direct access." when the system gives
+    /// no memory.
+    void SetSizeSystem(YSize size);
+    /// The palette form whose index bytes (packed, width a row) lie in the memory of an 8-bit
+    /// system bitmap with the palette as its colour table; the bitmap's own palette is the 1024
+    /// palette bytes. Only `kChanged` for the current size in the palette form. Throws as
+    /// `SetSizeSystem`. The system's rows are padded to 4 bytes, so the system bitmap of this form
+    /// holds the indices as memory only; `CreateSystemBitmap` makes the copy that the system shows.
+    void SetSizePaletteSystem(YSize size, const uint8_t* palette);
+    /// Makes the system bitmap a new system bitmap holding a copy of the pixels (the indices, row by
+    /// row, under the palette in the palette form); a failing creation leaves a system bitmap
+    /// without handle. Memory that belonged to the old system bitmap becomes the bitmap's own first.
+    virtual void CreateSystemBitmap();
+    /// Makes the alpha system bitmap a 32-bit system bitmap holding a premultiplied copy (each of
+    /// blue, green and red becomes channel x alpha >> 8; the palette form is expanded for it).
+    /// Throws "Could not create system bitmap with alpha." when the system gives none.
+    virtual void CreateAlphaSystemBitmap();
+    /// Deletes the alpha system bitmap, if any.
+    virtual void ReleaseAlphaSystemBitmap() noexcept;
+    /// The system bitmap (null when there is none) and the premultiplied one.
+    YGdiBitmap* GetSystemBitmap() const noexcept { return m_systemBitmap.get(); }
+    YGdiBitmap* GetAlphaSystemBitmap() const noexcept { return m_alphaSystemBitmap.get(); }
+
     /// The current point of the drawers' line strips (`LineTo`): kept in the bitmap, so every
     /// drawer on it shares it; no meaning until a strip's first point sets it.
     YPoint GetCurrentPoint() const noexcept { return m_currentPoint; }
@@ -235,4 +266,8 @@ private:
     uint8_t* m_memory = nullptr;
     YPoint m_currentPoint;
     YDoublePoint m_currentPointF;
+    // False while the 32-bit pixels are the memory of m_systemBitmap.
+    bool m_ownsMemory = true;
+    std::unique_ptr<YGdiBitmap> m_systemBitmap;
+    std::unique_ptr<YGdiBitmap> m_alphaSystemBitmap;
 };

@@ -1,0 +1,3 @@
+#include "graphics/raster/YGdiObject.h"
+
+YGdiObject::~YGdiObject() = default;
