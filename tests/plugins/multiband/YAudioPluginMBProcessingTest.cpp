@@ -586,6 +586,79 @@ TEST(YAudioPluginMBProcessingTest, MovedSpectralResolutionIsConfiguredOffTheAudi
 namespace
 {
 
+/// A band of the tests that passes on its side-chain input instead of its main input.
+class SideChainBand : public YTestBand
+{
+public:
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        for (int32_t c = 0; c < m_activeChannelCount && c < 2; ++c)
+            YVec::Copy(inputs[m_busStride + c], outputs[c], frames);
+    }
+};
+
+/// A multiband plug-in with side chain whose bands pass on their side chains.
+class SideChainMB : public YAudioPluginMB
+{
+public:
+    SideChainMB(int32_t bands, int32_t inUse, bool filter) : YAudioPluginMB(YTestPlugin::Record())
+    {
+        for (int32_t b = 0; b < bands; ++b)
+        {
+            auto band = std::make_unique<SideChainBand>();
+            band->m_inputBusCount = 2;
+            band->m_inputBusesInUse = inUse;
+            AddBandPlugin(std::move(band));
+        }
+        m_mbOptions = kMasterSwitch | kLatencyCompensation;
+        m_filterSideChain = filter;
+    }
+    using YAudioPluginMB::m_crossoverTypeParameter;
+};
+
+} // namespace
+
+// The bands' side chains: while no band reads its side chain, each band's side-chain bus carries
+// a copy of its own split main signal (the bands of a linear-phase crossover then sum to the main
+// input, delayed); once a band reads it, the side chain is split with the same kernels (summing to
+// the side-chain input, delayed), or, without "FilterSideChain", every band gets all of it.
+TEST(YAudioPluginMBProcessingTest, TheBandsSideChainsFollowTheirUseAndTheFilterSwitch)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t inUse;
+        bool filter;
+        bool split;
+        bool fromSideChain;
+        int32_t delay;
+        double scale;
+    };
+    const Case cases[] = {
+        {"side chain unread", 1, true, false, false, 3072, 1.0},
+        {"side chain read and filtered", 2, true, true, true, 3072, 1.0},
+        {"side chain read, not filtered", 2, false, true, true, 0, 3.0},
+    };
+    const std::vector<float> main = Noise(16000, 11);
+    const std::vector<float> side = Noise(16000, 12);
+    for (const Case& c : cases)
+    {
+        auto* mb = new SideChainMB(3, c.inUse, c.filter);
+        YModuleHost host(mb, kRate, 512);
+        mb->SetBandCount(3, false);
+        mb->m_crossoverTypeParameter.SetNormalized(static_cast<double>(YAudioPluginMB::kLinearPhase) / 13.0);
+        mb->m_crossoverTypeParameter.ApplyChange(false, true, true);
+        EXPECT_EQ(host.ReportedLatency(), 3072) << c.name;
+        host.Run(main, main, 512, side);
+        EXPECT_EQ(mb->IsSideChainSplit(), c.split) << c.name;
+        const std::vector<float>& expected = c.fromSideChain ? side : main;
+        EXPECT_LT(DelayedError(host.outLeft, expected, c.delay, c.scale, 3072), 2e-4) << c.name;
+    }
+}
+
+namespace
+{
+
 /// A modular plug-in with one multiband module of three test bands that report the gain
 /// reductions 0.5, 0.25 and 0.125, its band `muted` muted.
 class ReportingChain : public YAudioPluginModular
