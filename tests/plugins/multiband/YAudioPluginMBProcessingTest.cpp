@@ -516,6 +516,32 @@ TEST(YAudioPluginMBProcessingTest, MovedLinearPhaseBandLimitsAreDesignedOffTheAu
     }
 }
 
+// Rendering offline, a moved band limit of a linear-phase crossover takes effect in the very next
+// block (the kernels are designed in place, so a render never depends on the worker's pace).
+TEST(YAudioPluginMBProcessingTest, OfflineBandLimitsTakeEffectInTheNextBlock)
+{
+    Rig rig(3, {{0, 0, 0}, {}});
+    rig.Crossover(YAudioPluginMB::kLinearPhase);
+    rig.host.adapter.SetOfflineMode(true);
+    ASSERT_TRUE(rig.mb->IsOffline());
+    const std::vector<float> in = Noise(512, 13);
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        const double f = 300.0 + 100.0 * i;
+        rig.host.Set(*rig.mb->m_crossoverParameters[0], std::log10(f));
+        rig.host.Run(in, in, 512);
+        double limits[2] = {f, std::pow(10.0, rig.mb->m_crossoverParameters[1]->Value().Reference().Get())};
+        YLinearPhaseCrossover reference;
+        reference.BuildWindowedSinc(3, limits, kRate, 2048, false);
+        const YLinearPhaseCrossover* kernels = rig.mb->GetLinearPhaseCrossover();
+        ASSERT_NE(kernels, nullptr);
+        double worst = 0.0;
+        for (int32_t t = 0; t < reference.Kernel(0).TapCount(); ++t)
+            worst = std::max(worst, std::fabs(static_cast<double>(kernels->Kernel(0).Taps()[t]) - reference.Kernel(0).Taps()[t]));
+        EXPECT_EQ(worst, 0.0) << f << " Hz";
+    }
+}
+
 // The host moves the spectral resolution (the splitters' frame size) and the tone of a spectral
 // crossover: the blocks allocate nothing (new splitters are configured on the designer's worker,
 // the tone is taken in place) but for the plug-in core's answer to the new latency, the new frame
