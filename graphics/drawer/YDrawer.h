@@ -16,6 +16,7 @@ class YAlphaMask;
 class YBitmap;
 class YColorSource;
 class YFont;
+struct YShape;
 
 /// The drawing interface through which every control, caption, style painter and graph paints:
 /// size queries, the style lookups made on behalf of the control being painted, clipping, bitmap
@@ -205,6 +206,33 @@ public:
     /// are not scaled); nothing and 1 for a bitmap without pixels. Throws as `PaintBitmapPart`.
     double PaintBitmapLayout(const YRect& dest, const YBitmap& bitmap, const YRect& part, YPoint corners, uint8_t fill,
                              uint8_t hfill, uint8_t vfill, uint8_t alpha, int32_t mode, double scale);
+
+    /// Shape painting for skins and style painters, on every drawer through the operations above.
+    ///
+    /// The bitmap scaled to rect's width at rect's top (its height in proportion, truncating);
+    /// with footerRows > 0 its last footerRows rows are stretched over the rest of rect, otherwise
+    /// the rest is filled with colour, its alpha scaled by alpha (nothing for alpha 0 in colour).
+    /// Nothing for a bitmap without pixels.
+    void PaintBitmapFitWidth(const YRect& rect, const YBitmap& bitmap, int32_t footerRows, const YColor& colour,
+                             uint8_t alpha, int32_t mode);
+    /// rect filled by a `YGradientType` through `FillRectangleGradient`: whole, or in halves split
+    /// at the middle row (column) m = (top + bottom) / 2 with the first half up to m; a type
+    /// outside 0..7 paints nothing.
+    void FillGradient(const YRect& rect, const YColor& c1, const YColor& c2, int32_t type, int32_t mode);
+    /// Two gradients out to the middle and back: direction 2 the top and bottom halves, c1 to c2
+    /// and c2 to c1 down; any other direction the left and right halves, each filled in that
+    /// direction.
+    void FillGradientMirrored(const YRect& rect, const YColor& c1, const YColor& c2, int32_t direction, int32_t mode);
+    /// A styled shape (`YShape`): its fill (inset by the line width under an outline; a gradient
+    /// when the two fill colours differ) and its outline by the corner type: round corners through
+    /// the round rectangles, 45-degree cut corners through polygons, rounded outer corners, line
+    /// strips on named sides, outer triangles, or a plain outline of strips (a one-pixel
+    /// `Rectangle` below a line width of 2). Nothing when both colours have alpha 0.
+    void PaintShape(const YShape& shape);
+    /// The left and right outline strips of a shape, lineWidth wide, shortened by inset at both ends.
+    void PaintShapeSideLines(const YShape& shape, int32_t inset, bool left, bool right);
+    /// The top and bottom outline strips of a shape, lineWidth high, shortened by inset at both ends.
+    void PaintShapeTopBottomLines(const YShape& shape, int32_t inset, bool top, bool bottom);
 
     /// The drawer that answers the style lookups of the base forms and, in proxy drawers, receives
     /// the drawing; not owned; null in plain drawers.
