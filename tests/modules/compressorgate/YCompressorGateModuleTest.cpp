@@ -139,6 +139,75 @@ TEST(YCompressorGateModuleTest, SquaredModeInterpolatesTheCurveInRootCoordinates
     }
 }
 
+TEST(YCompressorGateModuleTest, TheDetectorHearsTheSideChainBusWhateverTheChannelsPerBus)
+{
+    // A host with n channels per bus hands 2n input pointers: the main bus in slots 0 .. n-1, the
+    // side-chain bus from slot n on. The stereo module processes main channels 0 and 1; with the
+    // side-chain input in use its detector hears side-chain channels 0 and 1 (slots n and n + 1),
+    // never main channels 2 and 3, which only pass through. Processor 1 compresses above 0.25 by 4,
+    // so the main channels' gain tells which level the detector heard.
+    constexpr double kQuiet = 0.05;
+    constexpr double kLoud = 0.8;
+    struct Case
+    {
+        int32_t channelsPerBus;
+        double mainRms;     ///< on every main channel
+        double sideRms;     ///< on every side-chain channel
+        bool secondary;     ///< "Use secondary input channel"
+        double detectorRms; ///< the level the detector must hear
+    };
+    std::vector<Case> cases;
+    for (const int32_t n : {2, 4, 8})
+    {
+        cases.push_back({n, kQuiet, kLoud, true, kLoud});
+        cases.push_back({n, kLoud, kQuiet, true, kQuiet});
+        cases.push_back({n, kQuiet, kLoud, false, kQuiet});
+    }
+    constexpr std::size_t kFrames = 48000;
+    constexpr int32_t kBlock = 512;
+    for (const Case& c : cases)
+    {
+        Rig rig;
+        const auto n = static_cast<std::size_t>(c.channelsPerBus);
+        rig.host.adapter.SetChannelCounts(c.channelsPerBus, c.channelsPerBus);
+        rig.host.adapter.SetupPlugin(false);
+        ASSERT_EQ(rig.module->m_busStride, c.channelsPerBus);
+        rig.Compressor(0.5, 4.0);
+        rig.Switch(rig.module->m_sideChain, true);
+        rig.Switch(rig.module->m_useSecondaryChannel, c.secondary);
+
+        // Main channel k and side-chain channel k differ in phase, so no slot can stand in for another.
+        std::vector<std::vector<float>> in(2 * n), out(n, std::vector<float>(kFrames));
+        for (std::size_t k = 0; k < 2 * n; ++k)
+        {
+            const double rms = k < n ? c.mainRms : c.sideRms;
+            in[k] = Sine(kFrames + k, rms * std::sqrt(2.0), kPeriod);
+            in[k].erase(in[k].begin(), in[k].begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        std::vector<float*> inputs(2 * n), outputs(n);
+        for (std::size_t at = 0; at < kFrames; at += kBlock)
+        {
+            const auto frames = static_cast<int32_t>(std::min<std::size_t>(kBlock, kFrames - at));
+            for (std::size_t k = 0; k < 2 * n; ++k)
+                inputs[k] = in[k].data() + at;
+            for (std::size_t k = 0; k < n; ++k)
+                outputs[k] = out[k].data() + at;
+            rig.host.adapter.ProcessAudio(inputs.data(), outputs.data(), frames);
+        }
+
+        const double expected = Db(CompressorGain(c.detectorRms, 0.25, 4.0));
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            if (k < 2)
+                EXPECT_NEAR(Db(Rms(out[k], 36000, 12000) / Rms(in[k], 36000, 12000)), expected, 0.02)
+                    << c.channelsPerBus << " channels per bus, main " << c.mainRms << ", side chain " << c.sideRms
+                    << ", secondary " << c.secondary << ", channel " << k;
+            else
+                EXPECT_EQ(out[k], in[k]) << c.channelsPerBus << " channels per bus, channel " << k;
+        }
+    }
+}
+
 TEST(YCompressorGateModuleTest, GateClosesOverItsSizeDownToItsBottom)
 {
     // Gate threshold root 0.2 (0.04), size 6 dB, bottom root 0.01 (1e-4): in the logarithmic mode the
