@@ -4,6 +4,8 @@
 #include "graphics/raster/YBitmap.h"
 #include "graphics/raster/YStretchGeometry.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -32,10 +34,50 @@ struct YBitmapWalks
     }
 
     /// The 8-bit weight of a fraction: 255 x f rounded to the nearest (ties to even), modulo 256.
+    /// The conversion instruction rounds as the processor's default mode does, ties to even, in
+    /// one step; values beyond its range (and NaN) take the held rounding of `YStretchAxis`.
     static uint32_t Weight(float fraction) noexcept
     {
-        return static_cast<uint32_t>(YStretchAxis::Round(255.0f * fraction)) & 0xFF;
+        const float v = 255.0f * fraction;
+        if (v > -2147483520.0f && v < 2147483520.0f)
+            return static_cast<uint32_t>(_mm_cvtss_si32(_mm_set_ss(v))) & 0xFF;
+        return static_cast<uint32_t>(YStretchAxis::Round(v)) & 0xFF;
     }
+
+    /// The rows of the bilinear sampler at one row position y: the pair of rows it mixes and the
+    /// weight between them, so that a walk along the row only settles the columns per pixel. The
+    /// same values as `Bilinear` at (x, y) for every x.
+    struct BilinearRow
+    {
+        const YColor* top;
+        const YColor* bottom;
+        int32_t width;
+        uint32_t wy;
+        bool tall;
+
+        BilinearRow(const YColor* pixels, int32_t w, int32_t h, float y) noexcept : width(w)
+        {
+            int32_t iy = std::max(YStretchAxis::Truncate(y), 0);
+            iy = std::min(iy, std::max(h - 2, 0));
+            wy = Weight(y - static_cast<float>(iy));
+            tall = h >= 2;
+            top = pixels + static_cast<int64_t>(iy) * w;
+            bottom = tall ? top + w : top;
+        }
+
+        YColor At(float x) const noexcept
+        {
+            int32_t ix = std::max(YStretchAxis::Truncate(x), 0);
+            ix = std::min(ix, std::max(width - 2, 0));
+            const uint32_t wx = Weight(x - static_cast<float>(ix));
+            const bool wide = width >= 2;
+            const uint32_t upper = wide ? Mix(top[ix].Value(), top[ix + 1].Value(), wx) : top[ix].Value();
+            if (!tall)
+                return YColor(upper);
+            const uint32_t lower = wide ? Mix(bottom[ix].Value(), bottom[ix + 1].Value(), wx) : bottom[ix].Value();
+            return YColor(Mix(upper, lower, wy));
+        }
+    };
 
     /// The bilinear value at (x, y) over width x height pixels (`YBitmap::SampleBilinear`): the
     /// integer parts held to 0..size - 2, so the last column and row are reached with weight 255
@@ -95,8 +137,9 @@ struct YBitmapWalks
             }
             else if (used == YBitmap::kFilterBilinear)
             {
+                const BilinearRow sampler(from, sw, sh, sy);
                 for (int32_t x = dest.left; x <= dest.right; ++x)
-                    sink(row[x], Bilinear(from, sw, sh, geometry.SourceX(x, dest), sy));
+                    sink(row[x], sampler.At(geometry.SourceX(x, dest)));
             }
             else
             {
