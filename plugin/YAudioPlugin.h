@@ -31,6 +31,7 @@ class YDelayLine;
 class YModulatedParameter;
 class YOversampler;
 struct YOversamplerChannel;
+class YSignalGeneratorParameters;
 
 /// The plug-in object: the base of every plug-in class, of the modular and multiband classes,
 /// of every effect module and of the product's own class. Derived classes fill the configuration
@@ -717,11 +718,14 @@ public:
     /// modulators-active flags are recomputed.
     void AfterSectionsLoaded();
     /// Every multiparameter's, then every modulator's range block follows its ParameterRangesEnabled
-    /// and the "ACM" switch (`YPluginSectionBase::UpdateParameterRanges`). When any block is to be
+    /// and the "ACM" switch (`YPluginSectionBase::UpdateParameterRanges`), and each modulator's
+    /// shape parameters follow its generator's "Assignable". When any block is to be
     /// created or deleted, the host lists of this plug-in and of its outermost plug-in are
     /// cleared first (they refer to the parameters of the blocks) and the next ordering pass
     /// builds them again. True when a block was created or deleted. Main thread.
     virtual bool UpdateParameterRanges();
+    /// The shape parameters of a modulator (its generator's settings as parameters), or null.
+    static YSignalGeneratorParameters* GetGeneratorParameters(YLFO& lfo);
     /// ModulatorsActive := some modulator is switched on and has a link.
     void UpdateModulatorsActive();
     /// The time-dependence flag := some multiparameter can move by itself.

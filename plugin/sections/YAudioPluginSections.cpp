@@ -1,6 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "plugin/generators/YSignalGeneratorParameters.h"
 
 #include <algorithm>
 
@@ -41,6 +42,12 @@ void YAudioPlugin::CreateSections()
         lfo->SetIndex(i, i >= m_config.modulatorIdThreshold ? YLFO::kUnpublishedIdBase : 0);
         lfo->SetPhaseSyncGroups(m_phaseSyncGroups);
         lfo->InitializeParameterBlocks();
+        // The modulator's shape settings as parameters, which links and the host can move.
+        auto shape = std::make_unique<YSignalGeneratorParameters>();
+        shape->m_versionFloor = std::max(lfo->GetParameterIdBase(), 5);
+        shape->m_options &= static_cast<uint8_t>(~0x0D);
+        shape->Initialize(this, &lfo->Generator(), YString());
+        lfo->SetAttached(std::move(shape));
         lfo->Enabled().ChangedEvent().AddListener(this, &YAudioPlugin::OnModulatorEnabledChanged);
         AddChild(lfo.get());
         m_modulators.push_back(std::move(lfo));
@@ -56,6 +63,11 @@ void YAudioPlugin::CreateSections()
     if ((m_config.sectionSwitches & YPluginConfiguration::kCreateLinkSection) != 0 &&
         (m_config.sectionFlags[2] & 0x20) != 0)
         CreateParamLockSection();
+}
+
+YSignalGeneratorParameters* YAudioPlugin::GetGeneratorParameters(YLFO& lfo)
+{
+    return dynamic_cast<YSignalGeneratorParameters*>(lfo.GetAttached());
 }
 
 YMultiParameter* YAudioPlugin::GetMultiParameter(int32_t index)
@@ -127,7 +139,11 @@ bool YAudioPlugin::UpdateParameterRanges()
         return std::any_of(sections.begin(), sections.end(),
                            [](const auto& section) { return section->WouldUpdateParameterRanges(); });
     };
-    if (!pending(m_multiParameters) && !pending(m_modulators))
+    const bool shapes = std::any_of(m_modulators.begin(), m_modulators.end(), [](const std::unique_ptr<YLFO>& lfo) {
+        const YSignalGeneratorParameters* set = GetGeneratorParameters(*lfo);
+        return set != nullptr && set->WouldUpdateParameters();
+    });
+    if (!pending(m_multiParameters) && !pending(m_modulators) && !shapes)
         return false;
     // No record may keep pointing at a range parameter that goes; the lists are built again.
     ClearParameters();
@@ -137,7 +153,11 @@ bool YAudioPlugin::UpdateParameterRanges()
     for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
         changed = multi->UpdateParameterRanges() || changed;
     for (const std::unique_ptr<YLFO>& lfo : m_modulators)
+    {
         changed = lfo->UpdateParameterRanges() || changed;
+        if (YSignalGeneratorParameters* set = GetGeneratorParameters(*lfo); set != nullptr && set->WouldUpdateParameters())
+            changed = set->UpdateParameters() || changed;
+    }
     return changed;
 }
 
@@ -249,6 +269,13 @@ void YAudioPlugin::AddSectionHostParameters()
         AddParameterNamed(&lfo->Frequency(), group, c, -1, true);
         AddParameterNamed(&lfo->Sync().Enabled(), group, std::max(c, 110000), -1, true);
         AddParameterNamed(&lfo->MIDIResetParameter(), group, 120000, -1, true);
+        if (YSignalGeneratorParameters* shape = GetGeneratorParameters(*lfo))
+        {
+            shape->m_name = ConcatWithDash(group, YString::FromLiteral("Shape"));
+            if (m_sharedSettings->features.modulatorAutomateShape)
+                shape->m_options |= YSignalGeneratorParameters::kPublishPointGroups;
+            shape->Publish(*this);
+        }
     }
     // The modulators' parameters are automatable, never among the host's front controls.
     for (int32_t i = firstModulatorRecord; i < GetRecordCount(); ++i)
