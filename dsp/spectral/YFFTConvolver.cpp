@@ -1,6 +1,5 @@
 #include "dsp/spectral/YFFTConvolver.h"
 
-#include "foundation/containers/YBufferPool.h"
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
@@ -81,11 +80,9 @@ void YFFTConvolver::MultiplyByComplement(const YFFTConvolver& other)
     const int32_t otherTaps = other.TapCount();
     if (size <= 0 || otherTaps <= 0 || otherTaps > size)
         return;
-    // A buffer of its own rather than the shared pool's: designs also run on worker threads, which
-    // should not hold the pool's list lock that the audio thread takes.
-    YAlignedBuffer<float> temp;
-    temp.SetCount(size);
-    float* const t = temp.Data();
+    // The kernel's own work buffer (M floats since PrepareSpectrum): no processing runs on a kernel
+    // that is being designed.
+    float* const t = m_work.Data();
     YVec::Copy(other.m_taps.Data(), t, otherTaps);
     YVec::MultiplyConstant(t, -1.0f, otherTaps);
     t[otherTaps / 2] += 1.0f;
@@ -109,6 +106,7 @@ void YFFTConvolver::CopyFrom(const YFFTConvolver& other)
     if (m_spectrum.Count() > 0)
         YVec::Copy(other.m_spectrum.Data(), m_spectrum.Data(), m_spectrum.Count());
     m_fftSize = other.m_fftSize;
+    m_work.SetCount(m_fftSize);
     if (m_fft.Size() != other.m_fft.Size() || m_fft.DivideInverse() != other.m_fft.DivideInverse())
     {
         m_fft.SetSize(0);
@@ -124,6 +122,7 @@ void YFFTConvolver::PrepareSpectrum()
     const uint32_t wanted = static_cast<uint32_t>(std::max(2 * taps - 2, 2));
     m_fftSize = static_cast<int32_t>(std::bit_ceil(wanted));
     m_spectrum.SetCount(m_fftSize);
+    m_work.SetCount(m_fftSize);
     float* const spectrum = m_spectrum.Data();
     YVec::Copy(m_taps.Data(), spectrum, std::min(taps, m_fftSize));
     if (m_fftSize > taps)
@@ -141,10 +140,6 @@ void YFFTConvolver::Reserve(YFFTConvolverState& state, int32_t maxFrames) const
     // pre-fill and the hops of one block before the block is taken.
     state.m_input.Reserve(hop + maxFrames);
     state.m_output.Reserve(2 * hop + maxFrames);
-    if (m_fftSize > 0)
-    {
-        YPooledBuffer warm(4 * m_fftSize);
-    }
 }
 
 void YFFTConvolver::Process(YFFTConvolverState& state, const float* src, float* dst, int32_t n)
@@ -163,15 +158,11 @@ void YFFTConvolver::Process(YFFTConvolverState& state, const float* src, float* 
     state.m_input.Push(src, n);
     m_fft.SetSize(size);
 
-    YBufferPool& pool = YBufferPool::Global();
-    YBufferRecord* record = nullptr;
+    float* const work = m_work.Data();
     float* overlap = state.m_overlap.Data();
     const float gain = m_fft.Scale();
     while (state.m_input.Held() >= hop)
     {
-        if (record == nullptr)
-            record = pool.Acquire(4 * size);
-        float* const work = static_cast<float*>(record->data);
         state.m_input.Pop(work, hop);
         YVec::Zero(work + hop, hop);
         m_fft.Forward(work, work);
@@ -184,5 +175,4 @@ void YFFTConvolver::Process(YFFTConvolverState& state, const float* src, float* 
         YVec::Copy(work + hop, overlap, hop);
     }
     state.m_output.Pop(dst, n);
-    pool.Release(&record);
 }

@@ -52,24 +52,26 @@ public:
     void InvertSpectrum();
     /// Multiplies this kernel's spectrum by the spectrum of (delta - other's taps), the delta at the
     /// other's centre: the kernel becomes itself convolved with the other's complement. Needs
-    /// PrepareSpectrum first; the other kernel's taps must fit the FFT size. Set-up work; allocates.
+    /// PrepareSpectrum first; the other kernel's taps must fit the FFT size. Set-up work.
     void MultiplyByComplement(const YFFTConvolver& other);
-    /// Takes over another kernel's taps, windowed length, window, spectrum, FFT size, inverse
-    /// normalisation and gain. Set-up work; allocates.
+    /// Takes over another kernel's taps, windowed length, window, spectrum, FFT size (and a work
+    /// buffer of that size), inverse normalisation and gain. Set-up work; allocates.
     void CopyFrom(const YFFTConvolver& other);
-    /// Sets the FFT size M to the smallest power of two at or above 2L - 2 and the spectrum to the
-    /// forward transform of the taps padded with zeros. Set-up work; allocates.
+    /// Sets the FFT size M to the smallest power of two at or above 2L - 2, the spectrum to the
+    /// forward transform of the taps padded with zeros and sizes the work buffer to M floats.
+    /// Set-up work; allocates.
     void PrepareSpectrum();
 
     /// Convolves n samples of src into dst (the same buffer or disjoint) through the state: the
     /// first call pre-fills the output queue with one hop of zeros, so dst always receives n
-    /// samples, H = M/2 later than the plain convolution. Audio thread; allocates only when the
-    /// state's storage is short (see Reserve) or the pool has no work buffer yet; never waits
-    /// except on the buffer pool's list lock.
+    /// samples, H = M/2 later than the plain convolution. The transforms run in the kernel's own
+    /// work buffer (M floats, sized by PrepareSpectrum), so one kernel serves one thread at a time,
+    /// like its FFT. Audio thread; allocates only when the state's storage is short (see Reserve);
+    /// never waits.
     void Process(YFFTConvolverState& state, const float* src, float* dst, int32_t n);
 
-    /// Sizes a state's queues and overlap, and warms the buffer pool, so that Process with blocks of
-    /// up to maxFrames samples allocates nothing. Set-up work.
+    /// Sizes a state's queues and overlap so that Process with blocks of up to maxFrames samples
+    /// allocates nothing. Set-up work.
     void Reserve(YFFTConvolverState& state, int32_t maxFrames) const;
 
     /// The impulse response (count = tap count L).
@@ -96,4 +98,6 @@ private:
     YAlignedBuffer<float> m_spectrum;
     int32_t m_fftSize = 0;
     YFFT m_fft;
+    // M floats for the transforms of Process and MultiplyByComplement.
+    YAlignedBuffer<float> m_work;
 };

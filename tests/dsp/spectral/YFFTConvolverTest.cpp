@@ -1,5 +1,8 @@
 #include "dsp/spectral/YFFTConvolver.h"
 
+#include "foundation/containers/YBufferPool.h"
+#include "tests/support/YAllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,7 +58,107 @@ std::vector<float> Convolve(YFFTConvolver& kernel, const std::vector<float>& x, 
     return y;
 }
 
+// Takes every buffer waiting in the process-wide pool and gives them back at the end of the scope,
+// so that anything asking the pool for a buffer meanwhile has to allocate.
+class DrainedBufferPool
+{
+public:
+    DrainedBufferPool()
+    {
+        YBufferPool& pool = YBufferPool::Global();
+        for (int32_t c = 0; c < YBufferPool::kClassCount; ++c)
+            for (int32_t bytes = 256 << (2 * c); pool.FreeCount(c) > 0;)
+                m_records.push_back(pool.Acquire(bytes));
+        while (pool.FreeCount(YBufferRecord::kLargeClass) > 0)
+            m_records.push_back(pool.Acquire(YBufferPool::kLargestClassBytes + 1));
+    }
+    ~DrainedBufferPool()
+    {
+        for (YBufferRecord* record : m_records)
+            YBufferPool::Global().Release(&record);
+    }
+    DrainedBufferPool(const DrainedBufferPool&) = delete;
+    DrainedBufferPool& operator=(const DrainedBufferPool&) = delete;
+
+private:
+    std::vector<YBufferRecord*> m_records;
+};
+
 } // namespace
+
+TEST(YFFTConvolverTest, ReservedProcessingNeitherAllocatesNorTakesPoolBuffers)
+{
+    // Kernels whose work would fall in small, middle and large pool classes: with the pool drained
+    // any buffer taken from it would be a new allocation, and its lists' locks are not needed.
+    struct Case
+    {
+        int32_t taps;
+        int32_t fftSize;
+    };
+    const Case cases[] = {{5, 8}, {65, 128}, {301, 1024}, {1025, 2048}, {8193, 16384}};
+    for (const Case& c : cases)
+    {
+        YFFTConvolver kernel;
+        kernel.DesignLowPass(3000.0, 48000.0, c.taps - 1, -1.0, true);
+        kernel.PrepareSpectrum();
+        ASSERT_EQ(kernel.TapCount(), c.taps);
+        ASSERT_EQ(kernel.FFTSize(), c.fftSize);
+        const int32_t length = 2 * c.fftSize + 1000;
+        const std::vector<float> x = Noise(length, 5);
+        const bool compare = c.taps <= 1025; // the direct sum of the longest kernel takes too long
+        const std::vector<double> expected =
+            compare ? Direct(x, kernel.Taps().Data(), c.taps, c.fftSize / 2) : std::vector<double>();
+        const int32_t blocks[] = {512, 1, 77, 512, 300};
+        YFFTConvolverState state;
+        kernel.Reserve(state, 512);
+        std::vector<float> y(static_cast<size_t>(length));
+        DrainedBufferPool drained;
+        YAllocationCounter counter;
+        for (int32_t pos = 0, b = 0; pos < length; ++b)
+        {
+            const int32_t n = std::min(blocks[b % 5], length - pos);
+            kernel.Process(state, x.data() + pos, y.data() + pos, n);
+            pos += n;
+        }
+        EXPECT_EQ(counter.HeapCalls(), 0) << c.taps;
+        for (int32_t i = 0; compare && i < length; ++i)
+            ASSERT_NEAR(y[static_cast<size_t>(i)], expected[static_cast<size_t>(i)], 2e-5) << c.taps << " " << i;
+    }
+}
+
+TEST(YFFTConvolverTest, CopiedAndComplementedKernelsConvolveWithTheirOwnWorkBuffers)
+{
+    YFFTConvolver low;
+    low.DesignLowPass(4000.0, 48000.0, 100, -1.0, true);
+    low.PrepareSpectrum();
+    YFFTConvolver copy;
+    copy.CopyFrom(low);
+    const std::vector<float> x = Noise(1200, 6);
+    const std::vector<float> original = Convolve(low, x, {64, 9});
+    EXPECT_EQ(Convolve(copy, x, {64, 9}), original) << "a copy gives the same samples";
+
+    // A band: the low-pass times the complement of a lower low-pass, g = h * (delta - l) with the
+    // delta at l's centre, computed here sample by sample.
+    YFFTConvolver lower;
+    lower.DesignLowPass(1000.0, 48000.0, 20, -1.0, true);
+    YFFTConvolver band;
+    band.CopyFrom(low);
+    band.MultiplyByComplement(lower);
+    const int32_t lowTaps = low.TapCount();
+    const int32_t lowerTaps = lower.TapCount();
+    std::vector<float> complement(static_cast<size_t>(lowerTaps));
+    for (int32_t i = 0; i < lowerTaps; ++i)
+        complement[static_cast<size_t>(i)] = (i == lowerTaps / 2 ? 1.0f : 0.0f) - lower.Taps()[i];
+    std::vector<float> g(static_cast<size_t>(lowTaps + lowerTaps - 1), 0.0f);
+    for (int32_t i = 0; i < lowTaps; ++i)
+        for (int32_t k = 0; k < lowerTaps; ++k)
+            g[static_cast<size_t>(i + k)] += low.Taps()[i] * complement[static_cast<size_t>(k)];
+    ASSERT_LE(static_cast<int32_t>(g.size()), band.FFTSize() / 2 + 1) << "the band fits one hop without wrapping";
+    const std::vector<double> expected = Direct(x, g.data(), static_cast<int>(g.size()), band.FFTSize() / 2);
+    const std::vector<float> y = Convolve(band, x, {64, 9});
+    for (size_t i = 0; i < x.size(); ++i)
+        ASSERT_NEAR(y[i], expected[i], 2e-5) << i;
+}
 
 TEST(YFFTConvolverTest, UnitImpulseKernelDelaysByOneHop)
 {
