@@ -121,8 +121,8 @@ YColor GradientColour(const YColor& start, const YColor& end, uint32_t t) noexce
 }
 } // namespace
 
-void YDrawer::PaintLinearGradient(const YRect& rect, const YColor& start, const YColor& end, int32_t direction,
-                                  int32_t mode)
+void YDrawer::FillGradientLines(const YRect& rect, const YColor& start, const YColor& end, int32_t direction,
+                                int32_t mode)
 {
     if (rect.IsEmpty())
         return;

@@ -174,8 +174,8 @@ public:
     /// position t = (n x 255) / D as a byte, n counted from rect's left (top) and D the width
     /// (height) minus 1, or 1 when that is below 2, and one `FillRectangle` of that line with end at
     /// t = 255, start at t = 0 and otherwise each byte (end x t + start x (255 - t)) >> 8.
-    void PaintLinearGradient(const YRect& rect, const YColor& start, const YColor& end, int32_t direction,
-                             int32_t mode);
+    void FillGradientLines(const YRect& rect, const YColor& start, const YColor& end, int32_t direction,
+                           int32_t mode);
 
     /// The text operation as controls call it: nothing when the colour's alpha is 0 or the font has
     /// no face; rect is moved by the drawer's origin (in place); with a text shadow (fonts whose

@@ -88,7 +88,7 @@ public:
     /// Copy, and AlphaBlend with an opaque colour, set the pixels to the colour (`YBitmap::FillRect`,
     /// `kChanged` set); every other mode is `YRectangleKernels::FillRectangle`.
     void FillRectangle(YRect& rect, const YColor& colour, int32_t mode) override;
-    /// `PaintLinearGradient` on the ordered rectangle.
+    /// `FillGradientLines` on the ordered rectangle.
     void FillRectangleGradient(YRect& rect, const YColor& start, const YColor& end, int32_t direction,
                                int32_t mode) override;
     /// `YRectangleKernels::RoundRectangle`.

@@ -113,7 +113,7 @@ void YDrawerToYBitmap::FillRectangleGradient(YRect& rect, const YColor& start, c
 {
     Order(rect);
     YCatchAll::Run("YDrawerToYBitmap::FillRectangleGradient",
-                   [&] { PaintLinearGradient(YRect(rect), YColor(start), YColor(end), direction, mode); });
+                   [&] { FillGradientLines(YRect(rect), YColor(start), YColor(end), direction, mode); });
 }
 
 void YDrawerToYBitmap::RoundRectangle(YRect& rect, int32_t radius, const YColor& colour, int32_t mode)

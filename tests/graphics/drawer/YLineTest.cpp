@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -211,6 +212,31 @@ TEST(YDrawerLines, FractionalLinesInEveryMode)
             });
             ExpectPixels(target, expected, "fractional line, mode " + std::to_string(mode));
         }
+}
+
+// A steep fractional line steps by one unit of length along itself, (dx, dy) / length: from (0, 0)
+// to (3, 4) that is (0.6, 0.8), six samples at the added-up positions (0.6, 0.8), (1.2, 1.6),
+// (1.7999999999999998, 2.4000000000000004), (2.4, 3.2) and (3, 4) after the first; their weights
+// below 256 are dropped.
+const Coverages kFractional3x4 = {
+    {{0, 0}, 255}, {{1, 1}, 122}, {{1, 0}, 30}, {{0, 1}, 82},  {{0, 0}, 20},  {{2, 2}, 30},
+    {{2, 1}, 20},  {{1, 2}, 123}, {{1, 1}, 82}, {{2, 3}, 81},  {{2, 2}, 121}, {{1, 3}, 21},
+    {{1, 2}, 31},  {{3, 4}, 20},  {{3, 3}, 81}, {{2, 4}, 30},  {{2, 3}, 123}, {{3, 4}, 255}};
+
+TEST(YDrawerLines, SteepFractionalLinesStepByTheirLength)
+{
+    for (int mode = 1; mode <= 26; ++mode)
+        for (const YColor colour : {Bgra(255, 255, 255, 255), Bgra(30, 200, 120, 140)})
+            for (const bool reversed : {false, true})
+            {
+                YBitmap target(YSize{6, 7});
+                FillNoise(target, 91);
+                const std::vector<YColor> expected = Expected(target, mode, kFractional3x4, colour, YPoint{});
+                const YDoublePoint a{0, 0}, b{3, 4};
+                YDrawerToYBitmap(&target).Line(reversed ? b : a, reversed ? a : b, YPen{colour, 1, mode});
+                ExpectPixels(target, expected,
+                             "line (0, 0) - (3, 4), mode " + std::to_string(mode) + (reversed ? ", reversed" : ""));
+            }
 }
 
 TEST(YDrawerLines, FractionalLineValues)
