@@ -4,7 +4,7 @@
 #include "graphics/raster/YBitmap.h"
 #include "graphics/raster/YStretchGeometry.h"
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +33,47 @@ struct YBitmapWalks
         return even | odd;
     }
 
+    /// The bilinear mix of a 2 x 2 block: `Mix`(Mix(top[0], top[1], wx), Mix(bottom[0], bottom[1], wx), wy),
+    /// with the same rounding and exact ends, the two rows mixed side by side in 16-bit lanes;
+    /// wyPair is `PairWeights`(wy), which a walk settles once per row.
+    static uint32_t Mix2x2(const YColor* top, const YColor* bottom, uint32_t wx, uint32_t wy, __m128i wyPair) noexcept
+    {
+        const __m128i zero = _mm_setzero_si128();
+        // Lanes 0..3 the left pixel's bytes, 4..7 the right one's.
+        const __m128i upper = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+        const __m128i lower = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), zero);
+        // Lanes 0..3 the upper row's mix, 4..7 the lower row's.
+        __m128i rows;
+        if (wx == 0)
+            rows = _mm_unpacklo_epi64(upper, lower);
+        else if (wx == 255)
+            rows = _mm_unpackhi_epi64(upper, lower);
+        else
+        {
+            const __m128i weights = PairWeights(wx);
+            const __m128i u = _mm_mullo_epi16(upper, weights), l = _mm_mullo_epi16(lower, weights);
+            rows = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(u, l), _mm_unpackhi_epi64(u, l)), 8);
+        }
+        __m128i mixed;
+        if (wy == 0)
+            mixed = rows;
+        else if (wy == 255)
+            mixed = _mm_srli_si128(rows, 8);
+        else
+        {
+            const __m128i products = _mm_mullo_epi16(rows, wyPair);
+            mixed = _mm_srli_epi16(_mm_add_epi16(products, _mm_srli_si128(products, 8)), 8);
+        }
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
+    }
+
+    /// 255 - w (which is 255 xor w) in the four low 16-bit lanes, w in the four high ones (each
+    /// product at most 255 x 255, and the sum of a pair too, so 16 bits hold them).
+    static __m128i PairWeights(uint32_t w) noexcept
+    {
+        return _mm_xor_si128(_mm_set1_epi16(static_cast<int16_t>(w)), _mm_set_epi16(0, 0, 0, 0, 255, 255, 255, 255));
+    }
+
     /// The 8-bit weight of a fraction: 255 x f rounded to the nearest (ties to even), modulo 256.
     /// The conversion instruction rounds as the processor's default mode does, ties to even, in
     /// one step; values beyond its range (and NaN) take the held rounding of `YStretchAxis`.
@@ -53,6 +94,7 @@ struct YBitmapWalks
         const YColor* bottom;
         int32_t width;
         uint32_t wy;
+        __m128i wyPair;
         bool tall;
 
         BilinearRow(const YColor* pixels, int32_t w, int32_t h, float y) noexcept : width(w)
@@ -60,6 +102,7 @@ struct YBitmapWalks
             int32_t iy = std::max(YStretchAxis::Truncate(y), 0);
             iy = std::min(iy, std::max(h - 2, 0));
             wy = Weight(y - static_cast<float>(iy));
+            wyPair = PairWeights(wy);
             tall = h >= 2;
             top = pixels + static_cast<int64_t>(iy) * w;
             bottom = tall ? top + w : top;
@@ -71,6 +114,8 @@ struct YBitmapWalks
             ix = std::min(ix, std::max(width - 2, 0));
             const uint32_t wx = Weight(x - static_cast<float>(ix));
             const bool wide = width >= 2;
+            if (wide && tall)
+                return YColor(Mix2x2(top + ix, bottom + ix, wx, wy, wyPair));
             const uint32_t upper = wide ? Mix(top[ix].Value(), top[ix + 1].Value(), wx) : top[ix].Value();
             if (!tall)
                 return YColor(upper);
@@ -92,6 +137,8 @@ struct YBitmapWalks
         const uint32_t wy = Weight(y - static_cast<float>(iy));
         const YColor* row = pixels + static_cast<int64_t>(iy) * width + ix;
         const bool wide = width >= 2;
+        if (wide && height >= 2)
+            return YColor(Mix2x2(row, row + width, wx, wy, PairWeights(wy)));
         const uint32_t top = wide ? Mix(row[0].Value(), row[1].Value(), wx) : row[0].Value();
         if (height < 2)
             return YColor(top);
