@@ -5,6 +5,7 @@
 #include "foundation/core/YGlobalLock.h"
 #include "foundation/core/YGlobalRandom.h"
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "foundation/format/YFormatter.h"
 #include "foundation/format/YValueTexts.h"
 #include "generators/audio/detail/YAudioFileSupport.h"
@@ -265,7 +266,24 @@ void YSignalGenerator::ApplyPendingSettings() noexcept
 
 void YSignalGenerator::Update()
 {
-    YScopedLock lock(m_lock, true, YLock::kExclusive);
+    {
+        YScopedLock lock(m_lock, true, YLock::kExclusive);
+        RenderTable();
+    }
+    NotifyGUI();
+}
+
+bool YSignalGenerator::TryUpdate()
+{
+    const YTryLock lock(*m_lock, YLock::kExclusive);
+    if (!lock.Held())
+        return false;
+    RenderTable();
+    return true;
+}
+
+void YSignalGenerator::RenderTable()
+{
     float* const table = m_cycle + 1;
     if (Mode == kModeHarmonics)
     {
@@ -285,7 +303,6 @@ void YSignalGenerator::Update()
     m_spanRatio = m_spanY / m_spanX;
     m_samplesPerSpan = kTableSize * m_spanX / m_spanY;
     m_changed = 0;
-    NotifyGUI();
 }
 
 void YSignalGenerator::RenderPreview(float* table)

@@ -107,6 +107,11 @@ public:
     /// points (wrapping with Interpolate10, holding the ends without), clears the changed flag and
     /// notifies the GUI. Throws "Could not acquire lock." when the lock refuses.
     void Update();
+    /// The audio thread's form of Update: renders only when the generator's lock is free at once
+    /// and answers whether it did; a busy lock leaves the table and the changed flag as they are,
+    /// for the next try. Posts no GUI notice (the owner's display update does).
+    /// Audio thread; never waits.
+    bool TryUpdate();
     /// Every setting to its default; with apply the edited settings become active and the table
     /// is rendered.
     void Reset(bool apply);
@@ -237,6 +242,9 @@ private:
     };
     /// The "Normal" render with the given curves, rebuilt from the envelopes when they changed.
     void RenderShapeWith(float* out, YGeneratorShapeBlock& block, Curves& curves);
+    /// Update's work under the held lock: the table from the active settings, guard points, spans,
+    /// and the changed flag cleared.
+    void RenderTable();
     /// The three envelopes at their defaults.
     void ResetCurves();
     /// Sets RenderPending (and ReanalysisPending as given) and posts the render request.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -210,8 +211,10 @@ void YLFO::ProcessBlock(float** channels, int32_t frames, int32_t channelCount)
         m_sync.Apply(m_phase, speed, m_tempo, m_positionQuarters, m_playing, m_sampleRate);
     m_speed = speed;
 
+    // While the editor or a load renders the curve, this block reads the table as it stands and
+    // the next one tries again.
     if (m_generator.GetChangedFlag() != 0)
-        m_generator.Update();
+        m_generator.TryUpdate();
     const double p = IsSingleShot() ? std::clamp(m_phase, 0.0, GetSingleShotEndPhase()) : m_phase - std::floor(m_phase);
     const double lfo = ShapeAt(p);
     m_displayPosition = p;
@@ -279,6 +282,11 @@ void YLFO::ProcessBlock(float** channels, int32_t frames, int32_t channelCount)
     const YTryLock lock(m_sectionLock);
     if (!lock.Held())
         return;
+    // The owners the targets reach (a macro control, another modulator's switch) only try their
+    // locks while this thread updates.
+    std::optional<YBlockUpdateMark::Scope> mark;
+    if (m_plugin != nullptr)
+        mark.emplace(m_plugin->GetBlockUpdateMark());
     const int32_t count = m_links.Count();
     YParameterLink* const first = count > 0 ? m_links[0] : nullptr;
     for (int32_t j = 0; j < count; ++j)
@@ -513,7 +521,20 @@ void YLFO::OnEnabledChanged(const YParameterEventArgs&)
     m_enabledWasOn = on;
     if (!m_restoreWhenDisabled)
         return;
-    YScopedLock lock(m_sectionLock);
+    // Switched on the audio thread (a host value or MIDI applied in a block, a macro control or a
+    // modulator driving the switch), the restore only tries the link list: busy, the targets and
+    // their backups stay as they are.
+    const bool fromBlock = m_plugin != nullptr && m_plugin->GetBlockUpdateMark().IsCurrent();
+    std::optional<YTryLock> tried;
+    std::optional<YScopedLock> held;
+    if (fromBlock)
+    {
+        tried.emplace(m_sectionLock);
+        if (!tried->Held())
+            return;
+    }
+    else
+        held.emplace(m_sectionLock);
     for (YParameterLink* link : m_links)
     {
         if (on)
@@ -581,7 +602,8 @@ void YLFO::ProcessUpdate()
     YCatchAll::Run("YAudioPlugin::YLFO::ProcessUpdate", [&] {
         m_follower.m_meters.ProcessUpdate();
         m_envelope.m_meters.ProcessUpdate();
-        m_generator.NotifyGUI();
+        if (YSignalGenerator::ShowHighlightPosition.load(std::memory_order_relaxed))
+            m_generator.NotifyGUI();
     });
 }
 

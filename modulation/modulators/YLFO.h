@@ -41,8 +41,12 @@ struct YStoreContext;
 /// in its link's ValueBackup, and switching it off gives the targets those values back.
 ///
 /// Threads: ProcessBlock and the note handler run on the audio thread under the plug-in's
-/// processing lock; the target update only tries the section lock, which link-list edits and the
-/// restore take, and a busy lock keeps the targets where they are for that block.
+/// processing lock and never wait for a lock that the editor or a load may hold: the target update
+/// only tries the section lock, which link-list edits and the restore take, and a busy lock keeps
+/// the targets where they are for that block; a changed curve is rendered only when the
+/// generator's lock is free (else the block reads the previous table); the ADSR's layout only
+/// tries the plug-in's lock. While the targets are updated the plug-in's block-update mark is set,
+/// so the owners they reach (macro controls, a modulator's switch and its restore) only try theirs.
 class YLFO : public YPluginSectionBase, public YMIDITrigger
 {
 public:

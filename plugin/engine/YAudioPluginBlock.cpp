@@ -64,6 +64,9 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
             else
             {
                 YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
+                    // The link owners this block reaches (through host values, MIDI, macro
+                    // controls and modulators) only try their locks.
+                    const YBlockUpdateMark::Scope mark(GetBlockUpdateMark());
                     YScopedLock events(m_eventLock);
                     DrainMIDISpill();
                     ProcessOversampled(inputs, outputs, frames, transport);

@@ -5,8 +5,7 @@
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/detail/YAllocationCounter.h"
-#include "tests/plugin/detail/YRecordingAdapter.h"
-#include "tests/plugin/state/detail/YStatePlugin.h"
+#include "tests/plugin/sections/detail/YModulatorHost.h"
 
 #include <gtest/gtest.h>
 
@@ -18,118 +17,10 @@
 #include <numbers>
 #include <vector>
 
+using namespace YModulatorHost;
+
 namespace
 {
-
-constexpr double kRate = 48000.0;
-constexpr int32_t kBlock = 480;
-constexpr int32_t kSubBlock = 48;
-
-/// A plug-in of an effect whose modulators analyse its input; one modulator and a parameter
-/// "Drive", recorded at the start of every sub-block.
-class ModesPlugin : public YTestPlugin
-{
-public:
-    ModesPlugin()
-    {
-        m_config.modulatorCount = 1;
-        m_config.modulatorAudioLevel = 1;
-        m_drive.Init(this, YString("Drive"), YString(), YString());
-    }
-    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
-    {
-        if (drives.size() < drives.capacity())
-            drives.push_back(m_drive.GetNormalized());
-        CopyInputsToOutputs(inputs, outputs, frames);
-    }
-    YParameterDouble m_drive;
-    std::vector<double> drives;
-};
-
-/// A stereo host at 48 kHz feeding the plug-in a signal given per sample.
-struct ModesHost
-{
-    ModesHost()
-    {
-        plugin = new ModesPlugin;
-        adapter.AttachStereo(plugin, kRate);
-        plugin->GetSharedSettings().maxLFOBlockSize = kSubBlock;
-        for (auto& channel : in)
-            channel.assign(kBlock, 0.0f);
-        for (auto& channel : out)
-            channel.assign(kBlock, 0.0f);
-        plugin->drives.reserve(1 << 16);
-    }
-    YLFO& Modulator() { return *plugin->GetModulator(0); }
-    /// Runs blocks of the signal for the given seconds; returns the last recorded Drive.
-    double Run(double seconds, const std::function<float(int64_t)>& signal)
-    {
-        const int64_t blocks = std::llround(seconds * kRate / kBlock);
-        for (int64_t b = 0; b < blocks; ++b)
-            RunBlock(signal);
-        return plugin->drives.back();
-    }
-    void RunBlock(const std::function<float(int64_t)>& signal)
-    {
-        for (int32_t i = 0; i < kBlock; ++i)
-        {
-            const float x = signal(sample + i);
-            in[0][static_cast<size_t>(i)] = x;
-            in[1][static_cast<size_t>(i)] = x;
-        }
-        sample += kBlock;
-        float* inputs[2] = {in[0].data(), in[1].data()};
-        float* outputs[2] = {out[0].data(), out[1].data()};
-        adapter.ProcessAudio(inputs, outputs, kBlock);
-    }
-    void Note(bool on, int32_t offset, int8_t note = 60, uint8_t velocity = 100)
-    {
-        const uint8_t message[4] = {static_cast<uint8_t>(on ? 0x90 : 0x80), static_cast<uint8_t>(note),
-                                    velocity, 0};
-        plugin->ScheduleMIDIEvent(offset, message);
-    }
-
-    YRecordingAdapter adapter;
-    ModesPlugin* plugin = nullptr;
-    std::vector<float> in[2];
-    std::vector<float> out[2];
-    int64_t sample = 0;
-};
-
-std::function<float(int64_t)> Sine(double amplitude, double hz)
-{
-    return [=](int64_t n) { return static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * hz * n / kRate)); };
-}
-
-/// Near silence at -120 dB, so the plug-in never falls asleep.
-std::function<float(int64_t)> Silence()
-{
-    return [](int64_t) { return 1e-6f; };
-}
-
-/// The state of a host whose modulator is switched on, drives Drive and was set up by setUp.
-std::string ModulatorState(const std::function<void(YLFO&)>& setUp)
-{
-    ModesHost source;
-    YLFO& lfo = source.Modulator();
-    auto link = std::make_unique<YParameterLink>(source.plugin);
-    link->SetParameterName(YString("Drive"));
-    link->ResolveTarget();
-    lfo.AddLink(std::move(link));
-    lfo.BindLinks();
-    setUp(lfo);
-    lfo.Enabled().SetNormalized(1.0);
-    lfo.Enabled().OnChanged(1.0);
-    return SaveChunk(source.adapter);
-}
-
-/// A host that loaded the state of ModulatorState(setUp).
-std::unique_ptr<ModesHost> Loaded(const std::function<void(YLFO&)>& setUp)
-{
-    auto host = std::make_unique<ModesHost>();
-    EXPECT_TRUE(LoadChunk(host->adapter, ModulatorState(setUp)));
-    return host;
-}
 
 /// The logarithmic follower scale: level (amplitude) between LevelMin and LevelMax in dB, as 0..1.
 double LogScale(double level, double levelMin, double levelMax)
@@ -378,4 +269,62 @@ TEST(YModulatorModesTest, TheModulatorsShapeTravelsWithThePluginState)
     host->RunBlock(Silence());
     ASSERT_FALSE(host->plugin->drives.empty());
     EXPECT_NEAR(host->plugin->drives.front(), 0.5 * (reference.Table()[0] + 1.0), 0.02);
+}
+
+TEST(YModulatorModesTest, LFOFollowerAndRandomModulatorsMoveTheirTargetInEverySubBlock)
+{
+    // A sine whose amplitude climbs from 0.01 to 1 over a second keeps the follower's level rising.
+    const auto rising = [](int64_t n) {
+        const double t = static_cast<double>(n) / kRate;
+        const double amplitude = 0.01 * std::pow(100.0, std::min(t, 1.0));
+        return static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * t));
+    };
+    const int32_t modes[] = {YLFO::kNormal, YLFO::kEnvelope, YLFO::kRandom};
+    for (const int32_t mode : modes)
+    {
+        auto host = Loaded([&](YLFO& lfo) {
+            lfo.SetMode(mode);
+            lfo.Frequency().Value().Reference().Set(3.0);
+            // Random values between their points without the curve's overshoot past the top.
+            lfo.Random().m_smoothness.Value().Reference().Set(0.0);
+        });
+        host->Run(0.2, rising);
+        const std::vector<double>& drives = host->plugin->drives;
+        const size_t first = drives.size();
+        host->Run(0.5, rising);
+        ASSERT_EQ(drives.size() - first, static_cast<size_t>(0.5 * kRate / kSubBlock));
+        for (size_t i = first + 1; i < drives.size(); ++i)
+            ASSERT_NE(drives[i], drives[i - 1]) << "mode " << mode << ", sub-block " << i - first;
+        EXPECT_EQ(host->Modulator().GetMode(), mode);
+    }
+}
+
+TEST(YModulatorModesTest, APitchModulatorFollowsAContinuousSweep)
+{
+    auto host = Loaded([](YLFO& lfo) { lfo.SetMode(YLFO::kPitch); });
+    // 220 Hz to 880 Hz over four seconds, half an octave per second, after half a second at 220 Hz.
+    const auto frequency = [](double t) { return 220.0 * std::exp2(0.5 * std::clamp(t - 0.5, 0.0, 4.0)); };
+    double phase = 0.0;
+    int64_t next = 0;
+    const auto sweep = [&](int64_t n) {
+        for (; next <= n; ++next)
+            phase += frequency(static_cast<double>(next) / kRate) / kRate;
+        return static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * phase));
+    };
+    const double lo = std::log10(20.0);
+    const double hi = std::log10(20000.0);
+    double previous = 0.0;
+    host->Run(0.2, sweep);
+    for (int32_t step = 3; step <= 45; ++step)
+    {
+        const double drive = host->Run(0.1, sweep);
+        const double hz = frequency(step * 0.1);
+        // The detector looks back over about 85 ms: a quarter of it is a lag of 0.01 octaves.
+        EXPECT_NEAR(drive, (std::log10(hz) - lo) / (hi - lo), 0.006) << hz;
+        if (step > 6)
+        {
+            EXPECT_GT(drive, previous) << hz;
+        }
+        previous = drive;
+    }
 }
