@@ -6,15 +6,20 @@
 #include "foundation/core/YException.h"
 #include "graphics/raster/YBitmap.h"
 #include "tests/graphics/drawer/detail/YDrawerTestPixels.h"
+#include "tests/graphics/drawer/detail/YPixelReference.h"
 #include "tests/graphics/drawer/detail/YRecordingDrawer.h"
+#include "tests/graphics/drawer/detail/YSampleReference.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
-// The bitmap layout painters, read through the calls they make on a recording drawer, and one
-// nine-part bitmap painted for real.
+// The bitmap layout painters, read through the calls they make on a recording drawer, and
+// nine-part bitmaps painted for real.
 namespace
 {
 using Calls = std::vector<std::string>;
@@ -155,6 +160,132 @@ TEST(YDrawerLayout, NinePartPixels)
     EXPECT_EQ(at(5, 5), YDrawerTestPixels::Bgra(2, 2, 7, 255));
     EXPECT_EQ(at(0, 0), YDrawerTestPixels::Bgra(0, 0, 0, 255));
     EXPECT_EQ(at(11, 9), YDrawerTestPixels::Bgra(0, 0, 0, 255));
+}
+
+struct NinePartCase
+{
+    const char* what;
+    YRect dest;
+    YRect part;
+    YPoint corners;
+    uint8_t fill, hfill, vfill; // layouts of the middle, the top and bottom edges, the side edges
+    uint8_t alpha;
+    double scale;
+    YRect clip;
+    double returned; // the scale the corners get
+};
+
+// One region of a nine-part painting: the sample of each of its pixels, and whether a BitBlt paints
+// it (whose Copy copies the source pixel whole, alpha included, whatever the opacity).
+struct Region
+{
+    YSampleReference::SampleAt sample;
+    bool bitBlt;
+};
+
+// The regions in painting order, from the nine-part geometry: corner sizes taken from the whole
+// bitmap, the corners scaled when they do not fit or a scale is asked for, and each region's blit
+// by its layout (Stretch, HPattern stretched down and tiled across, VPattern the other way round,
+// Pattern tiled).
+std::vector<Region> NinePartRegions(const YBitmap& target, const YBitmap& bitmap, const NinePartCase& c, double& scale)
+{
+    using namespace YSampleReference;
+    const int32_t L = c.dest.left, T = c.dest.top, R = c.dest.right, B = c.dest.bottom;
+    const int32_t sL = c.part.left, sT = c.part.top, sR = c.part.right, sB = c.part.bottom;
+    const int32_t hc = std::min(c.corners.x, (bitmap.GetWidth() - 1) >> 1);
+    const int32_t vc = std::min(c.corners.y, (bitmap.GetHeight() - 1) >> 1);
+    const bool scaled = R - L + 1 < 2 * hc || B - T + 1 < 2 * vc || std::fabs(c.scale - 1) >= 1e-10;
+    scale = c.scale;
+    if (scaled && hc > 0 && double(R - L) / (2 * hc) <= scale)
+        scale = double(R - L) / (2 * hc);
+    if (scaled && vc > 0 && double(B - T) / (2 * vc) <= scale)
+        scale = double(B - T) / (2 * vc);
+    const int32_t hd = scaled ? int32_t(hc * scale) : hc, vd = scaled ? int32_t(vc * scale) : vc;
+    std::vector<Region> regions;
+    const auto part = [&](YRect d, YRect p, uint8_t layout) {
+        if (layout == 0)
+            regions.push_back({StretchReference(target, bitmap, d, p), false});
+        else if (layout == 1)
+            regions.push_back({VerticalReference(target, bitmap, d, p), false});
+        else if (layout == 2)
+            regions.push_back({HorizontalReference(target, bitmap, d, p), false});
+        else
+            regions.push_back({PatBltReference(target, bitmap, d, p), false});
+    };
+    const auto corner = [&](YRect d, YRect p) {
+        if (scaled)
+            regions.push_back({StretchReference(target, bitmap, d, p), false});
+        else
+            regions.push_back({BitBltReference(target, bitmap, d, YPoint{p.left, p.top}), true});
+    };
+    if (vd > 0)
+    {
+        part(YRect{L + hd, T, R - hd, T + vd - 1}, YRect{sL + hc, sT, sR - hc, sT + vc - 1}, c.hfill);
+        part(YRect{L + hd, B - vd + 1, R - hd, B}, YRect{sL + hc, sB - vc + 1, sR - hc, sB}, c.hfill);
+    }
+    if (vd > 0 && hd > 0)
+    {
+        corner(YRect{L, T, L + hd - 1, T + vd - 1}, YRect{sL, sT, sL + hc - 1, sT + vc - 1});
+        corner(YRect{L, B - vd + 1, L + hd - 1, B}, YRect{sL, sB - vc + 1, sL + hc - 1, sB});
+        corner(YRect{R - hd + 1, T, R, T + vd - 1}, YRect{sR - hc + 1, sT, sR, sT + vc - 1});
+        corner(YRect{R - hd + 1, B - vd + 1, R, B}, YRect{sR - hc + 1, sB - vc + 1, sR, sB});
+    }
+    if (hd > 0)
+    {
+        part(YRect{L, T + vd, L + hd - 1, B - vd}, YRect{sL, sT + vc, sL + hc - 1, sB - vc}, c.vfill);
+        part(YRect{R - hd + 1, T + vd, R, B - vd}, YRect{sR - hc + 1, sT + vc, sR, sB - vc}, c.vfill);
+    }
+    part(YRect{L + hd, T + vd, R - hd, B - vd}, YRect{sL + hc, sT + vc, sR - hc, sB - vc}, c.fill);
+    return regions;
+}
+
+// Nine-part bitmaps in every mode: the whole target against its regions' samples inside the clip
+// blended by the reference pixel rules, so nothing outside the painted regions and the clip
+// changes either.
+TEST(YDrawerLayout, NinePartSkinsInEveryMode)
+{
+    YBitmap bitmap(YSize{10, 8});
+    YDrawerTestPixels::FillNoise(bitmap, 61);
+    const NinePartCase cases[] = {
+        {"1:1 corners, tiled", {2, 1, 21, 16}, {0, 0, 9, 7}, {3, 2}, 3, 3, 3, 255, 1.0, {0, 0, 25, 21}, 1.0},
+        {"1:1 corners, stretched middle and edges, clipped", {1, 2, 23, 19}, {0, 0, 9, 7}, {3, 2}, 0, 2, 1, 180, 1.0,
+         {3, 4, 18, 15}, 1.0},
+        // hd = vd = 2 x 2: corners stretched from 2 x 2 source pixels.
+        {"a part, corners scaled by 2", {0, 0, 25, 21}, {1, 1, 8, 6}, {2, 2}, 3, 1, 2, 255, 2.0, {0, 0, 25, 21}, 2.0},
+        // hc = 4, vc = 2 over a width of 6: s = 5 / 8, hd = 2, vd = 1.
+        {"corners shrunk to fit", {4, 3, 9, 17}, {0, 0, 9, 7}, {4, 2}, 0, 3, 0, 220, 1.0, {0, 0, 25, 21}, 0.625},
+    };
+    for (const NinePartCase& c : cases)
+        for (int mode = 1; mode <= 26; ++mode)
+        {
+            YBitmap target(YSize{26, 22});
+            YDrawerTestPixels::FillNoise(target, 67 + uint32_t(mode));
+            target.SetClip(c.clip);
+            double scale = 0;
+            const std::vector<Region> regions = NinePartRegions(target, bitmap, c, scale);
+            ASSERT_EQ(scale, c.returned) << c.what;
+            std::vector<YColor> expected = YDrawerTestPixels::PixelsOf(target);
+            const YRect clip = target.GetClipRect();
+            for (const Region& region : regions)
+                for (int32_t y = clip.top; y <= clip.bottom; ++y)
+                    for (int32_t x = clip.left; x <= clip.right; ++x)
+                        if (const std::optional<YColor> sample = region.sample(x, y))
+                        {
+                            YColor& e = expected[size_t(x + 26 * y)];
+                            if (region.bitBlt && mode == 12)
+                                e = *sample;
+                            else
+                                e = YPixelReference::ToColor(YPixelReference::Blend(
+                                    mode, YPixelReference::FromColor(e), YPixelReference::FromColor(*sample),
+                                    YPixelReference::Effective(sample->Alpha(), c.alpha)));
+                        }
+            YDrawerToYBitmap drawer(&target);
+            EXPECT_EQ(drawer.PaintBitmapLayout(c.dest, bitmap, c.part, c.corners, c.fill, c.hfill, c.vfill, c.alpha,
+                                               mode, c.scale),
+                      c.returned)
+                << c.what;
+            YDrawerTestPixels::ExpectPixels(target, expected, std::string(c.what) + ", mode " + std::to_string(mode));
+        }
 }
 
 TEST(YDrawerLayout, ClipGuardSetKeepsTheSavedClip)

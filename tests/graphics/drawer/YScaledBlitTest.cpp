@@ -26,10 +26,11 @@ namespace
 using namespace YDrawerTestPixels;
 using YSampleReference::At;
 using YSampleReference::Axis;
+using YSampleReference::HorizontalReference;
+using YSampleReference::SampleAt;
+using YSampleReference::StretchReference;
+using YSampleReference::VerticalReference;
 constexpr double kPi = std::numbers::pi;
-
-// The sample that lands on a target pixel, or none when the pixel is not painted.
-using SampleAt = std::function<std::optional<YColor>(int32_t x, int32_t y)>;
 
 // The target after painting each sample in mode with opacity alpha: Copy replaces the pixel by the
 // sample's colour with the effective alpha, every other mode applies its rule.
@@ -81,26 +82,6 @@ YBitmap Source(YSize size, uint32_t seed)
     return source;
 }
 
-// StretchBlt: each destination pixel inside both clipped axes samples the bilinear value at its
-// position (the nearest pixel for a source narrower or lower than 2 pixels).
-SampleAt StretchReference(const YBitmap& target, const YBitmap& source, const YRect& dest, const YRect& part)
-{
-    const YRect clip = target.GetClipRect();
-    const Axis ax(dest.left, dest.right, clip.left, clip.right, source.GetWidth(), float(part.left), float(part.right));
-    const Axis ay(dest.top, dest.bottom, clip.top, clip.bottom, source.GetHeight(), float(part.top), float(part.bottom));
-    const bool nearest = source.GetWidth() < 2 || source.GetHeight() < 2;
-    const bool valid = !dest.IsEmpty() && part.left <= part.right && part.top <= part.bottom;
-    return [=, &source](int32_t x, int32_t y) -> std::optional<YColor> {
-        if (!valid || !ax.Contains(x) || !ay.Contains(y))
-            return std::nullopt;
-        const float sx = ax.Position(x), sy = ay.Position(y);
-        if (nearest)
-            return At(source, std::clamp(YSampleReference::RoundEven(sx), 0, source.GetWidth() - 1),
-                      std::clamp(YSampleReference::RoundEven(sy), 0, source.GetHeight() - 1));
-        return YSampleReference::Bilinear(source, sx, sy);
-    };
-}
-
 TEST(YScaledBlit, StretchBltInEveryMode)
 {
     const YBitmap source = Source(YSize{7, 6}, 7);
@@ -122,46 +103,6 @@ TEST(YScaledBlit, StretchBltInEveryMode)
                    [&](YDrawerToYBitmap& drawer, int mode) {
                        drawer.StretchBlt(narrow.dest, column, narrow.part, narrow.alpha, mode);
                    });
-}
-
-// StretchBltH: columns as the stretch, rows only clipped and repeated from the unclipped top.
-SampleAt HorizontalReference(const YBitmap& target, const YBitmap& source, const YRect& dest, const YRect& part)
-{
-    const YRect clip = target.GetClipRect();
-    const Axis ax(dest.left, dest.right, clip.left, clip.right, source.GetWidth(), float(part.left), float(part.right));
-    const int32_t r0 = std::max(part.top, 0);
-    const int32_t n = std::min(part.bottom, source.GetHeight() - 1) - r0 + 1;
-    const bool nearest = source.GetWidth() < 2 || source.GetHeight() < 2;
-    const bool valid = !dest.IsEmpty() && part.left <= part.right && part.top <= part.bottom && n >= 1;
-    return [=, &source](int32_t x, int32_t y) -> std::optional<YColor> {
-        if (!valid || !ax.Contains(x) || y < dest.top || y > dest.bottom)
-            return std::nullopt;
-        const int32_t row = r0 + (y - dest.top) % n;
-        const float sx = ax.Position(x);
-        if (nearest)
-            return At(source, std::clamp(YSampleReference::RoundEven(sx), 0, source.GetWidth() - 1), row);
-        return YSampleReference::Bilinear(source, sx, float(row));
-    };
-}
-
-// StretchBltV: the mirror image.
-SampleAt VerticalReference(const YBitmap& target, const YBitmap& source, const YRect& dest, const YRect& part)
-{
-    const YRect clip = target.GetClipRect();
-    const Axis ay(dest.top, dest.bottom, clip.top, clip.bottom, source.GetHeight(), float(part.top), float(part.bottom));
-    const int32_t c0 = std::max(part.left, 0);
-    const int32_t n = std::min(part.right, source.GetWidth() - 1) - c0 + 1;
-    const bool nearest = source.GetWidth() < 2 || source.GetHeight() < 2;
-    const bool valid = !dest.IsEmpty() && part.left <= part.right && part.top <= part.bottom && n >= 1;
-    return [=, &source](int32_t x, int32_t y) -> std::optional<YColor> {
-        if (!valid || !ay.Contains(y) || x < dest.left || x > dest.right)
-            return std::nullopt;
-        const int32_t col = c0 + (x - dest.left) % n;
-        const float sy = ay.Position(y);
-        if (nearest)
-            return At(source, col, std::clamp(YSampleReference::RoundEven(sy), 0, source.GetHeight() - 1));
-        return YSampleReference::Bilinear(source, float(col), sy);
-    };
 }
 
 TEST(YScaledBlit, StretchBltHAndVInEveryMode)

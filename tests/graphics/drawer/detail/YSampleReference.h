@@ -2,13 +2,17 @@
 
 #include "foundation/core/YColor.h"
 #include "graphics/raster/YBitmap.h"
+#include "graphics/raster/YPoint.h"
+#include "graphics/raster/YRect.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
-// The samplers and the stretched geometry of the scaled blits written out from their formulas with
-// plain integers and floats, independently of the drawer's walks, for tests to compare against.
+// The samplers and the geometry of the blits written out from their formulas with plain integers
+// and floats, independently of the drawer's walks, for tests to compare against.
 namespace YSampleReference
 {
 inline int32_t RoundEven(float v)
@@ -80,4 +84,94 @@ struct Axis
     bool Contains(int32_t i) const { return i >= first && i <= last; }
     float Position(int32_t i) const { return float(i - first) * step + start; }
 };
+
+// The sample that lands on a target pixel, or none when the pixel is not painted.
+using SampleAt = std::function<std::optional<YColor>(int32_t x, int32_t y)>;
+
+// StretchBlt: each destination pixel inside both clipped axes samples the bilinear value at its
+// position (the nearest pixel for a source narrower or lower than 2 pixels).
+inline SampleAt StretchReference(const YBitmap& target, const YBitmap& source, const YRect& dest, const YRect& part)
+{
+    const YRect clip = target.GetClipRect();
+    const Axis ax(dest.left, dest.right, clip.left, clip.right, source.GetWidth(), float(part.left), float(part.right));
+    const Axis ay(dest.top, dest.bottom, clip.top, clip.bottom, source.GetHeight(), float(part.top), float(part.bottom));
+    const bool nearest = source.GetWidth() < 2 || source.GetHeight() < 2;
+    const bool valid = !dest.IsEmpty() && part.left <= part.right && part.top <= part.bottom;
+    return [=, &source](int32_t x, int32_t y) -> std::optional<YColor> {
+        if (!valid || !ax.Contains(x) || !ay.Contains(y))
+            return std::nullopt;
+        const float sx = ax.Position(x), sy = ay.Position(y);
+        if (nearest)
+            return At(source, std::clamp(YSampleReference::RoundEven(sx), 0, source.GetWidth() - 1),
+                      std::clamp(YSampleReference::RoundEven(sy), 0, source.GetHeight() - 1));
+        return YSampleReference::Bilinear(source, sx, sy);
+    };
+}
+
+// StretchBltH: columns as the stretch, rows only clipped and repeated from the unclipped top.
+inline SampleAt HorizontalReference(const YBitmap& target, const YBitmap& source, const YRect& dest, const YRect& part)
+{
+    const YRect clip = target.GetClipRect();
+    const Axis ax(dest.left, dest.right, clip.left, clip.right, source.GetWidth(), float(part.left), float(part.right));
+    const int32_t r0 = std::max(part.top, 0);
+    const int32_t n = std::min(part.bottom, source.GetHeight() - 1) - r0 + 1;
+    const bool nearest = source.GetWidth() < 2 || source.GetHeight() < 2;
+    const bool valid = !dest.IsEmpty() && part.left <= part.right && part.top <= part.bottom && n >= 1;
+    return [=, &source](int32_t x, int32_t y) -> std::optional<YColor> {
+        if (!valid || !ax.Contains(x) || y < dest.top || y > dest.bottom)
+            return std::nullopt;
+        const int32_t row = r0 + (y - dest.top) % n;
+        const float sx = ax.Position(x);
+        if (nearest)
+            return At(source, std::clamp(YSampleReference::RoundEven(sx), 0, source.GetWidth() - 1), row);
+        return YSampleReference::Bilinear(source, sx, float(row));
+    };
+}
+
+// StretchBltV: the mirror image.
+inline SampleAt VerticalReference(const YBitmap& target, const YBitmap& source, const YRect& dest, const YRect& part)
+{
+    const YRect clip = target.GetClipRect();
+    const Axis ay(dest.top, dest.bottom, clip.top, clip.bottom, source.GetHeight(), float(part.top), float(part.bottom));
+    const int32_t c0 = std::max(part.left, 0);
+    const int32_t n = std::min(part.right, source.GetWidth() - 1) - c0 + 1;
+    const bool nearest = source.GetWidth() < 2 || source.GetHeight() < 2;
+    const bool valid = !dest.IsEmpty() && part.left <= part.right && part.top <= part.bottom && n >= 1;
+    return [=, &source](int32_t x, int32_t y) -> std::optional<YColor> {
+        if (!valid || !ay.Contains(y) || x < dest.left || x > dest.right)
+            return std::nullopt;
+        const int32_t col = c0 + (x - dest.left) % n;
+        const float sy = ay.Position(y);
+        if (nearest)
+            return At(source, col, std::clamp(YSampleReference::RoundEven(sy), 0, source.GetHeight() - 1));
+        return YSampleReference::Bilinear(source, float(col), sy);
+    };
+}
+
+// BitBlt: the source pixel origin + (x - left, y - top) on each pixel of dest inside the clip and
+// over the source.
+inline SampleAt BitBltReference(const YBitmap& target, const YBitmap& source, const YRect& dest, YPoint origin)
+{
+    const YRect clip = target.GetClipRect();
+    return [=, &source](int32_t x, int32_t y) -> std::optional<YColor> {
+        const int32_t sx = origin.x + (x - dest.left), sy = origin.y + (y - dest.top);
+        if (x < dest.left || x > dest.right || y < dest.top || y > dest.bottom || x < clip.left || x > clip.right ||
+            y < clip.top || y > clip.bottom || sx < 0 || sy < 0 || sx >= source.GetWidth() || sy >= source.GetHeight())
+            return std::nullopt;
+        return At(source, sx, sy);
+    };
+}
+
+// PatBlt: the part (inside the source) tiled from dest's top-left corner over dest inside the clip.
+inline SampleAt PatBltReference(const YBitmap& target, const YBitmap& source, const YRect& dest, const YRect& part)
+{
+    const YRect clip = target.GetClipRect();
+    const int32_t w = part.right - part.left + 1, h = part.bottom - part.top + 1;
+    return [=, &source](int32_t x, int32_t y) -> std::optional<YColor> {
+        if (w < 1 || h < 1 || x < dest.left || x > dest.right || y < dest.top || y > dest.bottom || x < clip.left ||
+            x > clip.right || y < clip.top || y > clip.bottom)
+            return std::nullopt;
+        return At(source, part.left + (x - dest.left) % w, part.top + (y - dest.top) % h);
+    };
+}
 } // namespace YSampleReference
