@@ -1,5 +1,7 @@
 #include "graphics/raster/YBitmap.h"
 
+#include "tests/graphics/drawer/detail/YSampleReference.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,6 +188,21 @@ TEST(BitmapSamplingTest, BilinearEdges)
     YBitmap one(YSize{1, 1});
     one.GetPixels()[0] = YColor(0x12345678u);
     EXPECT_EQ(one.SampleBilinear(0, 0).Value(), 0x12345678u);
+}
+
+// The bilinear sampler against its formula over a fine grid of positions, the exact weights 0 and
+// 255 among them, and beyond every edge (where the weight of the held integer part wraps modulo
+// 256), for bitmaps of both forms of the sampler: at least 2 x 2, and one pixel wide or high.
+TEST(BitmapSamplingTest, BilinearMatchesItsFormulaEverywhere)
+{
+    for (const YSize size : {YSize{7, 5}, YSize{2, 2}, YSize{1, 6}, YSize{6, 1}})
+    {
+        const YBitmap bitmap = PatternBitmap(size, true);
+        for (float y = -1.5f; y <= float(size.height) + 0.5f; y += 0.125f)
+            for (float x = -1.5f; x <= float(size.width) + 0.5f; x += 1.0f / 51.0f)
+                ASSERT_EQ(bitmap.SampleBilinear(x, y).Value(), YSampleReference::Bilinear(bitmap, x, y).Value())
+                    << size.width << " x " << size.height << " at (" << x << ", " << y << ")";
+    }
 }
 
 TEST(BitmapSamplingTest, BicubicClampsAndRepeatsEdges)

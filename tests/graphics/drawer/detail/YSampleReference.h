@@ -26,15 +26,12 @@ inline YColor At(const YBitmap& b, int32_t x, int32_t y)
 }
 
 // Bilinear: both passes mix each byte with an 8-bit weight w over 256, w = 255 x fraction rounded
-// half to even (mod 256); the integer part held to 0..size - 2.
+// half to even (mod 256); the integer part held to 0..size - 2 (to 0 for a size of 1).
 inline YColor Bilinear(const YBitmap& s, float x, float y)
 {
-    int32_t ix = std::max(static_cast<int32_t>(x), 0);
-    int32_t iy = std::max(static_cast<int32_t>(y), 0);
-    if (s.GetWidth() >= 2)
-        ix = std::min(ix, s.GetWidth() - 2);
-    if (s.GetHeight() >= 2)
-        iy = std::min(iy, s.GetHeight() - 2);
+    // A bitmap one pixel wide (high) has its one column (row) only.
+    const int32_t ix = std::clamp(static_cast<int32_t>(x), 0, std::max(s.GetWidth() - 2, 0));
+    const int32_t iy = std::clamp(static_cast<int32_t>(y), 0, std::max(s.GetHeight() - 2, 0));
     const int wx = RoundEven(255.0f * (x - static_cast<float>(ix))) & 255;
     const int wy = RoundEven(255.0f * (y - static_cast<float>(iy))) & 255;
     const auto mix = [](int a, int b, int w) { return w == 255 ? b : (w == 0 ? a : (b * w + a * (255 - w)) >> 8); };
