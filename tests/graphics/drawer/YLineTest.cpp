@@ -282,7 +282,8 @@ TEST(YDrawerLines, FractionalLineValues)
     EXPECT_EQ(PixelsOf(narrow), std::vector<YColor>(64, Bgra(0, 0, 0, 255)));
 }
 
-// Lines of every kind, mode and direction never write outside the clip rectangle.
+// Lines of every kind (Line, the fractional line, strips of LineTo and LineToF), mode and direction
+// never write outside the clip rectangle.
 TEST(YDrawerLines, LinesNeverWriteOutsideTheClip)
 {
     std::mt19937 random(101);
@@ -293,26 +294,40 @@ TEST(YDrawerLines, LinesNeverWriteOutsideTheClip)
         const YRect clip{coordinate() + 10, coordinate() + 10, coordinate() + 15, coordinate() + 15};
         const YPoint a{coordinate(), coordinate()}, b{coordinate(), coordinate()};
         for (int mode = 1; mode <= 26; ++mode)
-            for (int fractional = 0; fractional < 2; ++fractional)
+            for (int kind = 0; kind < 4; ++kind)
             {
                 YBitmap target(YSize{24, 24});
                 target.Fill(guard);
                 target.SetClip(clip);
                 const YRect limit = target.GetClipRect();
-                if (fractional == 0)
-                    YDrawerToYBitmap(&target).Line(a, b, YPen{Bgra(1, 2, 3, 255), 1, mode});
-                else
-                {
-                    YDoublePoint p{a.x + 0.3, a.y + 0.7}, q{b.x + 0.6, b.y + 0.1};
+                YDrawerToYBitmap drawer(&target);
+                const YPen pen{Bgra(1, 2, 3, 255), 1, mode};
+                YDoublePoint p{a.x + 0.3, a.y + 0.7}, q{b.x + 0.6, b.y + 0.1};
+                if (kind == 0)
+                    drawer.Line(a, b, pen);
+                else if (kind == 1)
                     DispatchBlendMode(mode, [&](auto tag) {
                         YBitmapKernels<decltype(tag)::value>::LineF(target, p, q, Bgra(1, 2, 3, 255));
                     });
+                else if (kind == 2)
+                {
+                    // A strip of LineTo: a, b and back to a's row.
+                    drawer.LineTo(a, pen);
+                    drawer.LineTo(b, pen);
+                    drawer.LineTo(YPoint{b.x + 7, a.y}, pen);
+                }
+                else
+                {
+                    drawer.LineToF(p, pen);
+                    drawer.LineToF(q, pen);
+                    drawer.LineToF(YDoublePoint{q.x - 6.5, p.y + 3.25}, pen);
                 }
                 for (int32_t y = 0; y < 24; ++y)
                     for (int32_t x = 0; x < 24; ++x)
                         if (x < limit.left || x > limit.right || y < limit.top || y > limit.bottom)
                         {
-                            ASSERT_EQ(target.GetPixels()[x + y * 24], guard) << "mode " << mode << " round " << round;
+                            ASSERT_EQ(target.GetPixels()[x + y * 24], guard)
+                                << "kind " << kind << " mode " << mode << " round " << round;
                         }
             }
     }

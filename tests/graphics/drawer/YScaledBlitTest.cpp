@@ -439,7 +439,7 @@ TEST(YScaledBlit, NeverWritesOutsideTheClip)
         const YRect part{coordinate() / 2, coordinate() / 2, coordinate() / 2 + 8, coordinate() / 2 + 8};
         const float angle = float(random() % 628) / 100.0f;
         for (int mode = 1; mode <= 26; ++mode)
-            for (int operation = 0; operation < 5; ++operation)
+            for (int operation = 0; operation < 6; ++operation)
             {
                 YBitmap target(YSize{20, 20});
                 const YColor guard(0xA5A5A5A5u);
@@ -453,7 +453,12 @@ TEST(YScaledBlit, NeverWritesOutsideTheClip)
                 case 1: drawer.StretchBltH(dest, source, part, 255, mode); break;
                 case 2: drawer.StretchBltV(dest, source, part, 255, mode); break;
                 case 3: drawer.RotatedBlt(dest, source, YRect{1, 0, 8, 6}, angle, 255, mode); break;
-                default: drawer.StretchBltArc(dest, source, part, angle, angle + 2.5, 255, mode); break;
+                case 4: drawer.StretchBltArc(dest, source, part, angle, angle + 2.5, 255, mode); break;
+                default:
+                    // Fractional edges that round to dest's.
+                    drawer.StretchBlt(YDoubleRect{dest.left - 0.4, dest.top + 0.3, dest.right + 0.4, dest.bottom - 0.3},
+                                      source, part, 255, mode);
+                    break;
                 }
                 for (int32_t y = 0; y < 20; ++y)
                     for (int32_t x = 0; x < 20; ++x)
