@@ -729,7 +729,7 @@ public:
     /// ModulatorsActive := some modulator is switched on and has a link.
     void UpdateModulatorsActive();
     /// The time-dependence flag := some multiparameter can move by itself.
-    void UpdateTimeDependence();
+    void UpdateTimeDependenceFlag();
     /// The modulators' host parameters, then the multiparameters' (see `DefineHostParameters`).
     void AddSectionHostParameters();
     /// Every link of the multiparameters and modulators finds its target again by name.
@@ -921,7 +921,7 @@ private:
     void StoreModulatorSections(const YStoreContext& context, bool parameters);
     void RegisterMultiParameterDependents();
     void StoreParameterLock(const YStoreContext& context);
-    void OnSectionTimingChanged(const YParameterEventArgs&) { UpdateTimeDependence(); }
+    void OnSectionTimingChanged(const YParameterEventArgs&) { UpdateTimeDependenceFlag(); }
     void OnModulatorEnabledChanged(const YParameterEventArgs&) { UpdateModulatorsActive(); }
     void OnChildListRebuilding(const YPluginEventArgs& args);
     void OnChildListRebuilt(const YPluginEventArgs& args);

@@ -71,12 +71,12 @@ void MultiParameterEightLinksPerBlock(benchmark::State& state)
     double target = 1.0;
     for (auto _ : state)
     {
-        if (!multi.NeedsBlockUpdate())
+        if (!multi.NeedsProcessing())
         {
             target = 1.0 - target;
             multi.Value().Value().Reference().Set(target);
         }
-        multi.AdvanceBlock(kBlock);
+        multi.UpdateBlock(kBlock);
     }
     benchmark::DoNotOptimize(host.Normalized(0));
     state.SetItemsProcessed(state.iterations());

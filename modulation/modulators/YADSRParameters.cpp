@@ -3,23 +3,10 @@
 #include "generators/adsr/YADSR.h"
 #include "parameters/base/YParameterEventArgs.h"
 
+#include <algorithm>
+
 namespace
 {
-
-/// Binds a parameter to setting index i of the envelope: its value to the stored setting, its
-/// applied copy to the current one; range min..max, default the current value.
-void Bind(YParameterDouble& parameter, YADSR& adsr, int32_t i, const char* name, const char* key, double min,
-          double max)
-{
-    YValueDouble& v = parameter.Value();
-    v.Reference().Bind(&adsr.stored.At(i));
-    parameter.Applied().Bind(&adsr.current.At(i));
-    v.SetMinMax(min, max);
-    v.SetDefault(adsr.current.At(i));
-    parameter.Init(nullptr, YString::FromLiteral(name), key == nullptr ? YString() : YString::FromLiteral(key),
-                   YString());
-    parameter.Applied().Set(adsr.current.At(i));
-}
 
 enum Setting : int32_t
 {
@@ -43,6 +30,35 @@ enum Setting : int32_t
 
 YADSRParameters::YADSRParameters() = default;
 
+void YADSRParameters::BindStageParameter(YParameterDouble& parameter, const char* name, const char* key,
+                                         double first, double second, double* value, double* hostCopy)
+{
+    // Limits given in the wrong order are swapped.
+    const double x = *value;
+    YValueDouble& v = parameter.Value();
+    v.SetMinMax(std::min(first, second), std::max(first, second));
+    BindStageParameterNoRange(parameter, name, key, x, value, hostCopy);
+}
+
+void YADSRParameters::BindStageParameterNoRange(YParameterDouble& parameter, const char* name, const char* key,
+                                                double x, double* value, double* hostCopy)
+{
+    YValueDouble& v = parameter.Value();
+    v.Reference().Bind(value);
+    // What the setting holds when it is bound is the parameter's default and its value.
+    v.SetDefault(x);
+    NameStageParameter(parameter, name, key);
+    parameter.Applied().Bind(hostCopy);
+    parameter.Applied().m_changed = 1;
+}
+
+void YADSRParameters::NameStageParameter(YParameterDouble& parameter, const char* name, const char* key)
+{
+    parameter.Init(nullptr, YString::FromLiteral(name), key == nullptr ? YString() : YString::FromLiteral(key),
+                   YString());
+    parameter.SetNumber(m_orderingKey);
+}
+
 YADSRParameters::~YADSRParameters() = default;
 
 void YADSRParameters::Initialize(YADSR& adsr, const YString& name)
@@ -53,20 +69,25 @@ void YADSRParameters::Initialize(YADSR& adsr, const YString& name)
         m_flags = static_cast<uint8_t>(m_flags & ~kPlaceholders);
     const bool full = HasFullSet();
 
-    Bind(m_delay, adsr, kDelay, "Delay", nullptr, 0.0, 10.0);
-    Bind(m_attack, adsr, kAttack, "Attack", nullptr, 0.0, 10.0);
-    Bind(m_hold, adsr, kHold, "Hold", nullptr, 0.0, 10.0);
-    Bind(m_decay, adsr, kDecay, "Decay", nullptr, 0.0, 10.0);
-    Bind(m_release, adsr, kRelease, "Release", nullptr, 0.0, 10.0);
-    Bind(m_tremoloFadeIn, adsr, kTremoloFadeIn, "Tremolo fade-in", "TremoloFadeIn", 0.0, 10.0);
-    Bind(m_sustain, adsr, kSustain, "Sustain", nullptr, 0.0, 1.0);
-    Bind(m_smoothing, adsr, kSmoothing, "Smoothing", nullptr, 0.0, 1.0);
-    Bind(m_holdLevel, adsr, kHoldLevel, "Hold level", "HoldLevel", 0.0, 1.0);
-    Bind(m_tremolo, adsr, kTremolo, "Tremolo", nullptr, 0.0, 1.0);
-    Bind(m_attackShape, adsr, kAttackShape, "Attack shape", "AttackShape", -1.0, 1.0);
-    Bind(m_decayShape, adsr, kDecayShape, "Decay shape", "DecayShape", -1.0, 1.0);
-    Bind(m_releaseShape, adsr, kReleaseShape, "Release shape", "ReleaseShape", -1.0, 1.0);
-    Bind(m_tremoloRate, adsr, kTremoloRate, "Tremolo rate", "TremoloRate", -2.0, 2.0);
+    // Each value is the stored setting, its host copy the current one the envelope lays out.
+    const auto bind = [&](YParameterDouble& parameter, int32_t i, const char* display, const char* key, double first,
+                          double second) {
+        BindStageParameter(parameter, display, key, first, second, &adsr.stored.At(i), &adsr.current.At(i));
+    };
+    bind(m_delay, kDelay, "Delay", nullptr, 0.0, 10.0);
+    bind(m_attack, kAttack, "Attack", nullptr, 0.0, 10.0);
+    bind(m_hold, kHold, "Hold", nullptr, 0.0, 10.0);
+    bind(m_decay, kDecay, "Decay", nullptr, 0.0, 10.0);
+    bind(m_release, kRelease, "Release", nullptr, 0.0, 10.0);
+    bind(m_tremoloFadeIn, kTremoloFadeIn, "Tremolo fade-in", "TremoloFadeIn", 0.0, 10.0);
+    bind(m_sustain, kSustain, "Sustain", nullptr, 0.0, 1.0);
+    bind(m_smoothing, kSmoothing, "Smoothing", nullptr, 0.0, 1.0);
+    bind(m_holdLevel, kHoldLevel, "Hold level", "HoldLevel", 0.0, 1.0);
+    bind(m_tremolo, kTremolo, "Tremolo", nullptr, 0.0, 1.0);
+    bind(m_attackShape, kAttackShape, "Attack shape", "AttackShape", -1.0, 1.0);
+    bind(m_decayShape, kDecayShape, "Decay shape", "DecayShape", -1.0, 1.0);
+    bind(m_releaseShape, kReleaseShape, "Release shape", "ReleaseShape", -1.0, 1.0);
+    bind(m_tremoloRate, kTremoloRate, "Tremolo rate", "TremoloRate", -2.0, 2.0);
 
     YParameterDouble* const all[kFullCount] = {&m_delay,     &m_attack,    &m_hold,        &m_decay,
                                                &m_release,   &m_tremoloFadeIn, &m_sustain, &m_smoothing,
@@ -87,10 +108,10 @@ void YADSRParameters::Initialize(YADSR& adsr, const YString& name)
                                                                   "Reserved 20"};
     for (int32_t i = 0; i < kPlaceholderCount; ++i)
     {
-        m_reserved[i].Init(nullptr, YString::FromLiteral(kReservedNames[i]), YString::FromLiteral("~"), YString());
+        NameStageParameter(m_reserved[i], kReservedNames[i], "~");
         m_reserved[i].SetFlag(YParameterBase::kHostVisible, m_visible != 0);
     }
-    m_reservedSingle.Init(nullptr, YString::FromLiteral("Reserved"), YString::FromLiteral("~"), YString());
+    NameStageParameter(m_reservedSingle, "Reserved", "~");
     m_reservedSingle.SetFlag(YParameterBase::kHostVisible, m_visible != 0);
 }
 

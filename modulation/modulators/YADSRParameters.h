@@ -48,6 +48,18 @@ public:
     /// ends with the single "Reserved". The envelope is marked as having host parameters.
     int32_t DefineParameters(YParameter** out);
 
+    /// Binds one real-valued parameter of the block: its range from the two limits (in either
+    /// order), then as `BindStageParameterNoRange` with the value the setting holds now.
+    void BindStageParameter(YParameterDouble& parameter, const char* name, const char* key, double first,
+                            double second, double* value, double* hostCopy);
+    /// Binds without a range: x (the setting's value when the binding is made) becomes the
+    /// parameter's default, its value is the double at value and its host copy the one at hostCopy,
+    /// then `NameStageParameter`.
+    void BindStageParameterNoRange(YParameterDouble& parameter, const char* name, const char* key, double x,
+                                   double* value, double* hostCopy);
+    /// Names a parameter (display name, key name, no units) and gives it the block's ordering key.
+    void NameStageParameter(YParameterDouble& parameter, const char* name, const char* key);
+
     uint8_t m_flags = 0;
     uint8_t m_visible = 1;
     int32_t m_orderingKey = 0;

@@ -310,7 +310,7 @@ bool YMultiParameter::IsTimeDependent() const
     }
 }
 
-bool YMultiParameter::NeedsBlockUpdate()
+bool YMultiParameter::NeedsProcessing()
 {
     const double value = GetValue();
     if (m_mode == kSwitch || m_mode == kTrigger)
@@ -332,7 +332,7 @@ bool YMultiParameter::NeedsBlockUpdate()
     return false;
 }
 
-void YMultiParameter::AdvanceBlock(int32_t frames)
+void YMultiParameter::UpdateBlock(int32_t frames)
 {
     if (m_mode == kMeter)
         return;

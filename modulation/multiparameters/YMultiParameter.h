@@ -27,7 +27,7 @@ struct YStoreContext;
 /// values and Meter runs backwards, showing its first enabled link's target.
 ///
 /// Threads: a Value change propagates at once on the thread that made it; the per-block update
-/// (NeedsBlockUpdate, UpdateMeter, AdvanceBlock) runs on the audio thread. Lock order: the
+/// (NeedsProcessing, UpdateMeter, UpdateBlock) runs on the audio thread. Lock order: the
 /// plug-in's lock object, then the section lock, then one link lock at a time; the dependents
 /// list has its own slim reader/writer lock, taken after both are released.
 class YMultiParameter : public YPluginSectionBase
@@ -139,12 +139,12 @@ public:
     /// the current state starts a transition (the Value snaps to 1 or 0); true while one runs.
     /// Normal and Banks: true while SmoothedValue has not reached the Value. Otherwise false.
     /// Audio thread; never allocates, never waits.
-    bool NeedsBlockUpdate();
+    bool NeedsProcessing();
     /// Advances the glide, trigger or switch timing by frames samples at the processing rate and
     /// pushes the result to the links; nothing in the Meter kind. The plug-in's lock object and the
     /// section lock are only tried: while either is busy the block changes nothing and the next
     /// block moves on. Audio thread; never allocates, never waits.
-    void AdvanceBlock(int32_t frames);
+    void UpdateBlock(int32_t frames);
     /// Meter kind: the Value follows the first enabled link's target. Nothing for other kinds.
     /// Audio thread; never allocates; waits only for the link lock.
     void UpdateMeter();

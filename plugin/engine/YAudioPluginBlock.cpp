@@ -114,7 +114,7 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
                 multi->UpdateMeter();
         if (m_multiParameterBlockFlag)
             for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
-                multi->AdvanceBlock(n);
+                multi->UpdateBlock(n);
         if (m_arp)
             m_arp->Process(n);
     });

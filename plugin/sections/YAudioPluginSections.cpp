@@ -5,6 +5,18 @@
 
 #include <algorithm>
 
+namespace
+{
+
+/// Ordering keys of the multiparameters' host parameters besides their Value.
+constexpr int32_t kMultiEnabledKey = 100500;
+constexpr int32_t kMultiExtrasKey = 3;
+constexpr int32_t kMultiSpeedKey = 80501;
+constexpr int32_t kMultiStepCountKey = 100400;
+constexpr int32_t kMultiRangeKey = 71;
+
+} // namespace
+
 void YAudioPlugin::CreateSections()
 {
     if (m_config.featureFlags1 & YPluginConfiguration::kBareModule)
@@ -167,7 +179,7 @@ void YAudioPlugin::UpdateModulatorsActive()
                                      [](const std::unique_ptr<YLFO>& lfo) { return lfo->IsActive(); });
 }
 
-void YAudioPlugin::UpdateTimeDependence()
+void YAudioPlugin::UpdateTimeDependenceFlag()
 {
     m_timeDependent = std::any_of(m_multiParameters.begin(), m_multiParameters.end(),
                                   [](const std::unique_ptr<YMultiParameter>& m) { return m->IsTimeDependent(); });
@@ -177,7 +189,7 @@ void YAudioPlugin::SetupSections()
 {
     for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
         multi->Setup(m_processingRate);
-    UpdateTimeDependence();
+    UpdateTimeDependenceFlag();
     UpdateModulatorsActive();
     for (const std::unique_ptr<YLFO>& lfo : m_modulators)
         lfo->Setup(m_processingRate, m_activeChannelCount);
@@ -198,7 +210,7 @@ void YAudioPlugin::AfterSectionsLoaded()
         multi->AfterLoad();
         multi->UpdateLinks(false, true);
     }
-    UpdateTimeDependence();
+    UpdateTimeDependenceFlag();
     UpdateModulatorsActive();
 }
 
@@ -214,7 +226,7 @@ bool YAudioPlugin::PrepareSections()
     {
         for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
         {
-            if (multi->NeedsBlockUpdate())
+            if (multi->NeedsProcessing())
             {
                 m_multiParameterBlockFlag = true;
                 m_multiParameterMeterFlag = true;
@@ -249,7 +261,7 @@ void YAudioPlugin::ProcessSections(float** inputs, int32_t frames, int32_t chann
     if (m_multiParameterBlockFlag)
     {
         for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
-            multi->AdvanceBlock(frames);
+            multi->UpdateBlock(frames);
     }
 }
 
@@ -281,6 +293,26 @@ void YAudioPlugin::AddSectionHostParameters()
     for (int32_t i = firstModulatorRecord; i < GetRecordCount(); ++i)
         GetParameterRecord(i).parameter->SetFlag(YParameterBase::kHostVisible, false);
 
+    // With the multiparameter extras: the first range group and SwitchTime, Speed, StepCount and
+    // the other range groups, automatable but never among the host's front controls (of a macro
+    // control the host lists only its Value). Each registration keeps the larger of its key and
+    // the parameter's own, so range groups 5 to 8 keep the key their block gave them.
+    const auto addExtras = [this](YMultiParameter& multi, const YString& prefix) {
+        const auto add = [&](YParameter& parameter, int32_t key) {
+            AddParameterNamed(&parameter, prefix, key, 0, true);
+        };
+        const auto addGroup = [&](int32_t g, int32_t key) {
+            if (YPluginSectionBase::RangeGroup* group = multi.GetRangeGroup(g))
+                for (YParameter* parameter : {&group->value, &group->maxValue, &group->range})
+                    add(*parameter, key);
+        };
+        addGroup(0, kMultiExtrasKey);
+        add(multi.SwitchTime(), kMultiExtrasKey);
+        add(multi.Speed(), kMultiSpeedKey);
+        add(multi.StepCount(), kMultiStepCountKey);
+        for (int32_t g = 1; g < YPluginSectionBase::kRangeGroups; ++g)
+            addGroup(g, kMultiRangeKey);
+    };
     const YString multiGroup = YString::FromLiteral("MultiParameters");
     for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
     {
@@ -289,8 +321,10 @@ void YAudioPlugin::AddSectionHostParameters()
         const int32_t key = multi->GetIndex() < m_publicMultiParameterCount ? -2 : 0;
         AddParameterNamed(&multi->Value(), multiGroup, key, -1, false);
         const YString own = ConcatWithDash(multiGroup, multi->Value().GetShortName());
-        AddParameterNamed(&multi->Enabled(), own, 100500, 0, true);
+        AddParameterNamed(&multi->Enabled(), own, kMultiEnabledKey, 0, true);
         AddParameterNamed(&multi->Visible(), own, 0, -1, true);
+        if (m_featureAutomateMPRanges)
+            addExtras(*multi, own);
     }
 
     // The link owners' range blocks: the first eight links of each, as host parameters.
@@ -300,15 +334,6 @@ void YAudioPlugin::AddSectionHostParameters()
     };
     for (const std::unique_ptr<YLFO>& lfo : m_modulators)
         publishRanges(*lfo);
-    for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
-    {
-        publishRanges(*multi);
-        // Of a macro control only the Value is listed to the host.
-        for (int32_t g = 0; g < YPluginSectionBase::kRangeGroups; ++g)
-            if (YPluginSectionBase::RangeGroup* group = multi->GetRangeGroup(g))
-                for (YParameter* parameter : {&group->value, &group->maxValue, &group->range})
-                    parameter->SetFlag(YParameterBase::kHostVisible, false);
-    }
     if (m_paramLockSection)
         publishRanges(*m_paramLockSection);
 }

@@ -3,6 +3,7 @@
 #include "foundation/core/YCriticalSection.h"
 #include "foundation/core/YGlobalRandom.h"
 #include "generators/generator/YSignalGenerator.h"
+#include "runtime/events/YEventListener.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/support/YAllocationCounter.h"
@@ -513,6 +514,119 @@ TEST(YADSRTest, AudioSideNeverAllocatesNorWaits)
     holder.Release();
     EXPECT_TRUE(p.adsr.TryUpdate());
     EXPECT_DOUBLE_EQ(p.adsr.stages.attackEnd - p.adsr.stages.delayEnd, 4.0 * kRate);
+}
+
+TEST(YADSRTest, OneStepFollowsTheAdvanceRules)
+{
+    // The start delay: the level is 0, the position moves by the step, a pending release waits.
+    Prepared p;
+    YADSRVoice delayed;
+    p.adsr.NoteOn(delayed, 0);
+    delayed.position = -0.5;
+    delayed.released = true;
+    delayed.releaseCountdown = 10.0;
+    EXPECT_EQ(p.adsr.Process(delayed, 0.2), 0.0);
+    EXPECT_DOUBLE_EQ(delayed.position, -0.3);
+    EXPECT_DOUBLE_EQ(delayed.releaseCountdown, 10.0);
+
+    // A step of 0 reads the level where the voice is and moves nothing; the countdown test still
+    // runs, and only a countdown already below 0 starts the release.
+    YADSRVoice held;
+    p.adsr.NoteOn(held, 0);
+    p.adsr.Process(held, 700.0);
+    held.released = true;
+    held.releaseCountdown = 5.0;
+    EXPECT_NEAR(p.adsr.Process(held, 0.0), DefaultCurve(700.0), 1e-12);
+    EXPECT_DOUBLE_EQ(held.position, 700.0);
+    EXPECT_DOUBLE_EQ(held.releaseCountdown, 5.0);
+    EXPECT_FALSE(held.releasing);
+    held.releaseCountdown = -1.0;
+    EXPECT_NEAR(p.adsr.Process(held, 0.0), DefaultCurve(700.0), 1e-12);
+    ASSERT_TRUE(held.releasing);
+    EXPECT_DOUBLE_EQ(held.position, p.adsr.stages.sustainEnd);
+    EXPECT_NEAR(held.releaseGain, DefaultCurve(700.0) / DefaultCurve(3360.0), 1e-12);
+
+    // A release whose curve level at its start is 1e-5 or less keeps the release part as it is.
+    YADSRVoice flat;
+    p.adsr.NoteOn(flat, 0);
+    p.adsr.Process(flat, 240.0);
+    flat.stages.sustainEnd = 0.0; // the curve is 0 there
+    flat.released = true;
+    flat.releaseCountdown = -1.0;
+    EXPECT_NEAR(p.adsr.Process(flat, 0.0), DefaultCurve(240.0), 1e-12);
+    ASSERT_TRUE(flat.releasing);
+    EXPECT_DOUBLE_EQ(flat.position, 0.0);
+    EXPECT_EQ(flat.releaseGain, 1.0);
+
+    // Without a tremolo the level is never clamped; with one subtracted it is held at 0.
+    Prepared t;
+    FillSine(t.adsr.TremoloShape());
+    t.Apply([](YADSRSettings& s) { s.Tremolo = 0.2; });
+    t.adsr.NoteOn(t.voice, 0);
+    t.adsr.Process(t.voice, 2000.0);
+    t.adsr.NoteOff(t.voice, 0, true);
+    t.adsr.Process(t.voice, 1.0);
+    ASSERT_TRUE(t.voice.releasing);
+    t.voice.releaseGain = -1.0;
+    const double x = t.voice.position;
+    EXPECT_NEAR(t.adsr.Process(t.voice, 1.0), -DefaultCurve(x), 1e-12);
+    t.adsr.TremoloInReleaseStage = true;
+    EXPECT_EQ(t.adsr.Process(t.voice, 1.0), 0.0);
+}
+
+TEST(YADSRTest, TheTremoloReadsTheGuardValueAtTheEndOfItsTable)
+{
+    Prepared p;
+    YSignalGenerator& shape = p.adsr.TremoloShape();
+    FillSine(shape);
+    p.Apply([](YADSRSettings& s) { s.Tremolo = 0.2; });
+    shape.EditTable()[YSignalGenerator::kTableSize] = 1.0f; // a guard value unlike the first point
+    p.adsr.NoteOn(p.voice, 0);
+    p.adsr.Process(p.voice, 2000.0); // into the sustain
+    // Halfway between the last point and the guard value, in single precision.
+    p.voice.tremoloPhase = 8191.5 / 8192.0;
+    p.voice.tremoloFade = 1.0;
+    const float last = shape.Table()[8191];
+    const float w = last + (1.0f - last) * 0.5f;
+    EXPECT_NEAR(p.adsr.Process(p.voice, 0.0), 0.5 - 0.2 * w, 1e-12);
+    // A phase of whole cycles reads the first point again.
+    p.voice.tremoloPhase = 3.0;
+    EXPECT_NEAR(p.adsr.Process(p.voice, 0.0), 0.5 - 0.2 * shape.Table()[0], 1e-12);
+}
+
+/// Counts nothing itself: its connection makes the envelope post its tempo notice.
+struct TempoListener : YEventListener
+{
+    void OnTempo(const YADSREventArgs&) {}
+};
+
+TEST(YADSRTest, ATempoChangeMovesOnlyWhatFollowsTheTempo)
+{
+    Prepared p;
+    p.adsr.ADSRTempoSync = 1; // "Straight"
+    p.Apply([](YADSRSettings& s) { s.Attack = 0.3; });
+    EXPECT_DOUBLE_EQ(p.adsr.stages.attackEnd, 0.5 * kRate); // one beat at 120 bpm
+    TempoListener listener;
+    YEvent<YADSREventArgs>& notice = p.adsr.ChangeEvent(YADSR::kTempoEvent);
+    notice.AddListener(&listener, &TempoListener::OnTempo);
+
+    // Less than 1e-10 away: no new layout, no notice.
+    p.adsr.SetTempo(120.00000000001);
+    EXPECT_EQ(notice.GetPendingCount(), 0);
+    EXPECT_DOUBLE_EQ(p.adsr.stages.attackEnd, 0.5 * kRate);
+    // 90 bpm: the beat of 2/3 s halves twice below 0.3 s and doubles back once, to 1/3 s.
+    p.adsr.SetTempo(90.0);
+    EXPECT_NEAR(p.adsr.stages.attackEnd, kRate / 3.0, 1e-9);
+    EXPECT_EQ(notice.GetPendingCount(), 1);
+
+    // Without stage sync the layout stays in seconds, and the notice still goes out.
+    Prepared q;
+    q.Apply([](YADSRSettings& s) { s.Attack = 0.3; });
+    YEvent<YADSREventArgs>& plain = q.adsr.ChangeEvent(YADSR::kTempoEvent);
+    plain.AddListener(&listener, &TempoListener::OnTempo);
+    q.adsr.SetTempo(121.0);
+    EXPECT_DOUBLE_EQ(q.adsr.stages.attackEnd, 0.3 * kRate);
+    EXPECT_EQ(plain.GetPendingCount(), 1);
 }
 
 } // namespace

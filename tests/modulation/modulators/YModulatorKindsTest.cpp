@@ -286,6 +286,59 @@ TEST_F(YModulatorKindsTest, TheEnvelopeBlockBindsFourteenParametersInOrder)
     EXPECT_TRUE(adsr.settingsChanged);
 }
 
+TEST_F(YModulatorKindsTest, AStageBindingTakesItsLimitsInEitherOrderAndTheSettingAsDefault)
+{
+    YADSRParameters block;
+    block.m_orderingKey = 90000;
+    struct Case
+    {
+        double first, second, held, min, max;
+    };
+    for (const Case c : {Case{10.0, 0.0, 3.5, 0.0, 10.0}, Case{0.0, 10.0, 3.5, 0.0, 10.0}, Case{1.0, -1.0, -0.25, -1.0, 1.0}})
+    {
+        YTimeParameter parameter(YValueReference<double>(7.0), 0.0, 1.0);
+        parameter.Value().SetDefault(7.0);
+        double stored = c.held;
+        double current = 0.125;
+        block.BindStageParameter(parameter, "Decay", "DecayKey", c.first, c.second, &stored, &current);
+        const YValueDouble& v = parameter.Value();
+        EXPECT_DOUBLE_EQ(v.GetMin(), c.min);
+        EXPECT_DOUBLE_EQ(v.GetMax(), c.max);
+        EXPECT_NEAR(v.GetInc(), (c.max - c.min) * 0.00025, 1e-15);
+        // Whatever default the parameter had, the setting's value is its default and its value.
+        EXPECT_DOUBLE_EQ(v.GetDefault(), c.held);
+        EXPECT_DOUBLE_EQ(v.Get(), c.held);
+        EXPECT_DOUBLE_EQ(parameter.GetApplied(), 0.125) << "the host copy is the current setting";
+        EXPECT_EQ(parameter.GetNumber(), 90000);
+        EXPECT_EQ(parameter.GetName(false), YString("Decay"));
+        EXPECT_EQ(YString(parameter.GetId()), YString("DecayKey"));
+        // Bound both ways: the value writes the stored setting, the host copy the current one.
+        parameter.Value().SetNormalized(1.0);
+        EXPECT_DOUBLE_EQ(stored, c.max);
+        parameter.Applied().Set(c.min);
+        EXPECT_DOUBLE_EQ(current, c.min);
+    }
+
+    // Without a range the parameter keeps the one it was made with.
+    YTimeParameter plain(YValueReference<double>(0.0), 0.0, 4.0);
+    double stored = 2.5, current = 1.0;
+    block.BindStageParameterNoRange(plain, "Hold", nullptr, stored, &stored, &current);
+    EXPECT_DOUBLE_EQ(plain.Value().GetMax(), 4.0);
+    EXPECT_DOUBLE_EQ(plain.Value().GetDefault(), 2.5);
+
+    // A modulator's block gives every parameter its ordering key.
+    YADSR adsr;
+    YADSRParameters keyed;
+    keyed.m_flags = YADSRParameters::kFullSet | YADSRParameters::kPlaceholders;
+    keyed.m_orderingKey = 4242;
+    keyed.Initialize(adsr, YString());
+    YParameter* list[YADSRParameters::kMaxCount] = {};
+    const int32_t n = keyed.DefineParameters(list);
+    ASSERT_EQ(n, YADSRParameters::kMaxCount);
+    for (int32_t i = 0; i < n; ++i)
+        EXPECT_EQ(list[i]->GetNumber(), 4242) << i;
+}
+
 TEST_F(YModulatorKindsTest, AVolumeScalesWithinItsRangeAndRampsFromItsRememberedValue)
 {
     YVolumeParameter volume(YValueReference<double>(0.4), 0.0, 1.0);

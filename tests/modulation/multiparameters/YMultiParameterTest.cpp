@@ -154,15 +154,15 @@ TEST_F(YMultiParameterTest, SpeedGlidesTheLinksBlockByBlock)
     SetReal(multi.Speed(), 1.0);
     multi.Setup(48000.0);
     EXPECT_TRUE(multi.IsTimeDependent());
-    EXPECT_FALSE(multi.NeedsBlockUpdate());
+    EXPECT_FALSE(multi.NeedsProcessing());
 
     multi.SetValue(1.0);
     // The change itself leaves the targets where the glide puts them.
     EXPECT_NEAR(host.Normalized(a), 0.0, 1e-12);
     int32_t blocks = 0;
-    while (multi.NeedsBlockUpdate() && blocks < 1000)
+    while (multi.NeedsProcessing() && blocks < 1000)
     {
-        multi.AdvanceBlock(480);
+        multi.UpdateBlock(480);
         ++blocks;
     }
     EXPECT_EQ(blocks, 100);
@@ -171,9 +171,9 @@ TEST_F(YMultiParameterTest, SpeedGlidesTheLinksBlockByBlock)
     // A change of 0.05 takes 5 blocks.
     multi.SetValue(0.95);
     blocks = 0;
-    while (multi.NeedsBlockUpdate() && blocks < 1000)
+    while (multi.NeedsProcessing() && blocks < 1000)
     {
-        multi.AdvanceBlock(480);
+        multi.UpdateBlock(480);
         ++blocks;
     }
     EXPECT_EQ(blocks, 5);
@@ -197,27 +197,27 @@ TEST_F(YMultiParameterTest, SwitchSnapsTheValueAndMovesTheLinksInSwitchTime)
     multi.Setup(44100.0);
 
     multi.SetValue(0.7);
-    EXPECT_TRUE(multi.NeedsBlockUpdate());
+    EXPECT_TRUE(multi.NeedsProcessing());
     EXPECT_DOUBLE_EQ(multi.GetValue(), 1.0);
-    multi.AdvanceBlock(11025);
+    multi.UpdateBlock(11025);
     EXPECT_NEAR(host.Normalized(a), 0.5, 1e-12);
-    EXPECT_TRUE(multi.NeedsBlockUpdate());
-    multi.AdvanceBlock(11025);
+    EXPECT_TRUE(multi.NeedsProcessing());
+    multi.UpdateBlock(11025);
     // 22050 frames: the links have arrived.
     EXPECT_NEAR(host.Normalized(a), 1.0, 1e-12);
-    multi.NeedsBlockUpdate();
-    multi.AdvanceBlock(1);
+    multi.NeedsProcessing();
+    multi.UpdateBlock(1);
     EXPECT_FALSE(multi.IsSwitching());
-    EXPECT_FALSE(multi.NeedsBlockUpdate());
+    EXPECT_FALSE(multi.NeedsProcessing());
 
     // Lowering it runs back the same way.
     multi.SetValue(0.2);
-    EXPECT_TRUE(multi.NeedsBlockUpdate());
+    EXPECT_TRUE(multi.NeedsProcessing());
     EXPECT_DOUBLE_EQ(multi.GetValue(), 0.0);
-    multi.AdvanceBlock(11025);
+    multi.UpdateBlock(11025);
     EXPECT_NEAR(host.Normalized(a), 0.5, 1e-12);
-    multi.AdvanceBlock(11025);
-    multi.AdvanceBlock(1);
+    multi.UpdateBlock(11025);
+    multi.UpdateBlock(1);
     EXPECT_NEAR(host.Normalized(a), 0.0, 1e-12);
     EXPECT_FALSE(multi.IsSwitching());
 }
@@ -237,20 +237,20 @@ TEST_F(YMultiParameterTest, TriggerRisesAndFallsBackWhileItsValueReadsZero)
     // 3000 frames are an eighth of the 24000-frame rise.
     for (int32_t i = 0; i < 8; ++i)
     {
-        ASSERT_TRUE(multi.NeedsBlockUpdate());
-        multi.AdvanceBlock(3000);
+        ASSERT_TRUE(multi.NeedsProcessing());
+        multi.UpdateBlock(3000);
         frames += 3000;
     }
     EXPECT_NEAR(host.Normalized(a), 1.0, 1e-12);
     EXPECT_DOUBLE_EQ(multi.GetValue(), 1.0);
-    ASSERT_TRUE(multi.NeedsBlockUpdate());
-    multi.AdvanceBlock(3000);
+    ASSERT_TRUE(multi.NeedsProcessing());
+    multi.UpdateBlock(3000);
     frames += 3000;
     EXPECT_DOUBLE_EQ(multi.GetValue(), 0.0);
     EXPECT_TRUE(multi.IsSwitching());
-    while (multi.NeedsBlockUpdate() && frames < 200000)
+    while (multi.NeedsProcessing() && frames < 200000)
     {
-        multi.AdvanceBlock(3000);
+        multi.UpdateBlock(3000);
         frames += 3000;
         EXPECT_DOUBLE_EQ(multi.GetValue(), 0.0);
     }

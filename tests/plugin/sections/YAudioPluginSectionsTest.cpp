@@ -71,6 +71,14 @@ TEST_F(YAudioPluginSectionsTest, SectionParametersArePublishedUnderTheirGroups)
     const int32_t enabled = plugin->FindParameter(YString("Modulators - Mod 1 - Enabled"));
     ASSERT_GE(enabled, 0);
     EXPECT_FALSE(plugin->GetParameterRecord(enabled).parameter->HasFlag(YParameterBase::kHostVisible));
+    // A modulator at or beyond the host-published count gives its parameters the key 90000.
+    for (const char* name : {"Modulators - Mod 2 - Enabled", "Modulators - Mod 2 - Frequency"})
+    {
+        const int32_t index = plugin->FindParameter(YString(name));
+        ASSERT_GE(index, 0) << name;
+        EXPECT_EQ(plugin->GetParameterRecord(index).parameter->GetNumber(), YLFO::kUnpublishedIdBase) << name;
+    }
+    EXPECT_EQ(plugin->GetParameterRecord(enabled).parameter->GetNumber(), 0);
 }
 
 TEST_F(YAudioPluginSectionsTest, MultiParameterDrivesAParameterOfThePlugin)
@@ -158,7 +166,7 @@ TEST_F(YAudioPluginSectionsTest, AfterALoadTheMacroControlsApplyTheirValuesAtOnc
     EXPECT_NEAR(plugin->m_drive.GetNormalized(), 0.6, 1e-12);
     EXPECT_DOUBLE_EQ(multi.GetSmoothedValue(), 0.6);
     EXPECT_TRUE(plugin->m_timeDependent);
-    EXPECT_FALSE(multi.NeedsBlockUpdate());
+    EXPECT_FALSE(multi.NeedsProcessing());
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+#include "plugin/YAudioPlugin.h"
+
+#include "modulation/links/YParameterLink.h"
+#include "parameters/classes/YParameterDouble.h"
+#include "tests/plugin/detail/YRecordingAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+
+/// A plug-in with one parameter of its own ("Drive") and four macro controls; extras switches the
+/// macro controls' automatable extras on.
+class YMacroHostPlugin : public YTestPlugin
+{
+public:
+    explicit YMacroHostPlugin(bool extras)
+    {
+        m_featureAutomateMPRanges = extras;
+        m_drive.Init(this, YString("Drive"), YString(), YString());
+    }
+    YParameterDouble m_drive;
+};
+
+/// Attaches a plug-in whose second macro control drives Drive and has its range block.
+YMacroHostPlugin* Attach(YRecordingAdapter& adapter, bool extras)
+{
+    auto* plugin = new YMacroHostPlugin(extras);
+    adapter.AttachStereo(plugin);
+    YMultiParameter& multi = *plugin->GetMultiParameter(1);
+    auto link = std::make_unique<YParameterLink>(plugin);
+    link->SetParameterName(YString("Drive"));
+    link->ResolveTarget();
+    multi.AddLink(std::move(link));
+    multi.BindLinks();
+    multi.m_parameterRangesEnabled = true;
+    EXPECT_TRUE(plugin->UpdateParameterRanges());
+    plugin->RebuildParameters(false);
+    return plugin;
+}
+
+std::string Name(const char* suffix)
+{
+    return std::string("MultiParameters - Param 2 - ") + suffix;
+}
+
+} // namespace
+
+TEST(YMacroControlHostParametersTest, ExtrasJoinTheHostListUnderTheMacroControlsNameWithTheirKeys)
+{
+    YRecordingAdapter adapter;
+    YMacroHostPlugin* plugin = Attach(adapter, true);
+    struct Case
+    {
+        std::string name;
+        int32_t key;
+    };
+    std::vector<Case> cases = {
+        {Name("Enabled"), 100500},       {Name("Switch time"), 3},          {Name("Speed"), 80501},
+        {Name("Step count"), 100400},    {Name("Parameter 1 Value"), 3},    {Name("Parameter 1 MaxValue"), 3},
+        {Name("Parameter 1 Range"), 3},  {Name("Parameter 2 Value"), 71},   {Name("Parameter 4 Range"), 71},
+        {Name("Parameter 5 Value"), 120000}, {Name("Parameter 8 Range"), 120000},
+    };
+    for (const Case& c : cases)
+    {
+        const int32_t index = plugin->FindParameter(YString(c.name.c_str()));
+        ASSERT_GE(index, 0) << c.name;
+        const YParameter& parameter = *plugin->GetParameterRecord(index).parameter;
+        EXPECT_EQ(parameter.GetNumber(), c.key) << c.name;
+        EXPECT_FALSE(parameter.HasFlag(YParameterBase::kHostVisible)) << c.name;
+    }
+    // Only the macro controls' Values are among the front controls; the others have no range block.
+    const int32_t value = plugin->FindParameter(YString("MultiParameters - Param 2"));
+    ASSERT_GE(value, 0);
+    EXPECT_TRUE(plugin->GetParameterRecord(value).parameter->HasFlag(YParameterBase::kHostVisible));
+    EXPECT_LT(plugin->FindParameter(YString("MultiParameters - Param 1 - Parameter 1 Value")), 0);
+    EXPECT_GE(plugin->FindParameter(YString("MultiParameters - Param 1 - Speed")), 0);
+
+    // Hidden from the host, the extras are still targets of the plug-in's own links: the first
+    // macro control moves the second one's link range and glide time.
+    YMultiParameter& driver = *plugin->GetMultiParameter(0);
+    for (const char* suffix : {"Parameter 1 Value", "Speed"})
+    {
+        auto link = std::make_unique<YParameterLink>(plugin);
+        link->SetParameterName(YString(Name(suffix).c_str()));
+        link->ResolveTarget();
+        ASSERT_GE(link->GetTarget(), 0) << suffix;
+        driver.AddLink(std::move(link));
+    }
+    driver.BindLinks();
+    driver.SetValue(0.25);
+    YMultiParameter& multi = *plugin->GetMultiParameter(1);
+    EXPECT_DOUBLE_EQ(multi.GetLink(0)->GetValue(), 0.25);
+    EXPECT_NEAR(multi.Speed().Value().Get(), 2.5, 1e-9) << "a quarter of 0 to 10 seconds";
+}
+
+TEST(YMacroControlHostParametersTest, WithoutExtrasTheHostSeesOnlyValueAndEnabled)
+{
+    YRecordingAdapter adapter;
+    YMacroHostPlugin* plugin = Attach(adapter, false);
+    ASSERT_NE(plugin->GetMultiParameter(1)->GetRangeGroup(0), nullptr);
+    EXPECT_GE(plugin->FindParameter(YString("MultiParameters - Param 2")), 0);
+    EXPECT_GE(plugin->FindParameter(YString(Name("Enabled").c_str())), 0);
+    for (const char* suffix : {"Switch time", "Speed", "Step count", "Parameter 1 Value", "Parameter 8 Range"})
+        EXPECT_LT(plugin->FindParameter(YString(Name(suffix).c_str())), 0) << suffix;
+    // No range parameter of a macro control is in the list under any name.
+    for (int32_t i = 0; i < plugin->GetRecordCount(); ++i)
+        for (int32_t g = 0; g < YPluginSectionBase::kRangeGroups; ++g)
+        {
+            const YPluginSectionBase::RangeGroup& group = *plugin->GetMultiParameter(1)->GetRangeGroup(g);
+            const YParameter* listed = plugin->GetParameterRecord(i).parameter;
+            EXPECT_NE(listed, &group.value);
+            EXPECT_NE(listed, &group.maxValue);
+            EXPECT_NE(listed, &group.range);
+        }
+}
