@@ -684,6 +684,8 @@ public:
     YLock& GetLinkLock() override { return m_eventLock; }
     /// True while an undo or redo step is being applied anywhere in the process.
     bool IsUndoRestoring() override;
+    /// `LogParameterReplacement` with the show flag: the log in the open editor, then emptied.
+    void ShowParameterReplacementLog() override { LogParameterReplacement(true); }
     /// Number of modulators, and modulator k (null outside the list).
     int32_t GetModulatorCount() const noexcept { return static_cast<int32_t>(m_modulators.size()); }
     YLFO* GetModulator(int32_t index);

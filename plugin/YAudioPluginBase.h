@@ -315,8 +315,10 @@ public:
     bool AreRangeParametersRequested() override { return false; }
     /// Appends a record for the parameter under its own name.
     bool PublishLinkParameter(YParameter& parameter) override;
-    /// Nothing in the core.
-    void ClearCurrentPresetName() override {}
+    /// Empties the replacement log of the top-level plug-in.
+    void ClearParameterReplacementLog() override { GetTopLevelPlugin().ClearReplacementLog(); }
+    /// Without an editor in the core: empties the replacement log of the top-level plug-in.
+    void ShowParameterReplacementLog() override { GetTopLevelPlugin().ClearReplacementLog(); }
     /// Runs OnParameterValuesChanged.
     void NotifyLinkedParametersChanged() override { OnParameterValuesChanged(); }
 

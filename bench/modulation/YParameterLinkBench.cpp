@@ -23,7 +23,8 @@ public:
     YLock& GetLinkLock() override { return m_lock; }
     bool AreRangeParametersRequested() override { return false; }
     bool PublishLinkParameter(YParameter&) override { return false; }
-    void ClearCurrentPresetName() override {}
+    void ClearParameterReplacementLog() override {}
+    void ShowParameterReplacementLog() override {}
     void NotifyLinkedParametersChanged() override {}
 
 private:

@@ -74,8 +74,12 @@ public:
     /// Adds a link owner's range parameter to the host parameter list of the outermost plug-in;
     /// false when it could not be added now.
     virtual bool PublishLinkParameter(YParameter& parameter) = 0;
-    /// Forgets the plug-in's current preset name (a link-owner preset replaced part of it).
-    virtual void ClearCurrentPresetName() = 0;
+    /// Empties the plug-in's parameter replacement log, so that a link-owner preset load reports
+    /// only the replacements it made itself.
+    virtual void ClearParameterReplacementLog() = 0;
+    /// After a link-owner preset load: the replacement log is shown (in the open editor, where the
+    /// plug-in shows it) and emptied.
+    virtual void ShowParameterReplacementLog() = 0;
     /// The plug-in's parameter-change notification after link targets changed together.
     virtual void NotifyLinkedParametersChanged() = 0;
     /// Marks the thread running the plug-in's per-block link update.

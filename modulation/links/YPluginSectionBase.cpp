@@ -219,7 +219,7 @@ bool YPluginSectionBase::LoadPreset(YXMLNode& element)
         return false;
     const bool loaded = YCatchAll::Run("LoadPreset", false, [&] {
         YScopedLock hold(m_plugin->GetLinkLock());
-        m_plugin->ClearCurrentPresetName();
+        m_plugin->ClearParameterReplacementLog();
         YPointerArray<YParameterLink> loadedLinks;
         try
         {
@@ -239,5 +239,6 @@ bool YPluginSectionBase::LoadPreset(YXMLNode& element)
         return true;
     });
     m_plugin->NotifyLinkedParametersChanged();
+    m_plugin->ShowParameterReplacementLog();
     return loaded;
 }

@@ -67,7 +67,9 @@ public:
     bool SavePreset(YXMLNode& element, const YString& name, const YString& info) override;
     /// The preset manager's load: under the plug-in's lock the links of the element are read into a
     /// list of their own, which replaces the section's links (under the section lock) only when
-    /// every link loaded; then the plug-in is told. A preset that cannot be read leaves the links
+    /// every link loaded; then the plug-in is told and shows (and empties) its parameter replacement
+    /// log, which the load emptied first, so it holds what this load replaced. A preset that cannot
+    /// be read leaves the links
     /// as they were and answers false; a `YException` ends the load quietly, any other failure is
     /// reported as "SYSTEM EXCEPTION! LoadPreset". Main thread.
     bool LoadPreset(YXMLNode& element) override;

@@ -20,8 +20,6 @@ namespace
 
 // Flag word bit 7 of a parameter, cleared on every parameter of a multiparameter.
 constexpr uint32_t kFlagBit7 = 0x80;
-// A change of the Value below this is no change.
-constexpr double kValueChangeTolerance = 1e-8;
 
 /// Releases the propagation guard on every way out.
 class BusyGuard
@@ -39,70 +37,6 @@ private:
 
 
 } // namespace
-
-// ---- the Value parameter ------------------------------------------------------------------------
-
-bool YMultiParameter::ValueParameter::SetNormalized(double normalized)
-{
-    if (std::fabs(normalized - Value().ToNormalized(Value().Get())) < kValueChangeTolerance)
-        return false;
-    if (m_owner.m_switchTime.Value().Get() <= kTolerance)
-        m_owner.m_switchPosition = std::clamp(normalized, 0.0, 1.0);
-    return YParameterDouble::SetNormalized(normalized);
-}
-
-double YMultiParameter::ValueParameter::GetNormalized() const
-{
-    double x = YParameterDouble::GetNormalized();
-    const int32_t n = m_owner.m_stepCount.Value().Get();
-    if (m_owner.GetEditorStepCount() >= 3 && n >= 2)
-        x = std::nearbyint(x * (n - 1)) / (n - 1);
-    return x;
-}
-
-int32_t YMultiParameter::ValueParameter::GetStepCount() const
-{
-    return m_owner.GetEditorStepCount();
-}
-
-bool YMultiParameter::ValueParameter::HasDisplayName() const
-{
-    return !m_owner.m_name.IsEmpty();
-}
-
-YString YMultiParameter::ValueParameter::GetDisplayName(bool full) const
-{
-    const YString& name = m_owner.m_name;
-    const YString& group = m_owner.m_group;
-    if (name.IsEmpty())
-        return YString();
-    YString text;
-    if (full)
-    {
-        if (!group.IsEmpty())
-        {
-            text.Append(group);
-            text.Append(YString::FromLiteral(" -> "));
-        }
-        text.Append(name);
-        return text;
-    }
-    if (name[0] == u'*')
-        return YString();
-    text.Append(name);
-    if (!group.IsEmpty())
-    {
-        text.Append(YString::FromLiteral(" ("));
-        text.Append(group);
-        text.Append(YString::FromLiteral(")"));
-    }
-    return text;
-}
-
-YString YMultiParameter::ValueParameter::GetHelpText() const
-{
-    return m_owner.m_info;
-}
 
 // ---- construction and reset ---------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "modulation/links/YBlockUpdateMark.h"
 #include "modulation/links/YParameterLinkHost.h"
 #include "modulation/links/YPluginSectionBase.h"
+#include "modulation/multiparameters/YMultiValueParameter.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterInt.h"
 #include "parameters/classes/YParameterSwitch.h"
@@ -49,36 +50,6 @@ public:
     /// Two values count as equal below this difference.
     static constexpr double kTolerance = 1e-10;
 
-    /// The Value parameter: a real value over 0..1 that knows its multiparameter, quantised to
-    /// the step count for the host and the editor.
-    class ValueParameter : public YParameterDouble
-    {
-    public:
-        explicit ValueParameter(YMultiParameter& owner) : m_owner(owner) {}
-
-        /// False for a change below 1e-8. Otherwise, without a switch time, the switch position
-        /// follows at once; the value is set, clamped and announced; true when it changed.
-        bool SetNormalized(double normalized) override;
-        /// The value, quantised to the editor step count when that is 3 or more.
-        double GetNormalized() const override;
-        /// 2 in the Switch and Trigger kinds; the bank count (plus 1 when cyclic) for a list-like
-        /// Banks editor; 0 while the continuous-control switch applies; else StepCount when it is
-        /// 3 or more, else 0.
-        int32_t GetStepCount() const override;
-        /// Whether the multiparameter has a name.
-        bool HasDisplayName() const override;
-        /// Long form "Group -> Name" (Name alone without a group); short form "Name (Group)";
-        /// empty without a name, and the short form empty for a name that begins with "*".
-        YString GetDisplayName(bool full) const override;
-        /// The multiparameter's Info text.
-        YString GetHelpText() const override;
-
-        YMultiParameter& Owner() const noexcept { return m_owner; }
-
-    private:
-        YMultiParameter& m_owner;
-    };
-
     /// A multiparameter of the plug-in (not owned; may be null for a multiparameter on its own).
     /// Reset runs; the index is 0 until the plug-in sets it.
     explicit YMultiParameter(YParameterLinkHost* plugin);
@@ -120,7 +91,17 @@ public:
     /// The processing rate the per-block timing counts in.
     double GetSampleRate() const noexcept { return m_sampleRate; }
 
-    /// The Value's editor step count (see `ValueParameter::GetStepCount`).
+    /// The text of the Value at the normalised position x: "Off" at an end or the origin marked
+    /// off (MinIsOff, MaxIsOff, OriginIsOff, within 1e-10); else x stepped to StepCount levels
+    /// (unless the continuous-control switch applies) and shown as a percentage, or in ValueMode 1
+    /// as the signed percentage of 2x - 1. A call made while another runs (a formatter that asks
+    /// for this text again) gives the plain percentage of x.
+    YString FormatValueText(double x) const;
+    /// The normalised value a typed text means: the number read times 0.01, or in ValueMode 1
+    /// times 0.005 plus 0.5. A call made while another runs gives 0.
+    double ParseValueText(const YString& text) const;
+
+    /// The Value's editor step count (see `YMultiValueParameter::GetStepCount`).
     int32_t GetEditorStepCount() const;
     /// True while the plug-in's continuous-control switch overrides StepCount.
     bool IsContinuous() const;
@@ -190,8 +171,8 @@ public:
 
     YParameterSwitch& Enabled() noexcept { return m_enabled; }
     YParameterSwitch& Visible() noexcept { return m_visible; }
-    ValueParameter& Value() noexcept { return m_value; }
-    const ValueParameter& Value() const noexcept { return m_value; }
+    YMultiValueParameter& Value() noexcept { return m_value; }
+    const YMultiValueParameter& Value() const noexcept { return m_value; }
     YParameterDouble& Speed() noexcept { return m_speed; }
     YParameterDouble& SwitchTime() noexcept { return m_switchTime; }
     YParameterInt& StepCount() noexcept { return m_stepCount; }
@@ -276,7 +257,7 @@ protected:
 
     YParameterSwitch m_enabled;
     YParameterSwitch m_visible;
-    ValueParameter m_value;
+    YMultiValueParameter m_value;
     YParameterDouble m_speed;
     YParameterDouble m_switchTime;
     YParameterInt m_stepCount;
@@ -284,6 +265,8 @@ protected:
     YReadWriteLock m_dependentsLock;
     YArray<int32_t> m_dependents;
     std::atomic<int32_t> m_busy{0};
+    mutable std::atomic<int32_t> m_displayBusy{0};
+    mutable std::atomic<int32_t> m_parseBusy{0};
     YBlockUpdateMark m_ownBlockUpdateMark;
 
     /// Per link, in list order: its bank values and whether they are interpolated. Links without
@@ -297,6 +280,8 @@ protected:
     YArray<std::unique_ptr<LinkBanks>> m_linkBanks;
 
 private:
+    friend class YMultiValueParameter;
+
     void OnValueChanged(const YParameterEventArgs&);
     void OnRangeParameterChanged(const YParameterEventArgs&);
     void StoreBanks(const YStoreContext& context);

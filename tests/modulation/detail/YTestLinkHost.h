@@ -88,7 +88,8 @@ public:
         m_published.push_back(&parameter);
         return true;
     }
-    void ClearCurrentPresetName() override { ++m_presetNameCleared; }
+    void ClearParameterReplacementLog() override { ++m_replacementLogCleared; }
+    void ShowParameterReplacementLog() override { ++m_replacementLogShown; }
     void NotifyLinkedParametersChanged() override { ++m_changeNotifications; }
 
     std::vector<double> m_multiValues;
@@ -97,7 +98,8 @@ public:
     std::vector<YParameter*> m_published;
     bool m_rangeParameters = false;
     bool m_refusePublishing = false;
-    int32_t m_presetNameCleared = 0;
+    int32_t m_replacementLogCleared = 0;
+    int32_t m_replacementLogShown = 0;
     int32_t m_changeNotifications = 0;
     int32_t m_lookups = 0;
     YCriticalSection m_lock;

@@ -140,6 +140,8 @@ TEST(YLinkParameterTest, LinkPresetsSaveAndLoadWholeOrNotAtAll)
     EXPECT_EQ(target.GetLink(2)->GetTarget(), 2);
     EXPECT_DOUBLE_EQ(target.GetLink(1)->GetValue(), 0.2);
     EXPECT_EQ(host.m_changeNotifications, 1);
+    EXPECT_EQ(host.m_replacementLogCleared, 1) << "the replacement log starts empty";
+    EXPECT_EQ(host.m_replacementLogShown, 1) << "and is shown after the load";
 
     // A preset whose second link cannot be read changes nothing and is answered as a failure.
     YXMLNode broken;
@@ -153,6 +155,7 @@ TEST(YLinkParameterTest, LinkPresetsSaveAndLoadWholeOrNotAtAll)
     ASSERT_EQ(kept.GetLinkCount(), 1);
     EXPECT_EQ(kept.GetLink(0), before);
     EXPECT_EQ(host.m_changeNotifications, 2) << "the plug-in is told either way";
+    EXPECT_EQ(host.m_replacementLogShown, 2) << "the log of a failed load is shown too";
 
     // A preset without links empties the section.
     YXMLNode none(nullptr, YString("Preset"));

@@ -1,6 +1,12 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "foundation/format/YValueTexts.h"
+#include "gui/controls/YControl.h"
+#include "gui/dialogs/YEditDialog.h"
+#include "gui/dialogs/YModalResponder.h"
 #include "modulation/links/YParameterLink.h"
+#include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YXMLNode.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
@@ -8,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -140,4 +148,74 @@ TEST(YAudioPluginLinkParametersTest, ALoadedStateMakesAndRemovesTheRangeBlocks)
     for (int32_t i = 0; i < plugin->GetRecordCount(); ++i)
         EXPECT_FALSE(plugin->GetParameterName(i, true).IsEmpty()) << "every record names a living parameter";
     adapter.ProcessAudio(io, io, 64);
+}
+
+TEST(YAudioPluginLinkParametersTest, ALinkPresetShowsTheReplacementsOfItsOwnLoad)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YLinkParametersPlugin;
+    plugin->m_drive.SetNames(plugin, YString("Distortion - Drive"), YString(), YString());
+    adapter.AttachStereo(plugin);
+    YLFO& modulator = *plugin->GetModulator(0);
+    std::vector<std::u16string> shown;
+    YModalResponder::Function previous = YModalResponder::Set([&](YControl& window) {
+        auto& edit = dynamic_cast<YEditDialog&>(window);
+        shown.push_back(edit.GetTitle().ToStdU16() + u"|" + edit.GetText().ToStdU16());
+        return 1;
+    });
+    YControl editor(nullptr, YString("editor"));
+    plugin->m_mainWindow = &editor;
+
+    // A preset whose link names the parameter by an older name, found by similarity.
+    YXMLNode preset(nullptr, YString("Preset"));
+    {
+        YParameterLink link(plugin);
+        link.SetParameterName(YString("Drive Old"));
+        link.Store(YStoreContext{YStoreContext::kSave, new YXMLNode(&preset, YString("Parameter"))});
+    }
+    plugin->AppendToReplacementLog(YString("earlier   >>>>   line\n"));
+    EXPECT_TRUE(modulator.LoadPreset(preset));
+    ASSERT_EQ(modulator.GetLinkCount(), 1);
+    EXPECT_EQ(modulator.GetLink(0)->GetTarget(), plugin->FindParameter(YString("Distortion - Drive")));
+    EXPECT_EQ(shown, (std::vector<std::u16string>{
+                         u"Parameter replacement log|Drive Old   >>>>   Distortion - Drive   (similarity!)\n"}))
+        << "only what this load replaced";
+    EXPECT_TRUE(plugin->GetReplacementLog().IsEmpty());
+
+    // A preset that cannot be read keeps the links, still shows the log of the load, and says so.
+    YXMLNode broken;
+    broken.CopyFrom(preset);
+    YXMLNode* second = new YXMLNode(&broken, YString("Parameter"));
+    second->CopyFrom(*broken.GetFirstChild());
+    second->SetName(YString("Parameter"));
+    second->SetAttribute(YHashedName::FromLiteral("ParameterExpressionEnabled"), YVariant(int8_t{1}));
+    second->SetAttribute(YHashedName::FromLiteral("ParameterExpression"), YVariant(YString("x*")));
+    YParameterLink* kept = modulator.GetLink(0);
+    EXPECT_FALSE(modulator.LoadPreset(broken));
+    EXPECT_EQ(modulator.GetLinkCount(), 1);
+    EXPECT_EQ(modulator.GetLink(0), kept);
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(plugin->GetReplacementLog().IsEmpty());
+
+    plugin->m_mainWindow = nullptr;
+    YModalResponder::Set(std::move(previous));
+}
+
+TEST(YAudioPluginLinkParametersTest, AMacroControlsValueSpeaksThroughItsHostRecord)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YLinkParametersPlugin;
+    adapter.AttachStereo(plugin);
+    plugin->RebuildParameters(false);
+    const int32_t index = plugin->FindParameter(YString("MultiParameters - Param 1"));
+    ASSERT_GE(index, 0);
+    YParameter& value = *plugin->GetParameterRecord(index).parameter;
+    EXPECT_EQ(&value, &plugin->GetMultiParameter(0)->Value());
+    EXPECT_EQ(value.FormatNormalized(0.25), FormatPercent(0.25));
+    EXPECT_DOUBLE_EQ(value.ParseNormalized(YString("40")), 0.4);
+    plugin->GetMultiParameter(0)->m_minIsOff = true;
+    EXPECT_EQ(value.FormatNormalized(0.0), YString("Off"));
+    plugin->GetMultiParameter(0)->m_valueMode = 1;
+    EXPECT_EQ(value.FormatNormalized(0.75), FormatPercentSigned(0.5));
+    EXPECT_DOUBLE_EQ(value.ParseNormalized(YString("-50")), 0.25);
 }
