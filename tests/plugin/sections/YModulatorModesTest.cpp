@@ -328,3 +328,29 @@ TEST(YModulatorModesTest, APitchModulatorFollowsAContinuousSweep)
         previous = drive;
     }
 }
+
+TEST(YModulatorModesTest, ASwitchedOffModulatorKeepsItsPhaseOnANote)
+{
+    auto host = Loaded([](YLFO& lfo) {
+        lfo.m_triggerEnabled = true;
+        lfo.m_triggerPhase = 0.25;
+    });
+    YLFO& lfo = host->Modulator();
+    host->Run(0.05, Silence());
+    lfo.Enabled().SetNormalized(0.0);
+    lfo.Enabled().OnChanged(0.0);
+    host->RunBlock(Silence());
+    lfo.SetPhase(0.625);
+    host->Note(true, 0);
+    host->RunBlock(Silence());
+    EXPECT_DOUBLE_EQ(lfo.GetPhase(), 0.625);
+
+    // Switched on again, the next note restarts it.
+    lfo.Enabled().SetNormalized(1.0);
+    lfo.Enabled().OnChanged(1.0);
+    host->Note(false, 0);
+    host->RunBlock(Silence());
+    host->Note(true, 0);
+    host->RunBlock(Silence());
+    EXPECT_NEAR(lfo.GetPhase(), 0.25 + kBlock * lfo.Frequency().Value().Get() / kRate, 1e-9);
+}

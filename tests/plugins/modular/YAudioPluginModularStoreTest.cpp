@@ -337,3 +337,73 @@ TEST(YAudioPluginModularStoreTest, NestedModeStoresTheAcceptanceKeys)
     EXPECT_FALSE(element->HasAttribute(Key("TNoteOn")));
     EXPECT_FALSE(element->HasAttribute(Key("FeedbackGain"))) << "closer than 1e-10 to its default";
 }
+
+TEST(YAudioPluginModularStoreTest, EveryLoadIsAnnouncedOnceAndRoutedAgain)
+{
+    struct Announcements : YEventListener
+    {
+        void Before(const YPluginEventArgs&) { ++before; }
+        void After(const YPluginEventArgs&) { ++after; }
+        int32_t before = 0;
+        int32_t after = 0;
+    };
+    YModularTestHost source(BuildChain);
+    const std::string chain = SaveChunk(source.adapter);
+    std::unique_ptr<YXMLNode> damaged = Tree(chain);
+    PluginElements(*damaged)[1]->RemoveAttribute(Key("X"));
+    std::unique_ptr<YXMLNode> unchained = Tree(chain);
+    unchained->RemoveSubItems(YString("Plugins").Ref());
+    std::unique_ptr<YXMLNode> empty = Tree(chain);
+    Plugins(*empty).Clear();
+    Plugins(*empty).SetName(YString("Plugins"));
+
+    const std::pair<const char*, std::string> documents[] = {
+        {"chain", chain}, {"damaged", Chunk(*damaged)}, {"without a chain", Chunk(*unchained)}, {"empty", Chunk(*empty)}};
+    for (const auto& [what, chunk] : documents)
+    {
+        YModularTestHost host([](YTestModular& m) { m.Put(1, 1, "Gain"); });
+        Announcements announcements;
+        host.plugin->m_beforeChangeEvent.AddListener(&announcements, &Announcements::Before);
+        host.plugin->m_afterChangeEvent.AddListener(&announcements, &Announcements::After);
+        const int32_t generation = host.plugin->GetRoutingGeneration();
+        YMessageRecorder messages;
+        LoadChunk(host.adapter, chunk);
+        EXPECT_EQ(announcements.before, 1) << what;
+        EXPECT_EQ(announcements.after, 1) << what;
+        EXPECT_GT(host.plugin->GetRoutingGeneration(), generation) << what << ": routed again";
+    }
+}
+
+TEST(YAudioPluginModularStoreTest, AnEmptyChainEmptiesTheGridAndStillLoadsTheSections)
+{
+    YModularTestHost host(BuildChain);
+    std::unique_ptr<YXMLNode> document = Tree(SaveChunk(host.adapter));
+    Plugins(*document).Clear();
+    Plugins(*document).SetName(YString("Plugins"));
+    YXMLNode* multi = document->GetOrAddSubItem(YString("MultiParameters"))->GetOrAddSubItem(YString("MultiParameter0"));
+    multi->SetAttribute(Key("Name"), YVariant(YString("Width")));
+    YMessageRecorder messages;
+    ASSERT_TRUE(LoadChunk(host.adapter, Chunk(*document)));
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_TRUE(Cells(*host.plugin).empty());
+    EXPECT_EQ(host.plugin->GetProcessorCount(), 0);
+    EXPECT_EQ(Narrow(host.plugin->GetMultiParameter(0)->m_name), "Width");
+}
+
+TEST(YAudioPluginModularStoreTest, SavingReplacesTheChainTheNodeHeld)
+{
+    YModularTestHost host([](YTestModular& m) { m.Put(0, 0, "Gain"); });
+    YXMLNode node(nullptr, YString("ModularTestsettings"));
+    YXMLNode* plugins = node.GetOrAddSubItem(YString("Plugins"));
+    plugins->SetAttribute(Key("Stale"), YVariant(int8_t{1}));
+    for (int32_t i = 0; i < 3; ++i)
+        new YXMLNode(plugins, YString("Plugin"));
+    host.plugin->Store(YStoreContext{YStoreContext::kSave, &node});
+    std::vector<YXMLNode*> elements = PluginElements(node);
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(Narrow(elements[0]->GetRequiredAttribute(Key("Name")).GetString()), "Gain");
+    EXPECT_EQ(Plugins(node).GetAttributeCount(), 0);
+    // "X" and "Y" come before the processor's own keys.
+    EXPECT_EQ(Narrow(elements[0]->GetFirstAttribute()->m_key.Text()), "X");
+    EXPECT_EQ(Narrow(elements[0]->GetFirstAttribute()->m_next->m_key.Text()), "Y");
+}
