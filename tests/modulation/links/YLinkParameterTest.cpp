@@ -1,5 +1,7 @@
 #include "modulation/links/YLinkParameter.h"
 
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YException.h"
 #include "foundation/text/YHashedName.h"
 #include "modulation/links/YParameterLink.h"
 #include "modulation/links/YPluginSectionBase.h"
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -161,4 +165,68 @@ TEST(YLinkParameterTest, LinkPresetsSaveAndLoadWholeOrNotAtAll)
     YXMLNode none(nullptr, YString("Preset"));
     EXPECT_TRUE(kept.LoadPreset(none));
     EXPECT_EQ(kept.GetLinkCount(), 0);
+}
+
+namespace
+{
+
+std::vector<std::string> g_debugTexts;
+void RecordDebugText(const YString& text)
+{
+    g_debugTexts.push_back(Narrow(text));
+}
+
+/// A link owner whose link store fails on its second link: with an exception of the framework or
+/// with one of another kind.
+class FailingSection : public Section
+{
+public:
+    FailingSection(YTestLinkHost& host, bool framework) : Section(host, {"Gain"}), m_framework(framework) {}
+
+protected:
+    void StoreLink(YParameterLink& link, const YStoreContext& context) override
+    {
+        if (!context.IsSaving() && ++m_loads == 2)
+        {
+            if (m_framework)
+                throw YException(YString::FromLiteral("Test"), YString("no link"), 2);
+            throw std::runtime_error("no link");
+        }
+        YPluginSectionBase::StoreLink(link, context);
+    }
+
+private:
+    bool m_framework;
+    int32_t m_loads = 0;
+};
+
+} // namespace
+
+TEST(YLinkParameterTest, AFailingLinkPresetIsAnsweredAndOnlyAForeignFailureIsLogged)
+{
+    YCatchAll::SetReceiver(&RecordDebugText);
+    for (const bool framework : {true, false})
+    {
+        g_debugTexts.clear();
+        YTestLinkHost host;
+        host.AddTarget("Gain", 0.5);
+        host.AddTarget("Mix", 0.5);
+        YXMLNode preset(nullptr, YString("Preset"));
+        Section(host, {"Mix", "Gain", "Mix"}).SavePreset(preset, YString("Three"), YString());
+        FailingSection section(host, framework);
+        YParameterLink* before = section.GetLink(0);
+        EXPECT_FALSE(section.LoadPreset(preset)) << framework;
+        ASSERT_EQ(section.GetLinkCount(), 1) << framework;
+        EXPECT_EQ(section.GetLink(0), before) << "the links there stay";
+        EXPECT_EQ(host.m_replacementLogShown, 1) << framework;
+        if (framework)
+        {
+            EXPECT_TRUE(g_debugTexts.empty());
+        }
+        else
+        {
+            EXPECT_EQ(g_debugTexts, (std::vector<std::string>{"SYSTEM EXCEPTION! LoadPreset"}));
+        }
+    }
+    YCatchAll::SetReceiver(nullptr);
 }
