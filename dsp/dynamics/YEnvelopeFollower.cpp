@@ -6,6 +6,8 @@
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -116,11 +118,11 @@ struct RuntimeLaws
 };
 
 // The level limit or floor applied to a law's result.
-inline double Finish(const SmoothContext& k, double r) noexcept
+inline double Finish(bool limit, bool noFloor, double levelFloor, double r) noexcept
 {
-    if (k.limit)
+    if (limit)
         r = std::min(r, 1.0);
-    return k.noFloor ? r : std::max(r, k.levelFloor);
+    return noFloor ? r : std::max(r, levelFloor);
 }
 
 // Distance in the logarithm by which an envelope must lie above the detector value for the release
@@ -128,6 +130,12 @@ inline double Finish(const SmoothContext& k, double r) noexcept
 // 2^-17 over the whole float range), the offset of 1e-15 (which only raises the logarithm) and the
 // exponential's error, with room to spare.
 constexpr double kCertainRelease = 1e-4;
+
+// Two floats from p as doubles.
+inline __m128d LoadPair(const float* p) noexcept
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
 
 // A run of plain logarithmic releases (StepLog, Manual release, no level limit) from sample i of a
 // chunk of m, whose decision (release) is already made. StepLog's level L' = lx + c (L - lx) is
@@ -148,7 +156,42 @@ int32_t LogReleaseRun(SmoothContext& k, float* block, const float* lx, int32_t i
     const double c2 = c * c;
     double level = logLevel;
     int32_t j = i;
-    for (;;)
+    // The pairs whose check can read the sample after them run in the vector registers, lane 0 the
+    // first level and lane 1 the second, with the scalar steps' operations in their order (so the
+    // same bits): (c a0 + a1) is a1 + c a0, and lane 0 of a + (0, c a0) is a0 itself.
+    const __m128d weight = _mm_set1_pd(w);
+    const __m128d powers = _mm_set_pd(c2, c);
+    const __m128d shifted = _mm_set1_pd(c);
+    const __m128d margin = _mm_set1_pd(kCertainRelease);
+    __m128d levelPair = _mm_set1_pd(level);
+    bool ended = false;
+    while (j + 2 < m)
+    {
+        const __m128d a = _mm_mul_pd(weight, LoadPair(lx + j));
+        const __m128d low = _mm_castsi128_pd(_mm_slli_si128(_mm_castpd_si128(a), 8));
+        const __m128d sums = _mm_add_pd(a, _mm_mul_pd(low, shifted));
+        const __m128d pair = _mm_add_pd(_mm_mul_pd(powers, levelPair), sums);
+        _mm_storeu_pd(levels + j, pair);
+        const int32_t certain = _mm_movemask_pd(_mm_cmpge_pd(pair, _mm_add_pd(LoadPair(lx + j + 1), margin)));
+        levelPair = _mm_unpackhi_pd(pair, pair);
+        if (certain != 3)
+        {
+            // The first level ends the run when the second sample's release is not certain; else
+            // the second does.
+            if ((certain & 1) == 0)
+            {
+                levelPair = _mm_unpacklo_pd(pair, pair);
+                ++j;
+            }
+            else
+                j += 2;
+            ended = true;
+            break;
+        }
+        j += 2;
+    }
+    level = _mm_cvtsd_f64(levelPair);
+    while (!ended)
     {
         if (j + 1 == m)
         {
@@ -207,6 +250,12 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
     double logLevel = 0.0;
     bool logStale = true;
     float* lx = k.lx;
+    // The switches held in registers: the laws and runs called below take the context by reference.
+    const bool limit = k.limit;
+    const bool noFloor = k.noFloor;
+    const double levelFloor = k.levelFloor;
+    const bool manualRelease = k.manualRelease;
+    const bool logReleaseRuns = k.logReleaseRuns;
     for (int32_t done = 0; done < n; done += YEnvelopeFollower::kChunk)
     {
         const int32_t m = std::min(YEnvelopeFollower::kChunk, n - done);
@@ -215,6 +264,50 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
         {
             YVec::AddConstant(block, static_cast<float>(kLogOffset), lx, m);
             YFastMath::LnBlock(lx, lx, m);
+        }
+        if constexpr (Laws::kReleaseIsLogLaw)
+        {
+            if (logReleaseRuns)
+            {
+                // Runs of attacks, each followed by a run of plain logarithmic releases, with the
+                // steps of the loop below (Manual release and no level limit, so the attack needs no
+                // release-time law).
+                int32_t i = 0;
+                while (i < m)
+                {
+                    for (; i < m; ++i)
+                    {
+                        const double x = block[i];
+                        if (!(e < x))
+                            break;
+                        double lxi = 0.0;
+                        if constexpr (Laws::kAttackInLog)
+                        {
+                            if (logStale)
+                            {
+                                logLevel = std::log(e + kLogOffset);
+                                logStale = false;
+                            }
+                            lxi = static_cast<double>(lx[i]);
+                        }
+                        else
+                            logStale = true;
+                        const double r = Laws::Attack(k, e, x, attackCoefficient, lxi, &logLevel);
+                        e = Finish(false, noFloor, levelFloor, r);
+                        block[i] = static_cast<float>(e);
+                    }
+                    if (i == m)
+                        break;
+                    if (logStale)
+                    {
+                        logLevel = std::log(e + kLogOffset);
+                        logStale = false;
+                    }
+                    i = LogReleaseRun(k, block, lx, i, m, releaseCoefficient, logLevel);
+                    e = channel.envelope;
+                }
+                continue;
+            }
         }
         for (int32_t i = 0; i < m; ++i)
         {
@@ -226,25 +319,13 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
                 logLevel = std::log(e + kLogOffset);
                 logStale = false;
             }
-            if constexpr (Laws::kReleaseIsLogLaw)
-            {
-                if (!attack && k.logReleaseRuns)
-                {
-                    // A run of plain logarithmic releases (StepLog): the levels first, then their
-                    // exponentials as a vector pass.
-                    const int32_t end = LogReleaseRun(k, block, lx, i, m, releaseCoefficient, logLevel);
-                    e = channel.envelope;
-                    i = end - 1;
-                    continue;
-                }
-            }
             const double lxi = inLog ? static_cast<double>(lx[i]) : 0.0;
             double r = attack ? Laws::Attack(k, e, x, attackCoefficient, lxi, &logLevel)
                               : Laws::Release(k, e, x, releaseCoefficient, lxi, &logLevel);
             if (!inLog)
                 logStale = true;
-            e = Finish(k, r);
-            if (!k.manualRelease)
+            e = Finish(limit, noFloor, levelFloor, r);
+            if (!manualRelease)
             {
                 channel.releaseCoefficient = releaseCoefficient;
                 releaseCoefficient = k.releaseTime(*k.releaseLaw, channel, releaseCoefficient, e);
