@@ -53,19 +53,24 @@ float* Ensure(YFloatArray& buffer, int32_t n)
     return buffer.Data();
 }
 
-// x := x + kLevelFloor and root := its square root, four samples per step.
-void OffsetAndRoot(float* x, float* root, int32_t m) noexcept
+// level := x when kept, then x := x + kLevelFloor and root := its square root, four samples per step.
+void OffsetAndRoot(float* x, float* root, float* level, int32_t m) noexcept
 {
     const __m128 floor = _mm_set1_ps(kLevelFloor);
     int32_t i = 0;
     for (; i + 4 <= m; i += 4)
     {
-        const __m128 v = _mm_add_ps(_mm_loadu_ps(x + i), floor);
+        const __m128 u = _mm_loadu_ps(x + i);
+        if (level != nullptr)
+            _mm_storeu_ps(level + i, u);
+        const __m128 v = _mm_add_ps(u, floor);
         _mm_storeu_ps(x + i, v);
         _mm_storeu_ps(root + i, _mm_sqrt_ps(v));
     }
     for (; i < m; ++i)
     {
+        if (level != nullptr)
+            level[i] = x[i];
         const float v = x[i] + kLevelFloor;
         x[i] = v;
         root[i] = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(v)));
@@ -402,7 +407,9 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
     const YSideChainFilter& filter = m_sideChainFilter;
     m_detectorFiltered = filter.m_psychoAcoustic || filter.m_itu1770 || filter.m_lowPassOn || filter.m_highPassOn ||
                          filter.m_eqEnabled || (filter.m_threePhase && !m_sideChainPlay);
-    if (m_sideChainFilter.IsActive() || m_sideChainPlay)
+    // Without a stage and at a gain of 1 the filter would only copy the detector: it stays where it is.
+    const bool filterCopiesOnly = !m_detectorFiltered && std::fabs(filter.m_gain - 1.0) < 1e-10 && !m_sideChainPlay;
+    if ((m_sideChainFilter.IsActive() || m_sideChainPlay) && !filterCopiesOnly)
     {
         for (int32_t c = 0; c < count; ++c)
         {
@@ -551,8 +558,10 @@ void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, 
         YVec::ThresholdLower(b, b, n, kLevelFloor);
         channel.follower.envelope = b[n - 1];
     }
-    if (m_keepLevel)
-        YVec::Copy(b, Ensure(channel.levelBuffer, n), n);
+    // The square-root domain keeps the level within its first pass; the others copy it here.
+    float* levels = m_keepLevel ? Ensure(channel.levelBuffer, n) : nullptr;
+    if (levels != nullptr && m_curveDomain != kCurveSquareRoot)
+        YVec::Copy(b, levels, n);
     float* gains = m_keepGain ? Ensure(channel.gainBuffer, n) : nullptr;
     const float depth = static_cast<float>(m_depth);
     const float dry = static_cast<float>(m_dryGain);
@@ -567,9 +576,9 @@ void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, 
         switch (m_curveDomain)
         {
         case kCurveSquareRoot:
-            // The offset level and its root in one pass; the curve's output is squared inside the
-            // gain pass.
-            OffsetAndRoot(x, t, m);
+            // The kept level, the offset level and its root in one pass; the curve's output is
+            // squared inside the gain pass.
+            OffsetAndRoot(x, t, levels != nullptr ? levels + start : nullptr, m);
             m_curve.Process(t, t, m);
             GainPass<true>(t, x, kept, m, scale, depth, dry);
             break;

@@ -409,6 +409,42 @@ TEST(YCompressorCoreTest, LookAheadDelaysTheAudioAgainstItsGain)
     EXPECT_LT(gains.output[700 + 63], 0.5f);
 }
 
+TEST(YCompressorCoreTest, TheKeptLevelIsTheFollowersInEveryCurveDomain)
+{
+    // A burst and a long release into silence, down to levels that the 1e-15 offset of the curve's
+    // input would move: every domain keeps the follower's level itself, block by block.
+    std::vector<float> kept[3];
+    for (int32_t domain : {kCurveLinear, kCurveSquareRoot, kCurveLogarithm})
+    {
+        Engine e(1);
+        YCompressorCoreSettings s;
+        RmsFollower(s);
+        s.follower.Release = 0.005;
+        s.curveDomain = domain;
+        YGainCurveProcessor p;
+        p.threshold = FromDb(-24.0);
+        p.ratio = 4.0;
+        BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+        e.Update(s);
+        std::vector<float> x = Sine(0.5, 12000);
+        std::fill(x.begin() + 2000, x.end(), 0.0f);
+        for (int32_t start = 0; start < 12000; start += 500)
+        {
+            const float* ip[1] = {x.data() + start};
+            std::vector<float> out(500);
+            float* op[1] = {out.data()};
+            e.core.Process(ip, op, nullptr, 500, 1, e.channels.data(), true);
+            kept[domain].insert(kept[domain].end(), e.channels[0].levelBuffer.begin(),
+                                e.channels[0].levelBuffer.begin() + 500);
+            ASSERT_EQ(kept[domain].back(), static_cast<float>(e.channels[0].follower.envelope)) << domain;
+        }
+    }
+    EXPECT_LT(kept[kCurveLinear].back(), 1e-8f);
+    EXPECT_GT(kept[kCurveLinear].back(), 0.0f);
+    EXPECT_EQ(kept[kCurveSquareRoot], kept[kCurveLinear]);
+    EXPECT_EQ(kept[kCurveLogarithm], kept[kCurveLinear]);
+}
+
 TEST(YCompressorCoreTest, WithoutLookAheadTheGainMultipliesTheInputInEveryBufferLayout)
 {
     // Linked and unlinked, the same blocks through separate output buffers, in place and for the gain.
