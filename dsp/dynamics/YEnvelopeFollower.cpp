@@ -75,6 +75,8 @@ struct SmoothContext
     // Runs of the plain logarithmic release may be taken as a whole (Manual release, no level limit).
     bool logReleaseRuns = false;
     float* lx = nullptr;
+    // The block holds powers: their roots are taken chunk by chunk with the logarithms' offset.
+    bool roots = false;
     // Levels, then envelopes, of one chunk's release runs.
     double* levels = nullptr;
 };
@@ -130,6 +132,26 @@ inline double Finish(bool limit, bool noFloor, double levelFloor, double r) noex
 // 2^-17 over the whole float range), the offset of 1e-15 (which only raises the logarithm) and the
 // exponential's error, with room to spare.
 constexpr double kCertainRelease = 1e-4;
+
+// x := sqrt(x) and offset := x + kLogOffset (the logarithms' argument) in one pass, four values per
+// step; the square root is the correctly rounded one of YVec::Sqrt.
+void RootAndOffset(float* x, float* offset, int32_t m) noexcept
+{
+    const __m128 add = _mm_set1_ps(static_cast<float>(kLogOffset));
+    int32_t i = 0;
+    for (; i + 4 <= m; i += 4)
+    {
+        const __m128 v = _mm_sqrt_ps(_mm_loadu_ps(x + i));
+        _mm_storeu_ps(x + i, v);
+        _mm_storeu_ps(offset + i, _mm_add_ps(v, add));
+    }
+    for (; i < m; ++i)
+    {
+        const float v = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x[i])));
+        x[i] = v;
+        offset[i] = v + static_cast<float>(kLogOffset);
+    }
+}
 
 // Two floats from p as doubles.
 inline __m128d LoadPair(const float* p) noexcept
@@ -262,7 +284,10 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
         float* block = s + done;
         if (useLog)
         {
-            YVec::AddConstant(block, static_cast<float>(kLogOffset), lx, m);
+            if (k.roots)
+                RootAndOffset(block, lx, m);
+            else
+                YVec::AddConstant(block, static_cast<float>(kLogOffset), lx, m);
             YFastMath::LnBlock(lx, lx, m);
         }
         if constexpr (Laws::kReleaseIsLogLaw)
@@ -539,9 +564,10 @@ void YEnvelopeFollower::Detect(YEnvelopeFollowerChannel& channel, float* s, int3
     }
 }
 
-void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept
+void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n, bool roots) noexcept
 {
     SmoothContext context;
+    context.roots = roots;
     context.follower = this;
     context.channel = &channel;
     context.releaseLaw = &m_releaseLaw;
@@ -569,14 +595,17 @@ void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int3
 float YEnvelopeFollower::ProcessBlock(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept
 {
     Detect(channel, s, n);
-    YVec::Sqrt(s, s, n);
+    // Without a hold between them, the logarithmic laws' loop takes the roots in its own first pass.
+    const bool roots = !m_trueHold && (m_attackInLog || m_releaseInLog);
+    if (!roots)
+        YVec::Sqrt(s, s, n);
     if (m_trueHold)
     {
         YSlidingMaximum& hold = channel.holdWindow;
         for (int32_t i = 0; i < n; ++i)
             s[i] = hold.Push(s[i]);
     }
-    Smooth(channel, s, n);
+    Smooth(channel, s, n, roots);
     return YVec::Max(s, n);
 }
 

@@ -152,7 +152,8 @@ private:
     // Silences the channel's detection state, keeping its coefficients and window lengths.
     void RestartState(YEnvelopeFollowerChannel& channel) const noexcept;
     void Detect(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
-    void Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
+    // roots: s holds the detector's powers, whose square roots the smoothing takes as it goes.
+    void Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n, bool roots) noexcept;
 
     double m_sampleRate = 0.0;
     bool m_trueRMS = true;
