@@ -12,17 +12,25 @@
 #include <vector>
 
 // The effect modules' block processing, stereo at 48 kHz in blocks of 512 frames, module and engine
-// together (ProcessBasicPlugin after the host's set-up); items processed are stereo frames.
-// Instructions per stereo frame: run under callgrind with collection limited to one benchmark
-// function and a fixed iteration count, for example
+// together (ProcessBasicPlugin after the host's set-up); items processed are stereo frames. The
+// distortion and the level rider at their defaults are in YModuleStagesBench.cpp.
+//
+// Instructions per stereo frame, a figure that does not move with the machine's load: an optimised
+// build (-DCMAKE_BUILD_TYPE=Release -DBRV_SANITIZE=OFF -DBRV_BUILD_TESTS=OFF -DBRV_BUILD_BENCH=ON,
+// target brv_modules_bench), then callgrind with collection limited to the measured loops (the
+// set-up, the 200 warm-up blocks and the framework stay out), once for the module and once for the
+// plain copy:
 //
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Measured*'
-//       build/release/brv_modules_bench --benchmark_filter=CompressorGateSetting
+//       --callgrind-out-file=/tmp/module.out build/release/brv_modules_bench
+//       --benchmark_filter='^CompressorGateSetting'
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Measured*'
+//       --callgrind-out-file=/tmp/copy.out build/release/brv_modules_bench
+//       --benchmark_filter='^PlainCopy/iterations:2000$'
 //
-// (one command line)
-//
-// and subtract the same measurement of PlainCopy (the copy of the same buffers), then divide by
-// kIterations x kFrames.
+// (each one command line; the anchored filters keep out the other benchmarks of the same names).
+// Each prints "Collected : N" at its end; (N module - N copy) / (kIterations x kFrames) is the
+// figure. callgrind_annotate --inclusive=no /tmp/module.out lists where it goes.
 
 namespace
 {
