@@ -15,7 +15,8 @@
 /// kernels of every blend mode: each walk settles the geometry, clips, samples the source and hands
 /// every destination pixel with its sample to a sink, `sink(YColor& pixel, YColor sample)`, which
 /// writes or blends it. Rows run top to bottom, each left to right. No walk allocates or reads
-/// outside the source.
+/// outside the source. The samplers are always inlined: a call per pixel would spill the walk's
+/// floating-point state around it.
 struct YBitmapWalks
 {
     /// mix(a, b, w) of the bilinear sampler on all four bytes: weights w and 255 - w over 256, so
@@ -36,7 +37,7 @@ struct YBitmapWalks
     /// The bilinear mix of a 2 x 2 block: `Mix`(Mix(top[0], top[1], wx), Mix(bottom[0], bottom[1], wx), wy),
     /// with the same rounding and exact ends, the two rows mixed side by side in 16-bit lanes;
     /// wyPair is `PairWeights`(wy), which a walk settles once per row.
-    static uint32_t Mix2x2(const YColor* top, const YColor* bottom, uint32_t wx, uint32_t wy, __m128i wyPair) noexcept
+    [[gnu::always_inline]] static uint32_t Mix2x2(const YColor* top, const YColor* bottom, uint32_t wx, uint32_t wy, __m128i wyPair) noexcept
     {
         const __m128i zero = _mm_setzero_si128();
         // Lanes 0..3 the left pixel's bytes, 4..7 the right one's.
@@ -108,7 +109,7 @@ struct YBitmapWalks
             bottom = tall ? top + w : top;
         }
 
-        YColor At(float x) const noexcept
+        [[gnu::always_inline]] YColor At(float x) const noexcept
         {
             int32_t ix = std::max(YStretchAxis::Truncate(x), 0);
             ix = std::min(ix, std::max(width - 2, 0));
@@ -127,7 +128,8 @@ struct YBitmapWalks
     /// The bilinear value at (x, y) over width x height pixels (`YBitmap::SampleBilinear`): the
     /// integer parts held to 0..size - 2, so the last column and row are reached with weight 255
     /// from the one before; positions beyond the bitmap read its edge pixels.
-    static YColor Bilinear(const YColor* pixels, int32_t width, int32_t height, float x, float y) noexcept
+    [[gnu::always_inline]] static YColor Bilinear(const YColor* pixels, int32_t width, int32_t height, float x,
+                                                  float y) noexcept
     {
         int32_t ix = std::max(YStretchAxis::Truncate(x), 0);
         int32_t iy = std::max(YStretchAxis::Truncate(y), 0);
