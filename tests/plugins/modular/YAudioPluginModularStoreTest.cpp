@@ -407,3 +407,26 @@ TEST(YAudioPluginModularStoreTest, SavingReplacesTheChainTheNodeHeld)
     EXPECT_EQ(Narrow(elements[0]->GetFirstAttribute()->m_key.Text()), "X");
     EXPECT_EQ(Narrow(elements[0]->GetFirstAttribute()->m_next->m_key.Text()), "Y");
 }
+
+TEST(YAudioPluginModularStoreTest, ProcessorsLoadedSwitchedOffAreRoutedWithTheWholeChain)
+{
+    // The same chain, once with every processor on and once with two of them stored off: loading
+    // either routes the grid as often, once the chain stands.
+    int32_t rebuilds[2] = {0, 0};
+    for (const bool off : {false, true})
+    {
+        YModularTestHost source([&](YTestModular& m) {
+            m.Put(0, 0, "Gain").m_enabled.Reference().Set(off ? 0 : 1);
+            m.Put(0, 1, "Delay 16").m_enabled.Reference().Set(off ? 0 : 1);
+            m.Put(0, 2, "Gain");
+        });
+        const std::string chunk = SaveChunk(source.adapter);
+        YModularTestHost target(nullptr);
+        const int32_t generation = target.plugin->GetRoutingGeneration();
+        ASSERT_TRUE(LoadChunk(target.adapter, chunk));
+        rebuilds[off] = target.plugin->GetRoutingGeneration() - generation;
+        EXPECT_EQ(target.plugin->GetProcessorCount(), off ? 1 : 3);
+        EXPECT_EQ(target.plugin->GetCell(0, 0)->m_enabled.IsOn(), !off);
+    }
+    EXPECT_EQ(rebuilds[1], rebuilds[0]);
+}
