@@ -102,6 +102,62 @@ void GainPass(const float* t, float* x, float* kept, int32_t m, float scale, flo
     }
 }
 
+// GainPass whose gains are also multiplied into the audio of Count channels (1 or 2) from start on,
+// four samples per step: the products YVec::Multiply would give, without a pass of their own.
+template <bool Squared, int32_t Count>
+void GainPassInto(const float* t, float* x, float* kept, int32_t m, float scale, float depth, float dry,
+                  const float* const* audio, float* const* outputs, int32_t start) noexcept
+{
+    const float* a0 = audio[0] + start;
+    float* o0 = outputs[0] + start;
+    const float* a1 = Count == 2 ? audio[1] + start : nullptr;
+    float* o1 = Count == 2 ? outputs[1] + start : nullptr;
+    const __m128 depths = _mm_set1_ps(depth);
+    const __m128 scales = _mm_set1_ps(scale);
+    const __m128 drys = _mm_set1_ps(dry);
+    int32_t i = 0;
+    for (; i + 4 <= m; i += 4)
+    {
+        __m128 c = _mm_loadu_ps(t + i);
+        if (Squared)
+            c = _mm_mul_ps(c, c);
+        const __m128 g = _mm_div_ps(c, _mm_loadu_ps(x + i));
+        if (kept != nullptr)
+            _mm_storeu_ps(kept + i, _mm_add_ps(_mm_mul_ps(g, depths), drys));
+        const __m128 v = _mm_add_ps(_mm_mul_ps(g, scales), drys);
+        _mm_storeu_ps(x + i, v);
+        _mm_storeu_ps(o0 + i, _mm_mul_ps(v, _mm_loadu_ps(a0 + i)));
+        if (Count == 2)
+            _mm_storeu_ps(o1 + i, _mm_mul_ps(v, _mm_loadu_ps(a1 + i)));
+    }
+    for (; i < m; ++i)
+    {
+        const float c = Squared ? t[i] * t[i] : t[i];
+        const float g = c / x[i];
+        if (kept != nullptr)
+            kept[i] = g * depth + dry;
+        const float v = g * scale + dry;
+        x[i] = v;
+        o0[i] = v * a0[i];
+        if (Count == 2)
+            o1[i] = v * a1[i];
+    }
+}
+
+// The gain pass of the domain, into the audio when there are one or two channels to receive it
+// (the caller multiplies it into more).
+template <bool Squared>
+void GainPassFor(const float* t, float* x, float* kept, int32_t m, float scale, float depth, float dry,
+                 const float* const* audio, float* const* outputs, int32_t count, int32_t start) noexcept
+{
+    if (count == 1)
+        GainPassInto<Squared, 1>(t, x, kept, m, scale, depth, dry, audio, outputs, start);
+    else if (count == 2)
+        GainPassInto<Squared, 2>(t, x, kept, m, scale, depth, dry, audio, outputs, start);
+    else
+        GainPass<Squared>(t, x, kept, m, scale, depth, dry);
+}
+
 void ReserveBuffer(YFloatArray& buffer, int32_t n)
 {
     const int32_t wanted = YFloatArray::CapacityFor(n);
@@ -476,11 +532,17 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
 {
     const double k = m_detectorGain;
     const double k2 = k * k;
-    auto receive = [&](int32_t c) {
+    // Channels [c, c + count) receive the gain r: a copy of it with gainOnly, else the gain pass
+    // multiplies it into their audio.
+    auto gain = [&](YCompressorChannel& channel, int32_t c, int32_t count) {
         if (gainOnly)
-            YVec::Copy(r, outputs[c], n);
+        {
+            ComputeChannelGain(channel, r, n);
+            for (int32_t q = c; q < c + count; ++q)
+                YVec::Copy(r, outputs[q], n);
+        }
         else
-            YVec::Multiply(r, audio[c], outputs[c], n);
+            ChannelGain(channel, r, n, audio + c, outputs + c, count);
     };
     if (std::fabs(link - 1.0) < 1e-10)
     {
@@ -494,10 +556,8 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
                 YVec::Add(det[c], r, n);
             YVec::MultiplyConstant(r, static_cast<float>(k / channelCount), n);
         }
-        ComputeChannelGain(channels[0], r, n);
+        gain(channels[0], 0, channelCount);
         m_activeChannelCount = 1;
-        for (int32_t c = 0; c < channelCount; ++c)
-            receive(c);
         return;
     }
     m_activeChannelCount = channelCount;
@@ -521,8 +581,7 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
                     if (i != j)
                         YKernels::AddScaled(r, det[i], n, static_cast<float>(w * k));
             }
-            ComputeChannelGain(channels[j], r, n);
-            receive(j);
+            gain(channels[j], j, 1);
         }
         return;
     }
@@ -532,18 +591,25 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
             YKernels::MultiplyScaled(r, det[c], det[c], n, static_cast<float>(k2));
         else
             YVec::MultiplyConstant(det[c], static_cast<float>(k), r, n);
-        ComputeChannelGain(channels[c], r, n);
-        receive(c);
+        gain(channels[c], c, 1);
     }
 }
 
 void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, int32_t n)
+{
+    ChannelGain(channel, b, n, nullptr, nullptr, 0);
+}
+
+void YCompressorCore::ChannelGain(YCompressorChannel& channel, float* b, int32_t n, const float* const* audio,
+                                  float* const* outputs, int32_t count)
 {
     if (n <= 0)
         return;
     if (!m_prepared)
     {
         YVec::Set(1.0f, b, n);
+        for (int32_t c = 0; c < count; ++c)
+            YVec::Multiply(b, audio[c], outputs[c], n);
         return;
     }
     if (m_useFollower)
@@ -580,20 +646,25 @@ void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, 
             // squared inside the gain pass.
             OffsetAndRoot(x, t, levels != nullptr ? levels + start : nullptr, m);
             m_curve.Process(t, t, m);
-            GainPass<true>(t, x, kept, m, scale, depth, dry);
+            GainPassFor<true>(t, x, kept, m, scale, depth, dry, audio, outputs, count, start);
             break;
         case kCurveLogarithm:
             YVec::AddConstant(x, kLevelFloor, m);
             YFastMath::LnBlock(x, t, m);
             m_curve.Process(t, t, m);
             YFastMath::ExpBlock(t, t, m);
-            GainPass<false>(t, x, kept, m, scale, depth, dry);
+            GainPassFor<false>(t, x, kept, m, scale, depth, dry, audio, outputs, count, start);
             break;
         default:
             YVec::AddConstant(x, kLevelFloor, m);
             m_curve.Process(t, x, m);
-            GainPass<false>(t, x, kept, m, scale, depth, dry);
+            GainPassFor<false>(t, x, kept, m, scale, depth, dry, audio, outputs, count, start);
             break;
+        }
+        if (count > 2)
+        {
+            for (int32_t c = 0; c < count; ++c)
+                YVec::Multiply(x, audio[c] + start, outputs[c] + start, m);
         }
     }
 }

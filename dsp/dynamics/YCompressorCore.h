@@ -253,6 +253,10 @@ private:
     // audio is what the gains multiply into outputs: the inputs, or the outputs holding the delayed audio.
     void ComputeGains(const float* const* det, const float* const* audio, float* const* outputs, int32_t n,
                       int32_t channelCount, YCompressorChannel* channels, double link, bool gainOnly, float* r);
+    // ComputeChannelGain, the gains also multiplied into the audio of count channels
+    // (outputs[c] := audio[c] x gain; none when count is 0).
+    void ChannelGain(YCompressorChannel& channel, float* b, int32_t n, const float* const* audio,
+                     float* const* outputs, int32_t count);
     void IdleChannel(YCompressorChannel& channel, int32_t n, float* zeros);
     void ProcessStatic(const float* const* inputs, float* const* outputs, int32_t n, int32_t channelCount,
                        YCompressorChannel* channels, bool gainOnly);

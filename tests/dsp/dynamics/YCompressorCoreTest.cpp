@@ -447,8 +447,9 @@ TEST(YCompressorCoreTest, TheKeptLevelIsTheFollowersInEveryCurveDomain)
 
 TEST(YCompressorCoreTest, WithoutLookAheadTheGainMultipliesTheInputInEveryBufferLayout)
 {
-    // Linked and unlinked, the same blocks through separate output buffers, in place and for the gain.
-    for (double link : {1.0, 0.0})
+    // Linked, unlinked and partly linked, the same blocks through separate output buffers, in place
+    // and for the gain.
+    for (double link : {1.0, 0.0, 0.5})
     {
         std::vector<std::vector<float>> results[3];
         for (int32_t layout = 0; layout < 3; ++layout)
@@ -689,6 +690,45 @@ TEST(YCompressorCoreTest, NonFiniteDetectorSampleNeverSilencesTheCompressor)
         EXPECT_NEAR(out.back(), 0.25 * steadyGain, 1e-5) << bad;
         EXPECT_NEAR(e.channels[0].follower.envelope, 0.5, 1e-5) << bad;
     }
+}
+
+TEST(YCompressorCoreTest, EveryOutputIsItsInputTimesTheGainForAnyChannelCountDomainAndBlock)
+{
+    // One to three linked channels and two unlinked ones, in every curve domain, in blocks shorter
+    // and longer than the engine's scratch: the audio comes out as its input times the gain that
+    // the same engine gives with gainOnly, exactly.
+    struct Case
+    {
+        int32_t channels;
+        double link;
+    };
+    for (const Case c : {Case{1, 1.0}, Case{2, 1.0}, Case{3, 1.0}, Case{2, 0.0}})
+        for (int32_t domain : {kCurveLinear, kCurveSquareRoot, kCurveLogarithm})
+            for (int32_t block : {700, 1500})
+            {
+                std::vector<std::vector<float>> results[2];
+                std::vector<std::vector<float>> in;
+                for (int32_t q = 0; q < c.channels; ++q)
+                    in.push_back(Sine(0.7 - 0.2 * q, 4500, 300.0 + 170.0 * q));
+                for (const bool gainOnly : {false, true})
+                {
+                    Engine e(c.channels);
+                    e.core.m_linkChannels = c.link;
+                    YCompressorCoreSettings s;
+                    RmsFollower(s);
+                    s.curveDomain = domain;
+                    CompressorCurve(s);
+                    e.Update(s);
+                    std::vector<std::vector<float>> out(in.size(), std::vector<float>(4500, 7.0f));
+                    e.Run(in, out, block, gainOnly);
+                    results[gainOnly ? 1 : 0] = out;
+                }
+                for (std::size_t q = 0; q < in.size(); ++q)
+                    for (std::size_t i = 0; i < 4500; ++i)
+                        ASSERT_EQ(results[0][q][i], in[q][i] * results[1][q][i])
+                            << c.channels << " " << c.link << " " << domain << " " << block << " " << q << " " << i;
+                EXPECT_LT(results[1][0].back(), 0.9f);
+            }
 }
 
 TEST(YCompressorCoreTest, EveryChannelIsProcessedBeyondSixtyFour)
