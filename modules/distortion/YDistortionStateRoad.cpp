@@ -1,7 +1,7 @@
 #include "modules/distortion/YDistortionModule.h"
 
 #include "modules/contract/YModuleParameters.h"
-#include "plugins/modular/YModularStateRecord.h"
+#include "plugins/modular/YModuleStateSnapshot.h"
 
 #include <cstddef>
 #include <new>

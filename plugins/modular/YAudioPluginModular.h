@@ -11,7 +11,7 @@
 
 class YDelayLine;
 class YXMLNode;
-struct YModularStateRecord;
+struct YModuleStateSnapshot;
 struct YStoreContext;
 
 /// The plug-in that hosts a grid of effect modules: columns are audio lanes carrying every
@@ -223,10 +223,10 @@ private:
     void ProcessGrid(float** inputs, float** outputs, int32_t frames);
     /// The state road's block at the oversampled rate, through the record's own oversampler
     /// memories, in pieces no longer than they were reserved for. Audio thread; never allocates.
-    int32_t ProcessStateOversampled(double value, YModularStateRecord& record, float** inputs, float** outputs,
+    int32_t ProcessStateOversampled(double value, YModuleStateSnapshot& record, float** inputs, float** outputs,
                                     int32_t frames, bool ownBuffers);
     /// The state road's block of at most the column length.
-    int32_t ProcessStateGrid(double value, YModularStateRecord& record, float** inputs, float** outputs,
+    int32_t ProcessStateGrid(double value, YModuleStateSnapshot& record, float** inputs, float** outputs,
                              int32_t frames, bool ownBuffers);
     /// A new record's own column buffers and the delay lines of every aligned row, from the
     /// current plan. Allocates.

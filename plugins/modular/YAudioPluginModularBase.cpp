@@ -2,13 +2,13 @@
 
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
-#include "plugins/modular/YModularStateRecord.h"
+#include "plugins/modular/YModuleStateSnapshot.h"
 
 #include <algorithm>
 
 bool YAudioPluginModularBase::StateBegin(const YMIDINoteEvent& note, void* record)
 {
-    auto* state = static_cast<YModularStateRecord*>(record);
+    auto* state = static_cast<YModuleStateSnapshot*>(record);
     if (!state || state->routingGeneration != GetRoutingGeneration())
         return false;
     const int32_t count = std::min(GetProcessorCount(), state->processorCount);
@@ -35,7 +35,7 @@ bool YAudioPluginModularBase::StateBegin(const YMIDINoteEvent& note, void* recor
 
 void YAudioPluginModularBase::ForwardStateCall(StateCall call, const YMIDINoteEvent& note, void* record)
 {
-    auto* state = static_cast<YModularStateRecord*>(record);
+    auto* state = static_cast<YModuleStateSnapshot*>(record);
     if (!state || state->routingGeneration != GetRoutingGeneration())
         return;
     const int32_t count = std::min(GetProcessorCount(), state->processorCount);

@@ -3,7 +3,7 @@
 #include "midi/processor/YMIDIFilter.h"
 #include "parameters/classes/YParameterInt.h"
 #include "plugins/modular/YAudioPluginModular.h"
-#include "plugins/modular/YModularStateRecord.h"
+#include "plugins/modular/YModuleStateSnapshot.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "platform/primitives/YVec.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
 #include "plugins/modular/YAudioPluginModularRoute.h"
-#include "plugins/modular/YModularStateRecord.h"
+#include "plugins/modular/YModuleStateSnapshot.h"
 #include "plugins/modular/detail/YModularBuses.h"
 #include "plugins/modular/detail/YModularParts.h"
 
@@ -32,7 +32,7 @@ void ReleaseNestedRecord(YStateSubRecord& record) noexcept
 constexpr YStateRecordKind kModularRecordKind{&ReleaseNestedRecord};
 constexpr YStateRecordKind kDefaultSubRecordKind{};
 
-constexpr int64_t kHeadBytes = static_cast<int64_t>(sizeof(YModularStateRecord));
+constexpr int64_t kHeadBytes = static_cast<int64_t>(sizeof(YModuleStateSnapshot));
 constexpr int64_t kLeastSubRecord = static_cast<int64_t>(sizeof(YStateSubRecord));
 
 /// Every part of a record starts on 8 bytes, so that the pointers of its head are aligned.
@@ -64,7 +64,7 @@ int32_t YAudioPluginModular::StateSize(void* record)
             return static_cast<int32_t>(size);
 
         std::byte* const base = static_cast<std::byte*>(record);
-        auto* state = new (record) YModularStateRecord();
+        auto* state = new (record) YModuleStateSnapshot();
         state->head.kind = &kModularRecordKind;
         state->head.owner = this;
         state->routingGeneration = GetRoutingGeneration();
@@ -116,7 +116,7 @@ int32_t YAudioPluginModular::StateSize(void* record)
 
 void YAudioPluginModular::ReleaseStateRecord(void* record) noexcept
 {
-    auto* state = static_cast<YModularStateRecord*>(record);
+    auto* state = static_cast<YModuleStateSnapshot*>(record);
     if (!state)
         return;
     // Every sub-record laid out ends its life by its kind; its module may be gone already.
@@ -135,7 +135,7 @@ void YAudioPluginModular::ReleaseStateRecord(void* record) noexcept
 int32_t YAudioPluginModular::StateProcess(double value, void* record, float** inputs, float** outputs,
                                           int32_t frames, bool ownBuffers)
 {
-    auto* state = static_cast<YModularStateRecord*>(record);
+    auto* state = static_cast<YModuleStateSnapshot*>(record);
     if (!state || state->routingGeneration != GetRoutingGeneration() || state->processorCount != m_orderCount ||
         !state->stateBuffers)
         return 3;
@@ -166,7 +166,7 @@ int32_t YAudioPluginModular::StateProcess(double value, void* record, float** in
     return result;
 }
 
-int32_t YAudioPluginModular::ProcessStateOversampled(double value, YModularStateRecord& record, float** inputs,
+int32_t YAudioPluginModular::ProcessStateOversampled(double value, YModuleStateSnapshot& record, float** inputs,
                                                      float** outputs, int32_t frames, bool ownBuffers)
 {
     StateBuffers& own = *static_cast<StateBuffers*>(record.stateBuffers);
@@ -229,7 +229,7 @@ int32_t YAudioPluginModular::ProcessStateOversampled(double value, YModularState
     return result;
 }
 
-int32_t YAudioPluginModular::ProcessStateGrid(double value, YModularStateRecord& record, float** inputs,
+int32_t YAudioPluginModular::ProcessStateGrid(double value, YModuleStateSnapshot& record, float** inputs,
                                               float** outputs, int32_t frames, bool ownBuffers)
 {
     const int32_t channels = std::max(1, m_activeChannelCount);

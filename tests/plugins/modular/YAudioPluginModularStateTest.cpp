@@ -32,7 +32,7 @@ public:
 
     void* Data() noexcept { return m_memory.data(); }
     int32_t Size() const noexcept { return m_size; }
-    YModularStateRecord& Head() noexcept { return *static_cast<YModularStateRecord*>(Data()); }
+    YModuleStateSnapshot& Head() noexcept { return *static_cast<YModuleStateSnapshot*>(Data()); }
     YStateSubRecord& Sub(int32_t i) noexcept { return *Head().SubRecord(i); }
     StateGain::Record& GainRecord(int32_t i) noexcept { return reinterpret_cast<StateGain::Record&>(Sub(i)); }
 
@@ -80,7 +80,7 @@ TEST(YAudioPluginModularStateTest, ARecordHoldsOneSubRecordPerRunningProcessorBe
     EXPECT_EQ(m.StateSize(nullptr), 72 + 8 + 40 + 120);
 
     LaidOutRecord record(m);
-    YModularStateRecord& head = record.Head();
+    YModuleStateSnapshot& head = record.Head();
     EXPECT_EQ(head.head.owner, &m);
     EXPECT_EQ(head.routingGeneration, m.GetRoutingGeneration());
     EXPECT_EQ(head.processorCount, 2);
@@ -486,7 +486,7 @@ TEST(YAudioPluginModularStateTest, ReleasingARecordEndsEverySubRecordByItsKind)
     {
         LaidOutRecord record(m);
         EXPECT_EQ(record.Head().laidOutCount, 2);
-        auto& nested = reinterpret_cast<YModularStateRecord&>(record.Sub(1));
+        auto& nested = reinterpret_cast<YModuleStateSnapshot&>(record.Sub(1));
         EXPECT_NE(nested.stateBuffers, nullptr) << "the nested plug-in laid out a record of its own";
         m.RemoveAllProcessors();
     }

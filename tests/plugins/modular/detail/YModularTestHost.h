@@ -5,7 +5,7 @@
 #include "parameters/classes/YParameterDouble.h"
 #include "plugins/modular/YAudioPluginModular.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
-#include "plugins/modular/YModularStateRecord.h"
+#include "plugins/modular/YModuleStateSnapshot.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>

@@ -33,7 +33,7 @@ static_assert(sizeof(YStateSubRecord) == 40, "a sub-record head takes 40 bytes")
 /// processors, the table of their sub-records' offsets from the start of the record, how many
 /// sub-records were laid out, and the record's own column buffers. The offset table and the
 /// sub-records follow the head in the same block of memory.
-struct YModularStateRecord
+struct YModuleStateSnapshot
 {
     YStateSubRecord head;
     int32_t routingGeneration = 0;
@@ -49,4 +49,4 @@ struct YModularStateRecord
         return reinterpret_cast<YStateSubRecord*>(reinterpret_cast<std::byte*>(this) + offsets[i]);
     }
 };
-static_assert(sizeof(YModularStateRecord) == 72, "a modular state record's head takes 72 bytes");
+static_assert(sizeof(YModuleStateSnapshot) == 72, "a modular state record's head takes 72 bytes");
