@@ -66,6 +66,20 @@ public:
     virtual bool IsLinkParameterInUse(const YParameter&) { return false; }
     /// Whether the plug-in has an arpeggiator (the modulators store their restart with it).
     virtual bool HasArpeggiator() { return false; }
+    /// Whether the plug-in keeps feedback channels that its modulators may analyse instead of
+    /// their input (the modulators then store their FeedbackChannel). False unless the plug-in
+    /// says otherwise.
+    virtual bool HasFeedbackChannels() { return false; }
+    /// Takes the block that processing left in the feedback channel of the given number (from 0):
+    /// up to capacity of its channel pointers go into channels and their count into channelCount;
+    /// returns its frame count (0 when it holds nothing) and empties the channel, so a block is
+    /// analysed once. A number the plug-in has no channel for gives -1 and nothing.
+    /// Audio thread; never allocates, never waits.
+    virtual int32_t TakeFeedbackBlock(int32_t, float**, int32_t, int32_t& channelCount)
+    {
+        channelCount = 0;
+        return -1;
+    }
 
     /// The plug-in's lock object: taken around loads of link lists that the audio thread applies.
     virtual YLock& GetLinkLock() = 0;

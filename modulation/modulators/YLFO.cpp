@@ -240,6 +240,28 @@ void YLFO::ProcessBlock(float** channels, int32_t frames, int32_t channelCount)
                 analysed[c] = channels[first + c];
             analysedFrames = frames;
         }
+        // A feedback channel replaces the input with what processing sent there since the last
+        // block; one that received nothing is a block of silence (skipping the analysis would
+        // convert the last level again at every block). A number the plug-in has no channel for
+        // is ignored.
+        if (frames >= 1 && m_feedbackChannel >= 1 && m_plugin->HasFeedbackChannels())
+        {
+            float* fed[kMaxAnalysedChannels];
+            int32_t fedCount = 0;
+            const int32_t fedFrames = m_plugin->TakeFeedbackBlock(m_feedbackChannel - 1, fed, kMaxAnalysedChannels, fedCount);
+            if (fedFrames > 0 && fedCount > 0)
+            {
+                analysedFrames = fedFrames;
+                analysedCount = fedCount;
+                std::copy(fed, fed + fedCount, analysed);
+            }
+            else if (fedFrames >= 0)
+            {
+                analysedFrames = frames;
+                analysedCount = 1;
+                analysed[0] = nullptr;
+            }
+        }
     }
 
     double values[kMaxTargetValues];

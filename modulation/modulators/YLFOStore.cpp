@@ -219,6 +219,10 @@ void YLFO::StoreAnalysis(const YStoreContext& context)
         if (m_followerEngine)
             m_followerEngine->ResetSettings();
     }
+
+    // Taken as read: a number without a channel is ignored where the block looks it up.
+    if (m_plugin != nullptr && m_plugin->HasFeedbackChannels())
+        StoreInt(sub, Key("FeedbackChannel"), m_feedbackChannel, 0);
 }
 
 void YLFO::StoreEnvelope(const YStoreContext& context, int32_t audioLevel)

@@ -153,6 +153,24 @@ std::array<YSendChannel, YAudioPluginModular::kSendChannelCount>& YAudioPluginMo
     return top->m_sendChannels;
 }
 
+int32_t YAudioPluginModular::TakeFeedbackBlock(int32_t record, float** channels, int32_t capacity,
+                                               int32_t& channelCount)
+{
+    channelCount = 0;
+    if (record < 0 || record >= kSendChannelCount)
+        return -1;
+    YSendChannel& send = GetSendTable()[static_cast<std::size_t>(record)];
+    const int32_t frames = std::max(send.frameCount, 0);
+    const int32_t count =
+        std::min({std::max(send.channelCount, 0), capacity, static_cast<int32_t>(send.buffers.size())});
+    for (int32_t k = 0; k < count; ++k)
+        channels[k] = send.buffers[static_cast<std::size_t>(k)].Data();
+    channelCount = count;
+    send.frameCount = 0;
+    send.channelCount = 0;
+    return frames;
+}
+
 YAudioPluginModular::Processor* YAudioPluginModular::AddProcessor(int32_t column, int32_t row,
                                                                    const YModuleTypeEntry& type, bool notify)
 {

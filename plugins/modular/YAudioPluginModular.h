@@ -173,6 +173,12 @@ public:
     void StateNotify(int32_t argument) override;
     /// The send table of the plug-in tree: the top-most modular plug-in's.
     std::array<YSendChannel, kSendChannelCount>& GetSendTable() noexcept;
+    /// The send channels are the feedback channels the modulators analyse.
+    bool HasFeedbackChannels() override { return true; }
+    /// Takes what the processors sent into send channel record since the last take (the previous
+    /// sub-block's sends, as the modulators run before the grid); -1 outside 0..15.
+    /// Audio thread; never allocates, never waits.
+    int32_t TakeFeedbackBlock(int32_t record, float** channels, int32_t capacity, int32_t& channelCount) override;
     /// Whether column j's output is the plug-in's input, unprocessed.
     bool IsColumnPassThrough(int32_t column) const noexcept
     {
