@@ -38,7 +38,12 @@ void StoreNumber(const YStoreContext& context, const char* name, double& field, 
             node.SetAttribute(key, YVariant(field));
     }
     else
-        field = node.HasAttribute(key) ? node.GetAttribute().GetDouble() : defaultValue;
+    {
+        // A number that is not finite (a damaged state) loads as the default: the phase moves the
+        // owner's cycle, whose table position must stay a number.
+        const double value = node.HasAttribute(key) ? node.GetAttribute().GetDouble() : defaultValue;
+        field = std::isfinite(value) ? value : defaultValue;
+    }
 }
 
 void StoreWhole(const YStoreContext& context, const char* name, int32_t& field, int32_t defaultValue)

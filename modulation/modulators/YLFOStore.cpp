@@ -190,7 +190,10 @@ void YLFO::StoreAnalysis(const YStoreContext& context)
         StoreName(context, Key("TransientMode"), m_transientMode, kTransientModeNames, 4, true);
         const YString advancedName = YString::FromLiteral("Advanced");
         if (!saving && !envelope->HasSubItem(advancedName.Ref()))
+        {
             engine.ResetSettings();
+            PrepareFollowerEngine();
+        }
         else
         {
             YXMLNode* advanced = envelope->GetOrAddSubItem(advancedName);
