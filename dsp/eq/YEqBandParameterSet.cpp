@@ -67,12 +67,12 @@ bool YEqBandSwitchParameter::SetNormalized(double normalized)
 }
 
 YEqBandChoiceParameter::YEqBandChoiceParameter()
-    : YParameterChoice(YValueReference<int32_t>(&m_ownIndex), EqBand::s_typeNames, EqBand::kTypeCount)
+    : YParameterChoice(YValueReference<int32_t>(0), EqBand::s_typeNames, EqBand::kTypeCount)
 {
 }
 
 YEqBandChoiceParameter::YEqBandChoiceParameter(const char* const* items, int32_t count)
-    : YParameterChoice(YValueReference<int32_t>(&m_ownIndex), items, count)
+    : YParameterChoice(YValueReference<int32_t>(0), items, count)
 {
 }
 

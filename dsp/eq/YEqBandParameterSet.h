@@ -41,7 +41,8 @@ public:
     YEqGraph* m_equalizer = nullptr;
 };
 
-/// The band's filter type, one of the ten names (or of the list given).
+/// The band's filter type, one of the ten names (or of the list given), the first by default; the
+/// index lives in the value's own field, which exists before the value reads its default from it.
 class YEqBandChoiceParameter : public YParameterChoice
 {
 public:
@@ -50,9 +51,6 @@ public:
     YEqBandChoiceParameter(const char* const* items, int32_t count);
     bool SetNormalized(double normalized) override;
     YEqGraph* m_equalizer = nullptr;
-
-private:
-    int32_t m_ownIndex = 0;
 };
 
 /// The host-visible parameters of one band, in this order: "Enable", "Frequency", "Gain", "Q",

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <new>
 
 namespace
 {
@@ -148,4 +151,18 @@ TEST(YEqBandParameterSetTest, ABurstOfChangesPostsOneNotification)
     YEventQueue::GetGlobal().Run();
     EXPECT_EQ(counter.count, 2);
     EXPECT_EQ(counter.last, &p.q);
+}
+
+TEST(YEqBandParameterSetTest, TypeDefaultsToTheFirstNameWhateverTheMemoryHeldBefore)
+{
+    // Built over storage holding a stale pattern, as a reused heap block may.
+    alignas(YEqBandChoiceParameter) unsigned char storage[sizeof(YEqBandChoiceParameter)];
+    std::fill(std::begin(storage), std::end(storage), static_cast<unsigned char>(0x5A));
+    auto* type = new (storage) YEqBandChoiceParameter();
+    EXPECT_EQ(type->Value().Get(), 0);
+    type->SetNormalized(1.0);
+    type->Value().Reset();
+    EXPECT_EQ(type->Value().Get(), 0);
+    EXPECT_TRUE(type->Value().IsDefault());
+    type->~YEqBandChoiceParameter();
 }
