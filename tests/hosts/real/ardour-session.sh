@@ -50,8 +50,16 @@ failed=0
 for kind in VST3 LXVST; do
   folder=$scratch/session-$kind
   log=$scratch/session-$kind.log
-  rc=0
-  ardour7-lua "$here/ardour-session.lua" "$folder" "$kind" "$preset" >"$log" 2>&1 || rc=$?
+  # Ardour 7's headless export now and then corrupts its own heap on a loaded machine and dies of
+  # a signal (its own bundled compressor in place of the plug-in does the same): such a run is
+  # repeated from a fresh session, up to three times; any other failure counts at once.
+  for attempt in 1 2 3; do
+    rm -rf "$folder"
+    rc=0
+    ardour7-lua "$here/ardour-session.lua" "$folder" "$kind" "$preset" >"$log" 2>&1 || rc=$?
+    ((rc >= 128)) || break
+    echo "$kind: Ardour died of signal $((rc - 128)) in attempt $attempt" >&2
+  done
   grep -E '^(PLUGIN|PARAMS|SET|SQUASH|RELOADED|FAIL)' "$log" | sed "s/^/$kind: /"
   if [[ $rc -ne 0 ]] || ! grep -q '^RELOADED' "$log"; then
     cat "$log" >&2
