@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace YModulatorHost;
 
@@ -239,4 +240,20 @@ TEST(YModulatorStoreTest, AModulatorWithoutEnabledLinksIsNotStoredAndLoadsAsDefi
     EXPECT_DOUBLE_EQ(lfo.Frequency().Value().Get(), 1.0);
     EXPECT_EQ(lfo.GetLinkCount(), 0);
     EXPECT_FALSE(lfo.IsEnabled());
+}
+
+TEST(YModulatorStoreTest, APhaseSyncGroupWithoutAGroupLoadsAsReadAndJoinsNone)
+{
+    const auto run = [](int32_t group) {
+        auto host = Loaded([&](YLFO& lfo) {
+            lfo.Frequency().Value().Reference().Set(3.0);
+            lfo.m_phaseSyncGroup = group;
+        });
+        EXPECT_EQ(host->Modulator().m_phaseSyncGroup, group);
+        host->Run(0.2, Silence());
+        return host->plugin->drives;
+    };
+    const std::vector<double> alone = run(0);
+    for (const int32_t group : {5, 1000, -7})
+        EXPECT_EQ(run(group), alone) << group;
 }
