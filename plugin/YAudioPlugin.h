@@ -607,9 +607,10 @@ public:
 
     /// StateProcess under the plug-in's locks: the processing lock is only tried (unless the tree
     /// runs without it), and a busy lock silences the outputs and gives 0; with lockEvents the
-    /// caller is counted on the event lock while it holds it. A failure gives 0 and is counted in
-    /// the failed sub-blocks.
-    /// Audio thread; never allocates, never waits for the processing lock.
+    /// caller is counted on the event lock and holds it when it is free (a busy one, held while
+    /// another thread schedules automation or MIDI, leaves the block to run without it). A failure
+    /// gives 0 and is counted in the failed sub-blocks.
+    /// Audio thread; never allocates, never waits.
     int32_t ProcessStateLocked(double value, void* record, float** inputs, float** outputs, int32_t frames,
                                bool ownBuffers, bool lockEvents = true) noexcept;
     /// Callers of ProcessStateLocked inside the event lock right now.

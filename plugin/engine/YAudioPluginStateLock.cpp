@@ -7,15 +7,18 @@
 namespace
 {
 
-/// Counts a caller in on the event lock and, unless the tree runs without locks, holds it.
+/// Counts a caller in on the event lock and, unless the tree runs without locks, holds it when it
+/// is free. The lock keeps the scheduled automation and MIDI, which a record's block does not read:
+/// while another thread schedules, the block runs without it and what is scheduled waits for the
+/// plug-in's own next block.
 class EventLockUse
 {
 public:
-    EventLockUse(YLock& lock, std::atomic<int32_t>& users, bool take) : m_lock(take ? &lock : nullptr), m_users(users)
+    EventLockUse(YLock& lock, std::atomic<int32_t>& users, bool take) : m_lock(nullptr), m_users(users)
     {
         m_users.fetch_add(1);
-        if (m_lock)
-            m_lock->Lock();
+        if (take && lock.Lock(false))
+            m_lock = &lock;
     }
     ~EventLockUse()
     {

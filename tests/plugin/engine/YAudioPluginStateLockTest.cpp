@@ -155,3 +155,34 @@ TEST(YAudioPluginStateLockTest, AFailingVoiceGivesZeroAndReleasesEverything)
     });
     other.join();
 }
+
+TEST(YAudioPluginStateLockTest, ABusyEventLockNeverHoldsUpTheVoice)
+{
+    VoiceRig rig;
+    // Another thread schedules a point under the event lock meanwhile; the scheduled events wait
+    // for the plug-in's own next block, the voice's block runs at once.
+    std::atomic<bool> held{false};
+    std::atomic<bool> done{false};
+    std::thread scheduler([&] {
+        rig.plugin->GetEventLock().Lock();
+        held = true;
+        while (!done)
+            std::this_thread::yield();
+        rig.plugin->GetEventLock().Unlock();
+    });
+    while (!held)
+        std::this_thread::yield();
+    const int32_t result = rig.Run(true);
+    const int32_t usersAfter = rig.plugin->GetEventLockUsers();
+    done = true;
+    scheduler.join();
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(rig.plugin->calls, 1);
+    EXPECT_TRUE(rig.plugin->processingLockHeld);
+    EXPECT_FALSE(rig.plugin->eventLockHeld);
+    EXPECT_EQ(rig.plugin->usersDuringVoice, 1) << "still counted in";
+    EXPECT_EQ(usersAfter, 0);
+    for (const auto& channel : rig.out)
+        for (float sample : channel)
+            ASSERT_EQ(sample, 0.5f);
+}

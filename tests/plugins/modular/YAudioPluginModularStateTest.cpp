@@ -253,6 +253,13 @@ TEST(YAudioPluginModularStateTest, ABusyModuleNeverHoldsUpTheRecord)
         EXPECT_FALSE(m.StateBegin(Note(60, 0.5), record.Data()));
     }
     ASSERT_TRUE(m.StateBegin(Note(60, 0.5), record.Data()));
+    {
+        // A thread scheduling on the module holds its event lock: the block is processed all the
+        // same.
+        YLockHolder scheduler(scaler->m_plugin->GetEventLock());
+        EXPECT_EQ(RunState(host, record.Data(), true), 0);
+        EXPECT_FLOAT_EQ(host.out[0][0], 0.25f) << "the module's block runs";
+    }
     YLockHolder holder(busy);
     EXPECT_EQ(RunState(host, record.Data(), true), 0);
     EXPECT_FLOAT_EQ(host.out[0][0], 0.0f) << "the busy module's block is silent";
