@@ -553,13 +553,23 @@ public:
     /// Told about an output channel that the channel mode passed through or zeroed; nothing by
     /// default.
     virtual void ProcessBypassed(float*, int32_t, int32_t) {}
-    /// Recomputes the latency in host samples; when it changed (or force), stores and reports it
-    /// and, with rebuild, rebuilds the latency buffers under both locks (waited). False when
-    /// CanChangeLatency refuses.
+    /// Recomputes the latency in host samples; when it changed (or force), stores and reports it.
+    /// With rebuild (the audio thread's re-check) the latency buffers take the new lengths in
+    /// place under both locks, which are only tried: while either is busy the re-check stays armed
+    /// for the next block (false). False too when CanChangeLatency refuses.
     virtual bool CheckLatencyChange(bool rebuild, bool force);
-    /// Builds the latency-long bypass rings and the delays of the channel modes and of the
-    /// audition, and sets up the gain compensation when it is switched on.
+    /// Builds the bypass rings and the delays of the extra channels, the channel modes and the
+    /// audition with room for the latency to grow by a quarter second of audio, gives them the
+    /// latency's lengths, and sets up the gain compensation when it is switched on. Set-up work;
+    /// allocates.
     virtual void ApplyLatencyBuffers();
+    /// Gives the latency buffers the lengths of a latency in host samples and a processing
+    /// latency, each clamped to the room the set-up reserved; false when one did not fit (the
+    /// buffers stay that short until the next set-up). The gain compensation keeps the delay of
+    /// the last set-up. Audio thread under both locks; never allocates, never waits.
+    bool SetLatencyLengths(int32_t latency, int32_t processingLatency) noexcept;
+    /// Whether the bypass path delays the input to meet the processed signal (a latency above 0).
+    bool BypassAligned() const noexcept { return !m_bypassRings.empty() && m_bypassRings.front().length > 0; }
     /// Setup, then the latency computed and reported (0 while latency reporting is off); a
     /// module makes its parent re-check its own latency after the next block.
     void UpdateLatency();
@@ -873,6 +883,13 @@ public:
     double m_limiterRelease = 0.0;
     std::vector<LimiterChannel> m_limiter;
     std::vector<YBypassRing> m_bypassRings;
+    /// What the latency buffers were set up to hold (host samples for the bypass rings and the
+    /// extra channels, processing samples for the channel modes and the audition), and the
+    /// latencies they delay by now.
+    int32_t m_latencyCapacity = 0;
+    int32_t m_processingLatencyCapacity = 0;
+    int32_t m_bufferLatency = 0;
+    int32_t m_bufferProcessingLatency = 0;
     std::unique_ptr<YOversamplerChannel[]> m_oversamplerChannels;
     int32_t m_oversamplerChannelCount = 0;
     bool m_gainCompensationOn = false; ///< copy of the "AGC" option
@@ -891,7 +908,8 @@ public:
     std::vector<uint8_t> m_enabledChannels;
     int32_t m_enabledChannelCount = 0;
     /// Latency-long delays (host samples) of the channels beyond the processed ones, per extra
-    /// channel of each bus that has both an input and an output; empty without latency.
+    /// channel of each bus that has both an input and an output; they pass through while the
+    /// latency is 0.
     std::vector<std::unique_ptr<YDelayLine>> m_extraChannelDelays;
     /// Latency-long delays of the dry signal that the audition of the difference subtracts.
     std::vector<std::unique_ptr<YDelayLine>> m_auditionDelays;

@@ -208,11 +208,22 @@ bool YAudioPlugin::CheckLatencyChange(bool rebuild, bool force)
     {
         if (m_interface)
             m_interface->ReportLatency(m_options.enableLatencyReporting ? latency : 0);
-        if (rebuild)
+    }
+    if (rebuild)
+    {
+        const int32_t processingLatency = GetLatency();
+        if (latency != m_bufferLatency || processingLatency != m_bufferProcessingLatency)
         {
-            YScopedLock processing(m_processingLock);
-            YScopedLock events(m_eventLock);
-            ApplyLatencyBuffers();
+            // The audio thread's re-check: the buffers move their lengths in place, in the room
+            // the set-up left them. A set-up, a load or a scheduling thread holding a lock keeps
+            // the re-check armed for the next block instead of holding this one up.
+            const YTryLock processing(m_processingLock);
+            if (!processing.Held())
+                return false;
+            const YTryLock events(m_eventLock);
+            if (!events.Held())
+                return false;
+            SetLatencyLengths(latency, processingLatency);
         }
     }
     CancelLatencyCheck();

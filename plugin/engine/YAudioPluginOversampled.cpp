@@ -125,7 +125,7 @@ void YAudioPlugin::ProcessOversampled(float** inputs, float** outputs, int32_t f
     }
 
     const bool settled = m_bypassFade >= kFadeSettled;
-    if (m_bypassState && (!m_options.smartBypass || (m_bypassRings.empty() && settled)))
+    if (m_bypassState && (!m_options.smartBypass || (!BypassAligned() && settled)))
     {
         ProcessBypass(inputs, outputs, frames, true);
         return;
@@ -273,7 +273,7 @@ void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int32_t frames
     const int32_t shared = std::min(inBuses, m_outputBusCount);
     const int32_t stride = m_busStride;
     const int32_t processed = m_processedChannelCount;
-    const bool rings = useRings && !m_bypassRings.empty();
+    const bool rings = useRings && BypassAligned();
     const auto ringOf = [&](int32_t b, int32_t c) -> YBypassRing* {
         const std::size_t index = static_cast<std::size_t>(b * processed + c);
         return rings && index < m_bypassRings.size() ? &m_bypassRings[index] : nullptr;
@@ -351,7 +351,7 @@ void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int32_t frames
 
 void YAudioPlugin::FeedBypassRings(float** inputs, int32_t frames) noexcept
 {
-    if (m_bypassRings.empty() || !inputs)
+    if (!BypassAligned() || !inputs)
         return;
     const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
     for (int32_t b = 0; b < shared; ++b)

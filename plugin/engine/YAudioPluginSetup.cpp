@@ -11,6 +11,9 @@
 namespace
 {
 
+/// Room the latency buffers keep above the latency of a set-up, in seconds of audio.
+constexpr double kLatencyHeadroomSeconds = 0.25;
+
 /// Channels each mode processes itself, by mode number.
 constexpr int32_t kModeChannels[] = {2, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 8, 64};
 
@@ -134,6 +137,10 @@ void YAudioPlugin::ApplyLatencyBuffers()
 {
     const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
     const int32_t latency = m_reportedLatency;
+    // The channel modes and the audition work at the processing rate, where the plug-in's own
+    // latency counts in processing samples.
+    const int32_t processingLatency = GetLatency();
+    const int32_t factor = m_oversampler ? m_oversampler->Factor() : 1;
 
     // The output is compared with the input it came from, so the measured input waits as long.
     m_gainCompensationOn = m_options.agc != 0;
@@ -145,46 +152,69 @@ void YAudioPlugin::ApplyLatencyBuffers()
         m_autoGain->Setup(m_processedChannelCount, m_sampleRate);
     }
 
+    // A latency that moves while audio runs (a module's look-ahead, a crossover's resolution)
+    // takes new lengths in place on the audio thread: every buffer keeps room above the latency
+    // of this set-up.
+    const int32_t headroom = static_cast<int32_t>(std::clamp(kLatencyHeadroomSeconds * m_sampleRate, 0.0, 1.0e7));
+    const auto room = [](int32_t now, int64_t more) {
+        return static_cast<int32_t>(std::min<int64_t>(std::max(now, 0) + more, YDelayLine::kShrinkStorageLength - 1));
+    };
+    m_latencyCapacity = std::max(room(latency, headroom), latency);
+    m_processingLatencyCapacity = std::max(room(processingLatency, static_cast<int64_t>(headroom) * factor), processingLatency);
+
     m_bypassRings.clear();
-    if (latency > 0 && shared > 0)
+    if (shared > 0)
     {
         m_bypassRings.resize(static_cast<std::size_t>(shared * m_processedChannelCount));
         for (YBypassRing& ring : m_bypassRings)
-            ring.Resize(latency);
+            ring.Reserve(m_latencyCapacity);
     }
 
-    // Channels beyond the processed ones bypass the processing but stay aligned with its latency.
-    m_extraChannelDelays.clear();
-    const int32_t extra = std::min(m_channelCount, m_busStride) - m_processedChannelCount;
-    if (latency > 0 && shared > 0 && extra > 0)
-        for (int32_t i = 0; i < shared * extra; ++i)
-        {
-            m_extraChannelDelays.push_back(std::make_unique<YDelayLine>());
-            m_extraChannelDelays.back()->Reset(latency);
-        }
-
-    // The channel modes and the audition work at the processing rate, where the plug-in's own
-    // latency counts in processing samples.
-    const int32_t processingLatency = GetLatency();
-    const auto build = [processingLatency](std::vector<std::unique_ptr<YDelayLine>>& lines, int32_t count) {
+    const auto build = [](std::vector<std::unique_ptr<YDelayLine>>& lines, int32_t count, int32_t capacity) {
         lines.clear();
         for (int32_t i = 0; i < count; ++i)
         {
             lines.push_back(std::make_unique<YDelayLine>());
-            lines.back()->Reset(processingLatency);
+            lines.back()->Reserve(capacity);
         }
     };
+    // Channels beyond the processed ones bypass the processing but stay aligned with its latency.
+    const int32_t extra = std::min(m_channelCount, m_busStride) - m_processedChannelCount;
+    build(m_extraChannelDelays, shared > 0 && extra > 0 ? shared * extra : 0, m_latencyCapacity);
     // A stereo mode passes one channel of each output bus through; the surround modes pass the
     // disabled channels of every bus that has an input, one delay per (bus, channel).
     const bool stereoMode = m_channelMode >= kLeft && m_channelMode <= kStereoZeroMono;
     const int32_t modeDelays = stereoMode ? m_outputBusCount
                                : IsSurroundMode(m_channelMode) ? shared * m_processedChannelCount
                                                                : 0;
-    build(m_channelModeDelays, processingLatency > 0 ? modeDelays : 0);
-    build(m_auditionDelays, processingLatency > 0 && m_options.auditionDifference ? shared * m_processedChannelCount : 0);
-    const int32_t factor = m_oversampler ? m_oversampler->Factor() : 1;
+    build(m_channelModeDelays, modeDelays, m_processingLatencyCapacity);
+    build(m_auditionDelays, m_options.auditionDifference ? shared * m_processedChannelCount : 0, m_processingLatencyCapacity);
     m_auditionScratch.assign(m_auditionDelays.empty() ? 0 : static_cast<std::size_t>(std::max(1, m_hostMaxBlockSize) * factor),
                              0.0f);
+
+    SetLatencyLengths(latency, processingLatency);
+}
+
+bool YAudioPlugin::SetLatencyLengths(int32_t latency, int32_t processingLatency) noexcept
+{
+    m_bufferLatency = latency;
+    m_bufferProcessingLatency = processingLatency;
+    const int32_t host = std::clamp(latency, 0, m_latencyCapacity);
+    const int32_t processing = std::clamp(processingLatency, 0, m_processingLatencyCapacity);
+    for (YBypassRing& ring : m_bypassRings)
+        ring.SetLength(host);
+    // Within the reserved room a delay line moves its length without allocating; 0 passes through.
+    const auto apply = [](std::vector<std::unique_ptr<YDelayLine>>& lines, int32_t length) {
+        for (const std::unique_ptr<YDelayLine>& line : lines)
+            if (length > 0)
+                line->SetLength(length);
+            else
+                line->Stop();
+    };
+    apply(m_extraChannelDelays, host);
+    apply(m_channelModeDelays, processing);
+    apply(m_auditionDelays, processing);
+    return host == latency && processing == processingLatency;
 }
 
 void YAudioPlugin::UpdateLatency()

@@ -3,33 +3,42 @@
 #include <cstdint>
 #include <vector>
 
-/// The last latency-many input samples of one processed channel, so that a bypassed plug-in
-/// outputs its input delayed by exactly its latency and the bypass crossfade meets the processed
-/// signal in time. Sized by the plug-in's latency buffers at set-up; the audio thread only reads
-/// and writes samples.
+/// The recent input samples of one processed channel, so that a bypassed plug-in outputs its input
+/// delayed by exactly its latency and the bypass crossfade meets the processed signal in time.
+///
+/// The ring keeps up to its capacity of input history and reads it back the length behind the
+/// newest sample, so a latency that moves while audio runs takes a new length in place: the next
+/// sample read is the input exactly that many samples back. The set-up reserves the capacity (with
+/// room above the latency of the moment); the audio thread only reads, writes and moves the length.
 struct YBypassRing
 {
-    std::vector<float> samples;
-    int32_t length = 0;   ///< samples, the plug-in's latency in host samples
-    int32_t position = 0; ///< next write place, 0 <= position < length
+    std::vector<float> samples; ///< capacity + 1 places: a length equal to the capacity still reads behind the write
+    int32_t length = 0;         ///< samples, the plug-in's latency in host samples, 0 <= length <= capacity
+    int32_t position = 0;       ///< next write place, 0 <= position < samples.size()
 
-    /// Sizes the ring to length silent samples, position 0. Set-up work; allocates.
-    void Resize(int32_t newLength)
-    {
-        length = newLength > 0 ? newLength : 0;
-        samples.assign(static_cast<std::size_t>(length), 0.0f);
-        position = 0;
-    }
+    /// Sizes the ring for lengths up to capacity, silent, position 0 and length 0. Set-up work;
+    /// allocates.
+    void Reserve(int32_t capacity);
 
-    /// Gives the stored sample at the position, stores x in its place and moves on.
+    /// The longest length the ring holds without allocating.
+    int32_t Capacity() const noexcept { return samples.empty() ? 0 : static_cast<int32_t>(samples.size()) - 1; }
+
+    /// Moves the length to newLength, clamped to [0, capacity]; a ring that had no length starts
+    /// from silence. False when newLength did not fit. Audio thread; never allocates, never waits.
+    bool SetLength(int32_t newLength) noexcept;
+
+    /// Stores x at the position, gives the sample the length behind it and moves on.
     /// Audio thread; never allocates, never waits.
     float Exchange(float x) noexcept
     {
-        const float out = samples[static_cast<std::size_t>(position)];
+        const int32_t size = static_cast<int32_t>(samples.size());
         samples[static_cast<std::size_t>(position)] = x;
-        if (++position >= length)
+        int32_t read = position - length;
+        if (read < 0)
+            read += size;
+        if (++position >= size)
             position = 0;
-        return out;
+        return samples[static_cast<std::size_t>(read)];
     }
 
     /// dst = src delayed by the length (the blocks may be the same).
@@ -40,8 +49,7 @@ struct YBypassRing
             dst[i] = Exchange(src[i]);
     }
 
-    /// Stores a block without reading: circularly from the position when the ring is longer than
-    /// the block, else the block's last length samples from the start with the position at 0.
-    /// Audio thread; never allocates, never waits.
+    /// Stores a block without reading, circularly from the position (of a block longer than the
+    /// ring only the last samples.size() samples count). Audio thread; never allocates, never waits.
     void Feed(const float* src, int32_t n) noexcept;
 };

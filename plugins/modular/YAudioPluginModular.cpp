@@ -115,16 +115,17 @@ void YAudioPluginModular::ProcessUpdate()
 
 bool YAudioPluginModular::CanChangeLatency()
 {
-    const YTryLock first(m_processingLock);
-    if (!first.Held())
+    // The audio thread's latency re-check: both locks are only tried, a busy one keeps the
+    // re-check armed for the next block.
+    const YTryLock processing(m_processingLock);
+    if (!processing.Held())
+        return false;
+    const YTryLock events(m_eventLock);
+    if (!events.Held())
         return false;
     return YCatchAll::Run("YAudioPluginModular::PrepareLatencyQuery", false, [&] {
         const int32_t previous = m_totalLatency;
-        {
-            YScopedLock processing(m_processingLock);
-            YScopedLock events(m_eventLock);
-            RebuildRouting(false);
-        }
+        RebuildRouting(false);
         if (m_totalLatency != previous)
             m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
         return true;

@@ -127,9 +127,10 @@ public:
     void ResendAfterLoad() override;
     void ApplyEditorSizeAfterLoad() override;
     /// Measures the band latencies and keeps the alignment and dry delays up to date (latency
-    /// compensation on only). Audio thread; allocates only when the band or channel count or a
-    /// band latency changed since the last set-up.
-    void InitMultiBandLatencyCompensation();
+    /// compensation on only). With setUp the lines of every band are made, with room for the
+    /// latencies to grow by a quarter second while audio runs (set-up work; allocates); without,
+    /// only their lengths move, each held to that room (audio thread; never allocates).
+    void InitMultiBandLatencyCompensation(bool setUp);
 
     // ---- blocks (YAudioPluginMBProcessing.cpp) ----------------------------------------------
 
@@ -287,7 +288,27 @@ private:
     void OnBandBypassChanged(const YParameterEventArgs& args);
     void SetLimit(YParameterDouble& limit, double value);
     void SetDisplayOverrides(int32_t type);
-    void ReleaseFilterStates();
+    /// The effective type the settings ask for: "Analog LP" with the analog modes 0 and 1 runs
+    /// as "Analog".
+    int32_t RequestedCrossoverType() const noexcept;
+    /// A type or analog mode moved while audio runs in real time into the linear-phase or
+    /// spectral families: the new kernels or splitters asked of that family's worker, the
+    /// crossover in force running on until they arrive. False when it is built here (the IIR and
+    /// level types, which allocate nothing in place, offline, no worker). Audio thread; never
+    /// allocates, never waits.
+    bool PostCrossoverSwitch() noexcept;
+    /// Makes a switch on its way stale. Audio thread; never allocates.
+    void CancelCrossoverSwitch() noexcept;
+    /// Takes what the workers finished (moved settings, or the crossover a switch waits for)
+    /// between two blocks; a new latency is measured after the block. Audio thread; never
+    /// allocates, never waits.
+    void TakeFinishedDesigns() noexcept;
+    void FinishCrossoverSwitch(int32_t type) noexcept;
+    /// The running states of every crossover family, the linear-phase ones sized for the longest
+    /// kernel, and both workers started. Set-up work; allocates.
+    void PrepareCrossoverStorage();
+    /// The level crossover's thresholds and slope from the band limits in force. Never allocates.
+    void SetupLevelCrossover() noexcept;
     /// The design of the linear-phase type `effective` (1 to 3) for the band limits, analog mode
     /// and processing rate in force.
     YLinearPhaseDesigner::Request LinearPhaseRequest(int32_t effective, int32_t mode) const noexcept;
@@ -318,6 +339,8 @@ private:
 
     int32_t m_bandCount = 1;
     int32_t m_crossoverType = 0;
+    /// The type a switch waits for from a worker; -1 when none is on its way.
+    int32_t m_switchTarget = -1;
     int32_t m_crossoverLatency = 0;
     bool m_sideChainSplit = false;
     std::atomic<int32_t> m_linkGuard{0};
@@ -338,6 +361,10 @@ private:
     YMBAnalyzer m_analyzer;
     YBandDelays m_bandAlignDelays;
     YBandDelays m_bandDryDelays;
+    /// The longest delay the band lines hold without allocating, and whether a band's dry signal
+    /// waits for its latency now.
+    int32_t m_bandDelayRoom = 0;
+    bool m_bandDryDelayed = false;
 
     Previous m_previous;
     /// Block scratch sized at set-up for the longest sub-block: sums, band inputs and band

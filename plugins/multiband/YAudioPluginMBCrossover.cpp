@@ -1,5 +1,6 @@
 #include "plugins/multiband/YAudioPluginMB.h"
 
+#include "dsp/spectral/YFFTConvolver.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 
@@ -21,6 +22,15 @@ double Position(double v) noexcept
 
 void YAudioPluginMB::OnCrossoverTypeChanged(const YParameterEventArgs&)
 {
+    // A change that meets the processing lock held here (a host's value applied by a block on the
+    // audio thread, which never sets the plug-in up, or a load, which sets it up when it ends) is
+    // taken over by the block: in real time the IIR and level types in place, the linear-phase and
+    // spectral ones from their designers' workers. The new latency is measured after that block.
+    if (m_processingLock.IsHeldByThisThread())
+    {
+        m_crossoverChanged = true;
+        return;
+    }
     ReInitializeCrossover(false);
     UpdateLatency();
 }
@@ -159,10 +169,153 @@ int32_t YAudioPluginMB::ChannelSlots() const noexcept
     return std::max(m_inputBusCount, 1) * std::max(m_busStride, 1);
 }
 
-void YAudioPluginMB::ReleaseFilterStates()
+namespace
 {
-    m_analogCrossoverStates.clear();
-    m_linearPhaseStates.clear();
+
+bool IsLinearPhaseType(int32_t type) noexcept
+{
+    return type >= YAudioPluginMB::kAnalogLP && type <= YAudioPluginMB::kHybrid;
+}
+
+bool IsSpectralType(int32_t type) noexcept
+{
+    return type == YAudioPluginMB::kSpectrum || type == YAudioPluginMB::kTonalTransient;
+}
+
+} // namespace
+
+int32_t YAudioPluginMB::RequestedCrossoverType() const noexcept
+{
+    const int32_t mode = std::clamp(m_crossoverSlopeParameter.Value().Get(), 0, YAnalogCrossover::kModeCount - 1);
+    const int32_t type = std::min(m_crossoverTypeParameter.Value().Get(), static_cast<int32_t>(kSerial));
+    return type == kAnalogLP ? (mode > 1 ? kAnalogLP : kAnalog) : type;
+}
+
+bool YAudioPluginMB::PostCrossoverSwitch() noexcept
+{
+    const int32_t effective = RequestedCrossoverType();
+    if (IsOffline() || m_bandCount < 2 || effective == m_crossoverType)
+        return false;
+    const bool linear = IsLinearPhaseType(effective);
+    const bool spectral = IsSpectralType(effective);
+    // A switch to another family than the one on its way makes that one stale.
+    if ((IsLinearPhaseType(m_switchTarget) && !linear) || (IsSpectralType(m_switchTarget) && !spectral))
+        CancelCrossoverSwitch();
+    const int32_t mode = std::clamp(m_crossoverSlopeParameter.Value().Get(), 0, YAnalogCrossover::kModeCount - 1);
+    bool posted = false;
+    if (linear && m_linearPhase && m_linearPhase->IsWorkerRunning())
+        posted = m_linearPhase->Post(LinearPhaseRequest(effective, mode));
+    else if (spectral && m_spectral.IsWorkerRunning())
+        posted = m_spectral.Post(SpectralRequest(effective));
+    if (posted)
+        m_switchTarget = effective;
+    return posted;
+}
+
+void YAudioPluginMB::CancelCrossoverSwitch() noexcept
+{
+    if (IsLinearPhaseType(m_switchTarget) && !IsLinearPhaseType(m_crossoverType) && m_linearPhase)
+        m_linearPhase->Rebuild();
+    if (IsSpectralType(m_switchTarget) && !IsSpectralType(m_crossoverType))
+        m_spectral.Rebuild();
+    m_switchTarget = -1;
+}
+
+void YAudioPluginMB::TakeFinishedDesigns() noexcept
+{
+    if (m_linearPhase && (IsLinearPhaseType(m_crossoverType) || IsLinearPhaseType(m_switchTarget)))
+    {
+        YLinearPhaseCrossover& before = m_linearPhase->Current();
+        const int32_t size = before.BandCount() > 0 ? before.Kernel(0).FFTSize() : 0;
+        if (m_linearPhase->TakeReady())
+        {
+            YLinearPhaseCrossover& kernels = m_linearPhase->Current();
+            const bool switched = IsLinearPhaseType(m_switchTarget);
+            // Kernels of another size (another type or analog mode) start the convolutions over
+            // in the storage the set-up reserved for the longest kernels.
+            if (switched || kernels.Kernel(0).FFTSize() != size)
+                for (auto& list : m_linearPhaseStates)
+                    for (YFFTConvolverState& state : list)
+                        state.Restart();
+            if (switched)
+                FinishCrossoverSwitch(m_switchTarget);
+            if (kernels.Latency() != m_crossoverLatency)
+            {
+                m_crossoverLatency = kernels.Latency();
+                m_latencyCountdown = 0;
+            }
+        }
+    }
+    if ((IsSpectralType(m_crossoverType) || IsSpectralType(m_switchTarget)) && m_spectral.TakeReady())
+    {
+        if (IsSpectralType(m_switchTarget))
+            FinishCrossoverSwitch(m_switchTarget);
+        m_crossoverLatency = m_spectral.Current().splitters.front()->Latency();
+        // The new frame size is the new latency: measured and reported after this block.
+        m_latencyCountdown = 0;
+    }
+}
+
+void YAudioPluginMB::FinishCrossoverSwitch(int32_t type) noexcept
+{
+    m_crossoverType = type;
+    m_switchTarget = -1;
+    SetDisplayOverrides(type);
+    m_latencyCountdown = 0;
+}
+
+void YAudioPluginMB::PrepareCrossoverStorage()
+{
+    // The running states of every family, so that a switch while audio runs allocates nothing:
+    // the IIR states of every channel slot, and the convolution states of every band sized for
+    // the longest kernel any linear-phase type or analog mode designs at this rate.
+    const int32_t n = std::clamp(m_bandCount, 1, kMaxBands);
+    const int32_t slots = ChannelSlots();
+    const int32_t frames = std::max(m_scratchFrames, 1);
+    while (static_cast<int32_t>(m_analogCrossoverStates.size()) < slots)
+        m_analogCrossoverStates.push_back(std::make_unique<YAnalogCrossoverState>());
+    m_analogCrossoverStates.resize(static_cast<size_t>(slots));
+    for (auto& state : m_analogCrossoverStates)
+    {
+        state->Clear();
+        state->Reserve(frames);
+    }
+    if (!m_linearPhase)
+        m_linearPhase = std::make_unique<YLinearPhaseDesigner>();
+    m_linearPhase->StartWorker();
+    m_spectral.StartWorker();
+    int32_t longest = 0;
+    for (const int32_t effective : {static_cast<int32_t>(kAnalogLP), static_cast<int32_t>(kLinearPhase)})
+        longest = std::max(longest, LinearPhaseRequest(effective, YAnalogCrossover::kModeCount - 1).length);
+    YFFTConvolver sizing;
+    sizing.SetLength(longest);
+    sizing.PrepareSpectrum();
+    m_linearPhaseStates.resize(static_cast<size_t>(slots));
+    for (auto& list : m_linearPhaseStates)
+    {
+        if (static_cast<int32_t>(list.size()) != n)
+            list = std::vector<YFFTConvolverState>(static_cast<size_t>(n));
+        for (YFFTConvolverState& state : list)
+        {
+            sizing.Reserve(state, frames);
+            state.Restart();
+        }
+    }
+}
+
+void YAudioPluginMB::SetupLevelCrossover() noexcept
+{
+    if (m_bandCount < 2)
+        return;
+    const int32_t n = std::min(m_bandCount, static_cast<int32_t>(kMaxBands));
+    double thresholds[kMaxBands - 1] = {};
+    for (int32_t j = 0; j + 1 < n && j < static_cast<int32_t>(m_crossoverParameters.size()); ++j)
+    {
+        const double x = Position(m_crossoverParameters[static_cast<size_t>(j)]->Value().Reference().Get());
+        thresholds[j] = 8.685889638065037 * std::log(std::max(x * x, static_cast<double>(0.0001f)));
+    }
+    const double s = m_levelSlopeParameter.Value().Reference().Get();
+    m_levelCrossover.Setup(n, thresholds, 10.0 * s * s * s + 0.1);
 }
 
 void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
@@ -170,14 +323,22 @@ void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
     const int32_t n = m_bandCount;
     if (type > kSerial)
         type = kSerial;
+    // Whatever was on its way for another crossover is stale now; the storage of the other
+    // families is kept for a later switch.
+    m_switchTarget = -1;
+    if (m_linearPhase)
+        m_linearPhase->Rebuild();
+    m_spectral.Rebuild();
+    if (reset)
+        PrepareCrossoverStorage();
     if (n < 2)
     {
         if (!m_bandMidiChannelMasks.empty())
             m_bandMidiChannelMasks[0] = 0xFFFFFFFFu;
         if (!m_bandPlugins.empty())
             m_bandPlugins[0]->SetChannelMask(0xFFFFFFFFu);
-        ReleaseFilterStates();
-        m_spectral.Rebuild().splitters.clear();
+        if (reset)
+            m_spectral.Rebuild().splitters.clear();
         m_crossoverLatency = 0;
         m_crossoverType = type;
         SetDisplayOverrides(type);
@@ -201,11 +362,19 @@ void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
         v[j] = m_crossoverParameters[static_cast<size_t>(j)]->Value().Reference().Get();
     const double rate = m_processingRate > 0.0 ? m_processingRate : 44100.0;
 
+    if (reset && !IsSpectralType(type))
+    {
+        // Splitters and kernels that a switch while audio runs can take over: none of an old
+        // layout, and kernels of the band count in force.
+        m_spectral.Rebuild().splitters.clear();
+        if (!IsLinearPhaseType(RequestedCrossoverType()))
+            YCatchAll::Run("YAudioPluginMB::BuildCrossover kernels", false, [&] {
+                m_linearPhase->Build(LinearPhaseRequest(kLinearPhase, 0), m_analogCrossover);
+                return true;
+            });
+    }
     if (type >= kLevel)
     {
-        ReleaseFilterStates();
-        if (type <= kParallel)
-            m_spectral.Rebuild().splitters.clear();
         if (type == kParallel || type == kSerial)
         {
             m_crossoverLatency = 0;
@@ -214,17 +383,12 @@ void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
             return;
         }
         double x[kMaxBands - 1] = {};
-        double thresholds[kMaxBands - 1] = {};
         for (int32_t j = 0; j + 1 < n; ++j)
-        {
             x[j] = Position(v[j]);
-            thresholds[j] = 8.685889638065037 * std::log(std::max(x[j] * x[j], static_cast<double>(0.0001f)));
-        }
-        const double s = m_levelSlopeParameter.Value().Reference().Get();
         if (type == kLevel)
         {
             m_crossoverLatency = 0;
-            m_levelCrossover.Setup(n, thresholds, 10.0 * s * s * s + 0.1);
+            SetupLevelCrossover();
             if (m_crossoverType != kLevel)
                 SetDisplayOverrides(kLevel);
             m_crossoverType = kLevel;
@@ -249,7 +413,6 @@ void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
         return;
     }
 
-    m_spectral.Rebuild().splitters.clear();
     const int32_t mode = std::clamp(m_crossoverSlopeParameter.Value().Get(), 0, YAnalogCrossover::kModeCount - 1);
     const int32_t effective = type == kAnalogLP ? (mode > 1 ? 1 : 0) : type;
     double f[kMaxBands - 1] = {};
@@ -260,16 +423,19 @@ void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
     {
         m_crossoverLatency = 0;
         m_analogCrossover.Design(n, f, rate, mode);
-        while (static_cast<int32_t>(m_analogCrossoverStates.size()) < slots)
-            m_analogCrossoverStates.push_back(std::make_unique<YAnalogCrossoverState>());
-        m_analogCrossoverStates.resize(static_cast<size_t>(slots));
+        // The set-up made the states of every slot; a switch to this type starts them over.
+        if (static_cast<int32_t>(m_analogCrossoverStates.size()) != slots)
+        {
+            while (static_cast<int32_t>(m_analogCrossoverStates.size()) < slots)
+                m_analogCrossoverStates.push_back(std::make_unique<YAnalogCrossoverState>());
+            m_analogCrossoverStates.resize(static_cast<size_t>(slots));
+        }
         for (auto& state : m_analogCrossoverStates)
         {
-            if (reset)
+            if (reset || m_crossoverType != kAnalog)
                 state->Clear();
             state->Reserve(std::max(m_scratchFrames, 1));
         }
-        m_linearPhaseStates.clear();
         m_crossoverType = kAnalog;
         SetDisplayOverrides(kAnalog);
         return;
@@ -281,17 +447,19 @@ void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
     m_linearPhase->StartWorker();
     YLinearPhaseCrossover& kernels = m_linearPhase->Current();
     m_crossoverLatency = kernels.Latency();
-    m_analogCrossoverStates.clear();
     m_linearPhaseStates.resize(static_cast<size_t>(slots));
     for (auto& list : m_linearPhaseStates)
     {
-        if (reset)
-            list.clear();
         // One state per kernel, sized for the longest sub-block, so that blocks never allocate.
         if (static_cast<int32_t>(list.size()) != n)
             list = std::vector<YFFTConvolverState>(static_cast<size_t>(n));
         for (int32_t b = 0; b < n; ++b)
-            kernels.Kernel(b).Reserve(list[static_cast<size_t>(b)], std::max(m_scratchFrames, 1));
+        {
+            YFFTConvolverState& state = list[static_cast<size_t>(b)];
+            kernels.Kernel(b).Reserve(state, std::max(m_scratchFrames, 1));
+            if (reset || m_crossoverType != effective)
+                state.Restart();
+        }
     }
     m_crossoverType = effective;
     SetDisplayOverrides(effective);

@@ -43,7 +43,7 @@ void Ramp(double& previous, double current, double& start, double& end) noexcept
 void YAudioPluginMB::PrepareBlock()
 {
     YAudioPlugin::PrepareBlock();
-    InitMultiBandLatencyCompensation();
+    InitMultiBandLatencyCompensation(false);
     bool split = false;
     if (m_inputBusCount > 1)
     {
@@ -165,17 +165,21 @@ void YAudioPluginMB::ProcessBasicPlugin(float** inputs, float** outputs, int32_t
 void YAudioPluginMB::ProcessPiece(float** inputs, float** outputs, int32_t frames)
 {
     if (m_crossoverChanged.load(std::memory_order_relaxed) && m_crossoverChanged.exchange(false))
-        if (!PostLinearPhaseDesign() && !PostSpectralDesign())
-            ReInitializeCrossover(false);
-    // What the workers finished for a moved setting takes over here, between two blocks.
-    if (m_linearPhase && m_crossoverType >= kAnalogLP && m_crossoverType <= kHybrid)
-        m_linearPhase->TakeReady();
-    else if ((m_crossoverType == kSpectrum || m_crossoverType == kTonalTransient) && m_spectral.TakeReady())
     {
-        m_crossoverLatency = m_spectral.Current().splitters.front()->Latency();
-        // The new frame size is the new latency: measured and reported after this block.
-        m_latencyCountdown = 0;
+        // Back to the type in force: a switch on its way is not wanted any more.
+        if (m_switchTarget >= 0 && RequestedCrossoverType() == m_crossoverType)
+            CancelCrossoverSwitch();
+        if (!PostLinearPhaseDesign() && !PostSpectralDesign() && !PostCrossoverSwitch())
+        {
+            const int32_t latency = m_crossoverLatency;
+            const int32_t type = m_crossoverType;
+            ReInitializeCrossover(false);
+            if (m_crossoverLatency != latency || m_crossoverType != type)
+                m_latencyCountdown = 0;
+        }
     }
+    // What the workers finished for a moved setting or a switch takes over here, between two blocks.
+    TakeFinishedDesigns();
     const int32_t stride = m_busStride;
     const int32_t channels = std::min(std::max(m_activeChannelCount, 1), m_scratchChannels);
     const int32_t inputBuses = std::min(std::max(m_inputBusCount, 1), kMaxSlots / std::max(stride, 1));
@@ -209,7 +213,7 @@ void YAudioPluginMB::ProcessPiece(float** inputs, float** outputs, int32_t frame
     const float* levels = nullptr;
     if (m_crossoverType == kLevel)
     {
-        BuildCrossover(kLevel, true);
+        SetupLevelCrossover();
         FillLevels(m_levels.Data(), frames);
         levels = m_levels.Data();
     }
@@ -322,7 +326,7 @@ void YAudioPluginMB::ProcessBand(const YMBBlockGains& gains, int32_t band, float
     if ((m_mbFlags & kHasDryWet) && !bypassed)
     {
         const bool withDry = (m_mbFlags & kHasDryWet2) != 0;
-        const bool delayed = !serial && (m_mbOptions & kLatencyCompensation) && !m_bandDryDelays.Empty() &&
+        const bool delayed = !serial && (m_mbOptions & kLatencyCompensation) && m_bandDryDelayed &&
                              band < m_bandDryDelays.BandCount();
         const bool moving = gains.wetMoving || (withDry && gains.dryMoving);
         for (int32_t k = 0; k < shared; ++k)

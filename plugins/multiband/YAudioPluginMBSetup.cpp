@@ -19,7 +19,7 @@ void YAudioPluginMB::Setup_Locked()
         m_bandAlignDelays.Silence();
         m_bandDryDelays.Silence();
         // The delay lines take the bands' latencies now, so that blocks find them sized.
-        InitMultiBandLatencyCompensation();
+        InitMultiBandLatencyCompensation(true);
         m_bandAlignDelays.Silence();
         m_bandDryDelays.Silence();
         m_analyzer.SetOwnerLock(&GetEventLock());
@@ -174,7 +174,7 @@ void YAudioPluginMB::ApplyEditorSizeAfterLoad()
     YAudioPlugin::ApplyEditorSizeAfterLoad();
 }
 
-void YAudioPluginMB::InitMultiBandLatencyCompensation()
+void YAudioPluginMB::InitMultiBandLatencyCompensation(bool setUp)
 {
     if ((m_mbOptions & kLatencyCompensation) == 0)
         return;
@@ -187,46 +187,46 @@ void YAudioPluginMB::InitMultiBandLatencyCompensation()
                              : m_bandPlugins[static_cast<size_t>(b)]->ComputeHostLatency();
         const int32_t lines = std::max(m_activeChannelCount, 1) * std::max(m_inputBusCount, 1);
         const bool dryWet = (m_mbFlags & kHasDryWet) != 0;
-        if (bands < 2)
-        {
-            m_bandAlignDelays.Clear();
-            if (dryWet && bands == 1 && latency[0] != 0)
-            {
-                m_bandDryDelays.Resize(1, lines);
-                for (int32_t j = 0; j < lines; ++j)
-                    m_bandDryDelays.Line(0, j).SetLength(latency[0]);
-            }
-            else
-            {
-                m_bandDryDelays.Clear();
-            }
-            return;
-        }
-        const int32_t most = *std::max_element(latency, latency + bands);
-        const int32_t least = *std::min_element(latency, latency + bands);
-        const bool align = most != least;
-        if (align)
-            m_bandAlignDelays.Resize(bands, lines);
-        else
-            m_bandAlignDelays.Clear();
-        const bool dry = dryWet && most != 0;
-        if (dry)
-        {
-            m_bandDryDelays.Resize(bands, lines);
-        }
-        else
-        {
-            m_bandDryDelays.Clear();
-            if (!align)
-                return;
-        }
+        // The bands wait for the slowest one; each dry signal waits for its own band.
+        int32_t align[kMaxBands] = {};
+        int32_t dry[kMaxBands] = {};
+        const int32_t most = bands > 0 ? *std::max_element(latency, latency + bands) : 0;
         for (int32_t b = 0; b < bands; ++b)
-            for (int32_t j = 0; j < lines; ++j)
+        {
+            align[b] = bands >= 2 ? most - latency[b] : 0;
+            dry[b] = dryWet ? latency[b] : 0;
+        }
+        if (setUp)
+        {
+            const int32_t headroom = static_cast<int32_t>(std::clamp(0.25 * m_processingRate, 0.0, 1.0e7));
+            m_bandDelayRoom = static_cast<int32_t>(
+                std::min<int64_t>(static_cast<int64_t>(most) + headroom, YDelayLine::kShrinkStorageLength - 1));
+            m_bandDelayRoom = std::max(m_bandDelayRoom, most);
+            m_bandAlignDelays.Resize(bands >= 2 ? bands : 0, lines);
+            m_bandDryDelays.Resize(dryWet ? bands : 0, lines);
+            for (YBandDelays* delays : {&m_bandAlignDelays, &m_bandDryDelays})
+                for (int32_t b = 0; b < delays->BandCount(); ++b)
+                    for (int32_t j = 0; j < delays->LineCount(b); ++j)
+                        delays->Line(b, j).Reserve(m_bandDelayRoom);
+        }
+        const auto apply = [&](YBandDelays& delays, const int32_t* lengths) {
+            bool any = false;
+            for (int32_t b = 0; b < delays.BandCount() && b < bands; ++b)
             {
-                if (align)
-                    m_bandAlignDelays.Line(b, j).SetLength(most - latency[b]);
-                if (dry)
-                    m_bandDryDelays.Line(b, j).SetLength(latency[b]);
+                const int32_t length = std::clamp(lengths[b], 0, m_bandDelayRoom);
+                any = any || length > 0;
+                for (int32_t j = 0; j < delays.LineCount(b); ++j)
+                {
+                    YDelayLine& line = delays.Line(b, j);
+                    if (length > 0)
+                        line.SetLength(length);
+                    else if (line.RequestedLength() > 0 || line.Length() > 0)
+                        line.Stop();
+                }
             }
+            return any;
+        };
+        apply(m_bandAlignDelays, align);
+        m_bandDryDelayed = apply(m_bandDryDelays, dry);
     });
 }

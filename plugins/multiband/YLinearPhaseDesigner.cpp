@@ -26,6 +26,7 @@ void YLinearPhaseDesigner::Make(YLinearPhaseCrossover& crossover, const Request&
 
 bool YLinearPhaseDesigner::Fits(const YLinearPhaseCrossover& next, const YLinearPhaseCrossover& now) const noexcept
 {
-    return next.BandCount() == now.BandCount() && next.BandCount() > 0 &&
-           next.Kernel(0).FFTSize() == now.Kernel(0).FFTSize() && next.Kernel(0).TapCount() == now.Kernel(0).TapCount();
+    // The owner reserves the running states for the longest kernels and starts them over when the
+    // kernel size changes; the band count must be the one in force.
+    return next.BandCount() == now.BandCount() && next.BandCount() > 0;
 }

@@ -20,8 +20,9 @@ struct YLinearPhaseRequest
 };
 
 /// The kernels of the linear-phase crossover types and the worker that designs them again when a
-/// band limit moves (see YDesignWorker). A finished design fits while it has the current band count
-/// and kernel length, so the running convolution states fit its kernels.
+/// band limit, the type or the analog mode moves (see YDesignWorker). A finished design fits while
+/// it has the current band count; its owner keeps the running convolution states sized for the
+/// longest kernels and starts them over when the kernel size changes.
 class YLinearPhaseDesigner : public YDesignWorker<YLinearPhaseCrossover, YLinearPhaseRequest>
 {
 public:

@@ -36,14 +36,17 @@ void YSpectralDesigner::Make(YSpectralSplitters& design, const Request& request)
 
 bool YSpectralDesigner::Fits(const YSpectralSplitters& next, const YSpectralSplitters& now) const noexcept
 {
-    if (next.splitters.size() != now.splitters.size() || now.splitters.empty())
+    // Splitters are self-contained: with none in force (another crossover type runs) any finished
+    // set takes over; otherwise the layout must be the one in force (the mode may switch).
+    if (now.splitters.empty())
+        return !next.splitters.empty();
+    if (next.splitters.size() != now.splitters.size())
         return false;
     for (size_t k = 0; k < now.splitters.size(); ++k)
     {
         const YSpectralCrossover* a = next.splitters[k].get();
         const YSpectralCrossover* b = now.splitters[k].get();
-        if (!a || !b || a->Bands() != b->Bands() || a->Mode() != b->Mode() || a->Channels() != b->Channels() ||
-            a->Stride() != b->Stride())
+        if (!a || !b || a->Bands() != b->Bands() || a->Channels() != b->Channels() || a->Stride() != b->Stride())
             return false;
     }
     return true;

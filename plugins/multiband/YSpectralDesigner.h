@@ -26,7 +26,8 @@ struct YSpectralRequest
 /// The spectral splitters and the worker that configures new ones when a setting moves that changes
 /// their frame size (see YDesignWorker): such a change restarts the splitters from silence in any
 /// case, so splitters configured on the worker and started from silence take over alike. A
-/// finished set fits while it has the current bus count, mode, band count and channel layout.
+/// finished set fits while it has the current bus count, band count and channel layout, or when no
+/// splitters are in force (a switch from another crossover type).
 class YSpectralDesigner : public YDesignWorker<YSpectralSplitters, YSpectralRequest>
 {
 public:

@@ -4,6 +4,7 @@
 #include "gui/windows/YGPUSettings.h"
 #include "midi/processor/YMIDINoteEvent.h"
 #include "parameters/classes/YParameterGainSqrtRamped.h"
+#include "tests/detail/YAllocationCounter.h"
 #include "tests/plugin/detail/YLockHolder.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
@@ -343,6 +344,87 @@ TEST(YAudioPluginBlockTest, SmartBypassCrossfadesToTheLatencyAlignedInput)
     EXPECT_GT(host.plugin->subBlocks.size(), runs);
     for (int i = 0; i < 480; ++i)
         EXPECT_EQ(host.out[0][static_cast<std::size_t>(i)], history[static_cast<std::size_t>(9 * 480 + i - 64)]) << i;
+}
+
+// A latency that moves while audio runs (as a module's look-ahead does) re-aligns the bypass in the
+// block after the re-check, to the sample, without a heap call on the audio thread; a set-up
+// holding the processing lock keeps the re-check armed instead of holding the block up, and a
+// latency beyond the room the set-up left is still reported as it is.
+TEST(YAudioPluginBlockTest, AMovingLatencyRealignsTheBypassInPlace)
+{
+    Host host(48000.0, 480, 64);
+    // The test plug-in's own record of its sub-blocks has its room already.
+    host.plugin->subBlocks.reserve(1 << 12);
+    std::vector<float> history;
+    const auto feed = [&](int64_t* heapCalls) {
+        const int block = static_cast<int>(history.size() / 480);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 480; ++i)
+                host.in[c][static_cast<std::size_t>(i)] = 0.001f * static_cast<float>((block * 480 + i) % 997 + 1);
+        history.insert(history.end(), host.in[0].begin(), host.in[0].end());
+        YAllocationCounter counter;
+        host.Run();
+        if (heapCalls)
+            *heapCalls += counter.HeapCalls();
+    };
+    const auto delayedBy = [&](int32_t latency) {
+        const std::size_t start = history.size() - 480;
+        for (int c = 0; c < 2; ++c)
+            for (std::size_t i = 0; i < 480; ++i)
+                if (host.out[c][i] != history[start + i - static_cast<std::size_t>(latency)])
+                    return false;
+        return true;
+    };
+    const auto move = [&](int32_t latency) {
+        host.plugin->latency = latency;
+        host.plugin->m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
+    };
+    host.plugin->SetBypass(true);
+    for (int block = 0; block < 8; ++block)
+        feed(nullptr);
+    ASSERT_TRUE(delayedBy(64)) << "settled on the input 64 samples back";
+    host.adapter.Take();
+
+    for (const int32_t latency : {200, 10, 3000})
+    {
+        // The test host's record of the report has its room already.
+        host.adapter.calls.reserve(8);
+        move(latency);
+        int64_t heapCalls = 0;
+        feed(&heapCalls);
+        EXPECT_EQ(host.adapter.Take(), std::vector<std::string>{"latency " + std::to_string(latency)});
+        feed(&heapCalls);
+        EXPECT_EQ(heapCalls, 0) << latency;
+        EXPECT_TRUE(delayedBy(latency)) << "the block after the re-check reads " << latency << " samples back";
+    }
+
+    // The set-up's lock is busy at the re-check: the blocks run on and the lengths follow once it
+    // is free.
+    move(500);
+    {
+        YLockHolder setUp(host.plugin->GetProcessingLock());
+        feed(nullptr);
+        feed(nullptr);
+    }
+    EXPECT_EQ(host.plugin->m_bypassRings[0].length, 3000);
+    // The passed-through blocks were not kept: two processed blocks later the rings read 500
+    // samples of their own.
+    for (int block = 0; block < 3; ++block)
+        feed(nullptr);
+    EXPECT_TRUE(delayedBy(500));
+
+    // Beyond the room: the host hears the real latency; the rings hold what they can.
+    const int32_t room = host.plugin->m_bypassRings[0].Capacity();
+    EXPECT_GE(room, 64 + 12000);
+    move(room + 100);
+    host.adapter.Take();
+    host.adapter.calls.reserve(8);
+    int64_t heapCalls = 0;
+    feed(&heapCalls);
+    feed(&heapCalls);
+    EXPECT_EQ(heapCalls, 0);
+    EXPECT_EQ(host.adapter.Take(), std::vector<std::string>{"latency " + std::to_string(room + 100)});
+    EXPECT_EQ(host.plugin->m_bypassRings[0].length, room);
 }
 
 TEST(YAudioPluginBlockTest, PlainBypassCopiesWithoutProcessing)

@@ -1,5 +1,6 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "dsp/delay/YDelayLine.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,10 @@ TEST(YAudioPluginChannelLayoutTest, ExtraChannelsPassDelayedByTheLatency)
 TEST(YAudioPluginChannelLayoutTest, ExtraChannelsPassUnchangedWithoutLatency)
 {
     LayoutHost host(3, 0);
-    EXPECT_TRUE(host.plugin->m_extraChannelDelays.empty());
+    // The extra channels' delays stand ready for a latency that moves while audio runs; without
+    // latency every one passes through.
+    for (const std::unique_ptr<YDelayLine>& line : host.plugin->m_extraChannelDelays)
+        EXPECT_LE(line->RequestedLength(), 0);
     host.Run();
     EXPECT_FLOAT_EQ(host.Out(2, 7), LayoutHost::Input(2, 7));
     EXPECT_FLOAT_EQ(host.Out(1, 7), 2.0f * LayoutHost::Input(1, 7));

@@ -167,8 +167,8 @@ TEST(YAudioPluginMBProcessingTest, LatencyCompensationDelaysFollowTheBandLatenci
         std::vector<int32_t> latencies;
         uint8_t flags;
         int32_t bypassed;
-        std::vector<int32_t> align; ///< empty: no alignment delays
-        std::vector<int32_t> dry;   ///< empty: no dry delays
+        std::vector<int32_t> align; ///< empty: no alignment delays (every line passes through)
+        std::vector<int32_t> dry;   ///< empty: no dry delays (every line passes through)
     };
     const Case cases[] = {
         {"one band, no latency", {0}, 0x68, -1, {}, {}},
@@ -187,15 +187,25 @@ TEST(YAudioPluginMBProcessingTest, LatencyCompensationDelaysFollowTheBandLatenci
         if (c.bypassed >= 0)
             rig.Switch(*rig.mb->m_bandBypassParameters[static_cast<size_t>(c.bypassed)], true);
         rig.host.Run(std::vector<float>(64, 0.0f));
+        // The lines of every band are kept from the set-up on, so that a latency that moves while
+        // audio runs only changes their lengths.
         const auto check = [&](YBandDelays& delays, const std::vector<int32_t>& expected, const char* what) {
-            ASSERT_EQ(delays.BandCount(), static_cast<int32_t>(expected.size())) << c.name << " " << what;
+            if (!expected.empty())
+            {
+                ASSERT_EQ(delays.BandCount(), static_cast<int32_t>(expected.size())) << c.name << " " << what;
+            }
             for (int32_t b = 0; b < delays.BandCount(); ++b)
             {
                 // Two channels of one input bus.
                 ASSERT_EQ(delays.LineCount(b), 2) << c.name;
                 for (int32_t j = 0; j < 2; ++j)
-                    EXPECT_EQ(delays.Line(b, j).RequestedLength(), expected[static_cast<size_t>(b)])
-                        << c.name << " " << what << " band " << b;
+                {
+                    if (expected.empty())
+                        EXPECT_LE(delays.Line(b, j).RequestedLength(), 0) << c.name << " " << what << " passes through";
+                    else
+                        EXPECT_EQ(delays.Line(b, j).RequestedLength(), expected[static_cast<size_t>(b)])
+                            << c.name << " " << what << " band " << b;
+                }
             }
         };
         check(rig.mb->GetBandAlignDelays(), c.align, "alignment");
@@ -207,6 +217,100 @@ TEST(YAudioPluginMBProcessingTest, LatencyCompensationDelaysFollowTheBandLatenci
     off.host.Run(std::vector<float>(64, 0.0f));
     EXPECT_TRUE(off.mb->GetBandAlignDelays().Empty());
     EXPECT_TRUE(off.mb->GetBandDryDelays().Empty());
+}
+
+// A band whose latency moves while audio runs (a module's look-ahead): the alignment and dry
+// delays and the bypass rings take the new lengths in the blocks that follow, with no heap call,
+// and the host hears the new latency.
+TEST(YAudioPluginMBProcessingTest, AMovingBandLatencyMovesTheDelaysInPlace)
+{
+    Rig rig(3, {{0, 64, 64}, {}});
+    rig.Crossover(YAudioPluginMB::kParallel);
+    const std::vector<float> in = Noise(1024, 9);
+    std::vector<float> left(in), right(in), side(in.size(), 0.0f), outLeft(in.size()), outRight(in.size());
+    float* inputs[4] = {left.data(), right.data(), side.data(), side.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+    ASSERT_EQ(rig.host.ReportedLatency(), 64);
+
+    YTestBand& moved = rig.mb->Band(1);
+    moved.latency = 300;
+    moved.m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
+    // The test host's record of the report has its room already.
+    rig.host.adapter.calls.reserve(rig.host.adapter.calls.size() + 8);
+    YAllocationCounter counter;
+    for (int32_t block = 0; block < 3; ++block)
+        rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+    EXPECT_EQ(counter.HeapCalls(), 0);
+    EXPECT_EQ(rig.host.ReportedLatency(), 300);
+    const int32_t align[] = {300, 0, 236};
+    const int32_t dry[] = {0, 300, 64};
+    for (int32_t b = 0; b < 3; ++b)
+        for (int32_t j = 0; j < 2; ++j)
+        {
+            EXPECT_EQ(rig.mb->GetBandAlignDelays().Line(b, j).RequestedLength(), align[b]) << b;
+            EXPECT_EQ(rig.mb->GetBandDryDelays().Line(b, j).RequestedLength(), dry[b]) << b;
+        }
+    EXPECT_EQ(rig.mb->m_bypassRings[0].length, 300);
+}
+
+// A host automating the crossover type and the analog mode while audio runs: no block allocates.
+// The IIR, level and panorama types take over in the block that meets the change, the linear-phase
+// and spectral ones once their worker has designed them (the crossover in force runs on until
+// then), and the host hears each new crossover's latency.
+TEST(YAudioPluginMBProcessingTest, AnAutomatedCrossoverTypeOrAnalogModeNeverAllocates)
+{
+    Rig rig(4, {{0, 0, 0, 0}, {}});
+    rig.mb->SetBandCount(4, false);
+    rig.Crossover(YAudioPluginMB::kAnalog, 3);
+    const std::vector<float> in = Noise(512, 12);
+    std::vector<float> left(in), right(in), side(in.size(), 0.0f), outLeft(in.size()), outRight(in.size());
+    float* inputs[4] = {left.data(), right.data(), side.data(), side.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    for (int32_t i = 0; i < 4; ++i)
+        rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+    rig.host.adapter.calls.reserve(rig.host.adapter.calls.size() + 256);
+
+    struct Step
+    {
+        int32_t type, mode, effective;
+        bool worker;
+    };
+    using MB = YAudioPluginMB;
+    const Step steps[] = {{MB::kAnalog, 6, MB::kAnalog, false},         {MB::kLinearPhase, 6, MB::kLinearPhase, true},
+                          {MB::kAnalogLP, 6, MB::kAnalogLP, true},      {MB::kAnalogLP, 3, MB::kAnalogLP, true},
+                          {MB::kAnalogLP, 1, MB::kAnalog, false},       {MB::kSpectrum, 1, MB::kSpectrum, true},
+                          {MB::kTonalTransient, 1, MB::kTonalTransient, true}, {MB::kLevel, 1, MB::kLevel, false},
+                          {MB::kHybrid, 1, MB::kHybrid, true},          {MB::kPanorama, 1, MB::kPanorama, false},
+                          {MB::kSpectrum, 1, MB::kSpectrum, true},      {MB::kSerial, 1, MB::kSerial, false},
+                          {MB::kAnalog, 2, MB::kAnalog, false}};
+    for (const Step& step : steps)
+    {
+        const int32_t from = rig.mb->GetCrossoverType();
+        rig.host.SetNormalized(rig.mb->m_crossoverSlopeParameter, step.mode / 7.0);
+        rig.host.SetNormalized(rig.mb->m_crossoverTypeParameter, step.type / 13.0);
+        int64_t calls = 0;
+        const auto block = [&] {
+            YAllocationCounter counter;
+            rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+            calls += counter.HeapCalls();
+        };
+        block();
+        if (step.worker)
+        {
+            // Until the worker's design arrives (within this block already, at the latest after
+            // it) the crossover in force runs on.
+            const int32_t now = rig.mb->GetCrossoverType();
+            EXPECT_TRUE(now == from || now == step.effective) << TypeName(step.type);
+            rig.mb->GetLinearPhaseDesigner()->WaitUntilDesigned();
+            rig.mb->GetSpectralDesigner().WaitUntilDesigned();
+            block();
+        }
+        EXPECT_EQ(rig.mb->GetCrossoverType(), step.effective) << TypeName(step.type) << " mode " << step.mode;
+        block();
+        EXPECT_EQ(calls, 0) << TypeName(step.type) << " mode " << step.mode;
+        EXPECT_EQ(rig.host.ReportedLatency(), rig.mb->GetCrossoverLatency()) << TypeName(step.type);
+    }
 }
 
 // Parallel bands that scale by 2, 3 and 5: a muted band adds nothing, a bypassed band adds its
@@ -569,16 +673,17 @@ TEST(YAudioPluginMBProcessingTest, MovedSpectralResolutionIsConfiguredOffTheAudi
         ASSERT_TRUE(designer.IsWorkerRunning());
         int64_t calls = 0;
         int32_t latencyChanges = 0;
-        // A block's heap calls, but for those of the plug-in core's answer to a new latency (its
-        // bypass delays take the new length), which the block after a take of new splitters runs.
+        // Every block's heap calls, those of the plug-in core's answer to a new latency (its
+        // bypass delays take the new length in place) included; the test host's record of the
+        // reports has its room already.
+        rig.host.adapter.calls.reserve(rig.host.adapter.calls.size() + 64);
         const auto block = [&] {
             const int32_t before = rig.mb->m_reportedLatency;
             YAllocationCounter counter;
             rig.host.adapter.ProcessAudio(inputs, outputs, 512);
             if (rig.mb->m_reportedLatency != before)
                 ++latencyChanges;
-            else
-                calls += counter.HeapCalls();
+            calls += counter.HeapCalls();
         };
         const double resolutions[] = {0.0, 0.25, 0.75, 1.0};
         for (int32_t i = 0; i < 16; ++i)
