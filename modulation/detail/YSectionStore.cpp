@@ -3,10 +3,6 @@
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterInt.h"
 #include "parameters/classes/YParameterSwitch.h"
-#include "runtime/xml/YXMLNode.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace YSectionStore
 {
@@ -14,19 +10,13 @@ namespace YSectionStore
 void StoreSwitch(const YStoreContext& context, const YXMLAttributeKey& key, YParameterSwitch& parameter,
                  bool defaultValue)
 {
-    bool on = parameter.IsOn();
-    StoreBool(context, key, on, defaultValue);
-    if (!context.IsSaving())
-        parameter.Reference().Set(on ? 1 : 0);
+    parameter.StoreValue(context, key, defaultValue);
 }
 
 void StoreInteger(const YStoreContext& context, const YXMLAttributeKey& key, YParameterInt& parameter,
                   int32_t defaultValue)
 {
-    int32_t number = parameter.Value().Get();
-    StoreInt(context, key, number, defaultValue);
-    if (!context.IsSaving())
-        parameter.Value().Reference().Set(number);
+    parameter.StoreValue(context, key, defaultValue);
 }
 
 void StoreReal(const YStoreContext& context, const YXMLAttributeKey& key, YParameterDouble& parameter,

@@ -21,10 +21,10 @@ using YStoreFields::StoreInt;
 using YStoreFields::StoreName;
 using YStoreFields::StoreText;
 
-/// The switch parameter's state.
+/// The switch parameter's state (`YParameterSwitch::StoreValue`).
 void StoreSwitch(const YStoreContext& context, const YXMLAttributeKey& key, YParameterSwitch& parameter,
                  bool defaultValue);
-/// The integer parameter's value.
+/// The integer parameter's value (`YParameterInt::StoreValue`).
 void StoreInteger(const YStoreContext& context, const YXMLAttributeKey& key, YParameterInt& parameter,
                   int32_t defaultValue);
 /// The real parameter's value, clamped into its range on loading (also an absent one's default);

@@ -3,6 +3,7 @@
 #include "foundation/core/YGlobalRandom.h"
 #include "parameters/values/detail/YValueMath.h"
 #include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YStoreFields.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <algorithm>
@@ -126,4 +127,14 @@ void YParameterInt::Store(const YStoreContext& context, bool generic)
     m_value->Reference().Set(number);
     m_value->SetChanged(1);
     m_value->Clamp();
+}
+
+void YParameterInt::StoreValue(const YStoreContext& context, const YHashedName& key, int32_t defaultValue)
+{
+    if (context.m_node == nullptr)
+        return;
+    int32_t number = m_value->Get();
+    YStoreFields::StoreInt(context, key, number, defaultValue);
+    if (!context.IsSaving())
+        m_value->Reference().Set(number);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/text/YHashedName.h"
 #include "parameters/base/YParameter.h"
 #include "parameters/values/YValueInt.h"
 
@@ -34,6 +35,11 @@ public:
     /// value's format.
     double ParseNormalized(const YString& text) const override;
     void Store(const YStoreContext& context, bool generic) override;
+    /// The number as one attribute of a settings element: saving writes it (as a 32-bit integer)
+    /// only when it differs from defaultValue; loading reads the attribute as an integer (reals
+    /// rounded to the nearest, ties to even), or takes defaultValue when it is absent. No change
+    /// event runs.
+    void StoreValue(const YStoreContext& context, const YHashedName& key, int32_t defaultValue);
 
     /// The embedded value object.
     YValueInt& Value() noexcept { return *m_value; }

@@ -4,6 +4,7 @@
 #include "parameters/classes/detail/YOnOffRules.h"
 #include "presets/YPresetManager.h"
 #include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YStoreFields.h"
 #include "runtime/xml/YXMLNode.h"
 
 namespace
@@ -179,4 +180,14 @@ void YParameterSwitch::RefreshControl()
 void YParameterSwitch::SetPanelPresetManager(std::unique_ptr<YPresetManager> manager) noexcept
 {
     m_panelPresetManager = std::move(manager);
+}
+
+void YParameterSwitch::StoreValue(const YStoreContext& context, const YHashedName& key, bool defaultValue)
+{
+    if (context.m_node == nullptr)
+        return;
+    bool on = IsOn();
+    YStoreFields::StoreBool(context, key, on, defaultValue);
+    if (!context.IsSaving())
+        m_value.Set(on ? 1 : 0);
 }

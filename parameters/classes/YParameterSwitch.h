@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/text/YHashedName.h"
 #include "parameters/base/YParameter.h"
 #include "parameters/values/YValueReference.h"
 
@@ -54,6 +55,10 @@ public:
     /// 0 for the text "0" (ignoring case and accents), else 1.
     double ParseNormalized(const YString& text) const override;
     void Store(const YStoreContext& context, bool generic) override;
+    /// The state as one attribute of a settings element: saving writes it (as an 8-bit integer)
+    /// only when it and defaultValue differ as truth values; loading reads the attribute as a
+    /// truth value, or takes defaultValue when it is absent. No change event runs.
+    void StoreValue(const YStoreContext& context, const YHashedName& key, bool defaultValue);
     void DetachControl() override;
     void UpdateControl() override;
     void RefreshControl() override;

@@ -288,6 +288,13 @@ void YAudioPlugin::AddSectionHostParameters()
                 shape->m_options |= YSignalGeneratorParameters::kPublishPointGroups;
             shape->Publish(*this);
         }
+        // The envelope's ADSR block lists its stage parameters under the envelope group.
+        YADSRParameters& adsr = lfo->Envelope().m_adsrParameters;
+        adsr.m_name = ConcatWithDash(group, YString::FromLiteral("Envelope"));
+        YParameter* stages[YADSRParameters::kMaxCount] = {};
+        const int32_t stageCount = adsr.DefineParameters(stages);
+        for (int32_t k = 0; k < stageCount; ++k)
+            AddParameterNamed(stages[k], adsr.m_name, c, -1, true);
     }
     // The modulators' parameters are automatable, never among the host's front controls.
     for (int32_t i = firstModulatorRecord; i < GetRecordCount(); ++i)

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -116,4 +117,66 @@ TEST(YMacroControlHostParametersTest, WithoutExtrasTheHostSeesOnlyValueAndEnable
             EXPECT_NE(listed, &group.maxValue);
             EXPECT_NE(listed, &group.range);
         }
+}
+
+namespace
+{
+
+/// A plug-in with one parameter of its own and two modulators, the second beyond the published
+/// ones.
+class YEnvelopeHostPlugin : public YTestPlugin
+{
+public:
+    YEnvelopeHostPlugin()
+    {
+        m_config.modulatorCount = 2;
+        m_config.modulatorIdThreshold = 1;
+        m_drive.Init(this, YString("Drive"), YString(), YString());
+    }
+    YParameterDouble m_drive;
+};
+
+} // namespace
+
+TEST(YMacroControlHostParametersTest, AModulatorsEnvelopeStagesAreListedUnderItsEnvelopeGroup)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YEnvelopeHostPlugin;
+    adapter.AttachStereo(plugin);
+    const char* const names[] = {"Delay",         "Attack",      "Hold",         "Decay",         "Release",
+                                 "Tremolo fade-in", "Sustain",   "Smoothing",    "Hold level",    "Tremolo",
+                                 "Attack shape",  "Decay shape", "Release shape", "Tremolo rate"};
+    for (int32_t m = 0; m < 2; ++m)
+    {
+        YLFO& lfo = *plugin->GetModulator(m);
+        const std::string group = std::string("Modulators - Mod ") + std::to_string(m + 1) + " - Envelope - ";
+        int32_t previous = -1;
+        for (const char* name : names)
+        {
+            const int32_t index = plugin->FindParameter(YString((group + name).c_str()));
+            ASSERT_GE(index, 0) << group << name;
+            EXPECT_GT(index, previous) << "in the block's order: " << name;
+            previous = index;
+            const YParameter& parameter = *plugin->GetParameterRecord(index).parameter;
+            EXPECT_EQ(parameter.GetNumber(), lfo.GetParameterIdBase()) << name;
+            EXPECT_FALSE(parameter.HasFlag(YParameterBase::kHostVisible)) << name;
+        }
+        EXPECT_TRUE(lfo.Envelope().m_adsr.hasHostParameters);
+    }
+
+    // A macro control moves the first modulator's attack: the stored setting and the one laid out.
+    YMultiParameter& multi = *plugin->GetMultiParameter(0);
+    auto link = std::make_unique<YParameterLink>(plugin);
+    link->SetParameterName(YString("Modulators - Mod 1 - Envelope - Attack"));
+    link->ResolveTarget();
+    ASSERT_GE(link->GetTarget(), 0);
+    multi.AddLink(std::move(link));
+    multi.BindLinks();
+    YADSR& adsr = plugin->GetModulator(0)->Envelope().m_adsr;
+    adsr.settingsChanged = false;
+    multi.SetValue(0.25);
+    const double attack = plugin->GetModulator(0)->Envelope().m_adsrParameters.m_attack.Value().FromNormalized(0.25);
+    EXPECT_NEAR(adsr.stored.Attack, attack, 1e-12);
+    EXPECT_NEAR(adsr.current.Attack, attack, 1e-12);
+    EXPECT_TRUE(adsr.settingsChanged);
 }

@@ -1,5 +1,3 @@
-#include "modulation/detail/YSectionStore.h"
-
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterInt.h"
 #include "parameters/classes/YParameterSwitch.h"
@@ -25,7 +23,7 @@ YStoreContext Loading(YXMLNode& node)
 
 } // namespace
 
-TEST(YSectionStoreTest, ASwitchIsWrittenOnlyWhenItDiffersFromTheDefaultAsATruthValue)
+TEST(YParameterStoreValueTest, ASwitchIsWrittenOnlyWhenItDiffersFromTheDefaultAsATruthValue)
 {
     struct Case
     {
@@ -39,7 +37,7 @@ TEST(YSectionStoreTest, ASwitchIsWrittenOnlyWhenItDiffersFromTheDefaultAsATruthV
         YParameterSwitch parameter;
         parameter.Reference().Set(c.value ? 1 : 0);
         YXMLNode node(nullptr, YString("Section"));
-        YSectionStore::StoreSwitch(Saving(node), kKey, parameter, c.defaultValue);
+        parameter.StoreValue(Saving(node), kKey, c.defaultValue);
         ASSERT_EQ(node.HasAttribute(kKey), c.written) << c.value << c.defaultValue;
         if (c.written)
         {
@@ -61,39 +59,39 @@ TEST(YSectionStoreTest, ASwitchIsWrittenOnlyWhenItDiffersFromTheDefaultAsATruthV
         node.SetAttribute(kKey, s.attribute);
         YParameterSwitch parameter;
         parameter.Reference().Set(s.on ? 0 : 1);
-        YSectionStore::StoreSwitch(Loading(node), kKey, parameter, !s.on);
+        parameter.StoreValue(Loading(node), kKey, !s.on);
         EXPECT_EQ(parameter.IsOn(), s.on);
     }
     // Absent: the default, whatever the switch held.
     YXMLNode empty(nullptr, YString("Section"));
     YParameterSwitch parameter;
     parameter.Reference().Set(0);
-    YSectionStore::StoreSwitch(Loading(empty), kKey, parameter, true);
+    parameter.StoreValue(Loading(empty), kKey, true);
     EXPECT_TRUE(parameter.IsOn());
 }
 
-TEST(YSectionStoreTest, IntegersAndRealsFollowTheirDefaultsAndRanges)
+TEST(YParameterStoreValueTest, IntegersAndRealsFollowTheirDefaultsAndRanges)
 {
     YParameterInt count(YValueReference<int32_t>(4), 1, 1000);
     YXMLNode node(nullptr, YString("Section"));
-    YSectionStore::StoreInteger(Saving(node), kKey, count, 4);
+    count.StoreValue(Saving(node), kKey, 4);
     EXPECT_FALSE(node.HasAttribute(kKey));
     count.Value().Reference().Set(17);
-    YSectionStore::StoreInteger(Saving(node), kKey, count, 4);
+    count.StoreValue(Saving(node), kKey, 4);
     ASSERT_TRUE(node.HasAttribute(kKey));
     EXPECT_EQ(node.GetAttribute().GetInt(), 17);
     YXMLNode empty(nullptr, YString("Section"));
-    YSectionStore::StoreInteger(Loading(empty), kKey, count, 4);
+    count.StoreValue(Loading(empty), kKey, 4);
     EXPECT_EQ(count.Value().Get(), 4) << "an absent key restores the default";
     YXMLNode real(nullptr, YString("Section"));
     real.SetAttribute(kKey, YVariant(2.5));
-    YSectionStore::StoreInteger(Loading(real), kKey, count, 4);
+    count.StoreValue(Loading(real), kKey, 4);
     EXPECT_EQ(count.Value().Get(), 2) << "reals round to the nearest integer, ties to even";
 
     YParameterDouble speed(YValueReference<double>(0.0), 0.0, 10.0);
     speed.Value().Reference().Set(0.2 + 5e-11);
     YXMLNode reals(nullptr, YString("Section"));
-    YSectionStore::StoreReal(Saving(reals), kKey, speed, 0.2);
+    speed.StoreValue(Saving(reals), kKey, 0.2);
     EXPECT_FALSE(reals.HasAttribute(kKey)) << "within 1e-10 of the default";
     struct Case
     {
@@ -109,7 +107,7 @@ TEST(YSectionStoreTest, IntegersAndRealsFollowTheirDefaultsAndRanges)
         if (c.present)
             loading.SetAttribute(kKey, YVariant(c.attribute));
         speed.Value().Reference().Set(7.0);
-        YSectionStore::StoreReal(Loading(loading), kKey, speed, c.defaultValue);
+        speed.StoreValue(Loading(loading), kKey, c.defaultValue);
         EXPECT_DOUBLE_EQ(speed.Value().Get(), c.loaded) << c.attribute << " " << c.defaultValue;
         EXPECT_DOUBLE_EQ(speed.GetApplied(), c.loaded);
     }
