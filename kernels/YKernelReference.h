@@ -329,6 +329,15 @@ void ProcessBiquadCascade(YBiquadFilter* sections, YBiquadState* states, int32_t
 /// ProcessBiquadCascade with the sections and states given by arrays of pointers.
 void ProcessBiquadCascadeIndirect(YBiquadFilter* const* sections, YBiquadState* const* states, int32_t count,
                                   const float* src, float* dst, int32_t n, uint8_t allowPairs);
+/// ProcessBiquadFloat on two channels through one section, each with its own state (the channels'
+/// blocks are disjoint or each in place).
+void ProcessBiquadFloatStereo(YBiquadFilter* section, YBiquadState* first, YBiquadState* second, const float* src0,
+                              const float* src1, float* dst0, float* dst1, int32_t n);
+/// ProcessBiquadCascade on two channels through the same sections, first and second each holding
+/// count states (the channels' blocks are disjoint or each in place).
+void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second, int32_t count,
+                                const float* src0, const float* src1, float* dst0, float* dst1, int32_t n,
+                                uint8_t allowPairs);
 
 // Curve segment kernels. A Fill writes dst[i] = f(a + i*b) (positions formed in double), a Map
 // writes dst[i] = f(src[i]) and may work in place; f is the record's formula. The power, stair

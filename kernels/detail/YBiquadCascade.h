@@ -140,4 +140,78 @@ void Run(const Chain& chain, int32_t count, const float* src, float* dst, int32_
         SamplePath(chain, count, paired, src + blockCount, dst + blockCount, n - blockCount);
 }
 
+/// Two channels through the same sections: first and second share the sections and hold a state
+/// each. Every step is the one Run takes on each channel, in the same order per channel, so each
+/// channel gets Run's result to the bit; single runs one section on one channel as for Run and
+/// fourth(holder, state8First, state8Second, bufferFirst, bufferSecond, n) a pair on both in place.
+template <typename Single, typename FourthStereo>
+void RunStereo(const Contiguous& first, const Contiguous& second, int32_t count, const float* src0, const float* src1,
+               float* dst0, float* dst1, int32_t n, uint8_t allowPairs, Single single, FourthStereo fourth)
+{
+    if (n <= 0)
+        return;
+    if (count <= 0)
+    {
+        if (src0 != dst0)
+            std::memmove(dst0, src0, sizeof(float) * static_cast<size_t>(n));
+        if (src1 != dst1)
+            std::memmove(dst1, src1, sizeof(float) * static_cast<size_t>(n));
+        return;
+    }
+    const bool paired = allowPairs != 0 && first.Section(0).m_pairAllowed != 0;
+    if (n < 8)
+    {
+        SamplePath(first, count, paired, src0, dst0, n);
+        SamplePath(second, count, paired, src1, dst1, n);
+        return;
+    }
+    const int32_t blockCount = n & ~3;
+    double work[4][kPiece];
+    for (int32_t done = 0; done < blockCount; done += kPiece)
+    {
+        const int32_t m = std::min(kPiece, blockCount - done);
+        double* current[2] = {work[0], work[2]};
+        double* other[2] = {work[1], work[3]};
+        for (int32_t j = 0; j < m; ++j)
+        {
+            current[0][j] = src0[done + j];
+            current[1][j] = src1[done + j];
+        }
+        for (int32_t i = 0; i < count;)
+        {
+            // The first channel's look-up comes first, as when the channels run one after the other.
+            YBiquadPairHolder* holder = PairOf(first, i, count, paired);
+            if (holder != nullptr && PairOf(second, i, count, paired) == holder)
+            {
+                double state0[8];
+                double state1[8];
+                YBiquadSteps::Store(YBiquadSteps::Gather(first.State(i), first.State(i + 1)), state0);
+                YBiquadSteps::Store(YBiquadSteps::Gather(second.State(i), second.State(i + 1)), state1);
+                fourth(holder, state0, state1, current[0], current[1], m);
+                YBiquadSteps::Scatter(YBiquadSteps::Load(state0), first.State(i), first.State(i + 1));
+                YBiquadSteps::Scatter(YBiquadSteps::Load(state1), second.State(i), second.State(i + 1));
+                i += 2;
+            }
+            else
+            {
+                single(&first.Section(i), &first.State(i), current[0], other[0], m);
+                single(&second.Section(i), &second.State(i), current[1], other[1], m);
+                std::swap(current[0], other[0]);
+                std::swap(current[1], other[1]);
+                i += 1;
+            }
+        }
+        for (int32_t j = 0; j < m; ++j)
+        {
+            dst0[done + j] = static_cast<float>(current[0][j]);
+            dst1[done + j] = static_cast<float>(current[1][j]);
+        }
+    }
+    if (blockCount < n)
+    {
+        SamplePath(first, count, paired, src0 + blockCount, dst0 + blockCount, n - blockCount);
+        SamplePath(second, count, paired, src1 + blockCount, dst1 + blockCount, n - blockCount);
+    }
+}
+
 } // namespace YBiquadCascade

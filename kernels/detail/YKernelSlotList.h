@@ -175,3 +175,7 @@ Y_KERNEL_SLOT(153, PrepareBiquadLayout, void(YBiquadFilter* section))
 Y_KERNEL_SLOT(154, PrepareFourthOrderLayout, void(YBiquadPairHolder* holder))
 Y_KERNEL_SLOT(155, ProcessBiquadCascade, void(YBiquadFilter* sections, YBiquadState* states, int32_t count, const float* src, float* dst, int32_t n, uint8_t allowPairs))
 Y_KERNEL_SLOT(156, ProcessBiquadCascadeIndirect, void(YBiquadFilter* const* sections, YBiquadState* const* states, int32_t count, const float* src, float* dst, int32_t n, uint8_t allowPairs))
+// Two channels through the same sections at once, each with states of its own: the results of the
+// one-channel runners on each channel, to the bit.
+Y_KERNEL_SLOT(157, ProcessBiquadFloatStereo, void(YBiquadFilter* section, YBiquadState* first, YBiquadState* second, const float* src0, const float* src1, float* dst0, float* dst1, int32_t n))
+Y_KERNEL_SLOT(158, ProcessBiquadCascadeStereo, void(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second, int32_t count, const float* src0, const float* src1, float* dst0, float* dst1, int32_t n, uint8_t allowPairs))

@@ -110,4 +110,19 @@ void ProcessBiquadCascadeIndirect(YBiquadFilter* const* sections, YBiquadState* 
     YBiquadCascade::Run(YBiquadCascade::Indirect{sections, states}, count, src, dst, n, allowPairs, RunSingle, RunFourth);
 }
 
+void ProcessBiquadFloatStereo(YBiquadFilter* section, YBiquadState* first, YBiquadState* second, const float* src0,
+                              const float* src1, float* dst0, float* dst1, int32_t n)
+{
+    RunDirect(*section, *first, src0, dst0, n);
+    RunDirect(*section, *second, src1, dst1, n);
+}
+
+void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second, int32_t count,
+                                const float* src0, const float* src1, float* dst0, float* dst1, int32_t n,
+                                uint8_t allowPairs)
+{
+    ProcessBiquadCascade(sections, first, count, src0, dst0, n, allowPairs);
+    ProcessBiquadCascade(sections, second, count, src1, dst1, n, allowPairs);
+}
+
 } // namespace YKernelReference

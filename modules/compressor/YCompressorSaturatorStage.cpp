@@ -113,8 +113,15 @@ void YCompressorSaturatorStage::Process(YAudioPlugin& module, YBiquadFilter& dcB
             generator.Process(channels[ch], n);
     }
     if (m_dcBlocker.IsOn())
-        for (int32_t ch = 0; ch < c; ++ch)
+    {
+        int32_t ch = 0;
+        // Pairs of distinct channels at once, each as on its own.
+        for (; ch + 2 <= c && channels[ch] != channels[ch + 1]; ch += 2)
+            YKernels::ProcessBiquadFloatStereo(&dcBlocker, &dcStates[ch], &dcStates[ch + 1], channels[ch],
+                                               channels[ch + 1], channels[ch], channels[ch + 1], n);
+        for (; ch < c; ++ch)
             YKernels::ProcessBiquadFloat(&dcBlocker, &dcStates[ch], channels[ch], channels[ch], n);
+    }
     if (m_clip.IsOn())
     {
         for (int32_t ch = 0; ch < c; ++ch)

@@ -131,7 +131,21 @@ void YLevelRiderModule::MeasureLevel(float* const* channels, int32_t offset, Det
                                      float* scratch, int32_t frames) noexcept
 {
     const int32_t n = static_cast<int32_t>(std::min(m_mainStates.size(), static_cast<std::size_t>(m_activeChannelCount)));
-    for (int32_t c = 0; c < n; ++c)
+    int32_t c = 0;
+    if (channels && n >= 2)
+    {
+        // A channel pair goes through the weighting at once, each channel as on its own.
+        float* second = scratch + frames;
+        YKernels::ProcessBiquadCascadeStereo(m_weighting, states[0].weighting, states[1].weighting,
+                                             YLoudnessWeighting::kSections, channels[0] + offset,
+                                             channels[1] + offset, scratch, second, frames, 1);
+        FilterDetector(states[0], scratch, frames);
+        YVec::Square(scratch, level, frames);
+        FilterDetector(states[1], second, frames);
+        YVec::AddProduct(second, second, level, frames);
+        c = 2;
+    }
+    for (; c < n; ++c)
     {
         if (channels)
             YKernels::ProcessBiquadCascade(m_weighting, states[c].weighting, YLoudnessWeighting::kSections,
@@ -208,7 +222,7 @@ void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int3
 {
     float gain[kChunkFrames];
     float target[kChunkFrames];
-    float scratch[kChunkFrames];
+    float scratch[2 * kChunkFrames];
     const int32_t channels =
         static_cast<int32_t>(std::min(m_mainStates.size(), static_cast<std::size_t>(m_activeChannelCount)));
     const bool ducking = sideChainActive && m_ducking.IsOn();

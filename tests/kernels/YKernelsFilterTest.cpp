@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 using namespace KernelTest;
@@ -70,6 +72,25 @@ void ExpectNearState(const YBiquadState& e, const YBiquadState& a, double tolera
     const double ev[4] = {e.m_y1, e.m_x1, e.m_y2, e.m_x2};
     const double av[4] = {a.m_y1, a.m_x1, a.m_y2, a.m_x2};
     ExpectNearBlock(ev, av, 4, tolerance, what + " state");
+}
+
+// The same bits (NaN compares by its bits too).
+template <typename T>
+void ExpectSameBits(const T* expected, const T* actual, size_t count, const std::string& what)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (std::memcmp(expected + i, actual + i, sizeof(T)) != 0)
+        {
+            ADD_FAILURE() << what << " at " << i << ": expected " << expected[i] << " got " << actual[i];
+            return;
+        }
+}
+
+void ExpectSameState(const YBiquadState& e, const YBiquadState& a, const std::string& what)
+{
+    const double ev[4] = {e.m_y1, e.m_x1, e.m_y2, e.m_x2};
+    const double av[4] = {a.m_y1, a.m_x1, a.m_y2, a.m_x2};
+    ExpectSameBits(ev, av, 4, what + " state");
 }
 
 template <typename T>
@@ -158,6 +179,49 @@ TEST_P(BiquadRunnerForms, SaturatedRunnerMatchesTheReference)
             ExpectNearBlock(ref.data(), sse.data(), ref.size(), 0.0, "saturated n=" + std::to_string(n));
         }
     }
+}
+
+TEST_P(BiquadRunnerForms, StereoRunnerGivesEachChannelItsOwnResult)
+{
+    using Mono = void (*)(YBiquadFilter*, YBiquadState*, const float*, float*, int32_t);
+    using Stereo = void (*)(YBiquadFilter*, YBiquadState*, YBiquadState*, const float*, const float*, float*, float*,
+                            int32_t);
+    const std::pair<Mono, Stereo> forms[] = {
+        {YKernelReference::ProcessBiquadFloat, YKernelReference::ProcessBiquadFloatStereo},
+        {YKernelsSse2::ProcessBiquadFloat, YKernelsSse2::ProcessBiquadFloatStereo}};
+    for (const auto& [mono, stereo] : forms)
+        for (const bool specials : {false, true})
+            for (const int32_t n : Lengths())
+            {
+                const std::string what = "n=" + std::to_string(n) + " specials=" + std::to_string(specials);
+                auto first = Input<float>(static_cast<size_t>(2 * n), 11u + static_cast<uint32_t>(n), specials);
+                auto second = Input<float>(static_cast<size_t>(2 * n), 17u + static_cast<uint32_t>(n), false);
+                // One channel alone runs into the limit now and then.
+                for (size_t i = 3; i < second.size(); i += 29)
+                    second[i] = 3e5f;
+                YBiquadFilter section = Section(GetParam());
+                YBiquadState mono0{0.1, -0.2, 0.05, 0.3};
+                YBiquadState mono1{-0.4, 0.2, 0.0, 0.1};
+                YBiquadState stereo0 = mono0;
+                YBiquadState stereo1 = mono1;
+                std::vector<float> expected0(2 * n), expected1(2 * n);
+                std::vector<float> actual0(2 * n), actual1 = second;
+                // Two calls in a row, the second channel in place.
+                for (int32_t call = 0; call < 2; ++call)
+                {
+                    const int32_t at = call * n;
+                    mono(&section, &mono0, first.data() + at, expected0.data() + at, n);
+                    mono(&section, &mono1, second.data() + at, expected1.data() + at, n);
+                    stereo(&section, &stereo0, &stereo1, first.data() + at, actual1.data() + at, actual0.data() + at,
+                           actual1.data() + at, n);
+                }
+                ExpectSameBits(expected0.data(), actual0.data(), expected0.size(), "first " + what);
+                ExpectSameBits(expected1.data(), actual1.data(), expected1.size(), "second " + what);
+                ExpectSameState(mono0, stereo0, "first " + what);
+                ExpectSameState(mono1, stereo1, "second " + what);
+                if (HasFailure())
+                    return;
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, BiquadRunnerForms, ::testing::ValuesIn(kDesigns));
@@ -336,6 +400,62 @@ TEST(BiquadCascade, EqualsTheSectionsRunOneAtATime)
                             "n=" + std::to_string(n) + " pairs=" + std::to_string(pairs));
         }
     }
+}
+
+TEST(BiquadCascade, StereoGivesEachChannelItsOwnResult)
+{
+    using Mono = void (*)(YBiquadFilter*, YBiquadState*, int32_t, const float*, float*, int32_t, uint8_t);
+    using Stereo = void (*)(YBiquadFilter*, YBiquadState*, YBiquadState*, int32_t, const float*, const float*,
+                            float*, float*, int32_t, uint8_t);
+    const std::pair<Mono, Stereo> forms[] = {
+        {YKernelReference::ProcessBiquadCascade, YKernelReference::ProcessBiquadCascadeStereo},
+        {YKernelsSse2::ProcessBiquadCascade, YKernelsSse2::ProcessBiquadCascadeStereo}};
+    for (const auto& [mono, stereo] : forms)
+        for (const bool pairs : {false, true})
+            for (const int32_t count : {0, 1, 2, 3, 4, 5})
+                for (const int32_t n : {0, 1, 5, 7, 8, 9, 15, 64, 257, 1000})
+                {
+                    const std::string what = "pairs=" + std::to_string(pairs) + " count=" + std::to_string(count) +
+                                             " n=" + std::to_string(n);
+                    auto first = Input<float>(static_cast<size_t>(2 * n), 51u + static_cast<uint32_t>(n), true);
+                    auto second = Input<float>(static_cast<size_t>(2 * n), 53u + static_cast<uint32_t>(n), false);
+                    for (size_t i = 5; i < second.size(); i += 37)
+                        second[i] = 4e5f;
+                    // The stereo run's channels share the first chain's sections.
+                    Chain alone(count, pairs);
+                    Chain other(count, pairs);
+                    Chain both(count, pairs);
+                    std::vector<YBiquadState> secondStates(static_cast<size_t>(count));
+                    for (int32_t i = 0; i < count; ++i)
+                    {
+                        const YBiquadState start{0.01 * i, -0.02, 0.03, 0.0};
+                        alone.m_states[i] = start;
+                        both.m_states[i] = start;
+                        other.m_states[i] = {0.05, 0.01 * i, 0.0, -0.03};
+                        secondStates[i] = other.m_states[i];
+                    }
+                    std::vector<float> expected0(2 * n), expected1(2 * n);
+                    std::vector<float> actual0(2 * n), actual1 = second;
+                    for (int32_t call = 0; call < 2; ++call)
+                    {
+                        const int32_t at = call * n;
+                        mono(alone.m_sections.data(), alone.m_states.data(), count, first.data() + at,
+                             expected0.data() + at, n, 1);
+                        mono(alone.m_sections.data(), other.m_states.data(), count, second.data() + at,
+                             expected1.data() + at, n, 1);
+                        stereo(both.m_sections.data(), both.m_states.data(), secondStates.data(), count,
+                               first.data() + at, actual1.data() + at, actual0.data() + at, actual1.data() + at, n, 1);
+                    }
+                    ExpectSameBits(expected0.data(), actual0.data(), expected0.size(), "first " + what);
+                    ExpectSameBits(expected1.data(), actual1.data(), expected1.size(), "second " + what);
+                    for (int32_t i = 0; i < count; ++i)
+                    {
+                        ExpectSameState(alone.m_states[i], both.m_states[i], "first " + what);
+                        ExpectSameState(other.m_states[i], secondStates[i], "second " + what);
+                    }
+                    if (HasFailure())
+                        return;
+                }
 }
 
 TEST(BiquadCascade, NoSectionsCopiesAndEmptyBlocksDoNothing)
