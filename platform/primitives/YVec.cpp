@@ -413,15 +413,21 @@ float YVec::Min(const float* src, int n)
 float YVec::MaxAbs(const float* src, int n)
 {
     // The sign bit cleared gives the magnitude; max(v, acc) keeps acc for NaN lanes.
+    // The maximum of the values that are not NaN does not depend on the grouping, so four
+    // partial maxima take sixteen values per step.
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    __m128 m0 = _mm_setzero_ps(), m1 = m0;
+    __m128 m0 = _mm_setzero_ps(), m1 = m0, m2 = m0, m3 = m0;
     int i = 0;
-    for (; i + 8 <= n; i += 8)
+    for (; i + 16 <= n; i += 16)
     {
         m0 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(src + i), magnitude), m0);
         m1 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(src + i + 4), magnitude), m1);
+        m2 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(src + i + 8), magnitude), m2);
+        m3 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(src + i + 12), magnitude), m3);
     }
-    m0 = _mm_max_ps(m0, m1);
+    for (; i + 4 <= n; i += 4)
+        m0 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(src + i), magnitude), m0);
+    m0 = _mm_max_ps(_mm_max_ps(m0, m1), _mm_max_ps(m2, m3));
     alignas(16) float lanes[4];
     _mm_store_ps(lanes, m0);
     float result = lanes[0];

@@ -123,7 +123,7 @@ TEST(YVec, MinAndMaxAbsOverEveryTailLength)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(YVec::Min(nullptr, 0), FLT_MAX);
     EXPECT_EQ(YVec::MaxAbs(nullptr, 0), 0.0f);
-    for (int n = 1; n <= 19; ++n)
+    for (int n = 1; n <= 37; ++n)
     {
         // The extreme sits at each position in turn, in the vector body and in the tail.
         for (int at = 0; at < n; ++at)
