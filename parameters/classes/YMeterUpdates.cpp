@@ -15,9 +15,19 @@ void Publish(YParameterDouble& meter, double level)
 }
 } // namespace
 
-void SetLevelWithDecay(YParameterDouble& meter, double decayPerFrame, double input, int32_t frames)
+double YMeterDecay::Over(int32_t frames) const noexcept
 {
-    const double decayed = std::pow(decayPerFrame, frames) * meter.Value().Get();
+    if (frames != m_frames)
+    {
+        m_power = std::pow(m_perFrame, frames);
+        m_frames = frames;
+    }
+    return m_power;
+}
+
+void SetLevelWithDecay(YParameterDouble& meter, const YMeterDecay& decay, double input, int32_t frames)
+{
+    const double decayed = decay.Over(frames) * meter.Value().Get();
     Publish(meter, std::max(decayed, input));
 }
 
@@ -26,9 +36,9 @@ void SetLevelWithLinearDecay(YParameterDouble& meter, double fallPerFrame, doubl
     Publish(meter, std::max(meter.Value().Get() - frames * fallPerFrame, input));
 }
 
-void SetReductionWithDecay(YParameterDouble& meter, double decayPerFrame, double input, int32_t frames)
+void SetReductionWithDecay(YParameterDouble& meter, const YMeterDecay& decay, double input, int32_t frames)
 {
     const double depth = 1.0 - std::exp(meter.Value().Get() * YValueMath::kDecibelToLn);
-    const double held = std::max(std::pow(decayPerFrame, frames) * depth, 1.0 - input);
+    const double held = std::max(decay.Over(frames) * depth, 1.0 - input);
     Publish(meter, std::log(std::max(1.0 - held, 1e-10)) * YValueMath::kLnToDecibel);
 }

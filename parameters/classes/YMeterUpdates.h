@@ -4,6 +4,24 @@
 
 class YParameterDouble;
 
+/// A meter's per-frame decay factor with its power for the frame count last asked, so that a meter
+/// fed in blocks of one length takes the power once rather than per update (the same value).
+class YMeterDecay
+{
+public:
+    YMeterDecay() = default;
+    explicit YMeterDecay(double perFrame) noexcept : m_perFrame(perFrame) {}
+
+    double PerFrame() const noexcept { return m_perFrame; }
+    /// perFrame^frames (std::pow), remembered for the next call with the same count.
+    double Over(int32_t frames) const noexcept;
+
+private:
+    double m_perFrame = 0.0;
+    mutable int32_t m_frames = -1;
+    mutable double m_power = 0.0;
+};
+
 // The meter updates of the plug-in: each writes the applied value and the value of a real-valued
 // meter parameter, held to its range (upper end first), sets both changed bytes and posts a GUI
 // update. The plug-in passes its per-frame decay factor exp(-1 / r) and its per-frame linear fall
@@ -11,10 +29,10 @@ class YParameterDouble;
 // Audio thread; never allocates once warm, waits only for the brief event-list changes of others.
 
 /// new := max(decay^frames x old, input).
-void SetLevelWithDecay(YParameterDouble& meter, double decayPerFrame, double input, int32_t frames);
+void SetLevelWithDecay(YParameterDouble& meter, const YMeterDecay& decay, double input, int32_t frames);
 /// new := max(old - frames x fall, input).
 void SetLevelWithLinearDecay(YParameterDouble& meter, double fallPerFrame, double input, int32_t frames);
 /// A gain reduction in decibels from a linear gain input: d := 1 - 10^(old / 20);
 /// new := 20 log10(max(1 - max(decay^frames x d, 1 - input), 1e-10)). A lower gain shows at once; a
 /// higher one recovers towards 0 dB with the decay.
-void SetReductionWithDecay(YParameterDouble& meter, double decayPerFrame, double input, int32_t frames);
+void SetReductionWithDecay(YParameterDouble& meter, const YMeterDecay& decay, double input, int32_t frames);

@@ -89,7 +89,7 @@ void YChildPlugin::SetupPlugin()
         return;
     m_owner->ConfigureChild(*m_plugin, true);
     const double rate = m_plugin->m_processingRate;
-    m_meterDecay = rate > 0.0 ? std::exp(-1.0 / rate) : 0.0;
+    m_meterDecay = YMeterDecay(rate > 0.0 ? std::exp(-1.0 / rate) : 0.0);
     m_meterFall = rate > 0.0 ? 40.0 / rate : 0.0;
 }
 

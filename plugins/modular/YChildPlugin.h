@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parameters/base/YParameterEventArgs.h"
+#include "parameters/classes/YMeterUpdates.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterSwitch.h"
 #include "plugin/YPluginEventArgs.h"
@@ -65,7 +66,7 @@ public:
     YParameterDouble m_meterGainReduction;
     /// The child's meter ballistics per frame at its processing rate, taken at set-up: the decay
     /// factor exp(-1 / rate) and the decibel fall 40 / rate.
-    double m_meterDecay = 0.0;
+    YMeterDecay m_meterDecay;
     double m_meterFall = 0.0;
 
 private:

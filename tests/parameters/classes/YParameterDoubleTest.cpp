@@ -272,24 +272,35 @@ TEST(YParameterDoubleTest, Meters)
 {
     YParameterDouble meter(Holding(0.0), 0.0, 1.0);
     meter.Init(nullptr, YString("Level"), YString("~"), YString());
-    SetLevelWithDecay(meter, 0.5, 0.8, 1);
+    SetLevelWithDecay(meter, YMeterDecay(0.5), 0.8, 1);
     EXPECT_EQ(meter.Value().Get(), 0.8);
-    SetLevelWithDecay(meter, 0.5, 0.1, 2);
+    SetLevelWithDecay(meter, YMeterDecay(0.5), 0.1, 2);
     EXPECT_DOUBLE_EQ(meter.Value().Get(), 0.2);
     EXPECT_DOUBLE_EQ(meter.GetApplied(), 0.2);
-    SetLevelWithDecay(meter, 0.5, 3.0, 1);
+    SetLevelWithDecay(meter, YMeterDecay(0.5), 3.0, 1);
     EXPECT_EQ(meter.Value().Get(), 1.0) << "held to the range";
     SetLevelWithLinearDecay(meter, 0.01, 0.0, 10);
     EXPECT_DOUBLE_EQ(meter.Value().Get(), 0.9);
 
     YParameterDouble reduction(Holding(0.0), -60.0, 0.0);
     reduction.Init(nullptr, YString("Reduction"), YString("~"), YString());
-    SetReductionWithDecay(reduction, 0.5, 0.5, 1);
+    SetReductionWithDecay(reduction, YMeterDecay(0.5), 0.5, 1);
     EXPECT_NEAR(reduction.Value().Get(), 20.0 * std::log10(0.5), 1e-9) << "a lower gain shows at once";
-    SetReductionWithDecay(reduction, 0.5, 1.0, 1);
+    SetReductionWithDecay(reduction, YMeterDecay(0.5), 1.0, 1);
     EXPECT_NEAR(reduction.Value().Get(), 20.0 * std::log10(0.75), 1e-9) << "recovers with the decay";
-    SetReductionWithDecay(reduction, 0.5, 0.0, 1);
+    SetReductionWithDecay(reduction, YMeterDecay(0.5), 0.0, 1);
     EXPECT_EQ(reduction.Value().Get(), -60.0);
+}
+
+TEST(YParameterDoubleTest, MeterDecayPowerFollowsTheFrameCount)
+{
+    const YMeterDecay decay(std::exp(-1.0 / 48000.0));
+    for (int32_t frames : {256, 256, 97, 256, 1, 1, 0, 4096})
+        EXPECT_EQ(decay.Over(frames), std::pow(decay.PerFrame(), frames)) << frames;
+    YMeterDecay changed = decay;
+    changed = YMeterDecay(0.5);
+    EXPECT_EQ(changed.Over(256), std::pow(0.5, 256));
+    EXPECT_EQ(changed.Over(3), 0.125);
 }
 
 TEST(YParameterDoubleTest, PlainParameterOverALogarithmicValueStaysLogarithmic)
