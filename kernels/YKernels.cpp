@@ -2,15 +2,30 @@
 
 #include "kernels/detail/YKernelForms.h"
 
-// Every slot's AVX2 and AVX-512 entries: the 256- and 512-bit builds are not written yet, so each
-// slot installs its SSE2 form at every level. This is the one place that says so.
-#define Y_KERNEL_AVX2_FORM(name) &YKernelsSse2::name
-#define Y_KERNEL_AVX512_FORM(name) &YKernelsSse2::name
+namespace
+{
+
+// The slots whose AVX2 form is written; every other slot installs its SSE2 form at every level.
+// AVX-512 processors run the AVX2 forms (the 512-bit builds are not written yet).
+template <int32_t Number>
+constexpr bool kAvx2Written = false;
+template <>
+constexpr bool kAvx2Written<158> = true; // ProcessBiquadCascadeStereo
+
+} // namespace
+
+#define Y_KERNEL_AVX2_FORM(number, name)                                                                   \
+    [] {                                                                                                   \
+        if constexpr (kAvx2Written<number>)                                                                \
+            return &YKernelsAvx2::name;                                                                    \
+        else                                                                                               \
+            return &YKernelsSse2::name;                                                                    \
+    }()
 
 #define Y_KERNEL_SLOT(number, name, signature)                                                            \
     constinit YKernelSlot<number, signature> YKernels::name{                                              \
         &YKernelSlot<number, signature>::Dispatch<YKernels::name>,                                        \
-        {&YKernelsSse2::name, Y_KERNEL_AVX2_FORM(name), Y_KERNEL_AVX512_FORM(name)}};
+        {&YKernelsSse2::name, Y_KERNEL_AVX2_FORM(number, name), Y_KERNEL_AVX2_FORM(number, name)}};
 #include "kernels/detail/YKernelSlotList.h"
 #undef Y_KERNEL_SLOT
 

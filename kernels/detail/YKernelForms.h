@@ -19,3 +19,12 @@ namespace YKernelsSse2
 #include "kernels/detail/YKernelSlotList.h"
 #undef Y_KERNEL_SLOT
 } // namespace YKernelsSse2
+
+// The 256-bit forms: every slot is declared, and the slots whose form is written (kernels/avx2/)
+// are named in YKernels.cpp, which installs the SSE2 form for the others.
+namespace YKernelsAvx2
+{
+#define Y_KERNEL_SLOT(number, name, signature) std::type_identity_t<signature> name;
+#include "kernels/detail/YKernelSlotList.h"
+#undef Y_KERNEL_SLOT
+} // namespace YKernelsAvx2

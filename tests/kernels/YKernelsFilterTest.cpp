@@ -4,6 +4,7 @@
 #include "kernels/filters/YBiquadFilter.h"
 #include "kernels/filters/YBiquadPairHolder.h"
 #include "kernels/filters/YBiquadState.h"
+#include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -407,13 +408,15 @@ TEST(BiquadCascade, StereoGivesEachChannelItsOwnResult)
     using Mono = void (*)(YBiquadFilter*, YBiquadState*, int32_t, const float*, float*, int32_t, uint8_t);
     using Stereo = void (*)(YBiquadFilter*, YBiquadState*, YBiquadState*, int32_t, const float*, const float*,
                             float*, float*, int32_t, uint8_t);
-    const std::pair<Mono, Stereo> forms[] = {
+    std::vector<std::pair<Mono, Stereo>> forms = {
         {YKernelReference::ProcessBiquadCascade, YKernelReference::ProcessBiquadCascadeStereo},
         {YKernelsSse2::ProcessBiquadCascade, YKernelsSse2::ProcessBiquadCascadeStereo}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back(YKernelsSse2::ProcessBiquadCascade, YKernelsAvx2::ProcessBiquadCascadeStereo);
     for (const auto& [mono, stereo] : forms)
         for (const bool pairs : {false, true})
             for (const int32_t count : {0, 1, 2, 3, 4, 5})
-                for (const int32_t n : {0, 1, 5, 7, 8, 9, 15, 64, 257, 1000})
+                for (const int32_t n : {0, 1, 5, 7, 8, 9, 15, 64, 257, 260, 1000})
                 {
                     const std::string what = "pairs=" + std::to_string(pairs) + " count=" + std::to_string(count) +
                                              " n=" + std::to_string(n);
