@@ -27,10 +27,6 @@ YSSE2_INLINE __m128 PerLane(__m128 v)
     return _mm_load_ps(lanes);
 }
 
-float Sin(float x)
-{
-    return std::sin(x);
-}
 float Tanh(float x)
 {
     return std::tanh(x);
@@ -49,12 +45,22 @@ YSSE2_INLINE __m128 Divide(__m128 numerator, __m128 denominator)
     return _mm_add_ps(_mm_mul_ps(_mm_sub_ps(numerator, _mm_mul_ps(denominator, q0)), r0), q0);
 }
 
+// Sine on four lanes: the steps of YShaperMath::Sine in its order.
+YSSE2_INLINE __m128 SineV(__m128 t)
+{
+    const __m128 s = _mm_mul_ps(t, t);
+    __m128 p = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(kSineC9), s), _mm_set1_ps(kSineC7));
+    p = _mm_add_ps(_mm_mul_ps(p, s), _mm_set1_ps(kSineC5));
+    p = _mm_add_ps(_mm_mul_ps(p, s), _mm_set1_ps(kSineC3));
+    return _mm_add_ps(t, _mm_mul_ps(_mm_mul_ps(t, s), p));
+}
+
 template <int32_t F>
 YSSE2_INLINE __m128 CurveV(__m128 d, __m128 scaleA, __m128 scaleB)
 {
     const __m128 t = _mm_mul_ps(scaleA, d);
     if constexpr (F == kSine)
-        return _mm_mul_ps(PerLane<Sin>(t), scaleB);
+        return _mm_mul_ps(SineV(t), scaleB);
     else if constexpr (F == kCubic)
     {
         const __m128 k = _mm_set1_ps(0.15f);

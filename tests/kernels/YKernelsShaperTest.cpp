@@ -2,6 +2,7 @@
 #include "kernels/YKernels.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/shapers/YWaveShaper.h"
+#include "kernels/shapers/detail/YShaperMath.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,49 @@ TEST(YKernelsShaperTest, SineKernelWorkedValues)
         EXPECT_NEAR(out[3], 0.75f, 1e-6f);
         EXPECT_NEAR(out[4], -0.66421354f, 1e-6f);
     }
+}
+
+TEST(YKernelsShaperTest, SineStaysWithinItsBoundOverTheCurveRange)
+{
+    // The curve's arguments run from 0 to pi/2 and a few roundings beyond; the bound is the
+    // polynomial's error there, against the sine taken in double.
+    constexpr int32_t kSteps = 1 << 22;
+    double largest = 0.0;
+    for (int32_t i = 0; i <= kSteps; ++i)
+    {
+        const float t = static_cast<float>(1.5725 * i / kSteps);
+        largest = std::max(largest, std::fabs(static_cast<double>(YShaperMath::Sine(t)) - std::sin(static_cast<double>(t))));
+    }
+    EXPECT_LE(largest, 1.2e-7);
+    EXPECT_EQ(YShaperMath::Sine(0.0f), 0.0f);
+    // Tiny arguments pass unchanged, as the sine's slope of 1 at 0 says.
+    EXPECT_EQ(YShaperMath::Sine(1e-20f), 1e-20f);
+}
+
+TEST(YKernelsShaperTest, SineKernelFollowsTheExactCurveInEveryForm)
+{
+    // "Soft 1" normalised, threshold 0, fully wet: sin(pi/2 x) for |x| < 1. The bound adds to the
+    // sine's own error the roundings of the argument (pi/2 x in float) and of the two output
+    // scales.
+    constexpr int32_t kCount = 1 << 16;
+    std::vector<float> in(kCount);
+    for (int32_t i = 0; i < kCount; ++i)
+        in[static_cast<size_t>(i)] = static_cast<float>((i % 2 == 0 ? 1.0 : -1.0) * i / kCount);
+    YWaveShaper shaper;
+    shaper.Setup(0, 0.0, true, false);
+    for (Variant variant : {Variant::Reference, Variant::Sse2, Variant::Table})
+        for (const Flags& f : {kVariants[0], kVariants[1]})
+        {
+            std::vector<float> out(kCount);
+            SelectFor(variant, f, 0)(&shaper, nullptr, in.data(), out.data(), kCount);
+            double largest = 0.0;
+            for (int32_t i = 0; i < kCount; ++i)
+            {
+                const double x = in[static_cast<size_t>(i)];
+                largest = std::max(largest, std::fabs(out[static_cast<size_t>(i)] - std::sin(1.5707963267948966 * x)));
+            }
+            EXPECT_LE(largest, 3.5e-7) << static_cast<int>(variant) << f.m_folder;
+        }
 }
 
 TEST(YKernelsShaperTest, ClampedKernelHoldsTheLevelFromOne)

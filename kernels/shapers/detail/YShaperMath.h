@@ -54,13 +54,32 @@ constexpr int32_t VariantOf(bool antialiased, bool thresholdActive, bool folder)
     return folder ? kFolded : kPlain;
 }
 
+/// Coefficients of Sine, fitted by detail/fit_sine.py (equal-ripple relative error over
+/// 0 <= t <= 1.5725) and rounded to float.
+inline constexpr float kSineC3 = -0.166666597f;
+inline constexpr float kSineC5 = 0.00833306462f;
+inline constexpr float kSineC7 = -0.00019809464f;
+inline constexpr float kSineC9 = 2.6054563e-06f;
+
+/// The sine curve of the shaper for 0 <= t <= 1.5725 (its arguments reach pi/2 and a few roundings
+/// beyond): t + t^3 (c3 + t^2 (c5 + t^2 (c7 + t^2 c9))) in single precision, within 1.2e-7 of
+/// the exact sine there (the tests hold it to that over the range). Every form of the kernels
+/// takes these steps in this order, so each gives the same bits; outside the range the value is
+/// no sine, and no caller uses it there.
+inline float Sine(float t) noexcept
+{
+    const float s = t * t;
+    const float p = ((kSineC9 * s + kSineC7) * s + kSineC5) * s + kSineC3;
+    return t + (t * s) * p;
+}
+
 /// Curve value v(d) of a family with t = scaleA * d, in single precision.
 template <int32_t F>
 inline float Curve(float d, float scaleA, float scaleB) noexcept
 {
     const float t = scaleA * d;
     if constexpr (F == kSine)
-        return std::sin(t) * scaleB;
+        return Sine(t) * scaleB;
     else if constexpr (F == kCubic)
     {
         const float t2 = t * t;
