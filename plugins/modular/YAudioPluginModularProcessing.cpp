@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace YModularBuses;
 
@@ -32,6 +33,8 @@ void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t f
     const int32_t inputBuses = inputs ? m_inputBusCount : 0;
 
     RestartSends();
+    // Every buffer holds a new block: no peak measured before carries over.
+    m_lastPeak = {};
 
     if (m_children.empty())
     {
@@ -138,6 +141,8 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
                                              int32_t channels, int32_t stride)
 {
     YAudioPlugin& child = *m_plugin;
+    // Only the entry right after the one that measured may take its peak.
+    PeakRecord last = std::exchange(m_modular->m_lastPeak, PeakRecord{});
     float** const inputTable = entry.inputChannels.empty() ? nullptr : entry.inputChannels.data();
     float** const outputTable = entry.outputChannels.data();
 
@@ -177,14 +182,14 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
         const uint32_t failures = child.m_failedSubBlocks;
         YCatchAll::Run("YAudioPluginModular::Processor::Process plugin", [&] {
             if (!bypassed && inputTable)
-                UpdateMeters(inputTable, frames, channels, true);
+                UpdateMeters(inputTable, frames, channels, true, &last);
             child.ProcessBlock(inputTable, outputTable, frames, m_modular->GetTransport());
             if (child.m_failedSubBlocks != failures)
                 PassThroughOrSilence(entry, frames, channels, false);
             if (m_mute)
                 PassThroughOrSilence(entry, frames, channels, false);
             if (!bypassed)
-                UpdateMeters(outputTable, frames, channels, false);
+                UpdateMeters(outputTable, frames, channels, false, &m_modular->m_lastPeak);
         });
         Send(outputTable, frames, channels);
     }
@@ -216,15 +221,25 @@ void YAudioPluginModular::Processor::PassThroughOrSilence(RouteBuffers& entry, i
         }
 }
 
-void YAudioPluginModular::Processor::UpdateMeters(float** table, int32_t frames, int32_t channels, bool input)
+void YAudioPluginModular::Processor::UpdateMeters(float** table, int32_t frames, int32_t channels, bool input,
+                                                  PeakRecord* last)
 {
     if ((m_modular->m_fxFlags & kMetersOn) == 0 || !table || !table[0])
         return;
     float peak = 0.0f;
-    if (frames >= 1)
+    if (input && last && last->Matches(table, frames, channels))
+        peak = last->peak;
+    else if (frames >= 1)
         for (int32_t k = 0; k < channels; ++k)
             if (table[k])
                 peak = std::max(peak, YVec::MaxAbs(table[k], frames));
+    if (!input && last && channels <= PeakRecord::kMaxChannels)
+    {
+        std::copy(table, table + channels, last->channels.begin());
+        last->count = channels;
+        last->frames = frames;
+        last->peak = peak;
+    }
     SetLevelWithDecay(input ? m_meterIn : m_meterOut, m_meterDecay, std::sqrt(std::max(0.0, static_cast<double>(peak))), frames);
     SetLevelWithLinearDecay(input ? m_meterInDB : m_meterOutDB, m_meterFall,
                             20.0 * std::log10(std::max(static_cast<double>(peak), 1e-10)), frames);
@@ -257,6 +272,8 @@ void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** input
                                        int32_t stride, std::unique_ptr<YDelayLine>* recordLines, int32_t lineChannels,
                                        std::vector<ColumnSlot>* buffers)
 {
+    // The delays rewrite column buffers: a peak measured on them no longer holds.
+    m_lastPeak = {};
     const int32_t columns = std::min(m_columnCount, static_cast<int32_t>(alignment.delay.size()));
     for (int32_t c = 0; c < columns; ++c)
     {

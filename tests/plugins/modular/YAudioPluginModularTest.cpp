@@ -294,6 +294,48 @@ TEST(YAudioPluginModularTest, MetersFollowThePeaksInAndOut)
     EXPECT_LT(host.plugin->LookupParameterName(YString("Gain 1 - Meters - Gain reduction")), 0);
 }
 
+TEST(YAudioPluginModularTest, EachInputMeterReadsTheSignalAsItReachesTheModule)
+{
+    // Column 0: three gains one below the other, each reading what the one above wrote. Row 3: a
+    // delay in column 0, so the row's alignment delays column 1 after the gain there wrote it and
+    // before the gain below reads it.
+    Processor* chain[3] = {};
+    Processor* early = nullptr;
+    Processor* late = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        const double factors[3] = {2.0, 1.5, 0.5};
+        for (int32_t row = 0; row < 3; ++row)
+        {
+            chain[row] = &m.Put(0, row, "Gain");
+            SetFactor(*chain[row], factors[row]);
+        }
+        m.Put(0, 3, "Delay 64");
+        early = &m.Put(1, 3, "Gain");
+        SetFactor(*early, 0.5);
+        late = &m.Put(1, 4, "Gain");
+    });
+    host.Level(0.0f);
+    host.in[0][230] = 0.125f;
+    host.in[1][10] = -0.0625f;
+    for (Processor* p : {chain[0], chain[1], chain[2], early, late})
+    {
+        p->m_meterIn.SetBoth(0.0);
+        p->m_meterOut.SetBoth(0.0);
+    }
+    host.Run();
+    double peak = 0.125;
+    for (Processor* p : chain)
+    {
+        EXPECT_DOUBLE_EQ(p->m_meterIn.Value().Get(), std::sqrt(peak));
+        EXPECT_NEAR(p->m_meterInDB.Value().Get(), 20.0 * std::log10(peak), 1e-9);
+        peak *= YTestModular::ModuleOf<Gain>(*p).m_factor.Value().Get();
+        EXPECT_DOUBLE_EQ(p->m_meterOut.Value().Get(), std::sqrt(peak));
+    }
+    EXPECT_DOUBLE_EQ(early->m_meterOut.Value().Get(), std::sqrt(0.0625));
+    // The delay took the later impulse past this block: only the earlier one, delayed, arrives.
+    EXPECT_DOUBLE_EQ(late->m_meterIn.Value().Get(), std::sqrt(0.03125));
+}
+
 TEST(YAudioPluginModularTest, ChildReportsReachTheHoldersMeters)
 {
     Processor* gain = nullptr;
