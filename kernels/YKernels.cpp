@@ -10,6 +10,8 @@ namespace
 template <int32_t Number>
 constexpr bool kAvx2Written = false;
 template <>
+constexpr bool kAvx2Written<146> = true; // SelectShaperKernel
+template <>
 constexpr bool kAvx2Written<158> = true; // ProcessBiquadCascadeStereo
 
 } // namespace

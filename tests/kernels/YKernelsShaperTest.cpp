@@ -1,13 +1,16 @@
+#include "kernels/YKernelDispatch.h"
 #include "kernels/YKernelReference.h"
 #include "kernels/YKernels.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/shapers/YWaveShaper.h"
 #include "kernels/shapers/detail/YShaperMath.h"
+#include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace KernelTest;
@@ -124,6 +127,53 @@ TEST(YKernelsShaperTest, FormsAgreeWithTheReferenceOverEveryFamilyAndVariant)
                             }
                     }
                 }
+}
+
+TEST(YKernelsShaperTest, Avx2FormGivesTheSse2FormsBits)
+{
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
+        GTEST_SKIP() << "no AVX2 on this processor";
+    constexpr size_t kPool = 4096 + 64;
+    std::vector<float> source(kPool);
+    Fill(source.data(), source.size(), 11u, 2.5, true);
+    for (int32_t type = 0; type <= 8; ++type)
+        for (const Flags& f : kVariants)
+            for (double threshold : {0.0, 0.25})
+                for (float even : {0.0f, 0.7f})
+                    for (float mix : {1.0f, 0.6f})
+                    {
+                        YWaveShaper shaper;
+                        shaper.Setup(type, threshold, true, f.m_antialiased);
+                        shaper.m_mix = mix;
+                        shaper.m_evenHarmonics = even;
+                        const YShaperBlockKernel sse2 =
+                            YKernelsSse2::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
+                        const YShaperBlockKernel avx2 =
+                            YKernelsAvx2::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
+                        for (int32_t n : Lengths())
+                            for (int32_t offset : Offsets())
+                            {
+                                GuardedBuffer<float> expected(static_cast<size_t>(n) + 4);
+                                GuardedBuffer<float> actual(static_cast<size_t>(n) + 4);
+                                const float* in = source.data() + offset;
+                                YShaperChannelState s1, s2;
+                                sse2(&shaper, &s1, in, expected.Data() + offset, n);
+                                avx2(&shaper, &s2, in, actual.Data() + offset, n);
+                                ASSERT_TRUE(actual.GuardsIntact());
+                                for (int32_t i = 0; i < n; ++i)
+                                {
+                                    // The bits, but any NaN for a NaN: which of two NaN operands a
+                                    // sum passes on is the compiler's choice.
+                                    const float e = expected.Data()[offset + i];
+                                    const float a = actual.Data()[offset + i];
+                                    ASSERT_TRUE(std::memcmp(&e, &a, sizeof(e)) == 0 || (std::isnan(e) && std::isnan(a)))
+                                        << "type " << type << " variant " << f.m_antialiased << f.m_thresholdActive
+                                        << f.m_folder << " n " << n << " offset " << offset << " i " << i << ": " << e
+                                        << " " << a;
+                                }
+                                EXPECT_EQ(std::memcmp(&s1, &s2, sizeof(s1)), 0);
+                            }
+                    }
 }
 
 TEST(YKernelsShaperTest, SpecialValuesStayInsideTheBlock)
