@@ -745,6 +745,20 @@ public:
     void UpdateTimeDependenceFlag();
     /// The modulators' host parameters, then the multiparameters' (see `DefineHostParameters`).
     void AddSectionHostParameters();
+    /// One modulator's host parameters in their fixed order under "Modulators - Mod n" and its
+    /// mode groups, each with its ordering key (the larger of the modulator's id base and the
+    /// setting's own key); the follower, pitch and detector settings only when the plug-in
+    /// analyses audio.
+    void AddModulatorHostParameters(YLFO& lfo);
+    /// One multiparameter's host parameters: its Value under "MultiParameters", its Enabled and
+    /// Visible and (with the multiparameter extras) its other settings and range block under the
+    /// Value's own name, with the ordering keys that m_multiParameterKey and
+    /// m_raisedMultiParameterKeys give.
+    void AddMultiParameterHostParameters(YMultiParameter& multi);
+    /// The three range parameters of a link owner's range group g (none without a range block)
+    /// under prefix, with the keys of Value, MaxValue and Range (see `AddParameterNamed`).
+    void AddRangeGroupHostParameters(YPluginSectionBase& section, int32_t g, const YString& prefix,
+                                     const int32_t (&keys)[3], int32_t hostVisible, bool keepLarger);
     /// Every link of the multiparameters and modulators finds its target again by name.
     void ResolveParameterLinks() override;
     /// Whether an enabled link of a multiparameter, a modulator or the lock section, or an enabled
@@ -768,6 +782,13 @@ public:
     bool m_continuousControl = false;
     /// Multiparameters below this index are the host-visible macro controls.
     int32_t m_publicMultiParameterCount = 15;
+    /// The ordering key of the multiparameters from index m_multiParameterKeyFirst onward (0:
+    /// none); each of their host parameters takes at least this key.
+    int32_t m_multiParameterKey = 0;
+    int32_t m_multiParameterKeyFirst = 0;
+    /// Raises the multiparameters' default keys (of a Value beyond the host-visible ones, of the
+    /// first range group and Switch time) to 30.
+    bool m_raisedMultiParameterKeys = false;
 
     // ---- channel operations of effect modules, on the active channels ------------------------
 

@@ -8,6 +8,13 @@
 namespace
 {
 
+/// Bit 7 of a parameter's flag word, cleared on the auxiliary parameters of the sections.
+constexpr uint32_t kAuxiliaryFlag = 0x80;
+
+/// Ordering key of the front macro controls' Values (a plug-in without a second host object).
+constexpr int32_t kFrontMultiKey = -2;
+/// The raised default key of the multiparameters.
+constexpr int32_t kRaisedMultiKey = 30;
 /// Ordering keys of the multiparameters' host parameters besides their Value.
 constexpr int32_t kMultiEnabledKey = 100500;
 constexpr int32_t kMultiExtrasKey = 3;
@@ -267,82 +274,194 @@ void YAudioPlugin::ProcessSections(float** inputs, int32_t frames, int32_t chann
 
 void YAudioPlugin::AddSectionHostParameters()
 {
-    const int32_t firstModulatorRecord = GetRecordCount();
     for (const std::unique_ptr<YLFO>& lfo : m_modulators)
-    {
-        const int32_t c = lfo->GetParameterIdBase();
-        YString number;
-        number.FromInteger(lfo->GetIndex() + 1, 10, 0, u' ');
-        YString mod = YString::FromLiteral("Mod ");
-        mod.Append(number);
-        const YString group = ConcatWithDash(YString::FromLiteral("Modulators"), mod);
-        lfo->Enabled().SetFlag(0x80, false);
-        AddParameterNamed(&lfo->Enabled(), group, c, -1, false);
-        AddParameterNamed(&lfo->Frequency(), group, c, -1, true);
-        AddParameterNamed(&lfo->Sync().Enabled(), group, std::max(c, 110000), -1, true);
-        AddParameterNamed(&lfo->MIDIResetParameter(), group, 120000, -1, true);
-        if (YSignalGeneratorParameters* shape = GetGeneratorParameters(*lfo))
-        {
-            shape->m_name = ConcatWithDash(group, YString::FromLiteral("Shape"));
-            if (m_sharedSettings->features.modulatorAutomateShape)
-                shape->m_options |= YSignalGeneratorParameters::kPublishPointGroups;
-            shape->Publish(*this);
-        }
-        // The envelope's ADSR block lists its stage parameters under the envelope group.
-        YADSRParameters& adsr = lfo->Envelope().m_adsrParameters;
-        adsr.m_name = ConcatWithDash(group, YString::FromLiteral("Envelope"));
-        YParameter* stages[YADSRParameters::kMaxCount] = {};
-        const int32_t stageCount = adsr.DefineParameters(stages);
-        for (int32_t k = 0; k < stageCount; ++k)
-            AddParameterNamed(stages[k], adsr.m_name, c, -1, true);
-    }
-    // The modulators' parameters are automatable, never among the host's front controls.
-    for (int32_t i = firstModulatorRecord; i < GetRecordCount(); ++i)
-        GetParameterRecord(i).parameter->SetFlag(YParameterBase::kHostVisible, false);
+        AddModulatorHostParameters(*lfo);
+    for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+        AddMultiParameterHostParameters(*multi);
 
-    // With the multiparameter extras: the first range group and SwitchTime, Speed, StepCount and
+    // The parameter-lock section's range block, as host parameters.
+    if (m_paramLockSection)
+    {
+        m_paramLockSection->RequestRangePublication();
+        m_paramLockSection->PublishRangeParameters();
+    }
+}
+
+void YAudioPlugin::AddRangeGroupHostParameters(YPluginSectionBase& section, int32_t g, const YString& prefix,
+                                               const int32_t (&keys)[3], int32_t hostVisible, bool keepLarger)
+{
+    YPluginSectionBase::RangeGroup* group = section.GetRangeGroup(g);
+    if (group == nullptr)
+        return;
+    YParameter* const parameters[] = {&group->value, &group->maxValue, &group->range};
+    for (int32_t k = 0; k < YPluginSectionBase::kRangeParametersPerGroup; ++k)
+        AddParameterNamed(parameters[k], prefix, keys[k], hostVisible, keepLarger);
+}
+
+void YAudioPlugin::AddModulatorHostParameters(YLFO& lfo)
+{
+    const int32_t firstRecord = GetRecordCount();
+    const int32_t c = lfo.GetParameterIdBase();
+    const auto key = [c](int32_t own) { return std::max(c, own); };
+    YString number;
+    number.FromInteger(lfo.GetIndex() + 1, 10, 0, u' ');
+    YString mod = YString::FromLiteral("Mod ");
+    mod.Append(number);
+    const YString group = ConcatWithDash(YString::FromLiteral("Modulators"), mod);
+    const auto add = [this](YParameter& parameter, const YString& prefix, int32_t ordering) {
+        AddParameterNamed(&parameter, prefix, ordering, -1, true);
+    };
+
+    lfo.Enabled().SetFlag(kAuxiliaryFlag, false);
+    AddParameterNamed(&lfo.Enabled(), group, c, -1, false);
+    // The range block under the modulator's own name, with the keys given here (not the larger
+    // key the block's hidden groups carry).
+    for (int32_t g = 0; g < YPluginSectionBase::kRangeGroups; ++g)
+    {
+        if (YPluginSectionBase::RangeGroup* range = lfo.GetRangeGroup(g))
+            for (YParameter* parameter : {&range->value, &range->maxValue, &range->range})
+                parameter->SetFlag(kAuxiliaryFlag, false);
+        const int32_t first[3] = {c, key(3), c};
+        const int32_t others[3] = {key(71), key(71), key(71)};
+        AddRangeGroupHostParameters(lfo, g, group, g == 0 ? first : others, -1, false);
+    }
+    add(lfo.Frequency(), group, c);
+    add(lfo.Sync().Enabled(), group, key(110000));
+    add(lfo.MIDIResetParameter(), group, 120000);
+    if (YSignalGeneratorParameters* shape = GetGeneratorParameters(lfo))
+    {
+        shape->m_name = ConcatWithDash(group, YString::FromLiteral("Shape"));
+        if (m_sharedSettings->features.modulatorAutomateShape)
+            shape->m_options |= YSignalGeneratorParameters::kPublishPointGroups;
+        shape->Publish(*this);
+    }
+
+    // Without audio analysis there is nothing to follow, detect or gate on.
+    const bool analyses = GetSideChainMode() != 0;
+    if (analyses)
+    {
+        const YString follower = ConcatWithDash(group, YString::FromLiteral("Follower"));
+        YLFOFollower& f = lfo.Follower();
+        add(lfo.SideChain(), group, key(120000));
+        add(f.m_lfoModulation, follower, key(10));
+        add(f.m_attack, follower, key(5));
+        add(f.m_release, follower, key(5));
+        add(f.m_hold, follower, key(62));
+        add(f.m_rmsLength, follower, key(62));
+        add(f.m_delay, follower, key(100300));
+        add(f.m_phaseShift, follower, key(5));
+        add(f.m_intervalSize, follower, key(5));
+        add(f.m_threshold, follower, key(5));
+        add(f.m_levelMin, follower, key(9));
+        add(f.m_levelMax, follower, key(9));
+        add(f.m_bandPassMin, follower, key(6));
+        add(f.m_bandPassMax, follower, key(6));
+        add(f.m_bandPassQ, follower, key(6));
+        add(lfo.PitchModulation(), group, key(90000));
+        add(lfo.TransientModulation(), group, key(90000));
+    }
+
+    YLFOEnvelope& e = lfo.Envelope();
+    YADSRParameters& adsr = e.m_adsrParameters;
+    adsr.m_name = ConcatWithDash(group, YString::FromLiteral("Envelope"));
+    const YString& envelope = adsr.m_name;
+    add(e.m_lfoModulation, envelope, key(10));
+    add(e.m_trigger, envelope, key(140000));
+    if (analyses)
+    {
+        add(e.m_thresholdOn, envelope, key(5));
+        add(e.m_thresholdOff, envelope, key(5));
+        add(e.m_attack, envelope, key(90000));
+        add(e.m_release, envelope, key(90000));
+        add(e.m_hold, envelope, key(90000));
+        add(e.m_rmsLength, envelope, key(5));
+        add(e.m_bandPassMin, envelope, key(90000));
+        add(e.m_bandPassMax, envelope, key(90000));
+        add(e.m_bandPassQ, envelope, key(90000));
+    }
+    add(e.m_phaseShift, envelope, key(5));
+    add(e.m_intervalSize, envelope, key(5));
+    // The ADSR block lists its stage parameters under the envelope group.
+    YParameter* stages[YADSRParameters::kMaxCount] = {};
+    const int32_t stageCount = adsr.DefineParameters(stages);
+    for (int32_t k = 0; k < stageCount; ++k)
+        add(*stages[k], envelope, c);
+
+    const YString randomizer = ConcatWithDash(group, YString::FromLiteral("Randomizer"));
+    YLFORandom& r = lfo.Random();
+    add(r.m_lfoModulation, randomizer, key(10));
+    add(r.m_speed, randomizer, key(10));
+    add(r.m_smoothness, randomizer, key(10));
+    add(r.m_phaseShift, randomizer, key(10));
+    add(r.m_intervalSize, randomizer, key(10));
+
+    if (analyses)
+    {
+        const YString pitch = ConcatWithDash(group, YString::FromLiteral("Pitch"));
+        YLFOPitch& p = lfo.Pitch();
+        add(p.m_lfoModulation, pitch, key(50));
+        add(p.m_shift.m_octaves, pitch, key(50));
+        add(p.m_shift.m_semitones, pitch, key(50));
+        add(p.m_shift.m_cents, pitch, key(50));
+        add(p.m_minFrequency, pitch, key(50));
+        add(p.m_maxFrequency, pitch, key(50));
+        add(p.m_minFrequencyRec, pitch, key(54));
+        add(p.m_maxFrequencyRec, pitch, key(54));
+        add(p.m_pitchDetectionMode, pitch, 160500);
+        add(p.m_stabilization, pitch, key(55));
+        add(p.m_speed, pitch, key(74));
+        add(p.m_threshold, pitch, key(51));
+        add(p.m_accuracy, pitch, key(51));
+        add(p.m_fftSize, pitch, key(150000));
+        add(p.m_autoTuneSpeed, pitch, key(50));
+        add(p.m_autoTuneDepth, pitch, key(50));
+    }
+
+    // The modulator's settings are automatable, never among the host's front controls; its range
+    // block keeps the visibility the block gave it (groups 1 to 4 visible).
+    const auto inRangeBlock = [&lfo](const YParameter* parameter) {
+        for (int32_t g = 0; g < YPluginSectionBase::kRangeGroups; ++g)
+        {
+            const YPluginSectionBase::RangeGroup* range = lfo.GetRangeGroup(g);
+            if (range != nullptr &&
+                (parameter == &range->value || parameter == &range->maxValue || parameter == &range->range))
+                return true;
+        }
+        return false;
+    };
+    for (int32_t i = firstRecord; i < GetRecordCount(); ++i)
+        if (YParameter* parameter = GetParameterRecord(i).parameter; !inRangeBlock(parameter))
+            parameter->SetFlag(YParameterBase::kHostVisible, false);
+}
+
+void YAudioPlugin::AddMultiParameterHostParameters(YMultiParameter& multi)
+{
+    multi.SetIndex(multi.GetIndex());
+    const int32_t k = multi.GetIndex() >= m_multiParameterKeyFirst ? m_multiParameterKey : 0;
+    const int32_t raised = m_raisedMultiParameterKeys ? kRaisedMultiKey : 0;
+    // The front macro controls come first in the host's list.
+    const int32_t valueKey = multi.GetIndex() < m_publicMultiParameterCount ? kFrontMultiKey : std::max(k, raised);
+    const int32_t low = std::max(k, m_raisedMultiParameterKeys ? kRaisedMultiKey : kMultiExtrasKey);
+    const YString multiGroup = YString::FromLiteral("MultiParameters");
+    AddParameterNamed(&multi.Value(), multiGroup, valueKey, -1, false);
+    const YString own = ConcatWithDash(multiGroup, multi.Value().GetShortName());
+    AddParameterNamed(&multi.Enabled(), own, std::max(low, kMultiEnabledKey), 0, true);
+    AddParameterNamed(&multi.Visible(), own, 0, -1, true);
+    if (!m_featureAutomateMPRanges)
+        return;
+
+    // With the multiparameter extras: the first range group and Switch time, Speed, Step count and
     // the other range groups, automatable but never among the host's front controls (of a macro
     // control the host lists only its Value). Each registration keeps the larger of its key and
     // the parameter's own, so range groups 5 to 8 keep the key their block gave them.
-    const auto addExtras = [this](YMultiParameter& multi, const YString& prefix) {
-        const auto add = [&](YParameter& parameter, int32_t key) {
-            AddParameterNamed(&parameter, prefix, key, 0, true);
-        };
-        const auto addGroup = [&](int32_t g, int32_t key) {
-            if (YPluginSectionBase::RangeGroup* group = multi.GetRangeGroup(g))
-                for (YParameter* parameter : {&group->value, &group->maxValue, &group->range})
-                    add(*parameter, key);
-        };
-        addGroup(0, kMultiExtrasKey);
-        add(multi.SwitchTime(), kMultiExtrasKey);
-        add(multi.Speed(), kMultiSpeedKey);
-        add(multi.StepCount(), kMultiStepCountKey);
-        for (int32_t g = 1; g < YPluginSectionBase::kRangeGroups; ++g)
-            addGroup(g, kMultiRangeKey);
-    };
-    const YString multiGroup = YString::FromLiteral("MultiParameters");
-    for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
-    {
-        multi->SetIndex(multi->GetIndex());
-        // The front macro controls come first in the host's list.
-        const int32_t key = multi->GetIndex() < m_publicMultiParameterCount ? -2 : 0;
-        AddParameterNamed(&multi->Value(), multiGroup, key, -1, false);
-        const YString own = ConcatWithDash(multiGroup, multi->Value().GetShortName());
-        AddParameterNamed(&multi->Enabled(), own, kMultiEnabledKey, 0, true);
-        AddParameterNamed(&multi->Visible(), own, 0, -1, true);
-        if (m_featureAutomateMPRanges)
-            addExtras(*multi, own);
-    }
-
-    // The link owners' range blocks: the first eight links of each, as host parameters.
-    auto publishRanges = [](YPluginSectionBase& section) {
-        section.RequestRangePublication();
-        section.PublishRangeParameters();
-    };
-    for (const std::unique_ptr<YLFO>& lfo : m_modulators)
-        publishRanges(*lfo);
-    if (m_paramLockSection)
-        publishRanges(*m_paramLockSection);
+    const int32_t first[3] = {low, low, low};
+    AddRangeGroupHostParameters(multi, 0, own, first, 0, true);
+    AddParameterNamed(&multi.SwitchTime(), own, low, 0, true);
+    AddParameterNamed(&multi.Speed(), own, std::max(k, kMultiSpeedKey), 0, true);
+    AddParameterNamed(&multi.StepCount(), own, std::max(k, kMultiStepCountKey), 0, true);
+    const int32_t others[3] = {std::max(k, kMultiRangeKey), std::max(k, kMultiRangeKey), std::max(k, kMultiRangeKey)};
+    for (int32_t g = 1; g < YPluginSectionBase::kRangeGroups; ++g)
+        AddRangeGroupHostParameters(multi, g, own, others, 0, true);
 }
 
 void YAudioPlugin::ResolveParameterLinks()

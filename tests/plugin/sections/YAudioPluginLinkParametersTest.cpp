@@ -55,11 +55,11 @@ TEST(YAudioPluginLinkParametersTest, TheFirstEightLinksOfAModulatorAreHostParame
     ASSERT_TRUE(modulator.UpdateParameterRanges());
     plugin->RebuildParameters(false);
 
-    const int32_t value = plugin->FindParameter(YString("Parameter 2 Value"));
-    const int32_t range = plugin->FindParameter(YString("Parameter 1 Range"));
+    const int32_t value = plugin->FindParameter(YString("Modulators - Mod 1 - Parameter 2 Value"));
+    const int32_t range = plugin->FindParameter(YString("Modulators - Mod 1 - Parameter 1 Range"));
     ASSERT_GE(value, 0);
     ASSERT_GE(range, 0);
-    EXPECT_GE(plugin->FindParameter(YString("Parameter 8 MaxValue")), 0);
+    EXPECT_GE(plugin->FindParameter(YString("Modulators - Mod 1 - Parameter 8 MaxValue")), 0);
 
     // The host's values reach the links' own range parameters.
     plugin->SetParameterFromHost(0, value, 0.625);
@@ -92,7 +92,7 @@ TEST(YAudioPluginLinkParametersTest, RangesStayEnabledOnlyWhileSomethingLinksThe
     // A macro control that drives the modulator's "Parameter 3 Range" keeps them enabled.
     YMultiParameter& multi = *plugin->GetMultiParameter(0);
     auto link = std::make_unique<YParameterLink>(plugin);
-    link->SetParameterName(YString("Parameter 3 Range"));
+    link->SetParameterName(YString("Modulators - Mod 1 - Parameter 3 Range"));
     link->ResolveTarget();
     ASSERT_GE(link->GetTarget(), 0);
     multi.AddLink(std::move(link));
@@ -127,13 +127,13 @@ TEST(YAudioPluginLinkParametersTest, ALoadedStateMakesAndRemovesTheRangeBlocks)
     auto* plugin = new YLinkParametersPlugin;
     adapter.AttachStereo(plugin);
     const int32_t before = plugin->GetRecordCount();
-    EXPECT_LT(plugin->FindParameter(YString("Parameter 1 Value")), 0);
+    EXPECT_LT(plugin->FindParameter(YString("Modulators - Mod 1 - Parameter 1 Value")), 0);
 
     ASSERT_TRUE(LoadChunk(adapter, enabled));
     EXPECT_TRUE(plugin->GetModulator(0)->m_parameterRangesEnabled);
     ASSERT_NE(plugin->GetModulator(0)->GetRangeGroup(0), nullptr);
     EXPECT_EQ(plugin->GetRecordCount(), before + 24);
-    const int32_t value = plugin->FindParameter(YString("Parameter 1 Value"));
+    const int32_t value = plugin->FindParameter(YString("Modulators - Mod 1 - Parameter 1 Value"));
     ASSERT_GE(value, 0);
     plugin->SetParameterFromHost(0, value, 0.25);
     float left[64] = {}, right[64] = {};
@@ -144,7 +144,7 @@ TEST(YAudioPluginLinkParametersTest, ALoadedStateMakesAndRemovesTheRangeBlocks)
     ASSERT_TRUE(LoadChunk(adapter, disabled));
     EXPECT_EQ(plugin->GetModulator(0)->GetRangeGroup(0), nullptr);
     EXPECT_EQ(plugin->GetRecordCount(), before);
-    EXPECT_LT(plugin->FindParameter(YString("Parameter 1 Value")), 0);
+    EXPECT_LT(plugin->FindParameter(YString("Modulators - Mod 1 - Parameter 1 Value")), 0);
     for (int32_t i = 0; i < plugin->GetRecordCount(); ++i)
         EXPECT_FALSE(plugin->GetParameterName(i, true).IsEmpty()) << "every record names a living parameter";
     adapter.ProcessAudio(io, io, 64);

@@ -119,6 +119,97 @@ TEST(YMacroControlHostParametersTest, WithoutExtrasTheHostSeesOnlyValueAndEnable
         }
 }
 
+TEST(YMacroControlHostParametersTest, TheMultiParameterKeyAndTheRaisedKeysOrderTheExtras)
+{
+    // Two front macro controls of four; the key 200000 applies from the third one onward and the
+    // default keys are raised to 30.
+    YRecordingAdapter adapter;
+    auto* plugin = new YMacroHostPlugin(true);
+    plugin->m_publicMultiParameterCount = 2;
+    plugin->m_multiParameterKey = 200000;
+    plugin->m_multiParameterKeyFirst = 2;
+    plugin->m_raisedMultiParameterKeys = true;
+    adapter.AttachStereo(plugin);
+    for (int32_t i = 0; i < plugin->GetMultiParameterCount(); ++i)
+    {
+        YMultiParameter& multi = *plugin->GetMultiParameter(i);
+        multi.m_parameterRangesEnabled = true;
+    }
+    ASSERT_TRUE(plugin->UpdateParameterRanges());
+    plugin->RebuildParameters(false);
+
+    struct Case
+    {
+        const char* suffix;
+        int32_t front;  // key of a front macro control (k not applied)
+        int32_t keyed;  // key from the third macro control onward
+    };
+    const Case cases[] = {
+        {"Enabled", 100500, 200000},           {"Switch time", 30, 200000},
+        {"Speed", 80501, 200000},              {"Step count", 100400, 200000},
+        {"Parameter 1 Value", 30, 200000},     {"Parameter 1 Range", 30, 200000},
+        {"Parameter 2 MaxValue", 71, 200000},  {"Parameter 8 Range", 120000, 200000},
+    };
+    for (int32_t i = 0; i < plugin->GetMultiParameterCount(); ++i)
+    {
+        const std::string own = "MultiParameters - Param " + std::to_string(i + 1);
+        const int32_t value = plugin->FindParameter(YString(own.c_str()));
+        ASSERT_GE(value, 0) << own;
+        // The front macro controls' Values lead the host's list; the others follow the key.
+        const YParameter& parameter = *plugin->GetParameterRecord(value).parameter;
+        EXPECT_EQ(parameter.GetNumber(), i < 2 ? -2 : 200000) << own;
+        for (const Case& c : cases)
+        {
+            const std::string name = own + " - " + c.suffix;
+            const int32_t index = plugin->FindParameter(YString(name.c_str()));
+            ASSERT_GE(index, 0) << name;
+            EXPECT_EQ(plugin->GetParameterRecord(index).parameter->GetNumber(), i < 2 ? c.front : c.keyed) << name;
+        }
+    }
+    // The host's list: Drive and the four Values in front, in order; the extras behind them.
+    ASSERT_EQ(plugin->GetHostParameterCount(), 5);
+    EXPECT_EQ(plugin->GetParameterName(0, true), YString("Drive"));
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(plugin->GetParameterName(1 + i, true),
+                  YString(("MultiParameters - Param " + std::to_string(i + 1)).c_str()));
+
+    // A host value of the fourth macro control reaches its link.
+    YMultiParameter& multi = *plugin->GetMultiParameter(3);
+    auto link = std::make_unique<YParameterLink>(plugin);
+    link->SetParameterName(YString("Drive"));
+    link->ResolveTarget();
+    multi.AddLink(std::move(link));
+    multi.BindLinks();
+    plugin->SetParameterFromHost(0, 4, 0.75);
+    float left[64] = {}, right[64] = {};
+    float* io[2] = {left, right};
+    adapter.ProcessAudio(io, io, 64);
+    EXPECT_DOUBLE_EQ(plugin->m_drive.GetNormalized(), 0.75);
+}
+
+TEST(YMacroControlHostParametersTest, WithoutTheRaisedKeysAKeyBelowTheDefaultsLeavesThem)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YMacroHostPlugin(true);
+    plugin->m_publicMultiParameterCount = 1;
+    plugin->m_multiParameterKey = 20;
+    adapter.AttachStereo(plugin);
+    const auto key = [&](const std::string& name) {
+        const int32_t index = plugin->FindParameter(YString(name.c_str()));
+        EXPECT_GE(index, 0) << name;
+        return index < 0 ? 0 : plugin->GetParameterRecord(index).parameter->GetNumber();
+    };
+    EXPECT_EQ(key("MultiParameters - Param 1"), -2);
+    EXPECT_EQ(key("MultiParameters - Param 2"), 20);
+    EXPECT_EQ(key("MultiParameters - Param 2 - Switch time"), 20) << "the larger of the key and 3";
+    EXPECT_EQ(key("MultiParameters - Param 2 - Speed"), 80501);
+    plugin->m_multiParameterKey = 0;
+    plugin->m_raisedMultiParameterKeys = true;
+    plugin->RebuildParameters(false);
+    EXPECT_EQ(key("MultiParameters - Param 2"), 30);
+    EXPECT_EQ(key("MultiParameters - Param 3 - Switch time"), 30);
+}
+
 namespace
 {
 
