@@ -246,6 +246,13 @@ void SubtractMix(float* dst, const float* src, int32_t n, float amount);
 void MaxMix(float* dst, const float* src, int32_t n, float amount);
 /// dst[i] += (min(src[i], dst[i]) - dst[i])*amount.
 void MinMix(float* dst, const float* src, int32_t n, float amount);
+/// One run of a moving average's ring (no wrap): each src[i] replaces ring[i], the running sum
+/// takes the difference in double and dst[i] = float(sum) * inverseLength, below 0 made 0 when
+/// floorAtZero is set (NaN stays); returns the sum. The samples go in pairs from the run's start:
+/// with d0, d1 a pair's differences, the sums are sum + d0 and sum + (d0 + d1); an odd last
+/// sample adds its difference alone. src may be dst; ring is neither.
+double MovingMeanRun(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength,
+                     uint8_t floorAtZero);
 
 // Double vector kernels (64-bit double blocks; a destination may be its source).
 

@@ -13,6 +13,8 @@ template <>
 constexpr bool kAvx2Written<146> = true; // SelectShaperKernel
 template <>
 constexpr bool kAvx2Written<158> = true; // ProcessBiquadCascadeStereo
+template <>
+constexpr bool kAvx2Written<159> = true; // MovingMeanRun
 
 } // namespace
 

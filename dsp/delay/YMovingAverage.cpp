@@ -1,9 +1,8 @@
 #include "dsp/delay/YMovingAverage.h"
 
 #include "dsp/delay/YDelayLine.h"
+#include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
-
-#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,17 +10,6 @@
 
 namespace
 {
-
-// Two floats to and from the low half of a register.
-inline __m128 LoadTwo(const float* p)
-{
-    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-}
-
-inline void StoreTwo(float* p, __m128 x)
-{
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(x));
-}
 
 int32_t WindowLength(double length)
 {
@@ -133,38 +121,7 @@ template <bool Floor> void YMovingAverage::ProcessMean(const float* src, float* 
     for (int32_t i = 0; i < n;)
     {
         const int32_t run = std::min(n - i, length - position);
-        float* ring = values + position;
-        int32_t j = 0;
-        // Two samples per step: the differences d of the pair, then the sums s + d0 and
-        // s + (d0 + d1), so that the running sum waits on one addition per two samples.
-        __m128d sums = _mm_set1_pd(sum);
-        for (; j + 2 <= run; j += 2)
-        {
-            const __m128 x = LoadTwo(src + i + j);
-            const __m128d d = _mm_sub_pd(_mm_cvtps_pd(x), _mm_cvtps_pd(LoadTwo(ring + j)));
-            StoreTwo(ring + j, x);
-            const __m128d pair = _mm_unpacklo_pd(d, _mm_add_sd(_mm_unpackhi_pd(d, d), d));
-            const __m128d next = _mm_add_pd(sums, pair);
-            sums = _mm_unpackhi_pd(next, next);
-            // The floor as max(0, mean) keeps a NaN mean, as the comparison below does.
-            const __m128 mean = _mm_mul_ps(_mm_cvtpd_ps(next), _mm_set1_ps(inverseLength));
-            if constexpr (Floor)
-                StoreTwo(dst + i + j, _mm_max_ps(_mm_setzero_ps(), mean));
-            else
-                StoreTwo(dst + i + j, mean);
-        }
-        sum = _mm_cvtsd_f64(sums);
-        for (; j < run; ++j)
-        {
-            const float x = src[i + j];
-            sum += static_cast<double>(x) - static_cast<double>(ring[j]);
-            ring[j] = x;
-            const float mean = static_cast<float>(sum) * inverseLength;
-            if constexpr (Floor)
-                dst[i + j] = mean < 0.0f ? 0.0f : mean;
-            else
-                dst[i + j] = mean;
-        }
+        sum = YKernels::MovingMeanRun(values + position, src + i, dst + i, run, sum, inverseLength, Floor ? 1 : 0);
         i += run;
         position += run;
         if (position == length)

@@ -179,3 +179,6 @@ Y_KERNEL_SLOT(156, ProcessBiquadCascadeIndirect, void(YBiquadFilter* const* sect
 // one-channel runners on each channel, to the bit.
 Y_KERNEL_SLOT(157, ProcessBiquadFloatStereo, void(YBiquadFilter* section, YBiquadState* first, YBiquadState* second, const float* src0, const float* src1, float* dst0, float* dst1, int32_t n))
 Y_KERNEL_SLOT(158, ProcessBiquadCascadeStereo, void(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second, int32_t count, const float* src0, const float* src1, float* dst0, float* dst1, int32_t n, uint8_t allowPairs))
+
+// The running sum of a moving average over one run of its ring.
+Y_KERNEL_SLOT(159, MovingMeanRun, double(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength, uint8_t floorAtZero))

@@ -558,4 +558,35 @@ void MinMix(float* dst, const float* src, int32_t n, float amount)
         dst[i] += (MinOf(src[i], dst[i]) - dst[i]) * amount;
 }
 
+double MovingMeanRun(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength,
+                     uint8_t floorAtZero)
+{
+    const auto mean = [&](double s) {
+        const float m = static_cast<float>(s) * inverseLength;
+        return floorAtZero != 0 && m < 0.0f ? 0.0f : m;
+    };
+    int32_t i = 0;
+    for (; i + 2 <= n; i += 2)
+    {
+        const float x0 = src[i];
+        const float x1 = src[i + 1];
+        const double d0 = static_cast<double>(x0) - static_cast<double>(ring[i]);
+        const double d1 = static_cast<double>(x1) - static_cast<double>(ring[i + 1]);
+        ring[i] = x0;
+        ring[i + 1] = x1;
+        const double first = sum + d0;
+        sum = sum + (d0 + d1);
+        dst[i] = mean(first);
+        dst[i + 1] = mean(sum);
+    }
+    if (i < n)
+    {
+        const float x = src[i];
+        sum += static_cast<double>(x) - static_cast<double>(ring[i]);
+        ring[i] = x;
+        dst[i] = mean(sum);
+    }
+    return sum;
+}
+
 } // namespace YKernelReference

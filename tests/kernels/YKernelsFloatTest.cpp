@@ -1,11 +1,13 @@
 #include "kernels/YKernelReference.h"
 #include "kernels/YKernels.h"
 #include "kernels/detail/YKernelForms.h"
+#include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -315,6 +317,89 @@ TEST(FloatKernels, StereoWidthEdges)
     YKernels::StereoWidth(o1, o2, a, b, 5, 0.0f, 0);
     for (int32_t i = 0; i < 5; ++i)
         EXPECT_FLOAT_EQ(o1[i], (a[i] + b[i]) / 2.0f);
+}
+
+// The same bits, or both NaN (which NaN an operation passes on is not fixed by the source).
+template <typename T>
+bool SameValue(T a, T b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+TEST(FloatKernels, MovingMeanRunFormsGiveTheReferenceBits)
+{
+    using Run = double (*)(float*, const float*, float*, int32_t, double, float, uint8_t);
+    std::vector<std::pair<const char*, Run>> forms = {{"sse2", YKernelsSse2::MovingMeanRun},
+                                                      {"table", [](float* r, const float* s, float* d, int32_t n,
+                                                                   double sum, float k, uint8_t floor) {
+                                                           return YKernels::MovingMeanRun(r, s, d, n, sum, k, floor);
+                                                       }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx2", YKernelsAvx2::MovingMeanRun);
+    std::vector<int32_t> lengths = Lengths();
+    lengths.push_back(4097);
+    constexpr float kScale = 1.0f / 48.0f;
+    for (const bool specials : {false, true})
+        for (const uint8_t floor : {uint8_t{0}, uint8_t{1}})
+            for (const double start : {0.0, -0.0, 3.25})
+                for (const bool inPlace : {false, true})
+                    for (const int32_t at : {0, 1})
+                        for (const int32_t n : lengths)
+                        {
+                            const std::string what = std::string("specials=") + std::to_string(specials) +
+                                                     " floor=" + std::to_string(floor) + " start=" +
+                                                     std::to_string(start) + " inPlace=" + std::to_string(inPlace) +
+                                                     " at=" + std::to_string(at) + " n=" + std::to_string(n);
+                            // Values around zero, exact zeros of both signs, and (with specials) NaN and
+                            // infinities; a sample past the run that nothing may touch.
+                            const size_t size = static_cast<size_t>(n + at + 1);
+                            std::vector<float> src(size), ring(size);
+                            Fill(src.data(), size, 7u + static_cast<uint32_t>(n), 1.0, specials);
+                            Fill(ring.data(), size, 9u + static_cast<uint32_t>(n), 1.0, false);
+                            for (size_t i = 2; i < size; i += 11)
+                                src[i] = (i / 11) % 2 == 0 ? 0.0f : -0.0f;
+                            for (size_t i = 3; i < size; i += 13)
+                                ring[i] = src[i];
+                            std::vector<float> expectedRing = ring, expectedOut = src;
+                            const double expectedSum = YKernelReference::MovingMeanRun(
+                                expectedRing.data() + at, src.data() + at, expectedOut.data() + at, n, start, kScale,
+                                floor);
+                            for (const auto& [name, run] : forms)
+                            {
+                                std::vector<float> actualRing = ring, actualOut = src;
+                                const float* input = inPlace ? actualOut.data() : src.data();
+                                const double sum =
+                                    run(actualRing.data() + at, input + at, actualOut.data() + at, n, start, kScale, floor);
+                                EXPECT_TRUE(SameValue(sum, expectedSum)) << name << " sum " << what;
+                                for (size_t i = 0; i < size && !HasFailure(); ++i)
+                                {
+                                    EXPECT_TRUE(SameValue(actualRing[i], expectedRing[i]))
+                                        << name << " ring at " << i << " " << what;
+                                    EXPECT_TRUE(SameValue(actualOut[i], expectedOut[i]))
+                                        << name << " mean at " << i << " " << what;
+                                }
+                            }
+                            if (HasFailure())
+                                return;
+                        }
+}
+
+TEST(FloatKernels, MovingMeanRunPairsTheSumsFromTheRunsStart)
+{
+    // 1 + 2^-60 rounds to 1 alone, but the pair (2^-60, 2^-60) adds its two differences first.
+    const float tiny = std::ldexp(1.0f, -60);
+    float ring[3] = {0.0f, 0.0f, 0.0f};
+    const float src[3] = {tiny, tiny, tiny};
+    float dst[3];
+    const double sum = YKernels::MovingMeanRun(ring, src, dst, 3, 1.0, 1.0f, 0);
+    EXPECT_EQ(sum, (1.0 + 2.0 * static_cast<double>(tiny)) + static_cast<double>(tiny));
+    EXPECT_EQ(dst[0], 1.0f);
+    EXPECT_EQ(ring[2], tiny);
+    float floored[1];
+    float low[1] = {0.0f};
+    const float negative[1] = {-4.0f};
+    EXPECT_EQ(YKernels::MovingMeanRun(low, negative, floored, 1, 1.0, 0.5f, 1), -3.0);
+    EXPECT_EQ(floored[0], 0.0f);
 }
 
 TEST(FloatKernels, CenteredMovingAverageEdges)

@@ -1,0 +1,104 @@
+// AVX2 forms of float kernels: the SSE2 forms' operations in their order on wider registers, so
+// that every value gets the SSE2 form's bits. Nothing is fused: the build keeps floating-point
+// contraction off here as everywhere.
+//
+// This file is built for AVX2. Its helpers have internal linkage and it calls no inline function
+// shared with the baseline files, so none is ever emitted from here, where the linker could pick
+// the AVX2 copy for a processor without it.
+
+#include "kernels/detail/YKernelForms.h"
+
+#include <immintrin.h>
+
+namespace
+{
+
+// Two floats to and from the low half of a register.
+inline __m128 LoadTwo(const float* p)
+{
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+inline void StoreTwo(float* p, __m128 x)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(x));
+}
+
+// The moving average's run, eight samples per step: the differences of four pairs in two
+// registers, each pair's (d0, d0 + d1), then the four pair steps of the running sum one after the
+// other, each adding the sum before it to both of its pair's values.
+template <bool Floor>
+double MovingMeanRunOf(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength)
+{
+    const __m256 scale = _mm256_set1_ps(inverseLength);
+    __m128d sums = _mm_set1_pd(sum);
+    int32_t j = 0;
+    for (; j + 8 <= n; j += 8)
+    {
+        const __m256 x = _mm256_loadu_ps(src + j);
+        const __m256d d0 = _mm256_sub_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(x)), _mm256_cvtps_pd(_mm_loadu_ps(ring + j)));
+        const __m256d d1 =
+            _mm256_sub_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)), _mm256_cvtps_pd(_mm_loadu_ps(ring + j + 4)));
+        _mm256_storeu_ps(ring + j, x);
+        // (d0, d1 + d0), the SSE2 form's operands in its order.
+        const __m256d pairs0 = _mm256_blend_pd(d0, _mm256_add_pd(d0, _mm256_permute_pd(d0, 0b0101)), 0b1010);
+        const __m256d pairs1 = _mm256_blend_pd(d1, _mm256_add_pd(d1, _mm256_permute_pd(d1, 0b0101)), 0b1010);
+        const __m128d a = _mm_add_pd(sums, _mm256_castpd256_pd128(pairs0));
+        sums = _mm_unpackhi_pd(a, a);
+        const __m128d b = _mm_add_pd(sums, _mm256_extractf128_pd(pairs0, 1));
+        sums = _mm_unpackhi_pd(b, b);
+        const __m128d c = _mm_add_pd(sums, _mm256_castpd256_pd128(pairs1));
+        sums = _mm_unpackhi_pd(c, c);
+        const __m128d e = _mm_add_pd(sums, _mm256_extractf128_pd(pairs1, 1));
+        sums = _mm_unpackhi_pd(e, e);
+        const __m128 first = _mm256_cvtpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(a), b, 1));
+        const __m128 second = _mm256_cvtpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(c), e, 1));
+        // The floor as max(0, mean) keeps a NaN mean, as the comparison below does.
+        const __m256 mean = _mm256_mul_ps(_mm256_insertf128_ps(_mm256_castps128_ps256(first), second, 1), scale);
+        if constexpr (Floor)
+            _mm256_storeu_ps(dst + j, _mm256_max_ps(_mm256_setzero_ps(), mean));
+        else
+            _mm256_storeu_ps(dst + j, mean);
+    }
+    for (; j + 2 <= n; j += 2)
+    {
+        const __m128 x = LoadTwo(src + j);
+        const __m128d d = _mm_sub_pd(_mm_cvtps_pd(x), _mm_cvtps_pd(LoadTwo(ring + j)));
+        StoreTwo(ring + j, x);
+        const __m128d pair = _mm_unpacklo_pd(d, _mm_add_sd(_mm_unpackhi_pd(d, d), d));
+        const __m128d next = _mm_add_pd(sums, pair);
+        sums = _mm_unpackhi_pd(next, next);
+        const __m128 mean = _mm_mul_ps(_mm_cvtpd_ps(next), _mm_set1_ps(inverseLength));
+        if constexpr (Floor)
+            StoreTwo(dst + j, _mm_max_ps(_mm_setzero_ps(), mean));
+        else
+            StoreTwo(dst + j, mean);
+    }
+    sum = _mm_cvtsd_f64(sums);
+    if (j < n)
+    {
+        const float x = src[j];
+        sum += static_cast<double>(x) - static_cast<double>(ring[j]);
+        ring[j] = x;
+        const float mean = static_cast<float>(sum) * inverseLength;
+        if constexpr (Floor)
+            dst[j] = mean < 0.0f ? 0.0f : mean;
+        else
+            dst[j] = mean;
+    }
+    return sum;
+}
+
+} // namespace
+
+namespace YKernelsAvx2
+{
+
+double MovingMeanRun(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength,
+                     uint8_t floorAtZero)
+{
+    return floorAtZero != 0 ? MovingMeanRunOf<true>(ring, src, dst, n, sum, inverseLength)
+                            : MovingMeanRunOf<false>(ring, src, dst, n, sum, inverseLength);
+}
+
+} // namespace YKernelsAvx2
