@@ -20,6 +20,8 @@ namespace
 
 // Flag word bit 7 of a parameter, cleared on every parameter of a multiparameter.
 constexpr uint32_t kFlagBit7 = 0x80;
+// The three low bits of an integer value's flag byte, cleared on the step count.
+constexpr uint8_t kIntegerLowFlags = 0x07;
 
 /// Releases the propagation guard on every way out.
 class BusyGuard
@@ -86,6 +88,7 @@ void YMultiParameter::Reset()
     steps.SetMinMax(1, 1000);
     steps.SetDefault(1);
     steps.Reference().Set(1);
+    steps.SetFlags(static_cast<uint8_t>(steps.GetFlags() & ~kIntegerLowFlags));
     m_stepCount.SetNames(nullptr, YString::FromLiteral("Step count"), YString(), YString());
     m_stepCount.SetFlag(kFlagBit7, false);
 

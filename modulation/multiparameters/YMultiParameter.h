@@ -9,7 +9,7 @@
 #include "modulation/links/YPluginSectionBase.h"
 #include "modulation/multiparameters/YMultiValueParameter.h"
 #include "parameters/classes/YParameterDouble.h"
-#include "parameters/classes/YParameterInt.h"
+#include "parameters/classes/YParameterIntOff.h"
 #include "parameters/classes/YParameterSwitch.h"
 
 #include <atomic>
@@ -175,7 +175,8 @@ public:
     const YMultiValueParameter& Value() const noexcept { return m_value; }
     YParameterDouble& Speed() noexcept { return m_speed; }
     YParameterDouble& SwitchTime() noexcept { return m_switchTime; }
-    YParameterInt& StepCount() noexcept { return m_stepCount; }
+    /// "Step count", 1 to 1000, its minimum (no quantization) reading "Off".
+    YParameterIntOff& StepCount() noexcept { return m_stepCount; }
 
     // ---- settings fields (named after their store keys) --------------------------------------
 
@@ -260,7 +261,7 @@ protected:
     YMultiValueParameter m_value;
     YParameterDouble m_speed;
     YParameterDouble m_switchTime;
-    YParameterInt m_stepCount;
+    YParameterIntOff m_stepCount;
 
     YReadWriteLock m_dependentsLock;
     YArray<int32_t> m_dependents;

@@ -45,6 +45,8 @@ TEST_F(YMultiParameterTest, FreshMultiParameterHasItsDefaults)
     EXPECT_DOUBLE_EQ(multi.m_xyRatioPower, 3.0);
     EXPECT_DOUBLE_EQ(multi.m_bankValuePower, 1.0);
     EXPECT_EQ(multi.StepCount().Value().Get(), 1);
+    EXPECT_EQ(multi.StepCount().GetDisplayText(), YString("Off"));
+    EXPECT_EQ(multi.StepCount().Value().GetFlags() & 0x07, 0);
     EXPECT_DOUBLE_EQ(multi.Speed().Value().Get(), 0.0);
     EXPECT_DOUBLE_EQ(multi.SwitchTime().Value().Get(), 0.0);
     EXPECT_TRUE(multi.Enabled().IsOn());

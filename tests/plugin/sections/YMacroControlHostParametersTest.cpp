@@ -3,6 +3,7 @@
 #include "modulation/links/YParameterLink.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,39 @@ TEST(YMacroControlHostParametersTest, ExtrasJoinTheHostListUnderTheMacroControls
     YMultiParameter& multi = *plugin->GetMultiParameter(1);
     EXPECT_DOUBLE_EQ(multi.GetLink(0)->GetValue(), 0.25);
     EXPECT_NEAR(multi.Speed().Value().Get(), 2.5, 1e-9) << "a quarter of 0 to 10 seconds";
+}
+
+TEST(YMacroControlHostParametersTest, TheStepCountReadsOffAtItsMinimumAndLoadsAsStored)
+{
+    YRecordingAdapter source;
+    YMacroHostPlugin* from = Attach(source, true);
+    from->GetMultiParameter(1)->StepCount().Value().Reference().Set(7);
+    const std::string seven = SaveChunk(source);
+    from->GetMultiParameter(1)->StepCount().Value().Reference().Set(1);
+    const std::string off = SaveChunk(source);
+
+    YRecordingAdapter adapter;
+    YMacroHostPlugin* plugin = Attach(adapter, true);
+    const int32_t index = plugin->FindParameter(YString(Name("Step count").c_str()));
+    ASSERT_GE(index, 0);
+    const YParameter& steps = *plugin->GetParameterRecord(index).parameter;
+    // What the host shows at positions of 1 to 1000.
+    EXPECT_EQ(steps.GetDisplayText(), YString("Off"));
+    EXPECT_EQ(steps.FormatNormalized(0.0), YString("Off"));
+    EXPECT_EQ(steps.FormatNormalized(1.0), YString("1000"));
+    EXPECT_EQ(steps.FormatNormalized(4.0 / 999.0), YString("5"));
+
+    // The list is built again after a load.
+    const auto shown = [&] {
+        const int32_t at = plugin->FindParameter(YString(Name("Step count").c_str()));
+        return at < 0 ? YString("missing") : plugin->GetParameterRecord(at).parameter->GetDisplayText();
+    };
+    ASSERT_TRUE(LoadChunk(adapter, seven));
+    EXPECT_EQ(plugin->GetMultiParameter(1)->StepCount().Value().Get(), 7);
+    EXPECT_EQ(shown(), YString("7"));
+    ASSERT_TRUE(LoadChunk(adapter, off));
+    EXPECT_EQ(plugin->GetMultiParameter(1)->StepCount().Value().Get(), 1);
+    EXPECT_EQ(shown(), YString("Off"));
 }
 
 TEST(YMacroControlHostParametersTest, WithoutExtrasTheHostSeesOnlyValueAndEnabled)
