@@ -1,16 +1,29 @@
 -- A headless Ardour session around the plug-in: a stereo track with a pink-noise source and the
--- plug-in after it; a parameter set and read back; offline exports of the master bus (with
--- "Squash" at its lowest and highest when the plug-in has it); the session saved, closed, loaded
--- again and the parameter read back.
+-- plug-in after it, and a parameter set and read back. Then one of three steps, each its own
+-- Ardour run:
+--   "low", "high": an offline export of the master bus with "Squash" at its lowest or its highest
+--                  (named "squash-low" or "squash-high"; "plain" when the plug-in has no such
+--                  parameter), and nothing after it;
+--   "state":       the session played for a moment, saved, closed, loaded again and the
+--                  parameter read back.
+-- Ardour 7.3's export corrupts its own heap now and then when a VST2 or VST3 plug-in is on the
+-- track (a plug-in of a few lines that only delays its input does it too), and the damage shows
+-- later, in a second export or when the session is saved or torn down; so a run exports once and
+-- does nothing after it.
 --
--- Arguments: session folder, plug-in type ("VST3" or "LXVST"), export preset id, and optionally the
--- name of the parameter that drives the compression check (default "Squash"; a label matches when
--- it ends with it, so "Compressor -> Squash" does).
--- Prints lines "PARAM <control> <label>", "EXPORT <name> <file>", "SQUASH absent|present" and
--- "RELOADED <value>"; exits 0 when every step worked, 1 otherwise.
+-- Arguments: session folder, plug-in type ("VST3" or "LXVST"), export preset id, step, and
+-- optionally the name of the parameter that drives the compression check (default "Squash"; a
+-- label matches when it ends with it, so "Compressor -> Squash" does).
+-- Prints lines "PARAM <control> <label>", "SET ...", and "SQUASH absent|present", "EXPORT <name>
+-- <folder>" and "RENDERED" (low, high), or "RELOADED <value>" (state); exits 0 when every step
+-- worked, 1 otherwise.
 
-local folder, kind, preset = arg[1], arg[2], arg[3]
-local squash_label = arg[4] or "Squash"
+local folder, kind, preset, step = arg[1], arg[2], arg[3], arg[4]
+local squash_label = arg[5] or "Squash"
+if step ~= "low" and step ~= "high" and step ~= "state" then
+	print("FAIL unknown step " .. tostring(step))
+	os.exit(1)
+end
 local name = "brv"
 local plugin_type = kind == "VST3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LXVST
 
@@ -66,27 +79,30 @@ local function export(label, frames)
 	print("EXPORT " .. label .. " " .. folder .. "/exported/" .. label)
 end
 
--- The value is set before the exports: a VST3 host hands a controller change to the processor
--- with the next processing, which the exports provide before the session is saved.
+-- A VST3 host hands a controller change to the processor with the next processing: the exports,
+-- or the session playing for a moment before it is saved.
 local value = 0.25
 if not ARDOUR.LuaAPI.set_processor_param(proc, first, value) then fail("parameter not set") end
 local read = ARDOUR.LuaAPI.get_processor_param(proc, first, true)
 print(string.format("SET %d %g READ %g", first, value, read))
 if math.abs(read - value) > 1e-6 then fail("parameter read back differs") end
 
-local frames = 48000 * 4
-if squash ~= nil then
-	print("SQUASH present " .. squash)
-	ARDOUR.LuaAPI.set_processor_param(proc, squash, 0)
-	export("squash-low", frames)
-	ARDOUR.LuaAPI.set_processor_param(proc, squash, 1)
-	export("squash-high", frames)
-else
-	print("SQUASH absent")
-	export("plain", frames)
+if step ~= "state" then
+	local frames = 48000 * 4
+	if squash ~= nil then
+		print("SQUASH present " .. squash)
+		ARDOUR.LuaAPI.set_processor_param(proc, squash, step == "low" and 0 or 1)
+		export("squash-" .. step, frames)
+	else
+		print("SQUASH absent")
+		export("plain", frames)
+	end
+	print("RENDERED")
+	io.stdout:flush()
+	os.exit(0)
 end
 
-
+ARDOUR.LuaAPI.usleep(500000)
 Session:save_state("", false, false, false, false, false)
 close_session()
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Puts the plug-in into headless Ardour 7 sessions (ardour7-lua), once as VST3 and once as VST2:
-# a stereo track with pink noise through the plug-in, a parameter set and read back, an offline
-# export of the master bus, the session saved and loaded again with the same parameter value.
-# The export is made with "Squash" at its lowest and its highest, and the check fails unless the
-# second is audibly compressed (its crest factor at least 1 dB lower); the measured figures are
-# printed.
+# Puts the plug-in into headless Ardour 7 sessions (ardour7-lua), as VST3 and as VST2: a stereo
+# track with pink noise through the plug-in and a parameter set and read back, then in one run the
+# session saved and loaded again with the same parameter value, and in two more an offline export
+# of the master bus with "Squash" at its lowest and at its highest. The check fails unless the
+# second export is audibly compressed (its crest factor at least 1 dB lower); the measured figures
+# are printed.
 #
 # Usage: tests/hosts/real/ardour-session.sh [build folder, default build/release]
 set -euo pipefail
@@ -47,38 +47,58 @@ stat() { sox "$1" -n stats 2>&1 | awk -v key="$2" 'index($0, key) == 1 { print $
 crest() { awk -v p="$(stat "$1" 'Pk lev dB')" -v r="$(stat "$1" 'RMS lev dB')" 'BEGIN { printf "%.2f", p - r }'; }
 
 failed=0
-for kind in VST3 LXVST; do
-  folder=$scratch/session-$kind
-  log=$scratch/session-$kind.log
-  # Ardour 7's headless export now and then corrupts its own heap on a loaded machine and dies of
-  # a signal (its own bundled compressor in place of the plug-in does the same): such a run is
-  # repeated from a fresh session, up to three times; any other failure counts at once.
-  for attempt in 1 2 3; do
+# run <kind> <step>: one Ardour run of the session script in a folder of its own, its log in $log
+# and its export copied into $exported. Ardour 7.3's export corrupts its own heap now and then
+# with a VST2 or VST3 plug-in on the track (a plug-in of a few lines that only delays its input
+# does it too; its own LV2 compressor did not in as many runs) and dies of it, in the export or
+# later, most often while it tears the session down. An export run that dies so after it has
+# written its export and said "RENDERED" has done its part; any other death by a signal is
+# repeated from a fresh session, up to five times; any other failure counts at once.
+run() {
+  local kind=$1 step=$2 attempt
+  local folder=$scratch/session-$kind-$step
+  log=$scratch/session-$kind-$step.log
+  for attempt in 1 2 3 4 5; do
     rm -rf "$folder"
     rc=0
-    ardour7-lua "$here/ardour-session.lua" "$folder" "$kind" "$preset" >"$log" 2>&1 || rc=$?
+    ardour7-lua "$here/ardour-session.lua" "$folder" "$kind" "$preset" "$step" >"$log" 2>&1 || rc=$?
+    if ((rc >= 128)) && [[ $step != state ]] && grep -q '^RENDERED' "$log"; then
+      echo "$kind: Ardour died of signal $((rc - 128)) after the export was written" >&2
+      rc=0
+    fi
     ((rc >= 128)) || break
-    echo "$kind: Ardour died of signal $((rc - 128)) in attempt $attempt" >&2
+    echo "$kind: Ardour died of signal $((rc - 128)) in $step attempt $attempt" >&2
   done
-  grep -E '^(PLUGIN|PARAMS|SET|SQUASH|RELOADED|FAIL)' "$log" | sed "s/^/$kind: /"
-  if [[ $rc -ne 0 ]] || ! grep -q '^RELOADED' "$log"; then
+  grep -E '^(PLUGIN|PARAMS|SET|SQUASH|RENDERED|RELOADED|FAIL)' "$log" | sed "s/^/$kind $step: /"
+  local done_line=RENDERED
+  [[ $step == state ]] && done_line=RELOADED
+  if [[ $rc -ne 0 ]] || ! grep -q "^$done_line" "$log"; then
     cat "$log" >&2
-    echo "FAIL: $kind session (exit code $rc)" >&2
+    echo "FAIL: $kind $step session (exit code $rc)" >&2
     failed=1
-    continue
+    return 1
   fi
+  [[ $step == state ]] || cp -r "$folder/exported/." "$exported/"
+}
+
+for kind in VST3 LXVST; do
+  exported=$scratch/exported-$kind
+  mkdir -p "$exported"
+  run "$kind" state || continue
+  run "$kind" low || continue
+  run "$kind" high || continue
   grep -q '^PLUGIN Brenvatica / Ostrevane' "$log" || { echo "FAIL: $kind name or vendor" >&2; failed=1; }
   # The fifteen macro controls lead the list, "Gain" of the preamp first and "Squash" ninth.
   grep -q '^PARAM 0 .*Gain' "$log" && grep -q '^PARAM 8 .*Squash' "$log" ||
     { echo "FAIL: $kind parameters" >&2; failed=1; }
-  for file in "$folder"/exported/*/*.wav; do
+  for file in "$exported"/*/*.wav; do
     echo "$kind: $(basename "$(dirname "$file")"): peak $(stat "$file" 'Pk lev dB') dBFS, RMS $(stat "$file" 'RMS lev dB') dBFS, crest $(crest "$file") dB"
     awk -v r="$(stat "$file" 'RMS lev dB')" 'BEGIN { exit !(r > -60 && r < 0) }' ||
       { echo "FAIL: $kind export $(basename "$(dirname "$file")") is silent or clipped" >&2; failed=1; }
   done
   if grep -q '^SQUASH present' "$log"; then
-    low=$(crest "$(ls "$folder"/exported/squash-low/*.wav | head -n 1)")
-    high=$(crest "$(ls "$folder"/exported/squash-high/*.wav | head -n 1)")
+    low=$(crest "$(ls "$exported"/squash-low/*.wav | head -n 1)")
+    high=$(crest "$(ls "$exported"/squash-high/*.wav | head -n 1)")
     echo "$kind: Squash lowest: crest $low dB; highest: crest $high dB"
     awk -v l="$low" -v h="$high" 'BEGIN { exit !(l - h >= 1.0) }' ||
       { echo "FAIL: $kind raising Squash does not compress audibly" >&2; failed=1; }
