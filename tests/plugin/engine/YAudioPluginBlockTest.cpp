@@ -5,8 +5,8 @@
 #include "midi/processor/YMIDINoteEvent.h"
 #include "parameters/classes/YParameterGainSqrtRamped.h"
 #include "tests/detail/YAllocationCounter.h"
-#include "tests/plugin/detail/YLockHolder.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/support/YLockHolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
-#include "tests/plugin/detail/YLockHolder.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/support/YLockHolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "midi/processor/YMIDINoteEvent.h"
 #include "parameters/classes/YParameterDouble.h"
-#include "tests/plugin/detail/YLockHolder.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YLockHolder.h"
 
 #include <gtest/gtest.h>
 
