@@ -130,7 +130,7 @@ void YLFO::StoreSettings(const YStoreContext& context)
     m_generator.Store(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("Signal"))));
 
     YXMLNode* sync = node.GetOrAddSubItem(YString::FromLiteral("Sync"));
-    StoreSwitch(context.Nested(sync), Key("Enabled"), m_sync.Enabled(), false);
+    m_sync.Store(context.Nested(sync));
     DeleteWhenEmpty(sync);
 
     StoreBool(context, Key("ParameterRangesEnabled"), m_parameterRangesEnabled, true);

@@ -326,7 +326,12 @@ void YAudioPlugin::AddModulatorHostParameters(YLFO& lfo)
         AddRangeGroupHostParameters(lfo, g, group, g == 0 ? first : others, -1, false);
     }
     add(lfo.Frequency(), group, c);
-    add(lfo.Sync().Enabled(), group, key(110000));
+    YSyncPanel& sync = lfo.Sync();
+    add(sync.Enabled(), group, key(110000));
+    add(sync.Length(), group, key(75));
+    add(sync.Type(), group, key(75));
+    add(sync.Phase(), group, key(75));
+    AddParameterNamed(&sync.Count(), group, key(100200), -1, false);
     add(lfo.MIDIResetParameter(), group, 120000);
     if (YSignalGeneratorParameters* shape = GetGeneratorParameters(lfo))
     {

@@ -160,11 +160,12 @@ TEST_F(YLFOTest, TempoSyncAndPhaseSyncGroups)
     YLFO lfo(&host);
     lfo.Setup(48000.0);
     Switch(lfo.Sync().Enabled(), true);
-    lfo.Sync().SetCyclesPerWholeNote(4.0);
+    // A new panel follows straight quarter notes: 4 cycles per whole note.
     lfo.SetTransport(120.0, 6.0, true);
     lfo.ProcessBlock(nullptr, 100, 2);
     EXPECT_DOUBLE_EQ(lfo.GetSpeed(), 2.0 / 48000.0);
-    EXPECT_NEAR(lfo.GetPhase(), 6.0 + 100.0 * 2.0 / 48000.0, 1e-12);
+    // Six quarter notes at its offset of a quarter cycle, then the block.
+    EXPECT_NEAR(lfo.GetPhase(), 6.25 + 100.0 * 2.0 / 48000.0, 1e-12);
 
     YModulatorPhaseSync groups[YLFO::kPhaseSyncGroups];
     YLFO leader(&host);

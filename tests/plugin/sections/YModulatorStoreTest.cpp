@@ -113,6 +113,15 @@ TEST(YModulatorStoreTest, EveryModesSettingsComeBackAndSaveAlike)
             p.m_pitchDetectionMode.Value().Reference().Set(2);
             p.m_autoTuneEnable = true;
         },
+        [](YLFO& lfo) {
+            YSyncPanel& sync = lfo.Sync();
+            sync.Enabled().SetNormalized(1.0);
+            sync.Length().Value().Reference().Set(3);
+            sync.Type().Value().Reference().Set(3);
+            sync.Count().Value().Reference().Set(12);
+            sync.Phase().SetBoth(0.875);
+            sync.Modify().SetBoth(0.3);
+        },
     };
     for (size_t i = 0; i < std::size(setUps); ++i)
     {
@@ -134,6 +143,33 @@ TEST(YModulatorStoreTest, EveryModesSettingsComeBackAndSaveAlike)
     host = Loaded(setUps[4]);
     EXPECT_EQ(host->Modulator().Pitch().m_pitchDetectionMode.Value().Get(), 2);
     EXPECT_EQ(host->Modulator().Pitch().m_shift.m_octaves.Value().Get(), -1);
+    // The sync panel's note: "Length" is kept as its distance from a whole note.
+    const std::string synced = ModulatorState(setUps[5]);
+    std::unique_ptr<YXMLNode> document = Document(synced);
+    YXMLNode* sync = ModulatorElement(*document).FindSubItem(YString("Sync").Ref());
+    ASSERT_NE(sync, nullptr);
+    EXPECT_EQ(sync->GetAttributeCount(), 6);
+    ASSERT_TRUE(sync->HasAttribute(Key("Length")));
+    EXPECT_EQ(sync->GetAttribute().GetInt(), -4);
+    host = Loaded(setUps[5]);
+    YSyncPanel& loaded = host->Modulator().Sync();
+    EXPECT_TRUE(loaded.IsOn());
+    EXPECT_EQ(loaded.Length().Value().Get(), 3);
+    EXPECT_EQ(loaded.Type().Value().Get(), 3);
+    EXPECT_EQ(loaded.Count().Value().Get(), 12);
+    EXPECT_DOUBLE_EQ(loaded.GetPhaseOffset(), 0.875);
+    EXPECT_DOUBLE_EQ(loaded.Modify().Value().Get(), 0.3);
+    EXPECT_DOUBLE_EQ(loaded.GetCyclesPerWholeNote(), 1.0 / 16.0 * 1.25 / 12.0);
+}
+
+TEST(YModulatorStoreTest, AFreshModulatorSavesItsQuarterNoteUnderSync)
+{
+    std::unique_ptr<YXMLNode> document = Document(ModulatorState([](YLFO&) {}));
+    YXMLNode* sync = ModulatorElement(*document).FindSubItem(YString("Sync").Ref());
+    ASSERT_NE(sync, nullptr);
+    EXPECT_EQ(sync->GetAttributeCount(), 1);
+    ASSERT_TRUE(sync->HasAttribute(Key("Length")));
+    EXPECT_EQ(sync->GetAttribute().GetInt(), 2);
 }
 
 TEST(YModulatorStoreTest, OlderAndSparseFormsLoadTheirDefaults)
@@ -202,6 +238,39 @@ TEST(YModulatorStoreTest, OlderAndSparseFormsLoadTheirDefaults)
          [](YLFO& lfo) {
              EXPECT_TRUE(lfo.m_triggerEnabled);
              EXPECT_DOUBLE_EQ(lfo.m_triggerPhase, 0.0);
+         }},
+        {"Sync with its switch only",
+         [](YLFO& lfo) {
+             lfo.Sync().Enabled().SetNormalized(1.0);
+             lfo.Sync().Count().Value().Reference().Set(5);
+             lfo.Sync().Phase().SetBoth(0.5);
+         },
+         [&](YXMLNode& lfo) {
+             YXMLNode& sync = child(lfo, "Sync");
+             for (const char* key : {"Length", "Type", "Count", "Phase", "Modify"})
+                 sync.RemoveAttribute(Key(key));
+         },
+         [](YLFO& lfo) {
+             // An older panel followed whole notes, one per cycle.
+             EXPECT_TRUE(lfo.Sync().IsOn());
+             EXPECT_EQ(lfo.Sync().Length().Value().Get(), 7);
+             EXPECT_EQ(lfo.Sync().Count().Value().Get(), 1);
+             EXPECT_DOUBLE_EQ(lfo.Sync().GetPhaseOffset(), 0.25);
+             EXPECT_DOUBLE_EQ(lfo.Sync().GetCyclesPerWholeNote(), 1.0);
+         }},
+        {"Sync numbers out of range",
+         [](YLFO& lfo) { lfo.Sync().Enabled().SetNormalized(1.0); },
+         [&](YXMLNode& lfo) {
+             YXMLNode& sync = child(lfo, "Sync");
+             sync.SetAttribute(Key("Length"), YVariant(static_cast<int32_t>(2000000000)));
+             sync.SetAttribute(Key("Type"), YVariant(static_cast<int32_t>(9)));
+             sync.SetAttribute(Key("Count"), YVariant(static_cast<int32_t>(-4)));
+         },
+         [](YLFO& lfo) {
+             EXPECT_EQ(lfo.Sync().Length().Value().Get(), 14);
+             EXPECT_EQ(lfo.Sync().Type().Value().Get(), 3);
+             EXPECT_EQ(lfo.Sync().Count().Value().Get(), 1);
+             EXPECT_DOUBLE_EQ(lfo.Sync().GetCyclesPerWholeNote(), 128.0 * 1.25);
          }},
         {"Frequency absent", [](YLFO& lfo) { lfo.Frequency().Value().Reference().Set(3.0); },
          [](YXMLNode& lfo) { lfo.RemoveAttribute(Key("Frequency")); },
