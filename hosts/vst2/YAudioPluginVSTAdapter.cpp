@@ -13,6 +13,9 @@ namespace
 
 constexpr int32_t kHostVersionWithTwoInputs = 99;
 
+/// MIDI events a block can carry in and out without the audio thread growing a list.
+constexpr std::size_t kMIDIEventRoom = 1024;
+
 } // namespace
 
 YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(YVst2::HostCallback host, YAudioPlugin* plugin, int32_t uniqueId)
@@ -32,6 +35,10 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(YVst2::HostCallback host, YAudioP
     m_effect.flags = YVst2::kFlagCanReplacing;
     m_effect.ioRatio = 1.0f;
     m_effect.version = 1;
+    // Events arrive and leave on the audio thread: their lists are made here.
+    for (std::vector<YVst2::MidiEvent>* list : {&m_midiInput, &m_midiInputTaken, &m_midiOutput, &m_midiOutputSending})
+        list->reserve(kMIDIEventRoom);
+    m_midiOutputList.reserve(2 + kMIDIEventRoom);
     // Released with the adapter (the interface owns it) also when its initialisation fails.
     AttachPlugin(plugin, YString::FromLiteral("VST"));
     try

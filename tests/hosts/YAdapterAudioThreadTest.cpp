@@ -28,11 +28,22 @@ TEST(YAdapterAudioThreadTest, VST2BlocksWithMIDIAndTransportDoNotAllocate)
     std::vector<float> in(256, 0.1f), out0(256), out1(256);
     float* ins[2] = {in.data(), in.data()};
     float* outs[2] = {out0.data(), out1.data()};
+    // Block 30 brings a burst of 400 events, far more than any block before it: the event lists
+    // the host hands over on the audio thread are taken without growing.
+    std::vector<YVst2TestHost::SentEvent> burst;
+    for (int32_t i = 0; i < 200; ++i)
+    {
+        const uint8_t note = static_cast<uint8_t>(36 + i % 48);
+        burst.push_back({i, {0x90, note, 100, 0}});
+        burst.push_back({i + 1, {0x80, note, 0, 0}});
+    }
+    const std::vector<YVst2TestHost::SentEvent> pair = {{3, {0x90, 60, 100, 0}}, {9, {0x80, 60, 0, 0}}};
     for (int32_t block = 0; block < 40; ++block)
     {
-        host.SendMIDI({{3, {0x90, 60, 100, 0}}, {9, {0x80, 60, 0, 0}}});
         host.effect->setParameter(host.effect, block % 4, (block % 7) / 7.0f);
+        YVst2TestHost::MIDIList midi = YVst2TestHost::MakeMIDI(block == 30 ? burst : pair);
         YAllocationCounter counter;
+        host.SendMIDI(midi);
         host.effect->processReplacing(host.effect, ins, outs, 256);
         if (block >= 20)
         {

@@ -92,28 +92,47 @@ public:
         effect->processReplacing(effect, ins, outs, frames);
     }
 
-    /// Hands MIDI events (offset, three bytes each) to the effect with process events.
-    intptr_t SendMIDI(const std::vector<SentEvent>& events, bool withSysEx = false)
+    /// The records of one process-events call, made ahead of it (moving it keeps them in place).
+    struct MIDIList
     {
-        std::vector<YVst2::MidiEvent> midi(events.size());
+        std::vector<YVst2::MidiEvent> midi;
+        std::vector<YVst2::Event> sysex;
+        std::vector<intptr_t> list; ///< count, reserved word, event pointers
+    };
+
+    /// MIDI events (offset, three bytes each), with a system-exclusive event second when asked.
+    static MIDIList MakeMIDI(const std::vector<SentEvent>& events, bool withSysEx = false)
+    {
+        MIDIList made;
+        made.midi.resize(events.size());
         std::vector<YVst2::Event*> pointers;
         for (std::size_t i = 0; i < events.size(); ++i)
         {
-            midi[i] = YVst2::MidiEvent{};
-            midi[i].type = YVst2::kMidiType;
-            midi[i].byteSize = 32;
-            midi[i].deltaFrames = events[i].deltaFrames;
-            std::memcpy(midi[i].midiData, events[i].data, 4);
-            pointers.push_back(reinterpret_cast<YVst2::Event*>(&midi[i]));
+            made.midi[i] = YVst2::MidiEvent{};
+            made.midi[i].type = YVst2::kMidiType;
+            made.midi[i].byteSize = 32;
+            made.midi[i].deltaFrames = events[i].deltaFrames;
+            std::memcpy(made.midi[i].midiData, events[i].data, 4);
+            pointers.push_back(reinterpret_cast<YVst2::Event*>(&made.midi[i]));
         }
-        YVst2::Event sysex{6, 48, 0, 0, {}};
+        made.sysex.push_back(YVst2::Event{6, 48, 0, 0, {}});
         if (withSysEx)
-            pointers.insert(pointers.begin() + 1, &sysex);
-        std::vector<intptr_t> list(2 + pointers.size());
-        list[0] = static_cast<intptr_t>(pointers.size());
+            pointers.insert(pointers.begin() + 1, &made.sysex[0]);
+        made.list.resize(2 + pointers.size());
+        made.list[0] = static_cast<intptr_t>(pointers.size());
         for (std::size_t i = 0; i < pointers.size(); ++i)
-            list[2 + i] = reinterpret_cast<intptr_t>(pointers[i]);
-        return Dispatch(YVst2::effProcessEvents, 0, 0, list.data());
+            made.list[2 + i] = reinterpret_cast<intptr_t>(pointers[i]);
+        return made;
+    }
+
+    /// Hands a made list to the effect with process events.
+    intptr_t SendMIDI(MIDIList& made) { return Dispatch(YVst2::effProcessEvents, 0, 0, made.list.data()); }
+
+    /// Hands MIDI events (offset, three bytes each) to the effect with process events.
+    intptr_t SendMIDI(const std::vector<SentEvent>& events, bool withSysEx = false)
+    {
+        MIDIList made = MakeMIDI(events, withSysEx);
+        return SendMIDI(made);
     }
 
     /// The recorded callbacks with this opcode.
