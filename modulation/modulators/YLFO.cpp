@@ -193,7 +193,8 @@ void YLFO::ProcessBlock(float** channels, int32_t frames, int32_t channelCount)
     const bool perTarget = m_mode == kRandom && m_random.m_eachTargetDifferent;
     double speed = m_frequency.Value().Get() / m_sampleRate;
     // The note the sync panel follows may have moved since the last block.
-    m_sync.UpdateCycleLength();
+    if (m_sync.IsOn())
+        m_sync.UpdateCycleLength();
 
     // A group number outside the plug-in's groups joins none.
     if (m_phaseSyncGroup >= 1 && m_phaseSyncGroup <= kPhaseSyncGroups && !m_sync.IsOn() &&

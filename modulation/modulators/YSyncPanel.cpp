@@ -9,6 +9,10 @@
 namespace
 {
 
+/// Cycles per whole note of the note lengths, 2^(i - 7).
+constexpr double kLengthCycles[YSyncPanel::kLengthCount] = {0.0078125, 0.015625, 0.03125, 0.0625, 0.125,
+                                                            0.25,      0.5,      1.0,     2.0,    4.0,
+                                                            8.0,       16.0,     32.0,    64.0,   128.0};
 /// Cycles-per-whole-note factors of the note types.
 constexpr double kTypeFactors[YSyncPanel::kTypeCount] = {1.0, 1.5, 4.0 / 3.0, 1.25};
 
@@ -83,8 +87,8 @@ YString YSyncPanel::GetGroup()
 
 double YSyncPanel::CyclesPerWholeNote(int32_t length, int32_t type, int32_t count) noexcept
 {
-    const double note = std::ldexp(1.0, std::clamp(length, 0, kLengthCount - 1) - kWholeNote);
-    return note * kTypeFactors[std::clamp(type, 0, kTypeCount - 1)] / std::clamp(count, 1, kMaxCount);
+    return kLengthCycles[std::clamp(length, 0, kLengthCount - 1)] * kTypeFactors[std::clamp(type, 0, kTypeCount - 1)] /
+           std::clamp(count, 1, kMaxCount);
 }
 
 void YSyncPanel::UpdateCycleLength() noexcept
