@@ -77,8 +77,13 @@ struct SmoothContext
     float* lx = nullptr;
     // The block holds powers: their roots are taken chunk by chunk with the logarithms' offset.
     bool roots = false;
-    // Levels, then envelopes, of one chunk's release runs.
+    // Levels of one chunk's release runs.
     double* levels = nullptr;
+    // All bits set where a release run left its envelope to the chunk's read-out (the run's
+    // samples but its last), within [runsFrom, runsTo).
+    int32_t* pending = nullptr;
+    int32_t runsFrom = 0;
+    int32_t runsTo = 0;
 };
 
 using SmoothLoop = void (*)(SmoothContext& context, float* s, int32_t n);
@@ -166,14 +171,16 @@ inline __m128d LoadPair(const float* p) noexcept
 // (the regrouping moves a level by units of its last place only). The run goes on while the next
 // sample's release is certain from the levels alone (L at least kCertainRelease above that sample's
 // logarithm), so that no exponential is waited for. The envelopes inside the run are only read out
-// in float: they are taken as a vector pass within 2 float units of the exact ones. The run's last
-// envelope goes on as the state, so it is taken as StepLog takes it (Exp, then the level floor as
-// Finish applies it) and the next sample decides on it. Returns the end of the run; the channel's
-// envelope holds its last value.
+// in float: their levels stay in the chunk's level scratch, marked pending, and ReadOutRuns takes
+// them in one vector pass for the whole chunk, within 2 float units of the exact ones. The run's
+// last envelope goes on as the state, so it is taken as StepLog takes it (Exp, then the level floor
+// as Finish applies it) and the next sample decides on it. Returns the end of the run; the
+// channel's envelope holds its last value.
 int32_t LogReleaseRun(SmoothContext& k, float* block, const float* lx, int32_t i, int32_t m, double c,
                       double& logLevel) noexcept
 {
     double* levels = k.levels;
+    int32_t* pending = k.pending;
     const double w = 1.0 - c;
     const double c2 = c * c;
     double level = logLevel;
@@ -185,6 +192,7 @@ int32_t LogReleaseRun(SmoothContext& k, float* block, const float* lx, int32_t i
     const __m128d powers = _mm_set_pd(c2, c);
     const __m128d shifted = _mm_set1_pd(c);
     const __m128d margin = _mm_set1_pd(kCertainRelease);
+    const __m128i marked = _mm_set1_epi32(-1);
     __m128d levelPair = _mm_set1_pd(level);
     bool ended = false;
     while (j + 2 < m)
@@ -194,6 +202,7 @@ int32_t LogReleaseRun(SmoothContext& k, float* block, const float* lx, int32_t i
         const __m128d sums = _mm_add_pd(a, _mm_mul_pd(low, shifted));
         const __m128d pair = _mm_add_pd(_mm_mul_pd(powers, levelPair), sums);
         _mm_storeu_pd(levels + j, pair);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(pending + j), marked);
         const int32_t certain = _mm_movemask_pd(_mm_cmpge_pd(pair, _mm_add_pd(LoadPair(lx + j + 1), margin)));
         levelPair = _mm_unpackhi_pd(pair, pair);
         if (certain != 3)
@@ -218,6 +227,7 @@ int32_t LogReleaseRun(SmoothContext& k, float* block, const float* lx, int32_t i
         if (j + 1 == m)
         {
             level = c * level + w * static_cast<double>(lx[j]);
+            pending[j] = -1;
             levels[j++] = level;
             break;
         }
@@ -226,6 +236,7 @@ int32_t LogReleaseRun(SmoothContext& k, float* block, const float* lx, int32_t i
         const double first = c * level + a0;
         const double second = c2 * level + (c * a0 + a1);
         levels[j] = first;
+        pending[j] = -1;
         if (!(first >= static_cast<double>(lx[j + 1]) + kCertainRelease))
         {
             level = first;
@@ -233,25 +244,60 @@ int32_t LogReleaseRun(SmoothContext& k, float* block, const float* lx, int32_t i
             break;
         }
         levels[j + 1] = second;
+        pending[j + 1] = -1;
         level = second;
         j += 2;
         if (j == m || !(second >= static_cast<double>(lx[j]) + kCertainRelease))
             break;
     }
     logLevel = level;
-    YFastMath::ExpToFloatBlock(levels + i, block + i, j - 1 - i);
+    // The last sample is the run's own, and the vector step may have marked the one after it.
+    pending[j - 1] = 0;
+    if (j < m)
+        pending[j] = 0;
+    if (j - 1 > i)
+    {
+        k.runsFrom = std::min(k.runsFrom, i);
+        k.runsTo = j - 1;
+    }
     double e = YFastMath::Exp(level);
     if (!k.noFloor)
-    {
-        // The floor of Finish in double, on floats: rounding keeps the order, so it is the same.
-        const float floor = static_cast<float>(k.levelFloor);
-        for (int32_t q = i; q < j - 1; ++q)
-            block[q] = std::max(block[q], floor);
         e = std::max(e, k.levelFloor);
-    }
     block[j - 1] = static_cast<float>(e);
     k.channel->envelope = e;
     return j;
+}
+
+// The pending envelopes of a chunk's release runs: the exponentials of their levels as floats (into
+// out, which the chunk no longer reads), with the level floor of Finish (in double, on floats:
+// rounding keeps the order, so it is the same; max(floor, y) keeps y where std::max(y, floor) does,
+// NaN included), written where the mask is set.
+void ReadOutRuns(SmoothContext& k, float* block, float* out) noexcept
+{
+    const int32_t from = k.runsFrom;
+    const int32_t to = k.runsTo;
+    k.runsFrom = YEnvelopeFollower::kChunk;
+    k.runsTo = 0;
+    if (to <= from)
+        return;
+    YFastMath::ExpToFloatBlock(k.levels + from, out + from, to - from);
+    const bool floored = !k.noFloor;
+    const float floor = static_cast<float>(k.levelFloor);
+    const __m128 floors = _mm_set1_ps(floor);
+    const int32_t* pending = k.pending;
+    int32_t q = from;
+    for (; q + 4 <= to; q += 4)
+    {
+        __m128 y = _mm_loadu_ps(out + q);
+        if (floored)
+            y = _mm_max_ps(floors, y);
+        const __m128 mask = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pending + q)));
+        const __m128 kept = _mm_loadu_ps(block + q);
+        _mm_storeu_ps(block + q, _mm_or_ps(_mm_and_ps(mask, y), _mm_andnot_ps(mask, kept)));
+    }
+    for (; q < to; ++q)
+        if (pending[q] != 0)
+            block[q] = floored ? std::max(out[q], floor) : out[q];
 }
 
 // The smoothing stage: per sample, the attack law when the detector value lies above the envelope,
@@ -297,6 +343,7 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
                 // Runs of attacks, each followed by a run of plain logarithmic releases, with the
                 // steps of the loop below (Manual release and no level limit, so the attack needs no
                 // release-time law).
+                std::memset(k.pending, 0, sizeof(int32_t) * static_cast<std::size_t>(m));
                 int32_t i = 0;
                 while (i < m)
                 {
@@ -331,6 +378,7 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
                     i = LogReleaseRun(k, block, lx, i, m, releaseCoefficient, logLevel);
                     e = channel.envelope;
                 }
+                ReadOutRuns(k, block, lx);
                 continue;
             }
         }
@@ -392,6 +440,7 @@ YEnvelopeFollower::YEnvelopeFollower()
     ResetShapes();
     m_logScratch.SetCount(kChunk);
     m_levelScratch.SetCount(kChunk);
+    m_pendingScratch.SetCount(kChunk);
     ReserveChannels(kDefaultLinkedChannels);
 }
 
@@ -578,6 +627,8 @@ void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int3
     context.manualRelease = m_releaseTimeMode == kReleaseManual;
     context.lx = m_logScratch.Data();
     context.levels = m_levelScratch.Data();
+    context.pending = m_pendingScratch.Data();
+    context.runsFrom = kChunk;
     context.logReleaseRuns = context.manualRelease && !context.limit;
     SmoothLoop loop = SelectSmoothLoop(m_attackMode, m_releaseMode);
     if (loop == nullptr)

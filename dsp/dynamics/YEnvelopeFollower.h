@@ -184,8 +184,9 @@ private:
     int32_t m_releaseMode = kFollowerFast;
     // Logarithms of one pass of detector values.
     YFloatArray m_logScratch;
-    // Levels and envelopes of one pass's logarithmic release runs.
+    // Levels of one pass's logarithmic release runs, and where their envelopes are still to be read out.
     YAlignedBuffer<double> m_levelScratch;
+    YAlignedBuffer<int32_t> m_pendingScratch;
     // Untouched copies of one pass of every input while linked channels are mixed.
     YFloatArray m_linkScratch;
 };

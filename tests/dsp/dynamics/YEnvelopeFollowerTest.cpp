@@ -70,9 +70,10 @@ double Coef(double seconds)
 }
 
 // The smoothing stage written out from its formulas for a peak detector without hold: amplitudes a
-// (float square roots of the powers), the laws of the two modes and the Manual release.
+// (float square roots of the powers), the laws of the two modes and the Manual release, each result
+// held at the level floor when there is one (above 1e-5).
 std::vector<float> ReferenceSmoothing(const std::vector<float>& power, int attackMode, int releaseMode, double ca,
-                                      double cr)
+                                      double cr, double levelFloor = 0.0)
 {
     auto lawValue = [](int mode, bool attack, double e, double x, double c, double lx, double& L) -> double {
         auto logUpdate = [&](double k) {
@@ -116,6 +117,8 @@ std::vector<float> ReferenceSmoothing(const std::vector<float>& power, int attac
         (void)lx;
         const bool attack = e < xf;
         e = lawValue(attack ? attackMode : releaseMode, attack, e, xf, attack ? ca : cr, lxf, L);
+        if (levelFloor > 1e-5)
+            e = std::max(e, levelFloor);
         if (attack ? (!attackLog[attackMode] && releaseLog[releaseMode])
                    : (attackLog[attackMode] && !releaseLog[releaseMode]))
             L = std::log(e + 1e-15);
@@ -202,6 +205,43 @@ TEST(YEnvelopeFollowerTest, LawsOnSineBurstsAndImpulses)
         rig.follower.Process(rig.channel, out.data() + 1000, 2000);
         ExpectClose(out, ReferenceSmoothing(power, mode, mode, Coef(0.001), Coef(0.01)), 1e-5, "burst");
     }
+}
+
+TEST(YEnvelopeFollowerTest, NoiseAlternatesShortAttacksAndReleasesWithinTheLaws)
+{
+    // Noise switches between attack and release every few samples, so most releases are short runs
+    // and many end a pass of the block; with and without a level floor, in blocks of one sample,
+    // of a few, of the follower's pass and longer.
+    std::vector<float> x(6000);
+    uint32_t state = 12345u;
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        const float u = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+        x[i] = u * (i % 2000 < 1000 ? 1.0f : 0.05f);
+    }
+    const std::vector<float> power = Squared(x);
+    for (double floor : {0.0, 0.02})
+        for (int32_t block : {1, 7, 256, 700})
+        {
+            YEnvelopeFollowerSettings s = Settings();
+            s.AttackMode = kFollowerFast;
+            s.ReleaseMode = kFollowerFast;
+            s.Attack = 0.0005;
+            s.Release = 0.01;
+            s.levelFloor = floor;
+            Rig rig(s);
+            std::vector<float> out = power;
+            for (int32_t start = 0; start < static_cast<int32_t>(out.size()); start += block)
+                rig.follower.Process(rig.channel, out.data() + start,
+                                     std::min(block, static_cast<int32_t>(out.size()) - start));
+            ExpectClose(out, ReferenceSmoothing(power, kFollowerFast, kFollowerFast, Coef(0.0005), Coef(0.01), floor),
+                        1e-5, "noise");
+            if (floor > 0.0)
+            {
+                EXPECT_EQ(*std::min_element(out.begin(), out.end()), static_cast<float>(floor)) << block;
+            }
+        }
 }
 
 TEST(YEnvelopeFollowerTest, ConstantPowerSettlesAtItsAmplitude)
