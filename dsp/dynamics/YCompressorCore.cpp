@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -585,14 +586,38 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
         }
         return;
     }
-    for (int32_t c = 0; c < channelCount; ++c)
+    for (int32_t c = 0; c < channelCount;)
     {
         if (m_useFollower)
+        {
             YKernels::MultiplyScaled(r, det[c], det[c], n, static_cast<float>(k2));
-        else
-            YVec::MultiplyConstant(det[c], static_cast<float>(k), r, n);
-        gain(channels[c], c, 1);
+            gain(channels[c], c, 1);
+            ++c;
+            continue;
+        }
+        // Without a follower a channel's gain is a function of its detector values alone: the
+        // channels after it whose detectors hold the same bits receive the same gain, computed once.
+        int32_t same = 1;
+        while (c + same < channelCount &&
+               (det[c + same] == det[c] ||
+                std::memcmp(det[c + same], det[c], sizeof(float) * static_cast<std::size_t>(n)) == 0))
+            ++same;
+        YVec::MultiplyConstant(det[c], static_cast<float>(k), r, n);
+        gain(channels[c], c, same);
+        for (int32_t q = c + 1; q < c + same; ++q)
+            ShareChannelGain(channels[c], channels[q], n);
+        c += same;
     }
+}
+
+void YCompressorCore::ShareChannelGain(const YCompressorChannel& from, YCompressorChannel& to, int32_t n)
+{
+    to.follower.nonFinite = from.follower.nonFinite;
+    to.follower.envelope = from.follower.envelope;
+    if (m_keepLevel)
+        YVec::Copy(from.levelBuffer.Data(), Ensure(to.levelBuffer, n), n);
+    if (m_keepGain)
+        YVec::Copy(from.gainBuffer.Data(), Ensure(to.gainBuffer, n), n);
 }
 
 void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, int32_t n)

@@ -257,6 +257,9 @@ private:
     // (outputs[c] := audio[c] x gain; none when count is 0).
     void ChannelGain(YCompressorChannel& channel, float* b, int32_t n, const float* const* audio,
                      float* const* outputs, int32_t count);
+    // What the gain computation of a block leaves in a channel without a follower, from a channel
+    // whose gain it shares: the level state and the kept level and gain.
+    void ShareChannelGain(const YCompressorChannel& from, YCompressorChannel& to, int32_t n);
     void IdleChannel(YCompressorChannel& channel, int32_t n, float* zeros);
     void ProcessStatic(const float* const* inputs, float* const* outputs, int32_t n, int32_t channelCount,
                        YCompressorChannel* channels, bool gainOnly);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -751,4 +753,83 @@ TEST(YCompressorCoreTest, EveryChannelIsProcessedBeyondSixtyFour)
         EXPECT_EQ(out[c], out[0]) << c;
         EXPECT_NEAR(ToDb(out[c].back()), -20.0 + (levelDb + 20.0) / 4.0 - levelDb, 0.01) << c;
     }
+}
+
+TEST(YCompressorCoreTest, ChannelsWithTheSameLevelsShareTheirGainAsIfEachRanAlone)
+{
+    // An owner that gives the engine its levels (no follower of its own), unlinked: channels 0, 1
+    // and 3 read the same levels (two of them from one buffer), channel 2 others, with a NaN among
+    // both kinds. Every channel's audio, kept level and gain, level state and NaN report are those
+    // of the same channel through an engine of one channel, in every curve domain and in blocks
+    // shorter and longer than the engine's scratch.
+    constexpr int32_t kChannels = 4;
+    constexpr int32_t kFrames = 3000;
+    std::vector<float> shared = Sine(0.4, kFrames, 310.0);
+    std::vector<float> other = Sine(0.3, kFrames, 170.0);
+    for (std::vector<float>* levels : {&shared, &other})
+        for (float& v : *levels)
+            v = std::fabs(v);
+    shared[1700] = std::nanf("");
+    other[900] = std::nanf("");
+    std::vector<float> sharedCopy = shared;
+    const float* levels[kChannels] = {shared.data(), sharedCopy.data(), other.data(), shared.data()};
+    std::vector<std::vector<float>> audio;
+    for (int32_t c = 0; c < kChannels; ++c)
+        audio.push_back(Sine(0.6 - 0.1 * c, kFrames, 400.0 + 90.0 * c));
+    auto prepare = [](Engine& e, int32_t domain) {
+        e.core.m_linkChannels = 0.0;
+        e.core.m_useFollower = false;
+        e.core.m_sideChainSecondaryChannel = true;
+        YCompressorCoreSettings s;
+        s.curveDomain = domain;
+        CompressorCurve(s);
+        e.Update(s);
+    };
+    for (int32_t domain : {kCurveLinear, kCurveSquareRoot, kCurveLogarithm})
+        for (int32_t block : {700, 1500})
+        {
+            Engine together(kChannels);
+            prepare(together, domain);
+            std::vector<std::unique_ptr<Engine>> alone;
+            for (int32_t c = 0; c < kChannels; ++c)
+            {
+                alone.push_back(std::make_unique<Engine>(1));
+                prepare(*alone.back(), domain);
+            }
+            for (int32_t start = 0; start < kFrames; start += block)
+            {
+                const int32_t m = std::min(block, kFrames - start);
+                const float* in[kChannels];
+                const float* side[kChannels];
+                std::vector<std::vector<float>> out(kChannels, std::vector<float>(static_cast<std::size_t>(m)));
+                float* op[kChannels];
+                for (int32_t c = 0; c < kChannels; ++c)
+                {
+                    in[c] = audio[static_cast<std::size_t>(c)].data() + start;
+                    side[c] = levels[c] + start;
+                    op[c] = out[static_cast<std::size_t>(c)].data();
+                }
+                together.core.Process(in, op, side, m, kChannels, together.channels.data(), false);
+                for (int32_t c = 0; c < kChannels; ++c)
+                {
+                    std::vector<float> single(static_cast<std::size_t>(m));
+                    float* sp[1] = {single.data()};
+                    Engine& e = *alone[static_cast<std::size_t>(c)];
+                    e.core.Process(&in[c], sp, &side[c], m, 1, e.channels.data(), false);
+                    const YCompressorChannel& a = together.channels[static_cast<std::size_t>(c)];
+                    const YCompressorChannel& b = e.channels[0];
+                    const std::string where = std::to_string(domain) + " " + std::to_string(block) + " " +
+                                              std::to_string(start) + " channel " + std::to_string(c);
+                    ASSERT_EQ(out[static_cast<std::size_t>(c)], single) << where;
+                    ASSERT_TRUE(std::equal(b.levelBuffer.begin(), b.levelBuffer.begin() + m, a.levelBuffer.begin()))
+                        << where;
+                    ASSERT_TRUE(std::equal(b.gainBuffer.begin(), b.gainBuffer.begin() + m, a.gainBuffer.begin()))
+                        << where;
+                    ASSERT_EQ(a.follower.envelope, b.follower.envelope) << where;
+                    ASSERT_EQ(a.follower.nonFinite, b.follower.nonFinite) << where;
+                }
+            }
+            EXPECT_LT(together.channels[0].gainBuffer[0], 0.9f);
+            EXPECT_NE(together.channels[2].gainBuffer[0], together.channels[0].gainBuffer[0]);
+        }
 }
