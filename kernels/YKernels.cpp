@@ -12,6 +12,8 @@ constexpr bool kAvx2Written = false;
 template <>
 constexpr bool kAvx2Written<146> = true; // SelectShaperKernel
 template <>
+constexpr bool kAvx2Written<157> = true; // ProcessBiquadFloatStereo
+template <>
 constexpr bool kAvx2Written<158> = true; // ProcessBiquadCascadeStereo
 template <>
 constexpr bool kAvx2Written<159> = true; // MovingMeanRun

@@ -187,9 +187,11 @@ TEST_P(BiquadRunnerForms, StereoRunnerGivesEachChannelItsOwnResult)
     using Mono = void (*)(YBiquadFilter*, YBiquadState*, const float*, float*, int32_t);
     using Stereo = void (*)(YBiquadFilter*, YBiquadState*, YBiquadState*, const float*, const float*, float*, float*,
                             int32_t);
-    const std::pair<Mono, Stereo> forms[] = {
+    std::vector<std::pair<Mono, Stereo>> forms = {
         {YKernelReference::ProcessBiquadFloat, YKernelReference::ProcessBiquadFloatStereo},
         {YKernelsSse2::ProcessBiquadFloat, YKernelsSse2::ProcessBiquadFloatStereo}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back(YKernelsSse2::ProcessBiquadFloat, YKernelsAvx2::ProcessBiquadFloatStereo);
     for (const auto& [mono, stereo] : forms)
         for (const bool specials : {false, true})
             for (const int32_t n : Lengths())
