@@ -80,10 +80,8 @@ struct SmoothContext
     // Levels of one chunk's release runs.
     double* levels = nullptr;
     // All bits set where a release run left its envelope to the chunk's read-out (the run's
-    // samples but its last), within [runsFrom, runsTo).
+    // samples but its last).
     int32_t* pending = nullptr;
-    int32_t runsFrom = 0;
-    int32_t runsTo = 0;
 };
 
 using SmoothLoop = void (*)(SmoothContext& context, float* s, int32_t n);
@@ -164,6 +162,22 @@ inline __m128d LoadPair(const float* p) noexcept
     return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
 }
 
+// The release coefficient c of the runs and the terms they take from it, formed once per block.
+struct ReleaseRunTerms
+{
+    explicit ReleaseRunTerms(double coefficient) noexcept
+        : c(coefficient), w(1.0 - coefficient), c2(coefficient * coefficient), weight(_mm_set1_pd(w)),
+          powers(_mm_set_pd(c2, c)), shifted(_mm_set1_pd(c))
+    {
+    }
+    double c;
+    double w;
+    double c2;
+    __m128d weight;
+    __m128d powers;
+    __m128d shifted;
+};
+
 // A run of plain logarithmic releases (StepLog, Manual release, no level limit) from sample i of a
 // chunk of m, whose decision (release) is already made. StepLog's level L' = lx + c (L - lx) is
 // taken as c L + (1 - c) lx, two samples per step: L1 = c L + a0 and L2 = c^2 L + (c a0 + a1) with
@@ -174,23 +188,25 @@ inline __m128d LoadPair(const float* p) noexcept
 // in float: their levels stay in the chunk's level scratch, marked pending, and ReadOutRuns takes
 // them in one vector pass for the whole chunk, within 2 float units of the exact ones. The run's
 // last envelope goes on as the state, so it is taken as StepLog takes it (Exp, then the level floor
-// as Finish applies it) and the next sample decides on it. Returns the end of the run; the
-// channel's envelope holds its last value.
-int32_t LogReleaseRun(SmoothContext& k, float* block, const float* lx, int32_t i, int32_t m, double c,
-                      double& logLevel) noexcept
+// as Finish applies it) and the next sample decides on it. Returns the end of the run; envelope
+// holds its last value. Inlined into the block loop, whose registers keep the coefficient's terms.
+[[gnu::always_inline]] inline int32_t LogReleaseRun(const SmoothContext& k, const ReleaseRunTerms& terms, float* block,
+                                                    const float* lx, int32_t i, int32_t m, double& logLevel,
+                                                    double& envelope, int32_t& runsFrom, int32_t& runsTo) noexcept
 {
     double* levels = k.levels;
     int32_t* pending = k.pending;
-    const double w = 1.0 - c;
-    const double c2 = c * c;
+    const double c = terms.c;
+    const double w = terms.w;
+    const double c2 = terms.c2;
     double level = logLevel;
     int32_t j = i;
     // The pairs whose check can read the sample after them run in the vector registers, lane 0 the
     // first level and lane 1 the second, with the scalar steps' operations in their order (so the
     // same bits): (c a0 + a1) is a1 + c a0, and lane 0 of a + (0, c a0) is a0 itself.
-    const __m128d weight = _mm_set1_pd(w);
-    const __m128d powers = _mm_set_pd(c2, c);
-    const __m128d shifted = _mm_set1_pd(c);
+    const __m128d weight = terms.weight;
+    const __m128d powers = terms.powers;
+    const __m128d shifted = terms.shifted;
     const __m128d margin = _mm_set1_pd(kCertainRelease);
     const __m128i marked = _mm_set1_epi32(-1);
     __m128d levelPair = _mm_set1_pd(level);
@@ -257,14 +273,14 @@ int32_t LogReleaseRun(SmoothContext& k, float* block, const float* lx, int32_t i
         pending[j] = 0;
     if (j - 1 > i)
     {
-        k.runsFrom = std::min(k.runsFrom, i);
-        k.runsTo = j - 1;
+        runsFrom = std::min(runsFrom, i);
+        runsTo = j - 1;
     }
     double e = YFastMath::Exp(level);
     if (!k.noFloor)
         e = std::max(e, k.levelFloor);
     block[j - 1] = static_cast<float>(e);
-    k.channel->envelope = e;
+    envelope = e;
     return j;
 }
 
@@ -272,12 +288,8 @@ int32_t LogReleaseRun(SmoothContext& k, float* block, const float* lx, int32_t i
 // out, which the chunk no longer reads), with the level floor of Finish (in double, on floats:
 // rounding keeps the order, so it is the same; max(floor, y) keeps y where std::max(y, floor) does,
 // NaN included), written where the mask is set.
-void ReadOutRuns(SmoothContext& k, float* block, float* out) noexcept
+void ReadOutRuns(const SmoothContext& k, float* block, float* out, int32_t from, int32_t to) noexcept
 {
-    const int32_t from = k.runsFrom;
-    const int32_t to = k.runsTo;
-    k.runsFrom = YEnvelopeFollower::kChunk;
-    k.runsTo = 0;
     if (to <= from)
         return;
     YFastMath::ExpToFloatBlock(k.levels + from, out + from, to - from);
@@ -324,6 +336,8 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
     const double levelFloor = k.levelFloor;
     const bool manualRelease = k.manualRelease;
     const bool logReleaseRuns = k.logReleaseRuns;
+    // Manual release: the coefficient stays for the block.
+    const ReleaseRunTerms terms(releaseCoefficient);
     for (int32_t done = 0; done < n; done += YEnvelopeFollower::kChunk)
     {
         const int32_t m = std::min(YEnvelopeFollower::kChunk, n - done);
@@ -344,6 +358,8 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
                 // steps of the loop below (Manual release and no level limit, so the attack needs no
                 // release-time law).
                 std::memset(k.pending, 0, sizeof(int32_t) * static_cast<std::size_t>(m));
+                int32_t runsFrom = m;
+                int32_t runsTo = 0;
                 int32_t i = 0;
                 while (i < m)
                 {
@@ -375,10 +391,9 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
                         logLevel = std::log(e + kLogOffset);
                         logStale = false;
                     }
-                    i = LogReleaseRun(k, block, lx, i, m, releaseCoefficient, logLevel);
-                    e = channel.envelope;
+                    i = LogReleaseRun(k, terms, block, lx, i, m, logLevel, e, runsFrom, runsTo);
                 }
-                ReadOutRuns(k, block, lx);
+                ReadOutRuns(k, block, lx, runsFrom, runsTo);
                 continue;
             }
         }
@@ -628,7 +643,6 @@ void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int3
     context.lx = m_logScratch.Data();
     context.levels = m_levelScratch.Data();
     context.pending = m_pendingScratch.Data();
-    context.runsFrom = kChunk;
     context.logReleaseRuns = context.manualRelease && !context.limit;
     SmoothLoop loop = SelectSmoothLoop(m_attackMode, m_releaseMode);
     if (loop == nullptr)
