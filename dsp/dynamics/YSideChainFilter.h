@@ -97,6 +97,10 @@ public:
     /// (so with the default gain of 1 the filter always counts as active).
     bool IsActive() const noexcept;
 
+    /// True when Process would only copy src into dst: no stage is on (three-phase filtering counts
+    /// only where allowThreePhase is set) and the gain lies within 1e-10 of 1.
+    bool CopiesOnly(bool allowThreePhase) const noexcept;
+
     /// Filters n samples of one channel from src into dst (which may be src); the result is always in
     /// dst. Three-phase filtering runs only when allowThreePhase is set as well.
     /// Audio thread; never allocates once ReserveChannel prepared the channel, never waits (blocks

@@ -112,10 +112,16 @@ void YMultiFollowerCompressorModule::RunFollowers(float** outputs, float** sideC
         const bool fromSideChain = follower.m_sideChain.IsOn();
         float** source = fromSideChain ? sideChain : outputs;
         const auto scale = static_cast<float>((fromSideChain ? inputGain : 1.0) * m_detectorDrive);
-        for (int32_t i = 0; i < c; ++i)
+        // Unscaled, unfiltered and untransformed, the follower reads its source itself (a product
+        // with 1 changes no value the follower tells apart).
+        const bool direct = scale == 1.0f && !state.transformInOn && state.sideChainFilter.CopiesOnly(true);
+        if (!direct)
         {
-            YVec::MultiplyConstant(source[i], scale, detector[i], n);
-            state.sideChainFilter.Process(state.filterChannels[i], detector[i], detector[i], n, true);
+            for (int32_t i = 0; i < c; ++i)
+            {
+                YVec::MultiplyConstant(source[i], scale, detector[i], n);
+                state.sideChainFilter.Process(state.filterChannels[i], detector[i], detector[i], n, true);
+            }
         }
         if (state.transformInOn)
         {
@@ -124,7 +130,8 @@ void YMultiFollowerCompressorModule::RunFollowers(float** outputs, float** sideC
                 YFollowerCombiner::MapMagnitude(state.transformInCurve, detector[i], n);
         }
         float** level = first ? accumulator : detector;
-        state.follower.ProcessLinked(detector, level, n, c, state.channels.get(), follower.m_linkChannels.GetApplied());
+        state.follower.ProcessLinked(direct ? source : detector, level, n, c, state.channels.get(),
+                                     follower.m_linkChannels.GetApplied());
         if (state.transformOn)
         {
             state.transformCurve.Build(state.transform, false, false);

@@ -55,6 +55,55 @@ TEST(YSideChainFilterTest, DefaultsCopyAndGainScales)
     f.Process(channel, src.data(), dst.data(), 0, true);
 }
 
+TEST(YSideChainFilterTest, CopiesOnlyWithoutAStageAtAGainOfOne)
+{
+    // Each stage, three-phase filtering where it is allowed and where not, and gains at and off 1:
+    // where the filter says it only copies, its output is its input; where not, a sine comes out
+    // changed.
+    struct Case
+    {
+        const char* name;
+        void (*set)(YSideChainFilter&);
+        bool allowThreePhase;
+        bool copies;
+    };
+    const Case cases[] = {
+        {"defaults", [](YSideChainFilter&) {}, true, true},
+        {"gain within 1e-10", [](YSideChainFilter& f) { f.m_gain = 1.0 + 1e-11; }, true, true},
+        {"gain 0.5", [](YSideChainFilter& f) { f.m_gain = 0.5; }, true, false},
+        {"low-pass",
+         [](YSideChainFilter& f) {
+             f.m_enabled = true;
+             f.m_maxFrequency = 2000.0;
+         },
+         true, false},
+        {"high-pass",
+         [](YSideChainFilter& f) {
+             f.m_enabled = true;
+             f.m_minFrequency = 5000.0;
+         },
+         true, false},
+        {"loudness", [](YSideChainFilter& f) { f.m_psychoAcoustic = true; }, true, false},
+        {"ITU", [](YSideChainFilter& f) { f.m_itu1770 = true; }, true, false},
+        {"three-phase", [](YSideChainFilter& f) { f.m_threePhase = true; }, true, false},
+        {"three-phase not allowed", [](YSideChainFilter& f) { f.m_threePhase = true; }, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        YSideChainFilter f;
+        c.set(f);
+        f.Setup(48000.0);
+        f.ReserveBlocks(600);
+        EXPECT_EQ(f.CopiesOnly(c.allowThreePhase), c.copies) << c.name;
+        const std::vector<float> src = Sine(3000.0, 48000.0, 600, 0.5);
+        std::vector<float> dst(600, 7.0f);
+        YSideChainChannel channel{};
+        f.ReserveChannel(channel);
+        f.Process(channel, src.data(), dst.data(), 600, c.allowThreePhase);
+        EXPECT_EQ(dst == src, c.copies) << c.name;
+    }
+}
+
 TEST(YSideChainFilterTest, CornersSwitchTheirStages)
 {
     struct Case
