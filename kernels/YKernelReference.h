@@ -253,6 +253,12 @@ void MinMix(float* dst, const float* src, int32_t n, float amount);
 /// sample adds its difference alone. src may be dst; ring is neither.
 double MovingMeanRun(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength,
                      uint8_t floorAtZero);
+/// A level follower's gain toward a target: with level = src[i] * scale, a level at or above floor
+/// sets u = t - level (t = targets[i], or target when targets is null) and dst[i] = u; below it (or
+/// NaN) dst[i] = u as it was, then u steps: by -step in mode 1, by -step down to no lower than 0
+/// while above 0 in mode 2, not at all in mode 0. u starts as held; returns it after the block.
+float GainTowardTarget(float* dst, const float* src, const float* targets, int32_t n, float scale, float target,
+                       float floor, float step, int32_t mode, float held);
 
 // Double vector kernels (64-bit double blocks; a destination may be its source).
 

@@ -17,6 +17,8 @@ template <>
 constexpr bool kAvx2Written<158> = true; // ProcessBiquadCascadeStereo
 template <>
 constexpr bool kAvx2Written<159> = true; // MovingMeanRun
+template <>
+constexpr bool kAvx2Written<160> = true; // GainTowardTarget
 
 } // namespace
 

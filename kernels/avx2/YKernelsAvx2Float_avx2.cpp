@@ -89,6 +89,60 @@ double MovingMeanRunOf(float* ring, const float* src, float* dst, int32_t n, dou
     return sum;
 }
 
+// One sample of the gain toward the target, as the scalar form takes it; returns u after it.
+inline float GainStep(float* dst, const float* src, const float* targets, int32_t i, float scale, float target,
+                      float floor, float step, int32_t mode, float u)
+{
+    const float level = src[i] * scale;
+    if (level >= floor)
+    {
+        u = (targets != nullptr ? targets[i] : target) - level;
+        dst[i] = u;
+        return u;
+    }
+    dst[i] = u;
+    if (mode == 1)
+        u -= step;
+    else if (mode == 2 && u > 0.0f)
+        u = u - step < 0.0f ? 0.0f : u - step;
+    return u;
+}
+
+// Eight samples per step while all of them are at or above the floor, where each gain is its own
+// target less its level; a step with a sample below the floor goes sample by sample.
+template <bool Targets>
+float GainTowardTargetOf(float* dst, const float* src, const float* targets, int32_t n, float scale, float target,
+                         float floor, float step, int32_t mode, float held)
+{
+    const __m256 vs = _mm256_set1_ps(scale);
+    const __m256 vf = _mm256_set1_ps(floor);
+    const __m256 vt = _mm256_set1_ps(target);
+    float u = held;
+    // Set while u is the last gain written, by a whole step at or above the floor.
+    bool written = false;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 level = _mm256_mul_ps(_mm256_loadu_ps(src + i), vs);
+        if (_mm256_movemask_ps(_mm256_cmp_ps(level, vf, _CMP_GE_OQ)) == 255)
+        {
+            _mm256_storeu_ps(dst + i, _mm256_sub_ps(Targets ? _mm256_loadu_ps(targets + i) : vt, level));
+            written = true;
+            continue;
+        }
+        if (written)
+            u = dst[i - 1];
+        written = false;
+        for (int32_t k = 0; k < 8; ++k)
+            u = GainStep(dst, src, targets, i + k, scale, target, floor, step, mode, u);
+    }
+    if (written)
+        u = dst[i - 1];
+    for (; i < n; ++i)
+        u = GainStep(dst, src, targets, i, scale, target, floor, step, mode, u);
+    return u;
+}
+
 } // namespace
 
 namespace YKernelsAvx2
@@ -99,6 +153,13 @@ double MovingMeanRun(float* ring, const float* src, float* dst, int32_t n, doubl
 {
     return floorAtZero != 0 ? MovingMeanRunOf<true>(ring, src, dst, n, sum, inverseLength)
                             : MovingMeanRunOf<false>(ring, src, dst, n, sum, inverseLength);
+}
+
+float GainTowardTarget(float* dst, const float* src, const float* targets, int32_t n, float scale, float target,
+                       float floor, float step, int32_t mode, float held)
+{
+    return targets != nullptr ? GainTowardTargetOf<true>(dst, src, targets, n, scale, target, floor, step, mode, held)
+                              : GainTowardTargetOf<false>(dst, src, targets, n, scale, target, floor, step, mode, held);
 }
 
 } // namespace YKernelsAvx2

@@ -589,4 +589,26 @@ double MovingMeanRun(float* ring, const float* src, float* dst, int32_t n, doubl
     return sum;
 }
 
+float GainTowardTarget(float* dst, const float* src, const float* targets, int32_t n, float scale, float target,
+                       float floor, float step, int32_t mode, float held)
+{
+    float u = held;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const float level = src[i] * scale;
+        if (level >= floor)
+        {
+            u = (targets != nullptr ? targets[i] : target) - level;
+            dst[i] = u;
+            continue;
+        }
+        dst[i] = u;
+        if (mode == 1)
+            u -= step;
+        else if (mode == 2 && u > 0.0f)
+            u = u - step < 0.0f ? 0.0f : u - step;
+    }
+    return u;
+}
+
 } // namespace YKernelReference

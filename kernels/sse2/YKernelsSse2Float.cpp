@@ -89,6 +89,108 @@ void CopyFloats(float* dst, const float* src, int32_t n)
         std::memmove(dst, src, sizeof(float) * static_cast<size_t>(n));
 }
 
+// Two floats to and from the low half of a register.
+inline __m128 LoadTwo(const float* p)
+{
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+inline void StoreTwo(float* p, __m128 x)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(x));
+}
+
+template <bool Floor>
+double MovingMeanRunOf(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength)
+{
+    int32_t j = 0;
+    // Two samples per step: the differences d of the pair, then the sums s + d0 and s + (d0 + d1),
+    // so that the running sum waits on one addition per two samples.
+    __m128d sums = _mm_set1_pd(sum);
+    for (; j + 2 <= n; j += 2)
+    {
+        const __m128 x = LoadTwo(src + j);
+        const __m128d d = _mm_sub_pd(_mm_cvtps_pd(x), _mm_cvtps_pd(LoadTwo(ring + j)));
+        StoreTwo(ring + j, x);
+        const __m128d pair = _mm_unpacklo_pd(d, _mm_add_sd(_mm_unpackhi_pd(d, d), d));
+        const __m128d next = _mm_add_pd(sums, pair);
+        sums = _mm_unpackhi_pd(next, next);
+        // The floor as max(0, mean) keeps a NaN mean, as the comparison below does.
+        const __m128 mean = _mm_mul_ps(_mm_cvtpd_ps(next), _mm_set1_ps(inverseLength));
+        if constexpr (Floor)
+            StoreTwo(dst + j, _mm_max_ps(_mm_setzero_ps(), mean));
+        else
+            StoreTwo(dst + j, mean);
+    }
+    sum = _mm_cvtsd_f64(sums);
+    if (j < n)
+    {
+        const float x = src[j];
+        sum += static_cast<double>(x) - static_cast<double>(ring[j]);
+        ring[j] = x;
+        const float mean = static_cast<float>(sum) * inverseLength;
+        if constexpr (Floor)
+            dst[j] = mean < 0.0f ? 0.0f : mean;
+        else
+            dst[j] = mean;
+    }
+    return sum;
+}
+
+// One sample of the gain toward the target, as the scalar form takes it; returns u after it.
+inline float GainStep(float* dst, const float* src, const float* targets, int32_t i, float scale, float target,
+                      float floor, float step, int32_t mode, float u)
+{
+    const float level = src[i] * scale;
+    if (level >= floor)
+    {
+        u = (targets != nullptr ? targets[i] : target) - level;
+        dst[i] = u;
+        return u;
+    }
+    dst[i] = u;
+    if (mode == 1)
+        u -= step;
+    else if (mode == 2 && u > 0.0f)
+        u = u - step < 0.0f ? 0.0f : u - step;
+    return u;
+}
+
+// Four samples per step while all of them are at or above the floor, where each gain is its own
+// target less its level; a step with a sample below the floor goes sample by sample.
+template <bool Targets>
+float GainTowardTargetOf(float* dst, const float* src, const float* targets, int32_t n, float scale, float target,
+                         float floor, float step, int32_t mode, float held)
+{
+    const __m128 vs = _mm_set1_ps(scale);
+    const __m128 vf = _mm_set1_ps(floor);
+    const __m128 vt = _mm_set1_ps(target);
+    float u = held;
+    // Set while u is the last gain written, by a whole step at or above the floor.
+    bool written = false;
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 level = _mm_mul_ps(_mm_loadu_ps(src + i), vs);
+        if (_mm_movemask_ps(_mm_cmpge_ps(level, vf)) == 15)
+        {
+            _mm_storeu_ps(dst + i, _mm_sub_ps(Targets ? _mm_loadu_ps(targets + i) : vt, level));
+            written = true;
+            continue;
+        }
+        if (written)
+            u = dst[i - 1];
+        written = false;
+        for (int32_t k = 0; k < 4; ++k)
+            u = GainStep(dst, src, targets, i + k, scale, target, floor, step, mode, u);
+    }
+    if (written)
+        u = dst[i - 1];
+    for (; i < n; ++i)
+        u = GainStep(dst, src, targets, i, scale, target, floor, step, mode, u);
+    return u;
+}
+
 } // namespace
 
 namespace YKernelsSse2
@@ -743,64 +845,18 @@ void MinMix(float* dst, const float* src, int32_t n, float amount)
     });
 }
 
-namespace
-{
-
-// Two floats to and from the low half of a register.
-inline __m128 LoadTwo(const float* p)
-{
-    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-}
-
-inline void StoreTwo(float* p, __m128 x)
-{
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(x));
-}
-
-template <bool Floor>
-double MovingMeanRunOf(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength)
-{
-    int32_t j = 0;
-    // Two samples per step: the differences d of the pair, then the sums s + d0 and s + (d0 + d1),
-    // so that the running sum waits on one addition per two samples.
-    __m128d sums = _mm_set1_pd(sum);
-    for (; j + 2 <= n; j += 2)
-    {
-        const __m128 x = LoadTwo(src + j);
-        const __m128d d = _mm_sub_pd(_mm_cvtps_pd(x), _mm_cvtps_pd(LoadTwo(ring + j)));
-        StoreTwo(ring + j, x);
-        const __m128d pair = _mm_unpacklo_pd(d, _mm_add_sd(_mm_unpackhi_pd(d, d), d));
-        const __m128d next = _mm_add_pd(sums, pair);
-        sums = _mm_unpackhi_pd(next, next);
-        // The floor as max(0, mean) keeps a NaN mean, as the comparison below does.
-        const __m128 mean = _mm_mul_ps(_mm_cvtpd_ps(next), _mm_set1_ps(inverseLength));
-        if constexpr (Floor)
-            StoreTwo(dst + j, _mm_max_ps(_mm_setzero_ps(), mean));
-        else
-            StoreTwo(dst + j, mean);
-    }
-    sum = _mm_cvtsd_f64(sums);
-    if (j < n)
-    {
-        const float x = src[j];
-        sum += static_cast<double>(x) - static_cast<double>(ring[j]);
-        ring[j] = x;
-        const float mean = static_cast<float>(sum) * inverseLength;
-        if constexpr (Floor)
-            dst[j] = mean < 0.0f ? 0.0f : mean;
-        else
-            dst[j] = mean;
-    }
-    return sum;
-}
-
-} // namespace
-
 double MovingMeanRun(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength,
                      uint8_t floorAtZero)
 {
     return floorAtZero != 0 ? MovingMeanRunOf<true>(ring, src, dst, n, sum, inverseLength)
                             : MovingMeanRunOf<false>(ring, src, dst, n, sum, inverseLength);
+}
+
+float GainTowardTarget(float* dst, const float* src, const float* targets, int32_t n, float scale, float target,
+                       float floor, float step, int32_t mode, float held)
+{
+    return targets != nullptr ? GainTowardTargetOf<true>(dst, src, targets, n, scale, target, floor, step, mode, held)
+                              : GainTowardTargetOf<false>(dst, src, targets, n, scale, target, floor, step, mode, held);
 }
 
 } // namespace YKernelsSse2

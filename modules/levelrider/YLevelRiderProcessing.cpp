@@ -140,9 +140,18 @@ void YLevelRiderModule::MeasureLevel(float* const* channels, int32_t offset, Det
                                              YLoudnessWeighting::kSections, channels[0] + offset,
                                              channels[1] + offset, scratch, second, frames, 1);
         FilterDetector(states[0], scratch, frames);
-        YVec::Square(scratch, level, frames);
         FilterDetector(states[1], second, frames);
-        YVec::AddProduct(second, second, level, frames);
+        if (n == 2)
+        {
+            // The pair's mean square in one pass.
+            const float* const pair[2] = {scratch, second};
+            YKernels::SumOfSquaresScaled(level, pair, 2, frames, 0.5f);
+        }
+        else
+        {
+            YVec::Square(scratch, level, frames);
+            YVec::AddProduct(second, second, level, frames);
+        }
         c = 2;
     }
     for (; c < n; ++c)
@@ -158,11 +167,10 @@ void YLevelRiderModule::MeasureLevel(float* const* channels, int32_t offset, Det
         else
             YVec::AddProduct(scratch, scratch, level, frames);
     }
-    if (n > 1)
+    if (n > 2 || (n == 2 && !channels))
         YVec::MultiplyConstant(level, static_cast<float>(1.0 / n), frames);
     YVec::ThresholdLower(level, level, frames, kPowerFloor);
     YFastMath::LnBlock(level, level, frames);
-    YVec::MultiplyConstant(level, kPowerToDecibels, frames);
 }
 
 void YLevelRiderModule::ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames)
@@ -236,6 +244,7 @@ void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int3
     if (sideChainActive)
     {
         MeasureLevel(sideChain, offset, m_sideStates.data(), target, scratch, frames);
+        YVec::MultiplyConstant(target, kPowerToDecibels, frames);
         if (m_backgroundGainStep != 0.0f)
         {
             YKernels::FillRamp(scratch, frames, m_backgroundGainStart + static_cast<double>(m_backgroundGainStep) * offset,
@@ -269,24 +278,9 @@ void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int3
     {
         // The gain toward the target while the level is above the noise floor; below it the
         // gate mode decides what the held gain does.
-        const float floor = static_cast<float>(m_noiseFloor.GetApplied());
-        const float step = static_cast<float>(m_timing.gateRate);
-        const int32_t mode = m_noiseGate.Value().Get();
-        for (int32_t i = 0; i < frames; ++i)
-        {
-            const float level = gain[i];
-            if (level >= floor)
-            {
-                u = (targetIsConstant ? kTargetLevel : target[i]) - level;
-                gain[i] = u;
-                continue;
-            }
-            gain[i] = u;
-            if (mode == kGateEnabled)
-                u -= step;
-            else if (mode == kGateNoAttenuation && u > 0.0f)
-                u = std::max(u - step, 0.0f);
-        }
+        u = YKernels::GainTowardTarget(gain, gain, targetIsConstant ? nullptr : target, frames, kPowerToDecibels,
+                                       kTargetLevel, static_cast<float>(m_noiseFloor.GetApplied()),
+                                       static_cast<float>(m_timing.gateRate), m_noiseGate.Value().Get(), u);
     }
     m_heldGain = u;
 

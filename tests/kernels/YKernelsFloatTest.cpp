@@ -159,6 +159,9 @@ const Case kCases[] = {
     FLOAT_CASE(SubtractMix, 0, f(w.Out(0), w.In(0), n, 0.3f)),
     FLOAT_CASE(MaxMix, 0, f(w.Out(0), w.In(0), n, 0.8f)),
     FLOAT_CASE(MinMix, 0, f(w.Out(0), w.In(0), n, 0.8f)),
+    FLOAT_CASE(GainTowardTarget, 0, w.m_result = f(w.Out(0), w.In(0), nullptr, n, 4.3f, -20.0f, -0.5f, 0.01f, 0, 0.25f)),
+    FLOAT_CASE(GainTowardTarget, 0, w.m_result = f(w.Out(0), w.In(0), nullptr, n, 4.3f, -20.0f, -0.5f, 0.01f, 1, 0.25f)),
+    FLOAT_CASE(GainTowardTarget, 0, w.m_result = f(w.Out(0), w.Out(0), nullptr, n, 4.3f, 20.0f, 1.5f, 3.0f, 2, 5.0f)),
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -400,6 +403,77 @@ TEST(FloatKernels, MovingMeanRunPairsTheSumsFromTheRunsStart)
     const float negative[1] = {-4.0f};
     EXPECT_EQ(YKernels::MovingMeanRun(low, negative, floored, 1, 1.0, 0.5f, 1), -3.0);
     EXPECT_EQ(floored[0], 0.0f);
+}
+
+TEST(FloatKernels, GainTowardTargetFormsGiveTheReferenceBits)
+{
+    using Run = float (*)(float*, const float*, const float*, int32_t, float, float, float, float, int32_t, float);
+    std::vector<std::pair<const char*, Run>> forms = {
+        {"sse2", YKernelsSse2::GainTowardTarget},
+        {"table", [](float* d, const float* s, const float* t, int32_t n, float k, float c, float f, float step,
+                     int32_t mode, float held) { return YKernels::GainTowardTarget(d, s, t, n, k, c, f, step, mode, held); }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx2", YKernelsAvx2::GainTowardTarget);
+    for (const int32_t n : {1, 7, 8, 9, 16, 23, 64, 200, 1031})
+        for (const int32_t mode : {0, 1, 2})
+            for (const bool withTargets : {false, true})
+                for (const bool inPlace : {false, true})
+                {
+                    const std::string what = "n=" + std::to_string(n) + " mode=" + std::to_string(mode) +
+                                             " targets=" + std::to_string(withTargets) +
+                                             " inPlace=" + std::to_string(inPlace);
+                    // Long stretches above the floor, quiet ones of every length and phase below it
+                    // (long enough for the held gain to reach 0 in mode 2), single quiet samples and NaN.
+                    std::vector<float> src(static_cast<size_t>(n)), targets(static_cast<size_t>(n));
+                    Fill(src.data(), src.size(), 31u + static_cast<uint32_t>(n), 1.0, false);
+                    Fill(targets.data(), targets.size(), 37u + static_cast<uint32_t>(n), 10.0, false);
+                    for (size_t i = 0; i < src.size(); ++i)
+                    {
+                        const size_t phase = i % 37;
+                        src[i] = phase < 20 ? 2.0f + src[i] : (phase < 33 ? -3.0f + src[i] : src[i]);
+                    }
+                    if (n > 12)
+                        src[12] = std::numeric_limits<float>::quiet_NaN();
+                    std::vector<float> expected(src.size());
+                    const float* t = withTargets ? targets.data() : nullptr;
+                    const float expectedHeld = YKernelReference::GainTowardTarget(expected.data(), src.data(), t, n,
+                                                                                  0.75f, -1.0f, 0.0f, 0.3f, mode, 0.5f);
+                    for (const auto& [name, run] : forms)
+                    {
+                        std::vector<float> actual = src;
+                        const float held = run(actual.data(), inPlace ? actual.data() : src.data(), t, n, 0.75f, -1.0f,
+                                               0.0f, 0.3f, mode, 0.5f);
+                        EXPECT_TRUE(SameValue(held, expectedHeld)) << name << " held " << what;
+                        for (size_t i = 0; i < src.size() && !HasFailure(); ++i)
+                            EXPECT_TRUE(SameValue(actual[i], expected[i])) << name << " gain at " << i << " " << what;
+                    }
+                    if (HasFailure())
+                        return;
+                }
+}
+
+TEST(FloatKernels, GainTowardTargetHoldsAndStepsBelowTheFloor)
+{
+    // Above the floor the gain is the target less the level; below it the gain before is held and
+    // steps by the mode.
+    const float src[6] = {-4.0f, -30.0f, -30.0f, -30.0f, -10.0f, -30.0f};
+    for (const int32_t mode : {0, 1, 2})
+    {
+        float dst[6];
+        const float held = YKernels::GainTowardTarget(dst, src, nullptr, 6, 1.0f, -20.0f, -25.0f, 10.0f, mode, 3.0f);
+        EXPECT_EQ(dst[0], -16.0f);
+        EXPECT_EQ(dst[1], -16.0f);
+        EXPECT_EQ(dst[2], mode == 1 ? -26.0f : -16.0f);
+        EXPECT_EQ(dst[4], -10.0f);
+        EXPECT_EQ(dst[5], -10.0f);
+        EXPECT_EQ(held, mode == 1 ? -20.0f : -10.0f);
+    }
+    // Mode 2 steps a positive gain down to 0 and no further.
+    const float quiet[3] = {-30.0f, -30.0f, -30.0f};
+    float dst[3];
+    EXPECT_EQ(YKernels::GainTowardTarget(dst, quiet, nullptr, 3, 1.0f, -20.0f, -25.0f, 10.0f, 2, 15.0f), 0.0f);
+    EXPECT_EQ(dst[1], 5.0f);
+    EXPECT_EQ(dst[2], 0.0f);
 }
 
 TEST(FloatKernels, CenteredMovingAverageEdges)
