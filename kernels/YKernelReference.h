@@ -259,6 +259,9 @@ double MovingMeanRun(float* ring, const float* src, float* dst, int32_t n, doubl
 /// while above 0 in mode 2, not at all in mode 0. u starts as held; returns it after the block.
 float GainTowardTarget(float* dst, const float* src, const float* targets, int32_t n, float scale, float target,
                        float floor, float step, int32_t mode, float held);
+/// x[i] := ring[i] * gain[i] and ring[i] := x[i] as it was: a delay line's run read and refilled,
+/// what comes out scaled. ring is neither x nor gain.
+void ExchangeMultiply(float* ring, float* x, const float* gain, int32_t n);
 
 // Double vector kernels (64-bit double blocks; a destination may be its source).
 

@@ -10,6 +10,10 @@ namespace
 template <int32_t Number>
 constexpr bool kAvx2Written = false;
 template <>
+constexpr bool kAvx2Written<47> = true; // AddScaleClamp
+template <>
+constexpr bool kAvx2Written<63> = true; // SumOfSquaresScaled
+template <>
 constexpr bool kAvx2Written<146> = true; // SelectShaperKernel
 template <>
 constexpr bool kAvx2Written<157> = true; // ProcessBiquadFloatStereo
@@ -19,6 +23,8 @@ template <>
 constexpr bool kAvx2Written<159> = true; // MovingMeanRun
 template <>
 constexpr bool kAvx2Written<160> = true; // GainTowardTarget
+template <>
+constexpr bool kAvx2Written<161> = true; // ExchangeMultiply
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "dsp/delay/YDelayLine.h"
 
+#include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
@@ -181,6 +182,27 @@ void YDelayLine::ExchangeSamples(const float* src, float* dst, int32_t n) noexce
             position = 0;
     }
     m_position = position;
+}
+
+void YDelayLine::ProcessInPlaceTimes(float* x, const float* gain, int32_t n)
+{
+    if (n <= 0)
+        return;
+    if (m_requestedLength <= 0 || m_length < n)
+    {
+        ProcessInPlace(x, n);
+        YVec::Multiply(gain, x, n);
+        return;
+    }
+    // Every sample of the block reads a ring place before the block writes it.
+    float* ring = m_buffer.Data();
+    const int32_t first = n < m_length - m_position ? n : m_length - m_position;
+    YKernels::ExchangeMultiply(ring + m_position, x, gain, first);
+    if (first < n)
+        YKernels::ExchangeMultiply(ring, x + first, gain + first, n - first);
+    m_position += n;
+    if (m_position >= m_length)
+        m_position -= m_length;
 }
 
 void YDelayLine::Process(const float* src, float* dst, int32_t n)

@@ -68,6 +68,11 @@ public:
     /// Delays x in place. Audio thread; never allocates, never waits.
     void ProcessInPlace(float* x, int32_t n);
 
+    /// Delays x in place and multiplies each delayed sample by gain[i]: ProcessInPlace, then
+    /// x[i] *= gain[i], in one pass while the ring is at least n long. Audio thread; never
+    /// allocates, never waits.
+    void ProcessInPlaceTimes(float* x, const float* gain, int32_t n);
+
     /// The delay in samples: at least 1 once set, 0 when released.
     int32_t Length() const noexcept { return m_length; }
     /// The value last given to SetLength or Reset; 0 or less means pass-through.

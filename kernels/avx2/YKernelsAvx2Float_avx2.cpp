@@ -162,4 +162,59 @@ float GainTowardTarget(float* dst, const float* src, const float* targets, int32
                               : GainTowardTargetOf<false>(dst, src, targets, n, scale, target, floor, step, mode, held);
 }
 
+void AddScaleClamp(float* dst, const float* src, int32_t n, float c, float k, float low, float high)
+{
+    const __m256 vc = _mm256_set1_ps(c);
+    const __m256 vk = _mm256_set1_ps(k);
+    const __m256 lo = _mm256_set1_ps(low);
+    const __m256 hi = _mm256_set1_ps(high);
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 v = _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(src + i), vc), vk);
+        // NaN to 0, then the SSE2 form's min and max in its order.
+        const __m256 clean = _mm256_and_ps(v, _mm256_cmp_ps(v, v, _CMP_ORD_Q));
+        _mm256_storeu_ps(dst + i, _mm256_max_ps(_mm256_min_ps(clean, hi), lo));
+    }
+    if (i < n)
+        YKernelsSse2::AddScaleClamp(dst + i, src + i, n - i, c, k, low, high);
+}
+
+void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channelCount, int32_t n, float k)
+{
+    if (channelCount != 2)
+    {
+        YKernelsSse2::SumOfSquaresScaled(dst, channels, channelCount, n, k);
+        return;
+    }
+    const __m256 vk = _mm256_set1_ps(k);
+    const float* first = channels[0];
+    const float* second = channels[1];
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 x0 = _mm256_loadu_ps(first + i);
+        const __m256 x1 = _mm256_loadu_ps(second + i);
+        _mm256_storeu_ps(dst + i, _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(x0, x0), _mm256_mul_ps(x1, x1)), vk));
+    }
+    if (i < n)
+    {
+        const float* const rest[2] = {first + i, second + i};
+        YKernelsSse2::SumOfSquaresScaled(dst + i, rest, 2, n - i, k);
+    }
+}
+
+void ExchangeMultiply(float* ring, float* x, const float* gain, int32_t n)
+{
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 in = _mm256_loadu_ps(x + i);
+        _mm256_storeu_ps(x + i, _mm256_mul_ps(_mm256_loadu_ps(ring + i), _mm256_loadu_ps(gain + i)));
+        _mm256_storeu_ps(ring + i, in);
+    }
+    if (i < n)
+        YKernelsSse2::ExchangeMultiply(ring + i, x + i, gain + i, n - i);
+}
+
 } // namespace YKernelsAvx2

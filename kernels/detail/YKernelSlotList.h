@@ -184,3 +184,5 @@ Y_KERNEL_SLOT(158, ProcessBiquadCascadeStereo, void(YBiquadFilter* sections, YBi
 Y_KERNEL_SLOT(159, MovingMeanRun, double(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength, uint8_t floorAtZero))
 // A level follower's gain toward a target, held while the level is below a floor.
 Y_KERNEL_SLOT(160, GainTowardTarget, float(float* dst, const float* src, const float* targets, int32_t n, float scale, float target, float floor, float step, int32_t mode, float held))
+// A ring run exchanged with a block whose samples come out scaled.
+Y_KERNEL_SLOT(161, ExchangeMultiply, void(float* ring, float* x, const float* gain, int32_t n))

@@ -611,4 +611,14 @@ float GainTowardTarget(float* dst, const float* src, const float* targets, int32
     return u;
 }
 
+void ExchangeMultiply(float* ring, float* x, const float* gain, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const float in = x[i];
+        x[i] = ring[i] * gain[i];
+        ring[i] = in;
+    }
+}
+
 } // namespace YKernelReference

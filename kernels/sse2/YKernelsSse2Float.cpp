@@ -859,4 +859,13 @@ float GainTowardTarget(float* dst, const float* src, const float* targets, int32
                               : GainTowardTargetOf<false>(dst, src, targets, n, scale, target, floor, step, mode, held);
 }
 
+void ExchangeMultiply(float* ring, float* x, const float* gain, int32_t n)
+{
+    ForBlocks(n, [&]<typename L>(int32_t i) {
+        const __m128 in = L::Load(x + i);
+        L::Store(x + i, _mm_mul_ps(L::Load(ring + i), L::Load(gain + i)));
+        L::Store(ring + i, in);
+    });
+}
+
 } // namespace YKernelsSse2

@@ -292,14 +292,16 @@ void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int3
 
     if (m_lookAheadActive)
     {
-        for (int32_t c = 0; c < channels; ++c)
-            m_delayLines[static_cast<std::size_t>(c)]->ProcessInPlace(outputs[c] + offset, frames);
         if (m_hold.IsOn())
             for (int32_t i = 0; i < frames; ++i)
                 gain[i] = -m_holdWindow.Push(-gain[i]);
+        // The delayed audio times the gain, in one pass per channel.
+        for (int32_t c = 0; c < channels; ++c)
+            m_delayLines[static_cast<std::size_t>(c)]->ProcessInPlaceTimes(outputs[c] + offset, gain, frames);
     }
-    for (int32_t c = 0; c < channels; ++c)
-        YVec::Multiply(gain, outputs[c] + offset, frames);
+    else
+        for (int32_t c = 0; c < channels; ++c)
+            YVec::Multiply(gain, outputs[c] + offset, frames);
 
     // Every channel's gain is the one curve.
     float* signals[kMeterChannels];

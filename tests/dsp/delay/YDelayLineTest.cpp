@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -168,6 +169,40 @@ TEST(YDelayLineTest, InPlaceEqualsCopying)
     std::vector<float> x = in;
     b.Process(x.data(), x.data(), 300);
     EXPECT_EQ(x, out);
+}
+
+TEST(YDelayLineTest, DelayTimesGainEqualsTheDelayThenTheProduct)
+{
+    // Stopped, shorter than the blocks, as long as some, longer than all (wrapping).
+    for (const int32_t length : {0, 1, 5, 16, 127, 200, 600})
+        for (const int32_t block : {1, 7, 128, 256, 300})
+        {
+            const std::vector<float> in = Ramp(2000, -700.5f);
+            std::vector<float> gain(in.size());
+            for (std::size_t i = 0; i < gain.size(); ++i)
+                gain[i] = 0.5f + 0.001f * static_cast<float>(i % 97);
+            YDelayLine plain;
+            YDelayLine scaled;
+            plain.SetLength(length);
+            scaled.SetLength(length);
+            if (length == 0)
+            {
+                plain.Stop();
+                scaled.Stop();
+            }
+            std::vector<float> expected = in;
+            std::vector<float> actual = in;
+            for (std::size_t at = 0; at < in.size(); at += static_cast<std::size_t>(block))
+            {
+                const int32_t n = static_cast<int32_t>(std::min<std::size_t>(static_cast<std::size_t>(block), in.size() - at));
+                plain.ProcessInPlace(expected.data() + at, n);
+                for (int32_t i = 0; i < n; ++i)
+                    expected[at + static_cast<std::size_t>(i)] *= gain[at + static_cast<std::size_t>(i)];
+                scaled.ProcessInPlaceTimes(actual.data() + at, gain.data() + at, n);
+            }
+            EXPECT_EQ(actual, expected) << "length " << length << " block " << block;
+            EXPECT_EQ(scaled.Position(), plain.Position()) << "length " << length << " block " << block;
+        }
 }
 
 TEST(YDelayLineTest, OnlyLongLinesHandStorageBackWhenShrinking)
