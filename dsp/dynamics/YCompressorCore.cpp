@@ -78,6 +78,52 @@ void OffsetAndRoot(float* x, float* root, float* level, int32_t m) noexcept
     }
 }
 
+// The levels of an engine without a follower, in one pass: v = src x scale, an infinite or NaN v
+// counted as silence (0, as the follower counts it), then held at kLevelFloor from below; kept (when
+// given) receives v and b receives v + offset (0 or kLevelFloor, which adds nothing to v or offsets
+// it for the curve). Returns whether a value was not finite; last receives the last v (n > 0).
+bool PrepareLevels(const float* src, float scale, float* b, float* kept, float offset, int32_t n, float& last) noexcept
+{
+    bool anyBad = false;
+    auto levelAt = [&](int32_t q) {
+        float v = src[q] * scale;
+        if (YNonFinite::IsNonFinite(v))
+        {
+            anyBad = true;
+            v = 0.0f;
+        }
+        return v < kLevelFloor ? kLevelFloor : v;
+    };
+    // Before the pass: src may be b.
+    if (n > 0)
+        last = levelAt(n - 1);
+    const __m128 scales = _mm_set1_ps(scale);
+    const __m128 floor = _mm_set1_ps(kLevelFloor);
+    const __m128 offsets = _mm_set1_ps(offset);
+    const __m128i exponent = _mm_set1_epi32(static_cast<int32_t>(YNonFinite::kExponent));
+    __m128i bad = _mm_setzero_si128();
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 v = _mm_mul_ps(_mm_loadu_ps(src + i), scales);
+        const __m128i nonFinite = _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exponent), exponent);
+        bad = _mm_or_si128(bad, nonFinite);
+        // v < floor ? floor : v, on the value or its silence.
+        const __m128 level = _mm_max_ps(floor, _mm_andnot_ps(_mm_castsi128_ps(nonFinite), v));
+        if (kept != nullptr)
+            _mm_storeu_ps(kept + i, level);
+        _mm_storeu_ps(b + i, _mm_add_ps(level, offsets));
+    }
+    for (; i < n; ++i)
+    {
+        const float level = levelAt(i);
+        if (kept != nullptr)
+            kept[i] = level;
+        b[i] = level + offset;
+    }
+    return anyBad || _mm_movemask_epi8(bad) != 0;
+}
+
 // The gain t / x (t squared first in the square-root domain), scaled for the audio into x and,
 // when kept, for the owner, in one pass.
 template <bool Squared>
@@ -535,15 +581,17 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
     const double k2 = k * k;
     // Channels [c, c + count) receive the gain r: a copy of it with gainOnly, else the gain pass
     // multiplies it into their audio.
-    auto gain = [&](YCompressorChannel& channel, int32_t c, int32_t count) {
+    // Without a follower the levels r are source x scale, formed in the gain computation's first pass.
+    auto gain = [&](YCompressorChannel& channel, int32_t c, int32_t count, const float* source = nullptr,
+                    float scale = 1.0f) {
         if (gainOnly)
         {
-            ComputeChannelGain(channel, r, n);
+            ChannelGain(channel, r, n, nullptr, nullptr, 0, source, scale);
             for (int32_t q = c; q < c + count; ++q)
                 YVec::Copy(r, outputs[q], n);
         }
         else
-            ChannelGain(channel, r, n, audio + c, outputs + c, count);
+            ChannelGain(channel, r, n, audio + c, outputs + c, count, source, scale);
     };
     if (std::fabs(link - 1.0) < 1e-10)
     {
@@ -555,7 +603,9 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
             YVec::Copy(det[0], r, n);
             for (int32_t c = 1; c < channelCount; ++c)
                 YVec::Add(det[c], r, n);
-            YVec::MultiplyConstant(r, static_cast<float>(k / channelCount), n);
+            gain(channels[0], 0, channelCount, r, static_cast<float>(k / channelCount));
+            m_activeChannelCount = 1;
+            return;
         }
         gain(channels[0], 0, channelCount);
         m_activeChannelCount = 1;
@@ -602,8 +652,7 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
                (det[c + same] == det[c] ||
                 std::memcmp(det[c + same], det[c], sizeof(float) * static_cast<std::size_t>(n)) == 0))
             ++same;
-        YVec::MultiplyConstant(det[c], static_cast<float>(k), r, n);
-        gain(channels[c], c, same);
+        gain(channels[c], c, same, det[c], static_cast<float>(k));
         for (int32_t q = c + 1; q < c + same; ++q)
             ShareChannelGain(channels[c], channels[q], n);
         c += same;
@@ -626,7 +675,7 @@ void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, 
 }
 
 void YCompressorCore::ChannelGain(YCompressorChannel& channel, float* b, int32_t n, const float* const* audio,
-                                  float* const* outputs, int32_t count)
+                                  float* const* outputs, int32_t count, const float* source, float levelScale)
 {
     if (n <= 0)
         return;
@@ -637,22 +686,25 @@ void YCompressorCore::ChannelGain(YCompressorChannel& channel, float* b, int32_t
             YVec::Multiply(b, audio[c], outputs[c], n);
         return;
     }
-    if (m_useFollower)
-        m_follower.Process(channel.follower, b, n);
-    else
-    {
-        // An infinite or NaN level counts as silence, as in the follower.
-        int32_t i = YNonFinite::Find(b, 0, n);
-        channel.follower.nonFinite = i < n;
-        for (; i < n; i = YNonFinite::Find(b, i + 1, n))
-            b[i] = 0.0f;
-        YVec::ThresholdLower(b, b, n, kLevelFloor);
-        channel.follower.envelope = b[n - 1];
-    }
     // The square-root domain keeps the level within its first pass; the others copy it here.
     float* levels = m_keepLevel ? Ensure(channel.levelBuffer, n) : nullptr;
-    if (levels != nullptr && m_curveDomain != kCurveSquareRoot)
-        YVec::Copy(b, levels, n);
+    // Without a follower the linear and logarithmic domains' offset is taken with the levels.
+    const bool offsetTaken = !m_useFollower && m_curveDomain != kCurveSquareRoot;
+    if (m_useFollower)
+    {
+        m_follower.Process(channel.follower, b, n);
+        if (levels != nullptr && m_curveDomain != kCurveSquareRoot)
+            YVec::Copy(b, levels, n);
+    }
+    else
+    {
+        float last = 0.0f;
+        channel.follower.nonFinite =
+            PrepareLevels(source != nullptr ? source : b, source != nullptr ? levelScale : 1.0f, b,
+                          m_curveDomain != kCurveSquareRoot ? levels : nullptr, offsetTaken ? kLevelFloor : 0.0f, n,
+                          last);
+        channel.follower.envelope = last;
+    }
     float* gains = m_keepGain ? Ensure(channel.gainBuffer, n) : nullptr;
     const float depth = static_cast<float>(m_depth);
     const float dry = static_cast<float>(m_dryGain);
@@ -674,14 +726,16 @@ void YCompressorCore::ChannelGain(YCompressorChannel& channel, float* b, int32_t
             GainPassFor<true>(t, x, kept, m, scale, depth, dry, audio, outputs, count, start);
             break;
         case kCurveLogarithm:
-            YVec::AddConstant(x, kLevelFloor, m);
+            if (!offsetTaken)
+                YVec::AddConstant(x, kLevelFloor, m);
             YFastMath::LnBlock(x, t, m);
             m_curve.Process(t, t, m);
             YFastMath::ExpBlock(t, t, m);
             GainPassFor<false>(t, x, kept, m, scale, depth, dry, audio, outputs, count, start);
             break;
         default:
-            YVec::AddConstant(x, kLevelFloor, m);
+            if (!offsetTaken)
+                YVec::AddConstant(x, kLevelFloor, m);
             m_curve.Process(t, x, m);
             GainPassFor<false>(t, x, kept, m, scale, depth, dry, audio, outputs, count, start);
             break;

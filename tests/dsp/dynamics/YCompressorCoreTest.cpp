@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -831,5 +832,68 @@ TEST(YCompressorCoreTest, ChannelsWithTheSameLevelsShareTheirGainAsIfEachRanAlon
             }
             EXPECT_LT(together.channels[0].gainBuffer[0], 0.9f);
             EXPECT_NE(together.channels[2].gainBuffer[0], together.channels[0].gainBuffer[0]);
+        }
+}
+
+TEST(YCompressorCoreTest, WithoutAFollowerTheLevelIsTheScaledDetectorHeldAtItsFloor)
+{
+    // Levels given by the owner, scaled by the detector gain (and averaged over linked channels),
+    // an infinite or NaN one counted as silence, then held at 1e-15 from below: the kept level, the
+    // level state and the NaN report, worked out here, in every curve domain, unlinked and linked,
+    // in blocks of lengths that leave every tail of a four-value step.
+    const float specials[] = {0.0f, -0.0f, -0.5f, 1e-20f, std::numeric_limits<float>::infinity(), std::nanf(""),
+                              3e38f};
+    for (int32_t domain : {kCurveLinear, kCurveSquareRoot, kCurveLogarithm})
+        for (double link : {0.0, 1.0})
+        {
+            Engine e(2);
+            e.core.m_linkChannels = link;
+            e.core.m_useFollower = false;
+            e.core.m_sideChainSecondaryChannel = true;
+            YCompressorCoreSettings s;
+            s.curveDomain = domain;
+            s.detectorGain = 2.0;
+            CompressorCurve(s);
+            e.Update(s);
+            std::vector<float> levels[2];
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                levels[c] = Sine(0.3 + 0.2 * c, 2000, 200.0 + 100.0 * c);
+                for (std::size_t i = 0; i < levels[c].size(); ++i)
+                    levels[c][i] = i % 37 == 5 ? specials[(i / 37 + c) % 7] : std::fabs(levels[c][i]);
+            }
+            int32_t start = 0;
+            for (int32_t m : {1, 2, 3, 4, 5, 6, 7, 13, 250, 701})
+            {
+                const float* in[2] = {levels[0].data() + start, levels[1].data() + start};
+                const float* side[2] = {in[0], in[1]};
+                std::vector<float> out0(static_cast<std::size_t>(m)), out1(static_cast<std::size_t>(m));
+                float* op[2] = {out0.data(), out1.data()};
+                e.core.Process(in, op, side, m, 2, e.channels.data(), true);
+                const int32_t channels = link == 1.0 ? 1 : 2;
+                for (int32_t c = 0; c < channels; ++c)
+                {
+                    bool nonFinite = false;
+                    for (int32_t i = 0; i < m; ++i)
+                    {
+                        float v = link == 1.0 ? (in[0][i] + in[1][i]) * 1.0f : in[c][i] * 2.0f;
+                        if (!std::isfinite(v))
+                        {
+                            nonFinite = true;
+                            v = 0.0f;
+                        }
+                        const float expected = v < 1e-15f ? 1e-15f : v;
+                        ASSERT_EQ(e.channels[static_cast<std::size_t>(c)].levelBuffer[i], expected)
+                            << domain << " " << link << " " << m << " " << c << " " << i;
+                        if (i == m - 1)
+                        {
+                            EXPECT_EQ(e.channels[static_cast<std::size_t>(c)].follower.envelope, expected);
+                        }
+                    }
+                    EXPECT_EQ(e.channels[static_cast<std::size_t>(c)].follower.nonFinite, nonFinite)
+                        << domain << " " << link << " " << m << " " << c;
+                }
+                start += m;
+            }
         }
 }
