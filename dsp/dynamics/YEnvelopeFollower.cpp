@@ -156,6 +156,27 @@ void RootAndOffset(float* x, float* offset, int32_t m) noexcept
     }
 }
 
+// dst = ((s a)^2 + (s b)^2) mean, four values per step: the products of a scaled copy of each
+// channel taken into the stereo sum of squares in its operations and their order.
+void ScaledStereoMeanPower(float* dst, const float* a, const float* b, float s, float mean, int32_t n) noexcept
+{
+    const __m128 scale = _mm_set1_ps(s);
+    const __m128 means = _mm_set1_ps(mean);
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 x0 = _mm_mul_ps(_mm_loadu_ps(a + i), scale);
+        const __m128 x1 = _mm_mul_ps(_mm_loadu_ps(b + i), scale);
+        _mm_storeu_ps(dst + i, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(x0, x0), _mm_mul_ps(x1, x1)), means));
+    }
+    for (; i < n; ++i)
+    {
+        const float x0 = a[i] * s;
+        const float x1 = b[i] * s;
+        dst[i] = (x0 * x0 + x1 * x1) * mean;
+    }
+}
+
 // Two floats from p as doubles.
 inline __m128d LoadPair(const float* p) noexcept
 {
@@ -715,15 +736,28 @@ void YEnvelopeFollower::Process(YEnvelopeFollowerChannel& channel, float* sample
 }
 
 void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* outputs, int32_t n,
-                                      int32_t channelCount, YEnvelopeFollowerChannel* channels, double link) noexcept
+                                      int32_t channelCount, YEnvelopeFollowerChannel* channels, double link,
+                                      float inputScale) noexcept
 {
     if (n <= 0 || channelCount <= 0)
         return;
+    const bool scaled = inputScale != 1.0f;
     if (std::abs(link - 1.0) < 1e-10)
     {
         // Fully linked: one detector follows the mean power of all channels.
-        YKernels::SumOfSquaresScaled(outputs[0], inputs, channelCount, n,
-                                     static_cast<float>(1.0 / static_cast<double>(channelCount)));
+        const auto mean = static_cast<float>(1.0 / static_cast<double>(channelCount));
+        if (scaled && channelCount == 2)
+            ScaledStereoMeanPower(outputs[0], inputs[0], inputs[1], inputScale, mean, n);
+        else
+        {
+            if (scaled)
+            {
+                // Scaled copies in the outputs (an output may be its own input).
+                for (int32_t c = 0; c < channelCount; ++c)
+                    YVec::MultiplyConstant(inputs[c], inputScale, outputs[c], n);
+            }
+            YKernels::SumOfSquaresScaled(outputs[0], scaled ? outputs : inputs, channelCount, n, mean);
+        }
         Process(channels[0], outputs[0], n);
         for (int32_t c = 1; c < channelCount; ++c)
             std::memcpy(outputs[c], outputs[0], sizeof(float) * static_cast<std::size_t>(n));
@@ -742,7 +776,12 @@ void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* 
         {
             const int32_t m = std::min(pass, n - done);
             for (int32_t c = 0; c < channelCount; ++c)
-                std::memcpy(copies + c * pass, inputs[c] + done, sizeof(float) * static_cast<std::size_t>(m));
+            {
+                if (scaled)
+                    YVec::MultiplyConstant(inputs[c] + done, inputScale, copies + c * pass, m);
+                else
+                    std::memcpy(copies + c * pass, inputs[c] + done, sizeof(float) * static_cast<std::size_t>(m));
+            }
             for (int32_t j = 0; j < channelCount; ++j)
             {
                 float* out = outputs[j] + done;
@@ -763,7 +802,13 @@ void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* 
     // Unlinked (or more channels than the linking scratch holds): each channel follows its own power.
     for (int32_t c = 0; c < channelCount; ++c)
     {
-        YVec::Square(inputs[c], outputs[c], n);
+        if (scaled)
+        {
+            YVec::MultiplyConstant(inputs[c], inputScale, outputs[c], n);
+            YVec::Square(outputs[c], outputs[c], n);
+        }
+        else
+            YVec::Square(inputs[c], outputs[c], n);
         Process(channels[c], outputs[c], n);
     }
 }

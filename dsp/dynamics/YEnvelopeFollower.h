@@ -115,8 +115,9 @@ public:
     /// outputs[c] may be inputs[c]: the detector powers are mixed from the untouched inputs. Audio
     /// thread; never allocates, never waits (beyond the channel count given to ReserveChannels, the
     /// mix runs in shorter passes).
+    /// Each input is taken times inputScale (in float, as a scaled copy of it would hold it).
     void ProcessLinked(const float* const* inputs, float* const* outputs, int32_t n, int32_t channelCount,
-                       YEnvelopeFollowerChannel* channels, double link) noexcept;
+                       YEnvelopeFollowerChannel* channels, double link, float inputScale = 1.0f) noexcept;
 
     /// True when no channel is still sounding: false while any channel's envelope is at or above
     /// kDecayLevel. Also records each channel's lowest envelope in its decayFloor.

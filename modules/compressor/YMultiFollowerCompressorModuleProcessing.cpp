@@ -112,9 +112,9 @@ void YMultiFollowerCompressorModule::RunFollowers(float** outputs, float** sideC
         const bool fromSideChain = follower.m_sideChain.IsOn();
         float** source = fromSideChain ? sideChain : outputs;
         const auto scale = static_cast<float>((fromSideChain ? inputGain : 1.0) * m_detectorDrive);
-        // Unscaled, unfiltered and untransformed, the follower reads its source itself (a product
-        // with 1 changes no value the follower tells apart).
-        const bool direct = scale == 1.0f && !state.transformInOn && state.sideChainFilter.CopiesOnly(true);
+        // Unfiltered and untransformed, the follower reads its source itself and takes the scale
+        // with its squares.
+        const bool direct = !state.transformInOn && state.sideChainFilter.CopiesOnly(true);
         if (!direct)
         {
             for (int32_t i = 0; i < c; ++i)
@@ -131,7 +131,7 @@ void YMultiFollowerCompressorModule::RunFollowers(float** outputs, float** sideC
         }
         float** level = first ? accumulator : detector;
         state.follower.ProcessLinked(direct ? source : detector, level, n, c, state.channels.get(),
-                                     follower.m_linkChannels.GetApplied());
+                                     follower.m_linkChannels.GetApplied(), direct ? scale : 1.0f);
         if (state.transformOn)
         {
             state.transformCurve.Build(state.transform, false, false);

@@ -444,6 +444,77 @@ TEST(YEnvelopeFollowerTest, AutomaticReleaseShrinksBelowThreshold)
     EXPECT_NEAR(rig.channel.releaseTime, 0.001 * kRate, 1e-9);
 }
 
+TEST(YEnvelopeFollowerTest, AnInputScaleActsAsScaledCopiesOfTheInputs)
+{
+    // One to three channels, fully, partly and not linked, in place and out of place, with a
+    // NaN among the inputs: the follower given a scale gives the envelopes, block peaks and
+    // states that scaled copies of its inputs give, bit for bit.
+    for (int32_t count : {1, 2, 3})
+        for (double link : {1.0, 0.5, 0.0})
+            for (bool inPlace : {false, true})
+            {
+                const float scale = 0.630957365f;
+                std::vector<std::vector<float>> in;
+                for (int32_t c = 0; c < count; ++c)
+                    in.push_back(SineBurst(100 * c, 700, 1003, 0.9f - 0.2f * c));
+                in[0][400] = std::nanf("");
+                YEnvelopeFollowerSettings s = Settings();
+                s.Attack = 0.0005;
+                YEnvelopeFollower follower;
+                follower.ReserveChannels(3);
+                follower.Prepare(s);
+                YEnvelopeFollowerChannel scaled[3];
+                YEnvelopeFollowerChannel copied[3];
+                for (int32_t c = 0; c < count; ++c)
+                    for (YEnvelopeFollowerChannel* ch : {&scaled[c], &copied[c]})
+                    {
+                        follower.ResetChannel(*ch);
+                        follower.ApplyToChannel(*ch);
+                    }
+                std::vector<std::vector<float>> a = in;
+                std::vector<std::vector<float>> outA(static_cast<std::size_t>(count), std::vector<float>(1003));
+                std::vector<std::vector<float>> b(static_cast<std::size_t>(count), std::vector<float>(1003));
+                std::vector<const float*> ia, ib;
+                std::vector<float*> oa, ob;
+                for (int32_t c = 0; c < count; ++c)
+                {
+                    for (std::size_t i = 0; i < 1003; ++i)
+                        b[static_cast<std::size_t>(c)][i] = in[static_cast<std::size_t>(c)][i] * scale;
+                    ia.push_back(a[static_cast<std::size_t>(c)].data());
+                    oa.push_back(inPlace ? a[static_cast<std::size_t>(c)].data() : outA[static_cast<std::size_t>(c)].data());
+                    ib.push_back(b[static_cast<std::size_t>(c)].data());
+                    ob.push_back(b[static_cast<std::size_t>(c)].data());
+                }
+                for (int32_t start = 0; start < 1003; start += 300)
+                {
+                    const int32_t m = std::min(300, 1003 - start);
+                    std::vector<const float*> pa, pb;
+                    std::vector<float*> qa, qb;
+                    for (int32_t c = 0; c < count; ++c)
+                    {
+                        pa.push_back(ia[static_cast<std::size_t>(c)] + start);
+                        qa.push_back(oa[static_cast<std::size_t>(c)] + start);
+                        pb.push_back(ib[static_cast<std::size_t>(c)] + start);
+                        qb.push_back(ob[static_cast<std::size_t>(c)] + start);
+                    }
+                    follower.ProcessLinked(pa.data(), qa.data(), m, count, scaled, link, scale);
+                    follower.ProcessLinked(pb.data(), qb.data(), m, count, copied, link);
+                    for (int32_t c = 0; c < count; ++c)
+                    {
+                        EXPECT_EQ(scaled[c].blockPeak, copied[c].blockPeak) << count << " " << link << " " << start;
+                        EXPECT_EQ(scaled[c].envelope, copied[c].envelope) << count << " " << link << " " << start;
+                        EXPECT_EQ(scaled[c].nonFinite, copied[c].nonFinite) << count << " " << link << " " << start;
+                    }
+                }
+                for (int32_t c = 0; c < count; ++c)
+                {
+                    const float* got = oa[static_cast<std::size_t>(c)];
+                    EXPECT_TRUE(std::equal(got, got + 1003, b[static_cast<std::size_t>(c)].begin()))
+                        << count << " " << link << " " << inPlace << " " << c;
+                }
+            }
+}
+
 TEST(YEnvelopeFollowerTest, LinkedChannels)
 {
     const std::vector<float> left = SineBurst(0, 900, 1000, 0.9f);
