@@ -412,4 +412,13 @@ void CurveTriangleMapDouble(const YCurvePeriodicParams* p, double* dst, const do
 void CurveSineFillDouble(const YCurvePeriodicParams* p, double* dst, double a, double b, int32_t n);
 void CurveSineMapDouble(const YCurvePeriodicParams* p, double* dst, const double* src, int32_t n);
 
+// Level kernels.
+
+/// dst[i] = |src[i]| k, and 0 where src[i] is infinite or NaN.
+void MagnitudeScaledFinite(float* dst, const float* src, int32_t n, float k);
+/// dst[i] = Clamp(b / a) with b = num[i], a = den[i], each raised to floor when below it (NaN stays),
+/// and Clamp as the Clamp slot's (NaN as 0, then at most high, then at least low). dst may be num
+/// or den.
+void FlooredRatioClamp(float* dst, const float* num, const float* den, int32_t n, float floor, float low, float high);
+
 } // namespace YKernelReference

@@ -25,6 +25,10 @@ template <>
 constexpr bool kAvx2Written<160> = true; // GainTowardTarget
 template <>
 constexpr bool kAvx2Written<161> = true; // ExchangeMultiply
+template <>
+constexpr bool kAvx2Written<162> = true; // MagnitudeScaledFinite
+template <>
+constexpr bool kAvx2Written<163> = true; // FlooredRatioClamp
 
 } // namespace
 

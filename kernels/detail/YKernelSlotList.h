@@ -186,3 +186,7 @@ Y_KERNEL_SLOT(159, MovingMeanRun, double(float* ring, const float* src, float* d
 Y_KERNEL_SLOT(160, GainTowardTarget, float(float* dst, const float* src, const float* targets, int32_t n, float scale, float target, float floor, float step, int32_t mode, float held))
 // A ring run exchanged with a block whose samples come out scaled.
 Y_KERNEL_SLOT(161, ExchangeMultiply, void(float* ring, float* x, const float* gain, int32_t n))
+
+// Level kernels of the meters: a block's magnitudes and the ratio of two level blocks.
+Y_KERNEL_SLOT(162, MagnitudeScaledFinite, void(float* dst, const float* src, int32_t n, float k))
+Y_KERNEL_SLOT(163, FlooredRatioClamp, void(float* dst, const float* num, const float* den, int32_t n, float floor, float low, float high))

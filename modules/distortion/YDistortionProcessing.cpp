@@ -259,12 +259,10 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
     float* const* levels = m_levels.Data();
     if (gainReceiver)
     {
-        // The input's magnitude is taken first: the outputs may be the input blocks.
+        // The input's level (its magnitude after the input gain, infinite and NaN samples as
+        // silence) is taken first: the outputs may be the input blocks.
         for (int32_t c = 0; c < n; ++c)
-        {
-            YVec::Abs(inputs[c], levels[c], frames);
-            SilenceNonFinite(levels[c], frames);
-        }
+            YKernels::MagnitudeScaledFinite(levels[c], inputs[c], frames, appliedGain);
     }
 
     // Compander in: output := input x G, G the detector's gain for the squared input.
@@ -341,14 +339,10 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
         for (int32_t c = 0; c < n; ++c)
         {
             float* a = levels[c];
-            YVec::MultiplyConstant(a, appliedGain, frames);
             m_inputLevels[static_cast<std::size_t>(c)]->Process(a, a, frames);
-            YVec::ThresholdLower(a, a, frames, kLevelFloor);
             YVec::Abs(outputs[c], b, frames);
             m_outputLevels[static_cast<std::size_t>(c)]->Process(b, b, frames);
-            YVec::ThresholdLower(b, b, frames, kLevelFloor);
-            YVec::Divide(b, a, a, frames);
-            YKernels::Clamp(a, a, frames, 0.0f, ceiling);
+            YKernels::FlooredRatioClamp(a, b, a, frames, kLevelFloor, 0.0f, ceiling);
         }
         gainReceiver->ReceiveChildGainReduction(*this, m_levels.Data(), frames, n);
     }
