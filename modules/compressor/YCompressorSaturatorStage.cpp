@@ -68,10 +68,18 @@ void YCompressorSaturatorStage::Process(YAudioPlugin& module, YBiquadFilter& dcB
     if (!m_enabled.IsOn() || mode < 0 || mode >= kModeCount || n <= 0)
         return;
 
-    YWaveShaper shaper;
-    shaper.Setup(0, 0.0, true, false);
+    // The shaper as set up from its defaults for this mode and threshold, made again only when
+    // either moved.
     const double v = m_threshold.GetApplied();
-    shaper.Setup(mode, v * v, true, false);
+    const double threshold = v * v;
+    if (mode != m_shaperMode || threshold != m_shaperThreshold)
+    {
+        m_shaper = YWaveShaper();
+        m_shaper.Setup(mode, threshold, true, false);
+        m_shaperMode = mode;
+        m_shaperThreshold = threshold;
+    }
+    YWaveShaper& shaper = m_shaper;
 
     // The input gain ramps between the linear factors of its old and new decibels.
     double gainStart = 0.0;

@@ -55,4 +55,10 @@ public:
     YParameterBool m_clip;
     YParameterSwitch m_harmonics;
     YParameterPercents m_harmonicWeights[4];
+
+private:
+    // The block's shaper and the mode and threshold it was set up for (none yet: -1).
+    YWaveShaper m_shaper;
+    int32_t m_shaperMode = -1;
+    double m_shaperThreshold = 0.0;
 };

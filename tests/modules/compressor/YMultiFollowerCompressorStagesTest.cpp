@@ -218,3 +218,33 @@ TEST(YMultiFollowerCompressorStagesTest, SaturatorInputGainRampsOverOneBlock)
     host.Play(1, [=](int64_t) { return x; });
     EXPECT_NEAR(host.out[0][0], YSaturationFormulas::Saturate(0, g * x, 0.0, 1.0), 2e-6) << "held at the new gain";
 }
+
+TEST(YMultiFollowerCompressorStagesTest, ASaturatorTakesItsNewModeAndThresholdInTheNextBlocks)
+{
+    // One module whose input saturator moves through every mode and back to the first, then to a
+    // threshold and back: each mode's steady level follows its formula, the threshold moves the
+    // level and its old value gives the old level again.
+    const char* modes[9] = {"Soft 1", "Soft 2", "Soft 3", "Soft 4", "Clip 1", "Clip 2", "Clip 3", "Folder 1", "Folder 2"};
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    YCompressorSaturatorStage& s = m.m_saturators[0];
+    host.SetOn("Processor 1 - Processor 1", false);
+    host.SetValue("General parameters - Dry/Wet", m.m_depth, 1.0);
+    host.SetOn("Input saturator - Input saturator", true);
+    host.SetValue("Input saturator - Dry/Wet", s.m_dryWet, 1.0);
+    host.SetValue("Input saturator - Even harmonics", s.m_evenHarmonics, 0.0);
+    host.SetOn("Input saturator - DC blocker", false);
+    const double x = 0.6;
+    auto steady = [&] { return host.Play(Blocks(0.05), [&](int64_t) { return static_cast<float>(x); }).back(); };
+    for (int32_t type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 0})
+    {
+        host.Choose("Input saturator - Mode", s.m_mode, modes[type]);
+        EXPECT_NEAR(steady(), YSaturationFormulas::Saturate(type, x, 0.0, 1.0), 2e-5) << modes[type];
+    }
+    const float before = steady();
+    host.SetValue("Input saturator - Threshold", s.m_threshold, 0.5);
+    const float moved = steady();
+    EXPECT_GT(std::fabs(moved - before), 1e-3f);
+    host.SetValue("Input saturator - Threshold", s.m_threshold, 1e-40);
+    EXPECT_EQ(steady(), before);
+}
