@@ -138,8 +138,9 @@ void Fraction(float* dst, const float* src, int32_t n);
 /// dst[i] = c - src[i].
 void SubtractFromConstant(float* dst, const float* src, int32_t n, float c);
 /// dst[i] = max(min(src[i], high), low); low above high gives low. A NaN sample is taken as 0
-/// (then clamped), so that no invalid value turns into a full-scale one.
-void Clamp(float* dst, const float* src, int32_t n, float low, float high);
+/// (then clamped), so that no invalid value turns into a full-scale one. Returns the largest
+/// magnitude written (0 for no samples).
+float Clamp(float* dst, const float* src, int32_t n, float low, float high);
 /// dst0[i] = src[2i], dst1[i] = src[2i+1] for i below count/2; an odd last float is ignored.
 void DeinterleaveStereo(float* dst0, float* dst1, const float* src, int32_t count);
 /// dst[i] = src[i*k].

@@ -10,6 +10,8 @@ namespace
 template <int32_t Number>
 constexpr bool kAvx2Written = false;
 template <>
+constexpr bool kAvx2Written<39> = true; // Clamp
+template <>
 constexpr bool kAvx2Written<47> = true; // AddScaleClamp
 template <>
 constexpr bool kAvx2Written<63> = true; // SumOfSquaresScaled

@@ -16,6 +16,7 @@
 #include "plugin/YPluginInterfaceExtras.h"
 
 #include "plugin/engine/YBypassRing.h"
+#include "plugin/engine/YChannelPeak.h"
 #include "plugin/engine/YSharedPluginSettings.h"
 #include "plugin/links/YParamLockSection.h"
 #include "plugin/state/YSurroundSettings.h"
@@ -900,6 +901,9 @@ public:
     /// Sub-blocks whose processing ended in an exception, counted from construction, so that a
     /// parent can tell that a module's outputs were left unwritten. Audio thread.
     uint32_t m_failedSubBlocks = 0;
+    /// The largest magnitude the output clamp of the latest block wrote over the first bus's
+    /// channels, for a parent's meter; empty after a block that was not clamped. Audio thread.
+    YChannelPeak m_outputPeak;
     bool m_limiterOn = false;
     double m_limiterRelease = 0.0;
     std::vector<LimiterChannel> m_limiter;

@@ -143,6 +143,18 @@ float GainTowardTargetOf(float* dst, const float* src, const float* targets, int
     return u;
 }
 
+/// NaN lanes become +0, then every lane is held to [low, high] (low where they cross).
+inline __m256 ClampLanes(__m256 v, __m256 low, __m256 high)
+{
+    const __m256 finite = _mm256_and_ps(v, _mm256_cmp_ps(v, v, _CMP_ORD_Q));
+    return _mm256_max_ps(_mm256_min_ps(finite, high), low);
+}
+
+inline __m256 Magnitude(__m256 v)
+{
+    return _mm256_and_ps(v, _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff)));
+}
+
 } // namespace
 
 namespace YKernelsAvx2
@@ -215,6 +227,47 @@ void ExchangeMultiply(float* ring, float* x, const float* gain, int32_t n)
     }
     if (i < n)
         YKernelsSse2::ExchangeMultiply(ring + i, x + i, gain + i, n - i);
+}
+
+float Clamp(float* dst, const float* src, int32_t n, float low, float high)
+{
+    const __m256 lo = _mm256_set1_ps(low);
+    const __m256 hi = _mm256_set1_ps(high);
+    // The written values hold no NaN, so the order of the maxima does not matter.
+    __m256 peak0 = _mm256_setzero_ps();
+    __m256 peak1 = _mm256_setzero_ps();
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16)
+    {
+        const __m256 a = ClampLanes(_mm256_loadu_ps(src + i), lo, hi);
+        const __m256 b = ClampLanes(_mm256_loadu_ps(src + i + 8), lo, hi);
+        _mm256_storeu_ps(dst + i, a);
+        _mm256_storeu_ps(dst + i + 8, b);
+        peak0 = _mm256_max_ps(peak0, Magnitude(a));
+        peak1 = _mm256_max_ps(peak1, Magnitude(b));
+    }
+    if (i + 8 <= n)
+    {
+        const __m256 a = ClampLanes(_mm256_loadu_ps(src + i), lo, hi);
+        _mm256_storeu_ps(dst + i, a);
+        peak0 = _mm256_max_ps(peak0, Magnitude(a));
+        i += 8;
+    }
+    __m128 peak = _mm_max_ps(_mm256_castps256_ps128(_mm256_max_ps(peak0, peak1)),
+                             _mm256_extractf128_ps(_mm256_max_ps(peak0, peak1), 1));
+    const __m128 lo4 = _mm256_castps256_ps128(lo);
+    const __m128 hi4 = _mm256_castps256_ps128(hi);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    for (; i < n; ++i)
+    {
+        const __m128 x = _mm_load_ss(src + i);
+        const __m128 v = _mm_max_ss(_mm_min_ss(_mm_and_ps(x, _mm_cmpord_ss(x, x)), hi4), lo4);
+        _mm_store_ss(dst + i, v);
+        peak = _mm_max_ss(peak, _mm_and_ps(v, magnitude));
+    }
+    peak = _mm_max_ps(peak, _mm_movehl_ps(peak, peak));
+    peak = _mm_max_ss(peak, _mm_shuffle_ps(peak, peak, 1));
+    return _mm_cvtss_f32(peak);
 }
 
 } // namespace YKernelsAvx2

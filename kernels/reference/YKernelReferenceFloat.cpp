@@ -120,10 +120,15 @@ void SubtractFromConstant(float* dst, const float* src, int32_t n, float c)
         dst[i] = c - src[i];
 }
 
-void Clamp(float* dst, const float* src, int32_t n, float low, float high)
+float Clamp(float* dst, const float* src, int32_t n, float low, float high)
 {
+    float peak = 0.0f;
     for (int32_t i = 0; i < n; ++i)
+    {
         dst[i] = ClampSample(src[i], low, high);
+        peak = MaxOf(std::fabs(dst[i]), peak);
+    }
+    return peak;
 }
 
 void DeinterleaveStereo(float* dst0, float* dst1, const float* src, int32_t count)

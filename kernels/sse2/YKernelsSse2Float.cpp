@@ -240,14 +240,23 @@ void SubtractFromConstant(float* dst, const float* src, int32_t n, float c)
     ForBlocks(n, [&]<typename L>(int32_t i) { L::Store(dst + i, _mm_sub_ps(vc, L::Load(src + i))); });
 }
 
-void Clamp(float* dst, const float* src, int32_t n, float low, float high)
+float Clamp(float* dst, const float* src, int32_t n, float low, float high)
 {
     const __m128 lo = _mm_set1_ps(low);
     const __m128 hi = _mm_set1_ps(high);
+    // The written values hold no NaN, so the order of the maxima does not matter.
+    __m128 peak = _mm_setzero_ps();
     ForBlocks(n, [&]<typename L>(int32_t i) {
-        const __m128 v = YSse2::NanToZero(L::Load(src + i));
-        L::Store(dst + i, _mm_max_ps(_mm_min_ps(v, hi), lo));
+        const __m128 v = _mm_max_ps(_mm_min_ps(YSse2::NanToZero(L::Load(src + i)), hi), lo);
+        L::Store(dst + i, v);
+        if constexpr (L::kWidth == 1)
+            peak = _mm_max_ss(peak, YSse2::Abs(v));
+        else
+            peak = _mm_max_ps(peak, YSse2::Abs(v));
     });
+    peak = _mm_max_ps(peak, _mm_movehl_ps(peak, peak));
+    peak = _mm_max_ss(peak, _mm_shuffle_ps(peak, peak, 1));
+    return _mm_cvtss_f32(peak);
 }
 
 void DeinterleaveStereo(float* dst0, float* dst1, const float* src, int32_t count)

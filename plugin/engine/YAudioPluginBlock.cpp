@@ -16,6 +16,7 @@ std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
 void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept
 {
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
+        m_outputPeak.Clear();
         // Sleep must be allowed and in force: a plug-in with children sleeps only when every
         // active child may (a generator child never does).
         constexpr uint8_t kSleepInForce =
@@ -70,13 +71,19 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                     YScopedLock events(m_eventLock);
                     DrainMIDISpill();
                     ProcessOversampled(inputs, outputs, frames, transport);
+                    float peak = 0.0f;
                     for (int32_t b = 0; b < m_outputBusCount; ++b)
                         for (int32_t c = 0; c < m_processedChannelCount; ++c)
                         {
                             float* channel = outputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c];
-                            if (channel)
-                                YKernels::Clamp(channel, channel, frames, -kOutputLimit, kOutputLimit);
+                            if (!channel)
+                                continue;
+                            const float written = YKernels::Clamp(channel, channel, frames, -kOutputLimit, kOutputLimit);
+                            if (b == 0)
+                                peak = std::max(peak, written);
                         }
+                    if (m_outputBusCount > 0)
+                        m_outputPeak.Set(outputs, m_processedChannelCount, frames, peak);
                     if (maySleep)
                         UpdateSilenceState(inputs, outputs, frames);
                 });

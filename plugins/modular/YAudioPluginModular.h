@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/containers/YFloatArray.h"
+#include "plugin/engine/YChannelPeak.h"
 #include "plugins/modular/YAudioPluginModularBase.h"
 #include "plugins/modular/YSendChannel.h"
 
@@ -204,28 +205,6 @@ private:
     friend class Processor;
     struct RoutingScratch;
 
-    /// The peak an output meter of the processing order measured last, with the channels it read:
-    /// the next entry's input meter reading the same buffers, unchanged since, takes it as it is.
-    /// No channels: nothing to take.
-    struct PeakRecord
-    {
-        static constexpr int32_t kMaxChannels = 8;
-        std::array<const float*, kMaxChannels> channels{};
-        int32_t count = 0;
-        int32_t frames = 0;
-        float peak = 0.0f;
-
-        /// Whether the table's first count channels are the ones measured, over as many frames.
-        bool Matches(float* const* table, int32_t frames, int32_t count) const noexcept
-        {
-            if (count != this->count || frames != this->frames || count <= 0)
-                return false;
-            for (int32_t k = 0; k < count; ++k)
-                if (table[k] != channels[static_cast<std::size_t>(k)])
-                    return false;
-            return true;
-        }
-    };
 
     /// The chain part of the stored form: output switches and "Plugins".
     void SaveChain(YXMLNode& node);
@@ -288,5 +267,7 @@ private:
     std::vector<std::unique_ptr<ColumnAlignment>> m_rowAlignments; ///< kept across rebuilds, so lines keep their state
     std::atomic<int32_t> m_rebuildFlag{0};
     std::array<YSendChannel, kSendChannelCount> m_sendChannels;
-    PeakRecord m_lastPeak;
+    /// The peak the latest output meter of the processing order measured: the next entry's input
+    /// meter reading the same channels, unchanged since, takes it.
+    YChannelPeak m_lastPeak;
 };

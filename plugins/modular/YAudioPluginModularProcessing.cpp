@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 using namespace YModularBuses;
 
@@ -34,7 +33,7 @@ void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t f
 
     RestartSends();
     // Every buffer holds a new block: no peak measured before carries over.
-    m_lastPeak = {};
+    m_lastPeak.Clear();
 
     if (m_children.empty())
     {
@@ -142,7 +141,8 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
 {
     YAudioPlugin& child = *m_plugin;
     // Only the entry right after the one that measured may take its peak.
-    PeakRecord last = std::exchange(m_modular->m_lastPeak, PeakRecord{});
+    const YChannelPeak last = m_modular->m_lastPeak;
+    m_modular->m_lastPeak.Clear();
     float** const inputTable = entry.inputChannels.empty() ? nullptr : entry.inputChannels.data();
     float** const outputTable = entry.outputChannels.data();
 
@@ -184,12 +184,15 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
             if (!bypassed && inputTable)
                 UpdateMeters(inputTable, frames, channels, true, &last);
             child.ProcessBlock(inputTable, outputTable, frames, m_modular->GetTransport());
-            if (child.m_failedSubBlocks != failures)
+            // The module's output clamp measured the outputs, unless they are written again here.
+            const YChannelPeak* clamped = &child.m_outputPeak;
+            if (child.m_failedSubBlocks != failures || m_mute)
+            {
                 PassThroughOrSilence(entry, frames, channels, false);
-            if (m_mute)
-                PassThroughOrSilence(entry, frames, channels, false);
+                clamped = nullptr;
+            }
             if (!bypassed)
-                UpdateMeters(outputTable, frames, channels, false, &m_modular->m_lastPeak);
+                UpdateMeters(outputTable, frames, channels, false, clamped, &m_modular->m_lastPeak);
         });
         Send(outputTable, frames, channels);
     }
@@ -222,24 +225,19 @@ void YAudioPluginModular::Processor::PassThroughOrSilence(RouteBuffers& entry, i
 }
 
 void YAudioPluginModular::Processor::UpdateMeters(float** table, int32_t frames, int32_t channels, bool input,
-                                                  PeakRecord* last)
+                                                  const YChannelPeak* known, YChannelPeak* measured)
 {
     if ((m_modular->m_fxFlags & kMetersOn) == 0 || !table || !table[0])
         return;
     float peak = 0.0f;
-    if (input && last && last->Matches(table, frames, channels))
-        peak = last->peak;
+    if (known && known->Matches(table, frames, channels))
+        peak = known->peak;
     else if (frames >= 1)
         for (int32_t k = 0; k < channels; ++k)
             if (table[k])
                 peak = std::max(peak, YVec::MaxAbs(table[k], frames));
-    if (!input && last && channels <= PeakRecord::kMaxChannels)
-    {
-        std::copy(table, table + channels, last->channels.begin());
-        last->count = channels;
-        last->frames = frames;
-        last->peak = peak;
-    }
+    if (measured)
+        measured->Set(table, channels, frames, peak);
     SetLevelWithDecay(input ? m_meterIn : m_meterOut, m_meterDecay, std::sqrt(std::max(0.0, static_cast<double>(peak))), frames);
     SetLevelWithLinearDecay(input ? m_meterInDB : m_meterOutDB, m_meterFall,
                             20.0 * std::log10(std::max(static_cast<double>(peak), 1e-10)), frames);
@@ -273,7 +271,7 @@ void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** input
                                        std::vector<ColumnSlot>* buffers)
 {
     // The delays rewrite column buffers: a peak measured on them no longer holds.
-    m_lastPeak = {};
+    m_lastPeak.Clear();
     const int32_t columns = std::min(m_columnCount, static_cast<int32_t>(alignment.delay.size()));
     for (int32_t c = 0; c < columns; ++c)
     {

@@ -140,9 +140,10 @@ private:
     /// Writes what an entry whose module did not run leaves behind: the inputs passed through
     /// (a skipped, bypassed module) or silence (a module that failed).
     void PassThroughOrSilence(RouteBuffers& entry, int32_t frames, int32_t channels, bool passThrough);
-    /// The meters of the input or output side from the table's peak. With last: an input side
-    /// whose channels last measured takes that peak, and an output side leaves its peak there.
-    void UpdateMeters(float** table, int32_t frames, int32_t channels, bool input, PeakRecord* last = nullptr);
+    /// The meters of the input or output side from the table's peak: the known one where it was
+    /// measured over these channels, else measured now; left in measured when given.
+    void UpdateMeters(float** table, int32_t frames, int32_t channels, bool input, const YChannelPeak* known = nullptr,
+                      YChannelPeak* measured = nullptr);
     /// The state road's run of the processor's entry against its sub-record, with the channel
     /// tables taken from the entry (and, with buffers, the record's own column buffers); the
     /// entry itself is not changed. Meters, mute and send follow the plug-in's own road; the

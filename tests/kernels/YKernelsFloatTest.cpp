@@ -89,8 +89,9 @@ const Case kCases[] = {
     FLOAT_CASE(Fraction, 0, f(w.Out(0), w.In(0), n)),
     FLOAT_CASE(Fraction, 0, f(w.In(0), w.In(0), n)),
     FLOAT_CASE(SubtractFromConstant, 0, f(w.Out(0), w.In(0), n, 0.75f)),
-    FLOAT_CASE(Clamp, 0, f(w.Out(0), w.In(0), n, -0.5f, 0.75f)),
-    FLOAT_CASE(Clamp, 0, f(w.In(0), w.In(0), n, 1.0f, -1.0f)),
+    FLOAT_CASE(Clamp, 0, w.m_result = f(w.Out(0), w.In(0), n, -0.5f, 0.75f)),
+    FLOAT_CASE(Clamp, 0, w.m_result = f(w.In(0), w.In(0), n, 1.0f, -1.0f)),
+    FLOAT_CASE(Clamp, 0, w.m_result = f(w.Out(0), w.In(0), n, -100000.0f, 100000.0f)),
     FLOAT_CASE(DeinterleaveStereo, 0, f(w.Out(0), w.Out(1), w.In(0), 2 * n + 1)),
     FLOAT_CASE(Decimate, 0, f(w.Out(0), w.In(0), n, 1)),
     FLOAT_CASE(Decimate, 0, f(w.Out(0), w.In(0), n, 2)),
@@ -250,6 +251,59 @@ TEST(FloatKernels, NegateFlipsTheSignOfZero)
     EXPECT_EQ(x[2], -1.5f);
     EXPECT_EQ(x[3], 2.0f);
     EXPECT_TRUE(std::signbit(x[4]));
+}
+
+TEST(FloatKernels, EveryClampFormWritesTheSameBitsAndReturnsTheirLargestMagnitude)
+{
+    using Form = float (*)(float*, const float*, int32_t, float, float);
+    std::vector<std::pair<const char*, Form>> forms = {{"sse2", YKernelsSse2::Clamp}, {"table", YKernels::Clamp.Current()}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx2", YKernelsAvx2::Clamp);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float specials[] = {nan, -0.0f, 0.0f, inf, -inf, 2.5e5f, -2.5e5f, 1e-40f, -1e-40f, 0.3f, -0.7f};
+    std::vector<float> src(64);
+    for (std::size_t i = 0; i < src.size(); ++i)
+        src[i] = i % 3 == 0 ? specials[(i / 3) % std::size(specials)] : std::sin(0.37f * static_cast<float>(i)) * 1.5f;
+    const std::pair<float, float> limits[] = {{-100000.0f, 100000.0f}, {-0.5f, 0.75f}, {0.25f, 2.0f}, {-2.0f, -0.25f},
+                                              {1.0f, -1.0f}, {0.0f, 0.0f}};
+    const auto bits = [](float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
+    for (const auto& [low, high] : limits)
+        for (int32_t start : {0, 1, 3})
+            for (int32_t n = 0; n + start <= static_cast<int32_t>(src.size()); ++n)
+            {
+                std::vector<float> expected(src.size(), 9.0f);
+                float largest = 0.0f;
+                for (int32_t i = 0; i < n; ++i)
+                {
+                    const float x = std::isnan(src[start + i]) ? 0.0f : src[start + i];
+                    // The vector minimum and maximum: the second value unless the first is below (above).
+                    const float held = x < high ? x : high;
+                    const float v = held > low ? held : low;
+                    expected[start + i] = v;
+                    largest = std::max(largest, std::fabs(v));
+                }
+                EXPECT_EQ(YKernelReference::Clamp(std::vector<float>(src).data() + start, src.data() + start, n, low, high),
+                          largest);
+                for (const auto& [name, form] : forms)
+                {
+                    std::vector<float> out(src.size(), 9.0f);
+                    const std::string what = std::string(name) + " n=" + std::to_string(n) + " start=" +
+                                             std::to_string(start) + " low=" + std::to_string(low);
+                    EXPECT_EQ(form(out.data() + start, src.data() + start, n, low, high), largest) << what;
+                    for (std::size_t i = 0; i < out.size(); ++i)
+                        ASSERT_EQ(bits(out[i]), bits(expected[i])) << what << " at " << i;
+                    // In place, as the plug-ins clamp their outputs.
+                    std::vector<float> own(src);
+                    EXPECT_EQ(form(own.data() + start, own.data() + start, n, low, high), largest) << what;
+                    for (int32_t i = 0; i < n; ++i)
+                        ASSERT_EQ(bits(own[start + i]), bits(expected[start + i])) << what << " in place at " << i;
+                }
+            }
 }
 
 TEST(FloatKernels, ClampTakesNaNAsZeroAndCrossedLimitsAsLow)

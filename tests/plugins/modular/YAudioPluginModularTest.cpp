@@ -235,6 +235,22 @@ TEST(YAudioPluginModularTest, ThrowingModuleIsSilencedAloneAndNeverReplaysOldAud
     EXPECT_FLOAT_EQ(host.out[0][200], 0.125f);
 }
 
+TEST(YAudioPluginModularTest, AFailingModulesOutputMeterReadsTheSilenceLeftInItsPlace)
+{
+    Processor* broken = nullptr;
+    YModularTestHost host([&](YTestModular& m) { broken = &m.Put(0, 0, "Thrower"); });
+    host.Level(0.5f);
+    broken->m_meterIn.SetBoth(0.0);
+    broken->m_meterOut.SetBoth(0.0);
+    host.Run();
+    EXPECT_DOUBLE_EQ(broken->m_meterOut.Value().Get(), std::sqrt(0.5));
+    YTestModular::ModuleOf<Thrower>(*broken).m_throw = true;
+    host.Run();
+    EXPECT_NEAR(broken->m_meterOut.Value().Get(), std::sqrt(0.5) * std::exp(-256.0 / 48000.0), 1e-12)
+        << "what the module left unwritten is not metered";
+    EXPECT_DOUBLE_EQ(broken->m_meterIn.Value().Get(), std::sqrt(0.5));
+}
+
 TEST(YAudioPluginModularTest, SendsCopyTheFirstOutputTimesTheGain)
 {
     Processor* first = nullptr;
