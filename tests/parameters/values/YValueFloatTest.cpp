@@ -149,3 +149,15 @@ TEST(YValueFloatTest, ResetAndTheStoredForm)
     YValueFloat bound(YValueReference<float>(&outside), 0.0f, 1.0f);
     EXPECT_EQ(outside, 0.0f) << "not-a-number never stays in the bound variable";
 }
+
+TEST(YValueFloatTest, APositionIsComparedAsTheFloatItWrites)
+{
+    YValueFloat v(Holding(0.3f), -1.0f, 1.0f);
+    EXPECT_FALSE(v.SetNormalized(0.65)) << "-1 + 2 x 0.65 rounds to the float it holds";
+    EXPECT_EQ(v.Get(), 0.3f);
+    EXPECT_EQ(v.GetChanged(), 1);
+
+    v.Reference().Set(1.0f);
+    EXPECT_TRUE(v.SetNormalized(2.0)) << "the number before the clamp differed";
+    EXPECT_EQ(v.Get(), 1.0f);
+}
