@@ -1,6 +1,7 @@
 #include "midi/controllers/YMIDIController.h"
 
 #include "midi/controllers/YMIDISectionHost.h"
+#include "midi/detail/YControllerSetup.h"
 #include "midi/detail/YSectionStore.h"
 
 #include <string>
@@ -89,17 +90,6 @@ std::vector<std::string> BuildSourceTexts()
     return texts;
 }
 
-/// A range end over 0..1 with the steps of a link's range ends.
-void InitRangeEnd(YParameterDouble& parameter, const YString& name, double defaultValue)
-{
-    YValueDouble& value = parameter.Value();
-    value.SetMinMax(0.0, 1.0);
-    value.SetIncrements(0.00025, 0.0025);
-    value.SetDefault(defaultValue);
-    value.Reference().Set(defaultValue);
-    parameter.Init(nullptr, name, YString(), YString());
-}
-
 } // namespace
 
 const char* const* YMIDIController::GetSourceTexts() noexcept
@@ -116,25 +106,15 @@ const char* const* YMIDIController::GetSourceTexts() noexcept
 
 YMIDIController::YMIDIController(YMIDISectionHost* owner, int32_t position) : m_owner(owner)
 {
-    const YString prefix(std::to_string(position + 1).c_str());
-    auto name = [&prefix](const char* word) {
-        YString text = prefix;
-        text.Append(YString::FromLiteral(" "));
-        text.Append(YString(word));
-        return text;
-    };
-    m_enabled.Init(nullptr, name("Enabled"), YString(), YString(), false, false);
-    m_invert.Init(nullptr, name("Invert"), YString(), YString(), false, false);
-    InitRangeEnd(m_value, name("Value"), 0.0);
-    InitRangeEnd(m_maxValue, name("MaxValue"), 1.0);
-    YValueDouble& range = m_range.Value();
-    range.SetMinMax(0.0, 1.0);
-    range.SetIncrements(0.00025, 0.0025);
-    range.SetDefault(1.0);
-    range.Reference().Set(1.0);
-    m_range.Init(nullptr, name("Range"), YString(), YString());
+    using YControllerSetup::InitRangeEnd;
+    using YControllerSetup::Name;
+    m_enabled.Init(nullptr, Name(position, "Enabled"), YString(), YString(), false, false);
+    m_invert.Init(nullptr, Name(position, "Invert"), YString(), YString(), false, false);
+    InitRangeEnd(m_value, Name(position, "Value"), 0.0);
+    InitRangeEnd(m_maxValue, Name(position, "MaxValue"), 1.0);
+    InitRangeEnd(m_range, Name(position, "Range"), 1.0);
     m_controller.Value().SetItems(GetSourceTexts(), kSourceCount);
-    m_controller.Init(nullptr, name("Controller"), YString(), YString(), 1);
+    m_controller.Init(nullptr, Name(position, "Controller"), YString(), YString(), 1);
 }
 
 void YMIDIController::Reset()

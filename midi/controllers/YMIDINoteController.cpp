@@ -2,6 +2,7 @@
 
 #include "foundation/core/YStringSwitch.h"
 #include "midi/controllers/YMIDISectionHost.h"
+#include "midi/detail/YControllerSetup.h"
 #include "midi/detail/YSectionStore.h"
 
 #include <cmath>
@@ -38,16 +39,6 @@ double Clamp01(double v)
     return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v);
 }
 
-void InitRangeEnd(YParameterDouble& parameter, const YString& name, double defaultValue)
-{
-    YValueDouble& value = parameter.Value();
-    value.SetMinMax(0.0, 1.0);
-    value.SetIncrements(0.00025, 0.0025);
-    value.SetDefault(defaultValue);
-    value.Reference().Set(defaultValue);
-    parameter.Init(nullptr, name, YString(), YString());
-}
-
 } // namespace
 
 const char* YMIDINoteController::GetModeName(int32_t mode) noexcept
@@ -57,20 +48,15 @@ const char* YMIDINoteController::GetModeName(int32_t mode) noexcept
 
 YMIDINoteController::YMIDINoteController(YMIDISectionHost* owner, int32_t position) : m_owner(owner)
 {
-    const YString prefix(std::to_string(position + 1).c_str());
-    auto name = [&prefix](const char* word) {
-        YString text = prefix;
-        text.Append(YString::FromLiteral(" "));
-        text.Append(YString(word));
-        return text;
-    };
-    m_enabled.Init(nullptr, name("Enabled"), YString(), YString(), false, false);
-    InitRangeEnd(m_value, name("Value"), 0.0);
-    InitRangeEnd(m_maxValue, name("MaxValue"), 1.0);
+    using YControllerSetup::InitRangeEnd;
+    using YControllerSetup::Name;
+    m_enabled.Init(nullptr, Name(position, "Enabled"), YString(), YString(), false, false);
+    InitRangeEnd(m_value, Name(position, "Value"), 0.0);
+    InitRangeEnd(m_maxValue, Name(position, "MaxValue"), 1.0);
     m_shift.Value().SetMinMax(-48, 48);
     m_shift.Value().SetDefault(0);
     m_shift.Value().Reference().Set(0);
-    m_shift.SetNames(nullptr, name("Shift"), YString(), YString());
+    m_shift.SetNames(nullptr, Name(position, "Shift"), YString(), YString());
 }
 
 void YMIDINoteController::Reset()
