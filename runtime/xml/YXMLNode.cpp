@@ -389,6 +389,26 @@ bool YXMLNode::HasSubItem(YStringRef name) noexcept
     return m_cachedSubItem != nullptr;
 }
 
+const YXMLNode* YXMLNode::NextBelow(const YXMLNode* node) const noexcept
+{
+    // Pre-order: the first child, else the next sibling of the node or of its nearest ancestor
+    // below this one that has one.
+    if (node->m_firstChild != nullptr)
+        return node->m_firstChild;
+    while (node->m_next == nullptr)
+    {
+        node = node->m_parent;
+        if (node == this)
+            return nullptr;
+    }
+    return node->m_next;
+}
+
+YXMLNode* YXMLNode::NextBelow(YXMLNode* node) noexcept
+{
+    return const_cast<YXMLNode*>(std::as_const(*this).NextBelow(node));
+}
+
 bool YXMLNode::HasSubItemRecursive(YStringRef name) noexcept
 {
     // Depth-first pre-order without recursion. Every node whose own search would have run (each
@@ -406,18 +426,7 @@ bool YXMLNode::HasSubItemRecursive(YStringRef name) noexcept
             return true;
         }
         node->m_cachedSubItem = nullptr;
-        if (node->m_firstChild != nullptr)
-        {
-            node = node->m_firstChild;
-            continue;
-        }
-        while (node->m_next == nullptr)
-        {
-            node = node->m_parent;
-            if (node == this)
-                return false;
-        }
-        node = node->m_next;
+        node = NextBelow(node);
     }
     return false;
 }
@@ -507,18 +516,7 @@ int32_t YXMLNode::CountSubItemsRecursive(YStringRef name) const noexcept
     {
         if (NameEquals(node->m_name, name))
             ++count;
-        if (node->m_firstChild != nullptr)
-        {
-            node = node->m_firstChild;
-            continue;
-        }
-        while (node->m_next == nullptr)
-        {
-            node = node->m_parent;
-            if (node == this)
-                return count;
-        }
-        node = node->m_next;
+        node = NextBelow(node);
     }
     return count;
 }

@@ -306,6 +306,10 @@ private:
     void ForgetCachedNodesBelow(const YXMLNode* top, bool includeTop) noexcept;
     void CopyChildrenFrom(const YXMLNode& source);
     bool IsWithin(const YXMLNode& top) const noexcept;
+    /// The node after node in a pre-order walk of the nodes below this one (node lies below it), or
+    /// null when the walk is done.
+    const YXMLNode* NextBelow(const YXMLNode* node) const noexcept;
+    YXMLNode* NextBelow(YXMLNode* node) noexcept;
     static void DestroyDetached(YXMLNode* node) noexcept;
     static YXMLNode* CopyShallow(const YXMLNode& source, YXMLNode* parent);
     void TakeContentsFrom(YXMLNode& source) noexcept;

@@ -209,18 +209,7 @@ int32_t YXMLNode::CountMatchingSubItemsRecursive(YStringRef name, const YString&
             if (filter.Matches(text))
                 ++count;
         }
-        if (node->m_firstChild != nullptr)
-        {
-            node = node->m_firstChild;
-            continue;
-        }
-        while (node->m_next == nullptr)
-        {
-            node = node->m_parent;
-            if (node == this)
-                return count;
-        }
-        node = node->m_next;
+        node = NextBelow(node);
     }
     return count;
 }
