@@ -4,6 +4,7 @@
 
 #include "foundation/containers/YMemoryBlock.h"
 #include "foundation/text/YTextCompare.h"
+#include "platform/text/YUtf8.h"
 
 #include <cstring>
 
@@ -16,33 +17,12 @@ constexpr char32_t kRawByteLast = 0x10FEFF;
 
 uint8_t* WriteCodePoint(uint8_t* out, char32_t c) noexcept
 {
-    if (c < 0x80)
-    {
-        *out++ = static_cast<uint8_t>(c);
-    }
-    else if (c < 0x800)
-    {
-        *out++ = static_cast<uint8_t>(0xC0 | (c >> 6));
-        *out++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        *out++ = static_cast<uint8_t>(0xE0 | (c >> 12));
-        *out++ = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
-    }
-    else if (c >= kRawByteFirst && c <= kRawByteLast)
+    if (c >= kRawByteFirst && c <= kRawByteLast)
     {
         *out++ = static_cast<uint8_t>(c & 0xFF);
+        return out;
     }
-    else
-    {
-        *out++ = static_cast<uint8_t>(0xF0 | (c >> 18));
-        *out++ = static_cast<uint8_t>(0x80 | ((c >> 12) & 0x3F));
-        *out++ = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
-    }
-    return out;
+    return YUtf8::WriteCodePoint(out, c);
 }
 
 // UTF-16 units to UTF-8; surrogates that do not form a pair are dropped.

@@ -1,5 +1,7 @@
 #include "platform/system/YSystemMessageBox.h"
 
+#include "platform/text/YUtf8.h"
+
 #include <atomic>
 #include <cstdio>
 
@@ -7,32 +9,6 @@ namespace
 {
 
 std::atomic<YSystemMessageBox::Receiver> s_receiver{nullptr};
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80)
-    {
-        out.push_back(static_cast<char>(c));
-    }
-    else if (c < 0x800)
-    {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    else if (c < 0x10000)
-    {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    else
-    {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 } // namespace
 
@@ -51,7 +27,7 @@ void YSystemMessageBox::ShowWarning(std::u16string_view text) noexcept
             char32_t c = text[i];
             if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
                 c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-            AppendUtf8(line, c);
+            YUtf8::AppendCodePoint(line, c);
         }
         std::fprintf(stderr, "%s\n", line.c_str());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,41 @@ std::string Encode(std::u16string_view units);
 /// its raw-byte code point, so that `Encode` restores the bytes exactly (zero bytes aside, which
 /// names never hold).
 std::u16string Decode(std::string_view bytes);
+
+/// Writes the UTF-8 form of code point c (below U+110000) at out, one to four bytes, and returns
+/// the end of what it wrote. Byte is char or uint8_t.
+template <typename Byte> Byte* WriteCodePoint(Byte* out, char32_t c) noexcept
+{
+    if (c < 0x80)
+    {
+        *out++ = static_cast<Byte>(c);
+    }
+    else if (c < 0x800)
+    {
+        *out++ = static_cast<Byte>(0xC0 | (c >> 6));
+        *out++ = static_cast<Byte>(0x80 | (c & 0x3F));
+    }
+    else if (c < 0x10000)
+    {
+        *out++ = static_cast<Byte>(0xE0 | (c >> 12));
+        *out++ = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<Byte>(0x80 | (c & 0x3F));
+    }
+    else
+    {
+        *out++ = static_cast<Byte>(0xF0 | (c >> 18));
+        *out++ = static_cast<Byte>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<Byte>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+/// Appends the UTF-8 form of code point c (below U+110000) to out.
+inline void AppendCodePoint(std::string& out, char32_t c)
+{
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(WriteCodePoint(bytes, c) - bytes));
+}
 
 } // namespace YUtf8
