@@ -11,6 +11,7 @@
 #include "runtime/xml/YXMLNode.h"
 #include "runtime/xml/YXMLParseHandler.h"
 #include "runtime/xml/YXMLTextWriter.h"
+#include "runtime/xml/detail/YInflatedRead.h"
 
 #include <algorithm>
 #include <vector>
@@ -449,28 +450,7 @@ void YXMLNode::ReadXML(YStream& source)
 
 void YXMLNode::LoadXML(YStream& source)
 {
-    int64_t position = 0;
-    try
-    {
-        position = source.GetPosition();
-    }
-    catch (const YException&)
-    {
-        position = 0;
-    }
-    try
-    {
-        YZlibStream inflater;
-        inflater.Init(&source, false, 100);
-        ReadXML(inflater);
-        inflater.Terminate();
-        return;
-    }
-    catch (const YException&)
-    {
-    }
-    source.Seek(position, YStream::kSeekStart);
-    ReadXML(source);
+    ReadInflatedOrPlain(source, true, [this](YStream& stream) { ReadXML(stream); });
 }
 
 void YXMLNode::WriteXML(YStream& target, bool compress, bool compact) const

@@ -3,10 +3,10 @@
 #include "foundation/core/YException.h"
 #include "runtime/codecs/YUTF8Codec.h"
 #include "runtime/streams/YMemoryStream.h"
-#include "runtime/streams/YZlibStream.h"
 #include "runtime/xml/YBXValue.h"
 #include "runtime/xml/YBXWriter.h"
 #include "runtime/xml/YXMLNode.h"
+#include "runtime/xml/detail/YInflatedRead.h"
 
 #include <cstring>
 
@@ -123,27 +123,7 @@ void YXMLNode::WriteYBX(YBXWriter& writer, int32_t depth) const
 
 void YXMLNode::LoadYBX(YStream& source)
 {
-    int64_t position = 0;
-    try
-    {
-        position = source.GetPosition();
-    }
-    catch (const YException&)
-    {
-        position = 0;
-    }
-    try
-    {
-        YZlibStream inflater;
-        inflater.Init(&source, false, 100);
-        ReadYBX(inflater);
-        return;
-    }
-    catch (const YException&)
-    {
-    }
-    source.Seek(position, YStream::kSeekStart);
-    ReadYBX(source);
+    ReadInflatedOrPlain(source, false, [this](YStream& stream) { ReadYBX(stream); });
 }
 
 void YXMLNode::ReadYBX(YStream& source)
