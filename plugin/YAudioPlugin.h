@@ -564,6 +564,11 @@ public:
     /// latency's lengths, and sets up the gain compensation when it is switched on. Set-up work;
     /// allocates.
     virtual void ApplyLatencyBuffers();
+    /// The length a latency buffer made at set-up for a latency (samples at rate x factor) holds
+    /// without allocating: a quarter second of audio above it, at most what a delay line keeps
+    /// storage for, never below the latency itself. Latency buffers elsewhere (a multiband
+    /// plug-in's band delays, a modular plug-in's row alignment) keep the same room.
+    static int32_t LatencyRoom(int32_t latency, double rate, int32_t factor = 1) noexcept;
     /// Gives the latency buffers the lengths of a latency in host samples and a processing
     /// latency, each clamped to the room the set-up reserved; false when one did not fit (the
     /// buffers stay that short until the next set-up). The gain compensation keeps the delay of

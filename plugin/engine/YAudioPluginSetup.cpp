@@ -11,9 +11,6 @@
 namespace
 {
 
-/// Room the latency buffers keep above the latency of a set-up, in seconds of audio.
-constexpr double kLatencyHeadroomSeconds = 0.25;
-
 /// Channels each mode processes itself, by mode number.
 constexpr int32_t kModeChannels[] = {2, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 8, 64};
 
@@ -133,6 +130,14 @@ int32_t YAudioPlugin::AmbisonicChannelCount() const noexcept
     return std::clamp(m_surround.m_customChannels, 1, 64);
 }
 
+int32_t YAudioPlugin::LatencyRoom(int32_t latency, double rate, int32_t factor) noexcept
+{
+    // A quarter second of audio above the latency, within what a delay line keeps its storage for.
+    const int64_t headroom = static_cast<int64_t>(std::clamp(0.25 * rate, 0.0, 1.0e7)) * std::max(factor, 1);
+    const int64_t room = std::min<int64_t>(std::max(latency, 0) + headroom, YDelayLine::kShrinkStorageLength - 1);
+    return static_cast<int32_t>(std::max<int64_t>(room, latency));
+}
+
 void YAudioPlugin::ApplyLatencyBuffers()
 {
     const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
@@ -155,12 +160,8 @@ void YAudioPlugin::ApplyLatencyBuffers()
     // A latency that moves while audio runs (a module's look-ahead, a crossover's resolution)
     // takes new lengths in place on the audio thread: every buffer keeps room above the latency
     // of this set-up.
-    const int32_t headroom = static_cast<int32_t>(std::clamp(kLatencyHeadroomSeconds * m_sampleRate, 0.0, 1.0e7));
-    const auto room = [](int32_t now, int64_t more) {
-        return static_cast<int32_t>(std::min<int64_t>(std::max(now, 0) + more, YDelayLine::kShrinkStorageLength - 1));
-    };
-    m_latencyCapacity = std::max(room(latency, headroom), latency);
-    m_processingLatencyCapacity = std::max(room(processingLatency, static_cast<int64_t>(headroom) * factor), processingLatency);
+    m_latencyCapacity = LatencyRoom(latency, m_sampleRate);
+    m_processingLatencyCapacity = LatencyRoom(processingLatency, m_sampleRate, factor);
 
     m_bypassRings.clear();
     if (shared > 0)

@@ -10,6 +10,7 @@
 /// newest sample, so a latency that moves while audio runs takes a new length in place: the next
 /// sample read is the input exactly that many samples back. The set-up reserves the capacity (with
 /// room above the latency of the moment); the audio thread only reads, writes and moves the length.
+/// A modular plug-in's row alignment delays its columns with the same rings.
 struct YBypassRing
 {
     std::vector<float> samples; ///< capacity + 1 places: a length equal to the capacity still reads behind the write

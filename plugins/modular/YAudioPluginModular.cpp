@@ -125,7 +125,9 @@ bool YAudioPluginModular::CanChangeLatency()
         return false;
     return YCatchAll::Run("YAudioPluginModular::PrepareLatencyQuery", false, [&] {
         const int32_t previous = m_totalLatency;
-        RebuildRouting(false);
+        // A rebuild running elsewhere keeps the re-check armed too.
+        if (!RebuildRouting(false, true))
+            return false;
         if (m_totalLatency != previous)
             m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
         return true;

@@ -70,8 +70,9 @@ public:
     /// The latency of the grid in processing samples: the sum over the rows of each row's
     /// largest processor latency.
     int32_t GetLatency() override { return m_totalLatency; }
-    /// Before the latency is read again: with the processing lock only tried (false when busy),
-    /// the routing is rebuilt, and a changed total latency fires the latency event.
+    /// Before the latency is read again (the audio thread's re-check): with both locks only tried
+    /// (false when either is busy), the routing is rebuilt in place, which only moves the row
+    /// alignment lengths, and a changed total latency fires the latency event.
     bool CanChangeLatency() override;
 
     /// One block through the grid: the processing order run entry by entry, then the outputs
@@ -119,8 +120,11 @@ public:
 
     /// Rebuilds the routing plan under the processing and event locks; with setup every routed
     /// processor's child and then the plug-in are set up. Returns at once while the column
-    /// buffers are not sized yet or while another rebuild runs.
-    void RebuildRouting(bool setup);
+    /// buffers are not sized yet or while another rebuild runs (false). inPlace is the audio
+    /// thread's form: the locks are only tried (false when busy), nothing is set up or allocated,
+    /// and the row alignments move their lengths within the room the last rebuild made; a delay
+    /// beyond it is held to it until the next rebuild.
+    bool RebuildRouting(bool setup, bool inPlace = false);
     /// RebuildRouting(true) under the locks; a changed total latency fires the latency event.
     void RebuildRoutingLocked();
 
@@ -216,15 +220,19 @@ private:
 
     RouteBuffers& AppendEntry(Processor& processor);
     void ClearPlan();
-    void RouteForward(bool setup, RoutingScratch& scratch);
+    /// The plan itself, under the locks RebuildRouting holds; false when no processor is enabled.
+    bool RoutePlan(bool setup, bool inPlace);
+    void RouteForward(bool setup, bool inPlace, RoutingScratch& scratch);
     void RouteOutputs(RoutingScratch& scratch);
-    ColumnAlignment& RowAlignment(int32_t row);
+    /// The row's alignment record, emptied for the rebuild; null in place when the last rebuild
+    /// made none.
+    ColumnAlignment* RowAlignment(int32_t row, bool inPlace);
     /// Delays the columns of a row's alignment in place (a column fed by an input takes it
     /// first). A state record gives its own delay lines (channels per column, column-major) and,
     /// with buffers, its own column buffers; otherwise the alignment's lines and the plug-in's
     /// buffers are used. Audio thread; never allocates, never waits.
     void AlignColumns(ColumnAlignment& alignment, float** inputs, int32_t frames, int32_t channels, int32_t stride,
-                      std::unique_ptr<YDelayLine>* recordLines = nullptr, int32_t lineChannels = 0,
+                      YBypassRing* recordLines = nullptr, int32_t lineChannels = 0,
                       std::vector<ColumnSlot>* buffers = nullptr);
     /// At the top of the tree every block starts with empty send channels.
     void RestartSends() noexcept;

@@ -267,7 +267,7 @@ void YAudioPluginModular::Processor::Send(float* const* outputs, int32_t frames,
 }
 
 void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** inputs, int32_t frames, int32_t channels,
-                                       int32_t stride, std::unique_ptr<YDelayLine>* recordLines, int32_t lineChannels,
+                                       int32_t stride, YBypassRing* recordLines, int32_t lineChannels,
                                        std::vector<ColumnSlot>* buffers)
 {
     // The delays rewrite column buffers: a peak measured on them no longer holds.
@@ -292,9 +292,8 @@ void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** input
                 YFloatArray* own = slot < buffers->size() ? &(*buffers)[slot].buffers[alignment.buffer[at] & 1] : nullptr;
                 buffer = own && own->Count() >= frames ? own->Data() : nullptr;
             }
-            YDelayLine* line = recordLines ? recordLines[c * lineChannels + k].get()
-                                           : alignment.lines[at][static_cast<std::size_t>(k)].get();
-            if (!buffer || !line)
+            YBypassRing* line = recordLines ? &recordLines[c * lineChannels + k] : &alignment.lines[at][static_cast<std::size_t>(k)];
+            if (!buffer || line->Capacity() <= 0)
                 continue;
             if (bus >= 0)
             {
@@ -304,7 +303,7 @@ void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** input
                 else
                     YVec::Zero(buffer, frames);
             }
-            line->ProcessInPlace(buffer, frames);
+            line->Delay(buffer, buffer, frames);
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/delay/YDelayLine.h"
 #include "dsp/oversampling/YOversampler.h"
+#include "plugin/engine/YBypassRing.h"
 #include "plugins/modular/YAudioPluginModular.h"
 
 #include <cstdint>
@@ -45,7 +45,10 @@ struct YAudioPluginModular::RouteBuffers
 
 /// The latency alignment of one row: every needed column whose writer in the row has less
 /// latency than the row's largest is delayed by the difference after the row ran. The delay lines
-/// keep their state from block to block while the delay stays the same.
+/// keep their state from block to block while the delay stays the same. A routing rebuild makes
+/// the lines of every column the row may have to delay, with room for the row's latency to grow
+/// by a quarter second, so a module latency that moves while audio runs only moves their lengths:
+/// the lines read their input history that much behind.
 struct YAudioPluginModular::ColumnAlignment
 {
     /// Per column: the delay in samples (0: not aligned).
@@ -56,8 +59,8 @@ struct YAudioPluginModular::ColumnAlignment
     std::vector<std::vector<float*>> buffers;
     /// Per column: which of the column's two buffers those are (for a state record's own set).
     std::vector<int32_t> buffer;
-    /// Per column and channel.
-    std::vector<std::vector<std::unique_ptr<YDelayLine>>> lines;
+    /// Per column and channel; a column the row never delays has none.
+    std::vector<std::vector<YBypassRing>> lines;
 };
 
 /// What a state record keeps beyond its own memory: its column buffers, and for every entry of
@@ -67,8 +70,8 @@ struct YAudioPluginModular::StateBuffers
 {
     std::vector<ColumnSlot> columns;
     /// Per entry: column c, channel k at c x channels + k; empty for an entry without alignment
-    /// and null for a column that is not aligned.
-    std::vector<std::vector<std::unique_ptr<YDelayLine>>> lines;
+    /// and without capacity for a column that is not aligned.
+    std::vector<std::vector<YBypassRing>> lines;
     int32_t channels = 1;
     /// While the plug-in runs oversampled: the record's own oversampler memories, one per (bus,
     /// processed channel) at bus x processed + channel, reserved for host blocks of

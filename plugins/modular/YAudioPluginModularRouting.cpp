@@ -1,6 +1,7 @@
 #include "plugins/modular/YAudioPluginModular.h"
 
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
 #include "plugins/modular/YAudioPluginModularRoute.h"
 
@@ -120,14 +121,18 @@ YAudioPluginModular::RouteBuffers& YAudioPluginModular::AppendEntry(Processor& p
     return entry;
 }
 
-YAudioPluginModular::ColumnAlignment& YAudioPluginModular::RowAlignment(int32_t row)
+YAudioPluginModular::ColumnAlignment* YAudioPluginModular::RowAlignment(int32_t row, bool inPlace)
 {
+    const std::size_t columns = static_cast<std::size_t>(m_columnCount);
+    if (inPlace && (static_cast<int32_t>(m_rowAlignments.size()) <= row || !m_rowAlignments[static_cast<std::size_t>(row)] ||
+                    m_rowAlignments[static_cast<std::size_t>(row)]->lines.size() < columns))
+        return nullptr;
     if (static_cast<int32_t>(m_rowAlignments.size()) <= row)
         m_rowAlignments.resize(static_cast<std::size_t>(row + 1));
     std::unique_ptr<ColumnAlignment>& record = m_rowAlignments[static_cast<std::size_t>(row)];
     if (!record)
         record = std::make_unique<ColumnAlignment>();
-    const std::size_t columns = static_cast<std::size_t>(m_columnCount);
+    // Within the sizes of the last rebuild none of these allocates.
     record->delay.assign(columns, 0);
     record->hostBus.assign(columns, -1);
     record->buffer.assign(columns, 0);
@@ -136,7 +141,7 @@ YAudioPluginModular::ColumnAlignment& YAudioPluginModular::RowAlignment(int32_t 
         set.clear();
     if (record->lines.size() < columns)
         record->lines.resize(columns);
-    return *record;
+    return record.get();
 }
 
 void YAudioPluginModular::RebuildRoutingLocked()
@@ -152,13 +157,13 @@ void YAudioPluginModular::RebuildRoutingLocked()
         m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
 }
 
-void YAudioPluginModular::RebuildRouting(bool setup)
+bool YAudioPluginModular::RebuildRouting(bool setup, bool inPlace)
 {
     if (m_columnBuffers.empty())
-        return;
+        return false;
     int32_t idle = 0;
     if (!m_rebuildFlag.compare_exchange_strong(idle, 1))
-        return;
+        return false;
     struct FlagRelease
     {
         std::atomic<int32_t>& flag;
@@ -169,11 +174,40 @@ void YAudioPluginModular::RebuildRouting(bool setup)
         FlagRelease release{m_rebuildFlag};
         // Nested inside another plug-in's processor, the blocks of the whole tree are kept out.
         YAudioPlugin& owner = m_nestedMode ? *GetTopPlugin() : *this;
-        YScopedLock processing(owner.GetProcessingLock());
-        YScopedLock events(owner.GetEventLock());
+        if (inPlace)
+        {
+            // The audio thread only tries them (inside the top's block it holds them already).
+            const YTryLock processing(owner.GetProcessingLock());
+            const YTryLock events(owner.GetEventLock());
+            if (!processing.Held() || !events.Held())
+                return false;
+            anyActive = RoutePlan(false, true);
+        }
+        else
+        {
+            YScopedLock processing(owner.GetProcessingLock());
+            YScopedLock events(owner.GetEventLock());
+            anyActive = RoutePlan(setup, false);
+        }
+    }
+    // Set up after the plan stands and the rebuild is over: the set-up routes once more for the
+    // buffers it may have grown.
+    if (setup && !inPlace && anyActive)
+        Setup();
+    // The change of structure goes up the tree.
+    ForwardToParent();
+    return true;
+}
 
+bool YAudioPluginModular::RoutePlan(bool setup, bool inPlace)
+{
+    bool anyActive = false;
+    {
         ClearPlan();
         m_outputCopies.clear();
+        // Routed in place, a column may come to need a copy it had none of.
+        if (!inPlace)
+            m_outputCopies.reserve(static_cast<std::size_t>(m_columnCount));
         m_directOutput = false;
         m_columnPassThrough.assign(static_cast<std::size_t>(m_columnCount), 0);
         const int32_t columns = m_columnCount;
@@ -195,8 +229,7 @@ void YAudioPluginModular::RebuildRouting(bool setup)
             m_totalLatency = 0;
             m_hasLatency = false;
             m_routingGeneration.fetch_add(1);
-            ForwardToParent();
-            return;
+            return false;
         }
 
         // Backward pass: which columns each row must be handed, from the enabled outputs up.
@@ -268,19 +301,14 @@ void YAudioPluginModular::RebuildRouting(bool setup)
                 if (scratch.sources[c].bus < 0)
                     scratch.sources[c].bus = scratch.sources[c - 1].bus;
         }
-        RouteForward(setup, scratch);
+        RouteForward(setup, inPlace, scratch);
         RouteOutputs(scratch);
         m_routingGeneration.fetch_add(1);
     }
-    // Set up after the plan stands and the rebuild is over: the set-up routes once more for the
-    // buffers it may have grown.
-    if (setup && anyActive)
-        Setup();
-    // The change of structure goes up the tree.
-    ForwardToParent();
+    return anyActive;
 }
 
-void YAudioPluginModular::RouteForward(bool setup, RoutingScratch& scratch)
+void YAudioPluginModular::RouteForward(bool setup, bool inPlace, RoutingScratch& scratch)
 {
     const int32_t columns = scratch.columns;
     const int32_t channels = scratch.channels;
@@ -299,6 +327,8 @@ void YAudioPluginModular::RouteForward(bool setup, RoutingScratch& scratch)
         int32_t writerLatency[kMaxColumns];
         std::fill(writerLatency, writerLatency + columns, 0);
         int32_t rowMax = 0;
+        int32_t rowEntries = 0;
+        uint64_t rowWritten = 0;
         RouteBuffers* last = nullptr;
         const uint64_t needHere = m_need[static_cast<std::size_t>(r)];
         const uint64_t needBelow = m_need[static_cast<std::size_t>(r + 1)];
@@ -381,50 +411,64 @@ void YAudioPluginModular::RouteForward(bool setup, RoutingScratch& scratch)
             }
             p->m_routedInputCount = p->m_inputCount;
             p->m_routedOutputCount = p->m_outputCount;
+            rowWritten |= p->m_maskOut;
+            ++rowEntries;
             last = &entry;
         }
         uint64_t& below = m_need[static_cast<std::size_t>(r + 1)];
         below = ((m_need[static_cast<std::size_t>(r)] & ~m_stealNeed[static_cast<std::size_t>(r)]) |
                  m_produced[static_cast<std::size_t>(r)]) & below;
-        if (rowMax >= 1 && last)
+        ColumnAlignment* alignment = last && m_latencyCompensation ? RowAlignment(r, inPlace) : nullptr;
+        // A full rebuild gives the lines room for the row's latency to grow by a quarter second
+        // while audio runs; in place they are held to that room.
+        const int32_t room = alignment && !inPlace ? LatencyRoom(rowMax, m_processingRate) : 0;
+        for (int32_t c = 0; c < columns && alignment; ++c)
         {
-            ColumnAlignment& alignment = RowAlignment(r);
-            for (int32_t c = 0; c < columns; ++c)
+            ColumnSource& source = scratch.sources[c];
+            // A column the row writes can be late only beside another writer; a carried column
+            // waits for the row's largest latency.
+            const bool writtenHere = (rowWritten & Bit(c)) != 0;
+            if (!source.HasSignal() || (below & Bit(c)) == 0 || (writtenHere && rowEntries < 2))
+                continue;
+            const std::size_t at = static_cast<std::size_t>(c);
+            std::vector<YBypassRing>& lines = alignment->lines[at];
+            const int32_t delay = std::max(rowMax - writerLatency[c], 0);
+            if (!inPlace)
             {
-                ColumnSource& source = scratch.sources[c];
-                const int32_t delay = rowMax - writerLatency[c];
-                if (delay <= 0 || !source.HasSignal() || (below & Bit(c)) == 0)
-                    continue;
-                const std::size_t at = static_cast<std::size_t>(c);
-                alignment.delay[at] = delay;
-                if (source.bus >= 0)
-                {
-                    // The input is copied into the column before it is delayed there.
-                    alignment.hostBus[at] = source.bus;
-                    source.bus = -1;
-                    source.buffer = rowStart[c].buffer == 0 ? 1 : 0;
-                }
-                alignment.buffer[at] = source.buffer;
-                for (int32_t k = 0; k < channels; ++k)
-                    alignment.buffers[at].push_back(slotBuffer(c, k, source.buffer));
-                std::vector<std::unique_ptr<YDelayLine>>& lines = alignment.lines[at];
                 if (static_cast<int32_t>(lines.size()) < channels)
                     lines.resize(static_cast<std::size_t>(channels));
-                for (std::unique_ptr<YDelayLine>& line : lines)
-                {
-                    if (!line)
-                        line = std::make_unique<YDelayLine>();
-                    // A changed delay starts the line over from silence.
-                    if (line->RequestedLength() != delay)
-                    {
-                        line->Free();
-                        line->Reset(delay);
-                    }
-                }
+                alignment->buffers[at].reserve(static_cast<std::size_t>(channels));
+                // A changed delay starts the line over from silence.
+                for (YBypassRing& line : lines)
+                    if (line.Capacity() < room || line.length != delay)
+                        line.Reserve(room);
             }
-            last->alignment = &alignment;
-            m_totalLatency += rowMax;
+            if (delay <= 0 || static_cast<int32_t>(lines.size()) < channels)
+            {
+                // Without a delay a line stores nothing: a later delay starts it from silence.
+                for (YBypassRing& line : lines)
+                    line.SetLength(0);
+                continue;
+            }
+            alignment->delay[at] = delay;
+            if (source.bus >= 0)
+            {
+                // The input is copied into the column before it is delayed there.
+                alignment->hostBus[at] = source.bus;
+                source.bus = -1;
+                source.buffer = rowStart[c].buffer == 0 ? 1 : 0;
+            }
+            alignment->buffer[at] = source.buffer;
+            for (int32_t k = 0; k < channels; ++k)
+                alignment->buffers[at].push_back(slotBuffer(c, k, source.buffer));
+            // The lines read their history the new delay behind; beyond the room they hold what
+            // it allows until the next rebuild.
+            for (YBypassRing& line : lines)
+                line.SetLength(delay);
         }
+        if (alignment && rowMax >= 1)
+            last->alignment = alignment;
+        m_totalLatency += rowMax;
     }
     m_hasLatency = m_totalLatency > 0;
 }

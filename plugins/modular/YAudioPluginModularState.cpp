@@ -302,7 +302,7 @@ void YAudioPluginModular::LayOutStateBuffers(StateBuffers& buffers)
     for (int32_t i = 0; i < m_orderCount; ++i)
     {
         const ColumnAlignment* alignment = m_entries[static_cast<std::size_t>(i)]->alignment;
-        std::vector<std::unique_ptr<YDelayLine>>& lines = buffers.lines[static_cast<std::size_t>(i)];
+        std::vector<YBypassRing>& lines = buffers.lines[static_cast<std::size_t>(i)];
         if (!alignment)
             continue;
         lines.resize(static_cast<std::size_t>(m_columnCount * channels));
@@ -312,12 +312,13 @@ void YAudioPluginModular::LayOutStateBuffers(StateBuffers& buffers)
             const int32_t delay = alignment->delay[static_cast<std::size_t>(c)];
             if (delay <= 0 || alignment->buffers[static_cast<std::size_t>(c)].empty())
                 continue;
-            // Starts from silence, as the plug-in's own lines do after a changed delay.
+            // Starts from silence, as the plug-in's own lines do after a changed delay; a moved
+            // delay makes the record stale, so no room is kept above it.
             for (int32_t k = 0; k < channels; ++k)
             {
-                auto line = std::make_unique<YDelayLine>();
-                line->Reset(delay);
-                lines[static_cast<std::size_t>(c * channels + k)] = std::move(line);
+                YBypassRing& line = lines[static_cast<std::size_t>(c * channels + k)];
+                line.Reserve(delay);
+                line.SetLength(delay);
             }
         }
     }

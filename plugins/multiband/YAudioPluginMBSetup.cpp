@@ -198,10 +198,7 @@ void YAudioPluginMB::InitMultiBandLatencyCompensation(bool setUp)
         }
         if (setUp)
         {
-            const int32_t headroom = static_cast<int32_t>(std::clamp(0.25 * m_processingRate, 0.0, 1.0e7));
-            m_bandDelayRoom = static_cast<int32_t>(
-                std::min<int64_t>(static_cast<int64_t>(most) + headroom, YDelayLine::kShrinkStorageLength - 1));
-            m_bandDelayRoom = std::max(m_bandDelayRoom, most);
+            m_bandDelayRoom = LatencyRoom(most, m_processingRate);
             m_bandAlignDelays.Resize(bands >= 2 ? bands : 0, lines);
             m_bandDryDelays.Resize(dryWet ? bands : 0, lines);
             for (YBandDelays* delays : {&m_bandAlignDelays, &m_bandDryDelays})

@@ -260,6 +260,46 @@ TEST(CustomPluginTest, ShortSlotsAndEditorSizesLoadWithDefaults)
     EXPECT_TRUE(d.m_presetNamesA[0].IsEmpty()) << "a state without a preset name leaves it empty";
 }
 
+TEST(CustomPluginTest, HostAutomatedSeerMovesTheLatencyWithoutAllocating)
+{
+    // "Seer" moves the balancer's look-ahead while audio runs: the grid is measured again on the
+    // audio thread a quarter second later and the host hears the new latency, with no heap call
+    // in any block on the way.
+    YProductHost host;
+    const std::vector<float> signal = Noise(1024 * 8, 0.3);
+    host.Run(signal, 1024);
+    std::vector<float> left(signal.begin(), signal.begin() + 1024), right = left, outL(1024), outR(1024);
+    float* inputs[2] = {left.data(), right.data()};
+    float* outputs[2] = {outL.data(), outR.data()};
+    int32_t before = host.adapter.m_reportedLatency;
+    for (const double seer : {1.0, 0.0, 0.7, 0.2})
+    {
+        SCOPED_TRACE(seer);
+        host.SetMacro(5, seer);
+        // The test host's record of the report has its room already.
+        host.adapter.Take();
+        host.adapter.calls.reserve(8);
+        int64_t heapCalls = 0;
+        int32_t blocks = 0;
+        for (; blocks < 40 && host.adapter.m_reportedLatency == before; ++blocks)
+        {
+            YAllocationCounter counter;
+            host.adapter.ProcessAudio(inputs, outputs, 1024);
+            heapCalls += counter.HeapCalls();
+        }
+        for (int32_t more = 0; more < 3; ++more)
+        {
+            YAllocationCounter counter;
+            host.adapter.ProcessAudio(inputs, outputs, 1024);
+            heapCalls += counter.HeapCalls();
+        }
+        EXPECT_NE(host.adapter.m_reportedLatency, before) << "the look-ahead is latency";
+        EXPECT_EQ(host.adapter.m_reportedLatency, host.product->ComputeHostLatency());
+        EXPECT_EQ(heapCalls, 0);
+        before = host.adapter.m_reportedLatency;
+    }
+}
+
 TEST(CustomPluginTest, BlocksAllocateNothingOnceWarm)
 {
     YProductHost host;

@@ -1,4 +1,5 @@
 #include "tests/plugins/modular/detail/YModularTestHost.h"
+#include "tests/support/YAllocationCounter.h"
 #include "tests/support/YLockHolder.h"
 
 #include "foundation/core/YGlobalRandom.h"
@@ -201,4 +202,97 @@ TEST(YAudioPluginModularBlockRulesTest, ANestedPlugInRebuildsOnlyWhileTheTopPlug
     const std::vector<float> out = host.Impulse(5, 1);
     EXPECT_FLOAT_EQ(out[21], 3.0f);
     EXPECT_FLOAT_EQ(out[5], 0.0f);
+}
+
+TEST(YAudioPluginModularBlockRulesTest, ModuleLatencyMovedByTheHostRealignsTheRowInPlace)
+{
+    // Row 0: column 0 delays by its host-automated latency, column 1 halves; both columns reach
+    // the output, so in step the output is 1.5 times the input as late as the latency.
+    YModularTestHost host([](YTestModular& m) {
+        m.Put(0, 0, "MovingDelay");
+        YTestModular::ModuleOf<Gain>(m.Put(1, 0, "Gain")).m_factor.SetBoth(0.5);
+    });
+    constexpr int32_t kFrames = 256;
+    std::vector<float> x;
+    // The signal grows as blocks need it, within storage made here.
+    x.reserve(std::size_t{1} << 20);
+    uint32_t seed = 99u;
+    int64_t at = 0;
+    const auto input = [&](int64_t n) -> float {
+        while (static_cast<int64_t>(x.size()) <= n)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            x.push_back(static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        }
+        return n >= 0 ? x[static_cast<std::size_t>(n)] : 0.0f;
+    };
+    // One block of the signal; the left output against the two columns' latencies (the delayed
+    // column's own, the aligned column's): the number of samples that differ.
+    const auto block = [&](int32_t own, int32_t aligned) {
+        for (int32_t i = 0; i < kFrames; ++i)
+        {
+            host.in[0][static_cast<std::size_t>(i)] = input(at + i);
+            host.in[1][static_cast<std::size_t>(i)] = -input(at + i);
+        }
+        host.Run();
+        int32_t wrong = 0;
+        for (int32_t i = 0; i < kFrames; ++i)
+        {
+            const float expected = input(at + i - own) + 0.5f * input(at + i - aligned);
+            if (host.out[0][static_cast<std::size_t>(i)] != expected)
+                ++wrong;
+        }
+        at += kFrames;
+        return wrong;
+    };
+    for (int32_t warm = 0; warm < 4; ++warm)
+        block(16, 16);
+    EXPECT_EQ(block(16, 16), 0);
+    EXPECT_EQ(host.adapter.m_reportedLatency, 16);
+
+    // Each move: until the re-check the column keeps the old alignment (no block goes dry), from
+    // the block after it the row is aligned to the sample; no heap call on the way. A latency
+    // beyond the quarter second of room the set-up left is reported as it is and the aligned
+    // column holds what the room allows until the next set-up.
+    const int32_t room = 16 + 12000;
+    int32_t before = 16;
+    for (const int32_t latency : {40, 8, 300, 15000})
+    {
+        SCOPED_TRACE(latency);
+        host.SetHostParameter("MovingDelay 1 - Latency", latency / 16384.0);
+        // The test host's record of the report has its room already.
+        host.adapter.Take();
+        host.adapter.calls.reserve(8);
+        int32_t waited = 0;
+        int64_t heapCalls = 0;
+        while (host.adapter.m_reportedLatency != latency && waited < 200)
+        {
+            YAllocationCounter counter;
+            const int32_t wrong = block(latency, before);
+            heapCalls += counter.HeapCalls();
+            EXPECT_EQ(wrong, 0) << "block " << waited << " before the re-check";
+            ASSERT_EQ(YTestModular::ModuleOf<MovingDelay>(*host.plugin->GetCell(0, 0)).GetLatency(), latency)
+                << "the host value reaches the module in the next block";
+            ++waited;
+        }
+        ASSERT_EQ(host.adapter.m_reportedLatency, latency);
+        EXPECT_EQ(host.adapter.Take(), std::vector<std::string>{"latency " + std::to_string(latency)});
+        EXPECT_GT(waited, 1) << "a moved look-ahead is measured a quarter second later";
+        const int32_t held = std::min(latency, room);
+        for (int32_t b = 0; b < 3; ++b)
+        {
+            YAllocationCounter counter;
+            EXPECT_EQ(block(latency, held), 0) << "block " << b << " after the re-check";
+            heapCalls += counter.HeapCalls();
+        }
+        EXPECT_EQ(heapCalls, 0);
+        before = held;
+    }
+
+    // The next set-up makes room for the latency in force: in step again.
+    host.adapter.SetupPlugin(false);
+    EXPECT_EQ(host.adapter.m_reportedLatency, 15000);
+    for (int32_t b = 0; b < 60; ++b)
+        block(15000, 15000);
+    EXPECT_EQ(block(15000, 15000), 0);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <new>
 #include <vector>
@@ -93,6 +94,44 @@ public:
         ProcessBasicPlugin(inputs, outputs, frames);
         return 0;
     }
+};
+
+/// Delays bus 0 by its stored "Latency" (0..16384 samples, 16 by default) and reports it as its
+/// latency; the output is always the input exactly that many samples back, from a ring of input
+/// history made at construction. A moved latency makes the parent measure again, as a look-ahead
+/// does.
+class MovingDelay : public YAudioPlugin
+{
+public:
+    static constexpr int32_t kMost = 16384;
+    explicit MovingDelay(const YPluginCreationRecord& record) : YAudioPlugin(record)
+    {
+        m_latency.Init(this, YString("Latency"), YString(), YString());
+        m_latency.ChangedEvent().AddListener(static_cast<YAudioPluginBase*>(this), &YAudioPluginBase::OnLatencyParameterChanged);
+        for (std::vector<float>& ring : m_rings)
+            ring.assign(static_cast<std::size_t>(kMost) + 1, 0.0f);
+    }
+    int32_t GetLatency() override { return static_cast<int32_t>(std::lround(m_latency.Value().Get())); }
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        const int32_t size = kMost + 1;
+        const int32_t latency = std::clamp(GetLatency(), 0, kMost);
+        for (int32_t k = 0; k < m_activeChannelCount && k < 2; ++k)
+        {
+            float* ring = m_rings[k].data();
+            int32_t position = m_position;
+            for (int32_t i = 0; i < frames; ++i)
+            {
+                ring[position] = inputs[k][i];
+                outputs[k][i] = ring[(position - latency + size) % size];
+                position = (position + 1) % size;
+            }
+        }
+        m_position = (m_position + frames) % size;
+    }
+    YParameterDouble m_latency{YValueReference<double>(16.0), 0.0, static_cast<double>(kMost)};
+    std::vector<float> m_rings[2];
+    int32_t m_position = 0;
 };
 
 /// The delay on the state road too: every record keeps a ring of its own behind its head.
@@ -315,6 +354,7 @@ public:
         Register("Delay 64", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Delay(r, 64); });
         Register("Delay 16", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Delay(r, 16); });
         Register("Delay 10", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Delay(r, 10); });
+        Register("MovingDelay", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new MovingDelay(r); });
         Register("Thrower", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Thrower(r); });
         Register("Sum", 2, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Sum(r); });
         Register("Notes", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Notes(r); });
