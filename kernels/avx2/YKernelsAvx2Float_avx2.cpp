@@ -13,17 +13,6 @@
 namespace
 {
 
-// Two floats to and from the low half of a register.
-inline __m128 LoadTwo(const float* p)
-{
-    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-}
-
-inline void StoreTwo(float* p, __m128 x)
-{
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(x));
-}
-
 // The moving average's run, eight samples per step: the differences of four pairs in two
 // registers, each pair's (d0, d0 + d1), then the four pair steps of the running sum one after the
 // other, each adding the sum before it to both of its pair's values.
@@ -60,33 +49,9 @@ double MovingMeanRunOf(float* ring, const float* src, float* dst, int32_t n, dou
         else
             _mm256_storeu_ps(dst + j, mean);
     }
-    for (; j + 2 <= n; j += 2)
-    {
-        const __m128 x = LoadTwo(src + j);
-        const __m128d d = _mm_sub_pd(_mm_cvtps_pd(x), _mm_cvtps_pd(LoadTwo(ring + j)));
-        StoreTwo(ring + j, x);
-        const __m128d pair = _mm_unpacklo_pd(d, _mm_add_sd(_mm_unpackhi_pd(d, d), d));
-        const __m128d next = _mm_add_pd(sums, pair);
-        sums = _mm_unpackhi_pd(next, next);
-        const __m128 mean = _mm_mul_ps(_mm_cvtpd_ps(next), _mm_set1_ps(inverseLength));
-        if constexpr (Floor)
-            StoreTwo(dst + j, _mm_max_ps(_mm_setzero_ps(), mean));
-        else
-            StoreTwo(dst + j, mean);
-    }
-    sum = _mm_cvtsd_f64(sums);
-    if (j < n)
-    {
-        const float x = src[j];
-        sum += static_cast<double>(x) - static_cast<double>(ring[j]);
-        ring[j] = x;
-        const float mean = static_cast<float>(sum) * inverseLength;
-        if constexpr (Floor)
-            dst[j] = mean < 0.0f ? 0.0f : mean;
-        else
-            dst[j] = mean;
-    }
-    return sum;
+    // The rest takes the SSE2 form's steps from the running sum, as the whole block would have.
+    return YKernelsSse2::MovingMeanRun(ring + j, src + j, dst + j, n - j, _mm_cvtsd_f64(sums), inverseLength,
+                                       Floor ? 1 : 0);
 }
 
 // One sample of the gain toward the target, as the scalar form takes it; returns u after it.
