@@ -2,10 +2,11 @@
 // that every value gets the SSE2 form's bits. Nothing is fused: the build keeps floating-point
 // contraction off here as everywhere.
 //
-// This file is built for AVX2. Its helpers have internal linkage and it calls no inline function
-// shared with the baseline files, so none is ever emitted from here, where the linker could pick
-// the AVX2 copy for a processor without it.
+// This file is built for AVX2. Its helpers have internal linkage (the shared gain step too) and it
+// calls no inline function shared with the baseline files, so none is ever emitted from here, where
+// the linker could pick the AVX2 copy for a processor without it.
 
+#include "kernels/detail/YGainSteps.h"
 #include "kernels/detail/YKernelForms.h"
 
 #include <immintrin.h>
@@ -54,25 +55,6 @@ double MovingMeanRunOf(float* ring, const float* src, float* dst, int32_t n, dou
                                        Floor ? 1 : 0);
 }
 
-// One sample of the gain toward the target, as the scalar form takes it; returns u after it.
-inline float GainStep(float* dst, const float* src, const float* targets, int32_t i, float scale, float target,
-                      float floor, float step, int32_t mode, float u)
-{
-    const float level = src[i] * scale;
-    if (level >= floor)
-    {
-        u = (targets != nullptr ? targets[i] : target) - level;
-        dst[i] = u;
-        return u;
-    }
-    dst[i] = u;
-    if (mode == 1)
-        u -= step;
-    else if (mode == 2 && u > 0.0f)
-        u = u - step < 0.0f ? 0.0f : u - step;
-    return u;
-}
-
 // Eight samples per step while all of them are at or above the floor, where each gain is its own
 // target less its level; a step with a sample below the floor goes sample by sample.
 template <bool Targets>
@@ -99,12 +81,12 @@ float GainTowardTargetOf(float* dst, const float* src, const float* targets, int
             u = dst[i - 1];
         written = false;
         for (int32_t k = 0; k < 8; ++k)
-            u = GainStep(dst, src, targets, i + k, scale, target, floor, step, mode, u);
+            u = YGainSteps::GainStep(dst, src, targets, i + k, scale, target, floor, step, mode, u);
     }
     if (written)
         u = dst[i - 1];
     for (; i < n; ++i)
-        u = GainStep(dst, src, targets, i, scale, target, floor, step, mode, u);
+        u = YGainSteps::GainStep(dst, src, targets, i, scale, target, floor, step, mode, u);
     return u;
 }
 

@@ -1,4 +1,5 @@
 #include "kernels/YKernelReference.h"
+#include "kernels/detail/YGainSteps.h"
 
 #include <cmath>
 #include <cstring>
@@ -599,20 +600,7 @@ float GainTowardTarget(float* dst, const float* src, const float* targets, int32
 {
     float u = held;
     for (int32_t i = 0; i < n; ++i)
-    {
-        const float level = src[i] * scale;
-        if (level >= floor)
-        {
-            u = (targets != nullptr ? targets[i] : target) - level;
-            dst[i] = u;
-            continue;
-        }
-        dst[i] = u;
-        if (mode == 1)
-            u -= step;
-        else if (mode == 2 && u > 0.0f)
-            u = u - step < 0.0f ? 0.0f : u - step;
-    }
+        u = YGainSteps::GainStep(dst, src, targets, i, scale, target, floor, step, mode, u);
     return u;
 }
 

@@ -1,5 +1,6 @@
 // SSE2 forms of the float vector kernels.
 
+#include "kernels/detail/YGainSteps.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/sse2/detail/YSse2Blocks.h"
 
@@ -137,25 +138,6 @@ double MovingMeanRunOf(float* ring, const float* src, float* dst, int32_t n, dou
     return sum;
 }
 
-// One sample of the gain toward the target, as the scalar form takes it; returns u after it.
-inline float GainStep(float* dst, const float* src, const float* targets, int32_t i, float scale, float target,
-                      float floor, float step, int32_t mode, float u)
-{
-    const float level = src[i] * scale;
-    if (level >= floor)
-    {
-        u = (targets != nullptr ? targets[i] : target) - level;
-        dst[i] = u;
-        return u;
-    }
-    dst[i] = u;
-    if (mode == 1)
-        u -= step;
-    else if (mode == 2 && u > 0.0f)
-        u = u - step < 0.0f ? 0.0f : u - step;
-    return u;
-}
-
 // Four samples per step while all of them are at or above the floor, where each gain is its own
 // target less its level; a step with a sample below the floor goes sample by sample.
 template <bool Targets>
@@ -182,12 +164,12 @@ float GainTowardTargetOf(float* dst, const float* src, const float* targets, int
             u = dst[i - 1];
         written = false;
         for (int32_t k = 0; k < 4; ++k)
-            u = GainStep(dst, src, targets, i + k, scale, target, floor, step, mode, u);
+            u = YGainSteps::GainStep(dst, src, targets, i + k, scale, target, floor, step, mode, u);
     }
     if (written)
         u = dst[i - 1];
     for (; i < n; ++i)
-        u = GainStep(dst, src, targets, i, scale, target, floor, step, mode, u);
+        u = YGainSteps::GainStep(dst, src, targets, i, scale, target, floor, step, mode, u);
     return u;
 }
 
