@@ -130,10 +130,39 @@ inline __m256d Frames2(const double* at)
     return _mm256_loadu_pd(at);
 }
 
+// Frames n-3 and n-2 from frames n-4, n-3 and n-2, n-1.
+inline __m256d Between(__m256d older, __m256d recent)
+{
+    return _mm256_permute2f128_pd(older, recent, 0x21);
+}
+
+// Two frames of the recursion y = (input terms + ((fb2 y2 + fb3 y3) + fb4 y4)) + fb1 y1: the three
+// older outputs of both frames in one step, then the newest of each. recent holds frames n-2 and
+// n-1, older n-4 and n-3, last frame n-1; terms the input terms of frames n and n+1.
+struct Recursion
+{
+    __m256d fb2;
+    __m256d fb3;
+    __m256d fb4;
+    __m128d fb1;
+
+    __m256d Step(__m256d terms, __m256d older, __m256d recent, __m128d& last) const
+    {
+        const __m256d early = _mm256_add_pd(
+            terms, _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(fb2, recent), _mm256_mul_pd(fb3, Between(older, recent))),
+                                 _mm256_mul_pd(fb4, older)));
+        const __m128d ya = _mm_add_pd(_mm256_castpd256_pd128(early), _mm_mul_pd(fb1, last));
+        const __m128d yb = _mm_add_pd(_mm256_extractf128_pd(early, 1), _mm_mul_pd(fb1, ya));
+        last = yb;
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(ya), yb, 1);
+    }
+};
+
 // A pair on both channels of the piece src (its history frames are written here from the states)
-// into dst; false, with the states and dst untouched, when an output needs the limit. m is a
-// multiple of 4 and at least 4.
-bool RunPair(const YBiquadPairHolder& h, double* state0, double* state1, double* src, double* dst, int32_t m)
+// into dst, or, when out0 is given, rounded to floats into out0 and out1; false, with the states
+// untouched, when an output needs the limit. m is a multiple of 4 and at least 4.
+bool RunPair(const YBiquadPairHolder& h, double* state0, double* state1, double* src, double* dst, int32_t m,
+             float* out0, float* out1)
 {
     // The history frames, oldest first: x4, x3, x2, x1.
     for (int32_t k = 0; k < kHistory; ++k)
@@ -148,57 +177,65 @@ bool RunPair(const YBiquadPairHolder& h, double* state0, double* state1, double*
     const __m256d b2 = _mm256_set1_pd(h.m_b2);
     const __m256d b3 = _mm256_set1_pd(h.m_b3);
     const __m256d b4 = _mm256_set1_pd(h.m_b4);
-    for (int32_t j = 0; j < m; j += 2)
-    {
-        const double* x = src + 2 * j;
-        const __m256d sum = _mm256_add_pd(
+    const auto terms = [&](const double* x) {
+        return _mm256_add_pd(
             _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(b0, Frames2(x)), _mm256_mul_pd(b1, Frames2(x - 2))),
                                         _mm256_mul_pd(b2, Frames2(x - 4))),
                           _mm256_mul_pd(b3, Frames2(x - 6))),
             _mm256_mul_pd(b4, Frames2(x - 8)));
-        _mm256_store_pd(dst + 2 * j, sum);
+    };
+    for (int32_t j = 0; j < m; j += 4)
+    {
+        _mm256_store_pd(dst + 2 * j, terms(src + 2 * j));
+        _mm256_store_pd(dst + 2 * j + 4, terms(src + 2 * j + 4));
     }
 
-    // The recursion in place over dst: y = (input terms + ((fb2 y2 + fb3 y3) + fb4 y4)) + fb1 y1.
-    const __m256d fb2 = _mm256_set1_pd(h.m_fb2);
-    const __m256d fb3 = _mm256_set1_pd(h.m_fb3);
-    const __m256d fb4 = _mm256_set1_pd(h.m_fb4);
-    const __m128d fb1 = _mm_set1_pd(h.m_fb1);
+    // The recursion over dst, four frames per step.
+    const Recursion recursion{_mm256_set1_pd(h.m_fb2), _mm256_set1_pd(h.m_fb3), _mm256_set1_pd(h.m_fb4),
+                              _mm_set1_pd(h.m_fb1)};
     const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
-    // Frames n-2 and n-1, n-4 and n-3, the newest (n-1) alone.
     __m256d recent = _mm256_setr_pd(state0[5], state1[5], state0[4], state1[4]);
     __m256d older = _mm256_setr_pd(state0[7], state1[7], state0[6], state1[6]);
     __m128d last = _mm256_extractf128_pd(recent, 1);
     __m256d largest = _mm256_setzero_pd();
-    for (int32_t j = 0; j < m; j += 2)
+    for (int32_t j = 0; j < m; j += 4)
     {
-        // Frames n-3 and n-2.
-        const __m256d middle = _mm256_permute2f128_pd(older, recent, 0x21);
-        const __m256d early = _mm256_add_pd(
-            _mm256_load_pd(dst + 2 * j),
-            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(fb2, recent), _mm256_mul_pd(fb3, middle)),
-                          _mm256_mul_pd(fb4, older)));
-        const __m128d ya = _mm_add_pd(_mm256_castpd256_pd128(early), _mm_mul_pd(fb1, last));
-        const __m128d yb = _mm_add_pd(_mm256_extractf128_pd(early, 1), _mm_mul_pd(fb1, ya));
-        const __m256d y = _mm256_insertf128_pd(_mm256_castpd128_pd256(ya), yb, 1);
-        _mm256_store_pd(dst + 2 * j, y);
+        const __m256d first = recursion.Step(_mm256_load_pd(dst + 2 * j), older, recent, last);
+        const __m256d second = recursion.Step(_mm256_load_pd(dst + 2 * j + 4), recent, first, last);
+        if (out0 != nullptr)
+        {
+            // (first channel, second channel) of frames j, j+1 and j+2, j+3.
+            const __m128 p = _mm256_cvtpd_ps(first);
+            const __m128 q = _mm256_cvtpd_ps(second);
+            _mm_storeu_ps(out0 + j, _mm_shuffle_ps(p, q, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_storeu_ps(out1 + j, _mm_shuffle_ps(p, q, _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+        else
+        {
+            _mm256_store_pd(dst + 2 * j, first);
+            _mm256_store_pd(dst + 2 * j + 4, second);
+        }
         // A NaN output makes every later output of its channel NaN, so the last one shows it.
-        largest = _mm256_max_pd(largest, _mm256_and_pd(y, magnitude));
-        older = recent;
-        recent = y;
-        last = yb;
+        largest = _mm256_max_pd(largest, _mm256_and_pd(first, magnitude));
+        largest = _mm256_max_pd(largest, _mm256_and_pd(second, magnitude));
+        older = first;
+        recent = second;
     }
     // Beyond the limit, or NaN.
     const __m256d within = _mm256_cmp_pd(largest, _mm256_set1_pd(kLimit), _CMP_LE_OQ);
     if (_mm256_movemask_pd(within) != 15) [[unlikely]]
         return false;
 
+    // The last four outputs, oldest first, of both channels.
+    alignas(32) double outputs[8];
+    _mm256_store_pd(outputs, older);
+    _mm256_store_pd(outputs + 4, recent);
     for (int32_t k = 0; k < kHistory; ++k)
     {
         state0[k] = src[2 * (m - 1 - k)];
         state1[k] = src[2 * (m - 1 - k) + 1];
-        state0[kHistory + k] = dst[2 * (m - 1 - k)];
-        state1[kHistory + k] = dst[2 * (m - 1 - k) + 1];
+        state0[kHistory + k] = outputs[2 * (kHistory - 1 - k)];
+        state1[kHistory + k] = outputs[2 * (kHistory - 1 - k) + 1];
     }
     return true;
 }
@@ -228,6 +265,7 @@ void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YB
         double* current = work[0].Start();
         double* other = work[1].Start();
         Interleave(src0 + done, src1 + done, current, m);
+        bool rounded = false;
         for (int32_t i = 0; i < count;)
         {
             if (YBiquadPairHolder* holder = PairOf(sections, first, second, i, count, paired))
@@ -236,7 +274,12 @@ void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YB
                 double state1[8];
                 Gather(first[i], first[i + 1], state0);
                 Gather(second[i], second[i + 1], state1);
-                if (!RunPair(*holder, state0, state1, current, other, m))
+                // The last pair rounds its outputs into the channels itself.
+                const bool last = i + 2 == count;
+                if (RunPair(*holder, state0, state1, current, other, m, last ? dst0 + done : nullptr,
+                            last ? dst1 + done : nullptr))
+                    rounded = last;
+                else
                     RunPairLimited(holder, state0, state1, current, other, m);
                 Scatter(state0, first[i], first[i + 1]);
                 Scatter(state1, second[i], second[i + 1]);
@@ -251,7 +294,8 @@ void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YB
             current = other;
             other = swap;
         }
-        Deinterleave(current, dst0 + done, dst1 + done, m);
+        if (!rounded)
+            Deinterleave(current, dst0 + done, dst1 + done, m);
     }
     // The last frames sample by sample, each channel as the one-channel runner takes a short block.
     if (blockCount < n)

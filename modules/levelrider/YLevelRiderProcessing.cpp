@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -169,7 +170,8 @@ void YLevelRiderModule::MeasureLevel(float* const* channels, int32_t offset, Det
     }
     if (n > 2 || (n == 2 && !channels))
         YVec::MultiplyConstant(level, static_cast<float>(1.0 / n), frames);
-    YVec::ThresholdLower(level, level, frames, kPowerFloor);
+    // The floor as a clamp without a top (the mean squares are finite).
+    YKernels::Clamp(level, level, frames, kPowerFloor, std::numeric_limits<float>::infinity());
     YFastMath::LnBlock(level, level, frames);
 }
 
