@@ -268,6 +268,7 @@ void YLFO::ProcessBlock(float** channels, int32_t frames, int32_t channelCount)
     }
 
     double values[kMaxTargetValues];
+    int32_t randomCount = 0;
     double output = lfo;
     switch (m_mode)
     {
@@ -280,8 +281,10 @@ void YLFO::ProcessBlock(float** channels, int32_t frames, int32_t channelCount)
     case kRandom:
     {
         const int32_t count = perTarget ? std::min(GetLinkCount(), kMaxTargetValues) : 1;
-        for (double& v : values)
-            v = m_heldRandom;
+        // RandomValues writes the first count values, the only ones the targets read; without
+        // targets the output is the held value.
+        values[0] = m_heldRandom;
+        randomCount = count;
         RandomValues(values, count, frames, m_phase);
         for (int32_t i = 0; i < count; ++i)
         {
@@ -317,8 +320,11 @@ void YLFO::ProcessBlock(float** channels, int32_t frames, int32_t channelCount)
     for (int32_t j = 0; j < count; ++j)
     {
         YParameterLink* link = m_links[j];
-        if (link->IsParameterEnabled())
-            link->ApplyModulator(perTarget ? values[j % kMaxTargetValues] : output, first);
+        if (!link->IsParameterEnabled())
+            continue;
+        // A link added since the values were drawn takes the held value.
+        const int32_t slot = j % kMaxTargetValues;
+        link->ApplyModulator(perTarget ? (slot < randomCount ? values[slot] : m_heldRandom) : output, first);
     }
 }
 

@@ -256,9 +256,16 @@ void YAudioPlugin::ApplyBalanceWidthParameters(YParameterDouble& pan, YParameter
 {
     if (frames <= 0 || !sourceLeft || !sourceRight || !destinationLeft || !destinationRight)
         return;
+    const PanRamp ramp(pan, frames);
+    // A centred pan at rest copies whatever the law.
+    if (!ramp.moving && std::fabs(ramp.start) < kGainTolerance)
+    {
+        CopyOrAdd(sourceLeft, destinationLeft, frames, add);
+        CopyOrAdd(sourceRight, destinationRight, frames, add);
+        return;
+    }
     // 6 dB is the plain balance; the law is the level lowered by 6 dB, as a gain.
     const double law = std::exp((level.GetApplied() - 6.0) * std::log(10.0) / 20.0);
-    const PanRamp ramp(pan, frames);
     if (std::fabs(law - 1.0) < 1e-5)
     {
         BalancePair(ramp, nullptr, sourceLeft, sourceRight, destinationLeft, destinationRight, frames, add);

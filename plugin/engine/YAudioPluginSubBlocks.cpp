@@ -82,10 +82,12 @@ void YAudioPlugin::ProcessAudio_Finish(int32_t frames) noexcept
     YCatchAll::Run("YAudioPlugin::ProcessAudio_Finish", [&] {
         if (m_resetAccumulatorsAfter)
             GetSharedSettings().ResetAccumulators();
-        if (m_config.flags5 & YPluginConfiguration::kSurroundCapable)
+        // A plug-in without auxiliary outputs (the flag is fixed when it is made) has nothing to
+        // finish, so it leaves the lock alone.
+        if (m_producesAuxOutputs && (m_config.flags5 & YPluginConfiguration::kSurroundCapable))
         {
             const YTryLock aux(m_auxLock);
-            if (aux.Held() && m_producesAuxOutputs)
+            if (aux.Held())
                 FinishAuxOutputs(GetAuxChannelCount(), frames);
         }
         FeedAnalyzers();

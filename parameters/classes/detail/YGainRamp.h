@@ -26,9 +26,9 @@ bool Compute(double applied, double& rampStart, int32_t frames, double& start, d
     return false;
 }
 
-/// 10^(v/20) computed as exp(v x ln(10)/20).
+/// 10^(v/20) computed as exp(v x ln(10)/20); 0 dB (where gains rest) is 1 without the call.
 inline double DecibelsToGain(double v) noexcept
 {
-    return std::exp(v * YValueMath::kDecibelToLn);
+    return v == 0.0 ? 1.0 : std::exp(v * YValueMath::kDecibelToLn);
 }
 } // namespace YGainRamp
