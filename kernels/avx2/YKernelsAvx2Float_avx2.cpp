@@ -178,6 +178,57 @@ void ExchangeMultiply(float* ring, float* x, const float* gain, int32_t n)
 
 float Clamp(float* dst, const float* src, int32_t n, float low, float high)
 {
+    // In place, with limits symmetric about 0, a block within them holding no NaN and no
+    // denormal (which the block's flush mode turns to zero in the clamp) stays as it is: one
+    // reading pass gives the same result. The magnitudes' bit patterns less one order as the
+    // magnitudes do (zero at -1), every NaN above infinity: their signed maximum is the peak's
+    // pattern less one or tells that a sample needs the clamp, and their unsigned minimum (zero
+    // wraps to the top) is below the smallest normal's when a denormal is there.
+    if (dst == src && low == -high && high > 0.0f && n > 0)
+    {
+        const __m256i signless = _mm256_set1_epi32(0x7fffffff);
+        const __m256i lessOne = _mm256_set1_epi32(-1);
+        const auto lessOneBits = [src, signless, lessOne](int32_t at) {
+            return _mm256_add_epi32(
+                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + at)), signless), lessOne);
+        };
+        __m256i top0 = lessOne, least0 = lessOne;
+        int32_t i = 0;
+        for (; i + 32 <= n; i += 32)
+        {
+            const __m256i a = lessOneBits(i);
+            const __m256i b = lessOneBits(i + 8);
+            const __m256i c = lessOneBits(i + 16);
+            const __m256i d = lessOneBits(i + 24);
+            top0 = _mm256_max_epi32(top0, _mm256_max_epi32(_mm256_max_epi32(a, b), _mm256_max_epi32(c, d)));
+            least0 = _mm256_min_epu32(least0, _mm256_min_epu32(_mm256_min_epu32(a, b), _mm256_min_epu32(c, d)));
+        }
+        for (; i + 8 <= n; i += 8)
+        {
+            const __m256i a = lessOneBits(i);
+            top0 = _mm256_max_epi32(top0, a);
+            least0 = _mm256_min_epu32(least0, a);
+        }
+        __m128i top = _mm_max_epi32(_mm256_castsi256_si128(top0), _mm256_extracti128_si256(top0, 1));
+        __m128i least = _mm_min_epu32(_mm256_castsi256_si128(least0), _mm256_extracti128_si256(least0, 1));
+        for (; i < n; ++i)
+        {
+            const __m128i x = _mm_add_epi32(_mm_and_si128(_mm_castps_si128(_mm_load_ss(src + i)), _mm256_castsi256_si128(signless)),
+                                            _mm256_castsi256_si128(lessOne));
+            // The upper lanes of x are 0 less one, which neither order takes.
+            top = _mm_max_epi32(top, x);
+            least = _mm_min_epu32(least, x);
+        }
+        top = _mm_max_epi32(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(1, 0, 3, 2)));
+        top = _mm_max_epi32(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(2, 3, 0, 1)));
+        least = _mm_min_epu32(least, _mm_shuffle_epi32(least, _MM_SHUFFLE(1, 0, 3, 2)));
+        least = _mm_min_epu32(least, _mm_shuffle_epi32(least, _MM_SHUFFLE(2, 3, 0, 1)));
+        const int32_t peakLessOne = _mm_cvtsi128_si32(top);
+        const uint32_t leastLessOne = static_cast<uint32_t>(_mm_cvtsi128_si32(least));
+        const int32_t highBits = _mm_cvtsi128_si32(_mm_castps_si128(_mm_set_ss(high)));
+        if (peakLessOne < highBits && leastLessOne >= 0x007fffffu)
+            return _mm_cvtss_f32(_mm_castsi128_ps(_mm_cvtsi32_si128(peakLessOne + 1)));
+    }
     const __m256 lo = _mm256_set1_ps(low);
     const __m256 hi = _mm256_set1_ps(high);
     // The written values hold no NaN, so the order of the maxima does not matter.

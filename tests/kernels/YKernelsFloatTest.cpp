@@ -2,6 +2,7 @@
 #include "kernels/YKernels.h"
 #include "kernels/detail/YKernelForms.h"
 #include "platform/cpu/YCpuProbe.h"
+#include "platform/system/YFloatingPointControl.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -262,46 +263,96 @@ TEST(FloatKernels, EveryClampFormWritesTheSameBitsAndReturnsTheirLargestMagnitud
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const float specials[] = {nan, -0.0f, 0.0f, inf, -inf, 2.5e5f, -2.5e5f, 1e-40f, -1e-40f, 0.3f, -0.7f};
-    std::vector<float> src(64);
-    for (std::size_t i = 0; i < src.size(); ++i)
-        src[i] = i % 3 == 0 ? specials[(i / 3) % std::size(specials)] : std::sin(0.37f * static_cast<float>(i)) * 1.5f;
-    const std::pair<float, float> limits[] = {{-100000.0f, 100000.0f}, {-0.5f, 0.75f}, {0.25f, 2.0f}, {-2.0f, -0.25f},
-                                              {1.0f, -1.0f}, {0.0f, 0.0f}};
+    // With specials at every third sample, and without: a block within symmetric limits may be
+    // left as it is.
+    std::vector<float> special(64), plain(64);
+    for (std::size_t i = 0; i < special.size(); ++i)
+    {
+        plain[i] = std::sin(0.37f * static_cast<float>(i)) * 1.5f;
+        special[i] = i % 3 == 0 ? specials[(i / 3) % std::size(specials)] : plain[i];
+    }
+    const std::pair<float, float> limits[] = {{-100000.0f, 100000.0f}, {-1.5f, 1.5f}, {-1.0f, 1.0f}, {-inf, inf},
+                                              {-0.5f, 0.75f}, {0.25f, 2.0f}, {-2.0f, -0.25f}, {1.0f, -1.0f},
+                                              {0.0f, 0.0f}, {-0.0f, 0.0f}, {0.0f, -0.0f}};
     const auto bits = [](float v) {
         uint32_t u;
         std::memcpy(&u, &v, sizeof u);
         return u;
     };
-    for (const auto& [low, high] : limits)
-        for (int32_t start : {0, 1, 3})
-            for (int32_t n = 0; n + start <= static_cast<int32_t>(src.size()); ++n)
-            {
-                std::vector<float> expected(src.size(), 9.0f);
-                float largest = 0.0f;
-                for (int32_t i = 0; i < n; ++i)
+    for (const std::vector<float>* source : {&special, &plain})
+    {
+        const std::vector<float>& src = *source;
+        for (const auto& [low, high] : limits)
+            for (int32_t start : {0, 1, 3})
+                for (int32_t n = 0; n + start <= static_cast<int32_t>(src.size()); ++n)
                 {
-                    const float x = std::isnan(src[start + i]) ? 0.0f : src[start + i];
-                    // The vector minimum and maximum: the second value unless the first is below (above).
-                    const float held = x < high ? x : high;
-                    const float v = held > low ? held : low;
-                    expected[start + i] = v;
-                    largest = std::max(largest, std::fabs(v));
+                    std::vector<float> expected(src.size(), 9.0f);
+                    float largest = 0.0f;
+                    for (int32_t i = 0; i < n; ++i)
+                    {
+                        const float x = std::isnan(src[start + i]) ? 0.0f : src[start + i];
+                        // The vector minimum and maximum: the second value unless the first is below (above).
+                        const float held = x < high ? x : high;
+                        const float v = held > low ? held : low;
+                        expected[start + i] = v;
+                        largest = std::max(largest, std::fabs(v));
+                    }
+                    std::vector<float> copy(src);
+                    EXPECT_EQ(YKernelReference::Clamp(copy.data() + start, src.data() + start, n, low, high), largest);
+                    for (const auto& [name, form] : forms)
+                    {
+                        std::vector<float> out(src.size(), 9.0f);
+                        const std::string what = std::string(name) + " n=" + std::to_string(n) + " start=" +
+                                                 std::to_string(start) + " low=" + std::to_string(low) +
+                                                 " high=" + std::to_string(high);
+                        EXPECT_EQ(form(out.data() + start, src.data() + start, n, low, high), largest) << what;
+                        for (std::size_t i = 0; i < out.size(); ++i)
+                            ASSERT_EQ(bits(out[i]), bits(expected[i])) << what << " at " << i;
+                        // In place, as the plug-ins clamp their outputs.
+                        std::vector<float> own(src);
+                        EXPECT_EQ(form(own.data() + start, own.data() + start, n, low, high), largest) << what;
+                        for (int32_t i = 0; i < n; ++i)
+                            ASSERT_EQ(bits(own[start + i]), bits(expected[start + i])) << what << " in place at " << i;
+                    }
                 }
-                EXPECT_EQ(YKernelReference::Clamp(std::vector<float>(src).data() + start, src.data() + start, n, low, high),
-                          largest);
+    }
+}
+
+TEST(FloatKernels, ClampInPlaceFlushesDenormalsAsTheCopyingClampDoes)
+{
+    // A block runs with denormals taken as zero: the clamp then writes them as zeros, in place as
+    // well, even where every sample lies within the limits.
+    using Form = float (*)(float*, const float*, int32_t, float, float);
+    std::vector<std::pair<const char*, Form>> forms = {{"sse2", YKernelsSse2::Clamp}, {"table", YKernels::Clamp.Current()}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx2", YKernelsAvx2::Clamp);
+    const auto bits = [](float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
+    const YFloatingPointControl::FlushScope flush;
+    for (const float tiny : {1e-40f, -1e-40f, std::numeric_limits<float>::denorm_min(), 0.0f})
+        for (int32_t n : {1, 7, 8, 15, 16, 17, 40, 64})
+            for (int32_t at : {0, n / 2, n - 1})
+            {
+                std::vector<float> src(static_cast<std::size_t>(n));
+                for (int32_t i = 0; i < n; ++i)
+                    src[static_cast<std::size_t>(i)] = std::sin(0.37f * static_cast<float>(i)) * 0.9f;
+                src[static_cast<std::size_t>(at)] = tiny;
                 for (const auto& [name, form] : forms)
                 {
+                    const std::string what = std::string(name) + " n=" + std::to_string(n) + " at=" + std::to_string(at);
                     std::vector<float> out(src.size(), 9.0f);
-                    const std::string what = std::string(name) + " n=" + std::to_string(n) + " start=" +
-                                             std::to_string(start) + " low=" + std::to_string(low);
-                    EXPECT_EQ(form(out.data() + start, src.data() + start, n, low, high), largest) << what;
-                    for (std::size_t i = 0; i < out.size(); ++i)
-                        ASSERT_EQ(bits(out[i]), bits(expected[i])) << what << " at " << i;
-                    // In place, as the plug-ins clamp their outputs.
+                    const float copied = form(out.data(), src.data(), n, -1.0f, 1.0f);
                     std::vector<float> own(src);
-                    EXPECT_EQ(form(own.data() + start, own.data() + start, n, low, high), largest) << what;
+                    EXPECT_EQ(form(own.data(), own.data(), n, -1.0f, 1.0f), copied) << what;
                     for (int32_t i = 0; i < n; ++i)
-                        ASSERT_EQ(bits(own[start + i]), bits(expected[start + i])) << what << " in place at " << i;
+                        ASSERT_EQ(bits(own[static_cast<std::size_t>(i)]), bits(out[static_cast<std::size_t>(i)])) << what << " at " << i;
+                    if (tiny != 0.0f)
+                    {
+                        EXPECT_EQ(bits(own[static_cast<std::size_t>(at)]), bits(tiny) & 0x80000000u) << what;
+                    }
                 }
             }
 }
