@@ -391,9 +391,17 @@ public:
     /// host values waiting in their slots. Audio thread, event lock held.
     int32_t InterpolationPrepare(int32_t blockLength, int32_t& subBlockLength, int32_t fineLength);
     /// Before each sub-block of n samples; returns the next sub-block length. Audio thread.
-    int32_t InterpolationProcess(int32_t n, int32_t subBlockLength);
+    int32_t InterpolationProcess(int32_t n, int32_t subBlockLength)
+    {
+        // With nothing scheduled (most blocks) the sub-blocks keep their length.
+        return m_automation.First() != nullptr ? m_automation.Process(*this, n, subBlockLength) : subBlockLength;
+    }
     /// After the last sub-block. Audio thread.
-    void InterpolationFinish();
+    void InterpolationFinish()
+    {
+        if (m_automation.First() != nullptr)
+            m_automation.Finish(*this);
+    }
 
     /// Sets or clears sample-accurate automation (on by default).
     void SetSampleAccurate(bool on) noexcept { m_sampleAccurate = on; }

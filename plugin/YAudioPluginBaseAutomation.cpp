@@ -228,13 +228,3 @@ int32_t YAudioPluginBase::InterpolationPrepare(int32_t blockLength, int32_t& sub
     ApplyHostSlots();
     return m_automation.Prepare(*this, blockLength, subBlockLength, fineLength);
 }
-
-int32_t YAudioPluginBase::InterpolationProcess(int32_t n, int32_t subBlockLength)
-{
-    return m_automation.Process(*this, n, subBlockLength);
-}
-
-void YAudioPluginBase::InterpolationFinish()
-{
-    m_automation.Finish(*this);
-}

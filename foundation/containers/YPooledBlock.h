@@ -10,7 +10,12 @@ class YPooledBlock
 {
 public:
     YPooledBlock() = default;
-    ~YPooledBlock() { YBufferPool::Global().Release(&m_record); }
+    ~YPooledBlock()
+    {
+        // Most scopes never take a block.
+        if (m_record != nullptr)
+            YBufferPool::Global().Release(&m_record);
+    }
     YPooledBlock(const YPooledBlock&) = delete;
     YPooledBlock& operator=(const YPooledBlock&) = delete;
 

@@ -96,6 +96,12 @@ void YAudioPlugin::ProcessAudio_Finish(int32_t frames) noexcept
 
 int32_t YAudioPlugin::DispatchDueMIDIEvents(int32_t maxLength, bool limitByAutomation)
 {
+    if (m_midiEvents.Count() == 0)
+    {
+        // No events: nothing to dispatch, remove or move on.
+        m_midiEvents.SetDispatched(0);
+        return maxLength;
+    }
     int32_t length = maxLength;
     int32_t due = 0;
     // A handler may schedule further events (a momentary controller its release): they are
