@@ -1,0 +1,56 @@
+#pragma once
+
+// The follower's smoothing loop as its instruction-set forms see it: the context of a block, the
+// entry point that dispatches between the forms, and the AVX2 form. Only the follower, that form and
+// their tests include this.
+
+#include "dsp/dynamics/YEnvelopeFollower.h"
+#include "kernels/YKernelSlot.h"
+
+#include <cstdint>
+
+namespace YFollowerSmoothing
+{
+
+// Everything the smoothing loop reads, resolved once per block.
+struct SmoothContext
+{
+    YEnvelopeFollower* follower = nullptr;
+    YEnvelopeFollowerChannel* channel = nullptr;
+    const YReleaseLaw* releaseLaw = nullptr;
+    YEnvelopeFollower::ReleaseTimeFunction releaseTime = nullptr;
+    YEnvelopeFollower::StepFunction attack = nullptr;
+    YEnvelopeFollower::StepFunction release = nullptr;
+    bool attackInLog = false;
+    bool releaseInLog = false;
+    double levelFloor = 0.0;
+    bool noFloor = true;
+    bool limit = false;
+    bool manualRelease = true;
+    // Runs of the plain logarithmic release may be taken as a whole (Manual release, no level limit).
+    bool logReleaseRuns = false;
+    float* lx = nullptr;
+    // The block holds powers: their roots are taken chunk by chunk with the logarithms' offset.
+    bool roots = false;
+    // Levels of one chunk's release runs.
+    double* levels = nullptr;
+    // All bits set where a release run left its envelope to the chunk's read-out (the run's
+    // samples but its last).
+    int32_t* pending = nullptr;
+};
+
+/// A smoothing loop: (context, block, n).
+using SmoothLoop = void (*)(SmoothContext& context, float* s, int32_t n);
+
+/// The loop of the Fast attack and Fast release laws (the defaults of the dynamics modules) in the
+/// processor's widest form; every form gives the same envelopes bit for bit.
+extern YKernelSlot<kKernelOutsideTable, void(SmoothContext&, float*, int32_t)> FastLoop;
+
+} // namespace YFollowerSmoothing
+
+namespace YFollowerSmoothAvx2
+{
+/// The loop of the Fast attack and Fast release laws, AVX2 form: its runs of logarithmic releases
+/// take four samples a step.
+void SmoothFast(YFollowerSmoothing::SmoothContext& context, float* s, int32_t n) noexcept;
+} // namespace YFollowerSmoothAvx2

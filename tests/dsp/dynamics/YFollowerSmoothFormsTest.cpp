@@ -1,0 +1,140 @@
+#include "dsp/dynamics/YEnvelopeFollower.h"
+#include "dsp/dynamics/detail/YFollowerSmoothForms.h"
+#include "kernels/YKernelDispatch.h"
+#include "platform/cpu/YCpuProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace
+{
+
+constexpr double kRate = 48000.0;
+
+bool HardwareHasAvx2()
+{
+    return YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8;
+}
+
+// Installs the smoothing loop's form of the instruction level cap (7: the baseline, 9: the widest).
+void UseLevel(int32_t cap)
+{
+    YKernelDispatch::SetLevelCap(cap);
+    YFollowerSmoothing::FastLoop.ResetForTesting();
+}
+
+// Detector powers that make the follower alternate short attacks and releases (noise, loud and
+// quiet), release for long stretches (a decay after a burst, silence), jump (impulses) and meet
+// the specials (a NaN, an infinity, tiny and huge powers).
+std::vector<float> Powers()
+{
+    std::vector<float> x;
+    uint32_t state = 777u;
+    auto noise = [&]() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+    };
+    for (int32_t i = 0; i < 3000; ++i)
+        x.push_back(noise() * (i % 1000 < 500 ? 1.0f : 0.03f));
+    for (int32_t i = 0; i < 300; ++i)
+        x.push_back(0.9f * static_cast<float>(std::sin(0.05 * i)));
+    x.insert(x.end(), 2500, 0.0f);
+    for (int32_t i = 0; i < 400; ++i)
+        x.push_back(i % 97 == 0 ? 1.5f : 1e-20f * noise());
+    for (float& v : x)
+        v *= v;
+    x[3100] = std::numeric_limits<float>::quiet_NaN();
+    x[4100] = std::numeric_limits<float>::infinity();
+    x[4200] = 1e30f;
+    return x;
+}
+
+struct Outcome
+{
+    std::vector<float> out;
+    double envelope = 0.0;
+};
+
+Outcome Follow(const YEnvelopeFollowerSettings& settings, std::vector<float> power, int32_t block)
+{
+    YEnvelopeFollower follower;
+    follower.Prepare(settings);
+    YEnvelopeFollowerChannel channel;
+    follower.ResetChannel(channel);
+    follower.ApplyToChannel(channel);
+    const auto n = static_cast<int32_t>(power.size());
+    for (int32_t start = 0; start < n; start += block)
+        follower.Process(channel, power.data() + start, std::min(block, n - start));
+    return {power, channel.envelope};
+}
+
+} // namespace
+
+TEST(YFollowerSmoothFormsTest, FastLawsGiveTheSameEnvelopesInEveryForm)
+{
+    if (!HardwareHasAvx2())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    struct Case
+    {
+        double attack;
+        double release;
+        double floor;
+        double hold;
+        double rms;
+    };
+    const Case cases[] = {
+        {0.0005, 0.01, 0.0, 0.0, 0.0}, {0.01, 0.1, 0.0, 0.0, 0.0},   {0.01, 0.1, 0.02, 0.0, 0.0},
+        {0.0, 0.0, 0.0, 0.0, 0.0},     {0.002, 1.0, 0.0, 0.001, 0.0}, {0.001, 0.05, 0.0, 0.0, 0.003},
+    };
+    const std::vector<float> power = Powers();
+    for (const Case& c : cases)
+        for (int32_t block : {1, 3, 5, 7, 64, 255, 256, 257, 700, 10000})
+        {
+            YEnvelopeFollowerSettings s;
+            s.sampleRate = kRate;
+            s.AttackMode = kFollowerFast;
+            s.ReleaseMode = kFollowerFast;
+            s.Attack = c.attack;
+            s.Release = c.release;
+            s.levelFloor = c.floor;
+            s.PeakHold = c.hold;
+            s.RMSLength = c.rms;
+            UseLevel(7);
+            const Outcome baseline = Follow(s, power, block);
+            UseLevel(9);
+            const Outcome widest = Follow(s, power, block);
+            ASSERT_EQ(baseline.out.size(), widest.out.size());
+            for (std::size_t i = 0; i < power.size(); ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(baseline.out[i]), std::bit_cast<uint32_t>(widest.out[i]))
+                    << c.attack << " " << c.release << " " << c.floor << " " << c.hold << " " << c.rms << " block "
+                    << block << " at " << i;
+            EXPECT_EQ(std::bit_cast<uint64_t>(baseline.envelope), std::bit_cast<uint64_t>(widest.envelope)) << block;
+        }
+    UseLevel(9);
+}
+
+TEST(YFollowerSmoothFormsTest, TheLoopInstallsTheFormOfTheLevel)
+{
+    const bool avx2 = HardwareHasAvx2();
+    YEnvelopeFollowerSettings s;
+    s.sampleRate = kRate;
+    s.AttackMode = kFollowerFast;
+    s.ReleaseMode = kFollowerFast;
+    for (int32_t cap : {7, 9})
+    {
+        UseLevel(cap);
+        const Outcome o = Follow(s, std::vector<float>(100, 0.25f), 100);
+        EXPECT_GT(o.out.back(), 0.0f);
+        const YKernelForm expected = cap >= 8 && avx2 ? YKernelForm::Avx2 : YKernelForm::Sse2;
+        EXPECT_EQ(YFollowerSmoothing::FastLoop.Current(), YFollowerSmoothing::FastLoop.Form(expected)) << cap;
+    }
+    EXPECT_EQ(YFollowerSmoothing::FastLoop.Form(YKernelForm::Avx2), &YFollowerSmoothAvx2::SmoothFast);
+    EXPECT_EQ(YFollowerSmoothing::FastLoop.Form(YKernelForm::Avx512), &YFollowerSmoothAvx2::SmoothFast);
+    EXPECT_NE(YFollowerSmoothing::FastLoop.Form(YKernelForm::Sse2), &YFollowerSmoothAvx2::SmoothFast);
+    UseLevel(9);
+}
