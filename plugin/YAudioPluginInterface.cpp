@@ -288,6 +288,9 @@ void YAudioPluginInterface::OnTimer()
         // What MIDI moved on the audio thread reaches the host and the undo history from here.
         if (m_plugin)
             m_plugin->ReportMIDIChanges();
+        // The meters the audio thread moved post their GUI updates from here.
+        if (m_plugin)
+            m_plugin->ForwardIdle();
         if (m_latencyFlag == kLatencyIdle || !m_plugin)
             return;
         const int32_t latency = LatencyToReport();

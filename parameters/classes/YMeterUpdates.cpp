@@ -1,6 +1,6 @@
 #include "parameters/classes/YMeterUpdates.h"
 
-#include "parameters/classes/YParameterDouble.h"
+#include "parameters/classes/YMeterParameter.h"
 #include "parameters/values/detail/YValueMath.h"
 
 #include <algorithm>
@@ -8,11 +8,23 @@
 
 namespace
 {
-void Publish(YParameterDouble& meter, double level)
+
+/// The mirror's relative error grows by a few units of 1e-15 a fall; the margin is far above what
+/// it reaches before it is computed whole again.
+constexpr double kMirrorMargin = 1e-9;
+constexpr int32_t kMirrorSteps = 10000;
+
+void Publish(YMeterParameter& meter, double level)
 {
     meter.SetBoth(level);
-    meter.PostGuiUpdate();
+    meter.MarkMoved();
 }
+
+double AmplitudeOf(double level)
+{
+    return std::pow(10.0, level / 20.0);
+}
+
 } // namespace
 
 double YMeterDecay::Over(int32_t frames) const noexcept
@@ -25,18 +37,67 @@ double YMeterDecay::Over(int32_t frames) const noexcept
     return m_power;
 }
 
-void SetLevelWithDecay(YParameterDouble& meter, const YMeterDecay& decay, double input, int32_t frames)
+void SetLevelWithDecay(YMeterParameter& meter, const YMeterDecay& decay, double input, int32_t frames)
 {
     const double decayed = decay.Over(frames) * meter.Value().Get();
     Publish(meter, std::max(decayed, input));
 }
 
-void SetLevelWithLinearDecay(YParameterDouble& meter, double fallPerFrame, double input, int32_t frames)
+void SetDecibelLevelWithLinearFall(YMeterParameter& meter, double fallPerFrame, double peak, int32_t frames)
 {
-    Publish(meter, std::max(meter.Value().Get() - frames * fallPerFrame, input));
+    YMeterParameter::FallMirror& mirror = meter.Mirror();
+    const double level = meter.Value().Get();
+    const double fallen = level - frames * fallPerFrame;
+    // A level written elsewhere (or none yet), or a mirror that fell long enough: computed whole.
+    if (level != mirror.level || mirror.steps >= kMirrorSteps)
+    {
+        mirror.level = level;
+        mirror.amplitude = AmplitudeOf(level);
+        mirror.steps = 0;
+    }
+    if (frames != mirror.frames || fallPerFrame != mirror.fall)
+    {
+        mirror.frames = frames;
+        mirror.fall = fallPerFrame;
+        mirror.factor = AmplitudeOf(-frames * fallPerFrame);
+    }
+    const double fallenAmplitude = mirror.amplitude * mirror.factor;
+    double peakAmplitude = -1.0;
+    if (peak < fallenAmplitude * (1.0 - kMirrorMargin))
+    {
+        Publish(meter, fallen);
+    }
+    else
+    {
+        peakAmplitude = std::max(peak, 1e-10);
+        const double peakLevel = 20.0 * std::log10(peakAmplitude);
+        Publish(meter, std::max(fallen, peakLevel));
+        if (meter.Value().Get() != peakLevel || peakLevel == fallen)
+            peakAmplitude = -1.0;
+    }
+    const double written = meter.Value().Get();
+    if (written == mirror.level)
+        return;
+    if (peakAmplitude >= 0.0)
+    {
+        mirror.amplitude = peakAmplitude;
+        mirror.steps = 0;
+    }
+    else if (written == fallen)
+    {
+        mirror.amplitude = fallenAmplitude;
+        ++mirror.steps;
+    }
+    else
+    {
+        // Held to the range.
+        mirror.amplitude = AmplitudeOf(written);
+        mirror.steps = 0;
+    }
+    mirror.level = written;
 }
 
-void SetReductionWithDecay(YParameterDouble& meter, const YMeterDecay& decay, double input, int32_t frames)
+void SetReductionWithDecay(YMeterParameter& meter, const YMeterDecay& decay, double input, int32_t frames)
 {
     const double depth = 1.0 - std::exp(meter.Value().Get() * YValueMath::kDecibelToLn);
     const double held = std::max(decay.Over(frames) * depth, 1.0 - input);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class YParameterDouble;
+class YMeterParameter;
 
 /// A meter's per-frame decay factor with its power for the frame count last asked, so that a meter
 /// fed in blocks of one length takes the power once rather than per update (the same value).
@@ -22,17 +22,20 @@ private:
     mutable double m_power = 0.0;
 };
 
-// The meter updates of the plug-in: each writes the applied value and the value of a real-valued
-// meter parameter, held to its range (upper end first), sets both changed bytes and posts a GUI
-// update. The plug-in passes its per-frame decay factor exp(-1 / r) and its per-frame linear fall
-// 40 / r, r being its processing rate, and the frames since the last update.
-// Audio thread; never allocates once warm, waits only for the brief event-list changes of others.
+// The meter updates of the plug-in: each writes the applied value and the value of a meter, held
+// to its range (upper end first), sets both changed bytes and marks the meter moved, for the
+// timer's GUI update. The plug-in passes its per-frame decay factor exp(-1 / r) and its per-frame
+// linear fall 40 / r, r being its processing rate, and the frames since the last update.
+// Audio thread; never allocates, never waits.
 
 /// new := max(decay^frames x old, input).
-void SetLevelWithDecay(YParameterDouble& meter, const YMeterDecay& decay, double input, int32_t frames);
-/// new := max(old - frames x fall, input).
-void SetLevelWithLinearDecay(YParameterDouble& meter, double fallPerFrame, double input, int32_t frames);
+void SetLevelWithDecay(YMeterParameter& meter, const YMeterDecay& decay, double input, int32_t frames);
+/// A decibel level from a linear peak: new := max(old - frames x fall, 20 log10(max(peak, 1e-10))).
+/// A peak clearly below the fallen level's amplitude (the meter's mirror of 10^(old / 20), times
+/// the fall's factor, less a margin far above their rounding) gives the fallen level without the
+/// logarithm, the same value.
+void SetDecibelLevelWithLinearFall(YMeterParameter& meter, double fallPerFrame, double peak, int32_t frames);
 /// A gain reduction in decibels from a linear gain input: d := 1 - 10^(old / 20);
 /// new := 20 log10(max(1 - max(decay^frames x d, 1 - input), 1e-10)). A lower gain shows at once; a
 /// higher one recovers towards 0 dB with the decay.
-void SetReductionWithDecay(YParameterDouble& meter, const YMeterDecay& decay, double input, int32_t frames);
+void SetReductionWithDecay(YMeterParameter& meter, const YMeterDecay& decay, double input, int32_t frames);

@@ -220,8 +220,11 @@ int32_t YAudioPluginWithFX::CountChildItems(int32_t first, int32_t second)
 void YAudioPluginWithFX::ForwardIdle()
 {
     for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+    {
+        holder->PostMeterUpdates();
         if (holder->m_plugin)
             holder->m_plugin->ForwardIdle();
+    }
 }
 
 int32_t YAudioPluginWithFX::RebuildParametersQuiet()

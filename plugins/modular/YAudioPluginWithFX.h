@@ -62,7 +62,8 @@ public:
     void NotifyChildren(int32_t argument) override;
     /// The sum of every child's count.
     int32_t CountChildItems(int32_t first, int32_t second) override;
-    /// Passed on to every child.
+    /// Posts the GUI update of every holder's meters that moved since the last call (the
+    /// interface's timer calls it), and passes it on to every child.
     void ForwardIdle() override;
     /// The locked rebuild of the host list with its replacement log, for every child in list
     /// order and then for the plug-in itself. Main thread.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parameters/base/YParameterEventArgs.h"
+#include "parameters/classes/YMeterParameter.h"
 #include "parameters/classes/YMeterUpdates.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterSwitch.h"
@@ -50,6 +51,8 @@ public:
     /// settings in the child element "PluginSettings", which is not left behind empty. True when
     /// the element was kept. Main thread.
     bool StorePluginSettings(const YStoreContext& context);
+    /// Posts the GUI update of each of the six meters that moved since the last call. Timer thread.
+    void PostMeterUpdates();
 
     YAudioPluginWithFX* m_owner = nullptr;
     std::unique_ptr<YAudioPlugin> m_plugin;
@@ -58,12 +61,12 @@ public:
     YString m_name;
     uint8_t m_renamed = 0;
     YParameterSwitch m_enabled;
-    YParameterDouble m_meterIn;
-    YParameterDouble m_meterOut;
-    YParameterDouble m_meterLevelDetector;
-    YParameterDouble m_meterInDB;
-    YParameterDouble m_meterOutDB;
-    YParameterDouble m_meterGainReduction;
+    YMeterParameter m_meterIn;
+    YMeterParameter m_meterOut;
+    YMeterParameter m_meterLevelDetector;
+    YMeterParameter m_meterInDB;
+    YMeterParameter m_meterOutDB;
+    YMeterParameter m_meterGainReduction;
     /// The child's meter ballistics per frame at its processing rate, taken at set-up: the decay
     /// factor exp(-1 / rate) and the decibel fall 40 / rate.
     YMeterDecay m_meterDecay;

@@ -2,6 +2,7 @@
 
 #include "foundation/text/YHashedName.h"
 #include "parameters/base/YParameterOwner.h"
+#include "parameters/classes/YMeterParameter.h"
 #include "parameters/classes/YMeterUpdates.h"
 #include "parameters/classes/YParameterDecibelMaxTextRamped.h"
 #include "parameters/classes/YParameterDoubleKind.h"
@@ -270,7 +271,7 @@ TEST(YParameterDoubleTest, GainRampsAndFactors)
 
 TEST(YParameterDoubleTest, Meters)
 {
-    YParameterDouble meter(Holding(0.0), 0.0, 1.0);
+    YMeterParameter meter(Holding(0.0), 0.0, 1.0);
     meter.Init(nullptr, YString("Level"), YString("~"), YString());
     SetLevelWithDecay(meter, YMeterDecay(0.5), 0.8, 1);
     EXPECT_EQ(meter.Value().Get(), 0.8);
@@ -279,10 +280,10 @@ TEST(YParameterDoubleTest, Meters)
     EXPECT_DOUBLE_EQ(meter.GetApplied(), 0.2);
     SetLevelWithDecay(meter, YMeterDecay(0.5), 3.0, 1);
     EXPECT_EQ(meter.Value().Get(), 1.0) << "held to the range";
-    SetLevelWithLinearDecay(meter, 0.01, 0.0, 10);
+    SetDecibelLevelWithLinearFall(meter, 0.01, 0.0, 10);
     EXPECT_DOUBLE_EQ(meter.Value().Get(), 0.9);
 
-    YParameterDouble reduction(Holding(0.0), -60.0, 0.0);
+    YMeterParameter reduction(Holding(0.0), -60.0, 0.0);
     reduction.Init(nullptr, YString("Reduction"), YString("~"), YString());
     SetReductionWithDecay(reduction, YMeterDecay(0.5), 0.5, 1);
     EXPECT_NEAR(reduction.Value().Get(), 20.0 * std::log10(0.5), 1e-9) << "a lower gain shows at once";

@@ -1,4 +1,6 @@
 #include "tests/plugins/modular/detail/YModularTestHost.h"
+#include "runtime/events/YEventQueue.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,14 @@ std::pair<int32_t, float> Peak(const std::vector<float>& signal)
             at = i;
     return {at, signal[static_cast<std::size_t>(at)]};
 }
+
+/// The meters whose GUI update arrived, in order.
+class MeterRecorder : public YEventListener
+{
+public:
+    void OnUpdate(YParameterEventArgs& args) { updated.push_back(args.parameter); }
+    std::vector<YParameterBase*> updated;
+};
 
 void SetFactor(Processor& processor, double factor)
 {
@@ -308,6 +318,39 @@ TEST(YAudioPluginModularTest, MetersFollowThePeaksInAndOut)
     // The host list holds four meters of a module that reports neither reduction nor detector.
     EXPECT_GE(host.plugin->FindParameter(YString("Gain 1 - Meters - Out dB")), 0);
     EXPECT_LT(host.plugin->LookupParameterName(YString("Gain 1 - Meters - Gain reduction")), 0);
+}
+
+TEST(YAudioPluginModularTest, MetersReachTheGuiFromTheInterfacesTimerNotFromTheBlocks)
+{
+    Processor* gain = nullptr;
+    YModularTestHost host([&](YTestModular& m) { gain = &m.Put(0, 0, "Gain"); });
+    host.Level(0.25f);
+    MeterRecorder recorder;
+    for (YMeterParameter* meter : {&gain->m_meterIn, &gain->m_meterInDB, &gain->m_meterOut, &gain->m_meterOutDB})
+        meter->GuiUpdateEvent().AddListener(&recorder, &MeterRecorder::OnUpdate);
+    host.Run();
+    int64_t heapCalls = 0;
+    for (int32_t b = 0; b < 4; ++b)
+    {
+        YAllocationCounter counter;
+        host.Run();
+        heapCalls += counter.HeapCalls();
+    }
+    EXPECT_EQ(heapCalls, 0) << "blocks with the GUI listening";
+    EXPECT_EQ(gain->m_meterOutDB.GuiUpdateEvent().GetPendingCount(), 0) << "a block posts nothing";
+    host.adapter.OnTimer();
+    for (YMeterParameter* meter : {&gain->m_meterIn, &gain->m_meterInDB, &gain->m_meterOut, &gain->m_meterOutDB})
+        EXPECT_EQ(meter->GuiUpdateEvent().GetPendingCount(), 1) << "one update per moved meter and tick";
+    YEventQueue::GetGlobal().Run();
+    ASSERT_EQ(recorder.updated.size(), 4u);
+    EXPECT_EQ(recorder.updated[3], &gain->m_meterOutDB);
+    host.adapter.OnTimer();
+    YEventQueue::GetGlobal().Run();
+    EXPECT_EQ(recorder.updated.size(), 4u) << "no block, no update";
+    host.Run();
+    host.adapter.OnTimer();
+    YEventQueue::GetGlobal().Run();
+    EXPECT_EQ(recorder.updated.size(), 8u);
 }
 
 TEST(YAudioPluginModularTest, EachInputMeterReadsTheSignalAsItReachesTheModule)
