@@ -13,6 +13,7 @@
 #include "parameters/classes/YParameterSwitch.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -120,7 +121,13 @@ public:
     /// the current state starts a transition (the Value snaps to 1 or 0); true while one runs.
     /// Normal and Banks: true while SmoothedValue has not reached the Value. Otherwise false.
     /// Audio thread; never allocates, never waits.
-    bool NeedsProcessing();
+    bool NeedsProcessing()
+    {
+        // Asked of every macro control at every block: the glide's test is inline.
+        if (m_mode == kNormal || m_mode == kBanks)
+            return std::fabs(m_smoothedValue - GetValue()) >= kTolerance;
+        return (m_mode == kSwitch || m_mode == kTrigger) && SwitchNeedsProcessing();
+    }
     /// Advances the glide, trigger or switch timing by frames samples at the processing rate and
     /// pushes the result to the links; nothing in the Meter kind. The plug-in's lock object and the
     /// section lock are only tried: while either is busy the block changes nothing and the next
@@ -283,6 +290,8 @@ protected:
 private:
     friend class YMultiValueParameter;
 
+    /// NeedsProcessing of the Switch and Trigger kinds.
+    bool SwitchNeedsProcessing();
     void OnValueChanged(const YParameterEventArgs&);
     void OnRangeParameterChanged(const YParameterEventArgs&);
     void StoreBanks(const YStoreContext& context);

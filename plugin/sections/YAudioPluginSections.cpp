@@ -263,7 +263,8 @@ void YAudioPlugin::ProcessSections(float** inputs, int32_t frames, int32_t chann
     if (m_multiParameterMeterFlag)
     {
         for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
-            multi->UpdateMeter();
+            if (multi->IsMeter())
+                multi->UpdateMeter();
     }
     if (m_multiParameterBlockFlag)
     {
