@@ -4,6 +4,7 @@
 #include "dsp/dynamics/detail/YFollowerSmoothForms.h"
 #include "dsp/dynamics/detail/YFollowerSmoothing.h"
 #include "dsp/dynamics/detail/YNonFinite.h"
+#include "kernels/YKernelDispatch.h"
 #include "kernels/YKernelSlot.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
@@ -100,6 +101,9 @@ constinit YKernelSlot<kKernelOutsideTable, void(SmoothContext&, float*, int32_t)
 
 YEnvelopeFollower::YEnvelopeFollower()
 {
+    // The processor's instruction level is measured here, at set-up, where it may allocate (its
+    // first measurement sets up a static), so that the first block's kernel dispatch only reads it.
+    YKernelDispatch::CpuInstructionLevel();
     ResetShapes();
     m_logScratch.SetCount(kChunk);
     m_levelScratch.SetCount(kChunk);
