@@ -27,14 +27,10 @@ double AmplitudeOf(double level)
 
 } // namespace
 
-double YMeterDecay::Over(int32_t frames) const noexcept
+void YMeterDecay::Remember(int32_t frames) const noexcept
 {
-    if (frames != m_frames)
-    {
-        m_power = std::pow(m_perFrame, frames);
-        m_frames = frames;
-    }
-    return m_power;
+    m_power = std::pow(m_perFrame, frames);
+    m_frames = frames;
 }
 
 void SetLevelWithDecay(YMeterParameter& meter, const YMeterDecay& decay, double input, int32_t frames)

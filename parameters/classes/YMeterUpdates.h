@@ -14,9 +14,16 @@ public:
 
     double PerFrame() const noexcept { return m_perFrame; }
     /// perFrame^frames (std::pow), remembered for the next call with the same count.
-    double Over(int32_t frames) const noexcept;
+    double Over(int32_t frames) const noexcept
+    {
+        if (frames != m_frames)
+            Remember(frames);
+        return m_power;
+    }
 
 private:
+    void Remember(int32_t frames) const noexcept;
+
     double m_perFrame = 0.0;
     mutable int32_t m_frames = -1;
     mutable double m_power = 0.0;

@@ -269,8 +269,6 @@ void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** input
                                        int32_t stride, YBypassRing* recordLines, int32_t lineChannels,
                                        std::vector<ColumnSlot>* buffers)
 {
-    // The delays rewrite column buffers: a peak measured on them no longer holds.
-    m_lastPeak.Clear();
     const int32_t columns = std::min(m_columnCount, static_cast<int32_t>(alignment.delay.size()));
     for (int32_t c = 0; c < columns; ++c)
     {
@@ -278,6 +276,8 @@ void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** input
         std::vector<float*>& pointers = alignment.buffers[at];
         if (pointers.empty() || !pointers[0] || alignment.delay[at] <= 0)
             continue;
+        // A delay rewrites the column's buffers: a peak measured on them no longer holds.
+        m_lastPeak.Clear();
         const int32_t lineCount = recordLines ? lineChannels : static_cast<int32_t>(alignment.lines[at].size());
         const int32_t count = std::min({channels, static_cast<int32_t>(pointers.size()), lineCount});
         const int32_t bus = alignment.hostBus[at];
