@@ -40,25 +40,9 @@ double OnePoleLowpass(float* dst, const float* src, int32_t n, double k, double 
     return y;
 }
 
-// dst = ((s a)^2 + (s b)^2) mean, four values per step: the products of a scaled copy of each
-// channel taken into the stereo sum of squares in its operations and their order.
-void ScaledStereoMeanPower(float* dst, const float* a, const float* b, float s, float mean, int32_t n) noexcept
+bool StereoPowerSse2(float* dst, const float* a, const float* b, float scale, float mean, int32_t n) noexcept
 {
-    const __m128 scale = _mm_set1_ps(s);
-    const __m128 means = _mm_set1_ps(mean);
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        const __m128 x0 = _mm_mul_ps(_mm_loadu_ps(a + i), scale);
-        const __m128 x1 = _mm_mul_ps(_mm_loadu_ps(b + i), scale);
-        _mm_storeu_ps(dst + i, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(x0, x0), _mm_mul_ps(x1, x1)), means));
-    }
-    for (; i < n; ++i)
-    {
-        const float x0 = a[i] * s;
-        const float x1 = b[i] * s;
-        dst[i] = (x0 * x0 + x1 * x1) * mean;
-    }
+    return Sse2Steps::StereoPower(dst, a, b, scale, mean, 0, n);
 }
 
 void SmoothFast(SmoothContext& k, float* s, int32_t n)
@@ -98,6 +82,10 @@ constinit YKernelSlot<kKernelOutsideTable, void(SmoothContext&, float*, int32_t)
     &YKernelSlot<kKernelOutsideTable, void(SmoothContext&, float*, int32_t)>::Dispatch<YFollowerSmoothing::FastLoop>,
     {&SmoothBlock<FixedLaws<kFollowerFast, kFollowerFast>>, &YFollowerSmoothAvx2::SmoothFast,
      &YFollowerSmoothAvx2::SmoothFast}};
+
+constinit YKernelSlot<kKernelOutsideTable, YFollowerSmoothing::StereoPowerKernel> YFollowerSmoothing::StereoPower{
+    &YKernelSlot<kKernelOutsideTable, StereoPowerKernel>::Dispatch<YFollowerSmoothing::StereoPower>,
+    {&StereoPowerSse2, &YFollowerSmoothAvx2::StereoPower, &YFollowerSmoothAvx2::StereoPower}};
 
 YEnvelopeFollower::YEnvelopeFollower()
 {
@@ -378,7 +366,16 @@ void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* 
         // Fully linked: one detector follows the mean power of all channels.
         const auto mean = static_cast<float>(1.0 / static_cast<double>(channelCount));
         if (scaled && channelCount == 2)
-            ScaledStereoMeanPower(outputs[0], inputs[0], inputs[1], inputScale, mean, n);
+        {
+            // The pass tells whether a power is not finite: without one, the search for it is left out.
+            if (StereoPower(outputs[0], inputs[0], inputs[1], inputScale, mean, n))
+                Process(channels[0], outputs[0], n);
+            else
+            {
+                channels[0].nonFinite = false;
+                channels[0].blockPeak = ProcessBlock(channels[0], outputs[0], n);
+            }
+        }
         else
         {
             if (scaled)
@@ -388,8 +385,8 @@ void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* 
                     YVec::MultiplyConstant(inputs[c], inputScale, outputs[c], n);
             }
             YKernels::SumOfSquaresScaled(outputs[0], scaled ? outputs : inputs, channelCount, n, mean);
+            Process(channels[0], outputs[0], n);
         }
-        Process(channels[0], outputs[0], n);
         for (int32_t c = 1; c < channelCount; ++c)
             std::memcpy(outputs[c], outputs[0], sizeof(float) * static_cast<std::size_t>(n));
         return;

@@ -1,5 +1,6 @@
-// The follower's smoothing loop of the Fast attack and Fast release laws, AVX2 form. Built with the
-// AVX2 flags; the dispatch in the follower calls it only on processors that have AVX2.
+// The follower's smoothing loop of the Fast attack and Fast release laws and its mean power of a
+// linked stereo pair, AVX2 forms. Built with the AVX2 flags; the dispatch in the follower calls them
+// only on processors that have AVX2.
 
 #include "dsp/dynamics/detail/YFollowerSmoothForms.h"
 #include "dsp/dynamics/detail/YFollowerSmoothing.h"
@@ -112,4 +113,24 @@ struct Avx2Steps
 void YFollowerSmoothAvx2::SmoothFast(SmoothContext& context, float* s, int32_t n) noexcept
 {
     SmoothBlock<FixedLaws<kFollowerFast, kFollowerFast>, Avx2Steps>(context, s, n);
+}
+
+bool YFollowerSmoothAvx2::StereoPower(float* dst, const float* a, const float* b, float s, float mean,
+                                      int32_t n) noexcept
+{
+    const __m256 scale = _mm256_set1_ps(s);
+    const __m256 means = _mm256_set1_ps(mean);
+    const __m256i exponent = _mm256_set1_epi32(static_cast<int32_t>(YNonFinite::kExponent));
+    __m256i bad = _mm256_setzero_si256();
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 x0 = _mm256_mul_ps(_mm256_loadu_ps(a + i), scale);
+        const __m256 x1 = _mm256_mul_ps(_mm256_loadu_ps(b + i), scale);
+        const __m256 p = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(x0, x0), _mm256_mul_ps(x1, x1)), means);
+        bad = _mm256_or_si256(bad, _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(p), exponent), exponent));
+        _mm256_storeu_ps(dst + i, p);
+    }
+    const bool restBad = Sse2Steps::StereoPower(dst, a, b, s, mean, i, n);
+    return restBad || _mm256_movemask_epi8(bad) != 0;
 }

@@ -9,6 +9,7 @@
 #include "dsp/dynamics/YEnvelopeFollower.h"
 #include "dsp/dynamics/detail/YFollowerLaws.h"
 #include "dsp/dynamics/detail/YFollowerSmoothForms.h"
+#include "dsp/dynamics/detail/YNonFinite.h"
 #include "kernels/math/YFastMath.h"
 #include "platform/primitives/YVec.h"
 
@@ -184,6 +185,33 @@ struct Sse2Steps
             j += 2;
         }
         return false;
+    }
+
+    // The mean power of a linked stereo pair from sample i on (YFollowerSmoothing::StereoPower).
+    static bool StereoPower(float* dst, const float* a, const float* b, float s, float mean, int32_t i,
+                            int32_t n) noexcept
+    {
+        const __m128 scale = _mm_set1_ps(s);
+        const __m128 means = _mm_set1_ps(mean);
+        const __m128i exponent = _mm_set1_epi32(static_cast<int32_t>(YNonFinite::kExponent));
+        __m128i bad = _mm_setzero_si128();
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 x0 = _mm_mul_ps(_mm_loadu_ps(a + i), scale);
+            const __m128 x1 = _mm_mul_ps(_mm_loadu_ps(b + i), scale);
+            const __m128 p = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(x0, x0), _mm_mul_ps(x1, x1)), means);
+            bad = _mm_or_si128(bad, _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(p), exponent), exponent));
+            _mm_storeu_ps(dst + i, p);
+        }
+        bool anyBad = _mm_movemask_epi8(bad) != 0;
+        for (; i < n; ++i)
+        {
+            const float x0 = a[i] * s;
+            const float x1 = b[i] * s;
+            dst[i] = (x0 * x0 + x1 * x1) * mean;
+            anyBad = anyBad || YNonFinite::IsNonFinite(dst[i]);
+        }
+        return anyBad;
     }
 
     // block[q] := out[q] (held at the floor when floored) where pending[q] is set, for q in [q, to).

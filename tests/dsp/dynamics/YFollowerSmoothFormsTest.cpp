@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -26,6 +27,7 @@ void UseLevel(int32_t cap)
 {
     YKernelDispatch::SetLevelCap(cap);
     YFollowerSmoothing::FastLoop.ResetForTesting();
+    YFollowerSmoothing::StereoPower.ResetForTesting();
 }
 
 // Detector powers that make the follower alternate short attacks and releases (noise, loud and
@@ -118,6 +120,61 @@ TEST(YFollowerSmoothFormsTest, FastLawsGiveTheSameEnvelopesInEveryForm)
     UseLevel(9);
 }
 
+TEST(YFollowerSmoothFormsTest, StereoPowerFormsAgree)
+{
+    if (!HardwareHasAvx2())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    const auto baseline = YFollowerSmoothing::StereoPower.Form(YKernelForm::Sse2);
+    const auto avx2 = YFollowerSmoothing::StereoPower.Form(YKernelForm::Avx2);
+    // Ordinary samples with the specials spread between them, and huge ones whose powers overflow.
+    std::vector<float> a, b;
+    uint32_t state = 99u;
+    for (int32_t i = 0; i < 1200; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        a.push_back(static_cast<float>(state >> 8) / 8388608.0f - 1.0f);
+        b.push_back(static_cast<float>(state & 0xFFFF) / 32768.0f - 1.0f);
+    }
+    const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), 3e38f, -0.0f, 1e-45f};
+    for (std::size_t k = 0; k < std::size(specials); ++k)
+    {
+        a[300 + 37 * k] = specials[k];
+        b[900 + 11 * k] = specials[k];
+    }
+    for (int32_t n : {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 33, 256, 257})
+        for (int32_t start : {0, 1, 5, 290, 880, 1000})
+            for (bool inPlace : {false, true})
+            {
+                std::vector<float> outs[2];
+                bool bads[2];
+                for (int32_t f = 0; f < 2; ++f)
+                {
+                    std::vector<float> x(a.begin() + start, a.begin() + start + n);
+                    const std::vector<float> y(b.begin() + start, b.begin() + start + n);
+                    std::vector<float> out(static_cast<std::size_t>(n), 3.0f);
+                    float* dst = inPlace ? x.data() : out.data();
+                    bads[f] = (f == 0 ? baseline : avx2)(dst, x.data(), y.data(), 1.7f, 0.5f, n);
+                    outs[f] = inPlace ? x : out;
+                }
+                bool expectedBad = false;
+                for (int32_t i = 0; i < n; ++i)
+                {
+                    const float x0 = a[static_cast<std::size_t>(start + i)] * 1.7f;
+                    const float x1 = b[static_cast<std::size_t>(start + i)] * 1.7f;
+                    const float p = (x0 * x0 + x1 * x1) * 0.5f;
+                    expectedBad = expectedBad || !std::isfinite(p);
+                    ASSERT_EQ(std::bit_cast<uint32_t>(outs[0][static_cast<std::size_t>(i)]), std::bit_cast<uint32_t>(p))
+                        << n << " " << start << " " << i;
+                }
+                for (std::size_t i = 0; i < outs[0].size(); ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(outs[0][i]), std::bit_cast<uint32_t>(outs[1][i]))
+                        << n << " " << start << " " << inPlace << " " << i;
+                EXPECT_EQ(bads[0], expectedBad) << n << " " << start;
+                EXPECT_EQ(bads[1], expectedBad) << n << " " << start;
+            }
+}
+
 TEST(YFollowerSmoothFormsTest, TheLoopInstallsTheFormOfTheLevel)
 {
     const bool avx2 = HardwareHasAvx2();
@@ -136,5 +193,7 @@ TEST(YFollowerSmoothFormsTest, TheLoopInstallsTheFormOfTheLevel)
     EXPECT_EQ(YFollowerSmoothing::FastLoop.Form(YKernelForm::Avx2), &YFollowerSmoothAvx2::SmoothFast);
     EXPECT_EQ(YFollowerSmoothing::FastLoop.Form(YKernelForm::Avx512), &YFollowerSmoothAvx2::SmoothFast);
     EXPECT_NE(YFollowerSmoothing::FastLoop.Form(YKernelForm::Sse2), &YFollowerSmoothAvx2::SmoothFast);
+    EXPECT_EQ(YFollowerSmoothing::StereoPower.Form(YKernelForm::Avx2), &YFollowerSmoothAvx2::StereoPower);
+    EXPECT_EQ(YFollowerSmoothing::StereoPower.Form(YKernelForm::Avx512), &YFollowerSmoothAvx2::StereoPower);
     UseLevel(9);
 }
