@@ -27,6 +27,12 @@ double AmplitudeOf(double level)
 
 } // namespace
 
+void YPeakLevel::Remember(double peak) noexcept
+{
+    m_peak = peak;
+    m_level = 20.0 * std::log10(std::max(peak, 1e-10));
+}
+
 void YMeterDecay::Remember(int32_t frames) const noexcept
 {
     m_power = std::pow(m_perFrame, frames);
@@ -39,7 +45,8 @@ void SetLevelWithDecay(YMeterParameter& meter, const YMeterDecay& decay, double 
     Publish(meter, std::max(decayed, input));
 }
 
-void SetDecibelLevelWithLinearFall(YMeterParameter& meter, double fallPerFrame, double peak, int32_t frames)
+void SetDecibelLevelWithLinearFall(YMeterParameter& meter, double fallPerFrame, double peak, int32_t frames,
+                                   YPeakLevel& levels)
 {
     YMeterParameter::FallMirror& mirror = meter.Mirror();
     const double level = meter.Value().Get();
@@ -66,7 +73,7 @@ void SetDecibelLevelWithLinearFall(YMeterParameter& meter, double fallPerFrame, 
     else
     {
         peakAmplitude = std::max(peak, 1e-10);
-        const double peakLevel = 20.0 * std::log10(peakAmplitude);
+        const double peakLevel = levels.Of(peak);
         Publish(meter, std::max(fallen, peakLevel));
         if (meter.Value().Get() != peakLevel || peakLevel == fallen)
             peakAmplitude = -1.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 class YMeterParameter;
 
@@ -29,6 +30,26 @@ private:
     mutable double m_power = 0.0;
 };
 
+/// The decibel level 20 log10(max(peak, 1e-10)) of the last peak asked, so that meters fed the
+/// same peak one after the other (a module's output and the next module's input) take its
+/// logarithm once. Audio thread only.
+class YPeakLevel
+{
+public:
+    double Of(double peak) noexcept
+    {
+        if (peak != m_peak)
+            Remember(peak);
+        return m_level;
+    }
+
+private:
+    void Remember(double peak) noexcept;
+
+    double m_peak = std::numeric_limits<double>::quiet_NaN();
+    double m_level = 0.0;
+};
+
 // The meter updates of the plug-in: each writes the applied value and the value of a meter, held
 // to its range (upper end first), sets both changed bytes and marks the meter moved, for the
 // timer's GUI update. The plug-in passes its per-frame decay factor exp(-1 / r) and its per-frame
@@ -37,11 +58,12 @@ private:
 
 /// new := max(decay^frames x old, input).
 void SetLevelWithDecay(YMeterParameter& meter, const YMeterDecay& decay, double input, int32_t frames);
-/// A decibel level from a linear peak: new := max(old - frames x fall, 20 log10(max(peak, 1e-10))).
-/// A peak clearly below the fallen level's amplitude (the meter's mirror of 10^(old / 20), times
-/// the fall's factor, less a margin far above their rounding) gives the fallen level without the
-/// logarithm, the same value.
-void SetDecibelLevelWithLinearFall(YMeterParameter& meter, double fallPerFrame, double peak, int32_t frames);
+/// A decibel level from a linear peak: new := max(old - frames x fall, 20 log10(max(peak, 1e-10))),
+/// the peak's level taken from levels. A peak clearly below the fallen level's amplitude (the
+/// meter's mirror of 10^(old / 20), times the fall's factor, less a margin far above their
+/// rounding) gives the fallen level without the peak's level, the same value.
+void SetDecibelLevelWithLinearFall(YMeterParameter& meter, double fallPerFrame, double peak, int32_t frames,
+                                   YPeakLevel& levels);
 /// A gain reduction in decibels from a linear gain input: d := 1 - 10^(old / 20);
 /// new := 20 log10(max(1 - max(decay^frames x d, 1 - input), 1e-10)). A lower gain shows at once; a
 /// higher one recovers towards 0 dB with the decay.

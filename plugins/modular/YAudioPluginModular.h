@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/containers/YFloatArray.h"
+#include "parameters/classes/YMeterUpdates.h"
 #include "plugin/engine/YChannelPeak.h"
 #include "plugins/modular/YAudioPluginModularBase.h"
 #include "plugins/modular/YSendChannel.h"
@@ -278,4 +279,6 @@ private:
     /// The peak the latest output meter of the processing order measured: the next entry's input
     /// meter reading the same channels, unchanged since, takes it.
     YChannelPeak m_lastPeak;
+    /// The decibel level of the peak the meters took last. Audio thread.
+    YPeakLevel m_peakLevel;
 };

@@ -239,7 +239,8 @@ void YAudioPluginModular::Processor::UpdateMeters(float** table, int32_t frames,
     if (measured)
         measured->Set(table, channels, frames, peak);
     SetLevelWithDecay(input ? m_meterIn : m_meterOut, m_meterDecay, std::sqrt(std::max(0.0, static_cast<double>(peak))), frames);
-    SetDecibelLevelWithLinearFall(input ? m_meterInDB : m_meterOutDB, m_meterFall, static_cast<double>(peak), frames);
+    SetDecibelLevelWithLinearFall(input ? m_meterInDB : m_meterOutDB, m_meterFall, static_cast<double>(peak), frames,
+                                  m_modular->m_peakLevel);
 }
 
 void YAudioPluginModular::Processor::Send(float* const* outputs, int32_t frames, int32_t channels)

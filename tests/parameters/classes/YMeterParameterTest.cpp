@@ -55,8 +55,9 @@ TEST(YMeterParameterTest, AWriteIsPostedToTheGuiByTheTimersSideOnce)
     Recorder recorder;
     meter.GuiUpdateEvent().AddListener(&recorder, &Recorder::OnEvent);
     EXPECT_FALSE(meter.PostIfMoved()) << "nothing moved yet";
-    SetDecibelLevelWithLinearFall(meter, 40.0 / 48000.0, 0.5, 256);
-    SetDecibelLevelWithLinearFall(meter, 40.0 / 48000.0, 0.25, 256);
+    YPeakLevel levels;
+    SetDecibelLevelWithLinearFall(meter, 40.0 / 48000.0, 0.5, 256, levels);
+    SetDecibelLevelWithLinearFall(meter, 40.0 / 48000.0, 0.25, 256, levels);
     EXPECT_EQ(meter.GuiUpdateEvent().GetPendingCount(), 0) << "the audio thread's writes post nothing";
     EXPECT_TRUE(meter.PostIfMoved());
     EXPECT_FALSE(meter.PostIfMoved()) << "one update for the writes since the last call";
@@ -64,7 +65,7 @@ TEST(YMeterParameterTest, AWriteIsPostedToTheGuiByTheTimersSideOnce)
     YEventQueue::GetGlobal().Run();
     EXPECT_EQ(recorder.m_count, 1);
     EXPECT_EQ(recorder.m_last, &meter);
-    SetDecibelLevelWithLinearFall(meter, 40.0 / 48000.0, 0.0, 256);
+    SetDecibelLevelWithLinearFall(meter, 40.0 / 48000.0, 0.0, 256, levels);
     EXPECT_TRUE(meter.PostIfMoved());
     YEventQueue::GetGlobal().Run();
     EXPECT_EQ(recorder.m_count, 2);
@@ -75,9 +76,15 @@ TEST(YMeterParameterTest, DecibelFallGivesTheFormulasBitsWithAndWithoutTheLogari
     // new := min(max(max(old - frames x fall, 20 log10(max(peak, 1e-10))), -80), 0), the order
     // of the range hold aside (the range's ends never cross here), over peaks that win, lose, tie
     // with the fallen level's amplitude to within rounding, silence, peaks above full scale and
-    // not-a-number, frame counts that change, and levels written from outside in between.
-    YMeterParameter meter;
+    // not-a-number, frame counts that change, and levels written from outside in between; a
+    // second meter of another history takes each peak's level after the first, as the next
+    // module's input meter does after a module's output meter.
+    YMeterParameter meter, next;
     InitDecibelMeter(meter);
+    InitDecibelMeter(next);
+    next.SetBoth(-20.0);
+    double nextExpected = -20.0;
+    YPeakLevel levels;
     const double fall = 40.0 / 48000.0;
     double expected = -80.0;
     uint32_t state = 12345u;
@@ -109,16 +116,20 @@ TEST(YMeterParameterTest, DecibelFallGivesTheFormulasBitsWithAndWithoutTheLogari
         }
         const double before = meter.Value().Get();
         const double input = 20.0 * std::log10(std::max(peak, 1e-10));
-        double next = std::max(expected - frames * fall, input);
-        if (next > 0.0)
-            next = 0.0;
-        if (next < -80.0)
-            next = -80.0;
-        SetDecibelLevelWithLinearFall(meter, fall, peak, frames);
-        ASSERT_EQ(Bits(meter.Value().Get()), Bits(next)) << "step " << step << " from " << before << " peak " << peak;
-        ASSERT_EQ(Bits(meter.GetApplied()), Bits(next)) << step;
-        logless += next == expected - frames * fall && input < next ? 1 : 0;
-        expected = next;
+        double held = std::max(expected - frames * fall, input);
+        if (held > 0.0)
+            held = 0.0;
+        if (held < -80.0)
+            held = -80.0;
+        SetDecibelLevelWithLinearFall(meter, fall, peak, frames, levels);
+        ASSERT_EQ(Bits(meter.Value().Get()), Bits(held)) << "step " << step << " from " << before << " peak " << peak;
+        ASSERT_EQ(Bits(meter.GetApplied()), Bits(held)) << step;
+        logless += held == expected - frames * fall && input < held ? 1 : 0;
+        expected = held;
+        const double nextHeld = std::clamp(std::max(nextExpected - frames * fall, input), -80.0, 0.0);
+        SetDecibelLevelWithLinearFall(next, fall, peak, frames, levels);
+        ASSERT_EQ(Bits(next.Value().Get()), Bits(nextHeld)) << "second meter, step " << step;
+        nextExpected = nextHeld;
     }
     EXPECT_GT(logless, 10000) << "the fallen level won often enough for the test to mean something";
 }

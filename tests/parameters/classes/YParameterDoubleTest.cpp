@@ -280,7 +280,8 @@ TEST(YParameterDoubleTest, Meters)
     EXPECT_DOUBLE_EQ(meter.GetApplied(), 0.2);
     SetLevelWithDecay(meter, YMeterDecay(0.5), 3.0, 1);
     EXPECT_EQ(meter.Value().Get(), 1.0) << "held to the range";
-    SetDecibelLevelWithLinearFall(meter, 0.01, 0.0, 10);
+    YPeakLevel levels;
+    SetDecibelLevelWithLinearFall(meter, 0.01, 0.0, 10, levels);
     EXPECT_DOUBLE_EQ(meter.Value().Get(), 0.9);
 
     YMeterParameter reduction(Holding(0.0), -60.0, 0.0);
