@@ -18,8 +18,16 @@ uint64_t YCpuProbe::ReadExtendedControlRegister(uint32_t index) const
     return (static_cast<uint64_t>(high) << 32) | low;
 }
 
+namespace
+{
+
+// Constant-initialised at load: the first kernel dispatch, which may run on the audio thread, finds
+// the probe ready instead of constructing it and registering its destructor (which can allocate).
+constinit const YCpuProbe s_hardware;
+
+} // namespace
+
 const YCpuProbe& YCpuProbe::Hardware()
 {
-    static const YCpuProbe s_hardware;
     return s_hardware;
 }
