@@ -220,8 +220,10 @@ public:
     virtual void NotifyChildren(int32_t /*argument*/) {}
     /// Summed over the children of a plug-in with a child list; 0 here.
     virtual int32_t CountChildItems(int32_t /*first*/, int32_t /*second*/) { return 0; }
-    /// Passed on to the children of a plug-in with a child list; nothing here.
-    virtual void ForwardIdle() {}
+    /// The timer's idle call: the macro controls of the Meter kind post the GUI updates their
+    /// blocks marked (PostMeterIfMoved); a plug-in with a child list passes it on to its children
+    /// too. Timer thread.
+    virtual void ForwardIdle();
     /// Appends the plug-in to the list (a plug-in with a child list appends its children too).
     virtual void CollectPlugins(std::vector<YAudioPlugin*>& list) { list.push_back(this); }
     /// Whether a macro control, modulator, lock link or MIDI controller of the plug-in targets the

@@ -599,10 +599,19 @@ void YMultiParameter::UpdateMeter()
     if (std::isnan(m))
         m = 1.0;
     YValueDouble& value = m_value.Value();
-    // Written without the change event: a meter drives nothing.
+    // Written without the change event: a meter drives nothing. The GUI hears of it from the
+    // timer, not from every block.
     value.Reference().Set(std::clamp(m, value.GetMin(), value.GetMax()));
     value.SetChanged(1);
+    m_meterMoved.store(1, std::memory_order_release);
+}
+
+bool YMultiParameter::PostMeterIfMoved()
+{
+    if (m_meterMoved.load(std::memory_order_relaxed) == 0 || m_meterMoved.exchange(0, std::memory_order_acq_rel) == 0)
+        return false;
     NotifyValueGUI();
+    return true;
 }
 
 

@@ -133,9 +133,13 @@ public:
     /// section lock are only tried: while either is busy the block changes nothing and the next
     /// block moves on. Audio thread; never allocates, never waits.
     void UpdateBlock(int32_t frames);
-    /// Meter kind: the Value follows the first enabled link's target. Nothing for other kinds.
+    /// Meter kind: the Value follows the first enabled link's target and is marked moved (its GUI
+    /// hears of it from PostMeterIfMoved). Nothing for other kinds.
     /// Audio thread; never allocates; waits only for the link lock.
     void UpdateMeter();
+    /// When UpdateMeter wrote the Value since the last call: clears the mark and notifies the
+    /// Value's GUI (as the parameter's NotifyGUI does); true then. Timer thread.
+    bool PostMeterIfMoved();
     /// Whether this multiparameter can move by itself over time: it has a link and glides (Normal,
     /// Banks with Speed), switches with a SwitchTime, triggers or meters.
     bool IsTimeDependent() const;
@@ -273,6 +277,8 @@ protected:
     YReadWriteLock m_dependentsLock;
     YArray<int32_t> m_dependents;
     std::atomic<int32_t> m_busy{0};
+    /// Set by UpdateMeter, cleared by PostMeterIfMoved.
+    std::atomic<uint8_t> m_meterMoved{0};
     mutable std::atomic<int32_t> m_displayBusy{0};
     mutable std::atomic<int32_t> m_parseBusy{0};
     YBlockUpdateMark m_ownBlockUpdateMark;

@@ -273,6 +273,12 @@ void YAudioPlugin::ProcessSections(float** inputs, int32_t frames, int32_t chann
     }
 }
 
+void YAudioPlugin::ForwardIdle()
+{
+    for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+        multi->PostMeterIfMoved();
+}
+
 void YAudioPlugin::AddSectionHostParameters()
 {
     for (const std::unique_ptr<YLFO>& lfo : m_modulators)

@@ -219,6 +219,7 @@ int32_t YAudioPluginWithFX::CountChildItems(int32_t first, int32_t second)
 
 void YAudioPluginWithFX::ForwardIdle()
 {
+    YAudioPlugin::ForwardIdle();
     for (const std::unique_ptr<YChildPlugin>& holder : m_children)
     {
         holder->PostMeterUpdates();

@@ -1,5 +1,6 @@
 #include "modules/product/CustomPlugin.h"
 
+#include "runtime/events/YEventQueue.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/detail/YAllocationCounter.h"
 #include "tests/modules/product/detail/YProductHost.h"
@@ -18,6 +19,14 @@ const char* const kMacroNames[21] = {
     "Output Meter", ""};
 const char* const kChain[8] = {"Volume & Panorama 1", "Utility 1", "Volume & Panorama 2", "Dynamics 1",
                                "Saturator 1", "Glissomare 1", "Ferrolune 1", "Utility 2"};
+
+/// The parameters whose GUI update arrived, in order.
+class GuiRecorder : public YEventListener
+{
+public:
+    void OnUpdate(YParameterEventArgs& args) { updated.push_back(args.parameter); }
+    std::vector<YParameterBase*> updated;
+};
 
 /// The chunk's document, for reading its keys.
 void ReadChunk(const std::string& chunk, YXMLNode& root)
@@ -322,4 +331,42 @@ TEST(CustomPluginTest, BlocksAllocateNothingOnceWarm)
         host.adapter.ProcessAudio(inputs, outputs, frames);
     }
     EXPECT_EQ(counter.HeapCalls(), 0);
+}
+
+TEST(CustomPluginTest, MacroMetersReachTheGuiFromTheInterfacesTimerNotFromTheBlocks)
+{
+    YProductHost host;
+    const std::vector<float> signal = Noise(1024 * 4, 0.3);
+    host.Run(signal, 1024);
+    YEventQueue::GetGlobal().Run();
+    // The five meters: "MeterIn global" to "Output Meter".
+    GuiRecorder recorder;
+    for (int32_t k = 15; k <= 19; ++k)
+    {
+        ASSERT_TRUE(host.Macro(k).IsMeter()) << k;
+        host.Macro(k).Value().GuiUpdateEvent().AddListener(&recorder, &GuiRecorder::OnUpdate);
+    }
+    std::vector<float> left(signal.begin(), signal.begin() + 1024), right = left, outL(1024), outR(1024);
+    float* inputs[2] = {left.data(), right.data()};
+    float* outputs[2] = {outL.data(), outR.data()};
+    YAllocationCounter counter;
+    for (int32_t b = 0; b < 4; ++b)
+        host.adapter.ProcessAudio(inputs, outputs, 1024);
+    EXPECT_EQ(counter.HeapCalls(), 0) << "blocks with the GUI listening";
+    for (int32_t k = 15; k <= 19; ++k)
+        EXPECT_EQ(host.Macro(k).Value().GuiUpdateEvent().GetPendingCount(), 0) << "a block posts nothing: " << k;
+    host.adapter.OnTimer();
+    for (int32_t k = 15; k <= 19; ++k)
+        EXPECT_EQ(host.Macro(k).Value().GuiUpdateEvent().GetPendingCount(), 1) << "one update per tick: " << k;
+    YEventQueue::GetGlobal().Run();
+    ASSERT_EQ(recorder.updated.size(), 5u);
+    EXPECT_EQ(recorder.updated[0], &host.Macro(15).Value());
+    EXPECT_EQ(recorder.updated[4], &host.Macro(19).Value());
+    host.adapter.OnTimer();
+    YEventQueue::GetGlobal().Run();
+    EXPECT_EQ(recorder.updated.size(), 5u) << "no block, no update";
+    host.adapter.ProcessAudio(inputs, outputs, 1024);
+    host.adapter.OnTimer();
+    YEventQueue::GetGlobal().Run();
+    EXPECT_EQ(recorder.updated.size(), 10u);
 }
