@@ -421,5 +421,15 @@ void MagnitudeScaledFinite(float* dst, const float* src, int32_t n, float k);
 /// and Clamp as the Clamp slot's (NaN as 0, then at most high, then at least low). dst may be num
 /// or den.
 void FlooredRatioClamp(float* dst, const float* num, const float* den, int32_t n, float floor, float low, float high);
+/// The largest |src[i]|, NaN values skipped; 0 for an empty block.
+float MaxAbs(const float* src, int32_t n);
+/// The smallest src[i], NaN values skipped; FLT_MAX for an empty block. A smaller value replaces the
+/// one held and an equal one does not, in this order: eight running minima over the whole groups of
+/// eight (value i in lane i mod 8), lane k then taken against lane k + 4 (lane k + 4 where they are
+/// equal), lanes 0 to 3 in turn, then the last n mod 8 values in turn. Only the sign of a zero
+/// result depends on the order.
+float Min(const float* src, int32_t n);
+/// dst[i] = src[i] < level ? level : src[i] (a NaN src[i] stays). dst may be src.
+void ThresholdLower(float* dst, const float* src, int32_t n, float level);
 
 } // namespace YKernelReference

@@ -31,6 +31,12 @@ template <>
 constexpr bool kAvx2Written<162> = true; // MagnitudeScaledFinite
 template <>
 constexpr bool kAvx2Written<163> = true; // FlooredRatioClamp
+template <>
+constexpr bool kAvx2Written<164> = true; // MaxAbs
+template <>
+constexpr bool kAvx2Written<165> = true; // Min
+template <>
+constexpr bool kAvx2Written<166> = true; // ThresholdLower
 
 } // namespace
 

@@ -267,7 +267,7 @@ void YSpectrumAnalyzer::AnalyzeFrame(YSpectrumChannel& channel, float* frame, in
     }
     if (channel.logAveraging)
     {
-        YVec::ThresholdLower(mag, mag, m, kTiny);
+        YKernels::ThresholdLower(mag, mag, m, kTiny);
         YVec::Ln(mag, mag, m);
     }
     for (int32_t kind = 0; kind < YSpectrumAccumulator::kKindCount; ++kind)
@@ -330,7 +330,7 @@ void YSpectrumAnalyzer::ComputeMultiLevel(YSpectrumChannel& channel, float* out,
         Deharmonize(m_magnitudes.Data(), m_magnitudes.Count(), deharmonize);
         YVec::Zero(t, kDisplayBins);
         m_levelMaps[i].Map(m_magnitudes.Data(), t + o, true, false);
-        YVec::ThresholdLower(t, t, kDisplayBins, kTiny);
+        YKernels::ThresholdLower(t, t, kDisplayBins, kTiny);
         YVec::Ln(t, t, kDisplayBins);
         if (i > 0)
             YVec::AddConstant(t + o, static_cast<float>(i) * kLevelGain, e - o + 1);
@@ -402,7 +402,7 @@ void YSpectrumAnalyzer::Deharmonize(float* p, int32_t n, double amount)
 
 void YSpectrumAnalyzer::SpectrumToDecibels(float* spectrum, int32_t n)
 {
-    YVec::ThresholdLower(spectrum, spectrum, n, kTiny);
+    YKernels::ThresholdLower(spectrum, spectrum, n, kTiny);
     YVec::Ln(spectrum, spectrum, n);
     YVec::MultiplyConstant(spectrum, 8.6858892f, n);
 }

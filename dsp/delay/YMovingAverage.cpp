@@ -179,7 +179,7 @@ void YMovingAverage::ResizeKeepingContent(double length, bool keepNegative)
     else
         ResizeResampled(m_values, n);
     if (!keepNegative)
-        YVec::ThresholdLower(m_values.Data(), m_values.Data(), n, 0.0f);
+        YKernels::ThresholdLower(m_values.Data(), m_values.Data(), n, 0.0f);
     m_sum = static_cast<double>(YVec::Sum(m_values.Data(), n));
     m_position = 0;
     m_inverseLength = 1.0 / static_cast<double>(n);

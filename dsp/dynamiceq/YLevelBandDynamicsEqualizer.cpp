@@ -478,7 +478,7 @@ float YLevelBandDynamicsEqualizer::ProcessDetector(YBandDetectorState& state, fl
         if (t > 1e-5f)
         {
             YVec::AddConstant(e, -t, n);
-            YVec::ThresholdLower(e, e, n, 0.0f);
+            YKernels::ThresholdLower(e, e, n, 0.0f);
         }
         break;
     }
@@ -488,7 +488,7 @@ float YLevelBandDynamicsEqualizer::ProcessDetector(YBandDetectorState& state, fl
     const float range = static_cast<float>(item.m_range);
     if (item.m_depth < 0.0)
     {
-        YVec::ThresholdLower(e, e, n, range);
+        YKernels::ThresholdLower(e, e, n, range);
         float low = e[0];
         for (int32_t i = 1; i < n; ++i)
             low = std::min(low, e[i]);

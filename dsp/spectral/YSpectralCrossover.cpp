@@ -156,7 +156,7 @@ void YSpectralCrossover::ProcessFrame(float* const* inputSpectra, float* const* 
             for (int32_t k = 0; k < half; ++k)
                 gain[k] = detectors[k].Process(gain[k]);
         }
-        YVec::ThresholdLower(gain, level, half, 1e-15f);
+        YKernels::ThresholdLower(level, gain, half, 1e-15f);
         YVec::Ln(level, level, half);
         YVec::MultiplyConstant(level, 8.68588924407959f, half);
         for (int32_t v = 0; v < m_bands; ++v)

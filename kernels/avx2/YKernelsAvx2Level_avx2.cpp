@@ -1,5 +1,6 @@
 // AVX2 forms of the level kernels: the SSE2 forms' operations on eight lanes, the last seven or
-// fewer values of a block through the SSE2 form, so every value gets the SSE2 form's bits.
+// fewer values of a block through the SSE2 form, so every value gets the SSE2 form's bits; the
+// reductions give the SSE2 form's result to the bit.
 //
 // This file is built for AVX2. Its helpers have internal linkage and it calls other code through
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
@@ -7,6 +8,7 @@
 
 #include "kernels/detail/YKernelForms.h"
 
+#include <cfloat>
 #include <immintrin.h>
 
 namespace YKernelsAvx2
@@ -43,6 +45,86 @@ void FlooredRatioClamp(float* dst, const float* num, const float* den, int32_t n
     }
     if (i < n)
         YKernelsSse2::FlooredRatioClamp(dst + i, num + i, den + i, n - i, floor, low, high);
+}
+
+float MaxAbs(const float* src, int32_t n)
+{
+    // As the SSE2 form: max(v, acc) keeps acc for NaN lanes, and the largest magnitude does not
+    // depend on the grouping (equal magnitudes have the same bits), so any grouping gives its result.
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    __m256 m0 = _mm256_setzero_ps(), m1 = m0, m2 = m0, m3 = m0;
+    int32_t i = 0;
+    for (; i + 32 <= n; i += 32)
+    {
+        m0 = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(src + i), magnitude), m0);
+        m1 = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(src + i + 8), magnitude), m1);
+        m2 = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(src + i + 16), magnitude), m2);
+        m3 = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(src + i + 24), magnitude), m3);
+    }
+    for (; i + 8 <= n; i += 8)
+        m0 = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(src + i), magnitude), m0);
+    m0 = _mm256_max_ps(_mm256_max_ps(m0, m1), _mm256_max_ps(m2, m3));
+    __m128 m = _mm_max_ps(_mm256_castps256_ps128(m0), _mm256_extractf128_ps(m0, 1));
+    m = _mm_max_ps(m, _mm_movehl_ps(m, m));
+    m = _mm_max_ss(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1)));
+    for (; i < n; ++i)
+        m = _mm_max_ss(_mm_and_ps(_mm_load_ss(src + i), _mm256_castps256_ps128(magnitude)), m);
+    return _mm_cvtss_f32(m);
+}
+
+float Min(const float* src, int32_t n)
+{
+    // The SSE2 form's eight running minima, each lane keeping the value it holds against an equal
+    // one. The whole groups of eight are cut into four runs of consecutive groups, one register
+    // each; taking a later run's minima against an earlier run's as min(later, earlier) keeps the
+    // earlier value where they are equal, so the four runs give the lanes of one register over all
+    // groups, to the bit (zero signs included).
+    const int32_t groups = n > 0 ? n / 8 : 0;
+    const int32_t run = groups / 4;
+    const float* const a = src;
+    const float* const b = src + 8 * run;
+    const float* const c = src + 16 * run;
+    const float* const d = src + 24 * run;
+    __m256 ma = _mm256_set1_ps(FLT_MAX), mb = ma, mc = ma, md = ma;
+    for (int32_t j = 0; j < 8 * run; j += 8)
+    {
+        ma = _mm256_min_ps(_mm256_loadu_ps(a + j), ma);
+        mb = _mm256_min_ps(_mm256_loadu_ps(b + j), mb);
+        mc = _mm256_min_ps(_mm256_loadu_ps(c + j), mc);
+        md = _mm256_min_ps(_mm256_loadu_ps(d + j), md);
+    }
+    // The groups after the four runs continue the last one.
+    for (int32_t i = 32 * run; i < 8 * groups; i += 8)
+        md = _mm256_min_ps(_mm256_loadu_ps(src + i), md);
+    const __m256 lanes = _mm256_min_ps(_mm256_min_ps(md, mc), _mm256_min_ps(mb, ma));
+    // Lanes 0 to 3 against lanes 4 to 7 as the SSE2 form takes them, then lanes 0 to 3 in turn: the
+    // pairs (0, 1) and (2, 3), each keeping its first lane where equal, then the two pairs so.
+    const __m128 m = _mm_min_ps(_mm256_castps256_ps128(lanes), _mm256_extractf128_ps(lanes, 1));
+    const __m128 pairs = _mm_min_ps(_mm_shuffle_ps(m, m, _MM_SHUFFLE(3, 3, 1, 1)), m);
+    __m128 result = _mm_min_ss(_mm_movehl_ps(pairs, pairs), pairs);
+    for (int32_t i = 8 * groups; i < n; ++i)
+        result = _mm_min_ss(_mm_load_ss(src + i), result);
+    return _mm_cvtss_f32(result);
+}
+
+void ThresholdLower(float* dst, const float* src, int32_t n, float level)
+{
+    const __m256 floor = _mm256_set1_ps(level);
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16)
+    {
+        const __m256 x0 = _mm256_max_ps(floor, _mm256_loadu_ps(src + i));
+        const __m256 x1 = _mm256_max_ps(floor, _mm256_loadu_ps(src + i + 8));
+        _mm256_storeu_ps(dst + i, x0);
+        _mm256_storeu_ps(dst + i + 8, x1);
+    }
+    if (i + 8 <= n)
+    {
+        _mm256_storeu_ps(dst + i, _mm256_max_ps(floor, _mm256_loadu_ps(src + i)));
+        i += 8;
+    }
+    if (i < n)
+        YKernelsSse2::ThresholdLower(dst + i, src + i, n - i, level);
 }
 
 } // namespace YKernelsAvx2

@@ -190,3 +190,8 @@ Y_KERNEL_SLOT(161, ExchangeMultiply, void(float* ring, float* x, const float* ga
 // Level kernels of the meters: a block's magnitudes and the ratio of two level blocks.
 Y_KERNEL_SLOT(162, MagnitudeScaledFinite, void(float* dst, const float* src, int32_t n, float k))
 Y_KERNEL_SLOT(163, FlooredRatioClamp, void(float* dst, const float* num, const float* den, int32_t n, float floor, float low, float high))
+// A block's largest magnitude and smallest value (the meters' peak and gain reduction), and a block
+// held at a floor from below.
+Y_KERNEL_SLOT(164, MaxAbs, float(const float* src, int32_t n))
+Y_KERNEL_SLOT(165, Min, float(const float* src, int32_t n))
+Y_KERNEL_SLOT(166, ThresholdLower, void(float* dst, const float* src, int32_t n, float level))

@@ -3,6 +3,9 @@
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/sse2/detail/YSse2Blocks.h"
 
+#include <cfloat>
+#include <cmath>
+
 using YSse2::ForBlocks;
 
 namespace YKernelsSse2
@@ -31,6 +34,63 @@ void FlooredRatioClamp(float* dst, const float* num, const float* den, int32_t n
         const __m128 q = YSse2::NanToZero(_mm_div_ps(b, a));
         L::Store(dst + i, _mm_max_ps(_mm_min_ps(q, hi), lo));
     });
+}
+
+float MaxAbs(const float* src, int32_t n)
+{
+    // max(v, acc) keeps acc for NaN lanes. The largest of the magnitudes that are not NaN does not
+    // depend on the grouping, so four partial maxima take sixteen values per step.
+    __m128 m0 = _mm_setzero_ps(), m1 = m0, m2 = m0, m3 = m0;
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16)
+    {
+        m0 = _mm_max_ps(YSse2::Abs(_mm_loadu_ps(src + i)), m0);
+        m1 = _mm_max_ps(YSse2::Abs(_mm_loadu_ps(src + i + 4)), m1);
+        m2 = _mm_max_ps(YSse2::Abs(_mm_loadu_ps(src + i + 8)), m2);
+        m3 = _mm_max_ps(YSse2::Abs(_mm_loadu_ps(src + i + 12)), m3);
+    }
+    for (; i + 4 <= n; i += 4)
+        m0 = _mm_max_ps(YSse2::Abs(_mm_loadu_ps(src + i)), m0);
+    m0 = _mm_max_ps(_mm_max_ps(m0, m1), _mm_max_ps(m2, m3));
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, m0);
+    float result = lanes[0];
+    for (int32_t k = 1; k < 4; ++k)
+        result = lanes[k] > result ? lanes[k] : result;
+    for (; i < n; ++i)
+    {
+        const float v = std::fabs(src[i]);
+        result = v > result ? v : result;
+    }
+    return result;
+}
+
+float Min(const float* src, int32_t n)
+{
+    // min(v, acc) is acc where v is NaN or equal to it: the reference's eight running minima.
+    __m128 m0 = _mm_set1_ps(FLT_MAX), m1 = m0;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        m0 = _mm_min_ps(_mm_loadu_ps(src + i), m0);
+        m1 = _mm_min_ps(_mm_loadu_ps(src + i + 4), m1);
+    }
+    m0 = _mm_min_ps(m0, m1);
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, m0);
+    float result = lanes[0];
+    for (int32_t k = 1; k < 4; ++k)
+        result = lanes[k] < result ? lanes[k] : result;
+    for (; i < n; ++i)
+        result = src[i] < result ? src[i] : result;
+    return result;
+}
+
+void ThresholdLower(float* dst, const float* src, int32_t n, float level)
+{
+    // max(level, x) is x unless level > x, so a NaN x stays, as x < level ? level : x.
+    const __m128 floor = _mm_set1_ps(level);
+    ForBlocks(n, [&]<typename L>(int32_t i) { L::Store(dst + i, _mm_max_ps(floor, L::Load(src + i))); });
 }
 
 } // namespace YKernelsSse2

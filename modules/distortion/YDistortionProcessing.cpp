@@ -275,7 +275,7 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
             YVec::Square(inputs[c], g, frames);
             m_detector.ComputeChannelGain(state.Channel(c), g, frames);
             // G divides the output again; the smallest normal number keeps that finite.
-            YVec::ThresholdLower(g, g, frames, FLT_MIN);
+            YKernels::ThresholdLower(g, g, frames, FLT_MIN);
             YVec::Multiply(inputs[c], g, outputs[c], frames);
         }
         else if (inputs[c] != outputs[c])
@@ -289,7 +289,7 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
     {
         float peak = 0.0f;
         for (int32_t c = 0; c < n; ++c)
-            peak = std::max(peak, YVec::MaxAbs(outputs[c], frames));
+            peak = std::max(peak, YKernels::MaxAbs(outputs[c], frames));
         level = appliedGain * peak;
     }
     if (display)

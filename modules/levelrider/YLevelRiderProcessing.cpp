@@ -267,7 +267,7 @@ void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int3
         }
         else
         {
-            YVec::ThresholdLower(target, target, frames, kBackgroundFloor);
+            YKernels::ThresholdLower(target, target, frames, kBackgroundFloor);
             m_backgroundAverage.ProcessSigned(target, target, frames);
             // A target of -20 dB + sensitivity x (background + 20 dB).
             if (std::fabs(sensitivity - 1.0f) >= 1e-10f)

@@ -297,12 +297,6 @@ void YVec::Abs(const float* src, float* dst, int n)
         dst[i] = std::fabs(src[i]);
 }
 
-void YVec::ThresholdLower(const float* src, float* dst, int n, float level)
-{
-    for (int i = 0; i < n; ++i)
-        dst[i] = src[i] < level ? level : src[i];
-}
-
 float YVec::Sum(const float* src, int n)
 {
     __m128d lo0 = _mm_setzero_pd(), hi0 = _mm_setzero_pd(), lo1 = _mm_setzero_pd(), hi1 = _mm_setzero_pd();
@@ -386,58 +380,6 @@ float YVec::Max(const float* src, int n)
         result = lanes[k] > result ? lanes[k] : result;
     for (; i < n; ++i)
         result = src[i] > result ? src[i] : result;
-    return result;
-}
-
-float YVec::Min(const float* src, int n)
-{
-    // min(v, acc) returns acc when v is NaN, so NaN values are skipped as in the scalar tail.
-    __m128 m0 = _mm_set1_ps(FLT_MAX), m1 = m0;
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
-    {
-        m0 = _mm_min_ps(_mm_loadu_ps(src + i), m0);
-        m1 = _mm_min_ps(_mm_loadu_ps(src + i + 4), m1);
-    }
-    m0 = _mm_min_ps(m0, m1);
-    alignas(16) float lanes[4];
-    _mm_store_ps(lanes, m0);
-    float result = lanes[0];
-    for (int k = 1; k < 4; ++k)
-        result = lanes[k] < result ? lanes[k] : result;
-    for (; i < n; ++i)
-        result = src[i] < result ? src[i] : result;
-    return result;
-}
-
-float YVec::MaxAbs(const float* src, int n)
-{
-    // The sign bit cleared gives the magnitude; max(v, acc) keeps acc for NaN lanes.
-    // The maximum of the values that are not NaN does not depend on the grouping, so four
-    // partial maxima take sixteen values per step.
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    __m128 m0 = _mm_setzero_ps(), m1 = m0, m2 = m0, m3 = m0;
-    int i = 0;
-    for (; i + 16 <= n; i += 16)
-    {
-        m0 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(src + i), magnitude), m0);
-        m1 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(src + i + 4), magnitude), m1);
-        m2 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(src + i + 8), magnitude), m2);
-        m3 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(src + i + 12), magnitude), m3);
-    }
-    for (; i + 4 <= n; i += 4)
-        m0 = _mm_max_ps(_mm_and_ps(_mm_loadu_ps(src + i), magnitude), m0);
-    m0 = _mm_max_ps(_mm_max_ps(m0, m1), _mm_max_ps(m2, m3));
-    alignas(16) float lanes[4];
-    _mm_store_ps(lanes, m0);
-    float result = lanes[0];
-    for (int k = 1; k < 4; ++k)
-        result = lanes[k] > result ? lanes[k] : result;
-    for (; i < n; ++i)
-    {
-        const float v = std::fabs(src[i]);
-        result = v > result ? v : result;
-    }
     return result;
 }
 

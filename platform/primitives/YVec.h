@@ -11,6 +11,8 @@
 /// - Subtract(a, b, dst) is dst = a - b, Divide(a, b, dst) is dst = a / b;
 /// - complex blocks hold (real, imaginary) float pairs and their counts are counts of complex values.
 /// Audio thread; never allocates, never waits.
+/// A block's largest magnitude and smallest value and a block held at a floor from below are kernel
+/// slots with faster forms where the processor has them (YKernels::MaxAbs, Min, ThresholdLower).
 class YVec
 {
 public:
@@ -75,8 +77,6 @@ public:
     static void Divide(const float* a, const float* b, float* dst, int n);
     /// dst = |src|.
     static void Abs(const float* src, float* dst, int n);
-    /// dst = max(src, level): values below the level become the level.
-    static void ThresholdLower(const float* src, float* dst, int n, float level);
 
     // ---- reductions --------------------------------------------------------------------------
     /// Sum of the values, accumulated in double precision.
@@ -87,10 +87,6 @@ public:
     static double DotProduct(const double* a, const double* b, int n);
     /// Largest value; -FLT_MAX for an empty block.
     static float Max(const float* src, int n);
-    /// Smallest value; FLT_MAX for an empty block.
-    static float Min(const float* src, int n);
-    /// Largest magnitude; 0 for an empty block. NaN values are skipped.
-    static float MaxAbs(const float* src, int n);
     /// Largest value and the index of its first occurrence; -FLT_MAX and -1 for an empty block.
     static float MaxIndex(const float* src, int n, int& index);
     /// Smallest and largest value with the indices of their first occurrences; for an empty block

@@ -235,7 +235,7 @@ void YAudioPluginModular::Processor::UpdateMeters(float** table, int32_t frames,
     else if (frames >= 1)
         for (int32_t k = 0; k < channels; ++k)
             if (table[k])
-                peak = std::max(peak, YVec::MaxAbs(table[k], frames));
+                peak = std::max(peak, YKernels::MaxAbs(table[k], frames));
     if (measured)
         measured->Set(table, channels, frames, peak);
     SetLevelWithDecay(input ? m_meterIn : m_meterOut, m_meterDecay, std::sqrt(std::max(0.0, static_cast<double>(peak))), frames);

@@ -1,8 +1,8 @@
 #include "plugins/modular/YAudioPluginWithFX.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "kernels/YKernels.h"
 #include "parameters/classes/YMeterUpdates.h"
-#include "platform/primitives/YVec.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -247,7 +247,7 @@ void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** 
         for (int32_t c = 0; c < channels; ++c)
             if (buffers[c])
             {
-                const float smallest = YVec::Min(buffers[c], frames);
+                const float smallest = YKernels::Min(buffers[c], frames);
                 gain = c == 0 ? smallest : std::min(gain, smallest);
             }
     SetReductionWithDecay(holder->m_meterGainReduction, holder->m_meterDecay, gain, frames);
@@ -262,6 +262,6 @@ void YAudioPluginWithFX::ReceiveChildLevel(YAudioPlugin& child, float** buffers,
     if (buffers && frames > 0)
         for (int32_t c = 0; c < channels; ++c)
             if (buffers[c])
-                level = std::max(level, YVec::MaxAbs(buffers[c], frames));
+                level = std::max(level, YKernels::MaxAbs(buffers[c], frames));
     SetLevelWithDecay(holder->m_meterLevelDetector, holder->m_meterDecay, level, frames);
 }

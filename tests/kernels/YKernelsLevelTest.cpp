@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,82 @@ void ExpectSameBits(const float* expected, const float* actual, int32_t n, const
     for (int32_t i = 0; i < n; ++i)
         ASSERT_EQ(std::memcmp(&expected[i], &actual[i], sizeof(float)), 0)
             << what << " i " << i << ": " << expected[i] << " " << actual[i];
+}
+
+using Reduction = float (*)(const float*, int32_t);
+using Floor = void (*)(float*, const float*, int32_t, float);
+
+struct ReductionForms
+{
+    const char* m_name;
+    Reduction m_maxAbs;
+    Reduction m_min;
+    Floor m_floor;
+};
+
+std::vector<ReductionForms> ReductionFormsToCheck()
+{
+    std::vector<ReductionForms> forms = {
+        {"sse2", YKernelsSse2::MaxAbs, YKernelsSse2::Min, YKernelsSse2::ThresholdLower},
+        {"table", [](const float* x, int32_t n) { return YKernels::MaxAbs(x, n); },
+         [](const float* x, int32_t n) { return YKernels::Min(x, n); },
+         [](float* d, const float* s, int32_t n, float level) { YKernels::ThresholdLower(d, s, n, level); }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.push_back({"avx2", YKernelsAvx2::MaxAbs, YKernelsAvx2::Min, YKernelsAvx2::ThresholdLower});
+    return forms;
+}
+
+// Every length up to 67 (each tail of the 32-, 16- and 8-value steps, and the four runs of the
+// minimum's AVX2 form from their shortest), then longer blocks.
+std::vector<int32_t> ReductionLengths()
+{
+    std::vector<int32_t> lengths;
+    for (int32_t n = -1; n <= 67; ++n)
+        lengths.push_back(n);
+    for (int32_t n : {95, 96, 97, 255, 256, 257, 1000, 1024, 4096})
+        lengths.push_back(n);
+    return lengths;
+}
+
+// Blocks whose smallest value is a zero: zeros of both signs at random places among positive
+// values, NaN and infinities, so that the sign of the result shows the order the zeros were taken in.
+std::vector<float> SignedZeros(size_t count, uint32_t seed)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[] = {0.0f, -0.0f, 0.0f, -0.0f, 0.5f, 2.0f, nan, inf, std::numeric_limits<float>::denorm_min()};
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<size_t> pick(0, sizeof(values) / sizeof(values[0]) - 1);
+    std::vector<float> x(count);
+    for (float& v : x)
+        v = values[pick(random)];
+    return x;
+}
+
+// The blocks the reductions run over: the specials of Fill, NaN everywhere, signed zeros, all equal.
+std::vector<std::vector<float>> ReductionSources()
+{
+    const size_t size = 4096 + 8;
+    std::vector<std::vector<float>> sources;
+    for (uint32_t seed : {3u, 4u, 5u})
+    {
+        sources.emplace_back(size);
+        Fill(sources.back().data(), size, seed, 3.0, true);
+    }
+    std::vector<float> nans = Levels(size, 31u);
+    for (size_t i = 0; i < size; i += 3)
+        nans[i] = std::numeric_limits<float>::quiet_NaN();
+    sources.push_back(nans);
+    for (uint32_t seed = 0; seed < 6; ++seed)
+        sources.push_back(SignedZeros(size, seed));
+    sources.emplace_back(size, -0.0f);
+    sources.emplace_back(size, std::numeric_limits<float>::quiet_NaN());
+    return sources;
+}
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
 }
 
 } // namespace
@@ -133,4 +211,104 @@ TEST(LevelKernels, WorkedValues)
     EXPECT_EQ(r[3], 0.0f);
     EXPECT_EQ(r[4], 2.0f);
     EXPECT_EQ(r[5], 0.0f);
+}
+
+TEST(LevelKernels, ReductionsGiveTheReferenceBitsInEveryForm)
+{
+    const std::vector<std::vector<float>> sources = ReductionSources();
+    for (const ReductionForms& form : ReductionFormsToCheck())
+        for (size_t k = 0; k < sources.size(); ++k)
+            for (int32_t n : ReductionLengths())
+                for (int32_t offset : Offsets())
+                {
+                    const float* x = sources[k].data() + offset;
+                    const float expectedMax = YKernelReference::MaxAbs(x, n);
+                    const float expectedMin = YKernelReference::Min(x, n);
+                    const float max = form.m_maxAbs(x, n);
+                    const float min = form.m_min(x, n);
+                    ASSERT_TRUE(SameBits(expectedMax, max))
+                        << form.m_name << " MaxAbs source " << k << " n " << n << " offset " << offset << ": "
+                        << expectedMax << " " << max;
+                    ASSERT_TRUE(SameBits(expectedMin, min))
+                        << form.m_name << " Min source " << k << " n " << n << " offset " << offset << ": "
+                        << expectedMin << " " << min << (std::signbit(min) ? " (negative)" : "");
+                    // The SSE2 form's own result, to the bit, whichever form the table runs.
+                    ASSERT_TRUE(SameBits(YKernelsSse2::Min(x, n), min)) << form.m_name << " n " << n;
+                }
+}
+
+TEST(LevelKernels, ReductionsOfWorkedBlocks)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const ReductionForms& form : ReductionFormsToCheck())
+    {
+        EXPECT_EQ(form.m_min(nullptr, 0), FLT_MAX) << form.m_name;
+        EXPECT_EQ(form.m_maxAbs(nullptr, 0), 0.0f) << form.m_name;
+        const float specials[6] = {nan, -inf, 0.5f, -0.0f, inf, nan};
+        EXPECT_EQ(form.m_min(specials, 6), -inf) << form.m_name;
+        EXPECT_EQ(form.m_maxAbs(specials, 6), inf) << form.m_name;
+        EXPECT_EQ(form.m_maxAbs(specials, 1), 0.0f) << form.m_name;
+        EXPECT_EQ(form.m_min(specials, 1), FLT_MAX) << form.m_name;
+        // The extreme at each place in turn, in the vector steps and in the tail, among NaN values.
+        for (int32_t n = 1; n <= 70; ++n)
+            for (int32_t at = 0; at < n; ++at)
+            {
+                std::vector<float> v(static_cast<size_t>(n));
+                for (int32_t i = 0; i < n; ++i)
+                    v[static_cast<size_t>(i)] = (i % 3 == 1) ? nan : 0.25f * static_cast<float>((i * 7) % 5) - 0.5f;
+                v[static_cast<size_t>(at)] = -3.0f;
+                ASSERT_EQ(form.m_min(v.data(), n), -3.0f) << form.m_name << " n " << n << " at " << at;
+                ASSERT_EQ(form.m_maxAbs(v.data(), n), 3.0f) << form.m_name << " n " << n << " at " << at;
+            }
+        // Zeros alone: a lane keeps its first zero, lane k + 4 is taken over lane k, and the lanes
+        // 0 to 3 and the tail keep the first.
+        const auto zeroSign = [&](int32_t negativeAt, int32_t n) {
+            std::vector<float> zeros(static_cast<size_t>(n), 0.0f);
+            zeros[static_cast<size_t>(negativeAt)] = -0.0f;
+            return std::signbit(form.m_min(zeros.data(), n));
+        };
+        EXPECT_FALSE(zeroSign(8, 16)) << form.m_name;
+        EXPECT_TRUE(zeroSign(4, 16)) << form.m_name;
+        EXPECT_FALSE(zeroSign(0, 16)) << form.m_name;
+        EXPECT_TRUE(zeroSign(0, 7)) << form.m_name;
+        EXPECT_FALSE(zeroSign(16, 17)) << form.m_name;
+        EXPECT_TRUE(zeroSign(4, 256)) << form.m_name;
+        EXPECT_FALSE(zeroSign(100, 256)) << form.m_name;
+    }
+}
+
+TEST(LevelKernels, FloorGivesTheReferenceBitsInEveryForm)
+{
+    const std::vector<std::vector<float>> sources = ReductionSources();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const ReductionForms& form : ReductionFormsToCheck())
+        for (size_t k = 0; k < sources.size(); k += 3)
+            for (int32_t n : ReductionLengths())
+                for (int32_t offset : Offsets())
+                    for (float level : {0.0f, -0.0f, FLT_MIN, 1.0f, -2.0f, nan})
+                    {
+                        const size_t size = static_cast<size_t>(std::max(n, 0)) + 4;
+                        GuardedBuffer<float> expected(size);
+                        GuardedBuffer<float> actual(size);
+                        GuardedBuffer<float> inPlace(size);
+                        const float* in = sources[k].data() + offset;
+                        std::copy(in, in + std::max(n, 0), inPlace.Data() + offset);
+                        YKernelReference::ThresholdLower(expected.Data() + offset, in, n, level);
+                        form.m_floor(actual.Data() + offset, in, n, level);
+                        form.m_floor(inPlace.Data() + offset, inPlace.Data() + offset, n, level);
+                        ASSERT_TRUE(actual.GuardsIntact() && inPlace.GuardsIntact()) << form.m_name << " n " << n;
+                        const std::string what = std::string(form.m_name) + " n " + std::to_string(n);
+                        ExpectSameBits(expected.Data() + offset, actual.Data() + offset, n, what);
+                        ExpectSameBits(expected.Data() + offset, inPlace.Data() + offset, n, what + " in place");
+                    }
+    // Worked values: below the level to the level, NaN kept, an equal value (either zero) kept.
+    const float x[5] = {-1.0f, nan, -0.0f, 0.0f, 2.0f};
+    float y[5];
+    YKernels::ThresholdLower(y, x, 5, 0.0f);
+    EXPECT_EQ(y[0], 0.0f);
+    EXPECT_TRUE(std::isnan(y[1]));
+    EXPECT_TRUE(std::signbit(y[2]));
+    EXPECT_FALSE(std::signbit(y[3]));
+    EXPECT_EQ(y[4], 2.0f);
 }

@@ -59,8 +59,6 @@ TEST_P(YVecLengths, ElementWiseMatchesScalar)
     check(0, [](float, float y) { return std::exp(y); }, "Exp");
     YVec::Abs(b.data(), d.data(), n);
     check(0, [](float, float y) { return std::fabs(y); }, "Abs");
-    YVec::ThresholdLower(b.data(), d.data(), n, 1.0f);
-    check(0, [](float, float y) { return y < 1.0f ? 1.0f : y; }, "ThresholdLower");
     YVec::Copy(a.data(), d.data(), n);
     YVec::AddProduct(a.data(), b.data(), d.data(), n);
     check(0, [](float x, float y) { return x + x * y; }, "AddProduct");
@@ -116,26 +114,6 @@ TEST(YVec, MaxSkipsNaNAndFindsFirstOccurrence)
     int index = -1;
     EXPECT_EQ(YVec::MaxIndex(v.data(), static_cast<int>(v.size()), index), 5.0f);
     EXPECT_EQ(index, 2);
-}
-
-TEST(YVec, MinAndMaxAbsOverEveryTailLength)
-{
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(YVec::Min(nullptr, 0), FLT_MAX);
-    EXPECT_EQ(YVec::MaxAbs(nullptr, 0), 0.0f);
-    for (int n = 1; n <= 37; ++n)
-    {
-        // The extreme sits at each position in turn, in the vector body and in the tail.
-        for (int at = 0; at < n; ++at)
-        {
-            std::vector<float> v(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i)
-                v[static_cast<std::size_t>(i)] = (i % 3 == 1) ? nan : 0.25f * static_cast<float>((i * 7) % 5) - 0.5f;
-            v[static_cast<std::size_t>(at)] = -3.0f;
-            EXPECT_EQ(YVec::Min(v.data(), n), -3.0f) << n << " " << at;
-            EXPECT_EQ(YVec::MaxAbs(v.data(), n), 3.0f) << n << " " << at;
-        }
-    }
 }
 
 TEST(YVec, SumIsAccumulatedInDouble)
