@@ -25,10 +25,11 @@ inline __m256 Abs(__m256 v)
     return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v);
 }
 
-// mask ? a : b, for masks of whole lanes.
+// mask ? a : b, for masks of whole lanes (a blend by each lane's sign bit, the same bits as the
+// SSE2 form's and/andnot/or).
 inline __m256 Select(__m256 mask, __m256 a, __m256 b)
 {
-    return _mm256_or_ps(_mm256_and_ps(mask, a), _mm256_andnot_ps(mask, b));
+    return _mm256_blendv_ps(b, a, mask);
 }
 
 // The steps of YShaperMath::Sine in its order.
