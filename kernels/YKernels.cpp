@@ -14,7 +14,11 @@ constexpr bool kAvx2Written<39> = true; // Clamp
 template <>
 constexpr bool kAvx2Written<47> = true; // AddScaleClamp
 template <>
+constexpr bool kAvx2Written<48> = true; // ScaleOffset
+template <>
 constexpr bool kAvx2Written<63> = true; // SumOfSquaresScaled
+template <>
+constexpr bool kAvx2Written<89> = true; // CurveQuadraticMapFloat
 template <>
 constexpr bool kAvx2Written<146> = true; // SelectShaperKernel
 template <>

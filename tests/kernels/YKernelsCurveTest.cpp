@@ -1,6 +1,8 @@
+#include "kernels/YKernelDispatch.h"
 #include "kernels/YKernelReference.h"
 #include "kernels/YKernels.h"
 #include "kernels/detail/YKernelForms.h"
+#include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +275,24 @@ TEST(CurveKernels, EmptyAndNegativeCountsWriteNothing)
     YKernels::CurveLinearFillFloat(&kLinear, values, 0.0, 0.1, -1);
     EXPECT_EQ(values[0], 7.0f);
     EXPECT_EQ(values[1], 7.0f);
+}
+
+TEST(CurveKernels, FloatMapsGiveTheReferenceBitsInEveryForm)
+{
+    const YCurveQuadraticParams* q = &kQuadratic;
+    std::vector<std::pair<std::string, FloatMap>> forms = {
+        {"sse2", [=](float* d, const float* s, int32_t n) { YKernelsSse2::CurveQuadraticMapFloat(q, d, s, n); }},
+        {"table", [=](float* d, const float* s, int32_t n) { YKernels::CurveQuadraticMapFloat(q, d, s, n); }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx2",
+                           [=](float* d, const float* s, int32_t n) { YKernelsAvx2::CurveQuadraticMapFloat(q, d, s, n); });
+    ExpectMapGivesTheReferenceBits(
+        [=](float* d, const float* s, int32_t n) { YKernelReference::CurveQuadraticMapFloat(q, d, s, n); }, forms);
+    // The linear map through the table takes the scale-and-offset slot's form.
+    const YCurveLinearParams* l = &kLinear;
+    ExpectMapGivesTheReferenceBits(
+        [=](float* d, const float* s, int32_t n) { YKernelReference::CurveLinearMapFloat(l, d, s, n); },
+        {{"table", [=](float* d, const float* s, int32_t n) { YKernels::CurveLinearMapFloat(l, d, s, n); }}});
 }
 
 TEST(CurveKernels, QuadraticFloatFormsComputeInFloat)

@@ -254,6 +254,18 @@ TEST(FloatKernels, NegateFlipsTheSignOfZero)
     EXPECT_TRUE(std::signbit(x[4]));
 }
 
+TEST(FloatKernels, ScaleOffsetGivesTheReferenceBitsInEveryForm)
+{
+    const float k = 1.7f, c = -0.2f;
+    std::vector<std::pair<std::string, FloatMap>> forms = {
+        {"sse2", [=](float* d, const float* s, int32_t n) { YKernelsSse2::ScaleOffset(d, s, n, k, c); }},
+        {"table", [=](float* d, const float* s, int32_t n) { YKernels::ScaleOffset(d, s, n, k, c); }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx2", [=](float* d, const float* s, int32_t n) { YKernelsAvx2::ScaleOffset(d, s, n, k, c); });
+    ExpectMapGivesTheReferenceBits([=](float* d, const float* s, int32_t n) { YKernelReference::ScaleOffset(d, s, n, k, c); },
+                                   forms);
+}
+
 TEST(FloatKernels, EveryClampFormWritesTheSameBitsAndReturnsTheirLargestMagnitude)
 {
     using Form = float (*)(float*, const float*, int32_t, float, float);

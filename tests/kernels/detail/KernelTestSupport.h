@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KernelTest
@@ -147,6 +149,43 @@ void ExpectClose(const T* expected, const T* actual, size_t count, double maxUlp
             ++reported;
         }
     }
+}
+
+/// An element-wise float kernel with its other arguments bound: (dst, src, n).
+using FloatMap = std::function<void(float*, const float*, int32_t)>;
+
+/// Runs each named form of an element-wise float kernel against its reference over every length up
+/// to 67 and some longer ones, offsets 0, 1 and 3, out of place and in place, on data with the
+/// specials of Fill: every output must hold the reference's bits, and the guard zones stay intact.
+inline void ExpectMapGivesTheReferenceBits(const FloatMap& reference,
+                                           const std::vector<std::pair<std::string, FloatMap>>& forms)
+{
+    std::vector<float> source(4096 + 8);
+    Fill(source.data(), source.size(), 11u, 3.0, true);
+    std::vector<int32_t> lengths;
+    for (int32_t n = 0; n <= 67; ++n)
+        lengths.push_back(n);
+    for (int32_t n : {255, 256, 257, 1000, 4096})
+        lengths.push_back(n);
+    const auto sameBits = [](const float* expected, const float* actual, int32_t n) {
+        return std::memcmp(expected, actual, sizeof(float) * static_cast<size_t>(n)) == 0;
+    };
+    for (const auto& [name, form] : forms)
+        for (int32_t n : lengths)
+            for (int32_t offset : {0, 1, 3})
+            {
+                const size_t size = static_cast<size_t>(n) + 4;
+                GuardedBuffer<float> expected(size), actual(size), inPlace(size);
+                const float* in = source.data() + offset;
+                std::copy(in, in + n, inPlace.Data() + offset);
+                reference(expected.Data() + offset, in, n);
+                form(actual.Data() + offset, in, n);
+                form(inPlace.Data() + offset, inPlace.Data() + offset, n);
+                const std::string what = name + " n " + std::to_string(n) + " offset " + std::to_string(offset);
+                ASSERT_TRUE(actual.GuardsIntact() && inPlace.GuardsIntact()) << what;
+                ASSERT_TRUE(sameBits(expected.Data() + offset, actual.Data() + offset, n)) << what;
+                ASSERT_TRUE(sameBits(expected.Data() + offset, inPlace.Data() + offset, n)) << what << " in place";
+            }
 }
 
 } // namespace KernelTest
