@@ -112,14 +112,15 @@ public:
     /// A change made inside the plug-in of the parameter at index to a normalised value: reported
     /// (ReportChange), then NotifyParameterChanged in every case.
     virtual void AutomateParameter(int32_t index, double value);
-    /// A change that MIDI made on the audio thread: its report to the host, its gesture and its
-    /// undo step wait for ReportMIDIChanges, the latest value per parameter kept.
-    /// Audio thread; never allocates, never waits.
-    void PostMIDIChange(int32_t index, double value) noexcept { m_midiChanges.Post(index, value); }
-    /// Runs AutomateParameter for the latest value of every parameter that MIDI moved since the
-    /// last call; the interface's timer calls it on the GUI thread. Nothing while the host list is
-    /// rebuilt (the values wait for the next call).
-    void ReportMIDIChanges();
+    /// A change made where the host cannot be told at once (MIDI on the audio thread, a scheduled
+    /// point moving a stepped value): its report to the host, its gesture and its undo step wait
+    /// for ReportPostedChanges, the latest value per parameter kept.
+    /// Any thread; never allocates, never waits.
+    void PostChangeToReport(int32_t index, double value) noexcept { m_postedChanges.Post(index, value); }
+    /// Runs AutomateParameter for the latest value of every parameter posted since the last call;
+    /// the interface's timer calls it on the GUI thread. Nothing while the host list is rebuilt
+    /// (the values wait for the next call).
+    void ReportPostedChanges();
     /// A gesture opened or closed on the parameter at index, with its normalised value; nothing
     /// by default.
     virtual void OnParameterEditBegin(int32_t, double) {}
@@ -381,6 +382,8 @@ public:
     /// now), for callers that moved the value already.
     void SetParameterEdited(int32_t offset, int32_t index, double value, double start);
     /// A change made in the editor: ramped into the next block while audio flows, else set at once.
+    /// A stepped parameter (choice, integer, switch) takes the value itself, at the point the
+    /// ramp would reach it, and its move is reported as PostChangeToReport's are.
     void SetParameterValue(int32_t index, double value);
     /// Drops the parameter's scheduled points.
     void CancelScheduledAutomation(int32_t index);
@@ -576,9 +579,9 @@ protected:
     /// The latest host value of each host record not yet applied; sized with the host list under
     /// the parameter-list lock.
     YLatestValueSlots m_hostSlots;
-    /// The latest value of every parameter that MIDI moved on the audio thread, until the
-    /// interface's timer reports it.
-    YLatestValueSlots m_midiChanges;
+    /// The latest value of every parameter posted by PostChangeToReport, until the interface's
+    /// timer reports it.
+    YLatestValueSlots m_postedChanges;
 
     /// The normalised value of the record at index, 0 outside the list.
     double CurrentValue(int32_t index);

@@ -21,12 +21,35 @@ constexpr uint32_t kAudioFlowing = 1025;
 /// The content of a host slot without a waiting value.
 constexpr double kEmptySlot = std::numeric_limits<double>::quiet_NaN();
 
+/// Whether processing reads the parameter's value itself (a choice, an integer, a bool, a
+/// switch): it has no applied value that a ramp could move.
+bool HoldsSteps(const YParameter& parameter)
+{
+    const int32_t type = parameter.GetType();
+    return type == YParameterBase::kTypeInteger || type == YParameterBase::kTypeChoice ||
+           type == YParameterBase::kTypeBool || type == YParameterBase::kTypeSwitch;
+}
+
 } // namespace
 
 void YAudioPluginBase::ApplyAutomationValue(int32_t index, double normalised)
 {
-    if (index >= 0 && index < m_records.Count())
-        m_records[index].parameter->OnChanged(normalised);
+    if (index < 0 || index >= m_records.Count())
+        return;
+    YParameter* const parameter = m_records[index].parameter;
+    if (!HoldsSteps(*parameter))
+    {
+        parameter->OnChanged(normalised);
+        return;
+    }
+    // The point moves the value. One that moved already (a host value, MIDI) is reported by
+    // whoever moved it; a move the point makes (the editor's) reaches the host and the undo
+    // history through the interface's timer, as changes made on this thread do.
+    const bool moved = parameter->SetNormalized(normalised);
+    const double value = parameter->GetNormalized();
+    parameter->OnChanged(value);
+    if (moved)
+        PostChangeToReport(index, value);
 }
 
 void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, double value)
@@ -95,7 +118,8 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         const double start = parameter->GetAppliedNormalized();
         if (!parameter->SetNormalized(latest))
             return;
-        m_automation.Schedule(index, ConvertOffset(offset), latest, start, parameter->HasFlag(YParameterBase::kFine));
+        m_automation.Schedule(index, ConvertOffset(offset), latest, start, parameter->HasFlag(YParameterBase::kFine),
+                              HoldsSteps(*parameter));
     });
 }
 
@@ -186,10 +210,11 @@ void YAudioPluginBase::SetParameterEdited(int32_t offset, int32_t index, double 
         // block: the value applied now supersedes them.
         m_automation.Cancel(index);
         if (std::fabs(target - value) >= 1e-8)
-            parameter->OnChanged(value);
+            ApplyAutomationValue(index, value);
         return;
     }
-    m_automation.Schedule(index, ConvertOffset(offset), value, target, parameter->HasFlag(YParameterBase::kFine));
+    m_automation.Schedule(index, ConvertOffset(offset), value, target, parameter->HasFlag(YParameterBase::kFine),
+                          HoldsSteps(*parameter));
 }
 
 bool YAudioPluginBase::IsAudioFlowing() const noexcept
@@ -207,8 +232,7 @@ void YAudioPluginBase::SetParameterValue(int32_t index, double value)
         return;
     }
     CancelScheduledAutomation(index);
-    if (index >= 0 && index < m_records.Count())
-        m_records[index].parameter->OnChanged(value);
+    ApplyAutomationValue(index, value);
 }
 
 void YAudioPluginBase::CancelScheduledAutomation(int32_t index)

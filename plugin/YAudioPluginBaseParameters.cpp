@@ -172,7 +172,7 @@ void YAudioPluginBase::UpdateParameterOrder(bool resolveLinks)
         m_automation.Reserve(m_records.Count());
     }
     m_hostSlots.Resize(m_records.Count());
-    m_midiChanges.Resize(m_records.Count());
+    m_postedChanges.Resize(m_records.Count());
     if (resolveLinks)
         ResolveParameterLinks();
     for (Parameter& record : m_records)
@@ -191,7 +191,7 @@ void YAudioPluginBase::ClearParameters() noexcept
         m_similarityCache.shrink_to_fit();
         m_records.Clear();
         m_hostSlots.Resize(0);
-        m_midiChanges.Resize(0);
+        m_postedChanges.Resize(0);
         m_nameStore.Clear();
     });
 }

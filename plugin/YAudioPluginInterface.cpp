@@ -285,9 +285,10 @@ void YAudioPluginInterface::OnTimer()
                 }
             }
         }
-        // What MIDI moved on the audio thread reaches the host and the undo history from here.
+        // What moved on the audio thread (MIDI, scheduled steps) reaches the host and the undo
+        // history from here.
         if (m_plugin)
-            m_plugin->ReportMIDIChanges();
+            m_plugin->ReportPostedChanges();
         // The meters the audio thread moved post their GUI updates from here.
         if (m_plugin)
             m_plugin->ForwardIdle();

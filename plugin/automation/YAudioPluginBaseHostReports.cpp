@@ -48,15 +48,15 @@ void YAudioPluginBase::AutomateParameter(int32_t index, double value)
     NotifyParameterChanged(index, value);
 }
 
-void YAudioPluginBase::ReportMIDIChanges()
+void YAudioPluginBase::ReportPostedChanges()
 {
-    if (!m_midiChanges.IsPending())
+    if (!m_postedChanges.IsPending())
         return;
-    YCatchAll::Run("YAudioPluginBase::ReportMIDIChanges", [&] {
+    YCatchAll::Run("YAudioPluginBase::ReportPostedChanges", [&] {
         const YTryLock list(m_parameterListLock);
         if (!list.Held())
             return;
-        m_midiChanges.TakeAll([&](int32_t index, double value) {
+        m_postedChanges.TakeAll([&](int32_t index, double value) {
             if (index < m_records.Count())
                 AutomateParameter(index, value);
         });

@@ -100,7 +100,8 @@ const YScheduledAutomation* YAutomationSchedule::Find(int32_t index) const noexc
     return const_cast<YAutomationSchedule*>(this)->FindMutable(index);
 }
 
-void YAutomationSchedule::Schedule(int32_t index, int32_t m, double value, double currentTarget, bool fine)
+void YAutomationSchedule::Schedule(int32_t index, int32_t m, double value, double currentTarget, bool fine,
+                                   bool stepped)
 {
     if (m == YScheduledAutomation::kNoOffset)
         m_endOfBlockPending = true;
@@ -136,6 +137,7 @@ void YAutomationSchedule::Schedule(int32_t index, int32_t m, double value, doubl
         m_byIndex[static_cast<std::size_t>(index)] = r;
     r->count = 2;
     r->fine = fine ? 1 : 0;
+    r->stepped = stepped ? 1 : 0;
     r->points[0] = {0, currentTarget};
     r->points[1] = {m, value};
 }
@@ -171,7 +173,8 @@ int32_t YAutomationSchedule::Prepare(YAutomationReceiver& receiver, int32_t bloc
         {
             m_skipInterpolation = false;
             for (YScheduledAutomation* r = m_activeHead; r; r = r->next)
-                receiver.ApplyAutomationValue(r->index, r->LastValue());
+                if (r->stepped == 0)
+                    receiver.ApplyAutomationValue(r->index, r->LastValue());
             CancelAll();
             return result;
         }
@@ -181,6 +184,13 @@ int32_t YAutomationSchedule::Prepare(YAutomationReceiver& receiver, int32_t bloc
             for (YScheduledAutomation* r = m_activeHead; r; r = r->next)
                 if (r->points[1].offset == YScheduledAutomation::kNoOffset)
                     r->points[1].offset = blockLength;
+        }
+        for (YScheduledAutomation* r = m_activeHead; r;)
+        {
+            YScheduledAutomation* const following = r->next;
+            if (r->stepped != 0)
+                PassSteps(receiver, r);
+            r = following;
         }
         bool anyFine = false;
         for (YScheduledAutomation* r = m_activeHead; r; r = r->next)
@@ -194,7 +204,8 @@ int32_t YAutomationSchedule::Prepare(YAutomationReceiver& receiver, int32_t bloc
             result = std::min(result, fineLength);
         }
         for (YScheduledAutomation* r = m_activeHead; r; r = r->next)
-            receiver.ApplyAutomationValue(r->index, r->ValueNow());
+            if (r->stepped == 0)
+                receiver.ApplyAutomationValue(r->index, r->ValueNow());
         return result;
     });
 }
@@ -207,6 +218,17 @@ int32_t YAutomationSchedule::Process(YAutomationReceiver& receiver, int32_t n, i
         while (r)
         {
             YScheduledAutomation* const following = r->next;
+            if (r->stepped != 0)
+            {
+                // A step applies from the start of the sub-block that begins at its point.
+                if (!PassSteps(receiver, r))
+                {
+                    r->Advance(n);
+                    result = std::min(result, r->NextEvent());
+                }
+                r = following;
+                continue;
+            }
             r->Advance(n);
             const double d = r->ValueNow();
             receiver.ApplyAutomationValue(r->index, d);
@@ -238,12 +260,29 @@ void YAutomationSchedule::Finish(YAutomationReceiver& receiver)
         while (r)
         {
             YScheduledAutomation* const following = r->next;
+            if (r->stepped != 0)
+            {
+                // A point at the block's end applies from the next block's first sample.
+                PassSteps(receiver, r);
+                r = following;
+                continue;
+            }
             receiver.ApplyAutomationValue(r->index, r->ValueNow());
             if (r->count <= 2 && r->points[1].offset <= 0)
                 Release(r);
             r = following;
         }
     });
+}
+
+bool YAutomationSchedule::PassSteps(YAutomationReceiver& receiver, YScheduledAutomation* r)
+{
+    if (r->PassReachedSteps())
+        receiver.ApplyAutomationValue(r->index, r->points[0].value);
+    if (r->count >= 2)
+        return false;
+    Release(r);
+    return true;
 }
 
 int32_t YAutomationSchedule::NearestPendingPoint() const noexcept

@@ -41,9 +41,10 @@ public:
     /// point 1; a full record replaces its last point; otherwise the point goes after the points
     /// before m (after one at exactly m) and every later point is dropped. A parameter without a
     /// record gets one, {0, target} then {m, value}, only when the value differs from the target
-    /// by 1e-8 or more. kNoOffset also sets the end-of-block flag.
+    /// by 1e-8 or more. kNoOffset also sets the end-of-block flag. A stepped parameter's new
+    /// record holds each value until the next point instead of ramping.
     /// Audio or host thread; allocates only when the pool is empty.
-    void Schedule(int32_t index, int32_t m, double value, double currentTarget, bool fine);
+    void Schedule(int32_t index, int32_t m, double value, double currentTarget, bool fine, bool stepped = false);
 
     /// Moves the parameter's record (the first found) to the pool.
     void Cancel(int32_t index) noexcept;
@@ -54,7 +55,10 @@ public:
     /// subBlockLength. With the skip flag set or nothing scheduled every record's parameter jumps
     /// to its last point and everything is cancelled. Otherwise points without offset land at the
     /// end of this block, a fine record lowers subBlockLength (in and out) to fineLength, and every
-    /// parameter takes its value at the block start. Audio thread; never allocates, never waits.
+    /// parameter takes its value at the block start. Stepped records give a value only where a
+    /// point is reached, from the first sample of the sub-block that starts there on, and are
+    /// dropped without one by the skip flag (the loaded settings hold).
+    /// Audio thread; never allocates, never waits.
     int32_t Prepare(YAutomationReceiver& receiver, int32_t blockLength, int32_t& subBlockLength, int32_t fineLength);
     /// Before a sub-block of n samples: moves every record on by n, gives each parameter its value
     /// at the end of that sub-block and releases the records that reached their last point;
@@ -86,6 +90,9 @@ public:
 
 private:
     YScheduledAutomation* FindMutable(int32_t index) noexcept;
+    /// Gives a stepped record's parameter the value of the latest point it reached and releases
+    /// the record once no point is ahead; true when it was released.
+    bool PassSteps(YAutomationReceiver& receiver, YScheduledAutomation* record);
     YScheduledAutomation* TakeRecord();
     void Release(YScheduledAutomation* record) noexcept;
     void PushPool(YScheduledAutomation* record) noexcept;

@@ -39,8 +39,33 @@ struct YScheduledAutomation
         return Clamp01(p0.value + along * (p1.value - p0.value) / span);
     }
 
-    /// Offset of the record's next event: point 0's while it lies ahead, else point 1's.
-    int32_t NextEvent() const noexcept { return points[0].offset > 0 ? points[0].offset : points[1].offset; }
+    /// Offset of the record's next event: point 0's while it lies ahead, else point 1's. A stepped
+    /// record's next event is its first point ahead (the largest int32 when none is).
+    int32_t NextEvent() const noexcept
+    {
+        if (stepped == 0)
+            return points[0].offset > 0 ? points[0].offset : points[1].offset;
+        for (int32_t i = 1; i < count; ++i)
+            if (points[i].offset > 0)
+                return points[i].offset;
+        return kNoOffset;
+    }
+
+    /// For a stepped record: the points reached (offset 0 or less) after point 0 are passed, the
+    /// latest of them becoming point 0; true when one was, point 0 then holds the value that
+    /// applies from here on. Audio thread; never allocates, never waits.
+    bool PassReachedSteps() noexcept
+    {
+        int32_t k = 0;
+        while (k + 1 < count && points[k + 1].offset <= 0)
+            ++k;
+        if (k == 0)
+            return false;
+        for (int32_t i = k; i < count; ++i)
+            points[i - k] = points[i];
+        count = static_cast<int8_t>(count - k);
+        return true;
+    }
 
     /// The value of the last point.
     double LastValue() const noexcept { return points[count > 0 ? count - 1 : 0].value; }
@@ -68,4 +93,7 @@ struct YScheduledAutomation
     YAutomationPoint points[kMaxPoints];
     int8_t count = 0;                 ///< 2..64 while active
     uint8_t fine = 0;                 ///< the parameter asked for fine sub-blocks
+    /// The parameter holds steps (choice, integer, switch): it keeps each value until the next
+    /// point and takes that point's value from its offset on, instead of ramping between them.
+    uint8_t stepped = 0;
 };

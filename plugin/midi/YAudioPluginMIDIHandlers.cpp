@@ -70,7 +70,7 @@ void YAudioPlugin::ApplyMIDIController(YMIDIController& entry, double x, int8_t 
     const auto setAndApply = [&](double value) {
         if (target->SetNormalized(value))
             target->OnChanged(value);
-        PostMIDIChange(index, value);
+        PostChangeToReport(index, value);
     };
     if (entry.m_toggle)
     {
@@ -107,7 +107,7 @@ void YAudioPlugin::ApplyMIDIController(YMIDIController& entry, double x, int8_t 
     {
         SetParameterValue(index, value);
         target->SetNormalized(value);
-        PostMIDIChange(index, value);
+        PostChangeToReport(index, value);
         return;
     }
     setAndApply(value);
@@ -210,7 +210,7 @@ void YAudioPlugin::SetNoteControllerTarget(YMIDINoteController& entry, double va
         return;
     SetParameterValue(index, value);
     GetParameterRecord(index).parameter->SetNormalized(value);
-    PostMIDIChange(index, value);
+    PostChangeToReport(index, value);
 }
 
 void YAudioPlugin::ProcessNote(YMIDINoteEvent& event)

@@ -240,6 +240,41 @@ TEST(YAutomationScheduleTest, LaterOfTwoPointsAtOneOffsetWins)
     EXPECT_EQ(s.GetActiveCount(), 0);
 }
 
+TEST(YAutomationScheduleTest, SteppedRecordsHoldUntilEachPointAndTakeItFromThere)
+{
+    YAutomationSchedule s;
+    Targets t;
+    s.Schedule(0, 10, 0.5, 0.0, false, true);
+    s.Schedule(0, 30, 1.0, 0.0, false, true);
+    s.Schedule(1, 64, 1.0, 0.0, false, true);
+    int32_t sub = 1024;
+    EXPECT_EQ(s.Prepare(t, 64, sub, 16), 10);
+    EXPECT_TRUE(t.applied.empty()) << "nothing before a point is reached";
+    // The sub-block up to the first point keeps the value; the one starting there takes it.
+    EXPECT_EQ(s.Process(t, 10, sub), 20);
+    EXPECT_TRUE(t.applied.empty());
+    EXPECT_EQ(s.Process(t, 20, sub), 34);
+    EXPECT_EQ(t.applied, (std::vector<std::pair<int32_t, double>>{{0, 0.5}}));
+    EXPECT_EQ(s.NearestPendingPoint(), 34) << "a point just reached is no pending one";
+    EXPECT_EQ(s.Process(t, 34, sub), 1024);
+    EXPECT_EQ(t.applied, (std::vector<std::pair<int32_t, double>>{{0, 0.5}, {0, 1.0}}));
+    EXPECT_EQ(s.GetActiveCount(), 1);
+    // A point at the block's end applies from the next block's first sample.
+    s.Finish(t);
+    EXPECT_EQ(t.applied.back(), (std::pair<int32_t, double>{1, 1.0}));
+    EXPECT_EQ(t.applied.size(), 3u);
+    EXPECT_EQ(s.GetActiveCount(), 0);
+
+    // The skip flag drops a stepped record without a value: the loaded settings hold.
+    s.Schedule(0, 10, 0.5, 0.0, false, true);
+    s.Schedule(1, 10, 0.5, 0.0, false, false);
+    s.SetSkipInterpolation();
+    t.applied.clear();
+    s.Prepare(t, 64, sub, 16);
+    EXPECT_EQ(t.applied, (std::vector<std::pair<int32_t, double>>{{1, 0.5}}));
+    EXPECT_EQ(s.GetActiveCount(), 0);
+}
+
 TEST(YAutomationScheduleTest, CancelAndNearestPoint)
 {
     YAutomationSchedule s;
