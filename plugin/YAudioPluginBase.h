@@ -382,9 +382,13 @@ public:
     /// now), for callers that moved the value already.
     void SetParameterEdited(int32_t offset, int32_t index, double value, double start);
     /// A change made in the editor: ramped into the next block while audio flows, else set at once.
-    /// A stepped parameter (choice, integer, switch) takes the value itself, at the point the
-    /// ramp would reach it, and its move is reported as PostChangeToReport's are.
+    /// A stepped parameter (HoldsSteps) takes the value itself, at the point the ramp would reach
+    /// it, and its move is reported as PostChangeToReport's are.
     void SetParameterValue(int32_t index, double value);
+    /// Whether processing reads the parameter's value itself (a choice, an integer, a bool, a
+    /// switch): it has no applied value that a ramp could move, so it steps instead. Any thread;
+    /// never allocates, never waits.
+    static bool HoldsSteps(const YParameter& parameter);
     /// Drops the parameter's scheduled points.
     void CancelScheduledAutomation(int32_t index);
     /// Drops every scheduled point.

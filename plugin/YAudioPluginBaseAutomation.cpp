@@ -21,16 +21,14 @@ constexpr uint32_t kAudioFlowing = 1025;
 /// The content of a host slot without a waiting value.
 constexpr double kEmptySlot = std::numeric_limits<double>::quiet_NaN();
 
-/// Whether processing reads the parameter's value itself (a choice, an integer, a bool, a
-/// switch): it has no applied value that a ramp could move.
-bool HoldsSteps(const YParameter& parameter)
+} // namespace
+
+bool YAudioPluginBase::HoldsSteps(const YParameter& parameter)
 {
     const int32_t type = parameter.GetType();
     return type == YParameterBase::kTypeInteger || type == YParameterBase::kTypeChoice ||
            type == YParameterBase::kTypeBool || type == YParameterBase::kTypeSwitch;
 }
-
-} // namespace
 
 void YAudioPluginBase::ApplyAutomationValue(int32_t index, double normalised)
 {

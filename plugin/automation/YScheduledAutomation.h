@@ -93,7 +93,7 @@ struct YScheduledAutomation
     YAutomationPoint points[kMaxPoints];
     int8_t count = 0;                 ///< 2..64 while active
     uint8_t fine = 0;                 ///< the parameter asked for fine sub-blocks
-    /// The parameter holds steps (choice, integer, switch): it keeps each value until the next
-    /// point and takes that point's value from its offset on, instead of ramping between them.
+    /// The parameter holds steps (choice, integer, bool, switch): it keeps each value until the
+    /// next point and takes that point's value from its offset on, instead of ramping between them.
     uint8_t stepped = 0;
 };

@@ -59,19 +59,31 @@ double RangeValue(const YMIDIController& entry, double x) noexcept
     return result >= 0.0 ? std::min(result, 1.0) : 0.0;
 }
 
+/// A move that MIDI makes: the value takes effect at the event's sample; a ramped move also
+/// ramps the applied value into the next block as the editor's changes do, except for a stepped
+/// parameter, which has nothing to ramp. Its report to the host, the gesture and the undo step
+/// belong to the editor's side and are posted for the interface's timer.
+void MoveByMIDI(YAudioPluginBase& plugin, int32_t index, YParameter& target, double value, bool ramped)
+{
+    if (ramped && !YAudioPluginBase::HoldsSteps(target))
+    {
+        plugin.SetParameterValue(index, value);
+        target.SetNormalized(value);
+    }
+    else if (target.SetNormalized(value))
+    {
+        target.OnChanged(value);
+    }
+    plugin.PostChangeToReport(index, value);
+}
+
 } // namespace
 
 void YAudioPlugin::ApplyMIDIController(YMIDIController& entry, double x, int8_t channel, int32_t id)
 {
     const int32_t index = entry.m_targetIndex;
     YParameter* const target = index >= 0 && index < GetRecordCount() ? GetParameterRecord(index).parameter : nullptr;
-    // The value takes effect here, at the event's sample; its report to the host, the gesture
-    // and the undo step belong to the editor's side and are posted for the interface's timer.
-    const auto setAndApply = [&](double value) {
-        if (target->SetNormalized(value))
-            target->OnChanged(value);
-        PostChangeToReport(index, value);
-    };
+    const auto setAndApply = [&](double value) { MoveByMIDI(*this, index, *target, value, false); };
     if (entry.m_toggle)
     {
         if (!entry.m_trigger)
@@ -102,15 +114,7 @@ void YAudioPlugin::ApplyMIDIController(YMIDIController& entry, double x, int8_t 
     }
     if (!target)
         return;
-    const double value = RangeValue(entry, x);
-    if (entry.m_interpolated)
-    {
-        SetParameterValue(index, value);
-        target->SetNormalized(value);
-        PostChangeToReport(index, value);
-        return;
-    }
-    setAndApply(value);
+    MoveByMIDI(*this, index, *target, RangeValue(entry, x), entry.m_interpolated);
 }
 
 namespace
@@ -208,9 +212,7 @@ void YAudioPlugin::SetNoteControllerTarget(YMIDINoteController& entry, double va
     const int32_t index = entry.m_targetIndex;
     if (index < 0 || index >= GetRecordCount())
         return;
-    SetParameterValue(index, value);
-    GetParameterRecord(index).parameter->SetNormalized(value);
-    PostChangeToReport(index, value);
+    MoveByMIDI(*this, index, *GetParameterRecord(index).parameter, value, true);
 }
 
 void YAudioPlugin::ProcessNote(YMIDINoteEvent& event)

@@ -1,5 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "midi/controllers/YMIDIController.h"
+#include "midi/controllers/YMIDINoteController.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterInt.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -242,4 +245,73 @@ TEST(YSteppedEditorChangeTest, ALoadedStateHoldsOverASteppedMoveStillPending)
         EXPECT_EQ(s.mode, 1) << s.block << " " << s.start;
     EXPECT_EQ(plugin.mode.Value().Get(), 1);
     EXPECT_EQ(plugin.GetAutomation().GetActiveCount(), 0);
+}
+
+TEST(YSteppedEditorChangeTest, MIDIMovesSteppedValuesAtItsEventsAndNeverReplaysThem)
+{
+    // An interpolated controller moves the choice and a note controller (by velocity) the
+    // integer, at offset 5 of four blocks in a row, all within the 20 ms the editor ramps over:
+    // each value holds from its event's sample on, and no older one comes back. The controller
+    // values lie inside a choice item's quarter, the velocities near an integer step.
+    struct Case
+    {
+        bool notes;
+        uint8_t data[4];
+    };
+    const Case cases[] = {{false, {48, 79, 111, 16}}, {true, {73, 109, 127, 18}}};
+    constexpr int32_t kOffset = 5;
+    for (const Case& c : cases)
+    {
+        SteppedHost host;
+        SteppedPlugin& plugin = *host.plugin;
+        host.Run(4);
+        const int32_t target = c.notes ? host.Index(plugin.steps) : host.Index(plugin.mode);
+        const auto expected = [&](int32_t reached) {
+            if (reached == 0)
+                return c.notes ? 2 : 0;
+            const double x = c.data[reached - 1] / 127.0;
+            return c.notes ? static_cast<int32_t>(std::lround(7.0 * x)) : std::min(3, static_cast<int32_t>(4.0 * x));
+        };
+        if (c.notes)
+        {
+            plugin.m_noteControllersEnabled = true;
+            YMIDINoteController& entry = *plugin.m_noteControllers[0];
+            entry.m_enabled.Reference().Set(1);
+            entry.m_mode = YMIDINoteController::kVelocity;
+            entry.m_value.Value().Reference().Set(0.0);
+            entry.m_maxValue.Value().Reference().Set(1.0);
+            entry.m_targetIndex = target;
+        }
+        else
+        {
+            plugin.m_controllersEnabled = true;
+            YMIDIController& entry = *plugin.m_midiControllers[0];
+            entry.m_enabled.Reference().Set(1);
+            entry.m_controller.Value().Reference().Set(20);
+            entry.m_targetIndex = target;
+            entry.m_fullRange = YMIDIController::kRangeToMax;
+            entry.m_value.Value().Reference().Set(0.0);
+            entry.m_maxValue.Value().Reference().Set(1.0);
+            entry.m_interpolated = true;
+        }
+        plugin.seen.clear();
+        const int32_t first = plugin.block;
+        for (const uint8_t d : c.data)
+        {
+            const uint8_t message[4] = {static_cast<uint8_t>(c.notes ? 0x90 : 0xB0),
+                                        static_cast<uint8_t>(c.notes ? 60 : 20), d, 0};
+            plugin.ScheduleMIDIEvent(kOffset, message);
+            host.Run();
+        }
+        host.Run(kEditorOffset / host.frames + 2);
+
+        for (const Seen& s : plugin.seen)
+        {
+            const int32_t position = (s.block - first) * host.frames + s.start;
+            const int32_t reached = position < kOffset ? 0 : std::min(4, (position - kOffset) / host.frames + 1);
+            EXPECT_EQ(c.notes ? s.steps : s.mode, expected(reached)) << c.notes << " at " << position;
+        }
+        EXPECT_EQ(c.notes ? plugin.steps.Value().Get() : plugin.mode.Value().Get(), expected(4));
+        EXPECT_EQ(plugin.GetAutomation().GetActiveCount(), 0) << c.notes;
+    }
 }
