@@ -1,9 +1,9 @@
 // AVX2 forms of the wave shaper's block kernels for the curves made of products and sums alone
 // (sine, cubic, parabola) in their plain, folded and threshold variants. Each lane takes the SSE2
 // form's operations in their order, so every sample gets the SSE2 form's bits: eight samples per
-// step, and the last seven or fewer of a block go to the SSE2 kernel, which splits them between its
-// four-lane step and its one-sample tail exactly where it would have split the whole block. Every
-// other configuration is the SSE2 form's.
+// step, two steps a turn, and the last seven or fewer of a block go to the SSE2 kernel, which
+// splits them between its four-lane step and its one-sample tail exactly where it would have split
+// the whole block. Every other configuration is the SSE2 form's.
 //
 // This file is built for AVX2. Its helpers have internal linkage and it calls other code through
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
@@ -115,27 +115,39 @@ inline __m256 MagnitudeV(const Fields& k, __m256 a)
     }
 }
 
+// One step's eight outputs from their inputs x.
+template <int32_t F, int32_t V, bool Even>
+inline __m256 ShapeStep(const Fields& k, __m256 x)
+{
+    const __m256 s8 = MagnitudeV<F, V>(k, Abs(x));
+    const __m256 y = _mm256_xor_ps(s8, _mm256_and_ps(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_LT_OS),
+                                                     _mm256_set1_ps(-0.0f)));
+    __m256 wet = y;
+    if constexpr (Even)
+    {
+        const __m256 m = _mm256_min_ps(Abs(y), Abs(_mm256_sub_ps(y, x)));
+        wet = _mm256_add_ps(y, _mm256_mul_ps(_mm256_mul_ps(m, m), k.m_even));
+    }
+    return _mm256_add_ps(_mm256_mul_ps(x, k.m_dry), _mm256_mul_ps(wet, k.m_mix));
+}
+
+// Two steps a turn, then one more if eight samples remain; returns the samples done.
 template <int32_t F, int32_t V, bool Even>
 int32_t PlainSteps(const YWaveShaper* s, const float* input, float* output, int32_t frames)
 {
     const Fields k{_mm256_set1_ps(s->m_level),     _mm256_set1_ps(s->m_outputGain), _mm256_set1_ps(s->m_scaleA),
                    _mm256_set1_ps(s->m_scaleB),    _mm256_set1_ps(s->m_threshold),  _mm256_set1_ps(s->m_foldScale),
                    _mm256_set1_ps(s->m_mix),       _mm256_set1_ps(1.0f - s->m_mix), _mm256_set1_ps(s->m_evenHarmonics)};
-    const __m256 zero = _mm256_setzero_ps();
-    const __m256 signBit = _mm256_set1_ps(-0.0f);
     int32_t i = 0;
-    for (; i + 8 <= frames; i += 8)
+    for (; i + 16 <= frames; i += 16)
     {
-        const __m256 x = _mm256_loadu_ps(input + i);
-        const __m256 s8 = MagnitudeV<F, V>(k, Abs(x));
-        const __m256 y = _mm256_xor_ps(s8, _mm256_and_ps(_mm256_cmp_ps(x, zero, _CMP_LT_OS), signBit));
-        __m256 wet = y;
-        if constexpr (Even)
-        {
-            const __m256 m = _mm256_min_ps(Abs(y), Abs(_mm256_sub_ps(y, x)));
-            wet = _mm256_add_ps(y, _mm256_mul_ps(_mm256_mul_ps(m, m), k.m_even));
-        }
-        _mm256_storeu_ps(output + i, _mm256_add_ps(_mm256_mul_ps(x, k.m_dry), _mm256_mul_ps(wet, k.m_mix)));
+        _mm256_storeu_ps(output + i, ShapeStep<F, V, Even>(k, _mm256_loadu_ps(input + i)));
+        _mm256_storeu_ps(output + i + 8, ShapeStep<F, V, Even>(k, _mm256_loadu_ps(input + i + 8)));
+    }
+    if (i + 8 <= frames)
+    {
+        _mm256_storeu_ps(output + i, ShapeStep<F, V, Even>(k, _mm256_loadu_ps(input + i)));
+        i += 8;
     }
     return i;
 }
