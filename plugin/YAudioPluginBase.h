@@ -121,6 +121,11 @@ public:
     /// the interface's timer calls it on the GUI thread. Nothing while the host list is rebuilt
     /// (the values wait for the next call).
     void ReportPostedChanges();
+    /// Posts the GUI update of every meter of the host list that the audio thread moved since the
+    /// last call (`YMeterParameter::PostIfMoved`); the interface's timer calls it on the GUI thread.
+    /// Nothing while the host list is rebuilt (the marks wait for the next call): a parameter in
+    /// the list outlives its place there.
+    void PostMeterUpdates();
     /// A gesture opened or closed on the parameter at index, with its normalised value; nothing
     /// by default.
     virtual void OnParameterEditBegin(int32_t, double) {}

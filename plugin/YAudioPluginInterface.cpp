@@ -289,9 +289,13 @@ void YAudioPluginInterface::OnTimer()
         // history from here.
         if (m_plugin)
             m_plugin->ReportPostedChanges();
-        // The meters the audio thread moved post their GUI updates from here.
+        // The meters the audio thread moved post their GUI updates from here: the macro
+        // controls' through the idle call, the modules' from the host list.
         if (m_plugin)
+        {
             m_plugin->ForwardIdle();
+            m_plugin->PostMeterUpdates();
+        }
         if (m_latencyFlag == kLatencyIdle || !m_plugin)
             return;
         const int32_t latency = LatencyToReport();

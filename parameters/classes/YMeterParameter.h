@@ -9,8 +9,8 @@
 /// A meter: a real-valued parameter that the audio thread writes through the meter updates
 /// (`YMeterUpdates.h`) and that every other reader reads as any parameter. The audio thread posts
 /// no GUI update: a write only marks the meter moved (one atomic store), and the reader's side,
-/// the owner's timer, posts the GUI update of a marked meter (`PostIfMoved`), which reaches the
-/// GUI-update event's handlers as every parameter's does.
+/// the interface's timer, posts the GUI update of a marked meter (`PostIfMoved`), which reaches
+/// the GUI-update event's handlers as every parameter's does.
 class YMeterParameter : public YParameterDouble
 {
 public:

@@ -3,6 +3,7 @@
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YTryLock.h"
 #include "parameters/base/YParameter.h"
+#include "parameters/classes/YMeterParameter.h"
 #include "plugin/YAudioPluginInterface.h"
 
 #include <cmath>
@@ -60,6 +61,18 @@ void YAudioPluginBase::ReportPostedChanges()
             if (index < m_records.Count())
                 AutomateParameter(index, value);
         });
+    });
+}
+
+void YAudioPluginBase::PostMeterUpdates()
+{
+    YCatchAll::Run("YAudioPluginBase::PostMeterUpdates", [&] {
+        const YTryLock list(m_parameterListLock);
+        if (!list.Held())
+            return;
+        for (const Parameter& record : m_records)
+            if (auto* meter = dynamic_cast<YMeterParameter*>(record.parameter))
+                meter->PostIfMoved();
     });
 }
 

@@ -1,6 +1,8 @@
 #include "plugins/modular/YAudioPluginWithFX.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "kernels/YKernels.h"
 #include "parameters/classes/YMeterUpdates.h"
 
@@ -22,6 +24,7 @@ void YAudioPluginWithFX::Release()
 
 void YAudioPluginWithFX::DeleteAllChildren()
 {
+    YScopedLock list(m_childListLock);
     for (std::unique_ptr<YChildPlugin>& holder : m_children)
         holder.reset();
     m_children.clear();
@@ -30,6 +33,7 @@ void YAudioPluginWithFX::DeleteAllChildren()
 
 void YAudioPluginWithFX::AppendChild(YChildPlugin* holder)
 {
+    YScopedLock list(m_childListLock);
     m_children.emplace_back(holder);
 }
 
@@ -37,6 +41,7 @@ void YAudioPluginWithFX::RemoveChildAt(int32_t index)
 {
     if (index < 0 || index >= GetChildHolderCount())
         return;
+    YScopedLock list(m_childListLock);
     m_children.erase(m_children.begin() + index);
 }
 
@@ -220,12 +225,13 @@ int32_t YAudioPluginWithFX::CountChildItems(int32_t first, int32_t second)
 void YAudioPluginWithFX::ForwardIdle()
 {
     YAudioPlugin::ForwardIdle();
+    // Another thread may be replacing the children.
+    const YTryLock list(m_childListLock);
+    if (!list.Held())
+        return;
     for (const std::unique_ptr<YChildPlugin>& holder : m_children)
-    {
-        holder->PostMeterUpdates();
         if (holder->m_plugin)
             holder->m_plugin->ForwardIdle();
-    }
 }
 
 int32_t YAudioPluginWithFX::RebuildParametersQuiet()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/YCriticalSection.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugins/modular/YChildPlugin.h"
 
@@ -62,8 +63,8 @@ public:
     void NotifyChildren(int32_t argument) override;
     /// The sum of every child's count.
     int32_t CountChildItems(int32_t first, int32_t second) override;
-    /// Posts the GUI update of every holder's meters that moved since the last call (the
-    /// interface's timer calls it), and passes it on to every child.
+    /// The plug-in's own idle call, then passed on to every child while the child list is not
+    /// changing (a list that changes waits for the next call). Timer thread.
     void ForwardIdle() override;
     /// The locked rebuild of the host list with its replacement log, for every child in list
     /// order and then for the plug-in itself. Main thread.
@@ -99,4 +100,7 @@ public:
 
 protected:
     std::vector<std::unique_ptr<YChildPlugin>> m_children;
+    /// Held while the child list changes; the timer's idle call only tries it. The audio thread
+    /// never takes it.
+    YCriticalSection m_childListLock;
 };

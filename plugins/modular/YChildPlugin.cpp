@@ -107,13 +107,6 @@ void YChildPlugin::RegisterParameters(YAudioPlugin& target, const YString& prefi
         target.AddParameter(&m_meterLevelDetector, prefix);
 }
 
-void YChildPlugin::PostMeterUpdates()
-{
-    for (YMeterParameter* meter : {&m_meterIn, &m_meterInDB, &m_meterOut, &m_meterOutDB, &m_meterGainReduction,
-                                   &m_meterLevelDetector})
-        meter->PostIfMoved();
-}
-
 void YChildPlugin::OnPluginChanged()
 {
     m_renamed = 1;

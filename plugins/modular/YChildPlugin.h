@@ -51,8 +51,6 @@ public:
     /// settings in the child element "PluginSettings", which is not left behind empty. True when
     /// the element was kept. Main thread.
     bool StorePluginSettings(const YStoreContext& context);
-    /// Posts the GUI update of each of the six meters that moved since the last call. Timer thread.
-    void PostMeterUpdates();
 
     YAudioPluginWithFX* m_owner = nullptr;
     std::unique_ptr<YAudioPlugin> m_plugin;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using namespace YModularTestModules;
 using Processor = YAudioPluginModular::Processor;
@@ -351,6 +353,47 @@ TEST(YAudioPluginModularTest, MetersReachTheGuiFromTheInterfacesTimerNotFromTheB
     host.adapter.OnTimer();
     YEventQueue::GetGlobal().Run();
     EXPECT_EQ(recorder.updated.size(), 8u);
+}
+
+TEST(YAudioPluginModularTest, TheTimersMeterUpdatesMeetModulesReplacedOnAnotherThread)
+{
+    // The timer walks the meters of the host list while another thread replaces the module that
+    // owns them and audio runs: a meter it reaches is alive (the sanitizers see every access).
+    YModularTestHost host([&](YTestModular& m) { m.Put(0, 0, "Gain"); });
+    host.Level(0.25f);
+    host.Run();
+    MeterRecorder recorder;
+    std::atomic<bool> running{true};
+    std::atomic<int32_t> replaced{0};
+    std::thread audio([&] {
+        while (running.load())
+            host.Run();
+    });
+    std::thread editor([&] {
+        for (int32_t i = 0; i < 40; ++i)
+        {
+            host.plugin->AddProcessor(0, 0, *host.plugin->FindModuleType(YString("Gain")), true);
+            ++replaced;
+        }
+    });
+    int32_t ticks = 0;
+    while (replaced.load() < 40)
+    {
+        host.adapter.OnTimer();
+        ++ticks;
+    }
+    editor.join();
+    running = false;
+    audio.join();
+    Processor* gain = host.plugin->GetCell(0, 0);
+    ASSERT_NE(gain, nullptr);
+    gain->m_meterOutDB.GuiUpdateEvent().AddListener(&recorder, &MeterRecorder::OnUpdate);
+    host.Run();
+    host.adapter.OnTimer();
+    YEventQueue::GetGlobal().Run();
+    EXPECT_GT(ticks, 0);
+    ASSERT_FALSE(recorder.updated.empty()) << "the last module's meter is posted";
+    EXPECT_EQ(recorder.updated.back(), &gain->m_meterOutDB);
 }
 
 TEST(YAudioPluginModularTest, EachInputMeterReadsTheSignalAsItReachesTheModule)
