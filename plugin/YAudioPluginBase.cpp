@@ -146,12 +146,6 @@ void YAudioPluginBase::ScheduleMIDIEvent(int32_t offset, const uint8_t* message)
     });
 }
 
-void YAudioPluginBase::DrainMIDISpill() noexcept
-{
-    if (!m_midiSpill.IsEmpty())
-        m_midiSpill.DrainInto(m_midiEvents);
-}
-
 void YAudioPluginBase::SetMIDIMonitor(MIDIMonitor monitor, void* context) noexcept
 {
     m_midiMonitor.store(nullptr, std::memory_order_release);

@@ -401,7 +401,13 @@ public:
 
     /// Starts the interpolation of a block; returns the first sub-block length. First applies the
     /// host values waiting in their slots. Audio thread, event lock held.
-    int32_t InterpolationPrepare(int32_t blockLength, int32_t& subBlockLength, int32_t fineLength);
+    int32_t InterpolationPrepare(int32_t blockLength, int32_t& subBlockLength, int32_t fineLength)
+    {
+        // Most blocks of most plug-ins find no host value waiting.
+        if (m_hostSlots.IsPending())
+            ApplyHostSlots();
+        return m_automation.Prepare(*this, blockLength, subBlockLength, fineLength);
+    }
     /// Before each sub-block of n samples; returns the next sub-block length. Audio thread.
     int32_t InterpolationProcess(int32_t n, int32_t subBlockLength)
     {
@@ -442,7 +448,11 @@ public:
     void ScheduleMIDIEvent(int32_t offset, const uint8_t* message);
     /// Moves the events kept in the spill into the block's queue. Audio thread, event lock held;
     /// never allocates, never waits.
-    void DrainMIDISpill() noexcept;
+    void DrainMIDISpill() noexcept
+    {
+        if (!m_midiSpill.IsEmpty())
+            m_midiSpill.DrainInto(m_midiEvents);
+    }
     /// Whether MIDI events wait for the next block, in its queue or in the spill.
     bool HasPendingMIDI() const noexcept { return m_midiEvents.Count() > 0 || !m_midiSpill.IsEmpty(); }
 

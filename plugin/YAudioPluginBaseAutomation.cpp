@@ -244,9 +244,3 @@ void YAudioPluginBase::CancelAllScheduledAutomation()
     YScopedLock guard(m_eventLock);
     m_automation.CancelAll();
 }
-
-int32_t YAudioPluginBase::InterpolationPrepare(int32_t blockLength, int32_t& subBlockLength, int32_t fineLength)
-{
-    ApplyHostSlots();
-    return m_automation.Prepare(*this, blockLength, subBlockLength, fineLength);
-}

@@ -591,7 +591,8 @@ void YMultiParameter::UpdateMeter()
         }
         if (meter == nullptr)
             return;
-        meter->PrepareExpressionVariables(*this);
+        if (meter->IsExpressionEnabled())
+            meter->PrepareExpressionVariables(*this);
         // The link's settings and expression are read under the link's own lock.
         const std::shared_lock<std::shared_mutex> link(meter->GetLock());
         m = meter->MapInverse();

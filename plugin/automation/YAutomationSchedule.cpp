@@ -156,17 +156,9 @@ void YAutomationSchedule::CancelAll() noexcept
     m_endOfBlockPending = false;
 }
 
-int32_t YAutomationSchedule::Prepare(YAutomationReceiver& receiver, int32_t blockLength, int32_t& subBlockLength,
-                                     int32_t fineLength)
+int32_t YAutomationSchedule::PrepareScheduled(YAutomationReceiver& receiver, int32_t blockLength,
+                                              int32_t& subBlockLength, int32_t fineLength)
 {
-    if (!m_activeHead)
-    {
-        // Nothing to jump to or cancel: the cancel's flags only.
-        m_skipInterpolation = false;
-        m_activeCount = 0;
-        m_endOfBlockPending = false;
-        return std::min(blockLength, subBlockLength);
-    }
     return YCatchAll::Run("YAudioPluginBase::InterpolationPrepare", kLargest, [&] {
         int32_t result = std::min(blockLength, subBlockLength);
         if (m_skipInterpolation || !m_activeHead)

@@ -59,7 +59,16 @@ public:
     /// point is reached, from the first sample of the sub-block that starts there on, and are
     /// dropped without one by the skip flag (the loaded settings hold).
     /// Audio thread; never allocates, never waits.
-    int32_t Prepare(YAutomationReceiver& receiver, int32_t blockLength, int32_t& subBlockLength, int32_t fineLength);
+    int32_t Prepare(YAutomationReceiver& receiver, int32_t blockLength, int32_t& subBlockLength, int32_t fineLength)
+    {
+        if (m_activeHead != nullptr)
+            return PrepareScheduled(receiver, blockLength, subBlockLength, fineLength);
+        // Nothing to jump to or cancel: the cancel's flags only.
+        m_skipInterpolation = false;
+        m_activeCount = 0;
+        m_endOfBlockPending = false;
+        return blockLength < subBlockLength ? blockLength : subBlockLength;
+    }
     /// Before a sub-block of n samples: moves every record on by n, gives each parameter its value
     /// at the end of that sub-block and releases the records that reached their last point;
     /// returns the length of the next sub-block, at most subBlockLength.
@@ -89,6 +98,9 @@ public:
     bool IsEndOfBlockPending() const noexcept { return m_endOfBlockPending; }
 
 private:
+    /// Prepare with records scheduled.
+    int32_t PrepareScheduled(YAutomationReceiver& receiver, int32_t blockLength, int32_t& subBlockLength,
+                             int32_t fineLength);
     YScheduledAutomation* FindMutable(int32_t index) noexcept;
     /// Gives a stepped record's parameter the value of the latest point it reached and releases
     /// the record once no point is ahead; true when it was released.
