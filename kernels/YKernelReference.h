@@ -432,4 +432,28 @@ float Min(const float* src, int32_t n);
 /// dst[i] = src[i] < level ? level : src[i] (a NaN src[i] stays). dst may be src.
 void ThresholdLower(float* dst, const float* src, int32_t n, float level);
 
+// Moving means that feed several windows in step or shape what enters and leaves one. The sums of
+// a run are those of MovingMeanRun: pairs from the run's start, an odd last sample alone.
+
+/// For each channel c below channels: the level window (ring ringsA[c], running sum sums[c]) takes
+/// levels[c][i], the signal window (ring ringsB[c], sum sums[channels + c]) takes |signals[c][i]|,
+/// each mean is float(sum) * inverseLength held at 0 from below (NaN stays), and levels[c][i]
+/// becomes the signal mean over the level mean as FlooredRatioClamp forms it. The sums are updated
+/// in place. No block is another; n samples of every channel.
+void MovingMeanRatioRun(float* const* ringsA, float* const* levels, float* const* ringsB, const float* const* signals,
+                        double* sums, int32_t channels, int32_t n, float inverseLength, float floor, float low,
+                        float high);
+/// MovingMeanRun without the floor, with the window taking x = Clamp((src[i] + c) * k) (as
+/// AddScaleClamp forms it) and dst[i] = (float(sum) * inverseLength) * post. src may be dst; ring
+/// is neither. Returns the running sum.
+double ClampedMovingMeanRun(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength,
+                            float c, float k, float low, float high, float post);
+/// dst[i] = src[i] where it is finite, else 0; levels[i] (when levels is not null) = |src[i]| * k
+/// where src[i] is finite, else 0, as MagnitudeScaledFinite forms it. Returns the largest |dst[i]|
+/// (0 for no samples). dst may be src; levels is neither.
+float FiniteCopyMagnitudes(float* dst, float* levels, const float* src, int32_t n, float k);
+/// dst[i] = (second[i]^2 + first[i]^2) * k as SumOfSquaresScaled forms it for two channels, NaN
+/// as 0, then held at floor from below (the Clamp slot with no top).
+void SumOfSquaresFloored(float* dst, const float* first, const float* second, int32_t n, float k, float floor);
+
 } // namespace YKernelReference

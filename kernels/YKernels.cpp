@@ -41,6 +41,14 @@ template <>
 constexpr bool kAvx2Written<165> = true; // Min
 template <>
 constexpr bool kAvx2Written<166> = true; // ThresholdLower
+template <>
+constexpr bool kAvx2Written<167> = true; // MovingMeanRatioRun
+template <>
+constexpr bool kAvx2Written<168> = true; // ClampedMovingMeanRun
+template <>
+constexpr bool kAvx2Written<169> = true; // FiniteCopyMagnitudes
+template <>
+constexpr bool kAvx2Written<170> = true; // SumOfSquaresFloored
 
 } // namespace
 

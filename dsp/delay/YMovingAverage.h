@@ -53,6 +53,29 @@ public:
     /// decibels). Audio thread; never allocates, never waits.
     void ProcessSigned(const float* src, float* dst, int32_t n) noexcept;
 
+    /// For kernels that feed windows themselves (several of one length in step, say): the ring
+    /// from the position on, with run set to the values before its end, at most n (0 for an empty
+    /// window). The kernel takes Sum() and hands its sum after the run to EndRun. Audio thread;
+    /// never allocates, never waits.
+    float* NextRun(int32_t n, int32_t& run) noexcept
+    {
+        const int32_t room = m_values.Count() - m_position;
+        run = n < room ? n : room;
+        return m_values.Data() + m_position;
+    }
+    /// After a kernel fed run values from the position on: its running sum, and the position past
+    /// them (to 0 at the ring's end).
+    void EndRun(int32_t run, double sum) noexcept
+    {
+        m_sum = sum;
+        m_position += run;
+        if (m_position == m_values.Count())
+            m_position = 0;
+    }
+    /// After a block fed through runs: a running sum that is no longer finite restarts the window
+    /// from silence, as Process does.
+    void EndBlock() noexcept { RestartIfNotFinite(); }
+
     /// Changes N while keeping the stored signal, resampled linearly to the new length; unless
     /// keepNegative is set, negative values become 0. Allocates only for a length beyond the one
     /// given to Reserve.

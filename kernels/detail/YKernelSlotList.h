@@ -195,3 +195,14 @@ Y_KERNEL_SLOT(163, FlooredRatioClamp, void(float* dst, const float* num, const f
 Y_KERNEL_SLOT(164, MaxAbs, float(const float* src, int32_t n))
 Y_KERNEL_SLOT(165, Min, float(const float* src, int32_t n))
 Y_KERNEL_SLOT(166, ThresholdLower, void(float* dst, const float* src, int32_t n, float level))
+
+// Moving means that feed several windows in step or shape what enters and leaves one.
+// Per channel, a level window and a signal window over one run of their rings, and the floored
+// ratio of their means.
+Y_KERNEL_SLOT(167, MovingMeanRatioRun, void(float* const* ringsA, float* const* levels, float* const* ringsB, const float* const* signals, double* sums, int32_t channels, int32_t n, float inverseLength, float floor, float low, float high))
+// One window over one run of its ring, its inputs clamped and its means scaled.
+Y_KERNEL_SLOT(168, ClampedMovingMeanRun, double(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength, float c, float k, float low, float high, float post))
+// A block's finite copy (infinite and NaN samples as silence) with its scaled magnitudes, returning
+// the largest magnitude written; two channels' sum of squares held at a floor.
+Y_KERNEL_SLOT(169, FiniteCopyMagnitudes, float(float* dst, float* levels, const float* src, int32_t n, float k))
+Y_KERNEL_SLOT(170, SumOfSquaresFloored, void(float* dst, const float* first, const float* second, int32_t n, float k, float floor))

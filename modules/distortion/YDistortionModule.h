@@ -159,6 +159,12 @@ private:
     void ApplyCompander(YDistortionState& state) noexcept;
     /// The processing state in a sub-record the module laid out.
     static YDistortionState& StateOf(YStateSubRecord& record) noexcept;
+    /// Whether the first n channels' input and output averages have one length (not 0) and one
+    /// position, so that they take their runs together.
+    bool AveragesInStep(int32_t n) const noexcept;
+    /// The gain-reduction levels of n channels from the input levels in the level scratch and the
+    /// outputs, through averages in step; each at most ceiling.
+    void GainReductionInStep(float* const* outputs, int32_t n, int32_t frames, float ceiling) noexcept;
     /// Runs a block in pieces no longer than the set-up's block, with the piece's channel tables.
     template <typename Piece> void RunInPieces(float** inputs, float** outputs, int32_t frames, Piece&& piece);
 
@@ -196,4 +202,10 @@ private:
     YSmallArray<float*, 8> m_levels;
     YSmallArray<float*, 8> m_pieceInputs;
     YSmallArray<float*, 8> m_pieceOutputs;
+    /// Per run of the averages in step: the input then the output rings, the level and the output
+    /// blocks, and the input then the output sums, for every channel.
+    YSmallArray<float*, 16> m_runRings;
+    YSmallArray<float*, 8> m_runLevels;
+    YSmallArray<const float*, 8> m_runSignals;
+    YSmallArray<double, 16> m_runSums;
 };

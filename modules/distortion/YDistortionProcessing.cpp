@@ -41,6 +41,17 @@ void SilenceNonFinite(float* x, int32_t frames)
         x[i] = 0.0f;
 }
 
+/// Whether an output block is the input block of another channel (so that writing one channel
+/// before reading the others would change what they read).
+bool CrossAliased(float* const* inputs, float* const* outputs, int32_t n)
+{
+    for (int32_t c = 0; c < n; ++c)
+        for (int32_t d = 0; d < n; ++d)
+            if (c != d && outputs[c] == inputs[d])
+                return true;
+    return false;
+}
+
 } // namespace
 
 void YDistortionModule::UpdateParameters()
@@ -151,6 +162,10 @@ void YDistortionModule::SetupChannels()
     }
     m_pieceInputs.SetCount(channels);
     m_pieceOutputs.SetCount(channels);
+    m_runRings.SetCount(2 * channels);
+    m_runLevels.SetCount(channels);
+    m_runSignals.SetCount(channels);
+    m_runSums.SetCount(2 * channels);
     m_gainReceiver = m_parent;
 }
 
@@ -257,41 +272,47 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
     YAudioPlugin* gainReceiver = road.reports ? m_gainReceiver : nullptr;
     const bool display = road.reports && m_levelDisplay && IsEditorOpen() && m_mainWindow != nullptr;
     float* const* levels = m_levels.Data();
-    if (gainReceiver)
-    {
-        // The input's level (its magnitude after the input gain, infinite and NaN samples as
-        // silence) is taken first: the outputs may be the input blocks.
-        for (int32_t c = 0; c < n; ++c)
-            YKernels::MagnitudeScaledFinite(levels[c], inputs[c], frames, appliedGain);
-    }
-
-    // Compander in: output := input x G, G the detector's gain for the squared input.
-    float* const* gains = m_gains.Data();
-    for (int32_t c = 0; c < n; ++c)
-    {
-        if (m_companderActive)
-        {
-            float* g = gains[c];
-            YVec::Square(inputs[c], g, frames);
-            m_detector.ComputeChannelGain(state.Channel(c), g, frames);
-            // G divides the output again; the smallest normal number keeps that finite.
-            YKernels::ThresholdLower(g, g, frames, FLT_MIN);
-            YVec::Multiply(inputs[c], g, outputs[c], frames);
-        }
-        else if (inputs[c] != outputs[c])
-            YVec::Copy(inputs[c], outputs[c], frames);
-        SilenceNonFinite(outputs[c], frames);
-    }
-
     // Level: the block's peak after the input gain.
-    float level = 0.0f;
-    if (gainReceiver || display)
+    float peak = 0.0f;
+    if (!m_companderActive && !CrossAliased(inputs, outputs, n))
     {
-        float peak = 0.0f;
+        // Each channel's finite copy, its input level (its magnitude after the input gain,
+        // infinite and NaN samples as silence) and its peak in one pass.
         for (int32_t c = 0; c < n; ++c)
-            peak = std::max(peak, YKernels::MaxAbs(outputs[c], frames));
-        level = appliedGain * peak;
+            peak = std::max(peak, YKernels::FiniteCopyMagnitudes(outputs[c], gainReceiver ? levels[c] : nullptr,
+                                                                 inputs[c], frames, appliedGain));
     }
+    else
+    {
+        if (gainReceiver)
+        {
+            // The input's level is taken first: the outputs may be the input blocks.
+            for (int32_t c = 0; c < n; ++c)
+                YKernels::MagnitudeScaledFinite(levels[c], inputs[c], frames, appliedGain);
+        }
+
+        // Compander in: output := input x G, G the detector's gain for the squared input.
+        float* const* gains = m_gains.Data();
+        for (int32_t c = 0; c < n; ++c)
+        {
+            if (m_companderActive)
+            {
+                float* g = gains[c];
+                YVec::Square(inputs[c], g, frames);
+                m_detector.ComputeChannelGain(state.Channel(c), g, frames);
+                // G divides the output again; the smallest normal number keeps that finite.
+                YKernels::ThresholdLower(g, g, frames, FLT_MIN);
+                YVec::Multiply(inputs[c], g, outputs[c], frames);
+            }
+            else if (inputs[c] != outputs[c])
+                YVec::Copy(inputs[c], outputs[c], frames);
+            SilenceNonFinite(outputs[c], frames);
+        }
+        if (gainReceiver || display)
+            for (int32_t c = 0; c < n; ++c)
+                peak = std::max(peak, YKernels::MaxAbs(outputs[c], frames));
+    }
+    const float level = gainReceiver || display ? appliedGain * peak : 0.0f;
     if (display)
         m_smoothedLevel = 0.8 * level + 0.19999999999999996 * m_smoothedLevel;
 
@@ -328,25 +349,83 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
     // Compander out: the gain before the shaper is undone.
     if (m_companderActive)
         for (int32_t c = 0; c < n; ++c)
-            YVec::Divide(outputs[c], gains[c], outputs[c], frames);
+            YVec::Divide(outputs[c], m_gains[c], outputs[c], frames);
 
     // Gain reduction: the 100 ms output level over the 100 ms input level, at most 1, and at
     // most 1 / level when the block reaches full scale.
     if (gainReceiver)
     {
-        float* b = m_scratch.Data() + static_cast<std::ptrdiff_t>(2 * m_scratchChannels) * m_scratchFrames;
         const float ceiling = level >= 1.0f ? 1.0f / level : 1.0f;
-        for (int32_t c = 0; c < n; ++c)
+        if (AveragesInStep(n))
+            GainReductionInStep(outputs, n, frames, ceiling);
+        else
         {
-            float* a = levels[c];
-            m_inputLevels[static_cast<std::size_t>(c)]->Process(a, a, frames);
-            YVec::Abs(outputs[c], b, frames);
-            m_outputLevels[static_cast<std::size_t>(c)]->Process(b, b, frames);
-            YKernels::FlooredRatioClamp(a, b, a, frames, kLevelFloor, 0.0f, ceiling);
+            float* b = m_scratch.Data() + static_cast<std::ptrdiff_t>(2 * m_scratchChannels) * m_scratchFrames;
+            for (int32_t c = 0; c < n; ++c)
+            {
+                float* a = levels[c];
+                m_inputLevels[static_cast<std::size_t>(c)]->Process(a, a, frames);
+                YVec::Abs(outputs[c], b, frames);
+                m_outputLevels[static_cast<std::size_t>(c)]->Process(b, b, frames);
+                YKernels::FlooredRatioClamp(a, b, a, frames, kLevelFloor, 0.0f, ceiling);
+            }
         }
         gainReceiver->ReceiveChildGainReduction(*this, m_levels.Data(), frames, n);
     }
 
     if (clipAtEnd && clipAfter)
         ClampChannels(outputs, n, frames);
+}
+
+bool YDistortionModule::AveragesInStep(int32_t n) const noexcept
+{
+    const YMovingAverage& first = *m_inputLevels[0];
+    if (first.Length() == 0)
+        return false;
+    for (int32_t c = 0; c < n; ++c)
+        for (const auto* levels : {&m_inputLevels, &m_outputLevels})
+        {
+            const YMovingAverage& average = *(*levels)[static_cast<std::size_t>(c)];
+            if (average.Length() != first.Length() || average.Position() != first.Position())
+                return false;
+        }
+    return true;
+}
+
+void YDistortionModule::GainReductionInStep(float* const* outputs, int32_t n, int32_t frames, float ceiling) noexcept
+{
+    // Every channel's input and output average in one pass per run of their rings (one length,
+    // one position): the levels' averages, the outputs' magnitudes and averages, and the ratios.
+    float** ringsA = m_runRings.Data();
+    float** ringsB = ringsA + n;
+    float** levels = m_runLevels.Data();
+    const float** signals = m_runSignals.Data();
+    double* sums = m_runSums.Data();
+    const float inverseLength = static_cast<float>(m_inputLevels[0]->InverseLength());
+    for (int32_t i = 0, run = 0; i < frames; i += run)
+    {
+        for (int32_t c = 0; c < n; ++c)
+        {
+            YMovingAverage& in = *m_inputLevels[static_cast<std::size_t>(c)];
+            YMovingAverage& out = *m_outputLevels[static_cast<std::size_t>(c)];
+            ringsA[c] = in.NextRun(frames - i, run);
+            ringsB[c] = out.NextRun(frames - i, run);
+            sums[c] = in.Sum();
+            sums[n + c] = out.Sum();
+            levels[c] = m_levels[c] + i;
+            signals[c] = outputs[c] + i;
+        }
+        YKernels::MovingMeanRatioRun(ringsA, levels, ringsB, signals, sums, n, run, inverseLength, kLevelFloor, 0.0f,
+                                     ceiling);
+        for (int32_t c = 0; c < n; ++c)
+        {
+            m_inputLevels[static_cast<std::size_t>(c)]->EndRun(run, sums[c]);
+            m_outputLevels[static_cast<std::size_t>(c)]->EndRun(run, sums[n + c]);
+        }
+    }
+    for (int32_t c = 0; c < n; ++c)
+    {
+        m_inputLevels[static_cast<std::size_t>(c)]->EndBlock();
+        m_outputLevels[static_cast<std::size_t>(c)]->EndBlock();
+    }
 }

@@ -144,9 +144,11 @@ void YLevelRiderModule::MeasureLevel(float* const* channels, int32_t offset, Det
         FilterDetector(states[1], second, frames);
         if (n == 2)
         {
-            // The pair's mean square in one pass.
-            const float* const pair[2] = {scratch, second};
-            YKernels::SumOfSquaresScaled(level, pair, 2, frames, 0.5f);
+            // The pair's mean square and its floor in one pass (the mean squares are finite, so
+            // the values are the floor's).
+            YKernels::SumOfSquaresFloored(level, scratch, second, frames, 0.5f, kPowerFloor);
+            YFastMath::LnBlock(level, level, frames);
+            return;
         }
         else
         {
@@ -287,9 +289,20 @@ void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int3
     m_heldGain = u;
 
     const float range = static_cast<float>(m_range.GetApplied());
-    YKernels::AddScaleClamp(gain, gain, frames, 0.0f, static_cast<float>(m_sensitivity.GetApplied()), -range, range);
-    m_gainAverage.ProcessSigned(gain, gain, frames);
-    YVec::MultiplyConstant(gain, kDecibelsToLn, frames);
+    // The gain scaled and held to the range, its moving mean and the mean from decibels to the
+    // natural logarithm, in one pass per run of the window's ring.
+    const float sensitivity = static_cast<float>(m_sensitivity.GetApplied());
+    const float inverseLength = static_cast<float>(m_gainAverage.InverseLength());
+    if (m_gainAverage.Length() == 0)
+        YVec::Zero(gain, frames);
+    for (int32_t i = 0, run = 0; i < frames && m_gainAverage.Length() > 0; i += run)
+    {
+        float* ring = m_gainAverage.NextRun(frames - i, run);
+        const double sum = YKernels::ClampedMovingMeanRun(ring, gain + i, gain + i, run, m_gainAverage.Sum(), inverseLength,
+                                                          0.0f, sensitivity, -range, range, kDecibelsToLn);
+        m_gainAverage.EndRun(run, sum);
+    }
+    m_gainAverage.EndBlock();
     YFastMath::ExpBlock(gain, gain, frames);
 
     if (m_lookAheadActive)

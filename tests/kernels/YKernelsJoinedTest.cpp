@@ -1,0 +1,358 @@
+#include "kernels/YKernelDispatch.h"
+#include "kernels/YKernelReference.h"
+#include "kernels/YKernels.h"
+#include "kernels/detail/YKernelForms.h"
+#include "platform/cpu/YCpuProbe.h"
+#include "tests/kernels/detail/KernelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace KernelTest;
+
+namespace
+{
+
+bool SameValue(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
+bool SameValue(float a, float b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
+using RatioRun = void (*)(float* const*, float* const*, float* const*, const float* const*, double*, int32_t, int32_t,
+                          float, float, float, float);
+using ClampedRun = double (*)(float*, const float*, float*, int32_t, double, float, float, float, float, float, float);
+
+std::vector<std::pair<const char*, RatioRun>> RatioForms()
+{
+    std::vector<std::pair<const char*, RatioRun>> forms = {
+        {"reference", YKernelReference::MovingMeanRatioRun},
+        {"sse2", YKernelsSse2::MovingMeanRatioRun},
+        {"table", [](float* const* a, float* const* l, float* const* b, const float* const* s, double* sums, int32_t c,
+                     int32_t n, float k, float f, float lo, float hi) {
+             YKernels::MovingMeanRatioRun(a, l, b, s, sums, c, n, k, f, lo, hi);
+         }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx2", YKernelsAvx2::MovingMeanRatioRun);
+    return forms;
+}
+
+std::vector<std::pair<const char*, ClampedRun>> ClampedForms()
+{
+    std::vector<std::pair<const char*, ClampedRun>> forms = {
+        {"reference", YKernelReference::ClampedMovingMeanRun},
+        {"sse2", YKernelsSse2::ClampedMovingMeanRun},
+        {"table", [](float* r, const float* s, float* d, int32_t n, double sum, float k, float c, float g, float lo,
+                     float hi, float post) { return YKernels::ClampedMovingMeanRun(r, s, d, n, sum, k, c, g, lo, hi, post); }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx2", YKernelsAvx2::ClampedMovingMeanRun);
+    return forms;
+}
+
+/// Channels of a ratio run: levels (magnitudes, as the meters feed them), signals around zero, rings
+/// with what earlier runs left, and sums; with specials, infinities and NaN that make sums infinite
+/// or NaN.
+struct RatioCase
+{
+    RatioCase(int32_t channels, int32_t n, bool specials, double start)
+        : channels(channels), n(n), sums(static_cast<std::size_t>(2 * channels), start)
+    {
+        const auto size = static_cast<std::size_t>(n + 1);
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            const auto seed = static_cast<uint32_t>(17 * n + 5 * c);
+            std::vector<float> level(size), signal(size), ringA(size), ringB(size);
+            Fill(level.data(), size, seed, 1.5, false);
+            for (float& x : level)
+                x = std::fabs(x);
+            Fill(signal.data(), size, seed + 1, 2.0, specials);
+            Fill(ringA.data(), size, seed + 2, 1.0, false);
+            Fill(ringB.data(), size, seed + 3, 1.0, false);
+            for (float& x : ringA)
+                x = std::fabs(x);
+            for (float& x : ringB)
+                x = std::fabs(x);
+            for (std::size_t i = 4; i < size; i += 9)
+                signal[i] = 0.0f;
+            if (specials && n > 6)
+                level[6] = std::numeric_limits<float>::infinity();
+            levels.push_back(level);
+            signals.push_back(signal);
+            ringsA.push_back(ringA);
+            ringsB.push_back(ringB);
+        }
+        sums[0] = start + 0.5;
+    }
+    void Run(RatioRun run, float ceiling)
+    {
+        std::vector<float*> a, l, b;
+        std::vector<const float*> s;
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            a.push_back(ringsA[static_cast<std::size_t>(c)].data());
+            l.push_back(levels[static_cast<std::size_t>(c)].data());
+            b.push_back(ringsB[static_cast<std::size_t>(c)].data());
+            s.push_back(signals[static_cast<std::size_t>(c)].data());
+        }
+        run(a.data(), l.data(), b.data(), s.data(), sums.data(), channels, n, 1.0f / 48.0f, 1e-8f, 0.0f, ceiling);
+    }
+
+    int32_t channels;
+    int32_t n;
+    std::vector<double> sums;
+    std::vector<std::vector<float>> levels, signals, ringsA, ringsB;
+};
+
+} // namespace
+
+TEST(JoinedKernels, MovingMeanRatioRunFormsGiveTheReferenceBits)
+{
+    const auto forms = RatioForms();
+    std::vector<int32_t> lengths = Lengths();
+    lengths.push_back(4097);
+    for (const int32_t channels : {1, 2, 3, 4})
+        for (const bool specials : {false, true})
+            for (const double start : {0.0, 3.25})
+                for (const float ceiling : {1.0f, 0.75f})
+                    for (const int32_t n : lengths)
+                    {
+                        const std::string what = "channels=" + std::to_string(channels) + " specials=" +
+                                                 std::to_string(specials) + " start=" + std::to_string(start) +
+                                                 " ceiling=" + std::to_string(ceiling) + " n=" + std::to_string(n);
+                        RatioCase expected(channels, n, specials, start);
+                        expected.Run(YKernelReference::MovingMeanRatioRun, ceiling);
+                        for (const auto& [name, run] : forms)
+                        {
+                            RatioCase actual(channels, n, specials, start);
+                            actual.Run(run, ceiling);
+                            for (std::size_t k = 0; k < actual.sums.size(); ++k)
+                                EXPECT_TRUE(SameValue(actual.sums[k], expected.sums[k])) << name << " sum " << k << " " << what;
+                            for (std::size_t c = 0; c < static_cast<std::size_t>(channels) && !HasFailure(); ++c)
+                                for (std::size_t i = 0; i <= static_cast<std::size_t>(n) && !HasFailure(); ++i)
+                                {
+                                    EXPECT_TRUE(SameValue(actual.levels[c][i], expected.levels[c][i]))
+                                        << name << " ratio " << c << " at " << i << " " << what;
+                                    EXPECT_TRUE(SameValue(actual.ringsA[c][i], expected.ringsA[c][i]))
+                                        << name << " level ring " << c << " at " << i << " " << what;
+                                    EXPECT_TRUE(SameValue(actual.ringsB[c][i], expected.ringsB[c][i]))
+                                        << name << " signal ring " << c << " at " << i << " " << what;
+                                }
+                            if (HasFailure())
+                                return;
+                        }
+                    }
+}
+
+TEST(JoinedKernels, MovingMeanRatioRunIsTheTwoFlooredMeansAndTheirFlooredRatio)
+{
+    // The run against the slots it joins: each window's floored moving mean, the signal's
+    // magnitudes, and the ratio of the means.
+    for (const bool specials : {false, true})
+        for (const int32_t n : {1, 2, 3, 4, 5, 8, 13, 256, 1001})
+        {
+            const std::string what = "specials=" + std::to_string(specials) + " n=" + std::to_string(n);
+            RatioCase joined(2, n, specials, 1.0);
+            RatioCase apart(2, n, specials, 1.0);
+            joined.Run([](float* const* a, float* const* l, float* const* b, const float* const* s, double* sums,
+                          int32_t c, int32_t count, float k, float f, float lo, float hi) {
+                YKernels::MovingMeanRatioRun(a, l, b, s, sums, c, count, k, f, lo, hi);
+            }, 0.75f);
+            for (std::size_t c = 0; c < 2; ++c)
+            {
+                const auto size = static_cast<std::size_t>(n);
+                std::vector<float> b(size);
+                apart.sums[c] = YKernels::MovingMeanRun(apart.ringsA[c].data(), apart.levels[c].data(),
+                                                        apart.levels[c].data(), n, apart.sums[c], 1.0f / 48.0f, 1);
+                for (std::size_t i = 0; i < size; ++i)
+                    b[i] = std::fabs(apart.signals[c][i]);
+                apart.sums[2 + c] =
+                    YKernels::MovingMeanRun(apart.ringsB[c].data(), b.data(), b.data(), n, apart.sums[2 + c], 1.0f / 48.0f, 1);
+                YKernels::FlooredRatioClamp(apart.levels[c].data(), b.data(), apart.levels[c].data(), n, 1e-8f, 0.0f, 0.75f);
+                for (std::size_t i = 0; i < size; ++i)
+                {
+                    ASSERT_TRUE(SameValue(joined.levels[c][i], apart.levels[c][i])) << c << " at " << i << " " << what;
+                    ASSERT_TRUE(SameValue(joined.ringsB[c][i], apart.ringsB[c][i])) << c << " at " << i << " " << what;
+                }
+                EXPECT_TRUE(SameValue(joined.sums[c], apart.sums[c])) << what;
+                EXPECT_TRUE(SameValue(joined.sums[2 + c], apart.sums[2 + c])) << what;
+            }
+        }
+    // Worked value: windows of 2 from silence, level 0.5 and signal -0.25 twice: means 0.25 and
+    // 0.125 after the first sample, then 0.5 and 0.25; both ratios 0.5.
+    float ringA[2] = {0.0f, 0.0f}, ringB[2] = {0.0f, 0.0f}, level[2] = {0.5f, 0.5f};
+    const float signal[2] = {-0.25f, -0.25f};
+    float* a[1] = {ringA};
+    float* l[1] = {level};
+    float* b[1] = {ringB};
+    const float* s[1] = {signal};
+    double sums[2] = {0.0, 0.0};
+    YKernels::MovingMeanRatioRun(a, l, b, s, sums, 1, 2, 0.5f, 1e-8f, 0.0f, 1.0f);
+    EXPECT_EQ(level[0], 0.5f);
+    EXPECT_EQ(level[1], 0.5f);
+    EXPECT_EQ(sums[0], 1.0);
+    EXPECT_EQ(sums[1], 0.5);
+    EXPECT_EQ(ringB[1], 0.25f);
+}
+
+TEST(JoinedKernels, ClampedMovingMeanRunFormsGiveTheReferenceBitsAndTheSlotsItJoins)
+{
+    const auto forms = ClampedForms();
+    std::vector<int32_t> lengths = Lengths();
+    lengths.push_back(4097);
+    constexpr float kScale = 1.0f / 48.0f;
+    for (const bool specials : {false, true})
+        for (const double start : {0.0, -0.0, -3.25})
+            for (const bool inPlace : {false, true})
+                for (const float c : {0.0f, 1.5f})
+                    for (const int32_t n : lengths)
+                    {
+                        const std::string what = "specials=" + std::to_string(specials) + " start=" +
+                                                 std::to_string(start) + " inPlace=" + std::to_string(inPlace) +
+                                                 " c=" + std::to_string(c) + " n=" + std::to_string(n);
+                        const auto size = static_cast<std::size_t>(n + 1);
+                        std::vector<float> src(size), ring(size);
+                        Fill(src.data(), size, 41u + static_cast<uint32_t>(n), 20.0, specials);
+                        Fill(ring.data(), size, 43u + static_cast<uint32_t>(n), 6.0, false);
+                        for (std::size_t i = 2; i < size; i += 11)
+                            src[i] = (i / 11) % 2 == 0 ? 0.0f : -0.0f;
+                        // The slots it joins: the scale and clamp, the signed mean, the scale after.
+                        std::vector<float> apartRing = ring, apartOut(size, 7.0f);
+                        YKernels::AddScaleClamp(apartOut.data(), src.data(), n, c, 0.7f, -12.0f, 12.0f);
+                        const double apartSum = YKernels::MovingMeanRun(apartRing.data(), apartOut.data(),
+                                                                        apartOut.data(), n, start, kScale, 0);
+                        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+                            apartOut[i] *= 0.11512925f;
+                        for (const auto& [name, run] : forms)
+                        {
+                            std::vector<float> actualRing = ring, actualOut = src;
+                            actualOut[static_cast<std::size_t>(n)] = 7.0f;
+                            const float* input = inPlace ? actualOut.data() : src.data();
+                            const double sum = run(actualRing.data(), input, actualOut.data(), n, start, kScale, c, 0.7f,
+                                                   -12.0f, 12.0f, 0.11512925f);
+                            EXPECT_TRUE(SameValue(sum, apartSum)) << name << " sum " << what;
+                            for (std::size_t i = 0; i < size && !HasFailure(); ++i)
+                            {
+                                EXPECT_TRUE(SameValue(actualRing[i], apartRing[i])) << name << " ring at " << i << " " << what;
+                                if (i < static_cast<std::size_t>(n))
+                                {
+                                    EXPECT_TRUE(SameValue(actualOut[i], apartOut[i])) << name << " mean at " << i << " " << what;
+                                }
+                            }
+                            if (!inPlace)
+                            {
+                                EXPECT_EQ(actualOut[static_cast<std::size_t>(n)], 7.0f) << name << " past the run " << what;
+                            }
+                            if (HasFailure())
+                                return;
+                        }
+                    }
+}
+
+TEST(JoinedKernels, FiniteCopyMagnitudesFormsGiveTheSlotsItJoins)
+{
+    using Run = float (*)(float*, float*, const float*, int32_t, float);
+    std::vector<std::pair<const char*, Run>> forms = {
+        {"reference", YKernelReference::FiniteCopyMagnitudes},
+        {"sse2", YKernelsSse2::FiniteCopyMagnitudes},
+        {"table", [](float* d, float* l, const float* s, int32_t n, float k) { return YKernels::FiniteCopyMagnitudes(d, l, s, n, k); }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx2", YKernelsAvx2::FiniteCopyMagnitudes);
+    std::vector<int32_t> lengths = Lengths();
+    lengths.push_back(4097);
+    for (const bool specials : {false, true})
+        for (const bool withLevels : {false, true})
+            for (const bool inPlace : {false, true})
+                for (const float k : {1.0f, 2.5f, 3e38f})
+                    for (const int32_t n : lengths)
+                        for (const int32_t at : Offsets())
+                        {
+                            const std::string what = "specials=" + std::to_string(specials) + " levels=" +
+                                                     std::to_string(withLevels) + " inPlace=" + std::to_string(inPlace) +
+                                                     " k=" + std::to_string(k) + " n=" + std::to_string(n) +
+                                                     " at=" + std::to_string(at);
+                            const auto size = static_cast<std::size_t>(n + at);
+                            std::vector<float> src(size);
+                            Fill(src.data(), size, 53u + static_cast<uint32_t>(n), 4.0, specials);
+                            if (specials && n > 20)
+                                src[static_cast<std::size_t>(at) + 20] = -std::numeric_limits<float>::max();
+                            // The slots it joins: the magnitudes, the copy, its non-finite samples as
+                            // silence, its largest magnitude.
+                            std::vector<float> expectedLevels(size, 5.0f), expected(src);
+                            YKernels::MagnitudeScaledFinite(expectedLevels.data() + at, src.data() + at, n, k);
+                            float expectedPeak = 0.0f;
+                            for (std::size_t i = static_cast<std::size_t>(at); i < size; ++i)
+                            {
+                                if (!std::isfinite(expected[i]))
+                                    expected[i] = 0.0f;
+                                expectedPeak = std::max(expectedPeak, std::fabs(expected[i]));
+                            }
+                            for (const auto& [name, run] : forms)
+                            {
+                                GuardedBuffer<float> out(size), levels(size);
+                                std::copy(src.begin(), src.end(), out.Data());
+                                std::fill(levels.Data(), levels.Data() + size, 5.0f);
+                                const float* input = inPlace ? out.Data() : src.data();
+                                const float peak = run(out.Data() + at, withLevels ? levels.Data() + at : nullptr,
+                                                       input + at, n, k);
+                                ASSERT_TRUE(out.GuardsIntact() && levels.GuardsIntact()) << name << " " << what;
+                                EXPECT_TRUE(SameValue(peak, expectedPeak)) << name << " peak " << what;
+                                for (std::size_t i = 0; i < size && !HasFailure(); ++i)
+                                {
+                                    EXPECT_TRUE(SameValue(out.Data()[i], expected[i])) << name << " copy at " << i << " " << what;
+                                    const float level = withLevels ? expectedLevels[i] : 5.0f;
+                                    EXPECT_TRUE(SameValue(levels.Data()[i], level)) << name << " level at " << i << " " << what;
+                                }
+                                if (HasFailure())
+                                    return;
+                            }
+                        }
+}
+
+TEST(JoinedKernels, SumOfSquaresFlooredFormsGiveTheSlotsItJoins)
+{
+    using Run = void (*)(float*, const float*, const float*, int32_t, float, float);
+    std::vector<std::pair<const char*, Run>> forms = {
+        {"reference", YKernelReference::SumOfSquaresFloored},
+        {"sse2", YKernelsSse2::SumOfSquaresFloored},
+        {"table", [](float* d, const float* a, const float* b, int32_t n, float k, float f) { YKernels::SumOfSquaresFloored(d, a, b, n, k, f); }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx2", YKernelsAvx2::SumOfSquaresFloored);
+    std::vector<int32_t> lengths = Lengths();
+    lengths.push_back(4097);
+    for (const bool specials : {false, true})
+        for (const bool inPlace : {false, true})
+            for (const int32_t n : lengths)
+            {
+                const std::string what = "specials=" + std::to_string(specials) + " inPlace=" + std::to_string(inPlace) +
+                                         " n=" + std::to_string(n);
+                const auto size = static_cast<std::size_t>(n);
+                std::vector<float> first(size), second(size);
+                Fill(first.data(), size, 61u + static_cast<uint32_t>(n), 1.0, specials);
+                Fill(second.data(), size, 67u + static_cast<uint32_t>(n), 1.0, specials);
+                for (std::size_t i = 5; i < size; i += 7)
+                    first[i] = second[i] = 1e-9f;
+                // The slots it joins: the pair's scaled sum of squares, then the clamp with no top.
+                std::vector<float> expected(size);
+                const float* const pair[2] = {first.data(), second.data()};
+                YKernels::SumOfSquaresScaled(expected.data(), pair, 2, n, 0.5f);
+                YKernels::Clamp(expected.data(), expected.data(), n, 1e-15f, std::numeric_limits<float>::infinity());
+                for (const auto& [name, run] : forms)
+                {
+                    std::vector<float> actual = first;
+                    run(actual.data(), inPlace ? actual.data() : first.data(), second.data(), n, 0.5f, 1e-15f);
+                    for (std::size_t i = 0; i < size; ++i)
+                        ASSERT_TRUE(SameValue(actual[i], expected[i])) << name << " at " << i << " " << what;
+                }
+            }
+}
