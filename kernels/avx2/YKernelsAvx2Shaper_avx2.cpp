@@ -115,10 +115,12 @@ inline __m256 MagnitudeV(const Fields& k, __m256 a)
     }
 }
 
-// One step's eight outputs from their inputs x.
-template <int32_t F, int32_t V, bool Even>
-inline __m256 ShapeStep(const Fields& k, __m256 x)
+// One step's eight outputs from their inputs (times the input gain with Gain), held to [-1, 1]
+// with Clamp.
+template <int32_t F, int32_t V, bool Even, bool Gain, bool Clamp>
+inline __m256 ShapeStep(const Fields& k, __m256 inputGain, const float* input)
 {
+    const __m256 x = Gain ? _mm256_mul_ps(_mm256_loadu_ps(input), inputGain) : _mm256_loadu_ps(input);
     const __m256 s8 = MagnitudeV<F, V>(k, Abs(x));
     const __m256 y = _mm256_xor_ps(s8, _mm256_and_ps(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_LT_OS),
                                                      _mm256_set1_ps(-0.0f)));
@@ -128,28 +130,45 @@ inline __m256 ShapeStep(const Fields& k, __m256 x)
         const __m256 m = _mm256_min_ps(Abs(y), Abs(_mm256_sub_ps(y, x)));
         wet = _mm256_add_ps(y, _mm256_mul_ps(_mm256_mul_ps(m, m), k.m_even));
     }
-    return _mm256_add_ps(_mm256_mul_ps(x, k.m_dry), _mm256_mul_ps(wet, k.m_mix));
+    const __m256 mixed = _mm256_add_ps(_mm256_mul_ps(x, k.m_dry), _mm256_mul_ps(wet, k.m_mix));
+    if constexpr (!Clamp)
+        return mixed;
+    // NaN as 0, then at most 1, then at least -1, as the Clamp slot does.
+    const __m256 finite = _mm256_and_ps(mixed, _mm256_cmp_ps(mixed, mixed, _CMP_ORD_Q));
+    return _mm256_max_ps(_mm256_min_ps(finite, _mm256_set1_ps(1.0f)), _mm256_set1_ps(-1.0f));
 }
 
 // Two steps a turn, then one more if eight samples remain; returns the samples done.
-template <int32_t F, int32_t V, bool Even>
+template <int32_t F, int32_t V, bool Even, bool Gain, bool Clamp>
 int32_t PlainSteps(const YWaveShaper* s, const float* input, float* output, int32_t frames)
 {
+    const __m256 inputGain = _mm256_set1_ps(s->m_inputGain);
     const Fields k{_mm256_set1_ps(s->m_level),     _mm256_set1_ps(s->m_outputGain), _mm256_set1_ps(s->m_scaleA),
                    _mm256_set1_ps(s->m_scaleB),    _mm256_set1_ps(s->m_threshold),  _mm256_set1_ps(s->m_foldScale),
                    _mm256_set1_ps(s->m_mix),       _mm256_set1_ps(1.0f - s->m_mix), _mm256_set1_ps(s->m_evenHarmonics)};
     int32_t i = 0;
     for (; i + 16 <= frames; i += 16)
     {
-        _mm256_storeu_ps(output + i, ShapeStep<F, V, Even>(k, _mm256_loadu_ps(input + i)));
-        _mm256_storeu_ps(output + i + 8, ShapeStep<F, V, Even>(k, _mm256_loadu_ps(input + i + 8)));
+        _mm256_storeu_ps(output + i, ShapeStep<F, V, Even, Gain, Clamp>(k, inputGain, input + i));
+        _mm256_storeu_ps(output + i + 8, ShapeStep<F, V, Even, Gain, Clamp>(k, inputGain, input + i + 8));
     }
     if (i + 8 <= frames)
     {
-        _mm256_storeu_ps(output + i, ShapeStep<F, V, Even>(k, _mm256_loadu_ps(input + i)));
+        _mm256_storeu_ps(output + i, ShapeStep<F, V, Even, Gain, Clamp>(k, inputGain, input + i));
         i += 8;
     }
     return i;
+}
+
+// The steps for the record's input gain and clamp.
+template <int32_t F, int32_t V, bool Even>
+int32_t PlainStepsFor(const YWaveShaper* s, const float* input, float* output, int32_t frames)
+{
+    if (s->m_applyInputGain)
+        return s->m_clampOutput ? PlainSteps<F, V, Even, true, true>(s, input, output, frames)
+                                : PlainSteps<F, V, Even, true, false>(s, input, output, frames);
+    return s->m_clampOutput ? PlainSteps<F, V, Even, false, true>(s, input, output, frames)
+                            : PlainSteps<F, V, Even, false, false>(s, input, output, frames);
 }
 
 template <int32_t F, int32_t V>
@@ -157,8 +176,8 @@ void Kernel(const YWaveShaper* s, YShaperChannelState* state, const float* input
 {
     if (frames <= 0)
         return;
-    const int32_t done = static_cast<double>(s->m_evenHarmonics) > 1e-8 ? PlainSteps<F, V, true>(s, input, output, frames)
-                                                                        : PlainSteps<F, V, false>(s, input, output, frames);
+    const int32_t done = static_cast<double>(s->m_evenHarmonics) > 1e-8 ? PlainStepsFor<F, V, true>(s, input, output, frames)
+                                                                        : PlainStepsFor<F, V, false>(s, input, output, frames);
     if (done < frames)
         YKernelsSse2::SelectShaperKernel(false, V == kThreshold || V == kThresholdFolded, V == kFolded || V == kThresholdFolded,
                                          F)(s, state, input + done, output + done, frames - done);

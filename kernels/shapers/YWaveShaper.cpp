@@ -32,10 +32,16 @@ float IdentitySample(const YWaveShaper&, YShaperChannelState&, float x)
     return x;
 }
 
-void CopyKernel(const YWaveShaper*, YShaperChannelState*, const float* input, float* output, int32_t frames)
+void CopyKernel(const YWaveShaper* s, YShaperChannelState*, const float* input, float* output, int32_t frames)
 {
-    if (frames > 0 && input != output)
+    if (frames <= 0)
+        return;
+    if (s->m_applyInputGain)
+        YVec::MultiplyConstant(input, s->m_inputGain, output, frames);
+    else if (input != output)
         std::memcpy(output, input, sizeof(float) * static_cast<size_t>(frames));
+    if (s->m_clampOutput)
+        YKernels::Clamp(output, output, frames, -1.0f, 1.0f);
 }
 
 #define Y_SHAPER_ROW(F)                                                                                          \
@@ -151,7 +157,8 @@ void YWaveShaper::ProcessChannels(YShaperChannelState* states, const float* cons
                 mix += mixStep;
                 m_evenHarmonics = static_cast<float>(even);
                 even += evenStep;
-                out[i] = m_processSample(*this, states[c], static_cast<float>(gain) * in[i]);
+                const float y = m_processSample(*this, states[c], static_cast<float>(gain) * in[i]);
+                out[i] = m_clampOutput ? YShaperMath::ClampUnit(y) : y;
                 gain += gainStep;
             }
         }
@@ -167,12 +174,20 @@ void YWaveShaper::ProcessChannels(YShaperChannelState* states, const float* cons
         const float* in = inputs[c];
         float* out = outputs[c];
         if (std::fabs(gainStep) >= 1e-10)
+        {
             YKernels::MultiplyByRamp(out, in, frames, gainStart, gainStep);
+            m_kernel(this, &states[c], out, out, frames);
+        }
         else if (std::fabs(gainStart - 1.0) >= 1e-10)
-            YVec::MultiplyConstant(in, static_cast<float>(gainStart), out, frames);
-        else if (in != out)
-            YVec::Copy(in, out, frames);
-        m_kernel(this, &states[c], out, out, frames);
+        {
+            // The kernel scales each sample as it reads it, as a scaled copy would hold it.
+            m_inputGain = static_cast<float>(gainStart);
+            m_applyInputGain = true;
+            m_kernel(this, &states[c], in, out, frames);
+            m_applyInputGain = false;
+        }
+        else
+            m_kernel(this, &states[c], in, out, frames);
     }
 }
 
@@ -186,7 +201,8 @@ void YWaveShaper::ProcessOneChannel(YShaperChannelState& state, const float* inp
         {
             m_mix = static_cast<float>(mix);
             mix += mixStep;
-            output[i] = m_processSample(*this, state, input[i]);
+            const float y = m_processSample(*this, state, input[i]);
+            output[i] = m_clampOutput ? YShaperMath::ClampUnit(y) : y;
         }
         return;
     }

@@ -59,8 +59,9 @@ public:
     /// Input gain, then shaping, for every channel: outputs[c] from inputs[c] (the same or disjoint
     /// blocks). With perSampleRamps the mix, the gain and the even-harmonic weight move per sample
     /// from their starts by their steps (the record keeps the last sample's mix and weight); otherwise
-    /// the mix and the weight are the starts and the gain ramps, scales or passes before the block
-    /// kernel shapes the output in place. Audio thread; never allocates, never waits.
+    /// the mix and the weight are the starts; a ramping gain scales the block before the block
+    /// kernel shapes it in place, a constant one the block kernel applies as it reads. Audio thread;
+    /// never allocates, never waits.
     void ProcessChannels(YShaperChannelState* states, const float* const* inputs, float* const* outputs,
                          int32_t frames, int32_t channels, bool perSampleRamps, double mixStart, double mixStep,
                          double gainStart, double gainStep, double evenStart, double evenStep) noexcept;
@@ -94,6 +95,13 @@ public:
     float m_scaleB = 0.0f;
     /// Maps the distance above the threshold onto the folding range.
     float m_foldScale = 0.0f;
+    /// Owners set it: every sample ProcessChannels and ProcessOneChannel write is held to
+    /// [-1, 1] as the Clamp slot holds it (NaN as 0), in the pass that shapes it.
+    bool m_clampOutput = false;
+    /// Set by ProcessChannels while a block kernel runs: the constant input gain the kernels apply
+    /// to every sample they read (when m_applyInputGain), so that no pass of its own scales it.
+    float m_inputGain = 1.0f;
+    bool m_applyInputGain = false;
     /// The per-sample operation of the configuration.
     ProcessSampleFunction m_processSample = nullptr;
     /// The block kernel of the configuration.

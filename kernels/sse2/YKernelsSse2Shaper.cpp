@@ -139,9 +139,10 @@ YSSE2_INLINE __m128 MagnitudeV(const Fields& k, __m128 a)
     }
 }
 
-template <int32_t F, int32_t V, bool Even>
+template <int32_t F, int32_t V, bool Even, bool Gain, bool Clamp>
 void PlainKernel(const YWaveShaper* s, const float* input, float* output, int32_t frames)
 {
+    const __m128 inputGain = _mm_set1_ps(s->m_inputGain);
     const Fields k{_mm_set1_ps(s->m_level),     _mm_set1_ps(s->m_outputGain), _mm_set1_ps(s->m_scaleA),
                    _mm_set1_ps(s->m_scaleB),    _mm_set1_ps(s->m_threshold),  _mm_set1_ps(s->m_foldScale),
                    _mm_set1_ps(s->m_mix),       _mm_set1_ps(1.0f - s->m_mix), _mm_set1_ps(s->m_evenHarmonics)};
@@ -150,7 +151,7 @@ void PlainKernel(const YWaveShaper* s, const float* input, float* output, int32_
     int32_t i = 0;
     for (; i + 4 <= frames; i += 4)
     {
-        const __m128 x = _mm_loadu_ps(input + i);
+        const __m128 x = Gain ? _mm_mul_ps(_mm_loadu_ps(input + i), inputGain) : _mm_loadu_ps(input + i);
         const __m128 s4 = MagnitudeV<F, V>(k, YSse2::Abs(x));
         const __m128 y = _mm_xor_ps(s4, _mm_and_ps(_mm_cmplt_ps(x, zero), signBit));
         // x (1 - mix) + (y + m^2 e) mix, the vector form of (y - x + m^2 e) mix + x.
@@ -160,16 +161,42 @@ void PlainKernel(const YWaveShaper* s, const float* input, float* output, int32_
             const __m128 m = _mm_min_ps(YSse2::Abs(y), YSse2::Abs(_mm_sub_ps(y, x)));
             wet = _mm_add_ps(y, _mm_mul_ps(_mm_mul_ps(m, m), k.m_even));
         }
-        _mm_storeu_ps(output + i, _mm_add_ps(_mm_mul_ps(x, k.m_dry), _mm_mul_ps(wet, k.m_mix)));
+        const __m128 mixed = _mm_add_ps(_mm_mul_ps(x, k.m_dry), _mm_mul_ps(wet, k.m_mix));
+        if constexpr (Clamp)
+        {
+            // NaN as 0, then at most 1, then at least -1, as the Clamp slot does.
+            const __m128 finite = YSse2::NanToZero(mixed);
+            _mm_storeu_ps(output + i, _mm_max_ps(_mm_min_ps(finite, _mm_set1_ps(1.0f)), _mm_set1_ps(-1.0f)));
+        }
+        else
+            _mm_storeu_ps(output + i, mixed);
     }
     const float mix = s->m_mix;
     const float even = s->m_evenHarmonics;
     for (; i < frames; ++i)
     {
-        const float x = input[i];
+        const float x = Gain ? input[i] * s->m_inputGain : input[i];
         const float y = Shape<F, V>(*s, x);
-        output[i] = Even ? MixWithTerm(x, y, mix, even) : MixPlain(x, y, mix);
+        const float mixed = Even ? MixWithTerm(x, y, mix, even) : MixPlain(x, y, mix);
+        output[i] = Clamp ? ClampUnit(mixed) : mixed;
     }
+}
+
+// The kernel for the record's input gain and clamp.
+template <int32_t F, int32_t V, bool Even>
+void PlainKernelFor(const YWaveShaper* s, const float* input, float* output, int32_t frames)
+{
+    if (s->m_applyInputGain)
+    {
+        if (s->m_clampOutput)
+            PlainKernel<F, V, Even, true, true>(s, input, output, frames);
+        else
+            PlainKernel<F, V, Even, true, false>(s, input, output, frames);
+    }
+    else if (s->m_clampOutput)
+        PlainKernel<F, V, Even, false, true>(s, input, output, frames);
+    else
+        PlainKernel<F, V, Even, false, false>(s, input, output, frames);
 }
 
 template <int32_t F, int32_t V>
@@ -182,9 +209,9 @@ void Kernel(const YWaveShaper* s, YShaperChannelState* state, const float* input
         if (frames <= 0)
             return;
         if (static_cast<double>(s->m_evenHarmonics) > 1e-8)
-            PlainKernel<F, V, true>(s, input, output, frames);
+            PlainKernelFor<F, V, true>(s, input, output, frames);
         else
-            PlainKernel<F, V, false>(s, input, output, frames);
+            PlainKernelFor<F, V, false>(s, input, output, frames);
     }
 }
 

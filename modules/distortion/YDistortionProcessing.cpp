@@ -328,11 +328,12 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
             antialias = evenStart < 1e-5 && m_antialiasing.IsOn();
         const double root = m_threshold.GetApplied();
         state.m_shaper.Setup(shape, root * root, true, antialias);
+        // The clipper after the saturation clamps in the shaper's pass. A fully wet curve without
+        // even harmonics ends at full scale by itself.
+        state.m_shaper.m_clampOutput =
+            !clipAtEnd && clipAfter && (evenStart > 1e-5 || std::fabs(wetStart - 1.0) >= 1e-10);
         state.m_shaper.ProcessChannels(state.ShaperStates(), outputs, outputs, frames, n, ramp, wetStart, wetStep,
                                        gainStart, gainStep, evenStart, evenStep);
-        // A fully wet curve without even harmonics ends at full scale by itself.
-        if (!clipAtEnd && clipAfter && (evenStart > 1e-5 || std::fabs(wetStart - 1.0) >= 1e-10))
-            ClampChannels(outputs, n, frames);
     }
 
     if (m_harmonics.IsOn())

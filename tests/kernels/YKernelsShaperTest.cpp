@@ -394,3 +394,64 @@ TEST(YKernelsShaperTest, AntialiasedConstantInputSettlesOnTheCurve)
             EXPECT_NEAR(out[i], static_cast<float>(curve) * shaper.m_outputGain, 1e-6f) << i;
     }
 }
+
+TEST(YKernelsShaperTest, InputGainAndClampInTheKernelGiveAScaledCopyAndTheClampSlot)
+{
+    // A record's input gain and output clamp against a scaled copy of the input, the kernel
+    // without either, then the Clamp slot: every family and variant, every form, the bits.
+    constexpr size_t kPool = 4096 + 64;
+    std::vector<float> source(kPool);
+    Fill(source.data(), source.size(), 23u, 1.6, true);
+    const bool avx2 = YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8;
+    for (int32_t type = 0; type <= 8; ++type)
+        for (const Flags& f : kVariants)
+            for (const bool applyGain : {false, true})
+                for (const bool clamp : {false, true})
+                    for (float even : {0.0f, 0.7f})
+                    {
+                        YWaveShaper shaper = RecordFor(type, f, 0.6f, even);
+                        for (int32_t form = 0; form < (avx2 ? 4 : 3); ++form)
+                        {
+                            const Variant variants[3] = {Variant::Reference, Variant::Sse2, Variant::Table};
+                            const YShaperBlockKernel kernel =
+                                form == 3 ? YKernelsAvx2::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive,
+                                                                            f.m_folder, type)
+                                          : SelectFor(variants[form], f, type);
+                            for (int32_t n : Lengths())
+                                for (int32_t offset : Offsets())
+                                {
+                                    const float* in = source.data() + offset;
+                                    std::vector<float> expected(in, in + n);
+                                    if (applyGain)
+                                        for (float& x : expected)
+                                            x *= 1.7f;
+                                    YShaperChannelState s1, s2, s3;
+                                    shaper.m_applyInputGain = false;
+                                    shaper.m_clampOutput = false;
+                                    kernel(&shaper, &s1, expected.data(), expected.data(), n);
+                                    if (clamp)
+                                        YKernels::Clamp(expected.data(), expected.data(), n, -1.0f, 1.0f);
+                                    shaper.m_inputGain = 1.7f;
+                                    shaper.m_applyInputGain = applyGain;
+                                    shaper.m_clampOutput = clamp;
+                                    GuardedBuffer<float> actual(static_cast<size_t>(n) + 4);
+                                    kernel(&shaper, &s2, in, actual.Data() + offset, n);
+                                    ASSERT_TRUE(actual.GuardsIntact());
+                                    std::vector<float> inPlace(in, in + n);
+                                    kernel(&shaper, &s3, inPlace.data(), inPlace.data(), n);
+                                    for (int32_t i = 0; i < n; ++i)
+                                    {
+                                        const float e = expected[static_cast<size_t>(i)];
+                                        const float a = actual.Data()[offset + i];
+                                        const float p = inPlace[static_cast<size_t>(i)];
+                                        ASSERT_TRUE((std::memcmp(&e, &a, sizeof(e)) == 0 || (std::isnan(e) && std::isnan(a))) &&
+                                                    (std::memcmp(&a, &p, sizeof(a)) == 0 || (std::isnan(a) && std::isnan(p))))
+                                            << "form " << form << " type " << type << " variant " << f.m_antialiased
+                                            << f.m_thresholdActive << f.m_folder << " gain " << applyGain << " clamp "
+                                            << clamp << " n " << n << " i " << i << ": " << e << " " << a;
+                                    }
+                                    EXPECT_EQ(std::memcmp(&s1, &s2, sizeof(s1)), 0);
+                                }
+                        }
+                    }
+}

@@ -185,6 +185,15 @@ inline float MixWithTerm(float x, float y, float mix, float even) noexcept
     return (diff + m * m * even) * mix + x;
 }
 
+/// y held to [-1, 1] as the Clamp slot holds it: NaN as 0, then at most 1, then at least -1.
+inline float ClampUnit(float y) noexcept
+{
+    if (std::isnan(y))
+        y = 0.0f;
+    y = y < 1.0f ? y : 1.0f;
+    return y > -1.0f ? y : -1.0f;
+}
+
 /// Mix step without the term: (y - x) mix + x.
 inline float MixPlain(float x, float y, float mix) noexcept
 {
@@ -273,6 +282,18 @@ inline double AntialiasedQuotient(double x, double& u, double& f, double& y) noe
     return y;
 }
 
+/// A sample as a block kernel reads it: times the record's input gain when it applies one.
+inline float ReadInput(const YWaveShaper& s, float x) noexcept
+{
+    return s.m_applyInputGain ? x * s.m_inputGain : x;
+}
+
+/// A sample as a block kernel writes it: held to [-1, 1] (NaN as 0) when the record clamps.
+inline float WriteOutput(const YWaveShaper& s, float y) noexcept
+{
+    return s.m_clampOutput ? ClampUnit(y) : y;
+}
+
 /// The block kernel of a family and variant in scalar form, one sample at a time.
 template <int32_t F, int32_t V>
 void ScalarKernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output,
@@ -290,9 +311,9 @@ void ScalarKernel(const YWaveShaper* s, YShaperChannelState* state, const float*
         double y = state->m_y;
         for (int32_t i = 0; i < frames; ++i)
         {
-            const float x = input[i];
+            const float x = ReadInput(*s, input[i]);
             const float shaped = static_cast<float>(AntialiasedQuotient<F>(x, u, f, y)) * gain;
-            output[i] = MixWithTerm(x, shaped, mix, even);
+            output[i] = WriteOutput(*s, MixWithTerm(x, shaped, mix, even));
         }
         state->m_u = u;
         state->m_f = f;
@@ -302,16 +323,16 @@ void ScalarKernel(const YWaveShaper* s, YShaperChannelState* state, const float*
     {
         for (int32_t i = 0; i < frames; ++i)
         {
-            const float x = input[i];
-            output[i] = MixWithTerm(x, Shape<F, V>(*s, x), mix, even);
+            const float x = ReadInput(*s, input[i]);
+            output[i] = WriteOutput(*s, MixWithTerm(x, Shape<F, V>(*s, x), mix, even));
         }
     }
     else
     {
         for (int32_t i = 0; i < frames; ++i)
         {
-            const float x = input[i];
-            output[i] = MixPlain(x, Shape<F, V>(*s, x), mix);
+            const float x = ReadInput(*s, input[i]);
+            output[i] = WriteOutput(*s, MixPlain(x, Shape<F, V>(*s, x), mix));
         }
     }
 }

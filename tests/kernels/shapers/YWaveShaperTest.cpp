@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -319,4 +320,42 @@ TEST(YWaveShaperTest, ProcessOneChannelWithAndWithoutMixRamp)
     shaper.ProcessOneChannel(state, in, out, 4, 1.0, 0.0);
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(out[i], Sample(shaper, in[i]), 1e-6f);
+}
+
+TEST(YWaveShaperTest, ProcessChannelsClampsWhenAskedOnEveryRoad)
+{
+    // Per-sample ramps, a constant gain the kernel applies and unit gain: each clamped as the
+    // unclamped output held to [-1, 1].
+    std::vector<float> in(301);
+    for (std::size_t i = 0; i < in.size(); ++i)
+        in[i] = static_cast<float>(1.8 * std::sin(0.07 * static_cast<double>(i)));
+    struct Road
+    {
+        bool ramps;
+        double gain;
+        double gainStep;
+    };
+    for (const Road road : {Road{true, 1.2, 0.001}, Road{false, 1.5, 0.0}, Road{false, 1.0, 0.0}, Road{false, 0.9, 0.002}})
+        for (int32_t type : {0, 4, 7, 9})
+        {
+            YWaveShaper shaper = Shaper(type);
+            std::vector<float> plain(in.size()), clamped(in.size());
+            YShaperChannelState s1, s2;
+            const float* inputs[1] = {in.data()};
+            float* outputs[1] = {plain.data()};
+            shaper.ProcessChannels(&s1, inputs, outputs, static_cast<int32_t>(in.size()), 1, road.ramps, 0.4, 0.001,
+                                   road.gain, road.gainStep, 1.5, 0.0);
+            shaper.m_clampOutput = true;
+            outputs[0] = clamped.data();
+            shaper.ProcessChannels(&s2, inputs, outputs, static_cast<int32_t>(in.size()), 1, road.ramps, 0.4, 0.001,
+                                   road.gain, road.gainStep, 1.5, 0.0);
+            EXPECT_FALSE(shaper.m_applyInputGain);
+            bool reached = false;
+            for (std::size_t i = 0; i < in.size(); ++i)
+            {
+                ASSERT_EQ(clamped[i], std::clamp(plain[i], -1.0f, 1.0f)) << type << " " << i;
+                reached = reached || std::fabs(plain[i]) > 1.0f;
+            }
+            EXPECT_TRUE(reached) << type;
+        }
 }
