@@ -1,3 +1,4 @@
+#include "foundation/core/YGlobalRandom.h"
 #include "modules/product/CustomPlugin.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "platform/system/YSystemMessageBox.h"
@@ -84,6 +85,9 @@ void ProductChain(benchmark::State& state)
     const auto frames = static_cast<int32_t>(state.range(0));
     // The messages of creation (none with a complete catalogue) go nowhere.
     YSystemMessageBox::SetReceiver([](std::u16string_view) {});
+    // The modulator takes its seed from the global random state: a fixed state makes every run
+    // process the same signal, so instruction counts repeat from run to run.
+    YGlobalRandom::SetState(0x5EEDu);
     YHostInfo info;
     info.name = YString("Brenvatica");
     BenchHost host;
