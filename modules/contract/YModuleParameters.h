@@ -34,7 +34,7 @@ void SetUpdateTrigger(YParameter& parameter, bool update);
 /// Audio thread; never allocates, never waits.
 bool TakeRamp(YParameterDouble& parameter, int32_t frames, double& start, double& step) noexcept;
 
-/// The state road's bookkeeping before a block: every parameter of the list that has a
+/// A road's bookkeeping before a block: every parameter of the list that has a
 /// modulation object runs through the block from lastValues[k], the value its last block ended
 /// on (its applied value before the first, lastValues[k] NaN), and lastValues[k] takes its
 /// applied value. Audio thread; never allocates, never waits.

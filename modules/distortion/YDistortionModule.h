@@ -173,9 +173,15 @@ private:
     /// Counts the compander's settings applied to the detector; a state remembers the last it
     /// took.
     uint32_t m_companderGeneration = 0;
-    /// The value each parameter ramped on the state road (input gain, "Dry/Wet", output gain)
-    /// ended its last block on; NaN before the first.
+    /// The value each parameter ramped while modulated (input gain, "Dry/Wet", output gain) ended
+    /// its last block on, on the state road and on the plug-in's own road; NaN before the first.
+    /// The two roads keep their own: a parent updates its modules before its sub-block and a
+    /// module's own sub-block updates it again.
     double m_stateValues[3] = {NAN, NAN, NAN};
+    double m_blockValues[3] = {NAN, NAN, NAN};
+
+    /// Ramps the modulated parameters from the values in lastValues (see RampFromLastBlock).
+    void RampFromLastBlock(double* lastValues) noexcept;
     double m_gainRange = 24.0;
     /// The level of the last block and its smoothed form for the display (one writer, the audio
     /// thread; the display reads it without a lock).

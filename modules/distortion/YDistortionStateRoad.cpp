@@ -53,9 +53,14 @@ bool YDistortionModule::StateBegin(const YMIDINoteEvent&, void* record)
     return true;
 }
 
+void YDistortionModule::RampFromLastBlock(double* lastValues) noexcept
+{
+    YParameterDouble* const ramped[3] = {&m_inputGain, &m_dryWet, &m_outputGain};
+    YModuleParameters::RampFromLastBlock(ramped, lastValues, 3);
+}
+
 void YDistortionModule::UpdateIfChanged()
 {
     YAudioPlugin::UpdateIfChanged();
-    YParameterDouble* const ramped[3] = {&m_inputGain, &m_dryWet, &m_outputGain};
-    YModuleParameters::RampFromLastBlock(ramped, m_stateValues, 3);
+    RampFromLastBlock(m_stateValues);
 }

@@ -48,6 +48,8 @@ void YOutputStageModule::ProcessBasicPlugin(float** inputs, float** outputs, int
 {
     if (!outputs || frames <= 0)
         return;
+    // Once per processed sub-block, however often the block was updated before it.
+    RampFromLastBlock(m_blockValues);
     if (inputs)
         MixGainParameter(m_gain, inputs, outputs, frames, 1.0, false);
     ApplyGainParameter(m_volume, outputs, frames, 1.0);
@@ -60,11 +62,16 @@ void YOutputStageModule::ProcessBasicPlugin(float** inputs, float** outputs, int
     ApplyWidthParameter(m_widening, outputs, frames, true);
 }
 
+void YOutputStageModule::RampFromLastBlock(double* lastValues) noexcept
+{
+    YParameterDouble* const ramped[kRampedCount] = {&m_volume, &m_gain, &m_panorama, &m_panoramaLaw, &m_widening};
+    YModuleParameters::RampFromLastBlock(ramped, lastValues, kRampedCount);
+}
+
 void YOutputStageModule::UpdateIfChanged()
 {
     YAudioPlugin::UpdateIfChanged();
-    YParameterDouble* const ramped[kRampedCount] = {&m_volume, &m_gain, &m_panorama, &m_panoramaLaw, &m_widening};
-    YModuleParameters::RampFromLastBlock(ramped, m_stateValues, kRampedCount);
+    RampFromLastBlock(m_stateValues);
 }
 
 int32_t YOutputStageModule::StateProcess(double, void*, float** inputs, float** outputs, int32_t frames, bool)

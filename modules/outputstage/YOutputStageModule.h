@@ -54,8 +54,14 @@ public:
     YParameterDoubleKind<WideningValue> m_widening{YValueReference<double>(0.0), -1.0, 2.0};
 
 private:
-    /// The parameters the state road ramps, and the value each ended its last block on (NaN
-    /// before the first).
+    /// The parameters ramped from their last block while modulated, and the value each ended its
+    /// last block on, on the state road and on the plug-in's own road (NaN before the first). The
+    /// two roads keep their own: a parent updates its modules before its sub-block and a module's
+    /// own sub-block updates it again.
     static constexpr int kRampedCount = 5;
     double m_stateValues[kRampedCount] = {NAN, NAN, NAN, NAN, NAN};
+    double m_blockValues[kRampedCount] = {NAN, NAN, NAN, NAN, NAN};
+
+    /// Ramps the modulated parameters from the values in lastValues (see RampFromLastBlock).
+    void RampFromLastBlock(double* lastValues) noexcept;
 };

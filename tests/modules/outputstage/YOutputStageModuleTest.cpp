@@ -1,4 +1,5 @@
 #include "midi/processor/YMIDINoteEvent.h"
+#include "modulation/links/YParameterLink.h"
 #include "modules/outputstage/YOutputStageModule.h"
 #include "parameters/base/YParameterModulation.h"
 #include "runtime/xml/YStoreContext.h"
@@ -376,4 +377,51 @@ TEST(YOutputStageModuleTest, TheStateRoadNeverAllocates)
         EXPECT_EQ(road.BlockInPlace(256), 0);
         EXPECT_EQ(counter.HeapCalls(), 0) << b;
     }
+}
+
+TEST(YOutputStageModuleTest, AMacroControlledGainRampsFromTheLastSubBlockOnThePluginsRoad)
+{
+    // Macro control 1 drives the stage's Gain, which carries a modulation object; the host moves the
+    // macro control every block of one sub-block. Each block's gain runs linearly from the value the
+    // previous block ended on.
+    constexpr int32_t kFrames = 64;
+    auto* plugin = new YChainPlugin([](YChainPlugin& m) { m.Put(0, 0, "VolPan"); });
+    YRecordingAdapter adapter;
+    adapter.AttachStereo(plugin);
+    YOutputStageModule& stage = static_cast<YOutputStageModule&>(*plugin->GetProcessor(0)->m_plugin);
+    YMultiParameter& macro = *plugin->GetMultiParameter(0);
+    auto link = std::make_unique<YParameterLink>(plugin);
+    link->SetParameterName(plugin->GetParameterName(plugin->GetParameterIndex(&stage.m_gain), true));
+    link->ResolveTarget();
+    macro.AddLink(std::move(link));
+    macro.BindLinks();
+    stage.m_gain.SetModulation(std::make_unique<StillModulation>());
+    const int32_t macroIndex = plugin->GetParameterIndex(&macro.Value());
+    ASSERT_GE(macroIndex, 0);
+
+    std::vector<float> in(kFrames, 0.5f);
+    std::vector<float> out[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    const auto run = [&] {
+        float* inputs[4] = {in.data(), in.data(), in.data(), in.data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        adapter.ProcessAudio(inputs, outputs, kFrames);
+    };
+    run();
+    double last = stage.m_gain.GetApplied();
+    int32_t moved = 0;
+    for (const double value : {0.3, 0.8, 0.8, 0.1, 0.55})
+    {
+        plugin->SetParameterFromHost(0, macroIndex, value);
+        run();
+        const double now = stage.m_gain.GetApplied();
+        moved += std::fabs(now - last) > 1.0 ? 1 : 0;
+        for (int32_t i = 0; i < kFrames; ++i)
+        {
+            const double gain = DB(last) + (DB(now) - DB(last)) * i / kFrames;
+            ASSERT_NEAR(out[0][static_cast<std::size_t>(i)], 0.5 * gain, 2e-5 * std::max(1.0, gain))
+                << value << " " << i << " from " << last << " dB to " << now << " dB";
+        }
+        last = now;
+    }
+    EXPECT_GE(moved, 3);
 }
