@@ -1,4 +1,5 @@
 #include "midi/processor/YMIDINoteEvent.h"
+#include "modulation/links/YParameterLink.h"
 #include "modules/distortion/YDistortionModule.h"
 #include "runtime/xml/YStoreContext.h"
 #include "tests/modules/detail/YChainPlugin.h"
@@ -875,4 +876,45 @@ TEST(YDistortionModuleTest, NonFiniteInputNeverLeavesTheStateRoad)
                         << compander << " block " << b << " " << i;
         }
     }
+}
+
+TEST(YDistortionModuleTest, AModulatedOutputGainRampsFromTheLastSubBlockOnThePluginsRoad)
+{
+    // Macro control 1 drives the modulated "Output gain"; the host moves the macro control every
+    // block of one sub-block. A twin whose gain rests gives the chain's own output, so their ratio
+    // is the gain: linear across each block from the value the previous block ended on.
+    ChainRig moved;
+    ChainRig resting;
+    for (ChainRig* rig : {&moved, &resting})
+        rig->module->m_outputGain.SetModulation(std::make_unique<YStillModulation>());
+    YMultiParameter& macro = *moved.chain->GetMultiParameter(0);
+    auto link = std::make_unique<YParameterLink>(moved.chain);
+    link->SetParameterName(moved.chain->GetParameterName(HostIndex(*moved.chain, "Saturator 1 - Output gain"), true));
+    link->ResolveTarget();
+    macro.AddLink(std::move(link));
+    macro.BindLinks();
+    const int32_t macroIndex = moved.chain->GetParameterIndex(&macro.Value());
+    ASSERT_GE(macroIndex, 0);
+    moved.Run(0.3f, 256.0 / 48000.0);
+    resting.Run(0.3f, 256.0 / 48000.0);
+    double last = moved.module->m_outputGain.GetApplied();
+    int32_t steps = 0;
+    for (const double value : {0.3, 0.9, 0.9, 0.2, 0.6})
+    {
+        moved.chain->SetParameterFromHost(0, macroIndex, value);
+        moved.Run(0.3f, 256.0 / 48000.0);
+        resting.Run(0.3f, 256.0 / 48000.0);
+        const double now = moved.module->m_outputGain.GetApplied();
+        steps += std::fabs(now - last) > 1.0 ? 1 : 0;
+        for (std::size_t i = 0; i < 256; ++i)
+        {
+            const double chain = resting.out[0][i];
+            ASSERT_GT(std::fabs(chain), 1e-3) << i;
+            const double gain = DB(last) + (DB(now) - DB(last)) * static_cast<double>(i) / 256.0;
+            ASSERT_NEAR(moved.out[0][i] / chain, gain, 2e-5 * std::max(1.0, gain))
+                << value << " " << i << " from " << last << " dB to " << now << " dB";
+        }
+        last = now;
+    }
+    EXPECT_GE(steps, 3);
 }
