@@ -8,15 +8,14 @@
 
 #include "kernels/detail/YGainSteps.h"
 #include "kernels/detail/YKernelForms.h"
+#include "kernels/detail/YMeanStepAvx2.h"
 
 #include <immintrin.h>
 
 namespace
 {
 
-// The moving average's run, eight samples per step: the differences of four pairs in two
-// registers, each pair's (d0, d0 + d1), then the four pair steps of the running sum one after the
-// other, each adding the sum before it to both of its pair's values.
+// The moving average's run, eight samples per step (YMeanStepAvx2::Step).
 template <bool Floor>
 double MovingMeanRunOf(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength)
 {
@@ -25,26 +24,8 @@ double MovingMeanRunOf(float* ring, const float* src, float* dst, int32_t n, dou
     int32_t j = 0;
     for (; j + 8 <= n; j += 8)
     {
-        const __m256 x = _mm256_loadu_ps(src + j);
-        const __m256d d0 = _mm256_sub_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(x)), _mm256_cvtps_pd(_mm_loadu_ps(ring + j)));
-        const __m256d d1 =
-            _mm256_sub_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)), _mm256_cvtps_pd(_mm_loadu_ps(ring + j + 4)));
-        _mm256_storeu_ps(ring + j, x);
-        // (d0, d1 + d0), the SSE2 form's operands in its order.
-        const __m256d pairs0 = _mm256_blend_pd(d0, _mm256_add_pd(d0, _mm256_permute_pd(d0, 0b0101)), 0b1010);
-        const __m256d pairs1 = _mm256_blend_pd(d1, _mm256_add_pd(d1, _mm256_permute_pd(d1, 0b0101)), 0b1010);
-        const __m128d a = _mm_add_pd(sums, _mm256_castpd256_pd128(pairs0));
-        sums = _mm_unpackhi_pd(a, a);
-        const __m128d b = _mm_add_pd(sums, _mm256_extractf128_pd(pairs0, 1));
-        sums = _mm_unpackhi_pd(b, b);
-        const __m128d c = _mm_add_pd(sums, _mm256_castpd256_pd128(pairs1));
-        sums = _mm_unpackhi_pd(c, c);
-        const __m128d e = _mm_add_pd(sums, _mm256_extractf128_pd(pairs1, 1));
-        sums = _mm_unpackhi_pd(e, e);
-        const __m128 first = _mm256_cvtpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(a), b, 1));
-        const __m128 second = _mm256_cvtpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(c), e, 1));
+        const __m256 mean = YMeanStepAvx2::Step(ring + j, _mm256_loadu_ps(src + j), sums, scale);
         // The floor as max(0, mean) keeps a NaN mean, as the comparison below does.
-        const __m256 mean = _mm256_mul_ps(_mm256_insertf128_ps(_mm256_castps128_ps256(first), second, 1), scale);
         if constexpr (Floor)
             _mm256_storeu_ps(dst + j, _mm256_max_ps(_mm256_setzero_ps(), mean));
         else

@@ -7,6 +7,7 @@
 // linker could pick the AVX2 copy for a processor without it.
 
 #include "kernels/detail/YKernelForms.h"
+#include "kernels/detail/YMeanStepAvx2.h"
 #include "kernels/detail/YMeanSteps.h"
 
 #include <immintrin.h>
@@ -108,8 +109,7 @@ void MovingMeanRatioRun(float* const* ringsA, float* const* levels, float* const
 double ClampedMovingMeanRun(float* ring, const float* src, float* dst, int32_t n, double sum, float inverseLength,
                             float c, float k, float low, float high, float post)
 {
-    // Eight samples per step, as the moving mean's AVX2 run: the clamped inputs, the differences
-    // of four pairs, each pair's (d0, d0 + d1), then the four pair steps of the running sum.
+    // Eight samples per step, as the moving mean's AVX2 run: the clamped inputs go through its step.
     const __m256 vc = _mm256_set1_ps(c);
     const __m256 vk = _mm256_set1_ps(k);
     const __m256 lo = _mm256_set1_ps(low);
@@ -122,23 +122,7 @@ double ClampedMovingMeanRun(float* ring, const float* src, float* dst, int32_t n
     {
         __m256 x = _mm256_mul_ps(_mm256_add_ps(_mm256_loadu_ps(src + j), vc), vk);
         x = _mm256_max_ps(_mm256_min_ps(_mm256_and_ps(x, _mm256_cmp_ps(x, x, _CMP_ORD_Q)), hi), lo);
-        const __m256d d0 = _mm256_sub_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(x)), _mm256_cvtps_pd(_mm_loadu_ps(ring + j)));
-        const __m256d d1 =
-            _mm256_sub_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)), _mm256_cvtps_pd(_mm_loadu_ps(ring + j + 4)));
-        _mm256_storeu_ps(ring + j, x);
-        const __m256d pairs0 = _mm256_blend_pd(d0, _mm256_add_pd(d0, _mm256_permute_pd(d0, 0b0101)), 0b1010);
-        const __m256d pairs1 = _mm256_blend_pd(d1, _mm256_add_pd(d1, _mm256_permute_pd(d1, 0b0101)), 0b1010);
-        const __m128d a = _mm_add_pd(sums, _mm256_castpd256_pd128(pairs0));
-        sums = _mm_unpackhi_pd(a, a);
-        const __m128d b = _mm_add_pd(sums, _mm256_extractf128_pd(pairs0, 1));
-        sums = _mm_unpackhi_pd(b, b);
-        const __m128d e = _mm_add_pd(sums, _mm256_castpd256_pd128(pairs1));
-        sums = _mm_unpackhi_pd(e, e);
-        const __m128d f = _mm_add_pd(sums, _mm256_extractf128_pd(pairs1, 1));
-        sums = _mm_unpackhi_pd(f, f);
-        const __m128 first = _mm256_cvtpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(a), b, 1));
-        const __m128 second = _mm256_cvtpd_ps(_mm256_insertf128_pd(_mm256_castpd128_pd256(e), f, 1));
-        const __m256 mean = _mm256_mul_ps(_mm256_insertf128_ps(_mm256_castps128_ps256(first), second, 1), scale);
+        const __m256 mean = YMeanStepAvx2::Step(ring + j, x, sums, scale);
         _mm256_storeu_ps(dst + j, _mm256_mul_ps(mean, vp));
     }
     return YMeanSteps::ClampedMeanSteps(ring, src, dst, j, n, _mm_cvtsd_f64(sums), inverseLength, c, k, low, high,
