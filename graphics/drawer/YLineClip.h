@@ -14,6 +14,6 @@
 bool ClipLineToRect(const YDoubleRect& rect, YDoublePoint& p1, YDoublePoint& p2) noexcept;
 
 /// The integer form for inclusive rectangles: a rectangle of one column or row is valid; the new
-/// coordinates truncate toward zero. Any 32-bit coordinates are accepted (the products are formed
-/// in 64 bits). Never allocates.
+/// coordinates truncate toward zero. Any 32-bit coordinates are accepted (the products of their
+/// 33-bit differences are formed in 128 bits). Never allocates.
 bool ClipIntLineToRect(const YRect& rect, YPoint& p1, YPoint& p2) noexcept;

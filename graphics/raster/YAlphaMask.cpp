@@ -294,8 +294,8 @@ void YAlphaMask::PaintGlyphs(YTextLayout& layout, uint8_t value)
     YLayoutGlyph glyph;
     while (layout.NextGlyph(glyph))
         if (glyph.mask != nullptr)
-            AddMask(YRect{glyph.maskX, glyph.maskY, glyph.maskX + glyph.mask->GetWidth() - 1,
-                          glyph.maskY + glyph.mask->GetHeight() - 1},
+            AddMask(YRect{glyph.maskX, glyph.maskY, YRect::Held(int64_t{glyph.maskX} + glyph.mask->GetWidth() - 1),
+                          YRect::Held(int64_t{glyph.maskY} + glyph.mask->GetHeight() - 1)},
                     *glyph.mask, YPoint{}, value);
 }
 

@@ -8,32 +8,41 @@ bool YRaster::ClipBltRects(YRect& dest, const YRaster& source, YPoint& origin) c
 {
     if (dest.right < dest.left || dest.bottom < dest.top)
         return true;
-    if (dest.left < m_clipRect.left)
+    // Every step in 64 bits: edges and origins anywhere in the int32 range move by at most 2^33,
+    // so a far-off rectangle clips to nothing instead of wrapping round onto the pixels.
+    int64_t left = dest.left, top = dest.top, right = dest.right, bottom = dest.bottom;
+    int64_t x = origin.x, y = origin.y;
+    if (left < m_clipRect.left)
     {
-        origin.x += m_clipRect.left - dest.left;
-        dest.left = m_clipRect.left;
+        x += m_clipRect.left - left;
+        left = m_clipRect.left;
     }
-    if (dest.top < m_clipRect.top)
+    if (top < m_clipRect.top)
     {
-        origin.y += m_clipRect.top - dest.top;
-        dest.top = m_clipRect.top;
+        y += m_clipRect.top - top;
+        top = m_clipRect.top;
     }
-    if (origin.x < 0)
+    if (x < 0)
     {
-        dest.left -= origin.x;
-        origin.x = 0;
+        left -= x;
+        x = 0;
     }
-    if (origin.y < 0)
+    if (y < 0)
     {
-        dest.top -= origin.y;
-        origin.y = 0;
+        top -= y;
+        y = 0;
     }
-    dest.right = std::min(dest.right, m_clipRect.right);
-    dest.bottom = std::min(dest.bottom, m_clipRect.bottom);
-    // Formed in 64 bits: a far-off origin must clip, not wrap round.
-    if (int64_t{dest.right} - dest.left + origin.x >= source.GetWidth())
-        dest.right = static_cast<int32_t>(int64_t{dest.left} + source.GetWidth() - origin.x - 1);
-    if (int64_t{dest.bottom} - dest.top + origin.y >= source.GetHeight())
-        dest.bottom = static_cast<int32_t>(int64_t{dest.top} + source.GetHeight() - origin.y - 1);
-    return dest.right < dest.left || dest.bottom < dest.top;
+    right = std::min<int64_t>(right, m_clipRect.right);
+    bottom = std::min<int64_t>(bottom, m_clipRect.bottom);
+    if (right - left + x >= source.GetWidth())
+        right = left + source.GetWidth() - x - 1;
+    if (bottom - top + y >= source.GetHeight())
+        bottom = top + source.GetHeight() - y - 1;
+    const bool empty = right < left || bottom < top;
+    // What is left holds int32 values (inside the clip, its origin inside the source). An empty
+    // result is stored held to the range and stays empty: left and top never fall below the
+    // clip's (0 or more), right and bottom never rise above the clip's (below INT32_MAX).
+    dest = YRect{YRect::Held(left), YRect::Held(top), YRect::Held(right), YRect::Held(bottom)};
+    origin = YPoint{YRect::Held(x), YRect::Held(y)};
+    return empty;
 }

@@ -14,4 +14,11 @@ struct YRect
     /// True when the rectangle holds no pixel.
     constexpr bool IsEmpty() const noexcept { return right < left || bottom < top; }
     constexpr bool operator==(const YRect&) const noexcept = default;
+
+    /// A coordinate formed in 64 bits, held to the int32 range: a position pushed past either end
+    /// stays at that end, which lies outside every bitmap, instead of wrapping round onto it.
+    static constexpr int32_t Held(int64_t v) noexcept
+    {
+        return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
+    }
 };

@@ -2,6 +2,7 @@
 
 #include "graphics/raster/YRect.h"
 
+#include <algorithm>
 #include <cstdint>
 
 /// One axis of a stretched copy: the destination span [first, last] clipped against the clip
@@ -17,7 +18,8 @@ struct YStretchAxis
     /// clip moves s0 along by the skipped pixels; a start left of the source (s0 < 0) moves the
     /// first pixel on by the whole pixels that would sample there and takes s0 as 0; the end clip
     /// takes s1 back; an end at or beyond sourceSize shortens the span so that its last pixel
-    /// samples at most sourceSize - 1 (from an s0 inside the source). The span may come out empty.
+    /// samples at most sourceSize - 1 (from an s0 inside the source), and never lengthens it. The
+    /// span may come out empty; it never reaches outside clipFirst..clipLast.
     void Clip(int32_t& first, int32_t& last, int32_t clipFirst, int32_t clipLast, int32_t sourceSize, float s0,
               float s1) noexcept
     {
@@ -38,8 +40,11 @@ struct YStretchAxis
             s1 -= static_cast<float>(int64_t{last} - clipLast) * step;
             last = clipLast;
         }
+        // The far edge taken back from the near one only ever shortens the span: with a step of 0
+        // (a one-pixel span) it would give last = first, and so open again a span that the clip
+        // had emptied, at the clip's edge or far beyond the pixels.
         if (static_cast<float>(sourceSize) <= s1)
-            last = Offset(first, Truncate((static_cast<float>(sourceSize - 1) - s0) * inverse));
+            last = std::min(last, Offset(first, Truncate((static_cast<float>(sourceSize - 1) - s0) * inverse)));
         start = s0;
     }
 
@@ -62,11 +67,7 @@ struct YStretchAxis
     static int32_t Round(float v) noexcept { return Truncate(RoundHalfEven(v)); }
 
     /// a + b held to the int32 range.
-    static int32_t Offset(int32_t a, int64_t b) noexcept
-    {
-        const int64_t sum = a + b;
-        return sum < INT32_MIN ? INT32_MIN : (sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum));
-    }
+    static int32_t Offset(int32_t a, int64_t b) noexcept { return YRect::Held(a + b); }
 
     /// Truncation toward zero that holds out-of-range values (and NaN) to the int32 range instead
     /// of leaving them undefined.

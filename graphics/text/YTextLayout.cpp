@@ -38,8 +38,8 @@ struct LineState
 } // namespace
 
 YTextLayout::YTextLayout(const YRect& rect, YTextSource& source, uint8_t flags)
-    : m_source(&source), m_rect(rect), m_rectWidth(rect.right - rect.left + 1), m_rectHeight(rect.bottom - rect.top + 1),
-      m_flags(flags)
+    : m_source(&source), m_rect(rect), m_rectWidth(YRect::Held(int64_t{rect.right} - rect.left + 1)),
+      m_rectHeight(YRect::Held(int64_t{rect.bottom} - rect.top + 1)), m_flags(flags)
 {
     if ((flags & TextSingleLine) != 0)
     {
@@ -72,13 +72,16 @@ YTextLayout::YTextLayout(const YRect& rect, YTextSource& source, uint8_t flags)
         if (lineCount > 0)
             totalHeight += lastHeight - lastAdvance;
     }
-    int32_t offset = 0;
+    // Positions are formed in 64 bits and held to the int32 range (`YRect::Held`): a rectangle
+    // anywhere in the range places its glyphs without wrapping round, those past its ends
+    // staying outside every bitmap.
+    int64_t offset = 0;
     if ((flags & TextAlignVCenter) != 0)
-        offset = (m_rectHeight - totalHeight) / 2;
+        offset = (int64_t{m_rectHeight} - totalHeight) / 2;
     else if ((flags & TextAlignBottom) != 0)
-        offset = m_rectHeight - totalHeight;
+        offset = int64_t{m_rectHeight} - totalHeight;
     // A block taller than the rectangle starts at its top.
-    m_nextLineTop = rect.top + std::max(offset, 0);
+    m_nextLineTop = YRect::Held(rect.top + std::max<int64_t>(offset, 0));
     StartLine();
 }
 
@@ -263,7 +266,7 @@ void YTextLayout::StartLine()
     if (m_consumed == 0)
         return;
     m_linePos += m_consumed;
-    const int32_t spare = m_rectWidth - lineWidth;
+    const int64_t spare = int64_t{m_rectWidth} - lineWidth;
     const uint8_t horizontal = m_flags & TextAlignJustify;
     penX = m_rect.left;
     m_remainder = 0;
@@ -271,17 +274,17 @@ void YTextLayout::StartLine()
     {
         if (!m_hardEnd && !m_atEnd && !singleLine)
         {
-            m_extra = m_consumed >= 2 ? spare / (m_consumed - 1) : 0;
-            m_remainder = spare - m_extra * (m_consumed - 1);
+            m_extra = m_consumed >= 2 ? YRect::Held(spare / (m_consumed - 1)) : 0;
+            m_remainder = YRect::Held(spare - int64_t{m_extra} * (m_consumed - 1));
         }
     }
     else if (horizontal == TextAlignHCenter)
-        penX = m_rect.left + ((spare + 1) >> 1); // an arithmetic shift: the floor of the half
+        penX = YRect::Held(m_rect.left + ((spare + 1) >> 1)); // an arithmetic shift: the floor of the half
     else if (horizontal == TextAlignRight)
-        penX = m_rect.left + spare;
+        penX = YRect::Held(m_rect.left + spare);
     penY = m_nextLineTop;
     m_source->SetPosition(m_linePos - m_consumed);
-    m_nextLineTop += lineAdvance;
+    m_nextLineTop = YRect::Held(int64_t{m_nextLineTop} + lineAdvance);
 }
 
 bool YTextLayout::NextGlyphInLine(YLayoutGlyph& glyph)
@@ -323,8 +326,8 @@ bool YTextLayout::NextGlyphInLine(YLayoutGlyph& glyph)
         if (g->mask != nullptr)
         {
             glyph.mask = g->mask.get();
-            glyph.maskX = penX + g->bitmapLeft;
-            glyph.maskY = penY + lineAscent - (g->bitmapTop + font->GetVerticalShift());
+            glyph.maskX = YRect::Held(int64_t{penX} + g->bitmapLeft);
+            glyph.maskY = YRect::Held(int64_t{penY} + lineAscent - (int64_t{g->bitmapTop} + font->GetVerticalShift()));
         }
         advance = font->GetGlyphAdvance(*g);
         verticalAdvance = g->advanceY;
@@ -338,9 +341,9 @@ bool YTextLayout::NextGlyphInLine(YLayoutGlyph& glyph)
         }
         break;
     }
-    glyph.cell = YRect{penX, penY, penX + advance - 1, penY + lineHeight - 1};
-    penX += advance + m_extra;
-    penY += verticalAdvance;
+    glyph.cell = YRect{penX, penY, YRect::Held(int64_t{penX} + advance - 1), YRect::Held(int64_t{penY} + lineHeight - 1)};
+    penX = YRect::Held(int64_t{penX} + advance + m_extra);
+    penY = YRect::Held(int64_t{penY} + verticalAdvance);
     return true;
 }
 

@@ -36,7 +36,8 @@ struct YLayoutGlyph
 /// Places a text in a rectangle: breaks it into lines at blanks (or keeps one line), aligns each
 /// line (left, centred, right, justified) and the block (top, centred, bottom), then hands out the
 /// glyphs one by one. It reads its text from a `YTextSource`; the source, its fonts and their faces
-/// must outlive the iteration. Plain data, no allocation; one thread.
+/// must outlive the iteration. A rectangle may lie anywhere in the int32 range: positions that
+/// would pass its ends are held there (`YRect::Held`). Plain data, no allocation; one thread.
 class YTextLayout
 {
 public:

@@ -95,8 +95,8 @@ void YBitmapKernels<M>::AlignedTextOut(YBitmap& target, const YRect& rect, const
     {
         if (glyph.mask == nullptr)
             continue;
-        YRect box{glyph.maskX, glyph.maskY, glyph.maskX + glyph.mask->GetWidth() - 1,
-                  glyph.maskY + glyph.mask->GetHeight() - 1};
+        YRect box{glyph.maskX, glyph.maskY, YRect::Held(int64_t{glyph.maskX} + glyph.mask->GetWidth() - 1),
+                  YRect::Held(int64_t{glyph.maskY} + glyph.mask->GetHeight() - 1)};
         YPoint origin{};
         AlphaMask(target, box, *glyph.mask, origin, colour);
     }
@@ -194,17 +194,24 @@ void YBitmapKernels<M>::LineF(YBitmap& target, YDoublePoint& p1, YDoublePoint& p
     };
     const double dx = p2.x - p1.x, dy = p2.y - p1.y;
     const double length = std::sqrt(dx * dx + dy * dy);
-    const double ux = length > 0 ? dx / length : 1.0, uy = length > 0 ? dy / length : 0.0;
+    // The unit step is the reciprocal of the length times each difference, not each difference
+    // over the length: the two round differently, and the accumulated steps decide whether a
+    // sample still falls on the far end ((0, 0) to (3, 4) gets five samples, where steps of 3 / 5
+    // would give six).
+    const double reciprocal = length > 0 ? 1.0 / length : 0.0;
+    const double ux = length > 0 ? reciprocal * dx : 1.0, uy = length > 0 ? reciprocal * dy : 0.0;
     if (std::fabs(ux) >= 0.001)
     {
         for (double x = p1.x, y = p1.y; x <= p2.x + kEnd; x += ux, y += uy)
             sample(x, y);
         return;
     }
-    // Within about 0.06 degrees of vertical the walk runs down from the upper end.
-    const YDoublePoint& upper = p1.y <= p2.y ? p1 : p2;
-    const YDoublePoint& lower = p1.y <= p2.y ? p2 : p1;
-    const double vx = (lower.x - upper.x) / length, vy = (lower.y - upper.y) / length;
+    // Within about 0.06 degrees of vertical the walk runs down from the upper end, with the same
+    // step turned round when the line was given upwards.
+    const bool downwards = p2.y >= p1.y;
+    const YDoublePoint& upper = downwards ? p1 : p2;
+    const YDoublePoint& lower = downwards ? p2 : p1;
+    const double vx = downwards ? ux : -ux, vy = downwards ? uy : -uy;
     for (double x = upper.x, y = upper.y; y <= lower.y + kEnd; x += vx, y += vy)
         sample(x, y);
 }

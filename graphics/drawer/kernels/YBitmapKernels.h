@@ -47,7 +47,8 @@ template <YBlendMode M> struct YBitmapKernels
     /// coverage c is painted with ((colour alpha + 1) x c) >> 8.
     static void Line(YBitmap& target, YPoint p1, YPoint p2, const YColor& colour) noexcept;
     /// The fractional line from p1 to p2 (rewritten by `ClipLineToRect`): samples one unit of
-    /// length apart, from the left end (from the upper end for a line within 0.06 degrees of
-    /// vertical), each spread over its 2 x 2 pixels with bilinear weights.
+    /// length apart, the step (1 / length) x (dx, dy) added up from the left end (from the upper
+    /// end for a line within 0.06 degrees of vertical) for as long as the far end is not passed,
+    /// each spread over its 2 x 2 pixels with bilinear weights.
     static void LineF(YBitmap& target, YDoublePoint& p1, YDoublePoint& p2, const YColor& colour) noexcept;
 };

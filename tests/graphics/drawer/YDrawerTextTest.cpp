@@ -113,6 +113,28 @@ TEST_F(YDrawerTextTest, NothingIsPaintedWithoutAModeOrAFace)
     ExpectPixels(target, before, "no painting");
 }
 
+// Text laid out near either end of the int range reaches the bitmap only through its glyph
+// masks' clip, which leaves nothing to paint in any mode.
+TEST_F(YDrawerTextTest, TextAtTheEndsOfTheIntRangePaintsNothing)
+{
+    const YRect rects[] = {{INT32_MIN, 0, INT32_MIN + 60, 29},
+                           {0, INT32_MIN, 59, INT32_MIN + 30},
+                           {INT32_MIN, INT32_MIN, INT32_MIN + 60, INT32_MIN + 30},
+                           {INT32_MAX - 60, 0, INT32_MAX, 29},
+                           {0, INT32_MAX - 30, 59, INT32_MAX}};
+    for (const YRect& rect : rects)
+        for (int mode = 1; mode <= 26; ++mode)
+        {
+            YBitmap target(YSize{60, 30});
+            FillNoise(target, 71);
+            const std::vector<YColor> before = PixelsOf(target);
+            YDrawerToYBitmap drawer(&target);
+            drawer.AlignedTextOut(m_font, rect, YString("Wide text"), 0, Bgra(9, 9, 9, 255), mode);
+            ExpectPixels(target, before,
+                         "mode " + std::to_string(mode) + " at " + std::to_string(rect.left) + "," + std::to_string(rect.top));
+        }
+}
+
 // The text operation as controls call it: the origin moves the rectangle, and with a shadow the
 // text is first painted one pixel right and down in the inverted colour.
 TEST_F(YDrawerTextTest, TextShadowAndOrigin)

@@ -134,6 +134,45 @@ TEST(YDrawerToYBitmap, BitBltClipsDestinationAndSourceTogetherInEveryMode)
         }
 }
 
+// 1:1 copies whose destination edge or source origin lies at the far end of the int range paint
+// nothing in any mode (Copy's plain copy included): their clip arithmetic cannot wrap round.
+TEST(YDrawerToYBitmap, BlitsFromTheEndsOfTheIntRangePaintNothing)
+{
+    YBitmap source(YSize{5, 5});
+    FillNoise(source, 53);
+    YAlphaMask mask;
+    mask.Create(YSize{5, 5});
+    mask.Fill(255);
+    struct Case
+    {
+        YRect dest;
+        YPoint origin;
+    };
+    const Case cases[] = {
+        {{INT32_MIN, 0, 5, 5}, {0, 0}},           {{0, INT32_MIN, 5, 5}, {0, 0}},
+        {{INT32_MIN, INT32_MIN, 5, 5}, {0, 0}},   {{0, 0, 5, 5}, {INT32_MIN, 0}},
+        {{0, 0, 5, 5}, {0, INT32_MIN}},           {{3, 3, 9, 9}, {INT32_MIN, INT32_MIN}},
+        {{INT32_MIN, 0, INT32_MAX, 5}, {0, 0}},   {{INT32_MAX - 1, 0, INT32_MAX, 5}, {INT32_MIN, 0}},
+    };
+    for (const Case& c : cases)
+        for (int mode = 1; mode <= 26; ++mode)
+            for (int operation = 0; operation < 2; ++operation)
+            {
+                YBitmap target(YSize{20, 20});
+                FillNoise(target, 59);
+                const std::vector<YColor> before = PixelsOf(target);
+                YDrawerToYBitmap drawer(&target);
+                if (operation == 0)
+                    drawer.BitBlt(c.dest, source, c.origin, 255, mode);
+                else
+                    drawer.AlphaMask(c.dest, mask, c.origin, Bgra(1, 2, 3, 255), mode);
+                ExpectPixels(target, before,
+                             (operation == 0 ? "BitBlt" : "AlphaMask") + std::string(" mode ") + std::to_string(mode) +
+                                 " dest " + std::to_string(c.dest.left) + "," + std::to_string(c.dest.top) +
+                                 " origin " + std::to_string(c.origin.x) + "," + std::to_string(c.origin.y));
+            }
+}
+
 TEST(YDrawerToYBitmap, AlphaBlendOfOpaquePixelsReplacesColourAndKeepsTargetAlpha)
 {
     YBitmap source(YSize{1, 1});

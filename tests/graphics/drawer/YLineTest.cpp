@@ -88,6 +88,17 @@ TEST(YLineClip, IntegerSegments)
         {{0, 0, -1, 10}, {1, 1}, {2, 2}, false, {}, {}},
         // Far beyond 46340 the products still fit (64 bits): 100000 x 100 / 200000.
         {{0, 0, 100, 100}, {-100000, 0}, {100000, 200}, true, {0, 100}, {0, 100}},
+        // Across the whole int range the differences take 33 bits and their products 66:
+        // (2^32 - 1) x (5 + 2^31) / (2^32 - 1) moves the start exactly onto (5, 5).
+        {{5, 0, 19, 19}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, true, {5, 5}, {19, 19}},
+        {{5, 0, 19, 19}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, true, {5, 5}, {19, 19}},
+        // 100 x 2^31 / (2^32 - 1) truncates to 50, 100 - 100 x (2^31 - 101) / (2^32 - 1) to 51.
+        {{0, 0, 100, 100}, {INT32_MIN, 0}, {INT32_MAX, 100}, true, {0, 50}, {100, 51}},
+        {{0, 0, 10, 10}, {5, INT32_MIN}, {5, INT32_MAX}, true, {5, 0}, {5, 10}},
+        {{3, 3, 19, 19}, {7, INT32_MIN}, {8, INT32_MAX}, true, {7, 3}, {8, 19}},
+        {{0, 0, 19, 19}, {INT32_MIN, INT32_MIN + 1}, {INT32_MAX, INT32_MAX - 3}, true, {2, 0}, {19, 17}},
+        // The anti-diagonal passes just above the corner (0, 0): cut to (0, -1) - (19, -20).
+        {{0, 0, 19, 19}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}, false, {}, {}},
     };
     for (const Case& c : cases)
     {
@@ -214,14 +225,16 @@ TEST(YDrawerLines, FractionalLinesInEveryMode)
         }
 }
 
-// A steep fractional line steps by one unit of length along itself, (dx, dy) / length: from (0, 0)
-// to (3, 4) that is (0.6, 0.8), six samples at the added-up positions (0.6, 0.8), (1.2, 1.6),
-// (1.7999999999999998, 2.4000000000000004), (2.4, 3.2) and (3, 4) after the first; their weights
-// below 256 are dropped.
+// A steep fractional line steps by one unit of length along itself, (1 / length) x (dx, dy): from
+// (0, 0) to (3, 4) that is (0.6000000000000001, 0.8), and the samples after the first fall at the
+// added-up positions (0.6000000000000001, 0.8), (1.2000000000000002, 1.6),
+// (1.8000000000000003, 2.4000000000000004) and (2.4000000000000004, 3.2). The next one,
+// 3.0000000000000004, is past the end: five samples, where steps of 3 / 5 would give six and put
+// a sixth on (3, 4). Weights below 256 are dropped.
 const Coverages kFractional3x4 = {
-    {{0, 0}, 255}, {{1, 1}, 122}, {{1, 0}, 30}, {{0, 1}, 82},  {{0, 0}, 20},  {{2, 2}, 30},
-    {{2, 1}, 20},  {{1, 2}, 123}, {{1, 1}, 82}, {{2, 3}, 81},  {{2, 2}, 121}, {{1, 3}, 21},
-    {{1, 2}, 31},  {{3, 4}, 20},  {{3, 3}, 81}, {{2, 4}, 30},  {{2, 3}, 123}, {{3, 4}, 255}};
+    {{0, 0}, 255}, {{1, 1}, 122}, {{1, 0}, 30},  {{0, 1}, 82},  {{0, 0}, 20},  {{2, 2}, 31},
+    {{2, 1}, 20},  {{1, 2}, 122}, {{1, 1}, 81},  {{2, 3}, 81},  {{2, 2}, 122}, {{1, 3}, 20},
+    {{1, 2}, 31},  {{3, 4}, 20},  {{3, 3}, 82},  {{2, 4}, 30},  {{2, 3}, 122}};
 
 TEST(YDrawerLines, SteepFractionalLinesStepByTheirLength)
 {
@@ -237,6 +250,12 @@ TEST(YDrawerLines, SteepFractionalLinesStepByTheirLength)
                 ExpectPixels(target, expected,
                              "line (0, 0) - (3, 4), mode " + std::to_string(mode) + (reversed ? ", reversed" : ""));
             }
+    // No sample falls on the end point: opaque white added onto black leaves (3, 4) at 20, the
+    // share of the fifth sample, not 255.
+    YBitmap black(YSize{6, 7});
+    black.Fill(Bgra(0, 0, 0, 255));
+    YDrawerToYBitmap(&black).Line(YDoublePoint{0, 0}, YDoublePoint{3, 4}, YPen{Bgra(255, 255, 255, 255), 1, 15});
+    EXPECT_EQ(black.GetPixels()[3 + 4 * 6], Bgra(20, 20, 20, 255));
 }
 
 TEST(YDrawerLines, FractionalLineValues)

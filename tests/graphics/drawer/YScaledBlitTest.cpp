@@ -1,6 +1,7 @@
 #include "graphics/drawer/YDrawerToYBitmap.h"
 
 #include "graphics/drawer/kernels/YScaledBlitKernels.h"
+#include "graphics/raster/YAlphaMask.h"
 #include "graphics/raster/YBitmap.h"
 #include "tests/graphics/drawer/detail/YDrawerTestPixels.h"
 #include "tests/graphics/drawer/detail/YPixelReference.h"
@@ -472,6 +473,75 @@ TEST(YScaledBlit, NeverWritesOutsideTheClip)
                         }
                     }
             }
+    }
+}
+
+// A destination one row high (or one column wide) has a step of 0 along that axis; when its source
+// part reaches the source's last row (column) and the row lies above, below or far beyond the
+// clip, the far edge taken back from the near one must not open again what the clip emptied.
+TEST(YScaledBlit, OneRowOrColumnOutsideTheClipPaintsNothing)
+{
+    const YBitmap source = Source(YSize{8, 8}, 37);
+    constexpr int32_t kFar = 1000000000;
+    struct Line
+    {
+        YRect dest;
+        YRect part;
+    };
+    const Line lines[] = {
+        {{12, 5, 20, 5}, {0, 0, 7, 8}},          // a row above the clip
+        {{12, 31, 20, 31}, {0, 0, 7, 8}},        // a row below it, inside the bitmap
+        {{12, kFar, 20, kFar}, {0, 0, 7, 8}},    // a row far beyond the bitmap
+        {{12, -kFar, 20, -kFar}, {0, 0, 7, 8}},  // and far above it
+        {{5, 12, 5, 20}, {0, 0, 8, 7}},          // a column left of the clip
+        {{31, 12, 31, 20}, {0, 0, 8, 7}},        // right of it
+        {{kFar, 12, kFar, 20}, {0, 0, 8, 7}},    // far beyond the bitmap
+        {{5, 5, 5, 5}, {0, 0, 8, 8}},            // one pixel off both edges
+        {{kFar, kFar, kFar, kFar}, {0, 0, 8, 8}},
+    };
+    for (const Line& line : lines)
+        for (int mode = 1; mode <= 26; ++mode)
+            for (int operation = 0; operation < 5; ++operation)
+            {
+                YBitmap target(YSize{40, 40});
+                FillNoise(target, 41);
+                target.SetClip(YRect{10, 10, 29, 29});
+                const std::vector<YColor> before = PixelsOf(target);
+                YDrawerToYBitmap drawer(&target);
+                switch (operation)
+                {
+                case 0: drawer.StretchBlt(line.dest, source, line.part, 255, mode); break;
+                case 1: drawer.StretchBltH(line.dest, source, line.part, 255, mode); break;
+                case 2: drawer.StretchBltV(line.dest, source, line.part, 255, mode); break;
+                case 3: drawer.StretchBltArc(line.dest, source, line.part, 0, 2 * kPi, 255, mode); break;
+                default:
+                    drawer.StretchBlt(YDoubleRect{double(line.dest.left), double(line.dest.top),
+                                                  double(line.dest.right), double(line.dest.bottom)},
+                                      source, line.part, 255, mode);
+                    break;
+                }
+                ExpectPixels(target, before,
+                             "operation " + std::to_string(operation) + " mode " + std::to_string(mode) + " dest " +
+                                 std::to_string(line.dest.left) + "," + std::to_string(line.dest.top));
+            }
+    // The mask's stretched copy, whose clip is the whole mask (40 x 40 here).
+    YAlphaMask mask;
+    mask.Create(YSize{8, 8});
+    mask.Fill(200);
+    const Line maskLines[] = {
+        {{12, -5, 20, -5}, {0, 0, 7, 8}}, {{12, 45, 20, 45}, {0, 0, 7, 8}},     {{12, kFar, 20, kFar}, {0, 0, 7, 8}},
+        {{-5, 12, -5, 20}, {0, 0, 8, 7}}, {{kFar, 12, kFar, 20}, {0, 0, 8, 7}}, {{-5, -5, -5, -5}, {0, 0, 8, 8}},
+    };
+    for (const Line& line : maskLines)
+    {
+        YAlphaMask target;
+        target.Create(YSize{40, 40});
+        target.Fill(7);
+        YRect dest = line.dest;
+        target.StretchCopy(dest, mask, float(line.part.left), float(line.part.top), float(line.part.right),
+                           float(line.part.bottom), 255, 1);
+        EXPECT_EQ(std::vector<uint8_t>(target.GetMask(), target.GetMask() + 40 * 40), std::vector<uint8_t>(40 * 40, 7))
+            << "mask dest " << line.dest.left << "," << line.dest.top;
     }
 }
 

@@ -135,17 +135,35 @@ TEST(BitmapTest, ClipBltRectsClipsAgainstTargetAndSource)
         {{95, 0, 120, 3}, {1, 1}, false, {95, 0, 99, 3}, {1, 1}},
         {{0, 0, 10, 10}, {8, 0}, true, {0, 0, -1, 7}, {8, 0}},
         {{0, 0, 10, 10}, {INT32_MAX - 2, 0}, true, {0, 0, 0, 7}, {INT32_MAX - 2, 0}},
+        // Edges and origins at the ends of the int range clip to nothing instead of wrapping
+        // round: a left edge at INT32_MIN moves the origin 2^31 columns on, past the source.
+        {{INT32_MIN, 0, 5, 5}, {0, 0}, true, {}, {}},
+        {{0, INT32_MIN, 5, 5}, {0, 0}, true, {}, {}},
+        {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {0, 0}, true, {}, {}},
+        {{0, 0, 5, 5}, {INT32_MIN, 0}, true, {}, {}},
+        {{0, 0, 5, 5}, {0, INT32_MIN}, true, {}, {}},
+        // Both 2^31 columns left: the source's column 0 lands on the clip's.
+        {{INT32_MIN, 0, 5, 5}, {INT32_MIN, 0}, false, {0, 0, 5, 5}, {0, 0}},
+        // The origin's overhang moves the left edge past INT32_MAX: nothing, and stored empty.
+        {{INT32_MAX - 3, 0, INT32_MAX, 5}, {INT32_MIN, 0}, true, {}, {}},
+        // A left edge 2^31 - 3 columns left of the clip with the origin 2^31 - 6 columns left of
+        // the source: source column 3 lands on the clip's left edge.
+        {{INT32_MIN + 3, 0, 99, 0}, {-(INT32_MAX - 5), 0}, false, {0, 0, 4, 0}, {3, 0}},
+        {{-2, -2, INT32_MAX, INT32_MAX}, {INT32_MAX - 10, 0}, true, {}, {}},
     };
     for (const Case& c : cases)
     {
         YRect dest = c.dest;
         YPoint origin = c.origin;
-        EXPECT_EQ(target.ClipBltRects(dest, source, origin), c.empty);
+        EXPECT_EQ(target.ClipBltRects(dest, source, origin), c.empty)
+            << c.dest.left << "," << c.dest.top << "," << c.dest.right << "," << c.dest.bottom;
         if (!c.empty || c.dest.IsEmpty())
         {
             EXPECT_EQ(dest, c.clippedDest);
             EXPECT_EQ(origin, c.clippedOrigin);
         }
+        else
+            EXPECT_TRUE(dest.IsEmpty()) << "an empty result is stored empty";
     }
 }
 
