@@ -87,15 +87,15 @@ void YDrawer::AlignedTextOut(YDrawer& drawer, const YFont& font, YRect& rect, co
     const YFontFace* face = font.GetFace();
     if (colour.Alpha() == 0 || face == nullptr)
         return;
-    rect.left += drawer.origin.x;
-    rect.right += drawer.origin.x;
-    rect.top += drawer.origin.y;
-    rect.bottom += drawer.origin.y;
+    // Moved in 64 bits and held to the int32 range, so a far-off rectangle stays far off.
+    rect = YRect{YRect::Held(int64_t{rect.left} + drawer.origin.x), YRect::Held(int64_t{rect.top} + drawer.origin.y),
+                 YRect::Held(int64_t{rect.right} + drawer.origin.x), YRect::Held(int64_t{rect.bottom} + drawer.origin.y)};
     const uint32_t shadowAlpha = ((uint32_t{colour.Alpha()} + 1) * drawer.textShadow) >> 8;
     if (face->lineHeight >= 11 && shadowAlpha != 0)
     {
         const YColor shadow = YColor(((shadowAlpha << 24) | (~colour.Value() & 0x00FFFFFFu)));
-        const YRect moved{rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1};
+        const YRect moved{YRect::Held(int64_t{rect.left} + 1), YRect::Held(int64_t{rect.top} + 1),
+                          YRect::Held(int64_t{rect.right} + 1), YRect::Held(int64_t{rect.bottom} + 1)};
         drawer.AlignedTextOut(font, moved, text, flags, shadow, mode);
     }
     drawer.AlignedTextOut(font, rect, text, flags, colour, mode);

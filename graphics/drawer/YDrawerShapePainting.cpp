@@ -25,12 +25,24 @@ void GradientOne(YDrawer& drawer, YRect rect, const YColor& from, const YColor& 
 constexpr int32_t kAcross = 1; // FillRectangleGradient's direction along x; any other is along y
 constexpr int32_t kDown = 0;
 
-YPointArray Points(std::initializer_list<YPoint> points)
+// Shape geometry is formed in 64 bits and every coordinate held to the int32 range (`YRect::Held`),
+// so a shape anywhere in the range, however far its insets and corners reach, never wraps round.
+struct Point64
+{
+    int64_t x, y;
+};
+
+YPointArray Points(std::initializer_list<Point64> points)
 {
     YPointArray list;
-    for (const YPoint& p : points)
-        list.Add(YPoint(p));
+    for (const Point64& p : points)
+        list.Add(YPoint{YRect::Held(p.x), YRect::Held(p.y)});
     return list;
+}
+
+YRect Box(int64_t left, int64_t top, int64_t right, int64_t bottom)
+{
+    return YRect{YRect::Held(left), YRect::Held(top), YRect::Held(right), YRect::Held(bottom)};
 }
 } // namespace
 
@@ -50,11 +62,10 @@ void YDrawer::PaintBitmapFitWidth(const YRect& rect, const YBitmap& bitmap, int3
         yEnd -= sh * footerRows / h;
         sourceBottom = h - 1 - footerRows;
     }
-    const auto row = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    StretchBlt(YRect{L, T, R, row(yEnd)}, bitmap, YRect{0, 0, w - 1, sourceBottom}, alpha, mode);
+    StretchBlt(YRect{L, T, R, YRect::Held(yEnd)}, bitmap, YRect{0, 0, w - 1, sourceBottom}, alpha, mode);
     if (R < L || B <= yEnd)
         return;
-    const YRect rest{L, row(yEnd + 1), R, B};
+    const YRect rest{L, YRect::Held(yEnd + 1), R, B};
     if (footerRows > 0)
         StretchBlt(rest, bitmap, YRect{0, sourceBottom + 1, w - 1, h - 1}, alpha, mode);
     else if (colour.Alpha() != 0)
@@ -68,8 +79,8 @@ void YDrawer::FillGradient(const YRect& rect, const YColor& c1, const YColor& c2
 {
     const int32_t mv = static_cast<int32_t>((int64_t{rect.top} + rect.bottom) / 2);
     const int32_t mh = static_cast<int32_t>((int64_t{rect.left} + rect.right) / 2);
-    const YRect top{rect.left, rect.top, rect.right, mv}, bottom{rect.left, mv + 1, rect.right, rect.bottom};
-    const YRect left{rect.left, rect.top, mh, rect.bottom}, right{mh + 1, rect.top, rect.right, rect.bottom};
+    const YRect top{rect.left, rect.top, rect.right, mv}, bottom = Box(rect.left, int64_t{mv} + 1, rect.right, rect.bottom);
+    const YRect left{rect.left, rect.top, mh, rect.bottom}, right = Box(int64_t{mh} + 1, rect.top, rect.right, rect.bottom);
     switch (static_cast<YGradientType>(type))
     {
     case YGradientType::Vertical: GradientOne(*this, rect, c1, c2, kDown, mode); break;
@@ -103,33 +114,35 @@ void YDrawer::FillGradientMirrored(const YRect& rect, const YColor& c1, const YC
     {
         const int32_t m = static_cast<int32_t>((int64_t{rect.top} + rect.bottom) / 2);
         GradientOne(*this, YRect{rect.left, rect.top, rect.right, m}, c1, c2, direction, mode);
-        GradientOne(*this, YRect{rect.left, m + 1, rect.right, rect.bottom}, c2, c1, direction, mode);
+        GradientOne(*this, Box(rect.left, int64_t{m} + 1, rect.right, rect.bottom), c2, c1, direction, mode);
         return;
     }
     const int32_t m = static_cast<int32_t>((int64_t{rect.left} + rect.right) / 2);
     GradientOne(*this, YRect{rect.left, rect.top, m, rect.bottom}, c1, c2, direction, mode);
-    GradientOne(*this, YRect{m + 1, rect.top, rect.right, rect.bottom}, c2, c1, direction, mode);
+    GradientOne(*this, Box(int64_t{m} + 1, rect.top, rect.right, rect.bottom), c2, c1, direction, mode);
 }
 
 void YDrawer::PaintShapeSideLines(const YShape& shape, int32_t inset, bool left, bool right)
 {
     const YRect& r = shape.rect;
+    const int64_t u = shape.lineWidth;
     if (left)
-        FillOne(*this, YRect{r.left, r.top + inset, r.left + shape.lineWidth - 1, r.bottom - inset}, shape.outlineColor,
+        FillOne(*this, Box(r.left, int64_t{r.top} + inset, r.left + u - 1, int64_t{r.bottom} - inset), shape.outlineColor,
                 shape.outlineMode);
     if (right)
-        FillOne(*this, YRect{r.right - shape.lineWidth + 1, r.top + inset, r.right, r.bottom - inset},
+        FillOne(*this, Box(r.right - u + 1, int64_t{r.top} + inset, r.right, int64_t{r.bottom} - inset),
                 shape.outlineColor, shape.outlineMode);
 }
 
 void YDrawer::PaintShapeTopBottomLines(const YShape& shape, int32_t inset, bool top, bool bottom)
 {
     const YRect& r = shape.rect;
+    const int64_t u = shape.lineWidth;
     if (top)
-        FillOne(*this, YRect{r.left + inset, r.top, r.right - inset, r.top + shape.lineWidth - 1}, shape.outlineColor,
+        FillOne(*this, Box(int64_t{r.left} + inset, r.top, int64_t{r.right} - inset, r.top + u - 1), shape.outlineColor,
                 shape.outlineMode);
     if (bottom)
-        FillOne(*this, YRect{r.left + inset, r.bottom - shape.lineWidth + 1, r.right - inset, r.bottom},
+        FillOne(*this, Box(int64_t{r.left} + inset, r.bottom - u + 1, int64_t{r.right} - inset, r.bottom),
                 shape.outlineColor, shape.outlineMode);
 }
 
@@ -141,8 +154,8 @@ void PaintShapeFill(YDrawer& drawer, const YShape& shape, bool outline)
 {
     YRect r = shape.rect;
     if (outline)
-        r = YRect{r.left + shape.lineWidth, r.top + shape.lineWidth, r.right - shape.lineWidth,
-                  r.bottom - shape.lineWidth};
+        r = Box(int64_t{r.left} + shape.lineWidth, int64_t{r.top} + shape.lineWidth, int64_t{r.right} - shape.lineWidth,
+                int64_t{r.bottom} - shape.lineWidth);
     if (shape.fillColor == shape.fillColor2)
         FillOne(drawer, r, shape.fillColor, shape.fillMode);
     else
@@ -176,8 +189,9 @@ void YDrawer::PaintShape(const YShape& shape)
     const bool fill = shape.fillColor.Alpha() != 0;
     if (!outline && !fill)
         return;
-    const int32_t L = shape.rect.left, T = shape.rect.top, R = shape.rect.right, B = shape.rect.bottom;
-    const int32_t u = shape.lineWidth, o = shape.cornerSize, t = shape.cornerType;
+    const int64_t L = shape.rect.left, T = shape.rect.top, R = shape.rect.right, B = shape.rect.bottom;
+    const int64_t u = shape.lineWidth, o = shape.cornerSize;
+    const int32_t t = shape.cornerType;
     const YPoint origin{0, 0};
     const bool sized = t == static_cast<int32_t>(YCornerType::Round) || t == static_cast<int32_t>(YCornerType::Triangle);
     const bool cornered = t != 0 && (sized ? o >= 1 : u >= 2);
@@ -209,8 +223,8 @@ void YDrawer::PaintShape(const YShape& shape)
             FillPolygon(Points({{L, B - o - 1}, {L + u, B - o - 1}, {L + o + 1, B - u}, {L + o + 1, B}}), c, m, origin);
             FillPolygon(Points({{R, B - o - 1}, {R - u, B - o - 1}, {R - o, B - u}, {R - o, B}}), c, m, origin);
             FillPolygon(Points({{R, T + o}, {R - u, T + o}, {R - o, T + u}, {R - o, T}}), c, m, origin);
-            PaintShapeSideLines(shape, o + 1, true, true);
-            PaintShapeTopBottomLines(shape, o + 1, true, true);
+            PaintShapeSideLines(shape, YRect::Held(o + 1), true, true);
+            PaintShapeTopBottomLines(shape, YRect::Held(o + 1), true, true);
         }
         return;
     }
@@ -231,7 +245,7 @@ void YDrawer::PaintShape(const YShape& shape)
     if (!cornered)
     {
         if (IsLineCorner(t))
-            PaintNamedSides(*this, shape, u);
+            PaintNamedSides(*this, shape, shape.lineWidth);
         else if (u < 2)
         {
             YRect r = shape.rect;
@@ -240,7 +254,7 @@ void YDrawer::PaintShape(const YShape& shape)
         else
         {
             PaintShapeSideLines(shape, 0, true, true);
-            PaintShapeTopBottomLines(shape, u, true, true);
+            PaintShapeTopBottomLines(shape, shape.lineWidth, true, true);
         }
         return;
     }
@@ -248,11 +262,9 @@ void YDrawer::PaintShape(const YShape& shape)
     {
         // A disc of radius u in each corner square, centred on its inner corner, rounds the outer
         // corners of the outline.
-        const YRect squares[4] = {{L, T, L + u - 1, T + u - 1},
-                                  {L, B - u + 1, L + u - 1, B},
-                                  {R - u + 1, B - u + 1, R, B},
-                                  {R - u + 1, T, R, T + u - 1}};
-        const YPoint centres[4] = {{L + u, T + u}, {L + u, B - u}, {R - u, B - u}, {R - u, T + u}};
+        const YRect squares[4] = {Box(L, T, L + u - 1, T + u - 1), Box(L, B - u + 1, L + u - 1, B),
+                                  Box(R - u + 1, B - u + 1, R, B), Box(R - u + 1, T, R, T + u - 1)};
+        const YPointArray centres = Points({{L + u, T + u}, {L + u, B - u}, {R - u, B - u}, {R - u, T + u}});
         {
             YClipGuard guard(*this, squares[0], true);
             for (int corner = 0; corner < 4; ++corner)
@@ -260,22 +272,22 @@ void YDrawer::PaintShape(const YShape& shape)
                 if (corner > 0)
                     guard.Set(squares[corner], true);
                 if (!guard.IsEmpty())
-                    FillCircle(centres[corner], u, shape.outlineColor, shape.outlineMode);
+                    FillCircle(centres[corner], shape.lineWidth, shape.outlineColor, shape.outlineMode);
             }
         }
-        PaintShapeSideLines(shape, u, true, true);
-        PaintShapeTopBottomLines(shape, u, true, true);
+        PaintShapeSideLines(shape, shape.lineWidth, true, true);
+        PaintShapeTopBottomLines(shape, shape.lineWidth, true, true);
     }
     else if (IsLineCorner(t))
-        PaintNamedSides(*this, shape, u);
+        PaintNamedSides(*this, shape, shape.lineWidth);
     else if (t == static_cast<int32_t>(YCornerType::TriangleExterior))
     {
-        for (int32_t k = 0; k < u; ++k)
+        for (int64_t k = 0; k < u; ++k)
         {
-            const int32_t a = L + u - 1 - k, b = R - u + k;
-            FillOne(*this, YRect{std::min(a, b), T + k, std::max(a, b), T + k}, shape.outlineColor, shape.outlineMode);
-            FillOne(*this, YRect{std::min(a, b), B - k, std::max(a, b), B - k}, shape.outlineColor, shape.outlineMode);
+            const int64_t a = L + u - 1 - k, b = R - u + k;
+            FillOne(*this, Box(std::min(a, b), T + k, std::max(a, b), T + k), shape.outlineColor, shape.outlineMode);
+            FillOne(*this, Box(std::min(a, b), B - k, std::max(a, b), B - k), shape.outlineColor, shape.outlineMode);
         }
-        PaintShapeSideLines(shape, u, true, true);
+        PaintShapeSideLines(shape, shape.lineWidth, true, true);
     }
 }

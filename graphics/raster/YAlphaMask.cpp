@@ -236,7 +236,9 @@ void YAlphaMask::StretchCopy(YRect& dest, const YAlphaMask& source, float sx0, f
                 const uint8_t* lower = upper + sw;
                 const int32_t top = YStretchAxis::Truncate(upper[0] * (1.0f - fx) + upper[1] * fx);
                 const int32_t bottom = YStretchAxis::Truncate(lower[0] * (1.0f - fx) + lower[1] * fx);
-                v = static_cast<uint32_t>(YStretchAxis::Truncate(static_cast<float>(bottom - top) * fy +
+                // The difference in 64 bits: a position far outside the source (no defined value)
+                // gives row values at the ends of the range.
+                v = static_cast<uint32_t>(YStretchAxis::Truncate(static_cast<float>(int64_t{bottom} - top) * fy +
                                                                              static_cast<float>(top))) & 0xFF;
             }
             row[x] = static_cast<uint8_t>((uint32_t{alpha} * (v + 1)) >> 8);
