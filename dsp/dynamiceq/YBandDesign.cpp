@@ -76,6 +76,14 @@ inline float Step(const YBiquadFilter& f, YBiquadState& s, float sample) noexcep
     return static_cast<float>(y);
 }
 
+// A memory that is no longer finite (a NaN or infinite sample went through, which the clamp of Step
+// lets by) restarts from silence, as the block runners of the filter kernels do.
+inline void KeepFinite(YBiquadState& s) noexcept
+{
+    if (!std::isfinite(s.m_y1 + s.m_y2 + s.m_x1 + s.m_x2))
+        s = YBiquadState();
+}
+
 // One channel through a section redesigned for every sample, its memory kept in registers.
 void RunRedesigned(YBiquadFilter& f, YBiquadState& state, float* x, int32_t n, const float* factor) noexcept
 {
@@ -85,6 +93,7 @@ void RunRedesigned(YBiquadFilter& f, YBiquadState& state, float* x, int32_t n, c
         f.ComputeCoefficients(factor[i]);
         x[i] = Step(f, s, x[i]);
     }
+    KeepFinite(s);
     state = s;
 }
 
@@ -100,6 +109,8 @@ void RunRedesigned(YBiquadFilter& f, YBiquadState& state0, YBiquadState& state1,
         x0[i] = Step(f, s0, x0[i]);
         x1[i] = Step(f, s1, x1[i]);
     }
+    KeepFinite(s0);
+    KeepFinite(s1);
     state0 = s0;
     state1 = s1;
 }
@@ -118,6 +129,13 @@ void YBandSectionStates::Prepare(int32_t sections)
     }
 }
 
+void YBandSectionStates::Reserve(int32_t sections)
+{
+    const int32_t wanted = decltype(m_states)::CapacityFor(sections);
+    if (m_states.Capacity() < wanted)
+        m_states.SetCapacity(wanted);
+}
+
 void YBandSectionStates::Zero() noexcept
 {
     for (YBiquadState& state : m_states)
@@ -133,6 +151,36 @@ void YBandSectionStates::Release() noexcept
 double YBandDesign::ButterworthQ(int32_t row, int32_t j) noexcept
 {
     return kButterworth.q[row][j];
+}
+
+YBandDesign& YBandDesign::operator=(const YBandDesign& other)
+{
+    if (this == &other)
+        return *this;
+    m_shape = other.m_shape;
+    m_count = 0;
+    for (int32_t i = 0; i < other.m_count; ++i)
+    {
+        if (i < m_sections.Count())
+            m_sections[i] = other.m_sections[i];
+        else
+            m_sections.Add(other.m_sections[i]);
+        if (i < m_weights.Count())
+            m_weights[i] = other.m_weights[i];
+        else
+            m_weights.Add(other.m_weights[i]);
+        ++m_count;
+    }
+    return *this;
+}
+
+void YBandDesign::Reserve()
+{
+    // The counts move within the reserved storage: sections beyond the count in use stay as spares.
+    while (m_sections.Count() < kMaxSections)
+        m_sections.Add(YBiquadFilter());
+    while (m_weights.Count() < kMaxSections)
+        m_weights.Add(0.0);
 }
 
 void YBandDesign::Clear(int32_t shape) noexcept
@@ -169,11 +217,12 @@ void YBandDesign::AddButterworthSections(int32_t kind, double gainDb, double fre
     row = std::clamp(row, 0, kButterworthRows - 1);
     const int32_t count = row + 1;
     const bool gainKind = IsGainKind(kind);
+    // Every section of a gain kind takes an equal share of the group's gain and, as its weight, the
+    // same share of the band's momentary gain: at any gain the group is its static design at that
+    // gain, so a level-dependent band moves by the whole of its gain whatever the steepness.
     for (int32_t j = 0; j < count; ++j)
-    {
-        const double sectionWeight = gainKind && j == 0 ? weight / count : 0.0;
-        AddSection(kind, gainKind ? gainDb / count : 0.0, frequency, sampleRate, ButterworthQ(row, j), sectionWeight);
-    }
+        AddSection(kind, gainKind ? gainDb / count : 0.0, frequency, sampleRate, ButterworthQ(row, j),
+                   gainKind ? weight / count : 0.0);
 }
 
 void YBandDesign::AddSteepSections(int32_t kind, double gainDb, double frequency, double sampleRate, double steepness,
@@ -197,18 +246,19 @@ void YBandDesign::AddSteepSections(int32_t kind, double gainDb, double frequency
     AddButterworthSections(kind, gainDb, frequency, sampleRate, m - 1, weight);
 }
 
-void YBandDesign::SetOctaveSections(int32_t kind, double gainDb, double firstWeight, double frequency,
+void YBandDesign::SetOctaveSections(int32_t kind, double gainDb, double weight, double frequency,
                                     double sampleRate, int32_t count)
 {
+    // Each shelf carries the same share of the slope's gain, and with it the same weight.
     Clear(m_shape);
-    AddSection(kind, gainDb, frequency, sampleRate, kHalfSqrt2, firstWeight);
+    AddSection(kind, gainDb, frequency, sampleRate, kHalfSqrt2, weight);
     double f = frequency;
     for (int32_t i = 1; i < count; ++i)
     {
         f *= 2.0;
         if (f >= sampleRate * 0.5)
             break;
-        AddSection(kind, gainDb, f, sampleRate, kHalfSqrt2, 0.0);
+        AddSection(kind, gainDb, f, sampleRate, kHalfSqrt2, weight);
     }
 }
 
@@ -228,10 +278,19 @@ void YBandDesign::ScaleSlope(int32_t kind, double gainDb, double octaves, double
                              int32_t count, double omega)
 {
     // The response is about proportional to the section gain: s = (G / L) / D brings it to G.
+    // A flat slope measures the correction at 1 dB, so that the weights a level-dependent slope
+    // follows carry it too.
+    const bool flat = std::fabs(gainDb) < 1e-10;
+    if (flat)
+        SetOctaveSections(kind, 1.0 / octaves, 1.0 / octaves, first, sampleRate, count);
     const double d = ResponseDb(omega);
     if (std::fabs(d) < 1e-10)
+    {
+        if (flat)
+            SetOctaveSections(kind, 0.0, 1.0 / octaves, first, sampleRate, count);
         return;
-    const double s = (gainDb / octaves) / d;
+    }
+    const double s = ((flat ? 1.0 : gainDb) / octaves) / d;
     SetOctaveSections(kind, gainDb * s, s, first, sampleRate, count);
 }
 
@@ -462,31 +521,40 @@ void YBandDesign::ProcessModulated(YBandSectionStates* const* states, float* con
     for (int32_t c = 0; c < channelCount; ++c)
         if (!states[c]->IsReadyFor(count))
             return;
+    double factorWeight = 0.0;
     for (int32_t g = 0; g < count; ++g)
     {
         YBiquadFilter& section = m_sections[g];
-        const double weight = m_weights[g];
-        if (!IsGainKind(section.m_type) || weight == 0.0)
+        if (!IsGainKind(section.m_type))
         {
-            // Fixed sections, and the weight-0 sections that keep their static design.
             for (int32_t c = 0; c < channelCount; ++c)
                 YKernels::ProcessBiquadFloat(&section, &states[c]->Data()[g], channels[c], channels[c], n);
             continue;
         }
-        // factor = 10^(weight x gain / 40), the A of a design at weight x gain dB.
-        const float k = static_cast<float>(static_cast<float>(weight / 2.0) * kDbToFactor);
-        YVec::MultiplyConstant(gain, k, factor, n);
-        YVec::Exp(factor, factor, n);
+        // factor = 10^(weight x gain / 40), the A of a design at weight x gain dB (1 for weight 0).
+        // The sections of one group share their weight, and with it the factor block.
+        const double weight = m_weights[g];
+        if (g == 0 || weight != factorWeight)
+        {
+            const float k = static_cast<float>(static_cast<float>(weight / 2.0) * kDbToFactor);
+            YVec::MultiplyConstant(gain, k, factor, n);
+            YVec::Exp(factor, factor, n);
+            factorWeight = weight;
+        }
         if (channelCount == 1)
             RunRedesigned(section, states[0]->Data()[g], channels[0], n, factor);
         else if (channelCount == 2)
             RunRedesigned(section, states[0]->Data()[g], states[1]->Data()[g], channels[0], channels[1], n, factor);
         else
+        {
             for (int32_t i = 0; i < n; ++i)
             {
                 section.ComputeCoefficients(factor[i]);
                 for (int32_t c = 0; c < channelCount; ++c)
                     channels[c][i] = Step(section, states[c]->Data()[g], channels[c][i]);
             }
+            for (int32_t c = 0; c < channelCount; ++c)
+                KeepFinite(states[c]->Data()[g]);
+        }
     }
 }

@@ -17,6 +17,9 @@ public:
     void Prepare(int32_t sections);
     /// Whether Prepare ran for this section count (the runners then need no storage).
     bool IsReadyFor(int32_t sections) const noexcept { return m_clearedFor == sections && m_states.Count() >= sections; }
+    /// Makes room for states of up to sections sections, so that Prepare up to it never
+    /// allocates. Set-up; allocates.
+    void Reserve(int32_t sections);
     /// Zeroes every state. Audio thread; never allocates, never waits.
     void Zero() noexcept;
     /// Frees the storage; count and cleared-for count 0.
@@ -32,9 +35,11 @@ private:
 };
 
 /// A band of the level-dependent equalizer as a cascade of filter sections, each with a weight: the
-/// share of the band's momentary gain in dB that the section follows when the gain moves (0 keeps
-/// the static design). Designed from a designer shape (0 to 7 and 11 to 17), gain in dB, frequency
-/// and sample rate in Hz, Q, width 0..1 and order; storage is reused from pass to pass.
+/// share of the band's momentary gain in dB that the section follows when the gain moves. Every
+/// peak or shelf section carries the share of the band's gain it is designed with, so the cascade
+/// at a momentary gain g is the band's static design at g (a gain section of weight 0 is flat
+/// while the gain moves). Designed from a designer shape (0 to 7 and 11 to 17), gain in dB,
+/// frequency and sample rate in Hz, Q, width 0..1 and order; storage is reused from pass to pass.
 class YBandDesign
 {
 public:
@@ -43,7 +48,20 @@ public:
     /// Highest steepness of the steep shelf groups.
     static constexpr double kMaxSteepness = 10.0;
 
+    /// Most sections a design of any shape, width or order has: two halves of two Butterworth
+    /// groups (rows 8 and 9) for the band shelves.
+    static constexpr int32_t kMaxSections = 38;
+
     YBandDesign() = default;
+    YBandDesign(const YBandDesign& other) = default;
+    YBandDesign(YBandDesign&& other) noexcept = default;
+    YBandDesign& operator=(YBandDesign&& other) noexcept = default;
+    /// Copies the other design's shape, sections and weights into this design's storage, which
+    /// grows only when it holds fewer sections than the other design uses.
+    YBandDesign& operator=(const YBandDesign& other);
+
+    /// Makes room for kMaxSections sections, so that no design pass allocates. Set-up; allocates.
+    void Reserve();
 
     /// Empties the design and stores the shape number (the storage stays).
     void Clear(int32_t shape) noexcept;
@@ -63,12 +81,13 @@ public:
     /// Appends one section for a steepness below 1, else one or two Butterworth groups.
     void AddSteepSections(int32_t kind, double gainDb, double frequency, double sampleRate, double steepness,
                           double weight);
-    /// Appends the sections of Butterworth row row (row + 1 sections).
+    /// Appends the sections of Butterworth row row (row + 1 sections); with a gain kind each takes
+    /// gain gainDb / (row + 1) and weight weight / (row + 1), otherwise gain 0 and weight 0.
     void AddButterworthSections(int32_t kind, double gainDb, double frequency, double sampleRate, int32_t row,
                                 double weight);
     /// Replaces all sections by up to count shelves of the kind an octave apart from the frequency,
-    /// ending below half the sample rate.
-    void SetOctaveSections(int32_t kind, double gainDb, double firstWeight, double frequency, double sampleRate,
+    /// ending below half the sample rate, each of gainDb and weight.
+    void SetOctaveSections(int32_t kind, double gainDb, double weight, double frequency, double sampleRate,
                            int32_t count);
     /// Appends Butterworth row order, its first section's Q scaled by q x sqrt(2).
     void AddOrderSections(int32_t kind, double gainDb, double frequency, double sampleRate, double q, int32_t order,
@@ -88,10 +107,12 @@ public:
     void Process(YBandSectionStates& states, const float* src, float* dst, int32_t n) noexcept;
 
     /// Filters channelCount channels in place with the band's gain following gain (dB per sample):
-    /// sections of the peak and shelf kinds with a weight other than 0 are redesigned for every sample
-    /// with the gain weight x gain[i] (coefficients shared by all channels), all other sections run
-    /// as fixed filters; every output is limited to +-100000. factor is scratch of n floats. Channels
-    /// whose states are not prepared pass unfiltered. Audio thread; never allocates, never waits.
+    /// sections of the peak and shelf kinds are redesigned for every sample with the gain weight x
+    /// gain[i] (coefficients shared by all channels), all other sections run as fixed filters; every
+    /// output is limited to +-100000, and a section whose memory is no longer finite after the block
+    /// restarts from silence, so a NaN or infinite sample costs only its own block. factor is
+    /// scratch of n floats. Channels whose states are not prepared pass unfiltered.
+    /// Audio thread; never allocates, never waits.
     void ProcessModulated(YBandSectionStates* const* states, float* const* channels, int32_t channelCount,
                           int32_t n, const float* gain, float* factor) noexcept;
 

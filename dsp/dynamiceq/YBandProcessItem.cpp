@@ -78,11 +78,25 @@ void YBandProcessItem::ClearSettings() noexcept
 
 void YBandProcessItem::SetDesignCount(int32_t count)
 {
+    // Designs beyond the count stay as spares, so that the count moves without allocating.
     count = std::max(count, 1);
-    if (m_designs.Count() > count)
-        m_designs.SetCount(count);
     while (m_designs.Count() < count)
         m_designs.Add(YBandDesign());
+    m_designCount = count;
+}
+
+void YBandProcessItem::Reserve(int32_t channelCount)
+{
+    const int32_t channels = std::max(channelCount, 1);
+    const int32_t used = m_designCount;
+    SetDesignCount(channels);
+    m_designCount = used;
+    for (YBandDesign& design : m_designs)
+        design.Reserve();
+    m_detectorDesign.Reserve();
+    const int32_t grid = std::max(channels, 2);
+    if (m_linkGrid.RowCount() != grid || m_linkGrid.Row(0).Count() != grid)
+        m_linkGrid.Resize(grid, grid);
 }
 
 void YBandProcessItem::Setup(YLevelBandDynamics& dynamics, int32_t type, double staticGain, double depth,
@@ -129,8 +143,10 @@ void YBandProcessItem::Setup(YLevelBandDynamics& dynamics, int32_t type, double 
 
     const int32_t channels = std::max(channelCount, 1);
     SetDesignCount(m_perChannelDesigns != 0 ? channels : 1);
-    m_designs[0].Design(shape, designGain, frequency, sampleRate, q, width, order);
-    for (int32_t k = 1; k < m_designs.Count(); ++k)
+    // A dynamic item starts from the gain its channels last reached; any other item ignores the
+    // channel gains and designs with its static gain.
+    m_designs[0].Design(shape, m_dynamic != 0 ? designGain : staticGain, frequency, sampleRate, q, width, order);
+    for (int32_t k = 1; k < m_designCount; ++k)
     {
         if (m_dynamic != 0 && channelGains != nullptr)
             m_designs[k].Design(shape, channelGains[k], frequency, sampleRate, q, width, order);

@@ -50,17 +50,30 @@ public:
     void SetupBandPassListen(bool sideChain, int32_t shape, double gainDb, double frequency, double sampleRate,
                              double q, double width, double order);
 
+    /// Makes room for channelCount per-channel designs and a channelCount x channelCount link grid
+    /// (at least 2 x 2), each design and the detector design with room for the most sections any
+    /// band asks for, so that setting the item up again never allocates (a gain shape aside).
+    /// Set-up; allocates.
+    void Reserve(int32_t channelCount);
+
     /// The design channel c runs: its own with per-channel designs, else the shared one.
     YBandDesign& DesignFor(int32_t c) noexcept
     {
-        return m_perChannelDesigns != 0 && c < m_designs.Count() ? m_designs[c] : m_designs[0];
+        return m_perChannelDesigns != 0 && c >= 0 && c < m_designCount ? m_designs[c] : m_designs[0];
     }
+    const YBandDesign& DesignFor(int32_t c) const noexcept
+    {
+        return m_perChannelDesigns != 0 && c >= 0 && c < m_designCount ? m_designs[c] : m_designs[0];
+    }
+    /// Designs in use: the channel count with per-channel designs, else 1.
+    int32_t DesignCount() const noexcept { return m_designCount; }
     /// Whether channel c (by its parity) is switched on.
     bool IsChannelOn(int32_t c) const noexcept { return m_channelOn[c & 1] != 0; }
     /// Processed with its fixed design only.
     bool IsStatic() const noexcept { return m_static != 0 || m_dynamic == 0; }
 
     uint8_t m_perChannelDesigns = 0;
+    /// The designs; those from DesignCount() on are spares that keep their storage.
     YSmallArray<YBandDesign, 1> m_designs;
     uint8_t m_channelOn[2] = {1, 1};
     /// YBandDetectorMode and YBandLevelShape.
@@ -103,6 +116,7 @@ private:
 
     // The shifted and scaled gain shape the curve is built from.
     YEnvelope m_gainShapeCopy;
+    int32_t m_designCount = 1;
 };
 
 /// The equalizer's processing items in processing order; the rebuild counts the items it built.

@@ -171,6 +171,22 @@ void YLevelBandDynamicsEqualizer::SetupChannels(int32_t channelCount, double sam
     m_sides.SetCount(channels);
     m_outputs.SetCount(channels);
     m_sectionStates.SetCount(channels);
+    // Items, followers and channel gains for the most items the bands can ask for, so that a
+    // rebuild on the audio thread moves counts within them whatever the band edits.
+    const int32_t items = ItemCapacity();
+    m_items.Reserve(items);
+    for (int32_t i = 0; i < m_items.Count() + m_items.SpareCount(); ++i)
+        m_items.Data()[i]->Reserve(channels);
+    m_followers.Reserve(items);
+    if (m_channelGains.Count() < items || m_channelGains[0].Count() != channels)
+        m_channelGains.Resize(items, channels);
+}
+
+int32_t YLevelBandDynamicsEqualizer::ItemCapacity() const noexcept
+{
+    // Every band gives at most its fundamental and its harmonics; the listen modes give one item.
+    const int32_t bands = std::max(m_bandCount, 1);
+    return bands * EqBand::kHarmonicCount;
 }
 
 void YLevelBandDynamicsEqualizer::Rebuild()
@@ -183,7 +199,7 @@ void YLevelBandDynamicsEqualizer::Rebuild()
     m_inputCopy = 0;
     if (m_listen != 0)
     {
-        m_items.Resize(1, true);
+        m_items.SetActive(1);
         YBandProcessItem& item = *m_items[0];
         const double width = Unit(m_listenHeight);
         item.SetupBandPassListen(false, 15, 0.0, std::min(0.499 * m_sampleRate, m_listenFrequency), m_sampleRate,
@@ -212,14 +228,14 @@ void YLevelBandDynamicsEqualizer::Rebuild()
             BuildBandItems(*band, m_depth);
         }
     }
-    // Items and followers of an earlier, longer rebuild go once this one has built its items; the
-    // ones it reused kept their storage, so a rebuild that needs no more allocates nothing.
+    // Items and followers of an earlier, longer rebuild are parked once this one has built its
+    // items, keeping their storage for the next rebuild that needs them.
     const int32_t built = m_items.m_builtCount;
     if (built > 0)
     {
-        m_items.Truncate(built, false);
+        m_items.SetActive(built);
         if (m_followers.Count() > built)
-            m_followers.Truncate(built, false);
+            m_followers.SetActive(built);
     }
     m_displayDirty = 1;
 }
@@ -277,7 +293,7 @@ bool YLevelBandDynamicsEqualizer::BuildBandItems(YLevelBand& band, double amount
     if (autoListen)
     {
         const int32_t index = m_items.m_builtCount;
-        m_items.Resize(index + 1, false);
+        m_items.SetActive(index + 1);
         m_items[index]->SetupBandListen(dynamics, &band, type, gain, f0, rate, q0, width0, order);
         ++m_items.m_builtCount;
         return result;
@@ -303,7 +319,7 @@ bool YLevelBandDynamicsEqualizer::BuildBandItems(YLevelBand& band, double amount
         if (i == 0 || band.m_harmonicEnabled[i] != 0)
         {
             const int32_t index = m_items.m_builtCount;
-            m_items.Resize(index + 1, false);
+            m_items.SetActive(index + 1);
             if (m_channelGains.Count() <= index || m_channelGains[0].Count() != channels)
                 m_channelGains.Resize(index + 1, channels);
             const double designGain = m_processed != 0 ? m_channelGains[index][0] : loopGain;
@@ -312,7 +328,8 @@ bool YLevelBandDynamicsEqualizer::BuildBandItems(YLevelBand& band, double amount
                                   w, order, band.m_left != 0, band.m_right != 0, fd, qd, wd);
             if (!gainless)
             {
-                m_followers.Resize(index + 1, false);
+                if (m_followers.Count() < index + 1)
+                    m_followers.SetActive(index + 1);
                 m_followers[index]->Prepare(follower);
             }
             ++m_items.m_builtCount;
@@ -344,17 +361,54 @@ bool YLevelBandDynamicsEqualizer::BuildBandItems(YLevelBand& band, double amount
     return result;
 }
 
+void YLevelBandDynamicsEqualizer::ReserveChannel(YBandChannelState& state)
+{
+    const int32_t items = ItemCapacity();
+    if (state.m_itemStates.Count() < items)
+        state.m_itemStates.SetCount(items);
+    for (YBandSectionStates& entry : state.m_itemStates)
+        entry.Reserve(YBandDesign::kMaxSections);
+    state.m_detectors.Reserve(items);
+    // The detectors' windows and delay lines get room for the longest times the bands now ask for.
+    double rms = 0.0;
+    double hold = 0.0;
+    double delay = 0.0;
+    for (const std::unique_ptr<EqBand>& band : m_bands)
+        if (const auto* level = dynamic_cast<const YLevelBand*>(band.get()))
+        {
+            const YLevelBandDynamics& d = level->m_dynamics;
+            rms = std::max(rms, std::clamp(d.m_rmsLength, 0.0, YLevelBandDynamics::kMaxRmsLength));
+            hold = std::max(hold, std::clamp(d.m_peakHold, 0.0, YLevelBandDynamics::kMaxPeakHold));
+            delay = std::max(delay, std::clamp(d.m_detectorDelay, 0.0, YLevelBandDynamics::kMaxDetectorDelay));
+        }
+    const double rate = std::max(m_sampleRate, 0.0);
+    YBandDetectorState* const* detectors = state.m_detectors.Data();
+    for (int32_t i = 0; i < state.m_detectors.Count() + state.m_detectors.SpareCount(); ++i)
+    {
+        YBandDetectorState& detector = *detectors[i];
+        detector.m_designStates.Reserve(YBandDesign::kMaxSections);
+        detector.m_follower.rmsWindow.Reserve(static_cast<int32_t>(rms * rate) + 1);
+        detector.m_follower.holdWindow.Reserve(static_cast<int32_t>(std::lround(hold * rate)) + 1);
+        if (delay * rate >= 1.0)
+            detector.m_delay.Reserve(static_cast<int32_t>(delay * rate));
+        if (rate >= 1.0 && (detector.m_transient.Window() != YBandProcessItem::kTransientWindow ||
+                            detector.m_transient.SampleRate() != rate))
+            detector.m_transient.SetUp(rate, YBandProcessItem::kTransientWindow);
+    }
+}
+
 void YLevelBandDynamicsEqualizer::PrepareChannel(YBandChannelState& state, bool silence)
 {
     const int32_t count = m_items.m_builtCount;
-    if (state.m_itemStates.Count() < count)
-        state.m_itemStates.SetCount(count);
     if (silence)
     {
         state.ReleaseItemStates();
         state.ZeroSideStates();
+        ReserveChannel(state);
     }
-    state.m_detectors.Resize(count, true);
+    if (state.m_itemStates.Count() < count)
+        state.m_itemStates.SetCount(count);
+    state.m_detectors.SetActive(count);
     for (int32_t i = 0; i < count; ++i)
     {
         YBandProcessItem& item = *m_items[i];
@@ -370,13 +424,11 @@ void YLevelBandDynamicsEqualizer::PrepareChannel(YBandChannelState& state, bool 
                 follower.ResetChannel(detector.m_follower);
             follower.ApplyToChannel(detector.m_follower);
         }
-        // A changed delay restarts the line from silence; its length is bounded by the record's
-        // limits, so the line is sized here and never on the audio thread.
+        // A changed delay restarts the line from silence, within the room the set-up reserved.
         if (item.m_dynamic != 0 && item.m_detectorDelay >= 1 && detector.m_delay.Length() != item.m_detectorDelay)
         {
-            detector.m_delay.Reset(item.m_detectorDelay);
-            for (float& sample : detector.m_delay.Buffer())
-                sample = 0.0f;
+            detector.m_delay.Stop();
+            detector.m_delay.SetLength(item.m_detectorDelay);
         }
         if (item.m_transientOn != 0 &&
             (detector.m_transient.Window() != item.m_transientWindow ||
@@ -412,8 +464,7 @@ double YLevelBandDynamicsEqualizer::ResponseDb(int32_t channel, double log10Freq
             const YBandProcessItem& item = *m_items[i];
             if (!item.IsChannelOn(channel))
                 continue;
-            const bool own = item.m_perChannelDesigns != 0 && channel >= 0 && channel < item.m_designs.Count();
-            a *= item.m_designs[own ? channel : 0].Magnitude(omega);
+            a *= item.DesignFor(channel).Magnitude(omega);
         }
         if (m_highPassOn != 0)
             a *= YBandDesign::CascadeMagnitude(m_highPass, m_highPassCount, omega);
@@ -594,7 +645,7 @@ void YLevelBandDynamicsEqualizer::ProcessDynamicItem(YBandChannelStateList& stat
     const float staticGain = static_cast<float>(item.m_staticGain);
     YSmallArray<double, 2>* channelGains = itemIndex < m_channelGains.Count() ? &m_channelGains[itemIndex] : nullptr;
     auto recordGain = [&](int32_t c, float extreme) {
-        if (channelGains == nullptr || c >= channelGains->Count())
+        if (channelGains == nullptr || c >= channelGains->Count() || !std::isfinite(extreme))
             return;
         const double value = static_cast<double>(extreme) + item.m_staticGain;
         double& slot = (*channelGains)[c];

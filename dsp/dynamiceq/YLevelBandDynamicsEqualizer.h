@@ -132,8 +132,14 @@ protected:
     void BindParameters() override;
 
 private:
-    // Sizes a state's entries for the built items; with silence every memory starts from zero.
+    // Sizes a state's entries for the built items; with silence every memory starts from zero and
+    // the state gets room for the most items (ReserveChannel).
     void PrepareChannel(YBandChannelState& state, bool silence);
+    // Room in a channel state for ItemCapacity() items of the most sections each, with detector
+    // windows and delay lines for the longest times the bands now ask for. Set-up; allocates.
+    void ReserveChannel(YBandChannelState& state);
+    // The most items a rebuild can build: every band's fundamental and harmonics.
+    int32_t ItemCapacity() const noexcept;
     // One pass of at most kPassFrames frames from frame offset on.
     void ProcessPass(YBandChannelStateList& states, const float* const* inputs, const float* const* sideChains,
                      float* const* outputs, int32_t offset, int32_t n, int32_t channelCount);

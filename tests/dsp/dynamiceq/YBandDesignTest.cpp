@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -29,11 +30,12 @@ TEST(YBandDesignTest, SteepnessPicksSingleSectionsOrButterworthGroups)
     const Case cases[] = {
         {0.0, {0.38}, {g}, {1.0}},
         {0.999999, {0.38 + 0.32710678118654757 * 0.999999}, {g}, {1.0}},
-        // Rows 1 and 2: gains G/4 and G/6 per section, first weights 1/4 and 1/6.
+        // Rows 1 and 2: gains G/4 and G/6 per section, and the same shares as weights, so that the
+        // weights add up to the band's whole gain.
         {2.5, {1.3065629649, 0.5411961001, 1.9318516526, 0.7071067812, 0.5176380902},
-         {g / 4, g / 4, g / 6, g / 6, g / 6}, {0.25, 0.0, 1.0 / 6.0, 0.0, 0.0}},
+         {g / 4, g / 4, g / 6, g / 6, g / 6}, {0.25, 0.25, 1.0 / 6.0, 1.0 / 6.0, 1.0 / 6.0}},
         // Within 1e-5 of a whole number: one group.
-        {2.000001, {1.3065629649, 0.5411961001}, {g / 2, g / 2}, {0.5, 0.0}},
+        {2.000001, {1.3065629649, 0.5411961001}, {g / 2, g / 2}, {0.5, 0.5}},
     };
     for (const Case& c : cases)
     {
@@ -169,6 +171,115 @@ TEST(YBandDesignTest, ModulatedSectionsFollowTheGainBlock)
     const std::vector<float> reference = run(steep, false, 0.0f);
     for (int32_t i = 1; i < n; ++i)
         ASSERT_NEAR(kept[static_cast<size_t>(i)], reference[static_cast<size_t>(i)], 1e-4) << i;
+}
+
+TEST(YBandDesignTest, AModulatedDesignAtAGainIsTheStaticDesignAtThatGain)
+{
+    // Whatever its steepness, a band designed at 0 dB and moved to g dB by the gain block sounds as
+    // the band designed at g dB: every gain section follows its share of the gain.
+    struct Case
+    {
+        int32_t shape;
+        double frequency;
+        double width;
+        double order;
+    };
+    const Case cases[] = {{4, 500.0, 0.8, 5.0},  {4, 500.0, 0.5, 5.0},  {4, 500.0, 0.19, 5.0},
+                          {5, 3000.0, 0.3, 5.0}, {2, 1000.0, 0.4, 5.0}, {3, 1000.0, 0.5, 4.5},
+                          {6, 100.0, 0.5, 5.0},  {7, 2000.0, 0.5, 5.0}, {0, 1000.0, 0.5, 5.0},
+                          {11, 200.0, 0.5, 5.0}};
+    const int32_t n = 4800;
+    for (const Case& c : cases)
+        for (const double g : {-12.0, 9.0})
+        {
+            YBandDesign moving;
+            moving.Design(c.shape, 0.0, c.frequency, kRate, 0.9, c.width, c.order);
+            YBandDesign fixed;
+            fixed.Design(c.shape, g, c.frequency, kRate, 0.9, c.width, c.order);
+            ASSERT_EQ(moving.SectionCount(), fixed.SectionCount());
+            std::vector<float> a(n);
+            for (int32_t i = 0; i < n; ++i)
+                a[static_cast<size_t>(i)] = static_cast<float>(0.2 * std::sin(0.013 * i) + 0.1 * std::sin(0.31 * i));
+            std::vector<float> b = a;
+            std::vector<float> gain(n, static_cast<float>(g));
+            std::vector<float> factor(n);
+            YBandSectionStates sa;
+            YBandSectionStates sb;
+            sa.Prepare(moving.SectionCount());
+            sb.Prepare(fixed.SectionCount());
+            YBandSectionStates* states = &sa;
+            float* channel = a.data();
+            moving.ProcessModulated(&states, &channel, 1, n, gain.data(), factor.data());
+            fixed.Process(sb, b.data(), b.data(), n);
+            for (int32_t i = 0; i < n; ++i)
+                ASSERT_NEAR(a[static_cast<size_t>(i)], b[static_cast<size_t>(i)], 2e-4)
+                    << "shape " << c.shape << ", width " << c.width << ", gain " << g << ", sample " << i;
+        }
+}
+
+TEST(YBandDesignTest, FlatSlopesNearTheEndsCarryTheirCorrectionInTheirWeights)
+{
+    // Below 40 Hz and above 10 kHz a slope is scaled to reach its gain at 20 Hz or 20 kHz; a slope
+    // designed flat takes the same scale as its weights, so that moving it by g dB reaches about g.
+    for (const double f : {30.0, 12000.0})
+    {
+        const int32_t shape = f < 1000.0 ? 6 : 7;
+        const double edge = f < 1000.0 ? 20.0 : 20000.0;
+        YBandDesign flat;
+        flat.Design(shape, 0.0, f, 96000.0, 0.7, 0.5, 5.0);
+        YBandDesign moved = flat;
+        for (int32_t i = 0; i < moved.SectionCount(); ++i)
+        {
+            YBiquadFilter& section = moved.Section(i);
+            section.Set(section.m_type, -9.0 * flat.Weight(i), section.m_frequency, section.m_sampleRate, section.m_q);
+        }
+        EXPECT_NEAR(moved.ResponseDb(2.0 * kPi * edge / 96000.0), -9.0, 0.5) << f;
+        EXPECT_NEAR(flat.ResponseDb(2.0 * kPi * edge / 96000.0), 0.0, 1e-9) << f;
+    }
+}
+
+TEST(YBandDesignTest, ANonFiniteSampleRestartsTheModulatedRunnerFromSilence)
+{
+    // Blocks of a constant through a steep shelf moved to -6 dB, once with a NaN in the first block:
+    // from the next block on the output is finite, and once settled it is the clean run's output.
+    YBandDesign d;
+    d.Design(4, 0.0, 500.0, kRate, 0.7, 0.5, 5.0);
+    const int32_t n = 1024;
+    std::vector<float> gain(n, -6.0f);
+    std::vector<float> factor(n);
+    for (const int32_t channels : {1, 2, 3})
+    {
+        std::vector<YBandSectionStates> spoilt(static_cast<size_t>(channels));
+        std::vector<YBandSectionStates> clean(static_cast<size_t>(channels));
+        for (int32_t block = 0; block < 3; ++block)
+        {
+            std::vector<std::vector<float>> x(static_cast<size_t>(channels), std::vector<float>(n, 0.5f));
+            std::vector<std::vector<float>> y = x;
+            if (block == 0)
+                x[0][10] = std::numeric_limits<float>::quiet_NaN();
+            std::vector<YBandSectionStates*> s;
+            std::vector<YBandSectionStates*> r;
+            std::vector<float*> p;
+            std::vector<float*> q;
+            for (size_t c = 0; c < static_cast<size_t>(channels); ++c)
+            {
+                spoilt[c].Prepare(d.SectionCount());
+                clean[c].Prepare(d.SectionCount());
+                s.push_back(&spoilt[c]);
+                r.push_back(&clean[c]);
+                p.push_back(x[c].data());
+                q.push_back(y[c].data());
+            }
+            d.ProcessModulated(s.data(), p.data(), channels, n, gain.data(), factor.data());
+            d.ProcessModulated(r.data(), q.data(), channels, n, gain.data(), factor.data());
+            for (int32_t i = 0; i < n && block > 0; ++i)
+                ASSERT_TRUE(std::isfinite(x[0][static_cast<size_t>(i)])) << channels << " channels, block " << block;
+            if (block == 2)
+                for (int32_t i = n - 100; i < n; ++i)
+                    ASSERT_NEAR(x[0][static_cast<size_t>(i)], y[0][static_cast<size_t>(i)], 1e-4)
+                        << channels << " channels, sample " << i;
+        }
+    }
 }
 
 TEST(YBandDesignTest, EmptyAndUnknownDesignsAreFlat)
