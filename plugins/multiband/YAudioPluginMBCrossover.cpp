@@ -18,6 +18,15 @@ double Position(double v) noexcept
     return (v - kLog20) / 3.0;
 }
 
+// The frequency a filter is designed at for a band limit (log10 Hz): within 20 Hz .. 20 kHz and
+// below 0.45 times the rate, where a bilinear design still has its poles inside the unit circle.
+// One ceiling for every limit never reorders them, so the bands keep their order.
+double DesignedFrequency(double v, double rate) noexcept
+{
+    const double ceiling = std::min(20000.0, 0.45 * rate);
+    return std::clamp(std::pow(10.0, v), std::min(20.0, ceiling), ceiling);
+}
+
 } // namespace
 
 void YAudioPluginMB::OnCrossoverTypeChanged(const YParameterEventArgs&)
@@ -93,8 +102,7 @@ YLinearPhaseDesigner::Request YAudioPluginMB::LinearPhaseRequest(int32_t effecti
     const double rate = request.sampleRate;
     for (int32_t j = 0; j + 1 < request.bands && j < static_cast<int32_t>(m_crossoverParameters.size()); ++j)
         request.frequencies[j] =
-            std::clamp(std::pow(10.0, m_crossoverParameters[static_cast<size_t>(j)]->Value().Reference().Get()), 20.0,
-                       20000.0);
+            DesignedFrequency(m_crossoverParameters[static_cast<size_t>(j)]->Value().Reference().Get(), rate);
     if (effective == kAnalogLP)
         request.length = NearestPowerOfTwo(std::rint((std::max(mode, 4) * 2048.0 - 6144.0) * rate / 48000.0));
     else
@@ -417,7 +425,7 @@ void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
     const int32_t effective = type == kAnalogLP ? (mode > 1 ? 1 : 0) : type;
     double f[kMaxBands - 1] = {};
     for (int32_t j = 0; j + 1 < n; ++j)
-        f[j] = std::clamp(std::pow(10.0, v[j]), 20.0, 20000.0);
+        f[j] = DesignedFrequency(v[j], rate);
     const int32_t slots = ChannelSlots();
     if (effective == kAnalog)
     {

@@ -142,17 +142,23 @@ void YAudioPluginMB::SplitBand(const YMBBlockGains& gains, int32_t band, float**
     else if (type == kPanorama || type == kMidSide)
     {
         allBuses(inputBuses, [&](int32_t, int32_t, const float* in, float* out) { ramp.Apply(in, out, frames); });
-        if (channels >= 2)
-            for (int32_t k = 0; k < inputBuses; ++k)
+        for (int32_t k = 0; k < inputBuses; ++k)
+        {
+            if (k > 0 && !m_filterSideChain)
+                continue;
+            if (channels == 1)
             {
-                if (k > 0 && !m_filterSideChain)
-                    continue;
-                float* left = Channel(bandInputs, k, stride, 0);
-                float* right = Channel(bandInputs, k, stride, 1);
-                m_panoramaCrossover.ApplyBand(band, left, right, left, right, frames);
-                for (int32_t c = 2; c < channels; ++c)
-                    YVec::MultiplyConstant(Channel(bandInputs, k, stride, c), 1.0f / static_cast<float>(active), frames);
+                // One channel is a centred signal: the band takes its share of it.
+                float* mono = Channel(bandInputs, k, stride, 0);
+                m_panoramaCrossover.ApplyBandMono(band, mono, mono, frames);
+                continue;
             }
+            float* left = Channel(bandInputs, k, stride, 0);
+            float* right = Channel(bandInputs, k, stride, 1);
+            m_panoramaCrossover.ApplyBand(band, left, right, left, right, frames);
+            for (int32_t c = 2; c < channels; ++c)
+                YVec::MultiplyConstant(Channel(bandInputs, k, stride, c), 1.0f / static_cast<float>(active), frames);
+        }
     }
     else if (type == kSpectrum || type == kTonalTransient)
     {

@@ -57,15 +57,12 @@ void YPanoramaCrossover::SetBands(int32_t bands, const double* positions, bool m
     m_midSide = midSide;
 }
 
-void YPanoramaCrossover::ApplyBand(int32_t band, const float* leftIn, const float* rightIn, float* leftOut,
-                                   float* rightOut, int32_t frames) noexcept
+void YPanoramaCrossover::Weights(int32_t band, int32_t frames, double& a0, double& b0, double& da, double& db) noexcept
 {
-    if (frames <= 0 || band < 0 || band >= m_bands)
-        return;
-    double a0 = m_a[band];
-    double b0 = m_b[band];
-    double da = 0.0;
-    double db = 0.0;
+    a0 = m_a[band];
+    b0 = m_b[band];
+    da = 0.0;
+    db = 0.0;
     if (m_ramp[band] != 0)
     {
         m_ramp[band] = 0;
@@ -74,6 +71,15 @@ void YPanoramaCrossover::ApplyBand(int32_t band, const float* leftIn, const floa
         da = (m_a[band] - a0) / frames;
         db = (m_b[band] - b0) / frames;
     }
+}
+
+void YPanoramaCrossover::ApplyBand(int32_t band, const float* leftIn, const float* rightIn, float* leftOut,
+                                   float* rightOut, int32_t frames) noexcept
+{
+    if (frames <= 0 || band < 0 || band >= m_bands)
+        return;
+    double a0, b0, da, db;
+    Weights(band, frames, a0, b0, da, db);
     for (int32_t i = 0; i < frames; ++i)
     {
         const double a = a0 + i * da;
@@ -93,4 +99,18 @@ void YPanoramaCrossover::ApplyBand(int32_t band, const float* leftIn, const floa
             rightOut[i] = static_cast<float>(r * b);
         }
     }
+}
+
+void YPanoramaCrossover::ApplyBandMono(int32_t band, const float* input, float* output, int32_t frames) noexcept
+{
+    if (frames <= 0 || band < 0 || band >= m_bands)
+        return;
+    double a0, b0, da, db;
+    Weights(band, frames, a0, b0, da, db);
+    // With left = right = x: Panorama gives x A on the left and x B on the right, Mid/Side gives
+    // mid (x + x) A and no side on both.
+    const double w0 = m_midSide ? 2.0 * a0 : 0.5 * (a0 + b0);
+    const double dw = m_midSide ? 2.0 * da : 0.5 * (da + db);
+    for (int32_t i = 0; i < frames; ++i)
+        output[i] = static_cast<float>(input[i] * (w0 + i * dw));
 }

@@ -22,6 +22,11 @@ public:
     /// allocates, never waits.
     void ApplyBand(int32_t band, const float* leftIn, const float* rightIn, float* leftOut, float* rightOut,
                    int32_t frames) noexcept;
+    /// Applies band b's share to a single channel (in place allowed): the share a centred signal
+    /// gets in stereo, the mean of the left and right weights for Panorama and twice the mid
+    /// weight for Mid/Side (no side), so the bands of a mono signal add up to it. Ramps as
+    /// ApplyBand does. Audio thread; never allocates, never waits.
+    void ApplyBandMono(int32_t band, const float* input, float* output, int32_t frames) noexcept;
 
     int32_t BandCount() const noexcept { return m_bands; }
     bool MidSide() const noexcept { return m_midSide; }
@@ -30,6 +35,9 @@ public:
     bool Ramping(int32_t band) const noexcept { return m_ramp[band] != 0; }
 
 private:
+    /// Band b's weights at the block start and their steps per sample; a pending ramp is taken.
+    void Weights(int32_t band, int32_t frames, double& a0, double& b0, double& da, double& db) noexcept;
+
     int32_t m_bands = 0;
     bool m_midSide = false;
     YSmallArray<uint8_t, 8> m_ramp;

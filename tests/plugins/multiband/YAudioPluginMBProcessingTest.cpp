@@ -32,8 +32,8 @@ struct Rig
 
     Rig(int32_t plugins, const Bands& bands, uint8_t flags = 0x68,
         uint8_t options = YAudioPluginMB::kMasterSwitch | YAudioPluginMB::kLatencyCompensation, bool master = false,
-        int32_t maxBlock = 512)
-        : mb(Make(plugins, bands, flags, options, master)), host(mb, kRate, maxBlock)
+        int32_t maxBlock = 512, double rate = kRate)
+        : mb(Make(plugins, bands, flags, options, master)), host(mb, rate, maxBlock)
     {
     }
 
@@ -858,4 +858,65 @@ TEST(YAudioPluginMBProcessingTest, GainReductionOfTheBandsReachesTheParent)
         EXPECT_NEAR(chain->GetProcessor(0)->m_meterGainReduction.Value().Get(), 20.0 * std::log10(c.reduction), 1e-6)
             << "band " << c.muted << " muted";
     }
+}
+
+// Band limits up to 20 kHz at rates whose Nyquist frequency lies below or near them: every analog
+// mode stays stable, so an impulse gives a bounded response that dies away.
+TEST(YAudioPluginMBProcessingTest, AnalogCrossoverStaysStableWithLimitsNearOrAboveNyquist)
+{
+    const double limits[][2] = {{1000.0, 19000.0}, {1000.0, 20000.0}, {15000.0, 20000.0}};
+    for (const double rate : {22050.0, 32000.0, 44100.0})
+        for (const auto& limit : limits)
+            for (int32_t mode = 0; mode < 8; ++mode)
+            {
+                Rig rig(3, {{}, {}}, 0x68, YAudioPluginMB::kMasterSwitch | YAudioPluginMB::kLatencyCompensation,
+                        false, 512, rate);
+                rig.mb->SetBandCount(3, false);
+                rig.Crossover(YAudioPluginMB::kAnalog, mode);
+                rig.host.Set(*rig.mb->m_crossoverParameters[0], std::log10(limit[0]));
+                rig.host.Set(*rig.mb->m_crossoverParameters[1], std::log10(limit[1]));
+                // The first block takes the limits; the impulse comes in the second.
+                std::vector<float> impulse(static_cast<size_t>(rate), 0.0f);
+                impulse[512] = 1.0f;
+                rig.host.Run(impulse, impulse, 512);
+                double peak = 0.0;
+                for (const float y : rig.host.outLeft)
+                    peak = std::max(peak, std::fabs(static_cast<double>(y)));
+                const std::string what = "mode " + std::to_string(mode) + " at " + std::to_string(rate) + " Hz, limit " +
+                                         std::to_string(limit[1]);
+                EXPECT_LT(peak, 4.0) << what;
+                EXPECT_LT(Rms(rig.host.outLeft, impulse.size() - 2048, 2048), 1e-6) << what;
+            }
+}
+
+// A mono host: the Panorama and Mid/Side bands each take their share of the one channel (the
+// share a centred stereo signal gets), so identity bands sum to the input, also while the band
+// limits move and the weights ramp.
+TEST(YAudioPluginMBProcessingTest, MonoPanoramaAndMidSideBandsSumToTheInput)
+{
+    const std::vector<float> in = Noise(8192, 21);
+    for (const int32_t type : {YAudioPluginMB::kPanorama, YAudioPluginMB::kMidSide})
+        for (const int32_t bands : {2, 3, 6})
+        {
+            Rig rig(bands, {{}, {}});
+            rig.mb->SetBandCount(bands, false);
+            rig.Crossover(type);
+            rig.host.adapter.SetChannelCounts(1, 1);
+            rig.host.adapter.SetupPlugin(false);
+            std::vector<float> x(in), side(in.size(), 0.0f), y(in.size(), 9.0f);
+            for (size_t at = 0; at < in.size(); at += 512)
+            {
+                // Limits moved by the host between blocks: the bands' weights ramp to new ones.
+                const double step = static_cast<double>(at / 512);
+                for (int32_t j = 0; j + 1 < bands; ++j)
+                    rig.host.Set(*rig.mb->m_crossoverParameters[static_cast<size_t>(j)],
+                                 std::log10(100.0 * (j + 1) * (1.0 + 0.3 * step)));
+                float* inputs[4] = {x.data() + at, nullptr, side.data() + at, nullptr};
+                float* outputs[2] = {y.data() + at, nullptr};
+                rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+            }
+            const std::string what = std::string(TypeName(type)) + ", " + std::to_string(bands) + " bands";
+            EXPECT_NEAR(Db(Rms(y, 0, y.size()) / Rms(in, 0, in.size())), 0.0, 0.01) << what;
+            EXPECT_LT(DelayedError(y, in, 0, 1.0), 1e-5) << what;
+        }
 }
