@@ -535,6 +535,12 @@ public:
     /// exist), crossfaded with the processed output while a bypass change settles.
     /// Audio thread; never allocates, never waits.
     void ProcessBypass(float** inputs, float** outputs, int32_t frames, bool useRings);
+    /// A block in which a parent skips the plug-in's processing (a module switched off while
+    /// bypassed): the input to the output delayed by the plug-in's latency through its bypass
+    /// rings, whose history the processed blocks kept current, so the skipped plug-in keeps the
+    /// latency it reports; nothing is processed, metered or sent. The bypass counts as settled, so
+    /// processing that resumes fades in from the dry signal. Audio thread; never allocates, never waits.
+    void PassSkippedBlock(float** inputs, float** outputs, int32_t frames) noexcept;
     /// Takes over the host's transport; what the host did not give is carried on from the last
     /// block. Audio thread; never allocates, never waits.
     void UpdateTransport(const YTransportInfo& transport) noexcept;
@@ -993,6 +999,10 @@ private:
     void RunLatencyCountdown(int32_t frames);
     void ApplySafetyLimiter(float** outputs, int32_t frames) noexcept;
     void FeedBypassRings(float** inputs, int32_t frames) noexcept;
+    /// The channels beyond the processed ones, unchanged and delayed by the latency.
+    void PassExtraChannels(float** inputs, float** outputs, int32_t frames) noexcept;
+    /// The processed channels' dry signal to the outputs, through the rings when asked.
+    void PassDry(float** inputs, float** outputs, int32_t frames, bool rings) noexcept;
     void ProcessOversampledChannels(float** inputs, float** outputs, int32_t frames);
     void ApplyModeBefore(float** inputs, float** outputs, int32_t frames);
     void ApplyModeAfter(float** inputs, float** outputs, int32_t frames);

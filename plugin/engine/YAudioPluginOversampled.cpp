@@ -74,24 +74,11 @@ void YAudioPlugin::UpdateTransport(const YTransportInfo& host) noexcept
     m_midiTransport.flags = t.flags;
 }
 
-void YAudioPlugin::ProcessOversampled(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport)
+void YAudioPlugin::PassExtraChannels(float** inputs, float** outputs, int32_t frames) noexcept
 {
-    UpdateTransport(transport);
-    m_lastBlockLength = frames;
-
-    const uint8_t bypass = m_bypass.IsOn() ? 1 : 0;
-    if (bypass != m_bypassState)
-    {
-        m_bypassState = bypass;
-        m_bypassFade = 0.0f;
-    }
-    if (!m_options.smartBypass)
-        m_bypassFade = 1.0f;
-
     const int32_t inBuses = inputs ? m_inputBusCount : 0;
     const int32_t outBuses = m_outputBusCount;
     const int32_t sharedBuses = std::min(inBuses, outBuses);
-    const int32_t maxBuses = std::max(inBuses, outBuses);
     const int32_t stride = m_busStride;
 
     // Channels beyond the processed ones pass unchanged, delayed by the latency when it is not 0.
@@ -123,6 +110,66 @@ void YAudioPlugin::ProcessOversampled(float** inputs, float** outputs, int32_t f
                 }
             }
     }
+}
+
+void YAudioPlugin::PassSkippedBlock(float** inputs, float** outputs, int32_t frames) noexcept
+{
+    if (!outputs || frames <= 0)
+        return;
+    PassExtraChannels(inputs, outputs, frames);
+    // The skipped plug-in counts as bypassed and settled: processing that resumes fades in from
+    // the dry signal the rings carry on.
+    m_bypassState = 1;
+    m_bypassFade = 1.0f;
+    PassDry(inputs, outputs, frames, BypassAligned());
+}
+
+void YAudioPlugin::PassDry(float** inputs, float** outputs, int32_t frames, bool rings) noexcept
+{
+    const int32_t inBuses = inputs ? m_inputBusCount : 0;
+    const int32_t shared = std::min(inBuses, m_outputBusCount);
+    const int32_t stride = m_busStride;
+    const int32_t processed = m_processedChannelCount;
+    for (int32_t b = 0; b < m_outputBusCount; ++b)
+        for (int32_t c = 0; c < processed; ++c)
+        {
+            const int32_t slot = b * stride + c;
+            float* out = outputs[slot];
+            const float* in = b < shared ? inputs[slot] : nullptr;
+            // A channel table that repeats a buffer (one channel handed on as two) delays it once.
+            if (!out || (c > 0 && out == outputs[slot - 1]))
+                continue;
+            const std::size_t index = static_cast<std::size_t>(b * processed + c);
+            YBypassRing* ring = rings && index < m_bypassRings.size() ? &m_bypassRings[index] : nullptr;
+            if (!in)
+                YVec::Zero(out, frames);
+            else if (ring)
+                ring->Delay(in, out, frames);
+            else if (in != out)
+                YVec::Copy(in, out, frames);
+        }
+}
+
+void YAudioPlugin::ProcessOversampled(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport)
+{
+    UpdateTransport(transport);
+    m_lastBlockLength = frames;
+
+    const uint8_t bypass = m_bypass.IsOn() ? 1 : 0;
+    if (bypass != m_bypassState)
+    {
+        m_bypassState = bypass;
+        m_bypassFade = 0.0f;
+    }
+    if (!m_options.smartBypass)
+        m_bypassFade = 1.0f;
+
+    const int32_t inBuses = inputs ? m_inputBusCount : 0;
+    const int32_t outBuses = m_outputBusCount;
+    const int32_t maxBuses = std::max(inBuses, outBuses);
+    const int32_t stride = m_busStride;
+
+    PassExtraChannels(inputs, outputs, frames);
 
     const bool settled = m_bypassFade >= kFadeSettled;
     if (m_bypassState && (!m_options.smartBypass || (!BypassAligned() && settled)))
@@ -284,21 +331,7 @@ void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int32_t frames
     const int32_t outBuses = m_outputBusCount;
     if (m_bypassFade >= kFadeSettled)
     {
-        for (int32_t b = 0; b < outBuses; ++b)
-            for (int32_t c = 0; c < processed; ++c)
-            {
-                const int32_t slot = b * stride + c;
-                float* out = outputs[slot];
-                const float* in = b < shared ? inputs[slot] : nullptr;
-                if (!out)
-                    continue;
-                if (!in)
-                    YVec::Zero(out, frames);
-                else if (YBypassRing* ring = ringOf(b, c))
-                    ring->Delay(in, out, frames);
-                else if (in != out)
-                    YVec::Copy(in, out, frames);
-            }
+        PassDry(inputs, outputs, frames, rings);
     }
     else
     {

@@ -134,6 +134,46 @@ bool YAudioPluginModular::CanChangeLatency()
     });
 }
 
+bool YAudioPluginModular::InBlock() noexcept
+{
+    YAudioPlugin* top = GetTopPlugin();
+    return GetBlockUpdateMark().IsCurrent() || (top && top->GetBlockUpdateMark().IsCurrent());
+}
+
+void YAudioPluginModular::ForwardIdle()
+{
+    ApplyPendingSwitches();
+    YAudioPluginModularBase::ForwardIdle();
+}
+
+void YAudioPluginModular::ApplyPendingSwitches()
+{
+    if (!m_switchesPending.exchange(false, std::memory_order_acq_rel))
+        return;
+    YCatchAll::Run("YAudioPluginModular::ApplyPendingSwitches", [&] {
+        {
+            // Another thread may be replacing the processors: the switches wait for the next tick.
+            const YTryLock list(m_childListLock);
+            if (!list.Held())
+            {
+                m_switchesPending.store(true, std::memory_order_release);
+                return;
+            }
+            for (int32_t i = 0; i < GetChildHolderCount(); ++i)
+            {
+                auto* p = static_cast<Processor*>(GetChildHolder(i));
+                const int32_t bank = p->m_pendingBank.exchange(-1, std::memory_order_acq_rel);
+                if (bank < 0 || bank >= p->m_bankCount || bank == p->m_currentBank)
+                    continue;
+                p->m_currentBank = bank;
+                p->LoadBank();
+            }
+        }
+        if (m_routingPending.exchange(false, std::memory_order_acq_rel))
+            RebuildRoutingLocked();
+    });
+}
+
 YAudioPluginModular::Processor* YAudioPluginModular::GetCell(int32_t column, int32_t row) const noexcept
 {
     if (column < 0 || column >= static_cast<int32_t>(m_grid.size()))

@@ -128,6 +128,17 @@ public:
     bool RebuildRouting(bool setup, bool inPlace = false);
     /// RebuildRouting(true) under the locks; a changed total latency fires the latency event.
     void RebuildRoutingLocked();
+    /// The idle tick: the "Enabled" and "Bank" switches that blocks met are applied first (the
+    /// banks loaded, then the routing rebuilt once), then the children's idle work. Timer thread.
+    void ForwardIdle() override;
+    /// Applies the switches blocks met since the last call: each processor's selected bank is
+    /// loaded, and the routing rebuilt once when an "Enabled" switch moved. Until then the blocks
+    /// run on the plan in force, whole and aligned. Main or timer thread; takes the locks a
+    /// rebuild takes.
+    void ApplyPendingSwitches();
+    /// Whether the calling thread is inside a block of this plug-in or of the top plug-in (where
+    /// the host's values are applied). Any thread; never waits.
+    bool InBlock() noexcept;
 
     /// Sizes the grid: columns (1 to 64) column records of rows cells; new cells empty.
     void ResizeGrid(int32_t columns, int32_t rows);
@@ -275,6 +286,9 @@ private:
     std::vector<std::vector<Processor*>> m_grid;
     std::vector<std::unique_ptr<ColumnAlignment>> m_rowAlignments; ///< kept across rebuilds, so lines keep their state
     std::atomic<int32_t> m_rebuildFlag{0};
+    /// Switches a block met wait for the idle tick: some bank to load, a routing to rebuild.
+    std::atomic<bool> m_switchesPending{false};
+    std::atomic<bool> m_routingPending{false};
     std::array<YSendChannel, kSendChannelCount> m_sendChannels;
     /// The peak the latest output meter of the processing order measured: the next entry's input
     /// meter reading the same channels, unchanged since, takes it.

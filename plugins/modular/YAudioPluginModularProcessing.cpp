@@ -174,8 +174,9 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     const bool bypassed = child.m_bypass.IsOn();
     if (bypassed && m_dwb)
     {
-        // Skipped: the column carries the input on, not the previous block's output.
-        PassThroughOrSilence(entry, frames, channels, true);
+        // Skipped: the column carries this block's input on, delayed by the latency the routing
+        // counts for the module, never the previous block's output.
+        child.PassSkippedBlock(inputTable, outputTable, frames);
     }
     else
     {
@@ -188,7 +189,7 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
             const YChannelPeak* clamped = &child.m_outputPeak;
             if (child.m_failedSubBlocks != failures || m_mute)
             {
-                PassThroughOrSilence(entry, frames, channels, false);
+                Silence(entry, frames, channels);
                 clamped = nullptr;
             }
             if (!bypassed)
@@ -200,28 +201,12 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
         m_modular->AlignColumns(*entry.alignment, inputs, frames, channels, stride);
 }
 
-void YAudioPluginModular::Processor::PassThroughOrSilence(RouteBuffers& entry, int32_t frames, int32_t channels,
-                                                          bool passThrough)
+void YAudioPluginModular::Processor::Silence(RouteBuffers& entry, int32_t frames, int32_t channels)
 {
     for (int32_t o = 0; o < m_routedOutputCount; ++o)
         for (int32_t k = 0; k < channels; ++k)
-        {
-            float* dst = entry.outputChannels[static_cast<std::size_t>(o * m_modular->m_busStride + k)];
-            if (!dst)
-                continue;
-            const float* src = passThrough && o < m_routedInputCount
-                                   ? entry.inputChannels[static_cast<std::size_t>(o * m_modular->m_busStride + k)]
-                                   : nullptr;
-            if (src)
-            {
-                if (src != dst)
-                    YVec::Copy(src, dst, frames);
-            }
-            else
-            {
+            if (float* dst = entry.outputChannels[static_cast<std::size_t>(o * m_modular->m_busStride + k)])
                 YVec::Zero(dst, frames);
-            }
-        }
 }
 
 void YAudioPluginModular::Processor::UpdateMeters(float** table, int32_t frames, int32_t channels, bool input,

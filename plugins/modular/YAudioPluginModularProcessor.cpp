@@ -69,8 +69,17 @@ void YAudioPluginModular::Processor::OnPluginChanged()
 
 void YAudioPluginModular::Processor::OnEnabledChanged(const YParameterEventArgs&)
 {
-    if (m_modular)
-        m_modular->RebuildRoutingLocked();
+    if (!m_modular)
+        return;
+    // A block that meets the switch (the host's automation) neither rebuilds nor sets up: the
+    // idle tick does, and the block runs on the plan in force.
+    if (m_modular->InBlock())
+    {
+        m_modular->m_routingPending.store(true, std::memory_order_release);
+        m_modular->m_switchesPending.store(true, std::memory_order_release);
+        return;
+    }
+    m_modular->RebuildRoutingLocked();
 }
 
 void YAudioPluginModular::Processor::UpdateBanks(bool dropSurplus)
@@ -90,7 +99,18 @@ void YAudioPluginModular::Processor::OnBankChanged(const YParameterEventArgs&)
     if (m_bankCount < 2)
         return;
     const int32_t selected = m_bank.Value().Get();
-    if (selected == m_currentBank || selected < 0 || selected >= m_bankCount)
+    if (selected < 0 || selected >= m_bankCount)
+        return;
+    // Loading a bank reads a settings document: a block that meets the switch leaves it to the
+    // idle tick, and its module runs on with the settings it has.
+    if (m_modular && m_modular->InBlock())
+    {
+        m_pendingBank.store(selected, std::memory_order_release);
+        m_modular->m_switchesPending.store(true, std::memory_order_release);
+        return;
+    }
+    m_pendingBank.store(-1, std::memory_order_relaxed);
+    if (selected == m_currentBank)
         return;
     m_currentBank = selected;
     LoadBank();

@@ -6,6 +6,7 @@
 #include "plugins/modular/YModuleStateSnapshot.h"
 #include "runtime/xml/YXMLNode.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -128,6 +129,8 @@ public:
     std::vector<std::unique_ptr<YXMLNode>> m_banks;
     YString m_bankUpdateMP;
     int32_t m_bankUpdateLevel = 0;
+    /// The bank a block selected, loaded on the next idle tick; -1 for none.
+    std::atomic<int32_t> m_pendingBank{-1};
 
 private:
     friend class YAudioPluginModular;
@@ -137,9 +140,8 @@ private:
     /// Runs the processor's entry for one block. Audio thread; never allocates, never waits.
     void Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames, int32_t channels,
                  int32_t stride);
-    /// Writes what an entry whose module did not run leaves behind: the inputs passed through
-    /// (a skipped, bypassed module) or silence (a module that failed).
-    void PassThroughOrSilence(RouteBuffers& entry, int32_t frames, int32_t channels, bool passThrough);
+    /// Silences the outputs of an entry whose module failed or is muted.
+    void Silence(RouteBuffers& entry, int32_t frames, int32_t channels);
     /// The meters of the input or output side from the table's peak: the known one where it was
     /// measured over these channels, else measured now; left in measured when given.
     void UpdateMeters(float** table, int32_t frames, int32_t channels, bool input, const YChannelPeak* known = nullptr,

@@ -166,9 +166,13 @@ TEST(YAudioPluginModularTest, EnabledSwitchFromTheHostReroutes)
     host.Run();
     EXPECT_EQ(host.plugin->GetLatency(), 16);
 
-    // The host's value reaches the switch with the next block, which already runs rerouted.
+    // The host's value reaches the switch with the next block, which runs on the plan in force;
+    // the interface's next tick reroutes.
     host.SetHostParameter("Delay 16 1 - Enabled", 0.0);
     host.Run();
+    EXPECT_EQ(host.plugin->GetProcessorCount(), 2);
+    EXPECT_EQ(host.plugin->GetLatency(), 16);
+    host.adapter.OnTimer();
     EXPECT_EQ(host.plugin->GetProcessorCount(), 1);
     EXPECT_EQ(host.plugin->GetLatency(), 0);
     host.Run();
@@ -176,6 +180,7 @@ TEST(YAudioPluginModularTest, EnabledSwitchFromTheHostReroutes)
 
     host.SetHostParameter("Gain 1 - Enabled", 0.0);
     host.Run();
+    host.adapter.OnTimer();
     EXPECT_EQ(host.plugin->GetProcessorCount(), 0);
     EXPECT_TRUE(host.plugin->IsColumnPassThrough(0));
     host.Run();
@@ -536,7 +541,12 @@ TEST(YAudioPluginModularTest, BanksSwitchTheModulesSettingsFromTheHost)
     EXPECT_EQ(gain->m_currentBank, 2);
     host.Run();
     EXPECT_FLOAT_EQ(host.out[0][0], 2.0f);
+    // While audio flows the block takes the host's value and the interface's tick loads the bank.
     host.SetHostParameter("Gain 1 - Bank", 0.0);
+    host.Run();
+    EXPECT_EQ(gain->m_currentBank, 2);
+    host.adapter.OnTimer();
+    EXPECT_EQ(gain->m_currentBank, 0);
     host.Run();
     EXPECT_FLOAT_EQ(host.out[0][0], 1.0f);
 
@@ -707,4 +717,131 @@ TEST(YAudioPluginModularTest, GeneratorReplacesItsColumnsInput)
     host.Run();
     EXPECT_FLOAT_EQ(host.out[0][10], 1.0f + 0.5f);
     EXPECT_FLOAT_EQ(host.out[1][200], 1.0f + 0.5f);
+}
+
+// A module that is skipped while bypassed ("DWB") delays its column by the latency the routing
+// counts for it: the latency the host is told is the latency the audio has, bypassed or not, and
+// a parallel column stays aligned with it.
+TEST(YAudioPluginModularTest, SkippedBypassedModuleKeepsTheLatencyItReports)
+{
+    struct Case
+    {
+        const char* name;
+        bool parallel;
+        bool bypassed;
+        float peak;
+    };
+    const Case cases[] = {
+        {"alone", false, false, 1.0f},
+        {"alone, bypassed", false, true, 1.0f},
+        {"beside a gain", true, false, 1.5f},
+        {"beside a gain, bypassed", true, true, 1.5f},
+    };
+    for (const Case& c : cases)
+    {
+        YModularTestHost host([&](YTestModular& m) {
+            m.Put(0, 0, "Delay 64").m_dwb = 1;
+            if (c.parallel)
+                SetFactor(m.Put(1, 0, "Gain"), 0.5);
+        });
+        if (c.bypassed)
+            host.SetHostParameter("Delay 64 1 - Bypass", 1.0);
+        const std::vector<float> h = host.Impulse(300, 3);
+        host.adapter.OnTimer();
+        const int32_t reported = host.adapter.m_reportedLatency;
+        const auto [at, value] = Peak(h);
+        EXPECT_EQ(reported, 64) << c.name;
+        EXPECT_EQ(at - 300, reported) << c.name << ": the latency measured is the one reported";
+        EXPECT_FLOAT_EQ(value, c.peak) << c.name;
+    }
+}
+
+// The bypass of a skipped module switched on and off while noise runs: the rings the processed
+// blocks fed carry the input on without a seam, so the output stays the input 64 samples back.
+TEST(YAudioPluginModularTest, SkippedBypassTakesOverAndHandsBackWithoutASeam)
+{
+    YModularTestHost host([](YTestModular& m) { m.Put(0, 0, "Delay 64").m_dwb = 1; });
+    std::vector<float> x, y;
+    uint32_t seed = 7;
+    for (int32_t block = 0; block < 10; ++block)
+    {
+        if (block == 3)
+            host.SetHostParameter("Delay 64 1 - Bypass", 1.0);
+        if (block == 6)
+            host.SetHostParameter("Delay 64 1 - Bypass", 0.0);
+        for (int32_t i = 0; i < host.blockFrames; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            const float v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            host.in[0][static_cast<std::size_t>(i)] = v;
+            host.in[1][static_cast<std::size_t>(i)] = v;
+            x.push_back(v);
+        }
+        host.Run();
+        y.insert(y.end(), host.out[0].begin(), host.out[0].end());
+    }
+    for (std::size_t n = 64; n < y.size(); ++n)
+        ASSERT_FLOAT_EQ(y[n], x[n - 64]) << "at " << n;
+}
+
+// Automated "Enabled" and "Bank" switches: the blocks that meet them allocate nothing and run on
+// the plan and the settings in force, whole and aligned (the delayed column and the one beside
+// it stay together); the interface's tick applies them, and the next blocks sound the new routing
+// and the loaded bank.
+TEST(YAudioPluginModularTest, AutomatedEnabledAndBankSwitchesNeverRebuildInABlock)
+{
+    Processor* gain = nullptr;
+    YModularTestHost host([&](YTestModular& m) {
+        gain = &m.Put(0, 0, "Gain");
+        gain->m_bankCount = 2;
+        gain->m_currentBank = 0;
+        gain->UpdateBanks(true);
+        m.Put(0, 1, "Delay 16");
+        SetFactor(m.Put(1, 1, "Gain"), 0.5);
+    });
+    Gain& module = YTestModular::ModuleOf<Gain>(*gain);
+    module.m_factor.SetBoth(2.0);
+    module.StoreChild(YStoreContext{YStoreContext::kSave, gain->m_banks[1].get()});
+    module.m_factor.SetBoth(3.0);
+    module.StoreChild(YStoreContext{YStoreContext::kSave, gain->m_banks[0].get()});
+    host.Level(0.5f);
+    for (int32_t i = 0; i < 4; ++i)
+        host.Run();
+    host.adapter.OnTimer();
+    EXPECT_EQ(host.adapter.m_reportedLatency, 16);
+
+    struct Step
+    {
+        const char* name;
+        const char* parameter;
+        double value;
+        float before, after;
+        int32_t latency;
+    };
+    // Column 0: the gain (factor 3 in bank 0, in force, and 2 in bank 1) and the delay; column 1
+    // halves the input (0.5) beside the delay.
+    const Step steps[] = {
+        {"bank 1", "Gain 1 - Bank", 1.0, 1.75f, 1.25f, 16},
+        {"delay off", "Delay 16 1 - Enabled", 0.0, 1.25f, 1.25f, 0},
+        {"bank 0", "Gain 1 - Bank", 0.0, 1.25f, 1.75f, 0},
+        {"delay on", "Delay 16 1 - Enabled", 1.0, 1.75f, 1.75f, 16},
+        {"gain off", "Gain 1 - Enabled", 0.0, 1.75f, 0.75f, 16},
+    };
+    int64_t heapCalls = 0;
+    for (const Step& step : steps)
+    {
+        host.SetHostParameter(step.parameter, step.value);
+        {
+            YAllocationCounter counter;
+            host.Run();
+            heapCalls += counter.HeapCalls();
+        }
+        EXPECT_EQ(heapCalls, 0) << step.name << ": the block that meets the switch";
+        EXPECT_FLOAT_EQ(host.out[0][255], step.before) << step.name << ": the plan in force, aligned";
+        host.adapter.OnTimer();
+        host.Run();
+        host.adapter.OnTimer();
+        EXPECT_FLOAT_EQ(host.out[0][255], step.after) << step.name;
+        EXPECT_EQ(host.adapter.m_reportedLatency, step.latency) << step.name;
+    }
 }
