@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a PNG image and as a YIMG image: every input must end in a bitmap or in
 // a YException, never in a crash, an over-read or an allocation failure. A PNG that reads must
-// write and read back to the same pixels.
+// write and read back to the same pixels. Parts of what decodes are blitted (`BlitFuzz`).
+#include "fuzz/BlitFuzz.h"
 #include "fuzz/FuzzSupport.h"
 #include "graphics/raster/YBitmap.h"
 
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         YBitmap again;
         again.ReadPNG(written);
         BRV_FUZZ_CHECK(SamePixels(png, again));
+        BlitFuzz::BlitImage(png, data, size);
     }
 
     YBitmap yimg;
@@ -53,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     catch (const YException&)
     {
+        return 0;
     }
+    BlitFuzz::BlitImage(yimg, data, size);
     return 0;
 }

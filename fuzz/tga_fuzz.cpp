@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a TGA image: every input must end in a bitmap or in a YException, never
 // in a crash, an over-read or a huge allocation. An image that loads lies within the image-file
-// cap, and writes and reads back as PNG to the same pixels.
+// cap, parts of it are blitted (`BlitFuzz`), and it writes and reads back as PNG to the same pixels.
+#include "fuzz/BlitFuzz.h"
 #include "fuzz/FuzzSupport.h"
 #include "graphics/raster/YBitmap.h"
 
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         BRV_FUZZ_CHECK(bitmap.GetPixels() == nullptr && bitmap.GetIndices() == nullptr);
         return 0;
     }
+    BlitFuzz::BlitImage(bitmap, data, size);
     if (pixels > 65536)
         return 0;
     YMemoryStream written;
