@@ -169,8 +169,19 @@ void YAudioPluginModular::ApplyPendingSwitches()
                 p->LoadBank();
             }
         }
-        if (m_routingPending.exchange(false, std::memory_order_acq_rel))
-            RebuildRoutingLocked();
+        if (!m_routingPending.load(std::memory_order_acquire))
+            return;
+        // Only tried: the tick never waits for a block, and a nested plug-in's tick (inside its
+        // parent's child-list lock) never waits for the top's lock that a processor addition
+        // holds while it waits for that list. A busy lock keeps the rebuild for the next tick.
+        const YTryLock processing(GetTopPlugin()->GetProcessingLock());
+        if (!processing.Held())
+        {
+            m_switchesPending.store(true, std::memory_order_release);
+            return;
+        }
+        m_routingPending.store(false, std::memory_order_release);
+        RebuildRoutingLocked();
     });
 }
 

@@ -133,8 +133,8 @@ public:
     void ForwardIdle() override;
     /// Applies the switches blocks met since the last call: each processor's selected bank is
     /// loaded, and the routing rebuilt once when an "Enabled" switch moved. Until then the blocks
-    /// run on the plan in force, whole and aligned. Main or timer thread; takes the locks a
-    /// rebuild takes.
+    /// run on the plan in force, whole and aligned. Main or timer thread; the top plug-in's
+    /// processing lock is only tried (busy: the rebuild waits for the next call).
     void ApplyPendingSwitches();
     /// Whether the calling thread is inside a block of this plug-in or of the top plug-in (where
     /// the host's values are applied). Any thread; never waits.

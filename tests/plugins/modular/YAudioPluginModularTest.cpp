@@ -1,4 +1,5 @@
 #include "tests/plugins/modular/detail/YModularTestHost.h"
+#include "foundation/core/YScopedLock.h"
 #include "runtime/events/YEventQueue.h"
 #include "tests/support/YAllocationCounter.h"
 
@@ -844,4 +845,35 @@ TEST(YAudioPluginModularTest, AutomatedEnabledAndBankSwitchesNeverRebuildInABloc
         EXPECT_FLOAT_EQ(host.out[0][255], step.after) << step.name;
         EXPECT_EQ(host.adapter.m_reportedLatency, step.latency) << step.name;
     }
+}
+
+// The tick that applies a switch a block met never waits: while another thread holds the top
+// plug-in's processing lock (a processor addition, a set-up) the rebuild waits for a later tick,
+// and the blocks meanwhile go on with the plan in force.
+TEST(YAudioPluginModularTest, PendingSwitchWaitsForATickThatFindsTheLocksFree)
+{
+    YModularTestHost host([](YTestModular& m) {
+        SetFactor(m.Put(0, 0, "Gain"), 2.0);
+        m.Put(0, 1, "Delay 16");
+    });
+    host.Level(0.5f);
+    host.Run();
+    host.SetHostParameter("Delay 16 1 - Enabled", 0.0);
+    host.Run();
+    std::atomic<int32_t> stage{0};
+    std::thread holder([&] {
+        YScopedLock processing(host.plugin->GetProcessingLock());
+        stage = 1;
+        while (stage.load() != 2)
+            std::this_thread::yield();
+    });
+    while (stage.load() != 1)
+        std::this_thread::yield();
+    host.adapter.OnTimer();
+    EXPECT_EQ(host.plugin->GetProcessorCount(), 2) << "the busy tick left the plan alone";
+    stage = 2;
+    holder.join();
+    host.adapter.OnTimer();
+    EXPECT_EQ(host.plugin->GetProcessorCount(), 1);
+    EXPECT_EQ(host.plugin->GetLatency(), 0);
 }
