@@ -138,14 +138,17 @@ public:
     void ReadAIFF(YStream& stream);
     /// Reads a "yaf" stream (magic "YAF1").
     void ReadYAF(YStream& stream);
-    /// Decodes a FLAC stream; more than maxFrames - 1 frames fail with "Could not load FLAC file.".
-    /// A failed read leaves the buffer's previous content.
-    void ReadFLAC(YStream& stream, int32_t maxFrames);
+    /// Decodes a FLAC stream; more than maxFrames - 1 frames fail with "Could not load FLAC file.",
+    /// unless tooLong is given: a stream that is sound up to the limit then sets it true and leaves
+    /// the buffer as it was (it is set false otherwise). A failed read leaves the buffer's previous content.
+    void ReadFLAC(YStream& stream, int32_t maxFrames, bool* tooLong = nullptr);
     /// Decodes an MPEG audio stream; undecodable frames are skipped.
     void ReadMP3(YStream& stream);
 
     /// Stretches or squeezes every channel to newLength frames (windowed-sinc interpolation when
-    /// highQuality, else linear), keeping channels and rate; with scaleByRatio the samples are
+    /// highQuality, its pass band ending at 0.83 of the lower Nyquist frequency of the two lengths
+    /// so that squeezing filters out what would fold back; else linear), keeping channels and
+    /// rate; with scaleByRatio the samples are
     /// multiplied by old length / new length. The name and the chunk record are dropped.
     void Resample(int32_t newLength, bool highQuality, bool scaleByRatio);
 

@@ -89,19 +89,12 @@ FLAC__bool EndCallback(const FLAC__StreamDecoder*, void* client)
     }
 }
 
+/// Brings a decoded integer of the given depth (4 to 32 bits) to 32-bit full scale: 2^(32 - bits).
 int32_t ScaleFor(int32_t bits) noexcept
 {
-    switch (bits)
-    {
-    case 8:
-        return 16777216;
-    case 16:
-        return 65536;
-    case 24:
-        return 256;
-    default:
+    if (bits < 4 || bits >= 32)
         return 1;
-    }
+    return int32_t{1} << (32 - bits);
 }
 
 void MetadataCallback(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* client)
@@ -195,8 +188,10 @@ struct DecoderDeleter
 
 } // namespace
 
-void YAudioBuffer::ReadFLAC(YStream& stream, int32_t maxFrames)
+void YAudioBuffer::ReadFLAC(YStream& stream, int32_t maxFrames, bool* tooLong)
 {
+    if (tooLong != nullptr)
+        *tooLong = false;
     std::unique_ptr<FLAC__StreamDecoder, DecoderDeleter> decoder(FLAC__stream_decoder_new());
     if (!decoder)
         throw YException("Error allocating FLAC decoder.", YException::kGeneral);
@@ -213,10 +208,17 @@ void YAudioBuffer::ReadFLAC(YStream& stream, int32_t maxFrames)
     decoder.reset();
     if (context.streamError)
         std::rethrow_exception(context.streamError);
-    if (!processed || context.limitReached || context.badFrame || context.bitsPerSample < 8 ||
-        context.bitsPerSample > 64 || context.sampleRate < 11000 || context.sampleRate > 9999999 ||
-        context.channelCount < 1 || context.channelCount > 8 ||
-        static_cast<int32_t>(context.channels.size()) != context.channelCount)
+    // FLAC streams carry 4 to 32 bits per sample.
+    const bool sound = !context.badFrame && context.bitsPerSample >= 4 && context.bitsPerSample <= 32 &&
+                       context.sampleRate >= 11000 && context.sampleRate <= 9999999 && context.channelCount >= 1 &&
+                       context.channelCount <= 8 &&
+                       static_cast<int32_t>(context.channels.size()) == context.channelCount;
+    if (sound && context.limitReached && tooLong != nullptr)
+    {
+        *tooLong = true;
+        return;
+    }
+    if (!processed || context.limitReached || !sound)
         throw YException("Could not load FLAC file.", YException::kGeneral);
 
     m_sourceBits = context.bitsPerSample;

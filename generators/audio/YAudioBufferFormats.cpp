@@ -58,7 +58,7 @@ void ToConversionForm(uint8_t* data, int64_t bytes, int32_t bits, bool bigEndian
     const int32_t width = bits / 8;
     if (bits == 8)
     {
-        // AIFF stores 8-bit samples signed; the conversion reads them unsigned about 127.
+        // AIFF stores 8-bit samples signed: v XOR 0x80 is v + 128, which the conversion reads as v / 128.
         for (int64_t i = 0; i < bytes; ++i)
             data[i] = static_cast<uint8_t>(data[i] ^ 0x80);
         return;

@@ -1,4 +1,5 @@
-// Resampling of YAudioBuffer: a polyphase windowed-sinc interpolator, or the kernels' cubic reader.
+// Resampling of YAudioBuffer: a polyphase windowed-sinc interpolator (its kernel stretched when
+// downsampling), or the kernels' cubic reader.
 #include "generators/audio/YAudioBuffer.h"
 
 #include "generators/audio/YAudioBufferChunks.h"
@@ -17,7 +18,7 @@ constexpr int32_t kSideTaps = 18;
 /// Kernel entries per source sample.
 constexpr int32_t kPhases = 128;
 constexpr int32_t kKernelSize = 2464;
-/// The pass band ends at this fraction of the source's Nyquist frequency.
+/// The pass band ends at this fraction of the lower Nyquist frequency of source and target.
 constexpr double kCutoff = 0.8314723729548406;
 /// The kernel's extent in source samples: (kKernelSize - 1) / kPhases.
 constexpr double kKernelExtent = 19.2421875;
@@ -106,6 +107,35 @@ void ResampleChannelSinc(const float* source, int32_t length, float* output, int
     std::fill(output + o, output + newLength, last);
 }
 
+/// Downsampling: the kernel stretched by the ratio, h(t / ratio) / ratio, so that its cutoff
+/// lies at the same fraction of the target's Nyquist frequency as it does of the source's when
+/// upsampling, and tones above the target's Nyquist frequency are filtered out before they can
+/// fold back. Each output reads the 2 x 19.24 x ratio source samples around its position straight
+/// from the source (zeros beyond its ends); the walk is the upsampling one.
+void ResampleChannelSincDown(const float* source, int32_t length, float* output, int32_t newLength, double ratio)
+{
+    const double* const table = SincKernel().data();
+    const double entriesPerSample = kPhases / ratio;
+    const double reach = kKernelExtent * ratio;
+    const double gain = 1.0 / ratio;
+    double p = 0.0;
+    for (int32_t o = 0; o < newLength; ++o)
+    {
+        const auto first = static_cast<int64_t>(std::max(0.0, std::ceil(p - reach)));
+        const auto last = static_cast<int64_t>(std::min(static_cast<double>(length - 1), std::floor(p + reach)));
+        double y = 0.0;
+        for (int64_t n = first; n <= last; ++n)
+        {
+            const double a = std::fabs(p - static_cast<double>(n)) * entriesPerSample;
+            const auto c = static_cast<int32_t>(a);
+            if (c < kKernelSize - 1)
+                y += KernelAt(table, c, a - c) * source[n];
+        }
+        output[o] = static_cast<float>(y * gain);
+        p += ratio; // repeated addition, as the upsampling walk
+    }
+}
+
 void ResampleChannelCubic(const float* source, int32_t length, float* output, int32_t newLength, double ratio)
 {
     for (int32_t o = 0; o < newLength; o += kBlock)
@@ -143,6 +173,8 @@ void YAudioBuffer::Resample(int32_t newLength, bool highQuality, bool scaleByRat
         const float* const in = floats.Length() > 0 ? floats.Channel(c) : m_channels[c];
         if (length <= 0)
             std::fill(out, out + newLength, 0.0f);
+        else if (highQuality && ratio > 1.0)
+            ResampleChannelSincDown(in, length, out, newLength, ratio);
         else if (highQuality)
             ResampleChannelSinc(in, length, out, newLength, ratio);
         else

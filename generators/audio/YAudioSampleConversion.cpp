@@ -12,7 +12,9 @@ namespace
 
 float Unsigned8(const uint8_t* p) noexcept
 {
-    return static_cast<float>(static_cast<int32_t>(p[0]) - 127) * 0.0078740157f;
+    // Unsigned 8-bit samples are offset binary about 128: 128 is silence, 0 is -1 and 255 is
+    // 127/128, as the signed readings v / 128 of the other integer widths scale by their top value.
+    return static_cast<float>(static_cast<int32_t>(p[0]) - 128) * 0.0078125f;
 }
 
 float Signed16(const uint8_t* p) noexcept

@@ -242,10 +242,12 @@ void YSignalGenerator::StoreShapeSettings(const YStoreContext& context)
             YMemoryStream stream;
             element->WriteValueToStream(stream, false);
             YAudioBuffer buffer;
-            // One frame more than a cycle is the limit, so a longer (or hostile) stream fails
-            // at that frame instead of decoding without end.
-            buffer.ReadFLAC(stream, YAudioBuffer::kEmbeddedSampleFrameLimit);
-            if (buffer.Length() == kN && buffer.ChannelCount() >= 1 && !buffer.IsSixteenBit())
+            // One frame more than a cycle is the limit, so a longer (or hostile) stream stops
+            // at that frame instead of decoding without end; like any other length it loads as a
+            // silent sample, and the rest of the settings load.
+            bool tooLong = false;
+            buffer.ReadFLAC(stream, YAudioBuffer::kEmbeddedSampleFrameLimit, &tooLong);
+            if (!tooLong && buffer.Length() == kN && buffer.ChannelCount() >= 1 && !buffer.IsSixteenBit())
                 std::memcpy(CustomSample, buffer.Channel(0), sizeof CustomSample);
             else
                 std::fill(std::begin(CustomSample), std::end(CustomSample), 0.0f);

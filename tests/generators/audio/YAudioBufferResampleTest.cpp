@@ -16,11 +16,13 @@ TEST(YAudioBufferResampleTest, SinesKeepFrequencyAndLevelInThePassBand)
     {
         int length;
         int newLength;
-        double frequency; // cycles per source sample; the pass band ends at 0.83 x 0.5, flat to 0.3
+        // Cycles per source sample. The pass band ends at 0.83 of the lower Nyquist frequency and
+        // is flat to 0.6 of it: 0.3 when upsampling, 0.3 newLength / length when downsampling.
+        double frequency;
     };
     for (const SineCase c : {SineCase{1000, 8192, 0.01}, SineCase{1000, 8192, 0.2}, SineCase{1000, 8192, 0.3},
                              SineCase{4800, 4410, 0.1}, SineCase{4800, 4410, 0.3}, SineCase{4410, 4800, 0.3},
-                             SineCase{20000, 8192, 0.15}})
+                             SineCase{20000, 8192, 0.12}, SineCase{32768, 8192, 0.075}, SineCase{32768, 8192, 0.01}})
     {
         SCOPED_TRACE(std::to_string(c.length) + " -> " + std::to_string(c.newLength) + " at " + std::to_string(c.frequency));
         YAudioBuffer buffer;
@@ -87,6 +89,55 @@ TEST(YAudioBufferResampleTest, ThePlainPathFollowsARamp)
     const double ratio = 100.0 / 397.0;
     for (int o = 4; o < 380; ++o)
         ASSERT_NEAR(buffer.Channel(0)[o], 0.01 * o * ratio, 1e-5) << o;
+}
+
+TEST(YAudioBufferResampleTest, DownsamplingFiltersOutWhatWouldFoldBack)
+{
+    // A sweep over the source's frequencies above the target's Nyquist frequency, squeezed into
+    // fewer frames: without filtering every tone of it folds back at full level.
+    struct DownCase
+    {
+        int length;
+        int newLength;
+    };
+    for (const DownCase c : {DownCase{32768, 8192}, DownCase{20000, 8192}, DownCase{9000, 8192}, DownCase{100000, 8192}})
+    {
+        SCOPED_TRACE(std::to_string(c.length) + " -> " + std::to_string(c.newLength));
+        const double ratio = static_cast<double>(c.length) / c.newLength;
+        const double nyquist = 0.5 / ratio; // the target's, in cycles per source sample
+        YAudioBuffer buffer;
+        buffer.Create(1, 48000.0, c.length, false);
+        double phase = 0.0;
+        for (int i = 0; i < c.length; ++i)
+        {
+            const double f = nyquist * 1.02 + (0.5 - nyquist * 1.02) * i / c.length;
+            phase += 2.0 * M_PI * f;
+            buffer.Channel(0)[i] = static_cast<float>(0.9 * std::sin(phase));
+        }
+        buffer.Resample(c.newLength, true, false);
+        ASSERT_EQ(buffer.Length(), c.newLength);
+        // Away from the ends, where the sweep starts and stops abruptly.
+        double peak = 0.0;
+        for (int i = 40; i < c.newLength - 40; ++i)
+            peak = std::max(peak, static_cast<double>(std::fabs(buffer.Channel(0)[i])));
+        EXPECT_LT(20.0 * std::log10(peak / 0.9), -90.0);
+    }
+
+    // Single tones a little above the target's Nyquist frequency and far above it.
+    for (const double fraction : {1.02, 1.1, 1.5, 2.0, 3.9})
+    {
+        SCOPED_TRACE(fraction);
+        YAudioBuffer buffer;
+        buffer.Create(1, 48000.0, 32768, false);
+        for (int i = 0; i < 32768; ++i)
+            buffer.Channel(0)[i] = static_cast<float>(0.9 * std::sin(2.0 * M_PI * 0.125 * fraction * i + 0.2));
+        buffer.Resample(8192, true, false);
+        double sum = 0.0;
+        for (int i = 40; i < 8192 - 40; ++i)
+            sum += static_cast<double>(buffer.Channel(0)[i]) * buffer.Channel(0)[i];
+        const double rms = std::sqrt(sum / (8192 - 80));
+        EXPECT_LT(20.0 * std::log10(rms / (0.9 / std::sqrt(2.0))), -90.0);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "runtime/streams/YFileStream.h"
 #include "runtime/streams/YMemoryStream.h"
+#include "tests/generators/audio/AudioFileBytes.h"
 #include "tests/generators/audio/AudioTestSupport.h"
 
 #include <cmath>
@@ -93,11 +94,11 @@ RawSamples MakeSamples(const ToolCase& c, bool isFLAC)
         float value = 0.0f;
         if (isFLAC)
         {
-            const int64_t scale = c.bits == 8 ? 16777216 : c.bits == 16 ? 65536 : c.bits == 24 ? 256 : 1;
+            const int64_t scale = int64_t{1} << (32 - c.bits);
             value = static_cast<float>(static_cast<double>(v * scale) * (1.0 / 2147483647.0));
         }
         else if (c.bits == 8)
-            value = static_cast<float>(v + 128 - 127) * 0.0078740157f; // stored unsigned about 127
+            value = static_cast<float>(v) / 128.0f; // unsigned (WAV) and signed (AIFF) alike
         else if (c.bits == 16)
             value = static_cast<float>(v) * 3.0518509e-05f;
         else if (c.bits == 24)
@@ -296,6 +297,108 @@ TEST_F(YAudioFileToolsTest, FLACWrittenByTheProjectDecodesBitExactlyWithFlac)
         EXPECT_EQ(wav.SourceBits(), c.outputBits);
         EXPECT_EQ(wav.ChannelCount(), c.channels);
         EXPECT_EQ(wav.Length(), c.frames);
+    }
+}
+
+TEST_F(YAudioFileToolsTest, EightBitSilenceIsSilenceAndFullScaleStaysWithinOne)
+{
+    REQUIRE_TOOL("sox");
+    // 16-bit silence and both full scales, which sox turns into 8-bit samples 128, 255 and 0
+    // (WAV, unsigned) and 0, 127 and -128 (AIFF, signed).
+    constexpr int kSamples = 600;
+    std::string raw;
+    for (int i = 0; i < kSamples; ++i)
+    {
+        const int16_t v = i < 200 ? 0 : i < 400 ? 32767 : -32768;
+        PutLE(raw, static_cast<uint16_t>(v), 2);
+    }
+    WriteBytes("in.raw", raw);
+    struct EightBitCase
+    {
+        const char* extension;
+        const char* encoding;
+        int channels;
+    };
+    for (const EightBitCase c : {EightBitCase{"wav", "unsigned-integer", 1}, EightBitCase{"wav", "unsigned-integer", 2},
+                                 EightBitCase{"aiff", "signed-integer", 1}, EightBitCase{"aiff", "signed-integer", 2}})
+    {
+        SCOPED_TRACE(std::string(c.extension) + ", " + std::to_string(c.channels) + " channels");
+        const std::string out = PathOf(std::string("eight.") + c.extension);
+        ASSERT_TRUE(RunTool({"sox", "-D", "-t", "raw", "-r", "8000", "-e", "signed-integer", "-b", "16", "-c",
+                             std::to_string(c.channels), PathOf("in.raw"), "-e", c.encoding, "-b", "8", out}));
+        YAudioBuffer buffer;
+        buffer.LoadFile(YString(out.c_str()));
+        ASSERT_EQ(buffer.SourceBits(), 8);
+        ASSERT_EQ(buffer.ChannelCount(), c.channels);
+        const int frames = kSamples / c.channels;
+        ASSERT_EQ(buffer.Length(), frames);
+        for (int i = 0; i < frames; ++i)
+        {
+            for (int ch = 0; ch < c.channels; ++ch)
+            {
+                const int n = i * c.channels + ch;
+                const float expected = n < 200 ? 0.0f : n < 400 ? 127.0f / 128.0f : -1.0f;
+                ASSERT_EQ(buffer.Channel(ch)[i], expected) << "sample " << n;
+            }
+        }
+    }
+}
+
+TEST_F(YAudioFileToolsTest, FLACOfEveryDepthLoadsAtItsLevel)
+{
+    REQUIRE_TOOL("flac");
+    // flac encodes a WAV file in extensible form at its valid bits: a sine of peak 0.9 in the top
+    // bits of 16- or 24-bit containers.
+    constexpr int kFrames = 9600;
+    constexpr double kFrequency = 1000.0 / 48000.0;
+    for (const int bits : {4, 8, 12, 16, 20, 24})
+    {
+        SCOPED_TRACE(std::to_string(bits) + " bits");
+        const int container = bits <= 16 ? 16 : 24;
+        const int64_t top = (int64_t{1} << (bits - 1)) - 1;
+        std::vector<int64_t> values;
+        std::string samples;
+        for (int i = 0; i < kFrames; ++i)
+        {
+            const int64_t v = std::llround(0.9 * top * std::sin(2.0 * M_PI * kFrequency * i));
+            values.push_back(v);
+            PutLE(samples, static_cast<uint64_t>(v << (container - bits)), container / 8);
+        }
+        std::string format;
+        PutLE(format, 0xFFFE, 2);
+        PutLE(format, 1, 2);
+        PutLE(format, 48000, 4);
+        PutLE(format, 48000 * (container / 8), 4);
+        PutLE(format, container / 8, 2);
+        PutLE(format, container, 2);
+        PutLE(format, 22, 2);
+        PutLE(format, static_cast<uint64_t>(bits), 2);
+        PutLE(format, 4, 4); // front centre
+        format += std::string("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 16); // integer PCM
+        WriteBytes("depth.wav", Riff(RiffChunk("fmt ", format) + RiffChunk("data", samples)));
+        // Depths below 8 bits are outside flac's streamable subset.
+        ASSERT_TRUE(RunTool({"flac", "--silent", "--force", "--lax", "-o", PathOf("depth.flac"), PathOf("depth.wav")}));
+        YAudioBuffer buffer;
+        buffer.LoadFile(FrameworkPath("depth.flac"));
+        ASSERT_EQ(buffer.SourceBits(), bits);
+        ASSERT_EQ(buffer.Length(), kFrames);
+        // Each integer brought to 32-bit full scale, then read as v / (2^31 - 1).
+        const int64_t toFullScale = int64_t{1} << (32 - bits);
+        for (int i = 0; i < kFrames; ++i)
+        {
+            const double v = static_cast<double>(values[static_cast<size_t>(i)] * toFullScale);
+            ASSERT_EQ(buffer.Channel(0)[i], static_cast<float>(v * (1.0 / 2147483647.0))) << i;
+        }
+        const double scale = static_cast<double>(toFullScale) / 2147483647.0;
+        if (bits >= 12)
+        {
+            // The level of the tone, against the 0.9 of the stored integers' full scale.
+            double amplitude = 0.0;
+            double residual = 0.0;
+            FitSine(buffer.Channel(0), kFrames, kFrequency, amplitude, residual);
+            EXPECT_NEAR(20.0 * std::log10(amplitude / (0.9 * top * scale)), 0.0, 0.01);
+            EXPECT_NEAR(20.0 * std::log10(amplitude / 0.9), 0.0, 0.01);
+        }
     }
 }
 

@@ -359,6 +359,48 @@ TEST(YSignalGeneratorStoreTest, CustomSampleElementsWithoutDataOrWithADamagedStr
     EXPECT_THROW(generator.Store(Loading(legacy)), YException);
 }
 
+TEST(YSignalGeneratorStoreTest, ALongerEmbeddedSampleLoadsSilentWithTheOtherSettings)
+{
+    YSignalGenerator source;
+    source.EditedBlock.Shape = 3.0;
+    source.EditedBlock.Phase = 0.25;
+    source.EditedBlock.CustomSampleDepth = 0.4;
+    source.CustomSamplePresent = true;
+    for (int i = 0; i < kN; ++i)
+        source.CustomSample[i] = static_cast<float>(0.5 * std::sin(6.283185307179586 * i / kN));
+    const std::unique_ptr<YXMLNode> node = Saved(source);
+
+    // The embedded stream replaced by one of 9,000 frames, longer than a cycle.
+    YAudioBuffer longer;
+    longer.Create(1, 48000.0, 9000, false);
+    for (int i = 0; i < 9000; ++i)
+        longer.Channel(0)[i] = static_cast<float>(0.5 * std::sin(6.283185307179586 * i / 9000.0));
+    YMemoryStream flac;
+    longer.SaveFLAC(flac);
+    YXMLNode* custom = Child(*node, "CustomSample");
+    ASSERT_NE(custom, nullptr);
+    ASSERT_TRUE(Has(*custom, "flac"));
+    custom->SetValueData(flac.GetData(), flac.GetSize(), false);
+
+    YSignalGenerator target;
+    ASSERT_NO_THROW(target.Store(Loading(*node)));
+    EXPECT_EQ(target.ActiveBlock.Shape, 3.0);
+    EXPECT_EQ(target.ActiveBlock.Phase, 0.25);
+    EXPECT_EQ(target.ActiveBlock.CustomSampleDepth, 0.4);
+    EXPECT_TRUE(target.CustomSamplePresent);
+    for (int i = 0; i < kN; ++i)
+        ASSERT_EQ(target.CustomSample[i], 0.0f) << i;
+
+    // The cycle is that of the same settings with a silent sample.
+    YSignalGenerator silent;
+    silent.EditedBlock = source.EditedBlock;
+    silent.CustomSamplePresent = true;
+    silent.ApplyPendingSettings();
+    silent.Update();
+    for (int i = 0; i < kN; ++i)
+        ASSERT_EQ(target.Table()[i], silent.Table()[i]) << i;
+}
+
 TEST(YSignalGeneratorStoreTest, CurvesShapeTheCycle)
 {
     // The drawn envelope at full depth is the cycle: the default triangle 0, 1, -1, 0.
