@@ -49,7 +49,9 @@ int32_t YFrequencyBinMap::Configure(int32_t fftSize, int32_t count, double sampl
         ++dense;
     m_denseCount = dense;
     const float g = dense < k ? m_positions[dense] : m_positions[k - 1];
-    m_binsNeeded = static_cast<int32_t>(g) + 2;
+    // The transform delivers fftSize / 2 bins: below a Nyquist frequency of 20 kHz the last
+    // positions lie within the last bin, whose right-hand neighbour does not exist.
+    m_binsNeeded = std::max(std::min(static_cast<int32_t>(g) + 2, fftSize / 2), 1);
     return m_binsNeeded;
 }
 
@@ -76,7 +78,8 @@ void YFrequencyBinMap::Map(const float* magnitudes, float* out, bool useMaximum,
         const auto d = static_cast<int32_t>(p);
         const float t = p - static_cast<float>(d);
         const float e = s[d];
-        const float f = s[d + 1];
+        // The last bin has no right-hand neighbour: its value holds to the end.
+        const float f = d + 1 < m ? s[d + 1] : e;
         float value = e + t * (f - e);
         if (d >= 1 && d < m - 2)
         {

@@ -21,7 +21,7 @@ public:
     void SetFrequencies(int32_t count, double lowFrequency, double highFrequency);
     /// `SetFrequencies`, then the FFT-bin position of every display bin for an FFT of fftSize
     /// points at sampleRate (unless both are unchanged). Returns the number of leading FFT bins
-    /// that `Map` reads.
+    /// that `Map` reads, never more than the fftSize / 2 bins of the transform.
     int32_t Configure(int32_t fftSize, int32_t count, double sampleRate, double lowFrequency, double highFrequency);
     /// Writes the display values of the FFT magnitudes to out (DisplayBinCount() values); reads
     /// the first BinsNeeded() magnitudes and, for the summarised part, up to the last position.

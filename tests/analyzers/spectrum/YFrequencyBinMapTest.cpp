@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -96,6 +100,97 @@ TEST(YFrequencyBinMapTest, PeaksAreRebuiltByTheParabolaAndFlanksLinearly)
         EXPECT_GE(out[v], out[v - 1]) << v;
     for (int v = top + 1; v < 64; ++v)
         EXPECT_LE(out[v], out[v - 1]) << v;
+}
+
+/// fftSize / 2 magnitudes that end where an inaccessible page begins: a read past the last bin
+/// stops the test.
+class GuardedBins
+{
+public:
+    explicit GuardedBins(int32_t count)
+    {
+        const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        const size_t bytes = static_cast<size_t>(count) * sizeof(float);
+        m_dataBytes = (bytes + page - 1) / page * page;
+        m_size = m_dataBytes + page;
+        void* block = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED)
+            return;
+        m_block = static_cast<char*>(block);
+        if (mprotect(m_block + m_dataBytes, page, PROT_NONE) != 0)
+            return;
+        m_bins = reinterpret_cast<float*>(m_block + m_dataBytes) - count;
+    }
+    ~GuardedBins()
+    {
+        if (m_block != nullptr)
+            munmap(m_block, m_size);
+    }
+    GuardedBins(const GuardedBins&) = delete;
+    GuardedBins& operator=(const GuardedBins&) = delete;
+
+    float* Bins() const noexcept { return m_bins; }
+
+private:
+    char* m_block = nullptr;
+    size_t m_size = 0;
+    size_t m_dataBytes = 0;
+    float* m_bins = nullptr;
+};
+
+TEST(YFrequencyBinMapTest, NoMappingReadsPastTheLastFFTBin)
+{
+    // The analyzer's whole axis and its level axes (each at the rate of its level), and the
+    // spectrogram's axis, at rates whose Nyquist frequency lies below, at and above 20 kHz.
+    struct Axis
+    {
+        int32_t count;
+        double low;
+        double high;
+        int32_t rateDivider;
+    };
+    const Axis axes[] = {{1024, 20.0, 20000.0, 1}, {411, 1715.0, 20000.0, 1}, {411, 611.0, 7206.0, 2},
+                         {409, 20.0, 611.0, 8},    {204, 20.0, 110.0, 16},    {2, 20.0, 20000.0, 1}};
+    for (const int32_t fftSize : {64, 128, 256, 512, 1024, 4096})
+    {
+        for (const double rate : {8000.0, 22050.0, 32000.0, 44100.0, 48000.0, 96000.0})
+        {
+            for (const Axis& axis : axes)
+            {
+                SCOPED_TRACE(std::to_string(fftSize) + " points at " + std::to_string(rate) + " Hz, " +
+                             std::to_string(axis.count) + " display bins");
+                const int32_t bins = fftSize / 2;
+                GuardedBins guarded(bins);
+                float* const b = guarded.Bins();
+                ASSERT_NE(b, nullptr);
+                for (int32_t i = 0; i < bins; ++i)
+                    b[i] = 0.5f + 0.25f * std::sin(0.7f * static_cast<float>(i));
+                b[bins - 1] = 0.75f;
+                YFrequencyBinMap map;
+                const int32_t needed = map.Configure(fftSize, axis.count, rate / axis.rateDivider, axis.low, axis.high);
+                EXPECT_LE(needed, bins);
+                std::vector<float> out(static_cast<size_t>(axis.count));
+                for (const bool useMaximum : {true, false})
+                {
+                    for (const bool linear : {false, true})
+                    {
+                        map.Map(b, out.data(), useMaximum, linear);
+                        for (int32_t v = 0; v < axis.count; ++v)
+                            ASSERT_TRUE(std::isfinite(out[static_cast<size_t>(v)])) << v;
+                    }
+                }
+                // Display bins within the last FFT bin hold its value.
+                map.Map(b, out.data(), true, true);
+                for (int32_t v = 0; v < std::min(map.DenseCount(), axis.count); ++v)
+                {
+                    if (static_cast<int32_t>(map.Positions()[v]) == bins - 1)
+                    {
+                        ASSERT_FLOAT_EQ(out[static_cast<size_t>(v)], 0.75f) << v;
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace
