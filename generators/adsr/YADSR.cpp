@@ -60,6 +60,7 @@ YADSR::YADSR() : tremoloShape(std::make_unique<YSignalGenerator>())
     workingEnvelope.ReservePoints(kReservedPoints);
     m_releaseScratch.ReservePoints(kReservedPoints);
     ResetCustomShapes();
+    LendLockToTremolo();
 }
 
 YADSR::~YADSR() = default;
@@ -78,12 +79,28 @@ void YADSR::SetLock(YLock* newLock) noexcept
     lock = newLock;
     attackEnvelope.SetLock(newLock);
     releaseEnvelope.SetLock(newLock);
+    LendLockToTremolo();
+}
+
+void YADSR::LendLockToTremolo() noexcept
+{
+    if (!tremoloShape)
+        return;
+    // Its renders and the builds of its curves are serialised with the owner's preparation and
+    // the audio side's reads; without an owner's lock the generator keeps its own.
+    YSignalGenerator& g = *tremoloShape;
+    g.SetLock(lock);
+    for (YEnvelope* envelope : {&g.Envelope, &g.Transform, &g.AmplitudeTransform})
+        envelope->SetLock(g.GetLock());
 }
 
 YSignalGenerator& YADSR::TremoloShape()
 {
     if (!tremoloShape)
+    {
         tremoloShape = std::make_unique<YSignalGenerator>();
+        LendLockToTremolo();
+    }
     return *tremoloShape;
 }
 

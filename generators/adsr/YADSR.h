@@ -86,10 +86,11 @@ public:
     /// Audio thread; never allocates, never waits.
     double Process(YADSRVoice& voice, double step) noexcept;
 
-    /// The tremolo shape, created on first need (its lock pointed at the envelope's lock).
+    /// The tremolo shape, created on first need; it and its curves render under the envelope's
+    /// lock (the generator's own while the envelope has none).
     YSignalGenerator& TremoloShape();
     bool HasTremoloShape() const noexcept { return tremoloShape != nullptr; }
-    /// Points the lock of the envelope, of the tremolo shape's users and of the drawn shapes.
+    /// Points the lock of the envelope, of the tremolo shape and its curves and of the drawn shapes.
     void SetLock(YLock* newLock) noexcept;
     YLock* GetLock() const noexcept { return lock; }
 
@@ -131,6 +132,8 @@ private:
     float TremoloWave(double phase) const noexcept;
     void UpdateLocked();
     void ResetCustomShapes();
+    /// Points the tremolo shape and its three curves at the envelope's lock.
+    void LendLockToTremolo() noexcept;
     void SetTremoloRates();
 
     YLock* lock = nullptr;

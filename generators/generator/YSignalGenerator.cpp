@@ -137,12 +137,20 @@ void YGeneratorHarmonicsBlock::Reset() noexcept
 
 YSignalGenerator::YSignalGenerator() : m_table(m_cycle + 1), m_cycle{}
 {
+    // A work buffer of the shared transform for this generator's renders, so that the audio
+    // thread's renders find one without allocating.
+    YGeneratorTransformPool::Reserve();
     YGeneratorShapeTables::BuildShapeTables();
     Reset(true);
     m_lock = &m_ownLock;
     // Every later width reuses this storage, so an update's smoothing allocates nothing.
     m_curves.smoother.Set(kMaxSmoothingWidth, 0.0);
     m_curves.smoother.PrepareConvolution(kN, true);
+}
+
+YSignalGenerator::~YSignalGenerator()
+{
+    YGeneratorTransformPool::Unreserve();
 }
 
 YString YSignalGenerator::ShapeCaption(double shape)
@@ -268,7 +276,7 @@ void YSignalGenerator::Update()
 {
     {
         YScopedLock lock(m_lock, true, YLock::kExclusive);
-        RenderTable();
+        RenderTable(true);
     }
     NotifyGUI();
 }
@@ -276,13 +284,10 @@ void YSignalGenerator::Update()
 bool YSignalGenerator::TryUpdate()
 {
     const YTryLock lock(*m_lock, YLock::kExclusive);
-    if (!lock.Held())
-        return false;
-    RenderTable();
-    return true;
+    return lock.Held() && RenderTable(false);
 }
 
-void YSignalGenerator::RenderTable()
+bool YSignalGenerator::RenderTable(bool wait)
 {
     float* const table = m_cycle + 1;
     if (Mode == kModeHarmonics)
@@ -290,9 +295,12 @@ void YSignalGenerator::RenderTable()
         if (ReanalysisPending)
         {
             ReanalysisPending = false;
-            RenderCustomSample(ActiveHarmonics);
+            RegenerateHarmonics(ActiveHarmonics);
         }
-        RenderFromHarmonics(table, ActiveHarmonics);
+        // Without waiting, a transform pool whose buffers are all in use leaves the table and the
+        // changed flag as they are for the next try.
+        if (!RenderHarmonics(table, ActiveHarmonics, wait))
+            return false;
     }
     else if (Mode == kModeNormal)
     {
@@ -303,6 +311,7 @@ void YSignalGenerator::RenderTable()
     m_spanRatio = m_spanY / m_spanX;
     m_samplesPerSpan = kTableSize * m_spanX / m_spanY;
     m_changed = 0;
+    return true;
 }
 
 void YSignalGenerator::RenderPreview(float* table)
@@ -569,6 +578,14 @@ void YSignalGenerator::RenderShapeWith(float* out, YGeneratorShapeBlock& block, 
 
 void YSignalGenerator::RenderFromHarmonics(float* out, const YGeneratorHarmonicsBlock& block)
 {
+    RenderHarmonics(out, block, true);
+}
+
+bool YSignalGenerator::RenderHarmonics(float* out, const YGeneratorHarmonicsBlock& block, bool wait) const
+{
+    const YGeneratorTransformPool::Lease transform(wait);
+    if (!transform.Held())
+        return false;
     std::fill(out, out + kN, 0.0f);
     const int32_t n = std::clamp(Count, 0, kHarmonics);
     for (int32_t k = 0; k < n; ++k)
@@ -578,10 +595,7 @@ void YSignalGenerator::RenderFromHarmonics(float* out, const YGeneratorHarmonics
         out[2 * (k + 1)] = a * std::sin(phi);
         out[2 * (k + 1) + 1] = -a * std::cos(phi);
     }
-    {
-        const YGeneratorTransformPool::Lease transform;
-        transform.Inverse(out, out);
-    }
+    transform.Inverse(out, out);
     float m = 0.0f;
     for (int32_t i = 0; i < kN; ++i)
         m = std::max(m, std::fabs(out[i]));
@@ -594,11 +608,17 @@ void YSignalGenerator::RenderFromHarmonics(float* out, const YGeneratorHarmonics
         g = -g;
     for (int32_t i = 0; i < kN; ++i)
         out[i] *= g;
+    return true;
 }
 
 void YSignalGenerator::RenderCustomSample(YGeneratorHarmonicsBlock& block)
 {
     YScopedLock lock(m_lock, true, YLock::kExclusive);
+    RegenerateHarmonics(block);
+}
+
+void YSignalGenerator::RegenerateHarmonics(YGeneratorHarmonicsBlock& block) const noexcept
+{
     float* const mags = block.Magnitudes;
     float* const phases = block.Phases;
     double a = 1.0;

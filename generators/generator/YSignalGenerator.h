@@ -59,6 +59,7 @@ public:
 
     /// A generator with every setting at its default and the "Sine" cycle rendered.
     YSignalGenerator();
+    ~YSignalGenerator() override;
     YSignalGenerator(const YSignalGenerator&) = delete;
     YSignalGenerator& operator=(const YSignalGenerator&) = delete;
 
@@ -108,9 +109,10 @@ public:
     /// notifies the GUI. Throws "Could not acquire lock." when the lock refuses.
     void Update();
     /// The audio thread's form of Update: renders only when the generator's lock is free at once
-    /// and answers whether it did; a busy lock leaves the table and the changed flag as they are,
-    /// for the next try. Posts no GUI notice (the owner's display update does).
-    /// Audio thread; never waits.
+    /// (and, in "Harmonics" mode, a work buffer of the shared transform) and answers whether it
+    /// did; a busy lock or pool leaves the table and the changed flag as they are, for the next
+    /// try. Posts no GUI notice (the owner's display update does).
+    /// Audio thread; never waits; a "Harmonics" render never allocates.
     bool TryUpdate();
     /// Every setting to its default; with apply the edited settings become active and the table
     /// is rendered.
@@ -180,6 +182,8 @@ public:
     void RefreshOwner();
     /// Points rendering at an owner's lock (null: the generator's own).
     void SetLock(YLock* lock) noexcept { m_lock = lock != nullptr ? lock : &m_ownLock; }
+    /// The lock renders run under: the owner's or the generator's own.
+    YLock* GetLock() const noexcept { return m_lock; }
 
     // Settings (stored by the generator's settings store).
     int32_t Mode = kModeNormal;
@@ -243,8 +247,14 @@ private:
     /// The "Normal" render with the given curves, rebuilt from the envelopes when they changed.
     void RenderShapeWith(float* out, YGeneratorShapeBlock& block, Curves& curves);
     /// Update's work under the held lock: the table from the active settings, guard points, spans,
-    /// and the changed flag cleared.
-    void RenderTable();
+    /// and the changed flag cleared. Without wait (the audio thread's TryUpdate) it never waits
+    /// nor allocates, and answers false, changing nothing, when the transform has no free work
+    /// buffer.
+    bool RenderTable(bool wait);
+    /// RenderFromHarmonics; without wait false, out untouched, when no work buffer is free.
+    bool RenderHarmonics(float* out, const YGeneratorHarmonicsBlock& block, bool wait) const;
+    /// RenderCustomSample's work, under a lock the caller holds.
+    void RegenerateHarmonics(YGeneratorHarmonicsBlock& block) const noexcept;
     /// The three envelopes at their defaults.
     void ResetCurves();
     /// Sets RenderPending (and ReanalysisPending as given) and posts the render request.

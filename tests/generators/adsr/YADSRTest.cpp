@@ -516,6 +516,73 @@ TEST(YADSRTest, AudioSideNeverAllocatesNorWaits)
     EXPECT_DOUBLE_EQ(p.adsr.stages.attackEnd - p.adsr.stages.delayEnd, 4.0 * kRate);
 }
 
+/// A lock that counts its holds (it never refuses).
+class YCountingLock final : public YLock
+{
+public:
+    bool Lock(bool, int32_t mode, bool) override
+    {
+        ++(mode == kShared ? shared : exclusive);
+        return true;
+    }
+    void Unlock(int32_t) override {}
+
+    int32_t shared = 0;
+    int32_t exclusive = 0;
+};
+
+TEST(YADSRTest, TheTremoloShapeRendersUnderTheOwnersLock)
+{
+    // A stored tremolo shape with a drawn curve: its load renders the cycle and builds the curve.
+    YSignalGenerator shape;
+    shape.EditedBlock.Shape = 2.0;
+    shape.EditedBlock.EnvelopeDepth = 0.5;
+    YXMLNode node(nullptr, YString("ADSR"));
+    YXMLNode* tremolo = node.GetOrAddSubItem(YString("TremoloShape"));
+    shape.Store(YStoreContext{YStoreContext::kSave, tremolo});
+
+    YCountingLock owner;
+    YADSR adsr;
+    adsr.sampleRate = kRate;
+    adsr.SetLock(&owner);
+    YSignalGenerator& g = adsr.TremoloShape();
+    EXPECT_EQ(g.GetLock(), &owner);
+    for (const YEnvelope* envelope : {&g.Envelope, &g.Transform, &g.AmplitudeTransform})
+        EXPECT_EQ(envelope->GetLock(), &owner);
+    adsr.Store(YStoreContext{0, &node});
+    EXPECT_EQ(g.ActiveBlock.Shape, 2.0);
+    EXPECT_EQ(g.GetLock(), &owner);
+    // An editor's re-render of the tremolo table.
+    owner.exclusive = 0;
+    owner.shared = 0;
+    g.Update();
+    EXPECT_GT(owner.exclusive, 0) << "the render";
+    EXPECT_GT(owner.shared, 0) << "the drawn curve's build";
+
+    // While the owner's lock is held elsewhere, the audio side's render of the tremolo waits for
+    // the next try and the table stays as it was.
+    YCriticalSection held;
+    adsr.SetLock(&held);
+    const float before = g.Table()[1000];
+    g.EditedBlock.Shape = 0.0;
+    g.ApplyPendingSettings();
+    g.MarkChanged(true);
+    {
+        YLockHolder holder(held);
+        EXPECT_FALSE(g.TryUpdate());
+        EXPECT_EQ(g.Table()[1000], before);
+    }
+    EXPECT_TRUE(g.TryUpdate());
+    EXPECT_NE(g.Table()[1000], before);
+
+    // Without an owner's lock the generator renders under its own again.
+    adsr.SetLock(nullptr);
+    EXPECT_NE(g.GetLock(), nullptr);
+    EXPECT_NE(g.GetLock(), &held);
+    EXPECT_EQ(g.Envelope.GetLock(), g.GetLock());
+    EXPECT_TRUE(g.TryUpdate());
+}
+
 TEST(YADSRTest, OneStepFollowsTheAdvanceRules)
 {
     // The start delay: the level is 0, the position moves by the step, a pending release waits.

@@ -4,6 +4,8 @@
 #include "foundation/core/YGlobalRandom.h"
 #include "generators/generator/YGeneratorPitchFinder.h"
 #include "generators/generator/YGeneratorShapeTables.h"
+#include "generators/generator/detail/YGeneratorTransformPool.h"
+#include "tests/support/YAllocationCounter.h"
 #include "tests/generators/audio/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -53,6 +56,56 @@ TEST(YSignalGeneratorHarmonicsTest, TheDefaultHarmonicIsASineOfFullScale)
 
 // A sawtooth analyses to harmonics of amplitude 2/(pi n) (magnitudes are their roots, phases a
 // quarter cycle for a falling saw's sines), and the harmonics rebuild its band-limited series.
+TEST(YSignalGeneratorHarmonicsTest, TheAudioSidesRenderNeverWaitsForTheTransform)
+{
+    YSignalGenerator generator;
+    generator.Mode = YSignalGenerator::kModeHarmonics;
+    generator.Count = 3;
+    generator.EditedHarmonics.Magnitudes[2] = 0.5f;
+    generator.ApplyPendingSettings();
+    generator.Update();
+    const std::vector<float> before(generator.Table(), generator.Table() + kN);
+
+    // A change that the audio side renders: the made generator's share of the transform's work
+    // buffers is there, so the render allocates nothing.
+    generator.EditedHarmonics.Magnitudes[1] = 0.7f;
+    generator.ApplyPendingSettings();
+    generator.MarkChanged(true);
+    {
+        YAllocationCounter counter;
+        ASSERT_TRUE(generator.TryUpdate());
+        EXPECT_EQ(counter.HeapCalls(), 0);
+    }
+    const std::vector<float> changed(generator.Table(), generator.Table() + kN);
+    EXPECT_NE(changed, before);
+
+    // With every work buffer in use the audio side's render keeps the table for the next try.
+    generator.EditedHarmonics.Magnitudes[1] = 0.0f;
+    generator.ApplyPendingSettings();
+    generator.MarkChanged(true);
+    std::vector<std::unique_ptr<YGeneratorTransformPool::Lease>> leases;
+    for (;;)
+    {
+        auto lease = std::make_unique<YGeneratorTransformPool::Lease>(false);
+        if (!lease->Held())
+            break;
+        leases.push_back(std::move(lease));
+    }
+    ASSERT_GE(leases.size(), 2u);
+    {
+        YAllocationCounter counter;
+        EXPECT_FALSE(generator.TryUpdate());
+        EXPECT_EQ(counter.HeapCalls(), 0);
+    }
+    EXPECT_EQ(generator.GetChangedFlag(), 1);
+    EXPECT_EQ(std::vector<float>(generator.Table(), generator.Table() + kN), changed);
+    leases.clear();
+    EXPECT_TRUE(generator.TryUpdate());
+    EXPECT_EQ(generator.GetChangedFlag(), 0);
+    for (int i = 0; i < kN; ++i)
+        ASSERT_NEAR(generator.Table()[i], before[static_cast<size_t>(i)], 1e-6f) << i;
+}
+
 TEST(YSignalGeneratorHarmonicsTest, ASawtoothAnalysesToItsSeriesAndRebuildsIt)
 {
     YSignalGenerator generator;

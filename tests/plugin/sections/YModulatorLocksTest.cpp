@@ -4,11 +4,13 @@
 #include "generators/generator/YSignalGenerator.h"
 #include "modulation/links/YParameterLink.h"
 #include "modulation/multiparameters/YMultiParameter.h"
+#include "tests/detail/YAllocationCounter.h"
 #include "tests/plugin/sections/detail/YModulatorHost.h"
 #include "tests/support/YLockHolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -57,6 +59,36 @@ float CurveAt(double shape, double phase, double x)
     const float f = static_cast<float>(y - i);
     const float* t = generator.Table();
     return t[i] + f * (t[i + 1] - t[i]);
+}
+
+/// A lock that grants every request and counts the requests that would wait and those that
+/// only try.
+class YRecordingLock final : public YLock
+{
+public:
+    bool Lock(bool wait, int32_t, bool) override
+    {
+        ++(wait ? waits : tries);
+        return true;
+    }
+    void Unlock(int32_t) override {}
+
+    int32_t waits = 0;
+    int32_t tries = 0;
+};
+
+/// Harmonics 1 to 6 with falling levels and their own phases.
+void SetHarmonics(YSignalGenerator& generator)
+{
+    generator.Mode = YSignalGenerator::kModeHarmonics;
+    generator.Count = 6;
+    for (int32_t k = 0; k < 6; ++k)
+    {
+        generator.EditedHarmonics.Magnitudes[k] = 1.0f / static_cast<float>(k + 1);
+        generator.EditedHarmonics.Phases[k] = 0.1f * static_cast<float>(k);
+    }
+    generator.ApplyPendingSettings();
+    generator.Update();
 }
 
 } // namespace
@@ -206,4 +238,45 @@ TEST(YModulatorLocksTest, ASwitchedOffModulatorGivesItsTargetBackItsValueUnlessT
     ASSERT_TRUE(RunsWithoutWaiting(host, 0.01, holder)) << "the restore waited for the link list";
     EXPECT_FALSE(lfo.IsEnabled());
     EXPECT_DOUBLE_EQ(host.plugin->m_drive.GetNormalized(), moved);
+}
+
+TEST(YModulatorLocksTest, AHarmonicsCurveReRenderedByABlockMakesNoHeapCallsAndOnlyTries)
+{
+    // The second modulator drives the first one's Shape, so every block marks the first one's
+    // curve changed and renders it again from its harmonics.
+    ModesHost host(2);
+    YLFO& shaped = host.Modulator(0);
+    YLFO& shaper = host.Modulator(1);
+    shaper.Frequency().Value().Reference().Set(5.0);
+    YParameterLink& shape = Link(shaper, *host.plugin, YString("Modulators - Mod 1 - Shape - Shape"));
+    ASSERT_TRUE(shape.HasTarget());
+    SetHarmonics(shaped.Generator());
+    YSignalGenerator reference;
+    SetHarmonics(reference);
+    for (YLFO* lfo : {&shaped, &shaper})
+    {
+        lfo->Enabled().SetNormalized(1.0);
+        lfo->Enabled().OnChanged(1.0);
+    }
+    host.Run(0.05, Silence());
+
+    YRecordingLock lock;
+    shaped.Generator().SetLock(&lock);
+    // A preset applied on the GUI side asks for the harmonics to be generated again from their
+    // settings, which the next render does; the table left is one the blocks have to replace.
+    shaped.Generator().OnPresetChanged();
+    reference.Seed = shaped.Generator().Seed;
+    reference.OnPresetChanged();
+    reference.Update();
+    std::fill(shaped.Generator().EditTable(), shaped.Generator().EditTable() + YSignalGenerator::kTableSize, 0.0f);
+    const double shapeBefore = shaped.Generator().ActiveBlock.Shape;
+    YAllocationCounter::Start();
+    host.Run(0.23, Silence());
+    EXPECT_EQ(YAllocationCounter::Stop(), 0);
+    EXPECT_EQ(lock.waits, 0) << "a block waited for the generator's lock";
+    EXPECT_GT(lock.tries, 10) << "the blocks rendered the curve";
+    EXPECT_NE(shaped.Generator().ActiveBlock.Shape, shapeBefore);
+    for (int32_t i = 0; i < YSignalGenerator::kTableSize; ++i)
+        ASSERT_EQ(shaped.Generator().Table()[i], reference.Table()[i]) << i;
+    shaped.Generator().SetLock(nullptr);
 }
