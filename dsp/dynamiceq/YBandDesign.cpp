@@ -174,12 +174,12 @@ YBandDesign& YBandDesign::operator=(const YBandDesign& other)
     return *this;
 }
 
-void YBandDesign::Reserve()
+void YBandDesign::Reserve(int32_t sections)
 {
     // The counts move within the reserved storage: sections beyond the count in use stay as spares.
-    while (m_sections.Count() < kMaxSections)
+    while (m_sections.Count() < sections)
         m_sections.Add(YBiquadFilter());
-    while (m_weights.Count() < kMaxSections)
+    while (m_weights.Count() < sections)
         m_weights.Add(0.0);
 }
 

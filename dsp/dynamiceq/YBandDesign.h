@@ -51,6 +51,8 @@ public:
     /// Most sections a design of any shape, width or order has: two halves of two Butterworth
     /// groups (rows 8 and 9) for the band shelves.
     static constexpr int32_t kMaxSections = 38;
+    /// Most sections a band-isolating design has: two halves of one Butterworth group (row 9).
+    static constexpr int32_t kMaxIsolatingSections = 20;
 
     YBandDesign() = default;
     YBandDesign(const YBandDesign& other) = default;
@@ -60,8 +62,9 @@ public:
     /// grows only when it holds fewer sections than the other design uses.
     YBandDesign& operator=(const YBandDesign& other);
 
-    /// Makes room for kMaxSections sections, so that no design pass allocates. Set-up; allocates.
-    void Reserve();
+    /// Makes room for the given number of sections, so that no design pass needing no more
+    /// allocates. Set-up; allocates.
+    void Reserve(int32_t sections);
 
     /// Empties the design and stores the shape number (the storage stays).
     void Clear(int32_t shape) noexcept;

@@ -92,8 +92,8 @@ void YBandProcessItem::Reserve(int32_t channelCount)
     SetDesignCount(channels);
     m_designCount = used;
     for (YBandDesign& design : m_designs)
-        design.Reserve();
-    m_detectorDesign.Reserve();
+        design.Reserve(YBandDesign::kMaxSections);
+    m_detectorDesign.Reserve(YBandDesign::kMaxIsolatingSections);
     const int32_t grid = std::max(channels, 2);
     if (m_linkGrid.RowCount() != grid || m_linkGrid.Row(0).Count() != grid)
         m_linkGrid.Resize(grid, grid);

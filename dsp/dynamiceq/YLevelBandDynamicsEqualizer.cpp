@@ -386,7 +386,7 @@ void YLevelBandDynamicsEqualizer::ReserveChannel(YBandChannelState& state)
     for (int32_t i = 0; i < state.m_detectors.Count() + state.m_detectors.SpareCount(); ++i)
     {
         YBandDetectorState& detector = *detectors[i];
-        detector.m_designStates.Reserve(YBandDesign::kMaxSections);
+        detector.m_designStates.Reserve(YBandDesign::kMaxIsolatingSections);
         detector.m_follower.rmsWindow.Reserve(static_cast<int32_t>(rms * rate) + 1);
         detector.m_follower.holdWindow.Reserve(static_cast<int32_t>(std::lround(hold * rate)) + 1);
         if (delay * rate >= 1.0)

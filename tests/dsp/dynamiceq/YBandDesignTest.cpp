@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -273,13 +274,37 @@ TEST(YBandDesignTest, ANonFiniteSampleRestartsTheModulatedRunnerFromSilence)
             d.ProcessModulated(s.data(), p.data(), channels, n, gain.data(), factor.data());
             d.ProcessModulated(r.data(), q.data(), channels, n, gain.data(), factor.data());
             for (int32_t i = 0; i < n && block > 0; ++i)
+            {
                 ASSERT_TRUE(std::isfinite(x[0][static_cast<size_t>(i)])) << channels << " channels, block " << block;
-            if (block == 2)
-                for (int32_t i = n - 100; i < n; ++i)
-                    ASSERT_NEAR(x[0][static_cast<size_t>(i)], y[0][static_cast<size_t>(i)], 1e-4)
-                        << channels << " channels, sample " << i;
+            }
+            for (int32_t i = n - 100; i < n && block == 2; ++i)
+            {
+                ASSERT_NEAR(x[0][static_cast<size_t>(i)], y[0][static_cast<size_t>(i)], 1e-4)
+                    << channels << " channels, sample " << i;
+            }
         }
     }
+}
+
+TEST(YBandDesignTest, NoShapeWidthOrOrderNeedsMoreThanTheReservedSections)
+{
+    // The equalizer reserves this many sections per design at set-up; the band shelves of steepness
+    // just below 10 reach it.
+    int32_t most = 0;
+    int32_t mostIsolating = 0;
+    for (const int32_t shape : {0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 16, 17})
+        for (int32_t w = 0; w <= 1000; ++w)
+            for (const double order : {0.0, 4.5, 9.49, 9.99999, 10.0, 40.0})
+                for (const double f : {20.0, 1000.0, 23999.0})
+                {
+                    YBandDesign d;
+                    d.Design(shape, 6.0, f, kRate, 0.7, w / 1000.0, order);
+                    most = std::max(most, d.SectionCount());
+                    d.DesignIsolating(shape, 6.0, f, kRate, 0.7, w / 1000.0, order, false);
+                    mostIsolating = std::max(mostIsolating, d.SectionCount());
+                }
+    EXPECT_EQ(most, YBandDesign::kMaxSections);
+    EXPECT_EQ(mostIsolating, YBandDesign::kMaxIsolatingSections);
 }
 
 TEST(YBandDesignTest, EmptyAndUnknownDesignsAreFlat)
