@@ -10,15 +10,127 @@ namespace
 template <int32_t Number>
 constexpr bool kAvx2Written = false;
 template <>
+constexpr bool kAvx2Written<34> = true; // AnyAbsAtLeast
+template <>
+constexpr bool kAvx2Written<35> = true; // Negate
+template <>
+constexpr bool kAvx2Written<36> = true; // FillRamp
+template <>
+constexpr bool kAvx2Written<37> = true; // Fraction
+template <>
+constexpr bool kAvx2Written<38> = true; // SubtractFromConstant
+template <>
 constexpr bool kAvx2Written<39> = true; // Clamp
+template <>
+constexpr bool kAvx2Written<40> = true; // DeinterleaveStereo
+template <>
+constexpr bool kAvx2Written<41> = true; // Decimate
+template <>
+constexpr bool kAvx2Written<42> = true; // DecimateAdd
+template <>
+constexpr bool kAvx2Written<43> = true; // MultiplyByRamp
+template <>
+constexpr bool kAvx2Written<44> = true; // AddScaled
+template <>
+constexpr bool kAvx2Written<45> = true; // AddScaledRamp
+template <>
+constexpr bool kAvx2Written<46> = true; // AddThenScale
 template <>
 constexpr bool kAvx2Written<47> = true; // AddScaleClamp
 template <>
 constexpr bool kAvx2Written<48> = true; // ScaleOffset
 template <>
+constexpr bool kAvx2Written<49> = true; // ScaleToTwo
+template <>
+constexpr bool kAvx2Written<50> = true; // AddScaledToTwo
+template <>
+constexpr bool kAvx2Written<51> = true; // MultiplyToTwo
+template <>
+constexpr bool kAvx2Written<52> = true; // AddProductToTwo
+template <>
+constexpr bool kAvx2Written<53> = true; // MultiplyScaled
+template <>
+constexpr bool kAvx2Written<54> = true; // AddProductScaled
+template <>
+constexpr bool kAvx2Written<55> = true; // Mix
+template <>
+constexpr bool kAvx2Written<56> = true; // MixInto
+template <>
+constexpr bool kAvx2Written<57> = true; // MixByBuffers
+template <>
+constexpr bool kAvx2Written<58> = true; // MixRamped
+template <>
+constexpr bool kAvx2Written<59> = true; // CrossfadeByBuffer
+template <>
+constexpr bool kAvx2Written<60> = true; // ComplexMultiplyConjugate
+template <>
+constexpr bool kAvx2Written<61> = true; // FourthPower
+template <>
+constexpr bool kAvx2Written<62> = true; // SumOfSquares
+template <>
 constexpr bool kAvx2Written<63> = true; // SumOfSquaresScaled
 template <>
+constexpr bool kAvx2Written<64> = true; // Add
+template <>
+constexpr bool kAvx2Written<65> = true; // StereoToMidSide
+template <>
+constexpr bool kAvx2Written<66> = true; // MidSideToStereo
+template <>
+constexpr bool kAvx2Written<67> = true; // Balance
+template <>
+constexpr bool kAvx2Written<68> = true; // BalanceRamped
+template <>
+constexpr bool kAvx2Written<69> = true; // BalancePanLaw
+template <>
+constexpr bool kAvx2Written<70> = true; // BalancePanLawRamped
+template <>
+constexpr bool kAvx2Written<71> = true; // BalanceWidth
+template <>
+constexpr bool kAvx2Written<72> = true; // StereoWidth
+template <>
+constexpr bool kAvx2Written<73> = true; // StereoWidthRamped
+template <>
+constexpr bool kAvx2Written<74> = true; // Swap
+template <>
+constexpr bool kAvx2Written<75> = true; // CenteredMovingAverage
+template <>
+constexpr bool kAvx2Written<76> = true; // MultiplyByGeometricRamp
+template <>
+constexpr bool kAvx2Written<77> = true; // AddConstant
+template <>
+constexpr bool kAvx2Written<78> = true; // SubtractConstant
+template <>
+constexpr bool kAvx2Written<79> = true; // MaxConstantMix
+template <>
+constexpr bool kAvx2Written<80> = true; // MinConstantMix
+template <>
+constexpr bool kAvx2Written<81> = true; // MultiplyMix
+template <>
+constexpr bool kAvx2Written<82> = true; // AddMix
+template <>
+constexpr bool kAvx2Written<83> = true; // SubtractMix
+template <>
+constexpr bool kAvx2Written<84> = true; // MaxMix
+template <>
+constexpr bool kAvx2Written<85> = true; // MinMix
+template <>
 constexpr bool kAvx2Written<89> = true; // CurveQuadraticMapFloat
+template <>
+constexpr bool kAvx2Written<110> = true; // FillRampDouble
+template <>
+constexpr bool kAvx2Written<111> = true; // ClampDouble
+template <>
+constexpr bool kAvx2Written<112> = true; // AddThenScaleDouble
+template <>
+constexpr bool kAvx2Written<113> = true; // ScaleOffsetDouble
+template <>
+constexpr bool kAvx2Written<114> = true; // Normalize2DDouble
+template <>
+constexpr bool kAvx2Written<115> = true; // Perpendicular2DDouble
+template <>
+constexpr bool kAvx2Written<116> = true; // CubeDouble
+template <>
+constexpr bool kAvx2Written<117> = true; // FourthPowerDouble
 template <>
 constexpr bool kAvx2Written<146> = true; // SelectShaperKernel
 template <>

@@ -1,6 +1,8 @@
 #include "bench/kernels/detail/BenchSupport.h"
 #include "kernels/YKernelReference.h"
+#include "kernels/YKernelDispatch.h"
 #include "kernels/detail/YKernelForms.h"
+#include "platform/cpu/YCpuProbe.h"
 
 using KernelBench::CountSamples;
 using KernelBench::Noise;
@@ -8,9 +10,85 @@ using KernelBench::Noise;
 namespace
 {
 
+// The level a benchmark's form needs: 8 for the AVX2 forms, 0 for the others.
+template <auto Kernel>
+constexpr int32_t kLevel = 0;
+
+bool Runs(benchmark::State& state, int32_t level)
+{
+    static const int32_t s_level = YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware());
+    return KernelBench::LevelAvailable(state, level, s_level);
+}
+
+template <auto Kernel>
+void NegateBench(benchmark::State& state)
+{
+    if (!Runs(state, kLevel<Kernel>))
+        return;
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto x = Noise<float>(n, 1);
+    for (auto _ : state)
+    {
+        Kernel(x.data(), n);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, n);
+}
+
+template <auto Kernel>
+void MixBench(benchmark::State& state)
+{
+    if (!Runs(state, kLevel<Kernel>))
+        return;
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto a = Noise<float>(n, 1);
+    auto b = Noise<float>(n, 2);
+    std::vector<float> dst(n);
+    for (auto _ : state)
+    {
+        Kernel(dst.data(), a.data(), b.data(), n, 0.25f, 0.75f);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, n);
+}
+
+template <auto Kernel>
+void BalanceBench(benchmark::State& state)
+{
+    if (!Runs(state, kLevel<Kernel>))
+        return;
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto l = Noise<float>(n, 1);
+    auto r = Noise<float>(n, 2);
+    for (auto _ : state)
+    {
+        Kernel(l.data(), r.data(), l.data(), r.data(), n, 1.0f, -0.2f, 0, nullptr);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, n);
+}
+
+template <auto Kernel>
+void DecimateBench(benchmark::State& state)
+{
+    if (!Runs(state, kLevel<Kernel>))
+        return;
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto src = Noise<float>(4 * static_cast<size_t>(n), 1);
+    std::vector<float> dst(n);
+    for (auto _ : state)
+    {
+        Kernel(dst.data(), src.data(), n, 4);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, n);
+}
+
 template <auto Kernel>
 void AddScaledBench(benchmark::State& state)
 {
+    if (!Runs(state, kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto src = Noise<float>(n, 1);
     auto dst = Noise<float>(n, 2);
@@ -25,6 +103,8 @@ void AddScaledBench(benchmark::State& state)
 template <auto Kernel>
 void ClampBench(benchmark::State& state)
 {
+    if (!Runs(state, kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto src = Noise<float>(n, 1, 2.0);
     std::vector<float> dst(n);
@@ -39,6 +119,8 @@ void ClampBench(benchmark::State& state)
 template <auto Kernel>
 void MixRampedBench(benchmark::State& state)
 {
+    if (!Runs(state, kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto a = Noise<float>(n, 1);
     auto b = Noise<float>(n, 2);
@@ -54,6 +136,8 @@ void MixRampedBench(benchmark::State& state)
 template <auto Kernel>
 void BalanceRampedBench(benchmark::State& state)
 {
+    if (!Runs(state, kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto l = Noise<float>(n, 1);
     auto r = Noise<float>(n, 2);
@@ -68,6 +152,8 @@ void BalanceRampedBench(benchmark::State& state)
 template <auto Kernel>
 void StereoWidthRampedBench(benchmark::State& state)
 {
+    if (!Runs(state, kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto l = Noise<float>(n, 1);
     auto r = Noise<float>(n, 2);
@@ -82,6 +168,8 @@ void StereoWidthRampedBench(benchmark::State& state)
 template <auto Kernel>
 void SumOfSquaresBench(benchmark::State& state)
 {
+    if (!Runs(state, kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto l = Noise<float>(n, 1);
     auto r = Noise<float>(n, 2);
@@ -98,6 +186,8 @@ void SumOfSquaresBench(benchmark::State& state)
 template <auto Kernel>
 void FractionBench(benchmark::State& state)
 {
+    if (!Runs(state, kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto src = Noise<float>(n, 1, 100.0);
     std::vector<float> dst(n);
@@ -112,6 +202,8 @@ void FractionBench(benchmark::State& state)
 template <auto Kernel>
 void MovingAverageBench(benchmark::State& state)
 {
+    if (!Runs(state, kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto src = Noise<float>(n, 1);
     std::vector<float> dst(n);
@@ -140,3 +232,26 @@ BENCHMARK(SumOfSquaresBench<YKernelReference::SumOfSquaresScaled>)->KERNEL_BENCH
 BENCHMARK(FractionBench<YKernelsSse2::Fraction>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(FractionBench<YKernelReference::Fraction>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(MovingAverageBench<YKernelsSse2::CenteredMovingAverage>)->KERNEL_BENCH_LENGTHS;
+
+// Each slot's AVX2 form against its SSE2 form in the same run.
+#define KERNEL_FORM_BENCH(bench, name)                                                                    \
+    namespace                                                                                             \
+    {                                                                                                     \
+    template <>                                                                                           \
+    constexpr int32_t kLevel<YKernelsAvx2::name> = 8;                                                     \
+    }                                                                                                     \
+    BENCHMARK(bench<YKernelsSse2::name>)->KERNEL_FORM_BENCH_LENGTHS;                                      \
+    BENCHMARK(bench<YKernelsAvx2::name>)->KERNEL_FORM_BENCH_LENGTHS;
+
+KERNEL_FORM_BENCH(NegateBench, Negate)
+KERNEL_FORM_BENCH(AddScaledBench, AddScaled)
+KERNEL_FORM_BENCH(MixBench, Mix)
+KERNEL_FORM_BENCH(MixRampedBench, MixRamped)
+KERNEL_FORM_BENCH(FractionBench, Fraction)
+KERNEL_FORM_BENCH(ClampBench, Clamp)
+KERNEL_FORM_BENCH(SumOfSquaresBench, SumOfSquaresScaled)
+KERNEL_FORM_BENCH(DecimateBench, Decimate)
+KERNEL_FORM_BENCH(BalanceBench, Balance)
+KERNEL_FORM_BENCH(BalanceRampedBench, BalanceRamped)
+KERNEL_FORM_BENCH(StereoWidthRampedBench, StereoWidthRamped)
+KERNEL_FORM_BENCH(MovingAverageBench, CenteredMovingAverage)

@@ -1,6 +1,8 @@
-// AVX2 forms of float kernels: the SSE2 forms' operations in their order on wider registers, so
-// that every value gets the SSE2 form's bits. Nothing is fused: the build keeps floating-point
-// contraction off here as everywhere.
+// AVX2 forms of the float block, channel and stereo kernels: the SSE2 forms' operations in their
+// order on wider registers, so that every value gets the SSE2 form's bits and a plug-in sounds the
+// same on every processor. Nothing is fused: the build keeps floating-point contraction off here as
+// everywhere. Eight floats per step; the rest of a block is either handed to the SSE2 form (where
+// an element's value does not depend on its index) or done by one masked step.
 //
 // This file is built for AVX2. Its helpers have internal linkage (the shared gain step too) and it
 // calls no inline function shared with the baseline files, so none is ever emitted from here, where
@@ -83,6 +85,26 @@ inline __m256 Magnitude(__m256 v)
     return _mm256_and_ps(v, _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff)));
 }
 
+/// Whole steps of eight elements.
+struct Full
+{
+    __m256 Load(const float* p) const { return _mm256_loadu_ps(p); }
+    void Store(float* p, __m256 v) const { _mm256_storeu_ps(p, v); }
+};
+
+/// The last step of a block, of fewer than eight elements: the lanes past the block are neither
+/// read nor written (they compute on zeros), so each element gets the bits a whole step gives it.
+struct Masked
+{
+    explicit Masked(int32_t count)
+        : m_mask(_mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)))
+    {
+    }
+    __m256 Load(const float* p) const { return _mm256_maskload_ps(p, m_mask); }
+    void Store(float* p, __m256 v) const { _mm256_maskstore_ps(p, m_mask, v); }
+    __m256i m_mask;
+};
+
 } // namespace
 
 namespace YKernelsAvx2
@@ -143,12 +165,29 @@ void ScaleOffset(float* dst, const float* src, int32_t n, float k, float c)
 
 void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channelCount, int32_t n, float k)
 {
+    if (channelCount < 1 || n <= 0)
+        return;
+    const __m256 vk = _mm256_set1_ps(k);
     if (channelCount != 2)
     {
-        YKernelsSse2::SumOfSquaresScaled(dst, channels, channelCount, n, k);
+        // Every channel's squares added in channel order, then scaled, as the SSE2 form does.
+        const auto step = [&](const auto& access, int32_t i) {
+            const __m256 x0 = access.Load(channels[0] + i);
+            __m256 sum = _mm256_mul_ps(x0, x0);
+            for (int32_t c = 1; c < channelCount; ++c)
+            {
+                const __m256 x = access.Load(channels[c] + i);
+                sum = _mm256_add_ps(sum, _mm256_mul_ps(x, x));
+            }
+            access.Store(dst + i, _mm256_mul_ps(sum, vk));
+        };
+        int32_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            step(Full{}, i);
+        if (i < n)
+            step(Masked(n - i), i);
         return;
     }
-    const __m256 vk = _mm256_set1_ps(k);
     const float* first = channels[0];
     const float* second = channels[1];
     int32_t i = 0;
@@ -268,6 +307,855 @@ float Clamp(float* dst, const float* src, int32_t n, float low, float high)
     peak = _mm_max_ps(peak, _mm_movehl_ps(peak, peak));
     peak = _mm_max_ss(peak, _mm_shuffle_ps(peak, peak, 1));
     return _mm_cvtss_f32(peak);
+}
+
+} // namespace YKernelsAvx2
+
+namespace
+{
+
+// Eight floats per step, four steps per iteration while 32 remain, then single steps while eight
+// remain; i is left at the first element not done, for the caller's tail.
+template <typename Body>
+[[gnu::always_inline]] inline void Steps8(int32_t n, int32_t& i, Body&& body)
+{
+    for (; i + 32 <= n; i += 32)
+    {
+        body(i);
+        body(i + 8);
+        body(i + 16);
+        body(i + 24);
+    }
+    for (; i + 8 <= n; i += 8)
+        body(i);
+}
+
+inline __m256 Load(const float* p)
+{
+    return _mm256_loadu_ps(p);
+}
+
+inline void Store(float* p, __m256 v)
+{
+    _mm256_storeu_ps(p, v);
+}
+
+/// Lane j holds float(start + (i + j) step): the ramp formed in double per element, as the SSE2
+/// form forms it (indices are exact in double).
+inline __m256 Ramp(double start, double step, int32_t i)
+{
+    const __m256d base = _mm256_set1_pd(static_cast<double>(i));
+    const __m256d s = _mm256_set1_pd(start);
+    const __m256d d = _mm256_set1_pd(step);
+    const __m256d lo = _mm256_add_pd(s, _mm256_mul_pd(_mm256_add_pd(base, _mm256_setr_pd(0.0, 1.0, 2.0, 3.0)), d));
+    const __m256d hi = _mm256_add_pd(s, _mm256_mul_pd(_mm256_add_pd(base, _mm256_setr_pd(4.0, 5.0, 6.0, 7.0)), d));
+    return _mm256_set_m128(_mm256_cvtpd_ps(hi), _mm256_cvtpd_ps(lo));
+}
+
+/// The ramp value of one element, as the SSE2 form's one-lane steps form it.
+inline float RampAt(double start, double step, int32_t i)
+{
+    return static_cast<float>(start + static_cast<double>(i) * step);
+}
+
+inline __m256 FlipSign(__m256 v)
+{
+    return _mm256_xor_ps(v, _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int32_t>(0x80000000u))));
+}
+
+/// floor as the SSE2 form takes it: truncation less one where it rounded up, and magnitudes of
+/// 2^23 and more (infinities and NaN among them) as they are. A -0 input floors to +0 here, so
+/// its fraction is -0, the SSE2 form's bits.
+inline __m256 Floor(__m256 v)
+{
+    const __m256 truncated = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(v));
+    const __m256 floored =
+        _mm256_sub_ps(truncated, _mm256_and_ps(_mm256_cmp_ps(truncated, v, _CMP_GT_OS), _mm256_set1_ps(1.0f)));
+    const __m256 integral = _mm256_cmp_ps(Magnitude(v), _mm256_set1_ps(8388608.0f), _CMP_GE_OS);
+    return _mm256_blendv_ps(floored, v, integral);
+}
+
+} // namespace
+
+namespace YKernelsAvx2
+{
+
+bool AnyAbsAtLeast(const float* x, int32_t n, float threshold)
+{
+    // A whole iteration is tested before the answer, which is the same boolean as a test that
+    // stops at the first element; a NaN compares false.
+    const __m256 t = _mm256_set1_ps(threshold);
+    int32_t i = 0;
+    for (; i + 32 <= n; i += 32)
+    {
+        const __m256 a = _mm256_cmp_ps(Magnitude(Load(x + i)), t, _CMP_GE_OQ);
+        const __m256 b = _mm256_cmp_ps(Magnitude(Load(x + i + 8)), t, _CMP_GE_OQ);
+        const __m256 c = _mm256_cmp_ps(Magnitude(Load(x + i + 16)), t, _CMP_GE_OQ);
+        const __m256 d = _mm256_cmp_ps(Magnitude(Load(x + i + 24)), t, _CMP_GE_OQ);
+        if (_mm256_movemask_ps(_mm256_or_ps(_mm256_or_ps(a, b), _mm256_or_ps(c, d))) != 0)
+            return true;
+    }
+    return i < n && YKernelsSse2::AnyAbsAtLeast(x + i, n - i, threshold);
+}
+
+void Negate(float* x, int32_t n)
+{
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) { Store(x + at, FlipSign(Load(x + at))); });
+    if (i < n)
+        YKernelsSse2::Negate(x + i, n - i);
+}
+
+double FillRamp(float* dst, int32_t n, double start, double step)
+{
+    if (n <= 0)
+        return start;
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) { Store(dst + at, Ramp(start, step, at)); });
+    for (; i < n; ++i)
+        dst[i] = RampAt(start, step, i);
+    return start + static_cast<double>(n) * step;
+}
+
+void Fraction(float* dst, const float* src, int32_t n)
+{
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 v = Load(src + at);
+        Store(dst + at, _mm256_sub_ps(v, Floor(v)));
+    });
+    if (i < n)
+        YKernelsSse2::Fraction(dst + i, src + i, n - i);
+}
+
+void SubtractFromConstant(float* dst, const float* src, int32_t n, float c)
+{
+    const __m256 vc = _mm256_set1_ps(c);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) { Store(dst + at, _mm256_sub_ps(vc, Load(src + at))); });
+    if (i < n)
+        YKernelsSse2::SubtractFromConstant(dst + i, src + i, n - i, c);
+}
+
+void DeinterleaveStereo(float* dst0, float* dst1, const float* src, int32_t count)
+{
+    const int32_t pairs = count / 2;
+    int32_t i = 0;
+    for (; i + 8 <= pairs; i += 8)
+    {
+        const __m256 a = Load(src + 2 * i);
+        const __m256 b = Load(src + 2 * i + 8);
+        // Per 128-bit half: the even (odd) elements of a's half, then of b's; the quarters are
+        // then put in order.
+        const __m256 even = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256 odd = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+        Store(dst0 + i, _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(even), _MM_SHUFFLE(3, 1, 2, 0))));
+        Store(dst1 + i, _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(odd), _MM_SHUFFLE(3, 1, 2, 0))));
+    }
+    if (i < pairs)
+        YKernelsSse2::DeinterleaveStereo(dst0 + i, dst1 + i, src + 2 * i, count - 2 * i);
+}
+
+double MultiplyByRamp(float* dst, const float* src, int32_t n, double start, double step)
+{
+    if (n <= 0)
+        return start;
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) { Store(dst + at, _mm256_mul_ps(Ramp(start, step, at), Load(src + at))); });
+    for (; i < n; ++i)
+        dst[i] = RampAt(start, step, i) * src[i];
+    return start + static_cast<double>(n) * step;
+}
+
+void AddScaled(float* dst, const float* src, int32_t n, float k)
+{
+    const __m256 vk = _mm256_set1_ps(k);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) { Store(dst + at, _mm256_add_ps(Load(dst + at), _mm256_mul_ps(Load(src + at), vk))); });
+    if (i < n)
+        YKernelsSse2::AddScaled(dst + i, src + i, n - i, k);
+}
+
+void AddScaledRamp(float* dst, const float* src, int32_t n, double start, double step)
+{
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        Store(dst + at, _mm256_add_ps(Load(dst + at), _mm256_mul_ps(Ramp(start, step, at), Load(src + at))));
+    });
+    for (; i < n; ++i)
+        dst[i] = dst[i] + RampAt(start, step, i) * src[i];
+}
+
+void AddThenScale(float* dst, const float* src, int32_t n, float c, float k)
+{
+    const __m256 vc = _mm256_set1_ps(c);
+    const __m256 vk = _mm256_set1_ps(k);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) { Store(dst + at, _mm256_mul_ps(_mm256_add_ps(Load(src + at), vc), vk)); });
+    if (i < n)
+        YKernelsSse2::AddThenScale(dst + i, src + i, n - i, c, k);
+}
+
+void ScaleToTwo(float* dst1, float* dst2, const float* src, int32_t n, float k)
+{
+    const __m256 vk = _mm256_set1_ps(k);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 t = _mm256_mul_ps(Load(src + at), vk);
+        Store(dst1 + at, t);
+        Store(dst2 + at, t);
+    });
+    if (i < n)
+        YKernelsSse2::ScaleToTwo(dst1 + i, dst2 + i, src + i, n - i, k);
+}
+
+void AddScaledToTwo(float* dst1, float* dst2, const float* src, int32_t n, float k)
+{
+    const __m256 vk = _mm256_set1_ps(k);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 t = _mm256_mul_ps(Load(src + at), vk);
+        Store(dst1 + at, _mm256_add_ps(Load(dst1 + at), t));
+        Store(dst2 + at, _mm256_add_ps(Load(dst2 + at), t));
+    });
+    if (i < n)
+        YKernelsSse2::AddScaledToTwo(dst1 + i, dst2 + i, src + i, n - i, k);
+}
+
+void MultiplyToTwo(float* dst1, float* dst2, const float* a, const float* b, int32_t n)
+{
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 t = _mm256_mul_ps(Load(a + at), Load(b + at));
+        Store(dst1 + at, t);
+        Store(dst2 + at, t);
+    });
+    if (i < n)
+        YKernelsSse2::MultiplyToTwo(dst1 + i, dst2 + i, a + i, b + i, n - i);
+}
+
+void AddProductToTwo(float* dst1, float* dst2, const float* a, const float* b, int32_t n)
+{
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 t = _mm256_mul_ps(Load(a + at), Load(b + at));
+        Store(dst1 + at, _mm256_add_ps(Load(dst1 + at), t));
+        Store(dst2 + at, _mm256_add_ps(Load(dst2 + at), t));
+    });
+    if (i < n)
+        YKernelsSse2::AddProductToTwo(dst1 + i, dst2 + i, a + i, b + i, n - i);
+}
+
+void MultiplyScaled(float* dst, const float* a, const float* b, int32_t n, float k)
+{
+    const __m256 vk = _mm256_set1_ps(k);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) { Store(dst + at, _mm256_mul_ps(_mm256_mul_ps(Load(a + at), vk), Load(b + at))); });
+    if (i < n)
+        YKernelsSse2::MultiplyScaled(dst + i, a + i, b + i, n - i, k);
+}
+
+void AddProductScaled(float* dst, const float* a, const float* b, int32_t n, float k)
+{
+    const __m256 vk = _mm256_set1_ps(k);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        Store(dst + at, _mm256_add_ps(Load(dst + at), _mm256_mul_ps(_mm256_mul_ps(Load(a + at), vk), Load(b + at))));
+    });
+    if (i < n)
+        YKernelsSse2::AddProductScaled(dst + i, a + i, b + i, n - i, k);
+}
+
+void Mix(float* dst, const float* a, const float* b, int32_t n, float ka, float kb)
+{
+    const __m256 va = _mm256_set1_ps(ka);
+    const __m256 vb = _mm256_set1_ps(kb);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        Store(dst + at, _mm256_add_ps(_mm256_mul_ps(Load(b + at), vb), _mm256_mul_ps(Load(a + at), va)));
+    });
+    if (i < n)
+        YKernelsSse2::Mix(dst + i, a + i, b + i, n - i, ka, kb);
+}
+
+void MixInto(float* dst, const float* src, int32_t n, float kDst, float kSrc)
+{
+    const __m256 vd = _mm256_set1_ps(kDst);
+    const __m256 vs = _mm256_set1_ps(kSrc);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        Store(dst + at, _mm256_add_ps(_mm256_mul_ps(Load(src + at), vs), _mm256_mul_ps(Load(dst + at), vd)));
+    });
+    if (i < n)
+        YKernelsSse2::MixInto(dst + i, src + i, n - i, kDst, kSrc);
+}
+
+void MixByBuffers(float* dst, const float* src, int32_t n, const float* gDst, const float* gSrc)
+{
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        Store(dst + at, _mm256_add_ps(_mm256_mul_ps(Load(gSrc + at), Load(src + at)),
+                                      _mm256_mul_ps(Load(gDst + at), Load(dst + at))));
+    });
+    if (i < n)
+        YKernelsSse2::MixByBuffers(dst + i, src + i, n - i, gDst + i, gSrc + i);
+}
+
+void MixRamped(float* dst, const float* a, const float* b, int32_t n, double gaStart, double gaStep, double gbStart,
+               double gbStep)
+{
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        Store(dst + at, _mm256_add_ps(_mm256_mul_ps(Ramp(gbStart, gbStep, at), Load(b + at)),
+                                      _mm256_mul_ps(Ramp(gaStart, gaStep, at), Load(a + at))));
+    });
+    for (; i < n; ++i)
+        dst[i] = RampAt(gbStart, gbStep, i) * b[i] + RampAt(gaStart, gaStep, i) * a[i];
+}
+
+void CrossfadeByBuffer(float* dst, const float* a, const float* b, int32_t n, const float* t)
+{
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 va = Load(a + at);
+        Store(dst + at, _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(Load(b + at), va), Load(t + at)), va));
+    });
+    if (i < n)
+        YKernelsSse2::CrossfadeByBuffer(dst + i, a + i, b + i, n - i, t + i);
+}
+
+void ComplexMultiplyConjugate(float* dst, const float* a, const float* b, int32_t n)
+{
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        // The SSE2 form's shuffles, which stay within 128-bit halves: unpacked, the low and high
+        // halves give values 0-3 and 4-7 in their order.
+        const __m256 a0 = Load(a + 2 * i);
+        const __m256 a1 = Load(a + 2 * i + 8);
+        const __m256 b0 = Load(b + 2 * i);
+        const __m256 b1 = Load(b + 2 * i + 8);
+        // (ar br, ai bi) and (ar bi, ai br) per value.
+        const __m256 p0 = _mm256_mul_ps(a0, b0);
+        const __m256 p1 = _mm256_mul_ps(a1, b1);
+        const __m256 q0 = _mm256_mul_ps(a0, _mm256_shuffle_ps(b0, b0, _MM_SHUFFLE(2, 3, 0, 1)));
+        const __m256 q1 = _mm256_mul_ps(a1, _mm256_shuffle_ps(b1, b1, _MM_SHUFFLE(2, 3, 0, 1)));
+        const __m256 re = _mm256_add_ps(_mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(2, 0, 2, 0)),
+                                        _mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m256 im = _mm256_sub_ps(_mm256_shuffle_ps(q0, q1, _MM_SHUFFLE(3, 1, 3, 1)),
+                                        _mm256_shuffle_ps(q0, q1, _MM_SHUFFLE(2, 0, 2, 0)));
+        Store(dst + 2 * i, _mm256_unpacklo_ps(re, im));
+        Store(dst + 2 * i + 8, _mm256_unpackhi_ps(re, im));
+    }
+    if (i < n)
+        YKernelsSse2::ComplexMultiplyConjugate(dst + 2 * i, a + 2 * i, b + 2 * i, n - i);
+}
+
+void FourthPower(float* dst, const float* src, int32_t n)
+{
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 x = Load(src + at);
+        const __m256 x2 = _mm256_mul_ps(x, x);
+        Store(dst + at, _mm256_mul_ps(x2, x2));
+    });
+    if (i < n)
+        YKernelsSse2::FourthPower(dst + i, src + i, n - i);
+}
+
+void Add(float* dst, const float* src, int32_t n)
+{
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) { Store(dst + at, _mm256_add_ps(Load(dst + at), Load(src + at))); });
+    if (i < n)
+        YKernelsSse2::Add(dst + i, src + i, n - i);
+}
+
+void MultiplyByGeometricRamp(float* dst, const float* src, int32_t n, double r)
+{
+    // The SSE2 form's four chains of gains r^i, r^(i+1), r^(i+2), r^(i+3), each advanced by r^4,
+    // in one register: the same products, so the same bits.
+    const double r2 = r * r;
+    const __m256d step = _mm256_set1_pd(r2 * r2);
+    __m256d gain = _mm256_setr_pd(1.0, r, r2, r2 * r);
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        _mm_storeu_ps(dst + i, _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(src + i)), gain)));
+        gain = _mm256_mul_pd(gain, step);
+    }
+    double g = _mm256_cvtsd_f64(gain);
+    for (; i < n; ++i)
+    {
+        dst[i] = static_cast<float>(static_cast<double>(src[i]) * g);
+        g *= r;
+    }
+}
+
+void AddConstant(float* dst, int32_t n, float a, float b)
+{
+    const __m256 c = _mm256_set1_ps(a * b);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) { Store(dst + at, _mm256_add_ps(Load(dst + at), c)); });
+    if (i < n)
+        YKernelsSse2::AddConstant(dst + i, n - i, a, b);
+}
+
+void SubtractConstant(float* dst, int32_t n, float a, float b)
+{
+    const __m256 c = _mm256_set1_ps(a * b);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) { Store(dst + at, _mm256_sub_ps(Load(dst + at), c)); });
+    if (i < n)
+        YKernelsSse2::SubtractConstant(dst + i, n - i, a, b);
+}
+
+void MaxConstantMix(float* dst, int32_t n, float c, float amount)
+{
+    const __m256 vc = _mm256_set1_ps(c);
+    const __m256 va = _mm256_set1_ps(amount);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 d = Load(dst + at);
+        Store(dst + at, _mm256_add_ps(d, _mm256_mul_ps(_mm256_sub_ps(_mm256_max_ps(vc, d), d), va)));
+    });
+    if (i < n)
+        YKernelsSse2::MaxConstantMix(dst + i, n - i, c, amount);
+}
+
+void MinConstantMix(float* dst, int32_t n, float c, float amount)
+{
+    const __m256 vc = _mm256_set1_ps(c);
+    const __m256 va = _mm256_set1_ps(amount);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 d = Load(dst + at);
+        Store(dst + at, _mm256_add_ps(d, _mm256_mul_ps(_mm256_sub_ps(_mm256_min_ps(vc, d), d), va)));
+    });
+    if (i < n)
+        YKernelsSse2::MinConstantMix(dst + i, n - i, c, amount);
+}
+
+void MultiplyMix(float* dst, const float* src, int32_t n, float amount)
+{
+    const __m256 va = _mm256_set1_ps(amount);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 d = Load(dst + at);
+        Store(dst + at, _mm256_add_ps(d, _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(Load(src + at), d), d), va)));
+    });
+    if (i < n)
+        YKernelsSse2::MultiplyMix(dst + i, src + i, n - i, amount);
+}
+
+void AddMix(float* dst, const float* src, int32_t n, float amount)
+{
+    AddScaled(dst, src, n, amount);
+}
+
+void SubtractMix(float* dst, const float* src, int32_t n, float amount)
+{
+    const __m256 va = _mm256_set1_ps(amount);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) { Store(dst + at, _mm256_sub_ps(Load(dst + at), _mm256_mul_ps(Load(src + at), va))); });
+    if (i < n)
+        YKernelsSse2::SubtractMix(dst + i, src + i, n - i, amount);
+}
+
+void MaxMix(float* dst, const float* src, int32_t n, float amount)
+{
+    const __m256 va = _mm256_set1_ps(amount);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 d = Load(dst + at);
+        Store(dst + at, _mm256_add_ps(d, _mm256_mul_ps(_mm256_sub_ps(_mm256_max_ps(Load(src + at), d), d), va)));
+    });
+    if (i < n)
+        YKernelsSse2::MaxMix(dst + i, src + i, n - i, amount);
+}
+
+void MinMix(float* dst, const float* src, int32_t n, float amount)
+{
+    const __m256 va = _mm256_set1_ps(amount);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 d = Load(dst + at);
+        Store(dst + at, _mm256_add_ps(d, _mm256_mul_ps(_mm256_sub_ps(_mm256_min_ps(Load(src + at), d), d), va)));
+    });
+    if (i < n)
+        YKernelsSse2::MinMix(dst + i, src + i, n - i, amount);
+}
+
+} // namespace YKernelsAvx2
+
+namespace
+{
+
+// The balance matrix per lane, in the SSE2 form's operations: see the scalar form for the rows
+// chosen by the sign of p.
+struct Matrix8
+{
+    __m256 m_a11;
+    __m256 m_a12;
+    __m256 m_a21;
+    __m256 m_a22;
+};
+
+inline Matrix8 BalanceMatrix8(__m256 g, __m256 p)
+{
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 positive = _mm256_max_ps(p, zero);
+    const __m256 negative = _mm256_min_ps(p, zero);
+    return {_mm256_mul_ps(g, _mm256_sub_ps(one, positive)), FlipSign(_mm256_mul_ps(g, negative)),
+            _mm256_mul_ps(g, positive), _mm256_mul_ps(g, _mm256_add_ps(one, negative))};
+}
+
+inline __m256 PanLawGain8(__m256 g, __m256 p, __m256 e)
+{
+    const __m256 one = _mm256_set1_ps(1.0f);
+    return _mm256_mul_ps(g, _mm256_add_ps(one, _mm256_mul_ps(_mm256_sub_ps(e, one), Magnitude(p))));
+}
+
+/// Lane j holds float(i + j), as the SSE2 form's index lanes.
+inline __m256 Index8(int32_t i)
+{
+    return _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
+template <typename Access>
+inline void ApplyMatrix8(const Access& access, float* out1, float* out2, const float* in1, const float* in2, int32_t i,
+                         const Matrix8& m, uint8_t add, const float* gainBuf)
+{
+    __m256 x1 = access.Load(in1 + i);
+    __m256 x2 = access.Load(in2 + i);
+    if (gainBuf != nullptr)
+    {
+        const __m256 gain = access.Load(gainBuf + i);
+        x1 = _mm256_mul_ps(x1, gain);
+        x2 = _mm256_mul_ps(x2, gain);
+    }
+    __m256 y1 = _mm256_add_ps(_mm256_mul_ps(m.m_a11, x1), _mm256_mul_ps(m.m_a12, x2));
+    __m256 y2 = _mm256_add_ps(_mm256_mul_ps(m.m_a22, x2), _mm256_mul_ps(m.m_a21, x1));
+    if (add != 0)
+    {
+        y1 = _mm256_add_ps(access.Load(out1 + i), y1);
+        y2 = _mm256_add_ps(access.Load(out2 + i), y2);
+    }
+    access.Store(out1 + i, y1);
+    access.Store(out2 + i, y2);
+}
+
+/// Runs step(access, i) over the block: whole steps of eight, then one masked step for the rest.
+template <typename Step>
+[[gnu::always_inline]] inline void StepsWithMaskedRest(int32_t n, Step&& step)
+{
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        step(Full{}, i);
+    if (i < n)
+        step(Masked(n - i), i);
+}
+
+inline void RunMatrix8(float* out1, float* out2, const float* in1, const float* in2, int32_t n, const Matrix8& m,
+                       uint8_t add, const float* gainBuf)
+{
+    StepsWithMaskedRest(n, [&](const auto& access, int32_t i) {
+        ApplyMatrix8(access, out1, out2, in1, in2, i, m, add, gainBuf);
+    });
+}
+
+/// The SSE2 form's width factor 0.5 / sqrt(0.5 w w + 0.5) in single precision.
+inline float WidthFactor(float w)
+{
+    return 0.5f / _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(0.5f * w * w + 0.5f)));
+}
+
+/// The gathered lanes of two source registers at every second, fourth or eighth element, in
+/// order: eight outputs from 16, 32 or 64 source elements.
+inline __m256 Gather2(const float* p)
+{
+    const __m256 even = _mm256_shuffle_ps(Load(p), Load(p + 8), _MM_SHUFFLE(2, 0, 2, 0));
+    return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(even), _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
+inline __m256 Gather4(const float* p)
+{
+    // Elements 0 and 4 of each register, then the four registers' pairs in order.
+    const __m256i pick = _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4);
+    const __m256 a = _mm256_permutevar8x32_ps(Load(p), pick);
+    const __m256 b = _mm256_permutevar8x32_ps(Load(p + 8), pick);
+    const __m256 c = _mm256_permutevar8x32_ps(Load(p + 16), pick);
+    const __m256 d = _mm256_permutevar8x32_ps(Load(p + 24), pick);
+    const __m128 ab = _mm_movelh_ps(_mm256_castps256_ps128(a), _mm256_castps256_ps128(b));
+    const __m128 cd = _mm_movelh_ps(_mm256_castps256_ps128(c), _mm256_castps256_ps128(d));
+    return _mm256_set_m128(cd, ab);
+}
+
+template <bool Accumulate, typename Gather>
+[[gnu::always_inline]] inline void GatherSteps(float* dst, const float* src, int32_t n, int32_t stride, int32_t& i,
+                                               Gather&& gather)
+{
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 v = gather(src + static_cast<int64_t>(i) * stride);
+        Store(dst + i, Accumulate ? _mm256_add_ps(Load(dst + i), v) : v);
+    }
+}
+
+/// Eight outputs per step (strides 2 and 4 from whole loads, any other from single elements);
+/// returns the first output not done.
+template <bool Accumulate>
+int32_t GatherStrided(float* dst, const float* src, int32_t n, int32_t stride)
+{
+    int32_t i = 0;
+    if (stride == 2)
+        GatherSteps<Accumulate>(dst, src, n, stride, i, Gather2);
+    else if (stride == 4)
+        GatherSteps<Accumulate>(dst, src, n, stride, i, Gather4);
+    else
+    {
+        const int64_t k = stride;
+        GatherSteps<Accumulate>(dst, src, n, stride, i, [k](const float* p) {
+            return _mm256_setr_ps(p[0], p[k], p[2 * k], p[3 * k], p[4 * k], p[5 * k], p[6 * k], p[7 * k]);
+        });
+    }
+    return i;
+}
+
+} // namespace
+
+namespace YKernelsAvx2
+{
+
+void Decimate(float* dst, const float* src, int32_t n, int32_t k)
+{
+    if (n <= 0)
+        return;
+    if (k == 1)
+    {
+        YKernelsSse2::Decimate(dst, src, n, k);
+        return;
+    }
+    const int32_t i = GatherStrided<false>(dst, src, n, k);
+    if (i < n)
+        YKernelsSse2::Decimate(dst + i, src + static_cast<int64_t>(i) * k, n - i, k);
+}
+
+void DecimateAdd(float* dst, const float* src, int32_t n, int32_t k)
+{
+    if (k == 1)
+    {
+        Add(dst, src, n);
+        return;
+    }
+    const int32_t i = GatherStrided<true>(dst, src, n, k);
+    if (i < n)
+        YKernelsSse2::DecimateAdd(dst + i, src + static_cast<int64_t>(i) * k, n - i, k);
+}
+
+void SumOfSquares(float* dst, const float* const* channels, int32_t channelCount, int32_t n)
+{
+    SumOfSquaresScaled(dst, channels, channelCount, n, 1.0f);
+}
+
+void StereoToMidSide(float* mid, float* side, const float* left, const float* right, int32_t n)
+{
+    const __m256 half = _mm256_set1_ps(0.5f);
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 l = Load(left + at);
+        const __m256 r = Load(right + at);
+        Store(mid + at, _mm256_mul_ps(_mm256_add_ps(l, r), half));
+        Store(side + at, _mm256_mul_ps(_mm256_sub_ps(l, r), half));
+    });
+    if (i < n)
+        YKernelsSse2::StereoToMidSide(mid + i, side + i, left + i, right + i, n - i);
+}
+
+void MidSideToStereo(float* left, float* right, const float* mid, const float* side, int32_t n)
+{
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 m = Load(mid + at);
+        const __m256 s = Load(side + at);
+        Store(left + at, _mm256_add_ps(m, s));
+        Store(right + at, _mm256_sub_ps(m, s));
+    });
+    if (i < n)
+        YKernelsSse2::MidSideToStereo(left + i, right + i, mid + i, side + i, n - i);
+}
+
+void Balance(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p, uint8_t add,
+             const float* gainBuf)
+{
+    RunMatrix8(out1, out2, in1, in2, n, BalanceMatrix8(_mm256_set1_ps(g), _mm256_set1_ps(p)), add, gainBuf);
+}
+
+void BalanceRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float gStep,
+                   float p, float pStep, uint8_t add, const float* gainBuf)
+{
+    const __m256 vg = _mm256_set1_ps(g);
+    const __m256 vgs = _mm256_set1_ps(gStep);
+    const __m256 vp = _mm256_set1_ps(p);
+    const __m256 vps = _mm256_set1_ps(pStep);
+    StepsWithMaskedRest(n, [&](const auto& access, int32_t i) {
+        const __m256 fi = Index8(i);
+        const Matrix8 m =
+            BalanceMatrix8(_mm256_add_ps(vg, _mm256_mul_ps(fi, vgs)), _mm256_add_ps(vp, _mm256_mul_ps(fi, vps)));
+        ApplyMatrix8(access, out1, out2, in1, in2, i, m, add, gainBuf);
+    });
+}
+
+void BalancePanLaw(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p, float e,
+                   uint8_t add, const float* gainBuf)
+{
+    const __m256 vp = _mm256_set1_ps(p);
+    RunMatrix8(out1, out2, in1, in2, n, BalanceMatrix8(PanLawGain8(_mm256_set1_ps(g), vp, _mm256_set1_ps(e)), vp), add,
+               gainBuf);
+}
+
+void BalancePanLawRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g,
+                         float gStep, float p, float pStep, float e, float eStep, uint8_t add, const float* gainBuf)
+{
+    const __m256 vg = _mm256_set1_ps(g);
+    const __m256 vgs = _mm256_set1_ps(gStep);
+    const __m256 vp = _mm256_set1_ps(p);
+    const __m256 vps = _mm256_set1_ps(pStep);
+    const __m256 ve = _mm256_set1_ps(e);
+    const __m256 ves = _mm256_set1_ps(eStep);
+    StepsWithMaskedRest(n, [&](const auto& access, int32_t i) {
+        const __m256 fi = Index8(i);
+        const __m256 pi = _mm256_add_ps(vp, _mm256_mul_ps(fi, vps));
+        const __m256 gain =
+            PanLawGain8(_mm256_add_ps(vg, _mm256_mul_ps(fi, vgs)), pi, _mm256_add_ps(ve, _mm256_mul_ps(fi, ves)));
+        ApplyMatrix8(access, out1, out2, in1, in2, i, BalanceMatrix8(gain, pi), add, gainBuf);
+    });
+}
+
+void BalanceWidth(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p, float w,
+                  uint8_t add, const float* gainBuf)
+{
+    // The merged coefficients once, in the SSE2 form's single-precision order.
+    const float s = WidthFactor(w);
+    const float direct = s * (1.0f + w);
+    const float cross = s * (1.0f - w);
+    const Matrix8 b = BalanceMatrix8(_mm256_set1_ps(g), _mm256_set1_ps(p));
+    const float b11 = _mm256_cvtss_f32(b.m_a11);
+    const float b12 = _mm256_cvtss_f32(b.m_a12);
+    const float b21 = _mm256_cvtss_f32(b.m_a21);
+    const float b22 = _mm256_cvtss_f32(b.m_a22);
+    const Matrix8 m = {_mm256_set1_ps(b11 * direct + b12 * cross), _mm256_set1_ps(b11 * cross + b12 * direct),
+                       _mm256_set1_ps(b21 * direct + b22 * cross), _mm256_set1_ps(b21 * cross + b22 * direct)};
+    RunMatrix8(out1, out2, in1, in2, n, m, add, gainBuf);
+}
+
+void StereoWidth(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float w, uint8_t normalise)
+{
+    const double off = static_cast<double>(w) - 1.0;
+    // Width 1 is the SSE2 form's copy.
+    if (n <= 0 || (off < 1e-10 && off > -1e-10))
+    {
+        YKernelsSse2::StereoWidth(out1, out2, in1, in2, n, w, normalise);
+        return;
+    }
+    const float s = normalise != 0 ? WidthFactor(w) : 0.5f;
+    const __m256 direct = _mm256_set1_ps(s * (1.0f + w));
+    const __m256 cross = _mm256_set1_ps(s * (1.0f - w));
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 x1 = Load(in1 + at);
+        const __m256 x2 = Load(in2 + at);
+        Store(out1 + at, _mm256_add_ps(_mm256_mul_ps(direct, x1), _mm256_mul_ps(cross, x2)));
+        Store(out2 + at, _mm256_add_ps(_mm256_mul_ps(direct, x2), _mm256_mul_ps(cross, x1)));
+    });
+    if (i < n)
+        YKernelsSse2::StereoWidth(out1 + i, out2 + i, in1 + i, in2 + i, n - i, w, normalise);
+}
+
+void StereoWidthRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, double w, double wStep,
+                       uint8_t normalise)
+{
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256d wStart = _mm256_set1_pd(w);
+    const __m256d wDelta = _mm256_set1_pd(wStep);
+    // Four widths in double from their indices, then the coefficients as the SSE2 form forms them.
+    const auto coefficients = [&](int32_t i, __m256& cross, __m256& direct) {
+        const __m256d wLo = _mm256_add_pd(wStart, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3))), wDelta));
+        const __m256d wHi = _mm256_add_pd(wStart, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(4, 5, 6, 7))), wDelta));
+        if (normalise != 0)
+        {
+            const __m256d sLo =
+                _mm256_div_pd(half, _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(half, wLo), wLo), half)));
+            const __m256d sHi =
+                _mm256_div_pd(half, _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(half, wHi), wHi), half)));
+            const __m256 s = _mm256_set_m128(_mm256_cvtpd_ps(sHi), _mm256_cvtpd_ps(sLo));
+            const __m256 wf = _mm256_set_m128(_mm256_cvtpd_ps(wHi), _mm256_cvtpd_ps(wLo));
+            cross = _mm256_mul_ps(_mm256_sub_ps(one, wf), s);
+            direct = _mm256_mul_ps(_mm256_add_ps(one, wf), s);
+        }
+        else
+        {
+            const __m256d hwLo = _mm256_mul_pd(half, wLo);
+            const __m256d hwHi = _mm256_mul_pd(half, wHi);
+            cross = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_sub_pd(half, hwHi)), _mm256_cvtpd_ps(_mm256_sub_pd(half, hwLo)));
+            direct = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_add_pd(half, hwHi)), _mm256_cvtpd_ps(_mm256_add_pd(half, hwLo)));
+        }
+    };
+    StepsWithMaskedRest(n, [&](const auto& access, int32_t i) {
+        __m256 cross;
+        __m256 direct;
+        coefficients(i, cross, direct);
+        const __m256 x1 = access.Load(in1 + i);
+        const __m256 x2 = access.Load(in2 + i);
+        access.Store(out1 + i, _mm256_add_ps(_mm256_mul_ps(x2, cross), _mm256_mul_ps(x1, direct)));
+        access.Store(out2 + i, _mm256_add_ps(_mm256_mul_ps(x2, direct), _mm256_mul_ps(x1, cross)));
+    });
+}
+
+void CenteredMovingAverage(float* dst, const float* src, int32_t n, int32_t m, uint8_t clampAtZero)
+{
+    if (n <= 0 || m < 1)
+        return;
+    // The SSE2 form's two running sums, one serial chain, then the scale over whole registers.
+    const int32_t before = m / 2;
+    const int32_t after = (m + 1) / 2;
+    double behind = 0.0;
+    double ahead = 0.0;
+    for (int32_t i = 0; i < after && i < n; ++i)
+        ahead += src[i];
+    for (int32_t i = 0; i < n; ++i)
+    {
+        dst[i] = static_cast<float>(ahead + behind);
+        ahead -= src[i];
+        behind += src[i];
+        if (i - before >= 0)
+            behind -= src[i - before];
+        if (i + after < n)
+            ahead += src[i + after];
+    }
+    const __m256 scale = _mm256_set1_ps(static_cast<float>(1.0 / m));
+    const __m256 zero = _mm256_setzero_ps();
+    StepsWithMaskedRest(n, [&](const auto& access, int32_t i) {
+        __m256 v = _mm256_mul_ps(access.Load(dst + i), scale);
+        if (clampAtZero != 0)
+            v = _mm256_andnot_ps(_mm256_cmp_ps(v, zero, _CMP_LT_OS), v);
+        access.Store(dst + i, v);
+    });
+}
+
+void Swap(float* a, float* b, int32_t n)
+{
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) {
+        const __m256 va = Load(a + at);
+        const __m256 vb = Load(b + at);
+        Store(a + at, vb);
+        Store(b + at, va);
+    });
+    if (i < n)
+        YKernelsSse2::Swap(a + i, b + i, n - i);
 }
 
 } // namespace YKernelsAvx2

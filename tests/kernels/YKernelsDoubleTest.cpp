@@ -57,6 +57,8 @@ const DoubleCase kDoubleCases[] = {
     DOUBLE_CASE(Perpendicular2DDouble, 2, f(dst, src, n); return 0.0),
     DOUBLE_CASE(CubeDouble, 1, f(dst, src, n); return 0.0),
     DOUBLE_CASE(FourthPowerDouble, 1, f(dst, src, n); return 0.0),
+    DOUBLE_CASE(FillRampDouble, 1, (void)src; return f(dst, n, 1e6, -1.0 / 3.0)),
+    DOUBLE_CASE(ClampDouble, 1, f(dst, src, n, -1e300, 1e300); return 0.0),
 };
 
 void PrintTo(const DoubleCase& c, std::ostream* os)
@@ -68,35 +70,53 @@ class DoubleKernelForms : public ::testing::TestWithParam<DoubleCase>
 {
 };
 
+// The reference, the SSE2 form, and the table at every level this processor has, over every length
+// to 67 and some longer ones, offsets 0 to 3, out of place and in place: the same bits throughout.
 TEST_P(DoubleKernelForms, EveryFormMatchesTheReference)
 {
     const DoubleCase& c = GetParam();
-    for (const bool inPlace : {false, true})
+    std::vector<int32_t> lengths;
+    for (int32_t n = 0; n <= 67; ++n)
+        lengths.push_back(n);
+    for (int32_t n : {255, 256, 257, 1000, 4096})
+        lengths.push_back(n);
+    for (const int32_t cap : LevelCaps())
     {
-        for (const int32_t offset : Offsets())
+        const LevelCapScope scope(cap);
+        for (const bool inPlace : {false, true})
         {
-            for (const int32_t n : Lengths())
+            for (int32_t offset = 0; offset <= 3; ++offset)
             {
-                const size_t size = static_cast<size_t>(c.m_elementsPerIndex) * static_cast<size_t>(n) + 3;
-                GuardedBuffer<double> source(size);
-                Fill(source.Data(), size, 77u);
-                GuardedBuffer<double> expected = source;
-                const double expectedResult =
-                    c.m_run(Variant::Reference, expected.Data() + offset, (inPlace ? expected : source).Data() + offset, n);
-                for (const Variant variant : {Variant::Sse2, Variant::Table})
+                for (const int32_t n : lengths)
                 {
-                    GuardedBuffer<double> actual = source;
-                    GuardedBuffer<double> input = source;
-                    const double result =
-                        c.m_run(variant, actual.Data() + offset, (inPlace ? actual : input).Data() + offset, n);
-                    const std::string what = std::string(c.m_name) + " n=" + std::to_string(n) +
-                                             " offset=" + std::to_string(offset) + (inPlace ? " in place" : "");
-                    EXPECT_EQ(result, expectedResult) << what;
-                    EXPECT_TRUE(actual.GuardsIntact()) << what;
-                    ExpectClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), 0, what);
+                    const size_t size = static_cast<size_t>(c.m_elementsPerIndex) * static_cast<size_t>(n) + 3;
+                    GuardedBuffer<double> source(size);
+                    Fill(source.Data(), size, 77u);
+                    // Huge values beside the other specials, where products overflow.
+                    for (size_t at : {size_t{5}, size_t{22}})
+                        if (at < size)
+                            source.Data()[at] = at == 5 ? 1.5e308 : -0.9e308;
+                    GuardedBuffer<double> expected = source;
+                    const double expectedResult = c.m_run(Variant::Reference, expected.Data() + offset,
+                                                          (inPlace ? expected : source).Data() + offset, n);
+                    for (const Variant variant : {Variant::Sse2, Variant::Table})
+                    {
+                        GuardedBuffer<double> actual = source;
+                        GuardedBuffer<double> input = source;
+                        const double result =
+                            c.m_run(variant, actual.Data() + offset, (inPlace ? actual : input).Data() + offset, n);
+                        const std::string what = std::string(c.m_name) + " level " + std::to_string(cap) +
+                                                 (variant == Variant::Sse2 ? " sse2" : " table") + " n=" +
+                                                 std::to_string(n) + " offset=" + std::to_string(offset) +
+                                                 (inPlace ? " in place" : "");
+                        EXPECT_EQ(result, expectedResult) << what;
+                        EXPECT_TRUE(actual.GuardsIntact()) << what;
+                        ExpectClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), 0,
+                                    what);
+                    }
+                    if (HasFailure())
+                        return;
                 }
-                if (HasFailure())
-                    return;
             }
         }
     }

@@ -38,6 +38,14 @@ struct Workspace
         buffer = GuardedBuffer<float>(size);
         const std::vector<float>& pool = Pool<float>(seed, kInputSize);
         std::copy(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(size), buffer.Data());
+        // Huge values beside the other specials, where sums and products overflow.
+        const float huge[] = {3.0e38f, -1.7e38f, 2.9e38f};
+        for (size_t k = 0; k < std::size(huge); ++k)
+        {
+            const size_t at = 5 + 17 * k + seed % 4;
+            if (at < size)
+                buffer.Data()[at] = huge[k];
+        }
     }
 
     float* In(int32_t k) { return m_in[k].Data() + m_offset; }
@@ -98,6 +106,11 @@ const Case kCases[] = {
     FLOAT_CASE(Decimate, 0, f(w.Out(0), w.In(0), n, 2)),
     FLOAT_CASE(Decimate, 0, f(w.Out(0), w.In(0), n, 4)),
     FLOAT_CASE(Decimate, 0, f(w.Out(0), w.In(0), n, 3)),
+    FLOAT_CASE(Decimate, 0, f(w.Out(0), w.In(0), n, 8)),
+    FLOAT_CASE(Decimate, 0, f(w.Out(0), w.In(0), n, 5)),
+    FLOAT_CASE(Decimate, 0, f(w.Out(0), w.In(0), n, 0)),
+    FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 4)),
+    FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 7)),
     FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 1)),
     FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 2)),
     FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 8)),
@@ -143,9 +156,14 @@ const Case kCases[] = {
                f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.9f, 0.0001f, -0.5f, 0.0003f, 0.7f, 0.0001f, 0, w.In(2))),
     FLOAT_CASE(BalanceWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.9f, 0.2f, 1.6f, 0, nullptr)),
     FLOAT_CASE(BalanceWidth, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.9f, -0.4f, 0.3f, 1, w.In(2))),
+    FLOAT_CASE(BalancePanLawRamped, 0,
+               f(w.In(0), w.In(1), w.In(0), w.In(1), n, 1.1f, -0.0002f, 0.6f, -0.0004f, 0.5f, 0.0002f, 1, nullptr)),
+    FLOAT_CASE(BalanceRamped, 0, f(w.In(0), w.In(1), w.In(0), w.In(0), n, 0.5f, 0.001f, 0.9f, -0.001f, 0, nullptr)),
     FLOAT_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.0f, 1)),
     FLOAT_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.4f, 1)),
     FLOAT_CASE(StereoWidth, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.5f, 0)),
+    FLOAT_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.0f, 1)),
+    FLOAT_CASE(StereoWidthRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(0), n, 0.0, 0.001, 0)),
     FLOAT_CASE(StereoWidthRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.5, 0.0005, 1)),
     FLOAT_CASE(StereoWidthRamped, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 1.5, -0.0005, 0)),
     FLOAT_CASE(Swap, 0, f(w.In(0), w.In(1), n)),
@@ -154,6 +172,13 @@ const Case kCases[] = {
     FLOAT_CASE(CenteredMovingAverage, 0, f(w.Out(0), w.In(0), n, 7, 0)),
     FLOAT_CASE(CenteredMovingAverage, 0, f(w.Out(0), w.In(0), n, 5000, 1)),
     FLOAT_CASE(MultiplyByGeometricRamp, 2, f(w.Out(0), w.In(0), n, 0.9995)),
+    FLOAT_CASE(MultiplyByGeometricRamp, 2, f(w.In(0), w.In(0), n, 1.0001)),
+    FLOAT_CASE(FillRamp, 0, w.m_result = f(w.Out(0), n, -3.0, 0.1)),
+    FLOAT_CASE(MultiplyByRamp, 0, w.m_result = f(w.In(0), w.In(0), n, 0.0, 1.0 / 3.0)),
+    FLOAT_CASE(AddScaled, 0, f(w.In(0), w.In(0), n, 1.0f)),
+    FLOAT_CASE(MixRamped, 0, f(w.In(1), w.In(0), w.In(1), n, 0.3, 0.01, 2.0, -0.003)),
+    FLOAT_CASE(CrossfadeByBuffer, 0, f(w.In(0), w.In(0), w.In(1), n, w.In(2))),
+    FLOAT_CASE(Mix, 0, f(w.In(0), w.In(0), w.In(1), n, -1.5f, 3.0e30f)),
     FLOAT_CASE(AddConstant, 0, f(w.Out(0), n, 0.5f, 0.25f)),
     FLOAT_CASE(SubtractConstant, 0, f(w.Out(0), n, 0.5f, 0.25f)),
     FLOAT_CASE(MaxConstantMix, 0, f(w.Out(0), n, 0.1f, 0.6f)),
@@ -195,25 +220,46 @@ void ExpectSameWorkspace(const Workspace& expected, const Workspace& actual, dou
     EXPECT_EQ(expected.m_result, actual.m_result) << what << " result";
 }
 
+// Every length to 67 and some longer ones, at offsets 0 to 3 from the buffers' starts.
+const std::vector<int32_t>& FormLengths()
+{
+    static const std::vector<int32_t> s_lengths = [] {
+        std::vector<int32_t> lengths;
+        for (int32_t n = 0; n <= 67; ++n)
+            lengths.push_back(n);
+        for (int32_t n : {255, 256, 257, 1000, 4096})
+            lengths.push_back(n);
+        return lengths;
+    }();
+    return s_lengths;
+}
+
+// The reference, the SSE2 form, and the table at every level this processor has (the SSE2, AVX2
+// and AVX-512 forms in turn), each against the reference and the SSE2 form.
 TEST_P(FloatKernelForms, EveryFormMatchesTheReference)
 {
     const Case& c = GetParam();
-    for (const int32_t offset : Offsets())
+    for (const int32_t cap : LevelCaps())
     {
-        for (const int32_t n : Lengths())
+        const LevelCapScope scope(cap);
+        for (int32_t offset = 0; offset <= 3; ++offset)
         {
-            Workspace reference(offset, n);
-            c.m_run(Variant::Reference, reference, n);
-            for (const Variant variant : {Variant::Sse2, Variant::Table})
+            for (const int32_t n : FormLengths())
             {
-                Workspace actual(offset, n);
-                c.m_run(variant, actual, n);
-                ExpectSameWorkspace(reference, actual, c.m_ulps,
-                                    std::string(c.m_name) + (variant == Variant::Sse2 ? " sse2" : " table") + " n=" +
-                                        std::to_string(n) + " offset=" + std::to_string(offset));
+                Workspace reference(offset, n);
+                c.m_run(Variant::Reference, reference, n);
+                Workspace sse2(offset, n);
+                c.m_run(Variant::Sse2, sse2, n);
+                Workspace table(offset, n);
+                c.m_run(Variant::Table, table, n);
+                const std::string what = std::string(c.m_name) + " level " + std::to_string(cap) +
+                                         " n=" + std::to_string(n) + " offset=" + std::to_string(offset);
+                ExpectSameWorkspace(reference, sse2, c.m_ulps, what + " sse2");
+                ExpectSameWorkspace(reference, table, c.m_ulps, what + " table");
+                ExpectSameWorkspace(sse2, table, 0, what + " table against sse2");
+                if (HasFailure())
+                    return;
             }
-            if (HasFailure())
-                return;
         }
     }
 }

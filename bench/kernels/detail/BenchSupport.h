@@ -30,7 +30,20 @@ std::vector<T> Noise(size_t count, uint32_t seed, double range = 1.0)
     return v;
 }
 
+/// Skips a benchmark of a form the processor cannot run (level 8 for AVX2, 9 for AVX-512),
+/// naming the level; true when it may run.
+inline bool LevelAvailable(benchmark::State& state, int32_t level, int32_t processorLevel)
+{
+    if (processorLevel >= level)
+        return true;
+    state.SkipWithError(level >= 9 ? "the AVX-512 level (9) is not on this processor"
+                                    : "the AVX2 level (8) is not on this processor");
+    return false;
+}
+
 } // namespace KernelBench
 
 // Block lengths of every kernel benchmark.
 #define KERNEL_BENCH_LENGTHS Arg(32)->Arg(256)->Arg(4096)
+// Block lengths of the comparisons of one slot's instruction-set forms in the same run.
+#define KERNEL_FORM_BENCH_LENGTHS Arg(64)->Arg(512)->Arg(4096)

@@ -3,7 +3,13 @@
 // Shared pieces of the kernel tests: the lengths and offsets every form is run over, buffers with
 // guard zones, test data with denormals, NaN and infinities, and the comparison of results.
 
+#include "kernels/YKernelDispatch.h"
+#include "kernels/YKernels.h"
+#include "platform/cpu/YCpuProbe.h"
+
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <bit>
 #include <cmath>
@@ -45,6 +51,46 @@ inline const std::vector<int32_t>& Offsets()
     static const std::vector<int32_t> s_offsets{0, 1, 3};
     return s_offsets;
 }
+
+/// The level caps that select each form the table has on this processor: 7 for the SSE2 forms, 8
+/// for the AVX2 forms, 9 for the AVX-512 level. A level the processor lacks is left out, and named
+/// once on the test output.
+inline const std::vector<int32_t>& LevelCaps()
+{
+    static const std::vector<int32_t> s_caps = [] {
+        const int32_t level = YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware());
+        std::vector<int32_t> caps{7};
+        if (level >= 8)
+            caps.push_back(8);
+        else
+            std::cout << "[ SKIPPED  ] the AVX2 level (8): this processor lacks it\n";
+        if (level >= 9)
+            caps.push_back(9);
+        else
+            std::cout << "[ SKIPPED  ] the AVX-512 level (9): this processor lacks it\n";
+        return caps;
+    }();
+    return s_caps;
+}
+
+/// While it lives, the table's slots resolve at most to the level cap given; afterwards they
+/// dispatch afresh with no cap.
+class LevelCapScope
+{
+public:
+    explicit LevelCapScope(int32_t cap)
+    {
+        YKernelDispatch::SetLevelCap(cap);
+        YKernels::ResetForTesting();
+    }
+    ~LevelCapScope()
+    {
+        YKernelDispatch::SetLevelCap(9);
+        YKernels::ResetForTesting();
+    }
+    LevelCapScope(const LevelCapScope&) = delete;
+    LevelCapScope& operator=(const LevelCapScope&) = delete;
+};
 
 constexpr int32_t kGuard = 16;
 constexpr float kGuardValue = 12345.678f;

@@ -1,0 +1,156 @@
+// AVX2 forms of the double block kernels: the SSE2 forms' operations in their order on four lanes,
+// so that every value gets the SSE2 form's bits. Nothing is fused: the build keeps floating-point
+// contraction off here as everywhere. The last three or fewer values of a block go through the SSE2
+// form where a value does not depend on its index.
+//
+// This file is built for AVX2. It calls other code through out-of-line functions only, so no inline
+// function shared with the baseline files is ever emitted from here, where the linker could pick the
+// AVX2 copy for a processor without it.
+
+#include "kernels/detail/YKernelForms.h"
+
+#include <immintrin.h>
+
+namespace
+{
+
+// Four doubles per step, two steps per iteration while eight remain; i is left at the first
+// element not done.
+template <typename Body>
+[[gnu::always_inline]] inline void Steps4(int32_t n, int32_t& i, Body&& body)
+{
+    for (; i + 8 <= n; i += 8)
+    {
+        body(i);
+        body(i + 4);
+    }
+    if (i + 4 <= n)
+    {
+        body(i);
+        i += 4;
+    }
+}
+
+inline __m256d Load(const double* p)
+{
+    return _mm256_loadu_pd(p);
+}
+
+inline void Store(double* p, __m256d v)
+{
+    _mm256_storeu_pd(p, v);
+}
+
+} // namespace
+
+namespace YKernelsAvx2
+{
+
+double FillRampDouble(double* dst, int32_t n, double start, double step)
+{
+    if (n <= 0)
+        return start;
+    const __m256d s = _mm256_set1_pd(start);
+    const __m256d d = _mm256_set1_pd(step);
+    int32_t i = 0;
+    // start + (i + j) step per element, the indices exact in double.
+    Steps4(n, i, [&](int32_t at) {
+        const __m256d index = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(at)), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
+        Store(dst + at, _mm256_add_pd(s, _mm256_mul_pd(index, d)));
+    });
+    for (; i < n; ++i)
+        dst[i] = start + static_cast<double>(i) * step;
+    return start + static_cast<double>(n) * step;
+}
+
+void ClampDouble(double* dst, const double* src, int32_t n, double low, double high)
+{
+    const __m256d lo = _mm256_set1_pd(low);
+    const __m256d hi = _mm256_set1_pd(high);
+    int32_t i = 0;
+    Steps4(n, i, [&](int32_t at) {
+        const __m256d v = Load(src + at);
+        // NaN to +0, then the upper bound and the lower one.
+        const __m256d finite = _mm256_and_pd(v, _mm256_cmp_pd(v, v, _CMP_ORD_Q));
+        Store(dst + at, _mm256_max_pd(_mm256_min_pd(finite, hi), lo));
+    });
+    if (i < n)
+        YKernelsSse2::ClampDouble(dst + i, src + i, n - i, low, high);
+}
+
+void AddThenScaleDouble(double* dst, const double* src, int32_t n, double c, double k)
+{
+    const __m256d vc = _mm256_set1_pd(c);
+    const __m256d vk = _mm256_set1_pd(k);
+    int32_t i = 0;
+    Steps4(n, i, [&](int32_t at) { Store(dst + at, _mm256_mul_pd(_mm256_add_pd(Load(src + at), vc), vk)); });
+    if (i < n)
+        YKernelsSse2::AddThenScaleDouble(dst + i, src + i, n - i, c, k);
+}
+
+void ScaleOffsetDouble(double* dst, const double* src, int32_t n, double k, double c)
+{
+    const __m256d vc = _mm256_set1_pd(c);
+    const __m256d vk = _mm256_set1_pd(k);
+    int32_t i = 0;
+    Steps4(n, i, [&](int32_t at) { Store(dst + at, _mm256_add_pd(_mm256_mul_pd(Load(src + at), vk), vc)); });
+    if (i < n)
+        YKernelsSse2::ScaleOffsetDouble(dst + i, src + i, n - i, k, c);
+}
+
+void Normalize2DDouble(double* dst, const double* src, int32_t n)
+{
+    // Two vectors (x, y) per register: each divided by the root of its floored squared length.
+    const __m256d floor = _mm256_set1_pd(1e-10);
+    int32_t i = 0;
+    for (; i + 2 <= n; i += 2)
+    {
+        const __m256d v = Load(src + 2 * i);
+        const __m256d squares = _mm256_mul_pd(v, v);
+        const __m256d sum = _mm256_add_pd(squares, _mm256_shuffle_pd(squares, squares, 0x5));
+        const __m256d floored = _mm256_blendv_pd(floor, sum, _mm256_cmp_pd(sum, floor, _CMP_GT_OS));
+        Store(dst + 2 * i, _mm256_div_pd(v, _mm256_sqrt_pd(floored)));
+    }
+    if (i < n)
+        YKernelsSse2::Normalize2DDouble(dst + 2 * i, src + 2 * i, n - i);
+}
+
+void Perpendicular2DDouble(double* dst, const double* src, int32_t n)
+{
+    // (x, y) becomes (-y, x): the halves swapped, the new x's sign flipped.
+    const __m256d flipX = _mm256_castsi256_pd(_mm256_setr_epi64x(static_cast<int64_t>(0x8000000000000000ull), 0,
+                                                                 static_cast<int64_t>(0x8000000000000000ull), 0));
+    int32_t i = 0;
+    for (; i + 2 <= n; i += 2)
+    {
+        const __m256d v = Load(src + 2 * i);
+        Store(dst + 2 * i, _mm256_xor_pd(_mm256_shuffle_pd(v, v, 0x5), flipX));
+    }
+    if (i < n)
+        YKernelsSse2::Perpendicular2DDouble(dst + 2 * i, src + 2 * i, n - i);
+}
+
+void CubeDouble(double* dst, const double* src, int32_t n)
+{
+    int32_t i = 0;
+    Steps4(n, i, [&](int32_t at) {
+        const __m256d x = Load(src + at);
+        Store(dst + at, _mm256_mul_pd(_mm256_mul_pd(x, x), x));
+    });
+    if (i < n)
+        YKernelsSse2::CubeDouble(dst + i, src + i, n - i);
+}
+
+void FourthPowerDouble(double* dst, const double* src, int32_t n)
+{
+    int32_t i = 0;
+    Steps4(n, i, [&](int32_t at) {
+        const __m256d x = Load(src + at);
+        const __m256d x2 = _mm256_mul_pd(x, x);
+        Store(dst + at, _mm256_mul_pd(x2, x2));
+    });
+    if (i < n)
+        YKernelsSse2::FourthPowerDouble(dst + i, src + i, n - i);
+}
+
+} // namespace YKernelsAvx2
