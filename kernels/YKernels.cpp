@@ -132,6 +132,10 @@ constexpr bool kAvx2Written<116> = true; // CubeDouble
 template <>
 constexpr bool kAvx2Written<117> = true; // FourthPowerDouble
 template <>
+constexpr bool kAvx2Written<143> = true; // ResampleFixedPoint
+template <>
+constexpr bool kAvx2Written<145> = true; // ScrambleBytes
+template <>
 constexpr bool kAvx2Written<146> = true; // SelectShaperKernel
 template <>
 constexpr bool kAvx2Written<157> = true; // ProcessBiquadFloatStereo
@@ -162,6 +166,12 @@ constexpr bool kAvx2Written<169> = true; // FiniteCopyMagnitudes
 template <>
 constexpr bool kAvx2Written<170> = true; // SumOfSquaresFloored
 
+// The slots whose SSE2 form also serves the AVX-512 level, though their AVX2 form is written.
+template <int32_t Number>
+constexpr bool kAvx512RunsSse2 = false;
+template <>
+constexpr bool kAvx512RunsSse2<145> = true; // ScrambleBytes
+
 } // namespace
 
 #define Y_KERNEL_AVX2_FORM(number, name)                                                                   \
@@ -172,10 +182,18 @@ constexpr bool kAvx2Written<170> = true; // SumOfSquaresFloored
             return &YKernelsSse2::name;                                                                    \
     }()
 
+#define Y_KERNEL_AVX512_FORM(number, name)                                                                 \
+    [] {                                                                                                   \
+        if constexpr (kAvx512RunsSse2<number>)                                                             \
+            return &YKernelsSse2::name;                                                                    \
+        else                                                                                               \
+            return Y_KERNEL_AVX2_FORM(number, name);                                                       \
+    }()
+
 #define Y_KERNEL_SLOT(number, name, signature)                                                            \
     constinit YKernelSlot<number, signature> YKernels::name{                                              \
         &YKernelSlot<number, signature>::Dispatch<YKernels::name>,                                        \
-        {&YKernelsSse2::name, Y_KERNEL_AVX2_FORM(number, name), Y_KERNEL_AVX2_FORM(number, name)}};
+        {&YKernelsSse2::name, Y_KERNEL_AVX2_FORM(number, name), Y_KERNEL_AVX512_FORM(number, name)}};
 #include "kernels/detail/YKernelSlotList.h"
 #undef Y_KERNEL_SLOT
 

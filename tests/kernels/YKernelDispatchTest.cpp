@@ -323,6 +323,7 @@ TEST_F(KernelDispatch, TheAvx2ColumnNamesTheWrittenForms)
     EXPECT_AVX2_FORM(Perpendicular2DDouble)
     EXPECT_AVX2_FORM(CubeDouble)
     EXPECT_AVX2_FORM(FourthPowerDouble)
+    EXPECT_AVX2_FORM(ResampleFixedPoint)
 #undef EXPECT_AVX2_FORM
 }
 

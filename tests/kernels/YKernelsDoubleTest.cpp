@@ -193,6 +193,42 @@ TEST(PositionKernels, ResamplerReproducesAndInterpolates)
     }
 }
 
+// The table at every level against the SSE2 form, bit for bit: steps that keep eight positions on
+// consecutive samples and steps that do not, limits reached within a block or a step of eight, at
+// offsets 0 to 3 of the output, on data with NaN, infinities, denormals and huge values.
+TEST(PositionKernels, ResamplerFormsGiveTheSseBits)
+{
+    std::vector<float> src(4400);
+    Fill(src.data(), src.size(), 9u, 1.0, true);
+    src[40] = 3.0e38f;
+    src[41] = -3.0e38f;
+    std::vector<int32_t> lengths;
+    for (int32_t n = 0; n <= 67; ++n)
+        lengths.push_back(n);
+    for (int32_t n : {255, 256, 257, 1000, 1025, 4096})
+        lengths.push_back(n);
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        for (const int32_t n : lengths)
+            for (const double step : {0.37, 0.5, 1.0, 1.0 + 1e-9, 0.999, 2.71, 7.0})
+                for (const int32_t limit : {4300, 30})
+                    for (int32_t offset = 0; offset <= 3; ++offset)
+                    {
+                        std::vector<float> sse(static_cast<size_t>(n + offset), 9.0f);
+                        std::vector<float> table(sse);
+                        YKernelsSse2::ResampleFixedPoint(sse.data() + offset, n, src.data() + 1, limit, 1.75, step);
+                        YKernels::ResampleFixedPoint(table.data() + offset, n, src.data() + 1, limit, 1.75, step);
+                        const std::string what = "level " + std::to_string(cap) + " n=" + std::to_string(n) +
+                                                 " step=" + std::to_string(step) + " limit=" + std::to_string(limit) +
+                                                 " offset=" + std::to_string(offset);
+                        ExpectClose(sse.data(), table.data(), sse.size(), 0, what);
+                        if (::testing::Test::HasFailure())
+                            return;
+                    }
+    }
+}
+
 TEST(PositionKernels, SpectralTiltRaisesByDecibelsPerDoubling)
 {
     std::vector<float> ones(100, 1.0f);
@@ -245,7 +281,17 @@ TEST(ScrambleKernel, PiecesEqualOneCallAndASecondPassRestores)
         uint8_t again = 0x99;
         YKernels::ScrambleBytes(sse.data(), n, &again);
         EXPECT_EQ(sse, original) << n;
+        for (const int32_t cap : LevelCaps())
+        {
+            const LevelCapScope scope(cap);
+            std::vector<uint8_t> table = original;
+            uint8_t tableKey = 0x99;
+            YKernels::ScrambleBytes(table.data(), n, &tableKey);
+            EXPECT_EQ(table, ref) << n << " level " << cap;
+            EXPECT_EQ(tableKey, refKey) << n << " level " << cap;
+        }
     }
+    EXPECT_EQ(YKernels::ScrambleBytes.Form(YKernelForm::Avx2), &YKernelsAvx2::ScrambleBytes);
     EXPECT_EQ(YKernels::ScrambleBytes.Form(YKernelForm::Sse2), YKernels::ScrambleBytes.Form(YKernelForm::Avx512));
 }
 

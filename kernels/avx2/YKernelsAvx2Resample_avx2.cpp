@@ -1,0 +1,135 @@
+// AVX2 forms of the fixed-point resampler and the byte scrambler. The resampler interpolates eight
+// positions per step with the SSE2 form's operations in its order, so every output gets the SSE2
+// form's bits; nothing is fused (the build keeps floating-point contraction off here as everywhere).
+//
+// This file is built for AVX2. It calls other code through out-of-line functions only, so no inline
+// function shared with the baseline files is ever emitted from here, where the linker could pick the
+// AVX2 copy for a processor without it.
+
+#include "kernels/YKernelReference.h"
+#include "kernels/YKernels.h"
+#include "kernels/detail/YKernelForms.h"
+
+#include <immintrin.h>
+
+namespace
+{
+
+// Positions per piece of the resampler: the piece's positions stay on the stack (2 KiB).
+constexpr int32_t kPositionPiece = 256;
+
+// Catmull-Rom between s1 (t = 0) and s2 (t = 1), in the SSE2 form's order of operations.
+inline __m256 CatmullRom(__m256 s0, __m256 s1, __m256 s2, __m256 s3, __m256 t)
+{
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 inner = _mm256_add_ps(_mm256_sub_ps(s3, s0), _mm256_mul_ps(_mm256_set1_ps(3.0f), _mm256_sub_ps(s1, s2)));
+    const __m256 cubic = _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(-5.0f), s1), s3), _mm256_mul_ps(t, inner));
+    const __m256 square = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), s2), s0), _mm256_mul_ps(half, cubic));
+    const __m256 linear = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(s2, s0), half), _mm256_mul_ps(t, square));
+    return _mm256_add_ps(s1, _mm256_mul_ps(t, linear));
+}
+
+inline float CatmullRom(const float* src, int64_t position)
+{
+    const int64_t k = position >> 32;
+    const float t = static_cast<float>(static_cast<uint32_t>(position)) * 0x1p-32f;
+    const float s0 = src[k - 1];
+    const float s1 = src[k];
+    const float s2 = src[k + 1];
+    const float s3 = src[k + 2];
+    return s1 + t * ((s2 - s0) * 0.5f + t * (2.0f * s2 + s0 + 0.5f * (-5.0f * s1 - s3 + t * (s3 - s0 + 3.0f * (s1 - s2)))));
+}
+
+// The fractions of four positions as floats: each 32-bit fraction exact in double, then rounded
+// once, as the conversion of the unsigned value rounds it; times 2^-32.
+inline __m128 Fractions(__m256i positions)
+{
+    const __m128i low = _mm256_castsi256_si128(
+        _mm256_permutevar8x32_epi32(positions, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+    const __m256d exact = _mm256_add_pd(_mm256_cvtepi32_pd(_mm_xor_si128(low, _mm_set1_epi32(static_cast<int32_t>(0x80000000u)))),
+                                        _mm256_set1_pd(2147483648.0));
+    return _mm_mul_ps(_mm256_cvtpd_ps(exact), _mm_set1_ps(0x1p-32f));
+}
+
+// Eight outputs at positions p[0..7]: the taps from four contiguous loads when the eight indices
+// follow each other, else one by one.
+inline __m256 InterpolateEight(const float* src, const int64_t* p)
+{
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4));
+    const __m256 t = _mm256_set_m128(Fractions(hi), Fractions(lo));
+    const int64_t first = p[0] >> 32;
+    __m256 s0, s1, s2, s3;
+    if ((p[7] >> 32) == first + 7)
+    {
+        const float* at = src + first;
+        s0 = _mm256_loadu_ps(at - 1);
+        s1 = _mm256_loadu_ps(at);
+        s2 = _mm256_loadu_ps(at + 1);
+        s3 = _mm256_loadu_ps(at + 2);
+    }
+    else
+    {
+        alignas(32) float taps[4][8];
+        for (int32_t j = 0; j < 8; ++j)
+        {
+            const float* at = src + (p[j] >> 32);
+            taps[0][j] = at[-1];
+            taps[1][j] = at[0];
+            taps[2][j] = at[1];
+            taps[3][j] = at[2];
+        }
+        s0 = _mm256_load_ps(taps[0]);
+        s1 = _mm256_load_ps(taps[1]);
+        s2 = _mm256_load_ps(taps[2]);
+        s3 = _mm256_load_ps(taps[3]);
+    }
+    return CatmullRom(s0, s1, s2, s3, t);
+}
+
+} // namespace
+
+namespace YKernelsAvx2
+{
+
+void ResampleFixedPoint(float* dst, int32_t n, const float* src, int32_t limit, double start, double step)
+{
+    if (n <= 0)
+        return;
+    int64_t position = static_cast<int64_t>(start * 4294967296.0);
+    const int64_t fixedStep = static_cast<int64_t>(step * 4294967296.0);
+    const int64_t fixedLimit = static_cast<int64_t>(limit) * 4294967296LL;
+    // Pieces of positions give the same positions and count as one walk over the whole block.
+    alignas(32) int64_t positions[kPositionPiece];
+    int32_t done = 0;
+    while (done < n)
+    {
+        const int32_t m = n - done < kPositionPiece ? n - done : kPositionPiece;
+        int32_t count = 0;
+        position = YKernels::FillPositionsUntil(positions, m, position, fixedStep, fixedLimit, &count);
+        int32_t i = 0;
+        for (; i + 8 <= count; i += 8)
+            _mm256_storeu_ps(dst + done + i, InterpolateEight(src, positions + i));
+        for (; i < count; ++i)
+            dst[done + i] = CatmullRom(src, positions[i]);
+        done += count;
+        if (count < m)
+            break;
+    }
+    for (int32_t i = done; i < n; ++i)
+        dst[i] = 0.0f;
+}
+
+void ScrambleBytes(uint8_t* data, int32_t n, uint8_t* key)
+{
+    // A plain byte loop: each byte takes the key, then the key steps.
+    uint8_t k = *key;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        data[i] ^= k;
+        k = static_cast<uint8_t>((k + YKernelReference::kScrambleStep) ^ YKernelReference::kScrambleMix);
+    }
+    *key = k;
+}
+
+} // namespace YKernelsAvx2
