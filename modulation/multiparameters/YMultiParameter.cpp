@@ -222,10 +222,15 @@ void YMultiParameter::Setup(double sampleRate)
 
 void YMultiParameter::Prepare()
 {
+    // A set-up ends a glide at its goal: the targets take the value the glide was heading for,
+    // or a value set while no blocks ran (a loaded state) would never reach them.
+    const bool gliding = std::fabs(m_smoothedValue - GetValue()) >= kTolerance;
     m_smoothedValue = GetValue();
     m_switching = false;
     m_switchPosition = GetValue() >= 0.5 ? 1.0 : 0.0;
     UpdateValueSteps();
+    if (gliding)
+        UpdateLinks(false, true);
 }
 
 bool YMultiParameter::IsTimeDependent() const

@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
+#include "plugin/YParameterOrderDeferral.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
 #include "runtime/module/YModule.h"
 #include "runtime/xml/YStoreContext.h"
@@ -159,6 +160,11 @@ void YAudioPluginModular::Store(const YStoreContext& context)
             if (band->HasSubItem(pluginsName.Ref()))
                 chainNode = band;
 
+    // The host list is built once, when the whole chain is in place and the macro controls'
+    // links resolve their stored names against it: the modules' own store passes and list
+    // notices leave it alone until then (whatever road the load takes: the host's state, the
+    // settings store, undo).
+    const YParameterOrderDeferral deferral(this);
     YPluginEventArgs args;
     args.plugin = this;
     m_beforeChangeEvent.ExecuteImmediately(args);
