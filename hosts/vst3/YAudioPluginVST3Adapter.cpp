@@ -127,6 +127,9 @@ tresult YAudioPluginVST3Adapter::initialize(FUnknown* context)
 
 tresult YAudioPluginVST3Adapter::terminate()
 {
+    // Hosts initialise a terminated object again (validators do before their automation
+    // tests): the next initialise publishes everything anew.
+    m_initialized = false;
     m_parameters.Clear();
     if (m_componentHandler)
         m_componentHandler->release();

@@ -78,6 +78,14 @@ ParamValue YAudioPluginVST3Adapter::getParamNormalized(ParamID id)
 tresult YAudioPluginVST3Adapter::setParamNormalized(ParamID id, ParamValue value)
 {
     const tresult result = m_parameters.SetValue(id, value) ? kResultOk : kResultFalse;
+    if (id == kBypassId)
+    {
+        // The controller and the processor are one object: the bypass the host sets on the
+        // controller is the plug-in's, read back and heard from the next block on (the process
+        // call that carries the same change sets it again).
+        YCatchAll::Run("YAudioPluginVST3Adapter::setParamNormalized", [&] { GetPlugin()->SetBypass(value > 0.5); });
+        return result;
+    }
     YScopedLock lock(m_pendingLock);
     for (auto& pending : m_pendingValues)
         if (pending.first == id)
@@ -96,7 +104,7 @@ tresult YAudioPluginVST3Adapter::getParamStringByValue(ParamID id, ParamValue va
         YString text;
         if (id == kBypassId)
         {
-            text = YString::FromLiteral(plugin.m_bypass.GetNormalized() > 0.5 ? "On" : "Off");
+            text = YString::FromLiteral(valueNormalized > 0.5 ? "On" : "Off");
         }
         else if (id < kMIDIControllerBase)
         {
@@ -123,7 +131,12 @@ tresult YAudioPluginVST3Adapter::getParamValueByString(ParamID id, TChar* string
         YAudioPlugin& plugin = *GetPlugin();
         const int32_t index = static_cast<int32_t>(id);
         double value = 0.0;
-        if (id < kMIDIControllerBase && index < plugin.GetRecordCount() && plugin.GetParameterRecord(index).parameter)
+        if (id == kBypassId)
+        {
+            const YString text = YHostText::ReadUnits(string, 128);
+            value = text.Length() == 2 && text.CompareNoCase(0, YString::FromLiteral("On"), 0, 2) == 0 ? 1.0 : 0.0;
+        }
+        else if (id < kMIDIControllerBase && index < plugin.GetRecordCount() && plugin.GetParameterRecord(index).parameter)
             value = plugin.GetParameterRecord(index).parameter->ParseNormalized(YHostText::ReadUnits(string, 128));
         valueNormalized = value;
         return kResultOk;

@@ -176,11 +176,14 @@ TEST(YVst3LibraryTest, TextsAndNormalisedValues)
     std::u16string text = quarter;
     ASSERT_EQ(host.controller->getParamValueByString(1, text.data(), parsed), kResultOk);
     EXPECT_NEAR(parsed, 0.25, 1e-3) << "a value's text reads back as the value";
-    EXPECT_EQ(host.ValueText(kBypass, 1.0), u"Off") << "the bypass state, not the given value";
+    EXPECT_EQ(host.ValueText(kBypass, 1.0), u"On") << "the given value's text, not the bypass state";
+    EXPECT_EQ(host.ValueText(kBypass, 0.0), u"Off");
     EXPECT_EQ(host.ValueText(10007, 0.5), u"0.5000");
     EXPECT_EQ(host.ValueText(10007, 1e-9), u"0.0000");
-    std::u16string on = u"On";
+    std::u16string on = u"On", off = u"Off";
     EXPECT_EQ(host.controller->getParamValueByString(kBypass, on.data(), parsed), kResultOk);
+    EXPECT_EQ(parsed, 1.0);
+    EXPECT_EQ(host.controller->getParamValueByString(kBypass, off.data(), parsed), kResultOk);
     EXPECT_EQ(parsed, 0.0);
     EXPECT_EQ(host.controller->normalizedParamToPlain(1, 0.3), 0.3);
     EXPECT_EQ(Value(host, 10007), 0.0);
@@ -201,7 +204,82 @@ TEST(YVst3LibraryTest, TextsAndNormalisedValues)
     bypassOn.Add(kBypass, {{0, 1.0}});
     host.Process(64, 0.0f, &bypassOn);
     EXPECT_EQ(Value(host, kBypass), 1.0);
-    EXPECT_EQ(host.ValueText(kBypass, 0.0), u"On");
+    EXPECT_EQ(host.ValueText(kBypass, 0.0), u"Off");
+}
+
+TEST(YVst3LibraryTest, TheBypassSetOnTheControllerHoldsInTheControllerAndTheProcessor)
+{
+    YVst3TestHost host(BRV_VST3_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    host.Start();
+    host.Process(512, 0.25f);
+    for (const double on : {1.0, 0.0, 1.0})
+    {
+        SCOPED_TRACE(on);
+        EXPECT_EQ(host.controller->setParamNormalized(kBypass, on), kResultOk);
+        EXPECT_EQ(Value(host, kBypass), on);
+        // Blocks that carry no change keep what the controller was given.
+        host.Process(512, 0.25f);
+        host.Process(512, 0.25f);
+        EXPECT_EQ(Value(host, kBypass), on);
+        EXPECT_EQ(host.ValueText(kBypass, Value(host, kBypass)), on > 0.5 ? u"On" : u"Off");
+    }
+    // Bypassed, a constant input comes out as it went in once the fade and the latency are past.
+    for (int32_t b = 0; b < 40; ++b)
+        host.Process(512, 0.25f);
+    for (const float x : host.out[0])
+        ASSERT_EQ(x, 0.25f);
+}
+
+TEST(YVst3LibraryTest, ATerminatedInstanceInitialisedAgainOffersWhatAFreshOneDoes)
+{
+    YVst3TestHost host(BRV_VST3_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    const auto published = [&host] {
+        std::vector<std::pair<ParamID, std::u16string>> list;
+        for (int32_t i = 0; i < host.controller->getParameterCount(); ++i)
+        {
+            ParameterInfo info{};
+            EXPECT_EQ(host.controller->getParameterInfo(i, info), kResultOk);
+            list.emplace_back(info.id, std::u16string(info.title));
+        }
+        return list;
+    };
+    const auto state = [&host] {
+        YVst3Host::Stream stream;
+        EXPECT_EQ(host.component->getState(&stream), kResultOk);
+        return stream.data;
+    };
+    const auto before = published();
+    ASSERT_EQ(before.size(), 146u);
+    const std::vector<uint8_t> chunk = state();
+    auto* units = host.Query<IUnitInfo>(kIUnitInfoId);
+    ASSERT_NE(units, nullptr);
+    for (int32_t round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        // The component and the controller are terminated and initialised again, as validators
+        // and hosts do between their checks.
+        EXPECT_EQ(host.component->terminate(), kResultOk);
+        EXPECT_EQ(host.controller->terminate(), kResultOk);
+        EXPECT_EQ(host.component->initialize(&host.application), kResultOk);
+        EXPECT_EQ(host.controller->initialize(&host.application), kResultOk);
+        EXPECT_EQ(published(), before);
+        EXPECT_EQ(units->getUnitCount(), 1);
+        EXPECT_EQ(state(), chunk);
+        host.Start();
+        YVst3Host::Changes changes;
+        changes.Add(8, {{0, 0.75}});
+        host.Process(64, 0.1f, &changes);
+        EXPECT_DOUBLE_EQ(Value(host, 8), 0.75) << "the parameters are live";
+        host.instance->Stop();
+        YVst3Host::Changes back;
+        back.Add(8, {{0, 0.3}});
+        host.Start();
+        host.Process(64, 0.1f, &back);
+        host.instance->Stop();
+    }
+    units->release();
 }
 
 TEST(YVst3LibraryTest, AProcessCallWithoutSamplesAppliesItsParameterChanges)
@@ -436,4 +514,67 @@ TEST(YVst3LibraryTest, LatencyGesturesAndBypassReachTheComponentHandler)
 
     host.controller->setComponentHandler(nullptr);
     EXPECT_EQ(handler.refs, 1) << "the handler's reference is given back";
+}
+
+TEST(YVst3LibraryTest, ABypassInForceBeforePlaybackPassesTheInputFromTheFirstSample)
+{
+    // The host bypasses the instance before any audio flows; the first sound, after leading
+    // silence, comes out as it went in (delayed by the reported latency), bit for bit.
+    for (const double rate : {44100.0, 48000.0, 96000.0})
+        for (const int32_t channels : {1, 2})
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, " << channels << " channels");
+            YVst3TestHost host(BRV_VST3_LIBRARY);
+            ASSERT_NE(host.component, nullptr);
+            SpeakerArrangement arrangement = channels == 1 ? 0x80000 : kStereo;
+            ASSERT_EQ(host.processor->setBusArrangements(&arrangement, 1, &arrangement, 1), kResultOk);
+            host.Start(rate, 512);
+            YVst3Host::Changes bypass;
+            bypass.Add(kBypass, {{0, 1.0}});
+            ASSERT_EQ(host.instance->Process(0, channels, nullptr, nullptr, &bypass), kResultOk);
+            const int32_t latency = static_cast<int32_t>(host.processor->getLatencySamples());
+            // Half a second of silence, then a second of noise bursts, then silence and a burst again.
+            const auto n = static_cast<std::size_t>(4.0 * rate);
+            std::vector<std::vector<float>> in(static_cast<std::size_t>(channels), std::vector<float>(n, 0.0f));
+            uint32_t seed = 777u;
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                const bool sound = (i >= n / 8 && i < 3 * n / 8) || i >= 7 * n / 8;
+                for (auto& channel : in)
+                {
+                    seed = seed * 1664525u + 1013904223u;
+                    channel[i] = sound ? 0.5f * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f) : 0.0f;
+                }
+            }
+            std::vector<std::vector<float>> out(static_cast<std::size_t>(channels), std::vector<float>(n, -9.0f));
+            for (std::size_t at = 0; at < n; at += 512)
+            {
+                const auto frames = static_cast<int32_t>(std::min<std::size_t>(512, n - at));
+                float* inputs[2] = {};
+                float* outputs[2] = {};
+                for (int32_t c = 0; c < channels; ++c)
+                {
+                    inputs[c] = in[static_cast<std::size_t>(c)].data() + at;
+                    outputs[c] = out[static_cast<std::size_t>(c)].data() + at;
+                }
+                ASSERT_EQ(host.instance->Process(frames, channels, inputs, outputs), kResultOk);
+            }
+            for (int32_t c = 0; c < channels; ++c)
+            {
+                int64_t differing = 0, first = -1;
+                for (std::size_t i = 0; i < n; ++i)
+                {
+                    const float expected = i >= static_cast<std::size_t>(latency)
+                                               ? in[static_cast<std::size_t>(c)][i - static_cast<std::size_t>(latency)]
+                                               : 0.0f;
+                    if (out[static_cast<std::size_t>(c)][i] != expected)
+                    {
+                        ++differing;
+                        if (first < 0)
+                            first = static_cast<int64_t>(i);
+                    }
+                }
+                EXPECT_EQ(differing, 0) << "channel " << c << ", first at " << first << ", latency " << latency;
+            }
+        }
 }
