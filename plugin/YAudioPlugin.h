@@ -909,6 +909,10 @@ public:
     bool m_maySleepAsModule = false;
     uint8_t m_bypassState = 0; ///< last seen value of the Bypass parameter
     float m_bypassFade = 1.0f;
+    /// The last block's input and output were silence (as before the first block and while
+    /// asleep): a bypass that changes now has no processed sound to fade from, so it applies from
+    /// the block's first sample. Audio thread.
+    bool m_blockQuiet = true;
     double m_previousPosition = -1.0;
     int32_t m_lastBlockLength = 0;
     /// Sub-blocks whose processing ended in an exception, counted from construction, so that a

@@ -70,6 +70,16 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                     const YBlockUpdateMark::Scope mark(GetBlockUpdateMark());
                     YScopedLock events(m_eventLock);
                     DrainMIDISpill();
+                    // Whether this block is silence, for the next one's bypass; the input is
+                    // read before processing may overwrite it, and only after a silent block.
+                    bool quiet = m_blockQuiet;
+                    if (quiet && inputs)
+                        for (int32_t b = 0; b < m_inputBusCount && quiet; ++b)
+                            for (int32_t c = 0; c < m_processedChannelCount && quiet; ++c)
+                            {
+                                const float* channel = inputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c];
+                                quiet = !(channel && YKernels::AnyAbsAtLeast(channel, frames, kSilenceThreshold));
+                            }
                     ProcessOversampled(inputs, outputs, frames, transport);
                     float peak = 0.0f;
                     for (int32_t b = 0; b < m_outputBusCount; ++b)
@@ -84,6 +94,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                         }
                     if (m_outputBusCount > 0)
                         m_outputPeak.Set(outputs, m_processedChannelCount, frames, peak);
+                    m_blockQuiet = quiet && peak < kSilenceThreshold;
                     if (maySleep)
                         UpdateSilenceState(inputs, outputs, frames);
                 });
@@ -101,6 +112,7 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
             for (int32_t c = 0; c < slots; ++c)
                 if (float* channel = outputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c])
                     YVec::Zero(channel, frames);
+    m_blockQuiet = true;
     // Nothing processes audio now: values from the host and the editor apply at once.
     SetAudioIdle(true);
     const YTryLock processing(m_processingLock);

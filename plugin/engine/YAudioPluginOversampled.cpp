@@ -159,7 +159,9 @@ void YAudioPlugin::ProcessOversampled(float** inputs, float** outputs, int32_t f
     if (bypass != m_bypassState)
     {
         m_bypassState = bypass;
-        m_bypassFade = 0.0f;
+        // A fade hides the step between the processed and the dry sound; after silence there
+        // is no processed sound yet, and the new state holds from the first sample.
+        m_bypassFade = m_blockQuiet ? 1.0f : 0.0f;
     }
     if (!m_options.smartBypass)
         m_bypassFade = 1.0f;

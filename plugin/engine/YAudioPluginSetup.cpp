@@ -68,6 +68,7 @@ void YAudioPlugin::SetupEngine()
     // A plug-in that hears silence right after a set-up falls asleep as soon as it has decayed.
     m_silenceHold = kAsleepHold;
     m_holdExtended = true;
+    m_blockQuiet = true;
 
     SetupAnalyzers(false);
 }
