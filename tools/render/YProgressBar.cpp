@@ -10,13 +10,14 @@ constexpr int32_t kWidth = 40;
 
 } // namespace
 
-YProgressBar::YProgressBar(int64_t total, bool shown) : m_total(total > 0 ? total : 1), m_shown(shown && isatty(STDOUT_FILENO) && isatty(STDERR_FILENO))
+YProgressBar::YProgressBar(int64_t total, bool shown)
+    : m_total(total > 0 ? total : 1), m_shown(shown), m_bar(isatty(STDOUT_FILENO) && isatty(STDERR_FILENO))
 {
 }
 
 YProgressBar::~YProgressBar()
 {
-    if (m_shown && m_percent >= 0)
+    if (m_shown && m_bar && m_percent >= 0)
     {
         std::fprintf(stderr, "\r%*s\r", kWidth + 12, "");
         std::fflush(stderr);
@@ -30,6 +31,17 @@ void YProgressBar::Update(int64_t done)
     const int32_t percent = static_cast<int32_t>(100 * (done < m_total ? done : m_total) / m_total);
     if (percent == m_percent)
         return;
+    if (!m_bar)
+    {
+        // A log gets one line for every tenth done.
+        if (percent / 10 > (m_percent < 0 ? 0 : m_percent / 10))
+        {
+            std::fprintf(stderr, "progress %3d%%\n", percent / 10 * 10);
+            std::fflush(stderr);
+        }
+        m_percent = percent;
+        return;
+    }
     m_percent = percent;
     char bar[kWidth + 1];
     const int32_t filled = percent * kWidth / 100;

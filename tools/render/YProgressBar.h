@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-/// A one-line progress bar on the standard error stream, drawn only when the work is long and both
-/// that stream and the report's standard output are a terminal; it redraws when the shown
-/// percentage moves and is wiped at the end.
+/// Progress of long work on the standard error stream: a one-line bar when both that stream and
+/// the report's standard output are a terminal (redrawn when the shown percentage moves and wiped
+/// at the end), else one line "progress  N%" for every tenth done, so that logs show it.
 class YProgressBar
 {
 public:
-    /// A bar for total units, shown when shown is true and stderr is a terminal.
+    /// Progress of total units, shown when shown is true.
     YProgressBar(int64_t total, bool shown);
     /// Wipes the bar.
     ~YProgressBar();
@@ -21,5 +21,6 @@ public:
 private:
     int64_t m_total;
     bool m_shown;
+    bool m_bar;
     int32_t m_percent = -1;
 };

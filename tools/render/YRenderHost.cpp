@@ -92,8 +92,16 @@ double YRenderHost::Resolve(const YRenderParameter& parameter, const std::string
     const std::string text = Text::Trim(value);
     double number = 0.0;
     const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (!text.empty() && error == std::errc() && stop == text.data() + text.size() && number >= 0.0 && number <= 1.0)
-        return number;
+    if (!text.empty() && error == std::errc() && stop == text.data() + text.size())
+    {
+        // A plain number is a normalised position; a value of the parameter's own scale is
+        // given as its text, with its unit.
+        if (number >= 0.0 && number <= 1.0)
+            return number;
+        ThrowRenderError("\"" + parameter.title + "\" cannot take the value \"" + value +
+                         "\": a plain number is a normalised position from 0 to 1 (give other values as the "
+                         "parameter's text, with its unit)");
+    }
     if (parameter.flags & kIsBypass)
     {
         const std::string word = Text::Lower(text);

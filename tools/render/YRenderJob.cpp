@@ -7,8 +7,11 @@
 #include "tools/render/YSoundFileReader.h"
 #include "tools/render/YSoundFileWriter.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -28,6 +31,14 @@ void PrintLevels(std::FILE* out, const char* label, const YLevelMeter& meter)
 
 } // namespace
 
+void YRenderJob::NoteCutInput(int64_t held, int64_t promised)
+{
+    std::fflush(m_report);
+    std::fprintf(stderr, "brenvatica-render: \"%s\" ended early: %lld of %lld frames; rendering the %lld it holds\n",
+                 m_options.input.c_str(), static_cast<long long>(held), static_cast<long long>(promised),
+                 static_cast<long long>(held));
+}
+
 YRenderJob::YRenderJob(const YRenderOptions& options, std::string bundle, std::FILE* report)
     : m_options(options), m_bundle(std::move(bundle)), m_report(report)
 {
@@ -43,6 +54,17 @@ void YRenderJob::Run()
         if (YSoundFileWriter::FormOfName(m_options.output) == 0)
             ThrowRenderError("cannot write \"" + m_options.output +
                              "\": the name must end in .wav, .aif, .aiff or .flac");
+        // The output replaces its file only when the render is done: an output that is the input
+        // (by any path or link) would be lost with it.
+        struct stat input
+        {
+        };
+        struct stat output
+        {
+        };
+        if (stat(m_options.input.c_str(), &input) == 0 && stat(m_options.output.c_str(), &output) == 0 &&
+            input.st_dev == output.st_dev && input.st_ino == output.st_ino)
+            ThrowRenderError("\"" + m_options.output + "\" is the input file: give the output another name");
     }
 
     YRenderHost host(m_bundle);
@@ -78,7 +100,9 @@ void YRenderJob::Run()
     if (reader)
     {
         const int32_t latency = host.Latency();
-        const int64_t frames = reader->Frames();
+        int64_t frames = reader->Frames();
+        if (reader->PromisedFrames() > frames)
+            NoteCutInput(frames, reader->PromisedFrames());
         std::fprintf(m_report, "input          %s: %d channel%s, %d Hz, %.2f s\n", m_options.input.c_str(), channels,
                      channels == 1 ? "" : "s", reader->SampleRate(), static_cast<double>(frames) / rate);
         std::fprintf(m_report, "latency        %d samples (%.2f ms)\n", latency, 1000.0 * latency / rate);
@@ -115,8 +139,12 @@ void YRenderJob::Run()
                 inputLevel.Add(interleaved.data(), got * channels);
                 read += got;
                 if (inputEnded && read < frames)
-                    ThrowRenderError("\"" + m_options.input + "\" ended early: " + std::to_string(read) + " of " +
-                                     std::to_string(frames) + " frames");
+                {
+                    // A file that holds less than it said: what it holds is rendered, and the
+                    // output is as long.
+                    NoteCutInput(read, frames);
+                    frames = read;
+                }
             }
             for (std::size_t c = 0; c < width; ++c)
                 for (int64_t i = 0; i < n; ++i)

@@ -2,6 +2,7 @@
 
 #include "tools/render/YRenderOptions.h"
 
+#include <cstdint>
 #include <cstdio>
 
 /// One run of brenvatica-render: the plug-in loaded, its state and settings applied, the
@@ -18,6 +19,10 @@ public:
     void Run();
 
 private:
+    /// Says on stderr that the input holds fewer frames than it promised, and that those held
+    /// are rendered.
+    void NoteCutInput(int64_t held, int64_t promised);
+
     YRenderOptions m_options;
     std::string m_bundle;
     std::FILE* m_report;

@@ -19,6 +19,9 @@ public:
     int32_t Channels() const noexcept { return m_channels; }
     int32_t SampleRate() const noexcept { return m_rate; }
     int64_t Frames() const noexcept { return m_frames; }
+    /// The frames the file's header promises: more than `Frames` when the file was cut short
+    /// (libsndfile then reads what it holds).
+    int64_t PromisedFrames() const noexcept { return m_promisedFrames; }
     /// The file's libsndfile format (major form and sample encoding).
     int32_t Format() const noexcept { return m_format; }
 
@@ -32,5 +35,6 @@ private:
     int32_t m_channels = 0;
     int32_t m_rate = 0;
     int64_t m_frames = 0;
+    int64_t m_promisedFrames = 0;
     int32_t m_format = 0;
 };

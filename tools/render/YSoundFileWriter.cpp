@@ -6,11 +6,35 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace
 {
+
+/// The temporary file of the open writer, for the signal handler: a handler may only call
+/// functions that are safe in one, so the name waits in a fixed buffer.
+char s_temporaryPath[4096];
+volatile std::sig_atomic_t s_temporaryOpen = 0;
+
+void RemoveTemporaryAndEnd(int signal)
+{
+    if (s_temporaryOpen)
+        unlink(s_temporaryPath);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void RegisterTemporary(const std::string& path)
+{
+    s_temporaryOpen = 0;
+    if (path.size() >= sizeof s_temporaryPath)
+        return;
+    std::memcpy(s_temporaryPath, path.c_str(), path.size() + 1);
+    s_temporaryOpen = 1;
+}
 
 std::string LowerExtension(const std::string& path)
 {
@@ -57,6 +81,7 @@ YSoundFileWriter::YSoundFileWriter(const std::string& target, int32_t channels, 
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     m_temporary = folder + "." + name + ".partial-" + std::to_string(getpid());
+    RegisterTemporary(m_temporary);
     m_file = sf_open(m_temporary.c_str(), SFM_WRITE, &info);
     if (!m_file)
         ThrowRenderError("cannot write \"" + target + "\": " + sf_strerror(nullptr));
@@ -70,6 +95,20 @@ YSoundFileWriter::~YSoundFileWriter()
     {
         sf_close(m_file);
         std::remove(m_temporary.c_str());
+    }
+    s_temporaryOpen = 0;
+}
+
+void YSoundFileWriter::RemoveTemporaryOnSignals()
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    {
+        struct sigaction action
+        {
+        };
+        action.sa_handler = RemoveTemporaryAndEnd;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
     }
 }
 
@@ -88,7 +127,9 @@ void YSoundFileWriter::Commit()
         std::remove(m_temporary.c_str());
         ThrowRenderError("cannot write \"" + m_target + "\": closing the file failed");
     }
-    if (std::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+    const bool renamed = std::rename(m_temporary.c_str(), m_target.c_str()) == 0;
+    s_temporaryOpen = 0;
+    if (!renamed)
     {
         std::remove(m_temporary.c_str());
         ThrowRenderError("cannot write \"" + m_target + "\": renaming the finished file failed");

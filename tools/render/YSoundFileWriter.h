@@ -29,6 +29,9 @@ public:
 
     /// The libsndfile form of a file name's extension, or 0 for an unknown one.
     static int32_t FormOfName(const std::string& path);
+    /// Makes the signals that end the program (interrupt, termination, hang-up, quit) remove the
+    /// temporary file of the writer that is open before the program ends by them.
+    static void RemoveTemporaryOnSignals();
 
 private:
     std::string m_target;

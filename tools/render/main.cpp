@@ -3,6 +3,7 @@
 #include "tools/render/YRenderError.h"
 #include "tools/render/YRenderJob.h"
 #include "tools/render/YRenderOptions.h"
+#include "tools/render/YSoundFileWriter.h"
 
 #include <climits>
 #include <cstdio>
@@ -28,6 +29,7 @@ std::string OwnBundle()
 
 int main(int argc, char** argv)
 {
+    YSoundFileWriter::RemoveTemporaryOnSignals();
     try
     {
         const YRenderOptions options = YRenderOptions::Parse(argc, argv);

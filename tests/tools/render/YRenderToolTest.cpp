@@ -9,8 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <filesystem>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -371,6 +378,10 @@ const FailureCase kFailureCases[] = {
     {"PluginMissing", {"--plugin", "{dir}/None.vst3", "{dir}/in.wav", "{dir}/out.wav"}, "cannot load the plug-in"},
     {"OneFile", {"{dir}/in.wav"}, "give an INPUT and an OUTPUT"},
     {"UnknownOption", {"--louder", "{dir}/in.wav", "{dir}/out.wav"}, "unknown option \"--louder\""},
+    {"OutputIsTheInput", {"{dir}/in.wav", "{dir}/in.wav"}, "\"{dir}/in.wav\" is the input file"},
+    {"OutputIsTheInputByAnotherPath", {"{dir}/in.wav", "{dir}/./in.wav"}, "is the input file"},
+    {"PlainNumberBeyondTheNormalisedRange", {"--set", "{first}=1.5", "{dir}/in.wav", "{dir}/out.wav"},
+     "a plain number is a normalised position from 0 to 1"},
 };
 
 std::string WithFolder(std::string text, const std::string& folder)
@@ -434,6 +445,76 @@ TEST(RenderTool, SavedStateComesBackWithItsTexts)
     const YToolRun fresh = RunTool(BRV_RENDER_TOOL, {"--list"}, folder);
     EXPECT_NE(textAfter(fresh.out, "  " + third + " = "), setText) << "the setting came from the state";
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"state.bin"}));
+}
+
+TEST(RenderTool, AnInputCutShortRendersWhatItHolds)
+{
+    YScratchFolder folder;
+    const YSoundData input = KnownLevelSignal(48000);
+    WriteSound(folder / "in.wav", input);
+    // The header still promises 48000 frames; a quarter of the data is gone.
+    const auto size = std::filesystem::file_size(folder / "in.wav");
+    std::filesystem::resize_file(folder / "in.wav", size - 2 * 4 * 12000);
+    const YToolRun run = RunTool(BRV_RENDER_TOOL, {folder / "in.wav", folder / "out.wav"}, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("ended early: 36000 of 48000 frames"), std::string::npos) << run.err;
+    const YSoundData output = ReadSound(folder / "out.wav");
+    EXPECT_EQ(output.Frames(), 36000);
+}
+
+TEST(RenderTool, ALongRenderLogsItsProgressWhenStderrIsNoTerminal)
+{
+    YScratchFolder folder;
+    WriteSound(folder / "in.wav", KnownLevelSignal(48000 * 12, 1));
+    const YToolRun run = RunTool(BRV_RENDER_TOOL, {"--block", "4096", folder / "in.wav", folder / "out.wav"}, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string expected;
+    for (int32_t tenth = 1; tenth <= 10; ++tenth)
+    {
+        char line[32];
+        std::snprintf(line, sizeof line, "progress %3d%%\n", 10 * tenth);
+        expected += line;
+    }
+    EXPECT_EQ(run.err, expected);
+}
+
+TEST(RenderTool, ARenderStoppedByASignalLeavesNoFile)
+{
+    YScratchFolder folder;
+    WriteSound(folder / "in.wav", KnownLevelSignal(48000 * 120, 2));
+    for (const int signal : {SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE(signal);
+        const std::string program = BRV_RENDER_TOOL, input = folder / "in.wav", output = folder / "out.wav";
+        std::vector<std::string> all{program, "--block", "64", input, output};
+        std::vector<char*> argv;
+        for (std::string& argument : all)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        // The render is under way once its temporary file holds more than a header.
+        bool writing = false;
+        for (int32_t wait = 0; wait < 3000 && !writing; ++wait)
+        {
+            for (const std::string& name : folder.Names())
+                if (name.rfind(".out.wav.partial-", 0) == 0 && std::filesystem::file_size(folder / name) > 65536)
+                    writing = true;
+            if (!writing)
+                usleep(10000);
+        }
+        EXPECT_TRUE(writing);
+        kill(child, signal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the program ends by the signal";
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.wav"}) << "no output, no partial file";
+    }
 }
 
 TEST(RenderTool, DemoSignalHasItsSteppedLevels)
