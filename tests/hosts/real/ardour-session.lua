@@ -1,11 +1,14 @@
 -- A headless Ardour session around the plug-in: a stereo track with a pink-noise source and the
--- plug-in after it, and a parameter set and read back. Then one of three steps, each its own
+-- plug-in after it, and a parameter set and read back. Then one of four steps, each its own
 -- Ardour run:
 --   "low", "high": an offline export of the master bus with "Squash" at its lowest or its highest
 --                  (named "squash-low" or "squash-high"; "plain" when the plug-in has no such
 --                  parameter), and nothing after it;
 --   "state":       the session played for a moment, saved, closed, loaded again and the
---                  parameter read back.
+--                  parameter read back;
+--   "reload":      as "high" up to the export, then the session played for a moment, saved,
+--                  closed and loaded again, both values read back, and the reloaded session
+--                  exported (named "reloaded"), so that its sound can be held against "high"'s.
 -- Ardour 7.3's export corrupts its own heap now and then when a VST2 or VST3 plug-in is on the
 -- track (a plug-in of a few lines that only delays its input does it too), and the damage shows
 -- later, in a second export or when the session is saved or torn down; so a run exports once and
@@ -15,12 +18,12 @@
 -- optionally the name of the parameter that drives the compression check (default "Squash"; a
 -- label matches when it ends with it, so "Compressor -> Squash" does).
 -- Prints lines "PARAM <control> <label>", "SET ...", and "SQUASH absent|present", "EXPORT <name>
--- <folder>" and "RENDERED" (low, high), or "RELOADED <value>" (state); exits 0 when every step
--- worked, 1 otherwise.
+-- <folder>" and "RENDERED" (low, high, reload), or "RELOADED <value>" (state, reload); exits 0
+-- when every step worked, 1 otherwise.
 
 local folder, kind, preset, step = arg[1], arg[2], arg[3], arg[4]
 local squash_label = arg[5] or "Squash"
-if step ~= "low" and step ~= "high" and step ~= "state" then
+if step ~= "low" and step ~= "high" and step ~= "state" and step ~= "reload" then
 	print("FAIL unknown step " .. tostring(step))
 	os.exit(1)
 end
@@ -87,8 +90,8 @@ local read = ARDOUR.LuaAPI.get_processor_param(proc, first, true)
 print(string.format("SET %d %g READ %g", first, value, read))
 if math.abs(read - value) > 1e-6 then fail("parameter read back differs") end
 
-if step ~= "state" then
-	local frames = 48000 * 4
+local frames = 48000 * 4
+if step == "low" or step == "high" then
 	if squash ~= nil then
 		print("SQUASH present " .. squash)
 		ARDOUR.LuaAPI.set_processor_param(proc, squash, step == "low" and 0 or 1)
@@ -100,6 +103,12 @@ if step ~= "state" then
 	print("RENDERED")
 	io.stdout:flush()
 	os.exit(0)
+end
+
+if step == "reload" then
+	if squash == nil then fail("no \"" .. squash_label .. "\" to reload") end
+	print("SQUASH present " .. squash)
+	ARDOUR.LuaAPI.set_processor_param(proc, squash, 1)
 end
 
 ARDOUR.LuaAPI.usleep(500000)
@@ -122,5 +131,15 @@ if found == nil then fail("plug-in lost on reload") end
 local reloaded = ARDOUR.LuaAPI.get_processor_param(found, first, true)
 print(string.format("RELOADED %g", reloaded))
 if math.abs(reloaded - value) > 1e-6 then fail("reloaded value differs") end
+if step == "reload" then
+	local squashed = ARDOUR.LuaAPI.get_processor_param(found, squash, true)
+	print(string.format("RELOADED SQUASH %g", squashed))
+	if math.abs(squashed - 1) > 1e-6 then fail("reloaded Squash differs") end
+	-- The export runs on what the reloaded session's plug-in holds, as "high" ran on the live one.
+	export("reloaded", frames)
+	print("RENDERED")
+	io.stdout:flush()
+	os.exit(0)
+end
 close_session()
 os.exit(0)

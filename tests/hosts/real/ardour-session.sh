@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Puts the plug-in into headless Ardour 7 sessions (ardour7-lua), as VST3 and as VST2: a stereo
 # track with pink noise through the plug-in and a parameter set and read back, then in one run the
-# session saved and loaded again with the same parameter value, and in two more an offline export
-# of the master bus with "Squash" at its lowest and at its highest. The check fails unless the
-# second export is audibly compressed (its crest factor at least 1 dB lower); the measured figures
-# are printed.
+# session saved and loaded again with the same parameter value, in two more an offline export
+# of the master bus with "Squash" at its lowest and at its highest, and in a last one the session
+# of the highest saved, loaded again and exported. The check fails unless the second export is
+# audibly compressed (its crest factor at least 1 dB lower) and the reloaded session sounds as the
+# live one did (its export's RMS level within 0.5 dB of the highest's: the noise source and the
+# plug-in's modulator are random, a lost setting moves it by several dB); the measured figures are
+# printed.
 #
 # Usage: tests/hosts/real/ardour-session.sh [build folder, default build/release]
 set -euo pipefail
@@ -87,6 +90,7 @@ for kind in VST3 LXVST; do
   run "$kind" state || continue
   run "$kind" low || continue
   run "$kind" high || continue
+  run "$kind" reload || continue
   grep -q '^PLUGIN Brenvatica / Ostrevane' "$log" || { echo "FAIL: $kind name or vendor" >&2; failed=1; }
   # The fifteen macro controls lead the list, "Gain" of the preamp first and "Squash" ninth.
   grep -q '^PARAM 0 .*Gain' "$log" && grep -q '^PARAM 8 .*Squash' "$log" ||
@@ -102,6 +106,11 @@ for kind in VST3 LXVST; do
     echo "$kind: Squash lowest: crest $low dB; highest: crest $high dB"
     awk -v l="$low" -v h="$high" 'BEGIN { exit !(l - h >= 1.0) }' ||
       { echo "FAIL: $kind raising Squash does not compress audibly" >&2; failed=1; }
+    live=$(stat "$(ls "$exported"/squash-high/*.wav | head -n 1)" 'RMS lev dB')
+    reloaded=$(stat "$(ls "$exported"/reloaded/*.wav | head -n 1)" 'RMS lev dB')
+    echo "$kind: Squash highest live: RMS $live dBFS; saved and reloaded: RMS $reloaded dBFS"
+    awk -v l="$live" -v r="$reloaded" 'BEGIN { d = l - r; exit !(d <= 0.5 && d >= -0.5) }' ||
+      { echo "FAIL: $kind the reloaded session does not sound as the live one" >&2; failed=1; }
   else
     echo "FAIL: $kind publishes no \"Squash\"" >&2
     failed=1
