@@ -134,6 +134,8 @@ constexpr bool kAvx2Written<117> = true; // FourthPowerDouble
 template <>
 constexpr bool kAvx2Written<143> = true; // ResampleFixedPoint
 template <>
+constexpr bool kAvx2Written<144> = true; // SpectralTilt
+template <>
 constexpr bool kAvx2Written<145> = true; // ScrambleBytes
 template <>
 constexpr bool kAvx2Written<146> = true; // SelectShaperKernel

@@ -11,6 +11,8 @@ namespace
 template <auto Kernel>
 void ScaleOffsetDoubleBench(benchmark::State& state)
 {
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto src = Noise<double>(n, 1);
     std::vector<double> dst(n);
@@ -25,6 +27,8 @@ void ScaleOffsetDoubleBench(benchmark::State& state)
 template <auto Kernel>
 void ClampDoubleBench(benchmark::State& state)
 {
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto src = Noise<double>(n, 1, 2.0);
     std::vector<double> dst(n);
@@ -39,6 +43,8 @@ void ClampDoubleBench(benchmark::State& state)
 template <auto Kernel>
 void Normalize2DBench(benchmark::State& state)
 {
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto src = Noise<double>(2 * static_cast<size_t>(n), 1);
     std::vector<double> dst(2 * static_cast<size_t>(n));
@@ -53,6 +59,8 @@ void Normalize2DBench(benchmark::State& state)
 template <auto Kernel>
 void ResampleBench(benchmark::State& state)
 {
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto src = Noise<float>(2 * static_cast<size_t>(n) + 8, 1);
     std::vector<float> dst(n);
@@ -64,6 +72,22 @@ void ResampleBench(benchmark::State& state)
     CountSamples(state, n);
 }
 
+template <auto Kernel>
+void SpectralTiltBench(benchmark::State& state)
+{
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto src = KernelBench::Noise<float>(n, 1);
+    std::vector<float> dst(n);
+    for (auto _ : state)
+    {
+        Kernel(dst.data(), src.data(), n, -3.0, 48000.0);
+        benchmark::ClobberMemory();
+    }
+    KernelBench::CountSamples(state, n);
+}
+
 } // namespace
 
 BENCHMARK(ScaleOffsetDoubleBench<YKernelsSse2::ScaleOffsetDouble>)->KERNEL_BENCH_LENGTHS;
@@ -73,3 +97,9 @@ BENCHMARK(ClampDoubleBench<YKernelReference::ClampDouble>)->KERNEL_BENCH_LENGTHS
 BENCHMARK(Normalize2DBench<YKernelsSse2::Normalize2DDouble>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(Normalize2DBench<YKernelReference::Normalize2DDouble>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(ResampleBench<YKernelsSse2::ResampleFixedPoint>)->KERNEL_BENCH_LENGTHS;
+
+KERNEL_FORM_BENCH(ScaleOffsetDoubleBench, ScaleOffsetDouble)
+KERNEL_FORM_BENCH(ClampDoubleBench, ClampDouble)
+KERNEL_FORM_BENCH(Normalize2DBench, Normalize2DDouble)
+KERNEL_FORM_BENCH(ResampleBench, ResampleFixedPoint)
+KERNEL_FORM_BENCH(SpectralTiltBench, SpectralTilt)

@@ -1,8 +1,6 @@
 #include "bench/kernels/detail/BenchSupport.h"
 #include "kernels/YKernelReference.h"
-#include "kernels/YKernelDispatch.h"
 #include "kernels/detail/YKernelForms.h"
-#include "platform/cpu/YCpuProbe.h"
 
 using KernelBench::CountSamples;
 using KernelBench::Noise;
@@ -10,20 +8,10 @@ using KernelBench::Noise;
 namespace
 {
 
-// The level a benchmark's form needs: 8 for the AVX2 forms, 0 for the others.
-template <auto Kernel>
-constexpr int32_t kLevel = 0;
-
-bool Runs(benchmark::State& state, int32_t level)
-{
-    static const int32_t s_level = YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware());
-    return KernelBench::LevelAvailable(state, level, s_level);
-}
-
 template <auto Kernel>
 void NegateBench(benchmark::State& state)
 {
-    if (!Runs(state, kLevel<Kernel>))
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
         return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto x = Noise<float>(n, 1);
@@ -38,7 +26,7 @@ void NegateBench(benchmark::State& state)
 template <auto Kernel>
 void MixBench(benchmark::State& state)
 {
-    if (!Runs(state, kLevel<Kernel>))
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
         return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto a = Noise<float>(n, 1);
@@ -55,7 +43,7 @@ void MixBench(benchmark::State& state)
 template <auto Kernel>
 void BalanceBench(benchmark::State& state)
 {
-    if (!Runs(state, kLevel<Kernel>))
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
         return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto l = Noise<float>(n, 1);
@@ -71,7 +59,7 @@ void BalanceBench(benchmark::State& state)
 template <auto Kernel>
 void DecimateBench(benchmark::State& state)
 {
-    if (!Runs(state, kLevel<Kernel>))
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
         return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto src = Noise<float>(4 * static_cast<size_t>(n), 1);
@@ -87,7 +75,7 @@ void DecimateBench(benchmark::State& state)
 template <auto Kernel>
 void AddScaledBench(benchmark::State& state)
 {
-    if (!Runs(state, kLevel<Kernel>))
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
         return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto src = Noise<float>(n, 1);
@@ -103,7 +91,7 @@ void AddScaledBench(benchmark::State& state)
 template <auto Kernel>
 void ClampBench(benchmark::State& state)
 {
-    if (!Runs(state, kLevel<Kernel>))
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
         return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto src = Noise<float>(n, 1, 2.0);
@@ -119,7 +107,7 @@ void ClampBench(benchmark::State& state)
 template <auto Kernel>
 void MixRampedBench(benchmark::State& state)
 {
-    if (!Runs(state, kLevel<Kernel>))
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
         return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto a = Noise<float>(n, 1);
@@ -136,7 +124,7 @@ void MixRampedBench(benchmark::State& state)
 template <auto Kernel>
 void BalanceRampedBench(benchmark::State& state)
 {
-    if (!Runs(state, kLevel<Kernel>))
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
         return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto l = Noise<float>(n, 1);
@@ -152,7 +140,7 @@ void BalanceRampedBench(benchmark::State& state)
 template <auto Kernel>
 void StereoWidthRampedBench(benchmark::State& state)
 {
-    if (!Runs(state, kLevel<Kernel>))
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
         return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto l = Noise<float>(n, 1);
@@ -168,7 +156,7 @@ void StereoWidthRampedBench(benchmark::State& state)
 template <auto Kernel>
 void SumOfSquaresBench(benchmark::State& state)
 {
-    if (!Runs(state, kLevel<Kernel>))
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
         return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto l = Noise<float>(n, 1);
@@ -186,7 +174,7 @@ void SumOfSquaresBench(benchmark::State& state)
 template <auto Kernel>
 void FractionBench(benchmark::State& state)
 {
-    if (!Runs(state, kLevel<Kernel>))
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
         return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto src = Noise<float>(n, 1, 100.0);
@@ -202,7 +190,7 @@ void FractionBench(benchmark::State& state)
 template <auto Kernel>
 void MovingAverageBench(benchmark::State& state)
 {
-    if (!Runs(state, kLevel<Kernel>))
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
         return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto src = Noise<float>(n, 1);
@@ -232,16 +220,6 @@ BENCHMARK(SumOfSquaresBench<YKernelReference::SumOfSquaresScaled>)->KERNEL_BENCH
 BENCHMARK(FractionBench<YKernelsSse2::Fraction>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(FractionBench<YKernelReference::Fraction>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(MovingAverageBench<YKernelsSse2::CenteredMovingAverage>)->KERNEL_BENCH_LENGTHS;
-
-// Each slot's AVX2 form against its SSE2 form in the same run.
-#define KERNEL_FORM_BENCH(bench, name)                                                                    \
-    namespace                                                                                             \
-    {                                                                                                     \
-    template <>                                                                                           \
-    constexpr int32_t kLevel<YKernelsAvx2::name> = 8;                                                     \
-    }                                                                                                     \
-    BENCHMARK(bench<YKernelsSse2::name>)->KERNEL_FORM_BENCH_LENGTHS;                                      \
-    BENCHMARK(bench<YKernelsAvx2::name>)->KERNEL_FORM_BENCH_LENGTHS;
 
 KERNEL_FORM_BENCH(NegateBench, Negate)
 KERNEL_FORM_BENCH(AddScaledBench, AddScaled)

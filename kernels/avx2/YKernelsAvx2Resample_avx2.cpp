@@ -1,6 +1,8 @@
-// AVX2 forms of the fixed-point resampler and the byte scrambler. The resampler interpolates eight
-// positions per step with the SSE2 form's operations in its order, so every output gets the SSE2
-// form's bits; nothing is fused (the build keeps floating-point contraction off here as everywhere).
+// AVX2 forms of the fixed-point resampler, the spectral tilt and the byte scrambler. The resampler
+// interpolates eight positions per step with the SSE2 form's operations in its order, so every
+// output gets the SSE2 form's bits; nothing is fused (the build keeps floating-point contraction off
+// here as everywhere). The tilt's powers come from the vector logarithm and exponential, so they
+// agree with the SSE2 form's library functions to a few units in the last place.
 //
 // This file is built for AVX2. It calls other code through out-of-line functions only, so no inline
 // function shared with the baseline files is ever emitted from here, where the linker could pick the
@@ -8,9 +10,11 @@
 
 #include "kernels/YKernelReference.h"
 #include "kernels/YKernels.h"
+#include "kernels/avx2/detail/YVectorMathAvx2.h"
 #include "kernels/detail/YKernelForms.h"
 
 #include <immintrin.h>
+#include <math.h>
 
 namespace
 {
@@ -118,6 +122,39 @@ void ResampleFixedPoint(float* dst, int32_t n, const float* src, int32_t limit, 
     }
     for (int32_t i = done; i < n; ++i)
         dst[i] = 0.0f;
+}
+
+void SpectralTilt(float* dst, const float* src, int32_t n, double x, double a)
+{
+    if (n <= 0)
+        return;
+    // v^f per element, v the ramp i a k held at 1 from below: e^(f ln v) times the sample.
+    const float f = static_cast<float>(x * 0.16609640474436813);
+    const double k = 1.0 / static_cast<double>(40 * static_cast<int64_t>(n));
+    const __m256d slope = _mm256_set1_pd(a * k);
+    const __m256 vf = _mm256_set1_ps(f);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const auto factors = [&](int32_t i) {
+        const __m256d lo = _mm256_mul_pd(slope, _mm256_add_pd(_mm256_set1_pd(i), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0)));
+        const __m256d hi = _mm256_mul_pd(slope, _mm256_add_pd(_mm256_set1_pd(i), _mm256_setr_pd(4.0, 5.0, 6.0, 7.0)));
+        // The maximum takes 1 where the ramp is NaN, as the SSE2 form's comparison does.
+        const __m256 v = _mm256_max_ps(_mm256_set_m128(_mm256_cvtpd_ps(hi), _mm256_cvtpd_ps(lo)), one);
+        return VectorExp(_mm256_mul_ps(vf, VectorLog(v)));
+    };
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps(dst + i, _mm256_mul_ps(factors(i), _mm256_loadu_ps(src + i)));
+    if (i + 4 <= n)
+    {
+        _mm_storeu_ps(dst + i, _mm_mul_ps(_mm256_castps256_ps128(factors(i)), _mm_loadu_ps(src + i)));
+        i += 4;
+    }
+    for (; i < n; ++i)
+    {
+        const float ramp = static_cast<float>(static_cast<double>(i) * a * k);
+        const float v = ramp > 1.0f ? ramp : 1.0f;
+        dst[i] = expf(f * logf(v)) * src[i];
+    }
 }
 
 void ScrambleBytes(uint8_t* data, int32_t n, uint8_t* key)

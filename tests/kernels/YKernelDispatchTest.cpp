@@ -324,6 +324,7 @@ TEST_F(KernelDispatch, TheAvx2ColumnNamesTheWrittenForms)
     EXPECT_AVX2_FORM(CubeDouble)
     EXPECT_AVX2_FORM(FourthPowerDouble)
     EXPECT_AVX2_FORM(ResampleFixedPoint)
+    EXPECT_AVX2_FORM(SpectralTilt)
 #undef EXPECT_AVX2_FORM
 }
 

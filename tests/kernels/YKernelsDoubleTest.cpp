@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 using namespace KernelTest;
@@ -250,6 +252,60 @@ TEST(PositionKernels, SpectralTiltRaisesByDecibelsPerDoubling)
         YKernelsSse2::SpectralTilt(sse.data(), src.data(), n, -3.0, 300.0);
         ExpectClose(ref.data(), sse.data(), ref.size(), 0, "tilt n=" + std::to_string(n));
     }
+}
+
+// The AVX2 form raises to the power with the vector logarithm and exponential where the SSE2 form
+// calls the library: the same factors within a few units in the last place, growing with the
+// exponent's size (f ln v reaches 14 at 12 dB per octave); a slope of 0 copies the block exactly.
+TEST(PositionKernels, SpectralTiltFormsAgreeWithinAFewUnits)
+{
+    std::vector<int32_t> lengths;
+    for (int32_t n = 0; n <= 67; ++n)
+        lengths.push_back(n);
+    for (int32_t n : {255, 1000, 1024, 1500, 4096})
+        lengths.push_back(n);
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        for (const int32_t n : lengths)
+            for (int32_t offset = 0; offset <= 3; ++offset)
+            {
+                std::vector<float> src(static_cast<size_t>(n + offset));
+                Fill(src.data(), src.size(), 13u + static_cast<uint32_t>(n));
+                for (const auto& [slope, rate, ulps] : {std::tuple{-3.0, 300.0, 8.0}, std::tuple{6.0206, 48000.0, 16.0},
+                                                        std::tuple{12.0, 48000.0, 24.0}, std::tuple{0.0, 48000.0, 0.0}})
+                {
+                    std::vector<float> sse(src.size(), 9.0f);
+                    std::vector<float> table(src.size(), 9.0f);
+                    std::vector<float> own(src);
+                    YKernelsSse2::SpectralTilt(sse.data() + offset, src.data() + offset, n, slope, rate);
+                    YKernels::SpectralTilt(table.data() + offset, src.data() + offset, n, slope, rate);
+                    YKernels::SpectralTilt(own.data() + offset, own.data() + offset, n, slope, rate);
+                    const std::string what = "level " + std::to_string(cap) + " n=" + std::to_string(n) +
+                                             " offset=" + std::to_string(offset) + " slope=" + std::to_string(slope);
+                    ExpectClose(sse.data(), table.data(), sse.size(), ulps, what);
+                    ExpectClose(table.data() + offset, own.data() + offset, static_cast<size_t>(n), 0, what + " in place");
+                    for (int32_t i = 0; i < offset; ++i)
+                        ASSERT_EQ(table[static_cast<size_t>(i)], 9.0f) << what;
+                    if (slope == 0.0)
+                        ExpectClose(src.data() + offset, table.data() + offset, static_cast<size_t>(n), 0, what + " copy");
+                    if (::testing::Test::HasFailure())
+                        return;
+                }
+            }
+    }
+    // About a factor of 2 per octave at 48 kHz over 1024 bins: bin i is raised by v^f with
+    // v = max(1.171875 i, 1) and f the slope's exponent rounded to float.
+    std::vector<float> ones(1024, 1.0f);
+    std::vector<float> out(1024);
+    YKernels::SpectralTilt(out.data(), ones.data(), 1024, 6.0206, 48000.0);
+    const double f = static_cast<float>(6.0206 * std::log2(10.0) / 20.0);
+    for (int32_t i = 0; i < 1024; ++i)
+    {
+        const double expected = std::pow(std::max(1.171875 * i, 1.0), f);
+        ASSERT_NEAR(out[static_cast<size_t>(i)] / expected, 1.0, 4e-6) << i;
+    }
+    EXPECT_EQ(out[0], 1.0f);
 }
 
 TEST(ScrambleKernel, PiecesEqualOneCallAndASecondPassRestores)

@@ -2,6 +2,10 @@
 
 // Shared pieces of the kernel benchmarks: block lengths and the per-sample time counter.
 
+#include "kernels/YKernelDispatch.h"
+#include "kernels/detail/YKernelForms.h"
+#include "platform/cpu/YCpuProbe.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -30,14 +34,19 @@ std::vector<T> Noise(size_t count, uint32_t seed, double range = 1.0)
     return v;
 }
 
-/// Skips a benchmark of a form the processor cannot run (level 8 for AVX2, 9 for AVX-512),
-/// naming the level; true when it may run.
-inline bool LevelAvailable(benchmark::State& state, int32_t level, int32_t processorLevel)
+/// The instruction level a benchmarked form needs: 8 for the AVX2 forms (KERNEL_FORM_BENCH), 0 for
+/// the others.
+template <auto Kernel>
+constexpr int32_t kLevel = 0;
+
+/// Skips a benchmark of a form the processor cannot run, naming the level; true when it may run.
+inline bool Runs(benchmark::State& state, int32_t level)
 {
-    if (processorLevel >= level)
+    static const int32_t s_level = YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware());
+    if (s_level >= level)
         return true;
     state.SkipWithError(level >= 9 ? "the AVX-512 level (9) is not on this processor"
-                                    : "the AVX2 level (8) is not on this processor");
+                                   : "the AVX2 level (8) is not on this processor");
     return false;
 }
 
@@ -47,3 +56,13 @@ inline bool LevelAvailable(benchmark::State& state, int32_t level, int32_t proce
 #define KERNEL_BENCH_LENGTHS Arg(32)->Arg(256)->Arg(4096)
 // Block lengths of the comparisons of one slot's instruction-set forms in the same run.
 #define KERNEL_FORM_BENCH_LENGTHS Arg(64)->Arg(512)->Arg(4096)
+
+// A slot's AVX2 form against its SSE2 form in the same run, at 64, 512 and 4096 samples.
+#define KERNEL_FORM_BENCH(bench, name)                                                                    \
+    namespace KernelBench                                                                                 \
+    {                                                                                                     \
+    template <>                                                                                           \
+    constexpr int32_t kLevel<YKernelsAvx2::name> = 8;                                                     \
+    }                                                                                                     \
+    BENCHMARK(bench<YKernelsSse2::name>)->KERNEL_FORM_BENCH_LENGTHS;                                      \
+    BENCHMARK(bench<YKernelsAvx2::name>)->KERNEL_FORM_BENCH_LENGTHS;
