@@ -146,6 +146,50 @@ void YAudioPluginModular::ForwardIdle()
     YAudioPluginModularBase::ForwardIdle();
 }
 
+bool YAudioPluginModular::AudioFlows() noexcept
+{
+    const YAudioPlugin* top = GetTopPlugin();
+    return top && !top->IsAudioIdle() && top->IsAudioFlowing();
+}
+
+void YAudioPluginModular::RequestRouting()
+{
+    // A thread that holds a plug-in lock of the tree keeps the blocks out already (a set-up, a
+    // load, a processor addition): it rebuilds at once, as it would without audio.
+    if (!HoldsPluginLocks() && AudioFlows())
+    {
+        m_blockRoutingPending.store(true, std::memory_order_release);
+        // The tick takes the request over should the host stop calling blocks.
+        m_switchesPending.store(true, std::memory_order_release);
+        return;
+    }
+    RebuildRoutingLocked();
+}
+
+void YAudioPluginModular::RouteRequested()
+{
+    if (!m_blockRoutingPending.exchange(false, std::memory_order_acq_rel))
+        return;
+    YCatchAll::Run("YAudioPluginModular::RouteRequested", [&] {
+        const int32_t previous = m_totalLatency;
+        if (!RebuildRouting(false, true))
+        {
+            m_blockRoutingPending.store(true, std::memory_order_release);
+            return;
+        }
+        if (m_routeIncomplete)
+        {
+            // Until the tick's full rebuild the blocks run on this plan, a row held to its room.
+            m_fullRoutingPending.store(true, std::memory_order_release);
+            m_routingPending.store(true, std::memory_order_release);
+            m_switchesPending.store(true, std::memory_order_release);
+        }
+        // The core measures the latency again after the block and reports a change.
+        if (m_totalLatency != previous)
+            m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
+    });
+}
+
 void YAudioPluginModular::ApplyPendingSwitches()
 {
     if (!m_switchesPending.exchange(false, std::memory_order_acq_rel))
@@ -169,8 +213,28 @@ void YAudioPluginModular::ApplyPendingSwitches()
                 p->LoadBank();
             }
         }
+        if (m_blockRoutingPending.load(std::memory_order_acquire))
+        {
+            // A block takes the request; should the host have stopped calling, the tick does.
+            if (AudioFlows())
+            {
+                m_switchesPending.store(true, std::memory_order_release);
+                return;
+            }
+            if (m_blockRoutingPending.exchange(false, std::memory_order_acq_rel))
+                m_routingPending.store(true, std::memory_order_release);
+        }
         if (!m_routingPending.load(std::memory_order_acquire))
             return;
+        // While audio flows a rebuild under the lock would let the block that meets it through
+        // dry: the next block routes in place instead, unless it already found that it cannot.
+        if (AudioFlows() && !m_fullRoutingPending.load(std::memory_order_acquire))
+        {
+            m_routingPending.store(false, std::memory_order_release);
+            m_blockRoutingPending.store(true, std::memory_order_release);
+            m_switchesPending.store(true, std::memory_order_release);
+            return;
+        }
         // Only tried: the tick never waits for a block, and a nested plug-in's tick (inside its
         // parent's child-list lock) never waits for the top's lock that a processor addition
         // holds while it waits for that list. A busy lock keeps the rebuild for the next tick.
@@ -181,6 +245,7 @@ void YAudioPluginModular::ApplyPendingSwitches()
             return;
         }
         m_routingPending.store(false, std::memory_order_release);
+        m_fullRoutingPending.store(false, std::memory_order_release);
         RebuildRoutingLocked();
     });
 }

@@ -25,7 +25,9 @@ struct YStoreContext;
 ///
 /// Threads: processors are added, the routing is rebuilt and the plug-in is set up on the main
 /// thread under the top plug-in's processing and event locks; blocks run on the audio thread
-/// under the same processing lock (only tried), so a block never sees a half-built plan.
+/// under the same processing lock (only tried), so a block never sees a half-built plan. While
+/// audio flows, the routing an "Enabled" switch asks for is made by the next block itself, in
+/// place, so that no block meets the lock held for it.
 class YAudioPluginModular : public YAudioPluginModularBase
 {
 public:
@@ -128,6 +130,12 @@ public:
     bool RebuildRouting(bool setup, bool inPlace = false);
     /// RebuildRouting(true) under the locks; a changed total latency fires the latency event.
     void RebuildRoutingLocked();
+    /// The rebuild a grid edit asks for ("Enabled" switched off the audio thread). While the top
+    /// plug-in's audio flows and the calling thread does not hold its processing lock, the edit
+    /// takes no lock: the next block routes in place at its start, so a block that meets the
+    /// edit runs whole on the plan in force and none passes through dry. Otherwise
+    /// RebuildRoutingLocked at once. Any thread but the audio thread; never waits for a block.
+    void RequestRouting();
     /// The idle tick: the "Enabled" and "Bank" switches that blocks met are applied first (the
     /// banks loaded, then the routing rebuilt once), then the children's idle work. Timer thread.
     void ForwardIdle() override;
@@ -230,6 +238,9 @@ private:
     /// The module type an older single-module plug-in's document root names, or null.
     const YModuleTypeEntry* FindSingleModuleType(YXMLNode& chainNode);
 
+    /// An entry for every holder, each list with room for a processor routed to every column,
+    /// so that a routing in place never allocates. Main thread, under the rebuild's locks.
+    void ReserveEntries();
     RouteBuffers& AppendEntry(Processor& processor);
     void ClearPlan();
     /// The plan itself, under the locks RebuildRouting holds; false when no processor is enabled.
@@ -248,6 +259,13 @@ private:
                       std::vector<ColumnSlot>* buffers = nullptr);
     /// At the top of the tree every block starts with empty send channels.
     void RestartSends() noexcept;
+    /// At the start of a block: the routing a grid edit asked for, in place (nothing set up,
+    /// nothing allocated); a row it cannot align within the room the last rebuild made leaves the
+    /// full rebuild to the idle tick. A rebuild running elsewhere keeps the request for the next
+    /// block. Audio thread; never allocates, never waits.
+    void RouteRequested();
+    /// Whether the top plug-in's host is calling blocks now (awake and recently).
+    bool AudioFlows() noexcept;
     void ProcessGrid(float** inputs, float** outputs, int32_t frames);
     /// The state road's block at the oversampled rate, through the record's own oversampler
     /// memories, in pieces no longer than they were reserved for. Audio thread; never allocates.
@@ -289,6 +307,13 @@ private:
     /// Switches a block met wait for the idle tick: some bank to load, a routing to rebuild.
     std::atomic<bool> m_switchesPending{false};
     std::atomic<bool> m_routingPending{false};
+    /// A grid edit made while audio flows: the next block routes in place.
+    std::atomic<bool> m_blockRoutingPending{false};
+    /// The full rebuild an in-place routing could not stand in for: the idle tick runs it even
+    /// while audio flows.
+    std::atomic<bool> m_fullRoutingPending{false};
+    /// Set by a routing in place that met a row needing alignment it had no room for.
+    bool m_routeIncomplete = false;
     std::array<YSendChannel, kSendChannelCount> m_sendChannels;
     /// The peak the latest output meter of the processing order measured: the next entry's input
     /// meter reading the same channels, unchanged since, takes it.

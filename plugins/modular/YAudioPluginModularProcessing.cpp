@@ -18,6 +18,7 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
 {
     if (!outputs || frames <= 0)
         return;
+    RouteRequested();
     RunInParts(inputs, outputs, frames, [this](float** in, float** out, int32_t n) {
         ProcessGrid(in, out, n);
         return true;

@@ -79,7 +79,7 @@ void YAudioPluginModular::Processor::OnEnabledChanged(const YParameterEventArgs&
         m_modular->m_switchesPending.store(true, std::memory_order_release);
         return;
     }
-    m_modular->RebuildRoutingLocked();
+    m_modular->RequestRouting();
 }
 
 void YAudioPluginModular::Processor::UpdateBanks(bool dropSurplus)

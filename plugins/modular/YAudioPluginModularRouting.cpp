@@ -111,6 +111,28 @@ void YAudioPluginModular::ClearPlan()
     m_orderCount = 0;
 }
 
+void YAudioPluginModular::ReserveEntries()
+{
+    // Routed in place (a switch a grid edit made while audio flows), any processor may come to
+    // run and any entry may serve it: every holder has an entry whose lists hold the most inputs
+    // and outputs a processor may route (one per column).
+    const std::size_t columns = static_cast<std::size_t>(m_columnCount);
+    const std::size_t slots = columns * static_cast<std::size_t>(std::max(1, m_busStride));
+    while (m_entries.size() < static_cast<std::size_t>(GetChildHolderCount()))
+        m_entries.push_back(std::make_unique<RouteBuffers>());
+    for (const std::unique_ptr<RouteBuffers>& entry : m_entries)
+    {
+        entry->inputChannels.reserve(slots);
+        entry->outputChannels.reserve(slots);
+        entry->inputHostChannel.reserve(slots);
+        entry->outputHostChannel.reserve(slots);
+        entry->inputSourceColumn.reserve(columns);
+        entry->inputSourceBuffer.reserve(columns);
+        entry->outputTargetColumn.reserve(columns);
+        entry->outputTargetBuffer.reserve(columns);
+    }
+}
+
 YAudioPluginModular::RouteBuffers& YAudioPluginModular::AppendEntry(Processor& processor)
 {
     if (m_orderCount == static_cast<int32_t>(m_entries.size()))
@@ -204,10 +226,14 @@ bool YAudioPluginModular::RoutePlan(bool setup, bool inPlace)
     bool anyActive = false;
     {
         ClearPlan();
+        m_routeIncomplete = false;
         m_outputCopies.clear();
         // Routed in place, a column may come to need a copy it had none of.
         if (!inPlace)
+        {
             m_outputCopies.reserve(static_cast<std::size_t>(m_columnCount));
+            ReserveEntries();
+        }
         m_directOutput = false;
         m_columnPassThrough.assign(static_cast<std::size_t>(m_columnCount), 0);
         const int32_t columns = m_columnCount;
@@ -352,6 +378,13 @@ void YAudioPluginModular::RouteForward(bool setup, bool inPlace, RoutingScratch&
                 p->m_active = 0;
                 continue;
             }
+            if (inPlace && m_orderCount == static_cast<int32_t>(m_entries.size()))
+            {
+                // No entry to spare without allocating: the full rebuild makes one.
+                m_routeIncomplete = true;
+                p->m_active = 0;
+                continue;
+            }
             m_produced[static_cast<std::size_t>(r)] |= p->m_maskOut;
             const int32_t index = m_orderCount;
             RouteBuffers& entry = AppendEntry(*p);
@@ -418,11 +451,12 @@ void YAudioPluginModular::RouteForward(bool setup, bool inPlace, RoutingScratch&
         uint64_t& below = m_need[static_cast<std::size_t>(r + 1)];
         below = ((m_need[static_cast<std::size_t>(r)] & ~m_stealNeed[static_cast<std::size_t>(r)]) |
                  m_produced[static_cast<std::size_t>(r)]) & below;
-        ColumnAlignment* alignment = last && m_latencyCompensation ? RowAlignment(r, inPlace) : nullptr;
+        const bool aligned = last && m_latencyCompensation;
+        ColumnAlignment* alignment = aligned ? RowAlignment(r, inPlace) : nullptr;
         // A full rebuild gives the lines room for the row's latency to grow by a quarter second
         // while audio runs; in place they are held to that room.
         const int32_t room = alignment && !inPlace ? LatencyRoom(rowMax, m_processingRate) : 0;
-        for (int32_t c = 0; c < columns && alignment; ++c)
+        for (int32_t c = 0; c < columns && aligned; ++c)
         {
             ColumnSource& source = scratch.sources[c];
             // A column the row writes can be late only beside another writer; a carried column
@@ -430,9 +464,15 @@ void YAudioPluginModular::RouteForward(bool setup, bool inPlace, RoutingScratch&
             const bool writtenHere = (rowWritten & Bit(c)) != 0;
             if (!source.HasSignal() || (below & Bit(c)) == 0 || (writtenHere && rowEntries < 2))
                 continue;
+            const int32_t delay = std::max(rowMax - writerLatency[c], 0);
+            if (!alignment)
+            {
+                // In place, a row the last rebuild left without alignment cannot be delayed.
+                m_routeIncomplete = m_routeIncomplete || delay > 0;
+                continue;
+            }
             const std::size_t at = static_cast<std::size_t>(c);
             std::vector<YBypassRing>& lines = alignment->lines[at];
-            const int32_t delay = std::max(rowMax - writerLatency[c], 0);
             if (!inPlace)
             {
                 if (static_cast<int32_t>(lines.size()) < channels)
@@ -443,6 +483,10 @@ void YAudioPluginModular::RouteForward(bool setup, bool inPlace, RoutingScratch&
                     if (line.Capacity() < room || line.length != delay)
                         line.Reserve(room);
             }
+            if (inPlace && delay > 0 &&
+                (static_cast<int32_t>(lines.size()) < channels ||
+                 std::any_of(lines.begin(), lines.end(), [&](const YBypassRing& line) { return line.Capacity() < delay; })))
+                m_routeIncomplete = true;
             if (delay <= 0 || static_cast<int32_t>(lines.size()) < channels)
             {
                 // Without a delay a line stores nothing: a later delay starts it from silence.

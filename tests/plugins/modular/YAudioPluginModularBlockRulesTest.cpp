@@ -296,3 +296,102 @@ TEST(YAudioPluginModularBlockRulesTest, ModuleLatencyMovedByTheHostRealignsTheRo
         block(15000, 15000);
     EXPECT_EQ(block(15000, 15000), 0);
 }
+
+// Grid edits made while audio flows (a module's "Enabled" switched from the editor thread, the
+// interface's tick applying it) hold no block up: over a thousand edits every 64-frame block is
+// processed whole, behind the chain's 64 samples of latency, with the gain of the plan in force
+// (2 with the gain module on, 1 without), none passes through dry and none allocates.
+TEST(YAudioPluginModularBlockRulesTest, GridEditsWhileAudioFlowsLetNoBlockThroughDry)
+{
+    constexpr int32_t kFrames = 64;
+    constexpr int32_t kLatency = 64;
+    constexpr int32_t kEdits = 1000;
+    YModularTestHost host(
+        [](YTestModular& m) {
+            YTestModular::ModuleOf<Gain>(m.Put(0, 0, "Gain")).m_factor.SetBoth(2.0);
+            m.Put(0, 1, "Delay 64");
+        },
+        kFrames);
+    const int32_t enabled = host.plugin->FindParameter(YString("Gain 1 - Enabled"));
+    ASSERT_GE(enabled, 0);
+
+    // The input of the previous block (the one the latency reaches back to) and of this one.
+    std::vector<float> x(2 * kFrames, 0.0f);
+    uint32_t seed = 7;
+    const auto block = [&] {
+        std::copy(x.begin() + kFrames, x.end(), x.begin());
+        for (int32_t i = 0; i < kFrames; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            const float v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            host.in[0][static_cast<std::size_t>(i)] = v;
+            host.in[1][static_cast<std::size_t>(i)] = v;
+            x[static_cast<std::size_t>(kFrames + i)] = v;
+        }
+        host.Run();
+    };
+    for (int32_t warm = 0; warm < 8; ++warm)
+        block();
+    host.adapter.OnTimer();
+
+    std::atomic<int64_t> blocks{0};
+    std::atomic<bool> done{false};
+    std::atomic<int64_t> switches{0};
+    int32_t lost = 0;
+    std::thread editor([&] {
+        for (int32_t e = 0; e < kEdits; ++e)
+        {
+            host.plugin->SetParameterValue(enabled, e % 2 == 0 ? 0.0 : 1.0);
+            // The interface's timer ticks until the edit is heard.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (switches.load() <= e && std::chrono::steady_clock::now() < until)
+            {
+                const int64_t ticked = blocks.load();
+                host.adapter.OnTimer();
+                while (blocks.load() < ticked + 1)
+                    std::this_thread::yield();
+            }
+            if (switches.load() <= e)
+                ++lost;
+        }
+        done = true;
+    });
+
+    int64_t dry = 0, wrong = 0, heapCalls = 0, processed = 0;
+    float gain = 2.0f;
+    while (!done.load())
+    {
+        {
+            YAllocationCounter counter;
+            block();
+            heapCalls += counter.HeapCalls();
+        }
+        ++blocks;
+        ++processed;
+        // The host's pause between two blocks.
+        std::this_thread::yield();
+        const auto matches = [&](float g, int32_t behind) {
+            for (int32_t i = 0; i < kFrames; ++i)
+                if (host.out[0][static_cast<std::size_t>(i)] != g * x[static_cast<std::size_t>(kFrames + i - behind)])
+                    return false;
+            return true;
+        };
+        if (matches(1.0f, 0))
+            ++dry;
+        else if (matches(gain, kLatency))
+            continue;
+        else if (matches(gain == 2.0f ? 1.0f : 2.0f, kLatency))
+        {
+            gain = gain == 2.0f ? 1.0f : 2.0f;
+            ++switches;
+        }
+        else
+            ++wrong;
+    }
+    editor.join();
+    EXPECT_EQ(dry, 0) << "of " << processed << " blocks";
+    EXPECT_EQ(wrong, 0) << "of " << processed << " blocks";
+    EXPECT_EQ(lost, 0) << "every edit reached the sound";
+    EXPECT_EQ(switches.load(), kEdits);
+    EXPECT_EQ(heapCalls, 0);
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -168,23 +169,25 @@ TEST(YAudioPluginModularTest, EnabledSwitchFromTheHostReroutes)
     EXPECT_EQ(host.plugin->GetLatency(), 16);
 
     // The host's value reaches the switch with the next block, which runs on the plan in force;
-    // the interface's next tick reroutes.
+    // after the interface's next tick the next block reroutes at its start (audio flows, so the
+    // tick takes no lock a block would meet).
     host.SetHostParameter("Delay 16 1 - Enabled", 0.0);
     host.Run();
     EXPECT_EQ(host.plugin->GetProcessorCount(), 2);
     EXPECT_EQ(host.plugin->GetLatency(), 16);
     host.adapter.OnTimer();
+    EXPECT_EQ(host.plugin->GetProcessorCount(), 2) << "the plan in force until the next block";
+    host.Run();
     EXPECT_EQ(host.plugin->GetProcessorCount(), 1);
     EXPECT_EQ(host.plugin->GetLatency(), 0);
-    host.Run();
     EXPECT_FLOAT_EQ(host.out[0][0], 1.0f);
 
     host.SetHostParameter("Gain 1 - Enabled", 0.0);
     host.Run();
     host.adapter.OnTimer();
+    host.Run();
     EXPECT_EQ(host.plugin->GetProcessorCount(), 0);
     EXPECT_TRUE(host.plugin->IsColumnPassThrough(0));
-    host.Run();
     EXPECT_FLOAT_EQ(host.out[0][0], 0.5f) << "a grid without an active processor passes its input";
 }
 
@@ -847,9 +850,9 @@ TEST(YAudioPluginModularTest, AutomatedEnabledAndBankSwitchesNeverRebuildInABloc
     }
 }
 
-// The tick that applies a switch a block met never waits: while another thread holds the top
-// plug-in's processing lock (a processor addition, a set-up) the rebuild waits for a later tick,
-// and the blocks meanwhile go on with the plan in force.
+// The tick that applies a switch a block met never waits: once the host has stopped calling
+// blocks the tick rebuilds itself, and while another thread holds the top plug-in's processing
+// lock (a processor addition, a set-up) the rebuild waits for a later tick.
 TEST(YAudioPluginModularTest, PendingSwitchWaitsForATickThatFindsTheLocksFree)
 {
     YModularTestHost host([](YTestModular& m) {
@@ -860,6 +863,8 @@ TEST(YAudioPluginModularTest, PendingSwitchWaitsForATickThatFindsTheLocksFree)
     host.Run();
     host.SetHostParameter("Delay 16 1 - Enabled", 0.0);
     host.Run();
+    // The host stops: after a second without blocks no block will take the rebuild.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     std::atomic<int32_t> stage{0};
     std::thread holder([&] {
         YScopedLock processing(host.plugin->GetProcessingLock());
