@@ -132,10 +132,10 @@ void YAudioPlugin::SetBypass(bool on)
     m_bypass.SetNormalized(on ? 1.0 : 0.0);
 }
 
-YSharedCaption YAudioPlugin::GetStatusCaption()
+YStatusCaption YAudioPlugin::GetStatusCaption()
 {
     const uint32_t flags = kListCaption | (m_bypass.IsOn() ? kSecondStyle : 0u);
-    return MakeSharedCaption(GetName(), flags);
+    return YStatusCaption{GetName(), flags};
 }
 
 bool YAudioPlugin::ToggleBypass()

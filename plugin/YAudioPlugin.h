@@ -31,6 +31,7 @@ class YAutoGain;
 class YDelayLine;
 class YModulatedParameter;
 class YOversampler;
+class YPluginEditor;
 struct YOversamplerChannel;
 class YSignalGeneratorParameters;
 
@@ -88,7 +89,7 @@ public:
     /// Turns the full bypass on or off (the "Bypass" parameter).
     virtual void SetBypass(bool on);
     /// The plug-in's name as a module-list caption, in the second style while bypassed.
-    YSharedCaption GetStatusCaption() override;
+    YStatusCaption GetStatusCaption() override;
     /// SetBypass with the opposite of the current "Bypass"; true.
     bool ToggleBypass() override;
     /// The oversampling factor of the current choice: the normal one, or the larger of the
@@ -158,6 +159,9 @@ public:
     /// Closes the editor: forgets the undo and redo controls and, under the GUI lock, destroys the
     /// editor's contents and forgets its main window. Never throws.
     void DestroyPluginWindow() noexcept;
+    /// A new editor window of the plug-in from the installed editor factory
+    /// (`YPluginEditorFactory`), or null when none is installed. GUI thread.
+    std::unique_ptr<YPluginEditor> CreateEditor();
     /// Destroys what the editor built inside its window; nothing by default.
     virtual void DestroyEditorContents() {}
     /// Clears the edit-in-progress word.
@@ -253,8 +257,8 @@ public:
     int64_t m_childIndex = -1;
 
     /// The open editor's main and detached windows (not owned here), or null.
-    YControl* m_mainWindow = nullptr;
-    YControl* m_detachedWindow = nullptr;
+    YPluginEditor* m_mainWindow = nullptr;
+    YPluginEditor* m_detachedWindow = nullptr;
     std::atomic<int32_t> m_editInProgress{0};
     /// 1 while a module waits for its first update from its parent; 0 for a top-level plug-in.
     std::atomic<int32_t> m_pendingUpdate{0};
@@ -363,7 +367,7 @@ public:
     /// The context menu of a parameter control: "Default value" resets the parameter of the host
     /// record at index (and tells the host); "Help", offered when the parameter has a help text,
     /// shows it in an information message. An index outside the list changes nothing.
-    void ShowParameterMenu(int32_t index, YControl* control);
+    void ShowParameterMenu(int32_t index, YBoundControl* control);
     /// Appends the text (when given) to the replacement log; shows the log in a read-only window
     /// titled "Parameter replacement log" when show is set, the editor window is open and the
     /// processing switches' bit 1 is set; then empties it, shown or not. Main thread.

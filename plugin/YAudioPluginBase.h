@@ -27,7 +27,7 @@
 #include <vector>
 
 class YAudioPluginInterface;
-class YControl;
+class YBoundControl;
 struct YStoreContext;
 class YParameter;
 class YParameterDouble;
@@ -131,7 +131,7 @@ public:
     virtual void OnParameterEditBegin(int32_t, double) {}
     virtual void OnParameterEditEnd(int32_t, double) {}
     /// A click on the parameter's control; true when the plug-in took it. False by default.
-    virtual bool OnParameterClick(int32_t, YControl*) { return false; }
+    virtual bool OnParameterClick(int32_t, YBoundControl*) { return false; }
     /// Saves or loads the plug-in's settings: every parameter that the pass may touch, through
     /// its own store operation.
     virtual void Store(const YStoreContext& context);
@@ -175,7 +175,7 @@ public:
     YUndoHistory& GetUndoHistory() noexcept { return m_undoHistory; }
     /// The editor's undo and redo buttons (null when the editor is closed); their enabled state
     /// follows the history.
-    void SetUndoControls(YControl* undo, YControl* redo);
+    void SetUndoControls(YBoundControl* undo, YBoundControl* redo);
     void UpdateUndoControls();
     /// Turns recording on (a top-level plug-in's initialisation) or off (a child never records).
     void SetUndoRecording(bool on) noexcept;
@@ -609,8 +609,8 @@ protected:
     YUndoHistory m_undoHistory;
     YUndoStep* m_currentUndoStep = nullptr; ///< the step being recorded (in the history), or none
     uint32_t m_lastUndoStore = 0;
-    YControl* m_undoControl = nullptr;
-    YControl* m_redoControl = nullptr;
+    YBoundControl* m_undoControl = nullptr;
+    YBoundControl* m_redoControl = nullptr;
     std::atomic<int32_t> m_undoSuppress{1};
     static std::atomic<int32_t> s_undoSuppress;
     static std::atomic<uint8_t> s_clickOption;

@@ -2,7 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
-#include "gui/controls/YControl.h"
+#include "plugin/editor/YPluginEditorFactory.h"
 #include "parameters/base/YParameter.h"
 #include "parameters/classes/YParameterSwitch.h"
 #include "runtime/xml/YStoreContext.h"
@@ -116,6 +116,12 @@ void YAudioPlugin::AddChildPlugin(YAudioPlugin& parent, YAudioPlugin& child, boo
         parent.AddChild(&child);
 }
 
+std::unique_ptr<YPluginEditor> YAudioPlugin::CreateEditor()
+{
+    YPluginEditorFactory* factory = YPluginEditorFactory::Get();
+    return factory != nullptr ? factory->CreateEditor(*this) : nullptr;
+}
+
 void YAudioPlugin::DestroyPluginWindow() noexcept
 {
     YCatchAll::Run("YAudioPlugin::DestroyPluginWindow", [&] {
@@ -124,7 +130,7 @@ void YAudioPlugin::DestroyPluginWindow() noexcept
         DestroyEditorContents();
         if (m_mainWindow != nullptr)
         {
-            YControl* const window = m_mainWindow;
+            YPluginEditor* const window = m_mainWindow;
             m_mainWindow = nullptr;
             delete window;
         }

@@ -3,7 +3,7 @@
 #include "foundation/containers/YArray.h"
 #include "foundation/core/YCriticalSection.h"
 #include "foundation/text/YString.h"
-#include "gui/controls/YTimer.h"
+#include "runtime/events/YTimer.h"
 #include "plugin/YTransportInfo.h"
 
 #include <atomic>

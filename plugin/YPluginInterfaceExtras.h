@@ -1,9 +1,16 @@
 #pragma once
 
 #include "foundation/text/YString.h"
-#include "gui/captions/YCaption.h"
 
 #include <cstdint>
+
+/// What a module list entry shows of a plug-in: the text and the caption flags the list's caption
+/// takes.
+struct YStatusCaption
+{
+    YString text;
+    uint32_t flags = 0;
+};
 
 /// The interface through which module lists show a plug-in: its status caption, a bypass toggle
 /// and a few marks and counts, all with neutral defaults.
@@ -33,7 +40,7 @@ public:
     virtual void OnRemoved() {}
     virtual int32_t GetColorIndex() { return 0; }
     /// The entry's caption: the plug-in's name, in the second style while it is bypassed.
-    virtual YSharedCaption GetStatusCaption() = 0;
+    virtual YStatusCaption GetStatusCaption() = 0;
     virtual int32_t GetStatusFlags() { return 0; }
     virtual int32_t GetStatusLevel() { return 0; }
     virtual int32_t GetStatusValue() { return 0; }

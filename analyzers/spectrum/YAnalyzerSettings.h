@@ -5,7 +5,7 @@
 #include "analyzers/spectrum/YSonogramPalette.h"
 #include "foundation/core/YColor.h"
 #include "generators/envelopes/YEnvelope.h"
-#include "gui/graphs/YGraphViewRange.h"
+#include "dsp/eq/YGraphViewRange.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "analyzers/spectrum/YSpectrumAnalyzer.h"
 #include "analyzers/spectrum/YSpectrumChannel.h"
 #include "foundation/core/YCriticalSection.h"
-#include "gui/controls/YDisplayList.h"
+#include "analyzers/YDisplayList.h"
 
 #include <atomic>
 #include <cstdint>

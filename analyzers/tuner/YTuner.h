@@ -4,7 +4,7 @@
 #include "dsp/pitch/YPitchDetector.h"
 #include "foundation/core/YCriticalSection.h"
 #include "foundation/text/YString.h"
-#include "gui/controls/YDisplayList.h"
+#include "analyzers/YDisplayList.h"
 
 #include <cstdint>
 

@@ -12,9 +12,6 @@ YXMLAttributeKey Key(const char* name)
     return YXMLAttributeKey::FromLiteral(name);
 }
 
-// Single line, vertically centred, left-aligned.
-constexpr uint32_t kCaptionFlags = 24;
-
 } // namespace
 
 YGraphArea::YGraphArea()
@@ -22,11 +19,6 @@ YGraphArea::YGraphArea()
       m_minimum(YValueReference<double>(&m_minimumValue), YEqGraph::kMinX, YEqGraph::kMaxX),
       m_maximum(YValueReference<double>(&m_maximumValue), YEqGraph::kMinX, YEqGraph::kMaxX)
 {
-}
-
-YSharedCaption YGraphArea::GetCaption() const
-{
-    return MakeSharedCaption(m_name, kCaptionFlags);
 }
 
 void YGraphArea::Serialize(const YStoreContext& context)

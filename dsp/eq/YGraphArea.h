@@ -2,7 +2,6 @@
 
 #include "foundation/core/YColor.h"
 #include "foundation/text/YString.h"
-#include "gui/captions/YCaption.h"
 #include "parameters/values/YValueDouble.h"
 
 #include <cstdint>
@@ -28,9 +27,6 @@ public:
     /// "Enabled".
     virtual int32_t GetEnabled() const noexcept { return m_enabled; }
     virtual void SetEnabled(int32_t enabled) noexcept { m_enabled = enabled; }
-    /// The caption of lists and menus: the name on one line, vertically centred, left-aligned.
-    virtual YSharedCaption GetCaption() const;
-
     /// Stores or loads the area: "Min" and "Max" as child elements holding the edge values, then
     /// "Color" (eight hexadecimal digits red, green, blue, alpha), "Enabled", "Row", "Height" and
     /// "Name". On load an absent colour is opaque black, an absent "Enabled" is 1, and absent rows,

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "foundation/text/YString.h"
+#include "parameters/values/YBoundControl.h"
 
 #include <cstdint>
 
 /// Node of the control tree and base of every window and control of the editor. This headless form
 /// keeps what value objects and parameters use: the parent, the name, the enabled and visible
 /// flags, the checked state and the buddy control that follows enabling and showing.
-class YControl
+class YControl : public YBoundControl
 {
 public:
     /// Flag bit: the control is enabled.
@@ -23,7 +24,7 @@ public:
 
     /// A control under parent (null for a top-level window), enabled and visible.
     YControl(YControl* parent, const YString& name);
-    virtual ~YControl();
+    ~YControl() override;
 
     YControl(const YControl&) = delete;
     YControl& operator=(const YControl&) = delete;
@@ -38,16 +39,16 @@ public:
     void SetPluginEditor(bool editor) noexcept;
 
     /// Sets the enabled flag; the buddy control follows.
-    void SetEnabled(bool enabled);
+    void SetEnabled(bool enabled) override;
     /// True when the control is enabled.
     bool IsEnabled() const noexcept { return (m_flags & kEnabled) != 0; }
     /// Sets the visible flag; the buddy control follows.
-    void SetVisible(bool visible);
+    void SetVisible(bool visible) override;
     /// True when the control is visible.
-    bool IsVisible() const noexcept { return (m_flags & kVisible) != 0; }
+    bool IsVisible() const noexcept override { return (m_flags & kVisible) != 0; }
 
     /// Sets or clears the checked bit of the state byte.
-    void SetChecked(bool checked) noexcept;
+    void SetChecked(bool checked) noexcept override;
     /// True when the checked bit of the state byte is set.
     bool IsChecked() const noexcept { return (m_state & kChecked) != 0; }
     /// The state byte.
@@ -60,14 +61,14 @@ public:
     /// Called after the control's size changed; windows that lay out their children override it.
     virtual void OnSizeChanged() {}
     /// Draws the control again with what it shows now; nothing in the headless base.
-    virtual void Repaint() {}
+    void Repaint() override {}
     /// Tells the window that the object it shows changed, so that it reads it again; nothing in
     /// the headless base.
-    virtual void OnNotify() {}
+    void OnNotify() override {}
 
     /// The size in pixels; SetSize notifies OnSizeChanged when it changes.
-    int32_t GetWidth() const noexcept { return m_width; }
-    int32_t GetHeight() const noexcept { return m_height; }
+    int32_t GetWidth() const noexcept override { return m_width; }
+    int32_t GetHeight() const noexcept override { return m_height; }
     void SetSize(int32_t width, int32_t height);
     /// The smallest size a window may be given (0 by 0 unless set).
     int32_t GetMinimumWidth() const noexcept { return m_minimumWidth; }

@@ -3,11 +3,11 @@
 #include "foundation/core/YCatchAll.h"
 #include "foundation/text/YTextCompare.h"
 #include "kernels/shapers/YSaturationAntialiasing.h"
+#include "plugin/engine/YSleepOnSilence.h"
 #include "runtime/files/YDataFolders.h"
 #include "runtime/files/YFile.h"
 #include "runtime/xml/YXMLNode.h"
 
-#include <atomic>
 
 namespace
 {
@@ -63,19 +63,16 @@ private:
     YXMLNode& m_node;
 };
 
-/// Read by the audio thread for every block, so it is kept apart from the GUI thread's record.
-std::atomic<bool> s_pluginSleepOnSilence{true};
-
 } // namespace
 
 bool YGPUSettings::GetPluginSleepOnSilence() noexcept
 {
-    return s_pluginSleepOnSilence.load(std::memory_order_relaxed);
+    return YSleepOnSilence::IsAllowed();
 }
 
 void YGPUSettings::SetPluginSleepOnSilence(bool on) noexcept
 {
-    s_pluginSleepOnSilence.store(on, std::memory_order_relaxed);
+    YSleepOnSilence::SetAllowed(on);
 }
 
 YGPUSettings& YGPUSettings::Get()

@@ -13,7 +13,7 @@ class YXMLNode;
 /// GUI thread. Three keys live where their readers keep them: "DisableYBX" is the document writer's
 /// text-XML setting (`YXMLNode::SetTextXMLSetting`), "SaturationAntialiasing" the wave shapers'
 /// permission (`SetSaturationAntialiasing`), and "PluginSleepOnSilence" the switch that the block
-/// engine reads for every block (`GetPluginSleepOnSilence`).
+/// engine reads for every block (`GetPluginSleepOnSilence`, kept by `YSleepOnSilence`).
 class YGPUSettings
 {
 public:

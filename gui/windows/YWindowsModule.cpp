@@ -2,6 +2,7 @@
 
 #include "graphics/text/YFont.h"
 #include "gui/description/YGuiTypeRegistry.h"
+#include "gui/dialogs/YGuiPluginDialogs.h"
 #include "runtime/module/YGUIResources.h"
 
 YModule* YWindowsModule::Create(const YString& name)
@@ -16,4 +17,5 @@ void YWindowsModule::Install() noexcept
     YModule::SetFactory(&YWindowsModule::Create);
     YModule::SetFontLibraryHooks(&YFont::StartLibrary, &YFont::StopLibrary);
     YGUIResources::SetTypeRegistryFactory(&YGuiTypeRegistry::BuildShared, &YGuiTypeRegistry::DestroyShared);
+    YPluginDialogs::Install(&YGuiPluginDialogs::Instance());
 }

@@ -13,7 +13,8 @@ public:
     /// Makes the module of a name: the factory that `Install` gives to `YModule`.
     static YModule* Create(const YString& name);
 
-    /// Makes this class the product's module, gives the module its font library start and stop
-    /// and the shared framework state its GUI element-type registry. Called once by the product's start-up, before the first host call.
+    /// Makes this class the product's module, gives the module its font library start and stop,
+    /// the shared framework state its GUI element-type registry and the plug-in core its dialogs
+    /// (`YGuiPluginDialogs`). Called once by the product's start-up, before the first host call.
     static void Install() noexcept;
 };

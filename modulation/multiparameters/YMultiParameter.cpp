@@ -4,7 +4,7 @@
 #include "foundation/core/YLockRelease.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
-#include "gui/controls/XYPadBankWeights.h"
+#include "modulation/multiparameters/XYPadBankWeights.h"
 #include "foundation/core/YGlobalRandom.h"
 #include "modulation/links/YParameterLink.h"
 #include "modulation/links/YParameterLinkHost.h"

@@ -1,7 +1,7 @@
 #include "modulation/timegraph/YTimeGraph.h"
 
 #include "foundation/core/YScopedLock.h"
-#include "gui/controls/YControl.h"
+#include "parameters/values/YBoundControl.h"
 #include "modulation/detail/YSectionStore.h"
 #include "modulation/timegraph/YTimeGraphDisplay.h"
 #include "modulation/timegraph/YTimeGraphListener.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-class YControl;
+class YBoundControl;
 class YLock;
 class YTimeGraphDisplay;
 class YTimeGraphListener;
@@ -82,10 +82,10 @@ public:
 
     bool m_attached = false;
     bool m_frozen = false;
-    YControl* m_graphControl = nullptr;
-    YControl* m_secondGraphControl = nullptr;
+    YBoundControl* m_graphControl = nullptr;
+    YBoundControl* m_secondGraphControl = nullptr;
     /// The control whose visibility decides whether the displays are shown.
-    YControl* m_hostControl = nullptr;
+    YBoundControl* m_hostControl = nullptr;
     /// A consumer outside the editor keeps the graph working while hidden.
     bool m_externalConsumer = false;
     /// The owner's lock, taken by Reset (not owned).

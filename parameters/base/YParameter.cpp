@@ -1,6 +1,6 @@
 #include "parameters/base/YParameter.h"
 
-#include "gui/controls/YControl.h"
+#include "parameters/values/YBoundControl.h"
 #include "parameters/base/YParameterOwner.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"

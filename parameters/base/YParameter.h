@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class YControl;
+class YBoundControl;
 
 /// Base of the host-visible, automatable parameters: `YParameterBase` with the display name, the
 /// short name, the second flag byte, eight attachments, the editor fields and the bound editor
@@ -91,8 +91,8 @@ public:
     void SetEditorColor(YColor color) noexcept { m_editorColor = color; }
 
     /// The bound editor control (not owned), or null.
-    YControl* GetControl() const noexcept { return m_control; }
-    void SetControl(YControl* control) noexcept { m_control = control; }
+    YBoundControl* GetControl() const noexcept { return m_control; }
+    void SetControl(YBoundControl* control) noexcept { m_control = control; }
 
 protected:
     uint8_t m_flags2 = kConstructionFlags2;
@@ -104,5 +104,5 @@ protected:
     uint8_t m_editorByte = 1;
     int32_t m_editorNumber = 100;
     YColor m_editorColor = YColor::FromRGBA(128, 128, 128, 0);
-    YControl* m_control = nullptr;
+    YBoundControl* m_control = nullptr;
 };

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class YControl;
+class YBoundControl;
 class YParameterBase;
 
 /// The argument of a parameter's GUI-update, changed, automate, change-request and edited events:
@@ -24,7 +24,7 @@ struct YParameterGesture
     static constexpr int32_t kClick = 4;
     static constexpr int32_t kHandled = -1;
 
-    YControl* target = nullptr;
+    YBoundControl* target = nullptr;
     int32_t kind = kBegin;
     uint8_t flags = 0;
 };

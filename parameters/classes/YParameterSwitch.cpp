@@ -1,6 +1,6 @@
 #include "parameters/classes/YParameterSwitch.h"
 
-#include "gui/controls/YControl.h"
+#include "parameters/values/YBoundControl.h"
 #include "parameters/classes/detail/YOnOffRules.h"
 #include "presets/YPresetManager.h"
 #include "runtime/xml/YStoreContext.h"

@@ -84,8 +84,8 @@ public:
     YPresetManager* GetPanelPresetManager() const noexcept { return m_panelPresetManager.get(); }
     void SetPanelPresetManager(std::unique_ptr<YPresetManager> manager) noexcept;
     /// The panel's second editor control (not owned), or null.
-    YControl* GetPanelControl() const noexcept { return m_panelControl; }
-    void SetPanelControl(YControl* control) noexcept { m_panelControl = control; }
+    YBoundControl* GetPanelControl() const noexcept { return m_panelControl; }
+    void SetPanelControl(YBoundControl* control) noexcept { m_panelControl = control; }
 
 private:
     void InitCommon(YParameterOwner* owner, const YString& name, const YString& id, const YString& help);
@@ -97,5 +97,5 @@ private:
     uint8_t m_collapsed = 0;
     uint8_t m_layoutMarks = kLayoutA;
     std::unique_ptr<YPresetManager> m_panelPresetManager;
-    YControl* m_panelControl = nullptr;
+    YBoundControl* m_panelControl = nullptr;
 };

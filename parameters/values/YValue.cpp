@@ -1,7 +1,6 @@
 #include "parameters/values/YValue.h"
 
 #include "foundation/text/YHashedName.h"
-#include "gui/controls/YControl.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
@@ -29,14 +28,9 @@ void YValue::Store(const YStoreContext& context)
     StoreAttribute(context);
 }
 
-YSharedCaption YValue::GetDisplayCaption() const
+int32_t YValue::GetEditorPopup() const
 {
-    return MakeSharedCaption(GetDisplayText(), kCaptionFlags);
-}
-
-std::unique_ptr<YControl> YValue::CreateEditorPopup(YControl&)
-{
-    return nullptr;
+    return kNoPopup;
 }
 
 bool YValue::SetFromInterval(double)
@@ -44,15 +38,10 @@ bool YValue::SetFromInterval(double)
     return false;
 }
 
-YSharedCaption YValue::FormatNormalizedCaption(double normalized) const
-{
-    return MakeSharedCaption(FormatNormalized(normalized), kCaptionFlags);
-}
-
-YSharedCaption YValue::GetStepCaption(int32_t i) const
+YString YValue::GetStepText(int32_t i) const
 {
     const int32_t count = GetStepCount();
-    return FormatNormalizedCaption(count < 2 ? 0.0 : static_cast<double>(i) / (count - 1));
+    return FormatNormalized(count < 2 ? 0.0 : static_cast<double>(i) / (count - 1));
 }
 
 bool YValue::SelectStep(int32_t i)

@@ -2,13 +2,11 @@
 
 #include "foundation/text/YCharFilter.h"
 #include "foundation/text/YString.h"
-#include "gui/captions/YCaption.h"
 #include "parameters/values/YAttachment.h"
 
 #include <cstdint>
 #include <memory>
 
-class YControl;
 class YXMLNode;
 struct YStoreContext;
 
@@ -24,8 +22,11 @@ struct YStoreContext;
 class YValue
 {
 public:
-    /// Display flags of the captions that values make (`MakeSharedCaption`).
-    static constexpr uint32_t kCaptionFlags = 24;
+    /// Popup editors of the value kinds (`GetEditorPopup`): none, the tempo-sync popup, the
+    /// note-to-frequency popup.
+    static constexpr int32_t kNoPopup = 0;
+    static constexpr int32_t kSyncPopup = 1;
+    static constexpr int32_t kNoteToFrequencyPopup = 2;
 
     YValue();
     /// Destroys the carried object when the value owns it, then the name.
@@ -54,14 +55,12 @@ public:
     virtual YString GetDisplayText() const = 0;
     /// The display text of the number.
     virtual YString FormatDisplayText() const = 0;
-    /// `GetDisplayText` as a shared caption (flags 24).
-    virtual YSharedCaption GetDisplayCaption() const;
     /// Reads a typed text into the number (changed := 1, clamped). True when the number changed;
     /// false, with nothing written, when the text does not fit the value's format.
     virtual bool ParseDisplayText(const YString& text) = 0;
-    /// The kind's popup editor for control, the control that edits the value; null when the kind
-    /// has none. The caller shows and owns it.
-    virtual std::unique_ptr<YControl> CreateEditorPopup(YControl& control);
+    /// The kind's popup editor (`kNoPopup`, `kSyncPopup`, `kNoteToFrequencyPopup`), which the GUI
+    /// opens over the control that edits the value. Base: none.
+    virtual int32_t GetEditorPopup() const;
     /// Brings the number into the range (the upper end tested first); changed := 1 when it moved.
     virtual void Clamp() = 0;
     /// Steps the number n increments with a power-of-two acceleration 2^shift capped at the
@@ -91,16 +90,14 @@ public:
     virtual bool SetNormalized(double normalized) = 0;
     /// The display text of the number at a normalised position.
     virtual YString FormatNormalized(double normalized) const = 0;
-    /// `FormatNormalized` as a shared caption (flags 24).
-    virtual YSharedCaption FormatNormalizedCaption(double normalized) const;
     /// The normalised position of a typed text, without storing it; 0 when the text does not fit.
     virtual double ParseNormalized(const YString& text) const = 0;
     /// The normalised position of the origin (the centre of a bipolar value).
     virtual double GetNormalizedOrigin() const = 0;
     /// Number of discrete steps offered in menus; 0 for a continuous value.
     virtual int32_t GetStepCount() const = 0;
-    /// The caption of menu step i.
-    virtual YSharedCaption GetStepCaption(int32_t i) const;
+    /// The text of menu step i: the display text of its position i / (count - 1).
+    virtual YString GetStepText(int32_t i) const;
     /// Selects menu step i. True when the number changed.
     virtual bool SelectStep(int32_t i);
     /// Items per column of a step menu; 0 lays the steps out as one plain list.

@@ -168,9 +168,9 @@ int32_t YValueChoice::GetStepCount() const
     return m_count;
 }
 
-YSharedCaption YValueChoice::GetStepCaption(int32_t i) const
+YString YValueChoice::GetStepText(int32_t i) const
 {
-    return MakeSharedCaption(GetItemText(i), kCaptionFlags);
+    return GetItemText(i);
 }
 
 bool YValueChoice::SelectStep(int32_t i)

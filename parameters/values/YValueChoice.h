@@ -46,7 +46,7 @@ public:
     double ParseNormalized(const YString& text) const override;
     double GetNormalizedOrigin() const override;
     int32_t GetStepCount() const override;
-    YSharedCaption GetStepCaption(int32_t i) const override;
+    YString GetStepText(int32_t i) const override;
     bool SelectStep(int32_t i) override;
 
     /// The item index of a normalised position: round(count x x - 0.5), halves to even, held to

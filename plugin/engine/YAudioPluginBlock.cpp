@@ -3,10 +3,10 @@
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
-#include "gui/windows/YGPUSettings.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 #include "plugin/YAudioPluginInterface.h"
+#include "plugin/engine/YSleepOnSilence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
         // active child may (a generator child never does).
         constexpr uint8_t kSleepInForce =
             YPluginConfiguration::kSleepOnSilenceEnabled | YPluginConfiguration::kSilenceDetectorActive;
-        const bool maySleep = YGPUSettings::GetPluginSleepOnSilence() && m_options.sleepOnSilence != 0 &&
+        const bool maySleep = YSleepOnSilence::IsAllowed() && m_options.sleepOnSilence != 0 &&
                               (m_config.processingSwitches & kSleepInForce) == kSleepInForce &&
                               (m_maySleepAsModule || m_parent == nullptr);
         bool skipToRecheck = false;

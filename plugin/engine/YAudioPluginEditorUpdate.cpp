@@ -4,7 +4,7 @@
 #include "analyzers/spectrum/YMBAnalyzer.h"
 #include "analyzers/tuner/YTuner.h"
 #include "foundation/core/YScopedLock.h"
-#include "gui/controls/YControl.h"
+#include "plugin/editor/YPluginEditor.h"
 
 void YAudioPlugin::ProcessUpdate()
 {

@@ -2,8 +2,8 @@
 
 #include "dsp/oversampling/YOversampler.h"
 #include "foundation/core/YScopedLock.h"
-#include "gui/controls/YControl.h"
-#include "gui/dialogs/YEditDialog.h"
+#include "plugin/editor/YPluginEditor.h"
+#include "plugin/services/YPluginDialogs.h"
 
 #include <algorithm>
 #include <memory>
@@ -138,6 +138,7 @@ void YAudioPlugin::LogParameterReplacement(bool show, const YString& text)
         return;
     const bool editorOpen = top.m_mainWindow != nullptr && top.m_mainWindow->IsVisible();
     if (show && editorOpen && (top.m_config.processingSwitches & YPluginConfiguration::kReplacementLogShown))
-        ShowMultiLineText(top.m_mainWindow, YString::FromLiteral("Parameter replacement log"), top.GetReplacementLog());
+        YPluginDialogs::Get().ShowMultiLineText(top.m_mainWindow, YString::FromLiteral("Parameter replacement log"),
+                                                top.GetReplacementLog());
     top.ClearReplacementLog();
 }

@@ -1,8 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "graphics/text/YStyledTextTags.h"
-#include "gui/dialogs/YMessageDialog.h"
-#include "gui/menus/YMenu.h"
+#include "plugin/services/YPluginDialogs.h"
 
 namespace
 {
@@ -16,19 +15,21 @@ constexpr int32_t kHelpIcon = 30;
 
 } // namespace
 
-void YAudioPlugin::ShowParameterMenu(int32_t index, YControl* control)
+void YAudioPlugin::ShowParameterMenu(int32_t index, YBoundControl* control)
 {
     YParameter* parameter = index >= 0 && index < m_records.Count() ? m_records[index].parameter : nullptr;
-    YMenu menu(control, YString());
-    menu.AddItem(new YMenuItem(YString::FromLiteral("Default value"),
-                               YString::FromLiteral("Resets the parameter to its default value."), kResetIcon,
-                               kDefaultValue));
+    YArray<YPluginMenuRow> rows;
+    rows.Add(YPluginMenuRow{YString::FromLiteral("Default value"),
+                            YString::FromLiteral("Resets the parameter to its default value."), kResetIcon,
+                            kDefaultValue});
     if (parameter != nullptr && !parameter->GetHelpText().IsEmpty())
-        menu.AddItem(new YMenuItem(YString::FromLiteral("Help"),
-                                   YString::FromLiteral("Displays information about the parameter."), kHelpIcon, kHelp));
-    if (menu.Run() != YMenu::kChosen)
+        rows.Add(YPluginMenuRow{YString::FromLiteral("Help"),
+                                YString::FromLiteral("Displays information about the parameter."), kHelpIcon, kHelp});
+    YPluginDialogs& dialogs = YPluginDialogs::Get();
+    const int64_t chosen = dialogs.RunMenu(control, rows);
+    if (chosen < 0)
         return;
-    if (menu.GetChosenValue() == static_cast<int64_t>(kHelp))
+    if (chosen == static_cast<int64_t>(kHelp))
     {
         YString text = YString::FromLiteral("0");
         if (parameter != nullptr)
@@ -36,10 +37,10 @@ void YAudioPlugin::ShowParameterMenu(int32_t index, YControl* control)
             text = YStyledTextTags::Get();
             text.Append(parameter->GetHelpText());
         }
-        YMessageDialog::ShowInformation(control, MakeSharedCaption(text, 24), YString::FromLiteral("Help"));
+        dialogs.ShowInformation(control, text, YString::FromLiteral("Help"));
         return;
     }
-    if (menu.GetChosenValue() == static_cast<int64_t>(kDefaultValue) && parameter != nullptr)
+    if (chosen == static_cast<int64_t>(kDefaultValue) && parameter != nullptr)
     {
         parameter->SetNormalized(parameter->GetDefaultNormalized());
         parameter->ApplyChange(true, true, true);

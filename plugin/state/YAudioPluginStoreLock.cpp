@@ -3,12 +3,10 @@
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
 #include "foundation/core/YScopedLock.h"
-#include "gui/captions/YCaption.h"
-#include "gui/controls/YControl.h"
-#include "gui/dialogs/YMessageDialog.h"
-#include "gui/windows/YScreenArea.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "plugin/YParameterOrderDeferral.h"
+#include "plugin/editor/YPluginEditor.h"
+#include "plugin/services/YPluginDialogs.h"
 #include "runtime/xml/YStoreContext.h"
 
 #include <algorithm>
@@ -20,6 +18,8 @@ namespace
 
 /// Bit of the fourth section-flags byte that selects the light store of global options.
 constexpr uint8_t kGlobalOnlyStore = 0x40;
+/// Standard icon of the missing-resources message's "Find" button.
+constexpr int32_t kFindIcon = 121;
 
 /// Raises the plug-in's in-use counter for a scope; the counter is never left below 0.
 class InUseScope
@@ -277,7 +277,7 @@ void YAudioPlugin::ApplyEditorSize(bool keepMinimum)
         width = std::max(width, m_mainWindow->GetMinimumWidth());
         height = std::max(height, m_mainWindow->GetMinimumHeight());
     }
-    const YScreenRect area = YScreenArea::GetWorkArea(m_mainWindow);
+    const YScreenRect area = m_mainWindow->GetWorkArea();
     width = std::min(width, area.Width());
     height = std::min(height, area.Height());
     m_mainWindow->SetSize(width, height);
@@ -306,6 +306,7 @@ void YAudioPlugin::ReportMissingResources()
         return;
     // Styles and images exist from here on, with or without an open editor.
     PrepareGUI();
-    ShowMessageWithButtons(top->m_mainWindow, MakeSharedCaption(message, 0), YString::FromLiteral("Errors"), true,
-                           MakeSharedIconTextCaption(YString::FromLiteral("Find"), 121, 1), YSharedCaption());
+    YPluginDialogs::Get().ShowMessageWithButtons(top->m_mainWindow, message, YString::FromLiteral("Errors"), true,
+                                                 YPluginDialogButton{YString::FromLiteral("Find"), kFindIcon},
+                                                 YPluginDialogButton());
 }

@@ -2,7 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
-#include "gui/controls/YControl.h"
+#include "parameters/values/YBoundControl.h"
 #include "parameters/base/YParameter.h"
 #include "platform/time/YMillisecondClock.h"
 #include "plugin/YAudioPluginInterface.h"
@@ -62,7 +62,7 @@ double YAudioPluginBase::CurrentValue(int32_t index)
     return index >= 0 && index < m_records.Count() ? m_records[index].parameter->GetNormalized() : 0.0;
 }
 
-void YAudioPluginBase::SetUndoControls(YControl* undo, YControl* redo)
+void YAudioPluginBase::SetUndoControls(YBoundControl* undo, YBoundControl* redo)
 {
     m_undoControl = undo;
     m_redoControl = redo;

@@ -1,8 +1,8 @@
 #include "plugin/YAudioPlugin.h"
 
-#include "gui/controls/YControl.h"
 #include "runtime/xml/YStoreContext.h"
 #include "tests/plugin/detail/YListPlugin.h"
+#include "tests/plugin/detail/YRecordingEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +46,10 @@ public:
 };
 
 /// A window of the tests that notes its destruction.
-class NotingWindow : public YControl
+class NotingWindow : public YRecordingEditor
 {
 public:
-    explicit NotingWindow(bool& destroyed) : YControl(nullptr, YString("editor")), m_destroyed(destroyed) {}
+    explicit NotingWindow(bool& destroyed) : YRecordingEditor("editor"), m_destroyed(destroyed) {}
     ~NotingWindow() override { m_destroyed = true; }
 
 private:
@@ -160,12 +160,12 @@ TEST(YAudioPluginChildrenTest, ModuleListExtras)
 {
     YTestPlugin plugin;
     YPluginInterfaceExtras& extras = plugin;
-    YSharedCaption caption = extras.GetStatusCaption();
-    EXPECT_EQ(caption->GetText(), YString("Test Plugin"));
-    EXPECT_EQ(caption->GetFlags(), YPluginInterfaceExtras::kListCaption);
+    YStatusCaption caption = extras.GetStatusCaption();
+    EXPECT_EQ(caption.text, YString("Test Plugin"));
+    EXPECT_EQ(caption.flags, YPluginInterfaceExtras::kListCaption);
     EXPECT_TRUE(extras.ToggleBypass());
     EXPECT_TRUE(plugin.m_bypass.IsOn());
-    EXPECT_EQ(extras.GetStatusCaption()->GetFlags(),
+    EXPECT_EQ(extras.GetStatusCaption().flags,
               YPluginInterfaceExtras::kListCaption | YPluginInterfaceExtras::kSecondStyle);
     extras.ToggleBypass();
     EXPECT_FALSE(plugin.m_bypass.IsOn());

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "foundation/format/YValueTexts.h"
-#include "gui/controls/YControl.h"
-#include "gui/popups/YNoteToFrequencyPopup.h"
-#include "gui/popups/YSyncPopup.h"
 #include "kernels/YKernels.h"
+#include "parameters/values/YValue.h"
 #include "parameters/values/detail/YValueMath.h"
 #include "platform/primitives/YVec.h"
 
@@ -100,10 +98,7 @@ struct YPopupNone
 struct YPopupSync
 {
     static constexpr bool kOwnPopup = true;
-    static std::unique_ptr<YControl> Create(YControl& control, double, double)
-    {
-        return std::make_unique<YSyncPopup>(control);
-    }
+    static int32_t Kind(double, double) noexcept { return YValue::kSyncPopup; }
     /// The number a tapped interval sets, or not-a-number when it sets none.
     static double FromInterval(double seconds) noexcept { return seconds; }
 };
@@ -113,11 +108,9 @@ struct YPopupSync
 struct YPopupNote
 {
     static constexpr bool kOwnPopup = true;
-    static std::unique_ptr<YControl> Create(YControl& control, double min, double max)
+    static int32_t Kind(double min, double max) noexcept
     {
-        if (max > 20.0 && min < 20000.0)
-            return std::make_unique<YNoteToFrequencyPopup>(control, min, max);
-        return nullptr;
+        return max > 20.0 && min < 20000.0 ? YValue::kNoteToFrequencyPopup : YValue::kNoPopup;
     }
     static double FromInterval(double seconds) noexcept { return seconds > 1e-10 ? 1.0 / seconds : NAN; }
 };
@@ -144,12 +137,12 @@ public:
         else
             return Base::ParseDisplayText(text);
     }
-    std::unique_ptr<YControl> CreateEditorPopup(YControl& control) override
+    int32_t GetEditorPopup() const override
     {
         if constexpr (Popup::kOwnPopup)
-            return Popup::Create(control, this->m_min, this->m_max);
+            return Popup::Kind(this->m_min, this->m_max);
         else
-            return Base::CreateEditorPopup(control);
+            return Base::GetEditorPopup();
     }
     bool SetFromInterval(double seconds) override
     {

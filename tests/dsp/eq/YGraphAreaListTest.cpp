@@ -117,7 +117,7 @@ TEST(YGraphAreaListTest, LoadedAreasTakeTheirDefaultsAndColoursByDigitCount)
     }
 }
 
-TEST(YGraphAreaListTest, AreaEdgesAreBoundedValuesAndTheCaptionIsTheName)
+TEST(YGraphAreaListTest, AreaEdgesAreBoundedValues)
 {
     YGraphArea area;
     EXPECT_EQ(area.m_minimum.GetMin(), 1.3010299956639813);
@@ -125,12 +125,6 @@ TEST(YGraphAreaListTest, AreaEdgesAreBoundedValuesAndTheCaptionIsTheName)
     EXPECT_NEAR(area.m_minimum.GetInc(), 0.00075, 1e-15);
     EXPECT_NEAR(area.m_minimum.GetMaxInc(), 0.0075, 1e-15);
     EXPECT_EQ(area.m_color, YColor::FromRGBA(255, 0, 0, 100));
-    area.m_name = YString("Snare");
-    const YSharedCaption caption = area.GetCaption();
-    ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->GetText(), YString("Snare"));
-    EXPECT_EQ(caption->GetFlags(), 24u);
-
     // A stored edge outside the axis is brought back into it.
     YXMLNode node;
     YXMLNode* min = new YXMLNode(&node, YString("Min"));

@@ -1,11 +1,11 @@
 #include "foundation/core/YException.h"
-#include "gui/controls/YControl.h"
 #include "modulation/timegraph/YTimeGraph.h"
 #include "modulation/timegraph/YTimeGraphDisplay.h"
 #include "modulation/timegraph/YTimeGraphListener.h"
 #include "modulation/timegraph/YTimeGraphSource.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
+#include "tests/support/YRecordingControl.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +113,7 @@ TEST(YTimeGraphTest, ActivityRulesOfLiveDisplaysAndStaticListeners)
     EXPECT_TRUE(graph.IsSourceActive(display));
     EXPECT_TRUE(graph.IsSourceActiveStatic(listener));
 
-    YControl host(nullptr, YString("Host"));
+    YRecordingControl host("Host");
     graph.m_hostControl = &host;
     EXPECT_TRUE(graph.IsSourceActive(display));
     EXPECT_FALSE(graph.IsSourceActiveStatic(listener)) << "mode off: only the displays are live";

@@ -1,8 +1,8 @@
 #include "parameters/base/YParameter.h"
 
-#include "gui/controls/YControl.h"
 #include "parameters/base/YParameterOwner.h"
 #include "runtime/events/YEventQueue.h"
+#include "tests/support/YRecordingControl.h"
 
 #include <gtest/gtest.h>
 
@@ -188,15 +188,15 @@ TEST(YParameterTest, ApplyChangeProtocol)
 
 TEST(YParameterTest, ControlFlagsAndAttachments)
 {
-    YControl control(nullptr, YString("knob"));
+    YRecordingControl control("knob");
     YParameter p;
     p.UpdateControl();
     p.SetControl(&control);
     p.SetFlag(YParameter::kEnabled, false);
     p.SetFlags2(static_cast<uint8_t>(p.GetFlags2() & ~YParameter::kVisible));
     p.RefreshControl();
-    EXPECT_FALSE(control.IsEnabled());
-    EXPECT_FALSE(control.IsVisible());
+    EXPECT_FALSE(control.enabled);
+    EXPECT_FALSE(control.visible);
     p.DetachControl();
     EXPECT_EQ(p.GetControl(), nullptr);
 

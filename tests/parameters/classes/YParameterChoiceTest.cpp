@@ -5,9 +5,9 @@
 
 #include "foundation/core/YGlobalRandom.h"
 #include "foundation/text/YHashedName.h"
-#include "gui/controls/YControl.h"
 #include "presets/YPresetManager.h"
 #include "runtime/events/YEventQueue.h"
+#include "tests/support/YRecordingControl.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
@@ -132,15 +132,15 @@ TEST(YParameterSwitchTest, StoredStateCollapseAndPresetManager)
 
 TEST(YParameterSwitchTest, ControlShowsTheState)
 {
-    YControl control(nullptr, YString("button"));
+    YRecordingControl control("button");
     YParameterSwitch s;
     s.Init(nullptr, YString("Solo"), YString(), YString(), false, true);
     s.SetControl(&control);
     s.UpdateControl();
-    EXPECT_TRUE(control.IsChecked());
+    EXPECT_TRUE(control.checked);
     s.SetNormalized(0.0);
     s.RefreshControl();
-    EXPECT_FALSE(control.IsChecked());
+    EXPECT_FALSE(control.checked);
     s.DetachControl();
     EXPECT_EQ(s.GetControl(), nullptr);
     EXPECT_EQ(s.GetPanelControl(), nullptr);

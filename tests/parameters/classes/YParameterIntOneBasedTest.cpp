@@ -50,7 +50,7 @@ TEST(YParameterIntOneBasedTest, ItemsAndFormat)
     // Item a reads min + a + 1 and selects index min + a.
     for (int32_t a = 0; a < 4; ++a)
     {
-        EXPECT_EQ(YString(v.GetStepCaption(a)->GetText()), YString(std::to_string(2 + a + 1).c_str())) << a;
+        EXPECT_EQ(YString(v.GetStepText(a)), YString(std::to_string(2 + a + 1).c_str())) << a;
         v.SelectStep(a);
         EXPECT_EQ(v.Get(), 2 + a);
     }

@@ -82,8 +82,8 @@ TEST(YValueChoiceTest, ClampStepAndMenu)
     v.Clamp();
     EXPECT_EQ(v.Get(), 2);
     EXPECT_EQ(v.GetStepCount(), 3);
-    EXPECT_EQ(v.GetStepCaption(1)->GetText(), "RMS");
-    EXPECT_EQ(v.GetStepCaption(3)->GetText(), "");
+    EXPECT_EQ(v.GetStepText(1), "RMS");
+    EXPECT_EQ(v.GetStepText(3), "");
     EXPECT_TRUE(v.SelectStep(0));
     EXPECT_FALSE(v.SelectStep(0));
     EXPECT_EQ(v.ToNormalized(2.0), 0.0);

@@ -1,7 +1,6 @@
 #include "parameters/values/YValueDouble.h"
 
 #include "foundation/text/YHashedName.h"
-#include "gui/controls/YControl.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
@@ -360,12 +359,10 @@ TEST(YValueDoubleTest, OriginStepsCaptionsAndPopup)
     EXPECT_EQ(v.GetNormalizedOrigin(), 0.5);
     EXPECT_EQ(v.GetStepCount(), 0);
     EXPECT_EQ(v.GetMenuColumnSize(), 0);
-    EXPECT_EQ(v.GetStepCaption(3)->GetText(), "-1.0000");
-    EXPECT_EQ(v.GetDisplayCaption()->GetText(), "0.0000");
-    EXPECT_EQ(v.GetDisplayCaption()->GetFlags(), 24u);
+    EXPECT_EQ(v.GetStepText(3), "-1.0000");
+    EXPECT_EQ(v.GetDisplayText(), "0.0000");
     EXPECT_FALSE(v.SetFromInterval(0.5));
-    YControl control(nullptr, YString("knob"));
-    EXPECT_EQ(v.CreateEditorPopup(control), nullptr);
+    EXPECT_EQ(v.GetEditorPopup(), YValue::kNoPopup);
     EXPECT_EQ(&v.GetTextFilter(), &DecimalNumberFilter);
 }
 

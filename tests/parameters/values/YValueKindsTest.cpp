@@ -1,6 +1,3 @@
-#include "gui/controls/YControl.h"
-#include "gui/popups/YNoteToFrequencyPopup.h"
-#include "gui/popups/YSyncPopup.h"
 #include "parameters/values/YValueDoubleFourthRoot.h"
 #include "parameters/values/YValueDoubleFourthRootMaxText.h"
 #include "parameters/values/YValueFrequency.h"
@@ -296,36 +293,27 @@ TEST(YValueKindsTest, EndTexts)
 
 TEST(YValueKindsTest, PopupsAndTapInput)
 {
-    YControl control(nullptr, YString("knob"));
     YValueTimeMs time(Holding(0.1), 0.0, 1.0);
-    std::unique_ptr<YControl> sync = time.CreateEditorPopup(control);
-    ASSERT_NE(dynamic_cast<YSyncPopup*>(sync.get()), nullptr);
-    EXPECT_EQ(&static_cast<YSyncPopup&>(*sync).GetTarget(), &control);
-    EXPECT_EQ(sync->GetName(), "Sync");
+    EXPECT_EQ(time.GetEditorPopup(), YValue::kSyncPopup);
     EXPECT_TRUE(time.SetFromInterval(0.4));
     EXPECT_EQ(time.Get(), 0.4);
     EXPECT_TRUE(time.SetFromInterval(3.0));
     EXPECT_EQ(time.Get(), 1.0);
 
     YValueFrequency freq(Holding(20.0), 20.0, 20000.0);
-    std::unique_ptr<YControl> note = freq.CreateEditorPopup(control);
-    auto* notePopup = dynamic_cast<YNoteToFrequencyPopup*>(note.get());
-    ASSERT_NE(notePopup, nullptr);
-    EXPECT_EQ(notePopup->GetMinimum(), 20.0);
-    EXPECT_EQ(notePopup->GetMaximum(), 20000.0);
-    EXPECT_EQ(note->GetName(), "NoteToFrequency");
+    EXPECT_EQ(freq.GetEditorPopup(), YValue::kNoteToFrequencyPopup);
     EXPECT_TRUE(freq.SetFromInterval(0.002));
     EXPECT_NEAR(freq.Get(), 500.0, 1e-9);
     EXPECT_FALSE(freq.SetFromInterval(1e-11));
     EXPECT_NEAR(freq.Get(), 500.0, 1e-9);
 
     YValueFrequencyLinear low(Holding(5.0), 1.0, 20.0);
-    EXPECT_EQ(low.CreateEditorPopup(control), nullptr) << "a range below 20 Hz opens no note popup";
+    EXPECT_EQ(low.GetEditorPopup(), YValue::kNoPopup) << "a range below 20 Hz opens no note popup";
     YValueFrequencyLinear high(Holding(30000.0), 20000.0, 40000.0);
-    EXPECT_EQ(high.CreateEditorPopup(control), nullptr);
+    EXPECT_EQ(high.GetEditorPopup(), YValue::kNoPopup);
 
     YValuePercents percent(Holding(0.0), 0.0, 1.0);
-    EXPECT_EQ(percent.CreateEditorPopup(control), nullptr);
+    EXPECT_EQ(percent.GetEditorPopup(), YValue::kNoPopup);
     EXPECT_FALSE(percent.SetFromInterval(0.5));
 }
 

@@ -26,7 +26,7 @@ public:
     {
         seen.push_back("edit end " + std::to_string(index) + " " + std::to_string(value));
     }
-    bool OnParameterClick(int32_t index, YControl*) override
+    bool OnParameterClick(int32_t index, YBoundControl*) override
     {
         seen.push_back("click " + std::to_string(index));
         return true;

@@ -3,8 +3,8 @@
 #include "analyzers/YAnalyzerSection.h"
 #include "analyzers/spectrum/YMBAnalyzer.h"
 #include "analyzers/tuner/YTuner.h"
-#include "gui/controls/YControl.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/plugin/detail/YRecordingEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST(YAudioPluginAnalyzersTest, TapsFeedTheirSlotAfterEverySubBlockAndAreEmptied
     host.plugin->IdleUpdate();
     EXPECT_EQ(analyzer->Channel(0).FrameCount(), 0) << "no editor, no analysis";
     // The open editor's update analyses what the audio thread handed over.
-    YControl editor(nullptr, YString("editor"));
+    YRecordingEditor editor("editor");
     host.plugin->m_mainWindow = &editor;
     host.plugin->SetEditorOpen(true);
     host.plugin->IdleUpdate();

@@ -1,9 +1,9 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "dsp/oversampling/YOversampler.h"
-#include "gui/windows/YGPUSettings.h"
 #include "midi/processor/YMIDINoteEvent.h"
 #include "parameters/classes/YParameterGainSqrtRamped.h"
+#include "plugin/engine/YSleepOnSilence.h"
 #include "tests/detail/YAllocationCounter.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 #include "tests/support/YLockHolder.h"
@@ -261,7 +261,7 @@ TEST(YAudioPluginBlockTest, FallsAsleepAfterTwoSecondsOfSilenceAndWakesOnSound)
 
 TEST(YAudioPluginBlockTest, TheGlobalSwitchKeepsEveryPluginAwake)
 {
-    YGPUSettings::SetPluginSleepOnSilence(false);
+    YSleepOnSilence::SetAllowed(false);
     Host host(44100.0, 4410);
     host.Fill(0.0f, 0.0f);
     for (int block = 0; block < 25; ++block)
@@ -271,7 +271,7 @@ TEST(YAudioPluginBlockTest, TheGlobalSwitchKeepsEveryPluginAwake)
         EXPECT_GT(host.plugin->subBlocks.size(), before) << "silence is processed too, block " << block;
     }
     EXPECT_FALSE(host.plugin->m_asleep);
-    YGPUSettings::SetPluginSleepOnSilence(true);
+    YSleepOnSilence::SetAllowed(true);
 }
 
 TEST(YAudioPluginBlockTest, BusyProcessingLockPassesTheInputThrough)

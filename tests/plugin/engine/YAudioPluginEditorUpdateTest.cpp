@@ -3,8 +3,8 @@
 #include "analyzers/YAnalyzerSection.h"
 #include "analyzers/spectrum/YMBAnalyzer.h"
 #include "analyzers/tuner/YTuner.h"
-#include "gui/controls/YControl.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/plugin/detail/YRecordingEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@ namespace
 {
 
 /// A control that writes its repaints and notifications into a shared log.
-class LoggingControl : public YControl
+class LoggingControl : public YRecordingEditor
 {
 public:
-    LoggingControl(const char* name, std::vector<std::string>& log) : YControl(nullptr, YString(name)), m_log(log), m_tag(name) {}
+    LoggingControl(const char* name, std::vector<std::string>& log) : YRecordingEditor(name), m_log(log), m_tag(name) {}
     void Repaint() override { m_log.push_back("repaint " + m_tag); }
     void OnNotify() override { m_log.push_back("notify " + m_tag); }
 

@@ -1,14 +1,13 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "foundation/format/YValueTexts.h"
-#include "gui/controls/YControl.h"
-#include "gui/dialogs/YEditDialog.h"
-#include "gui/dialogs/YModalResponder.h"
 #include "modulation/links/YParameterLink.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/plugin/detail/YRecordingEditor.h"
+#include "tests/plugin/detail/YScopedDialogs.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
 
 #include <gtest/gtest.h>
@@ -158,12 +157,12 @@ TEST(YAudioPluginLinkParametersTest, ALinkPresetShowsTheReplacementsOfItsOwnLoad
     adapter.AttachStereo(plugin);
     YLFO& modulator = *plugin->GetModulator(0);
     std::vector<std::u16string> shown;
-    YModalResponder::Function previous = YModalResponder::Set([&](YControl& window) {
-        auto& edit = dynamic_cast<YEditDialog&>(window);
-        shown.push_back(edit.GetTitle().ToStdU16() + u"|" + edit.GetText().ToStdU16());
-        return 1;
+    YScopedDialogs dialogs([&](const YHeadlessDialogs::Ask& ask) {
+        EXPECT_EQ(ask.kind, YHeadlessDialogs::Kind::kMultiLineText);
+        shown.push_back(ask.title.ToStdU16() + u"|" + ask.text.ToStdU16());
+        return 0;
     });
-    YControl editor(nullptr, YString("editor"));
+    YRecordingEditor editor("editor");
     plugin->m_mainWindow = &editor;
 
     // A preset whose link names the parameter by an older name, found by similarity.
@@ -198,7 +197,6 @@ TEST(YAudioPluginLinkParametersTest, ALinkPresetShowsTheReplacementsOfItsOwnLoad
     EXPECT_TRUE(plugin->GetReplacementLog().IsEmpty());
 
     plugin->m_mainWindow = nullptr;
-    YModalResponder::Set(std::move(previous));
 }
 
 TEST(YAudioPluginLinkParametersTest, AMacroControlsValueSpeaksThroughItsHostRecord)

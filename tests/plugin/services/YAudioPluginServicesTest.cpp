@@ -2,11 +2,10 @@
 
 #include "dsp/oversampling/YOversampler.h"
 #include "foundation/containers/YMemoryBlock.h"
-#include "gui/controls/YControl.h"
-#include "gui/dialogs/YEditDialog.h"
-#include "gui/dialogs/YModalResponder.h"
 #include "tests/plugin/detail/YListPlugin.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/plugin/detail/YRecordingEditor.h"
+#include "tests/plugin/detail/YScopedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -276,17 +275,17 @@ TEST(YAudioPluginReplacementLogTest, TheLogIsShownOnlyWhileTheEditorIsOpen)
     plugin.AddDouble("Distortion - Drive");
     plugin.UpdateParameterOrder(false);
     std::vector<std::u16string> shown;
-    YModalResponder::Function previous = YModalResponder::Set([&](YControl& window) {
-        auto& edit = dynamic_cast<YEditDialog&>(window);
-        shown.push_back(edit.GetTitle().ToStdU16() + u"|" + edit.GetText().ToStdU16());
-        return 1;
+    YScopedDialogs dialogs([&](const YHeadlessDialogs::Ask& ask) {
+        EXPECT_EQ(ask.kind, YHeadlessDialogs::Kind::kMultiLineText);
+        shown.push_back(ask.title.ToStdU16() + u"|" + ask.text.ToStdU16());
+        return 0;
     });
     // Closed editor: emptied without being shown.
     plugin.LogParameterReplacement(true, YString("a   >>>>   b\n"));
     EXPECT_TRUE(plugin.GetReplacementLog().IsEmpty());
     EXPECT_TRUE(shown.empty());
 
-    YControl editor(nullptr, YString("editor"));
+    YRecordingEditor editor("editor");
     plugin.m_mainWindow = &editor;
     plugin.LogParameterReplacement(false, YString("c   >>>>   d\n"));
     EXPECT_TRUE(shown.empty());
@@ -301,7 +300,6 @@ TEST(YAudioPluginReplacementLogTest, TheLogIsShownOnlyWhileTheEditorIsOpen)
     plugin.LogParameterReplacement(true, YString("e   >>>>   f\n"));
     EXPECT_EQ(shown.size(), 1u);
     plugin.m_mainWindow = nullptr;
-    YModalResponder::Set(std::move(previous));
 }
 
 TEST(YAudioPluginReplacementLogTest, ARebuildAsksForTheLogToBeShown)
@@ -316,11 +314,11 @@ TEST(YAudioPluginReplacementLogTest, ARebuildAsksForTheLogToBeShown)
     plugin.AddDouble("Distortion - Drive");
     plugin.UpdateParameterOrder(true);
     int shown = 0;
-    YModalResponder::Function previous = YModalResponder::Set([&](YControl&) {
+    YScopedDialogs dialogs([&](const YHeadlessDialogs::Ask&) {
         ++shown;
-        return 1;
+        return 0;
     });
-    YControl editor(nullptr, YString("editor"));
+    YRecordingEditor editor("editor");
     plugin.m_mainWindow = &editor;
     plugin.RebuildParameters(false);
     EXPECT_EQ(shown, 0);
@@ -329,7 +327,6 @@ TEST(YAudioPluginReplacementLogTest, ARebuildAsksForTheLogToBeShown)
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(plugin.GetReplacementLog().IsEmpty());
     plugin.m_mainWindow = nullptr;
-    YModalResponder::Set(std::move(previous));
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "graphics/text/YStyledTextTags.h"
-#include "gui/dialogs/YMessageDialog.h"
-#include "gui/dialogs/YModalResponder.h"
-#include "gui/menus/YMenu.h"
+#include "plugin/services/YHeadlessDialogs.h"
 #include "tests/plugin/detail/YListPlugin.h"
+#include "tests/support/YRecordingControl.h"
 
 #include <gtest/gtest.h>
 
@@ -18,38 +17,36 @@ namespace
 class Script
 {
 public:
-    explicit Script(const char* row) : m_row(row)
+    explicit Script(const char* row)
+        : m_row(row), m_dialogs([this](const YHeadlessDialogs::Ask& ask) -> int32_t {
+              owners.push_back(ask.owner);
+              if (ask.kind == YHeadlessDialogs::Kind::kMenu)
+              {
+                  std::vector<std::u16string> names;
+                  for (const YPluginMenuRow& row : ask.rows)
+                      names.push_back(row.name.ToStdU16());
+                  menus.push_back(names);
+                  for (size_t i = 0; i < ask.rows.size(); ++i)
+                      if (m_row != nullptr && ask.rows[i].name == YString(m_row))
+                          return static_cast<int32_t>(i);
+                  return -1;
+              }
+              dialogs.push_back(ask.title.ToStdU16() + u": " + ask.text.ToStdU16());
+              return 0;
+          }),
+          m_previous(YPluginDialogs::Install(&m_dialogs))
     {
-        m_previous = YModalResponder::Set([this](YControl& window) -> int32_t {
-            if (auto* menu = dynamic_cast<YMenu*>(&window))
-            {
-                std::vector<std::u16string> names;
-                for (int32_t i = 0; i < menu->GetItemCount(); ++i)
-                    names.push_back(menu->GetItem(i).GetName().ToStdU16());
-                menus.push_back(names);
-                owners.push_back(menu->GetOwnerControl());
-                for (int32_t i = 0; i < menu->GetItemCount(); ++i)
-                    if (m_row != nullptr && menu->GetItem(i).GetName() == YString(m_row))
-                        return i;
-                return -1;
-            }
-            if (auto* dialog = dynamic_cast<YMessageDialog*>(&window))
-            {
-                dialogs.push_back(dialog->GetTitle().ToStdU16() + u": " + dialog->GetMessageText().ToStdU16());
-                owners.push_back(dialog->GetOwnerControl());
-            }
-            return 0;
-        });
     }
-    ~Script() { YModalResponder::Set(std::move(m_previous)); }
+    ~Script() { YPluginDialogs::Install(m_previous); }
 
     std::vector<std::vector<std::u16string>> menus;
     std::vector<std::u16string> dialogs;
-    std::vector<YControl*> owners;
+    std::vector<YBoundControl*> owners;
 
 private:
     const char* m_row;
-    YModalResponder::Function m_previous;
+    YHeadlessDialogs m_dialogs;
+    YPluginDialogs* m_previous;
 };
 
 struct Rig
@@ -65,7 +62,7 @@ struct Rig
     YListPlugin plugin;
     YParameterDouble* gain = nullptr;
     YParameterDouble* plain = nullptr;
-    YControl knob{nullptr, YString("knob")};
+    YRecordingControl knob{"knob"};
 };
 
 TEST(YParameterMenuTest, DefaultValueResetsTheParameter)

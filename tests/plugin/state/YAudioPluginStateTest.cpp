@@ -1,11 +1,9 @@
 #include "plugin/YAudioPluginInterface.h"
 
-#include "gui/controls/YControl.h"
-#include "gui/dialogs/YMessageDialog.h"
-#include "gui/dialogs/YModalResponder.h"
-#include "gui/windows/YScreenArea.h"
 #include "runtime/streams/YZlibStream.h"
 #include "runtime/xml/YStoreContext.h"
+#include "tests/plugin/detail/YRecordingEditor.h"
+#include "tests/plugin/detail/YScopedDialogs.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
 
 #include <gtest/gtest.h>
@@ -381,11 +379,12 @@ TEST(EditorSizeTest, TheStoredSizeIsScaledKeptAboveTheMinimumAndWithinTheWorkAre
     for (const Case& c : cases)
     {
         YStatePlugin plugin;
-        YControl window(nullptr, YString("editor"));
-        window.SetStyleScale(c.scale);
-        window.SetMinimumSize(c.minimumWidth, c.minimumHeight);
-        window.SetSizeLocked(true);
-        YScreenArea::SetWorkArea(c.area);
+        YRecordingEditor window("editor");
+        window.styleScale = c.scale;
+        window.minimumWidth = c.minimumWidth;
+        window.minimumHeight = c.minimumHeight;
+        window.sizeLocked = true;
+        window.workArea = c.area;
         plugin.m_mainWindow = &window;
         plugin.m_editorWidth = c.storedWidth;
         plugin.m_editorHeight = c.storedHeight;
@@ -393,10 +392,9 @@ TEST(EditorSizeTest, TheStoredSizeIsScaledKeptAboveTheMinimumAndWithinTheWorkAre
         plugin.ApplyEditorSize(c.keepMinimum);
         EXPECT_EQ(window.GetWidth(), c.width) << c.storedWidth << " x " << c.scale;
         EXPECT_EQ(window.GetHeight(), c.height) << c.storedHeight << " x " << c.scale;
-        EXPECT_FALSE(window.IsSizeLocked());
+        EXPECT_FALSE(window.sizeLocked);
         EXPECT_FALSE(plugin.m_editorSizePending);
     }
-    YScreenArea::SetWorkArea(YScreenRect{0, 0, 1919, 1079});
 }
 
 TEST(EditorSizeTest, NothingWithoutAWindowOrAStoredSize)
@@ -405,7 +403,7 @@ TEST(EditorSizeTest, NothingWithoutAWindowOrAStoredSize)
     plugin.m_editorSizePending = true;
     plugin.ApplyEditorSize(true);
     EXPECT_TRUE(plugin.m_editorSizePending);
-    YControl window(nullptr, YString("editor"));
+    YRecordingEditor window("editor");
     window.SetSize(10, 20);
     plugin.m_mainWindow = &window;
     plugin.m_editorWidth = 0;
@@ -420,7 +418,7 @@ TEST(EditorSizeTest, ALoadAppliesAPendingSizeToABuiltEditor)
     YRecordingAdapter adapter;
     auto* plugin = new YStatePlugin;
     adapter.AttachPlugin(plugin, YString("Host"));
-    YControl window(nullptr, YString("editor"));
+    YRecordingEditor window("editor");
     plugin->m_mainWindow = &window;
     plugin->m_editorWidth = 640;
     plugin->m_editorHeight = 480;
@@ -468,12 +466,12 @@ TEST(MissingResourcesTest, TheOutermostLoadListsThemOnceTheLocksAreFree)
         bool locksFree;
     };
     std::vector<Shown> shown;
-    YModalResponder::Function previous = YModalResponder::Set([&](YControl& window) {
-        auto& dialog = dynamic_cast<YMessageDialog&>(window);
-        shown.push_back({dialog.GetTitle().ToStdU16(), dialog.GetMessageText().ToStdU16(),
-                         dialog.GetButtonCaption(0)->GetText().ToStdU16(), dialog.GetButtonCaption(0)->GetIcon(),
-                         dialog.GetButtonCaption(1)->GetText().ToStdU16(), !plugin->HoldsPluginLocks()});
-        return 2;
+    YScopedDialogs dialogs([&](const YHeadlessDialogs::Ask& ask) {
+        EXPECT_EQ(ask.kind, YHeadlessDialogs::Kind::kMessageWithButtons);
+        EXPECT_EQ(ask.buttons.size(), 2u);
+        shown.push_back({ask.title.ToStdU16(), ask.text.ToStdU16(), ask.buttons.at(0).text.ToStdU16(),
+                         ask.buttons.at(0).icon, ask.buttons.at(1).text.ToStdU16(), !plugin->HoldsPluginLocks()});
+        return 1;
     });
     ASSERT_TRUE(LoadChunk(adapter, chunk));
     ASSERT_EQ(shown.size(), 1u);
@@ -484,14 +482,13 @@ TEST(MissingResourcesTest, TheOutermostLoadListsThemOnceTheLocksAreFree)
               u"missing files, just in case you moved them manually.\n\nSamples/kick.wav\nSamples/snare.wav");
     EXPECT_EQ(shown[0].first, u"Find");
     EXPECT_EQ(shown[0].firstIcon, 121);
-    EXPECT_EQ(shown[0].second, u"Cancel");
+    EXPECT_EQ(shown[0].second, u"") << "the second button keeps the dialog's own word, \"Cancel\"";
     EXPECT_TRUE(shown[0].locksFree);
 
     // The list is emptied with the report: a load that misses nothing shows nothing.
     plugin->missing = false;
     ASSERT_TRUE(LoadChunk(adapter, chunk));
     EXPECT_EQ(shown.size(), 1u);
-    YModalResponder::Set(std::move(previous));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "plugins/multiband/YAudioPluginMB.h"
 
-#include "gui/controls/YControl.h"
 #include "tests/modules/detail/YModuleHost.h"
 #include "tests/plugins/multiband/detail/YMBTestPlugins.h"
+#include "tests/plugin/detail/YRecordingEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,7 @@ namespace
 constexpr double kRate = 48000.0;
 
 /// A window or display of the tests: it counts its repaints.
-class CountingWindow : public YControl
-{
-public:
-    CountingWindow() : YControl(nullptr, YString("Editor")) {}
-    void Repaint() override { ++repaints; }
-    int32_t repaints = 0;
-};
+using CountingWindow = YRecordingEditor;
 
 /// The display bin (of the analyzer's 1024 from 20 Hz to 20 kHz) nearest to f.
 int32_t DisplayBin(double f)

@@ -1,4 +1,6 @@
-#include "parameters/values/YValueCaptionList.h"
+#include "gui/captions/YValueCaptionList.h"
+
+#include "gui/captions/YValueCaptions.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@ protected:
     YValueCaptionListTest()
     {
         for (const char* text : {"Low Cut", "Peak", "High shelf", "Notch"})
-            m_captions.Add(MakeSharedCaption(YString(text), YValue::kCaptionFlags));
+            m_captions.Add(MakeSharedCaption(YString(text), kValueCaptionFlags));
         m_value.SetCaptions(&m_captions);
     }
 
@@ -60,7 +62,7 @@ TEST_F(YValueCaptionListTest, TypedTextsSelectTheFirstEqualEntry)
     // The parsed position names the same entry again.
     EXPECT_EQ(m_value.EntryAt(m_value.ParseNormalized(YString("peak"))), 1);
     EXPECT_EQ(m_value.GetStepCount(), 4);
-    EXPECT_EQ(m_value.GetStepCaption(3), m_captions[3]);
+    EXPECT_EQ(GetStepCaption(m_value, 3), m_captions[3]);
 }
 
 TEST_F(YValueCaptionListTest, WithoutEntriesEveryTextIsEmpty)
@@ -73,7 +75,7 @@ TEST_F(YValueCaptionListTest, WithoutEntriesEveryTextIsEmpty)
     EXPECT_FALSE(detached.ParseDisplayText(YString("Peak")));
 
     YCaptionList single;
-    single.Add(MakeSharedCaption(YString("Only"), YValue::kCaptionFlags));
+    single.Add(MakeSharedCaption(YString("Only"), kValueCaptionFlags));
     detached.SetCaptions(&single);
     EXPECT_EQ(detached.ParseNormalized(YString("only")), 0.0);
     EXPECT_EQ(detached.FormatNormalized(1.0), YString("Only"));

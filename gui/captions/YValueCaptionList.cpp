@@ -1,6 +1,7 @@
-#include "parameters/values/YValueCaptionList.h"
+#include "gui/captions/YValueCaptionList.h"
 
 #include "foundation/text/YTextCompare.h"
+#include "gui/captions/YValueCaptions.h"
 
 #include <cmath>
 
@@ -29,7 +30,7 @@ int32_t YValueCaptionList::SelectedEntry() const noexcept
 YSharedCaption YValueCaptionList::GetCaptionAt(int32_t index) const
 {
     if (index < 0 || index >= GetEntryCount() || !(*m_captions)[index])
-        return MakeSharedCaption(YString(), kCaptionFlags);
+        return MakeSharedCaption(YString(), kValueCaptionFlags);
     return (*m_captions)[index];
 }
 
@@ -77,11 +78,6 @@ YString YValueCaptionList::FormatDisplayText() const
     return GetCaption()->GetText();
 }
 
-YSharedCaption YValueCaptionList::GetDisplayCaption() const
-{
-    return GetCaption();
-}
-
 bool YValueCaptionList::ParseDisplayText(const YString& text)
 {
     const int32_t entry = FindEntry(text.Ref());
@@ -97,11 +93,6 @@ YString YValueCaptionList::FormatNormalized(double normalized) const
     return GetCaptionAtNormalized(normalized)->GetText();
 }
 
-YSharedCaption YValueCaptionList::FormatNormalizedCaption(double normalized) const
-{
-    return GetCaptionAtNormalized(normalized);
-}
-
 double YValueCaptionList::ParseNormalized(const YString& text) const
 {
     const int32_t entry = FindEntry(text.Ref());
@@ -111,9 +102,9 @@ double YValueCaptionList::ParseNormalized(const YString& text) const
     return static_cast<double>(entry) / (n - 1);
 }
 
-YSharedCaption YValueCaptionList::GetStepCaption(int32_t i) const
+YString YValueCaptionList::GetStepText(int32_t i) const
 {
-    return GetCaptionAt(i);
+    return GetCaptionAt(i)->GetText();
 }
 
 int32_t YValueCaptionList::FromNormalized(double normalized) const

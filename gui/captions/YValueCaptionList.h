@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/containers/YArray.h"
+#include "gui/captions/YCaption.h"
 #include "parameters/values/YValueInt.h"
 
 /// The captions a caption-list value selects from, in their order.
@@ -30,23 +31,21 @@ public:
     /// The selected entry's caption text; empty without entries.
     YString GetDisplayText() const override;
     YString FormatDisplayText() const override;
-    /// The selected entry's caption; a new empty caption without entries.
-    YSharedCaption GetDisplayCaption() const override;
     /// Selects the first entry whose text equals text; true when the selection changed, false
     /// when it was selected already or no entry matches.
     bool ParseDisplayText(const YString& text) override;
     /// The text of the entry at position x.
     YString FormatNormalized(double normalized) const override;
-    YSharedCaption FormatNormalizedCaption(double normalized) const override;
     /// The position i / (n - 1) of the first entry whose text equals text (0 for a single entry);
     /// 0 when none matches.
     double ParseNormalized(const YString& text) const override;
-    YSharedCaption GetStepCaption(int32_t i) const override;
+    /// The text of entry i.
+    YString GetStepText(int32_t i) const override;
     /// The number of the entry at position x, so that setting a position selects the entry whose
     /// text it shows.
     int32_t FromNormalized(double normalized) const override;
 
-    /// The selected entry's caption (see GetDisplayCaption).
+    /// The selected entry's caption; a new empty caption without entries.
     YSharedCaption GetCaption() const;
     /// The entry at position x: min(n - 1, round(n x - 0.5) with halves to even), not below 0.
     YSharedCaption GetCaptionAtNormalized(double normalized) const;

@@ -1,4 +1,4 @@
-#include "gui/graphs/YGraphViewRange.h"
+#include "dsp/eq/YGraphViewRange.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 

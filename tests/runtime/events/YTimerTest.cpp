@@ -1,4 +1,4 @@
-#include "gui/controls/YTimer.h"
+#include "runtime/events/YTimer.h"
 
 #include "platform/time/YMillisecondClock.h"
 #include "platform/windows/YHeadlessTimers.h"

@@ -1,4 +1,4 @@
-#include "gui/controls/XYPadBankWeights.h"
+#include "modulation/multiparameters/XYPadBankWeights.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui/controls/YTimer.h"
+#include "runtime/events/YTimer.h"
 
 #include "foundation/core/YCatchAll.h"
 #include "platform/windows/YHeadlessTimers.h"

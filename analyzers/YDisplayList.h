@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/controls/YControl.h"
+#include "parameters/values/YBoundControl.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,24 +12,24 @@ class YDisplayList
 {
 public:
     /// Adds a control once; null is ignored.
-    void Add(YControl* display)
+    void Add(YBoundControl* display)
     {
         if (display && std::find(m_displays.begin(), m_displays.end(), display) == m_displays.end())
             m_displays.push_back(display);
     }
     /// Removes a control; one that is not listed is ignored.
-    void Remove(YControl* display)
+    void Remove(YBoundControl* display)
     {
         m_displays.erase(std::remove(m_displays.begin(), m_displays.end(), display), m_displays.end());
     }
     /// Repaints every listed control.
     void RepaintAll() const
     {
-        for (YControl* display : m_displays)
+        for (YBoundControl* display : m_displays)
             display->Repaint();
     }
     int32_t Count() const noexcept { return static_cast<int32_t>(m_displays.size()); }
 
 private:
-    std::vector<YControl*> m_displays;
+    std::vector<YBoundControl*> m_displays;
 };
