@@ -9,29 +9,55 @@
 #include <thread>
 #include <vector>
 
+namespace
+{
+
+/// Makes a block's address visible to the optimiser as used, so that an optimised build cannot
+/// leave out an allocation the test makes only to count it (a new-expression whose result is
+/// never used may be removed together with its delete).
+void Keep(const void* block)
+{
+    asm volatile("" : : "g"(block) : "memory");
+}
+
+} // namespace
+
 TEST(YAllocationCounterTest, CountsEveryHeapRoad)
 {
+    // Every count is read before any check: a failed check formats its message on the heap.
     YAllocationCounter counter;
-    EXPECT_EQ(counter.HeapCalls(), 0);
-
+    const int64_t untouched = counter.HeapCalls();
     void* block = std::malloc(16);
+    Keep(block);
     block = std::realloc(block, 64);
+    Keep(block);
     std::free(block);
-    EXPECT_EQ(counter.Allocations(), 2);
-    EXPECT_EQ(counter.Releases(), 2);
+    const int64_t cAllocations = counter.Allocations();
+    const int64_t cReleases = counter.Releases();
 
     YAllocationCounter aligned;
     void* a = YAlignedMemory::Allocate(100);
+    Keep(a);
     YAlignedMemory::Free(a);
-    EXPECT_EQ(aligned.Allocations(), 1);
-    EXPECT_EQ(aligned.Releases(), 1);
+    const int64_t aAllocations = aligned.Allocations();
+    const int64_t aReleases = aligned.Releases();
 
     YAllocationCounter objects;
     auto value = std::make_unique<int>(3);
+    Keep(value.get());
     std::vector<double> values(10);
+    Keep(values.data());
     value.reset();
-    EXPECT_EQ(objects.Allocations(), 2);
-    EXPECT_EQ(objects.Releases(), 1);
+    const int64_t oAllocations = objects.Allocations();
+    const int64_t oReleases = objects.Releases();
+
+    EXPECT_EQ(untouched, 0);
+    EXPECT_EQ(cAllocations, 2);
+    EXPECT_EQ(cReleases, 2);
+    EXPECT_EQ(aAllocations, 1);
+    EXPECT_EQ(aReleases, 1);
+    EXPECT_EQ(oAllocations, 2);
+    EXPECT_EQ(oReleases, 1);
 }
 
 TEST(YAllocationCounterTest, OtherThreadsAreNotCounted)
