@@ -39,8 +39,13 @@ public:
     {
         std::string text = "[";
         for (int32_t i = 0; i < points.Count(); ++i)
-            text += (i == 0 ? "" : " ") + Text(points[i]);
-        return text + "]";
+        {
+            if (i > 0)
+                text += ' ';
+            text += Text(points[i]);
+        }
+        text += ']';
+        return text;
     }
     static std::string Text(const YColor& c)
     {
