@@ -115,7 +115,9 @@ public:
     virtual double GetOutputGainFactor() { return 1.0; }
     /// Samples the output may ring after the input fell silent; 0 by default.
     virtual int32_t GetDecayLength(int32_t) { return 0; }
-    /// Whether the internal state has died away; true by default.
+    /// Whether the internal state has died away and silence in gives silence out; true by
+    /// default. Asked after the hold periods of silence, and while asleep before every silent
+    /// block (false wakes the plug-in). Audio thread, under the processing lock.
     virtual bool IsDecayed() { return true; }
     /// Runs UpdateParameters when the parameters-changed bit is set, clearing it.
     virtual void UpdateIfChanged();
@@ -224,10 +226,18 @@ public:
     virtual void NotifyChildren(int32_t /*argument*/) {}
     /// Summed over the children of a plug-in with a child list; 0 here.
     virtual int32_t CountChildItems(int32_t /*first*/, int32_t /*second*/) { return 0; }
-    /// The timer's idle call: the macro controls of the Meter kind post the GUI updates their
-    /// blocks marked (PostMeterIfMoved); a plug-in with a child list passes it on to its children
-    /// too. Timer thread.
+    /// The timer's idle call: a set-up a block asked for runs (RunDeferredSetup), the macro
+    /// controls of the Meter kind post the GUI updates their blocks marked (PostMeterIfMoved); a
+    /// plug-in with a child list passes it on to its children too. Timer thread.
     virtual void ForwardIdle();
+    /// Asks for a set-up that a block cannot run itself (it would rebuild what the block engine
+    /// walks): the interface's timer runs it between blocks. Any thread; never allocates, never
+    /// waits.
+    void RequestDeferredSetup() noexcept;
+    /// Runs the set-up a block asked for, if any (UpdateLatency: Setup under the processing and
+    /// event locks, then the latency report); true when it ran. Timer thread, never the audio
+    /// thread.
+    bool RunDeferredSetup();
     /// Appends the plug-in to the list (a plug-in with a child list appends its children too).
     virtual void CollectPlugins(std::vector<YAudioPlugin*>& list) { list.push_back(this); }
     /// Whether a macro control, modulator, lock link or MIDI controller of the plug-in targets the
@@ -911,6 +921,8 @@ public:
     int32_t m_subBlockOffset = 0;
     bool m_holdExtended = false;
     bool m_maySleepAsModule = false;
+    /// A block asked for a set-up (RequestDeferredSetup); the timer runs it.
+    std::atomic<bool> m_setupRequested{false};
     uint8_t m_bypassState = 0; ///< last seen value of the Bypass parameter
     float m_bypassFade = 1.0f;
     /// The last block's input and output were silence (as before the first block and while

@@ -16,7 +16,7 @@ constexpr int32_t kShortDelay = 15;
 constexpr int32_t kLargePiece = 128;
 constexpr int32_t kSmallPiece = 16;
 
-// Reserve makes room for twice the length; beyond this the storage grows on demand.
+// Reserve makes room up to this length; beyond it the storage grows on demand.
 constexpr int32_t kMaxReserve = 1 << 29;
 
 float Interpolate(const float* p, int32_t i, double scale)
@@ -82,7 +82,8 @@ bool YDelayLine::SetLength(int32_t samples)
     else
     {
         ResampleArrayLinear(m_buffer.Data(), m_length, newLength);
-        if (newLength >= kShrinkStorageLength)
+        // Reserved storage stays: the line may grow back to the reserve on the audio thread.
+        if (newLength >= kShrinkStorageLength && m_reservedLength == 0)
             m_buffer.SetCount(newLength);
     }
     m_length = newLength;
@@ -100,6 +101,7 @@ bool YDelayLine::Reset(int32_t samples)
     // was shortened keeps its storage, and what lies there stems from before the shortening. A much
     // shorter ring gives its storage back.
     const int32_t oldLength = m_length;
+    m_reservedLength = 0;
     m_buffer.SetCount(newLength);
     m_buffer.SetCapacity(YFloatArray::CapacityFor(newLength));
     if (newLength > oldLength)
@@ -112,6 +114,7 @@ bool YDelayLine::Reset(int32_t samples)
 void YDelayLine::Free()
 {
     m_buffer.Clear();
+    m_reservedLength = 0;
     Stop();
 }
 
@@ -133,22 +136,20 @@ void YDelayLine::Clear() noexcept
 
 void YDelayLine::Reserve(int32_t maxLength)
 {
-    // Linearize copies up to length - 1 samples behind the ring.
-    const int32_t wanted = YFloatArray::CapacityFor(2 * std::clamp(maxLength, 1, kMaxReserve));
+    const int32_t length = std::clamp(maxLength, 1, kMaxReserve);
+    const int32_t wanted = YFloatArray::CapacityFor(length);
     if (m_buffer.Capacity() < wanted)
         m_buffer.SetCapacity(wanted);
+    m_reservedLength = std::max(m_reservedLength, length);
 }
 
 void YDelayLine::Linearize()
 {
     if (m_position <= 0)
         return;
-    const int32_t needed = m_position + m_length;
-    if (m_buffer.Count() < needed)
-        m_buffer.SetCount(needed);
+    // In place, so a line needs no storage beyond its length.
     float* data = m_buffer.Data();
-    std::memcpy(data + m_length, data, sizeof(float) * static_cast<std::size_t>(m_position));
-    YVec::Move(data + m_position, data, m_length);
+    std::rotate(data, data + m_position, data + m_length);
     m_position = 0;
 }
 

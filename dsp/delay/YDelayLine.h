@@ -19,7 +19,8 @@ void ResampleArrayLinear(float* p, int32_t oldCount, int32_t newCount);
 class YDelayLine
 {
 public:
-    /// Lines at or above this length hand storage back when they shrink; shorter ones keep it.
+    /// Lines at or above this length hand storage back when they shrink, unless it was reserved;
+    /// shorter ones keep it.
     static constexpr int32_t kShrinkStorageLength = 1250000;
 
     /// A released line: no storage, length 0.
@@ -55,10 +56,11 @@ public:
     void Clear() noexcept;
 
     /// Makes room for lengths up to maxLength, so that SetLength up to it (and the Linearize it runs)
-    /// never allocates. Set-up only: may allocate.
+    /// never allocates and a shorter length keeps the storage. Set-up only: may allocate.
     void Reserve(int32_t maxLength);
 
-    /// Rotates the ring so that the oldest sample is at index 0 and the position is 0. May allocate.
+    /// Rotates the ring in place so that the oldest sample is at index 0 and the position is 0.
+    /// Never allocates.
     void Linearize();
 
     /// Writes to dst the input delayed by the length; src equal to dst runs ProcessInPlace. Blocks must
@@ -95,4 +97,6 @@ private:
     int32_t m_length = 0;
     int32_t m_requestedLength = 0;
     int32_t m_position = 0;
+    /// The longest length Reserve made room for since the storage was last released.
+    int32_t m_reservedLength = 0;
 };

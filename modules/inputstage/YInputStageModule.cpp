@@ -278,6 +278,22 @@ int32_t YInputStageModule::GetTailLength()
     return static_cast<int32_t>(std::min<int64_t>(tail, 2147483647));
 }
 
+int32_t YInputStageModule::GetDecayLength(int32_t)
+{
+    const int32_t tail = GetTailLength();
+    return tail > 0 ? tail : 0;
+}
+
+bool YInputStageModule::IsDecayed()
+{
+    // The switches rather than the derived flags: a sleeping module has not derived them yet.
+    if (m_expression.IsOn() || m_envelope.IsOn())
+        return false;
+    // On silence the math stage gives add + exp x b^0 + log x log_b(1e-20), mixed in.
+    return !(m_math.IsOn() && (std::fabs(m_add.GetApplied()) >= 1e-10 || m_exp.GetApplied() >= 1e-10 ||
+                               m_log.GetApplied() >= 1e-10));
+}
+
 int32_t YInputStageModule::StateChannels() const noexcept
 {
     return std::min(m_activeChannelCount, static_cast<int32_t>(m_variables.size()));

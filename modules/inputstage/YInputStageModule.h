@@ -37,9 +37,10 @@ public:
     using TimeParameter = YParameterDoubleKind<YValueTimeMsFourthRoot>;
     using TimeSqrtParameter = YParameterDoubleKind<YValueTimeMsSqrt>;
 
-    /// Longest delay in samples at the processing rate: the parameters' whole range up to a
-    /// processing rate of about 208 kHz, and 8 MB of storage per channel at most beyond it.
-    static constexpr int32_t kMaxDelaySamples = 1 << 21;
+    /// Longest delay in samples at the processing rate: the parameters' whole range (10 s and
+    /// 10000 samples) up to a processing rate of about 838 kHz (768 kHz, 384 kHz at 2x, 192 kHz
+    /// at 4x), 32 MB of storage per channel at most beyond it.
+    static constexpr int32_t kMaxDelaySamples = 1 << 23;
     /// Cascaded first-order stages of the DC blocker at "-36dB / octave".
     static constexpr int32_t kMaxDCStages = 6;
     /// Positions of the expression variables in every channel's table.
@@ -95,6 +96,12 @@ public:
     /// Endless (-1) while the expression runs; else what the delay, DC blocker and detectors may
     /// still ring.
     int32_t GetTailLength() override;
+    /// What the stages may still ring after the two-second hold: the tail, 0 when endless (the
+    /// stages that never end keep the module from decaying instead).
+    int32_t GetDecayLength(int32_t) override;
+    /// False while a stage makes sound out of silence (the expression, the envelope's floor, an
+    /// offset, an exponential or logarithm mix), so a generating module never sleeps.
+    bool IsDecayed() override;
 
     /// Whether the expression stage runs (its panel is on and its text parses).
     bool IsExpressionActive() const noexcept { return m_expressionActive.load(std::memory_order_relaxed); }

@@ -39,6 +39,13 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
             }
             if (!heard)
             {
+                // A plug-in whose state says it still sounds (it generates, or a parameter
+                // moved it to generating while it slept) wakes though its input is silent.
+                const YTryLock processing(m_processingLock);
+                heard = processing.Held() && !IsDecayed();
+            }
+            if (!heard)
+            {
                 SleepingBlock(outputs, frames, transport);
                 skipToRecheck = true;
             }
@@ -119,7 +126,9 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
     if (!processing.Held())
         return;
     // The transport, the per-block preparation, the macro controls and the arpeggiator keep
-    // running, so that whatever follows the host's timeline is in place when sound returns.
+    // running, so that whatever follows the host's timeline is in place when sound returns. What
+    // they reach treats this as a block: links only try their locks, set-ups wait for the timer.
+    const YBlockUpdateMark::Scope mark(GetBlockUpdateMark());
     UpdateTransport(transport);
     PrepareBlock();
     // The arpeggiator's notes of a sleeping block are placed from the block's start.

@@ -219,6 +219,19 @@ bool YAudioPlugin::SetLatencyLengths(int32_t latency, int32_t processingLatency)
     return host == latency && processing == processingLatency;
 }
 
+void YAudioPlugin::RequestDeferredSetup() noexcept
+{
+    m_setupRequested.store(true, std::memory_order_release);
+}
+
+bool YAudioPlugin::RunDeferredSetup()
+{
+    if (!m_setupRequested.exchange(false, std::memory_order_acq_rel))
+        return false;
+    UpdateLatency();
+    return true;
+}
+
 void YAudioPlugin::UpdateLatency()
 {
     Setup();

@@ -275,6 +275,7 @@ void YAudioPlugin::ProcessSections(float** inputs, int32_t frames, int32_t chann
 
 void YAudioPlugin::ForwardIdle()
 {
+    RunDeferredSetup();
     for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
         multi->PostMeterIfMoved();
 }

@@ -78,6 +78,14 @@ void YAudioPlugin::OnOversamplingChanged(const YParameterEventArgs& args)
     const bool offlineChoice = args.parameter == &m_oversamplingOffline;
     if (offlineChoice != IsOffline())
         return;
+    if (GetBlockUpdateMark().IsCurrent())
+    {
+        // Moved by a block (a host value, automation, MIDI or a macro control): the set-up
+        // rebuilds what the block engine is walking, so the block only marks it and the
+        // interface's timer runs it between blocks.
+        RequestDeferredSetup();
+        return;
+    }
     {
         YScopedLock processing(m_processingLock);
         YScopedLock events(m_eventLock);

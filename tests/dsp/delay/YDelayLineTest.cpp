@@ -1,5 +1,7 @@
 #include "dsp/delay/YDelayLine.h"
 
+#include "tests/support/YAllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -217,6 +219,31 @@ TEST(YDelayLineTest, OnlyLongLinesHandStorageBackWhenShrinking)
     other.SetLength(1000000);
     EXPECT_EQ(other.Buffer().Capacity(), 1 << 22);
     EXPECT_EQ(other.Length(), 1000000);
+}
+
+TEST(YDelayLineTest, ReservedLongLinesKeepTheirStorageWhenShrinking)
+{
+    YDelayLine line;
+    line.Reserve(4000000);
+    const float* storage = line.Buffer().Data();
+    const int32_t capacity = line.Buffer().Capacity();
+    EXPECT_GE(capacity, 4000000);
+    EXPECT_LT(capacity, 8000000) << "a reserve holds the length, no copy beside it";
+    std::vector<float> block(1000, 0.25f);
+    for (const int32_t length : {4000000, 1300000, 3999999, 1250000, 4000000})
+    {
+        YAllocationCounter counter;
+        line.SetLength(length);
+        line.ProcessInPlace(block.data(), 1000); // moves the position, so Linearize has work
+        EXPECT_EQ(counter.HeapCalls(), 0) << length;
+        EXPECT_EQ(line.Length(), length);
+    }
+    EXPECT_EQ(line.Buffer().Data(), storage);
+    EXPECT_EQ(line.Buffer().Capacity(), capacity);
+    line.Free();
+    line.SetLength(3000000);
+    line.SetLength(1300000);
+    EXPECT_EQ(line.Buffer().Capacity(), 1 << 21) << "a released reserve no longer holds storage back";
 }
 
 TEST(YDelayLineTest, ResampleFromOneValueRepeatsIt)

@@ -559,22 +559,127 @@ TEST(YInputStageModuleTest, ParsingAndDelaySizingStayOffTheAudioThread)
     EXPECT_LE(m.GetLatency(), YInputStageModule::kMaxDelaySamples);
 }
 
-TEST(YInputStageModuleTest, TheDelayIsCappedAtHighProcessingRates)
+TEST(YInputStageModuleTest, LongDelaysAtHighRatesAreExact)
 {
-    // 10 s at 768 kHz would be 7.68 million samples per channel.
-    Host host(256, 768000.0);
-    YInputStageModule& m = *host.module;
-    host.Switch("Delay - Delay", true);
-    host.Switch("Delay - Report as latency", true);
-    host.Set("Delay - Milliseconds", m.m_delayTime, 10.0);
-    host.Fill(0, 0.5f);
-    host.Run();
-    EXPECT_EQ(m.GetLatency(), YInputStageModule::kMaxDelaySamples);
-    host.Switch("Delay - Report as latency", false);
-    YAllocationCounter counter;
-    host.Run();
-    EXPECT_EQ(counter.HeapCalls(), 0);
-    EXPECT_EQ(m.GetTailLength(), YInputStageModule::kMaxDelaySamples);
+    struct Case
+    {
+        double rate;
+        double seconds;
+        int32_t samples;
+    };
+    // N(fs x seconds) + samples, the whole range of both parameters up to 768 kHz.
+    const Case cases[] = {{384000.0, 6.0, 0}, {384000.0, 10.0, 10000}, {768000.0, 10.0, 10000}};
+    for (const Case& c : cases)
+    {
+        const int32_t expected = static_cast<int32_t>(std::rint(c.rate * c.seconds)) + c.samples;
+        Host host(4096, c.rate);
+        YInputStageModule& m = *host.module;
+        host.Switch("Delay - Delay", true);
+        host.Switch("Delay - Report as latency", true);
+        host.Set("Delay - Milliseconds", m.m_delayTime, c.seconds);
+        host.Set("Delay - Samples", m.m_delaySamples, c.samples);
+        host.Fill(0, 0.5f);
+        host.Run();
+        host.adapter.OnTimer();
+        EXPECT_EQ(host.adapter.m_reportedLatency, expected) << c.rate << " Hz, " << c.seconds << " s";
+
+        // The same delay applied to the audio: an impulse comes out exactly that much later.
+        host.Switch("Delay - Report as latency", false);
+        host.Fill(0, 0.0f);
+        std::size_t at = 0;
+        const std::size_t impulse = 100;
+        const std::size_t wanted = impulse + static_cast<std::size_t>(expected);
+        std::size_t heardAt = 0;
+        int32_t heard = 0;
+        int64_t heapCalls = 0;
+        while (at <= wanted + 4096)
+        {
+            host.Fill(0, 0.0f);
+            if (at == 0)
+                host.in[0][impulse] = 1.0f;
+            const std::size_t recorded = host.adapter.calls.size();
+            YAllocationCounter counter;
+            host.Run();
+            // The test adapter's own record of a latency report takes the heap; the plug-in's
+            // blocks never do.
+            if (host.adapter.calls.size() == recorded)
+                heapCalls += counter.HeapCalls();
+            for (std::size_t i = 0; i < 4096; ++i)
+                if (host.out[0][i] != 0.0f)
+                {
+                    ++heard;
+                    heardAt = at + i;
+                }
+            at += 4096;
+        }
+        EXPECT_EQ(heard, 1) << c.rate << " Hz";
+        EXPECT_EQ(heardAt, wanted) << c.rate << " Hz";
+        EXPECT_EQ(heapCalls, 0) << c.rate << " Hz";
+        EXPECT_EQ(m.GetTailLength(), expected);
+    }
+}
+
+TEST(YInputStageModuleTest, GeneratingAndDelayingStagesRunThroughSilence)
+{
+    // Four seconds of silence in: more than the two-second hold after which a plug-in whose
+    // state has decayed falls asleep.
+    constexpr int32_t kBlocks = 4 * 48000 / 256;
+    struct Case
+    {
+        const char* name;
+        std::function<void(Host&)> setup;
+        bool impulse; // one impulse at sample 20 of the first block
+        std::function<double(int32_t)> expected;
+    };
+    const Case cases[] = {
+        {"add 0.5",
+         [](Host& h) {
+             h.Switch("Math - Math", true);
+             h.Set("Math - Add", h.module->m_add, 0.5);
+         },
+         false,
+         // The offset ramps in across the first block, from 0 to 0.5.
+         [](int32_t n) { return n < 256 ? 0.5 * n / 256.0 : 0.5; }},
+        {"exp 30 %, base 2",
+         [](Host& h) {
+             h.Switch("Math - Math", true);
+             h.Set("Math - Exp", h.module->m_exp, 0.3);
+         },
+         false, [](int32_t n) { return n < 256 ? 0.3 * n / 256.0 : 0.3; }},
+        {"a 1000 Hz sine whatever the input",
+         [](Host& h) {
+             h.Switch("Expression - Expression", true);
+             h.module->m_expressionText.SetText(YString("sin(1000 * 2 * pi * n / sr)"));
+         },
+         false, [](int32_t n) { return std::sin(1000.0 * 2.0 * M_PI * n / 48000.0); }},
+        {"a delay of 3 s",
+         [](Host& h) {
+             h.Switch("Delay - Delay", true);
+             h.Set("Delay - Milliseconds", h.module->m_delayTime, 3.0);
+         },
+         true, [](int32_t n) { return n == 20 + 144000 ? 1.0 : 0.0; }},
+    };
+    for (const Case& c : cases)
+    {
+        Host host;
+        c.setup(host);
+        std::vector<float> out;
+        for (int32_t b = 0; b < kBlocks; ++b)
+        {
+            host.Fill(0, 0.0f);
+            host.Fill(1, 0.0f);
+            if (b == 0 && c.impulse)
+                host.in[0][20] = host.in[1][20] = 1.0f;
+            host.Run();
+            out.insert(out.end(), host.out[0].begin(), host.out[0].end());
+        }
+        int32_t wrong = 0;
+        for (int32_t n = 0; n < static_cast<int32_t>(out.size()); ++n)
+            if (std::fabs(out[static_cast<std::size_t>(n)] - c.expected(n)) > 2e-6 && wrong++ < 3)
+                ADD_FAILURE() << c.name << " at " << n << ": " << out[static_cast<std::size_t>(n)] << " instead of "
+                              << c.expected(n);
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
 }
 
 TEST(YInputStageModuleTest, ParametersKeysDefaultsAndPanels)
