@@ -63,6 +63,12 @@ constexpr float kScaleA[9] = {1.5707964f, 1.1941919f, 1.0f, 1.0f, 3.1415927f, 3.
 constexpr float kScaleB[9] = {0.63661975f, 0.83738637f, 0.5f,        1.0f,       0.31830987f,
                               0.33333334f, 0.15915494f, 0.83738637f, 0.15915494f};
 
+using RestartFunction = void (*)(float x, YShaperChannelState& state);
+constexpr RestartFunction kRestartFunctions[kFamilyCount] = {
+    &RestartAntialiasing<kSine>, &RestartAntialiasing<kCubic>,           &RestartAntialiasing<kParabola>,
+    &RestartAntialiasing<kRational>, &RestartAntialiasing<kTanh>, &RestartAntialiasing<kRationalTangent>,
+    &RestartAntialiasing<kArctangent>};
+
 constexpr const char* kShapeNames[YWaveShaper::kShapeCount] = {"Soft 1", "Soft 2", "Soft 3",   "Soft 4",   "Clip 1",
                                                                 "Clip 2", "Clip 3", "Folder 1", "Folder 2", "Disabled"};
 
@@ -135,6 +141,13 @@ void YWaveShaper::Setup(int32_t type, double threshold, bool normalize, bool ant
     }
 }
 
+void YWaveShaper::KeepAntialiasingCurrent(YShaperChannelState& state, float lastInput) const noexcept
+{
+    // Only the shapes that may antialias carry the memory; the antialiased forms keep it themselves.
+    if (!m_antialiased && m_type >= 0 && m_type < 7)
+        kRestartFunctions[FamilyOf(m_type)](lastInput, state);
+}
+
 void YWaveShaper::ProcessChannels(YShaperChannelState* states, const float* const* inputs, float* const* outputs,
                                   int32_t frames, int32_t channels, bool perSampleRamps, double mixStart,
                                   double mixStep, double gainStart, double gainStep, double evenStart,
@@ -151,16 +164,19 @@ void YWaveShaper::ProcessChannels(YShaperChannelState* states, const float* cons
             double mix = mixStart;
             double even = evenStart;
             double gain = gainStart;
+            float x = 0.0f;
             for (int32_t i = 0; i < frames; ++i)
             {
                 m_mix = static_cast<float>(mix);
                 mix += mixStep;
                 m_evenHarmonics = static_cast<float>(even);
                 even += evenStep;
-                const float y = m_processSample(*this, states[c], static_cast<float>(gain) * in[i]);
+                x = static_cast<float>(gain) * in[i];
+                const float y = m_processSample(*this, states[c], x);
                 out[i] = m_clampOutput ? YShaperMath::ClampUnit(y) : y;
                 gain += gainStep;
             }
+            KeepAntialiasingCurrent(states[c], x);
         }
         return;
     }
@@ -173,21 +189,28 @@ void YWaveShaper::ProcessChannels(YShaperChannelState* states, const float* cons
     {
         const float* in = inputs[c];
         float* out = outputs[c];
+        float last;
         if (std::fabs(gainStep) >= 1e-10)
         {
             YKernels::MultiplyByRamp(out, in, frames, gainStart, gainStep);
+            last = out[frames - 1];
             m_kernel(this, &states[c], out, out, frames);
         }
         else if (std::fabs(gainStart - 1.0) >= 1e-10)
         {
             // The kernel scales each sample as it reads it, as a scaled copy would hold it.
             m_inputGain = static_cast<float>(gainStart);
+            last = in[frames - 1] * m_inputGain;
             m_applyInputGain = true;
             m_kernel(this, &states[c], in, out, frames);
             m_applyInputGain = false;
         }
         else
+        {
+            last = in[frames - 1];
             m_kernel(this, &states[c], in, out, frames);
+        }
+        KeepAntialiasingCurrent(states[c], last);
     }
 }
 
@@ -204,8 +227,13 @@ void YWaveShaper::ProcessOneChannel(YShaperChannelState& state, const float* inp
             const float y = m_processSample(*this, state, input[i]);
             output[i] = m_clampOutput ? YShaperMath::ClampUnit(y) : y;
         }
+        if (frames > 0)
+            KeepAntialiasingCurrent(state, input[frames - 1]);
         return;
     }
     m_mix = static_cast<float>(mixStart);
+    const float last = frames > 0 ? input[frames - 1] : 0.0f;
     m_kernel(this, &state, input, output, frames);
+    if (frames > 0)
+        KeepAntialiasingCurrent(state, last);
 }

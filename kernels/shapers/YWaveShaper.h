@@ -72,6 +72,12 @@ public:
     void ProcessOneChannel(YShaperChannelState& state, const float* input, float* output, int32_t frames,
                            double mixStart, double mixStep) noexcept;
 
+    /// After a block shaped without antialiasing by a shape that may antialias: the memory as
+    /// the antialiased form would have left it after the block's last (scaled) input, so that
+    /// antialiasing resumes without a step. Nothing for the other configurations. Audio thread;
+    /// never allocates, never waits.
+    void KeepAntialiasingCurrent(YShaperChannelState& state, float lastInput) const noexcept;
+
     /// Dry/wet amount: 1 fully shaped, 0 dry.
     float m_mix = 1.0f;
     /// Magnitude below which samples pass linearly.

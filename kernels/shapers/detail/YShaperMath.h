@@ -282,6 +282,21 @@ inline double AntialiasedQuotient(double x, double& u, double& f, double& y) noe
     return y;
 }
 
+/// The antialiasing memory as the antialiased form leaves it after a steady input x: a block
+/// shaped without antialiasing ends with it, so that the first antialiased sample after that
+/// block forms its quotient from the input before it, not from an input long gone. A NaN input
+/// leaves the memory as it was.
+template <int32_t F>
+inline void RestartAntialiasing(float x, YShaperChannelState& state) noexcept
+{
+    const double u = static_cast<double>(x) * kUnitScale[F];
+    if (u != u)
+        return;
+    state.m_u = u;
+    state.m_f = Antiderivative<F>(u, std::fabs(x) <= 1.0f);
+    state.m_y = UnitCurve<F>(u);
+}
+
 /// A sample as a block kernel reads it: times the record's input gain when it applies one.
 inline float ReadInput(const YWaveShaper& s, float x) noexcept
 {

@@ -394,6 +394,55 @@ TEST(YDistortionModuleTest, AntialiasingLowersTheAliasesOfADrivenSine)
     EXPECT_EQ(on, off);
 }
 
+TEST(YDistortionModuleTest, AntialiasingResumesFromTheLastInputAfterEvenHarmonicsMoved)
+{
+    // A loud passage antialiased, then a -26 dB passage while "Even harmonics" moves to 10 % and
+    // back to 0 (blocks without antialiasing), then antialiased again: the first antialiased
+    // samples are the "Soft 1" quotient (cos u[i - 1] - cos u[i]) / (u[i] - u[i - 1]), the mean
+    // of sin u from the input just before them, u = x pi / 2.
+    constexpr int32_t kFrames = 256;
+    Host host(kFrames);
+    YDistortionModule& m = *host.module;
+    const auto input = [](int32_t n) {
+        const double amplitude = n < 2 * kFrames ? 0.9 : DB(-26.0);
+        return static_cast<float>(amplitude * std::sin(2.0 * kPi * n / 61.0));
+    };
+    std::vector<float> in;
+    std::vector<float> out;
+    for (int32_t b = 0; b < 6; ++b)
+    {
+        if (b == 2)
+            host.Set("Even harmonics", m.m_evenHarmonics, 0.1);
+        if (b == 4)
+            host.Set("Even harmonics", m.m_evenHarmonics, 0.0);
+        for (int32_t i = 0; i < kFrames; ++i)
+        {
+            const float x = input(b * kFrames + i);
+            host.in[0][static_cast<std::size_t>(i)] = host.in[1][static_cast<std::size_t>(i)] = x;
+            in.push_back(x);
+        }
+        host.Run();
+        out.insert(out.end(), host.out[0].begin(), host.out[0].end());
+    }
+    const double halfPi = kPi / 2.0;
+    double largestInputStep = 0.0;
+    for (int32_t n = 5 * kFrames - 64; n < 6 * kFrames; ++n)
+        largestInputStep = std::max(largestInputStep, std::fabs(static_cast<double>(in[static_cast<std::size_t>(n)]) -
+                                                                in[static_cast<std::size_t>(n - 1)]));
+    for (int32_t n = 5 * kFrames; n < 5 * kFrames + 32; ++n)
+    {
+        const double u0 = halfPi * in[static_cast<std::size_t>(n - 1)];
+        const double u1 = halfPi * in[static_cast<std::size_t>(n)];
+        const double expected = (std::cos(u0) - std::cos(u1)) / (u1 - u0);
+        EXPECT_NEAR(out[static_cast<std::size_t>(n)], expected, 2e-5) << "at " << n;
+    }
+    // The slope of "Soft 1" is at most pi / 2: no step of the output beyond the input's own.
+    for (int32_t n = 4 * kFrames; n < 6 * kFrames; ++n)
+        EXPECT_LE(std::fabs(out[static_cast<std::size_t>(n)] - out[static_cast<std::size_t>(n - 1)]),
+                  halfPi * largestInputStep + 1e-6)
+            << "at " << n;
+}
+
 TEST(YDistortionModuleTest, HarmonicsGeneratorAfterTheSaturation)
 {
     struct Case
