@@ -197,8 +197,10 @@ void YArp::ProcessNote(YMIDINoteEvent& event)
         ++m_heldCount[n];
         m_notesChanged = 1;
     }
-    else if (event.kind == YMIDINoteEvent::kNoteOff && m_heldCount[n] > 0)
+    else if (event.kind == YMIDINoteEvent::kNoteOff && !event.pedal && m_heldCount[n] > 0)
     {
+        // A release that a pedal defers keeps the key in the pattern; the pedal's own release
+        // of it comes later without the mark.
         --m_heldCount[n];
     }
 }
@@ -229,9 +231,36 @@ void YArp::Deliver(YMIDINoteEvent& event)
 
 void YArp::Process(int32_t n)
 {
-    if (!m_enabledParameter.IsOn() || m_owner == nullptr || n <= 0)
+    if (m_owner == nullptr || n <= 0)
         return;
+    if (!m_enabledParameter.IsOn())
+    {
+        // Switched off, it ends every note it still plays at the block's start, so no note
+        // hangs on the instruments after it; nothing else advances.
+        if (m_pendingEvents.Count() > 0)
+            YCatchAll::Run("YArp::Process", [&] { DeliverPending(); });
+        return;
+    }
     YCatchAll::Run("YArp::Process", [&] { ProcessSteps(n); });
+}
+
+void YArp::DeliverPending()
+{
+    while (m_pendingEvents.Count() > 0)
+    {
+        YMIDINoteEvent due = m_pendingEvents[0];
+        m_pendingEvents.RemoveAt(0);
+        due.offset = 0;
+        Deliver(due);
+    }
+}
+
+void YArp::ProcessRelease(const YMIDINoteEvent& event)
+{
+    if (event.kind != YMIDINoteEvent::kNoteOff)
+        return;
+    YMIDINoteEvent release = event;
+    ProcessNotePerformCore(release, true);
 }
 
 void YArp::ProcessSteps(int32_t n)

@@ -56,9 +56,14 @@ public:
     /// The note handler of its MIDI node: counts held keys (with Hold, a note-on toggles a latch).
     void ProcessNote(YMIDINoteEvent& event) override;
     /// Advances the sequencer by n samples: delivers the due note-offs and every step that starts
-    /// within the block. Never throws. Audio thread; never allocates once its pending note-offs
-    /// have grown to their most and its banks exist, never waits except for the MIDI node's lock.
+    /// within the block. Switched off, it only delivers every pending note-off at offset 0.
+    /// Never throws. Audio thread; never allocates once its pending note-offs have grown to their
+    /// most and its banks exist, never waits except for the MIDI node's lock.
     void Process(int32_t n);
+    /// A key release the plug-in handled while the arpeggiator is off: counted here too, so a
+    /// key released meanwhile is no longer held when it is switched on (other events are
+    /// ignored). Audio thread; never allocates.
+    void ProcessRelease(const YMIDINoteEvent& event);
     /// Saves or loads the "Arp" element of the context; storeEnabled includes the Enabled switch.
     void Store(const YStoreContext& context, bool storeEnabled);
 
@@ -96,6 +101,8 @@ public:
 private:
     void OnEnabledChanged(const YParameterEventArgs&);
     void Deliver(YMIDINoteEvent& event);
+    /// Delivers every pending note-off at offset 0 and empties the queue (its storage kept).
+    void DeliverPending();
     uint32_t NextRandom() noexcept;
     void ProcessSteps(int32_t n);
 

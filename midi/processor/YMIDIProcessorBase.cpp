@@ -110,8 +110,10 @@ bool YMIDIProcessorBase::ProcessNotePerformCore(YMIDINoteEvent& event, bool call
             ++m_channelHeld[ch];
             event.pedal = m_sustainDown;
         }
-        else if (m_sustainDown)
+        else if (m_sustainDown && t.sustained[note] < t.held[note])
         {
+            // Only a held instance waits for the pedal: a release of a key this node never
+            // counted must not take another note's count with it when the pedal goes up.
             ++t.sustained[note];
             event.pedal = true;
         }

@@ -303,6 +303,9 @@ void YAudioPlugin::ProcessNotePerform(YMIDINoteEvent& event, bool callProcessNot
     if (!callProcessNote || !m_arp || !m_arp->m_enabledParameter.IsOn())
     {
         YMIDIProcessor::ProcessNotePerform(event, callProcessNote);
+        // Switched off, the arpeggiator still follows the releases of the keys it holds.
+        if (callProcessNote && m_arp)
+            m_arp->ProcessRelease(event);
         return;
     }
     // At Channel 0 the arpeggiator takes the played notes for itself and plays its own back
@@ -317,6 +320,12 @@ void YAudioPlugin::ProcessSustainPedal(int32_t offset, double position, int8_t c
     if (!m_arp || !m_arp->m_enabledParameter.IsOn())
     {
         YMIDIProcessor::ProcessSustainPedal(offset, position, channel, down, value);
+        // The arpeggiator's pedal follows too, so a release it deferred is not deferred for good.
+        if (m_arp)
+        {
+            YScopedLock guard(GetLock());
+            m_arp->ProcessSustain(offset, position, channel, down, value);
+        }
         return;
     }
     if (m_arp->m_channel.Value().Get() > 0)

@@ -146,16 +146,36 @@ TEST(YArpTest, OctavesAboveTheTopNoteAreSkipped)
     EXPECT_EQ(rig.NoteOns(), (std::vector<int32_t>{120}));
 }
 
-TEST(YArpTest, DisabledItNeitherAdvancesNorDeliversItsNoteOffs)
+TEST(YArpTest, DisabledItEndsItsNotesAndDoesNotAdvance)
 {
     Rig rig;
     rig.Press(60);
     rig.Run(1024);
     EXPECT_EQ(rig.arp.GetPendingCount(), 1);
+    ASSERT_EQ(rig.host.notes.size(), 1u);
+    const int32_t step = rig.arp.GetStepIndex();
     rig.arp.m_enabledParameter.Reference().Set(0);
     rig.Run(24000);
-    EXPECT_EQ(rig.arp.GetPendingCount(), 1);
-    EXPECT_EQ(rig.host.notes.size(), 1u);
+    // The pending note-off is delivered in the first block after the switch, nothing else.
+    EXPECT_EQ(rig.arp.GetPendingCount(), 0);
+    ASSERT_EQ(rig.host.notes.size(), 2u);
+    EXPECT_EQ(rig.host.notes[1].rfind("off ", 0), 0u) << rig.host.notes[1];
+    EXPECT_EQ(rig.arp.GetStepIndex(), step);
+}
+
+TEST(YArpTest, APedalDeferredReleaseKeepsTheKeyInThePattern)
+{
+    Rig rig;
+    rig.Press(60);
+    YMIDINoteEvent off;
+    off.note = 60;
+    off.kind = YMIDINoteEvent::kNoteOff;
+    off.pedal = true; // deferred by the sustain pedal
+    rig.arp.ProcessNote(off);
+    EXPECT_EQ(rig.arp.GetHeldCount(60), 1);
+    off.pedal = false; // the pedal's own release
+    rig.arp.ProcessNote(off);
+    EXPECT_EQ(rig.arp.GetHeldCount(60), 0);
 }
 
 TEST(YArpTest, HoldLatchesKeys)
