@@ -1,14 +1,24 @@
 #include "modules/compressorgate/YCompressorGateModule.h"
 
-#include "plugin/YPluginCreationRecord.h"
+#include "dsp/eq/YEqBandParameterSet.h"
 #include "foundation/core/YScopedLock.h"
+#include "plugin/YPluginCreationRecord.h"
+#include "plugin/engine/YSharedPluginSettings.h"
 #include "runtime/module/YGUIResources.h"
+
+#include <array>
 
 namespace
 {
 
 const char* const kShapeModes[] = {"Linear", "Squared", "Logarithmic"};
 const char* const kReleaseTimeModes[] = {"Manual", "Automatic", "Automatic fast", "Linear 1", "Linear 2", "Opto"};
+
+/// The host parameters of one side-chain equalizer band, in their published order.
+std::array<YParameter*, 7> BandParameters(YEqBandParameters& band)
+{
+    return {&band.enable, &band.frequency, &band.gain, &band.q, &band.type, &band.harmonics, &band.harmonicsSemitones};
+}
 
 /// The help paragraph of a parameter: its name in name tags, then the text.
 YString Help(const char* name, const char* text)
@@ -100,6 +110,20 @@ YCompressorGateModule::~YCompressorGateModule()
     m_channels.reset();
 }
 
+void YCompressorGateModule::DefineHostParameters()
+{
+    YAudioPlugin::DefineHostParameters();
+    if (m_customShapePoints.IsPublished())
+        m_customShapePoints.Publish(*this);
+    if (m_eqPublished)
+    {
+        const YEqBandParameterSet& bands = m_engine.m_sideChainFilter.m_eq.m_parameters;
+        for (const std::unique_ptr<YEqBandParameters>& band : bands.m_bands)
+            for (YParameter* parameter : BandParameters(*band))
+                AddParameter(parameter, bands.m_prefix);
+    }
+}
+
 YAudioPlugin* YCompressorGateModule::Create(const YPluginCreationRecord& record)
 {
     auto* module = new YCompressorGateModule(record);
@@ -115,7 +139,7 @@ YAudioPlugin* YCompressorGateModule::CreateEx(const YPluginCreationRecord& recor
 void YCompressorGateModule::DefineParameters()
 {
     YAudioPlugin::DefineParameters();
-    CreateParameters();
+    CreateParameters(true);
     m_doNotLimitAbove0dB = false;
 }
 
@@ -124,7 +148,7 @@ void YCompressorGateModule::OnGraphChanged(const YEnvelopeEventArgs&)
     SetParametersChanged(true);
 }
 
-void YCompressorGateModule::CreateParameters()
+void YCompressorGateModule::CreateParameters(bool publishEqualizer)
 {
     m_expander1 = false;
     m_expander2 = false;
@@ -135,7 +159,24 @@ void YCompressorGateModule::CreateParameters()
     m_graph.OnChange.AddListener(this, &YCompressorGateModule::OnGraphChanged);
     m_graph.OnPointParameterChange.AddListener(this, &YCompressorGateModule::OnGraphChanged);
     m_graph.SetLock(&GetEventLock());
+    const YSharedPluginSettings::FeatureSwitches& features = GetSharedSettings().features;
+    if (features.dynamicsAutomateCustomShape)
+    {
+        m_customShapePoints.m_version = 61;
+        m_customShapePoints.m_automatable = true;
+        m_customShapePoints.Initialize(this, &m_graph, YString::FromLiteral("Custom shape"), true);
+    }
     m_engine.Init();
+    // The equalizer's band parameters exist once the engine is initialised.
+    if (publishEqualizer && features.dynamicsAutomateEq)
+    {
+        YEqBandParameterSet& bands = m_engine.m_sideChainFilter.m_eq.m_parameters;
+        bands.m_prefix = YString::FromLiteral("Side-chain equalizer");
+        for (const std::unique_ptr<YEqBandParameters>& band : bands.m_bands)
+            for (YParameter* parameter : BandParameters(*band))
+                parameter->SetNumber(100100);
+        m_eqPublished = true;
+    }
     ResetGraph();
 
     YAudioPlugin& self = *this;

@@ -3,6 +3,7 @@
 #include "dsp/dynamics/YCompressorCore.h"
 #include "dsp/dynamics/YGainCurve.h"
 #include "generators/envelopes/YEnvelope.h"
+#include "gui/graphs/YGraphViewRange.h"
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDecibelMaxText.h"
@@ -19,6 +20,7 @@
 #include "parameters/values/YValueTimeMsFourthRoot.h"
 #include "parameters/values/YValueTimeMsSqrt.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/generators/YGeneratorParameter.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,9 +71,12 @@ public:
     bool IsDecayed() override;
     /// The parameters (by the core), then the module's own settings.
     void Store(const YStoreContext& context) override;
+    /// The module's parameters, then the optional host sections in their order: the custom
+    /// shape's points ("Custom shape"), then the side-chain equalizer's bands.
+    void DefineHostParameters() override;
 
     /// Saves or loads the settings no parameter carries: "graph", "DoNotLimitAbove0dB", "TrueHold",
-    /// the engine's keys, "EnabledCustomShape", "Expander1", "Expander2", "AttackMode",
+    /// "Zoom", the engine's keys, "EnabledCustomShape", "Expander1", "Expander2", "AttackMode",
     /// "ReleaseMode" and "CustomShapes".
     void StoreModuleSettings(const YStoreContext& context);
 
@@ -89,6 +94,14 @@ public:
     YEnvelope& Graph() noexcept { return m_graph; }
     /// The engine (read by tests and the multiband form).
     YCompressorCore& Engine() noexcept { return m_engine; }
+    /// The custom-shape section: the graph's points as host parameters, published when the
+    /// description's "DynamicsAutomateCustomShape" switch is on.
+    YGeneratorParameter& CustomShapePoints() noexcept { return m_customShapePoints; }
+    /// The view range of the custom-shape graph's editor, stored under "Zoom".
+    YGraphViewRange& CustomShapeZoom() noexcept { return m_customShapeZoom; }
+    /// Whether the side-chain equalizer's bands are host parameters (the description's
+    /// "DynamicsAutomateEq" switch, for a module that publishes its equalizer).
+    bool IsEqualizerPublished() const noexcept { return m_eqPublished; }
     /// Engine channel record c (c below ChannelRecordCount).
     YCompressorChannel& Channel(int32_t c) noexcept { return m_channels[c]; }
     /// The number of engine channel records the last set-up made.
@@ -146,7 +159,9 @@ public:
     Processor m_processors[2];
 
 private:
-    void CreateParameters();
+    /// The module's parameters and sections; publishEqualizer lets the side-chain equalizer's
+    /// bands become host parameters.
+    void CreateParameters(bool publishEqualizer);
     void OnGraphChanged(const YEnvelopeEventArgs&);
     /// Processor p's curve record from its parameters and its expander option.
     YGainCurveProcessor ProcessorRecord(int32_t p) const;
@@ -154,6 +169,10 @@ private:
     void ShowCurveInGraph(const YEnvelope& curve);
 
     YEnvelope m_graph;
+    /// After the graph, which it listens to.
+    YGeneratorParameter m_customShapePoints;
+    YGraphViewRange m_customShapeZoom;
+    bool m_eqPublished = false;
     /// The graph's curve, built to read its value at 0 dB for the maximize gain.
     YEnvelopeCurve m_graphCurve;
     YCompressorCore m_engine;

@@ -69,6 +69,7 @@ void YCompressorGateModule::StoreModuleSettings(const YStoreContext& context)
         ResetGraph();
     StoreFlag(context, kDoNotLimitKey, m_doNotLimitAbove0dB);
     StoreFlag(context, kTrueHoldKey, m_trueHold);
+    m_customShapeZoom.Store(context, YString::FromLiteral("Zoom"));
     m_engine.Serialize(context, false);
     StoreFlag(context, kCustomShapeKey, m_enabledCustomShape);
     StoreFlag(context, kExpander1Key, m_expander1);

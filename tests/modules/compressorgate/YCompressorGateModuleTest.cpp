@@ -516,3 +516,103 @@ TEST(YCompressorGateModuleTest, SettingsRoundTripThroughTheHostChunk)
     loaded.host.Run(std::vector<float>(512, 0.1f));
     EXPECT_EQ(loaded.host.ReportedLatency(), 192);
 }
+
+TEST(YCompressorGateModuleTest, TheCustomShapeZoomIsStoredUnderItsKey)
+{
+    // A new module leaves no "Zoom" in its settings.
+    Rig fresh;
+    YXMLNode saved(nullptr, YString("Dynamics"));
+    fresh.module->StoreModuleSettings(YStoreContext{YStoreContext::kSave, &saved});
+    EXPECT_EQ(saved.FindSubItem(YString("Zoom").Ref()), nullptr);
+
+    // The editor's zoom of the custom-shape graph goes through the host's chunk and back.
+    Rig rig;
+    YGraphViewRange& zoom = rig.module->CustomShapeZoom();
+    zoom.minX = 0.25;
+    zoom.maxX = 0.75;
+    zoom.minY = 0.125;
+    zoom.maxY = 0.5;
+    zoom.lockY = 1;
+    rig.host.Run(std::vector<float>(512, 0.1f));
+    const std::string chunk = SaveChunk(rig.host.adapter);
+    Rig loaded;
+    ASSERT_TRUE(LoadChunk(loaded.host.adapter, chunk));
+    EXPECT_EQ(loaded.module->CustomShapeZoom(), zoom);
+
+    // Stored between "TrueHold" and the engine's keys, as a child element with its own keys.
+    YXMLNode node(nullptr, YString("Dynamics"));
+    rig.module->StoreModuleSettings(YStoreContext{YStoreContext::kSave, &node});
+    YXMLNode* stored = node.FindSubItem(YString("Zoom").Ref());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->HasAttribute(YXMLAttributeKey::FromLiteral("MinX")));
+    EXPECT_FALSE(stored->HasAttribute(YXMLAttributeKey::FromLiteral("LX")));
+
+    // A settings node without it gives the whole graph back.
+    YXMLNode empty(nullptr, YString("Dynamics"));
+    loaded.module->StoreModuleSettings(YStoreContext{0, &empty});
+    EXPECT_EQ(loaded.module->CustomShapeZoom(), YGraphViewRange{});
+}
+
+namespace
+{
+
+/// The host index of the parameter whose host name is the text, or -1.
+int32_t HostIndexOf(YAudioPlugin& plugin, const std::string& name)
+{
+    for (int32_t i = 0; i < plugin.GetRecordCount(); ++i)
+    {
+        const YString text = plugin.GetParameterName(i, true);
+        std::string narrow;
+        for (int32_t k = 0; k < text.Length(); ++k)
+            narrow += static_cast<char>(text[k] < 128 ? text[k] : '?');
+        if (narrow == name)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(YCompressorGateModuleTest, TheOptionalHostSectionsFollowTheDescriptionsSwitches)
+{
+    struct Case
+    {
+        bool customShape;
+        bool equalizer;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}})
+    {
+        YCompressorGateModule* module = NewModule();
+        module->GetSharedSettings().features.dynamicsAutomateCustomShape = c.customShape;
+        module->GetSharedSettings().features.dynamicsAutomateEq = c.equalizer;
+        YModuleHost host(module, kRate, 512);
+        const int32_t point = HostIndexOf(*module, "Custom shape - Point 2 Y");
+        const int32_t band = HostIndexOf(*module, "Side-chain equalizer - Frequency 1");
+        EXPECT_EQ(point >= 0, c.customShape) << c.customShape << c.equalizer;
+        EXPECT_EQ(band >= 0, c.equalizer) << c.customShape << c.equalizer;
+        EXPECT_EQ(module->IsEqualizerPublished(), c.equalizer);
+        if (point >= 0)
+        {
+            EXPECT_EQ(module->GetParameterRecord(point).parameter->GetNumber(), 61);
+            if (band >= 0)
+            {
+                EXPECT_LT(point, band) << "the custom shape's section comes first";
+            }
+            // With the custom shape as the transfer curve, a host value moves the graph's
+            // second point, which the curve follows: the straight line's end (1, 1) to (1, 0.5).
+            YXMLNode settings(nullptr, YString("Dynamics"));
+            settings.SetAttribute(YXMLAttributeKey::FromLiteral("EnabledCustomShape"), YVariant(int8_t{1}));
+            settings.SetAttribute(YXMLAttributeKey::FromLiteral("TrueHold"), YVariant(int8_t{1}));
+            module->StoreModuleSettings(YStoreContext{0, &settings});
+            module->SetParameterFromHost(0, point, 0.5);
+            host.Run(std::vector<float>(512, 0.1f));
+            ASSERT_EQ(module->Graph().PointCount(), 2);
+            EXPECT_NEAR(module->Graph().Point(1).y, 0.5, 1e-9);
+            EXPECT_NEAR(module->GetParameterRecord(point).parameter->GetNormalized(), 0.5, 1e-9);
+        }
+        if (band >= 0)
+        {
+            EXPECT_EQ(module->GetParameterRecord(band).parameter->GetNumber(), 100100);
+        }
+    }
+}
