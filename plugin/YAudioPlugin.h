@@ -234,9 +234,10 @@ public:
     /// walks): the interface's timer runs it between blocks. Any thread; never allocates, never
     /// waits.
     void RequestDeferredSetup() noexcept;
-    /// Runs the set-up a block asked for, if any (UpdateLatency: Setup under the processing and
-    /// event locks, then the latency report); true when it ran. Timer thread, never the audio
-    /// thread.
+    /// Runs the set-up a block asked for, if any, when the processing lock is free at once
+    /// (UpdateLatency: Setup under the processing and event locks, then the latency report);
+    /// otherwise it stays pending for the next tick. True when it ran. Timer thread, never the
+    /// audio thread; never waits for the processing lock.
     bool RunDeferredSetup();
     /// Appends the plug-in to the list (a plug-in with a child list appends its children too).
     virtual void CollectPlugins(std::vector<YAudioPlugin*>& list) { list.push_back(this); }

@@ -3,6 +3,7 @@
 #include "dsp/delay/YDelayLine.h"
 #include "dsp/gain/YAutoGain.h"
 #include "dsp/oversampling/YOversampler.h"
+#include "foundation/core/YTryLock.h"
 #include "plugin/YAudioPluginInterface.h"
 
 #include <algorithm>
@@ -226,8 +227,15 @@ void YAudioPlugin::RequestDeferredSetup() noexcept
 
 bool YAudioPlugin::RunDeferredSetup()
 {
-    if (!m_setupRequested.exchange(false, std::memory_order_acq_rel))
+    if (!m_setupRequested.load(std::memory_order_acquire))
         return false;
+    // The tick never waits for the processing lock (a module's tick runs inside its parent's
+    // child-list lock, which a thread holding the lock may wait for): while a block or another
+    // thread holds it the set-up stays pending for the next tick. Setup takes it again inside.
+    const YTryLock processing(m_processingLock);
+    if (!processing.Held())
+        return false;
+    m_setupRequested.store(false, std::memory_order_release);
     UpdateLatency();
     return true;
 }
