@@ -3,7 +3,7 @@
 #include "dsp/dynamics/YCompressorCore.h"
 #include "dsp/dynamics/YGainCurve.h"
 #include "generators/envelopes/YEnvelope.h"
-#include "gui/graphs/YGraphViewRange.h"
+#include "dsp/eq/YGraphViewRange.h"
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDecibelMaxText.h"
