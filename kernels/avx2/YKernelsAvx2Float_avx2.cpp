@@ -8,6 +8,7 @@
 // calls no inline function shared with the baseline files, so none is ever emitted from here, where
 // the linker could pick the AVX2 copy for a processor without it.
 
+#include "kernels/detail/YCenteredSums.h"
 #include "kernels/detail/YGainSteps.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/detail/YMeanStepAvx2.h"
@@ -1118,23 +1119,8 @@ void CenteredMovingAverage(float* dst, const float* src, int32_t n, int32_t m, u
 {
     if (n <= 0 || m < 1)
         return;
-    // The SSE2 form's two running sums, one serial chain, then the scale over whole registers.
-    const int32_t before = m / 2;
-    const int32_t after = (m + 1) / 2;
-    double behind = 0.0;
-    double ahead = 0.0;
-    for (int32_t i = 0; i < after && i < n; ++i)
-        ahead += src[i];
-    for (int32_t i = 0; i < n; ++i)
-    {
-        dst[i] = static_cast<float>(ahead + behind);
-        ahead -= src[i];
-        behind += src[i];
-        if (i - before >= 0)
-            behind -= src[i - before];
-        if (i + after < n)
-            ahead += src[i + after];
-    }
+    // The running sums as every form takes them, then the scale over whole registers.
+    YCenteredSums::Sums(dst, src, n, m);
     const __m256 scale = _mm256_set1_ps(static_cast<float>(1.0 / m));
     const __m256 zero = _mm256_setzero_ps();
     StepsWithMaskedRest(n, [&](const auto& access, int32_t i) {

@@ -1,4 +1,5 @@
 #include "kernels/YKernelReference.h"
+#include "kernels/detail/YCenteredSums.h"
 #include "kernels/detail/YGainSteps.h"
 
 #include <cmath>
@@ -473,22 +474,7 @@ void CenteredMovingAverage(float* dst, const float* src, int32_t n, int32_t m, u
 {
     if (n <= 0 || m < 1)
         return;
-    const int32_t before = m / 2;
-    const int32_t after = (m + 1) / 2;
-    double behind = 0.0;
-    double ahead = 0.0;
-    for (int32_t i = 0; i < after && i < n; ++i)
-        ahead += src[i];
-    for (int32_t i = 0; i < n; ++i)
-    {
-        dst[i] = static_cast<float>(ahead + behind);
-        ahead -= src[i];
-        behind += src[i];
-        if (i - before >= 0)
-            behind -= src[i - before];
-        if (i + after < n)
-            ahead += src[i + after];
-    }
+    YCenteredSums::Sums(dst, src, n, m);
     const float scale = static_cast<float>(1.0 / m);
     for (int32_t i = 0; i < n; ++i)
     {

@@ -1,5 +1,6 @@
 // SSE2 forms of the float vector kernels.
 
+#include "kernels/detail/YCenteredSums.h"
 #include "kernels/detail/YGainSteps.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/sse2/detail/YSse2Blocks.h"
@@ -713,22 +714,7 @@ void CenteredMovingAverage(float* dst, const float* src, int32_t n, int32_t m, u
     if (n <= 0 || m < 1)
         return;
     // The running sums are one serial chain: constant work per sample whatever m is.
-    const int32_t before = m / 2;
-    const int32_t after = (m + 1) / 2;
-    double behind = 0.0;
-    double ahead = 0.0;
-    for (int32_t i = 0; i < after && i < n; ++i)
-        ahead += src[i];
-    for (int32_t i = 0; i < n; ++i)
-    {
-        dst[i] = static_cast<float>(ahead + behind);
-        ahead -= src[i];
-        behind += src[i];
-        if (i - before >= 0)
-            behind -= src[i - before];
-        if (i + after < n)
-            ahead += src[i + after];
-    }
+    YCenteredSums::Sums(dst, src, n, m);
     const __m128 scale = _mm_set1_ps(static_cast<float>(1.0 / m));
     const __m128 zero = _mm_setzero_ps();
     ForBlocks(n, [&]<typename L>(int32_t i) {
