@@ -110,6 +110,13 @@ void ReadCache(YXMLNode& document, const YString& cachePath, YStringArray& files
                 {
                     auto info = std::make_unique<YFontFileInfo>();
                     info->Serialize(*node, false);
+                    // The folder's spelling names the file: a cache written under another case of
+                    // the same name (the look-up ignores case) must not hand out a path that opens nothing.
+                    if (info->path != files[index])
+                    {
+                        info->path = files[index];
+                        node->SetAttribute(pathKey, YVariant(info->path));
+                    }
                     entries.Add(info.release());
                     files.RemoveAt(index, false, false);
                 }

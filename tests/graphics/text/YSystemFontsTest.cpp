@@ -131,7 +131,11 @@ TEST_F(SystemFontsTest, TheFontCacheRoundTrips)
         document.LoadFromFile(FrameworkPath(CacheFile()));
         for (YXMLNode* node = document.GetFirstChild(); node != nullptr; node = node->GetNextSibling())
             if (Utf8(node->GetAttributeString(YXMLAttributeKey::FromLiteral("Face"), YString())) == "Roboto Light")
+            {
                 node->SetAttribute(YXMLAttributeKey::FromLiteral("Face"), YVariant(YString("Cached Light")));
+                // Written under another case: still the same file, found under the folder's spelling.
+                node->SetAttribute(YXMLAttributeKey::FromLiteral("Path"), YVariant(FrameworkPath(FontsFolder() / "ROBOTO-light.TTF")));
+            }
         // A second element for a path already taken is dropped.
         YXMLNode* duplicate = new YXMLNode(&document, YString("Font"));
         duplicate->SetAttribute(YXMLAttributeKey::FromLiteral("Path"), YVariant(FrameworkPath(FontsFolder() / "Roboto-Regular.ttf")));
