@@ -153,19 +153,24 @@ void StereoWidthRampedBench(benchmark::State& state)
     CountSamples(state, n);
 }
 
-template <auto Kernel>
+/// The power sum of Channels channel blocks (two as the stereo detectors have, more for
+/// surround inputs), scaled.
+template <auto Kernel, int32_t Channels = 2>
 void SumOfSquaresBench(benchmark::State& state)
 {
     if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
         return;
     const int32_t n = static_cast<int32_t>(state.range(0));
-    auto l = Noise<float>(n, 1);
-    auto r = Noise<float>(n, 2);
-    const float* channels[] = {l.data(), r.data()};
+    std::vector<std::vector<float>> blocks;
+    std::vector<const float*> channels;
+    for (int32_t c = 0; c < Channels; ++c)
+        blocks.push_back(Noise<float>(n, 1 + c));
+    for (const auto& block : blocks)
+        channels.push_back(block.data());
     std::vector<float> dst(n);
     for (auto _ : state)
     {
-        Kernel(dst.data(), channels, 2, n, 0.5f);
+        Kernel(dst.data(), channels.data(), Channels, n, 0.5f);
         benchmark::ClobberMemory();
     }
     CountSamples(state, n);
@@ -228,6 +233,12 @@ KERNEL_FORM_BENCH(MixRampedBench, MixRamped)
 KERNEL_FORM_BENCH(FractionBench, Fraction)
 KERNEL_FORM_BENCH(ClampBench, Clamp)
 KERNEL_FORM_BENCH(SumOfSquaresBench, SumOfSquaresScaled)
+BENCHMARK(SumOfSquaresBench<YKernelsSse2::SumOfSquaresScaled, 1>)->KERNEL_FORM_BENCH_LENGTHS;
+BENCHMARK(SumOfSquaresBench<YKernelsAvx2::SumOfSquaresScaled, 1>)->KERNEL_FORM_BENCH_LENGTHS;
+BENCHMARK(SumOfSquaresBench<YKernelsSse2::SumOfSquaresScaled, 3>)->KERNEL_FORM_BENCH_LENGTHS;
+BENCHMARK(SumOfSquaresBench<YKernelsAvx2::SumOfSquaresScaled, 3>)->KERNEL_FORM_BENCH_LENGTHS;
+BENCHMARK(SumOfSquaresBench<YKernelsSse2::SumOfSquaresScaled, 6>)->KERNEL_FORM_BENCH_LENGTHS;
+BENCHMARK(SumOfSquaresBench<YKernelsAvx2::SumOfSquaresScaled, 6>)->KERNEL_FORM_BENCH_LENGTHS;
 KERNEL_FORM_BENCH(DecimateBench, Decimate)
 KERNEL_FORM_BENCH(BalanceBench, Balance)
 KERNEL_FORM_BENCH(BalanceRampedBench, BalanceRamped)

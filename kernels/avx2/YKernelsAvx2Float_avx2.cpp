@@ -171,18 +171,41 @@ void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channe
     const __m256 vk = _mm256_set1_ps(k);
     if (channelCount != 2)
     {
-        // Every channel's squares added in channel order, then scaled, as the SSE2 form does.
-        const auto step = [&](const auto& access, int32_t i) {
-            const __m256 x0 = access.Load(channels[0] + i);
+        // Every channel's squares added in channel order, then scaled, as the SSE2 form does: 32
+        // samples a turn (four registers a channel, so the loop over the channels runs once per
+        // 32), then eight, then the masked rest. Every channel is read at a place before dst is
+        // written there, so dst may be one of them.
+        int32_t i = 0;
+        for (; i + 32 <= n; i += 32)
+        {
+            __m256 sum[4];
+            for (int32_t r = 0; r < 4; ++r)
+            {
+                const __m256 x = _mm256_loadu_ps(channels[0] + i + 8 * r);
+                sum[r] = _mm256_mul_ps(x, x);
+            }
+            for (int32_t c = 1; c < channelCount; ++c)
+            {
+                const float* channel = channels[c] + i;
+                for (int32_t r = 0; r < 4; ++r)
+                {
+                    const __m256 x = _mm256_loadu_ps(channel + 8 * r);
+                    sum[r] = _mm256_add_ps(sum[r], _mm256_mul_ps(x, x));
+                }
+            }
+            for (int32_t r = 0; r < 4; ++r)
+                _mm256_storeu_ps(dst + i + 8 * r, _mm256_mul_ps(sum[r], vk));
+        }
+        const auto step = [&](const auto& access, int32_t at) {
+            const __m256 x0 = access.Load(channels[0] + at);
             __m256 sum = _mm256_mul_ps(x0, x0);
             for (int32_t c = 1; c < channelCount; ++c)
             {
-                const __m256 x = access.Load(channels[c] + i);
+                const __m256 x = access.Load(channels[c] + at);
                 sum = _mm256_add_ps(sum, _mm256_mul_ps(x, x));
             }
-            access.Store(dst + i, _mm256_mul_ps(sum, vk));
+            access.Store(dst + at, _mm256_mul_ps(sum, vk));
         };
-        int32_t i = 0;
         for (; i + 8 <= n; i += 8)
             step(Full{}, i);
         if (i < n)
@@ -882,15 +905,15 @@ inline __m256 Gather2(const float* p)
 
 inline __m256 Gather4(const float* p)
 {
-    // Elements 0 and 4 of each register, then the four registers' pairs in order.
-    const __m256i pick = _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4);
-    const __m256 a = _mm256_permutevar8x32_ps(Load(p), pick);
-    const __m256 b = _mm256_permutevar8x32_ps(Load(p + 8), pick);
-    const __m256 c = _mm256_permutevar8x32_ps(Load(p + 16), pick);
-    const __m256 d = _mm256_permutevar8x32_ps(Load(p + 24), pick);
-    const __m128 ab = _mm_movelh_ps(_mm256_castps256_ps128(a), _mm256_castps256_ps128(b));
-    const __m128 cd = _mm_movelh_ps(_mm256_castps256_ps128(c), _mm256_castps256_ps128(d));
-    return _mm256_set_m128(cd, ab);
+    // Each register pairs a quarter of the first half with the same quarter of the second; the
+    // first elements of the four quarters come together in two unpacks and one more, in order.
+    const __m256 q0 = _mm256_loadu2_m128(p + 16, p);
+    const __m256 q1 = _mm256_loadu2_m128(p + 20, p + 4);
+    const __m256 q2 = _mm256_loadu2_m128(p + 24, p + 8);
+    const __m256 q3 = _mm256_loadu2_m128(p + 28, p + 12);
+    const __m256 a = _mm256_unpacklo_ps(q0, q1); // p0 p4 p1 p5 | p16 p20 p17 p21
+    const __m256 b = _mm256_unpacklo_ps(q2, q3); // p8 p12 p9 p13 | p24 p28 p25 p29
+    return _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(a), _mm256_castps_pd(b)));
 }
 
 template <bool Accumulate, typename Gather>

@@ -1,12 +1,15 @@
 #include "foundation/core/YGlobalRandom.h"
+#include "kernels/YKernelDispatch.h"
 #include "modules/product/CustomPlugin.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "platform/system/YSystemMessageBox.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +24,23 @@
 //
 // (one command line), then take the product's loop net of the plain copy's and divide by the
 // iterations x 1024.
+//
+// BRV_BENCH_LEVEL_CAP=7 (or 8) in the environment caps the instruction level that every kernel
+// slot resolves to, before the first one does, so one run times the chain with the SSE2 forms
+// and another with the AVX2 forms, for example (pinned to one core)
+//
+//   BRV_BENCH_LEVEL_CAP=7 taskset -c 3 build/release/brv_modules_bench --benchmark_filter=ProductChain
 
 namespace
 {
+
+const bool s_levelCapped = [] {
+    const char* cap = std::getenv("BRV_BENCH_LEVEL_CAP");
+    if (cap == nullptr)
+        return false;
+    YKernelDispatch::SetLevelCap(std::atoi(cap));
+    return true;
+}();
 
 constexpr int64_t kIterations = 2000;
 
@@ -103,6 +120,8 @@ void ProductChain(benchmark::State& state)
     for (int32_t warm = 0; warm < 48000 / frames + 8; ++warm)
         host.ProcessAudio(inputs, outputs, frames);
     MeasuredProductLoop(state, host, inputs, outputs, frames);
+    if (s_levelCapped)
+        state.SetLabel(std::string("level cap ") + std::getenv("BRV_BENCH_LEVEL_CAP"));
     YSystemMessageBox::SetReceiver(nullptr);
 }
 

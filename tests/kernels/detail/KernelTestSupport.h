@@ -48,7 +48,7 @@ inline const std::vector<int32_t>& Lengths()
 
 inline const std::vector<int32_t>& Offsets()
 {
-    static const std::vector<int32_t> s_offsets{0, 1, 3};
+    static const std::vector<int32_t> s_offsets{0, 1, 2, 3};
     return s_offsets;
 }
 
@@ -170,13 +170,15 @@ double UlpDistance(T a, T b)
         return 0.0;
     if (std::isinf(a) || std::isinf(b))
         return std::numeric_limits<double>::infinity();
+    // The bit patterns in the order of the values, subtracted as integers: a double's pattern does
+    // not fit a double exactly.
     using Bits = std::conditional_t<sizeof(T) == 4, int32_t, int64_t>;
-    auto ordered = [](T v) {
+    auto ordered = [](T v) -> __int128 {
         const Bits bits = std::bit_cast<Bits>(v);
-        return bits < 0 ? static_cast<double>(std::numeric_limits<Bits>::min()) - static_cast<double>(bits)
-                        : static_cast<double>(bits);
+        return bits < 0 ? static_cast<__int128>(std::numeric_limits<Bits>::min()) - bits : static_cast<__int128>(bits);
     };
-    return std::fabs(ordered(a) - ordered(b));
+    const __int128 difference = ordered(a) - ordered(b);
+    return static_cast<double>(difference < 0 ? -difference : difference);
 }
 
 /// Expects two blocks equal within maxUlps (values near zero may also differ by absTolerance).
