@@ -536,4 +536,22 @@ TEST(RenderTool, DemoSignalHasItsSteppedLevels)
     }
 }
 
+TEST(RenderTool, TheDemoAtTheDefaultsStaysWithinFullScale)
+{
+    // The main job as the README gives it: the demo signal rendered at the defaults. Its loudest
+    // bursts come out limited at the float nearest -0.05 dBFS, and the report says nothing clipped.
+    YScratchFolder folder;
+    ASSERT_EQ(RunTool(BRV_RENDER_TOOL, {"--demo-signal", folder / "demo.wav"}, folder).status, 0);
+    const YToolRun run = RunTool(BRV_RENDER_TOOL, {folder / "demo.wav", folder / "out.wav"}, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("clipping       none\n"), std::string::npos) << run.out;
+    const YSoundData output = ReadSound(folder / "out.wav");
+    ASSERT_EQ(output.Frames(), 6 * (38400 + 19200));
+    float peak = 0.0f;
+    for (const float x : output.samples)
+        peak = std::max(peak, std::fabs(x));
+    EXPECT_LE(peak, static_cast<float>(std::pow(10.0, -0.05 / 20.0)));
+    EXPECT_GT(peak, 0.9f) << "the loudest bursts reach the ceiling";
+}
+
 } // namespace

@@ -1,0 +1,211 @@
+#include "modules/product/CustomPlugin.h"
+
+#include "foundation/core/YGlobalRandom.h"
+#include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YXMLNode.h"
+#include "tests/modules/product/detail/YProductHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+// The product at its defaults, driven as a host drives it, keeps every sample within full scale:
+// its output stage (the chain's last module) limits at the float nearest -0.05 dBFS, and its
+// compressor looks ahead, which the host is told as latency.
+
+namespace
+{
+
+/// The modulator takes its seed from the global random state when the product is made: one fixed
+/// state for every product of a comparison.
+constexpr uint64_t kSeed = 0x5EEDu;
+
+/// The ceiling: the single-precision value nearest -0.05 dBFS.
+const float kCeiling = static_cast<float>(std::pow(10.0, -0.05 / 20.0));
+
+/// The README's demo material: stereo bursts of uniform noise from -36 to -6 dBFS RMS in 6 dB
+/// steps, each 0.8 s with 10 ms linear fades and 0.4 s of silence after it; different noise on
+/// each channel.
+void DemoMaterial(std::vector<float>& left, std::vector<float>& right)
+{
+    const std::size_t burst = 38400, pause = 19200, fade = 480;
+    uint32_t state = 0x9E3779B9u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<double>(state) / 4294967296.0 * 2.0 - 1.0;
+    };
+    left.clear();
+    right.clear();
+    for (int32_t step = 0; step < 6; ++step)
+    {
+        const double amplitude = std::pow(10.0, (-36.0 + 6.0 * step) / 20.0) * std::sqrt(3.0);
+        for (std::size_t i = 0; i < burst + pause; ++i)
+        {
+            const double ramp = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(burst - std::min(i, burst)) / fade});
+            const double gain = i < burst ? amplitude * ramp : 0.0;
+            left.push_back(static_cast<float>(gain * next()));
+            right.push_back(static_cast<float>(gain * next()));
+        }
+    }
+}
+
+struct Material
+{
+    const char* name;
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+/// What a user plays first: the demo, pink noise at -20 and -6 dBFS RMS starting at once (the
+/// loud one peaks beyond full scale at the input), and one sample of 0.5 after silence.
+std::vector<Material> Materials()
+{
+    std::vector<Material> all;
+    Material demo{"demo", {}, {}};
+    DemoMaterial(demo.left, demo.right);
+    all.push_back(demo);
+    for (const double rms : {-20.0, -6.0})
+    {
+        const std::vector<float> left = PinkNoise(3 * 48000, rms, 4242u), right = PinkNoise(3 * 48000, rms, 777u);
+        all.push_back({rms < -10.0 ? "pink -20 dBFS RMS" : "pink -6 dBFS RMS", left, right});
+    }
+    std::vector<float> click(48000, 0.0f);
+    click[24000] = 0.5f;
+    all.push_back({"one sample of 0.5", click, click});
+    return all;
+}
+
+float Peak(const YModuleHost& host)
+{
+    float peak = 0.0f;
+    for (const std::vector<float>* channel : {&host.outLeft, &host.outRight})
+        for (const float x : *channel)
+            peak = std::max(peak, std::fabs(x));
+    return peak;
+}
+
+/// The stored settings of the output stage in the whole chain's settings document.
+YXMLNode* OutputStageSettings(YXMLNode& document)
+{
+    YXMLNode* plugins = document.FindSubItem(YString::FromLiteral("Plugins").Ref());
+    if (plugins == nullptr)
+        return nullptr;
+    YXMLNode* module = plugins->FindSubItemByAttribute(YString::FromLiteral("Plugin").Ref(), YString::FromLiteral("FullName"),
+                                                       YVariant(YString::FromLiteral("Utility 2")));
+    return module ? module->FindSubItem(YString::FromLiteral("PluginSettings").Ref()) : nullptr;
+}
+
+/// The output stage's limiter switched on or off through the settings road (the one the settings
+/// menu and undo take): off, the chain without its ceiling.
+void SetCeiling(YProductHost& host, bool on)
+{
+    YXMLNode document(nullptr, YString("Brenvaticasettings"));
+    host.product->StoreSettings(YStoreContext{YStoreContext::kSave, &document});
+    YXMLNode* settings = OutputStageSettings(document);
+    ASSERT_NE(settings, nullptr);
+    settings->SetAttribute(YXMLAttributeKey::FromLiteral("Limiter"), YVariant(static_cast<int8_t>(on ? 1 : 0)));
+    host.product->StoreSettings(YStoreContext{0, &document});
+}
+
+} // namespace
+
+TEST(CustomPluginFullScaleTest, TheDefaultsKeepEverySampleWithinFullScale)
+{
+    for (const Material& m : Materials())
+        for (const int32_t block : {512, 37})
+        {
+            SCOPED_TRACE(std::string(m.name) + ", blocks of " + std::to_string(block));
+            YGlobalRandom::SetState(kSeed);
+            YProductHost host;
+            host.Run(m.left, m.right, block);
+            EXPECT_LE(Peak(host), kCeiling);
+        }
+}
+
+TEST(CustomPluginFullScaleTest, TheCeilingIsTheSettingsOwnAndBelowItTheChainIsUnchanged)
+{
+    // The same material through the product at its defaults and through the chain without the
+    // ceiling: where the chain stays below the ceiling the two are the same to the bit; where it
+    // goes beyond, the output is the chain's signal through the safety limiter's law (a peak level
+    // that follows every rise at once and falls back with a 10 ms time constant; a gain of ceiling /
+    // level while the level is at or above the ceiling), computed here from that law.
+    const double release = std::exp(-100.0 / YProductHost::kRate);
+    const double ceiling = kCeiling;
+    for (const Material& m : Materials())
+    {
+        SCOPED_TRACE(m.name);
+        // Each product lives its whole life from the same random state, so that both draw the
+        // same values for their modulator.
+        YGlobalRandom::SetState(kSeed);
+        YProductHost limited;
+        {
+            YXMLNode document(nullptr, YString("Brenvaticasettings"));
+            limited.product->StoreSettings(YStoreContext{YStoreContext::kSave, &document});
+            YXMLNode* settings = OutputStageSettings(document);
+            ASSERT_NE(settings, nullptr);
+            ASSERT_TRUE(settings->HasAttribute(YXMLAttributeKey::FromLiteral("Limiter"))) << "the product's own setting";
+            EXPECT_EQ(settings->GetAttribute().GetInt(), 1);
+        }
+        SetCeiling(limited, true);
+        limited.Run(m.left, m.right);
+        YGlobalRandom::SetState(kSeed);
+        YProductHost open;
+        SetCeiling(open, false);
+        open.Run(m.left, m.right);
+        EXPECT_EQ(limited.ReportedLatency(), open.ReportedLatency()) << "the ceiling adds no latency";
+
+        int64_t over = 0, touched = 0;
+        for (const auto& [in, out] : {std::pair{&open.outLeft, &limited.outLeft}, std::pair{&open.outRight, &limited.outRight}})
+        {
+            double level = 0.0;
+            for (std::size_t i = 0; i < in->size(); ++i)
+            {
+                const double x = (*in)[i];
+                const double s = std::fabs(x);
+                level = s > level ? s : s + (level - s) * release;
+                if (level >= ceiling)
+                {
+                    // The product's ceiling at work.
+                    ++touched;
+                    over += s > 1.0 ? 1 : 0;
+                    ASSERT_EQ((*out)[i], static_cast<float>(x * (ceiling / level))) << "sample " << i;
+                }
+                else
+                {
+                    ASSERT_EQ((*out)[i], (*in)[i]) << "sample " << i << ", below the ceiling";
+                }
+            }
+        }
+        EXPECT_GT(over, 0) << "without the ceiling the chain goes beyond full scale";
+        std::printf("[ %-18s ] without the ceiling %6.2f dBFS peak, %lld samples beyond full scale; with it %6.2f dBFS, "
+                    "%lld samples limited\n",
+                    m.name, Db(Peak(open)), static_cast<long long>(over), Db(Peak(limited)), static_cast<long long>(touched));
+    }
+}
+
+TEST(CustomPluginFullScaleTest, TheHostIsToldTheDelayAnImpulseTakes)
+{
+    // The balancer's look-ahead ("Seer" at its default, 12.5 ms) and the compressor's (5 ms) are
+    // the product's latency; the ceiling adds none. An impulse after silence comes out exactly
+    // that much later, at every block size and whether the ceiling shapes it or not.
+    for (const float height : {0.5f, 0.002f})
+        for (const int32_t block : {512, 100, 1})
+        {
+            SCOPED_TRACE("impulse of " + std::to_string(height) + ", blocks of " + std::to_string(block));
+            YProductHost host;
+            std::vector<float> click(48000, 0.0f);
+            click[24000] = height;
+            host.Run(click, click, block);
+            const auto loudest = std::max_element(host.outLeft.begin(), host.outLeft.end(),
+                                                  [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+            const int32_t delay = static_cast<int32_t>(loudest - host.outLeft.begin()) - 24000;
+            EXPECT_EQ(delay, host.ReportedLatency());
+            EXPECT_EQ(host.ReportedLatency(), 600 + 240);
+            EXPECT_LE(std::fabs(*loudest), kCeiling);
+        }
+}
