@@ -1,9 +1,14 @@
-// AVX2 forms of the wave shaper's block kernels for the curves made of products and sums alone
-// (sine, cubic, parabola) in their plain, folded and threshold variants. Each lane takes the SSE2
-// form's operations in their order, so every sample gets the SSE2 form's bits: eight samples per
-// step, two steps a turn, and the last seven or fewer of a block go to the SSE2 kernel, which
-// splits them between its four-lane step and its one-sample tail exactly where it would have split
-// the whole block. Every other configuration is the SSE2 form's.
+// AVX2 forms of the wave shaper's plain block kernels, every family in its plain, folded and
+// threshold variants, eight samples per step, two steps a turn; the last seven or fewer of a block
+// go to the SSE2 kernel, which splits them between its four-lane step and its one-sample tail
+// exactly where it would have split the whole block. Each lane takes the SSE2 form's operations
+// in their order, so every sample gets the SSE2 form's bits (the quotients of the rational curves
+// by the same reciprocal estimate and Newton step), except in the hyperbolic tangent and
+// arctangent families: where the SSE2 form calls the library's tanhf and atanf for every lane,
+// these lanes compute their own approximations (fused steps, within a few units in the last place
+// of the library's), which is what makes those families fast. The antialiased kernels are the
+// SSE2 form's: their quotient runs sample by sample in double precision, through the library's
+// cosine, logarithm and arctangent.
 //
 // This file is built for AVX2. Its helpers have internal linkage and it calls other code through
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
@@ -32,6 +37,86 @@ inline __m256 Select(__m256 mask, __m256 a, __m256 b)
     return _mm256_blendv_ps(b, a, mask);
 }
 
+// numerator / denominator as the SSE2 form forms it: the reciprocal estimate and one
+// Newton-Raphson step, q0 = n r0, q = (n - d q0) r0 + q0, nothing fused.
+inline __m256 Divide(__m256 numerator, __m256 denominator)
+{
+    const __m256 r0 = _mm256_rcp_ps(denominator);
+    const __m256 q0 = _mm256_mul_ps(numerator, r0);
+    return _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(numerator, _mm256_mul_ps(denominator, q0)), r0), q0);
+}
+
+// tanh on eight lanes, fused: an odd polynomial in |z| up to 0.625; above it 1 - 2 / (1 + e^(2|z|)),
+// the exponential from a degree-7 Taylor polynomial times 2^n and the quotient by the reciprocal
+// estimate and one Newton step; 1 from |z| = 43.65 on (where e^(2|z|) leaves single precision).
+// The sign of z; NaN stays NaN.
+inline __m256 VectorTanh(__m256 z)
+{
+    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    const __m256 w = _mm256_andnot_ps(signBit, z);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    // Near zero.
+    const __m256 q = _mm256_mul_ps(w, w);
+    const __m256 q2 = _mm256_mul_ps(q, q);
+    const __m256 p = _mm256_fmadd_ps(
+        _mm256_set1_ps(-0.0057049887254834175f), _mm256_mul_ps(q2, q2),
+        _mm256_fmadd_ps(_mm256_fmadd_ps(_mm256_set1_ps(0.0206390880048275f), q, _mm256_set1_ps(-0.05373971536755562f)), q2,
+                        _mm256_fmadd_ps(_mm256_set1_ps(0.13331441581249237f), q, _mm256_set1_ps(-0.3333328068256378f))));
+    const __m256 small = _mm256_fmadd_ps(_mm256_mul_ps(w, q), p, w);
+    // Above: e^(2w) = 2^n e^r.
+    const __m256 twoW = _mm256_add_ps(w, w);
+    const __m256 n = _mm256_round_ps(_mm256_mul_ps(w, _mm256_set1_ps(2.885390043258667f)),
+                                     _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256 r = _mm256_fmadd_ps(n, _mm256_set1_ps(0.00021219444170128554f),
+                                     _mm256_fnmadd_ps(n, _mm256_set1_ps(0.693359375f), twoW));
+    const __m256 r2 = _mm256_mul_ps(r, r);
+    const __m256 r4 = _mm256_mul_ps(r2, r2);
+    const __m256 series = _mm256_fmadd_ps(
+        r2,
+        _mm256_fmadd_ps(r4, _mm256_fmadd_ps(r, _mm256_set1_ps(0.00019841270113829523f), _mm256_set1_ps(0.0013888889225199819f)),
+                        _mm256_fmadd_ps(r2, _mm256_fmadd_ps(r, _mm256_set1_ps(0.008333333767950535f), _mm256_set1_ps(0.0416666679084301f)),
+                                        _mm256_fmadd_ps(r, _mm256_set1_ps(0.1666666716337204f), _mm256_set1_ps(0.5f)))),
+        r);
+    const __m256 power = _mm256_castsi256_ps(
+        _mm256_slli_epi32(_mm256_add_epi32(_mm256_cvtps_epi32(n), _mm256_set1_epi32(127)), 23));
+    const __m256 denominator = _mm256_add_ps(one, _mm256_fmadd_ps(power, series, power));
+    const __m256 rho = _mm256_rcp_ps(denominator);
+    const __m256 q0 = _mm256_mul_ps(_mm256_set1_ps(-2.0f), rho);
+    const __m256 large = _mm256_add_ps(
+        one, _mm256_fnmadd_ps(rho, _mm256_fmadd_ps(denominator, q0, _mm256_set1_ps(2.0f)), q0));
+    __m256 t = _mm256_blendv_ps(large, small, _mm256_cmp_ps(w, _mm256_set1_ps(0.625f), _CMP_LE_OQ));
+    t = _mm256_blendv_ps(t, one, _mm256_cmp_ps(twoW, _mm256_set1_ps(87.3f), _CMP_GE_OQ));
+    t = _mm256_or_ps(t, _mm256_and_ps(z, signBit));
+    return _mm256_blendv_ps(t, z, _mm256_cmp_ps(z, z, _CMP_UNORD_Q));
+}
+
+// atan on eight lanes, fused: |z| reduced below tan(pi/8) by (|z| - 1) / (|z| + 1) plus pi/4 or by
+// -1/|z| plus pi/2 (the quotients by the reciprocal estimate and one Newton step), then an odd
+// polynomial. The sign of z; +-inf gives +-pi/2 and NaN stays NaN.
+inline __m256 VectorAtan(__m256 z)
+{
+    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    const __m256 w = _mm256_andnot_ps(signBit, z);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 upTo = _mm256_cmp_ps(w, _mm256_set1_ps(2.4142136573791504f), _CMP_LE_OQ);
+    const __m256 from = _mm256_cmp_ps(w, _mm256_set1_ps(0.4142135679721832f), _CMP_GE_OQ);
+    const __m256 numerator = _mm256_add_ps(_mm256_and_ps(upTo, w), _mm256_and_ps(from, _mm256_set1_ps(-1.0f)));
+    const __m256 denominator = _mm256_add_ps(_mm256_and_ps(upTo, one), _mm256_and_ps(from, w));
+    const __m256 rho = _mm256_rcp_ps(denominator);
+    const __m256 q0 = _mm256_mul_ps(numerator, rho);
+    const __m256 y = _mm256_fnmadd_ps(rho, _mm256_fmsub_ps(q0, denominator, numerator), q0);
+    const __m256 offset = _mm256_blendv_ps(_mm256_and_ps(from, _mm256_set1_ps(0.7853981852531433f)),
+                                           _mm256_set1_ps(1.5707963705062866f), _mm256_andnot_ps(upTo, from));
+    const __m256 q = _mm256_mul_ps(y, y);
+    const __m256 p = _mm256_fmadd_ps(
+        _mm256_fmadd_ps(_mm256_set1_ps(0.08053744584321976f), q, _mm256_set1_ps(-0.13877685368061066f)), _mm256_mul_ps(q, q),
+        _mm256_fmadd_ps(_mm256_set1_ps(0.19977711141109467f), q, _mm256_set1_ps(-0.3333294987678528f)));
+    __m256 a = _mm256_add_ps(_mm256_fmadd_ps(_mm256_mul_ps(q, y), p, y), offset);
+    a = _mm256_blendv_ps(a, _mm256_set1_ps(1.5707963705062866f), _mm256_cmp_ps(w, _mm256_set1_ps(__builtin_inff()), _CMP_EQ_OQ));
+    a = _mm256_or_ps(a, _mm256_and_ps(z, signBit));
+    return _mm256_blendv_ps(a, z, _mm256_cmp_ps(z, z, _CMP_UNORD_Q));
+}
+
 // The steps of YShaperMath::Sine in its order.
 inline __m256 SineV(__m256 t)
 {
@@ -55,12 +140,27 @@ inline __m256 CurveV(__m256 d, __m256 scaleA, __m256 scaleB)
         const __m256 bend = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(k, t2), t), _mm256_mul_ps(k, t2));
         return _mm256_mul_ps(_mm256_sub_ps(t, bend), scaleB);
     }
-    else
+    else if constexpr (F == kParabola)
     {
-        static_assert(F == kParabola);
         const __m256 one = _mm256_set1_ps(1.0f);
         const __m256 tm = _mm256_sub_ps(t, one);
         return _mm256_mul_ps(_mm256_sub_ps(one, _mm256_mul_ps(tm, tm)), scaleB);
+    }
+    else if constexpr (F == kRational)
+        return Divide(d, _mm256_add_ps(_mm256_mul_ps(t, t), _mm256_set1_ps(1.0f)));
+    else if constexpr (F == kTanh)
+        return _mm256_mul_ps(VectorTanh(t), scaleB);
+    else if constexpr (F == kRationalTangent)
+    {
+        const __m256 t2 = _mm256_mul_ps(t, t);
+        const __m256 k27 = _mm256_set1_ps(27.0f);
+        const __m256 numerator = _mm256_mul_ps(_mm256_mul_ps(t, scaleB), _mm256_add_ps(t2, k27));
+        return Divide(numerator, _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(9.0f), t2), k27));
+    }
+    else
+    {
+        static_assert(F == kArctangent);
+        return _mm256_mul_ps(VectorAtan(t), scaleB);
     }
 }
 
@@ -185,9 +285,10 @@ void Kernel(const YWaveShaper* s, YShaperChannelState* state, const float* input
 
 #define Y_SHAPER_ROW(F) {&Kernel<F, kPlain>, &Kernel<F, kFolded>, &Kernel<F, kThreshold>, &Kernel<F, kThresholdFolded>}
 
-// The families 0..2 (their type numbers are their family numbers) without the antialiased variant.
-constexpr YShaperBlockKernel kKernels[3][kVariantCount - 1] = {Y_SHAPER_ROW(kSine), Y_SHAPER_ROW(kCubic),
-                                                                Y_SHAPER_ROW(kParabola)};
+// Every family without the antialiased variant.
+constexpr YShaperBlockKernel kKernels[kFamilyCount][kVariantCount - 1] = {
+    Y_SHAPER_ROW(kSine),  Y_SHAPER_ROW(kCubic),           Y_SHAPER_ROW(kParabola),  Y_SHAPER_ROW(kRational),
+    Y_SHAPER_ROW(kTanh), Y_SHAPER_ROW(kRationalTangent), Y_SHAPER_ROW(kArctangent)};
 
 #undef Y_SHAPER_ROW
 
@@ -198,11 +299,14 @@ namespace YKernelsAvx2
 
 YShaperBlockKernel SelectShaperKernel(bool antialiased, bool thresholdActive, bool folder, int32_t type)
 {
-    // Types 0..2 are the families 0..2 and type 7 folds the cubic; the rest are the SSE2 form's.
-    const int32_t family = type == 7 ? kCubic : type;
-    if (antialiased || family < kSine || family > kParabola)
+    // The antialiased kernels, and null for a type outside the table, are the SSE2 form's.
+    if (antialiased || static_cast<uint32_t>(type) > 8u)
         return YKernelsSse2::SelectShaperKernel(antialiased, thresholdActive, folder, type);
-    return kKernels[family][thresholdActive ? (folder ? kThresholdFolded : kThreshold) : (folder ? kFolded : kPlain)];
+    // The folder types 7 and 8 take the cubic and arctangent families (the table's own lookup is
+    // not called from here: an inline function emitted in this file could serve the baseline's callers).
+    constexpr int32_t kFamilyOfType[9] = {kSine, kCubic, kParabola, kRational, kTanh, kRationalTangent,
+                                          kArctangent, kCubic, kArctangent};
+    return kKernels[kFamilyOfType[type]][thresholdActive ? (folder ? kThresholdFolded : kThreshold) : (folder ? kFolded : kPlain)];
 }
 
 } // namespace YKernelsAvx2

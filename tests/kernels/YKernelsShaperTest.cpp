@@ -129,6 +129,27 @@ TEST(YKernelsShaperTest, FormsAgreeWithTheReferenceOverEveryFamilyAndVariant)
                 }
 }
 
+namespace
+{
+
+// The plain kernels of the hyperbolic tangent and arctangent families (types 4, 6 and 8): their
+// AVX2 lanes approximate the curve where the SSE2 form calls the library.
+bool Approximated(int32_t type, const Flags& f)
+{
+    return !f.m_antialiased && (type == 4 || type == 6 || type == 8);
+}
+
+// The approximations keep every output within 16 units in the last place of the SSE2 form's (a
+// few units of the curve, times output gains up to 4.4 and the mix); specials and NaN as the SSE2
+// form has them.
+void ExpectWithinApproximationBound(float e, float a, int32_t type, const Flags& f, int32_t n, int32_t offset, int32_t i)
+{
+    ASSERT_LE(UlpDistance(e, a), 16.0) << "type " << type << " variant " << f.m_thresholdActive << f.m_folder << " n "
+                                       << n << " offset " << offset << " i " << i << ": " << e << " " << a;
+}
+
+} // namespace
+
 TEST(YKernelsShaperTest, Avx2FormGivesTheSse2FormsBits)
 {
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
@@ -166,6 +187,11 @@ TEST(YKernelsShaperTest, Avx2FormGivesTheSse2FormsBits)
                                     // sum passes on is the compiler's choice.
                                     const float e = expected.Data()[offset + i];
                                     const float a = actual.Data()[offset + i];
+                                    if (Approximated(type, f))
+                                    {
+                                        ExpectWithinApproximationBound(e, a, type, f, n, offset, i);
+                                        continue;
+                                    }
                                     ASSERT_TRUE(std::memcmp(&e, &a, sizeof(e)) == 0 || (std::isnan(e) && std::isnan(a)))
                                         << "type " << type << " variant " << f.m_antialiased << f.m_thresholdActive
                                         << f.m_folder << " n " << n << " offset " << offset << " i " << i << ": " << e
@@ -454,4 +480,41 @@ TEST(YKernelsShaperTest, InputGainAndClampInTheKernelGiveAScaledCopyAndTheClampS
                                 }
                         }
                     }
+}
+
+TEST(YKernelsShaperTest, Avx2TangentAndArctangentLanesFollowTheirCurves)
+{
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
+        GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
+    // Normalised, no threshold, full mix: type 4 gives tanh(pi v) / tanh(pi), type 6 gives
+    // atan(2 pi v) / atan(2 pi), both 1 from full scale on. Sixteen samples, so all of them go
+    // through the eight-lane steps, across both branches of each approximation.
+    const float input[16] = {0.5f,  -0.25f, 0.75f, 1.0f,      3.0f,       0.0f,  -0.0f,  0.199f,
+                             0.2f,  -0.05f, 1e-6f, -0.0625f, 0.13262912f, 0.9f, -0.99f, 0.3841f};
+    for (int32_t type : {4, 6})
+    {
+        YWaveShaper shaper;
+        shaper.Setup(type, 0.0, true, false);
+        shaper.m_mix = 1.0f;
+        shaper.m_evenHarmonics = 0.0f;
+        const YShaperBlockKernel kernel = YKernelsAvx2::SelectShaperKernel(false, false, false, type);
+        float output[16];
+        YShaperChannelState state;
+        kernel(&shaper, &state, input, output, 16);
+        const double pi = 3.141592653589793;
+        for (int32_t i = 0; i < 16; ++i)
+        {
+            const double v = std::fabs(static_cast<double>(input[i]));
+            const double curve = v >= 1.0 ? 1.0
+                                 : type == 4 ? std::tanh(pi * v) / std::tanh(pi)
+                                             : std::atan(2.0 * pi * v) / std::atan(2.0 * pi);
+            const float expected = static_cast<float>(input[i] < 0.0f ? -curve : curve);
+            EXPECT_LE(UlpDistance(expected, output[i]), 16.0)
+                << "type " << type << " x " << input[i] << ": " << expected << " " << output[i];
+            if (input[i] != 0.0f)
+            {
+                EXPECT_EQ(std::signbit(output[i]), std::signbit(input[i])) << "type " << type << " x " << input[i];
+            }
+        }
+    }
 }
