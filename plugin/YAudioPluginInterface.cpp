@@ -6,6 +6,8 @@
 #include "foundation/format/YFormatter.h"
 #include "platform/time/YMillisecondClock.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/YInterfaceTimerThread.h"
+#include "foundation/core/YTryLock.h"
 #include "runtime/module/YModule.h"
 
 #include <cmath>
@@ -34,6 +36,7 @@ YAudioPluginInterface::YAudioPluginInterface()
 
 YAudioPluginInterface::~YAudioPluginInterface()
 {
+    StopOwnTimer();
     YCatchAll::Run("YAudioPluginInterface::~YAudioPluginInterface", [&] {
         if (m_plugin)
             m_plugin->Release();
@@ -145,6 +148,7 @@ void YAudioPluginInterface::SetupPlugin(bool onlyWhenChanged)
 {
     if (!m_plugin)
         return;
+    YScopedLock timer(m_timerLock);
     int32_t n = m_inputChannelCount > m_outputChannelCount ? m_inputChannelCount : m_outputChannelCount;
     n = m_plugin->AdjustChannelCount(n);
     if (onlyWhenChanged && n == m_plugin->m_hostChannelCount)
@@ -157,7 +161,7 @@ void YAudioPluginInterface::SetupPlugin(bool onlyWhenChanged)
     ScratchFor(false, most);
     ReportLatency(LatencyToReport());
     m_plugin->CancelLatencyCheck();
-    m_latencyFlag = kLatencyCheck;
+    RequestLatencyReport(kLatencyCheck);
 }
 
 float* YAudioPluginInterface::ScratchFor(bool input, int32_t frames)
@@ -264,6 +268,30 @@ int32_t YAudioPluginInterface::GetTouchCount()
     return m_touches.Count();
 }
 
+void YAudioPluginInterface::RunTimerOnOwnThread()
+{
+    if (m_ownTimer)
+        return;
+    Stop();
+    YInterfaceTimerThread::Add(this);
+    m_ownTimer = true;
+}
+
+void YAudioPluginInterface::StopOwnTimer() noexcept
+{
+    if (!m_ownTimer)
+        return;
+    YInterfaceTimerThread::Remove(this);
+    m_ownTimer = false;
+}
+
+void YAudioPluginInterface::RunOwnTimerTick()
+{
+    const YTryLock timer(m_timerLock);
+    if (timer.Held())
+        OnTimer();
+}
+
 void YAudioPluginInterface::OnTimer()
 {
     YCatchAll::Run("YAudioPluginInterface::OnTimer", [&] {
@@ -296,17 +324,17 @@ void YAudioPluginInterface::OnTimer()
             m_plugin->ForwardIdle();
             m_plugin->PostMeterUpdates();
         }
-        if (m_latencyFlag == kLatencyIdle || !m_plugin)
+        if (!m_plugin)
+            return;
+        // Taken before the latency is read: a change the block marks meanwhile stays pending.
+        const uint8_t flag = m_latencyFlag.exchange(kLatencyIdle, std::memory_order_acq_rel);
+        if (flag == kLatencyIdle)
             return;
         const int32_t latency = LatencyToReport();
-        if (m_latencyFlag == kLatencyCheck && latency == m_timerLatency)
-        {
-            m_latencyFlag = kLatencyIdle;
+        if (flag == kLatencyCheck && latency == m_timerLatency)
             return;
-        }
         m_timerLatency = latency;
         ReportLatency(latency);
         m_plugin->CancelLatencyCheck();
-        m_latencyFlag = kLatencyIdle;
     });
 }

@@ -20,7 +20,9 @@ class YStream;
 /// non-virtual operations when the host changes the sample rate, the channel layout, the offline
 /// state or the processing set-up. The interface keeps the parameters whose edit gesture is open
 /// and ends the ones left idle for more than a second (`OnTimer`: the interface is its own 100 ms
-/// timer on the GUI thread, started by the constructor).
+/// timer, started by the constructor on the GUI thread's timers; a host adapter moves it onto the
+/// library's timer thread with `RunTimerOnOwnThread`, since hosts pump no timers of a plug-in
+/// without an open editor).
 class YAudioPluginInterface : public YTimer
 {
 public:
@@ -67,6 +69,9 @@ public:
     /// Stores the latency reported to the host and notes that a non-zero one was reported;
     /// adapters override it, tell the host and call this body.
     virtual void ReportLatency(int32_t latency);
+    /// Tells the host that parameter values changed without edits (a state the host restored);
+    /// nothing by default.
+    virtual void ReportRestoredValues() {}
     /// Makes the host re-read the parameter names; nothing by default.
     virtual void UpdateParameterNames() {}
     /// Tells the host that the preset changed; nothing by default.
@@ -115,8 +120,9 @@ public:
     /// The audio entry of one host block: flush-to-zero and denormals-are-zero for the calling
     /// thread during the block (the caller's mode comes back on every way out), channel pointers
     /// completed for the plug-in's layout, input channels whose first sample exceeds 100000 in
-    /// magnitude silenced, the musical position moved back by the reported latency, then the
-    /// plug-in's block. A block longer than the host maximum block
+    /// magnitude (or is not a number) read as silence, the musical position moved back by the reported latency, then the
+    /// plug-in's block. The host's input pointer array and input samples are never written: the
+    /// plug-in works on its own copy of the pointers. A block longer than the host maximum block
     /// size is processed in pieces of that size, on a transport moved on by each piece.
     /// Never throws. Audio thread; never allocates once set up, never waits for the processing lock.
     void ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept;
@@ -130,13 +136,32 @@ public:
     /// undo step) and reports a changed (or forced) latency. GUI thread; never throws.
     void OnTimer() override;
 
+    /// Moves the interface's timer from the GUI thread's timers onto the library's timer thread
+    /// (`YInterfaceTimerThread`), which ticks it every 100 ms from now on. Host adapters call it
+    /// once they are built. Main thread.
+    void RunTimerOnOwnThread();
+    /// Takes the interface off the library's timer thread; once this returns, no tick of it runs
+    /// there. Adapters call it first in their destructors, before their members go; the
+    /// interface's destructor calls it too. Never throws.
+    void StopOwnTimer() noexcept;
+    /// One tick of the library's timer thread: OnTimer, when the timer lock is free at once
+    /// (a host call holding it delays the tick to the next period). Timer thread.
+    void RunOwnTimerTick();
+    /// The lock that serialises the timer's work with the host's main-thread calls that change
+    /// what the timer works on (state loads and saves, set-up, the host's handler objects).
+    /// Never taken by the audio thread.
+    YCriticalSection& GetTimerLock() noexcept { return m_timerLock; }
+
     /// Reports a value with its gesture: nothing (0) at or beyond the host parameter count;
     /// otherwise, with the plug-in's automation-send counter raised, opens or refreshes the
     /// gesture and sends the value (1). Failures stay inside (0).
     int32_t SendAutomation(int32_t index, double value);
     /// After a load: every resend parameter below the host parameter count whose value moved by
-    /// 1e-8 or more from its last sent value is reported without a gesture; then every open
-    /// gesture ends. No undo step is stored. Failures stay inside.
+    /// 1e-8 or more from its last sent value is reported as an edit with its gesture (a load the
+    /// user starts); then every open gesture ends. During a state the host restores (LoadState)
+    /// no edit is sent: the host learns once, when the restore is over, through
+    /// ReportRestoredValues that values changed.
+    /// No undo step is stored. Failures stay inside.
     void SendAllAutomation();
     /// Ends every open gesture, in list order, and empties the list.
     void ClearPendingTouches();
@@ -146,8 +171,9 @@ public:
     /// built in memory first, so a failure writes nothing; it is shown as "Error saving plugin
     /// settings for {0}.\n\n{1}" (plug-in name, message). Main thread.
     void SaveState(YStream& stream);
-    /// Applies a chunk the host hands back (borrowed bytes, any document form). The chunk is read
-    /// completely before anything is applied; a chunk that cannot be read, or whose settings fail
+    /// Applies a chunk the host hands back (borrowed bytes, any document form), as the host's own
+    /// restore: no value reaches the host as an edit. The chunk is read completely before anything
+    /// is applied; a chunk that cannot be read, or whose settings fail
     /// to apply, leaves the plug-in as it was, is shown as "Error loading plugin settings for
     /// {0}.\n\n{1}" once every lock is released, and gives false. Main thread.
     bool LoadState(const YMemoryBlock& chunk);
@@ -165,10 +191,18 @@ public:
     YString& HostText(int32_t i) noexcept { return m_hostTexts[i < 0 || i > 3 ? 0 : i]; }
     /// The transport the adapter fills before each block.
     YTransportInfo& GetTransport() noexcept { return m_transport; }
-    /// Requests a latency report from the next tick: kLatencyCheck when changed, kLatencyForce always.
-    void RequestLatencyReport(uint8_t flag) noexcept { m_latencyFlag = flag; }
+    /// Requests a latency report from the next tick: kLatencyCheck when changed, kLatencyForce
+    /// always; a pending forced report is never lowered to a check. Any thread (the block marks a
+    /// change here); never allocates, never waits.
+    void RequestLatencyReport(uint8_t flag) noexcept
+    {
+        uint8_t pending = m_latencyFlag.load(std::memory_order_relaxed);
+        while (flag > pending && !m_latencyFlag.compare_exchange_weak(pending, flag, std::memory_order_acq_rel))
+        {
+        }
+    }
     /// The pending latency request (kLatencyIdle when none).
-    uint8_t GetLatencyRequest() const noexcept { return m_latencyFlag; }
+    uint8_t GetLatencyRequest() const noexcept { return m_latencyFlag.load(std::memory_order_acquire); }
     /// The module whose reference the interface holds while a plug-in is attached, or nullptr.
     YModule* GetModule() const noexcept { return m_module; }
 
@@ -190,11 +224,17 @@ protected:
 
     YArray<TouchEntry> m_touches;
     YCriticalSection m_touchLock;
+    YCriticalSection m_timerLock;
+    bool m_ownTimer = false;
     YArray<float> m_inputScratch;
     YArray<float> m_outputScratch;
     int32_t m_timerLatency = 0;
-    uint8_t m_latencyFlag = kLatencyIdle;
+    std::atomic<uint8_t> m_latencyFlag{kLatencyIdle};
     bool m_latencySet = false;
+    /// Whether a state the host hands back is being applied (LoadState).
+    bool m_restoringHostState = false;
+    /// Whether values changed during the restore being applied.
+    bool m_restoredValuesChanged = false;
     YString m_hostName;
     YString m_hostTexts[4];
     YAudioPlugin* m_plugin = nullptr;

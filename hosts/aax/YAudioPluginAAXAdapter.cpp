@@ -40,10 +40,13 @@ YAudioPluginAAXAdapter::YAudioPluginAAXAdapter(YAudioPlugin* plugin)
         m_constructed = true;
     });
     DetectHostQuirks();
+    RunTimerOnOwnThread();
 }
 
 YAudioPluginAAXAdapter::~YAudioPluginAAXAdapter()
 {
+    // No tick may call the host or reach the members from here on.
+    StopOwnTimer();
     // An editor the host releases after the effect must not reach this instance any more.
     SetGUILink(nullptr);
     std::vector<MIDIPacket>().swap(m_midiOutput);

@@ -84,6 +84,9 @@ public:
     /// Queues a packet for the host's MIDI output node of the current render call. Any thread.
     void GenerateMIDIEvent(int32_t offset, const uint8_t* message) override;
     void ReportLatency(int32_t latency) override;
+    /// A restored state: the host parameter objects take the plug-in's values without an
+    /// automation request (the host reads them back; nothing is an edit).
+    void ReportRestoredValues() override;
     /// Asks the attached editor's view container for the size; answers 0 (the host resizes later).
     int32_t ChangeEditorSize(int32_t width, int32_t height) override;
 

@@ -42,6 +42,16 @@ void YAudioPluginAAXAdapter::SendBypassAutomation(bool on)
     plugin.LowerAutomationSending();
 }
 
+void YAudioPluginAAXAdapter::ReportRestoredValues()
+{
+    YCatchAll::Run("YAudioPluginAAXAdapter::ReportRestoredValues", [&] {
+        const int32_t count = GetPlugin()->GetHostParameterCount();
+        for (int32_t i = 0; i < count; ++i)
+            if (AAX_CParameter* parameter = FindParameter(std::to_string(i).c_str()))
+                parameter->SetNormalizedValue(TryReadValue(i));
+    });
+}
+
 void YAudioPluginAAXAdapter::ReportLatency(int32_t latency)
 {
     YAudioPluginInterface::ReportLatency(latency);

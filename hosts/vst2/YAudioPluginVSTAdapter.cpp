@@ -50,9 +50,14 @@ YAudioPluginVSTAdapter::YAudioPluginVSTAdapter(YVst2::HostCallback host, YAudioP
         ShowErrorMessage(e.Message());
     }
     DetectHostQuirks();
+    RunTimerOnOwnThread();
 }
 
-YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter() = default;
+YAudioPluginVSTAdapter::~YAudioPluginVSTAdapter()
+{
+    // No tick may call the host or reach the members from here on.
+    StopOwnTimer();
+}
 
 YAudioPluginVSTAdapter* YAudioPluginVSTAdapter::FromEffect(YVst2::AEffect* effect) noexcept
 {

@@ -38,6 +38,8 @@ public:
     void ReportLatency(int32_t latency) override;
     void UpdateParameterNames() override;
     void NotifyPresetChanged() override;
+    /// A restored state: the host re-reads the values (audioMasterUpdateDisplay).
+    void ReportRestoredValues() override;
 
     /// Whether the host's product name is "Dream II".
     bool IsDreamHost() const noexcept { return m_dreamHost; }

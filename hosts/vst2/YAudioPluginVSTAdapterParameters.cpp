@@ -136,6 +136,11 @@ void YAudioPluginVSTAdapter::UpdateParameterNames()
     YCatchAll::Run("YAudioPluginVSTAdapter::UpdateParameterNames", [&] { CallHost(YVst2::audioMasterUpdateDisplay); });
 }
 
+void YAudioPluginVSTAdapter::ReportRestoredValues()
+{
+    YCatchAll::Run("YAudioPluginVSTAdapter::ReportRestoredValues", [&] { CallHost(YVst2::audioMasterUpdateDisplay); });
+}
+
 void YAudioPluginVSTAdapter::NotifyPresetChanged()
 {
     YCatchAll::Run("YAudioPluginVSTAdapter::NotifyPresetChanged", [&] { CallHost(YVst2::audioMasterUpdateDisplay); });

@@ -24,10 +24,13 @@ constexpr int32_t kStateReadSize = 4096;
 YAudioPluginVST3Adapter::YAudioPluginVST3Adapter(YAudioPlugin* plugin)
 {
     AttachPlugin(plugin, YString::FromLiteral("VST3"));
+    RunTimerOnOwnThread();
 }
 
 YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
 {
+    // No tick may reach the handler or the members from here on.
+    StopOwnTimer();
     if (m_componentHandler)
         m_componentHandler->release();
     if (m_hostContext)
@@ -127,6 +130,8 @@ tresult YAudioPluginVST3Adapter::initialize(FUnknown* context)
 
 tresult YAudioPluginVST3Adapter::terminate()
 {
+    // The timer's reports go to the handler: it is let go between ticks.
+    YScopedLock timer(GetTimerLock());
     // Hosts initialise a terminated object again (validators do before their automation
     // tests): the next initialise publishes everything anew.
     m_initialized = false;

@@ -124,6 +124,8 @@ public:
     /// Refreshes the titles and step counts of the published parameters and asks the host to
     /// read them again.
     void UpdateParameterNames() override;
+    /// A restored state: the host re-reads the values (restartComponent with kParamValuesChanged).
+    void ReportRestoredValues() override;
 
 private:
     struct Bus

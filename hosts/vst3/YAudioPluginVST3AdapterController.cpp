@@ -145,6 +145,8 @@ tresult YAudioPluginVST3Adapter::getParamValueByString(ParamID id, TChar* string
 
 tresult YAudioPluginVST3Adapter::setComponentHandler(IComponentHandler* handler)
 {
+    // The timer's reports go to the handler: it is exchanged between ticks.
+    YScopedLock timer(GetTimerLock());
     if (handler == m_componentHandler)
         return kResultOk;
     if (handler)
@@ -302,6 +304,14 @@ void YAudioPluginVST3Adapter::SendBypassAutomation(bool on)
     YCatchAll::Run("YAudioPluginVST3Adapter::SendBypassAutomation",
                    [&] { m_componentHandler->performEdit(kBypassId, on ? 1.0 : 0.0); });
     plugin.LowerAutomationSending();
+}
+
+void YAudioPluginVST3Adapter::ReportRestoredValues()
+{
+    if (!m_componentHandler)
+        return;
+    YCatchAll::Run("YAudioPluginVST3Adapter::ReportRestoredValues",
+                   [&] { m_componentHandler->restartComponent(kParamValuesChanged); });
 }
 
 void YAudioPluginVST3Adapter::UpdateParameterNames()

@@ -8,6 +8,7 @@
 #include "foundation/core/YGlobalRandom.h"
 #include "modulation/links/YParameterLink.h"
 #include "modulation/links/YParameterLinkHost.h"
+#include "modulation/multiparameters/YMultiParameterTextEvaluator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -493,7 +494,25 @@ void YMultiParameter::ApplyLinks(double v)
     }
 }
 
-double YMultiParameter::BankValue(int32_t link, int32_t lower, double fraction, int32_t nearest)
+double YMultiParameter::MapThroughFirstLink(double x) const
+{
+    if (m_mode == kBanks)
+        return x;
+    YParameterLink* const link = m_links[0];
+    double w = x;
+    if (link->IsShapeEnabled())
+        w = link->EvaluateShape(w);
+    return link->MapRange(2.0 * w - 1.0, *link);
+}
+
+double YMultiParameter::BankValueAt(int32_t link, double x) const
+{
+    const double p = x * (m_cyclicMode ? m_bankCount : m_bankCount - 1);
+    const double lower = std::floor(p);
+    return BankValue(link, static_cast<int32_t>(lower), p - lower, static_cast<int32_t>(std::nearbyint(p)));
+}
+
+double YMultiParameter::BankValue(int32_t link, int32_t lower, double fraction, int32_t nearest) const
 {
     const LinkBanks* banks = link < m_linkBanks.Count() ? m_linkBanks[link].get() : nullptr;
     const int32_t n = m_bankCount;

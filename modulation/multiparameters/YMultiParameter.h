@@ -18,6 +18,9 @@
 #include <memory>
 
 struct YStoreContext;
+class YXMLNode;
+class YMultiParameterTextEvaluator;
+class YParameterLink;
 
 /// One macro control of the plug-in: a value from 0 to 1 (its Value parameter, host name
 /// "Param " + Index + 1) that drives the parameters it links to. The plug-in keeps its
@@ -94,13 +97,36 @@ public:
 
     /// The text of the Value at the normalised position x: "Off" at an end or the origin marked
     /// off (MinIsOff, MaxIsOff, OriginIsOff, within 1e-10); else x stepped to StepCount levels
-    /// (unless the continuous-control switch applies) and shown as a percentage, or in ValueMode 1
-    /// as the signed percentage of 2x - 1. A call made while another runs (a formatter that asks
-    /// for this text again) gives the plain percentage of x.
-    YString FormatValueText(double x) const;
-    /// The normalised value a typed text means: the number read times 0.01, or in ValueMode 1
-    /// times 0.005 plus 0.5. A call made while another runs gives 0.
+    /// (unless the continuous-control switch applies) and shown by ValueMode: 0 a percentage,
+    /// 1 the signed percentage of 2x - 1, 2 the first link's target's own text of the value the
+    /// link gives it, 9 the template of VMExpression; in the Banks kind also 3 the nearest bank's
+    /// name, 4 the blend of two names ("50% Soft, 50% Mid"), 5 and 6 a number interpolated
+    /// (linearly or logarithmically) between numeric names with their unit, 7 the bank number and
+    /// 8 the bank number and name. A call made while another runs (a formatter that asks for this
+    /// text again) gives the plain percentage of x.
+    YString GetValueText(double x) const;
+    /// The normalised value a typed text means, the inverse of GetValueText in every mode: the
+    /// target's own reading through the first link (mode 2), the best-matching bank name (3), the
+    /// bank number (4, 7, 8), the position between numeric names (5, 6), the VMExpressionToValue
+    /// formula (9); otherwise the number read times 0.01, or in ValueMode 1 times 0.005 plus 0.5.
+    /// A call made while another runs gives 0.
     double ParseValueText(const YString& text) const;
+    /// The template of VMExpression rendered for the normalised value x (compiled on first use
+    /// and again after the text changed); its error message when it does not compile.
+    YString RenderTemplate(double x) const;
+    /// The VMExpressionToValue formula applied to the number read from the text, held to 0..1;
+    /// the number itself without a usable formula.
+    double ToValue(const YString& text) const;
+    /// The source value in 0..1 whose shaped value through the link is y (bisection).
+    static double InverseShape(YParameterLink& link, double y);
+
+    /// The value link 0 receives for the source x outside the Banks kind: x unchanged in the
+    /// Banks kind; otherwise link 0's shape (when on) and its own range mapping and inversion,
+    /// held to 0..1, without its expression. There must be a link 0.
+    double MapThroughFirstLink(double x) const;
+    /// The value of a link at the source x in the Banks kind (`BankValue` at x times the bank
+    /// span, BankCount - 1, or BankCount when cyclic).
+    double BankValueAt(int32_t link, double x) const;
 
     /// The Value's editor step count (see `YMultiValueParameter::GetStepCount`).
     int32_t GetEditorStepCount() const;
@@ -171,6 +197,23 @@ public:
     /// The parameters pass: the links as "Parameter" children; after a load the run-time state
     /// follows the Value and the Value's steps are recomputed.
     void StoreParameters(const YStoreContext& context);
+    /// The Value as a preset keeps it: normalised to 0..1 by its value object (0 for an empty
+    /// range), quantised to the editor step count when that is 3 or more.
+    double GetPresetValue() const;
+    /// Writes the preset value into the node as the attribute Index + 1, a text with 10 decimals
+    /// ("0.5000000000"), when the multiparameter is stored there (StorableInPresets for a preset,
+    /// Storable for the plug-in's state). Editor thread.
+    void StoreValue(YXMLNode& node, bool forPresets) const;
+    /// Reads the attribute Index + 1 back: nothing while ParameterLock points to a set flag or the
+    /// multiparameter is not stored there; a missing attribute returns the Value to DefaultValue
+    /// (held to the range, no change event). values, when given, receives the preset value at
+    /// Index. The links follow at once, unless the kind is a randomizing trigger. Editor thread.
+    void LoadValue(YXMLNode& node, double* values, bool forPresets);
+    /// Draws a new Value when GUIRandomizable is on: with small a variation of up to 0.1 either
+    /// way around the current one, else anywhere in 0..1 (one draw of the library-wide 48-bit
+    /// generator); the run-time state follows as after a load, the change reaches the host and
+    /// the editor, and the links follow at once. Editor thread.
+    void Randomize(bool small);
     /// Whether the multiparameter gets an element when saving: a Spacer editor, the Meter kind, a
     /// name, dependents, an enabled link, or a Value away from its default.
     virtual bool IsStored();
@@ -232,6 +275,9 @@ public:
     int32_t m_bankCount = 4;
     YArray<YString> m_bankNames;
     YArray<YString> m_bankCheckNames;
+    /// A lock flag another multiparameter keeps (set by the editor's builder), or null: while it
+    /// is set, loading a preset leaves this Value alone.
+    const uint8_t* m_parameterLock = nullptr;
 
     /// The unset colour: grey 0x808080 with alpha 0.
     static YColor UnsetColor() noexcept { return YColor::FromRGBA(128, 128, 128, 0); }
@@ -251,7 +297,15 @@ protected:
     /// The previous multiparameter when this one is the Y axis of its XY pad, else null.
     YMultiParameter* XYPadOwner() const;
     /// The value of one link in the Banks kind at a bank position.
-    double BankValue(int32_t link, int32_t lower, double fraction, int32_t nearest);
+    double BankValue(int32_t link, int32_t lower, double fraction, int32_t nearest) const;
+    /// The name of a bank (its index taken modulo BankCount); empty when it has none.
+    YString BankName(int32_t bank) const;
+    /// The bank positions the value range spans: BankCount - 1, or BankCount when cyclic.
+    double BankSpan() const noexcept;
+    /// ValueMode 2's text: the first link's target's text of the value the link gives it.
+    YString FirstParameterText(double x) const;
+    /// ValueModes 5 and 6: the number between the names of the banks around position p.
+    YString InterpolatedBankText(double p, bool logarithmic) const;
     /// Posts the Value's GUI change notification when it has listeners and none is pending.
     void NotifyValueGUI();
     /// Recomputes the Value's increments and step count from GUIFineControl, StepCount and the
@@ -281,6 +335,9 @@ protected:
     std::atomic<uint8_t> m_meterMoved{0};
     mutable std::atomic<int32_t> m_displayBusy{0};
     mutable std::atomic<int32_t> m_parseBusy{0};
+    /// The compiled template and formula of ValueMode 9, made on first use; serialised by the
+    /// busy flags.
+    mutable std::unique_ptr<YMultiParameterTextEvaluator> m_textEvaluator;
     YBlockUpdateMark m_ownBlockUpdateMark;
 
     /// Per link, in list order: its bank values and whether they are interpolated. Links without

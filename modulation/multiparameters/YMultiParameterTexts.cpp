@@ -1,15 +1,29 @@
 #include "modulation/multiparameters/YMultiParameter.h"
 
+#include "foundation/format/YFormatter.h"
 #include "foundation/format/YValueTexts.h"
+#include "modulation/links/YParameterLink.h"
+#include "modulation/multiparameters/YMultiParameterTextEvaluator.h"
+#include "parameters/base/YParameter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
 
 constexpr double kOffTolerance = 1e-10;
-// The value mode that shows and reads the value as a signed percentage around 0.5.
+
+// Value modes (the stored "ValueMode").
 constexpr int32_t kValueModeSigned = 1;
+constexpr int32_t kValueModeFirstParameter = 2;
+constexpr int32_t kValueModeBankName = 3;
+constexpr int32_t kValueModeBankNamesPercents = 4;
+constexpr int32_t kValueModeInterpolated = 5;
+constexpr int32_t kValueModeInterpolatedLog = 6;
+constexpr int32_t kValueModeBankNumber = 7;
+constexpr int32_t kValueModeBankNumberAndName = 8;
+constexpr int32_t kValueModeExpression = 9;
 
 /// Takes a busy flag from 0 to 1 and gives it back; a second entry finds it taken.
 class TextGuard
@@ -34,9 +48,91 @@ private:
     bool m_taken = false;
 };
 
+/// Whether a bank name is a number (with its unit after it): it begins with a digit, "-" or "+".
+bool IsNumericName(const YString& name) noexcept
+{
+    if (name.IsEmpty())
+        return false;
+    const char16_t c = name[0];
+    return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+';
+}
+
+/// The unit of a numeric bank name: what follows its leading run of digits, "+", "-" and ".".
+YString UnitOf(const YString& name)
+{
+    int32_t i = 0;
+    while (i < name.Length() && ((name[i] >= u'0' && name[i] <= u'9') || name[i] == u'+' || name[i] == u'-' ||
+                                 name[i] == u'.'))
+        ++i;
+    return name.Mid(i, name.Length());
+}
+
+YString NumberText(double value, int32_t decimals)
+{
+    YString text;
+    text.FromDouble(value, static_cast<int8_t>(decimals));
+    return text;
+}
+
+double Clamp01(double value) noexcept
+{
+    return value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
+}
+
 } // namespace
 
-YString YMultiParameter::FormatValueText(double x) const
+YString YMultiParameter::BankName(int32_t bank) const
+{
+    if (m_bankCount < 1)
+        return YString();
+    bank = ((bank % m_bankCount) + m_bankCount) % m_bankCount;
+    return bank < m_bankNames.Count() ? m_bankNames[bank] : YString();
+}
+
+double YMultiParameter::BankSpan() const noexcept
+{
+    return m_cyclicMode ? m_bankCount : m_bankCount - 1;
+}
+
+YString YMultiParameter::FirstParameterText(double x) const
+{
+    if (m_links.Count() == 0)
+        return FormatPercent(x);
+    YParameterLink* const link = m_links[0];
+    const double h = m_mode == kBanks ? BankValueAt(0, x) : MapThroughFirstLink(x);
+    YParameter* const target = link->HasTarget() ? m_plugin->GetLinkTarget(link->GetTarget()) : nullptr;
+    return target != nullptr ? target->FormatNormalized(h) : YString();
+}
+
+YString YMultiParameter::InterpolatedBankText(double p, bool logarithmic) const
+{
+    const int32_t i = std::max(std::min(static_cast<int32_t>(std::floor(p)), m_bankCount - 1), 0);
+    const YString first = BankName(i);
+    const YString second = BankName(i + 1);
+    if (!IsNumericName(first) || !IsNumericName(second))
+        return BankName(std::max(static_cast<int32_t>(std::nearbyint(p)), 0));
+    const double a = first.ToDouble();
+    const double b = second.ToDouble();
+    const double d = p - i;
+    double shown = a + d * (b - a);
+    if (logarithmic)
+    {
+        const double from = std::max(a, 1e-10);
+        shown = from * std::pow(std::max(b, 1e-10) / from, d);
+    }
+    const double magnitude = std::fabs(shown);
+    YString text = NumberText(shown, magnitude >= 1000.0 ? 0 : (magnitude >= 100.0 ? 1 : 2));
+    if (shown > 1e-4 && (first[0] == u'+' || second[0] == u'+'))
+    {
+        YString withSign = YString::FromLiteral("+");
+        withSign.Append(text.Ref());
+        text = withSign;
+    }
+    text.Append(UnitOf(first).Ref());
+    return text;
+}
+
+YString YMultiParameter::GetValueText(double x) const
 {
     if ((m_minIsOff && x <= kOffTolerance) || (m_maxIsOff && x + kOffTolerance >= 1.0) ||
         (m_originIsOff && std::fabs(m_origin - x) < kOffTolerance))
@@ -44,15 +140,78 @@ YString YMultiParameter::FormatValueText(double x) const
     TextGuard guard(m_displayBusy);
     if (!guard.Taken())
         return FormatPercent(x);
+    bool stepped = false;
     if (!IsContinuous())
     {
         const int32_t n = m_stepCount.Value().Get();
         if (n >= 2)
+        {
             x = std::nearbyint(x * (n - 1)) / (n - 1);
+            stepped = true;
+        }
     }
-    if (m_valueMode == kValueModeSigned)
+    const double p = x * BankSpan();
+    if (m_mode != kBanks)
+    {
+        switch (m_valueMode)
+        {
+        case kValueModeExpression:
+            return RenderTemplate(x);
+        case kValueModeFirstParameter:
+            return FirstParameterText(x);
+        case kValueModeSigned:
+            return FormatPercentSigned(2.0 * x - 1.0);
+        default:
+            return FormatPercent(x);
+        }
+    }
+    const auto nearestName = [&] { return BankName(std::max(static_cast<int32_t>(std::nearbyint(p)), 0)); };
+    switch (m_valueMode)
+    {
+    case kValueModeSigned:
         return FormatPercentSigned(2.0 * x - 1.0);
-    return FormatPercent(x);
+    case kValueModeExpression:
+        return RenderTemplate(x);
+    case kValueModeFirstParameter:
+        return FirstParameterText(x);
+    case kValueModeBankName:
+        return nearestName();
+    case kValueModeBankNamesPercents:
+    {
+        int32_t i = static_cast<int32_t>(std::floor(p));
+        double f = p - i;
+        if (f > 0.999)
+        {
+            ++i;
+            f = 0.0;
+        }
+        const YString first = i >= 0 ? BankName(i) : YString();
+        if (f < 0.001)
+            return first;
+        YFormatter text(YString::FromLiteral("{0}% {1}, {2}% {3}"));
+        text.ArgInt(static_cast<int64_t>(std::nearbyint(100.0 - 100.0 * f)))
+            .Arg(first.Ref())
+            .ArgInt(static_cast<int64_t>(std::nearbyint(100.0 * f)))
+            .Arg(BankName(i + 1).Ref());
+        return text.GetResult();
+    }
+    case kValueModeInterpolated:
+    case kValueModeInterpolatedLog:
+        if (m_guiAllowSteppedContinous && !(m_plugin != nullptr && m_plugin->IsContinuousControlOn()) && !stepped)
+            return nearestName();
+        return InterpolatedBankText(p, m_valueMode == kValueModeInterpolatedLog);
+    case kValueModeBankNumber:
+        return NumberText(p + 1.0, 2);
+    case kValueModeBankNumberAndName:
+    {
+        YString text = NumberText(p + 1.0, 2);
+        text.Append(YString::FromLiteral(" ").Ref());
+        text.Append(nearestName().Ref());
+        return text;
+    }
+    default:
+        return FormatPercent(x);
+    }
 }
 
 double YMultiParameter::ParseValueText(const YString& text) const
@@ -60,10 +219,167 @@ double YMultiParameter::ParseValueText(const YString& text) const
     TextGuard guard(m_parseBusy);
     if (!guard.Taken())
         return 0.0;
-    const double number = text.ToDouble();
-    if (!std::isfinite(number))
-        return 0.0;
-    if (m_valueMode == kValueModeSigned)
-        return number * 0.005 + 0.5;
-    return number * 0.01;
+    const double span = BankSpan();
+    const auto number = [&] {
+        const double n = text.ToDouble();
+        return std::isfinite(n) ? n : 0.0;
+    };
+    const auto targetParse = [&]() -> double {
+        YParameterLink* const link = m_links[0];
+        YParameter* const target = link->HasTarget() ? m_plugin->GetLinkTarget(link->GetTarget()) : nullptr;
+        return target != nullptr ? Clamp01(target->ParseNormalized(text)) : 0.0;
+    };
+    if (m_mode == kBanks && span > 0.0)
+    {
+        switch (m_valueMode)
+        {
+        case kValueModeFirstParameter:
+        {
+            if (m_links.Count() == 0)
+                break;
+            double t = targetParse();
+            YParameterLink* const link = m_links[0];
+            if (link->IsShapeEnabled())
+                t = InverseShape(*link, t);
+            if (m_bankCount < 2)
+                break;
+            const LinkBanks* banks = m_linkBanks.Count() > 0 ? m_linkBanks[0].get() : nullptr;
+            const auto bankValue = [&](int32_t i) { return banks != nullptr ? banks->values[i % m_bankCount] : 0.5; };
+            const int32_t pairs = m_cyclicMode ? m_bankCount : m_bankCount - 1;
+            for (int32_t i = 0; i < pairs; ++i)
+            {
+                const double a = bankValue(i);
+                const double b = bankValue(i + 1);
+                if (std::min(a, b) <= t + kTolerance && t <= std::max(a, b) + kTolerance)
+                {
+                    const double f = std::fabs(a - b) < kTolerance ? 0.0 : (t - a) / (b - a);
+                    return Clamp01((i + f) / span);
+                }
+            }
+            break;
+        }
+        case kValueModeBankName:
+        {
+            int32_t best = 0;
+            int32_t bestScore = 0;
+            for (int32_t i = 0; i < m_bankCount; ++i)
+            {
+                const int32_t score = YString::SimilarityScore(text, BankName(i));
+                if (score > bestScore)
+                {
+                    bestScore = score;
+                    best = i;
+                }
+            }
+            return Clamp01(best / span);
+        }
+        case kValueModeBankNamesPercents:
+        case kValueModeBankNumber:
+        case kValueModeBankNumberAndName:
+            return Clamp01((number() - 1.0) / span);
+        case kValueModeInterpolated:
+        case kValueModeInterpolatedLog:
+        {
+            const double v = number();
+            for (int32_t i = 0; i + 1 < m_bankCount; ++i)
+            {
+                const double a = BankName(i).ToDouble();
+                const double b = BankName(i + 1).ToDouble();
+                double r = 0.0;
+                if (m_valueMode == kValueModeInterpolated)
+                {
+                    // Banks of (nearly) one number give no position between them: the pair is skipped.
+                    if (std::fabs(b - a) < 1e-8)
+                        continue;
+                    r = (v - a) / (b - a);
+                }
+                else
+                {
+                    const double from = std::max(a, 1e-10);
+                    const double to = std::log(std::max(b, 1e-10) / from);
+                    if (std::fabs(to) < 1e-12)
+                        continue;
+                    r = std::log(std::max(v, 1e-10) / from) / to;
+                }
+                if (r + kTolerance >= 0.0 && r <= 1.0000000001)
+                    return Clamp01((i + r) / span);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    switch (m_valueMode)
+    {
+    case kValueModeExpression:
+        return ToValue(text);
+    case kValueModeFirstParameter:
+    {
+        if (m_links.Count() == 0)
+            break;
+        double a = 0.0;
+        double b = 1.0;
+        double lower = MapThroughFirstLink(0.0);
+        // A value beyond what the link reaches is read as the nearer end: the bisection below
+        // only brackets values between the link's two ends.
+        const double upper = MapThroughFirstLink(1.0);
+        const double t = std::clamp(targetParse(), std::min(lower, upper), std::max(lower, upper));
+        while (std::fabs(lower - t) > kTolerance && a < b - kTolerance)
+        {
+            const double m = 0.5 * (a + b);
+            const double mapped = MapThroughFirstLink(m);
+            if ((t < mapped) != (t <= lower))
+                b = m;
+            else
+            {
+                a = m;
+                lower = mapped;
+            }
+        }
+        return a;
+    }
+    case kValueModeSigned:
+        return number() * 0.005 + 0.5;
+    default:
+        break;
+    }
+    return number() * 0.01;
+}
+
+double YMultiParameter::InverseShape(YParameterLink& link, double y)
+{
+    double lower = 0.0;
+    double upper = 1.0;
+    double g = link.EvaluateShape(0.0);
+    while (std::fabs(g - y) > kTolerance && upper - lower > kTolerance)
+    {
+        const double m = 0.5 * (lower + upper);
+        const double o = link.EvaluateShape(m);
+        if ((y < o) == (y <= g))
+        {
+            lower = m;
+            g = o;
+        }
+        else
+        {
+            upper = m;
+        }
+    }
+    return lower;
+}
+
+YString YMultiParameter::RenderTemplate(double x) const
+{
+    if (!m_textEvaluator)
+        m_textEvaluator = std::make_unique<YMultiParameterTextEvaluator>();
+    m_textEvaluator->CompileTemplate(m_vmExpression);
+    return m_textEvaluator->RenderTemplate(x, m_sampleRate);
+}
+
+double YMultiParameter::ToValue(const YString& text) const
+{
+    if (!m_textEvaluator)
+        m_textEvaluator = std::make_unique<YMultiParameterTextEvaluator>();
+    return m_textEvaluator->ToValue(m_vmExpressionToValue, text, m_sampleRate);
 }

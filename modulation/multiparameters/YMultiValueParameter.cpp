@@ -26,7 +26,7 @@ YString YMultiValue::FormatDisplayText() const
 
 YString YMultiValue::FormatNormalized(double normalized) const
 {
-    return m_owner->FormatValueText(normalized);
+    return m_owner->GetValueText(normalized);
 }
 
 double YMultiValue::ParseNormalized(const YString& text) const

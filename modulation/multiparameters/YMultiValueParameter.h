@@ -8,7 +8,7 @@
 class YMultiParameter;
 
 /// The value object of a macro control's Value: a real value over 0..1 whose texts and text
-/// entry are the macro control's own (`YMultiParameter::FormatValueText` and `ParseValueText`).
+/// entry are the macro control's own (`YMultiParameter::GetValueText` and `ParseValueText`).
 class YMultiValue : public YValueDouble
 {
 public:

@@ -45,6 +45,7 @@ void YAudioPluginInterface::SendAllAutomation()
             return;
         SendingScope sending(*m_plugin);
         const int32_t n = m_plugin->GetHostParameterCount();
+        bool changed = false;
         for (int32_t i = 0; i < n && i < m_plugin->GetRecordCount(); ++i)
         {
             YAudioPluginBase::Parameter& record = m_plugin->GetParameterRecord(i);
@@ -53,10 +54,20 @@ void YAudioPluginInterface::SendAllAutomation()
             const double value = record.parameter->GetNormalized();
             if (std::fabs(value - record.lastSent) < 1e-8)
                 continue;
-            SetParameterAutomatedAgain(i, value);
             record.lastSent = value;
+            changed = true;
+            // A state the host restores is the host's own: it learns that values changed, and
+            // no edit marks its project as modified or writes automation.
+            if (m_restoringHostState)
+                continue;
+            // A load the user starts is an edit of each value it moves, with its gesture.
+            BeginTouch(i);
+            SetParameterAutomatedAgain(i, value);
         }
         ClearPendingTouches();
+        // The restore tells the host once, when it is over (a pass may resend more than once).
+        if (changed && m_restoringHostState)
+            m_restoredValuesChanged = true;
     });
 }
 

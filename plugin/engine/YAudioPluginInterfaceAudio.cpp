@@ -4,6 +4,7 @@
 #include "platform/system/YFloatingPointControl.h"
 #include "plugin/YAudioPlugin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -75,21 +76,40 @@ void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_
 {
     YAudioPlugin& plugin = *m_plugin;
     const int32_t inputBuses = plugin.m_inputBusCount;
-    if (inputBuses >= 1 && inputs)
+    // The host's input pointers and samples stay the host's: the plug-in completes and
+    // silences its own copy of the pointer array.
+    float* ownInputs[kMaxSlots];
+    if (inputs && inputBuses >= 1)
+    {
+        const int32_t inSlots = plugin.m_busStride * inputBuses;
+        if (inSlots > kMaxSlots)
+            return;
+        std::memcpy(ownInputs, inputs, sizeof(float*) * static_cast<std::size_t>(inSlots));
+        inputs = ownInputs;
         PrepareChannelPointers(inputs, m_inputChannelCount, inputBuses, true, frames);
+    }
     PrepareChannelPointers(outputs, m_outputChannelCount, plugin.m_outputBusCount, false, frames);
 
-    // A host channel that starts beyond any sensible level carries garbage: it is replaced
-    // by silence for the block rather than driving every filter of the chain into overflow.
-    if (inputs && frames > 0)
+    // A host channel that starts beyond any sensible level carries garbage: the plug-in reads
+    // silence in its place for the block rather than driving every filter of the chain into
+    // overflow.
+    if (inputs && inputBuses >= 1 && frames > 0)
     {
+        float* silence = nullptr;
+        const int32_t channels = std::min(plugin.m_hostChannelCount, plugin.m_busStride);
         for (int32_t b = 0; b < inputBuses; ++b)
         {
-            for (int32_t c = 0; c < m_inputChannelCount; ++c)
+            for (int32_t c = 0; c < channels; ++c)
             {
-                float* const channel = inputs[static_cast<std::ptrdiff_t>(b) * plugin.m_busStride + c];
-                if (channel && !(std::fabs(channel[0]) <= YAudioPlugin::kOutputLimit))
-                    std::memset(channel, 0, sizeof(float) * static_cast<std::size_t>(frames));
+                float*& channel = inputs[static_cast<std::ptrdiff_t>(b) * plugin.m_busStride + c];
+                if (!channel || std::fabs(channel[0]) <= YAudioPlugin::kOutputLimit)
+                    continue;
+                if (!silence)
+                {
+                    silence = ScratchFor(true, frames);
+                    std::memset(silence, 0, sizeof(float) * static_cast<std::size_t>(frames));
+                }
+                channel = silence;
             }
         }
     }

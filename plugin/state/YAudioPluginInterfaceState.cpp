@@ -3,6 +3,7 @@
 #include "foundation/containers/YMemoryBlock.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
+#include "foundation/core/YScopedLock.h"
 #include "foundation/format/YFormatter.h"
 #include "plugin/YAudioPlugin.h"
 #include "runtime/module/YModule.h"
@@ -49,6 +50,8 @@ void YAudioPluginInterface::SaveState(YStream& stream)
         return;
     try
     {
+        // Released before a failure is shown.
+        YScopedLock timer(m_timerLock);
         YXMLNode root(nullptr, GetSettingsRootName());
         m_plugin->StoreLock(YStoreContext{YStoreContext::kSave, &root});
         YMemoryStream chunk;
@@ -71,12 +74,32 @@ bool YAudioPluginInterface::LoadState(const YMemoryBlock& chunk)
         return false;
     try
     {
+        // Released before a failure is shown.
+        YScopedLock timer(m_timerLock);
         YMemoryStream stream;
         stream.Attach(chunk.Data(), chunk.Size());
         // The whole document is read before anything of it is applied.
         YXMLNode root;
         root.Load(stream);
-        m_plugin->StoreLock(YStoreContext{0, &root});
+        // What the host restores is reported back as changed values, not as edits.
+        const bool outer = m_restoringHostState;
+        m_restoringHostState = true;
+        m_restoredValuesChanged = false;
+        try
+        {
+            m_plugin->StoreLock(YStoreContext{0, &root});
+        }
+        catch (...)
+        {
+            m_restoringHostState = outer;
+            throw;
+        }
+        m_restoringHostState = outer;
+        if (m_restoredValuesChanged && !outer)
+        {
+            m_restoredValuesChanged = false;
+            ReportRestoredValues();
+        }
         return true;
     }
     catch (const YException& e)

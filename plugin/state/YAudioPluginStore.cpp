@@ -236,32 +236,43 @@ void YAudioPlugin::StoreGlobalOnly(const YStoreContext& context)
     if (!preset)
         StoreGlobal(own);
     StoreEngineOptions(own);
-    // The multiparameters' current values, one double each in list order.
+    // The multiparameters' values, one attribute each under its index + 1 with 10 decimals. A
+    // document of an earlier version holds them as one binary block of doubles in list order.
     YXMLNode* const values = node.GetOrAddSubItem(mpName);
     const int32_t n = GetMultiParameterCount();
-    std::vector<double> block(static_cast<size_t>(n));
-    const int32_t bytes = n * static_cast<int32_t>(sizeof(double));
     if (!load)
     {
-        for (int32_t k = 0; k < n; ++k)
-            block[static_cast<size_t>(k)] = m_multiParameters[static_cast<size_t>(k)]->GetValue();
-        values->SetValueData(block.data(), bytes, false);
+        for (const auto& multiParameter : m_multiParameters)
+            multiParameter->StoreValue(*values, preset);
         return;
     }
-    if (n > 0)
-        values->GetValueData(block.data(), bytes, false, 0);
     const auto restores = [&](YMultiParameter& multiParameter) {
         const bool storable = preset ? multiParameter.m_storableInPresets : multiParameter.m_storable;
         // A randomizing trigger would draw new values instead of restoring them.
         return storable && !multiParameter.IsRandomTrigger();
     };
-    for (int32_t k = 0; k < n; ++k)
+    std::vector<double> block(static_cast<size_t>(n));
+    const int32_t bytes = n * static_cast<int32_t>(sizeof(double));
+    if (n > 0 && values->GetValueData(block.data(), bytes, false, 1) > 0)
     {
-        YMultiParameter& multiParameter = *m_multiParameters[static_cast<size_t>(k)];
-        if (!restores(multiParameter))
-            continue;
-        multiParameter.Value().SetBoth(block[static_cast<size_t>(k)]);
-        multiParameter.AfterLoad();
+        // A block too short for the list is a damaged document: the load fails.
+        values->GetValueData(block.data(), bytes, false, 0);
+        for (int32_t k = 0; k < n; ++k)
+        {
+            YMultiParameter& multiParameter = *m_multiParameters[static_cast<size_t>(k)];
+            if (!restores(multiParameter))
+                continue;
+            multiParameter.Value().SetBoth(block[static_cast<size_t>(k)]);
+            multiParameter.AfterLoad();
+        }
+    }
+    else
+    {
+        for (const auto& multiParameter : m_multiParameters)
+        {
+            multiParameter->LoadValue(*values, nullptr, preset);
+            multiParameter->AfterLoad();
+        }
     }
     // Multiparameters that drive other multiparameters keep the values those were given; the
     // others apply theirs and push them through their links, twice, so links between them settle.

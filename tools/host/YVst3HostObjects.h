@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -104,7 +106,9 @@ public:
     int32_t writes = 0;
 };
 
-/// The component handler: it records every edit and restart the plug-in asks for.
+/// The component handler: it records every edit and restart the plug-in asks for, with the
+/// thread that called. The plug-in calls it from the host's threads and from its own timer
+/// thread, so the record is read through `Calls` and emptied through `Clear`.
 class Handler : public Object<IComponentHandler>
 {
 public:
@@ -118,15 +122,30 @@ public:
         std::string what;
         ParamID id;
         double value;
+        std::thread::id thread;
     };
+    /// A copy of the calls so far.
+    std::vector<Call> Calls() const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return calls;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        calls.clear();
+    }
+    /// Read directly only while no other thread may call.
     std::vector<Call> calls;
 
 private:
     tresult Record(const char* what, ParamID id, double value)
     {
-        calls.push_back(Call{what, id, value});
+        std::lock_guard<std::mutex> guard(m_lock);
+        calls.push_back(Call{what, id, value, std::this_thread::get_id()});
         return kResultOk;
     }
+    mutable std::mutex m_lock;
 };
 
 /// One parameter's points of a block (sample offset, normalised value).

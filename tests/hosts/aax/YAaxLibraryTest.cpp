@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 // The AAX libraries driven as a host drives them: registration, the effect-parameters object
 // made by the description's creation procedure and the render callback of its component.
@@ -308,22 +311,42 @@ TEST(YAaxLibraryTest, GesturesBypassAndLatencyFromThePluginReachTheHost)
     YAaxTestHost host(BRV_AAX_TEST_LIBRARY);
     ASSERT_NE(host.effect, nullptr);
     host.Process(64);
-    host.controller.calls.clear();
+    // Whatever the set-up reported has reached the host once the timer ticked.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    {
+        std::lock_guard<std::recursive_mutex> guard(host.controller.lock);
+        host.controller.calls.clear();
+        host.controller.latencies.clear();
+    }
+    // Blocks run on while the plug-in's timer reports what the blocks changed.
+    const auto await = [&](auto ready) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!ready() && std::chrono::steady_clock::now() < deadline)
+        {
+            host.Process(64);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
 
     Note(host, 100, 21);
-    EXPECT_EQ(host.controller.latencies.back(), 42);
+    await([&] { return !host.controller.Latencies().empty(); });
+    ASSERT_FALSE(host.controller.Latencies().empty());
+    EXPECT_EQ(host.controller.Latencies().back(), 42);
 
     Note(host, 101, 127);
-    ASSERT_EQ(host.controller.calls.size(), 2u);
-    EXPECT_EQ(host.controller.calls[0].what, "touch");
-    EXPECT_EQ(host.controller.calls[0].id, "0");
-    EXPECT_EQ(host.controller.calls[1].what, "set");
-    EXPECT_EQ(host.controller.calls[1].id, "0");
-    EXPECT_DOUBLE_EQ(host.controller.calls[1].value, 1.0);
+    await([&] { return host.controller.Calls().size() >= 2; });
+    std::vector<YAaxHost::Controller::Call> calls = host.controller.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].what, "touch");
+    EXPECT_EQ(calls[0].id, "0");
+    EXPECT_NE(calls[0].thread, std::this_thread::get_id()) << "reported by the timer, not inside the render call";
+    EXPECT_EQ(calls[1].what, "set");
+    EXPECT_EQ(calls[1].id, "0");
+    EXPECT_DOUBLE_EQ(calls[1].value, 1.0);
     Note(host, 102, 1);
-    ASSERT_EQ(host.controller.calls.size(), 3u);
-    EXPECT_EQ(host.controller.calls[2].what, "release");
-    EXPECT_EQ(host.controller.calls[2].id, "0");
+    ASSERT_EQ(host.controller.Calls().size(), 3u);
+    EXPECT_EQ(host.controller.Calls()[2].what, "release");
+    EXPECT_EQ(host.controller.Calls()[2].id, "0");
 
     // The host answers the bypass set at once; the answer is the plug-in's own change coming
     // back, so only the host's parameter object follows it.

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 /// The host side of the AAX declarations for the tests: the objects a host hands the plug-in at
@@ -242,8 +244,22 @@ struct Controller final : IHostController
         std::string what;
         std::string id;
         double value = 0.0;
+        std::thread::id thread = std::this_thread::get_id();
     };
 
+    /// Copies of the records (the effect calls from the host's threads and its timer thread).
+    std::vector<Call> Calls() const
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        return calls;
+    }
+    std::vector<int32_t> Latencies() const
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        return latencies;
+    }
+
+    mutable std::recursive_mutex lock;
     float rate = 48000.0f;
     uint32_t input = 0x00010002;
     uint32_t output = 0x00010002;
@@ -275,22 +291,26 @@ struct Controller final : IHostController
     }
     Result SetSignalLatency(int32_t samples) override
     {
+        std::lock_guard<std::recursive_mutex> guard(lock);
         latencies.push_back(samples);
         return kSuccess;
     }
     ITransport* Transport() override { return &transport; }
     Result TouchParameter(const char* id) override
     {
+        std::lock_guard<std::recursive_mutex> guard(lock);
         calls.push_back({"touch", id});
         return kSuccess;
     }
     Result ReleaseParameter(const char* id) override
     {
+        std::lock_guard<std::recursive_mutex> guard(lock);
         calls.push_back({"release", id});
         return kSuccess;
     }
     Result SetParameterValueRequest(const char* id, double value) override
     {
+        std::lock_guard<std::recursive_mutex> guard(lock);
         calls.push_back({"set", id, value});
         if (echo)
             echo->UpdateParameterNormalizedValue(id, value, kUpdateSourceUnspecified);

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 /// A VST2 host of the tests: it loads a library, creates the effect through its exported entry
@@ -21,6 +23,7 @@ public:
         int32_t index;
         intptr_t value;
         float opt;
+        std::thread::id thread;
     };
     struct SentEvent
     {
@@ -135,9 +138,10 @@ public:
         return SendMIDI(made);
     }
 
-    /// The recorded callbacks with this opcode.
+    /// The recorded callbacks with this opcode (the effect's timer thread calls too).
     std::vector<Call> CallsOf(int32_t opcode) const
     {
+        std::lock_guard<std::mutex> guard(lock);
         std::vector<Call> found;
         for (const Call& call : calls)
             if (call.opcode == opcode)
@@ -145,8 +149,22 @@ public:
         return found;
     }
 
+    /// A copy of every recorded callback.
+    std::vector<Call> Calls() const
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return calls;
+    }
+    void ClearCalls()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        calls.clear();
+    }
+
     YPluginLibrary library;
     YVst2::AEffect* effect = nullptr;
+    /// Guards the records: the effect calls from the host's threads and its own timer thread.
+    mutable std::mutex lock;
     std::vector<Call> calls;
     /// Every event list the effect sent, each as its events.
     std::vector<std::vector<SentEvent>> sentLists;
@@ -177,7 +195,10 @@ private:
         if (!host)
             return 0;
         if (opcode != YVst2::audioMasterGetTime && opcode != YVst2::audioMasterGetCurrentProcessLevel)
-            host->calls.push_back(Call{opcode, index, value, opt});
+        {
+            std::lock_guard<std::mutex> guard(host->lock);
+            host->calls.push_back(Call{opcode, index, value, opt, std::this_thread::get_id()});
+        }
         switch (opcode)
         {
         case YVst2::audioMasterVersion:

@@ -21,9 +21,11 @@ constexpr const char* kShapes[] = {"Soft", "Medium", "Hard"};
 /// talk back to the host:
 /// - every note on is sent back as a note on one semitone up, at the same offset, followed by
 ///   a controller 7 with the velocity (MIDI output);
-/// - note 100 reports a latency of velocity x 2 samples;
-/// - note 101 sends the value velocity / 127 of host parameter 0 with its gesture, note 102 ends
-///   every open gesture; note 103 sends the bypass state on; note 104 also sends a program
+/// - note 100 changes the latency to velocity x 2 samples, which the block's latency check
+///   notices after this block (as a module's latency-changing parameter makes it);
+/// - note 101 posts the value velocity / 127 of host parameter 0 from the audio thread, as MIDI
+///   moves do, for the interface's timer to report with its gesture; note 102
+///   ends every open gesture; note 103 sends the bypass state on; note 104 also sends a program
 ///   change to the velocity;
 /// - every controller is sent back as it came.
 class YHostTestPlugin : public YAudioPlugin
@@ -63,10 +65,10 @@ public:
         if (note == 100)
         {
             m_latency = velocity * 2;
-            host->ReportLatency(m_latency);
+            m_latencyCountdown = 0;
         }
         else if (note == 101)
-            host->SendAutomation(0, velocity / 127.0);
+            PostChangeToReport(0, velocity / 127.0);
         else if (note == 102)
             host->ClearPendingTouches();
         else if (note == 103)

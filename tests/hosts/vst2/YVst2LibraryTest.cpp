@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 // The VST2 libraries driven as a host drives them: through VSTPluginMain and the effect record.
 
@@ -321,16 +323,35 @@ TEST(YVst2LibraryTest, MIDIInAndOut)
     EXPECT_EQ(host.sentLists.size(), 1u) << "nothing new, nothing sent";
 }
 
+namespace
+{
+
+/// Runs blocks until the effect made at least count calls of the opcode (at most two seconds):
+/// what the blocks change reaches the host from the effect's timer.
+std::vector<YVst2TestHost::Call> AwaitCalls(YVst2TestHost& host, int32_t opcode, std::size_t count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (host.CallsOf(opcode).size() < count && std::chrono::steady_clock::now() < deadline)
+    {
+        host.Process(64);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return host.CallsOf(opcode);
+}
+
+} // namespace
+
 TEST(YVst2LibraryTest, LatencyChangesReachTheHost)
 {
     YVst2TestHost host(BRV_VST2_TEST_LIBRARY);
     ASSERT_NE(host.effect, nullptr);
     host.Start();
-    host.calls.clear();
+    host.ClearCalls();
     host.SendMIDI({{0, {0x90, 100, 21, 0}}});
     host.Process(64);
+    const auto changes = AwaitCalls(host, YVst2::audioMasterIOChanged, 1);
+    ASSERT_FALSE(changes.empty());
     EXPECT_EQ(host.effect->initialDelay, 42);
-    EXPECT_FALSE(host.CallsOf(YVst2::audioMasterIOChanged).empty());
 }
 
 TEST(YVst2LibraryTest, GesturesAndAutomationGoToTheHostWithoutComingBack)
@@ -338,11 +359,11 @@ TEST(YVst2LibraryTest, GesturesAndAutomationGoToTheHostWithoutComingBack)
     YVst2TestHost host(BRV_VST2_TEST_LIBRARY);
     ASSERT_NE(host.effect, nullptr);
     host.Start();
-    host.calls.clear();
+    host.ClearCalls();
     host.SendMIDI({{0, {0x90, 101, 127, 0}}});
     host.Process(64);
+    const auto values = AwaitCalls(host, YVst2::audioMasterAutomate, 1);
     const auto begins = host.CallsOf(YVst2::audioMasterBeginEdit);
-    const auto values = host.CallsOf(YVst2::audioMasterAutomate);
     ASSERT_EQ(begins.size(), 1u);
     EXPECT_EQ(begins[0].index, 0);
     ASSERT_EQ(values.size(), 1u);

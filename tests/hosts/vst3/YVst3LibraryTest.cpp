@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 // The VST3 libraries driven as a host drives them: ModuleEntry, the factory and the interfaces.
 
@@ -476,12 +478,16 @@ TEST(YVst3LibraryTest, MIDIInAndOut)
 
 TEST(YVst3LibraryTest, LatencyGesturesAndBypassReachTheComponentHandler)
 {
+    // The handler outlives the instance, which lets it go when it is terminated.
+    YVst3Host::Handler handler;
     YVst3TestHost host(BRV_VST3_TEST_LIBRARY);
     ASSERT_NE(host.component, nullptr);
-    YVst3Host::Handler handler;
     ASSERT_EQ(host.controller->setComponentHandler(&handler), kResultOk);
     host.Start();
-    handler.calls.clear();
+    host.Process(64);
+    // Whatever the set-up reported has reached the handler once the timer ticked.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    handler.Clear();
     const auto note = [&](int16_t pitch, float velocity) {
         YVst3Host::Events events;
         Event on{};
@@ -490,27 +496,43 @@ TEST(YVst3LibraryTest, LatencyGesturesAndBypassReachTheComponentHandler)
         events.events.push_back(on);
         host.Process(64, 0.0f, nullptr, &events);
     };
+    // Blocks run on while the plug-in's timer reports what the blocks changed.
+    const auto await = [&](std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (handler.Calls().size() < count && std::chrono::steady_clock::now() < deadline)
+        {
+            host.Process(64);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return handler.Calls();
+    };
     note(100, 21.0f / 127.0f);
-    ASSERT_EQ(handler.calls.size(), 1u);
-    EXPECT_EQ(handler.calls[0].what, "restart");
-    EXPECT_EQ(handler.calls[0].id, static_cast<ParamID>(kLatencyChanged));
+    std::vector<YVst3Host::Handler::Call> calls = await(1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "restart");
+    EXPECT_EQ(calls[0].id, static_cast<ParamID>(kLatencyChanged));
     EXPECT_EQ(host.processor->getLatencySamples(), 42u);
-    handler.calls.clear();
+    // The interface's timer may confirm the latency once more; the gestures come after it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    handler.Clear();
 
     note(101, 1.0f);
-    ASSERT_EQ(handler.calls.size(), 2u);
-    EXPECT_EQ(handler.calls[0].what, "begin");
-    EXPECT_EQ(handler.calls[0].id, 0u);
-    EXPECT_EQ(handler.calls[1].what, "perform");
-    EXPECT_DOUBLE_EQ(handler.calls[1].value, 1.0);
+    calls = await(2);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].what, "begin");
+    EXPECT_EQ(calls[0].id, 0u);
+    EXPECT_EQ(calls[1].what, "perform");
+    EXPECT_DOUBLE_EQ(calls[1].value, 1.0);
     note(102, 0.5f);
-    ASSERT_EQ(handler.calls.size(), 3u);
-    EXPECT_EQ(handler.calls[2].what, "end");
+    calls = handler.Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2].what, "end");
     note(103, 0.5f);
-    ASSERT_EQ(handler.calls.size(), 4u);
-    EXPECT_EQ(handler.calls[3].what, "perform");
-    EXPECT_EQ(handler.calls[3].id, kBypass);
-    EXPECT_EQ(handler.calls[3].value, 1.0);
+    calls = handler.Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[3].what, "perform");
+    EXPECT_EQ(calls[3].id, kBypass);
+    EXPECT_EQ(calls[3].value, 1.0);
 
     host.controller->setComponentHandler(nullptr);
     EXPECT_EQ(handler.refs, 1) << "the handler's reference is given back";

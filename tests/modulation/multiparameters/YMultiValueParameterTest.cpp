@@ -72,7 +72,7 @@ TEST(YMultiValueParameterTest, TextsArePercentagesWithTheOffEndsAndSteps)
         YMultiParameter& multi = host.AddMultiParameter();
         c.configure(multi);
         EXPECT_EQ(Narrow(multi.Value().FormatNormalized(c.x)), c.text) << c.what;
-        EXPECT_EQ(Narrow(multi.FormatValueText(c.x)), c.text) << c.what;
+        EXPECT_EQ(Narrow(multi.GetValueText(c.x)), c.text) << c.what;
     }
 
     YTestSectionHost host;

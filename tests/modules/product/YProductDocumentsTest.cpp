@@ -193,7 +193,7 @@ TEST(YProductDocumentsTest, TheChainHoldsTheMacroControlsAndTheModulator)
     const Row rows[20] = {
         {"Gain", "Preamp", "Normal", "By first parameter", "Normal", "Utility 1 - Basic - Gain"},
         {"Mojo", "Preamp", "Normal", "Percents", "Normal", "Saturator 1 - Dry/Wet; Dynamics 1 - General parameters - Dry/Wet"},
-        {"Style", "Preamp", "Banks", "Percents", "Selector",
+        {"Style", "Preamp", "Banks", "By bank names with percents", "Selector",
          "Saturator 1 - Mode; Saturator 1 - Even harmonics; Dynamics 1 - Processor 1 - Threshold; Dynamics 1 - Processor 1 - Ratio"},
         {"Bypass Preamp", "Preamp", "Switch", "By first parameter", "Button",
          "Utility 1 - Bypass; Dynamics 1 - Bypass; Saturator 1 - Bypass"},

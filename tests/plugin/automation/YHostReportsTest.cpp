@@ -1,8 +1,11 @@
 #include "plugin/YAudioPluginBase.h"
 
+#include "foundation/containers/YMemoryBlock.h"
 #include "parameters/base/YParameterEventArgs.h"
 #include "platform/time/YMillisecondClock.h"
+#include "runtime/streams/YMemoryStream.h"
 #include "tests/plugin/detail/YListPlugin.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -140,12 +143,47 @@ TEST_F(HostReportsTest, SendingEverythingReportsChangedResendParametersAndCloses
     hidden->SetNormalized(0.5);
     const int32_t steps = plugin->GetUndoHistory().Count();
     plugin->SendAllAutomation();
-    // The gesture-free report, no hidden parameter, and every open gesture ended.
-    EXPECT_EQ(adapter.Take(), (Calls{"value 0 0.250000", "end 1"}));
+    // A load the user starts: an edit with its gesture, no hidden parameter, and every open
+    // gesture ended in the order they opened.
+    EXPECT_EQ(adapter.Take(), (Calls{"begin 0", "value 0 0.250000", "end 1", "end 0"}));
     EXPECT_EQ(adapter.GetTouchCount(), 0);
     EXPECT_EQ(plugin->GetUndoHistory().Count(), steps);
     EXPECT_DOUBLE_EQ(plugin->GetParameterRecord(0).lastSent, 0.25);
     EXPECT_DOUBLE_EQ(plugin->GetParameterRecord(1).lastSent, 0.5);
+}
+
+TEST(HostRestoreTest, AStateTheHostRestoresIsReportedAsChangedValuesNotAsEdits)
+{
+    YRecordingAdapter adapter;
+    auto* plugin = new YStatePlugin;
+    adapter.AttachStereo(plugin);
+    const std::string gain = std::to_string(plugin->gain.GetHostIndex());
+    const std::string mix = std::to_string(plugin->mix.GetHostIndex());
+    plugin->gain.SetNormalized(0.25);
+    plugin->mix.SetNormalized(0.5);
+    plugin->SendAllAutomation();
+    YMemoryStream saved;
+    adapter.SaveState(saved);
+
+    // A load the user starts: each moved value is an edit with its gesture.
+    plugin->gain.SetNormalized(0.75);
+    plugin->mix.SetNormalized(0.125);
+    adapter.Take();
+    plugin->SendAllAutomation();
+    EXPECT_EQ(adapter.Take(), (Calls{"begin " + gain, "value " + gain + " 0.750000", "begin " + mix,
+                                     "value " + mix + " 0.125000", "end " + gain, "end " + mix}));
+
+    // The host's own restore: one notice that values changed, no gesture, no value.
+    YMemoryBlock chunk;
+    chunk.Attach(const_cast<uint8_t*>(saved.GetData()), saved.GetSize());
+    ASSERT_TRUE(adapter.LoadState(chunk));
+    EXPECT_EQ(adapter.Take(), (Calls{"restored"}));
+    EXPECT_DOUBLE_EQ(plugin->gain.GetNormalized(), 0.25);
+    EXPECT_DOUBLE_EQ(plugin->mix.GetNormalized(), 0.5);
+    EXPECT_DOUBLE_EQ(plugin->GetParameterRecord(plugin->gain.GetHostIndex()).lastSent, 0.25);
+    // The same state again changes nothing, so nothing is reported.
+    ASSERT_TRUE(adapter.LoadState(chunk));
+    EXPECT_TRUE(adapter.Take().empty());
 }
 
 TEST_F(HostReportsTest, GesturesReachTheHostAndThePlugin)

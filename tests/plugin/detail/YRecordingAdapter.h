@@ -22,6 +22,7 @@ public:
         calls.push_back("midi " + std::to_string(offset) + " " + std::to_string(message[0]));
     }
     void UpdateParameterNames() override { calls.push_back("names"); }
+    void ReportRestoredValues() override { calls.push_back("restored"); }
     void ReportLatency(int32_t latency) override
     {
         calls.push_back("latency " + std::to_string(latency));

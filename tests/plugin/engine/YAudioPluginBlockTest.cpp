@@ -146,8 +146,10 @@ TEST(YAudioPluginBlockTest, ExplodedInputChannelIsSilenced)
     host.in[0][0] = 200000.0f;
     host.in[1][1] = 200000.0f;
     host.Run();
-    EXPECT_EQ(host.in[0][0], 0.0f);
-    EXPECT_EQ(host.in[0][100], 0.0f);
+    // The plug-in reads silence in its place; the host's buffer stays as the host wrote it.
+    EXPECT_EQ(host.in[0][0], 200000.0f);
+    EXPECT_FLOAT_EQ(host.in[0][100], 0.1f);
+    EXPECT_EQ(host.out[0][0], 0.0f);
     EXPECT_EQ(host.out[0][100], 0.0f);
     // Only the first sample is tested; the later spike is clamped on the way out.
     EXPECT_EQ(host.in[1][1], 200000.0f);

@@ -291,7 +291,7 @@ TEST_F(StateChunkTest, NoMessageIsShownWhileALockIsHeld)
     EXPECT_EQ(s_busy.load(), 0);
 }
 
-TEST_F(StateChunkTest, ALoadEmptiesTheUndoHistoryAndResendsEverything)
+TEST_F(StateChunkTest, ALoadEmptiesTheUndoHistoryAndTellsTheHostItsValuesChanged)
 {
     const std::string chunk = SaveChunk(adapter);
     plugin->UndoStoreSettings(true);
@@ -307,10 +307,15 @@ TEST_F(StateChunkTest, ALoadEmptiesTheUndoHistoryAndResendsEverything)
     EXPECT_EQ(plugin->GetUndoHistory().Count(), 0);
     EXPECT_GT(plugin->setups, setupsBefore);
     EXPECT_DOUBLE_EQ(plugin->gain.GetNormalized(), 0.25);
-    bool sent = false;
+    // The host's own restore: it hears that values changed, and of no edit.
+    bool restored = false;
     for (const std::string& call : adapter.Take())
-        sent = sent || call == "value " + std::to_string(index) + " 0.250000";
-    EXPECT_TRUE(sent);
+    {
+        restored = restored || call == "restored";
+        EXPECT_NE(call.rfind("value ", 0), 0u) << call;
+        EXPECT_NE(call.rfind("begin ", 0), 0u) << call;
+    }
+    EXPECT_TRUE(restored);
     EXPECT_DOUBLE_EQ(plugin->GetParameterRecord(index).lastSent, 0.25);
     // The latency goes to the host at the next tick even though it did not change.
     adapter.OnTimer();

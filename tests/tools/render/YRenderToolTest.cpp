@@ -517,6 +517,26 @@ TEST(RenderTool, ARenderStoppedByASignalLeavesNoFile)
     }
 }
 
+TEST(RenderTool, MacrosAreSetByTheirTargetsTexts)
+{
+    YScratchFolder folder;
+    const std::string output = ParameterTitle("Output");
+    const std::string style = ParameterTitle("Style");
+    ASSERT_FALSE(output.empty());
+    ASSERT_FALSE(style.empty());
+    const YToolRun run =
+        RunTool(BRV_RENDER_TOOL, {"--set", output + "=-6 dB", "--set", style + "=0.25", "--list"}, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto textAfter = [&](const std::string& start) {
+        const std::size_t at = run.out.find(start);
+        return at == std::string::npos ? std::string("(missing)")
+                                       : run.out.substr(at + start.size(), run.out.find('\n', at) - at - start.size());
+    };
+    EXPECT_EQ(textAfter("  " + output + " = ").rfind("-6.0", 0), 0u) << run.out;
+    EXPECT_EQ(textAfter("  " + output + " = ").find('%'), std::string::npos) << "the target's own text: " << run.out;
+    EXPECT_EQ(textAfter("  " + style + " = "), "50% British, 50% American") << run.out;
+}
+
 TEST(RenderTool, DemoSignalHasItsSteppedLevels)
 {
     YScratchFolder folder;

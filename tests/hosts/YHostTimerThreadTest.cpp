@@ -1,0 +1,200 @@
+#include "hosts/vst2/YAudioPluginVSTAdapter.h"
+#include "hosts/vst2/YVST2Dispatch.h"
+#include "hosts/vst3/YAudioPluginVST3Adapter.h"
+#include "hosts/vst3/YVST3Dispatch.h"
+#include "midi/controllers/YMIDIController.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/YInterfaceTimerThread.h"
+#include "tests/hosts/detail/YVst2TestHost.h"
+#include "tests/hosts/detail/YVst3TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+// The interface's timer runs on the library's own thread while no host run loop drives it: a
+// MIDI controller move made while blocks run reaches the host with its gesture, and the gesture
+// ends a second later, with no test pumping any timer; and no host callback ever comes from the
+// thread that runs the blocks. The product is made through the adapters' creation entries inside
+// the test program, so that the test can give it a controller mapping.
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t kTarget = 1;    // a host-visible macro control of the product
+constexpr int32_t kSource = 20;   // the controller number mapped onto it
+constexpr uint8_t kMoved = 100;   // the controller value the move brings
+
+/// Gives the product one MIDI controller entry (its description has none) and maps controller
+/// kSource onto host parameter kTarget, as a user's MIDI learn does.
+void MapController(YAudioPlugin& plugin)
+{
+    plugin.m_config.controllerCount = 1;
+    plugin.CreateMIDISections();
+    plugin.m_controllersEnabled = true;
+    ASSERT_FALSE(plugin.m_midiControllers.empty());
+    YMIDIController& entry = *plugin.m_midiControllers[0];
+    entry.m_enabled.Reference().Set(1);
+    entry.m_controller.Value().Reference().Set(kSource);
+    entry.m_targetIndex = kTarget;
+}
+
+/// A host's audio thread: it runs a block every 5 ms until stopped; the block numbered move
+/// carries the controller move, and its time is kept.
+class AudioThread
+{
+public:
+    template <typename Block> explicit AudioThread(Block block, int32_t move = 10)
+        : m_thread([this, block, move] {
+              for (int32_t n = 0; !m_stop.load(); ++n)
+              {
+                  if (n == move)
+                      m_moveTime.store(Clock::now().time_since_epoch().count());
+                  block(n == move);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {
+        m_id = m_thread.get_id();
+    }
+    ~AudioThread() { Stop(); }
+    void Stop()
+    {
+        m_stop.store(true);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    std::thread::id Id() const { return m_id; }
+    /// When the move's block started, or the epoch while it has not run.
+    Clock::time_point MoveTime() const { return Clock::time_point(Clock::duration(m_moveTime.load())); }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<Clock::rep> m_moveTime{0};
+    std::thread m_thread;
+    std::thread::id m_id;
+};
+
+/// Waits (at most the limit) until the predicate holds; the time it held first, or none.
+template <typename Ready> bool WaitUntil(Ready ready, std::chrono::milliseconds limit, Clock::time_point& when)
+{
+    const Clock::time_point deadline = Clock::now() + limit;
+    while (Clock::now() < deadline)
+    {
+        if (ready())
+        {
+            when = Clock::now();
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(YHostTimerThreadTest, VST2ControllerMoveReachesTheHostFromTheTimer)
+{
+    EXPECT_FALSE(YInterfaceTimerThread::IsRunning());
+    {
+        YVst2TestHost host([](YVst2::HostCallback callback) -> YVst2::AEffect* {
+            YAudioPluginVSTAdapter* adapter = YVST2DispatchCreateInstance("Brenvatica", "Dynamics", 1, callback);
+            return adapter ? adapter->GetEffect() : nullptr;
+        });
+        ASSERT_NE(host.effect, nullptr);
+        EXPECT_TRUE(YInterfaceTimerThread::IsRunning()) << "started with the first instance";
+        MapController(*YAudioPluginVSTAdapter::FromEffect(host.effect)->GetPlugin());
+        host.Start(48000.0f, 256);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        host.ClearCalls();
+
+        AudioThread audio([&](bool move) {
+            if (move)
+                host.SendMIDI({{16, {0xB0, kSource, kMoved, 0}}});
+            host.Process(256, 0.1f);
+        });
+        Clock::time_point reported;
+        ASSERT_TRUE(WaitUntil([&] { return !host.CallsOf(YVst2::audioMasterAutomate).empty(); },
+                              std::chrono::milliseconds(2000), reported));
+        const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(reported - audio.MoveTime());
+        EXPECT_LE(delay.count(), 200) << "the move reaches the host within two timer periods";
+        Clock::time_point ended;
+        ASSERT_TRUE(WaitUntil([&] { return !host.CallsOf(YVst2::audioMasterEndEdit).empty(); },
+                              std::chrono::milliseconds(3000), ended));
+        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(ended - reported).count(), 900)
+            << "the gesture ends after a second without change";
+        audio.Stop();
+
+        const auto begins = host.CallsOf(YVst2::audioMasterBeginEdit);
+        const auto values = host.CallsOf(YVst2::audioMasterAutomate);
+        const auto ends = host.CallsOf(YVst2::audioMasterEndEdit);
+        ASSERT_EQ(begins.size(), 1u);
+        ASSERT_EQ(values.size(), 1u);
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_EQ(begins[0].index, kTarget);
+        EXPECT_EQ(values[0].index, kTarget);
+        EXPECT_EQ(ends[0].index, kTarget);
+        EXPECT_FLOAT_EQ(values[0].opt, host.effect->getParameter(host.effect, kTarget));
+        EXPECT_NE(values[0].opt, 0.5f) << "the macro moved from its default";
+        for (const YVst2TestHost::Call& call : host.Calls())
+            EXPECT_NE(call.thread, audio.Id()) << "host call " << call.opcode << " from the audio thread";
+    }
+    EXPECT_FALSE(YInterfaceTimerThread::IsRunning()) << "stopped with the last instance";
+}
+
+TEST(YHostTimerThreadTest, VST3ControllerMoveReachesTheHostFromTheTimer)
+{
+    YVst3::IAudioProcessor* processor = YVST3DispatchCreateInstance(nullptr, "Brenvatica", "Dynamics");
+    ASSERT_NE(processor, nullptr);
+    YAudioPlugin& plugin = *static_cast<YAudioPluginVST3Adapter*>(processor)->GetPlugin();
+    {
+        // The handler outlives the instance, which lets it go when it is terminated.
+        YVst3Host::Handler handler;
+        YVst3TestHost host(processor);
+        ASSERT_NE(host.component, nullptr);
+        EXPECT_TRUE(YInterfaceTimerThread::IsRunning());
+        MapController(plugin);
+        ASSERT_EQ(host.controller->setComponentHandler(&handler), YVst3::kResultOk);
+        host.Start(48000.0, 256);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        handler.Clear();
+
+        const auto count = [&](const char* what) {
+            int32_t n = 0;
+            for (const YVst3Host::Handler::Call& call : handler.Calls())
+                n += call.what == what ? 1 : 0;
+            return n;
+        };
+        AudioThread audio([&](bool move) {
+            YVst3Host::Changes changes;
+            if (move)
+                changes.Add(10000 + kSource, {{16, kMoved / 127.0}});
+            host.Process(256, 0.1f, move ? &changes : nullptr);
+        });
+        Clock::time_point reported;
+        ASSERT_TRUE(WaitUntil([&] { return count("perform") > 0; }, std::chrono::milliseconds(2000), reported));
+        EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(reported - audio.MoveTime()).count(), 200);
+        Clock::time_point ended;
+        ASSERT_TRUE(WaitUntil([&] { return count("end") > 0; }, std::chrono::milliseconds(3000), ended));
+        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(ended - reported).count(), 900);
+        audio.Stop();
+
+        std::vector<std::string> order;
+        for (const YVst3Host::Handler::Call& call : handler.Calls())
+        {
+            EXPECT_NE(call.thread, audio.Id()) << "host call " << call.what << " from the audio thread";
+            if (call.what != "restart")
+            {
+                EXPECT_EQ(call.id, static_cast<YVst3::ParamID>(kTarget));
+                order.push_back(call.what);
+            }
+        }
+        EXPECT_EQ(order, (std::vector<std::string>{"begin", "perform", "end"}));
+        host.controller->setComponentHandler(nullptr);
+    }
+    EXPECT_FALSE(YInterfaceTimerThread::IsRunning());
+}
