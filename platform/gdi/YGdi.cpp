@@ -156,6 +156,28 @@ YGdi::HWND YGdi::CreateWindowSurface(int32_t width, int32_t height) noexcept
     }
 }
 
+bool YGdi::ResizeWindowSurface(HWND window, int32_t width, int32_t height) noexcept
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (window == nullptr || r.windows.count(window) == 0 || int64_t{width} * height > (int64_t{1} << 28))
+        return false;
+    try
+    {
+        window->pixels.assign(size_t(width) * size_t(height), 0u);
+        window->width = width;
+        window->height = height;
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        SetLastError(kErrorNotEnoughMemory);
+        return false;
+    }
+}
+
 void YGdi::DestroyWindowSurface(HWND window) noexcept
 {
     Registry& r = TheRegistry();

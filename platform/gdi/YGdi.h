@@ -85,6 +85,9 @@ public:
     /// A window's surface of width x height 32-bit pixels, all 0; null for a size below 1 x 1 (or
     /// when a creation is to fail).
     static HWND CreateWindowSurface(int32_t width, int32_t height) noexcept;
+    /// Gives a window's surface a new size (at least 1 x 1), every pixel 0; false for a handle not
+    /// made here or a size beyond 2^28 pixels.
+    static bool ResizeWindowSurface(HWND window, int32_t width, int32_t height) noexcept;
     /// Destroys a window's surface; nothing for null or a window not made here.
     static void DestroyWindowSurface(HWND window) noexcept;
     /// A window's pixels row by row (the screen's for null), its width and height; null and 0 for

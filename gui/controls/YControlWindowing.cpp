@@ -1,0 +1,177 @@
+// The control's side of the window system: input handed in by the window procedure, the mouse
+// state read back, resizing, rescaling and painting of a root window.
+#include "gui/controls/YControl.h"
+
+#include "foundation/text/YStringArray.h"
+#include "gui/controls/YControlEvent.h"
+#include "gui/styles/YStyle.h"
+#include "gui/windows/YWin32WindowSystem.h"
+#include "gui/windows/YWin32WindowData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+YWin32WindowSystem* WindowSystemOf(const YControl* root)
+{
+    const YWin32WindowData* data = YWin32WindowSystem::FindWindowData(root);
+    return data != nullptr ? data->system : nullptr;
+}
+} // namespace
+
+YControl* YControl::GetRoot() noexcept
+{
+    YControl* c = this;
+    while (c->m_parent != nullptr)
+        c = c->m_parent;
+    return c;
+}
+
+const YControl* YControl::GetRoot() const noexcept
+{
+    const YControl* c = this;
+    while (c->m_parent != nullptr)
+        c = c->m_parent;
+    return c;
+}
+
+void YControl::SetMaximumSize(int32_t width, int32_t height) noexcept
+{
+    m_maximumWidth = width;
+    m_maximumHeight = height;
+}
+
+YStyle* YControl::GetStyle() const noexcept
+{
+    return GetRoot()->m_style;
+}
+
+int32_t YControl::ProcessEvent(YControlEvent& event)
+{
+    return HandleEvent(event, false);
+}
+
+int32_t YControl::HandleEvent(YControlEvent& event, bool passToRoot)
+{
+    const int32_t result = OnEvent(event);
+    if (result == 0 && passToRoot && !IsRoot())
+        return GetRoot()->ProcessEvent(event);
+    return result;
+}
+
+int32_t YControl::OnEvent(YControlEvent&)
+{
+    return 0;
+}
+
+YControl* YControl::FindDeepestChildAt(YPoint point, bool visibleOnly)
+{
+    if (visibleOnly && !IsVisible())
+        return nullptr;
+    if (point.x < 0 || point.y < 0 || point.x >= m_width || point.y >= m_height)
+        return nullptr;
+    return this;
+}
+
+void YControl::GetMousePosition(YPoint& out) const
+{
+    out = YPoint{};
+    const YControl* root = GetRoot();
+    if (YWin32WindowSystem* ws = WindowSystemOf(root))
+        ws->GetMousePositionInWindow(out, root);
+}
+
+uint8_t YControl::GetModifierKeys() const
+{
+    uint8_t buttons = 0;
+    if (YWin32WindowSystem* ws = WindowSystemOf(GetRoot()))
+        ws->GetMouseButtons(buttons);
+    return buttons;
+}
+
+YPoint YControl::WarpMouse(YPoint point, YPoint fallback, bool refuse)
+{
+    YControl* root = GetRoot();
+    YWin32WindowSystem* ws = WindowSystemOf(root);
+    if (refuse || ws == nullptr)
+        return fallback;
+    return ws->SetMousePositionInWindow(root, point) ? point : fallback;
+}
+
+void YControl::MouseLeave()
+{
+    YControlEvent event;
+    event.window = this;
+    event.kind = YControlEvent::kMouseLeave;
+    YPoint p;
+    GetMousePosition(p);
+    event.x = p.x;
+    event.y = p.y;
+    event.modifiers = GetModifierKeys();
+    ProcessEvent(event);
+}
+
+void YControl::ReleaseHover()
+{
+    MouseLeave();
+}
+
+bool YControl::DispatchDroppedFiles(const YStringArray& files)
+{
+    if (!IsInputAllowed())
+        return false;
+    YPoint p;
+    GetMousePosition(p);
+    YControl* hit = FindDeepestChildAt(p, true);
+    return hit != nullptr && hit->AcceptFiles(files);
+}
+
+bool YControl::AcceptFiles(const YStringArray& files)
+{
+    return m_parent != nullptr && m_parent->AcceptFiles(files);
+}
+
+void YControl::OnSystemResize(int32_t width, int32_t height)
+{
+    SetSize(std::max(width, m_minimumWidth), std::max(height, m_minimumHeight));
+}
+
+void YControl::Rescale(double oldScale, double newScale)
+{
+    if (oldScale <= 0.0)
+        return;
+    const double f = newScale / oldScale;
+    SetSize(static_cast<int32_t>(std::lround(m_width * f)), static_cast<int32_t>(std::lround(m_height * f)));
+    m_wholeDirty = true;
+}
+
+void YControl::HideSubtreeWindows()
+{
+    if (YWin32WindowSystem* ws = WindowSystemOf(this))
+        ws->HideSystemWindow(this);
+}
+
+void YControl::PerformPaintDispatch()
+{
+    YWin32WindowSystem* ws = WindowSystemOf(this);
+    if (ws == nullptr)
+        return;
+    if (YDrawer* drawer = ws->GetWindowDrawer(this))
+    {
+        Paint(*drawer);
+        m_wholeDirty = false;
+    }
+}
+
+void YControl::Paint(YDrawer&) {}
+
+void YControl::RepaintNow()
+{
+    YWin32WindowSystem* ws = WindowSystemOf(this);
+    if (ws == nullptr || !ws->IsSystemWindowVisible(this))
+        return;
+    MarkWholeDirty();
+    ws->InvalidateSystemWindow(this, nullptr);
+    ws->UpdateSystemWindow(this);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "foundation/core/YColor.h"
+#include "graphics/raster/YAlphaMask.h"
+#include "graphics/raster/YBitmap.h"
+#include "graphics/text/YFont.h"
+#include "gui/styles/YCursorImage.h"
+#include "gui/styles/YStyle.h"
+
+#include <cstdint>
+#include <memory>
+
+class YResourceLibrary;
+
+/// The part of a style that does not depend on how elements are drawn: the colour palette and its
+/// state alphas, the 50 style metrics, the eight fonts, the standard cursors, the message-box
+/// bitmaps, the style resources, the user scale and the geometry that lays controls out around
+/// their borders and caption bands. Element painting is left to a derived style. The settings
+/// reader of a derived style fills the protected fields. GUI thread.
+class YBaseStyle : public YStyle
+{
+public:
+    static constexpr int32_t kFonts = 8;
+    static constexpr int32_t kCursors = 16;
+    static constexpr int32_t kIcons = 138;
+    static constexpr int32_t kDialogBitmaps = 5;
+    static constexpr int32_t kPalette = 5;
+    static constexpr int32_t kMetrics = 50;
+    /// Metrics the base style reads itself.
+    static constexpr int32_t kMetricWindowBorderX = 24, kMetricWindowBorderY = 25, kMetricBarMeterColorize = 32,
+                             kMetricBarMeterMinLightness = 33, kMetricValueButtonAlpha = 36,
+                             kMetricValueButtonColorize = 37;
+
+    YBaseStyle();
+    ~YBaseStyle() override;
+
+    void LoadResources(YStream& stream) override;
+    void SetResources(YResourceLibrary* library) override;
+    void SaveResources(YStream& stream) override;
+    /// Stores the owner, the scale (resize x the system's DPI scale) and the icon size.
+    void Initialize(YModule* owner) override;
+    YAlphaMask& GetStdIconMask(int32_t index) override;
+    YBitmap& GetDialogBitmap(int32_t index) override;
+    /// The font with its upper-case flag set when the style turns texts to upper case and the
+    /// control (or none) allows it.
+    YFont& GetFont(int32_t index, const YControl* control) override;
+    /// The standard cursor, its image made on first use, with its hotspot, threshold 50 and its
+    /// index under "Scri".
+    YCursorImage& GetStdCursor(int32_t index) override;
+    /// The palette colour (the alternate one for an inverted control) with its alpha scaled by the
+    /// state alphas of the control's state.
+    void GetColor(YColor& out, int32_t index, const YControl* control, uint8_t state) override;
+    void GetOverlayColor(YColor& out, const YControl* window) override;
+    void AdjustColorForControl(YColor& out, YColor& colour, const YControl* control, uint8_t state) override;
+    int32_t GetMetric(int32_t index) override;
+    uint8_t GetTextShadowAlpha(const YControl* control) override;
+    void ApplyCaptionBand(const YControl* control, YRect& rect) override;
+    int32_t AddBorder(const YControl* control, bool vertical, int32_t size) override;
+    int32_t SubtractBorder(const YControl* control, bool vertical, int32_t size) override;
+    void GetClientRect(const YControl* control, YRect& outer, YRect& inner) override;
+    bool IsInCaptionBand(const YControl* control, YPoint point) override;
+    void GetBorderOverhang(YSize& out, const YControl* control) override;
+    void GetDefaultLayoutBorder(YPoint& out, const YControl* control) override;
+    void GetCaptionSize(YSize& out, const YControl* control) override;
+    void CollapseControl(YControl* control) override;
+    YControl* GetCaptionPanelSource(const YControl* control) override;
+    /// v x scale rounded to the nearest (ties to even), unless the scale lies within 0.01 of 1.
+    int32_t ScaleX(int32_t value) override;
+    int32_t ScaleY(int32_t value) override;
+    double GetScale() override;
+    void GetContentRect(YSize& out, const YControl* control, YSize inner, int32_t borderKind) override;
+    void CreateWindowFrame(YControl* root) override;
+    int32_t Reserved38() override;
+    void RefreshControl(YControl* control) override;
+    void GetValueColor(YColor& out, const YControl* control, uint8_t state) override;
+    void GetValueColor2(YColor& out, const YControl* control, uint8_t state) override;
+    void GetBarMeterColor(YColor& out, const YControl* control) override;
+
+    /// The control's light-background flag xor its invert switch.
+    virtual bool IsInverted(const YControl* control, uint8_t state);
+    /// The height of a caption band of the control type, caption kind and window flag.
+    virtual int32_t GetCaptionHeight(int32_t type, int32_t captionKind, bool windowFlag) = 0;
+    /// The frame border of a control type (kind 0 outer, 1 inner).
+    virtual void GetControlBorder(YPoint& out, int32_t type, int32_t kind) = 0;
+
+    /// The resources; throws "Style resources have not been loaded." when there are none.
+    YResourceLibrary& GetResources() const;
+    bool AreResourcesFixed() const noexcept { return m_resourcesFixed; }
+    /// The factor of the state bits (disabled, focused, highlighted, clicked alphas).
+    float StateFactor(uint8_t state) const noexcept;
+    /// s laid over d: s's channels at alpha 255, d's at 0, else (d x (255 - a) + s x a) / 256.
+    static YColor Blend(YColor d, YColor s) noexcept;
+
+protected:
+    YCursorImage m_cursors[kCursors];
+    YFont m_fonts[kFonts];
+    YAlphaMask m_icons[kIcons];
+    YBitmap m_dialogBitmaps[kDialogBitmaps];
+    YColor m_palette[kPalette];
+    YColor m_alternatePalette[kPalette];
+    int32_t m_metrics[kMetrics] = {};
+    YSize m_iconSize;
+    float m_disabledAlpha = 1.0f;
+    float m_focusedAlpha = 1.0f;
+    float m_highlightedAlpha = 1.0f;
+    float m_clickedAlpha = 1.0f;
+    std::unique_ptr<YResourceLibrary> m_resources;
+    bool m_invertColors = false;
+    bool m_enableUpperCase = false;
+    YColor m_mainColors[kPalette];
+    YColor m_userMainColors[kPalette];
+    double m_resize = 1.0;
+    double m_scale = 1.0;
+    int32_t m_colorScheme = -1;
+    bool m_resourcesFixed = false;
+    YPoint m_defaultLayoutBorders[kControlTypes];
+    uint8_t m_textShadowAlphas[kControlTypes] = {};
+
+private:
+    void Borders(const YControl* control, YPoint& outer, YPoint& inner);
+    void ValueColor(YColor& out, const YControl* control, uint8_t state, bool alwaysAlpha);
+};

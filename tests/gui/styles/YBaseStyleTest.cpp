@@ -1,0 +1,221 @@
+#include "gui/styles/YBaseStyle.h"
+
+#include "foundation/core/YException.h"
+#include "gui/controls/YControl.h"
+#include "runtime/streams/YMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+
+// A style whose element answers come from small tables: borders per type and caption heights
+// per caption kind.
+class TableStyle : public YBaseStyle
+{
+public:
+    explicit TableStyle(double resize)
+    {
+        m_resize = resize;
+        for (int32_t i = 0; i < kMetrics; ++i)
+            m_metrics[i] = 100 + i;
+        m_metrics[kMetricWindowBorderX] = 6;
+        m_metrics[kMetricWindowBorderY] = 4;
+        m_palette[0] = YColor::FromRGBA(10, 20, 30, 255);
+        m_palette[1] = YColor::FromRGBA(250, 250, 250, 255);
+        m_alternatePalette[0] = YColor::FromRGBA(200, 210, 220, 255);
+        m_disabledAlpha = 0.5f;
+        m_highlightedAlpha = 0.8f;
+        m_enableUpperCase = true;
+        m_defaultLayoutBorders[8] = YPoint{3, 2};
+        m_textShadowAlphas[8] = 77;
+        Initialize(nullptr);
+    }
+    void GetStyleInfo(YStyleInfo&) override {}
+    int32_t GetCaptionHeight(int32_t, int32_t kind, bool window) override { return kind * 10 + (window ? 5 : 0); }
+    void GetControlBorder(YPoint& out, int32_t type, int32_t kind) override
+    {
+        out = kind == 0 ? YPoint{type, type + 1} : YPoint{type + 2, type + 3};
+    }
+    bool PaintControl(YControl*, YDrawer&, uint8_t) override { return true; }
+    double GetTrackerValueAt(const YControl*, YPoint) override { return 0; }
+    void GetTrackerValueButtonRect(YRect&, const YControl*) override {}
+    void GetVTrackerValueButtonRect(YRect&, const YControl*) override {}
+    int32_t HandleScrollBarArrows(YControl*, YControlEvent&) override { return 0; }
+    int32_t GetScrollBarCursor(const YControl*, YPoint) override { return 0; }
+    void PaintCheckMark(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
+    void PaintListItem(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
+    void PaintTreeExpander(YDrawer&, const YControl*, const YRect&, bool) override {}
+    void PaintTreeLine(YDrawer&, const YControl*, const YRect&, int32_t) override {}
+    void PaintTab(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
+    void PaintMenuBarItem(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
+    void PaintSplitter(YDrawer&, const YControl*, const YRect&, bool) override {}
+};
+
+} // namespace
+
+TEST(YBaseStyleTest, ScalesLengthsByTheEffectiveScale)
+{
+    struct Case
+    {
+        double resize;
+        int32_t in, out;
+    };
+    const Case cases[] = {{1.005, 7, 7}, {1.25, 7, 9}, {1.5, 5, 8}, {1.5, 3, 4}, {2.0, 13, 26}, {0.75, 13, 10}};
+    for (const Case& c : cases)
+    {
+        TableStyle style(c.resize);
+        EXPECT_EQ(style.ScaleX(c.in), c.out) << c.resize << " " << c.in;
+        EXPECT_EQ(style.ScaleY(c.in), c.out) << c.resize << " " << c.in;
+        EXPECT_DOUBLE_EQ(style.GetScale(), c.resize);
+    }
+}
+
+TEST(YBaseStyleTest, AnswersMetricsAndDefaultBordersFromItsTables)
+{
+    TableStyle style(1.0);
+    for (int32_t i : {0, 4, 5, 26, 49})
+        EXPECT_EQ(style.GetMetric(i), 100 + i);
+    EXPECT_EQ(style.GetMetric(24), 6);
+    YControl button(nullptr, YString("button"));
+    button.SetControlType(8);
+    YPoint border;
+    style.GetDefaultLayoutBorder(border, &button);
+    EXPECT_EQ(border, (YPoint{3, 2}));
+    EXPECT_EQ(style.GetTextShadowAlpha(&button), 77);
+    button.SetControlType(30);
+    style.GetDefaultLayoutBorder(border, &button);
+    EXPECT_EQ(border, (YPoint{0, 0}));
+}
+
+TEST(YBaseStyleTest, ColoursFollowTheStateAlphasAndInversion)
+{
+    TableStyle style(1.0);
+    YControl control(nullptr, YString("knob"));
+    struct Case
+    {
+        const YControl* control;
+        uint8_t state;
+        bool inverted;
+        YColor expected;
+    };
+    const Case cases[] = {
+        {nullptr, 0, false, YColor::FromRGBA(10, 20, 30, 255)},                        // no control: as stored
+        {&control, YStyle::kStateEnabled, false, YColor::FromRGBA(10, 20, 30, 255)},  // enabled: full
+        {&control, 0, false, YColor::FromRGBA(10, 20, 30, 127)},                       // disabled: 0.5
+        {&control, YStyle::kStateHighlighted, false, YColor::FromRGBA(10, 20, 30, 102)}, // 255 x 0.5 x 0.8
+        {&control, YStyle::kStateEnabled, true, YColor::FromRGBA(200, 210, 220, 255)}, // inverted palette
+    };
+    for (const Case& c : cases)
+    {
+        control.SetInvertedColors(c.inverted);
+        YColor out;
+        style.GetColor(out, 0, c.control, c.state);
+        EXPECT_EQ(out.Value(), c.expected.Value()) << int(c.state) << c.inverted;
+    }
+}
+
+TEST(YBaseStyleTest, AdjustsColoursThatLieFarFromTheShapeBrightness)
+{
+    TableStyle style(1.0);
+    YControl control(nullptr, YString("knob"));
+    YColor dark = YColor::FromRGBA(20, 20, 20, 255);
+    YColor out;
+    style.AdjustColorForControl(out, dark, &control, YStyle::kStateEnabled);
+    EXPECT_EQ(out.Value(), YColor::FromRGBA(255, 255, 255, 255).Value()); // grey lifted to the light side
+    EXPECT_EQ(dark.Value(), out.Value());
+    YColor light = YColor::FromRGBA(200, 200, 200, 255);
+    style.AdjustColorForControl(out, light, &control, YStyle::kStateEnabled);
+    EXPECT_EQ(out.Value(), YColor::FromRGBA(200, 200, 200, 255).Value());
+}
+
+TEST(YBaseStyleTest, FontsTakeTheUpperCaseSettingWhereTheControlAllowsIt)
+{
+    TableStyle style(1.0);
+    YControl label(nullptr, YString("label"));
+    EXPECT_TRUE(style.GetFont(1, nullptr).GetUpperCase());
+    EXPECT_TRUE(style.GetFont(1, &label).GetUpperCase());
+    label.SetUpperCaseAllowed(false);
+    EXPECT_FALSE(style.GetFont(1, &label).GetUpperCase());
+}
+
+TEST(YBaseStyleTest, GeometryAroundBordersAndCaptionBands)
+{
+    TableStyle style(1.0);
+    YControl window(nullptr, YString("window"));
+    window.SetSize(200, 100);
+    YControl panel(&window, YString("panel"));
+    panel.SetControlType(3); // borders (3, 4) outer, (5, 6) inner
+    panel.SetSize(80, 60);
+    EXPECT_EQ(style.AddBorder(&window, false, 50), 62);
+    EXPECT_EQ(style.AddBorder(&window, true, 50), 58);
+    EXPECT_EQ(style.SubtractBorder(&panel, false, 50), 44);
+    EXPECT_EQ(style.SubtractBorder(&panel, true, 50), 42);
+    YRect outer, inner;
+    style.GetClientRect(&panel, outer, inner);
+    EXPECT_EQ(outer, (YRect{3, 4, 76, 55}));
+    EXPECT_EQ(inner, (YRect{5, 6, 74, 53}));
+    panel.SetCaptionType(2);
+    style.GetClientRect(&panel, outer, inner);
+    EXPECT_EQ(outer.top, 20);
+    EXPECT_EQ(inner.top, 20);
+    YSize size;
+    style.GetCaptionSize(size, &panel);
+    EXPECT_EQ(size, (YSize{0, 20}));
+    EXPECT_TRUE(style.IsInCaptionBand(&panel, YPoint{0, 19}));
+    EXPECT_FALSE(style.IsInCaptionBand(&panel, YPoint{0, 20}));
+    style.GetContentRect(size, &panel, YSize{10, 10}, 1);
+    EXPECT_EQ(size, (YSize{20, 10 + 6 + 20}));
+    panel.SetCaptionType(0);
+    style.GetCaptionSize(size, &panel);
+    EXPECT_EQ(size, (YSize{0, 12}));
+    window.SetCaptionType(1);
+    style.GetClientRect(&window, outer, inner);
+    EXPECT_EQ(outer, (YRect{6, 15, 193, 95}));
+    style.GetContentRect(size, &window, YSize{10, 10}, 0);
+    EXPECT_EQ(size, (YSize{22, 10 + 4 + 15}));
+}
+
+TEST(YBaseStyleTest, StandardCursorsCarryTheirHotspotsAndIndex)
+{
+    TableStyle style(1.0);
+    YCursorImage& a = style.GetStdCursor(14);
+    YCursorImage& b = style.GetStdCursor(15);
+    ASSERT_NE(a.GetImage(), nullptr);
+    ASSERT_NE(b.GetImage(), nullptr);
+    EXPECT_EQ(a.GetImage()->GetWidth(), 64);
+    EXPECT_EQ(a.GetHotspotX(), 1);
+    EXPECT_EQ(b.GetHotspotY(), 1);
+    EXPECT_EQ(0, std::memcmp(a.GetImage()->GetPixels(), b.GetImage()->GetPixels(), 64 * 64 * 4));
+    EXPECT_EQ(a.GetAlphaThreshold(), 50);
+    EXPECT_EQ(a.Attachments().GetInteger(YCursorImage::kIndexTag, YCursorImage::kHomePlace, -1), 14);
+    EXPECT_EQ(style.GetStdCursor(9).GetHotspotX(), 35);
+    EXPECT_EQ(style.GetStdCursor(9).GetHotspotY(), 33);
+}
+
+TEST(YBaseStyleTest, MissingResourcesAndCloningAreRefused)
+{
+    TableStyle style(1.0);
+    YMemoryStream stream;
+    try
+    {
+        style.SaveResources(stream);
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.Message(), "Style resources have not been loaded.");
+    }
+    try
+    {
+        style.Clone();
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.Message(), "Service \"Clone style\" is not implemented.");
+        EXPECT_EQ(e.Code(), YException::kNotImplemented);
+    }
+}

@@ -1,0 +1,502 @@
+#include "gui/windows/YWin32WindowSystem.h"
+
+#include "foundation/core/YException.h"
+#include "foundation/text/YStringArray.h"
+#include "graphics/drawer/YDrawer.h"
+#include "graphics/raster/YBitmap.h"
+#include "gui/controls/YControl.h"
+#include "gui/controls/YControlEvent.h"
+#include "gui/styles/YCursorImage.h"
+#include "gui/windows/YGPUSettings.h"
+#include "gui/windows/YWin32WindowData.h"
+#include "gui/windows/YWindows.h"
+#include "platform/system/YSystemMessageBox.h"
+#include "platform/time/YMillisecondClock.h"
+#include "platform/windows/YHeadlessWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using W = YHeadlessWindows;
+
+namespace
+{
+
+struct Seen
+{
+    int32_t kind;
+    int32_t x, y;
+    uint8_t modifiers;
+    int32_t code;
+    char16_t character;
+    int32_t touch;
+};
+
+// A top-level control that records what reaches it and paints two rectangles.
+class RecordingControl : public YControl
+{
+public:
+    RecordingControl() : YControl(nullptr, YString("Editor")) {}
+
+    int32_t OnEvent(YControlEvent& e) override
+    {
+        seen.push_back(Seen{e.kind, e.x, e.y, e.modifiers, e.code, e.character, e.touch});
+        return e.kind == YControlEvent::kLeftDoubleClick ? 0 : 1; // a double click nobody uses
+    }
+    bool AcceptFiles(const YStringArray& files) override
+    {
+        for (const YString& f : files)
+            dropped.push_back(f.ToStdU16());
+        return true;
+    }
+    void Paint(YDrawer& drawer) override
+    {
+        ++paints;
+        YRect all{0, 0, GetWidth() - 1, GetHeight() - 1};
+        drawer.FillRectangle(all, background, 1);
+        YRect box{10, 20, 59, 49};
+        drawer.FillRectangle(box, YColor(0xFFFF0000), 1);
+    }
+    void Rescaled(double) {}
+
+    std::vector<Seen> seen;
+    std::vector<std::u16string> dropped;
+    int32_t paints = 0;
+    YColor background = YColor(0xFF2040C0);
+};
+
+W::LRESULT HostProc(W::HWND window, uint32_t message, W::WPARAM wParam, W::LPARAM lParam)
+{
+    return W::DefWindowProcW(window, message, wParam, lParam);
+}
+
+std::vector<std::u16string> g_boxes;
+void ReceiveBox(std::u16string_view text)
+{
+    g_boxes.emplace_back(text);
+}
+
+void Pump()
+{
+    W::MSG message;
+    while (W::PeekMessageW(&message, nullptr, 0, 0, W::PM_REMOVE))
+    {
+        W::TranslateMessage(&message);
+        W::DispatchMessageW(&message);
+    }
+}
+
+class YWin32WindowSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        W::Reset();
+        YMillisecondClock::SetTestTime(1000000);
+        YGPUSettings::Get().hdpi = true;
+        YGPUSettings::Get().enablePluginKeyboardInput = false;
+        W::SetProcessDpiAwareness(2);
+        W::MonitorSetting first;
+        first.rect = {0, 0, 1920, 1080};
+        first.work = {0, 0, 1920, 1040};
+        first.primary = true;
+        W::MonitorSetting second;
+        second.rect = {1920, 0, 3840, 1080};
+        second.work = {1920, 0, 3840, 1050};
+        second.dpi = 144;
+        W::SetMonitors({first, second});
+        windows.SetWindowSystem();
+        ws = &windows.GetWindowSystem();
+        W::WNDCLASSEXW hostClass;
+        hostClass.lpfnWndProc = &HostProc;
+        hostClass.lpszClassName = u"HostMainWindow";
+        W::RegisterClassExW(&hostClass);
+        host = W::CreateWindowExW(0, u"HostMainWindow", u"Host", W::WS_VISIBLE, 100, 100, 800, 600, nullptr, nullptr,
+                                  nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        W::Reset();
+        YMillisecondClock::UseSystemClock();
+        YSystemMessageBox::SetReceiver(nullptr);
+    }
+    // The editor embedded in the host's window, shown.
+    W::HWND Embed(RecordingControl& editor)
+    {
+        editor.SetSize(400, 300);
+        editor.SetWindowFlag(YControl::kAcceptsFiles, true);
+        ws->CreateSystemWindow(&editor, YString("Editor"), false, YPoint{0, 0}, YSize{400, 300}, true);
+        ws->SetParentWindow(&editor, host);
+        ws->ShowSystemWindow(&editor);
+        Pump();
+        editor.seen.clear();
+        return ws->GetSystemHandle(&editor);
+    }
+
+    YWindows windows;
+    YWin32WindowSystem* ws = nullptr;
+    W::HWND host = nullptr;
+};
+
+} // namespace
+
+TEST_F(YWin32WindowSystemTest, EmbeddedWindowHasTheClassStylesAndParent)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    ASSERT_NE(window, nullptr);
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(ws)));
+    EXPECT_EQ(ws->GetClassName(), YString((std::string("YWindow") + hex).c_str()));
+    EXPECT_EQ(static_cast<uint32_t>(W::GetWindowLongPtrW(window, W::GWL_STYLE)), 0x440B0000u | W::WS_VISIBLE);
+    EXPECT_EQ(static_cast<uint32_t>(W::GetWindowLongPtrW(window, W::GWL_EXSTYLE)), 0x18u | 0x80u);
+    EXPECT_EQ(W::GetParent(window), host);
+    EXPECT_EQ(W::GetWindowLongPtrW(window, W::GWLP_USERDATA), static_cast<int64_t>(reinterpret_cast<intptr_t>(&editor)));
+    YRect r;
+    ws->GetSystemWindowRect(r, &editor);
+    EXPECT_EQ(r, (YRect{100, 100, 499, 399}));
+    // Taken out of the host's window it is a popup again.
+    ws->SetParentWindow(&editor, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(W::GetWindowLongPtrW(window, W::GWL_STYLE)), 0x840B0000u);
+    EXPECT_EQ(W::GetParent(window), nullptr);
+    ws->DestroySystemWindow(&editor);
+    EXPECT_FALSE(W::IsWindow(window));
+    EXPECT_EQ(YWin32WindowSystem::FindWindowData(&editor), nullptr);
+}
+
+TEST_F(YWin32WindowSystemTest, InjectedInputReachesTheControlTree)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> inject;
+        Seen expected;
+    };
+    const std::vector<Case> cases = {
+        {"move", [&] { W::InjectMouse(window, W::WM_MOUSEMOVE, 10, 20); }, {9, 10, 20, 0, 0, 0, 0}},
+        {"shift left press",
+         [&] {
+             W::SetKeyState(W::VK_SHIFT, true);
+             W::InjectMouse(window, W::WM_LBUTTONDOWN, 30, 40);
+         },
+         {0, 30, 40, 0x41, 0, 0, 0}},
+        {"shift left release", [&] { W::InjectMouse(window, W::WM_LBUTTONUP, 30, 40); }, {3, 30, 40, 0x40, 0, 0, 0}},
+        {"ctrl right press",
+         [&] {
+             W::SetKeyState(W::VK_SHIFT, false);
+             W::SetKeyState(W::VK_CONTROL, true);
+             W::InjectMouse(window, W::WM_RBUTTONDOWN, 5, 6);
+         },
+         {1, 5, 6, 0x14, 0, 0, 0}},
+        {"alt middle press",
+         [&] {
+             W::InjectMouse(window, W::WM_RBUTTONUP, 5, 6);
+             W::SetKeyState(W::VK_CONTROL, false);
+             W::SetKeyState(W::VK_MENU, true);
+             W::InjectMouse(window, W::WM_MBUTTONDOWN, 7, 8);
+         },
+         {2, 7, 8, 0x22, 0, 0, 0}},
+        {"wheel up",
+         [&] {
+             W::SetKeyState(W::VK_MENU, false);
+             W::InjectMouse(window, W::WM_MBUTTONUP, 7, 8);
+             W::InjectWheel(window, 50, 60, 120);
+         },
+         {10, 50, 60, 0, 120, 0, 0}},
+        {"wheel down", [&] { W::InjectWheel(window, 51, 61, -120); }, {10, 51, 61, 0, -120, 0, 0}},
+        {"key down", [&] { W::InjectKey(window, 0x41, true); }, {13, 51, 61, 0, 0x41, 0, 0}},
+        {"key up", [&] { W::InjectKey(window, 0x41, false); }, {14, 51, 61, 0, 0x41, 0, 0}},
+        {"character", [&] { W::InjectChar(window, u'a'); }, {15, 51, 61, 0, 0, u'a', 0}},
+        {"touch down",
+         [&] { W::InjectPointer(window, W::WM_POINTERDOWN, 7, 100, 110, W::POINTER_FLAG_INCONTACT | W::POINTER_FLAG_FIRSTBUTTON); },
+         {0, 100, 110, 0, 0, 0, 1}},
+        {"touch move",
+         [&] { W::InjectPointer(window, W::WM_POINTERUPDATE, 7, 104, 112, W::POINTER_FLAG_INCONTACT | W::POINTER_FLAG_FIRSTBUTTON); },
+         {9, 104, 112, 0, 0, 0, 1}},
+        {"touch up", [&] { W::InjectPointer(window, W::WM_POINTERUP, 7, 104, 112, W::POINTER_FLAG_FIRSTBUTTON); },
+         {3, 104, 112, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        editor.seen.clear();
+        c.inject();
+        Pump();
+        ASSERT_FALSE(editor.seen.empty()) << c.what;
+        const Seen& s = editor.seen.back();
+        EXPECT_EQ(s.kind, c.expected.kind) << c.what;
+        EXPECT_EQ(s.x, c.expected.x) << c.what;
+        EXPECT_EQ(s.y, c.expected.y) << c.what;
+        EXPECT_EQ(s.modifiers, c.expected.modifiers) << c.what;
+        EXPECT_EQ(s.code, c.expected.code) << c.what;
+        EXPECT_EQ(s.character, c.expected.character) << c.what;
+        EXPECT_EQ(s.touch, c.expected.touch) << c.what;
+    }
+    // A hovering pen makes no event.
+    editor.seen.clear();
+    W::InjectPointer(window, W::WM_POINTERUPDATE, 9, 10, 10, 0);
+    Pump();
+    EXPECT_TRUE(editor.seen.empty());
+}
+
+TEST_F(YWin32WindowSystemTest, DoubleClickThatNobodyUsesBecomesAPressAtTheCursor)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    W::InjectMouse(window, W::WM_LBUTTONDOWN, 30, 40);
+    W::InjectMouse(window, W::WM_LBUTTONUP, 30, 40);
+    YMillisecondClock::SetTestTime(1000000 + 200);
+    W::InjectMouse(window, W::WM_LBUTTONDOWN, 31, 41);
+    Pump();
+    ASSERT_EQ(editor.seen.size(), 4u);
+    EXPECT_EQ(editor.seen[0].kind, 0);
+    EXPECT_EQ(editor.seen[1].kind, 3);
+    EXPECT_EQ(editor.seen[2].kind, 6);
+    EXPECT_EQ(editor.seen[3].kind, 0);
+    EXPECT_EQ(editor.seen[3].x, 31);
+    EXPECT_EQ(editor.seen[3].y, 41);
+    // Too late for a double click: two presses.
+    editor.seen.clear();
+    W::InjectMouse(window, W::WM_LBUTTONUP, 31, 41);
+    YMillisecondClock::SetTestTime(1000000 + 2000);
+    W::InjectMouse(window, W::WM_LBUTTONDOWN, 31, 41);
+    Pump();
+    ASSERT_EQ(editor.seen.size(), 2u);
+    EXPECT_EQ(editor.seen[1].kind, 0);
+}
+
+TEST_F(YWin32WindowSystemTest, DroppedFilesReachTheControl)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    ASSERT_TRUE(W::InjectDropFiles(window, 20, 30, {u"C:/audio/kick.wav", u"C:/audio/snare.wav"}));
+    Pump();
+    ASSERT_EQ(editor.dropped.size(), 2u);
+    EXPECT_EQ(editor.dropped[0], u"C:/audio/kick.wav");
+    EXPECT_EQ(editor.dropped[1], u"C:/audio/snare.wav");
+}
+
+TEST_F(YWin32WindowSystemTest, ScaleFollowsTheMonitorOfEachWindow)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    EXPECT_DOUBLE_EQ(ws->GetSystemScale(), 1.0);
+    EXPECT_DOUBLE_EQ(ws->GetWindowScale(&editor), 1.0);
+    // A popup on the second monitor (144 DPI) takes that monitor's scale when realised.
+    RecordingControl popup;
+    popup.SetSize(200, 100);
+    ws->CreateSystemWindow(&popup, YString("Popup"), false, YPoint{2000, 100}, YSize{200, 100}, false);
+    ws->ShowSystemWindow(&popup);
+    ws->RealizeWindow(&popup);
+    EXPECT_DOUBLE_EQ(ws->GetWindowScale(&popup), 1.5);
+    EXPECT_EQ(popup.GetWidth(), 300);
+    EXPECT_EQ(popup.GetHeight(), 150);
+    // Moved back onto the first monitor it follows again.
+    ws->SetWindowPosition(&popup, YPoint{100, 100});
+    EXPECT_DOUBLE_EQ(ws->GetWindowScale(&popup), 1.0);
+    EXPECT_EQ(popup.GetWidth(), 200);
+    // A DPI change of the first monitor reaches the embedded window through its 200 ms timer.
+    W::SetMonitorDpi(0, 192);
+    YMillisecondClock::SetTestTime(1000000 + 250);
+    Pump();
+    EXPECT_DOUBLE_EQ(ws->GetWindowScale(&editor), 2.0);
+    EXPECT_EQ(editor.GetWidth(), 800);
+    EXPECT_EQ(editor.GetHeight(), 600);
+    // The popup, a top-level window, hears the change at once.
+    EXPECT_DOUBLE_EQ(ws->GetWindowScale(&popup), 2.0);
+    (void)window;
+    ws->DestroySystemWindow(&popup);
+}
+
+TEST_F(YWin32WindowSystemTest, NoScaleWithoutDpiAwarenessOrHdpi)
+{
+    W::SetProcessDpiAwareness(0);
+    YWindows unaware;
+    unaware.SetWindowSystem();
+    YWin32WindowSystem& other = unaware.GetWindowSystem();
+    RecordingControl popup;
+    popup.SetSize(200, 100);
+    other.CreateSystemWindow(&popup, YString("Popup"), false, YPoint{2000, 100}, YSize{200, 100}, false);
+    other.RealizeWindow(&popup);
+    EXPECT_DOUBLE_EQ(other.GetWindowScale(&popup), 1.0);
+    EXPECT_EQ(popup.GetWidth(), 200);
+    EXPECT_NE(other.GetClassName(), ws->GetClassName());
+    other.DestroySystemWindow(&popup);
+}
+
+TEST_F(YWin32WindowSystemTest, InvalidatedWindowShowsThePaintedBackBuffer)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    ASSERT_EQ(editor.paints, 1); // the first show painted the whole window
+    editor.background = YColor(0xFF10A030);
+    editor.MarkWholeDirty();
+    ws->InvalidateSystemWindow(&editor, nullptr);
+    Pump();
+    EXPECT_EQ(editor.paints, 2);
+    const uint32_t* pixels = YGdi::WindowPixels(window);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(YGdi::WindowWidth(window), 400);
+    const auto at = [&](int32_t x, int32_t y) { return pixels[y * 400 + x] & 0xFFFFFF; };
+    EXPECT_EQ(at(0, 0), 0x10A030u);
+    EXPECT_EQ(at(399, 299), 0x10A030u);
+    EXPECT_EQ(at(10, 20), 0xFF0000u);
+    EXPECT_EQ(at(59, 49), 0xFF0000u);
+    EXPECT_EQ(at(60, 49), 0x10A030u);
+    EXPECT_EQ(at(59, 50), 0x10A030u);
+    // Only the update rectangle is copied: a change painted elsewhere stays in the back buffer.
+    editor.background = YColor(0xFF000000);
+    W::RECT part{0, 0, 100, 10};
+    ws->InvalidateSystemWindow(&editor, &part);
+    Pump();
+    EXPECT_EQ(at(0, 0), 0u);
+    EXPECT_EQ(at(99, 9), 0u);
+    EXPECT_EQ(at(100, 10), 0x10A030u);
+    EXPECT_EQ(at(0, 299), 0x10A030u);
+
+    YBitmap shot;
+    shot.SetSize(YSize{400, 300});
+    for (int32_t i = 0; i < 400 * 300; ++i)
+        shot.GetPixels()[i] = YColor(pixels[i] | 0xFF000000u);
+    const char* out = std::getenv("BRV_TEST_PICTURES");
+    const std::filesystem::path folder = out != nullptr ? std::filesystem::path(out) : std::filesystem::temp_directory_path();
+    shot.SavePNG(YString((folder / "window-painting.png").string().c_str()));
+}
+
+TEST_F(YWin32WindowSystemTest, AnEmptyUpdateRectangleInEitherDirectionPaintsNothing)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    const int32_t before = editor.paints;
+    const uint32_t first = YGdi::WindowPixels(window)[0];
+    editor.background = YColor(0xFFFFFFFF);
+    editor.MarkWholeDirty();
+    const YGdi::HDC dc = YGdi::GetDC(window);
+    ws->PaintWindow(&editor, W::RECT{0, 0, 0, 50}, dc);  // no width
+    ws->PaintWindow(&editor, W::RECT{0, 0, 50, 0}, dc);  // no height
+    ws->PaintWindow(&editor, W::RECT{9, 9, 3, 50}, dc);  // right before left
+    YGdi::ReleaseDC(window, dc);
+    EXPECT_EQ(editor.paints, before);
+    EXPECT_EQ(YGdi::WindowPixels(window)[0], first);
+}
+
+TEST_F(YWin32WindowSystemTest, ModalLoopEndsFromTheIdleHookWithItsResult)
+{
+    RecordingControl dialog;
+    dialog.SetSize(100, 80);
+    dialog.SetWindowFlag(YControl::kOpenedWindow, true);
+    ws->CreateSystemWindow(&dialog, YString("Dialog"), true, YPoint{300, 300}, YSize{100, 80}, false);
+    ws->ShowSystemWindow(&dialog);
+    int32_t idles = 0;
+    // The dialog's own messages (its first paint) run first; then the queue is empty.
+    W::SetIdleHook([&] {
+        ++idles;
+        ws->EndModalLoop(&dialog, 5);
+    });
+    const int32_t last = ws->RunModalLoop(&dialog);
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(dialog.GetModalResult(), 5);
+    EXPECT_EQ(idles, 1);
+    EXPECT_EQ(dialog.paints, 1);
+    // A second end changes nothing and posts nothing.
+    ws->EndModalLoop(&dialog, 7);
+    EXPECT_EQ(dialog.GetModalResult(), 5);
+    EXPECT_EQ(W::PendingMessageCount(), 0);
+    W::SetIdleHook(nullptr);
+    ws->DestroySystemWindow(&dialog);
+}
+
+TEST_F(YWin32WindowSystemTest, AWindowTheSystemCannotMakeIsShownAndThrown)
+{
+    YSystemMessageBox::SetReceiver(&ReceiveBox);
+    g_boxes.clear();
+    RecordingControl editor;
+    W::FailNextWindowCreations(1);
+    try
+    {
+        ws->CreateSystemWindow(&editor, YString("Editor"), false, YPoint{0, 0}, YSize{400, 300}, false);
+        FAIL() << "no exception";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.Message(), "Sorry, your system is out of resources.\n\nInformation: Could not create a window.");
+    }
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], u"Sorry, your system is out of resources.\n\nInformation: Could not create a window.");
+    EXPECT_EQ(YWin32WindowSystem::FindWindowData(&editor), nullptr);
+    EXPECT_EQ(ws->GetSystemHandle(&editor), nullptr);
+}
+
+TEST_F(YWin32WindowSystemTest, MaximiseAndRestoreBringTheWindowBack)
+{
+    RecordingControl popup;
+    popup.SetSize(200, 100);
+    ws->CreateSystemWindow(&popup, YString("Popup"), false, YPoint{50, 60}, YSize{200, 100}, false);
+    ws->MaximizeWindow(&popup);
+    ws->MaximizeWindow(&popup);
+    YRect r;
+    ws->GetSystemWindowRect(r, &popup);
+    EXPECT_EQ(r, (YRect{0, 0, 1919, 1039}));
+    EXPECT_TRUE(ws->IsMaximized(&popup));
+    ws->RestoreWindow(&popup);
+    ws->GetSystemWindowRect(r, &popup);
+    EXPECT_EQ(r, (YRect{50, 60, 249, 159}));
+    EXPECT_FALSE(ws->IsMaximized(&popup));
+    ws->DestroySystemWindow(&popup);
+}
+
+TEST_F(YWin32WindowSystemTest, CursorsAreSystemOrBuiltFromTheStyleImage)
+{
+    RecordingControl editor;
+    Embed(editor);
+    YCursorImage image;
+    auto bitmap = std::make_unique<YBitmap>();
+    bitmap->SetSize(YSize{4, 2});
+    bitmap->Fill(YColor(0));
+    bitmap->GetPixels()[1] = YColor::FromRGBA(10, 20, 30, 50); // at the threshold: opaque
+    bitmap->GetPixels()[2] = YColor::FromRGBA(10, 20, 30, 49); // below: clear
+    image.SetImage(std::move(bitmap));
+    image.SetHotspot(1, 0);
+    ws->SetMouseCursor(&editor, image, 3);
+    EXPECT_EQ(W::CursorSystemId(W::GetCursor()), W::IDC_IBEAM);
+    ws->SetMouseCursor(&editor, image, 13);
+    EXPECT_EQ(W::GetCursor(), nullptr);
+    ws->SetMouseCursor(&editor, image, 16);
+    const W::HCURSOR made = W::GetCursor();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(W::CursorSystemId(made), 0);
+    EXPECT_EQ(W::CursorHotspot(made).x, 1);
+    const std::vector<uint32_t> pixels = W::CursorPixels(made);
+    ASSERT_EQ(pixels.size(), 8u);
+    EXPECT_EQ(pixels[1], 0xFF0A141Eu);
+    EXPECT_EQ(pixels[2], 0u);
+    ws->SetMouseCursor(&editor, image, 20);
+    EXPECT_EQ(W::GetCursor(), made); // the image keeps its native cursor
+}
+
+TEST_F(YWin32WindowSystemTest, PressesRightAfterHidingAWindowAreSwallowed)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    RecordingControl popup;
+    popup.SetSize(50, 50);
+    ws->CreateSystemWindow(&popup, YString("Popup"), false, YPoint{10, 10}, YSize{50, 50}, false);
+    ws->ShowSystemWindow(&popup);
+    ws->HideSystemWindow(&popup);
+    W::InjectMouse(window, W::WM_MOUSEMOVE, 5, 5);
+    W::InjectMouse(window, W::WM_LBUTTONDOWN, 5, 5);
+    Pump();
+    ASSERT_EQ(editor.seen.size(), 1u);
+    EXPECT_EQ(editor.seen[0].kind, 9);
+    YMillisecondClock::SetTestTime(1000000 + 100);
+    W::InjectMouse(window, W::WM_LBUTTONUP, 5, 5);
+    Pump();
+    ASSERT_EQ(editor.seen.size(), 2u);
+    EXPECT_EQ(editor.seen[1].kind, 3);
+    ws->DestroySystemWindow(&popup);
+}

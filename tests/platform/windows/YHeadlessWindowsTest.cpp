@@ -1,0 +1,175 @@
+#include "platform/windows/YHeadlessWindows.h"
+
+#include "platform/time/YMillisecondClock.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using W = YHeadlessWindows;
+
+namespace
+{
+
+std::vector<uint32_t> g_seen;
+
+W::LRESULT Recorder(W::HWND window, uint32_t message, W::WPARAM wParam, W::LPARAM lParam)
+{
+    if (message == W::WM_PAINT)
+    {
+        W::PAINTSTRUCT paint;
+        W::BeginPaint(window, &paint);
+        W::EndPaint(window, &paint);
+    }
+    if (message != W::WM_CREATE && message != W::WM_DESTROY)
+        g_seen.push_back(message);
+    return W::DefWindowProcW(window, message, wParam, lParam);
+}
+
+class YHeadlessWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        W::Reset();
+        g_seen.clear();
+        YMillisecondClock::SetTestTime(5000);
+        W::WNDCLASSEXW cls;
+        cls.style = W::CS_DBLCLKS;
+        cls.lpfnWndProc = &Recorder;
+        cls.lpszClassName = u"Recorder";
+        ASSERT_NE(W::RegisterClassExW(&cls), 0);
+        window = W::CreateWindowExW(0, u"Recorder", u"", W::WS_VISIBLE, 10, 20, 100, 50, nullptr, nullptr, nullptr,
+                                    nullptr);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override
+    {
+        W::Reset();
+        YMillisecondClock::UseSystemClock();
+    }
+    void Drain()
+    {
+        W::MSG m;
+        while (W::PeekMessageW(&m, nullptr, 0, 0, W::PM_REMOVE))
+            W::DispatchMessageW(&m);
+    }
+    W::HWND window = nullptr;
+};
+
+} // namespace
+
+TEST_F(YHeadlessWindowsTest, PostedMessagesComeInOrderThenPaintThenTimers)
+{
+    W::SetTimer(window, 3, 100, nullptr);
+    YMillisecondClock::SetTestTime(5100);
+    W::PostMessageW(window, W::WM_USER + 7, 0, 0);
+    W::PostMessageW(window, W::WM_USER + 8, 0, 0);
+    Drain();
+    EXPECT_EQ(g_seen, (std::vector<uint32_t>{W::WM_USER + 7, W::WM_USER + 8, W::WM_PAINT, W::WM_TIMER}));
+}
+
+TEST_F(YHeadlessWindowsTest, SentMessagesRunAtOnce)
+{
+    Drain();
+    g_seen.clear();
+    EXPECT_EQ(W::SendMessageW(window, W::WM_NCHITTEST, 0, 0), W::HTCLIENT);
+    EXPECT_EQ(g_seen, (std::vector<uint32_t>{W::WM_NCHITTEST}));
+}
+
+TEST_F(YHeadlessWindowsTest, AnEmptyQueueCallsTheIdleHookAndNeverBlocks)
+{
+    Drain();
+    int32_t idles = 0;
+    W::SetIdleHook([&] {
+        if (++idles == 1)
+            W::PostMessageW(window, W::WM_USER, 1, 2);
+    });
+    W::MSG m;
+    EXPECT_EQ(W::GetMessageW(&m, nullptr, 0, 0), 1);
+    EXPECT_EQ(m.message, W::WM_USER);
+    EXPECT_EQ(W::GetMessageW(&m, nullptr, 0, 0), 0);
+    EXPECT_EQ(m.message, W::WM_QUIT);
+    EXPECT_EQ(idles, 2);
+    W::SetIdleHook(nullptr);
+}
+
+TEST_F(YHeadlessWindowsTest, MouseMessagesPackPositionAndKeys)
+{
+    Drain();
+    W::SetKeyState(W::VK_CONTROL, true);
+    W::InjectMouse(window, W::WM_LBUTTONDOWN, -3, 7);
+    W::MSG m;
+    ASSERT_TRUE(W::PeekMessageW(&m, nullptr, 0, 0, W::PM_REMOVE));
+    EXPECT_EQ(m.message, W::WM_LBUTTONDOWN);
+    EXPECT_EQ(m.wParam, W::MK_LBUTTON | W::MK_CONTROL);
+    EXPECT_EQ(static_cast<int16_t>(m.lParam & 0xFFFF), -3);
+    EXPECT_EQ(static_cast<int16_t>((m.lParam >> 16) & 0xFFFF), 7);
+    W::POINT p;
+    W::GetCursorPos(&p);
+    EXPECT_EQ(p.x, 7);
+    EXPECT_EQ(p.y, 27);
+    EXPECT_NE(W::GetAsyncKeyState(W::VK_LBUTTON) & 0x8000, 0);
+    W::InjectWheel(window, 0, 0, -240);
+    ASSERT_TRUE(W::PeekMessageW(&m, nullptr, 0, 0, W::PM_REMOVE));
+    EXPECT_EQ(static_cast<int16_t>(m.wParam >> 16), -240);
+    EXPECT_EQ(static_cast<int16_t>(m.lParam & 0xFFFF), 10); // the screen position
+}
+
+TEST_F(YHeadlessWindowsTest, ChildWindowsTakeTheirPositionInTheParent)
+{
+    const W::HWND child = W::CreateWindowExW(0, u"Recorder", u"", W::WS_VISIBLE, 5, 6, 20, 10, nullptr, nullptr,
+                                             nullptr, nullptr);
+    EXPECT_EQ(W::SetParent(child, window), W::GetDesktopWindow());
+    W::RECT r;
+    W::GetWindowRect(child, &r);
+    EXPECT_EQ(r.left, 15);
+    EXPECT_EQ(r.top, 26);
+    EXPECT_EQ(W::GetAncestor(child, W::GA_PARENT), window);
+    W::DestroyWindow(window);
+    EXPECT_FALSE(W::IsWindow(child));
+}
+
+TEST_F(YHeadlessWindowsTest, MonitorsAnswerWorkAreasAndDpi)
+{
+    W::MonitorSetting a;
+    a.rect = {0, 0, 1000, 800};
+    a.work = {0, 0, 1000, 760};
+    W::MonitorSetting b;
+    b.rect = {1000, 0, 2000, 800};
+    b.work = {1000, 0, 2000, 780};
+    b.dpi = 120;
+    W::SetMonitors({a, b});
+    W::MONITORINFO info;
+    ASSERT_TRUE(W::GetMonitorInfoW(W::MonitorFromPoint(W::POINT{5000, 10}, W::MONITOR_DEFAULTTONEAREST), &info));
+    EXPECT_EQ(info.rcWork.bottom, 780);
+    EXPECT_EQ(info.dwFlags, 0u);
+    W::RECT work;
+    ASSERT_TRUE(W::SystemParametersInfoW(W::SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(work.bottom, 760);
+    void* shcore = W::GetModuleHandleA("SHCore.dll");
+    auto dpi = reinterpret_cast<W::GetDpiForMonitorProc>(W::GetProcAddress(shcore, "GetDpiForMonitor"));
+    ASSERT_NE(dpi, nullptr);
+    uint32_t x = 0, y = 0;
+    EXPECT_EQ(dpi(W::MonitorFromPoint(W::POINT{1500, 10}, 2), W::MDT_EFFECTIVE_DPI, &x, &y), 0);
+    EXPECT_EQ(x, 120u);
+    W::SetDpiFunctions(false, false, false);
+    EXPECT_EQ(W::GetModuleHandleA("SHCore.dll"), nullptr);
+    EXPECT_EQ(W::GetProcAddress(W::GetModuleHandleA("user32.dll"), "GetDpiForWindow"), nullptr);
+}
+
+TEST_F(YHeadlessWindowsTest, DroppedNamesAreReadBack)
+{
+    EXPECT_FALSE(W::InjectDropFiles(window, 1, 1, {u"C:/a.wav"}));
+    W::DragAcceptFiles(window, true);
+    ASSERT_TRUE(W::InjectDropFiles(window, 1, 1, {u"C:/a.wav", u"C:/bb.wav"}));
+    W::MSG m;
+    ASSERT_TRUE(W::PeekMessageW(&m, nullptr, W::WM_DROPFILES, W::WM_DROPFILES, W::PM_REMOVE));
+    auto drop = reinterpret_cast<W::HDROP>(m.wParam);
+    EXPECT_EQ(W::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0), 2u);
+    char16_t buffer[4];
+    EXPECT_EQ(W::DragQueryFileW(drop, 1, buffer, 4), 3u); // cut to the buffer
+    EXPECT_EQ(std::u16string(buffer), u"C:/");
+    EXPECT_EQ(W::DragQueryFileW(drop, 2, buffer, 4), 0u);
+    W::DragFinish(drop);
+}
