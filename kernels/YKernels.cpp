@@ -140,6 +140,8 @@ constexpr bool kAvx2Written<145> = true; // ScrambleBytes
 template <>
 constexpr bool kAvx2Written<146> = true; // SelectShaperKernel
 template <>
+constexpr bool kAvx2Written<148> = true; // ProcessBiquadFloat
+template <>
 constexpr bool kAvx2Written<157> = true; // ProcessBiquadFloatStereo
 template <>
 constexpr bool kAvx2Written<158> = true; // ProcessBiquadCascadeStereo

@@ -13,6 +13,8 @@ namespace
 template <auto Kernel>
 void BiquadFloatBench(benchmark::State& state)
 {
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto x = Noise<float>(n, 1);
     std::vector<float> y(n);
@@ -22,6 +24,27 @@ void BiquadFloatBench(benchmark::State& state)
     for (auto _ : state)
     {
         Kernel(&section, &st, x.data(), y.data(), n);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, n);
+}
+
+// Time per stereo frame: both channels through one section.
+template <auto Kernel>
+void BiquadStereoBench(benchmark::State& state)
+{
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto l = Noise<float>(n, 1);
+    auto r = Noise<float>(n, 2);
+    std::vector<float> y0(n), y1(n);
+    YBiquadFilter section;
+    section.Set(YBiquadFilter::kPeak, 6.0, 1000.0, 48000.0, 1.0);
+    YBiquadState s0{}, s1{};
+    for (auto _ : state)
+    {
+        Kernel(&section, &s0, &s1, l.data(), r.data(), y0.data(), y1.data(), n);
         benchmark::ClobberMemory();
     }
     CountSamples(state, n);
@@ -90,3 +113,6 @@ BENCHMARK(CascadeBench<YKernelsSse2::ProcessBiquadCascade, true>)->KERNEL_BENCH_
 BENCHMARK(CascadeBench<YKernelReference::ProcessBiquadCascade, false>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(OnePoleBench<YKernelsSse2::OnePoleLowpass>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(OnePoleBench<YKernelReference::OnePoleLowpass>)->KERNEL_BENCH_LENGTHS;
+
+KERNEL_FORM_BENCH(BiquadFloatBench, ProcessBiquadFloat)
+KERNEL_FORM_BENCH(BiquadStereoBench, ProcessBiquadFloatStereo)

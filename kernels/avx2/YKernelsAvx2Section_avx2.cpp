@@ -1,12 +1,14 @@
-// AVX2 form of the stereo section runner. Both channels and both samples of the SSE2 form's step
-// share one register of four doubles (first sample of each channel, then the second sample of
-// each), and every lane takes the SSE2 form's operations in its order: the first sample's input
-// terms gain an added -0.0 where the second sample's take their extra term, which leaves every
-// value, signed zeros and NaNs included, as it was. The main loop takes two steps (four frames) at
-// once: one load and one store per channel, one limit check for both. A pair of steps whose
-// outputs need the limit goes to the single steps, and a step that needs it hands the rest of the
-// block, from that step on, to the SSE2 form, which redoes it lane by lane; so each channel gets
-// the SSE2 form's result to the bit.
+// AVX2 forms of the float section runner on one channel and on two channels at once. Four outputs per step come from the block recursion: with h the section's impulse response
+// to its feedback alone (h0 = 1, h1 = fb1, hk = fb1 h(k-1) + fb2 h(k-2)), the outputs y[n..n+3]
+// are the six inputs x[n-2..n+3], each broadcast and times a weight vector of b0, b1, b2 and h,
+// plus y[n-2] fb2 (h0..h3) and y[n-1] (h1..h4). The input terms lie off the recursion; on it are
+// two broadcasts and two fused multiply-adds per four samples, where the SSE2 form has a chain of
+// products and sums per two. The values therefore differ from the SSE2 form's by rounding (fused
+// steps, the unrolled recursion), within the bound the tests hold them to. A step whose outputs
+// need the limit is run by the SSE2 form from the state before it, so the limit and the restart
+// after a NaN are the SSE2 form's; blocks of fewer than eight samples and the last one to three
+// samples of a block are the SSE2 form's too. The two-channel form runs each channel through
+// exactly the steps of the one-channel form, side by side, so each gets its result to the bit.
 //
 // This file is built for AVX2. Its helpers have internal linkage and it calls other code through
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
@@ -24,74 +26,181 @@ namespace
 // The magnitude beyond which a section's output is limited.
 constexpr double kLimit = 100000.0;
 
-// (first, second) as a pair of channels.
-__m128d Pack(double first, double second)
-{
-    return _mm_set_pd(second, first);
-}
+// Samples widened into the work buffer at a time.
+constexpr int32_t kChunk = 256;
 
-// A pair of channels in both halves.
-__m256d Twice(__m128d pair)
+// The weights of the block recursion.
+struct Weights
 {
-    return _mm256_set_m128d(pair, pair);
-}
-
-// One value for the first sample's lanes, another for the second's.
-__m256d Halves(double first, double second)
-{
-    return _mm256_set_pd(second, second, first, first);
-}
-
-// The section's coefficients in the lanes of a step.
-struct StepCoefficients
-{
-    __m256d b0;
-    __m256d g01;
-    __m256d k1;
-    __m256d k2;
-    __m256d f1;
-    __m256d f2;
-    __m256d negativeZero;
+    __m256d m_input[6]; // x[n-2] .. x[n+3]
+    __m256d m_older;    // y[n-2]
+    __m256d m_newer;    // y[n-1]
 };
 
-// One step's outputs from its inputs x (both channels' first sample, then their second), xa (the
-// first samples in both halves) and the previous inputs and outputs, in the SSE2 form's order.
-__m256d Step(const StepCoefficients& k, __m256d x, __m256d xa, __m256d x1, __m256d x2, __m256d y1,
-              __m256d y2)
+Weights MakeWeights(const YBiquadFilter& s)
 {
-    // b0 x, plus -0.0 on the first sample's lanes and g01 xa on the second's.
-    const __m256d extra = _mm256_blend_pd(k.negativeZero, _mm256_mul_pd(k.g01, xa), 0xC);
-    __m256d input = _mm256_add_pd(_mm256_mul_pd(k.b0, x), extra);
-    input = _mm256_add_pd(input, _mm256_mul_pd(k.k1, x1));
-    input = _mm256_add_pd(input, _mm256_mul_pd(k.k2, x2));
-    return _mm256_add_pd(input, _mm256_add_pd(_mm256_mul_pd(k.f1, y1), _mm256_mul_pd(k.f2, y2)));
+    const double a = s.m_fb1;
+    const double b = s.m_fb2;
+    const double h1 = a;
+    const double h2 = a * h1 + b;
+    const double h3 = a * h2 + b * h1;
+    const double h4 = a * h3 + b * h2;
+    // g: the section's own impulse response; e: the response to x[n-1] alone.
+    const double g0 = s.m_b0;
+    const double g1 = s.m_b0 * h1 + s.m_b1;
+    const double g2 = s.m_b0 * h2 + s.m_b1 * h1 + s.m_b2;
+    const double g3 = s.m_b0 * h3 + s.m_b1 * h2 + s.m_b2 * h1;
+    const double e0 = s.m_b1;
+    const double e1 = s.m_b1 * h1 + s.m_b2;
+    const double e2 = s.m_b1 * h2 + s.m_b2 * h1;
+    const double e3 = s.m_b1 * h3 + s.m_b2 * h2;
+    Weights w;
+    w.m_input[0] = _mm256_setr_pd(s.m_b2, s.m_b2 * h1, s.m_b2 * h2, s.m_b2 * h3);
+    w.m_input[1] = _mm256_setr_pd(e0, e1, e2, e3);
+    w.m_input[2] = _mm256_setr_pd(g0, g1, g2, g3);
+    w.m_input[3] = _mm256_setr_pd(0.0, g0, g1, g2);
+    w.m_input[4] = _mm256_setr_pd(0.0, 0.0, g0, g1);
+    w.m_input[5] = _mm256_setr_pd(0.0, 0.0, 0.0, g0);
+    w.m_older = _mm256_setr_pd(b, b * h1, b * h2, b * h3);
+    w.m_newer = _mm256_setr_pd(h1, h2, h3, h4);
+    return w;
 }
 
-// Each lane: whether its magnitude is within the limit (a NaN is not).
-__m256d WithinLimit(__m256d y, __m256d negativeZero, __m256d limit)
+// Four outputs from the inputs at x[-2] .. x[3] and the outputs before them (lanes 2 and 3 of
+// previous: y[n-2], y[n-1]).
+[[gnu::always_inline]] inline __m256d Step(const Weights& w, const double* x, __m256d previous)
 {
-    return _mm256_cmp_pd(_mm256_andnot_pd(negativeZero, y), limit, _CMP_LE_OQ);
+    const __m256d near = _mm256_fmadd_pd(
+        _mm256_broadcast_sd(x + 3), w.m_input[5],
+        _mm256_fmadd_pd(_mm256_broadcast_sd(x + 2), w.m_input[4], _mm256_mul_pd(_mm256_broadcast_sd(x + 1), w.m_input[3])));
+    const __m256d far = _mm256_fmadd_pd(
+        _mm256_broadcast_sd(x), w.m_input[2],
+        _mm256_fmadd_pd(_mm256_broadcast_sd(x - 1), w.m_input[1], _mm256_mul_pd(_mm256_broadcast_sd(x - 2), w.m_input[0])));
+    const __m256d inputs = _mm256_add_pd(near, far);
+    return _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0xFF), w.m_newer,
+                           _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0xAA), w.m_older, inputs));
 }
 
-__m256d Low(__m256d v)
+inline bool WithinLimit(__m256d y)
 {
-    return _mm256_permute2f128_pd(v, v, 0x00);
+    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), y);
+    return _mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(kLimit), _CMP_LE_OQ)) == 0xF;
 }
 
-__m256d High(__m256d v)
+inline void Widen(const float* src, double* dst, int32_t m)
 {
-    return _mm256_permute2f128_pd(v, v, 0x11);
+    for (int32_t j = 0; j < m; j += 4)
+        _mm256_storeu_pd(dst + j, _mm256_cvtps_pd(_mm_loadu_ps(src + j)));
 }
 
-void StoreState(__m128d y1, __m128d x1, __m128d y2, __m128d x2, YBiquadState& state0, YBiquadState& state1)
+inline void Store(float* dst, __m256d y)
 {
-    alignas(16) double lanes[4][2];
-    _mm_store_pd(lanes[0], y1);
-    _mm_store_pd(lanes[1], x1);
-    _mm_store_pd(lanes[2], y2);
-    _mm_store_pd(lanes[3], x2);
-    state0 = YBiquadState{lanes[0][0], lanes[1][0], lanes[2][0], lanes[3][0]};
-    state1 = YBiquadState{lanes[0][1], lanes[1][1], lanes[2][1], lanes[3][1]};
+    _mm_storeu_ps(dst, _mm256_cvtpd_ps(y));
+}
+
+void Fallback(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n)
+{
+    YKernelsSse2::ProcessBiquadFloat(section, state, src, dst, n);
+}
+
+// A step whose four outputs next need the limit: the SSE2 form runs it from the state before it
+// (previous outputs y, the inputs at x), limiting it or restarting after a NaN; its state is the
+// next step's history. Returns the outputs to carry on from.
+[[gnu::noinline]] __m256d LimitedStep(YBiquadFilter* section, double* x, __m256d y, __m256d next, const float* src,
+                                     float* dst)
+{
+    if (WithinLimit(next))
+    {
+        Store(dst, next);
+        return next;
+    }
+    YBiquadState st{_mm256_cvtsd_f64(_mm256_permute4x64_pd(y, 0xFF)), x[-1],
+                    _mm256_cvtsd_f64(_mm256_permute4x64_pd(y, 0xAA)), x[-2]};
+    Fallback(section, &st, src, dst, 4);
+    x[2] = st.m_x2;
+    x[3] = st.m_x1;
+    return _mm256_setr_pd(0.0, 0.0, st.m_y2, st.m_y1);
+}
+
+// C (1 or 2) channels through one section: every channel takes the same steps as when it runs
+// alone. Each channel's inputs are widened into a work buffer (two history inputs, then the
+// chunk); its last outputs stay in a register.
+template <int32_t C>
+void Run(YBiquadFilter* section, YBiquadState* const* states, const float* const* src, float* const* dst, int32_t n)
+{
+    static_assert(C == 1 || C == 2);
+    if (n <= 0)
+        return;
+    if (n < 8)
+    {
+        for (int32_t c = 0; c < C; ++c)
+            Fallback(section, states[c], src[c], dst[c], n);
+        return;
+    }
+    const Weights w = MakeWeights(*section);
+    alignas(32) double work[C][2 + kChunk];
+    for (int32_t c = 0; c < C; ++c)
+    {
+        work[c][0] = states[c]->m_x2;
+        work[c][1] = states[c]->m_x1;
+    }
+    __m256d y0 = _mm256_setr_pd(0.0, 0.0, states[0]->m_y2, states[0]->m_y1);
+    __m256d y1 = _mm256_setr_pd(0.0, 0.0, states[C - 1]->m_y2, states[C - 1]->m_y1);
+    const int32_t blockCount = n & ~3;
+    for (int32_t done = 0; done < blockCount; done += kChunk)
+    {
+        const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
+        for (int32_t c = 0; c < C; ++c)
+            Widen(src[c] + done, work[c] + 2, m);
+        for (int32_t g = 0; g < m; g += 4)
+        {
+            const __m256d next0 = Step(w, work[0] + 2 + g, y0);
+            if constexpr (C == 1)
+            {
+                if (WithinLimit(next0)) [[likely]]
+                {
+                    Store(dst[0] + done + g, next0);
+                    y0 = next0;
+                }
+                else
+                    y0 = LimitedStep(section, work[0] + 2 + g, y0, next0, src[0] + done + g, dst[0] + done + g);
+            }
+            else
+            {
+                const __m256d next1 = Step(w, work[C - 1] + 2 + g, y1);
+                if (WithinLimit(_mm256_or_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), next0),
+                                             _mm256_andnot_pd(_mm256_set1_pd(-0.0), next1)))) [[likely]]
+                {
+                    Store(dst[0] + done + g, next0);
+                    Store(dst[C - 1] + done + g, next1);
+                    y0 = next0;
+                    y1 = next1;
+                }
+                else
+                {
+                    y0 = LimitedStep(section, work[0] + 2 + g, y0, next0, src[0] + done + g, dst[0] + done + g);
+                    y1 = LimitedStep(section, work[C - 1] + 2 + g, y1, next1, src[C - 1] + done + g,
+                                     dst[C - 1] + done + g);
+                }
+            }
+        }
+        for (int32_t c = 0; c < C; ++c)
+        {
+            work[c][0] = work[c][m];
+            work[c][1] = work[c][m + 1];
+        }
+    }
+    for (int32_t c = 0; c < C; ++c)
+    {
+        const __m256d y = c == 0 ? y0 : y1;
+        YBiquadState* state = states[c];
+        state->m_x2 = work[c][0];
+        state->m_x1 = work[c][1];
+        state->m_y2 = _mm256_cvtsd_f64(_mm256_permute4x64_pd(y, 0xAA));
+        state->m_y1 = _mm256_cvtsd_f64(_mm256_permute4x64_pd(y, 0xFF));
+        if (blockCount < n)
+            Fallback(section, state, src[c] + blockCount, dst[c] + blockCount, n - blockCount);
+    }
 }
 
 } // namespace
@@ -99,76 +208,18 @@ void StoreState(__m128d y1, __m128d x1, __m128d y2, __m128d x2, YBiquadState& st
 namespace YKernelsAvx2
 {
 
+void ProcessBiquadFloat(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n)
+{
+    Run<1>(section, &state, &src, &dst, n);
+}
+
 void ProcessBiquadFloatStereo(YBiquadFilter* section, YBiquadState* first, YBiquadState* second, const float* src0,
                               const float* src1, float* dst0, float* dst1, int32_t n)
 {
-    if (n <= 0)
-        return;
-    const YBiquadFilter& s = *section;
-    // The SSE2 form's coefficients of the second sample, in its operations.
-    const double g11s = s.m_fb1 * s.m_fb1 + s.m_fb2;
-    const double g12s = s.m_fb1 * s.m_fb2;
-    const double g01s = s.m_fb1 * s.m_b0 + s.m_b1;
-    const double g21s = s.m_b1 * s.m_fb1 + s.m_b2;
-    const double g22s = s.m_fb1 * s.m_b2;
-    const StepCoefficients k{_mm256_set1_pd(s.m_b0), _mm256_set1_pd(g01s), Halves(s.m_b1, g21s),
-                             Halves(s.m_b2, g22s),  Halves(s.m_fb1, g11s),  Halves(s.m_fb2, g12s),
-                             _mm256_set1_pd(-0.0)};
-    const __m256d limit = _mm256_set1_pd(kLimit);
-    __m256d y1 = Twice(Pack(first->m_y1, second->m_y1));
-    __m256d x1 = Twice(Pack(first->m_x1, second->m_x1));
-    __m256d y2 = Twice(Pack(first->m_y2, second->m_y2));
-    __m256d x2 = Twice(Pack(first->m_x2, second->m_x2));
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        const __m128 a = _mm_loadu_ps(src0 + i);
-        const __m128 b = _mm_loadu_ps(src1 + i);
-        const __m256d xp = _mm256_cvtps_pd(_mm_unpacklo_ps(a, b));
-        const __m256d xq = _mm256_cvtps_pd(_mm_unpackhi_ps(a, b));
-        const __m256d xpa = Low(xp);
-        const __m256d xqa = Low(xq);
-        const __m256d yp = Step(k, xp, xpa, x1, x2, y1, y2);
-        const __m256d yq = Step(k, xq, xqa, High(xp), xpa, High(yp), Low(yp));
-        const __m256d within =
-            _mm256_and_pd(WithinLimit(yp, k.negativeZero, limit), WithinLimit(yq, k.negativeZero, limit));
-        if (_mm256_movemask_pd(within) != 0xF) [[unlikely]]
-            break;
-        // Each step's outputs are (channel 0, channel 1) for its first sample, then its second.
-        const __m128 narrowP = _mm256_cvtpd_ps(yp);
-        const __m128 narrowQ = _mm256_cvtpd_ps(yq);
-        _mm_storeu_ps(dst0 + i, _mm_shuffle_ps(narrowP, narrowQ, _MM_SHUFFLE(2, 0, 2, 0)));
-        _mm_storeu_ps(dst1 + i, _mm_shuffle_ps(narrowP, narrowQ, _MM_SHUFFLE(3, 1, 3, 1)));
-        x2 = xqa;
-        x1 = High(xq);
-        y2 = Low(yq);
-        y1 = High(yq);
-    }
-    for (; i + 2 <= n; i += 2)
-    {
-        // (a0, b0, a1, b1): the first sample of both channels, then the second.
-        const __m128 a = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src0 + i)));
-        const __m128 b = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src1 + i)));
-        const __m256d x = _mm256_cvtps_pd(_mm_unpacklo_ps(a, b));
-        const __m256d xa = Low(x);
-        const __m256d y = Step(k, x, xa, x1, x2, y1, y2);
-        if (_mm256_movemask_pd(WithinLimit(y, k.negativeZero, limit)) != 0xF) [[unlikely]]
-            break;
-        // (ya0, ya1, yb0, yb1) as (ya0, yb0, ya1, yb1): each channel's two outputs side by side.
-        const __m128 narrow = _mm256_cvtpd_ps(y);
-        const __m128 outputs = _mm_shuffle_ps(narrow, narrow, _MM_SHUFFLE(3, 1, 2, 0));
-        _mm_storel_pi(reinterpret_cast<__m64*>(dst0 + i), outputs);
-        _mm_storeh_pi(reinterpret_cast<__m64*>(dst1 + i), outputs);
-        x2 = xa;
-        x1 = High(x);
-        y2 = Low(y);
-        y1 = High(y);
-    }
-    StoreState(_mm256_castpd256_pd128(y1), _mm256_castpd256_pd128(x1), _mm256_castpd256_pd128(y2),
-               _mm256_castpd256_pd128(x2), *first, *second);
-    // The step that needs the limit and the rest of the block, or the last odd sample.
-    if (i < n)
-        YKernelsSse2::ProcessBiquadFloatStereo(section, first, second, src0 + i, src1 + i, dst0 + i, dst1 + i, n - i);
+    YBiquadState* const states[2] = {first, second};
+    const float* const src[2] = {src0, src1};
+    float* const dst[2] = {dst0, dst1};
+    Run<2>(section, states, src, dst, n);
 }
 
 } // namespace YKernelsAvx2

@@ -58,7 +58,7 @@ void ExpectNearBlock(const T* expected, const T* actual, size_t count, double to
     {
         const double e = static_cast<double>(expected[i]);
         const double a = static_cast<double>(actual[i]);
-        if (std::isnan(e) && std::isnan(a))
+        if ((std::isnan(e) && std::isnan(a)) || e == a)
             continue;
         if (!(std::fabs(e - a) <= tolerance * std::max(1.0, std::fabs(e))))
         {
@@ -191,7 +191,7 @@ TEST_P(BiquadRunnerForms, StereoRunnerGivesEachChannelItsOwnResult)
         {YKernelReference::ProcessBiquadFloat, YKernelReference::ProcessBiquadFloatStereo},
         {YKernelsSse2::ProcessBiquadFloat, YKernelsSse2::ProcessBiquadFloatStereo}};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
-        forms.emplace_back(YKernelsSse2::ProcessBiquadFloat, YKernelsAvx2::ProcessBiquadFloatStereo);
+        forms.emplace_back(YKernelsAvx2::ProcessBiquadFloat, YKernelsAvx2::ProcessBiquadFloatStereo);
     for (const auto& [mono, stereo] : forms)
         for (const bool specials : {false, true})
             for (const int32_t n : Lengths())
@@ -227,14 +227,79 @@ TEST_P(BiquadRunnerForms, StereoRunnerGivesEachChannelItsOwnResult)
             }
 }
 
+// The float runner through the table at every level this processor has, against the SSE2 form:
+// the AVX2 form's block recursion (fused steps, four samples unrolled) rounds differently, so its
+// outputs stay within 4 units in the last place of the SSE2 form's float outputs (or 1e-9 of them
+// near zero) and its double states within 1e-9 relative (a low shelf's poles near 1 carry the
+// rounding over a long block); the limit and the restart after a NaN are the SSE2 form's. Lengths, offsets, in place, two calls in a row, specials.
+TEST_P(BiquadRunnerForms, FloatRunnerAtEveryLevelStaysWithinRoundingOfTheSse2Form)
+{
+    for (const int32_t cap : LevelCaps())
+    {
+        LevelCapScope scope(cap);
+        const YBiquadFilter section = Section(GetParam());
+        for (const bool specials : {false, true})
+            for (const bool inPlace : {false, true})
+                for (const int32_t offset : Offsets())
+                    for (const int32_t n : Lengths())
+                    {
+                        const std::string what = "level " + std::to_string(cap) + " n=" + std::to_string(n) +
+                                                 " offset=" + std::to_string(offset) + " specials=" +
+                                                 std::to_string(specials) + " in place=" + std::to_string(inPlace);
+                        const auto src = Input<float>(static_cast<size_t>(2 * n + 8), 5u + static_cast<uint32_t>(n), specials);
+                        YBiquadFilter a = section;
+                        YBiquadFilter b = section;
+                        YBiquadState expectedState{0.1, -0.2, 0.05, 0.3};
+                        YBiquadState actualState = expectedState;
+                        GuardedBuffer<float> expected(static_cast<size_t>(2 * n) + 3);
+                        GuardedBuffer<float> actual(static_cast<size_t>(2 * n) + 3);
+                        std::copy(src.begin(), src.begin() + 2 * n, actual.Data() + offset);
+                        for (int32_t call = 0; call < 2; ++call)
+                        {
+                            const int32_t at = call * n;
+                            YKernelsSse2::ProcessBiquadFloat(&a, &expectedState, src.data() + at, expected.Data() + offset + at, n);
+                            float* out = actual.Data() + offset + at;
+                            YKernels::ProcessBiquadFloat(&b, &actualState, inPlace ? out : src.data() + at, out, n);
+                        }
+                        ASSERT_TRUE(actual.GuardsIntact()) << what;
+                        for (int32_t i = 0; i < 2 * n; ++i)
+                        {
+                            const float e = expected.Data()[offset + i];
+                            const float v = actual.Data()[offset + i];
+                            ASSERT_TRUE(UlpDistance(e, v) <= 4.0 || std::fabs(static_cast<double>(e) - v) <= 1e-9)
+                                << what << " at " << i << ": " << e << " " << v;
+                        }
+                        ExpectNearState(expectedState, actualState, 1e-9, what);
+                        if (HasFailure())
+                            return;
+                    }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Designs, BiquadRunnerForms, ::testing::ValuesIn(kDesigns));
+
+namespace
+{
+
+using FloatRunner = void (*)(YBiquadFilter*, YBiquadState*, const float*, float*, int32_t);
+
+// The float runner's forms this processor runs.
+std::vector<FloatRunner> FloatRunners()
+{
+    std::vector<FloatRunner> runners{YKernelReference::ProcessBiquadFloat, YKernelsSse2::ProcessBiquadFloat};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        runners.push_back(YKernelsAvx2::ProcessBiquadFloat);
+    return runners;
+}
+
+} // namespace
 
 TEST(BiquadRunners, UnstableSectionSaturatesAtTheLimit)
 {
     YBiquadFilter section;
     section.m_b0 = 1.0;
     section.m_fb1 = 2.0;
-    for (auto run : {YKernelReference::ProcessBiquadFloat, YKernelsSse2::ProcessBiquadFloat})
+    for (auto run : FloatRunners())
     {
         std::vector<float> x(64, 0.0f);
         x[0] = 1.0f;
@@ -255,7 +320,7 @@ TEST(BiquadRunners, NaNBecomesSilenceAndTheSectionRecovers)
 {
     YBiquadFilter section;
     section.Set(YBiquadFilter::kLowPass, 0.0, 1000.0, 48000.0, 0.7);
-    for (auto run : {YKernelReference::ProcessBiquadFloat, YKernelsSse2::ProcessBiquadFloat})
+    for (auto run : FloatRunners())
     {
         std::vector<float> x(64, 0.5f);
         x[10] = std::numeric_limits<float>::quiet_NaN();
