@@ -13,8 +13,8 @@
 #include <vector>
 
 // The product at its defaults, driven as a host drives it, keeps every sample within full scale:
-// its output stage (the chain's last module) limits at the float nearest -0.05 dBFS, and its
-// compressor looks ahead, which the host is told as latency.
+// its safety limiter, after the whole chain and any oversampling, holds the float nearest
+// -0.05 dBFS, and its compressor looks ahead, which the host is told as latency.
 
 namespace
 {
@@ -89,26 +89,13 @@ float Peak(const YModuleHost& host)
     return peak;
 }
 
-/// The stored settings of the output stage in the whole chain's settings document.
-YXMLNode* OutputStageSettings(YXMLNode& document)
-{
-    YXMLNode* plugins = document.FindSubItem(YString::FromLiteral("Plugins").Ref());
-    if (plugins == nullptr)
-        return nullptr;
-    YXMLNode* module = plugins->FindSubItemByAttribute(YString::FromLiteral("Plugin").Ref(), YString::FromLiteral("FullName"),
-                                                       YVariant(YString::FromLiteral("Utility 2")));
-    return module ? module->FindSubItem(YString::FromLiteral("PluginSettings").Ref()) : nullptr;
-}
-
-/// The output stage's limiter switched on or off through the settings road (the one the settings
-/// menu and undo take): off, the chain without its ceiling.
+/// The product's safety limiter switched on or off through the settings road (the one the
+/// settings menu and undo take): off, the chain without its ceiling.
 void SetCeiling(YProductHost& host, bool on)
 {
     YXMLNode document(nullptr, YString("Brenvaticasettings"));
     host.product->StoreSettings(YStoreContext{YStoreContext::kSave, &document});
-    YXMLNode* settings = OutputStageSettings(document);
-    ASSERT_NE(settings, nullptr);
-    settings->SetAttribute(YXMLAttributeKey::FromLiteral("Limiter"), YVariant(static_cast<int8_t>(on ? 1 : 0)));
+    document.SetAttribute(YXMLAttributeKey::FromLiteral("Limiter"), YVariant(static_cast<int8_t>(on ? 1 : 0)));
     host.product->StoreSettings(YStoreContext{0, &document});
 }
 
@@ -116,13 +103,26 @@ void SetCeiling(YProductHost& host, bool on)
 
 TEST(CustomPluginFullScaleTest, TheDefaultsKeepEverySampleWithinFullScale)
 {
+    // Also with the oversampling a user may choose: the limiter works on what the downsampling
+    // gives back at the host's rate.
+    struct Run
+    {
+        int32_t block;
+        int32_t oversampling;
+    };
     for (const Material& m : Materials())
-        for (const int32_t block : {512, 37})
+        for (const Run r : {Run{512, 1}, Run{37, 1}, Run{512, 2}, Run{100, 8}})
         {
-            SCOPED_TRACE(std::string(m.name) + ", blocks of " + std::to_string(block));
+            SCOPED_TRACE(std::string(m.name) + ", blocks of " + std::to_string(r.block) + ", oversampling " +
+                         std::to_string(r.oversampling));
             YGlobalRandom::SetState(kSeed);
             YProductHost host;
-            host.Run(m.left, m.right, block);
+            if (r.oversampling > 1)
+            {
+                ChooseOversampling(*host.product, r.oversampling);
+                host.adapter.SetupPlugin(false);
+            }
+            host.Run(m.left, m.right, r.block);
             EXPECT_LE(Peak(host), kCeiling);
         }
 }
@@ -146,10 +146,8 @@ TEST(CustomPluginFullScaleTest, TheCeilingIsTheSettingsOwnAndBelowItTheChainIsUn
         {
             YXMLNode document(nullptr, YString("Brenvaticasettings"));
             limited.product->StoreSettings(YStoreContext{YStoreContext::kSave, &document});
-            YXMLNode* settings = OutputStageSettings(document);
-            ASSERT_NE(settings, nullptr);
-            ASSERT_TRUE(settings->HasAttribute(YXMLAttributeKey::FromLiteral("Limiter"))) << "the product's own setting";
-            EXPECT_EQ(settings->GetAttribute().GetInt(), 1);
+            ASSERT_TRUE(document.HasAttribute(YXMLAttributeKey::FromLiteral("Limiter"))) << "the product's own setting";
+            EXPECT_EQ(document.GetAttribute().GetInt(), 1);
         }
         SetCeiling(limited, true);
         limited.Run(m.left, m.right);
@@ -208,4 +206,27 @@ TEST(CustomPluginFullScaleTest, TheHostIsToldTheDelayAnImpulseTakes)
             EXPECT_EQ(host.ReportedLatency(), 600 + 240);
             EXPECT_LE(std::fabs(*loudest), kCeiling);
         }
+}
+
+TEST(CustomPluginFullScaleTest, TheCeilingHoldsForAnyOutputAndAfterAStateLoad)
+{
+    // States hold the macro controls' values, not the chain or its processing options: a state
+    // saved with "Output" at its top, loaded by a product that is already playing, comes out as
+    // loud as the ceiling lets it and no louder.
+    constexpr int32_t kOutput = 13;
+    std::vector<float> left, right;
+    DemoMaterial(left, right);
+    YProductHost source;
+    source.SetMacro(kOutput, 1.0);
+    source.Run(left, right);
+    EXPECT_LE(Peak(source), kCeiling);
+    const std::string chunk = source.Save();
+
+    YProductHost target;
+    target.Run(left, right);
+    ASSERT_TRUE(target.Load(chunk));
+    EXPECT_DOUBLE_EQ(target.Macro(kOutput).GetValue(), 1.0);
+    target.Run(left, right);
+    EXPECT_LE(Peak(target), kCeiling);
+    EXPECT_GT(Peak(target), 0.99f * kCeiling);
 }
