@@ -3,6 +3,11 @@
 #include "foundation/core/YException.h"
 #include "gui/controls/YControl.h"
 #include "gui/windows/YWindows.h"
+#include "foundation/text/YStringArray.h"
+#include "runtime/files/YFile.h"
+#include "runtime/files/YFileList.h"
+#include "runtime/module/YModule.h"
+#include "runtime/resources/YResource.h"
 #include "runtime/resources/YResourceLibrary.h"
 
 #include <algorithm>
@@ -407,4 +412,87 @@ void YBaseStyle::GetBarMeterColor(YColor& out, const YControl* control)
 bool YBaseStyle::IsInverted(const YControl* control, uint8_t)
 {
     return control != nullptr && control->HasInvertedColors();
+}
+
+void YBaseStyle::GetStyleFolder(YString& out)
+{
+    if (!m_styleFolder.IsEmpty())
+    {
+        out = m_styleFolder;
+        return;
+    }
+    const YString path = m_owner != nullptr ? m_owner->GetFilePath() : YString();
+    const std::u16string units = path.ToStdU16();
+    std::size_t cut = units.rfind(u'\\');
+    if (cut == std::u16string::npos)
+        cut = units.rfind(u'/');
+    out = cut == std::u16string::npos ? YString() : YString(std::u16string_view(units).substr(0, cut));
+}
+
+void YBaseStyle::GetAvailableStyles(YStringArray& out)
+{
+    out.Clear();
+    YString folder;
+    GetStyleFolder(folder);
+    if (folder.IsEmpty())
+        return;
+    YFileList list(folder, false, true, nullptr);
+    YFileListEntry entry;
+    while (list.Next(entry))
+    {
+        std::u16string extension = YFile::GetFileExtension(entry.m_name).ToStdU16();
+        for (char16_t& c : extension)
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c - u'A' + u'a');
+        if (extension == u"ystyle")
+            out.Add(YFile::GetFileName(entry.m_name));
+    }
+    out.SortNoCase();
+    for (YString& name : out)
+        name = YFile::GetFileNameWithoutExtension(name);
+}
+
+void YBaseStyle::LoadStyleBitmap(YBitmap& bitmap, const YString& name, bool scale)
+{
+    if (m_resources && m_resources->Contains(name.Ref()))
+    {
+        YResource& resource = m_resources->Find(name.Ref());
+        try
+        {
+            resource.Rewind();
+            bitmap.LoadTGA(resource.GetStream());
+        }
+        catch (const YException&)
+        {
+            resource.Rewind();
+            bitmap.LoadJPEG(resource.GetStream());
+        }
+    }
+    else
+    {
+        bitmap.SetSize(YSize{1, 1});
+        bitmap.Fill(YColor(0));
+    }
+    if (scale && !(m_scale >= 0.9999999999 && m_scale + 1e-10 < 1.5))
+        bitmap.Resize(YSize{ScaleX(bitmap.GetWidth()), ScaleY(bitmap.GetHeight())}, 0);
+}
+
+void YBaseStyle::LoadStyleMask(YAlphaMask& mask, const YString& name, bool scale)
+{
+    if (m_resources && m_resources->Contains(name.Ref()))
+    {
+        try
+        {
+            YResource& resource = m_resources->Find(name.Ref());
+            resource.Rewind();
+            mask.LoadStream(resource.GetStream());
+        }
+        catch (const YException&)
+        {
+        }
+    }
+    else
+        mask.Clear();
+    if (scale)
+        mask.Resize(YSize{ScaleX(mask.GetWidth()), ScaleY(mask.GetHeight())}, 0);
 }

@@ -35,6 +35,11 @@ public:
     ~YBaseStyle() override;
 
     void LoadResources(YStream& stream) override;
+    /// The chosen folder, else the folder of the owner module's library file.
+    void GetStyleFolder(YString& out) override;
+    /// The names (without extension) of the ".ystyle" files of the style folder, sorted without
+    /// regard to case and accents.
+    void GetAvailableStyles(YStringArray& out) override;
     void SetResources(YResourceLibrary* library) override;
     void SaveResources(YStream& stream) override;
     /// Stores the owner, the scale (resize x the system's DPI scale) and the icon size.
@@ -86,6 +91,13 @@ public:
     /// The resources; throws "Style resources have not been loaded." when there are none.
     YResourceLibrary& GetResources() const;
     bool AreResourcesFixed() const noexcept { return m_resourcesFixed; }
+    /// The named resource as a TGA image (a JPEG when it is no TGA); 1 x 1 transparent when the
+    /// resources lack the name. With scale, resized to the scaled size unless the scale lies in
+    /// [1, 1.5).
+    void LoadStyleBitmap(YBitmap& bitmap, const YString& name, bool scale);
+    /// The named resource as an alpha mask (a bad one is ignored); cleared when absent. With scale,
+    /// always resized to the scaled size.
+    void LoadStyleMask(YAlphaMask& mask, const YString& name, bool scale);
     /// The factor of the state bits (disabled, focused, highlighted, clicked alphas).
     float StateFactor(uint8_t state) const noexcept;
     /// s laid over d: s's channels at alpha 255, d's at 0, else (d x (255 - a) + s x a) / 256.

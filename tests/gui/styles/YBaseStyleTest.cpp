@@ -2,11 +2,14 @@
 
 #include "foundation/core/YException.h"
 #include "gui/controls/YControl.h"
+#include "foundation/text/YStringArray.h"
 #include "runtime/streams/YMemoryStream.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -218,4 +221,36 @@ TEST(YBaseStyleTest, MissingResourcesAndCloningAreRefused)
         EXPECT_EQ(e.Message(), "Service \"Clone style\" is not implemented.");
         EXPECT_EQ(e.Code(), YException::kNotImplemented);
     }
+}
+
+TEST(YBaseStyleTest, ListsTheStyleFilesOfItsFolder)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "brv-style-folder";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"neon.ystyle", "Amber.YSTYLE", "notes.txt", "Blue.ystyle"})
+        std::ofstream(folder / name) << "x";
+    TableStyle style(1.0);
+    style.SetStyleFolderSetting(YString(("C:" + folder.string()).c_str()));
+    YStringArray names;
+    style.GetAvailableStyles(names);
+    ASSERT_EQ(names.Count(), 3);
+    EXPECT_EQ(names[0], "Amber");
+    EXPECT_EQ(names[1], "Blue");
+    EXPECT_EQ(names[2], "neon");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(YBaseStyleTest, AbsentStyleImagesAreTransparentOrEmpty)
+{
+    TableStyle style(2.0);
+    YBitmap bitmap;
+    style.LoadStyleBitmap(bitmap, YString("knob"), false);
+    ASSERT_EQ(bitmap.GetWidth(), 1);
+    EXPECT_EQ(bitmap.GetPixels()[0].Value(), 0u);
+    style.LoadStyleBitmap(bitmap, YString("knob"), true);
+    EXPECT_EQ(bitmap.GetWidth(), 2);
+    YAlphaMask mask;
+    style.LoadStyleMask(mask, YString("icon"), false);
+    EXPECT_EQ(mask.GetWidth(), 0);
 }

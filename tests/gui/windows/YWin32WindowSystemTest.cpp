@@ -8,6 +8,7 @@
 #include "gui/controls/YControlEvent.h"
 #include "gui/styles/YCursorImage.h"
 #include "gui/windows/YGPUSettings.h"
+#include "gui/windows/YMessageLoopCounter.h"
 #include "gui/windows/YWin32WindowData.h"
 #include "gui/windows/YWindows.h"
 #include "platform/system/YSystemMessageBox.h"
@@ -16,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -315,18 +319,34 @@ TEST_F(YWin32WindowSystemTest, ScaleFollowsTheMonitorOfEachWindow)
 
 TEST_F(YWin32WindowSystemTest, NoScaleWithoutDpiAwarenessOrHdpi)
 {
-    W::SetProcessDpiAwareness(0);
-    YWindows unaware;
-    unaware.SetWindowSystem();
-    YWin32WindowSystem& other = unaware.GetWindowSystem();
-    RecordingControl popup;
-    popup.SetSize(200, 100);
-    other.CreateSystemWindow(&popup, YString("Popup"), false, YPoint{2000, 100}, YSize{200, 100}, false);
-    other.RealizeWindow(&popup);
-    EXPECT_DOUBLE_EQ(other.GetWindowScale(&popup), 1.0);
-    EXPECT_EQ(popup.GetWidth(), 200);
-    EXPECT_NE(other.GetClassName(), ws->GetClassName());
-    other.DestroySystemWindow(&popup);
+    struct Case
+    {
+        bool hdpi;
+        int32_t awareness;
+    };
+    W::SetMonitorDpi(0, 144); // a 144 DPI primary monitor
+    for (const Case c : {Case{true, 0}, Case{false, 2}})
+    {
+        YGPUSettings::Get().hdpi = c.hdpi;
+        W::SetProcessDpiAwareness(c.awareness);
+        YWindows other;
+        other.SetWindowSystem();
+        YWin32WindowSystem& system = other.GetWindowSystem();
+        RecordingControl popup;
+        popup.SetSize(200, 100);
+        system.CreateSystemWindow(&popup, YString("Popup"), false, YPoint{2000, 100}, YSize{200, 100}, true);
+        system.RealizeWindow(&popup);
+        EXPECT_DOUBLE_EQ(system.GetSystemScale(), 1.0) << c.hdpi;
+        EXPECT_DOUBLE_EQ(system.GetWindowScale(&popup), 1.0) << c.hdpi;
+        EXPECT_EQ(popup.GetWidth(), 200) << c.hdpi;
+        EXPECT_NE(system.GetClassName(), ws->GetClassName());
+        // No scale timer for an embedded window: nothing waits after its period.
+        YMillisecondClock::SetTestTime(1000000 + 1000);
+        W::MSG message;
+        EXPECT_FALSE(W::PeekMessageW(&message, system.GetSystemHandle(&popup), W::WM_TIMER, W::WM_TIMER, W::PM_NOREMOVE));
+        system.DestroySystemWindow(&popup);
+    }
+    YGPUSettings::Get().hdpi = true;
 }
 
 TEST_F(YWin32WindowSystemTest, InvalidatedWindowShowsThePaintedBackBuffer)
@@ -499,4 +519,221 @@ TEST_F(YWin32WindowSystemTest, PressesRightAfterHidingAWindowAreSwallowed)
     ASSERT_EQ(editor.seen.size(), 2u);
     EXPECT_EQ(editor.seen[1].kind, 3);
     ws->DestroySystemWindow(&popup);
+}
+
+TEST_F(YWin32WindowSystemTest, PendingMessagesAreDispatchedInBoundedRuns)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    for (int32_t i = 0; i < 2000; ++i)
+        W::PostMessageW(window, W::WM_MOUSEMOVE, 0, 0);
+    YWindows::MessagePumpEnabled().store(0);
+    EXPECT_EQ(ws->ProcessPendingMessages(), 0);
+    YWindows::MessagePumpEnabled().store(1);
+    EXPECT_EQ(ws->ProcessPendingMessages(), 1024);
+    EXPECT_EQ(W::PendingMessageCount(), 2000 - 1024);
+    EXPECT_EQ(editor.seen.size(), 1024u);
+    // Paint and timer messages: the run stops after the eleventh in a row.
+    Pump();
+    for (int32_t i = 0; i < 20; ++i)
+        W::PostMessageW(window, W::WM_TIMER, 99, 0);
+    EXPECT_EQ(ws->ProcessPendingMessages(), 11);
+}
+
+TEST_F(YWin32WindowSystemTest, TapsBecomeDoubleClicksAndTwoFingerTapsRightClicks)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    const uint32_t down = W::POINTER_FLAG_INCONTACT | W::POINTER_FLAG_FIRSTBUTTON;
+    // Two taps of one finger 300 ms and 10 pixels apart: a double click.
+    W::InjectPointer(window, W::WM_POINTERDOWN, 1, 50, 50, down);
+    W::InjectPointer(window, W::WM_POINTERUP, 1, 50, 50, W::POINTER_FLAG_FIRSTBUTTON);
+    Pump();
+    YMillisecondClock::SetTestTime(1000000 + 300);
+    W::InjectPointer(window, W::WM_POINTERDOWN, 2, 56, 58, down);
+    Pump();
+    ASSERT_EQ(editor.seen.size(), 4u);
+    EXPECT_EQ(editor.seen[0].kind, 0);
+    EXPECT_EQ(editor.seen[1].kind, 3);
+    EXPECT_EQ(editor.seen[2].kind, 6); // not used by the control: the press follows
+    EXPECT_EQ(editor.seen[3].kind, 0);
+    W::InjectPointer(window, W::WM_POINTERUP, 2, 56, 58, W::POINTER_FLAG_FIRSTBUTTON);
+    Pump();
+    // A second finger 150 ms after the first, 100 pixels away, while the first is down.
+    editor.seen.clear();
+    YMillisecondClock::SetTestTime(1000000 + 5000);
+    W::InjectPointer(window, W::WM_POINTERDOWN, 3, 100, 100, down);
+    YMillisecondClock::SetTestTime(1000000 + 5150);
+    W::InjectPointer(window, W::WM_POINTERDOWN, 4, 200, 100, down);
+    W::InjectPointer(window, W::WM_POINTERUP, 3, 100, 100, W::POINTER_FLAG_FIRSTBUTTON);
+    Pump();
+    ASSERT_EQ(editor.seen.size(), 4u);
+    EXPECT_EQ(editor.seen[0].kind, 0);
+    EXPECT_EQ(editor.seen[1].kind, 3);
+    EXPECT_EQ(editor.seen[1].x, 100);
+    EXPECT_EQ(editor.seen[2].kind, 1);
+    EXPECT_EQ(editor.seen[2].x, 100);
+    EXPECT_EQ(editor.seen[3].kind, 4); // the first finger's release is the right release
+    // The second finger took no press of its own: its release makes no event.
+    editor.seen.clear();
+    W::InjectPointer(window, W::WM_POINTERUP, 4, 200, 100, W::POINTER_FLAG_FIRSTBUTTON);
+    Pump();
+    EXPECT_TRUE(editor.seen.empty());
+}
+
+TEST_F(YWin32WindowSystemTest, CloseEndsADialogsLoopAndHidesOtherWindows)
+{
+    RecordingControl dialog;
+    dialog.SetSize(100, 80);
+    dialog.SetWindowFlag(YControl::kOpenedWindow, true);
+    ws->CreateSystemWindow(&dialog, YString("Dialog"), true, YPoint{300, 300}, YSize{100, 80}, false);
+    ws->ShowSystemWindow(&dialog);
+    W::PostMessageW(ws->GetSystemHandle(&dialog), W::WM_CLOSE, 0, 0);
+    EXPECT_EQ(ws->RunModalLoop(&dialog), 1);
+    EXPECT_EQ(dialog.GetModalResult(), 0);
+    RecordingControl popup;
+    popup.SetSize(100, 80);
+    ws->CreateSystemWindow(&popup, YString("Popup"), true, YPoint{300, 300}, YSize{100, 80}, false);
+    ws->ShowSystemWindow(&popup);
+    W::SendMessageW(ws->GetSystemHandle(&popup), W::WM_CLOSE, 0, 0);
+    EXPECT_TRUE(W::IsWindow(ws->GetSystemHandle(&popup)));
+    EXPECT_FALSE(ws->IsSystemWindowVisible(&popup));
+}
+
+TEST_F(YWin32WindowSystemTest, SizingAndMaximisingFollowTheLimitsAndTheWorkArea)
+{
+    RecordingControl popup;
+    popup.SetSize(200, 100);
+    popup.SetMinimumSize(120, 60);
+    ws->CreateSystemWindow(&popup, YString("Popup"), false, YPoint{2000, 100}, YSize{200, 100}, false);
+    W::RECT drag{0, 0, 500, 400};
+    W::SendMessageW(ws->GetSystemHandle(&popup), W::WM_SIZING, 0, static_cast<W::LPARAM>(reinterpret_cast<intptr_t>(&drag)));
+    EXPECT_EQ(drag.right, 121);
+    EXPECT_EQ(drag.bottom, 61);
+    popup.SetMaximumSize(300, 250);
+    drag = W::RECT{10, 10, 510, 410};
+    W::SendMessageW(ws->GetSystemHandle(&popup), W::WM_SIZING, 0, static_cast<W::LPARAM>(reinterpret_cast<intptr_t>(&drag)));
+    EXPECT_EQ(drag.right, 311);
+    EXPECT_EQ(drag.bottom, 261);
+    // The system's maximise fills the work area of the second monitor, which starts at x 1920.
+    W::ShowWindow(ws->GetSystemHandle(&popup), W::SW_MAXIMIZE);
+    YRect r;
+    ws->GetSystemWindowRect(r, &popup);
+    EXPECT_EQ(r, (YRect{1920, 0, 3839, 1049}));
+    EXPECT_FALSE(W::IsIconic(ws->GetSystemHandle(&popup)));
+}
+
+TEST_F(YWin32WindowSystemTest, DisabledKeyboardTakesNoKeys)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    ws->SetInputEnabled(true, false);
+    EXPECT_EQ(W::SendMessageW(window, W::WM_KEYDOWN, 0x41, 1), 0);
+    EXPECT_TRUE(editor.seen.empty());
+    ws->SetInputEnabled(false, true);
+    W::InjectMouse(window, W::WM_LBUTTONDOWN, 1, 1);
+    Pump();
+    EXPECT_TRUE(editor.seen.empty());
+    ws->SetInputEnabled(true, true);
+}
+
+TEST_F(YWin32WindowSystemTest, WarpingMovesTheCursorOnlyWhenItMustAndMay)
+{
+    RecordingControl editor;
+    Embed(editor);
+    const int32_t before = W::SetCursorPosCount();
+    EXPECT_TRUE(ws->SetMousePositionInWindow(&editor, YPoint{10, 10}));
+    EXPECT_EQ(W::SetCursorPosCount(), before + 1);
+    YPoint p;
+    ws->GetMousePositionInWindow(p, &editor);
+    EXPECT_EQ(p, (YPoint{10, 10}));
+    EXPECT_TRUE(ws->SetMousePositionInWindow(&editor, YPoint{10, 10}));
+    EXPECT_EQ(W::SetCursorPosCount(), before + 1);
+    ws->SetCursorWarpingAllowed(false);
+    EXPECT_FALSE(ws->SetMousePositionInWindow(&editor, YPoint{20, 20}));
+    ws->SetCursorWarpingAllowed(true);
+}
+
+TEST_F(YWin32WindowSystemTest, MessagesAreRefusedWhileAnotherThreadIsInsideAWindowOperation)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    std::atomic<int32_t> stage{0};
+    std::thread other([&] {
+        YMessageLoopCounter counter(*ws, false);
+        stage = 1;
+        while (stage.load() != 2)
+            std::this_thread::yield();
+    });
+    while (stage.load() != 1)
+        std::this_thread::yield();
+    W::SendMessageW(window, W::WM_KEYDOWN, 0x41, 1);
+    EXPECT_TRUE(editor.seen.empty());
+    stage = 2;
+    other.join();
+    W::SendMessageW(window, W::WM_KEYDOWN, 0x41, 1);
+    EXPECT_EQ(editor.seen.size(), 1u);
+}
+
+TEST_F(YWin32WindowSystemTest, ScreenShotAndDragFrame)
+{
+    RecordingControl editor;
+    Embed(editor);
+    YBitmap shot;
+    EXPECT_TRUE(ws->GetScreenShot(&editor, shot));
+    ASSERT_EQ(shot.GetWidth(), 400);
+    EXPECT_EQ(shot.GetPixels()[0].Value(), 0xFF2040C0u);
+    EXPECT_EQ(shot.GetPixels()[20 * 400 + 10].Value(), 0xFFFF0000u);
+    const std::vector<uint32_t> screen(YGdi::WindowPixels(nullptr), YGdi::WindowPixels(nullptr) + 1920 * 1080);
+    ws->DrawDragFrame(&editor, 100, 100, 50, 40, true);
+    EXPECT_FALSE(std::equal(screen.begin(), screen.end(), YGdi::WindowPixels(nullptr)));
+    ws->DrawDragFrame(&editor, 100, 100, 50, 40, false);
+    EXPECT_TRUE(std::equal(screen.begin(), screen.end(), YGdi::WindowPixels(nullptr)));
+}
+
+TEST_F(YWin32WindowSystemTest, ControlsWithoutAWindowGetEmptyAnswers)
+{
+    RecordingControl loose;
+    YRect r{1, 2, 3, 4};
+    ws->GetSystemWindowRect(r, &loose);
+    EXPECT_EQ(r, (YRect{0, 0, -1, -1}));
+    EXPECT_FALSE(ws->IsMaximized(&loose));
+    EXPECT_FALSE(ws->IsMinimized(&loose));
+    EXPECT_FALSE(ws->IsSystemWindowVisible(&loose));
+    EXPECT_EQ(ws->GetWindowDrawer(&loose), nullptr);
+    EXPECT_EQ(ws->GetSystemHandle(&loose), nullptr);
+    YPoint p{5, 5};
+    ws->GetMousePositionInWindow(p, &loose);
+    EXPECT_EQ(p, (YPoint{0, 0}));
+    ws->MaximizeWindow(&loose);
+    ws->ShowSystemWindow(&loose);
+    ws->DestroySystemWindow(&loose);
+    EXPECT_DOUBLE_EQ(ws->GetWindowScale(&loose), ws->GetSystemScale());
+}
+
+TEST_F(YWin32WindowSystemTest, ASixteenthPointerFreesEverySlotAndTakesTheFirst)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    const uint32_t down = W::POINTER_FLAG_INCONTACT | W::POINTER_FLAG_FIRSTBUTTON;
+    for (uint16_t id = 1; id <= 16; ++id)
+    {
+        YMillisecondClock::SetTestTime(1000000 + 1000u * id); // far apart in time: no taps
+        W::InjectPointer(window, W::WM_POINTERDOWN, id, 20 * id, 10, down);
+        Pump();
+    }
+    ASSERT_EQ(editor.seen.size(), 16u);
+    for (int32_t i = 0; i < 15; ++i)
+        EXPECT_EQ(editor.seen[size_t(i)].touch, i + 1);
+    EXPECT_EQ(editor.seen[15].touch, 1);
+    // The first pointers lost their slots: their releases reach no control.
+    editor.seen.clear();
+    W::InjectPointer(window, W::WM_POINTERUP, 2, 40, 10, W::POINTER_FLAG_FIRSTBUTTON);
+    Pump();
+    EXPECT_TRUE(editor.seen.empty());
+    W::InjectPointer(window, W::WM_POINTERUP, 16, 320, 10, W::POINTER_FLAG_FIRSTBUTTON);
+    Pump();
+    ASSERT_EQ(editor.seen.size(), 1u);
+    EXPECT_EQ(editor.seen[0].kind, 3);
+    EXPECT_EQ(editor.seen[0].touch, 1);
 }
