@@ -8,6 +8,10 @@
 YMessageLoopCounter::YMessageLoopCounter(YWin32WindowSystem& owner, bool checkOnly)
     : m_owner(owner), m_checkOnly(checkOnly)
 {
+    // No thread inside a window operation: nothing to check (a count that starts now comes
+    // after this message, as if the lock had been taken a moment earlier).
+    if (checkOnly && owner.m_loopCounter.load(std::memory_order_acquire) == 0)
+        return;
     YScopedLock lock(owner.m_counterLock);
     const uint64_t me = YThisThread::Id();
     if (!checkOnly)

@@ -167,7 +167,7 @@ private:
     bool m_keyboardInput = true;
     bool m_systemCursors = false;
     bool m_cursorWarping = true;
-    int32_t m_loopCounter = 0;
+    std::atomic<int32_t> m_loopCounter{0};
     uint64_t m_loopThread = 0;
     YCriticalSection m_counterLock;
     uint32_t m_modalLoopStart = 0;

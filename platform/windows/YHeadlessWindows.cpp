@@ -75,8 +75,12 @@ struct PressRecord
     int32_t x = 0, y = 0;
 };
 
+void DefaultMonitors(struct State& s);
+
 struct State
 {
+    State() { DefaultMonitors(*this); }
+
     std::mutex queueLock;
     std::deque<W::MSG> queue;
     std::map<std::u16string, ClassRecord> classes;
@@ -100,13 +104,9 @@ struct State
     bool lastPressWasDouble = false;
 };
 
-void DefaultMonitors(State& s);
-
 State& S()
 {
     static State state;
-    static const bool ready = (DefaultMonitors(state), true);
-    (void)ready;
     return state;
 }
 
@@ -204,7 +204,9 @@ bool NextMessage(W::MSG* out, W::HWND window, uint32_t first, uint32_t last, boo
             if ((window == nullptr || it->hwnd == window) && InRange(it->message, first, last))
             {
                 *out = *it;
-                if (remove)
+                if (remove && it == s.queue.begin())
+                    s.queue.pop_front();
+                else if (remove)
                     s.queue.erase(it);
                 return true;
             }
@@ -319,6 +321,8 @@ W::HWND W::CreateWindowExW(uint32_t exStyle, const char16_t* className, const ch
         return nullptr;
     try
     {
+        // Posting threads look windows up under the queue lock; the table changes under it too.
+        std::lock_guard<std::mutex> guard(s.queueLock);
         WindowRecord& w = s.windows[window];
         w.className = name;
         w.classStyle = cls.style;
@@ -335,7 +339,10 @@ W::HWND W::CreateWindowExW(uint32_t exStyle, const char16_t* className, const ch
     }
     catch (...)
     {
-        s.windows.erase(window);
+        {
+            std::lock_guard<std::mutex> guard(s.queueLock);
+            s.windows.erase(window);
+        }
         YGdi::DestroyWindowSurface(window);
         return nullptr;
     }
@@ -366,6 +373,9 @@ bool W::DestroyWindow(HWND window) noexcept
         YHeadlessTimers::Kill(timer.get());
     {
         std::lock_guard<std::mutex> guard(s.queueLock);
+        for (const MSG& m : s.queue)
+            if (m.hwnd == window && m.message == WM_DROPFILES)
+                delete reinterpret_cast<DropList*>(m.wParam);
         s.queue.erase(std::remove_if(s.queue.begin(), s.queue.end(), [&](const MSG& m) { return m.hwnd == window; }),
                       s.queue.end());
     }
@@ -379,7 +389,10 @@ bool W::DestroyWindow(HWND window) noexcept
         s.hover = nullptr;
     if (s.lastPress.window == window)
         s.lastPress = PressRecord{};
-    s.windows.erase(window);
+    {
+        std::lock_guard<std::mutex> guard(s.queueLock);
+        s.windows.erase(window);
+    }
     YGdi::DestroyWindowSurface(window);
     return true;
 }

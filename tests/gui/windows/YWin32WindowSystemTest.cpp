@@ -38,6 +38,8 @@ struct Seen
     int32_t code;
     char16_t character;
     int32_t touch;
+    int64_t flag = 0;
+    YControl* other = nullptr;
 };
 
 // A top-level control that records what reaches it and paints two rectangles.
@@ -48,7 +50,7 @@ public:
 
     int32_t OnEvent(YControlEvent& e) override
     {
-        seen.push_back(Seen{e.kind, e.x, e.y, e.modifiers, e.code, e.character, e.touch});
+        seen.push_back(Seen{e.kind, e.x, e.y, e.modifiers, e.code, e.character, e.touch, e.flag, e.other});
         return e.kind == YControlEvent::kLeftDoubleClick ? 0 : 1; // a double click nobody uses
     }
     bool AcceptFiles(const YStringArray& files) override
@@ -736,4 +738,48 @@ TEST_F(YWin32WindowSystemTest, ASixteenthPointerFreesEverySlotAndTakesTheFirst)
     ASSERT_EQ(editor.seen.size(), 1u);
     EXPECT_EQ(editor.seen[0].kind, 3);
     EXPECT_EQ(editor.seen[0].touch, 1);
+}
+
+TEST_F(YWin32WindowSystemTest, HiddenWindowsForTimersAndSetUps)
+{
+    const W::HWND hidden = YWin32WindowSystem::CreateHiddenWindow();
+    ASSERT_TRUE(W::IsWindow(hidden));
+    EXPECT_EQ(W::GetWindowLongPtrW(hidden, W::GWL_EXSTYLE), W::WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(W::IsWindowVisible(hidden));
+    YWin32WindowSystem::DestroyHiddenWindow(hidden);
+    EXPECT_FALSE(W::IsWindow(hidden));
+    YWin32WindowSystem::DestroyHiddenWindow(nullptr);
+    W::FailNextWindowCreations(1);
+    try
+    {
+        YWin32WindowSystem::CreateHiddenWindow();
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.Message(), "Could not create temporary background window.");
+    }
+}
+
+TEST_F(YWin32WindowSystemTest, FocusChangesReachTheWindowsAsActivationEvents)
+{
+    RecordingControl editor;
+    RecordingControl dialog;
+    dialog.SetSize(100, 80);
+    ws->CreateSystemWindow(&editor, YString("Editor"), false, YPoint{0, 0}, YSize{400, 300}, false);
+    ws->CreateSystemWindow(&dialog, YString("Dialog"), true, YPoint{300, 300}, YSize{100, 80}, false);
+    windows.AddWindow(&dialog);
+    ws->ActivateWindow(&editor);
+    ASSERT_EQ(editor.seen.size(), 1u);
+    EXPECT_EQ(editor.seen[0].kind, YControlEvent::kActivation);
+    EXPECT_EQ(editor.seen[0].flag, 1);
+    EXPECT_EQ(W::GetFocus(), ws->GetSystemHandle(&editor));
+    ws->ActivateWindow(&dialog);
+    ASSERT_EQ(editor.seen.size(), 2u);
+    EXPECT_EQ(editor.seen[1].kind, YControlEvent::kActivation);
+    EXPECT_EQ(editor.seen[1].flag, 0);
+    EXPECT_EQ(editor.seen[1].other, &dialog); // the window that takes the focus, a listed one
+    ASSERT_EQ(dialog.seen.size(), 1u);
+    EXPECT_EQ(dialog.seen[0].flag, 1);
+    windows.RemoveWindow(&dialog);
 }
