@@ -140,7 +140,11 @@ constexpr bool kAvx2Written<145> = true; // ScrambleBytes
 template <>
 constexpr bool kAvx2Written<146> = true; // SelectShaperKernel
 template <>
+constexpr bool kAvx2Written<147> = true; // ProcessBiquadDouble
+template <>
 constexpr bool kAvx2Written<148> = true; // ProcessBiquadFloat
+template <>
+constexpr bool kAvx2Written<151> = true; // ProcessFourthOrder
 template <>
 constexpr bool kAvx2Written<157> = true; // ProcessBiquadFloatStereo
 template <>

@@ -1,5 +1,6 @@
 #include "bench/kernels/detail/BenchSupport.h"
 #include "kernels/YKernelReference.h"
+#include "kernels/YKernels.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/filters/YBiquadFilter.h"
 #include "kernels/filters/YBiquadState.h"
@@ -88,6 +89,59 @@ void CascadeBench(benchmark::State& state)
     CountSamples(state, 4 * static_cast<int64_t>(n));
 }
 
+// The cascade through the table with its sections and pairs at the level state.range(1) (7: the
+// SSE2 forms, 8: the AVX2 forms): time per sample and section, four sections singly or as two
+// fourth-order pairs (state.range(2)).
+void CascadeAtLevelBench(benchmark::State& state)
+{
+    const int32_t level = static_cast<int32_t>(state.range(1));
+    if (!KernelBench::Runs(state, level))
+        return;
+    YKernelDispatch::SetLevelCap(level);
+    YKernels::ResetForTesting();
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto x = Noise<float>(n, 1);
+    std::vector<float> y(n);
+    YBiquadFilter sections[4];
+    YBiquadState states[4];
+    for (int32_t i = 0; i < 4; ++i)
+        sections[i].Set(YBiquadFilter::kLowPass, 0.0, 2000.0 + 1000.0 * i, 48000.0, 0.7);
+    if (state.range(2) != 0)
+        YBiquadFilter::AllowPairs(sections, 4);
+    for (auto _ : state)
+    {
+        YKernels::ProcessBiquadCascade(sections, states, 4, x.data(), y.data(), n, 1);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, 4 * static_cast<int64_t>(n));
+    YKernelDispatch::SetLevelCap(9);
+    YKernels::ResetForTesting();
+}
+
+// Time per stereo frame and section: both channels through four sections, singly or in pairs.
+template <auto Kernel, bool Pairs>
+void CascadeStereoBench(benchmark::State& state)
+{
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto l = Noise<float>(n, 1);
+    auto r = Noise<float>(n, 2);
+    std::vector<float> y0(n), y1(n);
+    YBiquadFilter sections[4];
+    YBiquadState first[4], second[4];
+    for (int32_t i = 0; i < 4; ++i)
+        sections[i].Set(YBiquadFilter::kLowPass, 0.0, 2000.0 + 1000.0 * i, 48000.0, 0.7);
+    if (Pairs)
+        YBiquadFilter::AllowPairs(sections, 4);
+    for (auto _ : state)
+    {
+        Kernel(sections, first, second, 4, l.data(), r.data(), y0.data(), y1.data(), n, 1);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, 4 * static_cast<int64_t>(n));
+}
+
 template <auto Kernel>
 void OnePoleBench(benchmark::State& state)
 {
@@ -116,3 +170,13 @@ BENCHMARK(OnePoleBench<YKernelReference::OnePoleLowpass>)->KERNEL_BENCH_LENGTHS;
 
 KERNEL_FORM_BENCH(BiquadFloatBench, ProcessBiquadFloat)
 KERNEL_FORM_BENCH(BiquadStereoBench, ProcessBiquadFloatStereo)
+BENCHMARK(CascadeAtLevelBench)->ArgsProduct({{64, 512, 4096}, {7, 8}, {0, 1}});
+namespace KernelBench
+{
+template <>
+constexpr int32_t kLevel<YKernelsAvx2::ProcessBiquadCascadeStereo> = 8;
+}
+BENCHMARK(CascadeStereoBench<YKernelsSse2::ProcessBiquadCascadeStereo, false>)->KERNEL_FORM_BENCH_LENGTHS;
+BENCHMARK(CascadeStereoBench<YKernelsAvx2::ProcessBiquadCascadeStereo, false>)->KERNEL_FORM_BENCH_LENGTHS;
+BENCHMARK(CascadeStereoBench<YKernelsSse2::ProcessBiquadCascadeStereo, true>)->KERNEL_FORM_BENCH_LENGTHS;
+BENCHMARK(CascadeStereoBench<YKernelsAvx2::ProcessBiquadCascadeStereo, true>)->KERNEL_FORM_BENCH_LENGTHS;

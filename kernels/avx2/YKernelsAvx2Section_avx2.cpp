@@ -1,21 +1,29 @@
-// AVX2 forms of the float section runner on one channel and on two channels at once. Four outputs per step come from the block recursion: with h the section's impulse response
-// to its feedback alone (h0 = 1, h1 = fb1, hk = fb1 h(k-1) + fb2 h(k-2)), the outputs y[n..n+3]
-// are the six inputs x[n-2..n+3], each broadcast and times a weight vector of b0, b1, b2 and h,
-// plus y[n-2] fb2 (h0..h3) and y[n-1] (h1..h4). The input terms lie off the recursion; on it are
-// two broadcasts and two fused multiply-adds per four samples, where the SSE2 form has a chain of
-// products and sums per two. The values therefore differ from the SSE2 form's by rounding (fused
-// steps, the unrolled recursion), within the bound the tests hold them to. A step whose outputs
-// need the limit is run by the SSE2 form from the state before it, so the limit and the restart
-// after a NaN are the SSE2 form's; blocks of fewer than eight samples and the last one to three
-// samples of a block are the SSE2 form's too. The two-channel form runs each channel through
-// exactly the steps of the one-channel form, side by side, so each gets its result to the bit.
+// AVX2 forms of the filter runners: one section over floats or doubles, a fourth-order pair in
+// place, each on one channel or on two at once, and the cascade on two channels. Four outputs per
+// step come from the block recursion. For a section, with h the response of its feedback alone
+// (h0 = 1, h1 = fb1, hk = fb1 h(k-1) + fb2 h(k-2)), the outputs y[n..n+3] are the six inputs
+// x[n-2..n+3], each broadcast and times a weight vector of b0, b1, b2 and h, plus y[n-2] fb2
+// (h0..h3) and y[n-1] (h1..h4); for a pair, the eight inputs x[n-4..n+3] and the four outputs
+// y[n-4..n-1] times the twelve vectors of the pair's block layout. The input terms lie off the
+// recursion; on it are the broadcasts of the last outputs and two (four, in a tree) fused
+// multiply-adds per four samples, where the SSE2 forms have a chain of products and sums per one or
+// two samples. The values therefore differ from the SSE2 forms' by rounding (fused steps, the
+// unrolled recursion), within the bounds the tests hold them to. A step whose outputs need the
+// limit is run by the SSE2 form from the state before it, so the limit and the restart after a NaN
+// are the SSE2 form's; blocks of fewer than eight samples and the last one to three samples of a
+// block are the SSE2 form's too. The two-channel forms run each channel through exactly the steps
+// of the one-channel forms, side by side, so each channel gets the one-channel result to the bit:
+// the stereo section runner that of the section runner, the stereo cascade that of the cascade,
+// whose sections and pairs run through the table's section and pair runners.
 //
 // This file is built for AVX2. Its helpers have internal linkage and it calls other code through
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
 // from here, where the linker could pick the AVX2 copy for a processor without it.
 
+#include "kernels/YKernels.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/filters/YBiquadFilter.h"
+#include "kernels/filters/YBiquadPairHolder.h"
 #include "kernels/filters/YBiquadState.h"
 
 #include <immintrin.h>
@@ -93,9 +101,20 @@ inline void Widen(const float* src, double* dst, int32_t m)
         _mm256_storeu_pd(dst + j, _mm256_cvtps_pd(_mm_loadu_ps(src + j)));
 }
 
+inline void Widen(const double* src, double* dst, int32_t m)
+{
+    for (int32_t j = 0; j < m; j += 4)
+        _mm256_storeu_pd(dst + j, _mm256_loadu_pd(src + j));
+}
+
 inline void Store(float* dst, __m256d y)
 {
     _mm_storeu_ps(dst, _mm256_cvtpd_ps(y));
+}
+
+inline void Store(double* dst, __m256d y)
+{
+    _mm256_storeu_pd(dst, y);
 }
 
 void Fallback(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n)
@@ -103,11 +122,23 @@ void Fallback(YBiquadFilter* section, YBiquadState* state, const float* src, flo
     YKernelsSse2::ProcessBiquadFloat(section, state, src, dst, n);
 }
 
+void Fallback(YBiquadFilter* section, YBiquadState* state, const double* src, double* dst, int32_t n)
+{
+    YKernelsSse2::ProcessBiquadDouble(section, state, src, dst, n);
+}
+
+inline double Lane(__m256d v, int32_t lane)
+{
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, v);
+    return lanes[lane];
+}
+
 // A step whose four outputs next need the limit: the SSE2 form runs it from the state before it
 // (previous outputs y, the inputs at x), limiting it or restarting after a NaN; its state is the
 // next step's history. Returns the outputs to carry on from.
-[[gnu::noinline]] __m256d LimitedStep(YBiquadFilter* section, double* x, __m256d y, __m256d next, const float* src,
-                                     float* dst)
+template <typename T>
+[[gnu::noinline]] __m256d LimitedStep(YBiquadFilter* section, double* x, __m256d y, __m256d next, const T* src, T* dst)
 {
     if (WithinLimit(next))
     {
@@ -125,8 +156,8 @@ void Fallback(YBiquadFilter* section, YBiquadState* state, const float* src, flo
 // C (1 or 2) channels through one section: every channel takes the same steps as when it runs
 // alone. Each channel's inputs are widened into a work buffer (two history inputs, then the
 // chunk); its last outputs stay in a register.
-template <int32_t C>
-void Run(YBiquadFilter* section, YBiquadState* const* states, const float* const* src, float* const* dst, int32_t n)
+template <int32_t C, typename T>
+void Run(YBiquadFilter* section, YBiquadState* const* states, const T* const* src, T* const* dst, int32_t n)
 {
     static_assert(C == 1 || C == 2);
     if (n <= 0)
@@ -203,14 +234,177 @@ void Run(YBiquadFilter* section, YBiquadState* const* states, const float* const
     }
 }
 
+
+// The twelve weight vectors of a pair's block layout: x[n-1..n-4], x[n..n+3], y[n-1..n-4].
+struct FourthWeights
+{
+    __m256d m_row[12];
+};
+
+FourthWeights MakeFourthWeights(YBiquadPairHolder* holder)
+{
+    if (holder->m_layout == nullptr || holder->m_changed != 0)
+        YKernels::PrepareFourthOrderLayout(holder);
+    FourthWeights w;
+    for (int32_t r = 0; r < 12; ++r)
+        w.m_row[r] = _mm256_loadu_pd(holder->m_layout + 4 * r);
+    return w;
+}
+
+// Four outputs of a pair from the inputs at x[-4] .. x[3] and the four outputs before them.
+[[gnu::always_inline]] inline __m256d FourthStep(const FourthWeights& w, const double* x, __m256d previous)
+{
+    const __m256d now = _mm256_fmadd_pd(
+        _mm256_broadcast_sd(x + 3), w.m_row[7],
+        _mm256_fmadd_pd(_mm256_broadcast_sd(x + 2), w.m_row[6],
+                        _mm256_fmadd_pd(_mm256_broadcast_sd(x + 1), w.m_row[5], _mm256_mul_pd(_mm256_broadcast_sd(x), w.m_row[4]))));
+    const __m256d before = _mm256_fmadd_pd(
+        _mm256_broadcast_sd(x - 4), w.m_row[3],
+        _mm256_fmadd_pd(_mm256_broadcast_sd(x - 3), w.m_row[2],
+                        _mm256_fmadd_pd(_mm256_broadcast_sd(x - 2), w.m_row[1], _mm256_mul_pd(_mm256_broadcast_sd(x - 1), w.m_row[0]))));
+    const __m256d inputs = _mm256_add_pd(now, before);
+    const __m256d older = _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0x00), w.m_row[11],
+                                          _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0x55), w.m_row[10], inputs));
+    const __m256d newer = _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0xAA), w.m_row[9],
+                                          _mm256_mul_pd(_mm256_permute4x64_pd(previous, 0xFF), w.m_row[8]));
+    return _mm256_add_pd(older, newer);
+}
+
+// A pair's step whose outputs need the limit, as LimitedStep: state is x1..x4, y1..y4.
+[[gnu::noinline]] __m256d LimitedFourthStep(YBiquadPairHolder* holder, double* x, __m256d y, __m256d next, double* buffer)
+{
+    if (WithinLimit(next))
+    {
+        _mm256_storeu_pd(buffer, next);
+        return next;
+    }
+    double st[8] = {x[-1], x[-2], x[-3], x[-4], Lane(y, 3), Lane(y, 2), Lane(y, 1), Lane(y, 0)};
+    YKernelsSse2::ProcessFourthOrder(holder, st, buffer, 4);
+    x[3] = st[0];
+    x[2] = st[1];
+    x[1] = st[2];
+    x[0] = st[3];
+    return _mm256_setr_pd(st[7], st[6], st[5], st[4]);
+}
+
+// C (1 or 2) channels through one pair, in place; states of eight (x1..x4, y1..y4) each.
+template <int32_t C>
+void RunFourth(YBiquadPairHolder* holder, double* const* states, double* const* buffers, int32_t n)
+{
+    static_assert(C == 1 || C == 2);
+    if (n <= 0)
+        return;
+    if (n < 8)
+    {
+        for (int32_t c = 0; c < C; ++c)
+            YKernelsSse2::ProcessFourthOrder(holder, states[c], buffers[c], n);
+        return;
+    }
+    const FourthWeights w = MakeFourthWeights(holder);
+    alignas(32) double work[C][4 + kChunk];
+    for (int32_t c = 0; c < C; ++c)
+        for (int32_t k = 0; k < 4; ++k)
+            work[c][3 - k] = states[c][k];
+    __m256d y0 = _mm256_setr_pd(states[0][7], states[0][6], states[0][5], states[0][4]);
+    __m256d y1 = _mm256_setr_pd(states[C - 1][7], states[C - 1][6], states[C - 1][5], states[C - 1][4]);
+    const int32_t blockCount = n & ~3;
+    for (int32_t done = 0; done < blockCount; done += kChunk)
+    {
+        const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
+        for (int32_t c = 0; c < C; ++c)
+            Widen(buffers[c] + done, work[c] + 4, m);
+        for (int32_t g = 0; g < m; g += 4)
+        {
+            const __m256d next0 = FourthStep(w, work[0] + 4 + g, y0);
+            if constexpr (C == 1)
+            {
+                if (WithinLimit(next0)) [[likely]]
+                {
+                    _mm256_storeu_pd(buffers[0] + done + g, next0);
+                    y0 = next0;
+                }
+                else
+                    y0 = LimitedFourthStep(holder, work[0] + 4 + g, y0, next0, buffers[0] + done + g);
+            }
+            else
+            {
+                const __m256d next1 = FourthStep(w, work[C - 1] + 4 + g, y1);
+                if (WithinLimit(_mm256_or_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), next0),
+                                             _mm256_andnot_pd(_mm256_set1_pd(-0.0), next1)))) [[likely]]
+                {
+                    _mm256_storeu_pd(buffers[0] + done + g, next0);
+                    _mm256_storeu_pd(buffers[C - 1] + done + g, next1);
+                    y0 = next0;
+                    y1 = next1;
+                }
+                else
+                {
+                    y0 = LimitedFourthStep(holder, work[0] + 4 + g, y0, next0, buffers[0] + done + g);
+                    y1 = LimitedFourthStep(holder, work[C - 1] + 4 + g, y1, next1, buffers[C - 1] + done + g);
+                }
+            }
+        }
+        for (int32_t c = 0; c < C; ++c)
+            for (int32_t k = 0; k < 4; ++k)
+                work[c][k] = work[c][m + k];
+    }
+    for (int32_t c = 0; c < C; ++c)
+    {
+        const __m256d y = c == 0 ? y0 : y1;
+        double* state = states[c];
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            state[k] = work[c][3 - k];
+            state[4 + k] = Lane(y, 3 - k);
+        }
+        if (blockCount < n)
+            YKernelsSse2::ProcessFourthOrder(holder, state, buffers[c] + blockCount, n - blockCount);
+    }
+}
+
+// The pair of sections i and i + 1 when both channels run them paired (the first channel's look-up
+// first, as when the channels run one after the other), else null.
+YBiquadPairHolder* PairOf(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second, int32_t i,
+                          int32_t count, bool paired)
+{
+    if (!paired || i % 2 != 0 || i + 1 >= count)
+        return nullptr;
+    YBiquadPairHolder* holder = sections[i].GetPairLayout(sections[i + 1], &first[i], &first[i + 1]);
+    if (holder == nullptr)
+        return nullptr;
+    if (sections[i].GetPairLayout(sections[i + 1], &second[i], &second[i + 1]) != holder)
+        return nullptr;
+    return holder;
+}
+
+// A pair's eight state values from its two sections' states, and back.
+void Gather(const YBiquadState& first, const YBiquadState& second, double* state)
+{
+    const double values[8] = {first.m_x1, first.m_x2, second.m_x1, second.m_x2,
+                              first.m_y1, first.m_y2, second.m_y1, second.m_y2};
+    for (int32_t k = 0; k < 8; ++k)
+        state[k] = values[k];
+}
+
+void Scatter(const double* state, YBiquadState& first, YBiquadState& second)
+{
+    first = YBiquadState{state[4], state[0], state[5], state[1]};
+    second = YBiquadState{state[6], state[2], state[7], state[3]};
+}
+
 } // namespace
 
 namespace YKernelsAvx2
 {
 
+void ProcessBiquadDouble(YBiquadFilter* section, YBiquadState* state, const double* src, double* dst, int32_t n)
+{
+    Run<1, double>(section, &state, &src, &dst, n);
+}
+
 void ProcessBiquadFloat(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n)
 {
-    Run<1>(section, &state, &src, &dst, n);
+    Run<1, float>(section, &state, &src, &dst, n);
 }
 
 void ProcessBiquadFloatStereo(YBiquadFilter* section, YBiquadState* first, YBiquadState* second, const float* src0,
@@ -219,7 +413,81 @@ void ProcessBiquadFloatStereo(YBiquadFilter* section, YBiquadState* first, YBiqu
     YBiquadState* const states[2] = {first, second};
     const float* const src[2] = {src0, src1};
     float* const dst[2] = {dst0, dst1};
-    Run<2>(section, states, src, dst, n);
+    Run<2, float>(section, states, src, dst, n);
+}
+
+void ProcessFourthOrder(YBiquadPairHolder* holder, double* state, double* buffer, int32_t n)
+{
+    RunFourth<1>(holder, &state, &buffer, n);
+}
+
+void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second, int32_t count,
+                                const float* src0, const float* src1, float* dst0, float* dst1, int32_t n,
+                                uint8_t allowPairs)
+{
+    // Short blocks and empty cascades as the one-channel cascade takes them.
+    if (n < 8 || count <= 0)
+    {
+        YKernelsSse2::ProcessBiquadCascadeStereo(sections, first, second, count, src0, src1, dst0, dst1, n,
+                                                 allowPairs);
+        return;
+    }
+    // The one-channel cascade's pieces, sections and pairs, each step on both channels side by side.
+    const bool paired = allowPairs != 0 && sections[0].m_pairAllowed != 0;
+    const int32_t blockCount = n & ~3;
+    alignas(32) double work[4][kChunk];
+    for (int32_t done = 0; done < blockCount; done += kChunk)
+    {
+        const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
+        double* current[2] = {work[0], work[2]};
+        double* other[2] = {work[1], work[3]};
+        for (int32_t j = 0; j < m; ++j)
+        {
+            current[0][j] = src0[done + j];
+            current[1][j] = src1[done + j];
+        }
+        for (int32_t i = 0; i < count;)
+        {
+            if (YBiquadPairHolder* holder = PairOf(sections, first, second, i, count, paired))
+            {
+                double state0[8];
+                double state1[8];
+                Gather(first[i], first[i + 1], state0);
+                Gather(second[i], second[i + 1], state1);
+                double* const states[2] = {state0, state1};
+                RunFourth<2>(holder, states, current, m);
+                Scatter(state0, first[i], first[i + 1]);
+                Scatter(state1, second[i], second[i + 1]);
+                i += 2;
+            }
+            else
+            {
+                YBiquadState* const states[2] = {&first[i], &second[i]};
+                const double* const in[2] = {current[0], current[1]};
+                Run<2, double>(&sections[i], states, in, other, m);
+                for (int32_t c = 0; c < 2; ++c)
+                {
+                    double* const swap = current[c];
+                    current[c] = other[c];
+                    other[c] = swap;
+                }
+                i += 1;
+            }
+        }
+        for (int32_t j = 0; j < m; ++j)
+        {
+            dst0[done + j] = static_cast<float>(current[0][j]);
+            dst1[done + j] = static_cast<float>(current[1][j]);
+        }
+    }
+    // The last frames sample by sample, each channel as the one-channel cascade takes a short block.
+    if (blockCount < n)
+    {
+        YKernelsSse2::ProcessBiquadCascade(sections, first, count, src0 + blockCount, dst0 + blockCount,
+                                           n - blockCount, allowPairs);
+        YKernelsSse2::ProcessBiquadCascade(sections, second, count, src1 + blockCount, dst1 + blockCount,
+                                           n - blockCount, allowPairs);
+    }
 }
 
 } // namespace YKernelsAvx2

@@ -133,6 +133,21 @@ TEST_P(BiquadRunnerForms, DoubleAndFloatRunnersMatchTheReference)
                                 "double " + what);
                 ExpectNearState(refState, sseState, 1e-8, "double " + what);
                 EXPECT_TRUE(sseOut.GuardsIntact());
+                if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+                {
+                    // The block recursion, in place for the second call.
+                    YBiquadFilter c = section;
+                    YBiquadState avxState{0.1, -0.2, 0.05, 0.3};
+                    GuardedBuffer<double> avxOut(n + 40 + 3);
+                    YKernelsAvx2::ProcessBiquadDouble(&c, &avxState, srcD.data(), avxOut.Data() + offset, n);
+                    std::copy(srcD.begin() + n, srcD.begin() + n + 37, avxOut.Data() + offset + n);
+                    YKernelsAvx2::ProcessBiquadDouble(&c, &avxState, avxOut.Data() + offset + n,
+                                                      avxOut.Data() + offset + n, 37);
+                    ExpectNearBlock(refOut.Storage().data(), avxOut.Storage().data(), refOut.Storage().size(), 1e-8,
+                                    "double AVX2 " + what);
+                    ExpectNearState(refState, avxState, 1e-8, "double AVX2 " + what);
+                    EXPECT_TRUE(avxOut.GuardsIntact());
+                }
 
                 YBiquadState refF{};
                 YBiquadState sseF{};
@@ -405,38 +420,42 @@ struct Chain
 
 TEST(BiquadCascade, EveryFormMatchesTheReference)
 {
-    for (const bool pairs : {false, true})
+    for (const int32_t cap : LevelCaps())
     {
-        for (int32_t count = 0; count <= 9; ++count)
+        LevelCapScope scope(cap);
+        for (const bool pairs : {false, true})
         {
-            for (const int32_t n : Lengths())
+            for (int32_t count = 0; count <= 9; ++count)
             {
-                const std::string what = "pairs=" + std::to_string(pairs) + " count=" + std::to_string(count) +
-                                         " n=" + std::to_string(n);
-                const auto src = Input<float>(static_cast<size_t>(2 * n + 8), 31u, false);
-                Chain ref(count, pairs);
-                Chain sse(count, pairs);
-                Chain indirect(count, pairs);
-                std::vector<float> refOut(2 * n + 8, -7.0f);
-                std::vector<float> sseOut(2 * n + 8, -7.0f);
-                std::vector<float> indOut(2 * n + 8, -7.0f);
-                for (int32_t call = 0; call < 2; ++call)
+                for (const int32_t n : Lengths())
                 {
-                    YKernelReference::ProcessBiquadCascade(ref.m_sections.data(), ref.m_states.data(), count,
-                                                           src.data() + call * n, refOut.data() + call * n, n, 1);
-                    YKernels::ProcessBiquadCascade(sse.m_sections.data(), sse.m_states.data(), count,
-                                                   src.data() + call * n, sseOut.data() + call * n, n, 1);
-                    YKernels::ProcessBiquadCascadeIndirect(indirect.m_sectionPointers.data(),
-                                                           indirect.m_statePointers.data(), count,
-                                                           src.data() + call * n, indOut.data() + call * n, n, 1);
+                    const std::string what = "level " + std::to_string(cap) + " pairs=" + std::to_string(pairs) +
+                                             " count=" + std::to_string(count) + " n=" + std::to_string(n);
+                    const auto src = Input<float>(static_cast<size_t>(2 * n + 8), 31u, false);
+                    Chain ref(count, pairs);
+                    Chain sse(count, pairs);
+                    Chain indirect(count, pairs);
+                    std::vector<float> refOut(2 * n + 8, -7.0f);
+                    std::vector<float> sseOut(2 * n + 8, -7.0f);
+                    std::vector<float> indOut(2 * n + 8, -7.0f);
+                    for (int32_t call = 0; call < 2; ++call)
+                    {
+                        YKernelReference::ProcessBiquadCascade(ref.m_sections.data(), ref.m_states.data(), count,
+                                                               src.data() + call * n, refOut.data() + call * n, n, 1);
+                        YKernels::ProcessBiquadCascade(sse.m_sections.data(), sse.m_states.data(), count,
+                                                       src.data() + call * n, sseOut.data() + call * n, n, 1);
+                        YKernels::ProcessBiquadCascadeIndirect(indirect.m_sectionPointers.data(),
+                                                               indirect.m_statePointers.data(), count,
+                                                               src.data() + call * n, indOut.data() + call * n, n, 1);
+                    }
+                    ExpectNearBlock(refOut.data(), sseOut.data(), refOut.size(), 1e-5, what);
+                    for (size_t i = 0; i < sseOut.size(); ++i)
+                        ASSERT_EQ(sseOut[i], indOut[i]) << what << " indirect at " << i;
+                    for (int32_t i = 0; i < count; ++i)
+                        ExpectNearState(ref.m_states[i], sse.m_states[i], 1e-7, what);
+                    if (HasFailure())
+                        return;
                 }
-                ExpectNearBlock(refOut.data(), sseOut.data(), refOut.size(), 1e-5, what);
-                for (size_t i = 0; i < sseOut.size(); ++i)
-                    ASSERT_EQ(sseOut[i], indOut[i]) << what << " indirect at " << i;
-                for (int32_t i = 0; i < count; ++i)
-                    ExpectNearState(ref.m_states[i], sse.m_states[i], 1e-7, what);
-                if (HasFailure())
-                    return;
             }
         }
     }
@@ -475,12 +494,23 @@ TEST(BiquadCascade, StereoGivesEachChannelItsOwnResult)
     using Mono = void (*)(YBiquadFilter*, YBiquadState*, int32_t, const float*, float*, int32_t, uint8_t);
     using Stereo = void (*)(YBiquadFilter*, YBiquadState*, YBiquadState*, int32_t, const float*, const float*,
                             float*, float*, int32_t, uint8_t);
-    std::vector<std::pair<Mono, Stereo>> forms = {
-        {YKernelReference::ProcessBiquadCascade, YKernelReference::ProcessBiquadCascadeStereo},
-        {YKernelsSse2::ProcessBiquadCascade, YKernelsSse2::ProcessBiquadCascadeStereo}};
+    struct Forms
+    {
+        Mono m_mono;
+        Stereo m_stereo;
+        // The level the table's section and pair runners resolve to: the one-channel cascade runs
+        // its sections and pairs through them.
+        int32_t m_cap;
+    };
+    std::vector<Forms> forms = {{YKernelReference::ProcessBiquadCascade, YKernelReference::ProcessBiquadCascadeStereo, 7},
+                                {YKernelsSse2::ProcessBiquadCascade, YKernelsSse2::ProcessBiquadCascadeStereo, 7}};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
-        forms.emplace_back(YKernelsSse2::ProcessBiquadCascade, YKernelsAvx2::ProcessBiquadCascadeStereo);
-    for (const auto& [mono, stereo] : forms)
+        forms.push_back({YKernelsSse2::ProcessBiquadCascade, YKernelsAvx2::ProcessBiquadCascadeStereo, 8});
+    for (const Forms& form : forms)
+    {
+        LevelCapScope scope(form.m_cap);
+        const Mono mono = form.m_mono;
+        const Stereo stereo = form.m_stereo;
         for (const bool pairs : {false, true})
             for (const int32_t count : {0, 1, 2, 3, 4, 5})
                 for (const int32_t n : {0, 1, 5, 7, 8, 9, 15, 64, 257, 260, 1000})
@@ -526,6 +556,7 @@ TEST(BiquadCascade, StereoGivesEachChannelItsOwnResult)
                     if (HasFailure())
                         return;
                 }
+    }
 }
 
 TEST(BiquadCascade, NoSectionsCopiesAndEmptyBlocksDoNothing)
@@ -558,47 +589,74 @@ TEST(BiquadCascade, PairsNeedTheFirstSectionsPermissionAndStartFromSilence)
     EXPECT_EQ(paired.m_sections[0].m_pairHolder->m_fresh, 0);
 }
 
+namespace
+{
+
+using FourthRunner = void (*)(YBiquadPairHolder*, double*, double*, int32_t);
+
+// The pair runner's forms this processor runs.
+std::vector<FourthRunner> FourthRunners()
+{
+    std::vector<FourthRunner> runners{YKernelReference::ProcessFourthOrder, YKernelsSse2::ProcessFourthOrder};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        runners.push_back(YKernelsAvx2::ProcessFourthOrder);
+    return runners;
+}
+
+} // namespace
+
 TEST(BiquadCascade, FourthOrderPairsAreLimitedInEveryForm)
 {
-    YBiquadPairHolder h;
-    h.m_b0 = 1.0;
-    h.m_fb1 = 2.0;
-    for (auto run : {YKernelReference::ProcessFourthOrder, YKernelsSse2::ProcessFourthOrder})
+    for (auto run : FourthRunners())
     {
+        // The holder's changed flag tells the block-layout form that the coefficients are new.
+        YBiquadPairHolder h;
+        h.m_b0 = 1.0;
+        h.m_fb1 = 2.0;
+        h.m_changed = 1;
         std::vector<double> x(64, 0.0);
         x[0] = 1.0;
         double state[8] = {};
         run(&h, state, x.data(), 64);
         EXPECT_EQ(x[63], 100000.0);
+        EXPECT_EQ(state[4], 100000.0);
         x.assign(64, 0.25);
         x[5] = std::numeric_limits<double>::quiet_NaN();
         h.m_fb1 = 0.5;
+        h.m_changed = 1;
         double calm[8] = {};
         run(&h, calm, x.data(), 64);
         EXPECT_EQ(x[5], 0.0);
+        for (double v : x)
+            EXPECT_FALSE(std::isnan(v));
         EXPECT_FALSE(std::isnan(calm[4]));
-        h.m_fb1 = 2.0;
     }
 }
 
+// Every pair runner against the reference; the AVX2 form's block recursion rounds differently, so
+// its outputs and states stay within 1e-10 relative. Lengths, two calls in a row, specials.
 TEST(BiquadCascade, FourthOrderFormsMatchTheReference)
 {
     YBiquadFilter a = Section(kDesigns[1]);
     YBiquadFilter b = Section(kDesigns[5]);
-    YBiquadPairHolder h;
-    YKernels::MultiplyBiquads(&h, &a, &b);
-    for (const int32_t n : Lengths())
-    {
-        auto ref = Input<double>(static_cast<size_t>(n), 13u, true);
-        auto sse = ref;
-        double rs[8] = {0.1, 0.2, 0.3, 0.4, 0.0, -0.1, 0.05, 0.0};
-        double ss[8];
-        std::copy(rs, rs + 8, ss);
-        YKernelReference::ProcessFourthOrder(&h, rs, ref.data(), n);
-        YKernelsSse2::ProcessFourthOrder(&h, ss, sse.data(), n);
-        ExpectNearBlock(ref.data(), sse.data(), ref.size(), 1e-10, "n=" + std::to_string(n));
-        ExpectNearBlock(rs, ss, 8, 1e-10, "state n=" + std::to_string(n));
-    }
+    for (auto run : FourthRunners())
+        for (const int32_t n : Lengths())
+        {
+            YBiquadPairHolder h;
+            YKernels::MultiplyBiquads(&h, &a, &b);
+            auto ref = Input<double>(static_cast<size_t>(2 * n), 13u, true);
+            auto actual = ref;
+            double rs[8] = {0.1, 0.2, 0.3, 0.4, 0.0, -0.1, 0.05, 0.0};
+            double as[8];
+            std::copy(rs, rs + 8, as);
+            for (int32_t call = 0; call < 2; ++call)
+            {
+                YKernelReference::ProcessFourthOrder(&h, rs, ref.data() + call * n, n);
+                run(&h, as, actual.data() + call * n, n);
+            }
+            ExpectNearBlock(ref.data(), actual.data(), ref.size(), 1e-10, "n=" + std::to_string(n));
+            ExpectNearBlock(rs, as, 8, 1e-10, "state n=" + std::to_string(n));
+        }
 }
 
 } // namespace
