@@ -157,7 +157,7 @@ void YControl::PerformPaintDispatch()
     YWin32WindowSystem* ws = WindowSystemOf(this);
     if (ws == nullptr)
         return;
-    if (YDrawer* drawer = ws->GetWindowDrawer(this))
+    if (YDrawer* drawer = ws->GetWindowDrawer(*this))
     {
         Paint(*drawer);
         m_wholeDirty = false;
@@ -172,6 +172,6 @@ void YControl::RepaintNow()
     if (ws == nullptr || !ws->IsSystemWindowVisible(this))
         return;
     MarkWholeDirty();
-    ws->InvalidateSystemWindow(this, nullptr);
-    ws->UpdateSystemWindow(this);
+    ws->InvalidateSystemWindow(*this, nullptr);
+    ws->UpdateSystemWindow(*this);
 }

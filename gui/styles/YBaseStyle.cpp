@@ -98,7 +98,8 @@ void YBaseStyle::SaveResources(YStream& stream)
 void YBaseStyle::Initialize(YModule* owner)
 {
     YStyle::Initialize(owner);
-    m_scale = m_resize * YWindows::Get().GetSystemScale();
+    const YWindows* windows = YWindows::Get();
+    m_scale = m_resize * (windows != nullptr ? windows->GetSystemScale() : 1.0);
     const int32_t side = ScaleY(13);
     m_iconSize = YSize{side, side};
     for (YAlphaMask& icon : m_icons)

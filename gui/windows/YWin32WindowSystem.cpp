@@ -437,7 +437,7 @@ YControl* YWin32WindowSystem::GetForegroundControl()
 
 int32_t YWin32WindowSystem::ProcessPendingMessages()
 {
-    if (YWindows::MessagePumpEnabled().load() == 0)
+    if (YWindows::MessagePumpEnabled.load() == 0)
         return 0;
     YMessageLoopCounter counter(*this, false);
     int32_t dispatched = 0;
@@ -505,25 +505,25 @@ void YWin32WindowSystem::QuitMessageLoop()
     W::PostQuitMessage(0);
 }
 
-void YWin32WindowSystem::InvalidateSystemWindow(YControl* control, const RECT* rect)
+void YWin32WindowSystem::InvalidateSystemWindow(YControl& control, const RECT* rect)
 {
-    const YWin32WindowData* data = control != nullptr ? FindWindowData(control->GetRoot()) : nullptr;
+    const YWin32WindowData* data = FindWindowData(control.GetRoot());
     if (data != nullptr)
         W::InvalidateRect(data->window, rect, false);
 }
 
-void YWin32WindowSystem::UpdateSystemWindow(YControl* control)
+void YWin32WindowSystem::UpdateSystemWindow(YControl& control)
 {
-    const YWin32WindowData* data = control != nullptr ? FindWindowData(control->GetRoot()) : nullptr;
+    const YWin32WindowData* data = FindWindowData(control.GetRoot());
     if (data == nullptr)
         return;
     YMessageLoopCounter counter(*this, false);
     W::UpdateWindow(data->window);
 }
 
-YDrawer* YWin32WindowSystem::GetWindowDrawer(YControl* control)
+YDrawer* YWin32WindowSystem::GetWindowDrawer(YControl& control)
 {
-    YWin32WindowData* data = FindWindowData(control);
+    YWin32WindowData* data = FindWindowData(&control);
     if (data == nullptr)
         return nullptr;
     data->drawer.SetClipRect(YRect{0, 0, data->drawer.GetWidth() - 1, data->drawer.GetHeight() - 1});

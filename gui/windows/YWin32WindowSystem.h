@@ -5,6 +5,7 @@
 #include "graphics/raster/YPoint.h"
 #include "graphics/raster/YRect.h"
 #include "graphics/raster/YSize.h"
+#include "gui/windows/YWindowSystem.h"
 #include "platform/windows/YHeadlessWindows.h"
 
 #include <atomic>
@@ -35,12 +36,10 @@ struct YStyleInfo;
 /// inclusive. "Counted" operations run their system calls under a counting `YMessageLoopCounter`,
 /// so that a message those calls cause on another thread is refused. One object per process,
 /// owned by `YWindows`; GUI thread, except `ShowSystemWindow`.
-class YWin32WindowSystem
+class YWin32WindowSystem : public YWindowSystem
 {
 public:
-    using HWND = YHeadlessWindows::HWND;
     using HDC = YHeadlessWindows::HDC;
-    using RECT = YHeadlessWindows::RECT;
     using WPARAM = YHeadlessWindows::WPARAM;
     using LPARAM = YHeadlessWindows::LPARAM;
     using LRESULT = YHeadlessWindows::LRESULT;
@@ -58,76 +57,74 @@ public:
 
     YWin32WindowSystem();
     /// Unregisters the window class.
-    virtual ~YWin32WindowSystem();
-    YWin32WindowSystem(const YWin32WindowSystem&) = delete;
-    YWin32WindowSystem& operator=(const YWin32WindowSystem&) = delete;
+    ~YWin32WindowSystem() override;
 
     /// 3: the system reports the mouse leaving a window, and windows move live while dragged.
-    virtual void GetCapabilities(int32_t& out);
-    virtual void GetInfo(YStyleInfo& out);
+    void GetCapabilities(int32_t& out) override;
+    void GetInfo(YStyleInfo& out) override;
     /// Registers the window class "YWindow" + this object's address in hexadecimal and reads the
     /// DPI scale of the primary monitor (when "HDPI" is on and the process is DPI aware).
-    virtual void Initialize(YWindows* owner);
-    virtual void GetWorkAreaOfWindow(YRect& out, const YControl* control);
-    virtual void GetWorkArea(YRect& out, const YPoint* point);
-    virtual void SetInputEnabled(bool mouse, bool keyboard);
+    void Initialize(YWindows* owner) override;
+    void GetWorkAreaOfWindow(YRect& out, const YControl* control) override;
+    void GetWorkArea(YRect& out, const YPoint* point) override;
+    void SetInputEnabled(bool mouse, bool keyboard) override;
     /// Makes the native window of a control. Throws `YException` "Sorry, your system is out of
     /// resources.\n\nInformation: Could not create a window." after showing it when the system
     /// gives no window; the control then keeps no record.
-    virtual void CreateSystemWindow(YControl* control, const YString& title, bool showInTaskbar, YPoint position,
-                                    YSize size, bool embedded);
-    virtual void DestroySystemWindow(YControl* control);
-    virtual void RealizeWindow(YControl* control);
-    virtual double GetWindowScale(const YControl* control);
-    virtual double GetExtraScale();
-    virtual void UpdateWindowScale(YControl* control);
-    virtual void NotifyStyleChanged(YControl* control);
-    virtual void AttachToOwner(YControl* control, YControl* owner, bool attach);
-    virtual void SetParentWindow(YControl* control, HWND parent);
-    virtual HWND GetSystemHandle(const YControl* control);
-    virtual int32_t ReservedSlot17();
-    virtual bool IsSystemWindowVisible(const YControl* control);
-    virtual void UpdateTitle(YControl* control);
-    virtual void SetWindowPosition(YControl* control, YPoint point);
-    virtual void SetWindowRect(YControl* control, const YRect& rect);
-    virtual void GetSystemWindowRect(YRect& out, const YControl* control);
-    virtual bool BeginSystemDrag(YControl* control);
-    virtual void MaximizeWindow(YControl* control);
-    virtual void RestoreWindow(YControl* control);
-    virtual void MinimizeWindow(YControl* control);
-    virtual bool IsMaximized(const YControl* control);
-    virtual bool IsMinimized(const YControl* control);
-    virtual void ShowSystemWindow(YControl* control);
-    virtual void HideSystemWindow(YControl* control);
-    virtual void ActivateWindow(YControl* control);
-    virtual YControl* GetForegroundControl();
+    void CreateSystemWindow(YControl* control, const YString& title, bool showInTaskbar, YPoint position,
+                                    YSize size, bool embedded) override;
+    void DestroySystemWindow(YControl* control) override;
+    void RealizeWindow(YControl* control) override;
+    double GetWindowScale(const YControl* control) override;
+    double GetExtraScale() override;
+    void UpdateWindowScale(YControl* control) override;
+    void NotifyStyleChanged(YControl* control) override;
+    void AttachToOwner(YControl* control, YControl* owner, bool attach) override;
+    void SetParentWindow(YControl* control, HWND parent) override;
+    HWND GetSystemHandle(const YControl* control) override;
+    int32_t ReservedSlot17() override;
+    bool IsSystemWindowVisible(const YControl* control) override;
+    void UpdateTitle(YControl* control) override;
+    void SetWindowPosition(YControl* control, YPoint point) override;
+    void SetWindowRect(YControl* control, const YRect& rect) override;
+    void GetSystemWindowRect(YRect& out, const YControl* control) override;
+    bool BeginSystemDrag(YControl* control) override;
+    void MaximizeWindow(YControl* control) override;
+    void RestoreWindow(YControl* control) override;
+    void MinimizeWindow(YControl* control) override;
+    bool IsMaximized(const YControl* control) override;
+    bool IsMinimized(const YControl* control) override;
+    void ShowSystemWindow(YControl* control) override;
+    void HideSystemWindow(YControl* control) override;
+    void ActivateWindow(YControl* control) override;
+    YControl* GetForegroundControl() override;
     /// Dispatches waiting messages: at most 1024, and stops after the eleventh paint or timer
     /// message in a row; nothing while the message permit is 0. Returns how many ran.
-    virtual int32_t ProcessPendingMessages();
+    int32_t ProcessPendingMessages() override;
     /// Dispatches messages until the control's modal result is set, its end message arrives or the
     /// queue ends; returns the last `GetMessageW` result.
-    virtual int32_t RunModalLoop(YControl* control);
+    int32_t RunModalLoop(YControl* control) override;
     /// Sets the modal result (the first call wins) and posts the end message.
-    virtual void EndModalLoop(YControl* control, int32_t result);
-    virtual void RunMessageLoop();
-    virtual void QuitMessageLoop();
-    virtual void DrawDragFrame(YControl* control, int32_t x, int32_t y, int32_t width, int32_t height, bool show);
+    void EndModalLoop(YControl* control, int32_t result) override;
+    void RunMessageLoop() override;
+    void QuitMessageLoop() override;
+    void DrawDragFrame(YControl* control, int32_t x, int32_t y, int32_t width, int32_t height, bool show) override;
     /// Marks a rectangle of the root's window (right and bottom exclusive; null: all) for painting.
-    virtual void InvalidateSystemWindow(YControl* control, const RECT* rect);
-    virtual void UpdateSystemWindow(YControl* control);
+    void InvalidateSystemWindow(YControl& control, const RECT* rect) override;
+    void UpdateSystemWindow(YControl& control) override;
     /// The window's drawer with its clip set to the whole drawer; null without a record.
-    virtual YDrawer* GetWindowDrawer(YControl* control);
-    virtual bool GetScreenShot(YControl* control, YBitmap& out);
-    virtual void SetMouseCapture(YControl* control, bool capture);
+    YDrawer* GetWindowDrawer(YControl& control) override;
+    bool GetScreenShot(YControl* control, YBitmap& out) override;
+    void SetMouseCapture(YControl* control, bool capture) override;
     /// A system cursor for the types 0 to 15 while system cursors are on, else the style's image.
-    virtual void SetMouseCursor(YControl* control, YCursorImage& image, int32_t type);
-    virtual void SetDefaultCursor(YControl* window, bool flag);
-    virtual void GetMousePosition(YPoint& out);
-    virtual void GetMousePositionInWindow(YPoint& out, const YControl* control);
-    virtual bool SetMousePositionInWindow(YControl* control, YPoint client);
-    virtual void TrackMouseLeave(YControl* control, bool track);
+    void SetMouseCursor(YControl* control, YCursorImage& image, int32_t type) override;
+    void SetDefaultCursor(YControl* window, bool flag) override;
+    void GetMousePosition(YPoint& out) override;
+    void GetMousePositionInWindow(YPoint& out, const YControl* control) override;
+    bool SetMousePositionInWindow(YControl* control, YPoint client) override;
+    void TrackMouseLeave(YControl* control, bool track) override;
     /// 1 left, 2 middle, 4 right, 16 Ctrl, 32 Alt, 64 Shift.
-    virtual void GetMouseButtons(uint8_t& out);
+    void GetMouseButtons(uint8_t& out) override;
 
     /// The window procedure of the class.
     static LRESULT YWindowProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
@@ -144,7 +141,7 @@ public:
     /// The control's window record, null without one.
     static YWin32WindowData* FindWindowData(const YControl* control) noexcept;
     /// The primary monitor's DPI scale (1 unless "HDPI" is on and the process is DPI aware).
-    double GetSystemScale() const noexcept { return m_systemScale; }
+    double GetSystemScale() const noexcept override { return m_systemScale; }
     const YString& GetClassName() const noexcept { return m_className; }
     YWindows* GetOwner() const noexcept { return m_owner; }
     bool IsMouseInputEnabled() const noexcept { return m_mouseInput; }

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 using W = YHeadlessWindows;
@@ -360,7 +361,7 @@ LRESULT Dispatch(YWin32WindowSystem& ws, YControl* control, HWND window, uint32_
     {
         const HWND to = reinterpret_cast<HWND>(wParam);
         auto* other = reinterpret_cast<YControl*>(static_cast<intptr_t>(W::GetWindowLongPtrW(to, W::GWLP_USERDATA)));
-        if (other != nullptr && (ws.GetOwner() == nullptr || !ws.GetOwner()->ContainsWindow(other)))
+        if (other != nullptr && (ws.GetOwner() == nullptr || !ws.GetOwner()->ContainsWindow(*other)))
             other = nullptr;
         if (control->HasWindowFlag(YControl::kOpenedWindow) && control->HasWindowFlag(YControl::kPopupWindow) &&
             W::timeGetTime() - ws.GetModalLoopStart() < 100)
@@ -507,7 +508,7 @@ LRESULT YWin32WindowSystem::YWindowProc(HWND window, uint32_t message, WPARAM wP
     YWindows* windows = ws.GetOwner();
     if (windows != nullptr && windows->exclusiveWindow != nullptr && windows->exclusiveWindow != control)
         return W::DefWindowProcW(window, message, wParam, lParam);
-    YScopedLock guiLock(GuiMessageLock());
+    std::lock_guard<std::recursive_mutex> guiLock(YWindows::GetGuiLock());
     std::optional<YMessageLoopCounter> check;
     try
     {

@@ -1,75 +1,69 @@
 #include "gui/windows/YWindows.h"
 
-#include "foundation/core/YCriticalSection.h"
-#include "foundation/core/YException.h"
 #include "gui/windows/YWin32WindowSystem.h"
 
-#include <algorithm>
+std::atomic<YWindows*> YWindows::s_instance{nullptr};
+std::atomic<int32_t> YWindows::MessagePumpEnabled{1};
 
-YWindows::YWindows() = default;
-
-YWindows::~YWindows() = default;
-
-void YWindows::SetWindowSystem(std::unique_ptr<YWin32WindowSystem> windowSystem)
+YWindows::~YWindows()
 {
-    if (m_windowSystem)
+    delete m_windowSystem;
+    YWindows* self = this;
+    s_instance.compare_exchange_strong(self, nullptr);
+}
+
+std::recursive_mutex& YWindows::GetGuiLock() noexcept
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+void YWindows::SetWindowSystem(YWindowSystem* windowSystem)
+{
+    if (m_windowSystem != nullptr)
+    {
+        if (windowSystem != m_windowSystem)
+            delete windowSystem;
         return;
-    m_windowSystem = windowSystem ? std::move(windowSystem) : std::make_unique<YWin32WindowSystem>();
+    }
+    m_windowSystem = windowSystem != nullptr ? windowSystem : new YWin32WindowSystem;
     try
     {
         m_windowSystem->Initialize(this);
     }
     catch (...)
     {
-        m_windowSystem.reset();
+        delete m_windowSystem;
+        m_windowSystem = nullptr;
         throw;
     }
 }
 
-YWin32WindowSystem& YWindows::GetWindowSystem()
-{
-    if (!m_windowSystem)
-        SetWindowSystem();
-    return *m_windowSystem;
-}
-
 double YWindows::GetSystemScale() const noexcept
 {
-    return m_windowSystem ? m_windowSystem->GetSystemScale() : 1.0;
+    return m_windowSystem != nullptr ? m_windowSystem->GetSystemScale() : 1.0;
 }
 
-void YWindows::AddWindow(YControl* window)
+void YWindows::AddWindow(YControl& window)
 {
     if (!ContainsWindow(window))
-        m_windows.push_back(window);
+        m_windows.Add(&window);
 }
 
-void YWindows::RemoveWindow(YControl* window) noexcept
+void YWindows::RemoveWindow(YControl& window) noexcept
 {
-    auto it = std::find(m_windows.begin(), m_windows.end(), window);
-    if (it != m_windows.end())
-        m_windows.erase(it);
+    for (int32_t i = 0; i < m_windows.Count(); ++i)
+        if (m_windows[i] == &window)
+        {
+            m_windows.RemoveAt(i);
+            return;
+        }
 }
 
-bool YWindows::ContainsWindow(const YControl* window) const noexcept
+bool YWindows::ContainsWindow(const YControl& window) const noexcept
 {
-    return std::find(m_windows.begin(), m_windows.end(), window) != m_windows.end();
-}
-
-YWindows& YWindows::Get()
-{
-    static YWindows windows;
-    return windows;
-}
-
-std::atomic<int32_t>& YWindows::MessagePumpEnabled() noexcept
-{
-    static std::atomic<int32_t> permit{1};
-    return permit;
-}
-
-YCriticalSection& GuiMessageLock() noexcept
-{
-    static YCriticalSection lock;
-    return lock;
+    for (int32_t i = 0; i < m_windows.Count(); ++i)
+        if (m_windows[i] == &window)
+            return true;
+    return false;
 }

@@ -34,8 +34,8 @@ struct Window
     Window()
     {
         W::Reset();
-        windows.SetWindowSystem();
-        ws = &windows.GetWindowSystem();
+        ws = new YWin32WindowSystem;
+        windows.SetWindowSystem(ws);
         control.SetSize(200, 100);
         ws->CreateSystemWindow(&control, YString("Editor"), false, YPoint{0, 0}, YSize{200, 100}, false);
         ws->ShowSystemWindow(&control);

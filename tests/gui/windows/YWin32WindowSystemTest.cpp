@@ -115,8 +115,8 @@ protected:
         second.work = {1920, 0, 3840, 1050};
         second.dpi = 144;
         W::SetMonitors({first, second});
-        windows.SetWindowSystem();
-        ws = &windows.GetWindowSystem();
+        ws = new YWin32WindowSystem;
+        windows.SetWindowSystem(ws);
         W::WNDCLASSEXW hostClass;
         hostClass.lpfnWndProc = &HostProc;
         hostClass.lpszClassName = u"HostMainWindow";
@@ -332,8 +332,9 @@ TEST_F(YWin32WindowSystemTest, NoScaleWithoutDpiAwarenessOrHdpi)
         YGPUSettings::Get().hdpi = c.hdpi;
         W::SetProcessDpiAwareness(c.awareness);
         YWindows other;
-        other.SetWindowSystem();
-        YWin32WindowSystem& system = other.GetWindowSystem();
+        auto* made = new YWin32WindowSystem;
+        other.SetWindowSystem(made);
+        YWin32WindowSystem& system = *made;
         RecordingControl popup;
         popup.SetSize(200, 100);
         system.CreateSystemWindow(&popup, YString("Popup"), false, YPoint{2000, 100}, YSize{200, 100}, true);
@@ -358,7 +359,7 @@ TEST_F(YWin32WindowSystemTest, InvalidatedWindowShowsThePaintedBackBuffer)
     ASSERT_EQ(editor.paints, 1); // the first show painted the whole window
     editor.background = YColor(0xFF10A030);
     editor.MarkWholeDirty();
-    ws->InvalidateSystemWindow(&editor, nullptr);
+    ws->InvalidateSystemWindow(editor, nullptr);
     Pump();
     EXPECT_EQ(editor.paints, 2);
     const uint32_t* pixels = YGdi::WindowPixels(window);
@@ -374,7 +375,7 @@ TEST_F(YWin32WindowSystemTest, InvalidatedWindowShowsThePaintedBackBuffer)
     // Only the update rectangle is copied: a change painted elsewhere stays in the back buffer.
     editor.background = YColor(0xFF000000);
     W::RECT part{0, 0, 100, 10};
-    ws->InvalidateSystemWindow(&editor, &part);
+    ws->InvalidateSystemWindow(editor, &part);
     Pump();
     EXPECT_EQ(at(0, 0), 0u);
     EXPECT_EQ(at(99, 9), 0u);
@@ -529,9 +530,9 @@ TEST_F(YWin32WindowSystemTest, PendingMessagesAreDispatchedInBoundedRuns)
     const W::HWND window = Embed(editor);
     for (int32_t i = 0; i < 2000; ++i)
         W::PostMessageW(window, W::WM_MOUSEMOVE, 0, 0);
-    YWindows::MessagePumpEnabled().store(0);
+    YWindows::MessagePumpEnabled.store(0);
     EXPECT_EQ(ws->ProcessPendingMessages(), 0);
-    YWindows::MessagePumpEnabled().store(1);
+    YWindows::MessagePumpEnabled.store(1);
     EXPECT_EQ(ws->ProcessPendingMessages(), 1024);
     EXPECT_EQ(W::PendingMessageCount(), 2000 - 1024);
     EXPECT_EQ(editor.seen.size(), 1024u);
@@ -702,7 +703,7 @@ TEST_F(YWin32WindowSystemTest, ControlsWithoutAWindowGetEmptyAnswers)
     EXPECT_FALSE(ws->IsMaximized(&loose));
     EXPECT_FALSE(ws->IsMinimized(&loose));
     EXPECT_FALSE(ws->IsSystemWindowVisible(&loose));
-    EXPECT_EQ(ws->GetWindowDrawer(&loose), nullptr);
+    EXPECT_EQ(ws->GetWindowDrawer(loose), nullptr);
     EXPECT_EQ(ws->GetSystemHandle(&loose), nullptr);
     YPoint p{5, 5};
     ws->GetMousePositionInWindow(p, &loose);
@@ -768,7 +769,7 @@ TEST_F(YWin32WindowSystemTest, FocusChangesReachTheWindowsAsActivationEvents)
     dialog.SetSize(100, 80);
     ws->CreateSystemWindow(&editor, YString("Editor"), false, YPoint{0, 0}, YSize{400, 300}, false);
     ws->CreateSystemWindow(&dialog, YString("Dialog"), true, YPoint{300, 300}, YSize{100, 80}, false);
-    windows.AddWindow(&dialog);
+    windows.AddWindow(dialog);
     ws->ActivateWindow(&editor);
     ASSERT_EQ(editor.seen.size(), 1u);
     EXPECT_EQ(editor.seen[0].kind, YControlEvent::kActivation);
@@ -781,5 +782,5 @@ TEST_F(YWin32WindowSystemTest, FocusChangesReachTheWindowsAsActivationEvents)
     EXPECT_EQ(editor.seen[1].other, &dialog); // the window that takes the focus, a listed one
     ASSERT_EQ(dialog.seen.size(), 1u);
     EXPECT_EQ(dialog.seen[0].flag, 1);
-    windows.RemoveWindow(&dialog);
+    windows.RemoveWindow(dialog);
 }
