@@ -784,3 +784,99 @@ TEST_F(YWin32WindowSystemTest, FocusChangesReachTheWindowsAsActivationEvents)
     EXPECT_EQ(dialog.seen[0].flag, 1);
     windows.RemoveWindow(dialog);
 }
+
+TEST_F(YWin32WindowSystemTest, TitleOwnerMinimiseAndForeground)
+{
+    RecordingControl owner;
+    RecordingControl popup;
+    owner.SetSize(300, 200);
+    popup.SetSize(100, 50);
+    ws->CreateSystemWindow(&owner, YString("Owner"), true, YPoint{10, 10}, YSize{300, 200}, false);
+    ws->CreateSystemWindow(&popup, YString("Popup"), false, YPoint{50, 50}, YSize{100, 50}, false);
+    popup.SetCaptionText(YString("Presets"));
+    ws->UpdateTitle(&popup);
+    EXPECT_EQ(W::GetWindowText(ws->GetSystemHandle(&popup)), u"Presets");
+    ws->AttachToOwner(&popup, &owner, false); // without attach nothing changes
+    EXPECT_EQ(W::GetParent(ws->GetSystemHandle(&popup)), nullptr);
+    ws->AttachToOwner(&popup, &owner, true);
+    EXPECT_EQ(W::GetParent(ws->GetSystemHandle(&popup)), ws->GetSystemHandle(&owner));
+    EXPECT_EQ(static_cast<uint32_t>(W::GetWindowLongPtrW(ws->GetSystemHandle(&popup), W::GWL_STYLE)), 0x440B0000u);
+    ws->ShowSystemWindow(&owner);
+    ws->MinimizeWindow(&owner);
+    EXPECT_TRUE(ws->IsMinimized(&owner));
+    ws->RestoreWindow(&owner);
+    EXPECT_FALSE(ws->IsMinimized(&owner));
+    YRect r;
+    ws->GetSystemWindowRect(r, &owner);
+    EXPECT_EQ(r, (YRect{10, 10, 309, 209})); // restored without moving
+    ws->ActivateWindow(&owner);
+    EXPECT_EQ(ws->GetForegroundControl(), &owner);
+    W::SetForegroundWindow(host);
+    EXPECT_EQ(ws->GetForegroundControl(), nullptr); // a window of another class
+    YPoint there{2500, 10};
+    ws->GetWorkArea(r, &there);
+    EXPECT_EQ(r, (YRect{1920, 0, 3839, 1049}));
+    ws->GetWorkArea(r, nullptr);
+    EXPECT_EQ(r, (YRect{0, 0, 1919, 1039}));
+}
+
+TEST_F(YWin32WindowSystemTest, ShowingFromAnotherThreadPostsTheShowMessage)
+{
+    RecordingControl popup;
+    popup.SetSize(100, 50);
+    ws->CreateSystemWindow(&popup, YString("Popup"), false, YPoint{50, 50}, YSize{100, 50}, false);
+    std::thread([&] { ws->ShowSystemWindow(&popup); }).join();
+    EXPECT_FALSE(ws->IsSystemWindowVisible(&popup));
+    Pump();
+    EXPECT_TRUE(ws->IsSystemWindowVisible(&popup));
+}
+
+TEST_F(YWin32WindowSystemTest, LeavingTheWindowAndLosingTheCaptureSendMouseLeave)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    W::InjectMouse(window, W::WM_MOUSEMOVE, 10, 10);
+    ws->TrackMouseLeave(&editor, true);
+    W::InjectMouse(host, W::WM_MOUSEMOVE, 600, 10); // onto the host's own area
+    Pump();
+    ASSERT_EQ(editor.seen.size(), 2u);
+    EXPECT_EQ(editor.seen[1].kind, YControlEvent::kMouseLeave);
+    editor.seen.clear();
+    ws->SetMouseCapture(&editor, true);
+    EXPECT_EQ(W::GetCapture(), window);
+    ws->SetMouseCapture(&editor, false);
+    ASSERT_EQ(editor.seen.size(), 1u);
+    EXPECT_EQ(editor.seen[0].kind, YControlEvent::kMouseLeave);
+    // While another window is exclusive, this one takes no message.
+    RecordingControl other;
+    windows.exclusiveWindow = &other;
+    editor.seen.clear();
+    W::InjectMouse(window, W::WM_MOUSEMOVE, 12, 12);
+    Pump();
+    EXPECT_TRUE(editor.seen.empty());
+    windows.exclusiveWindow = nullptr;
+}
+
+TEST_F(YWin32WindowSystemTest, APopupJustOpenedModallyIgnoresLosingTheFocus)
+{
+    RecordingControl popup;
+    RecordingControl editor;
+    popup.SetSize(100, 50);
+    popup.SetWindowFlag(YControl::kOpenedWindow, true);
+    popup.SetWindowFlag(YControl::kPopupWindow, true);
+    ws->CreateSystemWindow(&popup, YString("Popup"), false, YPoint{50, 50}, YSize{100, 50}, false);
+    ws->CreateSystemWindow(&editor, YString("Editor"), false, YPoint{0, 0}, YSize{400, 300}, false);
+    ws->ActivateWindow(&popup);
+    popup.seen.clear();
+    W::SetIdleHook([&] { ws->EndModalLoop(&popup, 1); });
+    ws->RunModalLoop(&popup); // the loop's start time is now
+    W::SetIdleHook(nullptr);
+    ws->ActivateWindow(&editor);
+    EXPECT_TRUE(popup.seen.empty());
+    ws->ActivateWindow(&popup);
+    popup.seen.clear();
+    YMillisecondClock::SetTestTime(1000000 + 100);
+    ws->ActivateWindow(&editor);
+    ASSERT_EQ(popup.seen.size(), 1u);
+    EXPECT_EQ(popup.seen[0].flag, 0);
+}
