@@ -325,6 +325,12 @@ TEST_F(KernelDispatch, TheAvx2ColumnNamesTheWrittenForms)
     EXPECT_AVX2_FORM(FourthPowerDouble)
     EXPECT_AVX2_FORM(ResampleFixedPoint)
     EXPECT_AVX2_FORM(SpectralTilt)
+    EXPECT_AVX2_FORM(SelectShaperKernel)
+    EXPECT_AVX2_FORM(ProcessBiquadDouble)
+    EXPECT_AVX2_FORM(ProcessBiquadFloat)
+    EXPECT_AVX2_FORM(ProcessFourthOrder)
+    EXPECT_AVX2_FORM(ProcessBiquadFloatStereo)
+    EXPECT_AVX2_FORM(ProcessBiquadCascadeStereo)
 #undef EXPECT_AVX2_FORM
 }
 

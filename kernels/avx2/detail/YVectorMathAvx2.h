@@ -12,72 +12,71 @@
 namespace
 {
 
-/// Natural logarithm per lane: mantissa and exponent split, a degree-8 polynomial in the mantissa
-/// less one, ln 2 in two parts. +inf and NaN stay, negative numbers (-inf among them) give NaN,
-/// zeros and subnormals -inf.
+/// Natural logarithm of eight floats: the significand m in [0.5, 1) and the exponent split,
+/// t = m - 1 or 2m - 1 (below sqrt 0.5), a degree-8 polynomial and ln 2 in two parts. Special lanes
+/// (fixed only for a step that holds one): negative normal numbers and -inf give the NaN 0x7fc00101,
+/// zeros and subnormals of either sign -inf, +inf and NaN stay.
 [[gnu::always_inline]] inline __m256 VectorLog(__m256 x)
 {
     const __m256i bits = _mm256_castps_si256(x);
     const __m256 one = _mm256_set1_ps(1.0f);
-    // Mantissa in [0.5, 1): the exponent field set to 126.
     const __m256 m = _mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007fffff)),
                                                          _mm256_set1_epi32(0x3f000000)));
-    __m256 e = _mm256_cvtepi32_ps(
-        _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(bits, 23), _mm256_set1_epi32(0xff)), _mm256_set1_epi32(127)));
-    const __m256 high = _mm256_cmp_ps(m, _mm256_set1_ps(0.70710677f), _CMP_GT_OQ);
-    e = _mm256_add_ps(e, _mm256_and_ps(high, one));
-    const __m256 f = _mm256_sub_ps(_mm256_blendv_ps(_mm256_add_ps(m, m), m, high), one);
-    const __m256 z = _mm256_mul_ps(f, f);
-    __m256 p = _mm256_set1_ps(0.070376836f);
-    p = _mm256_fmadd_ps(p, f, _mm256_set1_ps(-0.1151461f));
-    p = _mm256_fmadd_ps(p, f, _mm256_set1_ps(0.116769984f));
-    p = _mm256_fmadd_ps(p, f, _mm256_set1_ps(-0.12420141f));
-    p = _mm256_fmadd_ps(p, f, _mm256_set1_ps(0.14249323f));
-    p = _mm256_fmadd_ps(p, f, _mm256_set1_ps(-0.16668057f));
-    p = _mm256_fmadd_ps(p, f, _mm256_set1_ps(0.20000714f));
-    p = _mm256_fmadd_ps(p, f, _mm256_set1_ps(-0.24999994f));
-    p = _mm256_fmadd_ps(p, f, _mm256_set1_ps(0.3333333f));
-    __m256 y = _mm256_mul_ps(_mm256_mul_ps(f, z), p);
-    y = _mm256_fmadd_ps(e, _mm256_set1_ps(-0.00021219444f), y);
-    y = _mm256_fmadd_ps(_mm256_set1_ps(-0.5f), z, y);
-    __m256 result = _mm256_fmadd_ps(e, _mm256_set1_ps(0.6933594f), _mm256_add_ps(f, y));
-    // Lanes that are not positive normal finite numbers.
+    const __m256i field = _mm256_and_si256(_mm256_srli_epi32(bits, 23), _mm256_set1_epi32(0xff));
+    const __m256 high = _mm256_cmp_ps(m, _mm256_set1_ps(0.707106769f), _CMP_GT_OQ);
+    const __m256 e = _mm256_cvtepi32_ps(
+        _mm256_sub_epi32(field, _mm256_blendv_epi8(_mm256_set1_epi32(127), _mm256_set1_epi32(126), _mm256_castps_si256(high))));
+    const __m256 t = _mm256_blendv_ps(_mm256_add_ps(_mm256_sub_ps(m, one), m), _mm256_sub_ps(m, one), high);
+    const __m256 z = _mm256_mul_ps(t, t);
+    const __m256 z2 = _mm256_mul_ps(z, z);
+    const __m256 z4 = _mm256_mul_ps(z2, z2);
+    __m256 p = _mm256_fmadd_ps(t, _mm256_set1_ps(-0.24999994f), _mm256_set1_ps(0.333333313f));
+    p = _mm256_fmadd_ps(z4, _mm256_set1_ps(7.03768358e-2f), p);
+    __m256 q = _mm256_fmadd_ps(t, _mm256_set1_ps(-0.166680574f), _mm256_set1_ps(0.200007141f));
+    q = _mm256_fmadd_ps(q, z, p);
+    const __m256 r = _mm256_fmadd_ps(t, _mm256_set1_ps(-0.12420141f), _mm256_set1_ps(0.142493233f));
+    __m256 u = _mm256_fmadd_ps(t, _mm256_set1_ps(-0.115146101f), _mm256_set1_ps(0.116769984f));
+    u = _mm256_fmadd_ps(u, z, r);
+    u = _mm256_fmadd_ps(u, z2, q);
+    __m256 y = _mm256_fmadd_ps(z, _mm256_set1_ps(-0.5f), t);
+    y = _mm256_fmadd_ps(u, _mm256_mul_ps(z, t), y);
+    y = _mm256_fmadd_ps(e, _mm256_set1_ps(-2.12194442e-4f), y);
+    __m256 result = _mm256_fmadd_ps(e, _mm256_set1_ps(0.693359375f), y);
     const __m256 smallest = _mm256_set1_ps(1.17549435e-38f);
     const __m256 infinity = _mm256_set1_ps(__builtin_inff());
     const __m256 special = _mm256_or_ps(_mm256_cmp_ps(x, smallest, _CMP_NGE_UQ), _mm256_cmp_ps(x, infinity, _CMP_EQ_OQ));
     if (_mm256_movemask_ps(special) != 0)
     {
-        const __m256 magnitude = _mm256_and_ps(x, _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff)));
-        const __m256 tiny = _mm256_cmp_ps(magnitude, smallest, _CMP_LT_OQ);
-        const __m256 negative = _mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_LT_OQ);
-        const __m256 nan = _mm256_set1_ps(__builtin_nanf(""));
-        result = _mm256_blendv_ps(result, x, _mm256_cmp_ps(x, infinity, _CMP_EQ_OQ));
-        result = _mm256_blendv_ps(result, x, _mm256_cmp_ps(x, x, _CMP_UNORD_Q));
-        result = _mm256_blendv_ps(result, nan, _mm256_andnot_ps(tiny, negative));
-        result = _mm256_blendv_ps(result, _mm256_sub_ps(_mm256_setzero_ps(), infinity), tiny);
+        const __m256 bad = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fc00101));
+        const __m256 magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), x);
+        result = _mm256_blendv_ps(result, bad, _mm256_cmp_ps(x, smallest, _CMP_LT_OQ));
+        result = _mm256_blendv_ps(result, _mm256_sub_ps(_mm256_setzero_ps(), infinity), _mm256_cmp_ps(magnitude, smallest, _CMP_LT_OQ));
+        result = _mm256_blendv_ps(result, x, _mm256_cmp_ps(magnitude, infinity, _CMP_NLT_UQ));
+        result = _mm256_blendv_ps(result, bad, _mm256_cmp_ps(x, _mm256_sub_ps(_mm256_setzero_ps(), infinity), _CMP_EQ_OQ));
     }
     return result;
 }
 
-/// e^x per lane: n = rint(x log2 e), the rest reduced by ln 2 in two parts, a degree-7 Taylor
-/// polynomial times 2^n. Lanes with |x| of 87.3 or more give 0 (negative) or +inf (positive); NaN
-/// stays NaN.
+/// e^x of eight floats: n = rint(x log2 e), the rest reduced by ln 2 in two parts, the Taylor series
+/// of e^r - 1 to r^7 and 2^n from n's bits. Lanes with |x| of 87.3 or more give +inf (sign bit
+/// clear) or 0 (set), NaN stays; fixed only for a step that holds such a lane.
 [[gnu::always_inline]] inline __m256 VectorExp(__m256 x)
 {
-    const __m256 n = _mm256_round_ps(_mm256_mul_ps(x, _mm256_set1_ps(1.442695f)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    __m256 r = _mm256_fnmadd_ps(n, _mm256_set1_ps(0.6933594f), x);
-    r = _mm256_fmadd_ps(n, _mm256_set1_ps(0.00021219444f), r);
-    const __m256 r2 = _mm256_mul_ps(r, r);
-    const __m256 r4 = _mm256_mul_ps(r2, r2);
-    const __m256 a = _mm256_fmadd_ps(_mm256_set1_ps(0.16666667f), r, _mm256_set1_ps(0.5f));
-    const __m256 b = _mm256_fmadd_ps(_mm256_set1_ps(0.008333334f), r, _mm256_set1_ps(0.041666668f));
-    const __m256 c = _mm256_fmadd_ps(_mm256_set1_ps(0.0001984127f), r, _mm256_set1_ps(0.0013888889f));
-    const __m256 q = _mm256_fmadd_ps(r4, c, _mm256_fmadd_ps(r2, b, a));
-    const __m256 p = _mm256_fmadd_ps(r2, q, _mm256_add_ps(_mm256_set1_ps(1.0f), r));
+    const __m256 n = _mm256_round_ps(_mm256_mul_ps(x, _mm256_set1_ps(1.44269502f)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    __m256 r = _mm256_fmadd_ps(n, _mm256_set1_ps(-0.693359375f), x);
+    r = _mm256_fmadd_ps(n, _mm256_set1_ps(2.12194442e-4f), r);
+    const __m256 z = _mm256_mul_ps(r, r);
+    const __m256 z2 = _mm256_mul_ps(z, z);
+    const __m256 a = _mm256_fmadd_ps(r, _mm256_set1_ps(0.166666672f), _mm256_set1_ps(0.5f));
+    __m256 b = _mm256_fmadd_ps(r, _mm256_set1_ps(1.98412701e-4f), _mm256_set1_ps(1.38888892e-3f));
+    b = _mm256_fmadd_ps(b, z2, a);
+    __m256 g = _mm256_fmadd_ps(r, _mm256_set1_ps(8.33333377e-3f), _mm256_set1_ps(4.16666679e-2f));
+    g = _mm256_fmadd_ps(g, z, b);
+    const __m256 p = _mm256_fmadd_ps(g, z, r);
     const __m256 scale =
         _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_castps_si256(_mm256_add_ps(n, _mm256_set1_ps(8388735.0f))), 23));
-    __m256 result = _mm256_mul_ps(p, scale);
-    const __m256 magnitude = _mm256_and_ps(x, _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff)));
+    __m256 result = _mm256_fmadd_ps(p, scale, scale);
+    const __m256 magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), x);
     const __m256 outside = _mm256_cmp_ps(magnitude, _mm256_set1_ps(87.3f), _CMP_NLT_UQ);
     if (_mm256_movemask_ps(outside) != 0)
     {
@@ -86,6 +85,78 @@ namespace
         result = _mm256_blendv_ps(result, x, _mm256_cmp_ps(x, x, _CMP_UNORD_Q));
     }
     return result;
+}
+
+/// b^e of eight floats: e^(e log b), the product rounded to float. 0^e is 0 for e > 0, 1^e is 1,
+/// a negative base gives NaN.
+[[gnu::always_inline]] inline __m256 VectorPow(__m256 base, __m256 exponent)
+{
+    return VectorExp(_mm256_mul_ps(exponent, VectorLog(base)));
+}
+
+/// The sine and the cosine of eight floats from one reduction: the even octant j of |x| (rounded
+/// up), |x| - j pi/4 with pi/4 in three parts, both polynomials, chosen by bit 1 of j; the signs
+/// by bit 2 of j (and x's sign for the sine). A finite |x| whose octant does not fit 32 bits
+/// (above about 1.69e9) gives sine +-0 and cosine 1 (and so does every such lane of its step);
+/// otherwise infinite and NaN lanes give NaN.
+template <bool Cosine>
+[[gnu::always_inline]] inline __m256 VectorSinCos(__m256 x)
+{
+    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    const __m256 a = _mm256_andnot_ps(signBit, x);
+    const __m256i j = _mm256_andnot_si256(
+        _mm256_set1_epi32(1),
+        _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(a, _mm256_set1_ps(1.27323949f))), _mm256_set1_epi32(1)));
+    const __m256 y = _mm256_cvtepi32_ps(j);
+    __m256 r = _mm256_fmadd_ps(y, _mm256_set1_ps(-0.78515625f), a);
+    r = _mm256_fmadd_ps(y, _mm256_set1_ps(-2.41875648e-4f), r);
+    r = _mm256_fmadd_ps(y, _mm256_set1_ps(-3.77489506e-8f), r);
+    const __m256 z = _mm256_mul_ps(r, r);
+    const __m256 zz = _mm256_mul_ps(z, z);
+    __m256 s = _mm256_fmadd_ps(z, _mm256_set1_ps(8.33216123e-3f), _mm256_set1_ps(-0.166666552f));
+    s = _mm256_fmadd_ps(zz, _mm256_set1_ps(-1.95152956e-4f), s);
+    __m256 sine = _mm256_fmadd_ps(s, _mm256_mul_ps(z, r), r);
+    const __m256 c0 = _mm256_fmadd_ps(z, _mm256_set1_ps(-0.5f), _mm256_set1_ps(1.0f));
+    __m256 c = _mm256_fmadd_ps(z, _mm256_set1_ps(-1.38873165e-3f), _mm256_set1_ps(4.16666456e-2f));
+    c = _mm256_fmadd_ps(zz, _mm256_set1_ps(2.44331568e-5f), c);
+    __m256 cosine = _mm256_fmadd_ps(c, zz, c0);
+    const __m256 out = _mm256_castsi256_ps(j);
+    if (_mm256_movemask_ps(out) != 0)
+    {
+        const __m256 finite = _mm256_cmp_ps(a, _mm256_set1_ps(__builtin_inff()), _CMP_LT_OQ);
+        if (_mm256_movemask_ps(_mm256_and_ps(out, finite)) != 0)
+        {
+            sine = _mm256_blendv_ps(sine, _mm256_setzero_ps(), out);
+            cosine = _mm256_blendv_ps(cosine, _mm256_set1_ps(1.0f), out);
+        }
+        else
+        {
+            const __m256 nan = _mm256_set1_ps(__builtin_nanf(""));
+            sine = _mm256_blendv_ps(sine, nan, out);
+            cosine = _mm256_blendv_ps(cosine, nan, out);
+        }
+    }
+    const __m256 second = _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(j, _mm256_set1_epi32(2)), _mm256_set1_epi32(2)));
+    if constexpr (Cosine)
+    {
+        const __m256 flip = _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_add_epi32(j, _mm256_set1_epi32(2)), 29));
+        return _mm256_xor_ps(_mm256_blendv_ps(cosine, sine, second), _mm256_and_ps(flip, signBit));
+    }
+    else
+    {
+        const __m256 flip = _mm256_xor_ps(x, _mm256_castsi256_ps(_mm256_slli_epi32(j, 29)));
+        return _mm256_xor_ps(_mm256_blendv_ps(sine, cosine, second), _mm256_and_ps(flip, signBit));
+    }
+}
+
+[[gnu::always_inline]] inline __m256 VectorSin(__m256 x)
+{
+    return VectorSinCos<false>(x);
+}
+
+[[gnu::always_inline]] inline __m256 VectorCos(__m256 x)
+{
+    return VectorSinCos<true>(x);
 }
 
 /// Natural logarithm of four doubles: the mantissa m in [0.5, 1) and the exponent split, f = m - 1
