@@ -6,9 +6,11 @@
 #include "foundation/text/YStringArray.h"
 #include "runtime/files/YFile.h"
 #include "runtime/files/YFileList.h"
+#include "runtime/module/YGUIResources.h"
 #include "runtime/module/YModule.h"
 #include "runtime/resources/YResource.h"
 #include "runtime/resources/YResourceLibrary.h"
+#include "runtime/xml/YXMLNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -496,4 +498,18 @@ void YBaseStyle::LoadStyleMask(YAlphaMask& mask, const YString& name, bool scale
         mask.Clear();
     if (scale)
         mask.Resize(YSize{ScaleX(mask.GetWidth()), ScaleY(mask.GetHeight())}, 0);
+}
+
+void YBaseStyle::LoadBuiltInResources()
+{
+    try
+    {
+        YResource& resource = YGUIResources::Get().GetResourceLibrary().Find(YString("ystyle").Ref());
+        LoadResources(resource.GetStream());
+    }
+    catch (const YException&)
+    {
+        YXMLNode empty;
+        LoadSettings(empty);
+    }
 }

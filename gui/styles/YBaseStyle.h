@@ -91,6 +91,9 @@ public:
     /// The resources; throws "Style resources have not been loaded." when there are none.
     YResourceLibrary& GetResources() const;
     bool AreResourcesFixed() const noexcept { return m_resourcesFixed; }
+    /// The style resources from the resource "ystyle" of the module's resource library; when that
+    /// fails, the settings are loaded from an empty node instead.
+    void LoadBuiltInResources();
     /// The named resource as a TGA image (a JPEG when it is no TGA); 1 x 1 transparent when the
     /// resources lack the name. With scale, resized to the scaled size unless the scale lies in
     /// [1, 1.5).

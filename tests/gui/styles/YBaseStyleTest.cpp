@@ -254,3 +254,11 @@ TEST(YBaseStyleTest, AbsentStyleImagesAreTransparentOrEmpty)
     style.LoadStyleMask(mask, YString("icon"), false);
     EXPECT_EQ(mask.GetWidth(), 0);
 }
+
+TEST(YBaseStyleTest, WithoutBuiltInResourcesTheStyleStaysWithoutResources)
+{
+    TableStyle style(1.0);
+    style.LoadBuiltInResources();
+    EXPECT_THROW(style.GetResources(), YException);
+    EXPECT_FALSE(style.AreResourcesFixed());
+}
