@@ -117,6 +117,7 @@ protected:
         W::SetMonitors({first, second});
         ws = new YWin32WindowSystem;
         windows.SetWindowSystem(ws);
+        YWindows::SetInstance(&windows);
         W::WNDCLASSEXW hostClass;
         hostClass.lpfnWndProc = &HostProc;
         hostClass.lpszClassName = u"HostMainWindow";
@@ -127,6 +128,7 @@ protected:
     void TearDown() override
     {
         W::Reset();
+        YWindows::SetInstance(nullptr);
         YMillisecondClock::UseSystemClock();
         YSystemMessageBox::SetReceiver(nullptr);
     }
