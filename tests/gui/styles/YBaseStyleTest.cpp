@@ -1,5 +1,7 @@
 #include "gui/styles/YBaseStyle.h"
 
+#include "tests/gui/detail/YTableStyle.h"
+
 #include "foundation/core/YException.h"
 #include "gui/controls/YControl.h"
 #include "foundation/text/YStringArray.h"
@@ -11,53 +13,6 @@
 #include <filesystem>
 #include <fstream>
 
-namespace
-{
-
-// A style whose element answers come from small tables: borders per type and caption heights
-// per caption kind.
-class TableStyle : public YBaseStyle
-{
-public:
-    explicit TableStyle(double resize)
-    {
-        m_resize = resize;
-        for (int32_t i = 0; i < kMetrics; ++i)
-            m_metrics[i] = 100 + i;
-        m_metrics[kMetricWindowBorderX] = 6;
-        m_metrics[kMetricWindowBorderY] = 4;
-        m_palette[0] = YColor::FromRGBA(10, 20, 30, 255);
-        m_palette[1] = YColor::FromRGBA(250, 250, 250, 255);
-        m_alternatePalette[0] = YColor::FromRGBA(200, 210, 220, 255);
-        m_disabledAlpha = 0.5f;
-        m_highlightedAlpha = 0.8f;
-        m_enableUpperCase = true;
-        m_defaultLayoutBorders[8] = YPoint{3, 2};
-        m_textShadowAlphas[8] = 77;
-        Initialize(nullptr);
-    }
-    void GetStyleInfo(YStyleInfo&) override {}
-    int32_t GetCaptionHeight(int32_t, int32_t kind, bool window) override { return kind * 10 + (window ? 5 : 0); }
-    void GetControlBorder(YPoint& out, int32_t type, int32_t kind) override
-    {
-        out = kind == 0 ? YPoint{type, type + 1} : YPoint{type + 2, type + 3};
-    }
-    bool PaintControl(YControl*, YDrawer&, uint8_t) override { return true; }
-    double GetTrackerValueAt(const YControl*, YPoint) override { return 0; }
-    void GetTrackerValueButtonRect(YRect&, const YControl*) override {}
-    void GetVTrackerValueButtonRect(YRect&, const YControl*) override {}
-    int32_t HandleScrollBarArrows(YControl*, YControlEvent&) override { return 0; }
-    int32_t GetScrollBarCursor(const YControl*, YPoint) override { return 0; }
-    void PaintCheckMark(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintListItem(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintTreeExpander(YDrawer&, const YControl*, const YRect&, bool) override {}
-    void PaintTreeLine(YDrawer&, const YControl*, const YRect&, int32_t) override {}
-    void PaintTab(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintMenuBarItem(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintSplitter(YDrawer&, const YControl*, const YRect&, bool) override {}
-};
-
-} // namespace
 
 TEST(YBaseStyleTest, ScalesLengthsByTheEffectiveScale)
 {
@@ -69,7 +24,7 @@ TEST(YBaseStyleTest, ScalesLengthsByTheEffectiveScale)
     const Case cases[] = {{1.005, 7, 7}, {1.25, 7, 9}, {1.5, 5, 8}, {1.5, 3, 4}, {2.0, 13, 26}, {0.75, 13, 10}};
     for (const Case& c : cases)
     {
-        TableStyle style(c.resize);
+        YTableStyle style(c.resize);
         EXPECT_EQ(style.ScaleX(c.in), c.out) << c.resize << " " << c.in;
         EXPECT_EQ(style.ScaleY(c.in), c.out) << c.resize << " " << c.in;
         EXPECT_DOUBLE_EQ(style.GetScale(), c.resize);
@@ -78,7 +33,7 @@ TEST(YBaseStyleTest, ScalesLengthsByTheEffectiveScale)
 
 TEST(YBaseStyleTest, AnswersMetricsAndDefaultBordersFromItsTables)
 {
-    TableStyle style(1.0);
+    YTableStyle style(1.0);
     for (int32_t i : {0, 4, 5, 26, 49})
         EXPECT_EQ(style.GetMetric(i), 100 + i);
     EXPECT_EQ(style.GetMetric(24), 6);
@@ -95,7 +50,7 @@ TEST(YBaseStyleTest, AnswersMetricsAndDefaultBordersFromItsTables)
 
 TEST(YBaseStyleTest, ColoursFollowTheStateAlphasAndInversion)
 {
-    TableStyle style(1.0);
+    YTableStyle style(1.0);
     YControl control(nullptr, YString("knob"));
     struct Case
     {
@@ -122,7 +77,7 @@ TEST(YBaseStyleTest, ColoursFollowTheStateAlphasAndInversion)
 
 TEST(YBaseStyleTest, AdjustsColoursThatLieFarFromTheShapeBrightness)
 {
-    TableStyle style(1.0);
+    YTableStyle style(1.0);
     YControl control(nullptr, YString("knob"));
     YColor dark = YColor::FromRGBA(20, 20, 20, 255);
     YColor out;
@@ -136,7 +91,7 @@ TEST(YBaseStyleTest, AdjustsColoursThatLieFarFromTheShapeBrightness)
 
 TEST(YBaseStyleTest, FontsTakeTheUpperCaseSettingWhereTheControlAllowsIt)
 {
-    TableStyle style(1.0);
+    YTableStyle style(1.0);
     YControl label(nullptr, YString("label"));
     EXPECT_TRUE(style.GetFont(1, nullptr).GetUpperCase());
     EXPECT_TRUE(style.GetFont(1, &label).GetUpperCase());
@@ -146,7 +101,7 @@ TEST(YBaseStyleTest, FontsTakeTheUpperCaseSettingWhereTheControlAllowsIt)
 
 TEST(YBaseStyleTest, GeometryAroundBordersAndCaptionBands)
 {
-    TableStyle style(1.0);
+    YTableStyle style(1.0);
     YControl window(nullptr, YString("window"));
     window.SetSize(200, 100);
     YControl panel(&window, YString("panel"));
@@ -183,7 +138,7 @@ TEST(YBaseStyleTest, GeometryAroundBordersAndCaptionBands)
 
 TEST(YBaseStyleTest, StandardCursorsCarryTheirHotspotsAndIndex)
 {
-    TableStyle style(1.0);
+    YTableStyle style(1.0);
     YCursorImage& a = style.GetStdCursor(14);
     YCursorImage& b = style.GetStdCursor(15);
     ASSERT_NE(a.GetImage(), nullptr);
@@ -200,7 +155,7 @@ TEST(YBaseStyleTest, StandardCursorsCarryTheirHotspotsAndIndex)
 
 TEST(YBaseStyleTest, MissingResourcesAndCloningAreRefused)
 {
-    TableStyle style(1.0);
+    YTableStyle style(1.0);
     YMemoryStream stream;
     try
     {
@@ -230,7 +185,7 @@ TEST(YBaseStyleTest, ListsTheStyleFilesOfItsFolder)
     std::filesystem::create_directories(folder);
     for (const char* name : {"neon.ystyle", "Amber.YSTYLE", "notes.txt", "Blue.ystyle"})
         std::ofstream(folder / name) << "x";
-    TableStyle style(1.0);
+    YTableStyle style(1.0);
     style.SetStyleFolderSetting(YString(("C:" + folder.string()).c_str()));
     YStringArray names;
     style.GetAvailableStyles(names);
@@ -243,7 +198,7 @@ TEST(YBaseStyleTest, ListsTheStyleFilesOfItsFolder)
 
 TEST(YBaseStyleTest, AbsentStyleImagesAreTransparentOrEmpty)
 {
-    TableStyle style(2.0);
+    YTableStyle style(2.0);
     YBitmap bitmap;
     style.LoadStyleBitmap(bitmap, YString("knob"), false);
     ASSERT_EQ(bitmap.GetWidth(), 1);
@@ -257,7 +212,7 @@ TEST(YBaseStyleTest, AbsentStyleImagesAreTransparentOrEmpty)
 
 TEST(YBaseStyleTest, WithoutBuiltInResourcesTheStyleStaysWithoutResources)
 {
-    TableStyle style(1.0);
+    YTableStyle style(1.0);
     style.LoadBuiltInResources();
     EXPECT_THROW(style.GetResources(), YException);
     EXPECT_FALSE(style.AreResourcesFixed());

@@ -14,6 +14,7 @@
 #include "platform/system/YSystemMessageBox.h"
 #include "platform/time/YMillisecondClock.h"
 #include "platform/windows/YHeadlessWindows.h"
+#include "tests/gui/detail/YTableStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -881,4 +882,28 @@ TEST_F(YWin32WindowSystemTest, APopupJustOpenedModallyIgnoresLosingTheFocus)
     ws->ActivateWindow(&editor);
     ASSERT_EQ(popup.seen.size(), 1u);
     EXPECT_EQ(popup.seen[0].flag, 0);
+}
+
+TEST_F(YWin32WindowSystemTest, TapDistancesFollowTheWindowsStyleScale)
+{
+    RecordingControl editor;
+    const W::HWND window = Embed(editor);
+    const uint32_t down = W::POINTER_FLAG_INCONTACT | W::POINTER_FLAG_FIRSTBUTTON;
+    const auto twoTaps = [&](uint32_t at) {
+        editor.seen.clear();
+        YMillisecondClock::SetTestTime(at);
+        W::InjectPointer(window, W::WM_POINTERDOWN, 1, 50, 50, down);
+        W::InjectPointer(window, W::WM_POINTERUP, 1, 50, 50, W::POINTER_FLAG_FIRSTBUTTON);
+        Pump();
+        YMillisecondClock::SetTestTime(at + 300);
+        W::InjectPointer(window, W::WM_POINTERDOWN, 2, 70, 50, down); // 20 pixels away
+        W::InjectPointer(window, W::WM_POINTERUP, 2, 70, 50, W::POINTER_FLAG_FIRSTBUTTON);
+        Pump();
+        return editor.seen.size() > 2 && editor.seen[2].kind == YControlEvent::kLeftDoubleClick;
+    };
+    EXPECT_FALSE(twoTaps(2000000)); // 16 pixels at scale 1
+    YTableStyle doubled(2.0);
+    editor.SetStyle(&doubled);
+    EXPECT_TRUE(twoTaps(3000000)); // 32 pixels at scale 2
+    editor.SetStyle(nullptr);
 }
