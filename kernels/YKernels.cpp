@@ -144,6 +144,8 @@ constexpr bool kAvx2Written<147> = true; // ProcessBiquadDouble
 template <>
 constexpr bool kAvx2Written<148> = true; // ProcessBiquadFloat
 template <>
+constexpr bool kAvx2Written<150> = true; // OnePoleLowpass
+template <>
 constexpr bool kAvx2Written<151> = true; // ProcessFourthOrder
 template <>
 constexpr bool kAvx2Written<157> = true; // ProcessBiquadFloatStereo

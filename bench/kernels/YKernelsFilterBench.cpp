@@ -145,6 +145,8 @@ void CascadeStereoBench(benchmark::State& state)
 template <auto Kernel>
 void OnePoleBench(benchmark::State& state)
 {
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto x = Noise<float>(n, 1);
     std::vector<float> out(n);
@@ -180,3 +182,4 @@ BENCHMARK(CascadeStereoBench<YKernelsSse2::ProcessBiquadCascadeStereo, false>)->
 BENCHMARK(CascadeStereoBench<YKernelsAvx2::ProcessBiquadCascadeStereo, false>)->KERNEL_FORM_BENCH_LENGTHS;
 BENCHMARK(CascadeStereoBench<YKernelsSse2::ProcessBiquadCascadeStereo, true>)->KERNEL_FORM_BENCH_LENGTHS;
 BENCHMARK(CascadeStereoBench<YKernelsAvx2::ProcessBiquadCascadeStereo, true>)->KERNEL_FORM_BENCH_LENGTHS;
+KERNEL_FORM_BENCH(OnePoleBench, OnePoleLowpass)

@@ -1,5 +1,8 @@
 // AVX2 forms of the filter runners: one section over floats or doubles, a fourth-order pair in
-// place, each on one channel or on two at once, and the cascade on two channels. Four outputs per
+// place, each on one channel or on two at once, the cascade on two channels, and the one-pole
+// smoother (four outputs a step: k times the inputs, decayed partial sums across the lanes in two
+// shift-and-add steps, plus the last output times a, a^2, a^3, a^4; one fused multiply-add per
+// four samples on the recursion). Four outputs per
 // step come from the block recursion. For a section, with h the response of its feedback alone
 // (h0 = 1, h1 = fb1, hk = fb1 h(k-1) + fb2 h(k-2)), the outputs y[n..n+3] are the six inputs
 // x[n-2..n+3], each broadcast and times a weight vector of b0, b1, b2 and h, plus y[n-2] fb2
@@ -488,6 +491,37 @@ void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YB
         YKernelsSse2::ProcessBiquadCascade(sections, second, count, src1 + blockCount, dst1 + blockCount,
                                            n - blockCount, allowPairs);
     }
+}
+
+double OnePoleLowpass(float* dst, const float* src, int32_t n, double k, double a, double y)
+{
+    if (n <= 0)
+        return y;
+    const __m256d vk = _mm256_set1_pd(k);
+    const __m256d a1 = _mm256_set1_pd(a);
+    const double a2 = a * a;
+    const __m256d va2 = _mm256_set1_pd(a2);
+    const __m256d powers = _mm256_setr_pd(a, a2, a2 * a, a2 * a2);
+    const __m256d zero = _mm256_setzero_pd();
+    // The last output in every lane: its next value, lane 3 of the outputs, is formed on its own
+    // from the last input terms' lane 3, so the recursion is one fused multiply-add per step.
+    const __m256d fourth = _mm256_set1_pd(a2 * a2);
+    __m256d last = _mm256_set1_pd(y);
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        // u[j] = k (x[j] + a x[j-1] + a^2 x[j-2] + a^3 x[j-3]) for the lanes j of the step.
+        __m256d u = _mm256_mul_pd(vk, _mm256_cvtps_pd(_mm_loadu_ps(src + i)));
+        u = _mm256_fmadd_pd(a1, _mm256_blend_pd(_mm256_permute4x64_pd(u, _MM_SHUFFLE(2, 1, 0, 0)), zero, 0x1), u);
+        u = _mm256_fmadd_pd(va2, _mm256_permute2f128_pd(u, u, 0x08), u);
+        _mm_storeu_ps(dst + i, _mm256_cvtpd_ps(_mm256_fmadd_pd(last, powers, u)));
+        last = _mm256_fmadd_pd(last, fourth, _mm256_permute4x64_pd(u, 0xFF));
+    }
+    if (i > 0)
+        y = _mm256_cvtsd_f64(last);
+    if (i < n)
+        y = YKernelsSse2::OnePoleLowpass(dst + i, src + i, n - i, k, a, y);
+    return y;
 }
 
 } // namespace YKernelsAvx2

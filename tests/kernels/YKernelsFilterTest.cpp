@@ -375,24 +375,46 @@ TEST(BiquadRunners, SaturatedFeedbackIsLimitedAndSoftClipped)
 
 TEST(BiquadRunners, OnePoleMatchesTheReferenceAndReturnsTheLastOutput)
 {
-    const float x[3] = {1.0f, 0.5f, -0.25f};
-    float dst[3];
-    EXPECT_EQ(YKernels::OnePoleLowpass(dst, x, 0, 0.1, 0.9, 0.75), 0.75);
-    const double last = YKernels::OnePoleLowpass(dst, x, 3, 0.1, 0.9, 0.0);
-    const double y0 = 0.1;
-    const double y1 = 0.1 * 0.5 + 0.9 * y0;
-    const double y2 = 0.1 * -0.25 + 0.9 * y1;
-    EXPECT_NEAR(last, y2, 1e-15);
-    EXPECT_EQ(dst[2], static_cast<float>(last));
-    for (const int32_t n : Lengths())
+    using OnePole = double (*)(float*, const float*, int32_t, double, double, double);
+    std::vector<OnePole> forms{YKernelsSse2::OnePoleLowpass};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.push_back(YKernelsAvx2::OnePoleLowpass);
+    for (const OnePole run : forms)
     {
-        const auto src = Input<float>(static_cast<size_t>(n), 5u, false);
-        std::vector<float> ref(n);
-        std::vector<float> sse(n);
-        const double r = YKernelReference::OnePoleLowpass(ref.data(), src.data(), n, 0.02, 0.98, 0.3);
-        const double s = YKernelsSse2::OnePoleLowpass(sse.data(), src.data(), n, 0.02, 0.98, 0.3);
-        EXPECT_NEAR(r, s, 1e-12);
-        ExpectNearBlock(ref.data(), sse.data(), ref.size(), 1e-6, "one-pole n=" + std::to_string(n));
+        const float x[5] = {1.0f, 0.5f, -0.25f, 2.0f, 0.125f};
+        float dst[5];
+        EXPECT_EQ(run(dst, x, 0, 0.1, 0.9, 0.75), 0.75);
+        EXPECT_EQ(run(dst, x, -3, 0.1, 0.9, 0.75), 0.75);
+        for (const int32_t count : {3, 4, 5})
+        {
+            const double last = run(dst, x, count, 0.1, 0.9, 0.0);
+            double y = 0.0;
+            for (int32_t i = 0; i < count; ++i)
+            {
+                y = 0.1 * x[i] + 0.9 * y;
+                EXPECT_NEAR(dst[i], y, 1e-7);
+            }
+            EXPECT_NEAR(last, y, 1e-15);
+            EXPECT_EQ(dst[count - 1], static_cast<float>(last));
+        }
+        // The AVX2 form's four-sample steps (fused, unrolled) round differently from the SSE2 form's
+        // two-sample steps: within 1e-6 of the reference's outputs and 1e-12 of its last value, in
+        // place too, over lengths, offsets and with a settled input converging to it.
+        for (const int32_t offset : Offsets())
+            for (const int32_t n : Lengths())
+            {
+                const auto src = Input<float>(static_cast<size_t>(n + 3), 5u, false);
+                std::vector<float> ref(n + 3);
+                std::vector<float> actual(src);
+                const double r = YKernelReference::OnePoleLowpass(ref.data(), src.data() + offset, n, 0.02, 0.98, 0.3);
+                const double s = run(actual.data() + offset, actual.data() + offset, n, 0.02, 0.98, 0.3);
+                EXPECT_NEAR(r, s, 1e-12);
+                ExpectNearBlock(ref.data(), actual.data() + offset, static_cast<size_t>(n), 1e-6,
+                                "one-pole n=" + std::to_string(n));
+            }
+        std::vector<float> steady(4096, 0.5f);
+        const double settled = run(steady.data(), steady.data(), 4096, 0.01, 0.99, 0.0);
+        EXPECT_NEAR(settled, 0.5, 1e-9);
     }
 }
 
