@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -284,32 +285,44 @@ void YAudioPlugin::ProcessOversampledChannels(float** inputs, float** outputs, i
 
 void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
 {
+    // Stretches of this many samples that a level below the ceiling meets with no sample at or
+    // beyond it pass untouched: while the level is below the ceiling its value shapes no sample
+    // (the next sample at or beyond the ceiling sets it anew), so it need not be followed there.
+    constexpr int32_t kStretch = 64;
     const int32_t channels = std::min<int32_t>(m_processedChannelCount, static_cast<int32_t>(m_limiter.size()));
     const double release = m_limiterRelease;
     for (int32_t c = 0; c < channels; ++c)
     {
         float* out = outputs[c];
-        if (!out)
+        if (!out || frames <= 0)
             continue;
         LimiterChannel& state = m_limiter[static_cast<std::size_t>(c)];
+        // The envelope keeps the squared last sample as it came in.
+        const double tail = out[frames - 1];
+        const double envelope = tail * tail;
         double level = state.level;
-        double envelope = state.envelope;
-        for (int32_t i = 0; i < frames; ++i)
+        for (int32_t start = 0; start < frames; start += kStretch)
         {
-            const double x = out[i];
-            envelope = x * x;
-            const double s = std::sqrt(envelope);
-            const double before = level;
-            if (s > level)
-                level = s;
-            else
-                level = s + (level - s) * release;
-            // A non-finite sample leaves the level as it was, so one bad sample cannot hold the
-            // gain at zero for the rest of the session.
-            if (!std::isfinite(level))
-                level = before;
-            const double gain = level >= kSafetyCeiling ? kSafetyCeiling / level : 1.0;
-            out[i] = static_cast<float>(x * gain);
+            const int32_t end = std::min(frames, start + kStretch);
+            if (level < kSafetyCeiling && !(YKernels::MaxAbs(out + start, end - start) >= kSafetyCeiling))
+                continue;
+            for (int32_t i = start; i < end; ++i)
+            {
+                const double x = out[i];
+                // The magnitude is the root of the squared sample: for a float sample both are exact.
+                const double s = std::fabs(x);
+                // The level follows a rise at once and otherwise falls back towards the sample: the
+                // falling form is never below the sample and is below it exactly when the sample
+                // rose. A non-finite sample leaves the level as it was, so one bad sample cannot
+                // hold the gain at zero for the rest of the session.
+                if (s <= std::numeric_limits<double>::max())
+                {
+                    const double falling = s + (level - s) * release;
+                    level = s > falling ? s : falling;
+                }
+                if (level >= kSafetyCeiling)
+                    out[i] = static_cast<float>(x * (kSafetyCeiling / level));
+            }
         }
         state.level = level;
         state.envelope = std::isfinite(envelope) ? envelope : 0.0;

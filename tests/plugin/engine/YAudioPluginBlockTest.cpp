@@ -317,6 +317,54 @@ TEST(YAudioPluginBlockTest, SafetyLimiterHoldsTheCeilingAndRecovers)
     }
 }
 
+TEST(YAudioPluginBlockTest, SafetyLimiterFollowsItsLawSampleForSample)
+{
+    // Quiet stretches, single peaks, bursts, a release that runs on into quiet samples and samples
+    // right at the ceiling, in blocks of 100: every output sample is the limiter's law (a level that
+    // follows a rise at once and falls back with a 10 ms time constant, a gain of ceiling / level
+    // while the level is at or above the ceiling), computed here in double precision.
+    constexpr int32_t kFrames = 100;
+    Host host(48000.0, kFrames, 0, 1, true);
+    host.plugin->gain = 1.0;
+    host.plugin->from = 1.0;
+    const double ceiling = 0.9942600727081299;
+    const double release = std::exp(-100.0 / 48000.0);
+    const float atCeiling = static_cast<float>(ceiling);
+    const auto input = [&](int32_t c, int32_t n) -> float {
+        const double quiet = (c == 0 ? 0.3 : 0.6) * std::sin(0.05 * n);
+        if (n == 150 || n == 1234)
+            return c == 0 ? 1.7f : -3.0f; // single peaks
+        if (n >= 700 && n < 705)
+            return 1.2f; // a short burst whose release runs into the quiet samples after it
+        if (n == 2000 || n == 2600)
+            return c == 0 ? atCeiling : -atCeiling; // right at the ceiling
+        if (n >= 3000 && n < 3300)
+            return static_cast<float>(1.5 * std::sin(0.05 * n)); // a loud stretch
+        return static_cast<float>(quiet);
+    };
+    double level[2] = {0.0, 0.0};
+    int64_t limited = 0;
+    for (int32_t block = 0; block < 40; ++block)
+    {
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < kFrames; ++i)
+                host.in[c][static_cast<std::size_t>(i)] = input(c, block * kFrames + i);
+        host.Run();
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < kFrames; ++i)
+            {
+                const double x = host.in[c][static_cast<std::size_t>(i)];
+                const double s = std::sqrt(x * x);
+                level[c] = s > level[c] ? s : s + (level[c] - s) * release;
+                const double gain = level[c] >= ceiling ? ceiling / level[c] : 1.0;
+                limited += gain < 1.0 ? 1 : 0;
+                ASSERT_EQ(host.out[c][static_cast<std::size_t>(i)], static_cast<float>(x * gain))
+                    << "channel " << c << ", sample " << block * kFrames + i;
+            }
+    }
+    EXPECT_GT(limited, 300);
+}
+
 TEST(YAudioPluginBlockTest, SmartBypassCrossfadesToTheLatencyAlignedInput)
 {
     Host host(48000.0, 480, 64);
