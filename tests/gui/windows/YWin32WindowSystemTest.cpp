@@ -907,3 +907,27 @@ TEST_F(YWin32WindowSystemTest, TapDistancesFollowTheWindowsStyleScale)
     EXPECT_TRUE(twoTaps(3000000)); // 32 pixels at scale 2
     editor.SetStyle(nullptr);
 }
+
+TEST_F(YWin32WindowSystemTest, WindowRectanglesReachTheControlsSize)
+{
+    RecordingControl editor;
+    Embed(editor);
+    editor.SetMinimumSize(150, 100);
+    ws->SetWindowRect(&editor, YRect{500, 500, 819, 739}); // embedded: the size only
+    YRect r;
+    ws->GetSystemWindowRect(r, &editor);
+    EXPECT_EQ(r, (YRect{100, 100, 419, 339}));
+    EXPECT_EQ(editor.GetWidth(), 320);
+    EXPECT_EQ(editor.GetHeight(), 240);
+    ws->SetWindowRect(&editor, YRect{0, 0, 99, 49}); // the control never goes below its minimum
+    EXPECT_EQ(editor.GetWidth(), 150);
+    EXPECT_EQ(editor.GetHeight(), 100);
+    RecordingControl popup;
+    popup.SetSize(100, 50);
+    ws->CreateSystemWindow(&popup, YString("Popup"), false, YPoint{50, 50}, YSize{100, 50}, false);
+    ws->SetWindowRect(&popup, YRect{200, 300, 359, 419});
+    ws->GetSystemWindowRect(r, &popup);
+    EXPECT_EQ(r, (YRect{200, 300, 359, 419}));
+    EXPECT_EQ(popup.GetWidth(), 160);
+    EXPECT_EQ(popup.GetHeight(), 120);
+}
