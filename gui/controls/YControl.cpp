@@ -1,17 +1,291 @@
 #include "gui/controls/YControl.h"
 
-YControl::YControl(YControl* parent, const YString& name) : m_parent(parent), m_name(name) {}
+#include "foundation/core/YException.h"
+#include "gui/controls/YControlListener.h"
+#include "gui/controls/YPaintTarget.h"
+#include "gui/layouts/YLayout.h"
+#include "gui/windows/YWindows.h"
+#include "gui/windows/YWindowsModule.h"
 
-YControl::~YControl() = default;
+#include <algorithm>
 
-void YControl::SetPluginEditor(bool editor) noexcept
+namespace
 {
-    m_flags = editor ? (m_flags | kPluginEditor) : (m_flags & ~kPluginEditor);
+
+/// The flags that are on in a new control.
+constexpr YControlFlag kDefaultOn[] = {
+    YControlFlag::Enabled,
+    YControlFlag::Showable,
+    YControlFlag::Visible,
+    YControlFlag::TabStop,
+    YControlFlag::CloseOnEscape,
+    YControlFlag::AutoDetectMinimalWidth,
+    YControlFlag::AutoDetectMinimalHeight,
+    YControlFlag::AutoSize,
+    YControlFlag::IncludePositionedChildren,
+    YControlFlag::MeasureLayouts,
+    YControlFlag::PressFeedback,
+    YControlFlag::TextShadow,
+    YControlFlag::UpperCaseAllowed,
+    YControlFlag::F1Help,
+    YControlFlag::HelpEntry,
+    YControlFlag::ToolBarHelp,
+    YControlFlag::MouseInput,
+    YControlFlag::EnablingPasses,
+    YControlFlag::ResizableX,
+    YControlFlag::ResizableY,
+    YControlFlag::AskResizeMode,
+    YControlFlag::DragAnywhere,
+    YControlFlag::OwnFrame,
+    YControlFlag::SizeGrip,
+    YControlFlag::MoveToScreenCenter,
+    YControlFlag::AutoSaveState,
+    YControlFlag::SaveWindowPos,
+    YControlFlag::SaveWindowSize,
+    YControlFlag::EnableSaveState,
+    YControlFlag::SaveSubControlState,
+};
+
+static_assert(static_cast<uint32_t>(YControlFlag::Count) <= 128, "the flags fit two words");
+
+} // namespace
+
+YControl::YControl()
+{
+    ResetAttributes();
+}
+
+YControl::YControl(YControl* parent, const YString& id) : YControl()
+{
+    m_id = id;
+    if (parent == nullptr)
+        return;
+    m_module = parent->m_module;
+    m_colorize = parent->m_colorize;
+    if (parent->HasFlag(YControlFlag::WindowHost))
+        return;
+    m_parent.store(parent, std::memory_order_relaxed);
+    m_root.store(parent->GetRoot(), std::memory_order_relaxed);
+    parent->m_children.Add(this);
+}
+
+YControl::~YControl()
+{
+    YControlEventArgs args;
+    args.control = this;
+    m_events[kDestroyed].ExecuteImmediately(args);
+    if (HasFlag(YControlFlag::InRepaintQueue))
+        if (YWindows* const windows = YWindows::Get())
+            windows->RemoveFromRepaintQueue(*this);
+    if (IsRoot())
+        if (YWindows* const windows = YWindows::Get())
+            windows->RemoveWindow(*this);
+    for (YControl* child : m_children)
+        child->OnParentDestroying();
+    // A child leaves the array as it goes, so the last one is always at the end.
+    while (m_children.Count() > 0)
+        delete m_children[m_children.Count() - 1];
+    m_clientControl = nullptr;
+    DeleteLayouts();
+    LeaveParent();
+    m_attachments.Clear();
+    delete m_paintTarget;
+    m_paintTarget = nullptr;
+}
+
+bool YControl::SavePreset(YXMLNode& element, const YString& name, const YString& info)
+{
+    return YPresetable::SavePreset(element, name, info);
+}
+
+bool YControl::LoadPreset(YXMLNode&)
+{
+    return false;
+}
+
+void YControl::ReadAttributes(YXMLNode&) {}
+
+void YControl::RefreshStyle()
+{
+    SetFlag(YControlFlag::StyleAttached, false);
+    for (YControl* child : m_children)
+        child->RefreshStyle();
+}
+
+void YControl::UpdateBorder()
+{
+    m_effectiveBorderX = m_layoutBorderX;
+    m_effectiveBorderY = m_layoutBorderY;
+}
+
+void YControl::AdjustMinimalSize(int32_t&, int32_t&) {}
+
+void YControl::GetMinimalSize(int32_t& width, int32_t& height)
+{
+    width = 0;
+    height = 0;
+}
+
+int32_t YControl::GetResizeMode()
+{
+    return (HasFlag(YControlFlag::ResizableX) ? kResizeX : 0) | (HasFlag(YControlFlag::ResizableY) ? kResizeY : 0);
+}
+
+void YControl::ComputePlasticSize(int32_t&, int32_t&)
+{
+    throw YException("Service \"compute plastic control size\" is not implemented.", 1);
+}
+
+void YControl::Arrange()
+{
+    if (IsRoot())
+    {
+        SetWindowPosition(0, 0);
+        SetVisibleRect({0, 0, GetEffectiveWidth() - 1, GetEffectiveHeight() - 1});
+    }
+    const YRect parentVisible = GetVisibleRect();
+    for (YControl* child : m_children)
+    {
+        const int32_t x = child->m_x + child->m_positionOffsetX;
+        const int32_t y = child->m_y + child->m_positionOffsetY;
+        child->SetWindowPosition(GetWindowX() + x, GetWindowY() + y);
+        child->SetVisibleRect({std::max(0, parentVisible.left - x), std::max(0, parentVisible.top - y),
+                               std::min(child->GetEffectiveWidth() - 1, parentVisible.right - x),
+                               std::min(child->GetEffectiveHeight() - 1, parentVisible.bottom - y)});
+        child->Arrange();
+    }
+    SetFlag(YControlFlag::Arranged, true);
+    SetFlag(YControlFlag::StyleAttached, true);
+}
+
+uint8_t YControl::GetState()
+{
+    return m_state;
+}
+
+bool YControl::PaintBackground(YDrawer&)
+{
+    // The style paints the standard look once windows carry one; until then the content follows.
+    return true;
+}
+
+void YControl::Paint(YDrawer&) {}
+
+void YControl::Invalidate()
+{
+    InvalidateRect(GetVisibleRect());
+}
+
+void YControl::Actualise()
+{
+    Invalidate();
+}
+
+void YControl::GetHelpInfo(YString& help)
+{
+    if (!m_help.IsEmpty())
+        help = m_help;
+}
+
+void YControl::ResetState()
+{
+    SetCollapsedState(false);
+    SetFlag(YControlFlag::Enabled, true);
+    OnResetState();
+    for (YControl* child : m_children)
+        child->ResetState();
+}
+
+int32_t YControl::PreviewEvent(YControlEvent&)
+{
+    return 0;
+}
+
+int32_t YControl::OnWindowEvent(YControlEvent&)
+{
+    return 0;
+}
+
+int32_t YControl::OnEvent(YControlEvent&)
+{
+    return 0;
+}
+
+bool YControl::OnCloseRequest()
+{
+    return true;
+}
+
+bool YControl::OnDragOver(YControl& source, int32_t x, int32_t y)
+{
+    YControl* const parent = GetParent();
+    return parent != nullptr && parent->OnDragOver(source, x, y);
+}
+
+bool YControl::OnDrop(YControl& source, int32_t x, int32_t y)
+{
+    YControl* const parent = GetParent();
+    return parent != nullptr && parent->OnDrop(source, x, y);
+}
+
+void YControl::OnDragFinished(YControl*, bool) {}
+
+int32_t YControl::GetCursor(int32_t, int32_t)
+{
+    return 0;
+}
+
+void YControl::BeforeCloseWindow() {}
+
+void YControl::OnWindowClosed()
+{
+    YControlEventArgs args;
+    args.control = this;
+    m_events[kClose].PostEvent(args);
+}
+
+int32_t YControl::DoModal()
+{
+    return m_modalResult;
+}
+
+void YControl::OpenWindow()
+{
+    SetFlag(YControlFlag::OpenedWindow, true);
+}
+
+void YControl::OnFrameDrag(int32_t edges)
+{
+    m_frameDrag = static_cast<uint8_t>(edges);
+}
+
+void YControl::AdjustWindowRect(YRect&) {}
+
+int32_t YControl::GetResizeBorder()
+{
+    return m_resizeBorder;
+}
+
+bool YControl::AcceptFiles(const YStringArray& files)
+{
+    YControl* const parent = GetParent();
+    return parent != nullptr && parent->AcceptFiles(files);
+}
+
+void YControl::StoreWindowState(YXMLNode&) {}
+
+void YControl::LoadWindowState(YXMLNode&) {}
+
+void YControl::ResetWindowState()
+{
+    for (YControl* child : m_children)
+        if (child->HasFlag(YControlFlag::EnableSaveState) && !child->m_id.IsEmpty())
+            child->ResetWindowState();
 }
 
 void YControl::SetEnabled(bool enabled)
 {
-    m_flags = enabled ? (m_flags | kEnabled) : (m_flags & ~kEnabled);
+    SetFlag(YControlFlag::Enabled, enabled);
     // A buddy pointing back at this control must not recurse.
     if (m_buddy != nullptr && m_buddy != this && m_buddy->IsEnabled() != enabled)
         m_buddy->SetEnabled(enabled);
@@ -19,7 +293,7 @@ void YControl::SetEnabled(bool enabled)
 
 void YControl::SetVisible(bool visible)
 {
-    m_flags = visible ? (m_flags | kVisible) : (m_flags & ~kVisible);
+    SetFlag(YControlFlag::Visible, visible);
     if (m_buddy != nullptr && m_buddy != this && m_buddy->IsVisible() != visible)
         m_buddy->SetVisible(visible);
 }
@@ -29,22 +303,342 @@ void YControl::SetChecked(bool checked) noexcept
     m_state = static_cast<uint8_t>(checked ? (m_state | kChecked) : (m_state & ~kChecked));
 }
 
+bool YControl::IsShownInTree() const noexcept
+{
+    for (const YControl* control = this; control != nullptr; control = control->GetParent())
+        if (!control->IsVisible())
+            return false;
+    return true;
+}
+
+void YControl::ResetAttributes()
+{
+    const bool host = HasFlag(YControlFlag::WindowHost);
+    m_flagWords[0].store(0, std::memory_order_relaxed);
+    m_flagWords[1].store(0, std::memory_order_relaxed);
+    for (YControlFlag flag : kDefaultOn)
+        SetFlag(flag, true);
+    SetFlag(YControlFlag::WindowHost, host);
+    m_id = YString::FromLiteral("IDNotDefined");
+    m_width.store(0, std::memory_order_relaxed);
+    m_height.store(0, std::memory_order_relaxed);
+    m_minimalWidth = m_minimalHeight = 0;
+    m_maximalWidth = m_maximalHeight = 2147483647;
+    m_minimalClientWidth = m_minimalClientHeight = 0;
+    m_collapsedWidth.store(0, std::memory_order_relaxed);
+    m_collapsedHeight.store(0, std::memory_order_relaxed);
+    m_layoutRatioX = m_layoutRatioY = 100;
+    m_layoutBorderX = m_layoutBorderY = 0;
+    m_layoutPlacement = 1;
+    m_controlType = kTypeControl;
+    m_captionType = 0;
+    m_font = 0;
+    m_frameFlags = 0x1F;
+    m_colorize = YColor(0x808080);
+    m_resizeBorder = 24;
+    m_modalResult = 0;
+    m_frameDrag = 0;
+    m_frameDragStart[0] = m_frameDragStart[1] = 0;
+    m_frameDragSize[0] = m_frameDragSize[1] = 0;
+    m_focusedControl = m_focusChild = m_hoverChild = m_captureChild = nullptr;
+}
+
+void YControl::LeaveParent() noexcept
+{
+    YControl* const parent = GetParent();
+    if (parent == nullptr)
+        return;
+    if (m_placingLayout != nullptr)
+    {
+        m_placingLayout->RemoveControl(*this);
+        m_placingLayout = nullptr;
+    }
+    else if (parent->m_clientControl == this)
+    {
+        parent->m_clientControl = nullptr;
+        SetFlag(YControlFlag::PlacedByParent, false);
+    }
+    for (int32_t i = 0; i < parent->m_children.Count(); ++i)
+    {
+        if (parent->m_children[i] == this)
+        {
+            parent->m_children.RemoveAt(i);
+            break;
+        }
+    }
+    YControl* const root = parent->GetRoot();
+    if (root != nullptr && root != this)
+    {
+        for (YControl** path : {&parent->m_focusChild, &parent->m_hoverChild, &parent->m_captureChild})
+            if (*path == this)
+                *path = nullptr;
+        if (root->m_focusedControl == this)
+            root->m_focusedControl = nullptr;
+    }
+    m_parent.store(nullptr, std::memory_order_relaxed);
+}
+
+void YControl::PropagateRoot(YControl* root) noexcept
+{
+    m_root.store(root, std::memory_order_relaxed);
+    for (YControl* child : m_children)
+        child->PropagateRoot(root);
+}
+
+void YControl::ResetFocusState() noexcept
+{
+    m_focusedControl = nullptr;
+    m_positionOffsetX = m_positionOffsetY = 0;
+    m_nextInTabRing = m_previousInTabRing = nullptr;
+    m_focusChild = m_hoverChild = m_captureChild = nullptr;
+    m_defaultButtons.Clear(true, false);
+}
+
+void YControl::SetParent(YControl* parent)
+{
+    if (parent == GetParent())
+        return;
+    RefreshStyle();
+    LeaveParent();
+    if (parent != nullptr)
+    {
+        m_parent.store(parent, std::memory_order_relaxed);
+        parent->m_children.Add(this);
+        PropagateRoot(parent->GetRoot());
+    }
+    else
+        PropagateRoot(this);
+    YControl* const root = GetRoot();
+    root->ResetFocusState();
+    bool files = false;
+    const auto anyAccepts = [&files](const YControl& control, const auto& self) -> void {
+        files = files || control.HasFlag(YControlFlag::AcceptsFiles);
+        for (const YControl* child : control.m_children)
+            self(*child, self);
+    };
+    anyAccepts(*this, anyAccepts);
+    if (files)
+        root->SetFlag(YControlFlag::AcceptsFiles, true);
+}
+
+int32_t YControl::CountDescendants() const noexcept
+{
+    int32_t count = 0;
+    for (const YControl* child : m_children)
+        count += 1 + child->CountDescendants();
+    return count;
+}
+
+void YControl::SortChildren()
+{
+    std::stable_sort(m_children.begin(), m_children.end(),
+                     [](const YControl* a, const YControl* b) { return a->m_orderKey < b->m_orderKey; });
+}
+
+void YControl::ReleaseCapturePath() noexcept
+{
+    for (YControl* control = this; control != nullptr; control = control->GetParent())
+        control->m_captureChild = nullptr;
+}
+
+bool YControl::DestroyChildren(int32_t first)
+{
+    YControl* const root = GetRoot();
+    if (m_captureChild != nullptr && !IsRoot())
+        ReleaseCapturePath();
+    SetClientControl(nullptr);
+    DeleteLayouts();
+    if (first <= 0)
+    {
+        first = 0;
+        SetFlag(YControlFlag::StyleAttached, false);
+    }
+    bool focusedGone = false;
+    int32_t index = first;
+    while (index < m_children.Count())
+    {
+        YControl* const child = m_children[index];
+        if (first > 0 && child->HasFlag(YControlFlag::Kept))
+        {
+            ++index;
+            continue;
+        }
+        if (child->m_captureChild != nullptr)
+            child->ReleaseCapturePath();
+        if (child->DestroyChildren(0))
+            focusedGone = true;
+        if (root->m_focusedControl == child)
+            focusedGone = true;
+        delete child;
+    }
+    root->m_focusedControl = nullptr;
+    m_positionOffsetX = m_positionOffsetY = 0;
+    m_nextInTabRing = m_previousInTabRing = nullptr;
+    m_focusChild = m_hoverChild = m_captureChild = nullptr;
+    m_defaultButtons.Clear(true, false);
+    return focusedGone;
+}
+
+void YControl::DeleteLayouts()
+{
+    for (int32_t i = 0; i < m_layouts.Count(); ++i)
+        delete m_layouts[i];
+    m_layouts.Clear(true, false);
+    // Only this control's layouts place its children.
+    for (YControl* child : m_children)
+        child->m_placingLayout = nullptr;
+}
+
+void YControl::AddLayout(YLayout* layout)
+{
+    m_layouts.Add(layout);
+}
+
+void YControl::SetClientControl(YControl* child)
+{
+    if (m_clientControl != nullptr)
+        m_clientControl->SetFlag(YControlFlag::PlacedByParent, false);
+    m_clientControl = child;
+    if (child != nullptr)
+        child->SetFlag(YControlFlag::PlacedByParent, true);
+}
+
+int32_t YControl::GetContainerType() const noexcept
+{
+    for (const YControl* control = GetParent(); control != nullptr; control = control->GetParent())
+    {
+        switch (control->m_controlType)
+        {
+        case 2: case 3: case 4: case 5: case 17: case 23:
+            return control->m_controlType;
+        default:
+            break;
+        }
+    }
+    return 2;
+}
+
+YStyle* YControl::GetStyle() const noexcept
+{
+    const YControl* const root = GetRoot();
+    if (root != nullptr && root->m_style != nullptr)
+        return root->m_style;
+    return m_module != nullptr ? m_module->GetStyle() : nullptr;
+}
+
+void YControl::SetStyle(YStyle* style)
+{
+    if (!IsRoot())
+        return;
+    RefreshStyle();
+    m_style = style;
+    SetFlag(YControlFlag::MinimalSizeValid, false);
+}
+
+void YControl::ShareStyle(const YControl& other)
+{
+    YStyle* const style = other.GetStyle();
+    if (style != GetStyle())
+        SetStyle(style);
+}
+
+void YControl::SetCaption(const YString& text, int32_t captionType)
+{
+    if (captionType == m_captionType && text == m_caption)
+        return;
+    m_caption = text;
+    m_captionType = captionType;
+    m_captionObject.reset();
+    SetFlag(YControlFlag::MinimalSizeValid, false);
+}
+
+void YControl::SetCaptionType(int32_t type)
+{
+    m_captionType = type;
+    SetFlag(YControlFlag::MinimalSizeValid, false);
+}
+
+YSharedCaption YControl::GetCaption()
+{
+    if (!m_captionObject)
+        m_captionObject = MakeSharedCaption(m_caption, 0);
+    return m_captionObject;
+}
+
+void YControl::SetHelp(const YString& text)
+{
+    m_help = text;
+    if (!text.IsEmpty())
+    {
+        SetFlag(YControlFlag::UseParentHelp, false);
+        m_frameFlags = static_cast<uint8_t>(m_frameFlags | 0x08);
+    }
+}
+
+void YControl::AddListener(YControlListener* element)
+{
+    m_listeners.Add(element);
+    element->owner = this;
+    if (!element->colourSet)
+        element->colour = m_colorize;
+}
+
+void YControl::SetPosition(int32_t x, int32_t y) noexcept
+{
+    m_x = x;
+    m_y = y;
+}
+
 void YControl::SetSize(int32_t width, int32_t height)
 {
-    if (width == m_width && height == m_height)
+    if (width == GetWidth() && height == GetHeight())
         return;
-    m_width = width;
-    m_height = height;
+    m_width.store(width, std::memory_order_relaxed);
+    m_height.store(height, std::memory_order_relaxed);
     OnSizeChanged();
 }
 
-void YControl::SetMinimumSize(int32_t width, int32_t height) noexcept
+int32_t YControl::GetEffectiveWidth() const noexcept
 {
-    m_minimumWidth = width;
-    m_minimumHeight = height;
+    const int32_t width = GetWidth();
+    return IsCollapsed() ? std::max(width, m_collapsedWidth.load(std::memory_order_relaxed)) : width;
 }
 
-void YControl::SetSizeLocked(bool locked) noexcept
+int32_t YControl::GetEffectiveHeight() const noexcept
 {
-    m_flags = locked ? (m_flags | kSizeLocked) : (m_flags & ~kSizeLocked);
+    return IsCollapsed() ? m_collapsedHeight.load(std::memory_order_relaxed) : GetHeight();
+}
+
+void YControl::SetMinimalSize(int32_t width, int32_t height) noexcept
+{
+    m_minimalWidth = width;
+    m_minimalHeight = height;
+}
+
+void YControl::SetMaximalSize(int32_t width, int32_t height) noexcept
+{
+    m_maximalWidth = width;
+    m_maximalHeight = height;
+}
+
+void YControl::SetCollapsedSize(int32_t width, int32_t height) noexcept
+{
+    m_collapsedWidth.store(width, std::memory_order_relaxed);
+    m_collapsedHeight.store(height, std::memory_order_relaxed);
+}
+
+void YControl::SetWindowPosition(int32_t x, int32_t y) noexcept
+{
+    m_windowX.store(x, std::memory_order_relaxed);
+    m_windowY.store(y, std::memory_order_relaxed);
+}
+
+bool YControl::IsCollapsed() const noexcept
+{
+    return m_collapseLink.load(std::memory_order_relaxed)->collapsed.load(std::memory_order_relaxed) != 0;
+}
+
+void YControl::SetCollapsedState(bool collapsed) noexcept
+{
+    m_collapseLink.load(std::memory_order_relaxed)->collapsed.store(collapsed ? 1 : 0, std::memory_order_relaxed);
 }

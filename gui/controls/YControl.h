@@ -1,151 +1,374 @@
 #pragma once
 
+#include "foundation/containers/YPointerArray.h"
 #include "foundation/core/YColor.h"
 #include "foundation/text/YString.h"
 #include "graphics/raster/YPoint.h"
+#include "graphics/raster/YRect.h"
+#include "gui/captions/YCaption.h"
+#include "gui/controls/YAtomicRect.h"
 #include "gui/controls/YAttachmentTable.h"
+#include "gui/controls/YControlEventArgs.h"
+#include "gui/controls/YControlFlag.h"
 #include "parameters/values/YBoundControl.h"
+#include "presets/YPresetable.h"
+#include "runtime/events/YEvent.h"
+#include "runtime/events/YEventListener.h"
 
+#include <atomic>
 #include <cstdint>
 
+class YControlDrawer;
 class YDrawer;
+class YControlListener;
+class YLayout;
+class YPaintTarget;
 class YStringArray;
 class YStyle;
+class YWindowsModule;
+class YXMLNode;
 struct YControlEvent;
 
-/// Node of the control tree and base of every window and control of the editor. This headless form
-/// keeps what value objects and parameters use: the parent, the name, the enabled and visible
-/// flags, the checked state and the buddy control that follows enabling and showing.
-class YControl : public YBoundControl
+/// Node of the control tree and base of every window and control. A control knows its parent, its
+/// root (the top of its tree, which owns the system window), its children in creation order (the
+/// order of painting, hit testing and the tab ring), its layouts, its caption, its position and
+/// sizes, its one-bit flags (`YControlFlag`) and its thirteen events. A control created with the
+/// module's window host as parent (or with none) is the root of a top-level window.
+///
+/// All tree operations run on the GUI thread. The fields that invalidation reads (flags, sizes, the
+/// window position, the visible rectangle, the parent and root links, the collapse state) are
+/// atomic, because a control may be invalidated from any thread; the dirty-rectangle bookkeeping
+/// is guarded by the global paint lock (`YPaintTarget::GetPaintLock`).
+class YControl : public YBoundControl, public YPresetable, public YEventListener
 {
 public:
-    /// Flag bit: the control is enabled.
-    static constexpr uint32_t kEnabled = 0x1;
-    /// Flag bit: the control is visible.
-    static constexpr uint32_t kVisible = 0x2;
-    /// Flag bit: the control is the plug-in editor window.
-    static constexpr uint32_t kPluginEditor = 0x4;
-    /// Flag bit: the window keeps its size when its content asks for another one.
-    static constexpr uint32_t kSizeLocked = 0x8;
-    /// State bit: the control shows its checked state.
+    /// Control types that the tree reads itself (the style knows the others).
+    static constexpr int32_t kTypeEmpty = 0;
+    static constexpr int32_t kTypeControl = 4;
+    /// Bits of the state byte.
     static constexpr uint8_t kChecked = 0x2;
+    /// Bits of `GetResizeMode`.
+    static constexpr int32_t kResizeX = 1;
+    static constexpr int32_t kResizeY = 2;
 
-    /// A control under parent (null for a top-level window), enabled and visible.
-    YControl(YControl* parent, const YString& name);
+    /// Index of each event in `GetEvent` (storage order).
+    enum EventIndex : int32_t
+    {
+        kLeftClick,
+        kRightClick,
+        kMiddleClick,
+        kLeftPress,
+        kLeftDoubleClick,
+        kRightDoubleClick,
+        kMiddleDoubleClick,
+        kCollapse,
+        kFurtherEvent,
+        kClose,
+        kDestroyed,
+        kInputHook,
+        kShortcut,
+        kEventCount
+    };
+
+    /// A control with every member at its default, no parent, its own root.
+    YControl();
+    /// A control under parent: a root when parent is null or the module's window host, otherwise
+    /// appended to parent's children. The module pointer and the colorize colour come from parent.
+    YControl(YControl* parent, const YString& id);
+    /// Fires the destroyed event, takes the control out of the repaint queue, tells every child
+    /// that its parent is going (`OnParentDestroying`), deletes the children, leaves the parent.
     ~YControl() override;
 
     YControl(const YControl&) = delete;
     YControl& operator=(const YControl&) = delete;
 
-    /// The parent control; null for a top-level window.
-    YControl* GetParent() const noexcept { return m_parent; }
-    /// The control's name.
-    const YString& GetName() const noexcept { return m_name; }
-    /// The flag word (kEnabled, kVisible, kPluginEditor).
-    uint32_t GetFlags() const noexcept { return m_flags; }
-    /// Sets or clears the plug-in-editor flag.
-    void SetPluginEditor(bool editor) noexcept;
+    // The preset interface's operations: a control's state is stored and loaded like a preset.
+    int32_t GetPresetKind() const override { return 0; }
+    YString GetPresetCaption() const override { return m_caption; }
+    /// Writes the control state into a "state" element (`StoreState`).
+    bool SavePreset(YXMLNode& element, const YString& name, const YString& info) override;
+    /// Reads the control state back (`LoadState`).
+    bool LoadPreset(YXMLNode& element) override;
+    void OnPresetChanged() override {}
 
+    // The control's virtual operations, in slot order.
+    /// Reads the common attributes of a GUI description element.
+    virtual void ReadAttributes(YXMLNode& node);
+    /// Called on every child by the parent's destructor before the children are deleted.
+    virtual void OnParentDestroying() {}
+    /// Drops style resources of the subtree.
+    virtual void RefreshStyle();
+    /// Computes the effective border.
+    virtual void UpdateBorder();
+    /// Adjusts the computed minimal size; nothing in the base.
+    virtual void AdjustMinimalSize(int32_t& width, int32_t& height);
+    /// The control's own minimal size; 0 by 0 in the base.
+    virtual void GetMinimalSize(int32_t& width, int32_t& height);
+    /// Axes in which the window may grow (`kResizeX`, `kResizeY`).
+    virtual int32_t GetResizeMode();
+    /// Plastic sizing; the base throws "Service \"compute plastic control size\" is not implemented."
+    virtual void ComputePlasticSize(int32_t& width, int32_t& height);
+    /// Arranges the children. The base places every child at its position: window positions and
+    /// visible rectangles (clipped by the parent's) of the whole subtree.
+    virtual void Arrange();
+    /// Called after the size changed; nothing in the base.
+    virtual void OnSizeChanged() {}
+    /// The state byte for painting.
+    virtual uint8_t GetState();
+    /// Paints the control's standard look through the style; true when `Paint` follows. The
+    /// drawer is the control's `YControlDrawer` (control coordinates).
+    virtual bool PaintBackground(YDrawer& drawer);
+    /// Paints the control's content; nothing in the base. The drawer is the control's
+    /// `YControlDrawer` (control coordinates).
+    virtual void Paint(YDrawer& drawer);
+    /// Marks the visible rectangle dirty.
+    virtual void Invalidate();
+    /// Brings the control up to date; the base invalidates it.
+    virtual void Actualise();
+    /// Adds the control's help text.
+    virtual void GetHelpInfo(YString& help);
+    /// Whether the control shows a value; false in the base.
+    virtual bool IsValueControl() { return false; }
+    /// Expands, enables and resets the window behaviour of the subtree.
+    virtual void ResetState();
+    /// Called by `ResetState`; nothing in the base.
+    virtual void OnResetState() {}
+    /// Window-level handling before the target; non-zero when used.
+    virtual int32_t PreviewEvent(YControlEvent& event);
+    /// Last chance of a window and its default buttons; non-zero when used.
+    virtual int32_t OnWindowEvent(YControlEvent& event);
+    /// The control's own event handling; non-zero when used.
+    virtual int32_t OnEvent(YControlEvent& event);
+    /// Whether the window may close; true in the base.
+    virtual bool OnCloseRequest();
+    /// Called when the control is collapsed or expanded; nothing in the base.
+    virtual void OnCollapse() {}
+    /// A dragged control is over this one; the base asks the parent (false at the root).
+    virtual bool OnDragOver(YControl& source, int32_t x, int32_t y);
+    /// A dragged control was dropped here; the base asks the parent (false at the root).
+    virtual bool OnDrop(YControl& source, int32_t x, int32_t y);
+    /// The drag of this control ended; nothing in the base.
+    virtual void OnDragFinished(YControl* target, bool dropped);
+    /// The cursor kind at a point of the control.
+    virtual int32_t GetCursor(int32_t x, int32_t y);
+    /// Closes the window: state file, owned windows, hiding.
+    virtual void BeforeCloseWindow();
+    /// Posts the close event with the control.
+    virtual void OnWindowClosed();
+    /// Shows the window and runs it modally; returns the modal result.
+    virtual int32_t DoModal();
+    /// Shows the window non-modally.
+    virtual void OpenWindow();
+    /// Starts a frame resize with the given edges.
+    virtual void OnFrameDrag(int32_t edges);
+    /// The proposed window rectangle, adjusted; unchanged in the base.
+    virtual void AdjustWindowRect(YRect& rect);
+    /// The width of the frame's resize zone in design units.
+    virtual int32_t GetResizeBorder();
+    /// Dropped files; the base hands them to the parent (false at the root).
+    virtual bool AcceptFiles(const YStringArray& files);
+    /// Writes the window state.
+    virtual void StoreWindowState(YXMLNode& node);
+    /// Reads the window state.
+    virtual void LoadWindowState(YXMLNode& node);
+    /// Passes the call on to every child that saves state and has a name.
+    virtual void ResetWindowState();
+
+    // What a bound value object calls (`YBoundControl`).
     /// Sets the enabled flag; the buddy control follows.
     void SetEnabled(bool enabled) override;
-    /// True when the control is enabled.
-    bool IsEnabled() const noexcept { return (m_flags & kEnabled) != 0; }
     /// Sets the visible flag; the buddy control follows.
     void SetVisible(bool visible) override;
-    /// True when the control is visible.
-    bool IsVisible() const noexcept override { return (m_flags & kVisible) != 0; }
-
     /// Sets or clears the checked bit of the state byte.
     void SetChecked(bool checked) noexcept override;
+    /// Invalidates the control so that the next tick paints it.
+    void Repaint() override { Invalidate(); }
+    /// Tells the control that the object it shows changed as a whole; nothing in the base.
+    void OnNotify() override {}
+    bool IsVisible() const noexcept override { return HasFlag(YControlFlag::Visible); }
+    int32_t GetWidth() const noexcept override { return m_width.load(std::memory_order_relaxed); }
+    int32_t GetHeight() const noexcept override { return m_height.load(std::memory_order_relaxed); }
+
+    // Flags.
+    bool HasFlag(YControlFlag flag) const noexcept
+    {
+        const auto bit = static_cast<uint32_t>(flag);
+        return ((m_flagWords[bit >> 6].load(std::memory_order_relaxed) >> (bit & 63)) & 1) != 0;
+    }
+    void SetFlag(YControlFlag flag, bool on) noexcept
+    {
+        const auto bit = static_cast<uint32_t>(flag);
+        const uint64_t mask = uint64_t(1) << (bit & 63);
+        if (on)
+            m_flagWords[bit >> 6].fetch_or(mask, std::memory_order_relaxed);
+        else
+            m_flagWords[bit >> 6].fetch_and(~mask, std::memory_order_relaxed);
+    }
+    bool IsEnabled() const noexcept { return HasFlag(YControlFlag::Enabled); }
+    /// Whether the style's upper-case setting applies to the control's texts (on by default).
+    bool IsUpperCaseAllowed() const noexcept { return HasFlag(YControlFlag::UpperCaseAllowed); }
+    void SetUpperCaseAllowed(bool allowed) noexcept { SetFlag(YControlFlag::UpperCaseAllowed, allowed); }
+    /// The paint flag telling the control's painters to use inverted colours (off by default).
+    bool HasInvertedColors() const noexcept { return HasFlag(YControlFlag::InvertedColours); }
+    void SetInvertedColors(bool inverted) noexcept { SetFlag(YControlFlag::InvertedColours, inverted); }
     /// True when the checked bit of the state byte is set.
     bool IsChecked() const noexcept { return (m_state & kChecked) != 0; }
-    /// The state byte.
-    uint8_t GetState() const noexcept { return m_state; }
+    /// True when this control and every ancestor are visible.
+    bool IsShownInTree() const noexcept;
 
-    /// The control that follows this one's enabled and visible flags, or null. Not owned.
-    void SetBuddy(YControl* buddy) noexcept { m_buddy = buddy; }
-    YControl* GetBuddy() const noexcept { return m_buddy; }
+    // The tree.
+    /// Restores the defaults of every field and flag (the window host uses it too).
+    void ResetAttributes();
+    /// Moves the control under a new parent, or makes it a separate tree with null.
+    void SetParent(YControl* parent);
+    YControl* GetParent() const noexcept { return m_parent.load(std::memory_order_relaxed); }
+    YControl* GetRoot() const noexcept { return m_root.load(std::memory_order_relaxed); }
+    bool IsRoot() const noexcept { return GetRoot() == this; }
+    int32_t GetChildCount() const noexcept { return m_children.Count(); }
+    YControl* GetChild(int32_t index) const noexcept { return m_children[index]; }
+    /// Number of controls below this one.
+    int32_t CountDescendants() const noexcept;
+    /// Sorts the children by order key, ascending (stable).
+    void SortChildren();
+    uint8_t GetOrderKey() const noexcept { return m_orderKey; }
+    void SetOrderKey(uint8_t key) noexcept { m_orderKey = key; }
+    /// Deletes the children from index first on (from 1 on, children marked kept stay); true when
+    /// the window's focused control was among them.
+    bool DestroyChildren(int32_t first);
+    /// Deletes every layout of the control.
+    void DeleteLayouts();
+    /// Appends a layout; the control owns it.
+    void AddLayout(YLayout* layout);
+    int32_t GetLayoutCount() const noexcept { return m_layouts.Count(); }
+    /// The layout of the parent that places this control, or null.
+    YLayout* GetPlacingLayout() const noexcept { return m_placingLayout; }
+    void SetPlacingLayout(YLayout* layout) noexcept { m_placingLayout = layout; }
+    /// The child that fills the layout rectangle, or null.
+    YControl* GetClientControl() const noexcept { return m_clientControl; }
+    void SetClientControl(YControl* child);
+    /// The control type of the nearest ancestor of a container type; 2 ("window") when none.
+    int32_t GetContainerType() const noexcept;
 
-    /// Called after the control's size changed; windows that lay out their children override it.
-    virtual void OnSizeChanged() {}
-    /// Draws the control again with what it shows now; nothing in the headless base.
-    void Repaint() override {}
-    /// Tells the window that the object it shows changed, so that it reads it again; nothing in
-    /// the headless base.
-    void OnNotify() override {}
+    // Identity, module, style.
+    const YString& GetName() const noexcept { return m_id; }
+    void SetName(const YString& id) { m_id = id; }
+    YWindowsModule* GetModule() const noexcept { return m_module; }
+    void SetModule(YWindowsModule* module) noexcept { m_module = module; }
+    /// The root's own style, else the module's current style; null when neither is set.
+    YStyle* GetStyle() const noexcept;
+    /// On a root: refreshes the styles of the tree and stores the window's own style.
+    void SetStyle(YStyle* style);
+    /// Takes the other tree's style.
+    void ShareStyle(const YControl& other);
 
-    /// The size in pixels; SetSize notifies OnSizeChanged when it changes.
-    int32_t GetWidth() const noexcept override { return m_width; }
-    int32_t GetHeight() const noexcept override { return m_height; }
-    void SetSize(int32_t width, int32_t height);
-    /// The smallest size a window may be given (0 by 0 unless set).
-    int32_t GetMinimumWidth() const noexcept { return m_minimumWidth; }
-    int32_t GetMinimumHeight() const noexcept { return m_minimumHeight; }
-    void SetMinimumSize(int32_t width, int32_t height) noexcept;
-    /// Sets or clears the size-locked flag.
-    void SetSizeLocked(bool locked) noexcept;
-    bool IsSizeLocked() const noexcept { return (m_flags & kSizeLocked) != 0; }
-    /// The GUI scale factor of the control's style (1 unless set): stored sizes are in unscaled
-    /// units and multiplied by it to give pixels.
-    double GetStyleScale() const noexcept { return m_styleScale; }
-    void SetStyleScale(double scale) noexcept { m_styleScale = scale; }
-
-    // --- What the window system uses (least forms until the control tree has its own) ---------
-    /// Window flags of a root.
-    static constexpr uint32_t kOpenedWindow = 0x100;    ///< opened as a dialog or popup
-    static constexpr uint32_t kPopupWindow = 0x200;     ///< a popup of another window
-    static constexpr uint32_t kAcceptsFiles = 0x400;    ///< the control or a descendant takes dropped files
-    static constexpr uint32_t kInputWhenInactive = 0x800; ///< takes mouse input while its window is inactive
-    static constexpr uint32_t kEmbedded = 0x1000;       ///< a child of a native parent window
-
-    /// The tagged places where other subsystems keep objects for the control (the window system
-    /// its window record under "W3WD", home place 7).
-    YAttachmentTable<16>& Attachments() noexcept { return m_attachments; }
-    const YAttachmentTable<16>& Attachments() const noexcept { return m_attachments; }
-    /// Sets or clears window flags (the k... bits above).
-    void SetWindowFlag(uint32_t flag, bool on) noexcept { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
-    bool HasWindowFlag(uint32_t flag) const noexcept { return (m_flags & flag) != 0; }
-    /// The top control of the tree; a root is its own.
-    YControl* GetRoot() noexcept;
-    const YControl* GetRoot() const noexcept;
-    bool IsRoot() const noexcept { return m_parent == nullptr; }
-    /// The caption text, also the title of a root's system window.
-    const YString& GetCaptionText() const noexcept { return m_captionText; }
-    void SetCaptionText(const YString& text) { m_captionText = text; }
-    /// The result of a modal run; 0 while it runs.
-    int32_t GetModalResult() const noexcept { return m_modalResult; }
-    void SetModalResult(int32_t result) noexcept { m_modalResult = result; }
-    /// The largest size a window may be given (INT32_MAX each unless set).
-    int32_t GetMaximumWidth() const noexcept { return m_maximumWidth; }
-    int32_t GetMaximumHeight() const noexcept { return m_maximumHeight; }
-    void SetMaximumSize(int32_t width, int32_t height) noexcept;
-    /// The control type (0 "empty" to 24 "menubar"; 4 "control" by default) and caption type (0
-    /// none, 1 small, 2 normal, 3 large).
+    // Caption, font, colours, help.
+    const YString& GetCaptionText() const noexcept { return m_caption; }
+    /// Sets the caption text, keeping the caption type.
+    void SetCaptionText(const YString& text) { SetCaption(text, m_captionType); }
+    /// Sets the caption text and type; drops the cached caption object.
+    void SetCaption(const YString& text, int32_t captionType);
+    int32_t GetCaptionType() const noexcept { return m_captionType; }
+    void SetCaptionType(int32_t type);
+    /// The shared caption object of the caption text (cached).
+    YSharedCaption GetCaption();
+    int32_t GetFont() const noexcept { return m_font; }
+    void SetFont(int32_t index) noexcept { m_font = index; }
     int32_t GetControlType() const noexcept { return m_controlType; }
     void SetControlType(int32_t type) noexcept { m_controlType = type; }
-    int32_t GetCaptionType() const noexcept { return m_captionType; }
-    void SetCaptionType(int32_t type) noexcept { m_captionType = type; }
-    /// Whether the style's upper-case setting applies to the control's texts (on by default).
-    bool IsUpperCaseAllowed() const noexcept { return m_upperCaseAllowed; }
-    void SetUpperCaseAllowed(bool allowed) noexcept { m_upperCaseAllowed = allowed; }
-    /// The paint flag telling the control's painters to use inverted colours (off by default).
-    bool HasInvertedColors() const noexcept { return m_invertedColors; }
-    void SetInvertedColors(bool inverted) noexcept { m_invertedColors = inverted; }
-    /// The tint colour of the control (0x808080 by default); alpha 0 means none.
+    /// The colorize colour (the parent's unless set).
     YColor GetColorize() const noexcept { return m_colorize; }
     void SetColorize(YColor colour) noexcept { m_colorize = colour; }
-    /// The root's own style, else null (the module's style).
-    YStyle* GetStyle() const noexcept;
-    void SetStyle(YStyle* style) noexcept { m_style = style; }
+    const YString& GetHelp() const noexcept { return m_help; }
+    /// Sets the help text; a non-empty one clears "useparenthelp" and shows help.
+    void SetHelp(const YString& text);
+    uint8_t GetFrameFlags() const noexcept { return m_frameFlags; }
+    void SetFrameFlags(uint8_t flags) noexcept { m_frameFlags = flags; }
+    /// Appends an attached element; this control becomes its owner.
+    void AddListener(YControlListener* element);
+    int32_t GetListenerCount() const noexcept { return m_listeners.Count(); }
+    YControlListener* GetListener(int32_t index) const noexcept { return m_listeners[index]; }
 
+    /// The tagged places where other subsystems keep objects for the control (the window system
+    /// its window record under "W3WD", home place 7); owned objects go with the control.
+    YAttachmentTable<16>& Attachments() noexcept { return m_attachments; }
+    const YAttachmentTable<16>& Attachments() const noexcept { return m_attachments; }
+
+    // Geometry (GUI units).
+    int32_t GetX() const noexcept { return m_x; }
+    int32_t GetY() const noexcept { return m_y; }
+    void SetPosition(int32_t x, int32_t y) noexcept;
+    /// Sets the size; `OnSizeChanged` follows when it changed.
+    void SetSize(int32_t width, int32_t height);
+    /// The size used for painting: while collapsed, (max(width, collapsed width), collapsed height).
+    int32_t GetEffectiveWidth() const noexcept;
+    int32_t GetEffectiveHeight() const noexcept;
+    int32_t GetMinimalWidth() const noexcept { return m_minimalWidth; }
+    int32_t GetMinimalHeight() const noexcept { return m_minimalHeight; }
+    void SetMinimalSize(int32_t width, int32_t height) noexcept;
+    int32_t GetMaximalWidth() const noexcept { return m_maximalWidth; }
+    int32_t GetMaximalHeight() const noexcept { return m_maximalHeight; }
+    void SetMaximalSize(int32_t width, int32_t height) noexcept;
+    void SetCollapsedSize(int32_t width, int32_t height) noexcept;
+    /// Absolute position of the control's origin in its window's client area.
+    int32_t GetWindowX() const noexcept { return m_windowX.load(std::memory_order_relaxed); }
+    int32_t GetWindowY() const noexcept { return m_windowY.load(std::memory_order_relaxed); }
+    void SetWindowPosition(int32_t x, int32_t y) noexcept;
+    YRect GetControlRect() const noexcept { return m_controlRect.Load(); }
+    void SetControlRect(const YRect& rect) noexcept { m_controlRect.Store(rect); }
+    YRect GetLayoutRect() const noexcept { return m_layoutRect.Load(); }
+    void SetLayoutRect(const YRect& rect) noexcept { m_layoutRect.Store(rect); }
+    YRect GetClientRect() const noexcept { return m_clientRect.Load(); }
+    void SetClientRect(const YRect& rect) noexcept { m_clientRect.Store(rect); }
+    /// The control area not clipped by its ancestors, in the control's coordinates.
+    YRect GetVisibleRect() const noexcept { return m_visibleRect.Load(); }
+    void SetVisibleRect(const YRect& rect) noexcept { m_visibleRect.Store(rect); }
+    bool IsCollapsed() const noexcept;
+    /// Sets the collapse state in force (own or shared).
+    void SetCollapsedState(bool collapsed) noexcept;
+    int32_t GetModalResult() const noexcept { return m_modalResult; }
+    void SetModalResult(int32_t result) noexcept { m_modalResult = result; }
+
+    // Painting.
+    /// Marks a rectangle (control coordinates, inclusive) dirty. Any thread.
+    void InvalidateRect(const YRect& rect);
+    /// Records the whole effective size as dirty (a resized back buffer). Any thread.
+    void MarkWholeDirty();
+    /// Hands the rectangle to the paint target under the paint lock; false for an empty
+    /// rectangle, in full-repaint mode, or when nothing was added.
+    bool AddDirtyRect(const YRect& rect);
+    /// On a root: hands the window's dirty rectangle to the window system.
+    void FlushPaint();
+    /// Flushes the window and has the window system repaint it at once.
+    void UpdateWindow();
+    /// On a root, inside the window system's paint request: paints the window's tree.
+    void PerformPaintDispatch();
+    /// Computes the paint rectangles of a subtree (partial mode); rect may be null.
+    void PropagatePaintRegion(const YRect* rect);
+    /// Paints the control and its descendants.
+    void PaintTree();
+    /// The root's paint target, or null before the window was initialised.
+    YPaintTarget* GetPaintTarget() const noexcept { return m_paintTarget; }
+    /// Gives the root a paint target (owned) and sets the full-repaint flag.
+    void SetPaintTarget(YPaintTarget* target, bool fullRepaint);
+    /// The pending rectangle and the window dirty rectangle (right and bottom exclusive); read
+    /// them under the paint lock.
+    YRect GetPendingRect() const noexcept { return m_pendingRect; }
+    /// Sets the pending rectangle and the pending flag (the paint target does, under the lock).
+    void SetPendingRect(const YRect& rect) noexcept
+    {
+        m_pendingRect = rect;
+        SetFlag(YControlFlag::PendingDirty, true);
+    }
+    YRect GetPaintRect() const noexcept { return m_paintRect; }
+    YRect GetWindowDirtyRect() const noexcept { return m_windowDirtyRect; }
+
+    // What the window system hands in and reads back (input, the mouse, resizing, rescaling).
     /// Routes an input event through this control; non-zero when it was used. This form hands it
     /// to the control's own handling.
     int32_t ProcessEvent(YControlEvent& event);
     /// The control's own handling (`OnEvent`); when nothing used the event and passToRoot is set,
     /// the root's `ProcessEvent`.
     int32_t HandleEvent(YControlEvent& event, bool passToRoot);
-    /// The control's event handler; 0 (not used) here.
-    virtual int32_t OnEvent(YControlEvent& event);
     /// The deepest control under a window point: this control when the point lies in its size.
     YControl* FindDeepestChildAt(YPoint point, bool visibleOnly);
     /// False while another window is modal; always true here.
@@ -167,45 +390,120 @@ public:
     void ReleaseHover();
     /// Hands dropped files to the control under the cursor that takes them; true when one did.
     bool DispatchDroppedFiles(const YStringArray& files);
-    /// Receives dropped files; forwards them to the parent, false at the root.
-    virtual bool AcceptFiles(const YStringArray& files);
     /// The system's new client size of a top-level window, never below its minimal size.
     void OnSystemResize(int32_t width, int32_t height);
-    /// The window's scale changed: its size follows new / old.
+    /// The window's scale changed: its size follows new / old, and the whole window is dirty.
     void Rescale(double oldScale, double newScale);
     /// Hides the system windows of the control and its owned windows.
     void HideSubtreeWindows();
-    /// Paints the window through its drawer (`Paint`), when it has dirty parts.
-    void PerformPaintDispatch();
-    /// Marks the whole window dirty.
-    void MarkWholeDirty() noexcept { m_wholeDirty = true; }
-    bool IsWholeDirty() const noexcept { return m_wholeDirty; }
-    /// Paints the control's content; nothing here.
-    virtual void Paint(YDrawer& drawer);
-    /// When the window is shown, invalidates it and paints it at once.
+    /// When the window is shown, invalidates it whole and paints it at once.
     void RepaintNow();
+    /// The window system made the root's native window: the root is realized, holds a system
+    /// window, gets a paint target in full-repaint mode (a window painted
+    /// from its back buffer repaints its whole tree) unless it has one, and is arranged.
+    void OnSystemWindowCreated();
+    /// The window system destroyed the root's native window.
+    void OnSystemWindowDestroyed() noexcept;
+
+    /// The event of an index (`EventIndex`).
+    YEvent<YControlEventArgs>& GetEvent(int32_t index) noexcept { return m_events[index]; }
+
+    /// The focus, hover and capture paths and the focused control of a root.
+    YControl* GetFocusedControl() const noexcept { return m_focusedControl; }
+    YControl* GetFocusChild() const noexcept { return m_focusChild; }
+    YControl* GetHoverChild() const noexcept { return m_hoverChild; }
+    YControl* GetCaptureChild() const noexcept { return m_captureChild; }
+
+    /// The control that follows this one's enabled and visible flags, or null. Not owned.
+    void SetBuddy(YControl* buddy) noexcept { m_buddy = buddy; }
+    YControl* GetBuddy() const noexcept { return m_buddy; }
 
 private:
+    struct CollapseState
+    {
+        std::atomic<uint8_t> collapsed{0};
+        uint8_t isExplicit = 1;
+    };
+
+    void LeaveParent() noexcept;
+    void PropagateRoot(YControl* root) noexcept;
+    void ResetFocusState() noexcept;
+    void ReleaseCapturePath() noexcept;
+    void MergeWindowDirty(const YRect& windowRect) noexcept;
+
+    std::atomic<uint64_t> m_flagWords[2];
     YAttachmentTable<16> m_attachments;
-    YString m_captionText;
-    int32_t m_modalResult = 0;
-    int32_t m_maximumWidth = INT32_MAX;
-    int32_t m_maximumHeight = INT32_MAX;
+    YString m_id;
+    YWindowsModule* m_module = nullptr;
     YStyle* m_style = nullptr;
-    int32_t m_controlType = 4;
+    YPaintTarget* m_paintTarget = nullptr;
+    YPointerArray<YControl> m_children;
+    std::atomic<YControl*> m_root{this};
+    YPointerArray<YControl> m_defaultButtons;
+    std::atomic<YControl*> m_parent{nullptr};
+    YControl* m_nextInTabRing = nullptr;
+    YControl* m_previousInTabRing = nullptr;
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+    std::atomic<int32_t> m_width{0};
+    std::atomic<int32_t> m_height{0};
+    int32_t m_minimalWidth = 0;
+    int32_t m_minimalHeight = 0;
+    int32_t m_maximalWidth = 2147483647;
+    int32_t m_maximalHeight = 2147483647;
+    int32_t m_minimalClientWidth = 0;
+    int32_t m_minimalClientHeight = 0;
+    std::atomic<int32_t> m_collapsedWidth{0};
+    std::atomic<int32_t> m_collapsedHeight{0};
+    int32_t m_positionOffsetX = 0;
+    int32_t m_positionOffsetY = 0;
+    std::atomic<int32_t> m_windowX{0};
+    std::atomic<int32_t> m_windowY{0};
+    YAtomicRect m_controlRect;
+    YAtomicRect m_layoutRect;
+    YAtomicRect m_clientRect;
+    YAtomicRect m_visibleRect;
+    float m_plasticScale = 1.0f;
+    CollapseState m_collapse;
+    std::atomic<CollapseState*> m_collapseLink{&m_collapse};
+    std::atomic<int32_t> m_keepOnScreenGuard{0};
+    YControl* m_nextInCollapseRing = nullptr;
+    int32_t m_layoutRatioX = 100;
+    int32_t m_layoutRatioY = 100;
+    int32_t m_layoutBorderX = 0;
+    int32_t m_layoutBorderY = 0;
+    int32_t m_effectiveBorderX = 0;
+    int32_t m_effectiveBorderY = 0;
+    YControl* m_clientControl = nullptr;
+    YPointerArray<YLayout> m_layouts;
+    YLayout* m_placingLayout = nullptr;
+    uint8_t m_layoutPlacement = 1;
+    // Dirty-rectangle bookkeeping, under the paint lock.
+    YRect m_pendingRect;
+    YRect m_paintRect;
+    YRect m_windowDirtyRect;
+    YString m_caption;
+    YSharedCaption m_captionObject;
     int32_t m_captionType = 0;
-    bool m_upperCaseAllowed = true;
-    bool m_invertedColors = false;
-    YColor m_colorize = YColor(0xFF808080);
-    bool m_wholeDirty = true;
-    YControl* m_parent;
+    int32_t m_controlType = kTypeControl;
+    int32_t m_font = 0;
+    uint8_t m_frameFlags = 0x1F;
+    YColor m_colorize{0x808080};
+    YPointerArray<YControlListener> m_listeners;
+    YString m_help;
+    YEvent<YControlEventArgs> m_events[kEventCount];
+    YControl* m_focusedControl = nullptr;
+    YControl* m_focusChild = nullptr;
     YControl* m_buddy = nullptr;
-    YString m_name;
-    uint32_t m_flags = kEnabled | kVisible;
+    YControl* m_hoverChild = nullptr;
+    YControl* m_captureChild = nullptr;
+    int32_t m_modalResult = 0;
+    YControl* m_popupOwner = nullptr;
+    YPointerArray<YControl> m_popups;
+    uint8_t m_resizeBorder = 24;
+    uint8_t m_frameDrag = 0;
+    int32_t m_frameDragStart[2] = {0, 0};
+    int32_t m_frameDragSize[2] = {0, 0};
     uint8_t m_state = 0;
-    int32_t m_width = 0;
-    int32_t m_height = 0;
-    int32_t m_minimumWidth = 0;
-    int32_t m_minimumHeight = 0;
-    double m_styleScale = 1.0;
+    uint8_t m_orderKey = 0;
 };

@@ -1,12 +1,13 @@
 // The control's side of the window system: input handed in by the window procedure, the mouse
-// state read back, resizing, rescaling and painting of a root window.
+// state read back, the native window's creation and destruction, resizing and rescaling of a
+// root window.
 #include "gui/controls/YControl.h"
 
 #include "foundation/text/YStringArray.h"
 #include "gui/controls/YControlEvent.h"
-#include "gui/styles/YStyle.h"
-#include "gui/windows/YWin32WindowSystem.h"
+#include "gui/controls/YPaintTarget.h"
 #include "gui/windows/YWin32WindowData.h"
+#include "gui/windows/YWin32WindowSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,33 +20,6 @@ YWin32WindowSystem* WindowSystemOf(const YControl* root)
     return data != nullptr ? data->system : nullptr;
 }
 } // namespace
-
-YControl* YControl::GetRoot() noexcept
-{
-    YControl* c = this;
-    while (c->m_parent != nullptr)
-        c = c->m_parent;
-    return c;
-}
-
-const YControl* YControl::GetRoot() const noexcept
-{
-    const YControl* c = this;
-    while (c->m_parent != nullptr)
-        c = c->m_parent;
-    return c;
-}
-
-void YControl::SetMaximumSize(int32_t width, int32_t height) noexcept
-{
-    m_maximumWidth = width;
-    m_maximumHeight = height;
-}
-
-YStyle* YControl::GetStyle() const noexcept
-{
-    return GetRoot()->m_style;
-}
 
 int32_t YControl::ProcessEvent(YControlEvent& event)
 {
@@ -60,16 +34,11 @@ int32_t YControl::HandleEvent(YControlEvent& event, bool passToRoot)
     return result;
 }
 
-int32_t YControl::OnEvent(YControlEvent&)
-{
-    return 0;
-}
-
 YControl* YControl::FindDeepestChildAt(YPoint point, bool visibleOnly)
 {
     if (visibleOnly && !IsVisible())
         return nullptr;
-    if (point.x < 0 || point.y < 0 || point.x >= m_width || point.y >= m_height)
+    if (point.x < 0 || point.y < 0 || point.x >= GetWidth() || point.y >= GetHeight())
         return nullptr;
     return this;
 }
@@ -127,14 +96,10 @@ bool YControl::DispatchDroppedFiles(const YStringArray& files)
     return hit != nullptr && hit->AcceptFiles(files);
 }
 
-bool YControl::AcceptFiles(const YStringArray& files)
-{
-    return m_parent != nullptr && m_parent->AcceptFiles(files);
-}
-
 void YControl::OnSystemResize(int32_t width, int32_t height)
 {
-    SetSize(std::max(width, m_minimumWidth), std::max(height, m_minimumHeight));
+    SetSize(std::max(width, m_minimalWidth), std::max(height, m_minimalHeight));
+    Arrange();
 }
 
 void YControl::Rescale(double oldScale, double newScale)
@@ -142,8 +107,9 @@ void YControl::Rescale(double oldScale, double newScale)
     if (oldScale <= 0.0)
         return;
     const double f = newScale / oldScale;
-    SetSize(static_cast<int32_t>(std::lround(m_width * f)), static_cast<int32_t>(std::lround(m_height * f)));
-    m_wholeDirty = true;
+    SetSize(static_cast<int32_t>(std::lround(GetWidth() * f)), static_cast<int32_t>(std::lround(GetHeight() * f)));
+    Arrange();
+    MarkWholeDirty();
 }
 
 void YControl::HideSubtreeWindows()
@@ -152,26 +118,27 @@ void YControl::HideSubtreeWindows()
         ws->HideSystemWindow(this);
 }
 
-void YControl::PerformPaintDispatch()
-{
-    YWin32WindowSystem* ws = WindowSystemOf(this);
-    if (ws == nullptr)
-        return;
-    if (YDrawer* drawer = ws->GetWindowDrawer(*this))
-    {
-        Paint(*drawer);
-        m_wholeDirty = false;
-    }
-}
-
-void YControl::Paint(YDrawer&) {}
-
 void YControl::RepaintNow()
 {
     YWin32WindowSystem* ws = WindowSystemOf(this);
     if (ws == nullptr || !ws->IsSystemWindowVisible(this))
         return;
     MarkWholeDirty();
-    ws->InvalidateSystemWindow(*this, nullptr);
-    ws->UpdateSystemWindow(*this);
+    InvalidateRect({0, 0, GetEffectiveWidth() - 1, GetEffectiveHeight() - 1});
+    UpdateWindow();
+}
+
+void YControl::OnSystemWindowCreated()
+{
+    SetFlag(YControlFlag::HasSystemWindow, true);
+    SetFlag(YControlFlag::Realized, true);
+    if (m_paintTarget == nullptr)
+        SetPaintTarget(new YPaintTarget, true);
+    Arrange();
+}
+
+void YControl::OnSystemWindowDestroyed() noexcept
+{
+    SetFlag(YControlFlag::HasSystemWindow, false);
+    SetFlag(YControlFlag::Realized, false);
 }

@@ -301,7 +301,7 @@ void YBaseStyle::GetCaptionSize(YSize& out, const YControl* control)
 void YBaseStyle::CollapseControl(YControl* control)
 {
     control->SetSize(control->GetWidth(), 0);
-    control->SetMinimumSize(control->GetMinimumWidth(), 0);
+    control->SetMinimalSize(control->GetMinimalWidth(), 0);
 }
 
 YControl* YBaseStyle::GetCaptionPanelSource(const YControl*)

@@ -161,6 +161,9 @@ void YWin32WindowSystem::CreateSystemWindow(YControl* control, const YString& ti
     W::SetWindowLongPtrW(window, W::GWLP_USERDATA, static_cast<int64_t>(reinterpret_cast<intptr_t>(control)));
     if (embedded && m_processDpiAwareness != 0)
         W::SetTimer(window, 0, 200, nullptr);
+    if (m_owner != nullptr)
+        m_owner->AddWindow(*control);
+    control->OnSystemWindowCreated();
     // OpenGL painting stays on the software path: the back buffer serves every window.
 }
 
@@ -177,6 +180,9 @@ void YWin32WindowSystem::DestroySystemWindow(YControl* control)
         data->window = nullptr;
     }
     control->Attachments().Remove(kWindowDataTag, kWindowDataHome);
+    if (m_owner != nullptr)
+        m_owner->RemoveWindow(*control);
+    control->OnSystemWindowDestroyed();
 }
 
 void YWin32WindowSystem::RealizeWindow(YControl* control)

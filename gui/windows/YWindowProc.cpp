@@ -65,7 +65,7 @@ int32_t WndProcMouse(YWin32WindowSystem& ws, WPARAM wParam, LPARAM lParam, YCont
         if (!focused && (YGPUSettings::Get().enablePluginKeyboardInput || !embedded))
         {
             // An inactive window: a press (or a window that takes input while inactive) activates it.
-            if (press || control->HasWindowFlag(YControl::kInputWhenInactive))
+            if (press || control->HasFlag(YControlFlag::WindowInputWhenInactive))
                 control->ReturnActivation();
             else
             {
@@ -363,7 +363,7 @@ LRESULT Dispatch(YWin32WindowSystem& ws, YControl* control, HWND window, uint32_
         auto* other = reinterpret_cast<YControl*>(static_cast<intptr_t>(W::GetWindowLongPtrW(to, W::GWLP_USERDATA)));
         if (other != nullptr && (ws.GetOwner() == nullptr || !ws.GetOwner()->ContainsWindow(*other)))
             other = nullptr;
-        if (control->HasWindowFlag(YControl::kOpenedWindow) && control->HasWindowFlag(YControl::kPopupWindow) &&
+        if (control->HasFlag(YControlFlag::OpenedWindow) && control->HasFlag(YControlFlag::PopupWindow) &&
             W::timeGetTime() - ws.GetModalLoopStart() < 100)
             return 0;
         YControlEvent event;
@@ -392,12 +392,12 @@ LRESULT Dispatch(YWin32WindowSystem& ws, YControl* control, HWND window, uint32_
                 throw;
             }
             W::EndPaint(window, &paint);
-            W::DragAcceptFiles(window, control->HasWindowFlag(YControl::kAcceptsFiles));
+            W::DragAcceptFiles(window, control->HasFlag(YControlFlag::AcceptsFiles));
         }
         return 0;
     }
     case W::WM_CLOSE:
-        if (control->HasWindowFlag(YControl::kOpenedWindow))
+        if (control->HasFlag(YControlFlag::OpenedWindow))
             W::PostMessageW(window, YWin32WindowSystem::kEndModalMessage, 0,
                             static_cast<LPARAM>(reinterpret_cast<intptr_t>(control)));
         else
@@ -462,8 +462,8 @@ LRESULT Dispatch(YWin32WindowSystem& ws, YControl* control, HWND window, uint32_
                 size = std::min(size, (maximum != INT32_MAX ? maximum : minimum) + 1);
                 return std::max(size, minimum + 1);
             };
-            r->right = r->left + clamp(r->right - r->left, control->GetMinimumWidth(), control->GetMaximumWidth());
-            r->bottom = r->top + clamp(r->bottom - r->top, control->GetMinimumHeight(), control->GetMaximumHeight());
+            r->right = r->left + clamp(r->right - r->left, control->GetMinimalWidth(), control->GetMaximalWidth());
+            r->bottom = r->top + clamp(r->bottom - r->top, control->GetMinimalHeight(), control->GetMaximalHeight());
         }
         return 0;
     }

@@ -1,18 +1,38 @@
 #include "gui/windows/YWindows.h"
 
+#include "foundation/core/YCatchAll.h"
+#include "gui/controls/YControl.h"
+#include "gui/windows/YGPUSettings.h"
 #include "gui/windows/YWin32WindowSystem.h"
+#include "platform/system/YFloatingPointControl.h"
+#include "runtime/events/YEventQueue.h"
+#include "runtime/module/YModule.h"
 
 std::atomic<YWindows*> YWindows::s_instance{nullptr};
 std::atomic<int32_t> YWindows::MessagePumpEnabled{1};
 
+YWindows::YWindows()
+{
+    YGPUSettings::Get().Load();
+    Start(GetTimerPeriod());
+}
+
 YWindows::~YWindows()
 {
+    Stop();
     delete m_windowSystem;
+    m_windowSystem = nullptr;
     YWindows* self = this;
     s_instance.compare_exchange_strong(self, nullptr);
 }
 
 std::recursive_mutex& YWindows::GetGuiLock() noexcept
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::recursive_mutex& YWindows::GetStyleRegistryLock() noexcept
 {
     static std::recursive_mutex lock;
     return lock;
@@ -66,4 +86,71 @@ bool YWindows::ContainsWindow(const YControl& window) const noexcept
         if (m_windows[i] == &window)
             return true;
     return false;
+}
+
+void YWindows::QueueRepaint(YControl& control)
+{
+    std::lock_guard<std::mutex> guard(m_timerLock);
+    if (control.HasFlag(YControlFlag::InRepaintQueue))
+        return;
+    m_repaintQueue.Add(&control);
+    control.SetFlag(YControlFlag::InRepaintQueue, true);
+}
+
+void YWindows::RemoveFromRepaintQueue(YControl& control) noexcept
+{
+    std::lock_guard<std::mutex> guard(m_timerLock);
+    for (int32_t i = 0; i < m_repaintQueue.Count(); ++i)
+    {
+        if (m_repaintQueue[i] == &control)
+        {
+            m_repaintQueue.RemoveAt(i);
+            break;
+        }
+    }
+    control.SetFlag(YControlFlag::InRepaintQueue, false);
+}
+
+uint32_t YWindows::GetTimerPeriod() noexcept
+{
+    const int32_t fps = YGPUSettings::Get().fps;
+    // The period is not defined for an FPS of 0 or less: the default rate holds then.
+    return fps > 0 ? static_cast<uint32_t>(1000 / fps) : 25u;
+}
+
+void YWindows::SaveGPUSettings()
+{
+    YGPUSettings::Get().Save();
+    Start(GetTimerPeriod());
+}
+
+void YWindows::OnTimer()
+{
+    if (SystemMessageBoxShowing.load(std::memory_order_relaxed) != 0)
+        return;
+    YCatchAll::Run("YWindows::OnTimer", [this] {
+        std::lock_guard<std::recursive_mutex> gui(GetGuiLock());
+        // The tick's work runs with denormals-are-zero and flush-to-zero; the host's GUI thread
+        // gets its own mode back however the tick ends.
+        const YFloatingPointControl::FlushScope flush;
+        Tick();
+    });
+}
+
+void YWindows::Tick()
+{
+    YTimer::OnTimer();
+    YEventQueue::GetGlobal().Run();
+    YPointerArray<YControl> queued;
+    {
+        std::lock_guard<std::mutex> guard(m_timerLock);
+        queued = m_repaintQueue;
+        m_repaintQueue.Clear(true, false);
+        for (YControl* control : queued)
+            control->SetFlag(YControlFlag::InRepaintQueue, false);
+    }
+    for (YControl* control : queued)
+        control->Invalidate();
+    for (int32_t i = 0; i < m_windows.Count(); ++i)
+        m_windows[i]->FlushPaint();
 }

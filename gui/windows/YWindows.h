@@ -1,28 +1,37 @@
 #pragma once
 
 #include "foundation/containers/YPointerArray.h"
+#include "foundation/text/YString.h"
+#include "runtime/events/YEventListener.h"
+#include "runtime/events/YTimer.h"
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 
 class YControl;
+class YStyle;
 class YWindowSystem;
 
-/// The process-wide GUI object: it owns the window system and lists the top-level windows that
-/// hold a system window. This form keeps what the window system reads of it: the window list,
-/// the input-suppression interval that hiding a window sets, the message permit, the exclusive
-/// window and the GUI lock. GUI thread unless said otherwise.
-class YWindows
+/// The one process-wide GUI object that every `YWindowsModule` of the process shares (it counts
+/// its users): the window system, the list of top-level windows that hold a system window, the
+/// queue of controls waiting for a repaint, the forced cursor, the drag-and-drop state, and what
+/// the window system reads of it (the input-suppression interval, the exclusive window). It is the
+/// GUI timer: every 1000 / FPS milliseconds (FPS from GPU.xml) its tick fires the timer event,
+/// runs the posted event calls, requests the queued repaints and flushes every window's dirty
+/// rectangle to the window system.
+///
+/// GUI thread unless said otherwise. `GetGuiLock` is held for a whole tick; the window procedure
+/// takes it around each message, so ticks and window messages never interleave.
+class YWindows : public YEventListener, public YTimer
 {
 public:
-    YWindows() noexcept = default;
-    /// Deletes the window system.
-    ~YWindows();
-    YWindows(const YWindows&) = delete;
-    YWindows& operator=(const YWindows&) = delete;
+    /// Reads GPU.xml and starts the GUI timer.
+    YWindows();
+    /// Deletes the window system; stops the timer; stops being the process's object.
+    ~YWindows() override;
 
-    /// The process's object, or null before it is set.
+    /// The process's object, or null before the first GUI module and after the last.
     static YWindows* Get() noexcept { return s_instance.load(std::memory_order_acquire); }
     /// Makes object the process's one (the module start-up does; tests too).
     static void SetInstance(YWindows* object) noexcept { s_instance.store(object, std::memory_order_release); }
@@ -30,16 +39,23 @@ public:
     /// The lock of a GUI tick and of the window procedure (recursive); taken before any other GUI
     /// lock.
     static std::recursive_mutex& GetGuiLock() noexcept;
+    /// The lock of the user count, the creation and deletion of this object and the style list
+    /// (recursive).
+    static std::recursive_mutex& GetStyleRegistryLock() noexcept;
     /// The window system dispatches pending messages only while this is above 0 (1 initially).
     static std::atomic<int32_t> MessagePumpEnabled;
 
     /// Sets the window system once (owned from now on): the given one, else a new
     /// `YWin32WindowSystem`, and initialises it with this object. When that throws, the window
-    /// system is deleted and the exception passes on. Later calls keep the first.
+    /// system is deleted and the exception passes on. Later calls keep the first (and delete
+    /// the one they were given).
     void SetWindowSystem(YWindowSystem* windowSystem);
     YWindowSystem* GetWindowSystem() const noexcept { return m_windowSystem; }
     /// The window system's DPI scale of the primary monitor (1 without a window system).
     double GetSystemScale() const noexcept;
+
+    /// The user count, changed atomically by the modules.
+    std::atomic<int32_t> userCount{0};
 
     /// The top-level windows. A window is added when it gets its system window and removed when it
     /// loses it.
@@ -56,8 +72,45 @@ public:
     /// The window that alone takes messages while set (a window capture); null otherwise.
     YControl* exclusiveWindow = nullptr;
 
+    /// Queues a control whose repaint the next tick requests (once). Under the timer lock; any
+    /// thread.
+    void QueueRepaint(YControl& control);
+    /// Takes a control out of the repaint queue; the control's destructor calls it. Under the
+    /// timer lock.
+    void RemoveFromRepaintQueue(YControl& control) noexcept;
+
+    /// The forced cursor (-1 none) and the capture mode that forces "wait" (1).
+    int32_t GetForcedCursor() const noexcept { return m_forcedCursor; }
+    void EnterCaptureMode() noexcept { m_forcedCursor = 1; }
+    void LeaveCaptureMode() noexcept { m_forcedCursor = -1; }
+    /// Top-level sizes are rounded up to a multiple of this when it is 2 or more.
+    int32_t sizeStep = 1;
+
+    /// Writes GPU.xml and restarts the timer with the current FPS. A failure to write reaches the
+    /// caller and leaves the timer as it was.
+    void SaveGPUSettings();
+    /// The timer period of the current GPU settings: 1000 / FPS milliseconds; an FPS of 0 or less
+    /// gives the default 40's 25 ms.
+    static uint32_t GetTimerPeriod() noexcept;
+
+    /// The GUI tick. Does nothing while a message box is open; otherwise, under the GUI lock and
+    /// with denormals-are-zero and flush-to-zero for the tick's work only (the thread's mode comes
+    /// back on every way out), fires the timer event, runs the posted event calls, requests the
+    /// queued repaints and flushes every window. A failure ends the tick; nothing escapes it.
+    void OnTimer() override;
+
+    /// The drag-and-drop state of the process.
+    YControl* dragSource = nullptr;
+    YString dragText;
+
 private:
+    void Tick();
+
     static std::atomic<YWindows*> s_instance;
     YWindowSystem* m_windowSystem = nullptr;
     YPointerArray<YControl> m_windows;
+    int32_t m_forcedCursor = -1;
+    YPointerArray<YStyle> m_styles;
+    YPointerArray<YControl> m_repaintQueue;
+    std::mutex m_timerLock;
 };

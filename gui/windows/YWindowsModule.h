@@ -2,6 +2,8 @@
 
 #include "runtime/module/YModule.h"
 
+class YStyle;
+
 /// The product's module: the framework module together with the window system's part of the
 /// start-up. Headless here: it owns no windows yet.
 class YWindowsModule : public YModule
@@ -17,4 +19,10 @@ public:
     /// the shared framework state its GUI element-type registry and the plug-in core its dialogs
     /// (`YGuiPluginDialogs`). Called once by the product's start-up, before the first host call.
     static void Install() noexcept;
+
+    /// The module's current style, or null before the GUI started.
+    YStyle* GetStyle() const noexcept { return m_style; }
+
+private:
+    YStyle* m_style = nullptr;
 };

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 /// The window timers of the headless window system: what the hidden timer window does for every
-/// timer of the process. A timer is known by an id (the timer object's address) and calls its
+/// timer of the process. A timer is known by an id (the `YTimer`'s serial id) and calls its
 /// callback with that id when it is due. Nothing fires by itself: the GUI thread's message loop
 /// (or a test, with the settable millisecond clock) pumps the due timers with `Pump`.
 class YHeadlessTimers

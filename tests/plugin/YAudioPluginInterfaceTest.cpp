@@ -256,7 +256,7 @@ TEST(YAudioPluginInterfaceTest, TheInterfaceIsItsOwnHundredMillisecondTimer)
     YMillisecondClock::SetTestTime(5000);
     auto adapter = std::make_unique<YRecordingAdapter>();
     EXPECT_TRUE(adapter->IsRunning());
-    EXPECT_EQ(YHeadlessTimers::GetPeriod(static_cast<YTimer*>(adapter.get())), 100u);
+    EXPECT_EQ(YHeadlessTimers::GetPeriod(static_cast<YTimer*>(adapter.get())->GetTimerId()), 100u);
     auto* plugin = new YTestPlugin;
     adapter->AttachPlugin(plugin, YString());
     adapter->SetSampleRate(48000.0);
@@ -275,7 +275,7 @@ TEST(YAudioPluginInterfaceTest, TheInterfaceIsItsOwnHundredMillisecondTimer)
     EXPECT_EQ(adapter->GetLatencyRequest(), YAudioPluginInterface::kLatencyIdle);
 
     // Destroying the interface kills its timer.
-    const void* const id = static_cast<YTimer*>(adapter.get());
+    const void* const id = static_cast<YTimer*>(adapter.get())->GetTimerId();
     adapter.reset();
     EXPECT_FALSE(YHeadlessTimers::IsSet(id));
 }

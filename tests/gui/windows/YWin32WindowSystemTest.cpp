@@ -137,7 +137,7 @@ protected:
     W::HWND Embed(RecordingControl& editor)
     {
         editor.SetSize(400, 300);
-        editor.SetWindowFlag(YControl::kAcceptsFiles, true);
+        editor.SetFlag(YControlFlag::AcceptsFiles, true);
         ws->CreateSystemWindow(&editor, YString("Editor"), false, YPoint{0, 0}, YSize{400, 300}, true);
         ws->SetParentWindow(&editor, host);
         ws->ShowSystemWindow(&editor);
@@ -415,7 +415,7 @@ TEST_F(YWin32WindowSystemTest, ModalLoopEndsFromTheIdleHookWithItsResult)
 {
     RecordingControl dialog;
     dialog.SetSize(100, 80);
-    dialog.SetWindowFlag(YControl::kOpenedWindow, true);
+    dialog.SetFlag(YControlFlag::OpenedWindow, true);
     ws->CreateSystemWindow(&dialog, YString("Dialog"), true, YPoint{300, 300}, YSize{100, 80}, false);
     ws->ShowSystemWindow(&dialog);
     int32_t idles = 0;
@@ -591,7 +591,7 @@ TEST_F(YWin32WindowSystemTest, CloseEndsADialogsLoopAndHidesOtherWindows)
 {
     RecordingControl dialog;
     dialog.SetSize(100, 80);
-    dialog.SetWindowFlag(YControl::kOpenedWindow, true);
+    dialog.SetFlag(YControlFlag::OpenedWindow, true);
     ws->CreateSystemWindow(&dialog, YString("Dialog"), true, YPoint{300, 300}, YSize{100, 80}, false);
     ws->ShowSystemWindow(&dialog);
     W::PostMessageW(ws->GetSystemHandle(&dialog), W::WM_CLOSE, 0, 0);
@@ -610,13 +610,13 @@ TEST_F(YWin32WindowSystemTest, SizingAndMaximisingFollowTheLimitsAndTheWorkArea)
 {
     RecordingControl popup;
     popup.SetSize(200, 100);
-    popup.SetMinimumSize(120, 60);
+    popup.SetMinimalSize(120, 60);
     ws->CreateSystemWindow(&popup, YString("Popup"), false, YPoint{2000, 100}, YSize{200, 100}, false);
     W::RECT drag{0, 0, 500, 400};
     W::SendMessageW(ws->GetSystemHandle(&popup), W::WM_SIZING, 0, static_cast<W::LPARAM>(reinterpret_cast<intptr_t>(&drag)));
     EXPECT_EQ(drag.right, 121);
     EXPECT_EQ(drag.bottom, 61);
-    popup.SetMaximumSize(300, 250);
+    popup.SetMaximalSize(300, 250);
     drag = W::RECT{10, 10, 510, 410};
     W::SendMessageW(ws->GetSystemHandle(&popup), W::WM_SIZING, 0, static_cast<W::LPARAM>(reinterpret_cast<intptr_t>(&drag)));
     EXPECT_EQ(drag.right, 311);
@@ -865,8 +865,8 @@ TEST_F(YWin32WindowSystemTest, APopupJustOpenedModallyIgnoresLosingTheFocus)
     RecordingControl popup;
     RecordingControl editor;
     popup.SetSize(100, 50);
-    popup.SetWindowFlag(YControl::kOpenedWindow, true);
-    popup.SetWindowFlag(YControl::kPopupWindow, true);
+    popup.SetFlag(YControlFlag::OpenedWindow, true);
+    popup.SetFlag(YControlFlag::PopupWindow, true);
     ws->CreateSystemWindow(&popup, YString("Popup"), false, YPoint{50, 50}, YSize{100, 50}, false);
     ws->CreateSystemWindow(&editor, YString("Editor"), false, YPoint{0, 0}, YSize{400, 300}, false);
     ws->ActivateWindow(&popup);
@@ -912,7 +912,7 @@ TEST_F(YWin32WindowSystemTest, WindowRectanglesReachTheControlsSize)
 {
     RecordingControl editor;
     Embed(editor);
-    editor.SetMinimumSize(150, 100);
+    editor.SetMinimalSize(150, 100);
     ws->SetWindowRect(&editor, YRect{500, 500, 819, 739}); // embedded: the size only
     YRect r;
     ws->GetSystemWindowRect(r, &editor);

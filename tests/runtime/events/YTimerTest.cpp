@@ -65,7 +65,7 @@ TEST(YTimerTest, StartingARunningTimerRestartsItWithTheNewPeriod)
     timer.Start(100);
     YMillisecondClock::SetTestTime(90);
     timer.Start(30);
-    EXPECT_EQ(YHeadlessTimers::GetPeriod(static_cast<YTimer*>(&timer)), 30u);
+    EXPECT_EQ(YHeadlessTimers::GetPeriod(timer.GetTimerId()), 30u);
     YMillisecondClock::SetTestTime(100);
     YHeadlessTimers::Pump();
     EXPECT_EQ(timer.ticks, 0); // restarted at 90: due at 120
@@ -93,9 +93,31 @@ TEST(YTimerTest, DestroyingARunningTimerKillsItAndCountsIt)
         CountingTimer timer;
         EXPECT_EQ(YTimer::GetTimerCount(), before + 1);
         timer.Start(10);
-        id = static_cast<YTimer*>(&timer);
+        id = timer.GetTimerId();
         EXPECT_TRUE(YHeadlessTimers::IsSet(id));
     }
     EXPECT_FALSE(YHeadlessTimers::IsSet(id));
     EXPECT_EQ(YTimer::GetTimerCount(), before);
+}
+
+TEST(YTimerTest, ATimerMessageArrivingAfterItsTimerWasDestroyedDoesNothing)
+{
+    void* id = nullptr;
+    {
+        CountingTimer timer;
+        timer.Start(10);
+        id = timer.GetTimerId();
+        YTimer::TimerProc(id);
+        EXPECT_EQ(timer.ticks, 1);
+    }
+    // The message was still queued: its id names no live timer (the address sanitizer would see a
+    // call into the destroyed object).
+    YTimer::TimerProc(id);
+    // A timer made afterwards, perhaps at the same address, never takes the old id.
+    CountingTimer later;
+    EXPECT_NE(later.GetTimerId(), id);
+    YTimer::TimerProc(id);
+    EXPECT_EQ(later.ticks, 0);
+    YTimer::TimerProc(later.GetTimerId());
+    EXPECT_EQ(later.ticks, 1);
 }
