@@ -1,9 +1,42 @@
 #include "gui/windows/YWindowsModule.h"
 
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YException.h"
 #include "graphics/text/YFont.h"
+#include "gui/controls/YControl.h"
 #include "gui/description/YGuiTypeRegistry.h"
 #include "gui/dialogs/YGuiPluginDialogs.h"
+#include "gui/windows/YWindowSystem.h"
+#include "gui/windows/YWindows.h"
 #include "runtime/module/YGUIResources.h"
+
+YWindowsModule::YWindowsModule()
+{
+    std::lock_guard<std::recursive_mutex> registry(YWindows::GetStyleRegistryLock());
+    YWindows* windows = YWindows::Get();
+    if (windows == nullptr)
+    {
+        windows = new YWindows();
+        YWindows::SetInstance(windows);
+    }
+    windows->userCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+YWindowsModule::~YWindowsModule()
+{
+    CloseYWindows();
+    {
+        std::lock_guard<std::recursive_mutex> registry(YWindows::GetStyleRegistryLock());
+        YWindows* const windows = YWindows::Get();
+        if (windows != nullptr && windows->userCount.fetch_sub(1, std::memory_order_relaxed) <= 1)
+        {
+            YWindows::SetInstance(nullptr);
+            delete windows;
+        }
+    }
+    delete m_windowHost;
+    m_windowHost = nullptr;
+}
 
 YModule* YWindowsModule::Create(const YString& name)
 {
@@ -18,4 +51,44 @@ void YWindowsModule::Install() noexcept
     YModule::SetFontLibraryHooks(&YFont::StartLibrary, &YFont::StopLibrary);
     YGUIResources::SetTypeRegistryFactory(&YGuiTypeRegistry::BuildShared, &YGuiTypeRegistry::DestroyShared);
     YPluginDialogs::Install(&YGuiPluginDialogs::Instance());
+}
+
+void YWindowsModule::InitializeGUI(YXMLNode*, YStyle* style, YWindowSystem* windowSystem)
+{
+    try
+    {
+        if (YWindows* const windows = YWindows::Get())
+            windows->SetWindowSystem(windowSystem);
+        else
+            delete windowSystem;
+        if (m_windowHost == nullptr)
+        {
+            m_windowHost = new YControl();
+            m_windowHost->SetModule(this);
+            m_windowHost->SetFlag(YControlFlag::WindowHost, true);
+        }
+        // A module without a given style keeps none until the style can be made from its settings.
+        if (m_style == nullptr && style != nullptr)
+            m_style = style;
+    }
+    catch (const YException& failure)
+    {
+        YString text("Could not initialize the GUI subsystem.\n\nError: ");
+        text.Append(failure.Message());
+        ShowErrorMessage(text);
+        delete m_windowHost;
+        m_windowHost = nullptr;
+        m_style = nullptr;
+        throw;
+    }
+}
+
+void YWindowsModule::CloseYWindows() noexcept
+{
+    YCatchAll::Run("YWindowsModule::CloseYWindows", [this] {
+        YControl* const host = m_windowHost;
+        m_windowHost = nullptr;
+        delete host;
+        m_style = nullptr;
+    });
 }

@@ -2,15 +2,25 @@
 
 #include "runtime/module/YModule.h"
 
-class YStyle;
+#include <cstdint>
 
-/// The product's module: the framework module together with the window system's part of the
-/// start-up. Headless here: it owns no windows yet.
+class YControl;
+class YStyle;
+class YWindowSystem;
+class YXMLNode;
+
+/// The product's module: the framework module together with the GUI's part of the start-up. It
+/// owns the window host (the parent of the module's top-level windows) and its current style, and
+/// shares the process's one `YWindows` with every other module of the process: the first module
+/// creates it, the last one deletes it.
 class YWindowsModule : public YModule
 {
 public:
-    /// Runs the module's start-up (see `YModule`).
-    YWindowsModule() = default;
+    /// Runs the module's start-up (see `YModule`), then, under the style-registry lock, raises the
+    /// user count of the process's `YWindows`, creating it (GPU.xml, the GUI timer) when none exists.
+    YWindowsModule();
+    /// Closes the module's GUI, lowers the `YWindows` user count and deletes it with the last user.
+    ~YWindowsModule() override;
 
     /// Makes the module of a name: the factory that `Install` gives to `YModule`.
     static YModule* Create(const YString& name);
@@ -20,9 +30,28 @@ public:
     /// (`YGuiPluginDialogs`). Called once by the product's start-up, before the first host call.
     static void Install() noexcept;
 
+    /// The GUI start of the module, before its first window: attaches the window system to
+    /// `YWindows` (the given one, owned from then on, else the native one; once per process: later calls keep
+    /// the first and delete the one they are given), makes the window host when there
+    /// is none and takes a given style when the module has none (registered with `YWindows`). A
+    /// module that already has both changes nothing. On a `YException` it shows "Could not
+    /// initialize the GUI subsystem.\n\nError: " and the message, drops the window host and the
+    /// style, and passes the exception on.
+    void InitializeGUI(YXMLNode* defaultStyleSettings, YStyle* style, YWindowSystem* windowSystem = nullptr);
+    /// Deletes the window host with every window of the module and releases the style; nothing
+    /// escapes it.
+    void CloseYWindows() noexcept;
+
+    /// The window host, or null before the GUI started and after it closed.
+    YControl* GetWindowHost() const noexcept { return m_windowHost; }
     /// The module's current style, or null before the GUI started.
     YStyle* GetStyle() const noexcept { return m_style; }
+    /// Which style settings file was read last: 1 the module's own, 0 the shared one, -1 none.
+    int32_t settingsSource = 0;
+    /// Style settings are looked for in the module's own sub-folder first.
+    bool perProductSettings = true;
 
 private:
+    YControl* m_windowHost = nullptr;
     YStyle* m_style = nullptr;
 };

@@ -1,5 +1,9 @@
 #include "gui/windows/YGPUSettings.h"
 
+#include "gui/windows/YWindows.h"
+#include "platform/time/YMillisecondClock.h"
+#include "platform/windows/YHeadlessTimers.h"
+
 #include "kernels/shapers/YSaturationAntialiasing.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/runtime/files/FileTestSupport.h"
@@ -133,6 +137,69 @@ TEST_F(GPUSettingsTest, ADamagedFileChangesNothing)
     EXPECT_EQ(settings.fps, 33);
     settings.Save();
     EXPECT_EQ(Saved()->GetAttributeString(YHashedName::FromLiteral("FPS"), YString()), YString("33"));
+}
+
+TEST_F(GPUSettingsTest, NoPartialOrDamagedFileStopsTheGUI)
+{
+    const struct
+    {
+        const char* file; // null: no file
+        int32_t enable;
+        int32_t fps;
+        int32_t sampleMaxMemory;
+        uint32_t period;
+    } cases[] = {
+        {nullptr, 2, 40, 10000, 25},
+        {"<GPU FPS=\"20\"/>", 1, 20, 4000, 50},
+        {"<Other FPS=\"50\" Enable=\"0\"/>", 0, 50, 4000, 20}, // the root's name is not compared
+        {"", 2, 40, 10000, 25},
+        {"not a settings file", 2, 40, 10000, 25},
+        {"<GPU FPS=\"20\"", 2, 40, 10000, 25},
+        {"\x01\x02\xff\xfe<GPU>", 2, 40, 10000, 25},
+        {"<GPU FPS=\"0\"/>", 1, 0, 4000, 25},
+        {"<GPU FPS=\"-3\"/>", 1, -3, 4000, 25},
+    };
+    for (const auto& c : cases)
+    {
+        settings.Reset();
+        std::filesystem::remove(Native(std::string(kUserFolder) + "/GPU.xml"));
+        if (c.file != nullptr)
+            WriteSettings(c.file);
+        const std::string name = c.file != nullptr ? c.file : "(no file)";
+        YMillisecondClock::SetTestTime(1000);
+        std::unique_ptr<YWindows> windows;
+        ASSERT_NO_THROW(windows = std::make_unique<YWindows>()) << name;
+        EXPECT_EQ(settings.enable, c.enable) << name;
+        EXPECT_EQ(settings.fps, c.fps) << name;
+        EXPECT_EQ(settings.sampleMaxMemory, c.sampleMaxMemory) << name;
+        EXPECT_EQ(YHeadlessTimers::GetPeriod(windows->GetTimerId()), c.period) << name;
+        // The GUI ticks on.
+        YMillisecondClock::SetTestTime(1000 + c.period);
+        EXPECT_GE(YHeadlessTimers::Pump(), 1) << name;
+    }
+    YMillisecondClock::UseSystemClock();
+}
+
+TEST_F(GPUSettingsTest, TheFirstSaveWritesTheThreeChangedKeysAndRestartsTheTimer)
+{
+    YWindows windows;
+    EXPECT_EQ(YHeadlessTimers::GetPeriod(windows.GetTimerId()), 25u);
+    windows.SaveGPUSettings();
+    std::unique_ptr<YXMLNode> saved = Saved();
+    EXPECT_EQ(saved->GetName(), YString("GPU"));
+    EXPECT_EQ(saved->GetAttributeCount(), 3);
+    EXPECT_EQ(saved->GetAttributeString(YHashedName::FromLiteral("Enable"), YString()), YString("2"));
+    EXPECT_EQ(saved->GetAttributeString(YHashedName::FromLiteral("SampleMaxMemory"), YString()), YString("10000"));
+    EXPECT_TRUE(saved->HasAttribute(YHashedName::FromLiteral("EnablePluginKeyboardInput")));
+    // The settings menu's "GPU acceleration" off, then on again; the frame rate takes effect.
+    settings.enable = 0;
+    settings.fps = 20;
+    windows.SaveGPUSettings();
+    EXPECT_EQ(Saved()->GetAttributeString(YHashedName::FromLiteral("Enable"), YString()), YString("0"));
+    EXPECT_EQ(YHeadlessTimers::GetPeriod(windows.GetTimerId()), 50u);
+    settings.enable = 2;
+    windows.SaveGPUSettings();
+    EXPECT_EQ(Saved()->GetAttributeString(YHashedName::FromLiteral("Enable"), YString()), YString("2"));
 }
 
 } // namespace

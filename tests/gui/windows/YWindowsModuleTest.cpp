@@ -2,6 +2,9 @@
 
 #include "foundation/core/YGlobalLock.h"
 #include "graphics/text/YFont.h"
+#include "gui/controls/YControl.h"
+#include "gui/windows/YWindows.h"
+#include "tests/gui/detail/YTestWindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,55 @@ TEST(YWindowsModuleTest, EveryModuleStartsTheFontLibraryOnce)
     YModuleDecRef(second);
     EXPECT_EQ(YFont::GetLibraryUsers(), 0);
     EXPECT_EQ(YFont::GetLibrary(), nullptr);
+    YModule::SetFactory(nullptr);
+    YModule::SetFontLibraryHooks(nullptr, nullptr);
+}
+
+TEST(YWindowsModuleTest, ModulesShareOneYWindowsThatTheLastOneDeletes)
+{
+    YWindowsModule::Install();
+    YModule* const first = YModuleGet(YString("first"));
+    YWindows* const windows = YWindows::Get();
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(windows->userCount.load(), 1);
+    YModule* const second = YModuleGet(YString("second"));
+    EXPECT_EQ(YWindows::Get(), windows);
+    EXPECT_EQ(windows->userCount.load(), 2);
+    first->AddRef();
+    YModuleDecRef(first);
+    EXPECT_EQ(YWindows::Get(), windows);
+    EXPECT_EQ(windows->userCount.load(), 1);
+    second->AddRef();
+    YModuleDecRef(second);
+    EXPECT_EQ(YWindows::Get(), nullptr);
+    YModule::SetFactory(nullptr);
+    YModule::SetFontLibraryHooks(nullptr, nullptr);
+}
+
+TEST(YWindowsModuleTest, TheGUIStartKeepsTheFirstWindowSystemAndChangesNothingTheSecondTime)
+{
+    YWindowsModule::Install();
+    auto* module = dynamic_cast<YWindowsModule*>(YModuleGet(YString("editor")));
+    ASSERT_NE(module, nullptr);
+    auto* const system = new YTestWindowSystem;
+    module->InitializeGUI(nullptr, nullptr, system);
+    YControl* const host = module->GetWindowHost();
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->HasFlag(YControlFlag::WindowHost));
+    EXPECT_EQ(host->GetModule(), module);
+    EXPECT_EQ(YWindows::Get()->GetWindowSystem(), system);
+    module->InitializeGUI(nullptr, nullptr, new YTestWindowSystem); // kept out and deleted
+    EXPECT_EQ(module->GetWindowHost(), host);
+    EXPECT_EQ(YWindows::Get()->GetWindowSystem(), system);
+    // A window under the host is a root of the module.
+    YControl window(host, YString("window"));
+    EXPECT_TRUE(window.IsRoot());
+    EXPECT_EQ(window.GetModule(), module);
+    module->CloseYWindows();
+    EXPECT_EQ(module->GetWindowHost(), nullptr);
+    module->AddRef();
+    YModuleDecRef(module);
+    EXPECT_EQ(YWindows::Get(), nullptr);
     YModule::SetFactory(nullptr);
     YModule::SetFontLibraryHooks(nullptr, nullptr);
 }
