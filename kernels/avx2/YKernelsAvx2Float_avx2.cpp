@@ -214,13 +214,22 @@ void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channe
     }
     const float* first = channels[0];
     const float* second = channels[1];
+    const auto pair = [&](int32_t at) {
+        const __m256 x0 = _mm256_loadu_ps(first + at);
+        const __m256 x1 = _mm256_loadu_ps(second + at);
+        return _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(x0, x0), _mm256_mul_ps(x1, x1)), vk);
+    };
+    // Sixteen samples a turn, both steps' loads before their stores (dst may be either channel).
     int32_t i = 0;
-    for (; i + 8 <= n; i += 8)
+    for (; i + 16 <= n; i += 16)
     {
-        const __m256 x0 = _mm256_loadu_ps(first + i);
-        const __m256 x1 = _mm256_loadu_ps(second + i);
-        _mm256_storeu_ps(dst + i, _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(x0, x0), _mm256_mul_ps(x1, x1)), vk));
+        const __m256 a = pair(i);
+        const __m256 b = pair(i + 8);
+        _mm256_storeu_ps(dst + i, a);
+        _mm256_storeu_ps(dst + i + 8, b);
     }
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps(dst + i, pair(i));
     if (i < n)
     {
         const float* const rest[2] = {first + i, second + i};
