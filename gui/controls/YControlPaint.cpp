@@ -57,7 +57,9 @@ void YControl::InvalidateRect(const YRect& rect)
         return;
     }
     const YRect clipped = Intersection(rect, GetVisibleRect());
-    if (!AddDirtyRect(clipped))
+    // The lock is held already: the paint target is asked directly rather than through
+    // AddDirtyRect, which would take it again.
+    if (clipped.IsEmpty() || root->m_paintTarget == nullptr || !root->m_paintTarget->AddDirtyRect(*this, clipped))
         return;
     const int32_t x = GetWindowX();
     const int32_t y = GetWindowY();

@@ -45,7 +45,6 @@ std::recursive_mutex& YPaintTarget::GetPaintLock() noexcept
 
 bool YPaintTarget::AddDirtyRect(YControl& control, const YRect& rect)
 {
-    std::lock_guard<std::recursive_mutex> guard(GetPaintLock());
     YRect pending = control.GetPendingRect();
     if (Inside(rect, pending))
         return false;

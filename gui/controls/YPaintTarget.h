@@ -27,7 +27,7 @@ public:
 
     /// Records rect (control coordinates, inclusive) in the control's pending rectangle and, with
     /// propagate set, in the root's; false when rect already lies inside the control's pending
-    /// rectangle. Under the paint lock.
+    /// rectangle. The caller holds the paint lock.
     virtual bool AddDirtyRect(YControl& control, const YRect& rect);
     /// Prepares a control drawer over the window's drawer, clips the window's drawer to rect (moved
     /// into window coordinates) and lets the control paint its background and, when that answers
