@@ -4,6 +4,7 @@
 #include "gui/controls/YControlListener.h"
 #include "gui/controls/YPaintTarget.h"
 #include "gui/layouts/YLayout.h"
+#include "gui/styles/YStyle.h"
 #include "gui/windows/YWindows.h"
 #include "gui/windows/YWindowsModule.h"
 
@@ -163,10 +164,12 @@ uint8_t YControl::GetState()
     return m_state;
 }
 
-bool YControl::PaintBackground(YDrawer&)
+bool YControl::PaintBackground(YDrawer& drawer)
 {
-    // The style paints the standard look once windows carry one; until then the content follows.
-    return true;
+    YStyle* const style = GetStyle();
+    if (style == nullptr)
+        return true;
+    return style->GetStyleForWindow(GetRoot())->PaintControl(this, drawer, GetState());
 }
 
 void YControl::Paint(YDrawer&) {}

@@ -1,6 +1,7 @@
 #include "gui/controls/YControlDrawer.h"
 
 #include "gui/controls/YControl.h"
+#include "gui/styles/YStyle.h"
 
 YControlDrawer::YControlDrawer(YDrawer& window, YControl& control, YStyle* style)
     : m_window(window), m_control(control), m_style(style), m_width(control.GetEffectiveWidth()),
@@ -8,6 +9,8 @@ YControlDrawer::YControlDrawer(YDrawer& window, YControl& control, YStyle* style
 {
     origin = {control.GetWindowX(), control.GetWindowY()};
     delegate = &window;
+    if (style != nullptr && control.HasFlag(YControlFlag::TextShadow))
+        textShadow = style->GetTextShadowAlpha(&control);
 }
 
 YRect YControlDrawer::Moved(const YRect& rect) const noexcept

@@ -15,7 +15,9 @@ class YStyle;
 class YControlDrawer : public YDrawer
 {
 public:
-    /// A drawer over window (not owned) for control, moved by the control's window position.
+    /// A drawer over window (not owned) for control, moved by the control's window position, with
+    /// the style instance of the control's window (or null) and, for a control with the text-shadow
+    /// flag, that style's text shadow alpha.
     YControlDrawer(YDrawer& window, YControl& control, YStyle* style);
 
     YControl& GetControl() const noexcept { return m_control; }

@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "gui/controls/YPaintTarget.h"
+#include "gui/styles/YStyle.h"
 #include "gui/windows/YWindowSystem.h"
 #include "gui/windows/YWindows.h"
 
@@ -189,6 +190,8 @@ void YControl::PaintTree()
     if (GetEffectiveWidth() <= 0 || GetEffectiveHeight() <= 0 || !IsShownInTree())
         return;
     YControl* const root = GetRoot();
+    if (YStyle* const style = GetStyle())
+        style->GetStyleForWindow(root)->UpdateControlInversion(this);
     // The working copy lets a paint operation change the inverted flag for its own painters.
     SetFlag(YControlFlag::InvertedWorking, HasFlag(YControlFlag::InvertedColours));
     YPaintTarget* const target = root->m_paintTarget;

@@ -3,6 +3,7 @@
 #include "graphics/drawer/YDrawer.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlDrawer.h"
+#include "gui/styles/YStyle.h"
 #include "gui/windows/YWindowSystem.h"
 #include "gui/windows/YWindows.h"
 
@@ -72,7 +73,8 @@ void YPaintTarget::PaintControl(YControl& control, const YRect& rect)
     YDrawer* const window = WindowDrawer(root);
     if (window == nullptr)
         return;
-    YControlDrawer drawer(*window, control, control.GetStyle());
+    YStyle* const style = control.GetStyle();
+    YControlDrawer drawer(*window, control, style != nullptr ? style->GetStyleForWindow(&root) : nullptr);
     window->SetClipRect({rect.left + drawer.origin.x, rect.top + drawer.origin.y, rect.right + drawer.origin.x,
                          rect.bottom + drawer.origin.y});
     if (control.PaintBackground(drawer) && !control.IsCollapsed())
@@ -81,8 +83,12 @@ void YPaintTarget::PaintControl(YControl& control, const YRect& rect)
 
 YControlDrawer* YPaintTarget::CreateControlDrawer(YControl& control)
 {
-    YDrawer* const window = WindowDrawer(*control.GetRoot());
-    return window != nullptr ? new YControlDrawer(*window, control, control.GetStyle()) : nullptr;
+    YControl& root = *control.GetRoot();
+    YDrawer* const window = WindowDrawer(root);
+    YStyle* const style = control.GetStyle();
+    return window != nullptr
+               ? new YControlDrawer(*window, control, style != nullptr ? style->GetStyleForWindow(&root) : nullptr)
+               : nullptr;
 }
 
 void YPaintTarget::ReleaseControlDrawer(YControlDrawer* drawer)

@@ -6,6 +6,7 @@
 #include "platform/time/YMillisecondClock.h"
 #include "platform/windows/YHeadlessTimers.h"
 #include "runtime/files/YFile.h"
+#include "tests/gui/detail/YTableStyle.h"
 #include "tests/gui/detail/YTestWindowSystem.h"
 
 #include <gtest/gtest.h>
@@ -325,3 +326,66 @@ TEST_F(PaintTest, AQueuedControlIsRepaintedByTheTickUnlessDestroyed)
 }
 
 } // namespace
+
+namespace
+{
+
+/// A style that paints every control's background in one colour, answers whether the content
+/// follows, inverts the controls it is asked to and gives a text shadow.
+class BackgroundStyle : public YTableStyle
+{
+public:
+    BackgroundStyle() : YTableStyle(1.0) {}
+    bool PaintControl(YControl*, YDrawer& drawer, uint8_t) override
+    {
+        YRect all{0, 0, drawer.GetWidth() - 1, drawer.GetHeight() - 1};
+        drawer.FillRectangle(all, YColor(0xFF00FF00), 12);
+        return contentFollows;
+    }
+    void UpdateControlInversion(YControl* control) override { control->SetInvertedColors(true); }
+    uint8_t GetTextShadowAlpha(const YControl*) override { return 77; }
+    bool contentFollows = true;
+};
+
+/// Records the text shadow and the inversion its paint call saw.
+class ShadowProbe : public YControl
+{
+public:
+    explicit ShadowProbe(YControl* parent) : YControl(parent, YString("probe")) {}
+    void Paint(YDrawer& drawer) override
+    {
+        shadow = drawer.textShadow;
+        inverted = HasInvertedColors();
+        ++paints;
+    }
+    uint8_t shadow = 0;
+    bool inverted = false;
+    int32_t paints = 0;
+};
+
+} // namespace
+
+TEST_F(PaintTest, TheWindowsStylePaintsTheBackgroundAndDecidesWhetherTheContentFollows)
+{
+    MakeWindow(32, 32, true);
+    BackgroundStyle style;
+    root->SetStyle(&style);
+    auto* probe = new ShadowProbe(root.get());
+    Place(*probe, 8, 8, 8, 8);
+    root->Invalidate();
+    Tick();
+    EXPECT_EQ(Pixel(system->BackBuffer(*root), 9, 9), 0xFF00FF00u); // the style's background
+    EXPECT_EQ(probe->paints, 1);
+    EXPECT_EQ(probe->shadow, 77);
+    EXPECT_TRUE(probe->inverted);
+    probe->SetFlag(YControlFlag::TextShadow, false);
+    root->Invalidate();
+    Tick();
+    EXPECT_EQ(probe->shadow, 0);
+    style.contentFollows = false;
+    root->Invalidate();
+    Tick();
+    EXPECT_EQ(probe->paints, 2); // background only
+    EXPECT_EQ(Pixel(system->BackBuffer(*root), 9, 9), 0xFF00FF00u);
+    root->SetStyle(nullptr);
+}
