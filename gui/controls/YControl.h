@@ -369,7 +369,8 @@ public:
     /// The control's own handling (`OnEvent`); when nothing used the event and passToRoot is set,
     /// the root's `ProcessEvent`.
     int32_t HandleEvent(YControlEvent& event, bool passToRoot);
-    /// The deepest control under a window point: this control when the point lies in its size.
+    /// The deepest control under a window point (children in order, the first hit wins; transparent
+    /// controls skipped; visibleOnly: only visible ones), or null when the point is outside this one.
     YControl* FindDeepestChildAt(YPoint point, bool visibleOnly);
     /// False while another window is modal; always true here.
     bool IsInputAllowed() const noexcept { return true; }

@@ -36,11 +36,31 @@ int32_t YControl::HandleEvent(YControlEvent& event, bool passToRoot)
 
 YControl* YControl::FindDeepestChildAt(YPoint point, bool visibleOnly)
 {
-    if (visibleOnly && !IsVisible())
+    // Children in order, the first whose visible rectangle holds the point wins, down to the
+    // deepest; transparent controls are skipped.
+    const auto holds = [&](const YControl& c) {
+        if ((visibleOnly && !c.IsVisible()) || c.HasFlag(YControlFlag::Transparent))
+            return false;
+        const YRect r = c.GetVisibleRect();
+        const int64_t x = int64_t{point.x} - c.GetWindowX();
+        const int64_t y = int64_t{point.y} - c.GetWindowY();
+        return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+    };
+    if (!holds(*this))
         return nullptr;
-    if (point.x < 0 || point.y < 0 || point.x >= GetWidth() || point.y >= GetHeight())
-        return nullptr;
-    return this;
+    YControl* hit = this;
+    for (bool deeper = true; deeper;)
+    {
+        deeper = false;
+        for (int32_t i = 0; i < hit->GetChildCount(); ++i)
+            if (YControl* child = hit->GetChild(i); holds(*child))
+            {
+                hit = child;
+                deeper = true;
+                break;
+            }
+    }
+    return hit;
 }
 
 void YControl::GetMousePosition(YPoint& out) const

@@ -931,3 +931,64 @@ TEST_F(YWin32WindowSystemTest, WindowRectanglesReachTheControlsSize)
     EXPECT_EQ(popup.GetWidth(), 160);
     EXPECT_EQ(popup.GetHeight(), 120);
 }
+
+TEST_F(YWin32WindowSystemTest, TouchesReachTheDeepestControlUnderThem)
+{
+    struct Child : YControl
+    {
+        Child(YControl* parent, const char* name, std::vector<std::string>& log)
+            : YControl(parent, YString(name)), log(log), name(name)
+        {
+        }
+        int32_t OnEvent(YControlEvent& e) override
+        {
+            log.push_back(name + ":" + std::to_string(e.kind));
+            return 1;
+        }
+        std::vector<std::string>& log;
+        std::string name;
+    };
+    RecordingControl editor;
+    std::vector<std::string> log;
+    Child panel(&editor, "panel", log);
+    panel.SetPosition(100, 100);
+    panel.SetSize(50, 40);
+    Child knob(&panel, "knob", log);
+    knob.SetPosition(10, 10);
+    knob.SetSize(5, 5);
+    Child glass(&editor, "glass", log); // over everything, but transparent
+    glass.SetSize(400, 300);
+    glass.SetFlag(YControlFlag::Transparent, true);
+    const W::HWND window = Embed(editor);
+    const uint32_t down = W::POINTER_FLAG_INCONTACT | W::POINTER_FLAG_FIRSTBUTTON;
+    const uint32_t up = W::POINTER_FLAG_FIRSTBUTTON;
+    struct Case
+    {
+        int32_t x, y;
+        const char* expected;
+    };
+    const Case cases[] = {{112, 112, "knob:0"}, {114, 114, "knob:0"}, {115, 115, "panel:0"}, {149, 139, "panel:0"},
+                          {150, 139, ""},       {5, 5, ""}};
+    uint32_t t = 2000000;
+    for (const Case& c : cases)
+    {
+        log.clear();
+        editor.seen.clear();
+        YMillisecondClock::SetTestTime(t += 1000);
+        W::InjectPointer(window, W::WM_POINTERDOWN, 1, c.x, c.y, down);
+        W::InjectPointer(window, W::WM_POINTERUP, 1, c.x, c.y, up);
+        Pump();
+        if (*c.expected == 0)
+        {
+            EXPECT_TRUE(log.empty()) << c.x << "," << c.y;
+            ASSERT_EQ(editor.seen.size(), 2u) << c.x << "," << c.y; // the window itself took it
+            EXPECT_EQ(editor.seen[0].kind, 0);
+        }
+        else
+        {
+            ASSERT_EQ(log.size(), 2u) << c.x << "," << c.y;
+            EXPECT_EQ(log[0], c.expected) << c.x << "," << c.y;
+            EXPECT_TRUE(editor.seen.empty());
+        }
+    }
+}
