@@ -7,6 +7,7 @@
 #include "graphics/raster/YSize.h"
 #include "runtime/events/YEventListener.h"
 
+#include <atomic>
 #include <cstdint>
 
 class YAlphaMask;
@@ -126,6 +127,9 @@ public:
     /// The explicitly chosen folder of style files; empty by default.
     const YString& GetStyleFolderSetting() const noexcept { return m_styleFolder; }
     void SetStyleFolderSetting(const YString& folder) { m_styleFolder = folder; }
+
+    /// The modules (and clones) using the style while `YWindows` lists it; changed atomically.
+    std::atomic<int32_t> userCount{0};
 
 protected:
     YModule* m_owner = nullptr;

@@ -2,11 +2,13 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "gui/controls/YControl.h"
+#include "gui/styles/YStyle.h"
 #include "gui/windows/YGPUSettings.h"
 #include "gui/windows/YWin32WindowSystem.h"
 #include "platform/system/YFloatingPointControl.h"
 #include "runtime/events/YEventQueue.h"
 #include "runtime/module/YModule.h"
+#include "runtime/xml/YXMLNode.h"
 
 std::atomic<YWindows*> YWindows::s_instance{nullptr};
 std::atomic<int32_t> YWindows::MessagePumpEnabled{1};
@@ -84,6 +86,90 @@ bool YWindows::ContainsWindow(const YControl& window) const noexcept
 {
     for (int32_t i = 0; i < m_windows.Count(); ++i)
         if (m_windows[i] == &window)
+            return true;
+    return false;
+}
+
+void YWindows::RegisterStyle(YStyle& style)
+{
+    std::lock_guard<std::recursive_mutex> registry(GetStyleRegistryLock());
+    style.userCount.fetch_add(1, std::memory_order_relaxed);
+    // Listed once, however often it is registered: the last release takes out the one entry, so
+    // the list never keeps a deleted style.
+    for (YStyle* listed : m_styles)
+        if (listed == &style)
+            return;
+    m_styles.Add(&style);
+}
+
+void YWindows::ReleaseStyle(YStyle* style) noexcept
+{
+    if (style == nullptr)
+        return;
+    std::lock_guard<std::recursive_mutex> registry(GetStyleRegistryLock());
+    if (style->userCount.fetch_sub(1, std::memory_order_relaxed) > 1)
+        return;
+    for (int32_t i = 0; i < m_styles.Count(); ++i)
+    {
+        if (m_styles[i] == style)
+        {
+            m_styles.RemoveAt(i);
+            break;
+        }
+    }
+    delete style;
+}
+
+YStyle* YWindows::UnshareStyle(YStyle& style)
+{
+    for (int32_t i = 0; i < m_windows.Count(); ++i)
+    {
+        YControl* const window = m_windows[i];
+        if (window->GetStyle() == &style)
+        {
+            window->RefreshStyle();
+            if (m_windowSystem != nullptr)
+                m_windowSystem->NotifyStyleChanged(window);
+        }
+    }
+    std::lock_guard<std::recursive_mutex> registry(GetStyleRegistryLock());
+    if (style.userCount.load(std::memory_order_relaxed) < 2)
+        return &style;
+    YStyle* const clone = style.Clone();
+    if (clone == nullptr)
+        return &style;
+    RegisterStyle(*clone);
+    style.userCount.fetch_sub(1, std::memory_order_relaxed);
+    YXMLNode settings(nullptr, YString::FromLiteral("StyleSettings"));
+    style.SaveSettings(settings);
+    clone->LoadSettings(settings);
+    if (YModule* const owner = style.GetOwner())
+        clone->Initialize(owner);
+    return clone;
+}
+
+void YWindows::UpdateStyle(YStyle& style) noexcept
+{
+    MessagePumpEnabled.fetch_sub(1, std::memory_order_relaxed);
+    YCatchAll::Run("YWindows::UpdateStyle", [this, &style] {
+        for (int32_t i = 0; i < m_windows.Count(); ++i)
+        {
+            YControl* const window = m_windows[i];
+            if (window->GetStyle() == &style)
+                window->RefreshStyle();
+            window->Arrange();
+            window->Invalidate();
+        }
+    });
+    MessagePumpEnabled.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool YWindows::IsAnyWindowVisible() const
+{
+    if (m_windowSystem == nullptr)
+        return false;
+    for (int32_t i = 0; i < m_windows.Count(); ++i)
+        if (m_windows[i]->HasFlag(YControlFlag::HasSystemWindow) && m_windowSystem->IsSystemWindowVisible(m_windows[i]))
             return true;
     return false;
 }

@@ -79,6 +79,22 @@ public:
     /// timer lock.
     void RemoveFromRepaintQueue(YControl& control) noexcept;
 
+    /// The shared styles. Each listed style carries a user count: registering raises it and lists
+    /// the style (once), releasing lowers it and deletes the style with its last user. Under the
+    /// style-registry lock.
+    void RegisterStyle(YStyle& style);
+    void ReleaseStyle(YStyle* style) noexcept;
+    int32_t GetStyleCount() const noexcept { return m_styles.Count(); }
+    /// Called before a module changes its style: every listed window of the style drops its
+    /// style-dependent state; a style with two or more users is cloned (registered, its settings
+    /// copied, the original's count lowered) and the clone returned, else the style itself.
+    YStyle* UnshareStyle(YStyle& style);
+    /// Lays out again every listed window, the windows of style re-arranged after a style refresh,
+    /// with the message pump held; a failure ends the pass and is kept inside.
+    void UpdateStyle(YStyle& style) noexcept;
+    /// Whether any listed window's system window is visible.
+    bool IsAnyWindowVisible() const;
+
     /// The forced cursor (-1 none) and the capture mode that forces "wait" (1).
     int32_t GetForcedCursor() const noexcept { return m_forcedCursor; }
     void EnterCaptureMode() noexcept { m_forcedCursor = 1; }

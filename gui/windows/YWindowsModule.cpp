@@ -6,6 +6,7 @@
 #include "gui/controls/YControl.h"
 #include "gui/description/YGuiTypeRegistry.h"
 #include "gui/dialogs/YGuiPluginDialogs.h"
+#include "gui/styles/YStyle.h"
 #include "gui/windows/YWindowSystem.h"
 #include "gui/windows/YWindows.h"
 #include "runtime/module/YGUIResources.h"
@@ -69,7 +70,12 @@ void YWindowsModule::InitializeGUI(YXMLNode*, YStyle* style, YWindowSystem* wind
         }
         // A module without a given style keeps none until the style can be made from its settings.
         if (m_style == nullptr && style != nullptr)
+        {
             m_style = style;
+            if (YWindows* const windows = YWindows::Get())
+                windows->RegisterStyle(*style);
+            style->Initialize(this);
+        }
     }
     catch (const YException& failure)
     {
@@ -78,9 +84,19 @@ void YWindowsModule::InitializeGUI(YXMLNode*, YStyle* style, YWindowSystem* wind
         ShowErrorMessage(text);
         delete m_windowHost;
         m_windowHost = nullptr;
-        m_style = nullptr;
+        ReleaseStyle();
         throw;
     }
+}
+
+void YWindowsModule::ReleaseStyle() noexcept
+{
+    YStyle* const style = m_style;
+    m_style = nullptr;
+    if (style == nullptr)
+        return;
+    if (YWindows* const windows = YWindows::Get())
+        windows->ReleaseStyle(style);
 }
 
 void YWindowsModule::CloseYWindows() noexcept
@@ -89,6 +105,6 @@ void YWindowsModule::CloseYWindows() noexcept
         YControl* const host = m_windowHost;
         m_windowHost = nullptr;
         delete host;
-        m_style = nullptr;
+        ReleaseStyle();
     });
 }

@@ -33,7 +33,8 @@ public:
     /// The GUI start of the module, before its first window: attaches the window system to
     /// `YWindows` (the given one, owned from then on, else the native one; once per process: later calls keep
     /// the first and delete the one they are given), makes the window host when there
-    /// is none and takes a given style when the module has none (registered with `YWindows`). A
+    /// is none and takes a given style when the module has none (registered with `YWindows` and
+    /// bound to this module). A
     /// module that already has both changes nothing. On a `YException` it shows "Could not
     /// initialize the GUI subsystem.\n\nError: " and the message, drops the window host and the
     /// style, and passes the exception on.
@@ -52,6 +53,9 @@ public:
     bool perProductSettings = true;
 
 private:
+    /// Hands the module's style back to `YWindows` (deleted with its last user).
+    void ReleaseStyle() noexcept;
+
     YControl* m_windowHost = nullptr;
     YStyle* m_style = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "platform/time/YMillisecondClock.h"
 #include "platform/windows/YHeadlessTimers.h"
 #include "platform/windows/YHeadlessWindows.h"
+#include "tests/gui/detail/YTableStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +163,21 @@ TEST_F(WindowPaintTest, PartialModePaintsExactlyTheDirtyRectangle)
     GuardSurface();
     Tick();
     EXPECT_EQ(Surface(15, 25), kGuard);
+}
+
+TEST_F(WindowPaintTest, AStyleUpdateLaysOutAndRepaintsEveryWindowWithThePumpHeld)
+{
+    EXPECT_TRUE(windows->IsAnyWindowVisible());
+    YTableStyle style(1.0);
+    root.SetStyle(&style);
+    red->SetPosition(50, 40); // moved: the update lays the window out again
+    GuardSurface();
+    windows->UpdateStyle(style);
+    EXPECT_EQ(YWindows::MessagePumpEnabled.load(), 1);
+    Tick();
+    EXPECT_EQ(Surface(50, 40) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Surface(10, 20) & 0xFFFFFF, 0x808080u);
+    root.SetStyle(nullptr);
+    system->HideSystemWindow(&root);
+    EXPECT_FALSE(windows->IsAnyWindowVisible());
 }

@@ -1,9 +1,11 @@
 #include "gui/windows/YWindowsModule.h"
 
+#include "foundation/core/YException.h"
 #include "foundation/core/YGlobalLock.h"
 #include "graphics/text/YFont.h"
 #include "gui/controls/YControl.h"
 #include "gui/windows/YWindows.h"
+#include "tests/gui/detail/YTableStyle.h"
 #include "tests/gui/detail/YTestWindowSystem.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,62 @@ TEST(YWindowsModuleTest, TheGUIStartKeepsTheFirstWindowSystemAndChangesNothingTh
     EXPECT_EQ(module->GetWindowHost(), nullptr);
     module->AddRef();
     YModuleDecRef(module);
+    EXPECT_EQ(YWindows::Get(), nullptr);
+    YModule::SetFactory(nullptr);
+    YModule::SetFontLibraryHooks(nullptr, nullptr);
+}
+
+namespace
+{
+
+/// A style that counts its deletions.
+class CountedStyle : public YTableStyle
+{
+public:
+    explicit CountedStyle(int* deletions) : YTableStyle(1.0), m_deletions(deletions) {}
+    ~CountedStyle() override { ++*m_deletions; }
+
+private:
+    int* m_deletions;
+};
+
+} // namespace
+
+TEST(YWindowsModuleTest, ModulesShareAGivenStyleThatTheLastUserDeletes)
+{
+    YWindowsModule::Install();
+    auto* first = dynamic_cast<YWindowsModule*>(YModuleGet(YString("first")));
+    auto* second = dynamic_cast<YWindowsModule*>(YModuleGet(YString("second")));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    int deletions = 0;
+    auto* style = new CountedStyle(&deletions);
+    first->InitializeGUI(nullptr, style, new YTestWindowSystem);
+    second->InitializeGUI(nullptr, style, nullptr);
+    YWindows* const windows = YWindows::Get();
+    EXPECT_EQ(first->GetStyle(), style);
+    EXPECT_EQ(second->GetStyle(), style);
+    EXPECT_EQ(style->userCount.load(), 2);
+    EXPECT_EQ(windows->GetStyleCount(), 1); // listed once
+    // A window of the module takes the module's style.
+    YControl window(first->GetWindowHost(), YString("window"));
+    EXPECT_EQ(window.GetStyle(), style);
+    // A shared style is cloned before a module changes it; one that cannot be cloned says so and
+    // stays as it was.
+    EXPECT_THROW(windows->UnshareStyle(*style), YException);
+    EXPECT_EQ(style->userCount.load(), 2);
+    EXPECT_EQ(windows->GetStyleCount(), 1);
+    first->CloseYWindows();
+    EXPECT_EQ(first->GetStyle(), nullptr);
+    EXPECT_EQ(deletions, 0);
+    EXPECT_EQ(style->userCount.load(), 1);
+    second->CloseYWindows();
+    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(windows->GetStyleCount(), 0);
+    first->AddRef();
+    YModuleDecRef(first);
+    second->AddRef();
+    YModuleDecRef(second);
     EXPECT_EQ(YWindows::Get(), nullptr);
     YModule::SetFactory(nullptr);
     YModule::SetFontLibraryHooks(nullptr, nullptr);
