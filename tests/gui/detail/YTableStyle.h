@@ -25,6 +25,8 @@ public:
         m_textShadowAlphas[8] = 77;
         Initialize(nullptr);
     }
+    void SetMetric(int32_t index, int32_t value) { m_metrics[index] = value; }
+    void SetMainColor(int32_t index, YColor colour) { m_mainColors[index] = colour; }
     void GetStyleInfo(YStyleInfo&) override {}
     int32_t GetCaptionHeight(int32_t, int32_t kind, bool window) override { return kind * 10 + (window ? 5 : 0); }
     void GetControlBorder(YPoint& out, int32_t type, int32_t kind) override

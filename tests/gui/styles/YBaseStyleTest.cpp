@@ -217,3 +217,41 @@ TEST(YBaseStyleTest, WithoutBuiltInResourcesTheStyleStaysWithoutResources)
     EXPECT_THROW(style.GetResources(), YException);
     EXPECT_FALSE(style.AreResourcesFixed());
 }
+
+TEST(YBaseStyleTest, ValueBarAndOverlayColoursWithoutTints)
+{
+    YTableStyle style(1.0);
+    YControl knob(nullptr, YString("knob"));
+    knob.SetColorize(YColor(0)); // no tint of its own
+    style.SetMetric(YBaseStyle::kMetricValueButtonColorize, 0);
+    style.SetMetric(YBaseStyle::kMetricValueButtonAlpha, 128);
+    style.SetMetric(YBaseStyle::kMetricBarMeterColorize, 0);
+    YColor out;
+    style.GetValueColor(out, &knob, YStyle::kStateEnabled);
+    EXPECT_EQ(out.Value(), YColor::FromRGBA(250, 250, 250, (256 * 128) / 256).Value());
+    style.GetValueColor2(out, &knob, YStyle::kStateEnabled);
+    EXPECT_EQ(out.Value(), YColor::FromRGBA(250, 250, 250, 128).Value());
+    style.GetBarMeterColor(out, &knob);
+    EXPECT_EQ(out.Value(), YColor::FromRGBA(250, 250, 250, 255).Value());
+    style.SetMainColor(4, YColor::FromRGBA(1, 2, 3, 255));
+    style.GetOverlayColor(out, &knob);
+    EXPECT_EQ(out.Value(), YColor::FromRGBA(1, 2, 3, (255 * 128 + 128) / 256).Value());
+}
+
+TEST(YBaseStyleTest, BlendsByTheLaidColoursAlpha)
+{
+    const YColor d = YColor::FromRGBA(200, 100, 0, 77);
+    struct Case
+    {
+        YColor s;
+        YColor expected;
+    };
+    const Case cases[] = {
+        {YColor::FromRGBA(10, 20, 30, 255), YColor::FromRGBA(10, 20, 30, 77)},
+        {YColor::FromRGBA(10, 20, 30, 0), d},
+        {YColor::FromRGBA(10, 20, 30, 128), YColor::FromRGBA((200 * 127 + 10 * 128) / 256, (100 * 127 + 20 * 128) / 256,
+                                                            (0 * 127 + 30 * 128) / 256, 77)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(YBaseStyle::Blend(d, c.s).Value(), c.expected.Value()) << int(c.s.Alpha());
+}
