@@ -14,7 +14,8 @@
 
 // The product at its defaults, driven as a host drives it, keeps every sample within full scale:
 // its safety limiter, after the whole chain and any oversampling, holds the float nearest
-// -0.05 dBFS, and its compressor looks ahead, which the host is told as latency.
+// -0.05 dBFS; and its compressor looks 20 ms ahead, which the host is told as latency, so that a
+// sound starting after silence is not louder in its first 10 ms than once the compressor settled.
 
 namespace
 {
@@ -78,6 +79,15 @@ std::vector<Material> Materials()
     click[24000] = 0.5f;
     all.push_back({"one sample of 0.5", click, click});
     return all;
+}
+
+/// RMS level of both channels of the output over [from, from + count), in dB.
+double OutputDb(const YModuleHost& host, std::size_t from, std::size_t count)
+{
+    double sum = 0.0;
+    for (std::size_t i = from; i < from + count; ++i)
+        sum += static_cast<double>(host.outLeft[i]) * host.outLeft[i] + static_cast<double>(host.outRight[i]) * host.outRight[i];
+    return 10.0 * std::log10(sum / static_cast<double>(2 * count));
 }
 
 float Peak(const YModuleHost& host)
@@ -188,7 +198,7 @@ TEST(CustomPluginFullScaleTest, TheCeilingIsTheSettingsOwnAndBelowItTheChainIsUn
 
 TEST(CustomPluginFullScaleTest, TheHostIsToldTheDelayAnImpulseTakes)
 {
-    // The balancer's look-ahead ("Seer" at its default, 12.5 ms) and the compressor's (5 ms) are
+    // The balancer's look-ahead ("Seer" at its default, 12.5 ms) and the compressor's (20 ms) are
     // the product's latency; the ceiling adds none. An impulse after silence comes out exactly
     // that much later, at every block size and whether the ceiling shapes it or not.
     for (const float height : {0.5f, 0.002f})
@@ -203,7 +213,7 @@ TEST(CustomPluginFullScaleTest, TheHostIsToldTheDelayAnImpulseTakes)
                                                   [](float a, float b) { return std::fabs(a) < std::fabs(b); });
             const int32_t delay = static_cast<int32_t>(loudest - host.outLeft.begin()) - 24000;
             EXPECT_EQ(delay, host.ReportedLatency());
-            EXPECT_EQ(host.ReportedLatency(), 600 + 240);
+            EXPECT_EQ(host.ReportedLatency(), 600 + 960);
             EXPECT_LE(std::fabs(*loudest), kCeiling);
         }
 }
@@ -229,4 +239,72 @@ TEST(CustomPluginFullScaleTest, TheCeilingHoldsForAnyOutputAndAfterAStateLoad)
     target.Run(left, right);
     EXPECT_LE(Peak(target), kCeiling);
     EXPECT_GT(Peak(target), 0.99f * kCeiling);
+}
+
+TEST(CustomPluginFullScaleTest, ASoundAfterSilenceIsNoLouderAtItsOnsetThanOnceSettled)
+{
+    // At silence the compressor's gain is its full makeup; its followers bring it down as a sound
+    // arrives, and its look-ahead lets them do so before the sound leaves. The first 10 ms of a
+    // sound after silence come out at most 1 dB above the steady output.
+    constexpr std::size_t kTen = 480, kSecond = 48000;
+    constexpr double kMostDb = 1.0;
+
+    // The demo: each burst's first 10 ms at full level (right after its 10 ms fade-in) against the
+    // same burst from 0.4 s to 0.775 s. Its uniform noise is white: 10 ms hold a steady level.
+    {
+        std::vector<float> left, right;
+        DemoMaterial(left, right);
+        left.resize(left.size() + kSecond, 0.0f);
+        right.resize(right.size() + kSecond, 0.0f);
+        for (const int32_t block : {512, 37})
+        {
+            YGlobalRandom::SetState(kSeed);
+            YProductHost host;
+            host.Run(left, right, block);
+            const std::size_t latency = static_cast<std::size_t>(host.ReportedLatency());
+            for (std::size_t burst = 0; burst < 6; ++burst)
+            {
+                const std::size_t start = burst * (38400 + 19200) + latency;
+                const double onset = OutputDb(host, start + kTen, kTen), steady = OutputDb(host, start + 19200, 18000);
+                EXPECT_LE(onset - steady, kMostDb) << "demo burst " << burst << ", blocks of " << block;
+                if (block == 512)
+                    std::printf("[ demo burst %zu     ] onset %+5.2f dB over the steady %6.2f dBFS RMS\n", burst, onset - steady,
+                                steady);
+            }
+        }
+    }
+
+    // Pink noise: 10 ms of it swing by more than a decibel around its level, and the compressor's
+    // peak followers with them, so the same second of noise goes through the product twice: after
+    // silence, and after a second of other pink noise at the same level, when the compressor is
+    // settled. Over eight seeded noises, the power of the first 10 ms after silence against the
+    // power of the same 10 ms once settled.
+    for (const double rms : {-20.0, -6.0})
+    {
+        double onsetPower = 0.0, settledPower = 0.0;
+        for (uint32_t seed = 1; seed <= 8; ++seed)
+        {
+            const std::vector<float> left = PinkNoise(kSecond, rms, seed), right = PinkNoise(kSecond, rms, seed + 100u);
+            std::vector<float> settledLeft = PinkNoise(kSecond, rms, seed + 200u), settledRight = PinkNoise(kSecond, rms, seed + 300u);
+            settledLeft.insert(settledLeft.end(), left.begin(), left.end());
+            settledRight.insert(settledRight.end(), right.begin(), right.end());
+            std::vector<float> onsetLeft = left, onsetRight = right;
+            for (std::vector<float>* channel : {&onsetLeft, &onsetRight, &settledLeft, &settledRight})
+                channel->resize(channel->size() + kSecond / 10, 0.0f);
+
+            YGlobalRandom::SetState(kSeed);
+            YProductHost afterSilence;
+            afterSilence.Run(onsetLeft, onsetRight);
+            YGlobalRandom::SetState(kSeed);
+            YProductHost settled;
+            settled.Run(settledLeft, settledRight);
+            const std::size_t latency = static_cast<std::size_t>(afterSilence.ReportedLatency());
+            ASSERT_EQ(static_cast<std::size_t>(settled.ReportedLatency()), latency);
+            onsetPower += std::pow(10.0, OutputDb(afterSilence, latency, kTen) / 10.0);
+            settledPower += std::pow(10.0, OutputDb(settled, kSecond + latency, kTen) / 10.0);
+        }
+        const double overshoot = 10.0 * std::log10(onsetPower / settledPower);
+        EXPECT_LE(overshoot, kMostDb) << "pink noise at " << rms << " dBFS RMS";
+        std::printf("[ pink %+4.0f dBFS RMS ] onset %+5.2f dB over the settled output\n", rms, overshoot);
+    }
 }
