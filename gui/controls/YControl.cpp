@@ -545,6 +545,20 @@ void YControl::ShareStyle(const YControl& other)
         SetStyle(style);
 }
 
+YFont* YControl::GetFont()
+{
+    YStyle* const style = GetStyle();
+    return style != nullptr ? &style->GetStyleForWindow(GetRoot())->GetFont(m_font, this) : nullptr;
+}
+
+YColor YControl::GetStyleColor(int32_t index)
+{
+    YColor colour;
+    if (YStyle* const style = GetStyle())
+        style->GetStyleForWindow(GetRoot())->GetColor(colour, index, this, GetState());
+    return colour;
+}
+
 void YControl::SetCaption(const YString& text, int32_t captionType)
 {
     if (captionType == m_captionType && text == m_caption)

@@ -20,6 +20,7 @@
 
 class YControlDrawer;
 class YDrawer;
+class YFont;
 class YControlListener;
 class YLayout;
 class YPaintTarget;
@@ -271,8 +272,15 @@ public:
     void SetCaptionType(int32_t type);
     /// The shared caption object of the caption text (cached).
     YSharedCaption GetCaption();
-    int32_t GetFont() const noexcept { return m_font; }
+    /// The index of the control's style font (attribute "font").
+    int32_t GetFontIndex() const noexcept { return m_font; }
     void SetFont(int32_t index) noexcept { m_font = index; }
+    /// The style font of the control's font index, from its window's style instance; null without
+    /// a style.
+    YFont* GetFont();
+    /// The style colour of an index for the control and its paint state; transparent black
+    /// without a style.
+    YColor GetStyleColor(int32_t index);
     int32_t GetControlType() const noexcept { return m_controlType; }
     void SetControlType(int32_t type) noexcept { m_controlType = type; }
     /// The colorize colour (the parent's unless set).

@@ -3,6 +3,7 @@
 #include "foundation/core/YException.h"
 #include "gui/captions/YCaption.h"
 #include "gui/controls/YAttachmentTable.h"
+#include "tests/gui/detail/YTableStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -201,4 +202,24 @@ TEST(YControlTreeTest, AttachmentsProbeUpwardFromTheirHomeAndOwnedOnesGoWithTheC
         EXPECT_EQ(deletions, 0); // borrowed objects stay
     }
     EXPECT_EQ(deletions, 1); // the owned record went with the control
+}
+
+TEST(YControlTreeTest, FontsAndColoursComeFromTheWindowsStyle)
+{
+    YControl window(nullptr, YString("window"));
+    YControl knob(&window, YString("knob"));
+    EXPECT_EQ(knob.GetFont(), nullptr);
+    EXPECT_EQ(knob.GetStyleColor(3).Value(), 0u);
+    YTableStyle style(1.0);
+    window.SetStyle(&style);
+    knob.SetFont(2);
+    EXPECT_EQ(knob.GetFontIndex(), 2);
+    EXPECT_EQ(knob.GetFont(), &style.GetFont(2, &knob));
+    for (int32_t index : {0, 3, 7})
+    {
+        YColor expected;
+        style.GetColor(expected, index, &knob, knob.GetState());
+        EXPECT_EQ(knob.GetStyleColor(index).Value(), expected.Value()) << index;
+    }
+    window.SetStyle(nullptr);
 }
