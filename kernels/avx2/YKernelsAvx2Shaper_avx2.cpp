@@ -6,9 +6,10 @@
 // by the same reciprocal estimate and Newton step), except in the hyperbolic tangent and
 // arctangent families: where the SSE2 form calls the library's tanhf and atanf for every lane,
 // these lanes compute their own approximations (fused steps, within a few units in the last place
-// of the library's), which is what makes those families fast. The antialiased kernels are the
-// SSE2 form's: their quotient runs sample by sample in double precision, through the library's
-// cosine, logarithm and arctangent.
+// of the library's), which is what makes those families fast. The antialiased kernels take four
+// samples a step in double precision and give the SSE2 form's bits: the antiderivatives of the
+// polynomial families as vectors, of the others lane by lane through the library's cosine,
+// logarithm, hyperbolic cosine and arctangent, the quotients and the mix on the lanes.
 //
 // This file is built for AVX2. Its helpers have internal linkage and it calls other code through
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
@@ -283,6 +284,135 @@ void Kernel(const YWaveShaper* s, YShaperChannelState* state, const float* input
                                          F)(s, state, input + done, output + done, frames - done);
 }
 
+// The antiderivative of a family on four scaled inputs u of the inputs x: the polynomial families
+// as vectors, each lane taking the scalar form's operations in their order; the others lane by
+// lane through the scalar form (the library's cosine, logarithm, hyperbolic cosine and arctangent).
+template <int32_t F>
+inline __m256d AntiderivativeLanes(__m256d u, __m256d x)
+{
+    const __m256d signBit = _mm256_set1_pd(-0.0);
+    const __m256d au = _mm256_andnot_pd(signBit, u);
+    const __m256d inside = _mm256_cmp_pd(_mm256_andnot_pd(signBit, x), _mm256_set1_pd(1.0), _CMP_LE_OQ);
+    if constexpr (F == kCubic)
+    {
+        // u u (0.5 - 0.05 |u| - 0.0375 u u) inside, 0.72482... |u| - 0.31394... beyond.
+        const __m256d curve = _mm256_sub_pd(_mm256_sub_pd(_mm256_set1_pd(0.5), _mm256_mul_pd(_mm256_set1_pd(0.05), au)),
+                                            _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(0.0375), u), u));
+        const __m256d in = _mm256_mul_pd(_mm256_mul_pd(u, u), curve);
+        const __m256d line = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(0.7248232177119183), au),
+                                           _mm256_set1_pd(0.31394781631824953));
+        return _mm256_blendv_pd(line, in, inside);
+    }
+    else if constexpr (F == kParabola)
+    {
+        // u u - |u| u u / 3 inside, |u| - 1/3 beyond.
+        const __m256d in = _mm256_sub_pd(_mm256_mul_pd(u, u),
+                                         _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(0.3333333333333333), au), u), u));
+        const __m256d line = _mm256_sub_pd(au, _mm256_set1_pd(0.33333333333333326));
+        return _mm256_blendv_pd(line, in, inside);
+    }
+    else
+    {
+        alignas(32) double lanes[4];
+        alignas(32) double within[4];
+        _mm256_store_pd(lanes, u);
+        _mm256_store_pd(within, inside);
+        for (int32_t j = 0; j < 4; ++j)
+        {
+            uint64_t bits;
+            __builtin_memcpy(&bits, &within[j], sizeof(bits));
+            lanes[j] = Antiderivative<F>(lanes[j], bits != 0);
+        }
+        return _mm256_load_pd(lanes);
+    }
+}
+
+// The antialiased kernel of a family: four samples a step, the antiderivative of each step's four
+// scaled inputs at once and the difference quotients against the inputs one sample before them in
+// double, then the output gain, the mix with the even-harmonic term and the clamp on four float
+// lanes. Every lane takes the SSE2 form's operations in their order, so every sample gets its bits:
+// an input held within 1e-10 of the one before gives the unit curve at the midpoint of the two,
+// the shape's own value, as there. A step with a NaN input (which leaves the memory as it was) and
+// the last one to three samples of a block are the SSE2 form's.
+template <int32_t F>
+void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output, int32_t frames)
+{
+    if (frames <= 0)
+        return;
+    const YShaperBlockKernel sse2 = YKernelsSse2::SelectShaperKernel(true, false, false, F);
+    const __m128 inputGain = _mm_set1_ps(s->m_applyInputGain ? s->m_inputGain : 1.0f);
+    const bool applyGain = s->m_applyInputGain;
+    const bool clamp = s->m_clampOutput;
+    const __m128 gain = _mm_set1_ps(s->m_outputGain);
+    const __m128 mix = _mm_set1_ps(s->m_mix);
+    const __m128 even = _mm_set1_ps(s->m_evenHarmonics);
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const __m256d scale = _mm256_set1_pd(kUnitScale[F]);
+    const __m256d threshold = _mm256_set1_pd(1e-10);
+    // The memory in lane 0 of a vector, the other lanes unused.
+    __m256d u = _mm256_set1_pd(state->m_u);
+    __m256d f = _mm256_set1_pd(state->m_f);
+    double y = state->m_y;
+    int32_t i = 0;
+    for (; i + 4 <= frames; i += 4)
+    {
+        const __m128 x = applyGain ? _mm_mul_ps(_mm_loadu_ps(input + i), inputGain) : _mm_loadu_ps(input + i);
+        const __m256d xd = _mm256_cvtps_pd(x);
+        const __m256d un = _mm256_mul_pd(xd, scale);
+        if (_mm256_movemask_pd(_mm256_cmp_pd(un, un, _CMP_UNORD_Q)) != 0)
+        {
+            YShaperChannelState memory{_mm256_cvtsd_f64(u), _mm256_cvtsd_f64(f), y};
+            sse2(s, &memory, input + i, output + i, 4);
+            u = _mm256_set1_pd(memory.m_u);
+            f = _mm256_set1_pd(memory.m_f);
+            y = memory.m_y;
+            continue;
+        }
+        const __m256d fn = AntiderivativeLanes<F>(un, xd);
+        // The inputs one sample before: the memory, then this step's first three.
+        const __m256d uBefore = _mm256_blend_pd(_mm256_permute4x64_pd(un, 0x90), u, 0x1);
+        const __m256d fBefore = _mm256_blend_pd(_mm256_permute4x64_pd(fn, 0x90), f, 0x1);
+        const __m256d du = _mm256_sub_pd(un, uBefore);
+        __m256d q = _mm256_div_pd(_mm256_sub_pd(fn, fBefore), du);
+        const int held = _mm256_movemask_pd(
+            _mm256_cmp_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), du), threshold, _CMP_NGT_UQ));
+        if (held != 0)
+        {
+            alignas(32) double lanes[4];
+            alignas(32) double now[4];
+            alignas(32) double before[4];
+            _mm256_store_pd(lanes, q);
+            _mm256_store_pd(now, un);
+            _mm256_store_pd(before, uBefore);
+            for (int32_t j = 0; j < 4; ++j)
+                if ((held >> j) & 1)
+                    lanes[j] = UnitCurve<F>(0.5 * (now[j] + before[j]));
+            q = _mm256_load_pd(lanes);
+        }
+        // (g - x + m m e) mix + x with g the quotient as float times the gain and m = min(|g|, |g - x|)
+        // (the smaller of the two that is not NaN, as fmin picks).
+        const __m128 g = _mm_mul_ps(_mm256_cvtpd_ps(q), gain);
+        const __m128 diff = _mm_sub_ps(g, x);
+        const __m128 m = _mm_min_ps(_mm_andnot_ps(signBit, diff), _mm_andnot_ps(signBit, g));
+        __m128 out = _mm_add_ps(_mm_mul_ps(_mm_add_ps(diff, _mm_mul_ps(_mm_mul_ps(m, m), even)), mix), x);
+        if (clamp)
+        {
+            // NaN as 0, then at most 1, then at least -1, as the Clamp slot does.
+            out = _mm_and_ps(out, _mm_cmpord_ps(out, out));
+            out = _mm_max_ps(_mm_min_ps(out, _mm_set1_ps(1.0f)), _mm_set1_ps(-1.0f));
+        }
+        _mm_storeu_ps(output + i, out);
+        u = _mm256_permute4x64_pd(un, 0xFF);
+        f = _mm256_permute4x64_pd(fn, 0xFF);
+        y = _mm256_cvtsd_f64(_mm256_permute4x64_pd(q, 0xFF));
+    }
+    state->m_u = _mm256_cvtsd_f64(u);
+    state->m_f = _mm256_cvtsd_f64(f);
+    state->m_y = y;
+    if (i < frames)
+        sse2(s, state, input + i, output + i, frames - i);
+}
+
 #define Y_SHAPER_ROW(F) {&Kernel<F, kPlain>, &Kernel<F, kFolded>, &Kernel<F, kThreshold>, &Kernel<F, kThresholdFolded>}
 
 // Every family without the antialiased variant.
@@ -292,6 +422,11 @@ constexpr YShaperBlockKernel kKernels[kFamilyCount][kVariantCount - 1] = {
 
 #undef Y_SHAPER_ROW
 
+constexpr YShaperBlockKernel kAntialiasedKernels[kFamilyCount] = {
+    &AntialiasedKernel<kSine>, &AntialiasedKernel<kCubic>,           &AntialiasedKernel<kParabola>,
+    &AntialiasedKernel<kRational>, &AntialiasedKernel<kTanh>, &AntialiasedKernel<kRationalTangent>,
+    &AntialiasedKernel<kArctangent>};
+
 } // namespace
 
 namespace YKernelsAvx2
@@ -299,13 +434,14 @@ namespace YKernelsAvx2
 
 YShaperBlockKernel SelectShaperKernel(bool antialiased, bool thresholdActive, bool folder, int32_t type)
 {
-    // The antialiased kernels, and null for a type outside the table, are the SSE2 form's.
-    if (antialiased || static_cast<uint32_t>(type) > 8u)
-        return YKernelsSse2::SelectShaperKernel(antialiased, thresholdActive, folder, type);
+    if (static_cast<uint32_t>(type) > 8u)
+        return nullptr;
     // The folder types 7 and 8 take the cubic and arctangent families (the table's own lookup is
     // not called from here: an inline function emitted in this file could serve the baseline's callers).
     constexpr int32_t kFamilyOfType[9] = {kSine, kCubic, kParabola, kRational, kTanh, kRationalTangent,
                                           kArctangent, kCubic, kArctangent};
+    if (antialiased)
+        return kAntialiasedKernels[kFamilyOfType[type]];
     return kKernels[kFamilyOfType[type]][thresholdActive ? (folder ? kThresholdFolded : kThreshold) : (folder ? kFolded : kPlain)];
 }
 

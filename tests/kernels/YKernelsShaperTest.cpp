@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 using namespace KernelTest;
@@ -200,6 +202,62 @@ TEST(YKernelsShaperTest, Avx2FormGivesTheSse2FormsBits)
                                 EXPECT_EQ(std::memcmp(&s1, &s2, sizeof(s1)), 0);
                             }
                     }
+}
+
+// Held runs of every length up to six (zeros, values inside and beyond the curve's range, steps
+// below 1e-10), NaN and infinite samples inside runs, among noisy samples: the AVX2 antialiased
+// kernels take the midpoint's curve value for a held input lane by lane where the SSE2 form does
+// it sample by sample, so they must meet its bits and memory on every split of the block.
+TEST(YKernelsShaperTest, Avx2AntialiasedKernelsGiveTheSse2FormsBitsOnHeldInputs)
+{
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
+        GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
+    std::vector<float> noise(600);
+    Fill(noise.data(), noise.size(), 17u, 2.0, false);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float held[] = {0.0f, -0.0f, 0.5f, -0.25f, 1.0f, 3.0f, -2.0f, 1e-12f, 2e-12f, 1e-30f, 0.75f};
+    std::vector<float> source;
+    size_t k = 0;
+    for (int32_t run = 1; source.size() < 4000; run = run % 6 + 1)
+    {
+        for (int32_t r = 0; r < run; ++r)
+            source.push_back(held[k % std::size(held)]);
+        source.push_back(noise[k % noise.size()]);
+        if (k % 23 == 5)
+            source.push_back(std::nanf(""));
+        if (k % 31 == 7)
+            source.push_back(k % 2 ? inf : -inf);
+        ++k;
+    }
+    for (int32_t type = 0; type <= 8; ++type)
+        for (float even : {0.0f, 0.7f})
+            for (float mix : {1.0f, 0.6f})
+            {
+                const YWaveShaper shaper = RecordFor(type, kVariants[4], mix, even);
+                const YShaperBlockKernel sse2 = YKernelsSse2::SelectShaperKernel(true, false, false, type);
+                const YShaperBlockKernel avx2 = YKernelsAvx2::SelectShaperKernel(true, false, false, type);
+                for (int32_t start : {0, 1, 2, 3, 5, 11})
+                    for (int32_t n : Lengths())
+                    {
+                        if (static_cast<size_t>(start + n) > source.size())
+                            continue;
+                        std::vector<float> expected(source.begin() + start, source.begin() + start + n);
+                        std::vector<float> actual = expected;
+                        YShaperChannelState s1, s2;
+                        // In place, as the shaper runs them.
+                        sse2(&shaper, &s1, expected.data(), expected.data(), n);
+                        avx2(&shaper, &s2, actual.data(), actual.data(), n);
+                        for (int32_t i = 0; i < n; ++i)
+                        {
+                            const float e = expected[static_cast<size_t>(i)];
+                            const float a = actual[static_cast<size_t>(i)];
+                            ASSERT_TRUE(std::memcmp(&e, &a, sizeof(e)) == 0 || (std::isnan(e) && std::isnan(a)))
+                                << "type " << type << " start " << start << " n " << n << " i " << i << ": " << e
+                                << " " << a;
+                        }
+                        ASSERT_EQ(std::memcmp(&s1, &s2, sizeof(s1)), 0) << "type " << type << " n " << n;
+                    }
+            }
 }
 
 TEST(YKernelsShaperTest, SpecialValuesStayInsideTheBlock)

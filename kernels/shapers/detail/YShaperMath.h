@@ -2,7 +2,9 @@
 
 // The per-sample mathematics of the wave shaper, shared by its per-sample operations, the scalar
 // reference kernels and the one-at-a-time tails of the vector forms. Only the kernel library
-// includes this.
+// includes this. The antiderivatives and unit curves have internal linkage: the AVX2 form of the
+// antialiased kernels takes them lane by lane, and each file gets its own copy built for its
+// instruction set, so an AVX2 file never emits a copy the baseline files could be linked to.
 
 #include "kernels/shapers/YWaveShaper.h"
 
@@ -207,7 +209,7 @@ constexpr double kUnitScale[kFamilyCount] = {1.5707963267948966, 1.1941918983186
 /// The antiderivative F(u) of a family's unit curve: the first form inside |x| <= 1, beyond it the
 /// straight line that continues F with the curve's slope at |x| = 1 (so the result clamps).
 template <int32_t F>
-inline double Antiderivative(double u, bool inside) noexcept
+static inline double Antiderivative(double u, bool inside) noexcept
 {
     const double au = std::fabs(u);
     if constexpr (F == kSine)
@@ -233,7 +235,7 @@ inline double Antiderivative(double u, bool inside) noexcept
 /// form inside |u| <= kU (|x| <= 1), beyond it the constant slope of the straight-line
 /// antiderivative with the sign of u (the curve's value at |x| = 1, so it clamps there).
 template <int32_t F>
-inline double UnitCurve(double u) noexcept
+static inline double UnitCurve(double u) noexcept
 {
     const double au = std::fabs(u);
     if (au > kUnitScale[F])
