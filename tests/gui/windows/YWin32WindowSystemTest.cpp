@@ -389,8 +389,10 @@ TEST_F(YWin32WindowSystemTest, InvalidatedWindowShowsThePaintedBackBuffer)
     shot.SetSize(YSize{400, 300});
     for (int32_t i = 0; i < 400 * 300; ++i)
         shot.GetPixels()[i] = YColor(pixels[i] | 0xFF000000u);
-    const char* out = std::getenv("BRV_TEST_PICTURES");
-    const std::filesystem::path folder = out != nullptr ? std::filesystem::path(out) : std::filesystem::temp_directory_path();
+    // For a person to look at, where the other GUI tests put their pictures.
+    const char* out = std::getenv("BRV_TEST_ARTEFACTS");
+    const std::filesystem::path folder(out != nullptr ? out : "/tmp/brv-test-artefacts");
+    std::filesystem::create_directories(folder);
     shot.SavePNG(YString((folder / "window-painting.png").string().c_str()));
 }
 
