@@ -207,6 +207,14 @@ public:
     double PaintBitmapLayout(const YRect& dest, const YBitmap& bitmap, const YRect& part, YPoint corners, uint8_t fill,
                              uint8_t hfill, uint8_t vfill, uint8_t alpha, int32_t mode, double scale);
 
+    /// An alpha mask's part fitted into target and painted in colour: the size (-1: the part's
+    /// size) is shrunk to fit, its aspect kept, and placed by flags (1 left, 2 right, 4 fill the
+    /// width, 8 top, 16 bottom, 32 fill the height; 0 centres both ways); a size other than the
+    /// part's is a bilinear resampling of it. Returns the rectangle painted (empty for an empty
+    /// mask, part or target).
+    YRect PaintImageAligned(const YRect& target, const YAlphaMask& mask, const YRect& part, int32_t flags,
+                            const YColor& colour, int32_t mode, YSize size = YSize{-1, -1});
+
     /// Shape painting for skins and style painters, on every drawer through the operations above.
     ///
     /// The bitmap scaled to rect's width at rect's top (its height in proportion, truncating);
