@@ -580,7 +580,8 @@ public:
     /// Recomputes the latency in host samples; when it changed (or force), stores and reports it.
     /// With rebuild (the audio thread's re-check) the latency buffers take the new lengths in
     /// place under both locks, which are only tried: while either is busy the re-check stays armed
-    /// for the next block (false). False too when CanChangeLatency refuses.
+    /// for the next block (false). False too when CanChangeLatency refuses. With rebuild the host
+    /// is not called: a changed latency is marked for the interface's timer, which reports it.
     virtual bool CheckLatencyChange(bool rebuild, bool force);
     /// Builds the bypass rings and the delays of the extra channels, the channel modes and the
     /// audition with room for the latency to grow by a quarter second of audio, gives them the

@@ -335,6 +335,8 @@ void YAudioPluginInterface::OnTimer()
             return;
         m_timerLatency = latency;
         ReportLatency(latency);
-        m_plugin->CancelLatencyCheck();
+        // The plug-in's latency re-check is left armed: the tick runs beside the blocks, and a
+        // re-check a block armed meanwhile (a look-ahead moved again) must not be lost; a re-check
+        // that finds this latency again reports nothing.
     });
 }

@@ -133,7 +133,8 @@ public:
     void EndTouch(int32_t index);
     /// The 100 ms tick: ends gestures idle for 1001 ms or more (either direction, clock wrap
     /// tolerated), reports the parameter changes MIDI made on the audio thread (value, gesture,
-    /// undo step) and reports a changed (or forced) latency. GUI thread; never throws.
+    /// undo step) and reports a changed (or forced) latency (the blocks only mark it). GUI thread
+    /// or the library's timer thread; never throws.
     void OnTimer() override;
 
     /// Moves the interface's timer from the GUI thread's timers onto the library's timer thread
@@ -208,7 +209,9 @@ public:
 
     int32_t m_inputChannelCount = 1;
     int32_t m_outputChannelCount = 1;
-    int32_t m_reportedLatency = 0;
+    /// The latency last reported to the host; written by the reports (main thread, timer), read
+    /// by the blocks for the musical position.
+    std::atomic<int32_t> m_reportedLatency{0};
 
 protected:
     struct TouchEntry

@@ -232,9 +232,14 @@ bool YAudioPlugin::CheckLatencyChange(bool rebuild, bool force)
         return false;
     const int32_t previous = m_reportedLatency;
     const int32_t latency = ComputeHostLatency();
-    if (force || latency != previous)
+    if ((force || latency != previous) && m_interface)
     {
-        if (m_interface)
+        // The audio thread's re-check never calls the host (hosts restart a component from their
+        // own threads and some deadlock inside their audio callback): it marks the report, which
+        // the interface's next timer tick makes. The other callers report at once.
+        if (rebuild)
+            m_interface->RequestLatencyReport(YAudioPluginInterface::kLatencyForce);
+        else
             m_interface->ReportLatency(m_options.enableLatencyReporting ? latency : 0);
     }
     if (rebuild)

@@ -115,9 +115,10 @@ void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_
     }
 
     // The plug-in's output is heard latency samples later, so it plays the music of then.
-    if (m_reportedLatency > 0 && transport.position >= 0.0 && transport.tempo > 0.0 && plugin.m_sampleRate > 0.0)
+    const int32_t latency = m_reportedLatency.load(std::memory_order_relaxed);
+    if (latency > 0 && transport.position >= 0.0 && transport.tempo > 0.0 && plugin.m_sampleRate > 0.0)
     {
-        transport.position -= m_reportedLatency * transport.tempo / (60.0 * plugin.m_sampleRate);
+        transport.position -= latency * transport.tempo / (60.0 * plugin.m_sampleRate);
         if (transport.numerator < 1)
             transport.numerator = 4;
         const int64_t whole = static_cast<int64_t>(transport.position);

@@ -198,3 +198,78 @@ TEST(YHostTimerThreadTest, VST3ControllerMoveReachesTheHostFromTheTimer)
     }
     EXPECT_FALSE(YInterfaceTimerThread::IsRunning());
 }
+
+namespace
+{
+
+constexpr int32_t kSeer = 5; // the product's look-ahead macro control: its value is latency
+
+} // namespace
+
+// The host automates the look-ahead while blocks run on the host's audio thread: the block only
+// marks the latency change, and the host hears it from the timer thread, with no test pump.
+TEST(YHostTimerThreadTest, VST2LatencyChangeReachesTheHostFromTheTimer)
+{
+    YVst2TestHost host([](YVst2::HostCallback callback) -> YVst2::AEffect* {
+        YAudioPluginVSTAdapter* adapter = YVST2DispatchCreateInstance("Brenvatica", "Dynamics", 1, callback);
+        return adapter ? adapter->GetEffect() : nullptr;
+    });
+    ASSERT_NE(host.effect, nullptr);
+    YAudioPlugin& plugin = *YAudioPluginVSTAdapter::FromEffect(host.effect)->GetPlugin();
+    host.Start(48000.0f, 256);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const int32_t before = host.effect->initialDelay;
+    const float seer = host.effect->getParameter(host.effect, kSeer) > 0.5f ? 0.0f : 1.0f;
+    host.ClearCalls();
+
+    AudioThread audio([&](bool move) {
+        if (move)
+            host.effect->setParameter(host.effect, kSeer, seer);
+        host.Process(256, 0.1f);
+    });
+    Clock::time_point reported;
+    ASSERT_TRUE(WaitUntil([&] { return !host.CallsOf(YVst2::audioMasterIOChanged).empty(); },
+                          std::chrono::milliseconds(3000), reported));
+    audio.Stop();
+    EXPECT_NE(host.effect->initialDelay, before) << "the look-ahead is latency";
+    EXPECT_EQ(host.effect->initialDelay, plugin.GetReportedLatency());
+    for (const YVst2TestHost::Call& call : host.Calls())
+        EXPECT_NE(call.thread, audio.Id()) << "host call " << call.opcode << " from the audio thread";
+}
+
+TEST(YHostTimerThreadTest, VST3LatencyChangeReachesTheHostFromTheTimer)
+{
+    YVst3::IAudioProcessor* processor = YVST3DispatchCreateInstance(nullptr, "Brenvatica", "Dynamics");
+    ASSERT_NE(processor, nullptr);
+    YAudioPlugin& plugin = *static_cast<YAudioPluginVST3Adapter*>(processor)->GetPlugin();
+    YVst3Host::Handler handler;
+    YVst3TestHost host(processor);
+    ASSERT_NE(host.component, nullptr);
+    ASSERT_EQ(host.controller->setComponentHandler(&handler), YVst3::kResultOk);
+    host.Start(48000.0, 256);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const uint32_t before = host.processor->getLatencySamples();
+    const double seer = host.controller->getParamNormalized(kSeer) > 0.5 ? 0.0 : 1.0;
+    handler.Clear();
+
+    const auto latencyReported = [&] {
+        for (const YVst3Host::Handler::Call& call : handler.Calls())
+            if (call.what == "restart" && (call.id & YVst3::kLatencyChanged) != 0)
+                return true;
+        return false;
+    };
+    AudioThread audio([&](bool move) {
+        YVst3Host::Changes changes;
+        if (move)
+            changes.Add(kSeer, {{0, seer}});
+        host.Process(256, 0.1f, move ? &changes : nullptr);
+    });
+    Clock::time_point reported;
+    ASSERT_TRUE(WaitUntil(latencyReported, std::chrono::milliseconds(3000), reported));
+    audio.Stop();
+    EXPECT_NE(host.processor->getLatencySamples(), before) << "the look-ahead is latency";
+    EXPECT_EQ(host.processor->getLatencySamples(), static_cast<uint32_t>(plugin.GetReportedLatency()));
+    for (const YVst3Host::Handler::Call& call : handler.Calls())
+        EXPECT_NE(call.thread, audio.Id()) << "host call " << call.what << " from the audio thread";
+    host.controller->setComponentHandler(nullptr);
+}

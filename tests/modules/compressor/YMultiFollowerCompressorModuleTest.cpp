@@ -354,8 +354,10 @@ TEST(YMultiFollowerCompressorModuleTest, LookAheadDelaysTheAudioAndIsReportedToT
     // A quiet signal keeps the plug-in awake (silence would let it sleep and skip the module).
     host.Play(2, [](int64_t) { return 0.001f; });
     EXPECT_EQ(host.Module().GetLatency(), 240);
-    // The host hears the latency through the modular plug-in once it re-checks it.
+    // The host hears the latency through the modular plug-in once it re-checks it, from the
+    // interface's timer.
     host.Play(Blocks(0.5), [](int64_t) { return 0.001f; });
+    host.adapter.OnTimer();
     EXPECT_EQ(host.adapter.m_reportedLatency, 240);
     // A quiet impulse (below the threshold, gain 1) comes out 240 samples later.
     const int64_t at = 1000;

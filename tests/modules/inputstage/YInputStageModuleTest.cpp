@@ -848,14 +848,20 @@ TEST(YInputStageModuleTest, AChangedDelayIsReportedToTheHostAQuarterSecondLater)
     host.Switch("Delay - Delay", true);
     host.Switch("Delay - Report as latency", true);
     host.Set("Delay - Samples", m.m_delaySamples, 100);
-    for (int32_t b = 0; b < 50; ++b)
+    // The blocks only mark a changed latency; the interface's timer, ticking between them,
+    // tells the host.
+    const auto run = [&] {
         host.Run();
+        host.adapter.OnTimer();
+    };
+    for (int32_t b = 0; b < 50; ++b)
+        run();
     EXPECT_EQ(host.adapter.m_reportedLatency, 100);
     host.Set("Delay - Milliseconds", m.m_delayTime, 0.003);
-    host.Run();
+    run();
     EXPECT_EQ(host.adapter.m_reportedLatency, 100) << "not before the quarter second";
     for (int32_t b = 0; b < 50; ++b)
-        host.Run();
+        run();
     EXPECT_EQ(host.adapter.m_reportedLatency, 100 + 144);
     EXPECT_EQ(host.out[0][10], 0.5f) << "a reported delay does not delay";
 }

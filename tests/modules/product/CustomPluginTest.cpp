@@ -295,6 +295,9 @@ TEST(CustomPluginTest, HostAutomatedSeerMovesTheLatencyWithoutAllocating)
             YAllocationCounter counter;
             host.adapter.ProcessAudio(inputs, outputs, 1024);
             heapCalls += counter.HeapCalls();
+            // The block only marks the change; the interface's timer reports it.
+            EXPECT_EQ(host.adapter.m_reportedLatency, before);
+            host.adapter.OnTimer();
         }
         for (int32_t more = 0; more < 3; ++more)
         {

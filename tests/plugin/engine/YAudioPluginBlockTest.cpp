@@ -442,6 +442,10 @@ TEST(YAudioPluginBlockTest, AMovingLatencyRealignsTheBypassInPlace)
         move(latency);
         int64_t heapCalls = 0;
         feed(&heapCalls);
+        // The block only marks the report; the interface's timer tells the host.
+        EXPECT_TRUE(host.adapter.Take().empty()) << latency;
+        EXPECT_EQ(host.adapter.GetLatencyRequest(), YAudioPluginInterface::kLatencyForce);
+        host.adapter.OnTimer();
         EXPECT_EQ(host.adapter.Take(), std::vector<std::string>{"latency " + std::to_string(latency)});
         feed(&heapCalls);
         EXPECT_EQ(heapCalls, 0) << latency;
@@ -473,6 +477,8 @@ TEST(YAudioPluginBlockTest, AMovingLatencyRealignsTheBypassInPlace)
     feed(&heapCalls);
     feed(&heapCalls);
     EXPECT_EQ(heapCalls, 0);
+    EXPECT_TRUE(host.adapter.Take().empty());
+    host.adapter.OnTimer();
     EXPECT_EQ(host.adapter.Take(), std::vector<std::string>{"latency " + std::to_string(room + 100)});
     EXPECT_EQ(host.plugin->m_bypassRings[0].length, room);
 }
@@ -658,8 +664,10 @@ TEST(YAudioPluginBlockTest, LatencyEventArmsTheRecheckForTheNextBlock)
     host.plugin->m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
     host.adapter.Take();
     host.Run();
-    EXPECT_EQ(host.adapter.Take(), std::vector<std::string>{"latency 32"});
+    EXPECT_TRUE(host.adapter.Take().empty()) << "the block calls no host";
     EXPECT_EQ(host.plugin->m_latencyCountdown, -1);
+    host.adapter.OnTimer();
+    EXPECT_EQ(host.adapter.Take(), std::vector<std::string>{"latency 32"});
     EXPECT_EQ(host.plugin->m_bypassRings.size(), 2u);
 }
 

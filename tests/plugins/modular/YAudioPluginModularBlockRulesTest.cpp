@@ -248,6 +248,8 @@ TEST(YAudioPluginModularBlockRulesTest, ModuleLatencyMovedByTheHostRealignsTheRo
     for (int32_t warm = 0; warm < 4; ++warm)
         block(16, 16);
     EXPECT_EQ(block(16, 16), 0);
+    // The set-up's own check by the timer: nothing moved yet.
+    host.adapter.OnTimer();
     EXPECT_EQ(host.adapter.m_reportedLatency, 16);
 
     // Each move: until the re-check the column keeps the old alignment (no block goes dry), from
@@ -267,6 +269,7 @@ TEST(YAudioPluginModularBlockRulesTest, ModuleLatencyMovedByTheHostRealignsTheRo
         int64_t heapCalls = 0;
         while (host.adapter.m_reportedLatency != latency && waited < 200)
         {
+            const int32_t told = host.adapter.m_reportedLatency;
             YAllocationCounter counter;
             const int32_t wrong = block(latency, before);
             heapCalls += counter.HeapCalls();
@@ -274,6 +277,9 @@ TEST(YAudioPluginModularBlockRulesTest, ModuleLatencyMovedByTheHostRealignsTheRo
             ASSERT_EQ(YTestModular::ModuleOf<MovingDelay>(*host.plugin->GetCell(0, 0)).GetLatency(), latency)
                 << "the host value reaches the module in the next block";
             ++waited;
+            // The block only marks a changed latency: the interface's timer tells the host.
+            EXPECT_EQ(host.adapter.m_reportedLatency, told) << "block " << waited;
+            host.adapter.OnTimer();
         }
         ASSERT_EQ(host.adapter.m_reportedLatency, latency);
         EXPECT_EQ(host.adapter.Take(), std::vector<std::string>{"latency " + std::to_string(latency)});

@@ -574,12 +574,15 @@ TEST(YAudioPluginModularTest, ModuleLatencyChangeRealignsAndReachesTheHost)
     EXPECT_EQ(host.adapter.m_reportedLatency, 16);
 
     // The module's latency grows; its latency event makes the grid measure again after the
-    // next block, on the audio thread, and the host hears of the new sum.
+    // next block, on the audio thread, and the host hears of the new sum from the interface's
+    // timer (the block calls no host).
     YTestModular::ModuleOf<Delay>(*late).m_samples = 40;
     late->m_plugin->m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
     host.Level(0.0f);
     host.Run();
     EXPECT_EQ(host.plugin->GetLatency(), 40);
+    EXPECT_EQ(host.adapter.m_reportedLatency, 16);
+    host.adapter.OnTimer();
     EXPECT_EQ(host.adapter.m_reportedLatency, 40);
 
     const std::vector<float> out = host.Impulse(7, 2);
