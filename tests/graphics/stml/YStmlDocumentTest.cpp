@@ -407,6 +407,87 @@ TEST_F(YStmlDocumentTest, BoxesPaintTheirPixels)
             ASSERT_EQ(at(x, y), 0xFFFFFFu) << x << "," << y;
 }
 
+// The explicit colour lends its hue, the style's text colour (grey 0x20 here) the brightness:
+// opaque blue gives blue 0x20, black the grey itself, six digits (transparent) the text colour;
+// "cred" uses style colour 2, and a run of the default colour follows the caption's.
+TEST_F(YStmlDocumentTest, RunColoursFollowTheTextColour)
+{
+    YStmlDocument document;
+    document.Parse(YString("<c color=FF0000FF>blue</c><c color=FF000000>black</c><cred>red</cred>"
+                           "<c color=00FF00>six digits</c><alpha value=128>half</alpha>"));
+    YStmlParagraph& p = ParagraphAt(document, 0);
+    YBitmap target(YSize{10, 10});
+    StyleDrawer drawer(&target, m_fonts);
+    YStmlPaintContext ctx{&document, &drawer, 0, YColor(0xFF808080u)};
+    YStmlRunCursor cursor(ctx, p);
+    const uint32_t expected[] = {0xFF000020u, 0xFF202020u, 0xFFFF0000u, 0xFF202020u, 0x80808080u};
+    int32_t offset = 0;
+    int32_t k = 0;
+    for (int32_t i = 0; i < p.runs.Count(); ++i)
+    {
+        if (p.runs[i]->text.IsEmpty())
+            continue;
+        cursor.SetPosition(offset);
+        cursor.IsEnd();
+        EXPECT_EQ(cursor.color.Value(), expected[k]) << RunText(*p.runs[i]);
+        offset += p.runs[i]->text.Length();
+        ++k;
+    }
+    EXPECT_EQ(k, 5);
+}
+
+// Inverse text: a box of the text colour with the glyphs in the contrast colour; inside a
+// highlight the box is the complemented text colour and the glyphs keep their own colour.
+TEST_F(YStmlDocumentTest, InverseRunsPaintBoxAndGlyphs)
+{
+    for (const bool selected : {false, true})
+    {
+        YStmlDocument document;
+        document.Parse(YString("<ci>MW</ci>"));
+        YBitmap target(YSize{60, 30});
+        target.Fill(YColor(0xFF777777u));
+        StyleDrawer drawer(&target, m_fonts);
+        YStmlPaintContext ctx{&document, &drawer, 0, YColor(0xFF202020u)};
+        document.Layout(ctx, YSize{60, 30});
+        document.children[0]->Paint(ctx, YRect{0, 0, 59, 29}, selected);
+        const uint32_t box = selected ? 0xDFDFDFu : 0x202020u;
+        const uint32_t glyph = selected ? 0x202020u : 0xFFFFFFu;
+        const int32_t width = m_fonts[0].GetTextWidth(YString("MW"));
+        const int32_t lineHeight = m_fonts[0].GetFace()->lineHeight;
+        int32_t glyphPixels = 0;
+        for (int32_t y = 0; y < lineHeight; ++y)
+            for (int32_t x = 0; x < width; ++x)
+            {
+                const uint32_t v = target.GetPixels()[x + y * 60].Value() & 0x00FFFFFFu;
+                glyphPixels += v == glyph ? 1 : 0;
+            }
+        EXPECT_EQ(target.GetPixels()[0].Value() & 0x00FFFFFFu, box) << selected;
+        EXPECT_GT(glyphPixels, 10) << selected;
+        EXPECT_EQ(target.GetPixels()[width + 2].Value() & 0x00FFFFFFu, 0x777777u) << selected;
+    }
+}
+
+// A cell with padding 3 and border 1 draws one outline in the text colour and keeps its content
+// 4 pixels from every edge.
+TEST_F(YStmlDocumentTest, CellBorderAndPadding)
+{
+    YStmlDocument document;
+    document.Parse(YString("<tr><td padding=3 border=1><p fill=FFFF0000>x</td></tr>"));
+    YBitmap target(YSize{60, 40});
+    target.Fill(YColor(0xFFFFFFFFu));
+    PaintDocument(document, target);
+    const auto at = [&](int32_t x, int32_t y) { return target.GetPixels()[x + y * 60].Value() & 0x00FFFFFFu; };
+    const int32_t lineHeight = m_fonts[0].GetFace()->lineHeight;
+    EXPECT_EQ(document.children[0]->layoutHeight, lineHeight + 2 * 4);
+    EXPECT_EQ(at(0, 0), 0x202020u);
+    EXPECT_EQ(at(59, 5), 0x202020u);
+    EXPECT_EQ(at(1, 1), 0xFFFFFFu);
+    EXPECT_EQ(at(3, 4), 0xFFFFFFu);
+    EXPECT_EQ(at(55, 4), 0xFF0000u);
+    EXPECT_EQ(at(56, 4), 0xFFFFFFu);
+    EXPECT_EQ(at(55, 3), 0xFFFFFFu);
+}
+
 // A help page and a menu, written as PNG for a person to look at; a few pixels are checked.
 TEST_F(YStmlDocumentTest, HelpPageAndMenuPictures)
 {
