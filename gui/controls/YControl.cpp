@@ -127,38 +127,6 @@ void YControl::GetMinimalSize(int32_t& width, int32_t& height)
     height = 0;
 }
 
-int32_t YControl::GetResizeMode()
-{
-    return (HasFlag(YControlFlag::ResizableX) ? kResizeX : 0) | (HasFlag(YControlFlag::ResizableY) ? kResizeY : 0);
-}
-
-void YControl::ComputePlasticSize(int32_t&, int32_t&)
-{
-    throw YException("Service \"compute plastic control size\" is not implemented.", 1);
-}
-
-void YControl::Arrange()
-{
-    if (IsRoot())
-    {
-        SetWindowPosition(0, 0);
-        SetVisibleRect({0, 0, GetEffectiveWidth() - 1, GetEffectiveHeight() - 1});
-    }
-    const YRect parentVisible = GetVisibleRect();
-    for (YControl* child : m_children)
-    {
-        const int32_t x = child->m_x + child->m_positionOffsetX;
-        const int32_t y = child->m_y + child->m_positionOffsetY;
-        child->SetWindowPosition(GetWindowX() + x, GetWindowY() + y);
-        child->SetVisibleRect({std::max(0, parentVisible.left - x), std::max(0, parentVisible.top - y),
-                               std::min(child->GetEffectiveWidth() - 1, parentVisible.right - x),
-                               std::min(child->GetEffectiveHeight() - 1, parentVisible.bottom - y)});
-        child->Arrange();
-    }
-    SetFlag(YControlFlag::Arranged, true);
-    SetFlag(YControlFlag::StyleAttached, true);
-}
-
 uint8_t YControl::GetState()
 {
     return m_state;

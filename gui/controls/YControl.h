@@ -5,6 +5,7 @@
 #include "foundation/text/YString.h"
 #include "graphics/raster/YPoint.h"
 #include "graphics/raster/YRect.h"
+#include "graphics/raster/YSize.h"
 #include "gui/captions/YCaption.h"
 #include "gui/controls/YAtomicRect.h"
 #include "gui/controls/YAttachmentTable.h"
@@ -107,10 +108,12 @@ public:
     virtual void GetMinimalSize(int32_t& width, int32_t& height);
     /// Axes in which the window may grow (`kResizeX`, `kResizeY`).
     virtual int32_t GetResizeMode();
-    /// Plastic sizing; the base throws "Service \"compute plastic control size\" is not implemented."
-    virtual void ComputePlasticSize(int32_t& width, int32_t& height);
-    /// Arranges the children. The base places every child at its position: window positions and
-    /// visible rectangles (clipped by the parent's) of the whole subtree.
+    /// Plastic sizing: the client extent along the other axis for a client extent along axis (0 x,
+    /// 1 y); the base throws "Service \"compute plastic control size\" is not implemented."
+    virtual int32_t ComputePlasticSize(int32_t axis, int32_t extent);
+    /// Arranges the control inside its parent: its rectangles and window position
+    /// (`ComputeRectangles`, which lets the layouts place the children) and its visible rectangle,
+    /// clipped by the parent's areas.
     virtual void Arrange();
     /// Called after the size changed; nothing in the base.
     virtual void OnSizeChanged() {}
@@ -247,6 +250,24 @@ public:
     /// The child that fills the layout rectangle, or null.
     YControl* GetClientControl() const noexcept { return m_clientControl; }
     void SetClientControl(YControl* child);
+    /// Recomputes the minimal size of the subtree bottom up and, with auto size, the size.
+    void ComputeMinimalSize();
+    /// On a realized root's tree: arranges the control, then every visible child's subtree.
+    void Relayout();
+    /// The control, layout and client rectangles, the window position, and the layouts' and the
+    /// client control's placing of the children (visible controls only).
+    void ComputeRectangles();
+    /// Raises a size to the best plastic size: the one whose proportions come closest to the
+    /// screen's (times the plastic aspect), found by bisection over `ComputePlasticSize`.
+    void FitPlasticSize(int32_t& width, int32_t& height);
+    /// The work area of the control's window in GUI units; (0, 0) without a window system.
+    YSize GetScreenSize() const;
+    /// Target proportion of the plastic fit (1 by default).
+    float GetPlasticAspect() const noexcept { return m_plasticScale; }
+    void SetPlasticAspect(float aspect) noexcept { m_plasticScale = aspect; }
+    /// Places the control in a cell (inclusive) given by its parent or a layout, honouring its
+    /// placement, layout ratio, aspect and effective border.
+    void PlaceInRect(const YRect& cell);
     /// The control type of the nearest ancestor of a container type; 2 ("window") when none.
     int32_t GetContainerType() const noexcept;
 
@@ -317,6 +338,47 @@ public:
     int32_t GetMaximalHeight() const noexcept { return m_maximalHeight; }
     void SetMaximalSize(int32_t width, int32_t height) noexcept;
     void SetCollapsedSize(int32_t width, int32_t height) noexcept;
+    int32_t GetCollapsedWidth() const noexcept { return m_collapsedWidth.load(std::memory_order_relaxed); }
+    int32_t GetCollapsedHeight() const noexcept { return m_collapsedHeight.load(std::memory_order_relaxed); }
+    /// The design size the inner area must at least have (0: none).
+    int32_t GetMinimalClientWidth() const noexcept { return m_minimalClientWidth; }
+    int32_t GetMinimalClientHeight() const noexcept { return m_minimalClientHeight; }
+    void SetMinimalClientSize(int32_t width, int32_t height) noexcept
+    {
+        m_minimalClientWidth = width;
+        m_minimalClientHeight = height;
+    }
+    /// Share of the free extent a layout gives the control per axis (0: a fixed extent).
+    int32_t GetLayoutRatioX() const noexcept { return m_layoutRatioX; }
+    int32_t GetLayoutRatioY() const noexcept { return m_layoutRatioY; }
+    void SetLayoutRatio(int32_t x, int32_t y) noexcept
+    {
+        m_layoutRatioX = x;
+        m_layoutRatioY = y;
+    }
+    /// The border a layout keeps around the control; the effective one follows in `UpdateBorder`.
+    int32_t GetLayoutBorderX() const noexcept { return m_layoutBorderX; }
+    int32_t GetLayoutBorderY() const noexcept { return m_layoutBorderY; }
+    void SetLayoutBorder(int32_t x, int32_t y) noexcept
+    {
+        m_layoutBorderX = x;
+        m_layoutBorderY = y;
+    }
+    int32_t GetEffectiveBorderX() const noexcept { return m_effectiveBorderX; }
+    int32_t GetEffectiveBorderY() const noexcept { return m_effectiveBorderY; }
+    /// Extent a line layout adds after the control ("space").
+    int32_t GetLayoutSpace() const noexcept { return m_layoutSpace; }
+    void SetLayoutSpace(int32_t space) noexcept { m_layoutSpace = space; }
+    /// Placement in a cell: 1 left, 2 right, 4 top, 8 bottom (otherwise centred), 16 fill.
+    uint8_t GetLayoutPlacement() const noexcept { return m_layoutPlacement; }
+    void SetLayoutPlacement(uint8_t placement) noexcept { m_layoutPlacement = placement; }
+    int32_t GetPositionOffsetX() const noexcept { return m_positionOffsetX; }
+    int32_t GetPositionOffsetY() const noexcept { return m_positionOffsetY; }
+    void SetPositionOffset(int32_t x, int32_t y) noexcept
+    {
+        m_positionOffsetX = x;
+        m_positionOffsetY = y;
+    }
     /// Absolute position of the control's origin in its window's client area.
     int32_t GetWindowX() const noexcept { return m_windowX.load(std::memory_order_relaxed); }
     int32_t GetWindowY() const noexcept { return m_windowY.load(std::memory_order_relaxed); }
@@ -439,6 +501,8 @@ private:
     void ResetFocusState() noexcept;
     void ReleaseCapturePath() noexcept;
     void MergeWindowDirty(const YRect& windowRect) noexcept;
+    void ComputeWindowPosition() noexcept;
+    void ArrangeSubtree();
 
     std::atomic<uint64_t> m_flagWords[2];
     YAttachmentTable<16> m_attachments;
@@ -487,6 +551,7 @@ private:
     YPointerArray<YLayout> m_layouts;
     YLayout* m_placingLayout = nullptr;
     uint8_t m_layoutPlacement = 1;
+    int32_t m_layoutSpace = 0;
     // Dirty-rectangle bookkeeping, under the paint lock.
     YRect m_pendingRect;
     YRect m_paintRect;

@@ -119,7 +119,7 @@ bool YControl::DispatchDroppedFiles(const YStringArray& files)
 void YControl::OnSystemResize(int32_t width, int32_t height)
 {
     SetSize(std::max(width, m_minimalWidth), std::max(height, m_minimalHeight));
-    Arrange();
+    ArrangeSubtree();
 }
 
 void YControl::Rescale(double oldScale, double newScale)
@@ -128,8 +128,21 @@ void YControl::Rescale(double oldScale, double newScale)
         return;
     const double f = newScale / oldScale;
     SetSize(static_cast<int32_t>(std::lround(GetWidth() * f)), static_cast<int32_t>(std::lround(GetHeight() * f)));
-    Arrange();
+    ArrangeSubtree();
     MarkWholeDirty();
+}
+
+YSize YControl::GetScreenSize() const
+{
+    YWin32WindowSystem* const ws = WindowSystemOf(GetRoot());
+    if (ws == nullptr)
+        return {};
+    YRect area;
+    ws->GetWorkAreaOfWindow(area, GetRoot());
+    const double scale = ws->GetWindowScale(GetRoot());
+    const double f = scale > 0.0 ? scale : 1.0;
+    return {static_cast<int32_t>(std::lround((area.right - area.left + 1) / f)),
+            static_cast<int32_t>(std::lround((area.bottom - area.top + 1) / f))};
 }
 
 void YControl::HideSubtreeWindows()
@@ -154,7 +167,7 @@ void YControl::OnSystemWindowCreated()
     SetFlag(YControlFlag::Realized, true);
     if (m_paintTarget == nullptr)
         SetPaintTarget(new YPaintTarget, true);
-    Arrange();
+    ArrangeSubtree();
 }
 
 void YControl::OnSystemWindowDestroyed() noexcept

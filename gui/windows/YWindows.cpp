@@ -157,7 +157,7 @@ void YWindows::UpdateStyle(YStyle& style) noexcept
             YControl* const window = m_windows[i];
             if (window->GetStyle() == &style)
                 window->RefreshStyle();
-            window->Arrange();
+            window->Relayout();
             window->Invalidate();
         }
     });

@@ -87,8 +87,7 @@ TEST(YControlTreeTest, NewControlsTakeTheDefaultsOfTheDataModel)
                  {YControlFlag::Plastic, false},  {YControlFlag::SaveSubControlState, true}};
     for (const auto& c : flags)
         EXPECT_EQ(control.HasFlag(c.flag), c.on) << static_cast<int>(c.flag);
-    int32_t width = 1, height = 1;
-    EXPECT_THROW(control.ComputePlasticSize(width, height), YException);
+    EXPECT_THROW(control.ComputePlasticSize(0, 1), YException);
 }
 
 TEST(YControlTreeTest, SetParentNullMakesASeparateTreeWithEmptyFocusState)

@@ -175,7 +175,9 @@ TEST_F(WindowPaintTest, AStyleUpdateLaysOutAndRepaintsEveryWindowWithThePumpHeld
     windows->UpdateStyle(style);
     EXPECT_EQ(YWindows::MessagePumpEnabled.load(), 1);
     Tick();
-    EXPECT_EQ(Surface(50, 40) & 0xFFFFFF, 0xFF0000u);
+    // The style's window frame (6 by 4) puts the freely positioned child inside it.
+    EXPECT_EQ(Surface(56, 44) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Surface(55, 44) & 0xFFFFFF, 0x808080u);
     EXPECT_EQ(Surface(10, 20) & 0xFFFFFF, 0x808080u);
     root.SetStyle(nullptr);
     system->HideSystemWindow(&root);
