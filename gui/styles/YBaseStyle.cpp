@@ -2,6 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "gui/controls/YControl.h"
+#include "gui/styles/YStdCursorData.h"
 #include "gui/windows/YWindows.h"
 #include "foundation/text/YStringArray.h"
 #include "runtime/files/YFile.h"
@@ -10,6 +11,8 @@
 #include "runtime/module/YModule.h"
 #include "runtime/resources/YResource.h"
 #include "runtime/resources/YResourceLibrary.h"
+#include "runtime/streams/YMemoryStream.h"
+#include "runtime/streams/YZlibStream.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <algorithm>
@@ -18,35 +21,6 @@
 
 namespace
 {
-
-// The hotspots of the sixteen standard cursors: arrow, wait, cross, ibeam, link, no, pen, eraser,
-// selection, move, size, arrowud, arrowlr, hollow, and two more that share the first's image.
-constexpr int16_t kHotspots[YBaseStyle::kCursors][2] = {{1, 1},   {14, 22}, {25, 22}, {13, 19}, {19, 1},  {25, 18},
-                                                         {8, 0},   {14, 5},  {10, 0},  {35, 33}, {30, 18}, {30, 23},
-                                                         {36, 16}, {10, 0},  {1, 1},   {1, 1}};
-
-// A 64 x 64 cursor picture: an outlined pointer from the hotspot (the hollow cursor stays clear).
-std::unique_ptr<YBitmap> MakeCursorImage(int32_t index)
-{
-    auto image = std::make_unique<YBitmap>();
-    image->SetSize(YSize{64, 64});
-    image->Fill(YColor(0));
-    if (index == 13)
-        return image;
-    const int32_t hx = index >= 14 ? kHotspots[0][0] : kHotspots[index][0];
-    const int32_t hy = index >= 14 ? kHotspots[0][1] : kHotspots[index][1];
-    YColor* pixels = image->GetPixels();
-    for (int32_t y = 0; y < 20; ++y)
-        for (int32_t x = 0; x <= y / 2 + 1; ++x)
-        {
-            const int32_t px = hx + x, py = hy + y;
-            if (px < 0 || py < 0 || px >= 64 || py >= 64)
-                continue;
-            const bool edge = x == 0 || x == y / 2 + 1 || y == 19;
-            pixels[py * 64 + px] = edge ? YColor(0xFF000000) : YColor(0xFFFFFFFF);
-        }
-    return image;
-}
 
 uint8_t MaxChannel(YColor c)
 {
@@ -131,11 +105,26 @@ YCursorImage& YBaseStyle::GetStdCursor(int32_t index)
     YCursorImage& cursor = m_cursors[index];
     if (cursor.GetImage() == nullptr)
     {
-        cursor.Attachments().Clear();
-        cursor.SetImage(MakeCursorImage(index));
-        cursor.SetHotspot(kHotspots[index][0], kHotspots[index][1]);
-        cursor.SetAlphaThreshold(YCursorImage::kDefaultThreshold);
-        cursor.Attachments().SetInteger(YCursorImage::kIndexTag, YCursorImage::kHomePlace, index);
+        // A damaged picture leaves the cursor without image; the next request tries again.
+        try
+        {
+            const YStdCursorEntry& entry = kStdCursorTable[index];
+            YMemoryStream bytes;
+            bytes.Attach(entry.bytes, entry.byteCount);
+            YZlibStream inflater;
+            inflater.Init(&bytes, false, 0);
+            auto image = std::make_unique<YBitmap>();
+            image->LoadTGA(inflater);
+            image->SetDensity(2);
+            cursor.Attachments().Clear();
+            cursor.SetImage(std::move(image));
+            cursor.SetHotspot(int16_t(entry.hotspotX & 0xFFFF), int16_t(entry.hotspotY & 0xFFFF));
+            cursor.SetAlphaThreshold(YCursorImage::kDefaultThreshold);
+            cursor.Attachments().SetInteger(YCursorImage::kIndexTag, YCursorImage::kHomePlace, index);
+        }
+        catch (const YException&)
+        {
+        }
     }
     return cursor;
 }

@@ -49,8 +49,9 @@ public:
     /// The font with its upper-case flag set when the style turns texts to upper case and the
     /// control (or none) allows it.
     YFont& GetFont(int32_t index, const YControl* control) override;
-    /// The standard cursor, its image made on first use, with its hotspot, threshold 50 and its
-    /// index under "Scri".
+    /// The standard cursor, decoded from the embedded cursor table on first use (a double-density
+    /// 64 x 64 image) with its hotspot, threshold 50 and its index under "Scri"; a picture that
+    /// fails to decode leaves the cursor without image.
     YCursorImage& GetStdCursor(int32_t index) override;
     /// The palette colour (the alternate one for an inverted control) with its alpha scaled by the
     /// state alphas of the control's state.

@@ -5,10 +5,12 @@
 #include "foundation/core/YException.h"
 #include "gui/controls/YControl.h"
 #include "foundation/text/YStringArray.h"
+#include "runtime/files/YFile.h"
 #include "runtime/streams/YMemoryStream.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +153,100 @@ TEST(YBaseStyleTest, StandardCursorsCarryTheirHotspotsAndIndex)
     EXPECT_EQ(a.Attachments().GetInteger(YCursorImage::kIndexTag, YCursorImage::kHomePlace, -1), 14);
     EXPECT_EQ(style.GetStdCursor(9).GetHotspotX(), 35);
     EXPECT_EQ(style.GetStdCursor(9).GetHotspotY(), 33);
+}
+
+/// The sixteen standard cursors as a sheet of four rows on a grey checkerboard, each hotspot a red
+/// pixel, for a person to look at.
+void WriteCursorSheet(YBaseStyle& style)
+{
+    constexpr int32_t cell = 72;
+    YBitmap sheet(YSize{4 * cell, 4 * cell});
+    YColor* out = sheet.GetPixels();
+    for (int32_t y = 0; y < 4 * cell; ++y)
+        for (int32_t x = 0; x < 4 * cell; ++x)
+        {
+            const uint8_t grey = ((x / 8 + y / 8) % 2) != 0 ? 140 : 100;
+            out[y * 4 * cell + x] = YColor::FromRGBA(grey, grey, grey);
+        }
+    for (int32_t i = 0; i < 16; ++i)
+    {
+        YCursorImage& cursor = style.GetStdCursor(i);
+        const YColor* in = cursor.GetImage()->GetPixels();
+        const int32_t left = (i % 4) * cell + 4, top = (i / 4) * cell + 4;
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 64; ++x)
+            {
+                const YColor s = in[y * 64 + x];
+                YColor& d = out[(top + y) * 4 * cell + left + x];
+                const auto mix = [&](uint8_t a, uint8_t b) { return uint8_t((a * (255 - s.Alpha()) + b * s.Alpha()) / 255); };
+                d = YColor::FromRGBA(mix(d.Red(), s.Red()), mix(d.Green(), s.Green()), mix(d.Blue(), s.Blue()));
+            }
+        out[(top + cursor.GetHotspotY()) * 4 * cell + left + cursor.GetHotspotX()] = YColor::FromRGBA(255, 0, 0);
+    }
+    const char* const name = std::getenv("BRV_TEST_ARTEFACTS");
+    const YString folder(name != nullptr ? name : "/tmp/brv-test-artefacts");
+    YFile::CreatePath(folder);
+    sheet.SavePNG(YFile::JoinPath(folder, YString("standard-cursors.png")));
+}
+
+TEST(YBaseStyleTest, StandardCursorsAreDistinctPicturesAtDoubleDensity)
+{
+    // Name and hotspot of each standard cursor index.
+    struct Expected
+    {
+        const char* name;
+        int16_t x, y;
+    };
+    const Expected expected[16] = {{"arrow", 1, 1},     {"wait", 14, 22},    {"cross", 25, 22},   {"ibeam", 13, 19},
+                                   {"link", 19, 1},     {"no", 25, 18},      {"pen", 8, 0},       {"eraser", 14, 5},
+                                   {"selection", 10, 0}, {"move", 35, 33},   {"size", 30, 18},    {"arrowud", 30, 23},
+                                   {"arrowlr", 36, 16}, {"hollow", 10, 0},   {"unnamed 14", 1, 1}, {"unnamed 15", 1, 1}};
+    YTableStyle style(1.0);
+    for (int32_t i = 0; i < 16; ++i)
+    {
+        SCOPED_TRACE(expected[i].name);
+        YCursorImage& cursor = style.GetStdCursor(i);
+        const YBitmap* image = cursor.GetImage();
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->GetWidth(), 64);
+        ASSERT_EQ(image->GetHeight(), 64);
+        ASSERT_FALSE(image->IsPaletteMode());
+        EXPECT_EQ(image->GetDensity(), 2);
+        EXPECT_EQ(cursor.GetHotspotX(), expected[i].x);
+        EXPECT_EQ(cursor.GetHotspotY(), expected[i].y);
+        EXPECT_EQ(cursor.GetAlphaThreshold(), 50);
+        EXPECT_EQ(cursor.Attachments().GetInteger(YCursorImage::kIndexTag, YCursorImage::kHomePlace, -1), i);
+        // The hotspot sits on the picture: an opaque pixel within two pixels of it.
+        int32_t nearHotspot = 0, opaque = 0, black = 0, white = 0;
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 64; ++x)
+            {
+                const YColor c = image->GetPixels()[y * 64 + x];
+                if (c.Alpha() < 50)
+                    continue;
+                ++opaque;
+                black += c.Red() < 64 ? 1 : 0;
+                white += c.Red() > 192 ? 1 : 0;
+                if (std::abs(x - expected[i].x) <= 2 && std::abs(y - expected[i].y) <= 2)
+                    ++nearHotspot;
+            }
+        EXPECT_GT(nearHotspot, 0);
+        // An outlined white picture of some size, inside the frame.
+        EXPECT_GT(opaque, 150);
+        EXPECT_GT(black, 60);
+        EXPECT_GT(white, 20);
+        EXPECT_LT(opaque, 64 * 64 / 2);
+    }
+    const auto same = [&](int32_t a, int32_t b)
+    { return std::memcmp(style.GetStdCursor(a).GetImage()->GetPixels(), style.GetStdCursor(b).GetImage()->GetPixels(), 64 * 64 * 4) == 0; };
+    EXPECT_TRUE(same(14, 15));
+    for (int32_t a = 0; a < 15; ++a)
+        for (int32_t b = a + 1; b < 15; ++b)
+            EXPECT_FALSE(same(a, b)) << expected[a].name << " and " << expected[b].name;
+    // A second request hands out the decoded cursor as it is.
+    const YBitmap* first = style.GetStdCursor(3).GetImage();
+    EXPECT_EQ(style.GetStdCursor(3).GetImage(), first);
+    WriteCursorSheet(style);
 }
 
 TEST(YBaseStyleTest, MissingResourcesAndCloningAreRefused)
