@@ -3,6 +3,7 @@
 #include "foundation/core/YException.h"
 #include "gui/controls/YControl.h"
 #include "gui/styles/YStdCursorData.h"
+#include "gui/styles/YStdIconData.h"
 #include "gui/windows/YWindows.h"
 #include "foundation/text/YStringArray.h"
 #include "runtime/files/YFile.h"
@@ -77,6 +78,7 @@ void YBaseStyle::Initialize(YModule* owner)
     const YWindows* windows = YWindows::Get();
     m_scale = m_resize * (windows != nullptr ? windows->GetSystemScale() : 1.0);
     const int32_t side = ScaleY(13);
+    m_iconSet = side >= 18 ? kStdIconsLarge : kStdIconsSmall;
     m_iconSize = YSize{side, side};
     for (YAlphaMask& icon : m_icons)
         icon.Clear();
@@ -84,7 +86,27 @@ void YBaseStyle::Initialize(YModule* owner)
 
 YAlphaMask& YBaseStyle::GetStdIconMask(int32_t index)
 {
-    return m_icons[std::clamp(index, 0, kIcons - 1)];
+    index = std::clamp(index, 0, kIcons - 1);
+    YAlphaMask& mask = m_icons[index];
+    if ((mask.GetWidth() == 0 || mask.GetHeight() == 0) && m_iconSet != nullptr && m_iconSet[index].byteCount > 0)
+    {
+        // A damaged picture leaves the mask empty; the next request tries again.
+        try
+        {
+            YMemoryStream bytes;
+            bytes.Attach(m_iconSet[index].bytes, m_iconSet[index].byteCount);
+            YZlibStream inflater;
+            inflater.Init(&bytes, false, 0);
+            mask.LoadStream(inflater);
+            mask.SetFlag(YRaster::kChanged, true);
+            mask.Resize(m_iconSize, YBitmap::kFilterBicubic);
+        }
+        catch (const YException&)
+        {
+            mask.Clear();
+        }
+    }
+    return mask;
 }
 
 YBitmap& YBaseStyle::GetDialogBitmap(int32_t index)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class YResourceLibrary;
+struct YStdIconEntry;
 
 /// The part of a style that does not depend on how elements are drawn: the colour palette and its
 /// state alphas, the 50 style metrics, the eight fonts, the standard cursors, the message-box
@@ -42,8 +43,12 @@ public:
     void GetAvailableStyles(YStringArray& out) override;
     void SetResources(YResourceLibrary* library) override;
     void SaveResources(YStream& stream) override;
-    /// Stores the owner, the scale (resize x the system's DPI scale) and the icon size.
+    /// Stores the owner, the scale (resize x the system's DPI scale), the icon set (the 26 x 26
+    /// masks when the scaled 13 reaches 18, else the 13 x 13 ones) and the icon size, and clears
+    /// the icon masks.
     void Initialize(YModule* owner) override;
+    /// The standard icon, decoded from the icon set on first use and resized (smoothly) to the icon
+    /// size; empty before `Initialize` and when its picture fails to decode.
     YAlphaMask& GetStdIconMask(int32_t index) override;
     YBitmap& GetDialogBitmap(int32_t index) override;
     /// The font with its upper-case flag set when the style turns texts to upper case and the
@@ -115,6 +120,7 @@ protected:
     YColor m_palette[kPalette];
     YColor m_alternatePalette[kPalette];
     int32_t m_metrics[kMetrics] = {};
+    const YStdIconEntry* m_iconSet = nullptr;
     YSize m_iconSize;
     float m_disabledAlpha = 1.0f;
     float m_focusedAlpha = 1.0f;

@@ -1,4 +1,5 @@
 #include "gui/styles/YBaseStyle.h"
+#include "gui/styles/YStdIconData.h"
 
 #include "tests/gui/detail/YTableStyle.h"
 
@@ -7,6 +8,7 @@
 #include "foundation/text/YStringArray.h"
 #include "runtime/files/YFile.h"
 #include "runtime/streams/YMemoryStream.h"
+#include "runtime/streams/YZlibStream.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 
 TEST(YBaseStyleTest, ScalesLengthsByTheEffectiveScale)
@@ -247,6 +250,88 @@ TEST(YBaseStyleTest, StandardCursorsAreDistinctPicturesAtDoubleDensity)
     const YBitmap* first = style.GetStdCursor(3).GetImage();
     EXPECT_EQ(style.GetStdCursor(3).GetImage(), first);
     WriteCursorSheet(style);
+}
+
+/// The mask of an embedded icon entry, inflated and read as it is stored, then resized smoothly.
+std::unique_ptr<YAlphaMask> DecodeIcon(const YStdIconEntry& entry, int32_t side)
+{
+    YMemoryStream bytes;
+    bytes.Attach(entry.bytes, entry.byteCount);
+    YZlibStream inflater;
+    inflater.Init(&bytes, false, 0);
+    auto mask = std::make_unique<YAlphaMask>();
+    mask->LoadStream(inflater);
+    mask->Resize(YSize{side, side}, YBitmap::kFilterBicubic);
+    return mask;
+}
+
+bool SameMask(const YAlphaMask& a, const YAlphaMask& b)
+{
+    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+           std::memcmp(a.GetMask(), b.GetMask(), size_t(a.GetWidth()) * size_t(a.GetHeight())) == 0;
+}
+
+TEST(YBaseStyleTest, StandardIconsComeFromTheSetOfTheScaledIconSize)
+{
+    constexpr int32_t add = 12, help = 30, downTriangle = 11;
+    // The stored masks are 13 x 13 and 26 x 26.
+    EXPECT_EQ(DecodeIcon(kStdIconsSmall[add], 13)->GetWidth(), 13);
+    YTableStyle small(1.0);
+    const YAlphaMask& plus = small.GetStdIconMask(add);
+    ASSERT_EQ(plus.GetWidth(), 13);
+    ASSERT_EQ(plus.GetHeight(), 13);
+    EXPECT_GT(plus.GetMask()[6 * 13 + 6], 200); // the centre of the plus
+    EXPECT_EQ(plus.GetMask()[0], 0);             // a corner outside it
+    EXPECT_TRUE(SameMask(plus, *DecodeIcon(kStdIconsSmall[add], 13)));
+    // A name without a picture is handed out empty.
+    EXPECT_EQ(small.GetStdIconMask(help).GetWidth(), 0);
+    // The down triangle covers more of its upper half than of its lower.
+    const YAlphaMask& triangle = small.GetStdIconMask(downTriangle);
+    ASSERT_EQ(triangle.GetWidth(), 13);
+    int32_t upper = 0, lower = 0;
+    for (int32_t i = 0; i < 13 * 6; ++i)
+        upper += triangle.GetMask()[i];
+    for (int32_t i = 13 * 7; i < 13 * 13; ++i)
+        lower += triangle.GetMask()[i];
+    EXPECT_GT(upper, 2 * lower);
+
+    // 13 x 1.3 = 16.9 gives 17: the small set; 13 x 1.385 = 18.005 gives 18: the large set.
+    YTableStyle below(1.3);
+    ASSERT_EQ(below.GetStdIconMask(add).GetWidth(), 17);
+    EXPECT_TRUE(SameMask(below.GetStdIconMask(add), *DecodeIcon(kStdIconsSmall[add], 17)));
+    EXPECT_FALSE(SameMask(below.GetStdIconMask(add), *DecodeIcon(kStdIconsLarge[add], 17)));
+    YTableStyle above(1.385);
+    ASSERT_EQ(above.GetStdIconMask(add).GetWidth(), 18);
+    EXPECT_TRUE(SameMask(above.GetStdIconMask(add), *DecodeIcon(kStdIconsLarge[add], 18)));
+    EXPECT_FALSE(SameMask(above.GetStdIconMask(add), *DecodeIcon(kStdIconsSmall[add], 18)));
+
+    // Initialize clears the decoded masks; the next request decodes again.
+    small.Initialize(nullptr);
+    EXPECT_TRUE(SameMask(small.GetStdIconMask(add), *DecodeIcon(kStdIconsSmall[add], 13)));
+
+    // Every drawn icon at both sizes on one sheet, for a person to look at.
+    YTableStyle large(2.0);
+    YBitmap sheet(YSize{16 * 28, 9 * 28});
+    sheet.Fill(YColor::FromRGBA(40, 40, 40));
+    YColor* out = sheet.GetPixels();
+    for (int32_t i = 0; i < 138; ++i)
+    {
+        const YAlphaMask& mask = large.GetStdIconMask(i);
+        if (mask.GetWidth() == 0)
+            continue;
+        ASSERT_EQ(mask.GetWidth(), 26);
+        const int32_t left = (i % 16) * 28 + 1, top = (i / 16) * 28 + 1;
+        for (int32_t y = 0; y < 26; ++y)
+            for (int32_t x = 0; x < 26; ++x)
+            {
+                const uint8_t v = std::max<uint8_t>(40, mask.GetMask()[y * 26 + x]);
+                out[(top + y) * 16 * 28 + left + x] = YColor::FromRGBA(v, v, v);
+            }
+    }
+    const char* const name = std::getenv("BRV_TEST_ARTEFACTS");
+    const YString folder(name != nullptr ? name : "/tmp/brv-test-artefacts");
+    YFile::CreatePath(folder);
+    sheet.SavePNG(YFile::JoinPath(folder, YString("standard-icons.png")));
 }
 
 TEST(YBaseStyleTest, MissingResourcesAndCloningAreRefused)

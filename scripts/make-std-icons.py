@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""Draws the standard icon masks of the base style and writes gui/styles/YStdIconData.cpp.
+
+Two sets of 138 coverage masks, 13 x 13 and 26 x 26, in the order of the standard icon names. Each
+icon is a signed distance shape (the helpers of make-std-cursors.py) drawn in a 26-unit square and
+sampled 4 x 4 a pixel at either size; the masks are stored as "MASK" streams inside zlib streams.
+Names without a drawing yet get an empty entry, which the style hands out as an empty mask.
+
+Run from the repository root: python3 scripts/make-std-icons.py
+"""
+
+import importlib.util
+import math
+import os
+import struct
+import sys
+import zlib
+
+_here = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location("cursors", os.path.join(_here, "make-std-cursors.py"))
+c = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(c)
+
+NAMES = ("left right up down leftthin rightthin upthin downthin righttriangle lefttriangle uptriangle "
+         "downtriangle add delete duplicate report list eye rotate-left rotate-right reorder sort sortdown "
+         "minus mul div close maximize unmaximize minimize help collapse collapseh fullscreen showpopup load "
+         "save saveas download upload export import directory directoryup drive ok cancel enable pencil "
+         "selector eraser hand aim arrow undo redo snaphorizontal snapvertical grid fadeout fadein lock "
+         "unlock clipboardcopy clipboardpaste play mute pause record start stop repeat rewindleft "
+         "rewindright nextsong prevsong input sidechain output invertphase panic sound zoomin zoomout "
+         "zoomdefault parallel serial swap feedback bullet1 bullet2 bullet3 checkboxoff checkboxon "
+         "checkboxgrayed www mail message phone video audio midi facebook twitter youtube thumbup "
+         "thumbdown starfull starempty heartfull heartempty presets randomize process settings menu reset "
+         "meters metervu analyse normalize search dragndrop keyboard tap eq graph clock layout morphing "
+         "network link bypass user signal pin bell stepsequencer").split()
+assert len(NAMES) == 138
+
+
+def rotate(points, angle):
+    return c.transform([(x - 13, y - 13) for x, y in points], (13, 13), angle)
+
+
+def chevron(angle, half):
+    # Pointing right in local coordinates, turned by angle about the centre.
+    pts = [(9, 4), (18, 13), (9, 22)]
+    return c.union(c.capsule(*rotate(pts[:2], angle)[0], *rotate(pts[:2], angle)[1], half),
+                   c.capsule(*rotate(pts[1:], angle)[0], *rotate(pts[1:], angle)[1], half))
+
+
+def triangle(angle):
+    return c.polygon(rotate([(8, 4), (20, 13), (8, 22)], angle))
+
+
+def cross(half, reach):
+    a, b = 13 - reach, 13 + reach
+    return c.union(c.capsule(a, a, b, b, half), c.capsule(a, b, b, a, half))
+
+
+def plus(half, reach):
+    return c.union(c.capsule(13 - reach, 13, 13 + reach, 13, half), c.capsule(13, 13 - reach, 13, 13 + reach, half))
+
+
+def frame(left, top, right, bottom, half):
+    return c.ring(c.box(left + half, top + half, right - half, bottom - half), half)
+
+
+def star(outer, inner):
+    pts = []
+    for i in range(10):
+        r = outer if i % 2 == 0 else inner
+        a = -math.pi / 2 + i * math.pi / 5
+        pts.append((13 + r * math.cos(a), 14 + r * math.sin(a)))
+    return c.polygon(pts)
+
+
+def magnifier(extra):
+    lens = c.ring(c.circle(11, 11, 6.5), 1.7)
+    handle = c.capsule(16, 16, 23, 23, 2.2)
+    return c.union(lens, handle, *extra)
+
+
+def check():
+    return c.union(c.capsule(5, 14, 10, 19, 2.2), c.capsule(10, 19, 21, 7, 2.2))
+
+
+def shapes():
+    right, down, left, up = 0.0, math.pi / 2, math.pi, -math.pi / 2
+    drawn = {
+        "left": chevron(left, 2.6), "right": chevron(right, 2.6), "up": chevron(up, 2.6), "down": chevron(down, 2.6),
+        "leftthin": chevron(left, 1.2), "rightthin": chevron(right, 1.2), "upthin": chevron(up, 1.2),
+        "downthin": chevron(down, 1.2),
+        "righttriangle": triangle(right), "lefttriangle": triangle(left), "uptriangle": triangle(up),
+        "downtriangle": triangle(down),
+        "add": plus(2.2, 9), "delete": cross(2.2, 7.5), "minus": c.capsule(4, 13, 22, 13, 2.2),
+        "mul": cross(1.8, 5.5), "div": c.union(c.capsule(5, 13, 21, 13, 1.8), c.circle(13, 6.5, 2.2), c.circle(13, 19.5, 2.2)),
+        "close": cross(1.8, 8), "maximize": c.union(frame(4, 4, 22, 22, 1.3), c.box(4, 4, 22, 8)),
+        "unmaximize": c.union(frame(8, 4, 22, 18, 1.3), frame(4, 8, 18, 22, 1.3), c.box(4, 8, 18, 11)),
+        "minimize": c.box(5, 18, 21, 22),
+        "ok": check(), "cancel": cross(2.2, 8),
+        "play": c.polygon([(7, 4), (21, 13), (7, 22)]), "pause": c.union(c.box(6, 5, 11, 21), c.box(15, 5, 20, 21)),
+        "record": c.circle(13, 13, 8), "stop": c.box(6, 6, 20, 20),
+        "bullet1": c.circle(13, 13, 4.5), "bullet2": c.ring(c.circle(13, 13, 4), 1.3), "bullet3": c.box(9, 9, 17, 17),
+        "checkboxoff": frame(3, 3, 23, 23, 1.3), "checkboxon": c.union(frame(3, 3, 23, 23, 1.3), check()),
+        "checkboxgrayed": c.union(frame(3, 3, 23, 23, 1.3), c.box(8, 8, 18, 18)),
+        "starfull": star(11, 4.5), "starempty": c.ring(star(10, 4.2), 1.2),
+        "zoomin": magnifier([c.capsule(8, 11, 14, 11, 1.2), c.capsule(11, 8, 11, 14, 1.2)]),
+        "zoomout": magnifier([c.capsule(8, 11, 14, 11, 1.2)]), "search": magnifier([]),
+        "menu": c.union(c.box(4, 5, 22, 8), c.box(4, 11.5, 22, 14.5), c.box(4, 18, 22, 21)),
+        "grid": c.union(frame(3, 3, 23, 23, 1.0), c.box(12.5, 3, 13.5, 23), c.box(3, 12.5, 23, 13.5)),
+        "list": c.union(*[c.box(9, y, 23, y + 3) for y in (5, 11.5, 18)], *[c.box(3, y, 6, y + 3) for y in (5, 11.5, 18)]),
+        "arrow": c.polygon([(p[0] * 0.5 + 6, p[1] * 0.5 + 1) for p in c.arrow_points((0, 0))]),
+    }
+    return drawn
+
+
+def mask_stream(shape, side):
+    step = 1.0 / c.SAMPLES
+    unit = 26.0 / side
+    data = bytearray()
+    for y in range(side):
+        for x in range(side):
+            hits = 0
+            for sy in range(c.SAMPLES):
+                for sx in range(c.SAMPLES):
+                    if shape((x + (sx + 0.5) * step) * unit, (y + (sy + 0.5) * step) * unit) < 0:
+                        hits += 1
+            data.append(round(255 * hits / (c.SAMPLES * c.SAMPLES)))
+    return b"MASK" + struct.pack("<iiii", side, side, 0, 0) + bytes(data)
+
+
+def main():
+    root = os.path.dirname(_here)
+    target = os.path.join(root, "gui", "styles", "YStdIconData.cpp")
+    drawn = shapes()
+    unknown = set(drawn) - set(NAMES)
+    assert not unknown, unknown
+    out = ["// Generated by scripts/make-std-icons.py; edit the script and run it again instead.",
+           "#include \"gui/styles/YStdIconData.h\"", "", "namespace", "{", ""]
+    tables = {}
+    total = 0
+    for label, side in (("Small", 13), ("Large", 26)):
+        rows = []
+        for i, name in enumerate(NAMES):
+            if name not in drawn:
+                rows.append(f"    {{0, nullptr}}, // {name}")
+                continue
+            data = zlib.compress(mask_stream(drawn[name], side), 9)
+            total += len(data)
+            out.append(f"const unsigned char k{label}{i}[] = {{ // {name}")
+            for start in range(0, len(data), 20):
+                out.append("    " + ", ".join(f"0x{b:02x}" for b in data[start:start + 20]) + ",")
+            out.append("};")
+            rows.append(f"    {{{len(data)}, k{label}{i}}}, // {name}")
+        tables[label] = rows
+    out += ["", "} // namespace", ""]
+    for label, side in (("Small", 13), ("Large", 26)):
+        out.append(f"const YStdIconEntry kStdIcons{label}[kStdIconCount] = {{")
+        out += tables[label]
+        out += ["};", ""]
+    with open(target, "w", encoding="ascii") as f:
+        f.write("\n".join(out))
+    print(f"wrote {target}: {len(drawn)} of 138 icons, {total} bytes of zlib streams", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
