@@ -113,6 +113,93 @@ def shapes():
     return drawn
 
 
+def arc(cx, cy, r, half, start, end):
+    # A ring segment from angle start to end (radians, clockwise on screen), round ends.
+    def sdf(x, y):
+        a = math.atan2(y - cy, x - cx)
+        span = (end - start) % (2 * math.pi)
+        rel = (a - start) % (2 * math.pi)
+        if rel <= span:
+            return abs(math.hypot(x - cx, y - cy) - r) - half
+        ends = [(cx + r * math.cos(t), cy + r * math.sin(t)) for t in (start, end)]
+        return min(math.hypot(x - ex, y - ey) for ex, ey in ends) - half
+    return sdf
+
+
+def speaker():
+    return c.polygon([(3, 10), (8, 10), (14, 4), (14, 22), (8, 16), (3, 16)])
+
+
+def heart():
+    return c.union(c.circle(9, 10, 5.2), c.circle(17, 10, 5.2), c.polygon([(4.2, 11.5), (21.8, 11.5), (13, 22)]))
+
+
+def gear():
+    def sdf(x, y):
+        a = math.atan2(y - 13, x - 13)
+        r = math.hypot(x - 13, y - 13)
+        outer = 9.5 if math.cos(8 * a) > 0 else 7.5
+        return max(r - outer, 3.2 - r)
+    return sdf
+
+
+def more_shapes():
+    up_arrow = c.polygon([(13, 3), (20, 11), (15.5, 11), (15.5, 17), (10.5, 17), (10.5, 11), (6, 11)])
+    down_arrow = c.polygon([(13, 17), (20, 9), (15.5, 9), (15.5, 3), (10.5, 3), (10.5, 9), (6, 9)])
+    bar = c.box(4, 20, 22, 23)
+    folder = c.polygon([(3, 6), (10, 6), (12, 8), (23, 8), (23, 21), (3, 21)])
+    return {
+        "download": c.union(down_arrow, bar), "upload": c.union(up_arrow, bar),
+        "export": c.union(c.polygon(rotate([(13, 3), (20, 11), (15.5, 11), (15.5, 17), (10.5, 17), (10.5, 11), (6, 11)], math.pi / 2)), c.box(3, 4, 6, 22)),
+        "directory": folder, "load": folder,
+        "directoryup": c.union(c.ring(folder, 1.2), c.polygon([(13, 10), (18, 15), (8, 15)]), c.box(11.5, 14, 14.5, 18)),
+        "save": c.union(frame(3, 3, 23, 23, 1.4), c.box(8, 3, 18, 10), c.box(7, 15, 19, 23)),
+        "eye": c.union(c.ring(c.polygon([(2, 13), (7, 7), (13, 5.5), (19, 7), (24, 13), (19, 19), (13, 20.5), (7, 19)]), 1.2), c.circle(13, 13, 3.5)),
+        "duplicate": c.union(frame(3, 3, 17, 17, 1.3), c.box(9, 9, 23, 23)),
+        "clipboardcopy": c.union(frame(3, 3, 17, 17, 1.3), frame(9, 9, 23, 23, 1.3)),
+        "clipboardpaste": c.union(frame(4, 5, 22, 24, 1.3), c.box(9, 2, 17, 7)),
+        "lock": c.union(c.box(5, 12, 21, 23), arc(13, 12, 5, 1.5, math.pi, 0)),
+        "unlock": c.union(c.box(5, 12, 21, 23), arc(18, 8, 5, 1.5, math.pi, 0.0 - 0.3)),
+        "undo": c.union(arc(13, 14, 7, 1.6, math.pi, math.pi / 2), c.polygon([(1.5, 12), (10.5, 12), (6, 18)])),
+        "redo": c.union(arc(13, 14, 7, 1.6, math.pi / 2, 0), c.polygon([(15.5, 12), (24.5, 12), (20, 18)])),
+        "repeat": c.union(arc(13, 13, 8, 1.6, -math.pi / 2, math.pi * 1.25), c.polygon([(13, 1.5), (19, 5), (13, 8.5)])),
+        "reset": c.union(arc(13, 13, 8, 1.6, -math.pi / 2 + 0.4, -math.pi / 2), c.polygon([(13, 1.5), (7, 5), (13, 8.5)])),
+        "sound": c.union(speaker(), arc(14, 13, 5, 1.2, -0.9, 0.9), arc(14, 13, 9, 1.2, -0.9, 0.9)),
+        "mute": c.union(speaker(), c.capsule(17, 9, 23, 17, 1.3), c.capsule(17, 17, 23, 9, 1.3)),
+        "start": c.union(c.box(4, 5, 8, 21), c.polygon([(9, 13), (21, 5), (21, 21)])),
+        "nextsong": c.union(c.polygon([(4, 5), (17, 13), (4, 21)]), c.box(18, 5, 22, 21)),
+        "prevsong": c.union(c.polygon([(22, 5), (9, 13), (22, 21)]), c.box(4, 5, 8, 21)),
+        "rewindleft": c.union(c.polygon([(13, 5), (2, 13), (13, 21)]), c.polygon([(24, 5), (13, 13), (24, 21)])),
+        "rewindright": c.union(c.polygon([(2, 5), (13, 13), (2, 21)]), c.polygon([(13, 5), (24, 13), (13, 21)])),
+        "heartfull": heart(), "heartempty": c.ring(heart(), 1.2),
+        "settings": gear(), "process": c.union(gear(), c.circle(13, 13, 1.5)),
+        "clock": c.union(c.ring(c.circle(13, 13, 9.5), 1.3), c.capsule(13, 13, 13, 7, 1.3), c.capsule(13, 13, 17, 15, 1.3)),
+        "user": c.union(c.circle(13, 8, 4.5), c.polygon([(4, 23), (6, 16), (10, 14), (16, 14), (20, 16), (22, 23)])),
+        "bell": c.union(c.polygon([(6, 18), (7.5, 9), (10, 5.5), (16, 5.5), (18.5, 9), (20, 18), (22, 20), (4, 20)]), c.circle(13, 22, 2.2), c.circle(13, 4, 1.6)),
+        "pin": c.union(c.circle(13, 9, 6), c.capsule(13, 14, 13, 24, 1.4)),
+        "fullscreen": c.union(*[c.capsule(ax, ay, bx, by, 1.4) for ax, ay, bx, by in
+                               ((4, 4, 10, 4), (4, 4, 4, 10), (22, 4, 16, 4), (22, 4, 22, 10),
+                                (4, 22, 10, 22), (4, 22, 4, 16), (22, 22, 16, 22), (22, 22, 22, 16))]),
+        "mail": c.union(frame(3, 6, 23, 20, 1.3), c.capsule(4, 7, 13, 14, 1.2), c.capsule(22, 7, 13, 14, 1.2)),
+        "message": c.union(c.ring(c.box(4, 4, 22, 17), 1.3), c.polygon([(8, 17), (13, 17), (8, 22)])),
+        "meters": c.union(c.box(4, 14, 8, 22), c.box(11, 8, 15, 22), c.box(18, 4, 22, 22)),
+        "eq": c.union(*[c.capsule(x, 4, x, 22, 0.8) for x in (7, 13, 19)], c.box(4.5, 14, 9.5, 17), c.box(10.5, 7, 15.5, 10), c.box(16.5, 16, 21.5, 19)),
+        "graph": c.union(c.capsule(3, 3, 3, 23, 1), c.capsule(3, 23, 23, 23, 1), c.capsule(5, 19, 11, 11, 1.3), c.capsule(11, 11, 15, 15, 1.3), c.capsule(15, 15, 22, 6, 1.3)),
+        "swap": c.union(c.capsule(5, 9, 20, 9, 1.3), c.polygon([(23, 9), (18, 5), (18, 13)]), c.capsule(6, 17, 21, 17, 1.3), c.polygon([(3, 17), (8, 13), (8, 21)])),
+        "link": c.union(c.ring(c.box(3, 9, 14, 17), 1.3), c.ring(c.box(12, 9, 23, 17), 1.3)),
+        "signal": c.union(*[c.capsule(x, 13 - 8 * math.sin(i * 0.9), x + 2.5, 13 - 8 * math.sin((i + 1) * 0.9), 1.2) for i, x in enumerate(range(2, 22, 3))]),
+        "keyboard": c.union(frame(2, 6, 24, 20, 1.2), *[c.box(x, 9, x + 2, 11) for x in (5, 9, 13, 17)], c.box(7, 15, 19, 17)),
+        "collapse": c.union(triangle(math.pi / 2), c.box(4, 21, 22, 23)),
+        "collapseh": c.union(triangle(0.0), c.box(21, 4, 23, 22)),
+        "showpopup": c.union(frame(3, 3, 23, 23, 1.3), c.polygon([(8, 10), (18, 10), (13, 16)])),
+        "parallel": c.union(c.capsule(4, 8, 22, 8, 1.4), c.capsule(4, 18, 22, 18, 1.4)),
+        "serial": c.union(c.box(3, 9, 10, 17), c.box(16, 9, 23, 17), c.capsule(10, 13, 16, 13, 1.2)),
+        "aim": c.union(c.ring(c.circle(13, 13, 7), 1.2), c.capsule(13, 2, 13, 9, 1.1), c.capsule(13, 17, 13, 24, 1.1), c.capsule(2, 13, 9, 13, 1.1), c.capsule(17, 13, 24, 13, 1.1)),
+        "bypass": c.union(c.capsule(3, 18, 9, 18, 1.3), c.capsule(17, 18, 23, 18, 1.3), c.capsule(9, 18, 16, 10, 1.3)),
+        "panic": c.union(c.ring(c.polygon([(13, 3), (24, 22), (2, 22)]), 1.2), c.capsule(13, 9, 13, 15, 1.4), c.circle(13, 19, 1.5)),
+    }
+
+
 def mask_stream(shape, side):
     step = 1.0 / c.SAMPLES
     unit = 26.0 / side
@@ -132,6 +219,7 @@ def main():
     root = os.path.dirname(_here)
     target = os.path.join(root, "gui", "styles", "YStdIconData.cpp")
     drawn = shapes()
+    drawn.update(more_shapes())
     unknown = set(drawn) - set(NAMES)
     assert not unknown, unknown
     out = ["// Generated by scripts/make-std-icons.py; edit the script and run it again instead.",
