@@ -225,9 +225,43 @@ void YControl::OpenWindow()
     SetFlag(YControlFlag::OpenedWindow, true);
 }
 
-void YControl::OnFrameDrag(int32_t edges)
+void YControl::OnFrameDrag(YPoint p, int32_t edges, bool)
 {
+    m_frameDragStart[0] = (edges & 3) != 0 ? GetEffectiveWidth() - p.x : 0;
+    m_frameDragStart[1] = (edges & 12) != 0 ? GetEffectiveHeight() - p.y : 0;
     m_frameDrag = static_cast<uint8_t>(edges);
+    ComputeFrameDragRect(p);
+}
+
+void YControl::ComputeFrameDragRect(YPoint p)
+{
+    // One axis: the near edge follows the mouse with the far edge pinned, the far edge follows it
+    // from the drag base; the extent stays within the minimal and the allowed maximal one.
+    const auto axis = [](int32_t position, int32_t extent, int32_t minimal, int32_t maximal, bool resizable, bool nearEdge,
+                         bool farEdge, int32_t mouse, int32_t base, int32_t& outPosition, int32_t& outExtent) {
+        outPosition = position;
+        if (nearEdge)
+        {
+            outPosition = position + mouse;
+            outExtent = extent - mouse;
+            if (outExtent < minimal)
+            {
+                outPosition = position + extent - minimal;
+                outExtent = minimal;
+            }
+        }
+        else if (farEdge)
+            outExtent = base + mouse;
+        else
+            outExtent = extent;
+        outExtent = std::max(minimal, std::min(outExtent, resizable ? maximal : minimal));
+    };
+    int32_t x, y, w, h;
+    axis(m_x, GetWidth(), m_minimalWidth, m_maximalWidth, HasFlag(YControlFlag::ResizableX), (m_frameDrag & 1) != 0,
+         (m_frameDrag & 2) != 0, p.x, m_frameDragStart[0], x, w);
+    axis(m_y, GetHeight(), m_minimalHeight, m_maximalHeight, HasFlag(YControlFlag::ResizableY), (m_frameDrag & 4) != 0,
+         (m_frameDrag & 8) != 0, p.y, m_frameDragStart[1], y, h);
+    m_frameDragRect = {x, y, x + w - 1, y + h - 1};
 }
 
 void YControl::AdjustWindowRect(YRect&) {}
@@ -311,6 +345,7 @@ void YControl::ResetAttributes()
     m_frameDrag = 0;
     m_frameDragStart[0] = m_frameDragStart[1] = 0;
     m_frameDragSize[0] = m_frameDragSize[1] = 0;
+    m_frameDragRect = YRect{};
     m_focusedControl = m_focusChild = m_hoverChild = m_captureChild = nullptr;
 }
 

@@ -163,8 +163,10 @@ public:
     virtual int32_t DoModal();
     /// Shows the window non-modally.
     virtual void OpenWindow();
-    /// Starts a frame resize with the given edges.
-    virtual void OnFrameDrag(int32_t edges);
+    /// Starts a frame resize with the given edges (1 left, 2 right, 4 top, 8 bottom) at the mouse
+    /// position p inside the window: the drag base (the distance to the right and bottom edges
+    /// of the dragged edges) and the first frame-drag rectangle.
+    virtual void OnFrameDrag(YPoint p, int32_t edges, bool outline);
     /// The proposed window rectangle, adjusted; unchanged in the base.
     virtual void AdjustWindowRect(YRect& rect);
     /// The width of the frame's resize zone in design units.
@@ -257,6 +259,12 @@ public:
     /// The control, layout and client rectangles, the window position, and the layouts' and the
     /// client control's placing of the children (visible controls only).
     void ComputeRectangles();
+    /// The frame-drag rectangle for the mouse position p relative to the window's position: the
+    /// dragged edges follow it within the minimal size and, per resizable axis, the maximal one.
+    void ComputeFrameDragRect(YPoint p);
+    /// The rectangle (inclusive) computed during a frame drag.
+    YRect GetFrameDragRect() const noexcept { return m_frameDragRect; }
+    int32_t GetFrameDragEdges() const noexcept { return m_frameDrag; }
     /// Raises a size to the best plastic size: the one whose proportions come closest to the
     /// screen's (times the plastic aspect), found by bisection over `ComputePlasticSize`.
     void FitPlasticSize(int32_t& width, int32_t& height);
@@ -578,6 +586,7 @@ private:
     uint8_t m_frameDrag = 0;
     int32_t m_frameDragStart[2] = {0, 0};
     int32_t m_frameDragSize[2] = {0, 0};
+    YRect m_frameDragRect;
     uint8_t m_state = 0;
     uint8_t m_orderKey = 0;
 };

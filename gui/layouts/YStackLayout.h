@@ -12,6 +12,8 @@ public:
 
     /// A stack layout appended to owner's layout list (the owner deletes it).
     YStackLayout(YControl& owner, int32_t direction);
+    /// A stack in no control's layout list, embedded in another layout.
+    explicit YStackLayout(int32_t direction) noexcept : YLineLayout(direction) {}
 
     /// When every control is hidden or collapsed, lay them out in the other direction.
     void SetFlipWhenCollapsed(bool flip) noexcept { m_flipWhenCollapsed = flip; }

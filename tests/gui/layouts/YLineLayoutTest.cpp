@@ -3,6 +3,7 @@
 
 #include "foundation/core/YException.h"
 #include "gui/controls/YControl.h"
+#include "tests/gui/detail/YFixedMinimalControl.h"
 #include "tests/gui/detail/YTableStyle.h"
 #include "tests/gui/detail/YTestWindowSystem.h"
 
@@ -19,23 +20,7 @@
 namespace
 {
 
-/// A leaf control with a fixed own minimal size.
-class Box : public YControl
-{
-public:
-    Box(YControl* parent, int32_t minimalWidth, int32_t minimalHeight)
-        : YControl(parent, YString("box")), m_w(minimalWidth), m_h(minimalHeight)
-    {
-    }
-    void GetMinimalSize(int32_t& width, int32_t& height) override
-    {
-        width = m_w;
-        height = m_h;
-    }
-
-private:
-    int32_t m_w, m_h;
-};
+using Box = YFixedMinimalControl;
 
 struct Place
 {
