@@ -27,6 +27,26 @@ struct TimerThreadState
     /// Counts the threads started; a thread runs while the count is still its own, so one that
     /// is being joined never runs on beside its successor.
     uint64_t generation = 0;
+
+    /// A host may end its process with instances still open (it never closes them): the thread
+    /// still runs when the library's statics go, and a running std::thread must not be
+    /// destroyed (that aborts the host at its exit). Stop it and wait for its tick to end.
+    ~TimerThreadState()
+    {
+        std::thread ending;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            ++generation;
+            ending = std::move(thread);
+        }
+        wake.notify_all();
+        if (!ending.joinable())
+            return;
+        if (ending.get_id() == std::this_thread::get_id())
+            ending.detach();
+        else
+            ending.join();
+    }
 };
 
 TimerThreadState& State()

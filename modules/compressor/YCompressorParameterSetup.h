@@ -72,6 +72,14 @@ inline void DefineDouble(YParameterDouble& parameter, YParameterOwner* owner, do
     ApplyAttributes(parameter, attributes);
 }
 
+/// A gain in decibels over min..max dB: as DefineDouble, shown as a signed decibel value.
+inline void DefineDecibels(YParameterDouble& parameter, YParameterOwner* owner, double min, double max,
+                           double defaultValue, const YString& name, const YString& id, uint32_t attributes = 0)
+{
+    parameter.Value().SetFormat(YString(YValueDouble::kDecibelFormat));
+    DefineDouble(parameter, owner, min, max, defaultValue, name, id, attributes);
+}
+
 /// An on/off switch with its default.
 inline void DefineBool(YParameterBool& parameter, YParameterOwner* owner, bool defaultValue, const YString& name,
                        const YString& id, uint32_t attributes = 0)

@@ -43,9 +43,9 @@ void YCompressorSaturatorStage::Define(YParameterOwner* owner, int32_t stage)
                 false, true);
     m_enabled.SetShortName(YString(stage == 0 ? "Input" : "Output"));
     DefineDouble(m_dryWet, owner, 0.0, 1.0, 0.2, YString("Dry/Wet"), id("SDryWet"), kNoUpdate);
-    DefineDouble(m_inputGain, owner, -40.0, 40.0, 0.0, YString("Input gain"), id("SGainIn"));
+    DefineDecibels(m_inputGain, owner, -40.0, 40.0, 0.0, YString("Input gain"), id("SGainIn"));
     m_inputGain.SetShortName(YString("Input"));
-    DefineDouble(m_outputGain, owner, -40.0, 40.0, 0.0, YString("Output gain"), id("SGainOut"), kNoUpdate);
+    DefineDecibels(m_outputGain, owner, -40.0, 40.0, 0.0, YString("Output gain"), id("SGainOut"), kNoUpdate);
     m_outputGain.SetShortName(YString("Output"));
     DefineDouble(m_threshold, owner, 1e-40, 1.0, 1e-40, YString("Threshold"), id("SThreshold"), kInterpolated);
     DefineDouble(m_evenHarmonics, owner, 0.0, 5.0, 0.1, YString("Even harmonics"), id("SEvenHarmonics"), kNoUpdate);

@@ -119,18 +119,18 @@ void YMultiFollowerCompressorModule::DefineParameters()
         state.sideChainFilter.Init();
 
     DefineHeaderPanel(m_general, this, YString("General parameters"), YString("General"));
-    DefineDouble(m_gainIn, this, -40.0, 40.0, 0.0, YString("Input gain"), YString("GainIn"), kInterpolated);
+    DefineDecibels(m_gainIn, this, -40.0, 40.0, 0.0, YString("Input gain"), YString("GainIn"), kInterpolated);
     m_gainIn.SetShortName(YString("Input"));
-    DefineDouble(m_drive, this, -40.0, 40.0, 0.0, YString("Drive"), YString(), kInterpolated);
-    DefineDouble(m_postGain, this, -40.0, 40.0, 0.0, YString("Post gain"), YString("Gain"), kInterpolated);
-    DefineDouble(m_tempGain, this, -40.0, 40.0, 0.0, YString("Temp gain"), YString("SubGain"), kInterpolated);
-    DefineDouble(m_outputGain, this, -40.0, 40.0, 0.0, YString("Output gain"), YString("OutputGain"), kInterpolated);
+    DefineDecibels(m_drive, this, -40.0, 40.0, 0.0, YString("Drive"), YString(), kInterpolated);
+    DefineDecibels(m_postGain, this, -40.0, 40.0, 0.0, YString("Post gain"), YString("Gain"), kInterpolated);
+    DefineDecibels(m_tempGain, this, -40.0, 40.0, 0.0, YString("Temp gain"), YString("SubGain"), kInterpolated);
+    DefineDecibels(m_outputGain, this, -40.0, 40.0, 0.0, YString("Output gain"), YString("OutputGain"), kInterpolated);
     m_outputGain.SetShortName(YString("Output"));
-    DefineDouble(m_outputGain2, this, -40.0, 40.0, 0.0, YString("Output gain 2"), YString("OutputGain2"),
+    DefineDecibels(m_outputGain2, this, -40.0, 40.0, 0.0, YString("Output gain 2"), YString("OutputGain2"),
                  kInterpolated);
     m_outputGain2.SetShortName(YString("Output 2"));
-    DefineDouble(m_postSatGain, this, -40.0, 40.0, 0.0, YString("Post-sat gain"), YString("PostSatGain"));
-    DefineDouble(m_finalGain, this, -40.0, 40.0, 0.0, YString("Final gain"), YString("FinalGain"));
+    DefineDecibels(m_postSatGain, this, -40.0, 40.0, 0.0, YString("Post-sat gain"), YString("PostSatGain"));
+    DefineDecibels(m_finalGain, this, -40.0, 40.0, 0.0, YString("Final gain"), YString("FinalGain"));
     // The version marks of the parameters that later versions added.
     m_postSatGain.SetNumber(kPostSatVersion);
     m_finalGain.SetNumber(kPostSatVersion);
@@ -139,7 +139,7 @@ void YMultiFollowerCompressorModule::DefineParameters()
     m_lookAhead.ChangedEvent().AddListener(this, &YAudioPluginBase::OnLatencyParameterChanged);
     DefineChoice(m_shapeMode, this, 1, YString("Mode"), YString("ShapeMode"));
     DefineDouble(m_maximize, this, 0.0, 1.0, 0.0, YString("Maximize"), YString("Maximize"));
-    DefineDouble(m_grOffset, this, -20.0, 20.0, 0.0, YString("GR offset"), YString("GROffset"), kNotAutomatable);
+    DefineDecibels(m_grOffset, this, -20.0, 20.0, 0.0, YString("GR offset"), YString("GROffset"), kNotAutomatable);
     DefineBool(m_superFastAttack, this, false, YString("Super-fast attack"), YString("SuperFastAttack"));
     DefineBool(m_sideChainCompensation, this, false, YString("Side-chain compensation"),
                YString("SideChainCompensation"));

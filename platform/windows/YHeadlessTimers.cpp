@@ -16,16 +16,18 @@ struct TimerEntry
     YHeadlessTimers::Callback callback;
 };
 
+// The table outlives every other static: owners destroyed at the process's exit (a module list,
+// say, whose windows kill their timers) may reach it after its own static would be gone.
 std::mutex& TableLock()
 {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
 }
 
 std::vector<TimerEntry>& Table()
 {
-    static std::vector<TimerEntry> table;
-    return table;
+    static std::vector<TimerEntry>* const table = new std::vector<TimerEntry>;
+    return *table;
 }
 
 TimerEntry* FindLocked(const void* id)

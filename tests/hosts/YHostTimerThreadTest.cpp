@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -272,4 +273,21 @@ TEST(YHostTimerThreadTest, VST3LatencyChangeReachesTheHostFromTheTimer)
     for (const YVst3Host::Handler::Call& call : handler.Calls())
         EXPECT_NE(call.thread, audio.Id()) << "host call " << call.what << " from the audio thread";
     host.controller->setComponentHandler(nullptr);
+}
+
+// A host that ends its process with an instance still open (never closing it) ends normally: the
+// library's timer thread is stopped with the library's statics instead of aborting the exit.
+TEST(YHostTimerThreadTest, AProcessEndingWithAnInstanceOpenExitsNormally)
+{
+    EXPECT_EXIT(
+        {
+            static YVst2TestHost* host = new YVst2TestHost(BRV_VST2_LIBRARY); // the host leaves it open
+            if (host->effect == nullptr)
+                std::_Exit(3);
+            host->Start(48000.0f, 256);
+            host->Process(256);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250)); // the timer thread ticks
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -522,10 +522,13 @@ TEST(RenderTool, MacrosAreSetByTheirTargetsTexts)
     YScratchFolder folder;
     const std::string output = ParameterTitle("Output");
     const std::string style = ParameterTitle("Style");
+    const std::string compressorGain = ParameterTitle("Compressor -> Gain");
     ASSERT_FALSE(output.empty());
     ASSERT_FALSE(style.empty());
-    const YToolRun run =
-        RunTool(BRV_RENDER_TOOL, {"--set", output + "=-6 dB", "--set", style + "=0.25", "--list"}, folder);
+    ASSERT_FALSE(compressorGain.empty());
+    const YToolRun run = RunTool(BRV_RENDER_TOOL,
+                                 {"--set", output + "=-6 dB", "--set", style + "=0.25", "--set", compressorGain + "=3 dB", "--list"},
+                                 folder);
     ASSERT_EQ(run.status, 0) << run.err;
     const auto textAfter = [&](const std::string& start) {
         const std::size_t at = run.out.find(start);
@@ -535,6 +538,8 @@ TEST(RenderTool, MacrosAreSetByTheirTargetsTexts)
     EXPECT_EQ(textAfter("  " + output + " = ").rfind("-6.0", 0), 0u) << run.out;
     EXPECT_EQ(textAfter("  " + output + " = ").find('%'), std::string::npos) << "the target's own text: " << run.out;
     EXPECT_EQ(textAfter("  " + style + " = "), "50% British, 50% American") << run.out;
+    // The compressor's gain is a gain in decibels, so its macro shows one.
+    EXPECT_EQ(textAfter("  " + compressorGain + " = "), "+3.00 dB") << run.out;
 }
 
 TEST(RenderTool, DemoSignalHasItsSteppedLevels)
