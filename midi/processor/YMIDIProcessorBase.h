@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "foundation/containers/YArray.h"
 #include "foundation/text/YString.h"
 #include "midi/processor/YMIDINoteEvent.h"
@@ -89,6 +91,11 @@ public:
     bool RemoveChild(YMIDIProcessorBase* child);
     /// Number of child nodes.
     int32_t GetChildCount() const noexcept { return m_children.Count(); }
+    /// The children, in the order events reach them.
+    const YArray<YMIDIProcessorBase*>& GetChildren() const noexcept { return m_children; }
+    /// Puts a list made aside in force in one exchange and hands the list left back, so that the
+    /// thread that forwards events changes the list without allocating. Never allocates.
+    void ExchangeChildren(YArray<YMIDIProcessorBase*>& children) noexcept { std::swap(m_children, children); }
 
     /// Whether a parent forwards to this node (through the enabled flag pointer).
     bool IsEnabled() const noexcept { return *m_enabled; }

@@ -41,3 +41,28 @@ void YBypassRing::Feed(const float* src, int32_t n) noexcept
     std::memcpy(ring, src + first, sizeof(float) * static_cast<std::size_t>(n - first));
     position = (position + n) % size;
 }
+
+void YBypassRing::TakeHistory(const YBypassRing* from) noexcept
+{
+    const int32_t size = static_cast<int32_t>(samples.size());
+    if (length <= 0 || size <= length || from == this)
+        return;
+    const int32_t fromSize = from ? static_cast<int32_t>(from->samples.size()) : 0;
+    if (from == nullptr || from->length != length || fromSize <= length)
+    {
+        // Only the length behind the write position is ever read.
+        std::fill(samples.end() - length, samples.end(), 0.0f);
+        position = 0;
+        return;
+    }
+    int32_t read = from->position - length;
+    if (read < 0)
+        read += fromSize;
+    for (int32_t i = 0; i < length; ++i)
+    {
+        samples[static_cast<std::size_t>(i)] = from->samples[static_cast<std::size_t>(read)];
+        if (++read >= fromSize)
+            read = 0;
+    }
+    position = length;
+}

@@ -50,6 +50,11 @@ struct YBypassRing
             dst[i] = Exchange(src[i]);
     }
 
+    /// Goes on from another ring's history: the last length samples that ring stored become this
+    /// ring's, so both read the same from here on. Without a ring of the same length (null, or
+    /// this one too small for it), the ring starts from silence. Audio thread; never allocates.
+    void TakeHistory(const YBypassRing* from) noexcept;
+
     /// Stores a block without reading, circularly from the position (of a block longer than the
     /// ring only the last samples.size() samples count). Audio thread; never allocates, never waits.
     void Feed(const float* src, int32_t n) noexcept;

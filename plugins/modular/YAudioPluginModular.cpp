@@ -14,6 +14,10 @@
 YAudioPluginModular::YAudioPluginModular(const YPluginCreationRecord& record) : YAudioPluginModularBase(record)
 {
     m_rebuildFlag.exchange(0);
+    m_plans[0] = std::make_unique<RoutingPlan>();
+    m_plans[1] = std::make_unique<RoutingPlan>();
+    m_plan = m_plans[0].get();
+    m_sparePlan.store(m_plans[1].get());
     // A child's latency reaches this plug-in through its processor, which re-measures the grid.
     m_fxFlags = static_cast<uint8_t>(m_fxFlags & ~kForwardLatency);
     m_kindFlags |= kKindInherited;
@@ -21,10 +25,12 @@ YAudioPluginModular::YAudioPluginModular(const YPluginCreationRecord& record) : 
 
 YAudioPluginModular::~YAudioPluginModular()
 {
-    ClearPlan();
+    for (std::unique_ptr<RoutingPlan>& plan : m_plans)
+        ClearPlan(*plan);
     // The host list refers to the processors' parameters.
     ClearParameters();
-    m_entries.clear();
+    for (std::unique_ptr<RoutingPlan>& plan : m_plans)
+        plan->entries.clear();
     m_grid.clear();
     // The holders go before the plan's alignment records and buffers they never point into.
     DeleteAllChildren();
@@ -36,7 +42,7 @@ void YAudioPluginModular::Release()
         // No block may follow the plan into processors about to go.
         YScopedLock processing(m_processingLock);
         YScopedLock events(m_eventLock);
-        ClearPlan();
+        ClearPlans();
     }
     YAudioPlugin::Release();
     DeleteAllChildren();
@@ -152,42 +158,23 @@ bool YAudioPluginModular::AudioFlows() noexcept
     return top && !top->IsAudioIdle() && top->IsAudioFlowing();
 }
 
-void YAudioPluginModular::RequestRouting()
+bool YAudioPluginModular::MayRouteAside() noexcept
 {
     // A thread that holds a plug-in lock of the tree keeps the blocks out already (a set-up, a
-    // load, a processor addition): it rebuilds at once, as it would without audio.
-    if (!HoldsPluginLocks() && AudioFlows())
+    // load, a processor addition); without audio nothing waits for the locks. A nested grid is
+    // set up with its top plug-in.
+    return !m_nestedMode && !HoldsPluginLocks() && AudioFlows();
+}
+
+void YAudioPluginModular::RequestRouting()
+{
+    if (MayRouteAside())
     {
-        m_blockRoutingPending.store(true, std::memory_order_release);
-        // The tick takes the request over should the host stop calling blocks.
-        m_switchesPending.store(true, std::memory_order_release);
+        // Built here, taken over by the next block.
+        PostRouting();
         return;
     }
     RebuildRoutingLocked();
-}
-
-void YAudioPluginModular::RouteRequested()
-{
-    if (!m_blockRoutingPending.exchange(false, std::memory_order_acq_rel))
-        return;
-    YCatchAll::Run("YAudioPluginModular::RouteRequested", [&] {
-        const int32_t previous = m_totalLatency;
-        if (!RebuildRouting(false, true))
-        {
-            m_blockRoutingPending.store(true, std::memory_order_release);
-            return;
-        }
-        if (m_routeIncomplete)
-        {
-            // Until the tick's full rebuild the blocks run on this plan, a row held to its room.
-            m_fullRoutingPending.store(true, std::memory_order_release);
-            m_routingPending.store(true, std::memory_order_release);
-            m_switchesPending.store(true, std::memory_order_release);
-        }
-        // The core measures the latency again after the block and reports a change.
-        if (m_totalLatency != previous)
-            m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
-    });
 }
 
 void YAudioPluginModular::ApplyPendingSwitches()
@@ -213,26 +200,14 @@ void YAudioPluginModular::ApplyPendingSwitches()
                 p->LoadBank();
             }
         }
-        if (m_blockRoutingPending.load(std::memory_order_acquire))
-        {
-            // A block takes the request; should the host have stopped calling, the tick does.
-            if (AudioFlows())
-            {
-                m_switchesPending.store(true, std::memory_order_release);
-                return;
-            }
-            if (m_blockRoutingPending.exchange(false, std::memory_order_acq_rel))
-                m_routingPending.store(true, std::memory_order_release);
-        }
         if (!m_routingPending.load(std::memory_order_acquire))
             return;
         // While audio flows a rebuild under the lock would let the block that meets it through
-        // dry: the next block routes in place instead, unless it already found that it cannot.
-        if (AudioFlows() && !m_fullRoutingPending.load(std::memory_order_acquire))
+        // dry: the plan is built aside and the next block takes it over.
+        if (MayRouteAside())
         {
             m_routingPending.store(false, std::memory_order_release);
-            m_blockRoutingPending.store(true, std::memory_order_release);
-            m_switchesPending.store(true, std::memory_order_release);
+            PostRouting();
             return;
         }
         // Only tried: the tick never waits for a block, and a nested plug-in's tick (inside its
@@ -245,7 +220,6 @@ void YAudioPluginModular::ApplyPendingSwitches()
             return;
         }
         m_routingPending.store(false, std::memory_order_release);
-        m_fullRoutingPending.store(false, std::memory_order_release);
         RebuildRoutingLocked();
     });
 }
@@ -258,9 +232,41 @@ YAudioPluginModular::Processor* YAudioPluginModular::GetCell(int32_t column, int
     return row >= 0 && row < static_cast<int32_t>(cells.size()) ? cells[static_cast<std::size_t>(row)] : nullptr;
 }
 
+int32_t YAudioPluginModular::GetProcessorCount() const noexcept
+{
+    return m_plan->orderCount;
+}
+
 YChildPlugin* YAudioPluginModular::GetProcessor(int32_t index) const noexcept
 {
-    return index >= 0 && index < m_orderCount ? m_entries[static_cast<std::size_t>(index)]->processor : nullptr;
+    const RoutingPlan& plan = *m_plan;
+    return index >= 0 && index < plan.orderCount ? plan.entries[static_cast<std::size_t>(index)]->processor : nullptr;
+}
+
+bool YAudioPluginModular::IsColumnPassThrough(int32_t column) const noexcept
+{
+    const std::vector<uint8_t>& flags = m_plan->columnPassThrough;
+    return column >= 0 && column < static_cast<int32_t>(flags.size()) && flags[static_cast<std::size_t>(column)] != 0;
+}
+
+void YAudioPluginModular::ClearPlans() noexcept
+{
+    // The posted plan is taken back: no block takes over a plan of processors about to go. A
+    // change of the MIDI children it carries comes into force here (no block runs).
+    if (RoutingPlan* posted = m_postedPlan.exchange(nullptr))
+    {
+        if (posted->midiChildrenChanged)
+        {
+            ExchangeChildren(posted->midiChildren);
+            posted->midiChildrenChanged = false;
+        }
+        m_sparePlan.store(posted);
+    }
+    for (std::unique_ptr<RoutingPlan>& plan : m_plans)
+    {
+        ClearPlan(*plan);
+        plan->outputCopies.clear();
+    }
 }
 
 std::array<YSendChannel, YAudioPluginModular::kSendChannelCount>& YAudioPluginModular::GetSendTable() noexcept
@@ -295,6 +301,9 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessor(int32_t column
 {
     if (column < 0 || column >= static_cast<int32_t>(m_grid.size()) || row < 0 || row >= m_rowCount)
         return nullptr;
+    // A top-level grid whose audio flows changes aside.
+    if (notify && m_parent == nullptr && MayRouteAside())
+        return AddProcessorAside(column, row, type);
     YAudioPlugin& top = *GetTopPlugin();
     std::optional<UndoSuppression> suppression;
     if (notify && !top.IsUndoSuppressed())
@@ -316,7 +325,7 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessor(int32_t column
         if (Processor* previous = cells[static_cast<std::size_t>(row)])
         {
             cells[static_cast<std::size_t>(row)] = nullptr;
-            ClearPlan();
+            ClearPlans();
             // The host list refers to the processor's parameters: it is built again afterwards.
             ClearParameters();
             for (int32_t i = 0; i < GetChildHolderCount(); ++i)
@@ -358,11 +367,94 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessor(int32_t column
     return created;
 }
 
+YAudioPluginModular::Processor* YAudioPluginModular::AddProcessorAside(int32_t column, int32_t row,
+                                                                        const YModuleTypeEntry& type)
+{
+    std::optional<UndoSuppression> suppression;
+    if (!IsUndoSuppressed())
+    {
+        UndoStoreSettings(false);
+        suppression.emplace(*this);
+    }
+    Processor* created = nullptr;
+    int64_t installs = -1;
+    // Deleted once no block can reach it any more.
+    std::unique_ptr<YChildPlugin> previous;
+    {
+        YScopedLock settings(GetHostCallLock());
+        m_beforeChangeEvent.ExecuteImmediately(YPluginEventArgs());
+        Processor* const replaced = GetCell(column, row);
+        // The module is made and set up for the rate and block size in force before it joins the
+        // grid; no block reaches it before the plan with it comes into force.
+        // The list of MIDI children that the blocks forward events through changes with the plan,
+        // not while the module is made.
+        const uint8_t sections = m_config.sectionFlags[1];
+        const bool midiList = (sections & kMIDIChildList) != 0;
+        m_config.sectionFlags[1] = static_cast<uint8_t>(sections & ~kMIDIChildList);
+        std::unique_ptr<Processor> processor;
+        try
+        {
+            processor = std::make_unique<Processor>(*this, type, MakeUniqueName(type.GetDisplayName(), replaced));
+        }
+        catch (...)
+        {
+            m_config.sectionFlags[1] = sections;
+            throw;
+        }
+        m_config.sectionFlags[1] = sections;
+        processor->SetupPlugin();
+        if (processor->m_plugin)
+            processor->m_plugin->SetEnabled(false);
+        created = processor.get();
+        installs = PostRouting([&](RoutingPlan& plan) {
+            if (midiList)
+            {
+                // On top of a change the plan carries already (taken back before a block took it).
+                if (!plan.midiChildrenChanged)
+                    plan.midiChildren = GetChildren();
+                YArray<YMIDIProcessorBase*>& children = plan.midiChildren;
+                if (replaced && replaced->m_plugin)
+                    for (int32_t i = 0; i < children.Count(); ++i)
+                        if (children[i] == replaced->m_plugin.get())
+                        {
+                            children.RemoveAt(i);
+                            break;
+                        }
+                children.Add(created->m_plugin.get());
+                plan.midiChildrenChanged = true;
+            }
+            std::vector<Processor*>& cells = m_grid[static_cast<std::size_t>(column)];
+            if (replaced)
+                for (int32_t i = 0; i < GetChildHolderCount(); ++i)
+                    if (GetChildHolder(i) == replaced)
+                    {
+                        previous = DetachChildAt(i);
+                        break;
+                    }
+            AppendChild(processor.release());
+            cells[static_cast<std::size_t>(row)] = created;
+            // The reports of the blocks find their holders by these (they only try this lock).
+            for (int32_t i = 0; i < GetChildHolderCount(); ++i)
+                if (YChildPlugin* holder = GetChildHolder(i); holder && holder->m_plugin)
+                    holder->m_plugin->m_childIndex = i;
+        });
+        m_afterChangeEvent.ExecuteImmediately(YPluginEventArgs());
+    }
+    WaitForPostedPlan(installs);
+    // A latency beyond the room the last set-up left the latency buffers is set up anew by the
+    // timer; within it the blocks move their lengths in place.
+    if (GetLatency() > std::min(m_latencyCapacity, m_processingLatencyCapacity))
+        RequestDeferredSetup();
+    // The host list leaves the processor replaced before it goes.
+    RebuildParameters(false);
+    previous.reset();
+    return created;
+}
+
 void YAudioPluginModular::RemoveAllProcessors()
 {
-    ClearPlan();
+    ClearPlans();
     ClearParameters();
-    m_outputCopies.clear();
     DeleteAllChildren();
     for (std::vector<Processor*>& column : m_grid)
         std::fill(column.begin(), column.end(), nullptr);
@@ -378,7 +470,7 @@ YChildPlugin& YAudioPluginModular::FindModule(const YString& id)
     throw YException(YString(), message.GetResult(), 0);
 }
 
-YString YAudioPluginModular::MakeUniqueName(const YString& base)
+YString YAudioPluginModular::MakeUniqueName(const YString& base, const YChildPlugin* leaving)
 {
     for (int32_t n = 1;; ++n)
     {
@@ -389,7 +481,7 @@ YString YAudioPluginModular::MakeUniqueName(const YString& base)
         candidate.Append(number);
         bool taken = false;
         for (int32_t i = 0; i < GetChildHolderCount() && !taken; ++i)
-            taken = SameName(GetChildHolder(i)->m_fullName, candidate);
+            taken = GetChildHolder(i) != leaving && SameName(GetChildHolder(i)->m_fullName, candidate);
         if (!taken)
             return candidate;
     }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,11 +24,12 @@ struct YStoreContext;
 /// assignments, MIDI input settings and per-row latency alignment; block processing only
 /// follows it.
 ///
-/// Threads: processors are added, the routing is rebuilt and the plug-in is set up on the main
-/// thread under the top plug-in's processing and event locks; blocks run on the audio thread
-/// under the same processing lock (only tried), so a block never sees a half-built plan. While
-/// audio flows, the routing an "Enabled" switch asks for is made by the next block itself, in
-/// place, so that no block meets the lock held for it.
+/// Threads: the plug-in is set up and loaded on the main thread under the top plug-in's processing
+/// and event locks; blocks run on the audio thread under the same processing lock (only tried).
+/// The blocks follow one of two routing plans: while audio flows, a chain change (a processor
+/// added or replaced, an "Enabled" switch) builds the other plan aside without the processing
+/// lock, and the next block takes it over at its start, so no block meets a half-built plan or a
+/// lock held for one.
 class YAudioPluginModular : public YAudioPluginModularBase
 {
 public:
@@ -35,6 +37,7 @@ public:
     struct RouteBuffers;
     struct ColumnAlignment;
     struct StateBuffers;
+    struct RoutingPlan;
 
     /// One column slot (column c, channel k is slot c x stride + k): two buffers, so that a
     /// processor reads a column from one while the row writes the other.
@@ -106,15 +109,19 @@ public:
     /// there. With notify the change is undoable, announced, routed and set up at once and the
     /// host list is rebuilt; without (while a chain loads) the caller rebuilds once at the end.
     /// A cell outside the grid adds nothing: null. Main thread; takes the top plug-in's settings,
-    /// processing and event locks.
+    /// processing and event locks, except while the audio of a top-level grid flows: then the
+    /// new module is made and set up, and the plan with it built, without the processing lock,
+    /// the blocks take the plan over at a block's start, and the processor it replaces is
+    /// deleted once no block can reach it any more.
     Processor* AddProcessor(int32_t column, int32_t row, const YModuleTypeEntry& type, bool notify);
     /// Deletes every processor and the plan and empties the grid; the routing is not rebuilt.
     void RemoveAllProcessors();
     /// The holder whose instance name equals the id (case and accents ignored), the first in list
     /// order; throws "Module with id {0} has not been found." when none has it.
     YChildPlugin& FindModule(const YString& id);
-    /// base + " " + the smallest number n >= 1 that no processor's instance name carries yet.
-    YString MakeUniqueName(const YString& base);
+    /// base + " " + the smallest number n >= 1 that no processor's instance name carries yet
+    /// (leaving, a holder about to go, aside).
+    YString MakeUniqueName(const YString& base, const YChildPlugin* leaving = nullptr);
     /// The registry entry whose long name equals name, else the first whose id or display name
     /// does (case and accents ignored); null when none.
     const YModuleTypeEntry* FindModuleType(const YString& name);
@@ -132,9 +139,10 @@ public:
     void RebuildRoutingLocked();
     /// The rebuild a grid edit asks for ("Enabled" switched off the audio thread). While the top
     /// plug-in's audio flows and the calling thread does not hold its processing lock, the edit
-    /// takes no lock: the next block routes in place at its start, so a block that meets the
-    /// edit runs whole on the plan in force and none passes through dry. Otherwise
-    /// RebuildRoutingLocked at once. Any thread but the audio thread; never waits for a block.
+    /// takes no lock: the plan is built aside and the next block takes it over at its start, so
+    /// a block that meets the edit runs whole on the plan in force and none passes through dry.
+    /// Otherwise RebuildRoutingLocked at once. Any thread but the audio thread; never waits for
+    /// a block.
     void RequestRouting();
     /// The idle tick: the "Enabled" and "Bank" switches that blocks met are applied first (the
     /// banks loaded, then the routing rebuilt once), then the children's idle work. Timer thread.
@@ -163,7 +171,7 @@ public:
     /// The processor in a cell, or null (also outside the grid).
     Processor* GetCell(int32_t column, int32_t row) const noexcept;
     /// Entries of the processing order, and the processor of entry i (null outside).
-    int32_t GetProcessorCount() const noexcept override { return m_orderCount; }
+    int32_t GetProcessorCount() const noexcept override;
     YChildPlugin* GetProcessor(int32_t index) const noexcept override;
     /// Whether the processor of entry i takes the note (its channel, note and velocity ranges,
     /// sustain acceptance and bypass).
@@ -205,10 +213,7 @@ public:
     /// Audio thread; never allocates, never waits.
     int32_t TakeFeedbackBlock(int32_t record, float** channels, int32_t capacity, int32_t& channelCount) override;
     /// Whether column j's output is the plug-in's input, unprocessed.
-    bool IsColumnPassThrough(int32_t column) const noexcept
-    {
-        return column >= 0 && column < static_cast<int32_t>(m_columnPassThrough.size()) && m_columnPassThrough[static_cast<std::size_t>(column)] != 0;
-    }
+    bool IsColumnPassThrough(int32_t column) const noexcept;
     int32_t GetRowCount() const noexcept { return m_rowCount; }
     int32_t GetColumnCount() const noexcept { return m_columnCount; }
 
@@ -228,6 +233,9 @@ public:
 private:
     friend class Processor;
     struct RoutingScratch;
+    /// Bit of the second section-flags byte: the children attached to the plug-in join its list of
+    /// MIDI children.
+    static constexpr uint8_t kMIDIChildList = 0x08;
 
 
     /// The chain part of the stored form: output switches and "Plugins".
@@ -239,17 +247,44 @@ private:
     const YModuleTypeEntry* FindSingleModuleType(YXMLNode& chainNode);
 
     /// An entry for every holder, each list with room for a processor routed to every column,
-    /// so that a routing in place never allocates. Main thread, under the rebuild's locks.
-    void ReserveEntries();
-    RouteBuffers& AppendEntry(Processor& processor);
-    void ClearPlan();
-    /// The plan itself, under the locks RebuildRouting holds; false when no processor is enabled.
-    bool RoutePlan(bool setup, bool inPlace);
-    void RouteForward(bool setup, bool inPlace, RoutingScratch& scratch);
-    void RouteOutputs(RoutingScratch& scratch);
+    /// so that a routing in place never allocates. Off the audio thread, on a plan not in force.
+    void ReserveEntries(RoutingPlan& plan);
+    RouteBuffers& AppendEntry(RoutingPlan& plan, Processor& processor);
+    static void ClearPlan(RoutingPlan& plan) noexcept;
+    /// The plan itself, with the rebuild flag held; false when no processor is enabled.
+    bool RoutePlan(RoutingPlan& plan, bool setup, bool inPlace);
+    void RouteForward(RoutingPlan& plan, bool setup, bool inPlace, RoutingScratch& scratch);
+    void RouteOutputs(RoutingPlan& plan, RoutingScratch& scratch);
     /// The row's alignment record, emptied for the rebuild; null in place when the last rebuild
     /// made none.
-    ColumnAlignment* RowAlignment(int32_t row, bool inPlace);
+    ColumnAlignment* RowAlignment(RoutingPlan& plan, int32_t row, bool inPlace);
+    /// The plan not in force, for a rebuild to fill: the one given back, else the one posted and
+    /// not yet taken (taken back). With the rebuild flag held.
+    RoutingPlan& TakeSparePlan() noexcept;
+    /// Puts a plan in force: every row line whose delay stays carries its history over, the
+    /// processors take their routed counts and MIDI inputs from it, and the plan left is given
+    /// back. Audio thread at a block's start, or with the processing lock held; never allocates.
+    void InstallPlan(RoutingPlan& next) noexcept;
+    /// The plan aside: with the rebuild flag (waited for) and the child-list lock, but without the
+    /// processing lock, the change is made to the grid, the spare plan built from it and posted
+    /// for the next block. Nothing is set up. Returns the count of plans put in force before the
+    /// post (-1: nothing posted). Off the audio thread.
+    int64_t PostRouting(const std::function<void(RoutingPlan&)>& change = {});
+    /// Whether a rebuild may be built aside and posted: a top-level grid's audio flows and the
+    /// calling thread holds no plug-in lock of the tree.
+    bool MayRouteAside() noexcept;
+    /// AddProcessor's road while audio flows (see there). Main thread.
+    Processor* AddProcessorAside(int32_t column, int32_t row, const YModuleTypeEntry& type);
+    /// Empties both plans (the posted one taken back). With the processing lock held.
+    void ClearPlans() noexcept;
+    /// Waits until a plan posted after the count of installs PostRouting returned is in force and
+    /// the block that took it over is past the plan it left (or, should the host stop calling
+    /// blocks, puts it in force under the processing lock). Off the audio thread.
+    void WaitForPostedPlan(int64_t installs);
+    /// Waits for and takes the rebuild flag; false (not taken) on a thread that holds it already.
+    /// Off the audio thread.
+    bool AcquireRebuildFlag() noexcept;
+    void ReleaseRebuildFlag() noexcept;
     /// Delays the columns of a row's alignment in place (a column fed by an input takes it
     /// first). A state record gives its own delay lines (channels per column, column-major) and,
     /// with buffers, its own column buffers; otherwise the alignment's lines and the plug-in's
@@ -259,11 +294,9 @@ private:
                       std::vector<ColumnSlot>* buffers = nullptr);
     /// At the top of the tree every block starts with empty send channels.
     void RestartSends() noexcept;
-    /// At the start of a block: the routing a grid edit asked for, in place (nothing set up,
-    /// nothing allocated); a row it cannot align within the room the last rebuild made leaves the
-    /// full rebuild to the idle tick. A rebuild running elsewhere keeps the request for the next
-    /// block. Audio thread; never allocates, never waits.
-    void RouteRequested();
+    /// At the start of a block: the plan a chain change posted comes into force. Audio thread;
+    /// never allocates, never waits.
+    void TakePostedPlan() noexcept;
     /// Whether the top plug-in's host is calling blocks now (awake and recently).
     bool AudioFlows() noexcept;
     void ProcessGrid(float** inputs, float** outputs, int32_t frames);
@@ -286,15 +319,18 @@ private:
                          bool* written, bool perColumn);
 
     int32_t m_columnCount = kColumns;
-    int32_t m_totalLatency = 0;
+    int32_t m_totalLatency = 0; ///< the plan in force's
     int32_t m_rowCount = kRows;
-    bool m_hasLatency = false;
-    bool m_directOutput = false; ///< a processor writes the host's output channels itself
-    std::vector<std::unique_ptr<RouteBuffers>> m_entries; ///< the first m_orderCount are the order
-    int32_t m_orderCount = 0;
-    std::vector<uint8_t> m_columnPassThrough;
-    std::vector<OutputCopy> m_outputCopies;
-    std::vector<int32_t> m_silentOutputBuses; ///< output buses no copy, pass-through or processor writes
+    /// The two plans; the blocks follow m_plan. The other is posted (waiting for a block to take
+    /// it over) or spare (given back, to be reused by the next rebuild).
+    std::unique_ptr<RoutingPlan> m_plans[2];
+    RoutingPlan* m_plan = nullptr;
+    std::atomic<RoutingPlan*> m_postedPlan{nullptr};
+    std::atomic<RoutingPlan*> m_sparePlan{nullptr};
+    /// Plans put in force in place of another.
+    std::atomic<int64_t> m_installs{0};
+    /// The thread that ran the latest block.
+    std::atomic<uint64_t> m_blockThread{0};
     std::vector<ColumnSlot> m_columnBuffers;
     int32_t m_columnLength = 0; ///< samples every column buffer holds
     int32_t m_slotsPerColumn = 2; ///< slot of column c, channel k: c x this + k
@@ -302,18 +338,12 @@ private:
     std::vector<uint64_t> m_stealNeed;
     std::vector<uint64_t> m_produced;
     std::vector<std::vector<Processor*>> m_grid;
-    std::vector<std::unique_ptr<ColumnAlignment>> m_rowAlignments; ///< kept across rebuilds, so lines keep their state
     std::atomic<int32_t> m_rebuildFlag{0};
     /// Switches a block met wait for the idle tick: some bank to load, a routing to rebuild.
     std::atomic<bool> m_switchesPending{false};
     std::atomic<bool> m_routingPending{false};
-    /// A grid edit made while audio flows: the next block routes in place.
-    std::atomic<bool> m_blockRoutingPending{false};
-    /// The full rebuild an in-place routing could not stand in for: the idle tick runs it even
-    /// while audio flows.
-    std::atomic<bool> m_fullRoutingPending{false};
-    /// Set by a routing in place that met a row needing alignment it had no room for.
-    bool m_routeIncomplete = false;
+    /// The thread that holds the rebuild flag for a rebuild aside or under the locks, 0 for none.
+    std::atomic<uint64_t> m_rebuildThread{0};
     std::array<YSendChannel, kSendChannelCount> m_sendChannels;
     /// The peak the latest output meter of the processing order measured: the next entry's input
     /// meter reading the same channels, unchanged since, takes it.

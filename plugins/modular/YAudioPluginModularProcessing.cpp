@@ -4,6 +4,7 @@
 #include "kernels/YKernels.h"
 #include "parameters/classes/YMeterUpdates.h"
 #include "platform/primitives/YVec.h"
+#include "platform/threads/YThisThread.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
 #include "plugins/modular/YAudioPluginModularRoute.h"
 #include "plugins/modular/detail/YModularBuses.h"
@@ -18,7 +19,8 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
 {
     if (!outputs || frames <= 0)
         return;
-    RouteRequested();
+    m_blockThread.store(YThisThread::Id(), std::memory_order_relaxed);
+    TakePostedPlan();
     RunInParts(inputs, outputs, frames, [this](float** in, float** out, int32_t n) {
         ProcessGrid(in, out, n);
         return true;
@@ -36,7 +38,8 @@ void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t f
     // Every buffer holds a new block: no peak measured before carries over.
     m_lastPeak.Clear();
 
-    if (m_children.empty())
+    const RoutingPlan& plan = *m_plan;
+    if (!plan.anyProcessor)
     {
         const bool perColumn = m_perColumnOutputs && outputBuses == 1;
         bool written = false;
@@ -70,15 +73,15 @@ void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t f
         PutBus(inputs, 0, outputs, 0, channels, stride, frames, false);
         written[0] = true;
     }
-    for (int32_t i = 0; i < m_orderCount; ++i)
+    for (int32_t i = 0; i < plan.orderCount; ++i)
     {
-        RouteBuffers& entry = *m_entries[static_cast<std::size_t>(i)];
+        RouteBuffers& entry = *plan.entries[static_cast<std::size_t>(i)];
         entry.processor->Process(entry, inputs, outputs, frames, channels, stride);
     }
-    if (m_directOutput)
+    if (plan.directOutput)
         written[0] = true;
     // With latency the unprocessed input would be early: bus 0 is only what the columns bring.
-    if (m_hasLatency)
+    if (plan.hasLatency)
         written[0] = false;
     AssembleOutputs(inputs, outputs, frames, m_columnBuffers, written, m_perColumnOutputs != 0);
 }
@@ -104,7 +107,7 @@ void YAudioPluginModular::AssembleOutputs(float** inputs, float** outputs, int32
     const int32_t inputBuses = inputs ? m_inputBusCount : 0;
     if (outputBuses <= 0)
         return;
-    for (const OutputCopy& copy : m_outputCopies)
+    for (const OutputCopy& copy : m_plan->outputCopies)
     {
         const int32_t bus = copy.outputColumn % outputBuses;
         for (int32_t k = 0; k < channels; ++k)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/oversampling/YOversampler.h"
+#include "foundation/containers/YArray.h"
 #include "plugin/engine/YBypassRing.h"
 #include "plugins/modular/YAudioPluginModular.h"
 
@@ -24,8 +25,16 @@ struct YAudioPluginModular::RouteBuffers
     std::vector<int32_t> inputSourceBuffer; ///< 0 or 1; -1 for a host input
     std::vector<int32_t> outputTargetColumn;
     std::vector<int32_t> outputTargetBuffer;
-    /// The alignment of the row this entry ends, or null (owned by the plug-in).
+    /// The alignment of the row this entry ends, or null (owned by the plan).
     ColumnAlignment* alignment = nullptr;
+    /// What the processor takes over when the plan comes into force: the input and output counts
+    /// its blocks use, and its module's MIDI input (channel mask, note range, on or off).
+    int32_t routedInputs = 0;
+    int32_t routedOutputs = 0;
+    uint32_t midiMask = 0xFFFFFFFFu;
+    int8_t noteMin = 0;
+    int8_t noteMax = 127;
+    bool midiOn = false;
 
     /// Empties the lists (their storage is kept for the next rebuild).
     void Clear() noexcept
@@ -40,6 +49,9 @@ struct YAudioPluginModular::RouteBuffers
         outputTargetColumn.clear();
         outputTargetBuffer.clear();
         alignment = nullptr;
+        routedInputs = 0;
+        routedOutputs = 0;
+        midiOn = false;
     }
 };
 
@@ -61,6 +73,29 @@ struct YAudioPluginModular::ColumnAlignment
     std::vector<int32_t> buffer;
     /// Per column and channel; a column the row never delays has none.
     std::vector<std::vector<YBypassRing>> lines;
+};
+
+/// One routing plan, the whole of what the blocks follow. The plug-in keeps two: the blocks run on
+/// the one in force while a chain change builds the other aside (modules made and set up, routed,
+/// aligned, latency counted) off the audio thread; the audio thread takes the finished plan at the
+/// start of a block with one pointer exchange and gives back the one it leaves, which is emptied
+/// and reused off the audio thread.
+struct YAudioPluginModular::RoutingPlan
+{
+    std::vector<std::unique_ptr<RouteBuffers>> entries; ///< the first orderCount are the order
+    int32_t orderCount = 0;
+    std::vector<uint8_t> columnPassThrough;
+    std::vector<OutputCopy> outputCopies;
+    /// Per row; a row's lines keep their state across rebuilds of the same plan.
+    std::vector<std::unique_ptr<ColumnAlignment>> rowAlignments;
+    int32_t totalLatency = 0;
+    bool hasLatency = false;
+    bool directOutput = false; ///< a processor writes the host's output channels itself
+    bool anyProcessor = false; ///< the grid held a processor when the plan was made
+    /// A chain change made aside: the plug-in's list of MIDI children as it is to be, put in
+    /// force with the plan (the list left comes back in its place).
+    YArray<YMIDIProcessorBase*> midiChildren;
+    bool midiChildrenChanged = false;
 };
 
 /// What a state record keeps beyond its own memory: its column buffers, and for every entry of

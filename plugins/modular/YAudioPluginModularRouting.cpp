@@ -1,7 +1,10 @@
 #include "plugins/modular/YAudioPluginModular.h"
 
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YException.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
+#include "platform/threads/YThisThread.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
 #include "plugins/modular/YAudioPluginModularRoute.h"
 
@@ -104,23 +107,217 @@ int32_t YAudioPluginModular::Processor::InputColumn(int32_t input, int32_t colum
     return column;
 }
 
-void YAudioPluginModular::ClearPlan()
+void YAudioPluginModular::ClearPlan(RoutingPlan& plan) noexcept
 {
-    for (int32_t i = 0; i < m_orderCount; ++i)
-        m_entries[static_cast<std::size_t>(i)]->Clear();
-    m_orderCount = 0;
+    for (int32_t i = 0; i < plan.orderCount; ++i)
+        plan.entries[static_cast<std::size_t>(i)]->Clear();
+    plan.orderCount = 0;
+    // A row this rebuild does not align keeps no delay a later plan could take history from.
+    for (const std::unique_ptr<ColumnAlignment>& row : plan.rowAlignments)
+        if (row)
+            std::fill(row->delay.begin(), row->delay.end(), 0);
 }
 
-void YAudioPluginModular::ReserveEntries()
+YAudioPluginModular::RoutingPlan& YAudioPluginModular::TakeSparePlan() noexcept
+{
+    // The plan given back, else the one posted and not taken yet: the rebuild replaces it.
+    RoutingPlan* spare = m_sparePlan.exchange(nullptr, std::memory_order_acq_rel);
+    if (!spare)
+        spare = m_postedPlan.exchange(nullptr, std::memory_order_acq_rel);
+    // Neither: a block is taking the posted plan over right now and gives the other back at once.
+    while (!spare)
+    {
+        YThisThread::SwitchToThread();
+        spare = m_sparePlan.exchange(nullptr, std::memory_order_acq_rel);
+    }
+    return *spare;
+}
+
+void YAudioPluginModular::InstallPlan(RoutingPlan& next) noexcept
+{
+    RoutingPlan* const left = m_plan;
+    if (left != &next && next.midiChildrenChanged)
+    {
+        ExchangeChildren(next.midiChildren);
+        next.midiChildrenChanged = false;
+    }
+    if (left != &next)
+    {
+        // The rows' lines whose delay stays go on from the history they hold; the others start
+        // from silence.
+        for (std::size_t r = 0; r < next.rowAlignments.size(); ++r)
+        {
+            ColumnAlignment* to = next.rowAlignments[r].get();
+            if (!to)
+                continue;
+            const ColumnAlignment* from = r < left->rowAlignments.size() ? left->rowAlignments[r].get() : nullptr;
+            for (std::size_t c = 0; c < to->delay.size() && c < to->lines.size(); ++c)
+            {
+                const bool same = from && c < from->delay.size() && c < from->lines.size() && from->delay[c] > 0 &&
+                                  from->delay[c] == to->delay[c];
+                std::vector<YBypassRing>& lines = to->lines[c];
+                for (std::size_t k = 0; k < lines.size() && to->delay[c] > 0; ++k)
+                    lines[k].TakeHistory(same && k < from->lines[c].size() ? &from->lines[c][k] : nullptr);
+            }
+        }
+        // Only routed modules take MIDI.
+        for (int32_t i = 0; i < left->orderCount; ++i)
+            if (Processor* p = left->entries[static_cast<std::size_t>(i)]->processor; p && p->m_plugin)
+                p->m_plugin->SetEnabled(false);
+    }
+    else
+    {
+        // Routed in place (the rebuild flag held): every holder is reachable.
+        for (int32_t i = 0; i < GetChildHolderCount(); ++i)
+            if (YChildPlugin* holder = GetChildHolder(i); holder && holder->m_plugin)
+                holder->m_plugin->SetEnabled(false);
+    }
+    for (int32_t i = 0; i < next.orderCount; ++i)
+    {
+        const RouteBuffers& entry = *next.entries[static_cast<std::size_t>(i)];
+        Processor& p = *entry.processor;
+        p.m_routedInputCount = entry.routedInputs;
+        p.m_routedOutputCount = entry.routedOutputs;
+        if (!p.m_plugin)
+            continue;
+        p.m_plugin->SetChannelMask(entry.midiMask);
+        p.m_plugin->SetNoteRange(entry.noteMin, entry.noteMax);
+        p.m_plugin->SetEnabled(entry.midiOn);
+    }
+    m_plan = &next;
+    m_totalLatency = next.totalLatency;
+    m_routingGeneration.fetch_add(1);
+    if (left == &next)
+        return;
+    m_sparePlan.store(left, std::memory_order_release);
+    // Counted once the plan left is past.
+    m_installs.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void YAudioPluginModular::TakePostedPlan() noexcept
+{
+    if (m_postedPlan.load(std::memory_order_relaxed) == nullptr)
+        return;
+    RoutingPlan* posted = m_postedPlan.exchange(nullptr, std::memory_order_acq_rel);
+    if (!posted)
+        return;
+    const int32_t previous = m_totalLatency;
+    InstallPlan(*posted);
+    // The core measures the latency again after the block and reports a change, as it does for
+    // every latency that moves while audio runs.
+    if (m_totalLatency != previous)
+        YCatchAll::Run("YAudioPluginModular::TakePostedPlan", [&] { m_latencyEvent.ExecuteImmediately(YPluginEventArgs()); });
+}
+
+bool YAudioPluginModular::AcquireRebuildFlag() noexcept
+{
+    // A rebuild that this thread runs already (a set-up it started reaching back): none nested.
+    if (m_rebuildThread.load(std::memory_order_acquire) == YThisThread::Id())
+        return false;
+    // Held by the audio thread's latency re-check (microseconds) or by another rebuild.
+    for (;;)
+    {
+        int32_t idle = 0;
+        if (m_rebuildFlag.compare_exchange_weak(idle, 1, std::memory_order_acq_rel))
+        {
+            m_rebuildThread.store(YThisThread::Id(), std::memory_order_release);
+            return true;
+        }
+        YThisThread::SwitchToThread();
+    }
+}
+
+void YAudioPluginModular::ReleaseRebuildFlag() noexcept
+{
+    m_rebuildThread.store(0, std::memory_order_release);
+    m_rebuildFlag.store(0, std::memory_order_release);
+}
+
+int64_t YAudioPluginModular::PostRouting(const std::function<void(RoutingPlan&)>& change)
+{
+    if (!AcquireRebuildFlag())
+    {
+        // A rebuild of this thread runs (a set-up it started reaching back): it routes what it
+        // finds, and a change cannot join it halfway.
+        if (change)
+            throw YException(YString::FromLiteral("YAudioPluginModular::PostRouting"),
+                             YString("The chain cannot change while its routing is rebuilt."), 0);
+        return -1;
+    }
+    struct FlagRelease
+    {
+        YAudioPluginModular& owner;
+        ~FlagRelease() { owner.ReleaseRebuildFlag(); }
+    } release{*this};
+    // The child list and the grid hold still while the plan is built from them.
+    YScopedLock list(m_childListLock);
+    RoutingPlan& plan = TakeSparePlan();
+    try
+    {
+        if (change)
+            change(plan);
+        if (m_columnBuffers.empty())
+        {
+            // Not set up yet: the set-up routes.
+            m_sparePlan.store(&plan, std::memory_order_release);
+            return -1;
+        }
+        // Nothing is set up here: the modules the plan runs are set up already (a new one before
+        // it joins the grid), and the column buffers stay as the last set-up sized them.
+        RoutePlan(plan, false, false);
+    }
+    catch (...)
+    {
+        ClearPlan(plan);
+        // A change it carries still comes into force with the next plan.
+        m_sparePlan.store(&plan, std::memory_order_release);
+        throw;
+    }
+    // Every plan put in force from here on was built after this change.
+    const int64_t installs = m_installs.load(std::memory_order_acquire);
+    m_postedPlan.store(&plan, std::memory_order_release);
+    return installs;
+}
+
+void YAudioPluginModular::WaitForPostedPlan(int64_t installs)
+{
+    if (installs < 0)
+        return;
+    while (m_installs.load(std::memory_order_acquire) == installs)
+    {
+        if (!AudioFlows() || m_blockThread.load(std::memory_order_relaxed) == YThisThread::Id())
+        {
+            // The host stopped calling blocks, or calls them on this very thread: the plan comes
+            // into force here, between blocks.
+            YAudioPlugin& top = *GetTopPlugin();
+            YScopedLock processing(top.GetProcessingLock());
+            YScopedLock events(top.GetEventLock());
+            if (RoutingPlan* posted = m_postedPlan.exchange(nullptr, std::memory_order_acq_rel))
+            {
+                const int32_t previous = m_totalLatency;
+                InstallPlan(*posted);
+                if (m_totalLatency != previous)
+                {
+                    m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
+                    CheckLatencyChange(false, false);
+                }
+            }
+            // Otherwise another rebuild took it back to build it anew and posts it soon.
+        }
+        YThisThread::SwitchToThread();
+    }
+}
+
+void YAudioPluginModular::ReserveEntries(RoutingPlan& plan)
 {
     // Routed in place (a switch a grid edit made while audio flows), any processor may come to
     // run and any entry may serve it: every holder has an entry whose lists hold the most inputs
     // and outputs a processor may route (one per column).
     const std::size_t columns = static_cast<std::size_t>(m_columnCount);
     const std::size_t slots = columns * static_cast<std::size_t>(std::max(1, m_busStride));
-    while (m_entries.size() < static_cast<std::size_t>(GetChildHolderCount()))
-        m_entries.push_back(std::make_unique<RouteBuffers>());
-    for (const std::unique_ptr<RouteBuffers>& entry : m_entries)
+    while (plan.entries.size() < static_cast<std::size_t>(GetChildHolderCount()))
+        plan.entries.push_back(std::make_unique<RouteBuffers>());
+    for (const std::unique_ptr<RouteBuffers>& entry : plan.entries)
     {
         entry->inputChannels.reserve(slots);
         entry->outputChannels.reserve(slots);
@@ -133,25 +330,26 @@ void YAudioPluginModular::ReserveEntries()
     }
 }
 
-YAudioPluginModular::RouteBuffers& YAudioPluginModular::AppendEntry(Processor& processor)
+YAudioPluginModular::RouteBuffers& YAudioPluginModular::AppendEntry(RoutingPlan& plan, Processor& processor)
 {
-    if (m_orderCount == static_cast<int32_t>(m_entries.size()))
-        m_entries.push_back(std::make_unique<RouteBuffers>());
-    RouteBuffers& entry = *m_entries[static_cast<std::size_t>(m_orderCount++)];
+    if (plan.orderCount == static_cast<int32_t>(plan.entries.size()))
+        plan.entries.push_back(std::make_unique<RouteBuffers>());
+    RouteBuffers& entry = *plan.entries[static_cast<std::size_t>(plan.orderCount++)];
     entry.Clear();
     entry.processor = &processor;
     return entry;
 }
 
-YAudioPluginModular::ColumnAlignment* YAudioPluginModular::RowAlignment(int32_t row, bool inPlace)
+YAudioPluginModular::ColumnAlignment* YAudioPluginModular::RowAlignment(RoutingPlan& plan, int32_t row, bool inPlace)
 {
     const std::size_t columns = static_cast<std::size_t>(m_columnCount);
-    if (inPlace && (static_cast<int32_t>(m_rowAlignments.size()) <= row || !m_rowAlignments[static_cast<std::size_t>(row)] ||
-                    m_rowAlignments[static_cast<std::size_t>(row)]->lines.size() < columns))
+    std::vector<std::unique_ptr<ColumnAlignment>>& rows = plan.rowAlignments;
+    if (inPlace && (static_cast<int32_t>(rows.size()) <= row || !rows[static_cast<std::size_t>(row)] ||
+                    rows[static_cast<std::size_t>(row)]->lines.size() < columns))
         return nullptr;
-    if (static_cast<int32_t>(m_rowAlignments.size()) <= row)
-        m_rowAlignments.resize(static_cast<std::size_t>(row + 1));
-    std::unique_ptr<ColumnAlignment>& record = m_rowAlignments[static_cast<std::size_t>(row)];
+    if (static_cast<int32_t>(rows.size()) <= row)
+        rows.resize(static_cast<std::size_t>(row + 1));
+    std::unique_ptr<ColumnAlignment>& record = rows[static_cast<std::size_t>(row)];
     if (!record)
         record = std::make_unique<ColumnAlignment>();
     // Within the sizes of the last rebuild none of these allocates.
@@ -183,17 +381,23 @@ bool YAudioPluginModular::RebuildRouting(bool setup, bool inPlace)
 {
     if (m_columnBuffers.empty())
         return false;
-    int32_t idle = 0;
-    if (!m_rebuildFlag.compare_exchange_strong(idle, 1))
+    if (inPlace)
+    {
+        // The audio thread never waits: a rebuild running elsewhere keeps the re-check armed.
+        int32_t idle = 0;
+        if (!m_rebuildFlag.compare_exchange_strong(idle, 1))
+            return false;
+    }
+    else if (!AcquireRebuildFlag())
         return false;
     struct FlagRelease
     {
-        std::atomic<int32_t>& flag;
-        ~FlagRelease() { flag.store(0); }
+        YAudioPluginModular& owner;
+        ~FlagRelease() { owner.ReleaseRebuildFlag(); }
     };
     bool anyActive = false;
     {
-        FlagRelease release{m_rebuildFlag};
+        FlagRelease release{*this};
         // Nested inside another plug-in's processor, the blocks of the whole tree are kept out.
         YAudioPlugin& owner = m_nestedMode ? *GetTopPlugin() : *this;
         if (inPlace)
@@ -203,13 +407,16 @@ bool YAudioPluginModular::RebuildRouting(bool setup, bool inPlace)
             const YTryLock events(owner.GetEventLock());
             if (!processing.Held() || !events.Held())
                 return false;
-            anyActive = RoutePlan(false, true);
+            anyActive = RoutePlan(*m_plan, false, true);
+            InstallPlan(*m_plan);
         }
         else
         {
             YScopedLock processing(owner.GetProcessingLock());
             YScopedLock events(owner.GetEventLock());
-            anyActive = RoutePlan(setup, false);
+            RoutingPlan& plan = TakeSparePlan();
+            anyActive = RoutePlan(plan, setup, false);
+            InstallPlan(plan);
         }
     }
     // Set up after the plan stands and the rebuild is over: the set-up routes once more for the
@@ -221,21 +428,21 @@ bool YAudioPluginModular::RebuildRouting(bool setup, bool inPlace)
     return true;
 }
 
-bool YAudioPluginModular::RoutePlan(bool setup, bool inPlace)
+bool YAudioPluginModular::RoutePlan(RoutingPlan& plan, bool setup, bool inPlace)
 {
     bool anyActive = false;
     {
-        ClearPlan();
-        m_routeIncomplete = false;
-        m_outputCopies.clear();
+        ClearPlan(plan);
+        plan.outputCopies.clear();
         // Routed in place, a column may come to need a copy it had none of.
         if (!inPlace)
         {
-            m_outputCopies.reserve(static_cast<std::size_t>(m_columnCount));
-            ReserveEntries();
+            plan.outputCopies.reserve(static_cast<std::size_t>(m_columnCount));
+            ReserveEntries(plan);
         }
-        m_directOutput = false;
-        m_columnPassThrough.assign(static_cast<std::size_t>(m_columnCount), 0);
+        plan.directOutput = false;
+        plan.anyProcessor = GetChildHolderCount() > 0;
+        plan.columnPassThrough.assign(static_cast<std::size_t>(m_columnCount), 0);
         const int32_t columns = m_columnCount;
         const int32_t rows = m_rowCount;
         uint64_t written = 0;
@@ -244,17 +451,13 @@ bool YAudioPluginModular::RoutePlan(bool setup, bool inPlace)
             auto* p = static_cast<Processor*>(GetChildHolder(i));
             p->m_active = p->m_enabled.IsOn() ? 1 : 0;
             p->m_latency = 0;
-            // Only routed processors take MIDI; the forward pass switches theirs on again.
-            if (p->m_plugin)
-                p->m_plugin->SetEnabled(false);
             anyActive = anyActive || p->m_active;
         }
         if (!anyActive)
         {
-            std::fill(m_columnPassThrough.begin(), m_columnPassThrough.end(), 1);
-            m_totalLatency = 0;
-            m_hasLatency = false;
-            m_routingGeneration.fetch_add(1);
+            std::fill(plan.columnPassThrough.begin(), plan.columnPassThrough.end(), 1);
+            plan.totalLatency = 0;
+            plan.hasLatency = false;
             return false;
         }
 
@@ -327,14 +530,13 @@ bool YAudioPluginModular::RoutePlan(bool setup, bool inPlace)
                 if (scratch.sources[c].bus < 0)
                     scratch.sources[c].bus = scratch.sources[c - 1].bus;
         }
-        RouteForward(setup, inPlace, scratch);
-        RouteOutputs(scratch);
-        m_routingGeneration.fetch_add(1);
+        RouteForward(plan, setup, inPlace, scratch);
+        RouteOutputs(plan, scratch);
     }
     return anyActive;
 }
 
-void YAudioPluginModular::RouteForward(bool setup, bool inPlace, RoutingScratch& scratch)
+void YAudioPluginModular::RouteForward(RoutingPlan& plan, bool setup, bool inPlace, RoutingScratch& scratch)
 {
     const int32_t columns = scratch.columns;
     const int32_t channels = scratch.channels;
@@ -345,7 +547,7 @@ void YAudioPluginModular::RouteForward(bool setup, bool inPlace, RoutingScratch&
             return nullptr;
         return m_columnBuffers[static_cast<std::size_t>(column * m_slotsPerColumn + channel)].buffers[buffer].Data();
     };
-    m_totalLatency = 0;
+    plan.totalLatency = 0;
     for (int32_t r = 0; r < m_rowCount; ++r)
     {
         ColumnSource rowStart[kMaxColumns];
@@ -378,16 +580,15 @@ void YAudioPluginModular::RouteForward(bool setup, bool inPlace, RoutingScratch&
                 p->m_active = 0;
                 continue;
             }
-            if (inPlace && m_orderCount == static_cast<int32_t>(m_entries.size()))
+            if (inPlace && plan.orderCount == static_cast<int32_t>(plan.entries.size()))
             {
-                // No entry to spare without allocating: the full rebuild makes one.
-                m_routeIncomplete = true;
+                // No entry to spare without allocating: the next full rebuild makes one.
                 p->m_active = 0;
                 continue;
             }
             m_produced[static_cast<std::size_t>(r)] |= p->m_maskOut;
-            const int32_t index = m_orderCount;
-            RouteBuffers& entry = AppendEntry(*p);
+            const int32_t index = plan.orderCount;
+            RouteBuffers& entry = AppendEntry(plan, *p);
             entry.row = r;
             if (setup)
                 p->SetupPlugin();
@@ -433,17 +634,15 @@ void YAudioPluginModular::RouteForward(bool setup, bool inPlace, RoutingScratch&
                 scratch.sources[c] = ColumnSource{-1, buffer, index, o};
                 writerLatency[c] = latency;
             }
-            if (p->m_plugin)
-            {
-                YAudioPlugin& child = *p->m_plugin;
-                const int32_t midiChannel = std::clamp(p->m_midiChannel, 0, 16);
-                child.SetChannelMask(midiChannel == 0 ? 0xFFFFFFFFu : 1u << (midiChannel - 1));
-                child.SetNoteRange(static_cast<int8_t>(std::clamp(p->m_noteMin, 0, 127)),
-                                   static_cast<int8_t>(std::clamp(p->m_noteMax, 0, 127)));
-                child.SetEnabled(p->m_enableMIDIInput != 0);
-            }
-            p->m_routedInputCount = p->m_inputCount;
-            p->m_routedOutputCount = p->m_outputCount;
+            // The module's MIDI input and the counts its blocks use change when the plan comes
+            // into force.
+            const int32_t midiChannel = std::clamp(p->m_midiChannel, 0, 16);
+            entry.midiMask = midiChannel == 0 ? 0xFFFFFFFFu : 1u << (midiChannel - 1);
+            entry.noteMin = static_cast<int8_t>(std::clamp(p->m_noteMin, 0, 127));
+            entry.noteMax = static_cast<int8_t>(std::clamp(p->m_noteMax, 0, 127));
+            entry.midiOn = p->m_enableMIDIInput != 0;
+            entry.routedInputs = p->m_inputCount;
+            entry.routedOutputs = p->m_outputCount;
             rowWritten |= p->m_maskOut;
             ++rowEntries;
             last = &entry;
@@ -452,7 +651,7 @@ void YAudioPluginModular::RouteForward(bool setup, bool inPlace, RoutingScratch&
         below = ((m_need[static_cast<std::size_t>(r)] & ~m_stealNeed[static_cast<std::size_t>(r)]) |
                  m_produced[static_cast<std::size_t>(r)]) & below;
         const bool aligned = last && m_latencyCompensation;
-        ColumnAlignment* alignment = aligned ? RowAlignment(r, inPlace) : nullptr;
+        ColumnAlignment* alignment = aligned ? RowAlignment(plan, r, inPlace) : nullptr;
         // A full rebuild gives the lines room for the row's latency to grow by a quarter second
         // while audio runs; in place they are held to that room.
         const int32_t room = alignment && !inPlace ? LatencyRoom(rowMax, m_processingRate) : 0;
@@ -465,12 +664,9 @@ void YAudioPluginModular::RouteForward(bool setup, bool inPlace, RoutingScratch&
             if (!source.HasSignal() || (below & Bit(c)) == 0 || (writtenHere && rowEntries < 2))
                 continue;
             const int32_t delay = std::max(rowMax - writerLatency[c], 0);
+            // In place, a row the last rebuild left without alignment cannot be delayed.
             if (!alignment)
-            {
-                // In place, a row the last rebuild left without alignment cannot be delayed.
-                m_routeIncomplete = m_routeIncomplete || delay > 0;
                 continue;
-            }
             const std::size_t at = static_cast<std::size_t>(c);
             std::vector<YBypassRing>& lines = alignment->lines[at];
             if (!inPlace)
@@ -483,10 +679,6 @@ void YAudioPluginModular::RouteForward(bool setup, bool inPlace, RoutingScratch&
                     if (line.Capacity() < room || line.length != delay)
                         line.Reserve(room);
             }
-            if (inPlace && delay > 0 &&
-                (static_cast<int32_t>(lines.size()) < channels ||
-                 std::any_of(lines.begin(), lines.end(), [&](const YBypassRing& line) { return line.Capacity() < delay; })))
-                m_routeIncomplete = true;
             if (delay <= 0 || static_cast<int32_t>(lines.size()) < channels)
             {
                 // Without a delay a line stores nothing: a later delay starts it from silence.
@@ -512,12 +704,12 @@ void YAudioPluginModular::RouteForward(bool setup, bool inPlace, RoutingScratch&
         }
         if (alignment && rowMax >= 1)
             last->alignment = alignment;
-        m_totalLatency += rowMax;
+        plan.totalLatency += rowMax;
     }
-    m_hasLatency = m_totalLatency > 0;
+    plan.hasLatency = plan.totalLatency > 0;
 }
 
-void YAudioPluginModular::RouteOutputs(RoutingScratch& scratch)
+void YAudioPluginModular::RouteOutputs(RoutingPlan& plan, RoutingScratch& scratch)
 {
     const int32_t columns = scratch.columns;
     const int32_t stride = scratch.stride;
@@ -530,24 +722,24 @@ void YAudioPluginModular::RouteOutputs(RoutingScratch& scratch)
             continue;
         if (source.bus >= 0)
         {
-            m_columnPassThrough[static_cast<std::size_t>(j)] = 1;
+            plan.columnPassThrough[static_cast<std::size_t>(j)] = 1;
             continue;
         }
-        m_outputCopies.push_back(OutputCopy{j, source.buffer, j, false});
+        plan.outputCopies.push_back(OutputCopy{j, source.buffer, j, false});
     }
 
     // One output column written by a processor whose result nobody reads afterwards, and no
     // latency to align: the processor writes the host's output channels itself.
-    if (m_hasLatency || m_perColumnOutputs || m_outputCopies.size() != 1 || scratch.channels < 2 ||
-        std::count(m_columnPassThrough.begin(), m_columnPassThrough.end(), 1) != 0)
+    if (plan.hasLatency || m_perColumnOutputs || plan.outputCopies.size() != 1 || scratch.channels < 2 ||
+        std::count(plan.columnPassThrough.begin(), plan.columnPassThrough.end(), 1) != 0)
         return;
-    const OutputCopy copy = m_outputCopies.front();
+    const OutputCopy copy = plan.outputCopies.front();
     const ColumnSource& source = scratch.sources[copy.sourceColumn];
     if (source.writer < 0)
         return;
-    for (int32_t i = source.writer + 1; i < m_orderCount; ++i)
+    for (int32_t i = source.writer + 1; i < plan.orderCount; ++i)
     {
-        const RouteBuffers& later = *m_entries[static_cast<std::size_t>(i)];
+        const RouteBuffers& later = *plan.entries[static_cast<std::size_t>(i)];
         for (std::size_t g = 0; g < later.inputSourceColumn.size(); ++g)
         {
             // A later host read could see the output already written by an in-place host, and a
@@ -558,11 +750,11 @@ void YAudioPluginModular::RouteOutputs(RoutingScratch& scratch)
                 return;
         }
     }
-    RouteBuffers& writer = *m_entries[static_cast<std::size_t>(source.writer)];
+    RouteBuffers& writer = *plan.entries[static_cast<std::size_t>(source.writer)];
     const int32_t base = source.writerOutput * stride;
     const int32_t bus = m_outputBusCount > 0 ? copy.outputColumn % m_outputBusCount : 0;
     for (int32_t k = 0; k < scratch.channels; ++k)
         writer.outputHostChannel[static_cast<std::size_t>(base + k)] = bus * stride + k;
-    m_outputCopies.clear();
-    m_directOutput = true;
+    plan.outputCopies.clear();
+    plan.directOutput = true;
 }

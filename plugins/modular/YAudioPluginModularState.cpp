@@ -136,7 +136,7 @@ int32_t YAudioPluginModular::StateProcess(double value, void* record, float** in
                                           int32_t frames, bool ownBuffers)
 {
     auto* state = static_cast<YModuleStateSnapshot*>(record);
-    if (!state || state->routingGeneration != GetRoutingGeneration() || state->processorCount != m_orderCount ||
+    if (!state || state->routingGeneration != GetRoutingGeneration() || state->processorCount != m_plan->orderCount ||
         !state->stateBuffers)
         return 3;
     if (!outputs || frames <= 0)
@@ -236,7 +236,7 @@ int32_t YAudioPluginModular::ProcessStateGrid(double value, YModuleStateSnapshot
     const int32_t stride = m_busStride;
     const int32_t outputBuses = std::min(m_outputBusCount, kMaxOutputBuses);
     const int32_t inputBuses = inputs ? m_inputBusCount : 0;
-    if (m_orderCount == 0)
+    if (m_plan->orderCount == 0)
     {
         for (int32_t b = 0; b < outputBuses; ++b)
         {
@@ -256,10 +256,10 @@ int32_t YAudioPluginModular::ProcessStateGrid(double value, YModuleStateSnapshot
     }
     StateBuffers& own = *static_cast<StateBuffers*>(record.stateBuffers);
     std::vector<ColumnSlot>* buffers = ownBuffers ? &own.columns : &m_columnBuffers;
-    for (int32_t i = 0; i < m_orderCount; ++i)
+    for (int32_t i = 0; i < m_plan->orderCount; ++i)
     {
         const std::size_t at = static_cast<std::size_t>(i);
-        RouteBuffers& entry = *m_entries[at];
+        RouteBuffers& entry = *m_plan->entries[at];
         const int32_t result = entry.processor->ProcessState(entry, value, *record.SubRecord(i), inputs, outputs,
                                                              frames, channels, stride, buffers, ownBuffers);
         if (result == 3)
@@ -270,9 +270,9 @@ int32_t YAudioPluginModular::ProcessStateGrid(double value, YModuleStateSnapshot
             AlignColumns(*entry.alignment, inputs, frames, channels, stride, own.lines[at].data(), own.channels,
                          ownBuffers ? buffers : nullptr);
     }
-    if (m_directOutput)
+    if (m_plan->directOutput)
         written[0] = true;
-    if (m_hasLatency)
+    if (m_plan->hasLatency)
         written[0] = false;
     AssembleOutputs(inputs, outputs, frames, *buffers, written, false);
     return 0;
@@ -298,10 +298,10 @@ void YAudioPluginModular::LayOutStateBuffers(StateBuffers& buffers)
     SizeColumnBuffers(buffers.columns, m_columnCount, std::max(2, m_channelCount), m_busStride, m_columnLength);
     const int32_t channels = std::max(1, m_activeChannelCount);
     buffers.channels = channels;
-    buffers.lines.resize(static_cast<std::size_t>(m_orderCount));
-    for (int32_t i = 0; i < m_orderCount; ++i)
+    buffers.lines.resize(static_cast<std::size_t>(m_plan->orderCount));
+    for (int32_t i = 0; i < m_plan->orderCount; ++i)
     {
-        const ColumnAlignment* alignment = m_entries[static_cast<std::size_t>(i)]->alignment;
+        const ColumnAlignment* alignment = m_plan->entries[static_cast<std::size_t>(i)]->alignment;
         std::vector<YBypassRing>& lines = buffers.lines[static_cast<std::size_t>(i)];
         if (!alignment)
             continue;
@@ -326,16 +326,16 @@ void YAudioPluginModular::LayOutStateBuffers(StateBuffers& buffers)
 
 void YAudioPluginModular::StateNotify(int32_t argument)
 {
-    for (int32_t i = 0; i < m_orderCount; ++i)
-        if (YAudioPlugin* module = m_entries[static_cast<std::size_t>(i)]->processor->m_plugin.get())
+    for (int32_t i = 0; i < m_plan->orderCount; ++i)
+        if (YAudioPlugin* module = m_plan->entries[static_cast<std::size_t>(i)]->processor->m_plugin.get())
             module->StateNotify(argument);
 }
 
 bool YAudioPluginModular::AcceptsNote(int32_t index, const YMIDINoteEvent& note)
 {
-    if (index < 0 || index >= m_orderCount)
+    if (index < 0 || index >= m_plan->orderCount)
         return false;
-    Processor* processor = m_entries[static_cast<std::size_t>(index)]->processor;
+    Processor* processor = m_plan->entries[static_cast<std::size_t>(index)]->processor;
     return processor && processor->AcceptsNote(note);
 }
 

@@ -45,6 +45,16 @@ void YAudioPluginWithFX::RemoveChildAt(int32_t index)
     m_children.erase(m_children.begin() + index);
 }
 
+std::unique_ptr<YChildPlugin> YAudioPluginWithFX::DetachChildAt(int32_t index)
+{
+    if (index < 0 || index >= GetChildHolderCount())
+        return nullptr;
+    YScopedLock list(m_childListLock);
+    std::unique_ptr<YChildPlugin> holder = std::move(m_children[static_cast<std::size_t>(index)]);
+    m_children.erase(m_children.begin() + index);
+    return holder;
+}
+
 YChildPlugin* YAudioPluginWithFX::FindHolderOf(const YAudioPlugin& child) const noexcept
 {
     // The index is written at set-up; a list changed since then is searched.
@@ -151,15 +161,24 @@ void YAudioPluginWithFX::UpdateMaxBlockSize()
 
 int32_t YAudioPluginWithFX::GetDecayLength(int32_t argument)
 {
+    // The audio thread asks too: while the list changes, the length found last stands.
+    const YTryLock list(m_childListLock);
+    if (!list.Held())
+        return m_decayLength;
     int32_t longest = 0;
     for (const std::unique_ptr<YChildPlugin>& holder : m_children)
         if (holder->IsActive() && holder->m_plugin)
             longest = std::max(longest, holder->m_plugin->GetDecayLength(argument));
+    m_decayLength = longest;
     return longest;
 }
 
 bool YAudioPluginWithFX::IsDecayed()
 {
+    // While the list changes, a new module may be sounding.
+    const YTryLock list(m_childListLock);
+    if (!list.Held())
+        return false;
     for (const std::unique_ptr<YChildPlugin>& holder : m_children)
     {
         if (!holder->IsActive() || !holder->m_enabled.IsOn() || !holder->m_plugin)
@@ -174,6 +193,11 @@ bool YAudioPluginWithFX::IsDecayed()
 void YAudioPluginWithFX::CancelLatencyCheck()
 {
     YAudioPlugin::CancelLatencyCheck();
+    // The audio thread's re-check ends here too: while the list changes, the children's checks
+    // stay armed for their own next re-check.
+    const YTryLock list(m_childListLock);
+    if (!list.Held())
+        return;
     for (const std::unique_ptr<YChildPlugin>& holder : m_children)
         if (holder->m_plugin)
             holder->m_plugin->CancelLatencyCheck();
@@ -245,7 +269,9 @@ int32_t YAudioPluginWithFX::RebuildParametersQuiet()
 void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** buffers, int32_t frames,
                                                    int32_t channels)
 {
-    YChildPlugin* holder = FindHolderOf(child);
+    // A report from inside a block: while the list changes the meter keeps its value.
+    const YTryLock list(m_childListLock);
+    YChildPlugin* holder = list.Held() ? FindHolderOf(child) : nullptr;
     if (!holder)
         return;
     float gain = 1.0f;
@@ -261,7 +287,8 @@ void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** 
 
 void YAudioPluginWithFX::ReceiveChildLevel(YAudioPlugin& child, float** buffers, int32_t frames, int32_t channels)
 {
-    YChildPlugin* holder = FindHolderOf(child);
+    const YTryLock list(m_childListLock);
+    YChildPlugin* holder = list.Held() ? FindHolderOf(child) : nullptr;
     if (!holder)
         return;
     float level = 0.0f;

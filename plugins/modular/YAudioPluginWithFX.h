@@ -85,6 +85,9 @@ public:
     void AppendChild(YChildPlugin* holder);
     /// Deletes the holder at index and moves the later ones down. Main thread, under the locks.
     void RemoveChildAt(int32_t index);
+    /// Takes the holder at index out of the list (the later ones move down) and hands it over.
+    /// Main thread, under the locks a change of the list holds.
+    std::unique_ptr<YChildPlugin> DetachChildAt(int32_t index);
     /// Deletes every holder in list order and empties the list.
     void DeleteAllChildren();
     /// Number of holders, and holder i (null outside the list).
@@ -103,4 +106,6 @@ protected:
     /// Held while the child list changes; the timer's idle call only tries it. The audio thread
     /// never takes it.
     YCriticalSection m_childListLock;
+    /// The decay length found last (what the audio thread gets while the list changes).
+    int32_t m_decayLength = 0;
 };

@@ -50,17 +50,28 @@ class Delay : public YAudioPlugin
 public:
     Delay(const YPluginCreationRecord& record, int32_t samples) : YAudioPlugin(record), m_samples(samples) {}
     int32_t GetLatency() override { return m_samples; }
+    /// The rings are made at set-up, so that no block allocates them.
+    void Setup_Locked() override
+    {
+        YAudioPlugin::Setup_Locked();
+        for (int32_t k = 0; k < 2; ++k)
+            SizeRing(k);
+    }
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
     {
         for (int32_t k = 0; k < m_activeChannelCount && k < 2; ++k)
         {
-            std::vector<float>& ring = m_rings[k];
-            if (static_cast<int32_t>(ring.size()) != m_samples)
-            {
-                ring.assign(static_cast<std::size_t>(m_samples), 0.0f);
-                m_positions[k] = 0;
-            }
-            Run(ring.data(), m_positions[k], m_samples, inputs[k], outputs[k], frames);
+            SizeRing(k);
+            Run(m_rings[k].data(), m_positions[k], m_samples, inputs[k], outputs[k], frames);
+        }
+    }
+    void SizeRing(int32_t k)
+    {
+        std::vector<float>& ring = m_rings[k];
+        if (static_cast<int32_t>(ring.size()) != m_samples)
+        {
+            ring.assign(static_cast<std::size_t>(m_samples), 0.0f);
+            m_positions[k] = 0;
         }
     }
     /// One channel through a ring of samples floats whose oldest sample is at position.
