@@ -26,12 +26,17 @@ endif()
 
 set(BRV_LAYERS "")
 
-# Every test program links the test support (tests/support/): the counting allocator that the
-# audio-thread tests use wraps the C heap calls at link time.
+# Every test program links the test support (tests/support/): the counting allocator and the
+# counting lock calls that the audio-thread tests use wrap the C heap calls and the system's
+# blocking lock calls at link time.
 file(GLOB BRV_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
 set(BRV_TEST_HEAP_WRAP
     -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc -Wl,--wrap=free
-    -Wl,--wrap=aligned_alloc -Wl,--wrap=posix_memalign)
+    -Wl,--wrap=aligned_alloc -Wl,--wrap=posix_memalign
+    -Wl,--wrap=pthread_mutex_lock -Wl,--wrap=pthread_mutex_timedlock -Wl,--wrap=pthread_mutex_clocklock
+    -Wl,--wrap=pthread_rwlock_rdlock -Wl,--wrap=pthread_rwlock_wrlock
+    -Wl,--wrap=pthread_rwlock_timedrdlock -Wl,--wrap=pthread_rwlock_timedwrlock
+    -Wl,--wrap=pthread_rwlock_clockrdlock -Wl,--wrap=pthread_rwlock_clockwrlock)
 
 function(brv_target_defaults target)
   target_compile_options(${target} PRIVATE ${BRV_WARNINGS} ${BRV_FP_FLAGS})

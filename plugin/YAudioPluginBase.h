@@ -400,9 +400,12 @@ public:
     void CancelAllScheduledAutomation();
 
     /// Starts the interpolation of a block; returns the first sub-block length. First applies the
-    /// host values waiting in their slots. Audio thread, event lock held.
+    /// host values waiting in their slots. Audio thread, event lock held (a block without it
+    /// leaves the slots and the schedule for the next block).
     int32_t InterpolationPrepare(int32_t blockLength, int32_t& subBlockLength, int32_t fineLength)
     {
+        if (!m_blockHoldsEvents)
+            return blockLength < subBlockLength ? blockLength : subBlockLength;
         // Most blocks of most plug-ins find no host value waiting.
         if (m_hostSlots.IsPending())
             ApplyHostSlots();
@@ -412,12 +415,13 @@ public:
     int32_t InterpolationProcess(int32_t n, int32_t subBlockLength)
     {
         // With nothing scheduled (most blocks) the sub-blocks keep their length.
-        return m_automation.First() != nullptr ? m_automation.Process(*this, n, subBlockLength) : subBlockLength;
+        return m_blockHoldsEvents && m_automation.First() != nullptr ? m_automation.Process(*this, n, subBlockLength)
+                                                                     : subBlockLength;
     }
     /// After the last sub-block. Audio thread.
     void InterpolationFinish()
     {
-        if (m_automation.First() != nullptr)
+        if (m_blockHoldsEvents && m_automation.First() != nullptr)
             m_automation.Finish(*this);
     }
 
@@ -630,6 +634,10 @@ protected:
     YAutomationSchedule m_automation;
     YMIDIEventQueue m_midiEvents;
     YMIDISpill m_midiSpill;
+    /// Whether the running block holds the event lock: false when another thread held it as the
+    /// block began. The block then leaves the scheduled automation, the MIDI queue and the waiting
+    /// host values alone, and they reach the next block. Audio thread.
+    bool m_blockHoldsEvents = true;
     YCriticalSection m_parameterListLock;
     int32_t m_hostVisibleCount = 0;
     int32_t m_offsetScale = 1;

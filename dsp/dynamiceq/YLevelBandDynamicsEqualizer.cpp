@@ -2,6 +2,7 @@
 
 #include "dsp/eq/YLevelBand.h"
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 
@@ -555,7 +556,16 @@ void YLevelBandDynamicsEqualizer::ProcessBands(YBandChannelStateList& states, co
 {
     if (n <= 0 || channelCount <= 0)
         return;
-    YScopedLock lock(m_lock);
+    // Only tried (the block holds the owner's lock already, or another thread rebuilds the bands
+    // under it): while a rebuild runs elsewhere the signal passes unequalised rather than late.
+    const YTryLock lock(m_lock);
+    if (!lock.Held())
+    {
+        for (int32_t c = 0; c < channelCount; ++c)
+            if (inputs[c] != outputs[c])
+                YVec::Copy(inputs[c], outputs[c], n);
+        return;
+    }
     const int32_t channels = std::min({channelCount, m_workChannels, states.Count()});
     // Channels the equalizer was not set up for pass unchanged.
     for (int32_t c = std::max(channels, 0); c < channelCount; ++c)

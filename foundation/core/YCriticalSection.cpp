@@ -4,6 +4,13 @@
 
 bool YCriticalSection::Lock(bool wait, int32_t, bool)
 {
+    // The holder enters again by its depth alone: no system call, so a thread that holds the
+    // section (the audio thread under its block's locks) never reaches a call that could wait.
+    if (m_owner.load(std::memory_order_relaxed) == YThisThread::Id())
+    {
+        ++m_depth;
+        return true;
+    }
     if (!wait)
     {
         if (!m_mutex.try_lock())
@@ -18,14 +25,15 @@ bool YCriticalSection::Lock(bool wait, int32_t, bool)
 
 void YCriticalSection::Entered() noexcept
 {
-    if (m_depth++ == 0)
-        m_owner.store(YThisThread::Id(), std::memory_order_relaxed);
+    m_depth = 1;
+    m_owner.store(YThisThread::Id(), std::memory_order_relaxed);
 }
 
 void YCriticalSection::Unlock(int32_t)
 {
-    if (--m_depth == 0)
-        m_owner.store(0, std::memory_order_relaxed);
+    if (--m_depth > 0)
+        return;
+    m_owner.store(0, std::memory_order_relaxed);
     m_mutex.unlock();
 }
 

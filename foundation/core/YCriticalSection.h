@@ -7,7 +7,8 @@
 #include <mutex>
 
 /// Recursive mutual-exclusion lock: the holding thread may lock again and must unlock as many
-/// times. With wait false Lock only tries and never waits for another holder.
+/// times; it enters again by its nesting depth alone, without a system call. With wait false Lock
+/// only tries and never waits for another holder.
 class YCriticalSection final : public YLock
 {
 public:
@@ -30,7 +31,7 @@ public:
 private:
     void Entered() noexcept;
 
-    std::recursive_mutex m_mutex;
+    std::mutex m_mutex;
     // The holder's id (0: none) and its nesting depth; the depth is only touched by the holder.
     std::atomic<uint64_t> m_owner{0};
     int32_t m_depth = 0;

@@ -29,6 +29,15 @@ void EnterGlobalLock()
     GetGlobalCriticalSection().Lock(true, 1, false);
 }
 
+bool TryEnterGlobalLock(bool& entered) noexcept
+{
+    entered = false;
+    if (!s_globalLockActive.load(std::memory_order_acquire))
+        return true;
+    entered = GetGlobalCriticalSection().Lock(false, 1, false);
+    return entered;
+}
+
 void LeaveGlobalLock() noexcept
 {
     // Leaving is paired with the holds this thread has, not with the active flag, so that switching

@@ -7,6 +7,11 @@ class YCriticalSection;
 /// framework state, which guard event connections with it.
 void EnterGlobalLock();
 
+/// Enters the library-wide critical section only when that needs no wait: true when it is off
+/// (nothing to enter; entered is then false), free or already held by this thread. Audio thread;
+/// never allocates, never waits.
+bool TryEnterGlobalLock(bool& entered) noexcept;
+
 /// Leaves the library-wide critical section once for each EnterGlobalLock of this thread that
 /// entered it; otherwise does nothing. Never throws.
 void LeaveGlobalLock() noexcept;
@@ -30,4 +35,26 @@ public:
     ~YGlobalLock() { LeaveGlobalLock(); }
     YGlobalLock(const YGlobalLock&) = delete;
     YGlobalLock& operator=(const YGlobalLock&) = delete;
+};
+
+/// Holds the library-wide lock for a scope when it can be taken without waiting: the audio
+/// thread's form, which leaves what needs the lock for later when another thread holds it.
+class YGlobalTryLock
+{
+public:
+    YGlobalTryLock() noexcept : m_held(TryEnterGlobalLock(m_entered)) {}
+    ~YGlobalTryLock()
+    {
+        if (m_entered)
+            LeaveGlobalLock();
+    }
+    YGlobalTryLock(const YGlobalTryLock&) = delete;
+    YGlobalTryLock& operator=(const YGlobalTryLock&) = delete;
+
+    /// Whether the scope may touch what the lock guards.
+    bool Held() const noexcept { return m_held; }
+
+private:
+    bool m_entered = false;
+    bool m_held;
 };

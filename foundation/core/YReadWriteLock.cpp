@@ -31,6 +31,42 @@ template <typename Poll> void BackOff(bool spin, Poll poll)
         YThisThread::SwitchToThread();
 }
 
+/// Holds the guard for a scope. The guard is held only for a few instructions of bookkeeping and
+/// never while waiting, so it is taken by trying, never by a blocking call: a try of the lock
+/// gives up after a short spin (the try fails, as when the lock is held), every other use spins
+/// until it has it, yielding now and then.
+class GuardHold
+{
+public:
+    GuardHold(std::mutex& guard, bool giveUp) noexcept : m_guard(guard)
+    {
+        constexpr int32_t kTrySpins = 64;
+        for (int32_t spins = 0; !m_guard.try_lock(); ++spins)
+        {
+            if (giveUp && spins >= kTrySpins)
+                return;
+            if (spins % 1024 == 1023)
+                YThisThread::SwitchToThread();
+            else
+                YThisThread::Pause();
+        }
+        m_held = true;
+    }
+    ~GuardHold()
+    {
+        if (m_held)
+            m_guard.unlock();
+    }
+    GuardHold(const GuardHold&) = delete;
+    GuardHold& operator=(const GuardHold&) = delete;
+
+    bool Held() const noexcept { return m_held; }
+
+private:
+    std::mutex& m_guard;
+    bool m_held = false;
+};
+
 } // namespace
 
 bool YReadWriteLock::Lock(bool wait, int32_t mode, bool spin)
@@ -50,7 +86,12 @@ bool YReadWriteLock::LockExclusive(bool wait, bool spin, uint64_t self)
     for (;;)
     {
         {
-            std::lock_guard<std::mutex> guard(m_guard);
+            const GuardHold guard(m_guard, !wait);
+            if (!guard.Held())
+            {
+                m_waitingWriters.fetch_sub(1);
+                return false;
+            }
             // The reader priority plays no part for writers.
             if (m_owner.load() == 0 && ReadersAdmitWriter(self))
             {
@@ -68,7 +109,7 @@ bool YReadWriteLock::LockExclusive(bool wait, bool spin, uint64_t self)
         BackOff(spin, [&] {
             if (m_owner.load() != 0)
                 return false;
-            std::lock_guard<std::mutex> guard(m_guard);
+            const GuardHold guard(m_guard, false);
             return ReadersAdmitWriter(self);
         });
     }
@@ -78,7 +119,9 @@ bool YReadWriteLock::LockShared(bool wait, bool spin, uint64_t self)
 {
     if (m_owner.load() == self)
     {
-        std::lock_guard<std::mutex> guard(m_guard);
+        const GuardHold guard(m_guard, !wait);
+        if (!guard.Held())
+            return false;
         AddSharedHold(self);
         return true;
     }
@@ -91,7 +134,9 @@ bool YReadWriteLock::LockShared(bool wait, bool spin, uint64_t self)
     for (;;)
     {
         {
-            std::lock_guard<std::mutex> guard(m_guard);
+            const GuardHold guard(m_guard, !wait);
+            if (!guard.Held())
+                return false;
             if (m_owner.load() == 0 && (admitsWithoutEntry() || FindReader(self) >= 0))
             {
                 AddSharedHold(self);
@@ -106,7 +151,7 @@ bool YReadWriteLock::LockShared(bool wait, bool spin, uint64_t self)
                 return false;
             if (admitsWithoutEntry())
                 return true;
-            std::lock_guard<std::mutex> guard(m_guard);
+            const GuardHold guard(m_guard, false);
             return FindReader(self) >= 0;
         });
     }
@@ -114,7 +159,7 @@ bool YReadWriteLock::LockShared(bool wait, bool spin, uint64_t self)
 
 void YReadWriteLock::Unlock(int32_t mode)
 {
-    std::lock_guard<std::mutex> guard(m_guard);
+    const GuardHold guard(m_guard, false);
     if (mode != kShared)
     {
         if (m_writerDepth.fetch_sub(1) - 1 <= 0)

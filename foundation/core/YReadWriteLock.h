@@ -15,7 +15,8 @@
 /// writers; a thread that already reads, and every reader while the reader priority is raised,
 /// never defers. Waiting threads never sleep on a kernel object: they poll the owner, pausing
 /// longer and longer, and yield between rounds. An internal guard is held only for bookkeeping,
-/// never while waiting, so a try (wait false) returns at once.
+/// never while waiting, and is taken by spinning on tries, never by a blocking call, so a try
+/// (wait false) returns at once and no use of the lock makes a system call that could wait.
 class YReadWriteLock final : public YLock
 {
 public:

@@ -8,14 +8,18 @@ class YTryLock
 {
 public:
     /// Tries the lock once. Audio thread; never allocates, never waits.
-    explicit YTryLock(YLock& lock, int32_t mode = YLock::kExclusive) noexcept
-        : m_lock(lock), m_mode(mode), m_held(lock.Lock(false, mode))
+    explicit YTryLock(YLock& lock, int32_t mode = YLock::kExclusive) noexcept : YTryLock(&lock, mode) {}
+    /// Tries the lock once; a null lock (nothing to guard) counts as held. Audio thread; never
+    /// allocates, never waits.
+    explicit YTryLock(YLock* lock, int32_t mode = YLock::kExclusive) noexcept
+        : m_lock(lock != nullptr && lock->Lock(false, mode) ? lock : nullptr), m_mode(mode),
+          m_held(lock == nullptr || m_lock != nullptr)
     {
     }
     ~YTryLock()
     {
-        if (m_held)
-            m_lock.Unlock(m_mode);
+        if (m_lock != nullptr)
+            m_lock->Unlock(m_mode);
     }
     YTryLock(const YTryLock&) = delete;
     YTryLock& operator=(const YTryLock&) = delete;
@@ -24,7 +28,7 @@ public:
     bool Held() const noexcept { return m_held; }
 
 private:
-    YLock& m_lock;
+    YLock* m_lock;
     int32_t m_mode;
     bool m_held;
 };

@@ -1,7 +1,7 @@
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
 
 #include "foundation/core/YCatchAll.h"
-#include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "plugin/YAudioPlugin.h"
 
 #include <algorithm>
@@ -161,6 +161,9 @@ tresult YAudioPluginVST3Adapter::process(ProcessData& data)
         // A call without samples is how hosts flush parameter changes: they apply at once.
         if (IParameterChanges* changes = data.inputParameterChanges)
         {
+            // The points reach the parameters on the audio thread: the link owners they move
+            // (macro controls) only try their locks, as within a block.
+            const YBlockUpdateMark::Scope mark(GetPlugin()->GetBlockUpdateMark());
             const int32_t queues = changes->getParameterCount();
             for (int32_t q = 0; q < queues; ++q)
             {
@@ -184,8 +187,11 @@ tresult YAudioPluginVST3Adapter::process(ProcessData& data)
             }
         }
         {
-            YScopedLock lock(m_pendingLock);
-            m_pendingValues.clear();
+            // The values the controller was given are now the processor's; while the host's UI
+            // thread holds the list they are forgotten at the next block instead.
+            const YTryLock lock(m_pendingLock);
+            if (lock.Held())
+                m_pendingValues.clear();
         }
         if (n == 0)
             return;
@@ -382,7 +388,10 @@ void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t offset, const uint8_t* m
         data = true;
         break;
     }
-    YScopedLock lock(m_midiOutputLock);
+    // The queue is filled and sent by the blocks; the audio thread never waits for it.
+    const YTryLock lock(m_midiOutputLock);
+    if (!lock.Held())
+        return;
     m_midiOutput.push_back(event);
     // The four bytes of every queued event, so a data event's bytes live until it is sent.
     m_midiOutputBytes.insert(m_midiOutputBytes.end(), message, message + 4);
@@ -391,7 +400,10 @@ void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t offset, const uint8_t* m
 
 void YAudioPluginVST3Adapter::SendMIDIOutput(IEventList* events)
 {
-    YScopedLock lock(m_midiOutputLock);
+    // Held elsewhere, the queued events go out with the next block.
+    const YTryLock lock(m_midiOutputLock);
+    if (!lock.Held())
+        return;
     for (std::size_t i = 0; i < m_midiOutput.size(); ++i)
     {
         Event& event = m_midiOutput[i];

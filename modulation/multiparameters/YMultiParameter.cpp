@@ -617,8 +617,11 @@ void YMultiParameter::UpdateMeter()
             return;
         if (meter->IsExpressionEnabled())
             meter->PrepareExpressionVariables(*this);
-        // The link's settings and expression are read under the link's own lock.
-        const std::shared_lock<std::shared_mutex> link(meter->GetLock());
+        // The link's settings and expression are read under the link's own lock, which is only
+        // tried: while the editor changes the link the meter keeps its last value.
+        const std::shared_lock<std::shared_mutex> link(meter->GetLock(), std::try_to_lock);
+        if (!link.owns_lock())
+            return;
         m = meter->MapInverse();
     }
     if (std::isnan(m))

@@ -118,7 +118,11 @@ void YParameterBase::Store(const YStoreContext&, bool) {}
 
 bool YParameterBase::NotifyGUI()
 {
-    YGlobalLock lock;
+    // Links and modulators reach this from the audio thread, which never waits for another
+    // thread's change of an event list.
+    const YGlobalTryLock lock;
+    if (!lock.Held())
+        return false;
     if (m_guiUpdateEvent.GetHandlerCount() > 0 && m_guiUpdateEvent.GetPendingCount() <= 0)
         m_guiUpdateEvent.PostEvent(&YEventQueue::GetGlobal(), MakeEventArgs());
     return true;

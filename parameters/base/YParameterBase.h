@@ -114,8 +114,9 @@ public:
     virtual void Store(const YStoreContext& context, bool generic);
 
     /// The GUI-update step: under the library-wide lock, posts one update to the global GUI queue
-    /// when the GUI-update event has handlers and none is pending; true. Audio thread; never
-    /// allocates once warm, waits only for the brief event-list changes of other threads.
+    /// when the GUI-update event has handlers and none is pending; true. The lock is only tried:
+    /// while another thread holds it nothing is posted and the result is false (the GUI hears of
+    /// the parameter at its next change). Audio thread; never allocates once warm, never waits.
     bool NotifyGUI();
     /// Posts one GUI update when the GUI-update event has handlers, however many are pending (the
     /// meters' form). Audio thread, as `NotifyGUI`.

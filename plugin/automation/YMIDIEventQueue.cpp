@@ -109,5 +109,5 @@ void YMIDIEventQueue::RemoveFirst(int32_t count) noexcept
 void YMIDIEventQueue::Advance(int32_t n) noexcept
 {
     for (YMIDIScheduledEvent& e : m_events)
-        e.offset -= n;
+        e.offset = e.offset > n ? e.offset - n : 0;
 }

@@ -38,7 +38,8 @@ public:
 
     /// Removes the first count events (all of them when count is larger); keeps the storage.
     void RemoveFirst(int32_t count) noexcept;
-    /// Subtracts n from every event's offset.
+    /// Subtracts n from every event's offset, down to 0 at the lowest: an event that was due
+    /// stays due, and the events keep their order.
     void Advance(int32_t n) noexcept;
     /// Removes every event; keeps the storage.
     void Clear() noexcept { m_events.SetCountRaw(0); }

@@ -20,6 +20,17 @@ YMIDISpill::YMIDISpill() : m_cells(new Cell[kCapacity])
 
 bool YMIDISpill::Push(int32_t offset, const uint8_t* message) noexcept
 {
+    return Fill(offset, message, 0);
+}
+
+bool YMIDISpill::PushLateBlock(int32_t frames) noexcept
+{
+    constexpr uint8_t kNone[4] = {0, 0, 0, 0};
+    return frames > 0 && Fill(0, kNone, frames);
+}
+
+bool YMIDISpill::Fill(int32_t offset, const uint8_t* message, int32_t lateFrames) noexcept
+{
     std::size_t position = m_pushPosition.load(std::memory_order_relaxed);
     for (;;)
     {
@@ -32,6 +43,7 @@ bool YMIDISpill::Push(int32_t offset, const uint8_t* message) noexcept
             {
                 cell.event.offset = offset;
                 std::memcpy(cell.event.message, message, 4);
+                cell.lateFrames = lateFrames;
                 cell.sequence.store(position + 1, std::memory_order_release);
                 return true;
             }
@@ -55,7 +67,9 @@ void YMIDISpill::DrainInto(YMIDIEventQueue& queue) noexcept
         Cell& cell = m_cells[position & kMask];
         if (cell.sequence.load(std::memory_order_acquire) != position + 1)
             break;
-        if (!queue.Insert(cell.event.offset, cell.event.message))
+        if (cell.lateFrames > 0)
+            queue.Advance(cell.lateFrames);
+        else if (!queue.Insert(cell.event.offset, cell.event.message))
             break;
         cell.sequence.store(position + kCapacity, std::memory_order_release);
         ++position;

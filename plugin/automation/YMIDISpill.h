@@ -29,9 +29,16 @@ public:
     /// Keeps one event (offset at the processing rate, 4 message bytes); false when full.
     /// Any thread; never allocates, never waits.
     bool Push(int32_t offset, const uint8_t* message) noexcept;
-    /// Moves the kept events into the queue in arrival order (each to its offset's place) and
-    /// stops at an event that is still being written, or when the queue is full (what stays is
-    /// moved next time). Only under the plug-in's event lock. Audio thread; never allocates.
+    /// Keeps the mark of a block of frames (at the processing rate) that ran without the event
+    /// lock: the events that arrived before it (queued or kept) were meant for that block or
+    /// later, so the drain moves them on by its frames when it reaches the mark, and they come
+    /// before the events that follow it. False when full. Audio thread; never allocates, never
+    /// waits.
+    bool PushLateBlock(int32_t frames) noexcept;
+    /// Moves the kept events into the queue in arrival order (each to its offset's place; a late
+    /// block's mark moves every queued event on by its frames) and stops at an event that is still
+    /// being written, or when the queue is full (what stays is moved next time). Only under the
+    /// plug-in's event lock. Audio thread; never allocates.
     void DrainInto(YMIDIEventQueue& queue) noexcept;
     /// Whether no event is kept (or being written).
     bool IsEmpty() const noexcept;
@@ -41,7 +48,12 @@ private:
     {
         std::atomic<std::size_t> sequence;
         YMIDIScheduledEvent event;
+        /// Above 0: the cell is a late block's mark of that many frames, not an event.
+        int32_t lateFrames = 0;
     };
+
+    /// Fills the next free cell; false when full.
+    bool Fill(int32_t offset, const uint8_t* message, int32_t lateFrames) noexcept;
 
     std::unique_ptr<Cell[]> m_cells;
     alignas(64) std::atomic<std::size_t> m_pushPosition{0};

@@ -4,6 +4,7 @@
 #include "analyzers/spectrum/YMBAnalyzer.h"
 #include "analyzers/tuner/YTuner.h"
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 
 #include <algorithm>
 
@@ -12,10 +13,16 @@ void YAudioPlugin::FeedAnalyzers()
     YAnalyzerSection* section = m_analyzerSection;
     if (!section || !section->IsActive())
         return;
-    YScopedLock lock(section->GetLock());
+    // Only tried: while the editor changes the section the displays miss this block.
+    const YTryLock lock(section->GetLock());
     const int32_t channels = std::clamp(m_activeChannelCount, 0, YAnalyzerTap::kMaxChannels);
     for (int32_t slot = 0; slot < YAnalyzerSection::kSlotCount; ++slot)
     {
+        if (!lock.Held())
+        {
+            GetSharedSettings().analyzerTaps[slot].count = 0;
+            continue;
+        }
         YMBAnalyzer* analyzer = section->GetAnalyzer(slot);
         YTuner* tuner = section->GetTuner(slot);
         if (!analyzer && !tuner)

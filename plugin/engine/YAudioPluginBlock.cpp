@@ -1,7 +1,6 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "foundation/core/YCatchAll.h"
-#include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
@@ -75,8 +74,17 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                     // The link owners this block reaches (through host values, MIDI, macro
                     // controls and modulators) only try their locks.
                     const YBlockUpdateMark::Scope mark(GetBlockUpdateMark());
-                    YScopedLock events(m_eventLock);
-                    DrainMIDISpill();
+                    // The event lock is only tried as well: while another thread schedules,
+                    // cancels or applies a change under it, the block runs without the scheduled
+                    // automation, MIDI and waiting host values, which reach the next block. The
+                    // spill then carries the block's mark, so the MIDI events meant for it come
+                    // due at the start of the next block, before the events that block is given.
+                    const YTryLock events(m_eventLock);
+                    m_blockHoldsEvents = events.Held();
+                    if (m_blockHoldsEvents)
+                        DrainMIDISpill();
+                    else
+                        m_midiSpill.PushLateBlock(frames * m_offsetScale);
                     // Whether this block is silence, for the next one's bypass; the input is
                     // read before processing may overwrite it, and only after a silent block.
                     bool quiet = m_blockQuiet;
@@ -105,6 +113,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                     if (maySleep)
                         UpdateSilenceState(inputs, outputs, frames);
                 });
+                m_blockHoldsEvents = true;
             }
         }
         RunLatencyCountdown(frames);

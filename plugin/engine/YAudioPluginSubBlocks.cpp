@@ -96,6 +96,9 @@ void YAudioPlugin::ProcessAudio_Finish(int32_t frames) noexcept
 
 int32_t YAudioPlugin::DispatchDueMIDIEvents(int32_t maxLength, bool limitByAutomation)
 {
+    // A block without the event lock leaves the queue untouched for the next block.
+    if (!m_blockHoldsEvents)
+        return maxLength;
     if (m_midiEvents.Count() == 0)
     {
         // No events: nothing to dispatch, remove or move on.
@@ -340,10 +343,11 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
     // Values that reached the plug-in between its set-up and this block applied without a ramp.
     SetJumpToValues(false);
 
-    if (m_midiEvents.Count() >= 2)
+    const int32_t queued = m_blockHoldsEvents ? m_midiEvents.Count() : 0;
+    if (queued >= 2)
         m_midiEvents.SortByOffset();
     int32_t split = INT_MAX;
-    for (int32_t i = 0; i < m_midiEvents.Count(); ++i)
+    for (int32_t i = 0; i < queued; ++i)
         if (m_midiEvents[i].offset >= 1)
         {
             split = m_midiEvents[i].offset;

@@ -33,16 +33,20 @@ namespace
 // Constant-initialised, so reading them never runs code on a new thread.
 thread_local int64_t t_allocations = 0;
 thread_local int64_t t_releases = 0;
+thread_local int64_t t_bytes = 0;
 // The allocations at the last Start.
 thread_local int64_t t_started = 0;
 
 // The sanitizer's hooks count; the wrapped calls then pass through uncounted.
 std::atomic<bool> s_hooked{false};
 
-void CountAllocation(const volatile void* block, std::size_t)
+void CountAllocation(const volatile void* block, std::size_t size)
 {
     if (block != nullptr)
+    {
         ++t_allocations;
+        t_bytes += static_cast<int64_t>(size);
+    }
 }
 
 void CountRelease(const volatile void* block)
@@ -90,14 +94,20 @@ extern "C"
 void* __wrap_malloc(std::size_t size)
 {
     if (Wrapped())
+    {
         ++t_allocations;
+        t_bytes += static_cast<int64_t>(size);
+    }
     return __real_malloc(size);
 }
 
 void* __wrap_calloc(std::size_t count, std::size_t size)
 {
     if (Wrapped())
+    {
         ++t_allocations;
+        t_bytes += static_cast<int64_t>(count * size);
+    }
     return __real_calloc(count, size);
 }
 
@@ -106,6 +116,7 @@ void* __wrap_realloc(void* block, std::size_t size)
     if (Wrapped())
     {
         ++t_allocations;
+        t_bytes += static_cast<int64_t>(size);
         if (block != nullptr)
             ++t_releases;
     }
@@ -115,14 +126,20 @@ void* __wrap_realloc(void* block, std::size_t size)
 void* __wrap_aligned_alloc(std::size_t alignment, std::size_t size)
 {
     if (Wrapped())
+    {
         ++t_allocations;
+        t_bytes += static_cast<int64_t>(size);
+    }
     return __real_aligned_alloc(alignment, size);
 }
 
 int __wrap_posix_memalign(void** block, std::size_t alignment, std::size_t size)
 {
     if (Wrapped())
+    {
         ++t_allocations;
+        t_bytes += static_cast<int64_t>(size);
+    }
     return __real_posix_memalign(block, alignment, size);
 }
 
@@ -156,6 +173,7 @@ YAllocationCounter::YAllocationCounter() noexcept
     InstallHooks();
     m_allocations = t_allocations;
     m_releases = t_releases;
+    m_bytes = t_bytes;
 }
 
 int64_t YAllocationCounter::Allocations() const noexcept
@@ -166,6 +184,11 @@ int64_t YAllocationCounter::Allocations() const noexcept
 int64_t YAllocationCounter::Releases() const noexcept
 {
     return t_releases - m_releases;
+}
+
+int64_t YAllocationCounter::Bytes() const noexcept
+{
+    return t_bytes - m_bytes;
 }
 
 void* operator new(std::size_t size)

@@ -37,10 +37,14 @@ public:
     int64_t Allocations() const noexcept;
     /// Blocks released on this thread since construction.
     int64_t Releases() const noexcept;
+    /// Bytes requested by this thread's allocations since construction (released blocks are not
+    /// subtracted): what a set-up asks of the heap.
+    int64_t Bytes() const noexcept;
     /// Allocations and releases together: 0 when the heap was not touched.
     int64_t HeapCalls() const noexcept { return Allocations() + Releases(); }
 
 private:
     int64_t m_allocations;
     int64_t m_releases;
+    int64_t m_bytes;
 };

@@ -34,6 +34,7 @@ TEST(YAllocationCounterTest, CountsEveryHeapRoad)
     std::free(block);
     const int64_t cAllocations = counter.Allocations();
     const int64_t cReleases = counter.Releases();
+    const int64_t cBytes = counter.Bytes();
 
     YAllocationCounter aligned;
     void* a = YAlignedMemory::Allocate(100);
@@ -41,6 +42,7 @@ TEST(YAllocationCounterTest, CountsEveryHeapRoad)
     YAlignedMemory::Free(a);
     const int64_t aAllocations = aligned.Allocations();
     const int64_t aReleases = aligned.Releases();
+    const int64_t aBytes = aligned.Bytes();
 
     YAllocationCounter objects;
     auto value = std::make_unique<int>(3);
@@ -50,14 +52,18 @@ TEST(YAllocationCounterTest, CountsEveryHeapRoad)
     value.reset();
     const int64_t oAllocations = objects.Allocations();
     const int64_t oReleases = objects.Releases();
+    const int64_t oBytes = objects.Bytes();
 
     EXPECT_EQ(untouched, 0);
     EXPECT_EQ(cAllocations, 2);
     EXPECT_EQ(cReleases, 2);
+    EXPECT_EQ(cBytes, 16 + 64);
     EXPECT_EQ(aAllocations, 1);
     EXPECT_EQ(aReleases, 1);
+    EXPECT_GE(aBytes, 100);
     EXPECT_EQ(oAllocations, 2);
     EXPECT_EQ(oReleases, 1);
+    EXPECT_EQ(oBytes, static_cast<int64_t>(sizeof(int) + 10 * sizeof(double)));
 }
 
 TEST(YAllocationCounterTest, OtherThreadsAreNotCounted)

@@ -1,6 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "tests/plugin/state/detail/YStatePlugin.h"
+#include "tests/support/YLockCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,10 @@ private:
 
 // The audio thread's blocks and MIDI controller stream, a host thread's unpaced automation, and
 // the main thread's state loads, timer ticks and undo/redo, all at once for a few seconds: no
-// crash (the suite runs under the address sanitizer), no block passed through dry except while a
-// load or an undo step held the processing lock, and the latest host value and the latest
-// controller value are where they must be once the streams end.
+// crash (the suite runs under the address sanitizer), no blocking lock call on the audio thread,
+// no block passed through dry except while a load or an undo step held the processing lock, and
+// the latest host value and the latest controller value are where they must be once the streams
+// end.
 TEST(YAudioPluginStressTest, HostAutomationMIDIStateLoadsAndUndoAgainstTheAudioThread)
 {
     constexpr int32_t kFrames = 128;
@@ -104,6 +106,7 @@ TEST(YAudioPluginStressTest, HostAutomationMIDIStateLoadsAndUndoAgainstTheAudioT
     std::atomic<int64_t> dryBlocks{0};
     std::atomic<int64_t> dryOutsidePasses{0};
     std::atomic<int64_t> unwritten{0};
+    std::atomic<int64_t> blockingCalls{0};
     std::atomic<int32_t> lastController{-1};
     std::atomic<int32_t> lastHostStep{-1};
 
@@ -124,7 +127,9 @@ TEST(YAudioPluginStressTest, HostAutomationMIDIStateLoadsAndUndoAgainstTheAudioT
             const uint64_t before = passes.Read();
             float* inputs[2] = {in[0].data(), in[1].data()};
             float* outputs[2] = {out[0].data(), out[1].data()};
+            const YLockCounter locks;
             adapter.ProcessAudio(inputs, outputs, kFrames);
+            blockingCalls += locks.BlockingCalls();
             const uint64_t after = passes.Read();
             ++blocks;
             if (out[0][kFrames - 1] == -1.0f)
@@ -186,6 +191,7 @@ TEST(YAudioPluginStressTest, HostAutomationMIDIStateLoadsAndUndoAgainstTheAudioT
     EXPECT_GT(blocks.load(), 1000);
     EXPECT_EQ(dryOutsidePasses.load(), 0) << dryBlocks.load() << " dry blocks of " << blocks.load();
     EXPECT_EQ(unwritten.load(), 0);
+    EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
     ASSERT_GE(lastHostStep.load(), 0);
     EXPECT_NEAR(plugin->gain.GetNormalized(), (lastHostStep.load() % 1000) / 1000.0, 1e-9)
         << "the host's latest value";

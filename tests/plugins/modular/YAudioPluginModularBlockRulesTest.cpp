@@ -11,29 +11,11 @@
 #include <future>
 #include <thread>
 
-// The allocator hooks of the address sanitizer, when the test runs under it; they let the test see
-// every heap allocation of the thread while blocks run.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
-                                                         void (*freeHook)(const volatile void*))
-    __attribute__((weak));
-
 using namespace YModularTestModules;
 using Processor = YAudioPluginModular::Processor;
 
 namespace
 {
-
-std::atomic<bool> s_counting{false};
-std::atomic<int64_t> s_allocations{0};
-std::atomic<std::thread::id> s_countedThread;
-
-void CountAllocation(const volatile void*, size_t)
-{
-    if (s_counting.load(std::memory_order_relaxed) && std::this_thread::get_id() == s_countedThread.load())
-        s_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-void IgnoreFree(const volatile void*) {}
 
 /// Eight processors of one column, one of them late by 16 samples and with a send, beside a
 /// second column that the row's alignment delays.
@@ -52,31 +34,24 @@ void EightInAChain(YTestModular& m)
 
 TEST(YAudioPluginModularBlockRulesTest, WarmChainOfEightAllocatesNothing)
 {
-    if (__sanitizer_install_malloc_and_free_hooks == nullptr)
-        GTEST_SKIP() << "allocations are only observed under the address sanitizer";
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
-    ASSERT_TRUE(installed);
-
     YModularTestHost host(EightInAChain);
     ASSERT_EQ(host.plugin->GetProcessorCount(), 9);
     host.Level(0.5f);
     for (int32_t warm = 0; warm < 4; ++warm)
         host.Run();
 
-    s_countedThread = std::this_thread::get_id();
-    s_allocations = 0;
-    s_counting = true;
+    const YAllocationCounter counter;
     for (int32_t block = 0; block < 16; ++block)
         host.Run();
-    s_counting = false;
-    EXPECT_EQ(s_allocations.load(), 0);
+    const int64_t allocations = counter.Allocations();
+    EXPECT_EQ(allocations, 0);
     EXPECT_FLOAT_EQ(host.out[0][200], 0.5f + 0.5f) << "both columns, aligned, reach the output";
 
-    // The hook does see allocations of this thread.
-    s_counting = true;
+    // The counter does see allocations of this thread.
+    const YAllocationCounter probeCounter;
     std::vector<float> probe(100);
-    s_counting = false;
-    EXPECT_GT(s_allocations.load(), 0);
+    asm volatile("" : : "g"(probe.data()) : "memory");
+    EXPECT_GT(probeCounter.Allocations(), 0);
 }
 
 TEST(YAudioPluginModularBlockRulesTest, BlockNeverWaitsForAModulesLocks)
