@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/YCriticalSection.h"
+#include "hosts/YSpilledMIDI.h"
 #include "foundation/text/YString.h"
 #include "platform/aax/YAaxEffectParameters.h"
 #include "plugin/YAudioPluginInterface.h"
@@ -110,6 +111,8 @@ private:
     /// The host-visible name of an identifier shortened to length, handed to the host.
     YAax::Result HandName(const char* id, YAax::IText* name, int32_t length, const char* context);
     void PostMIDIOutput(YAax::IMIDIOutputNode* node);
+    /// Queues one output packet. Under the output lock.
+    void QueueMIDIOutput(int32_t offset, const uint8_t* message);
     /// The host's view container of the attached editor, or null.
     YAax::IViewContainer* ViewContainer() const noexcept;
 
@@ -122,6 +125,8 @@ private:
     bool m_constructed = false;
     YCriticalSection m_midiOutputLock;
     std::vector<YAax::MIDIPacket> m_midiOutput;
+    /// Output packets made while another thread held the output lock, queued by the next holder.
+    YSpilledMIDI m_midiOutputSpill;
     YAAXGUI* m_gui = nullptr;
     YString m_channelName;
     std::atomic<int32_t> m_resizeBusy{0};

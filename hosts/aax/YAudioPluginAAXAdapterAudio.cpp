@@ -1,7 +1,7 @@
 #include "hosts/aax/YAudioPluginAAXAdapter.h"
 
 #include "foundation/core/YCatchAll.h"
-#include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "plugin/YAudioPlugin.h"
 
 #include <algorithm>
@@ -150,7 +150,11 @@ void YAudioPluginAAXAdapter::Process(RenderContext context)
 
 void YAudioPluginAAXAdapter::PostMIDIOutput(IMIDIOutputNode* node)
 {
-    YScopedLock lock(m_midiOutputLock);
+    // Held elsewhere, the queued packets go out with the next block.
+    const YTryLock lock(m_midiOutputLock);
+    if (!lock.Held())
+        return;
+    m_midiOutputSpill.TakeAll([this](int32_t at, const uint8_t* bytes) { QueueMIDIOutput(at, bytes); });
     if (node)
         for (const MIDIPacket& packet : m_midiOutput)
             node->PostMIDIPacket(&packet);
@@ -163,14 +167,27 @@ void YAudioPluginAAXAdapter::GenerateMIDIEvent(int32_t offset, const uint8_t* me
     if (!message)
         return;
     YCatchAll::Run("YAudioPluginAAXAdapter::GenerateMIDIEvent", [&] {
-        MIDIPacket packet{};
-        packet.timestamp = static_cast<uint32_t>(std::max(0, offset));
-        packet.length = 4;
-        std::memcpy(packet.data, message, 4);
-        YScopedLock lock(m_midiOutputLock);
-        // A full queue grows to the next power of two.
-        if (m_midiOutput.size() == m_midiOutput.capacity())
-            m_midiOutput.reserve(std::max<std::size_t>(16, m_midiOutput.capacity() * 2));
-        m_midiOutput.push_back(packet);
+        // The output lock is only tried: while another thread holds it the packet waits in the
+        // spill, which the next holder empties first, so the packets keep their order.
+        const YTryLock lock(m_midiOutputLock);
+        if (!lock.Held())
+        {
+            m_midiOutputSpill.Push(offset, message);
+            return;
+        }
+        m_midiOutputSpill.TakeAll([this](int32_t at, const uint8_t* bytes) { QueueMIDIOutput(at, bytes); });
+        QueueMIDIOutput(offset, message);
     });
+}
+
+void YAudioPluginAAXAdapter::QueueMIDIOutput(int32_t offset, const uint8_t* message)
+{
+    MIDIPacket packet{};
+    packet.timestamp = static_cast<uint32_t>(std::max(0, offset));
+    packet.length = 4;
+    std::memcpy(packet.data, message, 4);
+    // A full queue grows to the next power of two.
+    if (m_midiOutput.size() == m_midiOutput.capacity())
+        m_midiOutput.reserve(std::max<std::size_t>(16, m_midiOutput.capacity() * 2));
+    m_midiOutput.push_back(packet);
 }

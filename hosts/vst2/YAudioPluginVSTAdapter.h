@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/YCriticalSection.h"
+#include "hosts/YSpilledMIDI.h"
 #include "platform/vst2/YVst2Abi.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "runtime/streams/YMemoryStream.h"
@@ -70,6 +71,8 @@ private:
     void ReadTransport();
     void DeliverMIDIInput();
     void SendMIDIOutput();
+    /// Queues one output event. Under the output lock.
+    void QueueMIDIOutput(int32_t offset, const uint8_t* message);
 
     void SetParameter(int32_t index, float value);
     float GetParameter(int32_t index);
@@ -89,6 +92,8 @@ private:
     std::vector<YVst2::MidiEvent> m_midiOutput;
     std::vector<YVst2::MidiEvent> m_midiOutputSending;
     std::vector<intptr_t> m_midiOutputList; ///< the event list handed to the host: count, reserved word, pointers
+    /// Output events made while another thread held the output lock, queued by the next holder.
+    YSpilledMIDI m_midiOutputSpill;
     YCriticalSection m_midiInputLock;
     std::vector<YVst2::MidiEvent> m_midiInput;
     std::vector<YVst2::MidiEvent> m_midiInputTaken;

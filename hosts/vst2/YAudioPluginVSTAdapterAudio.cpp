@@ -1,6 +1,7 @@
 #include "hosts/vst2/YAudioPluginVSTAdapter.h"
 
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "plugin/YAudioPlugin.h"
 
 #include <algorithm>
@@ -96,7 +97,11 @@ void YAudioPluginVSTAdapter::ReadTransport()
 void YAudioPluginVSTAdapter::DeliverMIDIInput()
 {
     {
-        YScopedLock lock(m_midiInputLock);
+        // Only tried: while the host hands events over on another thread they wait for the next
+        // block.
+        const YTryLock lock(m_midiInputLock);
+        if (!lock.Held())
+            return;
         m_midiInputTaken.swap(m_midiInput);
     }
     for (const YVst2::MidiEvent& event : m_midiInputTaken)
@@ -150,20 +155,37 @@ void YAudioPluginVSTAdapter::ProcessReplacing(float** inputs, float** outputs, i
 
 void YAudioPluginVSTAdapter::GenerateMIDIEvent(int32_t offset, const uint8_t* message)
 {
+    // The output lock is only tried: while another thread holds it the event waits in the spill,
+    // which the next holder empties first, so the events keep their order.
+    const YTryLock lock(m_midiOutputLock);
+    if (!lock.Held())
+    {
+        m_midiOutputSpill.Push(offset, message);
+        return;
+    }
+    m_midiOutputSpill.TakeAll([this](int32_t at, const uint8_t* bytes) { QueueMIDIOutput(at, bytes); });
+    QueueMIDIOutput(offset, message);
+}
+
+void YAudioPluginVSTAdapter::QueueMIDIOutput(int32_t offset, const uint8_t* message)
+{
     YVst2::MidiEvent event{};
     event.type = YVst2::kMidiType;
     event.byteSize = static_cast<int32_t>(sizeof(YVst2::MidiEvent));
     event.deltaFrames = offset;
     for (int32_t i = 0; i < 4; ++i)
         event.midiData[i] = message[i];
-    YScopedLock lock(m_midiOutputLock);
     m_midiOutput.push_back(event);
 }
 
 void YAudioPluginVSTAdapter::SendMIDIOutput()
 {
     {
-        YScopedLock lock(m_midiOutputLock);
+        // Held elsewhere, the queued events go out with the next block.
+        const YTryLock lock(m_midiOutputLock);
+        if (!lock.Held())
+            return;
+        m_midiOutputSpill.TakeAll([this](int32_t at, const uint8_t* bytes) { QueueMIDIOutput(at, bytes); });
         m_midiOutputSending.swap(m_midiOutput);
     }
     if (m_midiOutputSending.empty())

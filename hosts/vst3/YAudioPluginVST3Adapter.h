@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/YCriticalSection.h"
+#include "hosts/YSpilledMIDI.h"
 #include "hosts/vst3/YVST3ParameterList.h"
 #include "platform/vst3/YVst3Abi.h"
 #include "plugin/YAudioPluginInterface.h"
@@ -147,6 +148,8 @@ private:
     void ScheduleEvents(YVst3::IEventList* events);
     void ProcessBuses(YVst3::ProcessData& data);
     void SendMIDIOutput(YVst3::IEventList* events);
+    /// Queues one output event. Under the output lock.
+    void QueueMIDIOutput(int32_t offset, const uint8_t* message);
     bool HasAudioInputs();
 
     std::atomic<uint32_t> m_refCount{1};
@@ -157,6 +160,8 @@ private:
     std::vector<YVst3::Event> m_midiOutput;
     /// The data bytes of queued output data events, four per event, kept until the events are sent.
     std::vector<uint8_t> m_midiOutputBytes;
+    /// Output events made while another thread held the output lock, queued by the next holder.
+    YSpilledMIDI m_midiOutputSpill;
     std::vector<std::pair<YVst3::ParamID, double>> m_pendingValues;
     YCriticalSection m_pendingLock;
     bool m_processing = false;

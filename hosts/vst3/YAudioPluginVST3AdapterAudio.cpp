@@ -356,12 +356,25 @@ void YAudioPluginVST3Adapter::ProcessBuses(ProcessData& data)
 
 void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t offset, const uint8_t* message)
 {
+    // The output lock is only tried: while another thread holds it the event waits in the spill,
+    // which the next holder empties first, so the events keep their order.
+    const YTryLock lock(m_midiOutputLock);
+    if (!lock.Held())
+    {
+        m_midiOutputSpill.Push(offset, message);
+        return;
+    }
+    m_midiOutputSpill.TakeAll([this](int32_t at, const uint8_t* bytes) { QueueMIDIOutput(at, bytes); });
+    QueueMIDIOutput(offset, message);
+}
+
+void YAudioPluginVST3Adapter::QueueMIDIOutput(int32_t offset, const uint8_t* message)
+{
     Event event{};
     event.busIndex = 0;
     event.sampleOffset = offset;
     const uint8_t status = message[0];
     const int16_t channel = static_cast<int16_t>(status & 0x0F);
-    bool data = false;
     switch (status & 0xF0)
     {
     case 0x80:
@@ -385,17 +398,11 @@ void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t offset, const uint8_t* m
     default:
         event.type = Event::kDataEvent;
         event.data = DataEvent{4, 0, nullptr};
-        data = true;
         break;
     }
-    // The queue is filled and sent by the blocks; the audio thread never waits for it.
-    const YTryLock lock(m_midiOutputLock);
-    if (!lock.Held())
-        return;
     m_midiOutput.push_back(event);
     // The four bytes of every queued event, so a data event's bytes live until it is sent.
     m_midiOutputBytes.insert(m_midiOutputBytes.end(), message, message + 4);
-    (void)data;
 }
 
 void YAudioPluginVST3Adapter::SendMIDIOutput(IEventList* events)
@@ -404,6 +411,7 @@ void YAudioPluginVST3Adapter::SendMIDIOutput(IEventList* events)
     const YTryLock lock(m_midiOutputLock);
     if (!lock.Held())
         return;
+    m_midiOutputSpill.TakeAll([this](int32_t at, const uint8_t* bytes) { QueueMIDIOutput(at, bytes); });
     for (std::size_t i = 0; i < m_midiOutput.size(); ++i)
     {
         Event& event = m_midiOutput[i];

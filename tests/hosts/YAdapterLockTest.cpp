@@ -1,5 +1,11 @@
+#include "hosts/aax/YAAXDispatch.h"
+#include "hosts/aax/YAudioPluginAAXAdapter.h"
+#include "hosts/vst2/YAudioPluginVSTAdapter.h"
+#include "hosts/vst2/YVST2Dispatch.h"
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
 #include "hosts/vst3/YVST3Dispatch.h"
+#include "tests/hosts/detail/YAaxTestHost.h"
+#include "tests/hosts/detail/YVst2TestHost.h"
 #include "tests/hosts/detail/YVst3TestHost.h"
 #include "tests/support/YLockCounter.h"
 
@@ -116,4 +122,93 @@ TEST(YAdapterLockTest, VST3AudioThreadTakesNoBlockingLockWhileHostThreadsWork)
     EXPECT_EQ(blocks.load(), 1000);
     EXPECT_EQ(blockingCalls.load(), 0) << "first in block " << worstBlock.load();
     EXPECT_EQ(waits.load(), 0);
+}
+
+// The VST2 adapter's blocks take the host's MIDI and send the plug-in's MIDI without a blocking
+// lock call, while another thread makes output events as fast as it can: every one of them
+// reaches the host, in the order made.
+TEST(YAdapterLockTest, VST2BlocksNeverWaitForTheMIDIListsAndLoseNoOutputEvent)
+{
+    constexpr int32_t kFrames = 128;
+    constexpr int32_t kMade = 3000;
+    YVst2TestHost host([](YVst2::HostCallback callback) -> YVst2::AEffect* {
+        YAudioPluginVSTAdapter* made = YVST2DispatchCreateInstance("Brenvatica", "Dynamics", 1, callback);
+        return made ? made->GetEffect() : nullptr;
+    });
+    ASSERT_NE(host.effect, nullptr);
+    YAudioPluginVSTAdapter* adapter = YAudioPluginVSTAdapter::FromEffect(host.effect);
+    ASSERT_NE(adapter, nullptr);
+    host.Start(48000.0f, kFrames);
+    std::vector<float> in(kFrames, 0.1f), out0(kFrames), out1(kFrames);
+    float* ins[2] = {in.data(), in.data()};
+    float* outs[2] = {out0.data(), out1.data()};
+    const std::vector<YVst2TestHost::SentEvent> pair = {{3, {0x90, 60, 100, 0}}, {9, {0x80, 60, 0, 0}}};
+
+    std::atomic<bool> making{true};
+    std::thread maker([&] {
+        for (int32_t i = 0; i < kMade; ++i)
+        {
+            const uint8_t message[4] = {0xB0, static_cast<uint8_t>(i % 128), static_cast<uint8_t>(i / 128), 0};
+            adapter->GenerateMIDIEvent(0, message);
+            if (i % 16 == 0)
+                std::this_thread::yield();
+        }
+        making = false;
+    });
+    int64_t blockingCalls = 0;
+    int64_t blocks = 0;
+    while (making.load() || blocks < 100)
+    {
+        YVst2TestHost::MIDIList midi = YVst2TestHost::MakeMIDI(pair);
+        host.SendMIDI(midi);
+        const YLockCounter locks;
+        host.effect->processReplacing(host.effect, ins, outs, kFrames);
+        blockingCalls += locks.BlockingCalls();
+        ++blocks;
+    }
+    maker.join();
+    host.effect->processReplacing(host.effect, ins, outs, kFrames);
+
+    EXPECT_EQ(blockingCalls, 0) << "over " << blocks << " blocks";
+    std::vector<int32_t> sent;
+    for (const std::vector<YVst2TestHost::SentEvent>& list : host.sentLists)
+        for (const YVst2TestHost::SentEvent& event : list)
+            sent.push_back(event.data[1] + 128 * event.data[2]);
+    ASSERT_EQ(sent.size(), static_cast<std::size_t>(kMade));
+    for (int32_t i = 0; i < kMade; ++i)
+        ASSERT_EQ(sent[static_cast<std::size_t>(i)], i) << "event " << i;
+}
+
+// The AAX adapter's render calls of the product, with MIDI in, take no blocking lock while another
+// thread makes output events.
+TEST(YAdapterLockTest, AAXRenderCallsTakeNoBlockingLockWhileAnotherThreadMakesMIDIOutput)
+{
+    YAaxTestHost host(YAAXDispatchCreateInstance("Brenvatica", "Dynamics"), &YAAXProcessCallback);
+    ASSERT_NE(host.effect, nullptr);
+    auto* adapter = dynamic_cast<YAudioPluginAAXAdapter*>(host.effect);
+    ASSERT_NE(adapter, nullptr);
+    host.Process(256, 0.1f);
+    std::atomic<bool> making{true};
+    std::thread maker([&] {
+        for (int32_t i = 0; i < 3000; ++i)
+        {
+            const uint8_t message[4] = {0xB0, static_cast<uint8_t>(i % 128), 0, 0};
+            adapter->GenerateMIDIEvent(0, message);
+        }
+        making = false;
+    });
+    int64_t blockingCalls = 0;
+    int64_t blocks = 0;
+    while (making.load() || blocks < 100)
+    {
+        host.midiIn.Add(3, 0x90, 60, 100);
+        host.midiIn.Add(9, 0x80, 60, 0);
+        const YLockCounter locks;
+        host.Render();
+        blockingCalls += locks.BlockingCalls();
+        host.midiIn.packets.clear();
+        ++blocks;
+    }
+    maker.join();
+    EXPECT_EQ(blockingCalls, 0) << "over " << blocks << " blocks";
 }

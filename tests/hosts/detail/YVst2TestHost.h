@@ -196,7 +196,10 @@ private:
             return 0;
         if (opcode != YVst2::audioMasterGetTime && opcode != YVst2::audioMasterGetCurrentProcessLevel)
         {
-            std::lock_guard<std::mutex> guard(host->lock);
+            // Taken by tries, so that the tests' lock counter sees only the plug-in's own calls.
+            while (!host->lock.try_lock())
+                std::this_thread::yield();
+            const std::lock_guard<std::mutex> guard(host->lock, std::adopt_lock);
             host->calls.push_back(Call{opcode, index, value, opt, std::this_thread::get_id()});
         }
         switch (opcode)
