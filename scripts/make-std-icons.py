@@ -4,7 +4,7 @@
 Two sets of 138 coverage masks, 13 x 13 and 26 x 26, in the order of the standard icon names. Each
 icon is a signed distance shape (the helpers of make-std-cursors.py) drawn in a 26-unit square and
 sampled 4 x 4 a pixel at either size; the masks are stored as "MASK" streams inside zlib streams.
-Names without a drawing yet get an empty entry, which the style hands out as an empty mask.
+Names without a drawing ("help", which wants a glyph, and two that name outside services) get an empty entry, which the style hands out as an empty mask.
 
 Run from the repository root: python3 scripts/make-std-icons.py
 """
@@ -200,6 +200,54 @@ def more_shapes():
     }
 
 
+def last_shapes():
+    pencil = c.polygon([(3, 23), (5, 16), (17, 4), (22, 9), (10, 21)])
+    lines = lambda ys, l, r: c.union(*[c.capsule(l, y, r, y, 1.2) for y in ys])
+    return {
+        "rotate-left": c.union(arc(13, 14, 8, 1.6, math.pi * 1.05, math.pi * 0.75), c.polygon([(1.5, 12), (10, 12), (5.5, 18)])),
+        "rotate-right": c.union(arc(13, 14, 8, 1.6, math.pi * 0.25, -0.05), c.polygon([(16, 12), (24.5, 12), (20.5, 18)])),
+        "report": c.union(c.ring(c.box(5, 3, 21, 23), 1.2), lines((8, 12, 16), 8, 18)),
+        "reorder": c.union(lines((9, 17), 4, 22), c.polygon([(13, 1), (18, 5), (8, 5)]), c.polygon([(13, 25), (18, 21), (8, 21)])),
+        "sort": c.union(c.capsule(4, 7, 22, 7, 1.3), c.capsule(4, 13, 17, 13, 1.3), c.capsule(4, 19, 11, 19, 1.3)),
+        "sortdown": c.union(c.capsule(4, 7, 11, 7, 1.3), c.capsule(4, 13, 17, 13, 1.3), c.capsule(4, 19, 22, 19, 1.3)),
+        "saveas": c.union(frame(3, 3, 19, 19, 1.3), c.box(7, 3, 15, 8), c.capsule(14, 23, 23, 14, 1.6)),
+        "import": c.union(c.polygon(rotate([(13, 17), (20, 9), (15.5, 9), (15.5, 3), (10.5, 3), (10.5, 9), (6, 9)], -math.pi / 2)), c.box(20, 4, 23, 22)),
+        "drive": c.union(c.ring(c.box(3, 8, 23, 19), 1.3), c.circle(18.5, 13.5, 1.6)),
+        "enable": c.union(arc(13, 14, 8, 1.6, -math.pi / 2 + 0.6, -math.pi / 2 - 0.6), c.capsule(13, 3, 13, 12, 1.6)),
+        "pencil": pencil, "selector": c.union(c.polygon([(3, 3), (3, 17), (7, 13), (10, 20), (13, 19), (10, 12), (15, 12)]), c.ring(c.box(14, 14, 23, 23), 0.9)),
+        "eraser": c.union(c.polygon([(3, 17), (13, 7), (20, 14), (10, 24), (6, 24)]), c.ring(c.polygon([(13, 7), (17, 3), (24, 10), (20, 14)]), 1.1)),
+        "hand": c.union(*[c.capsule(x, top, x, 16, 1.9) for x, top in ((7, 8), (11, 4), (15, 4), (19, 7))], c.box(5, 14, 21, 21), c.capsule(4, 16, 2, 11, 1.8)),
+        "snaphorizontal": c.union(c.capsule(3, 13, 23, 13, 1.0), c.box(5, 6, 10, 13), c.box(15, 13, 20, 20)),
+        "snapvertical": c.union(c.capsule(13, 3, 13, 23, 1.0), c.box(6, 5, 13, 10), c.box(13, 15, 20, 20)),
+        "fadeout": c.polygon([(3, 5), (23, 21), (3, 21)]), "fadein": c.polygon([(3, 21), (23, 5), (23, 21)]),
+        "input": c.union(c.capsule(2, 13, 13, 13, 1.4), c.polygon([(17, 13), (11, 8), (11, 18)]), c.ring(c.box(17, 6, 24, 20), 1.1)),
+        "output": c.union(c.ring(c.box(2, 6, 9, 20), 1.1), c.capsule(9, 13, 19, 13, 1.4), c.polygon([(24, 13), (18, 8), (18, 18)])),
+        "sidechain": c.union(c.capsule(3, 9, 23, 9, 1.3), c.capsule(13, 9, 13, 20, 1.3), c.circle(13, 20, 2.8)),
+        "invertphase": c.union(c.ring(c.circle(13, 13, 7), 1.3), c.capsule(6, 20, 20, 6, 1.3)),
+        "zoomdefault": magnifier([c.box(8, 8, 14, 14)]),
+        "feedback": c.union(c.capsule(3, 17, 23, 17, 1.3), arc(13, 14, 6, 1.3, math.pi, 0), c.polygon([(19, 14), (22, 10), (15, 10)])),
+        "www": c.union(c.ring(c.circle(13, 13, 9.5), 1.2), c.capsule(4, 13, 22, 13, 1.0), c.ring(c.polygon([(13, 3.5), (17, 13), (13, 22.5), (9, 13)]), 1.0)),
+        "phone": c.union(c.ring(c.box(8, 2, 18, 24), 1.3), c.circle(13, 20.5, 1.3)),
+        "video": c.union(c.box(3, 8, 17, 19), c.polygon([(17, 13), (23, 8), (23, 19)])),
+        "audio": c.union(c.circle(8, 19, 3.6), c.circle(18, 17, 3.6), c.capsule(11.2, 19, 11.2, 6, 1.1), c.capsule(21.2, 17, 21.2, 4, 1.1), c.capsule(11.2, 6, 21.2, 4, 1.5)),
+        "midi": c.union(c.ring(c.circle(13, 13, 9.5), 1.3), *[c.circle(13 + 5.5 * math.cos(a), 13 + 5.5 * math.sin(a), 1.5) for a in (math.pi, math.pi * 1.25, math.pi * 1.5, math.pi * 1.75, 0.0)]),
+        "youtube": c.union(c.ring(c.box(2, 5, 24, 21), 1.5), c.polygon([(10, 9), (17, 13), (10, 17)])),
+        "thumbup": c.union(c.box(3, 11, 7, 22), c.polygon([(9, 11), (13, 3), (15, 4), (14, 10), (22, 10), (21, 22), (9, 22)])),
+        "thumbdown": c.union(c.box(3, 4, 7, 15), c.polygon([(9, 15), (13, 23), (15, 22), (14, 16), (22, 16), (21, 4), (9, 4)])),
+        "presets": c.union(c.ring(c.box(3, 3, 23, 23), 1.2), lines((8, 13, 18), 12, 20), *[c.circle(7, y, 1.4) for y in (8, 13, 18)]),
+        "randomize": c.union(c.ring(c.box(3, 3, 23, 23), 1.3), *[c.circle(x, y, 1.8) for x, y in ((8, 8), (13, 13), (18, 18), (18, 8), (8, 18))]),
+        "analyse": c.union(c.capsule(3, 23, 23, 23, 1.0), *[c.box(x, 23 - h, x + 3, 23) for x, h in ((4, 6), (8, 12), (12, 17), (16, 10), (20, 5))]),
+        "normalize": c.union(c.capsule(3, 4, 23, 4, 1.0), *[c.box(x, 5, x + 3, 22) for x in (5, 11, 17)]),
+        "dragndrop": c.union(c.ring(c.box(3, 3, 16, 16), 1.0), c.polygon([(10, 10), (10, 24), (14, 20), (17, 25), (19, 24), (16, 19), (22, 19)])),
+        "tap": c.union(c.circle(13, 9, 4.5), c.ring(c.circle(13, 9, 8), 1.0), c.capsule(13, 13, 13, 24, 2.0)),
+        "layout": c.union(frame(3, 3, 23, 23, 1.2), c.box(10, 3, 11.5, 23), c.box(10, 12, 23, 13.5)),
+        "morphing": c.union(c.circle(8, 13, 5), c.ring(c.box(14, 8, 24, 18), 1.2), c.capsule(11, 13, 16, 13, 1.0)),
+        "network": c.union(c.circle(13, 5, 3), c.circle(5, 21, 3), c.circle(21, 21, 3), c.capsule(13, 5, 5, 21, 1.0), c.capsule(13, 5, 21, 21, 1.0), c.capsule(5, 21, 21, 21, 1.0)),
+        "metervu": c.union(arc(13, 20, 10, 1.2, math.pi, 0), c.capsule(13, 20, 19, 11, 1.3), c.circle(13, 20, 2.0)),
+        "stepsequencer": c.union(*[c.box(3 + 6 * i, 3 + 6 * j, 7 + 6 * i, 7 + 6 * j) if (i + j) % 2 == 0 else c.ring(c.box(3 + 6 * i, 3 + 6 * j, 7 + 6 * i, 7 + 6 * j), 0.6) for i in range(4) for j in range(4)]),
+    }
+
+
 def mask_stream(shape, side):
     step = 1.0 / c.SAMPLES
     unit = 26.0 / side
@@ -220,6 +268,7 @@ def main():
     target = os.path.join(root, "gui", "styles", "YStdIconData.cpp")
     drawn = shapes()
     drawn.update(more_shapes())
+    drawn.update(last_shapes())
     unknown = set(drawn) - set(NAMES)
     assert not unknown, unknown
     out = ["// Generated by scripts/make-std-icons.py; edit the script and run it again instead.",
