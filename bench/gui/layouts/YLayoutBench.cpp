@@ -1,4 +1,5 @@
 #include "gui/controls/YControl.h"
+#include "gui/layouts/YGridLayout.h"
 #include "gui/layouts/YSideLayout.h"
 #include "gui/layouts/YStackLayout.h"
 #include "tests/gui/detail/YFixedMinimalControl.h"
@@ -8,8 +9,9 @@
 
 #include <memory>
 
-// Sizing and arranging a window of 1000 controls: a top row of 10 panels and one more, each panel
-// a vertical stack of boxes, and a client control under the row.
+// Sizing and arranging a window of 1000 controls: a top row of 10 panels, each panel a vertical
+// stack of boxes (even panels) or a grid of seven columns with fixed and ratio columns and
+// children spanning columns and rows (odd panels), and a client control under the row.
 
 namespace
 {
@@ -31,13 +33,28 @@ struct Window
             auto* panel = new YControl(root.get(), YString("panel"));
             panel->SetLayoutRatio(100 + p, 100);
             row->AddControl(*panel);
-            auto* stack = new YStackLayout(*panel, YStackLayout::kVertical);
-            stack->SetLayoutSpace(1);
+            YLayout* layout;
+            if (p % 2 == 0)
+            {
+                layout = new YStackLayout(*panel, YStackLayout::kVertical);
+                layout->SetLayoutSpace(1);
+            }
+            else
+            {
+                auto* grid = new YGridLayout(*panel, 7);
+                grid->SetLayoutSpace(2);
+                grid->SetVerticalFill(p % 4 == 1);
+                layout = grid;
+            }
             for (int32_t b = 0; b < kBoxesPerPanel; ++b)
             {
                 auto* box = new Box(panel, 20 + b % 7, 4 + b % 3);
                 box->SetLayoutRatio(b % 4 == 0 ? 0 : 100, b % 5 == 0 ? 0 : 100 + b);
-                stack->AddControl(*box);
+                layout->AddControl(*box);
+                if (p % 2 == 1 && b % 11 == 3)
+                    layout->SetSpan(*box, 2, true);
+                if (p % 2 == 1 && b % 13 == 5)
+                    YGridLayout::SetRowSpan(*box, 2);
             }
         }
         auto* client = new Box(root.get(), 200, 100);
