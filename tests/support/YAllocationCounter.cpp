@@ -1,5 +1,7 @@
 #include "tests/support/YAllocationCounter.h"
 
+#include "tests/support/YAllocationRecorder.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -46,13 +48,17 @@ void CountAllocation(const volatile void* block, std::size_t size)
     {
         ++t_allocations;
         t_bytes += static_cast<int64_t>(size);
+        YAllocationRecorder::OnAllocation(block, size);
     }
 }
 
 void CountRelease(const volatile void* block)
 {
     if (block != nullptr)
+    {
         ++t_releases;
+        YAllocationRecorder::OnRelease(block);
+    }
 }
 
 // Installs the sanitizer's hooks once, when there are any.
@@ -97,6 +103,7 @@ void* __wrap_malloc(std::size_t size)
     {
         ++t_allocations;
         t_bytes += static_cast<int64_t>(size);
+        YAllocationRecorder::OnAllocation(nullptr, size);
     }
     return __real_malloc(size);
 }
@@ -107,6 +114,7 @@ void* __wrap_calloc(std::size_t count, std::size_t size)
     {
         ++t_allocations;
         t_bytes += static_cast<int64_t>(count * size);
+        YAllocationRecorder::OnAllocation(nullptr, count * size);
     }
     return __real_calloc(count, size);
 }
@@ -117,6 +125,7 @@ void* __wrap_realloc(void* block, std::size_t size)
     {
         ++t_allocations;
         t_bytes += static_cast<int64_t>(size);
+        YAllocationRecorder::OnAllocation(nullptr, size);
         if (block != nullptr)
             ++t_releases;
     }
@@ -129,6 +138,7 @@ void* __wrap_aligned_alloc(std::size_t alignment, std::size_t size)
     {
         ++t_allocations;
         t_bytes += static_cast<int64_t>(size);
+        YAllocationRecorder::OnAllocation(nullptr, size);
     }
     return __real_aligned_alloc(alignment, size);
 }
@@ -139,6 +149,7 @@ int __wrap_posix_memalign(void** block, std::size_t alignment, std::size_t size)
     {
         ++t_allocations;
         t_bytes += static_cast<int64_t>(size);
+        YAllocationRecorder::OnAllocation(nullptr, size);
     }
     return __real_posix_memalign(block, alignment, size);
 }

@@ -1,9 +1,11 @@
 #include "tests/modules/product/detail/YProductHost.h"
 #include "tests/support/YAllocationCounter.h"
+#include "tests/support/YAllocationRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 // What one more instance of the product asks of the heap to be made and set up at the defaults a
 // host starts with (48 kHz, blocks of at most 512 frames): the bytes every allocation of its
@@ -28,4 +30,44 @@ TEST(CustomPluginMemoryTest, AFurtherInstanceAtDefaultsRequestsAtMostItsBudget)
     // (1 MB each) and the level-dependent equalizers' band storage.
     constexpr int64_t kBudget = 56ll * 1024 * 1024;
     EXPECT_LE(bytes, kBudget);
+}
+
+// The set-up bytes of one further instance by owner (the innermost function of the project that
+// asked, with its caller), and of them those still resident after a second of audio, printed for
+// a person to read (the owners' names need the debug information of the test build); owners under
+// 64 kB are summed in one line.
+TEST(CustomPluginMemoryTest, ReportsTheSetupBytesByOwner)
+{
+    const YProductHost first(512);
+    YAllocationRecorder recorder;
+    YProductHost host(512);
+    recorder.Stop();
+    const std::vector<float> noise = Noise(48000, 0.25);
+    host.Run(noise, noise, 512);
+    const std::vector<YAllocationRecorder::Owner> owners = recorder.ByOwner(2);
+    YAllocationRecorder::Owner rest;
+    YAllocationRecorder::Owner all;
+    std::printf("%10s %10s %8s  owner\n", "kB", "resident", "allocs");
+    for (const YAllocationRecorder::Owner& owner : owners)
+    {
+        all.bytes += owner.bytes;
+        all.resident += owner.resident;
+        all.allocations += owner.allocations;
+        if (owner.bytes < 64 * 1024)
+        {
+            rest.bytes += owner.bytes;
+            rest.resident += owner.resident;
+            rest.allocations += owner.allocations;
+            continue;
+        }
+        std::printf("%10.1f %10.1f %8lld  %s\n", static_cast<double>(owner.bytes) / 1024.0,
+                    static_cast<double>(owner.resident) / 1024.0, static_cast<long long>(owner.allocations),
+                    owner.name.c_str());
+    }
+    std::printf("%10.1f %10.1f %8lld  (the smaller owners)\n", static_cast<double>(rest.bytes) / 1024.0,
+                static_cast<double>(rest.resident) / 1024.0, static_cast<long long>(rest.allocations));
+    std::printf("%10.1f %10.1f %8lld  in all\n", static_cast<double>(all.bytes) / 1024.0,
+                static_cast<double>(all.resident) / 1024.0, static_cast<long long>(all.allocations));
+    EXPECT_EQ(recorder.Unplaced(), 0);
+    EXPECT_EQ(all.bytes, recorder.Bytes());
 }
