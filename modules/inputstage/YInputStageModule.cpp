@@ -148,7 +148,10 @@ void YInputStageModule::DefineParameters()
                "performs no delay and reports the delay to the host as latency instead.", 110000);
     for (YParameter* parameter : {static_cast<YParameter*>(&m_delay), static_cast<YParameter*>(&m_delaySamples),
                                   static_cast<YParameter*>(&m_delayTime), static_cast<YParameter*>(&m_reportLatency)})
+    {
         parameter->ChangedEvent().AddListener(this, &YInputStageModule::OnLatencyParameterChanged);
+        parameter->ChangedEvent().AddListener(this, &YInputStageModule::OnDelayParameterChanged);
+    }
 
     InitPanel(m_rms, *this, "RMSEnabled", "RMS", Help("RMS panel", "replaces the signal by its RMS level."), false, true);
     InitDouble(m_rmsLength, *this, "RMSLength", "Length", Help("Length", "is the RMS window length."), 0.0, 1.0, 0.01,
@@ -199,6 +202,12 @@ void YInputStageModule::OnExpressionTextChanged(const YParameterEventArgs&)
     m_parsed.Publish(m_expressionText.GetText(), m_parseTable);
 }
 
+void YInputStageModule::OnDelayParameterChanged(const YParameterEventArgs&)
+{
+    if (WantedDelay() > m_delayRoom.load(std::memory_order_relaxed))
+        RequestDeferredSetup();
+}
+
 void YInputStageModule::SetupChannels()
 {
     YAudioPlugin::SetupChannels();
@@ -208,13 +217,19 @@ void YInputStageModule::SetupChannels()
         std::min<double>(kMaxDelaySamples, std::ceil(std::max(rate, 0.0) * m_delayTime.Value().GetMax()) +
                                                m_delaySamples.Value().GetMax()));
 
+    // Room for the delay in force, not for the longest the parameters allow (seconds of audio per
+    // channel): a longer one grows the room at the timer's next set-up.
+    const int32_t wanted = WantedDelay();
+    const int32_t standing = static_cast<int32_t>(std::ceil(std::max(rate, 0.0) * kStandingDelayRoomSeconds));
+    const int32_t room = std::clamp(std::max(standing, wanted + wanted / 2), 1, std::max(longest, 1));
+    m_delayRoom.store(room, std::memory_order_relaxed);
     m_delayLines.resize(static_cast<std::size_t>(channels));
     for (std::unique_ptr<YDelayLine>& line : m_delayLines)
     {
         if (!line)
             line = std::make_unique<YDelayLine>();
         line->Free();
-        line->Reserve(longest);
+        line->Reserve(room);
     }
     m_dcStates.assign(static_cast<std::size_t>(channels), DCBlockerState{});
     m_rmsStates.assign(static_cast<std::size_t>(channels), 0.0);
@@ -248,6 +263,15 @@ void YInputStageModule::UpdateParameters()
     }
     m_parsed.Update();
     m_expressionActive.store(m_expression.IsOn() && m_parsed.Current() != nullptr, std::memory_order_relaxed);
+}
+
+int32_t YInputStageModule::WantedDelay() const noexcept
+{
+    if (!m_delay.IsOn() || m_reportLatency.IsOn())
+        return 0;
+    // The applied delay time may still be on its way to the value set (a ramp): room for either.
+    const double target = std::rint(m_processingRate * m_delayTime.Value().Get()) + m_delaySamples.Value().Get();
+    return std::max(DelayLength(), static_cast<int32_t>(std::clamp<double>(target, 0.0, kMaxDelaySamples)));
 }
 
 int32_t YInputStageModule::DelayLength() const noexcept

@@ -41,6 +41,9 @@ public:
     /// 10000 samples) up to a processing rate of about 838 kHz (768 kHz, 384 kHz at 2x, 192 kHz
     /// at 4x), 32 MB of storage per channel at most beyond it.
     static constexpr int32_t kMaxDelaySamples = 1 << 23;
+    /// The delay the lines always have room for, in seconds; a longer one is made room for at a
+    /// set-up.
+    static constexpr double kStandingDelayRoomSeconds = 0.1;
     /// Cascaded first-order stages of the DC blocker at "-36dB / octave".
     static constexpr int32_t kMaxDCStages = 6;
     /// Positions of the expression variables in every channel's table.
@@ -152,8 +155,14 @@ private:
     /// The delay in samples the settings ask for: N(fs x "Milliseconds") + "Samples", N the
     /// nearest integer (halves to even), held to 0 .. kMaxDelaySamples.
     int32_t DelayLength() const noexcept;
+    /// The delay the lines need room for: the longer of the applied delay and the one set, 0
+    /// while the delay is off or only reported.
+    int32_t WantedDelay() const noexcept;
     /// Parses the text and offers it to the audio thread. Main thread.
     void OnExpressionTextChanged(const YParameterEventArgs&);
+    /// A delay setting moved (on any thread, the audio thread among them): a delay beyond the
+    /// lines' room asks for the set-up that makes it. Never allocates, never waits.
+    void OnDelayParameterChanged(const YParameterEventArgs&);
 
     // The stages of the block, each on every channel of the outputs in place.
     void ProcessDCBlocker(float** channels, int32_t frames) noexcept;
@@ -166,6 +175,11 @@ private:
     int32_t StateChannels() const noexcept;
 
     std::vector<std::unique_ptr<YDelayLine>> m_delayLines;
+    /// The longest delay the lines have room for (set-up): a tenth of a second, or half as much
+    /// again as the delay the settings asked for at the set-up, at most what the parameters allow.
+    /// A change of the delay's settings that asks for more asks the interface's timer for a set-up
+    /// (RequestDeferredSetup), which makes the room; the blocks until then hold the delay to it.
+    std::atomic<int32_t> m_delayRoom{0};
     std::vector<DCBlockerState> m_dcStates;
     std::vector<double> m_rmsStates;
     std::vector<double> m_envelopeStates;

@@ -50,7 +50,10 @@ void YInputStageModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
     bool delaying = false;
     if (m_delay.IsOn() && !m_reportLatency.IsOn())
     {
-        const int32_t length = DelayLength();
+        int32_t length = DelayLength();
+        // Beyond the room the lines have, held to it until the timer's set-up makes more (the
+        // change asked for it).
+        length = std::min(length, m_delayRoom.load(std::memory_order_relaxed));
         if (length >= 1)
         {
             delaying = true;

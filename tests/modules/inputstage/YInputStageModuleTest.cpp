@@ -586,6 +586,10 @@ TEST(YInputStageModuleTest, LongDelaysAtHighRatesAreExact)
         // The same delay applied to the audio: an impulse comes out exactly that much later.
         host.Switch("Delay - Report as latency", false);
         host.Fill(0, 0.0f);
+        // The block that takes the delay into the audio asks for the room it needs, and the host's
+        // timer makes it between blocks.
+        host.Run();
+        host.adapter.OnTimer();
         std::size_t at = 0;
         const std::size_t impulse = 100;
         const std::size_t wanted = impulse + static_cast<std::size_t>(expected);
@@ -656,6 +660,10 @@ TEST(YInputStageModuleTest, GeneratingAndDelayingStagesRunThroughSilence)
          [](Host& h) {
              h.Switch("Delay - Delay", true);
              h.Set("Delay - Milliseconds", h.module->m_delayTime, 3.0);
+             // The block that takes the delay asks for the room it needs, and the host's timer
+             // makes it between blocks.
+             h.Run();
+             h.adapter.OnTimer();
          },
          true, [](int32_t n) { return n == 20 + 144000 ? 1.0 : 0.0; }},
     };
