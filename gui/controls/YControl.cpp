@@ -89,6 +89,7 @@ YControl::~YControl()
     m_clientControl = nullptr;
     DeleteLayouts();
     LeaveParent();
+    LeaveCollapseRing();
     m_attachments.Clear();
     delete m_paintTarget;
     m_paintTarget = nullptr;
@@ -607,15 +608,6 @@ void YControl::SetPosition(int32_t x, int32_t y) noexcept
 {
     m_x = x;
     m_y = y;
-}
-
-void YControl::SetSize(int32_t width, int32_t height)
-{
-    if (width == GetWidth() && height == GetHeight())
-        return;
-    m_width.store(width, std::memory_order_relaxed);
-    m_height.store(height, std::memory_order_relaxed);
-    OnSizeChanged();
 }
 
 int32_t YControl::GetEffectiveWidth() const noexcept

@@ -254,6 +254,22 @@ public:
     void SetClientControl(YControl* child);
     /// Recomputes the minimal size of the subtree bottom up and, with auto size, the size.
     void ComputeMinimalSize();
+    /// Realizes a root window (again after changes): its control type, collapsed size, minimal
+    /// size and resize axes when not valid, the maximized state it may keep, the centring on the
+    /// screen, and the arrangement of its tree. Not re-entrant; a style change seen meanwhile
+    /// starts it again.
+    void Realize();
+    /// After a change: a realized root is realized again, a visible control in a realized window
+    /// is invalidated and laid out again.
+    void UpdateLayout();
+    /// After a change of the sizes: an auto size is reset and the minimal size recomputed at once
+    /// outside a realized window, or marked invalid and the window realized again.
+    void RequestLayout();
+    /// Recomputes the minimal size outside of realization; with keepLarger the size is the larger
+    /// of the old and the new one in each axis.
+    void RestoreSize(bool keepLarger);
+    /// Size 0 for every control of the subtree that its parent places and that has auto size.
+    void ResetClientSizes();
     /// On a realized root's tree: arranges the control, then every visible child's subtree.
     void Relayout();
     /// The control, layout and client rectangles, the window position, and the layouts' and the
@@ -334,8 +350,19 @@ public:
     int32_t GetX() const noexcept { return m_x; }
     int32_t GetY() const noexcept { return m_y; }
     void SetPosition(int32_t x, int32_t y) noexcept;
-    /// Sets the size; `OnSizeChanged` follows when it changed.
+    /// Sets the size (`OnSizeChanged` follows when it changed). A root is realized again when
+    /// realized, and with a system window its size is cut to the work area of its monitor and
+    /// given to the window; another control in a realized window is invalidated, and when it is
+    /// its parent's client control the parent is laid out again.
     void SetSize(int32_t width, int32_t height);
+    /// Stores the size as arranging gives it (`OnSizeChanged` when it changed), without the window
+    /// and relayout work of `SetSize`.
+    void StoreSize(int32_t width, int32_t height);
+    /// Sets the size within the minimal size (the minimal size itself for a width or height below
+    /// 1; a collapsed control keeps its size) and realizes or lays out the window again.
+    void SetWindowSize(int32_t width, int32_t height);
+    /// A fixed size: also the minimal size, kept as it is, and not resizable.
+    void SetFixedSize(int32_t width, int32_t height);
     /// The size used for painting: while collapsed, (max(width, collapsed width), collapsed height).
     int32_t GetEffectiveWidth() const noexcept;
     int32_t GetEffectiveHeight() const noexcept;
@@ -403,6 +430,23 @@ public:
     bool IsCollapsed() const noexcept;
     /// Sets the collapse state in force (own or shared).
     void SetCollapsedState(bool collapsed) noexcept;
+    /// What `SetCollapsed` asks: share the collapse state of another control, or an explicit
+    /// value for the state in force, or (not explicit) the control's own state again.
+    struct CollapseRequest
+    {
+        bool collapsed = false;
+        bool isExplicit = true;
+        const YControl* share = nullptr;
+    };
+    /// Collapses or expands the control and the other controls of its collapse ring; in a
+    /// realized window the window is realized again, shrinking back by what the control's last
+    /// expansion grew it.
+    void SetCollapsed(const CollapseRequest& request);
+    /// The window frame's collapse button: the opposite of the current state, explicit.
+    void ToggleCollapsed();
+    /// Joins the collapse ring of another control (leaving its own ring first).
+    void JoinCollapseRing(YControl& member) noexcept;
+    YControl* GetNextInCollapseRing() const noexcept { return m_nextInCollapseRing; }
     int32_t GetModalResult() const noexcept { return m_modalResult; }
     void SetModalResult(int32_t result) noexcept { m_modalResult = result; }
 
@@ -511,6 +555,14 @@ private:
     void MergeWindowDirty(const YRect& windowRect) noexcept;
     void ComputeWindowPosition() noexcept;
     void ArrangeSubtree();
+    void LeaveCollapseRing() noexcept;
+    /// Updates the own collapse state from a request; false when nothing changed.
+    bool UpdateCollapseState(const CollapseRequest& request) noexcept;
+    /// The style's collapsed size of the control, stored (kept without a style).
+    void FetchCollapsedSize();
+    /// Gives a root's system window the control's size, its position kept, where a size operation
+    /// has changed it.
+    void PlaceSystemWindow();
 
     std::atomic<uint64_t> m_flagWords[2];
     YAttachmentTable<16> m_attachments;

@@ -155,6 +155,7 @@ void YControl::ComputeMinimalSize()
     }
     if (IsCollapsed())
     {
+        FetchCollapsedSize();
         size.width = std::max(size.width, GetCollapsedWidth());
         size.height = std::max(size.height, GetCollapsedHeight());
     }
@@ -347,6 +348,9 @@ void YControl::ComputeRectangles()
         style->GetClientRect(this, control, layout);
     SetClientRect(layout);
     ComputeWindowPosition();
+    for (YControl* child : m_children)
+        if (child->IsCollapsed())
+            child->FetchCollapsedSize();
     YRect rest = layout;
     for (YLayout* each : m_layouts)
         rest = each->Arrange(*this, rest);
@@ -416,6 +420,6 @@ void YControl::PlaceInRect(const YRect& cell)
         }
     }
     SetPosition(x, y);
-    SetSize(w, IsCollapsed() ? GetHeight() : h);
+    StoreSize(w, IsCollapsed() ? GetHeight() : h);
     ComputeWindowPosition();
 }

@@ -118,7 +118,9 @@ bool YControl::DispatchDroppedFiles(const YStringArray& files)
 
 void YControl::OnSystemResize(int32_t width, int32_t height)
 {
-    SetSize(std::max(width, m_minimalWidth), std::max(height, m_minimalHeight));
+    // The window already has the size: it is stored as it is, never below the minimal size, and
+    // the tree arranged.
+    StoreSize(std::max(width, m_minimalWidth), std::max(height, m_minimalHeight));
     ArrangeSubtree();
 }
 
@@ -126,9 +128,32 @@ void YControl::Rescale(double oldScale, double newScale)
 {
     if (oldScale <= 0.0)
         return;
+    MouseLeave();
+    if (m_hoverChild != nullptr)
+        m_hoverChild->MouseLeave();
+    m_hoverChild = nullptr;
+    m_focusedControl = nullptr;
+    m_focusChild = nullptr;
+    RefreshStyle();
     const double f = newScale / oldScale;
-    SetSize(static_cast<int32_t>(std::lround(GetWidth() * f)), static_cast<int32_t>(std::lround(GetHeight() * f)));
-    ArrangeSubtree();
+    YWin32WindowSystem* const ws = WindowSystemOf(this);
+    if (ws != nullptr)
+    {
+        YRect r;
+        ws->GetSystemWindowRect(r, this);
+        SetPosition(r.left, r.top);
+    }
+    // Rounded rather than truncated: 300 x (1 / 1.5) is a hair below 200 in doubles, and a window
+    // moved to another screen and back would lose a pixel each way.
+    const int32_t w = static_cast<int32_t>(std::lround(GetWidth() * f));
+    const int32_t h = static_cast<int32_t>(std::lround(GetHeight() * f));
+    YControl* const root = GetRoot();
+    const bool realized = root->HasFlag(YControlFlag::Realized);
+    root->SetFlag(YControlFlag::Realized, false);
+    SetSize(w, h);
+    root->SetFlag(YControlFlag::Realized, realized);
+    SetFlag(YControlFlag::MinimalSizeValid, false);
+    UpdateLayout();
     MarkWholeDirty();
 }
 

@@ -47,7 +47,13 @@ struct Seen
 class RecordingControl : public YControl
 {
 public:
-    RecordingControl() : YControl(nullptr, YString("Editor")) {}
+    // A freely sized window that the tests place themselves: realizing it neither clamps its size
+    // to its (empty) content nor centres it on the screen.
+    RecordingControl() : YControl(nullptr, YString("Editor"))
+    {
+        SetFlag(YControlFlag::AskResizeMode, false);
+        SetFlag(YControlFlag::MoveToScreenCenter, false);
+    }
 
     int32_t OnEvent(YControlEvent& e) override
     {

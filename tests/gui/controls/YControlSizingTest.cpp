@@ -1,0 +1,454 @@
+#include "gui/controls/YControl.h"
+
+#include "gui/layouts/YSideLayout.h"
+#include "gui/windows/YWin32WindowSystem.h"
+#include "gui/windows/YWindows.h"
+#include "platform/windows/YHeadlessWindows.h"
+#include "tests/gui/detail/YFixedMinimalControl.h"
+#include "tests/gui/detail/YPlasticControl.h"
+#include "tests/gui/detail/YTableStyle.h"
+
+#include <gtest/gtest.h>
+
+// The sizes of controls and windows as their users change them: collapsing alone and in a ring,
+// realizing a window and the requests for a new layout, rescaling, the window's own size through
+// the headless window system, and the plastic fit. Expected values are worked out from the sizing
+// rules in the comments.
+
+using W = YHeadlessWindows;
+
+namespace
+{
+
+/// A box whose own minimal size can change, which counts its collapse calls and tells the window
+/// how it may grow.
+class Panel : public YControl
+{
+public:
+    Panel(YControl* parent, int32_t w, int32_t h, int32_t mode = 0) : YControl(parent, YString("panel")), w(w), h(h), mode(mode)
+    {
+    }
+    void GetMinimalSize(int32_t& width, int32_t& height) override
+    {
+        width = w;
+        height = h;
+    }
+    int32_t GetResizeMode() override { return mode; }
+    void OnCollapse() override { ++collapses; }
+
+    int32_t w, h, mode;
+    int32_t collapses = 0;
+};
+
+/// The table style without frames: the content is the control, and the collapsed size is the
+/// base style's, the caption height of the control's caption kind (20 for kind 2).
+class FramelessStyle : public YTableStyle
+{
+public:
+    FramelessStyle() : YTableStyle(1.0) { SetMetric(4, 0); }
+    void GetContentRect(YSize& out, const YControl*, YSize inner, int32_t) override { out = inner; }
+    void GetClientRect(const YControl* control, YRect& outer, YRect& inner) override
+    {
+        outer = inner = YRect{0, 0, control->GetWidth() - 1, control->GetHeight() - 1};
+    }
+};
+
+/// A root window: a top row per panel, and a client control that lets the window grow in both
+/// axes, of minimal size 60 x 10.
+struct Window
+{
+    explicit Window(int32_t panels)
+    {
+        root.SetStyle(&style);
+        for (int32_t i = 0; i < panels; ++i)
+        {
+            auto* row = new YSideLayout(root, YSideLayout::kTop);
+            Panel* panel = new Panel(&root, 50, 40);
+            panel->SetCaptionType(2);
+            panel->SetFlag(YControlFlag::Collapsable, true);
+            row->AddControl(*panel);
+            this->panels.push_back(panel);
+        }
+        client = new Panel(&root, 60, 10, YControl::kResizeX | YControl::kResizeY);
+        root.SetClientControl(client);
+    }
+    ~Window() { root.SetStyle(nullptr); }
+
+    FramelessStyle style;
+    YControl root;
+    std::vector<Panel*> panels;
+    Panel* client = nullptr;
+};
+
+YControl::CollapseRequest Collapse(bool collapsed)
+{
+    YControl::CollapseRequest request;
+    request.collapsed = collapsed;
+    return request;
+}
+
+TEST(YControlCollapseTest, ACollapsedPanelTakesTheStylesCollapsedHeightAndTheWindowKeepsItsSize)
+{
+    // Expanded: the row is 40 high, the client 60 x 10: the window 60 x 50. Collapsed, the row
+    // takes the collapsed height 20 (caption kind 2): the minimal size is 60 x 30, the window stays
+    // 60 x 50 (it did not grow on an expansion), and the client fills rows 20..49.
+    Window window(1);
+    Panel& panel = *window.panels[0];
+    window.root.Realize();
+    EXPECT_EQ(window.root.GetWidth(), 60);
+    EXPECT_EQ(window.root.GetHeight(), 50);
+    panel.SetCollapsed(Collapse(true));
+    EXPECT_TRUE(panel.IsCollapsed());
+    EXPECT_EQ(panel.collapses, 1);
+    EXPECT_EQ(panel.GetCollapsedHeight(), 20);
+    EXPECT_EQ(panel.GetEffectiveHeight(), 20);
+    EXPECT_EQ(window.root.GetMinimalHeight(), 30);
+    EXPECT_EQ(window.root.GetHeight(), 50);
+    EXPECT_EQ(window.client->GetY(), 20);
+    EXPECT_EQ(window.client->GetHeight(), 30);
+    // Expanding restores the row: the client is back at 40.
+    panel.SetCollapsed(Collapse(false));
+    EXPECT_FALSE(panel.IsCollapsed());
+    EXPECT_EQ(panel.GetEffectiveHeight(), 40);
+    EXPECT_EQ(window.root.GetMinimalHeight(), 50);
+    EXPECT_EQ(window.client->GetY(), 40);
+    EXPECT_EQ(window.client->GetHeight(), 10);
+    EXPECT_FALSE(panel.HasFlag(YControlFlag::CollapseGrewHeight));
+    // The same value again changes nothing.
+    panel.SetCollapsed(Collapse(false));
+    EXPECT_EQ(panel.collapses, 2);
+}
+
+TEST(YControlCollapseTest, CollapsingAPanelThatGrewItsWindowShrinksTheWindowBack)
+{
+    // Collapsed from the start the window is 60 x 30. Expanding grows it to 60 x 50 (height
+    // only). Collapsing again shrinks it by 40 - 20 = 20: back to 60 x 30.
+    Window window(1);
+    Panel& panel = *window.panels[0];
+    panel.SetCollapsed(Collapse(true));
+    window.root.Realize();
+    EXPECT_EQ(window.root.GetWidth(), 60);
+    EXPECT_EQ(window.root.GetHeight(), 30);
+    panel.ToggleCollapsed();
+    EXPECT_EQ(window.root.GetHeight(), 50);
+    EXPECT_TRUE(panel.HasFlag(YControlFlag::CollapseGrewHeight));
+    EXPECT_FALSE(panel.HasFlag(YControlFlag::CollapseGrewWidth));
+    panel.ToggleCollapsed();
+    EXPECT_TRUE(panel.IsCollapsed());
+    EXPECT_EQ(window.root.GetWidth(), 60);
+    EXPECT_EQ(window.root.GetHeight(), 30);
+    EXPECT_EQ(window.client->GetY(), 20);
+    EXPECT_EQ(window.client->GetHeight(), 10);
+}
+
+TEST(YControlCollapseTest, TheControlsOfACollapseRingCollapseAndExpandTogether)
+{
+    // Two rows of 40 and the client: 60 x 90. Collapsing the first collapses the second too:
+    // rows of 20 at 0 and 20, the client from 40 on (the window keeps 90).
+    Window window(2);
+    Panel& first = *window.panels[0];
+    Panel& second = *window.panels[1];
+    second.JoinCollapseRing(first);
+    EXPECT_EQ(first.GetNextInCollapseRing(), &second);
+    EXPECT_EQ(second.GetNextInCollapseRing(), &first);
+    window.root.Realize();
+    EXPECT_EQ(window.root.GetHeight(), 90);
+    first.SetCollapsed(Collapse(true));
+    EXPECT_TRUE(second.IsCollapsed());
+    EXPECT_EQ(first.collapses, 1);
+    EXPECT_EQ(second.collapses, 1);
+    EXPECT_EQ(second.GetY(), 20);
+    EXPECT_EQ(window.client->GetY(), 40);
+    EXPECT_EQ(window.root.GetMinimalHeight(), 50);
+    // Expanding the second expands the first.
+    second.SetCollapsed(Collapse(false));
+    EXPECT_FALSE(first.IsCollapsed());
+    EXPECT_EQ(second.GetY(), 40);
+    EXPECT_EQ(window.client->GetY(), 80);
+    // A destroyed member leaves the ring.
+    Panel* third = new Panel(&window.root, 10, 10);
+    third->JoinCollapseRing(first);
+    delete third;
+    EXPECT_EQ(first.GetNextInCollapseRing(), &second);
+}
+
+TEST(YControlCollapseTest, ASharedCollapseStateFollowsItsOwnerUntilTheControlTakesItsOwnAgain)
+{
+    YControl owner;
+    YControl sharer;
+    YControl::CollapseRequest share;
+    share.share = &owner;
+    sharer.SetCollapsed(share);
+    owner.SetCollapsed(Collapse(true));
+    EXPECT_TRUE(sharer.IsCollapsed());
+    owner.SetCollapsed(Collapse(false));
+    EXPECT_FALSE(sharer.IsCollapsed());
+    // An explicit value goes into the state in force, the shared one.
+    sharer.SetCollapsed(Collapse(true));
+    EXPECT_TRUE(owner.IsCollapsed());
+    // Not explicit: the own state again, with the value given.
+    YControl::CollapseRequest own = Collapse(false);
+    own.isExplicit = false;
+    sharer.SetCollapsed(own);
+    EXPECT_FALSE(sharer.IsCollapsed());
+    EXPECT_TRUE(owner.IsCollapsed());
+}
+
+TEST(YControlRealizeTest, ARootIsRealizedAsAWindowWithItsMinimalSizeAndResizeAxes)
+{
+    // The client lets the window grow in both axes; a button-typed root becomes a window.
+    Window window(1);
+    window.root.SetControlType(8);
+    window.root.Realize();
+    EXPECT_EQ(window.root.GetControlType(), 2);
+    EXPECT_TRUE(window.root.HasFlag(YControlFlag::Realized));
+    EXPECT_FALSE(window.root.HasFlag(YControlFlag::Realizing));
+    EXPECT_TRUE(window.root.HasFlag(YControlFlag::MinimalSizeValid));
+    EXPECT_TRUE(window.root.HasFlag(YControlFlag::ResizableX));
+    EXPECT_TRUE(window.root.HasFlag(YControlFlag::ResizableY));
+    // Without the client's modes the window may grow in neither axis, and keeps its minimal size.
+    window.client->mode = 0;
+    window.root.SetSize(200, 200);
+    EXPECT_EQ(window.root.GetWidth(), 200);
+    window.root.RequestLayout();
+    EXPECT_FALSE(window.root.HasFlag(YControlFlag::ResizableX));
+    EXPECT_FALSE(window.root.HasFlag(YControlFlag::ResizableY));
+    EXPECT_EQ(window.root.GetWidth(), 60);
+    EXPECT_EQ(window.root.GetHeight(), 50);
+}
+
+TEST(YControlRealizeTest, AChildsRequestForALayoutMeasuresAndPlacesItAnew)
+{
+    // The panel grows to 80 x 60: the window's minimal size becomes 80 x 70, the window 80 x 70,
+    // the client below the row at 60.
+    Window window(1);
+    Panel& panel = *window.panels[0];
+    window.root.Realize();
+    panel.w = 80;
+    panel.h = 60;
+    panel.RequestLayout();
+    EXPECT_EQ(panel.GetWidth(), 80);
+    EXPECT_EQ(panel.GetHeight(), 60);
+    EXPECT_EQ(window.root.GetMinimalWidth(), 80);
+    EXPECT_EQ(window.root.GetMinimalHeight(), 70);
+    EXPECT_EQ(window.root.GetWidth(), 80);
+    EXPECT_EQ(window.client->GetY(), 60);
+    // Outside a realized window the request measures at once.
+    YControl loose;
+    Panel* box = new Panel(&loose, 30, 20);
+    box->RequestLayout();
+    EXPECT_EQ(box->GetMinimalWidth(), 30);
+    EXPECT_EQ(box->GetWidth(), 30);
+}
+
+TEST(YControlRealizeTest, UpdateLayoutRealizesARootAndLaysOutAChild)
+{
+    Window window(1);
+    window.panels[0]->UpdateLayout(); // not realized: nothing
+    EXPECT_EQ(window.panels[0]->GetWidth(), 0);
+    window.root.Realize();
+    window.root.StoreSize(100, 100);
+    window.root.UpdateLayout();
+    EXPECT_EQ(window.client->GetHeight(), 60);
+    EXPECT_EQ(window.panels[0]->GetWidth(), 100);
+}
+
+TEST(YControlRealizeTest, RestoreSizeRecomputesTheSizeAndKeepsTheLargerWhenAsked)
+{
+    Window window(1);
+    window.root.Realize();
+    window.root.SetSize(200, 150);
+    window.root.RestoreSize(true);
+    EXPECT_EQ(window.root.GetWidth(), 200);
+    EXPECT_EQ(window.root.GetHeight(), 150);
+    window.root.RestoreSize(false);
+    EXPECT_EQ(window.root.GetWidth(), 60);
+    EXPECT_EQ(window.root.GetHeight(), 50);
+    EXPECT_TRUE(window.root.HasFlag(YControlFlag::Realized));
+}
+
+TEST(YControlRealizeTest, RescalingScalesTheSizeAndArrangesTheWindowAgain)
+{
+    // 60 x 50 at scale 1, then 1.5: 90 x 75, the client fills 90 x 35 below the row.
+    Window window(1);
+    window.root.Realize();
+    window.root.Rescale(1.0, 1.5);
+    EXPECT_EQ(window.root.GetWidth(), 90);
+    EXPECT_EQ(window.root.GetHeight(), 75);
+    EXPECT_EQ(window.client->GetWidth(), 90);
+    EXPECT_EQ(window.client->GetHeight(), 35);
+    // And back: the size returns exactly.
+    window.root.Rescale(1.5, 1.0);
+    EXPECT_EQ(window.root.GetWidth(), 60);
+    EXPECT_EQ(window.root.GetHeight(), 50);
+}
+
+TEST(YControlRealizeTest, ResetClientSizesClearsTheAutoSizesOfPlacedControls)
+{
+    Window window(1);
+    window.root.Realize();
+    window.root.ResetClientSizes();
+    EXPECT_EQ(window.panels[0]->GetWidth(), 0);
+    EXPECT_EQ(window.client->GetWidth(), 0);
+    EXPECT_EQ(window.root.GetWidth(), 60);
+}
+
+/// A window system of the headless system's windows, with a window of a root.
+class YControlWindowSizeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        W::Reset();
+        ws = new YWin32WindowSystem;
+        windows.SetWindowSystem(ws);
+        YWindows::SetInstance(&windows);
+    }
+    void TearDown() override
+    {
+        W::Reset();
+        YWindows::SetInstance(nullptr);
+    }
+    /// The native window of a root at (40, 30), realized.
+    void Open(YControl& root)
+    {
+        ws->CreateSystemWindow(&root, YString("Window"), false, YPoint{40, 30}, YSize{root.GetWidth(), root.GetHeight()},
+                               false);
+        root.SetFlag(YControlFlag::MoveToScreenCenter, false);
+        root.Realize();
+    }
+    YRect Native(YControl& root)
+    {
+        YRect r;
+        ws->GetSystemWindowRect(r, &root);
+        return r;
+    }
+
+    YWindows windows;
+    YWin32WindowSystem* ws = nullptr;
+};
+
+TEST_F(YControlWindowSizeTest, AWindowLargerThanTheWorkAreaIsCutToIt)
+{
+    // The work area is 1920 x 1040 (the monitor less 40 rows).
+    Window window(1);
+    Open(window.root);
+    EXPECT_EQ(Native(window.root), (YRect{40, 30, 99, 79}));
+    window.root.SetSize(4000, 3000);
+    EXPECT_EQ(window.root.GetWidth(), 1920);
+    EXPECT_EQ(window.root.GetHeight(), 1040);
+    EXPECT_EQ(Native(window.root), (YRect{40, 30, 40 + 1919, 30 + 1039}));
+    // The window's new size arranged the tree.
+    EXPECT_EQ(window.client->GetWidth(), 1920);
+    EXPECT_EQ(window.client->GetHeight(), 1000);
+}
+
+TEST_F(YControlWindowSizeTest, SetWindowSizeKeepsTheMinimalSizeAndRestoresItFromZero)
+{
+    Window window(1);
+    Open(window.root);
+    window.root.SetWindowSize(300, 20);
+    EXPECT_EQ(window.root.GetWidth(), 300);
+    EXPECT_EQ(window.root.GetHeight(), 50);
+    EXPECT_EQ(Native(window.root), (YRect{40, 30, 339, 79}));
+    EXPECT_EQ(window.client->GetWidth(), 300);
+    window.root.SetWindowSize(300, 50); // unchanged: nothing
+    EXPECT_EQ(window.root.GetWidth(), 300);
+    window.root.SetWindowSize(0, 300);
+    EXPECT_EQ(window.root.GetWidth(), 60);
+    EXPECT_EQ(window.root.GetHeight(), 50);
+    EXPECT_EQ(Native(window.root), (YRect{40, 30, 99, 79}));
+    // A collapsed window keeps its size.
+    window.root.SetCollapsedState(true);
+    window.root.SetWindowSize(500, 400);
+    EXPECT_EQ(window.root.GetWidth(), 60);
+}
+
+TEST_F(YControlWindowSizeTest, AFixedSizeIsTheMinimalSizeAndNotResizable)
+{
+    Window window(1);
+    Open(window.root);
+    window.root.SetFixedSize(300, 200);
+    EXPECT_EQ(window.root.GetMinimalWidth(), 300);
+    EXPECT_EQ(window.root.GetMinimalHeight(), 200);
+    EXPECT_FALSE(window.root.HasFlag(YControlFlag::ResizableX));
+    EXPECT_FALSE(window.root.HasFlag(YControlFlag::ResizableY));
+    EXPECT_EQ(Native(window.root), (YRect{40, 30, 339, 229}));
+    // Realized again it keeps the size: nothing detects another minimal size.
+    window.root.SetFlag(YControlFlag::MinimalSizeValid, false);
+    window.root.Realize();
+    EXPECT_EQ(window.root.GetWidth(), 300);
+    EXPECT_EQ(window.root.GetMinimalWidth(), 300);
+    // A frame drag of the right edge 100 further keeps the fixed width, and applying it changes
+    // nothing.
+    window.root.SetPosition(40, 30);
+    window.root.OnFrameDrag(YPoint{298, 100}, 2, false);
+    window.root.ComputeFrameDragRect(YPoint{398, 100});
+    const YRect drag = window.root.GetFrameDragRect();
+    EXPECT_EQ(drag.right - drag.left + 1, 300);
+    window.root.SetWindowSize(drag.right - drag.left + 1, drag.bottom - drag.top + 1);
+    EXPECT_EQ(Native(window.root), (YRect{40, 30, 339, 229}));
+}
+
+TEST_F(YControlWindowSizeTest, ADraggedFrameIsAppliedWithinTheWindowsLimits)
+{
+    // The window 60 x 50 at (40, 30), maximal 200 x 400: the right edge grabbed 2 inside and
+    // dragged to 300 gives 302, cut to 200; the bottom edge grabbed 1 inside dragged to 20 gives
+    // 21, raised to the minimal 50.
+    Window window(1);
+    Open(window.root);
+    window.root.SetMaximalSize(200, 400);
+    window.root.SetPosition(40, 30);
+    window.root.OnFrameDrag(YPoint{58, 49}, 2 | 8, false);
+    window.root.ComputeFrameDragRect(YPoint{300, 20});
+    const YRect drag = window.root.GetFrameDragRect();
+    EXPECT_EQ(drag, (YRect{40, 30, 239, 79}));
+    window.root.SetWindowSize(drag.right - drag.left + 1, drag.bottom - drag.top + 1);
+    EXPECT_EQ(Native(window.root), (YRect{40, 30, 239, 79}));
+    EXPECT_EQ(window.client->GetWidth(), 200);
+}
+
+TEST_F(YControlWindowSizeTest, APlasticWindowFindsTheSizeOfTheSearch)
+{
+    // Area 120000, own minimal width 100, on the 1920 x 1040 work area: r = 1040 x 1 / 1040 = 1.
+    // A = (100, P0(100) = 1200); B: s = 1040, hB = P0(1040) = 116, wB = P1(116) = 1035.
+    // 1: hM = P0(round(1200 + 116) / 2 = 658) = 183, wM = P1(183) = 656; q'(A) = 12 > q'(B) =
+    //    1035 / 116 = 8.92: A = (656, 183).
+    // 2: hM = P0(299 / 2 = 149) = 806, wM = P1(806) = 149; q'(A) = 656 / 183 = 3.58 <= 8.92:
+    //    B = (149, 806).
+    // 3: hM = P0(989 / 2 = 494) = 243, wM = P1(243) = 494; q'(A) = 3.58 <= q'(B) = 806 / 149 =
+    //    5.41: B = (494, 243).
+    // 4: the fourth midpoint is not taken, since q'(B) = 494 / 243 = 2.03 < 3.58: the result is B.
+    YPlasticControl root(nullptr, 120000, 100, 0);
+    root.SetFlag(YControlFlag::PlasticAdaptSize, true);
+    ws->CreateSystemWindow(&root, YString("Plastic"), false, YPoint{0, 0}, YSize{10, 10}, false);
+    root.ComputeMinimalSize();
+    EXPECT_EQ(root.GetMinimalWidth(), 494);
+    EXPECT_EQ(root.GetMinimalHeight(), 243);
+    EXPECT_FALSE(root.HasFlag(YControlFlag::Plastic));
+    // One search asks 1 for A, 2 for B and 2 per midpoint, of which there are four.
+    root.answers = 0;
+    int32_t w = 0, h = 0;
+    root.FitPlasticSize(w, h);
+    EXPECT_EQ(w, 494);
+    EXPECT_EQ(h, 243);
+    EXPECT_EQ(root.answers, 1 + 2 + 4 * 2);
+}
+
+TEST(YControlPlasticTest, WithoutAScreenThePlasticFitIsTheFirstPoint)
+{
+    // No window system: the search has no proportions and keeps A = (100, 120000 / 100).
+    YPlasticControl control(nullptr, 120000, 100, 0);
+    int32_t w = 0, h = 0;
+    control.FitPlasticSize(w, h);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 1200);
+    // A larger given size stays.
+    w = 2000;
+    h = 5000;
+    control.FitPlasticSize(w, h);
+    EXPECT_EQ(w, 2000);
+    EXPECT_EQ(h, 5000);
+}
+
+} // namespace
