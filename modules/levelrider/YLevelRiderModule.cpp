@@ -208,6 +208,17 @@ YLevelRiderModule::Timing YLevelRiderModule::ComputeTiming(double rate) const no
     return timing;
 }
 
+YLevelRiderModule::Timing YLevelRiderModule::RoomFor(double rate) const noexcept
+{
+    // W is longest at Speed 0 (the slow time), Wb at most max(W, one second), L at most W.
+    const int32_t mode = std::clamp(m_speedMode.Value().Get(), 0, kSpeedModeCount - 1);
+    Timing room;
+    room.window = WindowSamples(std::ceil(std::max(kSlowTimes[mode], kFastTimes[mode]) * rate));
+    room.backgroundWindow = std::max(room.window, WindowSamples(std::ceil(rate)));
+    room.lookAhead = room.window;
+    return room;
+}
+
 int32_t YLevelRiderModule::GetLatency()
 {
     return ComputeTiming(m_processingRate).lookAhead;

@@ -102,6 +102,9 @@ public:
 
     /// The timing of the parameters' current values at the rate.
     Timing ComputeTiming(double rate) const noexcept;
+    /// The longest windows the Speed mode in force gives at the rate, whatever Speed, Fast and
+    /// Look-ahead are: the room the set-up makes.
+    Timing RoomFor(double rate) const noexcept;
     /// The timing UpdateParameters derived last.
     const Timing& CurrentTiming() const noexcept { return m_timing; }
     /// The held gain u in decibels (before the Sensitivity scaling).
@@ -173,6 +176,8 @@ private:
     YSlidingMaximum m_holdWindow;
     bool m_lookAheadActive = false;
     Timing m_timing;
+    /// The windows' room (set-up): RoomFor at the set-up's rate and Speed mode.
+    Timing m_room;
     float m_heldGain = 0.0f;
     /// The Background gain's ramp across the current block: start and step per frame.
     float m_backgroundGainStart = 0.0f;

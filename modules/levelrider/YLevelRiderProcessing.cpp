@@ -24,8 +24,6 @@ constexpr float kPowerToDecibels = 4.342944819032518f;
 /// ln 10 / 20: decibels of a gain to its natural logarithm.
 constexpr float kDecibelsToLn = 0.11512925464970228f;
 
-/// The longest window any Speed setting gives, in seconds.
-constexpr double kLongestWindowSeconds = 4.0;
 
 /// Replaces every infinite or NaN sample of x by silence.
 void SilenceNonFinite(float* x, int32_t frames) noexcept
@@ -41,8 +39,9 @@ void YLevelRiderModule::SetupChannels()
     YAudioPlugin::SetupChannels();
     const int32_t channels = std::max(m_activeChannelCount, 1);
     const double rate = m_processingRate > 0.0 ? m_processingRate : 48000.0;
-    const double longest = std::min<double>(std::ceil(kLongestWindowSeconds * rate), kMaxWindowSamples);
-    const int32_t reserve = static_cast<int32_t>(std::max(longest, 1.0));
+    // Room for the longest windows the Speed mode in force gives (every Speed, Fast and
+    // Look-ahead), not for those of every mode: another mode that needs more asks for a set-up.
+    m_room = RoomFor(rate);
 
     YLoudnessWeighting::Design(m_weighting, rate);
     m_mainStates.assign(static_cast<std::size_t>(channels), DetectorState{});
@@ -51,15 +50,15 @@ void YLevelRiderModule::SetupChannels()
     m_lowPassOn = false;
 
     m_timing = ComputeTiming(rate);
-    m_gainAverage.Reserve(reserve);
-    m_backgroundAverage.Reserve(reserve);
-    m_gainAverage.SetLength(m_timing.window);
+    m_gainAverage.Reserve(m_room.window);
+    m_backgroundAverage.Reserve(m_room.backgroundWindow);
+    m_gainAverage.SetLength(std::min(m_timing.window, m_room.window));
     m_gainAverage.Reset();
-    m_backgroundAverage.SetLength(m_timing.backgroundWindow);
+    m_backgroundAverage.SetLength(std::min(m_timing.backgroundWindow, m_room.backgroundWindow));
     m_backgroundAverage.Reset();
     m_heldGain = 0.0f;
-    m_holdWindow.Reserve(reserve);
-    m_holdWindow.SetLength(std::max(m_timing.lookAhead, 1), true);
+    m_holdWindow.Reserve(m_room.window);
+    m_holdWindow.SetLength(std::clamp(m_timing.lookAhead, 1, m_room.window), true);
     m_lookAheadActive = false;
     m_backgroundGain.SetRampStart(m_backgroundGain.GetApplied());
 
@@ -68,7 +67,7 @@ void YLevelRiderModule::SetupChannels()
     {
         if (!line)
             line = std::make_unique<YDelayLine>();
-        line->Reserve(reserve);
+        line->Reserve(m_room.window);
         line->Stop();
     }
 }
@@ -79,14 +78,20 @@ void YLevelRiderModule::UpdateParameters()
         return;
     const double rate = m_processingRate > 0.0 ? m_processingRate : 48000.0;
     m_timing = ComputeTiming(rate);
+    // A Speed mode whose windows outgrow the room asks the interface's timer for the set-up that
+    // makes it; until then the windows are held to the room.
+    const Timing room = RoomFor(rate);
+    if (room.window > m_room.window || room.backgroundWindow > m_room.backgroundWindow)
+        RequestDeferredSetup();
+    const int32_t lookAhead = std::min(m_timing.lookAhead, m_room.window);
     // The histories are decibel levels and gains: they stretch with their signs.
-    m_gainAverage.ResizeKeepingContent(m_timing.window, true);
-    m_backgroundAverage.ResizeKeepingContent(m_timing.backgroundWindow, true);
-    if (m_timing.lookAhead > 0)
+    m_gainAverage.ResizeKeepingContent(std::min(m_timing.window, m_room.window), true);
+    m_backgroundAverage.ResizeKeepingContent(std::min(m_timing.backgroundWindow, m_room.backgroundWindow), true);
+    if (lookAhead > 0)
     {
         for (std::unique_ptr<YDelayLine>& line : m_delayLines)
-            line->SetLength(m_timing.lookAhead);
-        m_holdWindow.SetLength(m_timing.lookAhead, false);
+            line->SetLength(lookAhead);
+        m_holdWindow.SetLength(lookAhead, false);
         m_lookAheadActive = true;
     }
     else
