@@ -15,8 +15,8 @@ YString BitmapLayoutName(int32_t layout)
     return YString::FromLiteral(kBitmapLayoutNames[layout >= 0 && layout < kLayoutCount ? layout : 0]);
 }
 
-int32_t BitmapLayoutFromName(YStringRef name)
+int32_t BitmapLayoutFromName(YStringRef name, int32_t unknown)
 {
     const int32_t index = s_bitmapLayouts.Find(name);
-    return index < 0 ? 0 : index;
+    return index < 0 ? unknown : index;
 }

@@ -19,5 +19,6 @@ enum class YBitmapLayout : uint8_t
 
 /// The name styles write the layout under ("Stretch"); "Stretch" for a value outside 0..4.
 YString BitmapLayoutName(int32_t layout);
-/// The layout of a name, ignoring case and accents; 0 ("Stretch") for a name not in the table.
-int32_t BitmapLayoutFromName(YStringRef name);
+/// The layout of a name, ignoring case and accents; unknown (0, "Stretch", unless given) for a
+/// name not in the table.
+int32_t BitmapLayoutFromName(YStringRef name, int32_t unknown = 0);

@@ -20,8 +20,8 @@ YString BlendModeName(int32_t mode)
     return YString::FromLiteral(kBlendModeNames[index]);
 }
 
-int32_t BlendModeFromName(YStringRef name)
+int32_t BlendModeFromName(YStringRef name, int32_t unknown)
 {
     const int32_t index = s_blendModeSwitch.Find(name);
-    return index < 0 ? 0 : index;
+    return index < 0 ? unknown : index;
 }

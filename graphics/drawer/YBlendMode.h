@@ -51,6 +51,6 @@ constexpr bool IsPaintingBlendMode(int32_t mode) noexcept
 /// The name under which styles and GUI descriptions write the mode ("AlphaBlend"); "None" for a
 /// number outside 0..26.
 YString BlendModeName(int32_t mode);
-/// The mode of a name, ignoring case and accents; 0 ("None") for a name that is not in the table,
-/// as the style reader's "op" and the graphs' "blend" attributes read it.
-int32_t BlendModeFromName(YStringRef name);
+/// The mode of a name, ignoring case and accents; unknown (0, "None", unless given) for a name
+/// that is not in the table: the graphs' "blend" attributes take 0, the style's "op" 1.
+int32_t BlendModeFromName(YStringRef name, int32_t unknown = 0);

@@ -19,10 +19,10 @@ template <size_t N> YString NameOf(const char* const (&names)[N], int32_t value)
     return YString::FromLiteral(names[value >= 0 && value < int32_t(N) ? value : 0]);
 }
 
-template <int32_t N> int32_t ValueOf(const YStringSwitch<N>& table, YStringRef name)
+template <int32_t N> int32_t ValueOf(const YStringSwitch<N>& table, YStringRef name, int32_t unknown)
 {
     const int32_t index = table.Find(name);
-    return index < 0 ? 0 : index;
+    return index < 0 ? unknown : index;
 }
 
 const YStringSwitch<std::size(kGradientTypeNames)> s_gradientTypes(kGradientTypeNames);
@@ -39,12 +39,12 @@ YString CornerTypeName(int32_t type)
     return NameOf(kCornerTypeNames, type);
 }
 
-int32_t GradientTypeFromName(YStringRef name)
+int32_t GradientTypeFromName(YStringRef name, int32_t unknown)
 {
-    return ValueOf(s_gradientTypes, name);
+    return ValueOf(s_gradientTypes, name, unknown);
 }
 
-int32_t CornerTypeFromName(YStringRef name)
+int32_t CornerTypeFromName(YStringRef name, int32_t unknown)
 {
-    return ValueOf(s_cornerTypes, name);
+    return ValueOf(s_cornerTypes, name, unknown);
 }

@@ -58,6 +58,7 @@ struct YShape
 /// exterior"); the first name for a value outside the table.
 YString GradientTypeName(int32_t type);
 YString CornerTypeName(int32_t type);
-/// The value of a name, ignoring case and accents; 0 for a name not in the table.
-int32_t GradientTypeFromName(YStringRef name);
-int32_t CornerTypeFromName(YStringRef name);
+/// The value of a name, ignoring case and accents; unknown (0 unless given) for a name not in the
+/// table (the style reader takes "Vertical double" and "Round" for names it does not know).
+int32_t GradientTypeFromName(YStringRef name, int32_t unknown = 0);
+int32_t CornerTypeFromName(YStringRef name, int32_t unknown = 0);

@@ -112,6 +112,8 @@ public:
     static void FindSystemFont(const YString& name, bool bold, bool italic, bool substituteStyle, YFontFileInfo& result);
     /// Number of entries of the system font list.
     static int32_t GetSystemFontCount() noexcept;
+    /// The face name of entry index of the system font list (in its name order); empty outside it.
+    static YString GetSystemFontName(int32_t index);
 
 private:
 

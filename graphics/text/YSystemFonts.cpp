@@ -257,3 +257,9 @@ int32_t YFont::GetSystemFontCount() noexcept
 {
     return detail::YSystemFontList::Get().entries.Count();
 }
+
+YString YFont::GetSystemFontName(int32_t index)
+{
+    const YOwnedArray<YFontFileInfo>& entries = detail::YSystemFontList::Get().entries;
+    return index >= 0 && index < entries.Count() ? entries[index]->faceName : YString();
+}

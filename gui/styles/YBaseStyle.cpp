@@ -72,9 +72,9 @@ void YBaseStyle::SaveResources(YStream& stream)
     GetResources().Save(stream);
 }
 
-void YBaseStyle::Initialize(YModule* owner)
+void YBaseStyle::SetScaleAndIcons(double resize)
 {
-    YStyle::Initialize(owner);
+    m_resize = resize;
     const YWindows* windows = YWindows::Get();
     m_scale = m_resize * (windows != nullptr ? windows->GetSystemScale() : 1.0);
     const int32_t side = ScaleY(13);
@@ -324,8 +324,12 @@ int32_t YBaseStyle::ScaleX(int32_t value)
 {
     if (std::fabs(m_scale - 1.0) < 0.01)
         return value;
-    // nearbyint rounds halves to even in the default rounding mode.
-    return static_cast<int32_t>(std::nearbyint(value * m_scale));
+    // nearbyint rounds halves to even in the default rounding mode. A style file may ask for any
+    // zoom: the product is held to the int32 range (NaN gives 0) instead of overflowing the cast.
+    const double scaled = std::nearbyint(value * m_scale);
+    if (!(scaled == scaled))
+        return 0;
+    return static_cast<int32_t>(std::clamp(scaled, -2147483648.0, 2147483647.0));
 }
 
 int32_t YBaseStyle::ScaleY(int32_t value)
@@ -471,15 +475,24 @@ void YBaseStyle::LoadStyleBitmap(YBitmap& bitmap, const YString& name, bool scal
     if (m_resources && m_resources->Contains(name.Ref()))
     {
         YResource& resource = m_resources->Find(name.Ref());
-        try
+        static constexpr uint8_t kPNGSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+        uint8_t head[8] = {};
+        resource.Rewind();
+        const bool png = resource.GetStream().Read(head, 8) == 8 && std::equal(head, head + 8, kPNGSignature);
+        resource.Rewind();
+        if (png)
+            bitmap.ReadPNG(resource.GetStream());
+        else
         {
-            resource.Rewind();
-            bitmap.LoadTGA(resource.GetStream());
-        }
-        catch (const YException&)
-        {
-            resource.Rewind();
-            bitmap.LoadJPEG(resource.GetStream());
+            try
+            {
+                bitmap.LoadTGA(resource.GetStream());
+            }
+            catch (const YException&)
+            {
+                resource.Rewind();
+                bitmap.LoadJPEG(resource.GetStream());
+            }
         }
     }
     else
@@ -488,7 +501,14 @@ void YBaseStyle::LoadStyleBitmap(YBitmap& bitmap, const YString& name, bool scal
         bitmap.Fill(YColor(0));
     }
     if (scale && !(m_scale >= 0.9999999999 && m_scale + 1e-10 < 1.5))
-        bitmap.Resize(YSize{ScaleX(bitmap.GetWidth()), ScaleY(bitmap.GetHeight())}, 0);
+    {
+        // A style file's zoom may ask for any size: the scaled image stays within what an image
+        // file may hold.
+        const int64_t w = std::max(ScaleX(bitmap.GetWidth()), 1), h = std::max(ScaleY(bitmap.GetHeight()), 1);
+        if (w * h > YBitmap::kMaxFilePixels)
+            throw YException("Style image is too large for the style's scale.");
+        bitmap.Resize(YSize{static_cast<int32_t>(w), static_cast<int32_t>(h)}, 0);
+    }
 }
 
 void YBaseStyle::LoadStyleMask(YAlphaMask& mask, const YString& name, bool scale)

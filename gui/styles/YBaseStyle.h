@@ -43,9 +43,24 @@ public:
     void GetAvailableStyles(YStringArray& out) override;
     void SetResources(YResourceLibrary* library) override;
     void SaveResources(YStream& stream) override;
-    /// Stores the owner, the scale (resize x the system's DPI scale), the icon set (the 26 x 26
-    /// masks when the scaled 13 reaches 18, else the 13 x 13 ones) and the icon size, and clears
-    /// the icon masks.
+    /// Copies the user's style settings into the root element of the style resources: "Resize"
+    /// (the text "1" when absent), "InvertColors" and "EnableUpperCase" (0 when absent) and the
+    /// "MainColor0".."MainColor4" the node has; reads the colour-scheme number ("ColorScheme": an
+    /// optional '-' and the digits up to the first other character, 0 without). Throws "Style
+    /// resources have not been loaded." without resources.
+    void LoadSettings(YXMLNode& settings) override;
+    /// Writes the user's five main colours (eight hexadecimal digits), "InvertColors",
+    /// "EnableUpperCase" (8-bit 0 or 1), "Resize" and, once a scheme was read, "ColorScheme".
+    void SaveSettings(YXMLNode& settings) override;
+    /// Whether the node holds these settings: its "Resize" (1 when absent), inversion and upper
+    /// case (0 when absent) and each main colour it has; the colour scheme is not compared.
+    bool SettingsEqual(YXMLNode& settings) override;
+    /// Reads the style from the root element of its resources (the built-in ones when none are
+    /// loaded): inversion and upper case, the five main colours (inverted in lightness with
+    /// "InvertColors"), resize and scale, the 50 metrics, the icon set, the message-box bitmaps,
+    /// the eight fonts, the palette and its state alphas, and the text-shadow alphas per control
+    /// type. The style file is outside input: a missing "fonts" element or font slot, or a font
+    /// resource that is missing or not a font, throws a YException with the style partly read.
     void Initialize(YModule* owner) override;
     /// The standard icon, decoded from the icon set on first use and resized (smoothly) to the icon
     /// size; empty before `Initialize` and when its picture fails to decode.
@@ -100,19 +115,47 @@ public:
     /// The style resources from the resource "ystyle" of the module's resource library; when that
     /// fails, the settings are loaded from an empty node instead.
     void LoadBuiltInResources();
-    /// The named resource as a TGA image (a JPEG when it is no TGA); 1 x 1 transparent when the
-    /// resources lack the name. With scale, resized to the scaled size unless the scale lies in
-    /// [1, 1.5).
+    /// The named resource as a PNG image (by its signature), else a TGA image (a JPEG when it is no
+    /// TGA); 1 x 1 transparent when the resources lack the name. With scale, resized to the scaled
+    /// size unless the scale lies in [1, 1.5). A damaged image throws its reader's YException.
     void LoadStyleBitmap(YBitmap& bitmap, const YString& name, bool scale);
     /// The named resource as an alpha mask (a bad one is ignored); cleared when absent. With scale,
     /// always resized to the scaled size.
     void LoadStyleMask(YAlphaMask& mask, const YString& name, bool scale);
+    /// The five main colours of a settings node ("MainColor0".."MainColor4", hexadecimal texts);
+    /// absent ones are opaque grey 127 for 0..3, and colour 3 with alpha 0 for 4.
+    static void ReadMainColors(YXMLNode& node, YColor (&colours)[kPalette]);
+    /// When the node has "height": height = "height" x factor, width = "width" x factor (0 when
+    /// absent), a width below 1 being the height, both truncated and scaled (`ScaleX`, `ScaleY`).
+    /// Nothing without "height".
+    void ReadFontSize(YXMLNode& element, double factor, int32_t& width, int32_t& height);
+    /// With "SetDefaultColors" set and a "ColorScheme" number, merges that colour-scheme preset of
+    /// the node's "Style" into the node; when that fails, removes "InvertColors" and the five
+    /// "MainColor" keys so that the style's own colours apply.
+    void ConvertDefaultColors(YXMLNode& settings);
+    /// The colour turned over in lightness, alpha kept: with V the largest of red, green and blue,
+    /// black becomes white and each channel c becomes c x (255 - V) / V.
+    static YColor InvertLightness(YColor colour) noexcept;
+    /// Main colour index (0..4) as the style uses it: inverted when the style inverts colours.
+    YColor GetMainColor(int32_t index) const noexcept { return m_mainColors[index >= 0 && index < kPalette ? index : 0]; }
+    /// The main colours as the user set them (before inversion).
+    YColor GetUserMainColor(int32_t index) const noexcept { return m_userMainColors[index >= 0 && index < kPalette ? index : 0]; }
+    bool GetInvertColors() const noexcept { return m_invertColors; }
+    bool GetEnableUpperCase() const noexcept { return m_enableUpperCase; }
+    double GetResize() const noexcept { return m_resize; }
+    /// The colour-scheme number; -1 until the first `LoadSettings`.
+    int32_t GetColorScheme() const noexcept { return m_colorScheme; }
     /// The factor of the state bits (disabled, focused, highlighted, clicked alphas).
     float StateFactor(uint8_t state) const noexcept;
     /// s laid over d: s's channels at alpha 255, d's at 0, else (d x (255 - a) + s x a) / 256.
     static YColor Blend(YColor d, YColor s) noexcept;
 
 protected:
+    /// Sets the resize and the scale (resize x the system's DPI scale), chooses the icon set (the
+    /// 26 x 26 masks when the scaled 13 reaches 18, else the 13 x 13 ones) and the icon size, and
+    /// clears the icon masks.
+    void SetScaleAndIcons(double resize);
+
     YCursorImage m_cursors[kCursors];
     YFont m_fonts[kFonts];
     YAlphaMask m_icons[kIcons];
@@ -140,5 +183,7 @@ protected:
 
 private:
     void Borders(const YControl* control, YPoint& outer, YPoint& inner);
+    void ReadFonts(YXMLNode& root);
+    void ReadPalette(YXMLNode& root);
     void ValueColor(YColor& out, const YControl* control, uint8_t state, bool alwaysAlpha);
 };

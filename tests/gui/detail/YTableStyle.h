@@ -1,10 +1,11 @@
 #pragma once
 
-#include "gui/styles/YBaseStyle.h"
+#include "tests/gui/detail/YStubStyle.h"
 
 /// A style for tests whose element answers come from small tables: borders per type and caption
-/// heights per caption kind; metric i is 100 + i except the window borders (6, 4).
-class YTableStyle : public YBaseStyle
+/// heights per caption kind; metric i is 100 + i except the window borders (6, 4). It reads no
+/// style resources.
+class YTableStyle : public YStubStyle
 {
 public:
     /// The style at resize x the system scale (1 without a GUI object).
@@ -25,27 +26,20 @@ public:
         m_textShadowAlphas[8] = 77;
         Initialize(nullptr);
     }
+    /// The table style has no resources to read: Initialize only takes the owner, the scale and
+    /// the icon set.
+    void Initialize(YModule* owner) override
+    {
+        YStyle::Initialize(owner);
+        SetScaleAndIcons(m_resize);
+    }
     void SetMetric(int32_t index, int32_t value) { m_metrics[index] = value; }
     void SetMainColor(int32_t index, YColor colour) { m_mainColors[index] = colour; }
-    void GetStyleInfo(YStyleInfo&) override {}
     int32_t GetCaptionHeight(int32_t, int32_t kind, bool window) override { return kind * 10 + (window ? 5 : 0); }
     void GetControlBorder(YPoint& out, int32_t type, int32_t kind) override
     {
         out = kind == 0 ? YPoint{type, type + 1} : YPoint{type + 2, type + 3};
     }
-    bool PaintControl(YControl*, YDrawer&, uint8_t) override { return true; }
-    double GetTrackerValueAt(const YControl*, YPoint) override { return 0; }
-    void GetTrackerValueButtonRect(YRect&, const YControl*) override {}
-    void GetVTrackerValueButtonRect(YRect&, const YControl*) override {}
-    int32_t HandleScrollBarArrows(YControl*, YControlEvent&) override { return 0; }
-    int32_t GetScrollBarCursor(const YControl*, YPoint) override { return 0; }
-    void PaintCheckMark(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintListItem(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintTreeExpander(YDrawer&, const YControl*, const YRect&, bool) override {}
-    void PaintTreeLine(YDrawer&, const YControl*, const YRect&, int32_t) override {}
-    void PaintTab(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintMenuBarItem(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintSplitter(YDrawer&, const YControl*, const YRect&, bool) override {}
 };
 
 

@@ -393,8 +393,18 @@ TEST(YBaseStyleTest, AbsentStyleImagesAreTransparentOrEmpty)
 
 TEST(YBaseStyleTest, WithoutBuiltInResourcesTheStyleStaysWithoutResources)
 {
+    // Without the built-in resource the settings are loaded from an empty node, which the base
+    // style refuses for want of resources.
     YTableStyle style(1.0);
-    style.LoadBuiltInResources();
+    try
+    {
+        style.LoadBuiltInResources();
+        FAIL();
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.Message(), "Style resources have not been loaded.");
+    }
     EXPECT_THROW(style.GetResources(), YException);
     EXPECT_FALSE(style.AreResourcesFixed());
 }
