@@ -109,15 +109,22 @@ void YControl::ReadAttributes(YXMLNode&) {}
 
 void YControl::RefreshStyle()
 {
+    if (!HasFlag(YControlFlag::StyleAttached))
+        return;
     SetFlag(YControlFlag::StyleAttached, false);
+    if (YStyle* const style = GetStyle())
+        style->GetStyleForWindow(GetRoot())->RefreshControl(this);
     for (YControl* child : m_children)
         child->RefreshStyle();
 }
 
 void YControl::UpdateBorder()
 {
-    m_effectiveBorderX = m_layoutBorderX;
-    m_effectiveBorderY = m_layoutBorderY;
+    YPoint styleBorder;
+    if (YStyle* const style = GetStyle())
+        style->GetStyleForWindow(GetRoot())->GetDefaultLayoutBorder(styleBorder, this);
+    m_effectiveBorderX = std::max(m_layoutBorderX, styleBorder.x);
+    m_effectiveBorderY = std::max(m_layoutBorderY, styleBorder.y);
 }
 
 void YControl::AdjustMinimalSize(int32_t&, int32_t&) {}

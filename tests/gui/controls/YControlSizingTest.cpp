@@ -408,6 +408,35 @@ TEST_F(YControlWindowSizeTest, ADraggedFrameIsAppliedWithinTheWindowsLimits)
     EXPECT_EQ(window.client->GetWidth(), 200);
 }
 
+TEST_F(YControlWindowSizeTest, TheFirstRealizationCentresTheWindowOnThePrimaryWorkArea)
+{
+    // 60 x 50 on the work area (0, 0)..(1919, 1039): (959 - 30, 519 - 25) = (929, 494).
+    Window window(1);
+    ws->CreateSystemWindow(&window.root, YString("Window"), false, YPoint{40, 30}, YSize{60, 50}, false);
+    window.root.Realize();
+    EXPECT_EQ(Native(window.root), (YRect{929, 494, 988, 543}));
+    EXPECT_EQ(window.root.GetX(), 929);
+    EXPECT_FALSE(window.root.HasFlag(YControlFlag::MoveToScreenCenter));
+    // Once only.
+    ws->SetWindowPosition(&window.root, YPoint{5, 6});
+    window.root.SetFlag(YControlFlag::MinimalSizeValid, false);
+    window.root.Realize();
+    EXPECT_EQ(Native(window.root).left, 5);
+}
+
+TEST_F(YControlWindowSizeTest, AMaximizedWindowWithoutAMaximizeButtonIsRestored)
+{
+    Window window(1);
+    Open(window.root);
+    ws->MaximizeWindow(&window.root);
+    ASSERT_TRUE(ws->IsMaximized(&window.root));
+    window.root.Realize(); // may stay maximized: the button is there and it is resizable
+    EXPECT_TRUE(ws->IsMaximized(&window.root));
+    window.root.SetFrameFlags(static_cast<uint8_t>(window.root.GetFrameFlags() & ~0x02));
+    window.root.Realize();
+    EXPECT_FALSE(ws->IsMaximized(&window.root));
+}
+
 TEST_F(YControlWindowSizeTest, APlasticWindowFindsTheSizeOfTheSearch)
 {
     // Area 120000, own minimal width 100, on the 1920 x 1040 work area: r = 1040 x 1 / 1040 = 1.
@@ -449,6 +478,45 @@ TEST(YControlPlasticTest, WithoutAScreenThePlasticFitIsTheFirstPoint)
     control.FitPlasticSize(w, h);
     EXPECT_EQ(w, 2000);
     EXPECT_EQ(h, 5000);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(YControlBorderTest, TheEffectiveBorderIsTheLargerOfTheLayoutBorderAndTheStyles)
+{
+    // The table style gives buttons (type 8) the layout border (3, 2).
+    YTableStyle style(1.0);
+    YControl root;
+    root.SetStyle(&style);
+    YControl* button = new YControl(&root, YString("button"));
+    button->SetControlType(8);
+    button->SetLayoutBorder(5, 1);
+    button->UpdateBorder();
+    EXPECT_EQ(button->GetEffectiveBorderX(), 5);
+    EXPECT_EQ(button->GetEffectiveBorderY(), 2);
+    // Without a style only the layout border counts.
+    root.SetStyle(nullptr);
+    button->UpdateBorder();
+    EXPECT_EQ(button->GetEffectiveBorderY(), 1);
+}
+
+TEST(YControlBorderTest, AClientResizableInBothAxesMakesTheControlResizableWhateverItsLayouts)
+{
+    YControl root;
+    auto* row = new YSideLayout(root, YSideLayout::kTop);
+    row->AddControl(*new Panel(&root, 10, 10, YControl::kResizeX | YControl::kResizeY));
+    EXPECT_EQ(root.GetResizeMode(), 1);
+    Panel* client = new Panel(&root, 10, 10, YControl::kResizeY);
+    root.SetClientControl(client);
+    // A client with only one axis does not count: the layouts' answer stays.
+    EXPECT_EQ(root.GetResizeMode(), 1);
+    client->mode = YControl::kResizeX | YControl::kResizeY;
+    EXPECT_EQ(root.GetResizeMode(), 3);
+    client->SetVisible(false);
+    EXPECT_EQ(root.GetResizeMode(), 1);
 }
 
 } // namespace

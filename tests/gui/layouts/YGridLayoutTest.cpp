@@ -131,6 +131,29 @@ const Case kCases[] = {
          return std::vector<YControl*>{a, client};
      },
      20, 18, 50, 40, {{0, 0, 20, 10}, {0, 13, 50, 27}}},
+    {"ASpanningFixedChildOverRatioColumnsRaisesThemInProportion",
+     // Measure: the ratio columns are 10 each; the fixed child of 80 over both raises each to
+     // 80 x 100 / 200 = 40: 80 x 10.
+     // Arrange in 120 x 30: the spanning child makes them at least 40 each, the ratios share 120
+     // as 60 and 60; the spanning child keeps its 80 at the left of its cell (0..119).
+     [](YControl& root) {
+         YGridLayout* grid = Grid(root, 2, 0);
+         Box* a = Child(root, *grid, 10, 5, 100, 0);
+         Box* b = Child(root, *grid, 10, 5, 100, 0);
+         Box* c = Child(root, *grid, 80, 5);
+         grid->SetSpan(*c, 2, true);
+         return std::vector<YControl*>{a, b, c};
+     },
+     80, 10, 120, 30, {{0, 0, 60, 5}, {60, 0, 60, 5}, {0, 5, 80, 5}}},
+    {"VerticalFillGivesARatioRowWhatTheFixedRowAndTheGapLeave",
+     // Measure: rows 10 and 10, the column 20: 20 x (12 + 12 - 2 + 2 - 2).
+     // Arrange in 50 x 60: A = 60 - 10 - one gap = 48 for the ratio row; it starts at 12.
+     [](YControl& root) {
+         YGridLayout* grid = Grid(root, 1, 2);
+         grid->SetVerticalFill(true);
+         return std::vector<YControl*>{Child(root, *grid, 20, 10), Child(root, *grid, 20, 10, 0, 100)};
+     },
+     20, 22, 50, 60, {{0, 0, 20, 10}, {0, 12, 20, 48}}},
     {"APlasticRowTakesItsHeightFromTheColumnWidth",
      // Row 0 holds only a plastic control (area 1200): it is all-plastic, skipped for the column
      // widths, and gets 1200 / 40 = 30 from the fixed column of 40; row 1 is 10: 40 x 40.
