@@ -12,6 +12,7 @@ Run from the repository root: python3 scripts/make-std-icons.py
 import importlib.util
 import math
 import os
+import re
 import struct
 import sys
 import zlib
@@ -21,18 +22,18 @@ _spec = importlib.util.spec_from_file_location("cursors", os.path.join(_here, "m
 c = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(c)
 
-NAMES = ("left right up down leftthin rightthin upthin downthin righttriangle lefttriangle uptriangle "
-         "downtriangle add delete duplicate report list eye rotate-left rotate-right reorder sort sortdown "
-         "minus mul div close maximize unmaximize minimize help collapse collapseh fullscreen showpopup load "
-         "save saveas download upload export import directory directoryup drive ok cancel enable pencil "
-         "selector eraser hand aim arrow undo redo snaphorizontal snapvertical grid fadeout fadein lock "
-         "unlock clipboardcopy clipboardpaste play mute pause record start stop repeat rewindleft "
-         "rewindright nextsong prevsong input sidechain output invertphase panic sound zoomin zoomout "
-         "zoomdefault parallel serial swap feedback bullet1 bullet2 bullet3 checkboxoff checkboxon "
-         "checkboxgrayed www mail message phone video audio midi facebook twitter youtube thumbup "
-         "thumbdown starfull starempty heartfull heartempty presets randomize process settings menu reset "
-         "meters metervu analyse normalize search dragndrop keyboard tap eq graph clock layout morphing "
-         "network link bypass user signal pin bell stepsequencer").split()
+
+def _icon_names():
+    # The one list of the standard icon names is the C++ table that every reader looks names up in.
+    path = os.path.join(_here, "..", "graphics", "names", "YStdNames.cpp")
+    with open(path, encoding="utf-8") as source:
+        text = source.read()
+    table = text[text.index("kIconNames[138]"):]
+    table = table[table.index("{") + 1:table.index("};")]
+    return tuple(re.findall(r'"([^"]*)"', table))
+
+
+NAMES = _icon_names()
 assert len(NAMES) == 138
 
 

@@ -1,5 +1,6 @@
 #include "graphics/drawer/YDrawer.h"
 
+#include "foundation/core/YCatchAll.h"
 #include "graphics/text/YFont.h"
 #include "graphics/text/YFontFace.h"
 
@@ -91,14 +92,17 @@ void YDrawer::AlignedTextOut(YDrawer& drawer, const YFont& font, YRect& rect, co
     rect = YRect{YRect::Held(int64_t{rect.left} + drawer.origin.x), YRect::Held(int64_t{rect.top} + drawer.origin.y),
                  YRect::Held(int64_t{rect.right} + drawer.origin.x), YRect::Held(int64_t{rect.bottom} + drawer.origin.y)};
     const uint32_t shadowAlpha = ((uint32_t{colour.Alpha()} + 1) * drawer.textShadow) >> 8;
-    if (face->lineHeight >= 11 && shadowAlpha != 0)
-    {
-        const YColor shadow = YColor(((shadowAlpha << 24) | (~colour.Value() & 0x00FFFFFFu)));
-        const YRect moved{YRect::Held(int64_t{rect.left} + 1), YRect::Held(int64_t{rect.top} + 1),
-                          YRect::Held(int64_t{rect.right} + 1), YRect::Held(int64_t{rect.bottom} + 1)};
-        drawer.AlignedTextOut(font, moved, text, flags, shadow, mode);
-    }
-    drawer.AlignedTextOut(font, rect, text, flags, colour, mode);
+    // Painting never fails its caller: a failure while drawing ends the text where it stands.
+    YCatchAll::Run("YDrawer::AlignedTextOut", [&] {
+        if (face->lineHeight >= 11 && shadowAlpha != 0)
+        {
+            const YColor shadow = YColor(((shadowAlpha << 24) | (~colour.Value() & 0x00FFFFFFu)));
+            const YRect moved{YRect::Held(int64_t{rect.left} + 1), YRect::Held(int64_t{rect.top} + 1),
+                              YRect::Held(int64_t{rect.right} + 1), YRect::Held(int64_t{rect.bottom} + 1)};
+            drawer.AlignedTextOut(font, moved, text, flags, shadow, mode);
+        }
+        drawer.AlignedTextOut(font, rect, text, flags, colour, mode);
+    });
 }
 
 namespace

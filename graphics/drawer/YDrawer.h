@@ -215,6 +215,15 @@ public:
     YRect PaintImageAligned(const YRect& target, const YAlphaMask& mask, const YRect& part, int32_t flags,
                             const YColor& colour, int32_t mode, YSize size = YSize{-1, -1});
 
+    /// A bitmap's part placed inside target by alignment flags (1 left, 2 right, 4 fill the width,
+    /// 8 top, 16 bottom, 32 fill the height; without a flag of an axis centred on it) and shrunk
+    /// to fit, its aspect kept. The image's size is size, or the part's size when size.width is
+    /// negative; a 1-pixel size draws one pixel, a size below 1 or an empty target nothing. Drawn
+    /// 1:1 (`BitBltForward`) when its size stays the part's, else stretched (`StretchBlt`).
+    /// Returns the rectangle drawn into, (0, 0, -1, -1) when nothing was drawn.
+    YRect AlignedBitBlt(const YRect& target, const YBitmap& bitmap, const YRect& part, uint8_t flags, uint8_t alpha,
+                        int32_t mode, YSize size = YSize{-1, -1});
+
     /// Shape painting for skins and style painters, on every drawer through the operations above.
     ///
     /// The bitmap scaled to rect's width at rect's top (its height in proportion, truncating);

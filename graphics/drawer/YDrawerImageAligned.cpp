@@ -57,3 +57,61 @@ YRect YDrawer::PaintImageAligned(const YRect& target, const YAlphaMask& mask, co
     AlphaMask(dest, scaled, YPoint{0, 0}, colour, mode);
     return dest;
 }
+
+YRect YDrawer::AlignedBitBlt(const YRect& target, const YBitmap& bitmap, const YRect& part, uint8_t flags,
+                             uint8_t alpha, int32_t mode, YSize size)
+{
+    // Extents are counted as last indices (size - 1), so a one-pixel image or target has extent
+    // 0 and still draws; only a negative extent (a size below 1, an empty rectangle) draws
+    // nothing.
+    int64_t ew = size.width < 0 ? int64_t{part.right} - part.left : int64_t{size.width} - 1;
+    int64_t eh = size.width < 0 ? int64_t{part.bottom} - part.top : int64_t{size.height} - 1;
+    if (ew < 0 || eh < 0)
+        return YRect{};
+    const int64_t tw = int64_t{target.right} - target.left, th = int64_t{target.bottom} - target.top;
+    if (tw < 0 || th < 0)
+        return YRect{};
+    if (ew > tw || eh > th)
+    {
+        if (th * ew < tw * eh)
+        {
+            ew = th * ew / eh;
+            eh = th;
+        }
+        else
+        {
+            // ew is 0 here only for a one-pixel-wide image in a one-pixel-wide target.
+            eh = ew > 0 ? tw * eh / ew : th;
+            ew = tw;
+        }
+    }
+    int64_t x = 0, y = 0;
+    if ((flags & 0x04) != 0)
+    {
+        ew = tw;
+        x = target.left;
+    }
+    else if ((flags & 0x01) != 0)
+        x = target.left;
+    else if ((flags & 0x02) != 0)
+        x = target.right - ew;
+    else
+        x = target.left + (tw - ew + 1) / 2;
+    if ((flags & 0x20) != 0)
+    {
+        eh = th;
+        y = target.top;
+    }
+    else if ((flags & 0x08) != 0)
+        y = target.top;
+    else if ((flags & 0x10) != 0)
+        y = target.bottom - eh;
+    else
+        y = target.top + (th - eh + 1) / 2;
+    const YRect result{YRect::Held(x), YRect::Held(y), YRect::Held(x + ew), YRect::Held(y + eh)};
+    if (ew == int64_t{part.right} - part.left && eh == int64_t{part.bottom} - part.top)
+        BitBltForward(result, bitmap, YPoint{part.left, part.top}, alpha, mode);
+    else
+        StretchBlt(result, bitmap, part, alpha, mode);
+    return result;
+}

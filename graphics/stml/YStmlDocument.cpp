@@ -2,13 +2,13 @@
 
 #include "foundation/core/YException.h"
 #include "foundation/core/YStringSwitch.h"
+#include "graphics/names/YStdNames.h"
 #include "graphics/stml/YStmlCell.h"
 #include "graphics/stml/YStmlHLine.h"
 #include "graphics/stml/YStmlImage.h"
 #include "graphics/stml/YStmlIndicator.h"
 #include "graphics/stml/YStmlParagraph.h"
 #include "graphics/stml/YStmlRectangle.h"
-#include "graphics/stml/YStmlResolver.h"
 #include "graphics/stml/YStmlRow.h"
 #include "runtime/xml/YXMLAttributeList.h"
 #include "runtime/xml/YXMLLineReader.h"
@@ -324,7 +324,7 @@ void YStmlDocument::ListItem(const YStmlAttributes& attributes)
     auto* image = new YStmlImage;
     image->source = YStmlImage::kIcon;
     image->valign = 1;
-    image->id = static_cast<uint32_t>(std::max(YStmlResolver::Icon(YStringRef(bullet, 7, YStringKind::Literal)), 0));
+    image->id = static_cast<uint32_t>(std::max(YStdNames::Icons().Find(YStringRef(bullet, 7, YStringKind::Literal)), 0));
     icon->Add(image);
     row->Add(icon);
     auto* text = new YStmlCell;

@@ -1,8 +1,8 @@
 #include "graphics/stml/YStmlElement.h"
 
-#include "foundation/core/YStringSwitch.h"
 #include "graphics/drawer/YBlendMode.h"
 #include "graphics/drawer/YDrawer.h"
+#include "graphics/names/YStdNames.h"
 #include "graphics/stml/YStmlResolver.h"
 
 #include <algorithm>
@@ -10,11 +10,6 @@
 namespace
 {
 constexpr int32_t kAlphaBlend = 1;
-
-const char* const kHorizontalNames[] = {"left", "center", "right"};
-const char* const kVerticalNames[] = {"top", "center", "bottom"};
-const YStringSwitch<3> kHorizontal(kHorizontalNames);
-const YStringSwitch<3> kVertical(kVerticalNames);
 
 const YHashedName kInvert = YHashedName::FromLiteral("invert");
 const YHashedName kFillAlpha = YHashedName::FromLiteral("fillalpha");
@@ -129,7 +124,7 @@ YStmlSize YStmlElement::ParseSize(const YVariant& value)
 int32_t YStmlElement::ParsePlacement(const YVariant& value, bool vertical)
 {
     const YString text = value.GetString();
-    const int32_t found = vertical ? kVertical.Find(text) : kHorizontal.Find(text);
+    const int32_t found = vertical ? YStdNames::VerticalLayouts().Find(text) : YStdNames::HorizontalLayouts().Find(text);
     return found < 0 ? 1 : found;
 }
 

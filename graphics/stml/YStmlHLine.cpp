@@ -1,15 +1,12 @@
 #include "graphics/stml/YStmlHLine.h"
 
-#include "foundation/core/YStringSwitch.h"
 #include "graphics/drawer/YDrawer.h"
+#include "graphics/names/YStdNames.h"
 
 #include <algorithm>
 
 namespace
 {
-const char* const kColorNames[] = {"text", "shape", "red", "green", "blue"};
-const YStringSwitch<5> kColors(kColorNames);
-
 const YHashedName kSize = YHashedName::FromLiteral("size");
 const YHashedName kHspace = YHashedName::FromLiteral("hspace");
 const YHashedName kVspace = YHashedName::FromLiteral("vspace");
@@ -42,7 +39,7 @@ void YStmlHLine::ParseAttributes(const YStmlAttributes& attributes)
             alpha = static_cast<uint8_t>(ParseDecimal(a.value));
         else if (Is(a, kColor))
         {
-            const int32_t found = kColors.Find(a.value.GetString());
+            const int32_t found = YStdNames::Colors().Find(a.value.GetString());
             colorIndex = found < 0 ? 1 : found;
         }
     }

@@ -1,20 +1,16 @@
 #include "graphics/stml/YStmlImage.h"
 
-#include "foundation/core/YStringSwitch.h"
 #include "graphics/drawer/YDrawer.h"
+#include "graphics/names/YStdNames.h"
 #include "graphics/raster/YAlphaMask.h"
 #include "graphics/raster/YBitmap.h"
 #include "graphics/stml/YStmlDocument.h"
-#include "graphics/stml/YStmlResolver.h"
 
 #include <algorithm>
 
 namespace
 {
 constexpr int32_t kAlphaBlend = 1;
-
-const char* const kBitmapNames[] = {"yes", "no", "notice", "question", "exclamation"};
-const YStringSwitch<5> kBitmaps(kBitmapNames);
 
 const YHashedName kNumberName = YHashedName::FromLiteral("number");
 const YHashedName kIdName = YHashedName::FromLiteral("id");
@@ -54,12 +50,12 @@ void YStmlImage::ParseAttributes(const YStmlAttributes& attributes)
         else if (Is(a, kIconName))
         {
             source = kIcon;
-            id = static_cast<uint32_t>(std::max(YStmlResolver::Icon(a.value.GetString().Ref()), 0));
+            id = static_cast<uint32_t>(std::max(YStdNames::Icons().Find(a.value.GetString()), 0));
         }
         else if (Is(a, kBitmapName))
         {
             source = kBitmap;
-            id = static_cast<uint32_t>(std::max(kBitmaps.Find(a.value.GetString()), 0));
+            id = static_cast<uint32_t>(std::max(YStdNames::Bitmaps().Find(a.value.GetString()), 0));
         }
     }
 }

@@ -17,12 +17,6 @@ const YStmlResolver* YStmlResolver::Installed() noexcept
     return g_resolver.load();
 }
 
-int32_t YStmlResolver::Icon(YStringRef name)
-{
-    const YStmlResolver* resolver = Installed();
-    return resolver != nullptr ? resolver->FindIcon(name) : -1;
-}
-
 int32_t YStmlResolver::Metric(YStringRef name)
 {
     const YStmlResolver* resolver = Installed();

@@ -4,16 +4,14 @@
 
 #include <cstdint>
 
-/// The names that styled text looks up in layers above the drawing code: the standard icon names
-/// and the style metric names. The GUI installs its resolver at start-up; without one, every name
-/// is unknown. GUI thread.
+/// The names that styled text looks up in layers above the drawing code: the style metric names.
+/// (Icon, bitmap and colour names are the standard tables of graphics/names.) The GUI installs its
+/// resolver at start-up; without one, every name is unknown. GUI thread.
 class YStmlResolver
 {
 public:
     virtual ~YStmlResolver() = default;
 
-    /// The index of a standard icon name (case ignored), or -1.
-    virtual int32_t FindIcon(YStringRef name) const = 0;
     /// The index of a style metric name (case ignored), or -1.
     virtual int32_t FindMetric(YStringRef name) const = 0;
 
@@ -21,7 +19,6 @@ public:
     static const YStmlResolver* Install(const YStmlResolver* resolver) noexcept;
     /// The installed resolver, or null.
     static const YStmlResolver* Installed() noexcept;
-    /// The installed resolver's answers, -1 without one.
-    static int32_t Icon(YStringRef name);
+    /// The installed resolver's answer, -1 without one.
     static int32_t Metric(YStringRef name);
 };

@@ -576,7 +576,7 @@ void YControl::SetCaption(const YString& text, int32_t captionType)
         return;
     m_caption = text;
     m_captionType = captionType;
-    m_captionObject.reset();
+    m_captionObject.Release();
     SetFlag(YControlFlag::MinimalSizeValid, false);
 }
 

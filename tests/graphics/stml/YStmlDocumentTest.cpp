@@ -27,18 +27,10 @@ namespace
 {
 constexpr int32_t kIconMetric = 18; // the index of "MaxStdIconSizeX" among the style metrics
 
-// The names a GUI would resolve: a few icons and one metric.
+// The names a GUI would resolve: one metric.
 class TestResolver : public YStmlResolver
 {
 public:
-    int32_t FindIcon(YStringRef name) const override
-    {
-        const char* names[] = {"left", "bullet1", "bullet2", "bullet3", "randomize"};
-        for (int32_t i = 0; i < 5; ++i)
-            if (CompareNoCase(name, YString(names[i]).Ref()) == 0)
-                return i;
-        return -1;
-    }
     int32_t FindMetric(YStringRef name) const override
     {
         return CompareNoCase(name, YString("MaxStdIconSizeX").Ref()) == 0 ? kIconMetric : -1;
@@ -51,11 +43,8 @@ class StyleDrawer : public YDrawerToYBitmap
 public:
     StyleDrawer(YBitmap* target, YFont* fonts) : YDrawerToYBitmap(target), m_fonts(fonts)
     {
-        for (int32_t i = 0; i < 5; ++i)
-        {
-            m_icons[i].Create(YSize{10, 10});
-            m_icons[i].Fill(255);
-        }
+        m_icon.Create(YSize{10, 10});
+        m_icon.Fill(255);
     }
     YFont* GetStyleFont(int32_t index) override { return &m_fonts[index < 0 || index > 7 ? 0 : index]; }
     YColor* GetStyleColor(YColor& out, int32_t index) override
@@ -65,11 +54,12 @@ public:
         return &out;
     }
     int32_t GetStyleMetric(int32_t index) override { return index == kIconMetric ? 20 : 0; }
-    YAlphaMask* GetStyleIcon(int32_t index) override { return index >= 0 && index < 5 ? &m_icons[index] : nullptr; }
+    // Every standard icon is a filled square.
+    YAlphaMask* GetStyleIcon(int32_t index) override { return index >= 0 && index < 138 ? &m_icon : nullptr; }
 
 private:
     YFont* m_fonts;
-    YAlphaMask m_icons[5];
+    YAlphaMask m_icon;
 };
 
 class YStmlDocumentTest : public FontTest

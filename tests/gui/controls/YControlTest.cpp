@@ -46,8 +46,8 @@ TEST(YControlTest, SharedCaptionKeepsTextAndFlags)
     YSharedCaption caption = MakeSharedCaption(YString("On"), 24);
     YSharedCaption copy = caption;
     EXPECT_EQ(copy->GetText(), "On");
-    EXPECT_EQ(copy->GetFlags(), 24u);
-    EXPECT_EQ(caption.use_count(), 2);
+    EXPECT_EQ(copy->GetTextAlignment(), 24u);
+    EXPECT_EQ(caption.UseCount(), 2);
 }
 
 TEST(YControlTreeTest, AControlUnderTheWindowHostIsItsOwnRoot)

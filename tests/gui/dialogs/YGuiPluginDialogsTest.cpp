@@ -26,7 +26,7 @@ public:
                 shown.push_back(dialog->GetTitle().ToStdU16() + u": " + dialog->GetMessageText().ToStdU16());
                 for (int32_t i = 0; i < dialog->GetButtonCount(); ++i)
                     buttons.push_back(dialog->GetButtonCaption(i));
-                flags.push_back(dialog->GetMessage()->GetFlags());
+                flags.push_back(dialog->GetMessage()->GetTextAlignment());
                 owners.push_back(dialog->GetOwnerControl());
             }
             else if (auto* edit = dynamic_cast<YEditDialog*>(&window))

@@ -11,5 +11,5 @@ TEST(YGraphAreaCaptionTest, TheCaptionIsTheNameOnOneLine)
     const YSharedCaption caption = GetGraphAreaCaption(area);
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->GetText(), YString("Snare"));
-    EXPECT_EQ(caption->GetFlags(), 24u);
+    EXPECT_EQ(caption->GetTextAlignment(), 24u);
 }
