@@ -10,6 +10,74 @@ namespace
 template <int32_t Number>
 constexpr bool kAvx2Written = false;
 template <>
+constexpr bool kAvx2Written<0> = true; // ShapeType0
+template <>
+constexpr bool kAvx2Written<1> = true; // ShapeType0Flagged
+template <>
+constexpr bool kAvx2Written<2> = true; // PhaseRamp
+template <>
+constexpr bool kAvx2Written<3> = true; // WavetableLinear
+template <>
+constexpr bool kAvx2Written<4> = true; // WavetableCubic
+template <>
+constexpr bool kAvx2Written<5> = true; // ShapeType1
+template <>
+constexpr bool kAvx2Written<6> = true; // ShapeType2
+template <>
+constexpr bool kAvx2Written<7> = true; // ShapeType3
+template <>
+constexpr bool kAvx2Written<8> = true; // ShapeType4
+template <>
+constexpr bool kAvx2Written<9> = true; // ShapeType5
+template <>
+constexpr bool kAvx2Written<10> = true; // ShapeType6
+template <>
+constexpr bool kAvx2Written<11> = true; // ShapeType7
+template <>
+constexpr bool kAvx2Written<12> = true; // ShapeType8
+template <>
+constexpr bool kAvx2Written<13> = true; // ShapeType9
+template <>
+constexpr bool kAvx2Written<14> = true; // ShapeType10
+template <>
+constexpr bool kAvx2Written<15> = true; // ShapeType11
+template <>
+constexpr bool kAvx2Written<16> = true; // ShapeType12
+template <>
+constexpr bool kAvx2Written<17> = true; // ShapeType13
+template <>
+constexpr bool kAvx2Written<18> = true; // ShapeType14
+template <>
+constexpr bool kAvx2Written<19> = true; // ShapeType15
+template <>
+constexpr bool kAvx2Written<20> = true; // ShapeType16
+template <>
+constexpr bool kAvx2Written<21> = true; // ShapeType17
+template <>
+constexpr bool kAvx2Written<22> = true; // ShapeType18
+template <>
+constexpr bool kAvx2Written<23> = true; // ShapeType19
+template <>
+constexpr bool kAvx2Written<24> = true; // ShapeType20
+template <>
+constexpr bool kAvx2Written<25> = true; // ShapeType21
+template <>
+constexpr bool kAvx2Written<26> = true; // ShapeType22
+template <>
+constexpr bool kAvx2Written<27> = true; // ShapeType23
+template <>
+constexpr bool kAvx2Written<28> = true; // ShapeType24
+template <>
+constexpr bool kAvx2Written<29> = true; // ShapeType25
+template <>
+constexpr bool kAvx2Written<30> = true; // ShapeType26
+template <>
+constexpr bool kAvx2Written<31> = true; // ShapeType27
+template <>
+constexpr bool kAvx2Written<32> = true; // ShapeType28
+template <>
+constexpr bool kAvx2Written<33> = true; // ShapeType29
+template <>
 constexpr bool kAvx2Written<34> = true; // AnyAbsAtLeast
 template <>
 constexpr bool kAvx2Written<35> = true; // Negate
@@ -114,7 +182,41 @@ constexpr bool kAvx2Written<84> = true; // MaxMix
 template <>
 constexpr bool kAvx2Written<85> = true; // MinMix
 template <>
+constexpr bool kAvx2Written<86> = true; // CurveLinearFillFloat
+template <>
+constexpr bool kAvx2Written<88> = true; // CurveQuadraticFillFloat
+template <>
 constexpr bool kAvx2Written<89> = true; // CurveQuadraticMapFloat
+template <>
+constexpr bool kAvx2Written<90> = true; // CurveSqrtQuadraticFillFloat
+template <>
+constexpr bool kAvx2Written<91> = true; // CurveSqrtQuadraticMapFloat
+template <>
+constexpr bool kAvx2Written<92> = true; // CurveCubicFillFloat
+template <>
+constexpr bool kAvx2Written<93> = true; // CurveCubicMapFloat
+template <>
+constexpr bool kAvx2Written<94> = true; // CurveOffsetPolyFillFloat
+template <>
+constexpr bool kAvx2Written<95> = true; // CurveOffsetPolyMapFloat
+template <>
+constexpr bool kAvx2Written<96> = true; // CurveTwoSidedMapFloat
+template <>
+constexpr bool kAvx2Written<100> = true; // CurveStairFillFloat
+template <>
+constexpr bool kAvx2Written<101> = true; // CurveStairMapFloat
+template <>
+constexpr bool kAvx2Written<102> = true; // CurvePulseFillFloat
+template <>
+constexpr bool kAvx2Written<103> = true; // CurvePulseMapFloat
+template <>
+constexpr bool kAvx2Written<104> = true; // CurveToothFillFloat
+template <>
+constexpr bool kAvx2Written<105> = true; // CurveToothMapFloat
+template <>
+constexpr bool kAvx2Written<106> = true; // CurveTriangleFillFloat
+template <>
+constexpr bool kAvx2Written<107> = true; // CurveTriangleMapFloat
 template <>
 constexpr bool kAvx2Written<110> = true; // FillRampDouble
 template <>
@@ -131,6 +233,42 @@ template <>
 constexpr bool kAvx2Written<116> = true; // CubeDouble
 template <>
 constexpr bool kAvx2Written<117> = true; // FourthPowerDouble
+template <>
+constexpr bool kAvx2Written<118> = true; // CurveLinearFillDouble
+template <>
+constexpr bool kAvx2Written<120> = true; // CurveQuadraticFillDouble
+template <>
+constexpr bool kAvx2Written<121> = true; // CurveQuadraticMapDouble
+template <>
+constexpr bool kAvx2Written<122> = true; // CurveSqrtQuadraticFillDouble
+template <>
+constexpr bool kAvx2Written<123> = true; // CurveSqrtQuadraticMapDouble
+template <>
+constexpr bool kAvx2Written<124> = true; // CurveCubicFillDouble
+template <>
+constexpr bool kAvx2Written<125> = true; // CurveCubicMapDouble
+template <>
+constexpr bool kAvx2Written<126> = true; // CurveOffsetPolyFillDouble
+template <>
+constexpr bool kAvx2Written<127> = true; // CurveOffsetPolyMapDouble
+template <>
+constexpr bool kAvx2Written<128> = true; // CurveTwoSidedMapDouble
+template <>
+constexpr bool kAvx2Written<132> = true; // CurveStairFillDouble
+template <>
+constexpr bool kAvx2Written<133> = true; // CurveStairMapDouble
+template <>
+constexpr bool kAvx2Written<134> = true; // CurvePulseFillDouble
+template <>
+constexpr bool kAvx2Written<135> = true; // CurvePulseMapDouble
+template <>
+constexpr bool kAvx2Written<136> = true; // CurveToothFillDouble
+template <>
+constexpr bool kAvx2Written<137> = true; // CurveToothMapDouble
+template <>
+constexpr bool kAvx2Written<138> = true; // CurveTriangleFillDouble
+template <>
+constexpr bool kAvx2Written<139> = true; // CurveTriangleMapDouble
 template <>
 constexpr bool kAvx2Written<143> = true; // ResampleFixedPoint
 template <>

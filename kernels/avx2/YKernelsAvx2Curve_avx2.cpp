@@ -1,41 +1,584 @@
-// AVX2 forms of the curve segment kernels: the SSE2 forms' operations in their order on eight
-// lanes, the last seven or fewer values of a block through the SSE2 form, so every value gets the
-// SSE2 form's bits. Nothing is fused: the build keeps floating-point contraction off here as
-// everywhere.
+// AVX2 forms of the curve segment kernels: the SSE2 forms' operations in their order on eight float
+// lanes (four double lanes, the float kinds evaluated in double as eight floats widened to two
+// double vectors), so every value gets the SSE2 form's bits. The last values of a block, fewer than
+// a register, take one more step of the same operations through a masked load and a masked store,
+// which reads and writes nothing beyond the block. Nothing is fused: the build keeps floating-point
+// contraction off here as everywhere. The power and sine kinds keep their SSE2 form at every level:
+// each of their values is the C library's power or sine of that value, which no vector step rounds
+// like, and their fill forms already take the ramp slot's AVX2 form.
 //
-// This file is built for AVX2. It calls other code through out-of-line functions only, so no inline
-// function shared with the baseline files is ever emitted from here, where the linker could pick the
-// AVX2 copy for a processor without it.
+// This file is built for AVX2. Its helpers have internal linkage and it calls other code through
+// out-of-line functions only, so no inline function shared with the baseline files is ever emitted
+// from here, where the linker could pick the AVX2 copy for a processor without it.
 
+#include "kernels/YKernels.h"
 #include "kernels/detail/YKernelForms.h"
 
 #include <immintrin.h>
 
-namespace YKernelsAvx2
+#include <cmath>
+
+namespace
 {
 
-void CurveQuadraticMapFloat(const YCurveQuadraticParams* p, float* dst, const float* src, int32_t n)
+// The lanes below `count` (1 to 7 floats, 1 to 3 doubles) of a masked access.
+inline __m256i FloatMask(int32_t count)
 {
-    // (a2 x + a1) x + a0 with the coefficients rounded to float, as the SSE2 form.
-    const __m256 a2 = _mm256_set1_ps(static_cast<float>(p->m_a2));
-    const __m256 a1 = _mm256_set1_ps(static_cast<float>(p->m_a1));
-    const __m256 a0 = _mm256_set1_ps(static_cast<float>(p->m_a0));
-    const auto map = [&](__m256 x) { return _mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(a2, x), a1), x), a0); };
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+inline __m256i DoubleMask(int32_t count)
+{
+    return _mm256_cmpgt_epi64(_mm256_set1_epi64x(count), _mm256_setr_epi64x(0, 1, 2, 3));
+}
+
+// Lane j holds start + (i + j) step (the index is exact in double, so each lane equals the ramp
+// formed element by element).
+inline __m256d RampDouble(double start, double step, int32_t i)
+{
+    const __m256d index = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(i)), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
+    return _mm256_add_pd(_mm256_set1_pd(start), _mm256_mul_pd(index, _mm256_set1_pd(step)));
+}
+
+// Lane j holds float(start + (i + j) step), the ramp formed in double.
+inline __m256 RampFloat(double start, double step, int32_t i)
+{
+    const __m128 lo = _mm256_cvtpd_ps(RampDouble(start, step, i));
+    const __m128 hi = _mm256_cvtpd_ps(RampDouble(start, step, i + 4));
+    return _mm256_set_m128(hi, lo);
+}
+
+inline __m256 Abs(__m256 v)
+{
+    return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v);
+}
+
+// floor for every float as the SSE2 form takes it: truncation, one off where that rounded up, and
+// values of magnitude 2^23 and above (infinities, NaN) passed.
+inline __m256 Floor(__m256 v)
+{
+    const __m256 truncated = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(v));
+    const __m256 floored =
+        _mm256_sub_ps(truncated, _mm256_and_ps(_mm256_cmp_ps(truncated, v, _CMP_GT_OQ), _mm256_set1_ps(1.0f)));
+    const __m256 integral = _mm256_cmp_ps(Abs(v), _mm256_set1_ps(8388608.0f), _CMP_GE_OQ);
+    return _mm256_or_ps(_mm256_and_ps(integral, v), _mm256_andnot_ps(integral, floored));
+}
+
+// floor for every double as the SSE2 form takes it: the magnitude rounded by adding and taking away
+// 2^52, its sign put back, one off where that rounded up; magnitudes of 2^52 and above pass.
+inline __m256d FloorDouble(__m256d v)
+{
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d magic = _mm256_set1_pd(4503599627370496.0);
+    const __m256d magnitude = _mm256_andnot_pd(sign, v);
+    const __m256d rounded = _mm256_or_pd(_mm256_sub_pd(_mm256_add_pd(magnitude, magic), magic), _mm256_and_pd(sign, v));
+    const __m256d floored =
+        _mm256_sub_pd(rounded, _mm256_and_pd(_mm256_cmp_pd(rounded, v, _CMP_GT_OQ), _mm256_set1_pd(1.0)));
+    const __m256d integral = _mm256_cmp_pd(magnitude, magic, _CMP_GE_OQ);
+    return _mm256_or_pd(_mm256_and_pd(integral, v), _mm256_andnot_pd(integral, floored));
+}
+
+inline __m256d Select(__m256d mask, __m256d yes, __m256d no)
+{
+    return _mm256_blendv_pd(no, yes, mask);
+}
+
+inline __m256 Select(__m256 mask, __m256 yes, __m256 no)
+{
+    return _mm256_blendv_ps(no, yes, mask);
+}
+
+// Float blocks evaluated in double lanes and narrowed on store. f maps four doubles to four doubles.
+template <typename F>
+inline __m256 InDouble(__m256 v, const F& f)
+{
+    const __m128 lo = _mm256_cvtpd_ps(f(_mm256_cvtps_pd(_mm256_castps256_ps128(v))));
+    const __m128 hi = _mm256_cvtpd_ps(f(_mm256_cvtps_pd(_mm256_extractf128_ps(v, 1))));
+    return _mm256_set_m128(hi, lo);
+}
+
+template <typename F>
+inline void MapFloat(float* dst, const float* src, int32_t n, const F& f)
+{
     int32_t i = 0;
     for (; i + 16 <= n; i += 16)
     {
-        const __m256 y0 = map(_mm256_loadu_ps(src + i));
-        const __m256 y1 = map(_mm256_loadu_ps(src + i + 8));
+        const __m256 y0 = f(_mm256_loadu_ps(src + i));
+        const __m256 y1 = f(_mm256_loadu_ps(src + i + 8));
         _mm256_storeu_ps(dst + i, y0);
         _mm256_storeu_ps(dst + i + 8, y1);
     }
     if (i + 8 <= n)
     {
-        _mm256_storeu_ps(dst + i, map(_mm256_loadu_ps(src + i)));
+        _mm256_storeu_ps(dst + i, f(_mm256_loadu_ps(src + i)));
         i += 8;
     }
     if (i < n)
-        YKernelsSse2::CurveQuadraticMapFloat(p, dst + i, src + i, n - i);
+    {
+        const __m256i mask = FloatMask(n - i);
+        _mm256_maskstore_ps(dst + i, mask, f(_mm256_maskload_ps(src + i, mask)));
+    }
+}
+
+template <typename F>
+inline void FillFloat(float* dst, double a, double b, int32_t n, const F& f)
+{
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps(dst + i, f(RampFloat(a, b, i)));
+    if (i < n)
+        _mm256_maskstore_ps(dst + i, FloatMask(n - i), f(RampFloat(a, b, i)));
+}
+
+template <typename F>
+inline void MapFloatInDouble(float* dst, const float* src, int32_t n, const F& f)
+{
+    MapFloat(dst, src, n, [&f](__m256 x) { return InDouble(x, f); });
+}
+
+template <typename F>
+inline void FillFloatInDouble(float* dst, double a, double b, int32_t n, const F& f)
+{
+    const auto narrowed = [&](int32_t i) {
+        const __m128 lo = _mm256_cvtpd_ps(f(RampDouble(a, b, i)));
+        const __m128 hi = _mm256_cvtpd_ps(f(RampDouble(a, b, i + 4)));
+        return _mm256_set_m128(hi, lo);
+    };
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps(dst + i, narrowed(i));
+    if (i < n)
+        _mm256_maskstore_ps(dst + i, FloatMask(n - i), narrowed(i));
+}
+
+template <typename F>
+inline void MapDouble(double* dst, const double* src, int32_t n, const F& f)
+{
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256d y0 = f(_mm256_loadu_pd(src + i));
+        const __m256d y1 = f(_mm256_loadu_pd(src + i + 4));
+        _mm256_storeu_pd(dst + i, y0);
+        _mm256_storeu_pd(dst + i + 4, y1);
+    }
+    if (i + 4 <= n)
+    {
+        _mm256_storeu_pd(dst + i, f(_mm256_loadu_pd(src + i)));
+        i += 4;
+    }
+    if (i < n)
+    {
+        const __m256i mask = DoubleMask(n - i);
+        _mm256_maskstore_pd(dst + i, mask, f(_mm256_maskload_pd(src + i, mask)));
+    }
+}
+
+template <typename F>
+inline void FillDouble(double* dst, double a, double b, int32_t n, const F& f)
+{
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm256_storeu_pd(dst + i, f(RampDouble(a, b, i)));
+    if (i < n)
+        _mm256_maskstore_pd(dst + i, DoubleMask(n - i), f(RampDouble(a, b, i)));
+}
+
+// The positions of a fill of the stair kind as the SSE2 form writes them before mapping them in
+// place: the constant a when the step is negligible, else the ramp slot's values.
+void RampFirst(float* dst, double a, double b, int32_t n)
+{
+    if (std::fabs(b) < 1e-10)
+    {
+        const __m256 c = _mm256_set1_ps(static_cast<float>(a));
+        int32_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            _mm256_storeu_ps(dst + i, c);
+        if (i < n)
+            _mm256_maskstore_ps(dst + i, FloatMask(n - i), c);
+    }
+    else
+        YKernels::FillRamp(dst, n, a, b);
+}
+
+void RampFirst(double* dst, double a, double b, int32_t n)
+{
+    if (std::fabs(b) < 1e-10)
+    {
+        const __m256d c = _mm256_set1_pd(a);
+        int32_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            _mm256_storeu_pd(dst + i, c);
+        if (i < n)
+            _mm256_maskstore_pd(dst + i, DoubleMask(n - i), c);
+    }
+    else
+        YKernels::FillRampDouble(dst, n, a, b);
+}
+
+struct QuadraticFloat
+{
+    __m256 m_a2, m_a1, m_a0;
+    explicit QuadraticFloat(const YCurveQuadraticParams& p)
+        : m_a2(_mm256_set1_ps(static_cast<float>(p.m_a2))), m_a1(_mm256_set1_ps(static_cast<float>(p.m_a1))),
+          m_a0(_mm256_set1_ps(static_cast<float>(p.m_a0)))
+    {
+    }
+    __m256 operator()(__m256 x) const
+    {
+        return _mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(m_a2, x), m_a1), x), m_a0);
+    }
+};
+
+struct Quadratic
+{
+    __m256d m_a2, m_a1, m_a0;
+    explicit Quadratic(const YCurveQuadraticParams& p)
+        : m_a2(_mm256_set1_pd(p.m_a2)), m_a1(_mm256_set1_pd(p.m_a1)), m_a0(_mm256_set1_pd(p.m_a0))
+    {
+    }
+    __m256d operator()(__m256d x) const
+    {
+        return _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(m_a2, x), m_a1), x), m_a0);
+    }
+};
+
+struct SqrtQuadratic
+{
+    Quadratic m_outer;
+    __m256d m_rootOffset, m_radicandOffset, m_radicandSlope, m_rootScale;
+    explicit SqrtQuadratic(const YCurveSqrtQuadraticParams& p)
+        : m_outer(YCurveQuadraticParams{p.m_a2, p.m_a1, p.m_a0}), m_rootOffset(_mm256_set1_pd(p.m_rootOffset)),
+          m_radicandOffset(_mm256_set1_pd(p.m_radicandOffset)), m_radicandSlope(_mm256_set1_pd(p.m_radicandSlope)),
+          m_rootScale(_mm256_set1_pd(p.m_rootScale))
+    {
+    }
+    __m256d operator()(__m256d x) const
+    {
+        // max returns its second operand for a NaN radicand, so NaN counts as 0 like a negative one.
+        const __m256d radicand =
+            _mm256_max_pd(_mm256_add_pd(_mm256_mul_pd(m_radicandSlope, x), m_radicandOffset), _mm256_setzero_pd());
+        return m_outer(_mm256_add_pd(_mm256_mul_pd(m_rootScale, _mm256_sqrt_pd(radicand)), m_rootOffset));
+    }
+};
+
+struct Cubic
+{
+    __m256d m_c3, m_c2, m_c1, m_c0;
+    explicit Cubic(const YCurveCubicParams& p)
+        : m_c3(_mm256_set1_pd(p.m_c3)), m_c2(_mm256_set1_pd(p.m_c2)), m_c1(_mm256_set1_pd(p.m_c1)),
+          m_c0(_mm256_set1_pd(p.m_c0))
+    {
+    }
+    __m256d operator()(__m256d x) const
+    {
+        return _mm256_add_pd(
+            _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(m_c3, x), m_c2), x), m_c1), x), m_c0);
+    }
+};
+
+struct OffsetPoly
+{
+    __m256d m_shift, m_q4, m_q3, m_q2, m_q1, m_q0;
+    explicit OffsetPoly(const YCurveOffsetPolyParams& p)
+        : m_shift(_mm256_set1_pd(p.m_shift)), m_q4(_mm256_set1_pd(p.m_q4)), m_q3(_mm256_set1_pd(p.m_q3)),
+          m_q2(_mm256_set1_pd(p.m_q2)), m_q1(_mm256_set1_pd(p.m_q1)), m_q0(_mm256_set1_pd(p.m_q0))
+    {
+    }
+    __m256d operator()(__m256d x) const
+    {
+        const __m256d u = _mm256_add_pd(x, m_shift);
+        const __m256d u2 = _mm256_mul_pd(u, u);
+        const __m256d inner = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(m_q3, u), m_q2), _mm256_mul_pd(u2, m_q4));
+        return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(m_q1, u), m_q0), _mm256_mul_pd(u2, inner));
+    }
+};
+
+struct TwoSided
+{
+    OffsetPoly m_left, m_right;
+    __m256d m_split;
+    explicit TwoSided(const YCurveTwoSidedParams& p)
+        : m_left(p.m_left), m_right(p.m_right), m_split(_mm256_set1_pd(p.m_split))
+    {
+    }
+    __m256d operator()(__m256d x) const
+    {
+        return Select(_mm256_cmp_pd(x, m_split, _CMP_LT_OQ), m_left(x), m_right(x));
+    }
+};
+
+// The periodic kinds share their measure from startX; each reads its own fields.
+struct PeriodicFloat
+{
+    __m256 m_start, m_level, m_span, m_rate1, m_rate2;
+    explicit PeriodicFloat(const YCurvePeriodicParams& p)
+        : m_start(_mm256_set1_ps(static_cast<float>(p.m_startX))), m_level(_mm256_set1_ps(static_cast<float>(p.m_level))),
+          m_span(_mm256_set1_ps(static_cast<float>(p.m_span))), m_rate1(_mm256_set1_ps(static_cast<float>(p.m_rate1))),
+          m_rate2(_mm256_set1_ps(static_cast<float>(p.m_rate2)))
+    {
+    }
+    __m256 D(__m256 x) const { return _mm256_sub_ps(x, m_start); }
+    static __m256 Frac(__m256 m) { return _mm256_sub_ps(m, Floor(m)); }
+    __m256 Stair(__m256 x) const
+    {
+        return _mm256_add_ps(m_level,
+                             _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvttps_epi32(_mm256_mul_ps(D(x), m_rate1))), m_rate2));
+    }
+    __m256 Pulse(__m256 x) const
+    {
+        const __m256i k = _mm256_cvttps_epi32(_mm256_mul_ps(D(x), m_rate2));
+        const __m256i one = _mm256_set1_epi32(1);
+        return Select(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(k, one), one)), m_span, m_level);
+    }
+    __m256 Tooth(__m256 x) const
+    {
+        return _mm256_add_ps(m_level, _mm256_mul_ps(Frac(_mm256_mul_ps(D(x), m_rate1)), m_span));
+    }
+    __m256 Triangle(__m256 x) const
+    {
+        const __m256 one = _mm256_set1_ps(1.0f);
+        const __m256 t = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), Frac(_mm256_mul_ps(D(x), m_rate2))), one);
+        return _mm256_add_ps(m_level, _mm256_mul_ps(_mm256_sub_ps(one, Abs(t)), m_span));
+    }
+};
+
+struct PeriodicDouble
+{
+    __m256d m_start, m_level, m_span, m_rate1, m_rate2;
+    explicit PeriodicDouble(const YCurvePeriodicParams& p)
+        : m_start(_mm256_set1_pd(p.m_startX)), m_level(_mm256_set1_pd(p.m_level)), m_span(_mm256_set1_pd(p.m_span)),
+          m_rate1(_mm256_set1_pd(p.m_rate1)), m_rate2(_mm256_set1_pd(p.m_rate2))
+    {
+    }
+    __m256d D(__m256d x) const { return _mm256_sub_pd(x, m_start); }
+    static __m256d Frac(__m256d m) { return _mm256_sub_pd(m, FloorDouble(m)); }
+    __m256d Stair(__m256d x) const
+    {
+        // 32-bit truncation toward zero (the integer minimum when out of range), as the SSE2 form.
+        return _mm256_add_pd(m_level,
+                             _mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_cvttpd_epi32(_mm256_mul_pd(D(x), m_rate1))), m_rate2));
+    }
+    __m256d Pulse(__m256d x) const
+    {
+        const __m128i k = _mm256_cvttpd_epi32(_mm256_mul_pd(D(x), m_rate2));
+        const __m128i one = _mm_set1_epi32(1);
+        // The four 32-bit results' masks widened to 64-bit lanes.
+        const __m128i odd = _mm_cmpeq_epi32(_mm_and_si128(k, one), one);
+        return Select(_mm256_castsi256_pd(_mm256_cvtepi32_epi64(odd)), m_span, m_level);
+    }
+    __m256d Tooth(__m256d x) const
+    {
+        return _mm256_add_pd(m_level, _mm256_mul_pd(Frac(_mm256_mul_pd(D(x), m_rate1)), m_span));
+    }
+    __m256d Triangle(__m256d x) const
+    {
+        const __m256d one = _mm256_set1_pd(1.0);
+        const __m256d t = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(2.0), Frac(_mm256_mul_pd(D(x), m_rate2))), one);
+        return _mm256_add_pd(m_level, _mm256_mul_pd(_mm256_sub_pd(one, _mm256_andnot_pd(_mm256_set1_pd(-0.0), t)), m_span));
+    }
+};
+
+} // namespace
+
+namespace YKernelsAvx2
+{
+
+void CurveLinearFillFloat(const YCurveLinearParams* p, float* dst, double a, double b, int32_t n)
+{
+    // The ramp of values itself: start + i*increment needs no multiplication by the slope per sample.
+    FillFloatInDouble(dst, a * p->m_slope + p->m_offset, b * p->m_slope, n, [](__m256d v) { return v; });
+}
+
+void CurveQuadraticFillFloat(const YCurveQuadraticParams* p, float* dst, double a, double b, int32_t n)
+{
+    FillFloat(dst, a, b, n, QuadraticFloat(*p));
+}
+
+void CurveQuadraticMapFloat(const YCurveQuadraticParams* p, float* dst, const float* src, int32_t n)
+{
+    MapFloat(dst, src, n, QuadraticFloat(*p));
+}
+
+void CurveSqrtQuadraticFillFloat(const YCurveSqrtQuadraticParams* p, float* dst, double a, double b, int32_t n)
+{
+    FillFloatInDouble(dst, a, b, n, SqrtQuadratic(*p));
+}
+
+void CurveSqrtQuadraticMapFloat(const YCurveSqrtQuadraticParams* p, float* dst, const float* src, int32_t n)
+{
+    MapFloatInDouble(dst, src, n, SqrtQuadratic(*p));
+}
+
+void CurveCubicFillFloat(const YCurveCubicParams* p, float* dst, double a, double b, int32_t n)
+{
+    FillFloatInDouble(dst, a, b, n, Cubic(*p));
+}
+
+void CurveCubicMapFloat(const YCurveCubicParams* p, float* dst, const float* src, int32_t n)
+{
+    MapFloatInDouble(dst, src, n, Cubic(*p));
+}
+
+void CurveOffsetPolyFillFloat(const YCurveOffsetPolyParams* p, float* dst, double a, double b, int32_t n)
+{
+    FillFloatInDouble(dst, a, b, n, OffsetPoly(*p));
+}
+
+void CurveOffsetPolyMapFloat(const YCurveOffsetPolyParams* p, float* dst, const float* src, int32_t n)
+{
+    MapFloatInDouble(dst, src, n, OffsetPoly(*p));
+}
+
+void CurveTwoSidedMapFloat(const YCurveTwoSidedParams* p, float* dst, const float* src, int32_t n)
+{
+    MapFloatInDouble(dst, src, n, TwoSided(*p));
+}
+
+void CurveStairFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n)
+{
+    RampFirst(dst, a, b, n);
+    CurveStairMapFloat(p, dst, dst, n);
+}
+
+void CurveStairMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n)
+{
+    const PeriodicFloat k(*p);
+    MapFloat(dst, src, n, [&k](__m256 x) { return k.Stair(x); });
+}
+
+void CurvePulseFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n)
+{
+    const PeriodicFloat k(*p);
+    FillFloat(dst, a, b, n, [&k](__m256 x) { return k.Pulse(x); });
+}
+
+void CurvePulseMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n)
+{
+    const PeriodicFloat k(*p);
+    MapFloat(dst, src, n, [&k](__m256 x) { return k.Pulse(x); });
+}
+
+void CurveToothFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n)
+{
+    const PeriodicFloat k(*p);
+    FillFloat(dst, a, b, n, [&k](__m256 x) { return k.Tooth(x); });
+}
+
+void CurveToothMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n)
+{
+    const PeriodicFloat k(*p);
+    MapFloat(dst, src, n, [&k](__m256 x) { return k.Tooth(x); });
+}
+
+void CurveTriangleFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n)
+{
+    const PeriodicFloat k(*p);
+    FillFloat(dst, a, b, n, [&k](__m256 x) { return k.Triangle(x); });
+}
+
+void CurveTriangleMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n)
+{
+    const PeriodicFloat k(*p);
+    MapFloat(dst, src, n, [&k](__m256 x) { return k.Triangle(x); });
+}
+
+void CurveLinearFillDouble(const YCurveLinearParams* p, double* dst, double a, double b, int32_t n)
+{
+    FillDouble(dst, a * p->m_slope + p->m_offset, b * p->m_slope, n, [](__m256d v) { return v; });
+}
+
+void CurveQuadraticFillDouble(const YCurveQuadraticParams* p, double* dst, double a, double b, int32_t n)
+{
+    FillDouble(dst, a, b, n, Quadratic(*p));
+}
+
+void CurveQuadraticMapDouble(const YCurveQuadraticParams* p, double* dst, const double* src, int32_t n)
+{
+    MapDouble(dst, src, n, Quadratic(*p));
+}
+
+void CurveSqrtQuadraticFillDouble(const YCurveSqrtQuadraticParams* p, double* dst, double a, double b, int32_t n)
+{
+    FillDouble(dst, a, b, n, SqrtQuadratic(*p));
+}
+
+void CurveSqrtQuadraticMapDouble(const YCurveSqrtQuadraticParams* p, double* dst, const double* src, int32_t n)
+{
+    MapDouble(dst, src, n, SqrtQuadratic(*p));
+}
+
+void CurveCubicFillDouble(const YCurveCubicParams* p, double* dst, double a, double b, int32_t n)
+{
+    FillDouble(dst, a, b, n, Cubic(*p));
+}
+
+void CurveCubicMapDouble(const YCurveCubicParams* p, double* dst, const double* src, int32_t n)
+{
+    MapDouble(dst, src, n, Cubic(*p));
+}
+
+void CurveOffsetPolyFillDouble(const YCurveOffsetPolyParams* p, double* dst, double a, double b, int32_t n)
+{
+    FillDouble(dst, a, b, n, OffsetPoly(*p));
+}
+
+void CurveOffsetPolyMapDouble(const YCurveOffsetPolyParams* p, double* dst, const double* src, int32_t n)
+{
+    MapDouble(dst, src, n, OffsetPoly(*p));
+}
+
+void CurveTwoSidedMapDouble(const YCurveTwoSidedParams* p, double* dst, const double* src, int32_t n)
+{
+    MapDouble(dst, src, n, TwoSided(*p));
+}
+
+void CurveStairFillDouble(const YCurvePeriodicParams* p, double* dst, double a, double b, int32_t n)
+{
+    RampFirst(dst, a, b, n);
+    CurveStairMapDouble(p, dst, dst, n);
+}
+
+void CurveStairMapDouble(const YCurvePeriodicParams* p, double* dst, const double* src, int32_t n)
+{
+    const PeriodicDouble k(*p);
+    MapDouble(dst, src, n, [&k](__m256d x) { return k.Stair(x); });
+}
+
+void CurvePulseFillDouble(const YCurvePeriodicParams* p, double* dst, double a, double b, int32_t n)
+{
+    const PeriodicDouble k(*p);
+    FillDouble(dst, a, b, n, [&k](__m256d x) { return k.Pulse(x); });
+}
+
+void CurvePulseMapDouble(const YCurvePeriodicParams* p, double* dst, const double* src, int32_t n)
+{
+    const PeriodicDouble k(*p);
+    MapDouble(dst, src, n, [&k](__m256d x) { return k.Pulse(x); });
+}
+
+void CurveToothFillDouble(const YCurvePeriodicParams* p, double* dst, double a, double b, int32_t n)
+{
+    const PeriodicDouble k(*p);
+    FillDouble(dst, a, b, n, [&k](__m256d x) { return k.Tooth(x); });
+}
+
+void CurveToothMapDouble(const YCurvePeriodicParams* p, double* dst, const double* src, int32_t n)
+{
+    const PeriodicDouble k(*p);
+    MapDouble(dst, src, n, [&k](__m256d x) { return k.Tooth(x); });
+}
+
+void CurveTriangleFillDouble(const YCurvePeriodicParams* p, double* dst, double a, double b, int32_t n)
+{
+    const PeriodicDouble k(*p);
+    FillDouble(dst, a, b, n, [&k](__m256d x) { return k.Triangle(x); });
+}
+
+void CurveTriangleMapDouble(const YCurvePeriodicParams* p, double* dst, const double* src, int32_t n)
+{
+    const PeriodicDouble k(*p);
+    MapDouble(dst, src, n, [&k](__m256d x) { return k.Triangle(x); });
 }
 
 } // namespace YKernelsAvx2

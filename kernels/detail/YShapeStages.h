@@ -4,6 +4,10 @@
 // shape kernels; the forms differ in how they read the table. A shape is read in up to three
 // passes: the first at First(type, x, w), a second at Second(...) from the first value, a third
 // at Third(...) from the second; Final combines the values.
+//
+// Every function has internal linkage: the AVX2 forms take them lane by lane, and each file gets its
+// own copy built for its instruction set, so an AVX2 file never emits a copy the baseline files
+// could be linked to.
 
 #include <cmath>
 #include <cstdint>
@@ -13,30 +17,30 @@ namespace YShapeStages
 
 constexpr float kTwoPi = 6.28318530717958647692f;
 
-inline float Clamp(float y, float lo, float hi)
+static inline float Clamp(float y, float lo, float hi)
 {
     return y < lo ? lo : (y > hi ? hi : y);
 }
 
 /// The width of sample i for a width block and its index shift.
-inline float WidthAt(const float* widths, int32_t i, int32_t shift)
+static inline float WidthAt(const float* widths, int32_t i, int32_t shift)
 {
     return widths[i >> (shift & 31)];
 }
 
 /// Fades at both ends of the period.
-inline float EndFade(float x)
+static inline float EndFade(float x)
 {
     return (x < 0.25f || x > 0.75f) ? 0.5f - 0.5f * std::cos(2.0f * kTwoPi * x) : 1.0f;
 }
 
 /// Raised cosine over the period.
-inline float RaisedCosine(float x)
+static inline float RaisedCosine(float x)
 {
     return 0.5f - 0.5f * std::cos(kTwoPi * x);
 }
 
-inline float PowerBend(float x, float w)
+static inline float PowerBend(float x, float w)
 {
     if (w >= 0.5f)
         return std::pow(x, std::exp2(6.0f * w - 3.0f));
@@ -44,14 +48,14 @@ inline float PowerBend(float x, float w)
     return p > 0.0f ? p : 0.0f;
 }
 
-inline float SplitPhase(float x, float w)
+static inline float SplitPhase(float x, float w)
 {
     const float s = 0.98f * w + 0.01f;
     return x <= s ? x / (2.0f * s) : 0.5f + (x - s) / (2.0f * (1.0f - s));
 }
 
 /// The phase of the first table read of type 1 .. 29.
-inline float First(int32_t type, float x, float w)
+static inline float First(int32_t type, float x, float w)
 {
     switch (type)
     {
@@ -108,17 +112,17 @@ inline float First(int32_t type, float x, float w)
 }
 
 /// Whether the type reads the table a second (and third) time.
-inline bool HasSecond(int32_t type)
+static constexpr bool HasSecond(int32_t type)
 {
     return type == 17 || (type >= 24 && type <= 29);
 }
 
-inline bool HasThird(int32_t type)
+static constexpr bool HasThird(int32_t type)
 {
     return type == 27 || type == 29;
 }
 
-inline float Second(int32_t type, float x, float w, float v1)
+static inline float Second(int32_t type, float x, float w, float v1)
 {
     switch (type)
     {
@@ -139,20 +143,20 @@ inline float Second(int32_t type, float x, float w, float v1)
     }
 }
 
-inline float Third(int32_t type, float w, float v2)
+static inline float Third(int32_t type, float w, float v2)
 {
     if (type == 27)
         return Clamp(0.5f * v2 + 0.5f, 0.0f, 1.0f);
     return (Clamp(v2, -1.0f, 1.0f) + 1.0f) * (2.0f * (w * w) + 0.5f);
 }
 
-inline float FlipSign(float v)
+static inline float FlipSign(float v)
 {
     return -v;
 }
 
 /// The output from the values read.
-inline float Final(int32_t type, float x, float w, float v1, float v2, float v3)
+static inline float Final(int32_t type, float x, float w, float v1, float v2, float v3)
 {
     switch (type)
     {
@@ -204,7 +208,7 @@ inline float Final(int32_t type, float x, float w, float v1, float v2, float v3)
 
 /// Index and fraction of a table read at phase p: s = 8192 p, n = trunc(s), t = s - n, n taken
 /// modulo 8192. A phase too large for an index (or NaN) reads at 0.
-inline void Locate(float p, int32_t& n, float& t)
+static inline void Locate(float p, int32_t& n, float& t)
 {
     float s = 8192.0f * p;
     if (!(std::fabs(s) < 1073741824.0f))
@@ -215,7 +219,7 @@ inline void Locate(float p, int32_t& n, float& t)
 }
 
 /// The four-point cubic through y1 (t = 0) and y2 (t = 1).
-inline float Cubic(float y0, float y1, float y2, float y3, float t)
+static inline float Cubic(float y0, float y1, float y2, float y3, float t)
 {
     const float c1 = (y2 - y0) * 0.5f;
     const float c2 = ((y0 - 2.5f * y1) + 2.0f * y2) - 0.5f * y3;
@@ -230,7 +234,7 @@ namespace YShapeStages
 
 /// R(p): the table read at phase p, linear or cubic; with wrap the neighbours are taken modulo
 /// 8192 (groups of four), without it they are read directly and may reach the guard points.
-inline float Read(const float* table, float p, bool cubic, bool wrap)
+static inline float Read(const float* table, float p, bool cubic, bool wrap)
 {
     int32_t n;
     float t;
@@ -247,7 +251,7 @@ inline float Read(const float* table, float p, bool cubic, bool wrap)
 }
 
 /// The accumulator value of a phase: the fraction of p times 4294967295, truncated.
-inline uint32_t ToAccumulator(double p)
+static inline uint32_t ToAccumulator(double p)
 {
     const double fraction = p - std::trunc(p);
     return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(std::trunc(fraction * 4294967295.0))));
@@ -257,7 +261,7 @@ constexpr double kAccumulatorToPhase = 2.3283064370807974e-10;
 constexpr float kFractionScale = 1.0f / 524288.0f;
 
 /// Table read along a phase accumulator (see Read for wrap).
-inline float ReadAccumulator(const float* table, uint32_t a, bool cubic, bool wrap)
+static inline float ReadAccumulator(const float* table, uint32_t a, bool cubic, bool wrap)
 {
     const int32_t n = static_cast<int32_t>(a >> 19);
     const float t = static_cast<float>(a & 0x7ffffu) * kFractionScale;
@@ -270,7 +274,7 @@ inline float ReadAccumulator(const float* table, uint32_t a, bool cubic, bool wr
 
 /// Fills dst with table reads along a phase accumulator; returns the phase after the block.
 /// Scalar in every form: the accumulator wraps in 32 bits, which vectors gain nothing on.
-inline double RenderWavetable(const float* table, float* dst, double start, double increment, int32_t n, bool cubic)
+static inline double RenderWavetable(const float* table, float* dst, double start, double increment, int32_t n, bool cubic)
 {
     uint32_t a = ToAccumulator(start);
     const uint32_t d = ToAccumulator(increment);
@@ -281,7 +285,7 @@ inline double RenderWavetable(const float* table, float* dst, double start, doub
 }
 
 /// Fills dst with the accumulator's phases; returns the next phase at float precision.
-inline double RenderPhaseRamp(float* dst, double start, double increment, int32_t n)
+static inline double RenderPhaseRamp(float* dst, double start, double increment, int32_t n)
 {
     uint32_t a = ToAccumulator(start);
     const uint32_t d = ToAccumulator(increment);

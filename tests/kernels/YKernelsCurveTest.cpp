@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,32 +108,60 @@ void PrintTo(const CurveCase<T>& c, std::ostream* os)
     *os << c.m_name;
 }
 
+// Every length to 67 and some longer ones, so each form's full steps, its last partial step and
+// its element-by-element values all occur.
+const std::vector<int32_t>& FormLengths()
+{
+    static const std::vector<int32_t> s_lengths = [] {
+        std::vector<int32_t> lengths;
+        for (int32_t n = 0; n <= 67; ++n)
+            lengths.push_back(n);
+        for (int32_t n : {255, 256, 257, 1000, 4096})
+            lengths.push_back(n);
+        return lengths;
+    }();
+    return s_lengths;
+}
+
+// The reference, the SSE2 form and the table at every level this processor has: each against the
+// reference, and the table's bits (signed zeros and NaN payloads included) against the SSE2 form's.
 template <typename T>
 void CheckEveryForm(const CurveCase<T>& c)
 {
-    for (const bool inPlace : {false, true})
+    for (const int32_t cap : LevelCaps())
     {
-        for (const int32_t offset : Offsets())
+        const LevelCapScope scope(cap);
+        for (const bool inPlace : {false, true})
         {
-            for (const int32_t n : Lengths())
+            for (const int32_t offset : Offsets())
             {
-                const size_t size = static_cast<size_t>(n) + 3;
-                GuardedBuffer<T> source(size);
-                Fill(source.Data(), size, 41u);
-                GuardedBuffer<T> expected = source;
-                c.m_run(Variant::Reference, expected.Data() + offset, (inPlace ? expected : source).Data() + offset, n);
-                for (const Variant variant : {Variant::Sse2, Variant::Table})
+                for (const int32_t n : FormLengths())
                 {
-                    GuardedBuffer<T> actual = source;
-                    GuardedBuffer<T> input = source;
-                    c.m_run(variant, actual.Data() + offset, (inPlace ? actual : input).Data() + offset, n);
-                    const std::string what = std::string(c.m_name) + " n=" + std::to_string(n) +
-                                             " offset=" + std::to_string(offset) + (inPlace ? " in place" : "");
-                    EXPECT_TRUE(actual.GuardsIntact()) << what;
-                    ExpectClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), 0, what);
+                    const size_t size = static_cast<size_t>(n) + 3;
+                    GuardedBuffer<T> source(size);
+                    Fill(source.Data(), size, 41u);
+                    GuardedBuffer<T> expected = source;
+                    c.m_run(Variant::Reference, expected.Data() + offset, (inPlace ? expected : source).Data() + offset, n);
+                    GuardedBuffer<T> sse2 = source;
+                    for (const Variant variant : {Variant::Sse2, Variant::Table})
+                    {
+                        GuardedBuffer<T> actual = source;
+                        GuardedBuffer<T> input = source;
+                        c.m_run(variant, actual.Data() + offset, (inPlace ? actual : input).Data() + offset, n);
+                        const std::string what = std::string(c.m_name) + " level " + std::to_string(cap) +
+                                                 (variant == Variant::Table ? " table" : " sse2") + " n=" + std::to_string(n) +
+                                                 " offset=" + std::to_string(offset) + (inPlace ? " in place" : "");
+                        EXPECT_TRUE(actual.GuardsIntact()) << what;
+                        ExpectClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), 0, what);
+                        if (variant == Variant::Sse2)
+                            sse2 = actual;
+                        else
+                            EXPECT_EQ(std::memcmp(sse2.Storage().data(), actual.Storage().data(), sizeof(T) * sse2.Storage().size()), 0)
+                                << what << " against the SSE2 form's bits";
+                    }
+                    if (::testing::Test::HasFailure())
+                        return;
                 }
-                if (::testing::Test::HasFailure())
-                    return;
             }
         }
     }

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
 #include <ostream>
 #include <set>
 #include <vector>
@@ -83,66 +87,165 @@ class ShapeKernelForms : public ::testing::TestWithParam<ShapeSlot>
 {
 };
 
+// Every length to 67 and some longer ones, so each form's full steps, its last group of four and
+// its one-by-one samples all occur.
+const std::vector<int32_t>& FormLengths()
+{
+    static const std::vector<int32_t> s_lengths = [] {
+        std::vector<int32_t> lengths;
+        for (int32_t n = 0; n <= 67; ++n)
+            lengths.push_back(n);
+        for (int32_t n : {255, 256, 257, 1000, 4096})
+            lengths.push_back(n);
+        return lengths;
+    }();
+    return s_lengths;
+}
+
+// Phases in [0, 1) and beyond, with NaN, infinities, huge values, denormals and signed zeros at
+// fixed places (some inside even the shortest blocks).
+std::vector<float> PhasesWithSpecials(size_t n, uint32_t seed, bool specials)
+{
+    std::vector<float> v = Uniform(n, seed);
+    if (!specials)
+        return v;
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), 3.0e9f, -2.5e6f, std::numeric_limits<float>::denorm_min(),
+                            -0.0f, 0.0f, 1.0f, -0.3f, 7.75f};
+    const size_t places[] = {1, 4, 6, 9, 13, 18, 26, 33, 41, 50, 63};
+    for (size_t k = 0; k < sizeof(places) / sizeof(places[0]); ++k)
+        if (places[k] < n)
+            v[places[k]] = values[(k + seed) % (sizeof(values) / sizeof(values[0]))];
+    return v;
+}
+
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
+}
+
+// The reference, the SSE2 form and the table at every level this processor has, over periodic and
+// clamped tables, per-sample and block widths, both interpolations, offsets 0 to 3, in place (the
+// output block is the phase block) and phases and widths with specials: each against the
+// reference, and the table's bits against the SSE2 form's.
 TEST_P(ShapeKernelForms, EveryFormMatchesTheReference)
 {
     const ShapeSlot& s = GetParam();
-    for (const bool periodic : {true, false})
+    for (const int32_t cap : LevelCaps())
     {
-        const Table table(periodic);
-        for (const int32_t n : Lengths())
-            for (const int32_t shift : {0, 30})
-                for (const int32_t flag : {0, 1, 0x100})
-                {
-                    const std::vector<float> phase = Uniform(static_cast<size_t>(n) + 4, 7u + static_cast<uint32_t>(n));
-                    const std::vector<float> widths = Uniform(static_cast<size_t>(n) + 4, 99u + static_cast<uint32_t>(n));
-                    std::vector<float> expected(static_cast<size_t>(n) + 4, -7.0f);
-                    s.reference(table.Ref(), expected.data(), phase.data(), widths.data(), shift, n, flag);
-                    for (ShapeFn form : {s.sse2, s.table})
-                    {
-                        std::vector<float> actual(static_cast<size_t>(n) + 4, -7.0f);
-                        form(table.Ref(), actual.data(), phase.data(), widths.data(), shift, n, flag);
-                        ExpectClose(expected.data(), actual.data(), expected.size(), 0,
-                                    "type " + std::to_string(s.type) + " n " + std::to_string(n));
-                    }
-                }
+        const LevelCapScope scope(cap);
+        for (const bool periodic : {true, false})
+        {
+            const Table table(periodic);
+            for (const int32_t n : FormLengths())
+                for (const int32_t offset : Offsets())
+                    for (const int32_t shift : {0, 2, 30})
+                        for (const int32_t flag : {0, 1, 0x100})
+                            for (const bool specials : {false, true})
+                                for (const bool inPlace : {false, true})
+                                {
+                                    const size_t size = static_cast<size_t>(n + offset) + 4;
+                                    const uint32_t seed = 7u + static_cast<uint32_t>(n);
+                                    const std::vector<float> phase = PhasesWithSpecials(size, seed, specials);
+                                    const std::vector<float> widths = PhasesWithSpecials(size, 99u + seed, specials && flag == 1);
+                                    const float* w = widths.data() + offset;
+                                    auto run = [&](ShapeFn form) {
+                                        std::vector<float> out = inPlace ? phase : std::vector<float>(size, -7.0f);
+                                        const float* x = inPlace ? out.data() + offset : phase.data() + offset;
+                                        form(table.Ref(), out.data() + offset, x, w, shift, n, flag);
+                                        return out;
+                                    };
+                                    const std::vector<float> expected = run(s.reference);
+                                    const std::vector<float> sse2 = run(s.sse2);
+                                    const std::vector<float> actual = run(s.table);
+                                    const std::string what = "type " + std::to_string(s.type) + " level " + std::to_string(cap) +
+                                                             " n " + std::to_string(n) + " offset " + std::to_string(offset) +
+                                                             " shift " + std::to_string(shift) + " flag " + std::to_string(flag) +
+                                                             (specials ? " specials" : "") + (inPlace ? " in place" : "");
+                                    ExpectClose(expected.data(), sse2.data(), size, 0, what + " sse2");
+                                    ExpectClose(expected.data(), actual.data(), size, 0, what + " table");
+                                    ASSERT_TRUE(SameBits(sse2, actual)) << what << ": the table against the SSE2 form's bits";
+                                    if (HasFailure())
+                                        return;
+                                }
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTypes, ShapeKernelForms, ::testing::ValuesIn(kShapeSlots),
                          [](const ::testing::TestParamInfo<ShapeSlot>& info) { return "Type" + std::to_string(info.param.type); });
 
+// The plain reads, the phase ramp and the wavetable readers at every level: outputs and returned
+// phases against the reference, and the table's bits against the SSE2 form's, over lengths, offsets,
+// in place, and ramps that start below 0 or beyond 1, stand still, step by more than a cycle and by
+// almost a whole cycle backwards.
 TEST(ShapeKernelForms, PlainAndAccumulatorSlotsMatchTheReference)
 {
-    for (const bool periodic : {true, false})
+    const std::pair<double, double> ramps[] = {{0.9, 0.0371}, {0.3, 0.0123}, {-0.25, 0.0}, {7.6, 1.37}, {0.0, 0.99999}, {-3.1, -0.4}};
+    for (const int32_t cap : LevelCaps())
     {
-        const Table table(periodic);
-        for (const int32_t n : Lengths())
+        const LevelCapScope scope(cap);
+        for (const bool periodic : {true, false})
         {
-            const std::vector<float> phase = Uniform(static_cast<size_t>(n) + 4, 3u + static_cast<uint32_t>(n));
-            std::vector<float> expected(static_cast<size_t>(n) + 4), a(expected.size()), b(expected.size());
-            YKernelReference::ShapeType0(table.Ref(), expected.data(), phase.data(), n);
-            YKernelsSse2::ShapeType0(table.Ref(), a.data(), phase.data(), n);
-            YKernels::ShapeType0(table.Ref(), b.data(), phase.data(), n);
-            ExpectClose(expected.data(), a.data(), a.size(), 0, "slot 0");
-            ExpectClose(expected.data(), b.data(), b.size(), 0, "slot 0 table");
-            YKernelReference::ShapeType0Flagged(table.Ref(), expected.data(), phase.data(), n);
-            YKernelsSse2::ShapeType0Flagged(table.Ref(), a.data(), phase.data(), n);
-            YKernels::ShapeType0Flagged(table.Ref(), b.data(), phase.data(), n);
-            ExpectClose(expected.data(), a.data(), a.size(), 0, "slot 1");
-            ExpectClose(expected.data(), b.data(), b.size(), 0, "slot 1 table");
-            const double e2 = YKernelReference::PhaseRamp(expected.data(), 0.3, 0.0123, n);
-            EXPECT_EQ(YKernelsSse2::PhaseRamp(a.data(), 0.3, 0.0123, n), e2);
-            EXPECT_EQ(YKernels::PhaseRamp(b.data(), 0.3, 0.0123, n), e2);
-            ExpectClose(expected.data(), a.data(), a.size(), 0, "slot 2");
-            ExpectClose(expected.data(), b.data(), b.size(), 0, "slot 2 table");
-            const double e3 = YKernelReference::WavetableLinear(table.Ref(), expected.data(), 0.9, 0.0371, n);
-            EXPECT_EQ(YKernelsSse2::WavetableLinear(table.Ref(), a.data(), 0.9, 0.0371, n), e3);
-            EXPECT_EQ(YKernels::WavetableLinear(table.Ref(), b.data(), 0.9, 0.0371, n), e3);
-            ExpectClose(expected.data(), a.data(), a.size(), 0, "slot 3");
-            const double e4 = YKernelReference::WavetableCubic(table.Ref(), expected.data(), 0.9, 0.0371, n);
-            EXPECT_EQ(YKernelsSse2::WavetableCubic(table.Ref(), a.data(), 0.9, 0.0371, n), e4);
-            EXPECT_EQ(YKernels::WavetableCubic(table.Ref(), b.data(), 0.9, 0.0371, n), e4);
-            ExpectClose(expected.data(), a.data(), a.size(), 0, "slot 4");
+            const Table table(periodic);
+            for (const int32_t n : FormLengths())
+                for (const int32_t offset : Offsets())
+                    for (const bool specials : {false, true})
+                    {
+                        const size_t size = static_cast<size_t>(n + offset) + 4;
+                        const std::vector<float> phase = PhasesWithSpecials(size, 3u + static_cast<uint32_t>(n), specials);
+                        const std::string what = "level " + std::to_string(cap) + " n " + std::to_string(n) + " offset " +
+                                                 std::to_string(offset) + (specials ? " specials" : "");
+                        using Plain = void (*)(const float* const*, float*, const float*, int32_t);
+                        const struct
+                        {
+                            const char* m_name;
+                            Plain m_forms[3];
+                        } plains[] = {{"slot 0", {&YKernelReference::ShapeType0, &YKernelsSse2::ShapeType0, [](auto... a) { YKernels::ShapeType0(a...); }}},
+                                      {"slot 1",
+                                       {&YKernelReference::ShapeType0Flagged, &YKernelsSse2::ShapeType0Flagged,
+                                        [](auto... a) { YKernels::ShapeType0Flagged(a...); }}}};
+                        for (const auto& plain : plains)
+                            for (const bool inPlace : {false, true})
+                            {
+                                std::vector<float> out[3];
+                                for (int32_t f = 0; f < 3; ++f)
+                                {
+                                    out[f] = inPlace ? phase : std::vector<float>(size, -7.0f);
+                                    const float* x = (inPlace ? out[f].data() : phase.data()) + offset;
+                                    plain.m_forms[f](table.Ref(), out[f].data() + offset, x, n);
+                                }
+                                const std::string name = std::string(plain.m_name) + " " + what + (inPlace ? " in place" : "");
+                                ExpectClose(out[0].data(), out[1].data(), size, 0, name + " sse2");
+                                ExpectClose(out[0].data(), out[2].data(), size, 0, name + " table");
+                                ASSERT_TRUE(SameBits(out[1], out[2])) << name << ": the table against the SSE2 form's bits";
+                            }
+                        if (specials)
+                            continue;
+                        for (const auto& [start, increment] : ramps)
+                        {
+                            std::vector<float> expected(size, -7.0f), a(size, -7.0f), b(size, -7.0f);
+                            const std::string ramp = what + " ramp " + std::to_string(start) + " by " + std::to_string(increment);
+                            const double e2 = YKernelReference::PhaseRamp(expected.data() + offset, start, increment, n);
+                            EXPECT_EQ(YKernelsSse2::PhaseRamp(a.data() + offset, start, increment, n), e2) << ramp;
+                            EXPECT_EQ(YKernels::PhaseRamp(b.data() + offset, start, increment, n), e2) << ramp;
+                            ExpectClose(expected.data(), a.data(), size, 0, "slot 2 " + ramp);
+                            ASSERT_TRUE(SameBits(a, b)) << "slot 2 " << ramp;
+                            for (const bool cubic : {false, true})
+                            {
+                                const auto reference = cubic ? &YKernelReference::WavetableCubic : &YKernelReference::WavetableLinear;
+                                const auto sse2 = cubic ? &YKernelsSse2::WavetableCubic : &YKernelsSse2::WavetableLinear;
+                                const double e = reference(table.Ref(), expected.data() + offset, start, increment, n);
+                                const double r = cubic ? YKernels::WavetableCubic(table.Ref(), b.data() + offset, start, increment, n)
+                                                       : YKernels::WavetableLinear(table.Ref(), b.data() + offset, start, increment, n);
+                                EXPECT_EQ(sse2(table.Ref(), a.data() + offset, start, increment, n), e) << ramp;
+                                EXPECT_EQ(r, e) << ramp;
+                                const std::string slot = cubic ? "slot 4 " : "slot 3 ";
+                                ExpectClose(expected.data(), a.data(), size, 0, slot + ramp);
+                                ASSERT_TRUE(SameBits(a, b)) << slot << ramp;
+                            }
+                        }
+                    }
         }
     }
 }

@@ -6,10 +6,12 @@
 #include "tests/support/YAllocationCounter.h"
 
 #include "tests/generators/envelopes/YHermiteReference.h"
+#include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -396,4 +398,39 @@ TEST(YEnvelopeCurveBuildTest, AnUnchangedRebuildAndTheBlockFormsNeverAllocate)
     curve.Process(out.data(), in.data(), 512);
     curve.RenderGrid(out.data(), 0.0, 1.0 / 512, 512);
     EXPECT_EQ(counter.HeapCalls(), 0);
+}
+
+// The curve kernels' forms give the same bits: a curve of every type with both kinds of smoothing
+// joins, processed over positions and rendered on a grid, is the same at the SSE2 level (6) and at
+// the AVX2 level (8).
+TEST(YEnvelopeCurveBuildTest, EveryInstructionLevelRendersTheSameBits)
+{
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
+        GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
+    YEnvelope envelope;
+    envelope.SetRangeX(0, 14);
+    for (int32_t i = 0; i < 13; ++i)
+    {
+        YEnvelopePoint& p = Add(envelope, i, (i % 3) * 0.4 + 0.1 * i, i, i % 2 == 0 ? 0.3 : -0.4);
+        p.cx = 0.6;
+        p.SmoothX1 = i % 4 == 1 ? 0.6 : 0.0;
+        p.smoothingType = i % 8 == 5 ? 1 : 0;
+    }
+    Add(envelope, 13.5, 0.2);
+    std::vector<float> in;
+    for (int i = 0; i <= 1503; ++i)
+        in.push_back(-0.5f + 0.0097f * static_cast<float>(i));
+    const auto render = [&](int32_t cap) {
+        const KernelTest::LevelCapScope scope(cap);
+        YEnvelopeCurve curve;
+        curve.Build(envelope, true, false);
+        std::vector<float> out(in.size() + 1403);
+        curve.Process(out.data(), in.data(), static_cast<int32_t>(in.size()));
+        curve.RenderGrid(out.data() + in.size(), -0.5, 0.0101, 1403);
+        return out;
+    };
+    const std::vector<float> sse2 = render(6);
+    const std::vector<float> avx2 = render(8);
+    for (std::size_t i = 0; i < sse2.size(); ++i)
+        ASSERT_EQ(std::bit_cast<uint32_t>(sse2[i]), std::bit_cast<uint32_t>(avx2[i])) << "value " << i;
 }

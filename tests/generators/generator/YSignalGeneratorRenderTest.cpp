@@ -1,10 +1,12 @@
 #include "generators/generator/YSignalGenerator.h"
 
 #include "generators/generator/YGeneratorShapeTables.h"
+#include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -261,3 +263,60 @@ TEST(YSignalGeneratorRenderTest, CustomSampleKeepsItsLevelUnlessLouderThanFullSc
 }
 
 } // namespace
+
+namespace
+{
+
+// A generator's cycle rendered through its public call with the kernel table capped at a level.
+std::vector<float> RenderAtLevel(int32_t cap, const std::function<void(YSignalGenerator&, YGeneratorShapeBlock&)>& set)
+{
+    const KernelTest::LevelCapScope scope(cap);
+    YSignalGenerator generator;
+    YGeneratorShapeBlock block;
+    block.Reset();
+    set(generator, block);
+    std::vector<float> out(kN);
+    generator.RenderShape(out.data(), block);
+    return out;
+}
+
+} // namespace
+
+// The kernels' forms give the same bits: cycles that read along the skew and halve curves, mix
+// shapes, add harmonics, smooth steps and post-process them are the same at the SSE2 level (6) and
+// at the AVX2 level (8).
+TEST(YSignalGeneratorRenderTest, EveryInstructionLevelRendersTheSameBits)
+{
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
+        GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
+    const std::vector<std::function<void(YSignalGenerator&, YGeneratorShapeBlock&)>> settings = {
+        [](YSignalGenerator&, YGeneratorShapeBlock& b) { b.Shape = 5.5; },
+        [](YSignalGenerator&, YGeneratorShapeBlock& b) { b.Shape = 1.0; b.Skew = 0.7; },
+        [](YSignalGenerator&, YGeneratorShapeBlock& b) { b.Shape = 2.3; b.Halve = 0.35; b.Skew = -0.4; },
+        [](YSignalGenerator& g, YGeneratorShapeBlock& b) {
+            g.StepItemCount = 5;
+            g.StepTypes[0] = 1;
+            b.StepDepth = 0.6;
+            b.Smoothness = 0.05;
+        },
+        [](YSignalGenerator&, YGeneratorShapeBlock& b) {
+            b.HarmonicLevels[1] = 0.5;
+            b.HarmonicPhases[1] = 0.3;
+            b.Phase = 0.2;
+        },
+        [](YSignalGenerator& g, YGeneratorShapeBlock& b) {
+            g.Invert = true;
+            b.Shape = 13.0;
+            b.PostEnable = true;
+            b.PostScale = 2.5;
+            b.PostAdd = 0.1;
+        },
+    };
+    for (std::size_t k = 0; k < settings.size(); ++k)
+    {
+        const std::vector<float> sse2 = RenderAtLevel(6, settings[k]);
+        const std::vector<float> avx2 = RenderAtLevel(8, settings[k]);
+        for (int i = 0; i < kN; ++i)
+            ASSERT_EQ(std::bit_cast<uint32_t>(sse2[i]), std::bit_cast<uint32_t>(avx2[i])) << "setting " << k << " sample " << i;
+    }
+}

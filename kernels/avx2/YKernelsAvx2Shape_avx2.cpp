@@ -1,0 +1,522 @@
+// AVX2 forms of the oscillator and generator-shape kernels: eight samples a step, every table read
+// of a step from eight loads (a pair of neighbours each for the linear read, four neighbours each
+// for the four-point read; the gather instruction is slower than that on some processors), then
+// the same operations in the same order as the SSE2 form's reads, so every sample gets the SSE2
+// form's bits. The phase
+// and value maps of the shape types that are plain arithmetic (products, sums, quotients, the
+// comparisons of the shared stages) run on the lanes with the shared stages' operations; the maps
+// that call the C library (the power bends, the exponential bend, the cosine fades, the sine and the
+// signed power) take it lane by lane, as the SSE2 form does, since no vector approximation rounds
+// like it. A block's last group of four (when one is left after the eight-sample steps) is one more
+// step on four lanes, masked, and reads its neighbours modulo the table size as the SSE2 form's
+// groups of four do; the last (count mod 4) samples are read one by one with the guard points, as
+// the SSE2 form reads them.
+//
+// The phase ramp and the wavetable readers keep the 32-bit accumulator on eight integer lanes (the
+// start plus 0 .. 7 increments, then eight increments a step, wrapping as the scalar sum wraps) and
+// turn it into phases exactly (as signed integers offset by 2^31), so they also give the SSE2 form's bits.
+//
+// This file is built for AVX2. Its helpers and the shared stages have internal linkage, and it calls
+// other code through out-of-line functions only, so no inline function shared with the baseline
+// files is ever emitted from here, where the linker could pick the AVX2 copy for a processor without
+// it.
+
+#include "kernels/detail/YKernelForms.h"
+#include "kernels/detail/YShapeStages.h"
+
+#include <immintrin.h>
+
+#include <cmath>
+
+namespace
+{
+
+using namespace YShapeStages;
+
+// The lanes below `count` (0 to 8) of a masked access.
+inline __m256i Mask(int32_t count)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+inline __m256 Abs(__m256 v)
+{
+    return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v);
+}
+
+inline __m256 Select(__m256 mask, __m256 yes, __m256 no)
+{
+    return _mm256_blendv_ps(no, yes, mask);
+}
+
+inline __m256 Constant(float v)
+{
+    return _mm256_set1_ps(v);
+}
+
+// The four-point cubic through y1 (t = 0) and y2 (t = 1), the shared stages' Cubic on eight lanes.
+inline __m256 Cubic8(__m256 y0, __m256 y1, __m256 y2, __m256 y3, __m256 t)
+{
+    const __m256 half = Constant(0.5f);
+    const __m256 c1 = _mm256_mul_ps(_mm256_sub_ps(y2, y0), half);
+    const __m256 c2 = _mm256_sub_ps(_mm256_add_ps(_mm256_sub_ps(y0, _mm256_mul_ps(Constant(2.5f), y1)), _mm256_mul_ps(Constant(2.0f), y2)),
+                                    _mm256_mul_ps(half, y3));
+    const __m256 c3 = _mm256_mul_ps(_mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(Constant(3.0f), _mm256_sub_ps(y1, y2)), y3), y0), half);
+    return _mm256_add_ps(y1, _mm256_mul_ps(t, _mm256_add_ps(c1, _mm256_mul_ps(t, _mm256_add_ps(c2, _mm256_mul_ps(t, c3))))));
+}
+
+// The table's neighbours of eight indices 0 .. 8191: T[n] and T[n + 1] of each lane from one 64-bit
+// load (T[8192] is a guard point), the pairs split into two vectors. Scalar loads by the indices
+// stored: on some processors the gather instruction takes longer than the eight loads.
+struct Pairs
+{
+    __m256 m_y1, m_y2;
+};
+
+inline Pairs LoadPairs(const float* table, __m256i index)
+{
+    alignas(32) int32_t n[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(n), index);
+    const auto two = [table](int32_t k) { return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table + k))); };
+    const auto pair = [&two](int32_t k, int32_t l) { return _mm_movelh_ps(two(k), two(l)); };
+    // Lanes [T[n0] T[n0+1] T[n1] T[n1+1] | the same of n4, n5] and of n2, n3 | n6, n7.
+    const __m256 v0 = _mm256_set_m128(pair(n[4], n[5]), pair(n[0], n[1]));
+    const __m256 v1 = _mm256_set_m128(pair(n[6], n[7]), pair(n[2], n[3]));
+    return {_mm256_shuffle_ps(v0, v1, _MM_SHUFFLE(2, 0, 2, 0)), _mm256_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 1, 3, 1))};
+}
+
+// The four neighbours T[n - 1] .. T[n + 2] of eight indices 0 .. 8191, each lane's four from one
+// 128-bit load (T[-1], T[8192] and T[8193] are guard points), transposed into four vectors.
+struct Quads
+{
+    __m256 m_y0, m_y1, m_y2, m_y3;
+};
+
+inline Quads LoadQuads(const float* table, __m256i index)
+{
+    alignas(32) int32_t n[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(n), index);
+    const auto quad = [table, &n](int32_t j) {
+        return _mm256_set_m128(_mm_loadu_ps(table + n[j + 4] - 1), _mm_loadu_ps(table + n[j] - 1));
+    };
+    const __m256 r0 = quad(0);
+    const __m256 r1 = quad(1);
+    const __m256 r2 = quad(2);
+    const __m256 r3 = quad(3);
+    const __m256 t0 = _mm256_unpacklo_ps(r0, r1);
+    const __m256 t1 = _mm256_unpackhi_ps(r0, r1);
+    const __m256 t2 = _mm256_unpacklo_ps(r2, r3);
+    const __m256 t3 = _mm256_unpackhi_ps(r2, r3);
+    return {_mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(t0), _mm256_castps_pd(t2))),
+            _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(t0), _mm256_castps_pd(t2))),
+            _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(t1), _mm256_castps_pd(t3))),
+            _mm256_castpd_ps(_mm256_unpackhi_pd(_mm256_castps_pd(t1), _mm256_castps_pd(t3)))};
+}
+
+inline __m256 Where(__m256i index, int32_t at, float value, __m256 otherwise)
+{
+    return Select(_mm256_castsi256_ps(_mm256_cmpeq_epi32(index, _mm256_set1_epi32(at))), _mm256_set1_ps(value), otherwise);
+}
+
+// The neighbours taken modulo 8192 in place of the guard points: T[0] after 8191, T[8191] before 0
+// and T[1] two after 8191.
+inline Quads LoadQuadsWrapped(const float* table, __m256i index)
+{
+    Quads q = LoadQuads(table, index);
+    q.m_y0 = Where(index, 0, table[8191], q.m_y0);
+    q.m_y2 = Where(index, 8191, table[0], q.m_y2);
+    q.m_y3 = Where(index, 8191, table[1], Where(index, 8190, table[0], q.m_y3));
+    return q;
+}
+
+// R(p) for eight phases with the neighbours taken modulo 8192; a phase too large for an index (or
+// NaN) reads at 0.
+inline __m256 Read8(const float* table, __m256 p, bool cubic)
+{
+    __m256 s = _mm256_mul_ps(p, Constant(8192.0f));
+    s = _mm256_and_ps(s, _mm256_cmp_ps(Abs(s), Constant(1073741824.0f), _CMP_LT_OQ));
+    const __m256i whole = _mm256_cvttps_epi32(s);
+    const __m256 t = _mm256_sub_ps(s, _mm256_cvtepi32_ps(whole));
+    const __m256i index = _mm256_and_si256(whole, _mm256_set1_epi32(8191));
+    if (!cubic)
+    {
+        const Pairs y = LoadPairs(table, index);
+        const __m256 a = y.m_y1;
+        const __m256 b = Where(index, 8191, table[0], y.m_y2);
+        return _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), t));
+    }
+    const Quads y = LoadQuadsWrapped(table, index);
+    return Cubic8(y.m_y0, y.m_y1, y.m_y2, y.m_y3, t);
+}
+
+// Clamp of the shared stages: y < lo ? lo : (y > hi ? hi : y), so NaN passes.
+inline __m256 Clamp8(__m256 y, __m256 lo, __m256 hi)
+{
+    const __m256 upper = Select(_mm256_cmp_ps(y, hi, _CMP_GT_OQ), hi, y);
+    return Select(_mm256_cmp_ps(y, lo, _CMP_LT_OQ), lo, upper);
+}
+
+// x where x is above 0, else 0 (NaN gives 0).
+inline __m256 Positive(__m256 x)
+{
+    return _mm256_and_ps(x, _mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GT_OQ));
+}
+
+inline __m256 SplitPhase8(__m256 x, __m256 w)
+{
+    const __m256 s = _mm256_add_ps(_mm256_mul_ps(Constant(0.98f), w), Constant(0.01f));
+    const __m256 low = _mm256_div_ps(x, _mm256_mul_ps(Constant(2.0f), s));
+    const __m256 high = _mm256_add_ps(Constant(0.5f), _mm256_div_ps(_mm256_sub_ps(x, s), _mm256_mul_ps(Constant(2.0f), _mm256_sub_ps(Constant(1.0f), s))));
+    return Select(_mm256_cmp_ps(x, s, _CMP_LE_OQ), low, high);
+}
+
+// The shape types whose first phase map or final value calls the C library; they take it lane by
+// lane through the shared stages.
+constexpr bool ScalarFirst(int32_t type)
+{
+    return type == 2 || type == 11 || type == 15;
+}
+
+constexpr bool ScalarFinal(int32_t type)
+{
+    return type == 5 || type == 6 || type == 7 || type == 9 || type == 10 || type == 22;
+}
+
+template <int32_t Type>
+inline __m256 First8(__m256 x, __m256 w)
+{
+    if constexpr (ScalarFirst(Type))
+    {
+        alignas(32) float xs[8];
+        alignas(32) float ws[8];
+        alignas(32) float ps[8];
+        _mm256_store_ps(xs, x);
+        _mm256_store_ps(ws, w);
+        for (int32_t j = 0; j < 8; ++j)
+            ps[j] = First(Type, xs[j], ws[j]);
+        return _mm256_load_ps(ps);
+    }
+    else if constexpr (Type == 1)
+        return SplitPhase8(x, w);
+    else if constexpr (Type == 3)
+    {
+        const __m256 s = _mm256_add_ps(_mm256_mul_ps(Constant(0.99f), w), Constant(0.01f));
+        return _mm256_and_ps(_mm256_div_ps(x, s), _mm256_cmp_ps(x, s, _CMP_LE_OQ));
+    }
+    else if constexpr (Type == 4 || Type == 5 || Type == 6)
+        return _mm256_mul_ps(x, _mm256_add_ps(_mm256_mul_ps(Constant(15.0f), w), Constant(1.0f)));
+    else if constexpr (Type == 8 || Type == 9 || Type == 10)
+        return _mm256_add_ps(x, _mm256_mul_ps(_mm256_mul_ps(Constant(15.0f), w), _mm256_mul_ps(x, x)));
+    else if constexpr (Type == 12)
+        return _mm256_add_ps(x, w);
+    else if constexpr (Type == 13)
+    {
+        const __m256 one = Constant(1.0f);
+        const __m256 s = _mm256_add_ps(_mm256_mul_ps(Constant(0.98f), w), Constant(0.01f));
+        const __m256 high = _mm256_add_ps(one, _mm256_div_ps(_mm256_sub_ps(x, one), _mm256_sub_ps(one, s)));
+        return Select(_mm256_cmp_ps(x, s, _CMP_LT_OQ), _mm256_div_ps(x, s), high);
+    }
+    else if constexpr (Type == 14)
+        return SplitPhase8(Abs(_mm256_sub_ps(_mm256_mul_ps(Constant(2.0f), x), Constant(1.0f))), w);
+    else if constexpr (Type == 16)
+        return Select(_mm256_cmp_ps(x, w, _CMP_LT_OQ), x, Positive(_mm256_sub_ps(Constant(1.0f), x)));
+    else if constexpr (Type == 23)
+    {
+        const __m256 q = _mm256_add_ps(_mm256_mul_ps(Constant(100.0f), _mm256_mul_ps(w, w)), Constant(2.0f));
+        return _mm256_div_ps(_mm256_floor_ps(_mm256_mul_ps(x, q)), q);
+    }
+    else
+        return x;
+}
+
+// (clamp(v, -1, 1) + 1) (k (w w) + 0.5), the position of a read through the value.
+inline __m256 ValuePosition(__m256 v, __m256 w, float k)
+{
+    const __m256 one = Constant(1.0f);
+    const __m256 scale = _mm256_add_ps(_mm256_mul_ps(Constant(k), _mm256_mul_ps(w, w)), Constant(0.5f));
+    return _mm256_mul_ps(_mm256_add_ps(Clamp8(v, Constant(-1.0f), one), one), scale);
+}
+
+// clamp(0.5 v + 0.5, 0, 1), the value mapped onto the phase range.
+inline __m256 ValuePhase(__m256 v)
+{
+    const __m256 half = Constant(0.5f);
+    return Clamp8(_mm256_add_ps(_mm256_mul_ps(half, v), half), _mm256_setzero_ps(), Constant(1.0f));
+}
+
+template <int32_t Type>
+inline __m256 Second8(__m256 x, __m256 w, __m256 v1)
+{
+    if constexpr (Type == 17 || Type == 25)
+        return Positive(_mm256_sub_ps(Constant(1.0f), x));
+    else if constexpr (Type == 24)
+        return _mm256_add_ps(x, w);
+    else if constexpr (Type == 26 || Type == 27)
+        return ValuePhase(v1);
+    else if constexpr (Type == 28)
+        return ValuePosition(v1, w, 8.0f);
+    else
+        return ValuePosition(v1, w, 2.0f);
+}
+
+template <int32_t Type>
+inline __m256 Third8(__m256 w, __m256 v2)
+{
+    if constexpr (Type == 27)
+        return ValuePhase(v2);
+    else
+        return ValuePosition(v2, w, 2.0f);
+}
+
+template <int32_t Type>
+inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3)
+{
+    if constexpr (ScalarFinal(Type))
+    {
+        alignas(32) float xs[8];
+        alignas(32) float ws[8];
+        alignas(32) float vs[8];
+        _mm256_store_ps(xs, x);
+        _mm256_store_ps(ws, w);
+        _mm256_store_ps(vs, v1);
+        for (int32_t j = 0; j < 8; ++j)
+            vs[j] = Final(Type, xs[j], ws[j], vs[j], 0.0f, 0.0f);
+        return _mm256_load_ps(vs);
+    }
+    else if constexpr (Type == 17 || Type == 26)
+        return _mm256_add_ps(v1, _mm256_mul_ps(_mm256_sub_ps(v2, v1), w));
+    else if constexpr (Type == 18)
+        return Select(_mm256_cmp_ps(x, w, _CMP_LE_OQ), v1, _mm256_xor_ps(v1, Constant(-0.0f)));
+    else if constexpr (Type == 19)
+    {
+        const __m256 c = _mm256_sub_ps(_mm256_mul_ps(Constant(2.0f), w), Constant(1.0f));
+        return Select(_mm256_cmp_ps(v1, c, _CMP_LT_OQ), v1, _mm256_sub_ps(_mm256_add_ps(Constant(1.0f), c), v1));
+    }
+    else if constexpr (Type == 20)
+    {
+        const __m256 c = _mm256_sub_ps(_mm256_mul_ps(Constant(2.0f), w), Constant(1.0f));
+        return Select(_mm256_cmp_ps(v1, c, _CMP_GT_OQ), v1, c);
+    }
+    else if constexpr (Type == 21)
+        return _mm256_and_ps(v1, _mm256_cmp_ps(Abs(v1), w, _CMP_GE_OQ));
+    else if constexpr (Type == 24)
+        return _mm256_mul_ps(v1, v2);
+    else if constexpr (Type == 25)
+        return _mm256_add_ps(v1, _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(v1, v2), v1), w));
+    else if constexpr (Type == 27)
+        return _mm256_add_ps(v1, _mm256_mul_ps(_mm256_sub_ps(v3, v1), w));
+    else if constexpr (Type == 28)
+        return v2;
+    else if constexpr (Type == 29)
+        return v3;
+    else
+        return v1;
+}
+
+// The widths of samples i .. i + 7 (the lanes of `mask` only; the others read nothing and hold 0).
+inline __m256 Widths8(const float* widths, int32_t i, int32_t shift, __m256i mask)
+{
+    // One width for the whole step (a block's one width, or a shift of 3 or more within its run).
+    const int32_t s = shift & 31;
+    if (s >= 3 && (i >> s) == ((i + 7) >> s))
+        return _mm256_and_ps(_mm256_set1_ps(widths[i >> s]), _mm256_castsi256_ps(mask));
+    const __m256i index = _mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i shifted = _mm256_srl_epi32(index, _mm_cvtsi32_si128(shift & 31));
+    return _mm256_mask_i32gather_ps(_mm256_setzero_ps(), widths, shifted, _mm256_castsi256_ps(mask), 4);
+}
+
+template <int32_t Type>
+inline __m256 ShapeStep(const float* table, __m256 x, __m256 w, bool cubic)
+{
+    const __m256 v1 = Read8(table, First8<Type>(x, w), cubic);
+    __m256 v2 = _mm256_setzero_ps();
+    __m256 v3 = _mm256_setzero_ps();
+    if constexpr (HasSecond(Type))
+        v2 = Read8(table, Second8<Type>(x, w, v1), cubic);
+    if constexpr (HasThird(Type))
+        v3 = Read8(table, Third8<Type>(w, v2), cubic);
+    return Final8<Type>(x, w, v1, v2, v3);
+}
+
+template <int32_t Type>
+void Shape(const float* const* tableRef, float* dst, const float* phase, const float* widths, int32_t shift,
+           int32_t n, int32_t flag)
+{
+    if (n <= 0)
+        return;
+    const float* table = *tableRef;
+    const bool cubic = (flag & 0xff) != 0;
+    const __m256i all = _mm256_set1_epi32(-1);
+    const bool perSample = (shift & 31) == 0;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 x = _mm256_loadu_ps(phase + i);
+        const __m256 w = perSample ? _mm256_loadu_ps(widths + i) : Widths8(widths, i, shift, all);
+        // Stored after every lane has read its phase, so dst may be the phase block.
+        _mm256_storeu_ps(dst + i, ShapeStep<Type>(table, x, w, cubic));
+    }
+    if (i + 4 <= n)
+    {
+        const __m256i four = Mask(4);
+        const __m256 x = _mm256_maskload_ps(phase + i, four);
+        const __m256 w = Widths8(widths, i, shift, four);
+        _mm256_maskstore_ps(dst + i, four, ShapeStep<Type>(table, x, w, cubic));
+        i += 4;
+    }
+    for (; i < n; ++i)
+    {
+        const float xi = phase[i];
+        const float wi = WidthAt(widths, i, shift);
+        const float a = Read(table, First(Type, xi, wi), cubic, false);
+        const float b = HasSecond(Type) ? Read(table, Second(Type, xi, wi, a), cubic, false) : 0.0f;
+        const float c = HasThird(Type) ? Read(table, Third(Type, wi, b), cubic, false) : 0.0f;
+        dst[i] = Final(Type, xi, wi, a, b, c);
+    }
+}
+
+void Plain(const float* const* tableRef, float* dst, const float* phase, int32_t n, bool cubic)
+{
+    const float* table = *tableRef;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps(dst + i, Read8(table, _mm256_loadu_ps(phase + i), cubic));
+    if (i + 4 <= n)
+    {
+        const __m256i four = Mask(4);
+        _mm256_maskstore_ps(dst + i, four, Read8(table, _mm256_maskload_ps(phase + i, four), cubic));
+        i += 4;
+    }
+    for (; i < n; ++i)
+        dst[i] = Read(table, phase[i], cubic, false);
+}
+
+// Four accumulator lanes as doubles, exactly: the sign bit flipped, converted as signed, 2^31 added.
+inline __m256d Widen(__m128i a)
+{
+    const __m128i flipped = _mm_xor_si128(a, _mm_set1_epi32(static_cast<int32_t>(0x80000000u)));
+    return _mm256_add_pd(_mm256_cvtepi32_pd(flipped), _mm256_set1_pd(2147483648.0));
+}
+
+// The accumulator after i .. i + 7 increments from `a` in every lane.
+inline __m256i Accumulators(uint32_t a, uint32_t d)
+{
+    return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(a)),
+                            _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int32_t>(d)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
+// The phases of eight accumulator lanes: float(double(a) 2^-32 scaled), as the scalar form.
+inline __m256 Phases8(__m256i a)
+{
+    const __m256d scale = _mm256_set1_pd(kAccumulatorToPhase);
+    const __m128 lo = _mm256_cvtpd_ps(_mm256_mul_pd(Widen(_mm256_castsi256_si128(a)), scale));
+    const __m128 hi = _mm256_cvtpd_ps(_mm256_mul_pd(Widen(_mm256_extracti128_si256(a, 1)), scale));
+    return _mm256_set_m128(hi, lo);
+}
+
+// Table reads of eight accumulator lanes: index a >> 19, fraction (a & 0x7ffff) / 2^19; the linear
+// read takes T[index + 1] directly (up to the guard point T[8192]), the four-point read its
+// neighbours modulo 8192, as the scalar form's groups of four.
+inline __m256 ReadAccumulators8(const float* table, __m256i a, bool cubic)
+{
+    const __m256i index = _mm256_srli_epi32(a, 19);
+    const __m256 t = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(a, _mm256_set1_epi32(0x7ffff))), Constant(kFractionScale));
+    if (!cubic)
+    {
+        const Pairs y = LoadPairs(table, index);
+        return _mm256_add_ps(y.m_y1, _mm256_mul_ps(_mm256_sub_ps(y.m_y2, y.m_y1), t));
+    }
+    const Quads y = LoadQuadsWrapped(table, index);
+    return Cubic8(y.m_y0, y.m_y1, y.m_y2, y.m_y3, t);
+}
+
+double Wavetable(const float* table, float* dst, double start, double increment, int32_t n, bool cubic)
+{
+    uint32_t a = ToAccumulator(start);
+    const uint32_t d = ToAccumulator(increment);
+    if (n <= 0)
+        return static_cast<double>(a) * kAccumulatorToPhase;
+    __m256i lanes = Accumulators(a, d);
+    const __m256i step = _mm256_set1_epi32(static_cast<int32_t>(d * 8u));
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        _mm256_storeu_ps(dst + i, ReadAccumulators8(table, lanes, cubic));
+        lanes = _mm256_add_epi32(lanes, step);
+    }
+    if (i + 4 <= n)
+    {
+        _mm256_maskstore_ps(dst + i, Mask(4), ReadAccumulators8(table, lanes, cubic));
+        i += 4;
+    }
+    a += static_cast<uint32_t>(i) * d;
+    for (; i < n; ++i, a += d)
+        dst[i] = ReadAccumulator(table, a, cubic, false);
+    return static_cast<double>(a) * kAccumulatorToPhase;
+}
+
+} // namespace
+
+namespace YKernelsAvx2
+{
+
+void ShapeType0(const float* const* table, float* dst, const float* phase, int32_t n)
+{
+    Plain(table, dst, phase, n, false);
+}
+
+void ShapeType0Flagged(const float* const* table, float* dst, const float* phase, int32_t n)
+{
+    Plain(table, dst, phase, n, true);
+}
+
+double PhaseRamp(float* dst, double start, double increment, int32_t n)
+{
+    const uint32_t a = ToAccumulator(start);
+    const uint32_t d = ToAccumulator(increment);
+    __m256i lanes = Accumulators(a, d);
+    const __m256i step = _mm256_set1_epi32(static_cast<int32_t>(d * 8u));
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16)
+    {
+        const __m256i next = _mm256_add_epi32(lanes, step);
+        _mm256_storeu_ps(dst + i, Phases8(lanes));
+        _mm256_storeu_ps(dst + i + 8, Phases8(next));
+        lanes = _mm256_add_epi32(next, step);
+    }
+    if (i + 8 <= n)
+    {
+        _mm256_storeu_ps(dst + i, Phases8(lanes));
+        lanes = _mm256_add_epi32(lanes, step);
+        i += 8;
+    }
+    if (i < n)
+        _mm256_maskstore_ps(dst + i, Mask(n - i), Phases8(lanes));
+    const uint32_t end = a + static_cast<uint32_t>(n > 0 ? n : 0) * d;
+    return static_cast<double>(static_cast<float>(end) * 2.3283064365386963e-10f);
+}
+
+double WavetableLinear(const float* const* table, float* dst, double start, double increment, int32_t n)
+{
+    return Wavetable(*table, dst, start, increment, n, false);
+}
+
+double WavetableCubic(const float* const* table, float* dst, double start, double increment, int32_t n)
+{
+    return Wavetable(*table, dst, start, increment, n, true);
+}
+
+#define Y_SHAPE_TYPE(t)                                                                                   \
+    void ShapeType##t(const float* const* table, float* dst, const float* phase, const float* widths,     \
+                      int32_t shift, int32_t n, int32_t flag)                                             \
+    {                                                                                                     \
+        Shape<t>(table, dst, phase, widths, shift, n, flag);                                              \
+    }
+Y_SHAPE_TYPE(1) Y_SHAPE_TYPE(2) Y_SHAPE_TYPE(3) Y_SHAPE_TYPE(4) Y_SHAPE_TYPE(5) Y_SHAPE_TYPE(6)
+Y_SHAPE_TYPE(7) Y_SHAPE_TYPE(8) Y_SHAPE_TYPE(9) Y_SHAPE_TYPE(10) Y_SHAPE_TYPE(11) Y_SHAPE_TYPE(12)
+Y_SHAPE_TYPE(13) Y_SHAPE_TYPE(14) Y_SHAPE_TYPE(15) Y_SHAPE_TYPE(16) Y_SHAPE_TYPE(17) Y_SHAPE_TYPE(18)
+Y_SHAPE_TYPE(19) Y_SHAPE_TYPE(20) Y_SHAPE_TYPE(21) Y_SHAPE_TYPE(22) Y_SHAPE_TYPE(23) Y_SHAPE_TYPE(24)
+Y_SHAPE_TYPE(25) Y_SHAPE_TYPE(26) Y_SHAPE_TYPE(27) Y_SHAPE_TYPE(28) Y_SHAPE_TYPE(29)
+#undef Y_SHAPE_TYPE
+
+} // namespace YKernelsAvx2
