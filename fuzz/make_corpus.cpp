@@ -306,6 +306,70 @@ void SaveResourceLibrarySeeds()
     Save("resource_library", "two_resources", file);
 }
 
+// Style files: a document with fonts, metrics, colours and elements whose states draw a plate
+// image and a knob strip stored as frame differences with its alpha plane apart; and a document
+// of element grammar alone, with oversampling, inheritance and names of every list.
+void SaveStyleDocumentSeeds()
+{
+    const auto library = [](const char* name, const std::string& xml, const std::vector<std::pair<std::string, YMemoryStream*>>& resources) {
+        YMemoryStream text;
+        text.Write(xml.data(), static_cast<int64_t>(xml.size()));
+        text.Seek(0, 0);
+        YXMLNode root;
+        root.Load(text);
+        auto* list = new YXMLNode(&root, YString("resources"));
+        YMemoryStream data;
+        for (const auto& [id, bytes] : resources)
+        {
+            auto* node = new YXMLNode(list, YString("resource"));
+            node->SetAttribute(YXMLAttributeKey::FromLiteral("id"), YVariant(YString(id.c_str())));
+            node->SetAttribute(YXMLAttributeKey::FromLiteral("offset"), YVariant(data.GetSize()));
+            node->SetAttribute(YXMLAttributeKey::FromLiteral("size"), YVariant(bytes->GetSize()));
+            data.Write(bytes->GetData(), bytes->GetSize());
+        }
+        // Plain text XML, so that mutations reach the grammar rather than a compressed stream.
+        YMemoryStream description;
+        root.WriteXML(description, false, false);
+        YMemoryStream file;
+        PutInt32(file, 0);
+        PutInt32(file, description.GetSize());
+        PutInt32(file, data.GetSize());
+        file.Write(description.GetData(), description.GetSize());
+        file.Write(data.GetData(), data.GetSize());
+        Save("style_document", name, file);
+    };
+    YBitmap plate(YSize{6, 4});
+    for (int32_t i = 0; i < 24; ++i)
+        plate.GetPixels()[i] = YColor(0xFF000000u | uint32_t(i * 0x0A0B0C));
+    YMemoryStream platePNG;
+    plate.WritePNG(platePNG);
+    YBitmap strip(YSize{4, 12});
+    YMemoryStream stripPNG;
+    strip.WritePNG(stripPNG);
+    uint8_t alpha[48];
+    for (int32_t i = 0; i < 48; ++i)
+        alpha[i] = uint8_t(i < 16 ? 200 : 138);
+    YMemoryStream stripAlpha;
+    Compress<YZlibStream>(stripAlpha, alpha, sizeof alpha);
+    library("frames",
+            "<style Resize=\"1.5\" InvertColors=\"1\" MainColor1=\"20C040\" XSpaceInYContent=\"6\">"
+            "<fonts><normal height=\"10\"><face name=\"Roboto\"/></normal><bold/><italic/><small/><large1/>"
+            "<large2/><large3 height=\"7\"/></fonts><colors red=\"FF0000\" disabledalpha=\"0.5\"/>"
+            "<contentrendering><button textshadowalpha=\"90\"/></contentrendering>"
+            "<value color=\"10203040\" fill=\"HPattern\" changecolortomain1=\"128\"><normal>"
+            "<image id=\"plate\" hcorner=\"2\" changecontrast=\"1.5\" changesaturation=\"10\"/></normal>"
+            "<hl op=\"Screen\" cornertype=\"Triangle\"><image id=\"plate\" Oversampling=\"2\"/></hl></value>"
+            "<knob><normal><image id=\"strip\" knobcompression=\"2\"/></normal>"
+            "<clicked><image id=\"strip\" knobcompression=\"1\"/></clicked></knob></style>",
+            {{"plate", &platePNG}, {"strip", &stripPNG}, {"stripalpha", &stripAlpha}});
+    library("grammar",
+            "<style><tracker borderx=\"6\" rectanglecolor=\"FFFFFF80\" gradienttype=\"Horizontal double\" "
+            "inversion=\"By the parent\" Clickedalpha=\"90\"><normal minw=\"5\" hcorner=\"3\" "
+            "rectangleborderx=\"2\"/><focused/><disabled alpha=\"100\" fill=\"Pattern\"/></tracker>"
+            "<selector changecolorbycolorize=\"200\" colorizationalgorithm=\"Linear brightness\"/></style>",
+            {});
+}
+
 // A backup of two files, the second in a folder, with a plain and a compressed definition.
 void SaveLargeResourceLibrarySeeds()
 {
@@ -587,6 +651,7 @@ int main(int argc, char** argv)
     SaveChainDocumentSeeds();
     SaveExpressionSeeds();
     SaveResourceLibrarySeeds();
+    SaveStyleDocumentSeeds();
     SaveImageSeeds();
     SaveTgaSeeds();
     SaveAlphaMaskSeeds();

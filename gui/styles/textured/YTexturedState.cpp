@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <utility>
 
@@ -276,11 +277,15 @@ void YTexturedState::Paint(const YControl* control, YDrawer& drawer, const YRect
     PrepareColors(control, fill, outline);
     fill = WithAlpha(fill, ((uint32_t{fill.Alpha()} + 1) * stateAlpha) >> 8);
     outline = WithAlpha(outline, ((uint32_t{outline.Alpha()} + 1) * stateAlpha) >> 8);
+    // A style file may write any inset and width: the sums are taken in 64 bits and held to a
+    // range no drawing reaches, and the line and corners to the shape's own extent.
+    const auto side = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -(1 << 28), 1 << 28)); };
     YShape s;
-    s.rect = YRect{rect.left + shape.rectangleBorderX + shape.rectangleOffsetX,
-                   rect.top + shape.rectangleBorderY + shape.rectangleOffsetY,
-                   rect.right - shape.rectangleBorderX + shape.rectangleOffsetX,
-                   rect.bottom - shape.rectangleBorderY + shape.rectangleOffsetY};
+    s.rect = YRect{side(int64_t{rect.left} + shape.rectangleBorderX + shape.rectangleOffsetX),
+                   side(int64_t{rect.top} + shape.rectangleBorderY + shape.rectangleOffsetY),
+                   side(int64_t{rect.right} - shape.rectangleBorderX + shape.rectangleOffsetX),
+                   side(int64_t{rect.bottom} - shape.rectangleBorderY + shape.rectangleOffsetY)};
+    const int32_t extent = std::max(std::abs(s.rect.right - s.rect.left), std::abs(s.rect.bottom - s.rect.top)) + 1;
     s.fillMode = s.outlineMode = shape.op;
     // Copy over images would punch holes where the shape is not opaque: only opaque colours copy.
     if (shape.op == kBlendCopy && !images.empty())
@@ -288,8 +293,8 @@ void YTexturedState::Paint(const YControl* control, YDrawer& drawer, const YRect
         s.fillMode = fill.Alpha() == 255 ? kBlendCopy : kBlendAlpha;
         s.outlineMode = outline.Alpha() == 255 ? kBlendCopy : kBlendAlpha;
     }
-    s.lineWidth = shape.lineWidth;
-    s.cornerSize = shape.cornerSize;
+    s.lineWidth = std::clamp(shape.lineWidth, 0, extent);
+    s.cornerSize = std::clamp(shape.cornerSize, 0, extent);
     s.outlineColor = outline;
     s.fillColor = fill;
     s.fillColor2 = WithAlpha(FarColour(fill, shape.gradient), fill.Alpha());

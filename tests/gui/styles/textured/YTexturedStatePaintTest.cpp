@@ -275,6 +275,13 @@ TEST_F(TexturedStatePaintTest, ShapesFillTheirInsetRectangleWithTheGradientsFarC
     Read("dark").Paint(dark, nullptr, YRect{0, 0, 3, 7}, 1, 1);
     EXPECT_EQ(Rgb(At(1, 0)), 0u);
     EXPECT_EQ(Rgb(At(1, 7)), 0x101010u);
+    // Insets, widths and corners at the ends of the int32 range paint within the target.
+    Load("", R"(<wild color="FFFFFF" rectangleborderx="-2147483648" rectanglebordery="2147483647" rectangleofsx="-2147483648"
+                      linewidth="2147483647" cornersize="2147483647" gradient="-2147483648"/>
+                <dark color="000000" gradienttype="Vertical" cornertype="Normal"/>
+                <both color="00000000" rectanglecolor="FFFFFF" cornertype="Normal"/>)");
+    YDrawerToYBitmap wild(&Target(6, 6));
+    Read("wild").Paint(wild, nullptr, YRect{0, 0, 5, 5}, 1, 1);
     // Only the outline.
     YDrawerToYBitmap outline(&Target(6, 6));
     Read("both").Paint(outline, nullptr, YRect{0, 0, 5, 5}, 1, 1);
