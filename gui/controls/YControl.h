@@ -284,6 +284,12 @@ public:
     /// Raises a size to the best plastic size: the one whose proportions come closest to the
     /// screen's (times the plastic aspect), found by bisection over `ComputePlasticSize`.
     void FitPlasticSize(int32_t& width, int32_t& height);
+    /// For the style's caption bar: the control is collapsable and its frame offers the collapse
+    /// button.
+    bool ShowsCollapseButton() const noexcept;
+    /// The width a layout reserves for the control: the minimal width, for a control that is not
+    /// plastic at least the effective width, plus the border on both sides.
+    int32_t MeasureLayoutWidth() const noexcept;
     /// The work area of the control's window in GUI units; (0, 0) without a window system.
     YSize GetScreenSize() const;
     /// Target proportion of the plastic fit (1 by default).

@@ -27,8 +27,9 @@ YStyle* StyleOf(const YControl& control)
 constexpr int32_t kTypeNoBackground = 1;
 constexpr int32_t kTypeWindow = 2;
 constexpr int32_t kTypeMenu = 23;
-/// The frame flag of the maximize button.
+/// The frame flags of the maximize and the collapse button.
 constexpr uint8_t kFrameMaximizeButton = 0x02;
+constexpr uint8_t kFrameCollapseButton = 0x10;
 
 } // namespace
 
@@ -130,6 +131,19 @@ void YControl::SetFixedSize(int32_t width, int32_t height)
     SetFlag(YControlFlag::AskResizeMode, false);
     SetSize(width, height);
     SetMinimalSize(GetWidth(), GetHeight());
+}
+
+bool YControl::ShowsCollapseButton() const noexcept
+{
+    return HasFlag(YControlFlag::Collapsable) && (m_frameFlags & kFrameCollapseButton) != 0;
+}
+
+int32_t YControl::MeasureLayoutWidth() const noexcept
+{
+    int32_t w = m_minimalWidth;
+    if (!HasFlag(YControlFlag::Plastic))
+        w = std::max(w, GetEffectiveWidth());
+    return w + 2 * m_effectiveBorderX;
 }
 
 void YControl::FetchCollapsedSize()

@@ -1,6 +1,7 @@
 #include "gui/controls/YControl.h"
 
 #include "gui/layouts/YSideLayout.h"
+#include "gui/windows/YGPUSettings.h"
 #include "gui/windows/YWin32WindowSystem.h"
 #include "gui/windows/YWindows.h"
 #include "platform/windows/YHeadlessWindows.h"
@@ -462,6 +463,73 @@ TEST_F(YControlWindowSizeTest, APlasticWindowFindsTheSizeOfTheSearch)
     EXPECT_EQ(w, 494);
     EXPECT_EQ(h, 243);
     EXPECT_EQ(root.answers, 1 + 2 + 4 * 2);
+}
+
+TEST_F(YControlWindowSizeTest, TheScreenSizeIsTheWorkAreaInGuiUnits)
+{
+    // A window on a 144 DPI primary monitor of a DPI-aware process: 1920 / 1.5 = 1280 and
+    // 1040 / 1.5 = 693.3, rounded to 693. Without a window the primary monitor's at scale 1.
+    W::SetProcessDpiAwareness(2);
+    W::SetMonitorDpi(0, 144);
+    YWindows other;
+    auto* system = new YWin32WindowSystem;
+    other.SetWindowSystem(system);
+    YWindows::SetInstance(&other);
+    const bool hdpi = YGPUSettings::Get().hdpi;
+    YGPUSettings::Get().hdpi = true;
+    YControl root;
+    root.SetSize(100, 100);
+    system->CreateSystemWindow(&root, YString("Window"), false, YPoint{10, 10}, YSize{100, 100}, false);
+    system->RealizeWindow(&root);
+    ASSERT_DOUBLE_EQ(system->GetWindowScale(&root), 1.5);
+    EXPECT_EQ(root.GetScreenSize().width, 1280);
+    EXPECT_EQ(root.GetScreenSize().height, 693);
+    system->DestroySystemWindow(&root);
+    YGPUSettings::Get().hdpi = hdpi;
+    YWindows::SetInstance(&windows);
+}
+
+TEST(YControlMeasureTest, TheLayoutWidthIsTheMinimalOrEffectiveWidthWithTheBorder)
+{
+    YControl control;
+    control.SetMinimalSize(40, 10);
+    control.StoreSize(60, 10);
+    control.SetLayoutBorder(3, 0);
+    control.UpdateBorder();
+    EXPECT_EQ(control.MeasureLayoutWidth(), 66);
+    control.SetFlag(YControlFlag::Plastic, true);
+    EXPECT_EQ(control.MeasureLayoutWidth(), 46);
+    EXPECT_FALSE(control.ShowsCollapseButton());
+    control.SetFlag(YControlFlag::Collapsable, true);
+    EXPECT_TRUE(control.ShowsCollapseButton());
+    control.SetFrameFlags(static_cast<uint8_t>(control.GetFrameFlags() & ~0x10));
+    EXPECT_FALSE(control.ShowsCollapseButton());
+}
+
+TEST(YControlPlacementTest, PlacementSixteenFillsTheCellWhateverTheRatios)
+{
+    YControl control;
+    control.StoreSize(10, 10);
+    control.SetLayoutRatio(0, 0);
+    control.SetLayoutBorder(2, 1);
+    control.UpdateBorder();
+    control.SetLayoutPlacement(16);
+    control.PlaceInRect({10, 20, 59, 49});
+    EXPECT_EQ(control.GetX(), 12);
+    EXPECT_EQ(control.GetY(), 21);
+    EXPECT_EQ(control.GetWidth(), 46);
+    EXPECT_EQ(control.GetHeight(), 28);
+}
+
+TEST(YControlPlacementTest, TheLargestMaximalWidthNeverLimitsTheMinimalWidth)
+{
+    YControl root;
+    new Panel(&root, 5000, 10);
+    root.SetClientControl(root.GetChild(0));
+    root.SetMaximalSize(2147483647, 8);
+    root.ComputeMinimalSize();
+    EXPECT_EQ(root.GetMinimalWidth(), 5000);
+    EXPECT_EQ(root.GetMinimalHeight(), 8);
 }
 
 TEST(YControlPlasticTest, WithoutAScreenThePlasticFitIsTheFirstPoint)
