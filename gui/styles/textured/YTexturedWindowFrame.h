@@ -1,0 +1,69 @@
+#pragma once
+
+#include "gui/controls/YAttachmentTable.h"
+#include "gui/controls/YControl.h"
+
+#include <cstdint>
+
+class YBaseStyle;
+class YDrawer;
+class YTexturedCaption;
+
+/// The title spacer of a caption panel: an empty control as wide as the window's caption text
+/// (in the caption's font) plus 8; the caption text is painted over its rectangle.
+class YCaptionSpacer : public YControl
+{
+public:
+    YCaptionSpacer(YControl* panel, YControl& window, YTexturedCaption& caption);
+    void GetMinimalSize(int32_t& width, int32_t& height) override;
+
+private:
+    YControl& m_window;
+    YTexturedCaption& m_caption;
+};
+
+/// The panel laid across a window's caption band: an empty overlay control whose state is not
+/// saved, holding the title spacer; its minimal width includes the caption's side insets.
+class YCaptionPanel : public YControl
+{
+public:
+    YCaptionPanel(YControl& window, YTexturedCaption& caption);
+    void AdjustMinimalSize(int32_t& width, int32_t& height) override;
+
+    YTexturedCaption& caption;
+    YCaptionSpacer* spacer = nullptr;
+};
+
+/// What the style attaches to a top-level window under "CCDE" (owned): its caption panel.
+class YCaptionPanelHolder : public YAttachedObject
+{
+public:
+    ~YCaptionPanelHolder() override;
+
+    YCaptionPanel* panel = nullptr;
+    int32_t buttonCount = 0;
+};
+
+/// The window frame of the textured style: the caption panel across a window's band and the
+/// caption text painted over its spacer.
+class YTexturedWindowFrame
+{
+public:
+    /// The attachment tag "CCDE" and its home place.
+    static constexpr int32_t kPanelTag = 'C' | 'C' << 8 | 'D' << 16 | 'E' << 24;
+    static constexpr int32_t kPanelHome = 0;
+
+    /// Creates the window's caption panel for the caption record (none: nothing, unless a panel
+    /// exists, which is then hidden), places it inside the band by the caption's insets, gives it
+    /// one horizontal layout that holds the spacer, and shows it. The window's own and standard
+    /// caption buttons are not built here.
+    static void CreateWindowFrame(YControl& window, YTexturedCaption* caption);
+    /// Removes the window's caption panel and its attachment.
+    static void RemoveWindowFrame(YControl& window);
+    /// The window's caption panel, or null.
+    static YCaptionPanel* FindPanel(const YControl& window);
+    /// Paints the window's plain caption text over the spacer in the caption's font: white (black on
+    /// an inverted panel) or the panel's colour 0, its alpha scaled by the style's state alphas,
+    /// centred when the caption asks for it. Exceptions stay inside: a YException is dropped.
+    static void PaintCaption(YBaseStyle& style, YControl& window, YDrawer& drawer, YTexturedCaption& caption);
+};

@@ -1,0 +1,130 @@
+#include "gui/styles/textured/YTexturedWindowFrame.h"
+
+#include "graphics/drawer/YDrawerToYBitmap.h"
+#include "graphics/text/YTextLayout.h"
+#include "gui/styles/textured/YTexturedWindowElement.h"
+#include "runtime/files/YFile.h"
+#include "runtime/xml/YXMLNode.h"
+#include "tests/graphics/text/FontTestSupport.h"
+#include "tests/gui/detail/YStyleDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+class TexturedWindowFrameTest : public FontTest
+{
+protected:
+    void Load(const std::string& element)
+    {
+        document = std::make_unique<YStyleDocument>(StyleXML("", element));
+        style = std::make_unique<YDocumentStyle>(*document);
+        style->Initialize(nullptr);
+        record = std::make_unique<YTexturedWindowElement>();
+        record->Read(*style->GetResources().FindSubItem(YString("window").Ref()), *style);
+    }
+
+    std::unique_ptr<YStyleDocument> document;
+    std::unique_ptr<YDocumentStyle> style;
+    std::unique_ptr<YTexturedWindowElement> record;
+};
+
+} // namespace
+
+TEST_F(TexturedWindowFrameTest, ACaptionPanelLiesAcrossTheBandAndTheTitleIsPaintedOverItsSpacer)
+{
+    Load(R"(<window><image color="203040" gradient="0" cornertype="Normal"/>
+        <normalcaption captionheight="20" contentleftborder="6" contentrightborder="4" contenttopborder="2"
+                       contentbottomborder="3" color="000000" gradient="0" cornertype="Normal" inversion="Not inverted"/>
+      </window>)");
+    YControl window;
+    window.SetStyle(style.get());
+    window.SetCaption(YString("Title"), 2);
+    window.SetSize(120, 60);
+    YTexturedCaption* caption = record->FindCaption(2);
+    YTexturedWindowFrame::CreateWindowFrame(window, caption);
+    YCaptionPanel* panel = YTexturedWindowFrame::FindPanel(window);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Utf8(panel->GetName()), "CaptionPanel");
+    EXPECT_EQ(panel->GetControlType(), 0);
+    EXPECT_TRUE(panel->HasFlag(YControlFlag::OverlayControl));
+    EXPECT_FALSE(panel->HasFlag(YControlFlag::EnableSaveState));
+    EXPECT_EQ(panel->GetX(), 6);
+    EXPECT_EQ(panel->GetY(), 2);
+    EXPECT_EQ(panel->GetWidth(), 120 - 10);
+    EXPECT_EQ(panel->GetHeight(), 20 - 5);
+    ASSERT_NE(panel->spacer, nullptr);
+    EXPECT_EQ(Utf8(panel->spacer->GetName()), "Dummy");
+    // The spacer is as wide as the title in the caption's font, plus 8.
+    int32_t w = 0, h = 0;
+    panel->spacer->GetMinimalSize(w, h);
+    const int32_t textWidth = YTextLayout::Measure(style->GetFont(0, nullptr), YString("Title")).width;
+    EXPECT_EQ(w, textWidth + 8);
+    // Creating again updates the same panel.
+    window.SetSize(100, 60);
+    YTexturedWindowFrame::CreateWindowFrame(window, caption);
+    EXPECT_EQ(YTexturedWindowFrame::FindPanel(window), panel);
+    EXPECT_EQ(panel->GetWidth(), 90);
+    EXPECT_EQ(window.GetChildCount(), 1);
+
+    panel->ComputeMinimalSize();
+    panel->ComputeRectangles();
+    const YControl& spacer = *panel->spacer;
+    const YRect r{panel->GetX() + spacer.GetX(), panel->GetY() + spacer.GetY(),
+                  panel->GetX() + spacer.GetX() + spacer.GetWidth() - 1, panel->GetY() + spacer.GetY() + spacer.GetHeight() - 1};
+    ASSERT_GT(r.right, r.left);
+    ASSERT_GT(r.bottom, r.top);
+
+    // Body, band, then the title: white on the band, only inside the spacer's rectangle.
+    YBitmap target(YSize{100, 60});
+    YDrawerToYBitmap drawer(&target);
+    record->Paint(&window, drawer, YRect{0, 0, 99, 59}, 1, 2, false);
+    YBitmap before(target);
+    YTexturedWindowFrame::PaintCaption(*style, window, drawer, *caption);
+    int32_t lit = 0, outside = 0, firstColumn = 1000, lastColumn = -1;
+    for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 100; ++x)
+        {
+            const YColor now = target.GetPixels()[y * 100 + x];
+            if (now == before.GetPixels()[y * 100 + x])
+                continue;
+            // The text is clipped to the spacer's rectangle and centred in it (4 pixels of margin
+            // each side, a glyph's overhang aside).
+            if (x < r.left || x > r.right || y < r.top || y > r.bottom)
+                ++outside;
+            firstColumn = std::min(firstColumn, x);
+            lastColumn = std::max(lastColumn, x);
+            if (now.Red() > 200 && now.Green() > 200 && now.Blue() > 200)
+                ++lit;
+        }
+    EXPECT_GT(lit, 10);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GE(firstColumn, r.left + 3);
+    EXPECT_LE(lastColumn, r.right - 3);
+    YRect clip;
+    drawer.GetClipRect(clip);
+    EXPECT_EQ(clip.right, 99);
+    EXPECT_EQ(window.GetFontIndex(), 0);
+    if (const char* folder = std::getenv("BRV_TEST_ARTEFACTS"))
+    {
+        YFile::CreatePath(YString(folder));
+        target.SavePNG(YFile::JoinPath(YString(folder), YString("textured-window-frame.png")));
+    }
+
+    // A window that loses its caption type hides its panel; removing the frame deletes it.
+    window.SetCaption(YString("Title"), 0);
+    YTexturedWindowFrame::CreateWindowFrame(window, caption);
+    EXPECT_FALSE(panel->IsVisible());
+    YTexturedWindowFrame::RemoveWindowFrame(window);
+    EXPECT_EQ(YTexturedWindowFrame::FindPanel(window), nullptr);
+    EXPECT_EQ(window.GetChildCount(), 0);
+    // Without a caption record no panel is made.
+    YTexturedWindowFrame::CreateWindowFrame(window, nullptr);
+    EXPECT_EQ(YTexturedWindowFrame::FindPanel(window), nullptr);
+    window.SetStyle(nullptr);
+}
