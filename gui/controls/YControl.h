@@ -436,13 +436,14 @@ public:
     bool IsCollapsed() const noexcept;
     /// Sets the collapse state in force (own or shared).
     void SetCollapsedState(bool collapsed) noexcept;
-    /// What `SetCollapsed` asks: share the collapse state of another control, or an explicit
-    /// value for the state in force, or (not explicit) the control's own state again.
+    /// What `SetCollapsed` asks: share the collapse state of another control (joining its collapse
+    /// ring), or an explicit value for the state in force, or (not explicit) the control's own
+    /// state again with the value given (leaving the ring).
     struct CollapseRequest
     {
         bool collapsed = false;
         bool isExplicit = true;
-        const YControl* share = nullptr;
+        YControl* share = nullptr;
     };
     /// Collapses or expands the control and the other controls of its collapse ring; in a
     /// realized window the window is realized again, shrinking back by what the control's last

@@ -290,6 +290,9 @@ bool YControl::UpdateCollapseState(const CollapseRequest& request) noexcept
             return false;
         m_collapseLink.store(shared, std::memory_order_relaxed);
         m_collapse.isExplicit = 1;
+        // The controls that share one state form a ring, which also lets a destroyed owner hand
+        // the sharers their own states back.
+        JoinCollapseRing(*request.share);
         return true;
     }
     const uint8_t value = request.collapsed ? 1 : 0;
@@ -305,17 +308,30 @@ bool YControl::UpdateCollapseState(const CollapseRequest& request) noexcept
         return false;
     m_collapse.collapsed.store(value, std::memory_order_relaxed);
     m_collapseLink.store(&m_collapse, std::memory_order_relaxed);
+    LeaveCollapseRing();
     return true;
 }
 
 void YControl::SetCollapsed(const CollapseRequest& request)
 {
+    const bool before = IsCollapsed();
     if (!UpdateCollapseState(request))
         return;
     OnCollapse();
-    for (YControl* member = m_nextInCollapseRing; member != nullptr && member != this; member = member->m_nextInCollapseRing)
-        if (member->UpdateCollapseState(request))
-            member->OnCollapse();
+    // A value goes to every other control of the ring; one that shares the state in force has it
+    // already and is told when it changed.
+    if (request.share == nullptr)
+    {
+        CollapseState* const inForce = m_collapseLink.load(std::memory_order_relaxed);
+        for (YControl* member = m_nextInCollapseRing; member != nullptr && member != this;
+             member = member->m_nextInCollapseRing)
+        {
+            const bool memberBefore =
+                member->m_collapseLink.load(std::memory_order_relaxed) == inForce ? before : member->IsCollapsed();
+            if (member->UpdateCollapseState(request) || member->IsCollapsed() != memberBefore)
+                member->OnCollapse();
+        }
+    }
 
     YControl* const root = GetRoot();
     if (root == nullptr || !root->HasFlag(YControlFlag::Realized))

@@ -180,6 +180,7 @@ TEST(YControlCollapseTest, ASharedCollapseStateFollowsItsOwnerUntilTheControlTak
     YControl::CollapseRequest share;
     share.share = &owner;
     sharer.SetCollapsed(share);
+    EXPECT_EQ(owner.GetNextInCollapseRing(), &sharer);
     owner.SetCollapsed(Collapse(true));
     EXPECT_TRUE(sharer.IsCollapsed());
     owner.SetCollapsed(Collapse(false));
@@ -193,6 +194,35 @@ TEST(YControlCollapseTest, ASharedCollapseStateFollowsItsOwnerUntilTheControlTak
     sharer.SetCollapsed(own);
     EXPECT_FALSE(sharer.IsCollapsed());
     EXPECT_TRUE(owner.IsCollapsed());
+    EXPECT_EQ(owner.GetNextInCollapseRing(), nullptr);
+    EXPECT_EQ(sharer.GetNextInCollapseRing(), nullptr);
+}
+
+TEST(YControlCollapseTest, SharersOfADestroyedControlTakeTheirOwnStatesBack)
+{
+    // The sharers are told when the shared state changes; when its owner goes they use their own
+    // states again (which the sanitizer would see read after the owner's end otherwise).
+    auto* owner = new YControl;
+    Panel first(nullptr, 10, 10);
+    Panel second(nullptr, 10, 10);
+    YControl::CollapseRequest share;
+    share.share = owner;
+    first.SetCollapsed(share);
+    second.SetCollapsed(share);
+    owner->SetCollapsed(Collapse(true));
+    EXPECT_TRUE(first.IsCollapsed());
+    EXPECT_TRUE(second.IsCollapsed());
+    // Told once when they began to share, once for the change.
+    EXPECT_EQ(first.collapses, 2);
+    EXPECT_EQ(second.collapses, 2);
+    delete owner;
+    EXPECT_FALSE(first.IsCollapsed());
+    EXPECT_FALSE(second.IsCollapsed());
+    // The two stay a ring: a value for one reaches the other.
+    EXPECT_EQ(first.GetNextInCollapseRing(), &second);
+    first.SetCollapsed(Collapse(true));
+    EXPECT_TRUE(first.IsCollapsed());
+    EXPECT_TRUE(second.IsCollapsed());
 }
 
 TEST(YControlRealizeTest, ARootIsRealizedAsAWindowWithItsMinimalSizeAndResizeAxes)
