@@ -5,6 +5,7 @@
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/text/YFont.h"
 #include "graphics/text/YTextLayout.h"
+#include "gui/controls/YControlEvent.h"
 #include "gui/layouts/YStackLayout.h"
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/textured/YTexturedWindowElement.h"
@@ -44,9 +45,46 @@ void YCaptionPanel::AdjustMinimalSize(int32_t& width, int32_t&)
     width += caption.contentLeftBorder + caption.contentRightBorder;
 }
 
+int32_t YCaptionPanel::OnEvent(YControlEvent& event)
+{
+    if (event.kind != YControlEvent::kLeftDoubleClick)
+        return YControl::OnEvent(event);
+    YControlEventArgs args;
+    args.control = this;
+    args.x = event.x;
+    args.y = event.y;
+    GetEvent(kLeftDoubleClick).ExecuteImmediately(args);
+    return 1;
+}
+
+void YCaptionPanel::OnCaptionDoubleClick(YControlEventArgs&)
+{
+    YControl* window = GetParent();
+    if (window == nullptr)
+        return;
+    if (window->HasFlag(YControlFlag::Collapsable))
+        window->ToggleCollapsed();
+    else if (window->IsRoot())
+    {
+        // Windows keep no maximized state yet: the restore step alone applies.
+        window->RestoreSize(false);
+        window->UpdateLayout();
+    }
+}
+
+YCaptionPanel::~YCaptionPanel()
+{
+    if (holder != nullptr)
+        holder->panel = nullptr;
+}
+
 YCaptionPanelHolder::~YCaptionPanelHolder()
 {
-    delete panel;
+    if (panel != nullptr)
+    {
+        panel->holder = nullptr;
+        delete panel;
+    }
 }
 
 YCaptionPanel* YTexturedWindowFrame::FindPanel(const YControl& window)
@@ -64,7 +102,9 @@ void YTexturedWindowFrame::CreateWindowFrame(YControl& window, YTexturedCaption*
             return;
         auto made = std::make_unique<YCaptionPanelHolder>();
         made->panel = new YCaptionPanel(window, *caption);
+        made->panel->holder = made.get();
         made->panel->spacer = new YCaptionSpacer(made->panel, window, *caption);
+        made->panel->GetEvent(YControl::kLeftDoubleClick).AddListener(made->panel, &YCaptionPanel::OnCaptionDoubleClick);
         holder = made.get();
         if (!window.Attachments().SetOwned(kPanelTag, kPanelHome, std::move(made)))
             return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class YBaseStyle;
+class YCaptionPanelHolder;
 class YDrawer;
 class YTexturedCaption;
 
@@ -28,13 +29,23 @@ class YCaptionPanel : public YControl
 {
 public:
     YCaptionPanel(YControl& window, YTexturedCaption& caption);
+    /// Tells its holder that it is gone (the window deletes its children before its attachments).
+    ~YCaptionPanel() override;
     void AdjustMinimalSize(int32_t& width, int32_t& height) override;
+    /// A left double click fires the panel's double-click event at once (bound to
+    /// `OnCaptionDoubleClick`) and counts as handled; other events go to the control.
+    int32_t OnEvent(YControlEvent& event) override;
+    /// The window (the panel's parent) collapses or expands when it is collapsable; otherwise a
+    /// top-level window takes its size again from its recomputed minimal size and is laid out.
+    void OnCaptionDoubleClick(YControlEventArgs& args);
 
     YTexturedCaption& caption;
     YCaptionSpacer* spacer = nullptr;
+    YCaptionPanelHolder* holder = nullptr;
 };
 
-/// What the style attaches to a top-level window under "CCDE" (owned): its caption panel.
+/// What the style attaches to a top-level window under "CCDE" (owned): its caption panel, which it
+/// deletes unless the window deleted it first with its children.
 class YCaptionPanelHolder : public YAttachedObject
 {
 public:

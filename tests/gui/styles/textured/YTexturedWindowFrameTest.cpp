@@ -2,6 +2,7 @@
 
 #include "graphics/drawer/YDrawerToYBitmap.h"
 #include "graphics/text/YTextLayout.h"
+#include "gui/controls/YControlEvent.h"
 #include "gui/styles/textured/YTexturedWindowElement.h"
 #include "runtime/files/YFile.h"
 #include "runtime/xml/YXMLNode.h"
@@ -126,5 +127,28 @@ TEST_F(TexturedWindowFrameTest, ACaptionPanelLiesAcrossTheBandAndTheTitleIsPaint
     // Without a caption record no panel is made.
     YTexturedWindowFrame::CreateWindowFrame(window, nullptr);
     EXPECT_EQ(YTexturedWindowFrame::FindPanel(window), nullptr);
+    window.SetStyle(nullptr);
+}
+
+TEST_F(TexturedWindowFrameTest, ADoubleClickOnTheCaptionCollapsesAndExpandsACollapsableWindow)
+{
+    Load(R"(<window><normalcaption captionheight="20"/></window>)");
+    YControl window;
+    window.SetStyle(style.get());
+    window.SetCaption(YString("Title"), 2);
+    window.SetSize(120, 60);
+    window.SetFlag(YControlFlag::Collapsable, true);
+    YTexturedWindowFrame::CreateWindowFrame(window, record->FindCaption(2));
+    YCaptionPanel* panel = YTexturedWindowFrame::FindPanel(window);
+    ASSERT_NE(panel, nullptr);
+    YControlEvent click;
+    click.kind = YControlEvent::kLeftDown;
+    EXPECT_EQ(panel->OnEvent(click), panel->YControl::OnEvent(click));
+    EXPECT_FALSE(window.IsCollapsed());
+    click.kind = YControlEvent::kLeftDoubleClick;
+    EXPECT_EQ(panel->OnEvent(click), 1);
+    EXPECT_TRUE(window.IsCollapsed());
+    EXPECT_EQ(panel->OnEvent(click), 1);
+    EXPECT_FALSE(window.IsCollapsed());
     window.SetStyle(nullptr);
 }
