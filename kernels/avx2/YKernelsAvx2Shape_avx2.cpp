@@ -2,15 +2,15 @@
 // of a step from eight loads (a pair of neighbours each for the linear read, four neighbours each
 // for the four-point read; the gather instruction is slower than that on some processors), then
 // the same operations in the same order as the SSE2 form's reads, so every sample gets the SSE2
-// form's bits. The phase
-// and value maps of the shape types that are plain arithmetic (products, sums, quotients, the
-// comparisons of the shared stages) run on the lanes with the shared stages' operations; the maps
-// that call the C library (the power bends, the exponential bend, the cosine fades, the sine and the
-// signed power) take it lane by lane, as the SSE2 form does, since no vector approximation rounds
-// like it. A block's last group of four (when one is left after the eight-sample steps) is one more
-// step on four lanes, masked, and reads its neighbours modulo the table size as the SSE2 form's
-// groups of four do; the last (count mod 4) samples are read one by one with the guard points, as
-// the SSE2 form reads them.
+// form's bits. The phase and value maps of the shape types that are plain arithmetic (products,
+// sums, quotients, the comparisons of the shared stages) run on the lanes with the shared stages'
+// operations; the maps that call the C library (the power bends, the exponential bend, the cosine
+// fades, the sine and the signed power) take it lane by lane, as the SSE2 form does, since no vector
+// approximation rounds like it; their exponent, which depends on the width only, is computed again
+// only when the width changes. A block's last group of four (when one is left after the
+// eight-sample steps) is one more step on four lanes, masked, and reads its neighbours modulo the
+// table size as the SSE2 form's groups of four do; the last (count mod 4) samples are read one by
+// one with the guard points, as the SSE2 form reads them.
 //
 // The phase ramp and the wavetable readers keep the 32-bit accumulator on eight integer lanes (the
 // start plus 0 .. 7 increments, then eight increments a step, wrapping as the scalar sum wraps) and
@@ -27,6 +27,7 @@
 #include <immintrin.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -182,8 +183,27 @@ constexpr bool ScalarFinal(int32_t type)
     return type == 5 || type == 6 || type == 7 || type == 9 || type == 10 || type == 22;
 }
 
+// The width exponent of the last width seen: the library's exponential is called again only when the
+// width changes (a block with one width calls it once), and gives the same value for the same width.
+struct WidthExponents
+{
+    float m_width = std::numeric_limits<float>::quiet_NaN();
+    float m_exponent = 0.0f;
+
+    template <int32_t Type>
+    float For(float w)
+    {
+        if (!(w == m_width))
+        {
+            m_width = w;
+            m_exponent = WidthExponent(Type, w);
+        }
+        return m_exponent;
+    }
+};
+
 template <int32_t Type>
-inline __m256 First8(__m256 x, __m256 w)
+inline __m256 First8(__m256 x, __m256 w, WidthExponents& exponents)
 {
     if constexpr (ScalarFirst(Type))
     {
@@ -193,7 +213,7 @@ inline __m256 First8(__m256 x, __m256 w)
         _mm256_store_ps(xs, x);
         _mm256_store_ps(ws, w);
         for (int32_t j = 0; j < 8; ++j)
-            ps[j] = First(Type, xs[j], ws[j]);
+            ps[j] = FirstWith(Type, xs[j], ws[j], exponents.For<Type>(ws[j]));
         return _mm256_load_ps(ps);
     }
     else if constexpr (Type == 1)
@@ -269,7 +289,7 @@ inline __m256 Third8(__m256 w, __m256 v2)
 }
 
 template <int32_t Type>
-inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3)
+inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3, WidthExponents& exponents)
 {
     if constexpr (ScalarFinal(Type))
     {
@@ -280,7 +300,7 @@ inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3)
         _mm256_store_ps(ws, w);
         _mm256_store_ps(vs, v1);
         for (int32_t j = 0; j < 8; ++j)
-            vs[j] = Final(Type, xs[j], ws[j], vs[j], 0.0f, 0.0f);
+            vs[j] = FinalWith(Type, xs[j], ws[j], vs[j], 0.0f, 0.0f, Type == 22 ? exponents.For<Type>(ws[j]) : 0.0f);
         return _mm256_load_ps(vs);
     }
     else if constexpr (Type == 17 || Type == 26)
@@ -326,16 +346,16 @@ inline __m256 Widths8(const float* widths, int32_t i, int32_t shift, __m256i mas
 }
 
 template <int32_t Type>
-inline __m256 ShapeStep(const float* table, __m256 x, __m256 w, bool cubic)
+inline __m256 ShapeStep(const float* table, __m256 x, __m256 w, bool cubic, WidthExponents& exponents)
 {
-    const __m256 v1 = Read8(table, First8<Type>(x, w), cubic);
+    const __m256 v1 = Read8(table, First8<Type>(x, w, exponents), cubic);
     __m256 v2 = _mm256_setzero_ps();
     __m256 v3 = _mm256_setzero_ps();
     if constexpr (HasSecond(Type))
         v2 = Read8(table, Second8<Type>(x, w, v1), cubic);
     if constexpr (HasThird(Type))
         v3 = Read8(table, Third8<Type>(w, v2), cubic);
-    return Final8<Type>(x, w, v1, v2, v3);
+    return Final8<Type>(x, w, v1, v2, v3, exponents);
 }
 
 template <int32_t Type>
@@ -348,30 +368,32 @@ void Shape(const float* const* tableRef, float* dst, const float* phase, const f
     const bool cubic = (flag & 0xff) != 0;
     const __m256i all = _mm256_set1_epi32(-1);
     const bool perSample = (shift & 31) == 0;
+    WidthExponents exponents;
     int32_t i = 0;
     for (; i + 8 <= n; i += 8)
     {
         const __m256 x = _mm256_loadu_ps(phase + i);
         const __m256 w = perSample ? _mm256_loadu_ps(widths + i) : Widths8(widths, i, shift, all);
         // Stored after every lane has read its phase, so dst may be the phase block.
-        _mm256_storeu_ps(dst + i, ShapeStep<Type>(table, x, w, cubic));
+        _mm256_storeu_ps(dst + i, ShapeStep<Type>(table, x, w, cubic, exponents));
     }
     if (i + 4 <= n)
     {
         const __m256i four = Mask(4);
         const __m256 x = _mm256_maskload_ps(phase + i, four);
         const __m256 w = Widths8(widths, i, shift, four);
-        _mm256_maskstore_ps(dst + i, four, ShapeStep<Type>(table, x, w, cubic));
+        _mm256_maskstore_ps(dst + i, four, ShapeStep<Type>(table, x, w, cubic, exponents));
         i += 4;
     }
     for (; i < n; ++i)
     {
         const float xi = phase[i];
         const float wi = WidthAt(widths, i, shift);
-        const float a = Read(table, First(Type, xi, wi), cubic, false);
+        const float k = HasWidthExponent(Type) ? exponents.For<Type>(wi) : 0.0f;
+        const float a = Read(table, FirstWith(Type, xi, wi, k), cubic, false);
         const float b = HasSecond(Type) ? Read(table, Second(Type, xi, wi, a), cubic, false) : 0.0f;
         const float c = HasThird(Type) ? Read(table, Third(Type, wi, b), cubic, false) : 0.0f;
-        dst[i] = Final(Type, xi, wi, a, b, c);
+        dst[i] = FinalWith(Type, xi, wi, a, b, c, k);
     }
 }
 

@@ -40,11 +40,35 @@ static inline float RaisedCosine(float x)
     return 0.5f - 0.5f * std::cos(kTwoPi * x);
 }
 
-static inline float PowerBend(float x, float w)
+/// The exponent of the power bends, of the exponential bend and of the signed power (types 2 and
+/// 15, 11, 22), which depends on the width only: a block with one width computes it once.
+static inline float WidthExponent(int32_t type, float w)
+{
+    switch (type)
+    {
+    case 2:
+    case 15:
+        return w >= 0.5f ? std::exp2(6.0f * w - 3.0f) : std::exp2(3.0f - 6.0f * w);
+    case 11:
+        return std::exp(8.0f * w - 4.0f);
+    case 22:
+        return std::exp2(8.643856f * w - 4.321928f);
+    default:
+        return 0.0f;
+    }
+}
+
+/// Whether the type's phase map or final value takes WidthExponent.
+static constexpr bool HasWidthExponent(int32_t type)
+{
+    return type == 2 || type == 11 || type == 15 || type == 22;
+}
+
+static inline float PowerBend(float x, float w, float k)
 {
     if (w >= 0.5f)
-        return std::pow(x, std::exp2(6.0f * w - 3.0f));
-    const float p = 1.0f - std::pow(1.0f - x, std::exp2(3.0f - 6.0f * w));
+        return std::pow(x, k);
+    const float p = 1.0f - std::pow(1.0f - x, k);
     return p > 0.0f ? p : 0.0f;
 }
 
@@ -54,15 +78,15 @@ static inline float SplitPhase(float x, float w)
     return x <= s ? x / (2.0f * s) : 0.5f + (x - s) / (2.0f * (1.0f - s));
 }
 
-/// The phase of the first table read of type 1 .. 29.
-static inline float First(int32_t type, float x, float w)
+/// The phase of the first table read of type 1 .. 29; k is WidthExponent(type, w).
+static inline float FirstWith(int32_t type, float x, float w, float k)
 {
     switch (type)
     {
     case 1:
         return SplitPhase(x, w);
     case 2:
-        return PowerBend(x, w);
+        return PowerBend(x, w, k);
     case 3:
     {
         const float s = 0.99f * w + 0.01f;
@@ -78,7 +102,6 @@ static inline float First(int32_t type, float x, float w)
         return x + 15.0f * w * (x * x);
     case 11:
     {
-        const float k = std::exp(8.0f * w - 4.0f);
         if (x <= 0.5f)
             return 0.5f * std::pow(2.0f * x, k);
         const float p = 1.0f - 0.5f * std::pow(2.0f - 2.0f * x, k);
@@ -96,7 +119,7 @@ static inline float First(int32_t type, float x, float w)
     case 15:
     {
         const float a = std::fabs(2.0f * x - 1.0f);
-        const float p = PowerBend(a, w);
+        const float p = PowerBend(a, w, k);
         return p < 1.0f ? p : 1.0f;
     }
     case 16:
@@ -109,6 +132,12 @@ static inline float First(int32_t type, float x, float w)
     default:
         return x;
     }
+}
+
+/// The phase of the first table read of type 1 .. 29.
+static inline float First(int32_t type, float x, float w)
+{
+    return FirstWith(type, x, w, type == 22 || !HasWidthExponent(type) ? 0.0f : WidthExponent(type, w));
 }
 
 /// Whether the type reads the table a second (and third) time.
@@ -155,8 +184,8 @@ static inline float FlipSign(float v)
     return -v;
 }
 
-/// The output from the values read.
-static inline float Final(int32_t type, float x, float w, float v1, float v2, float v3)
+/// The output from the values read; k is WidthExponent(type, w).
+static inline float FinalWith(int32_t type, float x, float w, float v1, float v2, float v3, float k)
 {
     switch (type)
     {
@@ -185,10 +214,7 @@ static inline float Final(int32_t type, float x, float w, float v1, float v2, fl
     case 21:
         return std::fabs(v1) >= w ? v1 : 0.0f;
     case 22:
-    {
-        const float k = std::exp2(8.643856f * w - 4.321928f);
         return v1 >= 0.0f ? std::pow(v1, k) : -std::pow(-v1, k);
-    }
     case 24:
         return v1 * v2;
     case 25:
@@ -204,6 +230,12 @@ static inline float Final(int32_t type, float x, float w, float v1, float v2, fl
     default:
         return v1;
     }
+}
+
+/// The output from the values read.
+static inline float Final(int32_t type, float x, float w, float v1, float v2, float v3)
+{
+    return FinalWith(type, x, w, v1, v2, v3, type == 22 ? WidthExponent(type, w) : 0.0f);
 }
 
 /// Index and fraction of a table read at phase p: s = 8192 p, n = trunc(s), t = s - n, n taken

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
-#include <string>
-#include <utility>
 #include <ostream>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace KernelTest;
@@ -378,3 +381,103 @@ TEST(ShapeKernels, EveryWidthOfABlockComesFromItsShift)
 }
 
 } // namespace
+
+namespace
+{
+
+// The linear read of a periodic table at phase p, written out: s = 8192 p (0 when too large for an
+// index), the whole part taken modulo 8192, the fraction between it and the next sample.
+float LinearRead(const Table& table, float p)
+{
+    float s = 8192.0f * p;
+    if (!(std::fabs(s) < 1073741824.0f))
+        s = 0.0f;
+    const int32_t whole = static_cast<int32_t>(s);
+    const float t = s - static_cast<float>(whole);
+    const int32_t n = whole & 8191;
+    const float a = table.At(n);
+    return a + (table.At((n + 1) & 8191) - a) * t;
+}
+
+struct WorkedCase
+{
+    const char* m_what;
+    int m_type;
+    float m_width;
+    bool m_ramp;
+    std::function<float(const Table&, float x)> m_expected;
+};
+
+} // namespace
+
+// The value modifiers and the second reads at their worked points, through the table at every level,
+// on thirteen phases (one eight-sample step, one group of four and one sample alone), each against
+// the value worked out from the read: signs kept and flipped at the width, the rectifier and the
+// fold at m = 0.5, the gate at a magnitude equal to m, the mirrored read at m = 1 (x = 0 reads
+// position 1, which reads like 0), the products and cross-fades at m = 0 and 1, the unit exponent of
+// the signed power and the table read through the value range at m = 0.
+TEST(ShapeKernels, ValueModifiersAndSecondReadsAtTheirWorkedPoints)
+{
+    const Table sine(true);
+    const Table ramp(true, true);
+    const std::vector<float> phases = {0.0f, 0.1f, 0.25f, 0.2499f, 0.3f, 0.5f, 0.61f, 0.75f, 0.8f, 0.93f, 1.0f, 0.05f, 0.45f};
+    const auto clampUnit = [](float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); };
+    const WorkedCase cases[] = {
+        {"type 18 keeps the sign up to the width", 18, 0.25f, false,
+         [](const Table& t, float x) { return x <= 0.25f ? LinearRead(t, x) : -LinearRead(t, x); }},
+        {"type 18 with m = 0.5 flips 0 to -0", 18, 0.5f, true,
+         [](const Table& t, float x) { return x <= 0.5f ? LinearRead(t, x) : -LinearRead(t, x); }},
+        {"type 19 with m = 0.5 folds 0 and above to 1 - y", 19, 0.5f, false,
+         [](const Table& t, float x) { const float y = LinearRead(t, x); return y < 0.0f ? y : 1.0f - y; }},
+        {"type 20 with m = 0.5 rectifies", 20, 0.5f, false,
+         [](const Table& t, float x) { const float y = LinearRead(t, x); return y > 0.0f ? y : 0.0f; }},
+        {"type 21 keeps a magnitude equal to m", 21, 0.25f, true,
+         [](const Table& t, float x) { const float y = LinearRead(t, x); return std::fabs(y) >= 0.25f ? y : 0.0f; }},
+        {"type 22 with m = 0.5 passes the values", 22, 0.5f, false, [](const Table& t, float x) { return LinearRead(t, x); }},
+        {"type 17 with m = 1 plays the cycle mirrored", 17, 1.0f, false,
+         [](const Table& t, float x) {
+             const float a = LinearRead(t, x);
+             return a + (LinearRead(t, 1.0f - x > 0.0f ? 1.0f - x : 0.0f) - a) * 1.0f;
+         }},
+        {"type 17 with m = 0 is the plain read", 17, 0.0f, false,
+         [](const Table& t, float x) {
+             const float a = LinearRead(t, x);
+             return a + (LinearRead(t, 1.0f - x > 0.0f ? 1.0f - x : 0.0f) - a) * 0.0f;
+         }},
+        {"type 24 with m = 0 squares the read", 24, 0.0f, false,
+         [](const Table& t, float x) { const float a = LinearRead(t, x); return a * a; }},
+        {"type 25 with m = 1 multiplies by the mirrored read", 25, 1.0f, false,
+         [](const Table& t, float x) {
+             const float a = LinearRead(t, x);
+             return a + (a * LinearRead(t, 1.0f - x > 0.0f ? 1.0f - x : 0.0f) - a) * 1.0f;
+         }},
+        {"type 26 with m = 1 reads through the value", 26, 1.0f, false,
+         [&](const Table& t, float x) {
+             const float a = LinearRead(t, x);
+             const float b = LinearRead(t, std::clamp(0.5f * a + 0.5f, 0.0f, 1.0f));
+             return a + (b - a) * 1.0f;
+         }},
+        {"type 28 with m = 0 maps -1 .. 1 onto one cycle", 28, 0.0f, false,
+         [&](const Table& t, float x) { return LinearRead(t, (clampUnit(LinearRead(t, x)) + 1.0f) * 0.5f); }},
+        {"type 3 with w = 0 holds T[0] after the first hundredth", 3, 0.0f, false,
+         [](const Table& t, float x) { return x <= 0.01f ? LinearRead(t, x / 0.01f) : t.At(0); }},
+    };
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        for (const WorkedCase& c : cases)
+        {
+            const Table& table = c.m_ramp ? ramp : sine;
+            const std::vector<float> out = RunType(c.m_type, table, phases, c.m_width);
+            for (size_t i = 0; i < phases.size(); ++i)
+            {
+                const float expected = c.m_expected(table, phases[i]);
+                EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(expected))
+                    << c.m_what << ", level " << cap << ", x " << phases[i] << ": " << out[i] << " against " << expected;
+            }
+        }
+        // The inverted zero: the ramp table reads 0 at x = 1 (after the width).
+        const std::vector<float> out = RunType(18, ramp, phases, 0.5f);
+        EXPECT_TRUE(std::signbit(out[10]) && out[10] == 0.0f) << "level " << cap;
+    }
+}
