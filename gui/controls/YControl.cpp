@@ -78,9 +78,21 @@ YControl::~YControl()
     if (HasFlag(YControlFlag::InRepaintQueue))
         if (YWindows* const windows = YWindows::Get())
             windows->RemoveFromRepaintQueue(*this);
-    if (IsRoot())
-        if (YWindows* const windows = YWindows::Get())
+    if (YWindows* const windows = YWindows::Get())
+    {
+        if (IsRoot())
             windows->RemoveWindow(*this);
+        if (windows->dragSource == this)
+            windows->dragSource = nullptr;
+    }
+    // Owned windows outlive their owner only as windows without one.
+    if (m_popupOwner != nullptr)
+        for (int32_t i = m_popupOwner->m_popups.Count() - 1; i >= 0; --i)
+            if (m_popupOwner->m_popups[i] == this)
+                m_popupOwner->m_popups.RemoveAt(i);
+    for (YControl* owned : m_popups)
+        owned->m_popupOwner = nullptr;
+    m_popups.Clear(true, false);
     for (YControl* child : m_children)
         child->OnParentDestroying();
     // A child leaves the array as it goes, so the last one is always at the end.
@@ -175,62 +187,9 @@ void YControl::ResetState()
         child->ResetState();
 }
 
-int32_t YControl::PreviewEvent(YControlEvent&)
-{
-    return 0;
-}
-
-int32_t YControl::OnWindowEvent(YControlEvent&)
-{
-    return 0;
-}
-
-int32_t YControl::OnEvent(YControlEvent&)
-{
-    return 0;
-}
-
 bool YControl::OnCloseRequest()
 {
     return true;
-}
-
-bool YControl::OnDragOver(YControl& source, int32_t x, int32_t y)
-{
-    YControl* const parent = GetParent();
-    return parent != nullptr && parent->OnDragOver(source, x, y);
-}
-
-bool YControl::OnDrop(YControl& source, int32_t x, int32_t y)
-{
-    YControl* const parent = GetParent();
-    return parent != nullptr && parent->OnDrop(source, x, y);
-}
-
-void YControl::OnDragFinished(YControl*, bool) {}
-
-int32_t YControl::GetCursor(int32_t, int32_t)
-{
-    return 0;
-}
-
-void YControl::BeforeCloseWindow() {}
-
-void YControl::OnWindowClosed()
-{
-    YControlEventArgs args;
-    args.control = this;
-    m_events[kClose].PostEvent(args);
-}
-
-int32_t YControl::DoModal()
-{
-    return m_modalResult;
-}
-
-void YControl::OpenWindow()
-{
-    SetFlag(YControlFlag::OpenedWindow, true);
 }
 
 void YControl::OnFrameDrag(YPoint p, int32_t edges, bool)
@@ -283,32 +242,6 @@ bool YControl::AcceptFiles(const YStringArray& files)
 {
     YControl* const parent = GetParent();
     return parent != nullptr && parent->AcceptFiles(files);
-}
-
-void YControl::StoreWindowState(YXMLNode&) {}
-
-void YControl::LoadWindowState(YXMLNode&) {}
-
-void YControl::ResetWindowState()
-{
-    for (YControl* child : m_children)
-        if (child->HasFlag(YControlFlag::EnableSaveState) && !child->m_id.IsEmpty())
-            child->ResetWindowState();
-}
-
-void YControl::SetEnabled(bool enabled)
-{
-    SetFlag(YControlFlag::Enabled, enabled);
-    // A buddy pointing back at this control must not recurse.
-    if (m_buddy != nullptr && m_buddy != this && m_buddy->IsEnabled() != enabled)
-        m_buddy->SetEnabled(enabled);
-}
-
-void YControl::SetVisible(bool visible)
-{
-    SetFlag(YControlFlag::Visible, visible);
-    if (m_buddy != nullptr && m_buddy != this && m_buddy->IsVisible() != visible)
-        m_buddy->SetVisible(visible);
 }
 
 void YControl::SetChecked(bool checked) noexcept

@@ -6,6 +6,7 @@
 #include "graphics/raster/YPoint.h"
 #include "graphics/raster/YRect.h"
 #include "graphics/raster/YSize.h"
+#include "platform/gdi/YGdi.h"
 #include "gui/captions/YCaption.h"
 #include "gui/controls/YAtomicRect.h"
 #include "gui/controls/YAttachmentTable.h"
@@ -27,6 +28,7 @@ class YLayout;
 class YPaintTarget;
 class YStringArray;
 class YStyle;
+class YWindowSystem;
 class YWindowsModule;
 class YXMLNode;
 struct YControlEvent;
@@ -137,8 +139,11 @@ public:
     virtual void ResetState();
     /// Called by `ResetState`; nothing in the base.
     virtual void OnResetState() {}
-    /// Window-level handling before the target; non-zero when used.
-    virtual int32_t PreviewEvent(YControlEvent& event);
+    /// Window-level handling before the event goes to hit (the child under the pointer, or the
+    /// focus child for keys; may be null); non-zero when used. The base abandons a running drag on
+    /// any press, continues and ends window moves and frame drags on a root, and refreshes the
+    /// cursor on keys.
+    virtual int32_t PreviewEvent(YControl* hit, YControlEvent& event);
     /// Last chance of a window and its default buttons; non-zero when used.
     virtual int32_t OnWindowEvent(YControlEvent& event);
     /// The control's own event handling; non-zero when used.
@@ -147,12 +152,14 @@ public:
     virtual bool OnCloseRequest();
     /// Called when the control is collapsed or expanded; nothing in the base.
     virtual void OnCollapse() {}
-    /// A dragged control is over this one; the base asks the parent (false at the root).
-    virtual bool OnDragOver(YControl& source, int32_t x, int32_t y);
-    /// A dragged control was dropped here; the base asks the parent (false at the root).
-    virtual bool OnDrop(YControl& source, int32_t x, int32_t y);
-    /// The drag of this control ended; nothing in the base.
-    virtual void OnDragFinished(YControl* target, bool dropped);
+    /// A drag of text from source is over this control at point (control coordinates): whether a
+    /// drop here would be taken. The base asks the parent (false at the root).
+    virtual bool OnDragOver(YControl& source, const YString& text, YPoint point);
+    /// The drag was dropped here: whether it was taken. The base asks the parent (false at the root).
+    virtual bool OnDrop(YControl& source, const YString& text, YPoint point);
+    /// Told to the source when its drag ended over target (its point), taken or not; nothing in
+    /// the base.
+    virtual void OnDragFinished(YControl* target, const YString& text, YPoint point, bool accepted);
     /// The cursor kind at a point of the control.
     virtual int32_t GetCursor(int32_t x, int32_t y);
     /// Closes the window: state file, owned windows, hiding.
@@ -173,9 +180,9 @@ public:
     virtual int32_t GetResizeBorder();
     /// Dropped files; the base hands them to the parent (false at the root).
     virtual bool AcceptFiles(const YStringArray& files);
-    /// Writes the window state.
-    virtual void StoreWindowState(YXMLNode& node);
-    /// Reads the window state.
+    /// Writes the window state into a state element; true when anything was written.
+    virtual bool StoreWindowState(YXMLNode& node);
+    /// Applies a state element.
     virtual void LoadWindowState(YXMLNode& node);
     /// Passes the call on to every child that saves state and has a name.
     virtual void ResetWindowState();
@@ -492,21 +499,157 @@ public:
     YRect GetWindowDirtyRect() const noexcept { return m_windowDirtyRect; }
 
     // What the window system hands in and reads back (input, the mouse, resizing, rescaling).
-    /// Routes an input event through this control; non-zero when it was used. This form hands it
-    /// to the control's own handling.
+    /// Routes an input event through this control; non-zero when it was used. Mouse kinds (below
+    /// 11) go down to the child under the pointer, or to the capture child, keys along the focus
+    /// path; ancestors preview them on the way and the deepest control handles them.
     int32_t ProcessEvent(YControlEvent& event);
-    /// The control's own handling (`OnEvent`); when nothing used the event and passToRoot is set,
+    /// The same call, for other objects.
+    int32_t SendEvent(YControlEvent& event) { return ProcessEvent(event); }
+    /// Hands the event to target, a mouse position moved from this control's window to target's.
+    int32_t SendEventTo(YControl& target, YControlEvent& event);
+    /// The control's own handling: the kind's pre-handler (focus, capture, pressed flags), `OnEvent`,
+    /// the post-handler (release, click events); when nothing used the event and passToRoot is set,
     /// the root's `ProcessEvent`.
     int32_t HandleEvent(YControlEvent& event, bool passToRoot);
+    /// The first child (in order) that is visible, not transparent and holds the window point in its
+    /// visible rectangle; with enabledOnly it must also be enabled in the tree and take mouse input.
+    YControl* FindChildAt(YPoint point, bool enabledOnly);
     /// The deepest control under a window point (children in order, the first hit wins; transparent
     /// controls skipped; visibleOnly: only visible ones), or null when the point is outside this one.
     YControl* FindDeepestChildAt(YPoint point, bool visibleOnly);
-    /// False while another window is modal; always true here.
-    bool IsInputAllowed() const noexcept { return true; }
-    /// After a click, focuses the focusable control under the cursor; nothing here.
+    /// The first later sibling of this control under the window point, or null.
+    YControl* FindNextSiblingAt(YPoint point, bool enabledOnly);
+    /// Follows the pointer: the hover child becomes hit (the child under the position when null),
+    /// and the control enters or leaves.
+    void UpdateHover(YPoint position, YControl* hit);
+    /// The mouse entered: mouse inside, the parent's hover child, an enter event.
+    void MouseEnter();
+    /// Makes this control the mouse capture: the capture path up to the root, and the system's
+    /// capture.
+    void CaptureMouse();
+    /// Clears the capture path from this control up to the root and releases the system's capture.
+    void ReleaseMouseCapture();
+    /// Sets the cursor for a point of the control (control coordinates).
+    void UpdateCursor(YPoint point);
+    /// Sets the cursor of the control under the mouse.
+    void UpdateCursorAtMouse();
+    /// The mouse on the screen, and relative to the control ((0, 0) without a system window).
+    YPoint GetScreenMousePosition() const;
+    YPoint GetMousePositionInControl() const;
+
+    // Keyboard focus, the tab ring, enabled and visible states.
+    /// Gives the control the keyboard focus when it can take it; the old focused control gets a
+    /// focus-lost event, then this one a focus-gained event.
+    void SetFocus();
+    /// Tab stop, mouse input, enabled in the tree; and shown, or its window not on screen yet.
+    bool CanReceiveFocus();
+    /// Moves the focus along the tab ring to the next (previous) control that can take it.
+    void FocusNext();
+    void FocusPrevious();
+    /// Links the subtree into one circular ring in tree order (the root first).
+    void BuildTabRing();
+    YControl* GetNextInTabRing() const noexcept { return m_nextInTabRing; }
+    YControl* GetPreviousInTabRing() const noexcept { return m_previousInTabRing; }
+    /// `SetEnabled` on each control of the list.
+    static void SetAllEnabled(const YPointerArray<YControl>& controls, bool enabled);
+    /// Enabled, and each step up to the root lets enabling through.
+    bool IsEnabledInTree() const noexcept;
+    /// Positive size (the effective one while collapsed) and visible in the tree.
+    bool IsShown() const noexcept;
+    /// Whether this control is its window's focused control.
+    bool IsFocused() const noexcept { return GetRoot() != nullptr && GetRoot()->m_focusedControl == this; }
+    /// The subtree was hidden: the paint target and every visible control of it learn so.
+    void OnHidden();
+    /// On a root: the hover path leaves, the focus path is cleared.
+    void ClearHoverAndFocus();
+
+    // Drag and drop of text between controls.
+    /// Starts a drag of text with this control as its source; the capture path is released so that
+    /// the mouse events follow the pointer.
+    void StartDragDrop(const YString& text);
+    /// Ends the drag over this control, the target of the left release.
+    void FinishDragDrop(const YControlEvent& event);
+
+    // Windows: creation, owners, showing, activation, closing, the frame, placement.
+    /// Makes control a window: its own root with a system window, owned by owner's root when that
+    /// has one; title becomes the caption. A position with a positive x or y is taken, and then a
+    /// size wider than 1 (scaled by the style); sizes are at least 16 x 16, rounded up to the
+    /// window size step. The window starts hidden.
+    static void InitWindow(YControl& control, YControl* owner, const YString& title, bool showInTaskbar,
+                           YPoint position, YSize size, bool inputWhenInactive);
+    /// Makes this root (built under the window host) a window without owner; false when it has one.
+    bool CreateOwnWindow(bool showInTaskbar, bool inputWhenInactive);
+    /// The window that owns this one (a root), or null, and the windows it owns.
+    YControl* GetOwnerWindow() const noexcept { return m_popupOwner; }
+    int32_t GetOwnedWindowCount() const noexcept { return m_popups.Count(); }
+    YControl* GetOwnedWindow(int32_t index) const noexcept { return m_popups[index]; }
+    /// Changes the owner to owner's root (null: none).
+    void SetOwnerWindow(YControl* owner);
+    /// Embeds the window into a native parent (a host's window), or makes it top-level with null.
+    void SetParentWindow(YGdi::HWND parent);
+    /// Shows the window with its shown owned windows, focusing its first focusable control, and
+    /// activates it.
+    void ShowSystemWindow();
+    /// Gives the activation to this window, or to the window that must have it instead (the
+    /// module's modal window, the last popup of an open chain).
+    void ReturnActivation();
+    /// The first open popup of this window, then of that one, to the last; null when none.
+    YControl* FindTopOpenPopup() const;
+    /// Closes the window at once: its owned windows first, then itself; the owner is activated.
+    void CloseWindowNow();
+    /// Asks the window to close with the modal result 2, posted unless it closes directly.
+    void RequestClose();
+    /// Ends the window with a modal result.
+    void CloseWithResult(int32_t result);
+    /// The close button: `RequestClose` when `OnCloseRequest` agrees.
+    void OnCloseButton();
+    /// Drops the system window.
+    void DetachSystemWindow();
+    bool IsWindowVisible() const;
+    bool IsWindowMaximized() const;
+    void MaximizeWindow();
+    void RestoreWindow();
+    void ToggleMaximized();
+    /// Minimizes the window and its owners through opened windows; nothing when one is embedded.
+    void MinimizeWindows();
+    /// False when the window, or an owner reached through opened windows, is embedded.
+    bool IsMinimizable() const;
+    /// The frame edges under a window point (1 left, 2 right, 4 top, 8 bottom), 0 for none.
+    int32_t GetFrameHit(YPoint point);
+    /// Whether the frame may be resized horizontally (which) or vertically.
+    bool CanResizeFrame(bool which) const noexcept;
+    /// Starts moving the window with the mouse at point (window coordinates).
+    void StartWindowMove(YPoint point);
+    /// A mouse move during a window move or frame drag; true when one runs.
+    bool ContinueFrameDrag(YPoint point);
+    /// The left release that ends a window move or frame drag; true when one ran.
+    bool EndFrameDrag(YPoint point);
+    /// Keeps the window inside the work area of its screen and rounds its size up to the size step.
+    void KeepOnScreen();
+    /// Moves the window to a screen point, kept inside the work area of the monitor there.
+    void MoveWindowTo(YPoint point);
+    /// Places a popup centred on reference (below it with below), inside the work area.
+    void CenterOnOwner(YControl& reference, bool below);
+    /// Places the window at the mouse cursor, inside the work area there, and runs it modally.
+    int32_t PopupAtCursor();
+    /// An empty popup window owned by owner's window (none for null or the window host).
+    static YControl* CreatePopupWindow(YControl* owner, const YString& name);
+    /// Reads the window's position back from the window system.
+    void ReadWindowPosition();
+
+    // Window state.
+    /// "Window_{name}.winstate" in the module's user data folder.
+    YString GetWindowStateFileName() const;
+    /// Writes the state file; 0 on success, 1 when it failed.
+    int32_t SaveWindowStateFile();
+    /// Reads and applies the state file; 0 when it was read, 1 when missing or unreadable.
+    int32_t LoadWindowStateFile();
+
+    /// False while another window is modal, or while this window has an open popup chain whose
+    /// last popup is not this control.
+    bool IsInputAllowed() const;
+    /// Input that reaches a window which may not take it; nothing here.
     void UpdateKeyboardFocusOnMouse() {}
-    /// Closes the window's popup chain and gives the activation back; nothing here.
-    void ReturnActivation() {}
     /// The mouse position in client pixels of the root's window ((0, 0) without one).
     void GetMousePosition(YPoint& out) const;
     /// The buttons and modifier keys (0 without a system window).
@@ -555,6 +698,26 @@ private:
         uint8_t isExplicit = 1;
     };
 
+    /// The window system when the root holds a system window, else null.
+    YWindowSystem* GetWindowSystem() const noexcept;
+    /// Runs the input-hook event with a copy of the record; true when a handler consumed it.
+    bool RunInputHook(const YControlEvent& event);
+    /// Posts one of the control's events with a point of the control.
+    void PostControlEvent(int32_t index, YPoint point);
+    /// Repaints after a pressed-flag change when the control shows hover feedback.
+    void RepaintPressed();
+    /// Walks the tab ring from this control to the first that can take the focus; null when the
+    /// walk comes back here or breaks.
+    YControl* FindFocusable(bool forward);
+    /// Whether this control lies on its window's focus path.
+    bool IsOnFocusPath() const noexcept;
+    /// Places the native window at a rectangle (screen pixels, inclusive): position and size.
+    void ApplyWindowRect(const YRect& rect);
+    /// Ends the frame drag and the window move.
+    void EndFrameInteraction() noexcept;
+    /// The system window of a root at a position and size (at least 16 a side, rounded up to the
+    /// size step); the window starts hidden.
+    void CreateNativeWindow(bool showInTaskbar, YPoint position, YSize size, bool inputWhenInactive);
     void LeaveParent() noexcept;
     void PropagateRoot(YControl* root) noexcept;
     void ResetFocusState() noexcept;

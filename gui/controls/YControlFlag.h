@@ -97,5 +97,6 @@ enum class YControlFlag : uint8_t
     PendingDirty,        ///< the pending rectangle was touched since the last dispatch
     PaintDirty,          ///< the control takes part in the current partial dispatch
     WindowDirty,         ///< root: something was invalidated since the last flush
+    SaveStateOnConfirmation, ///< root: the state file is written only when the window closed with "ok"
     Count
 };

@@ -171,9 +171,18 @@ void YControl::Realize()
             ws->UpdateWindowScale(this);
         if (m_controlType != kTypeNoBackground && m_controlType != kTypeWindow && m_controlType != kTypeMenu)
             m_controlType = kTypeWindow;
+        bool restored = false;
+        if (HasFlag(YControlFlag::AutoSaveState) && !HasFlag(YControlFlag::StateLoaded))
+        {
+            // The state file is read once per window, the first time it is realized.
+            SetFlag(YControlFlag::StateLoaded, true);
+            SetFlag(YControlFlag::PositionRestored, false);
+            restored = LoadWindowStateFile() == 0 && HasFlag(YControlFlag::PositionRestored);
+        }
         YStyle* const style = StyleOf(*this);
         if (IsCollapsed())
             FetchCollapsedSize();
+        BuildTabRing();
         if ((HasFlag(YControlFlag::AutoDetectMinimalWidth) || HasFlag(YControlFlag::AutoDetectMinimalHeight)) &&
             !HasFlag(YControlFlag::MinimalSizeValid))
         {
@@ -199,7 +208,7 @@ void YControl::Realize()
             SetFlag(YControlFlag::Dragging, false);
             SetFlag(YControlFlag::Moving, false);
         }
-        if (ws != nullptr && HasFlag(YControlFlag::MoveToScreenCenter))
+        if (ws != nullptr && HasFlag(YControlFlag::MoveToScreenCenter) && !restored)
         {
             YRect area;
             if (m_popupOwner != nullptr)

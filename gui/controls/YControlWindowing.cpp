@@ -21,48 +21,6 @@ YWin32WindowSystem* WindowSystemOf(const YControl* root)
 }
 } // namespace
 
-int32_t YControl::ProcessEvent(YControlEvent& event)
-{
-    return HandleEvent(event, false);
-}
-
-int32_t YControl::HandleEvent(YControlEvent& event, bool passToRoot)
-{
-    const int32_t result = OnEvent(event);
-    if (result == 0 && passToRoot && !IsRoot())
-        return GetRoot()->ProcessEvent(event);
-    return result;
-}
-
-YControl* YControl::FindDeepestChildAt(YPoint point, bool visibleOnly)
-{
-    // Children in order, the first whose visible rectangle holds the point wins, down to the
-    // deepest; transparent controls are skipped.
-    const auto holds = [&](const YControl& c) {
-        if ((visibleOnly && !c.IsVisible()) || c.HasFlag(YControlFlag::Transparent))
-            return false;
-        const YRect r = c.GetVisibleRect();
-        const int64_t x = int64_t{point.x} - c.GetWindowX();
-        const int64_t y = int64_t{point.y} - c.GetWindowY();
-        return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-    };
-    if (!holds(*this))
-        return nullptr;
-    YControl* hit = this;
-    for (bool deeper = true; deeper;)
-    {
-        deeper = false;
-        for (int32_t i = 0; i < hit->GetChildCount(); ++i)
-            if (YControl* child = hit->GetChild(i); holds(*child))
-            {
-                hit = child;
-                deeper = true;
-                break;
-            }
-    }
-    return hit;
-}
-
 void YControl::GetMousePosition(YPoint& out) const
 {
     out = YPoint{};
@@ -88,32 +46,21 @@ YPoint YControl::WarpMouse(YPoint point, YPoint fallback, bool refuse)
     return ws->SetMousePositionInWindow(root, point) ? point : fallback;
 }
 
-void YControl::MouseLeave()
-{
-    YControlEvent event;
-    event.window = this;
-    event.kind = YControlEvent::kMouseLeave;
-    YPoint p;
-    GetMousePosition(p);
-    event.x = p.x;
-    event.y = p.y;
-    event.modifiers = GetModifierKeys();
-    ProcessEvent(event);
-}
-
-void YControl::ReleaseHover()
-{
-    MouseLeave();
-}
-
 bool YControl::DispatchDroppedFiles(const YStringArray& files)
 {
     if (!IsInputAllowed())
         return false;
     YPoint p;
     GetMousePosition(p);
-    YControl* hit = FindDeepestChildAt(p, true);
-    return hit != nullptr && hit->AcceptFiles(files);
+    // The deepest shown, enabled control taking mouse input under the pointer, then upwards to
+    // the first that takes files.
+    YControl* hit = this;
+    for (YControl* child = FindChildAt(p, true); child != nullptr && child->IsShown(); child = hit->FindChildAt(p, true))
+        hit = child;
+    for (YControl* c = hit; c != nullptr; c = c->IsRoot() ? nullptr : c->GetParent())
+        if (c->HasFlag(YControlFlag::AcceptsFiles))
+            return c->AcceptFiles(files);
+    return hit->AcceptFiles(files);
 }
 
 void YControl::OnSystemResize(int32_t width, int32_t height)

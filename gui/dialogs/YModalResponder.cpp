@@ -1,5 +1,9 @@
 #include "gui/dialogs/YModalResponder.h"
 
+#include "gui/controls/YControl.h"
+#include "gui/windows/YWin32WindowSystem.h"
+#include "gui/windows/YWindows.h"
+
 #include <mutex>
 #include <utility>
 
@@ -35,4 +39,18 @@ int32_t YModalResponder::Answer(YControl& window, int32_t defaultAnswer)
     }
     // Called outside the lock: a responder may itself run a modal window.
     return responder ? responder(window) : defaultAnswer;
+}
+
+void YModalResponder::AnswerModalLoop()
+{
+    YWindows* const windows = YWindows::Get();
+    auto* const ws = dynamic_cast<YWin32WindowSystem*>(windows != nullptr ? windows->GetWindowSystem() : nullptr);
+    YControl* const window = ws != nullptr ? ws->GetModalLoopWindow() : nullptr;
+    if (window == nullptr)
+        return;
+    const int32_t answer = Answer(*window, 0);
+    if (answer > 0)
+        window->CloseWithResult(answer);
+    else if (answer < 0)
+        window->CloseWithResult(2);
 }

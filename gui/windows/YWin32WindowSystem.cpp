@@ -468,6 +468,12 @@ int32_t YWin32WindowSystem::ProcessPendingMessages()
 int32_t YWin32WindowSystem::RunModalLoop(YControl* control)
 {
     m_modalLoopStart = W::timeGetTime();
+    m_modalLoops.push_back(control);
+    struct Leave
+    {
+        std::vector<YControl*>& loops;
+        ~Leave() { loops.pop_back(); }
+    } leave{m_modalLoops};
     W::MSG message;
     int32_t result = 0;
     for (;;)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class YBitmap;
 class YControl;
@@ -151,6 +152,8 @@ public:
     bool IsCursorWarpingAllowed() const noexcept { return m_cursorWarping; }
     void SetCursorWarpingAllowed(bool allowed) noexcept { m_cursorWarping = allowed; }
     uint32_t GetModalLoopStart() const noexcept { return m_modalLoopStart; }
+    /// The window of the innermost modal loop running now, or null.
+    YControl* GetModalLoopWindow() const noexcept { return m_modalLoops.empty() ? nullptr : m_modalLoops.back(); }
     int32_t GetProcessDpiAwareness() const noexcept { return m_processDpiAwareness; }
     YCriticalSection& GetPaintLock() noexcept { return m_paintLock; }
 
@@ -168,6 +171,7 @@ private:
     uint64_t m_loopThread = 0;
     YCriticalSection m_counterLock;
     uint32_t m_modalLoopStart = 0;
+    std::vector<YControl*> m_modalLoops;
     YString m_className;
     std::u16string m_classUnits;
     bool m_registered = false;

@@ -101,6 +101,8 @@ public:
     void LeaveCaptureMode() noexcept { m_forcedCursor = -1; }
     /// Top-level sizes are rounded up to a multiple of this when it is 2 or more.
     int32_t sizeStep = 1;
+    /// Windows larger than their screen's work area are moved and cut into it (on by default).
+    bool keepOnScreen = true;
 
     /// Writes GPU.xml and restarts the timer with the current FPS. A failure to write reaches the
     /// caller and leaves the timer as it was.

@@ -51,6 +51,11 @@ public:
     int32_t settingsSource = 0;
     /// Style settings are looked for in the module's own sub-folder first.
     bool perProductSettings = true;
+    /// The window that runs modally now (only it takes input), or null; set for the length of a
+    /// modal run.
+    YControl* modalWindow = nullptr;
+    /// The module's active main window, cleared for the length of a modal run.
+    YControl* activeMainWindow = nullptr;
 
 private:
     /// Hands the module's style back to `YWindows` (deleted with its last user).

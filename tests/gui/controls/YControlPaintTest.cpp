@@ -249,6 +249,15 @@ TEST_F(PaintTest, HiddenZeroSizedAndUnshownControlsMarkNothing)
     auto* outside = new FillControl(root.get(), 0xFFFFFF00);
     Place(*outside, 24, 0, 4, 4);
     outside->InvalidateRect({10, 10, 12, 12}); // outside its visible rectangle
+    // Hiding the two repaints the window where they were; nothing else is marked.
+    Tick();
+    system->invalidations.clear();
+    system->paints = 0;
+    hidden->Invalidate();
+    child->Invalidate();
+    empty->Invalidate();
+    unshown.Invalidate();
+    outside->InvalidateRect({10, 10, 12, 12});
     Tick();
     EXPECT_TRUE(system->invalidations.empty());
     EXPECT_EQ(system->paints, 0);

@@ -57,6 +57,13 @@ public:
 
     int32_t OnEvent(YControlEvent& e) override
     {
+        // The tree itself makes the enter and leave events of the hover state, the focus events
+        // and the returned activation; they are recorded only where a test asks for them.
+        const bool made = e.kind == YControlEvent::kMouseEnter || e.kind == YControlEvent::kMouseLeave ||
+                          e.kind == YControlEvent::kFocusGained || e.kind == YControlEvent::kFocusLost ||
+                          e.kind == YControlEvent::kActivationReturned;
+        if (made && !recordMadeEvents)
+            return 0;
         seen.push_back(Seen{e.kind, e.x, e.y, e.modifiers, e.code, e.character, e.touch, e.flag, e.other});
         return e.kind == YControlEvent::kLeftDoubleClick ? 0 : 1; // a double click nobody uses
     }
@@ -77,6 +84,7 @@ public:
     void Rescaled(double) {}
 
     std::vector<Seen> seen;
+    bool recordMadeEvents = false;
     std::vector<std::u16string> dropped;
     int32_t paints = 0;
     YColor background = YColor(0xFF2040C0);
@@ -527,11 +535,14 @@ TEST_F(YWin32WindowSystemTest, PressesRightAfterHidingAWindowAreSwallowed)
     Pump();
     ASSERT_EQ(editor.seen.size(), 1u);
     EXPECT_EQ(editor.seen[0].kind, 9);
+    // 100 ms on, presses count again. (A release alone would reach no handler: the swallowed
+    // press never set the pressed state.)
     YMillisecondClock::SetTestTime(1000000 + 100);
     W::InjectMouse(window, W::WM_LBUTTONUP, 5, 5);
+    W::InjectMouse(window, W::WM_LBUTTONDOWN, 20, 20); // too far from the first for a double click
     Pump();
     ASSERT_EQ(editor.seen.size(), 2u);
-    EXPECT_EQ(editor.seen[1].kind, 3);
+    EXPECT_EQ(editor.seen[1].kind, 0);
     ws->DestroySystemWindow(&popup);
 }
 
@@ -846,18 +857,24 @@ TEST_F(YWin32WindowSystemTest, LeavingTheWindowAndLosingTheCaptureSendMouseLeave
 {
     RecordingControl editor;
     const W::HWND window = Embed(editor);
+    editor.recordMadeEvents = true;
     W::InjectMouse(window, W::WM_MOUSEMOVE, 10, 10);
     ws->TrackMouseLeave(&editor, true);
     W::InjectMouse(host, W::WM_MOUSEMOVE, 600, 10); // onto the host's own area
     Pump();
-    ASSERT_EQ(editor.seen.size(), 2u);
-    EXPECT_EQ(editor.seen[1].kind, YControlEvent::kMouseLeave);
+    ASSERT_EQ(editor.seen.size(), 3u);
+    EXPECT_EQ(editor.seen[0].kind, YControlEvent::kMouseEnter);
+    EXPECT_EQ(editor.seen[1].kind, YControlEvent::kMouseMove);
+    EXPECT_EQ(editor.seen[2].kind, YControlEvent::kMouseLeave);
     editor.seen.clear();
     ws->SetMouseCapture(&editor, true);
     EXPECT_EQ(W::GetCapture(), window);
     ws->SetMouseCapture(&editor, false);
-    ASSERT_EQ(editor.seen.size(), 1u);
+    // The hover state is released, then follows the pointer again.
+    ASSERT_EQ(editor.seen.size(), 2u);
     EXPECT_EQ(editor.seen[0].kind, YControlEvent::kMouseLeave);
+    EXPECT_EQ(editor.seen[1].kind, YControlEvent::kMouseEnter);
+    editor.recordMadeEvents = false;
     // While another window is exclusive, this one takes no message.
     RecordingControl other;
     windows.exclusiveWindow = &other;
