@@ -30,6 +30,8 @@ public:
 
     /// Number of entries.
     int32_t Count() const noexcept { return m_count; }
+    /// The entries in index order.
+    const char* const* Names() const noexcept { return m_names; }
     /// Entry i (0 <= i < `Count`, unchecked); null for an entry without a name.
     const char* Name(int32_t i) const noexcept { return m_names[i]; }
     /// Entry i as a text referring to the literal (empty outside the table or without a name).
