@@ -32,11 +32,14 @@ public:
     {
         if (!m_built.load(std::memory_order_acquire))
             Build();
+        const int32_t length = text.Length();
         int32_t slot = static_cast<int32_t>(Bucket(text, m_prefixLength));
         while (slot != N)
         {
+            // Folding maps each character to one character, so only a keyword of the text's
+            // length can be equal to it.
             const int32_t k = m_slotEntry[slot];
-            if (m_keywords[k] != nullptr && CompareNoCase(text, Literal(m_keywords[k])) == 0)
+            if (m_length[k] == length && m_keywords[k] != nullptr && Equal(text, m_keywords[k]))
                 return k;
             slot = m_slotNext[slot];
         }
@@ -62,16 +65,44 @@ public:
     static uint32_t Hash(YStringRef text, int32_t p) noexcept
     {
         const int32_t m = p < text.Length() ? p : text.Length();
+        return text.IsNarrow() ? HashUnits(text.Bytes(), m) : HashUnits(text.Units(), m);
+    }
+
+private:
+    template <class Unit> static uint32_t HashUnits(const Unit* units, int32_t m) noexcept
+    {
         uint32_t h = 1;
         for (int32_t i = 0; i < m; ++i)
         {
-            const auto low = static_cast<int8_t>(static_cast<uint8_t>(LowerAscii(text[i])));
+            const auto c = static_cast<char16_t>(sizeof(Unit) == 1 ? static_cast<unsigned char>(units[i]) : units[i]);
+            const auto low = static_cast<int8_t>(static_cast<uint8_t>(LowerAscii(c)));
             h ^= static_cast<uint32_t>(static_cast<int32_t>(low)) * static_cast<uint32_t>(i + 5);
         }
         return h;
     }
 
-private:
+    /// Whether the text equals a keyword of its length, ignoring case and accents: ASCII
+    /// characters compare by their lower case at once; from the first other character on, the
+    /// text's own comparison decides.
+    static bool Equal(YStringRef text, const char* keyword) noexcept
+    {
+        return text.IsNarrow() ? EqualUnits(text.Bytes(), text, keyword) : EqualUnits(text.Units(), text, keyword);
+    }
+    template <class Unit> static bool EqualUnits(const Unit* units, YStringRef text, const char* keyword) noexcept
+    {
+        const int32_t length = text.Length();
+        for (int32_t i = 0; i < length; ++i)
+        {
+            const auto a = static_cast<char16_t>(sizeof(Unit) == 1 ? static_cast<unsigned char>(units[i]) : units[i]);
+            const auto b = static_cast<char16_t>(static_cast<unsigned char>(keyword[i]));
+            if (a >= 0x80 || b >= 0x80)
+                return CompareNoCase(text, YStringRef(keyword, length, YStringKind::Literal)) == 0;
+            if (LowerAscii(a) != LowerAscii(b))
+                return false;
+        }
+        return true;
+    }
+
     static YStringRef Literal(const char* keyword) noexcept
     {
         return YStringRef(keyword, static_cast<int32_t>(std::strlen(keyword)), YStringKind::Literal);
@@ -92,6 +123,7 @@ private:
         for (int32_t k = 0; k < N; ++k)
         {
             const int32_t length = Keyword(k).Length();
+            m_length[k] = length;
             longest = length > longest ? length : longest;
         }
 
@@ -184,6 +216,7 @@ private:
     const char* const* m_keywords;
     mutable int32_t m_slotEntry[N] = {};
     mutable int32_t m_slotNext[N] = {};
+    mutable int32_t m_length[N] = {};
     mutable int32_t m_prefixLength = 1;
     mutable std::atomic<bool> m_built{false};
     mutable std::once_flag m_once;
