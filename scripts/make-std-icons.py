@@ -4,7 +4,7 @@
 Two sets of 138 coverage masks, 13 x 13 and 26 x 26, in the order of the standard icon names. Each
 icon is a signed distance shape (the helpers of make-std-cursors.py) drawn in a 26-unit square and
 sampled 4 x 4 a pixel at either size; the masks are stored as "MASK" streams inside zlib streams.
-Names without a drawing ("help", which wants a glyph, and two that name outside services) get an empty entry, which the style hands out as an empty mask.
+Names without a drawing (two that name outside services) get an empty entry, which the style hands out as an empty mask.
 
 Run from the repository root: python3 scripts/make-std-icons.py
 """
@@ -245,6 +245,8 @@ def last_shapes():
         "morphing": c.union(c.circle(8, 13, 5), c.ring(c.box(14, 8, 24, 18), 1.2), c.capsule(11, 13, 16, 13, 1.0)),
         "network": c.union(c.circle(13, 5, 3), c.circle(5, 21, 3), c.circle(21, 21, 3), c.capsule(13, 5, 5, 21, 1.0), c.capsule(13, 5, 21, 21, 1.0), c.capsule(5, 21, 21, 21, 1.0)),
         "metervu": c.union(arc(13, 20, 10, 1.2, math.pi, 0), c.capsule(13, 20, 19, 11, 1.3), c.circle(13, 20, 2.0)),
+        "help": c.union(c.ring(c.circle(13, 13, 10.5), 1.2), arc(13, 10, 3.8, 1.5, math.pi, math.pi * 0.5),
+                        c.capsule(13, 13.8, 13, 15.5, 1.5), c.circle(13, 19.6, 1.6)),
         "stepsequencer": c.union(*[c.box(3 + 6 * i, 3 + 6 * j, 7 + 6 * i, 7 + 6 * j) if (i + j) % 2 == 0 else c.ring(c.box(3 + 6 * i, 3 + 6 * j, 7 + 6 * i, 7 + 6 * j), 0.6) for i in range(4) for j in range(4)]),
     }
 

@@ -273,7 +273,7 @@ bool SameMask(const YAlphaMask& a, const YAlphaMask& b)
 
 TEST(YBaseStyleTest, StandardIconsComeFromTheSetOfTheScaledIconSize)
 {
-    constexpr int32_t add = 12, help = 30, downTriangle = 11;
+    constexpr int32_t add = 12, help = 30, facebook = 102, downTriangle = 11;
     // The stored masks are 13 x 13 and 26 x 26.
     EXPECT_EQ(DecodeIcon(kStdIconsSmall[add], 13)->GetWidth(), 13);
     YTableStyle small(1.0);
@@ -284,7 +284,16 @@ TEST(YBaseStyleTest, StandardIconsComeFromTheSetOfTheScaledIconSize)
     EXPECT_EQ(plus.GetMask()[0], 0);             // a corner outside it
     EXPECT_TRUE(SameMask(plus, *DecodeIcon(kStdIconsSmall[add], 13)));
     // A name without a picture is handed out empty.
-    EXPECT_EQ(small.GetStdIconMask(help).GetWidth(), 0);
+    EXPECT_EQ(small.GetStdIconMask(facebook).GetWidth(), 0);
+    // The help icon: a question mark in a ring, its dot below the centre and the middle of its
+    // hook's opening clear.
+    YTableStyle twice(2.0);
+    const YAlphaMask& helpMask = twice.GetStdIconMask(help);
+    ASSERT_EQ(helpMask.GetWidth(), 26);
+    EXPECT_GT(helpMask.GetMask()[19 * 26 + 13], 200); // the dot
+    EXPECT_GT(helpMask.GetMask()[13 * 26 + 2], 200);  // the ring's left side
+    EXPECT_LT(helpMask.GetMask()[17 * 26 + 13], 60);  // between the stem and the dot
+    EXPECT_LT(helpMask.GetMask()[13 * 26 + 6], 60);   // inside the ring, left of the mark
     // The down triangle covers more of its upper half than of its lower.
     const YAlphaMask& triangle = small.GetStdIconMask(downTriangle);
     ASSERT_EQ(triangle.GetWidth(), 13);
