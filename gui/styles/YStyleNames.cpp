@@ -4,6 +4,8 @@
 #include "graphics/drawer/YBitmapLayout.h"
 #include "graphics/drawer/YBlendMode.h"
 #include "graphics/drawer/YShape.h"
+#include "graphics/names/YStdNames.h"
+#include "gui/description/YGuiNames.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <iterator>
@@ -11,17 +13,9 @@
 namespace
 {
 
-constexpr const char* kControlTypeNames[] = {
-    "empty",      "nobackground", "window",    "panel",      "control",  "display",  "editor",
-    "static",     "button",       "captionbutton", "checkbox", "tracker", "vtracker", "rotator",
-    "knob",       "hscrollbar",   "vscrollbar", "edit",      "switcher", "value",    "selector",
-    "progressbar", "tabset",      "menu",      "menubar"};
-constexpr const char* kFontSlotNames[] = {"normal", "bold", "italic", "small", "large1", "large2", "large3", "large4"};
 constexpr const char* kInversionNames[] = {"Not inverted", "Inverted", "By the parent", "Automatic"};
 constexpr const char* kAlgorithmNames[] = {"Full brightness", "Linear brightness", "Brightness only saturated"};
 
-const YStringSwitch<std::size(kControlTypeNames)> s_controlTypes(kControlTypeNames);
-const YStringSwitch<std::size(kFontSlotNames)> s_fontSlots(kFontSlotNames);
 const YStringSwitch<std::size(kInversionNames)> s_inversions(kInversionNames);
 const YStringSwitch<std::size(kAlgorithmNames)> s_algorithms(kAlgorithmNames);
 
@@ -39,17 +33,17 @@ bool ReadText(YXMLNode& node, const char* name, YString& text)
 
 YString YStyleNames::ControlTypeName(int32_t type)
 {
-    return type >= 0 && type < kControlTypes ? YString::FromLiteral(kControlTypeNames[type]) : YString();
+    return YGuiNames::ControlTypes().NameText(type);
 }
 
 int32_t YStyleNames::ControlTypeFromName(YStringRef name)
 {
-    return s_controlTypes.Find(name);
+    return YGuiNames::ControlTypes().Find(name);
 }
 
 YString YStyleNames::FontSlotName(int32_t slot)
 {
-    return slot >= 0 && slot < kFontSlots ? YString::FromLiteral(kFontSlotNames[slot]) : YString();
+    return YStdNames::Fonts().NameText(slot);
 }
 
 int32_t YStyleNames::ReadFill(YXMLNode& node, const char* name, int32_t defaultValue)
@@ -98,7 +92,7 @@ int32_t YStyleNames::ReadFontSlot(YXMLNode& node, const char* name, int32_t defa
     YString text;
     if (!ReadText(node, name, text))
         return defaultValue;
-    const int32_t index = s_fontSlots.Find(text);
+    const int32_t index = YStdNames::Fonts().Find(text);
     return index < 0 ? 0 : index;
 }
 
