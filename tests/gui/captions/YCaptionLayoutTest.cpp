@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -484,4 +485,27 @@ TEST_F(YCaptionLayoutTest, PaintImageTintsMasksAndDimsBitmapsByTheShapeAlpha)
     EXPECT_EQ(target.GetPixels()[0 * 40 + 20].Value(), 0xFF00FF00u);
     EXPECT_EQ(target.GetPixels()[1 * 40 + 22].Value(), 0xFF00FF00u);
     EXPECT_EQ(target.GetPixels()[2 * 40 + 22].Value(), kBackground);
+}
+
+TEST_F(YCaptionLayoutTest, RectanglesAtTheEndsOfTheCoordinateRangeStayInside)
+{
+    YBitmap target(YSize{40, 20});
+    target.Fill(YColor(kBackground));
+    CaptionDrawer drawer(&target, &m_font);
+    YSharedCaption caption = MakeSharedCaption(YString("Gain # Level"), 8);
+    caption.Detach().SetIcon(0);
+    const int32_t lo = INT32_MIN, hi = INT32_MAX;
+    const YRect rects[] = {{lo, lo, hi, hi}, {lo, 0, 39, 19}, {0, 0, hi, 19}, {hi - 3, 0, hi, 19}, {lo, lo, lo + 5, lo + 5}};
+    for (const YRect& rect : rects)
+        for (int32_t placement : {-1, 0, 5, 10})
+            caption->Paint(caption, drawer, rect, placement);
+    // Painted only where the drawer's target is; the clip came back.
+    YRect clip;
+    drawer.GetClipRect(clip);
+    EXPECT_EQ(Text(clip), Text(YRect{0, 0, 39, 19}));
+    // Negative borders widen the content but the paint stays inside the rectangle.
+    target.Fill(YColor(kBackground));
+    caption.Detach().SetBorders(-30, -30);
+    caption->Paint(caption, drawer, YRect{10, 5, 29, 14});
+    EXPECT_TRUE(Inside(Scan(target).all, YRect{10, 5, 29, 14})) << Text(Scan(target).all);
 }
