@@ -106,6 +106,22 @@ TEST(YSyncPanelTest, OffOrUnknownLengthLeavesSpeedAndPhase)
     EXPECT_DOUBLE_EQ(speed, 0.01);
 }
 
+TEST(YSyncPanelTest, ASampleRateThatIsNoPositiveNumberKeepsSpeedAndPhase)
+{
+    YSyncPanel panel;
+    panel.Init(nullptr, YString());
+    panel.Enabled().SetNormalized(1.0);
+    SetNote(panel, 9, 0, 1);
+    for (const double rate : {0.0, -48000.0, std::numeric_limits<double>::quiet_NaN()})
+    {
+        double phase = 0.3;
+        double speed = 0.01;
+        EXPECT_FALSE(panel.Apply(phase, speed, 120.0, 8.0, true, rate)) << rate;
+        EXPECT_DOUBLE_EQ(phase, 0.3) << rate;
+        EXPECT_DOUBLE_EQ(speed, 0.01) << rate;
+    }
+}
+
 TEST(YSyncPanelTest, TempoSetsSpeedAndPlayingPositionSetsPhase)
 {
     YSyncPanel panel;

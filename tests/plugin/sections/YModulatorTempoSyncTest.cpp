@@ -133,6 +133,40 @@ TEST(YModulatorTempoSyncTest, APlayingHostPlacesThePhaseOnItsSongPosition)
     ExpectDrives(*host, first, [&](int64_t i) { return phase + i * kSubBlock * 1.0 / kRate; }, "off");
 }
 
+TEST(YModulatorTempoSyncTest, APlayingHostKeepsThePhaseOnItsSongPositionAcrossTempoChanges)
+{
+    // A quarter note as a triplet: 6 cycles per whole note, 1.5 per beat; offset 0.1 cycles.
+    const Note note{9, 1, 1, 0.1};
+    auto host = SyncedHost(note);
+    const double tempos[] = {120.0, 97.3, 140.0, 60.0, 175.5, 133.25, 88.0};
+    const int32_t blocks = 280;
+    // The song position of each block's start, moved on by each block at that block's tempo.
+    std::vector<double> starts, blockTempos;
+    double position = 41.7;
+    for (int32_t b = 0; b < blocks; ++b)
+    {
+        const double tempo = tempos[(b / 5) % 7];
+        starts.push_back(position);
+        blockTempos.push_back(tempo);
+        position += kBlock * tempo / (60.0 * kRate);
+    }
+    YAllocationCounter::Start();
+    for (int32_t b = 0; b < blocks; ++b)
+    {
+        SetTransport(*host, blockTempos[static_cast<size_t>(b)], starts[static_cast<size_t>(b)]);
+        host->RunBlock(Silence());
+    }
+    EXPECT_EQ(YAllocationCounter::Stop(), 0);
+    // Every sub-block sits where the song is: position x 0.25 x 6 + 0.1, whatever tempos came before.
+    ExpectDrives(*host, 0,
+                 [&](int64_t i) {
+                     const size_t b = static_cast<size_t>(i / kSubBlocksPerBlock);
+                     const double beats = starts[b] + (i % kSubBlocksPerBlock) * kSubBlock * blockTempos[b] / (60.0 * kRate);
+                     return beats * 0.25 * 6.0 + 0.1;
+                 },
+                 "tempo changes while playing");
+}
+
 TEST(YModulatorTempoSyncTest, ATempoChangeChangesTheCycleAndNoTempoKeepsIt)
 {
     // One cycle per two beats: a half note.
