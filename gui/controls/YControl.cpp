@@ -107,16 +107,6 @@ YControl::~YControl()
     m_paintTarget = nullptr;
 }
 
-bool YControl::SavePreset(YXMLNode& element, const YString& name, const YString& info)
-{
-    return YPresetable::SavePreset(element, name, info);
-}
-
-bool YControl::LoadPreset(YXMLNode&)
-{
-    return false;
-}
-
 void YControl::ReadAttributes(YXMLNode&) {}
 
 void YControl::RefreshStyle()

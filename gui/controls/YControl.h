@@ -89,9 +89,13 @@ public:
     // The preset interface's operations: a control's state is stored and loaded like a preset.
     int32_t GetPresetKind() const override { return 0; }
     YString GetPresetCaption() const override { return m_caption; }
-    /// Writes the control state into a "state" element (`StoreState`).
+    /// Saves the control's state as a preset: the preset's "name" and "info", then the state of
+    /// the control and its named children (their collapse states and tool-bar switches, what each
+    /// class stores) into the sub-element "state"; false when the base preset save declined.
     bool SavePreset(YXMLNode& element, const YString& name, const YString& info) override;
-    /// Reads the control state back (`LoadState`).
+    /// Loads a preset's "state" (an empty one when missing) into the control and its named
+    /// children without moving or resizing the window and keeping every collapse state, then
+    /// refreshes the control and lays it out again; true.
     bool LoadPreset(YXMLNode& element) override;
     void OnPresetChanged() override {}
 

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -282,4 +284,75 @@ int32_t YControl::LoadWindowStateFile()
     {
         return 1;
     }
+}
+
+bool YControl::SavePreset(YXMLNode& element, const YString& name, const YString& info)
+{
+    if (!YPresetable::SavePreset(element, name, info))
+        return false;
+    const bool sub = HasFlag(YControlFlag::SaveSubControlState);
+    SetFlag(YControlFlag::SaveSubControlState, true);
+    try
+    {
+        StoreWindowState(*element.GetOrAddSubItem(YString::FromLiteral("state")));
+    }
+    catch (...)
+    {
+        SetFlag(YControlFlag::SaveSubControlState, sub);
+        throw;
+    }
+    SetFlag(YControlFlag::SaveSubControlState, sub);
+    return true;
+}
+
+bool YControl::LoadPreset(YXMLNode& element)
+{
+    YControl* const root = GetRoot();
+    const bool realized = root->HasFlag(YControlFlag::Realized);
+    std::vector<std::pair<YControl*, bool>> collapsed;
+    const auto remember = [&collapsed](YControl& control, const auto& self) -> void {
+        collapsed.emplace_back(&control, control.IsCollapsed());
+        for (YControl* child : control.m_children)
+            self(*child, self);
+    };
+    remember(*this, remember);
+    const bool position = HasFlag(YControlFlag::SaveWindowPos);
+    const bool size = HasFlag(YControlFlag::SaveWindowSize);
+    const bool sub = HasFlag(YControlFlag::SaveSubControlState);
+    const auto restore = [&] {
+        SetFlag(YControlFlag::SaveWindowPos, position);
+        SetFlag(YControlFlag::SaveWindowSize, size);
+        SetFlag(YControlFlag::SaveSubControlState, sub);
+        root->SetFlag(YControlFlag::Realized, realized);
+    };
+    // No relayout while loading; a preset neither moves nor resizes the window.
+    root->SetFlag(YControlFlag::Realized, false);
+    SetFlag(YControlFlag::SaveWindowPos, false);
+    SetFlag(YControlFlag::SaveWindowSize, false);
+    SetFlag(YControlFlag::SaveSubControlState, true);
+    try
+    {
+        LoadWindowState(*element.GetOrAddSubItem(YString::FromLiteral("state")));
+    }
+    catch (...)
+    {
+        restore();
+        throw;
+    }
+    restore();
+    // Presets keep the collapse states as they are.
+    for (const auto& [control, state] : collapsed)
+        control->SetCollapsedState(state);
+    Actualise();
+    if (realized)
+    {
+        if (IsRoot())
+            Realize();
+        else if (IsVisible())
+        {
+            Invalidate();
+            Relayout();
+        }
+    }
+    return true;
 }

@@ -223,3 +223,58 @@ TEST_F(YControlStateTest, OnlyNamedChildrenThatStoredSomethingKeepASubElement)
 }
 
 } // namespace
+
+namespace
+{
+
+/// A control that stores a value of its own in its state element.
+class GainControl : public YControl
+{
+public:
+    GainControl(YControl* parent, const char* name) : YControl(parent, YString(name)) {}
+    bool StoreWindowState(YXMLNode& node) override
+    {
+        YControl::StoreWindowState(node);
+        node.SetAttribute(YHashedName::FromLiteral("gain"), YVariant(gain));
+        return true;
+    }
+    void LoadWindowState(YXMLNode& node) override
+    {
+        YControl::LoadWindowState(node);
+        if (node.HasAttribute(YHashedName::FromLiteral("gain")))
+            gain = node.GetAttribute().GetInt();
+    }
+    int32_t gain = 0;
+};
+
+TEST_F(YControlStateTest, APresetOfTheStateNeitherMovesTheWindowNorChangesCollapseStates)
+{
+    std::unique_ptr<YControl> window = Window();
+    auto* panel = new GainControl(window.get(), "panel");
+    panel->SetFlag(YControlFlag::Collapsable, true);
+    panel->SetCollapsedState(true);
+    panel->gain = 7;
+    window->SetFlag(YControlFlag::SaveSubControlState, false); // a preset stores the children anyway
+    YXMLNode preset;
+    ASSERT_TRUE(window->SavePreset(preset, YString("Loud"), YString("for the mix")));
+    EXPECT_EQ(preset.GetAttributeString(YHashedName::FromLiteral("name"), YString()), YString("Loud"));
+    YXMLNode* state = preset.FindSubItem(YString("state"));
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(state->FindSubItem(YString("panel")), nullptr);
+    EXPECT_FALSE(window->HasFlag(YControlFlag::SaveSubControlState));
+    // Moved, expanded and turned down since; the preset brings the gain back only.
+    window->MoveWindowTo({700, 400});
+    panel->SetCollapsedState(false);
+    panel->gain = 1;
+    EXPECT_TRUE(window->LoadPreset(preset));
+    EXPECT_EQ(panel->gain, 7);
+    EXPECT_FALSE(panel->IsCollapsed());
+    EXPECT_EQ(SystemRect(*desktop, *window), (YRect{700, 400, 1099, 699}));
+    EXPECT_TRUE(window->HasFlag(YControlFlag::SaveWindowPos));
+    EXPECT_TRUE(window->HasFlag(YControlFlag::Realized));
+    // A preset without a state still loads.
+    YXMLNode bare;
+    EXPECT_TRUE(window->LoadPreset(bare));
+}
+
+} // namespace
