@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCriticalSection.h"
 #include "generators/envelopes/YEnvelope.h"
+#include "generators/envelopes/YEnvelopeCurve.h"
 #include "parameters/classes/YParameterDouble.h"
 
 #include <cstdint>
@@ -33,8 +34,19 @@ public:
     /// Creates the transformation curve when there is none: Y range -1..1, the line (0, 0)-(1, 1),
     /// locked by the entry's lock.
     void EnsureTransformation();
-    /// Deletes the transformation curve.
+    /// Deletes the transformation curve. Call under the entry's lock while blocks may run.
     void DeleteTransformation() noexcept;
+    /// Makes the prepared curve hold builds of the transformation curve's points, so that the
+    /// audio thread rebuilds it without allocating. Main thread, under the entry's lock.
+    void ReserveTransformation();
+
+    /// One source value through invert and, when switched on, the transformation curve. When the
+    /// entry's lock is busy (the settings or an editor hold it) the value the curve gave last is
+    /// kept. Audio thread; never allocates, never waits.
+    double Transform(double v) noexcept;
+    /// The same for n values (dst may be src); a busy lock keeps the last value for the block.
+    /// Audio thread; never allocates, never waits.
+    void TransformBlock(float* dst, const float* src, int32_t n) noexcept;
 
     YCriticalSection& GetLock() noexcept { return m_lock; }
     YEnvelope* GetTransformation() const noexcept { return m_transformation.get(); }
@@ -47,7 +59,15 @@ public:
     bool m_transformationEnabled = false; ///< the curve applies to the value
 
 private:
+    /// Brings the prepared curve up to date with the transformation curve; false when there is no
+    /// curve. A curve with more points than the prepared one holds room for keeps the previous
+    /// build. Under the entry's lock.
+    bool PrepareCurve() noexcept;
+
     YCriticalSection m_lock;
     std::unique_ptr<YEnvelope> m_transformation;
+    YEnvelopeCurve m_prepared;
+    int32_t m_preparedRoom = 0;
+    float m_lastTransformed = 0.0f;
     YParameterDouble m_amount;
 };

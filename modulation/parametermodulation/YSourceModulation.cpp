@@ -1,6 +1,7 @@
 #include "modulation/parametermodulation/YSourceModulation.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/core/YScopedLock.h"
 #include "foundation/core/YStringSwitch.h"
 #include "foundation/format/YFormatter.h"
 #include "modulation/parametermodulation/YModulationSourceRegistry.h"
@@ -81,7 +82,7 @@ void StoreChoice(const YStoreContext& context, const YHashedName& key, int32_t& 
 
 } // namespace
 
-YSourceModulation::YSourceModulation(const YModulationSourceRegistry& registry) : m_registry(registry)
+YSourceModulation::YSourceModulation(YModulationSourceRegistry& registry) : m_registry(registry)
 {
     m_active = true;
     m_depth.Value().SetMinMax(-1.0, 1.0);
@@ -93,6 +94,7 @@ YSourceModulation::YSourceModulation(const YModulationSourceRegistry& registry) 
     m_outputTransformation.SetLock(&m_lock);
     m_outputTransformation.SetRangeY(-1.0, 1.0);
     m_outputTransformation.Reset(0.0, 1.0);
+    m_preparedOutput.ReserveFor(32);
 }
 
 YSourceModulation::~YSourceModulation() = default;
@@ -182,6 +184,7 @@ void YSourceModulation::StoreEntry(const YStoreContext& context, YModulationGrou
             entry.m_transformationEnabled = node.HasAttribute(enabledKey) && node.GetAttribute().GetBool();
             entry.EnsureTransformation();
             entry.GetTransformation()->Store(YStoreContext{static_cast<uint8_t>(0), child}, true);
+            entry.ReserveTransformation();
         }
         else
         {
@@ -210,6 +213,11 @@ void YSourceModulation::StoreOutputTransformation(const YStoreContext& context)
         m_outputTransformation.Store(context.Nested(child), true);
         if (m_outputTransformation.PointCount() == 0)
             m_outputTransformation.Reset(0.0, 1.0);
+        if (!context.IsSaving())
+        {
+            YScopedLock hold(m_lock);
+            m_preparedOutput.ReserveFor(m_outputTransformation.PointCount());
+        }
         return;
     }
     if (context.IsSaving())

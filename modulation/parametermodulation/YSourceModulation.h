@@ -2,12 +2,14 @@
 
 #include "foundation/core/YCriticalSection.h"
 #include "generators/envelopes/YEnvelope.h"
+#include "generators/envelopes/YEnvelopeCurve.h"
 #include "modulation/parametermodulation/YModulationGroup.h"
 #include "parameters/base/YParameterModulation.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterPercents.h"
 
 #include <cstdint>
+#include <vector>
 
 class YModulationSourceRegistry;
 
@@ -19,12 +21,30 @@ class YSourceModulation : public YParameterModulation
 public:
     static constexpr int32_t kGroups = 4;
 
-    explicit YSourceModulation(const YModulationSourceRegistry& registry);
+    explicit YSourceModulation(YModulationSourceRegistry& registry);
     ~YSourceModulation() override;
 
     /// Saves or loads every field in the context's element. Counts read from a document are held
     /// to 0..4. Throws `YException` "Could not acquire lock." when an entry's lock refuses.
     void Store(const YStoreContext& context) override;
+
+    /// Sizes the scratch blocks for blocks of up to maxBlock samples. Set-up only (allocates).
+    void SetMaxBlock(int32_t maxBlock);
+
+    /// The offset for the owner's normalised value at sample position of the current block: the
+    /// groups' combined sources, through the output curve, times the depth. 0 when switched off,
+    /// without groups, or when a used entry has no source. Audio thread; never allocates, never waits.
+    double GetValue(int32_t position) noexcept;
+    /// x with the offset at position applied: added, or in the linear-frequency domain added as
+    /// offset x 10 kHz to the frequency x stands for on the 20 Hz..20 kHz axis; then wrapped
+    /// (circular) or held to 0..1. Audio thread; never allocates, never waits.
+    double GetModulatedNormalized(double x, int32_t position) noexcept;
+    /// The offsets of n samples of the current block into out; zeros when n exceeds the block size
+    /// set up (false then). Audio thread; never allocates, never waits.
+    bool ProcessBlock(float* out, int32_t n) noexcept;
+    /// True when the offset cannot vary within a block: no groups, or every used entry's source is
+    /// steady or disabled.
+    bool IsBlockConstant() const noexcept;
 
     YModulationGroup& Group(int32_t g) noexcept { return m_groups[g]; }
     const YModulationGroup& Group(int32_t g) const noexcept { return m_groups[g]; }
@@ -40,11 +60,20 @@ private:
     void StoreGroup(const YStoreContext& context, YModulationGroup& group);
     void StoreEntry(const YStoreContext& context, YModulationGroup& group, int32_t s);
     void StoreOutputTransformation(const YStoreContext& context);
+    /// The output curve at v; the value it gave last while its lock is busy.
+    double TransformOutput(double v) noexcept;
+    void TransformOutputBlock(float* out, int32_t n) noexcept;
+    /// Group g's block into target; false when its first entry has no source (all zeros then).
+    bool ProcessGroup(int32_t g, float* target, int32_t n) noexcept;
 
-    const YModulationSourceRegistry& m_registry;
+    YModulationSourceRegistry& m_registry;
     YCriticalSection m_lock;
     YParameterDouble m_depth;
     YParameterPercents m_analogDrift;
     YModulationGroup m_groups[kGroups];
     YEnvelope m_outputTransformation;
+    YEnvelopeCurve m_preparedOutput;
+    float m_lastOutput = 0.0f;
+    std::vector<float> m_groupScratch;
+    std::vector<float> m_sourceScratch;
 };

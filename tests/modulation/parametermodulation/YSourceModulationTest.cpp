@@ -18,7 +18,7 @@ namespace
 // which keeps it in the child element "MOD" followed by the parameter's store name.
 struct Modulated
 {
-    explicit Modulated(const YModulationSourceRegistry& registry)
+    explicit Modulated(YModulationSourceRegistry& registry)
     {
         parameter.Init(nullptr, YString("Gain"), YString("gain"), YString());
         auto owned = std::make_unique<YSourceModulation>(registry);
@@ -89,7 +89,7 @@ void ExpectIdentity(YEnvelope& curve)
 
 TEST(YSourceModulationTest, DefaultsLeaveNothingInTheDocument)
 {
-    const YModulationSourceRegistry registry = MakeRegistry();
+    YModulationSourceRegistry registry = MakeRegistry();
     Modulated m(registry);
     YXMLNode root;
     m.Save(root);
@@ -111,7 +111,7 @@ TEST(YSourceModulationTest, DefaultsLeaveNothingInTheDocument)
 
 TEST(YSourceModulationTest, EverySettingRoundTrips)
 {
-    const YModulationSourceRegistry registry = MakeRegistry();
+    YModulationSourceRegistry registry = MakeRegistry();
     Modulated m(registry);
     YSourceModulation& mod = *m.modulation;
     mod.m_wrap = true;
@@ -205,7 +205,7 @@ TEST(YSourceModulationTest, EverySettingRoundTrips)
 
 TEST(YSourceModulationTest, TheGroupSwitchIsSharedByItsCurves)
 {
-    const YModulationSourceRegistry registry = MakeRegistry();
+    YModulationSourceRegistry registry = MakeRegistry();
     Modulated m(registry);
     YSourceModulation& mod = *m.modulation;
     mod.m_groupCount = 1;
@@ -239,7 +239,7 @@ TEST(YSourceModulationTest, TheGroupSwitchIsSharedByItsCurves)
 
 TEST(YSourceModulationTest, NamesAndAmountsOfStoredDocuments)
 {
-    const YModulationSourceRegistry registry = MakeRegistry();
+    YModulationSourceRegistry registry = MakeRegistry();
     YXMLNode root;
     YXMLNode& element = Document(root);
     Set(element, "Count", YVariant(int32_t{1}));
@@ -281,7 +281,7 @@ TEST(YSourceModulationTest, NamesAndAmountsOfStoredDocuments)
 
 TEST(YSourceModulationTest, LoadingFewerGroupsAndEntriesResetsTheRest)
 {
-    const YModulationSourceRegistry registry = MakeRegistry();
+    YModulationSourceRegistry registry = MakeRegistry();
     Modulated m(registry);
     YSourceModulation& mod = *m.modulation;
     mod.m_groupCount = 4;
@@ -320,7 +320,7 @@ TEST(YSourceModulationTest, LoadingFewerGroupsAndEntriesResetsTheRest)
 
 TEST(YSourceModulationTest, CountsOutsideTheFourAreHeldToThem)
 {
-    const YModulationSourceRegistry registry = MakeRegistry();
+    YModulationSourceRegistry registry = MakeRegistry();
     // (modulation count, group count, groups in use, entries in use)
     struct Row
     {
@@ -350,7 +350,7 @@ TEST(YSourceModulationTest, CountsOutsideTheFourAreHeldToThem)
 
 TEST(YSourceModulationTest, OutputTransformationLoadsToTheIdentityWhenEmptyOrOff)
 {
-    const YModulationSourceRegistry registry = MakeRegistry();
+    YModulationSourceRegistry registry = MakeRegistry();
     Modulated m(registry);
     YSourceModulation& mod = *m.modulation;
 
