@@ -26,6 +26,7 @@ void YModulationSource::SetUpAmount(bool first)
 {
     m_amount.Value().SetMinMax(first ? -1.0 : 0.0, 1.0);
     m_amount.Value().SetDefault(1.0);
+    m_amount.Value().SetOrigin(first ? 0.5 : 0.0);
     m_amount.SetBoth(1.0);
 }
 

@@ -6,6 +6,8 @@
 #include "foundation/format/YFormatter.h"
 #include "modulation/parametermodulation/YModulationSourceRegistry.h"
 #include "runtime/xml/YStoreContext.h"
+#include "parameters/base/YParameter.h"
+#include <algorithm>
 #include "runtime/xml/YXMLNode.h"
 
 namespace
@@ -82,19 +84,65 @@ void StoreChoice(const YStoreContext& context, const YHashedName& key, int32_t& 
 
 } // namespace
 
-YSourceModulation::YSourceModulation(YModulationSourceRegistry& registry) : m_registry(registry)
+YSourceModulation::YSourceModulation(YModulationSourceRegistry& registry, const YParameter* owner,
+                                     YParameterOwner* plugin)
+    : m_registry(registry)
 {
     m_active = true;
-    m_depth.Value().SetMinMax(-1.0, 1.0);
-    m_depth.Value().SetDefault(0.0);
+    YString prefix;
+    if (owner != nullptr)
+    {
+        prefix = owner->GetName(false);
+        prefix.Append(YString::FromLiteral(" mod  - "));
+    }
+    auto named = [&](const char* name) {
+        YString text(prefix);
+        text.Append(YString::FromLiteral(name));
+        return text;
+    };
+    YValueDouble& depth = m_depth.Value();
+    depth.SetMinMax(-1.0, 1.0);
+    depth.SetDefault(0.0);
+    depth.SetOrigin(0.5);
     m_depth.SetBoth(0.0);
-    for (YModulationGroup& group : m_groups)
+    m_analogDrift.Value().SetMinMax(0.0, 1.0);
+    m_analogDrift.Value().SetDefault(0.0);
+    m_analogDrift.SetBoth(0.0);
+    if (owner != nullptr)
+    {
+        m_depth.Init(plugin, named("Depth"), YString(),
+                     YString::FromLiteral("<name>Depth</name> controls the overall modulation depth."));
+        m_depth.SetShortName(YString::FromLiteral("Depth"));
+        m_analogDrift.Init(plugin, named("Analog drift"), YString::FromLiteral("Analog"),
+                           YString::FromLiteral("<name>Analog drift</name> controls the analog drift amount applied "
+                                                "to this parameter."));
+        m_analogDrift.SetShortName(YString::FromLiteral("Analog"));
+    }
+    static const char* const kAmountNames[kGroups][YModulationGroup::kSources] = {
+        {"A1", "A2", "A3", "A4"}, {"B1", "B2", "B3", "B4"}, {"C1", "C2", "C3", "C4"}, {"D1", "D2", "D3", "D4"}};
+    for (int32_t g = 0; g < kGroups; ++g)
         for (int32_t s = 0; s < YModulationGroup::kSources; ++s)
-            group.m_sources[s].SetUpAmount(s == 0);
+        {
+            YModulationSource& entry = m_groups[g].m_sources[s];
+            entry.SetUpAmount(s == 0);
+            if (owner != nullptr)
+                entry.Amount().Init(plugin, named(kAmountNames[g][s]), YString::FromLiteral("~"), YString());
+            entry.Amount().SetBoth(1.0);
+        }
     m_outputTransformation.SetLock(&m_lock);
     m_outputTransformation.SetRangeY(-1.0, 1.0);
     m_outputTransformation.Reset(0.0, 1.0);
     m_preparedOutput.ReserveFor(32);
+}
+
+YParameterDouble& YSourceModulation::GetHostParameter(int32_t i) noexcept
+{
+    if (i <= 0)
+        return m_depth;
+    if (i == 1)
+        return m_analogDrift;
+    i = std::min(i - 2, kHostParameters - 3);
+    return m_groups[i / YModulationGroup::kSources].m_sources[i % YModulationGroup::kSources].Amount();
 }
 
 YSourceModulation::~YSourceModulation() = default;

@@ -12,6 +12,8 @@
 #include <vector>
 
 class YModulationSourceRegistry;
+class YParameter;
+class YParameterOwner;
 
 /// The modulation of one parameter fed by the plug-in's registered sources: up to four groups of
 /// up to four entries, an overall depth, an analog-drift amount, the wrap switch, the frequency
@@ -21,7 +23,15 @@ class YSourceModulation : public YParameterModulation
 public:
     static constexpr int32_t kGroups = 4;
 
-    explicit YSourceModulation(YModulationSourceRegistry& registry);
+    /// The modulation parameters a host sees: depth, analog drift, then A1..A4 .. D1..D4.
+    static constexpr int32_t kHostParameters = 2 + kGroups * YModulationGroup::kSources;
+
+    /// With an owning parameter, the depth, the analog drift and the sixteen amounts are named
+    /// after it: its name, " mod  - ", then "Depth", "Analog drift", "A1" .. "D4"; the amounts
+    /// carry the second name "~" (their values are stored with the modulation). The names stay
+    /// when the owner is renamed later. plugin is the owner of their parameter list, or none.
+    explicit YSourceModulation(YModulationSourceRegistry& registry, const YParameter* owner = nullptr,
+                               YParameterOwner* plugin = nullptr);
     ~YSourceModulation() override;
 
     /// Saves or loads every field in the context's element. Counts read from a document are held
@@ -45,6 +55,9 @@ public:
     /// True when the offset cannot vary within a block: no groups, or every used entry's source is
     /// steady or disabled.
     bool IsBlockConstant() const noexcept;
+
+    /// Modulation parameter i (0..kHostParameters - 1) in the host's order.
+    YParameterDouble& GetHostParameter(int32_t i) noexcept;
 
     YModulationGroup& Group(int32_t g) noexcept { return m_groups[g]; }
     const YModulationGroup& Group(int32_t g) const noexcept { return m_groups[g]; }

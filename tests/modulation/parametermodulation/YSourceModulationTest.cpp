@@ -368,3 +368,38 @@ TEST(YSourceModulationTest, OutputTransformationLoadsToTheIdentityWhenEmptyOrOff
     ExpectIdentity(mod.OutputTransformation());
     EXPECT_NE(mod.OutputTransformation().Version(), before) << "the change counter moves on even for the identity";
 }
+
+TEST(YSourceModulationTest, TheModulationParametersAreNamedAfterTheirParameter)
+{
+    YModulationSourceRegistry registry = MakeRegistry();
+    YParameterDouble drive;
+    drive.Init(nullptr, YString("Drive"), YString("drive"), YString());
+    YSourceModulation mod(registry, &drive);
+    drive.Init(nullptr, YString("Renamed"), YString("drive"), YString());
+    const char* const names[] = {"Depth", "Analog drift", "A1", "A2", "A3", "A4", "B1", "B2", "B3",
+                                 "B4",    "C1",           "C2", "C3", "C4", "D1", "D2", "D3", "D4"};
+    static_assert(sizeof(names) / sizeof(names[0]) == YSourceModulation::kHostParameters);
+    for (int32_t i = 0; i < YSourceModulation::kHostParameters; ++i)
+    {
+        YString expected("Drive mod  - ");
+        expected.Append(YString(names[i]));
+        YParameterDouble& parameter = mod.GetHostParameter(i);
+        EXPECT_EQ(parameter.GetName(false), expected) << i;
+        // A fresh modulation: depth 0, drift 0, every amount 1.
+        EXPECT_DOUBLE_EQ(parameter.Value().Get(), i == 0 || i == 1 ? 0.0 : 1.0) << i;
+        // The first amount of each group is bipolar; the others hold -1 to 0.
+        if (i >= 2)
+        {
+            parameter.SetBoth(-1.0);
+            EXPECT_DOUBLE_EQ(parameter.Value().Get(), (i - 2) % 4 == 0 ? -1.0 : 0.0) << i;
+        }
+    }
+    EXPECT_EQ(mod.GetHostParameter(0).GetShortName(), YString("Depth"));
+    EXPECT_EQ(mod.GetHostParameter(1).GetShortName(), YString("Analog"));
+    EXPECT_DOUBLE_EQ(mod.Depth().Value().GetInc(), 0.0005);
+    EXPECT_DOUBLE_EQ(mod.Depth().Value().GetMaxInc(), 0.005);
+    EXPECT_DOUBLE_EQ(mod.AnalogDrift().Value().GetInc(), 0.00025);
+    EXPECT_DOUBLE_EQ(mod.Depth().Value().GetOrigin(), 0.5);
+    EXPECT_DOUBLE_EQ(mod.Group(2).m_sources[0].Amount().Value().GetOrigin(), 0.5);
+    EXPECT_DOUBLE_EQ(mod.Group(2).m_sources[1].Amount().Value().GetOrigin(), 0.0);
+}
