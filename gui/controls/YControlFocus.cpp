@@ -157,8 +157,15 @@ void YControl::SetVisible(bool visible)
         Invalidate();
     else if (parent->IsShown())
     {
-        parent->Invalidate();
-        parent->Relayout();
+        if (HasFlag(YControlFlag::PlacedByParent))
+            parent->UpdateLayout();
+        else if (parent->IsRoot())
+            parent->Realize();
+        else
+        {
+            parent->Invalidate();
+            parent->Relayout();
+        }
     }
 }
 
