@@ -4,12 +4,13 @@
 // the same operations in the same order as the SSE2 form's reads, so every sample gets the SSE2
 // form's bits. The phase and value maps of the shape types that are plain arithmetic (products,
 // sums, quotients, the comparisons of the shared stages) run on the lanes with the shared stages'
-// operations; the maps that call the C library (the power bends, the exponential bend, the cosine
-// fades, the sine and the signed power) take it lane by lane, as the SSE2 form does, since no vector
-// approximation rounds like it; their exponent, which depends on the width only, is computed again
-// only when the width changes. A block's last group of four (when one is left after the
-// eight-sample steps) is one more step on four lanes, masked, and reads its neighbours modulo the
-// table size as the SSE2 form's groups of four do; the last (count mod 4) samples are read one by
+// operations and give the SSE2 form's bits too; so do the cosine fades, which take the C library lane
+// by lane. The power bends, the exponential bend, the sine and the signed power (types 2, 15, 11, 7
+// and 22) take the vector approximations on the lanes of the full steps and of the group of four,
+// and the C library for the last (count mod 4) samples: they agree with the SSE2 form to a few
+// units in the last place of the exponent's product (of the sine's argument for type 7). A block's
+// last group of four (when one is left after the eight-sample steps) is one more step on four
+// lanes, masked, and reads its neighbours modulo the table size as the SSE2 form's groups of four do; the last (count mod 4) samples are read one by
 // one with the guard points, as the SSE2 form reads them.
 //
 // The phase ramp and the wavetable readers keep the 32-bit accumulator on eight integer lanes (the
@@ -21,6 +22,7 @@
 // files is ever emitted from here, where the linker could pick the AVX2 copy for a processor without
 // it.
 
+#include "kernels/avx2/detail/YVectorMathAvx2.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/detail/YShapeStages.h"
 
@@ -171,51 +173,63 @@ inline __m256 SplitPhase8(__m256 x, __m256 w)
     return Select(_mm256_cmp_ps(x, s, _CMP_LE_OQ), low, high);
 }
 
-// The shape types whose first phase map or final value calls the C library; they take it lane by
-// lane through the shared stages.
-constexpr bool ScalarFirst(int32_t type)
-{
-    return type == 2 || type == 11 || type == 15;
-}
-
+// The shape types whose final value calls the C library (the cosine fades); they take it lane by lane
+// through the shared stages, so they keep the SSE2 form's bits.
 constexpr bool ScalarFinal(int32_t type)
 {
-    return type == 5 || type == 6 || type == 7 || type == 9 || type == 10 || type == 22;
+    return type == 5 || type == 6 || type == 9 || type == 10;
 }
 
-// The width exponent of the last width seen: the library's exponential is called again only when the
-// width changes (a block with one width calls it once), and gives the same value for the same width.
-struct WidthExponents
+inline __m256 Nearest(__m256 x)
 {
-    float m_width = std::numeric_limits<float>::quiet_NaN();
-    float m_exponent = 0.0f;
+    return _mm256_round_ps(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
 
-    template <int32_t Type>
-    float For(float w)
-    {
-        if (!(w == m_width))
-        {
-            m_width = w;
-            m_exponent = WidthExponent(Type, w);
-        }
-        return m_exponent;
-    }
-};
+// 8^d: the exponential of d ln 8 with the reduction integer 3d rounded (log2 8 = 3).
+inline __m256 PowerOfEight(__m256 d)
+{
+    return VectorExpReduced(_mm256_mul_ps(d, Constant(2.07944155f)), Nearest(_mm256_mul_ps(d, Constant(3.0f))));
+}
 
+// Where w >= 0.5: x^k, else max(0, 1 - (1 - x)^k), with k = 8^|2w - 1| (types 2 and 15); a NaN
+// below the floor gives 0, as the one-by-one rule.
+inline __m256 PowerBend8(__m256 x, __m256 w)
+{
+    const __m256 one = Constant(1.0f);
+    const __m256 twice = _mm256_add_ps(w, w);
+    const __m256 upper = _mm256_cmp_ps(w, Constant(0.5f), _CMP_GE_OQ);
+    const __m256 k = PowerOfEight(Select(upper, _mm256_sub_ps(twice, one), _mm256_sub_ps(one, twice)));
+    const __m256 power = VectorPow(Select(upper, x, _mm256_sub_ps(one, x)), k);
+    return Select(upper, power, Positive(_mm256_sub_ps(one, power)));
+}
+
+// p where p < 1, else 1 (NaN gives 1, as the one-by-one rule).
+inline __m256 BelowOne(__m256 p)
+{
+    const __m256 one = Constant(1.0f);
+    return Select(_mm256_cmp_ps(p, one, _CMP_LT_OQ), p, one);
+}
+
+// The first phase map on eight lanes. The power and exponential bends (types 2, 11 and 15) take the
+// vector exponential and logarithm, so they agree with the one-by-one rule to a few units in the last
+// place of the exponent's product; every other map gives its bits.
 template <int32_t Type>
-inline __m256 First8(__m256 x, __m256 w, WidthExponents& exponents)
+inline __m256 First8(__m256 x, __m256 w)
 {
-    if constexpr (ScalarFirst(Type))
+    const __m256 one = Constant(1.0f);
+    if constexpr (Type == 2)
+        return PowerBend8(x, w);
+    else if constexpr (Type == 11)
     {
-        alignas(32) float xs[8];
-        alignas(32) float ws[8];
-        alignas(32) float ps[8];
-        _mm256_store_ps(xs, x);
-        _mm256_store_ps(ws, w);
-        for (int32_t j = 0; j < 8; ++j)
-            ps[j] = FirstWith(Type, xs[j], ws[j], exponents.For<Type>(ws[j]));
-        return _mm256_load_ps(ps);
+        const __m256 k = VectorExp(_mm256_fmadd_ps(w, Constant(8.0f), Constant(-4.0f)));
+        const __m256 two = Constant(2.0f);
+        const __m256 half = Constant(0.5f);
+        const __m256 low = _mm256_mul_ps(half, VectorPow(_mm256_mul_ps(two, x), k));
+        const __m256 high = _mm256_fnmadd_ps(half, VectorPow(_mm256_fnmadd_ps(two, x, two), k), one);
+        return Select(_mm256_cmp_ps(x, half, _CMP_LE_OQ), low, BelowOne(high));
     }
+    else if constexpr (Type == 15)
+        return BelowOne(PowerBend8(Abs(_mm256_fmsub_ps(x, Constant(2.0f), one)), w));
     else if constexpr (Type == 1)
         return SplitPhase8(x, w);
     else if constexpr (Type == 3)
@@ -288,8 +302,11 @@ inline __m256 Third8(__m256 w, __m256 v2)
         return ValuePosition(v2, w, 2.0f);
 }
 
+// The final value on eight lanes. The sine of type 7 and the signed power of type 22 take the vector
+// sine, exponential and logarithm (a few units in the last place from the one-by-one rule); the
+// cosine fades take the library lane by lane; every other value gives its bits.
 template <int32_t Type>
-inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3, WidthExponents& exponents)
+inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3)
 {
     if constexpr (ScalarFinal(Type))
     {
@@ -300,8 +317,21 @@ inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3, WidthE
         _mm256_store_ps(ws, w);
         _mm256_store_ps(vs, v1);
         for (int32_t j = 0; j < 8; ++j)
-            vs[j] = FinalWith(Type, xs[j], ws[j], vs[j], 0.0f, 0.0f, Type == 22 ? exponents.For<Type>(ws[j]) : 0.0f);
+            vs[j] = FinalWith(Type, xs[j], ws[j], vs[j], 0.0f, 0.0f, 0.0f);
         return _mm256_load_ps(vs);
+    }
+    else if constexpr (Type == 7)
+    {
+        const __m256 turn = _mm256_mul_ps(Constant(kTwoPi), x);
+        return _mm256_mul_ps(v1, VectorSin(_mm256_fmadd_ps(_mm256_mul_ps(Constant(15.0f), w), turn, turn)));
+    }
+    else if constexpr (Type == 22)
+    {
+        // e = 20^(2w - 1), its reduction integer from log2 20; |v|^e with v's sign.
+        const __m256 y = _mm256_fmadd_ps(w, Constant(2.0f), Constant(-1.0f));
+        const __m256 e = VectorExpReduced(_mm256_mul_ps(y, Constant(2.99573231f)), Nearest(_mm256_mul_ps(y, Constant(4.32192802f))));
+        const __m256 r = VectorPow(_mm256_max_ps(v1, _mm256_xor_ps(v1, Constant(-0.0f))), e);
+        return Select(_mm256_cmp_ps(v1, _mm256_setzero_ps(), _CMP_GE_OQ), r, _mm256_xor_ps(r, Constant(-0.0f)));
     }
     else if constexpr (Type == 17 || Type == 26)
         return _mm256_add_ps(v1, _mm256_mul_ps(_mm256_sub_ps(v2, v1), w));
@@ -346,16 +376,16 @@ inline __m256 Widths8(const float* widths, int32_t i, int32_t shift, __m256i mas
 }
 
 template <int32_t Type>
-inline __m256 ShapeStep(const float* table, __m256 x, __m256 w, bool cubic, WidthExponents& exponents)
+inline __m256 ShapeStep(const float* table, __m256 x, __m256 w, bool cubic)
 {
-    const __m256 v1 = Read8(table, First8<Type>(x, w, exponents), cubic);
+    const __m256 v1 = Read8(table, First8<Type>(x, w), cubic);
     __m256 v2 = _mm256_setzero_ps();
     __m256 v3 = _mm256_setzero_ps();
     if constexpr (HasSecond(Type))
         v2 = Read8(table, Second8<Type>(x, w, v1), cubic);
     if constexpr (HasThird(Type))
         v3 = Read8(table, Third8<Type>(w, v2), cubic);
-    return Final8<Type>(x, w, v1, v2, v3, exponents);
+    return Final8<Type>(x, w, v1, v2, v3);
 }
 
 template <int32_t Type>
@@ -368,28 +398,27 @@ void Shape(const float* const* tableRef, float* dst, const float* phase, const f
     const bool cubic = (flag & 0xff) != 0;
     const __m256i all = _mm256_set1_epi32(-1);
     const bool perSample = (shift & 31) == 0;
-    WidthExponents exponents;
     int32_t i = 0;
     for (; i + 8 <= n; i += 8)
     {
         const __m256 x = _mm256_loadu_ps(phase + i);
         const __m256 w = perSample ? _mm256_loadu_ps(widths + i) : Widths8(widths, i, shift, all);
         // Stored after every lane has read its phase, so dst may be the phase block.
-        _mm256_storeu_ps(dst + i, ShapeStep<Type>(table, x, w, cubic, exponents));
+        _mm256_storeu_ps(dst + i, ShapeStep<Type>(table, x, w, cubic));
     }
     if (i + 4 <= n)
     {
         const __m256i four = Mask(4);
         const __m256 x = _mm256_maskload_ps(phase + i, four);
         const __m256 w = Widths8(widths, i, shift, four);
-        _mm256_maskstore_ps(dst + i, four, ShapeStep<Type>(table, x, w, cubic, exponents));
+        _mm256_maskstore_ps(dst + i, four, ShapeStep<Type>(table, x, w, cubic));
         i += 4;
     }
     for (; i < n; ++i)
     {
         const float xi = phase[i];
         const float wi = WidthAt(widths, i, shift);
-        const float k = HasWidthExponent(Type) ? exponents.For<Type>(wi) : 0.0f;
+        const float k = HasWidthExponent(Type) ? WidthExponent(Type, wi) : 0.0f;
         const float a = Read(table, FirstWith(Type, xi, wi, k), cubic, false);
         const float b = HasSecond(Type) ? Read(table, Second(Type, xi, wi, a), cubic, false) : 0.0f;
         const float c = HasThird(Type) ? Read(table, Third(Type, wi, b), cubic, false) : 0.0f;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <ostream>
 #include <set>
 #include <string>
@@ -90,6 +91,133 @@ class ShapeKernelForms : public ::testing::TestWithParam<ShapeSlot>
 {
 };
 
+// The shape types whose AVX2 form takes the vector exponential, logarithm and sine in its lanes:
+// the power bends (2, 15), the exponential bend (11), the sine (7) and the signed power (22).
+bool Approximated(int type)
+{
+    return type == 2 || type == 7 || type == 11 || type == 15 || type == 22;
+}
+
+// Eight units in the last place of a float, the approximations' relative error on a product's
+// exponent and on their results.
+constexpr double kVectorError = 8.0 / 8388608.0;
+
+// The largest change of a read per unit of phase: the steepest step of the table times 8192, twice
+// that for the four-point read, whose curve may overshoot its points.
+double ReadSlope(const Table& table, bool cubic)
+{
+    double slope = 0.0;
+    for (int i = -1; i < 8193; ++i)
+        slope = std::max(slope, std::fabs(static_cast<double>(table.At(i + 1)) - table.At(i)) * 8192.0);
+    return cubic ? 2.0 * slope : slope;
+}
+
+// h^k by e^(k ln h) in double, as the vector rule forms it; `error` receives the bound of the vector
+// rule's error on the power, NaN where the base is negative, NaN or subnormal (the vector logarithm
+// gives NaN for the first two and takes the last for 0, so the power is NaN or 0).
+double VectorRulePower(double h, double k, double& error)
+{
+    if (std::isnan(h) || std::isnan(k) || h < 0.0 || (h > 0.0 && h < std::numeric_limits<float>::min()))
+    {
+        error = std::numeric_limits<double>::quiet_NaN();
+        return error;
+    }
+    const double y = k * std::log(h);
+    const double p = h < std::numeric_limits<float>::min() ? 0.0 : std::exp(y);
+    error = p * (std::fabs(y) + 2.0) * kVectorError;
+    return p;
+}
+
+// The phase of the first read of types 2, 11 and 15 by their formulas in double, with the bound of
+// the vector rule's error on it; NaN where the power is NaN or 0 by the vector rule alone (its phase
+// is then NaN, 0 or 1, which all read T[0]).
+double BendPhase(int type, double x, double w, double& error)
+{
+    double p = 0.0;
+    if (type == 11)
+    {
+        const double k = std::exp(8.0 * w - 4.0);
+        if (x <= 0.5)
+            p = 0.5 * VectorRulePower(2.0 * x, k, error);
+        else
+            p = std::min(1.0, 1.0 - 0.5 * VectorRulePower(2.0 - 2.0 * x, k, error));
+        error *= 0.5;
+    }
+    else
+    {
+        const double h = type == 15 ? std::fabs(2.0 * x - 1.0) : x;
+        const double k = std::exp2(3.0 * std::fabs(2.0 * w - 1.0));
+        p = w >= 0.5 ? VectorRulePower(h, k, error) : std::max(0.0, 1.0 - VectorRulePower(1.0 - h, k, error));
+        if (type == 15)
+            p = std::min(p, 1.0);
+    }
+    return std::isnan(error) ? error : p;
+}
+
+// An approximated type's output against the SSE2 form's, sample by sample: both NaN, equal, or
+// apart by no more than the approximations' bound carried through the table read. A bend whose
+// base is negative has no power by the vector rule, and the read at a NaN phase is T[0].
+void ExpectWithinTheVectorBound(int type, const Table& table, bool cubic, const float* phase, const float* widths,
+                                int32_t shift, int32_t n, const float* sse2, const float* actual, const std::string& what)
+{
+    const double slope = ReadSlope(table, cubic);
+    double largest = 0.0;
+    for (int i = 0; i < 8192; ++i)
+        largest = std::max(largest, std::fabs(static_cast<double>(table.At(i))));
+    int32_t reported = 0;
+    const int32_t vectorLanes = n & ~3;
+    for (int32_t i = 0; i < n && reported < 3; ++i)
+    {
+        const float e = sse2[i];
+        const float a = actual[i];
+        if (i >= vectorLanes || std::bit_cast<uint32_t>(e) == std::bit_cast<uint32_t>(a))
+        {
+            if (std::bit_cast<uint32_t>(e) != std::bit_cast<uint32_t>(a))
+            {
+                ADD_FAILURE() << what << " at " << i << ": the one-by-one rest differs from the SSE2 form";
+                ++reported;
+            }
+            continue;
+        }
+        const double x = phase[i];
+        const double w = widths[i >> (shift & 31)];
+        bool ok = (std::isnan(e) && std::isnan(a)) || e == a;
+        if (!ok && type == 7)
+        {
+            const double v = 2.0 * std::numbers::pi * x * (15.0 * w + 1.0);
+            if (!(std::fabs(v) < 1048576.0))
+                ok = std::isnan(a) || std::fabs(a) <= largest;
+            else
+                ok = std::fabs(static_cast<double>(a) - e) <= largest * (std::fabs(v) + 2.0) * kVectorError + 1e-7;
+        }
+        else if (!ok && type == 22)
+        {
+            // An exponent of 0 or infinity (a width far outside 0 .. 1) takes 0^0 and 1^inf to NaN.
+            const float exponent = static_cast<float>(std::pow(20.0, 2.0 * w - 1.0));
+            const double r = std::fabs(static_cast<double>(e));
+            const double bound = r == 0.0 ? 0.0 : r * (std::fabs(std::log(r)) + 2.0) * kVectorError;
+            // A subnormal value read (its magnitude r^(1/e)) is 0 to the vector logarithm, so it gives 0.
+            const bool subnormal = r > 0.0 && std::pow(r, 1.0 / exponent) < 1.01 * std::numeric_limits<float>::min();
+            ok = std::fabs(static_cast<double>(a) - e) <= bound + 1e-30 || (subnormal && a == 0.0f) ||
+                 ((exponent == 0.0f || std::isinf(exponent) || std::isnan(exponent)) && std::isnan(a));
+        }
+        else if (!ok)
+        {
+            double error = 0.0;
+            const double p = BendPhase(type, x, w, error);
+            if (std::isnan(p))
+                ok = a == table.At(0);
+            else
+                ok = std::fabs(static_cast<double>(a) - e) <= slope * error + 4.0 * kVectorError * largest;
+        }
+        if (!ok)
+        {
+            ADD_FAILURE() << what << " at " << i << ": SSE2 " << e << " got " << a << " (x " << x << ", w " << w << ")";
+            ++reported;
+        }
+    }
+}
+
 // Every length to 67 and some longer ones, so each form's full steps, its last group of four and
 // its one-by-one samples all occur.
 const std::vector<int32_t>& FormLengths()
@@ -166,8 +294,21 @@ TEST_P(ShapeKernelForms, EveryFormMatchesTheReference)
                                                              " shift " + std::to_string(shift) + " flag " + std::to_string(flag) +
                                                              (specials ? " specials" : "") + (inPlace ? " in place" : "");
                                     ExpectClose(expected.data(), sse2.data(), size, 0, what + " sse2");
-                                    ExpectClose(expected.data(), actual.data(), size, 0, what + " table");
-                                    ASSERT_TRUE(SameBits(sse2, actual)) << what << ": the table against the SSE2 form's bits";
+                                    if (cap >= 8 && Approximated(s.type))
+                                    {
+                                        // Outside the block, the bits are untouched.
+                                        for (int32_t k = 0; k < offset; ++k)
+                                            ASSERT_EQ(std::bit_cast<uint32_t>(sse2[k]), std::bit_cast<uint32_t>(actual[k])) << what;
+                                        for (size_t k = static_cast<size_t>(offset + n); k < size; ++k)
+                                            ASSERT_EQ(std::bit_cast<uint32_t>(sse2[k]), std::bit_cast<uint32_t>(actual[k])) << what;
+                                        ExpectWithinTheVectorBound(s.type, table, (flag & 0xff) != 0, phase.data() + offset, w, shift, n,
+                                                                   sse2.data() + offset, actual.data() + offset, what);
+                                    }
+                                    else
+                                    {
+                                        ExpectClose(expected.data(), actual.data(), size, 0, what + " table");
+                                        ASSERT_TRUE(SameBits(sse2, actual)) << what << ": the table against the SSE2 form's bits";
+                                    }
                                     if (HasFailure())
                                         return;
                                 }
@@ -406,6 +547,8 @@ struct WorkedCase
     float m_width;
     bool m_ramp;
     std::function<float(const Table&, float x)> m_expected;
+    // Units in the last place the AVX2 level may differ by per unit of |ln v| plus 2 (0: to the bit).
+    double m_vectorUlps = 0.0;
 };
 
 } // namespace
@@ -433,7 +576,9 @@ TEST(ShapeKernels, ValueModifiersAndSecondReadsAtTheirWorkedPoints)
          [](const Table& t, float x) { const float y = LinearRead(t, x); return y > 0.0f ? y : 0.0f; }},
         {"type 21 keeps a magnitude equal to m", 21, 0.25f, true,
          [](const Table& t, float x) { const float y = LinearRead(t, x); return std::fabs(y) >= 0.25f ? y : 0.0f; }},
-        {"type 22 with m = 0.5 passes the values", 22, 0.5f, false, [](const Table& t, float x) { return LinearRead(t, x); }},
+        // The vector power of the AVX2 level raises to the exponent 1 within eight units in the last
+        // place per unit of the value's logarithm (and two more).
+        {"type 22 with m = 0.5 passes the values", 22, 0.5f, false, [](const Table& t, float x) { return LinearRead(t, x); }, 8.0},
         {"type 17 with m = 1 plays the cycle mirrored", 17, 1.0f, false,
          [](const Table& t, float x) {
              const float a = LinearRead(t, x);
@@ -472,8 +617,12 @@ TEST(ShapeKernels, ValueModifiersAndSecondReadsAtTheirWorkedPoints)
             for (size_t i = 0; i < phases.size(); ++i)
             {
                 const float expected = c.m_expected(table, phases[i]);
-                EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(expected))
-                    << c.m_what << ", level " << cap << ", x " << phases[i] << ": " << out[i] << " against " << expected;
+                if (cap >= 8 && c.m_vectorUlps > 0.0 && i < (phases.size() & ~size_t{3}))
+                    EXPECT_LE(UlpDistance(expected, out[i]), c.m_vectorUlps * (std::fabs(std::log(std::fabs(expected))) + 2.0))
+                        << c.m_what << ", level " << cap << ", x " << phases[i] << ": " << out[i] << " against " << expected;
+                else
+                    EXPECT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(expected))
+                        << c.m_what << ", level " << cap << ", x " << phases[i] << ": " << out[i] << " against " << expected;
             }
         }
         // The inverted zero: the ramp table reads 0 at x = 1 (after the width).

@@ -57,12 +57,12 @@ namespace
     return result;
 }
 
-/// e^x of eight floats: n = rint(x log2 e), the rest reduced by ln 2 in two parts, the Taylor series
-/// of e^r - 1 to r^7 and 2^n from n's bits. Lanes with |x| of 87.3 or more give +inf (sign bit
-/// clear) or 0 (set), NaN stays; fixed only for a step that holds such a lane.
-[[gnu::always_inline]] inline __m256 VectorExp(__m256 x)
+/// e^x of eight floats for a reduction integer n (a whole float near x log2 e, which the caller may
+/// take from a factor it knows): the rest reduced by ln 2 in two parts, the Taylor series of
+/// e^r - 1 to r^7 and 2^n from n's bits. Lanes with |x| of 87.3 or more give +inf (sign bit clear)
+/// or 0 (set), NaN stays; fixed only for a step that holds such a lane.
+[[gnu::always_inline]] inline __m256 VectorExpReduced(__m256 x, __m256 n)
 {
-    const __m256 n = _mm256_round_ps(_mm256_mul_ps(x, _mm256_set1_ps(1.44269502f)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     __m256 r = _mm256_fmadd_ps(n, _mm256_set1_ps(-0.693359375f), x);
     r = _mm256_fmadd_ps(n, _mm256_set1_ps(2.12194442e-4f), r);
     const __m256 z = _mm256_mul_ps(r, r);
@@ -87,6 +87,12 @@ namespace
     return result;
 }
 
+/// e^x of eight floats, the reduction integer n = rint(x log2 e).
+[[gnu::always_inline]] inline __m256 VectorExp(__m256 x)
+{
+    return VectorExpReduced(x, _mm256_round_ps(_mm256_mul_ps(x, _mm256_set1_ps(1.44269502f)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+}
+
 /// b^e of eight floats: e^(e log b), the product rounded to float. 0^e is 0 for e > 0, 1^e is 1,
 /// a negative base gives NaN.
 [[gnu::always_inline]] inline __m256 VectorPow(__m256 base, __m256 exponent)
@@ -96,17 +102,20 @@ namespace
 
 /// The sine and the cosine of eight floats from one reduction: the even octant j of |x| (rounded
 /// up), |x| - j pi/4 with pi/4 in three parts, both polynomials, chosen by bit 1 of j; the signs
-/// by bit 2 of j (and x's sign for the sine). A finite |x| whose octant does not fit 32 bits
-/// (above about 1.69e9) gives sine +-0 and cosine 1 (and so does every such lane of its step);
-/// otherwise infinite and NaN lanes give NaN.
+/// by bit 2 of j (and x's sign for the sine). A finite |x| whose octant reaches 2^24 (about 1.32e7
+/// and above, where the spacing of the floats is 1 and the octant no longer fits a float, so the
+/// reduction would leave the polynomials' range and give values far beyond 1) gives sine +-0 and
+/// cosine 1 (and so does every such lane of its step); otherwise infinite and NaN lanes give NaN.
 template <bool Cosine>
 [[gnu::always_inline]] inline __m256 VectorSinCos(__m256 x)
 {
     const __m256 signBit = _mm256_set1_ps(-0.0f);
     const __m256 a = _mm256_andnot_ps(signBit, x);
-    const __m256i j = _mm256_andnot_si256(
-        _mm256_set1_epi32(1),
-        _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(a, _mm256_set1_ps(1.27323949f))), _mm256_set1_epi32(1)));
+    const __m256 octant = _mm256_mul_ps(a, _mm256_set1_ps(1.27323949f));
+    const __m256i beyond = _mm256_castps_si256(_mm256_cmp_ps(octant, _mm256_set1_ps(16777216.0f), _CMP_NLT_UQ));
+    const __m256i j = _mm256_blendv_epi8(
+        _mm256_andnot_si256(_mm256_set1_epi32(1), _mm256_add_epi32(_mm256_cvttps_epi32(octant), _mm256_set1_epi32(1))),
+        _mm256_set1_epi32(static_cast<int32_t>(0x80000000u)), beyond);
     const __m256 y = _mm256_cvtepi32_ps(j);
     __m256 r = _mm256_fmadd_ps(y, _mm256_set1_ps(-0.78515625f), a);
     r = _mm256_fmadd_ps(y, _mm256_set1_ps(-2.41875648e-4f), r);

@@ -325,6 +325,19 @@ TEST(FloatVectorMath, WorkedValuesAndSpecials)
     EXPECT_EQ(OneF(kCosF, 2e9f), 1.0f);
     EXPECT_TRUE(std::isnan(OneF(kSinF, inf)));
     EXPECT_TRUE(std::isnan(OneF(kCosF, -inf)));
+    // From an octant of 2^24 on (|x| about 1.32e7, where the floats are 1 apart) the octant no longer
+    // fits a float: sine +-0 and cosine 1 there too, and no value beyond 1 below it.
+    EXPECT_EQ(bits(OneF(kSinF, -2e8f)), bits(-0.0f));
+    EXPECT_EQ(bits(OneF(kSinF, 1.32e7f)), bits(0.0f));
+    EXPECT_EQ(OneF(kCosF, 2e8f), 1.0f);
+    std::vector<float> large;
+    for (float v = 1e6f; v < 3e9f; v *= 1.0137f)
+        large.push_back(v);
+    std::vector<float> ls(large.size()), lc(large.size());
+    YVectorMathAvx2::Sin(ls.data(), large.data(), static_cast<int32_t>(large.size()));
+    YVectorMathAvx2::Cos(lc.data(), large.data(), static_cast<int32_t>(large.size()));
+    for (size_t i = 0; i < large.size(); ++i)
+        ASSERT_TRUE(std::fabs(ls[i]) <= 1.0f && std::fabs(lc[i]) <= 1.0f) << large[i] << ": " << ls[i] << " " << lc[i];
     const float mixed[8] = {inf, 2e9f, 0.5f, -inf, nan, 1.0f, -2e9f, 0.0f};
     float s[8], c[8];
     YVectorMathAvx2::Sin(s, mixed, 8);
