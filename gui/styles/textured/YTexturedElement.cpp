@@ -3,6 +3,8 @@
 #include "gui/styles/YBaseStyle.h"
 #include "runtime/xml/YXMLNode.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace
@@ -111,6 +113,55 @@ void YTexturedElement::Paint(YDrawer& drawer, const YControl* control, const YRe
     uint8_t alpha = 255;
     const int32_t index = ChooseState(flags, alpha);
     states[index].Paint(control, drawer, rect, alpha, layout);
+}
+
+void YTexturedElement::CopyFrom(const YTexturedElement& source)
+{
+    if (&source == this)
+        return;
+    for (int32_t i = 0; i < kStates; ++i)
+    {
+        YTexturedState& state = states[i];
+        const YTexturedState& from = source.states[i];
+        state.CopyImages(from);
+        state.layout = from.layout;
+        state.shape = from.shape;
+        state.defined = from.defined;
+        state.firstImageSize = from.firstImageSize;
+        state.valueLink = from.valueLink;
+        state.defaultLink = from.defaultLink;
+        state.arc = from.arc;
+        state.rotation = from.rotation;
+        state.baseAngle = from.baseAngle;
+    }
+    std::copy(std::begin(source.alphas), std::end(source.alphas), std::begin(alphas));
+    borderX = source.borderX;
+    borderY = source.borderY;
+    contentOffsetX = source.contentOffsetX;
+    contentOffsetY = source.contentOffsetY;
+    defaultLayoutBorderX = source.defaultLayoutBorderX;
+    defaultLayoutBorderY = source.defaultLayoutBorderY;
+    invertClicked = source.invertClicked;
+}
+
+void YTexturedElement::RemoveOversampling()
+{
+    YTexturedState& normal = states[kNormal];
+    for (size_t i = 0; i < normal.images.size(); ++i)
+    {
+        YTexturedImage& image = *normal.images[i];
+        const int32_t o = image.layout.oversampling;
+        if (o <= 1)
+            continue;
+        image.bitmap.Resize(YSize{image.bitmap.GetWidth() / o, image.bitmap.GetHeight() / o}, 1);
+        image.layout.hCorner /= o;
+        image.layout.vCorner /= o;
+        image.layout.minWidth /= o;
+        image.layout.minHeight /= o;
+        image.layout.oversampling = 1;
+        if (i == 0)
+            normal.firstImageSize = YSize{normal.firstImageSize.width / o, normal.firstImageSize.height / o};
+    }
 }
 
 void YTexturedElement::Transpose()

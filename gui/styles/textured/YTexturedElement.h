@@ -47,6 +47,14 @@ public:
     int32_t ChooseState(uint8_t flags, uint8_t& alpha) const noexcept;
     /// Paints the chosen state into rect (`YTexturedState::Paint`).
     void Paint(YDrawer& drawer, const YControl* control, const YRect& rect, uint8_t flags, int32_t layout);
+    /// Makes this element a deep copy of source: every state with its layout, shape, defined flag,
+    /// first-image size, value links and arc settings and a copy of each image, then the alphas,
+    /// borders, offsets, default layout borders and invertclicked. The old images are released.
+    void CopyFrom(const YTexturedElement& source);
+    /// Brings the normal-state images drawn oversampled to their logical size: each bitmap shrunk
+    /// by its "Oversampling" o, its corners and minimal sizes divided by o and o set to 1; the
+    /// state's first-image size follows its first image.
+    void RemoveOversampling();
     /// Turns a horizontal element into a vertical one: every state transposed, then the border,
     /// content offset and default layout border pairs swapped.
     void Transpose();
