@@ -150,9 +150,10 @@ public:
     /// mode, and its list, latency (with forwardLatency) and block-size events reach the parent's;
     /// with the parent's MIDI-list bit it joins the parent's MIDI node.
     static void AddChildPlugin(YAudioPlugin& parent, YAudioPlugin& child, bool forwardLatency);
-    /// Rebuilds the top plug-in's host list under its host-call, processing and event locks (all
-    /// waited): the list-rebuilding event, ResetParameterRecords, the list-rebuilt event. Returns
-    /// the in-use count left (0 with logReplacements). Main thread.
+    /// Rebuilds the top plug-in's host list under its parameter-list and event locks (both
+    /// waited; never the processing lock, so blocks go on meanwhile): the list-rebuilding event,
+    /// ResetParameterRecords, the list-rebuilt event. Returns the in-use count left (0 with
+    /// logReplacements). Main thread.
     int32_t RebuildParameters(bool logReplacements);
     /// RebuildParameters without the replacement log.
     virtual int32_t RebuildParametersQuiet() { return RebuildParameters(false); }
@@ -339,6 +340,20 @@ public:
     std::vector<std::unique_ptr<YMIDIController>> m_midiControllers;
     std::vector<std::unique_ptr<YMIDINoteController>> m_noteControllers;
     std::unique_ptr<YArp> m_arp;
+    /// The top plug-in's count of arpeggiator resets this plug-in's blocks took over. Audio thread.
+    uint32_t m_arpeggiatorResetsSeen = 0;
+    /// At a block's start: a rebuild of the host list that met running blocks resets the
+    /// arpeggiator. Audio thread, processing and event locks held; never allocates, never waits.
+    void TakeArpeggiatorReset() noexcept
+    {
+        if (!m_arp)
+            return;
+        const uint32_t resets = GetTopLevelPlugin().m_arpeggiatorResets.load(std::memory_order_acquire);
+        if (resets == m_arpeggiatorResetsSeen)
+            return;
+        m_arpeggiatorResetsSeen = resets;
+        YAudioPlugin::ResetArpeggiator();
+    }
     bool m_controllersEnabled = false;     ///< "ControllersEnabled"
     bool m_noteControllersEnabled = false; ///< "NoteControllersEnabled"
     bool m_doNotLoadFromPresets = false;   ///< "DoNotLoadFromPresets"
@@ -413,8 +428,9 @@ public:
     /// Number of MIDI controller slots.
     static constexpr int32_t kControllerSlots = 16;
 
-    /// One save or load pass of this plug-in's settings. A load waits for the processing and event
-    /// locks (with lock sharing the top plug-in's host-call, processing and event locks), keeps the
+    /// One save or load pass of this plug-in's settings. A load saves what the plug-in holds (as a
+    /// save does, while blocks run), then waits for the processing and event locks (with lock
+    /// sharing the top plug-in's host-call lock first, and its processing and event locks), keeps the
     /// locked parameters, applies the document through StoreDispatch, resets the MIDI state,
     /// empties the undo history and, at the top of a tree, resends everything to the host. A load
     /// that fails leaves the settings as they were before it and passes the failure on; so does a
@@ -997,7 +1013,9 @@ private:
     void ApplyNoteController(YMIDINoteController& entry, const YMIDINoteEvent& event);
     /// Moves a note-controller entry's parameter to value (nothing without a target).
     void SetNoteControllerTarget(YMIDINoteController& entry, double value);
-    void RunStorePass(const YStoreContext& context, YAudioPlugin* top);
+    /// The pass under StoreLock's locks; a load that fails loads before (the settings saved just
+    /// ahead of it) again.
+    void RunStorePass(const YStoreContext& context, YAudioPlugin* top, YXMLNode* before);
     void StoreMultiParameterSections(const YStoreContext& context, bool parameters);
     void StoreModulatorSections(const YStoreContext& context, bool parameters);
     void RegisterMultiParameterDependents();

@@ -37,18 +37,32 @@ YAudioPluginBase::YAudioPluginBase(const YPluginCreationRecord& record)
 
 void YAudioPluginBase::OnListRebuilding(const YPluginEventArgs&)
 {
-    YScopedLock processing(m_processingLock);
-    YScopedLock events(m_eventLock);
+    // The list guards itself against the audio thread (ClearParameters, UpdateParameterOrder):
+    // a rebuild takes no processing lock, so blocks go on while it runs.
     ClearParameters();
-    ResetArpeggiator();
+    YAudioPluginBase& top = GetTopLevelPlugin();
+    if (top.IsAudioIdle() || !top.IsAudioFlowing())
+    {
+        // No block runs: the arpeggiators are reset at once. The processing lock is only tried,
+        // since the rebuild may hold the event lock already (a pass holding it resets them with
+        // its set-up, or the next block does).
+        const YTryLock processing(m_processingLock);
+        if (processing.Held())
+        {
+            YScopedLock events(m_eventLock);
+            ResetArpeggiator();
+            return;
+        }
+    }
+    // The arpeggiators belong to the blocks: each one of the tree resets its own at the start of
+    // its next block.
+    top.m_arpeggiatorResets.fetch_add(1, std::memory_order_release);
 }
 
 void YAudioPluginBase::OnListRebuilt(const YPluginEventArgs&)
 {
     if (m_setupFlags & kSetupOrderDeferred)
         return;
-    YScopedLock processing(m_processingLock);
-    YScopedLock events(m_eventLock);
     RefreshParameterOrder();
 }
 

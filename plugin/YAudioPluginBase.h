@@ -273,6 +273,8 @@ public:
     /// Builds, orders and numbers the host list when the build switch is on and the list is
     /// empty: host-visible records first, every record numbered and its parameter told its index,
     /// every parameter's automation target taken from its value. Main thread.
+    /// Main thread; takes the parameter-list and event locks, never the processing lock, so
+    /// blocks go on meanwhile.
     void UpdateParameterOrder(bool resolveLinks);
     /// Empties the host list and everything derived from it. Never fails.
     void ClearParameters() noexcept;
@@ -511,10 +513,12 @@ public:
 
     uint8_t m_kindFlags = 0x10;
     uint8_t m_ownerFlags = 2; ///< bit 0: slim reader/writer locks (parameter changes: SetParametersChanged)
-    /// Raised before the host list is rebuilt; the plug-in clears its list under both locks.
+    /// Raised before the host list is rebuilt; the plug-in clears its list under the
+    /// parameter-list and event locks, and its arpeggiator is reset (by its next block while
+    /// audio flows).
     PluginEvent m_listRebuildingEvent;
-    /// Raised after the structure changed; the plug-in builds its list again under both locks
-    /// unless ordering is deferred.
+    /// Raised after the structure changed; the plug-in builds its list again under the
+    /// parameter-list and event locks unless ordering is deferred.
     PluginEvent m_listRebuiltEvent;
     /// Raised by children whose block size changed.
     PluginEvent m_blockSizeEvent;
@@ -562,6 +566,9 @@ public:
     int32_t m_channelCount = 1;
     uint8_t m_setupFlags = 0;
     std::atomic<int32_t> m_inUseCounter{0};
+    /// Counts the rebuilds of the tree's host list that met running blocks (the top plug-in's):
+    /// every plug-in of the tree resets its arpeggiator at the start of its next block.
+    std::atomic<uint32_t> m_arpeggiatorResets{0};
 
 protected:
     void OnListRebuilding(const YPluginEventArgs&);
@@ -585,6 +592,9 @@ protected:
     /// Sets or clears the jump-to-values switch: host changes then apply without a ramp. Set by
     /// the set-up, cleared by the next block's sub-block scheduling.
     void SetJumpToValues(bool on) noexcept { m_jumpToValues.store(on, std::memory_order_relaxed); }
+
+    /// UpdateParameterOrder's work, under the parameter-list and event locks.
+    void BuildHostList(bool resolveLinks);
 
     YArray<Parameter> m_records;
     YStringSet m_nameStore;

@@ -135,7 +135,21 @@ void YAudioPluginBase::UpdateParameterOrder(bool resolveLinks)
     if (!m_buildHostList || !m_records.IsEmpty())
         return;
     m_replacementLog.Clear();
-    YScopedLock guard(m_parameterListLock);
+    {
+        // Built under the event lock, which the audio thread's readers of the list hold (a block
+        // only tries it): no block sees the list half built, or links resolved against another.
+        YScopedLock guard(m_parameterListLock);
+        YScopedLock events(m_eventLock);
+        BuildHostList(resolveLinks);
+    }
+    // What the links could not find is shown once no lock of the tree is held any more (unless a
+    // bulk operation holds the reports for its end).
+    if (GetTopLevelPlugin().m_reportHold == 0)
+        ShowPendingParameterReports();
+}
+
+void YAudioPluginBase::BuildHostList(bool resolveLinks)
+{
     DefineHostParameters();
     AfterDefineHostParameters();
     if (!(m_kindFlags & kKindModule))
@@ -165,12 +179,9 @@ void YAudioPluginBase::UpdateParameterOrder(bool resolveLinks)
     }
     for (Parameter& record : m_records)
         record.lastSent = record.parameter->GetNormalized();
-    {
-        // Every parameter can be scheduled at once, so records for all of them exist now and
-        // scheduling never allocates on the audio thread.
-        YScopedLock events(m_eventLock);
-        m_automation.Reserve(m_records.Count());
-    }
+    // Every parameter can be scheduled at once, so records for all of them exist now and
+    // scheduling never allocates on the audio thread.
+    m_automation.Reserve(m_records.Count());
     m_hostSlots.Resize(m_records.Count());
     m_postedChanges.Resize(m_records.Count());
     if (resolveLinks)
@@ -182,7 +193,9 @@ void YAudioPluginBase::UpdateParameterOrder(bool resolveLinks)
 void YAudioPluginBase::ClearParameters() noexcept
 {
     YCatchAll::Run("YAudioPluginBase::ClearParameters", [&] {
+        // The audio thread reads the list only under the event lock.
         YScopedLock guard(m_parameterListLock);
+        YScopedLock events(m_eventLock);
         m_hostVisibleCount = 0;
         CancelAllScheduledAutomation();
         m_nameIndex.clear();

@@ -32,9 +32,13 @@ int32_t YAudioPlugin::RebuildParameters(bool logReplacements)
     YAudioPlugin& outer = *GetTopPlugin();
     outer.m_inUseCounter.fetch_add(1);
     {
-        // Host calls, blocks and reconfigurations wait (or are dropped) while the list is rebuilt.
+        // Host calls wait (or are dropped) while the list is rebuilt; blocks are not held up.
+        // Every reader of the list on the audio thread (the host values waiting in their slots,
+        // the scheduled points, the links of macro controls and modulators) reads it under the
+        // event lock, which a block only tries: a block that meets the rebuild is processed
+        // whole, and what those readers had for it reaches the next block. No block ever sees a
+        // list half built.
         YScopedLock hostCalls(outer.m_parameterListLock);
-        YScopedLock processing(outer.m_processingLock);
         YScopedLock events(outer.m_eventLock);
         YPluginEventArgs args;
         outer.m_listRebuildingEvent.ExecuteImmediately(args);

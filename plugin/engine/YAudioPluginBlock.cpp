@@ -82,7 +82,10 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                     const YTryLock events(m_eventLock);
                     m_blockHoldsEvents = events.Held();
                     if (m_blockHoldsEvents)
+                    {
                         DrainMIDISpill();
+                        TakeArpeggiatorReset();
+                    }
                     else
                         m_midiSpill.PushLateBlock(frames * m_offsetScale);
                     // Whether this block is silence, for the next one's bypass; the input is
@@ -138,6 +141,12 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
     // running, so that whatever follows the host's timeline is in place when sound returns. What
     // they reach treats this as a block: links only try their locks, set-ups wait for the timer.
     const YBlockUpdateMark::Scope mark(GetBlockUpdateMark());
+    if (m_arp)
+    {
+        const YTryLock events(m_eventLock);
+        if (events.Held())
+            TakeArpeggiatorReset();
+    }
     UpdateTransport(transport);
     PrepareBlock();
     // The arpeggiator's notes of a sleeping block are placed from the block's start.

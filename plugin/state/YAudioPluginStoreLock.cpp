@@ -137,21 +137,27 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
             std::optional<YScopedLock> hostCall;
             std::optional<YScopedLock> processing;
             std::optional<YScopedLock> events;
+            const bool shared = (m_kindFlags & kKindInherited) != 0;
+            YAudioPlugin* const owner = shared ? top : this;
+            if (load && shared)
+                hostCall.emplace(owner->m_hostCallLock);
+            const InUseScope inUse(m_inUseCounter);
+            // What the plug-in held before the load, for a load that fails partway to put back:
+            // taken as every save is, while the blocks go on (the host-call lock keeps the other
+            // changes of the tree out meanwhile).
+            std::optional<YXMLNode> before;
             if (load)
             {
-                const bool shared = (m_kindFlags & kKindInherited) != 0;
-                YAudioPlugin* const owner = shared ? top : this;
-                if (shared)
-                    hostCall.emplace(owner->m_hostCallLock);
+                before.emplace(nullptr, YString::FromLiteral("settings"));
+                StoreDispatch(YStoreContext{YStoreContext::kSave, &*before});
                 processing.emplace(owner->m_processingLock);
                 events.emplace(owner->m_eventLock);
             }
             // While a load runs, list changes leave the host list alone; it is rebuilt once at the
             // end when no outer pass is deferring it.
             const YParameterOrderDeferral deferral(load ? this : nullptr);
-            const InUseScope inUse(m_inUseCounter);
             const ParameterLockScope locked(*this);
-            RunStorePass(context, top);
+            RunStorePass(context, top, before ? &*before : nullptr);
         }
     }
     ReportMissingResources();
@@ -159,17 +165,9 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
     ShowPendingParameterReports();
 }
 
-void YAudioPlugin::RunStorePass(const YStoreContext& context, YAudioPlugin* top)
+void YAudioPlugin::RunStorePass(const YStoreContext& context, YAudioPlugin* top, YXMLNode* before)
 {
     const bool load = !context.IsSaving();
-    // What the plug-in held before the load: a load that fails partway puts it back, so the
-    // plug-in never keeps half of a document.
-    std::optional<YXMLNode> before;
-    if (load)
-    {
-        before.emplace(nullptr, YString::FromLiteral("settings"));
-        StoreDispatch(YStoreContext{YStoreContext::kSave, &*before});
-    }
     bool failed = false;
     YString message;
     try
@@ -190,8 +188,9 @@ void YAudioPlugin::RunStorePass(const YStoreContext& context, YAudioPlugin* top)
     }
     if (failed)
     {
+        // The plug-in never keeps half of a document.
         if (before)
-            YCatchAll::Run("YAudioPlugin::StoreLock restore", [&] { StoreDispatch(YStoreContext{0, &*before}); });
+            YCatchAll::Run("YAudioPlugin::StoreLock restore", [&] { StoreDispatch(YStoreContext{0, before}); });
         throw YException(YString::FromLiteral("YAudioPlugin::StoreLock"), message, 0);
     }
     if (!load)

@@ -27,21 +27,6 @@ void GainBeforeDelay(YTestModular& m)
     m.Put(0, 1, "Delay 64");
 }
 
-/// Counts the notices of a rebuild of the host parameter list (the rebuild holds the processing
-/// lock, so a block that meets it passes through): odd between the two.
-class ListWindows : public YEventListener
-{
-public:
-    explicit ListWindows(YAudioPlugin& plugin)
-    {
-        plugin.m_listRebuildingEvent.AddListener(this, &ListWindows::OnOpen);
-        plugin.m_listRebuiltEvent.AddListener(this, &ListWindows::OnClose);
-    }
-    void OnOpen(const YPluginEventArgs&) { generation.fetch_add(1); }
-    void OnClose(const YPluginEventArgs&) { generation.fetch_add(1); }
-    std::atomic<int64_t> generation{0};
-};
-
 /// Whether the thread that announces a chain change (before and after it) holds a plug-in lock.
 class ChangeWatch : public YEventListener
 {
@@ -150,9 +135,9 @@ struct Stream
 } // namespace
 
 // A thread that replaces and removes modules of a running chain (the editor's road) and loads
-// states (the host's), against an audio thread calling 64-frame blocks: the chain change itself
-// lets no block through dry (only the host parameter list's rebuild after it, and a load, hold the
-// processing lock, as they must), no block allocates, every block is the gain and the latency of
+// states (the host's), against an audio thread calling 64-frame blocks: neither the chain change
+// nor the host parameter list's rebuild after it lets a block through dry (only a load holds the
+// processing lock), no block allocates, every block is the gain and the latency of
 // one of the chains the edits make (a module made by an edit starts from silence, as a fresh one
 // does), and the reported latency follows. Afterwards the chain sounds as a fresh instance of the
 // same chain does.
@@ -160,7 +145,6 @@ TEST(YAudioPluginModularChainChangeTest, ModulesReplacedAndStatesLoadedWhileAudi
 {
     constexpr int32_t kEdits = 600;
     ChainHost host(GainBeforeDelay);
-    ListWindows windows(*host.plugin);
     // A chain change announces itself before and after: no plug-in lock is held meanwhile.
     ChangeWatch watch(*host.plugin);
     Stream stream;
@@ -216,12 +200,10 @@ TEST(YAudioPluginModularChainChangeTest, ModulesReplacedAndStatesLoadedWhileAudi
     });
 
     int64_t dry = 0, dryOutside = 0, wrong = 0, heapCalls = 0, processed = 0, starts = 0;
-    int64_t listBefore = windows.generation.load(), loadBefore = loads.load();
+    int64_t loadBefore = loads.load();
     int32_t unsettled = 0;
     while (!done.load())
     {
-        const int32_t useAtStart = host.plugin->m_inUseCounter.load();
-        const int64_t listAtStart = windows.generation.load();
         const int64_t loadAtStart = loads.load();
         stream.Next(host);
         {
@@ -229,8 +211,6 @@ TEST(YAudioPluginModularChainChangeTest, ModulesReplacedAndStatesLoadedWhileAudi
             host.Run();
             heapCalls += counter.HeapCalls();
         }
-        const int64_t listAtEnd = windows.generation.load();
-        const int32_t useAtEnd = host.plugin->m_inUseCounter.load();
         const int64_t loadAtEnd = loads.load();
         ++blocks;
         ++processed;
@@ -247,12 +227,7 @@ TEST(YAudioPluginModularChainChangeTest, ModulesReplacedAndStatesLoadedWhileAudi
             }
             return true;
         };
-        // The list's rebuild raises the in-use count around the locks it holds (a chain change
-        // raises it no longer); its notices show one that fits within a block.
-        const bool inListWindow = useAtStart > 0 || useAtEnd > 0 || (listAtStart & 1) != 0 ||
-                                  listAtEnd != listAtStart || listAtStart != listBefore;
         const bool inLoad = (loadAtStart & 1) != 0 || loadAtEnd != loadAtStart || loadAtStart != loadBefore;
-        listBefore = listAtEnd;
         loadBefore = loadAtEnd;
         if (matches(1.0f, 0, 0))
         {
@@ -260,7 +235,7 @@ TEST(YAudioPluginModularChainChangeTest, ModulesReplacedAndStatesLoadedWhileAudi
             // The modules missed the block: their history reaches across it for the length of
             // the chain's latency.
             unsettled = 2;
-            if (!inListWindow && !inLoad)
+            if (!inLoad)
                 ++dryOutside;
             continue;
         }

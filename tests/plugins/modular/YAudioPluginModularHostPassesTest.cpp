@@ -1,0 +1,264 @@
+#include "tests/plugins/modular/detail/YModularTestHost.h"
+#include "tests/support/YAllocationCounter.h"
+#include "tests/support/YLockCounter.h"
+
+#include "foundation/containers/YMemoryBlock.h"
+#include "runtime/streams/YMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+using namespace YModularTestModules;
+
+namespace
+{
+
+constexpr int32_t kFrames = 64;
+
+/// A gain of 2 before a delay of 64 samples in column 0; row 2 holds what the test puts there.
+void GainBeforeDelay(YTestModular& m)
+{
+    YTestModular::ModuleOf<Gain>(m.Put(0, 0, "Gain")).m_factor.SetBoth(2.0);
+    m.Put(0, 1, "Delay 64");
+}
+
+/// The recording adapter without its records on the audio thread: the latency re-check reports
+/// from there.
+class QuietAdapter : public YRecordingAdapter
+{
+public:
+    void ReportLatency(int32_t latency) override { YAudioPluginInterface::ReportLatency(latency); }
+};
+
+std::string SaveChunk(YAudioPluginInterface& adapter)
+{
+    YMemoryStream stream;
+    adapter.SaveState(stream);
+    return std::string(reinterpret_cast<const char*>(stream.GetData()), static_cast<size_t>(stream.GetSize()));
+}
+
+bool LoadChunk(YAudioPluginInterface& adapter, const std::string& bytes)
+{
+    YMemoryBlock block;
+    block.Attach(const_cast<char*>(bytes.data()), static_cast<int64_t>(bytes.size()));
+    return adapter.LoadState(block);
+}
+
+/// Odd while a pass of one kind runs; moved twice per pass. A block during which it stayed even
+/// and unchanged met none of them.
+class Epoch
+{
+public:
+    template <typename Work>
+    void Run(Work&& work)
+    {
+        m_epoch.fetch_add(1);
+        work();
+        m_epoch.fetch_add(1);
+    }
+    int64_t Read() const { return m_epoch.load(); }
+
+private:
+    std::atomic<int64_t> m_epoch{0};
+};
+
+} // namespace
+
+// The host's roads all at once against an audio thread calling 64-frame blocks: a host thread
+// automates the gain module's factor without pause; the main thread replaces a module (which
+// builds the host list again), loads states through the host's set-state road, undoes and redoes
+// the module changes and ticks the timer. No block passes through dry while the host list is
+// rebuilt (only a load or an undo step, whose set-up needs the blocks out, may let one through),
+// no block allocates or makes a lock call that can wait, nothing crashes, and afterwards the
+// chain sounds as a fresh instance of the last state loaded does.
+TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgainstTheBlocks)
+{
+    const auto withDelay = [](YTestModular& m) {
+        GainBeforeDelay(m);
+        m.Put(0, 2, "Delay 16");
+    };
+    auto* plugin = new YTestModular(GainBeforeDelay);
+    QuietAdapter adapter;
+    adapter.AttachStereo(plugin);
+    adapter.SetMaximumBlockSize(kFrames);
+    adapter.SetupPlugin(false);
+    const int32_t factorIndex = plugin->FindParameter(YString("Gain 1 - Factor"));
+    ASSERT_GE(factorIndex, 0);
+    ASSERT_LT(factorIndex, plugin->GetHostParameterCount());
+    const std::string without = SaveChunk(adapter);
+    const std::string with = [&] {
+        QuietAdapter other;
+        other.AttachStereo(new YTestModular(withDelay));
+        return SaveChunk(other);
+    }();
+    const YModuleTypeEntry& delay16 = *plugin->FindModuleType(YString("Delay 16"));
+    const YModuleTypeEntry& gain = *plugin->FindModuleType(YString("Gain"));
+
+    Epoch passes; // state loads, undo and redo
+    Epoch edits;  // module replacements, each followed by the host list's rebuild
+    std::atomic<bool> running{true};
+    std::atomic<bool> automating{true};
+    std::atomic<int64_t> blocks{0};
+    std::atomic<int64_t> dry{0}, dryInPasses{0}, dryInEdits{0}, dryElsewhere{0};
+    std::atomic<int64_t> heapCalls{0}, blockingCalls{0};
+
+    std::thread audio([&] {
+        std::vector<float> in[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+        std::vector<float> out[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+        // The test plug-in's second input bus, a silent side chain.
+        std::vector<float> side(kFrames, 0.0f);
+        uint32_t seed = 7;
+        // Paced as a host's audio thread is: one block of 64 frames at 48 kHz every 1.33 ms.
+        const auto period = std::chrono::microseconds(1333);
+        auto due = std::chrono::steady_clock::now();
+        while (running.load())
+        {
+            due += period;
+            std::this_thread::sleep_until(due);
+            if (std::chrono::steady_clock::now() - due > 4 * period)
+                due = std::chrono::steady_clock::now();
+            for (int32_t i = 0; i < kFrames; ++i)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                const float v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                in[0][static_cast<std::size_t>(i)] = v;
+                in[1][static_cast<std::size_t>(i)] = v;
+            }
+            const int64_t passAtStart = passes.Read();
+            const int64_t editAtStart = edits.Read();
+            float* inputs[4] = {in[0].data(), in[1].data(), side.data(), side.data()};
+            float* outputs[2] = {out[0].data(), out[1].data()};
+            {
+                const YAllocationCounter heap;
+                const YLockCounter locks;
+                adapter.ProcessAudio(inputs, outputs, kFrames);
+                heapCalls += heap.HeapCalls();
+                blockingCalls += locks.BlockingCalls();
+            }
+            const int64_t passAtEnd = passes.Read();
+            const int64_t editAtEnd = edits.Read();
+            ++blocks;
+            // Every chain delays by 64 samples or more: a block equal to its own input went
+            // through unprocessed.
+            if (out[0] != in[0] || out[1] != in[1])
+                continue;
+            ++dry;
+            if ((passAtStart & 1) != 0 || passAtEnd != passAtStart)
+                ++dryInPasses;
+            else if ((editAtStart & 1) != 0 || editAtEnd != editAtStart)
+                ++dryInEdits;
+            else
+                ++dryElsewhere;
+        }
+    });
+    std::thread host([&] {
+        while (blocks.load() < 8)
+            std::this_thread::yield();
+        int32_t step = 0;
+        while (automating.load())
+        {
+            // The factor stays away from 1, so that no processed block equals its input.
+            const double value = 0.25 + 0.125 * ((step % 100) / 100.0);
+            const int32_t offset = step % 3 == 0 ? 2147483647 : (step * 7) % kFrames;
+            plugin->SetParameterFromHost(offset, factorIndex, value);
+            ++step;
+            if (step % 32 == 0)
+                std::this_thread::yield();
+        }
+    });
+
+    while (blocks.load() < 8)
+        std::this_thread::yield();
+    int32_t loadFailures = 0;
+    int32_t rounds = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+    {
+        switch (rounds % 6)
+        {
+        case 0:
+        case 1:
+        case 3:
+            edits.Run([&] { plugin->AddProcessor(0, 2, rounds % 2 == 0 ? delay16 : gain, true); });
+            break;
+        case 2:
+            passes.Run([&] { plugin->Undo(); });
+            passes.Run([&] { plugin->Redo(); });
+            break;
+        default:
+            passes.Run([&] { loadFailures += LoadChunk(adapter, rounds % 12 < 6 ? with : without) ? 0 : 1; });
+            break;
+        }
+        adapter.OnTimer();
+        // A few blocks pass between two changes.
+        const int64_t before = blocks.load();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (blocks.load() < before + 3 && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        ++rounds;
+    }
+    automating = false;
+    host.join();
+    // The last state loaded stands once the blocks are past it.
+    passes.Run([&] { loadFailures += LoadChunk(adapter, with) ? 0 : 1; });
+    adapter.OnTimer();
+    const int64_t settled = blocks.load();
+    while (blocks.load() < settled + 8)
+        std::this_thread::yield();
+    running = false;
+    audio.join();
+    std::printf("[ dry blocks ] %lld of %lld: %lld in loads and undo, %lld in list rebuilds, %lld elsewhere "
+                "(%d rounds)\n",
+                static_cast<long long>(dry.load()), static_cast<long long>(blocks.load()),
+                static_cast<long long>(dryInPasses.load()), static_cast<long long>(dryInEdits.load()),
+                static_cast<long long>(dryElsewhere.load()), rounds);
+
+    EXPECT_EQ(loadFailures, 0);
+    EXPECT_GT(rounds, 60);
+    EXPECT_EQ(dryInEdits.load(), 0) << "blocks that met a rebuild of the host list";
+    EXPECT_EQ(dryElsewhere.load(), 0);
+    EXPECT_EQ(heapCalls.load(), 0);
+    EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
+    // The host's index still names the gain's factor.
+    EXPECT_EQ(plugin->FindParameter(YString("Gain 1 - Factor")), factorIndex);
+
+    // The chain is the state loaded last: it sounds as a fresh instance of it does.
+    auto* fresh = new YTestModular(withDelay);
+    QuietAdapter freshAdapter;
+    freshAdapter.AttachStereo(fresh);
+    freshAdapter.SetMaximumBlockSize(kFrames);
+    freshAdapter.SetupPlugin(false);
+    ASSERT_EQ(plugin->GetLatency(), 80);
+    uint32_t seed = 3;
+    std::vector<float> in[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    std::vector<float> out[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    std::vector<float> expected[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    std::vector<float> side(kFrames, 0.0f);
+    for (int32_t b = 0; b < 8; ++b)
+    {
+        for (int32_t i = 0; i < kFrames; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            const float v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            in[0][static_cast<std::size_t>(i)] = v;
+            in[1][static_cast<std::size_t>(i)] = v;
+        }
+        std::vector<float> freshIn[2] = {in[0], in[1]};
+        float* inputs[4] = {in[0].data(), in[1].data(), side.data(), side.data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        float* freshInputs[4] = {freshIn[0].data(), freshIn[1].data(), side.data(), side.data()};
+        float* freshOutputs[2] = {expected[0].data(), expected[1].data()};
+        adapter.ProcessAudio(inputs, outputs, kFrames);
+        freshAdapter.ProcessAudio(freshInputs, freshOutputs, kFrames);
+        // Both are past the chain's latency after two blocks.
+        if (b >= 2)
+        {
+            ASSERT_EQ(out[0], expected[0]) << "block " << b;
+        }
+    }
+}
