@@ -164,6 +164,14 @@ void YTexturedElement::RemoveOversampling()
     }
 }
 
+void YTexturedElement::WidenValueButton(YBaseStyle& style)
+{
+    YTexturedState& normal = states[kNormal];
+    if (!normal.images.empty())
+        normal.images[0]->layout.minWidth = style.ScaleX(std::max(normal.images[0]->layout.minWidth, 60));
+    normal.shape.width = style.ScaleX(std::max(normal.shape.width, 60));
+}
+
 void YTexturedElement::Transpose()
 {
     for (YTexturedState& state : states)

@@ -55,6 +55,9 @@ public:
     /// by its "Oversampling" o, its corners and minimal sizes divided by o and o set to 1; the
     /// state's first-image size follows its first image.
     void RemoveOversampling();
+    /// Makes a value button room for its text: the normal state's width and its first image's
+    /// "minw" raised to at least 60 and then scaled.
+    void WidenValueButton(YBaseStyle& style);
     /// Turns a horizontal element into a vertical one: every state transposed, then the border,
     /// content offset and default layout border pairs swapped.
     void Transpose();

@@ -54,10 +54,7 @@ void YTexturedTracker::Read(YXMLNode& node, YBaseStyle& style)
     if (valueButtonOn)
     {
         valueButton.Read(Child(node, "valuebutton"), style, 0);
-        YTexturedState& normal = valueButton.states[YTexturedElement::kNormal];
-        if (!normal.images.empty())
-            normal.images[0]->layout.minWidth = style.ScaleX(std::max(normal.images[0]->layout.minWidth, 60));
-        normal.shape.width = style.ScaleX(std::max(normal.shape.width, 60));
+        valueButton.WidenValueButton(style);
     }
     pointerOn = IntOr(node, "enablepointer", 0) != 0;
     if (pointerOn)
