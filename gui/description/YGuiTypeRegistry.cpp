@@ -1,9 +1,48 @@
 #include "gui/description/YGuiTypeRegistry.h"
 
+#include "foundation/core/YException.h"
+#include "foundation/format/YFormatter.h"
 #include "foundation/text/YTextCompare.h"
+#include "gui/description/YGuiValueTypes.h"
 #include "runtime/module/YGUIResources.h"
 
+#include <iterator>
 #include <memory>
+#include <string>
+
+namespace
+{
+
+// Tags of the language whose layouts and controls this build does not create yet.
+const char* const kUnavailableElements[] = {
+    "grid", "top", "left", "right", "bottom", "corner", "vertical", "horizontal", "overlay", "occupyborder",
+    "control", "panel", "display", "editor", "container", "static", "label", "multilinestatic", "button",
+    "repeaterbutton", "checkbox", "comboedit", "edit", "multilineedit", "tabset", "listbox", "treecontrol",
+    "menubar", "progressbar", "scrollbar", "tracker", "vtracker", "rotator", "knob", "valuebutton", "zoomer",
+    "splitter", "switcher", "selector", "directorytree", "coloreditor", "colorselectbutton", "filelistbox",
+    "fileselector", "grapheditor", "signalgeneratoreditor", "vector2deditor",
+};
+
+// Value types of the language whose value classes this build does not have yet.
+const char* const kUnavailableValueTypes[] = {"stepdouble", "signalgeneratorshape"};
+
+template <size_t N> bool Listed(const char* const (&names)[N], YStringRef name) noexcept
+{
+    for (const char* listed : names)
+    {
+        const YStringRef text(listed, static_cast<int32_t>(std::char_traits<char>::length(listed)), YStringKind::Literal);
+        if (text.Length() == name.Length() && CompareNoCase(text, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+[[noreturn]] void ThrowUnavailable(const char* message, YStringRef name)
+{
+    throw YException(YString(), YFormatter(YString::FromLiteral(message)).Arg(name), YException::kGeneral);
+}
+
+} // namespace
 
 YGuiTypeRegistry::~YGuiTypeRegistry()
 {
@@ -17,8 +56,9 @@ YGuiTypeRegistry::~YGuiTypeRegistry()
 
 YGuiTypeRegistry& YGuiTypeRegistry::Build()
 {
-    // The element and value factories register here as the controls, layouts and value types of
-    // the description language join the build; this build has none.
+    // The element factories register here, in the language's order, as its layouts and controls
+    // join the build.
+    RegisterGuiValueTypes(*this);
     return *this;
 }
 
@@ -38,9 +78,9 @@ int32_t YGuiTypeRegistry::RegisterElement(YGuiTypeFactory* factory)
     return index;
 }
 
-int32_t YGuiTypeRegistry::RegisterValueType(YGuiTypeFactory* factory)
+int32_t YGuiTypeRegistry::RegisterValueType(YGuiValueFactory* factory)
 {
-    std::unique_ptr<YGuiTypeFactory> owned(factory);
+    std::unique_ptr<YGuiValueFactory> owned(factory);
     const int32_t index = InsertSorted(m_values[ElementBucketOf(factory->GetName()) & (kValueBuckets - 1)], factory);
     owned.release();
     ++m_valueCount;
@@ -127,9 +167,43 @@ YGuiTypeFactory* YGuiTypeRegistry::FindElement(YStringRef tag) const noexcept
     return Lookup(m_elements[ElementBucketOf(tag)], tag);
 }
 
-YGuiTypeFactory* YGuiTypeRegistry::FindValueType(YStringRef type) const noexcept
+YGuiValueFactory* YGuiTypeRegistry::FindValueType(YStringRef type) const noexcept
 {
-    return Lookup(m_values[ElementBucketOf(type) & (kValueBuckets - 1)], type);
+    // Only value factories are filed into the value-type table.
+    return static_cast<YGuiValueFactory*>(Lookup(m_values[ElementBucketOf(type) & (kValueBuckets - 1)], type));
+}
+
+YGuiTypeFactory* YGuiTypeRegistry::Find(const YXMLNode& element) const
+{
+    const YString& tag = element.GetName();
+    YGuiTypeFactory* const factory = FindElement(tag);
+    if (factory == nullptr && IsUnavailableElement(tag))
+        ThrowUnavailable("GUI element type ({0}) is not available.", tag);
+    return factory;
+}
+
+std::unique_ptr<YValue> YGuiTypeRegistry::CreateValue(YXMLNode& element) const
+{
+    static const YXMLAttributeKey kTypeKey = YXMLAttributeKey::FromLiteral("type");
+    const YString type = element.GetRequiredAttribute(kTypeKey).GetString();
+    const YGuiValueFactory* const factory = FindValueType(type);
+    if (factory == nullptr)
+    {
+        if (IsUnavailableValueType(type))
+            ThrowUnavailable("GUI value type ({0}) is not available.", type);
+        return nullptr;
+    }
+    return factory->Create(element);
+}
+
+bool YGuiTypeRegistry::IsUnavailableElement(YStringRef tag) noexcept
+{
+    return Listed(kUnavailableElements, tag);
+}
+
+bool YGuiTypeRegistry::IsUnavailableValueType(YStringRef type) noexcept
+{
+    return Listed(kUnavailableValueTypes, type);
 }
 
 YGuiTypeRegistry* YGuiTypeRegistry::GetShared() noexcept

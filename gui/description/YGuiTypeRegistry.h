@@ -3,9 +3,11 @@
 #include "foundation/containers/YPtrArray.h"
 #include "foundation/text/YString.h"
 #include "gui/description/YGuiTypeFactory.h"
+#include "gui/description/YGuiValueFactory.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <cstdint>
+#include <memory>
 
 /// The registry of the GUI description language: a table of element factories found by an
 /// element's tag and a table of value factories found by a "type" attribute, both owning their
@@ -15,6 +17,10 @@
 /// by the low bits of the name hash (32 for elements, 8 for value types); each bucket is kept
 /// sorted by `YString::CompareNoCase` and searched by bisection. Built once on the GUI thread by
 /// `YGUIResources::EnsureTypeRegistry` and read-only afterwards; it takes no lock.
+///
+/// A name of the language whose element or value type this build does not provide is refused
+/// with a `YException` naming it, so that a description using it fails clearly instead of
+/// losing part of its tree; any other unknown name is simply not found.
 class YGuiTypeRegistry
 {
 public:
@@ -36,15 +42,28 @@ public:
     /// Takes over an element factory and files it under its name; returns its index in its bucket.
     int32_t RegisterElement(YGuiTypeFactory* factory);
     /// Takes over a value factory and files it under its name; returns its index in its bucket.
-    int32_t RegisterValueType(YGuiTypeFactory* factory);
+    int32_t RegisterValueType(YGuiValueFactory* factory);
 
-    /// The element factory registered under the element's tag, or null.
-    YGuiTypeFactory* Find(const YXMLNode& element) const noexcept { return FindElement(element.GetName()); }
+    /// The element factory registered under the element's tag, or null for a tag the language
+    /// does not know (the caller skips that element with its subtree). Throws `YException` "GUI
+    /// element type ({0}) is not available." for a tag of the language that has no factory here.
+    YGuiTypeFactory* Find(const YXMLNode& element) const;
+
+    /// A new value object built by the value factory that the element's "type" attribute names,
+    /// or null when no value type has that name. Throws `YException` "Could not find required
+    /// attribute (type)." without a "type", and "GUI value type ({0}) is not available." for a
+    /// type of the language that has no factory here.
+    std::unique_ptr<YValue> CreateValue(YXMLNode& element) const;
 
     /// The element factory of a tag, or null.
     YGuiTypeFactory* FindElement(YStringRef tag) const noexcept;
     /// The value factory of a type name, or null.
-    YGuiTypeFactory* FindValueType(YStringRef type) const noexcept;
+    YGuiValueFactory* FindValueType(YStringRef type) const noexcept;
+
+    /// True for an element tag or value-type name of the language that this build has no factory
+    /// for (case ignored).
+    static bool IsUnavailableElement(YStringRef tag) noexcept;
+    static bool IsUnavailableValueType(YStringRef type) noexcept;
 
     /// Registrations made into the element table.
     int32_t GetElementCount() const noexcept { return m_elementCount; }

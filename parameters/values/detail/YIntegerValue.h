@@ -127,12 +127,13 @@ public:
     {
         const int64_t power = int64_t{1} << std::clamp(shift, 0, 30);
         // The accelerated increment is held to T's range before the cap, so that a large shift
-        // never wraps an 8-bit increment into a step the other way.
-        const int64_t accelerated = YValueMath::SaturateInteger<T>(static_cast<int64_t>(m_inc) * power);
-        const int64_t d = std::min<int64_t>(accelerated, m_maxInc) * n;
+        // never wraps an 8-bit increment into a step the other way; every product and sum is held
+        // to the 64-bit range first, so that a 64-bit value never wraps either.
+        const int64_t accelerated = YValueMath::SaturateInteger<T>(YValueMath::SaturatingMul(m_inc, power));
+        const int64_t d = YValueMath::SaturatingMul(std::min<int64_t>(accelerated, m_maxInc), n);
         const T old = Get();
         if (d != 0)
-            m_reference.Set(YValueMath::SaturateInteger<T>(static_cast<int64_t>(old) + d));
+            m_reference.Set(YValueMath::SaturateInteger<T>(YValueMath::SaturatingAdd(old, d)));
         m_reference.m_changed = 1;
         Clamp();
         return Get() != old;
@@ -142,7 +143,8 @@ public:
         const int64_t sign = n > 0 ? 1 : (n < 0 ? -1 : 0);
         const int64_t magnitude = std::max<int64_t>(std::abs(static_cast<int64_t>(n)) / 4, 1);
         const T old = Get();
-        m_reference.Set(YValueMath::SaturateInteger<T>(static_cast<int64_t>(old) + sign * magnitude * m_inc));
+        const int64_t d = YValueMath::SaturatingMul(sign * magnitude, m_inc);
+        m_reference.Set(YValueMath::SaturateInteger<T>(YValueMath::SaturatingAdd(old, d)));
         m_reference.m_changed = 1;
         Clamp();
         return Get() != old;
@@ -178,7 +180,7 @@ public:
     double GetNormalizedOrigin() const override { return CurveToNormalized(m_origin); }
     int32_t GetStepCount() const override
     {
-        return YValueMath::SaturateInteger<int32_t>(static_cast<int64_t>(m_max) - m_min + 1);
+        return YValueMath::SaturateToInteger<int32_t>(static_cast<double>(m_max) - static_cast<double>(m_min) + 1.0, 0);
     }
 
     /// Range update: clamps, then inc := 0.00025 of the range truncated toward zero, at least 1;
@@ -186,8 +188,10 @@ public:
     virtual void SetRange()
     {
         Clamp();
-        const int64_t span = static_cast<int64_t>(m_max) - m_min;
-        const int64_t inc = std::max<int64_t>(static_cast<int64_t>(static_cast<double>(span) * 0.00025), 1);
+        // The span in double: a 64-bit range may not fit a 64-bit difference, and 0.00025 of
+        // any span does.
+        const double span = static_cast<double>(m_max) - static_cast<double>(m_min);
+        const int64_t inc = std::max<int64_t>(static_cast<int64_t>(span * 0.00025), 1);
         m_inc = YValueMath::SaturateInteger<T>(inc);
         m_maxInc = YValueMath::SaturateInteger<T>(10 * inc);
     }
@@ -260,7 +264,13 @@ public:
 
 protected:
     /// An integer description attribute held to T's range.
-    static T ReadNumber(YXMLNode& element) { return YValueMath::SaturateInteger<T>(element.GetAttribute().GetInt()); }
+    static T ReadNumber(YXMLNode& element)
+    {
+        if constexpr (sizeof(T) == sizeof(int64_t))
+            return element.GetAttribute().GetInt64();
+        else
+            return YValueMath::SaturateInteger<T>(element.GetAttribute().GetInt());
+    }
     /// Writes a 32-bit number held to T's range; the changed byte is left alone.
     void Write(int32_t number) noexcept { m_reference.Set(YValueMath::SaturateInteger<T>(number)); }
     /// The display text of a number: decimal without a format, else the formatter's integer.

@@ -62,4 +62,22 @@ template <typename T> T SaturateInteger(int64_t x) noexcept
         return std::numeric_limits<T>::max();
     return static_cast<T>(x);
 }
+
+/// a + b held to the 64-bit range.
+inline int64_t SaturatingAdd(int64_t a, int64_t b) noexcept
+{
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+/// a x b held to the 64-bit range.
+inline int64_t SaturatingMul(int64_t a, int64_t b) noexcept
+{
+    int64_t product = 0;
+    if (!__builtin_mul_overflow(a, b, &product))
+        return product;
+    return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
 } // namespace YValueMath

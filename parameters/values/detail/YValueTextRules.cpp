@@ -79,6 +79,39 @@ bool ReadSingleChar(const YString& format, YStringRef text, int8_t& number)
     return ReadSingle(format, text, number, [](YFormatParser& p, int8_t& v) { p.GetChar(v); });
 }
 
+bool ReadSingleShort(const YString& format, YStringRef text, int16_t& number)
+{
+    return ReadSingle(format, text, number, [](YFormatParser& p, int16_t& v) { p.GetShort(v); });
+}
+
+bool ReadSingleUInt64(const YString& format, YStringRef text, uint64_t& number)
+{
+    return ReadSingle(format, text, number, [](YFormatParser& p, uint64_t& v) { p.GetUInt64(v); });
+}
+
+int64_t ReadDecimalInteger64(YStringRef text)
+{
+    int32_t i = 0;
+    const int32_t length = text.Length();
+    bool negative = false;
+    if (i < length && text[i] == u'-')
+    {
+        negative = true;
+        ++i;
+    }
+    // Beyond the 64-bit range the number is held at its end; more digits change nothing.
+    constexpr uint64_t kLimit = uint64_t{1} << 63;
+    uint64_t magnitude = 0;
+    for (; i < length && text[i] >= u'0' && text[i] <= u'9'; ++i)
+    {
+        const uint64_t digit = static_cast<uint64_t>(text[i] - u'0');
+        magnitude = magnitude > (kLimit - digit) / 10 ? kLimit : magnitude * 10 + digit;
+    }
+    if (negative)
+        return magnitude >= kLimit ? INT64_MIN : -static_cast<int64_t>(magnitude);
+    return magnitude >= kLimit ? INT64_MAX : static_cast<int64_t>(magnitude);
+}
+
 int32_t ReadDecimalInteger(YStringRef text)
 {
     int32_t i = 0;

@@ -19,10 +19,16 @@ bool ReadSingleDouble(const YString& format, YStringRef text, double& number);
 bool ReadSingleInt(const YString& format, YStringRef text, int32_t& number);
 /// As `ReadSingleDouble` with `YFormatParser::GetChar`.
 bool ReadSingleChar(const YString& format, YStringRef text, int8_t& number);
+/// As `ReadSingleDouble` with `YFormatParser::GetShort`.
+bool ReadSingleShort(const YString& format, YStringRef text, int16_t& number);
+/// As `ReadSingleDouble` with `YFormatParser::GetUInt64`.
+bool ReadSingleUInt64(const YString& format, YStringRef text, uint64_t& number);
 
 /// An optional '-', then decimal digits up to the first other character; 0 without digits. The
 /// number is held to the 32-bit range.
 int32_t ReadDecimalInteger(YStringRef text);
+/// As `ReadDecimalInteger`, held to the 64-bit range.
+int64_t ReadDecimalInteger64(YStringRef text);
 
 /// True when the two texts are equal ignoring case and accents.
 bool EqualNoCase(YStringRef a, YStringRef b);

@@ -49,6 +49,14 @@ std::vector<std::string> BucketNames(const YGuiTypeRegistry::Bucket& bucket)
     return names;
 }
 
+class YTestValueFactory : public YGuiValueFactory
+{
+public:
+    explicit YTestValueFactory(const char* name) : YGuiValueFactory(YString(name)) {}
+    ~YTestValueFactory() override { ++s_deleted; }
+    std::unique_ptr<YValue> Create(YXMLNode&) const override { return nullptr; }
+};
+
 } // namespace
 
 TEST(YGuiTypeRegistryTest, BucketsComeFromTheNameHash)
@@ -67,10 +75,9 @@ TEST(YGuiTypeRegistryTest, FactoriesAreFoundIgnoringCaseInTheirOwnTable)
     s_deleted = 0;
     {
         YGuiTypeRegistry registry;
-        registry.Build();
         registry.RegisterElement(new YTestFactory("grid"));
         registry.RegisterElement(new YTestFactory("menubar"));
-        registry.RegisterValueType(new YTestFactory("double"));
+        registry.RegisterValueType(new YTestValueFactory("double"));
         EXPECT_EQ(registry.GetElementCount(), 2);
         EXPECT_EQ(registry.GetValueTypeCount(), 1);
         ASSERT_NE(registry.FindElement(YString("GrId")), nullptr);
