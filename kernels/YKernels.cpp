@@ -282,6 +282,8 @@ constexpr bool kAvx2Written<147> = true; // ProcessBiquadDouble
 template <>
 constexpr bool kAvx2Written<148> = true; // ProcessBiquadFloat
 template <>
+constexpr bool kAvx2Written<149> = true; // ProcessBiquadSaturated
+template <>
 constexpr bool kAvx2Written<150> = true; // OnePoleLowpass
 template <>
 constexpr bool kAvx2Written<151> = true; // ProcessFourthOrder

@@ -142,6 +142,26 @@ void CascadeStereoBench(benchmark::State& state)
     CountSamples(state, 4 * static_cast<int64_t>(n));
 }
 
+// The saturated section with its feedback fully soft-clipped, one sample at a time in every form.
+template <auto Kernel>
+void BiquadSaturatedBench(benchmark::State& state)
+{
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    auto x = Noise<float>(n, 1);
+    std::vector<float> y(n);
+    YBiquadFilter section;
+    section.Set(YBiquadFilter::kPeak, 6.0, 1000.0, 48000.0, 1.0);
+    YBiquadState st{};
+    for (auto _ : state)
+    {
+        Kernel(&section, &st, x.data(), y.data(), n, 1.0);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, n);
+}
+
 template <auto Kernel>
 void OnePoleBench(benchmark::State& state)
 {
@@ -183,3 +203,4 @@ BENCHMARK(CascadeStereoBench<YKernelsAvx2::ProcessBiquadCascadeStereo, false>)->
 BENCHMARK(CascadeStereoBench<YKernelsSse2::ProcessBiquadCascadeStereo, true>)->KERNEL_FORM_BENCH_LENGTHS;
 BENCHMARK(CascadeStereoBench<YKernelsAvx2::ProcessBiquadCascadeStereo, true>)->KERNEL_FORM_BENCH_LENGTHS;
 KERNEL_FORM_BENCH(OnePoleBench, OnePoleLowpass)
+KERNEL_FORM_BENCH(BiquadSaturatedBench, ProcessBiquadSaturated)

@@ -31,6 +31,8 @@
 
 #include <immintrin.h>
 
+#include <cmath>
+
 namespace
 {
 
@@ -491,6 +493,60 @@ void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YB
         YKernelsSse2::ProcessBiquadCascade(sections, second, count, src1 + blockCount, dst1 + blockCount,
                                            n - blockCount, allowPairs);
     }
+}
+
+// The saturated section, one sample at a time (its feedback passes the soft clip, so there are no
+// blocks): the state (y1, x1, y2, x2) times (fb1, b1, fb2, b2), the halves added lane by lane and
+// the two lanes added, then b0 x fused onto that; the soft clip's polynomial and the feedback mix in
+// fused steps. Only the roundings differ from the SSE2 form, and so does the limit: beyond +-100000
+// the output stops there, and a NaN sum (a NaN input or a poisoned state) restarts the section from
+// silence with a 0 output, as in the SSE2 form, instead of sending a full-scale 100000 out and
+// through the feedback.
+void ProcessBiquadSaturated(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n,
+                            double amount)
+{
+    const YBiquadFilter& s = *section;
+    const __m256d weights = _mm256_setr_pd(s.m_fb1, s.m_b1, s.m_fb2, s.m_b2);
+    const double b0 = s.m_b0;
+    __m256d st = _mm256_loadu_pd(&state->m_y1);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const double x = src[i];
+        const __m256d terms = _mm256_mul_pd(st, weights);
+        const __m128d halves = _mm_add_pd(_mm256_castpd256_pd128(terms), _mm256_extractf128_pd(terms, 1));
+        const double sum = _mm_cvtsd_f64(halves) + _mm_cvtsd_f64(_mm_unpackhi_pd(halves, halves));
+        double d = std::fma(b0, x, sum);
+        if (!(std::fabs(d) <= kLimit)) [[unlikely]]
+        {
+            if (std::isnan(d))
+            {
+                st = _mm256_setzero_pd();
+                dst[i] = 0.0f;
+                continue;
+            }
+            d = d > 0.0 ? kLimit : -kLimit;
+        }
+        dst[i] = static_cast<float>(d);
+        const double h = std::fabs(d);
+        double clip;
+        if (h >= 2.65)
+            clip = std::fma(0.016643047382363805, h, 0.9461024711289657);
+        else
+        {
+            const double h2 = h * h;
+            double a = std::fma(-0.07531478194505326, h, 0.3059115174837643);
+            a = std::fma(h2, 0.006991251452063807, a);
+            double b = std::fma(h, -0.5168815521901706, 0.04239076087833382);
+            b = std::fma(h2, a, b);
+            clip = std::fma(b, h2, h * 0.9987566805102688);
+        }
+        if (d < 0.0)
+            clip = -clip;
+        const double fedBack = std::fma(amount, clip - d, d);
+        // (y1, x1, y2, x2) <- (fedBack, x, y1, x1).
+        st = _mm256_setr_pd(fedBack, x, _mm256_cvtsd_f64(st), _mm_cvtsd_f64(_mm_unpackhi_pd(_mm256_castpd256_pd128(st), _mm256_castpd256_pd128(st))));
+    }
+    _mm256_storeu_pd(&state->m_y1, st);
 }
 
 double OnePoleLowpass(float* dst, const float* src, int32_t n, double k, double a, double y)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -178,22 +179,60 @@ TEST_P(BiquadRunnerForms, RunsInPlace)
         EXPECT_EQ(data[i], expected[i]);
 }
 
+// At every level this processor has, over lengths, offsets, in place and specials (NaN, infinities,
+// huge values): the SSE2 form to the bit against the reference, the AVX2 form within the rounding of
+// its fused steps (outputs and state), every NaN restarting the section with a 0 output in both.
 TEST_P(BiquadRunnerForms, SaturatedRunnerMatchesTheReference)
 {
-    YBiquadFilter section = Section(GetParam());
-    for (const int32_t n : Lengths())
+    const YBiquadFilter section = Section(GetParam());
+    for (const int32_t cap : LevelCaps())
     {
-        const auto src = Input<float>(static_cast<size_t>(n), 21u, true);
-        for (const double amount : {0.0, 0.4, 1.0})
-        {
-            std::vector<float> ref(n);
-            std::vector<float> sse(n);
-            YBiquadState rs{};
-            YBiquadState ss{};
-            YKernelReference::ProcessBiquadSaturated(&section, &rs, src.data(), ref.data(), n, amount);
-            YKernels::ProcessBiquadSaturated(&section, &ss, src.data(), sse.data(), n, amount);
-            ExpectNearBlock(ref.data(), sse.data(), ref.size(), 0.0, "saturated n=" + std::to_string(n));
-        }
+        const LevelCapScope scope(cap);
+        for (const bool specials : {false, true})
+            for (const int32_t offset : Offsets())
+                for (const bool inPlace : {false, true})
+                    for (const int32_t n : Lengths())
+                        for (const double amount : {0.0, 0.4, 1.0})
+                        {
+                            const std::string what = "level " + std::to_string(cap) + " n=" + std::to_string(n) +
+                                                     " offset=" + std::to_string(offset) + " amount=" + std::to_string(amount) +
+                                                     (specials ? " specials" : "") + (inPlace ? " in place" : "");
+                            auto src = Input<float>(static_cast<size_t>(n + offset + 37), 21u + static_cast<uint32_t>(n), specials);
+                            for (size_t i = 5; specials && i < src.size(); i += 41)
+                                src[i] = 3e5f;
+                            const auto run = [&](auto form, std::vector<float>& out) {
+                                YBiquadFilter f = section;
+                                YBiquadState st{0.1, -0.2, 0.05, 0.3};
+                                out = inPlace ? src : std::vector<float>(src.size(), -9.0f);
+                                const float* in = inPlace ? out.data() : src.data();
+                                // Two calls in a row, so that the state carries between blocks.
+                                form(&f, &st, in + offset, out.data() + offset, n, amount);
+                                form(&f, &st, in + offset + n, out.data() + offset + n, 37, amount);
+                                return st;
+                            };
+                            std::vector<float> ref, sse2, table;
+                            const YBiquadState refState = run(YKernelReference::ProcessBiquadSaturated, ref);
+                            const YBiquadState sse2State = run(YKernelsSse2::ProcessBiquadSaturated, sse2);
+                            const YBiquadState tableState = run([](auto... a) { YKernels::ProcessBiquadSaturated(a...); }, table);
+                            ExpectSameBits(ref.data(), sse2.data(), ref.size(), "SSE2 " + what);
+                            ExpectSameState(refState, sse2State, "SSE2 " + what);
+                            if (cap >= 8)
+                            {
+                                ExpectNearBlock(sse2.data(), table.data(), sse2.size(), 1e-6, what);
+                                ExpectNearState(sse2State, tableState, 1e-9, what);
+                                for (size_t i = static_cast<size_t>(offset); i < static_cast<size_t>(offset + n + 37); ++i)
+                                {
+                                    if (std::isnan(src[i]))
+                                    {
+                                        ASSERT_EQ(std::bit_cast<uint32_t>(table[i]), 0u) << what << " at " << i;
+                                    }
+                                }
+                            }
+                            else
+                                ExpectSameBits(sse2.data(), table.data(), sse2.size(), what);
+                            if (HasFailure())
+                                return;
+                        }
     }
 }
 
@@ -348,6 +387,31 @@ TEST(BiquadRunners, NaNBecomesSilenceAndTheSectionRecovers)
             EXPECT_LT(std::fabs(v), 1.0f);
         }
         EXPECT_FALSE(std::isnan(state.m_y1));
+    }
+}
+
+// A NaN input restarts the saturated section from silence at every level: a 0 output, a zeroed
+// state and the next samples as from a fresh state, never the limit.
+TEST(BiquadRunners, SaturatedSectionRestartsAfterANaN)
+{
+    YBiquadFilter section;
+    section.Set(YBiquadFilter::kPeak, 6.0, 1000.0, 48000.0, 2.0);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float in[6] = {0.5f, -0.25f, nan, 0.75f, 0.1f, -0.3f};
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        YBiquadState state{};
+        float out[6];
+        YKernels::ProcessBiquadSaturated(&section, &state, in, out, 6, 1.0);
+        EXPECT_EQ(std::bit_cast<uint32_t>(out[2]), 0u) << "level " << cap;
+        YBiquadState fresh{};
+        float after[3];
+        YKernels::ProcessBiquadSaturated(&section, &fresh, in + 3, after, 3, 1.0);
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(out[3 + i], after[i]) << "level " << cap << " sample " << 3 + i;
+        EXPECT_EQ(state.m_y1, fresh.m_y1) << "level " << cap;
+        EXPECT_EQ(state.m_x2, fresh.m_x2) << "level " << cap;
     }
 }
 
