@@ -257,6 +257,8 @@ public:
     /// Appends a layout; the control owns it.
     void AddLayout(YLayout* layout);
     int32_t GetLayoutCount() const noexcept { return m_layouts.Count(); }
+    /// The layout at index of the layout list (0 is arranged first).
+    YLayout* GetLayout(int32_t index) const noexcept { return m_layouts[index]; }
     /// The layout of the parent that places this control, or null.
     YLayout* GetPlacingLayout() const noexcept { return m_placingLayout; }
     void SetPlacingLayout(YLayout* layout) noexcept { m_placingLayout = layout; }

@@ -3,6 +3,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/format/YFormatter.h"
 #include "foundation/text/YTextCompare.h"
+#include "gui/description/YGuiLayoutElements.h"
 #include "gui/description/YGuiValueTypes.h"
 #include "runtime/module/YGUIResources.h"
 
@@ -15,7 +16,6 @@ namespace
 
 // Tags of the language whose layouts and controls this build does not create yet.
 const char* const kUnavailableElements[] = {
-    "grid", "top", "left", "right", "bottom", "corner", "vertical", "horizontal", "overlay", "occupyborder",
     "control", "panel", "display", "editor", "container", "static", "label", "multilinestatic", "button",
     "repeaterbutton", "checkbox", "comboedit", "edit", "multilineedit", "tabset", "listbox", "treecontrol",
     "menubar", "progressbar", "scrollbar", "tracker", "vtracker", "rotator", "knob", "valuebutton", "zoomer",
@@ -56,8 +56,9 @@ YGuiTypeRegistry::~YGuiTypeRegistry()
 
 YGuiTypeRegistry& YGuiTypeRegistry::Build()
 {
-    // The element factories register here, in the language's order, as its layouts and controls
+    // The control elements register after the layouts, in the language's order, as their controls
     // join the build.
+    RegisterGuiLayoutElements(*this);
     RegisterGuiValueTypes(*this);
     return *this;
 }
@@ -69,9 +70,9 @@ int32_t YGuiTypeRegistry::ElementBucketOf(YStringRef name) noexcept
     return static_cast<int32_t>(NameHash(name) & (kElementBuckets - 1));
 }
 
-int32_t YGuiTypeRegistry::RegisterElement(YGuiTypeFactory* factory)
+int32_t YGuiTypeRegistry::RegisterElement(YGuiElementFactory* factory)
 {
-    std::unique_ptr<YGuiTypeFactory> owned(factory);
+    std::unique_ptr<YGuiElementFactory> owned(factory);
     const int32_t index = InsertSorted(m_elements[ElementBucketOf(factory->GetName())], factory);
     owned.release();
     ++m_elementCount;
@@ -162,9 +163,10 @@ YGuiTypeFactory* YGuiTypeRegistry::Lookup(const Bucket& bucket, YStringRef key) 
     return CompareNoCase(bucket[low]->GetName(), key) == 0 ? bucket[low] : nullptr;
 }
 
-YGuiTypeFactory* YGuiTypeRegistry::FindElement(YStringRef tag) const noexcept
+YGuiElementFactory* YGuiTypeRegistry::FindElement(YStringRef tag) const noexcept
 {
-    return Lookup(m_elements[ElementBucketOf(tag)], tag);
+    // Only element factories are filed into the element table.
+    return static_cast<YGuiElementFactory*>(Lookup(m_elements[ElementBucketOf(tag)], tag));
 }
 
 YGuiValueFactory* YGuiTypeRegistry::FindValueType(YStringRef type) const noexcept
@@ -173,13 +175,39 @@ YGuiValueFactory* YGuiTypeRegistry::FindValueType(YStringRef type) const noexcep
     return static_cast<YGuiValueFactory*>(Lookup(m_values[ElementBucketOf(type) & (kValueBuckets - 1)], type));
 }
 
-YGuiTypeFactory* YGuiTypeRegistry::Find(const YXMLNode& element) const
+YGuiElementFactory* YGuiTypeRegistry::Find(const YXMLNode& element) const
 {
     const YString& tag = element.GetName();
-    YGuiTypeFactory* const factory = FindElement(tag);
+    YGuiElementFactory* const factory = FindElement(tag);
     if (factory == nullptr && IsUnavailableElement(tag))
         ThrowUnavailable("GUI element type ({0}) is not available.", tag);
     return factory;
+}
+
+void YGuiTypeRegistry::CreateChildren(YControl& parent, YXMLNode& element, bool addToLayout) const
+{
+    // Layout and control elements create their children through here, so this depth bounds the
+    // recursion that a description can cause (the registry is used on the GUI thread only).
+    static int32_t s_depth = 0;
+    struct Nesting
+    {
+        Nesting()
+        {
+            if (s_depth >= kMaxNesting)
+                throw YException(YString(),
+                                 YFormatter(YString::FromLiteral("GUI description nested deeper than {0} elements.")).ArgInt(kMaxNesting),
+                                 YException::kGeneral);
+            ++s_depth;
+        }
+        ~Nesting() { --s_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+    } nesting;
+    for (YXMLNode* child = element.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        if (const YGuiElementFactory* factory = Find(*child))
+            factory->Create(parent, *child, addToLayout);
+    }
 }
 
 std::unique_ptr<YValue> YGuiTypeRegistry::CreateValue(YXMLNode& element) const

@@ -2,6 +2,7 @@
 
 #include "foundation/containers/YPtrArray.h"
 #include "foundation/text/YString.h"
+#include "gui/description/YGuiElementFactory.h"
 #include "gui/description/YGuiTypeFactory.h"
 #include "gui/description/YGuiValueFactory.h"
 #include "runtime/xml/YXMLNode.h"
@@ -39,15 +40,25 @@ public:
     /// build and returns it.
     YGuiTypeRegistry& Build();
 
+    /// Deepest nesting of elements that `CreateChildren` builds; a description nested deeper is
+    /// refused.
+    static constexpr int32_t kMaxNesting = 100;
+
     /// Takes over an element factory and files it under its name; returns its index in its bucket.
-    int32_t RegisterElement(YGuiTypeFactory* factory);
+    int32_t RegisterElement(YGuiElementFactory* factory);
     /// Takes over a value factory and files it under its name; returns its index in its bucket.
     int32_t RegisterValueType(YGuiValueFactory* factory);
 
     /// The element factory registered under the element's tag, or null for a tag the language
     /// does not know (the caller skips that element with its subtree). Throws `YException` "GUI
     /// element type ({0}) is not available." for a tag of the language that has no factory here.
-    YGuiTypeFactory* Find(const YXMLNode& element) const;
+    YGuiElementFactory* Find(const YXMLNode& element) const;
+
+    /// Creates every child element of element under parent, in document order, by the factory of
+    /// its tag (`Find`); children with unknown tags are skipped with their subtrees. Throws
+    /// `YException` "GUI description nested deeper than {0} elements." when the calls of the
+    /// factories nest beyond `kMaxNesting`. GUI thread.
+    void CreateChildren(YControl& parent, YXMLNode& element, bool addToLayout) const;
 
     /// A new value object built by the value factory that the element's "type" attribute names,
     /// or null when no value type has that name. Throws `YException` "Could not find required
@@ -56,7 +67,7 @@ public:
     std::unique_ptr<YValue> CreateValue(YXMLNode& element) const;
 
     /// The element factory of a tag, or null.
-    YGuiTypeFactory* FindElement(YStringRef tag) const noexcept;
+    YGuiElementFactory* FindElement(YStringRef tag) const noexcept;
     /// The value factory of a type name, or null.
     YGuiValueFactory* FindValueType(YStringRef type) const noexcept;
 

@@ -15,11 +15,12 @@ namespace
 
 int32_t s_deleted = 0;
 
-class YTestFactory : public YGuiTypeFactory
+class YTestFactory : public YGuiElementFactory
 {
 public:
-    explicit YTestFactory(const char* name) : YGuiTypeFactory(YString(name)) {}
+    explicit YTestFactory(const char* name) : YGuiElementFactory(YString(name)) {}
     ~YTestFactory() override { ++s_deleted; }
+    void Create(YControl&, YXMLNode&, bool) const override {}
 };
 
 /// Names of the form "n<i>" that fall into the given element bucket.
