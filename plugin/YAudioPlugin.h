@@ -235,6 +235,10 @@ public:
     /// walks): the interface's timer runs it between blocks. Any thread; never allocates, never
     /// waits.
     void RequestDeferredSetup() noexcept;
+    /// Takes the set-up a block asked for and that has not run (true once per request), for a
+    /// parent that sets this plug-in up within its own set-up and so runs it as its own. Any
+    /// thread; never allocates, never waits.
+    bool TakeDeferredSetupRequest() noexcept { return m_setupRequested.exchange(false, std::memory_order_acq_rel); }
     /// Runs the set-up a block asked for, if any, when the processing lock is free at once
     /// (UpdateLatency: Setup under the processing and event locks, then the latency report);
     /// otherwise it stays pending for the next tick. True when it ran. Timer thread, never the

@@ -172,8 +172,10 @@ void YLevelBandDynamicsEqualizer::SetupChannels(int32_t channelCount, double sam
     m_sides.SetCount(channels);
     m_outputs.SetCount(channels);
     m_sectionStates.SetCount(channels);
-    // Items, followers and channel gains for the most items the bands can ask for, so that a
-    // rebuild on the audio thread moves counts within them whatever the band edits.
+    // Items, followers and channel gains for the most items the bands' settings can build, so
+    // that a rebuild on the audio thread moves counts within them; an edit that asks for more
+    // (harmonics) builds what fits until the owner's next set-up.
+    m_itemRoom = ItemsWanted();
     const int32_t items = ItemCapacity();
     m_items.Reserve(items);
     for (int32_t i = 0; i < m_items.Count() + m_items.SpareCount(); ++i)
@@ -185,9 +187,27 @@ void YLevelBandDynamicsEqualizer::SetupChannels(int32_t channelCount, double sam
 
 int32_t YLevelBandDynamicsEqualizer::ItemCapacity() const noexcept
 {
-    // Every band gives at most its fundamental and its harmonics; the listen modes give one item.
-    const int32_t bands = std::max(m_bandCount, 1);
-    return bands * EqBand::kHarmonicCount;
+    return std::max(m_itemRoom, 1);
+}
+
+int32_t YLevelBandDynamicsEqualizer::ItemsWanted() const noexcept
+{
+    // Every band gives its fundamental (enabled or not: a band edit may enable it) and, while its
+    // harmonics depth is not 0, the harmonics its switches enable; the listen modes give one item.
+    const int32_t n = std::min(m_bandCount, static_cast<int32_t>(m_bands.size()));
+    int32_t items = 0;
+    for (int32_t b = 0; b < n; ++b)
+    {
+        const EqBand* band = m_bands[static_cast<std::size_t>(b)].get();
+        ++items;
+        if (band == nullptr || std::fabs(band->m_harmonicsDepth) < 1e-10)
+            continue;
+        const int32_t count = std::clamp(band->m_harmonicsMaxCount, 0, EqBand::kHarmonicCount - 1);
+        for (int32_t i = 1; i <= count; ++i)
+            if (band->m_harmonicEnabled[i] != 0)
+                ++items;
+    }
+    return std::max(items, std::max(m_bandCount, 1));
 }
 
 void YLevelBandDynamicsEqualizer::Rebuild()
@@ -226,6 +246,7 @@ void YLevelBandDynamicsEqualizer::Rebuild()
                 continue;
             if (band->m_dynamics.m_inputMeasurement != 0)
                 m_inputCopy = 1;
+            m_bandsAfter = last - b;
             BuildBandItems(*band, m_depth);
         }
     }
@@ -320,6 +341,12 @@ bool YLevelBandDynamicsEqualizer::BuildBandItems(YLevelBand& band, double amount
         if (i == 0 || band.m_harmonicEnabled[i] != 0)
         {
             const int32_t index = m_items.m_builtCount;
+            if (index >= ItemCapacity() - (i == 0 ? 0 : m_bandsAfter))
+            {
+                // Beyond the room the set-up made: the owner's next set-up makes more.
+                m_roomWanted.store(1, std::memory_order_relaxed);
+                break;
+            }
             m_items.SetActive(index + 1);
             if (m_channelGains.Count() <= index || m_channelGains[0].Count() != channels)
                 m_channelGains.Resize(index + 1, channels);

@@ -11,6 +11,7 @@
 #include "foundation/containers/YAlignedBuffer.h"
 #include "foundation/containers/YSmallArray.h"
 
+#include <atomic>
 #include <cstdint>
 
 class YLevelBand;
@@ -113,6 +114,18 @@ public:
     YEqBandChoiceParameter m_lowPassTypeParameter;
 
     YBandProcessItemList m_items;
+    /// The most items the bands' settings can build: every band's fundamental, and its enabled
+    /// harmonics while its harmonics depth is not 0. The set-up makes room for this many; a
+    /// rebuild that would build more builds what fits and sets m_roomWanted. Any thread.
+    int32_t ItemsWanted() const noexcept;
+    /// Items the set-up made room for (SetupChannels).
+    int32_t m_itemRoom = 0;
+    /// While a rebuild builds a band: the bands after it, whose fundamentals keep their places
+    /// in the room ahead of this band's harmonics.
+    int32_t m_bandsAfter = 0;
+    /// A rebuild found the bands asking for more items than the set-up made room for: the owner
+    /// asks for a set-up (and clears it). Set on the audio thread; never allocates.
+    std::atomic<uint8_t> m_roomWanted{0};
     YBandFollowerList m_followers;
     YChannelGainArrays m_channelGains;
     /// Set after every processed block; cleared by ResetState.
@@ -138,7 +151,7 @@ private:
     // Room in a channel state for ItemCapacity() items of the most sections each, with detector
     // windows and delay lines for the longest times the bands now ask for. Set-up; allocates.
     void ReserveChannel(YBandChannelState& state);
-    // The most items a rebuild can build: every band's fundamental and harmonics.
+    // The items the set-up made room for (m_itemRoom, at least one).
     int32_t ItemCapacity() const noexcept;
     // One pass of at most kPassFrames frames from frame offset on.
     void ProcessPass(YBandChannelStateList& states, const float* const* inputs, const float* const* sideChains,

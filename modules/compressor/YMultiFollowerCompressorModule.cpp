@@ -206,7 +206,13 @@ void YMultiFollowerCompressorModule::SetupChannels()
     m_engine.SetSampleRate(rate);
     YCompressorLimits limits;
     limits.maxBlockLength = m_scratchLength;
-    limits.maxLookAhead = static_cast<int32_t>(std::ceil(rate * kMaxLookAhead)) + 1;
+    // Room for the look-ahead in force and a quarter second above it, as the latency buffers
+    // have, not for the longest the parameter allows; more asks for a set-up (UpdateParameters).
+    const int32_t longest = static_cast<int32_t>(std::ceil(rate * kMaxLookAhead)) + 1;
+    const int32_t wanted = static_cast<int32_t>(
+        std::nearbyint(rate * std::max(m_lookAhead.GetApplied(), m_lookAhead.Value().Get())));
+    m_lookAheadRoom = std::clamp(LatencyRoom(wanted, rate), 1, longest);
+    limits.maxLookAhead = m_lookAheadRoom;
     limits.sampleRate = rate;
     m_engine.ReserveChannels(limits, c, m_engineChannels.get());
     for (int32_t i = 0; i < c; ++i)

@@ -217,6 +217,8 @@ private:
     YCompressorCoreSettings m_engineSettings;
     int32_t m_channelCount = 0;
     int32_t m_scratchLength = 0;
+    /// The longest look-ahead in samples the lines have room for (set-up).
+    int32_t m_lookAheadRoom = 0;
     // The combined level and each follower's detector signal, m_scratchLength per channel.
     YFloatArray m_accumulator;
     YFloatArray m_detector;

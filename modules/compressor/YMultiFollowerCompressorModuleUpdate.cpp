@@ -110,7 +110,12 @@ void YMultiFollowerCompressorModule::UpdateParameters()
 
     m_engine.m_sideChainSecondaryChannel = true;
     m_engine.m_linkChannels = 0.0;
-    m_engine.m_lookAheadDelay = static_cast<int32_t>(std::nearbyint(rate * m_lookAhead.GetApplied()));
+    // A look-ahead beyond the line's room asks the interface's timer for the set-up that makes it
+    // and is held to the room until then (the latency reported with it).
+    const int32_t lookAhead = static_cast<int32_t>(std::nearbyint(rate * m_lookAhead.GetApplied()));
+    if (lookAhead > m_lookAheadRoom)
+        RequestDeferredSetup();
+    m_engine.m_lookAheadDelay = std::min(lookAhead, m_lookAheadRoom);
     m_engine.m_superFastAttack = superFast;
     m_engine.m_useFollower = false;
     m_engine.Update(e);

@@ -183,4 +183,6 @@ private:
     double m_previousLink = 1.0;
     /// The channel count the records were sized for.
     int32_t m_channelRecords = 0;
+    /// The longest look-ahead in samples the lines have room for (set-up).
+    int32_t m_lookAheadRoom = 0;
 };

@@ -199,7 +199,12 @@ void YCompressorGateModule::UpdateEngine(double rate, double lookAheadRate)
 
     f.ReleaseTimeMode = m_releaseTimeMode.Value().Get();
     f.AutoReleaseSpeed = m_autoSpeed.GetApplied();
-    m_engine.m_lookAheadDelay = static_cast<int32_t>(std::nearbyint(lookAheadRate * m_lookAhead.GetApplied()));
+    // A look-ahead beyond the line's room asks the interface's timer for the set-up that makes it
+    // and is held to the room until then (the latency reported with it).
+    const int32_t lookAhead = static_cast<int32_t>(std::nearbyint(lookAheadRate * m_lookAhead.GetApplied()));
+    if (lookAhead > m_lookAheadRoom)
+        RequestDeferredSetup();
+    m_engine.m_lookAheadDelay = std::min(lookAhead, m_lookAheadRoom);
 
     m_engine.Update(s);
     for (int32_t c = 0; c < m_channelRecords; ++c)
@@ -222,7 +227,13 @@ void YCompressorGateModule::SetupChannels()
     YCompressorLimits limits;
     limits.maxBlockLength = std::max(m_processingBlockSize, 1);
     limits.sampleRate = m_processingRate;
-    limits.maxLookAhead = static_cast<int32_t>(std::ceil(m_lookAhead.Value().GetMax() * m_processingRate)) + 1;
+    // Room for the look-ahead in force and a quarter second above it, as the latency buffers
+    // have, not for the longest the parameter allows; more asks for a set-up (UpdateEngine).
+    const int32_t longest = static_cast<int32_t>(std::ceil(m_lookAhead.Value().GetMax() * m_processingRate)) + 1;
+    const int32_t wanted = static_cast<int32_t>(
+        std::nearbyint(m_processingRate * std::max(m_lookAhead.GetApplied(), m_lookAhead.Value().Get())));
+    m_lookAheadRoom = std::clamp(LatencyRoom(wanted, m_processingRate), 1, longest);
+    limits.maxLookAhead = m_lookAheadRoom;
     limits.maxRMSLength = m_rmsLength.Value().GetMax();
     limits.maxPeakHold = m_peakHold.Value().GetMax();
     limits.maxCurvePoints = kReservedCurvePoints;

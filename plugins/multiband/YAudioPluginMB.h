@@ -77,6 +77,10 @@ public:
     explicit YAudioPluginMB(const YPluginCreationRecord& record);
     ~YAudioPluginMB() override;
 
+    /// The timer's idle call: the bands and the master are set up within the module's set-up
+    /// (under its locks), so a set-up one of them asked for runs as the module's own. Timer thread.
+    void ForwardIdle() override;
+
     // ---- parameters, band count and band attachment (YAudioPluginMBParameters.cpp) ----------
 
     /// Defines the multiband parameters, the band families and band limits, the active band

@@ -227,3 +227,13 @@ void YAudioPluginMB::InitMultiBandLatencyCompensation(bool setUp)
         m_bandDryDelayed = apply(m_bandDryDelays, dry);
     });
 }
+
+void YAudioPluginMB::ForwardIdle()
+{
+    for (const std::unique_ptr<YAudioPlugin>& band : m_bandPlugins)
+        if (band && band->TakeDeferredSetupRequest())
+            RequestDeferredSetup();
+    if (m_masterPlugin && m_masterPlugin->TakeDeferredSetupRequest())
+        RequestDeferredSetup();
+    YAudioPlugin::ForwardIdle();
+}

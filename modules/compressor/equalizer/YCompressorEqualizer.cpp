@@ -75,6 +75,10 @@ void YCompressorEqualizer::Rebuild()
     m_gainShaping = 0.0f;
     YLevelBandDynamicsEqualizer::Rebuild();
     PrepareChannelStates(m_channelCount);
+    // Harmonics beyond the items' room: the module's set-up, which the interface's timer runs
+    // between blocks, makes more.
+    if (m_roomWanted.exchange(0, std::memory_order_relaxed) != 0 && m_module != nullptr)
+        m_module->RequestDeferredSetup();
 }
 
 void YCompressorEqualizer::Process(float* const* buffers, const float* const* sideChains, int32_t n,

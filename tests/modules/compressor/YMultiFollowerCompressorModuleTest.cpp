@@ -371,6 +371,45 @@ TEST(YMultiFollowerCompressorModuleTest, LookAheadDelaysTheAudioAndIsReportedToT
     EXPECT_NEAR(out[peak], 0.01f, 1e-6);
 }
 
+// The look-ahead line has room for the look-ahead in force and a quarter second above it: a
+// longer one is held to the room (its latency with it) until the interface's timer runs the
+// module's set-up, and then delays exactly; no block takes the heap.
+TEST(YMultiFollowerCompressorModuleTest, ALookAheadBeyondTheLinesRoomGrowsItAtTheTimersSetup)
+{
+    YCompressorModuleHost host;
+    host.Play(2, [](int64_t) { return 0.001f; });
+    // The set-up had no look-ahead: room for a quarter second at 48 kHz.
+    const int32_t room = 12000;
+    const int32_t wanted = static_cast<int32_t>(std::nearbyint(0.75 * YCompressorModuleHost::kRate));
+    ASSERT_GT(wanted, room);
+    host.SetValue("General parameters - Look-ahead", host.Module().m_lookAhead, 0.75);
+    int64_t heapCalls = 0;
+    for (auto* channels : {host.in, host.side})
+        for (int32_t c = 0; c < 2; ++c)
+            channels[c].assign(channels[c].size(), 0.001f);
+    for (int32_t b = 0; b < 4; ++b)
+    {
+        // The test adapter's own record of a latency report takes the heap; the blocks never do.
+        const std::size_t recorded = host.adapter.calls.size();
+        const YAllocationCounter counter;
+        host.Run();
+        if (host.adapter.calls.size() == recorded)
+            heapCalls += counter.HeapCalls();
+        EXPECT_EQ(host.Module().GetLatency(), room) << b;
+    }
+    EXPECT_EQ(heapCalls, 0);
+    host.adapter.OnTimer();
+    EXPECT_EQ(host.Module().GetLatency(), wanted);
+    const int64_t at = 1000;
+    const std::vector<float> out = host.Play(Blocks(0.8), [=](int64_t t) { return t == at ? 0.01f : 0.0f; });
+    std::size_t peak = 0;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (std::fabs(out[i]) > std::fabs(out[peak]))
+            peak = i;
+    EXPECT_EQ(static_cast<int64_t>(peak), at + wanted);
+    EXPECT_NEAR(out[peak], 0.01f, 1e-6);
+}
+
 TEST(YMultiFollowerCompressorModuleTest, DryWetMixesTheCompressedAndTheDrySignal)
 {
     const double threshold = ToDb(0.25);

@@ -270,6 +270,10 @@ TEST(YCompressorModuleEqualizerLiveEditTest, BandEditsThatAddHarmonicsSectionsAn
         Edit(host, name, value);
         for (int32_t b = 0; b < 3; ++b)
         {
+            // The host's timer runs after the block that took the edit: an edit that asks for
+            // more items than the set-up made room for (harmonics) has its set-up run there.
+            if (b == 1)
+                host.adapter.OnTimer();
             for (int32_t i = 0; i < host.blockFrames; ++i, ++t)
                 host.in[0][static_cast<std::size_t>(i)] = host.in[1][static_cast<std::size_t>(i)] = 0.3f * Probes(t) * 100.0f;
             YAllocationCounter counter;
