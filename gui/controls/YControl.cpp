@@ -446,7 +446,9 @@ int32_t YControl::GetContainerType() const noexcept
     {
         switch (control->m_controlType)
         {
-        case 2: case 3: case 4: case 5: case 17: case 23:
+        // Window, panel, control, display, editor, edit and menu: the kinds of container whose
+        // own knob and rotator looks the style may hold.
+        case 2: case 3: case 4: case 5: case 6: case 17: case 23:
             return control->m_controlType;
         default:
             break;

@@ -311,7 +311,8 @@ public:
     /// Places the control in a cell (inclusive) given by its parent or a layout, honouring its
     /// placement, layout ratio, aspect and effective border.
     void PlaceInRect(const YRect& cell);
-    /// The control type of the nearest ancestor of a container type; 2 ("window") when none.
+    /// The control type of the nearest ancestor of a container type (window, panel, control,
+    /// display, editor, edit, menu); 2 ("window") when none.
     int32_t GetContainerType() const noexcept;
 
     // Identity, module, style.

@@ -149,7 +149,9 @@ TEST(YControlTreeTest, TheContainerTypeIsTheNearestContainerAncestors)
     {
         int32_t ancestors[2];
         int32_t expected;
-    } cases[] = {{{8, 8}, 2}, {{3, 8}, 3}, {{17, 8}, 17}, {{23, 5}, 5}, {{9, 10}, 2}};
+    } cases[] = {{{8, 8}, 2}, {{3, 8}, 3}, {{17, 8}, 17}, {{23, 5}, 5}, {{9, 10}, 2},
+                 // The editor is a container: a knob in it may take the editor's own look.
+                 {{2, 6}, 6}, {{6, 8}, 6}, {{6, 5}, 5}};
     for (const auto& c : cases)
     {
         YControl outer(nullptr, YString("outer"));
