@@ -177,7 +177,13 @@ void YAudioPluginBase::DisableMIDIInput(bool disable) noexcept
 
 void YAudioPluginBase::NoteAudioBlock() noexcept
 {
-    m_lastAudioTime.store(YMillisecondClock::Now(), std::memory_order_relaxed);
+    // A module run inside its parent's block takes the time the parent noted for that block
+    // instead of reading the clock once more.
+    YAudioPluginBase* const parent = GetParentPlugin();
+    const uint32_t now = parent && parent->GetBlockUpdateMark().IsCurrent()
+                             ? parent->m_lastAudioTime.load(std::memory_order_relaxed)
+                             : YMillisecondClock::Now();
+    m_lastAudioTime.store(now, std::memory_order_relaxed);
     m_audioIdle.store(false, std::memory_order_relaxed);
 }
 

@@ -20,9 +20,9 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
         // active child may (a generator child never does).
         constexpr uint8_t kSleepInForce =
             YPluginConfiguration::kSleepOnSilenceEnabled | YPluginConfiguration::kSilenceDetectorActive;
-        const bool maySleep = YSleepOnSilence::IsAllowed() && m_options.sleepOnSilence != 0 &&
-                              (m_config.processingSwitches & kSleepInForce) == kSleepInForce &&
-                              (m_maySleepAsModule || m_parent == nullptr);
+        const bool maySleep = (m_maySleepAsModule || m_parent == nullptr) && YSleepOnSilence::IsAllowed() &&
+                              m_options.sleepOnSilence != 0 &&
+                              (m_config.processingSwitches & kSleepInForce) == kSleepInForce;
         bool skipToRecheck = false;
         if (maySleep && m_asleep && !HasPendingMIDI())
         {
