@@ -25,6 +25,19 @@ bool IsPress(int32_t kind)
            kind == E::kRightDoubleClick || kind == E::kMiddleDoubleClick;
 }
 
+/// An enter or leave event for a control, at the mouse position (returned in p) and the keys held now.
+YControlEvent HoverEvent(YControl& control, int32_t kind, YPoint& p)
+{
+    control.GetMousePosition(p);
+    YControlEvent event;
+    event.window = &control;
+    event.kind = kind;
+    event.x = p.x;
+    event.y = p.y;
+    event.modifiers = control.GetModifierKeys();
+    return event;
+}
+
 bool Holds(const YRect& r, int64_t x, int64_t y)
 {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
@@ -399,14 +412,8 @@ void YControl::MouseEnter()
     if (!IsRoot())
         if (YControl* const parent = GetParent())
             parent->m_hoverChild = this;
-    YControlEvent event;
-    event.window = this;
-    event.kind = E::kMouseEnter;
     YPoint p;
-    GetMousePosition(p);
-    event.x = p.x;
-    event.y = p.y;
-    event.modifiers = GetModifierKeys();
+    YControlEvent event = HoverEvent(*this, E::kMouseEnter, p);
     ProcessEvent(event);
     if (IsRoot())
         if (YWindowSystem* const ws = GetWindowSystem())
@@ -428,14 +435,8 @@ void YControl::MouseLeave()
     if (!IsRoot())
         if (YControl* const parent = GetParent(); parent != nullptr && parent->m_hoverChild == this)
             parent->m_hoverChild = nullptr;
-    YControlEvent event;
-    event.window = this;
-    event.kind = E::kMouseLeave;
     YPoint p;
-    GetMousePosition(p);
-    event.x = p.x;
-    event.y = p.y;
-    event.modifiers = GetModifierKeys();
+    YControlEvent event = HoverEvent(*this, E::kMouseLeave, p);
     ProcessEvent(event);
 }
 
@@ -451,14 +452,8 @@ void YControl::ReleaseHover()
     releaseBelow(*this, releaseBelow);
     for (YControl* c = this; c != nullptr; c = c->m_hoverChild)
         c->SetFlag(YControlFlag::MouseInside, false);
-    YControlEvent event;
-    event.window = this;
-    event.kind = E::kMouseLeave;
     YPoint p;
-    GetMousePosition(p);
-    event.x = p.x;
-    event.y = p.y;
-    event.modifiers = GetModifierKeys();
+    YControlEvent event = HoverEvent(*this, E::kMouseLeave, p);
     ProcessEvent(event);
     UpdateHover(p, nullptr);
 }
