@@ -1,8 +1,10 @@
 // Loads arbitrary bytes as a GUI description in any document form and builds it as a window is
-// built: the root's children through the element registry onto a control (layouts and the layout
-// tree they make), and every element with a "type" through the value-type table, each value then
-// shown, typed, stepped and moved over its normalised range. Every input must end in controls and
-// values or in a YException, never in a crash, unbounded recursion or an overflow.
+// built: the root's children through the shared element registry onto a control (layouts,
+// controls with their common attributes and their own children, and the layout tree they make),
+// then measures and arranges the tree, and builds every element with a "type" through the
+// value-type table, each value then shown, typed, stepped and moved over its normalised range.
+// Every input must end in controls and values or in a YException, never in a crash, unbounded
+// recursion or an overflow.
 #include "fuzz/FuzzSupport.h"
 #include "gui/controls/YControl.h"
 #include "gui/description/YGuiTypeRegistry.h"
@@ -16,10 +18,7 @@ namespace
 
 const YGuiTypeRegistry& Registry()
 {
-    static YGuiTypeRegistry registry;
-    static const bool built = (registry.Build(), true);
-    (void)built;
-    return registry;
+    return YGuiTypeRegistry::EnsureShared();
 }
 
 void Exercise(YValue& value)
@@ -90,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try
         {
             Registry().CreateChildren(parent, root, false);
+            parent.ComputeMinimalSize();
+            parent.SetSize(parent.GetMinimalWidth(), parent.GetMinimalHeight());
+            parent.Arrange();
         }
         catch (const YException&)
         {

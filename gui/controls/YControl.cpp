@@ -107,8 +107,6 @@ YControl::~YControl()
     m_paintTarget = nullptr;
 }
 
-void YControl::ReadAttributes(YXMLNode&) {}
-
 void YControl::RefreshStyle()
 {
     if (!HasFlag(YControlFlag::StyleAttached))

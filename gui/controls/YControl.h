@@ -100,7 +100,12 @@ public:
     void OnPresetChanged() override {}
 
     // The control's virtual operations, in slot order.
-    /// Reads the common attributes of a GUI description element.
+    /// Reads the attributes every control of a GUI description understands, in their fixed order
+    /// ("id", "visible", "controltype" ... "savesubcontrolstate"; absent ones leave the current
+    /// setting, unknown names give the list's fallback, unreadable numbers 0), then creates the
+    /// element's child elements under this control by their tags (unknown tags skipped with
+    /// their subtrees). A class that reads more calls this first. Throws what a child's factory
+    /// throws. GUI thread.
     virtual void ReadAttributes(YXMLNode& node);
     /// Called on every child by the parent's destructor before the children are deleted.
     virtual void OnParentDestroying() {}

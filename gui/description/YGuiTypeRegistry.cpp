@@ -3,6 +3,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/format/YFormatter.h"
 #include "foundation/text/YTextCompare.h"
+#include "gui/description/YGuiControlElements.h"
 #include "gui/description/YGuiLayoutElements.h"
 #include "gui/description/YGuiValueTypes.h"
 #include "runtime/module/YGUIResources.h"
@@ -16,7 +17,7 @@ namespace
 
 // Tags of the language whose layouts and controls this build does not create yet.
 const char* const kUnavailableElements[] = {
-    "control", "panel", "display", "editor", "container", "static", "label", "multilinestatic", "button",
+    "panel", "container", "static", "label", "multilinestatic", "button",
     "repeaterbutton", "checkbox", "comboedit", "edit", "multilineedit", "tabset", "listbox", "treecontrol",
     "menubar", "progressbar", "scrollbar", "tracker", "vtracker", "rotator", "knob", "valuebutton", "zoomer",
     "splitter", "switcher", "selector", "directorytree", "coloreditor", "colorselectbutton", "filelistbox",
@@ -56,9 +57,8 @@ YGuiTypeRegistry::~YGuiTypeRegistry()
 
 YGuiTypeRegistry& YGuiTypeRegistry::Build()
 {
-    // The control elements register after the layouts, in the language's order, as their controls
-    // join the build.
     RegisterGuiLayoutElements(*this);
+    RegisterGuiControlElements(*this);
     RegisterGuiValueTypes(*this);
     return *this;
 }
@@ -237,6 +237,18 @@ bool YGuiTypeRegistry::IsUnavailableValueType(YStringRef type) noexcept
 YGuiTypeRegistry* YGuiTypeRegistry::GetShared() noexcept
 {
     return static_cast<YGuiTypeRegistry*>(YGUIResources::Get().GetTypeRegistry());
+}
+
+YGuiTypeRegistry& YGuiTypeRegistry::EnsureShared()
+{
+    YGUIResources& resources = YGUIResources::Get();
+    resources.EnsureTypeRegistry();
+    if (resources.GetTypeRegistry() == nullptr)
+    {
+        YGUIResources::SetTypeRegistryFactory(&BuildShared, &DestroyShared);
+        resources.EnsureTypeRegistry();
+    }
+    return *static_cast<YGuiTypeRegistry*>(resources.GetTypeRegistry());
 }
 
 void* YGuiTypeRegistry::BuildShared()

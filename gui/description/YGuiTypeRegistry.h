@@ -95,6 +95,10 @@ public:
     /// when last < first.
     static int32_t FindInsertPosition(int32_t first, int32_t last, const Bucket& bucket, const YGuiTypeFactory* factory, bool preferLast) noexcept;
 
+    /// The shared registry, built now when it does not exist yet (through the builder the GUI
+    /// layer installs; this one when none is installed). GUI thread.
+    static YGuiTypeRegistry& EnsureShared();
+
     /// The registry the shared framework state holds (built on first use), or null before.
     static YGuiTypeRegistry* GetShared() noexcept;
 

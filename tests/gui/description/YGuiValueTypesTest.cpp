@@ -249,7 +249,7 @@ TEST(YGuiValueTypesTest, TheRegistryRefusesValueTypesItCannotBuild)
 {
     const YGuiTypeRegistry& registry = Registry();
     EXPECT_EQ(registry.GetValueTypeCount(), 28);
-    EXPECT_EQ(registry.GetElementCount(), 10);
+    EXPECT_EQ(registry.GetElementCount(), 13);
     EXPECT_NE(registry.FindValueType(YString("int")), registry.FindValueType(YString("int32")));
     EXPECT_EQ(typeid(*Create("INT32")), typeid(*Create("int")));
 

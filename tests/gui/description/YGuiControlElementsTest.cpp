@@ -1,0 +1,160 @@
+#include "gui/description/YGuiControlElements.h"
+
+#include "foundation/core/YException.h"
+#include "gui/controls/YControl.h"
+#include "gui/description/YGuiTypeRegistry.h"
+#include "gui/layouts/YCornerLayout.h"
+#include "gui/layouts/YLayout.h"
+#include "gui/layouts/YSideLayout.h"
+#include "runtime/streams/YMemoryStream.h"
+#include "runtime/xml/YXMLNode.h"
+#include "tests/gui/detail/YTestWindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+namespace
+{
+
+/// Builds the children of the description's root on parent as a window's builder does: through
+/// the shared registry, from the description's text.
+void Build(YControl& parent, const std::string& text)
+{
+    YXMLNode root;
+    YMemoryStream stream;
+    stream.Attach(text.data(), static_cast<int64_t>(text.size()));
+    root.LoadXML(stream);
+    YGuiTypeRegistry::EnsureShared().CreateChildren(parent, root, false);
+}
+
+/// The control named id below control, or null.
+YControl* Named(YControl& control, const char* id)
+{
+    if (control.GetName() == id)
+        return &control;
+    for (int32_t i = 0; i < control.GetChildCount(); ++i)
+        if (YControl* const found = Named(*control.GetChild(i), id))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(YGuiControlElementsTest, PlainControlElementsDifferOnlyInTheirControlType)
+{
+    // "display" and "editor" are plain controls whose style kind says what they are.
+    const std::pair<const char*, int32_t> kTags[] = {{"control", 4}, {"display", 5}, {"editor", 6}, {"CONTROL", 4}};
+    for (const auto& [tag, type] : kTags)
+    {
+        SCOPED_TRACE(tag);
+        YControl parent(nullptr, YString("window"));
+        Build(parent, std::string("<gui><") + tag + " layoutratioy=\"7\"/></gui>");
+        ASSERT_EQ(parent.GetChildCount(), 1);
+        YControl& control = *parent.GetChild(0);
+        EXPECT_EQ(typeid(control), typeid(YControl));
+        EXPECT_EQ(control.GetControlType(), type);
+        EXPECT_EQ(control.GetName(), "");
+        EXPECT_EQ(control.GetLayoutRatioY(), 7);
+        EXPECT_EQ(control.GetPlacingLayout(), nullptr);
+    }
+    // A control type written in the element still wins over the tag's own.
+    YControl parent(nullptr, YString("window"));
+    Build(parent, "<gui><display controltype=\"panel\"/></gui>");
+    EXPECT_EQ(parent.GetChild(0)->GetControlType(), 3);
+}
+
+TEST(YGuiControlElementsTest, AControlDirectlyUnderAControlIsInNoLayout)
+{
+    YControl parent(nullptr, YString("window"));
+    Build(parent, "<gui><top/><control id=\"plain\"/></gui>");
+    ASSERT_EQ(parent.GetLayoutCount(), 1);
+    EXPECT_EQ(parent.GetLayout(0)->GetControlCount(), 0);
+    YControl* const plain = Named(parent, "plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetParent(), &parent);
+    EXPECT_EQ(plain->GetPlacingLayout(), nullptr);
+}
+
+TEST(YGuiControlElementsTest, ControlsInALayoutElementJoinItAndItReadsTheirLayoutAttributes)
+{
+    YControl parent(nullptr, YString("window"));
+    Build(parent, "<gui><top><control id=\"a\" space=\"6\"/><display id=\"b\"/>"
+                  "<control id=\"client\" clientlayout=\"1\"/><editor id=\"c\"/></top></gui>");
+    ASSERT_EQ(parent.GetLayoutCount(), 1);
+    YLayout& layout = *parent.GetLayout(0);
+    ASSERT_EQ(layout.GetControlCount(), 3);
+    EXPECT_EQ(layout.GetControl(0)->GetName(), "a");
+    EXPECT_EQ(layout.GetControl(1)->GetName(), "b");
+    EXPECT_EQ(layout.GetControl(2)->GetName(), "c");
+    EXPECT_EQ(layout.GetControl(0)->GetLayoutSpace(), 6);
+    EXPECT_EQ(layout.GetControl(0)->GetPlacingLayout(), &layout);
+    // The client control fills the parent and joins no layout.
+    YControl* const client = Named(parent, "client");
+    EXPECT_EQ(parent.GetClientControl(), client);
+    EXPECT_EQ(client->GetPlacingLayout(), nullptr);
+}
+
+TEST(YGuiControlElementsTest, OccupyBorderKeepsItsControlsOutOfLayoutsAndCornerPlacesThemByTarget)
+{
+    YControl parent(nullptr, YString("window"));
+    Build(parent, "<gui><occupyborder><control id=\"free\"/></occupyborder>"
+                  "<corner><control id=\"c1\" target=\"corner1\"/></corner></gui>");
+    ASSERT_EQ(parent.GetLayoutCount(), 2);
+    YControl* const free = Named(parent, "free");
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->GetParent(), &parent);
+    EXPECT_EQ(free->GetPlacingLayout(), nullptr);
+    YControl* const corner = Named(parent, "c1");
+    ASSERT_NE(corner, nullptr);
+    EXPECT_NE(corner->GetPlacingLayout(), nullptr);
+}
+
+TEST(YGuiControlElementsTest, ADescribedTreeArrangesAsWritten)
+{
+    // A top row of two fixed controls (20 x 10 and 30 x 15, ratio x 0) and one that takes the
+    // rest (10 x 5), 2 apart, and a client control below it. Measure: the row is 20 + 30 + 10
+    // plus 2 gaps of 2 = 64 wide and 15 high, the gap below it stays for the client: 64 x 17.
+    // In 200 x 50 the rest is 200 - 54 = 146 wide at 54; the client fills (0, 17)..(199, 49).
+    YControl root;
+    Build(root, "<gui><top layoutspace=\"2\">"
+                "<control id=\"a\" minclientsizex=\"20\" minclientsizey=\"10\" layoutratiox=\"0\"/>"
+                "<display id=\"b\" minclientsizex=\"30\" minclientsizey=\"15\" layoutratiox=\"0\"/>"
+                "<editor id=\"c\" minclientsizex=\"10\" minclientsizey=\"5\"/>"
+                "</top><control id=\"client\" clientlayout=\"1\"/></gui>");
+    root.ComputeMinimalSize();
+    EXPECT_EQ(root.GetMinimalWidth(), 64);
+    EXPECT_EQ(root.GetMinimalHeight(), 17);
+
+    YTestWindowSystem system;
+    system.Realize(root, true);
+    root.OnSystemResize(200, 50);
+    struct Place
+    {
+        const char* id;
+        int32_t x, y, w, h;
+    };
+    for (const Place& p : {Place{"a", 0, 0, 20, 15}, Place{"b", 22, 0, 30, 15}, Place{"c", 54, 0, 146, 15},
+                           Place{"client", 0, 17, 200, 33}})
+    {
+        SCOPED_TRACE(p.id);
+        YControl* const control = Named(root, p.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->GetX(), p.x);
+        EXPECT_EQ(control->GetY(), p.y);
+        EXPECT_EQ(control->GetWidth(), p.w);
+        EXPECT_EQ(control->GetHeight(), p.h);
+    }
+}
+
+TEST(YGuiControlElementsTest, TheRegistryHoldsTheLayoutAndPlainControlElements)
+{
+    YGuiTypeRegistry registry;
+    registry.Build();
+    EXPECT_EQ(registry.GetElementCount(), 13);
+    for (const char* tag : {"control", "Display", "EDITOR"})
+        EXPECT_NE(registry.FindElement(YString(tag)), nullptr) << tag;
+    EXPECT_FALSE(YGuiTypeRegistry::IsUnavailableElement(YString("control")));
+    EXPECT_TRUE(YGuiTypeRegistry::IsUnavailableElement(YString("panel")));
+}
