@@ -31,7 +31,15 @@ YString WithUnit(double value, int8_t decimals, const char* unit)
     return YFormatter(Lit(unit)).Arg(Number(value, decimals).Ref()).GetResult();
 }
 
-int32_t RoundToInt(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+// Nearest integer, held to the 32-bit range: a value object may hold any number its description
+// gave, and converting one beyond the range would be undefined.
+int32_t RoundToInt(double value)
+{
+    const double rounded = std::nearbyint(value);
+    if (!(rounded > -2147483648.0))
+        return std::isnan(rounded) ? 0 : -2147483647 - 1;
+    return rounded < 2147483647.0 ? static_cast<int32_t>(rounded) : 2147483647;
+}
 
 // Shifted note number of a frequency, unrounded: 69 + 1200 at 440 Hz.
 double ShiftedNote(double hz) { return std::log(hz / 440.0) * kSemitonesPerNeper + 69.0 + kNoteShift; }

@@ -24,9 +24,6 @@ const char* const kUnavailableElements[] = {
     "fileselector", "grapheditor", "signalgeneratoreditor", "vector2deditor",
 };
 
-// Value types of the language whose value classes this build does not have yet.
-const char* const kUnavailableValueTypes[] = {"stepdouble", "signalgeneratorshape"};
-
 template <size_t N> bool Listed(const char* const (&names)[N], YStringRef name) noexcept
 {
     for (const char* listed : names)
@@ -215,23 +212,12 @@ std::unique_ptr<YValue> YGuiTypeRegistry::CreateValue(YXMLNode& element) const
     static const YXMLAttributeKey kTypeKey = YXMLAttributeKey::FromLiteral("type");
     const YString type = element.GetRequiredAttribute(kTypeKey).GetString();
     const YGuiValueFactory* const factory = FindValueType(type);
-    if (factory == nullptr)
-    {
-        if (IsUnavailableValueType(type))
-            ThrowUnavailable("GUI value type ({0}) is not available.", type);
-        return nullptr;
-    }
-    return factory->Create(element);
+    return factory != nullptr ? factory->Create(element) : nullptr;
 }
 
 bool YGuiTypeRegistry::IsUnavailableElement(YStringRef tag) noexcept
 {
     return Listed(kUnavailableElements, tag);
-}
-
-bool YGuiTypeRegistry::IsUnavailableValueType(YStringRef type) noexcept
-{
-    return Listed(kUnavailableValueTypes, type);
 }
 
 YGuiTypeRegistry* YGuiTypeRegistry::GetShared() noexcept

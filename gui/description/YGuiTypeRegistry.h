@@ -62,8 +62,7 @@ public:
 
     /// A new value object built by the value factory that the element's "type" attribute names,
     /// or null when no value type has that name. Throws `YException` "Could not find required
-    /// attribute (type)." without a "type", and "GUI value type ({0}) is not available." for a
-    /// type of the language that has no factory here.
+    /// attribute (type)." without a "type".
     std::unique_ptr<YValue> CreateValue(YXMLNode& element) const;
 
     /// The element factory of a tag, or null.
@@ -71,10 +70,8 @@ public:
     /// The value factory of a type name, or null.
     YGuiValueFactory* FindValueType(YStringRef type) const noexcept;
 
-    /// True for an element tag or value-type name of the language that this build has no factory
-    /// for (case ignored).
+    /// True for an element tag of the language that this build has no factory for (case ignored).
     static bool IsUnavailableElement(YStringRef tag) noexcept;
-    static bool IsUnavailableValueType(YStringRef type) noexcept;
 
     /// Registrations made into the element table.
     int32_t GetElementCount() const noexcept { return m_elementCount; }

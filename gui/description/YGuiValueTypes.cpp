@@ -5,6 +5,8 @@
 #include "gui/description/YValueEnum.h"
 #include "gui/description/YValueInt16.h"
 #include "gui/description/YValueInt64.h"
+#include "gui/description/YValueShapePosition.h"
+#include "gui/controls/support/YValueStepDouble.h"
 #include "modulation/values/YValueFrequencyLog.h"
 #include "modulation/values/YValuePitch.h"
 #include "modulation/values/YValueVolume.h"
@@ -86,6 +88,20 @@ std::unique_ptr<YValue> MakePitch(YXMLNode& element)
     return MakeReal<YValuePitch>(element, 0.0, -12.0, 12.0, 0.5);
 }
 
+std::unique_ptr<YValue> MakeStepDouble(YXMLNode& element)
+{
+    auto value = std::make_unique<YValueStepDouble>();
+    value->LoadDescription(element);
+    return value;
+}
+
+std::unique_ptr<YValue> MakeShapePosition(YXMLNode& element)
+{
+    auto value = std::make_unique<YValueShapePosition>(YValueReference<double>(5.0));
+    value->LoadDescription(element);
+    return value;
+}
+
 struct NumericType
 {
     const char* name;
@@ -101,7 +117,9 @@ const NumericType kNumericTypes[] = {
     {"int16", &MakeFromDescription<YValueInt16>},
     {"float", &MakeFromDescription<YValueFloat>},
     {"double", &MakeFromDescription<YValueDouble>},
+    {"stepdouble", &MakeStepDouble},
     {"percents", &MakeFromDescription<YValuePercents>},
+    {"signalgeneratorshape", &MakeShapePosition},
     {"frequency", &MakeFromDescription<YValueFrequency>},
     {"frequencylog", &MakeFrequencyLog},
     {"frequencylinear", &MakeFromDescription<YValueFrequencyLinear>},

@@ -86,6 +86,10 @@ TEST(YValueTextsTest, DoubleValuesShowInTheirUnits)
         {"phase", phase, 0.25, u"90\u00B0 (25.0%)"},
         {"phase", phase, -0.5, u"-180\u00B0 (-50.0%)"},
         {"phase", phase, 0.0, u"0\u00B0 (0%)"},
+        // Numbers far beyond any range the controls give are held to the integer range.
+        {"pan", pan, 1.27778e10, u"2147483647% right"},
+        {"pan", pan, -1e300, u"2147483647% left"},
+        {"phase", phase, -1e12, u"-2147483648\u00B0 (-100000000000000.0%)"},
     };
     for (const DoubleCase& c : cases)
         EXPECT_EQ(U(c.format(c.value)), std::u16string(c.expected)) << c.name << " of " << c.value;

@@ -2,6 +2,8 @@
 #include "gui/description/YValueEnum.h"
 #include "gui/description/YValueInt16.h"
 #include "gui/description/YValueInt64.h"
+#include "gui/description/YValueShapePosition.h"
+#include "gui/controls/support/YValueStepDouble.h"
 #include "modulation/values/YValueFrequencyLog.h"
 #include "modulation/values/YValuePitch.h"
 #include "modulation/values/YValueVolume.h"
@@ -116,7 +118,9 @@ TEST(YGuiValueTypesTest, EveryNumericTypeBuildsItsClassWithItsDefaults)
         {"int16", typeid(YValueInt16), true, {0, 1, 0, 0, 1, 10, 0}},
         {"float", typeid(YValueFloat), false, {0, 1, 0, 0, 0.00025, 0.0025, 0}},
         {"double", typeid(YValueDouble), false, {0, 1, 0, 0, 0.00025, 0.0025, 0}},
+        {"stepdouble", typeid(YValueStepDouble), false, {0, 1, 0, 0, 0.00025, 0.0025, 0}},
         {"percents", typeid(YValuePercents), false, {0, 1, 0, 0, 0.00025, 0.0025, 0}},
+        {"signalgeneratorshape", typeid(YValueShapePosition), false, {0, 15, 5, 5, 15 * 0.00025, 15 * 0.0025, 0}},
         {"frequency", typeid(YValueFrequency), false, {20, 20000, 0, 20, kFree, kFree, 0}},
         {"frequencylog", typeid(YValueFrequencyLog), false, {lg20, lg20000, lg440, lg440, 0.00075, 0.0075, 0}},
         {"frequencylinear", typeid(YValueFrequencyLinear), false, {20, 20000, 1000, 1000, 19980 * 0.00025, 19980 * 0.0025, 0}},
@@ -245,28 +249,17 @@ TEST(YGuiValueTypesTest, NumbersBeyondAWidthAreHeldAtItsEnds)
     EXPECT_EQ(real.value, 0);
 }
 
-TEST(YGuiValueTypesTest, TheRegistryRefusesValueTypesItCannotBuild)
+TEST(YGuiValueTypesTest, TheRegistryHoldsEveryValueTypeAndFindsNoOther)
 {
     const YGuiTypeRegistry& registry = Registry();
-    EXPECT_EQ(registry.GetValueTypeCount(), 28);
+    EXPECT_EQ(registry.GetValueTypeCount(), 30);
     EXPECT_EQ(registry.GetElementCount(), 13);
     EXPECT_NE(registry.FindValueType(YString("int")), registry.FindValueType(YString("int32")));
     EXPECT_EQ(typeid(*Create("INT32")), typeid(*Create("int")));
 
     EXPECT_EQ(Create("knob"), nullptr);
     EXPECT_EQ(Create(""), nullptr);
-    for (const char* type : {"stepdouble", "SignalGeneratorShape"})
-    {
-        try
-        {
-            Create(type);
-            ADD_FAILURE() << type;
-        }
-        catch (const YException& e)
-        {
-            EXPECT_EQ(e.Message(), YString((std::string("GUI value type (") + type + ") is not available.").c_str()));
-        }
-    }
+    EXPECT_EQ(Create("sparkle"), nullptr);
     try
     {
         Create(nullptr, {{"min", "1"}});
