@@ -288,6 +288,12 @@ constexpr bool kAvx2Written<150> = true; // OnePoleLowpass
 template <>
 constexpr bool kAvx2Written<151> = true; // ProcessFourthOrder
 template <>
+constexpr bool kAvx2Written<152> = true; // MultiplyBiquads
+template <>
+constexpr bool kAvx2Written<153> = true; // PrepareBiquadLayout
+template <>
+constexpr bool kAvx2Written<154> = true; // PrepareFourthOrderLayout
+template <>
 constexpr bool kAvx2Written<157> = true; // ProcessBiquadFloatStereo
 template <>
 constexpr bool kAvx2Written<158> = true; // ProcessBiquadCascadeStereo

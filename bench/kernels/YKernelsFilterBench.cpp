@@ -3,6 +3,7 @@
 #include "kernels/YKernels.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/filters/YBiquadFilter.h"
+#include "kernels/filters/YBiquadPairHolder.h"
 #include "kernels/filters/YBiquadState.h"
 
 using KernelBench::CountSamples;
@@ -179,6 +180,69 @@ void OnePoleBench(benchmark::State& state)
     CountSamples(state, n);
 }
 
+// Time per call of the preparation kernels (what a redesign of a pair costs before its next block):
+// the product of two sections, a section's layout and a pair's layout, on a bank of `range(0)`
+// records so that the calls do not depend on one another.
+template <auto Kernel>
+void MultiplyBiquadsBench(benchmark::State& state)
+{
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    YBiquadFilter a;
+    YBiquadFilter b;
+    a.Set(YBiquadFilter::kPeak, 6.0, 1000.0, 48000.0, 1.0);
+    b.Set(YBiquadFilter::kLowShelf, -3.0, 200.0, 48000.0, 0.7);
+    std::vector<YBiquadPairHolder> holders(static_cast<size_t>(n));
+    for (auto _ : state)
+    {
+        for (YBiquadPairHolder& h : holders)
+            Kernel(&h, &a, &b);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, n);
+}
+
+template <auto Kernel>
+void PrepareBiquadLayoutBench(benchmark::State& state)
+{
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    std::vector<YBiquadFilter> sections(static_cast<size_t>(n));
+    for (YBiquadFilter& s : sections)
+        s.Set(YBiquadFilter::kPeak, 6.0, 1000.0, 48000.0, 1.0);
+    for (auto _ : state)
+    {
+        for (YBiquadFilter& s : sections)
+            Kernel(&s);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, n);
+}
+
+template <auto Kernel>
+void PrepareFourthOrderLayoutBench(benchmark::State& state)
+{
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    YBiquadFilter a;
+    YBiquadFilter b;
+    a.Set(YBiquadFilter::kPeak, 6.0, 1000.0, 48000.0, 1.0);
+    b.Set(YBiquadFilter::kLowShelf, -3.0, 200.0, 48000.0, 0.7);
+    std::vector<YBiquadPairHolder> holders(static_cast<size_t>(n));
+    for (YBiquadPairHolder& h : holders)
+        YKernelsSse2::MultiplyBiquads(&h, &a, &b);
+    for (auto _ : state)
+    {
+        for (YBiquadPairHolder& h : holders)
+            Kernel(&h);
+        benchmark::ClobberMemory();
+    }
+    CountSamples(state, n);
+}
+
 } // namespace
 
 BENCHMARK(BiquadFloatBench<YKernelsSse2::ProcessBiquadFloat>)->KERNEL_BENCH_LENGTHS;
@@ -204,3 +268,6 @@ BENCHMARK(CascadeStereoBench<YKernelsSse2::ProcessBiquadCascadeStereo, true>)->K
 BENCHMARK(CascadeStereoBench<YKernelsAvx2::ProcessBiquadCascadeStereo, true>)->KERNEL_FORM_BENCH_LENGTHS;
 KERNEL_FORM_BENCH(OnePoleBench, OnePoleLowpass)
 KERNEL_FORM_BENCH(BiquadSaturatedBench, ProcessBiquadSaturated)
+KERNEL_FORM_BENCH(MultiplyBiquadsBench, MultiplyBiquads)
+KERNEL_FORM_BENCH(PrepareBiquadLayoutBench, PrepareBiquadLayout)
+KERNEL_FORM_BENCH(PrepareFourthOrderLayoutBench, PrepareFourthOrderLayout)

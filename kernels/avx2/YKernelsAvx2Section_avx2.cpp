@@ -1,4 +1,5 @@
-// AVX2 forms of the filter runners: one section over floats or doubles, a fourth-order pair in
+// AVX2 forms of the filter runners and their preparation (the product of two sections, a section's
+// and a pair's block layouts): one section over floats or doubles, a fourth-order pair in
 // place, each on one channel or on two at once, the cascade on two channels, and the one-pole
 // smoother (four outputs a step: k times the inputs, decayed partial sums across the lanes in two
 // shift-and-add steps, plus the last output times a, a^2, a^3, a^4; one fused multiply-add per
@@ -547,6 +548,107 @@ void ProcessBiquadSaturated(YBiquadFilter* section, YBiquadState* state, const f
         st = _mm256_setr_pd(fedBack, x, _mm256_cvtsd_f64(st), _mm_cvtsd_f64(_mm_unpackhi_pd(_mm256_castpd256_pd128(st), _mm256_castpd256_pd128(st))));
     }
     _mm256_storeu_pd(&state->m_y1, st);
+}
+
+// The product of two sections with its sums fused: each coefficient is the SSE2 form's within the
+// rounding of one sum (c1, c2, c3, q2 and q3 round once where the SSE2 form rounds the product and
+// the sum apart); c0, c4, q1 and q4 are single operations and give its bits.
+void MultiplyBiquads(YBiquadPairHolder* holder, const YBiquadFilter* first, const YBiquadFilter* second)
+{
+    const YBiquadFilter& a = *first;
+    const YBiquadFilter& b = *second;
+    YBiquadPairHolder& h = *holder;
+    h.m_b0 = a.m_b0 * b.m_b0;
+    h.m_b1 = std::fma(a.m_b0, b.m_b1, b.m_b0 * a.m_b1);
+    h.m_b2 = std::fma(a.m_b0, b.m_b2, std::fma(b.m_b1, a.m_b1, b.m_b0 * a.m_b2));
+    h.m_b3 = std::fma(b.m_b2, a.m_b1, b.m_b1 * a.m_b2);
+    h.m_b4 = b.m_b2 * a.m_b2;
+    h.m_fb1 = b.m_fb1 + a.m_fb1;
+    h.m_fb2 = std::fma(-b.m_fb1, a.m_fb1, b.m_fb2 + a.m_fb2);
+    h.m_fb3 = std::fma(-b.m_fb2, a.m_fb1, -(b.m_fb1 * a.m_fb2));
+    h.m_fb4 = -(a.m_fb2 * b.m_fb2);
+    h.m_changed = 1;
+}
+
+// A section's block layout in six aligned rows, from p1 = fb1 and p2 = fb2: the SSE2 form's values,
+// except that p1^4 + p2 (3 p1^2 + p2) (the weight of y[n-1] in y[n+3]) is two fused steps, so it
+// rounds once where the SSE2 form rounds its three terms and two sums apart.
+void PrepareBiquadLayout(YBiquadFilter* section)
+{
+    YBiquadFilter& s = *section;
+    s.m_changed = 0;
+    s.m_layout = s.m_layoutArea;
+    const double p1 = s.m_fb1;
+    const double p2 = s.m_fb2;
+    const double c = p1 * p1;
+    const double d = p2 + c;
+    const double e = std::fma(p1 * p2, 2.0, c * p1);
+    const double last = std::fma(p2, std::fma(3.0, c, p2), c * c);
+    double* const rows = s.m_layout;
+    _mm256_store_pd(rows, _mm256_setr_pd(p2, p1 * p2, p2 * d, p2 * e));
+    _mm256_store_pd(rows + 4, _mm256_setr_pd(p1, d, e, last));
+    _mm256_store_pd(rows + 8, _mm256_setr_pd(1.0, p1, d, e));
+    _mm256_store_pd(rows + 12, _mm256_setr_pd(0.0, 1.0, p1, d));
+    _mm256_store_pd(rows + 16, _mm256_setr_pd(0.0, 0.0, 1.0, p1));
+    _mm256_store_pd(rows + 20, _mm256_setr_pd(0.0, 0.0, 0.0, 1.0));
+}
+
+// A pair's block layout: the recursion run from a unit impulse in each of the twelve source terms
+// (x[n-1..n-4], x[n..n+3], y[n-1..n-4]) for four outputs, four sources at once in the lanes, then
+// the four outputs of each source turned into its row. Every lane takes the SSE2 form's products and
+// sums in its order, so the layout has its bits.
+void PrepareFourthOrderLayout(YBiquadPairHolder* holder)
+{
+    YBiquadPairHolder& h = *holder;
+    h.m_changed = 0;
+    h.m_layout = h.m_layoutArea;
+    const __m256d b[5] = {_mm256_set1_pd(h.m_b0), _mm256_set1_pd(h.m_b1), _mm256_set1_pd(h.m_b2),
+                          _mm256_set1_pd(h.m_b3), _mm256_set1_pd(h.m_b4)};
+    const __m256d fb[5] = {_mm256_setzero_pd(), _mm256_set1_pd(h.m_fb1), _mm256_set1_pd(h.m_fb2),
+                           _mm256_set1_pd(h.m_fb3), _mm256_set1_pd(h.m_fb4)};
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d one = _mm256_set1_pd(1.0);
+    // Lane j of unit(k) is 1 where k == j.
+    const auto unit = [&](int32_t k) {
+        const __m256i lanes = _mm256_setr_epi64x(0, 1, 2, 3);
+        return _mm256_and_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(lanes, _mm256_set1_epi64x(k))), one);
+    };
+    for (int32_t batch = 0; batch < 3; ++batch)
+    {
+        // Index 4 + m holds x[n+m] and y[n+m] for m = -4..3; lane j is source 4 batch + j.
+        __m256d x[8] = {zero, zero, zero, zero, zero, zero, zero, zero};
+        __m256d y[8] = {zero, zero, zero, zero, zero, zero, zero, zero};
+        for (int32_t j = 0; j < 4; ++j)
+        {
+            if (batch == 0)
+                x[3 - j] = _mm256_or_pd(x[3 - j], unit(j));
+            else if (batch == 1)
+                x[4 + j] = _mm256_or_pd(x[4 + j], unit(j));
+            else
+                y[3 - j] = _mm256_or_pd(y[3 - j], unit(j));
+        }
+        __m256d out[4];
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            __m256d v = zero;
+            for (int32_t j = 0; j <= 4; ++j)
+                v = _mm256_add_pd(v, _mm256_mul_pd(b[j], x[4 + k - j]));
+            for (int32_t j = 1; j <= 4; ++j)
+                v = _mm256_add_pd(v, _mm256_mul_pd(fb[j], y[4 + k - j]));
+            y[4 + k] = v;
+            out[k] = v;
+        }
+        // out[k] lane j is output k of source j; row j holds outputs 0..3 of source j.
+        const __m256d t0 = _mm256_unpacklo_pd(out[0], out[1]);
+        const __m256d t1 = _mm256_unpackhi_pd(out[0], out[1]);
+        const __m256d t2 = _mm256_unpacklo_pd(out[2], out[3]);
+        const __m256d t3 = _mm256_unpackhi_pd(out[2], out[3]);
+        double* const rows = h.m_layout + 16 * batch;
+        _mm256_store_pd(rows, _mm256_permute2f128_pd(t0, t2, 0x20));
+        _mm256_store_pd(rows + 4, _mm256_permute2f128_pd(t1, t3, 0x20));
+        _mm256_store_pd(rows + 8, _mm256_permute2f128_pd(t0, t2, 0x31));
+        _mm256_store_pd(rows + 12, _mm256_permute2f128_pd(t1, t3, 0x31));
+    }
 }
 
 double OnePoleLowpass(float* dst, const float* src, int32_t n, double k, double a, double y)

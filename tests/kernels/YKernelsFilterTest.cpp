@@ -746,3 +746,172 @@ TEST(BiquadCascade, FourthOrderFormsMatchTheReference)
 }
 
 } // namespace
+
+namespace
+{
+
+// Coefficient sets for the preparation kernels: every design, then sections with NaN, infinities,
+// denormals, signed zeros and huge values among their coefficients.
+std::vector<YBiquadFilter> PreparationSections()
+{
+    std::vector<YBiquadFilter> sections;
+    for (const Design& d : kDesigns)
+        sections.push_back(Section(d));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tiny = std::numeric_limits<double>::denorm_min() * 7;
+    const double specials[][5] = {
+        {nan, 0.5, 0.25, -0.125, 0.0},   {1.0, inf, -0.5, 0.25, 1.0},    {tiny, -tiny, tiny, 0.0, -0.0},
+        {-0.0, 0.0, -0.0, 0.0, -0.0},    {1e60, -3e59, 7e59, -2e60, 1e60}, {0.5, -inf, 0.25, inf, nan},
+        {1.0, 1.999, 0.3, -0.9995, -0.2}, {3.0, -1.0, 1e-300, 1e-200, 2.0},
+    };
+    for (const auto& c : specials)
+    {
+        YBiquadFilter f;
+        f.m_b0 = c[0];
+        f.m_fb1 = c[1];
+        f.m_b1 = c[2];
+        f.m_fb2 = c[3];
+        f.m_b2 = c[4];
+        sections.push_back(f);
+    }
+    return sections;
+}
+
+// A fused result against the SSE2 form's: the same NaN, the same infinity, or within the rounding
+// of one sum of terms whose magnitudes add up to `size` (one unit in the last place of it).
+void ExpectOneRoundingApart(double sse2, double fused, long double size, const std::string& what)
+{
+    if (std::isnan(sse2) || std::isnan(fused) || std::isinf(sse2) || std::isinf(fused))
+    {
+        EXPECT_TRUE((std::isnan(sse2) && std::isnan(fused)) || sse2 == fused) << what << ": " << sse2 << " " << fused;
+        return;
+    }
+    const long double bound = size * std::ldexp(1.0L, -52) + std::numeric_limits<double>::denorm_min();
+    EXPECT_LE(std::fabs(static_cast<long double>(sse2) - fused), bound) << what << ": " << sse2 << " " << fused;
+}
+
+} // namespace
+
+// The three preparation kernels through the table at every level this processor has, against the
+// SSE2 form: the pair's layout holds its bits at every level; the pair's product and the section's
+// layout round their fused sums once in the AVX2 form, so those coefficients stay within one unit
+// in the last place of the sum of their terms' magnitudes (the single-operation ones keep the bits).
+TEST(BiquadPreparation, EveryLevelMatchesTheSse2Form)
+{
+    const std::vector<YBiquadFilter> sections = PreparationSections();
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        for (std::size_t i = 0; i < sections.size(); ++i)
+            for (std::size_t k = 0; k < sections.size(); ++k)
+            {
+                const std::string what = "level " + std::to_string(cap) + " sections " + std::to_string(i) + ", " +
+                                         std::to_string(k);
+                const YBiquadFilter& a = sections[i];
+                const YBiquadFilter& b = sections[k];
+                YBiquadPairHolder expected;
+                YBiquadPairHolder actual;
+                YKernelsSse2::MultiplyBiquads(&expected, &a, &b);
+                YKernels::MultiplyBiquads(&actual, &a, &b);
+                EXPECT_EQ(actual.m_changed, 1) << what;
+                using L = long double;
+                const auto m = [](double x, double y) { return std::fabs(static_cast<L>(x) * y); };
+                const L sizes[9] = {0,
+                                    m(a.m_b0, b.m_b1) + m(b.m_b0, a.m_b1),
+                                    m(a.m_b0, b.m_b2) + m(b.m_b1, a.m_b1) + m(b.m_b0, a.m_b2),
+                                    m(b.m_b2, a.m_b1) + m(b.m_b1, a.m_b2),
+                                    0,
+                                    0,
+                                    std::fabs(static_cast<L>(b.m_fb2) + a.m_fb2) + m(b.m_fb1, a.m_fb1),
+                                    m(b.m_fb2, a.m_fb1) + m(b.m_fb1, a.m_fb2),
+                                    0};
+                const double e[9] = {expected.m_b0, expected.m_b1, expected.m_b2, expected.m_b3, expected.m_b4,
+                                     expected.m_fb1, expected.m_fb2, expected.m_fb3, expected.m_fb4};
+                const double v[9] = {actual.m_b0, actual.m_b1, actual.m_b2, actual.m_b3, actual.m_b4,
+                                     actual.m_fb1, actual.m_fb2, actual.m_fb3, actual.m_fb4};
+                for (int32_t c = 0; c < 9; ++c)
+                {
+                    if (cap < 8 || sizes[c] == 0)
+                        ExpectSameBits(e + c, v + c, 1, what + " coefficient " + std::to_string(c));
+                    else
+                        ExpectOneRoundingApart(e[c], v[c], sizes[c], what + " coefficient " + std::to_string(c));
+                }
+
+                // The pair's layout from the same product: its bits at every level.
+                YBiquadPairHolder layoutExpected = expected;
+                YBiquadPairHolder layoutActual = expected;
+                YKernelsSse2::PrepareFourthOrderLayout(&layoutExpected);
+                YKernels::PrepareFourthOrderLayout(&layoutActual);
+                ASSERT_EQ(layoutActual.m_layout, layoutActual.m_layoutArea) << what;
+                EXPECT_EQ(layoutActual.m_changed, 0) << what;
+                ExpectSameBits(layoutExpected.m_layout, layoutActual.m_layout, 48, what + " pair layout");
+                if (HasFailure())
+                    return;
+            }
+        for (std::size_t i = 0; i < sections.size(); ++i)
+        {
+            const std::string what = "level " + std::to_string(cap) + " section " + std::to_string(i);
+            YBiquadFilter expected = sections[i];
+            YBiquadFilter actual = sections[i];
+            expected.m_changed = 1;
+            actual.m_changed = 1;
+            YKernelsSse2::PrepareBiquadLayout(&expected);
+            YKernels::PrepareBiquadLayout(&actual);
+            ASSERT_EQ(actual.m_layout, actual.m_layoutArea) << what;
+            EXPECT_EQ(actual.m_changed, 0) << what;
+            ExpectSameBits(expected.m_layout, actual.m_layout, 7, what + " layout");
+            ExpectSameBits(expected.m_layout + 8, actual.m_layout + 8, 16, what + " layout");
+            const long double c = static_cast<long double>(actual.m_fb1) * actual.m_fb1;
+            const long double p2 = std::fabs(static_cast<long double>(actual.m_fb2));
+            if (cap < 8)
+                ExpectSameBits(expected.m_layout + 7, actual.m_layout + 7, 1, what + " layout");
+            else
+                ExpectOneRoundingApart(expected.m_layout[7], actual.m_layout[7], 2 * (c * c + 3 * c * p2 + p2 * p2),
+                                       what + " weight of y[n-1] in y[n+3]");
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// The layouts through the filters' own road: a redesign raises the changed flag, the pair look-up
+// rebuilds both sections' layouts and the product, and the next pair block rebuilds its layout, at
+// every level; the pair then runs the product of the redesigned sections.
+TEST(BiquadPreparation, APairLookUpRebuildsAfterARedesign)
+{
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        Chain chain(2, true);
+        std::vector<float> x(64, 0.0f);
+        x[0] = 1.0f;
+        YKernels::ProcessBiquadCascade(chain.m_sections.data(), chain.m_states.data(), 2, x.data(), x.data(), 64, 1);
+        YBiquadPairHolder* holder = chain.m_sections[0].m_pairHolder.get();
+        ASSERT_NE(holder, nullptr);
+        if (cap >= 8)
+        {
+            EXPECT_EQ(holder->m_changed, 0);
+        }
+        EXPECT_EQ(chain.m_sections[0].m_changed, 0);
+        EXPECT_EQ(chain.m_sections[1].m_changed, 0);
+        chain.m_sections[1].Set(YBiquadFilter::kLowPass, 0.0, 2000.0, 48000.0, 0.7);
+        EXPECT_EQ(chain.m_sections[1].m_changed, 1);
+        YBiquadPairHolder* again =
+            chain.m_sections[0].GetPairLayout(chain.m_sections[1], &chain.m_states[0], &chain.m_states[1]);
+        ASSERT_EQ(again, holder);
+        EXPECT_EQ(holder->m_changed, 1) << "level " << cap;
+        EXPECT_EQ(chain.m_sections[1].m_changed, 0) << "level " << cap;
+        YBiquadPairHolder product;
+        YKernels::MultiplyBiquads(&product, &chain.m_sections[0], &chain.m_sections[1]);
+        ExpectSameBits(&product.m_b0, &holder->m_b0, 9, "level " + std::to_string(cap) + " product");
+        double state[8] = {};
+        std::vector<double> block(8, 0.5);
+        YKernels::ProcessFourthOrder(holder, state, block.data(), 8);
+        // The block-layout form rebuilds the pair's layout; the SSE2 form runs from the coefficients.
+        if (cap >= 8)
+        {
+            EXPECT_EQ(holder->m_changed, 0) << "level " << cap;
+        }
+    }
+}

@@ -254,7 +254,10 @@ TEST(BiquadPairs, HolderComesFromSetUpAndItsFirstUseStartsFromSilence)
     EXPECT_EQ(sections[0].GetPairLayout(sections[1], &first, &second), holder);
     EXPECT_EQ(first.m_y1, 9.0);
     EXPECT_EQ(holder->m_changed, 1);
-    EXPECT_DOUBLE_EQ(holder->m_b1, sections[0].m_b0 * sections[1].m_b1 + sections[1].m_b0 * sections[0].m_b1);
+    // The product's sum of two terms, within one rounding of it (the AVX2 form fuses one product).
+    const double t1 = sections[0].m_b0 * sections[1].m_b1;
+    const double t2 = sections[1].m_b0 * sections[0].m_b1;
+    EXPECT_NEAR(holder->m_b1, t1 + t2, std::ldexp(std::fabs(t1) + std::fabs(t2), -52));
 }
 
 TEST(BiquadPairs, CopiesRebuildTheirLayoutAndShareNoHolder)
