@@ -37,7 +37,7 @@ public:
     /// Sections of the IIR cascade.
     static constexpr int32_t kSectionCount = 10;
     /// From this factor on the IIR sections run one by one instead of as fourth-order pairs.
-    static constexpr int32_t kFirstUnpairedFactor = 256;
+    static constexpr int32_t kFirstUnpairedFactor = 128;
     /// Quality factors of the ten Butterworth sections, 1/(2 sin((2k-1) pi/40)).
     static constexpr double kButterworthQ[kSectionCount] = {6.3727474216, 2.1418287849, 1.3065629649, 0.9569404277,
                                                             0.7698845216, 0.6575434999, 0.5864138483, 0.5411961001,

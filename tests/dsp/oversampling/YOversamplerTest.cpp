@@ -1,4 +1,5 @@
 #include "dsp/oversampling/YOversampler.h"
+#include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -228,18 +229,23 @@ TEST(YOversamplerTest, DownsampleAddsWhenAsked)
 
 // The IIR cascade at the highest factors works at very low frequencies of the oversampled rate,
 // where its sections must still give back a constant exactly: after settling, every sample of a
-// constant 1.0 comes back as 1.0, never wobbling.
+// constant 1.0 comes back as 1.0, never wobbling, at every factor and every instruction level this
+// processor has (the AVX2 forms round the pairs' products and recursions otherwise).
 TEST(YOversamplerTest, IirConstantStaysExactAtEveryFactor)
 {
-    for (int32_t factor : {2, 16, 128, 256, 512, 1024})
+    for (const int32_t cap : KernelTest::LevelCaps())
     {
-        YOversampler os;
-        os.Setup(44100.0, factor, false);
-        const std::vector<float> x(2048, 1.0f);
-        const std::vector<float> y = RoundTrip(os, x, 128);
-        double worst = 0.0;
-        for (size_t i = 1024; i < y.size(); ++i)
-            worst = std::max(worst, std::fabs(static_cast<double>(y[i]) - 1.0));
-        EXPECT_EQ(worst, 0.0) << factor << "x: worst deviation " << 20.0 * std::log10(worst + 1e-30) << " dB";
+        for (int32_t factor : {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024})
+        {
+            const KernelTest::LevelCapScope scope(cap);
+            YOversampler os;
+            os.Setup(44100.0, factor, false);
+            const std::vector<float> x(2048, 1.0f);
+            const std::vector<float> y = RoundTrip(os, x, 128);
+            double worst = 0.0;
+            for (size_t i = 1024; i < y.size(); ++i)
+                worst = std::max(worst, std::fabs(static_cast<double>(y[i]) - 1.0));
+            EXPECT_EQ(worst, 0.0) << "level " << cap << ", " << factor << "x: worst deviation " << 20.0 * std::log10(worst + 1e-30) << " dB";
+        }
     }
 }
