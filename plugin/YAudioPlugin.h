@@ -150,8 +150,8 @@ public:
     /// mode, and its list, latency (with forwardLatency) and block-size events reach the parent's;
     /// with the parent's MIDI-list bit it joins the parent's MIDI node.
     static void AddChildPlugin(YAudioPlugin& parent, YAudioPlugin& child, bool forwardLatency);
-    /// Rebuilds the top plug-in's host list under its parameter-list and event locks (both
-    /// waited; never the processing lock, so blocks go on meanwhile): the list-rebuilding event,
+    /// Rebuilds the top plug-in's host list under its event and parameter-list locks (both
+    /// waited, in this order; never the processing lock, so blocks go on meanwhile): the list-rebuilding event,
     /// ResetParameterRecords, the list-rebuilt event. Returns the in-use count left (0 with
     /// logReplacements). Main thread.
     int32_t RebuildParameters(bool logReplacements);

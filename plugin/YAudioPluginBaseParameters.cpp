@@ -138,8 +138,9 @@ void YAudioPluginBase::UpdateParameterOrder(bool resolveLinks)
     {
         // Built under the event lock, which the audio thread's readers of the list hold (a block
         // only tries it): no block sees the list half built, or links resolved against another.
-        YScopedLock guard(m_parameterListLock);
+        // Lock order: the event lock before the list's, as a store pass holds it already.
         YScopedLock events(m_eventLock);
+        YScopedLock guard(m_parameterListLock);
         BuildHostList(resolveLinks);
     }
     // What the links could not find is shown once no lock of the tree is held any more (unless a
@@ -193,9 +194,9 @@ void YAudioPluginBase::BuildHostList(bool resolveLinks)
 void YAudioPluginBase::ClearParameters() noexcept
 {
     YCatchAll::Run("YAudioPluginBase::ClearParameters", [&] {
-        // The audio thread reads the list only under the event lock.
-        YScopedLock guard(m_parameterListLock);
+        // The audio thread reads the list only under the event lock (taken first: lock order).
         YScopedLock events(m_eventLock);
+        YScopedLock guard(m_parameterListLock);
         m_hostVisibleCount = 0;
         CancelAllScheduledAutomation();
         m_nameIndex.clear();

@@ -37,9 +37,11 @@ int32_t YAudioPlugin::RebuildParameters(bool logReplacements)
         // the scheduled points, the links of macro controls and modulators) reads it under the
         // event lock, which a block only tries: a block that meets the rebuild is processed
         // whole, and what those readers had for it reaches the next block. No block ever sees a
-        // list half built.
-        YScopedLock hostCalls(outer.m_parameterListLock);
+        // list half built. Lock order, everywhere both are waited for: the event lock, then the
+        // list's (a store pass holds the event lock when it builds the list; a host value holds
+        // the list's and only tries the others).
         YScopedLock events(outer.m_eventLock);
+        YScopedLock hostCalls(outer.m_parameterListLock);
         YPluginEventArgs args;
         outer.m_listRebuildingEvent.ExecuteImmediately(args);
         YCatchAll::Run("YAudioPlugin::RebuildParameters", [&] { outer.ResetParameterRecords(); });

@@ -126,12 +126,12 @@ void YAudioPlugin::Store(const YStoreContext& context)
         // The loaded ParameterRangesEnabled switches make or remove the range blocks, and the
         // sections' parameters are in the host list again before the links and controllers
         // resolve their target names; while the pass defers ordering, the rebuilt notice leaves
-        // the list alone.
-        if (load)
-            UpdateParameterRanges();
-        UpdateParameterOrder(false);
+        // the list alone. A save builds no list: one found empty is a rebuild's of another
+        // thread, halfway (a save takes no lock), which builds it itself.
         if (load)
         {
+            UpdateParameterRanges();
+            UpdateParameterOrder(false);
             YPluginEventArgs rebuilt;
             rebuilt.plugin = this;
             m_listRebuiltEvent.ExecuteImmediately(rebuilt);
