@@ -1,46 +1,22 @@
 // Loads arbitrary bytes as a style file (a resource library whose description is the style
-// document) and reads it as a style does: the root through the base style's Initialize, then every
-// element of the root as a textured element with each force, whose states are painted for every
-// paint state into a small bitmap, and as a window-like element painted with each caption type. Every input must end in records or in a YException, never in a
+// document) and reads it as the textured style does: the whole document into its records, then
+// every element of the root as a textured element with each force, whose states are painted for
+// every paint state into a small bitmap, and as a window-like element painted with each caption
+// type; a style that loaded whole measures and paints a control of every type. Every input must end in records or in a YException, never in a
 // crash, an over-read, an overflow or an allocation beyond the images' pixel limit.
 #include "fuzz/FuzzSupport.h"
 #include "graphics/drawer/YDrawerToYBitmap.h"
-#include "gui/styles/YBaseStyle.h"
+#include "gui/controls/YControl.h"
 #include "gui/styles/textured/YTexturedElement.h"
+#include "gui/styles/textured/YTexturedStyle.h"
 #include "gui/styles/textured/YTexturedWindowElement.h"
 #include "runtime/resources/YResourceLibrary.h"
 #include "runtime/xml/YXMLNode.h"
 
-namespace
-{
-
-/// The base style with no element painting of its own.
-class FuzzStyle : public YBaseStyle
-{
-public:
-    void GetStyleInfo(YStyleInfo&) override {}
-    int32_t GetCaptionHeight(int32_t, int32_t, bool) override { return 0; }
-    void GetControlBorder(YPoint& out, int32_t, int32_t) override { out = YPoint{}; }
-    bool PaintControl(YControl*, YDrawer&, uint8_t) override { return true; }
-    double GetTrackerValueAt(const YControl*, YPoint) override { return 0; }
-    void GetTrackerValueButtonRect(YRect&, const YControl*) override {}
-    void GetVTrackerValueButtonRect(YRect&, const YControl*) override {}
-    int32_t HandleScrollBarArrows(YControl*, YControlEvent&) override { return 0; }
-    int32_t GetScrollBarCursor(const YControl*, YPoint) override { return 0; }
-    void PaintCheckMark(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintListItem(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintTreeExpander(YDrawer&, const YControl*, const YRect&, bool) override {}
-    void PaintTreeLine(YDrawer&, const YControl*, const YRect&, int32_t) override {}
-    void PaintTab(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintMenuBarItem(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintSplitter(YDrawer&, const YControl*, const YRect&, bool) override {}
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzStyle style;
+    YTexturedStyle style;
     try
     {
         YMemoryStream input;
@@ -56,10 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const YHashedName resize = YHashedName::FromLiteral("Resize");
     if (root.HasAttribute(resize) && !(root.GetAttribute().GetDouble() <= 8.0))
         root.SetAttribute(resize, YVariant(8.0));
+    bool whole = false;
     try
     {
-        // Fonts are read last; a style whose fonts fail has read everything else.
+        // The whole document into the style's records; a style whose fonts fail has read the
+        // root's other parts, and its elements are still read one by one below.
         style.Initialize(nullptr);
+        whole = true;
     }
     catch (const YException&)
     {
@@ -103,7 +82,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         }
         for (int32_t captionType = 0; captionType <= 3; ++captionType)
-            window.Paint(nullptr, drawer, YRect{0, 0, 23, 15}, uint8_t(captionType * 5), captionType, captionType == 2);
+            window.Paint(nullptr, drawer, YRect{0, 0, 23, 15}, uint8_t(captionType * 5),
+                         captionType != 0 ? &window.captions[captionType - 1] : nullptr, captionType == 2);
+    }
+    if (!whole)
+        return 0;
+    // Every control type painted from the records, in every paint state.
+    YControl control;
+    control.SetSize(24, 16);
+    for (int32_t type = 0; type < YStyle::kControlTypes; ++type)
+    {
+        control.SetControlType(type);
+        for (int32_t captionType = 0; captionType <= 3; captionType += 3)
+        {
+            control.SetCaption(YString("A"), captionType);
+            YRect client, content;
+            style.GetClientRect(&control, client, content);
+            YSize size;
+            style.GetContentRect(size, &control, YSize{10, 4}, 0);
+            style.GetCaptionSize(size, &control);
+            for (uint8_t flags = 0; flags < 16; flags += 5)
+                style.PaintControl(&control, drawer, flags);
+        }
     }
     return 0;
 }

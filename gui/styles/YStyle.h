@@ -112,15 +112,26 @@ public:
     virtual void GetValueColor(YColor& out, const YControl* control, uint8_t state);
     virtual void GetValueColor2(YColor& out, const YControl* control, uint8_t state);
     virtual void GetBarMeterColor(YColor& out, const YControl* control);
+    /// Hands the scroll bar's arrow length to its arrow handling of the event; what that returns.
     virtual int32_t HandleScrollBarArrows(YControl* scrollBar, YControlEvent& event) = 0;
+    /// The standard cursor index at a point of a scroll bar.
     virtual int32_t GetScrollBarCursor(const YControl* scrollBar, YPoint point) = 0;
-    virtual void PaintCheckMark(YDrawer& drawer, const YControl* control, const YRect& rect, uint8_t state) = 0;
-    virtual void PaintListItem(YDrawer& drawer, const YControl* control, const YRect& rect, uint8_t state) = 0;
-    virtual void PaintTreeExpander(YDrawer& drawer, const YControl* control, const YRect& rect, bool expanded) = 0;
-    virtual void PaintTreeLine(YDrawer& drawer, const YControl* control, const YRect& rect, int32_t kind) = 0;
-    virtual void PaintTab(YDrawer& drawer, const YControl* control, const YRect& rect, uint8_t state) = 0;
-    virtual void PaintMenuBarItem(YDrawer& drawer, const YControl* control, const YRect& rect, uint8_t state) = 0;
-    virtual void PaintSplitter(YDrawer& drawer, const YControl* control, const YRect& rect, bool vertical) = 0;
+    /// A check list item's icon for the check state (0 off, 1 and 3 on, 2 grayed).
+    virtual void PaintCheckMark(YDrawer& drawer, const YControl* control, const YRect& rect, uint8_t checkState) = 0;
+    /// A list or menu row; item flags 4 enabled, 8 selected; withSelector adds the selector.
+    virtual void PaintListItem(YDrawer& drawer, YControl* control, const YRect& rect, uint8_t itemFlags,
+                               bool withSelector) = 0;
+    /// A tree row's expander in rect, its cross through (cross.x, cross.y).
+    virtual void PaintTreeExpander(YDrawer& drawer, YControl* control, const YRect& rect, YPoint cross,
+                                   bool open) = 0;
+    /// A tree line from a to b.
+    virtual void PaintTreeLine(YDrawer& drawer, YControl* control, YPoint a, YPoint b) = 0;
+    virtual void PaintTab(YDrawer& drawer, YControl* control, const YRect& rect, bool selected) = 0;
+    virtual void PaintMenuBarItem(YDrawer& drawer, YControl* control, const YRect& rect, bool selected,
+                                  bool enabled) = 0;
+    /// A splitter bar; orientation 2 vertical, else horizontal; pressed as if the mouse held it.
+    virtual bool PaintSplitter(YDrawer& drawer, YControl* control, const YRect& rect, int32_t orientation,
+                               bool pressed) = 0;
 
     /// The GUI module given to `Initialize`; null before.
     YModule* GetOwner() const noexcept { return m_owner; }

@@ -1,10 +1,14 @@
 #include "gui/styles/textured/YTexturedKnob.h"
 
+#include "gui/controls/YControl.h"
 #include "gui/styles/YBaseStyle.h"
+#include "gui/styles/YStyledControl.h"
+#include "gui/styles/textured/YTexturedTracker.h"
 #include "gui/styles/YStyleNames.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -145,4 +149,78 @@ int32_t YTexturedKnob::KnobSize(YBaseStyle& style) const noexcept
         return 0;
     const int32_t d = normal.valueLink != nullptr ? normal.firstImageSize.width : normal.firstImageSize.height;
     return style.ScaleY(d / std::max(normal.images[0]->layout.oversampling, 1));
+}
+
+void YTexturedKnob::Paint(YBaseStyle& style, YDrawer& drawer, YControl& control, uint8_t flags)
+{
+    const int32_t width = control.GetEffectiveWidth(), height = control.GetEffectiveHeight();
+    const YTexturedState& normal = main.states[YTexturedElement::kNormal];
+    int32_t fw = 0, fh = 0, o = 1;
+    if (!normal.images.empty())
+    {
+        fw = normal.firstImageSize.width;
+        fh = normal.valueLink != nullptr ? fw : normal.firstImageSize.height;
+        o = std::max(normal.images[0]->layout.oversampling, 1);
+    }
+    // The knob box: hs pixels square, vertically centred, centre row j.
+    const int32_t hs = style.ScaleY(fh / o);
+    const int32_t l = (height - hs) / 2, bottomRow = l + hs - 1, j = (bottomRow + l) / 2;
+    int32_t k, r, c2;
+    if (valueButtonOn)
+    {
+        const YSize size = YTexturedTracker::ElementSize(valueButton);
+        const int32_t vbh = style.ScaleY(size.height);
+        const int32_t top = j - vbh / 2 + valueButtonOffsetY;
+        valueButton.Paint(drawer, &control, YRect{hs - 1 + valueButtonOffsetX, top, width - 1, top + vbh - 1}, flags, 1);
+        k = 0;
+        r = hs - 1;
+        c2 = hs - 1;
+    }
+    else
+    {
+        k = (width - hs) / 2;
+        r = k + hs - 1;
+        c2 = hs - 1 + 2 * k;
+    }
+    if (hasBackground)
+        background.Paint(drawer, &control, YRect{k, l, r, bottomRow}, flags, 1);
+    // The image fitted into the box, its aspect kept.
+    const int32_t a = fh / o, b = fw / o;
+    int32_t fittedH = a, fittedW = b;
+    if (a != 0 && hs > 0 && r - k + 1 > 0 && b != 0)
+    {
+        const double f = 1.0 / std::max(static_cast<double>(a) / hs, static_cast<double>(b) / (r - k + 1));
+        fittedH = static_cast<int32_t>(a * f);
+        fittedW = static_cast<int32_t>(f * b);
+    }
+    const int32_t n = fittedH / 2;
+    const int32_t top = std::max(j - n, l);
+    const YRect box{k, top, r, top + fittedH - 1};
+    const auto* styled = dynamic_cast<const YStyledControl*>(&control);
+    double v = 0.0;
+    const bool hasValue = styled != nullptr && styled->GetValuePosition(v);
+    valuePosition = hasValue ? v : 0.0;
+    defaultPosition = hasValue ? styled->GetDefaultPosition() : 0.0;
+    if (hasValue && hasCentre && std::fabs(defaultPosition - 0.5) < 1e-5)
+        centre.Paint(drawer, &control, box, flags, 1);
+    else
+        main.Paint(drawer, &control, box, flags, 1);
+    if (hasArc)
+        arc.Paint(drawer, &control, box, flags, 1);
+    if (pointerOn)
+    {
+        // Linear over the live sector: lower left at 0, top at 0.5, lower right at 1 (y down).
+        const double u = baseAngle - 1.5707963267948966 + (6.283185307179586 - 2.0 * baseAngle) * valuePosition;
+        const int32_t cx = c2 / 2;
+        const YTexturedState& pointer = selector.states[YTexturedElement::kNormal];
+        int32_t pw = 0, ph = 0;
+        if (!pointer.images.empty())
+        {
+            pw = pointer.firstImageSize.width;
+            ph = pointer.valueLink != nullptr ? pw : pointer.firstImageSize.height;
+        }
+        const int32_t x = cx - pw / 2 + static_cast<int32_t>(std::nearbyint(std::trunc(-std::cos(u) * (fittedW / 2)) * selectorRatio));
+        const int32_t y = j - ph / 2 + static_cast<int32_t>(std::nearbyint(std::trunc(-std::sin(u) * n) * selectorRatio));
+        selector.Paint(drawer, &control, YRect{x, y, x + pw - 1, y + ph - 1}, flags, 1);
+    }
 }

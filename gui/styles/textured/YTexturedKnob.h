@@ -6,6 +6,8 @@
 #include <cstdint>
 
 class YBaseStyle;
+class YControl;
+class YDrawer;
 class YXMLNode;
 
 /// The record of a knob or rotator of the textured style: the body turned or stepped with the
@@ -25,6 +27,11 @@ public:
     /// The side of the knob box: the body's first image (its width for a strip of square frames,
     /// else its height) over its oversampling, scaled; 0 without an image.
     int32_t KnobSize(YBaseStyle& style) const noexcept;
+    /// Paints a knob or rotator control for the paint-state flags: the value button beside the
+    /// knob box, the background, the body (its centre variant for a default in the middle) turned
+    /// or stepped to the value, the arc and the pointer on its circle. The value and default come
+    /// from the control's `YStyledControl` part (0 without one).
+    void Paint(YBaseStyle& style, YDrawer& drawer, YControl& control, uint8_t flags);
 
     int32_t enabled = 0;
     YTexturedElement main;

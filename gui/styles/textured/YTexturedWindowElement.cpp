@@ -108,23 +108,9 @@ void YTexturedWindowElement::Read(YXMLNode& node, YBaseStyle& style)
         captions[i].Read(ChildOrEmpty(node, kCaptionNames[i]), style, factor);
 }
 
-YTexturedCaption* YTexturedWindowElement::FindCaption(int32_t captionType) noexcept
-{
-    return captionType >= 1 && captionType <= kCaptionSizes ? &captions[captionType - 1] : nullptr;
-}
-
-int32_t YTexturedWindowElement::GetCaptionHeight(int32_t captionType, bool excludeTopBorder) noexcept
-{
-    const YTexturedCaption* caption = FindCaption(captionType);
-    if (caption == nullptr)
-        return 0;
-    return excludeTopBorder ? caption->captionHeight : caption->captionHeight + caption->topBorder;
-}
-
 void YTexturedWindowElement::Paint(const YControl* control, YDrawer& drawer, const YRect& rect, uint8_t flags,
-                                   int32_t captionType, bool collapsed)
+                                   YTexturedCaption* caption, bool collapsed)
 {
-    YTexturedCaption* caption = FindCaption(captionType);
     if (caption == nullptr)
     {
         body.Paint(drawer, control, rect, flags, 1);

@@ -48,16 +48,12 @@ public:
     /// Reads the body from the child "image" and the captions from "smallcaption",
     /// "normalcaption" and "largecaption" (each appended empty to the document when missing).
     void Read(YXMLNode& node, YBaseStyle& style);
-    /// The caption record of a caption type (1 small, 2 normal, 3 large); null for 0 and others.
-    YTexturedCaption* FindCaption(int32_t captionType) noexcept;
-    /// The caption's height, plus its top border unless excluded; 0 without a caption record.
-    int32_t GetCaptionHeight(int32_t captionType, bool excludeTopBorder) noexcept;
-    /// Paints the body and the caption band of the control's caption type into rect (the
+    /// Paints the body and the band of the caption record (null: the body alone) into rect (the
     /// control's own rectangle, top left (0, 0)) for the paint-state flags. The caption text is
     /// the style's to paint over it.
-    void Paint(const YControl* control, YDrawer& drawer, const YRect& rect, uint8_t flags, int32_t captionType,
+    void Paint(const YControl* control, YDrawer& drawer, const YRect& rect, uint8_t flags, YTexturedCaption* caption,
                bool collapsed);
 
     YTexturedElement body;
-    YTexturedCaption captions[kCaptionSizes];
+    YTexturedCaption captions[kCaptionSizes]; ///< small, normal and large (caption types 1 to 3)
 };

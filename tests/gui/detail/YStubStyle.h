@@ -17,10 +17,10 @@ public:
     int32_t HandleScrollBarArrows(YControl*, YControlEvent&) override { return 0; }
     int32_t GetScrollBarCursor(const YControl*, YPoint) override { return 0; }
     void PaintCheckMark(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintListItem(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintTreeExpander(YDrawer&, const YControl*, const YRect&, bool) override {}
-    void PaintTreeLine(YDrawer&, const YControl*, const YRect&, int32_t) override {}
-    void PaintTab(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintMenuBarItem(YDrawer&, const YControl*, const YRect&, uint8_t) override {}
-    void PaintSplitter(YDrawer&, const YControl*, const YRect&, bool) override {}
+    void PaintListItem(YDrawer&, YControl*, const YRect&, uint8_t, bool) override {}
+    void PaintTreeExpander(YDrawer&, YControl*, const YRect&, YPoint, bool) override {}
+    void PaintTreeLine(YDrawer&, YControl*, YPoint, YPoint) override {}
+    void PaintTab(YDrawer&, YControl*, const YRect&, bool) override {}
+    void PaintMenuBarItem(YDrawer&, YControl*, const YRect&, bool, bool) override {}
+    bool PaintSplitter(YDrawer&, YControl*, const YRect&, int32_t, bool) override { return true; }
 };

@@ -106,6 +106,9 @@ inline const char* const kTestFonts = R"(<fonts>
   <small height="8"/><large1 height="16"/><large2 height="20"/><large3 height="7" width="5"/>
 </fonts>)";
 
+/// The check-list icons every textured style document must name (the masks may be missing).
+inline const std::string kTestCheckIcons = R"(<controlcheckbox iconon="on" iconoff="off" icongrayed="grayed"/>)";
+
 /// A style document: the root's attributes, the fonts and further children.
 inline std::string StyleXML(const std::string& rootAttributes, const std::string& children = "",
                             const char* fonts = kTestFonts)

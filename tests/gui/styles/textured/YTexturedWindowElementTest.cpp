@@ -58,7 +58,7 @@ TEST_F(TexturedWindowElementTest, CaptionsOfABodyAtOneScaleOnlyThePartsBeyondThe
         <smallcaption captionheight="12" contentleftborder="1" rectangleborderx="4" resizeleftborder="0"
                       resizebottomborder="1" contentbottomborder="4" captionfont="nothing"/>
       </window>)");
-    const YTexturedCaption& normal = *window.FindCaption(2);
+    const YTexturedCaption& normal = window.captions[1];
     // captionimageheight: 4 + S(12) = 22; captionheight: 22 + S(20 - 16) = 28.
     EXPECT_EQ(normal.captionImageHeight, 22);
     EXPECT_EQ(normal.captionHeight, 28);
@@ -74,19 +74,14 @@ TEST_F(TexturedWindowElementTest, CaptionsOfABodyAtOneScaleOnlyThePartsBeyondThe
     EXPECT_EQ(normal.centerText, 0);
     EXPECT_EQ(normal.captionTextColorBW, 1);
     EXPECT_EQ(normal.paintHighCaption, 1);
-    EXPECT_EQ(window.GetCaptionHeight(2, false), 32);
-    EXPECT_EQ(window.GetCaptionHeight(2, true), 28);
 
-    const YTexturedCaption& small = *window.FindCaption(1);
+    const YTexturedCaption& small = window.captions[0];
     // "captionimageheight" absent: the band is as high as "captionheight" as written, then scaled.
     EXPECT_EQ(small.captionImageHeight, 4 + 12);   // the content borders 0 and 4: 4 + S(8) = 16
     EXPECT_EQ(small.captionHeight, 16);
     EXPECT_EQ(small.contentLeftBorder, 1);         // not resized
     EXPECT_EQ(small.contentBottomBorder, 6);       // S(4)
     EXPECT_EQ(small.captionFont, 0);
-    EXPECT_EQ(window.FindCaption(0), nullptr);
-    EXPECT_EQ(window.FindCaption(4), nullptr);
-    EXPECT_EQ(window.GetCaptionHeight(0, false), 0);
     // Missing parts were added to the document as empty elements.
     const YXMLNode& node = *style->GetResources().FindSubItem(YString("window").Ref());
     EXPECT_NE(node.FindSubItem(YString("image").Ref()), nullptr);
@@ -99,7 +94,7 @@ TEST_F(TexturedWindowElementTest, CaptionsOfAnOversampledBodyAreScaledByItsFacto
     images.emplace_back("plate", plate);
     YTexturedWindowElement& window = Load("", R"(<window><image><normal><image id="plate" Oversampling="2"/></normal></image>
         <normalcaption captionheight="40" contentleftborder="9" topborder="6"/></window>)");
-    const YTexturedCaption& normal = *window.FindCaption(2);
+    const YTexturedCaption& normal = window.captions[1];
     EXPECT_EQ(normal.captionHeight, 20);
     EXPECT_EQ(normal.captionImageHeight, 20);
     EXPECT_EQ(normal.contentLeftBorder, 4);
@@ -128,7 +123,8 @@ TEST_F(TexturedWindowElementTest, BodiesAndCaptionBandsPaintByCaptionTypeAndColl
         target.SetSize(YSize{8, 12});
         target.Fill(YColor::FromRGBA(30, 30, 30));
         YDrawerToYBitmap drawer(&target);
-        window.Paint(nullptr, drawer, YRect{0, 0, 7, 11}, 1, c.captionType, c.collapsed);
+        window.Paint(nullptr, drawer, YRect{0, 0, 7, 11}, 1, c.captionType != 0 ? &window.captions[c.captionType - 1] : nullptr,
+                     c.collapsed);
         EXPECT_EQ(At(3, 0), c.row0) << c.captionType;
         EXPECT_EQ(At(3, 5), c.row5) << c.captionType;
         EXPECT_EQ(At(3, 9), c.row9) << c.captionType;
@@ -142,7 +138,7 @@ TEST_F(TexturedWindowElementTest, BodiesAndCaptionBandsPaintByCaptionTypeAndColl
     // The clip rectangle is the drawer's again after the band.
     target.SetSize(YSize{8, 12});
     YDrawerToYBitmap drawer(&target);
-    window.Paint(nullptr, drawer, YRect{0, 0, 7, 11}, 1, 1, false);
+    window.Paint(nullptr, drawer, YRect{0, 0, 7, 11}, 1, &window.captions[0], false);
     YRect clip;
     drawer.GetClipRect(clip);
     EXPECT_EQ(clip.bottom, 11);

@@ -1,9 +1,9 @@
-#include "gui/styles/textured/YTexturedWindowFrame.h"
+#include "gui/styles/textured/YTexturedStyle.h"
 
 #include "graphics/drawer/YDrawerToYBitmap.h"
 #include "graphics/text/YTextLayout.h"
 #include "gui/controls/YControlEvent.h"
-#include "gui/styles/textured/YTexturedWindowElement.h"
+#include "gui/styles/textured/YCaptionPanel.h"
 #include "runtime/files/YFile.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/graphics/text/FontTestSupport.h"
@@ -18,26 +18,24 @@
 namespace
 {
 
-class TexturedWindowFrameTest : public FontTest
+class TexturedStyleFrameTest : public FontTest
 {
 protected:
     void Load(const std::string& element)
     {
-        document = std::make_unique<YStyleDocument>(StyleXML("", element));
-        style = std::make_unique<YDocumentStyle>(*document);
+        document = std::make_unique<YStyleDocument>(StyleXML("", element + kTestCheckIcons));
+        style = std::make_unique<YTexturedStyle>();
+        document->LoadInto(*style);
         style->Initialize(nullptr);
-        record = std::make_unique<YTexturedWindowElement>();
-        record->Read(*style->GetResources().FindSubItem(YString("window").Ref()), *style);
     }
 
     std::unique_ptr<YStyleDocument> document;
-    std::unique_ptr<YDocumentStyle> style;
-    std::unique_ptr<YTexturedWindowElement> record;
+    std::unique_ptr<YTexturedStyle> style;
 };
 
 } // namespace
 
-TEST_F(TexturedWindowFrameTest, ACaptionPanelLiesAcrossTheBandAndTheTitleIsPaintedOverItsSpacer)
+TEST_F(TexturedStyleFrameTest, ACaptionPanelLiesAcrossTheBandAndTheTitleIsPaintedOverItsSpacer)
 {
     Load(R"(<window><image color="203040" gradient="0" cornertype="Normal"/>
         <normalcaption captionheight="20" contentleftborder="6" contentrightborder="4" contenttopborder="2"
@@ -45,11 +43,13 @@ TEST_F(TexturedWindowFrameTest, ACaptionPanelLiesAcrossTheBandAndTheTitleIsPaint
       </window>)");
     YControl window;
     window.SetStyle(style.get());
+    window.SetControlType(YTexturedStyle::kWindow);
     window.SetCaption(YString("Title"), 2);
     window.SetSize(120, 60);
-    YTexturedCaption* caption = record->FindCaption(2);
-    YTexturedWindowFrame::CreateWindowFrame(window, caption);
-    YCaptionPanel* panel = YTexturedWindowFrame::FindPanel(window);
+    YTexturedCaption* caption = style->FindCaption(YTexturedStyle::kWindow, 2);
+    ASSERT_EQ(caption, &style->window.captions[1]);
+    style->CreateWindowFrame(&window);
+    YCaptionPanel* panel = YCaptionPanelHolder::FindPanel(window);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(Utf8(panel->GetName()), "CaptionPanel");
     EXPECT_EQ(panel->GetControlType(), 0);
@@ -68,8 +68,8 @@ TEST_F(TexturedWindowFrameTest, ACaptionPanelLiesAcrossTheBandAndTheTitleIsPaint
     EXPECT_EQ(w, textWidth + 8);
     // Creating again updates the same panel.
     window.SetSize(100, 60);
-    YTexturedWindowFrame::CreateWindowFrame(window, caption);
-    EXPECT_EQ(YTexturedWindowFrame::FindPanel(window), panel);
+    style->CreateWindowFrame(&window);
+    EXPECT_EQ(YCaptionPanelHolder::FindPanel(window), panel);
     EXPECT_EQ(panel->GetWidth(), 90);
     EXPECT_EQ(window.GetChildCount(), 1);
 
@@ -84,9 +84,9 @@ TEST_F(TexturedWindowFrameTest, ACaptionPanelLiesAcrossTheBandAndTheTitleIsPaint
     // Body, band, then the title: white on the band, only inside the spacer's rectangle.
     YBitmap target(YSize{100, 60});
     YDrawerToYBitmap drawer(&target);
-    record->Paint(&window, drawer, YRect{0, 0, 99, 59}, 1, 2, false);
+    style->window.Paint(&window, drawer, YRect{0, 0, 99, 59}, 1, caption, false);
     YBitmap before(target);
-    YTexturedWindowFrame::PaintCaption(*style, window, drawer, *caption);
+    style->PaintCaption(window, drawer);
     int32_t lit = 0, outside = 0, firstColumn = 1000, lastColumn = -1;
     for (int32_t y = 0; y < 60; ++y)
         for (int32_t x = 0; x < 100; ++x)
@@ -119,27 +119,30 @@ TEST_F(TexturedWindowFrameTest, ACaptionPanelLiesAcrossTheBandAndTheTitleIsPaint
 
     // A window that loses its caption type hides its panel; removing the frame deletes it.
     window.SetCaption(YString("Title"), 0);
-    YTexturedWindowFrame::CreateWindowFrame(window, caption);
+    style->CreateWindowFrame(&window);
     EXPECT_FALSE(panel->IsVisible());
-    YTexturedWindowFrame::RemoveWindowFrame(window);
-    EXPECT_EQ(YTexturedWindowFrame::FindPanel(window), nullptr);
+    style->RefreshControl(&window);
+    EXPECT_EQ(YCaptionPanelHolder::FindPanel(window), nullptr);
     EXPECT_EQ(window.GetChildCount(), 0);
-    // Without a caption record no panel is made.
-    YTexturedWindowFrame::CreateWindowFrame(window, nullptr);
-    EXPECT_EQ(YTexturedWindowFrame::FindPanel(window), nullptr);
+    // Without a caption record (a button has none) no panel is made.
+    window.SetCaption(YString("Title"), 2);
+    window.SetControlType(YTexturedStyle::kButton);
+    style->CreateWindowFrame(&window);
+    EXPECT_EQ(YCaptionPanelHolder::FindPanel(window), nullptr);
     window.SetStyle(nullptr);
 }
 
-TEST_F(TexturedWindowFrameTest, ADoubleClickOnTheCaptionCollapsesAndExpandsACollapsableWindow)
+TEST_F(TexturedStyleFrameTest, ADoubleClickOnTheCaptionCollapsesAndExpandsACollapsableWindow)
 {
     Load(R"(<window><normalcaption captionheight="20"/></window>)");
     YControl window;
     window.SetStyle(style.get());
+    window.SetControlType(YTexturedStyle::kWindow);
     window.SetCaption(YString("Title"), 2);
     window.SetSize(120, 60);
     window.SetFlag(YControlFlag::Collapsable, true);
-    YTexturedWindowFrame::CreateWindowFrame(window, record->FindCaption(2));
-    YCaptionPanel* panel = YTexturedWindowFrame::FindPanel(window);
+    style->CreateWindowFrame(&window);
+    YCaptionPanel* panel = YCaptionPanelHolder::FindPanel(window);
     ASSERT_NE(panel, nullptr);
     YControlEvent click;
     click.kind = YControlEvent::kLeftDown;

@@ -5,9 +5,7 @@
 
 #include <cstdint>
 
-class YBaseStyle;
 class YCaptionPanelHolder;
-class YDrawer;
 class YTexturedCaption;
 
 /// The title spacer of a caption panel: an empty control as wide as the window's caption text
@@ -49,32 +47,16 @@ public:
 class YCaptionPanelHolder : public YAttachedObject
 {
 public:
+    /// The attachment tag "CCDE" and its home place.
+    static constexpr int32_t kTag = 'C' | 'C' << 8 | 'D' << 16 | 'E' << 24;
+    static constexpr int32_t kHome = 0;
+
     ~YCaptionPanelHolder() override;
+    /// The window's holder, or null.
+    static YCaptionPanelHolder* Find(const YControl& window);
+    /// The window's caption panel, or null.
+    static YCaptionPanel* FindPanel(const YControl& window);
 
     YCaptionPanel* panel = nullptr;
     int32_t buttonCount = 0;
-};
-
-/// The window frame of the textured style: the caption panel across a window's band and the
-/// caption text painted over its spacer.
-class YTexturedWindowFrame
-{
-public:
-    /// The attachment tag "CCDE" and its home place.
-    static constexpr int32_t kPanelTag = 'C' | 'C' << 8 | 'D' << 16 | 'E' << 24;
-    static constexpr int32_t kPanelHome = 0;
-
-    /// Creates the window's caption panel for the caption record (none: nothing, unless a panel
-    /// exists, which is then hidden), places it inside the band by the caption's insets, gives it
-    /// one horizontal layout that holds the spacer, and shows it. The window's own and standard
-    /// caption buttons are not built here.
-    static void CreateWindowFrame(YControl& window, YTexturedCaption* caption);
-    /// Removes the window's caption panel and its attachment.
-    static void RemoveWindowFrame(YControl& window);
-    /// The window's caption panel, or null.
-    static YCaptionPanel* FindPanel(const YControl& window);
-    /// Paints the window's plain caption text over the spacer in the caption's font: white (black on
-    /// an inverted panel) or the panel's colour 0, its alpha scaled by the style's state alphas,
-    /// centred when the caption asks for it. Exceptions stay inside: a YException is dropped.
-    static void PaintCaption(YBaseStyle& style, YControl& window, YDrawer& drawer, YTexturedCaption& caption);
 };

@@ -1,0 +1,96 @@
+#include "gui/styles/textured/YCaptionPanel.h"
+
+#include "graphics/text/YFont.h"
+#include "graphics/text/YTextLayout.h"
+#include "gui/controls/YControlEvent.h"
+#include "gui/layouts/YStackLayout.h"
+#include "gui/styles/YStyle.h"
+#include "gui/styles/textured/YTexturedWindowElement.h"
+
+#include <algorithm>
+
+YCaptionSpacer::YCaptionSpacer(YControl* panel, YControl& window, YTexturedCaption& caption)
+    : YControl(panel, YString::FromLiteral("Dummy")), m_window(window), m_caption(caption)
+{
+    SetControlType(kTypeEmpty);
+    SetLayoutRatio(0, GetLayoutRatioY());
+    SetFlag(YControlFlag::EnableSaveState, false);
+}
+
+void YCaptionSpacer::GetMinimalSize(int32_t& width, int32_t& height)
+{
+    width = 8;
+    height = 0;
+    YStyle* style = m_window.GetStyle();
+    if (style == nullptr || m_window.GetCaptionText().IsEmpty())
+        return;
+    const YFont& font = style->GetFont(std::clamp(m_caption.captionFont, 0, 7), nullptr);
+    if (font.GetFace() != nullptr)
+        width += YTextLayout::Measure(font, m_window.GetCaptionText()).width;
+}
+
+YCaptionPanel::YCaptionPanel(YControl& window, YTexturedCaption& record)
+    : YControl(&window, YString::FromLiteral("CaptionPanel")), caption(record)
+{
+    SetControlType(kTypeEmpty);
+    SetFlag(YControlFlag::EnableSaveState, false);
+    SetFlag(YControlFlag::OverlayControl, true);
+}
+
+void YCaptionPanel::AdjustMinimalSize(int32_t& width, int32_t&)
+{
+    width += caption.contentLeftBorder + caption.contentRightBorder;
+}
+
+int32_t YCaptionPanel::OnEvent(YControlEvent& event)
+{
+    if (event.kind != YControlEvent::kLeftDoubleClick)
+        return YControl::OnEvent(event);
+    YControlEventArgs args;
+    args.control = this;
+    args.x = event.x;
+    args.y = event.y;
+    GetEvent(kLeftDoubleClick).ExecuteImmediately(args);
+    return 1;
+}
+
+void YCaptionPanel::OnCaptionDoubleClick(YControlEventArgs&)
+{
+    YControl* window = GetParent();
+    if (window == nullptr)
+        return;
+    if (window->HasFlag(YControlFlag::Collapsable))
+        window->ToggleCollapsed();
+    else if (window->IsRoot())
+    {
+        // Windows keep no maximized state yet: the restore step alone applies.
+        window->RestoreSize(false);
+        window->UpdateLayout();
+    }
+}
+
+YCaptionPanel::~YCaptionPanel()
+{
+    if (holder != nullptr)
+        holder->panel = nullptr;
+}
+
+YCaptionPanelHolder::~YCaptionPanelHolder()
+{
+    if (panel != nullptr)
+    {
+        panel->holder = nullptr;
+        delete panel;
+    }
+}
+
+YCaptionPanelHolder* YCaptionPanelHolder::Find(const YControl& window)
+{
+    return dynamic_cast<YCaptionPanelHolder*>(window.Attachments().GetObject(kTag, kHome));
+}
+
+YCaptionPanel* YCaptionPanelHolder::FindPanel(const YControl& window)
+{
+    YCaptionPanelHolder* holder = Find(window);
+    return holder != nullptr ? holder->panel : nullptr;
+}

@@ -1,0 +1,584 @@
+// The textured style object: finding and loading the style file, the settings it stores, the
+// variants per screen scale, reading the document into the element records, the per-control-type
+// table, inversion and the window frame with its caption text.
+#include "gui/styles/textured/YTexturedStyle.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YException.h"
+#include "foundation/text/YStringArray.h"
+#include "graphics/drawer/YDrawer.h"
+#include "graphics/text/YFont.h"
+#include "gui/controls/YControl.h"
+#include "gui/layouts/YStackLayout.h"
+#include "gui/styles/YStyleInfo.h"
+#include "gui/styles/textured/YCaptionPanel.h"
+#include "gui/windows/YWindowSystem.h"
+#include "gui/windows/YWindows.h"
+#include "runtime/files/YFile.h"
+#include "runtime/files/YFileList.h"
+#include "runtime/resources/YResourceLibrary.h"
+#include "runtime/streams/YFileStream.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+YHashedName Key(const char* name)
+{
+    return YHashedName::FromLiteral(name);
+}
+
+int32_t IntOr(YXMLNode& node, const char* name, int32_t fallback)
+{
+    const YHashedName key = Key(name);
+    return node.HasAttribute(key) ? node.GetAttribute().GetInt() : fallback;
+}
+
+YXMLNode* Child(YXMLNode& node, const char* name)
+{
+    return node.FindSubItem(YString::FromLiteral(name).Ref());
+}
+
+// A missing element reads as an empty one, appended to the document as the element readers do.
+YXMLNode& ChildOrEmpty(YXMLNode& node, const char* name)
+{
+    if (YXMLNode* child = Child(node, name))
+        return *child;
+    return *new YXMLNode(&node, YString::FromLiteral(name));
+}
+
+YString WithExtension(const YString& name, const char* extension)
+{
+    YString file = name;
+    file.Append(YString::FromLiteral(extension).Ref());
+    return file;
+}
+
+bool SameScale(double a, double b)
+{
+    return std::fabs(a - b) < 1e-10;
+}
+
+bool SameNoCase(const YString& a, const YString& b)
+{
+    return a.Length() == b.Length() && a.CompareNoCase(0, b.Ref(), 0, a.Length()) == 0;
+}
+
+// The files of the folder with the extension (compared without regard to case), sorted without
+// regard to case so that the first one does not depend on the platform's listing order.
+void ListFiles(const YString& folder, const char16_t* extension, YStringArray& out)
+{
+    out.Clear();
+    if (folder.IsEmpty() || !YFile::DirectoryExists(folder))
+        return;
+    YFileList list(folder, false, true, nullptr);
+    YFileListEntry entry;
+    while (list.Next(entry))
+    {
+        std::u16string found = YFile::GetFileExtension(entry.m_name).ToStdU16();
+        for (char16_t& c : found)
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c - u'A' + u'a');
+        if (found == extension)
+            out.Add(YFile::GetFileName(entry.m_name));
+    }
+    out.SortNoCase();
+}
+
+constexpr const char* kKnobVariantNames[YTexturedStyle::kKnobVariants] = {
+    "rotatorincontrol", "rotatorindisplay", "rotatorineditor", "knobincontrol", "knobindisplay", "knobineditor"};
+
+} // namespace
+
+YTexturedStyle::YTexturedStyle() = default;
+
+YTexturedStyle::~YTexturedStyle()
+{
+    // Children handed the shared library do not own it: it is released once, by this style.
+    if (m_resourcesFixed)
+        for (auto& child : m_children)
+            (void)child->m_resources.release();
+}
+
+void YTexturedStyle::GetStyleInfo(YStyleInfo& out)
+{
+    out.first = 0;
+    out.second = 1;
+    out.name = YString::FromLiteral("YTexturedStyle");
+    out.description = YString::FromLiteral("Universal textured style using XML definition");
+}
+
+YStyle* YTexturedStyle::Clone()
+{
+    return new YTexturedStyle();
+}
+
+void YTexturedStyle::LoadStyleFile(const YString& path)
+{
+    YFileStream file(path, YFileStream::kRead);
+    LoadResources(file);
+    file.Close();
+}
+
+void YTexturedStyle::LoadSettings(YXMLNode& settings)
+{
+    if (m_resourcesFixed)
+        return;
+    m_resources.reset();
+    m_settings.CopyFrom(settings);
+    YString folder;
+    GetStyleFolder(folder);
+    const YString name = settings.GetAttributeString(Key("Style"), YString());
+    if (!name.IsEmpty())
+    {
+        const YString path = YFile::JoinPath(folder, WithExtension(name, ".ystyle"));
+        const bool loaded = YCatchAll::Run("Load style", false, [&] {
+            if (!YFile::Exists(path))
+                return false;
+            LoadStyleFile(path);
+            m_styleName = name;
+            YBaseStyle::LoadSettings(settings);
+            return true;
+        });
+        if (loaded)
+            return;
+        m_resources.reset();
+    }
+    m_styleName = YString::FromLiteral(kDefaultStyleName);
+    try
+    {
+        LoadStyleFile(YFile::JoinPath(folder, WithExtension(m_styleName, ".ystyle")));
+    }
+    catch (const YException&)
+    {
+        YStringArray files;
+        ListFiles(folder, u"ystyle", files);
+        if (files.Count() == 0)
+            ListFiles(folder, u"yrf", files);
+        if (files.Count() == 0)
+            throw YException("No styles are available. Please reinstall the software.");
+        m_styleName = YFile::GetFileNameWithoutExtension(files[0]);
+        LoadStyleFile(YFile::JoinPath(folder, files[0]));
+    }
+    YBaseStyle::LoadSettings(settings);
+}
+
+void YTexturedStyle::SaveSettings(YXMLNode& settings)
+{
+    YBaseStyle::SaveSettings(settings);
+    settings.SetAttribute(Key("Style"), YVariant(m_styleName));
+}
+
+bool YTexturedStyle::SettingsEqual(YXMLNode& settings)
+{
+    if (!SameNoCase(settings.GetAttributeString(Key("Style"), YString()), m_styleName))
+        return false;
+    return YBaseStyle::SettingsEqual(settings);
+}
+
+YStyle* YTexturedStyle::GetStyleForWindow(const YControl* window)
+{
+    YWindows* windows = YWindows::Get();
+    YWindowSystem* system = windows != nullptr ? windows->GetWindowSystem() : nullptr;
+    if (system == nullptr || window == nullptr)
+        return this;
+    const double scale = system->GetWindowScale(window);
+    if (SameScale(scale, m_instanceScale))
+        return this;
+    for (auto& child : m_children)
+        if (SameScale(scale, child->m_instanceScale))
+            return child.get();
+    YXMLNode* settings = &m_settings;
+    if (m_resourcesFixed)
+    {
+        if (!m_resources)
+            return this;
+        settings = m_resources.get();
+    }
+    const YHashedName resize = Key("Resize");
+    const double d = settings->HasAttribute(resize) ? settings->GetAttribute().GetDouble() : 1.0;
+    const double base = windows->GetSystemScale();
+    settings->SetAttribute(resize, YVariant(scale * d / (base > 0.0 ? base : 1.0)));
+    YStyle* result = this;
+    auto child = std::make_unique<YTexturedStyle>();
+    try
+    {
+        if (m_resourcesFixed)
+            child->SetResources(m_resources.get());
+        else
+            child->LoadSettings(*settings);
+        child->Initialize(m_owner);
+        child->m_instanceScale = scale;
+        result = child.get();
+        m_children.push_back(std::move(child));
+    }
+    catch (const YException&)
+    {
+        if (m_resourcesFixed)
+            (void)child->m_resources.release();
+    }
+    settings->SetAttribute(resize, YVariant(d));
+    return result;
+}
+
+void YTexturedStyle::Initialize(YModule* owner)
+{
+    if (m_resourcesFixed)
+        for (auto& child : m_children)
+            (void)child->m_resources.release();
+    m_children.clear();
+    const YWindows* windows = YWindows::Get();
+    m_instanceScale = windows != nullptr ? windows->GetSystemScale() : 1.0;
+    YBaseStyle::Initialize(owner);
+    ReadElements(GetResources());
+    FillTypeTable();
+}
+
+void YTexturedStyle::ReadElements(YXMLNode& root)
+{
+    const auto frame = [&](YTexturedWindowElement& record, const char* name) {
+        record.Reset();
+        record.Read(ChildOrEmpty(root, name), *this);
+    };
+    const auto optionalFrame = [&](YTexturedWindowElement& record, YTexturedWindowElement*& use, const char* name) {
+        record.Reset();
+        use = &control;
+        if (YXMLNode* node = Child(root, name))
+        {
+            record.Read(*node, *this);
+            use = &record;
+        }
+    };
+    frame(window, "window");
+    frame(panel, "panel");
+    frame(control, "control");
+    optionalFrame(display, displayRecord, "display");
+    optionalFrame(editor, editorRecord, "editor");
+    frame(edit, "edit");
+    const auto optionalSet = [&](YTexturedElement& record, YTexturedElement*& use, const char* name) {
+        record.Reset();
+        use = &edit.body;
+        if (YXMLNode* node = Child(root, name))
+        {
+            record.Read(*node, *this, 0);
+            use = &record;
+        }
+    };
+    optionalSet(value, valueRecord, "value");
+    optionalSet(selector, selectorRecord, "selector");
+    frame(menu, "menu");
+    button.Reset();
+    button.Read(ChildOrEmpty(root, "button"), *this);
+    captionButton.Reset();
+    captionButton.Read(ChildOrEmpty(root, "captionbutton"), *this);
+    radioButton.Reset();
+    radioButton.Read(ChildOrEmpty(root, "radiobutton"), *this);
+    checkBox.Reset();
+    checkBox.Read(ChildOrEmpty(root, "checkbox"), *this);
+    tracker.Reset();
+    tracker.Read(ChildOrEmpty(root, "tracker"), *this);
+    vTracker.Reset();
+    vTracker.vertical = true;
+    YXMLNode* vertical = Child(root, "vtracker");
+    if (vertical != nullptr && (vertical->GetAttributeCount() > 0 || vertical->GetFirstChild() != nullptr))
+        vTracker.Read(*vertical, *this);
+    else
+    {
+        vTracker.Read(ChildOrEmpty(root, "tracker"), *this);
+        vTracker.main.Transpose();
+        vTracker.selector.Transpose();
+        vTracker.pointer.Transpose();
+    }
+    progressBar.Reset();
+    progressBar.Read(ChildOrEmpty(root, "progressbar"), *this);
+    knob.Reset();
+    knob.Read(ChildOrEmpty(root, "knob"), *this, false);
+    rotator.Reset();
+    rotator.Read(ChildOrEmpty(root, "rotator"), *this, true);
+    // The knob variants are read after their plain records, and only when enabled.
+    for (int32_t i = 0; i < kKnobVariants; ++i)
+    {
+        const bool isRotator = i < kKnobInControl;
+        YTexturedKnob& variant = knobVariants[i];
+        variant.Reset();
+        knobRecords[i] = isRotator ? &rotator : &knob;
+        YXMLNode* node = Child(root, kKnobVariantNames[i]);
+        if (node != nullptr && IntOr(*node, "enabled", 0) != 0)
+        {
+            variant.Read(*node, *this, isRotator);
+            knobRecords[i] = &variant;
+        }
+    }
+    hScrollBar.Reset();
+    hScrollBar.Read(ChildOrEmpty(root, "hscrollbar"), *this);
+    vScrollBar.Reset();
+    vScrollBar.Read(ChildOrEmpty(root, "vscrollbar"), *this);
+    tabSet.Reset();
+    tabSet.Read(ChildOrEmpty(root, "tabset"), *this);
+    menuBar.Reset();
+    menuBar.Read(ChildOrEmpty(root, "menubar"), *this);
+    // The check-list icons are required: a style without them fails to load.
+    YXMLNode& icons = *root.GetRequiredSubItem(YString::FromLiteral("controlcheckbox").Ref());
+    static constexpr const char* kIconNames[3] = {"iconon", "iconoff", "icongrayed"};
+    for (int32_t i = 0; i < 3; ++i)
+        LoadStyleMask(checkIcons[i], icons.GetRequiredAttribute(Key(kIconNames[i])).GetString(), true);
+    checkIconAlpha = static_cast<uint8_t>(IntOr(icons, "alpha", 255));
+    const auto list = [&](YXMLNode& node, YTexturedElement& rowSelector, YTexturedElement& selected) {
+        rowSelector.Reset();
+        rowSelector.Read(ChildOrEmpty(node, "selector"), *this, 0);
+        selected.Reset();
+        selected.Read(ChildOrEmpty(node, "selecteditem"), *this, 0);
+    };
+    list(ChildOrEmpty(root, "listcontrol"), listSelector, listSelectedItem);
+    list(ChildOrEmpty(root, "menu"), menuSelector, menuSelectedItem);
+    YXMLNode& tree = ChildOrEmpty(root, "treecontrol");
+    invertLineColor = IntOr(tree, "invertlinecolor", 0) != 0 ? 1 : 0;
+    parentCrossOffset = IntOr(tree, "parentcrossoffset", 3);
+    YXMLNode& splitter = ChildOrEmpty(root, "splitter");
+    vSplitter.Reset();
+    vSplitter.Read(ChildOrEmpty(splitter, "vimage"), *this, 0);
+    hSplitter.Reset();
+    hSplitter.Read(ChildOrEmpty(splitter, "himage"), *this, 0);
+}
+
+void YTexturedStyle::FillTypeTable()
+{
+    for (TypeEntry& entry : m_types)
+        entry = TypeEntry{};
+    // Numbers from one element, the reference to another (a value button styles its control).
+    const auto set = [this](int32_t type, YTexturedElement& numbers, YTexturedElement& element) {
+        TypeEntry& entry = m_types[type];
+        entry.borderX = numbers.borderX;
+        entry.borderY = numbers.borderY;
+        entry.contentOffsetX = numbers.contentOffsetX;
+        entry.contentOffsetY = numbers.contentOffsetY;
+        entry.invertClicked = numbers.invertClicked;
+        entry.element = &element;
+        if (type != kWindow && type != kMenu)
+            m_defaultLayoutBorders[type] = YPoint{numbers.defaultLayoutBorderX, numbers.defaultLayoutBorderY};
+    };
+    // A frame drawn at 1x grows its border with the scale beyond its first 8 pixels.
+    const auto frame = [&](int32_t type, YTexturedWindowElement& record) {
+        set(type, record.body, record.body);
+        const YTexturedState& normal = record.body.states[YTexturedElement::kNormal];
+        const bool plain = normal.images.empty() || normal.images.front()->layout.oversampling == 1;
+        const int32_t grow = ScaleX(8) - 8;
+        if (plain && grow > 0)
+        {
+            m_types[type].borderX += grow;
+            m_types[type].borderY += grow;
+        }
+    };
+    frame(kWindow, window);
+    frame(kPanel, panel);
+    frame(kControl, control);
+    frame(kDisplay, *displayRecord);
+    frame(kEditor, *editorRecord);
+    frame(kEdit, edit);
+    frame(kMenu, menu);
+    set(kButton, button.element, button.element);
+    set(kCaptionButton, captionButton.element, captionButton.element);
+    set(kCheckBox, checkBox.image, checkBox.image);
+    const int32_t onWidth = YTexturedTracker::ElementSize(checkBox.on).width;
+    const int32_t room = (onWidth + checkBox.contentSpace + 1) / 2;
+    m_types[kCheckBox].borderX += room;
+    m_types[kCheckBox].contentOffsetX += room;
+    const auto slider = [&](int32_t type, YTexturedTracker& record) {
+        set(type, record.main, record.valueButtonOn ? record.valueButton : record.main);
+    };
+    slider(kTracker, tracker);
+    slider(kVTracker, vTracker);
+    slider(kProgressBar, progressBar);
+    set(kRotator, rotator.main, rotator.valueButtonOn ? rotator.valueButton : rotator.main);
+    set(kKnob, knob.main, knob.valueButtonOn ? knob.valueButton : knob.main);
+    set(kHScrollBar, hScrollBar.track, hScrollBar.track);
+    set(kVScrollBar, vScrollBar.track, vScrollBar.track);
+    set(kSwitcher, *valueRecord, *valueRecord);
+    set(kValue, *valueRecord, *valueRecord);
+    set(kSelector, *selectorRecord, *selectorRecord);
+    set(kTabSet, tabSet.image, tabSet.image);
+    set(kMenuBar, menuBar.image, menuBar.image);
+}
+
+const YTexturedStyle::TypeEntry& YTexturedStyle::GetTypeEntry(int32_t type) const noexcept
+{
+    static const TypeEntry kNone;
+    return type >= 0 && type < kControlTypes ? m_types[type] : kNone;
+}
+
+YTexturedKnob& YTexturedStyle::KnobFor(const YControl& control) noexcept
+{
+    const bool isRotator = control.GetControlType() == kRotator;
+    const int32_t first = isRotator ? kRotatorInControl : kKnobInControl;
+    switch (control.GetContainerType())
+    {
+    case kControl: return *knobRecords[first];
+    case kDisplay: return *knobRecords[first + 1];
+    case kEditor: return *knobRecords[first + 2];
+    default: return isRotator ? rotator : knob;
+    }
+}
+
+bool YTexturedStyle::IsInverted(const YControl* control, uint8_t state)
+{
+    bool inverted = YBaseStyle::IsInverted(control, state);
+    if (control != nullptr && (state & kStatePressed) != 0)
+        inverted ^= GetTypeEntry(control->GetControlType()).invertClicked != 0;
+    return inverted;
+}
+
+void YTexturedStyle::UpdateControlInversion(YControl* control)
+{
+    if (control == nullptr || control->HasFlag(YControlFlag::InnerPart))
+        return;
+    const int32_t type = control->GetControlType();
+    YTexturedElement* element = type == kRotator || type == kKnob ? &KnobFor(*control).valueButton
+                                                                  : GetTypeEntry(type).element;
+    if (element == nullptr)
+    {
+        const YControl* parent = control->GetParent();
+        control->SetInvertedColors(parent != nullptr && parent->HasInvertedColors());
+        return;
+    }
+    uint8_t alpha = 255;
+    element->states[element->ChooseState(control->GetState(), alpha)].ApplyInversion(*control);
+}
+
+YTexturedWindowElement* YTexturedStyle::WindowRecord(int32_t type) noexcept
+{
+    switch (type)
+    {
+    case kWindow: return &window;
+    case kPanel: return &panel;
+    case kControl: return &control;
+    case kDisplay: return displayRecord;
+    case kEditor: return editorRecord;
+    case kEdit: return &edit;
+    case kMenu: return &menu;
+    default: return nullptr;
+    }
+}
+
+YTexturedCaption* YTexturedStyle::FindCaption(int32_t type, int32_t captionType) noexcept
+{
+    YTexturedWindowElement* record = WindowRecord(type);
+    if (record == nullptr || captionType < 1 || captionType > YTexturedWindowElement::kCaptionSizes)
+        return nullptr;
+    return &record->captions[captionType - 1];
+}
+
+int32_t YTexturedStyle::GetCaptionHeight(int32_t type, int32_t captionType, bool excludeTopBorder)
+{
+    const YTexturedCaption* caption = FindCaption(type, captionType);
+    if (caption == nullptr)
+        return 0;
+    return excludeTopBorder ? caption->captionHeight : caption->captionHeight + caption->topBorder;
+}
+
+void YTexturedStyle::GetControlBorder(YPoint& out, int32_t type, int32_t)
+{
+    const TypeEntry& entry = GetTypeEntry(type);
+    out = YPoint{entry.borderX, entry.borderY};
+}
+
+void YTexturedStyle::CreateWindowFrame(YControl* root)
+{
+    if (root == nullptr)
+        return;
+    YControl& window = *root;
+    YTexturedCaption* caption = FindCaption(window.GetControlType(), window.GetCaptionType());
+    YCaptionPanelHolder* holder = YCaptionPanelHolder::Find(window);
+    if (holder == nullptr)
+    {
+        if (caption == nullptr)
+            return;
+        auto made = std::make_unique<YCaptionPanelHolder>();
+        made->panel = new YCaptionPanel(window, *caption);
+        made->panel->holder = made.get();
+        made->panel->spacer = new YCaptionSpacer(made->panel, window, *caption);
+        made->panel->GetEvent(YControl::kLeftDoubleClick).AddListener(made->panel, &YCaptionPanel::OnCaptionDoubleClick);
+        holder = made.get();
+        if (!window.Attachments().SetOwned(YCaptionPanelHolder::kTag, YCaptionPanelHolder::kHome, std::move(made)))
+            return;
+    }
+    YCaptionPanel& panel = *holder->panel;
+    if (window.GetCaptionType() == 0 || caption == nullptr)
+    {
+        panel.SetVisible(false);
+        return;
+    }
+    const YTexturedCaption& c = *caption;
+    const int32_t width = window.IsCollapsed() ? std::max(window.GetWidth(), window.GetCollapsedWidth()) : window.GetWidth();
+    panel.SetPosition(c.contentLeftBorder, c.contentTopBorder);
+    panel.SetSize(std::max(width - c.contentLeftBorder - c.contentRightBorder, 0),
+                  std::max(c.captionImageHeight - c.contentTopBorder - c.contentBottomBorder, 0));
+    panel.SetFont(window.GetFontIndex());
+    panel.DeleteLayouts();
+    auto* row = new YStackLayout(panel, YStackLayout::kHorizontal);
+    row->AddControl(*panel.spacer);
+    holder->buttonCount = 0;
+    panel.SetVisible(true);
+}
+
+void YTexturedStyle::RefreshControl(YControl* control)
+{
+    if (control != nullptr)
+        control->Attachments().Remove(YCaptionPanelHolder::kTag, YCaptionPanelHolder::kHome);
+}
+
+void YTexturedStyle::PaintCaption(YControl& window, YDrawer& drawer)
+{
+    YCaptionPanel* panel = YCaptionPanelHolder::FindPanel(window);
+    if (panel == nullptr || panel->spacer == nullptr)
+        return;
+    YTexturedCaption& caption = panel->caption;
+    YRect saved;
+    drawer.GetClipRect(saved);
+    const int32_t savedFont = window.GetFontIndex();
+    YCatchAll::Run("PaintCaption", [&] {
+        const YControl& spacer = *panel->spacer;
+        const int32_t left = panel->GetX() + spacer.GetX(), top = panel->GetY() + spacer.GetY() + caption.captionTextOffset;
+        const YRect r{left, top, left + spacer.GetWidth() - 1, top + spacer.GetHeight() - 1};
+        if (r.right < r.left || r.bottom < r.top)
+            return;
+        const YRect v{std::max(r.left, saved.left), std::max(r.top, saved.top), std::min(r.right, saved.right),
+                      std::min(r.bottom, saved.bottom)};
+        if (v.right < v.left || v.bottom < v.top)
+            return;
+        drawer.SetClipRect(v);
+        const uint8_t flags = window.GetState();
+        uint8_t stateAlpha = 255;
+        caption.states[caption.ChooseState(flags, stateAlpha)].ApplyInversion(*panel);
+        YColor colour;
+        if (caption.captionTextColorBW != 0)
+            colour = IsInverted(panel, flags) ? YColor(0xFF000000u) : YColor(0xFFFFFFFFu);
+        else
+            colour = panel->GetStyleColor(0);
+        const int32_t alpha = std::clamp(static_cast<int32_t>(colour.Alpha() * StateFactor(flags)), 0, 255);
+        colour = YColor((colour.Value() & 0x00FFFFFFu) | (uint32_t(alpha) << 24));
+        window.SetFont(caption.captionFont);
+        const YString& text = window.GetCaptionText();
+        const YFont& font = GetFont(std::clamp(caption.captionFont, 0, 7), nullptr);
+        if (font.GetFace() == nullptr || text.IsEmpty())
+            return;
+        YRect place = v;
+        const int32_t tw = font.GetTextWidth(text);
+        if (caption.centerText != 0 && tw < r.right - r.left + 1)
+        {
+            const int32_t half = (r.right - r.left - tw + 1) / 2;
+            const YRect centred{r.left + half, r.top, r.right - half, r.bottom};
+            if (centred.left >= v.left && centred.right <= v.right)
+                place = centred;
+            else
+            {
+                const int32_t d = (v.right - v.left - tw + 1) / 2;
+                place = YRect{v.left + d, v.top, v.right - d, v.bottom};
+            }
+        }
+        drawer.AlignedTextOut(font, place, text, 24, colour, 1);
+    });
+    window.SetFont(savedFont);
+    drawer.SetClipRect(saved);
+}
