@@ -5,6 +5,7 @@
 #include "gui/controls/YPaintTarget.h"
 #include "gui/layouts/YLayout.h"
 #include "gui/styles/YStyle.h"
+#include "gui/windows/YWindowSystem.h"
 #include "gui/windows/YWindows.h"
 #include "gui/windows/YWindowsModule.h"
 
@@ -469,7 +470,10 @@ void YControl::SetStyle(YStyle* style)
         return;
     RefreshStyle();
     m_style = style;
-    SetFlag(YControlFlag::MinimalSizeValid, false);
+    // The style makes its instance for this window now, before the window is measured with it.
+    if (style != nullptr)
+        style->GetStyleForWindow(this);
+    RequestLayout();
 }
 
 void YControl::ShareStyle(const YControl& other)
@@ -500,13 +504,16 @@ void YControl::SetCaption(const YString& text, int32_t captionType)
     m_caption = text;
     m_captionType = captionType;
     m_captionObject.Release();
-    SetFlag(YControlFlag::MinimalSizeValid, false);
+    if (IsRoot() && HasFlag(YControlFlag::HasSystemWindow))
+        if (YWindowSystem* const ws = GetWindowSystem())
+            ws->UpdateTitle(this);
+    RequestLayout();
 }
 
 void YControl::SetCaptionType(int32_t type)
 {
     m_captionType = type;
-    SetFlag(YControlFlag::MinimalSizeValid, false);
+    RequestLayout();
 }
 
 YSharedCaption YControl::GetCaption()

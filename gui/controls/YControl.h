@@ -742,9 +742,6 @@ private:
     bool UpdateCollapseState(const CollapseRequest& request) noexcept;
     /// The style's collapsed size of the control, stored (kept without a style).
     void FetchCollapsedSize();
-    /// Gives a root's system window the control's size, its position kept, where a size operation
-    /// has changed it.
-    void PlaceSystemWindow();
 
     std::atomic<uint64_t> m_flagWords[2];
     YAttachmentTable<16> m_attachments;

@@ -56,6 +56,8 @@ void YControl::ComputeMinimalSize()
 {
     UpdateBorder();
     YStyle* const style = StyleOf(*this);
+    if (style != nullptr)
+        style->CreateWindowFrame(this);
     for (YControl* child : m_children)
         child->ComputeMinimalSize();
 
@@ -149,6 +151,10 @@ void YControl::ComputeMinimalSize()
     YSize size{s.w + s.cw, s.h + s.ch};
     if (style != nullptr)
     {
+        YSize smallest;
+        style->GetBorderOverhang(smallest, this);
+        size.width = std::max(size.width, smallest.width);
+        size.height = std::max(size.height, smallest.height);
         YSize outer;
         style->GetContentRect(outer, this, size, 0);
         size = outer;
@@ -277,6 +283,8 @@ void YControl::Arrange()
     UpdateBorder();
     for (YControlListener* listener : m_listeners)
         listener->OnOwnerArranged();
+    if (YStyle* const style = StyleOf(*this))
+        style->CreateWindowFrame(this);
     SetFlag(YControlFlag::StyleAttached, true);
     ComputeRectangles();
 

@@ -5,6 +5,7 @@
 #include "gui/styles/YStyle.h"
 #include "gui/windows/YWin32WindowData.h"
 #include "gui/windows/YWin32WindowSystem.h"
+#include "gui/windows/YWindows.h"
 
 #include <algorithm>
 
@@ -54,11 +55,13 @@ void YControl::SetSize(int32_t width, int32_t height)
             Realize();
         if (YWin32WindowSystem* const ws = WindowSystemOf(this))
         {
+            const YWindows* const windows = YWindows::Get();
             YRect area;
             ws->GetWorkAreaOfWindow(area, this);
-            StoreSize(std::min(GetWidth(), area.right - area.left + 1), std::min(GetHeight(), area.bottom - area.top + 1));
+            if ((windows == nullptr || windows->keepOnScreen) && !area.IsEmpty())
+                StoreSize(std::min(GetWidth(), area.right - area.left + 1), std::min(GetHeight(), area.bottom - area.top + 1));
             if (HasFlag(YControlFlag::Realized))
-                PlaceSystemWindow();
+                KeepOnScreen();
         }
         return;
     }
@@ -72,18 +75,6 @@ void YControl::SetSize(int32_t width, int32_t height)
     }
     else
         Invalidate();
-}
-
-void YControl::PlaceSystemWindow()
-{
-    YWin32WindowSystem* const ws = WindowSystemOf(this);
-    if (ws == nullptr)
-        return;
-    YRect now;
-    ws->GetSystemWindowRect(now, this);
-    if (now.right - now.left + 1 == GetWidth() && now.bottom - now.top + 1 == GetHeight())
-        return;
-    ws->SetWindowRect(this, {now.left, now.top, now.left + GetWidth() - 1, now.top + GetHeight() - 1});
 }
 
 void YControl::SetWindowSize(int32_t width, int32_t height)
@@ -110,10 +101,7 @@ void YControl::SetWindowSize(int32_t width, int32_t height)
     if (!realized)
         return;
     if (root == this)
-    {
         Realize();
-        PlaceSystemWindow();
-    }
     else if (IsVisible())
     {
         Invalidate();
@@ -160,8 +148,6 @@ void YControl::Realize()
 {
     if (HasFlag(YControlFlag::Realizing))
         return;
-    const int32_t oldWidth = GetWidth();
-    const int32_t oldHeight = GetHeight();
     for (;;)
     {
         SetFlag(YControlFlag::Realized, false);
@@ -226,9 +212,10 @@ void YControl::Realize()
             Relayout();
             SetFlag(YControlFlag::Realizing, false);
             Invalidate();
-            // The system window follows a size that the realization changed.
-            if (HasFlag(YControlFlag::HasSystemWindow) && (GetWidth() != oldWidth || GetHeight() != oldHeight))
-                PlaceSystemWindow();
+            // The system window takes the size the realization gave, within the work area.
+            if (HasFlag(YControlFlag::HasSystemWindow))
+                KeepOnScreen();
+            UpdateCursorAtMouse();
             return;
         }
         SetFlag(YControlFlag::Realizing, false);
@@ -350,7 +337,7 @@ void YControl::SetCollapsed(const CollapseRequest& request)
         SetFlag(YControlFlag::MinimalSizeValid, false);
         Realize();
         if (HasFlag(YControlFlag::HasSystemWindow))
-            PlaceSystemWindow();
+            KeepOnScreen();
         return;
     }
     int32_t a = root->GetWidth();
@@ -380,7 +367,6 @@ void YControl::SetCollapsed(const CollapseRequest& request)
     }
     root->SetFlag(YControlFlag::MinimalSizeValid, false);
     root->Realize();
-    root->PlaceSystemWindow();
     if (!collapsed)
     {
         SetFlag(YControlFlag::CollapseGrewWidth, root->GetWidth() > a);

@@ -748,7 +748,8 @@ void YControl::KeepOnScreen()
     YRect area;
     ws->GetWorkAreaOfWindow(area, this);
     YWindows* const windows = YWindows::Get();
-    const bool keep = windows == nullptr || windows->keepOnScreen;
+    // A window system that knows no work area (an empty one) leaves the window where it is.
+    const bool keep = (windows == nullptr || windows->keepOnScreen) && !area.IsEmpty();
     if (keep && (r.right - r.left > area.right - area.left || r.bottom - r.top > area.bottom - area.top))
         r = FitIntoArea(r, area, true);
     const int32_t step = windows != nullptr ? windows->sizeStep : 1;

@@ -95,7 +95,7 @@ public:
     int32_t ScaleY(int32_t value) override;
     double GetScale() override;
     void GetContentRect(YSize& out, const YControl* control, YSize inner, int32_t borderKind) override;
-    void CreateWindowFrame(YControl* root) override;
+    void CreateWindowFrame(YControl* control) override;
     int32_t Reserved38() override;
     void RefreshControl(YControl* control) override;
     void GetValueColor(YColor& out, const YControl* control, uint8_t state) override;

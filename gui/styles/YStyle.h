@@ -83,6 +83,8 @@ public:
     virtual int32_t SubtractBorder(const YControl* control, bool vertical, int32_t size) = 0;
     virtual void GetClientRect(const YControl* control, YRect& outer, YRect& inner) = 0;
     virtual bool IsInCaptionBand(const YControl* control, YPoint point) = 0;
+    /// The smallest size of the control: what a frame with negative borders overhangs, which the
+    /// control's measured size never goes below.
     virtual void GetBorderOverhang(YSize& out, const YControl* control) = 0;
     /// The default layout border of the control's type; (0, 0) here.
     virtual void GetDefaultLayoutBorder(YPoint& out, const YControl* control);
@@ -95,7 +97,10 @@ public:
     /// The scale factor; 1 here.
     virtual double GetScale();
     virtual void GetContentRect(YSize& out, const YControl* control, YSize inner, int32_t borderKind) = 0;
-    virtual void CreateWindowFrame(YControl* root) = 0;
+    /// Prepares a control before it is measured and before it is arranged, every time: a style
+    /// builds a root's window frame (its caption panel and buttons) here; other controls may need
+    /// nothing.
+    virtual void CreateWindowFrame(YControl* control) = 0;
     virtual int32_t Reserved38() = 0;
     /// Sets the control's inverted-colours flag from the style's state record; nothing here.
     virtual void UpdateControlInversion(YControl* control);

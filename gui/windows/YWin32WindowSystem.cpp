@@ -158,6 +158,8 @@ void YWin32WindowSystem::CreateSystemWindow(YControl* control, const YString& ti
         throw YException(kMessage);
     }
     data->window = window;
+    if (!embedded)
+        control->SetPosition(x, y);
     W::SetWindowLongPtrW(window, W::GWLP_USERDATA, static_cast<int64_t>(reinterpret_cast<intptr_t>(control)));
     if (embedded && m_processDpiAwareness != 0)
         W::SetTimer(window, 0, 200, nullptr);

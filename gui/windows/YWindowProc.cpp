@@ -325,6 +325,9 @@ LRESULT Dispatch(YWin32WindowSystem& ws, YControl* control, HWND window, uint32_
         {
             data->positionX = LowSigned(static_cast<uint64_t>(lParam));
             data->positionY = HighSigned(static_cast<uint64_t>(lParam));
+            // A top-level window's position is its place on the screen; an embedded one keeps its own.
+            if (!data->embedded)
+                control->SetPosition(data->positionX, data->positionY);
         }
         ws.UpdateWindowScale(control);
         return W::DefWindowProcW(window, message, wParam, lParam);

@@ -60,6 +60,8 @@ struct WindowRecord
     int64_t userData = 0;
     std::u16string text;
     bool iconic = false;
+    bool zoomed = false;
+    int32_t normalX = 0, normalY = 0, normalWidth = 0, normalHeight = 0; // the place before maximizing
     bool hasUpdate = false;
     W::RECT update;
     bool tracksLeave = false;
@@ -591,13 +593,25 @@ bool W::ShowWindow(HWND window, int32_t command) noexcept
         w->style |= WS_VISIBLE;
         MONITORINFO info;
         GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+        if (!w->zoomed)
+        {
+            w->normalX = w->x;
+            w->normalY = w->y;
+            w->normalWidth = w->width;
+            w->normalHeight = w->height;
+        }
+        w->zoomed = true;
+        const bool moved = w->x != info.rcWork.left || w->y != info.rcWork.top;
         w->x = info.rcWork.left;
         w->y = info.rcWork.top;
         w->width = info.rcWork.right - info.rcWork.left;
         w->height = info.rcWork.bottom - info.rcWork.top;
         YGdi::ResizeWindowSurface(window, w->width, w->height);
         InvalidateRect(window, nullptr, false);
-        SendMessageW(window, WM_SIZE, SIZE_MAXIMIZED, PackPoint(info.rcWork.right - info.rcWork.left,
+        if (moved)
+            SendMessageW(window, WM_MOVE, 0, PackPoint(w->x, w->y));
+        if (Find(window) != nullptr)
+            SendMessageW(window, WM_SIZE, SIZE_MAXIMIZED, PackPoint(info.rcWork.right - info.rcWork.left,
                                                                 info.rcWork.bottom - info.rcWork.top));
         break;
     }
@@ -613,7 +627,14 @@ bool W::ShowWindow(HWND window, int32_t command) noexcept
         if (WindowRecord* again = Find(window))
         {
             InvalidateRect(window, nullptr, false);
-            if (wasIconic)
+            if (again->zoomed && command != SW_SHOW)
+            {
+                // A maximized window goes back to the place it had before.
+                again->zoomed = false;
+                SetWindowPos(window, nullptr, again->normalX, again->normalY, again->normalWidth, again->normalHeight,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            else if (wasIconic)
                 SendMessageW(window, WM_SIZE, SIZE_RESTORED, PackPoint(again->width, again->height));
         }
         break;

@@ -240,6 +240,38 @@ TEST_F(YControlInputTest, EscapeClosesAWindowThatClosesOnEscape)
     EXPECT_EQ(window.GetModalResult(), 2);
 }
 
+/// A control that shows the cursor kind it is given.
+class CursorProbe : public YProbeControl
+{
+public:
+    CursorProbe(YControl* parent, const char* name) : YProbeControl(parent, name) {}
+    int32_t GetCursor(int32_t, int32_t) override { return cursor; }
+    int32_t cursor = 3; // the text beam
+};
+
+TEST(YControlCursorTest, ARealizedWindowShowsTheCursorOfTheControlUnderTheMouse)
+{
+    YHeadlessDesktop desktop;
+    YProbeControl window{nullptr, "Main"};
+    auto* text = new CursorProbe(&window, "text");
+    YHeadlessDesktop::Place(*text, 10, 10, 80, 40);
+    YHeadlessDesktop::Open(window, 100, 100, 300, 200);
+    // The mouse is put over the text control without a move reaching the window: the next
+    // realization finds the control under it and shows its cursor.
+    W::SetCursorPos(100 + 30, 100 + 30);
+    EXPECT_NE(W::CursorSystemId(W::GetCursor()), W::IDC_IBEAM);
+    window.Realize();
+    EXPECT_EQ(W::CursorSystemId(W::GetCursor()), W::IDC_IBEAM);
+    // Over the window's own area the window's cursor, the arrow, shows.
+    W::SetCursorPos(100 + 200, 100 + 150);
+    text->cursor = 9;
+    window.Realize();
+    EXPECT_EQ(W::CursorSystemId(W::GetCursor()), W::IDC_ARROW);
+    W::SetCursorPos(100 + 30, 100 + 30);
+    window.Realize();
+    EXPECT_EQ(W::CursorSystemId(W::GetCursor()), W::IDC_SIZEALL);
+}
+
 // --- Drag and drop ----------------------------------------------------------------------------
 
 class YControlDragTest : public YControlInputTest

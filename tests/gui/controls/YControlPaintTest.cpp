@@ -57,6 +57,7 @@ public:
 /// and its visible rectangle clipped by the parent's.
 void Place(YControl& control, int32_t x, int32_t y, int32_t width, int32_t height)
 {
+    control.SetFlag(YControlFlag::AutoSize, false); // placed by hand: a new layout keeps the size
     control.SetPosition(x, y);
     control.SetSize(width, height);
     const YControl* parent = control.GetParent();

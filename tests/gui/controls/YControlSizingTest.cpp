@@ -275,8 +275,8 @@ TEST(YControlRealizeTest, AChildsRequestForALayoutMeasuresAndPlacesItAnew)
 TEST(YControlRealizeTest, UpdateLayoutRealizesARootAndLaysOutAChild)
 {
     Window window(1);
-    window.panels[0]->UpdateLayout(); // not realized: nothing
-    EXPECT_EQ(window.panels[0]->GetWidth(), 0);
+    window.panels[0]->UpdateLayout(); // not realized: nothing is arranged
+    EXPECT_FALSE(window.panels[0]->HasFlag(YControlFlag::Arranged));
     window.root.Realize();
     window.root.StoreSize(100, 100);
     window.root.UpdateLayout();
@@ -361,14 +361,17 @@ protected:
 
 TEST_F(YControlWindowSizeTest, AWindowLargerThanTheWorkAreaIsCutToIt)
 {
-    // The work area is 1920 x 1040 (the monitor less 40 rows).
+    // The work area is 1920 x 1040 (the monitor less 40 rows). The window realized again at
+    // 4000 x 3000 is kept on the screen: its right edge 40 + 3999 beyond the area moves it left,
+    // which puts its left edge before the area's, so it starts at (0, 0) and is cut to the area.
     Window window(1);
     Open(window.root);
     EXPECT_EQ(Native(window.root), (YRect{40, 30, 99, 79}));
     window.root.SetSize(4000, 3000);
     EXPECT_EQ(window.root.GetWidth(), 1920);
     EXPECT_EQ(window.root.GetHeight(), 1040);
-    EXPECT_EQ(Native(window.root), (YRect{40, 30, 40 + 1919, 30 + 1039}));
+    EXPECT_EQ(Native(window.root), (YRect{0, 0, 1919, 1039}));
+    EXPECT_EQ(window.root.GetX(), 0);
     // The window's new size arranged the tree.
     EXPECT_EQ(window.client->GetWidth(), 1920);
     EXPECT_EQ(window.client->GetHeight(), 1000);
@@ -517,6 +520,131 @@ TEST_F(YControlWindowSizeTest, TheScreenSizeIsTheWorkAreaInGuiUnits)
     system->DestroySystemWindow(&root);
     YGPUSettings::Get().hdpi = hdpi;
     YWindows::SetInstance(&windows);
+}
+
+TEST_F(YControlWindowSizeTest, RealizingKeepsTheWindowOnTheScreenInSizeSteps)
+{
+    // With a size step of 8 the realized 60 x 50 window is placed in steps: w = 59 + 8 - (67 mod 8)
+    // = 64, h = 49 + 8 - (57 mod 8) = 56; the client fills what the 40 rows of the panel leave.
+    windows.sizeStep = 8;
+    Window window(1);
+    Open(window.root);
+    EXPECT_EQ(Native(window.root), (YRect{40, 30, 103, 85}));
+    EXPECT_EQ(window.root.GetWidth(), 64);
+    EXPECT_EQ(window.root.GetHeight(), 56);
+    EXPECT_EQ(window.client->GetWidth(), 64);
+    EXPECT_EQ(window.client->GetHeight(), 16);
+    // A panel grown to 75 wide: realized again, the window is 75 rounded up to 80 wide.
+    window.panels[0]->w = 75;
+    window.panels[0]->RequestLayout();
+    EXPECT_EQ(window.root.GetWidth(), 80);
+    EXPECT_EQ(Native(window.root), (YRect{40, 30, 119, 85}));
+    // With the keep-on-screen switch off a size beyond the work area stays (3000 is a multiple
+    // of 8).
+    windows.keepOnScreen = false;
+    window.root.SetSize(3000, 56);
+    EXPECT_EQ(window.root.GetWidth(), 3000);
+    EXPECT_EQ(Native(window.root), (YRect{40, 30, 40 + 2999, 85}));
+}
+
+/// A panel whose minimal size follows its caption: 10 per character wide, 10 + 10 per caption
+/// kind high.
+class Labelled : public YControl
+{
+public:
+    explicit Labelled(YControl* parent) : YControl(parent, YString("label")) {}
+    void GetMinimalSize(int32_t& width, int32_t& height) override
+    {
+        width = 10 * GetCaptionText().Length();
+        height = 10 + 10 * GetCaptionType();
+    }
+};
+
+/// The frameless style with a window frame of 7 x 5 around a root's content.
+class FramedStyle : public FramelessStyle
+{
+public:
+    void GetContentRect(YSize& out, const YControl* control, YSize inner, int32_t) override
+    {
+        out = control->IsRoot() ? YSize{inner.width + 14, inner.height + 10} : inner;
+    }
+};
+
+TEST_F(YControlWindowSizeTest, ACaptionChangeMeasuresAndPlacesTheWindowAnew)
+{
+    // A label row over the 60 x 10 client: "abc" is 30 x 10, so the window is 60 x 20.
+    FramelessStyle style;
+    YControl root;
+    root.SetStyle(&style);
+    auto* row = new YSideLayout(root, YSideLayout::kTop);
+    auto* label = new Labelled(&root);
+    label->SetCaption(YString("abc"), 0);
+    row->AddControl(*label);
+    root.SetClientControl(new Panel(&root, 60, 10, YControl::kResizeX | YControl::kResizeY));
+    Open(root);
+    EXPECT_EQ(Native(root), (YRect{40, 30, 99, 49}));
+    // Ten characters are 100 wide: the window follows at once.
+    label->SetCaption(YString("abcdefghij"), 0);
+    EXPECT_EQ(root.GetMinimalWidth(), 100);
+    EXPECT_EQ(Native(root), (YRect{40, 30, 139, 49}));
+    EXPECT_EQ(root.GetClientControl()->GetWidth(), 100);
+    // A caption kind 2 makes the label 30 high: the client moves down to row 30.
+    label->SetCaptionType(2);
+    EXPECT_EQ(Native(root), (YRect{40, 30, 139, 69}));
+    EXPECT_EQ(root.GetClientControl()->GetY(), 30);
+    // The root's caption is its window's title.
+    root.SetCaption(YString("Compressor"), 0);
+    EXPECT_EQ(W::GetWindowText(ws->GetSystemHandle(&root)), u"Compressor");
+    ws->DestroySystemWindow(&root);
+    root.SetStyle(nullptr);
+}
+
+TEST_F(YControlWindowSizeTest, AStyleChangeMeasuresTheWindowWithTheNewFrame)
+{
+    // Frameless the window is its 60 x 50 content; the framed style adds 2 x 7 and 2 x 5.
+    Window window(1);
+    Open(window.root);
+    EXPECT_EQ(Native(window.root), (YRect{40, 30, 99, 79}));
+    FramedStyle framed;
+    window.root.SetStyle(&framed);
+    EXPECT_EQ(window.root.GetMinimalWidth(), 74);
+    EXPECT_EQ(window.root.GetMinimalHeight(), 60);
+    EXPECT_EQ(Native(window.root), (YRect{40, 30, 113, 89}));
+    window.root.SetStyle(&window.style);
+    EXPECT_EQ(Native(window.root), (YRect{40, 30, 99, 79}));
+}
+
+/// The frameless style that records the controls it prepares and gives every control a
+/// smallest size of 30 x 25.
+class PreparingStyle : public FramelessStyle
+{
+public:
+    void CreateWindowFrame(YControl* control) override { prepared.push_back(control); }
+    void GetBorderOverhang(YSize& out, const YControl*) override { out = YSize{30, 25}; }
+    std::vector<YControl*> prepared;
+};
+
+TEST(YControlStyleTest, TheStylePreparesEachControlAndGivesItsSmallestSize)
+{
+    PreparingStyle style;
+    YControl root;
+    root.SetStyle(&style);
+    Panel* client = new Panel(&root, 10, 10);
+    root.SetClientControl(client);
+    style.prepared.clear();
+    // Measured: the root first, then its child; the 10 x 10 panel is raised to 30 x 25.
+    root.ComputeMinimalSize();
+    EXPECT_EQ(style.prepared, (std::vector<YControl*>{&root, client}));
+    EXPECT_EQ(client->GetMinimalWidth(), 30);
+    EXPECT_EQ(client->GetMinimalHeight(), 25);
+    EXPECT_EQ(root.GetMinimalWidth(), 30);
+    EXPECT_EQ(root.GetMinimalHeight(), 25);
+    // Arranged: each control again, parent first.
+    root.SetFlag(YControlFlag::MinimalSizeValid, true);
+    root.Realize();
+    EXPECT_EQ(style.prepared, (std::vector<YControl*>{&root, client, &root, client}));
+    EXPECT_EQ(client->GetWidth(), 30);
+    root.SetStyle(nullptr);
 }
 
 TEST(YControlMeasureTest, TheLayoutWidthIsTheMinimalOrEffectiveWidthWithTheBorder)

@@ -60,11 +60,15 @@ protected:
         YWindows::SetInstance(windows.get());
         system = new YWin32WindowSystem;
         windows->SetWindowSystem(system);
+        // Sized by hand: a new layout (a style change) keeps the sizes.
+        root.SetFlag(YControlFlag::AutoSize, false);
         root.SetSize(120, 90);
         red = new Fill(&root, 0xFFFF0000);
+        red->SetFlag(YControlFlag::AutoSize, false);
         red->SetPosition(10, 20);
         red->SetSize(30, 25);
         blue = new Fill(&root, 0xFF0000FF);
+        blue->SetFlag(YControlFlag::AutoSize, false);
         blue->SetPosition(100, 70);
         blue->SetSize(40, 40); // beyond the window: clipped
         system->CreateSystemWindow(&root, YString("Window"), false, YPoint{0, 0}, YSize{120, 90}, false);

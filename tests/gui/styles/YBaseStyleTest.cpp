@@ -108,8 +108,10 @@ TEST(YBaseStyleTest, GeometryAroundBordersAndCaptionBands)
 {
     YTableStyle style(1.0);
     YControl window(nullptr, YString("window"));
+    window.SetFlag(YControlFlag::AutoSize, false); // sized by hand: a caption change keeps the size
     window.SetSize(200, 100);
     YControl panel(&window, YString("panel"));
+    panel.SetFlag(YControlFlag::AutoSize, false);
     panel.SetControlType(3); // borders (3, 4) outer, (5, 6) inner
     panel.SetSize(80, 60);
     EXPECT_EQ(style.AddBorder(&window, false, 50), 62);

@@ -47,10 +47,11 @@ struct Seen
 class RecordingControl : public YControl
 {
 public:
-    // A freely sized window that the tests place themselves: realizing it neither clamps its size
-    // to its (empty) content nor centres it on the screen.
+    // A freely sized window that the tests place themselves: realizing it or a new layout neither
+    // clamps its size to its (empty) content nor centres it on the screen.
     RecordingControl() : YControl(nullptr, YString("Editor"))
     {
+        SetFlag(YControlFlag::AutoSize, false);
         SetFlag(YControlFlag::AskResizeMode, false);
         SetFlag(YControlFlag::MoveToScreenCenter, false);
     }

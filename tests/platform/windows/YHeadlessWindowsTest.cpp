@@ -173,3 +173,30 @@ TEST_F(YHeadlessWindowsTest, DroppedNamesAreReadBack)
     EXPECT_EQ(W::DragQueryFileW(drop, 2, buffer, 4), 0u);
     W::DragFinish(drop);
 }
+
+TEST_F(YHeadlessWindowsTest, MaximizingMovesTheWindowOntoTheWorkAreaAndRestoringPutsItBack)
+{
+    // The primary monitor's work area by default: the window at (10, 20) moves and takes its size.
+    W::RECT work;
+    W::SystemParametersInfoW(W::SPI_GETWORKAREA, 0, &work, 0);
+    g_seen.clear();
+    W::ShowWindow(window, W::SW_MAXIMIZE);
+    EXPECT_EQ(g_seen, (std::vector<uint32_t>{W::WM_MOVE, W::WM_SIZE}));
+    W::RECT r;
+    W::GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, work.left);
+    EXPECT_EQ(r.right, work.right);
+    EXPECT_EQ(r.bottom, work.bottom);
+    g_seen.clear();
+    W::ShowWindow(window, W::SW_RESTORE);
+    EXPECT_EQ(g_seen, (std::vector<uint32_t>{W::WM_MOVE, W::WM_SIZE}));
+    W::GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_EQ(r.right, 110);
+    EXPECT_EQ(r.bottom, 70);
+    // Restored already: showing it again moves nothing.
+    g_seen.clear();
+    W::ShowWindow(window, W::SW_SHOWNORMAL);
+    EXPECT_TRUE(g_seen.empty());
+}
