@@ -124,9 +124,10 @@ TEST_F(TexturedStyleFrameTest, ACaptionPanelLiesAcrossTheBandAndTheTitleIsPainte
     style->RefreshControl(&window);
     EXPECT_EQ(YCaptionPanelHolder::FindPanel(window), nullptr);
     EXPECT_EQ(window.GetChildCount(), 0);
-    // Without a caption record (a button has none) no panel is made.
-    window.SetCaption(YString("Title"), 2);
+    // Without a caption record (a button has none) no panel is made. (The type comes first: the
+    // caption change measures the window, which prepares its frame.)
     window.SetControlType(YTexturedStyle::kButton);
+    window.SetCaption(YString("Title"), 2);
     style->CreateWindowFrame(&window);
     EXPECT_EQ(YCaptionPanelHolder::FindPanel(window), nullptr);
     window.SetStyle(nullptr);

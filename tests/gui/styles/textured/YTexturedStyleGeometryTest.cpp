@@ -28,6 +28,7 @@ public:
         : YControl(&Window(), YString("probe")), m_state(state)
     {
         SetControlType(type);
+        SetFlag(YControlFlag::AutoSize, false); // sized by hand: a caption change keeps the size
         SetSize(width, height);
     }
     uint8_t GetState() override { return m_state; }
