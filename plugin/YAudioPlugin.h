@@ -227,7 +227,8 @@ public:
     virtual void NotifyChildren(int32_t /*argument*/) {}
     /// Summed over the children of a plug-in with a child list; 0 here.
     virtual int32_t CountChildItems(int32_t /*first*/, int32_t /*second*/) { return 0; }
-    /// The timer's idle call: a set-up a block asked for runs (RunDeferredSetup), the macro
+    /// The timer's idle call: the automation records scheduling asked for are made and a set-up
+    /// a block asked for runs (RunDeferredSetup), the macro
     /// controls of the Meter kind post the GUI updates their blocks marked (PostMeterIfMoved); a
     /// plug-in with a child list passes it on to its children too. Timer thread.
     virtual void ForwardIdle();
@@ -239,7 +240,8 @@ public:
     /// parent that sets this plug-in up within its own set-up and so runs it as its own. Any
     /// thread; never allocates, never waits.
     bool TakeDeferredSetupRequest() noexcept { return m_setupRequested.exchange(false, std::memory_order_acq_rel); }
-    /// Runs the set-up a block asked for, if any, when the processing lock is free at once
+    /// Adds the automation records scheduling asked for (GrowAutomationRoom), then runs the set-up
+    /// a block asked for, if any, when the processing lock is free at once
     /// (UpdateLatency: Setup under the processing and event locks, then the latency report);
     /// otherwise it stays pending for the next tick. True when it ran. Timer thread, never the
     /// audio thread; never waits for the processing lock.

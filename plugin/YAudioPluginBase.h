@@ -468,8 +468,14 @@ public:
 
     /// The host's transport as the plug-in keeps it.
     YTransportInfo& GetTransport() noexcept { return m_transport; }
+    /// Automation records a plug-in makes with its host list; more follow as scheduling needs them.
+    static constexpr int32_t kAutomationRecordsAtStart = 16;
     /// The scheduled automation (guarded by the event lock).
     YAutomationSchedule& GetAutomation() noexcept { return m_automation; }
+    /// Adds the automation records the schedule asked for (when a point found none pooled, or
+    /// few are left): made without a lock, handed over only when the event lock is free at once,
+    /// else on a later call. Timer thread (the idle call), never the audio thread.
+    void GrowAutomationRoom();
     /// The MIDI events of the coming block (guarded by the event lock).
     YMIDIEventQueue& GetMIDIEvents() noexcept { return m_midiEvents; }
     /// The host interface, or nullptr while the plug-in runs as a module.
@@ -584,6 +590,10 @@ protected:
     bool LockParameterListForHostValue() noexcept;
     /// A host offset at the processing rate: offset x scale + base; 2147483647 stays.
     int32_t ConvertOffset(int32_t offset) const noexcept;
+    /// Schedules a point at a host offset from target to value; when no record is left for it
+    /// the value applies at once. Either way a schedule wanting records marks the growth for the
+    /// timer. Under the event lock; never allocates.
+    void ScheduleOrApply(int32_t offset, int32_t index, double value, double target, const YParameter& parameter);
     /// Notes that a block was processed now: audio flows (the idle switch is cleared) and editor
     /// changes ramp for the next 1025 ms. Audio thread; never allocates, never waits.
     void NoteAudioBlock() noexcept;
@@ -642,6 +652,9 @@ protected:
     YAudioPluginInterface* m_interface = nullptr;
     YTransportInfo m_transport;
     YAutomationSchedule m_automation;
+    /// A scheduling call left the schedule wanting records (RecordsWanted); GrowAutomationRoom
+    /// makes them.
+    std::atomic<bool> m_automationRoomWanted{false};
     YMIDIEventQueue m_midiEvents;
     YMIDISpill m_midiSpill;
     /// Whether the running block holds the event lock: false when another thread held it as the

@@ -116,8 +116,7 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         const double start = parameter->GetAppliedNormalized();
         if (!parameter->SetNormalized(latest))
             return;
-        m_automation.Schedule(index, ConvertOffset(offset), latest, start, parameter->HasFlag(YParameterBase::kFine),
-                              HoldsSteps(*parameter));
+        ScheduleOrApply(offset, index, latest, start, *parameter);
     });
 }
 
@@ -211,8 +210,45 @@ void YAudioPluginBase::SetParameterEdited(int32_t offset, int32_t index, double 
             ApplyAutomationValue(index, value);
         return;
     }
-    m_automation.Schedule(index, ConvertOffset(offset), value, target, parameter->HasFlag(YParameterBase::kFine),
-                          HoldsSteps(*parameter));
+    ScheduleOrApply(offset, index, value, target, *parameter);
+}
+
+void YAudioPluginBase::ScheduleOrApply(int32_t offset, int32_t index, double value, double target,
+                                       const YParameter& parameter)
+{
+    const bool scheduled = m_automation.Schedule(index, ConvertOffset(offset), value, target,
+                                                 parameter.HasFlag(YParameterBase::kFine), HoldsSteps(parameter));
+    // No record was left for a new ramp: the value applies at once, and the timer makes more.
+    if (!scheduled)
+        ApplyAutomationValue(index, value);
+    if (m_automation.RecordsWanted() > 0)
+        m_automationRoomWanted.store(true, std::memory_order_release);
+}
+
+void YAudioPluginBase::GrowAutomationRoom()
+{
+    if (!m_automationRoomWanted.exchange(false, std::memory_order_acq_rel))
+        return;
+    int32_t wanted = 0;
+    {
+        const YTryLock events(m_eventLock);
+        if (!events.Held())
+        {
+            m_automationRoomWanted.store(true, std::memory_order_release);
+            return;
+        }
+        wanted = m_automation.RecordsWanted();
+    }
+    if (wanted <= 0)
+        return;
+    std::unique_ptr<YScheduledAutomation[]> records = YAutomationSchedule::MakeRecords(wanted);
+    const YTryLock events(m_eventLock);
+    if (!events.Held())
+    {
+        m_automationRoomWanted.store(true, std::memory_order_release);
+        return;
+    }
+    m_automation.AddRecords(std::move(records), wanted);
 }
 
 bool YAudioPluginBase::IsAudioFlowing() const noexcept

@@ -180,9 +180,9 @@ void YAudioPluginBase::BuildHostList(bool resolveLinks)
     }
     for (Parameter& record : m_records)
         record.lastSent = record.parameter->GetNormalized();
-    // Every parameter can be scheduled at once, so records for all of them exist now and
-    // scheduling never allocates on the audio thread.
-    m_automation.Reserve(m_records.Count());
+    // A few records to start with (they hold 64 points each); more are made off the audio
+    // thread when scheduling uses them up (GrowAutomationRoom), so it never allocates there.
+    m_automation.ReserveRoom(m_records.Count(), kAutomationRecordsAtStart);
     m_hostSlots.Resize(m_records.Count());
     m_postedChanges.Resize(m_records.Count());
     if (resolveLinks)

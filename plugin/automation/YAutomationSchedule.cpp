@@ -15,28 +15,70 @@ constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
 
 void YAutomationSchedule::Reserve(int32_t count)
 {
-    if (count > static_cast<int32_t>(m_byIndex.size()))
-    {
-        m_byIndex.resize(static_cast<std::size_t>(count), nullptr);
-        // Records of indices the table did not cover before are entered now.
-        for (YScheduledAutomation* r = m_activeHead; r; r = r->next)
-            if (r->index >= 0 && r->index < count)
-                m_byIndex[static_cast<std::size_t>(r->index)] = r;
-    }
-    if (count <= m_recordCount)
+    SizeIndexTable(count);
+    if (count > m_recordCount)
+        AddRecords(MakeRecords(count - m_recordCount), count - m_recordCount);
+}
+
+void YAutomationSchedule::SizeIndexTable(int32_t count)
+{
+    if (count <= static_cast<int32_t>(m_byIndex.size()))
         return;
-    const int32_t extra = count - m_recordCount;
-    std::unique_ptr<YScheduledAutomation[]> block(new YScheduledAutomation[static_cast<std::size_t>(extra)]);
-    for (int32_t i = 0; i < extra; ++i)
-        PushPool(&block[i]);
+    m_byIndex.resize(static_cast<std::size_t>(count), nullptr);
+    // Records of indices the table did not cover before are entered now.
+    for (YScheduledAutomation* r = m_activeHead; r; r = r->next)
+        if (r->index >= 0 && r->index < count)
+            m_byIndex[static_cast<std::size_t>(r->index)] = r;
+}
+
+void YAutomationSchedule::ReserveRoom(int32_t parameters, int32_t records)
+{
+    SizeIndexTable(parameters);
+    const int32_t wanted = std::clamp(records, 0, std::max(parameters, 0));
+    if (wanted > m_recordCount)
+        AddRecords(MakeRecords(wanted - m_recordCount), wanted - m_recordCount);
+    m_fixedRoom = true;
+}
+
+int32_t YAutomationSchedule::RecordsWanted() const noexcept
+{
+    if (!m_fixedRoom || (m_refused == 0 && m_poolCount * 4 >= m_recordCount))
+        return 0;
+    // Twice the records, or room for twice the points that found none, whichever is more.
+    const int64_t wanted = std::max<int64_t>(std::max(m_recordCount, 8) * int64_t{2}, m_recordCount + int64_t{2} * m_refused);
+    const int64_t most = std::max<int64_t>(static_cast<int64_t>(m_byIndex.size()), m_recordCount);
+    return static_cast<int32_t>(std::min(wanted, most) - m_recordCount);
+}
+
+std::unique_ptr<YScheduledAutomation[]> YAutomationSchedule::MakeRecords(int32_t count)
+{
+    return std::unique_ptr<YScheduledAutomation[]>(new YScheduledAutomation[static_cast<std::size_t>(std::max(count, 1))]);
+}
+
+void YAutomationSchedule::AddRecords(std::unique_ptr<YScheduledAutomation[]> block, int32_t count)
+{
+    if (!block || count <= 0)
+        return;
     m_blocks.push_back(std::move(block));
-    m_recordCount = count;
+    YScheduledAutomation* records = m_blocks.back().get();
+    for (int32_t i = 0; i < count; ++i)
+        PushPool(&records[i]);
+    m_recordCount += count;
+    m_refused = 0;
 }
 
 YScheduledAutomation* YAutomationSchedule::TakeRecord()
 {
     if (!m_poolHead)
+    {
+        if (m_fixedRoom)
+        {
+            if (m_refused < std::numeric_limits<int32_t>::max())
+                ++m_refused;
+            return nullptr;
+        }
         Reserve(m_recordCount + (m_recordCount < 16 ? 16 : m_recordCount));
+    }
     YScheduledAutomation* r = m_poolHead;
     m_poolHead = r->next;
     if (m_poolHead)
@@ -100,7 +142,7 @@ const YScheduledAutomation* YAutomationSchedule::Find(int32_t index) const noexc
     return const_cast<YAutomationSchedule*>(this)->FindMutable(index);
 }
 
-void YAutomationSchedule::Schedule(int32_t index, int32_t m, double value, double currentTarget, bool fine,
+bool YAutomationSchedule::Schedule(int32_t index, int32_t m, double value, double currentTarget, bool fine,
                                    bool stepped)
 {
     if (m == YScheduledAutomation::kNoOffset)
@@ -110,12 +152,12 @@ void YAutomationSchedule::Schedule(int32_t index, int32_t m, double value, doubl
         if (m == YScheduledAutomation::kNoOffset)
         {
             r->points[1] = {m, value};
-            return;
+            return true;
         }
         if (r->count >= YScheduledAutomation::kMaxPoints)
         {
             r->points[YScheduledAutomation::kMaxPoints - 1] = {m, value};
-            return;
+            return true;
         }
         int32_t v = 0;
         while (v < r->count && r->points[v].offset < m)
@@ -127,11 +169,13 @@ void YAutomationSchedule::Schedule(int32_t index, int32_t m, double value, doubl
             v = 1;
         r->points[v] = {m, value};
         r->count = static_cast<int8_t>(v + 1);
-        return;
+        return true;
     }
     if (std::fabs(currentTarget - value) < 1e-8)
-        return;
+        return true;
     YScheduledAutomation* r = TakeRecord();
+    if (r == nullptr)
+        return false;
     r->index = index;
     if (index >= 0 && index < static_cast<int32_t>(m_byIndex.size()))
         m_byIndex[static_cast<std::size_t>(index)] = r;
@@ -140,6 +184,7 @@ void YAutomationSchedule::Schedule(int32_t index, int32_t m, double value, doubl
     r->stepped = stepped ? 1 : 0;
     r->points[0] = {0, currentTarget};
     r->points[1] = {m, value};
+    return true;
 }
 
 void YAutomationSchedule::Cancel(int32_t index) noexcept

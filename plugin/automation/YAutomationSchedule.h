@@ -24,7 +24,8 @@ protected:
 /// interpolation that walks them across the sub-blocks of each block.
 ///
 /// Not synchronised: every operation runs under the plug-in's event lock. Records are allocated
-/// only by `Reserve` or when the pool is empty, and are kept for the life of the schedule.
+/// only by `Reserve`, by `AddRecords` or (until `ReserveRoom`) when the pool is empty, and are
+/// kept for the life of the schedule.
 class YAutomationSchedule
 {
 public:
@@ -36,15 +37,34 @@ public:
     /// parameters at once never allocates. Main thread, under the event lock.
     void Reserve(int32_t count);
 
+    /// Sizes the index table for `parameters` indices and makes at least `records` records (no
+    /// more than there are parameters). From then on the schedule never allocates by itself: a
+    /// parameter without a record finds none while the pool is empty (Schedule returns false), and
+    /// RecordsWanted tells how many more the owner should make (MakeRecords) and hand over
+    /// (AddRecords) off the audio thread. Main thread, under the event lock.
+    void ReserveRoom(int32_t parameters, int32_t records);
+    /// After ReserveRoom: how many records to add, 0 while enough are pooled. Once fewer than a
+    /// quarter of the records are pooled, or points found none, the records double, or grow by
+    /// twice the points that found none when that is more (never beyond one per parameter).
+    /// Under the event lock; never allocates.
+    int32_t RecordsWanted() const noexcept;
+    /// Makes count unlinked records for AddRecords; any thread, no lock.
+    static std::unique_ptr<YScheduledAutomation[]> MakeRecords(int32_t count);
+    /// Pools the count records of a block from MakeRecords. Under the event lock, off the audio
+    /// thread.
+    void AddRecords(std::unique_ptr<YScheduledAutomation[]> block, int32_t count);
+
     /// Schedules one point at a processing-rate offset m (1 or more, or `kNoOffset`), given the
     /// parameter's current automation target. A parameter with a record: m = kNoOffset replaces
     /// point 1; a full record replaces its last point; otherwise the point goes after the points
     /// before m (after one at exactly m) and every later point is dropped. A parameter without a
     /// record gets one, {0, target} then {m, value}, only when the value differs from the target
     /// by 1e-8 or more. kNoOffset also sets the end-of-block flag. A stepped parameter's new
-    /// record holds each value until the next point instead of ramping.
-    /// Audio or host thread; allocates only when the pool is empty.
-    void Schedule(int32_t index, int32_t m, double value, double currentTarget, bool fine, bool stepped = false);
+    /// record holds each value until the next point instead of ramping. False when the point
+    /// needed a record and none was pooled after ReserveRoom (the caller applies the value at
+    /// once); true otherwise.
+    /// Audio or host thread; allocates only when the pool is empty before ReserveRoom.
+    bool Schedule(int32_t index, int32_t m, double value, double currentTarget, bool fine, bool stepped = false);
 
     /// Moves the parameter's record (the first found) to the pool.
     void Cancel(int32_t index) noexcept;
@@ -102,9 +122,13 @@ private:
     int32_t PrepareScheduled(YAutomationReceiver& receiver, int32_t blockLength, int32_t& subBlockLength,
                              int32_t fineLength);
     YScheduledAutomation* FindMutable(int32_t index) noexcept;
+    /// The index table covers at least count indices.
+    void SizeIndexTable(int32_t count);
     /// Gives a stepped record's parameter the value of the latest point it reached and releases
     /// the record once no point is ahead; true when it was released.
     bool PassSteps(YAutomationReceiver& receiver, YScheduledAutomation* record);
+    /// A pooled record moved to the active list's head; nullptr when none is pooled after
+    /// ReserveRoom (the refusal is counted for RecordsWanted).
     YScheduledAutomation* TakeRecord();
     void Release(YScheduledAutomation* record) noexcept;
     void PushPool(YScheduledAutomation* record) noexcept;
@@ -121,4 +145,8 @@ private:
     /// The active record of each parameter index below its size, for lookups without a walk.
     std::vector<YScheduledAutomation*> m_byIndex;
     int32_t m_recordCount = 0;
+    /// Set by ReserveRoom: the pool grows only through AddRecords.
+    bool m_fixedRoom = false;
+    /// Points that found no pooled record since the last AddRecords.
+    int32_t m_refused = 0;
 };

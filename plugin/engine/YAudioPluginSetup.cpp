@@ -227,6 +227,7 @@ void YAudioPlugin::RequestDeferredSetup() noexcept
 
 bool YAudioPlugin::RunDeferredSetup()
 {
+    GrowAutomationRoom();
     if (!m_setupRequested.load(std::memory_order_acquire))
         return false;
     // The tick never waits for the processing lock (a module's tick runs inside its parent's

@@ -8,13 +8,16 @@
 #include "tests/plugin/detail/YAutomationHost.h"
 #include "tests/plugin/detail/YListPlugin.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -408,4 +411,69 @@ TEST(YAutomationRoadTest, HostChangesOfAnIntegerParameterRunItsChangedStep)
         // The changed step runs (once per sub-block the point's record lives, for a ramp).
         EXPECT_GE(plugin->changes.count, 1) << offset;
     }
+}
+
+TEST(YAutomationRoadTest, RampsBeyondTheRecordsAtHandApplyAtOnceUntilTheTimerMakesMore)
+{
+    // A plug-in starts with a few automation records; a block whose host points need more takes
+    // the others at once, without a heap call, and the interface's timer makes the records for
+    // the next such block, which ramps them all.
+    constexpr int32_t kFrames = 128;
+    constexpr int32_t kParameters = 40;
+    constexpr int32_t kAtHand = YAudioPluginBase::kAutomationRecordsAtStart;
+    static_assert(kAtHand < kParameters);
+    YRecordingAdapter adapter;
+    auto* plugin = new YListPlugin;
+    std::vector<YParameterDouble*> parameters;
+    for (int32_t i = 0; i < kParameters; ++i)
+    {
+        const std::string name = "P" + std::to_string(i);
+        parameters.push_back(&plugin->AddDouble(name.c_str()));
+    }
+    adapter.AttachStereo(plugin);
+    std::vector<float> in(kFrames, 0.125f), outL(kFrames), outR(kFrames);
+    const auto run = [&](int32_t blocks) {
+        for (int32_t b = 0; b < blocks; ++b)
+        {
+            float* inputs[2] = {in.data(), in.data()};
+            float* outputs[2] = {outL.data(), outR.data()};
+            adapter.ProcessAudio(inputs, outputs, kFrames);
+        }
+    };
+    std::vector<int32_t> indices;
+    for (int32_t i = 0; i < kParameters; ++i)
+    {
+        indices.push_back(plugin->FindParameter(YString(("P" + std::to_string(i)).c_str())));
+        ASSERT_GE(indices.back(), 0);
+    }
+    run(4);
+    // Every parameter from its value toward `to` at offset 300, as a host's audio thread passes
+    // the points before the block; the block then goes 128/300 of the way.
+    const auto automate = [&](double from, double to) {
+        const YAllocationCounter counter;
+        for (int32_t i = 0; i < kParameters; ++i)
+            plugin->SetParameterFromHost(300, indices[static_cast<std::size_t>(i)], to);
+        run(1);
+        EXPECT_EQ(counter.HeapCalls(), 0) << from << " -> " << to;
+        const double ramped = from + (to - from) * 128.0 / 300.0;
+        int32_t ramping = 0;
+        int32_t atOnce = 0;
+        for (const YParameterDouble* p : parameters)
+        {
+            const double applied = p->GetAppliedNormalized();
+            if (std::fabs(applied - ramped) < 1e-9)
+                ++ramping;
+            else if (std::fabs(applied - to) < 1e-12)
+                ++atOnce;
+        }
+        return std::pair<int32_t, int32_t>{ramping, atOnce};
+    };
+    const std::pair<int32_t, int32_t> first = automate(0.0, 0.9);
+    EXPECT_EQ(first.first, kAtHand);
+    EXPECT_EQ(first.second, kParameters - kAtHand);
+    run(2); // the ramps reach their points
+    adapter.OnTimer();
+    const std::pair<int32_t, int32_t> second = automate(0.9, 0.1);
+    EXPECT_EQ(second.first, kParameters);
+    EXPECT_EQ(second.second, 0);
 }
