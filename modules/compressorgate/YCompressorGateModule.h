@@ -185,4 +185,6 @@ private:
     int32_t m_channelRecords = 0;
     /// The longest look-ahead in samples the lines have room for (set-up).
     int32_t m_lookAheadRoom = 0;
+    /// The longest true hold, in seconds, the channels' hold windows have room for.
+    double m_holdRoom = 0.0;
 };

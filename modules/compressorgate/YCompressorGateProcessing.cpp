@@ -98,6 +98,13 @@ void YCompressorGateModule::UpdateEngine(double rate, double lookAheadRate)
     f.RMSLength = m_rmsLength.GetApplied();
     f.PeakHold = m_peakHold.GetApplied();
     f.TrueHold = m_trueHold;
+    // A true hold longer than its windows' room asks the interface's timer for the set-up that
+    // makes it and is held to the room until then.
+    if (m_trueHold && f.PeakHold > m_holdRoom)
+    {
+        RequestDeferredSetup();
+        f.PeakHold = m_holdRoom;
+    }
     f.AttackMode = m_attackMode;
     f.ReleaseMode = m_releaseMode;
     s.useSecondCurve = true;
@@ -235,7 +242,14 @@ void YCompressorGateModule::SetupChannels()
     m_lookAheadRoom = std::clamp(LatencyRoom(wanted, m_processingRate), 1, longest);
     limits.maxLookAhead = m_lookAheadRoom;
     limits.maxRMSLength = m_rmsLength.Value().GetMax();
-    limits.maxPeakHold = m_peakHold.Value().GetMax();
+    // The hold windows have room for the true hold in force and a quarter second above it, not
+    // for the longest the parameter allows; none while the hold is not true (an exponential
+    // decay needs no window).
+    const double hold = std::max(m_peakHold.GetApplied(), m_peakHold.Value().Get());
+    const double holdRoom = LatencyRoom(static_cast<int32_t>(std::ceil(hold * m_processingRate)), m_processingRate) /
+                            m_processingRate;
+    m_holdRoom = m_trueHold ? std::min(holdRoom, m_peakHold.Value().GetMax()) : 0.0;
+    limits.maxPeakHold = m_holdRoom;
     limits.maxCurvePoints = kReservedCurvePoints;
     m_graphCurve.ReserveFor(kReservedCurvePoints);
     m_engine.ReserveChannels(limits, count, m_channels.get());

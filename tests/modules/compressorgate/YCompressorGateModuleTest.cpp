@@ -319,6 +319,55 @@ TEST(YCompressorGateModuleTest, PeakHoldKeepsTheGateOpen)
     EXPECT_NEAR(held - open, 0.05 * kRate, 0.002 * kRate);
 }
 
+// The hold windows have room for the true hold in force and a quarter second above it: a longer
+// hold is held to the room until the interface's timer runs the module's set-up, with no heap
+// call in the blocks, and then keeps the gate open for all of its time.
+TEST(YCompressorGateModuleTest, ATrueHoldBeyondItsWindowsRoomGrowsThemAtTheTimersSetup)
+{
+    const std::size_t step = 48000;
+    const std::vector<float> in = Join(Sine(step, 0.3, kPeriod), Sine(step, 0.003, kPeriod));
+    // Samples from the fall to the gate's closing.
+    const auto closing = [&](Rig& rig) {
+        rig.host.Run(in);
+        for (std::size_t i = step; i < in.size(); ++i)
+            if (std::fabs(in[i]) > 0.002 && std::fabs(rig.host.outLeft[i] / in[i]) < 0.5)
+                return static_cast<double>(i - step);
+        return -1.0;
+    };
+    const auto gate = [](Rig& rig, double hold) {
+        rig.Switch(rig.module->m_processors[0].enabled, false);
+        rig.Switch(rig.module->m_gate, true);
+        rig.Choose(rig.module->m_shapeMode, kCurveLogarithm, 3);
+        rig.host.Set(rig.module->m_attack, 0.001);
+        rig.host.Set(rig.module->m_release, 0.005);
+        rig.host.Set(rig.module->m_peakHold, hold);
+    };
+    Rig reference;
+    gate(reference, 0.0);
+    const double open = closing(reference);
+    ASSERT_GT(open, 0.0);
+
+    // Set up without a hold: room for a quarter second at 48 kHz.
+    Rig rig;
+    gate(rig, 0.6);
+    const std::vector<float> quiet(512, 0.003f);
+    std::vector<float> l(512), r(512);
+    int64_t heapCalls = 0;
+    for (int32_t b = 0; b < 4; ++b)
+    {
+        float* inputs[4] = {const_cast<float*>(quiet.data()), const_cast<float*>(quiet.data()),
+                            const_cast<float*>(quiet.data()), const_cast<float*>(quiet.data())};
+        float* outputs[2] = {l.data(), r.data()};
+        const YAllocationCounter counter;
+        rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+        heapCalls += counter.HeapCalls();
+    }
+    EXPECT_EQ(heapCalls, 0);
+    EXPECT_NEAR(closing(rig) - open, 0.25 * kRate, 0.002 * kRate);
+    rig.host.adapter.OnTimer();
+    EXPECT_NEAR(closing(rig) - open, 0.6 * kRate, 0.002 * kRate);
+}
+
 TEST(YCompressorGateModuleTest, LookAheadDelaysTheAudioAndIsReportedAsLatency)
 {
     Rig rig;
