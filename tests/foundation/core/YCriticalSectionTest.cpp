@@ -1,10 +1,12 @@
 #include "foundation/core/YCriticalSection.h"
 #include "foundation/core/YException.h"
 #include "foundation/core/YScopedLock.h"
+#include "tests/support/YLockCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -115,6 +117,73 @@ TEST(YCriticalSectionTest, KnowsWhetherTheCallingThreadHoldsIt)
     EXPECT_TRUE(section.IsHeldByThisThread());
     section.Unlock();
     EXPECT_FALSE(section.IsHeldByThisThread());
+}
+
+TEST(YCriticalSectionTest, AWaitingCallerEntersAfterEveryReleaseOfATryingHolder)
+{
+    // One thread only tries and lets go at once, as the audio thread does every block; the other
+    // waits for the section each time. Every release must let the waiting caller in: one missed
+    // wake-up would hang the test.
+    YCriticalSection section;
+    std::atomic<bool> running{true};
+    std::atomic<int64_t> tries{0};
+    int64_t protectedCount = 0;
+    std::thread trier([&] {
+        while (running.load())
+            if (section.Lock(false))
+            {
+                ++protectedCount;
+                tries.fetch_add(1);
+                section.Unlock();
+            }
+    });
+    for (int i = 0; i < 20000; ++i)
+    {
+        YScopedLock lock(section);
+        ++protectedCount;
+    }
+    running = false;
+    trier.join();
+    EXPECT_EQ(protectedCount, 20000 + tries.load());
+}
+
+TEST(YCriticalSectionTest, AWaitingCallerSleepsUntilTheHolderLetsGo)
+{
+    YCriticalSection section;
+    std::promise<void> held;
+    std::atomic<bool> released{false};
+    std::thread holder([&] {
+        section.Lock(false);
+        held.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        released = true;
+        section.Unlock();
+    });
+    held.get_future().wait();
+    section.Lock();
+    EXPECT_TRUE(released.load());
+    EXPECT_TRUE(section.IsHeldByThisThread());
+    section.Unlock();
+    holder.join();
+}
+
+TEST(YCriticalSectionTest, OnlyAWaitingCallIsABlockingLockCall)
+{
+    // The lock counter of the real-time tests sees a waiting call as the blocking call it is; a
+    // try, and the holder entering again, are not.
+    YCriticalSection section;
+    const YLockCounter tries;
+    ASSERT_TRUE(section.Lock(false));
+    ASSERT_TRUE(section.Lock(false));
+    section.Unlock();
+    section.Unlock();
+    EXPECT_EQ(tries.BlockingCalls(), 0);
+    const YLockCounter waiting;
+    section.Lock();
+    section.Lock();
+    section.Unlock();
+    section.Unlock();
+    EXPECT_EQ(waiting.BlockingCalls(), 1);
 }
 
 } // namespace
