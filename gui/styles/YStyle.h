@@ -138,8 +138,10 @@ public:
     virtual bool PaintSplitter(YDrawer& drawer, YControl* control, const YRect& rect, int32_t orientation,
                                bool pressed) = 0;
 
-    /// The GUI module given to `Initialize`; null before.
+    /// The GUI module given to `Initialize` or bound by `SetOwner`; null before.
     YModule* GetOwner() const noexcept { return m_owner; }
+    /// Binds the style to its module before it is loaded (its styles folder follows the module).
+    void SetOwner(YModule* owner) noexcept { m_owner = owner; }
     /// The explicitly chosen folder of style files; empty by default.
     const YString& GetStyleFolderSetting() const noexcept { return m_styleFolder; }
     void SetStyleFolderSetting(const YString& folder) { m_styleFolder = folder; }

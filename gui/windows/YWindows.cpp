@@ -3,7 +3,9 @@
 #include "foundation/core/YCatchAll.h"
 #include "gui/controls/YControl.h"
 #include "gui/styles/YStyle.h"
+#include "gui/styles/textured/YTexturedStyle.h"
 #include "gui/windows/YGPUSettings.h"
+#include "gui/windows/YWindowsModule.h"
 #include "gui/windows/YWin32WindowSystem.h"
 #include "platform/system/YFloatingPointControl.h"
 #include "runtime/events/YEventQueue.h"
@@ -118,6 +120,33 @@ void YWindows::ReleaseStyle(YStyle* style) noexcept
         }
     }
     delete style;
+}
+
+YStyle* YWindows::GetOrCreateStyle(YWindowsModule* module, YXMLNode& node)
+{
+    std::lock_guard<std::recursive_mutex> registry(GetStyleRegistryLock());
+    for (YStyle* listed : m_styles)
+    {
+        if (listed->SettingsEqual(node))
+        {
+            listed->userCount.fetch_add(1, std::memory_order_relaxed);
+            return listed;
+        }
+    }
+    auto* style = new YTexturedStyle();
+    RegisterStyle(*style);
+    style->SetOwner(module);
+    try
+    {
+        style->LoadSettings(node);
+        style->Initialize(module);
+    }
+    catch (...)
+    {
+        ReleaseStyle(style);
+        throw;
+    }
+    return style;
 }
 
 YStyle* YWindows::UnshareStyle(YStyle& style)

@@ -11,6 +11,8 @@
 
 class YControl;
 class YStyle;
+class YWindowsModule;
+class YXMLNode;
 class YWindowSystem;
 
 /// The one process-wide GUI object that every `YWindowsModule` of the process shares (it counts
@@ -85,6 +87,10 @@ public:
     void RegisterStyle(YStyle& style);
     void ReleaseStyle(YStyle* style) noexcept;
     int32_t GetStyleCount() const noexcept { return m_styles.Count(); }
+    /// The listed style whose settings match node exactly (its user count raised), else a new
+    /// textured style registered, bound to module, loaded from node and prepared; a failure of the
+    /// new one releases it and passes on.
+    YStyle* GetOrCreateStyle(YWindowsModule* module, YXMLNode& node);
     /// Called before a module changes its style: every listed window of the style drops its
     /// style-dependent state; a style with two or more users is cloned (registered, its settings
     /// copied, the original's count lowered) and the clone returned, else the style itself.

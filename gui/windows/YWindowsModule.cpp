@@ -54,7 +54,7 @@ void YWindowsModule::Install() noexcept
     YPluginDialogs::Install(&YGuiPluginDialogs::Instance());
 }
 
-void YWindowsModule::InitializeGUI(YXMLNode*, YStyle* style, YWindowSystem* windowSystem)
+void YWindowsModule::InitializeGUI(YXMLNode* defaultStyleSettings, YStyle* style, YWindowSystem* windowSystem)
 {
     try
     {
@@ -68,7 +68,6 @@ void YWindowsModule::InitializeGUI(YXMLNode*, YStyle* style, YWindowSystem* wind
             m_windowHost->SetModule(this);
             m_windowHost->SetFlag(YControlFlag::WindowHost, true);
         }
-        // A module without a given style keeps none until the style can be made from its settings.
         if (m_style == nullptr && style != nullptr)
         {
             m_style = style;
@@ -76,6 +75,8 @@ void YWindowsModule::InitializeGUI(YXMLNode*, YStyle* style, YWindowSystem* wind
                 windows->RegisterStyle(*style);
             style->Initialize(this);
         }
+        else if (m_style == nullptr)
+            CreateStyle(defaultStyleSettings);
     }
     catch (const YException& failure)
     {

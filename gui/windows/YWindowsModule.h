@@ -2,6 +2,8 @@
 
 #include "runtime/module/YModule.h"
 
+#include "graphics/raster/YSize.h"
+
 #include <cstdint>
 
 class YControl;
@@ -34,7 +36,7 @@ public:
     /// `YWindows` (the given one, owned from then on, else the native one; once per process: later calls keep
     /// the first and delete the one they are given), makes the window host when there
     /// is none and takes a given style when the module has none (registered with `YWindows` and
-    /// bound to this module). A
+    /// bound to this module), else makes one (`CreateStyle`). A
     /// module that already has both changes nothing. On a `YException` it shows "Could not
     /// initialize the GUI subsystem.\n\nError: " and the message, drops the window host and the
     /// style, and passes the exception on.
@@ -42,6 +44,29 @@ public:
     /// Deletes the window host with every window of the module and releases the style; nothing
     /// escapes it.
     void CloseYWindows() noexcept;
+
+    /// The style settings file "StyleSettingsV13.cfg": in the module's own folder of the user data
+    /// folder (named by the module's base name), or shared, directly in the user data folder.
+    YString GetStyleSettingsPath(bool perProduct) const;
+    /// Loads the style settings file into node: the module's own when per-product settings are on
+    /// and it exists (settings source 1), else the shared one (source 0). True when the read fell
+    /// back to the shared file. A missing or unreadable file throws.
+    bool ReadStyleSettings(YXMLNode& node);
+    /// Names node "StyleConfiguration" and lets the module's style store its settings into it.
+    void GetStyleConfiguration(YXMLNode& node);
+    /// Writes the style's settings as text XML, replacing the file through a temporary one: which
+    /// 0 the shared file, 1 the module's own, below 0 as the per-product setting says. Errors pass
+    /// on.
+    void SaveStyleSettings(int32_t which);
+    /// Makes the module's style: the built-in "ystyle" resource of the module's resource library
+    /// (defaults merged into its root), else from the style settings file (defaults merged over a
+    /// shared file's settings), else from the defaults alone. Throws when no style can be made.
+    void CreateStyle(YXMLNode* defaults);
+    /// Shrinks the style's "Resize" in steps of 0.2 (not below 1.0, or 0.6 on high-density
+    /// displays) until the window's minimal size plus extra fits the work area, and as the last
+    /// resort switches to "Neon" with its default colours; the module's style is unshared first.
+    /// True when the window fits; with saveSettings the fitting settings are saved.
+    bool EnsureWindowFitsTheScreen(YControl& window, bool saveSettings, YSize extra);
 
     /// The window host, or null before the GUI started and after it closed.
     YControl* GetWindowHost() const noexcept { return m_windowHost; }

@@ -18,6 +18,7 @@
 #include "runtime/files/YFileList.h"
 #include "runtime/resources/YResourceLibrary.h"
 #include "runtime/streams/YFileStream.h"
+#include "runtime/streams/YMemoryStream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,19 @@ void YTexturedStyle::GetStyleInfo(YStyleInfo& out)
 
 YStyle* YTexturedStyle::Clone()
 {
-    return new YTexturedStyle();
+    auto clone = std::make_unique<YTexturedStyle>();
+    // Resources handed in (the built-in style) are found in no folder: the clone gets a copy.
+    if (m_resourcesFixed && m_resources)
+    {
+        YMemoryStream copy;
+        m_resources->Save(copy);
+        copy.Seek(0, 0);
+        auto library = std::make_unique<YResourceLibrary>();
+        library->Load(copy);
+        clone->SetResources(library.release());
+        clone->m_styleName = m_styleName;
+    }
+    return clone.release();
 }
 
 void YTexturedStyle::LoadStyleFile(const YString& path)
@@ -124,10 +137,15 @@ void YTexturedStyle::LoadStyleFile(const YString& path)
 
 void YTexturedStyle::LoadSettings(YXMLNode& settings)
 {
-    if (m_resourcesFixed)
-        return;
-    m_resources.reset();
     m_settings.CopyFrom(settings);
+    // Resources handed in stay; the user's settings still reach their root.
+    if (m_resourcesFixed)
+    {
+        if (m_resources)
+            YBaseStyle::LoadSettings(settings);
+        return;
+    }
+    m_resources.reset();
     YString folder;
     GetStyleFolder(folder);
     const YString name = settings.GetAttributeString(Key("Style"), YString());

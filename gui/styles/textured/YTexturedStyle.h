@@ -64,13 +64,14 @@ public:
     /// Finds the style file and loads it as the resources, then the base reads the settings:
     /// folder/"Style".ystyle, else folder/Neon.ystyle, else the first ".ystyle" file of the folder,
     /// else the first ".yrf" one; throws "No styles are available. Please reinstall the software."
-    /// when none loads. Nothing when the resources were handed in from outside.
+    /// when none loads. Resources handed in from outside stay; the base then reads the settings.
     void LoadSettings(YXMLNode& settings) override;
     /// The base's settings and "Style", the style name.
     void SaveSettings(YXMLNode& settings) override;
     /// False when "Style" names another style (without regard to case); else the base decides.
     bool SettingsEqual(YXMLNode& settings) override;
-    /// A new, empty textured style; the caller loads it.
+    /// A new textured style for the caller to load: empty, or with a copy of resources that were
+    /// handed in from outside (which no folder holds).
     YStyle* Clone() override;
     /// Reads the style document: the child styles go, the base reads the root, then every control
     /// element is read into its record and the per-control-type table is filled.

@@ -2,6 +2,7 @@
 
 #include "graphics/raster/YBitmap.h"
 #include "gui/styles/YBaseStyle.h"
+#include "runtime/module/YGUIResources.h"
 #include "runtime/resources/YResourceLibrary.h"
 #include "tests/gui/detail/YStubStyle.h"
 #include "runtime/streams/YMemoryStream.h"
@@ -115,3 +116,25 @@ inline std::string StyleXML(const std::string& rootAttributes, const std::string
 {
     return "<style " + rootAttributes + ">" + fonts + children + "</style>";
 }
+
+/// Puts a style document into the module's resource library as its built-in "ystyle" resource, as
+/// the product's embedded resource image carries it; the destructor empties the library again.
+class YBuiltInStyle
+{
+public:
+    explicit YBuiltInStyle(const YStyleDocument& style)
+    {
+        YStyleDocument library("<library/>");
+        library.AddBytes("ystyle", style.Bytes());
+        m_bytes = library.Bytes();
+        YMemoryStream stream;
+        stream.Attach(m_bytes.data(), static_cast<int64_t>(m_bytes.size()));
+        YGUIResources::Get().GetResourceLibrary().Load(stream);
+    }
+    ~YBuiltInStyle() { YGUIResources::Get().GetResourceLibrary().ClearAll(); }
+    YBuiltInStyle(const YBuiltInStyle&) = delete;
+    YBuiltInStyle& operator=(const YBuiltInStyle&) = delete;
+
+private:
+    std::vector<uint8_t> m_bytes;
+};

@@ -5,6 +5,8 @@
 #include "graphics/text/YFont.h"
 #include "gui/controls/YControl.h"
 #include "gui/windows/YWindows.h"
+#include "gui/styles/textured/YTexturedStyle.h"
+#include "tests/gui/detail/YStyleDocument.h"
 #include "tests/gui/detail/YTableStyle.h"
 #include "tests/gui/detail/YTestWindowSystem.h"
 
@@ -72,7 +74,10 @@ TEST(YWindowsModuleTest, TheGUIStartKeepsTheFirstWindowSystemAndChangesNothingTh
     auto* module = dynamic_cast<YWindowsModule*>(YModuleGet(YString("editor")));
     ASSERT_NE(module, nullptr);
     auto* const system = new YTestWindowSystem;
+    // Without a style of its own the module takes the built-in one.
+    const YBuiltInStyle builtIn(YStyleDocument(StyleXML("", kTestCheckIcons)));
     module->InitializeGUI(nullptr, nullptr, system);
+    EXPECT_NE(dynamic_cast<YTexturedStyle*>(module->GetStyle()), nullptr);
     YControl* const host = module->GetWindowHost();
     ASSERT_NE(host, nullptr);
     EXPECT_TRUE(host->HasFlag(YControlFlag::WindowHost));

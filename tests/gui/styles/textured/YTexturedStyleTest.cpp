@@ -185,8 +185,26 @@ TEST_F(TexturedStyleTest, SettingsCarryTheStyleNameAndAStyleGivenFromOutsideIgno
     given.SetStyleFolderSetting(Folder());
     YXMLNode settings;
     settings.SetAttribute(YHashedName::FromLiteral("Style"), YVariant(YString("Amber")));
+    settings.SetAttribute(YHashedName::FromLiteral("Resize"), YVariant(YString("1.5")));
     given.LoadSettings(settings);
     EXPECT_EQ(Marker(given), "given");
+    // ... and the user's settings still reach its document, so a zoom or colour change applies.
+    given.Initialize(nullptr);
+    EXPECT_DOUBLE_EQ(given.GetScale(), 1.5);
+    // Its clone (a module unsharing it) gets a copy of those resources, as no folder holds them.
+    std::unique_ptr<YStyle> clone(given.Clone());
+    auto* textured = dynamic_cast<YTexturedStyle*>(clone.get());
+    ASSERT_NE(textured, nullptr);
+    EXPECT_TRUE(textured->AreResourcesFixed());
+    EXPECT_NE(&textured->GetResources(), &given.GetResources());
+    EXPECT_EQ(Marker(*textured), "given");
+    textured->LoadSettings(settings);
+    textured->Initialize(nullptr);
+    EXPECT_DOUBLE_EQ(textured->GetScale(), 1.5);
+    // A style loaded from a file clones empty: the caller loads it.
+    std::unique_ptr<YStyle> empty(style->Clone());
+    EXPECT_FALSE(dynamic_cast<YTexturedStyle*>(empty.get())->AreResourcesFixed());
+    EXPECT_THROW(dynamic_cast<YTexturedStyle*>(empty.get())->GetResources(), YException);
 }
 
 TEST_F(TexturedStyleTest, OneChildStylePerScreenScaleUntilTheNextLoad)
