@@ -144,8 +144,23 @@ void YWaveShaper::Setup(int32_t type, double threshold, bool normalize, bool ant
 void YWaveShaper::KeepAntialiasingCurrent(YShaperChannelState& state, float lastInput) const noexcept
 {
     // Only the shapes that may antialias carry the memory; the antialiased forms keep it themselves.
-    if (!m_antialiased && m_type >= 0 && m_type < 7)
-        kRestartFunctions[FamilyOf(m_type)](lastInput, state);
+    // The memory (an antiderivative and a curve value, a sine or a logarithm for some shapes) is
+    // computed only when antialiasing resumes, from the last input noted here: the same values as
+    // computing it after every block, since each such computation replaces the whole memory and a
+    // NaN input leaves it as it was.
+    if (!m_antialiased && m_type >= 0 && m_type < 7 && !std::isnan(lastInput))
+    {
+        state.m_lastInput = lastInput;
+        state.m_lastFamily = FamilyOf(m_type);
+    }
+}
+
+void YWaveShaper::CatchUpAntialiasing(YShaperChannelState& state) noexcept
+{
+    if (state.m_lastFamily < 0 || state.m_lastFamily >= kFamilyCount)
+        return;
+    kRestartFunctions[state.m_lastFamily](state.m_lastInput, state);
+    state.m_lastFamily = -1;
 }
 
 void YWaveShaper::ProcessChannels(YShaperChannelState* states, const float* const* inputs, float* const* outputs,
@@ -153,6 +168,9 @@ void YWaveShaper::ProcessChannels(YShaperChannelState* states, const float* cons
                                   double mixStep, double gainStart, double gainStep, double evenStart,
                                   double evenStep) noexcept
 {
+    if (m_antialiased && frames >= 1)
+        for (int32_t c = 0; c < channels; ++c)
+            CatchUpAntialiasing(states[c]);
     if (perSampleRamps)
     {
         if (frames < 1 || channels < 1)
@@ -217,6 +235,8 @@ void YWaveShaper::ProcessChannels(YShaperChannelState* states, const float* cons
 void YWaveShaper::ProcessOneChannel(YShaperChannelState& state, const float* input, float* output, int32_t frames,
                                     double mixStart, double mixStep) noexcept
 {
+    if (m_antialiased && frames >= 1)
+        CatchUpAntialiasing(state);
     if (std::fabs(mixStep) >= 1e-10)
     {
         double mix = mixStart;

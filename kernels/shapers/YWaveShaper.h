@@ -6,12 +6,16 @@
 
 /// The antialiasing memory of one shaper channel: the previous scaled input u, the previous
 /// antiderivative value and the previous quotient. Zero-filled at creation; only the antialiased
-/// shapes read or write it.
+/// shapes read or write it. A block of a shape that may antialias but does not leaves its last
+/// input and shape family instead (family -1: nothing left), and the memory is computed from them
+/// when an antialiased block first needs it.
 struct YShaperChannelState
 {
     double m_u = 0.0;
     double m_f = 0.0;
     double m_y = 0.0;
+    float m_lastInput = 0.0f;
+    int32_t m_lastFamily = -1;
 };
 
 /// A memoryless saturation stage: one of nine curves applied to the magnitude of each sample, a
@@ -54,7 +58,12 @@ public:
 
     /// Shapes one sample with the current m_mix and m_evenHarmonics; the antialiased shapes read and
     /// update the state. Audio thread; never allocates, never waits.
-    float ProcessSample(YShaperChannelState& state, float x) const noexcept { return m_processSample(*this, state, x); }
+    float ProcessSample(YShaperChannelState& state, float x) const noexcept
+    {
+        if (m_antialiased && state.m_lastFamily >= 0)
+            CatchUpAntialiasing(state);
+        return m_processSample(*this, state, x);
+    }
 
     /// Input gain, then shaping, for every channel: outputs[c] from inputs[c] (the same or disjoint
     /// blocks). With perSampleRamps the mix, the gain and the even-harmonic weight move per sample
@@ -72,11 +81,15 @@ public:
     void ProcessOneChannel(YShaperChannelState& state, const float* input, float* output, int32_t frames,
                            double mixStart, double mixStep) noexcept;
 
-    /// After a block shaped without antialiasing by a shape that may antialias: the memory as
-    /// the antialiased form would have left it after the block's last (scaled) input, so that
-    /// antialiasing resumes without a step. Nothing for the other configurations. Audio thread;
-    /// never allocates, never waits.
+    /// After a block shaped without antialiasing by a shape that may antialias: notes the block's
+    /// last input (a NaN leaves the previous note), from which CatchUpAntialiasing computes the
+    /// memory as the antialiased form would have left it, so that antialiasing resumes without a
+    /// step. Nothing for the other configurations. Audio thread; never allocates, never waits.
     void KeepAntialiasingCurrent(YShaperChannelState& state, float lastInput) const noexcept;
+
+    /// Computes the memory from the input a plain block noted, if one is noted; every antialiased
+    /// call does it before it reads the memory. Audio thread; never allocates, never waits.
+    static void CatchUpAntialiasing(YShaperChannelState& state) noexcept;
 
     /// Dry/wet amount: 1 fully shaped, 0 dry.
     float m_mix = 1.0f;

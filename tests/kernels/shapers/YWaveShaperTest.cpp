@@ -359,3 +359,50 @@ TEST(YWaveShaperTest, ProcessChannelsClampsWhenAskedOnEveryRoad)
             EXPECT_TRUE(reached) << type;
         }
 }
+
+// Plain blocks of "Soft 1", then antialiasing switched on: each channel's first antialiased sample
+// is the quotient (cos u0 - cos u1) / (u1 - u0) of the antiderivative of sin u, u = x pi / 2, from
+// the last input its plain blocks saw (a NaN at the end of a block leaves the one before), and the
+// channels keep their own memories.
+TEST(YWaveShaperTest, AntialiasingResumesFromTheLastInputOfThePlainBlocks)
+{
+    SetSaturationAntialiasing(true);
+    YWaveShaper shaper = Shaper(0, 0.0, false);
+    ASSERT_FALSE(shaper.m_antialiased);
+    YShaperChannelState states[2];
+    const std::vector<float> left = {0.1f, -0.4f, 0.35f};
+    const std::vector<float> right = {0.6f, 0.2f, -0.25f};
+    const std::vector<float> nan = {std::nanf(""), std::nanf("")};
+    std::vector<float> outLeft(3), outRight(3);
+    const auto run = [&](const std::vector<float>& l, const std::vector<float>& r) {
+        const float* inputs[2] = {l.data(), r.data()};
+        float* outputs[2] = {outLeft.data(), outRight.data()};
+        shaper.ProcessChannels(states, inputs, outputs, static_cast<int32_t>(std::min(l.size(), r.size())), 2, false,
+                               1.0, 0.0, 1.0, 0.0, 0.0, 0.0);
+    };
+    run(left, right);
+    run(nan, nan);
+    shaper.Setup(0, 0.0, true, true);
+    ASSERT_TRUE(shaper.m_antialiased);
+    const std::vector<float> nextLeft = {0.5f, 0.45f};
+    const std::vector<float> nextRight = {-0.7f, -0.6f};
+    run(nextLeft, nextRight);
+    const double halfPi = M_PI / 2.0;
+    const auto quotient = [&](float x0, float x1) {
+        const double u0 = halfPi * x0;
+        const double u1 = halfPi * x1;
+        return (std::cos(u0) - std::cos(u1)) / (u1 - u0);
+    };
+    EXPECT_NEAR(outLeft[0], quotient(left.back(), nextLeft[0]), 2e-5);
+    EXPECT_NEAR(outRight[0], quotient(right.back(), nextRight[0]), 2e-5);
+    EXPECT_NEAR(outLeft[1], quotient(nextLeft[0], nextLeft[1]), 2e-5);
+    EXPECT_NEAR(outRight[1], quotient(nextRight[0], nextRight[1]), 2e-5);
+
+    // One sample at a time resumes the same way.
+    YWaveShaper plain = Shaper(0, 0.0, false);
+    YShaperChannelState state;
+    for (const float x : left)
+        plain.ProcessOneChannel(state, &x, outLeft.data(), 1, 1.0, 0.0);
+    plain.Setup(0, 0.0, true, true);
+    EXPECT_NEAR(plain.ProcessSample(state, nextLeft[0]), quotient(left.back(), nextLeft[0]), 2e-5);
+}
