@@ -202,6 +202,12 @@ constexpr bool kAvx2Written<95> = true; // CurveOffsetPolyMapFloat
 template <>
 constexpr bool kAvx2Written<96> = true; // CurveTwoSidedMapFloat
 template <>
+constexpr bool kAvx2Written<97> = true; // CurvePowerFillFloat
+template <>
+constexpr bool kAvx2Written<98> = true; // CurvePowerAltMapFloat
+template <>
+constexpr bool kAvx2Written<99> = true; // CurvePowerMapFloat
+template <>
 constexpr bool kAvx2Written<100> = true; // CurveStairFillFloat
 template <>
 constexpr bool kAvx2Written<101> = true; // CurveStairMapFloat
@@ -217,6 +223,10 @@ template <>
 constexpr bool kAvx2Written<106> = true; // CurveTriangleFillFloat
 template <>
 constexpr bool kAvx2Written<107> = true; // CurveTriangleMapFloat
+template <>
+constexpr bool kAvx2Written<108> = true; // CurveSineFillFloat
+template <>
+constexpr bool kAvx2Written<109> = true; // CurveSineMapFloat
 template <>
 constexpr bool kAvx2Written<110> = true; // FillRampDouble
 template <>
@@ -254,6 +264,12 @@ constexpr bool kAvx2Written<127> = true; // CurveOffsetPolyMapDouble
 template <>
 constexpr bool kAvx2Written<128> = true; // CurveTwoSidedMapDouble
 template <>
+constexpr bool kAvx2Written<129> = true; // CurvePowerFillDouble
+template <>
+constexpr bool kAvx2Written<130> = true; // CurvePowerAltMapDouble
+template <>
+constexpr bool kAvx2Written<131> = true; // CurvePowerMapDouble
+template <>
 constexpr bool kAvx2Written<132> = true; // CurveStairFillDouble
 template <>
 constexpr bool kAvx2Written<133> = true; // CurveStairMapDouble
@@ -269,6 +285,10 @@ template <>
 constexpr bool kAvx2Written<138> = true; // CurveTriangleFillDouble
 template <>
 constexpr bool kAvx2Written<139> = true; // CurveTriangleMapDouble
+template <>
+constexpr bool kAvx2Written<140> = true; // CurveSineFillDouble
+template <>
+constexpr bool kAvx2Written<141> = true; // CurveSineMapDouble
 template <>
 constexpr bool kAvx2Written<143> = true; // ResampleFixedPoint
 template <>

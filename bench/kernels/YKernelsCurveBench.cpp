@@ -85,6 +85,13 @@ template <>
 const YCurveTwoSidedParams& Record() { return kTwoSided; }
 template <>
 const YCurvePeriodicParams& Record() { return kPeriodic; }
+// Power records whose t = (x + 1) / 2 runs over [0, 1] for the map forms' noise in [-1, 1].
+const YCurvePowerParams kUnitPower{1.0, 0.5, -0.25, 1.5, 1.7, 1.0 / 1.7};
+const YCurvePowerTwoSidedParams kUnitTwoSidedPower{kUnitPower, {1.0, 0.5, 0.1, -0.9, 2.5, 0.4}, 0.0};
+template <>
+const YCurvePowerParams& Record() { return kUnitPower; }
+template <>
+const YCurvePowerTwoSidedParams& Record() { return kUnitTwoSidedPower; }
 
 // A fill form over a ramp from -0.5 by 1/4096, at each block length.
 template <auto Kernel>
@@ -142,3 +149,13 @@ KERNEL_FORM_BENCH(FormMapBench, CurveStairMapDouble)
 KERNEL_FORM_BENCH(FormFillBench, CurvePulseFillDouble)
 KERNEL_FORM_BENCH(FormMapBench, CurveToothMapDouble)
 KERNEL_FORM_BENCH(FormMapBench, CurveTriangleMapDouble)
+KERNEL_FORM_BENCH(FormFillBench, CurvePowerFillFloat)
+KERNEL_FORM_BENCH(FormMapBench, CurvePowerAltMapFloat)
+KERNEL_FORM_BENCH(FormMapBench, CurvePowerMapFloat)
+KERNEL_FORM_BENCH(FormFillBench, CurveSineFillFloat)
+KERNEL_FORM_BENCH(FormMapBench, CurveSineMapFloat)
+KERNEL_FORM_BENCH(FormFillBench, CurvePowerFillDouble)
+KERNEL_FORM_BENCH(FormMapBench, CurvePowerAltMapDouble)
+KERNEL_FORM_BENCH(FormMapBench, CurvePowerMapDouble)
+KERNEL_FORM_BENCH(FormFillBench, CurveSineFillDouble)
+KERNEL_FORM_BENCH(FormMapBench, CurveSineMapDouble)

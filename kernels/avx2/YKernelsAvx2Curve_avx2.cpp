@@ -3,15 +3,24 @@
 // double vectors), so every value gets the SSE2 form's bits. The last values of a block, fewer than
 // a register, take one more step of the same operations through a masked load and a masked store,
 // which reads and writes nothing beyond the block. Nothing is fused: the build keeps floating-point
-// contraction off here as everywhere. The power and sine kinds keep their SSE2 form at every level:
-// each of their values is the C library's power or sine of that value, which no vector step rounds
-// like, and their fill forms already take the ramp slot's AVX2 form.
+// contraction off here as everywhere.
+//
+// The power and sine kinds are the exception: their vector steps take the vector approximations
+// (kernels/avx2/detail/YVectorMathAvx2.h) and their last values the C library, with the final
+// scaling fused: y = fma(1 - Q, amplitude, base) with Q = max(1 - t^p, 0)^q for the power,
+// y = fma(sin(fma(x - origin, rate, -pi/2)), amplitude, base) for the sine. Float blocks take
+// eight-lane steps, one four-lane step and the last (count mod 4) values one by one; double blocks
+// four-lane steps, one two-lane step and the last (count mod 2) one by one. They agree with the SSE2
+// form (the library for every value, rounded apart) within the approximations' few units in the
+// last place, carried through the curve. The two-sided power takes the library's power for every
+// value as the SSE2 form does and differs from it by the fused scaling only.
 //
 // This file is built for AVX2. Its helpers have internal linkage and it calls other code through
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
 // from here, where the linker could pick the AVX2 copy for a processor without it.
 
 #include "kernels/YKernels.h"
+#include "kernels/avx2/detail/YVectorMathAvx2.h"
 #include "kernels/detail/YKernelForms.h"
 
 #include <immintrin.h>
@@ -379,10 +388,214 @@ struct PeriodicDouble
     }
 };
 
+// Eight floats from four in the low lanes, the upper lanes 1 (a value no fix-up is needed for).
+inline __m256 WidenFloat(__m128 x)
+{
+    return _mm256_insertf128_ps(_mm256_set1_ps(1.0f), x, 0);
+}
+
+// A float block through f on eight lanes while eight remain, then one step on four, then g on each
+// of the last (count mod 4) values; out may equal in.
+template <typename F, typename G>
+inline void MapFloat841(float* dst, const float* src, int32_t n, const F& f, const G& g)
+{
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps(dst + i, f(_mm256_loadu_ps(src + i)));
+    if (i + 4 <= n)
+    {
+        _mm_storeu_ps(dst + i, _mm256_castps256_ps128(f(WidenFloat(_mm_loadu_ps(src + i)))));
+        i += 4;
+    }
+    for (; i < n; ++i)
+        dst[i] = g(src[i]);
+}
+
+// A double block through f on four lanes while four remain, then one step on two, then g on the
+// last value when one is left; out may equal in.
+template <typename F, typename G>
+inline void MapDouble421(double* dst, const double* src, int32_t n, const F& f, const G& g)
+{
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm256_storeu_pd(dst + i, f(_mm256_loadu_pd(src + i)));
+    if (i + 2 <= n)
+    {
+        _mm_storeu_pd(dst + i, _mm256_castpd256_pd128(f(WidenDouble(_mm_loadu_pd(src + i)))));
+        i += 2;
+    }
+    if (i < n)
+        dst[i] = g(src[i]);
+}
+
+// The single power kind on a copy of its record with every field rounded to float.
+struct PowerFloat
+{
+    float m_shift, m_scale, m_base, m_amplitude, m_inner, m_outer;
+    explicit PowerFloat(const YCurvePowerParams& p)
+        : m_shift(static_cast<float>(p.m_shift)), m_scale(static_cast<float>(p.m_scale)),
+          m_base(static_cast<float>(p.m_base)), m_amplitude(static_cast<float>(p.m_amplitude)),
+          m_inner(static_cast<float>(p.m_exponent1)), m_outer(static_cast<float>(p.m_exponent2))
+    {
+    }
+    __m256 operator()(__m256 x) const
+    {
+        const __m256 one = _mm256_set1_ps(1.0f);
+        const __m256 t = _mm256_mul_ps(_mm256_add_ps(x, _mm256_set1_ps(m_shift)), _mm256_set1_ps(m_scale));
+        // max gives its second operand for a NaN, so a NaN rest counts as 0, as in the library rule.
+        const __m256 rest = _mm256_max_ps(_mm256_sub_ps(one, VectorPow(t, _mm256_set1_ps(m_inner))), _mm256_setzero_ps());
+        const __m256 q = VectorPow(rest, _mm256_set1_ps(m_outer));
+        return _mm256_fmadd_ps(_mm256_sub_ps(one, q), _mm256_set1_ps(m_amplitude), _mm256_set1_ps(m_base));
+    }
+    float operator()(float x) const
+    {
+        const float rest = 1.0f - std::pow((x + m_shift) * m_scale, m_inner);
+        return std::fma(1.0f - std::pow(rest > 0.0f ? rest : 0.0f, m_outer), m_amplitude, m_base);
+    }
+};
+
+struct PowerDouble
+{
+    YCurvePowerParams m_p;
+    explicit PowerDouble(const YCurvePowerParams& p) : m_p(p) {}
+    __m256d operator()(__m256d x) const
+    {
+        const __m256d one = _mm256_set1_pd(1.0);
+        const __m256d t = _mm256_mul_pd(_mm256_add_pd(x, _mm256_set1_pd(m_p.m_shift)), _mm256_set1_pd(m_p.m_scale));
+        const __m256d rest = _mm256_max_pd(_mm256_sub_pd(one, VectorPowDouble(t, m_p.m_exponent1)), _mm256_setzero_pd());
+        const __m256d q = VectorPowDouble(rest, m_p.m_exponent2);
+        return _mm256_fmadd_pd(_mm256_sub_pd(one, q), _mm256_set1_pd(m_p.m_amplitude), _mm256_set1_pd(m_p.m_base));
+    }
+    double operator()(double x) const
+    {
+        const double rest = 1.0 - std::pow((x + m_p.m_shift) * m_p.m_scale, m_p.m_exponent1);
+        return std::fma(1.0 - std::pow(rest > 0.0 ? rest : 0.0, m_p.m_exponent2), m_p.m_amplitude, m_p.m_base);
+    }
+};
+
+// The two-sided power: each value's record chosen by x < split (the position widened to double),
+// then the single power's steps in double with the library's power for every value, the scaling
+// fused. Bound by the two library calls per value, it runs value by value.
+template <typename T>
+inline void TwoSidedPower(const YCurvePowerTwoSidedParams& p, T* dst, const T* src, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const double x = static_cast<double>(src[i]);
+        const YCurvePowerParams& side = x < p.m_split ? p.m_left : p.m_right;
+        const double rest = 1.0 - std::pow((x + side.m_shift) * side.m_scale, side.m_exponent1);
+        const double q = std::pow(rest > 0.0 ? rest : 0.0, side.m_exponent2);
+        dst[i] = static_cast<T>(std::fma(1.0 - q, side.m_amplitude, side.m_base));
+    }
+}
+
+// The sine kind: fma(sin(fma(x - origin, rate, -pi/2)), amplitude, base).
+struct SineFloat
+{
+    float m_start, m_rate, m_level, m_span;
+    explicit SineFloat(const YCurvePeriodicParams& p)
+        : m_start(static_cast<float>(p.m_startX)), m_rate(static_cast<float>(p.m_rate2)),
+          m_level(static_cast<float>(p.m_level)), m_span(static_cast<float>(p.m_span))
+    {
+    }
+    __m256 operator()(__m256 x) const
+    {
+        const __m256 theta =
+            _mm256_fmadd_ps(_mm256_sub_ps(x, _mm256_set1_ps(m_start)), _mm256_set1_ps(m_rate), _mm256_set1_ps(-1.5707964f));
+        // The vector sine gives a NaN or infinite lane 0 when its step also holds a finite lane
+        // beyond its range; the curve keeps such a position's NaN in its own lane.
+        const __m256 invalid = _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), theta),
+                                             _mm256_set1_ps(__builtin_inff()), _CMP_NLT_UQ);
+        const __m256 sine = _mm256_blendv_ps(VectorSin(theta), _mm256_set1_ps(__builtin_nanf("")), invalid);
+        return _mm256_fmadd_ps(sine, _mm256_set1_ps(m_span), _mm256_set1_ps(m_level));
+    }
+    float operator()(float x) const
+    {
+        return std::fma(std::sin(std::fma(x - m_start, m_rate, -1.5707964f)), m_span, m_level);
+    }
+};
+
+struct SineDouble
+{
+    double m_start, m_rate, m_level, m_span;
+    explicit SineDouble(const YCurvePeriodicParams& p)
+        : m_start(p.m_startX), m_rate(p.m_rate2), m_level(p.m_level), m_span(p.m_span)
+    {
+    }
+    __m256d operator()(__m256d x) const
+    {
+        const __m256d theta = _mm256_fmadd_pd(_mm256_sub_pd(x, _mm256_set1_pd(m_start)), _mm256_set1_pd(m_rate),
+                                              _mm256_set1_pd(-1.5707963267948966));
+        return _mm256_fmadd_pd(VectorSinDouble(theta), _mm256_set1_pd(m_span), _mm256_set1_pd(m_level));
+    }
+    double operator()(double x) const
+    {
+        return std::fma(std::sin(std::fma(x - m_start, m_rate, -1.5707963267948966)), m_span, m_level);
+    }
+};
+
 } // namespace
 
 namespace YKernelsAvx2
 {
+
+void CurvePowerFillFloat(const YCurvePowerParams* p, float* dst, double a, double b, int32_t n)
+{
+    RampFirst(dst, a, b, n);
+    CurvePowerAltMapFloat(p, dst, dst, n);
+}
+
+void CurvePowerAltMapFloat(const YCurvePowerParams* p, float* dst, const float* src, int32_t n)
+{
+    const PowerFloat k(*p);
+    MapFloat841(dst, src, n, [&k](__m256 x) { return k(x); }, [&k](float x) { return k(x); });
+}
+
+void CurvePowerMapFloat(const YCurvePowerTwoSidedParams* p, float* dst, const float* src, int32_t n)
+{
+    TwoSidedPower(*p, dst, src, n);
+}
+
+void CurveSineFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n)
+{
+    RampFirst(dst, a, b, n);
+    CurveSineMapFloat(p, dst, dst, n);
+}
+
+void CurveSineMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n)
+{
+    const SineFloat k(*p);
+    MapFloat841(dst, src, n, [&k](__m256 x) { return k(x); }, [&k](float x) { return k(x); });
+}
+
+void CurvePowerFillDouble(const YCurvePowerParams* p, double* dst, double a, double b, int32_t n)
+{
+    RampFirst(dst, a, b, n);
+    CurvePowerAltMapDouble(p, dst, dst, n);
+}
+
+void CurvePowerAltMapDouble(const YCurvePowerParams* p, double* dst, const double* src, int32_t n)
+{
+    const PowerDouble k(*p);
+    MapDouble421(dst, src, n, [&k](__m256d x) { return k(x); }, [&k](double x) { return k(x); });
+}
+
+void CurvePowerMapDouble(const YCurvePowerTwoSidedParams* p, double* dst, const double* src, int32_t n)
+{
+    TwoSidedPower(*p, dst, src, n);
+}
+
+void CurveSineFillDouble(const YCurvePeriodicParams* p, double* dst, double a, double b, int32_t n)
+{
+    RampFirst(dst, a, b, n);
+    CurveSineMapDouble(p, dst, dst, n);
+}
+
+void CurveSineMapDouble(const YCurvePeriodicParams* p, double* dst, const double* src, int32_t n)
+{
+    const SineDouble k(*p);
+    MapDouble421(dst, src, n, [&k](__m256d x) { return k(x); }, [&k](double x) { return k(x); });
+}
 
 void CurveLinearFillFloat(const YCurveLinearParams* p, float* dst, double a, double b, int32_t n)
 {

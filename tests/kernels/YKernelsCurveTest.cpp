@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -37,6 +40,9 @@ struct CurveCase
 {
     const char* m_name;
     std::function<void(Variant, T* dst, const T* src, int32_t n)> m_run;
+    // Set for the power and sine kinds, whose AVX2 form takes the vector approximations and fused
+    // steps: ApproximatedKinds holds it to its bound instead of to the SSE2 form's bits.
+    bool m_approximated = false;
 };
 
 template <typename Run, typename Reference, typename Sse2, typename Slot>
@@ -65,6 +71,17 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
         }                                                                                                  \
     }
 
+#define APPROXIMATED_CURVE_CASE(T, kernel, ...)                                                            \
+    CurveCase<T>                                                                                           \
+    {                                                                                                      \
+        #kernel,                                                                                           \
+            [](Variant variant, T* dst, const T* src, int32_t n) {                                         \
+                auto run = [&](auto&& f) { (void)src; __VA_ARGS__; };                                      \
+                Pick(variant, run, YKernelReference::kernel, YKernelsSse2::kernel, YKernels::kernel);      \
+            },                                                                                             \
+            true                                                                                           \
+    }
+
 // Every kind, Fill over a rising, a falling and a constant ramp, Map over noise with NaN,
 // infinities, denormals and signed zeros.
 #define CURVE_CASES(T, S)                                                                                  \
@@ -80,10 +97,10 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
         CURVE_CASE(T, CurveOffsetPolyFill##S, f(&kOffsetPoly, dst, -0.75, 0.013, n)),                      \
         CURVE_CASE(T, CurveOffsetPolyMap##S, f(&kOffsetPoly, dst, src, n)),                                \
         CURVE_CASE(T, CurveTwoSidedMap##S, f(&kTwoSided, dst, src, n)),                                    \
-        CURVE_CASE(T, CurvePowerFill##S, f(&kPower, dst, -0.75, 0.0031, n)),                               \
-        CURVE_CASE(T, CurvePowerFill##S, f(&kPower, dst, 0.3, 1e-11, n)),                                  \
-        CURVE_CASE(T, CurvePowerAltMap##S, f(&kPower, dst, src, n)),                                       \
-        CURVE_CASE(T, CurvePowerMap##S, f(&kPowerTwoSided, dst, src, n)),                                  \
+        APPROXIMATED_CURVE_CASE(T, CurvePowerFill##S, f(&kPower, dst, -0.75, 0.0031, n)),                               \
+        APPROXIMATED_CURVE_CASE(T, CurvePowerFill##S, f(&kPower, dst, 0.3, 1e-11, n)),                                  \
+        APPROXIMATED_CURVE_CASE(T, CurvePowerAltMap##S, f(&kPower, dst, src, n)),                                       \
+        APPROXIMATED_CURVE_CASE(T, CurvePowerMap##S, f(&kPowerTwoSided, dst, src, n)),                                  \
         CURVE_CASE(T, CurveStairFill##S, f(&kPeriodic, dst, -0.75, 0.013, n)),                             \
         CURVE_CASE(T, CurveStairFill##S, f(&kPeriodic, dst, 0.6, 0.0, n)),                                 \
         CURVE_CASE(T, CurveStairMap##S, f(&kPeriodic, dst, src, n)),                                       \
@@ -95,9 +112,9 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
         CURVE_CASE(T, CurveToothMap##S, f(&kPeriodic, dst, src, n)),                                       \
         CURVE_CASE(T, CurveTriangleFill##S, f(&kPeriodic, dst, -0.75, 0.013, n)),                          \
         CURVE_CASE(T, CurveTriangleMap##S, f(&kPeriodic, dst, src, n)),                                    \
-        CURVE_CASE(T, CurveSineFill##S, f(&kPeriodic, dst, -0.75, 0.013, n)),                              \
-        CURVE_CASE(T, CurveSineFill##S, f(&kPeriodic, dst, 0.4, 0.0, n)),                                  \
-        CURVE_CASE(T, CurveSineMap##S, f(&kPeriodic, dst, src, n))
+        APPROXIMATED_CURVE_CASE(T, CurveSineFill##S, f(&kPeriodic, dst, -0.75, 0.013, n)),                              \
+        APPROXIMATED_CURVE_CASE(T, CurveSineFill##S, f(&kPeriodic, dst, 0.4, 0.0, n)),                                  \
+        APPROXIMATED_CURVE_CASE(T, CurveSineMap##S, f(&kPeriodic, dst, src, n))
 
 const CurveCase<float> kFloatCases[] = {CURVE_CASES(float, Float)};
 const CurveCase<double> kDoubleCases[] = {CURVE_CASES(double, Double)};
@@ -124,7 +141,8 @@ const std::vector<int32_t>& FormLengths()
 }
 
 // The reference, the SSE2 form and the table at every level this processor has: each against the
-// reference, and the table's bits (signed zeros and NaN payloads included) against the SSE2 form's.
+// reference, and the table's bits (signed zeros and NaN payloads included) against the SSE2 form's;
+// the power and sine kinds at the AVX2 level are held to their bound by ApproximatedKinds.
 template <typename T>
 void CheckEveryForm(const CurveCase<T>& c)
 {
@@ -152,6 +170,8 @@ void CheckEveryForm(const CurveCase<T>& c)
                                                  (variant == Variant::Table ? " table" : " sse2") + " n=" + std::to_string(n) +
                                                  " offset=" + std::to_string(offset) + (inPlace ? " in place" : "");
                         EXPECT_TRUE(actual.GuardsIntact()) << what;
+                        if (variant == Variant::Table && cap >= 8 && c.m_approximated)
+                            continue;
                         ExpectClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), 0, what);
                         if (variant == Variant::Sse2)
                             sse2 = actual;
@@ -193,6 +213,294 @@ std::string CaseName(const ::testing::TestParamInfo<CurveCase<T>>& info)
 
 INSTANTIATE_TEST_SUITE_P(AllSlots, FloatCurveForms, ::testing::ValuesIn(kFloatCases), CaseName<float>);
 INSTANTIATE_TEST_SUITE_P(AllSlots, DoubleCurveForms, ::testing::ValuesIn(kDoubleCases), CaseName<double>);
+
+// ---- The power and sine kinds at the AVX2 level: vector approximations and fused steps.
+
+enum class ApproximatedKind
+{
+    Power,
+    TwoSidedPower,
+    Sine
+};
+
+// The relative spacing of T's values (one unit in the last place of 1).
+template <typename T>
+constexpr double kEpsilon = sizeof(T) == 4 ? 0x1p-23 : 0x1p-52;
+
+// The approximations' relative error per unit of |e ln b| plus 2 (Part of the vector maths' tests:
+// a few units in the last place, eight allowed here), on a power b^e.
+template <typename T>
+constexpr double kVectorError = 8.0 * kEpsilon<T>;
+
+// Where y = fma(1 - Q, amplitude, base) with Q = max(1 - t^p, 0)^q may lie when t^p and then Q come
+// from the vector power: the error of t^p carried through the outer power (its worst change over
+// the interval of the rest) and the rounding of every step.
+template <typename T>
+double PowerBound(const YCurvePowerParams& record, T x, T expected)
+{
+    const T t = (x + static_cast<T>(record.m_shift)) * static_cast<T>(record.m_scale);
+    // A negative, NaN or infinite t leaves no rest in either rule (its power is NaN or above 1), so
+    // both give base + amplitude.
+    if (!(t >= 0) || std::isinf(t))
+        return 0.0;
+    const long double p = static_cast<T>(record.m_exponent1);
+    const long double q = static_cast<T>(record.m_exponent2);
+    const long double amplitude = std::fabs(static_cast<long double>(static_cast<T>(record.m_amplitude)));
+    const long double power = std::pow(static_cast<long double>(t), p);
+    long double powerError = kEpsilon<T>;
+    if (t > 0)
+        powerError += power * (std::fabs(p * std::log(static_cast<long double>(t))) + 2) * kVectorError<T>;
+    const long double rest = std::max(1 - power, 0.0L);
+    const long double restError = powerError + kEpsilon<T>;
+    const long double low = std::pow(std::max(rest - restError, 0.0L), q);
+    const long double high = std::pow(rest + restError, q);
+    long double outerError = high - low;
+    if (rest > 0)
+        outerError += std::pow(rest, q) * (std::fabs(q * std::log(rest)) + 2) * kVectorError<T>;
+    return static_cast<double>(amplitude * (outerError + kEpsilon<T>) +
+                               4 * kEpsilon<T> * std::fabs(static_cast<long double>(expected)));
+}
+
+// Where the sine kind's y may lie: the fused argument (one rounding of the product instead of two
+// roundings), the vector sine's few units and the fused scaling. Beyond the vector sine's range
+// (the reduction's integer no longer exact) any value of the sine may come out.
+template <typename T>
+double SineBound(const YCurvePeriodicParams& record, T x, T expected)
+{
+    const T d = x - static_cast<T>(record.m_startX);
+    const double product = std::fabs(static_cast<double>(d) * static_cast<T>(record.m_rate2));
+    const double amplitude = std::fabs(static_cast<double>(static_cast<T>(record.m_span)));
+    const double range = sizeof(T) == 4 ? 8.0e6 : 1.0e9;
+    if (!(product < range))
+        return 2.0 * amplitude + 4.0 * kEpsilon<T> * std::fabs(static_cast<double>(expected));
+    const double argumentError = 2.0 * kEpsilon<T> * (2.0 * product + 2.0);
+    return amplitude * (argumentError + 8.0 * kEpsilon<T>) + 4.0 * kEpsilon<T> * std::fabs(static_cast<double>(expected));
+}
+
+// The AVX2 form's values against the SSE2 form's, element by element: the same NaN, the same
+// value, or apart by no more than the kind's bound at the element's position.
+template <typename T>
+void ExpectWithinTheCurveBound(ApproximatedKind kind, const void* record, const T* positions, const T* sse2,
+                               const T* actual, int32_t n, const std::string& what)
+{
+    int32_t reported = 0;
+    for (int32_t i = 0; i < n && reported < 3; ++i)
+    {
+        const T e = sse2[i];
+        const T a = actual[i];
+        if ((std::isnan(e) && std::isnan(a)) || e == a)
+            continue;
+        bool ok = false;
+        if (!std::isnan(e) && !std::isnan(a))
+        {
+            const double difference = std::fabs(static_cast<double>(e) - static_cast<double>(a));
+            switch (kind)
+            {
+            case ApproximatedKind::Power:
+                ok = difference <= PowerBound(*static_cast<const YCurvePowerParams*>(record), positions[i], e);
+                break;
+            case ApproximatedKind::TwoSidedPower:
+            {
+                // The library's power in both, the scaling fused: one rounding of the sum apart.
+                const auto& p = *static_cast<const YCurvePowerTwoSidedParams*>(record);
+                const YCurvePowerParams& side = static_cast<double>(positions[i]) < p.m_split ? p.m_left : p.m_right;
+                ok = sizeof(T) == 4 ? UlpDistance(e, a) <= 1.0
+                                    : difference <= 0x1p-52 * (std::fabs(side.m_amplitude) + std::fabs(static_cast<double>(e)));
+                break;
+            }
+            case ApproximatedKind::Sine:
+                ok = difference <= SineBound(*static_cast<const YCurvePeriodicParams*>(record), positions[i], e);
+                break;
+            }
+        }
+        if (!ok)
+        {
+            ADD_FAILURE() << what << " at " << i << " (position " << positions[i] << "): SSE2 " << e << " got " << a;
+            ++reported;
+        }
+    }
+}
+
+template <typename T>
+struct ApproximatedCase
+{
+    const char* m_name;
+    ApproximatedKind m_kind;
+    const void* m_record;
+    // Fill forms: the start and the step of the positions; Map forms read theirs.
+    bool m_fill;
+    double m_start;
+    double m_step;
+    std::function<void(bool sse2, T* dst, const T* src, int32_t n)> m_run;
+};
+
+template <typename T>
+void RampPositions(T* dst, double start, double step, int32_t n)
+{
+    if (std::fabs(step) < 1e-10)
+        std::fill(dst, dst + n, static_cast<T>(start));
+    else if constexpr (sizeof(T) == 4)
+        YKernelsSse2::FillRamp(dst, n, start, step);
+    else
+        YKernelsSse2::FillRampDouble(dst, n, start, step);
+}
+
+#define APPROXIMATED(T, kernel, kind, record, fill, a, b, ...)                                             \
+    ApproximatedCase<T>                                                                                    \
+    {                                                                                                      \
+        #kernel, kind, record, fill, a, b, [](bool sse2, T* dst, const T* src, int32_t n) {                \
+            (void)src;                                                                                     \
+            auto run = [&](auto&& f) { __VA_ARGS__; };                                                     \
+            if (sse2)                                                                                      \
+                run(YKernelsSse2::kernel);                                                                 \
+            else                                                                                           \
+                run(YKernels::kernel);                                                                     \
+        }                                                                                                  \
+    }
+
+// Sine positions reaching arguments beyond the vector sine's range in the float and double forms.
+constexpr YCurvePeriodicParams kSineFast{9.0, 0.5, 0.25, 2.0, 0.0, 7.3e8};
+
+#define APPROXIMATED_CASES(T, S)                                                                           \
+    APPROXIMATED(T, CurvePowerFill##S, ApproximatedKind::Power, &kPower, true, -0.75, 0.0031,                 \
+                 f(&kPower, dst, -0.75, 0.0031, n)),                                                       \
+        APPROXIMATED(T, CurvePowerFill##S, ApproximatedKind::Power, &kPower, true, 0.3, 1e-11,              \
+                     f(&kPower, dst, 0.3, 1e-11, n)),                                                      \
+        APPROXIMATED(T, CurvePowerAltMap##S, ApproximatedKind::Power, &kPower, false, 0, 0, f(&kPower, dst, src, n)), \
+        APPROXIMATED(T, CurvePowerMap##S, ApproximatedKind::TwoSidedPower, &kPowerTwoSided, false, 0, 0,    \
+                     f(&kPowerTwoSided, dst, src, n)),                                                     \
+        APPROXIMATED(T, CurveSineFill##S, ApproximatedKind::Sine, &kPeriodic, true, -0.75, 0.013,           \
+                     f(&kPeriodic, dst, -0.75, 0.013, n)),                                                 \
+        APPROXIMATED(T, CurveSineFill##S, ApproximatedKind::Sine, &kPeriodic, true, 0.4, 0.0,               \
+                     f(&kPeriodic, dst, 0.4, 0.0, n)),                                                     \
+        APPROXIMATED(T, CurveSineMap##S, ApproximatedKind::Sine, &kPeriodic, false, 0, 0, f(&kPeriodic, dst, src, n)), \
+        APPROXIMATED(T, CurveSineMap##S, ApproximatedKind::Sine, &kSineFast, false, 0, 0, f(&kSineFast, dst, src, n))
+
+// At every level this processor has, over every length to 67 and longer ones, offsets 0 to 3, in
+// place and on noise with NaN, infinities, denormals and signed zeros: the table's values against
+// the SSE2 form's, to the bit below the AVX2 level and within the kind's bound at it.
+template <typename T>
+void CheckApproximatedKinds(const std::vector<ApproximatedCase<T>>& cases)
+{
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        for (const ApproximatedCase<T>& c : cases)
+            for (const bool inPlace : {false, true})
+                for (const int32_t offset : Offsets())
+                    for (const int32_t n : FormLengths())
+                    {
+                        const size_t size = static_cast<size_t>(n) + 3;
+                        GuardedBuffer<T> source(size);
+                        Fill(source.Data(), size, 43u);
+                        GuardedBuffer<T> sse2 = source;
+                        GuardedBuffer<T> actual = source;
+                        GuardedBuffer<T> input = source;
+                        c.m_run(true, sse2.Data() + offset, source.Data() + offset, n);
+                        c.m_run(false, actual.Data() + offset, (inPlace ? actual : input).Data() + offset, n);
+                        const std::string what = std::string(c.m_name) + " level " + std::to_string(cap) + " n=" +
+                                                 std::to_string(n) + " offset=" + std::to_string(offset) +
+                                                 (inPlace ? " in place" : "");
+                        ASSERT_TRUE(actual.GuardsIntact()) << what;
+                        if (cap < 8)
+                        {
+                            ASSERT_EQ(std::memcmp(sse2.Storage().data(), actual.Storage().data(),
+                                                  sizeof(T) * sse2.Storage().size()), 0)
+                                << what;
+                            continue;
+                        }
+                        std::vector<T> positions(source.Data() + offset, source.Data() + offset + n);
+                        if (c.m_fill)
+                            RampPositions(positions.data(), c.m_start, c.m_step, n);
+                        ExpectWithinTheCurveBound(c.m_kind, c.m_record, positions.data(), sse2.Data() + offset,
+                                                  actual.Data() + offset, n, what);
+                        if (::testing::Test::HasFailure())
+                            return;
+                    }
+    }
+}
+
+TEST(CurveKernels, PowerAndSineKindsStayWithinTheirBoundAtEveryLevel)
+{
+    CheckApproximatedKinds<float>({APPROXIMATED_CASES(float, Float)});
+    CheckApproximatedKinds<double>({APPROXIMATED_CASES(double, Double)});
+}
+
+// The steps of the float power map at the AVX2 level: with count 11 the last three values take the
+// library's power (with the scaling fused) and the first eight the vector power; with count 12 all
+// twelve take the vector power, within its bound; t = 0 gives the base and t = 1 base + amplitude.
+TEST(CurveKernels, PowerMapTakesTheLibraryForTheLastValuesOfABlock)
+{
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
+        GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
+    const YCurvePowerParams power{-0.25, 2.0, 0.5, -2.0, 2.2, 0.45};
+    std::vector<float> x(12);
+    for (int32_t i = 0; i < 12; ++i)
+        x[i] = 0.1f + 0.07f * static_cast<float>(i);
+    const auto rule = [&](float v) {
+        const float f[6] = {static_cast<float>(power.m_shift), static_cast<float>(power.m_scale),
+                            static_cast<float>(power.m_base), static_cast<float>(power.m_amplitude),
+                            static_cast<float>(power.m_exponent1), static_cast<float>(power.m_exponent2)};
+        const float rest = 1.0f - std::pow((v + f[0]) * f[1], f[4]);
+        return std::fma(1.0f - std::pow(rest > 0.0f ? rest : 0.0f, f[5]), f[3], f[2]);
+    };
+    std::vector<float> eleven(11);
+    YKernelsAvx2::CurvePowerAltMapFloat(&power, eleven.data(), x.data(), 11);
+    for (int32_t i = 8; i < 11; ++i)
+        EXPECT_EQ(std::bit_cast<uint32_t>(eleven[i]), std::bit_cast<uint32_t>(rule(x[i]))) << i;
+    std::vector<float> twelve(12);
+    YKernelsAvx2::CurvePowerAltMapFloat(&power, twelve.data(), x.data(), 12);
+    for (int32_t i = 0; i < 12; ++i)
+    {
+        EXPECT_LE(std::fabs(twelve[i] - rule(x[i])), PowerBound(power, x[i], rule(x[i]))) << i;
+        if (i < 8)
+        {
+            EXPECT_EQ(twelve[i], eleven[i]) << i;
+        }
+    }
+    // t = 0 and t = 1 (x = 0.25 and x = 0.75), in a vector step and one by one.
+    const float ends[5] = {0.25f, 0.75f, 0.25f, 0.75f, 0.25f};
+    float y[5];
+    YKernelsAvx2::CurvePowerAltMapFloat(&power, y, ends, 5);
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(y[i], i % 2 == 0 ? 0.5f : -1.5f) << i;
+}
+
+// Beyond the vector sine's range the vector steps give the sine 0, so the value is the base; a NaN
+// position gives NaN in its lane whatever the other lanes hold.
+TEST(CurveKernels, SineVectorStepsAtHugeArgumentsAndNaN)
+{
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
+        GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
+    const YCurvePeriodicParams sine{0.0, 0.0, 0.25, 2.0, 0.0, 1.0};
+    std::vector<float> x(8, 3e7f);
+    x[3] = std::numeric_limits<float>::quiet_NaN();
+    x[5] = 0.0f;
+    std::vector<float> y(8);
+    YKernelsAvx2::CurveSineMapFloat(&sine, y.data(), x.data(), 8);
+    for (int32_t i = 0; i < 8; ++i)
+    {
+        if (i == 3)
+        {
+            EXPECT_TRUE(std::isnan(y[i]));
+        }
+        else if (i == 5)
+        {
+            EXPECT_NEAR(y[i], 0.25f - 2.0f, 1e-6f);
+        }
+        else
+        {
+            EXPECT_EQ(y[i], 0.25f) << i;
+        }
+    }
+    std::vector<double> xd(4, 3e9);
+    xd[1] = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> yd(4);
+    YKernelsAvx2::CurveSineMapDouble(&sine, yd.data(), xd.data(), 4);
+    EXPECT_EQ(yd[0], 0.25);
+    EXPECT_TRUE(std::isnan(yd[1]));
+    EXPECT_EQ(yd[3], 0.25);
+}
 
 TEST(CurveKernels, StairTruncatesTowardZero)
 {

@@ -400,18 +400,20 @@ TEST(YEnvelopeCurveBuildTest, AnUnchangedRebuildAndTheBlockFormsNeverAllocate)
     EXPECT_EQ(counter.HeapCalls(), 0);
 }
 
-// The curve kernels' forms give the same bits: a curve of every type with both kinds of smoothing
-// joins, processed over positions and rendered on a grid, is the same at the SSE2 level (6) and at
-// the AVX2 level (8).
-TEST(YEnvelopeCurveBuildTest, EveryInstructionLevelRendersTheSameBits)
+namespace
 {
-    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
-        GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
+
+// An envelope of thirteen points with both kinds of smoothing joins, the type of point i taken from
+// `types` (cycling), processed over positions and then rendered on a grid with the kernel table
+// capped at a level.
+std::vector<float> RenderEnvelopeAtLevel(int32_t cap, const std::vector<int32_t>& types)
+{
     YEnvelope envelope;
     envelope.SetRangeX(0, 14);
     for (int32_t i = 0; i < 13; ++i)
     {
-        YEnvelopePoint& p = Add(envelope, i, (i % 3) * 0.4 + 0.1 * i, i, i % 2 == 0 ? 0.3 : -0.4);
+        YEnvelopePoint& p = Add(envelope, i, (i % 3) * 0.4 + 0.1 * i, types[static_cast<std::size_t>(i) % types.size()],
+                                i % 2 == 0 ? 0.3 : -0.4);
         p.cx = 0.6;
         p.SmoothX1 = i % 4 == 1 ? 0.6 : 0.0;
         p.smoothingType = i % 8 == 5 ? 1 : 0;
@@ -420,17 +422,46 @@ TEST(YEnvelopeCurveBuildTest, EveryInstructionLevelRendersTheSameBits)
     std::vector<float> in;
     for (int i = 0; i <= 1503; ++i)
         in.push_back(-0.5f + 0.0097f * static_cast<float>(i));
-    const auto render = [&](int32_t cap) {
-        const KernelTest::LevelCapScope scope(cap);
-        YEnvelopeCurve curve;
-        curve.Build(envelope, true, false);
-        std::vector<float> out(in.size() + 1403);
-        curve.Process(out.data(), in.data(), static_cast<int32_t>(in.size()));
-        curve.RenderGrid(out.data() + in.size(), -0.5, 0.0101, 1403);
-        return out;
-    };
-    const std::vector<float> sse2 = render(6);
-    const std::vector<float> avx2 = render(8);
+    const KernelTest::LevelCapScope scope(cap);
+    YEnvelopeCurve curve;
+    curve.Build(envelope, true, false);
+    std::vector<float> out(in.size() + 1403);
+    curve.Process(out.data(), in.data(), static_cast<int32_t>(in.size()));
+    curve.RenderGrid(out.data() + in.size(), -0.5, 0.0101, 1403);
+    return out;
+}
+
+} // namespace
+
+// The curve kernels' forms give the same bits: a curve of every type but the power and sine kinds,
+// with both kinds of smoothing joins, processed over positions and rendered on a grid, is the same
+// at the SSE2 level (6) and at the AVX2 level (8).
+TEST(YEnvelopeCurveBuildTest, EveryInstructionLevelRendersTheSameBits)
+{
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
+        GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
+    const std::vector<int32_t> types = {YEnvelopePoint::kMode1,   YEnvelopePoint::kMode2,   YEnvelopePoint::kFree1,
+                                        YEnvelopePoint::kDouble1, YEnvelopePoint::kSmooth1, YEnvelopePoint::kSmooth2,
+                                        YEnvelopePoint::kStairs,  YEnvelopePoint::kPulses,  YEnvelopePoint::kSaw,
+                                        YEnvelopePoint::kTriangles};
+    const std::vector<float> sse2 = RenderEnvelopeAtLevel(6, types);
+    const std::vector<float> avx2 = RenderEnvelopeAtLevel(8, types);
     for (std::size_t i = 0; i < sse2.size(); ++i)
         ASSERT_EQ(std::bit_cast<uint32_t>(sse2[i]), std::bit_cast<uint32_t>(avx2[i])) << "value " << i;
+}
+
+// The power and sine kinds take the vector approximations at the AVX2 level: the same curve with
+// every type (power, two-sided power and sine points among them) stays within 1e-5 of the SSE2
+// level's values, whose segments span about 2 (about 1.3e-6 apart at most here).
+TEST(YEnvelopeCurveBuildTest, PowerAndSineKindsStayCloseAtEveryInstructionLevel)
+{
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
+        GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
+    std::vector<int32_t> types;
+    for (int32_t t = 0; t < YEnvelopePoint::kTypeCount; ++t)
+        types.push_back(t);
+    const std::vector<float> sse2 = RenderEnvelopeAtLevel(6, types);
+    const std::vector<float> avx2 = RenderEnvelopeAtLevel(8, types);
+    for (std::size_t i = 0; i < sse2.size(); ++i)
+        ASSERT_LE(std::fabs(static_cast<double>(sse2[i]) - avx2[i]), 1e-5) << "value " << i;
 }
