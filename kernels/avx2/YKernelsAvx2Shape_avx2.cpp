@@ -4,11 +4,11 @@
 // the same operations in the same order as the SSE2 form's reads, so every sample gets the SSE2
 // form's bits. The phase and value maps of the shape types that are plain arithmetic (products,
 // sums, quotients, the comparisons of the shared stages) run on the lanes with the shared stages'
-// operations and give the SSE2 form's bits too; so do the cosine fades, which take the C library lane
-// by lane. The power bends, the exponential bend, the sine and the signed power (types 2, 15, 11, 7
-// and 22) take the vector approximations on the lanes of the full steps and of the group of four,
-// and the C library for the last (count mod 4) samples: they agree with the SSE2 form to a few
-// units in the last place of the exponent's product (of the sine's argument for type 7). A block's
+// operations and give the SSE2 form's bits too. The power bends, the exponential bend, the sine, the
+// signed power and the cosine fades (types 2, 15, 11, 7, 22 and 5, 6, 9, 10) take the vector
+// approximations on the lanes of the full steps and of the group of four, and the C library for
+// the last (count mod 4) samples: they agree with the SSE2 form to a few units in the last place of
+// the exponent's product (of the sine's or the cosine's argument for types 7 and 5, 6, 9, 10). A block's
 // last group of four (when one is left after the eight-sample steps) is one more step on four
 // lanes, masked, and reads its neighbours modulo the table size as the SSE2 form's groups of four do; the last (count mod 4) samples are read one by
 // one with the guard points, as the SSE2 form reads them.
@@ -173,13 +173,6 @@ inline __m256 SplitPhase8(__m256 x, __m256 w)
     return Select(_mm256_cmp_ps(x, s, _CMP_LE_OQ), low, high);
 }
 
-// The shape types whose final value calls the C library (the cosine fades); they take it lane by lane
-// through the shared stages, so they keep the SSE2 form's bits.
-constexpr bool ScalarFinal(int32_t type)
-{
-    return type == 5 || type == 6 || type == 9 || type == 10;
-}
-
 inline __m256 Nearest(__m256 x)
 {
     return _mm256_round_ps(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
@@ -302,23 +295,29 @@ inline __m256 Third8(__m256 w, __m256 v2)
         return ValuePosition(v2, w, 2.0f);
 }
 
-// The final value on eight lanes. The sine of type 7 and the signed power of type 22 take the vector
-// sine, exponential and logarithm (a few units in the last place from the one-by-one rule); the
-// cosine fades take the library lane by lane; every other value gives its bits.
+// The final value on eight lanes. The sine of type 7, the cosine fades of types 5, 6, 9 and 10 and the
+// signed power of type 22 take the vector sine, cosine, exponential and logarithm (a few units in the
+// last place from the one-by-one rule); every other value gives its bits.
 template <int32_t Type>
 inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3)
 {
-    if constexpr (ScalarFinal(Type))
+    if constexpr (Type == 5 || Type == 9)
     {
-        alignas(32) float xs[8];
-        alignas(32) float ws[8];
-        alignas(32) float vs[8];
-        _mm256_store_ps(xs, x);
-        _mm256_store_ps(ws, w);
-        _mm256_store_ps(vs, v1);
-        for (int32_t j = 0; j < 8; ++j)
-            vs[j] = FinalWith(Type, xs[j], ws[j], vs[j], 0.0f, 0.0f, 0.0f);
-        return _mm256_load_ps(vs);
+        // The edge window: 0.5 - 0.5 cos(4 pi x) on the outer quarters (the argument taken from
+        // x - 0.5 in the upper half, a whole turn less), exactly 1 between them and for a NaN phase.
+        const __m256 half = Constant(0.5f);
+        const __m256 centred = _mm256_sub_ps(x, half);
+        const __m256 turn = Constant(12.566371f);
+        const __m256 u = Select(_mm256_cmp_ps(x, half, _CMP_LT_OQ), _mm256_mul_ps(turn, x), _mm256_mul_ps(turn, centred));
+        const __m256 fade = _mm256_fnmadd_ps(half, VectorCos(u), half);
+        const __m256 edge = _mm256_cmp_ps(Abs(centred), Constant(0.25f), _CMP_GT_OQ);
+        return _mm256_mul_ps(v1, Select(edge, fade, Constant(1.0f)));
+    }
+    else if constexpr (Type == 6 || Type == 10)
+    {
+        // The raised cosine over the period.
+        const __m256 half = Constant(0.5f);
+        return _mm256_mul_ps(v1, _mm256_fnmadd_ps(half, VectorCos(_mm256_mul_ps(Constant(6.2831855f), x)), half));
     }
     else if constexpr (Type == 7)
     {

@@ -91,11 +91,17 @@ class ShapeKernelForms : public ::testing::TestWithParam<ShapeSlot>
 {
 };
 
-// The shape types whose AVX2 form takes the vector exponential, logarithm and sine in its lanes:
-// the power bends (2, 15), the exponential bend (11), the sine (7) and the signed power (22).
+// The shape types whose AVX2 form takes the vector exponential, logarithm, sine and cosine in its
+// lanes: the power bends (2, 15), the exponential bend (11), the sine (7), the signed power (22)
+// and the cosine fades (5, 6, 9, 10).
+bool CosineFade(int type)
+{
+    return type == 5 || type == 6 || type == 9 || type == 10;
+}
+
 bool Approximated(int type)
 {
-    return type == 2 || type == 7 || type == 11 || type == 15 || type == 22;
+    return type == 2 || type == 7 || type == 11 || type == 15 || type == 22 || CosineFade(type);
 }
 
 // Eight units in the last place of a float, the approximations' relative error on a product's
@@ -185,6 +191,17 @@ void ExpectWithinTheVectorBound(int type, const Table& table, bool cubic, const 
         if (!ok && type == 7)
         {
             const double v = 2.0 * std::numbers::pi * x * (15.0 * w + 1.0);
+            if (!(std::fabs(v) < 1048576.0))
+                ok = std::isnan(a) || std::fabs(a) <= largest;
+            else
+                ok = std::fabs(static_cast<double>(a) - e) <= largest * (std::fabs(v) + 2.0) * kVectorError + 1e-7;
+        }
+        else if (!ok && CosineFade(type))
+        {
+            // The read is the same; the fade's cosine of 4 pi x (types 5, 9) or 2 pi x (6, 10)
+            // differs by the vector cosine's few units and the argument's rounding. Beyond the vector
+            // cosine's range (and for an infinite phase) any fade from 0 to 1 may come out.
+            const double v = (type == 5 || type == 9 ? 4.0 : 2.0) * std::numbers::pi * x;
             if (!(std::fabs(v) < 1048576.0))
                 ok = std::isnan(a) || std::fabs(a) <= largest;
             else
@@ -628,5 +645,37 @@ TEST(ShapeKernels, ValueModifiersAndSecondReadsAtTheirWorkedPoints)
         // The inverted zero: the ramp table reads 0 at x = 1 (after the width).
         const std::vector<float> out = RunType(18, ramp, phases, 0.5f);
         EXPECT_TRUE(std::signbit(out[10]) && out[10] == 0.0f) << "level " << cap;
+    }
+}
+
+// The cosine fades at their worked points, at every level this processor has, on thirteen phases
+// (one eight-sample step, one group of four and one sample alone) with m = 0 (no bend): the edge
+// windows of types 5 and 9 are 0 at x = 0 and exactly 1 at x = 0.25, 0.5 and 0.75; the raised
+// cosine of types 6 and 10 is 0 at x = 0, 1 at x = 0.5 and one half at x = 0.25 and 0.75.
+TEST(ShapeKernels, CosineFadesAtTheirWorkedPoints)
+{
+    const Table ramp(true, true);
+    const std::vector<float> phases = {0.0f,  0.25f, 0.5f, 0.75f, 0.0f, 0.5f, 0.25f,
+                                       0.75f, 0.5f,  0.0f, 0.25f, 0.75f, 0.5f};
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        for (const int type : {5, 9, 6, 10})
+        {
+            const std::vector<float> out = RunType(type, ramp, phases, 0.0f);
+            for (size_t i = 0; i < phases.size(); ++i)
+            {
+                const float x = phases[i];
+                const float read = LinearRead(ramp, x);
+                const std::string what = "type " + std::to_string(type) + " level " + std::to_string(cap) + " x " +
+                                         std::to_string(x) + " at " + std::to_string(i);
+                if (x == 0.0f)
+                    EXPECT_EQ(out[i], 0.0f) << what;
+                else if (type == 5 || type == 9 || x == 0.5f)
+                    EXPECT_NEAR(out[i], read, type == 5 || type == 9 ? 0.0f : 1e-6f * std::fabs(read)) << what;
+                else
+                    EXPECT_NEAR(out[i], 0.5f * read, 1e-6f) << what;
+            }
+        }
     }
 }
