@@ -5,6 +5,8 @@
 #include "gui/controls/YPaintTarget.h"
 #include "gui/layouts/YLayout.h"
 #include "gui/styles/YStyle.h"
+#include "gui/windows/YWin32WindowData.h"
+#include "gui/windows/YWin32WindowSystem.h"
 #include "gui/windows/YWindowSystem.h"
 #include "gui/windows/YWindows.h"
 #include "gui/windows/YWindowsModule.h"
@@ -73,6 +75,11 @@ YControl::YControl(YControl* parent, const YString& id) : YControl()
 
 YControl::~YControl()
 {
+    // No relayout or painting of the window runs on a half-destroyed tree.
+    YControl* const root = GetRoot();
+    const bool rootShown = root != nullptr && root != this && root->HasFlag(YControlFlag::Shown);
+    if (rootShown)
+        root->SetFlag(YControlFlag::Shown, false);
     YControlEventArgs args;
     args.control = this;
     m_events[kDestroyed].ExecuteImmediately(args);
@@ -85,20 +92,26 @@ YControl::~YControl()
             windows->RemoveWindow(*this);
         if (windows->dragSource == this)
             windows->dragSource = nullptr;
+        if (windows->exclusiveWindow == this)
+            windows->exclusiveWindow = nullptr;
     }
-    // Owned windows outlive their owner only as windows without one.
+    for (YControl* child : m_children)
+        child->OnParentDestroying();
+    LeaveWindowLinks();
+    // Owned windows outlive their owner only as hidden windows without one.
     if (m_popupOwner != nullptr)
         for (int32_t i = m_popupOwner->m_popups.Count() - 1; i >= 0; --i)
             if (m_popupOwner->m_popups[i] == this)
                 m_popupOwner->m_popups.RemoveAt(i);
     for (YControl* owned : m_popups)
+    {
         owned->m_popupOwner = nullptr;
+        owned->HideSubtreeWindows();
+    }
     m_popups.Clear(true, false);
-    for (YControl* child : m_children)
-        child->OnParentDestroying();
-    // A child leaves the array as it goes, so the last one is always at the end.
+    // First child first; a child leaves the array as it goes.
     while (m_children.Count() > 0)
-        delete m_children[m_children.Count() - 1];
+        delete m_children[0];
     m_clientControl = nullptr;
     DeleteLayouts();
     LeaveParent();
@@ -106,6 +119,44 @@ YControl::~YControl()
     m_attachments.Clear();
     delete m_paintTarget;
     m_paintTarget = nullptr;
+    if (rootShown)
+        root->SetFlag(YControlFlag::Shown, true);
+}
+
+void YControl::LeaveWindowLinks() noexcept
+{
+    YControl* const root = GetRoot();
+    // The window's focus goes only with the focused control itself or a control holding it.
+    if (root != nullptr && root != this && root->m_focusedControl != nullptr)
+        for (const YControl* c = root->m_focusedControl; c != nullptr; c = c->GetParent())
+            if (c == this)
+            {
+                root->m_focusedControl = nullptr;
+                break;
+            }
+    // The tab ring closes over the gap.
+    if (m_nextInTabRing != nullptr && m_previousInTabRing != nullptr && m_nextInTabRing != this)
+    {
+        if (m_previousInTabRing->m_nextInTabRing == this)
+            m_previousInTabRing->m_nextInTabRing = m_nextInTabRing;
+        if (m_nextInTabRing->m_previousInTabRing == this)
+            m_nextInTabRing->m_previousInTabRing = m_previousInTabRing;
+    }
+    m_nextInTabRing = m_previousInTabRing = nullptr;
+    m_focusChild = m_hoverChild = m_captureChild = nullptr;
+    if (root != nullptr && root != this)
+        for (int32_t i = root->m_defaultButtons.Count() - 1; i >= 0; --i)
+            if (root->m_defaultButtons[i] == this)
+                root->m_defaultButtons.RemoveAt(i);
+    if (m_buddy != nullptr && m_buddy->m_buddy == this)
+        m_buddy->m_buddy = nullptr;
+    m_buddy = nullptr;
+    // Touch contacts that the window routes to this control.
+    if (root != nullptr && root->HasFlag(YControlFlag::HasSystemWindow))
+        if (YWin32WindowData* const data = YWin32WindowSystem::FindWindowData(root))
+            for (YControl*& target : data->pointerTargets)
+                if (target == this)
+                    target = nullptr;
 }
 
 void YControl::RefreshStyle()

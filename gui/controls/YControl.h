@@ -66,7 +66,9 @@ public:
         kRightDoubleClick,
         kMiddleDoubleClick,
         kCollapse,
-        kFurtherEvent,
+        /// The change event: run at once when the user changed what the control edits
+        /// (`YValueControl::ExecuteOnChange`) or posted by a click.
+        kChange,
         kClose,
         kDestroyed,
         kInputHook,
@@ -79,8 +81,12 @@ public:
     /// A control under parent: a root when parent is null or the module's window host, otherwise
     /// appended to parent's children. The module pointer and the colorize colour come from parent.
     YControl(YControl* parent, const YString& id);
-    /// Fires the destroyed event, takes the control out of the repaint queue, tells every child
-    /// that its parent is going (`OnParentDestroying`), deletes the children, leaves the parent.
+    /// Fires the destroyed event (the window marked not shown meanwhile, so that nothing lays out
+    /// or paints a half-destroyed tree), takes the control out of the repaint queue and the
+    /// windows' links, tells every child that its parent is going (`OnParentDestroying`), leaves
+    /// the focus (only when the focused control is this one or inside it), the tab ring and the
+    /// default buttons, hides the windows it owns, deletes the children first child first, leaves
+    /// the parent.
     ~YControl() override;
 
     YControl(const YControl&) = delete;
@@ -699,6 +705,11 @@ public:
     YControl* GetHoverChild() const noexcept { return m_hoverChild; }
     YControl* GetCaptureChild() const noexcept { return m_captureChild; }
 
+    /// Appends a button to its window's default buttons, which see every event that nothing else
+    /// used (a control leaves the list when it is destroyed).
+    void AddDefaultButton(YControl& button) { GetRoot()->m_defaultButtons.Add(&button); }
+    int32_t GetDefaultButtonCount() const noexcept { return m_defaultButtons.Count(); }
+
     /// The control that follows this one's enabled and visible flags, or null. Not owned.
     void SetBuddy(YControl* buddy) noexcept { m_buddy = buddy; }
     YControl* GetBuddy() const noexcept { return m_buddy; }
@@ -731,6 +742,10 @@ private:
     /// size step); the window starts hidden.
     void CreateNativeWindow(bool showInTaskbar, YPoint position, YSize size, bool inputWhenInactive);
     void LeaveParent() noexcept;
+    /// Teardown: the window's focused control when it is this one or inside it, the tab ring
+    /// closed over this control, its focus, hover and capture links, its place among the
+    /// window's default buttons, a buddy pointing back, the window's touch contacts on it.
+    void LeaveWindowLinks() noexcept;
     void PropagateRoot(YControl* root) noexcept;
     void ResetFocusState() noexcept;
     void ReleaseCapturePath() noexcept;

@@ -7,7 +7,7 @@ YControlDrawer::YControlDrawer(YDrawer& window, YControl& control, YStyle* style
     : m_window(window), m_control(control), m_style(style), m_width(control.GetEffectiveWidth()),
       m_height(control.GetEffectiveHeight()), m_paintState(control.GetState())
 {
-    origin = {control.GetWindowX(), control.GetWindowY()};
+    m_offset = {control.GetWindowX(), control.GetWindowY()};
     delegate = &window;
     if (style != nullptr && control.HasFlag(YControlFlag::TextShadow))
         textShadow = style->GetTextShadowAlpha(&control);
@@ -15,18 +15,62 @@ YControlDrawer::YControlDrawer(YDrawer& window, YControl& control, YStyle* style
 
 YRect YControlDrawer::Moved(const YRect& rect) const noexcept
 {
-    return {YRect::Held(int64_t(rect.left) + origin.x), YRect::Held(int64_t(rect.top) + origin.y),
-            YRect::Held(int64_t(rect.right) + origin.x), YRect::Held(int64_t(rect.bottom) + origin.y)};
+    return {YRect::Held(int64_t(rect.left) + m_offset.x), YRect::Held(int64_t(rect.top) + m_offset.y),
+            YRect::Held(int64_t(rect.right) + m_offset.x), YRect::Held(int64_t(rect.bottom) + m_offset.y)};
 }
 
 YPoint YControlDrawer::Moved(YPoint point) const noexcept
 {
-    return {YRect::Held(int64_t(point.x) + origin.x), YRect::Held(int64_t(point.y) + origin.y)};
+    return {YRect::Held(int64_t(point.x) + m_offset.x), YRect::Held(int64_t(point.y) + m_offset.y)};
 }
 
 YDoublePoint YControlDrawer::Moved(const YDoublePoint& point) const noexcept
 {
-    return {point.x + origin.x, point.y + origin.y};
+    return {point.x + m_offset.x, point.y + m_offset.y};
+}
+
+YAlphaMask* YControlDrawer::GetStyleIcon(int32_t index)
+{
+    return m_style != nullptr ? &m_style->GetStdIconMask(index) : YDrawer::GetStyleIcon(index);
+}
+
+YFont* YControlDrawer::GetStyleFont(int32_t index)
+{
+    if (m_style == nullptr)
+        return YDrawer::GetStyleFont(index);
+    return &m_style->GetFont(index == -1 ? m_control.GetFontIndex() : index, &m_control);
+}
+
+YColor* YControlDrawer::GetStyleColor(YColor& out, int32_t index)
+{
+    if (m_style == nullptr)
+        return YDrawer::GetStyleColor(out, index);
+    m_style->GetColor(out, index, &m_control, m_paintState);
+    return &out;
+}
+
+YColor* YControlDrawer::AdjustStyleColor(YColor& out, const YColor& colour)
+{
+    if (m_style == nullptr)
+        return YDrawer::AdjustStyleColor(out, colour);
+    YColor in = colour;
+    m_style->AdjustColorForControl(out, in, &m_control, m_paintState);
+    return &out;
+}
+
+int32_t YControlDrawer::GetStyleMetric(int32_t index)
+{
+    return m_style != nullptr ? m_style->GetMetric(index) : YDrawer::GetStyleMetric(index);
+}
+
+int32_t YControlDrawer::ScaleX(int32_t value)
+{
+    return m_style != nullptr ? m_style->ScaleX(value) : YDrawer::ScaleX(value);
+}
+
+int32_t YControlDrawer::ScaleY(int32_t value)
+{
+    return m_style != nullptr ? m_style->ScaleY(value) : YDrawer::ScaleY(value);
 }
 
 uint8_t* YControlDrawer::GetPaintState(uint8_t& out)
@@ -39,7 +83,7 @@ YRect* YControlDrawer::GetClipRect(YRect& out)
 {
     YRect clip;
     m_window.GetClipRect(clip);
-    out = {clip.left - origin.x, clip.top - origin.y, clip.right - origin.x, clip.bottom - origin.y};
+    out = {clip.left - m_offset.x, clip.top - m_offset.y, clip.right - m_offset.x, clip.bottom - m_offset.y};
     return &out;
 }
 
@@ -74,7 +118,7 @@ void YControlDrawer::StretchBlt(const YRect& dest, const YBitmap& source, const 
 void YControlDrawer::StretchBlt(const YDoubleRect& dest, const YBitmap& source, const YRect& sourcePart,
                                 uint8_t alpha, int32_t mode)
 {
-    const YDoubleRect moved{dest.left + origin.x, dest.top + origin.y, dest.right + origin.x, dest.bottom + origin.y};
+    const YDoubleRect moved{dest.left + m_offset.x, dest.top + m_offset.y, dest.right + m_offset.x, dest.bottom + m_offset.y};
     m_window.StretchBlt(moved, source, sourcePart, alpha, mode);
 }
 

@@ -8,7 +8,9 @@ class YControl;
 class YStyle;
 
 /// The drawer a control paints through: every operation goes to the window's drawer with the
-/// coordinates moved by the control's window position (`origin`), so a control paints in its own
+/// coordinates moved by the control's window position (`GetOffset`; the drawer's own `origin`
+/// stays (0, 0), so that the text form that moves by it, `YDrawer::AlignedTextOut`, does not move
+/// a second time), so a control paints in its own
 /// coordinates, (0, 0) being its top-left corner. It reports the control's effective size and
 /// carries the control, its paint state, its text shadow and the window's style instance. A
 /// short-lived object of one paint call on the GUI thread.
@@ -21,8 +23,20 @@ public:
     YControlDrawer(YDrawer& window, YControl& control, YStyle* style);
 
     YControl& GetControl() const noexcept { return m_control; }
+    /// The control's window position, added to every coordinate.
+    YPoint GetOffset() const noexcept { return m_offset; }
     YDrawer& GetWindowDrawer() const noexcept { return m_window; }
     YStyle* GetStyle() const noexcept { return m_style; }
+
+    /// The style lookups answer the window's style for the control and its paint state (font -1
+    /// is the control's font); without a style they go to the window's drawer.
+    YAlphaMask* GetStyleIcon(int32_t index) override;
+    YFont* GetStyleFont(int32_t index) override;
+    YColor* GetStyleColor(YColor& out, int32_t index) override;
+    YColor* AdjustStyleColor(YColor& out, const YColor& colour) override;
+    int32_t GetStyleMetric(int32_t index) override;
+    int32_t ScaleX(int32_t value) override;
+    int32_t ScaleY(int32_t value) override;
 
     int32_t GetWidth() const override { return m_width; }
     int32_t GetHeight() const override { return m_height; }
@@ -83,6 +97,7 @@ private:
 
     YDrawer& m_window;
     YControl& m_control;
+    YPoint m_offset;
     YStyle* m_style;
     int32_t m_width;
     int32_t m_height;

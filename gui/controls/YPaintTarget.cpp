@@ -75,8 +75,8 @@ void YPaintTarget::PaintControl(YControl& control, const YRect& rect)
         return;
     YStyle* const style = control.GetStyle();
     YControlDrawer drawer(*window, control, style != nullptr ? style->GetStyleForWindow(&root) : nullptr);
-    window->SetClipRect({rect.left + drawer.origin.x, rect.top + drawer.origin.y, rect.right + drawer.origin.x,
-                         rect.bottom + drawer.origin.y});
+    const YPoint offset = drawer.GetOffset();
+    window->SetClipRect({rect.left + offset.x, rect.top + offset.y, rect.right + offset.x, rect.bottom + offset.y});
     if (control.PaintBackground(drawer) && !control.IsCollapsed())
         control.Paint(drawer);
 }

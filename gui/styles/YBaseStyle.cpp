@@ -2,6 +2,7 @@
 
 #include "foundation/core/YException.h"
 #include "gui/controls/YControl.h"
+#include "gui/standard/YValueControl.h"
 #include "gui/styles/YStdCursorData.h"
 #include "gui/styles/YStdIconData.h"
 #include "gui/windows/YWindows.h"
@@ -367,9 +368,15 @@ void YBaseStyle::RefreshControl(YControl*) {}
 
 void YBaseStyle::ValueColor(YColor& out, const YControl* control, uint8_t state, bool alwaysAlpha)
 {
-    // The value controls' own overrides are not kept yet: the style decides both (-1).
+    // A value control's own tint and bar opacity win over the metrics unless they are -1.
     int32_t c = m_metrics[kMetricValueButtonColorize];
     int32_t a = -1;
+    if (const auto* value = dynamic_cast<const YValueControl*>(control))
+    {
+        if (value->barTint != -1)
+            c = value->barTint;
+        a = value->barOpacity;
+    }
     GetColor(out, 1, control, state);
     if (c > 0)
     {

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "graphics/raster/YBitmap.h"
+#include "gui/windows/YWin32WindowData.h"
+#include "gui/windows/YWin32WindowSystem.h"
+#include "tests/gui/detail/YHeadlessDesktop.h"
+#include "tests/gui/standard/detail/YStandardTestStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+/// A window of the standard-control tests on the headless desktop, painted by the test style:
+/// children placed by hand, opened at (100, 100), driven by injected mouse, wheel and keys, and
+/// its back buffer read back (and written as a PNG for a look when BRV_TEST_PNG_DIR is set).
+class YStandardWindow
+{
+public:
+    using W = YHeadlessWindows;
+    /// Virtual-key codes of the injected keys.
+    static constexpr int32_t kEnter = 13, kShiftKey = 0x10, kControlKey = 0x11, kAltKey = 0x12, kPageUp = 33,
+                             kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+
+    YStandardWindow() { window.SetStyle(&style); }
+    ~YStandardWindow() { window.SetStyle(nullptr); }
+
+    /// Opens the window at a client size with its children placed.
+    void Open(int32_t width, int32_t height) { YHeadlessDesktop::Open(window, 100, 100, width, height); }
+    static void Place(YControl& child, int32_t x, int32_t y, int32_t width, int32_t height)
+    {
+        YHeadlessDesktop::Place(child, x, y, width, height);
+    }
+
+    void Down(int32_t x, int32_t y) { desktop.Mouse(window, W::WM_LBUTTONDOWN, x, y); }
+    void Up(int32_t x, int32_t y) { desktop.Mouse(window, W::WM_LBUTTONUP, x, y); }
+    void Move(int32_t x, int32_t y) { desktop.Mouse(window, W::WM_MOUSEMOVE, x, y); }
+    void Click(int32_t x, int32_t y)
+    {
+        Down(x, y);
+        Up(x, y);
+    }
+    void RightClick(int32_t x, int32_t y)
+    {
+        desktop.Mouse(window, W::WM_RBUTTONDOWN, x, y);
+        desktop.Mouse(window, W::WM_RBUTTONUP, x, y);
+    }
+    void Wheel(int32_t x, int32_t y, int32_t delta)
+    {
+        W::InjectWheel(desktop.Handle(window), x, y, delta);
+        YHeadlessDesktop::Pump();
+    }
+    void Key(int32_t key, bool down) { desktop.Key(window, key, down); }
+    void Press(int32_t key) { desktop.Press(window, key); }
+    /// Holds (or lets go of) a modifier key without a message.
+    static void Hold(int32_t key, bool down) { W::SetKeyState(key, down); }
+
+    /// Paints the whole window now and answers its back buffer.
+    const YBitmap& Paint()
+    {
+        window.RepaintNow();
+        YHeadlessDesktop::Pump();
+        return YWin32WindowSystem::FindWindowData(&window)->backBuffer;
+    }
+    /// The colour at a client pixel of the last paint (alpha dropped).
+    uint32_t Pixel(int32_t x, int32_t y)
+    {
+        const YBitmap& b = YWin32WindowSystem::FindWindowData(&window)->backBuffer;
+        return b.GetPixels()[y * b.GetWidth() + x].Value() & 0xFFFFFFu;
+    }
+    /// Writes the back buffer as name.png into BRV_TEST_PNG_DIR when that is set.
+    void SavePng(const std::string& name)
+    {
+        const char* folder = std::getenv("BRV_TEST_PNG_DIR");
+        if (folder == nullptr)
+            return;
+        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+        YWin32WindowSystem::FindWindowData(&window)->backBuffer.SavePNG(YString(path.c_str()));
+    }
+
+    YHeadlessDesktop desktop;
+    YStandardTestStyle style;
+    YControl window{nullptr, YString("Standard")};
+};
