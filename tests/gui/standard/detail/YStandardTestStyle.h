@@ -3,6 +3,9 @@
 #include "graphics/drawer/YDrawer.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlEvent.h"
+#include "gui/standard/YCheckBox.h"
+#include "gui/standard/YScrollBar.h"
+#include "gui/styles/YStyledControl.h"
 #include "runtime/streams/YFileStream.h"
 #include "tests/gui/detail/YTableStyle.h"
 
@@ -11,7 +14,12 @@
 /// The style of the standard-control tests: the table style with a real font (DejaVu Sans, 12
 /// pixels, in every slot), no caption spacing or borders, frameless windows, and element painting
 /// that tests can read back as plain colours:
-/// every control fills its whole rectangle with `Fill`(type, state).
+/// - a button, check box or static fills its whole rectangle with `Fill`(type, state);
+/// - a check box also paints its mark box (12 x 12 at the left, centred vertically) in
+///   `MarkColour`(state, radio look), or nothing when it shows its own image of the state;
+/// - a scroll bar asks for its thumb (arrows of `kArrow`, thumb at least `kMinThumb`), fills the
+///   two arrows in `kArrowColour`, the track in `kTrackColour` and the thumb in `kThumbColour`.
+/// Scroll-bar mouse events go back to the bar with `kArrow`; the cursor follows the same rule.
 class YStandardTestStyle : public YTableStyle
 {
 public:
@@ -60,7 +68,56 @@ public:
     {
         const int32_t type = control->GetControlType();
         YRect all{0, 0, control->GetEffectiveWidth() - 1, control->GetEffectiveHeight() - 1};
+        if (type == YScrollBar::kTypeHorizontal || type == YScrollBar::kTypeVertical)
+        {
+            auto* bar = static_cast<YScrollBar*>(control);
+            int32_t thumbStart = 0, thumbEnd = -1;
+            bar->GetLocatorRange(kArrow, YSize{kMinThumb, kMinThumb}, thumbStart, thumbEnd);
+            const bool h = bar->IsHorizontal();
+            const auto along = [&](int32_t a, int32_t b) {
+                return h ? YRect{a, all.top, b, all.bottom} : YRect{all.left, a, all.right, b};
+            };
+            const int32_t length = bar->GetLength();
+            YRect track = along(kArrow, length - kArrow - 1);
+            drawer.FillRectangle(track, YColor(kTrackColour), 1);
+            YRect first = along(0, kArrow - 1);
+            YRect second = along(length - kArrow, length - 1);
+            drawer.FillRectangle(first, YColor(kArrowColour), 1);
+            drawer.FillRectangle(second, YColor(kArrowColour), 1);
+            YRect thumb = along(thumbStart, thumbEnd);
+            drawer.FillRectangle(thumb, YColor(kThumbColour), 1);
+            return true;
+        }
         drawer.FillRectangle(all, YColor(Fill(type, state)), 1);
+        if (type == YCheckBox::kTypeCheckBox)
+        {
+            auto* box = static_cast<YCheckBox*>(control);
+            const int32_t check = box->GetCheckState();
+            if (!box->GetStateImage(check))
+            {
+                const int32_t top = (all.bottom - kBox + 1) / 2;
+                YRect mark{0, top, kBox - 1, top + kBox - 1};
+                drawer.FillRectangle(mark, YColor(MarkColour(check, box->HasRadioLook())), 1);
+            }
+        }
         return true;
+    }
+    int32_t HandleScrollBarArrows(YControl* bar, YControlEvent& event) override
+    {
+        auto* styled = dynamic_cast<YStyledControl*>(bar);
+        return styled != nullptr ? styled->HandleArrows(kArrow, event) : 0;
+    }
+    /// "move" while dragging or on the thumb, "link" over the arrows, "arrow" on the track.
+    int32_t GetScrollBarCursor(const YControl* bar, YPoint point) override
+    {
+        const auto* b = static_cast<const YScrollBar*>(bar);
+        if (b->IsDraggingLocator())
+            return 9;
+        const int32_t along = b->IsHorizontal() ? point.x : point.y;
+        if (along < kArrow || along > b->GetLength() - kArrow)
+            return 4;
+        int32_t start = 0, end = -1;
+        b->GetLocatorRange(kArrow, YSize{kMinThumb, kMinThumb}, start, end);
+        return along >= start && along <= end ? 9 : 0;
     }
 };

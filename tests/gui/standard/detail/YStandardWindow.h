@@ -41,6 +41,12 @@ public:
         Down(x, y);
         Up(x, y);
     }
+    /// Lets time pass on the test clock, so that the next press is no double click.
+    void Wait(uint32_t milliseconds)
+    {
+        m_now += milliseconds;
+        YMillisecondClock::SetTestTime(m_now);
+    }
     void RightClick(int32_t x, int32_t y)
     {
         desktop.Mouse(window, W::WM_RBUTTONDOWN, x, y);
@@ -82,4 +88,7 @@ public:
     YHeadlessDesktop desktop;
     YStandardTestStyle style;
     YControl window{nullptr, YString("Standard")};
+
+private:
+    uint32_t m_now = 2000000;
 };
