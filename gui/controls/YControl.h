@@ -51,6 +51,10 @@ public:
     static constexpr int32_t kTypeControl = 4;
     /// Bits of the state byte.
     static constexpr uint8_t kChecked = 0x2;
+    /// The largest magnitude of a number a GUI description gives for a position, size, border,
+    /// share or spacing, in design units (16 times a 4K screen). A description comes from a
+    /// file; its readers hold numbers to this so that the layouts' sums stay in the 32-bit range.
+    static constexpr int32_t kDesignLimit = 1 << 16;
     /// Bits of `GetResizeMode`.
     static constexpr int32_t kResizeX = 1;
     static constexpr int32_t kResizeY = 2;

@@ -6,6 +6,8 @@
 #include "gui/description/YGuiTypeRegistry.h"
 #include "runtime/xml/YXMLNode.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -15,6 +17,8 @@ constexpr uint8_t kFrameShowHelp = 0x08;
 constexpr int32_t kTypeWindow = 2;
 /// Caption type that "caption" gives before "captiontype" is read: "normal".
 constexpr int32_t kCaptionNormal = 2;
+
+constexpr int32_t kDesignLimit = YControl::kDesignLimit;
 
 /// Finds an attribute by a key made once per name; the value is then `YXMLNode::GetAttribute`.
 struct Key
@@ -27,6 +31,18 @@ struct Key
 bool ToBool(const YVariant& value) noexcept
 {
     return static_cast<uint8_t>(value.GetInt()) != 0;
+}
+
+/// An integer held to -kDesignLimit..kDesignLimit (a position), or to 0..kDesignLimit (an extent,
+/// a border or a share, which have no meaning below 0).
+int32_t ToPosition(const YVariant& value) noexcept
+{
+    return std::clamp(value.GetInt(), -kDesignLimit, kDesignLimit);
+}
+
+int32_t ToExtent(const YVariant& value) noexcept
+{
+    return std::clamp(value.GetInt(), 0, kDesignLimit);
 }
 
 /// A colour: the leading hexadecimal digits of the text as one 32-bit value (blue in the low
@@ -107,24 +123,24 @@ void YControl::ReadAttributes(YXMLNode& node)
     int32_t y = m_y;
     bool moved = false;
     if (has(kPosX))
-        x = value().GetInt(), moved = true;
+        x = ToPosition(value()), moved = true;
     if (has(kPosY))
-        y = value().GetInt(), moved = true;
+        y = ToPosition(value()), moved = true;
     if (moved)
         SetPosition(x, y);
     int32_t width = GetWidth();
     int32_t height = GetHeight();
     bool sized = false;
     if (has(kSizeX))
-        width = value().GetInt(), sized = true;
+        width = ToExtent(value()), sized = true;
     if (has(kSizeY))
-        height = value().GetInt(), sized = true;
+        height = ToExtent(value()), sized = true;
     if (sized)
         SetSize(width, height);
     if (has(kMinClientX))
-        m_minimalClientWidth = value().GetInt();
+        m_minimalClientWidth = ToExtent(value());
     if (has(kMinClientY))
-        m_minimalClientHeight = value().GetInt();
+        m_minimalClientHeight = ToExtent(value());
     if (has(kAutoDetect))
     {
         const bool detect = ToBool(value());
@@ -142,13 +158,13 @@ void YControl::ReadAttributes(YXMLNode& node)
         SetCollapsed(request);
     }
     if (has(kRatioX))
-        m_layoutRatioX = value().GetInt();
+        m_layoutRatioX = ToExtent(value());
     if (has(kRatioY))
-        m_layoutRatioY = value().GetInt();
+        m_layoutRatioY = ToExtent(value());
     if (has(kBorderX))
-        m_layoutBorderX = value().GetInt();
+        m_layoutBorderX = ToExtent(value());
     if (has(kBorderY))
-        m_layoutBorderY = value().GetInt();
+        m_layoutBorderY = ToExtent(value());
     if (has(kClientLayout) && value().GetInt() != 0)
     {
         // Only a child can fill its parent; a root has no parent to become the client of.
@@ -162,11 +178,9 @@ void YControl::ReadAttributes(YXMLNode& node)
     readFlag(kSaveRatioY, YControlFlag::LayoutSaveRatioY);
     if (has(kCaption))
         SetCaption(value().GetString(), kCaptionNormal);
+    // Storing the type asks for a new layout (a realized window is realized again).
     if (has(kCaptionType))
-    {
         SetCaptionType(ToIndex(value(), YGuiNames::CaptionTypes(), 0));
-        UpdateLayout();
-    }
     // An absent "showhelp" counts as 1; only an explicit 0 leaves the flag as it is.
     if (!has(kShowHelp) || value().GetInt() != 0)
         m_frameFlags = static_cast<uint8_t>(m_frameFlags | kFrameShowHelp);

@@ -14,15 +14,6 @@ namespace
 constexpr int32_t kMetricDefLayoutSpace = 4;
 constexpr int32_t kMetricDefGridLayoutSpace = 5;
 
-bool ReadInt(YXMLNode& element, const char* name, int32_t& value)
-{
-    const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
-    if (!element.HasAttribute(key))
-        return false;
-    value = element.GetAttribute().GetInt();
-    return true;
-}
-
 /// A child's fixed width as the arranging pass takes it: its size (while collapsed, at least
 /// the collapsed width) and its border.
 int32_t FixedWidth(const YControl& child) noexcept
@@ -129,27 +120,27 @@ void YGridLayout::ReadAttributes(YXMLNode& element)
 {
     YLayout::ReadAttributes(element);
     int32_t columns = 0;
-    if (ReadInt(element, "columns", columns))
+    if (ReadNumber(element, "columns", columns))
     {
         m_columns = std::max(0, columns);
         m_cells.Clear();
         m_cells.Append(m_columns * m_rows.Count(), nullptr);
     }
-    int32_t fill = 0;
-    if (ReadInt(element, "verticalfill", fill))
-        m_verticalFill = (fill & 1) != 0;
+    static const YXMLAttributeKey kFillKey = YXMLAttributeKey::FromLiteral("verticalfill");
+    if (element.HasAttribute(kFillKey))
+        m_verticalFill = (element.GetAttribute().GetInt() & 1) != 0;
 }
 
 void YGridLayout::ReadControlAttributes(YControl& control, YXMLNode& element)
 {
     int32_t span = 0;
-    if (ReadInt(element, "hspan", span))
+    if (ReadNumber(element, "hspan", span))
     {
         StoreSpans(control, span, GetRowSpan(control));
         for (int32_t i = 1; i < span; ++i)
             Advance();
     }
-    if (ReadInt(element, "vspan", span))
+    if (ReadNumber(element, "vspan", span))
         SetRowSpan(control, span);
 }
 

@@ -12,13 +12,6 @@ namespace
 /// The style's default spacing between neighbouring controls ("DefLayoutSpace").
 constexpr int32_t kMetricDefLayoutSpace = 4;
 
-void ReadInt(YXMLNode& element, const char* name, int32_t& value)
-{
-    const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
-    if (element.HasAttribute(key))
-        value = element.GetAttribute().GetInt();
-}
-
 } // namespace
 
 YLayout::~YLayout()
@@ -28,11 +21,20 @@ YLayout::~YLayout()
     m_controls.Clear(true, true);
 }
 
+bool YLayout::ReadNumber(YXMLNode& element, const char* name, int32_t& value)
+{
+    const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
+    if (!element.HasAttribute(key))
+        return false;
+    value = std::clamp(element.GetAttribute().GetInt(), -YControl::kDesignLimit, YControl::kDesignLimit);
+    return true;
+}
+
 void YLayout::ReadAttributes(YXMLNode& element)
 {
-    ReadInt(element, "layoutspace", m_layoutSpace);
-    ReadInt(element, "deflayoutborderx", m_defaultBorderX);
-    ReadInt(element, "deflayoutbordery", m_defaultBorderY);
+    ReadNumber(element, "layoutspace", m_layoutSpace);
+    ReadNumber(element, "deflayoutborderx", m_defaultBorderX);
+    ReadNumber(element, "deflayoutbordery", m_defaultBorderY);
 }
 
 void YLayout::ReadControlAttributes(YControl&, YXMLNode&) {}

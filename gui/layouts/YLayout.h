@@ -78,6 +78,9 @@ public:
 
     /// A child's width and height as the measurer sees them (borders included).
     static int32_t MeasuredWidth(const YControl& child, Measurer measurer) noexcept;
+    /// Reads an integer attribute of a description into value, held to
+    /// -`YControl::kDesignLimit`..`YControl::kDesignLimit`; false (value kept) when it is absent.
+    static bool ReadNumber(YXMLNode& element, const char* name, int32_t& value);
     static int32_t MeasuredHeight(const YControl& child, Measurer measurer) noexcept;
     /// The style of the first child's window, or null.
     YStyle* GetChildStyle() const;

@@ -41,9 +41,9 @@ bool KeepsAspect(const YControl& c) noexcept
 
 void YLineLayout::ReadControlAttributes(YControl& control, YXMLNode& element)
 {
-    const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral("space");
-    if (element.HasAttribute(key))
-        control.SetLayoutSpace(element.GetAttribute().GetInt());
+    int32_t space = control.GetLayoutSpace();
+    if (ReadNumber(element, "space", space))
+        control.SetLayoutSpace(space);
 }
 
 bool YLineLayout::Counts(const YControl& child) noexcept

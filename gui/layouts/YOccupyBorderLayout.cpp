@@ -9,13 +9,6 @@
 namespace
 {
 
-void ReadInt(YXMLNode& element, const char* name, int32_t& value)
-{
-    const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
-    if (element.HasAttribute(key))
-        value = element.GetAttribute().GetInt();
-}
-
 YStyle* WindowStyle(const YControl& owner)
 {
     YStyle* const style = owner.GetStyle();
@@ -33,10 +26,10 @@ YOccupyBorderLayout::YOccupyBorderLayout(YControl& owner, int32_t x1, int32_t y1
 void YOccupyBorderLayout::ReadAttributes(YXMLNode& element)
 {
     YLayout::ReadAttributes(element);
-    ReadInt(element, "x1", m_x1);
-    ReadInt(element, "y1", m_y1);
-    ReadInt(element, "x2", m_x2);
-    ReadInt(element, "y2", m_y2);
+    ReadNumber(element, "x1", m_x1);
+    ReadNumber(element, "y1", m_y1);
+    ReadNumber(element, "x2", m_x2);
+    ReadNumber(element, "y2", m_y2);
 }
 
 YRect YOccupyBorderLayout::Arrange(YControl& owner, const YRect& rect)

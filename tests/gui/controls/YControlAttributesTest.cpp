@@ -77,6 +77,25 @@ const AttributeCase kAttributeCases[] = {
      }},
     {"PositionTextIsItsLeadingInteger", "posx=\"3.6\"", [](YControl& c) { EXPECT_EQ(c.GetX(), 3); }},
     {"PositionUnreadableIsZero", "posx=\"left\"", [](YControl& c) { EXPECT_EQ(c.GetX(), 0); }},
+    {"PositionHeldToTheDesignRange", "posx=\"70000\" posy=\"-2147483648\"",
+     [](YControl& c) {
+         EXPECT_EQ(c.GetX(), 65536);
+         EXPECT_EQ(c.GetY(), -65536);
+     }},
+    {"ExtentsHeldToTheDesignRange", "sizex=\"-5\" sizey=\"99999999\" minclientsizex=\"-1\" minclientsizey=\"65537\"",
+     [](YControl& c) {
+         EXPECT_EQ(c.GetWidth(), 0);
+         EXPECT_EQ(c.GetHeight(), 65536);
+         EXPECT_EQ(c.GetMinimalClientWidth(), 0);
+         EXPECT_EQ(c.GetMinimalClientHeight(), 65536);
+     }},
+    {"RatiosAndBordersHeldToTheDesignRange", "layoutratiox=\"-5\" layoutratioy=\"2147483647\" layoutborderx=\"-3\" layoutbordery=\"1e9\"",
+     [](YControl& c) {
+         EXPECT_EQ(c.GetLayoutRatioX(), 0);
+         EXPECT_EQ(c.GetLayoutRatioY(), 65536);
+         EXPECT_EQ(c.GetLayoutBorderX(), 0);
+         EXPECT_EQ(c.GetLayoutBorderY(), 1);
+     }},
     {"SizeXY", "sizex=\"30\" sizey=\"20\"",
      [](YControl& c) {
          EXPECT_EQ(c.GetWidth(), 30);

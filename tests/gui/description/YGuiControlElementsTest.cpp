@@ -158,3 +158,32 @@ TEST(YGuiControlElementsTest, TheRegistryHoldsTheLayoutAndPlainControlElements)
     EXPECT_FALSE(YGuiTypeRegistry::IsUnavailableElement(YString("control")));
     EXPECT_TRUE(YGuiTypeRegistry::IsUnavailableElement(YString("panel")));
 }
+
+TEST(YGuiControlElementsTest, ExtremeNumbersInADescriptionMeasureAndArrangeWithoutOverflow)
+{
+    // A description from a file may give any 32-bit number; measuring and arranging must stay
+    // defined (the sanitizers of the test build catch an overflow).
+    for (const char* layout : {"top", "left", "vertical", "horizontal", "grid", "corner", "overlay", "occupyborder"})
+    {
+        SCOPED_TRACE(layout);
+        YControl root;
+        Build(root, std::string("<gui><") + layout + " layoutspace=\"2147483647\" columns=\"3\">"
+                    "<control minclientsizex=\"2147483647\" minclientsizey=\"2147483647\" layoutborderx=\"2147483647\""
+                    " layoutbordery=\"2147483647\" layoutratiox=\"2147483647\" layoutratioy=\"-2147483647\""
+                    " space=\"2147483647\" hspan=\"2147483647\" vspan=\"2147483647\" target=\"corner0\"/>"
+                    "<display minclientsizex=\"-2147483647\" minclientsizey=\"2147483647\" layoutratiox=\"-5\""
+                    " posx=\"2147483647\" posy=\"-2147483647\" sizex=\"2147483647\" sizey=\"-2147483647\" target=\"left\"/>"
+                    "<editor overlaycontrol=\"1\" plastic=\"0\" sizex=\"2147483647\" sizey=\"2147483647\" target=\"bottom\"/>"
+                    "</" + layout + "><control clientlayout=\"1\" minclientsizex=\"2147483647\"/></gui>");
+        root.ComputeMinimalSize();
+        root.SetSize(root.GetMinimalWidth(), root.GetMinimalHeight());
+        root.Arrange();
+        root.SetSize(640, 480);
+        root.Arrange();
+        EXPECT_GE(root.GetChildCount(), 3);
+        if (root.GetLayout(0)->GetControlCount() > 0)
+        {
+            EXPECT_LE(root.GetLayout(0)->GetControl(0)->GetLayoutSpace(), YControl::kDesignLimit);
+        }
+    }
+}
