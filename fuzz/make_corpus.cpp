@@ -5,6 +5,9 @@
 #include "generators/audio/YAudioBuffer.h"
 #include "graphics/raster/YAlphaMask.h"
 #include "graphics/raster/YBitmap.h"
+#include "gui/styles/YBuiltInResources.h"
+#include "runtime/resources/YResource.h"
+#include "runtime/resources/YResourceLibrary.h"
 #include "runtime/largeresources/YLargeResourceLibrary.h"
 #include "runtime/largeresources/YLargeResourceWriter.h"
 #include "runtime/streams/YBufferText.h"
@@ -368,6 +371,23 @@ void SaveStyleDocumentSeeds()
             "rectangleborderx=\"2\"/><focused/><disabled alpha=\"100\" fill=\"Pattern\"/></tracker>"
             "<selector changecolorbycolorize=\"200\" colorizationalgorithm=\"Linear brightness\"/></style>",
             {});
+    // The built-in style with every element and its drawn pictures, its description as text XML.
+    const std::span<const uint8_t> image = YBuiltInResources::Image();
+    YMemoryStream imageBytes;
+    imageBytes.Attach(image.data(), static_cast<int64_t>(image.size()));
+    YResourceLibrary resources;
+    resources.Load(imageBytes);
+    YResourceLibrary neon;
+    neon.Load(resources.Find(YString("ystyle").Ref()).GetStream());
+    YMemoryStream description;
+    neon.WriteXML(description, false, false);
+    YMemoryStream file;
+    PutInt32(file, 0);
+    PutInt32(file, description.GetSize());
+    PutInt32(file, neon.GetData().Size());
+    file.Write(description.GetData(), description.GetSize());
+    file.Write(neon.GetData().Data(), neon.GetData().Size());
+    Save("style_document", "neon", file);
 }
 
 // A backup of two files, the second in a folder, with a plain and a compressed definition.

@@ -6,9 +6,11 @@
 #include "gui/controls/YControl.h"
 #include "gui/description/YGuiTypeRegistry.h"
 #include "gui/dialogs/YGuiPluginDialogs.h"
+#include "gui/styles/YBuiltInResources.h"
 #include "gui/styles/YStyle.h"
 #include "gui/windows/YWindowSystem.h"
 #include "gui/windows/YWindows.h"
+#include "runtime/module/YEmbeddedResources.h"
 #include "runtime/module/YGUIResources.h"
 
 YWindowsModule::YWindowsModule()
@@ -49,6 +51,12 @@ YModule* YWindowsModule::Create(const YString& name)
 void YWindowsModule::Install() noexcept
 {
     YModule::SetFactory(&YWindowsModule::Create);
+    // The library's own resource image (the built-in style), unless the product registered one.
+    if (YEmbeddedResources::GetImage() == nullptr)
+    {
+        const std::span<const uint8_t> image = YBuiltInResources::Image();
+        YEmbeddedResources::Register(image.data(), static_cast<int32_t>(image.size()));
+    }
     YModule::SetFontLibraryHooks(&YFont::StartLibrary, &YFont::StopLibrary);
     YGUIResources::SetTypeRegistryFactory(&YGuiTypeRegistry::BuildShared, &YGuiTypeRegistry::DestroyShared);
     YPluginDialogs::Install(&YGuiPluginDialogs::Instance());

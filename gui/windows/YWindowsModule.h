@@ -27,7 +27,8 @@ public:
     /// Makes the module of a name: the factory that `Install` gives to `YModule`.
     static YModule* Create(const YString& name);
 
-    /// Makes this class the product's module, gives the module its font library start and stop,
+    /// Makes this class the product's module, registers the library's resource image (the built-in
+    /// style) unless one is registered, gives the module its font library start and stop,
     /// the shared framework state its GUI element-type registry and the plug-in core its dialogs
     /// (`YGuiPluginDialogs`). Called once by the product's start-up, before the first host call.
     static void Install() noexcept;
