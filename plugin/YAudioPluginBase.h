@@ -135,6 +135,12 @@ public:
     /// Saves or loads the plug-in's settings: every parameter that the pass may touch, through
     /// its own store operation.
     virtual void Store(const YStoreContext& context);
+    /// Before a load's pass takes the processing lock: builds aside, while the blocks go on, what
+    /// the document replaces and can be made without that lock, and puts it in force between two
+    /// blocks; the pass that follows under the locks keeps it. False (nothing changed) when the
+    /// plug-in has nothing to build so, the document does not suit it, or no audio flows. Main
+    /// thread, with no plug-in lock held; false by default.
+    virtual bool PrepareLoadAside(const YStoreContext&) { return false; }
     /// After a load: every value sent to the host again, and the records' last sent values taken
     /// from their parameters.
     virtual void ResendAfterLoad();

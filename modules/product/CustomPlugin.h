@@ -44,6 +44,9 @@ public:
     /// The product's compact state (see the class comment). A `YException` ends the pass
     /// quietly; keys handled keep their new values. Main thread.
     void Store(const YStoreContext& context) override;
+    /// The product's state holds no chain (Store keeps the compact state): a load builds nothing
+    /// aside.
+    bool PrepareLoadAside(const YStoreContext&) override { return false; }
     /// The whole module chain: the modular class's store on the same context.
     void StoreSettings(const YStoreContext& context) override;
 

@@ -146,16 +146,20 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
             // taken as every save is, while the blocks go on (the host-call lock keeps the other
             // changes of the tree out meanwhile).
             std::optional<YXMLNode> before;
+            // While a load runs, list changes leave the host list alone; it is rebuilt once at the
+            // end when no outer pass is deferring it.
+            const YParameterOrderDeferral deferral(load ? this : nullptr);
             if (load)
             {
                 before.emplace(nullptr, YString::FromLiteral("settings"));
                 StoreDispatch(YStoreContext{YStoreContext::kSave, &*before});
+                // What can be built without the processing lock is built first, while the blocks
+                // run on what the plug-in held.
+                if (m_parent == nullptr)
+                    PrepareLoadAside(context);
                 processing.emplace(owner->m_processingLock);
                 events.emplace(owner->m_eventLock);
             }
-            // While a load runs, list changes leave the host list alone; it is rebuilt once at the
-            // end when no outer pass is deferring it.
-            const YParameterOrderDeferral deferral(load ? this : nullptr);
             const ParameterLockScope locked(*this);
             RunStorePass(context, top, before ? &*before : nullptr);
         }

@@ -6,6 +6,7 @@
 #include "parameters/base/YParameter.h"
 #include "platform/time/YMillisecondClock.h"
 #include "plugin/YAudioPluginInterface.h"
+#include "plugin/YParameterOrderDeferral.h"
 #include "runtime/xml/YStoreContext.h"
 
 #include <cmath>
@@ -265,6 +266,10 @@ void YAudioPluginBase::ApplyUndoStep(YUndoStep& step)
     // Parameters kept out of undo snapshots hold their values while an undo document loads.
     document.SetDocumentFlags(static_cast<uint8_t>(document.GetDocumentFlags() | YXMLNode::kPresetDocument));
     {
+        // The host list is built once, when the step is in place.
+        const YParameterOrderDeferral deferral(this);
+        // What can be built without the processing lock is built first, while the blocks run on.
+        PrepareLoadAside(YStoreContext{0, &document});
         YScopedLock processing(m_processingLock);
         YScopedLock events(m_eventLock);
         Store(YStoreContext{0, &document});

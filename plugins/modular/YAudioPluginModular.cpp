@@ -29,6 +29,7 @@ YAudioPluginModular::~YAudioPluginModular()
         ClearPlan(*plan);
     // The host list refers to the processors' parameters.
     ClearParameters();
+    m_leavingHolders.clear();
     for (std::unique_ptr<RoutingPlan>& plan : m_plans)
         plan->entries.clear();
     m_grid.clear();
@@ -47,6 +48,7 @@ void YAudioPluginModular::Release()
     YAudioPlugin::Release();
     DeleteAllChildren();
     RemoveAllProcessors();
+    m_leavingHolders.clear();
 }
 
 void YAudioPluginModular::DefineParameters()
@@ -386,43 +388,17 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessorAside(int32_t c
         Processor* const replaced = GetCell(column, row);
         // The module is made and set up for the rate and block size in force before it joins the
         // grid; no block reaches it before the plan with it comes into force.
-        // The list of MIDI children that the blocks forward events through changes with the plan,
-        // not while the module is made.
-        const uint8_t sections = m_config.sectionFlags[1];
-        const bool midiList = (sections & kMIDIChildList) != 0;
-        m_config.sectionFlags[1] = static_cast<uint8_t>(sections & ~kMIDIChildList);
-        std::unique_ptr<Processor> processor;
-        try
-        {
-            processor = std::make_unique<Processor>(*this, type, MakeUniqueName(type.GetDisplayName(), replaced));
-        }
-        catch (...)
-        {
-            m_config.sectionFlags[1] = sections;
-            throw;
-        }
-        m_config.sectionFlags[1] = sections;
+        std::unique_ptr<Processor> processor =
+            MakeProcessorAside(type, MakeUniqueName(type.GetDisplayName(), replaced));
         processor->SetupPlugin();
         if (processor->m_plugin)
             processor->m_plugin->SetEnabled(false);
         created = processor.get();
         installs = PostRouting([&](RoutingPlan& plan) {
-            if (midiList)
-            {
-                // On top of a change the plan carries already (taken back before a block took it).
-                if (!plan.midiChildrenChanged)
-                    plan.midiChildren = GetChildren();
-                YArray<YMIDIProcessorBase*>& children = plan.midiChildren;
-                if (replaced && replaced->m_plugin)
-                    for (int32_t i = 0; i < children.Count(); ++i)
-                        if (children[i] == replaced->m_plugin.get())
-                        {
-                            children.RemoveAt(i);
-                            break;
-                        }
-                children.Add(created->m_plugin.get());
-                plan.midiChildrenChanged = true;
-            }
+            std::vector<YChildPlugin*> leaving;
+            if (replaced)
+                leaving.push_back(replaced);
+            ChangeMIDIChildren(plan, leaving, {created});
             std::vector<Processor*>& cells = m_grid[static_cast<std::size_t>(column)];
             if (replaced)
                 for (int32_t i = 0; i < GetChildHolderCount(); ++i)
@@ -449,6 +425,50 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessorAside(int32_t c
     RebuildParameters(false);
     previous.reset();
     return created;
+}
+
+std::unique_ptr<YAudioPluginModular::Processor> YAudioPluginModular::MakeProcessorAside(const YModuleTypeEntry& type,
+                                                                                      const YString& name)
+{
+    // The list of MIDI children that the blocks forward events through changes with the plan,
+    // not while the module is made.
+    const uint8_t sections = m_config.sectionFlags[1];
+    m_config.sectionFlags[1] = static_cast<uint8_t>(sections & ~kMIDIChildList);
+    std::unique_ptr<Processor> processor;
+    try
+    {
+        processor = std::make_unique<Processor>(*this, type, name);
+    }
+    catch (...)
+    {
+        m_config.sectionFlags[1] = sections;
+        throw;
+    }
+    m_config.sectionFlags[1] = sections;
+    return processor;
+}
+
+void YAudioPluginModular::ChangeMIDIChildren(RoutingPlan& plan, const std::vector<YChildPlugin*>& leaving,
+                                             const std::vector<Processor*>& joining)
+{
+    if ((m_config.sectionFlags[1] & kMIDIChildList) == 0)
+        return;
+    // On top of a change the plan carries already (taken back before a block took it).
+    if (!plan.midiChildrenChanged)
+        plan.midiChildren = GetChildren();
+    YArray<YMIDIProcessorBase*>& children = plan.midiChildren;
+    for (YChildPlugin* holder : leaving)
+        if (holder && holder->m_plugin)
+            for (int32_t i = 0; i < children.Count(); ++i)
+                if (children[i] == holder->m_plugin.get())
+                {
+                    children.RemoveAt(i);
+                    break;
+                }
+    for (Processor* processor : joining)
+        if (processor->m_plugin)
+            children.Add(processor->m_plugin.get());
+    plan.midiChildrenChanged = true;
 }
 
 void YAudioPluginModular::RemoveAllProcessors()

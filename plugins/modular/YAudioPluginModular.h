@@ -97,6 +97,15 @@ public:
     /// back. The before-change and after-change events fire once each and the routing is
     /// rebuilt once. Main thread.
     void Store(const YStoreContext& context) override;
+    /// A load's chain built aside while the top-level grid's audio flows: every processor the
+    /// document names is made, loaded and set up outside the grid, without the processing lock,
+    /// then the whole chain (with the output switches) is exchanged for the one in force and
+    /// routed aside, and the blocks take it over at a block's start, so none of them meets a
+    /// half-loaded chain or a lock held for one. The store pass under the locks that follows
+    /// keeps that chain (its macro links, sections and set-up as ever), and the processors left
+    /// go once it is over. A document without a chain, or one that fails while it is built
+    /// (nothing of it then in force), leaves it to that pass. Main thread.
+    bool PrepareLoadAside(const YStoreContext& context) override;
     /// One column's output switch in its "Output" element: "Enabled" written only as 0; a
     /// missing attribute loads as on.
     static void StoreOutputEnabled(uint8_t& enabled, const YStoreContext& context);
@@ -275,6 +284,13 @@ private:
     bool MayRouteAside() noexcept;
     /// AddProcessor's road while audio flows (see there). Main thread.
     Processor* AddProcessorAside(int32_t column, int32_t row, const YModuleTypeEntry& type);
+    /// A processor made outside the grid for a change aside: its module does not join the list
+    /// of MIDI children (the plan that brings it in changes that list). Main thread.
+    std::unique_ptr<Processor> MakeProcessorAside(const YModuleTypeEntry& type, const YString& name);
+    /// The plan's list of MIDI children with the leaving processors' modules taken out and the
+    /// joining ones' added. With the child-list lock held, inside PostRouting's change.
+    void ChangeMIDIChildren(RoutingPlan& plan, const std::vector<YChildPlugin*>& leaving,
+                            const std::vector<Processor*>& joining);
     /// Empties both plans (the posted one taken back). With the processing lock held.
     void ClearPlans() noexcept;
     /// Waits until a plan posted after the count of installs PostRouting returned is in force and
@@ -345,6 +361,11 @@ private:
     /// The thread that holds the rebuild flag for a rebuild aside or under the locks, 0 for none.
     std::atomic<uint64_t> m_rebuildThread{0};
     std::array<YSendChannel, kSendChannelCount> m_sendChannels;
+    /// A load's chain is in force already (PrepareLoadAside): the store pass under the locks keeps
+    /// it and then deletes the processors it replaced (the host list and the macro links refer to
+    /// their parameters until the pass built them again).
+    bool m_chainLoadedAside = false;
+    std::vector<std::unique_ptr<YChildPlugin>> m_leavingHolders;
     /// The peak the latest output meter of the processing order measured: the next entry's input
     /// meter reading the same channels, unchanged since, takes it.
     YChannelPeak m_lastPeak;

@@ -69,7 +69,8 @@ void YAudioPluginModular::Processor::OnPluginChanged()
 
 void YAudioPluginModular::Processor::OnEnabledChanged(const YParameterEventArgs&)
 {
-    if (!m_modular)
+    // Outside the grid the plan that brings the processor in routes it.
+    if (!m_modular || m_aside)
         return;
     // A block that meets the switch (the host's automation) neither rebuilds nor sets up: the
     // idle tick does, and the block runs on the plan in force.

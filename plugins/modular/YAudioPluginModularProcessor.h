@@ -131,6 +131,8 @@ public:
     int32_t m_bankUpdateLevel = 0;
     /// The bank a block selected, loaded on the next idle tick; -1 for none.
     std::atomic<int32_t> m_pendingBank{-1};
+    /// Built outside the grid (a chain loaded aside): its "Enabled" switch routes nothing yet.
+    bool m_aside = false;
 
 private:
     friend class YAudioPluginModular;

@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
+#include "foundation/core/YScopedLock.h"
 #include "plugin/YParameterOrderDeferral.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
 #include "runtime/module/YModule.h"
@@ -142,6 +143,139 @@ const YModuleTypeEntry* YAudioPluginModular::FindSingleModuleType(YXMLNode& chai
     return FindModuleTypeWithAliases(moduleName);
 }
 
+bool YAudioPluginModular::PrepareLoadAside(const YStoreContext& context)
+{
+    if (context.m_node == nullptr || context.IsSaving() || m_parent != nullptr || !MayRouteAside() ||
+        m_columnBuffers.empty())
+        return false;
+    YXMLNode* chainNode = context.m_node;
+    const YString pluginsName = YString::FromLiteral("Plugins");
+    if (!chainNode->HasSubItem(pluginsName.Ref()))
+        if (YXMLNode* band = chainNode->FindSubItem(YString::FromLiteral("band0").Ref()))
+            if (band->HasSubItem(pluginsName.Ref()))
+                chainNode = band;
+    // An older single-module document goes the pass's own road.
+    YXMLNode* plugins = chainNode->FindSubItem(pluginsName.Ref());
+    if (plugins == nullptr)
+        return false;
+
+    // Other changes of the chain wait meanwhile (a load holds this lock already).
+    YScopedLock settings(GetHostCallLock());
+    const YStoreContext load{0, chainNode};
+    std::vector<uint8_t> outputs = m_columnOutputEnabled;
+    for (int32_t j = 0; j < m_columnCount; ++j)
+        StoreOutputEnabled(outputs[static_cast<std::size_t>(j)],
+                           load.Nested(chainNode->GetOrAddSubItem(OutputElementName(j))));
+    // The chain in document order, each processor in its cell; a later one in a cell replaces
+    // the earlier (as adding it to the grid does).
+    std::vector<std::unique_ptr<Processor>> built;
+    std::vector<std::vector<Processor*>> grid(m_grid.size());
+    for (std::vector<Processor*>& column : grid)
+        column.assign(static_cast<std::size_t>(m_rowCount), nullptr);
+    const auto uniqueName = [&](const YString& base) {
+        for (int32_t n = 1;; ++n)
+        {
+            YString number;
+            number.FromInteger(n, 10, 0, u' ');
+            YString candidate = base;
+            candidate.Append(YString::FromLiteral(" "));
+            candidate.Append(number);
+            bool taken = false;
+            for (const std::unique_ptr<Processor>& other : built)
+                taken = taken || SameName(other->m_fullName, candidate);
+            if (!taken)
+                return candidate;
+        }
+    };
+    try
+    {
+        for (YXMLNode* element = plugins->GetFirstChild(); element; element = element->GetNextSibling())
+        {
+            if (!YXMLNode::NameEquals(element->GetName().Ref(), YString::FromLiteral("Plugin").Ref()))
+                continue;
+            const int32_t x = element->GetRequiredAttribute(kXKey).GetInt();
+            const int32_t y = element->GetRequiredAttribute(kYKey).GetInt();
+            const YString name = element->GetRequiredAttribute(kNameKey).GetString();
+            const YModuleTypeEntry* type = FindModuleTypeWithAliases(name);
+            if (type == nullptr)
+            {
+                ShowErrorMessage(YString::FromLiteral("Module not found: ").Append(name));
+                continue;
+            }
+            if (x < 0 || x >= static_cast<int32_t>(grid.size()) || y < 0 || y >= m_rowCount)
+                continue;
+            Processor*& cell = grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            if (cell)
+                for (std::size_t i = 0; i < built.size(); ++i)
+                    if (built[i].get() == cell)
+                    {
+                        built.erase(built.begin() + static_cast<std::ptrdiff_t>(i));
+                        break;
+                    }
+            built.push_back(MakeProcessorAside(*type, uniqueName(type->GetDisplayName())));
+            Processor& processor = *built.back();
+            cell = &processor;
+            processor.m_aside = true;
+            processor.Store(load.Nested(element));
+        }
+    }
+    catch (const YException&)
+    {
+        // Nothing of it is in force: the pass under the locks loads the document and reports.
+        return false;
+    }
+    // Loaded names win in document order; a later equal name gets a fresh one.
+    for (std::size_t i = 0; i < built.size(); ++i)
+        for (std::size_t k = i + 1; k < built.size(); ++k)
+            if (built[k]->m_type && SameName(built[i]->m_fullName, built[k]->m_fullName))
+            {
+                built[k]->m_fullName = YString();
+                built[k]->m_fullName = uniqueName(built[k]->m_type->GetDisplayName());
+            }
+    // Set up for the rate and block size in force, in the order of the list they join; no block
+    // reaches them before the plan with them comes into force.
+    for (std::size_t i = 0; i < built.size(); ++i)
+    {
+        Processor& processor = *built[i];
+        if (processor.m_plugin)
+            processor.m_plugin->m_childIndex = static_cast<int64_t>(i);
+        processor.SetupPlugin();
+        if (processor.m_plugin)
+            processor.m_plugin->SetEnabled(false);
+    }
+
+    YPluginEventArgs args;
+    args.plugin = this;
+    m_beforeChangeEvent.ExecuteImmediately(args);
+    std::vector<Processor*> joining;
+    for (const std::unique_ptr<Processor>& processor : built)
+        joining.push_back(processor.get());
+    const int64_t installs = PostRouting([&](RoutingPlan& plan) {
+        std::vector<YChildPlugin*> leaving;
+        for (int32_t i = 0; i < GetChildHolderCount(); ++i)
+            leaving.push_back(GetChildHolder(i));
+        ChangeMIDIChildren(plan, leaving, joining);
+        while (GetChildHolderCount() > 0)
+            m_leavingHolders.push_back(DetachChildAt(GetChildHolderCount() - 1));
+        for (std::unique_ptr<Processor>& processor : built)
+            AppendChild(processor.release());
+        m_grid = grid;
+        m_columnOutputEnabled = outputs;
+        // The reports of the blocks find their holders by these (they only try this lock).
+        for (int32_t i = 0; i < GetChildHolderCount(); ++i)
+            if (YChildPlugin* holder = GetChildHolder(i); holder && holder->m_plugin)
+                holder->m_plugin->m_childIndex = i;
+    });
+    for (Processor* processor : joining)
+        processor->m_aside = false;
+    m_chainLoadedAside = true;
+    m_afterChangeEvent.ExecuteImmediately(args);
+    WaitForPostedPlan(installs);
+    // The host list is built again by the pass, against the chain in force.
+    ClearParameters();
+    return true;
+}
+
 void YAudioPluginModular::Store(const YStoreContext& context)
 {
     if (context.m_node == nullptr)
@@ -167,6 +301,17 @@ void YAudioPluginModular::Store(const YStoreContext& context)
     const YParameterOrderDeferral deferral(this);
     YPluginEventArgs args;
     args.plugin = this;
+    if (m_chainLoadedAside)
+    {
+        // The chain is in force already; what it replaced goes once the links and the host list
+        // no longer name it.
+        // A pass that fails puts its settings back on the pass's own road, and they go with the
+        // plug-in or the next load.
+        m_chainLoadedAside = false;
+        YAudioPlugin::Store(context);
+        m_leavingHolders.clear();
+        return;
+    }
     m_beforeChangeEvent.ExecuteImmediately(args);
 
     // The chain held before the load comes back when the document cannot be applied.

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -172,6 +175,89 @@ TEST(CustomPluginStateSoundTest, SettingsLoadedThroughTheSettingsRoadKeepHostPar
     EXPECT_EQ(p.GetHostParameterCount(), 15);
     EXPECT_EQ(macroTargets(), targets);
     ASSERT_NE(host.HostParameter("Utility 2 - Basic - Gain"), nullptr);
+    host.Run(TestTone());
+    EXPECT_NEAR(SteadyLevel(host), live, 0.01);
+}
+
+TEST(CustomPluginStateSoundTest, StatesLoadedWhileAudioFlowsKeepHostParametersTargetsAndSound)
+{
+    // The host's set-state road while its audio thread calls blocks (the product's state is its
+    // compact one: the macro controls' values, not the chain). Afterwards every host parameter and
+    // every macro control's targets are those the product had, the macro controls hold the
+    // loaded values, and it sounds as the live settings do.
+    const Settings settings = {{kOutput, 0.2}, {kSquash, 0.8}, {kMix, 0.5}};
+    const double live = LiveLevel(settings);
+    const std::string chunk = SavedState(settings);
+    const std::string other = SavedState({{kOutput, 0.7}, {kRatio, 0.9}, {kPreampGain, 0.6}});
+
+    YGlobalRandom::SetState(kSeed);
+    YProductHost host;
+    CustomPlugin& p = *host.product;
+    const auto hostList = [&p] {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < p.GetRecordCount(); ++i)
+            names.push_back(Narrow(p.GetParameterName(i, true)));
+        return names;
+    };
+    const auto macroTargets = [&p, &host] {
+        std::vector<std::vector<std::string>> targets;
+        for (int32_t k = 0; k < p.GetMultiParameterCount(); ++k)
+        {
+            targets.emplace_back();
+            for (int32_t l = 0; l < host.Macro(k).GetLinkCount(); ++l)
+                targets.back().push_back(Narrow(p.GetParameterName(host.Macro(k).GetLink(l)->GetTarget(), true)));
+        }
+        return targets;
+    };
+    const std::vector<std::string> names = hostList();
+    const std::vector<std::vector<std::string>> targets = macroTargets();
+    ASSERT_EQ(targets[kOutput], std::vector<std::string>{"Utility 2 - Basic - Gain"});
+
+    std::atomic<bool> running{true};
+    std::atomic<int64_t> blocks{0};
+    std::thread audio([&] {
+        constexpr int32_t kFrames = 128;
+        const std::vector<float> tone = Sine(kFrames * 375, 0.1, 48.0);
+        std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames);
+        const auto period = std::chrono::microseconds(2667);
+        auto due = std::chrono::steady_clock::now();
+        std::size_t at = 0;
+        while (running.load())
+        {
+            due += period;
+            std::this_thread::sleep_until(due);
+            if (std::chrono::steady_clock::now() - due > 4 * period)
+                due = std::chrono::steady_clock::now();
+            std::copy_n(tone.begin() + static_cast<std::ptrdiff_t>(at), kFrames, inL.begin());
+            std::copy_n(tone.begin() + static_cast<std::ptrdiff_t>(at), kFrames, inR.begin());
+            at = (at + kFrames) % tone.size();
+            float* inputs[2] = {inL.data(), inR.data()};
+            float* outputs[2] = {outL.data(), outR.data()};
+            host.adapter.ProcessAudio(inputs, outputs, kFrames);
+            ++blocks;
+        }
+    });
+    const auto waitBlocks = [&](int64_t count) {
+        const int64_t from = blocks.load();
+        while (blocks.load() < from + count)
+            std::this_thread::yield();
+    };
+    waitBlocks(8);
+    for (int32_t round = 0; round < 3; ++round)
+    {
+        EXPECT_TRUE(host.Load(other));
+        waitBlocks(4);
+        EXPECT_TRUE(host.Load(chunk));
+        waitBlocks(4);
+    }
+    running = false;
+    audio.join();
+
+    EXPECT_EQ(hostList(), names);
+    EXPECT_EQ(p.GetHostParameterCount(), 15);
+    EXPECT_EQ(macroTargets(), targets);
+    for (const auto& [macro, value] : settings)
+        EXPECT_NEAR(host.Macro(macro).Value().GetNormalized(), value, 1e-9) << "macro control " << macro;
     host.Run(TestTone());
     EXPECT_NEAR(SteadyLevel(host), live, 0.01);
 }

@@ -73,7 +73,9 @@ private:
 // automates the gain module's factor without pause; the main thread replaces a module (which
 // builds the host list again), loads states through the host's set-state road, undoes and redoes
 // the module changes and ticks the timer. No block passes through dry while the host list is
-// rebuilt (only a load or an undo step, whose set-up needs the blocks out, may let one through),
+// rebuilt; a load or an undo step builds its chain aside while the blocks run on the chain in
+// force, and only the rest of its pass (sections, set-up), which needs the blocks out, may let
+// some through,
 // no block allocates or makes a lock call that can wait, nothing crashes, and afterwards the
 // chain sounds as a fresh instance of the last state loaded does.
 TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgainstTheBlocks)
@@ -221,6 +223,8 @@ TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgains
     EXPECT_EQ(loadFailures, 0);
     EXPECT_GT(rounds, 60);
     EXPECT_EQ(dryInEdits.load(), 0) << "blocks that met a rebuild of the host list";
+    // With the chain loaded under the processing lock, about half of all blocks went through dry.
+    EXPECT_LT(dryInPasses.load() * 3, blocks.load()) << "blocks that met a load or an undo step";
     EXPECT_EQ(dryElsewhere.load(), 0);
     EXPECT_EQ(heapCalls.load(), 0);
     EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
