@@ -314,6 +314,10 @@ constexpr bool kAvx2Written<153> = true; // PrepareBiquadLayout
 template <>
 constexpr bool kAvx2Written<154> = true; // PrepareFourthOrderLayout
 template <>
+constexpr bool kAvx2Written<155> = true; // ProcessBiquadCascade
+template <>
+constexpr bool kAvx2Written<156> = true; // ProcessBiquadCascadeIndirect
+template <>
 constexpr bool kAvx2Written<157> = true; // ProcessBiquadFloatStereo
 template <>
 constexpr bool kAvx2Written<158> = true; // ProcessBiquadCascadeStereo

@@ -73,6 +73,8 @@ void BiquadDoubleBench(benchmark::State& state)
 template <auto Kernel, bool Pairs>
 void CascadeBench(benchmark::State& state)
 {
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto x = Noise<float>(n, 1);
     std::vector<float> y(n);
@@ -248,8 +250,8 @@ void PrepareFourthOrderLayoutBench(benchmark::State& state)
 BENCHMARK(BiquadFloatBench<YKernelsSse2::ProcessBiquadFloat>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(BiquadFloatBench<YKernelReference::ProcessBiquadFloat>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(BiquadDoubleBench<YKernelsSse2::ProcessBiquadDouble>)->KERNEL_BENCH_LENGTHS;
-BENCHMARK(CascadeBench<YKernelsSse2::ProcessBiquadCascade, false>)->KERNEL_BENCH_LENGTHS;
-BENCHMARK(CascadeBench<YKernelsSse2::ProcessBiquadCascade, true>)->KERNEL_BENCH_LENGTHS;
+BENCHMARK(CascadeBench<YKernelsSse2::ProcessBiquadCascade, false>)->KERNEL_BENCH_LENGTHS->Arg(64)->Arg(512);
+BENCHMARK(CascadeBench<YKernelsSse2::ProcessBiquadCascade, true>)->KERNEL_BENCH_LENGTHS->Arg(64)->Arg(512);
 BENCHMARK(CascadeBench<YKernelReference::ProcessBiquadCascade, false>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(OnePoleBench<YKernelsSse2::OnePoleLowpass>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(OnePoleBench<YKernelReference::OnePoleLowpass>)->KERNEL_BENCH_LENGTHS;
@@ -261,7 +263,12 @@ namespace KernelBench
 {
 template <>
 constexpr int32_t kLevel<YKernelsAvx2::ProcessBiquadCascadeStereo> = 8;
+template <>
+constexpr int32_t kLevel<YKernelsAvx2::ProcessBiquadCascade> = 8;
 }
+// The one-channel cascade's forms with the table's section and pair runners at the machine's level.
+BENCHMARK(CascadeBench<YKernelsAvx2::ProcessBiquadCascade, false>)->KERNEL_FORM_BENCH_LENGTHS;
+BENCHMARK(CascadeBench<YKernelsAvx2::ProcessBiquadCascade, true>)->KERNEL_FORM_BENCH_LENGTHS;
 BENCHMARK(CascadeStereoBench<YKernelsSse2::ProcessBiquadCascadeStereo, false>)->KERNEL_FORM_BENCH_LENGTHS;
 BENCHMARK(CascadeStereoBench<YKernelsAvx2::ProcessBiquadCascadeStereo, false>)->KERNEL_FORM_BENCH_LENGTHS;
 BENCHMARK(CascadeStereoBench<YKernelsSse2::ProcessBiquadCascadeStereo, true>)->KERNEL_FORM_BENCH_LENGTHS;

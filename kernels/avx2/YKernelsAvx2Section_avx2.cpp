@@ -18,7 +18,9 @@
 // block are the SSE2 form's too. The two-channel forms run each channel through exactly the steps
 // of the one-channel forms, side by side, so each channel gets the one-channel result to the bit:
 // the stereo section runner that of the section runner, the stereo cascade that of the cascade,
-// whose sections and pairs run through the table's section and pair runners.
+// whose sections and pairs run through the table's section and pair runners. The one-channel
+// cascades take the SSE2 form's steps, widening and narrowing four samples at a time, and give its
+// bits.
 //
 // This file is built for AVX2. Its helpers have internal linkage and it calls other code through
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
@@ -398,10 +400,105 @@ void Scatter(const double* state, YBiquadState& first, YBiquadState& second)
     second = YBiquadState{state[6], state[2], state[7], state[3]};
 }
 
+// Sections and states of the one-channel cascade: a contiguous array, or arrays of pointers.
+struct ContiguousChain
+{
+    YBiquadFilter* m_sections;
+    YBiquadState* m_states;
+    YBiquadFilter& Section(int32_t i) const { return m_sections[i]; }
+    YBiquadState& State(int32_t i) const { return m_states[i]; }
+};
+
+struct IndirectChain
+{
+    YBiquadFilter* const* m_sections;
+    YBiquadState* const* m_states;
+    YBiquadFilter& Section(int32_t i) const { return *m_sections[i]; }
+    YBiquadState& State(int32_t i) const { return *m_states[i]; }
+};
+
+// The one-channel cascade's block part: the SSE2 form's pieces and order (the sections and pairs
+// through the table's runners, a pair in place, a section from one buffer into the other), with
+// the widening and narrowing four samples a step. Both give every element's exact conversion, so
+// the results are the SSE2 form's bits. Internal linkage: this never shares a symbol with the
+// baseline cascade.
+template <typename Chain>
+void RunCascadeBlocks(const Chain& chain, int32_t count, const float* src, float* dst, int32_t blockCount,
+                      bool paired)
+{
+    alignas(32) double work[2][kChunk];
+    for (int32_t done = 0; done < blockCount; done += kChunk)
+    {
+        const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
+        double* current = work[0];
+        double* other = work[1];
+        Widen(src + done, current, m);
+        for (int32_t i = 0; i < count;)
+        {
+            YBiquadPairHolder* holder = nullptr;
+            if (paired && i % 2 == 0 && i + 1 < count)
+                holder = chain.Section(i).GetPairLayout(chain.Section(i + 1), &chain.State(i), &chain.State(i + 1));
+            if (holder != nullptr)
+            {
+                double state[8];
+                Gather(chain.State(i), chain.State(i + 1), state);
+                YKernels::ProcessFourthOrder(holder, state, current, m);
+                Scatter(state, chain.State(i), chain.State(i + 1));
+                i += 2;
+            }
+            else
+            {
+                YKernels::ProcessBiquadDouble(&chain.Section(i), &chain.State(i), current, other, m);
+                double* const swap = current;
+                current = other;
+                other = swap;
+                i += 1;
+            }
+        }
+        for (int32_t j = 0; j < m; j += 4)
+            Store(dst + done + j, _mm256_load_pd(current + j));
+    }
+}
+
 } // namespace
 
 namespace YKernelsAvx2
 {
+
+// The cascades: short blocks, empty chains and the last one to three samples of a block take the
+// SSE2 form's sample path (the same steps at every level), the block part runs here.
+void ProcessBiquadCascade(YBiquadFilter* sections, YBiquadState* states, int32_t count, const float* src, float* dst,
+                          int32_t n, uint8_t allowPairs)
+{
+    if (n < 8 || count <= 0)
+    {
+        YKernelsSse2::ProcessBiquadCascade(sections, states, count, src, dst, n, allowPairs);
+        return;
+    }
+    const int32_t blockCount = n & ~3;
+    RunCascadeBlocks(ContiguousChain{sections, states}, count, src, dst, blockCount,
+                     allowPairs != 0 && sections[0].m_pairAllowed != 0);
+    if (blockCount < n)
+        YKernelsSse2::ProcessBiquadCascade(sections, states, count, src + blockCount, dst + blockCount,
+                                           n - blockCount, allowPairs);
+}
+
+void ProcessBiquadCascadeIndirect(YBiquadFilter* const* sections, YBiquadState* const* states, int32_t count,
+                                  const float* src, float* dst, int32_t n, uint8_t allowPairs)
+{
+    if (n < 8 || count <= 0)
+    {
+        YKernelsSse2::ProcessBiquadCascadeIndirect(sections, states, count, src, dst, n, allowPairs);
+        return;
+    }
+    const int32_t blockCount = n & ~3;
+    RunCascadeBlocks(IndirectChain{sections, states}, count, src, dst, blockCount,
+                     allowPairs != 0 && sections[0]->m_pairAllowed != 0);
+    if (blockCount < n)
+        YKernelsSse2::ProcessBiquadCascadeIndirect(sections, states, count, src + blockCount, dst + blockCount,
+                                                   n - blockCount, allowPairs);
+}
+
 
 void ProcessBiquadDouble(YBiquadFilter* section, YBiquadState* state, const double* src, double* dst, int32_t n)
 {

@@ -401,6 +401,8 @@ TEST_F(KernelDispatch, TheAvx2ColumnNamesTheWrittenForms)
     EXPECT_AVX2_FORM(ProcessBiquadSaturated)
     EXPECT_AVX2_FORM(OnePoleLowpass)
     EXPECT_AVX2_FORM(ProcessFourthOrder)
+    EXPECT_AVX2_FORM(ProcessBiquadCascade)
+    EXPECT_AVX2_FORM(ProcessBiquadCascadeIndirect)
     EXPECT_AVX2_FORM(ProcessBiquadFloatStereo)
     EXPECT_AVX2_FORM(ProcessBiquadCascadeStereo)
 #undef EXPECT_AVX2_FORM
