@@ -20,7 +20,9 @@
 #include <atomic>
 #include <cstdint>
 
+class YButton;
 class YControlDrawer;
+class YLabel;
 class YDrawer;
 class YFont;
 class YControlListener;
@@ -713,6 +715,25 @@ public:
     /// used (a control leaves the list when it is destroyed).
     void AddDefaultButton(YControl& button) { GetRoot()->m_defaultButtons.Add(&button); }
     int32_t GetDefaultButtonCount() const noexcept { return m_defaultButtons.Count(); }
+
+    // Dialog rows and labels built in code.
+    /// A `YButton` child with an empty id, the caption, minimal client height 24 and the modal
+    /// value, made a default button (Enter anywhere in the window clicks it) when asked, added to
+    /// the control's last layout (none: a plain child).
+    YButton* AddDialogButton(const YSharedCaption& caption, int32_t modalValue, bool isDefault);
+    /// A bottom row of "Ok" (modal value 1) and "Cancel" (2) in a new bottom side layout that is
+    /// arranged before the control's other layouts; the default button is "Ok" for defaultIndex 0,
+    /// "Cancel" for 1 (none otherwise). A usable caption (an image or other content, or a text
+    /// that is not empty) replaces a button's text. The "Ok" button goes to ok when given;
+    /// returns the "Cancel" button.
+    YButton* AddButtonRow(int32_t defaultIndex, YButton** ok, const YSharedCaption& okCaption,
+                          const YSharedCaption& cancelCaption);
+    /// The same row with one default button "Close" (modal value 1); returns it.
+    YButton* AddCloseButton(const YSharedCaption& caption);
+    /// A label in front of control in parent's last layout (a new two-column grid when parent has
+    /// none): named after control with "Label", showing caption, ratios 0; control takes ratio x
+    /// 100 and the label as its buddy (shown, hidden, enabled and disabled with it). Returns it.
+    static YLabel* AddLabel(YControl& parent, const YSharedCaption& caption, YControl& control);
 
     /// The control that follows this one's enabled and visible flags, or null. Not owned.
     void SetBuddy(YControl* buddy) noexcept { m_buddy = buddy; }

@@ -3,6 +3,12 @@
 #include "gui/controls/YControl.h"
 #include "gui/description/YGuiTypeRegistry.h"
 #include "gui/layouts/YLayout.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YCheckBox.h"
+#include "gui/standard/YLabel.h"
+#include "gui/standard/YPanel.h"
+#include "gui/standard/YScrollBar.h"
+#include "gui/standard/YStaticText.h"
 #include "runtime/xml/YXMLNode.h"
 
 namespace
@@ -24,6 +30,59 @@ template <int32_t ControlType> YControl* MakeTypedControl(YControl& parent)
     return control;
 }
 
+/// Caption alignments of the caption controls: centred on one line, and several lines.
+constexpr uint8_t kOneLine = 24;
+constexpr uint8_t kMultiLine = 8;
+
+YControl* MakePanel(YControl& parent)
+{
+    auto* const panel = new YPanel(&parent, YString(), true);
+    panel->SetFlag(YControlFlag::Passive, true);
+    return panel;
+}
+
+YControl* MakeContainer(YControl& parent)
+{
+    auto* const container = new YPanel(&parent, YString(), false);
+    container->SetFlag(YControlFlag::Passive, true);
+    container->SetFlag(YControlFlag::HelpWithChildren, true);
+    return container;
+}
+
+YControl* MakeStatic(YControl& parent)
+{
+    return new YStaticText(&parent, YString(), MakeSharedCaption(YString(), kOneLine), false);
+}
+
+YControl* MakeLabel(YControl& parent)
+{
+    return new YLabel(&parent, YString(), MakeSharedCaption(YString(), kOneLine));
+}
+
+YControl* MakeMultiLineStatic(YControl& parent)
+{
+    auto* const text = new YStatic(&parent, YString(), MakeSharedCaption(YString(), kMultiLine));
+    YStaticText::ApplyStaticSettings(*text);
+    text->SetLayoutRatio(100, 100);
+    return text;
+}
+
+YControl* MakeButton(YControl& parent)
+{
+    return new YButton(&parent, YString(), YSharedCaption::Make());
+}
+
+YControl* MakeCheckBox(YControl& parent)
+{
+    return new YCheckBox(&parent, YString(), MakeSharedCaption(YString(), kOneLine), YBoolRef());
+}
+
+YControl* MakeScrollBar(YControl& parent)
+{
+    // Vertical, 0..100, at 0 with a page of 10; "vertical" and the range are read with the element.
+    return new YScrollBar(&parent, YString(), 0, 0, 100, 0, 10);
+}
+
 struct ControlElement
 {
     const char* name;
@@ -32,8 +91,16 @@ struct ControlElement
 
 const ControlElement kControlElements[] = {
     {"control", &MakeControl},
+    {"panel", &MakePanel},
     {"display", &MakeTypedControl<kTypeDisplay>},
     {"editor", &MakeTypedControl<kTypeEditor>},
+    {"container", &MakeContainer},
+    {"static", &MakeStatic},
+    {"label", &MakeLabel},
+    {"multilinestatic", &MakeMultiLineStatic},
+    {"button", &MakeButton},
+    {"checkbox", &MakeCheckBox},
+    {"scrollbar", &MakeScrollBar},
 };
 
 } // namespace

@@ -26,6 +26,7 @@ private:
 };
 
 /// Registers, in the language's order, the control elements whose controls this build has:
-/// "control", "display" and "editor" (plain controls of the control types "control", "display"
-/// and "editor").
+/// "control", "panel", "display", "editor", "container", "static", "label", "multilinestatic",
+/// "button", "checkbox" and "scrollbar" ("display" and "editor" are plain controls of those
+/// control types; "container" a bare panel that uses its parent's help).
 void RegisterGuiControlElements(YGuiTypeRegistry& registry);

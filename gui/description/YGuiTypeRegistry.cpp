@@ -17,11 +17,10 @@ namespace
 
 // Tags of the language whose layouts and controls this build does not create yet.
 const char* const kUnavailableElements[] = {
-    "panel", "container", "static", "label", "multilinestatic", "button",
-    "repeaterbutton", "checkbox", "comboedit", "edit", "multilineedit", "tabset", "listbox", "treecontrol",
-    "menubar", "progressbar", "scrollbar", "tracker", "vtracker", "rotator", "knob", "valuebutton", "zoomer",
-    "splitter", "switcher", "selector", "directorytree", "coloreditor", "colorselectbutton", "filelistbox",
-    "fileselector", "grapheditor", "signalgeneratoreditor", "vector2deditor",
+    "repeaterbutton", "comboedit", "edit", "multilineedit", "tabset", "listbox", "treecontrol", "menubar",
+    "progressbar", "tracker", "vtracker", "rotator", "knob", "valuebutton", "zoomer", "splitter", "switcher",
+    "selector", "directorytree", "coloreditor", "colorselectbutton", "filelistbox", "fileselector", "grapheditor",
+    "signalgeneratoreditor", "vector2deditor",
 };
 
 template <size_t N> bool Listed(const char* const (&names)[N], YStringRef name) noexcept

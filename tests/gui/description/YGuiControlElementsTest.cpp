@@ -6,6 +6,12 @@
 #include "gui/layouts/YCornerLayout.h"
 #include "gui/layouts/YLayout.h"
 #include "gui/layouts/YSideLayout.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YCheckBox.h"
+#include "gui/standard/YLabel.h"
+#include "gui/standard/YPanel.h"
+#include "gui/standard/YScrollBar.h"
+#include "gui/standard/YStaticText.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/gui/detail/YTestWindowSystem.h"
@@ -152,11 +158,14 @@ TEST(YGuiControlElementsTest, TheRegistryHoldsTheLayoutAndPlainControlElements)
 {
     YGuiTypeRegistry registry;
     registry.Build();
-    EXPECT_EQ(registry.GetElementCount(), 13);
-    for (const char* tag : {"control", "Display", "EDITOR"})
+    EXPECT_EQ(registry.GetElementCount(), 21);
+    for (const char* tag : {"control", "Panel", "Display", "EDITOR", "container", "static", "label", "multilinestatic",
+                            "button", "checkbox", "scrollbar"})
+    {
         EXPECT_NE(registry.FindElement(YString(tag)), nullptr) << tag;
-    EXPECT_FALSE(YGuiTypeRegistry::IsUnavailableElement(YString("control")));
-    EXPECT_TRUE(YGuiTypeRegistry::IsUnavailableElement(YString("panel")));
+        EXPECT_FALSE(YGuiTypeRegistry::IsUnavailableElement(YString(tag))) << tag;
+    }
+    EXPECT_TRUE(YGuiTypeRegistry::IsUnavailableElement(YString("knob")));
 }
 
 TEST(YGuiControlElementsTest, ExtremeNumbersInADescriptionMeasureAndArrangeWithoutOverflow)
@@ -186,4 +195,81 @@ TEST(YGuiControlElementsTest, ExtremeNumbersInADescriptionMeasureAndArrangeWitho
             EXPECT_LE(root.GetLayout(0)->GetControl(0)->GetLayoutSpace(), YControl::kDesignLimit);
         }
     }
+}
+
+TEST(YGuiControlElementsTest, EachControlTagBuildsItsClassAsItLooksWhenItsAttributesAreRead)
+{
+    struct Row
+    {
+        const char* tag;
+        const std::type_info& cls;
+        int32_t controlType;
+        int32_t ratioX, ratioY;
+        bool tabStop;
+    };
+    const Row rows[] = {
+        {"panel", typeid(YPanel), 3, 100, 100, false},      {"container", typeid(YPanel), 0, 100, 100, false},
+        {"static", typeid(YStaticText), 7, 0, 100, false},  {"label", typeid(YLabel), 7, 0, 0, false},
+        {"multilinestatic", typeid(YStatic), 7, 100, 100, false}, {"button", typeid(YButton), 8, 100, 100, true},
+        {"checkbox", typeid(YCheckBox), 10, 100, 0, true},  {"scrollbar", typeid(YScrollBar), 16, 0, 100, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.tag);
+        YControl parent(nullptr, YString("window"));
+        Build(parent, std::string("<gui><") + row.tag + " id=\"x\"/></gui>");
+        ASSERT_EQ(parent.GetChildCount(), 1);
+        YControl& control = *parent.GetChild(0);
+        EXPECT_EQ(typeid(control), row.cls);
+        EXPECT_EQ(control.GetName(), "x");
+        EXPECT_EQ(control.GetControlType(), row.controlType);
+        EXPECT_EQ(control.GetLayoutRatioX(), row.ratioX);
+        EXPECT_EQ(control.GetLayoutRatioY(), row.ratioY);
+        EXPECT_EQ(control.HasFlag(YControlFlag::TabStop), row.tabStop);
+    }
+}
+
+TEST(YGuiControlElementsTest, StaticTextsDifferInAlignmentAndRatiosAndPanelsInFrameAndHelp)
+{
+    YControl parent(nullptr, YString("window"));
+    Build(parent, "<gui><static id=\"s\" caption=\"Gain\"/><multilinestatic id=\"m\"/>"
+                  "<panel id=\"p\"/><container id=\"c\"/></gui>");
+    auto* single = dynamic_cast<YStatic*>(Named(parent, "s"));
+    auto* multi = dynamic_cast<YStatic*>(Named(parent, "m"));
+    ASSERT_NE(single, nullptr);
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ((*single->GetCaptionHandle())->GetTextAlignment(), 24);
+    EXPECT_EQ((*multi->GetCaptionHandle())->GetTextAlignment(), 8);
+    YControl* const panel = Named(parent, "p");
+    YControl* const container = Named(parent, "c");
+    EXPECT_TRUE(panel->HasFlag(YControlFlag::Passive));
+    EXPECT_FALSE(panel->HasFlag(YControlFlag::UseParentHelp));
+    EXPECT_TRUE(container->HasFlag(YControlFlag::Passive));
+    EXPECT_TRUE(container->HasFlag(YControlFlag::UseParentHelp));
+    EXPECT_TRUE(container->HasFlag(YControlFlag::HelpWithChildren));
+}
+
+TEST(YGuiControlElementsTest, ButtonsCheckBoxesAndScrollBarsReadTheirOwnAttributesAfterTheCommonOnes)
+{
+    YControl parent(nullptr, YString("window"));
+    Build(parent, "<gui><top><button id=\"b\" modalvalue=\"cancel\" space=\"3\"/><checkbox id=\"k\"/>"
+                  "<scrollbar id=\"v\" mmax=\"50\" pagesize=\"5\" position=\"20\"/>"
+                  "<scrollbar id=\"h\" vertical=\"0\"/></top></gui>");
+    auto* button = dynamic_cast<YButton*>(Named(parent, "b"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->modalValue, 2);
+    EXPECT_EQ(button->GetLayoutSpace(), 3);
+    auto* check = dynamic_cast<YCheckBox*>(Named(parent, "k"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->GetCheckState(), 0);
+    auto* vertical = dynamic_cast<YScrollBar*>(Named(parent, "v"));
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_EQ(vertical->GetMinimum(), 0);
+    EXPECT_EQ(vertical->GetMaximum(), 50);
+    EXPECT_EQ(vertical->GetPage(), 5);
+    EXPECT_EQ(vertical->GetPosition(), 20);
+    EXPECT_EQ(vertical->GetControlType(), YScrollBar::kTypeVertical);
+    EXPECT_EQ(Named(parent, "h")->GetControlType(), YScrollBar::kTypeHorizontal);
+    ASSERT_EQ(parent.GetLayoutCount(), 1);
+    EXPECT_EQ(parent.GetLayout(0)->GetControlCount(), 4);
 }
