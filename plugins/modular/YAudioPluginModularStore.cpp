@@ -240,6 +240,8 @@ bool YAudioPluginModular::PrepareLoadAside(const YStoreContext& context)
         if (processor.m_plugin)
             processor.m_plugin->m_childIndex = static_cast<int64_t>(i);
         processor.SetupPlugin();
+        // The pass's set-ups leave it as it is while the configuration holds.
+        processor.m_keepSetup = true;
         if (processor.m_plugin)
             processor.m_plugin->SetEnabled(false);
     }

@@ -71,8 +71,31 @@ void YAudioPluginWithFX::ResendAfterLoad()
 {
     for (const std::unique_ptr<YChildPlugin>& holder : m_children)
         if (holder->m_plugin)
-            holder->m_plugin->ResendAfterLoad();
+        {
+            // A child set up aside for this configuration only sends its values again.
+            if (KeepsSetup(*holder))
+                holder->m_plugin->YAudioPluginBase::ResendAfterLoad();
+            else
+                holder->m_plugin->ResendAfterLoad();
+        }
     YAudioPlugin::ResendAfterLoad();
+    // The last set-up of the pass that brought them in: from here on they are set up as ever.
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        holder->m_keepSetup = false;
+}
+
+bool YAudioPluginWithFX::KeepsSetup(const YChildPlugin& holder) const noexcept
+{
+    if (!holder.m_keepSetup || !holder.m_plugin)
+        return false;
+    // What ConfigureChild hands the child, unchanged since it was set up.
+    const YAudioPlugin& child = *holder.m_plugin;
+    const int32_t channels = std::max(m_activeChannelCount, child.m_config.minimumChannelCount);
+    return child.m_parent == this && child.m_busStride == m_busStride && child.m_hostChannelCount == channels &&
+           child.m_channelCount == channels && child.m_processedChannelCount == channels &&
+           child.m_activeChannelCount == channels && child.m_hostMaxBlockSize == m_hostMaxBlockSize &&
+           child.m_sampleRate == m_processingRate && child.m_processingRate == m_processingRate &&
+           child.IsOffline() == IsOffline();
 }
 
 void YAudioPluginWithFX::ApplyEditorSizeAfterLoad()
@@ -96,9 +119,12 @@ void YAudioPluginWithFX::Setup_Locked()
     YAudioPlugin::Setup_Locked();
     for (std::size_t i = 0; i < m_children.size(); ++i)
     {
-        if (m_children[i]->m_plugin)
-            m_children[i]->m_plugin->m_childIndex = static_cast<int64_t>(i);
-        m_children[i]->SetupPlugin();
+        YChildPlugin& holder = *m_children[i];
+        if (holder.m_plugin)
+            holder.m_plugin->m_childIndex = static_cast<int64_t>(i);
+        // A child set up aside for this very configuration is not set up again.
+        if (!KeepsSetup(holder))
+            holder.SetupPlugin();
     }
     SetupFinished();
 }

@@ -30,6 +30,9 @@ public:
     void Release() override;
     /// Children first, then the own form.
     void ResendAfterLoad() override;
+    /// Whether the holder's child was set up aside (`YChildPlugin::m_keepSetup`) and still holds
+    /// the configuration this plug-in would hand it.
+    bool KeepsSetup(const YChildPlugin& holder) const noexcept;
     /// Children first, then the own form.
     void ApplyEditorSizeAfterLoad() override;
     void ResetArpeggiator() override;

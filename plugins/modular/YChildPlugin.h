@@ -58,6 +58,10 @@ public:
     YString m_fullName;
     YString m_name;
     uint8_t m_renamed = 0;
+    /// Set up aside for the configuration in force (a chain loaded aside): the set-ups of the pass
+    /// that brings it in leave the child as it is while it holds that configuration; the pass's
+    /// resend of the values clears it.
+    bool m_keepSetup = false;
     YParameterSwitch m_enabled;
     YMeterParameter m_meterIn;
     YMeterParameter m_meterOut;

@@ -223,8 +223,10 @@ TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgains
     EXPECT_EQ(loadFailures, 0);
     EXPECT_GT(rounds, 60);
     EXPECT_EQ(dryInEdits.load(), 0) << "blocks that met a rebuild of the host list";
-    // With the chain loaded under the processing lock, about half of all blocks went through dry.
-    EXPECT_LT(dryInPasses.load() * 3, blocks.load()) << "blocks that met a load or an undo step";
+    // With the chain loaded under the processing lock, about half of all blocks went through dry;
+    // built aside, and its modules not set up again by the pass, an eighth (a sixth with other
+    // tests running at once).
+    EXPECT_LT(dryInPasses.load() * 4, blocks.load()) << "blocks that met a load or an undo step";
     EXPECT_EQ(dryElsewhere.load(), 0);
     EXPECT_EQ(heapCalls.load(), 0);
     EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
