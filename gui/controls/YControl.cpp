@@ -212,12 +212,6 @@ void YControl::Actualise()
     Invalidate();
 }
 
-void YControl::GetHelpInfo(YString& help)
-{
-    if (!m_help.IsEmpty())
-        help = m_help;
-}
-
 void YControl::ResetState()
 {
     SetCollapsedState(false);

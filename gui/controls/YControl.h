@@ -16,6 +16,7 @@
 #include "presets/YPresetable.h"
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventListener.h"
+#include "runtime/events/YFilteredEvent.h"
 
 #include <atomic>
 #include <cstdint>
@@ -61,7 +62,8 @@ public:
     static constexpr int32_t kResizeX = 1;
     static constexpr int32_t kResizeY = 2;
 
-    /// Index of each event in `GetEvent` (storage order).
+    /// Index of each event in `GetEvent` (storage order); the last, the shortcut event, is
+    /// `GetShortcutEvent`.
     enum EventIndex : int32_t
     {
         kLeftClick,
@@ -702,8 +704,27 @@ public:
     /// The window system destroyed the root's native window.
     void OnSystemWindowDestroyed() noexcept;
 
-    /// The event of an index (`EventIndex`).
+    /// The event of an index (`EventIndex`, below `kShortcut`).
     YEvent<YControlEventArgs>& GetEvent(int32_t index) noexcept { return m_events[index]; }
+    /// The shortcut event: each handler carries a key code, modifier bits (Control 0x10, Alt 0x20,
+    /// Shift 0x40), whether they are a mask (the key needs at least them, else exactly them) and,
+    /// as its kind, the stage it answers in: 1 while the control previews a key for its children,
+    /// 0 after they left it unused. A pressed key posts the matching handlers to the GUI event
+    /// queue (the argument's code and modifiers are the key's, its first word the control); a
+    /// released key that a handler matches is swallowed.
+    YFilteredEvent<>& GetShortcutEvent() noexcept { return m_shortcutEvent; }
+
+    /// Shows the help of a control (nothing for null): its help text, or that of the ancestors
+    /// whose help it uses, with the entries of its tool-bar elements and children, as styled
+    /// text in an information dialog titled "Help" over the control's window; nothing when there
+    /// is neither. The mode goes to `BuildSubcontrolHelp`.
+    static void ShowHelp(YWindowsModule* module, int32_t mode, YControl* control);
+    /// `ShowHelp` with the module of the control's top root.
+    static void ShowHelpOf(int32_t mode, YControl* control);
+    /// The styled-text markup that `ShowHelp` shows; empty when there is nothing to show.
+    static YString BuildHelpMarkup(YWindowsModule* module, int32_t mode, YControl* control);
+    /// Appends the help entries of the control's tool-bar elements and of its visible children.
+    static void BuildSubcontrolHelp(YWindowsModule* module, YString& out, int32_t mode, YControl* control);
 
     /// The focus, hover and capture paths and the focused control of a root.
     YControl* GetFocusedControl() const noexcept { return m_focusedControl; }
@@ -750,6 +771,12 @@ private:
     YWindowSystem* GetWindowSystem() const noexcept;
     /// Runs the input-hook event with a copy of the record; true when a handler consumed it.
     bool RunInputHook(const YControlEvent& event);
+    /// Whether a shortcut handler of the stage (preview or not) matches the key event; with post
+    /// set the matching handlers are posted.
+    bool RunShortcuts(const YControlEvent& event, bool preview, bool post);
+    /// F1 or Control+H on a root that shows help: the help of the deepest visible control under
+    /// the event's position; true when the key was one of them.
+    bool ShowHelpAtEvent(const YControlEvent& event);
     /// Posts one of the control's events with a point of the control.
     void PostControlEvent(int32_t index, YPoint point);
     /// Repaints after a pressed-flag change when the control shows hover feedback.
@@ -844,7 +871,8 @@ private:
     YColor m_colorize{0x808080};
     YPointerArray<YControlListener> m_listeners;
     YString m_help;
-    YEvent<YControlEventArgs> m_events[kEventCount];
+    YEvent<YControlEventArgs> m_events[kShortcut];
+    YFilteredEvent<> m_shortcutEvent;
     YControl* m_focusedControl = nullptr;
     YControl* m_focusChild = nullptr;
     YControl* m_buddy = nullptr;

@@ -3,6 +3,7 @@
 #include "gui/controls/YControl.h"
 
 #include "gui/controls/YControlEvent.h"
+#include "gui/menus/YMenu.h"
 #include "gui/styles/YCursorImage.h"
 #include "gui/styles/YStyle.h"
 #include "gui/windows/YWindowSystem.h"
@@ -36,6 +37,13 @@ YControlEvent HoverEvent(YControl& control, int32_t kind, YPoint& p)
     event.y = p.y;
     event.modifiers = control.GetModifierKeys();
     return event;
+}
+
+/// The window's style's answer to an input event (0: not used).
+int32_t FilterByStyle(YControl& control, YControlEvent& event)
+{
+    YStyle* const style = control.GetStyle();
+    return style != nullptr ? style->GetStyleForWindow(control.GetRoot())->FilterEvent(&control, event) : 0;
 }
 
 bool Holds(const YRect& r, int64_t x, int64_t y)
@@ -102,6 +110,8 @@ int32_t YControl::ProcessEvent(YControlEvent& event)
         YControl* const hit = FindChildAt(position, true);
         if (event.touch == 0)
             UpdateHover(position, hit);
+        if (const int32_t filtered = FilterByStyle(*this, event); filtered != 0)
+            return filtered;
         if (kind != E::kLeftUp && RunInputHook(event))
             return 1;
         if (PreviewEvent(hit, event) == 0)
@@ -150,6 +160,8 @@ int32_t YControl::ProcessEvent(YControlEvent& event)
     {
         // Entering and leaving concern this control alone: its children enter and leave
         // themselves as the pointer reaches them.
+        if (const int32_t filtered = FilterByStyle(*this, event); filtered != 0)
+            return filtered;
         if (RunInputHook(event))
             return 1;
         if (PreviewEvent(nullptr, event) == 0 && !HasFlag(YControlFlag::Transparent))
@@ -157,6 +169,8 @@ int32_t YControl::ProcessEvent(YControlEvent& event)
     }
     else if (kind >= E::kKeyDown && kind <= E::kCharacter)
     {
+        if (const int32_t filtered = FilterByStyle(*this, event); filtered != 0)
+            return filtered;
         if (const int32_t previewed = PreviewEvent(m_focusChild, event); previewed != 0)
             return previewed;
         if (GetRoot()->m_focusedControl != nullptr && m_focusChild != nullptr)
@@ -165,10 +179,18 @@ int32_t YControl::ProcessEvent(YControlEvent& event)
             result = HandleEvent(event, false);
     }
     else
+    {
+        if (const int32_t filtered = FilterByStyle(*this, event); filtered != 0)
+            return filtered;
         result = HandleEvent(event, false);
+    }
 
     if (result != 0)
         return result;
+    // Keys nobody used reach the shortcuts: a press posts the matching handlers, and the release
+    // of a shortcut key is swallowed.
+    if ((kind == E::kKeyDown || kind == E::kKeyUp) && RunShortcuts(event, false, kind == E::kKeyDown))
+        return 1;
     if (IsRoot())
     {
         for (YControl* button : m_defaultButtons)
@@ -176,6 +198,8 @@ int32_t YControl::ProcessEvent(YControlEvent& event)
                 return result;
         if ((result = OnWindowEvent(event)) != 0)
             return result;
+        if (kind == E::kKeyDown && HasFlag(YControlFlag::F1Help))
+            ShowHelpAtEvent(event);
     }
     if (HasFlag(YControlFlag::InnerPart))
         return result;
@@ -596,8 +620,21 @@ int32_t YControl::PreviewEvent(YControl*, YControlEvent& event)
         return 0;
     }
     if (kind == E::kKeyDown || kind == E::kKeyUp)
+    {
         UpdateCursorAtMouse();
+        return RunShortcuts(event, true, kind == E::kKeyDown) ? 1 : 0;
+    }
     return 0;
+}
+
+bool YControl::RunShortcuts(const YControlEvent& event, bool preview, bool post)
+{
+    YFilteredEventArgs args;
+    args.word1 = reinterpret_cast<uintptr_t>(this);
+    args.code = event.code;
+    args.modifiers = event.modifiers;
+    args.kind = preview ? 1 : 0;
+    return post ? PostToMatchingHandlers(m_shortcutEvent, args) : HasMatchingHandler(m_shortcutEvent, args);
 }
 
 int32_t YControl::OnWindowEvent(YControlEvent& event)
@@ -681,6 +718,15 @@ int32_t YControl::OnEvent(YControlEvent& event)
         default:
             return 0;
         }
+    }
+    if (kind == E::kRightUp && !IsRoot() && !m_help.IsEmpty() && m_events[kRightClick].GetHandlerCount() == 0)
+    {
+        // The one-entry context menu of a control that can explain itself.
+        YMenu menu(this, YString("HelpMenu"));
+        menu.AddItem(new YMenuItem(YString("Help"), YString("Displays information about the control."), -1, 0));
+        if (menu.Run() == YMenu::kChosen)
+            ShowHelpOf(0, this);
+        return 1;
     }
     if (kind == E::kActivation)
     {

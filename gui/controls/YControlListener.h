@@ -24,4 +24,6 @@ public:
     /// The colour was set explicitly: the owner's colorize colour does not replace it.
     bool colourSet = false;
     YString help;
+    /// The element's help flag: its help text is an entry of its owner's help.
+    bool showsHelp = true;
 };

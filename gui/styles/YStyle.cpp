@@ -100,3 +100,8 @@ void YStyle::GetBarMeterColor(YColor& out, const YControl*)
 {
     out = YColor(0);
 }
+
+int32_t YStyle::FilterEvent(YControl*, YControlEvent&)
+{
+    return 0;
+}

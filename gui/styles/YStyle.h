@@ -137,6 +137,9 @@ public:
     /// A splitter bar; orientation 2 vertical, else horizontal; pressed as if the mouse held it.
     virtual bool PaintSplitter(YDrawer& drawer, YControl* control, const YRect& rect, int32_t orientation,
                                bool pressed) = 0;
+    /// Offered every input event before a control routes it; non-zero when the style used it
+    /// (the event then goes no further). 0 here.
+    virtual int32_t FilterEvent(YControl* control, YControlEvent& event);
 
     /// The GUI module given to `Initialize` or bound by `SetOwner`; null before.
     YModule* GetOwner() const noexcept { return m_owner; }

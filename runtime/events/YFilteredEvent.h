@@ -6,7 +6,8 @@
 
 /// The argument record of the filtered event family (the controls' input events): after the queue
 /// and two words of the event's users, the code and the modifier bits the handlers are chosen by,
-/// a third user word, the kind, and at the end the two values of the handler being called.
+/// a third user word, the kind, and at the end the two values of the handler being called. A
+/// probe (an argument that points at a flag) calls no handler: a matching one sets the flag.
 struct YFilteredEventArgs : YEventArgs
 {
     uint64_t word1 = 0;
@@ -18,6 +19,8 @@ struct YFilteredEventArgs : YEventArgs
     /// Written from the handler's own values before it is called.
     int32_t handlerValue = 0;
     int64_t handlerValue64 = 0;
+    /// Set by a probe: where a matching handler is noted instead of being called.
+    bool* matched = nullptr;
 };
 
 /// A handler of a filtered event: called only for arguments of its kind, code and modifier bits,
@@ -48,6 +51,11 @@ template <typename Arg> struct YFilteredEventHandler
         const uint8_t mask = subset != 0 ? modifiers : kComparedModifiers;
         if (kind != argument.kind || code != argument.code || modifiers != (argument.modifiers & mask))
             return false;
+        if (argument.matched != nullptr)
+        {
+            *argument.matched = true;
+            return false;
+        }
         argument.handlerValue = value;
         argument.handlerValue64 = value64;
         return true;
@@ -75,3 +83,19 @@ template <typename Arg> struct YFilteredEventHandler
 
 /// An event of the filtered family: each handler carries a filter and two values.
 template <typename Arg = YFilteredEventArgs> using YFilteredEvent = YEvent<Arg, YFilteredEventHandler<Arg>>;
+
+/// Whether a handler of the event would take the argument, none of them being called.
+template <typename Arg> bool HasMatchingHandler(YFilteredEvent<Arg>& event, Arg argument)
+{
+    bool matched = false;
+    argument.matched = &matched;
+    event.ExecuteImmediately(argument);
+    return matched;
+}
+
+/// Queues the argument for the handlers that take it (the queue calls only those); false, and
+/// nothing queued, when none does.
+template <typename Arg> bool PostToMatchingHandlers(YFilteredEvent<Arg>& event, const Arg& argument)
+{
+    return HasMatchingHandler(event, argument) && event.PostEvent(argument);
+}

@@ -2,6 +2,7 @@
 
 #include "gui/controls/YControlEvent.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
+#include "tests/gui/detail/YTableStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,112 @@ TEST_F(YControlInputTest, EscapeClosesAWindowThatClosesOnEscape)
     desktop.Press(window, kEscape);
     EXPECT_FALSE(window.IsWindowVisible());
     EXPECT_EQ(window.GetModalResult(), 2);
+}
+
+// --- Shortcuts and the style's filter ---------------------------------------------------------
+
+/// Records the shortcut handlers called: their value, the control that posted them and the
+/// modifiers of the key.
+struct Shortcuts : YEventListener
+{
+    void OnKey(YFilteredEventArgs& args)
+    {
+        calls.push_back(args.handlerValue);
+        from.push_back(reinterpret_cast<YControl*>(args.word1));
+    }
+    std::vector<int32_t> calls;
+    std::vector<YControl*> from;
+};
+
+using Shortcut = YFilteredEventHandler<YFilteredEventArgs>;
+constexpr int32_t kControlKey = 0x11, kAltKey = 0x12, kShiftKey = 0x10;
+
+TEST_F(YControlInputTest, ShortcutsAnswerInThePreviewOrAfterTheFocusedControlLeftTheKey)
+{
+    Shortcuts shortcuts;
+    // The window: Control+S, and Alt with at least M (a mask); the panel previews Control+S for
+    // its children; the left control takes Q without modifiers.
+    window.GetShortcutEvent().AddHandler(Shortcut::Make('S', E::kControl, false, 0, 1, 0, &shortcuts, &Shortcuts::OnKey));
+    window.GetShortcutEvent().AddHandler(Shortcut::Make('M', E::kAlt, true, 0, 4, 0, &shortcuts, &Shortcuts::OnKey));
+    panel->GetShortcutEvent().AddHandler(Shortcut::Make('S', E::kControl, false, 1, 2, 0, &shortcuts, &Shortcuts::OnKey));
+    left->GetShortcutEvent().AddHandler(Shortcut::Make('Q', 0, false, 0, 3, 0, &shortcuts, &Shortcuts::OnKey));
+    const auto pressWith = [&](int32_t modifier, int32_t key) {
+        W::SetKeyState(modifier, true);
+        desktop.Press(window, key);
+        W::SetKeyState(modifier, false);
+    };
+    // The inner control has the focus: the panel's preview takes the key before it, and the
+    // release of the shortcut key is swallowed there too.
+    Click(30, 120);
+    ASSERT_TRUE(inner->IsFocused());
+    inner->kinds.clear();
+    pressWith(kControlKey, 'S');
+    EXPECT_EQ(shortcuts.calls, (std::vector<int32_t>{2}));
+    EXPECT_EQ(shortcuts.from, (std::vector<YControl*>{panel}));
+    EXPECT_EQ(inner->Count(E::kKeyDown), 0);
+    EXPECT_EQ(inner->Count(E::kKeyUp), 0);
+    // The left control leaves Control+S to the window, whose handler runs once the queue runs.
+    Click(20, 20);
+    left->kinds.clear();
+    pressWith(kControlKey, 'S');
+    EXPECT_EQ(shortcuts.calls, (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(shortcuts.from.back(), &window);
+    EXPECT_EQ(left->Count(E::kKeyDown), 1); // the focused control saw it first
+    // Q exactly; Shift+Q matches nothing; Alt+Shift+M has at least Alt.
+    desktop.Press(window, 'Q');
+    pressWith(kShiftKey, 'Q');
+    W::SetKeyState(kShiftKey, true);
+    pressWith(kAltKey, 'M');
+    W::SetKeyState(kShiftKey, false);
+    EXPECT_EQ(shortcuts.calls, (std::vector<int32_t>{2, 1, 3, 4}));
+    // A listener that is gone takes no more keys.
+    window.GetShortcutEvent().RemoveHandlersOf(&shortcuts);
+    pressWith(kControlKey, 'S');
+    EXPECT_EQ(shortcuts.calls.size(), 4u);
+}
+
+/// The frameless table style that notes the controls it is offered events by and uses the left
+/// presses of one control and the key K.
+class FilterStyle : public YTableStyle
+{
+public:
+    FilterStyle() : YTableStyle(1.0) {}
+    void GetContentRect(YSize& out, const YControl*, YSize inner, int32_t) override { out = inner; }
+    void GetClientRect(const YControl* control, YRect& outer, YRect& inner) override
+    {
+        outer = inner = YRect{0, 0, control->GetWidth() - 1, control->GetHeight() - 1};
+    }
+    int32_t FilterEvent(YControl* control, YControlEvent& event) override
+    {
+        if (event.kind == E::kLeftDown)
+            offered.push_back(control);
+        if (event.kind == E::kLeftDown && control == uses)
+            return 1;
+        return event.kind == E::kKeyDown && event.code == 'K' ? 1 : 0;
+    }
+    std::vector<YControl*> offered;
+    YControl* uses = nullptr;
+};
+
+TEST_F(YControlInputTest, TheStyleIsOfferedEachEventFirstOnItsWayDown)
+{
+    FilterStyle style;
+    window.SetFlag(YControlFlag::AutoSize, false); // placed by hand: the new style keeps the size
+    window.SetStyle(&style);
+    style.uses = right;
+    Click(130, 20);
+    EXPECT_EQ(style.offered, (std::vector<YControl*>{&window, right}));
+    EXPECT_EQ(right->Count(E::kLeftDown), 0);
+    EXPECT_FALSE(right->IsFocused());
+    // Elsewhere the press goes on as ever.
+    Click(20, 20);
+    EXPECT_EQ(left->Count(E::kLeftDown), 1);
+    EXPECT_TRUE(left->IsFocused());
+    // K is the style's at the window already; other keys reach the focused control.
+    desktop.Press(window, 'K');
+    desktop.Press(window, 'L');
+    EXPECT_EQ(left->Count(E::kKeyDown), 1);
+    window.SetStyle(nullptr);
 }
 
 /// A control that shows the cursor kind it is given.

@@ -2,6 +2,7 @@
 
 #include "gui/controls/YControlEvent.h"
 #include "gui/dialogs/YModalResponder.h"
+#include "gui/windows/YWindowsModule.h"
 #include "tests/gui/detail/YFixedMinimalControl.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
 
@@ -212,6 +213,33 @@ TEST_F(YControlWindowsTest, AModalDialogIsAnsweredFromTheIdleHookByAClickOnItsBu
     EXPECT_TRUE(main.IsInputAllowed());
     EXPECT_EQ(W::GetFocus(), desktop.Handle(main)); // the owner has the activation back
     EXPECT_EQ(main.GetModalResult(), 0);
+}
+
+TEST_F(YControlWindowsTest, ActivatingAWindowBehindAModalOneActivatesTheModalOne)
+{
+    desktop.windows.userCount.store(1); // the desktop's GUI object outlives the module
+    YWindowsModule module;
+    YProbeControl main(nullptr, "Main");
+    main.SetModule(&module);
+    YHeadlessDesktop::Open(main, 100, 100, 600, 400);
+    YProbeControl dialog(nullptr, "Dialog");
+    dialog.SetModule(&module);
+    YControl::InitWindow(dialog, &main, YString("Question"), false, {300, 250}, {200, 100}, false);
+    dialog.SetFlag(YControlFlag::AutoSaveState, false);
+    W::HWND focusWhileModal = nullptr;
+    bool mainActive = true;
+    Responder responder([&](YControl&) {
+        // The user activates the main window behind the dialog: the dialog takes it back.
+        W::SetFocus(desktop.Handle(main));
+        focusWhileModal = W::GetFocus();
+        mainActive = main.HasFlag(YControlFlag::WindowActive);
+        return 3;
+    });
+    EXPECT_EQ(dialog.DoModal(), 3);
+    EXPECT_EQ(focusWhileModal, desktop.Handle(dialog));
+    EXPECT_FALSE(mainActive);
+    EXPECT_EQ(module.modalWindow, nullptr);
+    EXPECT_EQ(W::GetFocus(), desktop.Handle(main)); // back to the owner once the dialog closed
 }
 
 TEST_F(YControlWindowsTest, AModalRunEndsWithTheRespondersResultOrCancelForEscape)

@@ -55,3 +55,25 @@ TEST(YFilteredEventTest, OnlyMatchingHandlersAreCalledWithTheirValues)
     event.RemoveHandlersOf(&shortcuts);
     EXPECT_EQ(event.GetHandlerCount(), 0);
 }
+
+TEST(YFilteredEventTest, AProbeFindsAMatchingHandlerWithoutCallingItAndPostingQueuesOnlyForAMatch)
+{
+    constexpr uint8_t kControl = 0x10;
+    using Handler = YFilteredEventHandler<YFilteredEventArgs>;
+    YFilteredEvent<> event;
+    YShortcuts shortcuts;
+    event.AddHandler(Handler::Make(83, kControl, false, 0, 1, 10, &shortcuts, &YShortcuts::OnKey));
+    EXPECT_TRUE(HasMatchingHandler(event, Input(0, 83, kControl | 0x04)));
+    EXPECT_FALSE(HasMatchingHandler(event, Input(1, 83, kControl))); // another stage
+    EXPECT_FALSE(HasMatchingHandler(event, Input(0, 84, kControl)));
+    EXPECT_TRUE(shortcuts.m_calls.empty());
+    EXPECT_FALSE(PostToMatchingHandlers(event, Input(0, 84, kControl)));
+    EXPECT_EQ(event.GetPendingCount(), 0);
+    EXPECT_TRUE(PostToMatchingHandlers(event, Input(0, 83, kControl)));
+    EXPECT_EQ(event.GetPendingCount(), 1);
+    YEventQueue::GetGlobal().Run();
+    EXPECT_EQ(shortcuts.m_calls, (std::vector<std::string>{"1/10/16"}));
+    // A listener that is gone matches nothing.
+    event.RemoveHandlersOf(&shortcuts);
+    EXPECT_FALSE(HasMatchingHandler(event, Input(0, 83, kControl)));
+}
