@@ -1,5 +1,6 @@
 #include "modulation/links/YParameterLink.h"
 
+#include "foundation/core/YScopedLock.h"
 #include "foundation/text/YHashedName.h"
 #include "modulation/links/YParameterLinkHost.h"
 #include "modulation/links/YPluginSectionBase.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace
 {
@@ -237,9 +237,7 @@ bool YParameterLink::ResolveTarget()
 
 void YParameterLink::CompileExpression(bool lockHeld)
 {
-    std::unique_lock<std::shared_mutex> guard(m_lock, std::defer_lock);
-    if (!lockHeld)
-        guard.lock();
+    const YScopedLock guard(lockHeld ? nullptr : &m_lock);
     if (!m_expression)
     {
         // A state that fails to compile is dropped with the exception: the link keeps none.
@@ -256,13 +254,13 @@ bool YParameterLink::IsExpressionUsable() const
 {
     if (m_expressionEnabled == 0)
         return false;
-    std::unique_lock<std::shared_mutex> guard(m_lock);
+    const YScopedLock guard(m_lock);
     return m_expression && !m_expression->IsNone();
 }
 
 double YParameterLink::EvaluateClamped(double x) noexcept
 {
-    std::unique_lock<std::shared_mutex> guard(m_lock);
+    const YScopedLock guard(m_lock);
     if (!m_expression || m_expression->IsNone())
         return x;
     return Clamp01(m_expression->Evaluate(x));
@@ -387,7 +385,7 @@ void YParameterLink::PrepareExpressionVariables(const YPluginSectionBase& owner)
 {
     if (m_parameterEnabled == 0 || m_expressionEnabled == 0)
         return;
-    std::unique_lock<std::shared_mutex> guard(m_lock);
+    const YScopedLock guard(m_lock);
     if (!m_expression || m_expression->IsNone())
         return;
     const int32_t linkCount = owner.GetLinkCount();
@@ -411,7 +409,7 @@ void YParameterLink::PrepareExpressionVariables(const YPluginSectionBase& owner)
 
 void YParameterLink::RegisterExpressionDependencies(int32_t ownerIndex)
 {
-    std::unique_lock<std::shared_mutex> guard(m_lock);
+    const YScopedLock guard(m_lock);
     if (m_plugin == nullptr || !m_expression || m_expression->IsNone())
         return;
     const int32_t multiCount = m_plugin->GetMultiParameterCount();

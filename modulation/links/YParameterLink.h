@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/YCriticalSection.h"
 #include "foundation/text/YString.h"
 #include "generators/envelopes/YEnvelope.h"
 #include "generators/envelopes/YEnvelopeCurve.h"
@@ -9,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <shared_mutex>
 
 class YParameterLinkHost;
 class YPluginSectionBase;
@@ -157,7 +157,7 @@ public:
     /// The expression state, or null before the first compilation. Use under the link lock.
     YLinkExpression* GetExpressionState() noexcept { return m_expression.get(); }
     /// The link lock.
-    std::shared_mutex& GetLock() const noexcept { return m_lock; }
+    YCriticalSection& GetLock() const noexcept { return m_lock; }
 
 private:
     static void SetRangeNumber(YParameterDouble& parameter, double value) noexcept;
@@ -184,7 +184,7 @@ private:
     double m_valueBackup = -1.0;
     std::unique_ptr<YLinkExpression> m_expression;
     YString m_parameterExpression;
-    mutable std::shared_mutex m_lock;
+    mutable YCriticalSection m_lock;
     uint8_t m_expressionEnabled = 0;
     uint8_t m_expressionPostProcess = 0;
 };

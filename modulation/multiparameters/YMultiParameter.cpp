@@ -14,7 +14,6 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
-#include <shared_mutex>
 
 namespace
 {
@@ -619,8 +618,8 @@ void YMultiParameter::UpdateMeter()
             meter->PrepareExpressionVariables(*this);
         // The link's settings and expression are read under the link's own lock, which is only
         // tried: while the editor changes the link the meter keeps its last value.
-        const std::shared_lock<std::shared_mutex> link(meter->GetLock(), std::try_to_lock);
-        if (!link.owns_lock())
+        const YTryLock link(meter->GetLock());
+        if (!link.Held())
             return;
         m = meter->MapInverse();
     }
