@@ -189,7 +189,16 @@ void YControl::GetMinimalSize(int32_t& width, int32_t& height)
 
 uint8_t YControl::GetState()
 {
-    return m_state;
+    uint8_t state = 0;
+    if (IsEnabledInTree())
+        state |= kVisualEnabled;
+    if (IsFocused())
+        state |= kVisualFocused;
+    if (HasFlag(YControlFlag::HoverFeedback) && HasFlag(YControlFlag::MouseInside))
+        state |= kVisualHot;
+    if (HasFlag(YControlFlag::LeftPressed) && HasFlag(YControlFlag::PressFeedback))
+        state |= kVisualPressed;
+    return state;
 }
 
 bool YControl::PaintBackground(YDrawer& drawer)

@@ -52,7 +52,10 @@ public:
     /// Control types that the tree reads itself (the style knows the others).
     static constexpr int32_t kTypeEmpty = 0;
     static constexpr int32_t kTypeControl = 4;
-    /// Bits of the state byte.
+    /// Bits of the paint state byte (`GetState`): enabled in the tree, focused, hot, pressed.
+    static constexpr uint8_t kVisualEnabled = 1, kVisualFocused = 2, kVisualHot = 4, kVisualPressed = 8;
+    /// The checked bit of the control's own state byte (a bound switch); kept apart from the paint
+    /// state, whose bit 0x2 means focused.
     static constexpr uint8_t kChecked = 0x2;
     /// The largest magnitude of a number a GUI description gives for a position, size, border,
     /// share or spacing, in design units (16 times a 4K screen). A description comes from a
@@ -142,7 +145,9 @@ public:
     virtual void Arrange();
     /// Called after the size changed; nothing in the base.
     virtual void OnSizeChanged() {}
-    /// The state byte for painting.
+    /// The state byte for painting: enabled in the tree, focused (its window's focused control),
+    /// hot (hover feedback and the mouse inside), pressed (press feedback and the left button
+    /// down on it). The checked bit is not part of it.
     virtual uint8_t GetState();
     /// Paints the control's standard look through the style; true when `Paint` follows. The
     /// drawer is the control's `YControlDrawer` (control coordinates).

@@ -35,20 +35,6 @@ void YStatic::RefreshStyle()
     m_rotatedImage.Clear();
 }
 
-uint8_t YStatic::GetState()
-{
-    uint8_t state = 0;
-    if (IsEnabledInTree())
-        state |= kVisualEnabled;
-    if (IsFocused())
-        state |= kVisualFocused;
-    if (HasFlag(YControlFlag::HoverFeedback) && HasFlag(YControlFlag::MouseInside))
-        state |= kVisualHot;
-    if (HasFlag(YControlFlag::LeftPressed) && HasFlag(YControlFlag::PressFeedback))
-        state |= kVisualPressed;
-    return state;
-}
-
 YCaption& YStatic::UniqueCaption()
 {
     if (!m_captionHandle)

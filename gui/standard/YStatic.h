@@ -16,9 +16,6 @@
 class YStatic : public YControl
 {
 public:
-    /// Visual state bits (`GetState`): enabled in the tree, focused, hot, pressed.
-    static constexpr uint8_t kVisualEnabled = 1, kVisualFocused = 2, kVisualHot = 4, kVisualPressed = 8;
-
     /// A control under parent showing a new reference to caption.
     YStatic(YControl* parent, const YString& id, const YSharedCaption& caption);
     /// Releases the rotated image and text, then the caption reference.
@@ -32,9 +29,6 @@ public:
     void GetMinimalSize(int32_t& width, int32_t& height) override;
     /// The caption's height for a width (axis 0) or width for a height (axis 1).
     int32_t ComputePlasticSize(int32_t axis, int32_t extent) override;
-    /// The visual state: enabled in the tree, focused, hot (hover tracking and the mouse over it),
-    /// pressed (the left button went down on it and the press shows).
-    uint8_t GetState() override;
     /// The style paints every type but "empty" and "nobackground"; those two are filled with the
     /// contrast of style colour 1 when the control is marked inverted.
     bool PaintBackground(YDrawer& drawer) override;

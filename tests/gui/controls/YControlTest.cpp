@@ -32,13 +32,18 @@ TEST(YControlTest, BuddyFollowsEnabledAndVisible)
     EXPECT_TRUE(control.IsVisible());
 }
 
-TEST(YControlTest, CheckedStateIsBitOneOfTheStateByte)
+TEST(YControlTest, TheCheckedStateIsNoPartOfThePaintState)
 {
+    // The paint state's bit 0x2 means focused: a checked control that is not focused keeps it clear.
     YControl control(nullptr, YString("switch"));
+    const uint8_t enabled = control.GetState();
+    EXPECT_EQ(enabled, 1);
     control.SetChecked(true);
-    EXPECT_EQ(control.GetState(), 2);
+    EXPECT_TRUE(control.IsChecked());
+    EXPECT_EQ(control.GetState(), enabled);
     control.SetChecked(false);
-    EXPECT_EQ(control.GetState(), 0);
+    EXPECT_FALSE(control.IsChecked());
+    EXPECT_EQ(control.GetState(), enabled);
 }
 
 TEST(YControlTest, SharedCaptionKeepsTextAndFlags)

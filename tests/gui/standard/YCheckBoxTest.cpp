@@ -125,6 +125,23 @@ TEST_F(YCheckBoxTest, TheStylePaintsTheMarkOfTheStateAndTheRadioLook)
     EXPECT_EQ(dynamic_cast<const YStyledControl*>(static_cast<YControl*>(b))->GetCheckState(), 2);
 }
 
+TEST_F(YCheckBoxTest, ACheckedBoxThatIsNotFocusedPaintsCheckedAndNotFocused)
+{
+    // Checked by a bound switch, the focus on another box: the fill is that of the enabled state
+    // alone (checked is no paint-state bit), the focused box shows the focused fill.
+    b->SetFocus();
+    a->SetChecked(true);
+    w.Paint();
+    const int32_t top = (19 - YStandardTestStyle::kBox + 1) / 2;
+    const int32_t x = 10 + YStandardTestStyle::kBox - 1;
+    EXPECT_EQ(w.Pixel(x, 10 + top), YStandardTestStyle::MarkColour(1, false) & 0xFFFFFFu);
+    const uint8_t enabled = 1, focused = 2;
+    EXPECT_EQ(w.Pixel(88, 12), YStandardTestStyle::Fill(YCheckBox::kTypeCheckBox, enabled) & 0xFFFFFFu);
+    EXPECT_NE(w.Pixel(88, 12), YStandardTestStyle::Fill(YCheckBox::kTypeCheckBox, enabled | focused) & 0xFFFFFFu);
+    EXPECT_EQ(w.Pixel(88, 42), YStandardTestStyle::Fill(YCheckBox::kTypeCheckBox, enabled | focused) & 0xFFFFFFu);
+    EXPECT_EQ(w.Pixel(x, 40 + top), YStandardTestStyle::MarkColour(0, false) & 0xFFFFFFu);
+}
+
 TEST_F(YCheckBoxTest, EnterTogglesOnKeyDownAndItsKeyUpIsSwallowed)
 {
     a->SetFocus();
