@@ -606,14 +606,15 @@ public:
     /// is not called: a changed latency is marked for the interface's timer, which reports it.
     virtual bool CheckLatencyChange(bool rebuild, bool force);
     /// Builds the bypass rings and the delays of the extra channels, the channel modes and the
-    /// audition with room for the latency to grow by a quarter second of audio, gives them the
+    /// audition with room for the latency to grow by a tenth of a second of audio, gives them the
     /// latency's lengths, and sets up the gain compensation when it is switched on. Set-up work;
     /// allocates.
     virtual void ApplyLatencyBuffers();
     /// The length a latency buffer made at set-up for a latency (samples at rate x factor) holds
-    /// without allocating: a quarter second of audio above it, at most what a delay line keeps
+    /// without allocating: a tenth of a second of audio above it, at most what a delay line keeps
     /// storage for, never below the latency itself. Latency buffers elsewhere (a multiband
-    /// plug-in's band delays, a modular plug-in's row alignment) keep the same room.
+    /// plug-in's band delays, a modular plug-in's row alignment, a compressor's look-ahead) keep
+    /// the same room; a latency beyond it asks for a set-up (RequestDeferredSetup).
     static int32_t LatencyRoom(int32_t latency, double rate, int32_t factor = 1) noexcept;
     /// Gives the latency buffers the lengths of a latency in host samples and a processing
     /// latency, each clamped to the room the set-up reserved; false when one did not fit (the

@@ -206,7 +206,7 @@ void YMultiFollowerCompressorModule::SetupChannels()
     m_engine.SetSampleRate(rate);
     YCompressorLimits limits;
     limits.maxBlockLength = m_scratchLength;
-    // Room for the look-ahead in force and a quarter second above it, as the latency buffers
+    // Room for the look-ahead in force and a tenth of a second above it, as the latency buffers
     // have, not for the longest the parameter allows; more asks for a set-up (UpdateParameters).
     const int32_t longest = static_cast<int32_t>(std::ceil(rate * kMaxLookAhead)) + 1;
     const int32_t wanted = static_cast<int32_t>(

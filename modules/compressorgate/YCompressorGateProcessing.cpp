@@ -234,7 +234,7 @@ void YCompressorGateModule::SetupChannels()
     YCompressorLimits limits;
     limits.maxBlockLength = std::max(m_processingBlockSize, 1);
     limits.sampleRate = m_processingRate;
-    // Room for the look-ahead in force and a quarter second above it, as the latency buffers
+    // Room for the look-ahead in force and a tenth of a second above it, as the latency buffers
     // have, not for the longest the parameter allows; more asks for a set-up (UpdateEngine).
     const int32_t longest = static_cast<int32_t>(std::ceil(m_lookAhead.Value().GetMax() * m_processingRate)) + 1;
     const int32_t wanted = static_cast<int32_t>(
@@ -242,7 +242,7 @@ void YCompressorGateModule::SetupChannels()
     m_lookAheadRoom = std::clamp(LatencyRoom(wanted, m_processingRate), 1, longest);
     limits.maxLookAhead = m_lookAheadRoom;
     limits.maxRMSLength = m_rmsLength.Value().GetMax();
-    // The hold windows have room for the true hold in force and a quarter second above it, not
+    // The hold windows have room for the true hold in force and a tenth of a second above it, not
     // for the longest the parameter allows; none while the hold is not true (an exponential
     // decay needs no window).
     const double hold = std::max(m_peakHold.GetApplied(), m_peakHold.Value().Get());

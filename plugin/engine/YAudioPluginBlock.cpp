@@ -274,7 +274,10 @@ bool YAudioPlugin::CheckLatencyChange(bool rebuild, bool force)
             const YTryLock events(m_eventLock);
             if (!events.Held())
                 return false;
-            SetLatencyLengths(latency, processingLatency);
+            // Beyond the room the set-up left, the lengths are held to it and the interface's
+            // timer runs the set-up that makes more.
+            if (!SetLatencyLengths(latency, processingLatency))
+                RequestDeferredSetup();
         }
     }
     CancelLatencyCheck();

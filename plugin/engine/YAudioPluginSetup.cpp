@@ -134,8 +134,9 @@ int32_t YAudioPlugin::AmbisonicChannelCount() const noexcept
 
 int32_t YAudioPlugin::LatencyRoom(int32_t latency, double rate, int32_t factor) noexcept
 {
-    // A quarter second of audio above the latency, within what a delay line keeps its storage for.
-    const int64_t headroom = static_cast<int64_t>(std::clamp(0.25 * rate, 0.0, 1.0e7)) * std::max(factor, 1);
+    // A tenth of a second of audio above the latency, within what a delay line keeps its storage
+    // for; a latency that moves beyond it asks for the set-up that makes the room.
+    const int64_t headroom = static_cast<int64_t>(std::clamp(0.1 * rate, 0.0, 1.0e7)) * std::max(factor, 1);
     const int64_t room = std::min<int64_t>(std::max(latency, 0) + headroom, YDelayLine::kShrinkStorageLength - 1);
     return static_cast<int32_t>(std::max<int64_t>(room, latency));
 }

@@ -59,8 +59,9 @@ struct YAudioPluginModular::RouteBuffers
 /// latency than the row's largest is delayed by the difference after the row ran. The delay lines
 /// keep their state from block to block while the delay stays the same. A routing rebuild makes
 /// the lines of every column the row may have to delay, with room for the row's latency to grow
-/// by a quarter second, so a module latency that moves while audio runs only moves their lengths:
-/// the lines read their input history that much behind.
+/// by a tenth of a second, so a module latency that moves while audio runs only moves their
+/// lengths: the lines read their input history that much behind (beyond the room, the set-up the
+/// timer runs rebuilds them).
 struct YAudioPluginModular::ColumnAlignment
 {
     /// Per column: the delay in samples (0: not aligned).

@@ -652,8 +652,9 @@ void YAudioPluginModular::RouteForward(RoutingPlan& plan, bool setup, bool inPla
                  m_produced[static_cast<std::size_t>(r)]) & below;
         const bool aligned = last && m_latencyCompensation;
         ColumnAlignment* alignment = aligned ? RowAlignment(plan, r, inPlace) : nullptr;
-        // A full rebuild gives the lines room for the row's latency to grow by a quarter second
-        // while audio runs; in place they are held to that room.
+        // A full rebuild gives the lines room for the row's latency to grow by a tenth of a
+        // second while audio runs; in place they are held to that room and ask for the set-up
+        // (whose rebuild makes more).
         const int32_t room = alignment && !inPlace ? LatencyRoom(rowMax, m_processingRate) : 0;
         for (int32_t c = 0; c < columns && aligned; ++c)
         {
@@ -698,9 +699,10 @@ void YAudioPluginModular::RouteForward(RoutingPlan& plan, bool setup, bool inPla
             for (int32_t k = 0; k < channels; ++k)
                 alignment->buffers[at].push_back(slotBuffer(c, k, source.buffer));
             // The lines read their history the new delay behind; beyond the room they hold what
-            // it allows until the next rebuild.
+            // it allows until the next rebuild, which the set-up makes.
             for (YBypassRing& line : lines)
-                line.SetLength(delay);
+                if (!line.SetLength(delay))
+                    RequestDeferredSetup();
         }
         if (alignment && rowMax >= 1)
             last->alignment = alignment;

@@ -132,8 +132,9 @@ public:
     void ApplyEditorSizeAfterLoad() override;
     /// Measures the band latencies and keeps the alignment and dry delays up to date (latency
     /// compensation on only). With setUp the lines of every band are made, with room for the
-    /// latencies to grow by a quarter second while audio runs (set-up work; allocates); without,
-    /// only their lengths move, each held to that room (audio thread; never allocates).
+    /// latencies to grow by a tenth of a second while audio runs (set-up work; allocates);
+    /// without, only their lengths move, each held to that room, and a length beyond it asks for
+    /// the set-up (audio thread; never allocates).
     void InitMultiBandLatencyCompensation(bool setUp);
 
     // ---- blocks (YAudioPluginMBProcessing.cpp) ----------------------------------------------

@@ -210,6 +210,8 @@ void YAudioPluginMB::InitMultiBandLatencyCompensation(bool setUp)
             bool any = false;
             for (int32_t b = 0; b < delays.BandCount() && b < bands; ++b)
             {
+                if (lengths[b] > m_bandDelayRoom)
+                    RequestDeferredSetup();
                 const int32_t length = std::clamp(lengths[b], 0, m_bandDelayRoom);
                 any = any || length > 0;
                 for (int32_t j = 0; j < delays.LineCount(b); ++j)

@@ -371,15 +371,15 @@ TEST(YMultiFollowerCompressorModuleTest, LookAheadDelaysTheAudioAndIsReportedToT
     EXPECT_NEAR(out[peak], 0.01f, 1e-6);
 }
 
-// The look-ahead line has room for the look-ahead in force and a quarter second above it: a
+// The look-ahead line has room for the look-ahead in force and a tenth of a second above it: a
 // longer one is held to the room (its latency with it) until the interface's timer runs the
 // module's set-up, and then delays exactly; no block takes the heap.
 TEST(YMultiFollowerCompressorModuleTest, ALookAheadBeyondTheLinesRoomGrowsItAtTheTimersSetup)
 {
     YCompressorModuleHost host;
     host.Play(2, [](int64_t) { return 0.001f; });
-    // The set-up had no look-ahead: room for a quarter second at 48 kHz.
-    const int32_t room = 12000;
+    // The set-up had no look-ahead: room for a tenth of a second at 48 kHz.
+    const int32_t room = 4800;
     const int32_t wanted = static_cast<int32_t>(std::nearbyint(0.75 * YCompressorModuleHost::kRate));
     ASSERT_GT(wanted, room);
     host.SetValue("General parameters - Look-ahead", host.Module().m_lookAhead, 0.75);

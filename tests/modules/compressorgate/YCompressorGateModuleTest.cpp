@@ -319,7 +319,7 @@ TEST(YCompressorGateModuleTest, PeakHoldKeepsTheGateOpen)
     EXPECT_NEAR(held - open, 0.05 * kRate, 0.002 * kRate);
 }
 
-// The hold windows have room for the true hold in force and a quarter second above it: a longer
+// The hold windows have room for the true hold in force and a tenth of a second above it: a longer
 // hold is held to the room until the interface's timer runs the module's set-up, with no heap
 // call in the blocks, and then keeps the gate open for all of its time.
 TEST(YCompressorGateModuleTest, ATrueHoldBeyondItsWindowsRoomGrowsThemAtTheTimersSetup)
@@ -347,7 +347,7 @@ TEST(YCompressorGateModuleTest, ATrueHoldBeyondItsWindowsRoomGrowsThemAtTheTimer
     const double open = closing(reference);
     ASSERT_GT(open, 0.0);
 
-    // Set up without a hold: room for a quarter second at 48 kHz.
+    // Set up without a hold: room for a tenth of a second at 48 kHz.
     Rig rig;
     gate(rig, 0.6);
     const std::vector<float> quiet(512, 0.003f);
@@ -363,7 +363,7 @@ TEST(YCompressorGateModuleTest, ATrueHoldBeyondItsWindowsRoomGrowsThemAtTheTimer
         heapCalls += counter.HeapCalls();
     }
     EXPECT_EQ(heapCalls, 0);
-    EXPECT_NEAR(closing(rig) - open, 0.25 * kRate, 0.002 * kRate);
+    EXPECT_NEAR(closing(rig) - open, 0.1 * kRate, 0.002 * kRate);
     rig.host.adapter.OnTimer();
     EXPECT_NEAR(closing(rig) - open, 0.6 * kRate, 0.002 * kRate);
 }

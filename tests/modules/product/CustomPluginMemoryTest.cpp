@@ -25,13 +25,13 @@ TEST(CustomPluginMemoryTest, AFurtherInstanceAtDefaultsRequestsAtMostItsBudget)
     }
     std::printf("set-up of a further instance: %lld allocations, %.1f MB requested\n",
                 static_cast<long long>(allocations), static_cast<double>(bytes) / (1024.0 * 1024.0));
-    // 14.0 MB: the buffers have room for the settings in force (a further setting that needs more
-    // grows them at the interface timer's set-up), no longer for the longest every parameter
-    // allows (41.6 MB before: the input stage's delay, the level rider's windows, the
-    // compressors' look-ahead and hold windows and the level-dependent equalizer's items for every
-    // harmonic), and each plug-in starts with a few automation records instead of one for every
-    // parameter.
-    constexpr int64_t kBudget = 29ll * 512 * 1024; // 14.5 MB
+    // 13.2 MB: the buffers have room for the settings in force and the latency buffers a tenth of
+    // a second above the latency (a further setting or latency that needs more grows them at the
+    // interface timer's set-up), no longer for the longest every parameter allows (41.6 MB before:
+    // the input stage's delay, the level rider's windows, the compressors' look-ahead and hold
+    // windows and the level-dependent equalizer's items for every harmonic), and each plug-in
+    // starts with a few automation records instead of one for every parameter.
+    constexpr int64_t kBudget = 27ll * 512 * 1024; // 13.5 MB
     EXPECT_LE(bytes, kBudget);
 }
 

@@ -399,7 +399,8 @@ TEST(YAudioPluginBlockTest, SmartBypassCrossfadesToTheLatencyAlignedInput)
 // A latency that moves while audio runs (as a module's look-ahead does) re-aligns the bypass in the
 // block after the re-check, to the sample, without a heap call on the audio thread; a set-up
 // holding the processing lock keeps the re-check armed instead of holding the block up, and a
-// latency beyond the room the set-up left is still reported as it is.
+// latency beyond the room the set-up left is still reported as it is, the rings held to the room
+// until the interface's timer runs the set-up that makes more.
 TEST(YAudioPluginBlockTest, AMovingLatencyRealignsTheBypassInPlace)
 {
     Host host(48000.0, 480, 64);
@@ -467,9 +468,10 @@ TEST(YAudioPluginBlockTest, AMovingLatencyRealignsTheBypassInPlace)
         feed(nullptr);
     EXPECT_TRUE(delayedBy(500));
 
-    // Beyond the room: the host hears the real latency; the rings hold what they can.
+    // Beyond the room: the host hears the real latency; the rings hold what they can until the
+    // timer's set-up, and then delay by all of it.
     const int32_t room = host.plugin->m_bypassRings[0].Capacity();
-    EXPECT_GE(room, 64 + 12000);
+    EXPECT_GE(room, 64 + 4800);
     move(room + 100);
     host.adapter.Take();
     host.adapter.calls.reserve(8);
@@ -478,9 +480,15 @@ TEST(YAudioPluginBlockTest, AMovingLatencyRealignsTheBypassInPlace)
     feed(&heapCalls);
     EXPECT_EQ(heapCalls, 0);
     EXPECT_TRUE(host.adapter.Take().empty());
-    host.adapter.OnTimer();
-    EXPECT_EQ(host.adapter.Take(), std::vector<std::string>{"latency " + std::to_string(room + 100)});
     EXPECT_EQ(host.plugin->m_bypassRings[0].length, room);
+    host.adapter.OnTimer();
+    const std::vector<std::string> reports = host.adapter.Take();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), "latency " + std::to_string(room + 100));
+    EXPECT_EQ(host.plugin->m_bypassRings[0].length, room + 100);
+    for (int block = 0; block < (room + 100) / 480 + 2; ++block)
+        feed(nullptr);
+    EXPECT_TRUE(delayedBy(room + 100));
 }
 
 TEST(YAudioPluginBlockTest, PlainBypassCopiesWithoutProcessing)

@@ -229,9 +229,10 @@ TEST(YAudioPluginModularBlockRulesTest, ModuleLatencyMovedByTheHostRealignsTheRo
 
     // Each move: until the re-check the column keeps the old alignment (no block goes dry), from
     // the block after it the row is aligned to the sample; no heap call on the way. A latency
-    // beyond the quarter second of room the set-up left is reported as it is and the aligned
-    // column holds what the room allows until the next set-up.
-    const int32_t room = 16 + 12000;
+    // beyond the tenth of a second of room the set-up left is reported as it is, and the set-up
+    // the re-check asks the timer for makes the room: the row starts over from silence and is in
+    // step again once its history is there.
+    const int32_t room = 16 + 4800;
     int32_t before = 16;
     for (const int32_t latency : {40, 8, 300, 15000})
     {
@@ -257,9 +258,21 @@ TEST(YAudioPluginModularBlockRulesTest, ModuleLatencyMovedByTheHostRealignsTheRo
             host.adapter.OnTimer();
         }
         ASSERT_EQ(host.adapter.m_reportedLatency, latency);
-        EXPECT_EQ(host.adapter.Take(), std::vector<std::string>{"latency " + std::to_string(latency)});
+        // Beyond the room the set-up reports the latency too.
+        const std::vector<std::string> reports = host.adapter.Take();
+        EXPECT_EQ(reports.size(), latency > room ? 2u : 1u);
+        for (const std::string& report : reports)
+            EXPECT_EQ(report, "latency " + std::to_string(latency));
         EXPECT_GT(waited, 1) << "a moved look-ahead is measured a quarter second later";
-        const int32_t held = std::min(latency, room);
+        if (latency > room)
+        {
+            for (int32_t b = 0; b < 60; ++b)
+                block(latency, latency);
+            EXPECT_EQ(block(latency, latency), 0);
+            before = latency;
+            continue;
+        }
+        const int32_t held = latency;
         for (int32_t b = 0; b < 3; ++b)
         {
             YAllocationCounter counter;
