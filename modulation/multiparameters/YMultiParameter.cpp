@@ -614,13 +614,14 @@ void YMultiParameter::UpdateMeter()
         }
         if (meter == nullptr)
             return;
-        if (meter->IsExpressionEnabled())
-            meter->PrepareExpressionVariables(*this);
         // The link's settings and expression are read under the link's own lock, which is only
-        // tried: while the editor changes the link the meter keeps its last value.
+        // tried: while the editor changes the link the meter keeps its last value. The
+        // expression's variables are filled under it too, so no step of the meter waits for it.
         const YTryLock link(meter->GetLock());
         if (!link.Held())
             return;
+        if (meter->IsExpressionEnabled())
+            meter->PrepareExpressionVariables(*this);
         m = meter->MapInverse();
     }
     if (std::isnan(m))
