@@ -249,13 +249,51 @@ struct FourthWeights
     __m256d m_row[12];
 };
 
-FourthWeights MakeFourthWeights(YBiquadPairHolder* holder)
+// The pair's rebuild guard, taken by a try and given back when the scope ends, also if the
+// rebuild throws.
+class RebuildTry
 {
-    if (holder->m_layout == nullptr || holder->m_changed != 0)
-        YKernels::PrepareFourthOrderLayout(holder);
+public:
+    explicit RebuildTry(YBiquadPairHolder* holder)
+        : m_holder(holder), m_taken(__atomic_exchange_n(&holder->m_rebuilding, 1, __ATOMIC_ACQUIRE) == 0)
+    {
+    }
+    ~RebuildTry()
+    {
+        if (m_taken)
+            __atomic_store_n(&m_holder->m_rebuilding, 0, __ATOMIC_RELEASE);
+    }
+    RebuildTry(const RebuildTry&) = delete;
+    RebuildTry& operator=(const RebuildTry&) = delete;
+    bool Taken() const { return m_taken; }
+
+private:
+    YBiquadPairHolder* m_holder;
+    bool m_taken;
+};
+
+// The layout in force, rebuilt first when the coefficients changed. Several channels may run one
+// pair at once: the first to find it changed rebuilds it under the pair's guard, through the table;
+// the others never wait and read the layout in force meanwhile (the one before the change), a
+// whole one since the rebuild writes the other. Null when there is none yet: the block then runs
+// from the coefficients.
+const double* CurrentFourthLayout(YBiquadPairHolder* holder)
+{
+    if (__atomic_load_n(&holder->m_changed, __ATOMIC_ACQUIRE) != 0 ||
+        __atomic_load_n(&holder->m_layout, __ATOMIC_ACQUIRE) == nullptr)
+    {
+        const RebuildTry guard(holder);
+        if (guard.Taken() && (holder->m_changed != 0 || holder->m_layout == nullptr))
+            YKernels::PrepareFourthOrderLayout(holder);
+    }
+    return __atomic_load_n(&holder->m_layout, __ATOMIC_ACQUIRE);
+}
+
+FourthWeights MakeFourthWeights(const double* layout)
+{
     FourthWeights w;
     for (int32_t r = 0; r < 12; ++r)
-        w.m_row[r] = _mm256_loadu_pd(holder->m_layout + 4 * r);
+        w.m_row[r] = _mm256_load_pd(layout + 4 * r);
     return w;
 }
 
@@ -308,7 +346,14 @@ void RunFourth(YBiquadPairHolder* holder, double* const* states, double* const* 
             YKernelsSse2::ProcessFourthOrder(holder, states[c], buffers[c], n);
         return;
     }
-    const FourthWeights w = MakeFourthWeights(holder);
+    const double* const layout = CurrentFourthLayout(holder);
+    if (layout == nullptr) [[unlikely]]
+    {
+        for (int32_t c = 0; c < C; ++c)
+            YKernelsSse2::ProcessFourthOrder(holder, states[c], buffers[c], n);
+        return;
+    }
+    const FourthWeights w = MakeFourthWeights(layout);
     alignas(32) double work[C][4 + kChunk];
     for (int32_t c = 0; c < C; ++c)
         for (int32_t k = 0; k < 4; ++k)
@@ -697,8 +742,9 @@ void PrepareBiquadLayout(YBiquadFilter* section)
 void PrepareFourthOrderLayout(YBiquadPairHolder* holder)
 {
     YBiquadPairHolder& h = *holder;
-    h.m_changed = 0;
-    h.m_layout = h.m_layoutArea;
+    __atomic_store_n(&h.m_changed, 0, __ATOMIC_RELAXED);
+    // The layout not in force is written, then put in force at once.
+    double* const layout = h.m_layout == h.m_layoutArea[0] ? h.m_layoutArea[1] : h.m_layoutArea[0];
     const __m256d b[5] = {_mm256_set1_pd(h.m_b0), _mm256_set1_pd(h.m_b1), _mm256_set1_pd(h.m_b2),
                           _mm256_set1_pd(h.m_b3), _mm256_set1_pd(h.m_b4)};
     const __m256d fb[5] = {_mm256_setzero_pd(), _mm256_set1_pd(h.m_fb1), _mm256_set1_pd(h.m_fb2),
@@ -740,12 +786,13 @@ void PrepareFourthOrderLayout(YBiquadPairHolder* holder)
         const __m256d t1 = _mm256_unpackhi_pd(out[0], out[1]);
         const __m256d t2 = _mm256_unpacklo_pd(out[2], out[3]);
         const __m256d t3 = _mm256_unpackhi_pd(out[2], out[3]);
-        double* const rows = h.m_layout + 16 * batch;
+        double* const rows = layout + 16 * batch;
         _mm256_store_pd(rows, _mm256_permute2f128_pd(t0, t2, 0x20));
         _mm256_store_pd(rows + 4, _mm256_permute2f128_pd(t1, t3, 0x20));
         _mm256_store_pd(rows + 8, _mm256_permute2f128_pd(t0, t2, 0x31));
         _mm256_store_pd(rows + 12, _mm256_permute2f128_pd(t1, t3, 0x31));
     }
+    __atomic_store_n(&h.m_layout, layout, __ATOMIC_RELEASE);
 }
 
 double OnePoleLowpass(float* dst, const float* src, int32_t n, double k, double a, double y)

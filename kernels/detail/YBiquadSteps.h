@@ -156,8 +156,9 @@ inline void PrepareLayout(YBiquadFilter& s)
 /// 1 with every other 0, the four outputs y[n..n+3] of the fourth-order recursion.
 inline void PrepareFourthLayout(YBiquadPairHolder& h)
 {
-    h.m_changed = 0;
-    h.m_layout = h.m_layoutArea;
+    __atomic_store_n(&h.m_changed, 0, __ATOMIC_RELAXED);
+    // The layout not in force is written, then put in force at once.
+    double* const layout = h.m_layout == h.m_layoutArea[0] ? h.m_layoutArea[1] : h.m_layoutArea[0];
     const double b[5] = {h.m_b0, h.m_b1, h.m_b2, h.m_b3, h.m_b4};
     const double fb[5] = {0.0, h.m_fb1, h.m_fb2, h.m_fb3, h.m_fb4};
     for (int32_t group = 0; group < 12; ++group)
@@ -179,9 +180,10 @@ inline void PrepareFourthLayout(YBiquadPairHolder& h)
             for (int32_t j = 1; j <= 4; ++j)
                 v += fb[j] * y[4 + k - j];
             y[4 + k] = v;
-            h.m_layout[group * 4 + k] = v;
+            layout[group * 4 + k] = v;
         }
     }
+    __atomic_store_n(&h.m_layout, layout, __ATOMIC_RELEASE);
 }
 
 } // namespace YBiquadSteps

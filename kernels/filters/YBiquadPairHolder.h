@@ -21,8 +21,13 @@ struct YBiquadPairHolder
     uint8_t m_changed = 0;
     /// Set until the pair first runs: its first run starts both sections from silence.
     uint8_t m_fresh = 1;
-    /// Block layout of the fourth-order recursion: twelve groups of four outputs.
-    alignas(32) double m_layoutArea[48] = {};
-    /// Start of the built layout inside m_layoutArea, or null.
+    /// Taken (1) while a runner rebuilds the block layout; runners only ever try it, one exchange,
+    /// and never wait: a runner that finds it taken goes on with the layout in force.
+    uint8_t m_rebuilding = 0;
+    /// Two block layouts of the fourth-order recursion, twelve groups of four outputs each: a
+    /// rebuild writes the one not in force and then puts it in force, so a runner on another
+    /// channel that goes on meanwhile reads a whole layout, never one half rewritten.
+    alignas(32) double m_layoutArea[2][48] = {};
+    /// The layout in force, inside m_layoutArea, or null before the first build.
     double* m_layout = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -796,6 +797,108 @@ TEST(BiquadCascade, FourthOrderPairsAreLimitedInEveryForm)
     }
 }
 
+// Several channels may run one pair: the first to find its coefficients changed rebuilds the
+// block layout while the others never wait. While the rebuild guard is taken (another channel
+// rebuilding), the AVX2 pair runner goes on with the layout in force, the one before the change,
+// or from the coefficients as the SSE2 form does when there is no layout yet; a rebuild writes the
+// layout not in force, so the one in force stays whole.
+TEST(BiquadCascade, APairRebuildNeverWaits)
+{
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
+    {
+        std::cout << "[ SKIPPED  ] the AVX2 pair runner: this processor lacks the AVX2 level (8)\n";
+        return;
+    }
+    const YBiquadFilter a = Section(kDesigns[1]);
+    const YBiquadFilter b = Section(kDesigns[5]);
+    const YBiquadFilter c = Section(kDesigns[0]);
+    const YBiquadFilter d = Section(kDesigns[6]);
+    const auto input = Input<double>(68, 17u, false);
+    const auto run = [&](YBiquadPairHolder& h, const double* start, int32_t n) {
+        std::vector<double> x(input.begin(), input.begin() + n);
+        double st[8];
+        std::copy(start, start + 8, st);
+        YKernelsAvx2::ProcessFourthOrder(&h, st, x.data(), n);
+        x.insert(x.end(), st, st + 8);
+        return x;
+    };
+    const double start[8] = {0.1, -0.2, 0.05, 0.0, 0.3, -0.1, 0.02, 0.01};
+    for (const int32_t n : {8, 12, 64, 68})
+    {
+        const std::string what = "n=" + std::to_string(n);
+        YBiquadPairHolder before;
+        YKernels::MultiplyBiquads(&before, &a, &b);
+        YBiquadPairHolder after;
+        YKernels::MultiplyBiquads(&after, &c, &d);
+        const auto expectedBefore = run(before, start, n);
+        const auto expectedAfter = run(after, start, n);
+
+        YBiquadPairHolder h;
+        YKernels::MultiplyBiquads(&h, &a, &b);
+        run(h, start, n);
+        const double* const first = h.m_layout;
+        ASSERT_EQ(first, h.m_layoutArea[0]) << what;
+        YKernels::MultiplyBiquads(&h, &c, &d);
+        h.m_rebuilding = 1;
+        ExpectSameBits(expectedBefore.data(), run(h, start, n).data(), expectedBefore.size(), what + " while taken");
+        EXPECT_EQ(h.m_changed, 1) << what;
+        EXPECT_EQ(h.m_layout, first) << what;
+        h.m_rebuilding = 0;
+        ExpectSameBits(expectedAfter.data(), run(h, start, n).data(), expectedAfter.size(), what + " rebuilt");
+        EXPECT_EQ(h.m_changed, 0) << what;
+        EXPECT_EQ(h.m_rebuilding, 0) << what;
+        EXPECT_EQ(h.m_layout, h.m_layoutArea[1]) << what;
+        // The layout that was in force is left as it was.
+        ExpectSameBits(before.m_layout, h.m_layoutArea[0], 48, what + " previous layout");
+
+        // No layout yet and the guard taken: the block runs from the coefficients.
+        YBiquadPairHolder fresh;
+        YKernels::MultiplyBiquads(&fresh, &c, &d);
+        fresh.m_rebuilding = 1;
+        std::vector<double> sse(input.begin(), input.begin() + n);
+        double sseState[8];
+        std::copy(start, start + 8, sseState);
+        YKernelsSse2::ProcessFourthOrder(&fresh, sseState, sse.data(), n);
+        sse.insert(sse.end(), sseState, sseState + 8);
+        ExpectSameBits(sse.data(), run(fresh, start, n).data(), sse.size(), what + " no layout yet");
+        EXPECT_EQ(fresh.m_layout, nullptr) << what;
+    }
+}
+
+// Two channels on two threads run one pair whose coefficients have just changed, through the
+// table: neither waits for the other, and both get the pair's result (within the rounding of the
+// block recursion or the coefficient form) however their rebuild tries meet.
+TEST(BiquadCascade, TwoThreadsRunOnePairThroughItsRebuild)
+{
+    const YBiquadFilter a = Section(kDesigns[2]);
+    const YBiquadFilter b = Section(kDesigns[4]);
+    const auto input = Input<double>(256, 23u, false);
+    for (int32_t round = 0; round < 200; ++round)
+    {
+        YBiquadPairHolder h;
+        YKernels::MultiplyBiquads(&h, &a, &b);
+        YBiquadPairHolder reference;
+        YKernels::MultiplyBiquads(&reference, &a, &b);
+        std::vector<double> expected = input;
+        double expectedState[8] = {};
+        YKernelReference::ProcessFourthOrder(&reference, expectedState, expected.data(), 256);
+        std::vector<double> outputs[2] = {input, input};
+        double states[2][8] = {};
+        std::thread other([&] { YKernels::ProcessFourthOrder(&h, states[1], outputs[1].data(), 256); });
+        YKernels::ProcessFourthOrder(&h, states[0], outputs[0].data(), 256);
+        other.join();
+        for (int32_t t = 0; t < 2; ++t)
+        {
+            ExpectNearBlock(expected.data(), outputs[t].data(), 256, 1e-10, "thread " + std::to_string(t));
+            ExpectNearBlock(expectedState, states[t], 8, 1e-10, "thread " + std::to_string(t) + " state");
+        }
+        EXPECT_EQ(h.m_rebuilding, 0);
+        EXPECT_EQ(h.m_changed, 0);
+        if (HasFailure())
+            return;
+    }
+}
+
 // Every pair runner against the reference; the AVX2 form's block recursion rounds differently, so
 // its outputs and states stay within 1e-10 relative. Lengths, two calls in a row, specials.
 TEST(BiquadCascade, FourthOrderFormsMatchTheReference)
@@ -920,7 +1023,7 @@ TEST(BiquadPreparation, EveryLevelMatchesTheSse2Form)
                 YBiquadPairHolder layoutActual = expected;
                 YKernelsSse2::PrepareFourthOrderLayout(&layoutExpected);
                 YKernels::PrepareFourthOrderLayout(&layoutActual);
-                ASSERT_EQ(layoutActual.m_layout, layoutActual.m_layoutArea) << what;
+                ASSERT_EQ(layoutActual.m_layout, layoutActual.m_layoutArea[0]) << what;
                 EXPECT_EQ(layoutActual.m_changed, 0) << what;
                 ExpectSameBits(layoutExpected.m_layout, layoutActual.m_layout, 48, what + " pair layout");
                 if (HasFailure())
