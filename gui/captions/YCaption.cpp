@@ -39,7 +39,7 @@ YCaption::YCaption(const YCaption& other)
       m_mask(other.m_mask), m_imageNumber(other.m_imageNumber), m_imageCallback(other.m_imageCallback),
       m_arrangement(other.m_arrangement), m_spacing(other.m_spacing), m_paintCallback(other.m_paintCallback),
       m_borderX(other.m_borderX), m_borderY(other.m_borderY), m_placement(other.m_placement),
-      m_ownedImage(other.m_ownedImage)
+      m_ownedImage(other.m_ownedImage), m_ownedMask(other.m_ownedMask)
 {
     if (other.m_custom != nullptr)
     {
@@ -92,6 +92,7 @@ void YCaption::Clear()
     m_paintCallback = nullptr;
     m_document.reset();
     m_ownedImage.reset();
+    m_ownedMask.reset();
 }
 
 void YCaption::SetText(const YString& text)
@@ -107,6 +108,7 @@ void YCaption::SetBitmap(const YBitmap* bitmap)
     m_bitmap = bitmap;
     m_mask = nullptr;
     m_ownedImage.reset();
+    m_ownedMask.reset();
     m_contentFlags |= kImage;
 }
 
@@ -122,8 +124,15 @@ void YCaption::SetTintedBitmap(const YAlphaMask* mask, int32_t colourIndex)
     m_mask = mask;
     m_bitmap = nullptr;
     m_ownedImage.reset();
+    m_ownedMask.reset();
     m_imageColorIndex = colourIndex;
     m_contentFlags |= kImage;
+}
+
+void YCaption::SetOwnedTintedBitmap(std::shared_ptr<const YAlphaMask> mask, int32_t colourIndex)
+{
+    SetTintedBitmap(mask.get(), colourIndex);
+    m_ownedMask = std::move(mask);
 }
 
 void YCaption::SetIcon(int32_t icon)

@@ -115,6 +115,8 @@ public:
     void SetOwnedBitmap(std::shared_ptr<const YBitmap> bitmap);
     /// A mask painted in the style colour colourIndex (not owned); image flag on.
     void SetTintedBitmap(const YAlphaMask* mask, int32_t colourIndex);
+    /// A mask the caption keeps alive (shared with its copies), painted as `SetTintedBitmap`.
+    void SetOwnedTintedBitmap(std::shared_ptr<const YAlphaMask> mask, int32_t colourIndex);
     /// Standard icon number (`YDrawer::GetStyleIcon`); image flag on.
     void SetIcon(int32_t icon);
     /// Standard bitmap number (`YDrawer::GetStyleImage`); image flag on.
@@ -239,6 +241,7 @@ private:
     int16_t m_borderY = 0;
     uint8_t m_placement = kPlaceWhole;
     std::shared_ptr<const YBitmap> m_ownedImage;
+    std::shared_ptr<const YAlphaMask> m_ownedMask;
 };
 
 /// The reference-counted, copy-on-write holder through which captions are passed around: many

@@ -16,7 +16,7 @@ YStatic::YStatic(YControl* parent, const YString& id, const YSharedCaption& capt
 
 YStatic::~YStatic()
 {
-    m_rotatedImage.Clear();
+    m_rotatedImage.reset();
     m_rotatedText = YString();
     m_captionHandle.Release();
 }
@@ -32,7 +32,7 @@ void YStatic::RefreshStyle()
 {
     YControl::RefreshStyle();
     YScopedLock lock(m_lock);
-    m_rotatedImage.Clear();
+    m_rotatedImage.reset();
 }
 
 YCaption& YStatic::UniqueCaption()
@@ -69,7 +69,7 @@ void YStatic::SetRotatedText(const YString& text, bool bottomToTop)
     YScopedLock lock(m_lock);
     m_rotatedText = text;
     m_bottomToTop = bottomToTop;
-    m_rotatedImage.Clear();
+    m_rotatedImage.reset();
 }
 
 void YStatic::CenterCaption()
@@ -88,9 +88,11 @@ void YStatic::RenderRotatedText()
     if (style == nullptr)
         return;
     const YFont& font = style->GetStyleForWindow(GetRoot())->GetFont(GetFontIndex(), this);
-    font.RenderTextToAlphaMask(m_rotatedText, m_rotatedImage, m_bottomToTop);
+    auto image = std::make_shared<YAlphaMask>();
+    font.RenderTextToAlphaMask(m_rotatedText, *image, m_bottomToTop);
+    m_rotatedImage = image;
     YSharedCaption turned = YSharedCaption::Make();
-    turned.Detach().SetTintedBitmap(&m_rotatedImage, 0);
+    turned.Detach().SetOwnedTintedBitmap(std::move(image), 0);
     m_captionHandle = std::move(turned);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 /// The control that shows one caption and nothing else, and the base of every control that paints
 /// a caption (labels, buttons, check boxes, value controls). The caption is held through a shared
@@ -57,7 +58,10 @@ public:
     /// The lock of the caption handle and the rotated text.
     YCriticalSection& GetCaptionLock() noexcept { return m_lock; }
     /// Whether the rotated image holds a rendering (for tests of when it is rendered).
-    bool HasRotatedImage() const noexcept { return m_rotatedImage.GetWidth() > 0 && m_rotatedImage.GetHeight() > 0; }
+    bool HasRotatedImage() const noexcept
+    {
+        return m_rotatedImage != nullptr && m_rotatedImage->GetWidth() > 0 && m_rotatedImage->GetHeight() > 0;
+    }
 
 protected:
     /// Runs body with a drawer for this control that measures with the window's style (no target
@@ -71,7 +75,9 @@ protected:
     YSharedCaption m_captionHandle;
     YCriticalSection m_lock;
     YString m_rotatedText;
-    YAlphaMask m_rotatedImage;
+    /// Shared with the caption that shows it, so that a caption held elsewhere keeps its image
+    /// after the text changes or the control goes.
+    std::shared_ptr<YAlphaMask> m_rotatedImage;
     bool m_bottomToTop = true;
     uint8_t m_captionOpacity = 255;
 };

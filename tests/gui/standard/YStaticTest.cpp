@@ -4,6 +4,7 @@
 #include "gui/standard/YLabel.h"
 #include "gui/standard/YPanel.h"
 #include "gui/standard/YStaticText.h"
+#include "graphics/drawer/YDrawerToYBitmap.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
@@ -117,8 +118,20 @@ TEST(YStatic, ARotatedTextMeasuresTurnedAndRendersOnceUntilChanged)
     w.Paint();
     w.SavePng("static-rotated");
     EXPECT_TRUE(turned->HasRotatedImage());
+    // A caption taken from the control keeps its turned image through a style change and the
+    // control's end (read after both, under the sanitizers).
+    YSharedCaption held = turned->GetCaption(nullptr, YSize{0, 0});
     turned->RefreshStyle();
     EXPECT_FALSE(turned->HasRotatedImage());
+    delete turned;
+    YDrawerToYBitmap none;
+    const YCaptionImage image = held.GetImage(none);
+    ASSERT_NE(image.mask, nullptr);
+    int32_t covered = 0;
+    for (int32_t y = 0; y < image.mask->GetHeight(); ++y)
+        for (int32_t x = 0; x < image.mask->GetWidth(); ++x)
+            covered += image.mask->GetMask()[y * image.mask->GetWidth() + x] != 0 ? 1 : 0;
+    EXPECT_GT(covered, 0);
 }
 
 TEST(YStatic, SettingTheOwnCaptionAgainKeepsItAlive)
