@@ -69,6 +69,30 @@ void YCaptionPanel::OnCaptionDoubleClick(YControlEventArgs&)
     }
 }
 
+void YCaptionPanel::OnCollapseButton(YControlEventArgs&)
+{
+    if (YControl* window = GetParent())
+        window->ToggleCollapsed();
+}
+
+void YCaptionPanel::OnMinimizeButton(YControlEventArgs&)
+{
+    if (YControl* window = GetParent())
+        window->MinimizeWindows();
+}
+
+void YCaptionPanel::OnMaximizeButton(YControlEventArgs&)
+{
+    if (YControl* window = GetParent())
+        window->ToggleMaximized();
+}
+
+void YCaptionPanel::OnCloseButton(YControlEventArgs&)
+{
+    if (YControl* window = GetParent())
+        window->OnCloseButton();
+}
+
 YCaptionPanel::~YCaptionPanel()
 {
     if (holder != nullptr)

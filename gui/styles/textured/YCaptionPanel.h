@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class YButton;
 class YCaptionPanelHolder;
 class YTexturedCaption;
 
@@ -36,6 +37,12 @@ public:
     /// The window (the panel's parent) collapses or expands when it is collapsable; otherwise a
     /// top-level window takes its size again from its recomputed minimal size and is laid out.
     void OnCaptionDoubleClick(YControlEventArgs& args);
+    /// The click handlers of the standard frame buttons, acting on the window: toggle collapsed,
+    /// minimize the window chain, toggle maximized, ask to close.
+    void OnCollapseButton(YControlEventArgs& args);
+    void OnMinimizeButton(YControlEventArgs& args);
+    void OnMaximizeButton(YControlEventArgs& args);
+    void OnCloseButton(YControlEventArgs& args);
 
     YTexturedCaption& caption;
     YCaptionSpacer* spacer = nullptr;
@@ -57,6 +64,15 @@ public:
     /// The window's caption panel, or null.
     static YCaptionPanel* FindPanel(const YControl& window);
 
+    /// The frame flags of the standard buttons a window offers (on by default; the maximize and
+    /// collapse bits are the control's own).
+    static constexpr uint8_t kCloseFlag = 0x01, kMaximizeFlag = 0x02, kMinimizeFlag = 0x04, kCollapseFlag = 0x10;
+
     YCaptionPanel* panel = nullptr;
+    /// The standard buttons, children of the panel; null until first shown.
+    YButton* collapse = nullptr;
+    YButton* minimize = nullptr;
+    YButton* maximize = nullptr;
+    YButton* close = nullptr;
     int32_t buttonCount = 0;
 };

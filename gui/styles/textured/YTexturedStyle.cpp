@@ -10,6 +10,7 @@
 #include "graphics/text/YFont.h"
 #include "gui/controls/YControl.h"
 #include "gui/layouts/YStackLayout.h"
+#include "gui/standard/YButton.h"
 #include "gui/styles/YStyleInfo.h"
 #include "gui/styles/textured/YCaptionPanel.h"
 #include "gui/windows/YWindowSystem.h"
@@ -537,7 +538,70 @@ void YTexturedStyle::CreateWindowFrame(YControl* root)
     auto* row = new YStackLayout(panel, YStackLayout::kHorizontal);
     row->AddControl(*panel.spacer);
     holder->buttonCount = 0;
+    AddFrameButtons(*holder, *row, window);
     panel.SetVisible(true);
+}
+
+namespace
+{
+
+/// Makes, updates or hides one standard frame button; true when it was created. A visible button
+/// joins the row in the panel's font.
+bool PlaceFrameButton(YCaptionPanelHolder& holder, YStackLayout& row, YButton*& place, bool visible, const char* name,
+                      int32_t icon, void (YCaptionPanel::*handler)(YControlEventArgs&))
+{
+    YCaptionPanel& panel = *holder.panel;
+    bool created = false;
+    if (!visible)
+    {
+        if (place != nullptr)
+            place->SetVisible(false);
+        return false;
+    }
+    const YSharedCaption caption = MakeSharedIconCaption(icon, 0);
+    if (place != nullptr)
+    {
+        place->SetCaption(caption);
+        place->SetVisible(true);
+    }
+    else
+    {
+        place = new YButton(&panel, YString::FromLiteral(name), caption);
+        place->SetControlType(YTexturedStyle::kCaptionButton);
+        place->SetFlag(YControlFlag::TabStop, false);
+        place->SetLayoutRatio(0, place->GetLayoutRatioY());
+        place->ComputeMinimalSize();
+        place->GetClickEvent().AddListener(&panel, handler);
+        created = true;
+    }
+    row.AddControl(*place);
+    place->SetFont(panel.GetFontIndex());
+    ++holder.buttonCount;
+    return created;
+}
+
+} // namespace
+
+void YTexturedStyle::AddFrameButtons(YCaptionPanelHolder& holder, YStackLayout& row, YControl& window)
+{
+    const uint8_t flags = window.GetFrameFlags();
+    const bool top = window.IsRoot();
+    const bool resizable = window.HasFlag(YControlFlag::ResizableX) && window.HasFlag(YControlFlag::ResizableY);
+    using H = YCaptionPanelHolder;
+    PlaceFrameButton(holder, row, holder.collapse, window.ShowsCollapseButton(), "Collapse", 31,
+                     &YCaptionPanel::OnCollapseButton);
+    PlaceFrameButton(holder, row, holder.minimize, (flags & H::kMinimizeFlag) != 0 && top && window.IsMinimizable(),
+                     "Minimize", 29, &YCaptionPanel::OnMinimizeButton);
+    PlaceFrameButton(holder, row, holder.maximize, top && (flags & H::kMaximizeFlag) != 0 && resizable, "Maximize", 33,
+                     &YCaptionPanel::OnMaximizeButton);
+    if (holder.maximize != nullptr)
+    {
+        holder.maximize->switchable = true;
+        holder.maximize->toggleOnClick = false;
+        holder.maximize->SetSwitched(window.IsWindowMaximized());
+    }
+    PlaceFrameButton(holder, row, holder.close, (flags & H::kCloseFlag) != 0 && top, "Close", 26,
+                     &YCaptionPanel::OnCloseButton);
 }
 
 void YTexturedStyle::RefreshControl(YControl* control)

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class YCaptionPanelHolder;
+class YStackLayout;
 class YTexturedCaption;
 
 /// The style every window uses: a style document (the root of the style's resource library) read
@@ -105,8 +107,13 @@ public:
     YTexturedKnob& KnobFor(const YControl& control) noexcept;
 
     // The window frame.
-    /// Creates or updates the window's caption panel across its caption band.
+    /// Creates or updates the window's caption panel across its caption band, with its frame
+    /// buttons.
     void CreateWindowFrame(YControl* root) override;
+    /// Adds the standard frame buttons the window offers to the panel's row, in the order
+    /// Collapse, Minimize, Maximize, Close; a button no longer offered is hidden. The Maximize
+    /// button shows whether the window is maximized.
+    void AddFrameButtons(YCaptionPanelHolder& holder, YStackLayout& row, YControl& window);
     /// Removes the window's caption panel and its attachment.
     void RefreshControl(YControl* control) override;
     /// Paints the window's caption text over the caption panel's spacer in the caption's font.

@@ -1,0 +1,158 @@
+#include "gui/styles/textured/YCaptionPanel.h"
+
+#include "foundation/core/YException.h"
+#include "gui/standard/YButton.h"
+#include "gui/styles/textured/YTexturedStyle.h"
+#include "gui/windows/YWin32WindowData.h"
+#include "gui/windows/YWin32WindowSystem.h"
+#include "tests/graphics/text/FontTestSupport.h"
+#include "tests/gui/detail/YHeadlessDesktop.h"
+#include "tests/gui/detail/YStyleDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// The standard frame buttons of a textured window's caption panel, on the headless desktop: which
+// buttons a window's frame flags give and in what order, their painted look in the caption band,
+// and injected clicks on their pixels maximizing, restoring and closing the window.
+
+namespace
+{
+
+using W = YHeadlessWindows;
+
+class CaptionPanelTest : public FontTest
+{
+protected:
+    void SetUp() override
+    {
+        FontTest::SetUp();
+        document = std::make_unique<YStyleDocument>(StyleXML("", R"(
+            <window><image color="203040" gradient="0" cornertype="Normal"/>
+              <normalcaption captionheight="24" contentleftborder="4" contentrightborder="4" contenttopborder="2"
+                             contentbottomborder="2" color="000000" gradient="0" cornertype="Normal"/></window>
+            <captionbutton><image color="C02010" gradient="0" cornertype="Normal"/></captionbutton>)" + kTestCheckIcons));
+        style = std::make_unique<YTexturedStyle>();
+        try
+        {
+            document->LoadInto(*style);
+            style->Initialize(nullptr);
+        }
+        catch (const YException& e)
+        {
+            ADD_FAILURE() << Utf8(e.Context()) << ": " << Utf8(e.Message());
+        }
+        window.SetStyle(style.get());
+        window.SetControlType(YTexturedStyle::kWindow);
+        window.SetCaption(YString("Title"), 2);
+    }
+    void TearDown() override
+    {
+        window.SetStyle(nullptr);
+        FontTest::TearDown();
+    }
+
+    void Open() { YHeadlessDesktop::Open(window, 100, 100, 240, 120); }
+    YCaptionPanelHolder& Holder()
+    {
+        YCaptionPanelHolder* holder = YCaptionPanelHolder::Find(window);
+        EXPECT_NE(holder, nullptr);
+        return *holder;
+    }
+    /// The centre of a frame button in window coordinates.
+    YPoint Centre(const YControl& button) const
+    {
+        const YControl& panel = *button.GetParent();
+        return {panel.GetX() + button.GetX() + button.GetWidth() / 2, panel.GetY() + button.GetY() + button.GetHeight() / 2};
+    }
+    void Click(YPoint p)
+    {
+        desktop.Mouse(window, W::WM_LBUTTONDOWN, p.x, p.y);
+        desktop.Mouse(window, W::WM_LBUTTONUP, p.x, p.y);
+        YHeadlessDesktop::Pump();
+    }
+    uint32_t Pixel(int32_t x, int32_t y)
+    {
+        window.RepaintNow();
+        YHeadlessDesktop::Pump();
+        const YBitmap& b = YWin32WindowSystem::FindWindowData(&window)->backBuffer;
+        return b.GetPixels()[y * b.GetWidth() + x].Value() & 0xFFFFFFu;
+    }
+
+    YHeadlessDesktop desktop;
+    std::unique_ptr<YStyleDocument> document;
+    std::unique_ptr<YTexturedStyle> style;
+    YControl window;
+};
+
+} // namespace
+
+TEST_F(CaptionPanelTest, TheFrameFlagsGiveTheStandardButtonsInTheirOrderAcrossTheBand)
+{
+    window.SetFlag(YControlFlag::Collapsable, true);
+    Open();
+    YCaptionPanelHolder& holder = Holder();
+    ASSERT_NE(holder.panel, nullptr);
+    ASSERT_NE(holder.collapse, nullptr);
+    ASSERT_NE(holder.minimize, nullptr);
+    ASSERT_NE(holder.maximize, nullptr);
+    ASSERT_NE(holder.close, nullptr);
+    EXPECT_EQ(holder.buttonCount, 4);
+    const YButton* order[] = {holder.collapse, holder.minimize, holder.maximize, holder.close};
+    const char* names[] = {"Collapse", "Minimize", "Maximize", "Close"};
+    int32_t x = holder.panel->spacer->GetX();
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(Utf8(order[i]->GetName()), names[i]);
+        EXPECT_EQ(order[i]->GetParent(), holder.panel);
+        EXPECT_EQ(order[i]->GetControlType(), YTexturedStyle::kCaptionButton);
+        EXPECT_FALSE(order[i]->HasFlag(YControlFlag::TabStop));
+        EXPECT_GT(order[i]->GetX(), x) << names[i];
+        x = order[i]->GetX();
+        EXPECT_TRUE(order[i]->IsVisible());
+        // Inside the caption band.
+        EXPECT_GE(holder.panel->GetY() + order[i]->GetY(), 0);
+        EXPECT_LE(holder.panel->GetY() + order[i]->GetY() + order[i]->GetHeight(), 24);
+    }
+    // The band is black, the buttons show the caption-button fill.
+    const YPoint close = Centre(*holder.close);
+    const int32_t left = holder.panel->GetX() + holder.close->GetX();
+    EXPECT_EQ(Pixel(left + 1, close.y), 0xC02010u);
+    EXPECT_EQ(Pixel(holder.panel->GetX() + holder.panel->spacer->GetX() + 1, 1), 0x000000u);
+
+    // Without the close, minimize and collapse flags only Maximize stays; the others hide.
+    window.SetFrameFlags(YCaptionPanelHolder::kMaximizeFlag);
+    style->CreateWindowFrame(&window);
+    EXPECT_FALSE(holder.close->IsVisible());
+    EXPECT_FALSE(holder.minimize->IsVisible());
+    EXPECT_FALSE(holder.collapse->IsVisible());
+    EXPECT_TRUE(holder.maximize->IsVisible());
+    EXPECT_EQ(holder.buttonCount, 1);
+    // A window not resizable in both directions offers no Maximize.
+    window.SetFlag(YControlFlag::ResizableY, false);
+    style->CreateWindowFrame(&window);
+    EXPECT_FALSE(holder.maximize->IsVisible());
+    EXPECT_EQ(holder.buttonCount, 0);
+}
+
+TEST_F(CaptionPanelTest, ClickingMaximizeMaximizesAndRestoresAndClickingCloseClosesTheWindow)
+{
+    Open();
+    YCaptionPanelHolder& holder = Holder();
+    ASSERT_NE(holder.maximize, nullptr);
+    ASSERT_NE(holder.close, nullptr);
+    EXPECT_FALSE(window.IsWindowMaximized());
+    EXPECT_FALSE(holder.maximize->IsSwitched());
+    Click(Centre(*holder.maximize));
+    EXPECT_TRUE(window.IsWindowMaximized());
+    EXPECT_TRUE(holder.maximize->IsSwitched());
+    YHeadlessDesktop::Pump();
+    Click(Centre(*holder.maximize));
+    EXPECT_FALSE(window.IsWindowMaximized());
+    EXPECT_FALSE(holder.maximize->IsSwitched());
+    EXPECT_TRUE(window.IsWindowVisible());
+    Click(Centre(*holder.close));
+    EXPECT_FALSE(window.IsWindowVisible());
+}
