@@ -136,6 +136,9 @@ public:
     const YModuleTypeEntry* FindModuleType(const YString& name);
     /// FindModuleType, then through the alias dictionary, one step per registered type at most.
     const YModuleTypeEntry* FindModuleTypeWithAliases(const YString& name);
+    /// The module type of a chain document's "Plugin" element, its cell in x and y; null for
+    /// another element, and for an unknown module after telling the user.
+    const YModuleTypeEntry* ReadPluginElement(YXMLNode& element, int32_t& x, int32_t& y);
 
     /// Rebuilds the routing plan under the processing and event locks; with setup every routed
     /// processor's child and then the plug-in are set up. Returns at once while the column

@@ -94,6 +94,19 @@ void YAudioPluginModular::SaveChain(YXMLNode& node)
             }
 }
 
+const YModuleTypeEntry* YAudioPluginModular::ReadPluginElement(YXMLNode& element, int32_t& x, int32_t& y)
+{
+    if (!YXMLNode::NameEquals(element.GetName().Ref(), YString::FromLiteral("Plugin").Ref()))
+        return nullptr;
+    x = element.GetRequiredAttribute(kXKey).GetInt();
+    y = element.GetRequiredAttribute(kYKey).GetInt();
+    const YString name = element.GetRequiredAttribute(kNameKey).GetString();
+    const YModuleTypeEntry* type = FindModuleTypeWithAliases(name);
+    if (type == nullptr)
+        ShowErrorMessage(YString::FromLiteral("Module not found: ").Append(name));
+    return type;
+}
+
 void YAudioPluginModular::LoadChain(YXMLNode& node)
 {
     const YStoreContext load{0, &node};
@@ -103,17 +116,11 @@ void YAudioPluginModular::LoadChain(YXMLNode& node)
     YXMLNode* plugins = node.FindSubItem(YString::FromLiteral("Plugins").Ref());
     for (YXMLNode* element = plugins ? plugins->GetFirstChild() : nullptr; element; element = element->GetNextSibling())
     {
-        if (!YXMLNode::NameEquals(element->GetName().Ref(), YString::FromLiteral("Plugin").Ref()))
-            continue;
-        const int32_t x = element->GetRequiredAttribute(kXKey).GetInt();
-        const int32_t y = element->GetRequiredAttribute(kYKey).GetInt();
-        const YString name = element->GetRequiredAttribute(kNameKey).GetString();
-        const YModuleTypeEntry* type = FindModuleTypeWithAliases(name);
+        int32_t x = 0;
+        int32_t y = 0;
+        const YModuleTypeEntry* type = ReadPluginElement(*element, x, y);
         if (type == nullptr)
-        {
-            ShowErrorMessage(YString::FromLiteral("Module not found: ").Append(name));
             continue;
-        }
         // A cell outside the grid creates nothing.
         if (Processor* processor = AddProcessor(x, y, *type, false))
             processor->Store(load.Nested(element));
@@ -191,17 +198,11 @@ bool YAudioPluginModular::PrepareLoadAside(const YStoreContext& context)
     {
         for (YXMLNode* element = plugins->GetFirstChild(); element; element = element->GetNextSibling())
         {
-            if (!YXMLNode::NameEquals(element->GetName().Ref(), YString::FromLiteral("Plugin").Ref()))
-                continue;
-            const int32_t x = element->GetRequiredAttribute(kXKey).GetInt();
-            const int32_t y = element->GetRequiredAttribute(kYKey).GetInt();
-            const YString name = element->GetRequiredAttribute(kNameKey).GetString();
-            const YModuleTypeEntry* type = FindModuleTypeWithAliases(name);
+            int32_t x = 0;
+            int32_t y = 0;
+            const YModuleTypeEntry* type = ReadPluginElement(*element, x, y);
             if (type == nullptr)
-            {
-                ShowErrorMessage(YString::FromLiteral("Module not found: ").Append(name));
                 continue;
-            }
             if (x < 0 || x >= static_cast<int32_t>(grid.size()) || y < 0 || y >= m_rowCount)
                 continue;
             Processor*& cell = grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
