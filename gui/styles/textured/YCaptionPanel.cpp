@@ -50,7 +50,7 @@ int32_t YCaptionPanel::OnEvent(YControlEvent& event)
     args.control = this;
     args.x = event.x;
     args.y = event.y;
-    GetEvent(kLeftDoubleClick).ExecuteImmediately(args);
+    GetEvent(kChange).ExecuteImmediately(args);
     return 1;
 }
 
@@ -60,13 +60,25 @@ void YCaptionPanel::OnCaptionDoubleClick(YControlEventArgs&)
     if (window == nullptr)
         return;
     if (window->HasFlag(YControlFlag::Collapsable))
-        window->ToggleCollapsed();
-    else if (window->IsRoot())
     {
-        // Windows keep no maximized state yet: the restore step alone applies.
-        window->RestoreSize(false);
-        window->UpdateLayout();
+        window->ToggleCollapsed();
+        return;
     }
+    if (!window->IsRoot())
+        return;
+    // A window that offers its maximize button toggles as the button does; Ctrl asks for the
+    // window at its own size instead.
+    const bool maximizable = (window->GetFrameFlags() & YCaptionPanelHolder::kMaximizeFlag) != 0 &&
+                             window->HasFlag(YControlFlag::ResizableX) && window->HasFlag(YControlFlag::ResizableY);
+    if (maximizable && (window->GetModifierKeys() & YControlEvent::kControl) == 0)
+    {
+        window->ToggleMaximized();
+        return;
+    }
+    if (window->IsWindowMaximized())
+        window->ToggleMaximized();
+    window->RestoreSize(false);
+    window->UpdateLayout();
 }
 
 void YCaptionPanel::OnCollapseButton(YControlEventArgs&)

@@ -31,11 +31,15 @@ public:
     /// Tells its holder that it is gone (the window deletes its children before its attachments).
     ~YCaptionPanel() override;
     void AdjustMinimalSize(int32_t& width, int32_t& height) override;
-    /// A left double click fires the panel's double-click event at once (bound to
-    /// `OnCaptionDoubleClick`) and counts as handled; other events go to the control.
+    /// A left double click fires the panel's change event at once (bound to
+    /// `OnCaptionDoubleClick`) and counts as handled; other events go to the control. The
+    /// double-click event the routing posts afterwards has no listener, so one double click acts
+    /// once.
     int32_t OnEvent(YControlEvent& event) override;
     /// The window (the panel's parent) collapses or expands when it is collapsable; otherwise a
-    /// top-level window takes its size again from its recomputed minimal size and is laid out.
+    /// top-level window that offers its maximize button and is resizable both ways toggles
+    /// maximized, and one that does not, or with Ctrl held, is restored, takes its size again
+    /// from its recomputed minimal size and is laid out.
     void OnCaptionDoubleClick(YControlEventArgs& args);
     /// The click handlers of the standard frame buttons, acting on the window: toggle collapsed,
     /// minimize the window chain, toggle maximized, ask to close.

@@ -517,7 +517,7 @@ void YTexturedStyle::CreateWindowFrame(YControl* root)
         made->panel = new YCaptionPanel(window, *caption);
         made->panel->holder = made.get();
         made->panel->spacer = new YCaptionSpacer(made->panel, window, *caption);
-        made->panel->GetEvent(YControl::kLeftDoubleClick).AddListener(made->panel, &YCaptionPanel::OnCaptionDoubleClick);
+        made->panel->GetEvent(YControl::kChange).AddListener(made->panel, &YCaptionPanel::OnCaptionDoubleClick);
         holder = made.get();
         if (!window.Attachments().SetOwned(YCaptionPanelHolder::kTag, YCaptionPanelHolder::kHome, std::move(made)))
             return;

@@ -156,3 +156,46 @@ TEST_F(CaptionPanelTest, ClickingMaximizeMaximizesAndRestoresAndClickingCloseClo
     Click(Centre(*holder.close));
     EXPECT_FALSE(window.IsWindowVisible());
 }
+
+TEST_F(CaptionPanelTest, ADoubleClickOnTheCaptionMaximizesAndRestoresAndWithCtrlShrinksTheWindowToItsSize)
+{
+    Open();
+    YCaptionPanelHolder& holder = Holder();
+    ASSERT_NE(holder.maximize, nullptr);
+    // A point of the caption band left of the title, away from the buttons.
+    const YControl& panel = *holder.maximize->GetParent();
+    const YPoint caption{panel.GetX() + 2, panel.GetY() + panel.GetHeight() / 2};
+    const auto doubleClick = [&] {
+        desktop.Mouse(window, W::WM_LBUTTONDOWN, caption.x, caption.y);
+        desktop.Mouse(window, W::WM_LBUTTONUP, caption.x, caption.y);
+        desktop.Mouse(window, W::WM_LBUTTONDBLCLK, caption.x, caption.y);
+        desktop.Mouse(window, W::WM_LBUTTONUP, caption.x, caption.y);
+        YHeadlessDesktop::Pump();
+    };
+    const int32_t width = window.GetWidth();
+    doubleClick();
+    EXPECT_TRUE(window.IsWindowMaximized());
+    EXPECT_TRUE(holder.maximize->IsSwitched());
+    EXPECT_GT(window.GetWidth(), width);
+    doubleClick();
+    EXPECT_FALSE(window.IsWindowMaximized());
+    EXPECT_EQ(window.GetWidth(), width);
+
+    // With Ctrl held a maximized window is restored and shrunk to its recomputed size (an empty
+    // window: its smallest), and stays restored.
+    doubleClick();
+    ASSERT_TRUE(window.IsWindowMaximized());
+    W::SetKeyState(W::VK_CONTROL, true);
+    doubleClick();
+    W::SetKeyState(W::VK_CONTROL, false);
+    EXPECT_FALSE(window.IsWindowMaximized());
+    EXPECT_FALSE(holder.maximize->IsSwitched());
+    EXPECT_LT(window.GetWidth(), width);
+    EXPECT_EQ(window.GetWidth(), window.GetMinimalWidth());
+    doubleClick();
+    W::SetKeyState(W::VK_CONTROL, true);
+    doubleClick();
+    doubleClick();
+    W::SetKeyState(W::VK_CONTROL, false);
+    EXPECT_FALSE(window.IsWindowMaximized());
+}
