@@ -77,12 +77,14 @@ void ExpectNearState(const YBiquadState& e, const YBiquadState& a, double tolera
     ExpectNearBlock(ev, av, 4, tolerance, what + " state");
 }
 
-// The same bits (NaN compares by its bits too).
+// The same bits; a NaN matches any NaN, since which operand's NaN an operation passes on (and
+// so its sign) follows the order the optimiser gives to equivalent operations.
 template <typename T>
 void ExpectSameBits(const T* expected, const T* actual, size_t count, const std::string& what)
 {
     for (size_t i = 0; i < count; ++i)
-        if (std::memcmp(expected + i, actual + i, sizeof(T)) != 0)
+        if (!(std::isnan(expected[i]) && std::isnan(actual[i])) &&
+            std::memcmp(expected + i, actual + i, sizeof(T)) != 0)
         {
             ADD_FAILURE() << what << " at " << i << ": expected " << expected[i] << " got " << actual[i];
             return;
