@@ -1,4 +1,5 @@
 #include "tests/plugins/modular/detail/YModularTestHost.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
 #include "tests/support/YAllocationCounter.h"
 
 #include "foundation/containers/YMemoryBlock.h"
@@ -64,20 +65,6 @@ public:
     }
     std::atomic<int32_t> reported{-1};
 };
-
-std::string SaveChunk(YAudioPluginInterface& adapter)
-{
-    YMemoryStream stream;
-    adapter.SaveState(stream);
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), static_cast<size_t>(stream.GetSize()));
-}
-
-bool LoadChunk(YAudioPluginInterface& adapter, const std::string& bytes)
-{
-    YMemoryBlock block;
-    block.Attach(const_cast<char*>(bytes.data()), static_cast<int64_t>(bytes.size()));
-    return adapter.LoadState(block);
-}
 
 /// A host around a modular test plug-in that reports its latency without allocating.
 struct ChainHost

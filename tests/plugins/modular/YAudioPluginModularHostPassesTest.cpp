@@ -1,4 +1,5 @@
 #include "tests/plugins/modular/detail/YModularTestHost.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
 #include "tests/support/YAllocationCounter.h"
 #include "tests/support/YLockCounter.h"
 
@@ -34,20 +35,6 @@ class QuietAdapter : public YRecordingAdapter
 public:
     void ReportLatency(int32_t latency) override { YAudioPluginInterface::ReportLatency(latency); }
 };
-
-std::string SaveChunk(YAudioPluginInterface& adapter)
-{
-    YMemoryStream stream;
-    adapter.SaveState(stream);
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), static_cast<size_t>(stream.GetSize()));
-}
-
-bool LoadChunk(YAudioPluginInterface& adapter, const std::string& bytes)
-{
-    YMemoryBlock block;
-    block.Attach(const_cast<char*>(bytes.data()), static_cast<int64_t>(bytes.size()));
-    return adapter.LoadState(block);
-}
 
 /// Odd while a pass of one kind runs; moved twice per pass. A block during which it stayed even
 /// and unchanged met none of them.

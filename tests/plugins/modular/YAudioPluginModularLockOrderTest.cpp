@@ -1,7 +1,5 @@
 #include "tests/plugins/modular/detail/YModularTestHost.h"
-
-#include "foundation/containers/YMemoryBlock.h"
-#include "runtime/streams/YMemoryStream.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +12,6 @@
 #include <thread>
 
 using namespace YModularTestModules;
-
-namespace
-{
-
-std::string SaveChunk(YAudioPluginInterface& adapter)
-{
-    YMemoryStream stream;
-    adapter.SaveState(stream);
-    return std::string(reinterpret_cast<const char*>(stream.GetData()), static_cast<size_t>(stream.GetSize()));
-}
-
-bool LoadChunk(YAudioPluginInterface& adapter, const std::string& bytes)
-{
-    YMemoryBlock block;
-    block.Attach(const_cast<char*>(bytes.data()), static_cast<int64_t>(bytes.size()));
-    return adapter.LoadState(block);
-}
-
-} // namespace
 
 // Two main-side roads that both take the host list's lock and the event lock: a state load (its
 // store pass builds the host list again while it holds the event lock) and a rebuild of the host
