@@ -228,8 +228,9 @@ public:
     /// Summed over the children of a plug-in with a child list; 0 here.
     virtual int32_t CountChildItems(int32_t /*first*/, int32_t /*second*/) { return 0; }
     /// The timer's idle call: the automation records scheduling asked for are made and a set-up
-    /// a block asked for runs (RunDeferredSetup), the macro
-    /// controls of the Meter kind post the GUI updates their blocks marked (PostMeterIfMoved); a
+    /// a block asked for runs (RunDeferredSetup), the macro controls apply the value in force to
+    /// links a block found busy (ApplyPendingLinks), those of the Meter kind post the GUI updates
+    /// their blocks marked (PostMeterIfMoved); a
     /// plug-in with a child list passes it on to its children too. Timer thread.
     virtual void ForwardIdle();
     /// Asks for a set-up that a block cannot run itself (it would rebuild what the block engine

@@ -70,7 +70,8 @@ public:
     const YParameterLink& RangeSource(const YParameterLink* first) const noexcept;
     /// The multiparameter form for a source value w in 0..1: shape, expression before, range,
     /// expression after; the normalised target value in 0..1. first is the owner's first link.
-    /// Audio thread; never allocates; waits only for the link lock while an expression is on.
+    /// Never allocates; waits only for the link lock while an expression is on and the caller
+    /// does not hold it (the audio thread's callers only try it first).
     double MapForward(double w, const YParameterLink* first) noexcept;
     /// The modulator form for a bipolar output s: shape (on 0.5 s + 0.5) and range; no expression.
     /// Audio thread; never allocates, never waits.

@@ -312,16 +312,16 @@ void YMultiParameter::UpdateBlock(int32_t frames)
     }
     else
     {
-        if (m_mode != kNormal && m_mode != kBanks)
-            return;
-        const double value = GetValue();
-        if (std::fabs(m_smoothedValue - value) < kTolerance)
+        // Links an earlier block could not reach take the value in force now.
+        const bool pending = m_linksPending.load(std::memory_order_relaxed) != 0;
+        const bool gliding = (m_mode == kNormal || m_mode == kBanks) && std::fabs(m_smoothedValue - GetValue()) >= kTolerance;
+        if (!gliding && !pending)
             return;
         const double speed = m_speed.Value().Get();
-        if (speed > kTolerance)
+        if (gliding && speed > kTolerance)
         {
             const double step = frames / (speed * rate);
-            m_smoothedValue += std::clamp(value - m_smoothedValue, -step, step);
+            m_smoothedValue += std::clamp(GetValue() - m_smoothedValue, -step, step);
         }
     }
     if (!UpdateLinks(false, false))
@@ -408,24 +408,41 @@ void YMultiParameter::PropagateValue(bool force)
     if (!IsContinuous() && n >= 2)
         v = std::nearbyint(v * (n - 1)) / (n - 1);
 
+    // The pass now starting applies the value in force, so an earlier pass that was kept out is
+    // made good by it; a pass kept out again marks the links pending once more.
+    m_linksPending.store(0, std::memory_order_relaxed);
     if (BlockUpdateMark().IsCurrent())
     {
-        // Per-block updates never wait: busy locks leave the links where they are.
+        // Per-block updates never wait: busy locks leave the links where they are until the next
+        // block or the interface's timer applies the value.
         std::optional<YTryLock> pluginLock;
         if (m_plugin != nullptr)
         {
             pluginLock.emplace(m_plugin->GetLinkLock());
             if (!pluginLock->Held())
+            {
+                m_linksPending.store(1, std::memory_order_relaxed);
                 return;
+            }
         }
         const YTryLock lock(m_sectionLock);
         if (lock.Held())
             ApplyLinks(v);
+        else
+            m_linksPending.store(1, std::memory_order_relaxed);
         return;
     }
     YScopedLock pluginLock(m_plugin != nullptr ? &m_plugin->GetLinkLock() : nullptr);
     YScopedLock lock(m_sectionLock);
     ApplyLinks(v);
+}
+
+bool YMultiParameter::ApplyPendingLinks()
+{
+    if (m_linksPending.load(std::memory_order_relaxed) == 0)
+        return false;
+    UpdateLinks(false, false);
+    return true;
 }
 
 void YMultiParameter::ApplyLinks(double v)
@@ -476,12 +493,32 @@ void YMultiParameter::ApplyLinks(double v)
         if ((m_plugin != nullptr && m_plugin->IsUndoRestoring()) || previous > 0.5 || v <= 0.5)
             return;
     }
-    for (int32_t j = 0; j < count; ++j)
-        m_links[j]->PrepareExpressionVariables(*this);
+    // A link with an expression fills its variables and evaluates under its own lock. A per-block
+    // update only tries it (the steps inside then enter it again without waiting): a link that
+    // the editor holds keeps its target where it was, and the links stay pending for the next
+    // block or the interface's timer, which apply the value in force.
+    const bool block = BlockUpdateMark().IsCurrent();
+    const auto tryLink = [&](YParameterLink& link, auto&& step) {
+        if (!block || !link.IsExpressionEnabled())
+        {
+            step();
+            return;
+        }
+        const YTryLock held(link.GetLock());
+        if (held.Held())
+            step();
+        else
+            m_linksPending.store(1, std::memory_order_relaxed);
+    };
     for (int32_t j = 0; j < count; ++j)
     {
-        YParameterLink* link = m_links[j];
-        if (!link->IsParameterEnabled())
+        YParameterLink& link = *m_links[j];
+        tryLink(link, [&] { link.PrepareExpressionVariables(*this); });
+    }
+    for (int32_t j = 0; j < count; ++j)
+    {
+        YParameterLink& link = *m_links[j];
+        if (!link.IsParameterEnabled())
             continue;
         double w = v;
         if (random)
@@ -489,7 +526,7 @@ void YMultiParameter::ApplyLinks(double v)
             const uint32_t u = YRandom48::Next();
             w = u == 0xFFFFFFFFu ? 0.0 : u / 4294967295.0;
         }
-        link->ApplyMultiParameter(w, first);
+        tryLink(link, [&] { link.ApplyMultiParameter(w, first); });
     }
 }
 

@@ -145,20 +145,25 @@ public:
     void AfterLoad() { Prepare(); }
     /// Block preparation: in the Switch and Trigger kinds a Value on the other side of 0.5 than
     /// the current state starts a transition (the Value snaps to 1 or 0); true while one runs.
-    /// Normal and Banks: true while SmoothedValue has not reached the Value. Otherwise false.
+    /// Normal and Banks: true while SmoothedValue has not reached the Value. Any kind: true while
+    /// links an earlier block could not reach are pending. Otherwise false.
     /// Audio thread; never allocates, never waits.
     bool NeedsProcessing()
     {
         // Asked of every macro control at every block: the glide's test is inline.
+        const bool pending = m_linksPending.load(std::memory_order_relaxed) != 0;
         if (m_mode == kNormal || m_mode == kBanks)
-            return std::fabs(m_smoothedValue - GetValue()) >= kTolerance;
-        return (m_mode == kSwitch || m_mode == kTrigger) && SwitchNeedsProcessing();
+            return pending || std::fabs(m_smoothedValue - GetValue()) >= kTolerance;
+        return ((m_mode == kSwitch || m_mode == kTrigger) && SwitchNeedsProcessing()) || pending;
     }
     /// Advances the glide, trigger or switch timing by frames samples at the processing rate and
     /// pushes the result to the links; nothing in the Meter kind. The plug-in's lock object and the
     /// section lock are only tried: while either is busy the block changes nothing and the next
     /// block moves on. Audio thread; never allocates, never waits.
     void UpdateBlock(int32_t frames);
+    /// When a per-block update found a lock busy and left links behind: applies the value in force
+    /// to the links (waiting for the locks) and true; else nothing and false. The interface's timer.
+    bool ApplyPendingLinks();
     /// Meter kind: the Value follows the first enabled link's target and is marked moved (its GUI
     /// hears of it from PostMeterIfMoved). Nothing for other kinds.
     /// Audio thread; never allocates; waits only for the link lock.
@@ -331,6 +336,9 @@ protected:
     YReadWriteLock m_dependentsLock;
     YArray<int32_t> m_dependents;
     std::atomic<int32_t> m_busy{0};
+    /// Set when a per-block update could not reach every link (a lock was busy); cleared by the
+    /// next pass that applies the links.
+    std::atomic<uint8_t> m_linksPending{0};
     /// Set by UpdateMeter, cleared by PostMeterIfMoved.
     std::atomic<uint8_t> m_meterMoved{0};
     mutable std::atomic<int32_t> m_displayBusy{0};

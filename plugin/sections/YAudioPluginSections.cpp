@@ -277,7 +277,10 @@ void YAudioPlugin::ForwardIdle()
 {
     RunDeferredSetup();
     for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+    {
+        multi->ApplyPendingLinks();
         multi->PostMeterIfMoved();
+    }
 }
 
 void YAudioPlugin::AddSectionHostParameters()

@@ -403,6 +403,94 @@ TEST_F(YMultiParameterTest, MeterWithAnExpressionNeverWaitsForTheLinksLock)
     EXPECT_NEAR(multi.GetValue(), 0.5, 1e-12);
 }
 
+// Runs step on another thread while a third holds the lock, as the editor does while it edits
+// a link; true when step returned within two seconds without a blocking lock call.
+template <typename Step>
+bool RunsWithoutWaitingFor(YCriticalSection& lock, Step&& step)
+{
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread editor([&] {
+        YScopedLock guard(lock);
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    int64_t blockingCalls = -1;
+    std::future<void> block = std::async(std::launch::async, [&] {
+        const YLockCounter locks;
+        step();
+        blockingCalls = locks.BlockingCalls();
+    });
+    const bool finished = block.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    release.set_value();
+    editor.join();
+    block.wait();
+    return finished && blockingCalls == 0;
+}
+
+TEST_F(YMultiParameterTest, GlideThroughALinkWithAnExpressionNeverWaitsAndReachesItsEnd)
+{
+    const int32_t a = host.AddTarget("A");
+    YMultiParameter& multi = host.AddMultiParameter();
+    YParameterLink& link = Link(multi, a);
+    link.SetExpression(YString("1-x"));
+    link.SetExpressionEnabled(true);
+    link.CompileExpression(false);
+    multi.SetValue(0.0);
+    SetReal(multi.Speed(), 0.01);
+    multi.Setup(48000.0);
+    multi.UpdateLinks(false, true);
+    ASSERT_NEAR(host.Normalized(a), 1.0, 1e-12);
+
+    // The whole glide (0.01 s, two blocks) runs while the editor holds the link: every block
+    // returns at once and the target stays where it was.
+    multi.SetValue(1.0);
+    EXPECT_TRUE(RunsWithoutWaitingFor(link.GetLock(), [&] {
+        for (int32_t block = 0; block < 4; ++block)
+            multi.UpdateBlock(480);
+    }));
+    EXPECT_NEAR(host.Normalized(a), 1.0, 1e-12);
+    EXPECT_DOUBLE_EQ(multi.GetSmoothedValue(), 1.0);
+    // The glide is over, but the links are still owed its end: the next block gives it.
+    EXPECT_TRUE(multi.NeedsProcessing());
+    multi.UpdateBlock(480);
+    EXPECT_NEAR(host.Normalized(a), 0.0, 1e-12);
+    EXPECT_FALSE(multi.NeedsProcessing());
+    EXPECT_FALSE(multi.ApplyPendingLinks());
+}
+
+TEST_F(YMultiParameterTest, ValueSetInABlockWhileTheLinkIsHeldReachesTheTargetFromTheTimer)
+{
+    const int32_t a = host.AddTarget("A");
+    const int32_t b = host.AddTarget("B");
+    YMultiParameter& multi = host.AddMultiParameter();
+    YParameterLink& held = Link(multi, a);
+    held.SetExpression(YString("x*x"));
+    held.SetExpressionEnabled(true);
+    held.SetExpressionPostProcess(true);
+    held.CompileExpression(false);
+    Link(multi, b);
+    multi.SetValue(0.0);
+    ASSERT_NEAR(host.Normalized(a), 0.0, 1e-12);
+
+    // A host value applied by a block, with no glide: the link the editor holds is left behind,
+    // the other one follows at once.
+    EXPECT_TRUE(RunsWithoutWaitingFor(held.GetLock(), [&] {
+        const YBlockUpdateMark::Scope block(host.GetBlockUpdateMark());
+        multi.SetValue(0.5);
+    }));
+    EXPECT_NEAR(host.Normalized(a), 0.0, 1e-12);
+    EXPECT_NEAR(host.Normalized(b), 0.5, 1e-12);
+    EXPECT_TRUE(multi.NeedsProcessing());
+    // The interface's timer gives the held link the value in force.
+    EXPECT_TRUE(multi.ApplyPendingLinks());
+    EXPECT_NEAR(host.Normalized(a), 0.25, 1e-12);
+    EXPECT_NEAR(host.Normalized(b), 0.5, 1e-12);
+    EXPECT_FALSE(multi.NeedsProcessing());
+    EXPECT_FALSE(multi.ApplyPendingLinks());
+}
+
 TEST_F(YMultiParameterTest, WithoutLinksNothingIsTimeDependent)
 {
     YMultiParameter& multi = host.AddMultiParameter();
