@@ -1,5 +1,6 @@
 #include "gui/controls/YControlDrawer.h"
 
+#include "graphics/names/YStdNames.h"
 #include "gui/controls/YControl.h"
 #include "gui/styles/YStyle.h"
 
@@ -32,6 +33,13 @@ YDoublePoint YControlDrawer::Moved(const YDoublePoint& point) const noexcept
 YAlphaMask* YControlDrawer::GetStyleIcon(int32_t index)
 {
     return m_style != nullptr ? &m_style->GetStdIconMask(index) : YDrawer::GetStyleIcon(index);
+}
+
+YBitmap* YControlDrawer::GetStyleImage(int32_t index)
+{
+    if (m_style == nullptr)
+        return YDrawer::GetStyleImage(index);
+    return index >= 0 && index < YStdNames::Bitmaps().Count() ? &m_style->GetDialogBitmap(index) : nullptr;
 }
 
 YFont* YControlDrawer::GetStyleFont(int32_t index)

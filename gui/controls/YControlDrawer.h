@@ -31,6 +31,8 @@ public:
     /// The style lookups answer the window's style for the control and its paint state (font -1
     /// is the control's font); without a style they go to the window's drawer.
     YAlphaMask* GetStyleIcon(int32_t index) override;
+    /// The style's message picture (0 "yes" to 4 "exclamation"); null for other numbers.
+    YBitmap* GetStyleImage(int32_t index) override;
     YFont* GetStyleFont(int32_t index) override;
     YColor* GetStyleColor(YColor& out, int32_t index) override;
     YColor* AdjustStyleColor(YColor& out, const YColor& colour) override;

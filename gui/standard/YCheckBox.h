@@ -51,6 +51,8 @@ public:
 
     /// The state 0, 1 or 2 (what the style paints).
     int32_t GetCheckState() const noexcept override;
+    /// The image of the current state (`GetStateImage`), which the style paints instead of its mark.
+    YSharedCaption GetCheckImage() const override { return GetStateImage(GetCheckState()); }
     /// Drawn with the radio look (what the style asks).
     bool IsRadioButton() const override { return HasRadioLook(); }
     /// Writes the state (held to 0..2) when it differs, repaints, runs the group rule.

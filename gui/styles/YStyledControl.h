@@ -1,14 +1,15 @@
 #pragma once
 
 #include "graphics/raster/YSize.h"
+#include "gui/captions/YCaption.h"
 
 #include <cstdint>
 
 struct YControlEvent;
 
 /// What a style asks of the controls it measures and paints beyond the control tree: the value
-/// positions of a value control, a progress bar's fraction, a check box's state and a scroll bar's
-/// locator. The standard controls implement it beside `YControl`; the style finds it by a dynamic
+/// positions of a value control, a progress bar's fraction, a check box's state and image and a
+/// scroll bar's locator. The standard controls implement it beside `YControl`; the style finds it by a dynamic
 /// cast, and a control without it shows no value, no check and no locator. GUI thread.
 class YStyledControl
 {
@@ -35,6 +36,9 @@ public:
     virtual double GetProgress() const { return 0.0; }
     /// A check box's state: 0 off, 1 on, 2 grayed.
     virtual int32_t GetCheckState() const { return 0; }
+    /// A check box's own image for its current state, shown instead of the style's mark; an
+    /// empty handle for none.
+    virtual YSharedCaption GetCheckImage() const { return YSharedCaption(); }
     /// Whether a check box behaves as a radio button.
     virtual bool IsRadioButton() const { return false; }
     /// Whether a scroll bar is dragging its locator now.

@@ -127,8 +127,51 @@ private:
     std::unique_ptr<YDrawerToYBitmap> m_drawer;
 };
 
-// The shapes of one picture, moved down by dy (a frame of a strip).
-void DrawShapes(YXMLNode& picture, Canvas& canvas, int32_t dy)
+// A length of a shape, drawn k times larger.
+int32_t At(YXMLNode& node, int32_t k, const char* name)
+{
+    return Int(node, name) * k;
+}
+
+// The numbers of a list attribute ("x1 y1 x2 y2 ..."), k times larger.
+std::vector<double> Numbers(YXMLNode& node, const char* name, int32_t k)
+{
+    std::istringstream fields(Narrow(node.GetRequiredAttribute(Key(name)).GetString()));
+    std::vector<double> out;
+    for (double v; fields >> v;)
+        out.push_back(v * k);
+    return out;
+}
+
+// A wide polyline with round joints and ends: a quadrilateral per segment, a disc per point.
+void Stroke(YDrawer& drawer, const std::vector<double>& points, int32_t width, int32_t dy)
+{
+    if (points.size() < 4 || points.size() % 2 != 0 || width < 1)
+        throw Failure("a stroke takes two points or more and a width");
+    const YColor white = YColor::FromRGBA(255, 255, 255, 255);
+    const double half = width / 2.0;
+    for (std::size_t i = 0; i + 3 < points.size(); i += 2)
+    {
+        const double x1 = points[i], y1 = points[i + 1] + dy, x2 = points[i + 2], y2 = points[i + 3] + dy;
+        const double length = std::hypot(x2 - x1, y2 - y1);
+        if (length <= 0.0)
+            continue;
+        const double nx = -(y2 - y1) / length * half, ny = (x2 - x1) / length * half;
+        YDoublePointArray quad;
+        quad.Add(YDoublePoint{x1 + nx, y1 + ny});
+        quad.Add(YDoublePoint{x2 + nx, y2 + ny});
+        quad.Add(YDoublePoint{x2 - nx, y2 - ny});
+        quad.Add(YDoublePoint{x1 - nx, y1 - ny});
+        drawer.FillPolygon(quad, white, 1, YPoint{});
+    }
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2)
+        drawer.FillCircle(YPoint{static_cast<int32_t>(std::lround(points[i])),
+                                 static_cast<int32_t>(std::lround(points[i + 1])) + dy},
+                          width / 2, white, 1);
+}
+
+// The shapes of one picture at k times its size, moved down by dy (a frame of a strip).
+void DrawShapes(YXMLNode& picture, Canvas& canvas, int32_t dy, int32_t k)
 {
     constexpr int32_t kBlend = 1;
     const YColor white = YColor::FromRGBA(255, 255, 255, 255);
@@ -137,26 +180,63 @@ void DrawShapes(YXMLNode& picture, Canvas& canvas, int32_t dy)
         const std::string kind = Narrow(shape->GetName());
         YDrawer& drawer = canvas.Begin();
         if (kind == "disc")
-            drawer.FillCircle(YPoint{Int(*shape, "cx"), Int(*shape, "cy") + dy}, Int(*shape, "r"), white, kBlend);
+            drawer.FillCircle(YPoint{At(*shape, k, "cx"), At(*shape, k, "cy") + dy}, At(*shape, k, "r"), white, kBlend);
         else if (kind == "ring")
-            drawer.Circle(YPoint{Int(*shape, "cx"), Int(*shape, "cy") + dy}, Int(*shape, "r"), white, kBlend);
+            drawer.Circle(YPoint{At(*shape, k, "cx"), At(*shape, k, "cy") + dy}, At(*shape, k, "r"), white, kBlend);
         else if (kind == "rect")
         {
-            const int32_t x = Int(*shape, "x"), y = Int(*shape, "y") + dy;
-            YRect r{x, y, x + Int(*shape, "w") - 1, y + Int(*shape, "h") - 1};
-            const int32_t radius = Int(*shape, "radius");
+            const int32_t x = At(*shape, k, "x"), y = At(*shape, k, "y") + dy;
+            YRect r{x, y, x + At(*shape, k, "w") - 1, y + At(*shape, k, "h") - 1};
+            const int32_t radius = At(*shape, k, "radius");
             if (radius > 0)
                 drawer.FillRoundRectangle(r, radius, white, kBlend);
             else
                 drawer.FillRectangle(r, white, kBlend);
         }
         else if (kind == "line")
-            drawer.Line(YPoint{Int(*shape, "x1"), Int(*shape, "y1") + dy}, YPoint{Int(*shape, "x2"), Int(*shape, "y2") + dy},
+            drawer.Line(YPoint{At(*shape, k, "x1"), At(*shape, k, "y1") + dy}, YPoint{At(*shape, k, "x2"), At(*shape, k, "y2") + dy},
                         YPen{white, 1, kBlend});
+        else if (kind == "triangle")
+        {
+            const std::vector<double> p = Numbers(*shape, "points", k);
+            if (p.size() != 6)
+                throw Failure("a triangle takes three points");
+            YDoublePointArray corners;
+            for (std::size_t i = 0; i < 6; i += 2)
+                corners.Add(YDoublePoint{p[i], p[i + 1] + dy});
+            drawer.FillPolygon(corners, white, kBlend, YPoint{});
+        }
+        else if (kind == "stroke")
+            Stroke(drawer, Numbers(*shape, "points", k), At(*shape, k, "width"), dy);
         else
             throw Failure("unknown shape " + kind);
         canvas.Lay(Colour(*shape));
     }
+}
+
+// A picture drawn k times larger brought to its size: each pixel the mean of its k x k block,
+// colours weighted by their alpha.
+YBitmap Reduced(const YBitmap& large, int32_t k)
+{
+    YBitmap out(YSize{large.GetWidth() / k, large.GetHeight() / k});
+    for (int32_t y = 0; y < out.GetHeight(); ++y)
+        for (int32_t x = 0; x < out.GetWidth(); ++x)
+        {
+            uint32_t r = 0, g = 0, b = 0, a = 0;
+            for (int32_t j = 0; j < k; ++j)
+                for (int32_t i = 0; i < k; ++i)
+                {
+                    const YColor c = large.GetPixels()[(y * k + j) * large.GetWidth() + x * k + i];
+                    r += uint32_t{c.Red()} * c.Alpha();
+                    g += uint32_t{c.Green()} * c.Alpha();
+                    b += uint32_t{c.Blue()} * c.Alpha();
+                    a += c.Alpha();
+                }
+            const auto channel = [a](uint32_t sum) { return static_cast<uint8_t>(a == 0 ? 0 : (sum + a / 2) / a); };
+            out.GetPixels()[y * out.GetWidth() + x] = YColor::FromRGBA(
+                channel(r), channel(g), channel(b), static_cast<uint8_t>((a + uint32_t(k * k) / 2) / uint32_t(k * k)));
+        }
+    return out;
 }
 
 // A picture drawn from its source: a strip of frames repeats the shapes per frame and turns the
@@ -165,10 +245,18 @@ YBitmap Draw(YXMLNode& picture)
 {
     const int32_t width = Int(picture, "width"), height = Int(picture, "height");
     const int32_t frames = picture.HasAttribute(Key("frames")) ? picture.GetAttribute().GetInt() : 1;
-    Canvas canvas(width, height * frames);
+    const int32_t k = picture.HasAttribute(Key("oversample")) ? picture.GetAttribute().GetInt() : 1;
+    if (k < 1 || k > 8 || (k > 1 && picture.HasAttribute(Key("pointer"))))
+        throw Failure("oversample takes 1 to 8, without a pointer");
+    Canvas canvas(width * k, height * frames * k);
+    if (k > 1)
+    {
+        DrawShapes(picture, canvas, 0, k);
+        return Reduced(canvas.picture, k);
+    }
     for (int32_t f = 0; f < frames; ++f)
     {
-        DrawShapes(picture, canvas, f * height);
+        DrawShapes(picture, canvas, f * height, 1);
         if (picture.HasAttribute(Key("pointer")))
         {
             // "cx cy length width colour"

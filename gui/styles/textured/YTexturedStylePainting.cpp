@@ -125,6 +125,14 @@ void YTexturedStyle::PaintCheckBox(YControl& control, YDrawer& drawer, const YRe
     // Radio marks are centred by the check box's own mark width.
     const int32_t g = YTexturedTracker::ElementSize(checkBox.on).width;
     const int32_t h = record.image.borderX;
+    if (styled != nullptr)
+        if (const YSharedCaption image = styled->GetCheckImage())
+        {
+            // The box's own picture of its state, in the mark's column or wider.
+            const int32_t o = image->GetSize(image, drawer).width;
+            image->Paint(image, drawer, YRect{h, rect.top, h + std::max(o, g) - 1, rect.bottom});
+            return;
+        }
     const int32_t checkState = styled != nullptr ? styled->GetCheckState() : 0;
     YTexturedElement& mark = checkState == 2 ? record.grayed : checkState != 0 ? record.on : record.off;
     const YSize size = YTexturedTracker::ElementSize(mark);

@@ -2,13 +2,18 @@
 #include "gui/styles/textured/YTexturedStyle.h"
 
 #include "graphics/drawer/YDrawerToYBitmap.h"
+#include "gui/captions/YCaption.h"
 #include "gui/controls/YControl.h"
+#include "gui/standard/YCheckBox.h"
+#include "gui/standard/YStatic.h"
 #include "gui/styles/YStyledControl.h"
+#include "gui/windows/YWin32WindowData.h"
 #include "runtime/files/YFile.h"
 #include "runtime/resources/YResource.h"
 #include "runtime/resources/YResourceLibrary.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "tests/graphics/text/FontTestSupport.h"
+#include "tests/gui/detail/YHeadlessDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +150,164 @@ TEST_F(NeonStyleTest, EveryControlTypePaintsInTheSevenStates)
         YBitmap large(sheet);
         large.Resize(YSize{sheet.GetWidth() * 2, sheet.GetHeight() * 2}, YBitmap::kFilterNearest);
         large.SavePNG(YFile::JoinPath(YString(folder), YString("neon-style-controls.png")));
+    }
+    window.SetStyle(nullptr);
+}
+
+TEST_F(NeonStyleTest, TheFiveMessagePicturesPaintThroughCaptions)
+{
+    // Captions naming the standard bitmaps "yes" to "exclamation" in a window of the built-in
+    // style, painted by the window system: each shows its picture, of its own colour.
+    auto style = Load();
+    YHeadlessDesktop desktop;
+    YControl window(nullptr, YString("Messages"));
+    window.SetStyle(style.get());
+    constexpr int32_t kCell = 48;
+    YStatic* labels[5] = {};
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        YSharedCaption caption = YSharedCaption::Make();
+        caption.Detach().SetStdBitmap(i);
+        labels[i] = new YStatic(&window, YString("picture"), caption);
+        labels[i]->SetCaptionOpacity(255);
+        YHeadlessDesktop::Place(*labels[i], 8 + i * (kCell + 8), 8, kCell, kCell);
+    }
+    YHeadlessDesktop::Open(window, 100, 100, 5 * (kCell + 8) + 8, kCell + 48);
+    window.RepaintNow();
+    YHeadlessDesktop::Pump();
+    const YBitmap& painted = YWin32WindowSystem::FindWindowData(&window)->backBuffer;
+    if (const char* folder = std::getenv("BRV_TEST_ARTEFACTS"))
+    {
+        YFile::CreatePath(YString(folder));
+        YBitmap large(painted);
+        large.SetAlpha(255);
+        large.Resize(YSize{painted.GetWidth() * 4, painted.GetHeight() * 4}, YBitmap::kFilterNearest);
+        large.SavePNG(YFile::JoinPath(YString(folder), YString("neon-message-pictures.png")));
+    }
+    const auto at = [&](int32_t x, int32_t y) { return painted.GetPixels()[y * painted.GetWidth() + x]; };
+    // Each picture's ground (12 pixels below its centre) has its dominant channels: the "yes"
+    // green, the "no" red, the notice and the question blue, the exclamation amber; its white or
+    // dark sign stands out on the centre column.
+    struct Case
+    {
+        const char* name;
+        bool red, green, blue;
+    };
+    const Case cases[] = {{"yes", false, true, false},
+                          {"no", true, false, false},
+                          {"notice", false, false, true},
+                          {"question", false, false, true},
+                          {"exclamation", true, true, false}};
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        const YBitmap& picture = style->GetDialogBitmap(i);
+        EXPECT_EQ(picture.GetWidth(), 32) << cases[i].name;
+        EXPECT_EQ(picture.GetHeight(), 32) << cases[i].name;
+        const int32_t cx = labels[i]->GetWindowX() + kCell / 2, cy = labels[i]->GetWindowY() + kCell / 2;
+        const YColor ring = at(cx, cy + 12);
+        const auto high = [](uint8_t c) { return c >= 140; };
+        EXPECT_EQ(high(ring.Red()), cases[i].red) << cases[i].name;
+        EXPECT_EQ(high(ring.Green()), cases[i].green) << cases[i].name;
+        EXPECT_EQ(high(ring.Blue()), cases[i].blue) << cases[i].name;
+        // Where the picture is opaque the window shows it as it is.
+        int32_t opaque = 0;
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t x = 0; x < 32; ++x)
+            {
+                const YColor p = picture.GetPixels()[y * 32 + x];
+                if (p.Alpha() != 255)
+                    continue;
+                ++opaque;
+                const YColor shown = at(cx - 16 + x, cy - 16 + y);
+                ASSERT_EQ(shown.Value() & 0xFFFFFFu, p.Value() & 0xFFFFFFu) << cases[i].name << " at " << x << ", " << y;
+            }
+        EXPECT_GT(opaque, 300) << cases[i].name;
+        // A sign stands out from the ring on the centre column.
+        int32_t sign = 0;
+        for (int32_t y = cy - 8; y <= cy + 8; ++y)
+            sign += std::abs(int32_t{at(cx, y).Green()} - ring.Green()) > 60 ? 1 : 0;
+        EXPECT_GT(sign, 4) << cases[i].name;
+    }
+    window.SetStyle(nullptr);
+}
+
+TEST_F(NeonStyleTest, ACheckBoxShowsItsOwnImageOfTheCheckedStateInPlaceOfTheMark)
+{
+    // A check box of the built-in style with a picture of its own for the checked state only: the
+    // style's mark while unchecked, the picture once a click checks it, the mark again after the
+    // next click.
+    auto style = Load();
+    YHeadlessDesktop desktop;
+    YControl window(nullptr, YString("Boxes"));
+    window.SetStyle(style.get());
+    constexpr int32_t kSide = 8;
+    YBitmap picture(YSize{kSide, kSide});
+    picture.Fill(YColor::FromRGBA(255, 0, 255, 255));
+    auto* box = new YCheckBox(&window, YString("box"), MakeSharedCaption("Sync", 24), YBoolRef());
+    const YSharedCaption image = MakeSharedImageCaption(&picture, 0);
+    box->SetStateImage(1, image);
+    YHeadlessDesktop::Place(*box, 10, 10, 120, 24);
+    YHeadlessDesktop::Open(window, 100, 100, 160, 80);
+    ASSERT_GT(box->GetWindowY(), 10); // below the caption band
+    const auto paint = [&] {
+        window.RepaintNow();
+        YHeadlessDesktop::Pump();
+        return YWin32WindowSystem::FindWindowData(&window)->backBuffer;
+    };
+    // The magenta pixels of a painting: their count and the columns they span.
+    struct Magenta
+    {
+        int32_t count = 0, left = 1 << 30, right = -1;
+    };
+    const auto magenta = [](const YBitmap& b) {
+        Magenta m;
+        for (int32_t y = 0; y < b.GetHeight(); ++y)
+            for (int32_t x = 0; x < b.GetWidth(); ++x)
+                if ((b.GetPixels()[y * b.GetWidth() + x].Value() & 0xFFFFFFu) == 0xFF00FFu)
+                {
+                    ++m.count;
+                    m.left = std::min(m.left, x);
+                    m.right = std::max(m.right, x);
+                }
+        return m;
+    };
+    const int32_t bx = box->GetWindowX(), by = box->GetWindowY();
+    const YBitmap unchecked = paint();
+    EXPECT_EQ(magenta(unchecked).count, 0);
+    desktop.Mouse(window, YHeadlessWindows::WM_LBUTTONDOWN, bx + 60, by + 12);
+    desktop.Mouse(window, YHeadlessWindows::WM_LBUTTONUP, bx + 60, by + 12);
+    ASSERT_EQ(box->GetCheckState(), 1);
+    const YBitmap checked = paint();
+    const Magenta m = magenta(checked);
+    // The whole picture, centred in the column that starts at the background's border and is as
+    // wide as the measured picture or the mark, whichever is wider.
+    EXPECT_EQ(m.count, kSide * kSide);
+    YBitmap scratch(YSize{4, 4});
+    YDrawerToYBitmap measure(&scratch);
+    const int32_t o = image->GetSize(image, measure).width;
+    const int32_t h = style->checkBox.image.borderX;
+    const int32_t g = YTexturedTracker::ElementSize(style->checkBox.on).width;
+    const int32_t column = std::max(o, g);
+    EXPECT_EQ(m.left, bx + h + (column - kSide) / 2) << "measured " << o << ", mark " << g;
+    EXPECT_EQ(m.right, m.left + kSide - 1);
+    // No mark of the style where the picture stands: the unchecked painting differs there.
+    int32_t differ = 0;
+    for (int32_t y = by; y < by + 24; ++y)
+        for (int32_t x = bx + h; x < bx + h + column; ++x)
+            differ += checked.GetPixels()[y * checked.GetWidth() + x] != unchecked.GetPixels()[y * unchecked.GetWidth() + x];
+    EXPECT_GE(differ, kSide * kSide);
+    YMillisecondClock::SetTestTime(2001000); // no double click
+    desktop.Mouse(window, YHeadlessWindows::WM_LBUTTONDOWN, bx + 60, by + 12);
+    desktop.Mouse(window, YHeadlessWindows::WM_LBUTTONUP, bx + 60, by + 12);
+    EXPECT_EQ(box->GetCheckState(), 0);
+    EXPECT_EQ(magenta(paint()).count, 0);
+    if (const char* folder = std::getenv("BRV_TEST_ARTEFACTS"))
+    {
+        YFile::CreatePath(YString(folder));
+        YBitmap large(checked);
+        large.SetAlpha(255);
+        large.Resize(YSize{checked.GetWidth() * 4, checked.GetHeight() * 4}, YBitmap::kFilterNearest);
+        large.SavePNG(YFile::JoinPath(YString(folder), YString("neon-check-box-image.png")));
     }
     window.SetStyle(nullptr);
 }
