@@ -60,8 +60,9 @@ public:
     /// on.
     void SaveStyleSettings(int32_t which);
     /// Makes the module's style: the built-in "ystyle" resource of the module's resource library
-    /// (defaults merged into its root), else from the style settings file (defaults merged over a
-    /// shared file's settings), else from the defaults alone. Throws when no style can be made.
+    /// (defaults merged into its root, then the user's saved settings over them when a settings
+    /// file reads), else from the style settings file (defaults merged over a shared file's
+    /// settings), else from the defaults alone. Throws when no style can be made.
     void CreateStyle(YXMLNode* defaults);
     /// Shrinks the style's "Resize" in steps of 0.2 (not below 1.0, or 0.6 on high-density
     /// displays) until the window's minimal size plus extra fits the work area, and as the last
@@ -84,6 +85,9 @@ public:
     YControl* activeMainWindow = nullptr;
 
 private:
+    /// The settings file's settings (the defaults merged over a shared file's) loaded into the
+    /// built-in style; settings source -1 and nothing loaded when no file reads.
+    void LoadSavedSettings(YStyle& style, YXMLNode* defaults);
     /// Hands the module's style back to `YWindows` (deleted with its last user).
     void ReleaseStyle() noexcept;
 

@@ -80,6 +80,24 @@ void YWindowsModule::SaveStyleSettings(int32_t which)
     node.SaveXMLToFile(GetStyleSettingsPath(perProduct), false);
 }
 
+void YWindowsModule::LoadSavedSettings(YStyle& style, YXMLNode* defaults)
+{
+    // The built-in style stays the base: the user's colours, scale, inversion and upper case of
+    // the settings file reach its root, the product's defaults winning over the shared file's.
+    YXMLNode saved;
+    try
+    {
+        if (ReadStyleSettings(saved) && defaults != nullptr)
+            saved.AddFrom(*defaults);
+    }
+    catch (const YException&)
+    {
+        settingsSource = -1;
+        return;
+    }
+    style.LoadSettings(saved);
+}
+
 void YWindowsModule::CreateStyle(YXMLNode* defaults)
 {
     YWindows& windows = Windows();
@@ -95,6 +113,7 @@ void YWindowsModule::CreateStyle(YXMLNode* defaults)
         style->SetResources(library.release());
         if (defaults != nullptr)
             style->GetResources().AddFrom(*defaults);
+        LoadSavedSettings(*style, defaults);
         style->Initialize(this);
         return;
     }

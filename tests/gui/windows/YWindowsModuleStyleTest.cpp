@@ -1,10 +1,13 @@
 #include "gui/windows/YWindowsModule.h"
 
 #include "foundation/core/YException.h"
+#include "graphics/drawer/YDrawerToYBitmap.h"
 #include "gui/controls/YControl.h"
+#include "gui/styles/YBuiltInResources.h"
 #include "gui/styles/textured/YTexturedStyle.h"
 #include "gui/windows/YWindows.h"
 #include "runtime/files/YFile.h"
+#include "runtime/module/YGUIResources.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/graphics/text/FontTestSupport.h"
 #include "tests/gui/detail/YStyleDocument.h"
@@ -12,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -89,25 +94,121 @@ protected:
 
 } // namespace
 
-TEST_F(WindowsModuleStyleTest, TheBuiltInStyleTakesTheDefaultsAndReadsNoSettingsFile)
+TEST_F(WindowsModuleStyleTest, TheBuiltInStyleTakesTheDefaultsAndTheUsersSavedSettings)
 {
     const YBuiltInStyle builtIn(YStyleDocument(StyleXML("marker=\"builtin\"", kTestCheckIcons)));
-    WriteSettings(module->GetStyleSettingsPath(false), "Resize=\"2\"");
     YXMLNode defaults(nullptr, YString("Defaults"));
     defaults.SetAttribute(Key("MainColor0"), YVariant(YString("102030FF")));
     new YXMLNode(&defaults, YString("extra"));
-    module->InitializeGUI(&defaults, nullptr, new OneScreen);
-    auto* style = dynamic_cast<YTexturedStyle*>(module->GetStyle());
-    ASSERT_NE(style, nullptr);
-    EXPECT_TRUE(style->AreResourcesFixed());
-    YXMLNode& root = style->GetResources();
-    EXPECT_EQ(Attribute(root, "marker"), "builtin");
-    EXPECT_EQ(Attribute(root, "MainColor0"), "102030FF");
-    EXPECT_NE(root.FindSubItem(YString("extra").Ref()), nullptr);
-    EXPECT_EQ(style->GetMainColor(0), YColor::FromRGBA(0x10, 0x20, 0x30, 0xFF));
-    EXPECT_DOUBLE_EQ(style->GetScale(), 1.0);
-    EXPECT_EQ(module->settingsSource, 0);
-    EXPECT_EQ(YWindows::Get()->GetStyleCount(), 1);
+    struct Case
+    {
+        const char* name;
+        std::string shared, own; // "" no file, "damaged" a file that is no document
+        int32_t source;
+        YColor main0, main1;
+        double scale;
+    };
+    const YColor grey = YColor::FromRGBA(127, 127, 127, 255), product = YColor::FromRGBA(0x10, 0x20, 0x30, 0xFF);
+    const Case cases[] = {
+        // The shared file: its values, the product's defaults winning where both give one.
+        {"shared", "Resize=\"2\" MainColor0=\"FFFFFFFF\" MainColor1=\"405060FF\"", "", 0, product,
+         YColor::FromRGBA(0x40, 0x50, 0x60, 0xFF), 2.0},
+        // The module's own file wins over the shared one and over the defaults.
+        {"own", "Resize=\"2\"", "Resize=\"1.5\" MainColor0=\"A0A0A0FF\"", 1, YColor::FromRGBA(0xA0, 0xA0, 0xA0, 0xFF),
+         grey, 1.5},
+        // No file, or a damaged one: the built-in style with the defaults.
+        {"none", "", "", -1, product, grey, 1.0},
+        {"damaged", "", "damaged", -1, product, grey, 1.0},
+    };
+    for (const Case& k : cases)
+    {
+        for (bool own : {false, true})
+        {
+            const YString path = module->GetStyleSettingsPath(own);
+            const std::string& text = own ? k.own : k.shared;
+            if (text.empty())
+            {
+                if (YFile::Exists(path))
+                    YFile::Delete(path);
+            }
+            else if (text == "damaged")
+            {
+                WriteSettings(path, "");
+                std::ofstream(std::filesystem::path(Utf8(path).substr(2)), std::ios::trunc) << "\x01\x02 not a document";
+            }
+            else
+                WriteSettings(path, text);
+        }
+        module->InitializeGUI(&defaults, nullptr, new OneScreen);
+        auto* style = dynamic_cast<YTexturedStyle*>(module->GetStyle());
+        ASSERT_NE(style, nullptr) << k.name;
+        EXPECT_TRUE(style->AreResourcesFixed()) << k.name;
+        YXMLNode& root = style->GetResources();
+        EXPECT_EQ(Attribute(root, "marker"), "builtin") << k.name;
+        EXPECT_NE(root.FindSubItem(YString("extra").Ref()), nullptr) << k.name;
+        EXPECT_EQ(module->settingsSource, k.source) << k.name;
+        EXPECT_EQ(style->GetMainColor(0), k.main0) << k.name;
+        EXPECT_EQ(style->GetMainColor(1), k.main1) << k.name;
+        EXPECT_DOUBLE_EQ(style->GetScale(), k.scale) << k.name;
+        EXPECT_EQ(YWindows::Get()->GetStyleCount(), 1) << k.name;
+        module->CloseYWindows();
+    }
+}
+
+TEST_F(WindowsModuleStyleTest, TheUsersSavedColoursPaintTheBuiltInNeonStyle)
+{
+    // The library's own Neon style with a saved background colour: a window paints in it, and a
+    // colour saved from the running style comes back at the next start.
+    const auto paintedCentre = [&] {
+        YStyle* style = module->GetStyle();
+        YControl window(nullptr, YString("painted"));
+        window.SetControlType(YTexturedStyle::kWindow);
+        window.SetSize(60, 40);
+        YBitmap picture(YSize{60, 40});
+        picture.Fill(YColor::FromRGBA(0, 0, 0, 255));
+        YDrawerToYBitmap drawer(&picture);
+        style->PaintControl(&window, drawer, 1);
+        return picture.GetPixels()[20 * 60 + 30];
+    };
+    struct NeonImage
+    {
+        NeonImage()
+        {
+            const std::span<const uint8_t> image = YBuiltInResources::Image();
+            YMemoryStream stream;
+            stream.Attach(image.data(), static_cast<int64_t>(image.size()));
+            YGUIResources::Get().GetResourceLibrary().Load(stream);
+        }
+        ~NeonImage() { YGUIResources::Get().GetResourceLibrary().ClearAll(); }
+    } const neon;
+    WriteSettings(module->GetStyleSettingsPath(true), "MainColor0=\"C02020FF\"");
+    module->InitializeGUI(nullptr, nullptr, new OneScreen);
+    ASSERT_NE(module->GetStyle(), nullptr);
+    EXPECT_EQ(module->settingsSource, 1);
+    const YColor red = paintedCentre();
+    EXPECT_GT(red.Red(), 150);
+    EXPECT_LT(red.Blue(), 80);
+    // Saved blue from the running style, read back at the next start.
+    YXMLNode settings;
+    module->GetStyle()->SaveSettings(settings);
+    settings.SetAttribute(Key("MainColor0"), YVariant(YString("2020C0FF")));
+    module->GetStyle()->LoadSettings(settings);
+    module->GetStyle()->Initialize(module);
+    module->SaveStyleSettings(-1);
+    module->CloseYWindows();
+    module->InitializeGUI(nullptr, nullptr, new OneScreen);
+    const YColor blue = paintedCentre();
+    EXPECT_GT(blue.Blue(), 150);
+    EXPECT_LT(blue.Red(), 80);
+    if (const char* folder = std::getenv("BRV_TEST_ARTEFACTS"))
+    {
+        YBitmap sheet(YSize{40, 20});
+        YRect left{0, 0, 19, 19}, right{20, 0, 39, 19};
+        sheet.FillRect(left, red);
+        sheet.FillRect(right, blue);
+        YFile::CreatePath(YString(folder));
+        sheet.SavePNG(YFile::JoinPath(YString(folder), YString("neon-saved-background.png")));
+    }
 }
 
 TEST_F(WindowsModuleStyleTest, TheSettingsRoadSharesAStyleWithTheSameSettings)
