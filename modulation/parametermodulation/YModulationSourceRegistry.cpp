@@ -27,12 +27,30 @@ YModulationSourceRegistry::Source* YModulationSourceRegistry::GetSource(int32_t 
     return m_sources[static_cast<size_t>(index)];
 }
 
-int32_t YModulationSourceRegistry::FindSource(YStringRef name) const noexcept
+int32_t YModulationSourceRegistry::IndexOf(YStringRef name) const noexcept
 {
     for (int32_t i = 0; i < GetSize(); ++i)
         if (CompareNoCase(name, m_names[static_cast<size_t>(i)].Ref()) == 0)
             return i;
     return -1;
+}
+
+int32_t YModulationSourceRegistry::FindSource(YStringRef name) const noexcept
+{
+    if (const int32_t found = IndexOf(name); found >= 0)
+        return found;
+    // Older settings name the note sources "Note velocity" and the like; the lookup ignores case,
+    // so the word after "Note " is found whatever the case of its first letter.
+    constexpr int32_t kNoteWord = 5;
+    if (name.Length() <= kNoteWord)
+        return -1;
+    const int32_t prefix = name.IsNarrow() ? CompareNoCaseAA(name.Bytes(), "Note ", kNoteWord)
+                                           : CompareNoCaseWA(name.Units(), "Note ", kNoteWord);
+    if (prefix != 0)
+        return -1;
+    const void* tail = name.IsNarrow() ? static_cast<const void*>(name.Bytes() + kNoteWord)
+                                       : static_cast<const void*>(name.Units() + kNoteWord);
+    return IndexOf(YStringRef(tail, name.Length() - kNoteWord, name.Kind()));
 }
 
 void YModulationSourceRegistry::SetMaxBlock(int32_t maxBlock)

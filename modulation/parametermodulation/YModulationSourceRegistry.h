@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/text/YString.h"
+#include "modulation/parametermodulation/YAnalogSettings.h"
 
 #include <cstdint>
 #include <vector>
@@ -41,8 +42,21 @@ public:
     YString GetName(int32_t index) const;
     /// The source object of index, or null.
     Source* GetSource(int32_t index) const noexcept;
-    /// The index of the source of that name (ignoring case), or -1.
+    /// The index of the source of that name (ignoring case), or -1. A name of more than five
+    /// characters starting with "Note " that is not registered is looked up again without that
+    /// word ("Note velocity" finds "Velocity").
     int32_t FindSource(YStringRef name) const noexcept;
+
+    /// The plug-in's analog drift settings that every modulation of this registry reads.
+    YAnalogSettings& AnalogSettings() noexcept { return m_analog; }
+    const YAnalogSettings& AnalogSettings() const noexcept { return m_analog; }
+    /// The processing rate the drift wander runs at. Set-up only; not positive keeps the rate.
+    void SetSampleRate(double rate) noexcept
+    {
+        if (rate > 0.0)
+            m_sampleRate = rate;
+    }
+    double GetSampleRate() const noexcept { return m_sampleRate; }
 
     /// Sizes the block buffer of every source for blocks of up to maxBlock samples. Set-up only
     /// (allocates); sources added later need another call.
@@ -56,6 +70,8 @@ public:
     const float* GetSourceBlock(int32_t index, int32_t n) noexcept;
 
 private:
+    int32_t IndexOf(YStringRef name) const noexcept;
+
     struct Holder
     {
         std::vector<float> buffer;
@@ -66,4 +82,6 @@ private:
     std::vector<Source*> m_sources;
     std::vector<Holder> m_holders;
     int32_t m_maxBlock = 0;
+    YAnalogSettings m_analog;
+    double m_sampleRate = 44100.0;
 };

@@ -86,7 +86,7 @@ void StoreChoice(const YStoreContext& context, const YHashedName& key, int32_t& 
 
 YSourceModulation::YSourceModulation(YModulationSourceRegistry& registry, const YParameter* owner,
                                      YParameterOwner* plugin)
-    : m_registry(registry)
+    : m_registry(registry), m_depth(owner, this)
 {
     m_active = true;
     YString prefix;

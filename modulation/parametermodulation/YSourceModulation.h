@@ -3,6 +3,7 @@
 #include "foundation/core/YCriticalSection.h"
 #include "generators/envelopes/YEnvelope.h"
 #include "generators/envelopes/YEnvelopeCurve.h"
+#include "modulation/parametermodulation/YModulationDepthParameter.h"
 #include "modulation/parametermodulation/YModulationGroup.h"
 #include "parameters/base/YParameterModulation.h"
 #include "parameters/classes/YParameterDouble.h"
@@ -42,19 +43,28 @@ public:
     void SetMaxBlock(int32_t maxBlock);
 
     /// The offset for the owner's normalised value at sample position of the current block: the
-    /// groups' combined sources, through the output curve, times the depth. 0 when switched off,
-    /// without groups, or when a used entry has no source. Audio thread; never allocates, never waits.
+    /// groups' combined sources, through the output curve, times the depth (0 when switched off,
+    /// without groups, or when a used entry has no source), plus one drift draw while analog
+    /// drift is active. Audio thread; never allocates, never waits.
     double GetValue(int32_t position) noexcept;
     /// x with the offset at position applied: added, or in the linear-frequency domain added as
     /// offset x 10 kHz to the frequency x stands for on the 20 Hz..20 kHz axis; then wrapped
     /// (circular) or held to 0..1. Audio thread; never allocates, never waits.
     double GetModulatedNormalized(double x, int32_t position) noexcept;
-    /// The offsets of n samples of the current block into out; zeros when n exceeds the block size
+    /// The offsets of n samples of the current block into out, plus the smooth drift wander while
+    /// analog drift is active (it runs on from call to call); zeros when n exceeds the block size
     /// set up (false then). Audio thread; never allocates, never waits.
     bool ProcessBlock(float* out, int32_t n) noexcept;
-    /// True when the offset cannot vary within a block: no groups, or every used entry's source is
-    /// steady or disabled.
+    /// True when the offset cannot vary within a block: no drift, and no groups or every used
+    /// entry's source steady or disabled.
     bool IsBlockConstant() const noexcept;
+    /// Whether drift noise is added: the plug-in's analog settings are on and "Analog drift" is
+    /// above 1e-8.
+    bool IsAnalogActive() const noexcept;
+    /// Sets the analog-drift amount (held to 0..1) as value, applied value and default. Set-up only.
+    void SetAnalog(double amount);
+    /// The generator of the core's per-sample road: the block offsets. Audio thread.
+    void RenderGenerator(float* out, int32_t n) override;
 
     /// Modulation parameter i (0..kHostParameters - 1) in the host's order.
     YParameterDouble& GetHostParameter(int32_t i) noexcept;
@@ -76,17 +86,33 @@ private:
     /// The output curve at v; the value it gave last while its lock is busy.
     double TransformOutput(double v) noexcept;
     void TransformOutputBlock(float* out, int32_t n) noexcept;
+    /// The groups' combined value at position, through the output curve, times the depth; false
+    /// when a used entry has no source.
+    bool GetSourcesValue(int32_t position, double& value) noexcept;
     /// Group g's block into target; false when its first entry has no source (all zeros then).
     bool ProcessGroup(int32_t g, float* target, int32_t n) noexcept;
+    /// One drift draw u in [0, 1) from the framework's random state.
+    static double DrawDrift() noexcept;
+    /// Adds the smooth drift wander of n samples to out, continuing from the previous block.
+    void AddDriftWander(float* out, int32_t n) noexcept;
+
+    /// The drift wander: four control points around the current stretch and the phase in it.
+    struct DriftState
+    {
+        float points[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        double phase = 0.0;
+        bool seeded = false;
+    };
 
     YModulationSourceRegistry& m_registry;
     YCriticalSection m_lock;
-    YParameterDouble m_depth;
+    YModulationDepthParameter m_depth;
     YParameterPercents m_analogDrift;
     YModulationGroup m_groups[kGroups];
     YEnvelope m_outputTransformation;
     YEnvelopeCurve m_preparedOutput;
     float m_lastOutput = 0.0f;
+    DriftState m_drift;
     std::vector<float> m_groupScratch;
     std::vector<float> m_sourceScratch;
 };

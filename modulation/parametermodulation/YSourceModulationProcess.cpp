@@ -1,6 +1,8 @@
 #include "modulation/parametermodulation/YModulationSourceRegistry.h"
 #include "modulation/parametermodulation/YSourceModulation.h"
 
+#include "foundation/core/YGlobalRandom.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -141,17 +143,86 @@ void YSourceModulation::TransformOutputBlock(float* out, int32_t n) noexcept
     m_lock.Unlock();
 }
 
+bool YSourceModulation::IsAnalogActive() const noexcept
+{
+    return m_registry.AnalogSettings().IsOn() && m_analogDrift.GetApplied() > 1e-8;
+}
+
+void YSourceModulation::SetAnalog(double amount)
+{
+    // The default is held to the range too, so a host never sees a default outside 0..1.
+    m_analogDrift.SetBoth(amount);
+    m_analogDrift.Value().SetDefault(m_analogDrift.Value().Get());
+}
+
+void YSourceModulation::RenderGenerator(float* out, int32_t n)
+{
+    ProcessBlock(out, n);
+}
+
+double YSourceModulation::DrawDrift() noexcept
+{
+    const uint32_t draw = YGlobalRandom::Next();
+    return draw == 0xFFFFFFFFu ? 0.0 : draw * (1.0 / 4294967296.0);
+}
+
+void YSourceModulation::AddDriftWander(float* out, int32_t n) noexcept
+{
+    const YAnalogSettings& analog = m_registry.AnalogSettings();
+    DriftState& drift = m_drift;
+    float* p = drift.points;
+    if (!drift.seeded)
+    {
+        for (int32_t k = 0; k < 4; ++k)
+            p[k] = static_cast<float>(DrawDrift());
+        drift.phase = 0.0;
+        drift.seeded = true;
+    }
+    const double amplitude = 2.0 * m_analogDrift.GetApplied() * analog.m_driftScale;
+    const double step = std::exp2(4.0 * analog.m_driftSpeed) / m_registry.GetSampleRate();
+    // The phase is kept as it ended, even just past 1: the next sample then shifts in a new point,
+    // so the wander is the same whatever the block sizes are.
+    double t = drift.phase >= 0.0 && drift.phase < 2.0 ? drift.phase : 0.0;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        if (t >= 1.0)
+        {
+            t -= std::floor(t);
+            p[0] = p[1];
+            p[1] = p[2];
+            p[2] = p[3];
+            p[3] = static_cast<float>(DrawDrift());
+        }
+        // Catmull-Rom between p1 and p2: the wander passes every drawn point smoothly.
+        const double p0 = p[0], p1 = p[1], p2 = p[2], p3 = p[3];
+        const double y = p1 + 0.5 * t * (p2 - p0) + t * t * (p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3) +
+                         t * t * t * (1.5 * (p1 - p2) + 0.5 * (p3 - p0));
+        out[i] += static_cast<float>((std::clamp(y, 0.0, 1.0) - 0.5) * amplitude);
+        t += step;
+    }
+    drift.phase = t;
+}
+
 double YSourceModulation::GetValue(int32_t position) noexcept
 {
-    if (!m_active || m_groupCount <= 0)
+    double value = 0.0;
+    // A used entry without a source silences the whole modulation, drift included.
+    if (m_active && m_groupCount > 0 && !GetSourcesValue(position, value))
         return 0.0;
+    if (IsAnalogActive())
+        value += 2.0 * m_analogDrift.GetApplied() * m_registry.AnalogSettings().m_driftScale * (DrawDrift() - 0.5);
+    return value;
+}
+
+bool YSourceModulation::GetSourcesValue(int32_t position, double& value) noexcept
+{
     double sum = 0.0;
     for (int32_t g = 0; g < m_groupCount; ++g)
     {
         YModulationGroup& group = m_groups[g];
         YModulationSource& first = group.m_sources[0];
         if (first.m_sourceIndex < 0)
-            return 0.0;
+            return false;
         Source* source = m_registry.GetSource(first.m_sourceIndex);
         if (Disabled(source))
             continue;
@@ -163,7 +234,7 @@ double YSourceModulation::GetValue(int32_t position) noexcept
         {
             YModulationSource& entry = group.m_sources[e];
             if (entry.m_sourceIndex < 0)
-                return 0.0;
+                return false;
             Source* other = m_registry.GetSource(entry.m_sourceIndex);
             if (Disabled(other))
                 continue;
@@ -173,7 +244,8 @@ double YSourceModulation::GetValue(int32_t position) noexcept
         sum += o;
     }
     sum = TransformOutput(sum);
-    return sum * m_depth.GetApplied();
+    value = sum * m_depth.GetApplied();
+    return true;
 }
 
 double YSourceModulation::GetModulatedNormalized(double x, int32_t position) noexcept
@@ -257,6 +329,8 @@ bool YSourceModulation::ProcessBlock(float* out, int32_t n) noexcept
     if (!fits || !m_active || m_groupCount <= 0)
     {
         std::fill_n(out, n, 0.0f);
+        if (fits && IsAnalogActive())
+            AddDriftWander(out, n);
         return fits;
     }
     for (int32_t g = 0; g < m_groupCount; ++g)
@@ -275,11 +349,15 @@ bool YSourceModulation::ProcessBlock(float* out, int32_t n) noexcept
     const float depth = static_cast<float>(m_depth.GetApplied());
     for (int32_t i = 0; i < n; ++i)
         out[i] *= depth;
+    if (IsAnalogActive())
+        AddDriftWander(out, n);
     return true;
 }
 
 bool YSourceModulation::IsBlockConstant() const noexcept
 {
+    if (IsAnalogActive())
+        return false;
     if (!m_active || m_groupCount < 1)
         return true;
     for (int32_t g = 0; g < m_groupCount; ++g)

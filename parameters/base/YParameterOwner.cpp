@@ -1,6 +1,7 @@
 #include "parameters/base/YParameterOwner.h"
 
 #include "foundation/core/YException.h"
+#include "parameters/base/YParameter.h"
 
 YParameterOwner::~YParameterOwner() = default;
 
@@ -14,4 +15,9 @@ YParameter* YParameterOwner::GetParameter(int32_t i) const
     if (i < 0 || i >= m_parameters.Count())
         throw YException(YString(), YString::FromLiteral("Index out of range."), 0);
     return m_parameters[i];
+}
+
+void YParameterOwner::ClearList() noexcept
+{
+    m_parameters.Clear(true, true);
 }

@@ -21,6 +21,8 @@ public:
 
     /// Appends a parameter to the list (capacity grows to the next power of two).
     void AddParameter(YParameter* parameter);
+    /// Empties the list and frees its storage; the parameters themselves stay.
+    void ClearList() noexcept;
     /// Number of parameters in the list.
     int32_t GetParameterCount() const noexcept { return m_parameters.Count(); }
     /// The parameter at index i; throws `YException` "Index out of range." for a bad index.

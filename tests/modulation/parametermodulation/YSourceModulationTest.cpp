@@ -403,3 +403,62 @@ TEST(YSourceModulationTest, TheModulationParametersAreNamedAfterTheirParameter)
     EXPECT_DOUBLE_EQ(mod.Group(2).m_sources[0].Amount().Value().GetOrigin(), 0.5);
     EXPECT_DOUBLE_EQ(mod.Group(2).m_sources[1].Amount().Value().GetOrigin(), 0.0);
 }
+
+TEST(YSourceModulationTest, TheDepthTellsThePercentageAndWhatTheParameterReaches)
+{
+    YModulationSourceRegistry registry = MakeRegistry();
+    YParameterDouble gain;
+    gain.Value().SetMinMax(-20.0, 20.0);
+    gain.Value().SetFormat(YString("{0.1} dB"));
+    gain.Init(nullptr, YString("Gain"), YString("gain"), YString());
+    YSourceModulation mod(registry, &gain);
+    struct Row
+    {
+        double owner, depth;
+        bool wrap;
+        const char* text;
+    };
+    // depth d = 2x - 1 of the depth's position x; the parameter reaches its position + d, wrapped
+    // round when the modulation is circular, else held to 0..1.
+    const Row rows[] = {
+        {0.5, 0.75, false, "50.00% , max 20.0 dB"},  {0.5, 0.6, false, "20.00% , max 8.0 dB"},
+        {0.25, 0.25, false, "-50.00% , max -20.0 dB"}, {0.75, 0.75, true, "50.00% , max -10.0 dB"},
+        {0.5, 0.5, false, "0.00% , max 0.0 dB"},
+    };
+    for (const Row& row : rows)
+    {
+        gain.SetNormalized(row.owner);
+        mod.m_wrap = row.wrap;
+        EXPECT_EQ(mod.Depth().FormatNormalized(row.depth), YString(row.text)) << row.text;
+    }
+    mod.Depth().SetNormalized(0.75);
+    gain.SetNormalized(0.5);
+    mod.m_wrap = false;
+    EXPECT_EQ(mod.Depth().GetDisplayText(), YString("50.00% , max 20.0 dB"));
+    // Typing reads the first number as the percentage.
+    EXPECT_DOUBLE_EQ(mod.Depth().ParseNormalized(YString("50")), 0.75);
+    EXPECT_DOUBLE_EQ(mod.Depth().ParseNormalized(YString("-20.00% , max 4.0 dB")), 0.4);
+    EXPECT_DOUBLE_EQ(mod.Depth().ParseNormalized(YString("400")), 1.0);
+}
+
+TEST(YSourceModulationTest, OlderNoteSourceNamesFindTheirSource)
+{
+    YModulationSourceRegistry registry;
+    for (const char* name : {"Env 1", "Velocity", "Key", "Note"})
+        registry.AddSource(YString(name));
+    struct Row
+    {
+        const char* name;
+        int32_t index;
+    };
+    const Row rows[] = {
+        {"velocity", 1},      {"Note velocity", 1}, {"note Velocity", 1}, {"NOTE key", 2}, {"Note", 3},
+        {"Note ", -1},        {"Notes", -1},        {"Note pitch", -1},   {"Note Note", 3}, {"Env 1", 0},
+        {"Note Env 1", 0},    {"Noteenv 1", -1},
+    };
+    for (const Row& row : rows)
+    {
+        EXPECT_EQ(registry.FindSource(YString(row.name).Ref()), row.index) << row.name;
+        EXPECT_EQ(registry.FindSource(YString::FromLiteral(row.name).Ref()), row.index) << row.name;
+    }
+}
