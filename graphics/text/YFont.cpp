@@ -92,7 +92,7 @@ int32_t YFont::GetTextWidth(const YString& text) const
     return width;
 }
 
-int32_t YFont::GetFittingLength(const YString& text, int32_t maxWidth, int32_t* width) const
+int32_t YFont::GetFittingLength(YStringRef text, int32_t maxWidth, int32_t* width) const
 {
     int32_t total = 0;
     int32_t i = 0;
@@ -113,7 +113,7 @@ int32_t YFont::GetFittingLength(const YString& text, int32_t maxWidth, int32_t* 
     return i;
 }
 
-int32_t YFont::GetWrapPosition(const YString& text, int32_t maxWidth, int32_t* width) const
+int32_t YFont::GetWrapPosition(YStringRef text, int32_t maxWidth, int32_t* width) const
 {
     int32_t total = 0;
     int32_t breakAfter = -1;

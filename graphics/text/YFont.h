@@ -48,12 +48,12 @@ public:
     int32_t GetTextWidth(const YString& text) const;
     /// Number of leading characters whose width stays within maxWidth; a line feed ends the scan,
     /// other controls but tab add nothing. width, when given, receives their width. Needs a face.
-    int32_t GetFittingLength(const YString& text, int32_t maxWidth, int32_t* width) const;
+    int32_t GetFittingLength(YStringRef text, int32_t maxWidth, int32_t* width) const;
     /// Number of characters of the first line of the text wrapped at maxWidth: up to and with a
     /// line feed, else up to after the last blank or control before the overflow, else the
     /// characters that fit. width, when given, receives the line's width without the character
     /// that ends it. Needs a face.
-    int32_t GetWrapPosition(const YString& text, int32_t maxWidth, int32_t* width) const;
+    int32_t GetWrapPosition(YStringRef text, int32_t maxWidth, int32_t* width) const;
 
     /// Renders the text's first line, centred in the size of the whole text (`YTextLayout::Measure`),
     /// into result turned a quarter: counter-clockwise (reading bottom to top) or clockwise

@@ -5,6 +5,8 @@
 #include "gui/layouts/YLayout.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YComboEdit.h"
+#include "gui/standard/YEdit.h"
 #include "gui/standard/YLabel.h"
 #include "gui/standard/YPanel.h"
 #include "gui/standard/YScrollBar.h"
@@ -83,6 +85,26 @@ YControl* MakeScrollBar(YControl& parent)
     return new YScrollBar(&parent, YString(), 0, 0, 100, 0, 10);
 }
 
+YControl* MakeEdit(YControl& parent)
+{
+    return new YEdit(&parent, YString(), YString(), true);
+}
+
+/// Five rows high, taking the free height of a vertical layout.
+YControl* MakeMultiLineEdit(YControl& parent)
+{
+    auto* const edit = new YEdit(&parent, YString(), YString(), true);
+    edit->SetMultiLine(true);
+    edit->SetMinimalRows(5);
+    edit->SetLayoutRatio(edit->GetLayoutRatioX(), 100);
+    return edit;
+}
+
+YControl* MakeComboEdit(YControl& parent)
+{
+    return new YComboEdit(&parent, YString(), YString());
+}
+
 struct ControlElement
 {
     const char* name;
@@ -101,6 +123,9 @@ const ControlElement kControlElements[] = {
     {"button", &MakeButton},
     {"checkbox", &MakeCheckBox},
     {"scrollbar", &MakeScrollBar},
+    {"edit", &MakeEdit},
+    {"multilineedit", &MakeMultiLineEdit},
+    {"comboedit", &MakeComboEdit},
 };
 
 } // namespace

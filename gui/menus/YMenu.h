@@ -25,6 +25,12 @@ public:
 
     /// Appends a row made with new; the menu owns it from then on.
     void AddItem(YMenuItem* item);
+    /// Deletes every row.
+    void RemoveAllItems() noexcept
+    {
+        m_chosenItem = nullptr;
+        m_items.Clear();
+    }
     /// Appends a disabled separator row.
     void AddSeparator();
     /// Number of rows.

@@ -8,6 +8,8 @@
 #include "gui/layouts/YSideLayout.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
+#include "gui/standard/YComboEdit.h"
+#include "gui/standard/YEdit.h"
 #include "gui/standard/YLabel.h"
 #include "gui/standard/YPanel.h"
 #include "gui/standard/YScrollBar.h"
@@ -158,9 +160,9 @@ TEST(YGuiControlElementsTest, TheRegistryHoldsTheLayoutAndPlainControlElements)
 {
     YGuiTypeRegistry registry;
     registry.Build();
-    EXPECT_EQ(registry.GetElementCount(), 21);
+    EXPECT_EQ(registry.GetElementCount(), 24);
     for (const char* tag : {"control", "Panel", "Display", "EDITOR", "container", "static", "label", "multilinestatic",
-                            "button", "checkbox", "scrollbar"})
+                            "button", "checkbox", "scrollbar", "edit", "multilineedit", "comboedit"})
     {
         EXPECT_NE(registry.FindElement(YString(tag)), nullptr) << tag;
         EXPECT_FALSE(YGuiTypeRegistry::IsUnavailableElement(YString(tag))) << tag;
@@ -212,6 +214,8 @@ TEST(YGuiControlElementsTest, EachControlTagBuildsItsClassAsItLooksWhenItsAttrib
         {"static", typeid(YStaticText), 7, 0, 100, false},  {"label", typeid(YLabel), 7, 0, 0, false},
         {"multilinestatic", typeid(YStatic), 7, 100, 100, false}, {"button", typeid(YButton), 8, 100, 100, true},
         {"checkbox", typeid(YCheckBox), 10, 100, 0, true},  {"scrollbar", typeid(YScrollBar), 16, 0, 100, false},
+        {"edit", typeid(YEdit), 17, 100, 100, true},        {"multilineedit", typeid(YEdit), 17, 100, 100, true},
+        {"comboedit", typeid(YComboEdit), 17, 100, 100, true},
     };
     for (const Row& row : rows)
     {
@@ -272,4 +276,24 @@ TEST(YGuiControlElementsTest, ButtonsCheckBoxesAndScrollBarsReadTheirOwnAttribut
     EXPECT_EQ(Named(parent, "h")->GetControlType(), YScrollBar::kTypeHorizontal);
     ASSERT_EQ(parent.GetLayoutCount(), 1);
     EXPECT_EQ(parent.GetLayout(0)->GetControlCount(), 4);
+}
+
+TEST(YGuiControlElementsTest, EditsReadTheirTextSettingsAndTheMultiLineOneIsFiveRowsHigh)
+{
+    YControl parent(nullptr, YString("window"));
+    Build(parent, "<gui><edit id=\"one\" text=\"abc\" maxlength=\"8\" filter=\"int\" readonly=\"1\"/>"
+                  "<multilineedit id=\"many\" wraplines=\"0\" text=\"a&#10;b\"/></gui>");
+    auto* one = dynamic_cast<YEdit*>(Named(parent, "one"));
+    auto* many = dynamic_cast<YEdit*>(Named(parent, "many"));
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(many, nullptr);
+    EXPECT_FALSE(one->IsMultiLine());
+    EXPECT_EQ(one->GetText(), "abc");
+    EXPECT_EQ(one->GetMaxLength(), 8);
+    EXPECT_EQ(&one->GetFilter(), &IntegerFilter);
+    EXPECT_TRUE(one->IsReadOnly());
+    EXPECT_TRUE(many->IsMultiLine());
+    EXPECT_EQ(many->GetMinimalRows(), 5);
+    EXPECT_FALSE(many->GetWrapLines());
+    EXPECT_EQ(many->GetText().Length(), 3);
 }
