@@ -329,12 +329,14 @@ int32_t YEdit::GetCaretLine() const noexcept
 
 void YEdit::LayoutLines()
 {
+    m_lines.Clear();
     if (!m_multiLine)
     {
+        // No table in a one-line edit: none of an older text is left for a later switch to
+        // several lines.
         UpdateScrollBars();
         return;
     }
-    m_lines.Clear();
     const YRect r = GetTextRect(GetContentRect());
     if (r.right < r.left)
         return;

@@ -629,3 +629,22 @@ TEST_F(YEditTest, PaintsTextSelectionCaretAndPlaceholder)
     EXPECT_GE(multi->GetLines().Count(), 3);
     EXPECT_TRUE(multi->GetVerticalScrollBar().IsVisible());
 }
+
+TEST_F(YEditTest, SwitchingBetweenOneAndSeveralLinesKeepsNoLinesOfAnOlderText)
+{
+    edit->SetMultiLine(true);
+    YStandardWindow::Place(*edit, 10, 10, 200, 80);
+    YHeadlessDesktop::Arrange(w.window);
+    edit->SetText(YString(std::string(300, 'w').c_str()));
+    ASSERT_GT(edit->GetLines().Count(), 3);
+    edit->SetMultiLine(false);
+    edit->SetText(YString("ab"));
+    EXPECT_EQ(edit->GetLines().Count(), 0);
+    // Back to several lines without a new layout: nothing of the long text is painted or hit.
+    edit->SetMultiLine(true);
+    w.Paint();
+    EXPECT_EQ(edit->HitTest(150, 60), 0);
+    edit->LayoutLines();
+    ASSERT_EQ(edit->GetLines().Count(), 1);
+    EXPECT_EQ(edit->GetLines()[0].length, 2);
+}
