@@ -172,6 +172,8 @@ TEST_F(YOnScreenKeyboardTest, SpecialKeysArriveAsKeyPresses)
 {
     edit->SetMultiLine(true);
     YOnScreenKeyboard* keyboard = Embed();
+    w.Paint();
+    w.SavePng("on-screen-keyboard");
     edit->SetText(YString("abc"));
     edit->SetCaretIndex(3);
     counter.changes = 0;
