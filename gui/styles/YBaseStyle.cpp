@@ -316,7 +316,7 @@ void YBaseStyle::CollapseControl(YControl* control)
     control->SetMinimalSize(control->GetMinimalWidth(), 0);
 }
 
-YControl* YBaseStyle::GetCaptionPanelSource(const YControl*)
+YControl* YBaseStyle::GetCaptionPanelSource(const YControlListener*)
 {
     return nullptr;
 }

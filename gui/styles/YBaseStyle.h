@@ -89,7 +89,7 @@ public:
     void GetDefaultLayoutBorder(YPoint& out, const YControl* control) override;
     void GetCaptionSize(YSize& out, const YControl* control) override;
     void CollapseControl(YControl* control) override;
-    YControl* GetCaptionPanelSource(const YControl* control) override;
+    YControl* GetCaptionPanelSource(const YControlListener* entry) override;
     /// v x scale rounded to the nearest (ties to even), unless the scale lies within 0.01 of 1.
     int32_t ScaleX(int32_t value) override;
     int32_t ScaleY(int32_t value) override;

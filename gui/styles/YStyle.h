@@ -13,6 +13,7 @@
 class YAlphaMask;
 class YBitmap;
 class YControl;
+class YControlListener;
 class YCursorImage;
 class YDrawer;
 class YFont;
@@ -90,7 +91,9 @@ public:
     virtual void GetDefaultLayoutBorder(YPoint& out, const YControl* control);
     virtual void GetCaptionSize(YSize& out, const YControl* control) = 0;
     virtual void CollapseControl(YControl* control) = 0;
-    virtual YControl* GetCaptionPanelSource(const YControl* control) = 0;
+    /// The control that shows a window's caption-bar entry (a tool-bar button description) in the
+    /// window's frame, or null.
+    virtual YControl* GetCaptionPanelSource(const YControlListener* entry) = 0;
     /// Lengths in GUI units to pixels; unchanged here.
     virtual int32_t ScaleX(int32_t value);
     virtual int32_t ScaleY(int32_t value);

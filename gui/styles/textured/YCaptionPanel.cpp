@@ -4,6 +4,8 @@
 #include "graphics/text/YTextLayout.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/layouts/YStackLayout.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YToolbarButton.h"
 #include "gui/styles/YStyle.h"
 #include "gui/styles/textured/YTexturedWindowElement.h"
 
@@ -103,6 +105,22 @@ void YCaptionPanel::OnCloseButton(YControlEventArgs&)
 {
     if (YControl* window = GetParent())
         window->OnCloseButton();
+}
+
+void YCaptionPanel::OnEntryButton(YControlEventArgs& args)
+{
+    auto* button = dynamic_cast<YButton*>(args.control);
+    if (button == nullptr)
+        return;
+    auto* entry = dynamic_cast<YToolbarButton*>(
+        button->Attachments().GetObject(YCaptionButtonLink::kEntryTag, YCaptionButtonLink::kHome));
+    if (entry != nullptr)
+        entry->clickEvent.ExecuteImmediately(args);
+}
+
+YCaptionButtonLink* YCaptionButtonLink::Find(const YToolbarButton& entry)
+{
+    return dynamic_cast<YCaptionButtonLink*>(entry.attachments.GetObject(kTag, kHome));
 }
 
 YCaptionPanel::~YCaptionPanel()

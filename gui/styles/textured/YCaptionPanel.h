@@ -8,6 +8,7 @@
 class YButton;
 class YCaptionPanelHolder;
 class YTexturedCaption;
+class YToolbarButton;
 
 /// The title spacer of a caption panel: an empty control as wide as the window's caption text
 /// (in the caption's font) plus 8; the caption text is painted over its rectangle.
@@ -47,6 +48,9 @@ public:
     void OnMinimizeButton(YControlEventArgs& args);
     void OnMaximizeButton(YControlEventArgs& args);
     void OnCloseButton(YControlEventArgs& args);
+    /// The click handler of a caption button made for one of the window's caption-bar entries:
+    /// posts the entry's click event.
+    void OnEntryButton(YControlEventArgs& args);
 
     YTexturedCaption& caption;
     YCaptionSpacer* spacer = nullptr;
@@ -79,4 +83,22 @@ public:
     YButton* maximize = nullptr;
     YButton* close = nullptr;
     int32_t buttonCount = 0;
+};
+
+/// What the style attaches (owned) under "CSBC" to each caption-bar entry of a window it made a
+/// caption button for: that button and the gap control before it, both children of the caption
+/// panel. The button carries the entry (borrowed) under "CCBI".
+class YCaptionButtonLink : public YAttachedObject
+{
+public:
+    static constexpr int32_t kTag = 'C' | 'S' << 8 | 'B' << 16 | 'C' << 24;
+    static constexpr int32_t kHome = 0;
+    /// The tag of the entry on its button.
+    static constexpr int32_t kEntryTag = 'C' | 'C' << 8 | 'B' << 16 | 'I' << 24;
+
+    /// The entry's link, or null.
+    static YCaptionButtonLink* Find(const YToolbarButton& entry);
+
+    YButton* button = nullptr;
+    YControl* gap = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "gui/controls/YControl.h"
 #include "gui/layouts/YStackLayout.h"
 #include "gui/standard/YButton.h"
+#include "gui/standard/YToolbarButton.h"
 #include "gui/styles/YStyleInfo.h"
 #include "gui/styles/textured/YCaptionPanel.h"
 #include "gui/windows/YWindowSystem.h"
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -545,10 +548,10 @@ void YTexturedStyle::CreateWindowFrame(YControl* root)
 namespace
 {
 
-/// Makes, updates or hides one standard frame button; true when it was created. A visible button
-/// joins the row in the panel's font.
-bool PlaceFrameButton(YCaptionPanelHolder& holder, YStackLayout& row, YButton*& place, bool visible, const char* name,
-                      int32_t icon, void (YCaptionPanel::*handler)(YControlEventArgs&))
+/// Makes, updates or hides one frame button of the caption panel, of the control type; true when
+/// it was created. A visible button joins the row in the panel's font.
+bool PlaceFrameButton(YCaptionPanelHolder& holder, YStackLayout& row, YButton*& place, bool visible, const YString& name,
+                      const YSharedCaption& caption, int32_t type, void (YCaptionPanel::*handler)(YControlEventArgs&))
 {
     YCaptionPanel& panel = *holder.panel;
     bool created = false;
@@ -558,7 +561,6 @@ bool PlaceFrameButton(YCaptionPanelHolder& holder, YStackLayout& row, YButton*& 
             place->SetVisible(false);
         return false;
     }
-    const YSharedCaption caption = MakeSharedIconCaption(icon, 0);
     if (place != nullptr)
     {
         place->SetCaption(caption);
@@ -566,8 +568,8 @@ bool PlaceFrameButton(YCaptionPanelHolder& holder, YStackLayout& row, YButton*& 
     }
     else
     {
-        place = new YButton(&panel, YString::FromLiteral(name), caption);
-        place->SetControlType(YTexturedStyle::kCaptionButton);
+        place = new YButton(&panel, name, caption);
+        place->SetControlType(type);
         place->SetFlag(YControlFlag::TabStop, false);
         place->SetLayoutRatio(0, place->GetLayoutRatioY());
         place->ComputeMinimalSize();
@@ -580,6 +582,81 @@ bool PlaceFrameButton(YCaptionPanelHolder& holder, YStackLayout& row, YButton*& 
     return created;
 }
 
+/// A standard frame button showing a standard icon.
+bool PlaceStandardButton(YCaptionPanelHolder& holder, YStackLayout& row, YButton*& place, bool visible,
+                         const char* name, int32_t icon, void (YCaptionPanel::*handler)(YControlEventArgs&))
+{
+    return PlaceFrameButton(holder, row, place, visible, YString::FromLiteral(name), MakeSharedIconCaption(icon, 0),
+                            YTexturedStyle::kCaptionButton, handler);
+}
+
+/// The caption buttons of the window's caption-bar entries, by their order keys (equal keys in
+/// the order they were added): each made or updated with the entry's caption, help, enabled and
+/// switch state, linked to the entry both ways, with a gap before it when it asks for one and
+/// buttons precede it.
+void PlaceEntryButtons(YCaptionPanelHolder& holder, YStackLayout& row, YControl& window)
+{
+    std::vector<YToolbarButton*> entries;
+    for (int32_t i = 0; i < window.GetListenerCount(); ++i)
+        if (auto* entry = dynamic_cast<YToolbarButton*>(window.GetListener(i)))
+            entries.push_back(entry);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const YToolbarButton* a, const YToolbarButton* b) { return a->order < b->order; });
+    using T = YToolbarButton;
+    using L = YCaptionButtonLink;
+    for (YToolbarButton* entry : entries)
+    {
+        YCaptionButtonLink* link = L::Find(*entry);
+        if (link == nullptr)
+        {
+            auto made = std::make_unique<YCaptionButtonLink>();
+            link = made.get();
+            if (!entry->attachments.SetOwned(L::kTag, L::kHome, std::move(made)))
+                continue;
+        }
+        const bool visible = (entry->flags & T::kVisible) != 0;
+        const bool gap = visible && holder.buttonCount > 0 && (entry->flags2 & T::kGapBefore) != 0;
+        if (gap)
+        {
+            if (link->gap == nullptr)
+            {
+                link->gap = new YControl(holder.panel, YString::FromLiteral("Gap"));
+                link->gap->SetControlType(YTexturedStyle::kEmpty);
+                link->gap->SetMinimalClientSize(8, 1);
+                link->gap->SetLayoutRatio(0, 0);
+                link->gap->SetFlag(YControlFlag::EnableSaveState, false);
+            }
+            link->gap->SetVisible(true);
+            row.AddControl(*link->gap);
+        }
+        else if (link->gap != nullptr)
+            link->gap->SetVisible(false);
+        const int32_t type = (entry->flags & T::kNoBackground) != 0 ? YTexturedStyle::kNoBackground
+                                                                     : YTexturedStyle::kCaptionButton;
+        PlaceFrameButton(holder, row, link->button, visible, entry->name, entry->caption, type,
+                         &YCaptionPanel::OnEntryButton);
+        YButton* button = link->button;
+        entry->SetButton(button);
+        if (button == nullptr)
+            continue;
+        button->Attachments().SetBorrowed(L::kEntryTag, L::kHome, entry);
+        button->SetHelp(entry->help);
+        button->SetMinimalClientSize(entry->minimalWidth, button->GetMinimalClientHeight());
+        const bool followsOwner = (entry->flags & T::kFollowOwnerState) != 0;
+        button->SetEnabled((entry->flags & T::kEnabled) != 0 && (!followsOwner || window.IsEnabled()));
+        button->switchable = (entry->flags & T::kSwitch) != 0;
+        if (button->switchable)
+        {
+            // The button switches the entry's own byte, or the owner's byte the entry refers to.
+            button->BindSwitched(YBoolRef(const_cast<int8_t*>(entry->switchValue.GetPointer())));
+            if ((entry->flags2 & T::kSwitchedCaption) != 0)
+                button->SetSwitchedCaption(entry->fourthCaption);
+            else
+                button->ClearSwitchedCaption();
+        }
+    }
+}
+
 } // namespace
 
 void YTexturedStyle::AddFrameButtons(YCaptionPanelHolder& holder, YStackLayout& row, YControl& window)
@@ -588,26 +665,42 @@ void YTexturedStyle::AddFrameButtons(YCaptionPanelHolder& holder, YStackLayout& 
     const bool top = window.IsRoot();
     const bool resizable = window.HasFlag(YControlFlag::ResizableX) && window.HasFlag(YControlFlag::ResizableY);
     using H = YCaptionPanelHolder;
-    PlaceFrameButton(holder, row, holder.collapse, window.ShowsCollapseButton(), "Collapse", 31,
-                     &YCaptionPanel::OnCollapseButton);
-    PlaceFrameButton(holder, row, holder.minimize, (flags & H::kMinimizeFlag) != 0 && top && window.IsMinimizable(),
-                     "Minimize", 29, &YCaptionPanel::OnMinimizeButton);
-    PlaceFrameButton(holder, row, holder.maximize, top && (flags & H::kMaximizeFlag) != 0 && resizable, "Maximize", 33,
-                     &YCaptionPanel::OnMaximizeButton);
+    PlaceEntryButtons(holder, row, window);
+    PlaceStandardButton(holder, row, holder.collapse, window.ShowsCollapseButton(), "Collapse", 31,
+                        &YCaptionPanel::OnCollapseButton);
+    PlaceStandardButton(holder, row, holder.minimize,
+                        (flags & H::kMinimizeFlag) != 0 && top && window.IsMinimizable(), "Minimize", 29,
+                        &YCaptionPanel::OnMinimizeButton);
+    PlaceStandardButton(holder, row, holder.maximize, top && (flags & H::kMaximizeFlag) != 0 && resizable,
+                        "Maximize", 33, &YCaptionPanel::OnMaximizeButton);
     if (holder.maximize != nullptr)
     {
         holder.maximize->switchable = true;
         holder.maximize->toggleOnClick = false;
         holder.maximize->SetSwitched(window.IsWindowMaximized());
     }
-    PlaceFrameButton(holder, row, holder.close, (flags & H::kCloseFlag) != 0 && top, "Close", 26,
-                     &YCaptionPanel::OnCloseButton);
+    PlaceStandardButton(holder, row, holder.close, (flags & H::kCloseFlag) != 0 && top, "Close", 26,
+                        &YCaptionPanel::OnCloseButton);
 }
 
 void YTexturedStyle::RefreshControl(YControl* control)
 {
-    if (control != nullptr)
-        control->Attachments().Remove(YCaptionPanelHolder::kTag, YCaptionPanelHolder::kHome);
+    if (control == nullptr || YCaptionPanelHolder::Find(*control) == nullptr)
+        return;
+    for (int32_t i = control->GetListenerCount() - 1; i >= 0; --i)
+        if (auto* entry = dynamic_cast<YToolbarButton*>(control->GetListener(i)))
+        {
+            entry->attachments.Remove(YCaptionButtonLink::kTag, YCaptionButtonLink::kHome);
+            entry->SetButton(nullptr);
+        }
+    control->Attachments().Remove(YCaptionPanelHolder::kTag, YCaptionPanelHolder::kHome);
+}
+
+YControl* YTexturedStyle::GetCaptionPanelSource(const YControlListener* entry)
+{
+    const auto* button = dynamic_cast<const YToolbarButton*>(entry);
+    const YCaptionButtonLink* link = button != nullptr ? YCaptionButtonLink::Find(*button) : nullptr;
+    return link != nullptr ? link->button : nullptr;
 }
 
 void YTexturedStyle::PaintCaption(YControl& window, YDrawer& drawer)

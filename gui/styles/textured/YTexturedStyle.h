@@ -110,12 +110,16 @@ public:
     /// Creates or updates the window's caption panel across its caption band, with its frame
     /// buttons.
     void CreateWindowFrame(YControl* root) override;
-    /// Adds the standard frame buttons the window offers to the panel's row, in the order
-    /// Collapse, Minimize, Maximize, Close; a button no longer offered is hidden. The Maximize
+    /// Adds the caption buttons of the window's caption-bar entries by their order keys, then the
+    /// standard frame buttons the window offers, in the order Collapse, Minimize, Maximize, Close,
+    /// to the panel's row; a button no longer offered is hidden. The Maximize
     /// button shows whether the window is maximized.
     void AddFrameButtons(YCaptionPanelHolder& holder, YStackLayout& row, YControl& window);
-    /// Removes the window's caption panel and its attachment.
+    /// Removes the window's caption panel and its attachment, and the links of its caption-bar
+    /// entries to their buttons.
     void RefreshControl(YControl* control) override;
+    /// The caption button made for a caption-bar entry (a `YToolbarButton`), or null.
+    YControl* GetCaptionPanelSource(const YControlListener* entry) override;
     /// Paints the window's caption text over the caption panel's spacer in the caption's font.
     /// Exceptions stay inside: a YException is dropped, any other reported.
     void PaintCaption(YControl& window, YDrawer& drawer);
