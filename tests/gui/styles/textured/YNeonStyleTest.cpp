@@ -53,6 +53,19 @@ private:
     double m_position;
 };
 
+/// Writes a painting, opaque and zoom times larger, into BRV_TEST_ARTEFACTS when that is set.
+void SaveArtefact(const YBitmap& painting, const char* name, int32_t zoom)
+{
+    const char* folder = std::getenv("BRV_TEST_ARTEFACTS");
+    if (folder == nullptr)
+        return;
+    YFile::CreatePath(YString(folder));
+    YBitmap large(painting);
+    large.SetAlpha(255);
+    large.Resize(YSize{painting.GetWidth() * zoom, painting.GetHeight() * zoom}, YBitmap::kFilterNearest);
+    large.SavePNG(YFile::JoinPath(YString(folder), YString(name)));
+}
+
 class NeonStyleTest : public FontTest
 {
 protected:
@@ -144,13 +157,7 @@ TEST_F(NeonStyleTest, EveryControlTypePaintsInTheSevenStates)
                         cell.GetPixels()[y * kW + x];
         }
     }
-    if (const char* folder = std::getenv("BRV_TEST_ARTEFACTS"))
-    {
-        YFile::CreatePath(YString(folder));
-        YBitmap large(sheet);
-        large.Resize(YSize{sheet.GetWidth() * 2, sheet.GetHeight() * 2}, YBitmap::kFilterNearest);
-        large.SavePNG(YFile::JoinPath(YString(folder), YString("neon-style-controls.png")));
-    }
+    SaveArtefact(sheet, "neon-style-controls.png", 2);
     window.SetStyle(nullptr);
 }
 
@@ -176,14 +183,7 @@ TEST_F(NeonStyleTest, TheFiveMessagePicturesPaintThroughCaptions)
     window.RepaintNow();
     YHeadlessDesktop::Pump();
     const YBitmap& painted = YWin32WindowSystem::FindWindowData(&window)->backBuffer;
-    if (const char* folder = std::getenv("BRV_TEST_ARTEFACTS"))
-    {
-        YFile::CreatePath(YString(folder));
-        YBitmap large(painted);
-        large.SetAlpha(255);
-        large.Resize(YSize{painted.GetWidth() * 4, painted.GetHeight() * 4}, YBitmap::kFilterNearest);
-        large.SavePNG(YFile::JoinPath(YString(folder), YString("neon-message-pictures.png")));
-    }
+    SaveArtefact(painted, "neon-message-pictures.png", 4);
     const auto at = [&](int32_t x, int32_t y) { return painted.GetPixels()[y * painted.GetWidth() + x]; };
     // Each picture's ground (12 pixels below its centre) has its dominant channels: the "yes"
     // green, the "no" red, the notice and the question blue, the exclamation amber; its white or
@@ -301,13 +301,6 @@ TEST_F(NeonStyleTest, ACheckBoxShowsItsOwnImageOfTheCheckedStateInPlaceOfTheMark
     desktop.Mouse(window, YHeadlessWindows::WM_LBUTTONUP, bx + 60, by + 12);
     EXPECT_EQ(box->GetCheckState(), 0);
     EXPECT_EQ(magenta(paint()).count, 0);
-    if (const char* folder = std::getenv("BRV_TEST_ARTEFACTS"))
-    {
-        YFile::CreatePath(YString(folder));
-        YBitmap large(checked);
-        large.SetAlpha(255);
-        large.Resize(YSize{checked.GetWidth() * 4, checked.GetHeight() * 4}, YBitmap::kFilterNearest);
-        large.SavePNG(YFile::JoinPath(YString(folder), YString("neon-check-box-image.png")));
-    }
+    SaveArtefact(checked, "neon-check-box-image.png", 4);
     window.SetStyle(nullptr);
 }
