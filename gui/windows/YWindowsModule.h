@@ -61,7 +61,7 @@ public:
     void SaveStyleSettings(int32_t which);
     /// Makes the module's style: the built-in "ystyle" resource of the module's resource library
     /// (defaults merged into its root, then the user's saved settings over them when a settings
-    /// file reads), else from the style settings file (defaults merged over a shared file's
+    /// file reads; without them when the style cannot take them), else from the style settings file (defaults merged over a shared file's
     /// settings), else from the defaults alone. Throws when no style can be made.
     void CreateStyle(YXMLNode* defaults);
     /// Shrinks the style's "Resize" in steps of 0.2 (not below 1.0, or 0.6 on high-density
@@ -86,8 +86,8 @@ public:
 
 private:
     /// The settings file's settings (the defaults merged over a shared file's) loaded into the
-    /// built-in style; settings source -1 and nothing loaded when no file reads.
-    void LoadSavedSettings(YStyle& style, YXMLNode* defaults);
+    /// built-in style; false, settings source -1 and nothing loaded when no file reads.
+    bool LoadSavedSettings(YStyle& style, YXMLNode* defaults);
     /// Hands the module's style back to `YWindows` (deleted with its last user).
     void ReleaseStyle() noexcept;
 

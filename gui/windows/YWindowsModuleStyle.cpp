@@ -80,7 +80,7 @@ void YWindowsModule::SaveStyleSettings(int32_t which)
     node.SaveXMLToFile(GetStyleSettingsPath(perProduct), false);
 }
 
-void YWindowsModule::LoadSavedSettings(YStyle& style, YXMLNode* defaults)
+bool YWindowsModule::LoadSavedSettings(YStyle& style, YXMLNode* defaults)
 {
     // The built-in style stays the base: the user's colours, scale, inversion and upper case of
     // the settings file reach its root, the product's defaults winning over the shared file's.
@@ -93,16 +93,17 @@ void YWindowsModule::LoadSavedSettings(YStyle& style, YXMLNode* defaults)
     catch (const YException&)
     {
         settingsSource = -1;
-        return;
+        return false;
     }
     style.LoadSettings(saved);
+    return true;
 }
 
 void YWindowsModule::CreateStyle(YXMLNode* defaults)
 {
     YWindows& windows = Windows();
-    try
-    {
+    bool savedSettingsRead = false;
+    const auto builtIn = [&](bool withSavedSettings) {
         YResource& resource = YGUIResources::Get().GetResourceLibrary().Find(YString::FromLiteral("ystyle").Ref());
         auto library = std::make_unique<YResourceLibrary>();
         resource.Rewind();
@@ -113,13 +114,32 @@ void YWindowsModule::CreateStyle(YXMLNode* defaults)
         style->SetResources(library.release());
         if (defaults != nullptr)
             style->GetResources().AddFrom(*defaults);
-        LoadSavedSettings(*style, defaults);
+        if (withSavedSettings)
+            savedSettingsRead = LoadSavedSettings(*style, defaults);
         style->Initialize(this);
+    };
+    try
+    {
+        builtIn(true);
         return;
     }
     catch (const YException&)
     {
         ReleaseStyle();
+    }
+    // Saved settings the built-in style cannot take leave it with the product's defaults.
+    if (savedSettingsRead)
+    {
+        try
+        {
+            builtIn(false);
+            settingsSource = -1;
+            return;
+        }
+        catch (const YException&)
+        {
+            ReleaseStyle();
+        }
     }
     YXMLNode node;
     try

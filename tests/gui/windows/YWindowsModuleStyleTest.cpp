@@ -119,6 +119,8 @@ TEST_F(WindowsModuleStyleTest, TheBuiltInStyleTakesTheDefaultsAndTheUsersSavedSe
         // No file, or a damaged one: the built-in style with the defaults.
         {"none", "", "", -1, product, grey, 1.0},
         {"damaged", "", "damaged", -1, product, grey, 1.0},
+        // A zoom no picture can be drawn at: the saved settings are left out.
+        {"too large", "", "Resize=\"100000\" MainColor1=\"405060FF\"", -1, product, grey, 1.0},
     };
     for (const Case& k : cases)
     {
