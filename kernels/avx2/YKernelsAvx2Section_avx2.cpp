@@ -4,10 +4,11 @@
 // smoother (four outputs a step: k times the inputs, decayed partial sums across the lanes in two
 // shift-and-add steps, plus the last output times a, a^2, a^3, a^4; one fused multiply-add per
 // four samples on the recursion). Four outputs per
-// step come from the block recursion. For a section, with h the response of its feedback alone
-// (h0 = 1, h1 = fb1, hk = fb1 h(k-1) + fb2 h(k-2)), the outputs y[n..n+3] are the six inputs
-// x[n-2..n+3], each broadcast and times a weight vector of b0, b1, b2 and h, plus y[n-2] fb2
-// (h0..h3) and y[n-1] (h1..h4); for a pair, the eight inputs x[n-4..n+3] and the four outputs
+// step come from the block recursion. For a section, the outputs y[n..n+3] are the feed-forward
+// sums w[n..n+3] (w[m] = b0 x[m] + b1 x[m-1] + b2 x[m-2], formed four at a time ahead of the
+// recursion), each broadcast and times a row of the section's block layout (built through the
+// table's layout slot when the coefficients changed), plus y[n-2] and y[n-1] times its first two
+// rows; for a pair, the eight inputs x[n-4..n+3] and the four outputs
 // y[n-4..n-1] times the twelve vectors of the pair's block layout. The input terms lie off the
 // recursion; on it are the broadcasts of the last outputs and two (four, in a tree) fused
 // multiply-adds per four samples, where the SSE2 forms have a chain of products and sums per one or
@@ -45,56 +46,55 @@ constexpr double kLimit = 100000.0;
 // Samples widened into the work buffer at a time.
 constexpr int32_t kChunk = 256;
 
-// The weights of the block recursion.
+// The weights of the block recursion: the six rows of the section's block layout, which weigh
+// y[n-2], y[n-1] and the feed-forward sums w[n] .. w[n+3] in the outputs y[n] .. y[n+3], and the
+// feed-forward coefficients that make w[m] = b0 x[m] + b1 x[m-1] + b2 x[m-2].
 struct Weights
 {
-    __m256d m_input[6]; // x[n-2] .. x[n+3]
-    __m256d m_older;    // y[n-2]
-    __m256d m_newer;    // y[n-1]
+    __m256d m_row[6];
+    __m256d m_b0, m_b1, m_b2;
 };
 
-Weights MakeWeights(const YBiquadFilter& s)
+// The section's block layout, rebuilt first through the table when there is none yet or the
+// coefficients changed since.
+Weights LoadWeights(YBiquadFilter* section)
 {
-    const double a = s.m_fb1;
-    const double b = s.m_fb2;
-    const double h1 = a;
-    const double h2 = a * h1 + b;
-    const double h3 = a * h2 + b * h1;
-    const double h4 = a * h3 + b * h2;
-    // g: the section's own impulse response; e: the response to x[n-1] alone.
-    const double g0 = s.m_b0;
-    const double g1 = s.m_b0 * h1 + s.m_b1;
-    const double g2 = s.m_b0 * h2 + s.m_b1 * h1 + s.m_b2;
-    const double g3 = s.m_b0 * h3 + s.m_b1 * h2 + s.m_b2 * h1;
-    const double e0 = s.m_b1;
-    const double e1 = s.m_b1 * h1 + s.m_b2;
-    const double e2 = s.m_b1 * h2 + s.m_b2 * h1;
-    const double e3 = s.m_b1 * h3 + s.m_b2 * h2;
+    if (section->m_layout == nullptr || section->m_changed != 0)
+        YKernels::PrepareBiquadLayout(section);
+    const double* const rows = section->m_layout;
     Weights w;
-    w.m_input[0] = _mm256_setr_pd(s.m_b2, s.m_b2 * h1, s.m_b2 * h2, s.m_b2 * h3);
-    w.m_input[1] = _mm256_setr_pd(e0, e1, e2, e3);
-    w.m_input[2] = _mm256_setr_pd(g0, g1, g2, g3);
-    w.m_input[3] = _mm256_setr_pd(0.0, g0, g1, g2);
-    w.m_input[4] = _mm256_setr_pd(0.0, 0.0, g0, g1);
-    w.m_input[5] = _mm256_setr_pd(0.0, 0.0, 0.0, g0);
-    w.m_older = _mm256_setr_pd(b, b * h1, b * h2, b * h3);
-    w.m_newer = _mm256_setr_pd(h1, h2, h3, h4);
+    for (int32_t r = 0; r < 6; ++r)
+        w.m_row[r] = _mm256_load_pd(rows + 4 * r);
+    w.m_b0 = _mm256_set1_pd(section->m_b0);
+    w.m_b1 = _mm256_set1_pd(section->m_b1);
+    w.m_b2 = _mm256_set1_pd(section->m_b2);
     return w;
 }
 
-// Four outputs from the inputs at x[-2] .. x[3] and the outputs before them (lanes 2 and 3 of
-// previous: y[n-2], y[n-1]).
-[[gnu::always_inline]] inline __m256d Step(const Weights& w, const double* x, __m256d previous)
+// The feed-forward sums w[j] of m inputs (a multiple of 4) at x[0] .. x[m-1], with x[-2] and x[-1]
+// before them: b0 x, then the fused steps of b1 and b2. Off the recursion, four sums at a time.
+inline void FeedForward(const Weights& w, const double* x, double* sums, int32_t m)
 {
-    const __m256d near = _mm256_fmadd_pd(
-        _mm256_broadcast_sd(x + 3), w.m_input[5],
-        _mm256_fmadd_pd(_mm256_broadcast_sd(x + 2), w.m_input[4], _mm256_mul_pd(_mm256_broadcast_sd(x + 1), w.m_input[3])));
-    const __m256d far = _mm256_fmadd_pd(
-        _mm256_broadcast_sd(x), w.m_input[2],
-        _mm256_fmadd_pd(_mm256_broadcast_sd(x - 1), w.m_input[1], _mm256_mul_pd(_mm256_broadcast_sd(x - 2), w.m_input[0])));
-    const __m256d inputs = _mm256_add_pd(near, far);
-    return _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0xFF), w.m_newer,
-                           _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0xAA), w.m_older, inputs));
+    for (int32_t j = 0; j < m; j += 4)
+    {
+        const __m256d v = _mm256_fmadd_pd(w.m_b2, _mm256_loadu_pd(x + j - 2),
+                                          _mm256_fmadd_pd(w.m_b1, _mm256_loadu_pd(x + j - 1),
+                                                          _mm256_mul_pd(w.m_b0, _mm256_loadu_pd(x + j))));
+        _mm256_store_pd(sums + j, v);
+    }
+}
+
+// Four outputs from the feed-forward sums w[n] .. w[n+3] at sums and the outputs before them
+// (lanes 2 and 3 of previous: y[n-2], y[n-1]): the sums' terms first, then the two on the
+// recursion, each one fused step.
+[[gnu::always_inline]] inline __m256d Step(const Weights& w, const double* sums, __m256d previous)
+{
+    __m256d acc = _mm256_mul_pd(_mm256_broadcast_sd(sums), w.m_row[2]);
+    acc = _mm256_fmadd_pd(_mm256_broadcast_sd(sums + 1), w.m_row[3], acc);
+    acc = _mm256_fmadd_pd(_mm256_broadcast_sd(sums + 2), w.m_row[4], acc);
+    acc = _mm256_fmadd_pd(_mm256_broadcast_sd(sums + 3), w.m_row[5], acc);
+    acc = _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0xAA), w.m_row[0], acc);
+    return _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0xFF), w.m_row[1], acc);
 }
 
 inline bool WithinLimit(__m256d y)
@@ -163,7 +163,9 @@ template <typename T>
 
 // C (1 or 2) channels through one section: every channel takes the same steps as when it runs
 // alone. Each channel's inputs are widened into a work buffer (two history inputs, then the
-// chunk); its last outputs stay in a register.
+// chunk) and turned into feed-forward sums; its last outputs stay in a register. A step that
+// needed the limit may have restarted the section and so changed the inputs the next sums see:
+// they are formed again.
 template <int32_t C, typename T>
 void Run(YBiquadFilter* section, YBiquadState* const* states, const T* const* src, T* const* dst, int32_t n)
 {
@@ -176,8 +178,9 @@ void Run(YBiquadFilter* section, YBiquadState* const* states, const T* const* sr
             Fallback(section, states[c], src[c], dst[c], n);
         return;
     }
-    const Weights w = MakeWeights(*section);
+    const Weights w = LoadWeights(section);
     alignas(32) double work[C][2 + kChunk];
+    alignas(32) double sums[C][kChunk];
     for (int32_t c = 0; c < C; ++c)
     {
         work[c][0] = states[c]->m_x2;
@@ -186,14 +189,23 @@ void Run(YBiquadFilter* section, YBiquadState* const* states, const T* const* sr
     __m256d y0 = _mm256_setr_pd(0.0, 0.0, states[0]->m_y2, states[0]->m_y1);
     __m256d y1 = _mm256_setr_pd(0.0, 0.0, states[C - 1]->m_y2, states[C - 1]->m_y1);
     const int32_t blockCount = n & ~3;
+    const auto limited = [&](int32_t c, int32_t done, int32_t g, int32_t m, __m256d y, __m256d next) {
+        const __m256d carried = LimitedStep(section, work[c] + 2 + g, y, next, src[c] + done + g, dst[c] + done + g);
+        if (g + 4 < m)
+            FeedForward(w, work[c] + 2 + g + 4, sums[c] + g + 4, 4);
+        return carried;
+    };
     for (int32_t done = 0; done < blockCount; done += kChunk)
     {
         const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
         for (int32_t c = 0; c < C; ++c)
+        {
             Widen(src[c] + done, work[c] + 2, m);
+            FeedForward(w, work[c] + 2, sums[c], m);
+        }
         for (int32_t g = 0; g < m; g += 4)
         {
-            const __m256d next0 = Step(w, work[0] + 2 + g, y0);
+            const __m256d next0 = Step(w, sums[0] + g, y0);
             if constexpr (C == 1)
             {
                 if (WithinLimit(next0)) [[likely]]
@@ -202,11 +214,11 @@ void Run(YBiquadFilter* section, YBiquadState* const* states, const T* const* sr
                     y0 = next0;
                 }
                 else
-                    y0 = LimitedStep(section, work[0] + 2 + g, y0, next0, src[0] + done + g, dst[0] + done + g);
+                    y0 = limited(0, done, g, m, y0, next0);
             }
             else
             {
-                const __m256d next1 = Step(w, work[C - 1] + 2 + g, y1);
+                const __m256d next1 = Step(w, sums[C - 1] + g, y1);
                 if (WithinLimit(_mm256_or_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), next0),
                                              _mm256_andnot_pd(_mm256_set1_pd(-0.0), next1)))) [[likely]]
                 {
@@ -217,9 +229,8 @@ void Run(YBiquadFilter* section, YBiquadState* const* states, const T* const* sr
                 }
                 else
                 {
-                    y0 = LimitedStep(section, work[0] + 2 + g, y0, next0, src[0] + done + g, dst[0] + done + g);
-                    y1 = LimitedStep(section, work[C - 1] + 2 + g, y1, next1, src[C - 1] + done + g,
-                                     dst[C - 1] + done + g);
+                    y0 = limited(0, done, g, m, y0, next0);
+                    y1 = limited(C - 1, done, g, m, y1, next1);
                 }
             }
         }
@@ -241,7 +252,6 @@ void Run(YBiquadFilter* section, YBiquadState* const* states, const T* const* sr
             Fallback(section, state, src[c] + blockCount, dst[c] + blockCount, n - blockCount);
     }
 }
-
 
 // The twelve weight vectors of a pair's block layout: x[n-1..n-4], x[n..n+3], y[n-1..n-4].
 struct FourthWeights

@@ -306,7 +306,8 @@ YBiquadPairHolder* YBiquadFilter::GetPairLayout(YBiquadFilter& second, YBiquadSt
     YBiquadPairHolder* holder = m_pairHolder.get();
     if (holder == nullptr)
         return nullptr;
-    if (m_changed == 0 && second.m_changed == 0 && holder->m_fresh == 0)
+    const double source[10] = {m_b0, m_fb1, m_b1, m_fb2, m_b2, second.m_b0, second.m_fb1, second.m_b1, second.m_fb2, second.m_b2};
+    if (holder->m_fresh == 0 && std::memcmp(source, holder->m_source, sizeof source) == 0)
         return holder;
     if (holder->m_fresh != 0)
     {
@@ -321,6 +322,7 @@ YBiquadPairHolder* YBiquadFilter::GetPairLayout(YBiquadFilter& second, YBiquadSt
     if (second.m_layout == nullptr || second.m_changed != 0)
         YKernels::PrepareBiquadLayout(&second);
     YKernels::MultiplyBiquads(holder, this, &second);
+    std::memcpy(holder->m_source, source, sizeof source);
     return holder;
 }
 

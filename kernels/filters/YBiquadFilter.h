@@ -11,7 +11,8 @@ struct YBiquadState;
 /// coefficients, y[n] = b0 x[n] + b1 x[n-1] + b2 x[n-2] + fb1 y[n-1] + fb2 y[n-2], that is
 /// H(z) = (b0 + b1/z + b2/z^2) / (1 - fb1/z - fb2/z^2): the feedback coefficients are stored
 /// negated so that every runner adds all five products. Owners read and write the coefficients
-/// directly (identity: b0 = 1, the rest 0). A default section is all zeros and outputs silence.
+/// directly (identity: b0 = 1, the rest 0) and set m_changed after writing them, so that the
+/// runners rebuild the block layout. A default section is all zeros and outputs silence.
 /// The per-channel memory is a separate YBiquadState; the filter runner kernels (YKernels) run it.
 class YBiquadFilter
 {
@@ -57,7 +58,9 @@ public:
     void ComputeCoefficients(double a);
 
     /// The pair holder of this section with the product of this section and the next one,
-    /// refreshed when either section changed. The first use of a holder zeroes both states (when
+    /// refreshed when the coefficients of either section are not those the product was made from
+    /// (also when a section runner already rebuilt a section's layout and cleared its changed
+    /// flag); the sections' own layouts are rebuilt with it when they changed. The first use of a holder zeroes both states (when
     /// given), since the pair's state means something else than two sections' states. Null when
     /// no holder was created at set-up: the caller then runs the sections singly.
     /// Audio thread; never allocates, never waits.

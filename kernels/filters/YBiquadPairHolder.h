@@ -17,6 +17,10 @@ struct YBiquadPairHolder
     double m_fb2 = 0.0;
     double m_fb3 = 0.0;
     double m_fb4 = 0.0;
+    /// The coefficients of the two sections the product was made from (b0, fb1, b1, fb2, b2 of
+    /// the first, then of the second): a look-up compares them, not the sections' changed flags,
+    /// which the section runners clear when they rebuild their own layouts.
+    double m_source[10] = {};
     /// Set when the coefficients change; cleared when the block layout is rebuilt.
     uint8_t m_changed = 0;
     /// Set until the pair first runs: its first run starts both sections from silence.

@@ -125,21 +125,6 @@ void PrintTo(const CurveCase<T>& c, std::ostream* os)
     *os << c.m_name;
 }
 
-// Every length to 67 and some longer ones, so each form's full steps, its last partial step and
-// its element-by-element values all occur.
-const std::vector<int32_t>& FormLengths()
-{
-    static const std::vector<int32_t> s_lengths = [] {
-        std::vector<int32_t> lengths;
-        for (int32_t n = 0; n <= 67; ++n)
-            lengths.push_back(n);
-        for (int32_t n : {255, 256, 257, 1000, 4096})
-            lengths.push_back(n);
-        return lengths;
-    }();
-    return s_lengths;
-}
-
 // The reference, the SSE2 form and the table at every level this processor has: each against the
 // reference, and the table's bits (signed zeros and NaN payloads included) against the SSE2 form's;
 // the power and sine kinds at the AVX2 level are held to their bound by ApproximatedKinds.
@@ -153,7 +138,7 @@ void CheckEveryForm(const CurveCase<T>& c)
         {
             for (const int32_t offset : Offsets())
             {
-                for (const int32_t n : FormLengths())
+                for (const int32_t n : FullLengths())
                 {
                     const size_t size = static_cast<size_t>(n) + 3;
                     GuardedBuffer<T> source(size);
@@ -388,7 +373,7 @@ void CheckApproximatedKinds(const std::vector<ApproximatedCase<T>>& cases)
         for (const ApproximatedCase<T>& c : cases)
             for (const bool inPlace : {false, true})
                 for (const int32_t offset : Offsets())
-                    for (const int32_t n : FormLengths())
+                    for (const int32_t n : FullLengths())
                     {
                         const size_t size = static_cast<size_t>(n) + 3;
                         GuardedBuffer<T> source(size);

@@ -117,7 +117,7 @@ TEST_P(BiquadRunnerForms, DoubleAndFloatRunnersMatchTheReference)
     {
         for (const int32_t offset : Offsets())
         {
-            for (const int32_t n : Lengths())
+            for (const int32_t n : FullLengths())
             {
                 const std::string what = "n=" + std::to_string(n) + " offset=" + std::to_string(offset);
                 const auto srcD = Input<double>(static_cast<size_t>(n + 40), 7u + static_cast<uint32_t>(n), specials);
@@ -298,7 +298,7 @@ TEST_P(BiquadRunnerForms, FloatRunnerAtEveryLevelStaysWithinRoundingOfTheSse2For
         for (const bool specials : {false, true})
             for (const bool inPlace : {false, true})
                 for (const int32_t offset : Offsets())
-                    for (const int32_t n : Lengths())
+                    for (const int32_t n : FullLengths())
                     {
                         const std::string what = "level " + std::to_string(cap) + " n=" + std::to_string(n) +
                                                  " offset=" + std::to_string(offset) + " specials=" +
@@ -371,6 +371,88 @@ TEST(BiquadRunners, UnstableSectionSaturatesAtTheLimit)
     YBiquadState state{};
     YKernels::ProcessBiquadDouble(&section, &state, d.data(), d.data(), 33);
     EXPECT_EQ(d[32], 100000.0);
+}
+
+// The limit, the difference the block-recursion forms name against the SSE2 form's rounding: at
+// every level, in the block steps, the tails and short blocks alike, every output of the float and
+// double section runners, and so every value fed back, lies within [-100000, 100000] and no NaN
+// comes out. Where the SSE2 form stops at the limit the table's form stops there too, at exactly
+// the same value (a growing section, and a stable one driven past the limit by huge inputs, where
+// the forms' rounding apart cannot decide whether the limit is reached); a section ringing up at
+// both limits holds the bound. Lengths, offsets, in place, two calls in a row, specials.
+TEST(BiquadRunners, EveryFormHoldsEveryOutputWithinTheLimit)
+{
+    struct LimitCase
+    {
+        const char* m_name;
+        double m_b0, m_fb1, m_fb2;
+        bool m_sameLimit;
+    };
+    const LimitCase cases[] = {
+        {"growing", 1.0, 2.0, 0.0, true},
+        {"driven", 0.9, 0.5, -0.3, true},
+        {"ringing up", 0.5, 1.1887, -1.21, false},
+    };
+    const auto check = [](const auto* sse2, const auto* table, int32_t count, bool sameLimit, const std::string& what) {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const double v = static_cast<double>(table[i]);
+            ASSERT_TRUE(std::fabs(v) <= 100000.0) << what << " at " << i << ": " << v;
+            if (sameLimit && std::fabs(static_cast<double>(sse2[i])) == 100000.0)
+            {
+                ASSERT_EQ(v, static_cast<double>(sse2[i])) << what << " at " << i;
+            }
+        }
+    };
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        for (const LimitCase& c : cases)
+            for (const bool specials : {false, true})
+                for (const bool inPlace : {false, true})
+                    for (const int32_t offset : Offsets())
+                        for (const int32_t n : FullLengths())
+                        {
+                            const std::string what = "level " + std::to_string(cap) + " " + c.m_name + " n=" +
+                                                     std::to_string(n) + " offset=" + std::to_string(offset) +
+                                                     (specials ? " specials" : "") + (inPlace ? " in place" : "");
+                            YBiquadFilter section;
+                            section.m_b0 = c.m_b0;
+                            section.m_fb1 = c.m_fb1;
+                            section.m_fb2 = c.m_fb2;
+                            section.m_changed = 1;
+                            const size_t size = static_cast<size_t>(2 * n + offset);
+                            auto srcF = Input<float>(size, 41u + static_cast<uint32_t>(n), specials);
+                            auto srcD = Input<double>(size, 43u + static_cast<uint32_t>(n), specials);
+                            for (size_t i = 6; i < size; i += 23)
+                            {
+                                srcF[i] = i % 2 == 0 ? 3e5f : -3e5f;
+                                srcD[i] = i % 2 == 0 ? 3e5 : -3e5;
+                            }
+                            const auto run = [&](auto form, const auto& src) {
+                                YBiquadFilter f = section;
+                                YBiquadState st{0.1, -0.2, 0.05, 0.3};
+                                auto out = src;
+                                std::fill(out.begin(), out.end(), -9);
+                                if (inPlace)
+                                    out = src;
+                                for (int32_t call = 0; call < 2; ++call)
+                                {
+                                    const int32_t at = offset + call * n;
+                                    form(&f, &st, (inPlace ? out.data() : src.data()) + at, out.data() + at, n);
+                                }
+                                return out;
+                            };
+                            const auto sseF = run(YKernelsSse2::ProcessBiquadFloat, srcF);
+                            const auto tableF = run([](auto... a) { YKernels::ProcessBiquadFloat(a...); }, srcF);
+                            check(sseF.data() + offset, tableF.data() + offset, 2 * n, c.m_sameLimit, "float " + what);
+                            const auto sseD = run(YKernelsSse2::ProcessBiquadDouble, srcD);
+                            const auto tableD = run([](auto... a) { YKernels::ProcessBiquadDouble(a...); }, srcD);
+                            check(sseD.data() + offset, tableD.data() + offset, 2 * n, c.m_sameLimit, "double " + what);
+                            if (HasFailure())
+                                return;
+                        }
+    }
 }
 
 TEST(BiquadRunners, NaNBecomesSilenceAndTheSectionRecovers)
@@ -1096,4 +1178,53 @@ TEST(BiquadPreparation, APairLookUpRebuildsAfterARedesign)
             EXPECT_EQ(holder->m_changed, 0) << "level " << cap;
         }
     }
+}
+
+// A redesigned section whose layout something else rebuilt first (the section runners, through
+// the table, before the section next runs in its pair; or the layout slot called directly) has its
+// changed flag cleared by then: the pair look-up still makes the product of the coefficients now
+// in force, at every level, and the pair runs it.
+TEST(BiquadPreparation, APairLookUpRefreshesTheProductAfterTheChangedFlagWasClearedElsewhere)
+{
+    for (const int32_t cap : LevelCaps())
+        for (const bool byRunner : {true, false})
+        {
+            const LevelCapScope scope(cap);
+            const std::string what = "level " + std::to_string(cap) + (byRunner ? " runner" : " layout slot");
+            Chain chain(2, true);
+            YBiquadPairHolder* holder =
+                chain.m_sections[0].GetPairLayout(chain.m_sections[1], &chain.m_states[0], &chain.m_states[1]);
+            ASSERT_NE(holder, nullptr);
+            chain.m_sections[1].Set(YBiquadFilter::kLowPass, 0.0, 2000.0, 48000.0, 0.7);
+            if (byRunner)
+            {
+                YBiquadState single{};
+                std::vector<float> x(64, 0.25f);
+                YKernels::ProcessBiquadFloat(&chain.m_sections[1], &single, x.data(), x.data(), 64);
+                // The block-layout form reads the layout and so rebuilt it.
+                if (cap >= 8)
+                {
+                    EXPECT_EQ(chain.m_sections[1].m_changed, 0) << what;
+                }
+            }
+            else
+                YKernels::PrepareBiquadLayout(&chain.m_sections[1]);
+            ASSERT_EQ(chain.m_sections[0].GetPairLayout(chain.m_sections[1], &chain.m_states[0], &chain.m_states[1]),
+                      holder);
+            YBiquadPairHolder product;
+            YKernels::MultiplyBiquads(&product, &chain.m_sections[0], &chain.m_sections[1]);
+            ExpectSameBits(&product.m_b0, &holder->m_b0, 9, what + " product");
+            double runState[8] = {};
+            double productState[8] = {};
+            std::vector<double> run(16, 0.5);
+            std::vector<double> expected(16, 0.5);
+            YKernels::ProcessFourthOrder(holder, runState, run.data(), 16);
+            YKernels::ProcessFourthOrder(&product, productState, expected.data(), 16);
+            ExpectSameBits(expected.data(), run.data(), 16, what + " pair run");
+            // Nothing changed since: the look-up keeps the product.
+            holder->m_changed = 0;
+            EXPECT_EQ(chain.m_sections[0].GetPairLayout(chain.m_sections[1], &chain.m_states[0], &chain.m_states[1]),
+                      holder);
+            EXPECT_EQ(holder->m_changed, 0) << what;
+        }
 }

@@ -220,20 +220,6 @@ void ExpectSameWorkspace(const Workspace& expected, const Workspace& actual, dou
     EXPECT_EQ(expected.m_result, actual.m_result) << what << " result";
 }
 
-// Every length to 67 and some longer ones, at offsets 0 to 3 from the buffers' starts.
-const std::vector<int32_t>& FormLengths()
-{
-    static const std::vector<int32_t> s_lengths = [] {
-        std::vector<int32_t> lengths;
-        for (int32_t n = 0; n <= 67; ++n)
-            lengths.push_back(n);
-        for (int32_t n : {255, 256, 257, 1000, 4096})
-            lengths.push_back(n);
-        return lengths;
-    }();
-    return s_lengths;
-}
-
 // The reference, the SSE2 form, and the table at every level this processor has (the SSE2, AVX2
 // and AVX-512 forms in turn), each against the reference and the SSE2 form.
 TEST_P(FloatKernelForms, EveryFormMatchesTheReference)
@@ -244,7 +230,7 @@ TEST_P(FloatKernelForms, EveryFormMatchesTheReference)
         const LevelCapScope scope(cap);
         for (int32_t offset = 0; offset <= 3; ++offset)
         {
-            for (const int32_t n : FormLengths())
+            for (const int32_t n : FullLengths())
             {
                 Workspace reference(offset, n);
                 c.m_run(Variant::Reference, reference, n);

@@ -235,21 +235,6 @@ void ExpectWithinTheVectorBound(int type, const Table& table, bool cubic, const 
     }
 }
 
-// Every length to 67 and some longer ones, so each form's full steps, its last group of four and
-// its one-by-one samples all occur.
-const std::vector<int32_t>& FormLengths()
-{
-    static const std::vector<int32_t> s_lengths = [] {
-        std::vector<int32_t> lengths;
-        for (int32_t n = 0; n <= 67; ++n)
-            lengths.push_back(n);
-        for (int32_t n : {255, 256, 257, 1000, 4096})
-            lengths.push_back(n);
-        return lengths;
-    }();
-    return s_lengths;
-}
-
 // Phases in [0, 1) and beyond, with NaN, infinities, huge values, denormals and signed zeros at
 // fixed places (some inside even the shortest blocks).
 std::vector<float> PhasesWithSpecials(size_t n, uint32_t seed, bool specials)
@@ -285,7 +270,7 @@ TEST_P(ShapeKernelForms, EveryFormMatchesTheReference)
         for (const bool periodic : {true, false})
         {
             const Table table(periodic);
-            for (const int32_t n : FormLengths())
+            for (const int32_t n : FullLengths())
                 for (const int32_t offset : Offsets())
                     for (const int32_t shift : {0, 2, 30})
                         for (const int32_t flag : {0, 1, 0x100})
@@ -349,7 +334,7 @@ TEST(ShapeKernelForms, PlainAndAccumulatorSlotsMatchTheReference)
         for (const bool periodic : {true, false})
         {
             const Table table(periodic);
-            for (const int32_t n : FormLengths())
+            for (const int32_t n : FullLengths())
                 for (const int32_t offset : Offsets())
                     for (const bool specials : {false, true})
                     {

@@ -46,6 +46,21 @@ inline const std::vector<int32_t>& Lengths()
     return s_lengths;
 }
 
+/// Every length up to 67 (every tail of every vector width and unroll, twice over) and longer
+/// ones around a 256-sample chunk and beyond.
+inline const std::vector<int32_t>& FullLengths()
+{
+    static const std::vector<int32_t> s_lengths = [] {
+        std::vector<int32_t> lengths;
+        for (int32_t n = 0; n <= 67; ++n)
+            lengths.push_back(n);
+        for (int32_t n : {255, 256, 257, 1000, 4096})
+            lengths.push_back(n);
+        return lengths;
+    }();
+    return s_lengths;
+}
+
 inline const std::vector<int32_t>& Offsets()
 {
     static const std::vector<int32_t> s_offsets{0, 1, 2, 3};
@@ -210,11 +225,7 @@ inline void ExpectMapGivesTheReferenceBits(const FloatMap& reference,
 {
     std::vector<float> source(4096 + 8);
     Fill(source.data(), source.size(), 11u, 3.0, true);
-    std::vector<int32_t> lengths;
-    for (int32_t n = 0; n <= 67; ++n)
-        lengths.push_back(n);
-    for (int32_t n : {255, 256, 257, 1000, 4096})
-        lengths.push_back(n);
+    const std::vector<int32_t>& lengths = FullLengths();
     const auto sameBits = [](const float* expected, const float* actual, int32_t n) {
         return std::memcmp(expected, actual, sizeof(float) * static_cast<size_t>(n)) == 0;
     };
