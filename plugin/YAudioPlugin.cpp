@@ -226,9 +226,12 @@ void YAudioPlugin::Setup_Locked()
     SetParametersChanged(false);
     UpdateParameters();
     UpdateMaxBlockSize();
-    // The auxiliary buffers are sized for the longest sub-block here, off the audio thread.
+    // The auxiliary buffers and the modulations' blocks are sized for the longest sub-block here,
+    // off the audio thread.
+    const int32_t longest = std::max(m_processingBlockSize, m_hostMaxBlockSize) * factor;
     if (m_producesAuxOutputs)
-        PrepareAuxBuffers(std::max(m_processingBlockSize, m_hostMaxBlockSize) * factor);
+        PrepareAuxBuffers(longest);
+    SetupModulation(longest, m_processingRate);
 }
 
 void YAudioPlugin::ForwardToParent()

@@ -6,6 +6,7 @@
 #include "foundation/text/YStringSet.h"
 #include "midi/processor/YMIDIProcessor.h"
 #include "modulation/links/YParameterLinkHost.h"
+#include "modulation/parametermodulation/YModulationSourceRegistry.h"
 #include "parameters/base/YParameterEventArgs.h"
 #include "parameters/base/YParameterOwner.h"
 #include "plugin/YPluginCreationRecord.h"
@@ -238,6 +239,10 @@ public:
         /// 0..1, then mapped onto min..max. Without modulation, the applied value.
         static double GetModulatedValue(const YParameterDouble& parameter, bool modulated, double m, bool frequencyMode,
                                         bool wrap);
+        /// Gives a real-valued parameter its modulation by the registry's sources when it has
+        /// none yet (its depth, drift and amounts named after it and listed with its owner), and
+        /// lets per-parameter modulation run. Set-up only.
+        static void EnableModulation(YParameterDouble& parameter, YModulationSourceRegistry& registry);
 
         /// Connects the record to its parameter's events: automate (a change reported to the
         /// host), edited (the host report; only with a host interface), change request (an editor
@@ -262,6 +267,10 @@ public:
     /// or 1, its host-visible flag; then AddParameter.
     Parameter* AddParameterNamed(YParameter* parameter, const YString& prefix, int32_t number, int32_t hostVisible,
                                  bool keepLarger);
+    /// Appends the record of a real-valued parameter and, when it has a modulation by the
+    /// registry's sources, the records of the modulation's depth, analog drift and sixteen source
+    /// amounts (A1..D4), all under the group name. Main thread, building the list.
+    void AddToHost(YParameterDouble* parameter, const YString& group);
     /// A record for another plug-in's record, under ConcatWithDash(prefix, its host name).
     Parameter* RepublishParameter(const Parameter& other, const YString& prefix);
     /// Adds the published, not excluded parameters of a parameter array in order, under the
@@ -560,6 +569,13 @@ public:
     /// quarter of a second of audio later. Module definitions attach it to such parameters.
     void OnLatencyParameterChanged(const YParameterEventArgs& args);
 
+    /// Sizes the modulation sources and every listed parameter's modulation for sub-blocks of up
+    /// to maxBlock samples at the processing rate. Set-up only.
+    void SetupModulation(int32_t maxBlock, double rate);
+
+    /// The sources that the plug-in's per-parameter modulations combine; a new sub-block starts
+    /// its shared source blocks afresh.
+    YModulationSourceRegistry m_modulationSources;
     /// While set, per-parameter modulation holds still (the settings' modulation switch).
     bool m_modulationSuspended = false;
     /// The plug-in's modulation level; per-parameter modulation acts only above 1e-8.

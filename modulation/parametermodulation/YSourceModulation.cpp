@@ -129,6 +129,13 @@ YSourceModulation::YSourceModulation(YModulationSourceRegistry& registry, const 
                 entry.Amount().Init(plugin, named(kAmountNames[g][s]), YString::FromLiteral("~"), YString());
             entry.Amount().SetBoth(1.0);
         }
+    // The modulation's parameters are published behind the host-visible part of the list: the
+    // editor moves them, the host does not automate them.
+    m_depth.SetFlag(YParameterBase::kHostVisible, false);
+    m_analogDrift.SetFlag(YParameterBase::kHostVisible, false);
+    for (YModulationGroup& group : m_groups)
+        for (YModulationSource& entry : group.m_sources)
+            entry.Amount().SetFlag(YParameterBase::kHostVisible, false);
     m_outputTransformation.SetLock(&m_lock);
     m_outputTransformation.SetRangeY(-1.0, 1.0);
     m_outputTransformation.Reset(0.0, 1.0);

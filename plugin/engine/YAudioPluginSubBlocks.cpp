@@ -53,6 +53,7 @@ void YAudioPlugin::PrepareBlock()
 void YAudioPlugin::ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept
 {
     ProcessAudio_Prepare(inputs, frames);
+    m_modulationSources.BeginBlock();
     const bool processed = YCatchAll::Run("YAudioPlugin::ProcessAudio", false, [&] {
         UpdateIfChanged();
         ProcessBasicPlugin(inputs, outputs, frames);
