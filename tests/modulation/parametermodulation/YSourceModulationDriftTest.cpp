@@ -4,6 +4,7 @@
 #include "modulation/parametermodulation/YModulationSourceRegistry.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "tests/detail/YAllocationCounter.h"
+#include "tests/modulation/detail/YSteadySource.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,7 @@ struct Draws
     uint64_t state;
 };
 
-/// A steady source of one value.
-class Steady : public YModulationSourceRegistry::Source
-{
-public:
-    explicit Steady(double value) : m_value(value) {}
-    bool IsSteady() const noexcept override { return true; }
-    double GetValue(int32_t) noexcept override { return m_value; }
-    void RenderBlock(float* out, int32_t n) noexcept override { std::fill_n(out, n, static_cast<float>(m_value)); }
-    double m_value;
-};
+using Steady = YSteadySource;
 
 struct Fixture
 {

@@ -2,6 +2,7 @@
 
 #include "modulation/parametermodulation/YModulationSourceRegistry.h"
 #include "tests/detail/YAllocationCounter.h"
+#include "tests/modulation/detail/YSteadySource.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,7 @@ namespace
 
 constexpr int32_t kMaxBlock = 512;
 
-/// A source of one value over the block.
-class Steady : public YModulationSourceRegistry::Source
-{
-public:
-    explicit Steady(double value) : m_value(value) {}
-    bool IsSteady() const noexcept override { return true; }
-    double GetValue(int32_t) noexcept override { return m_value; }
-    void RenderBlock(float* out, int32_t n) noexcept override { std::fill_n(out, n, static_cast<float>(m_value)); }
-    double m_value;
-};
+using Steady = YSteadySource;
 
 /// A source that moves with every sample: 0.5 + 0.45 sin(w i + p).
 class Wave : public YModulationSourceRegistry::Source
