@@ -1,6 +1,8 @@
 #include "gui/controls/YControlDrawer.h"
 
+#include "graphics/drawer/YDrawerToYBitmap.h"
 #include "graphics/names/YStdNames.h"
+#include "graphics/raster/YBitmap.h"
 #include "gui/controls/YControl.h"
 #include "gui/styles/YStyle.h"
 
@@ -12,6 +14,15 @@ YControlDrawer::YControlDrawer(YDrawer& window, YControl& control, YStyle* style
     delegate = &window;
     if (style != nullptr && control.HasFlag(YControlFlag::TextShadow))
         textShadow = style->GetTextShadowAlpha(&control);
+}
+
+void YControlDrawer::Measure(YControl& control, const std::function<void(YDrawer&)>& body)
+{
+    YStyle* const style = control.GetStyle();
+    YBitmap none;
+    YDrawerToYBitmap target(&none);
+    YControlDrawer drawer(target, control, style != nullptr ? style->GetStyleForWindow(control.GetRoot()) : nullptr);
+    body(drawer);
 }
 
 YRect YControlDrawer::Moved(const YRect& rect) const noexcept

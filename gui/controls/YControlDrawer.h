@@ -3,6 +3,7 @@
 #include "graphics/drawer/YDrawer.h"
 
 #include <cstdint>
+#include <functional>
 
 class YControl;
 class YStyle;
@@ -21,6 +22,10 @@ public:
     /// the style instance of the control's window (or null) and, for a control with the text-shadow
     /// flag, that style's text shadow alpha.
     YControlDrawer(YDrawer& window, YControl& control, YStyle* style);
+
+    /// Runs body with a measuring drawer of control: over an empty bitmap, with the style
+    /// instance of the control's window, so that captions measure as they will paint.
+    static void Measure(YControl& control, const std::function<void(YDrawer&)>& body);
 
     YControl& GetControl() const noexcept { return m_control; }
     /// The control's window position, added to every coordinate.

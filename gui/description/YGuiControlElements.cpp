@@ -8,6 +8,7 @@
 #include "gui/standard/YComboEdit.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YLabel.h"
+#include "gui/standard/YListBoxForm.h"
 #include "gui/standard/YPanel.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/standard/YStaticText.h"
@@ -105,6 +106,11 @@ YControl* MakeComboEdit(YControl& parent)
     return new YComboEdit(&parent, YString(), YString());
 }
 
+YControl* MakeListBox(YControl& parent)
+{
+    return new YListBoxForm(&parent, YString());
+}
+
 struct ControlElement
 {
     const char* name;
@@ -126,6 +132,7 @@ const ControlElement kControlElements[] = {
     {"edit", &MakeEdit},
     {"multilineedit", &MakeMultiLineEdit},
     {"comboedit", &MakeComboEdit},
+    {"listbox", &MakeListBox},
 };
 
 } // namespace

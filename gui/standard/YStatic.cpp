@@ -98,13 +98,11 @@ void YStatic::RenderRotatedText()
 
 void YStatic::Measure(const std::function<void(YDrawer&)>& body)
 {
-    YStyle* const style = GetStyle();
-    YBitmap none;
-    YDrawerToYBitmap target(&none);
-    YControlDrawer drawer(target, *this, style != nullptr ? style->GetStyleForWindow(GetRoot()) : nullptr);
-    YScopedLock lock(m_lock);
-    RenderRotatedText();
-    body(drawer);
+    YControlDrawer::Measure(*this, [&](YDrawer& drawer) {
+        YScopedLock lock(m_lock);
+        RenderRotatedText();
+        body(drawer);
+    });
 }
 
 void YStatic::GetMinimalSize(int32_t& width, int32_t& height)

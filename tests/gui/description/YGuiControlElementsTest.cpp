@@ -160,9 +160,9 @@ TEST(YGuiControlElementsTest, TheRegistryHoldsTheLayoutAndPlainControlElements)
 {
     YGuiTypeRegistry registry;
     registry.Build();
-    EXPECT_EQ(registry.GetElementCount(), 24);
+    EXPECT_EQ(registry.GetElementCount(), 25);
     for (const char* tag : {"control", "Panel", "Display", "EDITOR", "container", "static", "label", "multilinestatic",
-                            "button", "checkbox", "scrollbar", "edit", "multilineedit", "comboedit"})
+                            "button", "checkbox", "scrollbar", "edit", "multilineedit", "comboedit", "listbox"})
     {
         EXPECT_NE(registry.FindElement(YString(tag)), nullptr) << tag;
         EXPECT_FALSE(YGuiTypeRegistry::IsUnavailableElement(YString(tag))) << tag;

@@ -19,11 +19,16 @@
 ///   `MarkColour`(state, radio look), or nothing when it shows its own image of the state;
 /// - a scroll bar asks for its thumb (arrows of `kArrow`, thumb at least `kMinThumb`), fills the
 ///   two arrows in `kArrowColour`, the track in `kTrackColour` and the thumb in `kThumbColour`.
+/// - a list or menu row fills its rectangle in `RowColour`(row flags), the current row adds a strip
+///   of `kSelectorColour` kSelector pixels wide at its left; a row's check box is filled in
+///   `MarkColour`(check, false).
 /// Scroll-bar mouse events go back to the bar with `kArrow`; the cursor follows the same rule.
 class YStandardTestStyle : public YTableStyle
 {
 public:
     static constexpr int32_t kArrow = 10, kMinThumb = 8, kBox = 12;
+    static constexpr int32_t kSelector = 3;
+    static constexpr uint32_t kSelectorColour = 0xFF0040A0u;
     static constexpr uint32_t kArrowColour = 0xFF102030u, kTrackColour = 0xFF405060u, kThumbColour = 0xFFE0C0A0u;
 
     YStandardTestStyle() : YTableStyle(1.0)
@@ -56,6 +61,11 @@ public:
     static uint32_t Fill(int32_t type, uint8_t state)
     {
         return 0xFF000000u | (uint32_t(type * 10 + 60) << 16) | (uint32_t(state * 12 + 60) << 8) | 0xC0u;
+    }
+    /// The fill of a list row by its flags: marked (8), disabled (no 4), plain.
+    static uint32_t RowColour(uint8_t flags)
+    {
+        return (flags & 8) != 0 ? 0xFF90B0F0u : (flags & 4) == 0 ? 0xFFB0B0B0u : 0xFFF0F0E0u;
     }
     /// The mark of a check state (0, 1, 2), in the box or radio look.
     static uint32_t MarkColour(int32_t check, bool radio) { return 0xFF800000u | (uint32_t(check) << 8) | (radio ? 0x40u : 0x04u); }
@@ -101,6 +111,20 @@ public:
             }
         }
         return true;
+    }
+    void PaintListItem(YDrawer& drawer, YControl*, const YRect& rect, uint8_t flags, bool current) override
+    {
+        YRect row = rect;
+        drawer.FillRectangle(row, YColor(RowColour(flags)), 1);
+        if (!current)
+            return;
+        YRect strip{rect.left, rect.top, rect.left + kSelector - 1, rect.bottom};
+        drawer.FillRectangle(strip, YColor(kSelectorColour), 1);
+    }
+    void PaintCheckMark(YDrawer& drawer, const YControl*, const YRect& rect, uint8_t check) override
+    {
+        YRect box = rect;
+        drawer.FillRectangle(box, YColor(MarkColour(check, false)), 1);
     }
     int32_t HandleScrollBarArrows(YControl* bar, YControlEvent& event) override
     {

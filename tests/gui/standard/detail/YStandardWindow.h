@@ -1,6 +1,8 @@
 #pragma once
 
 #include "graphics/raster/YBitmap.h"
+#include "runtime/streams/YMemoryStream.h"
+#include "runtime/xml/YXMLNode.h"
 #include "gui/windows/YWin32WindowData.h"
 #include "gui/windows/YWin32WindowSystem.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
@@ -59,6 +61,19 @@ public:
     }
     void Key(int32_t key, bool down) { desktop.Key(window, key, down); }
     void Press(int32_t key) { desktop.Press(window, key); }
+    /// Reads a description's text into root.
+    static void Parse(YXMLNode& root, const std::string& text)
+    {
+        YMemoryStream stream;
+        stream.Attach(text.data(), static_cast<int64_t>(text.size()));
+        root.LoadXML(stream);
+    }
+    /// An ASCII text as a narrow string.
+    static std::string Narrow(const YString& text)
+    {
+        const std::u16string wide = text.ToStdU16();
+        return std::string(wide.begin(), wide.end());
+    }
     /// Holds (or lets go of) a modifier key without a message.
     static void Hold(int32_t key, bool down) { W::SetKeyState(key, down); }
 

@@ -1,0 +1,46 @@
+#include "gui/standard/YItemListControl.h"
+
+#include "gui/layouts/YSideLayout.h"
+#include "gui/standard/YScrollBar.h"
+#include "gui/styles/YStyle.h"
+#include "runtime/xml/YXMLNode.h"
+
+YItemListControl::YItemListControl(YControl* parent, const YString& id) : YControl(parent, id)
+{
+    // Vertical, 0..100 at 0 with a page of 10, docked along the right edge.
+    m_scrollBar = new YScrollBar(this, YString::FromLiteral("VScrollBar"), 0, 0, 100, 0, 10);
+    auto* const side = new YSideLayout(*this, YSideLayout::kRight);
+    side->AddControl(*m_scrollBar);
+}
+
+YItemListControl::~YItemListControl() = default;
+
+void YItemListControl::ReadAttributes(YXMLNode& node)
+{
+    YControl::ReadAttributes(node);
+    if (node.HasAttribute(YHashedName::FromLiteral("itemchecks")))
+        m_itemChecks = node.GetAttribute().GetBool();
+    if (node.HasAttribute(YHashedName::FromLiteral("itemheight")))
+        m_itemHeight = node.GetAttribute().GetInt();
+    if (node.HasAttribute(YHashedName::FromLiteral("minvisiblerows")))
+        m_minVisibleRows = node.GetAttribute().GetInt();
+}
+
+void YItemListControl::GetMinimalSize(int32_t& width, int32_t& height)
+{
+    width = height = 0;
+}
+
+int32_t YItemListControl::Scaled(int32_t value) const
+{
+    YStyle* const style = GetStyle();
+    YStyle* const scaled = style != nullptr ? style->GetStyleForWindow(GetRoot()) : nullptr;
+    return scaled != nullptr ? scaled->ScaleY(value) : value;
+}
+
+int32_t YItemListControl::ScaledMetric(int32_t index) const
+{
+    YStyle* const style = GetStyle();
+    YStyle* const scaled = style != nullptr ? style->GetStyleForWindow(GetRoot()) : nullptr;
+    return scaled != nullptr ? scaled->ScaleY(scaled->GetMetric(index)) : 0;
+}

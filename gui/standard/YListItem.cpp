@@ -1,0 +1,73 @@
+#include "gui/standard/YListItem.h"
+
+#include "gui/controls/YControlDrawer.h"
+#include "gui/standard/YItemListControl.h"
+
+#include <algorithm>
+#include <memory>
+
+YPlainListItem::YPlainListItem(YSharedCaption caption)
+    : m_caption(caption ? std::move(caption) : YSharedCaption::Make())
+{
+}
+
+uint8_t YPlainListItem::GetState() const
+{
+    return static_cast<uint8_t>((m_checkState & kCheckMask) | (m_enabled != 0 ? kEnabled : 0) |
+                                (m_marked != 0 ? kMarked : 0) | (m_carried != 0 ? kCarried : 0) |
+                                (m_hasCheckBox != 0 ? kHasCheckBox : 0));
+}
+
+void YPlainListItem::SetCheckState(int32_t state)
+{
+    // The state comes from descriptions and stored states too: only 0, 1 and 2 have a look.
+    m_checkState = static_cast<int8_t>(std::clamp(state, 0, 2));
+}
+
+int32_t YPlainListItem::MeasureHeight(YItemListControl& list, int32_t, bool)
+{
+    int32_t height = 0;
+    YControlDrawer::Measure(list, [&](YDrawer& drawer) { height = m_caption->GetMinimalHeight(m_caption, drawer); });
+    return height;
+}
+
+YListItemArray::~YListItemArray()
+{
+    Clear();
+}
+
+int32_t YListItemArray::IndexOf(const YListItem* item) const
+{
+    for (int32_t i = 0; i < m_items.Count(); ++i)
+        if (m_items[i] == item)
+            return i;
+    return -1;
+}
+
+bool YListItemArray::MoveItem(int32_t from, int32_t to)
+{
+    if (from == to || m_items.Count() == 0)
+        return true;
+    const int32_t last = m_items.Count() - 1;
+    from = std::clamp(from, 0, last);
+    to = std::clamp(to, 0, last);
+    YListItem* const moved = m_items[from];
+    if (from < to)
+        std::copy(m_items.begin() + from + 1, m_items.begin() + to + 1, m_items.begin() + from);
+    else
+        std::copy_backward(m_items.begin() + to, m_items.begin() + from, m_items.begin() + from + 1);
+    m_items[to] = moved;
+    return true;
+}
+
+void YListItemArray::Add(YListItem* item)
+{
+    std::unique_ptr<YListItem> owned(m_ownsItems ? item : nullptr);
+    m_items.Add(item);
+    owned.release();
+}
+
+void YListItemArray::Clear() noexcept
+{
+    m_items.Clear(!m_ownsItems, true);
+}
