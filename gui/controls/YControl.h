@@ -665,6 +665,9 @@ public:
     int32_t PopupAtCursor();
     /// An empty popup window owned by owner's window (none for null or the window host).
     static YControl* CreatePopupWindow(YControl* owner, const YString& name);
+    /// Makes a root built under the window host such a popup window (a menu's look: no frame,
+    /// closed by a click outside it, control type "menu").
+    static void InitPopupWindow(YControl& popup, YControl* owner);
     /// Reads the window's position back from the window system.
     void ReadWindowPosition();
 

@@ -14,7 +14,7 @@ struct YControlEvent
                              kMiddleUp = 5, kLeftDoubleClick = 6, kRightDoubleClick = 7, kMiddleDoubleClick = 8,
                              kMouseMove = 9, kWheel = 10, kMouseEnter = 11, kMouseLeave = 12, kKeyDown = 13,
                              kKeyUp = 14, kCharacter = 15, kFocusGained = 16, kFocusLost = 17, kActivation = 18,
-                             kHidden = 19, kActivationReturned = 21;
+                             kHidden = 19, kActivationReturned = 21, kMenuClosed = 22;
     /// Bits of the modifier byte.
     static constexpr uint8_t kLeftButton = 0x01, kMiddleButton = 0x02, kRightButton = 0x04, kControl = 0x10,
                              kAlt = 0x20, kShift = 0x40;
@@ -36,6 +36,7 @@ struct YControlEvent
     int32_t touch = 0;
     /// Activation kind: non-zero when the window became active.
     int64_t flag = 0;
-    /// Activation kind: the control whose window takes the activation (or the popup that closed).
+    /// Activation kind: the control whose window takes the activation (or the popup that closed);
+    /// menu-closed kind: the menu, with flag 1 (a row chosen) or 2 (cancelled).
     YControl* other = nullptr;
 };

@@ -224,20 +224,25 @@ YControl* YControl::CreatePopupWindow(YControl* owner, const YString& name)
     YWindowsModule* const module = owner != nullptr ? owner->GetModule() : nullptr;
     YControl* const host = module != nullptr ? module->GetWindowHost() : nullptr;
     auto* const popup = new YControl(host, name);
-    popup->SetModule(module);
-    YControl* const ownerControl = owner != nullptr && !owner->HasFlag(YControlFlag::WindowHost) ? owner : nullptr;
-    InitWindow(*popup, ownerControl, YString(), true, YPoint{}, YSize{}, false);
-    popup->SetFlag(YControlFlag::MoveToScreenCenter, false);
-    popup->SetFlag(YControlFlag::AutoSaveState, false);
-    popup->SetFlag(YControlFlag::OwnFrame, false);
-    popup->SetFlag(YControlFlag::ClickActivates, true);
-    popup->SetFlag(YControlFlag::CloseOnDeactivation, true);
-    popup->SetFlag(YControlFlag::PopupWindow, true);
-    popup->SetCaptionType(kCaptionNone);
-    if (popup->HasFlag(YControlFlag::Realized))
-        popup->ArrangeSubtree();
-    popup->m_controlType = kTypeMenu;
+    InitPopupWindow(*popup, owner);
     return popup;
+}
+
+void YControl::InitPopupWindow(YControl& popup, YControl* owner)
+{
+    popup.SetModule(owner != nullptr ? owner->GetModule() : nullptr);
+    YControl* const ownerControl = owner != nullptr && !owner->HasFlag(YControlFlag::WindowHost) ? owner : nullptr;
+    InitWindow(popup, ownerControl, YString(), true, YPoint{}, YSize{}, false);
+    popup.SetFlag(YControlFlag::MoveToScreenCenter, false);
+    popup.SetFlag(YControlFlag::AutoSaveState, false);
+    popup.SetFlag(YControlFlag::OwnFrame, false);
+    popup.SetFlag(YControlFlag::ClickActivates, true);
+    popup.SetFlag(YControlFlag::CloseOnDeactivation, true);
+    popup.SetFlag(YControlFlag::PopupWindow, true);
+    popup.SetCaptionType(kCaptionNone);
+    if (popup.HasFlag(YControlFlag::Realized))
+        popup.ArrangeSubtree();
+    popup.m_controlType = kTypeMenu;
 }
 
 // --- Showing and activation -------------------------------------------------------------------
@@ -357,7 +362,15 @@ bool YControl::IsInputAllowed() const
 {
     const YControl* const root = GetRoot();
     if (m_module != nullptr && m_module->modalWindow != nullptr)
-        return m_module->modalWindow->GetRoot() == root;
+    {
+        // The modal window and the popups it opened (submenus, drop-down lists) take input.
+        const YControl* const modal = m_module->modalWindow->GetRoot();
+        const YControl* window = root;
+        for (int32_t depth = 0; depth < 64 && window != nullptr; ++depth, window = window->m_popupOwner)
+            if (window == modal)
+                return true;
+        return false;
+    }
     const YControl* opened = root;
     for (int32_t depth = 0; depth < 64 && opened != nullptr && !opened->HasFlag(YControlFlag::OpenedWindow); ++depth)
         opened = opened->m_popupOwner;

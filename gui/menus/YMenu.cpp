@@ -1,42 +1,460 @@
 #include "gui/menus/YMenu.h"
 
+#include "graphics/drawer/YDrawer.h"
+#include "graphics/raster/YAlphaMask.h"
+#include "graphics/names/YStdNames.h"
+#include "gui/controls/YControlDrawer.h"
+#include "gui/controls/YControlEvent.h"
 #include "gui/dialogs/YModalResponder.h"
+#include "gui/standard/YScrollBar.h"
+#include "gui/windows/YWindowsModule.h"
+#include "runtime/xml/YXMLNode.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
-YMenu::YMenu(YControl* parent, const YString& id) : YControl(nullptr, id), m_owner(parent) {}
+namespace
+{
 
-YMenu::~YMenu() = default;
+using E = YControlEvent;
+
+constexpr int32_t kKeyEnter = 13, kKeyEscape = 27, kKeySpace = 32, kKeyLeft = 37, kKeyRight = 39;
+constexpr int32_t kCursorLink = 4, kCursorNo = 5;
+/// The style's arrow icon ("right"), beside rows that open a submenu.
+constexpr int32_t kArrowIcon = 1;
+
+YControl* WindowHostOf(YControl* parent)
+{
+    YWindowsModule* const module = parent != nullptr ? parent->GetModule() : nullptr;
+    return module != nullptr ? module->GetWindowHost() : nullptr;
+}
+
+int32_t ArrowWidth(YDrawer& drawer)
+{
+    const YAlphaMask* const arrow = drawer.GetStyleIcon(kArrowIcon);
+    return arrow != nullptr ? arrow->GetWidth() : 0;
+}
+
+} // namespace
+
+YMenu::YMenu(YControl* parent, const YString& id) : YListBox(WindowHostOf(parent), id), m_owner(parent)
+{
+    m_rows = new YListItemArray(true);
+    SetModel(m_rows, true);
+    InitPopupWindow(*this, parent);
+    // A press on a row chooses it; it does not move the window.
+    SetFlag(YControlFlag::DragAnywhere, false);
+    SelectionChanged().AddListener(this, &YMenu::OnSelectionChanged);
+    selectOnMove = true;
+    skipDisabled = true;
+    m_minVisibleRows = 0;
+    m_scrollBar->SetVisible(false);
+    SetControlType(kTypeMenu);
+    SetMinimalClientSize(100, 0);
+}
+
+YMenu::~YMenu()
+{
+    if (m_parentMenu != nullptr && m_parentMenu->m_childMenu == this)
+        m_parentMenu->m_childMenu = nullptr;
+    if (m_childMenu != nullptr && m_childMenu->m_parentMenu == this)
+        m_childMenu->m_parentMenu = nullptr;
+}
 
 void YMenu::AddItem(YMenuItem* item)
 {
-    std::unique_ptr<YMenuItem> owned(item);
-    m_items.Add(owned.get());
-    owned.release();
+    m_rows->Add(item);
+}
+
+void YMenu::RemoveAllItems() noexcept
+{
+    CloseChildren();
+    m_chosenItem = nullptr;
+    m_rows->Clear();
 }
 
 void YMenu::AddSeparator()
 {
-    AddItem(YMenuItem::MakeSeparator());
+    if (GetCount() > 0)
+        AddItem(YMenuItem::MakeSeparator());
+}
+
+YMenuItem& YMenu::GetItem(int32_t index) const
+{
+    return *static_cast<YMenuItem*>(m_rows->GetItem(index));
+}
+
+YMenu* YMenu::GetTopMenu() noexcept
+{
+    YMenu* top = this;
+    while (top->m_parentMenu != nullptr)
+        top = top->m_parentMenu;
+    return top;
+}
+
+// --- Building -----------------------------------------------------------------------------------
+
+YMenu* YMenu::MakeSubmenu() const
+{
+    auto* const sub = new YMenu(m_owner, YString());
+    sub->multiSelect = multiSelect;
+    sub->SetItemChecks(m_itemChecks);
+    sub->SetItemHeight(m_itemHeight, m_itemHeightAbsolute);
+    sub->SetColumnCount(GetColumnCount());
+    sub->SetFont(GetFontIndex());
+    sub->m_arrowColumnWidth = m_arrowColumnWidth;
+    sub->m_naturalRows = m_naturalRows;
+    return sub;
+}
+
+void YMenu::ReadAttributes(YXMLNode& node)
+{
+    YListBox::ReadAttributes(node);
+    const YString item = YString::FromLiteral("item");
+    for (YXMLNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        if (!YXMLNode::NameEquals(child->GetName(), item))
+            continue;
+        const YString text = child->GetAttributeString(YHashedName::FromLiteral("text"), YString());
+        int32_t icon = -1;
+        if (child->HasAttribute(YHashedName::FromLiteral("icon")))
+            icon = std::max(YStdNames::Icons().Find(child->GetAttribute().GetString()), 0);
+        const int64_t value =
+            child->HasAttribute(YHashedName::FromLiteral("id")) ? child->GetAttribute().GetInt64() : 0;
+        auto row = std::make_unique<YMenuItem>(text, YString(), icon, static_cast<uint64_t>(value));
+        if (child->FindSubItem(item) != nullptr)
+        {
+            std::unique_ptr<YMenu> sub(MakeSubmenu());
+            sub->ReadAttributes(*child);
+            row->SetSubmenu(sub.release(), true);
+        }
+        AddItem(row.release());
+    }
+}
+
+// --- Measuring and painting ---------------------------------------------------------------------
+
+void YMenu::GetMinimalSize(int32_t& width, int32_t& height)
+{
+    int32_t w0 = 0, h0 = 0;
+    YListBox::GetMinimalSize(w0, h0);
+    width = w0;
+    height = h0;
+    const int32_t count = GetCount();
+    m_rows->Update();
+    const YSize screen = GetScreenSize();
+    // Without a window system there is no work area to keep to.
+    const int32_t areaWidth = screen.width > 0 ? screen.width : INT32_MAX / 4;
+    const int32_t areaHeight = screen.height > 0 ? screen.height : INT32_MAX / 4;
+    YControlDrawer::Measure(*this, [&](YDrawer& drawer) {
+        int32_t extra = 0;
+        m_hasSubmenuColumn = false;
+        for (int32_t i = 0; i < count && !m_hasSubmenuColumn; ++i)
+            m_hasSubmenuColumn = GetItem(i).GetSubmenu() != nullptr;
+        if (m_hasSubmenuColumn)
+            extra = m_arrowColumnWidth + ArrowWidth(drawer);
+        if (m_itemChecks)
+            extra += m_checkBoxSize + 2 * m_checkMargin;
+        UpdateRowHeight();
+        int32_t rh = m_rowHeight;
+        const int32_t m8 = ScaledMetric(kMetricRowHeight);
+        int32_t w = extra + 1;
+        if (m_naturalRows)
+        {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                const YSharedCaption caption = GetItem(i).GetCaption();
+                const YSize size = caption->GetSize(caption, drawer);
+                rh = std::max(rh, size.height);
+                w = std::max(w, size.width + extra);
+            }
+            SetItemHeight(0, false);
+            SetColumnCount(1);
+            width = std::max(w0, w);
+            height = std::max(h0, count * rh);
+            return;
+        }
+        int32_t f = rh - 2;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const YSharedCaption caption = GetItem(i).GetCaption();
+            const int32_t rowWidth = caption->GetWidthForHeight(caption, drawer, rh - 2) + extra;
+            if (rowWidth > areaWidth)
+            {
+                f = 1;
+                w = 1;
+                break;
+            }
+            w = std::max(w, rowWidth);
+        }
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const YSharedCaption caption = GetItem(i).GetCaption();
+            int32_t cw = 0;
+            const int32_t ch = caption->GetHeightForWidth(caption, drawer, areaWidth - extra, &cw);
+            f = std::max(f, ch);
+            w = std::max(w, cw + extra);
+        }
+        const int32_t d = std::max({m8, f + 2, rh, 1});
+        SetItemHeight(d, true);
+        const int32_t rowsThatFit = std::max(areaHeight / d, 1);
+        int32_t columns = std::max(GetColumnCount(), (count + rowsThatFit - 1) / rowsThatFit);
+        w += 4;
+        columns = std::max(std::min(columns, areaWidth / w), 1);
+        SetColumnCount(columns);
+        width = std::max(w0, w * columns);
+        height = std::max(h0, d * ((count + columns - 1) / columns));
+    });
+}
+
+void YMenu::PaintItemCaption(YDrawer& drawer, const YSharedCaption& caption, const YRect& rect, uint8_t state)
+{
+    YRect rest = rect;
+    if (m_hasSubmenuColumn)
+    {
+        const int32_t s = ArrowWidth(drawer);
+        const int32_t index = HitTestItem({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+        const YAlphaMask* const arrow = drawer.GetStyleIcon(kArrowIcon);
+        if (arrow != nullptr && index >= 0 && GetItem(index).GetSubmenu() != nullptr)
+        {
+            YColor colour;
+            drawer.GetStyleColor(colour, 1);
+            drawer.PaintImageAligned({rect.right - m_arrowColumnWidth - s + 1, rect.top, rect.right, rect.bottom}, *arrow,
+                                     {0, 0, arrow->GetWidth() - 1, arrow->GetHeight() - 1}, 0, colour, 1);
+        }
+        rest.right -= m_arrowColumnWidth + s;
+    }
+    YListBox::PaintItemCaption(drawer, caption, rest, state);
+}
+
+int32_t YMenu::GetCursor(int32_t x, int32_t y)
+{
+    return HitTestItem({x, y}) >= 0 ? kCursorLink : kCursorNo;
+}
+
+// --- Showing ------------------------------------------------------------------------------------
+
+void YMenu::PlaceAtPointer()
+{
+    // A menu made before its owner's window existed pops up over that window now.
+    if (YControl* const ownerRoot = m_owner != nullptr ? m_owner->GetRoot() : nullptr;
+        ownerRoot != nullptr && ownerRoot != this && ownerRoot->HasFlag(YControlFlag::HasSystemWindow) &&
+        GetOwnerWindow() != ownerRoot)
+    {
+        SetOwnerWindow(ownerRoot);
+        ShareStyle(*ownerRoot);
+    }
+    const YPoint pointer = GetScreenMousePosition();
+    MoveWindowTo(pointer);
+    ComputeMinimalSize();
+    SetWindowSize(GetMinimalWidth(), GetMinimalHeight());
+    MoveWindowTo(pointer);
+    m_chosenItem = nullptr;
+    m_result = -1;
+    m_childMenu = nullptr;
+    m_parentMenu = nullptr;
+    m_ownerControl = nullptr;
 }
 
 int32_t YMenu::Run()
 {
-    m_chosenItem = nullptr;
-    m_chosenValue = -1;
-    // A pick of a disabled row leaves the menu open for another pick; a responder that keeps
-    // picking such rows cannot hold the menu open for ever.
-    for (int32_t attempt = 0; attempt <= m_items.Count(); ++attempt)
+    PlaceAtPointer();
+    const int32_t count = GetCount();
+    // A responder that keeps picking disabled rows cannot hold the menu open for ever.
+    for (int32_t attempt = 0; attempt <= count; ++attempt)
     {
+        const int32_t code = HasFlag(YControlFlag::HasSystemWindow) ? YControl::DoModal() : 0;
+        if (code != 0)
+            break;
+        // Nobody gave the window input: the scripted answer picks a row as a click on it would.
         const int32_t row = YModalResponder::Answer(*this, -1);
-        if (row < 0 || row >= m_items.Count())
-            return kCancelled;
-        YMenuItem& item = *m_items[row];
-        if (!item.IsEnabled())
-            continue;
-        m_chosenItem = &item;
-        m_chosenValue = static_cast<int64_t>(item.GetValue());
-        return kChosen;
+        if (row < 0 || row >= count)
+            break;
+        SetSelected(row, false);
+        ExecuteSelected();
+        if (m_chosenItem != nullptr)
+            break;
     }
-    return kCancelled;
+    CloseChildren();
+    return m_chosenItem != nullptr && m_result != -1 ? kChosen : kCancelled;
+}
+
+void YMenu::OpenWindow()
+{
+    PlaceAtPointer();
+    YListBox::OpenWindow();
+}
+
+// --- Choosing and the chain ---------------------------------------------------------------------
+
+void YMenu::OnSelectionChanged(YListEventArgs&)
+{
+    const int32_t current = GetSelected();
+    if (current < 0 || current >= GetCount())
+        return;
+    const YMenuItem& row = GetItem(current);
+    OpenSubmenu(row.IsEnabled() ? row.GetSubmenu() : nullptr, current);
+}
+
+void YMenu::ClickItem(YControlEvent& event, int32_t index)
+{
+    YListBox::ClickItem(event, index);
+    if (event.kind == E::kLeftUp)
+        ExecuteSelected();
+}
+
+void YMenu::ExecuteSelected()
+{
+    const int32_t current = GetSelected();
+    if (current < 0 || current >= GetCount())
+        return;
+    YMenuItem& row = GetItem(current);
+    if (row.GetSubmenu() != nullptr)
+    {
+        OpenSubmenu(row.IsEnabled() ? row.GetSubmenu() : nullptr, current);
+        return;
+    }
+    if (!row.IsEnabled())
+        return;
+    YMenu* const top = GetTopMenu();
+    top->m_chosenItem = &row;
+    YMenuItemEventArgs args;
+    args.item = &row;
+    row.Chosen().PostEvent(args);
+    top->m_result = static_cast<int64_t>(row.GetValue());
+    top->CloseChain(kChosen);
+}
+
+void YMenu::CloseChildren()
+{
+    YMenu* child = m_childMenu;
+    m_childMenu = nullptr;
+    // A chain is short; the bound only guards against a cycle.
+    for (int32_t depth = 0; depth < 64 && child != nullptr; ++depth)
+    {
+        YMenu* const next = child->m_childMenu;
+        child->BeforeCloseWindow();
+        child->m_childMenu = nullptr;
+        child->m_parentMenu = nullptr;
+        child = next;
+    }
+}
+
+void YMenu::CloseChain(int32_t code)
+{
+    YMenu* const top = GetTopMenu();
+    top->CloseChildren();
+    if (top->m_ownerControl != nullptr)
+    {
+        YControlEvent closed;
+        closed.window = top;
+        closed.kind = E::kMenuClosed;
+        closed.other = top;
+        closed.flag = code;
+        top->m_ownerControl->SendEvent(closed);
+        return;
+    }
+    top->CloseWithResult(code);
+}
+
+void YMenu::OpenSubmenu(YMenu* submenu, int32_t index)
+{
+    if (submenu == m_childMenu)
+        return;
+    CloseChildren();
+    m_childMenu = submenu;
+    if (submenu == nullptr)
+        return;
+    submenu->SetOwnerWindow(this);
+    submenu->ComputeMinimalSize();
+    submenu->SetWindowSize(submenu->GetMinimalWidth(), submenu->GetMinimalHeight());
+    ReadWindowPosition();
+    const YRect row = GetItemRect(index);
+    submenu->MoveWindowTo({GetX() + GetWidth(), GetY() + row.top});
+    submenu->m_chosenItem = nullptr;
+    submenu->m_childMenu = nullptr;
+    submenu->m_parentMenu = this;
+    submenu->ShowSystemWindow();
+    ReturnActivation();
+}
+
+bool YMenu::IsInChain(const YControl* window) const
+{
+    for (const YMenu* m = m_childMenu; m != nullptr; m = m->m_childMenu)
+        if (m == window)
+            return true;
+    for (const YMenu* m = m_parentMenu; m != nullptr; m = m->m_parentMenu)
+        if (m == window)
+            return true;
+    return false;
+}
+
+// --- Keys and deactivation ----------------------------------------------------------------------
+
+int32_t YMenu::OnKeyDown(YControlEvent& event)
+{
+    switch (event.code)
+    {
+    case kKeyEnter:
+    case kKeySpace:
+        ExecuteSelected();
+        return 1;
+    case kKeyEscape:
+        m_result = -1;
+        GetTopMenu()->m_result = -1;
+        CloseChain(kCancelled);
+        return 1;
+    case kKeyLeft:
+        if (m_parentMenu != nullptr)
+        {
+            YMenu* const parent = m_parentMenu;
+            parent->m_childMenu = nullptr;
+            m_parentMenu = nullptr;
+            CloseChildren();
+            BeforeCloseWindow();
+            parent->ReturnActivation();
+        }
+        else if (m_ownerControl != nullptr)
+            m_ownerControl->SendEvent(event);
+        return 1;
+    case kKeyRight:
+    {
+        const int32_t current = GetSelected();
+        if (current >= 0 && current < GetCount() && GetItem(current).GetSubmenu() != nullptr)
+        {
+            const YMenuItem& row = GetItem(current);
+            OpenSubmenu(row.IsEnabled() ? row.GetSubmenu() : nullptr, current);
+            if (m_childMenu != nullptr)
+                m_childMenu->ReturnActivation();
+        }
+        else if (m_ownerControl != nullptr)
+            m_ownerControl->SendEvent(event);
+        return 1;
+    }
+    default:
+        return YListBox::OnEvent(event);
+    }
+}
+
+int32_t YMenu::OnEvent(YControlEvent& event)
+{
+    const bool menuKey = event.code == kKeyEnter || event.code == kKeyEscape || event.code == kKeySpace ||
+                         event.code == kKeyLeft || event.code == kKeyRight;
+    if (event.kind == E::kKeyDown)
+        return OnKeyDown(event);
+    if (event.kind == E::kKeyUp && menuKey)
+        return 1;
+    if (event.kind == E::kActivation && event.flag == 0 && HasFlag(YControlFlag::CloseOnDeactivation))
+    {
+        YMenu* const top = GetTopMenu();
+        // A chain that is already closing (its top window hiding) has nothing more to cancel.
+        if (!top->HasFlag(YControlFlag::OpenedWindow) || top->m_ownerControl != nullptr ||
+            IsInChain(event.other != nullptr ? event.other->GetRoot() : nullptr))
+            return 1;
+        top->m_result = -1;
+        top->CloseChain(kCancelled);
+        return 1;
+    }
+    return YListBox::OnEvent(event);
 }

@@ -1,14 +1,65 @@
 #include "gui/menus/YMenuItem.h"
 
-YMenuItem::YMenuItem(const YString& name, const YString& description, int32_t icon, uint64_t value)
-    : m_name(name), m_description(description), m_icon(icon), m_value(value)
+#include "foundation/format/YFormatter.h"
+#include "graphics/names/YStdNames.h"
+#include "gui/menus/YMenu.h"
+#include "runtime/xml/YXMLEntityTable.h"
+
+namespace
 {
+
+YSharedCaption RowCaption(const YString& markup)
+{
+    YSharedCaption caption = YSharedCaption::Make();
+    caption.Detach().SetStml(markup);
+    caption.Detach().SetBorders(0, 0);
+    return caption;
+}
+
+} // namespace
+
+YMenuItem::YMenuItem(const YString& name, const YString& description, int32_t icon, uint64_t value)
+    : YPlainListItem(RowCaption(BuildCaptionMarkup(name, description, icon))), m_name(name),
+      m_description(description), m_icon(icon), m_value(value)
+{
+}
+
+YMenuItem::~YMenuItem()
+{
+    if (m_ownsSubmenu)
+        delete m_submenu;
+}
+
+YString YMenuItem::BuildCaptionMarkup(const YString& name, const YString& description, int32_t icon)
+{
+    const YString image =
+        icon < 0 ? YString()
+                 : YFormatter(YString::FromLiteral("<img icon={0} align=center valign=center>"))
+                       .Arg(YStdNames::Icons().NameText(icon))
+                       .GetResult();
+    return YFormatter(YString::FromLiteral(
+                          "<tr padding=0 cellspaces=0 height=100%><td valign=center width=MaxStdIconSizeX fillalpha=50 "
+                          "padding=3><center>{0}</center></td><td valign=center autosize=1><left><b>{1}</b><p><alpha "
+                          "value=128>{2}</td></tr>"))
+        .Arg(image)
+        .Arg(YXMLEscape(name))
+        .Arg(description)
+        .GetResult();
 }
 
 YMenuItem* YMenuItem::MakeSeparator()
 {
     auto* item = new YMenuItem(YString(), YString(), -1, 0);
+    item->Caption().Detach().SetStml(YString::FromLiteral("<hline>"));
     item->m_separator = true;
-    item->m_enabled = false;
+    item->SetEnabled(false);
     return item;
+}
+
+void YMenuItem::SetSubmenu(YMenu* submenu, bool owned)
+{
+    if (m_ownsSubmenu && m_submenu != submenu)
+        delete m_submenu;
+    m_submenu = submenu;
+    m_ownsSubmenu = owned;
 }

@@ -16,7 +16,8 @@ class YComboEditItem : public YMenuItem
 {
 public:
     explicit YComboEditItem(const YString& text) : YMenuItem(text, YString(), -1, 0), m_text(text) {}
-    const YString& GetText() const noexcept { return m_text; }
+    bool HasText() const override { return true; }
+    YString GetText() const override { return m_text; }
 
 private:
     YString m_text;

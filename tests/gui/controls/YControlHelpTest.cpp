@@ -92,6 +92,9 @@ protected:
 
     void RightClick(int32_t x, int32_t y)
     {
+        // A while after the last one: presses within 100 ms of a closing menu belong to it.
+        m_now += 1000;
+        YMillisecondClock::SetTestTime(m_now);
         desktop.Mouse(window, W::WM_RBUTTONDOWN, x, y);
         desktop.Mouse(window, W::WM_RBUTTONUP, x, y);
     }
@@ -110,6 +113,7 @@ protected:
     YProbeControl* knob = nullptr;
     Seen seen;
     YModalResponder::Function m_previous;
+    uint32_t m_now = 2000000;
 };
 
 TEST_F(YControlHelpTest, AHelpTextAloneIsShownWithoutTheF1Sentence)

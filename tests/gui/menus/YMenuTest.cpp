@@ -1,15 +1,61 @@
 #include "gui/menus/YMenu.h"
 
+#include "gui/controls/YControlEvent.h"
 #include "gui/dialogs/YModalResponder.h"
+#include "runtime/events/YEventQueue.h"
+#include "runtime/xml/YXMLNode.h"
+#include "tests/gui/standard/detail/YStandardWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
+
+// Popup menus as a user meets them: opened at the pointer, walked with the mouse and the keys
+// injected into their windows while the window layer's modal loop runs them.
 
 namespace
 {
 
-/// Answers the menus it sees with the given rows in turn, then with Escape.
+using W = YHeadlessWindows;
+
+constexpr int32_t kEnter = 13, kEscape = 27, kRight = 39, kDown = 40;
+
+
+/// The user of a modal menu: each time the window layer's loop runs out of input, the GUI's
+/// queued events are delivered (as the GUI timer would) and the next step of the script acts;
+/// when the script is done, the user presses Escape.
+class Script
+{
+public:
+    using Step = std::function<void()>;
+
+    explicit Script(std::vector<Step> steps) : m_steps(std::move(steps))
+    {
+        m_previous = YModalResponder::Set([this](YControl&) {
+            YEventQueue::GetGlobal().Run();
+            if (m_next >= m_steps.size())
+                return -1;
+            m_steps[m_next++]();
+            return 0;
+        });
+        W::SetIdleHook(&YModalResponder::AnswerModalLoop);
+    }
+    ~Script()
+    {
+        W::SetIdleHook(nullptr);
+        YModalResponder::Set(std::move(m_previous));
+    }
+    std::size_t Done() const noexcept { return m_next; }
+
+private:
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    YModalResponder::Function m_previous;
+};
+
+/// Answers the menus it sees with the given rows in turn, then with Escape (no window system).
 class ScriptedRows
 {
 public:
@@ -38,7 +84,255 @@ void Fill(YMenu& menu)
     menu.AddItem(new YMenuItem(YString("Help"), YString("Displays information about the parameter."), 30, 4));
 }
 
-TEST(YMenuTest, AScriptedChoiceGivesTheRowAndItsValue)
+class YMenuTest : public ::testing::Test
+{
+protected:
+    YMenuTest()
+    {
+        w.style.SetMetric(YListBox::kMetricRowHeight, 20);
+        w.style.SetMetric(YListBox::kMetricCheckBox, 12);
+        w.Open(400, 300);
+    }
+
+    /// A menu over the window from a description of rows.
+    void Build(YMenu& menu, const std::string& items)
+    {
+        YXMLNode root;
+        YStandardWindow::Parse(root, "<menu>" + items + "</menu>");
+        menu.ReadAttributes(root);
+    }
+    W::HWND Handle(const YControl& window) { return w.desktop.Handle(window); }
+    /// Moves the mouse over the middle of a row of a menu.
+    void Hover(YMenu& menu, int32_t row)
+    {
+        const YRect r = menu.GetItemRect(row);
+        W::InjectMouse(Handle(menu), W::WM_MOUSEMOVE, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    void ClickRow(YMenu& menu, int32_t row)
+    {
+        const YRect r = menu.GetItemRect(row);
+        const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        W::InjectMouse(Handle(menu), W::WM_MOUSEMOVE, x, y);
+        W::InjectMouse(Handle(menu), W::WM_LBUTTONDOWN, x, y);
+        W::InjectMouse(Handle(menu), W::WM_LBUTTONUP, x, y);
+    }
+    /// A key pressed and released where the keyboard is.
+    void Key(const YControl& fallback, int32_t key)
+    {
+        W::InjectKey(Handle(fallback), key, true);
+        W::InjectKey(Handle(fallback), key, false);
+    }
+    /// Writes a menu window's back buffer as name.png into BRV_TEST_PNG_DIR when that is set.
+    static void SavePng(const YControl& window, const std::string& name)
+    {
+        if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
+            YWin32WindowSystem::FindWindowData(&window)->backBuffer.SavePNG(
+                YString((std::string(folder) + "/" + name + ".png").c_str()));
+    }
+    YRect WindowRect(const YControl& window)
+    {
+        YRect r;
+        w.desktop.ws->GetSystemWindowRect(r, &window);
+        return r;
+    }
+
+    YStandardWindow w;
+};
+
+const char* const kNested = "<item text=\"Open\" id=\"1\"/>"
+                            "<item text=\"Recent\" id=\"2\"><item text=\"First\" id=\"21\"/>"
+                            "<item text=\"Second\" id=\"22\"/><item text=\"More\"><item text=\"Deep\" id=\"31\"/>"
+                            "</item></item><item text=\"Close\" id=\"3\" icon=\"cancel\"/>";
+
+TEST_F(YMenuTest, HoverOpensASubmenuAndTheKeysWalkIntoItAndChoose)
+{
+    YMenu menu(&w.window, YString("Main"));
+    Build(menu, kNested);
+    ASSERT_EQ(menu.GetItemCount(), 3);
+    YMenu* const recent = menu.GetItem(1).GetSubmenu();
+    ASSERT_NE(recent, nullptr);
+    W::SetCursorPos(300, 200);
+    YRect shown{0, 0, -1, -1};
+    Script script({[&] {
+                       shown = WindowRect(menu);
+                       Hover(menu, 1);
+                   },
+                   [&] {
+                       EXPECT_EQ(menu.GetChildMenu(), recent);
+                       EXPECT_TRUE(recent->IsWindowVisible());
+                       // Beside its row, at the parent's right edge.
+                       EXPECT_EQ(WindowRect(*recent).left, WindowRect(menu).right + 1);
+                       Key(menu, kRight);
+                   },
+                   [&] { Key(*recent, kDown); },
+                   [&] {
+                       EXPECT_EQ(recent->GetSelected(), 1);
+                       menu.RepaintNow();
+                       recent->RepaintNow();
+                       SavePng(menu, "menu_top");
+                       SavePng(*recent, "menu_submenu");
+                       Key(*recent, kEnter);
+                   }});
+    EXPECT_EQ(menu.Run(), YMenu::kChosen);
+    EXPECT_EQ(script.Done(), 4u);
+    EXPECT_EQ(shown.left, 300);
+    EXPECT_EQ(shown.top, 200);
+    EXPECT_EQ(menu.GetChosenValue(), 22);
+    ASSERT_NE(menu.GetChosenItem(), nullptr);
+    EXPECT_EQ(menu.GetChosenItem()->GetName(), YString("Second"));
+    EXPECT_FALSE(menu.IsWindowVisible());
+    EXPECT_FALSE(recent->IsWindowVisible());
+}
+
+TEST_F(YMenuTest, EscapeInTheThirdLevelClosesTheWholeChain)
+{
+    YMenu menu(&w.window, YString("Main"));
+    Build(menu, kNested);
+    YMenu* const recent = menu.GetItem(1).GetSubmenu();
+    YMenu* const more = recent->GetItem(2).GetSubmenu();
+    ASSERT_NE(more, nullptr);
+    W::SetCursorPos(200, 150);
+    Script script({[&] { Hover(menu, 1); }, [&] { Key(menu, kRight); }, [&] { Hover(*recent, 2); },
+                   [&] {
+                       EXPECT_EQ(recent->GetChildMenu(), more);
+                       Key(*recent, kRight);
+                   },
+                   [&] { Key(*more, kEscape); }, [] { ADD_FAILURE() << "the chain stayed open"; }});
+    EXPECT_EQ(menu.Run(), YMenu::kCancelled);
+    EXPECT_EQ(script.Done(), 5u);
+    EXPECT_EQ(menu.GetChosenValue(), -1);
+    EXPECT_EQ(menu.GetChosenItem(), nullptr);
+    EXPECT_FALSE(recent->IsWindowVisible());
+    EXPECT_FALSE(more->IsWindowVisible());
+}
+
+TEST_F(YMenuTest, AClickOutsideTheChainCancels)
+{
+    YMenu menu(&w.window, YString("Main"));
+    Build(menu, kNested);
+    W::SetCursorPos(300, 200);
+    Script script({[&] { Hover(menu, 1); },
+                   [&] {
+                       // Past the first moments of the run, in which a popup keeps the activation.
+                       w.Wait(500);
+                       // The system gives the clicked window the activation.
+                       W::InjectMouse(Handle(w.window), W::WM_LBUTTONDOWN, 20, 20);
+                       W::SetFocus(Handle(w.window));
+                   },
+                   [] { ADD_FAILURE() << "the menu stayed open"; }});
+    EXPECT_EQ(menu.Run(), YMenu::kCancelled);
+    EXPECT_EQ(script.Done(), 2u);
+    EXPECT_EQ(menu.GetChosenItem(), nullptr);
+    EXPECT_FALSE(menu.GetItem(1).GetSubmenu()->IsWindowVisible());
+}
+
+TEST_F(YMenuTest, DisabledRowsAndSeparatorsKeepTheMenuOpen)
+{
+    YMenu menu(&w.window, YString("Main"));
+    Fill(menu);
+    menu.AddItem(new YMenuItem(YString("Off"), YString(), -1, 9));
+    menu.GetItem(3).SetEnabled(false);
+    Script script({[&] { ClickRow(menu, 1); },
+                   [&] {
+                       EXPECT_TRUE(menu.IsWindowVisible());
+                       EXPECT_NE(menu.GetSelected(), 1); // the mouse does not select a separator
+                       ClickRow(menu, 3);
+                   },
+                   [&] {
+                       EXPECT_TRUE(menu.IsWindowVisible());
+                       Hover(menu, 2);
+                       Key(menu, kEnter);
+                   }});
+    EXPECT_EQ(menu.Run(), YMenu::kChosen);
+    EXPECT_EQ(script.Done(), 3u);
+    EXPECT_EQ(menu.GetChosenValue(), 4);
+}
+
+TEST_F(YMenuTest, AMenuTallerThanTheWorkAreaSpreadsOverColumns)
+{
+    W::MonitorSetting screen;
+    screen.rect = {0, 0, 1920, 800};
+    screen.work = {0, 0, 1920, 800};
+    screen.primary = true;
+    W::SetMonitors({screen});
+    YMenu menu(&w.window, YString("Long"));
+    for (int32_t i = 0; i < 60; ++i)
+        menu.AddItem(new YMenuItem(YString(("Row " + std::to_string(i)).c_str()), YString(), -1, i));
+    W::SetCursorPos(100, 100);
+    Script script({[&] {
+        const int32_t rowHeight = menu.GetRowHeight();
+        const int32_t fit = 800 / rowHeight;
+        const int32_t columns = (60 + fit - 1) / fit;
+        EXPECT_GE(columns, 2);
+        EXPECT_EQ(menu.GetColumnCount(), columns);
+        const int32_t lines = (60 + columns - 1) / columns;
+        EXPECT_EQ(menu.GetHeight(), lines * rowHeight);
+        EXPECT_LE(WindowRect(menu).bottom, 799);
+        // Row-major: the second row stands in the second column.
+        EXPECT_EQ(menu.GetItemRect(1).left, menu.GetItemRect(0).right + 1);
+        EXPECT_EQ(menu.HitTestItem({menu.GetItemRect(59).left + 2, menu.GetItemRect(59).top + 2}), 59);
+        SavePng(menu, "menu_columns");
+        ClickRow(menu, 41);
+    }});
+    EXPECT_EQ(menu.Run(), YMenu::kChosen);
+    EXPECT_EQ(menu.GetChosenValue(), 41);
+}
+
+/// Records the close events of a modeless menu.
+class CloseListener : public YEventListener
+{
+public:
+    void OnClosed(YControlEventArgs& args) { closed.push_back(args.control); }
+    std::vector<YControl*> closed;
+};
+
+TEST_F(YMenuTest, AMenuOpenedWithoutWaitingReportsThroughItsCloseEvent)
+{
+    YMenu menu(&w.window, YString("Modeless"));
+    Build(menu, kNested);
+    CloseListener listener;
+    menu.GetEvent(YControl::kClose).AddListener(&listener, &CloseListener::OnClosed);
+    W::SetCursorPos(250, 250);
+    menu.OpenWindow();
+    YHeadlessDesktop::Pump();
+    EXPECT_TRUE(menu.IsWindowVisible());
+    EXPECT_TRUE(listener.closed.empty());
+    ClickRow(menu, 2);
+    YHeadlessDesktop::Pump();
+    ASSERT_EQ(listener.closed.size(), 1u);
+    EXPECT_EQ(listener.closed[0], &menu);
+    EXPECT_EQ(menu.GetChosenValue(), 3);
+    EXPECT_FALSE(menu.IsWindowVisible());
+}
+
+TEST_F(YMenuTest, DescribedRowsNameTheirIconsAndChosenRowsPostTheirEvent)
+{
+    YMenu menu(&w.window, YString("Icons"));
+    Build(menu, "<item text=\"A\" icon=\"LEFT\"/><item text=\"B\" icon=\"nosuchicon\"/><item text=\"C\"/>"
+                "<item text=\"D\" icon=\"help\" id=\"7\"/>");
+    EXPECT_EQ(menu.GetItem(0).GetIcon(), 0);
+    EXPECT_EQ(menu.GetItem(1).GetIcon(), 0); // an unknown name shows the first icon
+    EXPECT_EQ(menu.GetItem(2).GetIcon(), -1);
+    EXPECT_EQ(menu.GetItem(3).GetIcon(), 30);
+    EXPECT_EQ(menu.GetItem(3).GetValue(), 7u);
+    // The row markup: the name escaped, the description taken as markup.
+    const YString markup = YMenuItem::BuildCaptionMarkup(YString("A<B & C"), YString("<b>x</b>"), -1);
+    EXPECT_NE(YStandardWindow::Narrow(markup).find("<b>A&lt;B &amp; C</b>"), std::string::npos);
+    EXPECT_NE(YStandardWindow::Narrow(markup).find("<alpha value=128><b>x</b>"), std::string::npos);
+    EXPECT_EQ(YStandardWindow::Narrow(markup).find("<img"), std::string::npos);
+}
+
+TEST_F(YMenuTest, ASeparatorNeedsARowBeforeIt)
+{
+    YMenu menu(&w.window, YString());
+    menu.AddSeparator();
+    EXPECT_EQ(menu.GetItemCount(), 0);
+    Fill(menu);
+    EXPECT_TRUE(menu.GetItem(1).IsSeparator());
+    EXPECT_FALSE(menu.GetItem(1).IsEnabled());
+}
+
+TEST(YMenuHeadlessTest, AScriptedChoiceGivesTheRowAndItsValue)
 {
     ScriptedRows script({2});
     YControl owner(nullptr, YString("knob"));
@@ -52,7 +346,7 @@ TEST(YMenuTest, AScriptedChoiceGivesTheRowAndItsValue)
     EXPECT_EQ(menu.GetChosenValue(), 4);
 }
 
-TEST(YMenuTest, EscapeCancelsWithoutAChoice)
+TEST(YMenuHeadlessTest, EscapeCancelsWithoutAChoice)
 {
     ScriptedRows script({-1});
     YMenu menu(nullptr, YString());
@@ -62,19 +356,17 @@ TEST(YMenuTest, EscapeCancelsWithoutAChoice)
     EXPECT_EQ(menu.GetChosenItem(), nullptr);
 }
 
-TEST(YMenuTest, PickingASeparatorKeepsTheMenuOpen)
+TEST(YMenuHeadlessTest, PickingASeparatorKeepsTheMenuOpen)
 {
     ScriptedRows script({1, 0});
     YMenu menu(nullptr, YString());
     Fill(menu);
-    EXPECT_TRUE(menu.GetItem(1).IsSeparator());
-    EXPECT_FALSE(menu.GetItem(1).IsEnabled());
     EXPECT_EQ(menu.Run(), YMenu::kChosen);
     EXPECT_EQ(script.asked, 2);
     EXPECT_EQ(menu.GetChosenValue(), 1);
 }
 
-TEST(YMenuTest, AResponderThatOnlyPicksDisabledRowsCancelsInTheEnd)
+TEST(YMenuHeadlessTest, AResponderThatOnlyPicksDisabledRowsCancelsInTheEnd)
 {
     ScriptedRows script({1, 1, 1, 1, 1, 1, 1});
     YMenu menu(nullptr, YString());
@@ -83,13 +375,30 @@ TEST(YMenuTest, AResponderThatOnlyPicksDisabledRowsCancelsInTheEnd)
     EXPECT_EQ(menu.GetChosenItem(), nullptr);
 }
 
-TEST(YMenuTest, WithoutAResponderNobodyChooses)
+TEST(YMenuHeadlessTest, WithoutAResponderNobodyChooses)
 {
     YMenu menu(nullptr, YString());
     Fill(menu);
     EXPECT_EQ(menu.Run(), YMenu::kCancelled);
     YMenu empty(nullptr, YString());
     EXPECT_EQ(empty.Run(), YMenu::kCancelled);
+}
+
+TEST(YMenuHeadlessTest, DestroyingAMenuDeletesItsRowsAndTheirOwnedSubmenus)
+{
+    YMenu* kept = new YMenu(nullptr, YString("kept"));
+    {
+        YMenu menu(nullptr, YString());
+        auto* owning = new YMenuItem(YString("Owns"), YString(), -1, 1);
+        owning->SetSubmenu(new YMenu(nullptr, YString("owned")), true);
+        menu.AddItem(owning);
+        auto* borrowing = new YMenuItem(YString("Borrows"), YString(), -1, 2);
+        borrowing->SetSubmenu(kept, false);
+        menu.AddItem(borrowing);
+    }
+    // The submenu that was not owned lives on (ASan reports the owned one if it leaked).
+    EXPECT_EQ(kept->GetItemCount(), 0);
+    delete kept;
 }
 
 } // namespace

@@ -233,6 +233,7 @@ TEST_F(YCheckBoxTest, TheDefaultAndItsMenu)
         menus.push_back(menu != nullptr ? menu->GetItemCount() : -1);
         return 0;
     });
+    w.Wait(1000); // past the presses that belong to the closing menu
     w.RightClick(30, 20);
     ASSERT_EQ(menus.size(), 2u);
     EXPECT_EQ(menus[1], 2);

@@ -98,6 +98,7 @@ TEST_F(YComboEditTest, ArrowsAndTheButtonOpenTheListAndAChosenRowReplacesTheText
         else
         {
             const YButton& button = combo->GetMenuButton();
+            w.Wait(1000); // past the presses that belong to the last closing menu
             w.Click(button.GetWindowX() + 2, button.GetWindowY() + 2);
         }
         EXPECT_EQ(opened, 1) << k.name;

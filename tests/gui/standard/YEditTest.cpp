@@ -345,6 +345,7 @@ TEST_F(YEditTest, ContextMenuCommands)
     };
     for (const Case& k : cases)
     {
+        w.Wait(1000); // past the presses that belong to the last closing menu
         edit->SetReadOnly(k.readOnly);
         Start("abcdef", 4, k.anchor, k.end);
         YClipboard::PutString(YString("--"));
