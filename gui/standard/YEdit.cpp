@@ -4,18 +4,17 @@
 #include "graphics/drawer/YBlendMode.h"
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/drawer/YPen.h"
-#include "graphics/raster/YAlphaMask.h"
 #include "graphics/text/YFont.h"
 #include "graphics/text/YFontFace.h"
 #include "gui/layouts/YSideLayout.h"
 #include "gui/menus/YMenu.h"
 #include "gui/standard/YButton.h"
+#include "gui/standard/YOnScreenKeyboard.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/styles/YStyle.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <algorithm>
-#include <memory>
 
 // The edit's model, layout, hit testing and painting. What the user does with it (keys, mouse,
 // clipboard, menu, help, stored text) is in YEditInput.cpp.
@@ -25,36 +24,30 @@ namespace
 
 constexpr int32_t kInvert = static_cast<int32_t>(YBlendMode::Invert);
 constexpr int32_t kTypeNoBackground = 1;
+constexpr uint8_t kSingleLine = 16, kCentreH = 1, kCentreV = 8;
 
 /// The keyboard button's pictogram: a 19 x 11 outline of a keyboard with three rows of keys and a
-/// space bar, painted in the style's text colour.
+/// space bar.
 YSharedCaption MakeKeyboardCaption()
 {
-    auto mask = std::make_shared<YAlphaMask>();
-    mask->Create(YSize{19, 11});
-    mask->Fill(0);
-    uint8_t* pixels = mask->GetMask();
-    const auto set = [pixels](int32_t x, int32_t y) { pixels[y * 19 + x] = 255; };
-    for (int32_t x = 0; x < 19; ++x)
-    {
-        set(x, 0);
-        set(x, 10);
-    }
-    for (int32_t y = 0; y < 11; ++y)
-    {
-        set(0, y);
-        set(18, y);
-    }
-    for (int32_t row = 0; row < 3; ++row)
-        for (int32_t x = 2 + row; x < 17 - row; x += 2)
-            set(x, 2 + 2 * row);
-    for (int32_t x = 5; x < 14; ++x)
-        set(x, 8);
-    YSharedCaption caption = YSharedCaption::Make();
-    caption.Detach().SetOwnedTintedBitmap(std::move(mask), 0);
-    return caption;
+    return YOnScreenKeyboard::MakePictogramCaption(19, 11, nullptr, [](const auto& set) {
+        for (int32_t x = 0; x < 19; ++x)
+        {
+            set(x, 0);
+            set(x, 10);
+        }
+        for (int32_t y = 0; y < 11; ++y)
+        {
+            set(0, y);
+            set(18, y);
+        }
+        for (int32_t row = 0; row < 3; ++row)
+            for (int32_t x = 2 + row; x < 17 - row; x += 2)
+                set(x, 2 + 2 * row);
+        for (int32_t x = 5; x < 14; ++x)
+            set(x, 8);
+    });
 }
-constexpr uint8_t kSingleLine = 16, kCentreH = 1, kCentreV = 8;
 
 bool HasAttribute(YXMLNode& node, const char* name)
 {

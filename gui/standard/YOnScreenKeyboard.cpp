@@ -40,34 +40,10 @@ YControl* MakePanel(YControl& parent, const char* id)
     return panel;
 }
 
-/// A pictogram of a key: an alpha mask of width x height whose pixels the painter sets, shown
-/// in the style's text colour, with text beside it when given (the image first).
-YSharedCaption MakePictogramCaption(int32_t width, int32_t height, const char* text,
-                                    const std::function<void(const std::function<void(int32_t, int32_t)>&)>& paint)
-{
-    auto mask = std::make_shared<YAlphaMask>();
-    mask->Create(YSize{width, height});
-    mask->Fill(0);
-    uint8_t* pixels = mask->GetMask();
-    paint([pixels, width, height](int32_t x, int32_t y) {
-        if (x >= 0 && x < width && y >= 0 && y < height)
-            pixels[y * width + x] = 255;
-    });
-    YSharedCaption caption = YSharedCaption::Make();
-    YCaption& c = caption.Detach();
-    if (text != nullptr)
-    {
-        c.SetText(YString(text));
-        c.SetArrangement(1);
-    }
-    c.SetOwnedTintedBitmap(std::move(mask), 0);
-    return caption;
-}
-
 /// Backspace: an arrow pointing left over the key's width (20 x 5).
 YSharedCaption MakeBackspaceCaption()
 {
-    return MakePictogramCaption(20, 5, nullptr, [](const auto& set) {
+    return YOnScreenKeyboard::MakePictogramCaption(20, 5, nullptr, [](const auto& set) {
         for (int32_t x = 2; x < 20; ++x)
             set(x, 2);
         for (int32_t d = 0; d < 3; ++d)
@@ -82,7 +58,7 @@ YSharedCaption MakeBackspaceCaption()
 /// Enter: a return arrow, down from the top right and left along the bottom (24 x 12).
 YSharedCaption MakeEnterCaption()
 {
-    return MakePictogramCaption(24, 12, "Enter", [](const auto& set) {
+    return YOnScreenKeyboard::MakePictogramCaption(24, 12, "Enter", [](const auto& set) {
         for (int32_t y = 0; y < 9; ++y)
             set(21, y);
         for (int32_t x = 2; x <= 21; ++x)
@@ -102,6 +78,28 @@ int32_t KeyCode(const YControlEventArgs& args)
 }
 
 } // namespace
+
+YSharedCaption YOnScreenKeyboard::MakePictogramCaption(int32_t width, int32_t height, const char* text,
+                                                      const Painter& paint)
+{
+    auto mask = std::make_shared<YAlphaMask>();
+    mask->Create(YSize{width, height});
+    mask->Fill(0);
+    uint8_t* pixels = mask->GetMask();
+    paint([pixels, width, height](int32_t x, int32_t y) {
+        if (x >= 0 && x < width && y >= 0 && y < height)
+            pixels[y * width + x] = 255;
+    });
+    YSharedCaption caption = YSharedCaption::Make();
+    YCaption& c = caption.Detach();
+    if (text != nullptr)
+    {
+        c.SetText(YString(text));
+        c.SetArrangement(1);
+    }
+    c.SetOwnedTintedBitmap(std::move(mask), 0);
+    return caption;
+}
 
 YOnScreenKeyboard::YOnScreenKeyboard(YControl* parent, const YString& id, const YCharFilter* filter, bool multiLine)
     : YControl(parent, id)

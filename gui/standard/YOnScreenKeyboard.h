@@ -4,6 +4,7 @@
 #include "gui/controls/YControl.h"
 
 #include <cstdint>
+#include <functional>
 
 class YEdit;
 class YLayout;
@@ -32,6 +33,14 @@ public:
     YLayout& GetCloseLayout() const noexcept { return *m_closeLayout; }
     bool autoCapitalize = true;
     bool upperCase = false;
+
+    /// Sets the pixel (x, y) of a pictogram; points outside it are ignored.
+    using PixelSetter = std::function<void(int32_t, int32_t)>;
+    using Painter = std::function<void(const PixelSetter&)>;
+    /// A caption of a pictogram: an alpha mask of width x height whose pixels paint sets, shown in
+    /// the style's text colour, with text beside it when given (the image first). Keys and the
+    /// edit's keyboard button use it.
+    static YSharedCaption MakePictogramCaption(int32_t width, int32_t height, const char* text, const Painter& paint);
 
     /// The character a key of code c (a capital for letters) sends to the target now.
     char16_t GetCharacterToSend(char16_t c) const;
