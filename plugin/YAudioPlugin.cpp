@@ -191,6 +191,8 @@ void YAudioPlugin::Setup()
     if (m_sampleRate < 1.0)
         return;
     YCatchAll::Run("YAudioPlugin::Setup", [&] {
+        // Taken right after a block ends, so that the set-up falls between two blocks.
+        AwaitBlockEnd();
         YScopedLock processing(m_processingLock);
         YScopedLock events(m_eventLock);
         Setup_Locked();

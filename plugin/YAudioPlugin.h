@@ -274,6 +274,10 @@ public:
     /// The position of the plug-in in its parent's child list, written at every set-up of the
     /// parent; -1 for a plug-in without a parent.
     int64_t m_childIndex = -1;
+    /// A module built aside (a chain loaded while audio flows) that no block reaches until the
+    /// plan bringing it in is in force: its passes (and those of its own modules) take their own
+    /// locks, not their tree's, so the tree's blocks run on meanwhile.
+    bool m_builtAside = false;
 
     /// The open editor's main and detached windows (not owned here), or null.
     YPluginEditor* m_mainWindow = nullptr;
@@ -451,8 +455,9 @@ public:
     virtual void StoreDispatch(const YStoreContext& context);
     /// The plug-in's settings in one element: the key-form marker, the stored parameters, the
     /// version, the global options (not in presets), the sections and the engine options; a load
-    /// ends with a set-up. A failure of a section ends only that section; any other failure ends
-    /// the pass and reaches the caller.
+    /// ends with a set-up, unless the pass that runs it sets up after it (kSetupAfterLoad). A
+    /// failure of a section ends only that section; any other failure ends the pass and reaches
+    /// the caller.
     void Store(const YStoreContext& context) override;
     /// The global options: channel mode and surround settings, bypass and processing switches,
     /// oversampling choices and the MIDI controller map.

@@ -60,6 +60,29 @@ public:
     static constexpr uint8_t kSetupKeepsMIDIList = 0x01;
     static constexpr uint8_t kSetupRequested = 0x04;
     static constexpr uint8_t kSetupOrderDeferred = 0x08;
+    /// A load's pass sets the plug-in up once, after its store (ResendAfterLoad): the store
+    /// leaves its own set-up to it.
+    static constexpr uint8_t kSetupAfterLoad = 0x10;
+
+    /// Marks for a scope that a load's pass sets the plug-in up after its store
+    /// (kSetupAfterLoad), when after is true; the old mark comes back at its end.
+    class SetupAfterLoadScope
+    {
+    public:
+        SetupAfterLoadScope(YAudioPluginBase& plugin, bool after) noexcept
+            : m_flags(plugin.m_setupFlags), m_old(plugin.m_setupFlags & kSetupAfterLoad)
+        {
+            if (after)
+                m_flags |= kSetupAfterLoad;
+        }
+        ~SetupAfterLoadScope() { m_flags = static_cast<uint8_t>((m_flags & ~kSetupAfterLoad) | m_old); }
+        SetupAfterLoadScope(const SetupAfterLoadScope&) = delete;
+        SetupAfterLoadScope& operator=(const SetupAfterLoadScope&) = delete;
+
+    private:
+        uint8_t& m_flags;
+        uint8_t m_old;
+    };
 
     /// Receives every scheduled MIDI event while the monitor is enabled.
     using MIDIMonitor = void (*)(void* context, int32_t offset, const uint8_t* message);
@@ -142,6 +165,10 @@ public:
     /// plug-in has nothing to build so, the document does not suit it, or no audio flows. Main
     /// thread, with no plug-in lock held; false by default.
     virtual bool PrepareLoadAside(const YStoreContext&) { return false; }
+    /// After a load's pass has let go of the processing and event locks: what the chain built
+    /// aside replaced, and the pass kept until the links and the host list no longer named it,
+    /// goes, while the blocks go on. Main thread; nothing by default.
+    virtual void FinishLoadAside() {}
     /// After a load: every value sent to the host again, and the records' last sent values taken
     /// from their parameters.
     virtual void ResendAfterLoad();
@@ -175,7 +202,7 @@ public:
     void Redo();
     /// Sets the plug-in to a step; the changes it causes store no steps and are not reported as
     /// changes, but their values are sent to the host. A settings step loads under the processing
-    /// and event locks and is followed by ResendAfterLoad.
+    /// and event locks and is followed by ResendAfterLoad, the step's one set-up.
     void ApplyUndoStep(YUndoStep& step);
     /// Deletes every step; nothing is being recorded afterwards.
     void ClearUndoHistory() noexcept;
@@ -449,6 +476,12 @@ public:
     bool IsAudioIdle() const noexcept { return m_audioIdle.load(std::memory_order_relaxed); }
     /// Whether a block was processed within the last 1025 ms. Any thread.
     bool IsAudioFlowing() const noexcept;
+    /// At the top of a tree whose host calls blocks: waits until the block running or next due
+    /// has ended (20 ms at most), so that a pass taking the processing lock right after it has the
+    /// whole gap to the next block, and a pass shorter than that gap lets no block through
+    /// unprocessed. Returns at once without audio, on the thread that calls the blocks, and on a
+    /// thread holding a plug-in lock of the tree. Any thread but the audio thread.
+    void AwaitBlockEnd() noexcept;
     /// Applies or drops the values waiting in the host slots. Under the processing and event locks.
     void ApplyHostSlots();
     void DiscardHostSlots() noexcept;
@@ -688,6 +721,9 @@ protected:
     int32_t m_offsetScale = 1;
     int32_t m_offsetBase = 0;
     std::atomic<uint32_t> m_lastAudioTime{0};
+    /// Blocks the top plug-in ended, and the thread that called the latest.
+    std::atomic<uint64_t> m_blocksEnded{0};
+    std::atomic<uint64_t> m_blockThread{0};
     /// Host samples into the next block at which an editor change is reached (20 ms).
     int32_t m_editorRampOffset = 0;
     bool m_sampleAccurate = true;

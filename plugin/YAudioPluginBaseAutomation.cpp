@@ -18,6 +18,8 @@ namespace
 constexpr int32_t kNoOffset = YScheduledAutomation::kNoOffset;
 /// Milliseconds since the last processed block within which audio counts as flowing.
 constexpr uint32_t kAudioFlowing = 1025;
+/// Milliseconds a pass waits at most for the end of a block.
+constexpr uint32_t kBlockEndWait = 20;
 /// The content of a host slot without a waiting value.
 constexpr double kEmptySlot = std::numeric_limits<double>::quiet_NaN();
 
@@ -256,6 +258,17 @@ bool YAudioPluginBase::IsAudioFlowing() const noexcept
     const uint32_t since = YMillisecondClock::Now() - m_lastAudioTime.load(std::memory_order_relaxed);
     const uint32_t distance = since < 0x80000000u ? since : 0u - since;
     return distance < kAudioFlowing;
+}
+
+void YAudioPluginBase::AwaitBlockEnd() noexcept
+{
+    if (GetParentPlugin() != nullptr || IsAudioIdle() || !IsAudioFlowing() ||
+        m_blockThread.load(std::memory_order_relaxed) == YThisThread::Id() || HoldsPluginLocks())
+        return;
+    const uint64_t ended = m_blocksEnded.load(std::memory_order_acquire);
+    const uint32_t start = YMillisecondClock::Now();
+    while (m_blocksEnded.load(std::memory_order_acquire) == ended && YMillisecondClock::Now() - start < kBlockEndWait)
+        YThisThread::SwitchToThread();
 }
 
 void YAudioPluginBase::SetParameterValue(int32_t index, double value)

@@ -6,6 +6,7 @@
 #include "platform/primitives/YVec.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "plugin/engine/YSleepOnSilence.h"
+#include "platform/threads/YThisThread.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,8 @@ std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
 
 void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept
 {
+    // The passes that take the processing lock wait for a block's end (AwaitBlockEnd).
+    m_blockThread.store(YThisThread::Id(), std::memory_order_relaxed);
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
         m_outputPeak.Clear();
         // Sleep must be allowed and in force: a plug-in with children sleeps only when every
@@ -121,6 +124,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
         }
         RunLatencyCountdown(frames);
     });
+    m_blocksEnded.fetch_add(1, std::memory_order_release);
 }
 
 void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTransportInfo& transport)

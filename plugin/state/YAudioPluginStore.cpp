@@ -149,9 +149,11 @@ void YAudioPlugin::Store(const YStoreContext& context)
     StoreEngineOptions(own);
     if (load)
     {
-        // The next block jumps straight to the loaded values instead of ramping towards them.
+        // The next block jumps straight to the loaded values instead of ramping towards them;
+        // a pass that sets up after the store leaves it to that one set-up.
         m_setupFlags |= kSetupRequested;
-        Setup();
+        if ((m_setupFlags & kSetupAfterLoad) == 0)
+            Setup();
     }
 }
 
@@ -288,5 +290,6 @@ void YAudioPlugin::StoreGlobalOnly(const YStoreContext& context)
         }
     }
     m_setupFlags |= kSetupRequested;
-    Setup();
+    if ((m_setupFlags & kSetupAfterLoad) == 0)
+        Setup();
 }

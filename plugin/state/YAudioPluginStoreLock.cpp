@@ -137,7 +137,11 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
             std::optional<YScopedLock> hostCall;
             std::optional<YScopedLock> processing;
             std::optional<YScopedLock> events;
-            const bool shared = (m_kindFlags & kKindInherited) != 0;
+            // A module built aside, or inside one, is out of every block: its own locks do.
+            bool aside = false;
+            for (const YAudioPlugin* p = this; p != nullptr && !aside; p = p->m_parent)
+                aside = p->m_builtAside;
+            const bool shared = (m_kindFlags & kKindInherited) != 0 && !aside;
             YAudioPlugin* const owner = shared ? top : this;
             if (load && shared)
                 hostCall.emplace(owner->m_hostCallLock);
@@ -157,12 +161,16 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
                 // run on what the plug-in held.
                 if (m_parent == nullptr)
                     PrepareLoadAside(context);
+                // Taken right after a block ends, so that the pass falls between two blocks.
+                owner->AwaitBlockEnd();
                 processing.emplace(owner->m_processingLock);
                 events.emplace(owner->m_eventLock);
             }
             const ParameterLockScope locked(*this);
             RunStorePass(context, top, before ? &*before : nullptr);
         }
+        if (load && m_parent == nullptr)
+            FinishLoadAside();
     }
     ReportMissingResources();
     // Names that no longer exist were collected while the locks were held.
@@ -172,10 +180,16 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
 void YAudioPlugin::RunStorePass(const YStoreContext& context, YAudioPlugin* top, YXMLNode* before)
 {
     const bool load = !context.IsSaving();
+    bool outerPassRunning = false;
+    for (YAudioPlugin* p = m_parent; p != nullptr; p = p->m_parent)
+        outerPassRunning = outerPassRunning || p->IsStoreInProgress();
+    // The pass that sends the loaded state on sets the plug-in up once, after the store.
+    const bool resend = load && top->IsInitialized() && !outerPassRunning;
     bool failed = false;
     YString message;
     try
     {
+        const SetupAfterLoadScope setupAfter(*this, resend);
         SetParametersChanged(true);
         StoreDispatch(context);
     }
@@ -210,10 +224,7 @@ void YAudioPlugin::RunStorePass(const YStoreContext& context, YAudioPlugin* top,
     // A loaded state is no undo step and cannot be undone.
     ClearUndoHistory();
     UpdateUndoControls();
-    bool outerPassRunning = false;
-    for (YAudioPlugin* p = m_parent; p != nullptr; p = p->m_parent)
-        outerPassRunning = outerPassRunning || p->IsStoreInProgress();
-    if (top->IsInitialized() && !outerPassRunning)
+    if (resend)
     {
         ResendAfterLoad();
         ApplyEditorSizeAfterLoad();

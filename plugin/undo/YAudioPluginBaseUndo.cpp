@@ -270,9 +270,17 @@ void YAudioPluginBase::ApplyUndoStep(YUndoStep& step)
         const YParameterOrderDeferral deferral(this);
         // What can be built without the processing lock is built first, while the blocks run on.
         PrepareLoadAside(YStoreContext{0, &document});
+        // Taken right after a block ends, so that the step's store falls between two blocks.
+        AwaitBlockEnd();
         YScopedLock processing(m_processingLock);
         YScopedLock events(m_eventLock);
-        Store(YStoreContext{0, &document});
+        {
+            // The step's one set-up is ResendAfterLoad's, after the whole store and under the
+            // same locks, so no block runs on a state loaded but not set up.
+            const SetupAfterLoadScope setupAfter(*this, true);
+            Store(YStoreContext{0, &document});
+        }
+        ResendAfterLoad();
     }
-    ResendAfterLoad();
+    FinishLoadAside();
 }

@@ -106,6 +106,8 @@ public:
     /// go once it is over. A document without a chain, or one that fails while it is built
     /// (nothing of it then in force), leaves it to that pass. Main thread.
     bool PrepareLoadAside(const YStoreContext& context) override;
+    /// The processors the chain built aside replaced are deleted, without the processing lock.
+    void FinishLoadAside() override;
     /// One column's output switch in its "Output" element: "Enabled" written only as 0; a
     /// missing attribute loads as on.
     static void StoreOutputEnabled(uint8_t& enabled, const YStoreContext& context);
@@ -348,8 +350,6 @@ private:
     std::atomic<RoutingPlan*> m_sparePlan{nullptr};
     /// Plans put in force in place of another.
     std::atomic<int64_t> m_installs{0};
-    /// The thread that ran the latest block.
-    std::atomic<uint64_t> m_blockThread{0};
     std::vector<ColumnSlot> m_columnBuffers;
     int32_t m_columnLength = 0; ///< samples every column buffer holds
     int32_t m_slotsPerColumn = 2; ///< slot of column c, channel k: c x this + k
@@ -365,8 +365,8 @@ private:
     std::atomic<uint64_t> m_rebuildThread{0};
     std::array<YSendChannel, kSendChannelCount> m_sendChannels;
     /// A load's chain is in force already (PrepareLoadAside): the store pass under the locks keeps
-    /// it and then deletes the processors it replaced (the host list and the macro links refer to
-    /// their parameters until the pass built them again).
+    /// it, and the processors it replaced go after the pass (FinishLoadAside; the host list and
+    /// the macro links refer to their parameters until the pass built them again).
     bool m_chainLoadedAside = false;
     std::vector<std::unique_ptr<YChildPlugin>> m_leavingHolders;
     /// The peak the latest output meter of the processing order measured: the next entry's input

@@ -19,6 +19,8 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
 {
     if (!outputs || frames <= 0)
         return;
+    // The thread of the blocks (the core's block notes it as well): a wait for a posted plan on
+    // it puts the plan in force itself.
     m_blockThread.store(YThisThread::Id(), std::memory_order_relaxed);
     TakePostedPlan();
     RunInParts(inputs, outputs, frames, [this](float** in, float** out, int32_t n) {

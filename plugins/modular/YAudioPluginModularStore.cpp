@@ -217,6 +217,8 @@ bool YAudioPluginModular::PrepareLoadAside(const YStoreContext& context)
             Processor& processor = *built.back();
             cell = &processor;
             processor.m_aside = true;
+            if (processor.m_plugin)
+                processor.m_plugin->m_builtAside = true;
             processor.Store(load.Nested(element));
         }
     }
@@ -270,13 +272,28 @@ bool YAudioPluginModular::PrepareLoadAside(const YStoreContext& context)
                 holder->m_plugin->m_childIndex = i;
     });
     for (Processor* processor : joining)
+    {
         processor->m_aside = false;
+        if (processor->m_plugin)
+            processor->m_plugin->m_builtAside = false;
+    }
     m_chainLoadedAside = true;
     m_afterChangeEvent.ExecuteImmediately(args);
     WaitForPostedPlan(installs);
-    // The host list is built again by the pass, against the chain in force.
+    // The host list is built again against the chain in force here, under its own and the event
+    // lock only, so the blocks go on meanwhile; the pass under the locks builds it once more only
+    // when its sections change the parameters the list holds (their range blocks). Links keep
+    // their targets until the pass loads them anew.
     ClearParameters();
+    UpdateParameterOrder(false);
     return true;
+}
+
+void YAudioPluginModular::FinishLoadAside()
+{
+    // No block reaches them since the plan that left them was put out of force, and the host
+    // list and the links were built again without them under the pass's locks.
+    m_leavingHolders.clear();
 }
 
 void YAudioPluginModular::Store(const YStoreContext& context)
@@ -307,12 +324,11 @@ void YAudioPluginModular::Store(const YStoreContext& context)
     if (m_chainLoadedAside)
     {
         // The chain is in force already; what it replaced goes once the links and the host list
-        // no longer name it.
+        // no longer name it, after the pass (FinishLoadAside), while the blocks run.
         // A pass that fails puts its settings back on the pass's own road, and they go with the
         // plug-in or the next load.
         m_chainLoadedAside = false;
         YAudioPlugin::Store(context);
-        m_leavingHolders.clear();
         return;
     }
     m_beforeChangeEvent.ExecuteImmediately(args);

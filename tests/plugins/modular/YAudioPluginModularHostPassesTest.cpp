@@ -60,9 +60,10 @@ private:
 // automates the gain module's factor without pause; the main thread replaces a module (which
 // builds the host list again), loads states through the host's set-state road, undoes and redoes
 // the module changes and ticks the timer. No block passes through dry while the host list is
-// rebuilt; a load or an undo step builds its chain aside while the blocks run on the chain in
-// force, and only the rest of its pass (sections, set-up), which needs the blocks out, may let
-// some through,
+// rebuilt; a load or an undo step builds its chain (its modules' own passes included) and the
+// host list aside while the blocks run on the chain in force, and only the rest of its pass (the
+// core's sections, the one set-up), which needs the blocks out and is started right after a
+// block ends, may let one through when it outlasts the gap to the next block;
 // no block allocates or makes a lock call that can wait, nothing crashes, and afterwards the
 // chain sounds as a fresh instance of the last state loaded does.
 TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgainstTheBlocks)
@@ -201,19 +202,23 @@ TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgains
         std::this_thread::yield();
     running = false;
     audio.join();
-    std::printf("[ dry blocks ] %lld of %lld: %lld in loads and undo, %lld in list rebuilds, %lld elsewhere "
-                "(%d rounds)\n",
+    const int64_t passCount = passes.Read() / 2;
+    std::printf("[ dry blocks ] %lld of %lld: %lld in %lld loads and undo steps, %lld in list rebuilds, %lld "
+                "elsewhere (%d rounds)\n",
                 static_cast<long long>(dry.load()), static_cast<long long>(blocks.load()),
-                static_cast<long long>(dryInPasses.load()), static_cast<long long>(dryInEdits.load()),
-                static_cast<long long>(dryElsewhere.load()), rounds);
+                static_cast<long long>(dryInPasses.load()), static_cast<long long>(passCount),
+                static_cast<long long>(dryInEdits.load()), static_cast<long long>(dryElsewhere.load()), rounds);
 
     EXPECT_EQ(loadFailures, 0);
     EXPECT_GT(rounds, 60);
     EXPECT_EQ(dryInEdits.load(), 0) << "blocks that met a rebuild of the host list";
     // With the chain loaded under the processing lock, about half of all blocks went through dry;
     // built aside, and its modules not set up again by the pass, an eighth (a sixth with other
-    // tests running at once).
-    EXPECT_LT(dryInPasses.load() * 4, blocks.load()) << "blocks that met a load or an undo step";
+    // tests running at once), one and a half to two for every pass. With the modules' passes and
+    // the host list aside too, one set-up, and the rest of the pass started right after a block:
+    // one block in 60 or 70, a fifth of a block per pass, in the sanitizer build (one in 35 on a
+    // machine busy with other tests, where the pass often outlasts the gap to the next block).
+    EXPECT_LT(dryInPasses.load() * 10, blocks.load()) << "blocks that met a load or an undo step";
     EXPECT_EQ(dryElsewhere.load(), 0);
     EXPECT_EQ(heapCalls.load(), 0);
     EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
