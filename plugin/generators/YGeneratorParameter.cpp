@@ -1,6 +1,7 @@
 #include "plugin/generators/YGeneratorParameter.h"
 
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "foundation/format/YFormatter.h"
 #include "foundation/format/YValueTexts.h"
 #include "plugin/YAudioPlugin.h"
@@ -57,6 +58,7 @@ bool YGeneratorParameter::Rebuild()
             m_proxies.SetCapacity(count);
             for (int32_t i = 0; i < count; ++i)
                 m_proxies.Add(new YGeneratorPointParameter(*this, i, m_version, m_automatable && i < automatableCount));
+            m_waiting.Resize(count);
         }
         return true;
     }
@@ -68,6 +70,7 @@ bool YGeneratorParameter::Rebuild()
 
 void YGeneratorParameter::DeleteProxies() noexcept
 {
+    m_waiting.Clear();
     m_proxies.Clear(false, true);
 }
 
@@ -157,18 +160,21 @@ double YGeneratorParameter::ReadNormalized(const YEnvelope& envelope, const YEnv
     }
 }
 
-void YGeneratorParameter::SetNormalizedCached(int32_t a, double v)
+bool YGeneratorParameter::SetNormalizedCached(int32_t a, double v)
 {
     if (m_proxies.IsEmpty() || a < 0)
-        return;
+        return true;
     YEnvelope& envelope = *m_envelope;
-    YScopedLock guard(envelope.GetLock());
+    const YTryLock guard(envelope.GetLock());
+    if (!guard.Held())
+        return false;
     const int32_t count = std::min(envelope.PointCount(), static_cast<int32_t>(YEnvelope::kPointCacheSize));
     if (a / kComponentCount >= count)
-        return;
+        return true;
     ApplyNormalized(envelope, [&](int32_t i) -> YEnvelopePoint& { return envelope.CachedPoint(i); }, count, a,
                     Clamp01(v));
     envelope.BumpVersion();
+    return true;
 }
 
 int32_t YGeneratorParameter::SetNormalized(int32_t a, double v)
@@ -195,12 +201,30 @@ int32_t YGeneratorParameter::SetNormalized(int32_t a, double v)
     return 1;
 }
 
-void YGeneratorParameter::SetFromHost(int32_t a, double v)
+bool YGeneratorParameter::SetFromHost(int32_t a, double v)
 {
     if (m_proxies.IsEmpty() || a < 0)
-        return;
+        return true;
+    // Blocks and hosts never wait for an editor that holds the points: the value waits here.
+    const YTryLock guard(m_envelope->GetLock());
+    if (!guard.Held())
+    {
+        m_waiting.Post(a, v);
+        return false;
+    }
+    ApplyWaitingValues();
+    ApplyHostValue(a, v);
+    return true;
+}
+
+void YGeneratorParameter::ApplyWaitingValues() noexcept
+{
+    m_waiting.TakeAll([&](int32_t a, double v) { ApplyHostValue(a, v); });
+}
+
+void YGeneratorParameter::ApplyHostValue(int32_t a, double v) noexcept
+{
     YEnvelope& envelope = *m_envelope;
-    YScopedLock guard(envelope.GetLock());
     const int32_t count = envelope.PointCount();
     if (a / kComponentCount >= count)
         return;
@@ -288,6 +312,12 @@ void YGeneratorParameter::OnEnvelopeChanged(YEnvelopeEventArgs&)
     YEnvelope& envelope = *m_envelope;
     if (!m_proxies.IsEmpty())
     {
+        // Host and link values that met the editor's lock while blocks ran take their points now.
+        if (m_waiting.IsPending())
+        {
+            YScopedLock guard(envelope.GetLock());
+            ApplyWaitingValues();
+        }
         // The editor moved the points: the host hears the new values of every published point.
         const int32_t points = std::min(m_maxPoints, envelope.PointCount());
         for (int32_t i = 0; i < kComponentCount * points && i < m_proxies.Count(); ++i)

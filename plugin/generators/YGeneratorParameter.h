@@ -3,6 +3,7 @@
 #include "foundation/containers/YPointerArray.h"
 #include "foundation/text/YString.h"
 #include "generators/envelopes/YEnvelope.h"
+#include "plugin/automation/YLatestValueSlots.h"
 #include "runtime/events/YEventListener.h"
 
 #include <cstdint>
@@ -55,17 +56,21 @@ public:
     /// Whether Initialize asked for the proxies to enter the host list.
     bool IsPublished() const noexcept { return m_published; }
 
-    /// Audio-thread side: under the envelope's lock, v applied to the cached copy of point a / 4
-    /// (when it exists) and the change counter moved on. Never allocates.
-    virtual void SetNormalizedCached(int32_t a, double v);
+    /// Audio-thread side: v applied to the cached copy of point a / 4 (when it exists) and the
+    /// change counter moved on, when the envelope's lock could be taken at once. False when another
+    /// thread holds it: the cache keeps its previous values for the block. Never allocates, never
+    /// waits.
+    virtual bool SetNormalizedCached(int32_t a, double v);
     /// Editing side: under the envelope's lock, v applied to the live point; unless point
     /// parameter edits stay off the cache, the cache is refreshed and the counter moved on; then the
     /// envelope's point-parameter event is posted. 1 when the point existed, else 0.
     virtual int32_t SetNormalized(int32_t a, double v);
-    /// A host value: the cached copy (what processing reads) and the live point (what the stored
-    /// form and the editors see) both take v; the change counter moves on. Audio thread; never
-    /// allocates; takes the envelope's lock, which the block already holds.
-    void SetFromHost(int32_t a, double v);
+    /// A host or link value: the cached copy (what processing reads) and the live point (what the
+    /// stored form and the editors see) both take v; the change counter moves on. The envelope's
+    /// lock is only tried: while another thread (an editor) holds it nothing moves (false) and the
+    /// value waits in the group; the next call that takes the lock, or the envelope's next change
+    /// event, applies it first. Any thread; never allocates, never waits.
+    bool SetFromHost(int32_t a, double v);
     /// Normalised value of the cached point, without a lock; 0 for a missing point.
     double GetNormalizedCached(int32_t a) const;
     /// Normalised value of the live point under the envelope's lock; 0 for a missing point.
@@ -98,6 +103,10 @@ public:
 
 private:
     void OnEnvelopeChanged(YEnvelopeEventArgs&);
+    // SetFromHost's moves, under the envelope's lock.
+    void ApplyHostValue(int32_t a, double v) noexcept;
+    // The values that waited for the lock, in proxy order. Under the envelope's lock.
+    void ApplyWaitingValues() noexcept;
     // v onto point p's component of the given point list (the live points or the cache).
     template <typename PointAt> static void ApplyNormalized(const YEnvelope& envelope, PointAt pointAt, int32_t count,
                                                             int32_t a, double v) noexcept;
@@ -107,6 +116,8 @@ private:
     YAudioPluginBase* m_plugin = nullptr;
     YEnvelope* m_envelope = nullptr;
     YPointerArray<YParameter> m_proxies;
+    // Per proxy, the latest value that found the envelope's lock busy (sized with the proxies).
+    YLatestValueSlots m_waiting;
     YString m_name;
     bool m_published = false;
     bool m_listening = false;

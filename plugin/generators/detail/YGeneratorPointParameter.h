@@ -14,7 +14,7 @@ class YGeneratorPointParameter final : public YParameter
 public:
     YGeneratorPointParameter(YGeneratorParameter& group, int32_t index, int32_t version, bool automatable);
 
-    /// The host's road: the group's SetFromHost. Audio thread; never allocates.
+    /// The host's and the links' road: the group's SetFromHost. Never allocates, never waits.
     bool SetNormalized(double normalized) override;
     double GetNormalized() const override;
     double GetDefaultNormalized() const override;

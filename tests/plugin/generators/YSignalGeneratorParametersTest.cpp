@@ -5,7 +5,15 @@
 #include "plugin/YAudioPlugin.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
+#include "foundation/core/YCriticalSection.h"
+#include "tests/detail/YAllocationCounter.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <memory>
 #include <string>
@@ -27,10 +35,34 @@ public:
 
 struct YShapeHost
 {
-    YShapeHost()
+    explicit YShapeHost(const YSharedPluginSettings::FeatureSwitches& features = {})
     {
         plugin = new YShapePlugin;
+        plugin->GetSharedSettings().features = features;
         adapter.AttachStereo(plugin);
+    }
+    /// The record index of a full host name, or -1.
+    int32_t Index(const std::string& name)
+    {
+        for (int32_t i = 0; i < plugin->GetRecordCount(); ++i)
+        {
+            const std::u16string units = plugin->GetParameterName(i, true).ToStdU16();
+            if (std::string(units.begin(), units.end()) == name)
+                return i;
+        }
+        return -1;
+    }
+    /// Blocks of 64 frames that are not silence (so the plug-in never sleeps).
+    void Run(int32_t blocks)
+    {
+        float left[64], right[64];
+        float* io[2] = {left, right};
+        for (int32_t b = 0; b < blocks; ++b)
+        {
+            std::fill(left, left + 64, 0.25f);
+            std::fill(right, right + 64, 0.25f);
+            adapter.ProcessAudio(io, io, 64);
+        }
     }
     YAudioPlugin::YLFO& Modulator() { return *plugin->GetModulator(0); }
     YSignalGeneratorParameters& Set() { return *YAudioPlugin::GetGeneratorParameters(Modulator()); }
@@ -182,4 +214,82 @@ TEST(YSignalGeneratorParametersTest, AnUnlinkedBlockIsSwitchedOff)
     float left[64] = {}, right[64] = {};
     float* io[2] = {left, right};
     host.adapter.ProcessAudio(io, io, 64);
+}
+
+TEST(YSignalGeneratorParametersTest, APointTheEditorHoldsTakesTheHostsValueOnceReleasedWhileNoBlockWaits)
+{
+    YSharedPluginSettings::FeatureSwitches features;
+    features.modulatorAutomateShape = true;
+    features.oscAutomateCustomShape = true;
+    YShapeHost host(features);
+    ASSERT_TRUE(host.Set().HasBlock());
+    const int32_t index = host.Index("Modulators - Mod 1 - Shape - Custom shape - Point 2 Y");
+    ASSERT_GE(index, 0);
+    YEnvelope& shape = host.Generator().Envelope;
+    ASSERT_EQ(shape.Point(1).y, 1.0);
+    // The custom shape's second point Y follows the first macro control, which the host automates.
+    YMultiParameter& multi = *host.plugin->GetMultiParameter(0);
+    auto link = std::make_unique<YParameterLink>(host.plugin);
+    link->SetParameterName(YString("Modulators - Mod 1 - Shape - Custom shape - Point 2 Y"));
+    link->ResolveTarget();
+    ASSERT_GE(link->GetTarget(), 0);
+    multi.AddLink(std::move(link));
+    multi.BindLinks();
+    int32_t macro = -1;
+    for (int32_t i = 0; i < host.plugin->GetHostParameterCount() && macro < 0; ++i)
+        if (host.plugin->GetParameterRecord(i).parameter == &multi.Value())
+            macro = i;
+    ASSERT_GE(macro, 0);
+    // The editor's lock over the custom shape (the plug-in's own locks stay free).
+    YCriticalSection editorLock;
+    shape.SetLock(&editorLock);
+    YParameter& point = *host.plugin->GetParameterRecord(index).parameter;
+    const auto y = [](double v) { return -1.0 + 2.0 * v; };
+
+    host.plugin->SetParameterFromHost(0, macro, 0.75);
+    host.Run(16);
+    ASSERT_NEAR(shape.Point(1).y, y(0.75), 1e-9) << "a free lock: the point follows the macro control";
+
+    // The editor holds the lock until the blocks are through, or gives up after a while: a block
+    // that waited for it would only finish after that.
+    std::atomic<bool> held{false}, blocksDone{false}, gaveUp{false};
+    std::thread editor([&] {
+        editorLock.Lock();
+        held = true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!blocksDone && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        gaveUp = !blocksDone;
+        editorLock.Unlock();
+    });
+    while (!held)
+        std::this_thread::yield();
+    {
+        YAllocationCounter counter;
+        for (const double v : {0.25, 0.1, 0.4})
+        {
+            host.plugin->SetParameterFromHost(0, macro, v);
+            host.Run(16);
+        }
+        EXPECT_EQ(counter.HeapCalls(), 0);
+    }
+    blocksDone = true;
+    editor.join();
+    EXPECT_FALSE(gaveUp) << "a block waited for the editor's lock";
+    EXPECT_NEAR(shape.Point(1).y, y(0.75), 1e-9) << "the point keeps its value while the editor holds it";
+    EXPECT_NEAR(shape.CachedPoint(1).y, y(0.75), 1e-9);
+    EXPECT_NEAR(point.GetNormalized(), 0.75, 1e-9);
+
+    // The editor's change event, once it let go, gives the point the latest value it missed.
+    YEnvelopeEventArgs changed;
+    changed.envelope = &shape;
+    shape.OnChange.ExecuteImmediately(changed);
+    EXPECT_NEAR(shape.Point(1).y, y(0.4), 1e-9);
+    EXPECT_NEAR(shape.CachedPoint(1).y, y(0.4), 1e-9);
+    EXPECT_NEAR(point.GetNormalized(), 0.4, 1e-9);
+    // And the blocks move it again at once.
+    host.plugin->SetParameterFromHost(0, macro, 0.6);
+    host.Run(16);
+    EXPECT_NEAR(shape.Point(1).y, y(0.6), 1e-9);
+    shape.SetLock(nullptr);
 }
