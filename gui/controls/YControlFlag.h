@@ -98,5 +98,6 @@ enum class YControlFlag : uint8_t
     PaintDirty,          ///< the control takes part in the current partial dispatch
     WindowDirty,         ///< root: something was invalidated since the last flush
     SaveStateOnConfirmation, ///< root: the state file is written only when the window closed with "ok"
+    HelpRoot,            ///< the help walk starts here (a control torn out into a floating window)
     Count
 };

@@ -194,7 +194,10 @@ void YControl::Realize()
             SetFlag(YControlFlag::Dragging, false);
             SetFlag(YControlFlag::Moving, false);
         }
-        if (ws != nullptr && HasFlag(YControlFlag::MoveToScreenCenter) && !restored)
+        // A window its state file placed keeps that place at every later realization too.
+        if (restored)
+            SetFlag(YControlFlag::MoveToScreenCenter, false);
+        if (ws != nullptr && HasFlag(YControlFlag::MoveToScreenCenter))
         {
             YRect area;
             if (m_popupOwner != nullptr)

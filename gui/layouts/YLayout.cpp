@@ -51,18 +51,36 @@ void YLayout::InsertControl(YControl& control)
 
 void YLayout::RemoveControl(YControl& control) noexcept
 {
-    for (int32_t i = 0; i < m_controls.Count(); ++i)
+    if (const int32_t i = IndexOfControl(control); i >= 0)
     {
-        if (m_controls[i] == &control)
-        {
-            for (int32_t j = i + 1; j < m_controls.Count(); ++j)
-                m_controls[j - 1] = m_controls[j];
-            m_controls.Truncate(m_controls.Count() - 1, true);
-            break;
-        }
+        for (int32_t j = i + 1; j < m_controls.Count(); ++j)
+            m_controls[j - 1] = m_controls[j];
+        m_controls.Truncate(m_controls.Count() - 1, true);
     }
     control.SetFlag(YControlFlag::PlacedByParent, false);
     control.SetPlacingLayout(nullptr);
+}
+
+int32_t YLayout::IndexOfControl(const YControl& control) const noexcept
+{
+    for (int32_t i = 0; i < m_controls.Count(); ++i)
+        if (m_controls[i] == &control)
+            return i;
+    return -1;
+}
+
+void YLayout::MoveControl(int32_t from, int32_t to) noexcept
+{
+    const int32_t count = m_controls.Count();
+    if (from < 0 || from >= count)
+        return;
+    to = std::clamp(to, 0, count - 1);
+    YControl* const moved = m_controls[from];
+    for (int32_t i = from; i > to; --i)
+        m_controls[i] = m_controls[i - 1];
+    for (int32_t i = from; i < to; ++i)
+        m_controls[i] = m_controls[i + 1];
+    m_controls[to] = moved;
 }
 
 void YLayout::AddControl(YControl& control)

@@ -68,6 +68,11 @@ public:
 
     int32_t GetControlCount() const noexcept { return m_controls.Count(); }
     YControl* GetControl(int32_t index) const noexcept { return m_controls[index]; }
+    /// The index of the control in the list, -1 when the layout does not hold it.
+    int32_t IndexOfControl(const YControl& control) const noexcept;
+    /// Moves the control at index from to index to (clamped to the list); the ones between move
+    /// by one place. Nothing for a from outside the list.
+    void MoveControl(int32_t from, int32_t to) noexcept;
     int32_t GetLayoutSpace() const noexcept { return m_layoutSpace; }
     void SetLayoutSpace(int32_t space) noexcept { m_layoutSpace = space; }
     void SetDefaultBorder(int32_t x, int32_t y) noexcept

@@ -89,6 +89,27 @@ TEST_F(YControlStateTest, AClosedWindowOpensAgainWhereItsStateFileSaid)
     EXPECT_EQ(SystemRect(*desktop, again), (YRect{600, 500, 1099, 849}));
 }
 
+// A window that would be centred on the screen but was placed by its state file stays where the
+// file put it when it is realized again later (a style change, a new size), not centred then.
+TEST_F(YControlStateTest, AWindowPlacedByItsStateFileIsNotCentredAtALaterRealization)
+{
+    {
+        YProbeControl window(nullptr, "Centred");
+        YHeadlessDesktop::Open(window, 300, 200, 400, 300, true);
+        window.MoveWindowTo({2500, 100});
+        window.OnCloseButton();
+    }
+    YProbeControl again(nullptr, "Centred");
+    YControl::InitWindow(again, nullptr, YString("Centred"), true, {300, 200}, {400, 300}, false);
+    again.SetFlag(YControlFlag::AskResizeMode, false);
+    ASSERT_TRUE(again.HasFlag(YControlFlag::MoveToScreenCenter));
+    again.OpenWindow();
+    YHeadlessDesktop::Pump();
+    ASSERT_EQ(SystemRect(*desktop, again), (YRect{2500, 100, 2899, 399}));
+    again.Realize();
+    EXPECT_EQ(SystemRect(*desktop, again), (YRect{2500, 100, 2899, 399}));
+}
+
 TEST_F(YControlStateTest, AMissingOrDamagedStateFileKeepsTheDefaultGeometry)
 {
     YProbeControl window(nullptr, "Damaged");
