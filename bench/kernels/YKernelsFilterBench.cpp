@@ -55,6 +55,8 @@ void BiquadStereoBench(benchmark::State& state)
 template <auto Kernel>
 void BiquadDoubleBench(benchmark::State& state)
 {
+    if (!KernelBench::Runs(state, KernelBench::kLevel<Kernel>))
+        return;
     const int32_t n = static_cast<int32_t>(state.range(0));
     auto x = Noise<double>(n, 1);
     std::vector<double> y(n);
@@ -257,6 +259,7 @@ BENCHMARK(OnePoleBench<YKernelsSse2::OnePoleLowpass>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(OnePoleBench<YKernelReference::OnePoleLowpass>)->KERNEL_BENCH_LENGTHS;
 
 KERNEL_FORM_BENCH(BiquadFloatBench, ProcessBiquadFloat)
+KERNEL_FORM_BENCH(BiquadDoubleBench, ProcessBiquadDouble)
 KERNEL_FORM_BENCH(BiquadStereoBench, ProcessBiquadFloatStereo)
 BENCHMARK(CascadeAtLevelBench)->ArgsProduct({{64, 512, 4096}, {7, 8}, {0, 1}});
 namespace KernelBench
