@@ -785,6 +785,9 @@ public:
     /// order (with the plug-in's transport), then the multiparameters' meters and per-block
     /// advance by frames. Audio thread; never allocates; waits only for section and link locks.
     void ProcessSections(float** inputs, int32_t frames, int32_t channelCount);
+    /// Whether the multiparameters' meters are to show their targets in this sub-block of frames
+    /// (once per gathering length of frames, however short the sub-blocks). Audio thread.
+    bool MacroMetersDue(int32_t frames) noexcept;
     /// After settings or presets were loaded: every multiparameter's run-time state follows its
     /// Value again and its links are applied with force; then the time-dependence and
     /// modulators-active flags are recomputed.
@@ -835,6 +838,10 @@ public:
     bool m_modulatorProcessing = false;
     bool m_multiParameterBlockFlag = false;
     bool m_multiParameterMeterFlag = false;
+    /// Frames since the multiparameters' meters last showed their targets: they show them again
+    /// once a meter's gathering length (`YMeterGather::kFrames`) has passed, and at once after a
+    /// set-up.
+    int32_t m_macroMeterFrames = 0;
     /// Some multiparameter can move by itself (glide, switch, trigger, meter).
     bool m_timeDependent = false;
     /// The continuous-control switch: multiparameters that allow it ignore their step counts.
@@ -950,6 +957,9 @@ public:
     int32_t m_effectiveBlockSize = 1024;
     int32_t m_modulationBlockSize = 256;
     int32_t m_subBlockOffset = 0;
+    /// Set while the last sub-block of a block runs: a preparation made after its sections ran
+    /// would only serve sub-blocks that do not follow (the next block prepares itself first).
+    bool m_lastSubBlock = false;
     bool m_holdExtended = false;
     bool m_maySleepAsModule = false;
     /// A block asked for a set-up (RequestDeferredSetup); the timer runs it.

@@ -1,5 +1,6 @@
 #include "parameters/classes/YMeterUpdates.h"
 
+#include "kernels/math/YFastMath.h"
 #include "parameters/classes/YMeterParameter.h"
 #include "parameters/values/detail/YValueMath.h"
 
@@ -102,7 +103,8 @@ void SetDecibelLevelWithLinearFall(YMeterParameter& meter, double fallPerFrame, 
 
 void SetReductionWithDecay(YMeterParameter& meter, const YMeterDecay& decay, double input, int32_t frames)
 {
-    const double depth = 1.0 - std::exp(meter.Value().Get() * YValueMath::kDecibelToLn);
+    // The depth only turns the shown level back into a gain, so the fast exponential serves.
+    const double depth = 1.0 - YFastMath::Exp(meter.Value().Get() * YValueMath::kDecibelToLn);
     const double held = std::max(decay.Over(frames) * depth, 1.0 - input);
     Publish(meter, std::log(std::max(1.0 - held, 1e-10)) * YValueMath::kLnToDecibel);
 }

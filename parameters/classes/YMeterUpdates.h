@@ -50,6 +50,53 @@ private:
     double m_level = 0.0;
 };
 
+/// A meter's inputs gathered between its updates, so that the meter moves once per kFrames frames
+/// however short the blocks that feed it (a display shows far fewer moves than that): the update
+/// then takes the largest of the gathered peaks (or the smallest of the gathered gains) and the sum
+/// of their frames. A block of kFrames frames or more finds nothing gathered and updates the meter
+/// with its own input and frames, as without gathering. Audio thread only.
+class YMeterGather
+{
+public:
+    static constexpr int32_t kFrames = 256;
+
+    /// Adds a block's peak; true when the meter is due, with the gathered peak and frames.
+    bool AddLargest(float peak, int32_t frames, float& input, int32_t& total) noexcept
+    {
+        m_value = m_held && !(peak > m_value) ? m_value : peak;
+        return Due(frames, input, total);
+    }
+    /// Adds a block's gain; true when the meter is due, with the gathered gain and frames.
+    bool AddSmallest(float gain, int32_t frames, float& input, int32_t& total) noexcept
+    {
+        m_value = m_held && !(gain < m_value) ? m_value : gain;
+        return Due(frames, input, total);
+    }
+    /// Drops what was gathered (a set-up: the next block starts afresh).
+    void Reset() noexcept
+    {
+        m_held = false;
+        m_frames = 0;
+    }
+
+private:
+    bool Due(int32_t frames, float& input, int32_t& total) noexcept
+    {
+        m_held = true;
+        m_frames += frames > 0 ? frames : 0;
+        if (m_frames < kFrames)
+            return false;
+        input = m_value;
+        total = m_frames;
+        Reset();
+        return true;
+    }
+
+    float m_value = 0.0f;
+    int32_t m_frames = 0;
+    bool m_held = false;
+};
+
 // The meter updates of the plug-in: each writes the applied value and the value of a meter, held
 // to its range (upper end first), sets both changed bytes and marks the meter moved, for the
 // timer's GUI update. The plug-in passes its per-frame decay factor exp(-1 / r) and its per-frame

@@ -159,7 +159,7 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
     const int32_t n = factor * frames;
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
         // Macro-control glides and meters go on; the modulators wait for the sound.
-        if (m_multiParameterMeterFlag)
+        if (m_multiParameterMeterFlag && MacroMetersDue(n))
             for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
                 multi->UpdateMeter();
         if (m_multiParameterBlockFlag)

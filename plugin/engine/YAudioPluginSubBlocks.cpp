@@ -365,7 +365,9 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
         if (dispatched >= frames)
         {
             InterpolationProcess(frames, frames);
+            m_lastSubBlock = true;
             ProcessAudio(inArray, out, frames);
+            m_lastSubBlock = false;
         }
     }
     if (dispatched < frames)
@@ -389,7 +391,9 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
                 n = std::max(1, std::min(DispatchDueMIDIEvents(n, true), remaining));
             dispatched = 0;
             next = InterpolationProcess(n, maximum);
+            m_lastSubBlock = n >= remaining;
             ProcessAudio(inBuses > 0 ? subIn : nullptr, subOut, n);
+            m_lastSubBlock = false;
             remaining -= n;
             if (remaining <= 0)
                 break;

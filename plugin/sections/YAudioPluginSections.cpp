@@ -1,6 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "parameters/classes/YMeterUpdates.h"
 #include "plugin/generators/YSignalGeneratorParameters.h"
 
 #include <algorithm>
@@ -194,6 +195,7 @@ void YAudioPlugin::UpdateTimeDependenceFlag()
 
 void YAudioPlugin::SetupSections()
 {
+    m_macroMeterFrames = YMeterGather::kFrames;
     for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
         multi->Setup(m_processingRate);
     UpdateTimeDependenceFlag();
@@ -260,7 +262,7 @@ void YAudioPlugin::ProcessSections(float** inputs, int32_t frames, int32_t chann
         for (YModulatorPhaseSync& group : m_phaseSyncGroups)
             group.NextBlock();
     }
-    if (m_multiParameterMeterFlag)
+    if (m_multiParameterMeterFlag && MacroMetersDue(frames))
     {
         for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
             if (multi->IsMeter())
@@ -271,6 +273,16 @@ void YAudioPlugin::ProcessSections(float** inputs, int32_t frames, int32_t chann
         for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
             multi->UpdateBlock(frames);
     }
+}
+
+bool YAudioPlugin::MacroMetersDue(int32_t frames) noexcept
+{
+    // A meter shows a value, not a peak: nothing is gathered, the meters only wait.
+    m_macroMeterFrames += std::max(frames, 0);
+    if (m_macroMeterFrames < YMeterGather::kFrames)
+        return false;
+    m_macroMeterFrames = 0;
+    return true;
 }
 
 void YAudioPlugin::ForwardIdle()

@@ -79,7 +79,10 @@ void YAudioPluginModularBase::StateCall4(const YMIDINoteEvent& note, void* recor
 void YAudioPluginModularBase::UpdateIfChanged()
 {
     YAudioPlugin::UpdateIfChanged();
-    PrepareBlock();
+    // The flags prepared here serve the sections of the block's next sub-block; after its last
+    // one the next block prepares them anew, before anything reads them.
+    if (!m_lastSubBlock)
+        PrepareBlock();
     const int32_t count = GetProcessorCount();
     for (int32_t i = 0; i < count; ++i)
         if (YChildPlugin* processor = GetProcessor(i); processor && processor->m_plugin)

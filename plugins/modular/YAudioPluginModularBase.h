@@ -48,8 +48,8 @@ public:
     void StateCall2(const YMIDINoteEvent& note, void* record) override;
     void StateCall3(const YMIDINoteEvent& note, void* record) override;
     void StateCall4(const YMIDINoteEvent& note, void* record) override;
-    /// The own parameters updated when they changed, the block prepared, then every processor's
-    /// module asked the same.
+    /// The own parameters updated when they changed, the block prepared for the next sub-block
+    /// (when one follows), then every processor's module asked the same.
     void UpdateIfChanged() override;
 
     /// Older module type name to current name.

@@ -229,8 +229,13 @@ void YAudioPluginModular::Processor::UpdateMeters(float** table, int32_t frames,
                 peak = std::max(peak, YKernels::MaxAbs(table[k], frames));
     if (measured)
         measured->Set(table, channels, frames, peak);
-    SetLevelWithDecay(input ? m_meterIn : m_meterOut, m_meterDecay, std::sqrt(std::max(0.0, static_cast<double>(peak))), frames);
-    SetDecibelLevelWithLinearFall(input ? m_meterInDB : m_meterOutDB, m_meterFall, static_cast<double>(peak), frames,
+    float gathered = 0.0f;
+    int32_t total = 0;
+    if (!(input ? m_gatherIn : m_gatherOut).AddLargest(peak, frames, gathered, total))
+        return;
+    SetLevelWithDecay(input ? m_meterIn : m_meterOut, m_meterDecay, std::sqrt(std::max(0.0, static_cast<double>(gathered))),
+                      total);
+    SetDecibelLevelWithLinearFall(input ? m_meterInDB : m_meterOutDB, m_meterFall, static_cast<double>(gathered), total,
                                   m_modular->m_peakLevel);
 }
 

@@ -308,7 +308,10 @@ void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** 
                 const float smallest = YKernels::Min(buffers[c], frames);
                 gain = c == 0 ? smallest : std::min(gain, smallest);
             }
-    SetReductionWithDecay(holder->m_meterGainReduction, holder->m_meterDecay, gain, frames);
+    float gathered = 1.0f;
+    int32_t total = 0;
+    if (holder->m_gatherReduction.AddSmallest(gain, frames, gathered, total))
+        SetReductionWithDecay(holder->m_meterGainReduction, holder->m_meterDecay, gathered, total);
 }
 
 void YAudioPluginWithFX::ReceiveChildLevel(YAudioPlugin& child, float** buffers, int32_t frames, int32_t channels)
@@ -322,5 +325,8 @@ void YAudioPluginWithFX::ReceiveChildLevel(YAudioPlugin& child, float** buffers,
         for (int32_t c = 0; c < channels; ++c)
             if (buffers[c])
                 level = std::max(level, YKernels::MaxAbs(buffers[c], frames));
-    SetLevelWithDecay(holder->m_meterLevelDetector, holder->m_meterDecay, level, frames);
+    float gathered = 0.0f;
+    int32_t total = 0;
+    if (holder->m_gatherLevel.AddLargest(level, frames, gathered, total))
+        SetLevelWithDecay(holder->m_meterLevelDetector, holder->m_meterDecay, gathered, total);
 }

@@ -91,6 +91,8 @@ void YChildPlugin::SetupPlugin()
     const double rate = m_plugin->m_processingRate;
     m_meterDecay = YMeterDecay(rate > 0.0 ? std::exp(-1.0 / rate) : 0.0);
     m_meterFall = rate > 0.0 ? 40.0 / rate : 0.0;
+    for (YMeterGather* gather : {&m_gatherIn, &m_gatherOut, &m_gatherReduction, &m_gatherLevel})
+        gather->Reset();
 }
 
 void YChildPlugin::RegisterParameters(YAudioPlugin& target, const YString& prefix)

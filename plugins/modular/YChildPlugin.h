@@ -73,6 +73,12 @@ public:
     /// factor exp(-1 / rate) and the decibel fall 40 / rate.
     YMeterDecay m_meterDecay;
     double m_meterFall = 0.0;
+    /// The peaks and gains the six meters gathered since they last moved: in, out, reduction and
+    /// detector level (the decibel meters move with their linear ones).
+    YMeterGather m_gatherIn;
+    YMeterGather m_gatherOut;
+    YMeterGather m_gatherReduction;
+    YMeterGather m_gatherLevel;
 
 private:
     void OnChildChanged(const YPluginEventArgs&) { OnPluginChanged(); }

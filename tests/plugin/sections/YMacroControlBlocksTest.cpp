@@ -153,18 +153,28 @@ TEST(YMacroControlBlocksTest, ATriggerRisesAndFallsOverTheSwitchTime)
     EXPECT_FALSE(host.Multi(1).IsSwitching());
 }
 
-TEST(YMacroControlBlocksTest, AMeterShowsItsTargetOncePerBlock)
+TEST(YMacroControlBlocksTest, AMeterShowsItsTargetOncePer256Frames)
 {
-    YMacroHost host([](YMacroHost& h) {
-        h.LinkDrive(2);
-        h.Multi(2).SetMode(YMultiParameter::kMeter);
-    });
-    host.Set("Drive", 0.3);
-    host.Block(256);
-    EXPECT_NEAR(host.Multi(2).GetValue(), 0.3, 1e-9);
-    host.Set("Drive", 0.8);
-    host.Block(256);
-    EXPECT_NEAR(host.Multi(2).GetValue(), 0.8, 1e-9);
+    // Blocks of 256 frames or more show it every block; shorter ones every 256 frames, the first
+    // block after the set-up at once.
+    for (const int32_t frames : {256, 64})
+    {
+        YMacroHost host([](YMacroHost& h) {
+            h.LinkDrive(2);
+            h.Multi(2).SetMode(YMultiParameter::kMeter);
+        });
+        host.Set("Drive", 0.3);
+        host.Block(frames);
+        EXPECT_NEAR(host.Multi(2).GetValue(), 0.3, 1e-9) << frames;
+        host.Set("Drive", 0.8);
+        for (int32_t b = 0; b + 1 < 256 / frames; ++b)
+        {
+            host.Block(frames);
+            EXPECT_NEAR(host.Multi(2).GetValue(), 0.3, 1e-9) << "block " << b << " of " << frames;
+        }
+        host.Block(frames);
+        EXPECT_NEAR(host.Multi(2).GetValue(), 0.8, 1e-9) << frames;
+    }
 }
 
 TEST(YMacroControlBlocksTest, KindsAndValuesComeBackWithTheState)

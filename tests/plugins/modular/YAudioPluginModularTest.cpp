@@ -306,29 +306,46 @@ TEST(YAudioPluginModularTest, SendsCopyTheFirstOutputTimesTheGain)
 
 TEST(YAudioPluginModularTest, MetersFollowThePeaksInAndOut)
 {
-    Processor* gain = nullptr;
-    YModularTestHost host([&](YTestModular& m) {
-        gain = &m.Put(0, 0, "Gain");
-        SetFactor(*gain, 2.0);
-    });
-    host.Level(0.25f);
-    gain->m_meterIn.SetBoth(0.0);
-    gain->m_meterOut.SetBoth(0.0);
-    host.Run();
-    EXPECT_DOUBLE_EQ(gain->m_meterIn.Value().Get(), 0.5);
-    EXPECT_DOUBLE_EQ(gain->m_meterOut.Value().Get(), std::sqrt(0.5));
-    EXPECT_NEAR(gain->m_meterInDB.Value().Get(), 20.0 * std::log10(0.25), 1e-9);
-    EXPECT_NEAR(gain->m_meterOutDB.Value().Get(), 20.0 * std::log10(0.5), 1e-9);
+    // Blocks shorter than 256 frames are gathered: the meters move once per 256 frames, with the
+    // largest peak of the blocks, as one block of 256 frames moves them.
+    for (const int32_t frames : {256, 64})
+    {
+        Processor* gain = nullptr;
+        YModularTestHost host(
+            [&](YTestModular& m) {
+                gain = &m.Put(0, 0, "Gain");
+                SetFactor(*gain, 2.0);
+            },
+            frames);
+        const int32_t blocks = 256 / frames;
+        host.Level(0.25f);
+        gain->m_meterIn.SetBoth(0.0);
+        gain->m_meterOut.SetBoth(0.0);
+        for (int32_t b = 0; b + 1 < blocks; ++b)
+        {
+            host.Run();
+            EXPECT_EQ(gain->m_meterIn.Value().Get(), 0.0) << "block " << b << " of " << frames << ": gathered";
+        }
+        if (blocks > 1)
+            host.Level(0.125f);
+        host.Run();
+        EXPECT_DOUBLE_EQ(gain->m_meterIn.Value().Get(), 0.5) << frames;
+        EXPECT_DOUBLE_EQ(gain->m_meterOut.Value().Get(), std::sqrt(0.5)) << frames;
+        EXPECT_NEAR(gain->m_meterInDB.Value().Get(), 20.0 * std::log10(0.25), 1e-9) << frames;
+        EXPECT_NEAR(gain->m_meterOutDB.Value().Get(), 20.0 * std::log10(0.5), 1e-9) << frames;
 
-    // Silence: the linear meter decays by exp(-frames / rate), the decibel meter falls 40 dB/s.
-    host.Level(0.0f);
-    host.Run();
-    EXPECT_NEAR(gain->m_meterIn.Value().Get(), 0.5 * std::exp(-256.0 / 48000.0), 1e-12);
-    EXPECT_NEAR(gain->m_meterInDB.Value().Get(), 20.0 * std::log10(0.25) - 256.0 * 40.0 / 48000.0, 1e-9);
+        // Silence: the linear meter decays by exp(-frames / rate), the decibel meter falls 40 dB/s.
+        host.Level(0.0f);
+        for (int32_t b = 0; b < blocks; ++b)
+            host.Run();
+        EXPECT_NEAR(gain->m_meterIn.Value().Get(), 0.5 * std::exp(-256.0 / 48000.0), 1e-12) << frames;
+        EXPECT_NEAR(gain->m_meterInDB.Value().Get(), 20.0 * std::log10(0.25) - 256.0 * 40.0 / 48000.0, 1e-9)
+            << frames;
 
-    // The host list holds four meters of a module that reports neither reduction nor detector.
-    EXPECT_GE(host.plugin->FindParameter(YString("Gain 1 - Meters - Out dB")), 0);
-    EXPECT_LT(host.plugin->LookupParameterName(YString("Gain 1 - Meters - Gain reduction")), 0);
+        // The host list holds four meters of a module that reports neither reduction nor detector.
+        EXPECT_GE(host.plugin->FindParameter(YString("Gain 1 - Meters - Out dB")), 0);
+        EXPECT_LT(host.plugin->LookupParameterName(YString("Gain 1 - Meters - Gain reduction")), 0);
+    }
 }
 
 TEST(YAudioPluginModularTest, MetersReachTheGuiFromTheInterfacesTimerNotFromTheBlocks)
@@ -451,18 +468,34 @@ TEST(YAudioPluginModularTest, ChildReportsReachTheHoldersMeters)
 {
     Processor* gain = nullptr;
     YModularTestHost host([&](YTestModular& m) { gain = &m.Put(0, 0, "Gain"); });
-    std::vector<float> reduction = {1.0f, 0.5f, 0.8f};
-    std::vector<float> other = {0.25f, 1.0f, 1.0f};
+    std::vector<float> reduction(256, 1.0f);
+    std::vector<float> other(256, 1.0f);
+    reduction[1] = 0.5f;
+    reduction[2] = 0.8f;
+    other[0] = 0.25f;
     float* gains[2] = {reduction.data(), other.data()};
-    host.plugin->ReceiveChildGainReduction(*gain->m_plugin, gains, 3, 2);
+    host.plugin->ReceiveChildGainReduction(*gain->m_plugin, gains, 256, 2);
     EXPECT_NEAR(gain->m_meterGainReduction.Value().Get(), 20.0 * std::log10(0.25), 1e-6);
-    host.plugin->ReceiveChildGainReduction(*gain->m_plugin, nullptr, 3, 2);
+    host.plugin->ReceiveChildGainReduction(*gain->m_plugin, nullptr, 256, 2);
     EXPECT_LT(gain->m_meterGainReduction.Value().Get(), -11.0) << "the deepest reduction is held";
 
-    std::vector<float> detector = {0.1f, -0.75f, 0.5f};
+    // Reports shorter than 256 frames are gathered: the meter moves with the deepest of them once
+    // 256 frames were reported.
+    gain->m_meterGainReduction.SetBoth(0.0);
+    other[0] = 0.125f;
+    host.plugin->ReceiveChildGainReduction(*gain->m_plugin, gains, 3, 2);
+    EXPECT_EQ(gain->m_meterGainReduction.Value().Get(), 0.0) << "gathered";
+    other[0] = 1.0f;
+    host.plugin->ReceiveChildGainReduction(*gain->m_plugin, gains + 1, 253, 1);
+    EXPECT_NEAR(gain->m_meterGainReduction.Value().Get(), 20.0 * std::log10(0.125), 1e-6);
+
+    std::vector<float> detector(256, 0.0f);
+    detector[0] = 0.1f;
+    detector[1] = -0.75f;
+    detector[2] = 0.5f;
     float* levels[1] = {detector.data()};
     gain->m_meterLevelDetector.SetBoth(0.0);
-    host.plugin->ReceiveChildLevel(*gain->m_plugin, levels, 3, 1);
+    host.plugin->ReceiveChildLevel(*gain->m_plugin, levels, 256, 1);
     EXPECT_FLOAT_EQ(static_cast<float>(gain->m_meterLevelDetector.Value().Get()), 0.75f);
 }
 
