@@ -55,14 +55,31 @@ void YMBAnalyzer::UpdateAnalyzer(double sampleRate, bool reconfigure)
     YScopedLock analysis(m_analysisLock);
     SetWindowType(m_settings.windowType);
     Configure(sampleRate, RequestedFftSize(), kUpperFrequency, m_settings.timeResolution);
-    const int32_t needed = std::max(2 * FftSize() * DecimationFactor(), static_cast<int32_t>(sampleRate * kRingSeconds));
+    SizeRings(reconfigure);
+    ApplySettings(reconfigure);
+}
+
+bool YMBAnalyzer::IsFedWhenActive() const noexcept
+{
+    return m_keepFeeding || m_visible || m_displays.Count() > 0;
+}
+
+int32_t YMBAnalyzer::RingRoom() const noexcept
+{
+    if (!IsFedWhenActive() || InputRate() < 1.0)
+        return 0;
+    return std::max(2 * FftSize() * DecimationFactor(), static_cast<int32_t>(InputRate() * kRingSeconds));
+}
+
+void YMBAnalyzer::SizeRings(bool reset)
+{
+    const int32_t needed = RingRoom();
     for (YSpectrumChannel& channel : m_channels)
-        if (reconfigure || channel.Pending().Capacity() < needed)
+        if (reset || channel.Pending().Capacity() < needed)
         {
             channel.Pending().Allocate(needed);
             channel.droppedSeen = 0;
         }
-    ApplySettings(reconfigure);
 }
 
 void YMBAnalyzer::ApplySettings(bool reconfigure)
@@ -262,6 +279,15 @@ void YMBAnalyzer::AnalyzePending()
 
 void YMBAnalyzer::UpdateDisplay()
 {
+    // An analyzer that nobody showed has no rings: the first update that shows it makes them,
+    // before the blocks are told to feed it.
+    if (m_channels[0].Pending().Capacity() < RingRoom())
+    {
+        // Not the owner's lock: the display update may hold a lock the owner takes after its own.
+        YScopedLock feed(m_feedLock);
+        YScopedLock analysis(m_analysisLock);
+        SizeRings(false);
+    }
     m_displayed.store(m_displays.Count() > 0, std::memory_order_relaxed);
     AnalyzePending();
     m_displays.RepaintAll();

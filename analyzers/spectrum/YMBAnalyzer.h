@@ -53,7 +53,9 @@ public:
     /// Set-up for a sample rate: nothing below 1 Hz; otherwise, under the owner lock, the window
     /// type, the engine (FFT of 2048 with "SuperResolution", else 2^"FFTSizePow"; the upper display
     /// frequency; "TimeResolution"), the waiting rings and `ApplySettings`. With reconfigure the
-    /// channels are set up and start over. Allocates.
+    /// channels are set up and start over. The rings have room for half a second of input (two
+    /// frames at least) while the analyzer is shown, marked visible or kept fed while hidden, and
+    /// none otherwise: the display update that first shows it makes them. Allocates.
     void UpdateAnalyzer(double sampleRate, bool reconfigure);
     /// Applies the settings: the active flags, the weighting table and, with reconfigure (under the
     /// owner lock), the channels' set-up and reset and the sonogram's history. Allocates.
@@ -72,7 +74,8 @@ public:
     /// Analyses every sample waiting in the channels' rings (frames, transforms, accumulators and
     /// the sonogram's rows). Display side; never on the audio thread.
     void AnalyzePending();
-    /// The display refresh: `AnalyzePending`, then every attached display repaints.
+    /// The display refresh: the waiting rings made when the analyzer is shown and has none (under
+    /// the feed and analysis locks), `AnalyzePending`, then every attached display repaints.
     void UpdateDisplay();
 
     /// Multiplies a display spectrum by the weighting table while the weighting is in use and the
@@ -176,6 +179,14 @@ private:
     void Push(int32_t channel, const float* samples, int32_t frames) noexcept;
     void UpdateWeighting();
     void SetUpChannels();
+    /// Whether blocks feed the analyzer while it is active: it is shown, marked visible or kept fed
+    /// while hidden.
+    bool IsFedWhenActive() const noexcept;
+    /// The samples each waiting ring needs for the analysis in force; 0 while nothing feeds it.
+    int32_t RingRoom() const noexcept;
+    /// Gives the rings the room in force (reset: anew, emptied, even when they have it); under the
+    /// feed lock.
+    void SizeRings(bool reset);
 
     /// Mixes are built in chunks of this many samples; the analysis reads the rings in chunks of
     /// the same length.

@@ -6,8 +6,8 @@
 
 void YSampleRing::Allocate(int32_t samples)
 {
-    int32_t capacity = 1;
-    while (capacity < samples && capacity < (1 << 28))
+    int32_t capacity = samples > 0 ? 1 : 0;
+    while (capacity > 0 && capacity < samples && capacity < (1 << 28))
         capacity <<= 1;
     if (capacity != m_capacity)
     {

@@ -18,7 +18,8 @@ public:
     YSampleRing(const YSampleRing&) = delete;
     YSampleRing& operator=(const YSampleRing&) = delete;
 
-    /// Room for at least `samples` samples (a power of two); empties the ring. Allocates.
+    /// Room for at least `samples` samples (a power of two; none for 0, which frees the storage);
+    /// empties the ring. Allocates.
     void Allocate(int32_t samples);
     /// Empties the ring and the drop count; keeps the storage.
     void Clear() noexcept;

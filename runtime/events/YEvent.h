@@ -112,6 +112,10 @@ public:
     void AddHandler(const Handler& handler)
     {
         YGlobalLock lock;
+        // An event with a handler has room for one posted argument, so that a post from the audio
+        // thread finds it; an event nobody listens to keeps no storage at all.
+        if (m_pending.Capacity() == 0)
+            m_pending.SetCapacity(1);
         m_handlers.Add(handler);
         try
         {
@@ -136,8 +140,9 @@ public:
     }
 
     /// Queues a copy of the argument, with its queue field set, for delivery by the queue; false,
-    /// and nothing stored, when the event has no handler. Allocates only when more arguments are
-    /// pending than ever before on this event and queue; once warm: audio thread, never allocates,
+    /// and nothing stored, when the event has no handler. Allocates only when more than one
+    /// argument is pending, and more than ever before on this event and queue (the first handler
+    /// made room for one); once warm: audio thread, never allocates,
     /// waits only for the brief list changes of other threads (never for handlers).
     bool PostEvent(YEventQueue* queue, const Arg& argument)
     {
@@ -272,8 +277,10 @@ private:
         return true;
     }
 
-    YSmallArray<Handler, 2> m_handlers;
-    YSmallArray<Arg, 1> m_pending;
+    // On the heap only: most events of a parameter or control never get a handler, and an empty
+    // event is then a few words.
+    YSmallArray<Handler, 0, YArrayHeap::Plain> m_handlers;
+    YSmallArray<Arg, 0, YArrayHeap::Plain> m_pending;
     /// Runs of this event's handlers in progress on the running thread (a handler may run the
     /// event again).
     int32_t m_running = 0;

@@ -2,6 +2,7 @@
 
 #include "tests/support/YAllocationCounter.h"
 #include "tests/support/YLockHolder.h"
+#include "tests/support/YRecordingControl.h"
 
 #include <gtest/gtest.h>
 
@@ -399,6 +400,44 @@ TEST(YMBAnalyzerTest, FedOnlyWhileActiveAndShownUnlessKeptFeeding)
         EXPECT_EQ(analyzer.IsWanted(), c.fed);
         EXPECT_EQ(analyzer.Channel(0).FrameCount(), c.fed ? 1 : 0)
             << c.enabled << c.visible << c.freeze << c.keepFeeding << c.sonogram;
+    }
+}
+
+// The waiting rings are sized by the analysis in force: none while nothing shows the analyzer or
+// keeps it fed, half a second of input once it is shown, made by the display update that first
+// shows it, so the blocks after it are analysed.
+TEST(YMBAnalyzerTest, TheWaitingRingsAreMadeWhenTheAnalyzerIsFirstShown)
+{
+    struct Case
+    {
+        double rate;
+        int32_t room; // the power of two at or above half a second
+    };
+    for (const Case c : {Case{48000.0, 32768}, Case{192000.0, 131072}})
+    {
+        YMBAnalyzer analyzer;
+        analyzer.UpdateAnalyzer(c.rate, true);
+        for (int32_t k = 0; k < YMBAnalyzer::kChannelCount; ++k)
+            EXPECT_EQ(analyzer.Channel(k).Pending().Capacity(), 0) << c.rate;
+
+        YRecordingControl display;
+        analyzer.Displays().Add(&display);
+        analyzer.UpdateDisplay();
+        for (int32_t k = 0; k < YMBAnalyzer::kChannelCount; ++k)
+            EXPECT_EQ(analyzer.Channel(k).Pending().Capacity(), c.room) << c.rate;
+        std::vector<float> x(static_cast<size_t>(2 * analyzer.FftSize() * analyzer.DecimationFactor()), 0.25f);
+        float* signals[2] = {x.data(), x.data()};
+        analyzer.FeedChannels(signals, static_cast<int32_t>(x.size()), 2);
+        analyzer.UpdateDisplay();
+        EXPECT_GE(analyzer.Channel(0).FrameCount(), 1) << c.rate;
+        EXPECT_EQ(display.repaints, 2);
+
+        // A set-up while it is shown keeps its rings; one after the display went frees them.
+        analyzer.UpdateAnalyzer(c.rate, true);
+        EXPECT_EQ(analyzer.Channel(0).Pending().Capacity(), c.room) << c.rate;
+        analyzer.Displays().Remove(&display);
+        analyzer.UpdateAnalyzer(c.rate, true);
+        EXPECT_EQ(analyzer.Channel(0).Pending().Capacity(), 0) << c.rate;
     }
 }
 
