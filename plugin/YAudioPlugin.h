@@ -230,7 +230,8 @@ public:
     /// The timer's idle call: the automation records scheduling asked for are made and a set-up
     /// a block asked for runs (RunDeferredSetup), the macro controls apply the value in force to
     /// links a block found busy (ApplyPendingLinks), those of the Meter kind post the GUI updates
-    /// their blocks marked (PostMeterIfMoved); a
+    /// their blocks marked (PostMeterIfMoved), modulator shapes the blocks could not render (their
+    /// smoothing has no storage yet) are rendered; a
     /// plug-in with a child list passes it on to its children too. Timer thread.
     virtual void ForwardIdle();
     /// Asks for a set-up that a block cannot run itself (it would rebuild what the block engine

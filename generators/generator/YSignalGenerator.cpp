@@ -143,9 +143,21 @@ YSignalGenerator::YSignalGenerator() : m_table(m_cycle + 1), m_cycle{}
     YGeneratorShapeTables::BuildShapeTables();
     Reset(true);
     m_lock = &m_ownLock;
-    // Every later width reuses this storage, so an update's smoothing allocates nothing.
+}
+
+bool YSignalGenerator::AwaitsSmoothingRoom() const noexcept
+{
+    return Mode == kModeNormal && !m_smoothingReady && ActiveBlock.Smoothness - kSet > 0.0;
+}
+
+void YSignalGenerator::PrepareSmoothing()
+{
+    if (m_smoothingReady)
+        return;
+    // Every later width reuses this storage, so a smoothing render allocates nothing.
     m_curves.smoother.Set(kMaxSmoothingWidth, 0.0);
     m_curves.smoother.PrepareConvolution(kN, true);
+    m_smoothingReady = true;
 }
 
 YSignalGenerator::~YSignalGenerator()
@@ -304,6 +316,14 @@ bool YSignalGenerator::RenderTable(bool wait)
     }
     else if (Mode == kModeNormal)
     {
+        // The smoothing's storage is made by the first render off the audio thread that needs it;
+        // until then a render without waiting leaves the table and the changed flag as they are.
+        if (AwaitsSmoothingRoom())
+        {
+            if (!wait)
+                return false;
+            PrepareSmoothing();
+        }
         ReanalysisPending = false;
         RenderShapeWith(table, ActiveBlock, m_curves);
     }

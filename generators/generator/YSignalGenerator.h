@@ -111,9 +111,14 @@ public:
     /// The audio thread's form of Update: renders only when the generator's lock is free at once
     /// (and, in "Harmonics" mode, a work buffer of the shared transform) and answers whether it
     /// did; a busy lock or pool leaves the table and the changed flag as they are, for the next
-    /// try. Posts no GUI notice (the owner's display update does).
+    /// try. So does a "Normal" render whose smoothing has no storage yet (a generator makes it
+    /// with its first smoothed render off the audio thread: `Update`). Posts no GUI notice (the
+    /// owner's display update does).
     /// Audio thread; never waits; a "Harmonics" render never allocates.
     bool TryUpdate();
+    /// True while the active settings ask for a smoothed "Normal" render and the smoothing has no
+    /// storage yet: `TryUpdate` then renders nothing, and the owner's timer calls `Update`.
+    bool AwaitsSmoothingRoom() const noexcept;
     /// Every setting to its default; with apply the edited settings become active and the table
     /// is rendered.
     void Reset(bool apply);
@@ -261,6 +266,9 @@ private:
     void RequestRender(bool reanalyse);
     /// Stored counts limited to what the tables hold.
     void LimitCounts() noexcept;
+    /// The update smoother's storage for the widest smoothing, once; under the generator's lock.
+    /// Allocates.
+    void PrepareSmoothing();
 
     const float* m_table;
     double m_spanRatio = 1.0;
@@ -273,8 +281,9 @@ private:
     YLock* m_lock = nullptr;
     YPresetManager m_presetManager;
     // The curves of renders under the lock (Update), their smoothing kernel sized for the widest
-    // smoothing at construction; previews build their own.
+    // smoothing by the first smoothed render (PrepareSmoothing); previews build their own.
     Curves m_curves;
+    bool m_smoothingReady = false;
     YReadWriteLock m_ownLock;
     YString m_analysisInfo;
     uint8_t m_changed = 0;

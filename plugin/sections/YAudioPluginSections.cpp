@@ -293,6 +293,13 @@ void YAudioPlugin::ForwardIdle()
         multi->ApplyPendingLinks();
         multi->PostMeterIfMoved();
     }
+    // A shape the blocks cannot render yet (its smoothing has no storage) is rendered here.
+    for (const std::unique_ptr<YLFO>& lfo : m_modulators)
+    {
+        YSignalGenerator& generator = lfo->Generator();
+        if (generator.GetChangedFlag() != 0 && generator.AwaitsSmoothingRoom())
+            generator.Update();
+    }
 }
 
 void YAudioPlugin::AddSectionHostParameters()

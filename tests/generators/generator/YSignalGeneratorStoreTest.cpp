@@ -468,6 +468,11 @@ TEST(YSignalGeneratorStoreTest, AnUpdateAfterTheFirstAllocatesNothing)
     generator.AmplitudeTransformEnable = true;
     generator.ApplyPendingSettings();
     generator.Update();
+    // The first smoothed render makes the smoothing's storage (the audio thread's renders wait
+    // for it: TryUpdate below); every later one reuses it.
+    generator.ActiveBlock.Smoothness = 0.02;
+    generator.Update();
+    generator.ActiveBlock.Smoothness = 0.0;
     generator.ActiveBlock.Shape = 7.5;
     YAllocationCounter counter;
     generator.Update();
@@ -477,5 +482,45 @@ TEST(YSignalGeneratorStoreTest, AnUpdateAfterTheFirstAllocatesNothing)
         generator.ActiveBlock.Smoothness = smoothness;
         generator.Update();
     }
+    EXPECT_EQ(counter.Allocations(), 0);
+}
+
+// A generator makes the storage of its smoothing only when a render first smooths, off the audio
+// thread: until then the audio thread's render leaves the table and the changed flag for the
+// owner's timer, whose update renders what a generator with the storage renders.
+TEST(YSignalGeneratorStoreTest, ASmoothedShapeIsRenderedOffTheAudioThreadFirst)
+{
+    constexpr int32_t kN = YSignalGenerator::kTableSize;
+    YSignalGenerator generator;
+    YSignalGenerator reference;
+    for (YSignalGenerator* g : {&generator, &reference})
+    {
+        g->EditedBlock.StepDepth = 1.0;
+        g->EditedBlock.Smoothness = 0.5;
+        g->ApplyPendingSettings();
+        g->MarkChanged(false);
+    }
+    reference.Update();
+    const std::vector<float> before(generator.Table(), generator.Table() + kN);
+    EXPECT_TRUE(generator.AwaitsSmoothingRoom());
+    {
+        const YAllocationCounter counter;
+        EXPECT_FALSE(generator.TryUpdate());
+        EXPECT_EQ(counter.Allocations(), 0);
+    }
+    EXPECT_NE(generator.GetChangedFlag(), 0);
+    EXPECT_EQ(std::memcmp(before.data(), generator.Table(), sizeof(float) * kN), 0);
+
+    generator.Update();
+    EXPECT_FALSE(generator.AwaitsSmoothingRoom());
+    EXPECT_EQ(generator.GetChangedFlag(), 0);
+    EXPECT_EQ(std::memcmp(reference.Table(), generator.Table(), sizeof(float) * kN), 0);
+    EXPECT_NE(std::memcmp(before.data(), generator.Table(), sizeof(float) * kN), 0);
+
+    // From then on the audio thread's renders smooth, of any width, without allocating.
+    generator.ActiveBlock.Smoothness = 0.05;
+    generator.MarkChanged(false);
+    const YAllocationCounter counter;
+    EXPECT_TRUE(generator.TryUpdate());
     EXPECT_EQ(counter.Allocations(), 0);
 }

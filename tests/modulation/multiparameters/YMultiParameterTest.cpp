@@ -364,45 +364,6 @@ TEST_F(YMultiParameterTest, MeterNeverWaitsForTheLinkListsLock)
     EXPECT_NEAR(multi.GetValue(), 1.0, 1e-12);
 }
 
-TEST_F(YMultiParameterTest, MeterWithAnExpressionNeverWaitsForTheLinksLock)
-{
-    const int32_t a = host.AddTarget("A", 0.25);
-    YMultiParameter& multi = host.AddMultiParameter();
-    multi.SetMode(YMultiParameter::kMeter);
-    YParameterLink& link = Link(multi, a);
-    link.SetExpression(YString("1-x"));
-    link.SetExpressionEnabled(true);
-    link.CompileExpression(false);
-    multi.UpdateMeter();
-    ASSERT_NEAR(multi.GetValue(), 0.75, 1e-12);
-    host.Target(a).SetNormalized(0.5);
-
-    // The editor holds the link while it edits the expression: the block keeps the last value.
-    std::promise<void> held;
-    std::promise<void> release;
-    std::thread editor([&] {
-        YScopedLock lock(link.GetLock());
-        held.set_value();
-        release.get_future().wait();
-    });
-    held.get_future().wait();
-    int64_t blockingCalls = -1;
-    std::future<void> block = std::async(std::launch::async, [&] {
-        const YLockCounter locks;
-        multi.UpdateMeter();
-        blockingCalls = locks.BlockingCalls();
-    });
-    const bool finished = block.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-    release.set_value();
-    editor.join();
-    block.wait();
-    EXPECT_TRUE(finished);
-    EXPECT_EQ(blockingCalls, 0);
-    EXPECT_NEAR(multi.GetValue(), 0.75, 1e-12);
-    multi.UpdateMeter();
-    EXPECT_NEAR(multi.GetValue(), 0.5, 1e-12);
-}
-
 // Runs step on another thread while a third holds the lock, as the editor does while it edits
 // a link; true when step returned within two seconds without a blocking lock call.
 template <typename Step>
@@ -427,6 +388,26 @@ bool RunsWithoutWaitingFor(YCriticalSection& lock, Step&& step)
     editor.join();
     block.wait();
     return finished && blockingCalls == 0;
+}
+
+TEST_F(YMultiParameterTest, MeterWithAnExpressionNeverWaitsForTheLinksLock)
+{
+    const int32_t a = host.AddTarget("A", 0.25);
+    YMultiParameter& multi = host.AddMultiParameter();
+    multi.SetMode(YMultiParameter::kMeter);
+    YParameterLink& link = Link(multi, a);
+    link.SetExpression(YString("1-x"));
+    link.SetExpressionEnabled(true);
+    link.CompileExpression(false);
+    multi.UpdateMeter();
+    ASSERT_NEAR(multi.GetValue(), 0.75, 1e-12);
+    host.Target(a).SetNormalized(0.5);
+
+    // The editor holds the link while it edits the expression: the block keeps the last value.
+    EXPECT_TRUE(RunsWithoutWaitingFor(link.GetLock(), [&] { multi.UpdateMeter(); }));
+    EXPECT_NEAR(multi.GetValue(), 0.75, 1e-12);
+    multi.UpdateMeter();
+    EXPECT_NEAR(multi.GetValue(), 0.5, 1e-12);
 }
 
 TEST_F(YMultiParameterTest, GlideThroughALinkWithAnExpressionNeverWaitsAndReachesItsEnd)

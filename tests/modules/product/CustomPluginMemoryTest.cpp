@@ -30,8 +30,11 @@ TEST(CustomPluginMemoryTest, AFurtherInstanceAtDefaultsRequestsAtMostItsBudget)
     // interface timer's set-up), no longer for the longest every parameter allows (41.6 MB before:
     // the input stage's delay, the level rider's windows, the compressors' look-ahead and hold
     // windows and the level-dependent equalizer's items for every harmonic), and each plug-in
-    // starts with a few automation records instead of one for every parameter.
-    constexpr int64_t kBudget = 27ll * 512 * 1024; // 13.5 MB
+    // starts with a few automation records instead of one for every parameter. 11.1 MB: an event
+    // that has no handler keeps no storage (most events of the parameters have none), the
+    // analyzers' waiting rings are made when an analyzer is first shown, and a signal generator
+    // makes its smoothing's storage with its first smoothed render (13.2 MB before).
+    constexpr int64_t kBudget = 23ll * 512 * 1024; // 11.5 MB
     EXPECT_LE(bytes, kBudget);
 }
 

@@ -155,6 +155,25 @@ TEST_F(YAudioPluginSectionsTest, BlockPreparationRunsGlidesAndModulators)
     EXPECT_FALSE(plugin->PrepareSections());
 }
 
+TEST_F(YAudioPluginSectionsTest, AModulatorShapeTheBlocksCannotSmoothYetIsRenderedByTheTimer)
+{
+    YLFO& lfo = *plugin->GetModulator(0);
+    Link(lfo, *plugin, "Drive");
+    lfo.Enabled().SetNormalized(1.0);
+    lfo.Enabled().OnChanged(1.0);
+    YSignalGenerator& generator = lfo.Generator();
+    generator.ActiveBlock.StepDepth = 1.0;
+    generator.ActiveBlock.Smoothness = 0.5;
+    generator.MarkChanged(false);
+    ASSERT_TRUE(generator.AwaitsSmoothingRoom());
+    ASSERT_TRUE(plugin->PrepareSections());
+    plugin->ProcessSections(nullptr, 64, 2);
+    EXPECT_NE(generator.GetChangedFlag(), 0) << "the block leaves the smoothed render to the timer";
+    plugin->ForwardIdle();
+    EXPECT_EQ(generator.GetChangedFlag(), 0);
+    EXPECT_FALSE(generator.AwaitsSmoothingRoom());
+}
+
 TEST_F(YAudioPluginSectionsTest, AfterALoadTheMacroControlsApplyTheirValuesAtOnce)
 {
     YMultiParameter& multi = *plugin->GetMultiParameter(2);
