@@ -22,6 +22,7 @@
 #include <cstdint>
 
 class YButton;
+class YKnob;
 class YControlDrawer;
 class YLabel;
 class YDrawer;
@@ -31,6 +32,7 @@ class YLayout;
 class YPaintTarget;
 class YStringArray;
 class YStyle;
+class YValue;
 class YWindowSystem;
 class YWindowsModule;
 class YXMLNode;
@@ -346,6 +348,9 @@ public:
     void SetModule(YWindowsModule* module) noexcept { m_module = module; }
     /// The root's own style, else the module's current style; null when neither is set.
     YStyle* GetStyle() const noexcept;
+    /// The scale factor of the control's window (its style instance for the root); 1 without a
+    /// style.
+    double GetWindowScale() const;
     /// On a root: refreshes the styles of the tree and stores the window's own style.
     void SetStyle(YStyle* style);
     /// Takes the other tree's style.
@@ -691,6 +696,10 @@ public:
     /// Moves the mouse pointer to the point of the control; returns the point on success, else
     /// the fallback.
     YPoint WarpMouse(YPoint point, YPoint fallback, bool refuse);
+    /// Holds the pointer in place during a relative drag: moves it back to anchor (control
+    /// coordinates) and answers anchor; answers point instead for touch input, in tablet mode
+    /// (the "TabletMode" setting), without a system window, or when the move fails.
+    YPoint MovePointerTo(YPoint anchor, YPoint point, bool touch);
     /// The mouse left the window: a mouse-leave event with the current position and buttons.
     void MouseLeave();
     /// The capture was lost: a mouse-leave event with the current position and buttons.
@@ -763,6 +772,14 @@ public:
     /// none): named after control with "Label", showing caption, ratios 0; control takes ratio x
     /// 100 and the label as its buddy (shown, hidden, enabled and disabled with it). Returns it.
     static YLabel* AddLabel(YControl& parent, const YSharedCaption& caption, YControl& control);
+    /// A knob under parent named id, editing value (owned as asked), its label the text on one
+    /// line.
+    static YKnob* MakeKnob(YControl* parent, const YString& text, const YString& id, YValue* value, bool owned);
+    /// `MakeKnob` under this control, added to its last layout (none: a plain child).
+    YKnob* AddKnob(const YString& text, const YString& id, YValue* value, bool owned);
+    /// A knob under this control with the caption as its label, spanning two cells of the last
+    /// layout (a new two-column grid when the control has none).
+    YKnob* AddValueControl(const YSharedCaption& caption, const YString& id, YValue* value, bool owned);
 
     /// The control that follows this one's enabled and visible flags, or null. Not owned.
     void SetBuddy(YControl* buddy) noexcept { m_buddy = buddy; }

@@ -4,6 +4,7 @@
 #include "gui/layouts/YGridLayout.h"
 #include "gui/layouts/YSideLayout.h"
 #include "gui/standard/YButton.h"
+#include "gui/standard/YKnob.h"
 #include "gui/standard/YLabel.h"
 
 #include <algorithm>
@@ -90,4 +91,29 @@ YLabel* YControl::AddLabel(YControl& parent, const YSharedCaption& caption, YCon
     control.SetBuddy(label);
     layout->AddControl(control);
     return label;
+}
+
+YKnob* YControl::MakeKnob(YControl* parent, const YString& text, const YString& id, YValue* value, bool owned)
+{
+    auto* const knob = new YKnob(parent, id, value, owned);
+    knob->SetCaption(MakeSharedCaption(text, kButtonTextAlignment));
+    return knob;
+}
+
+YKnob* YControl::AddKnob(const YString& text, const YString& id, YValue* value, bool owned)
+{
+    YKnob* const knob = MakeKnob(this, text, id, value, owned);
+    if (m_layouts.Count() > 0)
+        m_layouts[m_layouts.Count() - 1]->AddControl(*knob);
+    return knob;
+}
+
+YKnob* YControl::AddValueControl(const YSharedCaption& caption, const YString& id, YValue* value, bool owned)
+{
+    auto* const knob = new YKnob(this, id, value, owned);
+    knob->SetCaption(caption);
+    YLayout* const layout = m_layouts.Count() > 0 ? m_layouts[m_layouts.Count() - 1] : new YGridLayout(*this, 2);
+    layout->AddControl(*knob);
+    layout->SetSpan(*knob, 2, true);
+    return knob;
 }

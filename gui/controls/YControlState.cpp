@@ -87,14 +87,14 @@ bool ParseIntPair(const YString& text, int32_t& a, int32_t& b)
     return true;
 }
 
-double ScaleOf(YControl& window)
+} // namespace
+
+double YControl::GetWindowScale() const
 {
-    YStyle* const style = window.GetStyle();
-    const double scale = style != nullptr ? style->GetStyleForWindow(&window)->GetScale() : 1.0;
+    YStyle* const style = GetStyle();
+    const double scale = style != nullptr ? style->GetStyleForWindow(GetRoot())->GetScale() : 1.0;
     return scale > 0.0 ? scale : 1.0;
 }
-
-} // namespace
 
 bool YControl::StoreWindowState(YXMLNode& node)
 {
@@ -113,7 +113,7 @@ bool YControl::StoreWindowState(YXMLNode& node)
         }
         if (HasFlag(YControlFlag::SaveWindowSize))
         {
-            const double factor = 1.0 / ScaleOf(*this);
+            const double factor = 1.0 / GetWindowScale();
             // Round half to even, as the processor rounds by default.
             const auto design = [factor](int32_t pixels) {
                 return static_cast<int32_t>(std::nearbyint(pixels * factor));
@@ -170,7 +170,7 @@ void YControl::LoadWindowState(YXMLNode& node)
             if (int32_t w = 0, h = 0;
                 node.HasAttribute(SizeKey()) && ParseIntPair(node.GetAttribute().GetString(), w, h) && w > 0 && h > 0)
             {
-                const double scale = ScaleOf(*this);
+                const double scale = GetWindowScale();
                 width = static_cast<int32_t>(std::min<double>(std::lround(w * scale), 2147483647.0));
                 height = static_cast<int32_t>(std::min<double>(std::lround(h * scale), 2147483647.0));
                 // The window's own limits hold whatever the file says.

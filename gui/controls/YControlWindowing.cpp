@@ -6,6 +6,7 @@
 #include "foundation/text/YStringArray.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/controls/YPaintTarget.h"
+#include "gui/windows/YGPUSettings.h"
 #include "gui/windows/YWin32WindowData.h"
 #include "gui/windows/YWin32WindowSystem.h"
 
@@ -44,6 +45,14 @@ YPoint YControl::WarpMouse(YPoint point, YPoint fallback, bool refuse)
     if (refuse || ws == nullptr)
         return fallback;
     return ws->SetMousePositionInWindow(root, point) ? point : fallback;
+}
+
+YPoint YControl::MovePointerTo(YPoint anchor, YPoint point, bool touch)
+{
+    const YPoint offset{GetWindowX(), GetWindowY()};
+    const YPoint reached = WarpMouse(YPoint{anchor.x + offset.x, anchor.y + offset.y}, YPoint{point.x + offset.x, point.y + offset.y},
+                                     touch || YGPUSettings::Get().tabletMode);
+    return YPoint{reached.x - offset.x, reached.y - offset.y};
 }
 
 bool YControl::DispatchDroppedFiles(const YStringArray& files)

@@ -21,6 +21,8 @@ public:
 
     const YString& GetTitle() const noexcept { return m_title; }
     const YString& GetText() const noexcept { return m_text; }
+    /// Replaces the text, as the user's typing does.
+    void SetText(const YString& text) { m_text = text; }
     int32_t GetMode() const noexcept { return m_mode; }
     bool IsReadOnly() const noexcept { return m_readOnly; }
     /// The control the dialog is shown over, or null.

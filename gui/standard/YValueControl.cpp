@@ -22,11 +22,6 @@ namespace
 bool g_tapStarted = false;
 uint32_t g_tapStart = 0;
 
-int32_t RoundHalfEven(double x)
-{
-    return static_cast<int32_t>(std::nearbyint(x));
-}
-
 YColor Mix(YColor base, YColor over, uint32_t alpha)
 {
     if (alpha == 0)
@@ -104,7 +99,7 @@ bool YValueControl::GetValuePosition(double& position) const
 {
     if (m_value == nullptr)
         return false;
-    position = m_value->GetNormalizedQuantized();
+    position = SafePosition(m_value->GetNormalizedQuantized());
     return true;
 }
 
@@ -112,13 +107,27 @@ bool YValueControl::GetMaxValuePosition(double& position) const
 {
     if (m_maxValue == nullptr)
         return false;
-    position = m_maxValue->GetNormalizedQuantized();
+    position = SafePosition(m_maxValue->GetNormalizedQuantized());
     return true;
 }
 
 double YValueControl::GetDefaultPosition() const
 {
-    return m_value != nullptr ? m_value->GetNormalizedOrigin() : 0.0;
+    return m_value != nullptr ? SafePosition(m_value->GetNormalizedOrigin()) : 0.0;
+}
+
+double YValueControl::SafePosition(double position) noexcept
+{
+    return position >= 0.0 ? std::min(position, 1.0) : 0.0;
+}
+
+int32_t YValueControl::PixelAt(double coordinate, int32_t low, int32_t high) noexcept
+{
+    if (!(coordinate > low))
+        return low;
+    if (!(coordinate < high))
+        return high;
+    return static_cast<int32_t>(std::nearbyint(coordinate));
 }
 
 YSharedCaption YValueControl::GetNameCaption()
@@ -274,9 +283,7 @@ void YValueControl::Paint(YDrawer& drawer)
         GetValuePosition(p1);
         const YRect client = GetClientRect();
         const int32_t span = client.right - client.left;
-        const auto at = [&](double p) {
-            return std::clamp(client.left + RoundHalfEven(p * span), client.left, client.right);
-        };
+        const auto at = [&](double p) { return PixelAt(client.left + p * span, client.left, client.right); };
         const int32_t g = at(p0), h = at(p1);
         YRect bar{std::min(g, h), client.top, std::max(g, h), client.bottom};
         drawer.FillRectangle(bar, GetValueBarColor(), 1);

@@ -79,6 +79,22 @@ public:
     void TapTime(bool start, bool second);
     /// Both values to their defaults; the change event; `Actualise` when either changed.
     void ResetToDefault();
+    /// With a mouse event and a value: `ResetToDefault` when only Control is held, else the
+    /// context menu; without either, `ResetToDefault`. True when something changed or a menu was
+    /// shown.
+    bool ResetOrShowMenu(const YControlEvent* event);
+
+    /// The text entry for the value (the max value with second): "Enter new value" (or "Enter new
+    /// maximum value") with " : " and the value's name, the display text to edit; a confirmed
+    /// text goes to `OnTextEntered`. Nothing without that value.
+    void EnterValueAsText(bool second);
+    /// A confirmed text: parsed by the value, clamped, the change event, `Actualise`.
+    void OnTextEntered(const YString& text, bool second);
+    /// The value's items for picking one (`YItemChooserPlan` tells the form); a pick sets the
+    /// item, runs the change event and lays the control out again. Nothing without a value.
+    void ShowItemChooser();
+    /// "Default value" and, with a help text, "Help": true when one was chosen (and done).
+    bool ShowContextMenu();
 
     /// Reads the values into the caption: both display texts joined by " .. " (the two positions
     /// put in order first unless unordered, which runs the change event), or the value's display
@@ -87,6 +103,12 @@ public:
     /// The value bar's colour: the style's value colour (`YStyle::GetValueColor`), which takes the
     /// control's bar tint and bar opacity (each -1: the style's metric).
     YColor GetValueBarColor();
+
+    /// A normalised position made safe for painting: NaN gives 0, the rest is held to 0..1.
+    static double SafePosition(double position) noexcept;
+    /// A pixel coordinate from a double: rounded to the nearest (halves to even) and held to
+    /// low..high; NaN gives low. No double outside the int range is ever cast.
+    static int32_t PixelAt(double coordinate, int32_t low, int32_t high) noexcept;
 
     /// Runs the control's change event at once with (control); a `YException` from it is
     /// swallowed, any other exception is reported as "SYSTEM EXCEPTION! ExecuteOnChange" and

@@ -605,7 +605,8 @@ bool YWin32WindowSystem::SetMousePositionInWindow(YControl* control, YPoint clie
     W::GetCursorPos(&now);
     if (now.x != target.x || now.y != target.y)
     {
-        W::SetCursorPos(target.x, target.y);
+        if (!W::SetCursorPos(target.x, target.y))
+            return false;
         // The moves that were waiting would undo the warp.
         W::MSG message;
         while (W::PeekMessageW(&message, nullptr, W::WM_MOUSEMOVE, W::WM_MOUSEMOVE, W::PM_REMOVE))

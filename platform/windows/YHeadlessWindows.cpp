@@ -102,6 +102,8 @@ struct State
     std::function<void()> idleHook;
     int32_t failCreations = 0;
     int32_t setCursorPosCount = 0;
+    std::vector<W::POINT> cursorWarps;
+    bool refuseCursorWarps = false;
     PressRecord lastPress;
     bool lastPressWasDouble = false;
 };
@@ -1017,8 +1019,11 @@ bool W::GetCursorPos(POINT* point) noexcept
 bool W::SetCursorPos(int32_t x, int32_t y) noexcept
 {
     State& s = S();
-    s.cursorPos = POINT{x, y};
     ++s.setCursorPosCount;
+    s.cursorWarps.push_back(POINT{x, y});
+    if (s.refuseCursorWarps)
+        return false;
+    s.cursorPos = POINT{x, y};
     return true;
 }
 
@@ -1444,6 +1449,16 @@ int32_t W::SetCursorPosCount() noexcept
     return S().setCursorPosCount;
 }
 
+const std::vector<W::POINT>& W::CursorWarps() noexcept
+{
+    return S().cursorWarps;
+}
+
+void W::RefuseCursorWarps(bool refuse) noexcept
+{
+    S().refuseCursorWarps = refuse;
+}
+
 int32_t W::PendingMessageCount() noexcept
 {
     State& s = S();
@@ -1497,6 +1512,8 @@ void W::Reset()
     s.idleHook = nullptr;
     s.failCreations = 0;
     s.setCursorPosCount = 0;
+    s.cursorWarps.clear();
+    s.refuseCursorWarps = false;
     s.lastPress = PressRecord{};
     s.lastPressWasDouble = false;
 }

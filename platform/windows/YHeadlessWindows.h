@@ -342,6 +342,10 @@ public:
     static void FailNextWindowCreations(int32_t count) noexcept;
     /// How often `SetCursorPos` was called, and the messages waiting.
     static int32_t SetCursorPosCount() noexcept;
+    /// The screen points asked of `SetCursorPos`, in order, refused ones included.
+    static const std::vector<POINT>& CursorWarps() noexcept;
+    /// Makes `SetCursorPos` fail (the cursor stays) until called again with false.
+    static void RefuseCursorWarps(bool refuse) noexcept;
     static int32_t PendingMessageCount() noexcept;
     /// The system cursor number of a cursor (0 for a created one), and a created cursor's hotspot
     /// and pixels (colour where the mask is black, 0 where it is white).

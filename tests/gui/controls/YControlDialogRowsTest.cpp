@@ -4,7 +4,9 @@
 #include "gui/layouts/YLayout.h"
 #include "gui/layouts/YSideLayout.h"
 #include "gui/standard/YButton.h"
+#include "gui/standard/YKnob.h"
 #include "gui/standard/YLabel.h"
+#include "parameters/values/YValueInt.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 
 #include <gtest/gtest.h>
@@ -151,4 +153,26 @@ TEST(YControlDialogRowsTest, LabelsGoInFrontOfTheirControlsInATwoColumnGrid)
     EXPECT_FALSE(gainLabel->IsVisible());
     EXPECT_FALSE(gainLabel->IsEnabled());
     EXPECT_TRUE(driveLabel->IsVisible());
+}
+
+TEST(YControlDialogRows, KnobsBuiltInCodeCarryTheirLabelAndTakeARowOfTheGrid)
+{
+    int32_t steps = 0;
+    YValueInt twoHundred(YValueReference<int32_t>(&steps), 0, 199);
+    YControl panel(nullptr, YString("panel"));
+    YKnob* knob = panel.AddValueControl(MakeSharedCaption(YString("Detail"), 24), YString("Count"), &twoHundred, false);
+    ASSERT_EQ(panel.GetLayoutCount(), 1);
+    auto* grid = dynamic_cast<YGridLayout*>(panel.GetLayout(0));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetColumnCount(), 2);
+    EXPECT_EQ(grid->GetCell(0, 0), knob);
+    EXPECT_EQ(grid->GetColumnSpan(*knob), 2);
+    EXPECT_EQ(knob->GetValueName(false), YString("Detail"));
+    // 200 steps drag one per 5 quarter pixels.
+    EXPECT_EQ(knob->GetStepDivisor(), 5);
+
+    YKnob* second = panel.AddKnob(YString("Gain"), YString("Gain"), nullptr, false);
+    EXPECT_EQ(second->GetName(), YString("Gain"));
+    EXPECT_EQ(second->GetValueName(false), YString("Gain"));
+    EXPECT_EQ(grid->GetCell(0, 1), second);
 }

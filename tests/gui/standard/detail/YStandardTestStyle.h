@@ -31,7 +31,8 @@ public:
     static constexpr uint32_t kSelectorColour = 0xFF0040A0u;
     static constexpr uint32_t kArrowColour = 0xFF102030u, kTrackColour = 0xFF405060u, kThumbColour = 0xFFE0C0A0u;
 
-    YStandardTestStyle() : YTableStyle(1.0)
+    /// The style at a scale (1: design pixels are screen pixels).
+    explicit YStandardTestStyle(double scale = 1.0) : YTableStyle(scale)
     {
         YFont::StartLibrary();
         for (YFont& font : m_fonts)
@@ -126,6 +127,21 @@ public:
         YRect box = rect;
         drawer.FillRectangle(box, YColor(MarkColour(check, false)), 1);
     }
+    /// A slider's handle travels from kTravelMargin to width - 1 - kTravelMargin; it shows no
+    /// value text. A vertical slider's value text is its bottom kTextHeight rows.
+    static constexpr int32_t kTravelMargin = 10, kTextHeight = 16;
+    double GetTrackerValueAt(const YControl* control, YPoint point) override
+    {
+        const int32_t x0 = kTravelMargin, x1 = control->GetEffectiveWidth() - 1 - kTravelMargin;
+        return x1 > x0 ? double(point.x - x0) / double(x1 - x0) : 0.0;
+    }
+    void GetTrackerValueButtonRect(YRect& out, const YControl*) override { out = YRect{0, 0, -1, -1}; }
+    void GetVTrackerValueButtonRect(YRect& out, const YControl* control) override
+    {
+        const int32_t h = control->GetEffectiveHeight();
+        out = YRect{0, h - kTextHeight, control->GetEffectiveWidth() - 1, h - 1};
+    }
+
     int32_t HandleScrollBarArrows(YControl* bar, YControlEvent& event) override
     {
         auto* styled = dynamic_cast<YStyledControl*>(bar);

@@ -25,7 +25,8 @@ public:
     static constexpr int32_t kEnter = 13, kShiftKey = 0x10, kControlKey = 0x11, kAltKey = 0x12, kPageUp = 33,
                              kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
 
-    YStandardWindow() { window.SetStyle(&style); }
+    /// A window painted by the test style at a scale.
+    explicit YStandardWindow(double scale = 1.0) : style(scale) { window.SetStyle(&style); }
     ~YStandardWindow() { window.SetStyle(nullptr); }
 
     /// Opens the window at a client size with its children placed.
