@@ -7,11 +7,15 @@
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YComboEdit.h"
 #include "gui/standard/YEdit.h"
+#include "gui/standard/YKnob.h"
 #include "gui/standard/YLabel.h"
 #include "gui/standard/YListBoxForm.h"
 #include "gui/standard/YPanel.h"
+#include "gui/standard/YRepeaterButton.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/standard/YStaticText.h"
+#include "gui/standard/YSwitcher.h"
+#include "gui/standard/YTracker.h"
 #include "runtime/xml/YXMLNode.h"
 
 namespace
@@ -111,6 +115,44 @@ YControl* MakeListBox(YControl& parent)
     return new YListBoxForm(&parent, YString());
 }
 
+YControl* MakeRepeaterButton(YControl& parent)
+{
+    return new YRepeaterButton(&parent, YString(), YSharedCaption::Make());
+}
+
+YControl* MakeSwitcher(YControl& parent)
+{
+    return new YSwitcher(&parent, YString(), nullptr, false, true);
+}
+
+YControl* MakeTracker(YControl& parent)
+{
+    return new YTracker(&parent, YString(), nullptr, false, nullptr, false);
+}
+
+YControl* MakeVTracker(YControl& parent)
+{
+    return new YVTracker(&parent, YString(), nullptr, false);
+}
+
+YControl* MakeKnob(YControl& parent)
+{
+    return new YKnob(&parent, YString(), nullptr, false);
+}
+
+YControl* MakeRotator(YControl& parent)
+{
+    auto* const knob = new YKnob(&parent, YString(), nullptr, false);
+    knob->SetControlType(YKnob::kTypeRotator);
+    knob->SetFont(4);
+    return knob;
+}
+
+YControl* MakeValueButton(YControl& parent)
+{
+    return new YValueButton(&parent, YString(), nullptr, false);
+}
+
 struct ControlElement
 {
     const char* name;
@@ -133,6 +175,13 @@ const ControlElement kControlElements[] = {
     {"multilineedit", &MakeMultiLineEdit},
     {"comboedit", &MakeComboEdit},
     {"listbox", &MakeListBox},
+    {"repeaterbutton", &MakeRepeaterButton},
+    {"switcher", &MakeSwitcher},
+    {"tracker", &MakeTracker},
+    {"vtracker", &MakeVTracker},
+    {"knob", &MakeKnob},
+    {"rotator", &MakeRotator},
+    {"valuebutton", &MakeValueButton},
 };
 
 } // namespace

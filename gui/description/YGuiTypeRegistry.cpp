@@ -17,8 +17,7 @@ namespace
 
 // Tags of the language whose layouts and controls this build does not create yet.
 const char* const kUnavailableElements[] = {
-    "repeaterbutton", "tabset", "treecontrol", "menubar",
-    "progressbar", "tracker", "vtracker", "rotator", "knob", "valuebutton", "zoomer", "splitter", "switcher",
+    "tabset", "treecontrol", "menubar", "progressbar", "zoomer", "splitter",
     "selector", "directorytree", "coloreditor", "colorselectbutton", "filelistbox", "fileselector", "grapheditor",
     "signalgeneratoreditor", "vector2deditor",
 };

@@ -300,12 +300,12 @@ TEST(YControlAttributesTest, AControlTagTheBuildLacksIsRefusedByName)
     YControl parent(nullptr, YString("window"));
     try
     {
-        Build(parent, "<gui><control id=\"a\"><knob/></control></gui>");
+        Build(parent, "<gui><control id=\"a\"><grapheditor/></control></gui>");
         ADD_FAILURE();
     }
     catch (const YException& e)
     {
-        EXPECT_EQ(e.Message(), YString("GUI element type (knob) is not available."));
+        EXPECT_EQ(e.Message(), YString("GUI element type (grapheditor) is not available."));
     }
     // What was built before the refusal stays in place.
     ASSERT_EQ(parent.GetChildCount(), 1);

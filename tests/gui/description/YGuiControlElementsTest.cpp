@@ -10,10 +10,15 @@
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YComboEdit.h"
 #include "gui/standard/YEdit.h"
+#include "gui/standard/YKnob.h"
 #include "gui/standard/YLabel.h"
 #include "gui/standard/YPanel.h"
+#include "gui/standard/YRepeaterButton.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/standard/YStaticText.h"
+#include "gui/standard/YSwitcher.h"
+#include "gui/standard/YTracker.h"
+#include "parameters/values/YValue.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/gui/detail/YTestWindowSystem.h"
@@ -160,14 +165,15 @@ TEST(YGuiControlElementsTest, TheRegistryHoldsTheLayoutAndPlainControlElements)
 {
     YGuiTypeRegistry registry;
     registry.Build();
-    EXPECT_EQ(registry.GetElementCount(), 25);
+    EXPECT_EQ(registry.GetElementCount(), 32);
     for (const char* tag : {"control", "Panel", "Display", "EDITOR", "container", "static", "label", "multilinestatic",
-                            "button", "checkbox", "scrollbar", "edit", "multilineedit", "comboedit", "listbox"})
+                            "button", "checkbox", "scrollbar", "edit", "multilineedit", "comboedit", "listbox",
+                            "tracker", "vtracker", "knob", "rotator", "valuebutton", "repeaterbutton", "switcher"})
     {
         EXPECT_NE(registry.FindElement(YString(tag)), nullptr) << tag;
         EXPECT_FALSE(YGuiTypeRegistry::IsUnavailableElement(YString(tag))) << tag;
     }
-    EXPECT_TRUE(YGuiTypeRegistry::IsUnavailableElement(YString("knob")));
+    EXPECT_TRUE(YGuiTypeRegistry::IsUnavailableElement(YString("grapheditor")));
 }
 
 TEST(YGuiControlElementsTest, ExtremeNumbersInADescriptionMeasureAndArrangeWithoutOverflow)
@@ -296,4 +302,40 @@ TEST(YGuiControlElementsTest, EditsReadTheirTextSettingsAndTheMultiLineOneIsFive
     EXPECT_EQ(many->GetMinimalRows(), 5);
     EXPECT_FALSE(many->GetWrapLines());
     EXPECT_EQ(many->GetText().Length(), 3);
+}
+
+TEST(YGuiControlElementsTest, ValueControlElementsBuildTheirControlsWithTheirValues)
+{
+    YControl parent(nullptr, YString("window"));
+    Build(parent, "<gui><knob id=\"k\" label=\"Drive\"><value type=\"int\" min=\"0\" max=\"9\"/></knob>"
+                  "<rotator id=\"r\"/><valuebutton id=\"v\"/><vtracker id=\"vt\"/>"
+                  "<tracker id=\"t\"><value type=\"double\"/><maxvalue type=\"double\"/></tracker>"
+                  "<switcher id=\"s\"/><repeaterbutton id=\"rb\"/></gui>");
+    auto* knob = dynamic_cast<YKnob*>(Named(parent, "k"));
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->GetControlType(), YKnob::kTypeKnob);
+    ASSERT_NE(knob->GetValue(), nullptr);
+    EXPECT_EQ(knob->GetValue()->GetStepCount(), 10);
+    EXPECT_EQ(knob->GetValueName(false), YString("Drive"));
+    EXPECT_EQ(knob->GetNameCaption()->GetTextAlignment(), 25);
+    // A value bound after the constructor leaves the step divisor as the constructor set it.
+    EXPECT_EQ(knob->GetStepDivisor(), 1);
+    auto* rotator = dynamic_cast<YKnob*>(Named(parent, "r"));
+    ASSERT_NE(rotator, nullptr);
+    EXPECT_EQ(rotator->GetControlType(), YKnob::kTypeRotator);
+    EXPECT_EQ(rotator->GetFontIndex(), 4);
+    auto* button = dynamic_cast<YValueButton*>(Named(parent, "v"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->barOpacity, -1);
+    auto* vertical = dynamic_cast<YVTracker*>(Named(parent, "vt"));
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_EQ(vertical->GetMinimalClientHeight(), 80);
+    auto* tracker = dynamic_cast<YTracker*>(Named(parent, "t"));
+    ASSERT_NE(tracker, nullptr);
+    EXPECT_NE(tracker->GetMaxValue(), nullptr);
+    auto* switcher = dynamic_cast<YSwitcher*>(Named(parent, "s"));
+    ASSERT_NE(switcher, nullptr);
+    EXPECT_NE(switcher->GetRightButton(), nullptr);
+    EXPECT_NE(switcher->GetLeftButton(), nullptr);
+    EXPECT_NE(dynamic_cast<YRepeaterButton*>(Named(parent, "rb")), nullptr);
 }

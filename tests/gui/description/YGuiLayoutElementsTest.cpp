@@ -226,11 +226,11 @@ TEST(YGuiLayoutElementsTest, BadDescriptionsFailClearlyAndKeepWhatWasMade)
     YControl parent;
     try
     {
-        Build(parent, "<d><top><knob/></top></d>");
+        Build(parent, "<d><top><grapheditor/></top></d>");
         ADD_FAILURE();
     }
     catch (const YException& e)
     {
-        EXPECT_EQ(e.Message(), YString("GUI element type (knob) is not available."));
+        EXPECT_EQ(e.Message(), YString("GUI element type (grapheditor) is not available."));
     }
 }

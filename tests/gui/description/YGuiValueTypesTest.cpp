@@ -253,7 +253,7 @@ TEST(YGuiValueTypesTest, TheRegistryHoldsEveryValueTypeAndFindsNoOther)
 {
     const YGuiTypeRegistry& registry = Registry();
     EXPECT_EQ(registry.GetValueTypeCount(), 30);
-    EXPECT_EQ(registry.GetElementCount(), 25);
+    EXPECT_EQ(registry.GetElementCount(), 32);
     EXPECT_NE(registry.FindValueType(YString("int")), registry.FindValueType(YString("int32")));
     EXPECT_EQ(typeid(*Create("INT32")), typeid(*Create("int")));
 
@@ -275,14 +275,14 @@ TEST(YGuiValueTypesTest, TheRegistryHoldsEveryValueTypeAndFindsNoOther)
     EXPECT_EQ(registry.Find(doubleTag), nullptr);
     YXMLNode unknown(nullptr, YString("sparkle"));
     EXPECT_EQ(registry.Find(unknown), nullptr);
-    YXMLNode knob(nullptr, YString("Knob"));
+    YXMLNode graphEditor(nullptr, YString("GraphEditor"));
     try
     {
-        registry.Find(knob);
+        registry.Find(graphEditor);
         ADD_FAILURE();
     }
     catch (const YException& e)
     {
-        EXPECT_EQ(e.Message(), YString("GUI element type (Knob) is not available."));
+        EXPECT_EQ(e.Message(), YString("GUI element type (GraphEditor) is not available."));
     }
 }

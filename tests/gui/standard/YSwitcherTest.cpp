@@ -1,0 +1,128 @@
+#include "gui/standard/YSwitcher.h"
+
+#include "gui/dialogs/YModalResponder.h"
+#include "gui/menus/YMenu.h"
+#include "gui/standard/YRepeaterButton.h"
+#include "parameters/values/YValueDouble.h"
+#include "parameters/values/YValueInt.h"
+#include "tests/gui/standard/detail/YStandardWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// A switcher steps its value by one increment with its arrows, the keys and the wheel (the wheel
+// passing the notch count itself to the value's fine step), and tells only real changes.
+
+namespace
+{
+struct ChangeCounter : YEventListener
+{
+    int32_t count = 0;
+    void On(YControlEventArgs&) { ++count; }
+};
+} // namespace
+
+TEST(YSwitcher, ArrowsKeysAndWheelStepOnlyWhenTheValueMoves)
+{
+    struct Case
+    {
+        const char* what;
+        bool integer;
+        double start;
+        int32_t input; // 1 "Right" click, 2 "Left" click, 3 Up, 4 Down, else a wheel delta
+        double expected;
+        int32_t events;
+    };
+    const Case cases[] = {
+        {"right at the maximum", true, 9, 1, 9, 0},
+        {"up at the maximum", true, 9, 3, 9, 0},
+        {"a wheel notch at the maximum", true, 9, 120, 9, 0},
+        {"left steps back", true, 9, 2, 8, 1},
+        {"down", true, 4, 4, 3, 1},
+        {"three notches on an integer: one increment", true, 4, 360, 5, 1},
+        {"half a notch on an integer", true, 4, 60, 5, 1},
+        {"eight notches on an integer: two", true, 4, 960, 6, 1},
+        {"three notches on a real value: three increments", false, 0.5, 360, 0.53, 1},
+        {"a small turn back on a real value", false, 0.5, -30, 0.49, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        int32_t integer = static_cast<int32_t>(c.start);
+        double real = c.start;
+        std::unique_ptr<YValue> value;
+        if (c.integer)
+            value.reset(new YValueInt(YValueReference<int32_t>(&integer), 0, 9));
+        else
+        {
+            auto* v = new YValueDouble(YValueReference<double>(&real), 0.0, 1.0);
+            v->SetIncrements(0.01, 0.1);
+            value.reset(v);
+        }
+        YStandardWindow w; // after the value, which it measures as it goes
+        auto* switcher = new YSwitcher(&w.window, YString("Mode"), value.get(), false, true);
+        YStandardWindow::Place(*switcher, 10, 10, 200, 24);
+        ChangeCounter changes;
+        switcher->GetEvent(YControl::kChange).AddListener(&changes, &ChangeCounter::On);
+        w.Open(300, 100);
+        switcher->SetFocus();
+        YRepeaterButton* right = switcher->GetRightButton();
+        YRepeaterButton* left = switcher->GetLeftButton();
+        ASSERT_NE(right, nullptr);
+        // "Right" is the rightmost strip, "Left" beside it.
+        EXPECT_GT(right->GetWindowX(), left->GetWindowX());
+        const auto clickOn = [&](YControl& button) {
+            const int32_t x = button.GetWindowX() + button.GetEffectiveWidth() / 2;
+            const int32_t y = button.GetWindowY() + button.GetEffectiveHeight() / 2;
+            w.Down(x, y);
+            w.Up(x, y);
+        };
+        switch (c.input)
+        {
+        case 1:
+            clickOn(*right);
+            break;
+        case 2:
+            clickOn(*left);
+            break;
+        case 3:
+            w.Press(YStandardWindow::kUp);
+            break;
+        case 4:
+            w.Press(YStandardWindow::kDown);
+            break;
+        default:
+            w.Wheel(30, 20, c.input);
+            break;
+        }
+        EXPECT_NEAR(c.integer ? integer : real, c.expected, 1e-9);
+        EXPECT_EQ(changes.count, c.events);
+    }
+}
+
+TEST(YSwitcher, AClickOnTheTextOpensTheItemChooser)
+{
+    int32_t n = 0;
+    YValueInt value(YValueReference<int32_t>(&n), 0, 2);
+    YStandardWindow w;
+    auto* switcher = new YSwitcher(&w.window, YString("Mode"), &value, false, true);
+    YStandardWindow::Place(*switcher, 10, 10, 200, 24);
+    ChangeCounter changes;
+    switcher->GetEvent(YControl::kChange).AddListener(&changes, &ChangeCounter::On);
+    w.Open(300, 100);
+    int32_t rows = -1;
+    const auto previous = YModalResponder::Set([&](YControl& window) -> int32_t {
+        if (auto* menu = dynamic_cast<YMenu*>(&window))
+        {
+            rows = menu->GetItemCount();
+            return 2;
+        }
+        return -1;
+    });
+    w.Click(30, 20);
+    YModalResponder::Set(previous);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(changes.count, 1);
+}
