@@ -90,6 +90,9 @@ public:
     /// Trigger kind with Randomizer: each rising trigger gives every link a random value.
     bool IsRandomTrigger() const noexcept { return m_mode == kTrigger && m_randomizer; }
     bool IsSwitching() const noexcept { return m_switching; }
+    /// The exponent of the XY pad's inverse distance bank weights ("XYRatioPower"), the double
+    /// itself so that the pad's picture follows the setting.
+    const double& GetXYRatioPower() const noexcept { return m_xyRatioPower; }
     double GetSwitchPosition() const noexcept { return m_switchPosition; }
     double GetSwitchDirection() const noexcept { return m_switchDirection; }
     /// The processing rate the per-block timing counts in.
