@@ -14,6 +14,11 @@ struct YRect
     /// True when the rectangle holds no pixel.
     constexpr bool IsEmpty() const noexcept { return right < left || bottom < top; }
     constexpr bool operator==(const YRect&) const noexcept = default;
+    /// True when the pixel (x, y) lies inside, edges included.
+    constexpr bool Contains(int32_t x, int32_t y) const noexcept
+    {
+        return x >= left && x <= right && y >= top && y <= bottom;
+    }
 
     /// A coordinate formed in 64 bits, held to the int32 range: a position pushed past either end
     /// stays at that end, which lies outside every bitmap, instead of wrapping round onto it.

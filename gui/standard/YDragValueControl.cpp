@@ -4,20 +4,13 @@
 #include "parameters/values/YValue.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
 using E = YControlEvent;
 
-constexpr int32_t kKeyBackspace = 8, kKeyEscape = 27, kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37, kKeyUp = 38,
-                  kKeyRight = 39, kKeyDown = 40;
+constexpr int32_t kKeyBackspace = 8, kKeyEscape = 27;
 constexpr int32_t kCursorLink = 4, kCursorArrowUpDown = 11, kCursorArrowLeftRight = 12, kCursorHollow = 13;
-
-bool IsStepKey(int32_t key) noexcept
-{
-    return key == kKeyEnd || key == kKeyHome || (key >= kKeyLeft && key <= kKeyDown);
-}
 
 } // namespace
 
@@ -162,19 +155,10 @@ int32_t YDragValueControl::OnEvent(YControlEvent& event)
         EndDrag();
         break;
     case E::kWheel:
-    {
         if ((mods & (E::kControl | E::kAlt | E::kShift)) != 0)
             break;
-        const int32_t delta = event.code;
-        const int32_t n = std::abs(delta) >= 120 ? delta / 120 : (delta > 0) - (delta < 0);
-        if (n != 0 && m_value != nullptr)
-        {
-            if (m_value->StepFine(4 * n))
-                Actualise();
-            ExecuteOnChange(*this);
-        }
+        StepBy(4 * WheelNotches(event.code), false);
         return 1;
-    }
     case E::kKeyDown:
         switch (event.code)
         {
@@ -187,21 +171,9 @@ int32_t YDragValueControl::OnEvent(YControlEvent& event)
             ExecuteOnChange(*this);
             Actualise();
             return 1;
-        case kKeyEnd:
-            SetNormalizedClamped(1.0, false);
-            return 1;
-        case kKeyHome:
-            SetNormalizedClamped(0.0, false);
-            return 1;
-        case kKeyLeft:
-        case kKeyDown:
-            StepBy((mods & E::kControl) != 0 ? -1 : -10, false);
-            return 1;
-        case kKeyUp:
-        case kKeyRight:
-            StepBy((mods & E::kControl) != 0 ? 1 : 10, false);
-            return 1;
         default:
+            if (HandleStepKey(event.code, (mods & E::kControl) != 0, false))
+                return 1;
             break;
         }
         break;

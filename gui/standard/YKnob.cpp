@@ -12,10 +12,6 @@ constexpr int32_t kMetricUnitAlphaValueButton = 43, kMetricUnitColorizeValueButt
 /// One line, centred vertically (a new label) and both ways (the label in use).
 constexpr uint8_t kOneLine = 24, kOneLineCentred = 25;
 
-bool Holds(const YRect& r, YPoint p) noexcept
-{
-    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
 } // namespace
 
 YKnob::YKnob(YControl* parent, const YString& id, YValue* value, bool ownsValue)
@@ -54,7 +50,7 @@ void YKnob::SetCaption(const YSharedCaption& caption)
 
 bool YKnob::IsTextEntryArea(YPoint point)
 {
-    return Holds(GetClientRect(), point) && point.x > GetEffectiveHeight();
+    return GetClientRect().Contains(point.x, point.y) && point.x > GetEffectiveHeight();
 }
 
 YValueButton::YValueButton(YControl* parent, const YString& id, YValue* value, bool ownsValue)
@@ -85,5 +81,5 @@ bool YVTracker::IsTextEntryArea(YPoint point)
         return false;
     YRect text;
     style->GetStyleForWindow(GetRoot())->GetVTrackerValueButtonRect(text, this);
-    return Holds(text, point);
+    return text.Contains(point.x, point.y);
 }

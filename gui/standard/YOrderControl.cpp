@@ -244,7 +244,7 @@ int32_t YOrderControl::OnEvent(YControlEvent& event)
 {
     const YPoint point{event.x - GetWindowX(), event.y - GetWindowY()};
     const YRect c = GetClientRect();
-    const bool inside = point.x >= c.left && point.x <= c.right && point.y >= c.top && point.y <= c.bottom;
+    const bool inside = c.Contains(point.x, point.y);
     const auto press = [&]() -> bool {
         const int32_t p = inside && GetItemCount() > 0 ? HitTest(point) : -1;
         if (p < 0)

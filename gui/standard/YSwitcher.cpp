@@ -6,7 +6,6 @@
 #include "gui/standard/YRepeaterButton.h"
 #include "parameters/values/YValue.h"
 
-#include <cstdlib>
 
 namespace
 {
@@ -72,7 +71,7 @@ int32_t YSwitcher::OnEvent(YControlEvent& event)
 {
     const YPoint point{event.x - GetWindowX(), event.y - GetWindowY()};
     const YRect client = GetClientRect();
-    const bool inside = point.x >= client.left && point.x <= client.right && point.y >= client.top && point.y <= client.bottom;
+    const bool inside = client.Contains(point.x, point.y);
     const bool arrows = m_right != nullptr && m_right->IsVisible();
     const bool mouse = event.kind <= E::kWheel;
     if (mouse && !inside)
@@ -98,8 +97,7 @@ int32_t YSwitcher::OnEvent(YControlEvent& event)
     {
         if ((event.modifiers & kModifiers) != 0)
             break;
-        const int32_t delta = event.code;
-        const int32_t n = std::abs(delta) >= 120 ? delta / 120 : (delta > 0) - (delta < 0);
+        const int32_t n = WheelNotches(event.code);
         if (n != 0 && m_value != nullptr && m_value->StepFine(n))
         {
             Actualise();

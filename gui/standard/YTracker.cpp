@@ -6,14 +6,12 @@
 #include "parameters/values/YValue.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
 using E = YControlEvent;
 
-constexpr int32_t kKeyBackspace = 8, kKeyEscape = 27, kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37, kKeyUp = 38,
-                  kKeyRight = 39, kKeyDown = 40;
+constexpr int32_t kKeyBackspace = 8, kKeyEscape = 27;
 constexpr int32_t kCursorArrow = 0, kCursorLink = 4, kCursorHollow = 13;
 constexpr int32_t kMetricUnitAlphaTracker = 45, kMetricUnitColorizeTracker = 49;
 constexpr uint8_t kModifiers = E::kControl | E::kAlt | E::kShift;
@@ -38,7 +36,7 @@ bool YTracker::InText(YPoint point)
         return false;
     YRect text;
     style->GetStyleForWindow(GetRoot())->GetTrackerValueButtonRect(text, this);
-    return point.x >= text.left && point.x <= text.right && point.y >= text.top && point.y <= text.bottom;
+    return text.Contains(point.x, point.y);
 }
 
 double YTracker::PositionAt(YPoint point)
@@ -200,19 +198,10 @@ int32_t YTracker::OnEvent(YControlEvent& event)
         }
         break;
     case E::kWheel:
-    {
         if ((mods & kModifiers) != 0)
             break;
-        const int32_t delta = event.code;
-        const int32_t n = std::abs(delta) >= 120 ? delta / 120 : (delta > 0) - (delta < 0);
-        if (n != 0 && m_value != nullptr)
-        {
-            if (m_value->StepFine(4 * n))
-                Actualise();
-            ExecuteOnChange(*this);
-        }
+        StepBy(4 * WheelNotches(event.code), false);
         return 1;
-    }
     case E::kKeyDown:
     {
         const bool second = alt && max;
@@ -227,27 +216,15 @@ int32_t YTracker::OnEvent(YControlEvent& event)
             ExecuteOnChange(*this);
             Actualise();
             return 1;
-        case kKeyEnd:
-            SetNormalizedClamped(1.0, second);
-            return 1;
-        case kKeyHome:
-            SetNormalizedClamped(0.0, second);
-            return 1;
-        case kKeyLeft:
-        case kKeyDown:
-            StepBy(control ? -1 : -10, second);
-            return 1;
-        case kKeyUp:
-        case kKeyRight:
-            StepBy(control ? 1 : 10, second);
-            return 1;
         default:
+            if (HandleStepKey(event.code, control, second))
+                return 1;
             break;
         }
         break;
     }
     case E::kKeyUp:
-        if (event.code == kKeyEnd || event.code == kKeyHome || (event.code >= kKeyLeft && event.code <= kKeyDown))
+        if (IsStepKey(event.code))
             return 1;
         if ((event.code == kKeyEscape || event.code == kKeyBackspace) && (m_dragState & kFineDrag) != 0)
             return 1;

@@ -150,6 +150,33 @@ void YValueControl::StepBy(int32_t steps, bool second)
     ExecuteOnChange(*this);
 }
 
+int32_t YValueControl::WheelNotches(int32_t delta) noexcept
+{
+    return delta >= 120 || delta <= -120 ? delta / 120 : (delta > 0) - (delta < 0);
+}
+
+bool YValueControl::HandleStepKey(int32_t key, bool control, bool second)
+{
+    constexpr int32_t kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+    switch (key)
+    {
+    case kKeyEnd:
+    case kKeyHome:
+        SetNormalizedClamped(key == kKeyEnd ? 1.0 : 0.0, second);
+        return true;
+    case kKeyLeft:
+    case kKeyDown:
+        StepBy(control ? -1 : -10, second);
+        return true;
+    case kKeyUp:
+    case kKeyRight:
+        StepBy(control ? 1 : 10, second);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void YValueControl::SetNormalizedClamped(double x, bool second)
 {
     YValue* const value = second ? m_maxValue : m_value;

@@ -71,6 +71,15 @@ public:
     /// Steps the value (the max value with second) by steps fine steps; `Actualise` when it
     /// changed, then the change event in any case. Nothing for 0 steps or a missing value.
     void StepBy(int32_t steps, bool second);
+    /// The notches of a wheel delta: whole notches (delta / 120, truncated) from one notch on,
+    /// else its sign.
+    static int32_t WheelNotches(int32_t delta) noexcept;
+    /// The step keys of the drag controls and the slider: End / Home set the end, Left or Down /
+    /// Up or Right step 10 fine steps (1 with control), on the value or, with second, the max
+    /// value; true for those keys.
+    bool HandleStepKey(int32_t key, bool control, bool second);
+    /// End, Home and the four arrows: the keys whose release the value controls eat.
+    static bool IsStepKey(int32_t key) noexcept { return key >= 35 && key <= 40; }
     /// Sets the normalised position clamped to 0..1; `Actualise` when it changed; the change event.
     void SetNormalizedClamped(double x, bool second);
     /// start: the shared tap start time becomes now. Otherwise, after a start, the time since

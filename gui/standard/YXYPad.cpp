@@ -7,7 +7,6 @@
 #include "parameters/values/YValue.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -231,9 +230,7 @@ int32_t YXYPad::OnEvent(YControlEvent& event)
     {
         if ((mods & (E::kControl | E::kAlt | E::kShift)) != 0)
             break;
-        const int32_t delta = event.code;
-        const int32_t n = std::abs(delta) <= 119 ? (delta > 0) - (delta < 0) : delta / 120;
-        StepBy(4 * n, half);
+        StepBy(4 * WheelNotches(event.code), half);
         return 1;
     }
     case E::kKeyDown:
@@ -270,7 +267,7 @@ int32_t YXYPad::OnEvent(YControlEvent& event)
         break;
     }
     case E::kKeyUp:
-        if (event.code == kKeyHome || event.code == kKeyEnd || (event.code >= kKeyLeft && event.code <= kKeyDown))
+        if (IsStepKey(event.code))
             return 1;
         if ((event.code == kKeyEscape || event.code == kKeyBackspace) && dragging)
             return 1;

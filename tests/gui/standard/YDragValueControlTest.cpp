@@ -30,12 +30,6 @@ namespace
 {
 using W = YHeadlessWindows;
 
-struct ChangeCounter : YEventListener
-{
-    int32_t count = 0;
-    void On(YControlEventArgs&) { ++count; }
-};
-
 enum class Kind
 {
     Continuous, // 0 .. 1, increment 0.001, at 0.5
@@ -141,7 +135,7 @@ struct DragBench
     BoundValue bound;
     YStandardWindow w;
     YDragValueControl* control = nullptr;
-    ChangeCounter changes;
+    YEventCounter changes;
     static constexpr int32_t kX = 20, kY = 20, kWidth = 120, kHeight = 100;
 
     DragBench(Control which, Kind kind, double scale) : bound(kind), w(scale)
@@ -159,7 +153,7 @@ struct DragBench
             break;
         }
         YStandardWindow::Place(*control, kX, kY, kWidth, kHeight);
-        control->GetEvent(YControl::kChange).AddListener(&changes, &ChangeCounter::On);
+        control->GetEvent(YControl::kChange).AddListener(&changes, &YEventCounter::On);
         w.Open(400, 300);
     }
     /// Where the pointer is now, in client pixels: read back, as the control may have moved it.

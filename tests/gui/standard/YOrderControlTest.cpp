@@ -15,12 +15,6 @@
 
 namespace
 {
-struct Counter : YEventListener
-{
-    int32_t count = 0;
-    void On(YControlEventArgs&) { ++count; }
-};
-
 std::vector<int32_t> OrderOf(const YOrderModel& model)
 {
     std::vector<int32_t> order;
@@ -103,9 +97,9 @@ TEST(YOrderControl, ADragReordersAndTheKeysOnlySelect)
     ASSERT_TRUE(order->GetModel().SetCount(3));
     // 100 pixels wide: three items of 32 with gaps of 2.
     YStandardWindow::Place(*order, 10, 10, 100, 30);
-    Counter changed, reordered;
-    order->GetEvent(YControl::kChange).AddListener(&changed, &Counter::On);
-    order->orderChanged.AddListener(&reordered, &Counter::On);
+    YEventCounter changed, reordered;
+    order->GetEvent(YControl::kChange).AddListener(&changed, &YEventCounter::On);
+    order->orderChanged.AddListener(&reordered, &YEventCounter::On);
     w.Open(200, 60);
     w.Paint();
     w.SavePng("order-control");

@@ -14,15 +14,6 @@
 // A switcher steps its value by one increment with its arrows, the keys and the wheel (the wheel
 // passing the notch count itself to the value's fine step), and tells only real changes.
 
-namespace
-{
-struct ChangeCounter : YEventListener
-{
-    int32_t count = 0;
-    void On(YControlEventArgs&) { ++count; }
-};
-} // namespace
-
 TEST(YSwitcher, ArrowsKeysAndWheelStepOnlyWhenTheValueMoves)
 {
     struct Case
@@ -63,8 +54,8 @@ TEST(YSwitcher, ArrowsKeysAndWheelStepOnlyWhenTheValueMoves)
         YStandardWindow w; // after the value, which it measures as it goes
         auto* switcher = new YSwitcher(&w.window, YString("Mode"), value.get(), false, true);
         YStandardWindow::Place(*switcher, 10, 10, 200, 24);
-        ChangeCounter changes;
-        switcher->GetEvent(YControl::kChange).AddListener(&changes, &ChangeCounter::On);
+        YEventCounter changes;
+        switcher->GetEvent(YControl::kChange).AddListener(&changes, &YEventCounter::On);
         w.Open(300, 100);
         switcher->SetFocus();
         YRepeaterButton* right = switcher->GetRightButton();
@@ -108,8 +99,8 @@ TEST(YSwitcher, AClickOnTheTextOpensTheItemChooser)
     YStandardWindow w;
     auto* switcher = new YSwitcher(&w.window, YString("Mode"), &value, false, true);
     YStandardWindow::Place(*switcher, 10, 10, 200, 24);
-    ChangeCounter changes;
-    switcher->GetEvent(YControl::kChange).AddListener(&changes, &ChangeCounter::On);
+    YEventCounter changes;
+    switcher->GetEvent(YControl::kChange).AddListener(&changes, &YEventCounter::On);
     w.Open(300, 100);
     int32_t rows = -1;
     const auto previous = YModalResponder::Set([&](YControl& window) -> int32_t {

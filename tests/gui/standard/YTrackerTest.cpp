@@ -16,12 +16,6 @@ namespace
 {
 using W = YHeadlessWindows;
 
-struct ChangeCounter : YEventListener
-{
-    int32_t count = 0;
-    void On(YControlEventArgs&) { ++count; }
-};
-
 /// A slider at (10, 10), 220 wide: its travel (the test style's) runs from x = 20 to 229, 209
 /// pixels, in client pixels of the window.
 struct SliderBench
@@ -32,14 +26,14 @@ struct SliderBench
     YValueDouble maxValue{YValueReference<double>(&high), 0.0, 1.0};
     YStandardWindow w;
     YTracker* slider;
-    ChangeCounter changes;
+    YEventCounter changes;
 
     SliderBench(double scale, bool range) : w(scale)
     {
         value.SetIncrements(0.001, 0.01);
         slider = new YTracker(&w.window, YString("Slider"), &value, false, range ? &maxValue : nullptr, false);
         YStandardWindow::Place(*slider, 10, 10, 220, 30);
-        slider->GetEvent(YControl::kChange).AddListener(&changes, &ChangeCounter::On);
+        slider->GetEvent(YControl::kChange).AddListener(&changes, &YEventCounter::On);
         w.Open(400, 200);
     }
     int32_t TravelStart() const { return slider->GetWindowX() + YStandardTestStyle::kTravelMargin; }

@@ -17,12 +17,6 @@
 
 namespace
 {
-struct ChangeCounter : YEventListener
-{
-    int32_t count = 0;
-    void On(YControlEventArgs&) { ++count; }
-};
-
 /// The texts of the buttons of a popup window, in order.
 std::vector<std::u16string> ButtonTexts(YControl& popup)
 {
@@ -61,8 +55,8 @@ TEST(YValueControlChoice, ADoubleClickOffersTheItemsInTheFormTheirTextsAsk)
         YStandardWindow w;
         auto* knob = new YKnob(&w.window, YString("Mode"), &value, false);
         YStandardWindow::Place(*knob, 10, 10, 120, 40);
-        ChangeCounter changes;
-        knob->GetEvent(YControl::kChange).AddListener(&changes, &ChangeCounter::On);
+        YEventCounter changes;
+        knob->GetEvent(YControl::kChange).AddListener(&changes, &YEventCounter::On);
         w.Open(200, 80);
         // The popup's modal run asks the responder once its messages ran out.
         YHeadlessWindows::SetIdleHook(&YModalResponder::AnswerModalLoop);
@@ -109,8 +103,8 @@ TEST(YValueControlChoice, TheRightButtonMenuResetsOrShowsHelp)
         if (help)
             knob->SetHelp(YString("Drives the stage."));
         YStandardWindow::Place(*knob, 10, 10, 120, 40);
-        ChangeCounter changes;
-        knob->GetEvent(YControl::kChange).AddListener(&changes, &ChangeCounter::On);
+        YEventCounter changes;
+        knob->GetEvent(YControl::kChange).AddListener(&changes, &YEventCounter::On);
         w.Open(200, 80);
         std::vector<std::u16string> rows;
         const auto previous = YModalResponder::Set([&](YControl& window) -> int32_t {

@@ -20,12 +20,6 @@ namespace
 {
 using W = YHeadlessWindows;
 
-struct ChangeCounter : YEventListener
-{
-    int32_t count = 0;
-    void On(YControlEventArgs&) { ++count; }
-};
-
 struct PadBench
 {
     double x = 0.5, y = 0.5;
@@ -33,7 +27,7 @@ struct PadBench
     YValueDouble yValue{YValueReference<double>(&y), 0.0, 1.0};
     YStandardWindow w;
     YXYPad* pad;
-    ChangeCounter changes;
+    YEventCounter changes;
 
     PadBench(int32_t size, int32_t corners, double scale = 1.0) : w(scale)
     {
@@ -44,7 +38,7 @@ struct PadBench
         pad = new YXYPad(&w.window, YString("Pad"), YString("Cutoff"), &xValue, YString("Drive"), &yValue, false,
                          false, corners);
         YStandardWindow::Place(*pad, 10, 10, size, size);
-        pad->GetEvent(YControl::kChange).AddListener(&changes, &ChangeCounter::On);
+        pad->GetEvent(YControl::kChange).AddListener(&changes, &YEventCounter::On);
         w.Open(size + 40, size + 40);
     }
     /// The pad's rectangle in client pixels.

@@ -14,6 +14,13 @@
 #include <filesystem>
 #include <string>
 
+/// Counts a control's events (connected to its change event, a button's click event, ...).
+struct YEventCounter : YEventListener
+{
+    int32_t count = 0;
+    void On(YControlEventArgs&) { ++count; }
+};
+
 /// A window of the standard-control tests on the headless desktop, painted by the test style:
 /// children placed by hand, opened at (100, 100), driven by injected mouse, wheel and keys, and
 /// its back buffer read back (and written as a PNG for a look when BRV_TEST_PNG_DIR is set).
