@@ -58,8 +58,10 @@ TEST(YValueControlChoice, ADoubleClickOffersTheItemsInTheFormTheirTextsAsk)
         YEventCounter changes;
         knob->GetEvent(YControl::kChange).AddListener(&changes, &YEventCounter::On);
         w.Open(200, 80);
-        // The popup's modal run asks the responder once its messages ran out.
-        YHeadlessWindows::SetIdleHook(&YModalResponder::AnswerModalLoop);
+        // The grouped popup's modal run asks the responder once its messages ran out; a menu
+        // asks it for a row itself.
+        if (c.grouped)
+            YHeadlessWindows::SetIdleHook(&YModalResponder::AnswerModalLoop);
         int32_t menus = 0;
         std::vector<std::u16string> buttons;
         const auto previous = YModalResponder::Set([&](YControl& window) -> int32_t {
