@@ -1,14 +1,10 @@
+#include "bench/gui/detail/YBuiltInStyle.h"
 #include "graphics/drawer/YDrawerToYBitmap.h"
 #include "graphics/raster/YBitmap.h"
-#include "graphics/text/YFont.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlDrawer.h"
-#include "gui/styles/YBuiltInResources.h"
 #include "gui/styles/YStyledControl.h"
 #include "gui/styles/textured/YTexturedStyle.h"
-#include "runtime/resources/YResource.h"
-#include "runtime/resources/YResourceLibrary.h"
-#include "runtime/streams/YMemoryStream.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,33 +13,6 @@
 
 namespace
 {
-
-/// The font library for the style's fonts, started once for the benchmarks.
-void StartFonts()
-{
-    static const bool started = [] {
-        YFont::StartLibrary();
-        return true;
-    }();
-    (void)started;
-}
-
-/// The built-in style as the GUI module makes it: the "ystyle" resource of the library's resource
-/// image handed to a textured style, which reads the whole document.
-std::unique_ptr<YTexturedStyle> LoadBuiltInStyle()
-{
-    const std::span<const uint8_t> image = YBuiltInResources::Image();
-    YMemoryStream bytes;
-    bytes.Attach(image.data(), static_cast<int64_t>(image.size()));
-    YResourceLibrary resources;
-    resources.Load(bytes);
-    auto* library = new YResourceLibrary();
-    library->Load(resources.Find(YString("ystyle").Ref()).GetStream());
-    auto style = std::make_unique<YTexturedStyle>();
-    style->SetResources(library);
-    style->Initialize(nullptr);
-    return style;
-}
 
 /// A knob showing a value.
 class Knob : public YControl, public YStyledControl
@@ -68,7 +37,7 @@ private:
 /// decoded and prepared and every record filled.
 void BM_LoadBuiltInStyle(benchmark::State& state)
 {
-    StartFonts();
+    StartBenchFonts();
     for (auto _ : state)
     {
         std::unique_ptr<YTexturedStyle> style = LoadBuiltInStyle();
@@ -81,7 +50,7 @@ BENCHMARK(BM_LoadBuiltInStyle)->Unit(benchmark::kMillisecond);
 /// into its own place of a 600 x 520 picture.
 void BM_Paint100Knobs(benchmark::State& state)
 {
-    StartFonts();
+    StartBenchFonts();
     std::unique_ptr<YTexturedStyle> style = LoadBuiltInStyle();
     YControl window;
     window.SetControlType(YTexturedStyle::kWindow);
