@@ -11,6 +11,7 @@
 #include "gui/standard/YLabel.h"
 #include "gui/standard/YListBoxForm.h"
 #include "gui/standard/YPanel.h"
+#include "gui/standard/YProgressBar.h"
 #include "gui/standard/YRepeaterButton.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/standard/YStaticText.h"
@@ -115,6 +116,11 @@ YControl* MakeListBox(YControl& parent)
     return new YListBoxForm(&parent, YString());
 }
 
+YControl* MakeProgressBar(YControl& parent)
+{
+    return new YProgressBar(&parent, YString());
+}
+
 YControl* MakeRepeaterButton(YControl& parent)
 {
     return new YRepeaterButton(&parent, YString(), YSharedCaption::Make());
@@ -182,6 +188,7 @@ const ControlElement kControlElements[] = {
     {"knob", &MakeKnob},
     {"rotator", &MakeRotator},
     {"valuebutton", &MakeValueButton},
+    {"progressbar", &MakeProgressBar},
 };
 
 } // namespace

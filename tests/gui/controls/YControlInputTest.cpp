@@ -303,6 +303,25 @@ TEST_F(YControlInputTest, ShortcutsAnswerInThePreviewOrAfterTheFocusedControlLef
     EXPECT_EQ(shortcuts.calls.size(), 4u);
 }
 
+TEST_F(YControlInputTest, TwoBindingsOfOneKeyQueueTheKeyOnceAndBothRun)
+{
+    Shortcuts shortcuts;
+    window.GetShortcutEvent().AddHandler(Shortcut::Make('S', E::kControl, false, 0, 1, 0, &shortcuts, &Shortcuts::OnKey));
+    window.GetShortcutEvent().AddHandler(Shortcut::Make('S', E::kControl, true, 0, 2, 0, &shortcuts, &Shortcuts::OnKey));
+    // With the left button held the same bindings match: the button bits are never part of one.
+    W::SetKeyState(kControlKey, true);
+    desktop.Mouse(window, W::WM_LBUTTONDOWN, 150, 150);
+    desktop.Press(window, 'S');
+    desktop.Mouse(window, W::WM_LBUTTONUP, 150, 150);
+    W::SetKeyState(kControlKey, false);
+    EXPECT_EQ(shortcuts.calls, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(window.GetShortcutEvent().GetPendingCount(), 0);
+    // A key no binding takes queues nothing.
+    desktop.Press(window, 'T');
+    EXPECT_EQ(shortcuts.calls.size(), 2u);
+    window.GetShortcutEvent().RemoveHandlersOf(&shortcuts);
+}
+
 /// The frameless table style that notes the controls it is offered events by and uses the left
 /// presses of one control and the key K.
 class FilterStyle : public YTableStyle

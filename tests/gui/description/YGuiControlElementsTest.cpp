@@ -13,6 +13,7 @@
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YLabel.h"
 #include "gui/standard/YPanel.h"
+#include "gui/standard/YProgressBar.h"
 #include "gui/standard/YRepeaterButton.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/standard/YStaticText.h"
@@ -165,10 +166,11 @@ TEST(YGuiControlElementsTest, TheRegistryHoldsTheLayoutAndPlainControlElements)
 {
     YGuiTypeRegistry registry;
     registry.Build();
-    EXPECT_EQ(registry.GetElementCount(), 32);
+    EXPECT_EQ(registry.GetElementCount(), 33);
     for (const char* tag : {"control", "Panel", "Display", "EDITOR", "container", "static", "label", "multilinestatic",
                             "button", "checkbox", "scrollbar", "edit", "multilineedit", "comboedit", "listbox",
-                            "tracker", "vtracker", "knob", "rotator", "valuebutton", "repeaterbutton", "switcher"})
+                            "tracker", "vtracker", "knob", "rotator", "valuebutton", "repeaterbutton", "switcher",
+                            "progressbar"})
     {
         EXPECT_NE(registry.FindElement(YString(tag)), nullptr) << tag;
         EXPECT_FALSE(YGuiTypeRegistry::IsUnavailableElement(YString(tag))) << tag;
@@ -222,6 +224,7 @@ TEST(YGuiControlElementsTest, EachControlTagBuildsItsClassAsItLooksWhenItsAttrib
         {"checkbox", typeid(YCheckBox), 10, 100, 0, true},  {"scrollbar", typeid(YScrollBar), 16, 0, 100, false},
         {"edit", typeid(YEdit), 17, 100, 100, true},        {"multilineedit", typeid(YEdit), 17, 100, 100, true},
         {"comboedit", typeid(YComboEdit), 17, 100, 100, true},
+        {"progressbar", typeid(YProgressBar), 21, 100, 0, false},
     };
     for (const Row& row : rows)
     {

@@ -27,19 +27,6 @@ void Parse(YXMLNode& root, const std::string& text)
     root.LoadXML(stream);
 }
 
-/// The bounds of the pixels in rect that differ from colour.
-YRect Differing(YStandardWindow& w, const YRect& rect, uint32_t colour)
-{
-    YRect found{1, 1, 0, 0};
-    for (int32_t y = rect.top; y <= rect.bottom; ++y)
-        for (int32_t x = rect.left; x <= rect.right; ++x)
-            if (w.Pixel(x, y) != (colour & 0xFFFFFFu))
-                found = found.IsEmpty() ? YRect{x, y, x, y}
-                                        : YRect{std::min(found.left, x), std::min(found.top, y),
-                                                std::max(found.right, x), std::max(found.bottom, y)};
-    return found;
-}
-
 constexpr int32_t kTypeStatic = 7;
 
 } // namespace
@@ -61,9 +48,9 @@ TEST(YStatic, AStaticOfADescriptionPaintsItsTextAndOneWithoutCaptionAttributesNo
     w.SavePng("static-texts");
     const uint32_t fill = YStandardTestStyle::Fill(kTypeStatic, 1);
     EXPECT_EQ(w.Pixel(12, 12), fill & 0xFFFFFFu);
-    EXPECT_TRUE(Differing(w, {10, 10, 89, 33}, fill).IsEmpty());
+    EXPECT_TRUE(w.Differing({10, 10, 89, 33}, fill).IsEmpty());
     // The text starts at the client rectangle's left and is centred vertically.
-    const YRect ink = Differing(w, {10, 40, 89, 63}, fill);
+    const YRect ink = w.Differing({10, 40, 89, 63}, fill);
     ASSERT_FALSE(ink.IsEmpty());
     EXPECT_LE(ink.left, 12);
     EXPECT_GE(ink.top, 42);

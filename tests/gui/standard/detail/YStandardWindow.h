@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -97,6 +98,18 @@ public:
     {
         const YBitmap& b = YWin32WindowSystem::FindWindowData(&window)->backBuffer;
         return b.GetPixels()[y * b.GetWidth() + x].Value() & 0xFFFFFFu;
+    }
+    /// The bounds of the pixels of the last paint in rect that differ from colour (empty: none).
+    YRect Differing(const YRect& rect, uint32_t colour)
+    {
+        YRect found{1, 1, 0, 0};
+        for (int32_t y = rect.top; y <= rect.bottom; ++y)
+            for (int32_t x = rect.left; x <= rect.right; ++x)
+                if (Pixel(x, y) != (colour & 0xFFFFFFu))
+                    found = found.IsEmpty() ? YRect{x, y, x, y}
+                                            : YRect{std::min(found.left, x), std::min(found.top, y),
+                                                    std::max(found.right, x), std::max(found.bottom, y)};
+        return found;
     }
     /// Writes the back buffer as name.png into BRV_TEST_PNG_DIR when that is set.
     void SavePng(const std::string& name)
