@@ -14,6 +14,7 @@
 #include "gui/standard/YProgressBar.h"
 #include "gui/standard/YRepeaterButton.h"
 #include "gui/standard/YScrollBar.h"
+#include "gui/standard/YSplitter.h"
 #include "gui/standard/YStaticText.h"
 #include "gui/standard/YSwitcher.h"
 #include "gui/standard/YTracker.h"
@@ -121,6 +122,11 @@ YControl* MakeProgressBar(YControl& parent)
     return new YProgressBar(&parent, YString());
 }
 
+YControl* MakeSplitter(YControl& parent)
+{
+    return new YSplitter(&parent, YString(), false);
+}
+
 YControl* MakeRepeaterButton(YControl& parent)
 {
     return new YRepeaterButton(&parent, YString(), YSharedCaption::Make());
@@ -189,6 +195,7 @@ const ControlElement kControlElements[] = {
     {"rotator", &MakeRotator},
     {"valuebutton", &MakeValueButton},
     {"progressbar", &MakeProgressBar},
+    {"splitter", &MakeSplitter},
 };
 
 } // namespace

@@ -22,6 +22,7 @@
 /// - a list or menu row fills its rectangle in `RowColour`(row flags), the current row adds a strip
 ///   of `kSelectorColour` kSelector pixels wide at its left; a row's check box is filled in
 ///   `MarkColour`(check, false).
+/// - a splitter bar fills its rectangle in `kBarColour`, the dragged one in `kActiveBarColour`.
 /// Scroll-bar mouse events go back to the bar with `kArrow`; the cursor follows the same rule.
 class YStandardTestStyle : public YTableStyle
 {
@@ -29,6 +30,7 @@ public:
     static constexpr int32_t kArrow = 10, kMinThumb = 8, kBox = 12;
     static constexpr int32_t kSelector = 3;
     static constexpr uint32_t kSelectorColour = 0xFF0040A0u;
+    static constexpr uint32_t kBarColour = 0xFF306090u, kActiveBarColour = 0xFFF08020u;
     static constexpr uint32_t kArrowColour = 0xFF102030u, kTrackColour = 0xFF405060u, kThumbColour = 0xFFE0C0A0u;
 
     /// The style at a scale (1: design pixels are screen pixels).
@@ -121,6 +123,12 @@ public:
             return;
         YRect strip{rect.left, rect.top, rect.left + kSelector - 1, rect.bottom};
         drawer.FillRectangle(strip, YColor(kSelectorColour), 1);
+    }
+    bool PaintSplitter(YDrawer& drawer, YControl*, const YRect& rect, int32_t, bool pressed) override
+    {
+        YRect bar = rect;
+        drawer.FillRectangle(bar, YColor(pressed ? kActiveBarColour : kBarColour), 1);
+        return true;
     }
     void PaintCheckMark(YDrawer& drawer, const YControl*, const YRect& rect, uint8_t check) override
     {
