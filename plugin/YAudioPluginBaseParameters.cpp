@@ -11,6 +11,7 @@
 #include "parameters/classes/YParameterSwitch.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -291,6 +292,14 @@ YString YAudioPluginBase::ComputeParameterNamesDigest()
     const int32_t count = GetHostParameterCount() < m_records.Count() ? GetHostParameterCount() : m_records.Count();
     for (int32_t i = 0; i < count; ++i)
     {
+        // The full names (a set-up's notice runs this under the processing lock): a listed name
+        // is hashed where the list keeps it, a parameter's own display name in UTF-8.
+        const Parameter& record = m_records[i];
+        if (!record.parameter->HasDisplayName())
+        {
+            md5.Write(record.name, static_cast<int64_t>(std::strlen(record.name)));
+            continue;
+        }
         const YMemoryBlock utf8 = GetParameterName(i, true).ToUTF8(false);
         md5.Write(utf8.Data(), utf8.Size());
     }

@@ -163,18 +163,25 @@ void YAudioPlugin::ApplyLatencyBuffers()
     // A latency that moves while audio runs (a module's look-ahead, a crossover's resolution)
     // takes new lengths in place on the audio thread: every buffer keeps room above the latency
     // of this set-up.
+    const int32_t previousCapacity = m_latencyCapacity;
+    const int32_t previousProcessingCapacity = m_processingLatencyCapacity;
     m_latencyCapacity = LatencyRoom(latency, m_sampleRate);
     m_processingLatencyCapacity = LatencyRoom(processingLatency, m_sampleRate, factor);
 
-    m_bypassRings.clear();
-    if (shared > 0)
-    {
-        m_bypassRings.resize(static_cast<std::size_t>(shared * m_processedChannelCount));
-        for (YBypassRing& ring : m_bypassRings)
-            ring.Reserve(m_latencyCapacity);
-    }
+    // Every set-up starts the buffers over from silence; those of the same count and room keep
+    // their storage (a load's set-up runs between two blocks, and allocates nothing here then).
+    m_bypassRings.resize(shared > 0 ? static_cast<std::size_t>(shared * m_processedChannelCount) : 0);
+    for (YBypassRing& ring : m_bypassRings)
+        ring.Reserve(m_latencyCapacity);
 
-    const auto build = [](std::vector<std::unique_ptr<YDelayLine>>& lines, int32_t count, int32_t capacity) {
+    const auto build = [](std::vector<std::unique_ptr<YDelayLine>>& lines, int32_t count, int32_t capacity,
+                          int32_t previous) {
+        if (capacity == previous && lines.size() == static_cast<std::size_t>(count))
+        {
+            for (const std::unique_ptr<YDelayLine>& line : lines)
+                line->Stop();
+            return;
+        }
         lines.clear();
         for (int32_t i = 0; i < count; ++i)
         {
@@ -184,15 +191,16 @@ void YAudioPlugin::ApplyLatencyBuffers()
     };
     // Channels beyond the processed ones bypass the processing but stay aligned with its latency.
     const int32_t extra = std::min(m_channelCount, m_busStride) - m_processedChannelCount;
-    build(m_extraChannelDelays, shared > 0 && extra > 0 ? shared * extra : 0, m_latencyCapacity);
+    build(m_extraChannelDelays, shared > 0 && extra > 0 ? shared * extra : 0, m_latencyCapacity, previousCapacity);
     // A stereo mode passes one channel of each output bus through; the surround modes pass the
     // disabled channels of every bus that has an input, one delay per (bus, channel).
     const bool stereoMode = m_channelMode >= kLeft && m_channelMode <= kStereoZeroMono;
     const int32_t modeDelays = stereoMode ? m_outputBusCount
                                : IsSurroundMode(m_channelMode) ? shared * m_processedChannelCount
                                                                : 0;
-    build(m_channelModeDelays, modeDelays, m_processingLatencyCapacity);
-    build(m_auditionDelays, m_options.auditionDifference ? shared * m_processedChannelCount : 0, m_processingLatencyCapacity);
+    build(m_channelModeDelays, modeDelays, m_processingLatencyCapacity, previousProcessingCapacity);
+    build(m_auditionDelays, m_options.auditionDifference ? shared * m_processedChannelCount : 0,
+          m_processingLatencyCapacity, previousProcessingCapacity);
     m_auditionScratch.assign(m_auditionDelays.empty() ? 0 : static_cast<std::size_t>(std::max(1, m_hostMaxBlockSize) * factor),
                              0.0f);
 

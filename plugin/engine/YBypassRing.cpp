@@ -5,7 +5,12 @@
 
 void YBypassRing::Reserve(int32_t capacity)
 {
-    samples.assign(static_cast<std::size_t>(std::max(capacity, 0)) + 1, 0.0f);
+    // A ring of this very room keeps its storage; any other gets storage of its own size.
+    const std::size_t size = static_cast<std::size_t>(std::max(capacity, 0)) + 1;
+    if (samples.size() == size)
+        std::fill(samples.begin(), samples.end(), 0.0f);
+    else
+        samples = std::vector<float>(size, 0.0f);
     length = 0;
     position = 0;
 }

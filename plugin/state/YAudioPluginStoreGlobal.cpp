@@ -60,7 +60,10 @@ public:
     }
     void Int(const YString& name, int32_t& value, int32_t defaultValue)
     {
-        const YHashedName key(name);
+        Int(YHashedName(name), value, defaultValue);
+    }
+    void Int(const YHashedName& key, int32_t& value, int32_t defaultValue)
+    {
         if (m_save)
         {
             if (value != defaultValue)
@@ -110,6 +113,29 @@ YString SlotName(const char* prefix, int32_t slot)
     text.Arg(YString::FromLiteral(prefix).Ref()).ArgInt(slot);
     return text.GetResult();
 }
+
+/// The keys of the controller map's slots, "MC" and "MCmpe" with the slot number from 1, named
+/// and hashed once for every store (a load runs them under the processing lock). The texts are
+/// short enough to live inside their keys, so copies share no storage between threads.
+struct ControllerSlotKeys
+{
+    YHashedName number[YAudioPlugin::kControllerSlots];
+    YHashedName mpe[YAudioPlugin::kControllerSlots];
+
+    static const ControllerSlotKeys& Get()
+    {
+        static const ControllerSlotKeys keys = [] {
+            ControllerSlotKeys made;
+            for (int32_t i = 0; i < YAudioPlugin::kControllerSlots; ++i)
+            {
+                made.number[i].Set(SlotName("MC", i + 1));
+                made.mpe[i].Set(SlotName("MCmpe", i + 1));
+            }
+            return made;
+        }();
+        return keys;
+    }
+};
 
 } // namespace
 
@@ -223,12 +249,11 @@ void YAudioPlugin::StoreMIDIControllerMap(const YStoreContext& context)
     if (context.m_node == nullptr)
         return;
     OptionStore store(context);
+    const ControllerSlotKeys& keys = ControllerSlotKeys::Get();
     for (int32_t i = 0; i < kControllerSlots; ++i)
     {
-        const YString number = SlotName("MC", i + 1);
-        store.Int(number, m_controllerSlots[i], kDefaultSlots[i]);
-        const YString mpe = SlotName("MCmpe", i + 1);
-        const YHashedName key(mpe);
+        store.Int(keys.number[i], m_controllerSlots[i], kDefaultSlots[i]);
+        const YHashedName& key = keys.mpe[i];
         if (context.IsSaving())
         {
             if (m_controllerSlotMPE[i] != 0)

@@ -396,6 +396,59 @@ TEST(YAudioPluginBlockTest, SmartBypassCrossfadesToTheLatencyAlignedInput)
         EXPECT_EQ(host.out[0][static_cast<std::size_t>(i)], history[static_cast<std::size_t>(9 * 480 + i - 64)]) << i;
 }
 
+// A set-up starts the latency-long buffers over from silence, whether it keeps their storage (the
+// same latency again, as a load's set-up) or sizes them anew: nothing heard before it comes out
+// after it. The bypass delays both channels by the latency, the left mode the right channel it
+// passes by.
+TEST(YAudioPluginBlockTest, ASetupStartsTheLatencyBuffersOverFromSilence)
+{
+    struct Case
+    {
+        int32_t mode;
+        bool bypass;
+        int32_t channel; // the one that comes out delayed, unprocessed
+        int32_t latencyAfter;
+    };
+    const Case cases[] = {
+        {YAudioPlugin::kLeftRight, true, 0, 64}, {YAudioPlugin::kLeftRight, true, 1, 64},
+        {YAudioPlugin::kLeftRight, true, 0, 100}, {YAudioPlugin::kLeft, false, 1, 64},
+        {YAudioPlugin::kLeft, false, 1, 100},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", channel " << c.channel << ", latency 64 then "
+                                        << c.latencyAfter);
+        Host host(48000.0, 480, 64, 1, false, c.mode);
+        if (c.bypass)
+            host.plugin->SetBypass(true);
+        std::vector<float> history;
+        const auto feed = [&] {
+            const int32_t block = static_cast<int32_t>(history.size() / 480);
+            for (int32_t ch = 0; ch < 2; ++ch)
+                for (int32_t i = 0; i < 480; ++i)
+                    host.in[ch][static_cast<std::size_t>(i)] = 0.001f * static_cast<float>((block * 480 + i) % 997 + 1);
+            history.insert(history.end(), host.in[0].begin(), host.in[0].end());
+            host.Run();
+        };
+        // Past the bypass fade: the channel is the input, the latency behind.
+        for (int32_t block = 0; block < 8; ++block)
+            feed();
+        const std::size_t last = history.size() - 480;
+        ASSERT_EQ(host.out[c.channel][100], history[last + 100 - 64]);
+
+        host.plugin->latency = c.latencyAfter;
+        host.adapter.SetupPlugin(false);
+        ASSERT_EQ(host.plugin->m_reportedLatency, c.latencyAfter);
+        const std::size_t start = history.size();
+        feed();
+        for (int32_t i = 0; i < 480; ++i)
+        {
+            const float expected = i < c.latencyAfter ? 0.0f : history[start + static_cast<std::size_t>(i - c.latencyAfter)];
+            ASSERT_EQ(host.out[c.channel][static_cast<std::size_t>(i)], expected) << "sample " << i;
+        }
+    }
+}
+
 // A latency that moves while audio runs (as a module's look-ahead does) re-aligns the bypass in the
 // block after the re-check, to the sample, without a heap call on the audio thread; a set-up
 // holding the processing lock keeps the re-check armed instead of holding the block up, and a

@@ -218,7 +218,12 @@ TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgains
     // the host list aside too, one set-up, and the rest of the pass started right after a block:
     // one block in 60 or 70, a fifth of a block per pass, in the sanitizer build (one in 35 on a
     // machine busy with other tests, where the pass often outlasts the gap to the next block).
-    EXPECT_LT(dryInPasses.load() * 10, blocks.load()) << "blocks that met a load or an undo step";
+    // With a set-up that keeps its latency buffers' storage, none to one in a hundred (0.75 ms
+    // of the 1.33 ms between two blocks under the lock); one in 40 with three more copies of
+    // this test running at once. What is left under the lock (the core's sections loaded, the
+    // one set-up) is bounded, not yet gone: a pass the system holds up beyond the gap lets a
+    // block through.
+    EXPECT_LT(dryInPasses.load() * 15, blocks.load()) << "blocks that met a load or an undo step";
     EXPECT_EQ(dryElsewhere.load(), 0);
     EXPECT_EQ(heapCalls.load(), 0);
     EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
