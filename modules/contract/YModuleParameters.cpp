@@ -73,4 +73,9 @@ void RampFromLastBlock(YParameterDouble* const* parameters, double* lastValues, 
     }
 }
 
+bool IsStateRoadUpdate(YAudioPlugin& module) noexcept
+{
+    return !module.GetBlockUpdateMark().IsCurrent();
+}
+
 } // namespace YModuleParameters

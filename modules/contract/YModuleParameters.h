@@ -39,4 +39,11 @@ bool TakeRamp(YParameterDouble& parameter, int32_t frames, double& start, double
 /// on (its applied value before the first, lastValues[k] NaN), and lastValues[k] takes its
 /// applied value. Audio thread; never allocates, never waits.
 void RampFromLastBlock(YParameterDouble* const* parameters, double* lastValues, int32_t count) noexcept;
+
+/// Whether an update of module serves its state road: the update that reaches it from outside its
+/// own block (its parent's, or the state road's caller's). A parent's block updates its modules and
+/// then each module's own block updates it again; that second update's road ramps in the module's
+/// own block, so the state road's bookkeeping runs once per block.
+/// Audio thread; never allocates, never waits.
+bool IsStateRoadUpdate(YAudioPlugin& module) noexcept;
 } // namespace YModuleParameters

@@ -175,8 +175,8 @@ private:
     uint32_t m_companderGeneration = 0;
     /// The value each parameter ramped while modulated (input gain, "Dry/Wet", output gain) ended
     /// its last block on, on the state road and on the plug-in's own road; NaN before the first.
-    /// The two roads keep their own: a parent updates its modules before its sub-block and a
-    /// module's own sub-block updates it again.
+    /// The two roads keep their own: the state road's move with the update a module gets from
+    /// outside its own block (IsStateRoadUpdate), the plug-in road's with its own sub-block.
     double m_stateValues[3] = {NAN, NAN, NAN};
     double m_blockValues[3] = {NAN, NAN, NAN};
 

@@ -62,5 +62,6 @@ void YDistortionModule::RampFromLastBlock(double* lastValues) noexcept
 void YDistortionModule::UpdateIfChanged()
 {
     YAudioPlugin::UpdateIfChanged();
-    RampFromLastBlock(m_stateValues);
+    if (YModuleParameters::IsStateRoadUpdate(*this))
+        RampFromLastBlock(m_stateValues);
 }

@@ -71,7 +71,8 @@ void YOutputStageModule::RampFromLastBlock(double* lastValues) noexcept
 void YOutputStageModule::UpdateIfChanged()
 {
     YAudioPlugin::UpdateIfChanged();
-    RampFromLastBlock(m_stateValues);
+    if (YModuleParameters::IsStateRoadUpdate(*this))
+        RampFromLastBlock(m_stateValues);
 }
 
 int32_t YOutputStageModule::StateProcess(double, void*, float** inputs, float** outputs, int32_t frames, bool)

@@ -56,8 +56,8 @@ public:
 private:
     /// The parameters ramped from their last block while modulated, and the value each ended its
     /// last block on, on the state road and on the plug-in's own road (NaN before the first). The
-    /// two roads keep their own: a parent updates its modules before its sub-block and a module's
-    /// own sub-block updates it again.
+    /// two roads keep their own: the state road's move with the update a module gets from outside
+    /// its own block (IsStateRoadUpdate), the plug-in road's with the module's own sub-block.
     static constexpr int kRampedCount = 5;
     double m_stateValues[kRampedCount] = {NAN, NAN, NAN, NAN, NAN};
     double m_blockValues[kRampedCount] = {NAN, NAN, NAN, NAN, NAN};
