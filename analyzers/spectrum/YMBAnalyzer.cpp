@@ -111,12 +111,9 @@ void YMBAnalyzer::ApplySettings(bool reconfigure)
         m_modeCopy = m_channelMode;
         if (s.sonogramEnabled)
             setup.kindEnabled[YSpectrumAccumulator::kMovingAverage] = true;
-        if (s.sonogramEnabled || active || m_keepFeeding)
-            for (YSpectrumChannel& channel : m_channels)
-            {
-                SetUpChannel(channel, setup);
-                ResetChannel(channel);
-            }
+        m_channelSetup = setup;
+        m_channelsWanted = s.sonogramEnabled || active || m_keepFeeding;
+        SetUpChannels();
         if (!s.sonogramEnabled)
             m_sonogram.Clear();
     }
@@ -145,6 +142,23 @@ void YMBAnalyzer::UpdateWeighting()
     YVec::MultiplyConstant(m_weighting, -static_cast<float>(depth) * kDbToLn, kDisplayBins);
     YVec::Exp(m_weighting, m_weighting, kDisplayBins);
     m_weightingInUse = true;
+}
+
+void YMBAnalyzer::SetUpChannels()
+{
+    const bool fed = m_channelsWanted && IsFedWhenActive();
+    for (YSpectrumChannel& channel : m_channels)
+    {
+        if (fed)
+        {
+            SetUpChannel(channel, m_channelSetup);
+            ResetChannel(channel);
+        }
+        else
+        {
+            ReleaseChannel(channel);
+        }
+    }
 }
 
 void YMBAnalyzer::ApplyWeighting(float* spectrum)
@@ -287,6 +301,7 @@ void YMBAnalyzer::UpdateDisplay()
         YScopedLock feed(m_feedLock);
         YScopedLock analysis(m_analysisLock);
         SizeRings(false);
+        SetUpChannels();
     }
     m_displayed.store(m_displays.Count() > 0, std::memory_order_relaxed);
     AnalyzePending();

@@ -53,9 +53,10 @@ public:
     /// Set-up for a sample rate: nothing below 1 Hz; otherwise, under the owner lock, the window
     /// type, the engine (FFT of 2048 with "SuperResolution", else 2^"FFTSizePow"; the upper display
     /// frequency; "TimeResolution"), the waiting rings and `ApplySettings`. With reconfigure the
-    /// channels are set up and start over. The rings have room for half a second of input (two
+    /// channels are set up and start over while they are fed, and freed otherwise. The rings have room for half a second of input (two
     /// frames at least) while the analyzer is shown, marked visible or kept fed while hidden, and
-    /// none otherwise: the display update that first shows it makes them. Allocates.
+    /// none otherwise: the display update that first shows it makes them, and the channels'
+    /// frames and accumulators with them. Allocates.
     void UpdateAnalyzer(double sampleRate, bool reconfigure);
     /// Applies the settings: the active flags, the weighting table and, with reconfigure (under the
     /// owner lock), the channels' set-up and reset and the sonogram's history. Allocates.
@@ -74,8 +75,9 @@ public:
     /// Analyses every sample waiting in the channels' rings (frames, transforms, accumulators and
     /// the sonogram's rows). Display side; never on the audio thread.
     void AnalyzePending();
-    /// The display refresh: the waiting rings made when the analyzer is shown and has none (under
-    /// the feed and analysis locks), `AnalyzePending`, then every attached display repaints.
+    /// The display refresh: the waiting rings and the channels' set-up made when the analyzer is
+    /// shown and has none (under the feed and analysis locks), `AnalyzePending`, then every
+    /// attached display repaints.
     void UpdateDisplay();
 
     /// Multiplies a display spectrum by the weighting table while the weighting is in use and the
@@ -178,7 +180,6 @@ private:
     void FeedMix(float** signals, int32_t frames, int32_t signalCount, int32_t channel);
     void Push(int32_t channel, const float* samples, int32_t frames) noexcept;
     void UpdateWeighting();
-    void SetUpChannels();
     /// Whether blocks feed the analyzer while it is active: it is shown, marked visible or kept fed
     /// while hidden.
     bool IsFedWhenActive() const noexcept;
@@ -187,6 +188,9 @@ private:
     /// Gives the rings the room in force (reset: anew, emptied, even when they have it); under the
     /// feed lock.
     void SizeRings(bool reset);
+    /// Sets the channels up anew by the last set-up record while they are wanted and the analyzer
+    /// is fed, and frees their frames and accumulators otherwise; under the analysis lock.
+    void SetUpChannels();
 
     /// Mixes are built in chunks of this many samples; the analysis reads the rings in chunks of
     /// the same length.
@@ -216,6 +220,10 @@ private:
     bool m_keepFeeding = false;
     bool m_weightingInUse = false;
     bool m_kindCopy[YSpectrumAccumulator::kKindCount] = {};
+    // The channels' set-up of the last reconfiguring ApplySettings and whether the settings then
+    // asked for analysis; put in force when the analyzer is first shown.
+    YSpectrumSetup m_channelSetup;
+    bool m_channelsWanted = false;
     float m_weighting[kDisplayBins];
     float m_mix[kChunk];
     float m_chunk[kChunk];

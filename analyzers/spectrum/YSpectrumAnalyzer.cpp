@@ -144,6 +144,14 @@ void YSpectrumAnalyzer::ResetChannel(YSpectrumChannel& channel)
                 a->Reset(channel.logAveraging);
 }
 
+void YSpectrumAnalyzer::ReleaseChannel(YSpectrumChannel& channel)
+{
+    YScopedLock lock(m_analysisLock);
+    for (int32_t level = 0; level < kLevelCount; ++level)
+        channel.ReleaseLevel(level);
+    channel.decimationPhase = 0;
+}
+
 void YSpectrumAnalyzer::FeedChannel(YSpectrumChannel& channel, const float* samples, int32_t count)
 {
     YScopedLock lock(m_analysisLock);

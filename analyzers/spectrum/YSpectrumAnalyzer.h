@@ -56,6 +56,9 @@ public:
     void SetUpChannel(YSpectrumChannel& channel, const YSpectrumSetup& setup);
     /// Starts every accumulator of the channel over.
     void ResetChannel(YSpectrumChannel& channel);
+    /// Frees the channel's frames and accumulators of every level (an analysis set-up again
+    /// makes them).
+    void ReleaseChannel(YSpectrumChannel& channel);
 
     /// Analyses count samples of one channel's stream: decimates, collects frames and processes
     /// every full one. A channel that is not set up is set up with the default record. Display

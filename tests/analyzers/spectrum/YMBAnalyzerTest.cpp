@@ -122,7 +122,9 @@ const double kFullScaleDb = 20.0 * std::log10(0.5);
 
 TEST(YMBAnalyzerTest, SetUpForTheRateWithTheRequestedFrames)
 {
+    // Shown: a hidden analyzer's channels have no frames until it is first shown.
     YMBAnalyzer analyzer;
+    analyzer.SetVisible(true);
     analyzer.UpdateAnalyzer(0.5, true);
     EXPECT_FALSE(analyzer.Channel(0).IsSetUp()) << "no rate yet";
     analyzer.UpdateAnalyzer(kRate, true);
@@ -405,7 +407,8 @@ TEST(YMBAnalyzerTest, FedOnlyWhileActiveAndShownUnlessKeptFeeding)
 
 // The waiting rings are sized by the analysis in force: none while nothing shows the analyzer or
 // keeps it fed, half a second of input once it is shown, made by the display update that first
-// shows it, so the blocks after it are analysed.
+// shows it, so the blocks after it are analysed. The channels' frames and accumulators follow
+// them, and an analyzer first shown after its set-up reads what one shown before it reads.
 TEST(YMBAnalyzerTest, TheWaitingRingsAreMadeWhenTheAnalyzerIsFirstShown)
 {
     struct Case
@@ -418,19 +421,58 @@ TEST(YMBAnalyzerTest, TheWaitingRingsAreMadeWhenTheAnalyzerIsFirstShown)
         YMBAnalyzer analyzer;
         analyzer.UpdateAnalyzer(c.rate, true);
         for (int32_t k = 0; k < YMBAnalyzer::kChannelCount; ++k)
+        {
             EXPECT_EQ(analyzer.Channel(k).Pending().Capacity(), 0) << c.rate;
+            EXPECT_FALSE(analyzer.Channel(k).IsSetUp()) << c.rate;
+            for (int32_t kind = 0; kind < YSpectrumAccumulator::kKindCount; ++kind)
+                EXPECT_EQ(analyzer.Channel(k).Accumulator(0, kind), nullptr) << c.rate;
+        }
+        YRecordingControl shownDisplay;
+        YMBAnalyzer shownBefore;
+        shownBefore.Displays().Add(&shownDisplay);
+        shownBefore.UpdateAnalyzer(c.rate, true);
 
         YRecordingControl display;
         analyzer.Displays().Add(&display);
         analyzer.UpdateDisplay();
+        shownBefore.UpdateDisplay();
         for (int32_t k = 0; k < YMBAnalyzer::kChannelCount; ++k)
+        {
             EXPECT_EQ(analyzer.Channel(k).Pending().Capacity(), c.room) << c.rate;
-        std::vector<float> x(static_cast<size_t>(2 * analyzer.FftSize() * analyzer.DecimationFactor()), 0.25f);
+            EXPECT_EQ(analyzer.Channel(k).BlockSize(), analyzer.FftSize()) << c.rate;
+        }
+        std::vector<float> x(static_cast<size_t>(2 * analyzer.FftSize() * analyzer.DecimationFactor()));
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = static_cast<float>(0.25 * std::sin(0.05 * static_cast<double>(i)));
         float* signals[2] = {x.data(), x.data()};
         analyzer.FeedChannels(signals, static_cast<int32_t>(x.size()), 2);
+        shownBefore.FeedChannels(signals, static_cast<int32_t>(x.size()), 2);
         analyzer.UpdateDisplay();
+        shownBefore.UpdateDisplay();
         EXPECT_GE(analyzer.Channel(0).FrameCount(), 1) << c.rate;
         EXPECT_EQ(display.repaints, 2);
+        int32_t kindsRead = 0;
+        for (int32_t k = 0; k < YMBAnalyzer::kChannelCount; ++k)
+        {
+            EXPECT_EQ(analyzer.Channel(k).FrameCount(), shownBefore.Channel(k).FrameCount()) << c.rate;
+            for (int32_t kind = 0; kind < YSpectrumAccumulator::kKindCount; ++kind)
+            {
+                const YSpectrumAccumulator* late = analyzer.Channel(k).Accumulator(0, kind);
+                const YSpectrumAccumulator* early = shownBefore.Channel(k).Accumulator(0, kind);
+                ASSERT_EQ(late == nullptr, early == nullptr) << c.rate << " " << kind;
+                if (late == nullptr)
+                    continue;
+                YFloatArray lateView;
+                YFloatArray earlyView;
+                late->Read(lateView);
+                early->Read(earlyView);
+                ASSERT_EQ(lateView.Count(), earlyView.Count());
+                for (int32_t i = 0; i < lateView.Count(); ++i)
+                    ASSERT_EQ(lateView[i], earlyView[i]) << c.rate << " " << kind << " " << i;
+                ++kindsRead;
+            }
+        }
+        EXPECT_GT(kindsRead, 0);
 
         // A set-up while it is shown keeps its rings; one after the display went frees them.
         analyzer.UpdateAnalyzer(c.rate, true);
@@ -438,6 +480,8 @@ TEST(YMBAnalyzerTest, TheWaitingRingsAreMadeWhenTheAnalyzerIsFirstShown)
         analyzer.Displays().Remove(&display);
         analyzer.UpdateAnalyzer(c.rate, true);
         EXPECT_EQ(analyzer.Channel(0).Pending().Capacity(), 0) << c.rate;
+        EXPECT_FALSE(analyzer.Channel(0).IsSetUp()) << c.rate;
+        shownBefore.Displays().Remove(&shownDisplay);
     }
 }
 

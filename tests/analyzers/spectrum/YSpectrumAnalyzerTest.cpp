@@ -42,6 +42,7 @@ TEST(YSpectrumAnalyzerTest, AveragingFramesPerLevelFollowTheAverageLength)
     // "SuperResolution" at 48 kHz with overlap 0.75: 93.75 frames per second at level 0, so 0.3 s
     // are 28 frames there and one at level 4 (5.86 frames per second).
     YMBAnalyzer analyzer;
+    analyzer.SetVisible(true);
     analyzer.SetFixedSize(true);
     analyzer.UpdateAnalyzer(48000.0, true);
     YSpectrumChannel& c = analyzer.Channel(0);
