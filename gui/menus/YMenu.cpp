@@ -6,6 +6,8 @@
 #include "gui/controls/YControlDrawer.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/dialogs/YModalResponder.h"
+#include "gui/layouts/YSideLayout.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/windows/YWindowsModule.h"
 #include "runtime/xml/YXMLNode.h"
@@ -21,6 +23,7 @@ using E = YControlEvent;
 
 constexpr int32_t kKeyEnter = 13, kKeyEscape = 27, kKeySpace = 32, kKeyLeft = 37, kKeyRight = 39;
 constexpr int32_t kCursorLink = 4, kCursorNo = 5;
+constexpr int32_t kTypeNoBackground = 1;
 /// The style's arrow icon ("right"), beside rows that open a submenu.
 constexpr int32_t kArrowIcon = 1;
 
@@ -52,6 +55,12 @@ YMenu::YMenu(YControl* parent, const YString& id) : YListBox(WindowHostOf(parent
     m_scrollBar->SetVisible(false);
     SetControlType(kTypeMenu);
     SetMinimalClientSize(100, 0);
+    // The "Close" button (modal value 2) at the bottom, flat, kept hidden: the rows fill the menu.
+    m_closeButton = new YButton(this, YString("Close"), YButton::kClose);
+    m_closeButton->SetControlType(kTypeNoBackground);
+    m_closeButton->SetVisible(false);
+    m_closeButton->SetFlag(YControlFlag::TabStop, false);
+    (new YSideLayout(*this, YSideLayout::kBottom))->AddControl(*m_closeButton);
 }
 
 YMenu::~YMenu()
@@ -98,10 +107,7 @@ YMenu* YMenu::GetTopMenu() noexcept
 YMenu* YMenu::MakeSubmenu() const
 {
     auto* const sub = new YMenu(m_owner, YString());
-    sub->multiSelect = multiSelect;
-    sub->SetItemChecks(m_itemChecks);
-    sub->SetItemHeight(m_itemHeight, m_itemHeightAbsolute);
-    sub->SetColumnCount(GetColumnCount());
+    sub->CopySettings(*this);
     sub->SetFont(GetFontIndex());
     sub->m_arrowColumnWidth = m_arrowColumnWidth;
     sub->m_naturalRows = m_naturalRows;

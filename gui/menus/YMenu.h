@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class YButton;
 class YListItemArray;
 
 /// The popup menu: a list box of `YMenuItem` rows in a borderless window of its own. A caller
@@ -87,6 +88,8 @@ public:
     void SetOwnerControl(YControl* bar) noexcept { m_ownerControl = bar; }
     /// Every row keeps its natural size in one column.
     void SetNaturalRows(bool natural) noexcept { m_naturalRows = natural; }
+    /// The menu's "Close" button (modal value 2), hidden unless an owner shows it.
+    YButton& GetCloseButton() const noexcept { return *m_closeButton; }
 
 private:
     /// Places the window at the mouse pointer inside the work area and resets the chain.
@@ -109,4 +112,5 @@ private:
     YControl* m_ownerControl = nullptr;
     int32_t m_arrowColumnWidth = 12;
     bool m_naturalRows = false;
+    YButton* m_closeButton = nullptr;
 };

@@ -24,6 +24,34 @@ YListBox::~YListBox()
         delete m_model;
 }
 
+void YListBox::CopySettings(const YListBox& source)
+{
+    m_rowHeight = source.m_rowHeight;
+    m_itemChecks = source.m_itemChecks;
+    m_itemHeight = source.m_itemHeight;
+    m_itemHeightAbsolute = source.m_itemHeightAbsolute;
+    m_checkBoxSize = source.m_checkBoxSize;
+    m_checkMargin = source.m_checkMargin;
+    m_minVisibleRows = source.m_minVisibleRows;
+    multiSelect = source.multiSelect;
+    keepOneMarked = source.keepOneMarked;
+    selectOnMove = source.selectOnMove;
+    itemMovable = source.itemMovable;
+    dragOut = source.dragOut;
+    computeColumnCount = source.computeColumnCount;
+    skipDisabled = source.skipDisabled;
+    highlightSelected = source.highlightSelected;
+    dragText = source.dragText;
+    m_columnCount = source.m_columnCount;
+    m_columnWidth = source.m_columnWidth;
+    // Bound directly: the copy may have no rows yet, which SetSelected would refuse.
+    YIntRef selection(source.m_selection);
+    selection.SetChanged(true);
+    m_selection.Bind(selection);
+    m_anchorIndex = source.m_anchorIndex;
+    Invalidate();
+}
+
 void YListBox::OnScrolled(YControlEventArgs&)
 {
     Invalidate();
@@ -444,6 +472,7 @@ void YListBox::PaintItem(YDrawer& drawer, const YRect& rect, int32_t index)
     uint8_t savedState = 0;
     drawer.GetPaintState(savedState);
     drawer.SetPaintState(paintState);
+    m_paintingHighlighted = highlightSelected && current;
     YColor fill{0}, outline{0};
     YRect box = rect;
     const bool own = item.GetRowColors(*this, state, rect, fill, outline);
@@ -465,7 +494,14 @@ void YListBox::PaintItem(YDrawer& drawer, const YRect& rect, int32_t index)
         captionRect.left = check.right + 1 + m_checkMargin;
     }
     PaintItemCaption(drawer, item.GetCaption(), captionRect, paintState);
+    m_paintingHighlighted = false;
     drawer.SetPaintState(savedState);
+}
+
+uint8_t YListBox::GetState()
+{
+    const uint8_t state = YItemListControl::GetState();
+    return m_paintingHighlighted ? static_cast<uint8_t>(state | kVisualHot) : state;
 }
 
 void YListBox::PaintItemCaption(YDrawer& drawer, const YSharedCaption& caption, const YRect& rect, uint8_t state)

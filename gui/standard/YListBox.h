@@ -38,6 +38,11 @@ public:
     void OnDragFinished(YControl* target, const YString& text, YPoint point, bool accepted) override;
     /// "link" over the check box of an enabled row, "no" over that of a disabled one.
     int32_t GetCursor(int32_t x, int32_t y) override;
+    /// The control's help, then the list's name and its usage lines.
+    void GetHelpInfo(YString& help) override;
+    /// The control's paint state; highlighted (hot) too while the current row of a list with
+    /// highlightSelected is painted.
+    uint8_t GetState() override;
     /// The current row, the check states and the marks, keyed by the rows' texts.
     bool StoreWindowState(YXMLNode& node) override;
     void LoadWindowState(YXMLNode& node) override;
@@ -94,6 +99,11 @@ public:
     int32_t FindItemByText(const YString& text) const;
     /// Measures the rows (or takes the fixed row height), held to the style's least row height.
     void UpdateRowHeight();
+    /// Takes over the list settings of source: row and check-box settings, behaviour flags, drag
+    /// text, columns, the anchor and the selection (one bound to an outside integer stays bound
+    /// to it; one held by source itself is copied). The rows, the scroll bar, the children and
+    /// the events stay this list's own, so that the two lists share nothing they delete.
+    void CopySettings(const YListBox& source);
 
     int32_t GetAnchorIndex() const noexcept { return m_anchorIndex; }
     int32_t GetColumnCount() const noexcept { return m_columnCount; }
@@ -114,6 +124,7 @@ public:
     bool dragOut = false;           ///< dragging a row starts a drag-and-drop of dragText
     bool computeColumnCount = false; ///< "computecolumncount"
     bool skipDisabled = false;      ///< disabled rows cannot become current and ignore presses
+    bool highlightSelected = false; ///< the control shows highlighted while its current row paints
     YString dragText;
 
 protected:
@@ -143,6 +154,7 @@ private:
     int32_t m_moveFrom = -1;
     int32_t m_moveTo = -1;
     int32_t m_pendingVisible = -1;
+    bool m_paintingHighlighted = false;
     int32_t m_columnCount = 1;
     int32_t m_columnWidth = 10;
     YEvent<YListEventArgs> m_itemCheckChanged;

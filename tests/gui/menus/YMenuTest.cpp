@@ -1,4 +1,6 @@
 #include "gui/menus/YMenu.h"
+#include "gui/menus/YMenuOwner.h"
+#include "gui/standard/YButton.h"
 
 #include "gui/controls/YControlEvent.h"
 #include "gui/dialogs/YModalResponder.h"
@@ -303,6 +305,184 @@ TEST_F(YMenuTest, AMenuOpenedWithoutWaitingReportsThroughItsCloseEvent)
     EXPECT_EQ(listener.closed[0], &menu);
     EXPECT_EQ(menu.GetChosenValue(), 3);
     EXPECT_FALSE(menu.IsWindowVisible());
+}
+
+/// A row that tells when it is deleted.
+class CountedRow : public YMenuItem
+{
+public:
+    CountedRow(const char* name, uint64_t value, int32_t& deleted)
+        : YMenuItem(YString(name), YString(), -1, value), m_deleted(deleted)
+    {
+    }
+    ~CountedRow() override { ++m_deleted; }
+
+private:
+    int32_t& m_deleted;
+};
+
+/// An owner of menus opened without waiting: fills each with the given rows and records what it
+/// is told. Reopens from its report when asked, as a chain of menus would.
+class RecordingOwner : public YMenuOwner
+{
+public:
+    void FillMenu(YMenu& menu) override
+    {
+        ++filled;
+        for (int32_t i = 0; i < rows; ++i)
+            menu.AddItem(new CountedRow(i == 0 ? "First" : "Other", static_cast<uint64_t>(10 + i), deleted));
+    }
+    void MenuClosed(YMenu& menu, int64_t value, YControl* control) override
+    {
+        // The menu is whole while it reports.
+        reports.push_back({value, control});
+        reportedRows = menu.GetItemCount();
+        if (reopen)
+        {
+            reopen = false;
+            OpenMenu(control);
+        }
+    }
+
+    int32_t rows = 2;
+    int32_t filled = 0;
+    int32_t deleted = 0;
+    int32_t reportedRows = 0;
+    bool reopen = false;
+    std::vector<std::pair<int64_t, YControl*>> reports;
+};
+
+TEST_F(YMenuTest, AnOwnersMenuReportsItsChoiceAndGoesOnceItsCloseEventIsDone)
+{
+    RecordingOwner owner;
+    W::SetCursorPos(250, 250);
+    owner.OpenMenu(&w.window);
+    YMenu* const menu = owner.GetMenu();
+    ASSERT_NE(menu, nullptr);
+    YHeadlessDesktop::Pump();
+    EXPECT_TRUE(menu->IsWindowVisible());
+    EXPECT_EQ(WindowRect(*menu).left, 250);
+    ClickRow(*menu, 1);
+    // The close event's turn: the report, with the menu still whole.
+    YHeadlessDesktop::Pump();
+    ASSERT_EQ(owner.reports.size(), 1u);
+    EXPECT_EQ(owner.reports[0].first, 11);
+    EXPECT_EQ(owner.reports[0].second, &w.window);
+    EXPECT_EQ(owner.reportedRows, 2);
+    EXPECT_EQ(owner.GetMenu(), nullptr);
+    // The next turn deletes it (ASan reports a menu deleted inside its own close event).
+    YHeadlessDesktop::Pump();
+    EXPECT_EQ(owner.deleted, 2);
+}
+
+TEST_F(YMenuTest, AnOwnerHearsOfACancelAndMayOpenTheNextMenuFromItsReport)
+{
+    RecordingOwner owner;
+    owner.reopen = true;
+    owner.OpenMenu(&w.window);
+    YMenu* const first = owner.GetMenu();
+    ASSERT_NE(first, nullptr);
+    YHeadlessDesktop::Pump();
+    Key(*first, kEscape);
+    YHeadlessDesktop::Pump();
+    ASSERT_EQ(owner.reports.size(), 1u);
+    EXPECT_EQ(owner.reports[0].first, -1);
+    // The report opened the next menu; the first goes on the next turn, the second stays open.
+    YMenu* const second = owner.GetMenu();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(owner.filled, 2);
+    YHeadlessDesktop::Pump();
+    EXPECT_EQ(owner.deleted, 2);
+    EXPECT_TRUE(second->IsWindowVisible());
+    // Past the moments after a popup hid, whose presses belong to it.
+    w.Wait(500);
+    ClickRow(*second, 0);
+    YHeadlessDesktop::Pump();
+    YHeadlessDesktop::Pump();
+    ASSERT_EQ(owner.reports.size(), 2u);
+    EXPECT_EQ(owner.reports[1].first, 10);
+    EXPECT_EQ(owner.deleted, 4);
+}
+
+TEST_F(YMenuTest, AnOwnerThatAddsNoRowOpensNothingAndHearsNothing)
+{
+    RecordingOwner owner;
+    owner.rows = 0;
+    owner.OpenMenu(&w.window);
+    ASSERT_NE(owner.GetMenu(), nullptr);
+    YHeadlessDesktop::Pump();
+    EXPECT_FALSE(owner.GetMenu()->IsWindowVisible());
+    YHeadlessDesktop::Pump();
+    EXPECT_TRUE(owner.reports.empty());
+    // A new menu replaces it; an open one that is replaced closes without a report.
+    owner.rows = 1;
+    owner.OpenMenu(&w.window);
+    YMenu* const open = owner.GetMenu();
+    YHeadlessDesktop::Pump();
+    EXPECT_TRUE(open->IsWindowVisible());
+    owner.OpenMenu(&w.window);
+    YHeadlessDesktop::Pump();
+    YHeadlessDesktop::Pump();
+    EXPECT_TRUE(owner.reports.empty());
+    EXPECT_EQ(owner.deleted, 1);
+    EXPECT_TRUE(owner.GetMenu()->IsWindowVisible());
+}
+
+TEST_F(YMenuTest, TheMenuCarriesAHiddenCloseButtonAndItsRowsFillIt)
+{
+    YMenu menu(&w.window, YString("Main"));
+    Fill(menu);
+    YButton& close = menu.GetCloseButton();
+    EXPECT_FALSE(close.IsVisible());
+    EXPECT_EQ(close.modalValue, YButton::kModalCancel);
+    EXPECT_EQ(close.GetControlType(), 1);
+    EXPECT_EQ(YStandardWindow::Narrow((*close.GetCaptionHandle())->GetText()), "Close");
+    W::SetCursorPos(100, 100);
+    Script script({[&] {
+        EXPECT_EQ(menu.GetHeight(), 3 * menu.GetRowHeight());
+        EXPECT_EQ(menu.GetItemRect(2).bottom, menu.GetClientRect().bottom);
+        Key(menu, kEscape);
+    }});
+    EXPECT_EQ(menu.Run(), YMenu::kCancelled);
+}
+
+TEST_F(YMenuTest, ASubmenuTakesTheMenusSettingsButNotItsRows)
+{
+    YMenu menu(&w.window, YString("Main"));
+    Fill(menu);
+    int32_t chosen = 2;
+    menu.SetSelected(YIntRef(&chosen), false);
+    menu.SetItemChecks(true);
+    menu.SetColumnCount(2);
+    Build(menu, "<item text=\"More\"><item text=\"A\" id=\"5\"/><item text=\"B\" id=\"6\"/></item>");
+    ASSERT_EQ(menu.GetItemCount(), 4);
+    YMenu* const sub = menu.GetItem(3).GetSubmenu();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetItemCount(), 2);
+    EXPECT_NE(sub->GetModel(), menu.GetModel());
+    EXPECT_NE(&sub->GetScrollBar(), &menu.GetScrollBar());
+    EXPECT_TRUE(sub->HasItemChecks());
+    EXPECT_EQ(sub->GetColumnCount(), 2);
+    EXPECT_TRUE(sub->selectOnMove);
+    // Bound to the menu's outside integer until it is rebound.
+    EXPECT_EQ(sub->GetSelected(), 2);
+    chosen = 1;
+    EXPECT_EQ(sub->GetSelected(), 1);
+    sub->SetSelected(0, false);
+    EXPECT_EQ(chosen, 0);
+    sub->SetSelected(YIntRef(), false);
+    chosen = 1;
+    EXPECT_EQ(sub->GetSelected(), 0);
+    // A menu whose own integer holds the selection gives the submenu a copy of it.
+    YMenu plain(&w.window, YString("Plain"));
+    Fill(plain);
+    plain.SetSelected(2, false);
+    Build(plain, "<item text=\"More\"><item text=\"A\"/><item text=\"B\"/><item text=\"C\"/></item>");
+    YMenu* const copy = plain.GetItem(3).GetSubmenu();
+    EXPECT_EQ(copy->GetSelected(), 2);
+    copy->SetSelected(0, false);
+    EXPECT_EQ(plain.GetSelected(), 2);
 }
 
 TEST_F(YMenuTest, DescribedRowsNameTheirIconsAndChosenRowsPostTheirEvent)

@@ -151,6 +151,64 @@ TEST_F(YListBoxTest, ADescribedListPaintsItsRowsAndTheCurrentOneMarked)
     EXPECT_EQ(l.HitTestItem({first.left + 5, first.top - 1}), -1);
 }
 
+TEST_F(YListBoxTest, HighlightSelectedShowsTheListHighlightedWhileItsCurrentRowPaints)
+{
+    YListBox& l = Build("selected=\"1\"", Items(4));
+    const YRect current = l.GetItemRect(1), other = l.GetItemRect(2);
+    const auto strip = [&](const YRect& r) { return w.Pixel(l.GetWindowX() + r.left + 1, l.GetWindowY() + r.top + 5); };
+    w.Paint();
+    EXPECT_EQ(strip(current), S::kSelectorColour & 0xFFFFFFu);
+    l.highlightSelected = true;
+    w.Paint();
+    w.SavePng("listbox_highlight_selected");
+    EXPECT_EQ(strip(current), S::kHighlightColour & 0xFFFFFFu);
+    // Only while that row paints: the other rows and the list itself are not highlighted.
+    EXPECT_EQ(strip(other), S::RowColour(YListItem::kEnabled) & 0xFFFFFFu);
+    EXPECT_EQ(l.GetState() & YControl::kVisualHot, 0);
+}
+
+/// The help of a list box: the name and usage lines that its settings call for.
+struct HelpCase
+{
+    bool multiSelect;
+    bool itemMovable;
+    const char* name;
+};
+
+TEST_F(YListBoxTest, TheHelpNamesTheListAndTheUsageItsSettingsAllow)
+{
+    const HelpCase cases[] = {{false, false, "<b>Listbox</b>"},
+                              {false, true, "<b>Listbox</b>"},
+                              {true, false, "<b>Multi-selection listbox</b>"},
+                              {true, true, "<b>Multi-selection listbox</b>"}};
+    const std::string lines[] = {
+        "<control>Left mouse button</control> selects an item. If you click on a check-box, the item will be "
+        "checked/unchecked.",
+        "<control>Left mouse button drag</control> changes the order of items by moving the selected item(s).",
+        "<control>Mouse-wheel</control> scrolls the view.",
+        "<control>Arrow keys</control>, <control>Page Up</control> and <control> Page Down</control> move the "
+        "selection.",
+        "<control>Space</control> checks or unchecks the selected item(s).",
+        "<control>Home</control> key selects the first item, <control>End</control> selects the last one.",
+        "<control>Click with Ctrl</control> inverts the items selection state.",
+        "<control>Click with Shift</control> selects all items from the clicked one to the selected one."};
+    for (const HelpCase& c : cases)
+    {
+        SCOPED_TRACE(c.name + std::string(c.itemMovable ? " movable" : ""));
+        YListBoxForm l(nullptr, YString("list"));
+        l.multiSelect = c.multiSelect;
+        l.itemMovable = c.itemMovable;
+        l.SetHelp(YString("Picks a band."));
+        YString help;
+        l.GetHelpInfo(help);
+        std::string expected = std::string("Picks a band.<p>") + c.name;
+        for (int32_t i = 0; i < 8; ++i)
+            if ((i != 1 || c.itemMovable) && (i < 6 || c.multiSelect))
+                expected += "<p>" + lines[i];
+        EXPECT_EQ(YStandardWindow::Narrow(help), expected);
+    }
+}
+
 TEST_F(YListBoxTest, ThreeColumnsLayRowsOutRowMajor)
 {
     YListBox& l = Build("columncount=\"3\"", Items(7));

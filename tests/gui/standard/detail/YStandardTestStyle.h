@@ -20,7 +20,8 @@
 /// - a scroll bar asks for its thumb (arrows of `kArrow`, thumb at least `kMinThumb`), fills the
 ///   two arrows in `kArrowColour`, the track in `kTrackColour` and the thumb in `kThumbColour`.
 /// - a list or menu row fills its rectangle in `RowColour`(row flags), the current row adds a strip
-///   of `kSelectorColour` kSelector pixels wide at its left; a row's check box is filled in
+///   of `kSelectorColour` kSelector pixels wide at its left (`kHighlightColour` while the list
+///   shows highlighted); a row's check box is filled in
 ///   `MarkColour`(check, false).
 /// - a splitter bar fills its rectangle in `kBarColour`, the dragged one in `kActiveBarColour`.
 /// Scroll-bar mouse events go back to the bar with `kArrow`; the cursor follows the same rule.
@@ -29,7 +30,7 @@ class YStandardTestStyle : public YTableStyle
 public:
     static constexpr int32_t kArrow = 10, kMinThumb = 8, kBox = 12;
     static constexpr int32_t kSelector = 3;
-    static constexpr uint32_t kSelectorColour = 0xFF0040A0u;
+    static constexpr uint32_t kSelectorColour = 0xFF0040A0u, kHighlightColour = 0xFFF0A000u;
     static constexpr uint32_t kBarColour = 0xFF306090u, kActiveBarColour = 0xFFF08020u;
     static constexpr uint32_t kArrowColour = 0xFF102030u, kTrackColour = 0xFF405060u, kThumbColour = 0xFFE0C0A0u;
 
@@ -115,14 +116,15 @@ public:
         }
         return true;
     }
-    void PaintListItem(YDrawer& drawer, YControl*, const YRect& rect, uint8_t flags, bool current) override
+    void PaintListItem(YDrawer& drawer, YControl* control, const YRect& rect, uint8_t flags, bool current) override
     {
         YRect row = rect;
         drawer.FillRectangle(row, YColor(RowColour(flags)), 1);
         if (!current)
             return;
         YRect strip{rect.left, rect.top, rect.left + kSelector - 1, rect.bottom};
-        drawer.FillRectangle(strip, YColor(kSelectorColour), 1);
+        const bool highlighted = control != nullptr && (control->GetState() & YControl::kVisualHot) != 0;
+        drawer.FillRectangle(strip, YColor(highlighted ? kHighlightColour : kSelectorColour), 1);
     }
     bool PaintSplitter(YDrawer& drawer, YControl*, const YRect& rect, int32_t, bool pressed) override
     {
