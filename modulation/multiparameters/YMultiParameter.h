@@ -49,6 +49,8 @@ public:
     };
     /// Editor mode that is stored even without links.
     static constexpr int32_t kEditorModeSpacer = 22;
+    /// The first of the two editor modes (31, 32) whose Info is a caption followed by markup.
+    static constexpr int32_t kEditorModeMarkupInfo = 31;
     /// Room for bank values per link.
     static constexpr int32_t kMaxBanks = 129;
     /// Two values count as equal below this difference.
@@ -120,6 +122,10 @@ public:
     /// The VMExpressionToValue formula applied to the number read from the text, held to 0..1;
     /// the number itself without a usable formula.
     double ToValue(const YString& text) const;
+    /// The help of the Value: Info as markup. In editor modes 31 and 32 only its markup (from the
+    /// first "<"; nothing without one); a text "#key" is the GUI text of key; a text that is not
+    /// markup already (no "<" and ">") gets "<p>" for each line feed.
+    YString GetHelpText() const;
     /// The source value in 0..1 whose shaped value through the link is y (bisection).
     static double InverseShape(YParameterLink& link, double y);
 

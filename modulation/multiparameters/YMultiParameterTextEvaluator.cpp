@@ -168,10 +168,15 @@ double YMultiParameterTextEvaluator::ToValue(const YString& formula, const YStri
             // A formula that does not parse is ignored: the typed number stands.
         }
     }
-    const double number = text.ToDouble();
+    // A text that reads as no finite number ("nan", "inf", "1e400") counts as 0, as in the
+    // other value modes; so does a formula whose result is not a number.
+    double number = text.ToDouble();
+    if (!std::isfinite(number))
+        number = 0.0;
     if (!m_toValue)
         return number;
     m_x = number;
     m_rate = sampleRate;
-    return std::clamp(m_table.Evaluate(*m_toValue), 0.0, 1.0);
+    const double value = m_table.Evaluate(*m_toValue);
+    return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
 }

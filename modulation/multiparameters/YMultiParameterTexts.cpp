@@ -5,6 +5,7 @@
 #include "modulation/links/YParameterLink.h"
 #include "modulation/multiparameters/YMultiParameterTextEvaluator.h"
 #include "parameters/base/YParameter.h"
+#include "runtime/module/YGUIResources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -382,4 +383,24 @@ double YMultiParameter::ToValue(const YString& text) const
     if (!m_textEvaluator)
         m_textEvaluator = std::make_unique<YMultiParameterTextEvaluator>();
     return m_textEvaluator->ToValue(m_vmExpressionToValue, text, m_sampleRate);
+}
+
+YString YMultiParameter::GetHelpText() const
+{
+    YString text = m_info;
+    // Editor modes 31 and 32 keep a caption before their markup: only the markup explains.
+    if (m_guiEditorMode == kEditorModeMarkupInfo || m_guiEditorMode == kEditorModeMarkupInfo + 1)
+    {
+        const int32_t markup = text.FindNoCase(YString::FromLiteral("<"), 0);
+        if (markup < 0)
+            return YString();
+        text.Delete(0, markup);
+    }
+    // "#key": the text of the GUI text table.
+    if (text.Length() > 0 && text[0] == u'#')
+        text = YGUIResources::Get().GetText(text.Mid(1, text.Length()).Ref());
+    if (text.FindNoCase(YString::FromLiteral("<"), 0) >= 0 && text.FindNoCase(YString::FromLiteral(">"), 0) >= 0)
+        return text;
+    text.ReplaceAll(u'\n', YString::FromLiteral("<p>"));
+    return text;
 }

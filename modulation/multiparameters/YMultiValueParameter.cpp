@@ -31,7 +31,10 @@ YString YMultiValue::FormatNormalized(double normalized) const
 
 double YMultiValue::ParseNormalized(const YString& text) const
 {
-    return m_owner->ParseValueText(text);
+    // A host takes the reading as a normalised value: held to 0..1 ("150" in percents is the
+    // maximum), a reading that is no number the minimum.
+    const double v = m_owner->ParseValueText(text);
+    return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
 }
 
 bool YMultiValue::ParseDisplayText(const YString& text)
@@ -113,5 +116,5 @@ YString YMultiValueParameter::GetDisplayName(bool full) const
 
 YString YMultiValueParameter::GetHelpText() const
 {
-    return m_owner->m_info;
+    return m_owner->GetHelpText();
 }

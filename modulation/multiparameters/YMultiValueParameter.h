@@ -19,7 +19,7 @@ public:
     YString FormatDisplayText() const override;
     /// The macro control's text of a normalised position.
     YString FormatNormalized(double normalized) const override;
-    /// The macro control's reading of a text.
+    /// The macro control's reading of a text, held to 0..1 (a reading that is no number gives 0).
     double ParseNormalized(const YString& text) const override;
     /// Sets the value the macro control reads from the text: a change below 1e-10 is none (false,
     /// nothing written); otherwise the value is written, held to its range and marked changed (true).
@@ -56,7 +56,7 @@ public:
     /// Long form "Group -> Name" (Name alone without a group); short form "Name (Group)";
     /// empty without a name, and the short form empty for a name that begins with "*".
     YString GetDisplayName(bool full) const override;
-    /// The macro control's Info text.
+    /// The macro control's Info as markup (`YMultiParameter::GetHelpText`).
     YString GetHelpText() const override;
 
     /// The macro control this is the Value of (not the parameter owner of `YParameterBase`, which

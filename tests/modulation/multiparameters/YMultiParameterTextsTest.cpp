@@ -3,6 +3,10 @@
 #include "foundation/format/YValueTexts.h"
 #include "modulation/links/YParameterLink.h"
 #include "parameters/classes/YParameterTimeMs.h"
+#include "runtime/module/YEmbeddedResources.h"
+#include "runtime/module/YModule.h"
+#include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YXMLNode.h"
 #include "tests/modulation/detail/YTestSectionHost.h"
 
 #include <gtest/gtest.h>
@@ -204,4 +208,175 @@ TEST(YMultiParameterTextsTest, ExpressionTemplatesAndTheirInverse)
     EXPECT_EQ(Narrow(multi.GetValueText(0.5)), "0.5");
     multi.m_vmExpression = YString("{x;2}");
     EXPECT_EQ(Narrow(multi.GetValueText(0.5)), "0.50");
+}
+
+TEST(YMultiParameterTextsTest, OffMarksStepsAndCyclicBanks)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t mode;
+        int32_t valueMode;
+        std::vector<const char*> names;
+        bool cyclic;
+        int32_t stepCount;
+        bool allowSteppedContinuous;
+        bool continuousOn;
+        double x;
+        std::string text;
+    };
+    const Case cases[] = {
+        // Stepped to StepCount levels before the mode shows the value, unless the continuous
+        // switch of the plug-in overrides the steps.
+        {"stepped", 0, 0, {}, false, 5, false, false, 0.3, Narrow(FormatPercent(0.25))},
+        {"stepped, continuous", 0, 0, {}, false, 5, true, true, 0.3, Narrow(FormatPercent(0.3))},
+        {"stepped, allowed but off", 0, 0, {}, false, 5, true, false, 0.3, Narrow(FormatPercent(0.25))},
+        {"stepped signed", 0, 1, {}, false, 3, false, false, 0.8, Narrow(FormatPercentSigned(1.0))},
+        // Cyclic banks span BankCount positions: the last blends back into the first.
+        {"cyclic blend", 3, 4, {"A", "B", "C", "D"}, true, 1, false, false, 0.875, "50% D, 50% A"},
+        {"cyclic nearest", 3, 3, {"A", "B", "C", "D"}, true, 1, false, false, 0.95, "A"},
+        {"cyclic number", 3, 7, {"A", "B", "C", "D"}, true, 1, false, false, 0.5, "3.00"},
+        // Interpolated names: the nearest name while continuous steps are allowed but the value
+        // is not stepped; the number once it is.
+        {"interpolated, unstepped", 3, 5, {"100 Hz", "1000 Hz"}, false, 1, true, false, 0.4, "100 Hz"},
+        {"interpolated, stepped", 3, 5, {"100 Hz", "1000 Hz"}, false, 3, true, false, 0.4, "550.0 Hz"},
+        {"interpolated, continuous", 3, 5, {"100 Hz", "1000 Hz"}, false, 1, true, true, 0.4, "460.0 Hz"},
+        {"log with plus", 3, 6, {"+1 dB", "+10 dB"}, false, 1, false, false, 0.5, "+" + Fixed(std::sqrt(10.0), 2) + " dB"},
+        {"negative", 3, 5, {"-24 dB", "-12 dB"}, false, 1, false, false, 0.5, "-18.00 dB"},
+        {"thousands", 3, 5, {"1000 Hz", "3000 Hz"}, false, 1, false, false, 0.25, "1500 Hz"},
+        {"beyond the last bank", 3, 5, {"1 x", "2 x", "4 x"}, false, 1, false, false, 1.0, "4.00 x"},
+    };
+    for (const Case& c : cases)
+    {
+        YTestSectionHost host;
+        host.m_continuous = c.continuousOn;
+        YMultiParameter& multi = Banks(host, c.valueMode, c.names);
+        multi.SetMode(c.mode);
+        if (c.names.empty())
+            multi.m_bankCount = 4;
+        multi.m_cyclicMode = c.cyclic;
+        multi.m_guiAllowSteppedContinous = c.allowSteppedContinuous;
+        multi.StepCount().Value().Reference().Set(c.stepCount);
+        EXPECT_EQ(Narrow(multi.GetValueText(c.x)), c.text) << c.what;
+    }
+
+    // "Off" at the ends and the origin marked off, within 1e-10, in every value mode.
+    YTestSectionHost host;
+    YMultiParameter& multi = Banks(host, 3, {"Soft", "Mid", "Hard"});
+    multi.m_minIsOff = true;
+    EXPECT_EQ(Narrow(multi.GetValueText(0.0)), "Off");
+    EXPECT_EQ(Narrow(multi.GetValueText(1e-10)), "Off");
+    EXPECT_EQ(Narrow(multi.GetValueText(1e-9)), "Soft");
+    multi.m_maxIsOff = true;
+    EXPECT_EQ(Narrow(multi.GetValueText(0.99999999995)), "Off");
+    EXPECT_EQ(Narrow(multi.GetValueText(0.9999999)), "Hard");
+    multi.m_originIsOff = true;
+    multi.m_origin = 0.5;
+    EXPECT_EQ(Narrow(multi.GetValueText(0.5 + 5e-11)), "Off");
+    EXPECT_EQ(Narrow(multi.GetValueText(0.5 + 1e-9)), "Mid");
+}
+
+TEST(YMultiParameterTextsTest, ByFirstParameterInTheBanksKindFollowsTheBankValues)
+{
+    YTestSectionHost host;
+    YParameterTimeMs time(YValueReference<double>(0.01), 0.001, 1.0);
+    const int32_t target = host.AddExternal(time, "Time");
+    YMultiParameter& multi = Banks(host, 2, {"A", "B", "C"});
+    // Link 0's banks hold 0.2, 0.6 and 1.0 of the target's range.
+    YXMLNode node(nullptr, YString("MultiParameter0"));
+    YXMLNode* link = new YXMLNode(&node, YString("Parameter"));
+    link->SetAttribute(YXMLAttributeKey::FromLiteral("ParameterName"), YVariant(YString("Time")));
+    link->SetAttribute(YXMLAttributeKey::FromLiteral("FullRange"), YVariant(int32_t{4}));
+    link->SetAttribute(YXMLAttributeKey::FromLiteral("ExtRes"), YVariant(static_cast<int8_t>(1)));
+    const double banks[3] = {0.2, 0.6, 1.0};
+    link->SetValueData(banks, sizeof(banks), false);
+    multi.StoreParameters(YStoreContext{0, &node});
+    ASSERT_EQ(multi.GetLinkCount(), 1);
+    ASSERT_EQ(multi.GetLink(0)->GetTarget(), target);
+
+    struct Case
+    {
+        double x;
+        double targetValue;
+    };
+    // Bank position p = 2x; the bank values interpolated between the neighbours of p.
+    const Case cases[] = {{0.0, 0.2}, {0.25, 0.4}, {0.5, 0.6}, {0.75, 0.8}, {1.0, 1.0}};
+    for (const Case& c : cases)
+    {
+        const YString expected = time.FormatNormalized(c.targetValue);
+        EXPECT_EQ(Narrow(multi.GetValueText(c.x)), Narrow(expected)) << c.x;
+        EXPECT_NEAR(multi.ParseValueText(expected), c.x, 1e-3) << Narrow(expected);
+    }
+    // A target value below every bank: no pair holds it, the target's value is taken as the
+    // position itself.
+    EXPECT_NEAR(multi.ParseValueText(time.FormatNormalized(0.1)), 0.1, 1e-3);
+}
+
+TEST(YMultiParameterTextsTest, TheValuesReadingStaysInsideItsRange)
+{
+    struct Case
+    {
+        int32_t valueMode;
+        const char* formula;
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {0, "", "150", 1.0},
+        {0, "", "-20", 0.0},
+        {1, "", "300", 1.0},
+        {0, "", "nan", 0.0},
+        {0, "", "inf", 0.0},
+        {9, "", "nan", 0.0},
+        {9, "", "1e400", 0.0},
+        {9, "", "7", 1.0},
+        {9, "x/0", "0", 0.0},
+        {9, "x*0.01", "nan", 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        YTestSectionHost host;
+        YMultiParameter& multi = host.AddMultiParameter();
+        multi.m_valueMode = c.valueMode;
+        multi.m_vmExpressionToValue = YString(c.formula);
+        // The reading a host asks for is a normalised value: a number in 0..1, whatever is typed.
+        const double read = multi.Value().ParseNormalized(YString(c.text));
+        EXPECT_EQ(read, c.value) << c.valueMode << " " << c.formula << " " << c.text;
+        multi.Value().Value().ParseDisplayText(YString(c.text));
+        EXPECT_TRUE(std::isfinite(multi.GetValue())) << c.text;
+    }
+}
+
+TEST(YMultiParameterTextsTest, TheHelpIsInfoAsMarkup)
+{
+    static const YGUITextEntry kTexts[] = {{"DriveHelp", "Drive <b>hard</b>"}, {nullptr, nullptr}};
+    YEmbeddedResources::RegisterTextSource(kTexts);
+    YModule* const module = YModuleGet(YString("macro help"));
+    struct Case
+    {
+        const char* info;
+        int32_t editorMode;
+        const char* help;
+    };
+    const Case cases[] = {
+        {"Line1\nLine2", 0, "Line1<p>Line2"},
+        {"Keep <b>this</b>\nline", 0, "Keep <b>this</b>\nline"},
+        {"only < one", 0, "only < one"},
+        {"Caption <i>help</i>", 31, "<i>help</i>"},
+        {"Caption\nwithout markup", 32, ""},
+        {"Caption <i>help</i>", 30, "Caption <i>help</i>"},
+        {"#DriveHelp", 0, "Drive <b>hard</b>"},
+        {"#Unknown", 0, ""},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        YTestSectionHost host;
+        YMultiParameter& multi = host.AddMultiParameter();
+        multi.m_info = YString(c.info);
+        multi.m_guiEditorMode = c.editorMode;
+        EXPECT_EQ(Narrow(multi.Value().GetHelpText()), c.help) << c.info;
+    }
+    YModuleDecRef(module);
+    YEmbeddedResources::Reset();
 }
