@@ -17,6 +17,7 @@
 #include "gui/standard/YSplitter.h"
 #include "gui/standard/YStaticText.h"
 #include "gui/standard/YSwitcher.h"
+#include "gui/standard/YTabSet.h"
 #include "gui/standard/YTracker.h"
 #include "runtime/xml/YXMLNode.h"
 
@@ -127,6 +128,11 @@ YControl* MakeSplitter(YControl& parent)
     return new YSplitter(&parent, YString(), false);
 }
 
+YControl* MakeTabSet(YControl& parent)
+{
+    return new YTabSet(&parent, YString(), true);
+}
+
 YControl* MakeRepeaterButton(YControl& parent)
 {
     return new YRepeaterButton(&parent, YString(), YSharedCaption::Make());
@@ -196,6 +202,7 @@ const ControlElement kControlElements[] = {
     {"valuebutton", &MakeValueButton},
     {"progressbar", &MakeProgressBar},
     {"splitter", &MakeSplitter},
+    {"tabset", &MakeTabSet},
 };
 
 } // namespace

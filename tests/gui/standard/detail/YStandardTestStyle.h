@@ -24,6 +24,7 @@
 ///   shows highlighted); a row's check box is filled in
 ///   `MarkColour`(check, false).
 /// - a splitter bar fills its rectangle in `kBarColour`, the dragged one in `kActiveBarColour`.
+/// - a tab fills its shape in `kTabColour`, the selected one in `kSelectedTabColour`.
 /// Scroll-bar mouse events go back to the bar with `kArrow`; the cursor follows the same rule.
 class YStandardTestStyle : public YTableStyle
 {
@@ -32,6 +33,7 @@ public:
     static constexpr int32_t kSelector = 3;
     static constexpr uint32_t kSelectorColour = 0xFF0040A0u, kHighlightColour = 0xFFF0A000u;
     static constexpr uint32_t kBarColour = 0xFF306090u, kActiveBarColour = 0xFFF08020u;
+    static constexpr uint32_t kTabColour = 0xFF506070u, kSelectedTabColour = 0xFFD0D0B0u;
     static constexpr uint32_t kArrowColour = 0xFF102030u, kTrackColour = 0xFF405060u, kThumbColour = 0xFFE0C0A0u;
 
     /// The style at a scale (1: design pixels are screen pixels).
@@ -131,6 +133,11 @@ public:
         YRect bar = rect;
         drawer.FillRectangle(bar, YColor(pressed ? kActiveBarColour : kBarColour), 1);
         return true;
+    }
+    void PaintTab(YDrawer& drawer, YControl*, const YRect& rect, bool selected) override
+    {
+        YRect shape = rect;
+        drawer.FillRectangle(shape, YColor(selected ? kSelectedTabColour : kTabColour), 1);
     }
     void PaintCheckMark(YDrawer& drawer, const YControl*, const YRect& rect, uint8_t check) override
     {
