@@ -69,7 +69,6 @@ YTabSet::YTabSet(YControl* parent, const YString& id, bool fitAll) : YControl(pa
 YTabSet::~YTabSet()
 {
     DockAllPages();
-    m_contextMenu.reset();
 }
 
 void YTabSet::ReadAttributes(YXMLNode& node)
@@ -753,24 +752,26 @@ void YTabSet::DockAllPages()
 
 void YTabSet::ShowContextMenu()
 {
-    m_contextMenu = std::make_unique<YMenu>(this, YString("YTabSetContextMenu"));
-    for (int32_t p = 0; p < m_items.Count(); ++p)
-    {
-        const YTabSetItem& item = GetItem(p);
-        m_contextMenu->AddItem(new YMenuItem(item.caption ? item.caption.GetText() : YString(), YString(), -1, p));
-    }
-    m_contextMenu->GetEvent(kClose).AddListener(this, &YTabSet::ContextMenuClosed);
-    m_contextMenu->OpenWindow();
+    m_contextMenu.OpenMenu(this);
 }
 
-void YTabSet::ContextMenuClosed(YControlEventArgs&)
+void YTabSet::ContextMenu::FillMenu(YMenu& menu)
 {
-    if (m_contextMenu == nullptr || m_contextMenu->GetChosenValue() < 0)
+    for (int32_t p = 0; p < m_tabs.GetItemCount(); ++p)
+    {
+        const YTabSetItem& item = m_tabs.GetItem(p);
+        menu.AddItem(new YMenuItem(item.caption ? item.caption.GetText() : YString(), YString(), -1, uint64_t(p)));
+    }
+}
+
+void YTabSet::ContextMenu::MenuClosed(YMenu&, int64_t value, YControl*)
+{
+    if (value < 0 || value >= m_tabs.GetItemCount())
         return;
-    SelectPosition(static_cast<int32_t>(m_contextMenu->GetChosenValue()), false);
+    m_tabs.SelectPosition(static_cast<int32_t>(value), false);
     YControlEventArgs args;
-    args.control = this;
-    GetEvent(kChange).PostEvent(args);
+    args.control = &m_tabs;
+    m_tabs.GetEvent(kChange).PostEvent(args);
 }
 
 bool YTabSet::StoreWindowState(YXMLNode& node)

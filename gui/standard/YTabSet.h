@@ -5,10 +5,10 @@
 #include "gui/captions/YCaption.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YFloatingControl.h"
+#include "gui/menus/YMenuOwner.h"
 #include "gui/standard/YIntRef.h"
 
 #include <cstdint>
-#include <memory>
 
 class YButton;
 class YLayout;
@@ -111,7 +111,8 @@ public:
     void NotifyEnableChanged(int32_t position);
     /// The menu of every tab (the scrolling form's right click), shown without waiting.
     void ShowContextMenu();
-    YMenu* GetContextMenu() const noexcept { return m_contextMenu.get(); }
+    /// The menu open now, or null.
+    YMenu* GetContextMenu() const noexcept { return m_contextMenu.GetMenu(); }
     /// Gives the display order (entry p: the item shown at position p), which lets tabs be
     /// dragged; an empty order ends it.
     void SetOrder(const YArray<int32_t>& order);
@@ -148,7 +149,6 @@ private:
     void ScrollRightClicked(YControlEventArgs& args);
     void EnableButtonClicked(YControlEventArgs& args);
     void PopUpClosed(YControlEventArgs& args);
-    void ContextMenuClosed(YControlEventArgs& args);
     int32_t OnMouseMove(int32_t x, int32_t y);
     /// Realises the window again or lays the tab set out when the window is shown.
     void RefreshWindow();
@@ -162,5 +162,18 @@ private:
     int32_t m_actualiseDepth = 0;
     YRepeaterButton* m_leftButton = nullptr;
     YRepeaterButton* m_rightButton = nullptr;
-    std::unique_ptr<YMenu> m_contextMenu;
+    /// The menu of every tab: its rows are the tabs in display order, a chosen one is selected.
+    class ContextMenu : public YMenuOwner
+    {
+    public:
+        explicit ContextMenu(YTabSet& tabs) : m_tabs(tabs) {}
+
+    protected:
+        void FillMenu(YMenu& menu) override;
+        void MenuClosed(YMenu& menu, int64_t value, YControl* control) override;
+
+    private:
+        YTabSet& m_tabs;
+    };
+    ContextMenu m_contextMenu{*this};
 };
