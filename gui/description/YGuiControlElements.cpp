@@ -19,6 +19,7 @@
 #include "gui/standard/YSwitcher.h"
 #include "gui/standard/YTabSet.h"
 #include "gui/standard/YTracker.h"
+#include "gui/standard/YZoomScrollBar.h"
 #include "runtime/xml/YXMLNode.h"
 
 namespace
@@ -133,6 +134,12 @@ YControl* MakeTabSet(YControl& parent)
     return new YTabSet(&parent, YString(), true);
 }
 
+/// 0..1 in full view, at least a tenth visible; its parts are built when the element is read.
+YControl* MakeZoomer(YControl& parent)
+{
+    return new YZoomScrollBar(&parent, YString(), 0, 0.0, 1.0, -1, 0.1);
+}
+
 YControl* MakeRepeaterButton(YControl& parent)
 {
     return new YRepeaterButton(&parent, YString(), YSharedCaption::Make());
@@ -203,6 +210,7 @@ const ControlElement kControlElements[] = {
     {"progressbar", &MakeProgressBar},
     {"splitter", &MakeSplitter},
     {"tabset", &MakeTabSet},
+    {"zoomer", &MakeZoomer},
 };
 
 } // namespace
