@@ -19,6 +19,7 @@
 #include "gui/standard/YSwitcher.h"
 #include "gui/standard/YTabSet.h"
 #include "gui/standard/YTracker.h"
+#include "gui/standard/YTreeControlForm.h"
 #include "gui/standard/YZoomScrollBar.h"
 #include "runtime/xml/YXMLNode.h"
 
@@ -140,6 +141,11 @@ YControl* MakeZoomer(YControl& parent)
     return new YZoomScrollBar(&parent, YString(), 0, 0.0, 1.0, -1, 0.1);
 }
 
+YControl* MakeTreeControl(YControl& parent)
+{
+    return new YTreeControlForm(&parent, YString());
+}
+
 YControl* MakeRepeaterButton(YControl& parent)
 {
     return new YRepeaterButton(&parent, YString(), YSharedCaption::Make());
@@ -200,6 +206,7 @@ const ControlElement kControlElements[] = {
     {"multilineedit", &MakeMultiLineEdit},
     {"comboedit", &MakeComboEdit},
     {"listbox", &MakeListBox},
+    {"treecontrol", &MakeTreeControl},
     {"repeaterbutton", &MakeRepeaterButton},
     {"switcher", &MakeSwitcher},
     {"tracker", &MakeTracker},

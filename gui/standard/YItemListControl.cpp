@@ -1,9 +1,13 @@
 #include "gui/standard/YItemListControl.h"
 
+#include "graphics/text/YFont.h"
+#include "graphics/text/YFontFace.h"
 #include "gui/layouts/YSideLayout.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/styles/YStyle.h"
 #include "runtime/xml/YXMLNode.h"
+
+#include <algorithm>
 
 YItemListControl::YItemListControl(YControl* parent, const YString& id) : YControl(parent, id)
 {
@@ -11,6 +15,13 @@ YItemListControl::YItemListControl(YControl* parent, const YString& id) : YContr
     m_scrollBar = new YScrollBar(this, YString::FromLiteral("VScrollBar"), 0, 0, 100, 0, 10);
     auto* const side = new YSideLayout(*this, YSideLayout::kRight);
     side->AddControl(*m_scrollBar);
+    // Scrolling repaints the rows.
+    m_scrollBar->GetEvent(kChange).AddListener(this, &YItemListControl::OnScrolled);
+}
+
+void YItemListControl::OnScrolled(YControlEventArgs&)
+{
+    Invalidate();
 }
 
 YItemListControl::~YItemListControl() = default;
@@ -43,4 +54,19 @@ int32_t YItemListControl::ScaledMetric(int32_t index) const
     YStyle* const style = GetStyle();
     YStyle* const scaled = style != nullptr ? style->GetStyleForWindow(GetRoot()) : nullptr;
     return scaled != nullptr ? scaled->ScaleY(scaled->GetMetric(index)) : 0;
+}
+
+YRect YItemListControl::RowArea() const noexcept
+{
+    YRect area = GetClientRect();
+    if (m_scrollBar->IsVisible())
+        area.right -= m_scrollBar->GetEffectiveWidth();
+    return area;
+}
+
+int32_t YItemListControl::FixedRowHeight()
+{
+    const YFont* const font = GetFont();
+    const int32_t fontHeight = font != nullptr && font->GetFace() != nullptr ? font->GetFace()->lineHeight : 0;
+    return std::max(fontHeight, m_itemHeightAbsolute ? m_itemHeight : Scaled(m_itemHeight));
 }

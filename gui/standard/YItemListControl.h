@@ -18,7 +18,7 @@ struct YListEventArgs : YEventArgs
     int32_t to = -1;
 };
 
-/// The base of the controls that show a vertical list of rows (list boxes, popup menus): a
+/// The base of the controls that show a vertical list of rows (list boxes, popup menus, trees): a
 /// vertical scroll bar along the right edge, the selection, activation and owner events, and the
 /// row settings every list shares. It paints nothing itself: the derived control computes the row
 /// height, lays the rows out and paints them. GUI thread.
@@ -69,6 +69,11 @@ protected:
     int32_t Scaled(int32_t value) const;
     /// Style metric index, scaled.
     int32_t ScaledMetric(int32_t index) const;
+    /// The area the rows fill: the client area left of the docked scroll bar.
+    YRect RowArea() const noexcept;
+    /// The larger of the font's line height and `itemHeight` (scaled unless absolute): the row
+    /// height without measuring rows.
+    int32_t FixedRowHeight();
 
     int32_t m_rowHeight = 0;
     YScrollBar* m_scrollBar = nullptr;
@@ -81,4 +86,7 @@ protected:
     int32_t m_checkMargin = 4;
     int32_t m_minVisibleRows = 2;
     int32_t m_itemHeight = 0;
+
+private:
+    void OnScrolled(YControlEventArgs& args);
 };

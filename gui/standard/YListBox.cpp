@@ -2,8 +2,6 @@
 
 #include "foundation/text/YTextCompare.h"
 #include "graphics/drawer/YDrawer.h"
-#include "graphics/text/YFont.h"
-#include "graphics/text/YFontFace.h"
 #include "gui/controls/YControlDrawer.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/styles/YStyle.h"
@@ -14,8 +12,6 @@
 YListBox::YListBox(YControl* parent, const YString& id) : YItemListControl(parent, id)
 {
     SetControlType(kTypeListBox);
-    // Scrolling repaints the rows.
-    m_scrollBar->GetEvent(kChange).AddListener(this, &YListBox::OnScrolled);
 }
 
 YListBox::~YListBox()
@@ -49,11 +45,6 @@ void YListBox::CopySettings(const YListBox& source)
     selection.SetChanged(true);
     m_selection.Bind(selection);
     m_anchorIndex = source.m_anchorIndex;
-    Invalidate();
-}
-
-void YListBox::OnScrolled(YControlEventArgs&)
-{
     Invalidate();
 }
 
@@ -227,14 +218,6 @@ int32_t YListBox::FindItemByText(const YString& text) const
 
 // --- Geometry -----------------------------------------------------------------------------------
 
-YRect YListBox::RowArea() const noexcept
-{
-    YRect area = GetClientRect();
-    if (m_scrollBar->IsVisible())
-        area.right -= m_scrollBar->GetEffectiveWidth();
-    return area;
-}
-
 int32_t YListBox::ScrollPosition() const
 {
     return m_scrollBar->GetPosition();
@@ -317,13 +300,6 @@ void YListBox::EnsureVisible(int32_t index)
 
 // --- Layout -------------------------------------------------------------------------------------
 
-void YListBox::ComputeFixedRowHeight()
-{
-    const YFont* const font = GetFont();
-    const int32_t fontHeight = font != nullptr && font->GetFace() != nullptr ? font->GetFace()->lineHeight : 0;
-    m_rowHeight = std::max(fontHeight, m_itemHeightAbsolute ? m_itemHeight : Scaled(m_itemHeight));
-}
-
 void YListBox::UpdateRowHeight()
 {
     if (m_itemHeight < 1)
@@ -343,7 +319,7 @@ void YListBox::UpdateRowHeight()
         }
     }
     else
-        ComputeFixedRowHeight();
+        m_rowHeight = FixedRowHeight();
     m_rowHeight = std::max(m_rowHeight, ScaledMetric(kMetricRowHeight));
     m_checkBoxSize = ScaledMetric(kMetricCheckBox);
 }

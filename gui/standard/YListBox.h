@@ -128,17 +128,12 @@ public:
     YString dragText;
 
 protected:
-    /// The area the rows fill: the client area left of the docked scroll bar.
-    YRect RowArea() const noexcept;
     /// Ends a reorder in progress: the moved event, then the selection event.
     void EndReorder();
-    /// Row height from the font and itemHeight, without measuring rows.
-    void ComputeFixedRowHeight();
     int32_t ScrollPosition() const;
     bool InCheckBox(int32_t index, YPoint point) const;
 
 private:
-    void OnScrolled(YControlEventArgs& args);
     int32_t HandleMouse(YControlEvent& event, YPoint point);
     int32_t HandleKeyDown(YControlEvent& event);
     int32_t HandleKeyUp(YControlEvent& event);

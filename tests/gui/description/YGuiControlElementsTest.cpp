@@ -166,11 +166,11 @@ TEST(YGuiControlElementsTest, TheRegistryHoldsTheLayoutAndPlainControlElements)
 {
     YGuiTypeRegistry registry;
     registry.Build();
-    EXPECT_EQ(registry.GetElementCount(), 36);
+    EXPECT_EQ(registry.GetElementCount(), 37);
     for (const char* tag : {"control", "Panel", "Display", "EDITOR", "container", "static", "label", "multilinestatic",
                             "button", "checkbox", "scrollbar", "edit", "multilineedit", "comboedit", "listbox",
                             "tracker", "vtracker", "knob", "rotator", "valuebutton", "repeaterbutton", "switcher",
-                            "progressbar", "splitter", "tabset", "zoomer"})
+                            "progressbar", "splitter", "tabset", "zoomer", "treecontrol"})
     {
         EXPECT_NE(registry.FindElement(YString(tag)), nullptr) << tag;
         EXPECT_FALSE(YGuiTypeRegistry::IsUnavailableElement(YString(tag))) << tag;

@@ -9,6 +9,7 @@
 #include "runtime/streams/YFileStream.h"
 #include "tests/gui/detail/YTableStyle.h"
 
+#include <algorithm>
 #include <cstdint>
 
 /// The style of the standard-control tests: the table style with a real font (DejaVu Sans, 12
@@ -25,6 +26,8 @@
 ///   `MarkColour`(check, false).
 /// - a splitter bar fills its rectangle in `kBarColour`, the dragged one in `kActiveBarColour`.
 /// - a tab fills its shape in `kTabColour`, the selected one in `kSelectedTabColour`.
+/// - a tree's line fills the pixels from one end to the other in `kTreeLineColour` (the lines are
+///   horizontal or vertical), its expand box fills its square in `ExpanderColour`(open).
 /// Scroll-bar mouse events go back to the bar with `kArrow`; the cursor follows the same rule.
 class YStandardTestStyle : public YTableStyle
 {
@@ -35,6 +38,7 @@ public:
     static constexpr uint32_t kBarColour = 0xFF306090u, kActiveBarColour = 0xFFF08020u;
     static constexpr uint32_t kTabColour = 0xFF506070u, kSelectedTabColour = 0xFFD0D0B0u;
     static constexpr uint32_t kArrowColour = 0xFF102030u, kTrackColour = 0xFF405060u, kThumbColour = 0xFFE0C0A0u;
+    static constexpr uint32_t kTreeLineColour = 0xFF206020u;
 
     /// The style at a scale (1: design pixels are screen pixels).
     explicit YStandardTestStyle(double scale = 1.0) : YTableStyle(scale)
@@ -73,6 +77,8 @@ public:
     {
         return (flags & 8) != 0 ? 0xFF90B0F0u : (flags & 4) == 0 ? 0xFFB0B0B0u : 0xFFF0F0E0u;
     }
+    /// The fill of a tree's expand box, open or closed.
+    static uint32_t ExpanderColour(bool open) { return open ? 0xFFC06000u : 0xFF6000C0u; }
     /// The mark of a check state (0, 1, 2), in the box or radio look.
     static uint32_t MarkColour(int32_t check, bool radio) { return 0xFF800000u | (uint32_t(check) << 8) | (radio ? 0x40u : 0x04u); }
 
@@ -143,6 +149,16 @@ public:
     {
         YRect box = rect;
         drawer.FillRectangle(box, YColor(MarkColour(check, false)), 1);
+    }
+    void PaintTreeLine(YDrawer& drawer, YControl*, YPoint a, YPoint b) override
+    {
+        YRect line{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        drawer.FillRectangle(line, YColor(kTreeLineColour), 1);
+    }
+    void PaintTreeExpander(YDrawer& drawer, YControl*, const YRect& rect, YPoint, bool open) override
+    {
+        YRect box = rect;
+        drawer.FillRectangle(box, YColor(ExpanderColour(open)), 1);
     }
     /// A slider's handle travels from kTravelMargin to width - 1 - kTravelMargin; it shows no
     /// value text. A vertical slider's value text is its bottom kTextHeight rows.

@@ -6,6 +6,8 @@
 #include "gui/controls/YControl.h"
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YStatic.h"
+#include "gui/standard/YTreeControl.h"
+#include "gui/controls/YControlDrawer.h"
 #include "gui/styles/YStyledControl.h"
 #include "gui/windows/YWin32WindowData.h"
 #include "runtime/files/YFile.h"
@@ -304,3 +306,60 @@ TEST_F(NeonStyleTest, ACheckBoxShowsItsOwnImageOfTheCheckedStateInPlaceOfTheMark
     SaveArtefact(checked, "neon-check-box-image.png", 4);
     window.SetStyle(nullptr);
 }
+
+TEST_F(NeonStyleTest, ATreePaintsItsRowsLinesExpandBoxesAndCheckBoxes)
+{
+    auto style = Load();
+    YControl window;
+    window.SetControlType(YTexturedStyle::kWindow);
+    window.SetStyle(style.get());
+    auto* tree = new YTreeControl(&window, YString("tree"));
+    tree->SetItemChecks(true);
+    YTreeItem* root = tree->CreateRoot();
+    root->Caption().SetText(YString("Presets"));
+    const char* const names[] = {"Drums", "Vocals", "Mastering"};
+    for (const char* name : names)
+    {
+        YTreeItem* branch = root->AddChild();
+        branch->Caption().SetText(YString(name));
+        branch->SetOpen(name == names[1]);
+        for (int32_t i = 1; i <= 2; ++i)
+            branch->AddChild()->Caption().SetText(YString((std::string(name) + " " + std::to_string(i)).c_str()));
+    }
+    root->GetChild(1)->GetChild(0)->SetCheckState(1);
+    tree->SetSelectedItem(root->GetChild(1)->GetChild(1));
+    constexpr int32_t kW = 220, kH = 180;
+    tree->SetSize(kW, kH);
+    tree->Arrange();
+    ASSERT_EQ(tree->GetRowCount(), 6);
+    YBitmap picture(YSize{kW, kH});
+    const YColor background = YColor::FromRGBA(40, 40, 48);
+    picture.Fill(background);
+    YDrawerToYBitmap target(&picture);
+    {
+        YControlDrawer drawer(target, *tree, style.get());
+        drawer.SetClipRect({0, 0, kW - 1, kH - 1});
+        tree->Paint(drawer);
+    }
+    SaveArtefact(picture, "neon-style-tree.png", 3);
+    // The lines of the first column run down past the open branch to the last one; each item
+    // with children has an expand box on its line; every row has a check box.
+    const auto changed = [&](const YRect& r) {
+        int32_t n = 0;
+        for (int32_t y = r.top; y <= r.bottom; ++y)
+            for (int32_t x = r.left; x <= r.right; ++x)
+                n += picture.GetPixels()[y * kW + x] != background ? 1 : 0;
+        return n;
+    };
+    const int32_t h = tree->GetRowHeight();
+    const int32_t column1 = tree->GetClientRect().left + tree->leftMargin + tree->indent + tree->lineOffset;
+    for (int32_t row = 1; row <= 4; ++row)
+        EXPECT_GT(changed({column1, tree->GetRowRect(row).top + 1, column1, tree->GetRowRect(row).top + 2}), 0) << row;
+    const YRect drums = tree->GetRowRect(1);
+    EXPECT_GT(changed({column1 - 4, drums.top + h / 2 - 4, column1 + 4, drums.top + h / 2 + 4}), 20);
+    const int32_t checkX = tree->GetContentX(*tree->GetRowItem(2));
+    const YRect vocals1 = tree->GetRowRect(3);
+    EXPECT_GT(changed({checkX, vocals1.top + 2, checkX + tree->GetCheckBoxSize() - 1, vocals1.bottom - 2}), 10);
+    window.SetStyle(nullptr);
+}
+
