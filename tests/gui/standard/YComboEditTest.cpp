@@ -152,3 +152,55 @@ TEST_F(YComboEditTest, ItemsComeFromTheDescriptionAndNeedTheirText)
     EXPECT_NE(help.ToStdU16().find(u"Combo-edit"), std::u16string::npos);
     EXPECT_NE(help.ToStdU16().find(u"Ctrl+Tab"), std::u16string::npos);
 }
+
+TEST_F(YComboEditTest, TheListOpensAtThePointerInsideTheWorkAreaOfItsMonitor)
+{
+    W::MonitorSetting left, right;
+    left.rect = {0, 0, 1920, 1080};
+    left.work = {0, 0, 1920, 1040};
+    left.primary = true;
+    right.rect = {1920, 0, 3200, 1024};
+    right.work = {1920, 0, 3200, 1000};
+    W::SetMonitors({left, right});
+    struct Case
+    {
+        const char* name;
+        YPoint pointer;
+        bool atPointer;
+        YRect work; // inclusive
+    };
+    const Case cases[] = {
+        {"room below and right", {400, 300}, true, {0, 0, 1919, 1039}},
+        {"lower right corner of the first monitor", {1915, 1035}, false, {0, 0, 1919, 1039}},
+        {"on the second monitor", {2100, 200}, true, {1920, 0, 3199, 999}},
+        {"lower right corner of the second monitor", {3195, 995}, false, {1920, 0, 3199, 999}},
+    };
+    for (const Case& k : cases)
+    {
+        YRect shown{0, 0, -1, -1};
+        YModalResponder::Set([&](YControl& window) {
+            w.desktop.ws->GetSystemWindowRect(shown, &window);
+            return -1;
+        });
+        W::SetCursorPos(k.pointer.x, k.pointer.y);
+        w.Press(YStandardWindow::kDown);
+        ASSERT_LE(shown.left, shown.right) << k.name;
+        EXPECT_GT(shown.right - shown.left, 10) << k.name;
+        if (k.atPointer)
+        {
+            EXPECT_EQ(shown.left, k.pointer.x) << k.name;
+            EXPECT_EQ(shown.top, k.pointer.y) << k.name;
+        }
+        else
+        {
+            // Moved left and up by the excess: it ends on the work area's edges.
+            EXPECT_EQ(shown.right, k.work.right) << k.name;
+            EXPECT_EQ(shown.bottom, k.work.bottom) << k.name;
+        }
+        EXPECT_GE(shown.left, k.work.left) << k.name;
+        EXPECT_GE(shown.top, k.work.top) << k.name;
+        EXPECT_LE(shown.right, k.work.right) << k.name;
+        EXPECT_LE(shown.bottom, k.work.bottom) << k.name;
+        EXPECT_EQ(combo->GetText().ToStdU16(), u"typed text") << k.name;
+    }
+}
