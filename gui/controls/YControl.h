@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 
 class YButton;
 class YKnob;
@@ -163,6 +164,10 @@ public:
     virtual void Actualise();
     /// Adds the control's help text.
     virtual void GetHelpInfo(YString& help);
+    /// Appends a control kind's help entry to help: its name in bold (none for null), its
+    /// description (none for null) and one paragraph per usage line, the null lines skipped.
+    static void AppendHelpEntry(YString& help, const char* name, const char* description,
+                                std::initializer_list<const char*> lines);
     /// Whether the control shows a value; false in the base.
     virtual bool IsValueControl() { return false; }
     /// Expands, enables and resets the window behaviour of the subtree.

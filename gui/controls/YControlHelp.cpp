@@ -43,6 +43,19 @@ void YControl::GetHelpInfo(YString& help)
         help = m_help;
 }
 
+void YControl::AppendHelpEntry(YString& help, const char* name, const char* description,
+                               std::initializer_list<const char*> lines)
+{
+    const YString paragraph = YString::FromLiteral("<p>");
+    if (name != nullptr)
+        help.Append(YString::FromLiteral("<p><b>")).Append(YString::FromLiteral(name)).Append(YString::FromLiteral("</b>"));
+    if (description != nullptr)
+        help.Append(paragraph).Append(YString::FromLiteral(description));
+    for (const char* line : lines)
+        if (line != nullptr)
+            help.Append(paragraph).Append(YString::FromLiteral(line));
+}
+
 void YControl::BuildSubcontrolHelp(YWindowsModule* module, YString& out, int32_t mode, YControl* control)
 {
     if (control == nullptr)

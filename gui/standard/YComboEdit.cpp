@@ -73,9 +73,8 @@ int32_t YComboEdit::OnEvent(YControlEvent& event)
 void YComboEdit::GetHelpInfo(YString& help)
 {
     YEdit::GetHelpInfo(help);
-    help.Append(YString::FromLiteral("<p><b>Combo-edit</b><p>Combo-edit control is editable like a normal editor, "
-                                     "however you can use button located on the right-hand side to show a menu "
-                                     "containing the predefined values."));
-    help.Append(YString::FromLiteral("<p><control>Up, Down or Space key</control> or a click on the button shows the "
-                                     "menu."));
+    AppendHelpEntry(help, "Combo-edit",
+                    "Combo-edit control is editable like a normal editor, however you can use button located on the "
+                    "right-hand side to show a menu containing the predefined values.",
+                    {"<control>Up, Down or Space key</control> or a click on the button shows the menu."});
 }

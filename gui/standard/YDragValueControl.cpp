@@ -195,3 +195,27 @@ int32_t YDragValueControl::GetCursor(int32_t x, int32_t y)
         return kCursorHollow;
     return (m_dragState & kHorizontalDrag) != 0 ? kCursorArrowLeftRight : kCursorArrowUpDown;
 }
+
+void YDragValueControl::GetHelpInfo(YString& help)
+{
+    YValueControl::GetHelpInfo(help);
+    const bool textEntry = (m_valueFlags & kTextEntry) != 0;
+    AppendHelpEntry(
+        help, GetHelpName(), GetHelpDescription(),
+        {"<control>Click and drag using the left mouse button</control> to change the value.",
+         "<control>Right mouse button</control> shows a menu with additional options. Hold <control>ctrl/cmd</control> "
+         "to select the default value.",
+         "<control>Mouse wheel</control>, <control>arrow keys</control> and vertical drag using <control>middle mouse "
+         "button</control> or using <control>left mouse button while holding Ctrl</control> modifies the value more "
+         "precisely.",
+         "<control>Home key</control> configures the minimal possible value, conversely <control>end key</control> "
+         "setups the maximal one.",
+         "<control>Esc or Backspace keys</control> restore the original value when either one is pressed during "
+         "dragging.",
+         textEntry ? "<control>Shift + left mouse button</control> or <control>double-click using left mouse "
+                     "button</control> lets you edit the value as text. You can use the virtual keyboard or type on "
+                     "your computer keyboard. In some cases this shows a menu with all possible values instead."
+                   : nullptr,
+         "<control>Alt + press then release</control> measures the time between the press and the release and applies "
+         "it as time/frequency tap. Usable only for certain values of course."});
+}

@@ -36,6 +36,9 @@ public:
     virtual bool IsTextEntryArea(YPoint point);
     /// Ends a drag.
     virtual void EndDrag();
+    /// The control's help, then the kind's name and description and the usage lines (the text
+    /// entry's only when text entry is on).
+    void GetHelpInfo(YString& help) override;
 
     uint8_t GetDragState() const noexcept { return m_dragState; }
     void SetDragFlag(uint8_t flag, bool on) noexcept
@@ -48,6 +51,11 @@ public:
     /// The step divisor of a value with itemCount items: 1000 / itemCount when that is 2 or more,
     /// else 1 (also for no items).
     static int32_t StepDivisorFor(int32_t itemCount) noexcept;
+
+protected:
+    /// The kind's name and description in the usage help; none here.
+    virtual const char* GetHelpName() const { return nullptr; }
+    virtual const char* GetHelpDescription() const { return nullptr; }
 
 private:
     void StartDrag(YPoint point, bool middle);

@@ -428,19 +428,17 @@ int32_t YEdit::OnEvent(YControlEvent& event)
 void YEdit::GetHelpInfo(YString& help)
 {
     YControl::GetHelpInfo(help);
-    static const char* const kItems[] = {
-        "<control>Shift+arrows/Home/End</control> modifies selection.",
-        "<control>Ctrl+C</control> copies the selected text to the system clipboard.",
-        "<control>Ctrl+V</control> pastes text from the system clipboard replacing the selected text or inserting it "
-        "at the current cursor position.",
-        "<control>Ctrl+A</control> selects the whole text.",
-        "<control>Ctrl+Tab</control> inserts a tabulation character. This combination is provided because the Tab "
-        "key alone moves the keyboard focus to the next control."};
-    help.Append(YString::FromLiteral("<p><b>Edit</b><p>Edit control provides a standard way to specify any kind of "
-                                     "text or numeric string. It can have a limited length or a limited set of "
-                                     "allowed characters."));
-    for (const char* item : kItems)
-        help.Append(YString::FromLiteral("<p>")).Append(YString::FromLiteral(item));
+    AppendHelpEntry(
+        help, "Edit",
+        "Edit control provides a standard way to specify any kind of text or numeric string. It can have a limited "
+        "length or a limited set of allowed characters.",
+        {"<control>Shift+arrows/Home/End</control> modifies selection.",
+         "<control>Ctrl+C</control> copies the selected text to the system clipboard.",
+         "<control>Ctrl+V</control> pastes text from the system clipboard replacing the selected text or inserting it "
+         "at the current cursor position.",
+         "<control>Ctrl+A</control> selects the whole text.",
+         "<control>Ctrl+Tab</control> inserts a tabulation character. This combination is provided because the Tab "
+         "key alone moves the keyboard focus to the next control."});
 }
 
 bool YEdit::StoreWindowState(YXMLNode& node)

@@ -32,6 +32,13 @@ public:
     /// Read by the style's knob painter; on for every knob built here.
     bool knobStyle = true;
 
+protected:
+    const char* GetHelpName() const override { return "Knob"; }
+    const char* GetHelpDescription() const override
+    {
+        return "Knob simulates physical knobs used to edit various values.";
+    }
+
 private:
     YSharedCaption m_label;
 };
@@ -45,6 +52,15 @@ public:
 
     YValueButton(YControl* parent, const YString& id, YValue* value, bool ownsValue);
     int32_t GetResizeMode() override { return 1; }
+
+protected:
+    const char* GetHelpName() const override { return "Value button"; }
+    const char* GetHelpDescription() const override
+    {
+        return "Value button is an alternative to the knobs and its main advantage is that it is very small. In some "
+               "cases the button simply serves as a clickable item and a menu is shown when clicked. However the "
+               "mouse wheel and other controls still do work.";
+    }
 };
 
 /// The vertical slider: edited like a knob; its value text area (the style's) opens the text
@@ -58,4 +74,13 @@ public:
     int32_t GetResizeMode() override { return 1; }
     /// Inside the style's value text rectangle.
     bool IsTextEntryArea(YPoint point) override;
+
+protected:
+    /// Named as the value button, whose handling it shares.
+    const char* GetHelpName() const override { return "Value button"; }
+    const char* GetHelpDescription() const override
+    {
+        return "Vertical slider is used in special cases, where the value has vertical meaning. It's operated the "
+               "same way as knobs and value buttons, mainly using vertical dragging.";
+    }
 };

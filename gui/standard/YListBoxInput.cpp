@@ -349,23 +349,19 @@ int32_t YListBox::GetCursor(int32_t x, int32_t y)
 void YListBox::GetHelpInfo(YString& help)
 {
     YItemListControl::GetHelpInfo(help);
-    help.Append(multiSelect ? YString::FromLiteral("<p><b>Multi-selection listbox</b>")
-                            : YString::FromLiteral("<p><b>Listbox</b>"));
-    const auto line = [&help](const char* text) {
-        help.Append(YString::FromLiteral("<p>")).Append(YString::FromLiteral(text));
-    };
-    line("<control>Left mouse button</control> selects an item. If you click on a check-box, the item will be "
-         "checked/unchecked.");
-    if (itemMovable)
-        line("<control>Left mouse button drag</control> changes the order of items by moving the selected item(s).");
-    line("<control>Mouse-wheel</control> scrolls the view.");
-    line("<control>Arrow keys</control>, <control>Page Up</control> and <control> Page Down</control> move the "
-         "selection.");
-    line("<control>Space</control> checks or unchecks the selected item(s).");
-    line("<control>Home</control> key selects the first item, <control>End</control> selects the last one.");
-    if (multiSelect)
-    {
-        line("<control>Click with Ctrl</control> inverts the items selection state.");
-        line("<control>Click with Shift</control> selects all items from the clicked one to the selected one.");
-    }
+    AppendHelpEntry(
+        help, multiSelect ? "Multi-selection listbox" : "Listbox", nullptr,
+        {"<control>Left mouse button</control> selects an item. If you click on a check-box, the item will be "
+         "checked/unchecked.",
+         itemMovable ? "<control>Left mouse button drag</control> changes the order of items by moving the selected "
+                       "item(s)."
+                     : nullptr,
+         "<control>Mouse-wheel</control> scrolls the view.",
+         "<control>Arrow keys</control>, <control>Page Up</control> and <control> Page Down</control> move the "
+         "selection.",
+         "<control>Space</control> checks or unchecks the selected item(s).",
+         "<control>Home</control> key selects the first item, <control>End</control> selects the last one.",
+         multiSelect ? "<control>Click with Ctrl</control> inverts the items selection state." : nullptr,
+         multiSelect ? "<control>Click with Shift</control> selects all items from the clicked one to the selected one."
+                     : nullptr});
 }

@@ -77,7 +77,8 @@ void YProgressBar::Paint(YDrawer& drawer)
 void YProgressBar::GetHelpInfo(YString& help)
 {
     YControl::GetHelpInfo(help);
-    help.Append(YString::FromLiteral("<p><b>Progress-bar</b><p>Progress bar shows the state during a time-consuming "
-                                     "operation. The operation is finished when the progress percentage reaches "
-                                     "100%."));
+    AppendHelpEntry(help, "Progress-bar",
+                    "Progress bar shows the state during a time-consuming operation. The operation is finished when "
+                    "the progress percentage reaches 100%.",
+                    {});
 }

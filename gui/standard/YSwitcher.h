@@ -21,6 +21,8 @@ public:
     int32_t OnEvent(YControlEvent& event) override;
     /// "link" while a value is bound.
     int32_t GetCursor(int32_t x, int32_t y) override;
+    /// The control's help, then "Switcher", its description and its usage lines.
+    void GetHelpInfo(YString& help) override;
 
     /// One value forward / back; the change event when it moved.
     void OnRightClicked(YControlEventArgs& args);

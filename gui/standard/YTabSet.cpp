@@ -792,17 +792,14 @@ void YTabSet::LoadWindowState(YXMLNode& node)
 void YTabSet::GetHelpInfo(YString& help)
 {
     YControl::GetHelpInfo(help);
-    static const char* const kItems[] = {
-        "<control>Left mouse button</control> selects a tab.",
-        "<control>Ctrl + Left mouse button or Right mouse button</control> displays the whole tab in a pop-up window "
-        "(this is not used for all sets of tabs). This comes handy when you want to have multiple tabs visible at "
-        "the same time.",
-        "<control>Left and Right arrows</control> select the neighbouring tab.",
-        "Click on one of the buttons on the border to scroll the control and show tabs that are currently "
-        "invisible."};
-    help.Append(YString::FromLiteral("<p><b>Tab-set</b><p>Tab-set is typically used wherever there is too much to "
-                                     "edit, but not enough space to display it all. It can be also used to switch "
-                                     "between possible alternatives."));
-    for (const char* item : kItems)
-        help.Append(YString::FromLiteral("<p>")).Append(YString::FromLiteral(item));
+    AppendHelpEntry(
+        help, "Tab-set",
+        "Tab-set is typically used wherever there is too much to edit, but not enough space to display it all. It can "
+        "be also used to switch between possible alternatives.",
+        {"<control>Left mouse button</control> selects a tab.",
+         "<control>Ctrl + Left mouse button or Right mouse button</control> displays the whole tab in a pop-up window "
+         "(this is not used for all sets of tabs). This comes handy when you want to have multiple tabs visible at the "
+         "same time.",
+         "<control>Left and Right arrows</control> select the neighbouring tab.",
+         "Click on one of the buttons on the border to scroll the control and show tabs that are currently invisible."});
 }

@@ -25,6 +25,9 @@ public:
     /// "link" where a click opens the text entry, "hollow" in a fine drag, "arrow" while the handle
     /// follows the pointer, else the control's rule.
     int32_t GetCursor(int32_t x, int32_t y) override;
+    /// The control's help, then "Tracker" ("Interval tracker" with a max value), the description
+    /// and the usage lines of the one or two values (the text entry's only when it is on).
+    void GetHelpInfo(YString& help) override;
 
     uint8_t GetDragState() const noexcept { return m_dragState; }
 

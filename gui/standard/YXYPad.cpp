@@ -280,3 +280,32 @@ int32_t YXYPad::OnEvent(YControlEvent& event)
     }
     return YValueControl::OnEvent(event);
 }
+
+void YXYPad::GetHelpInfo(YString& help)
+{
+    YValueControl::GetHelpInfo(help);
+    // The lines that end in a blank go on with which half of the pad edits which value.
+#define BRV_XY_HALVES                                                                                                  \
+    "If the mouse cursor is in the lower/right half of the XY pad, only X value will be edited. If it is in the "      \
+    "upper/left half, only Y value will be edited."
+    AppendHelpEntry(
+        help, nullptr, "XY pad lets you edit 2 values at once using the 2 dimensions of the screen.",
+        {"<control>Click and drag using the left mouse button</control> to change the values.",
+         "<control>Hold Alt and click and drag using the left mouse button</control> to change only one of the "
+         "values. " BRV_XY_HALVES,
+         "<control>Hold Ctrl and click and drag using the left mouse button</control>, or use <control>arrow "
+         "keys</control> or <control>mouse wheel</control> to modify the values more precisely.",
+         "<control>Click using the right mouse button</control> the select the default values.",
+         "<control>Hold Alt and click using the right mouse button</control> the select the default value for one of "
+         "the coordinates. " BRV_XY_HALVES,
+         "<control>Home key</control> sets the minimal possible value, conversely <control>end key</control> sets the "
+         "maximal one. " BRV_XY_HALVES,
+         "<control>Esc or Backspace keys</control> restore the original value when either one is pressed during "
+         "dragging.",
+         (m_valueFlags & kTextEntry) != 0
+             ? "<control>Shift + left mouse button</control> or <control>double-click using left mouse "
+               "button</control> lets you edit the values as text. You can use the virtual keyboard or type on your "
+               "computer keyboard. " BRV_XY_HALVES
+             : nullptr});
+#undef BRV_XY_HALVES
+}

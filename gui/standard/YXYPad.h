@@ -39,6 +39,9 @@ public:
     int32_t OnEvent(YControlEvent& event) override;
     /// "link" for Shift with text entry, "hollow" while dragging, else "move".
     int32_t GetCursor(int32_t x, int32_t y) override;
+    /// The control's help, then the pad's description and usage lines (the text entry's only when
+    /// it is on).
+    void GetHelpInfo(YString& help) override;
     /// The Y name for the second value, else the X name.
     YString GetValueName(bool second) override;
 
