@@ -135,10 +135,14 @@ void YGPUSettings::Serialize(bool store, YXMLNode& node)
 
 void YGPUSettings::Load()
 {
+    // No file (the usual case, told without a failure): every setting keeps its value.
+    const YString fileName = GetFileName();
+    if (!YFile::IsFile(fileName))
+        return;
     YXMLNode node(nullptr, YString::FromLiteral("GPU"));
     try
     {
-        node.LoadFromFile(GetFileName());
+        node.LoadFromFile(fileName);
     }
     catch (const YException&)
     {

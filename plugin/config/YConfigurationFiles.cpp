@@ -31,6 +31,14 @@ YString RootName()
 /// read, so a damaged one is still there for the user to look at.
 void LoadConfigurationFile(const YString& path, YXMLNode& target)
 {
+    // Most users have no such file: its absence is told without a failure, which would have the
+    // unwinder read (and keep resident) its tables for every host that loads the plug-in.
+    if (!YFile::IsFile(path))
+    {
+        target.Clear();
+        target.SetName(RootName());
+        return;
+    }
     try
     {
         YFileStream file(path, YFileStream::kRead);
