@@ -1,10 +1,14 @@
 // brenvatica-memory: how much a host's resident size grows when it loads the VST3 plug-in and
 // activates instances of it, read from /proc/self/statm as the host would see it.
 //
-//   brenvatica-memory [--rate 48000] [--block 512] [--instances 4] [bundle]
+//   brenvatica-memory [--rate 48000] [--block 512] [--instances 4] [--parts] [bundle]
 //
 // Prints the resident size before the library is loaded, after each instance is made, set up,
 // activated and has run a second of blocks of silence and of noise, and each instance's growth.
+// With --parts it then tells the growth by part of the address space (from /proc/self/smaps): the
+// plug-in library's code, its read-only data (with the data made read-only after relocation) and
+// its writable data, the system libraries it brought, the heap and the anonymous mappings (large
+// heap blocks, thread stacks), for the first instance and for each further one.
 #include "tools/host/YVst3HostInstance.h"
 
 #include <climits>
@@ -74,9 +78,92 @@ void RunSecond(YVst3HostInstance& instance, double rate, int32_t block)
     }
 }
 
+/// The parts of the address space whose resident sizes --parts tells.
+enum Part
+{
+    kLibraryCode,
+    kLibraryReadOnly,
+    kLibraryWritable,
+    kOtherLibraries,
+    kHeap,
+    kAnonymous,
+    kPartCount
+};
+
+constexpr const char* kPartNames[kPartCount] = {"plug-in library: code", "plug-in library: read-only data",
+                                                "plug-in library: writable data", "other libraries",
+                                                "heap", "anonymous mappings"};
+
+/// Resident kB of each part, read from /proc/self/smaps; the plug-in library is the mapped file
+/// whose path ends in the library's name. Zeros when the file cannot be read.
+struct PartSizes
+{
+    long kB[kPartCount] = {};
+
+    static PartSizes Read(const std::string& library)
+    {
+        PartSizes sizes;
+        FILE* file = std::fopen("/proc/self/smaps", "r");
+        if (file == nullptr)
+            return sizes;
+        char line[4096];
+        int part = -1;
+        while (std::fgets(line, sizeof line, file) != nullptr)
+        {
+            unsigned long start = 0;
+            unsigned long end = 0;
+            char permissions[8] = {};
+            int consumed = 0;
+            long rss = 0;
+            if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s%n", &start, &end, permissions, &consumed) == 3)
+            {
+                std::string path = line + consumed;
+                path.erase(0, path.find_first_not_of(' '));
+                path.erase(path.find_last_not_of("\n") + 1);
+                part = ClassOf(path, permissions, library);
+            }
+            else if (part >= 0 && std::sscanf(line, "Rss: %ld kB", &rss) == 1)
+            {
+                sizes.kB[part] += rss;
+            }
+        }
+        std::fclose(file);
+        return sizes;
+    }
+
+    static int ClassOf(const std::string& path, const char* permissions, const std::string& library)
+    {
+        const bool isLibrary = !library.empty() && path.size() >= library.size() &&
+                               path.compare(path.size() - library.size(), library.size(), library) == 0;
+        if (isLibrary)
+            return permissions[2] == 'x' ? kLibraryCode : permissions[1] == 'w' ? kLibraryWritable : kLibraryReadOnly;
+        if (path.empty())
+            return kAnonymous;
+        if (path == "[heap]")
+            return kHeap;
+        if (path[0] == '/')
+            return kOtherLibraries;
+        return -1; // the stack, vdso and the like
+    }
+};
+
+/// The name the plug-in library is mapped under: the bundle's library, or the file itself.
+std::string LibraryName(const std::string& bundle)
+{
+    std::string name = bundle;
+    while (!name.empty() && name.back() == '/')
+        name.pop_back();
+    name = name.substr(name.find_last_of('/') + 1);
+    const std::string bundleSuffix = ".vst3";
+    if (name.size() > bundleSuffix.size() &&
+        name.compare(name.size() - bundleSuffix.size(), bundleSuffix.size(), bundleSuffix) == 0)
+        name = name.substr(0, name.size() - bundleSuffix.size()) + ".so";
+    return "/" + name;
+}
+
 int Usage()
 {
-    std::fputs("usage: brenvatica-memory [--rate Hz] [--block frames] [--instances n] [bundle]\n", stderr);
+    std::fputs("usage: brenvatica-memory [--rate Hz] [--block frames] [--instances n] [--parts] [bundle]\n", stderr);
     return 2;
 }
 
@@ -87,6 +174,7 @@ int main(int argc, char** argv)
     double rate = 48000.0;
     int32_t block = 512;
     int32_t count = 4;
+    bool parts = false;
     std::string bundle;
     for (int i = 1; i < argc; ++i)
     {
@@ -97,6 +185,8 @@ int main(int argc, char** argv)
             block = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--instances") == 0 && hasValue)
             count = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--parts") == 0)
+            parts = true;
         else if (argv[i][0] == '-' || !bundle.empty())
             return Usage();
         else
@@ -107,6 +197,9 @@ int main(int argc, char** argv)
     if (bundle.empty())
         bundle = OwnBundle();
 
+    const std::string library = LibraryName(bundle);
+    const PartSizes partsBefore = PartSizes::Read(library);
+    PartSizes partsFirst;
     const double before = ResidentMB();
     std::printf("resident before loading   %8.1f MB\n", before);
     std::vector<std::unique_ptr<YVst3HostInstance>> instances;
@@ -138,12 +231,27 @@ int main(int argc, char** argv)
         std::printf("instance %3d at %6.0f Hz, blocks of %5d: resident %8.1f MB, +%6.1f MB\n", i + 1, rate,
                     static_cast<int>(block), now, now - last);
         if (i == 0)
+        {
             first = now - before;
+            partsFirst = PartSizes::Read(library);
+        }
         last = now;
     }
     std::printf("growth: %.1f MB with the first instance (library included)", first);
     if (count > 1)
         std::printf(", %.1f MB per further instance", (last - before - first) / (count - 1));
     std::printf("\n");
+    if (parts)
+    {
+        const PartSizes partsLast = PartSizes::Read(library);
+        std::printf("%-34s %12s %12s\n", "resident growth by part, MB", "first", "each further");
+        for (int part = 0; part < kPartCount; ++part)
+        {
+            const double firstMB = static_cast<double>(partsFirst.kB[part] - partsBefore.kB[part]) / 1024.0;
+            const double furtherMB =
+                count > 1 ? static_cast<double>(partsLast.kB[part] - partsFirst.kB[part]) / 1024.0 / (count - 1) : 0.0;
+            std::printf("%-34s %12.2f %12.2f\n", kPartNames[part], firstMB, furtherMB);
+        }
+    }
     return 0;
 }
