@@ -33,8 +33,9 @@ TEST(CustomPluginMemoryTest, AFurtherInstanceAtDefaultsRequestsAtMostItsBudget)
     // starts with a few automation records instead of one for every parameter. 11.1 MB: an event
     // that has no handler keeps no storage (most events of the parameters have none), the
     // analyzers' waiting rings are made when an analyzer is first shown, and a signal generator
-    // makes its smoothing's storage with its first smoothed render (13.2 MB before).
-    constexpr int64_t kBudget = 23ll * 512 * 1024; // 11.5 MB
+    // makes its smoothing's storage with its first smoothed render (13.2 MB before). 10.9 MB: an
+    // analyzer's channels get their analysis frames and accumulators when it is first shown.
+    constexpr int64_t kBudget = 22ll * 512 * 1024; // 11.0 MB
     EXPECT_LE(bytes, kBudget);
 }
 
