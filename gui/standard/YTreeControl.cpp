@@ -48,17 +48,15 @@ void YTreeControl::Actualise()
 void YTreeControl::GetHelpInfo(YString& help)
 {
     YItemListControl::GetHelpInfo(help);
-    static const char* const kItems[] = {
-        "<control>Left mouse button</control> selects an item. If you click on a check-box, the item will be "
-        "checked/unchecked.",
-        "<control>Mouse-wheel</control>, <control>Up</control> and <control>Down</control> arrow keys, "
-        "<control>Page Up</control> and <control> Page Down</control> move the selection.",
-        "<control>Enter</control> opens/closes the selected item.",
-        "<control>Space</control> checks or unchecks the selected item.",
-        "<control>Home</control> key selects the topmost item, <control>End</control> selects the last one."};
-    help.Append(YString::FromLiteral("<p><b>Tree-control</b>"));
-    for (const char* item : kItems)
-        help.Append(YString::FromLiteral("<p>")).Append(YString::FromLiteral(item));
+    AppendHelpEntry(
+        help, "Tree-control", nullptr,
+        {"<control>Left mouse button</control> selects an item. If you click on a check-box, the item will be "
+         "checked/unchecked.",
+         "<control>Mouse-wheel</control>, <control>Up</control> and <control>Down</control> arrow keys, "
+         "<control>Page Up</control> and <control> Page Down</control> move the selection.",
+         "<control>Enter</control> opens/closes the selected item.",
+         "<control>Space</control> checks or unchecks the selected item.",
+         "<control>Home</control> key selects the topmost item, <control>End</control> selects the last one."});
 }
 
 // --- The root and the selection -----------------------------------------------------------------

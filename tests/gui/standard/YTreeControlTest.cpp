@@ -506,6 +506,33 @@ TEST_F(YTreeControlTest, ReplacingTheRootDropsTheSelection)
     EXPECT_NO_THROW(w.Paint());
 }
 
+TEST_F(YTreeControlTest, TheElementOpensOrClosesTheWholeTree)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* rows;
+    };
+    // "open" of the element: every item opened, or the root's children closed (their own
+    // children keep their state for when they open again).
+    const Case cases[] = {
+        {"", "-Root,+A,+B,C"},
+        {"open=\"1\"", "-Root,-A,A1,-A2,A2x,-B,B1,C"},
+        {"open=\"0\" itemchecks=\"1\"", "-Root,+A,+B,C"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        YTreeControlForm form(nullptr, YString("loose"));
+        YXMLNode root;
+        W::Parse(root, std::string("<treecontrol ") + c.attributes + ">" + kTree + "</treecontrol>");
+        form.ReadAttributes(root);
+        tree = &form;
+        EXPECT_EQ(Rows(), c.rows);
+        tree = nullptr;
+    }
+}
+
 TEST(YTreeItemTest, TreesOfAnyDepthAreWalkedAndDeletedWithoutRecursion)
 {
     YTreeControl tree(nullptr, YString("deep"));
