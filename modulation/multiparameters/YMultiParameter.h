@@ -112,7 +112,8 @@ public:
     YString GetValueText(double x) const;
     /// The normalised value a typed text means, the inverse of GetValueText in every mode: the
     /// target's own reading through the first link (mode 2), the best-matching bank name (3), the
-    /// bank number (4, 7, 8), the position between numeric names (5, 6), the VMExpressionToValue
+    /// bank number (7, 8; in 4 also its own texts, a name or a blend of two), the position between
+    /// numeric names (5, 6), the VMExpressionToValue
     /// formula (9); otherwise the number read times 0.01, or in ValueMode 1 times 0.005 plus 0.5.
     /// A call made while another runs gives 0.
     double ParseValueText(const YString& text) const;
@@ -314,6 +315,15 @@ protected:
     double BankValue(int32_t link, int32_t lower, double fraction, int32_t nearest) const;
     /// The name of a bank (its index taken modulo BankCount); empty when it has none.
     YString BankName(int32_t bank) const;
+    /// The first bank named so (ignoring case and accents), or -1.
+    int32_t NamedBank(const YString& name) const;
+    /// ValueMode 3's reading: the bank whose name matches the text best (the first of equal
+    /// scores; bank 0 when no name matches at all).
+    int32_t MatchingBank(const YString& text) const;
+    /// ValueMode 4's reading of its own blend "P% Name1, Q% Name2": the bank position i + Q / 100
+    /// of neighbours i, i + 1 named so; false when the text has not that form or no neighbours
+    /// have those names.
+    bool ReadBankBlend(const YString& text, double& position) const;
     /// The bank positions the value range spans: BankCount - 1, or BankCount when cyclic.
     double BankSpan() const noexcept;
     /// ValueMode 2's text: the first link's target's text of the value the link gives it.

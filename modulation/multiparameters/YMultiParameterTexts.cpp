@@ -2,6 +2,7 @@
 
 #include "foundation/format/YFormatter.h"
 #include "foundation/format/YValueTexts.h"
+#include "foundation/text/YTextCompare.h"
 #include "modulation/links/YParameterLink.h"
 #include "modulation/multiparameters/YMultiParameterTextEvaluator.h"
 #include "parameters/base/YParameter.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -103,6 +105,56 @@ YString YMultiParameter::FirstParameterText(double x) const
     const double h = m_mode == kBanks ? BankValueAt(0, x) : MapThroughFirstLink(x);
     YParameter* const target = link->HasTarget() ? m_plugin->GetLinkTarget(link->GetTarget()) : nullptr;
     return target != nullptr ? target->FormatNormalized(h) : YString();
+}
+
+int32_t YMultiParameter::NamedBank(const YString& name) const
+{
+    for (int32_t i = 0; i < m_bankCount; ++i)
+        if (CompareNoCase(name, BankName(i)) == 0)
+            return i;
+    return -1;
+}
+
+int32_t YMultiParameter::MatchingBank(const YString& text) const
+{
+    int32_t best = 0;
+    int32_t bestScore = 0;
+    for (int32_t i = 0; i < m_bankCount; ++i)
+    {
+        const int32_t score = YString::SimilarityScore(text, BankName(i));
+        if (score > bestScore)
+        {
+            bestScore = score;
+            best = i;
+        }
+    }
+    return best;
+}
+
+bool YMultiParameter::ReadBankBlend(const YString& text, double& position) const
+{
+    // "{0}% {1}, {2}% {3}": the share of the first bank, its name, the share of the next, its name.
+    const std::u16string t = text.ToStdU16();
+    const std::size_t comma = t.rfind(u", ");
+    const std::size_t firstShare = t.find(u"% ");
+    if (comma == std::u16string::npos || firstShare == std::u16string::npos || firstShare > comma)
+        return false;
+    const std::size_t secondShare = t.find(u"% ", comma + 2);
+    if (secondShare == std::u16string::npos)
+        return false;
+    const double share = YString(t.substr(comma + 2, secondShare - comma - 2)).ToDouble();
+    if (!(share >= 0.0 && share <= 100.0))
+        return false;
+    const YString first(t.substr(firstShare + 2, comma - firstShare - 2));
+    const YString second(t.substr(secondShare + 2));
+    const int32_t pairs = m_cyclicMode ? m_bankCount : m_bankCount - 1;
+    for (int32_t i = 0; i < pairs; ++i)
+        if (CompareNoCase(first, BankName(i)) == 0 && CompareNoCase(second, BankName(i + 1)) == 0)
+        {
+            position = i + share / 100.0;
+            return true;
+        }
+    return false;
 }
 
 YString YMultiParameter::InterpolatedBankText(double p, bool logarithmic) const
@@ -260,21 +312,21 @@ double YMultiParameter::ParseValueText(const YString& text) const
             break;
         }
         case kValueModeBankName:
-        {
-            int32_t best = 0;
-            int32_t bestScore = 0;
-            for (int32_t i = 0; i < m_bankCount; ++i)
-            {
-                const int32_t score = YString::SimilarityScore(text, BankName(i));
-                if (score > bestScore)
-                {
-                    bestScore = score;
-                    best = i;
-                }
-            }
-            return Clamp01(best / span);
-        }
+            return Clamp01(MatchingBank(text) / span);
         case kValueModeBankNamesPercents:
+        {
+            // The texts this mode shows read back: a bank's name, a blend of two, else (as typed)
+            // a bank number, or the name that matches best.
+            const int32_t named = NamedBank(text);
+            if (named >= 0)
+                return Clamp01(named / span);
+            double position = 0.0;
+            if (ReadBankBlend(text, position))
+                return Clamp01(position / span);
+            if (IsNumericName(text))
+                return Clamp01((number() - 1.0) / span);
+            return Clamp01(MatchingBank(text) / span);
+        }
         case kValueModeBankNumber:
         case kValueModeBankNumberAndName:
             return Clamp01((number() - 1.0) / span);

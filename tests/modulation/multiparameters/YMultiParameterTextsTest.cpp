@@ -105,6 +105,13 @@ TEST(YMultiParameterTextsTest, BankModesReadTypedTexts)
         {3, {"Soft", "Mid", "Hard"}, "mi", 0.5, 0.0},
         {3, {"Soft", "Mid", "Hard"}, "xyz", 0.0, 0.0},
         {4, {"Soft", "Mid", "Hard"}, "2", 0.5, 0.0},
+        // Mode 4 reads its own texts back: a name, or a blend of two neighbours.
+        {4, {"Soft", "Mid", "Hard"}, "mid", 0.5, 0.0},
+        {4, {"Soft", "Mid", "Hard"}, "50% Soft, 50% Mid", 0.25, 1e-12},
+        {4, {"Soft", "Mid", "Hard"}, "80% Mid, 20% Hard", 0.6, 1e-12},
+        {4, {"Soft", "Mid", "Hard"}, "hardest", 1.0, 0.0},
+        {4, {"Soft", "Mid", "Hard"}, "50% Soft, 50% Hard", 1.0, 0.0},
+        {4, {"1 Band", "2 Bands", "3 Bands"}, "2 Bands", 0.5, 0.0},
         {7, {"A", "B", "C", "D", "E"}, "4", 0.75, 0.0},
         {8, {"A", "B", "C", "D", "E"}, "1.5 A", 0.125, 0.0},
         {5, {"100 Hz", "1000 Hz"}, "550 Hz", 0.5, 1e-12},

@@ -153,7 +153,14 @@ TEST(CustomPluginMacroTextsTest, ATargetsTextSetsTheMacroToReachIt)
         Settle(host);
         EXPECT_EQ(target->GetNormalized(), 0.0) << name;
     }
-    // The blended bank names read a bank number back.
+    // "Style" reads back every text it shows, within the percent steps of its blend.
+    for (const double x : {0.0, 0.1, 0.25, 0.5, 0.63, 0.8, 1.0})
+    {
+        const YString text = HostText(host, 2).FormatNormalized(x);
+        EXPECT_NEAR(HostText(host, 2).ParseNormalized(text), x, 0.005) << Narrow(text);
+    }
+    EXPECT_EQ(HostText(host, 2).ParseNormalized(YString("American")), 0.5);
+    // And a bank number typed.
     EXPECT_NEAR(HostText(host, 2).ParseNormalized(YString("2")), 0.5, 1e-12);
     EXPECT_NEAR(HostText(host, 2).ParseNormalized(YString("1.5")), 0.25, 1e-12);
 }

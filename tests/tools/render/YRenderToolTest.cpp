@@ -542,6 +542,23 @@ TEST(RenderTool, MacrosAreSetByTheirTargetsTexts)
     EXPECT_EQ(textAfter("  " + compressorGain + " = "), "+3.00 dB") << run.out;
 }
 
+TEST(RenderTool, StyleIsSetByTheTextsItShows)
+{
+    YScratchFolder folder;
+    const std::string style = ParameterTitle("Style");
+    ASSERT_FALSE(style.empty());
+    for (const std::string text : {"American", "50% American, 50% German", "german"})
+    {
+        const YToolRun run = RunTool(BRV_RENDER_TOOL, {"--set", style + "=" + text, "--list"}, folder);
+        ASSERT_EQ(run.status, 0) << text << ": " << run.err;
+        const std::string start = "  " + style + " = ";
+        const std::size_t at = run.out.find(start);
+        ASSERT_NE(at, std::string::npos) << run.out;
+        const std::string shown = run.out.substr(at + start.size(), run.out.find('\n', at) - at - start.size());
+        EXPECT_EQ(shown, text == "german" ? "German" : text) << run.out;
+    }
+}
+
 TEST(RenderTool, DemoSignalHasItsSteppedLevels)
 {
     YScratchFolder folder;
