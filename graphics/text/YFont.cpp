@@ -1,20 +1,24 @@
 #include "graphics/text/YFont.h"
 
 #include "foundation/core/YCatchAll.h"
-#include "foundation/core/YException.h"
 #include "graphics/raster/YAlphaMask.h"
 #include "graphics/text/YFontFace.h"
 #include "graphics/text/YTextLayout.h"
 #include "graphics/text/detail/YSystemFontList.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 namespace
 {
-int32_t s_users = 0;
-FT_Library s_library = nullptr;
+std::atomic<int32_t> s_users{0};
+// Opened by the first look-up while there are users, not by the first start: a host that never
+// shows an editor never pays for FreeType's modules.
+std::atomic<FT_Library> s_library{nullptr};
+std::mutex s_libraryMutex;
 
 bool SameDescription(const YFontDescription& a, const YFontDescription& b)
 {
@@ -154,35 +158,35 @@ int32_t YFont::GetWrapPosition(YStringRef text, int32_t maxWidth, int32_t* width
 
 void YFont::StartLibrary()
 {
-    if (s_users == 0)
-    {
-        FT_Library library = nullptr;
-        if (FT_Init_FreeType(&library) != 0)
-            throw YException("Could not initialize the font library.", YException::kGeneral);
-        s_library = library;
-    }
-    ++s_users;
+    s_users.fetch_add(1, std::memory_order_relaxed);
 }
 
 void YFont::StopLibrary() noexcept
 {
-    if (s_users == 0)
+    if (s_users.load(std::memory_order_relaxed) == 0)
         return;
-    if (--s_users == 0)
+    if (s_users.fetch_sub(1, std::memory_order_relaxed) == 1)
     {
         detail::YSystemFontList::Forget();
         YFontFace::CloseAll();
-        FT_Done_FreeType(s_library);
-        s_library = nullptr;
+        const std::lock_guard<std::mutex> guard(s_libraryMutex);
+        if (FT_Library library = s_library.exchange(nullptr, std::memory_order_acq_rel))
+            FT_Done_FreeType(library);
     }
 }
 
 FT_LibraryRec_* YFont::GetLibrary() noexcept
 {
-    return s_library;
+    if (FT_Library library = s_library.load(std::memory_order_acquire))
+        return library;
+    const std::lock_guard<std::mutex> guard(s_libraryMutex);
+    FT_Library library = s_library.load(std::memory_order_relaxed);
+    if (library == nullptr && s_users.load(std::memory_order_relaxed) > 0 && FT_Init_FreeType(&library) == 0)
+        s_library.store(library, std::memory_order_release);
+    return s_library.load(std::memory_order_relaxed);
 }
 
 int32_t YFont::GetLibraryUsers() noexcept
 {
-    return s_users;
+    return s_users.load(std::memory_order_relaxed);
 }

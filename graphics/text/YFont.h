@@ -86,14 +86,17 @@ public:
     bool GetUpperCase() const noexcept { return m_upperCase; }
     void SetUpperCase(bool upperCase) noexcept { m_upperCase = upperCase; }
 
-    /// Counts one more user; the first opens FreeType. Throws YException "Could not initialize
-    /// the font library." (code 0) when FreeType cannot be opened; the count is then unchanged.
-    /// Starts and stops come from one thread at a time (the module's creation and destruction).
+    /// Counts one more user. FreeType opens with the first look-up of the library while there are
+    /// users (`GetLibrary`), so a process that never draws text never opens it. Starts and stops
+    /// come from one thread at a time (the module's creation and destruction).
     static void StartLibrary();
     /// Counts one user less; the last empties the system font list (the next look-up scans
-    /// again), closes every face and closes FreeType. Does nothing without users.
+    /// again), closes every face and closes FreeType when it was opened. Does nothing without
+    /// users.
     static void StopLibrary() noexcept;
-    /// The open FreeType library, or null while there is no user.
+    /// The FreeType library, opened by the first call while there are users (any thread); null
+    /// while there is no user or when FreeType cannot be opened (the face that asked then fails
+    /// with "Could not initialize the font library.").
     static FT_LibraryRec_* GetLibrary() noexcept;
     /// Number of users.
     static int32_t GetLibraryUsers() noexcept;
