@@ -71,6 +71,9 @@ public:
     /// Puts the dispatcher back, so that the next call dispatches again. For tests only.
     void ResetForTesting() { m_current.store(m_dispatcher, std::memory_order_relaxed); }
 
+    /// Installs a form the table does not hold (the tests' emulated AVX-512 column). For tests only.
+    void InstallForTesting(Function form) { m_current.store(form, std::memory_order_relaxed); }
+
     /// The dispatcher of the slot `Self`: chooses the form, stores it in the slot (one aligned
     /// pointer store) and passes the call on with its arguments untouched.
     template <YKernelSlot& Self>

@@ -227,11 +227,16 @@ BENCHMARK(FractionBench<YKernelReference::Fraction>)->KERNEL_BENCH_LENGTHS;
 BENCHMARK(MovingAverageBench<YKernelsSse2::CenteredMovingAverage>)->KERNEL_BENCH_LENGTHS;
 
 KERNEL_FORM_BENCH(NegateBench, Negate)
+KERNEL_AVX512_FORM_BENCH(NegateBench, Negate)
 KERNEL_FORM_BENCH(AddScaledBench, AddScaled)
+KERNEL_AVX512_FORM_BENCH(AddScaledBench, AddScaled)
 KERNEL_FORM_BENCH(MixBench, Mix)
+KERNEL_AVX512_FORM_BENCH(MixBench, Mix)
 KERNEL_FORM_BENCH(MixRampedBench, MixRamped)
 KERNEL_FORM_BENCH(FractionBench, Fraction)
+KERNEL_AVX512_FORM_BENCH(FractionBench, Fraction)
 KERNEL_FORM_BENCH(ClampBench, Clamp)
+KERNEL_AVX512_FORM_BENCH(ClampBench, Clamp)
 KERNEL_FORM_BENCH(SumOfSquaresBench, SumOfSquaresScaled)
 BENCHMARK(SumOfSquaresBench<YKernelsSse2::SumOfSquaresScaled, 1>)->KERNEL_FORM_BENCH_LENGTHS;
 BENCHMARK(SumOfSquaresBench<YKernelsAvx2::SumOfSquaresScaled, 1>)->KERNEL_FORM_BENCH_LENGTHS;

@@ -28,3 +28,13 @@ namespace YKernelsAvx2
 #include "kernels/detail/YKernelSlotList.h"
 #undef Y_KERNEL_SLOT
 } // namespace YKernelsAvx2
+
+// The 512-bit forms (kernels/avx512/), declared for every slot like the 256-bit ones; the slots
+// whose form is written are named in kernels/detail/YKernelColumns.h. The tests build the same
+// files a second time on the SIMDe emulation, with this namespace renamed YKernelsAvx512Emulated.
+namespace YKernelsAvx512
+{
+#define Y_KERNEL_SLOT(number, name, signature) std::type_identity_t<signature> name;
+#include "kernels/detail/YKernelSlotList.h"
+#undef Y_KERNEL_SLOT
+} // namespace YKernelsAvx512

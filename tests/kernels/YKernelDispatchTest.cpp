@@ -1,5 +1,6 @@
 #include "kernels/YKernelDispatch.h"
 #include "kernels/YKernels.h"
+#include "kernels/detail/YKernelColumns.h"
 #include "kernels/detail/YKernelForms.h"
 #include "platform/cpu/YCpuProbe.h"
 
@@ -163,12 +164,14 @@ TEST_P(KernelDispatchPerProcessor, MeasuresTheLevelAndInstallsItsForm)
     EXPECT_EQ(CpuInstructionLevel(), p.m_level);
     EXPECT_EQ(YKernelDispatch::ChooseForm(), p.m_form);
 
-    EXPECT_FALSE(YKernels::Negate.IsResolved());
-    float x[3] = {1.0f, -2.0f, 3.0f};
-    YKernels::Negate(x, 3);
-    EXPECT_EQ(x[1], 2.0f);
-    EXPECT_TRUE(YKernels::Negate.IsResolved());
-    EXPECT_EQ(YKernels::Negate.Current(), YKernels::Negate.Form(p.m_form));
+    // A slot whose AVX-512 entry is its SSE2 routine, so that the described processor's form runs
+    // on this one too.
+    EXPECT_FALSE(YKernels::ScrambleBytes.IsResolved());
+    uint8_t bytes[3] = {1, 2, 3};
+    uint8_t key = 7;
+    YKernels::ScrambleBytes(bytes, 3, &key);
+    EXPECT_TRUE(YKernels::ScrambleBytes.IsResolved());
+    EXPECT_EQ(YKernels::ScrambleBytes.Current(), YKernels::ScrambleBytes.Form(p.m_form));
 }
 
 INSTANTIATE_TEST_SUITE_P(Processors, KernelDispatchPerProcessor, ::testing::ValuesIn(kProcessors),
@@ -207,9 +210,10 @@ TEST_F(KernelDispatch, LevelCapSelectsTheLowerForms)
         YKernelDispatch::SetLevelCap(c.m_cap);
         YKernels::ResetForTesting();
         EXPECT_EQ(YKernelDispatch::ChooseForm(), c.m_form) << c.m_cap;
-        float x = 1.0f;
-        YKernels::Negate(&x, 1);
-        EXPECT_EQ(YKernels::Negate.Current(), YKernels::Negate.Form(c.m_form));
+        uint8_t byte = 1;
+        uint8_t key = 7;
+        YKernels::ScrambleBytes(&byte, 1, &key);
+        EXPECT_EQ(YKernels::ScrambleBytes.Current(), YKernels::ScrambleBytes.Form(c.m_form));
     }
 }
 
@@ -255,13 +259,12 @@ TEST_F(KernelDispatch, ConcurrentFirstCallsBothGetTheResult)
     }
 }
 
-// The AVX2 column of the table: the slots whose 256-bit form is written install it at level 8 (and
-// at level 9, which runs the AVX2 forms), the others their SSE2 form.
+// The AVX2 column of the table: the slots whose 256-bit form is written install it at level 8, the
+// others their SSE2 form.
 TEST_F(KernelDispatch, TheAvx2ColumnNamesTheWrittenForms)
 {
 #define EXPECT_AVX2_FORM(name)                                                                             \
     EXPECT_EQ(YKernels::name.Form(YKernelForm::Avx2), &YKernelsAvx2::name) << #name;                     \
-    EXPECT_EQ(YKernels::name.Form(YKernelForm::Avx512), &YKernelsAvx2::name) << #name;                   \
     EXPECT_EQ(YKernels::name.Form(YKernelForm::Sse2), &YKernelsSse2::name) << #name;
     EXPECT_AVX2_FORM(ShapeType0)
     EXPECT_AVX2_FORM(ShapeType0Flagged)
@@ -409,3 +412,30 @@ TEST_F(KernelDispatch, TheAvx2ColumnNamesTheWrittenForms)
 }
 
 } // namespace
+
+// The AVX-512 column: every slot holds its own 512-bit form or its AVX2 entry; the linear curve maps
+// and the biquad layout preparation keep their AVX2 routines, the byte scrambler its SSE2 routine,
+// and the position fill has one routine at every level.
+TEST_F(KernelDispatch, TheAvx512ColumnHoldsOwnFormsOrTheRoutinesItNames)
+{
+#define Y_KERNEL_SLOT(number, name, signature)                                                            \
+    [] {                                                                                                  \
+        if constexpr (YKernelColumns::kAvx512Written<number>)                                             \
+        {                                                                                                 \
+            EXPECT_EQ(YKernels::name.Form(YKernelForm::Avx512), &YKernelsAvx512::name) << #name;          \
+        }                                                                                                 \
+        else if constexpr (!YKernelColumns::kAvx512RunsSse2<number>)                                      \
+        {                                                                                                 \
+            EXPECT_EQ(YKernels::name.Form(YKernelForm::Avx512), YKernels::name.Form(YKernelForm::Avx2)) << #name; \
+        }                                                                                                 \
+    }();
+#include "kernels/detail/YKernelSlotList.h"
+#undef Y_KERNEL_SLOT
+    EXPECT_EQ(YKernels::CurveLinearMapFloat.Form(YKernelForm::Avx512), YKernels::CurveLinearMapFloat.Form(YKernelForm::Avx2));
+    EXPECT_EQ(YKernels::CurveLinearMapDouble.Form(YKernelForm::Avx512), YKernels::CurveLinearMapDouble.Form(YKernelForm::Avx2));
+    EXPECT_EQ(YKernels::PrepareBiquadLayout.Form(YKernelForm::Avx512), &YKernelsAvx2::PrepareBiquadLayout);
+    EXPECT_EQ(YKernels::ScrambleBytes.Form(YKernelForm::Avx512), &YKernelsSse2::ScrambleBytes);
+    EXPECT_NE(YKernels::ScrambleBytes.Form(YKernelForm::Avx2), &YKernelsSse2::ScrambleBytes);
+    EXPECT_EQ(YKernels::FillPositionsUntil.Form(YKernelForm::Avx512), &YKernelsSse2::FillPositionsUntil);
+    EXPECT_EQ(YKernels::FillPositionsUntil.Form(YKernelForm::Avx2), &YKernelsSse2::FillPositionsUntil);
+}

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -128,12 +130,15 @@ void PrintTo(const CurveCase<T>& c, std::ostream* os)
 // The reference, the SSE2 form and the table at every level this processor has: each against the
 // reference, and the table's bits (signed zeros and NaN payloads included) against the SSE2 form's;
 // the power and sine kinds at the AVX2 level are held to their bound by ApproximatedKinds.
+// The linear map of every form takes the scale-and-offset slot's form, which the AVX-512 column
+// rounds once: there it is held to the fused bound of the reference.
 template <typename T>
 void CheckEveryForm(const CurveCase<T>& c)
 {
     for (const int32_t cap : LevelCaps())
     {
         const LevelCapScope scope(cap);
+        const bool fused = RunsAvx512Column(cap) && std::string_view(c.m_name) == "CurveLinearMapFloat";
         for (const bool inPlace : {false, true})
         {
             for (const int32_t offset : Offsets())
@@ -157,7 +162,10 @@ void CheckEveryForm(const CurveCase<T>& c)
                         EXPECT_TRUE(actual.GuardsIntact()) << what;
                         if (variant == Variant::Table && cap >= 8 && c.m_approximated)
                             continue;
-                        ExpectClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), 0, what);
+                        if (fused)
+                            ExpectFusedClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), what);
+                        else
+                            ExpectClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), 0, what);
                         if (variant == Variant::Sse2)
                             sse2 = actual;
                         else

@@ -57,11 +57,124 @@ struct Workspace
     double m_result = 0.0;
 };
 
+// The kernels whose AVX-512 forms round a product and a sum once where the SSE2 forms round them
+// apart, element by element as the fused forms compute them (std::fma rounds once). The selections
+// take the SSE2 forms' operand order: the second operand where either is NaN.
+namespace Fused
+{
+
+float Max(float a, float b)
+{
+    return a > b ? a : b;
+}
+
+float Min(float a, float b)
+{
+    return a < b ? a : b;
+}
+
+void AddScaled(float* dst, const float* src, int32_t n, float k)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(src[i], k, dst[i]);
+}
+
+void AddMix(float* dst, const float* src, int32_t n, float amount)
+{
+    AddScaled(dst, src, n, amount);
+}
+
+void ScaleOffset(float* dst, const float* src, int32_t n, float k, float c)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(src[i], k, c);
+}
+
+void AddProductScaled(float* dst, const float* a, const float* b, int32_t n, float k)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(k * a[i], b[i], dst[i]);
+}
+
+void Mix(float* dst, const float* a, const float* b, int32_t n, float ka, float kb)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(kb, b[i], ka * a[i]);
+}
+
+void MixInto(float* dst, const float* src, int32_t n, float kDst, float kSrc)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(kSrc, src[i], kDst * dst[i]);
+}
+
+void MixByBuffers(float* dst, const float* src, int32_t n, const float* gDst, const float* gSrc)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(gSrc[i], src[i], gDst[i] * dst[i]);
+}
+
+void CrossfadeByBuffer(float* dst, const float* a, const float* b, int32_t n, const float* t)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(b[i] - a[i], t[i], a[i]);
+}
+
+void ComplexMultiplyConjugate(float* dst, const float* a, const float* b, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const float ar = a[2 * i], ai = a[2 * i + 1], br = b[2 * i], bi = b[2 * i + 1];
+        dst[2 * i] = std::fma(bi, ai, br * ar);
+        dst[2 * i + 1] = std::fma(br, ai, -(bi * ar));
+    }
+}
+
+void MaxConstantMix(float* dst, int32_t n, float c, float amount)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(Max(c, dst[i]) - dst[i], amount, dst[i]);
+}
+
+void MinConstantMix(float* dst, int32_t n, float c, float amount)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(Min(c, dst[i]) - dst[i], amount, dst[i]);
+}
+
+void MultiplyMix(float* dst, const float* src, int32_t n, float amount)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(-amount, std::fma(-src[i], dst[i], dst[i]), dst[i]);
+}
+
+void SubtractMix(float* dst, const float* src, int32_t n, float amount)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(-src[i], amount, dst[i]);
+}
+
+void MaxMix(float* dst, const float* src, int32_t n, float amount)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(Max(src[i], dst[i]) - dst[i], amount, dst[i]);
+}
+
+void MinMix(float* dst, const float* src, int32_t n, float amount)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(Min(src[i], dst[i]) - dst[i], amount, dst[i]);
+}
+
+} // namespace Fused
+
 struct Case
 {
     const char* m_name;
     double m_ulps;
     std::function<void(Variant, Workspace&, int32_t)> m_run;
+    // The fused computation the AVX-512 column must give bit for bit (null: it gives the SSE2 bits).
+    std::function<void(Workspace&, int32_t)> m_runFused = nullptr;
 };
 
 template <typename Run, typename Reference, typename Sse2, typename Slot>
@@ -90,6 +203,21 @@ void RunVariant(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slo
         }                                                                                                 \
     }
 
+// A kernel whose AVX-512 form rounds once where the SSE2 form rounds twice.
+#define FUSED_CASE(kernel, ulps, ...)                                                                     \
+    Case                                                                                                  \
+    {                                                                                                     \
+        #kernel, ulps,                                                                                    \
+            [](Variant variant, Workspace& w, int32_t n) {                                                \
+                auto run = [&](auto&& f) { __VA_ARGS__; };                                                 \
+                RunVariant(variant, run, YKernelReference::kernel, YKernelsSse2::kernel, YKernels::kernel); \
+            },                                                                                            \
+            [](Workspace& w, int32_t n) {                                                                 \
+                auto run = [&](auto&& f) { __VA_ARGS__; };                                                 \
+                run(Fused::kernel);                                                                       \
+            }                                                                                             \
+    }
+
 const Case kCases[] = {
     FLOAT_CASE(AnyAbsAtLeast, 0, w.m_result = f(w.In(0), n, 1.999f)),
     FLOAT_CASE(AnyAbsAtLeast, 0, w.m_result = f(w.In(0), n, 1e30f)),
@@ -115,24 +243,24 @@ const Case kCases[] = {
     FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 2)),
     FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 8)),
     FLOAT_CASE(MultiplyByRamp, 0, w.m_result = f(w.Out(0), w.In(0), n, 1.0, -0.0003)),
-    FLOAT_CASE(AddScaled, 0, f(w.Out(0), w.In(0), n, 0.3f)),
+    FUSED_CASE(AddScaled, 0, f(w.Out(0), w.In(0), n, 0.3f)),
     FLOAT_CASE(AddScaledRamp, 0, f(w.Out(0), w.In(0), n, 0.5, 0.0007)),
     FLOAT_CASE(AddThenScale, 0, f(w.Out(0), w.In(0), n, 0.1f, -3.0f)),
     FLOAT_CASE(AddScaleClamp, 0, f(w.Out(0), w.In(0), n, 0.1f, 2.0f, -1.0f, 1.5f)),
-    FLOAT_CASE(ScaleOffset, 0, f(w.Out(0), w.In(0), n, 1.7f, -0.2f)),
+    FUSED_CASE(ScaleOffset, 0, f(w.Out(0), w.In(0), n, 1.7f, -0.2f)),
     FLOAT_CASE(ScaleToTwo, 0, f(w.Out(0), w.Out(1), w.In(0), n, 0.6f)),
     FLOAT_CASE(AddScaledToTwo, 0, f(w.Out(0), w.Out(1), w.In(0), n, 0.6f)),
     FLOAT_CASE(MultiplyToTwo, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n)),
     FLOAT_CASE(AddProductToTwo, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n)),
     FLOAT_CASE(MultiplyScaled, 0, f(w.Out(0), w.In(0), w.In(1), n, 0.9f)),
-    FLOAT_CASE(AddProductScaled, 0, f(w.Out(0), w.In(0), w.In(1), n, 0.9f)),
-    FLOAT_CASE(Mix, 0, f(w.Out(0), w.In(0), w.In(1), n, 0.25f, 0.75f)),
-    FLOAT_CASE(MixInto, 0, f(w.Out(0), w.In(0), n, 0.4f, 0.6f)),
-    FLOAT_CASE(MixByBuffers, 0, f(w.Out(0), w.In(0), n, w.In(1), w.In(2))),
+    FUSED_CASE(AddProductScaled, 0, f(w.Out(0), w.In(0), w.In(1), n, 0.9f)),
+    FUSED_CASE(Mix, 0, f(w.Out(0), w.In(0), w.In(1), n, 0.25f, 0.75f)),
+    FUSED_CASE(MixInto, 0, f(w.Out(0), w.In(0), n, 0.4f, 0.6f)),
+    FUSED_CASE(MixByBuffers, 0, f(w.Out(0), w.In(0), n, w.In(1), w.In(2))),
     FLOAT_CASE(MixRamped, 0, f(w.Out(0), w.In(0), w.In(1), n, 1.0, -0.001, 0.0, 0.001)),
-    FLOAT_CASE(CrossfadeByBuffer, 0, f(w.Out(0), w.In(0), w.In(1), n, w.In(2))),
-    FLOAT_CASE(ComplexMultiplyConjugate, 0, f(w.Out(0), w.In(0), w.In(1), n)),
-    FLOAT_CASE(ComplexMultiplyConjugate, 0, f(w.In(0), w.In(0), w.In(0), n)),
+    FUSED_CASE(CrossfadeByBuffer, 0, f(w.Out(0), w.In(0), w.In(1), n, w.In(2))),
+    FUSED_CASE(ComplexMultiplyConjugate, 0, f(w.Out(0), w.In(0), w.In(1), n)),
+    FUSED_CASE(ComplexMultiplyConjugate, 0, f(w.In(0), w.In(0), w.In(0), n)),
     FLOAT_CASE(FourthPower, 0, f(w.Out(0), w.In(0), n)),
     FLOAT_CASE(SumOfSquares, 0, const float* channels[] = {w.In(0)}; f(w.Out(0), channels, 1, n)),
     FLOAT_CASE(SumOfSquares, 0, const float* channels[] = {w.In(0), w.In(1)}; f(w.In(0), channels, 2, n)),
@@ -175,19 +303,19 @@ const Case kCases[] = {
     FLOAT_CASE(MultiplyByGeometricRamp, 2, f(w.In(0), w.In(0), n, 1.0001)),
     FLOAT_CASE(FillRamp, 0, w.m_result = f(w.Out(0), n, -3.0, 0.1)),
     FLOAT_CASE(MultiplyByRamp, 0, w.m_result = f(w.In(0), w.In(0), n, 0.0, 1.0 / 3.0)),
-    FLOAT_CASE(AddScaled, 0, f(w.In(0), w.In(0), n, 1.0f)),
+    FUSED_CASE(AddScaled, 0, f(w.In(0), w.In(0), n, 1.0f)),
     FLOAT_CASE(MixRamped, 0, f(w.In(1), w.In(0), w.In(1), n, 0.3, 0.01, 2.0, -0.003)),
-    FLOAT_CASE(CrossfadeByBuffer, 0, f(w.In(0), w.In(0), w.In(1), n, w.In(2))),
-    FLOAT_CASE(Mix, 0, f(w.In(0), w.In(0), w.In(1), n, -1.5f, 3.0e30f)),
+    FUSED_CASE(CrossfadeByBuffer, 0, f(w.In(0), w.In(0), w.In(1), n, w.In(2))),
+    FUSED_CASE(Mix, 0, f(w.In(0), w.In(0), w.In(1), n, -1.5f, 3.0e30f)),
     FLOAT_CASE(AddConstant, 0, f(w.Out(0), n, 0.5f, 0.25f)),
     FLOAT_CASE(SubtractConstant, 0, f(w.Out(0), n, 0.5f, 0.25f)),
-    FLOAT_CASE(MaxConstantMix, 0, f(w.Out(0), n, 0.1f, 0.6f)),
-    FLOAT_CASE(MinConstantMix, 0, f(w.Out(0), n, 0.1f, 0.6f)),
-    FLOAT_CASE(MultiplyMix, 0, f(w.Out(0), w.In(0), n, 0.3f)),
-    FLOAT_CASE(AddMix, 0, f(w.Out(0), w.In(0), n, 0.3f)),
-    FLOAT_CASE(SubtractMix, 0, f(w.Out(0), w.In(0), n, 0.3f)),
-    FLOAT_CASE(MaxMix, 0, f(w.Out(0), w.In(0), n, 0.8f)),
-    FLOAT_CASE(MinMix, 0, f(w.Out(0), w.In(0), n, 0.8f)),
+    FUSED_CASE(MaxConstantMix, 0, f(w.Out(0), n, 0.1f, 0.6f)),
+    FUSED_CASE(MinConstantMix, 0, f(w.Out(0), n, 0.1f, 0.6f)),
+    FUSED_CASE(MultiplyMix, 0, f(w.Out(0), w.In(0), n, 0.3f)),
+    FUSED_CASE(AddMix, 0, f(w.Out(0), w.In(0), n, 0.3f)),
+    FUSED_CASE(SubtractMix, 0, f(w.Out(0), w.In(0), n, 0.3f)),
+    FUSED_CASE(MaxMix, 0, f(w.Out(0), w.In(0), n, 0.8f)),
+    FUSED_CASE(MinMix, 0, f(w.Out(0), w.In(0), n, 0.8f)),
     FLOAT_CASE(ExchangeMultiply, 0, f(w.In(1), w.Out(0), w.In(0), n)),
     FLOAT_CASE(GainTowardTarget, 0, w.m_result = f(w.Out(0), w.In(0), nullptr, n, 4.3f, -20.0f, -0.5f, 0.01f, 0, 0.25f)),
     FLOAT_CASE(GainTowardTarget, 0, w.m_result = f(w.Out(0), w.In(0), nullptr, n, 4.3f, -20.0f, -0.5f, 0.01f, 1, 0.25f)),
@@ -205,29 +333,34 @@ class FloatKernelForms : public ::testing::TestWithParam<Case>
 
 void ExpectSameWorkspace(const Workspace& expected, const Workspace& actual, double ulps, const std::string& what)
 {
+    const auto expectClose = [&](const auto& e, const auto& a, const std::string& part) {
+        ExpectClose(e.Storage().data(), a.Storage().data(), e.Storage().size(), ulps, part);
+    };
     for (int32_t k = 0; k < 4; ++k)
     {
         EXPECT_TRUE(actual.m_in[k].GuardsIntact()) << what << " input " << k;
-        ExpectClose(expected.m_in[k].Storage().data(), actual.m_in[k].Storage().data(), expected.m_in[k].Storage().size(),
-                    ulps, what + " input " + std::to_string(k));
+        expectClose(expected.m_in[k], actual.m_in[k], what + " input " + std::to_string(k));
     }
     for (int32_t k = 0; k < 2; ++k)
     {
         EXPECT_TRUE(actual.m_out[k].GuardsIntact()) << what << " output " << k;
-        ExpectClose(expected.m_out[k].Storage().data(), actual.m_out[k].Storage().data(),
-                    expected.m_out[k].Storage().size(), ulps, what + " output " + std::to_string(k));
+        expectClose(expected.m_out[k], actual.m_out[k], what + " output " + std::to_string(k));
     }
     EXPECT_EQ(expected.m_result, actual.m_result) << what << " result";
 }
 
 // The reference, the SSE2 form, and the table at every level this processor has (the SSE2, AVX2
-// and AVX-512 forms in turn), each against the reference and the SSE2 form.
+// and AVX-512 forms in turn, the AVX-512 column also on the emulation), each against the reference
+// and the SSE2 form to the bit; where the AVX-512 form rounds once, its table against the fused
+// computation to the bit. The native AVX-512 column, where the processor has it, gives the
+// emulated column's bits.
 TEST_P(FloatKernelForms, EveryFormMatchesTheReference)
 {
     const Case& c = GetParam();
     for (const int32_t cap : LevelCaps())
     {
         const LevelCapScope scope(cap);
+        const bool fused = RunsAvx512Column(cap) && c.m_runFused != nullptr;
         for (int32_t offset = 0; offset <= 3; ++offset)
         {
             for (const int32_t n : FullLengths())
@@ -241,8 +374,23 @@ TEST_P(FloatKernelForms, EveryFormMatchesTheReference)
                 const std::string what = std::string(c.m_name) + " level " + std::to_string(cap) +
                                          " n=" + std::to_string(n) + " offset=" + std::to_string(offset);
                 ExpectSameWorkspace(reference, sse2, c.m_ulps, what + " sse2");
-                ExpectSameWorkspace(reference, table, c.m_ulps, what + " table");
-                ExpectSameWorkspace(sse2, table, 0, what + " table against sse2");
+                if (fused)
+                {
+                    Workspace once(offset, n);
+                    c.m_runFused(once, n);
+                    ExpectSameWorkspace(once, table, 0, what + " table against the fused computation");
+                }
+                else
+                {
+                    ExpectSameWorkspace(reference, table, c.m_ulps, what + " table");
+                    ExpectSameWorkspace(sse2, table, 0, what + " table against sse2");
+                }
+                if (cap == kEmulatedAvx512Level)
+                {
+                    Workspace native(offset, n);
+                    if (RunOnNativeAvx512Column([&] { c.m_run(Variant::Table, native, n); }))
+                        ExpectSameWorkspace(table, native, 0, what + " native against emulated");
+                }
                 if (HasFailure())
                     return;
             }
@@ -257,13 +405,20 @@ INSTANTIATE_TEST_SUITE_P(AllSlots, FloatKernelForms, ::testing::ValuesIn(kCases)
 
 TEST(FloatKernels, EmptyBlocksWriteNothingAndRampsReturnTheirStart)
 {
-    float x[4] = {1.0f, 2.0f, 3.0f, 4.0f};
-    EXPECT_EQ(YKernels::FillRamp(x, 0, 0.5, 1.0), 0.5);
-    EXPECT_EQ(YKernels::MultiplyByRamp(x, x, -3, 0.25, 1.0), 0.25);
-    YKernels::Negate(x, -1);
-    EXPECT_FALSE(YKernels::AnyAbsAtLeast(x, 0, 0.0f));
-    EXPECT_EQ(x[0], 1.0f);
-    EXPECT_EQ(YKernels::FillRamp(x, 4, 1.0, 0.5), 3.0);
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        float x[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+        EXPECT_EQ(YKernels::FillRamp(x, 0, 0.5, 1.0), 0.5) << cap;
+        EXPECT_EQ(YKernels::MultiplyByRamp(x, x, -3, 0.25, 1.0), 0.25) << cap;
+        YKernels::Negate(x, -1);
+        YKernels::MaxMix(x, x + 1, -5, 1.0f);
+        YKernels::ScaleOffset(x, x, -5, 2.0f, 1.0f);
+        EXPECT_FALSE(YKernels::AnyAbsAtLeast(x, 0, 0.0f)) << cap;
+        EXPECT_FALSE(YKernels::AnyAbsAtLeast(x, -5, 0.0f)) << cap;
+        EXPECT_EQ(x[0], 1.0f) << cap;
+        EXPECT_EQ(YKernels::FillRamp(x, 4, 1.0, 0.5), 3.0) << cap;
+    }
 }
 
 TEST(FloatKernels, AnyAbsAtLeastIgnoresNaN)
@@ -288,6 +443,8 @@ TEST(FloatKernels, NegateFlipsTheSignOfZero)
 
 TEST(FloatKernels, ScaleOffsetGivesTheReferenceBitsInEveryForm)
 {
+    // Below the AVX-512 level, whose form rounds once (FloatKernelForms holds it to that).
+    const LevelCapScope scope(8);
     const float k = 1.7f, c = -0.2f;
     std::vector<std::pair<std::string, FloatMap>> forms = {
         {"sse2", [=](float* d, const float* s, int32_t n) { YKernelsSse2::ScaleOffset(d, s, n, k, c); }},
@@ -304,6 +461,10 @@ TEST(FloatKernels, EveryClampFormWritesTheSameBitsAndReturnsTheirLargestMagnitud
     std::vector<std::pair<const char*, Form>> forms = {{"sse2", YKernelsSse2::Clamp}, {"table", YKernels::Clamp.Current()}};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
         forms.emplace_back("avx2", YKernelsAvx2::Clamp);
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx512 emulated", YKernelsAvx512Emulated::Clamp);
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 9)
+        forms.emplace_back("avx512", YKernelsAvx512::Clamp);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const float specials[] = {nan, -0.0f, 0.0f, inf, -inf, 2.5e5f, -2.5e5f, 1e-40f, -1e-40f, 0.3f, -0.7f};
@@ -370,6 +531,10 @@ TEST(FloatKernels, ClampInPlaceFlushesDenormalsAsTheCopyingClampDoes)
     std::vector<std::pair<const char*, Form>> forms = {{"sse2", YKernelsSse2::Clamp}, {"table", YKernels::Clamp.Current()}};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
         forms.emplace_back("avx2", YKernelsAvx2::Clamp);
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx512 emulated", YKernelsAvx512Emulated::Clamp);
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 9)
+        forms.emplace_back("avx512", YKernelsAvx512::Clamp);
     const auto bits = [](float v) {
         uint32_t u;
         std::memcpy(&u, &v, sizeof u);

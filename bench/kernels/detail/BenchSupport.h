@@ -34,8 +34,8 @@ std::vector<T> Noise(size_t count, uint32_t seed, double range = 1.0)
     return v;
 }
 
-/// The instruction level a benchmarked form needs: 8 for the AVX2 forms (KERNEL_FORM_BENCH), 0 for
-/// the others.
+/// The instruction level a benchmarked form needs: 8 for the AVX2 forms (KERNEL_FORM_BENCH), 9 for
+/// the AVX-512 forms (KERNEL_AVX512_FORM_BENCH), 0 for the others.
 template <auto Kernel>
 constexpr int32_t kLevel = 0;
 
@@ -66,3 +66,13 @@ inline bool Runs(benchmark::State& state, int32_t level)
     }                                                                                                     \
     BENCHMARK(bench<YKernelsSse2::name>)->KERNEL_FORM_BENCH_LENGTHS;                                      \
     BENCHMARK(bench<YKernelsAvx2::name>)->KERNEL_FORM_BENCH_LENGTHS;
+
+// A slot's AVX-512 form, beside its AVX2 and SSE2 forms of KERNEL_FORM_BENCH in the same run; skipped
+// on processors without AVX-512 (the tests' emulated build of the form is no measure of its speed).
+#define KERNEL_AVX512_FORM_BENCH(bench, name)                                                             \
+    namespace KernelBench                                                                                 \
+    {                                                                                                     \
+    template <>                                                                                           \
+    constexpr int32_t kLevel<YKernelsAvx512::name> = 9;                                                   \
+    }                                                                                                     \
+    BENCHMARK(bench<YKernelsAvx512::name>)->KERNEL_FORM_BENCH_LENGTHS;

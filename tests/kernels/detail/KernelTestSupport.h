@@ -6,6 +6,7 @@
 #include "kernels/YKernelDispatch.h"
 #include "kernels/YKernels.h"
 #include "platform/cpu/YCpuProbe.h"
+#include "tests/kernels/detail/KernelEmulation.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,13 @@ inline const std::vector<int32_t>& Offsets()
     return s_offsets;
 }
 
+/// The pseudo level cap of the AVX-512 column built on SIMDe (the tests print it as level 99).
+inline constexpr int32_t kEmulatedAvx512Level = 99;
+
 /// The level caps that select each form the table has on this processor: 7 for the SSE2 forms, 8
-/// for the AVX2 forms, 9 for the AVX-512 level. A level the processor lacks is left out, and named
-/// once on the test output.
+/// for the AVX2 forms, 9 for the AVX-512 level, and kEmulatedAvx512Level for the AVX-512 column on
+/// the emulation, which runs wherever the processor has AVX2 (after level 9, so that a test may
+/// compare the two). A level the processor lacks is left out, and named once on the test output.
 inline const std::vector<int32_t>& LevelCaps()
 {
     static const std::vector<int32_t> s_caps = [] {
@@ -83,20 +88,32 @@ inline const std::vector<int32_t>& LevelCaps()
             caps.push_back(9);
         else
             std::cout << "[ SKIPPED  ] the AVX-512 level (9): this processor lacks it\n";
+        if (level >= 8)
+            caps.push_back(kEmulatedAvx512Level);
+        else
+            std::cout << "[ SKIPPED  ] the emulated AVX-512 level (99): this processor lacks AVX2\n";
         return caps;
     }();
     return s_caps;
 }
 
-/// While it lives, the table's slots resolve at most to the level cap given; afterwards they
-/// dispatch afresh with no cap.
+/// True for the caps under which the table runs its AVX-512 column, native or emulated.
+inline bool RunsAvx512Column(int32_t cap)
+{
+    return cap == 9 || cap == kEmulatedAvx512Level;
+}
+
+/// While it lives, the table's slots resolve at most to the level cap given (the emulated cap
+/// installs the emulated AVX-512 column); afterwards they dispatch afresh with no cap.
 class LevelCapScope
 {
 public:
     explicit LevelCapScope(int32_t cap)
     {
-        YKernelDispatch::SetLevelCap(cap);
+        YKernelDispatch::SetLevelCap(cap == kEmulatedAvx512Level ? 9 : cap);
         YKernels::ResetForTesting();
+        if (cap == kEmulatedAvx512Level)
+            InstallEmulatedAvx512Column();
     }
     ~LevelCapScope()
     {
@@ -212,6 +229,52 @@ void ExpectClose(const T* expected, const T* actual, size_t count, double maxUlp
             ++reported;
         }
     }
+}
+
+/// Runs f on the native AVX-512 column when the processor has it (to compare it with the emulated
+/// column that a scope of kEmulatedAvx512Level installed, which it puts back); false without it.
+template <typename F>
+bool RunOnNativeAvx512Column(F&& f)
+{
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 9)
+        return false;
+    YKernels::ResetForTesting();
+    f();
+    YKernels::ResetForTesting();
+    InstallEmulatedAvx512Column();
+    return true;
+}
+
+/// The bound of a result that the AVX-512 forms round once where the SSE2 forms round a product
+/// and a sum apart: a few units in the last place, or, where the sum cancels most of the product,
+/// half a unit of the product (values of the test data stay below 16 in magnitude).
+/// Where the separately rounded product overflows (the SSE2 result infinite or NaN), the fused
+/// result may stay finite, or become an infinity where the other gave NaN.
+inline constexpr double kFusedUlps = 2.0;
+inline constexpr double kFusedAbsolute = 1e-6;
+
+template <typename T>
+bool WithinFusedBound(T unfused, T fused)
+{
+    if (UlpDistance(unfused, fused) <= kFusedUlps)
+        return true;
+    if (!std::isfinite(unfused))
+        return !std::isfinite(fused) || std::fabs(static_cast<double>(fused)) > 0.25 * std::numeric_limits<T>::max();
+    return std::fabs(static_cast<double>(unfused) - static_cast<double>(fused)) <= kFusedAbsolute;
+}
+
+/// Expects a block of a fused form within the fused bound of the separately rounded block.
+template <typename T>
+void ExpectFusedClose(const T* unfused, const T* fused, size_t count, const std::string& what)
+{
+    size_t reported = 0;
+    for (size_t i = 0; i < count && reported < 3; ++i)
+        if (!WithinFusedBound(unfused[i], fused[i]))
+        {
+            ADD_FAILURE() << what << " at " << i << ": expected " << unfused[i] << " got " << fused[i]
+                          << " (beyond the fused bound)";
+            ++reported;
+        }
 }
 
 /// An element-wise float kernel with its other arguments bound: (dst, src, n).

@@ -1,0 +1,51 @@
+#pragma once
+
+// The intrinsics of the AVX-512 forms. The forms are built twice: for the processor, with the
+// compiler's intrinsics, and for the tests on processors without AVX-512, on SIMDe's portable
+// implementations under the native names (BRV_AVX512_EMULATED), so that the same source runs and
+// is checked everywhere. Intrinsics SIMDe does not provide under the native names are written here
+// from its 256-bit halves, which give the same results lane for lane.
+
+#if defined(BRV_AVX512_EMULATED)
+
+#define SIMDE_ENABLE_NATIVE_ALIASES
+#include <simde/x86/avx512.h>
+
+namespace YAvx512Emulation
+{
+
+// Float to 32-bit integer conversion with truncation (out-of-range lanes give 0x80000000).
+[[gnu::always_inline]] static inline simde__m512i ConvertTruncating(simde__m512 v)
+{
+    const simde__m512_private in = simde__m512_to_private(v);
+    simde__m512i_private out;
+    out.m256i[0] = _mm256_cvttps_epi32(in.m256[0]);
+    out.m256i[1] = _mm256_cvttps_epi32(in.m256[1]);
+    return simde__m512i_from_private(out);
+}
+
+// 32-bit integer to float conversion, rounded to nearest.
+[[gnu::always_inline]] static inline simde__m512 ConvertToFloat(simde__m512i v)
+{
+    const simde__m512i_private in = simde__m512i_to_private(v);
+    simde__m512_private out;
+    out.m256[0] = _mm256_cvtepi32_ps(in.m256i[0]);
+    out.m256[1] = _mm256_cvtepi32_ps(in.m256i[1]);
+    return simde__m512_from_private(out);
+}
+
+} // namespace YAvx512Emulation
+
+#define _mm512_cvttps_epi32(v) YAvx512Emulation::ConvertTruncating(v)
+#define _mm512_cvtepi32_ps(v) YAvx512Emulation::ConvertToFloat(v)
+
+#else
+
+// GCC 12 warns inside its own AVX-512 header, on the undefined source operands of unmasked
+// intrinsics, when the sanitizers are on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+
+#endif

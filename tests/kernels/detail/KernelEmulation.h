@@ -1,0 +1,22 @@
+#pragma once
+
+// The tests' AVX-512 column built on SIMDe (cmake/BrvKernelEmulation.cmake): the forms of
+// kernels/avx512/ under the namespace YKernelsAvx512Emulated.
+
+#include "kernels/detail/YKernelForms.h"
+
+namespace YKernelsAvx512Emulated
+{
+#define Y_KERNEL_SLOT(number, name, signature) std::type_identity_t<signature> name;
+#include "kernels/detail/YKernelSlotList.h"
+#undef Y_KERNEL_SLOT
+} // namespace YKernelsAvx512Emulated
+
+namespace KernelTest
+{
+
+/// Installs the AVX-512 entry of every slot, the emulated build of each written form, so that the
+/// table runs the AVX-512 column on a processor without AVX-512 (it needs AVX2 with FMA).
+void InstallEmulatedAvx512Column();
+
+} // namespace KernelTest
