@@ -65,6 +65,35 @@ void YAlphaMask::Clear() noexcept
 void YAlphaMask::DropDerived() noexcept
 {
     m_colorizedBitmap.reset();
+    DropRuns();
+}
+
+void YAlphaMask::DropRuns() noexcept
+{
+    m_runs.Clear();
+    m_hasRuns = false;
+}
+
+void YAlphaMask::BuildRuns()
+{
+    DropRuns();
+    for (int32_t y = 0; y < m_height; ++y)
+    {
+        const uint8_t* row = m_mask + static_cast<int64_t>(y) * m_width;
+        for (int32_t x = 0; x < m_width;)
+        {
+            if (row[x] == 0)
+            {
+                ++x;
+                continue;
+            }
+            const int32_t first = x;
+            while (x < m_width && row[x] != 0)
+                ++x;
+            m_runs.Add(Run{y, first, x - 1});
+        }
+    }
+    m_hasRuns = true;
 }
 
 void YAlphaMask::Create(YSize size)
@@ -154,6 +183,7 @@ void YAlphaMask::FillCircle(YPoint centre, int32_t radius, uint8_t value) noexce
     if (m_mask == nullptr || int64_t{centre.x} + radius < m_clipRect.left || int64_t{centre.x} - radius > m_clipRect.right ||
         int64_t{centre.y} + radius < m_clipRect.top || int64_t{centre.y} - radius > m_clipRect.bottom)
         return;
+    DropDerived();
     const int64_t top = std::max<int64_t>(-int64_t{radius}, int64_t{m_clipRect.top} - centre.y);
     const int64_t bottom = std::min<int64_t>(radius, int64_t{m_clipRect.bottom} - centre.y);
     const double r2 = static_cast<double>(radius) * radius;
@@ -209,6 +239,7 @@ void YAlphaMask::StretchCopy(YRect& dest, const YAlphaMask& source, float sx0, f
         filter != YBitmap::kFilterBicubic)
         return;
     const bool nearest = narrow || filter == YBitmap::kFilterNearest;
+    DropDerived();
     const uint8_t* from = source.m_mask;
     const int32_t sw = source.m_width;
     const int32_t sh = source.m_height;
@@ -305,6 +336,7 @@ void YAlphaMask::AddMask(YRect rect, const YAlphaMask& source, YPoint origin, ui
 {
     if (m_mask == nullptr || source.m_mask == nullptr || ClipBltRects(rect, source, origin))
         return;
+    DropDerived();
     const uint32_t strength = uint32_t{value} + 1;
     for (int32_t y = rect.top; y <= rect.bottom; ++y)
     {

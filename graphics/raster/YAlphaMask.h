@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/containers/YArray.h"
 #include "foundation/core/YColor.h"
 #include "graphics/raster/YBitmap.h"
 #include "graphics/raster/YPoint.h"
@@ -17,11 +18,23 @@ class YTextLayout;
 /// rendered glyphs and texts, the built-in shapes stored as mask streams, antialiased discs. A
 /// drawer paints a colour through it; `GetColorizedBitmap` gives it as a bitmap in one colour.
 ///
+/// A mask may carry its covered runs (`BuildRuns`): then it has coverage only inside them, and the
+/// Copy-mode mask paint writes only their pixels. Every change the mask makes to its bytes drops
+/// the runs; a caller writing through `GetMask` rebuilds or drops them.
+///
 /// Mask stream ("MASK"), little-endian: the magic "MASK", int32 width, int32 height, two reserved
 /// int32, then width x height coverage bytes, top row first. Not synchronised: one thread at a time.
 class YAlphaMask : public YRaster
 {
 public:
+    /// Columns first..last (inclusive) of one row that hold coverage.
+    struct Run
+    {
+        int32_t row;
+        int32_t first;
+        int32_t last;
+    };
+
     /// The most coverage bytes a mask stream may ask for (8192 x 8192), as for image files.
     static constexpr int64_t kMaxStreamPixels = YBitmap::kMaxFilePixels;
 
@@ -46,6 +59,15 @@ public:
     /// The coverage bytes, row by row; null when empty.
     uint8_t* GetMask() noexcept { return m_mask; }
     const uint8_t* GetMask() const noexcept { return m_mask; }
+
+    /// Records the runs of non-zero bytes, row by row from the top, left to right.
+    void BuildRuns();
+    /// Forgets the runs: the whole rectangle of the mask counts again.
+    void DropRuns() noexcept;
+    /// True after `BuildRuns` until the bytes change (a mask without coverage has runs, none).
+    bool HasRuns() const noexcept { return m_hasRuns; }
+    /// The runs in ascending row order; empty without them.
+    const YArray<Run>& GetRuns() const noexcept { return m_runs; }
 
     /// Reads one mask stream from the stream's position. Throws "Alphamask stream content is
     /// invalid." (code 256) for a wrong magic, a negative size or more than `kMaxStreamPixels`
@@ -98,7 +120,9 @@ private:
     // Drops the colourised bitmap.
     void DropDerived() noexcept;
 
+    YArray<Run> m_runs;
     std::unique_ptr<YBitmap> m_colorizedBitmap;
     YColor m_colorizedColor{0xFFFFFFFFu};
     uint8_t* m_mask = nullptr;
+    bool m_hasRuns = false;
 };

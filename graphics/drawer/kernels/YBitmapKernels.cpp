@@ -2,6 +2,7 @@
 
 #include "graphics/drawer/YLineClip.h"
 #include "graphics/drawer/kernels/YBlendOperators.h"
+#include "graphics/drawer/kernels/YMaskCopyKernel.h"
 #include "graphics/text/YFont.h"
 #include "graphics/text/YTextLayout.h"
 
@@ -75,6 +76,8 @@ void YBitmapKernels<M>::AlphaMask(YBitmap& target, YRect& dest, const YAlphaMask
     const uint8_t* coverage = mask.GetMask();
     if (pixels == nullptr || coverage == nullptr || target.ClipBltRects(dest, mask, maskOrigin))
         return;
+    if constexpr (M == YBlendMode::Copy)
+        return AlphaMaskCopy(target, dest, mask, maskOrigin, colour, false);
     const int32_t count = dest.right - dest.left + 1;
     for (int32_t y = dest.top; y <= dest.bottom; ++y)
         BlendCoverageRow<M>(pixels + static_cast<int64_t>(y) * target.GetWidth() + dest.left,

@@ -32,7 +32,8 @@ template <YBlendMode M> struct YBitmapKernels
     static void BitBlt(YBitmap& target, YRect dest, const YBitmap& source, YPoint origin, const YColor& colour) noexcept;
     /// Paints the colour's blue, green and red through the mask into dest (clipped in place with
     /// `YBitmap::ClipBltRects`, the mask point moved with it): a mask byte m weighs
-    /// ((colour alpha + 1) x m) >> 8. Only the mask's size and bytes are read.
+    /// ((colour alpha + 1) x m) >> 8. Only the mask's size and bytes are read, and in Copy mode its
+    /// runs (`AlphaMaskCopy`: a mask with runs writes only their pixels).
     static void AlphaMask(YBitmap& target, YRect& dest, const YAlphaMask& mask, YPoint& maskOrigin,
                           const YColor& colour) noexcept;
     /// Lays the text out in rect by the alignment flags (`YTextLayout` over a `YPlainTextSource`)

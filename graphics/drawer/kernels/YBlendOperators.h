@@ -232,7 +232,11 @@ template <YBlendMode M>
 inline void BlendSampleRow(YColor* pixels, const YColor* samples, int32_t count, uint32_t opacity) noexcept
 {
     if constexpr (M == YBlendMode::AlphaBlend)
-        YBlendRows::AlphaBlendSamples(pixels, samples, count, opacity);
+    {
+        // Opacity 0 weighs every sample 0.
+        if (opacity != 0)
+            YBlendRows::AlphaBlendSamples(pixels, samples, count, opacity);
+    }
     else
         for (int32_t i = 0; i < count; ++i)
             BlendPixel<M>(pixels[i], samples[i], EffectiveAlpha(samples[i].Alpha(), opacity));

@@ -73,6 +73,9 @@ void YScaledBlitKernels<M>::StretchBlt(YBitmap& target, YRect dest, const YBitma
         target.StretchCopy(dest, source, sx0, sy0, sx1, sy1, colour, filter);
     else
     {
+        // An alpha blend at opacity 0 weighs every sample 0: nothing to sample.
+        if (M == YBlendMode::AlphaBlend && colour.Alpha() == 0)
+            return;
         SampleSink<M> sink(colour.Alpha());
         YBitmapWalks::Stretched(target, dest, source, sx0, sy0, sx1, sy1, filter, sink);
     }

@@ -81,6 +81,18 @@ TEST_F(YDrawerTextTest, TextPaintsItsGlyphMasksInEveryMode)
         }
 }
 
+// Copy mode writes the glyphs' coverage as the colour's alpha; a text of blanks has no glyph masks
+// and changes nothing, whatever the colour.
+TEST_F(YDrawerTextTest, CopyModeTextOfBlanksChangesNothing)
+{
+    YBitmap target(YSize{60, 30});
+    FillNoise(target, 17);
+    const std::vector<YColor> before = PixelsOf(target);
+    YDrawerToYBitmap drawer(&target);
+    drawer.AlignedTextOut(m_font, YRect{0, 0, 59, 29}, YString("   "), TextSingleLine, Bgra(255, 255, 255, 255), 12);
+    ExpectPixels(target, before, "blanks in Copy mode");
+}
+
 TEST_F(YDrawerTextTest, WrappedTextStopsBelowItsRectangle)
 {
     const int32_t height = m_font.GetFace()->lineHeight;
