@@ -3,11 +3,16 @@
 // operations. Where a product meets a sum the form rounds once (fused multiply-add), so those
 // kernels differ from the SSE2 forms in the last bits; every other kernel gives their bits,
 // selections and NaN handling included.
+//
+// Ramps: the value of element i is fma(i, step, start) in double, rounded once and then to float,
+// in every phase (the SSE2 forms round the product and the sum apart); a ramp kernel returns
+// fma(n, step, start), the value after its last element.
 
 #include "kernels/avx512/detail/YAvx512Lanes.h"
 #include "kernels/detail/YKernelForms.h"
 
 #include <algorithm>
+#include <cmath>
 
 using YAvx512::ForSteps;
 
@@ -319,6 +324,40 @@ void MinMix(float* dst, const float* src, int32_t n, float amount)
     ForSteps<4>(n, [&]<typename L>(int32_t i) {
         const auto x = L::Load(dst + i);
         L::Store(dst + i, YAvx512::MulAdd(YAvx512::Sub(YAvx512::Min(L::Load(src + i), x), x), L::Set(amount), x));
+    });
+}
+
+double FillRamp(float* dst, int32_t n, double start, double step)
+{
+    if (n <= 0)
+        return start;
+    ForSteps<4>(n, [&]<typename L>(int32_t i) { L::Store(dst + i, L::Ramp(start, step, i)); });
+    return std::fma(static_cast<double>(n), step, start);
+}
+
+double MultiplyByRamp(float* dst, const float* src, int32_t n, double start, double step)
+{
+    if (n <= 0)
+        return start;
+    ForSteps<4>(n, [&]<typename L>(int32_t i) {
+        L::Store(dst + i, YAvx512::Mul(L::Ramp(start, step, i), L::Load(src + i)));
+    });
+    return std::fma(static_cast<double>(n), step, start);
+}
+
+void AddScaledRamp(float* dst, const float* src, int32_t n, double start, double step)
+{
+    ForSteps<4>(n, [&]<typename L>(int32_t i) {
+        L::Store(dst + i, YAvx512::MulAdd(L::Load(src + i), L::Ramp(start, step, i), L::Load(dst + i)));
+    });
+}
+
+void MixRamped(float* dst, const float* a, const float* b, int32_t n, double startA, double stepA, double startB,
+               double stepB)
+{
+    ForSteps<4>(n, [&]<typename L>(int32_t i) {
+        L::Store(dst + i, YAvx512::MulAdd(L::Ramp(startB, stepB, i), L::Load(b + i),
+                                          YAvx512::Mul(L::Ramp(startA, stepA, i), L::Load(a + i))));
     });
 }
 

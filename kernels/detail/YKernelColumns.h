@@ -360,13 +360,19 @@ constexpr bool kAvx512Written<34> = true; // AnyAbsAtLeast
 template <>
 constexpr bool kAvx512Written<35> = true; // Negate
 template <>
+constexpr bool kAvx512Written<36> = true; // FillRamp
+template <>
 constexpr bool kAvx512Written<37> = true; // Fraction
 template <>
 constexpr bool kAvx512Written<38> = true; // SubtractFromConstant
 template <>
 constexpr bool kAvx512Written<39> = true; // Clamp
 template <>
+constexpr bool kAvx512Written<43> = true; // MultiplyByRamp
+template <>
 constexpr bool kAvx512Written<44> = true; // AddScaled
+template <>
+constexpr bool kAvx512Written<45> = true; // AddScaledRamp
 template <>
 constexpr bool kAvx512Written<46> = true; // AddThenScale
 template <>
@@ -391,6 +397,8 @@ template <>
 constexpr bool kAvx512Written<56> = true; // MixInto
 template <>
 constexpr bool kAvx512Written<57> = true; // MixByBuffers
+template <>
+constexpr bool kAvx512Written<58> = true; // MixRamped
 template <>
 constexpr bool kAvx512Written<59> = true; // CrossfadeByBuffer
 template <>

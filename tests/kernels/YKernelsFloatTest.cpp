@@ -58,7 +58,7 @@ struct Workspace
 };
 
 // The kernels whose AVX-512 forms round a product and a sum once where the SSE2 forms round them
-// apart, element by element as the fused forms compute them (std::fma rounds once). The selections
+// apart, element by element as the fused forms compute them (std::fma rounds once), ramps included. The selections
 // take the SSE2 forms' operand order: the second operand where either is NaN.
 namespace Fused
 {
@@ -166,6 +166,44 @@ void MinMix(float* dst, const float* src, int32_t n, float amount)
         dst[i] = std::fma(Min(src[i], dst[i]) - dst[i], amount, dst[i]);
 }
 
+// The ramps: element i's value fma(i, step, start) in double, then float; the result is the value
+// after the last element.
+float RampValue(double start, double step, int32_t i)
+{
+    return static_cast<float>(std::fma(static_cast<double>(i), step, start));
+}
+
+double FillRamp(float* dst, int32_t n, double start, double step)
+{
+    if (n <= 0)
+        return start;
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = RampValue(start, step, i);
+    return std::fma(static_cast<double>(n), step, start);
+}
+
+double MultiplyByRamp(float* dst, const float* src, int32_t n, double start, double step)
+{
+    if (n <= 0)
+        return start;
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = RampValue(start, step, i) * src[i];
+    return std::fma(static_cast<double>(n), step, start);
+}
+
+void AddScaledRamp(float* dst, const float* src, int32_t n, double start, double step)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(src[i], RampValue(start, step, i), dst[i]);
+}
+
+void MixRamped(float* dst, const float* a, const float* b, int32_t n, double startA, double stepA, double startB,
+               double stepB)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(RampValue(startB, stepB, i), b[i], RampValue(startA, stepA, i) * a[i]);
+}
+
 } // namespace Fused
 
 struct Case
@@ -222,7 +260,7 @@ const Case kCases[] = {
     FLOAT_CASE(AnyAbsAtLeast, 0, w.m_result = f(w.In(0), n, 1.999f)),
     FLOAT_CASE(AnyAbsAtLeast, 0, w.m_result = f(w.In(0), n, 1e30f)),
     FLOAT_CASE(Negate, 0, f(w.In(0), n)),
-    FLOAT_CASE(FillRamp, 0, w.m_result = f(w.Out(0), n, 0.25, 0.001)),
+    FUSED_CASE(FillRamp, 0, w.m_result = f(w.Out(0), n, 0.25, 0.001)),
     FLOAT_CASE(Fraction, 0, f(w.Out(0), w.In(0), n)),
     FLOAT_CASE(Fraction, 0, f(w.In(0), w.In(0), n)),
     FLOAT_CASE(SubtractFromConstant, 0, f(w.Out(0), w.In(0), n, 0.75f)),
@@ -242,9 +280,9 @@ const Case kCases[] = {
     FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 1)),
     FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 2)),
     FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 8)),
-    FLOAT_CASE(MultiplyByRamp, 0, w.m_result = f(w.Out(0), w.In(0), n, 1.0, -0.0003)),
+    FUSED_CASE(MultiplyByRamp, 0, w.m_result = f(w.Out(0), w.In(0), n, 1.0, -0.0003)),
     FUSED_CASE(AddScaled, 0, f(w.Out(0), w.In(0), n, 0.3f)),
-    FLOAT_CASE(AddScaledRamp, 0, f(w.Out(0), w.In(0), n, 0.5, 0.0007)),
+    FUSED_CASE(AddScaledRamp, 0, f(w.Out(0), w.In(0), n, 0.5, 0.0007)),
     FLOAT_CASE(AddThenScale, 0, f(w.Out(0), w.In(0), n, 0.1f, -3.0f)),
     FLOAT_CASE(AddScaleClamp, 0, f(w.Out(0), w.In(0), n, 0.1f, 2.0f, -1.0f, 1.5f)),
     FUSED_CASE(ScaleOffset, 0, f(w.Out(0), w.In(0), n, 1.7f, -0.2f)),
@@ -257,7 +295,7 @@ const Case kCases[] = {
     FUSED_CASE(Mix, 0, f(w.Out(0), w.In(0), w.In(1), n, 0.25f, 0.75f)),
     FUSED_CASE(MixInto, 0, f(w.Out(0), w.In(0), n, 0.4f, 0.6f)),
     FUSED_CASE(MixByBuffers, 0, f(w.Out(0), w.In(0), n, w.In(1), w.In(2))),
-    FLOAT_CASE(MixRamped, 0, f(w.Out(0), w.In(0), w.In(1), n, 1.0, -0.001, 0.0, 0.001)),
+    FUSED_CASE(MixRamped, 0, f(w.Out(0), w.In(0), w.In(1), n, 1.0, -0.001, 0.0, 0.001)),
     FUSED_CASE(CrossfadeByBuffer, 0, f(w.Out(0), w.In(0), w.In(1), n, w.In(2))),
     FUSED_CASE(ComplexMultiplyConjugate, 0, f(w.Out(0), w.In(0), w.In(1), n)),
     FUSED_CASE(ComplexMultiplyConjugate, 0, f(w.In(0), w.In(0), w.In(0), n)),
@@ -301,10 +339,10 @@ const Case kCases[] = {
     FLOAT_CASE(CenteredMovingAverage, 0, f(w.Out(0), w.In(0), n, 5000, 1)),
     FLOAT_CASE(MultiplyByGeometricRamp, 2, f(w.Out(0), w.In(0), n, 0.9995)),
     FLOAT_CASE(MultiplyByGeometricRamp, 2, f(w.In(0), w.In(0), n, 1.0001)),
-    FLOAT_CASE(FillRamp, 0, w.m_result = f(w.Out(0), n, -3.0, 0.1)),
-    FLOAT_CASE(MultiplyByRamp, 0, w.m_result = f(w.In(0), w.In(0), n, 0.0, 1.0 / 3.0)),
+    FUSED_CASE(FillRamp, 0, w.m_result = f(w.Out(0), n, -3.0, 0.1)),
+    FUSED_CASE(MultiplyByRamp, 0, w.m_result = f(w.In(0), w.In(0), n, 0.0, 1.0 / 3.0)),
     FUSED_CASE(AddScaled, 0, f(w.In(0), w.In(0), n, 1.0f)),
-    FLOAT_CASE(MixRamped, 0, f(w.In(1), w.In(0), w.In(1), n, 0.3, 0.01, 2.0, -0.003)),
+    FUSED_CASE(MixRamped, 0, f(w.In(1), w.In(0), w.In(1), n, 0.3, 0.01, 2.0, -0.003)),
     FUSED_CASE(CrossfadeByBuffer, 0, f(w.In(0), w.In(0), w.In(1), n, w.In(2))),
     FUSED_CASE(Mix, 0, f(w.In(0), w.In(0), w.In(1), n, -1.5f, 3.0e30f)),
     FLOAT_CASE(AddConstant, 0, f(w.Out(0), n, 0.5f, 0.25f)),

@@ -34,10 +34,28 @@ namespace YAvx512Emulation
     return simde__m512_from_private(out);
 }
 
+// Eight doubles to eight floats, rounded to nearest.
+[[gnu::always_inline]] static inline __m256 ConvertToNarrow(simde__m512d v)
+{
+    const simde__m512d_private in = simde__m512d_to_private(v);
+    return _mm256_set_m128(_mm256_cvtpd_ps(in.m256d[1]), _mm256_cvtpd_ps(in.m256d[0]));
+}
+
+// Eight floats to eight doubles, exactly.
+[[gnu::always_inline]] static inline simde__m512d ConvertToWide(__m256 v)
+{
+    simde__m512d_private out;
+    out.m256d[0] = _mm256_cvtps_pd(_mm256_castps256_ps128(v));
+    out.m256d[1] = _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1));
+    return simde__m512d_from_private(out);
+}
+
 } // namespace YAvx512Emulation
 
 #define _mm512_cvttps_epi32(v) YAvx512Emulation::ConvertTruncating(v)
 #define _mm512_cvtepi32_ps(v) YAvx512Emulation::ConvertToFloat(v)
+#define _mm512_cvtpd_ps(v) YAvx512Emulation::ConvertToNarrow(v)
+#define _mm512_cvtps_pd(v) YAvx512Emulation::ConvertToWide(v)
 
 #else
 

@@ -11,6 +11,7 @@
 
 #include "kernels/avx512/detail/YAvx512Intrinsics.h"
 
+#include <cmath>
 #include <cstdint>
 
 #define YAVX512_INLINE [[gnu::always_inline]] inline
@@ -27,6 +28,17 @@ struct Lanes16
     static __m512 Load(const float* p) { return _mm512_loadu_ps(p); }
     static void Store(float* p, __m512 v) { _mm512_storeu_ps(p, v); }
     static __m512 Set(float x) { return _mm512_set1_ps(x); }
+    /// Lane j holds float(fma(i + j, step, start)): the ramp rule of every phase.
+    static __m512 Ramp(double start, double step, int32_t i)
+    {
+        const __m512d base = _mm512_set1_pd(static_cast<double>(i));
+        const __m512d low = _mm512_add_pd(base, _mm512_setr_pd(0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0));
+        const __m512d high = _mm512_add_pd(base, _mm512_setr_pd(8.0, 9.0, 10.0, 11.0, 12.0, 13.0, 14.0, 15.0));
+        const __m512d s = _mm512_set1_pd(start);
+        const __m512d d = _mm512_set1_pd(step);
+        return _mm512_insertf32x8(_mm512_castps256_ps512(_mm512_cvtpd_ps(_mm512_fmadd_pd(low, d, s))),
+                                  _mm512_cvtpd_ps(_mm512_fmadd_pd(high, d, s)), 1);
+    }
 };
 
 /// Eight float lanes with unaligned access.
@@ -36,6 +48,12 @@ struct Lanes8
     static __m256 Load(const float* p) { return _mm256_loadu_ps(p); }
     static void Store(float* p, __m256 v) { _mm256_storeu_ps(p, v); }
     static __m256 Set(float x) { return _mm256_set1_ps(x); }
+    static __m256 Ramp(double start, double step, int32_t i)
+    {
+        const __m512d index = _mm512_add_pd(_mm512_set1_pd(static_cast<double>(i)),
+                                            _mm512_setr_pd(0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0));
+        return _mm512_cvtpd_ps(_mm512_fmadd_pd(index, _mm512_set1_pd(step), _mm512_set1_pd(start)));
+    }
 };
 
 /// One float lane (the low one of a 128-bit register) with scalar access.
@@ -45,6 +63,10 @@ struct Lane1
     static __m128 Load(const float* p) { return _mm_load_ss(p); }
     static void Store(float* p, __m128 v) { _mm_store_ss(p, v); }
     static __m128 Set(float x) { return _mm_set1_ps(x); }
+    static __m128 Ramp(double start, double step, int32_t i)
+    {
+        return _mm_set_ss(static_cast<float>(std::fma(static_cast<double>(i), step, start)));
+    }
 };
 
 /// Two float lanes (one complex value) in the low half of a 128-bit register.
