@@ -30,6 +30,9 @@ const YHashedName& IdKey()
 
 bool YListBox::StoreWindowState(YXMLNode& node)
 {
+    // The element may hold an earlier store: the rows' states are written afresh.
+    node.RemoveSubItems(YString::FromLiteral("item"));
+    node.RemoveAttribute(SelectedKey());
     bool stored = YItemListControl::StoreWindowState(node);
     const int32_t count = GetCount();
     if (count == 0 || !m_model->GetItem(0)->HasText())

@@ -498,6 +498,20 @@ TEST_F(YListBoxTest, TheStoredStateFollowsTheRowsTexts)
     YXMLNode state;
     EXPECT_TRUE(l.StoreWindowState(state));
     EXPECT_EQ(state.GetAttributeString(YHashedName::FromLiteral("selected"), YString()), YString("Alpha"));
+    // Stored again into the same element, it holds the rows' states once, as they are now.
+    const auto entries = [&state] {
+        int32_t n = 0;
+        for (YXMLNode* child = state.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+            n += YXMLNode::NameEquals(child->GetName(), YString::FromLiteral("item")) ? 1 : 0;
+        return n;
+    };
+    const int32_t first = entries();
+    l.SetCheckState(2, 0, false);
+    EXPECT_TRUE(l.StoreWindowState(state));
+    EXPECT_EQ(entries(), first - 1); // "Gamma" neither checked nor marked now
+    l.SetCheckState(2, 2, false);
+    EXPECT_TRUE(l.StoreWindowState(state));
+    EXPECT_EQ(entries(), first);
 
     // The same texts in another order, with other checks: the stored ones come back by text.
     YListBoxForm other(&w.window, YString("other"));
