@@ -408,6 +408,22 @@ constexpr bool kAvx512Written<61> = true; // FourthPower
 template <>
 constexpr bool kAvx512Written<64> = true; // Add
 template <>
+constexpr bool kAvx512Written<65> = true; // StereoToMidSide
+template <>
+constexpr bool kAvx512Written<66> = true; // MidSideToStereo
+template <>
+constexpr bool kAvx512Written<67> = true; // Balance
+template <>
+constexpr bool kAvx512Written<68> = true; // BalanceRamped
+template <>
+constexpr bool kAvx512Written<69> = true; // BalancePanLaw
+template <>
+constexpr bool kAvx512Written<70> = true; // BalancePanLawRamped
+template <>
+constexpr bool kAvx512Written<71> = true; // BalanceWidth
+template <>
+constexpr bool kAvx512Written<72> = true; // StereoWidth
+template <>
 constexpr bool kAvx512Written<74> = true; // Swap
 template <>
 constexpr bool kAvx512Written<77> = true; // AddConstant

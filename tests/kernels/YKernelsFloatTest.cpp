@@ -204,6 +204,121 @@ void MixRamped(float* dst, const float* a, const float* b, int32_t n, double sta
         dst[i] = std::fma(RampValue(startB, stepB, i), b[i], RampValue(startA, stepA, i) * a[i]);
 }
 
+// The stereo matrices: coefficients g − max(p, 0)·g, −(min(p, 0)·g), max(p, 0)·g and
+// g + min(p, 0)·g (NaN p the centre), each output the sum of its two products, the second fused.
+struct Coefficients
+{
+    float m_ll, m_rl, m_lr, m_rr;
+};
+
+Coefficients BalanceCoefficients(float g, float p)
+{
+    const float positive = Max(p, 0.0f);
+    const float negative = Min(p, 0.0f);
+    return {std::fma(-positive, g, g), -(g * negative), g * positive, std::fma(negative, g, g)};
+}
+
+void ApplyCoefficients(float* out1, float* out2, const float* in1, const float* in2, int32_t i, const Coefficients& c,
+                       uint8_t add, const float* gainBuf)
+{
+    float l = in1[i];
+    float r = in2[i];
+    if (gainBuf != nullptr)
+    {
+        l *= gainBuf[i];
+        r *= gainBuf[i];
+    }
+    if (add != 0)
+    {
+        out1[i] = std::fma(r, c.m_rl, std::fma(l, c.m_ll, out1[i]));
+        out2[i] = std::fma(r, c.m_rr, std::fma(l, c.m_lr, out2[i]));
+    }
+    else
+    {
+        out1[i] = std::fma(r, c.m_rl, l * c.m_ll);
+        out2[i] = std::fma(r, c.m_rr, l * c.m_lr);
+    }
+}
+
+float PanLawScale(float p, float e)
+{
+    return std::fma(std::fabs(p), e - 1.0f, 1.0f);
+}
+
+void Balance(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p, uint8_t add,
+             const float* gainBuf)
+{
+    for (int32_t i = 0; i < n; ++i)
+        ApplyCoefficients(out1, out2, in1, in2, i, BalanceCoefficients(g, p), add, gainBuf);
+}
+
+void BalanceRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float gStep,
+                   float p, float pStep, uint8_t add, const float* gainBuf)
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const float index = static_cast<float>(i);
+        ApplyCoefficients(out1, out2, in1, in2, i,
+                          BalanceCoefficients(std::fma(index, gStep, g), std::fma(index, pStep, p)), add, gainBuf);
+    }
+}
+
+void BalancePanLaw(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p, float e,
+                   uint8_t add, const float* gainBuf)
+{
+    Balance(out1, out2, in1, in2, n, g * PanLawScale(p, e), p, add, gainBuf);
+}
+
+void BalancePanLawRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g,
+                         float gStep, float p, float pStep, float e, float eStep, uint8_t add, const float* gainBuf)
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const float index = static_cast<float>(i);
+        const float pi = std::fma(index, pStep, p);
+        const float gain = std::fma(index, gStep, g) * PanLawScale(pi, std::fma(index, eStep, e));
+        ApplyCoefficients(out1, out2, in1, in2, i, BalanceCoefficients(gain, pi), add, gainBuf);
+    }
+}
+
+float WidthFactor(float w)
+{
+    return 0.5f / std::sqrt(std::fma(w * w, 0.5f, 0.5f));
+}
+
+void BalanceWidth(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p, float w,
+                  uint8_t add, const float* gainBuf)
+{
+    const float k = WidthFactor(w);
+    const float direct = k * (1.0f + w);
+    const float cross = k * (1.0f - w);
+    const Coefficients b = BalanceCoefficients(g, p);
+    const Coefficients c{std::fma(direct, b.m_ll, b.m_rl * cross), std::fma(cross, b.m_ll, b.m_rl * direct),
+                         std::fma(direct, b.m_lr, b.m_rr * cross), std::fma(cross, b.m_lr, b.m_rr * direct)};
+    for (int32_t i = 0; i < n; ++i)
+        ApplyCoefficients(out1, out2, in1, in2, i, c, add, gainBuf);
+}
+
+void StereoWidth(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float w, uint8_t normalise)
+{
+    if (std::fabs(static_cast<double>(w) - 1.0) < 1e-10)
+    {
+        std::copy(in1, in1 + std::max(n, 0), out1);
+        std::copy(in2, in2 + std::max(n, 0), out2);
+        return;
+    }
+    const float k = normalise != 0 ? WidthFactor(w) : 0.5f;
+    const float direct = std::fma(w, k, k);
+    const float cross = std::fma(-w, k, k);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const float l = in1[i];
+        const float r = in2[i];
+        out1[i] = std::fma(r, cross, l * direct);
+        out2[i] = std::fma(r, direct, l * cross);
+    }
+}
+
 } // namespace Fused
 
 struct Case
@@ -311,24 +426,24 @@ const Case kCases[] = {
     FLOAT_CASE(StereoToMidSide, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n)),
     FLOAT_CASE(StereoToMidSide, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n)),
     FLOAT_CASE(MidSideToStereo, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n)),
-    FLOAT_CASE(Balance, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.8f, 0.3f, 0, nullptr)),
-    FLOAT_CASE(Balance, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 1.2f, -0.6f, 0, w.In(2))),
-    FLOAT_CASE(Balance, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.5f, 0.0f, 1, w.In(2))),
-    FLOAT_CASE(BalanceRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.8f, 0.0001f, -0.2f, 0.0002f, 0, nullptr)),
-    FLOAT_CASE(BalanceRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.0f, -0.0001f, 0.4f, -0.0003f, 1, w.In(2))),
-    FLOAT_CASE(BalancePanLaw, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.9f, 0.7f, 0.5f, 0, nullptr)),
-    FLOAT_CASE(BalancePanLaw, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.9f, -0.7f, 1.5f, 1, w.In(2))),
-    FLOAT_CASE(BalancePanLawRamped, 0,
+    FUSED_CASE(Balance, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.8f, 0.3f, 0, nullptr)),
+    FUSED_CASE(Balance, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 1.2f, -0.6f, 0, w.In(2))),
+    FUSED_CASE(Balance, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.5f, 0.0f, 1, w.In(2))),
+    FUSED_CASE(BalanceRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.8f, 0.0001f, -0.2f, 0.0002f, 0, nullptr)),
+    FUSED_CASE(BalanceRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.0f, -0.0001f, 0.4f, -0.0003f, 1, w.In(2))),
+    FUSED_CASE(BalancePanLaw, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.9f, 0.7f, 0.5f, 0, nullptr)),
+    FUSED_CASE(BalancePanLaw, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.9f, -0.7f, 1.5f, 1, w.In(2))),
+    FUSED_CASE(BalancePanLawRamped, 0,
                f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.9f, 0.0001f, -0.5f, 0.0003f, 0.7f, 0.0001f, 0, w.In(2))),
-    FLOAT_CASE(BalanceWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.9f, 0.2f, 1.6f, 0, nullptr)),
-    FLOAT_CASE(BalanceWidth, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.9f, -0.4f, 0.3f, 1, w.In(2))),
-    FLOAT_CASE(BalancePanLawRamped, 0,
+    FUSED_CASE(BalanceWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.9f, 0.2f, 1.6f, 0, nullptr)),
+    FUSED_CASE(BalanceWidth, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.9f, -0.4f, 0.3f, 1, w.In(2))),
+    FUSED_CASE(BalancePanLawRamped, 0,
                f(w.In(0), w.In(1), w.In(0), w.In(1), n, 1.1f, -0.0002f, 0.6f, -0.0004f, 0.5f, 0.0002f, 1, nullptr)),
-    FLOAT_CASE(BalanceRamped, 0, f(w.In(0), w.In(1), w.In(0), w.In(0), n, 0.5f, 0.001f, 0.9f, -0.001f, 0, nullptr)),
-    FLOAT_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.0f, 1)),
-    FLOAT_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.4f, 1)),
-    FLOAT_CASE(StereoWidth, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.5f, 0)),
-    FLOAT_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.0f, 1)),
+    FUSED_CASE(BalanceRamped, 0, f(w.In(0), w.In(1), w.In(0), w.In(0), n, 0.5f, 0.001f, 0.9f, -0.001f, 0, nullptr)),
+    FUSED_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.0f, 1)),
+    FUSED_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.4f, 1)),
+    FUSED_CASE(StereoWidth, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.5f, 0)),
+    FUSED_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.0f, 1)),
     FLOAT_CASE(StereoWidthRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(0), n, 0.0, 0.001, 0)),
     FLOAT_CASE(StereoWidthRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.5, 0.0005, 1)),
     FLOAT_CASE(StereoWidthRamped, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 1.5, -0.0005, 0)),

@@ -39,6 +39,12 @@ struct Lanes16
         return _mm512_insertf32x8(_mm512_castps256_ps512(_mm512_cvtpd_ps(_mm512_fmadd_pd(low, d, s))),
                                   _mm512_cvtpd_ps(_mm512_fmadd_pd(high, d, s)), 1);
     }
+    /// Lane j holds float(i + j).
+    static __m512 Index(int32_t i)
+    {
+        return _mm512_cvtepi32_ps(
+            _mm512_add_epi32(_mm512_set1_epi32(i), _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)));
+    }
 };
 
 /// Eight float lanes with unaligned access.
@@ -54,6 +60,10 @@ struct Lanes8
                                             _mm512_setr_pd(0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0));
         return _mm512_cvtpd_ps(_mm512_fmadd_pd(index, _mm512_set1_pd(step), _mm512_set1_pd(start)));
     }
+    static __m256 Index(int32_t i)
+    {
+        return _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    }
 };
 
 /// One float lane (the low one of a 128-bit register) with scalar access.
@@ -67,6 +77,7 @@ struct Lane1
     {
         return _mm_set_ss(static_cast<float>(std::fma(static_cast<double>(i), step, start)));
     }
+    static __m128 Index(int32_t i) { return _mm_set_ss(static_cast<float>(i)); }
 };
 
 /// Two float lanes (one complex value) in the low half of a 128-bit register.

@@ -1,0 +1,204 @@
+// AVX-512 forms of the stereo kernels: mid/side conversion, the balance law with and without its
+// pan-law scale, fixed and ramped, and the width matrix. The balance coefficients of gain g and
+// balance p (positive favours the right output; NaN is the centre, as in every form) are
+//   left to left g − max(p, 0)·g, right to left −(min(p, 0)·g), left to right max(p, 0)·g,
+//   right to right g + min(p, 0)·g,
+// the first and last rounded once; every output sample is the sum of its two products with the
+// second product fused into the first (and the sum fused onto the output when adding). Ramped
+// parameters take the value fma(i, step, start) in float at sample i. The SSE2 forms round every
+// product and sum apart, so these kernels differ from them in the last bits; the mid/side
+// conversions give their bits.
+
+#include "kernels/avx512/detail/YAvx512Lanes.h"
+#include "kernels/detail/YKernelForms.h"
+
+#include <cmath>
+#include <cstring>
+
+using YAvx512::ForSteps;
+
+namespace
+{
+
+template <typename V>
+struct Matrix
+{
+    V m_a11;
+    V m_a12;
+    V m_a21;
+    V m_a22;
+};
+
+template <typename L, typename V>
+YAVX512_INLINE Matrix<V> BalanceMatrix(V g, V p)
+{
+    const V zero = L::Set(0.0f);
+    // The SSE2 forms' operand order: a NaN balance gives zero to both.
+    const V positive = YAvx512::Max(p, zero);
+    const V negative = YAvx512::Min(p, zero);
+    return {YAvx512::NegMulAdd(positive, g, g), YAvx512::FlipSign(YAvx512::Mul(g, negative)), YAvx512::Mul(g, positive),
+            YAvx512::MulAdd(negative, g, g)};
+}
+
+/// The pan-law scale 1 + (e − 1)·|p|, the difference rounded, then one fused step.
+template <typename L, typename V>
+YAVX512_INLINE V PanLawScale(V p, V e)
+{
+    return YAvx512::MulAdd(YAvx512::Abs(p), YAvx512::Sub(e, L::Set(1.0f)), L::Set(1.0f));
+}
+
+template <typename L, typename V>
+YAVX512_INLINE Matrix<V> Broadcast(const Matrix<float>& m)
+{
+    return {L::Set(m.m_a11), L::Set(m.m_a12), L::Set(m.m_a21), L::Set(m.m_a22)};
+}
+
+template <typename L, typename V>
+YAVX512_INLINE void ApplyMatrix(float* out1, float* out2, const float* in1, const float* in2, int32_t i,
+                                const Matrix<V>& m, uint8_t add, const float* gainBuf)
+{
+    V x1 = L::Load(in1 + i);
+    V x2 = L::Load(in2 + i);
+    if (gainBuf != nullptr)
+    {
+        const V gain = L::Load(gainBuf + i);
+        x1 = YAvx512::Mul(x1, gain);
+        x2 = YAvx512::Mul(x2, gain);
+    }
+    if (add != 0)
+    {
+        L::Store(out1 + i, YAvx512::MulAdd(x2, m.m_a12, YAvx512::MulAdd(x1, m.m_a11, L::Load(out1 + i))));
+        L::Store(out2 + i, YAvx512::MulAdd(x2, m.m_a22, YAvx512::MulAdd(x1, m.m_a21, L::Load(out2 + i))));
+    }
+    else
+    {
+        L::Store(out1 + i, YAvx512::MulAdd(x2, m.m_a12, YAvx512::Mul(x1, m.m_a11)));
+        L::Store(out2 + i, YAvx512::MulAdd(x2, m.m_a22, YAvx512::Mul(x1, m.m_a21)));
+    }
+}
+
+/// A fixed matrix over the block: 32 samples a step, then 8, then one.
+void RunMatrix(float* out1, float* out2, const float* in1, const float* in2, int32_t n, const Matrix<float>& m,
+               uint8_t add, const float* gainBuf)
+{
+    ForSteps<2>(n, [&]<typename L>(int32_t i) {
+        ApplyMatrix<L>(out1, out2, in1, in2, i, Broadcast<L, decltype(L::Set(0.0f))>(m), add, gainBuf);
+    });
+}
+
+/// The balance matrix of one gain and balance, in float.
+Matrix<float> ScalarBalanceMatrix(float g, float p)
+{
+    const auto v = BalanceMatrix<YAvx512::Lane1>(_mm_set_ss(g), _mm_set_ss(p));
+    return {_mm_cvtss_f32(v.m_a11), _mm_cvtss_f32(v.m_a12), _mm_cvtss_f32(v.m_a21), _mm_cvtss_f32(v.m_a22)};
+}
+
+/// 0.5/√(0.5·w² + 0.5), the square rounded first, then one fused step; exact root and division.
+float WidthFactor(float w)
+{
+    return 0.5f / std::sqrt(std::fma(w * w, 0.5f, 0.5f));
+}
+
+void CopyFloats(float* dst, const float* src, int32_t n)
+{
+    if (dst != src && n > 0)
+        std::memmove(dst, src, sizeof(float) * static_cast<size_t>(n));
+}
+
+} // namespace
+
+namespace YKernelsAvx512
+{
+
+void StereoToMidSide(float* mid, float* side, const float* left, const float* right, int32_t n)
+{
+    ForSteps<2>(n, [&]<typename L>(int32_t i) {
+        const auto l = L::Load(left + i);
+        const auto r = L::Load(right + i);
+        L::Store(mid + i, YAvx512::Mul(YAvx512::Add(l, r), L::Set(0.5f)));
+        L::Store(side + i, YAvx512::Mul(YAvx512::Sub(l, r), L::Set(0.5f)));
+    });
+}
+
+void MidSideToStereo(float* left, float* right, const float* mid, const float* side, int32_t n)
+{
+    ForSteps<2>(n, [&]<typename L>(int32_t i) {
+        const auto m = L::Load(mid + i);
+        const auto s = L::Load(side + i);
+        L::Store(left + i, YAvx512::Add(m, s));
+        L::Store(right + i, YAvx512::Sub(m, s));
+    });
+}
+
+void Balance(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p, uint8_t add,
+             const float* gainBuf)
+{
+    RunMatrix(out1, out2, in1, in2, n, ScalarBalanceMatrix(g, p), add, gainBuf);
+}
+
+void BalanceRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float gStep,
+                   float p, float pStep, uint8_t add, const float* gainBuf)
+{
+    ForSteps<1>(n, [&]<typename L>(int32_t i) {
+        const auto index = L::Index(i);
+        const auto m = BalanceMatrix<L>(YAvx512::MulAdd(index, L::Set(gStep), L::Set(g)),
+                                        YAvx512::MulAdd(index, L::Set(pStep), L::Set(p)));
+        ApplyMatrix<L>(out1, out2, in1, in2, i, m, add, gainBuf);
+    });
+}
+
+void BalancePanLaw(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p, float e,
+                   uint8_t add, const float* gainBuf)
+{
+    const float scale = _mm_cvtss_f32(PanLawScale<YAvx512::Lane1>(_mm_set_ss(p), _mm_set_ss(e)));
+    RunMatrix(out1, out2, in1, in2, n, ScalarBalanceMatrix(g * scale, p), add, gainBuf);
+}
+
+void BalancePanLawRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g,
+                         float gStep, float p, float pStep, float e, float eStep, uint8_t add, const float* gainBuf)
+{
+    ForSteps<1>(n, [&]<typename L>(int32_t i) {
+        const auto index = L::Index(i);
+        const auto pi = YAvx512::MulAdd(index, L::Set(pStep), L::Set(p));
+        const auto scale = PanLawScale<L>(pi, YAvx512::MulAdd(index, L::Set(eStep), L::Set(e)));
+        const auto gain = YAvx512::Mul(YAvx512::MulAdd(index, L::Set(gStep), L::Set(g)), scale);
+        ApplyMatrix<L>(out1, out2, in1, in2, i, BalanceMatrix<L>(gain, pi), add, gainBuf);
+    });
+}
+
+void BalanceWidth(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p, float w,
+                  uint8_t add, const float* gainBuf)
+{
+    // The width matrix, then the balance matrix, as one matrix.
+    const float k = WidthFactor(w);
+    const float direct = k * (1.0f + w);
+    const float cross = k * (1.0f - w);
+    const Matrix<float> b = ScalarBalanceMatrix(g, p);
+    RunMatrix(out1, out2, in1, in2, n,
+              {std::fma(direct, b.m_a11, b.m_a12 * cross), std::fma(cross, b.m_a11, b.m_a12 * direct),
+               std::fma(direct, b.m_a21, b.m_a22 * cross), std::fma(cross, b.m_a21, b.m_a22 * direct)},
+              add, gainBuf);
+}
+
+void StereoWidth(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float w, uint8_t normalise)
+{
+    if (n <= 0)
+        return;
+    if (std::fabs(static_cast<double>(w) - 1.0) < 1e-10)
+    {
+        CopyFloats(out1, in1, n);
+        CopyFloats(out2, in2, n);
+        return;
+    }
+    const float k = normalise != 0 ? WidthFactor(w) : 0.5f;
+    const float direct = std::fma(w, k, k);
+    const float cross = std::fma(-w, k, k);
+    ForSteps<2>(n, [&]<typename L>(int32_t i) {
+        const auto x1 = L::Load(in1 + i);
+        const auto x2 = L::Load(in2 + i);
+        L::Store(out1 + i, YAvx512::MulAdd(x2, L::Set(cross), YAvx512::Mul(x1, L::Set(direct))));
+        L::Store(out2 + i, YAvx512::MulAdd(x2, L::Set(direct), YAvx512::Mul(x1, L::Set(cross))));
+    });
+}
+
+} // namespace YKernelsAvx512
