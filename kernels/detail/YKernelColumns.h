@@ -368,6 +368,12 @@ constexpr bool kAvx512Written<38> = true; // SubtractFromConstant
 template <>
 constexpr bool kAvx512Written<39> = true; // Clamp
 template <>
+constexpr bool kAvx512Written<40> = true; // DeinterleaveStereo
+template <>
+constexpr bool kAvx512Written<41> = true; // Decimate
+template <>
+constexpr bool kAvx512Written<42> = true; // DecimateAdd
+template <>
 constexpr bool kAvx512Written<43> = true; // MultiplyByRamp
 template <>
 constexpr bool kAvx512Written<44> = true; // AddScaled
@@ -405,6 +411,10 @@ template <>
 constexpr bool kAvx512Written<60> = true; // ComplexMultiplyConjugate
 template <>
 constexpr bool kAvx512Written<61> = true; // FourthPower
+template <>
+constexpr bool kAvx512Written<62> = true; // SumOfSquares
+template <>
+constexpr bool kAvx512Written<63> = true; // SumOfSquaresScaled
 template <>
 constexpr bool kAvx512Written<64> = true; // Add
 template <>

@@ -319,6 +319,24 @@ void StereoWidth(float* out1, float* out2, const float* in1, const float* in2, i
     }
 }
 
+// The channel power sums: channel 0's square, each further channel's square fused onto the sum in
+// channel order, then the scale.
+void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channelCount, int32_t n, float k)
+{
+    for (int32_t i = 0; i < n && channelCount >= 1; ++i)
+    {
+        float sum = channels[0][i] * channels[0][i];
+        for (int32_t c = 1; c < channelCount; ++c)
+            sum = std::fma(channels[c][i], channels[c][i], sum);
+        dst[i] = sum * k;
+    }
+}
+
+void SumOfSquares(float* dst, const float* const* channels, int32_t channelCount, int32_t n)
+{
+    SumOfSquaresScaled(dst, channels, channelCount, n, 1.0f);
+}
+
 } // namespace Fused
 
 struct Case
@@ -415,13 +433,13 @@ const Case kCases[] = {
     FUSED_CASE(ComplexMultiplyConjugate, 0, f(w.Out(0), w.In(0), w.In(1), n)),
     FUSED_CASE(ComplexMultiplyConjugate, 0, f(w.In(0), w.In(0), w.In(0), n)),
     FLOAT_CASE(FourthPower, 0, f(w.Out(0), w.In(0), n)),
-    FLOAT_CASE(SumOfSquares, 0, const float* channels[] = {w.In(0)}; f(w.Out(0), channels, 1, n)),
-    FLOAT_CASE(SumOfSquares, 0, const float* channels[] = {w.In(0), w.In(1)}; f(w.In(0), channels, 2, n)),
-    FLOAT_CASE(SumOfSquares, 0, const float* channels[] = {w.In(0), w.In(1), w.In(2)}; f(w.Out(0), channels, 3, n)),
-    FLOAT_CASE(SumOfSquaresScaled, 0,
+    FUSED_CASE(SumOfSquares, 0, const float* channels[] = {w.In(0)}; f(w.Out(0), channels, 1, n)),
+    FUSED_CASE(SumOfSquares, 0, const float* channels[] = {w.In(0), w.In(1)}; f(w.In(0), channels, 2, n)),
+    FUSED_CASE(SumOfSquares, 0, const float* channels[] = {w.In(0), w.In(1), w.In(2)}; f(w.Out(0), channels, 3, n)),
+    FUSED_CASE(SumOfSquaresScaled, 0,
                const float* channels[] = {w.In(0), w.In(1), w.In(2), w.In(3)}; f(w.Out(0), channels, 4, n, 0.25f)),
-    FLOAT_CASE(SumOfSquaresScaled, 0, const float* channels[] = {w.In(0), w.In(1)}; f(w.Out(0), channels, 2, n, 0.5f)),
-    FLOAT_CASE(SumOfSquaresScaled, 0, const float* channels[] = {w.In(0), w.In(1)}; f(w.In(1), channels, 2, n, 3.0f)),
+    FUSED_CASE(SumOfSquaresScaled, 0, const float* channels[] = {w.In(0), w.In(1)}; f(w.Out(0), channels, 2, n, 0.5f)),
+    FUSED_CASE(SumOfSquaresScaled, 0, const float* channels[] = {w.In(0), w.In(1)}; f(w.In(1), channels, 2, n, 3.0f)),
     FLOAT_CASE(Add, 0, f(w.Out(0), w.In(0), n)),
     FLOAT_CASE(StereoToMidSide, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n)),
     FLOAT_CASE(StereoToMidSide, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n)),
