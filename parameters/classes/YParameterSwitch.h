@@ -52,7 +52,7 @@ public:
     void UpdateAttached() override;
     YString GetDisplayText() const override;
     YString FormatNormalized(double normalized) const override;
-    /// 0 for the text "0" (ignoring case and accents), else 1.
+    /// 0 for "Off" (the text the switch shows when off), "0" and "false" in any case, else 1.
     double ParseNormalized(const YString& text) const override;
     void Store(const YStoreContext& context, bool generic) override;
     /// The state as one attribute of a settings element: saving writes it (as an 8-bit integer)

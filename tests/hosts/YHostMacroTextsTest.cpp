@@ -81,4 +81,8 @@ TEST(YHostMacroTextsTest, VST3MacrosAreSetByTheirTargetsTexts)
     EXPECT_NEAR(Parse(host, kStyle, u"3"), 1.0, 1e-12);
     const double on = Parse(host, kBypassPreamp, host.ValueText(kBypassPreamp, 1.0).c_str());
     EXPECT_GE(on, 0.5) << "the switch's on word sets it on";
+    EXPECT_EQ(Parse(host, kBypassPreamp, host.ValueText(kBypassPreamp, 0.0).c_str()), 0.0)
+        << "the switch's off word sets it off";
+    EXPECT_EQ(Parse(host, kBypassPreamp, u"OFF"), 0.0);
+    EXPECT_GE(Parse(host, kBypassPreamp, u"true"), 0.5);
 }

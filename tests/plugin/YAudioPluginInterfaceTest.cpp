@@ -1,8 +1,10 @@
 #include "plugin/YAudioPluginInterface.h"
 
 #include "platform/time/YMillisecondClock.h"
+#include "plugin/automation/YScheduledAutomation.h"
 #include "platform/windows/YHeadlessTimers.h"
 #include "runtime/module/YModule.h"
+#include "tests/plugin/detail/YListPlugin.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
 
@@ -305,4 +307,36 @@ TEST(YAudioPluginInterfaceTest, AttachedPluginsHoldOneModuleReference)
     // The last reference goes with the caller's own.
     YModuleDecRef(module);
     EXPECT_EQ(YModuleFind(YString("interface test module")), nullptr);
+}
+
+TEST(YAudioPluginInterfaceTest, AHostTextSetsASwitchAsItReads)
+{
+    // The host reads a text through the parameter record it lists and sends the position read:
+    // the words the switch shows, "0"/"1" and "false"/"true" set it as they say, in any case.
+    YRecordingAdapter adapter;
+    auto* plugin = new YListPlugin;
+    YParameterSwitch& sw = plugin->AddSwitch("Solo");
+    adapter.AttachStereo(plugin);
+    plugin->UpdateParameterOrder(false);
+    const int32_t index = plugin->GetParameterIndex(&sw);
+    ASSERT_GE(index, 0);
+    YParameter& record = *plugin->GetParameterRecord(index).parameter;
+    struct Typed
+    {
+        const char* text;
+        bool on;
+    };
+    const Typed typed[] = {{"On", true},   {"Off", false}, {"ON", true},   {"off", false}, {"1", true},
+                           {"0", false},   {"true", true}, {"FALSE", false}, {"Enabled", true}};
+    for (const Typed& t : typed)
+    {
+        plugin->SetParameterFromHost(YScheduledAutomation::kNoOffset, index, record.ParseNormalized(YString(t.text)));
+        EXPECT_EQ(sw.IsOn(), t.on) << t.text;
+    }
+    for (const bool on : {true, false})
+    {
+        const YString shown = record.FormatNormalized(on ? 1.0 : 0.0);
+        plugin->SetParameterFromHost(YScheduledAutomation::kNoOffset, index, record.ParseNormalized(shown));
+        EXPECT_EQ(sw.IsOn(), on) << (on ? "the on word" : "the off word");
+    }
 }

@@ -13,10 +13,13 @@ inline YString Text(bool on)
 {
     return on ? YString::FromLiteral("On") : YString::FromLiteral("Off");
 }
-/// 0 for the text "0" (ignoring case and accents), else 1.
+/// A host text as a state (ignoring case and accents): 0 for the off word a parameter shows
+/// ("Off"), for "0" and for "false"; 1 for every other text, the on words among them.
 inline double Parse(const YString& text)
 {
-    return CompareNoCase(text, YString::FromLiteral("0")) == 0 ? 0.0 : 1.0;
+    const bool off = CompareNoCase(text, Text(false)) == 0 || CompareNoCase(text, YString::FromLiteral("0")) == 0 ||
+                     CompareNoCase(text, YString::FromLiteral("false")) == 0;
+    return off ? 0.0 : 1.0;
 }
 /// The state of a normalised number: on from 0.5; not-a-number keeps fallback.
 inline bool StateOf(double normalized, bool fallback)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,24 +136,32 @@ TEST(CustomPluginMacroTextsTest, ATargetsTextSetsTheMacroToReachIt)
         }
     }
 
-    // A switch's on word sets it, "0" clears it (a switch reads "0" as off and every other text
-    // as on); the target follows.
+    // A switch's on word sets it and its off word clears it, in any case, as "1" and "0" do;
+    // the target follows.
     const std::pair<int32_t, const char*> bypasses[] = {
         {3, "Utility 1 - Bypass"}, {6, "Glissomare 1 - Bypass"}, {12, "Ferrolune 1 - Bypass"}};
     for (const auto& [bypass, name] : bypasses)
     {
         YParameter* const target = host.HostParameter(name);
         const YString on = HostText(host, bypass).FormatNormalized(1.0);
-        EXPECT_NE(Narrow(on), Narrow(HostText(host, bypass).FormatNormalized(0.0)));
+        const YString off = HostText(host, bypass).FormatNormalized(0.0);
+        EXPECT_NE(Narrow(on), Narrow(off));
         EXPECT_GE(HostText(host, bypass).ParseNormalized(on), 0.5) << Narrow(on);
         EXPECT_EQ(HostText(host, bypass).ParseNormalized(YString("0")), 0.0);
-        host.SetMacro(bypass, HostText(host, bypass).ParseNormalized(on));
-        Settle(host);
-        EXPECT_EQ(target->GetNormalized(), 1.0) << name;
-        EXPECT_EQ(Narrow(target->GetDisplayText()), Narrow(on));
-        host.SetMacro(bypass, HostText(host, bypass).ParseNormalized(YString("0")));
-        Settle(host);
-        EXPECT_EQ(target->GetNormalized(), 0.0) << name;
+        std::string upper = Narrow(off);
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const YString& offText : {off, YString(upper.c_str()), YString("0")})
+        {
+            host.SetMacro(bypass, HostText(host, bypass).ParseNormalized(on));
+            Settle(host);
+            EXPECT_EQ(target->GetNormalized(), 1.0) << name;
+            EXPECT_EQ(Narrow(target->GetDisplayText()), Narrow(on));
+            host.SetMacro(bypass, HostText(host, bypass).ParseNormalized(offText));
+            Settle(host);
+            EXPECT_EQ(target->GetNormalized(), 0.0) << name << " by " << Narrow(offText);
+            EXPECT_EQ(Narrow(target->GetDisplayText()), Narrow(off));
+        }
     }
     // "Style" reads back every text it shows, within the percent steps of its blend.
     for (const double x : {0.0, 0.1, 0.25, 0.5, 0.63, 0.8, 1.0})

@@ -69,15 +69,28 @@ TEST(YParameterSwitchTest, SetNormalizedSides)
 
 TEST(YParameterSwitchTest, ParseNormalized)
 {
+    // The words a switch or a bool shows read back as what they say, in any case; so do "0",
+    // "1", "false" and "true". Any other text (a number too) switches on.
     YParameterSwitch s;
+    YParameterBool b;
     struct Case
     {
         const char* text;
         double number;
     };
-    const Case cases[] = {{"0", 0.0}, {"off", 1.0}, {"1", 1.0}, {"On", 1.0}, {"", 1.0}};
+    const Case cases[] = {{"0", 0.0},     {"Off", 0.0}, {"off", 0.0},  {"OFF", 0.0}, {"false", 0.0}, {"False", 0.0},
+                          {"1", 1.0},     {"On", 1.0},  {"oN", 1.0},   {"true", 1.0}, {"TRUE", 1.0},  {"", 1.0},
+                          {"Offset", 1.0}, {"0.5", 1.0}, {"Of", 1.0}};
     for (const Case& c : cases)
+    {
         EXPECT_EQ(s.ParseNormalized(YString(c.text)), c.number) << c.text;
+        EXPECT_EQ(b.ParseNormalized(YString(c.text)), c.number) << c.text;
+    }
+    for (const double x : {0.0, 1.0})
+    {
+        EXPECT_EQ(s.ParseNormalized(s.FormatNormalized(x)), x);
+        EXPECT_EQ(b.ParseNormalized(b.FormatNormalized(x)), x);
+    }
 }
 
 TEST(YParameterSwitchTest, StoredStateCollapseAndPresetManager)

@@ -23,6 +23,18 @@ public:
         return ref;
     }
 
+    /// Adds a host-visible on/off switch named name, off at first.
+    YParameterSwitch& AddSwitch(const char* name)
+    {
+        auto p = std::make_unique<YParameterSwitch>();
+        p->Init(nullptr, YString(name), YString(), YString(), false, false);
+        p->SetFlag(YParameterBase::kHostVisible, true);
+        YParameterSwitch& ref = *p;
+        m_list.Add(p.get());
+        m_owned.push_back(std::move(p));
+        return ref;
+    }
+
     /// Adds a group marker; top-level as asked; end marks the end of a group.
     void AddMarker(const char* name, bool topLevel, bool end)
     {
