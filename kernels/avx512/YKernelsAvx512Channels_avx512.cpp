@@ -1,8 +1,11 @@
 // AVX-512 forms of the channel kernels: pair splitting and decimation move bits (the SSE2 forms'
 // results), and the channel power sums fuse each further channel's square onto the running sum
-// (the SSE2 forms round every square and sum apart), in channel order, then scale.
+// (the SSE2 forms round every square and sum apart), in channel order, then scale. The centred
+// moving average takes the running sums every form takes, then scales over whole registers (the
+// SSE2 bits).
 
 #include "kernels/avx512/detail/YAvx512Lanes.h"
+#include "kernels/detail/YCenteredSums.h"
 #include "kernels/detail/YKernelForms.h"
 
 #include <cstring>
@@ -120,6 +123,19 @@ void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channe
 void SumOfSquares(float* dst, const float* const* channels, int32_t channelCount, int32_t n)
 {
     SumOfSquaresOf<false>(dst, channels, channelCount, n, 1.0f);
+}
+
+void CenteredMovingAverage(float* dst, const float* src, int32_t n, int32_t m, uint8_t clampAtZero)
+{
+    if (n <= 0 || m < 1)
+        return;
+    YCenteredSums::Sums(dst, src, n, m);
+    const float scale = static_cast<float>(1.0 / m);
+    ForSteps<4>(n, [&]<typename L>(int32_t i) {
+        const auto v = YAvx512::Mul(L::Load(dst + i), L::Set(scale));
+        // Negative values become +0; NaN and −0 stay, as in every form.
+        L::Store(dst + i, clampAtZero != 0 ? YAvx512::ZeroBelow(v, L::Set(0.0f)) : v);
+    });
 }
 
 } // namespace YKernelsAvx512

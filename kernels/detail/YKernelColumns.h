@@ -436,6 +436,8 @@ constexpr bool kAvx512Written<72> = true; // StereoWidth
 template <>
 constexpr bool kAvx512Written<74> = true; // Swap
 template <>
+constexpr bool kAvx512Written<75> = true; // CenteredMovingAverage
+template <>
 constexpr bool kAvx512Written<77> = true; // AddConstant
 template <>
 constexpr bool kAvx512Written<78> = true; // SubtractConstant

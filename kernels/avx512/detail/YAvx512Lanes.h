@@ -189,6 +189,17 @@ YAVX512_INLINE __m128 Floor(__m128 v)
     return _mm_blendv_ps(floored, v, _mm_cmpge_ps(Abs(v), _mm_set1_ps(8388608.0f)));
 }
 
+/// Lanes of v below the level become +0 (NaN lanes stay).
+YAVX512_INLINE __m512 ZeroBelow(__m512 v, __m512 level)
+{
+    return _mm512_mask_mov_ps(v, _mm512_cmp_ps_mask(v, level, _CMP_LT_OS), _mm512_setzero_ps());
+}
+YAVX512_INLINE __m256 ZeroBelow(__m256 v, __m256 level)
+{
+    return _mm256_andnot_ps(_mm256_cmp_ps(v, level, _CMP_LT_OS), v);
+}
+YAVX512_INLINE __m128 ZeroBelow(__m128 v, __m128 level) { return _mm_andnot_ps(_mm_cmplt_ps(v, level), v); }
+
 /// Exchanges the two floats of every pair of lanes (real and imaginary parts).
 YAVX512_INLINE __m512 SwapPairs(__m512 v) { return _mm512_shuffle_ps(v, v, 0xB1); }
 YAVX512_INLINE __m256 SwapPairs(__m256 v) { return _mm256_permute_ps(v, 0xB1); }
