@@ -5,43 +5,58 @@
 
 #include <cstdint>
 
-/// The modal message window behind every error, question and notice of the GUI: a message above
-/// a row of up to eight buttons, one of which may be the default (Enter clicks it). The static
-/// functions build one, run it and return the answer.
+class YButton;
+class YStatic;
+
+/// The modal message window behind every error, question and notice of the GUI: a window of its
+/// own over the caller's window, the message label "Info" (wrapped over several lines, at most
+/// 800 scaled pixels wide) above a bottom row of up to eight buttons "Button0", "Button1" ...,
+/// one of which may be the default (bold; Enter clicks it). The static functions build one on the
+/// stack, run it and return the answer.
 ///
-/// Headless here: running the dialog asks `YModalResponder` for the index of the button the user
-/// clicks (-1 for Escape); without a responder the default button is clicked. GUI thread only.
+/// Headless: with a window system the dialog runs in the window layer's modal loop, where the
+/// user's (or a test's injected) clicks and keys answer it; when nobody gave it input, or there
+/// is no window system, `YModalResponder` is asked for the index of the button the user clicks
+/// (-1 for Escape), and without a responder the default button is clicked. GUI thread only.
 class YMessageDialog : public YControl
 {
 public:
     /// Most buttons a dialog holds.
     static constexpr int32_t kMaxButtons = 8;
     /// Modal result of a dialog closed without a button (Escape, the window's frame).
-    static constexpr int32_t kClosed = 0;
+    static constexpr int32_t kClosed = 2;
+    /// Widest message before it wraps, in pixels at scale 1.
+    static constexpr int32_t kMaxMessageWidth = 800;
 
     /// A dialog over parent's window (null: no owner) with the title and message, buttonCount
     /// buttons (0 to 8) with empty captions and modal value 1, and the default button (none when
-    /// the index names no button).
+    /// the index names no button). The caller's message caption is not changed.
     YMessageDialog(YControl* parent, const YString& title, YSharedCaption message, int32_t buttonCount,
                    int32_t defaultButton);
 
     /// Gives button index its caption and modal value.
-    void SetButton(int32_t index, YSharedCaption caption, int32_t modalValue);
+    void SetButton(int32_t index, const YSharedCaption& caption, int32_t modalValue);
     /// Whether Escape closes the dialog (on by default).
-    void SetCloseOnEscape(bool close) noexcept { m_closeOnEscape = close; }
+    void SetCloseOnEscape(bool close) { SetFlag(YControlFlag::CloseOnEscape, close); }
 
-    const YString& GetTitle() const noexcept { return m_title; }
+    const YString& GetTitle() const noexcept { return GetCaptionText(); }
     /// The message's text.
     YString GetMessageText() const;
+    /// The message as the caller gave it (the label shows a wrapped copy).
     const YSharedCaption& GetMessage() const noexcept { return m_message; }
+    YStatic* GetMessageLabel() const noexcept { return m_label; }
     int32_t GetButtonCount() const noexcept { return m_buttonCount; }
+    YButton* GetButton(int32_t index) const noexcept { return m_buttons[index]; }
     /// The caption of button index (0 <= index < count); its text is empty until it is set.
-    const YSharedCaption& GetButtonCaption(int32_t index) const noexcept { return m_buttons[index].caption; }
-    int32_t GetButtonValue(int32_t index) const noexcept { return m_buttons[index].modalValue; }
+    YSharedCaption GetButtonCaption(int32_t index) const;
+    int32_t GetButtonValue(int32_t index) const noexcept;
     /// The default button's index, -1 for none.
     int32_t GetDefaultButton() const noexcept { return m_defaultButton; }
     /// The control the dialog is shown over, or null.
     YControl* GetOwnerControl() const noexcept { return m_owner; }
+    /// The window's width before the user's resizing: the message's width up to 800 scaled
+    /// pixels, widened to what the label and buttons need.
+    int32_t GetInitialWidth() const noexcept { return m_initialWidth; }
 
     /// Runs the dialog: the modal value of the clicked button, or kClosed. While Escape does not
     /// close the dialog, an Escape leaves it open for another answer.
@@ -61,19 +76,33 @@ public:
                                    const YString& title);
 
 private:
-    struct Button
-    {
-        YSharedCaption caption;
-        int32_t modalValue = 1;
-    };
+    /// Sizes the window to its initial width and the height its content needs there.
+    void FitWindow();
 
     YControl* m_owner;
-    YString m_title;
     YSharedCaption m_message;
-    Button m_buttons[kMaxButtons];
+    YStatic* m_label = nullptr;
+    YButton* m_buttons[kMaxButtons] = {};
     int32_t m_buttonCount;
     int32_t m_defaultButton;
-    bool m_closeOnEscape = true;
+    int32_t m_messageWidth = 0;
+    int32_t m_initialWidth = 0;
+};
+
+/// Kept around every modal run of a dialog: while it lives, no forced cursor (a wait cursor, for
+/// one) hides the controls' own cursors; at its end the forced cursor comes back. The cursor under
+/// the mouse is refreshed at both ends.
+class YModalScope
+{
+public:
+    explicit YModalScope(YControl& window);
+    ~YModalScope();
+    YModalScope(const YModalScope&) = delete;
+    YModalScope& operator=(const YModalScope&) = delete;
+
+private:
+    YControl& m_window;
+    int32_t m_savedCursor;
 };
 
 /// A message window whose message sits in a read-only text view; with buttons, a row of "Ok"

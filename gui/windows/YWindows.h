@@ -105,6 +105,8 @@ public:
     int32_t GetForcedCursor() const noexcept { return m_forcedCursor; }
     void EnterCaptureMode() noexcept { m_forcedCursor = 1; }
     void LeaveCaptureMode() noexcept { m_forcedCursor = -1; }
+    /// Forces a cursor kind on every control (-1: each shows its own again).
+    void SetForcedCursor(int32_t cursor) noexcept { m_forcedCursor = cursor; }
     /// Top-level sizes are rounded up to a multiple of this when it is 2 or more.
     int32_t sizeStep = 1;
     /// Windows larger than their screen's work area are moved and cut into it (on by default).

@@ -2,8 +2,13 @@
 
 #include "gui/dialogs/YEditDialog.h"
 #include "gui/dialogs/YModalResponder.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YStatic.h"
+#include "tests/gui/standard/detail/YStandardWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -167,5 +172,174 @@ TEST(YMessageDialogTest, MultiLineTextIsShownReadOnly)
     YModalResponder::Set(std::move(previous));
     EXPECT_TRUE(seen);
 }
+
+using W = YHeadlessWindows;
+constexpr int32_t kEnter = 13, kEscape = 27;
+
+/// The dialogs over an open window of the test style at a scale; the user's keys and clicks are
+/// injected into the dialog's window while its modal loop runs.
+class YMessageDialogWindowTest : public ::testing::TestWithParam<double>
+{
+protected:
+    YMessageDialogWindowTest() : w(GetParam()) { w.Open(600, 400); }
+    ~YMessageDialogWindowTest() override
+    {
+        W::SetIdleHook(nullptr);
+        YModalResponder::Set(std::move(m_previous));
+    }
+
+    /// Each time the dialog's loop runs dry, the next step acts on the dialog as the user.
+    void Script(std::vector<std::function<void(YMessageDialog&)>> steps)
+    {
+        m_steps = std::move(steps);
+        m_previous = YModalResponder::Set([this](YControl& window) {
+            auto& dialog = dynamic_cast<YMessageDialog&>(window);
+            if (asked == 0)
+                first = Look(dialog);
+            ++asked;
+            if (asked > m_steps.size())
+                return 0; // nobody answers: the run ends without input
+            m_steps[asked - 1](dialog);
+            return 0;
+        });
+        W::SetIdleHook(&YModalResponder::AnswerModalLoop);
+    }
+    void Press(YMessageDialog& dialog, int32_t key)
+    {
+        W::InjectKey(w.desktop.Handle(dialog), key, true);
+        W::InjectKey(w.desktop.Handle(dialog), key, false);
+    }
+    void Click(YMessageDialog& dialog, int32_t button)
+    {
+        YButton& b = *dialog.GetButton(button);
+        const int32_t x = b.GetWindowX() + b.GetWidth() / 2, y = b.GetWindowY() + b.GetHeight() / 2;
+        W::InjectMouse(w.desktop.Handle(dialog), W::WM_LBUTTONDOWN, x, y);
+        W::InjectMouse(w.desktop.Handle(dialog), W::WM_LBUTTONUP, x, y);
+    }
+    /// What the user sees of the dialog, its picture written as name.png.
+    struct Look
+    {
+        explicit Look(YMessageDialog& d)
+            : title(d.GetTitle().ToStdU16()), labelId(d.GetMessageLabel()->GetName().ToStdU16()),
+              owner(d.GetOwnerWindow()), width(d.GetWidth()), height(d.GetHeight()),
+              labelHeight(d.GetMessageLabel()->GetHeight())
+        {
+            for (int32_t i = 0; i < d.GetButtonCount(); ++i)
+            {
+                ids.push_back(d.GetButton(i)->GetName().ToStdU16());
+                captions.push_back(d.GetButtonCaption(i)->GetText().ToStdU16());
+            }
+        }
+        Look() = default;
+        std::u16string title, labelId;
+        const YControl* owner = nullptr;
+        int32_t width = 0, height = 0, labelHeight = 0;
+        std::vector<std::u16string> ids, captions;
+    };
+    static void SavePng(const YControl& dialog, const std::string& name)
+    {
+        if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
+            YWin32WindowSystem::FindWindowData(&dialog)->backBuffer.SavePNG(
+                YString((std::string(folder) + "/" + name + ".png").c_str()));
+    }
+    int32_t Scaled(int32_t length) const { return static_cast<int32_t>(length * GetParam() + 0.5); }
+
+    YStandardWindow w;
+    std::size_t asked = 0;
+    Look first;
+
+private:
+    std::vector<std::function<void(YMessageDialog&)>> m_steps;
+    YModalResponder::Function m_previous;
+};
+
+TEST_P(YMessageDialogWindowTest, AQuestionIsAWindowOverItsOwnerAndEnterAnswersTheDefault)
+{
+    Script({[&](YMessageDialog& d) {
+        SavePng(d, "question-" + std::to_string(Scaled(1)));
+        Press(d, kEnter);
+    }});
+    EXPECT_FALSE(YMessageDialog::AskYesNo(&w.window, Text("Replace the file?"), false, YString()));
+    EXPECT_EQ(asked, 1u);
+    EXPECT_EQ(first.title, u"Question");
+    EXPECT_EQ(first.owner, &w.window);
+    EXPECT_EQ(first.labelId, u"Info");
+    EXPECT_EQ(first.ids, (std::vector<std::u16string>{u"Button0", u"Button1"}));
+    EXPECT_EQ(first.captions, (std::vector<std::u16string>{u"Yes", u"No"}));
+}
+
+TEST_P(YMessageDialogWindowTest, EscapeLeavesAQuestionOpenAndClosesTheOthers)
+{
+    Script({[&](YMessageDialog& d) { Press(d, kEscape); }, [&](YMessageDialog& d) { Click(d, 0); }});
+    EXPECT_TRUE(YMessageDialog::AskYesNo(&w.window, Text("Sure?"), false, YString()));
+    EXPECT_EQ(asked, 2u); // still open after Escape; the click on "Yes" answered
+
+    asked = 0;
+    Script({[&](YMessageDialog& d) { Press(d, kEscape); }});
+    EXPECT_EQ(YMessageDialog::AskThreeChoices(&w.window, Text("How?"), Text("Add"), Text("Replace"), Text("Cancel"), 0,
+                                              YString("Import")),
+              YMessageDialog::kClosed);
+    EXPECT_EQ(asked, 1u);
+    EXPECT_EQ(first.title, u"Import");
+
+    asked = 0;
+    Script({[&](YMessageDialog& d) { Press(d, kEscape); }});
+    YMessageDialog::ShowError(&w.window, Text("Could not read the file."), YString());
+    EXPECT_EQ(asked, 1u);
+    EXPECT_EQ(first.title, u"Error");
+}
+
+TEST_P(YMessageDialogWindowTest, AClickAnswersWithThatButtonsValue)
+{
+    Script({[&](YMessageDialog& d) { Click(d, 1); }});
+    EXPECT_EQ(YMessageDialog::AskThreeChoices(&w.window, Text("How?"), Text("Add"), Text("Replace"), Text("Cancel"), 2,
+                                              YString()),
+              2);
+    EXPECT_EQ(first.captions, (std::vector<std::u16string>{u"Add", u"Replace", u"Cancel"}));
+}
+
+TEST_P(YMessageDialogWindowTest, AShortMessageGivesANarrowWindowAndALongOneWrapsAt800ScaledPixels)
+{
+    Script({[&](YMessageDialog& d) {
+        SavePng(d, "short-" + std::to_string(Scaled(1)));
+        Press(d, kEnter);
+    }});
+    YMessageDialog::ShowInformation(&w.window, Text("Done."), YString());
+    const Look small = first;
+
+    std::string longText;
+    for (int32_t i = 0; i < 40; ++i)
+        longText += "The preset folder could not be written. ";
+    asked = 0;
+    Script({[&](YMessageDialog& d) {
+        SavePng(d, "long-" + std::to_string(Scaled(1)));
+        Press(d, kEnter);
+    }});
+    YMessageDialog::ShowInformation(&w.window, Text(longText.c_str()), YString());
+    const Look large = first;
+
+    EXPECT_EQ(large.width, Scaled(YMessageDialog::kMaxMessageWidth));
+    EXPECT_GT(large.labelHeight, 3 * small.labelHeight); // wrapped over several lines
+    // The short one is only as wide as the label's least width and its borders need.
+    EXPECT_GE(small.width, 150 + 2 * 10);
+    EXPECT_LT(small.width, Scaled(300));
+    EXPECT_LT(small.height, large.height);
+}
+
+TEST_P(YMessageDialogWindowTest, AWaitCursorGivesWayWhileTheDialogIsOpenAndComesBackAfter)
+{
+    w.desktop.windows.EnterCaptureMode(); // a long task shows the wait cursor
+    int32_t forcedWhileOpen = 0;
+    Script({[&](YMessageDialog& d) {
+        forcedWhileOpen = w.desktop.windows.GetForcedCursor();
+        Press(d, kEnter);
+    }});
+    YMessageDialog::ShowError(&w.window, Text("Could not read the file."), YString());
+    EXPECT_EQ(forcedWhileOpen, -1);
+    EXPECT_EQ(w.desktop.windows.GetForcedCursor(), 1);
+    w.desktop.windows.LeaveCaptureMode();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, YMessageDialogWindowTest, ::testing::Values(1.0, 2.0));
 
 } // namespace
