@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -380,6 +381,21 @@ TEST(YClipGuard, NarrowsTheClipForItsScope)
         EXPECT_EQ(*drawer.GetClipRect(clip), (YRect{0, 0, 80, 45}));
     }
     EXPECT_EQ(*drawer.GetClipRect(clip), (YRect{1, 1, 2, 2}));
+}
+
+// A paint left by an exception still gives the drawer its clip back.
+TEST(YClipGuard, RestoresWhenAnExceptionLeavesThePaint)
+{
+    YBitmap target(YSize{20, 20});
+    YDrawerToYBitmap drawer(&target);
+    drawer.SetClipRect(YRect{2, 3, 15, 16});
+    const auto paint = [&] {
+        YClipGuard guard(drawer, YRect{5, 5, 8, 8}, true);
+        throw std::runtime_error("paint failed");
+    };
+    EXPECT_THROW(paint(), std::runtime_error);
+    YRect clip;
+    EXPECT_EQ(*drawer.GetClipRect(clip), (YRect{2, 3, 15, 16}));
 }
 
 // A style stand-in: the drawer that answers the style lookups of the drawers that delegate to it.

@@ -1,0 +1,41 @@
+#include "gui/shared/description/YDescriptionAttributes.h"
+
+#include "foundation/containers/YVariant.h"
+#include "foundation/format/YFormatParser.h"
+#include "runtime/xml/YXMLNode.h"
+
+YColor ReadColorAttribute(const YString& text)
+{
+    return text.ToHexValue();
+}
+
+void ReadPointAttribute(YStringRef text, YPoint& point)
+{
+    bool comma = false;
+    for (int32_t i = 0; i < text.Length() && !comma; ++i)
+        comma = text[i] == u',';
+    YFormatParser(YString::FromLiteral(comma ? "{0},{1}" : "{0};{1}"), text).GetInt(point.x).GetInt(point.y);
+}
+
+int32_t ReadDisabledAlpha(YXMLNode& element)
+{
+    static const YXMLAttributeKey kDisabledAlpha = YXMLAttributeKey::FromLiteral("disabledalpha");
+    int32_t alpha = 30;
+    if (YXMLNode* parent = element.GetParent(); parent != nullptr && parent->HasAttribute(kDisabledAlpha))
+        alpha = parent->GetAttribute().GetInt();
+    if (element.HasAttribute(kDisabledAlpha))
+        alpha = element.GetAttribute().GetInt();
+    return alpha;
+}
+
+int32_t LeadingInt32(YStringRef text) noexcept
+{
+    int32_t i = 0;
+    const bool negative = text.Length() > 0 && text[0] == u'-';
+    if (negative)
+        ++i;
+    uint32_t value = 0;
+    for (; i < text.Length() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = value * 10 + static_cast<uint32_t>(text[i] - u'0');
+    return static_cast<int32_t>(negative ? 0u - value : value);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "foundation/core/YColor.h"
+#include "foundation/text/YString.h"
+#include "graphics/raster/YPoint.h"
+
+#include <cstdint>
+
+class YXMLNode;
+
+/// The readings that the description controls share for their attributes.
+
+/// A colour text: RRGGBBAA for exactly eight characters, RRGGBB with alpha 255 otherwise, the
+/// leading hexadecimal digits read (`YString::ToHexValue`; "#00FF00" is opaque black).
+YColor ReadColorAttribute(const YString& text);
+/// Two integers separated by a comma or, when the text holds none, a semicolon. Each starts from
+/// its value in point; a number that is not there leaves it ("7" changes only x, "a,b" gives 0, 0).
+void ReadPointAttribute(YStringRef text, YPoint& point);
+/// The dimming factor of a disabled description control: 30, replaced by the "disabledalpha" of
+/// the element's parent when it has one, then by the element's own. Callers keep the low 8 bits.
+int32_t ReadDisabledAlpha(YXMLNode& element);
+/// An integer read from text the lenient way: an optional "-", then decimal digits up to the first
+/// other character; no digits give 0. Wraps in 32 bits.
+int32_t LeadingInt32(YStringRef text) noexcept;

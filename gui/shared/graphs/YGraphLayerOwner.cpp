@@ -1,0 +1,34 @@
+#include "gui/shared/graphs/YGraphLayerOwner.h"
+
+#include "gui/shared/graphs/YGraphLayer.h"
+
+YGraphLayerOwner::~YGraphLayerOwner()
+{
+    for (YGraphLayer* layer : m_layers)
+        layer->m_owner = nullptr;
+}
+
+void YGraphLayerOwner::AddLayer(YGraphLayer& layer)
+{
+    m_layers.Add(&layer);
+    layer.m_owner = this;
+    layer.UpdateMapping(*this);
+}
+
+bool YGraphLayerOwner::RemoveLayer(const YGraphLayer& layer) noexcept
+{
+    for (int32_t i = 0; i < m_layers.Count(); ++i)
+        if (m_layers[i] == &layer)
+        {
+            try
+            {
+                m_layers.RemoveAt(i, true);
+            }
+            catch (...)
+            {
+                // Shrinking could not get its smaller block: the entry is gone, the storage stays.
+            }
+            return true;
+        }
+    return false;
+}
