@@ -8,7 +8,6 @@
 #include "kernels/detail/YCenteredSums.h"
 #include "kernels/detail/YKernelForms.h"
 
-#include <cstring>
 
 using YAvx512::ForSteps;
 
@@ -83,21 +82,13 @@ void DeinterleaveStereo(float* dst0, float* dst1, const float* src, int32_t coun
 
 void Decimate(float* dst, const float* src, int32_t n, int32_t k)
 {
-    if (n <= 0)
-        return;
-    if (k == 1)
-    {
-        if (dst != src)
-            std::memmove(dst, src, sizeof(float) * static_cast<size_t>(n));
-        return;
-    }
+    // At least one output is left to the SSE2 form (bit moves either way), so no load here reaches
+    // past src[(n − 1)·2]; the other strides are all its.
     int32_t i = 0;
-    // At least one output is left to the single steps, so no load reaches past src[(n − 1)·2].
     if (k == 2)
         for (; i + 16 < n; i += 16)
             _mm512_storeu_ps(dst + i, EvenOf32(src + 2 * i));
-    for (; i < n; ++i)
-        dst[i] = src[static_cast<int64_t>(i) * k];
+    YKernelsSse2::Decimate(dst + i, src + static_cast<int64_t>(i) * k, n - i, k);
 }
 
 void DecimateAdd(float* dst, const float* src, int32_t n, int32_t k)
@@ -111,8 +102,7 @@ void DecimateAdd(float* dst, const float* src, int32_t n, int32_t k)
     if (k == 2)
         for (; i + 16 < n; i += 16)
             _mm512_storeu_ps(dst + i, _mm512_add_ps(_mm512_loadu_ps(dst + i), EvenOf32(src + 2 * i)));
-    for (; i < n; ++i)
-        dst[i] += src[static_cast<int64_t>(i) * k];
+    YKernelsSse2::DecimateAdd(dst + i, src + static_cast<int64_t>(i) * k, n - i, k);
 }
 
 void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channelCount, int32_t n, float k)

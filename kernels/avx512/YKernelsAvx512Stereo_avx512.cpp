@@ -13,7 +13,6 @@
 #include "kernels/detail/YKernelForms.h"
 
 #include <cmath>
-#include <cstring>
 
 using YAvx512::ForSteps;
 
@@ -99,12 +98,6 @@ float WidthFactor(float w)
     return 0.5f / std::sqrt(std::fma(w * w, 0.5f, 0.5f));
 }
 
-void CopyFloats(float* dst, const float* src, int32_t n)
-{
-    if (dst != src && n > 0)
-        std::memmove(dst, src, sizeof(float) * static_cast<size_t>(n));
-}
-
 } // namespace
 
 namespace YKernelsAvx512
@@ -184,10 +177,10 @@ void StereoWidth(float* out1, float* out2, const float* in1, const float* in2, i
 {
     if (n <= 0)
         return;
+    // Unit width copies the pair (nothing in place): the SSE2 form's copy.
     if (std::fabs(static_cast<double>(w) - 1.0) < 1e-10)
     {
-        CopyFloats(out1, in1, n);
-        CopyFloats(out2, in2, n);
+        YKernelsSse2::StereoWidth(out1, out2, in1, in2, n, w, normalise);
         return;
     }
     const float k = normalise != 0 ? WidthFactor(w) : 0.5f;
