@@ -591,6 +591,20 @@ public:
     /// The channel mode around the sub-blocks, cut at every MIDI event and automation step.
     /// Audio thread; never allocates once warm, never waits.
     void ProcessSubBlocks(float** inputs, float** outputs, int32_t frames);
+    /// The sub-blocks of a block, cut at every MIDI event and automation step, from the working
+    /// channel tables in and out (slots entries each, the inputs' only when inBuses > 0), the first
+    /// no longer than step and none longer than maximum. Audio thread; never allocates, never waits.
+    void RunSubBlocks(float** in, float** out, int32_t slots, int32_t inBuses, int32_t frames, int32_t step,
+                      int32_t maximum);
+    /// Whether a block of a module inside its parent's block leaves the block engine nothing of
+    /// its own to do around the sub-blocks: no bypass and no fade of one, the plain channel mode,
+    /// no extra channels, no oversampling, gain compensation, safety limiter or difference
+    /// audition, no MIDI waiting and input buffers of its own. Audio thread; never waits.
+    bool IsPlainModuleBlock(float** inputs, float** outputs) const noexcept;
+    /// Such a block, as ProcessOversampled and ProcessSubBlocks run it, without the steps that
+    /// would find nothing to do: transport, preparation, sub-blocks, the bypass rings' feed.
+    /// Audio thread; never allocates once warm, never waits.
+    void ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport);
     /// Dispatches the scheduled MIDI events that are due and returns the length of the coming
     /// sub-block, bounded by the next event (and, when asked, by the nearest automation point).
     /// Audio thread; never allocates, never waits.

@@ -101,7 +101,10 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                                 const float* channel = inputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c];
                                 quiet = !(channel && YKernels::AnyAbsAtLeast(channel, frames, kSilenceThreshold));
                             }
-                    ProcessOversampled(inputs, outputs, frames, transport);
+                    if (IsPlainModuleBlock(inputs, outputs))
+                        ProcessPlainModuleBlock(inputs, outputs, frames, transport);
+                    else
+                        ProcessOversampled(inputs, outputs, frames, transport);
                     float peak = 0.0f;
                     for (int32_t b = 0; b < m_outputBusCount; ++b)
                         for (int32_t c = 0; c < m_processedChannelCount; ++c)

@@ -1,6 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "dsp/delay/YDelayLine.h"
+#include "dsp/oversampling/YOversampler.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YTryLock.h"
 #include "kernels/YKernels.h"
@@ -26,6 +27,18 @@ bool SwapsOutputs(int32_t mode) noexcept
 {
     return mode == YAudioPlugin::kRight || mode == YAudioPlugin::kStereo || mode == YAudioPlugin::kRightZeroLeft ||
            mode == YAudioPlugin::kStereoZeroMono;
+}
+
+/// The working channel tables of a block: slots entries each, the caller's first inSlots inputs and
+/// outSlots outputs, none after them.
+void FillWorkingTables(float** inputs, float** outputs, float** in, float** out, int32_t slots, int32_t inSlots,
+                       int32_t outSlots) noexcept
+{
+    for (int32_t i = 0; i < slots; ++i)
+    {
+        in[i] = i < inSlots ? inputs[i] : nullptr;
+        out[i] = i < outSlots ? outputs[i] : nullptr;
+    }
 }
 
 } // namespace
@@ -313,11 +326,7 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
     // loop advances them, the caller's arrays stay as they are.
     float* in[kMaxPointers];
     float* out[kMaxPointers];
-    for (int32_t i = 0; i < slots; ++i)
-    {
-        in[i] = i < stride * inBuses ? inputs[i] : nullptr;
-        out[i] = i < stride * m_outputBusCount ? outputs[i] : nullptr;
-    }
+    FillWorkingTables(inputs, outputs, in, out, slots, stride * inBuses, stride * m_outputBusCount);
 
     // The modes that rewrite their input work on a private copy, never on the host's buffers.
     YPooledBlock privateCopy;
@@ -343,7 +352,45 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
     const int32_t step = std::max(1, InterpolationPrepare(frames, maximum, m_modulationBlockSize));
     // Values that reached the plug-in between its set-up and this block applied without a ramp.
     SetJumpToValues(false);
+    RunSubBlocks(in, out, slots, inBuses, frames, step, maximum);
+    InterpolationFinish();
 
+    if (stereoMode)
+        ApplyModeAfter(inArray, out, frames);
+    else if (surroundMode)
+        ApplySurroundGains(outputs, frames);
+
+    if (m_options.auditionDifference && inBuses > 0)
+    {
+        const int32_t shared = std::min(inBuses, m_outputBusCount);
+        for (int32_t b = 0; b < shared; ++b)
+            for (int32_t c = 0; c < m_processedChannelCount; ++c)
+            {
+                const int32_t slot = b * stride + c;
+                if (!outputs[slot] || !inputs[slot])
+                    continue;
+                const std::size_t line = static_cast<std::size_t>(b * m_processedChannelCount + c);
+                if (line < m_auditionDelays.size())
+                {
+                    if (m_auditionScratch.size() < static_cast<std::size_t>(frames))
+                        m_auditionScratch.resize(static_cast<std::size_t>(frames));
+                    m_auditionDelays[line]->Process(inputs[slot], m_auditionScratch.data(), frames);
+                    YVec::Subtract(m_auditionScratch.data(), outputs[slot], frames);
+                }
+                else
+                {
+                    YVec::Subtract(inputs[slot], outputs[slot], frames);
+                }
+            }
+    }
+}
+
+void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t inBuses, int32_t frames, int32_t step,
+                                int32_t maximum)
+{
+    const int32_t stride = m_busStride;
+    const int32_t maxBuses = std::max(inBuses, m_outputBusCount);
+    float** const inArray = inBuses > 0 ? in : nullptr;
     const int32_t queued = m_blockHoldsEvents ? m_midiEvents.Count() : 0;
     if (queued >= 2)
         m_midiEvents.SortByOffset();
@@ -414,34 +461,50 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
                 }
         }
     }
-    InterpolationFinish();
+}
 
-    if (stereoMode)
-        ApplyModeAfter(inArray, out, frames);
-    else if (surroundMode)
-        ApplySurroundGains(outputs, frames);
+bool YAudioPlugin::IsPlainModuleBlock(float** inputs, float** outputs) const noexcept
+{
+    const int32_t inBuses = inputs ? m_inputBusCount : 0;
+    return m_parent != nullptr && !m_bypass.IsOn() && m_bypassState == 0 && m_bypassFade == 1.0f &&
+           m_channelMode == kLeftRight && m_channelCount <= m_processedChannelCount && !m_limiterOn &&
+           !(m_gainCompensationOn && m_autoGain) &&
+           !(m_oversampler && m_oversampler->Factor() > 1 && m_oversamplerChannels) && !m_options.auditionDifference &&
+           (inBuses < 1 || inputs[0] != outputs[0]) && (!m_blockHoldsEvents || m_midiEvents.Count() == 0) &&
+           m_busStride * std::max(inBuses, m_outputBusCount) <= kMaxPointers;
+}
 
-    if (m_options.auditionDifference && inBuses > 0)
+void YAudioPlugin::ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames,
+                                           const YTransportInfo& transport)
+{
+    UpdateTransport(transport);
+    m_lastBlockLength = frames;
+    PrepareBlock();
+    s_lastTempo.store(m_transport.tempo, std::memory_order_relaxed);
+    NoteAudioBlock();
+    if (frames > 0)
     {
-        const int32_t shared = std::min(inBuses, m_outputBusCount);
-        for (int32_t b = 0; b < shared; ++b)
-            for (int32_t c = 0; c < m_processedChannelCount; ++c)
-            {
-                const int32_t slot = b * stride + c;
-                if (!outputs[slot] || !inputs[slot])
-                    continue;
-                const std::size_t line = static_cast<std::size_t>(b * m_processedChannelCount + c);
-                if (line < m_auditionDelays.size())
-                {
-                    if (m_auditionScratch.size() < static_cast<std::size_t>(frames))
-                        m_auditionScratch.resize(static_cast<std::size_t>(frames));
-                    m_auditionDelays[line]->Process(inputs[slot], m_auditionScratch.data(), frames);
-                    YVec::Subtract(m_auditionScratch.data(), outputs[slot], frames);
-                }
-                else
-                {
-                    YVec::Subtract(inputs[slot], outputs[slot], frames);
-                }
-            }
+        const int32_t stride = m_busStride;
+        const int32_t inBuses = inputs ? m_inputBusCount : 0;
+        const int32_t slots = stride * std::max(inBuses, m_outputBusCount);
+        // Tables of as many input as output buses serve as they are; otherwise the working copies
+        // list the missing buses' channels as none, as the full road's do.
+        float* inCopy[kMaxPointers];
+        float* outCopy[kMaxPointers];
+        float** in = inputs;
+        float** out = outputs;
+        if (inBuses != m_outputBusCount)
+        {
+            FillWorkingTables(inputs, outputs, inCopy, outCopy, slots, stride * inBuses, stride * m_outputBusCount);
+            in = inCopy;
+            out = outCopy;
+        }
+        PreProcess(inBuses > 0 ? in : nullptr, out, frames);
+        int32_t maximum = m_effectiveBlockSize;
+        const int32_t step = std::max(1, InterpolationPrepare(frames, maximum, m_modulationBlockSize));
+        SetJumpToValues(false);
+        RunSubBlocks(in, out, slots, inBuses, frames, step, maximum);
+        InterpolationFinish();
     }
+    FeedBypassRings(inputs, frames);
 }
