@@ -1,6 +1,11 @@
 #include "gui/styles/textured/YTexturedKnob.h"
 
+#include "foundation/core/YScopedLock.h"
+#include "graphics/drawer/YClipGuard.h"
+#include "graphics/drawer/YDrawer.h"
+#include "graphics/text/YFont.h"
 #include "gui/controls/YControl.h"
+#include "gui/standard/YKnob.h"
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/YStyledControl.h"
 #include "gui/styles/textured/YTexturedTracker.h"
@@ -23,6 +28,12 @@ double DoubleOr(YXMLNode& node, const char* name, double fallback)
 {
     const YHashedName key = YHashedName::FromLiteral(name);
     return node.HasAttribute(key) ? node.GetAttribute().GetDouble() : fallback;
+}
+
+/// The colour with another alpha (0..255).
+YColor OfAlpha(YColor colour, uint32_t alpha)
+{
+    return YColor((colour.Value() & 0x00FFFFFFu) | (alpha << 24));
 }
 
 bool BoolOr(YXMLNode& node, const char* name, bool fallback)
@@ -223,4 +234,54 @@ void YTexturedKnob::Paint(YBaseStyle& style, YDrawer& drawer, YControl& control,
         const int32_t y = j - ph / 2 + static_cast<int32_t>(std::nearbyint(std::trunc(-std::sin(u) * n) * selectorRatio));
         selector.Paint(drawer, &control, YRect{x, y, x + pw - 1, y + ph - 1}, flags, 1);
     }
+    if (auto* value = dynamic_cast<YValueControl*>(&control))
+        PaintTexts(style, drawer, *value, flags);
+}
+
+void YTexturedKnob::PaintTexts(YBaseStyle& style, YDrawer& drawer, YValueControl& control, uint8_t flags)
+{
+    control.UpdateFromValue();
+    const YSharedCaption name = control.GetNameCaption();
+    YScopedLock lock(control.GetCaptionLock());
+    const YSharedCaption valueText = *control.GetCaptionHandle();
+    // The name above the middle row of the client rectangle, the value text below it.
+    const YRect client = control.GetClientRect();
+    const int32_t bx = name ? name->GetBorderX(drawer) : 0;
+    const int32_t middle = (client.top + client.bottom) / 2;
+    const YRect nameRect{client.left + bx, client.top, client.right - bx, middle};
+    const YRect valueRect{client.left + bx, middle, client.right - bx, client.bottom};
+    const uint8_t alignment = centreText ? 25 : 24;
+    YColor base;
+    style.GetColor(base, 1, &control, flags);
+    const auto colourize = [&](YColor colour, const YTexturedColorizing& colorizing) {
+        if (!colorizing.ApplyColorize(colour, control.GetColorize(), false))
+            colour = colorizing.ApplyMainColors(colour, style, false);
+        return colour;
+    };
+    const bool upperCase = control.IsUpperCaseAllowed();
+    control.SetUpperCaseAllowed(upperCase && upperCaseName);
+    drawer.AlignedTextOut(style.GetFont(labelFont, &control), nameRect, name.GetText(), alignment,
+                          colourize(base, labelColorizing), 1);
+
+    YColor shown = OfAlpha(base, ((uint32_t{base.Alpha()} + 1) * uint32_t(std::clamp(valueAlpha, 0, 255))) >> 8);
+    if (valueLightness != 0)
+    {
+        uint8_t h, s, v;
+        shown.ToHSV(h, s, v);
+        shown.FromHSV(h, s, static_cast<uint8_t>(std::clamp(int32_t{v} + valueLightness, 0, 255)));
+    }
+    shown = OfAlpha(shown, (uint32_t{shown.Alpha()} * 180 + 180) >> 8);
+    shown = colourize(shown, unitsColorizing);
+    control.SetUpperCaseAllowed(false);
+    const YFont& unitsFace = style.GetFont(unitsFont, &control);
+    const auto* knob = dynamic_cast<const YKnob*>(&control);
+    if (knob != nullptr && knob->knobStyle)
+        drawer.AlignedTextOut(unitsFace, valueRect, valueText.GetText(), alignment, shown, 1);
+    else
+    {
+        YClipGuard clip(drawer, valueRect, true);
+        if (!clip.IsEmpty())
+            drawer.AlignedTextOut(unitsFace, valueRect, valueText.GetText(), alignment, shown, 1);
+    }
+    control.SetUpperCaseAllowed(upperCase);
 }

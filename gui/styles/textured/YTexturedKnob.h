@@ -8,6 +8,7 @@
 class YBaseStyle;
 class YControl;
 class YDrawer;
+class YValueControl;
 class YXMLNode;
 
 /// The record of a knob or rotator of the textured style: the body turned or stepped with the
@@ -30,8 +31,14 @@ public:
     /// Paints a knob or rotator control for the paint-state flags: the value button beside the
     /// knob box, the background, the body (its centre variant for a default in the middle) turned
     /// or stepped to the value, the arc and the pointer on its circle. The value and default come
-    /// from the control's `YStyledControl` part (0 without one).
+    /// from the control's `YStyledControl` part (0 without one). A value control then gets its
+    /// name and value texts (`PaintTexts`).
     void Paint(YBaseStyle& style, YDrawer& drawer, YControl& control, uint8_t flags);
+    /// The name caption's text in the upper half of the client rectangle (upper case only when both
+    /// the control and "uppercasename" allow it) and the value text, read afresh, in the lower half
+    /// (never upper case; clipped to its half unless the control is a knob that shows it freely),
+    /// in the label and units fonts, the style's text colour by the label and units colour rules.
+    void PaintTexts(YBaseStyle& style, YDrawer& drawer, YValueControl& control, uint8_t flags);
 
     int32_t enabled = 0;
     YTexturedElement main;
