@@ -83,10 +83,10 @@ void YValueControl::EnterValueAsText(bool second)
         title.Append(YString(" : "));
         title.Append(name);
     }
-    // The dialog asks for one line and answers 1 when the text is confirmed.
-    YEditDialog dialog(this, title, value->GetDisplayText(), YEditDialog::kSingleLine, false);
-    if (dialog.ExecuteModal() == 1)
-        OnTextEntered(dialog.GetText(), second);
+    // One line typed through the value's own filter; a cancelled entry leaves the value alone.
+    YString text = value->GetDisplayText();
+    if (EditText(this, title, text, true, value->GetTextFilter(), false))
+        OnTextEntered(text, second);
 }
 
 void YValueControl::OnTextEntered(const YString& text, bool second)
