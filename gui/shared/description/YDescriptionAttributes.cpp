@@ -17,6 +17,24 @@ void ReadPointAttribute(YStringRef text, YPoint& point)
     YFormatParser(YString::FromLiteral(comma ? "{0},{1}" : "{0};{1}"), text).GetInt(point.x).GetInt(point.y);
 }
 
+YColor& ReadColorAttribute(YXMLNode& element, YColor& out, const char* name, YColor defaultColor)
+{
+    out = element.HasAttribute(YXMLAttributeKey::FromLiteral(name)) ? ReadColorAttribute(element.GetAttribute().GetString())
+                                                                     : defaultColor;
+    return out;
+}
+
+YPoint& ReadPointAttribute(YXMLNode& element, YPoint& out, const char* name, YPoint defaultPoint)
+{
+    out = defaultPoint;
+    if (element.HasAttribute(YXMLAttributeKey::FromLiteral(name)))
+    {
+        out = YPoint{};
+        ReadPointAttribute(element.GetAttribute().GetString(), out);
+    }
+    return out;
+}
+
 int32_t ReadDisabledAlpha(YXMLNode& element)
 {
     static const YXMLAttributeKey kDisabledAlpha = YXMLAttributeKey::FromLiteral("disabledalpha");

@@ -16,6 +16,12 @@ YColor ReadColorAttribute(const YString& text);
 /// Two integers separated by a comma or, when the text holds none, a semicolon. Each starts from
 /// its value in point; a number that is not there leaves it ("7" changes only x, "a,b" gives 0, 0).
 void ReadPointAttribute(YStringRef text, YPoint& point);
+/// The element's colour attribute name read by `ReadColorAttribute`, or the default when absent.
+/// Returns out.
+YColor& ReadColorAttribute(YXMLNode& element, YColor& out, const char* name, YColor defaultColor);
+/// The element's point attribute name read by `ReadPointAttribute` from (0, 0), or the default when
+/// absent. Returns out.
+YPoint& ReadPointAttribute(YXMLNode& element, YPoint& out, const char* name, YPoint defaultPoint);
 /// The dimming factor of a disabled description control: 30, replaced by the "disabledalpha" of
 /// the element's parent when it has one, then by the element's own. Callers keep the low 8 bits.
 int32_t ReadDisabledAlpha(YXMLNode& element);
