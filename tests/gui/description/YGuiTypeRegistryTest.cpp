@@ -147,12 +147,16 @@ TEST(YGuiTypeRegistryTest, TheSharedRegistryIsBuiltOnceAndGoesWithTheLastModule)
     // one may have, and then the module's road below must find that same registry.
     YGuiTypeRegistry* const earlier = YGuiTypeRegistry::GetShared();
     if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1)
+    {
         EXPECT_EQ(earlier, nullptr);
+    }
     YGUIResources::Get().EnsureTypeRegistry();
     YGuiTypeRegistry* const registry = YGuiTypeRegistry::GetShared();
     ASSERT_NE(registry, nullptr);
     if (earlier != nullptr)
+    {
         EXPECT_EQ(registry, earlier);
+    }
     YGUIResources::Get().EnsureTypeRegistry();
     EXPECT_EQ(YGuiTypeRegistry::GetShared(), registry);
     module->AddRef();
