@@ -280,21 +280,7 @@ void YListBox::EnsureVisible(int32_t index)
     }
     const int32_t line = m_columnCount >= 2 ? index / m_columnCount : index;
     const int32_t top = line * m_rowHeight;
-    const int32_t bottom = top + m_rowHeight - 1;
-    const YScrollBar& bar = *m_scrollBar;
-    const int32_t pos = bar.GetPosition();
-    const int32_t page = bar.GetPage();
-    // The view shows pos .. pos + page - 1: a row ending past it scrolls so that its last pixel
-    // line is the view's last one.
-    if (top < pos || pos + page - 1 < bottom)
-    {
-        int32_t next = top < pos || page < m_rowHeight ? top : bottom - page + 1;
-        if (next < bar.GetMinimum())
-            next = bar.GetMinimum();
-        else if (next + page - 1 > bar.GetMaximum())
-            next = bar.GetMaximum() - page + 1;
-        m_scrollBar->SetPosition(next, true);
-    }
+    m_scrollBar->EnsureVisible(top, top + m_rowHeight - 1, true);
     Invalidate();
 }
 

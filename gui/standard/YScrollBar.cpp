@@ -114,10 +114,13 @@ void YScrollBar::ResetRange(bool notify)
 
 void YScrollBar::EnsureVisible(int32_t first, int32_t last, bool notify)
 {
-    if (first >= position && int64_t(last) <= int64_t(position) + page)
+    // The view shows position .. position + page - 1; a span ending below it scrolls forward just
+    // far enough for its last line to be the view's last one.
+    const int64_t viewLast = int64_t(position) + page - 1;
+    if (first >= position && last <= viewLast)
         return;
-    const int32_t p = (int64_t(last) - first < page && first >= position) ? last - page : first;
-    MoveTo(p, notify);
+    const bool forward = int64_t(last) - first < page && first >= position;
+    MoveTo(forward ? static_cast<int32_t>(int64_t(last) - page + 1) : first, notify);
 }
 
 void YScrollBar::ScrollPageBack(bool notify)

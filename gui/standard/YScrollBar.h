@@ -42,7 +42,8 @@ public:
     bool SetPosition(int32_t position, bool notify);
     /// 0..100 with page 100 at 0: enabled, invalidated, the change event with notify, disabled.
     void ResetRange(bool notify);
-    /// Scrolls the least so that first..last are visible.
+    /// Scrolls the least so that first..last are visible (the view shows position .. position +
+    /// page - 1); a span longer than the page shows its start.
     void EnsureVisible(int32_t first, int32_t last, bool notify);
     void ScrollPageBack(bool notify);
     void ScrollPageForward(bool notify);

@@ -72,8 +72,14 @@ TEST(YScrollBarRules, RangePageAndPosition)
         EXPECT_EQ(bar.GetSmallStep(), page < 2 ? 1 : step) << page;
     }
     bar.SetRange(0, 999, 0, 100, false);
+    // The view shows position .. position + 99: a span ending below it scrolls forward until its
+    // last line is the view's last one.
     bar.EnsureVisible(120, 129, false);
-    EXPECT_EQ(bar.GetPosition(), 29);
+    EXPECT_EQ(bar.GetPosition(), 30);
+    bar.EnsureVisible(30, 129, false);
+    EXPECT_EQ(bar.GetPosition(), 30);
+    bar.EnsureVisible(121, 130, false);
+    EXPECT_EQ(bar.GetPosition(), 31);
     bar.SetPosition(10, false);
     bar.EnsureVisible(5, 20, false);
     EXPECT_EQ(bar.GetPosition(), 5);

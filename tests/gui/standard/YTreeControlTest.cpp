@@ -240,11 +240,10 @@ TEST_P(YTreeControlInputTest, InputOpensClosesChecksAndSelects)
     EXPECT_EQ(events.selections, c.selections);
     EXPECT_EQ(events.opens, c.opens);
     EXPECT_EQ(events.checks, c.checks);
-    // The selection is in view (but for its last pixel line, which the scroll bar's
-    // ensure-visible counts as shown one line too far).
+    // The selection is in view, to its last pixel line.
     const YRect r = t.GetRowRect(t.RowOf(t.GetSelectedItem()));
     EXPECT_GE(r.top, t.GetClientRect().top);
-    EXPECT_LE(r.bottom - 1, t.GetClientRect().bottom);
+    EXPECT_LE(r.bottom, t.GetClientRect().bottom);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, YTreeControlInputTest, ::testing::ValuesIn(kInputs),
@@ -335,12 +334,22 @@ TEST_F(YTreeControlTest, TheWheelScrollsTheRows)
     // The first row in view is the one the scroll position says.
     const int32_t first = t.GetScrollBar().GetPosition() / kRowHeight;
     EXPECT_EQ(t.HitTestRow({20, t.GetClientRect().top}), first);
-    // End brings the last row into view.
+    // End brings the last row into view, to its last pixel line: the view ends with it.
     w.Click(p.x, p.y);
     w.Press(W::kEnd);
     const YRect last = t.GetRowRect(30);
-    EXPECT_LE(last.bottom - 1, t.GetClientRect().bottom);
+    EXPECT_EQ(last.bottom, t.GetClientRect().bottom);
     EXPECT_GE(last.top, t.GetClientRect().top);
+    w.Paint();
+    w.SavePng("tree_end_last_row");
+    // The selected last row's colour fills the view's last pixel line; the row above it ends
+    // one row height higher.
+    const int32_t ox = t.GetWindowX(), oy = t.GetWindowY();
+    const uint32_t selected = S::RowColour(YTreeItem::kEnabled | YTreeItem::kSelected) & 0xFFFFFFu;
+    const int32_t x = last.right - 4;
+    EXPECT_EQ(w.Pixel(ox + x, oy + t.GetClientRect().bottom - 1), selected);
+    EXPECT_EQ(w.Pixel(ox + x, oy + last.top), selected);
+    EXPECT_NE(w.Pixel(ox + x, oy + last.top - 1), selected);
 }
 
 TEST_F(YTreeControlTest, AnEmptyTreeTakesClicksAndLetsKeysPass)
