@@ -84,6 +84,23 @@ public:
         uint8_t m_old;
     };
 
+    /// Holds the host reports of a load back for a scope: a pass under the processing and event
+    /// locks reports nothing to the host (the after-load report of ResendAfterLoad and the
+    /// changes reported meanwhile wait), and when the top plug-in's outermost scope ends, after
+    /// the pass has let go of the locks, the top plug-in's after-load report runs once. So no host
+    /// call of a load runs while the blocks are kept out. Main thread (the thread of the load).
+    class LoadReportScope
+    {
+    public:
+        explicit LoadReportScope(YAudioPluginBase& plugin) noexcept;
+        ~LoadReportScope();
+        LoadReportScope(const LoadReportScope&) = delete;
+        LoadReportScope& operator=(const LoadReportScope&) = delete;
+
+    private:
+        YAudioPluginBase& m_top;
+    };
+
     /// Receives every scheduled MIDI event while the monitor is enabled.
     using MIDIMonitor = void (*)(void* context, int32_t offset, const uint8_t* message);
 
@@ -170,12 +187,15 @@ public:
     /// goes, while the blocks go on. Main thread; nothing by default.
     virtual void FinishLoadAside() {}
     /// After a load: every value sent to the host again, and the records' last sent values taken
-    /// from their parameters.
+    /// from their parameters; inside a LoadReportScope of the top plug-in, that report is left to
+    /// the scope's end.
     virtual void ResendAfterLoad();
 
     /// With a host interface and no value being sent: a change of 1e-8 or more from the record's
     /// last sent value goes to the host (below the host parameter count only), leaves the old
     /// value in the undo history and becomes the last sent value. Also the host-report handler.
+    /// While a load holds the reports back (LoadReportScope) nothing happens here: the report at
+    /// the scope's end finds the change.
     void ReportChange(int32_t index, double value);
     /// Every value again: through the host interface's SendAllAutomation, or, for a child without
     /// one, as the host report of each record's parameter, which the parent's records pick up.
@@ -539,6 +559,9 @@ public:
     YCriticalSection& GetGUILock() noexcept { return m_guiLock; }
     /// The lock that keeps host calls out while a plug-in tree that shares its locks loads settings.
     YLock& GetHostCallLock() noexcept { return m_hostCallLock; }
+    /// The lock of the parameter records: a rebuild of the list holds it, host threads read the
+    /// records under it for moments only, the audio thread only tries it.
+    YLock& GetParameterListLock() noexcept { return m_parameterListLock; }
     /// The shared module (not owned; the interface holds a reference while attached).
     YModule* GetModule() const noexcept { return m_module; }
     /// The name under which the plug-in was created.
@@ -685,6 +708,10 @@ protected:
     double CurrentValue(int32_t index);
 
     std::atomic<int32_t> m_automationSending{0};
+    /// Open LoadReportScopes of this (top) plug-in; read by the reports of any thread.
+    std::atomic<int32_t> m_loadReportHolds{0};
+    /// A report was held back by the open scopes.
+    std::atomic<bool> m_loadReportDue{false};
     YUndoHistory m_undoHistory;
     YUndoStep* m_currentUndoStep = nullptr; ///< the step being recorded (in the history), or none
     uint32_t m_lastUndoStore = 0;

@@ -33,6 +33,12 @@ void YAudioPluginBase::ReportChange(int32_t index, double value)
 {
     if (m_interface == nullptr || IsSendingAutomation() || index < 0 || index >= m_records.Count())
         return;
+    if (m_loadReportHolds.load(std::memory_order_acquire) > 0)
+    {
+        // A load runs under the plug-in's locks: the report at its end finds the change.
+        m_loadReportDue.store(true, std::memory_order_release);
+        return;
+    }
     Parameter& record = m_records[index];
     if (std::fabs(value - record.lastSent) < kReportThreshold)
         return;

@@ -44,30 +44,41 @@ void YAudioPluginInterface::SendAllAutomation()
         if (m_plugin == nullptr)
             return;
         SendingScope sending(*m_plugin);
-        const int32_t n = m_plugin->GetHostParameterCount();
-        bool changed = false;
-        for (int32_t i = 0; i < n && i < m_plugin->GetRecordCount(); ++i)
+        struct Moved
         {
-            YAudioPluginBase::Parameter& record = m_plugin->GetParameterRecord(i);
-            if (!record.parameter->HasFlag(YParameterBase::kResend))
-                continue;
-            const double value = record.parameter->GetNormalized();
-            if (std::fabs(value - record.lastSent) < 1e-8)
-                continue;
-            record.lastSent = value;
-            changed = true;
-            // A state the host restores is the host's own: it learns that values changed, and
-            // no edit marks its project as modified or writes automation.
-            if (m_restoringHostState)
-                continue;
-            // A load the user starts is an edit of each value it moves, with its gesture.
-            BeginTouch(i);
-            SetParameterAutomatedAgain(i, value);
+            int32_t index;
+            double value;
+        };
+        // Read under the list's lock, which a rebuild of the list holds; told to the host after.
+        YArray<Moved> moved;
+        {
+            YScopedLock list(m_plugin->GetParameterListLock());
+            const int32_t n = m_plugin->GetHostParameterCount();
+            for (int32_t i = 0; i < n && i < m_plugin->GetRecordCount(); ++i)
+            {
+                YAudioPluginBase::Parameter& record = m_plugin->GetParameterRecord(i);
+                if (!record.parameter->HasFlag(YParameterBase::kResend))
+                    continue;
+                const double value = record.parameter->GetNormalized();
+                if (std::fabs(value - record.lastSent) < 1e-8)
+                    continue;
+                record.lastSent = value;
+                moved.Add({i, value});
+            }
         }
+        // A state the host restores is the host's own: it learns once, when the restore is over
+        // (a pass may resend more than once), that values changed, and no edit marks its project
+        // as modified or writes automation. A load the user starts is an edit of each value it
+        // moves, with its gesture.
+        if (m_restoringHostState)
+            m_restoredValuesChanged = m_restoredValuesChanged || moved.Count() > 0;
+        else
+            for (const Moved& change : moved)
+            {
+                BeginTouch(change.index);
+                SetParameterAutomatedAgain(change.index, change.value);
+            }
         ClearPendingTouches();
-        // The restore tells the host once, when it is over (a pass may resend more than once).
-        if (changed && m_restoringHostState)
-            m_restoredValuesChanged = true;
     });
 }
 

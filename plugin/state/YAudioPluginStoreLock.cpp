@@ -129,6 +129,10 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
     if (load && m_parent == nullptr)
         m_loadProblems.Clear();
     {
+        // The host hears of the load once the locks below are released.
+        std::optional<LoadReportScope> report;
+        if (load)
+            report.emplace(*this);
         const StoringScope storing(m_config.featureFlags2);
         const LoadDepthScope depth(top, load);
         {

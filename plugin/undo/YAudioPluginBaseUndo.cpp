@@ -265,6 +265,8 @@ void YAudioPluginBase::ApplyUndoStep(YUndoStep& step)
     YXMLNode& document = step.GetDocument();
     // Parameters kept out of undo snapshots hold their values while an undo document loads.
     document.SetDocumentFlags(static_cast<uint8_t>(document.GetDocumentFlags() | YXMLNode::kPresetDocument));
+    // The host hears of the step once the locks below are released.
+    const LoadReportScope report(*this);
     {
         // The host list is built once, when the step is in place.
         const YParameterOrderDeferral deferral(this);

@@ -4,12 +4,14 @@
 #include "parameters/base/YParameterEventArgs.h"
 #include "platform/time/YMillisecondClock.h"
 #include "runtime/streams/YMemoryStream.h"
+#include "runtime/xml/YStoreContext.h"
 #include "tests/plugin/detail/YListPlugin.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -184,6 +186,95 @@ TEST(HostRestoreTest, AStateTheHostRestoresIsReportedAsChangedValuesNotAsEdits)
     // The same state again changes nothing, so nothing is reported.
     ASSERT_TRUE(adapter.LoadState(chunk));
     EXPECT_TRUE(adapter.Take().empty());
+}
+
+namespace
+{
+
+/// A host that notes, at every call of a value, a gesture or a restore notice, whether a block
+/// could run then: whether another thread could take the plug-in's processing lock.
+class LockWatchingAdapter : public YRecordingAdapter
+{
+public:
+    void BeginParameterEdit(int32_t index) override
+    {
+        Watch();
+        YRecordingAdapter::BeginParameterEdit(index);
+    }
+    void SetParameterAutomated(int32_t index, double value) override
+    {
+        Watch();
+        YRecordingAdapter::SetParameterAutomated(index, value);
+    }
+    void EndParameterEdit(int32_t index) override
+    {
+        Watch();
+        YRecordingAdapter::EndParameterEdit(index);
+    }
+    void ReportRestoredValues() override
+    {
+        Watch();
+        YRecordingAdapter::ReportRestoredValues();
+    }
+
+    int32_t callsUnderLock = 0;
+
+private:
+    void Watch()
+    {
+        bool free = false;
+        std::thread([&] {
+            YLock& lock = GetPlugin()->GetProcessingLock();
+            free = lock.Lock(false);
+            if (free)
+                lock.Unlock();
+        }).join();
+        callsUnderLock += free ? 0 : 1;
+    }
+};
+
+} // namespace
+
+// Whatever a load tells the host (a restore's notice, a user load's edits with their gestures,
+// an undone settings step) it tells once the pass has let go of the plug-in's locks, so the host
+// call never keeps the blocks out.
+TEST(HostRestoreTest, TheHostHearsOfALoadOnlyOnceThePassHasLetGoOfTheLocks)
+{
+    LockWatchingAdapter adapter;
+    auto* plugin = new YStatePlugin;
+    adapter.AttachStereo(plugin);
+    plugin->SetUndoRecording(true);
+    const std::string gain = std::to_string(plugin->gain.GetHostIndex());
+    const auto moveGain = [&](double value) {
+        plugin->gain.SetNormalized(value);
+        plugin->SendAllAutomation();
+        adapter.Take();
+    };
+    moveGain(0.25);
+    YMemoryStream saved;
+    adapter.SaveState(saved);
+    YXMLNode settings(nullptr, YString("settings"));
+    plugin->StoreLock(YStoreContext{YStoreContext::kSave, &settings});
+
+    moveGain(0.75);
+    YMemoryBlock chunk;
+    chunk.Attach(const_cast<uint8_t*>(saved.GetData()), saved.GetSize());
+    ASSERT_TRUE(adapter.LoadState(chunk));
+    EXPECT_EQ(adapter.Take(), (Calls{"restored"})) << "the host's restore";
+
+    moveGain(0.75);
+    plugin->StoreLock(YStoreContext{0, &settings});
+    EXPECT_DOUBLE_EQ(plugin->gain.GetNormalized(), 0.25);
+    EXPECT_EQ(adapter.Take(), (Calls{"begin " + gain, "value " + gain + " 0.250000", "end " + gain}))
+        << "a load the user starts";
+
+    plugin->UndoStoreSettings(true);
+    moveGain(0.5);
+    plugin->Undo();
+    EXPECT_DOUBLE_EQ(plugin->gain.GetNormalized(), 0.25);
+    EXPECT_EQ(adapter.Take(), (Calls{"begin " + gain, "value " + gain + " 0.250000", "end " + gain}))
+        << "an undone settings step";
+    EXPECT_EQ(adapter.callsUnderLock, 0);
 }
 
 TEST_F(HostReportsTest, GesturesReachTheHostAndThePlugin)
