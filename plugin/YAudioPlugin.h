@@ -724,8 +724,10 @@ public:
     /// free; nothing at the top. Audio thread; never allocates, never waits.
     virtual void SendDetectorSignals(float** signals, int32_t frames, int32_t channels);
 
-    /// Whether the editor is open; IdleUpdate and ProcessUpdate act only while it is.
-    void SetEditorOpen(bool open) noexcept { m_editorOpen = open; }
+    /// Whether the editor is open; IdleUpdate and ProcessUpdate act only while it is. While it
+    /// is, the interface's timer runs in the host's run loop when the host lends one
+    /// (`YAudioPluginInterface::HandTimerToHost`).
+    void SetEditorOpen(bool open) noexcept;
     bool IsEditorOpen() const noexcept { return m_editorOpen; }
     /// Asks the next editor update to repaint the editor (which also covers a notification), or to
     /// notify it. Any thread; never allocates, never waits.

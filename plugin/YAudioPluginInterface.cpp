@@ -287,13 +287,48 @@ void YAudioPluginInterface::StopOwnTimer() noexcept
 
 void YAudioPluginInterface::RunOwnTimerTick()
 {
-    const YTryLock timer(m_timerLock);
-    if (timer.Held())
+    if (!IsTimerWithHost())
         OnTimer();
+}
+
+void YAudioPluginInterface::HandTimerToHost(bool editorOpen) noexcept
+{
+    YCatchAll::Run("YAudioPluginInterface::HandTimerToHost", [&] {
+        if (editorOpen == IsTimerWithHost())
+            return;
+        if (!editorOpen)
+        {
+            m_timerWithHost.store(false, std::memory_order_release);
+            StopHostTimer();
+            return;
+        }
+        if (!StartHostTimer())
+            return;
+        m_hostTicked = false;
+        m_timerWithHost.store(true, std::memory_order_release);
+    });
+}
+
+void YAudioPluginInterface::RunHostTimerTick()
+{
+    if (!IsTimerWithHost())
+        return;
+    // Hosts call their run loops at rates of their own (VST2 hosts idle an editor every 30 to
+    // 50 ms): the timer keeps its period.
+    const uint32_t now = YMillisecondClock::Now();
+    if (m_hostTicked && StampDistance(now, m_lastHostTick) < kTimerPeriod)
+        return;
+    m_hostTicked = true;
+    m_lastHostTick = now;
+    OnTimer();
 }
 
 void YAudioPluginInterface::OnTimer()
 {
+    // One tick at a time, whichever drives it; a host call holding the lock delays it.
+    const YTryLock timer(m_timerLock);
+    if (!timer.Held())
+        return;
     YCatchAll::Run("YAudioPluginInterface::OnTimer", [&] {
         {
             // The list is read under its lock only: gestures open on whichever thread reports

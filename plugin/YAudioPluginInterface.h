@@ -20,9 +20,10 @@ class YStream;
 /// non-virtual operations when the host changes the sample rate, the channel layout, the offline
 /// state or the processing set-up. The interface keeps the parameters whose edit gesture is open
 /// and ends the ones left idle for more than a second (`OnTimer`: the interface is its own 100 ms
-/// timer, started by the constructor on the GUI thread's timers; a host adapter moves it onto the
-/// library's timer thread with `RunTimerOnOwnThread`, since hosts pump no timers of a plug-in
-/// without an open editor).
+/// timer, started by the constructor on the GUI thread's timers, which tests pump by hand; a host
+/// adapter moves it onto the library's timer thread with `RunTimerOnOwnThread`, since hosts pump
+/// no timers of a plug-in without an open editor, and while an editor is open the host's run loop
+/// drives it on the host's GUI thread, where the editor's updates belong, `HandTimerToHost`).
 class YAudioPluginInterface : public YTimer
 {
 public:
@@ -133,8 +134,10 @@ public:
     void EndTouch(int32_t index);
     /// The 100 ms tick: ends gestures idle for 1001 ms or more (either direction, clock wrap
     /// tolerated), reports the parameter changes MIDI made on the audio thread (value, gesture,
-    /// undo step) and reports a changed (or forced) latency (the blocks only mark it). GUI thread
-    /// or the library's timer thread; never throws.
+    /// undo step) and reports a changed (or forced) latency (the blocks only mark it). It runs
+    /// only when the timer lock is free at once, so that whichever drives it (the GUI thread's
+    /// timers, the library's timer thread, the host's run loop) one tick runs at a time and a host
+    /// call holding the lock delays it to the next period. Never throws.
     void OnTimer() override;
 
     /// Moves the interface's timer from the GUI thread's timers onto the library's timer thread
@@ -145,9 +148,19 @@ public:
     /// there. Adapters call it first in their destructors, before their members go; the
     /// interface's destructor calls it too. Never throws.
     void StopOwnTimer() noexcept;
-    /// One tick of the library's timer thread: OnTimer, when the timer lock is free at once
-    /// (a host call holding it delays the tick to the next period). Timer thread.
+    /// One tick of the library's timer thread: OnTimer, unless the host's run loop drives the
+    /// timer. Timer thread.
     void RunOwnTimerTick();
+    /// The plug-in's editor opened (true) or closed (false). Opening asks the adapter for its
+    /// host's run loop (StartHostTimer); when the host lends one, its calls of RunHostTimerTick
+    /// drive the timer on the host's GUI thread from then on and the library's timer thread leaves
+    /// the interface alone until the editor closes (StopHostTimer). GUI thread; never throws.
+    void HandTimerToHost(bool editorOpen) noexcept;
+    /// A call of the host's run loop (VST2 effEditIdle, a VST3 IRunLoop timer): OnTimer when the
+    /// host drives the timer and a period has passed since its last tick. GUI thread.
+    void RunHostTimerTick();
+    /// Whether the host's run loop drives the timer (an editor is open in a host that lends one).
+    bool IsTimerWithHost() const noexcept { return m_timerWithHost.load(std::memory_order_acquire); }
     /// The lock that serialises the timer's work with the host's main-thread calls that change
     /// what the timer works on (state loads and saves, set-up, the host's handler objects).
     /// Never taken by the audio thread.
@@ -220,6 +233,12 @@ protected:
         int64_t time;
     };
 
+    /// Asks the host to call RunHostTimerTick every period from its GUI thread; false when the
+    /// host lends no run loop (the library's timer thread keeps the timer). False by default.
+    virtual bool StartHostTimer() { return false; }
+    /// Ends the host's calls that StartHostTimer asked for; nothing by default.
+    virtual void StopHostTimer() {}
+
     int32_t LatencyToReport();
     float* ScratchFor(bool input, int32_t frames);
     /// One block of at most the host maximum block size, with its own transport record.
@@ -229,6 +248,10 @@ protected:
     YCriticalSection m_touchLock;
     YCriticalSection m_timerLock;
     bool m_ownTimer = false;
+    std::atomic<bool> m_timerWithHost{false};
+    /// When the host's run loop last ticked the timer (millisecond clock), once it has.
+    uint32_t m_lastHostTick = 0;
+    bool m_hostTicked = false;
     YArray<float> m_inputScratch;
     YArray<float> m_outputScratch;
     int32_t m_timerLatency = 0;

@@ -256,6 +256,12 @@ intptr_t YAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
         return 2400;
     case effCanDo:
         return CanDo(static_cast<const char*>(ptr));
+    case effEditIdle:
+        // The host idles an open editor from its GUI thread: the display update, and the
+        // interface's timer while the editor is open.
+        plugin.ProcessUpdate();
+        RunHostTimerTick();
+        return 0;
     default:
         return 0;
     }

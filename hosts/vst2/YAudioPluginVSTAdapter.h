@@ -45,6 +45,10 @@ public:
     /// Whether the host's product name is "Dream II".
     bool IsDreamHost() const noexcept { return m_dreamHost; }
 
+protected:
+    /// VST2 hosts idle an open editor from their GUI thread (effEditIdle): that drives the timer.
+    bool StartHostTimer() override { return true; }
+
 private:
     static intptr_t DispatchEntry(YVst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                   float opt);

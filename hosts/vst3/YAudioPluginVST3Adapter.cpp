@@ -30,6 +30,7 @@ YAudioPluginVST3Adapter::YAudioPluginVST3Adapter(YAudioPlugin* plugin)
 YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
 {
     // No tick may reach the handler or the members from here on.
+    HandTimerToHost(false);
     StopOwnTimer();
     if (m_componentHandler)
         m_componentHandler->release();
@@ -59,6 +60,8 @@ tresult YAudioPluginVST3Adapter::queryInterface(const TUID iid, void** obj)
         *obj = static_cast<IUnitInfo*>(this);
     else if (kIInfoListenerId.Is(iid))
         *obj = static_cast<IInfoListener*>(this);
+    else if (kITimerHandlerId.Is(iid))
+        *obj = static_cast<ITimerHandler*>(this);
     else
         return kNoInterface;
     addRef();
@@ -130,6 +133,8 @@ tresult YAudioPluginVST3Adapter::initialize(FUnknown* context)
 
 tresult YAudioPluginVST3Adapter::terminate()
 {
+    // The host's run loop is the host context's: it lets go of the timer first.
+    HandTimerToHost(false);
     // The timer's reports go to the handler: it is let go between ticks.
     YScopedLock timer(GetTimerLock());
     // Hosts initialise a terminated object again (validators do before their automation
@@ -305,4 +310,38 @@ YVst3::IPlugView* YAudioPluginVST3Adapter::createView(const char*)
 {
     // The plug-in has no editor view for VST3 hosts yet.
     return nullptr;
+}
+
+bool YAudioPluginVST3Adapter::StartHostTimer()
+{
+    if (m_runLoop)
+        return true;
+    IRunLoop* loop = nullptr;
+    if (!m_hostContext ||
+        m_hostContext->queryInterface(reinterpret_cast<const char*>(kIRunLoopId.bytes),
+                                      reinterpret_cast<void**>(&loop)) != kResultOk ||
+        !loop)
+        return false;
+    if (loop->registerTimer(static_cast<ITimerHandler*>(this), kTimerPeriod) != kResultOk)
+    {
+        loop->release();
+        return false;
+    }
+    m_runLoop = loop;
+    return true;
+}
+
+void YAudioPluginVST3Adapter::StopHostTimer()
+{
+    IRunLoop* const loop = m_runLoop;
+    m_runLoop = nullptr;
+    if (!loop)
+        return;
+    loop->unregisterTimer(static_cast<ITimerHandler*>(this));
+    loop->release();
+}
+
+void YAudioPluginVST3Adapter::onTimer()
+{
+    YCatchAll::Run("YAudioPluginVST3Adapter::onTimer", [&] { RunHostTimerTick(); });
 }

@@ -15,7 +15,8 @@
 /// process calls (parameter points, events, transport, audio, MIDI output) and the state; the
 /// controller side publishes the parameters (host-visible ones with ids 0 to n-1, "Bypass" 32767,
 /// the MIDI controller parameters from 10000), their texts and values, and sends gestures,
-/// automation, bypass, latency and name changes through the host's component handler. Every
+/// automation, bypass, latency and name changes through the host's component handler. While an
+/// editor is open the host's run loop ticks the interface's timer (the object is its handler). Every
 /// host-called method keeps failures inside and answers the result its protocol fixes.
 class YAudioPluginVST3Adapter : public YVst3::IComponent,
                                 public YVst3::IAudioProcessor,
@@ -24,6 +25,7 @@ class YAudioPluginVST3Adapter : public YVst3::IComponent,
                                 public YVst3::IMidiMapping,
                                 public YVst3::IUnitInfo,
                                 public YVst3::IInfoListener,
+                                public YVst3::ITimerHandler,
                                 public YAudioPluginInterface
 {
 public:
@@ -113,6 +115,9 @@ public:
     // IInfoListener.
     YVst3::tresult setChannelContextInfos(YVst3::IAttributeList* list) override;
 
+    // ITimerHandler: the host's run loop, while an editor is open.
+    void onTimer() override;
+
     // Interface operations towards the host.
     void BeginParameterEdit(int32_t index) override;
     void SetParameterAutomated(int32_t index, double value) override;
@@ -127,6 +132,12 @@ public:
     void UpdateParameterNames() override;
     /// A restored state: the host re-reads the values (restartComponent with kParamValuesChanged).
     void ReportRestoredValues() override;
+
+protected:
+    /// Registers the interface's timer with the run loop of the host context; false when the
+    /// host offers none.
+    bool StartHostTimer() override;
+    void StopHostTimer() override;
 
 private:
     struct Bus
@@ -156,6 +167,8 @@ private:
     bool m_initialized = false;
     YVst3::FUnknown* m_hostContext = nullptr;
     YVst3::IComponentHandler* m_componentHandler = nullptr;
+    /// The host's run loop while it drives the timer.
+    YVst3::IRunLoop* m_runLoop = nullptr;
     YCriticalSection m_midiOutputLock;
     std::vector<YVst3::Event> m_midiOutput;
     /// The data bytes of queued output data events, four per event, kept until the events are sent.

@@ -64,6 +64,9 @@ inline constexpr Uid kIParamValueQueueId{0x01263A18, 0xED074F6F, 0x98C9D356, 0x4
 inline constexpr Uid kIEventListId{0x3A2C4214, 0x346349FE, 0xB2C4F397, 0xB9695A44};
 inline constexpr Uid kIInfoListenerId{0x0F194781, 0x8D984ADA, 0xBBA0C1EF, 0xC011D8D0};
 inline constexpr Uid kIAttributeListId{0x1E5F0AEB, 0xCC7F4533, 0xA2544011, 0x38AD5EE4};
+inline constexpr Uid kIRunLoopId{0x18C35366, 0x97764F1A, 0x9C5B8385, 0x7A871389};
+inline constexpr Uid kIEventHandlerId{0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983};
+inline constexpr Uid kITimerHandlerId{0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9};
 
 class FUnknown
 {
@@ -466,6 +469,30 @@ class IHostApplication : public FUnknown
 public:
     virtual tresult getName(String128 name) = 0;
     virtual tresult createInstance(TUID cid, TUID iid, void** obj) = 0;
+};
+
+/// Called on the host's GUI thread when a registered file descriptor is readable.
+class IEventHandler : public FUnknown
+{
+public:
+    virtual void onFDIsSet(int fd) = 0;
+};
+
+/// Called on the host's GUI thread at the period it was registered with.
+class ITimerHandler : public FUnknown
+{
+public:
+    virtual void onTimer() = 0;
+};
+
+/// The host's GUI run loop on Linux, asked of the host context or of an editor's frame.
+class IRunLoop : public FUnknown
+{
+public:
+    virtual tresult registerEventHandler(IEventHandler* handler, int fd) = 0;
+    virtual tresult unregisterEventHandler(IEventHandler* handler) = 0;
+    virtual tresult registerTimer(ITimerHandler* handler, uint64_t milliseconds) = 0;
+    virtual tresult unregisterTimer(ITimerHandler* handler) = 0;
 };
 
 class IAttributeList : public FUnknown

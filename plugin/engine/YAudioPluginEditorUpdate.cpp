@@ -4,7 +4,16 @@
 #include "analyzers/spectrum/YMBAnalyzer.h"
 #include "analyzers/tuner/YTuner.h"
 #include "foundation/core/YScopedLock.h"
+#include "plugin/YAudioPluginInterface.h"
 #include "plugin/editor/YPluginEditor.h"
+
+void YAudioPlugin::SetEditorOpen(bool open) noexcept
+{
+    m_editorOpen = open;
+    // The editor's updates belong on the host's GUI thread: the interface's timer goes there too.
+    if (m_interface != nullptr)
+        m_interface->HandTimerToHost(open);
+}
 
 void YAudioPlugin::ProcessUpdate()
 {

@@ -13,7 +13,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 // The interface's timer runs on the library's own thread while no host run loop drives it: a
 // MIDI controller move made while blocks run reaches the host with its gesture, and the gesture
@@ -198,6 +200,187 @@ TEST(YHostTimerThreadTest, VST3ControllerMoveReachesTheHostFromTheTimer)
         host.controller->setComponentHandler(nullptr);
     }
     EXPECT_FALSE(YInterfaceTimerThread::IsRunning());
+}
+
+namespace
+{
+
+/// Runs idle calls from this thread, every 20 ms, until the predicate holds (at most the limit).
+template <typename Idle, typename Ready> bool IdleUntil(Idle idle, Ready ready, std::chrono::milliseconds limit)
+{
+    const Clock::time_point deadline = Clock::now() + limit;
+    while (Clock::now() < deadline)
+    {
+        idle();
+        if (ready())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+/// A VST3 host context that lends its GUI run loop: the timer handler registered with it is
+/// called by Pump, on the thread that pumps.
+class RunLoopContext : public YVst3::IHostApplication, public YVst3::IRunLoop
+{
+public:
+    YVst3::tresult queryInterface(const YVst3::TUID iid, void** obj) override
+    {
+        *obj = nullptr;
+        if (YVst3::kFUnknownId.Is(iid) || YVst3::kIHostApplicationId.Is(iid))
+            *obj = static_cast<YVst3::IHostApplication*>(this);
+        else if (YVst3::kIRunLoopId.Is(iid))
+            *obj = static_cast<YVst3::IRunLoop*>(this);
+        else
+            return YVst3::kNoInterface;
+        return YVst3::kResultOk;
+    }
+    uint32_t addRef() override { return 2; }
+    uint32_t release() override { return 1; }
+    YVst3::tresult getName(YVst3::String128 name) override
+    {
+        std::memset(name, 0, sizeof(YVst3::String128));
+        return YVst3::kResultOk;
+    }
+    YVst3::tresult createInstance(YVst3::TUID, YVst3::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return YVst3::kNotImplemented;
+    }
+    YVst3::tresult registerEventHandler(YVst3::IEventHandler*, int) override { return YVst3::kNotImplemented; }
+    YVst3::tresult unregisterEventHandler(YVst3::IEventHandler*) override { return YVst3::kNotImplemented; }
+    YVst3::tresult registerTimer(YVst3::ITimerHandler* handler, uint64_t milliseconds) override
+    {
+        timer = handler;
+        period = milliseconds;
+        return YVst3::kResultOk;
+    }
+    YVst3::tresult unregisterTimer(YVst3::ITimerHandler* handler) override
+    {
+        if (timer == handler)
+            timer = nullptr;
+        return YVst3::kResultOk;
+    }
+    void Pump()
+    {
+        if (timer)
+            timer->onTimer();
+    }
+
+    YVst3::ITimerHandler* timer = nullptr;
+    uint64_t period = 0;
+};
+
+} // namespace
+
+// While an editor is open the host's run loop drives the timer on the host's GUI thread, where
+// the editor's updates belong (VST2: the editor's idle calls): a controller move made meanwhile
+// reaches the host from the idling thread only, and once the editor closes the library's thread
+// takes the timer back and ends the gesture.
+TEST(YHostTimerThreadTest, VST2EditorIdleDrivesTheTimerWhileAnEditorIsOpen)
+{
+    YVst2TestHost host([](YVst2::HostCallback callback) -> YVst2::AEffect* {
+        YAudioPluginVSTAdapter* adapter = YVST2DispatchCreateInstance("Brenvatica", "Dynamics", 1, callback);
+        return adapter ? adapter->GetEffect() : nullptr;
+    });
+    ASSERT_NE(host.effect, nullptr);
+    YAudioPlugin& plugin = *YAudioPluginVSTAdapter::FromEffect(host.effect)->GetPlugin();
+    MapController(plugin);
+    host.Start(48000.0f, 256);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    host.ClearCalls();
+    plugin.SetEditorOpen(true); // what the editor's opening does
+    ASSERT_TRUE(plugin.GetInterface()->IsTimerWithHost());
+
+    AudioThread audio([&](bool move) {
+        if (move)
+            host.SendMIDI({{16, {0xB0, kSource, kMoved, 0}}});
+        host.Process(256, 0.1f);
+    });
+    const auto edits = [&] {
+        std::vector<YVst2TestHost::Call> made;
+        for (const YVst2TestHost::Call& call : host.Calls())
+            if (call.opcode == YVst2::audioMasterAutomate || call.opcode == YVst2::audioMasterBeginEdit ||
+                call.opcode == YVst2::audioMasterEndEdit)
+                made.push_back(call);
+        return made;
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(edits().empty()) << "no tick without the host's idle calls while the editor is open";
+    ASSERT_TRUE(IdleUntil([&] { host.Dispatch(YVst2::effEditIdle); },
+                          [&] { return !host.CallsOf(YVst2::audioMasterAutomate).empty(); },
+                          std::chrono::milliseconds(2000)));
+    const std::thread::id gui = std::this_thread::get_id();
+    for (const YVst2TestHost::Call& call : edits())
+        EXPECT_EQ(call.thread, gui) << "host call " << call.opcode << " from the host's GUI thread";
+
+    plugin.SetEditorOpen(false);
+    EXPECT_FALSE(plugin.GetInterface()->IsTimerWithHost());
+    Clock::time_point ended;
+    ASSERT_TRUE(WaitUntil([&] { return !host.CallsOf(YVst2::audioMasterEndEdit).empty(); },
+                          std::chrono::milliseconds(3000), ended))
+        << "the library's thread ends the gesture once the editor is closed";
+    audio.Stop();
+    const auto ends = host.CallsOf(YVst2::audioMasterEndEdit);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_NE(ends[0].thread, gui);
+    EXPECT_NE(ends[0].thread, audio.Id());
+    EXPECT_EQ(host.CallsOf(YVst2::audioMasterBeginEdit).size(), 1u);
+}
+
+// The VST3 form: the host context's run loop gets the timer while the editor is open, and lets
+// it go when the editor closes; without a run loop the library's thread keeps it.
+TEST(YHostTimerThreadTest, VST3RunLoopDrivesTheTimerWhileAnEditorIsOpen)
+{
+    YVst3::IAudioProcessor* processor = YVST3DispatchCreateInstance(nullptr, "Brenvatica", "Dynamics");
+    ASSERT_NE(processor, nullptr);
+    YAudioPlugin& plugin = *static_cast<YAudioPluginVST3Adapter*>(processor)->GetPlugin();
+    YVst3Host::Handler handler;
+    RunLoopContext context;
+    YVst3TestHost host(processor);
+    ASSERT_NE(host.component, nullptr);
+    plugin.SetEditorOpen(true);
+    EXPECT_FALSE(plugin.GetInterface()->IsTimerWithHost()) << "a host context without a run loop";
+    plugin.SetEditorOpen(false);
+    // The host initialises the instance again with a context that has one.
+    ASSERT_EQ(host.component->terminate(), YVst3::kResultOk);
+    ASSERT_EQ(host.component->initialize(static_cast<YVst3::IHostApplication*>(&context)), YVst3::kResultOk);
+    MapController(plugin);
+    ASSERT_EQ(host.controller->setComponentHandler(&handler), YVst3::kResultOk);
+    host.Start(48000.0, 256);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    plugin.SetEditorOpen(true);
+    ASSERT_TRUE(plugin.GetInterface()->IsTimerWithHost());
+    ASSERT_NE(context.timer, nullptr);
+    EXPECT_EQ(context.period, 100u);
+    handler.Clear();
+
+    const auto count = [&](const char* what) {
+        int32_t n = 0;
+        for (const YVst3Host::Handler::Call& call : handler.Calls())
+            n += call.what == what ? 1 : 0;
+        return n;
+    };
+    AudioThread audio([&](bool move) {
+        YVst3Host::Changes changes;
+        if (move)
+            changes.Add(10000 + kSource, {{16, kMoved / 127.0}});
+        host.Process(256, 0.1f, move ? &changes : nullptr);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(count("perform"), 0) << "no tick without the host's run loop while the editor is open";
+    ASSERT_TRUE(IdleUntil([&] { context.Pump(); }, [&] { return count("perform") > 0; },
+                          std::chrono::milliseconds(2000)));
+    const std::thread::id gui = std::this_thread::get_id();
+    for (const YVst3Host::Handler::Call& call : handler.Calls())
+        EXPECT_EQ(call.thread, gui) << "host call " << call.what << " from the host's GUI thread";
+
+    plugin.SetEditorOpen(false);
+    EXPECT_EQ(context.timer, nullptr) << "the timer is unregistered when the editor closes";
+    Clock::time_point ended;
+    ASSERT_TRUE(WaitUntil([&] { return count("end") > 0; }, std::chrono::milliseconds(3000), ended));
+    audio.Stop();
+    host.controller->setComponentHandler(nullptr);
 }
 
 namespace
