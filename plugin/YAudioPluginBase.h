@@ -158,9 +158,10 @@ public:
     /// for ReportPostedChanges, the latest value per parameter kept.
     /// Any thread; never allocates, never waits.
     void PostChangeToReport(int32_t index, double value) noexcept { m_postedChanges.Post(index, value); }
-    /// Runs AutomateParameter for the latest value of every parameter posted since the last call;
-    /// the interface's timer calls it on the GUI thread. Nothing while the host list is rebuilt
-    /// (the values wait for the next call).
+    /// What AutomateParameter does, for the latest value of every parameter posted since the last
+    /// call, the host told once the list's lock is let go (a host value on the audio thread waits
+    /// for that lock only a moment); the interface's timer calls it. Nothing while the host list
+    /// is rebuilt (the values wait for the next call).
     void ReportPostedChanges();
     /// Posts the GUI update of every meter of the host list that the audio thread moved since the
     /// last call (`YMeterParameter::PostIfMoved`); the interface's timer calls it on the GUI thread.
@@ -704,6 +705,9 @@ protected:
     /// timer reports it.
     YLatestValueSlots m_postedChanges;
 
+    /// ReportChange's bookkeeping: whether a change of the record at index is news for the host
+    /// (its undo step and last sent value taken); the caller sends it.
+    bool TakeChangeToReport(int32_t index, double value);
     /// The normalised value of the record at index, 0 outside the list.
     double CurrentValue(int32_t index);
 

@@ -31,22 +31,27 @@ void YAudioPluginBase::LowerAutomationSending() noexcept
 
 void YAudioPluginBase::ReportChange(int32_t index, double value)
 {
+    if (TakeChangeToReport(index, value))
+        m_interface->SendAutomation(index, value);
+}
+
+bool YAudioPluginBase::TakeChangeToReport(int32_t index, double value)
+{
     if (m_interface == nullptr || IsSendingAutomation() || index < 0 || index >= m_records.Count())
-        return;
+        return false;
     if (m_loadReportHolds.load(std::memory_order_acquire) > 0)
     {
         // A load runs under the plug-in's locks: the report at its end finds the change.
         m_loadReportDue.store(true, std::memory_order_release);
-        return;
+        return false;
     }
     Parameter& record = m_records[index];
     if (std::fabs(value - record.lastSent) < kReportThreshold)
-        return;
-    if (index < GetHostParameterCount())
-        m_interface->SendAutomation(index, value);
+        return false;
     // The value before the change is what an undo brings back.
     UndoStore(index, record.lastSent);
     record.lastSent = value;
+    return index < GetHostParameterCount();
 }
 
 void YAudioPluginBase::AutomateParameter(int32_t index, double value)
@@ -60,13 +65,28 @@ void YAudioPluginBase::ReportPostedChanges()
     if (!m_postedChanges.IsPending())
         return;
     YCatchAll::Run("YAudioPluginBase::ReportPostedChanges", [&] {
-        const YTryLock list(m_parameterListLock);
-        if (!list.Held())
-            return;
-        m_postedChanges.TakeAll([&](int32_t index, double value) {
-            if (index < m_records.Count())
-                AutomateParameter(index, value);
-        });
+        struct Change
+        {
+            int32_t index;
+            double value;
+        };
+        // The records are read under the list's lock, which a host value on the audio thread
+        // only spins for a moment; the host hears of the changes after it is let go.
+        YArray<Change> changes;
+        {
+            const YTryLock list(m_parameterListLock);
+            if (!list.Held())
+                return;
+            m_postedChanges.TakeAll([&](int32_t index, double value) {
+                if (index >= m_records.Count())
+                    return;
+                if (TakeChangeToReport(index, value))
+                    changes.Add({index, value});
+                NotifyParameterChanged(index, value);
+            });
+        }
+        for (const Change& change : changes)
+            m_interface->SendAutomation(change.index, change.value);
     });
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,13 @@ using Clock = std::chrono::steady_clock;
 constexpr int32_t kTarget = 1;    // a host-visible macro control of the product
 constexpr int32_t kSource = 20;   // the controller number mapped onto it
 constexpr uint8_t kMoved = 100;   // the controller value the move brings
+
+/// The product's VST2 effect, made through the library's creation entry inside the test program.
+YVst2::AEffect* CreateProduct(YVst2::HostCallback callback)
+{
+    YAudioPluginVSTAdapter* adapter = YVST2DispatchCreateInstance("Brenvatica", "Dynamics", 1, callback);
+    return adapter ? adapter->GetEffect() : nullptr;
+}
 
 /// Gives the product one MIDI controller entry (its description has none) and maps controller
 /// kSource onto host parameter kTarget, as a user's MIDI learn does.
@@ -98,53 +106,111 @@ template <typename Ready> bool WaitUntil(Ready ready, std::chrono::milliseconds 
     return false;
 }
 
+/// How many calls of a kind the handler recorded.
+int32_t CountCalls(YVst3Host::Handler& handler, const char* what)
+{
+    int32_t n = 0;
+    for (const YVst3Host::Handler::Call& call : handler.Calls())
+        n += call.what == what ? 1 : 0;
+    return n;
+}
+
+/// One VST3 block; with move, it brings controller source's move as the controller's parameter.
+void ProcessVST3Block(YVst3TestHost& host, bool move, uint8_t source)
+{
+    YVst3Host::Changes changes;
+    if (move)
+        changes.Add(10000 + source, {{16, kMoved / 127.0}});
+    host.Process(256, 0.1f, move ? &changes : nullptr);
+}
+
+/// Blocks run on another thread; the block numbered 10 brings controller source's move: the host
+/// hears it as begin, value and end edit of target, the value within 200 ms of the block, the
+/// end a second later, from the interface's timer, with no test pumping any timer, and no host
+/// call comes from the block thread. The host is started, its record empty.
+void ExpectVST2MoveFromTheTimer(YVst2TestHost& host, int32_t target, uint8_t source)
+{
+    AudioThread audio([&](bool move) {
+        if (move)
+            host.SendMIDI({{16, {0xB0, source, kMoved, 0}}});
+        host.Process(256, 0.1f);
+    });
+    Clock::time_point reported;
+    ASSERT_TRUE(WaitUntil([&] { return !host.CallsOf(YVst2::audioMasterAutomate).empty(); },
+                          std::chrono::milliseconds(2000), reported));
+    const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(reported - audio.MoveTime());
+    EXPECT_LE(delay.count(), 200) << "the move reaches the host within two timer periods";
+    Clock::time_point ended;
+    ASSERT_TRUE(WaitUntil([&] { return !host.CallsOf(YVst2::audioMasterEndEdit).empty(); },
+                          std::chrono::milliseconds(3000), ended));
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(ended - reported).count(), 900)
+        << "the gesture ends after a second without change";
+    audio.Stop();
+
+    const auto begins = host.CallsOf(YVst2::audioMasterBeginEdit);
+    const auto values = host.CallsOf(YVst2::audioMasterAutomate);
+    const auto ends = host.CallsOf(YVst2::audioMasterEndEdit);
+    ASSERT_EQ(begins.size(), 1u);
+    ASSERT_EQ(values.size(), 1u);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(begins[0].index, target);
+    EXPECT_EQ(values[0].index, target);
+    EXPECT_EQ(ends[0].index, target);
+    EXPECT_FLOAT_EQ(values[0].opt, host.effect->getParameter(host.effect, target));
+    // The block's own calls aside (the MIDI the plug-in sends out, the time and process level it
+    // asks for), nothing reaches the host from the audio thread.
+    for (const YVst2TestHost::Call& call : host.Calls())
+    {
+        if (call.opcode != YVst2::audioMasterProcessEvents && call.opcode != YVst2::audioMasterGetTime &&
+            call.opcode != YVst2::audioMasterGetCurrentProcessLevel)
+        {
+            EXPECT_NE(call.thread, audio.Id()) << "host call " << call.opcode << " from the audio thread";
+        }
+    }
+}
+
+/// The VST3 form: the move comes as the controller's parameter of the process call.
+void ExpectVST3MoveFromTheTimer(YVst3TestHost& host, YVst3Host::Handler& handler, int32_t target, uint8_t source)
+{
+    const auto count = [&](const char* what) { return CountCalls(handler, what); };
+    AudioThread audio([&](bool move) { ProcessVST3Block(host, move, source); });
+    Clock::time_point reported;
+    ASSERT_TRUE(WaitUntil([&] { return count("perform") > 0; }, std::chrono::milliseconds(2000), reported));
+    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(reported - audio.MoveTime()).count(), 200);
+    Clock::time_point ended;
+    ASSERT_TRUE(WaitUntil([&] { return count("end") > 0; }, std::chrono::milliseconds(3000), ended));
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(ended - reported).count(), 900);
+    audio.Stop();
+
+    std::vector<std::string> order;
+    for (const YVst3Host::Handler::Call& call : handler.Calls())
+    {
+        EXPECT_NE(call.thread, audio.Id()) << "host call " << call.what << " from the audio thread";
+        if (call.what != "restart")
+        {
+            EXPECT_EQ(call.id, static_cast<YVst3::ParamID>(target));
+            order.push_back(call.what);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"begin", "perform", "end"}));
+}
+
 } // namespace
 
 TEST(YHostTimerThreadTest, VST2ControllerMoveReachesTheHostFromTheTimer)
 {
     EXPECT_FALSE(YInterfaceTimerThread::IsRunning());
     {
-        YVst2TestHost host([](YVst2::HostCallback callback) -> YVst2::AEffect* {
-            YAudioPluginVSTAdapter* adapter = YVST2DispatchCreateInstance("Brenvatica", "Dynamics", 1, callback);
-            return adapter ? adapter->GetEffect() : nullptr;
-        });
+        YVst2TestHost host(&CreateProduct);
         ASSERT_NE(host.effect, nullptr);
         EXPECT_TRUE(YInterfaceTimerThread::IsRunning()) << "started with the first instance";
         MapController(*YAudioPluginVSTAdapter::FromEffect(host.effect)->GetPlugin());
         host.Start(48000.0f, 256);
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         host.ClearCalls();
-
-        AudioThread audio([&](bool move) {
-            if (move)
-                host.SendMIDI({{16, {0xB0, kSource, kMoved, 0}}});
-            host.Process(256, 0.1f);
-        });
-        Clock::time_point reported;
-        ASSERT_TRUE(WaitUntil([&] { return !host.CallsOf(YVst2::audioMasterAutomate).empty(); },
-                              std::chrono::milliseconds(2000), reported));
-        const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(reported - audio.MoveTime());
-        EXPECT_LE(delay.count(), 200) << "the move reaches the host within two timer periods";
-        Clock::time_point ended;
-        ASSERT_TRUE(WaitUntil([&] { return !host.CallsOf(YVst2::audioMasterEndEdit).empty(); },
-                              std::chrono::milliseconds(3000), ended));
-        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(ended - reported).count(), 900)
-            << "the gesture ends after a second without change";
-        audio.Stop();
-
-        const auto begins = host.CallsOf(YVst2::audioMasterBeginEdit);
-        const auto values = host.CallsOf(YVst2::audioMasterAutomate);
-        const auto ends = host.CallsOf(YVst2::audioMasterEndEdit);
-        ASSERT_EQ(begins.size(), 1u);
-        ASSERT_EQ(values.size(), 1u);
-        ASSERT_EQ(ends.size(), 1u);
-        EXPECT_EQ(begins[0].index, kTarget);
-        EXPECT_EQ(values[0].index, kTarget);
-        EXPECT_EQ(ends[0].index, kTarget);
-        EXPECT_FLOAT_EQ(values[0].opt, host.effect->getParameter(host.effect, kTarget));
-        EXPECT_NE(values[0].opt, 0.5f) << "the macro moved from its default";
-        for (const YVst2TestHost::Call& call : host.Calls())
-            EXPECT_NE(call.thread, audio.Id()) << "host call " << call.opcode << " from the audio thread";
+        const float before = host.effect->getParameter(host.effect, kTarget);
+        ExpectVST2MoveFromTheTimer(host, kTarget, kSource);
+        EXPECT_NE(host.effect->getParameter(host.effect, kTarget), before) << "the macro moved";
     }
     EXPECT_FALSE(YInterfaceTimerThread::IsRunning()) << "stopped with the last instance";
 }
@@ -165,41 +231,36 @@ TEST(YHostTimerThreadTest, VST3ControllerMoveReachesTheHostFromTheTimer)
         host.Start(48000.0, 256);
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         handler.Clear();
-
-        const auto count = [&](const char* what) {
-            int32_t n = 0;
-            for (const YVst3Host::Handler::Call& call : handler.Calls())
-                n += call.what == what ? 1 : 0;
-            return n;
-        };
-        AudioThread audio([&](bool move) {
-            YVst3Host::Changes changes;
-            if (move)
-                changes.Add(10000 + kSource, {{16, kMoved / 127.0}});
-            host.Process(256, 0.1f, move ? &changes : nullptr);
-        });
-        Clock::time_point reported;
-        ASSERT_TRUE(WaitUntil([&] { return count("perform") > 0; }, std::chrono::milliseconds(2000), reported));
-        EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(reported - audio.MoveTime()).count(), 200);
-        Clock::time_point ended;
-        ASSERT_TRUE(WaitUntil([&] { return count("end") > 0; }, std::chrono::milliseconds(3000), ended));
-        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(ended - reported).count(), 900);
-        audio.Stop();
-
-        std::vector<std::string> order;
-        for (const YVst3Host::Handler::Call& call : handler.Calls())
-        {
-            EXPECT_NE(call.thread, audio.Id()) << "host call " << call.what << " from the audio thread";
-            if (call.what != "restart")
-            {
-                EXPECT_EQ(call.id, static_cast<YVst3::ParamID>(kTarget));
-                order.push_back(call.what);
-            }
-        }
-        EXPECT_EQ(order, (std::vector<std::string>{"begin", "perform", "end"}));
+        ExpectVST3MoveFromTheTimer(host, handler, kTarget, kSource);
         host.controller->setComponentHandler(nullptr);
     }
     EXPECT_FALSE(YInterfaceTimerThread::IsRunning());
+}
+
+// The same through the libraries a host loads, whose plug-in maps controller 20 onto its host
+// parameter 0.
+TEST(YHostTimerThreadTest, ControllerMovesReachTheHostFromTheLibrariesTimers)
+{
+    constexpr uint8_t kMapped = 20;
+    {
+        YVst2TestHost host(BRV_VST2_TEST_LIBRARY);
+        ASSERT_NE(host.effect, nullptr);
+        host.Start(48000.0f, 256);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        host.ClearCalls();
+        ExpectVST2MoveFromTheTimer(host, 0, kMapped);
+        EXPECT_GT(host.effect->getParameter(host.effect, 0), 0.5f) << "the parameter moved from 0";
+    }
+    YVst3Host::Handler handler;
+    YVst3TestHost host(BRV_VST3_TEST_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    ASSERT_EQ(host.controller->setComponentHandler(&handler), YVst3::kResultOk);
+    host.Start(48000.0, 256);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    handler.Clear();
+    ExpectVST3MoveFromTheTimer(host, handler, 0, kMapped);
+    EXPECT_GT(host.controller->getParamNormalized(0), 0.5) << "the parameter moved from 0";
+    host.controller->setComponentHandler(nullptr);
 }
 
 namespace
@@ -279,10 +340,7 @@ public:
 // takes the timer back and ends the gesture.
 TEST(YHostTimerThreadTest, VST2EditorIdleDrivesTheTimerWhileAnEditorIsOpen)
 {
-    YVst2TestHost host([](YVst2::HostCallback callback) -> YVst2::AEffect* {
-        YAudioPluginVSTAdapter* adapter = YVST2DispatchCreateInstance("Brenvatica", "Dynamics", 1, callback);
-        return adapter ? adapter->GetEffect() : nullptr;
-    });
+    YVst2TestHost host(&CreateProduct);
     ASSERT_NE(host.effect, nullptr);
     YAudioPlugin& plugin = *YAudioPluginVSTAdapter::FromEffect(host.effect)->GetPlugin();
     MapController(plugin);
@@ -355,18 +413,8 @@ TEST(YHostTimerThreadTest, VST3RunLoopDrivesTheTimerWhileAnEditorIsOpen)
     EXPECT_EQ(context.period, 100u);
     handler.Clear();
 
-    const auto count = [&](const char* what) {
-        int32_t n = 0;
-        for (const YVst3Host::Handler::Call& call : handler.Calls())
-            n += call.what == what ? 1 : 0;
-        return n;
-    };
-    AudioThread audio([&](bool move) {
-        YVst3Host::Changes changes;
-        if (move)
-            changes.Add(10000 + kSource, {{16, kMoved / 127.0}});
-        host.Process(256, 0.1f, move ? &changes : nullptr);
-    });
+    const auto count = [&](const char* what) { return CountCalls(handler, what); };
+    AudioThread audio([&](bool move) { ProcessVST3Block(host, move, kSource); });
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_EQ(count("perform"), 0) << "no tick without the host's run loop while the editor is open";
     ASSERT_TRUE(IdleUntil([&] { context.Pump(); }, [&] { return count("perform") > 0; },
@@ -394,10 +442,7 @@ constexpr int32_t kSeer = 5; // the product's look-ahead macro control: its valu
 // marks the latency change, and the host hears it from the timer thread, with no test pump.
 TEST(YHostTimerThreadTest, VST2LatencyChangeReachesTheHostFromTheTimer)
 {
-    YVst2TestHost host([](YVst2::HostCallback callback) -> YVst2::AEffect* {
-        YAudioPluginVSTAdapter* adapter = YVST2DispatchCreateInstance("Brenvatica", "Dynamics", 1, callback);
-        return adapter ? adapter->GetEffect() : nullptr;
-    });
+    YVst2TestHost host(&CreateProduct);
     ASSERT_NE(host.effect, nullptr);
     YAudioPlugin& plugin = *YAudioPluginVSTAdapter::FromEffect(host.effect)->GetPlugin();
     host.Start(48000.0f, 256);

@@ -1,6 +1,7 @@
 // The plug-in of the adapters' test libraries: the product's factory entry replaced by one that
 // makes a plug-in whose behaviour the test hosts can observe from outside the library.
 
+#include "midi/controllers/YMIDIController.h"
 #include "midi/processor/YMIDINoteEvent.h"
 #include "modules/product/YHostInfo.h"
 #include "parameters/classes/YParameterChoice.h"
@@ -27,16 +28,36 @@ constexpr const char* kShapes[] = {"Soft", "Medium", "Hard"};
 ///   moves do, for the interface's timer to report with its gesture; note 102
 ///   ends every open gesture; note 103 sends the bypass state on; note 104 also sends a program
 ///   change to the velocity;
-/// - every controller is sent back as it came.
+/// - every controller is sent back as it came; controller 20 also moves host parameter 0 (a
+///   controller entry mapped onto it, as a user's MIDI learn makes one), which the interface's
+///   timer reports with its gesture.
 class YHostTestPlugin : public YAudioPlugin
 {
 public:
+    static constexpr int32_t kMappedController = 20;
+
     explicit YHostTestPlugin(const YPluginCreationRecord& record) : YAudioPlugin(record)
     {
         // Hosts that declare MIDI nodes by these bits give the plug-in both directions.
         m_config.featureFlags1 |= YPluginConfiguration::kReceivesMIDI | YPluginConfiguration::kHasArpeggiator;
         m_level.Init(this, YString("Level"), YString(), YString());
         m_shape.Init(this, YString("Knee Shape Of The Curve"), YString("Shape"), YString(), 0);
+    }
+
+    void Initialize() override
+    {
+        YAudioPlugin::Initialize();
+        if (m_midiControllers.empty())
+        {
+            // Made after the host list is built, so that the entry adds no host parameter.
+            m_config.controllerCount = 1;
+            CreateMIDISections();
+        }
+        m_controllersEnabled = true;
+        YMIDIController& entry = *m_midiControllers[0];
+        entry.m_enabled.Reference().Set(1);
+        entry.m_controller.Value().Reference().Set(kMappedController);
+        entry.m_targetIndex = 0;
     }
 
     int32_t GetLatency() override { return m_latency; }

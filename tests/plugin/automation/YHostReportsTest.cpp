@@ -191,8 +191,9 @@ TEST(HostRestoreTest, AStateTheHostRestoresIsReportedAsChangedValuesNotAsEdits)
 namespace
 {
 
-/// A host that notes, at every call of a value, a gesture or a restore notice, whether a block
-/// could run then: whether another thread could take the plug-in's processing lock.
+/// A host that notes, at every call of a value, a gesture or a restore notice, whether another
+/// thread could take the plug-in's processing lock (a block could run) and its parameter list's
+/// lock (a host value set on the audio thread would be taken) then.
 class LockWatchingAdapter : public YRecordingAdapter
 {
 public:
@@ -218,18 +219,23 @@ public:
     }
 
     int32_t callsUnderLock = 0;
+    int32_t callsUnderListLock = 0;
 
 private:
-    void Watch()
+    static bool IsFree(YLock& lock)
     {
         bool free = false;
         std::thread([&] {
-            YLock& lock = GetPlugin()->GetProcessingLock();
             free = lock.Lock(false);
             if (free)
                 lock.Unlock();
         }).join();
-        callsUnderLock += free ? 0 : 1;
+        return free;
+    }
+    void Watch()
+    {
+        callsUnderLock += IsFree(GetPlugin()->GetProcessingLock()) ? 0 : 1;
+        callsUnderListLock += IsFree(GetPlugin()->GetParameterListLock()) ? 0 : 1;
     }
 };
 
@@ -274,6 +280,31 @@ TEST(HostRestoreTest, TheHostHearsOfALoadOnlyOnceThePassHasLetGoOfTheLocks)
     EXPECT_DOUBLE_EQ(plugin->gain.GetNormalized(), 0.25);
     EXPECT_EQ(adapter.Take(), (Calls{"begin " + gain, "value " + gain + " 0.250000", "end " + gain}))
         << "an undone settings step";
+    EXPECT_EQ(adapter.callsUnderLock, 0);
+    EXPECT_EQ(adapter.callsUnderListLock, 0);
+}
+
+// A change the audio thread posted (a MIDI move) reaches the host from the timer's tick with its
+// gesture, after the tick has let go of the parameter list's lock: a host value set on the audio
+// thread meanwhile spins for that lock only a moment and is never dropped for a host call.
+TEST(HostRestoreTest, TheTimerTellsTheHostOfPostedChangesOutsideTheListLock)
+{
+    LockWatchingAdapter adapter;
+    auto* plugin = new YStatePlugin;
+    adapter.AttachStereo(plugin);
+    const int32_t gain = plugin->gain.GetHostIndex();
+    const int32_t mix = plugin->mix.GetHostIndex();
+    adapter.Take();
+    plugin->gain.SetNormalized(0.25);
+    plugin->PostChangeToReport(gain, 0.25);
+    plugin->mix.SetNormalized(0.5);
+    plugin->PostChangeToReport(mix, 0.5);
+    adapter.OnTimer();
+    const std::string g = std::to_string(gain);
+    const std::string m = std::to_string(mix);
+    EXPECT_EQ(adapter.Take(), (Calls{"begin " + g, "value " + g + " 0.250000", "begin " + m, "value " + m + " 0.500000"}));
+    EXPECT_DOUBLE_EQ(plugin->GetParameterRecord(gain).lastSent, 0.25);
+    EXPECT_EQ(adapter.callsUnderListLock, 0);
     EXPECT_EQ(adapter.callsUnderLock, 0);
 }
 
