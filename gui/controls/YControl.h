@@ -221,6 +221,9 @@ public:
     virtual void LoadWindowState(YXMLNode& node);
     /// Passes the call on to every child that saves state and has a name.
     virtual void ResetWindowState();
+    /// For an open popup: whether the window below it keeps taking input while it is open (a
+    /// menu bar's popup leaves the bar's window to the bar); false here.
+    virtual bool LeavesInputTo(const YControl& window) const;
 
     // What a bound value object calls (`YBoundControl`).
     /// Sets the enabled flag; the buddy control follows.

@@ -377,7 +377,12 @@ bool YControl::IsInputAllowed() const
     if (opened == nullptr)
         return true;
     const YControl* const last = opened->FindTopOpenPopup();
-    return last == nullptr || last == this || last == root;
+    return last == nullptr || last == this || last == root || last->LeavesInputTo(*root);
+}
+
+bool YControl::LeavesInputTo(const YControl&) const
+{
+    return false;
 }
 
 void YControl::OpenWindow()

@@ -10,6 +10,7 @@
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YLabel.h"
 #include "gui/standard/YListBoxForm.h"
+#include "gui/standard/YMenuBar.h"
 #include "gui/standard/YPanel.h"
 #include "gui/standard/YProgressBar.h"
 #include "gui/standard/YRepeaterButton.h"
@@ -146,6 +147,11 @@ YControl* MakeTreeControl(YControl& parent)
     return new YTreeControlForm(&parent, YString());
 }
 
+YControl* MakeMenuBar(YControl& parent)
+{
+    return new YMenuBar(&parent, YString());
+}
+
 YControl* MakeRepeaterButton(YControl& parent)
 {
     return new YRepeaterButton(&parent, YString(), YSharedCaption::Make());
@@ -218,6 +224,7 @@ const ControlElement kControlElements[] = {
     {"splitter", &MakeSplitter},
     {"tabset", &MakeTabSet},
     {"zoomer", &MakeZoomer},
+    {"menubar", &MakeMenuBar},
 };
 
 } // namespace

@@ -17,7 +17,6 @@ namespace
 
 // Tags of the language whose layouts and controls this build does not create yet.
 const char* const kUnavailableElements[] = {
-    "menubar",
     "selector", "directorytree", "coloreditor", "colorselectbutton", "filelistbox", "fileselector", "grapheditor",
     "signalgeneratoreditor", "vector2deditor",
 };

@@ -243,6 +243,11 @@ int32_t YMenu::GetCursor(int32_t x, int32_t y)
 
 void YMenu::PlaceAtPointer()
 {
+    PlaceAt(GetScreenMousePosition());
+}
+
+void YMenu::PlaceAt(YPoint point)
+{
     // A menu made before its owner's window existed pops up over that window now.
     if (YControl* const ownerRoot = m_owner != nullptr ? m_owner->GetRoot() : nullptr;
         ownerRoot != nullptr && ownerRoot != this && ownerRoot->HasFlag(YControlFlag::HasSystemWindow) &&
@@ -251,11 +256,10 @@ void YMenu::PlaceAtPointer()
         SetOwnerWindow(ownerRoot);
         ShareStyle(*ownerRoot);
     }
-    const YPoint pointer = GetScreenMousePosition();
-    MoveWindowTo(pointer);
+    MoveWindowTo(point);
     ComputeMinimalSize();
     SetWindowSize(GetMinimalWidth(), GetMinimalHeight());
-    MoveWindowTo(pointer);
+    MoveWindowTo(point);
     m_chosenItem = nullptr;
     m_result = -1;
     m_childMenu = nullptr;
@@ -290,6 +294,20 @@ void YMenu::OpenWindow()
 {
     PlaceAtPointer();
     YListBox::OpenWindow();
+}
+
+bool YMenu::LeavesInputTo(const YControl& window) const
+{
+    const YMenu* const top = const_cast<YMenu*>(this)->GetTopMenu();
+    return top->m_ownerControl != nullptr && top->m_ownerControl->GetRoot() == &window;
+}
+
+void YMenu::OpenForBar(YControl& bar, YPoint point)
+{
+    PlaceAt(point);
+    m_ownerControl = &bar;
+    YListBox::OpenWindow();
+    RepaintNow();
 }
 
 // --- Choosing and the chain ---------------------------------------------------------------------

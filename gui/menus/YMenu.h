@@ -52,6 +52,9 @@ public:
     /// Opens the menu at the mouse pointer and returns at once; the choice is read when the
     /// close event (`kClose`) arrives.
     void OpenWindow() override;
+    /// Opens the menu at a screen point (kept in the work area) for a menu bar, which is sent the
+    /// menu's closing (`SetOwnerControl`) and closes it; returns at once, the menu painted.
+    void OpenForBar(YControl& bar, YPoint point);
     /// The row chosen by the last run, or null.
     YMenuItem* GetChosenItem() const noexcept { return m_chosenItem; }
     /// The value of the row chosen by the last run; -1 while nothing is chosen.
@@ -86,6 +89,9 @@ public:
     /// The menu bar that opened the menu, or null: it is sent a `YControlEvent::kMenuClosed`
     /// event instead of the window ending.
     void SetOwnerControl(YControl* bar) noexcept { m_ownerControl = bar; }
+    /// A menu opened for a menu bar leaves the bar's window its input, so that the bar switches
+    /// and closes its popups.
+    bool LeavesInputTo(const YControl& window) const override;
     /// Every row keeps its natural size in one column.
     void SetNaturalRows(bool natural) noexcept { m_naturalRows = natural; }
     /// The menu's "Close" button (modal value 2), hidden unless an owner shows it.
@@ -94,6 +100,8 @@ public:
 private:
     /// Places the window at the mouse pointer inside the work area and resets the chain.
     void PlaceAtPointer();
+    /// The same at a screen point.
+    void PlaceAt(YPoint point);
     void OnSelectionChanged(YListEventArgs& args);
     /// Closes the open child chain below this menu.
     void CloseChildren();

@@ -64,10 +64,12 @@ int32_t WndProcMouse(YWin32WindowSystem& ws, WPARAM wParam, LPARAM lParam, YCont
         const bool embedded = data != nullptr && data->embedded;
         if (!focused && (YGPUSettings::Get().enablePluginKeyboardInput || !embedded))
         {
-            // An inactive window: a press (or a window that takes input while inactive) activates it.
+            // An inactive window: a press (or a window that takes input while inactive) activates it;
+            // the other input reaches it only while its open popup leaves it the input.
+            const YControl* const popup = control->FindTopOpenPopup();
             if (press || control->HasFlag(YControlFlag::WindowInputWhenInactive))
                 control->ReturnActivation();
-            else
+            else if (popup == nullptr || !popup->LeavesInputTo(*control))
             {
                 control->UpdateKeyboardFocusOnMouse();
                 return 0;

@@ -28,6 +28,8 @@
 /// - a tab fills its shape in `kTabColour`, the selected one in `kSelectedTabColour`.
 /// - a tree's line fills the pixels from one end to the other in `kTreeLineColour` (the lines are
 ///   horizontal or vertical), its expand box fills its square in `ExpanderColour`(open).
+/// - a menu-bar entry fills its rectangle in `kMenuBarColour`, the hot one in `kHotMenuBarColour`,
+///   a disabled one in `kDisabledMenuBarColour`.
 /// Scroll-bar mouse events go back to the bar with `kArrow`; the cursor follows the same rule.
 class YStandardTestStyle : public YTableStyle
 {
@@ -37,6 +39,8 @@ public:
     static constexpr uint32_t kSelectorColour = 0xFF0040A0u, kHighlightColour = 0xFFF0A000u;
     static constexpr uint32_t kBarColour = 0xFF306090u, kActiveBarColour = 0xFFF08020u;
     static constexpr uint32_t kTabColour = 0xFF506070u, kSelectedTabColour = 0xFFD0D0B0u;
+    static constexpr uint32_t kMenuBarColour = 0xFF708090u, kHotMenuBarColour = 0xFFF0E060u,
+                              kDisabledMenuBarColour = 0xFF404040u;
     static constexpr uint32_t kArrowColour = 0xFF102030u, kTrackColour = 0xFF405060u, kThumbColour = 0xFFE0C0A0u;
     static constexpr uint32_t kTreeLineColour = 0xFF206020u;
 
@@ -144,6 +148,12 @@ public:
     {
         YRect shape = rect;
         drawer.FillRectangle(shape, YColor(selected ? kSelectedTabColour : kTabColour), 1);
+    }
+    void PaintMenuBarItem(YDrawer& drawer, YControl*, const YRect& rect, bool hot, bool enabled) override
+    {
+        YRect entry = rect;
+        drawer.FillRectangle(entry, YColor(!enabled ? kDisabledMenuBarColour : hot ? kHotMenuBarColour : kMenuBarColour),
+                             1);
     }
     void PaintCheckMark(YDrawer& drawer, const YControl*, const YRect& rect, uint8_t check) override
     {
