@@ -293,6 +293,17 @@ void YSharedCaption::SetText(const YString& text)
     caption.m_contentFlags |= YCaption::kText;
 }
 
+void YSharedCaption::PaintInState(YDrawer& drawer, const YRect& rect, uint8_t state) const
+{
+    if (!*this)
+        return;
+    uint8_t saved = 0;
+    drawer.GetPaintState(saved);
+    drawer.SetPaintState(state);
+    (*this)->Paint(*this, drawer, rect, -1, 255);
+    drawer.SetPaintState(saved);
+}
+
 YCaptionImage YSharedCaption::GetImage(YDrawer& drawer) const
 {
     const YCaption* caption = Get();

@@ -264,6 +264,9 @@ public:
     /// The image to draw: the stored bitmap or mask (kinds 0 and 1), the style's icon (2) or
     /// bitmap (3), the callback's bitmap (4); none without the image flag.
     YCaptionImage GetImage(YDrawer& drawer) const;
+    /// Paints the caption (nothing for an empty holder) into rect at full opacity with the
+    /// drawer's paint state set to state meanwhile, as list rows, tabs and menu-bar entries do.
+    void PaintInState(YDrawer& drawer, const YRect& rect, uint8_t state) const;
     /// `YCaption::ReadAttributes` in a block of this holder's own.
     void ReadAttributes(YXMLNode& element);
 };

@@ -468,11 +468,5 @@ uint8_t YListBox::GetState()
 
 void YListBox::PaintItemCaption(YDrawer& drawer, const YSharedCaption& caption, const YRect& rect, uint8_t state)
 {
-    if (!caption)
-        return;
-    uint8_t saved = 0;
-    drawer.GetPaintState(saved);
-    drawer.SetPaintState(state);
-    caption->Paint(caption, drawer, {rect.left + 2, rect.top, rect.right - 2, rect.bottom}, -1, 255);
-    drawer.SetPaintState(saved);
+    caption.PaintInState(drawer, {rect.left + 2, rect.top, rect.right - 2, rect.bottom}, state);
 }

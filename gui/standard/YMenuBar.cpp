@@ -218,14 +218,7 @@ void YMenuBar::PostChosen(YMenu* popup, const void* chosen)
 
 void YMenuBar::PaintItem(YDrawer& drawer, int32_t index, const YRect& rect, uint8_t state)
 {
-    const YSharedCaption& caption = m_items[index]->caption;
-    if (!caption)
-        return;
-    uint8_t before = 0;
-    drawer.GetPaintState(before);
-    drawer.SetPaintState(state);
-    caption->Paint(caption, drawer, rect, -1, 255);
-    drawer.SetPaintState(before);
+    m_items[index]->caption.PaintInState(drawer, rect, state);
 }
 
 void YMenuBar::PaintEntry(YDrawer& drawer, int32_t index, bool hot, uint8_t state)

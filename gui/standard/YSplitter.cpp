@@ -302,29 +302,23 @@ void YSplitter::HitSeparator(int32_t x, int32_t y, bool remember, int32_t& colum
     const YRect client = GetClientRect();
     if (x < client.left || x > client.right || y < client.top || y > client.bottom)
         return;
-    const int32_t zc = ColumnZone(), zr = RowZone();
-    for (int32_t k = 0; k + 1 < m_columns.Count(); ++k)
+    column = HitZone(m_columns, x, client.left, ColumnZone(), remember ? &m_grabOffsetX : nullptr);
+    row = HitZone(m_rows, y, client.top, RowZone(), remember ? &m_grabOffsetY : nullptr);
+}
+
+int32_t YSplitter::HitZone(const Tracks& tracks, int32_t c, int32_t origin, int32_t zone, int32_t* grab) noexcept
+{
+    for (int32_t k = 0; k + 1 < tracks.Count(); ++k)
     {
-        const int32_t start = ZoneStart(m_columns, k, client.left, zc);
-        if (x >= start && int64_t{x} < int64_t{start} + zc)
+        const int32_t start = ZoneStart(tracks, k, origin, zone);
+        if (c >= start && int64_t{c} < int64_t{start} + zone)
         {
-            column = k;
-            if (remember)
-                m_grabOffsetX = x - start;
-            break;
+            if (grab != nullptr)
+                *grab = c - start;
+            return k;
         }
     }
-    for (int32_t k = 0; k + 1 < m_rows.Count(); ++k)
-    {
-        const int32_t start = ZoneStart(m_rows, k, client.top, zr);
-        if (y >= start && int64_t{y} < int64_t{start} + zr)
-        {
-            row = k;
-            if (remember)
-                m_grabOffsetY = y - start;
-            break;
-        }
-    }
+    return -1;
 }
 
 void YSplitter::Paint(YDrawer& drawer)

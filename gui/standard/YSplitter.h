@@ -89,6 +89,9 @@ private:
     int32_t RowZone();
     /// The start of separator k's zone along its axis, in control coordinates.
     static int32_t ZoneStart(const Tracks& tracks, int32_t k, int32_t origin, int32_t zone) noexcept;
+    /// The first separator whose zone holds coordinate c, -1 none; grab, when given, takes the
+    /// distance from the zone's start.
+    static int32_t HitZone(const Tracks& tracks, int32_t c, int32_t origin, int32_t zone, int32_t* grab) noexcept;
     /// Moves separator k to put the mouse at its grab offset.
     static void DragSeparator(Tracks& tracks, int32_t k, int32_t mouse, int32_t origin, int32_t grab, int32_t zone);
     int32_t CellIndex(int32_t column, int32_t row) const noexcept { return row * m_columns.Count() + column; }

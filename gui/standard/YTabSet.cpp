@@ -512,14 +512,7 @@ void YTabSet::PaintItem(YDrawer& drawer, int32_t position, const YRect& rect, ui
 {
     YTabSetItem& item = GetItem(position);
     const bool dimmed = item.enableValue != nullptr && *item.enableValue == 0;
-    const YSharedCaption& caption = dimmed ? item.dimmedCaption : item.caption;
-    if (!caption)
-        return;
-    uint8_t before = 0;
-    drawer.GetPaintState(before);
-    drawer.SetPaintState(state);
-    caption->Paint(caption, drawer, rect, -1, 255);
-    drawer.SetPaintState(before);
+    (dimmed ? item.dimmedCaption : item.caption).PaintInState(drawer, rect, state);
 }
 
 void YTabSet::PaintTab(YDrawer& drawer, int32_t position, bool selected, uint8_t state)
