@@ -31,6 +31,7 @@ constexpr YControlFlag kDefaultOn[] = {
     YControlFlag::PressFeedback,
     YControlFlag::TextShadow,
     YControlFlag::UpperCaseAllowed,
+    YControlFlag::CaptionUpperCase,
     YControlFlag::F1Help,
     YControlFlag::HelpEntry,
     YControlFlag::ToolBarHelp,

@@ -374,6 +374,8 @@ public:
     void SetCaptionType(int32_t type);
     /// The shared caption object of the caption text (cached).
     YSharedCaption GetCaption();
+    /// Whether the control holds a caption object now (made by `GetCaption`, dropped by a new text).
+    bool HasCaptionObject() const noexcept { return static_cast<bool>(m_captionObject); }
     /// The index of the control's style font (attribute "font").
     int32_t GetFontIndex() const noexcept { return m_font; }
     void SetFont(int32_t index) noexcept { m_font = index; }

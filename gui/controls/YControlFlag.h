@@ -99,5 +99,6 @@ enum class YControlFlag : uint8_t
     WindowDirty,         ///< root: something was invalidated since the last flush
     SaveStateOnConfirmation, ///< root: the state file is written only when the window closed with "ok"
     HelpRoot,            ///< the help walk starts here (a control torn out into a floating window)
+    CaptionUpperCase,    ///< a window's frame title may be upper case (its upper-case flag while the title paints)
     Count
 };

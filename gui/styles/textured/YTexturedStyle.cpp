@@ -712,6 +712,7 @@ void YTexturedStyle::PaintCaption(YControl& window, YDrawer& drawer)
     YRect saved;
     drawer.GetClipRect(saved);
     const int32_t savedFont = window.GetFontIndex();
+    const bool savedUpperCase = window.IsUpperCaseAllowed();
     YCatchAll::Run("PaintCaption", [&] {
         const YControl& spacer = *panel->spacer;
         const int32_t left = panel->GetX() + spacer.GetX(), top = panel->GetY() + spacer.GetY() + caption.captionTextOffset;
@@ -723,6 +724,7 @@ void YTexturedStyle::PaintCaption(YControl& window, YDrawer& drawer)
         if (v.right < v.left || v.bottom < v.top)
             return;
         drawer.SetClipRect(v);
+        window.SetUpperCaseAllowed(window.HasFlag(YControlFlag::CaptionUpperCase));
         const uint8_t flags = window.GetState();
         uint8_t stateAlpha = 255;
         caption.states[caption.ChooseState(flags, stateAlpha)].ApplyInversion(*panel);
@@ -734,26 +736,44 @@ void YTexturedStyle::PaintCaption(YControl& window, YDrawer& drawer)
         const int32_t alpha = std::clamp(static_cast<int32_t>(colour.Alpha() * StateFactor(flags)), 0, 255);
         colour = YColor((colour.Value() & 0x00FFFFFFu) | (uint32_t(alpha) << 24));
         window.SetFont(caption.captionFont);
+        // The title goes into the visible part, centred in the spacer's columns when asked and it
+        // fits (in the given rows), else centred in the visible part when that cuts the centred place.
+        const auto place = [&](int32_t width, const YRect& visible, const YRect& rows) {
+            if (caption.centerText == 0 || width >= r.right - r.left + 1)
+                return visible;
+            const int32_t half = (r.right - r.left - width + 1) / 2;
+            const YRect centred{r.left + half, rows.top, r.right - half, rows.bottom};
+            if (centred.left >= visible.left && centred.right <= visible.right)
+                return centred;
+            const int32_t d = (visible.right - visible.left - width + 1) / 2;
+            return YRect{visible.left + d, visible.top, visible.right - d, visible.bottom};
+        };
+        if (window.HasCaptionObject())
+        {
+            // A private copy of the caption object in the caption font and colour.
+            YSharedCaption copy = window.GetCaption();
+            YCaption& own = copy.Detach();
+            own.SetFontIndex(caption.captionFont);
+            own.SetTextColorIndex(-1);
+            own.SetExplicitColor(colour);
+            const YSize size = own.GetSize(copy, drawer);
+            YRect visible = v;
+            const int32_t vh = v.bottom - v.top + 1;
+            if (size.height > vh)
+            {
+                visible.top = v.top - (size.height - vh) / 2;
+                visible.bottom = visible.top + size.height - 1;
+            }
+            own.Paint(copy, drawer, place(size.width, visible, visible), -1, 255);
+            return;
+        }
         const YString& text = window.GetCaptionText();
         const YFont& font = GetFont(std::clamp(caption.captionFont, 0, 7), nullptr);
         if (font.GetFace() == nullptr || text.IsEmpty())
             return;
-        YRect place = v;
-        const int32_t tw = font.GetTextWidth(text);
-        if (caption.centerText != 0 && tw < r.right - r.left + 1)
-        {
-            const int32_t half = (r.right - r.left - tw + 1) / 2;
-            const YRect centred{r.left + half, r.top, r.right - half, r.bottom};
-            if (centred.left >= v.left && centred.right <= v.right)
-                place = centred;
-            else
-            {
-                const int32_t d = (v.right - v.left - tw + 1) / 2;
-                place = YRect{v.left + d, v.top, v.right - d, v.bottom};
-            }
-        }
-        drawer.AlignedTextOut(font, place, text, 24, colour, 1);
+        drawer.AlignedTextOut(font, place(font.GetTextWidth(text), v, r), text, 24, colour, 1);
     });
+    window.SetUpperCaseAllowed(savedUpperCase);
     window.SetFont(savedFont);
     drawer.SetClipRect(saved);
 }

@@ -120,8 +120,11 @@ public:
     void RefreshControl(YControl* control) override;
     /// The caption button made for a caption-bar entry (a `YToolbarButton`), or null.
     YControl* GetCaptionPanelSource(const YControlListener* entry) override;
-    /// Paints the window's caption text over the caption panel's spacer in the caption's font.
-    /// Exceptions stay inside: a YException is dropped, any other reported.
+    /// Paints the window's caption text over the caption panel's spacer in the caption's font and
+    /// colour: its caption object when it holds one (a private copy; the rows grow to the
+    /// object's height), else its caption text. While it paints, the window's upper-case flag is
+    /// its caption upper-case flag. Exceptions stay inside: a YException is dropped, any other
+    /// reported; the window's flag, font and the clip are given back on every path.
     void PaintCaption(YControl& window, YDrawer& drawer);
 
     // Painting.

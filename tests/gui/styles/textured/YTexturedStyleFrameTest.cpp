@@ -2,6 +2,7 @@
 
 #include "graphics/drawer/YDrawerToYBitmap.h"
 #include "graphics/text/YTextLayout.h"
+#include "gui/controls/YControlDrawer.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/styles/textured/YCaptionPanel.h"
 #include "runtime/files/YFile.h"
@@ -21,9 +22,9 @@ namespace
 class TexturedStyleFrameTest : public FontTest
 {
 protected:
-    void Load(const std::string& element)
+    void Load(const std::string& element, const std::string& rootAttributes = "")
     {
-        document = std::make_unique<YStyleDocument>(StyleXML("", element + kTestCheckIcons));
+        document = std::make_unique<YStyleDocument>(StyleXML(rootAttributes, element + kTestCheckIcons));
         style = std::make_unique<YTexturedStyle>();
         document->LoadInto(*style);
         style->Initialize(nullptr);
@@ -155,4 +156,77 @@ TEST_F(TexturedStyleFrameTest, ADoubleClickOnTheCaptionCollapsesAndExpandsAColla
     EXPECT_EQ(panel->OnEvent(click), 1);
     EXPECT_FALSE(window.IsCollapsed());
     window.SetStyle(nullptr);
+}
+
+TEST_F(TexturedStyleFrameTest, ACaptionObjectIsPaintedInTheCaptionsColourWithTheCaptionUpperCaseFlag)
+{
+    Load(R"(<window><image color="203040" gradient="0" cornertype="Normal"/>
+        <normalcaption captionheight="20" contentleftborder="6" contentrightborder="4" contenttopborder="2"
+                       contentbottomborder="3" color="000000" gradient="0" cornertype="Normal" inversion="Not inverted"/>
+      </window>)",
+         "EnableUpperCase=\"1\"");
+    YControl window;
+    window.SetStyle(style.get());
+    window.SetControlType(YTexturedStyle::kWindow);
+    window.SetSize(120, 60);
+    YTexturedCaption* caption = style->FindCaption(YTexturedStyle::kWindow, 2);
+    // The title painted over the band through the window's own drawer, with or without a caption
+    // object, its caption upper-case flag as given; the window's upper-case flag is its own again.
+    const auto title = [&](const char* text, bool object, bool captionUpperCase) {
+        window.SetCaption(YString(text), 2);
+        style->CreateWindowFrame(&window);
+        YCaptionPanel* panel = YCaptionPanelHolder::FindPanel(window);
+        EXPECT_NE(panel, nullptr);
+        panel->ComputeMinimalSize();
+        panel->ComputeRectangles();
+        if (object)
+            window.GetCaption();
+        EXPECT_EQ(window.HasCaptionObject(), object);
+        window.SetFlag(YControlFlag::CaptionUpperCase, captionUpperCase);
+        window.SetUpperCaseAllowed(!captionUpperCase);
+        YBitmap target(YSize{120, 60});
+        YDrawerToYBitmap bitmapDrawer(&target);
+        YControlDrawer drawer(bitmapDrawer, window, style.get());
+        drawer.SetClipRect({0, 0, 119, 59});
+        style->window.Paint(&window, drawer, YRect{0, 0, 119, 59}, 1, caption, false);
+        const YBitmap band(target);
+        style->PaintCaption(window, drawer);
+        EXPECT_EQ(window.IsUpperCaseAllowed(), !captionUpperCase);
+        // Only the spacer's rectangle changes, and some of it to the caption colour (white).
+        const YControl& spacer = *panel->spacer;
+        const YRect r{panel->GetX() + spacer.GetX(), panel->GetY() + spacer.GetY(),
+                      panel->GetX() + spacer.GetX() + spacer.GetWidth() - 1,
+                      panel->GetY() + spacer.GetY() + spacer.GetHeight() - 1};
+        int32_t lit = 0, outside = 0;
+        for (int32_t y = 0; y < 60; ++y)
+            for (int32_t x = 0; x < 120; ++x)
+            {
+                const YColor now = target.GetPixels()[y * 120 + x];
+                if (now == band.GetPixels()[y * 120 + x])
+                    continue;
+                outside += !r.Contains(x, y);
+                lit += now.Red() > 200 && now.Green() > 200 && now.Blue() > 200;
+            }
+        EXPECT_GT(lit, 10) << text << " " << object;
+        EXPECT_EQ(outside, 0) << text << " " << object;
+        return target;
+    };
+    const auto same = [](const YBitmap& a, const YBitmap& b) {
+        return std::equal(a.GetPixels(), a.GetPixels() + a.GetWidth() * a.GetHeight(), b.GetPixels());
+    };
+    // The caption object follows the caption upper-case flag (the style allows upper case).
+    const YBitmap capitals = title("TITLE", true, true);
+    const YBitmap upper = title("title", true, true);
+    EXPECT_TRUE(same(upper, capitals));
+    const YBitmap lower = title("title", true, false);
+    EXPECT_FALSE(same(lower, capitals));
+    EXPECT_TRUE(same(title("TITLE", true, false), capitals));
+    if (const char* folder = std::getenv("BRV_TEST_ARTEFACTS"))
+    {
+        YFile::CreatePath(YString(folder));
+        upper.SavePNG(YFile::JoinPath(YString(folder), YString("textured-window-caption-object.png")));
+    }
+    // The plain caption text takes the style's upper case alone.
+    const YBitmap plain = title("title", false, false);
+    EXPECT_TRUE(same(plain, title("TITLE", false, true)));
 }
