@@ -131,8 +131,11 @@ inline bool SameNode(const YXMLNode& a, const YXMLNode& b, bool eightBitKeys)
         return false;
     if (a.GetAttributeCount() != b.GetAttributeCount() || a.GetChildCount() != b.GetChildCount())
         return false;
+    // A text the form cannot carry may come back shortened, even empty (a leading U+0000).
+    const bool inexactText = a.Value().GetType() == YVariantType::String && !CarriedExactly(a.Value().GetText());
     const bool valueWritten = !a.Value().IsEmpty();
-    if (valueWritten != !b.Value().IsEmpty() || (valueWritten && !SameValue(a.Value(), b.Value())))
+    if (!inexactText &&
+        (valueWritten != !b.Value().IsEmpty() || (valueWritten && !SameValue(a.Value(), b.Value()))))
         return false;
     const YXMLAttribute* y = b.GetFirstAttribute();
     for (const YXMLAttribute* x = a.GetFirstAttribute(); x != nullptr; x = x->m_next, y = y->m_next)
