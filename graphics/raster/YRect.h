@@ -22,6 +22,13 @@ struct YRect
 
     /// A coordinate formed in 64 bits, held to the int32 range: a position pushed past either end
     /// stays at that end, which lies outside every bitmap, instead of wrapping round onto it.
+    /// The pixels both rectangles hold; empty when they do not meet.
+    constexpr YRect Intersection(const YRect& o) const noexcept
+    {
+        return {left > o.left ? left : o.left, top > o.top ? top : o.top, right < o.right ? right : o.right,
+                bottom < o.bottom ? bottom : o.bottom};
+    }
+
     static constexpr int32_t Held(int64_t v) noexcept
     {
         return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));

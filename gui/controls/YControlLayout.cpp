@@ -28,11 +28,6 @@ int32_t Positive(int32_t v) noexcept
     return v > 0 ? v : 0;
 }
 
-YRect Intersect(const YRect& a, const YRect& b) noexcept
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
 } // namespace
 
 int32_t YControl::GetResizeMode()
@@ -312,9 +307,9 @@ void YControl::Arrange()
             ox += area.left;
             oy += area.top;
         }
-        clip = Intersect(area, clip);
+        clip = area.Intersection(clip);
     }
-    const YRect visible = Intersect({ox, oy, ox + w - 1, oy + h - 1}, clip);
+    const YRect visible = YRect{ox, oy, ox + w - 1, oy + h - 1}.Intersection(clip);
     SetVisibleRect({visible.left - ox, visible.top - oy, visible.right - ox, visible.bottom - oy});
 }
 
@@ -363,7 +358,7 @@ void YControl::ComputeRectangles()
     for (YLayout* each : m_layouts)
         rest = each->Arrange(*this, rest);
     SetLayoutRect(rest);
-    SetControlRect(Intersect(control, rest));
+    SetControlRect(control.Intersection(rest));
     if (m_clientControl != nullptr)
         m_clientControl->PlaceInRect(rest);
 }

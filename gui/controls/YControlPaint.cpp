@@ -28,12 +28,6 @@ YRect Union(const YRect& a, const YRect& b) noexcept
             std::max(a.bottom, b.bottom)};
 }
 
-YRect Intersection(const YRect& a, const YRect& b) noexcept
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
 
 /// The process's window system, or null.
 YWindowSystem* WindowSystem() noexcept
@@ -57,7 +51,7 @@ void YControl::InvalidateRect(const YRect& rect)
         root->SetFlag(YControlFlag::WindowDirty, true);
         return;
     }
-    const YRect clipped = Intersection(rect, GetVisibleRect());
+    const YRect clipped = rect.Intersection(GetVisibleRect());
     // The lock is held already: the paint target is asked directly rather than through
     // AddDirtyRect, which would take it again.
     if (clipped.IsEmpty() || root->m_paintTarget == nullptr || !root->m_paintTarget->AddDirtyRect(*this, clipped))
@@ -172,7 +166,7 @@ void YControl::PropagatePaintRegion(const YRect* rect)
         const int32_t dx = child->GetWindowX() - GetWindowX();
         const int32_t dy = child->GetWindowY() - GetWindowY();
         const YRect area{dx, dy, dx + child->GetEffectiveWidth() - 1, dy + child->GetEffectiveHeight() - 1};
-        const YRect shared = Intersection(area, m_paintRect);
+        const YRect shared = area.Intersection(m_paintRect);
         if (shared.IsEmpty())
         {
             child->PropagatePaintRegion(nullptr);
@@ -205,7 +199,7 @@ void YControl::PaintTree()
         }
         else if (HasFlag(YControlFlag::PaintDirty))
         {
-            const YRect part = Intersection(visible, m_paintRect);
+            const YRect part = visible.Intersection(m_paintRect);
             if (!part.IsEmpty())
                 target->PaintControl(*this, part);
         }

@@ -487,9 +487,8 @@ void YEdit::Paint(YDrawer& drawer)
     const YRect r = GetTextRect(GetContentRect());
     YRect clip;
     drawer.GetClipRect(clip);
-    const YRect area{std::max(r.left, clip.left), std::max(r.top, clip.top), std::min(r.right, clip.right),
-                     std::min(r.bottom, clip.bottom)};
-    if (area.right < area.left || area.bottom < area.top)
+    const YRect area = r.Intersection(clip);
+    if (area.IsEmpty())
         return;
     drawer.SetClipRect(area);
     const uint8_t centre = m_centerText ? kCentreH : 0;

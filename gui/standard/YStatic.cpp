@@ -173,8 +173,7 @@ void YStatic::Paint(YDrawer& drawer)
     YRect clip;
     drawer.GetClipRect(clip);
     const YRect client = GetClientRect();
-    const YRect area{std::max(client.left, clip.left), std::max(client.top, clip.top),
-                     std::min(client.right, clip.right), std::min(client.bottom, clip.bottom)};
+    const YRect area = client.Intersection(clip);
     if (area.IsEmpty())
         return;
     drawer.SetClipRect(area);

@@ -533,9 +533,8 @@ void YTabSet::PaintTab(YDrawer& drawer, int32_t position, bool selected, uint8_t
     }
     YRect clip;
     drawer.GetClipRect(clip);
-    const YRect area{std::max(band.left, clip.left), std::max(band.top, clip.top), std::min(band.right, clip.right),
-                     std::min(band.bottom, clip.bottom)};
-    if (area.right < area.left || area.bottom < area.top)
+    const YRect area = band.Intersection(clip);
+    if (area.IsEmpty())
         return;
     drawer.SetClipRect(area);
     const YRect shape = vertical ? YRect{0, r.top, GetEffectiveWidth() - 1, r.bottom}

@@ -8,16 +8,6 @@
 // The tree's painting: only the rows in view, each through the style's row, line, expand-box and
 // check-box looks, with the item's caption.
 
-namespace
-{
-
-YRect Intersect(const YRect& a, const YRect& b) noexcept
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-} // namespace
-
 YSharedCaption YTreeControl::GetItemCaption(YTreeItem& item)
 {
     return item.Caption();
@@ -30,7 +20,7 @@ void YTreeControl::Paint(YDrawer& drawer)
     YRect saved;
     drawer.GetClipRect(saved);
     const YRect area = RowArea();
-    const YRect clip = Intersect(saved, area);
+    const YRect clip = saved.Intersection(area);
     if (clip.IsEmpty())
         return;
     for (int32_t i = m_scrollBar->GetPosition() / m_rowHeight; i < m_rows.Count(); ++i)
@@ -38,7 +28,7 @@ void YTreeControl::Paint(YDrawer& drawer)
         const YRect row = GetRowRect(i);
         if (row.top > clip.bottom)
             break;
-        const YRect rowClip = Intersect(row, clip);
+        const YRect rowClip = row.Intersection(clip);
         if (rowClip.IsEmpty())
             continue;
         drawer.SetClipRect(rowClip);

@@ -719,9 +719,8 @@ void YTexturedStyle::PaintCaption(YControl& window, YDrawer& drawer)
         const YRect r{left, top, left + spacer.GetWidth() - 1, top + spacer.GetHeight() - 1};
         if (r.right < r.left || r.bottom < r.top)
             return;
-        const YRect v{std::max(r.left, saved.left), std::max(r.top, saved.top), std::min(r.right, saved.right),
-                      std::min(r.bottom, saved.bottom)};
-        if (v.right < v.left || v.bottom < v.top)
+        const YRect v = r.Intersection(saved);
+        if (v.IsEmpty())
             return;
         drawer.SetClipRect(v);
         window.SetUpperCaseAllowed(window.HasFlag(YControlFlag::CaptionUpperCase));
