@@ -31,12 +31,6 @@ constexpr char16_t kHiddenMask = u'#';
 /// Caption type of a window without caption bar, and of the information edit's small caption.
 constexpr int32_t kNoCaptionBar = 0, kSmallCaption = 1;
 
-YControl* WindowHostOf(YControl* parent)
-{
-    YWindowsModule* const module = parent != nullptr ? parent->GetModule() : nullptr;
-    return module != nullptr ? module->GetWindowHost() : nullptr;
-}
-
 YEdit* MultiLineEdit(YControl& window, const YString& text)
 {
     auto* const edit = new YEdit(&window, YString("Editor"), text, false);
@@ -65,7 +59,7 @@ int32_t QuarterScreenWidth(YControl& window)
 
 YEditDialog::YEditDialog(YControl* parent, const YString& id, const YString& title, const YString& text,
                          bool withCancel, const YCharFilter& filter, bool hideCharacters, int32_t mode, bool readOnly)
-    : YControl(WindowHostOf(parent), id), m_owner(parent), m_mode(mode)
+    : YControl(YWindowsModule::WindowHostOf(parent), id), m_owner(parent), m_mode(mode)
 {
     InitWindow(*this, parent, title, true, {0, 0}, {0, 0}, false);
     if (readOnly)

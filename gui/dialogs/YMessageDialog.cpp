@@ -25,12 +25,6 @@ constexpr int32_t kLabelBorder = 10, kLabelMinimalWidth = 150;
 /// Least client height of a button.
 constexpr int32_t kButtonHeight = 24;
 
-YControl* WindowHostOf(YControl* parent)
-{
-    YWindowsModule* const module = parent != nullptr ? parent->GetModule() : nullptr;
-    return module != nullptr ? module->GetWindowHost() : nullptr;
-}
-
 YString TitleOr(const YString& title, const char* fallback)
 {
     return title.IsEmpty() ? YString::FromLiteral(fallback) : title;
@@ -63,7 +57,7 @@ YSharedCaption LabelCaption(YSharedCaption message)
 
 YMessageDialog::YMessageDialog(YControl* parent, const YString& title, YSharedCaption message, int32_t buttonCount,
                                int32_t defaultButton)
-    : YControl(WindowHostOf(parent), YString()), m_owner(parent), m_message(std::move(message)),
+    : YControl(YWindowsModule::WindowHostOf(parent), YString()), m_owner(parent), m_message(std::move(message)),
       m_buttonCount(std::clamp(buttonCount, 0, kMaxButtons)),
       m_defaultButton(defaultButton >= 0 && defaultButton < m_buttonCount ? defaultButton : -1)
 {

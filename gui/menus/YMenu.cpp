@@ -27,12 +27,6 @@ constexpr int32_t kTypeNoBackground = 1;
 /// The style's arrow icon ("right"), beside rows that open a submenu.
 constexpr int32_t kArrowIcon = 1;
 
-YControl* WindowHostOf(YControl* parent)
-{
-    YWindowsModule* const module = parent != nullptr ? parent->GetModule() : nullptr;
-    return module != nullptr ? module->GetWindowHost() : nullptr;
-}
-
 int32_t ArrowWidth(YDrawer& drawer)
 {
     const YAlphaMask* const arrow = drawer.GetStyleIcon(kArrowIcon);
@@ -41,7 +35,7 @@ int32_t ArrowWidth(YDrawer& drawer)
 
 } // namespace
 
-YMenu::YMenu(YControl* parent, const YString& id) : YListBox(WindowHostOf(parent), id), m_owner(parent)
+YMenu::YMenu(YControl* parent, const YString& id) : YListBox(YWindowsModule::WindowHostOf(parent), id), m_owner(parent)
 {
     m_rows = new YListItemArray(true);
     SetModel(m_rows, true);

@@ -25,6 +25,12 @@ YWindowsModule::YWindowsModule()
     windows->userCount.fetch_add(1, std::memory_order_relaxed);
 }
 
+YControl* YWindowsModule::WindowHostOf(const YControl* control) noexcept
+{
+    YWindowsModule* const module = control != nullptr ? control->GetModule() : nullptr;
+    return module != nullptr ? module->GetWindowHost() : nullptr;
+}
+
 YWindowsModule::~YWindowsModule()
 {
     CloseYWindows();

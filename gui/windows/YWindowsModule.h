@@ -72,6 +72,9 @@ public:
 
     /// The window host, or null before the GUI started and after it closed.
     YControl* GetWindowHost() const noexcept { return m_windowHost; }
+    /// The window host of the control's module: where windows opened for the control (menus,
+    /// dialogs) are built. Null without a control, a module or a running GUI.
+    static YControl* WindowHostOf(const YControl* control) noexcept;
     /// The module's current style, or null before the GUI started.
     YStyle* GetStyle() const noexcept { return m_style; }
     /// Which style settings file was read last: 1 the module's own, 0 the shared one, -1 none.
