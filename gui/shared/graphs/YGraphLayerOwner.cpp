@@ -32,3 +32,13 @@ bool YGraphLayerOwner::RemoveLayer(const YGraphLayer& layer) noexcept
         }
     return false;
 }
+
+void YGraphLayerOwner::SetLeftAxisText(YAxisTextFunction function) noexcept
+{
+    m_leftAxisText = function != nullptr ? function : FormatPercentReadout;
+}
+
+void YGraphLayerOwner::SetRightAxisText(YAxisTextFunction function) noexcept
+{
+    m_rightAxisText = function != nullptr ? function : FormatPercentReadout;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/containers/YArray.h"
+#include "gui/shared/graphs/YAxisReadout.h"
 
 #include <cstdint>
 
@@ -24,6 +25,13 @@ public:
     /// Storage of the list (for its shrinking when layers leave).
     int32_t GetLayerCapacity() const noexcept { return m_layers.Capacity(); }
 
+    /// The text functions of the left and the right value axis; none (null) stores
+    /// `FormatPercentReadout`.
+    void SetLeftAxisText(YAxisTextFunction function) noexcept;
+    void SetRightAxisText(YAxisTextFunction function) noexcept;
+    YAxisTextFunction GetLeftAxisText() const noexcept { return m_leftAxisText; }
+    YAxisTextFunction GetRightAxisText() const noexcept { return m_rightAxisText; }
+
 private:
     friend class YGraphLayer;
     // Takes the layer out of the list (first entry from the front) and shrinks the storage to the
@@ -31,4 +39,6 @@ private:
     bool RemoveLayer(const YGraphLayer& layer) noexcept;
 
     YArray<YGraphLayer*> m_layers;
+    YAxisTextFunction m_leftAxisText = FormatPercentReadout;
+    YAxisTextFunction m_rightAxisText = FormatPercentReadout;
 };
