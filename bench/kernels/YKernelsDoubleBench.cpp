@@ -101,5 +101,8 @@ BENCHMARK(ResampleBench<YKernelsSse2::ResampleFixedPoint>)->KERNEL_BENCH_LENGTHS
 KERNEL_FORM_BENCH(ScaleOffsetDoubleBench, ScaleOffsetDouble)
 KERNEL_FORM_BENCH(ClampDoubleBench, ClampDouble)
 KERNEL_FORM_BENCH(Normalize2DBench, Normalize2DDouble)
+KERNEL_AVX512_FORM_BENCH(ScaleOffsetDoubleBench, ScaleOffsetDouble)
+KERNEL_AVX512_FORM_BENCH(ClampDoubleBench, ClampDouble)
+KERNEL_AVX512_FORM_BENCH(Normalize2DBench, Normalize2DDouble)
 KERNEL_FORM_BENCH(ResampleBench, ResampleFixedPoint)
 KERNEL_FORM_BENCH(SpectralTiltBench, SpectralTilt)

@@ -455,6 +455,22 @@ template <>
 constexpr bool kAvx512Written<84> = true; // MaxMix
 template <>
 constexpr bool kAvx512Written<85> = true; // MinMix
+template <>
+constexpr bool kAvx512Written<110> = true; // FillRampDouble
+template <>
+constexpr bool kAvx512Written<111> = true; // ClampDouble
+template <>
+constexpr bool kAvx512Written<112> = true; // AddThenScaleDouble
+template <>
+constexpr bool kAvx512Written<113> = true; // ScaleOffsetDouble
+template <>
+constexpr bool kAvx512Written<114> = true; // Normalize2DDouble
+template <>
+constexpr bool kAvx512Written<115> = true; // Perpendicular2DDouble
+template <>
+constexpr bool kAvx512Written<116> = true; // CubeDouble
+template <>
+constexpr bool kAvx512Written<117> = true; // FourthPowerDouble
 
 // The slots whose AVX2 routine also serves the AVX-512 level: the linear curve maps, which only
 // call the scale-and-offset kernels through the table, and the biquad layout preparation.

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string_view>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -45,7 +43,27 @@ struct CurveCase
     // Set for the power and sine kinds, whose AVX2 form takes the vector approximations and fused
     // steps: ApproximatedKinds holds it to its bound instead of to the SSE2 form's bits.
     bool m_approximated = false;
+    // Set for the kinds whose forms call the table's ramp or scale-and-offset slot, which the
+    // AVX-512 column rounds once: there every form gives this computation's bits.
+    std::function<void(T* dst, const T* src, int32_t n)> m_fusedCallee = nullptr;
 };
+
+// The positions the AVX-512 column's ramp slots lay out (or the constant a when the step is
+// negligible, as every form's Fill takes it): element i at fma(i, b, a), rounded once to T.
+template <typename T>
+void FusedRamp(T* dst, double a, double b, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = static_cast<T>(std::fabs(b) < 1e-10 ? a : std::fma(static_cast<double>(i), b, a));
+}
+
+// The linear map as the AVX-512 column's scale-and-offset slots give it: one rounding in T.
+template <typename T>
+void FusedLinearMap(T* dst, const T* src, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(src[i], static_cast<T>(kLinear.m_slope), static_cast<T>(kLinear.m_offset));
+}
 
 template <typename Run, typename Reference, typename Sse2, typename Slot>
 void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slot)
@@ -84,12 +102,33 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
             true                                                                                           \
     }
 
+// A Fill that lays out its positions with the table's ramp slot and maps them in place.
+#define RAMPED_CURVE_CASE(T, kernel, map, params, a, b, approximated)                                       \
+    CurveCase<T>                                                                                           \
+    {                                                                                                      \
+        #kernel,                                                                                           \
+            [](Variant variant, T* dst, const T* src, int32_t n) {                                         \
+                auto run = [&](auto&& f) { (void)src; f(&params, dst, a, b, n); };                         \
+                Pick(variant, run, YKernelReference::kernel, YKernelsSse2::kernel, YKernels::kernel);      \
+            },                                                                                             \
+            approximated, [](T* dst, const T*, int32_t n) {                                                \
+                FusedRamp(dst, a, b, n);                                                                   \
+                YKernelReference::map(&params, dst, dst, n);                                               \
+            }                                                                                              \
+    }
+
 // Every kind, Fill over a rising, a falling and a constant ramp, Map over noise with NaN,
 // infinities, denormals and signed zeros.
 #define CURVE_CASES(T, S)                                                                                  \
     CURVE_CASE(T, CurveLinearFill##S, f(&kLinear, dst, -0.75, 0.013, n)),                                  \
         CURVE_CASE(T, CurveLinearFill##S, f(&kLinear, dst, 0.5, 0.0, n)),                                  \
-        CURVE_CASE(T, CurveLinearMap##S, f(&kLinear, dst, src, n)),                                        \
+        CurveCase<T>{"CurveLinearMap" #S,                                                                  \
+                     [](Variant variant, T* dst, const T* src, int32_t n) {                                \
+                         auto run = [&](auto&& f) { f(&kLinear, dst, src, n); };                           \
+                         Pick(variant, run, YKernelReference::CurveLinearMap##S, YKernelsSse2::CurveLinearMap##S, \
+                              YKernels::CurveLinearMap##S);                                                \
+                     },                                                                                    \
+                     false, FusedLinearMap<T>},                                                            \
         CURVE_CASE(T, CurveQuadraticFill##S, f(&kQuadratic, dst, -0.75, 0.013, n)),                        \
         CURVE_CASE(T, CurveQuadraticMap##S, f(&kQuadratic, dst, src, n)),                                  \
         CURVE_CASE(T, CurveSqrtQuadraticFill##S, f(&kSqrtQuadratic, dst, -0.75, 0.013, n)),                \
@@ -99,12 +138,12 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
         CURVE_CASE(T, CurveOffsetPolyFill##S, f(&kOffsetPoly, dst, -0.75, 0.013, n)),                      \
         CURVE_CASE(T, CurveOffsetPolyMap##S, f(&kOffsetPoly, dst, src, n)),                                \
         CURVE_CASE(T, CurveTwoSidedMap##S, f(&kTwoSided, dst, src, n)),                                    \
-        APPROXIMATED_CURVE_CASE(T, CurvePowerFill##S, f(&kPower, dst, -0.75, 0.0031, n)),                               \
-        APPROXIMATED_CURVE_CASE(T, CurvePowerFill##S, f(&kPower, dst, 0.3, 1e-11, n)),                                  \
+        RAMPED_CURVE_CASE(T, CurvePowerFill##S, CurvePowerAltMap##S, kPower, -0.75, 0.0031, true),         \
+        RAMPED_CURVE_CASE(T, CurvePowerFill##S, CurvePowerAltMap##S, kPower, 0.3, 1e-11, true),            \
         APPROXIMATED_CURVE_CASE(T, CurvePowerAltMap##S, f(&kPower, dst, src, n)),                                       \
         APPROXIMATED_CURVE_CASE(T, CurvePowerMap##S, f(&kPowerTwoSided, dst, src, n)),                                  \
-        CURVE_CASE(T, CurveStairFill##S, f(&kPeriodic, dst, -0.75, 0.013, n)),                             \
-        CURVE_CASE(T, CurveStairFill##S, f(&kPeriodic, dst, 0.6, 0.0, n)),                                 \
+        RAMPED_CURVE_CASE(T, CurveStairFill##S, CurveStairMap##S, kPeriodic, -0.75, 0.013, false),         \
+        RAMPED_CURVE_CASE(T, CurveStairFill##S, CurveStairMap##S, kPeriodic, 0.6, 0.0, false),             \
         CURVE_CASE(T, CurveStairMap##S, f(&kPeriodic, dst, src, n)),                                       \
         CURVE_CASE(T, CurveStairMap##S, f(&kPeriodicHuge, dst, src, n)),                                   \
         CURVE_CASE(T, CurvePulseFill##S, f(&kPeriodic, dst, -0.75, 0.013, n)),                             \
@@ -114,8 +153,8 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
         CURVE_CASE(T, CurveToothMap##S, f(&kPeriodic, dst, src, n)),                                       \
         CURVE_CASE(T, CurveTriangleFill##S, f(&kPeriodic, dst, -0.75, 0.013, n)),                          \
         CURVE_CASE(T, CurveTriangleMap##S, f(&kPeriodic, dst, src, n)),                                    \
-        APPROXIMATED_CURVE_CASE(T, CurveSineFill##S, f(&kPeriodic, dst, -0.75, 0.013, n)),                              \
-        APPROXIMATED_CURVE_CASE(T, CurveSineFill##S, f(&kPeriodic, dst, 0.4, 0.0, n)),                                  \
+        RAMPED_CURVE_CASE(T, CurveSineFill##S, CurveSineMap##S, kPeriodic, -0.75, 0.013, true),            \
+        RAMPED_CURVE_CASE(T, CurveSineFill##S, CurveSineMap##S, kPeriodic, 0.4, 0.0, true),                \
         APPROXIMATED_CURVE_CASE(T, CurveSineMap##S, f(&kPeriodic, dst, src, n))
 
 const CurveCase<float> kFloatCases[] = {CURVE_CASES(float, Float)};
@@ -130,15 +169,15 @@ void PrintTo(const CurveCase<T>& c, std::ostream* os)
 // The reference, the SSE2 form and the table at every level this processor has: each against the
 // reference, and the table's bits (signed zeros and NaN payloads included) against the SSE2 form's;
 // the power and sine kinds at the AVX2 level are held to their bound by ApproximatedKinds.
-// The linear map of every form takes the scale-and-offset slot's form, which the AVX-512 column
-// rounds once: there it is held to the fused bound of the reference.
+// The linear map and the ramped Fills of every form take the scale-and-offset or the ramp slot's
+// form, which the AVX-512 column rounds once: there every form gives the fused computation's bits.
 template <typename T>
 void CheckEveryForm(const CurveCase<T>& c)
 {
     for (const int32_t cap : LevelCaps())
     {
         const LevelCapScope scope(cap);
-        const bool fused = RunsAvx512Column(cap) && std::string_view(c.m_name) == "CurveLinearMapFloat";
+        const bool fused = RunsAvx512Column(cap) && c.m_fusedCallee != nullptr;
         for (const bool inPlace : {false, true})
         {
             for (const int32_t offset : Offsets())
@@ -149,7 +188,10 @@ void CheckEveryForm(const CurveCase<T>& c)
                     GuardedBuffer<T> source(size);
                     Fill(source.Data(), size, 41u);
                     GuardedBuffer<T> expected = source;
-                    c.m_run(Variant::Reference, expected.Data() + offset, (inPlace ? expected : source).Data() + offset, n);
+                    if (fused)
+                        c.m_fusedCallee(expected.Data() + offset, (inPlace ? expected : source).Data() + offset, n);
+                    else
+                        c.m_run(Variant::Reference, expected.Data() + offset, (inPlace ? expected : source).Data() + offset, n);
                     GuardedBuffer<T> sse2 = source;
                     for (const Variant variant : {Variant::Sse2, Variant::Table})
                     {
@@ -162,10 +204,7 @@ void CheckEveryForm(const CurveCase<T>& c)
                         EXPECT_TRUE(actual.GuardsIntact()) << what;
                         if (variant == Variant::Table && cap >= 8 && c.m_approximated)
                             continue;
-                        if (fused)
-                            ExpectFusedClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), what);
-                        else
-                            ExpectClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), 0, what);
+                        ExpectClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), 0, what);
                         if (variant == Variant::Sse2)
                             sse2 = actual;
                         else

@@ -17,12 +17,48 @@ using namespace KernelTest;
 namespace
 {
 
+// The kernels whose AVX-512 forms round a product and a sum once where the SSE2 forms round them
+// apart, element by element as the fused forms compute them (std::fma rounds once).
+namespace Fused
+{
+
+double FillRampDouble(double* dst, int32_t n, double start, double step)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(static_cast<double>(i), step, start);
+    return n <= 0 ? start : std::fma(static_cast<double>(n), step, start);
+}
+
+void ScaleOffsetDouble(double* dst, const double* src, int32_t n, double k, double c)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(src[i], k, c);
+}
+
+void Normalize2DDouble(double* dst, const double* src, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const double x = src[2 * i];
+        const double y = src[2 * i + 1];
+        const double s = std::fma(y, y, x * x);
+        // A NaN sum takes the floor, as in the SSE2 form.
+        const double f = 1.0 / std::sqrt(s > 1e-10 ? s : 1e-10);
+        dst[2 * i] = x * f;
+        dst[2 * i + 1] = y * f;
+    }
+}
+
+} // namespace Fused
+
 // A double kernel run on a copy of the same data by each variant; the outputs must agree exactly.
 struct DoubleCase
 {
     const char* m_name;
     int32_t m_elementsPerIndex;
     std::function<double(Variant, double* dst, const double* src, int32_t n)> m_run;
+    // The fused computation the AVX-512 column must give bit for bit (null: it gives the SSE2 bits).
+    std::function<double(double* dst, const double* src, int32_t n)> m_runFused = nullptr;
 };
 
 template <typename Run, typename Reference, typename Sse2, typename Slot>
@@ -49,17 +85,32 @@ double Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& s
         }                                                                                                  \
     }
 
+// A kernel whose AVX-512 form rounds once where the SSE2 form rounds twice.
+#define FUSED_DOUBLE_CASE(kernel, perIndex, ...)                                                           \
+    DoubleCase                                                                                             \
+    {                                                                                                      \
+        #kernel, perIndex,                                                                                 \
+            [](Variant variant, double* dst, const double* src, int32_t n) -> double {                     \
+                auto run = [&](auto&& f) -> double { __VA_ARGS__; };                                       \
+                return Pick(variant, run, YKernelReference::kernel, YKernelsSse2::kernel, YKernels::kernel); \
+            },                                                                                             \
+            [](double* dst, const double* src, int32_t n) -> double {                                      \
+                auto run = [&](auto&& f) -> double { __VA_ARGS__; };                                       \
+                return run(Fused::kernel);                                                                 \
+            }                                                                                              \
+    }
+
 const DoubleCase kDoubleCases[] = {
-    DOUBLE_CASE(FillRampDouble, 1, (void)src; return f(dst, n, -0.5, 0.003)),
+    FUSED_DOUBLE_CASE(FillRampDouble, 1, (void)src; return f(dst, n, -0.5, 0.003)),
     DOUBLE_CASE(ClampDouble, 1, f(dst, src, n, -0.5, 0.75); return 0.0),
     DOUBLE_CASE(ClampDouble, 1, f(dst, src, n, 1.0, -1.0); return 0.0),
     DOUBLE_CASE(AddThenScaleDouble, 1, f(dst, src, n, 0.25, -1.5); return 0.0),
-    DOUBLE_CASE(ScaleOffsetDouble, 1, f(dst, src, n, 1.5, 0.125); return 0.0),
-    DOUBLE_CASE(Normalize2DDouble, 2, f(dst, src, n); return 0.0),
+    FUSED_DOUBLE_CASE(ScaleOffsetDouble, 1, f(dst, src, n, 1.5, 0.125); return 0.0),
+    FUSED_DOUBLE_CASE(Normalize2DDouble, 2, f(dst, src, n); return 0.0),
     DOUBLE_CASE(Perpendicular2DDouble, 2, f(dst, src, n); return 0.0),
     DOUBLE_CASE(CubeDouble, 1, f(dst, src, n); return 0.0),
     DOUBLE_CASE(FourthPowerDouble, 1, f(dst, src, n); return 0.0),
-    DOUBLE_CASE(FillRampDouble, 1, (void)src; return f(dst, n, 1e6, -1.0 / 3.0)),
+    FUSED_DOUBLE_CASE(FillRampDouble, 1, (void)src; return f(dst, n, 1e6, -1.0 / 3.0)),
     DOUBLE_CASE(ClampDouble, 1, f(dst, src, n, -1e300, 1e300); return 0.0),
 };
 
@@ -73,7 +124,9 @@ class DoubleKernelForms : public ::testing::TestWithParam<DoubleCase>
 };
 
 // The reference, the SSE2 form, and the table at every level this processor has, over every length
-// to 67 and some longer ones, offsets 0 to 3, out of place and in place: the same bits throughout.
+// to 67 and some longer ones, offsets 0 to 3, out of place and in place: the same bits throughout,
+// but where the AVX-512 column rounds once: there its table gives the fused computation's bits. The
+// native AVX-512 column, where the processor has it, gives the emulated column's bits.
 TEST_P(DoubleKernelForms, EveryFormMatchesTheReference)
 {
     const DoubleCase& c = GetParam();
@@ -85,6 +138,7 @@ TEST_P(DoubleKernelForms, EveryFormMatchesTheReference)
     for (const int32_t cap : LevelCaps())
     {
         const LevelCapScope scope(cap);
+        const bool fused = RunsAvx512Column(cap) && c.m_runFused != nullptr;
         for (const bool inPlace : {false, true})
         {
             for (int32_t offset = 0; offset <= 3; ++offset)
@@ -101,6 +155,11 @@ TEST_P(DoubleKernelForms, EveryFormMatchesTheReference)
                     GuardedBuffer<double> expected = source;
                     const double expectedResult = c.m_run(Variant::Reference, expected.Data() + offset,
                                                           (inPlace ? expected : source).Data() + offset, n);
+                    GuardedBuffer<double> once = source;
+                    const double onceResult =
+                        fused ? c.m_runFused(once.Data() + offset, (inPlace ? once : source).Data() + offset, n) : 0.0;
+                    GuardedBuffer<double> table = source;
+                    double tableResult = 0.0;
                     for (const Variant variant : {Variant::Sse2, Variant::Table})
                     {
                         GuardedBuffer<double> actual = source;
@@ -111,10 +170,31 @@ TEST_P(DoubleKernelForms, EveryFormMatchesTheReference)
                                                  (variant == Variant::Sse2 ? " sse2" : " table") + " n=" +
                                                  std::to_string(n) + " offset=" + std::to_string(offset) +
                                                  (inPlace ? " in place" : "");
-                        EXPECT_EQ(result, expectedResult) << what;
+                        const bool againstFused = fused && variant == Variant::Table;
+                        EXPECT_EQ(result, againstFused ? onceResult : expectedResult) << what;
                         EXPECT_TRUE(actual.GuardsIntact()) << what;
-                        ExpectClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), 0,
-                                    what);
+                        const GuardedBuffer<double>& wanted = againstFused ? once : expected;
+                        ExpectClose(wanted.Storage().data(), actual.Storage().data(), wanted.Storage().size(), 0, what);
+                        if (variant == Variant::Table)
+                        {
+                            table = actual;
+                            tableResult = result;
+                        }
+                    }
+                    if (cap == kEmulatedAvx512Level)
+                    {
+                        GuardedBuffer<double> native = source;
+                        GuardedBuffer<double> input = source;
+                        double nativeResult = 0.0;
+                        if (RunOnNativeAvx512Column([&] {
+                                nativeResult = c.m_run(Variant::Table, native.Data() + offset,
+                                                       (inPlace ? native : input).Data() + offset, n);
+                            }))
+                        {
+                            const std::string what = std::string(c.m_name) + " native against emulated n=" + std::to_string(n);
+                            EXPECT_EQ(nativeResult, tableResult) << what;
+                            ExpectClose(table.Storage().data(), native.Storage().data(), table.Storage().size(), 0, what);
+                        }
                     }
                     if (HasFailure())
                         return;
@@ -129,25 +209,40 @@ INSTANTIATE_TEST_SUITE_P(AllSlots, DoubleKernelForms, ::testing::ValuesIn(kDoubl
                              return std::string(info.param.m_name) + "_" + std::to_string(info.index);
                          });
 
+// At every level: unit normals of (3, 4), of the zero vector and of a vector shorter than the floor
+// of the squared length; the quarter turn's signed zero; NaN clamped as 0 and an inverted range
+// giving its lower bound; empty ramps returning their start.
 TEST(DoubleKernels, EdgeValues)
 {
-    double v[4] = {3.0, 4.0, 0.0, 0.0};
-    YKernels::Normalize2DDouble(v, v, 2);
-    EXPECT_DOUBLE_EQ(v[0], 0.6);
-    EXPECT_DOUBLE_EQ(v[1], 0.8);
-    EXPECT_EQ(v[2], 0.0);
-    EXPECT_EQ(v[3], 0.0);
-    double p[2] = {1.0, 0.0};
-    YKernels::Perpendicular2DDouble(p, p, 1);
-    EXPECT_EQ(p[0], 0.0);
-    EXPECT_TRUE(std::signbit(p[0]));
-    EXPECT_EQ(p[1], 1.0);
-    double c[3] = {std::nan(""), 1e300, -1e300};
-    YKernels::ClampDouble(c, c, 3, -1.0, 1.0);
-    EXPECT_EQ(c[0], 0.0);
-    EXPECT_EQ(c[1], 1.0);
-    EXPECT_EQ(c[2], -1.0);
-    EXPECT_EQ(YKernels::FillRampDouble(c, 0, 2.5, 1.0), 2.5);
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        double v[6] = {3.0, 4.0, 0.0, 0.0, 1e-6, 0.0};
+        YKernels::Normalize2DDouble(v, v, 3);
+        EXPECT_DOUBLE_EQ(v[0], 0.6) << cap;
+        EXPECT_DOUBLE_EQ(v[1], 0.8) << cap;
+        EXPECT_EQ(v[2], 0.0) << cap;
+        EXPECT_EQ(v[3], 0.0) << cap;
+        EXPECT_DOUBLE_EQ(v[4], 0.1) << cap;
+        EXPECT_EQ(v[5], 0.0) << cap;
+        double p[2] = {1.0, 0.0};
+        YKernels::Perpendicular2DDouble(p, p, 1);
+        EXPECT_EQ(p[0], 0.0) << cap;
+        EXPECT_TRUE(std::signbit(p[0])) << cap;
+        EXPECT_EQ(p[1], 1.0) << cap;
+        double c[3] = {std::nan(""), 1e300, -1e300};
+        YKernels::ClampDouble(c, c, 3, -1.0, 1.0);
+        EXPECT_EQ(c[0], 0.0) << cap;
+        EXPECT_EQ(c[1], 1.0) << cap;
+        EXPECT_EQ(c[2], -1.0) << cap;
+        double inverted[3] = {-5.0, 0.5, 5.0};
+        YKernels::ClampDouble(inverted, inverted, 3, 1.0, 0.0);
+        for (const double x : inverted)
+            EXPECT_EQ(x, 1.0) << cap;
+        EXPECT_EQ(YKernels::FillRampDouble(c, 0, 2.5, 1.0), 2.5) << cap;
+        EXPECT_EQ(YKernels::FillRampDouble(c, -3, 2.5, 1.0), 2.5) << cap;
+        EXPECT_EQ(c[0], 0.0) << cap;
+    }
 }
 
 TEST(PositionKernels, FillPositionsStopsBeforeTheLimit)
