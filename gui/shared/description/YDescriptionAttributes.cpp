@@ -2,6 +2,7 @@
 
 #include "foundation/containers/YVariant.h"
 #include "foundation/format/YFormatParser.h"
+#include "foundation/format/YFormatter.h"
 #include "runtime/xml/YXMLNode.h"
 
 YColor ReadColorAttribute(const YString& text)
@@ -56,4 +57,9 @@ int32_t LeadingInt32(YStringRef text) noexcept
     for (; i < text.Length() && text[i] >= u'0' && text[i] <= u'9'; ++i)
         value = value * 10 + static_cast<uint32_t>(text[i] - u'0');
     return static_cast<int32_t>(negative ? 0u - value : value);
+}
+
+YFormatter& ArgPoint(YFormatter& formatter, YPoint point)
+{
+    return formatter.Arg(YFormatter(YString::FromLiteral("{0},{1}")).ArgInt(point.x).ArgInt(point.y).GetResult());
 }

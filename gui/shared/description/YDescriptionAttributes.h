@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class YFormatter;
 class YXMLNode;
 
 /// The readings that the description controls share for their attributes.
@@ -28,3 +29,11 @@ int32_t ReadDisabledAlpha(YXMLNode& element);
 /// An integer read from text the lenient way: an optional "-", then decimal digits up to the first
 /// other character; no digits give 0. Wraps in 32 bits.
 int32_t LeadingInt32(YStringRef text) noexcept;
+/// Two alphas of a description combined: ((a + 1) x b) >> 8, so that 255 leaves the other as it is.
+constexpr uint8_t CombineAlpha(uint32_t a, uint32_t b) noexcept
+{
+    return static_cast<uint8_t>(((a + 1) * b) >> 8);
+}
+/// Inserts a point into a message as its two numbers joined by a comma ("40,400") as the
+/// formatter's next text argument. Returns the formatter.
+YFormatter& ArgPoint(YFormatter& formatter, YPoint point);

@@ -57,6 +57,9 @@ public:
     uint8_t GetLayout() const noexcept { return m_layout; }
     YPoint GetShift() const noexcept { return m_shift; }
     uint8_t GetDisabledAlpha() const noexcept { return m_disabledAlpha; }
+    /// The dimming factor of the control's disabled look, which its reader may set before the
+    /// style reads its own attributes.
+    void SetDisabledAlpha(uint8_t alpha) noexcept { m_disabledAlpha = alpha; }
     bool IsUpperCase() const noexcept { return m_upperCase; }
     bool IsSpaceNewline() const noexcept { return m_spaceIsNewline; }
     bool IsRemoveUnits() const noexcept { return m_removeUnits; }

@@ -1,0 +1,86 @@
+#include "gui/shared/description/YPluginKnob.h"
+
+#include "tests/gui/shared/description/detail/YDescriptionBench.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+// The description controls moved by injected input as the value button's rules compute them: a
+// drag moves 4 quarter pixels of design size per pixel, times 4 fine steps for a knob (2 for a
+// slider) unless Control is held; the wheel 4 fine steps a notch; the arrow keys 10 (1 with
+// Control); Home and End the ends; Control with the right button the default.
+
+namespace
+{
+using B = YDescriptionBench;
+
+struct Input
+{
+    const char* what;
+    const char* control; // the element's text
+    double scale;
+    std::function<void(YStandardWindow&, YPoint)> act; // at the control's centre (client pixels)
+    double value;                                      // from 0.5, the fine step 0.001
+};
+
+void Drag(YStandardWindow& w, YPoint at, int32_t dx, int32_t dy, bool control)
+{
+    w.Down(at.x, at.y);
+    YStandardWindow::Hold(YStandardWindow::kControlKey, control);
+    w.Move(at.x + dx, at.y + dy);
+    YStandardWindow::Hold(YStandardWindow::kControlKey, false);
+    w.Up(at.x, at.y);
+}
+
+void Key(YStandardWindow& w, YPoint at, int32_t key, bool control)
+{
+    w.Click(at.x, at.y);
+    YStandardWindow::Hold(YStandardWindow::kControlKey, control);
+    w.Press(key);
+    YStandardWindow::Hold(YStandardWindow::kControlKey, false);
+}
+
+const char* const kKnob = R"(<control size="40,40"/>)";
+const char* const kHorizontalKnob = R"(<control size="40,40" verticaldragging="0"/>)";
+} // namespace
+
+TEST(YDescriptionControls, InjectedInputMovesTheValue)
+{
+    using W = YStandardWindow;
+    const Input cases[] = {
+        {"knob: 10 up", kKnob, 1.0, [](W& w, YPoint p) { Drag(w, p, 0, -10, false); }, 0.66},
+        {"knob: 10 down", kKnob, 1.0, [](W& w, YPoint p) { Drag(w, p, 0, 10, false); }, 0.34},
+        {"knob: 10 up with Control", kKnob, 1.0, [](W& w, YPoint p) { Drag(w, p, 0, -10, true); }, 0.54},
+        {"knob: 10 up at scale 2", kKnob, 2.0, [](W& w, YPoint p) { Drag(w, p, 0, -10, false); }, 0.58},
+        {"knob: 10 right, vertical", kKnob, 1.0, [](W& w, YPoint p) { Drag(w, p, 10, 0, false); }, 0.5},
+        {"horizontal knob: 10 right", kHorizontalKnob, 1.0, [](W& w, YPoint p) { Drag(w, p, 10, 0, false); }, 0.66},
+        {"horizontal knob: 10 up", kHorizontalKnob, 1.0, [](W& w, YPoint p) { Drag(w, p, 0, -10, false); }, 0.5},
+        {"knob: wheel a notch", kKnob, 1.0, [](W& w, YPoint p) { w.Wheel(p.x, p.y, 120); }, 0.504},
+        {"knob: wheel two back", kKnob, 1.0, [](W& w, YPoint p) { w.Wheel(p.x, p.y, -240); }, 0.492},
+        {"knob: Up", kKnob, 1.0, [](W& w, YPoint p) { Key(w, p, W::kUp, false); }, 0.51},
+        {"knob: Control Down", kKnob, 1.0, [](W& w, YPoint p) { Key(w, p, W::kDown, true); }, 0.499},
+        {"knob: End", kKnob, 1.0, [](W& w, YPoint p) { Key(w, p, W::kEnd, false); }, 1.0},
+        {"knob: Home", kKnob, 1.0, [](W& w, YPoint p) { Key(w, p, W::kHome, false); }, 0.0},
+        {"knob: Control right click", kKnob, 1.0,
+         [](W& w, YPoint p) {
+             W::Hold(W::kControlKey, true);
+             w.RightClick(p.x, p.y);
+             W::Hold(W::kControlKey, false);
+         },
+         0.25},
+    };
+    for (const Input& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        B b(c.scale);
+        b.value.SetDefault(0.25);
+        b.x = 0.5;
+        auto* knob = new YPluginKnob(&b.w.window, YString("Knob"), &b.value, false);
+        knob->ReadDescription(b.Element(c.control), &b.images);
+        b.Show(*knob, 20, 20, 100, 100);
+        c.act(b.w, YPoint{knob->GetWindowX() + knob->GetWidth() / 2, knob->GetWindowY() + knob->GetHeight() / 2});
+        EXPECT_NEAR(b.x, c.value, 1e-9);
+    }
+}
