@@ -456,6 +456,26 @@ constexpr bool kAvx512Written<84> = true; // MaxMix
 template <>
 constexpr bool kAvx512Written<85> = true; // MinMix
 template <>
+constexpr bool kAvx512Written<86> = true; // CurveLinearFillFloat
+template <>
+constexpr bool kAvx512Written<88> = true; // CurveQuadraticFillFloat
+template <>
+constexpr bool kAvx512Written<89> = true; // CurveQuadraticMapFloat
+template <>
+constexpr bool kAvx512Written<90> = true; // CurveSqrtQuadraticFillFloat
+template <>
+constexpr bool kAvx512Written<91> = true; // CurveSqrtQuadraticMapFloat
+template <>
+constexpr bool kAvx512Written<92> = true; // CurveCubicFillFloat
+template <>
+constexpr bool kAvx512Written<93> = true; // CurveCubicMapFloat
+template <>
+constexpr bool kAvx512Written<94> = true; // CurveOffsetPolyFillFloat
+template <>
+constexpr bool kAvx512Written<95> = true; // CurveOffsetPolyMapFloat
+template <>
+constexpr bool kAvx512Written<96> = true; // CurveTwoSidedMapFloat
+template <>
 constexpr bool kAvx512Written<110> = true; // FillRampDouble
 template <>
 constexpr bool kAvx512Written<111> = true; // ClampDouble

@@ -1,6 +1,7 @@
 #include "kernels/YKernelDispatch.h"
 #include "kernels/YKernelReference.h"
 #include "kernels/YKernels.h"
+#include "kernels/detail/YKernelColumns.h"
 #include "kernels/detail/YKernelForms.h"
 #include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace KernelTest;
@@ -46,7 +48,137 @@ struct CurveCase
     // Set for the kinds whose forms call the table's ramp or scale-and-offset slot, which the
     // AVX-512 column rounds once: there every form gives this computation's bits.
     std::function<void(T* dst, const T* src, int32_t n)> m_fusedCallee = nullptr;
+    // Set for the kinds whose own AVX-512 form is written: the fused computation its table gives.
+    std::function<void(T* dst, const T* src, int32_t n)> m_fusedForm = nullptr;
 };
+
+// The slot number of a kernel named in the table's slot list.
+constexpr int32_t SlotNumber(std::string_view name)
+{
+#define Y_KERNEL_SLOT(number, slotName, signature)                                                         \
+    if (name == #slotName)                                                                                 \
+        return number;
+#include "kernels/detail/YKernelSlotList.h"
+#undef Y_KERNEL_SLOT
+    return -1;
+}
+
+// The polynomial kinds as their AVX-512 forms compute them: a Fill's position i at fma(i, b, a) in
+// double (the offset quartic's at fma(i, b, a + t)), every product meeting its sum in one rounding;
+// the plain quadratic in T, the others in double.
+namespace Fused
+{
+
+template <typename T>
+void CurveLinearFill(const YCurveLinearParams* p, T* dst, double a, double b, int32_t n)
+{
+    const double start = std::fma(p->m_slope, a, p->m_offset);
+    const double step = p->m_slope * b;
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = static_cast<T>(std::fma(static_cast<double>(i), step, start));
+}
+
+template <typename T>
+T Quadratic(const YCurveQuadraticParams& p, T x)
+{
+    return std::fma(std::fma(static_cast<T>(p.m_a2), x, static_cast<T>(p.m_a1)), x, static_cast<T>(p.m_a0));
+}
+
+double SqrtQuadratic(const YCurveSqrtQuadraticParams& p, double x)
+{
+    const double radicand = std::fma(p.m_radicandSlope, x, p.m_radicandOffset);
+    const double w = std::fma(p.m_rootScale, std::sqrt(radicand > 0.0 ? radicand : 0.0), p.m_rootOffset);
+    return std::fma(std::fma(p.m_a2, w, p.m_a1), w, p.m_a0);
+}
+
+double Cubic(const YCurveCubicParams& p, double x)
+{
+    return std::fma(std::fma(std::fma(p.m_c3, x, p.m_c2), x, p.m_c1), x, p.m_c0);
+}
+
+double OffsetPolyOfShifted(const YCurveOffsetPolyParams& p, double r)
+{
+    const double q = r * r;
+    return std::fma(std::fma(p.m_q4, q, std::fma(p.m_q3, r, p.m_q2)), q, std::fma(p.m_q1, r, p.m_q0));
+}
+
+double TwoSided(const YCurveTwoSidedParams& p, double x)
+{
+    const YCurveOffsetPolyParams& h = x < p.m_split ? p.m_left : p.m_right;
+    const double r = x + h.m_shift;
+    const double q = r * r;
+    return std::fma(std::fma(h.m_q3, r, std::fma(h.m_q4, q, h.m_q2)), q, std::fma(h.m_q1, r, h.m_q0));
+}
+
+template <typename T, typename F>
+void Fill(T* dst, double a, double b, int32_t n, F f)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = static_cast<T>(f(std::fma(static_cast<double>(i), b, a)));
+}
+
+template <typename T, typename F>
+void Map(T* dst, const T* src, int32_t n, F f)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = static_cast<T>(f(src[i]));
+}
+
+template <typename T>
+void CurveQuadraticFill(const YCurveQuadraticParams* p, T* dst, double a, double b, int32_t n)
+{
+    Fill(dst, a, b, n, [p](double x) { return Quadratic(*p, static_cast<T>(x)); });
+}
+
+template <typename T>
+void CurveQuadraticMap(const YCurveQuadraticParams* p, T* dst, const T* src, int32_t n)
+{
+    Map(dst, src, n, [p](T x) { return Quadratic(*p, x); });
+}
+
+template <typename T>
+void CurveSqrtQuadraticFill(const YCurveSqrtQuadraticParams* p, T* dst, double a, double b, int32_t n)
+{
+    Fill(dst, a, b, n, [p](double x) { return SqrtQuadratic(*p, x); });
+}
+
+template <typename T>
+void CurveSqrtQuadraticMap(const YCurveSqrtQuadraticParams* p, T* dst, const T* src, int32_t n)
+{
+    Map(dst, src, n, [p](T x) { return SqrtQuadratic(*p, x); });
+}
+
+template <typename T>
+void CurveCubicFill(const YCurveCubicParams* p, T* dst, double a, double b, int32_t n)
+{
+    Fill(dst, a, b, n, [p](double x) { return Cubic(*p, x); });
+}
+
+template <typename T>
+void CurveCubicMap(const YCurveCubicParams* p, T* dst, const T* src, int32_t n)
+{
+    Map(dst, src, n, [p](T x) { return Cubic(*p, x); });
+}
+
+template <typename T>
+void CurveOffsetPolyFill(const YCurveOffsetPolyParams* p, T* dst, double a, double b, int32_t n)
+{
+    Fill(dst, a + p->m_shift, b, n, [p](double r) { return OffsetPolyOfShifted(*p, r); });
+}
+
+template <typename T>
+void CurveOffsetPolyMap(const YCurveOffsetPolyParams* p, T* dst, const T* src, int32_t n)
+{
+    Map(dst, src, n, [p](T x) { return OffsetPolyOfShifted(*p, x + p->m_shift); });
+}
+
+template <typename T>
+void CurveTwoSidedMap(const YCurveTwoSidedParams* p, T* dst, const T* src, int32_t n)
+{
+    Map(dst, src, n, [p](T x) { return TwoSided(*p, x); });
+}
+
+} // namespace Fused
 
 // The positions the AVX-512 column's ramp slots lay out (or the constant a when the step is
 // negligible, as every form's Fill takes it): element i at fma(i, b, a), rounded once to T.
@@ -91,6 +223,25 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
         }                                                                                                  \
     }
 
+// A kind whose own AVX-512 form rounds once: where that form is written, the table of the AVX-512
+// column gives Fused::base's bits.
+#define FUSED_CURVE_CASE(T, base, S, ...)                                                                  \
+    CurveCase<T>                                                                                           \
+    {                                                                                                      \
+        #base #S,                                                                                          \
+            [](Variant variant, T* dst, const T* src, int32_t n) {                                         \
+                auto run = [&](auto&& f) { (void)src; __VA_ARGS__; };                                      \
+                Pick(variant, run, YKernelReference::base##S, YKernelsSse2::base##S, YKernels::base##S);   \
+            },                                                                                             \
+            false, nullptr,                                                                                \
+            YKernelColumns::kAvx512Written<SlotNumber(#base #S)>                                           \
+                ? std::function<void(T*, const T*, int32_t)>([](T* dst, const T* src, int32_t n) {         \
+                      auto run = [&](auto&& f) { (void)src; __VA_ARGS__; };                                \
+                      run(Fused::base<T>);                                                                 \
+                  })                                                                                       \
+                : nullptr                                                                                  \
+    }
+
 #define APPROXIMATED_CURVE_CASE(T, kernel, ...)                                                            \
     CurveCase<T>                                                                                           \
     {                                                                                                      \
@@ -120,8 +271,8 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
 // Every kind, Fill over a rising, a falling and a constant ramp, Map over noise with NaN,
 // infinities, denormals and signed zeros.
 #define CURVE_CASES(T, S)                                                                                  \
-    CURVE_CASE(T, CurveLinearFill##S, f(&kLinear, dst, -0.75, 0.013, n)),                                  \
-        CURVE_CASE(T, CurveLinearFill##S, f(&kLinear, dst, 0.5, 0.0, n)),                                  \
+    FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, -0.75, 0.013, n)),                                  \
+        FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, 0.5, 0.0, n)),                                  \
         CurveCase<T>{"CurveLinearMap" #S,                                                                  \
                      [](Variant variant, T* dst, const T* src, int32_t n) {                                \
                          auto run = [&](auto&& f) { f(&kLinear, dst, src, n); };                           \
@@ -129,15 +280,15 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
                               YKernels::CurveLinearMap##S);                                                \
                      },                                                                                    \
                      false, FusedLinearMap<T>},                                                            \
-        CURVE_CASE(T, CurveQuadraticFill##S, f(&kQuadratic, dst, -0.75, 0.013, n)),                        \
-        CURVE_CASE(T, CurveQuadraticMap##S, f(&kQuadratic, dst, src, n)),                                  \
-        CURVE_CASE(T, CurveSqrtQuadraticFill##S, f(&kSqrtQuadratic, dst, -0.75, 0.013, n)),                \
-        CURVE_CASE(T, CurveSqrtQuadraticMap##S, f(&kSqrtQuadratic, dst, src, n)),                          \
-        CURVE_CASE(T, CurveCubicFill##S, f(&kCubic, dst, 1.5, -0.021, n)),                                 \
-        CURVE_CASE(T, CurveCubicMap##S, f(&kCubic, dst, src, n)),                                          \
-        CURVE_CASE(T, CurveOffsetPolyFill##S, f(&kOffsetPoly, dst, -0.75, 0.013, n)),                      \
-        CURVE_CASE(T, CurveOffsetPolyMap##S, f(&kOffsetPoly, dst, src, n)),                                \
-        CURVE_CASE(T, CurveTwoSidedMap##S, f(&kTwoSided, dst, src, n)),                                    \
+        FUSED_CURVE_CASE(T, CurveQuadraticFill, S, f(&kQuadratic, dst, -0.75, 0.013, n)),                        \
+        FUSED_CURVE_CASE(T, CurveQuadraticMap, S, f(&kQuadratic, dst, src, n)),                                  \
+        FUSED_CURVE_CASE(T, CurveSqrtQuadraticFill, S, f(&kSqrtQuadratic, dst, -0.75, 0.013, n)),                \
+        FUSED_CURVE_CASE(T, CurveSqrtQuadraticMap, S, f(&kSqrtQuadratic, dst, src, n)),                          \
+        FUSED_CURVE_CASE(T, CurveCubicFill, S, f(&kCubic, dst, 1.5, -0.021, n)),                                 \
+        FUSED_CURVE_CASE(T, CurveCubicMap, S, f(&kCubic, dst, src, n)),                                          \
+        FUSED_CURVE_CASE(T, CurveOffsetPolyFill, S, f(&kOffsetPoly, dst, -0.75, 0.013, n)),                      \
+        FUSED_CURVE_CASE(T, CurveOffsetPolyMap, S, f(&kOffsetPoly, dst, src, n)),                                \
+        FUSED_CURVE_CASE(T, CurveTwoSidedMap, S, f(&kTwoSided, dst, src, n)),                                    \
         RAMPED_CURVE_CASE(T, CurvePowerFill##S, CurvePowerAltMap##S, kPower, -0.75, 0.0031, true),         \
         RAMPED_CURVE_CASE(T, CurvePowerFill##S, CurvePowerAltMap##S, kPower, 0.3, 1e-11, true),            \
         APPROXIMATED_CURVE_CASE(T, CurvePowerAltMap##S, f(&kPower, dst, src, n)),                                       \
@@ -169,7 +320,9 @@ void PrintTo(const CurveCase<T>& c, std::ostream* os)
 // The reference, the SSE2 form and the table at every level this processor has: each against the
 // reference, and the table's bits (signed zeros and NaN payloads included) against the SSE2 form's;
 // the power and sine kinds at the AVX2 level are held to their bound by ApproximatedKinds.
-// The linear map and the ramped Fills of every form take the scale-and-offset or the ramp slot's
+// The polynomial kinds' own AVX-512 forms round once: there the table gives the fused computation's
+// bits, on the native column as on the emulated one. The linear map and the ramped Fills of every
+// form take the scale-and-offset or the ramp slot's
 // form, which the AVX-512 column rounds once: there every form gives the fused computation's bits.
 template <typename T>
 void CheckEveryForm(const CurveCase<T>& c)
@@ -178,6 +331,7 @@ void CheckEveryForm(const CurveCase<T>& c)
     {
         const LevelCapScope scope(cap);
         const bool fused = RunsAvx512Column(cap) && c.m_fusedCallee != nullptr;
+        const bool fusedForm = RunsAvx512Column(cap) && c.m_fusedForm != nullptr;
         for (const bool inPlace : {false, true})
         {
             for (const int32_t offset : Offsets())
@@ -192,6 +346,9 @@ void CheckEveryForm(const CurveCase<T>& c)
                         c.m_fusedCallee(expected.Data() + offset, (inPlace ? expected : source).Data() + offset, n);
                     else
                         c.m_run(Variant::Reference, expected.Data() + offset, (inPlace ? expected : source).Data() + offset, n);
+                    GuardedBuffer<T> once = source;
+                    if (fusedForm)
+                        c.m_fusedForm(once.Data() + offset, (inPlace ? once : source).Data() + offset, n);
                     GuardedBuffer<T> sse2 = source;
                     for (const Variant variant : {Variant::Sse2, Variant::Table})
                     {
@@ -204,6 +361,27 @@ void CheckEveryForm(const CurveCase<T>& c)
                         EXPECT_TRUE(actual.GuardsIntact()) << what;
                         if (variant == Variant::Table && cap >= 8 && c.m_approximated)
                             continue;
+                        if (variant == Variant::Table && fusedForm)
+                        {
+                            ExpectClose(once.Storage().data(), actual.Storage().data(), once.Storage().size(), 0,
+                                        what + " against the fused computation");
+                            if (cap == kEmulatedAvx512Level)
+                            {
+                                GuardedBuffer<T> native = source;
+                                GuardedBuffer<T> nativeInput = source;
+                                if (RunOnNativeAvx512Column([&] {
+                                        c.m_run(Variant::Table, native.Data() + offset,
+                                                (inPlace ? native : nativeInput).Data() + offset, n);
+                                    }))
+                                {
+                                    EXPECT_EQ(std::memcmp(native.Storage().data(), actual.Storage().data(),
+                                                          sizeof(T) * native.Storage().size()),
+                                              0)
+                                        << what << " native against emulated";
+                                }
+                            }
+                            continue;
+                        }
                         ExpectClose(expected.Storage().data(), actual.Storage().data(), expected.Storage().size(), 0, what);
                         if (variant == Variant::Sse2)
                             sse2 = actual;
@@ -607,20 +785,43 @@ TEST(CurveKernels, PowerWithUnitExponentsIsAClampedLine)
     EXPECT_EQ(values[3], 3.0);
 }
 
+// At every level: a position at the split takes the second record, one below it the
+// first, and a NaN gives NaN; a warped quadratic whose radicand is negative or NaN takes a root of 0.
 TEST(CurveKernels, TwoSidedKindsUseTheRightRecordAtTheSplit)
 {
     const YCurveTwoSidedParams poly{{0.0, 0.0, 0.0, 0.0, 0.0, -1.0}, {0.0, 0.0, 0.0, 0.0, 0.0, 1.0}, 0.5};
-    const double positions[2] = {0.25, 0.5};
-    double values[2];
-    YKernels::CurveTwoSidedMapDouble(&poly, values, positions, 2);
-    EXPECT_EQ(values[0], -1.0);
-    EXPECT_EQ(values[1], 1.0);
     const YCurvePowerTwoSidedParams power{{0.0, 1.0, -1.0, 0.0, 1.0, 1.0}, {0.0, 1.0, 1.0, 0.0, 1.0, 1.0}, 0.5};
-    const float narrow[2] = {0.25f, 0.5f};
-    float out[2];
-    YKernels::CurvePowerMapFloat(&power, out, narrow, 2);
-    EXPECT_EQ(out[0], -1.0f);
-    EXPECT_EQ(out[1], 1.0f);
+    const YCurveSqrtQuadraticParams warped{0.5, -0.75, 0.25, 0, 0.0, 2.0, -1.0, -1.0, 3.0};
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        const double positions[2] = {0.25, 0.5};
+        double values[2];
+        YKernels::CurveTwoSidedMapDouble(&poly, values, positions, 2);
+        EXPECT_EQ(values[0], -1.0) << cap;
+        EXPECT_EQ(values[1], 1.0) << cap;
+        // Seventeen inputs, so that vector lanes and single ones both meet each case.
+        std::vector<float> narrow(17, 0.25f);
+        for (const size_t at : {size_t{1}, size_t{9}, size_t{16}})
+            narrow[at] = 0.5f;
+        narrow[3] = std::numeric_limits<float>::quiet_NaN();
+        std::vector<float> out(17);
+        YKernels::CurveTwoSidedMapFloat(&poly, out.data(), narrow.data(), 17);
+        for (size_t i = 0; i < 17; ++i)
+            if (i == 3)
+                EXPECT_TRUE(std::isnan(out[i])) << cap;
+            else
+                EXPECT_EQ(out[i], narrow[i] == 0.25f ? -1.0f : 1.0f) << cap << " at " << i;
+        YKernels::CurvePowerMapFloat(&power, out.data(), narrow.data(), 2);
+        EXPECT_EQ(out[0], -1.0f) << cap;
+        EXPECT_EQ(out[1], 1.0f) << cap;
+        // The radicand -x - 1 is negative from x = -1 on: w = 2, y = (0.5·2 - 0.75)·2 + 0.25.
+        std::vector<float> below(17, 3.0f);
+        below[5] = std::numeric_limits<float>::quiet_NaN();
+        YKernels::CurveSqrtQuadraticMapFloat(&warped, out.data(), below.data(), 17);
+        for (size_t i = 0; i < 17; ++i)
+            EXPECT_EQ(out[i], 0.75f) << cap << " at " << i;
+    }
 }
 
 TEST(CurveKernels, FillWithoutStepWritesTheStartValueEverywhere)
@@ -646,8 +847,10 @@ TEST(CurveKernels, EmptyAndNegativeCountsWriteNothing)
     EXPECT_EQ(values[1], 7.0f);
 }
 
+// Below the AVX-512 level, whose quadratic forms round once.
 TEST(CurveKernels, FloatMapsGiveTheReferenceBitsInEveryForm)
 {
+    const LevelCapScope scope(std::min(8, YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware())));
     const YCurveQuadraticParams* q = &kQuadratic;
     std::vector<std::pair<std::string, FloatMap>> forms = {
         {"sse2", [=](float* d, const float* s, int32_t n) { YKernelsSse2::CurveQuadraticMapFloat(q, d, s, n); }},
@@ -668,9 +871,14 @@ TEST(CurveKernels, QuadraticFloatFormsComputeInFloat)
 {
     const YCurveQuadraticParams quadratic{0.1, 0.2, 0.3};
     const float x = 0.7f;
-    float value = 0.0f;
-    YKernels::CurveQuadraticMapFloat(&quadratic, &value, &x, 1);
-    EXPECT_EQ(value, (0.1f * x + 0.2f) * x + 0.3f);
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        float value = 0.0f;
+        YKernels::CurveQuadraticMapFloat(&quadratic, &value, &x, 1);
+        EXPECT_EQ(value, RunsAvx512Column(cap) ? std::fma(std::fma(0.1f, x, 0.2f), x, 0.3f) : (0.1f * x + 0.2f) * x + 0.3f)
+            << cap;
+    }
 }
 
 } // namespace

@@ -1,0 +1,197 @@
+// AVX-512 forms of the float curve segments of the polynomial kinds. The linear Fill and the plain
+// quadratic work in float, 64 values a step, then 8, then one; the others evaluate in double, 16
+// values a step in two 512-bit vectors, then one, rounding to float where they store. Every phase
+// takes the same operations, and every product meets its sum in one rounding (fused multiply-add),
+// so these forms differ from the SSE2 forms in the last bits only.
+//
+// A Fill's position of element i is fma(i, b, a) in double, as the ramps take it (the offset
+// quartic adds its offset t to a first); the linear Fill ramps its values from fma(k, a, c) by k·b.
+
+#include "kernels/avx512/detail/YAvx512DoubleLanes.h"
+#include "kernels/curves/YCurveSegmentParams.h"
+#include "kernels/detail/YKernelForms.h"
+
+#include <cmath>
+
+using YAvx512::ForSteps;
+
+namespace
+{
+
+/// Eight float values evaluated in double lanes.
+struct WideLanes8
+{
+    static __m512d Load(const float* p) { return _mm512_cvtps_pd(_mm256_loadu_ps(p)); }
+    static void Store(float* p, __m512d v) { _mm256_storeu_ps(p, _mm512_cvtpd_ps(v)); }
+    static __m512d Set(double x) { return _mm512_set1_pd(x); }
+    /// Lane j holds fma(i + j, b, a).
+    static __m512d Position(double a, double b, int32_t i)
+    {
+        return _mm512_fmadd_pd(YAvx512::Lanes8d::Index(i), _mm512_set1_pd(b), _mm512_set1_pd(a));
+    }
+};
+
+/// One float value evaluated in the low double lane.
+struct WideLane1
+{
+    static __m128d Load(const float* p) { return _mm_set_sd(static_cast<double>(*p)); }
+    static void Store(float* p, __m128d v) { *p = static_cast<float>(_mm_cvtsd_f64(v)); }
+    static __m128d Set(double x) { return _mm_set1_pd(x); }
+    static __m128d Position(double a, double b, int32_t i)
+    {
+        return _mm_set_sd(std::fma(static_cast<double>(i), b, a));
+    }
+};
+
+/// Runs body.operator()<Lanes>(i) over 0..n-1: two vectors of 8 values a step while 16 remain,
+/// then one by one.
+template <typename Body>
+YAVX512_INLINE void ForWideSteps(int32_t n, Body&& body)
+{
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16)
+    {
+        body.template operator()<WideLanes8>(i);
+        body.template operator()<WideLanes8>(i + 8);
+    }
+    for (; i < n; ++i)
+        body.template operator()<WideLane1>(i);
+}
+
+YAVX512_INLINE __m512d Sqrt(__m512d v) { return _mm512_sqrt_pd(v); }
+YAVX512_INLINE __m128d Sqrt(__m128d v) { return _mm_sqrt_pd(v); }
+
+/// Lanes of x below the split take below, the others (NaN too) from.
+YAVX512_INLINE __m512d BelowSplit(__m512d x, __m512d split, __m512d below, __m512d from)
+{
+    return _mm512_mask_blend_pd(_mm512_cmp_pd_mask(x, split, _CMP_LT_OQ), from, below);
+}
+YAVX512_INLINE __m128d BelowSplit(__m128d x, __m128d split, __m128d below, __m128d from)
+{
+    return _mm_blendv_pd(from, below, _mm_cmplt_pd(x, split));
+}
+
+/// The warped quadratic: w = fma(f, √max(fma(e, x, d), 0), o), y = fma(fma(a, w, b), w, c); a
+/// negative or NaN radicand counts as 0.
+template <typename L, typename V>
+YAVX512_INLINE V SqrtQuadratic(const YCurveSqrtQuadraticParams& p, V x)
+{
+    using YAvx512::MulAdd;
+    const V radicand = YAvx512::Max(MulAdd(L::Set(p.m_radicandSlope), x, L::Set(p.m_radicandOffset)), L::Set(0.0));
+    const V w = MulAdd(L::Set(p.m_rootScale), Sqrt(radicand), L::Set(p.m_rootOffset));
+    return MulAdd(MulAdd(L::Set(p.m_a2), w, L::Set(p.m_a1)), w, L::Set(p.m_a0));
+}
+
+template <typename L, typename V>
+YAVX512_INLINE V Cubic(const YCurveCubicParams& p, V x)
+{
+    using YAvx512::MulAdd;
+    return MulAdd(MulAdd(MulAdd(L::Set(p.m_c3), x, L::Set(p.m_c2)), x, L::Set(p.m_c1)), x, L::Set(p.m_c0));
+}
+
+/// The offset quartic of r = x + t: fma(fma(c4, q, fma(c3, r, c2)), q, fma(c1, r, c0)), q = r·r.
+template <typename L, typename V>
+YAVX512_INLINE V OffsetPolyOfShifted(const YCurveOffsetPolyParams& p, V r)
+{
+    using YAvx512::MulAdd;
+    const V q = YAvx512::Mul(r, r);
+    return MulAdd(MulAdd(L::Set(p.m_q4), q, MulAdd(L::Set(p.m_q3), r, L::Set(p.m_q2))), q,
+                  MulAdd(L::Set(p.m_q1), r, L::Set(p.m_q0)));
+}
+
+/// One half of the two-sided quartic: fma(fma(c3, r, fma(c4, q, c2)), q, fma(c1, r, c0)).
+template <typename L, typename V>
+YAVX512_INLINE V TwoSidedHalf(const YCurveOffsetPolyParams& p, V x)
+{
+    using YAvx512::MulAdd;
+    const V r = YAvx512::Add(x, L::Set(p.m_shift));
+    const V q = YAvx512::Mul(r, r);
+    return MulAdd(MulAdd(L::Set(p.m_q3), r, MulAdd(L::Set(p.m_q4), q, L::Set(p.m_q2))), q,
+                  MulAdd(L::Set(p.m_q1), r, L::Set(p.m_q0)));
+}
+
+/// The plain quadratic in float: fma(fma(a, x, b), x, c).
+template <typename L, typename V>
+YAVX512_INLINE V QuadraticFloat(const YCurveQuadraticParams& p, V x)
+{
+    using YAvx512::MulAdd;
+    return MulAdd(MulAdd(L::Set(static_cast<float>(p.m_a2)), x, L::Set(static_cast<float>(p.m_a1))), x,
+                  L::Set(static_cast<float>(p.m_a0)));
+}
+
+template <typename F>
+YAVX512_INLINE void WideFill(float* dst, double a, double b, int32_t n, const F& f)
+{
+    ForWideSteps(n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(L::Position(a, b, i))); });
+}
+
+template <typename F>
+YAVX512_INLINE void WideMap(float* dst, const float* src, int32_t n, const F& f)
+{
+    ForWideSteps(n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(L::Load(src + i))); });
+}
+
+} // namespace
+
+namespace YKernelsAvx512
+{
+
+void CurveLinearFillFloat(const YCurveLinearParams* p, float* dst, double a, double b, int32_t n)
+{
+    const double start = std::fma(p->m_slope, a, p->m_offset);
+    const double step = p->m_slope * b;
+    ForSteps<4>(n, [&]<typename L>(int32_t i) { L::Store(dst + i, L::Ramp(start, step, i)); });
+}
+
+void CurveQuadraticFillFloat(const YCurveQuadraticParams* p, float* dst, double a, double b, int32_t n)
+{
+    ForSteps<4>(n, [&]<typename L>(int32_t i) { L::Store(dst + i, QuadraticFloat<L>(*p, L::Ramp(a, b, i))); });
+}
+
+void CurveQuadraticMapFloat(const YCurveQuadraticParams* p, float* dst, const float* src, int32_t n)
+{
+    ForSteps<4>(n, [&]<typename L>(int32_t i) { L::Store(dst + i, QuadraticFloat<L>(*p, L::Load(src + i))); });
+}
+
+void CurveSqrtQuadraticFillFloat(const YCurveSqrtQuadraticParams* p, float* dst, double a, double b, int32_t n)
+{
+    WideFill(dst, a, b, n, [&]<typename L>(auto x) { return SqrtQuadratic<L>(*p, x); });
+}
+
+void CurveSqrtQuadraticMapFloat(const YCurveSqrtQuadraticParams* p, float* dst, const float* src, int32_t n)
+{
+    WideMap(dst, src, n, [&]<typename L>(auto x) { return SqrtQuadratic<L>(*p, x); });
+}
+
+void CurveCubicFillFloat(const YCurveCubicParams* p, float* dst, double a, double b, int32_t n)
+{
+    WideFill(dst, a, b, n, [&]<typename L>(auto x) { return Cubic<L>(*p, x); });
+}
+
+void CurveCubicMapFloat(const YCurveCubicParams* p, float* dst, const float* src, int32_t n)
+{
+    WideMap(dst, src, n, [&]<typename L>(auto x) { return Cubic<L>(*p, x); });
+}
+
+void CurveOffsetPolyFillFloat(const YCurveOffsetPolyParams* p, float* dst, double a, double b, int32_t n)
+{
+    // The ramp runs over the shifted positions directly.
+    WideFill(dst, a + p->m_shift, b, n, [&]<typename L>(auto r) { return OffsetPolyOfShifted<L>(*p, r); });
+}
+
+void CurveOffsetPolyMapFloat(const YCurveOffsetPolyParams* p, float* dst, const float* src, int32_t n)
+{
+    WideMap(dst, src, n, [&]<typename L>(auto x) {
+        return OffsetPolyOfShifted<L>(*p, YAvx512::Add(x, L::Set(p->m_shift)));
+    });
+}
+
+void CurveTwoSidedMapFloat(const YCurveTwoSidedParams* p, float* dst, const float* src, int32_t n)
+{
+    // Both halves evaluated, then the one of each lane chosen.
+    WideMap(dst, src, n, [&]<typename L>(auto x) {
+        return BelowSplit(x, L::Set(p->m_split), TwoSidedHalf<L>(p->m_left, x), TwoSidedHalf<L>(p->m_right, x));
+    });
+}
+
+} // namespace YKernelsAvx512
