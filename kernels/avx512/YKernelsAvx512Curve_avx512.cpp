@@ -1,6 +1,7 @@
-// AVX-512 forms of the float curve segments of the polynomial kinds. The linear Fill and the plain
-// quadratic work in float, 64 values a step, then 8, then one; the others evaluate in double, 16
-// values a step in two 512-bit vectors, then one, rounding to float where they store. Every phase
+// AVX-512 forms of the curve segments of the polynomial kinds, float and double. The float linear
+// Fill and plain quadratic work in float, 64 values a step, then 8, then one; the other float kinds
+// evaluate in double, 16 values a step in two 512-bit vectors, then one, rounding to float where
+// they store; the double kinds evaluate in double, 32 values a step in four vectors, then one. Every phase
 // takes the same operations, and every product meets its sum in one rounding (fused multiply-add),
 // so these forms differ from the SSE2 forms in the last bits only.
 //
@@ -43,20 +44,48 @@ struct WideLane1
     }
 };
 
-/// Runs body.operator()<Lanes>(i) over 0..n-1: two vectors of 8 values a step while 16 remain,
-/// then one by one.
-template <typename Body>
+/// Eight double values.
+struct DoubleLanes8 : YAvx512::Lanes8d
+{
+    static __m512d Position(double a, double b, int32_t i) { return WideLanes8::Position(a, b, i); }
+};
+
+/// One double value in the low lane.
+struct DoubleLane1 : YAvx512::Lane1d
+{
+    static __m128d Position(double a, double b, int32_t i) { return WideLane1::Position(a, b, i); }
+};
+
+/// Runs body.operator()<Lanes>(i) over 0..n-1: Groups vectors of 8 values a step while that many
+/// remain, then one by one.
+template <typename Lanes, typename Lane, int32_t Groups, typename Body>
 YAVX512_INLINE void ForWideSteps(int32_t n, Body&& body)
 {
     int32_t i = 0;
-    for (; i + 16 <= n; i += 16)
-    {
-        body.template operator()<WideLanes8>(i);
-        body.template operator()<WideLanes8>(i + 8);
-    }
+    for (; i + 8 * Groups <= n; i += 8 * Groups)
+        for (int32_t g = 0; g < Groups; ++g)
+            body.template operator()<Lanes>(i + 8 * g);
     for (; i < n; ++i)
-        body.template operator()<WideLane1>(i);
+        body.template operator()<Lane>(i);
 }
+
+/// The float blocks evaluated in double take 16 values a step, the double blocks 32.
+template <typename T>
+struct WideSchedule;
+template <>
+struct WideSchedule<float>
+{
+    using Lanes = WideLanes8;
+    using Lane = WideLane1;
+    static constexpr int32_t kGroups = 2;
+};
+template <>
+struct WideSchedule<double>
+{
+    using Lanes = DoubleLanes8;
+    using Lane = DoubleLane1;
+    static constexpr int32_t kGroups = 4;
+};
 
 YAVX512_INLINE __m512d Sqrt(__m512d v) { return _mm512_sqrt_pd(v); }
 YAVX512_INLINE __m128d Sqrt(__m128d v) { return _mm_sqrt_pd(v); }
@@ -110,6 +139,14 @@ YAVX512_INLINE V TwoSidedHalf(const YCurveOffsetPolyParams& p, V x)
                   MulAdd(L::Set(p.m_q1), r, L::Set(p.m_q0)));
 }
 
+/// The plain quadratic in double: fma(fma(a, x, b), x, c).
+template <typename L, typename V>
+YAVX512_INLINE V Quadratic(const YCurveQuadraticParams& p, V x)
+{
+    using YAvx512::MulAdd;
+    return MulAdd(MulAdd(L::Set(p.m_a2), x, L::Set(p.m_a1)), x, L::Set(p.m_a0));
+}
+
 /// The plain quadratic in float: fma(fma(a, x, b), x, c).
 template <typename L, typename V>
 YAVX512_INLINE V QuadraticFloat(const YCurveQuadraticParams& p, V x)
@@ -119,16 +156,69 @@ YAVX512_INLINE V QuadraticFloat(const YCurveQuadraticParams& p, V x)
                   L::Set(static_cast<float>(p.m_a0)));
 }
 
-template <typename F>
-YAVX512_INLINE void WideFill(float* dst, double a, double b, int32_t n, const F& f)
+template <typename T, typename F>
+YAVX512_INLINE void WideFill(T* dst, double a, double b, int32_t n, const F& f)
 {
-    ForWideSteps(n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(L::Position(a, b, i))); });
+    using S = WideSchedule<T>;
+    ForWideSteps<typename S::Lanes, typename S::Lane, S::kGroups>(
+        n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(L::Position(a, b, i))); });
 }
 
-template <typename F>
-YAVX512_INLINE void WideMap(float* dst, const float* src, int32_t n, const F& f)
+template <typename T, typename F>
+YAVX512_INLINE void WideMap(T* dst, const T* src, int32_t n, const F& f)
 {
-    ForWideSteps(n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(L::Load(src + i))); });
+    using S = WideSchedule<T>;
+    ForWideSteps<typename S::Lanes, typename S::Lane, S::kGroups>(
+        n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(L::Load(src + i))); });
+}
+
+// The kinds evaluated in double, for float and double blocks alike.
+template <typename T>
+YAVX512_INLINE void SqrtQuadraticFill(const YCurveSqrtQuadraticParams* p, T* dst, double a, double b, int32_t n)
+{
+    WideFill(dst, a, b, n, [&]<typename L>(auto x) { return SqrtQuadratic<L>(*p, x); });
+}
+
+template <typename T>
+YAVX512_INLINE void SqrtQuadraticMap(const YCurveSqrtQuadraticParams* p, T* dst, const T* src, int32_t n)
+{
+    WideMap(dst, src, n, [&]<typename L>(auto x) { return SqrtQuadratic<L>(*p, x); });
+}
+
+template <typename T>
+YAVX512_INLINE void CubicFill(const YCurveCubicParams* p, T* dst, double a, double b, int32_t n)
+{
+    WideFill(dst, a, b, n, [&]<typename L>(auto x) { return Cubic<L>(*p, x); });
+}
+
+template <typename T>
+YAVX512_INLINE void CubicMap(const YCurveCubicParams* p, T* dst, const T* src, int32_t n)
+{
+    WideMap(dst, src, n, [&]<typename L>(auto x) { return Cubic<L>(*p, x); });
+}
+
+template <typename T>
+YAVX512_INLINE void OffsetPolyFill(const YCurveOffsetPolyParams* p, T* dst, double a, double b, int32_t n)
+{
+    // The ramp runs over the shifted positions directly.
+    WideFill(dst, a + p->m_shift, b, n, [&]<typename L>(auto r) { return OffsetPolyOfShifted<L>(*p, r); });
+}
+
+template <typename T>
+YAVX512_INLINE void OffsetPolyMap(const YCurveOffsetPolyParams* p, T* dst, const T* src, int32_t n)
+{
+    WideMap(dst, src, n, [&]<typename L>(auto x) {
+        return OffsetPolyOfShifted<L>(*p, YAvx512::Add(x, L::Set(p->m_shift)));
+    });
+}
+
+template <typename T>
+YAVX512_INLINE void TwoSidedMap(const YCurveTwoSidedParams* p, T* dst, const T* src, int32_t n)
+{
+    // Both halves evaluated, then the one of each lane chosen.
+    WideMap(dst, src, n, [&]<typename L>(auto x) {
+        return BelowSplit(x, L::Set(p->m_split), TwoSidedHalf<L>(p->m_left, x), TwoSidedHalf<L>(p->m_right, x));
+    });
 }
 
 } // namespace
@@ -155,43 +245,87 @@ void CurveQuadraticMapFloat(const YCurveQuadraticParams* p, float* dst, const fl
 
 void CurveSqrtQuadraticFillFloat(const YCurveSqrtQuadraticParams* p, float* dst, double a, double b, int32_t n)
 {
-    WideFill(dst, a, b, n, [&]<typename L>(auto x) { return SqrtQuadratic<L>(*p, x); });
+    SqrtQuadraticFill(p, dst, a, b, n);
 }
 
 void CurveSqrtQuadraticMapFloat(const YCurveSqrtQuadraticParams* p, float* dst, const float* src, int32_t n)
 {
-    WideMap(dst, src, n, [&]<typename L>(auto x) { return SqrtQuadratic<L>(*p, x); });
+    SqrtQuadraticMap(p, dst, src, n);
 }
 
 void CurveCubicFillFloat(const YCurveCubicParams* p, float* dst, double a, double b, int32_t n)
 {
-    WideFill(dst, a, b, n, [&]<typename L>(auto x) { return Cubic<L>(*p, x); });
+    CubicFill(p, dst, a, b, n);
 }
 
 void CurveCubicMapFloat(const YCurveCubicParams* p, float* dst, const float* src, int32_t n)
 {
-    WideMap(dst, src, n, [&]<typename L>(auto x) { return Cubic<L>(*p, x); });
+    CubicMap(p, dst, src, n);
 }
 
 void CurveOffsetPolyFillFloat(const YCurveOffsetPolyParams* p, float* dst, double a, double b, int32_t n)
 {
-    // The ramp runs over the shifted positions directly.
-    WideFill(dst, a + p->m_shift, b, n, [&]<typename L>(auto r) { return OffsetPolyOfShifted<L>(*p, r); });
+    OffsetPolyFill(p, dst, a, b, n);
 }
 
 void CurveOffsetPolyMapFloat(const YCurveOffsetPolyParams* p, float* dst, const float* src, int32_t n)
 {
-    WideMap(dst, src, n, [&]<typename L>(auto x) {
-        return OffsetPolyOfShifted<L>(*p, YAvx512::Add(x, L::Set(p->m_shift)));
-    });
+    OffsetPolyMap(p, dst, src, n);
 }
 
 void CurveTwoSidedMapFloat(const YCurveTwoSidedParams* p, float* dst, const float* src, int32_t n)
 {
-    // Both halves evaluated, then the one of each lane chosen.
-    WideMap(dst, src, n, [&]<typename L>(auto x) {
-        return BelowSplit(x, L::Set(p->m_split), TwoSidedHalf<L>(p->m_left, x), TwoSidedHalf<L>(p->m_right, x));
-    });
+    TwoSidedMap(p, dst, src, n);
+}
+
+void CurveLinearFillDouble(const YCurveLinearParams* p, double* dst, double a, double b, int32_t n)
+{
+    WideFill(dst, std::fma(p->m_slope, a, p->m_offset), p->m_slope * b, n, [&]<typename L>(auto v) { return v; });
+}
+
+void CurveQuadraticFillDouble(const YCurveQuadraticParams* p, double* dst, double a, double b, int32_t n)
+{
+    WideFill(dst, a, b, n, [&]<typename L>(auto x) { return Quadratic<L>(*p, x); });
+}
+
+void CurveQuadraticMapDouble(const YCurveQuadraticParams* p, double* dst, const double* src, int32_t n)
+{
+    WideMap(dst, src, n, [&]<typename L>(auto x) { return Quadratic<L>(*p, x); });
+}
+
+void CurveSqrtQuadraticFillDouble(const YCurveSqrtQuadraticParams* p, double* dst, double a, double b, int32_t n)
+{
+    SqrtQuadraticFill(p, dst, a, b, n);
+}
+
+void CurveSqrtQuadraticMapDouble(const YCurveSqrtQuadraticParams* p, double* dst, const double* src, int32_t n)
+{
+    SqrtQuadraticMap(p, dst, src, n);
+}
+
+void CurveCubicFillDouble(const YCurveCubicParams* p, double* dst, double a, double b, int32_t n)
+{
+    CubicFill(p, dst, a, b, n);
+}
+
+void CurveCubicMapDouble(const YCurveCubicParams* p, double* dst, const double* src, int32_t n)
+{
+    CubicMap(p, dst, src, n);
+}
+
+void CurveOffsetPolyFillDouble(const YCurveOffsetPolyParams* p, double* dst, double a, double b, int32_t n)
+{
+    OffsetPolyFill(p, dst, a, b, n);
+}
+
+void CurveOffsetPolyMapDouble(const YCurveOffsetPolyParams* p, double* dst, const double* src, int32_t n)
+{
+    OffsetPolyMap(p, dst, src, n);
+}
+
+void CurveTwoSidedMapDouble(const YCurveTwoSidedParams* p, double* dst, const double* src, int32_t n)
+{
+    TwoSidedMap(p, dst, src, n);
 }
 
 } // namespace YKernelsAvx512

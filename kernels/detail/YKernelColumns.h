@@ -491,6 +491,26 @@ template <>
 constexpr bool kAvx512Written<116> = true; // CubeDouble
 template <>
 constexpr bool kAvx512Written<117> = true; // FourthPowerDouble
+template <>
+constexpr bool kAvx512Written<118> = true; // CurveLinearFillDouble
+template <>
+constexpr bool kAvx512Written<120> = true; // CurveQuadraticFillDouble
+template <>
+constexpr bool kAvx512Written<121> = true; // CurveQuadraticMapDouble
+template <>
+constexpr bool kAvx512Written<122> = true; // CurveSqrtQuadraticFillDouble
+template <>
+constexpr bool kAvx512Written<123> = true; // CurveSqrtQuadraticMapDouble
+template <>
+constexpr bool kAvx512Written<124> = true; // CurveCubicFillDouble
+template <>
+constexpr bool kAvx512Written<125> = true; // CurveCubicMapDouble
+template <>
+constexpr bool kAvx512Written<126> = true; // CurveOffsetPolyFillDouble
+template <>
+constexpr bool kAvx512Written<127> = true; // CurveOffsetPolyMapDouble
+template <>
+constexpr bool kAvx512Written<128> = true; // CurveTwoSidedMapDouble
 
 // The slots whose AVX2 routine also serves the AVX-512 level: the linear curve maps, which only
 // call the scale-and-offset kernels through the table, and the biquad layout preparation.
