@@ -743,8 +743,8 @@ public:
 
     /// Shows the help of a control (nothing for null): its help text, or that of the ancestors
     /// whose help it uses, with the entries of its tool-bar elements and children, as styled
-    /// text in an information dialog titled "Help" over the control's window; nothing when there
-    /// is neither. The mode goes to `BuildSubcontrolHelp`.
+    /// text in the help window (`ShowHelpWindow`) titled "Help" over the control's window;
+    /// nothing when there is neither. The mode goes to `BuildSubcontrolHelp`.
     static void ShowHelp(YWindowsModule* module, int32_t mode, YControl* control);
     /// `ShowHelp` with the module of the control's top root.
     static void ShowHelpOf(int32_t mode, YControl* control);

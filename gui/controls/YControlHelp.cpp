@@ -1,5 +1,5 @@
 // A control's help: its text or its ancestors', the entries of its tool-bar elements and of its
-// children, shown as styled text in an information dialog; reached by F1, Control+H and a
+// children, shown as styled text in the scrolling help window; reached by F1, Control+H and a
 // right click's one-entry menu.
 #include "gui/controls/YControl.h"
 
@@ -112,7 +112,8 @@ void YControl::ShowHelp(YWindowsModule* module, int32_t mode, YControl* control)
         return;
     YSharedCaption message;
     message.Detach().SetStml(markup);
-    YMessageDialog::ShowInformation(control, message, YString("Help"));
+    // A help text may be longer than a screen: the help window scrolls it.
+    ShowHelpWindow(control, message, YString("Help"), false, nullptr, nullptr);
 }
 
 void YControl::ShowHelpOf(int32_t mode, YControl* control)

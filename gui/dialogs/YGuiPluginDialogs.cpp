@@ -33,8 +33,8 @@ bool YGuiPluginDialogs::ShowMessageWithButtons(YBoundControl* owner, const YStri
                                                bool buttons, const YPluginDialogButton& first,
                                                const YPluginDialogButton& second)
 {
-    return ::ShowMessageWithButtons(AsControl(owner), MakeSharedCaption(message, kMessageFlags), title, buttons,
-                                    ButtonCaption(first), ButtonCaption(second));
+    return ShowHelpWindow(AsControl(owner), MakeSharedCaption(message, kMessageFlags), title, buttons,
+                          ButtonCaption(first), ButtonCaption(second));
 }
 
 void YGuiPluginDialogs::ShowInformation(YBoundControl* owner, const YString& message, const YString& title)

@@ -3,6 +3,7 @@
 #include "gui/controls/YControlDrawer.h"
 #include "gui/dialogs/YModalResponder.h"
 #include "gui/layouts/YSideLayout.h"
+#include "gui/shared/controls/YInformationViewer.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YStatic.h"
 #include "gui/styles/YStyle.h"
@@ -24,6 +25,8 @@ constexpr uint8_t kSingleLine = 24, kSeveralLines = 8;
 constexpr int32_t kLabelBorder = 10, kLabelMinimalWidth = 150;
 /// Least client height of a button.
 constexpr int32_t kButtonHeight = 24;
+/// Least client size of the help window.
+constexpr int32_t kHelpWidth = 500, kHelpHeight = 250;
 
 YString TitleOr(const YString& title, const char* fallback)
 {
@@ -33,11 +36,6 @@ YString TitleOr(const YString& title, const char* fallback)
 YSharedCaption TextCaption(const char* text)
 {
     return MakeSharedCaption(YString::FromLiteral(text), kSingleLine);
-}
-
-bool HasText(const YSharedCaption& caption)
-{
-    return caption && (!caption->GetText().IsEmpty() || caption->GetIcon() >= 0);
 }
 
 /// The message as the label shows it: a copy of the caller's caption, placed from its corner and
@@ -223,15 +221,13 @@ YModalScope::~YModalScope()
     RefreshForegroundCursor(m_window);
 }
 
-bool ShowMessageWithButtons(YControl* parent, YSharedCaption message, const YString& title, bool buttons,
-                            YSharedCaption first, YSharedCaption second)
+bool ShowHelpWindow(YControl* owner, YSharedCaption caption, const YString& title, bool withButtonRow,
+                    const YSharedCaption& first, const YSharedCaption& second)
 {
-    YMessageDialog dialog(parent, title, std::move(message), buttons ? 2 : 0, buttons ? 0 : -1);
-    YModalScope scope(dialog);
-    if (buttons)
-    {
-        dialog.SetButton(0, HasText(first) ? first : TextCaption("Ok"), 1);
-        dialog.SetButton(1, HasText(second) ? second : TextCaption("Cancel"), 2);
-    }
-    return dialog.ExecuteModal() == 1;
+    YInformationViewer viewer(owner, YString::FromLiteral("help"), std::move(caption), title, withButtonRow, first,
+                              second);
+    YModalScope scope(viewer);
+    viewer.SetMinimalClientSize(kHelpWidth, kHelpHeight);
+    viewer.SetFlag(YControlFlag::AutoSaveState, false);
+    return viewer.ExecuteModal() == 1;
 }

@@ -105,8 +105,10 @@ private:
     int32_t m_savedCursor;
 };
 
-/// A message window whose message sits in a read-only text view; with buttons, a row of "Ok"
-/// (answer 1) and "Cancel" (answer 2), each showing the given caption instead when that caption
-/// has a text. True when the answer is 1.
-bool ShowMessageWithButtons(YControl* parent, YSharedCaption message, const YString& title, bool buttons,
-                            YSharedCaption first, YSharedCaption second);
+/// The help window: the caption in a scrolling text viewer (window id "help", at least 500 x 250
+/// scaled pixels, no automatic state saving) over owner's window, titled title ("Information"
+/// when empty); with withButtonRow a row of "Ok" (1, the default) and "Cancel" (2), each showing
+/// first or second instead when that one shows something, else one "Close" button showing first
+/// likewise. True when the window closed with modal result 1.
+bool ShowHelpWindow(YControl* owner, YSharedCaption caption, const YString& title, bool withButtonRow,
+                    const YSharedCaption& first, const YSharedCaption& second);

@@ -3,7 +3,9 @@
 #include "gui/captions/YCaption.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/controls/YControlListener.h"
-#include "gui/dialogs/YMessageDialog.h"
+#include "gui/shared/controls/YInformationViewer.h"
+#include "gui/shared/controls/YTextViewer.h"
+#include "gui/standard/YLabel.h"
 #include "gui/dialogs/YModalResponder.h"
 #include "gui/menus/YMenu.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
@@ -77,10 +79,10 @@ protected:
                                             Text(menu->GetItem(i).GetDescription()));
                 return seen.menuAnswer;
             }
-            if (auto* dialog = dynamic_cast<YMessageDialog*>(&modal))
+            if (auto* help = dynamic_cast<YInformationViewer*>(&modal))
             {
-                seen.titles.push_back(Text(dialog->GetTitle()));
-                const YSharedCaption& message = dialog->GetMessage();
+                seen.titles.push_back(Text(help->GetTitle()));
+                const YSharedCaption message = help->GetViewer()->GetLabel()->GetCaption(nullptr, YSize{0, 0});
                 if (message && (message->GetContentFlags() & YCaption::kStml) != 0 &&
                     message->GetStmlDocument() != nullptr)
                     ++seen.styled;

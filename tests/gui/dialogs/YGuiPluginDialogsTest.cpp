@@ -4,6 +4,10 @@
 #include "gui/dialogs/YMessageDialog.h"
 #include "gui/dialogs/YModalResponder.h"
 #include "gui/menus/YMenu.h"
+#include "gui/shared/controls/YInformationViewer.h"
+#include "gui/shared/controls/YTextViewer.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YLabel.h"
 #include "gui/windows/YWindowsModule.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +32,15 @@ public:
                     buttons.push_back(dialog->GetButtonCaption(i));
                 flags.push_back(dialog->GetMessage()->GetTextAlignment());
                 owners.push_back(dialog->GetOwnerControl());
+            }
+            else if (auto* help = dynamic_cast<YInformationViewer*>(&window))
+            {
+                const YSharedCaption text = help->GetViewer()->GetLabel()->GetCaption(nullptr, YSize{0, 0});
+                shown.push_back(help->GetTitle().ToStdU16() + u": " + text.GetText().ToStdU16());
+                for (int32_t i = 0; i < help->GetButtonCount(); ++i)
+                    buttons.push_back(help->GetButton(i)->GetCaption(nullptr, YSize{0, 0}));
+                flags.push_back(text->GetTextAlignment());
+                owners.push_back(help->GetOwnerControl());
             }
             else if (auto* edit = dynamic_cast<YEditDialog*>(&window))
             {
@@ -72,7 +85,7 @@ TEST(YGuiPluginDialogsTest, AMessageShowsTheNamedButtonAndKeepsTheDialogsOwnWord
     YGuiPluginDialogs& dialogs = YGuiPluginDialogs::Instance();
     YControl editor(nullptr, YString("editor"));
     {
-        Script script(1);
+        Script script(2); // "Cancel"
         EXPECT_FALSE(dialogs.ShowMessageWithButtons(&editor, YString("Missing"), YString("Errors"), true,
                                                     YPluginDialogButton{YString("Find"), 121}, YPluginDialogButton()));
         ASSERT_EQ(script.buttons.size(), 2u);
@@ -83,7 +96,7 @@ TEST(YGuiPluginDialogsTest, AMessageShowsTheNamedButtonAndKeepsTheDialogsOwnWord
         EXPECT_EQ(script.flags[0], 0u) << "a message is shown as it is written";
         EXPECT_EQ(script.owners[0], &editor);
     }
-    Script accept(0);
+    Script accept(1); // "Ok"
     EXPECT_TRUE(dialogs.ShowMessageWithButtons(nullptr, YString("Sure?"), YString("Question"), true,
                                                YPluginDialogButton(), YPluginDialogButton()));
     EXPECT_EQ(accept.buttons[0]->GetText(), YString("Ok"));

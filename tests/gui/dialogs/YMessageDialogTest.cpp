@@ -140,20 +140,6 @@ TEST(YMessageDialogTest, ThreeChoicesGiveTheClickedButtonsNumber)
     EXPECT_EQ(script.shown[0].title, u"Import");
 }
 
-TEST(YMessageDialogTest, MessageWithButtonsTakesGivenCaptionsOrOkAndCancel)
-{
-    ScriptedButtons script({0, 1, 0, -1});
-    EXPECT_TRUE(ShowMessageWithButtons(nullptr, Text("Errors here"), YString("Errors"), true,
-                                       MakeSharedIconTextCaption(YString("Find"), 121, 1), nullptr));
-    EXPECT_FALSE(ShowMessageWithButtons(nullptr, Text("Errors here"), YString("Errors"), true, nullptr, nullptr));
-    EXPECT_FALSE(ShowMessageWithButtons(nullptr, Text("Just text"), YString("Note"), false, nullptr, nullptr));
-    ASSERT_EQ(script.shown.size(), 3u);
-    EXPECT_EQ(script.shown[0].buttons, (std::vector<std::u16string>{u"Find", u"Cancel"}));
-    EXPECT_EQ(script.shown[1].buttons, (std::vector<std::u16string>{u"Ok", u"Cancel"}));
-    EXPECT_TRUE(script.shown[2].buttons.empty());
-    EXPECT_EQ(script.shown[0].message, u"Errors here");
-}
-
 TEST(YMessageDialogTest, MultiLineTextIsShownReadOnly)
 {
     bool seen = false;
