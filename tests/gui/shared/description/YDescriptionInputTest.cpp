@@ -1,4 +1,5 @@
 #include "gui/shared/description/YPluginKnob.h"
+#include "gui/shared/description/YPluginSlider.h"
 
 #include "tests/gui/shared/description/detail/YDescriptionBench.h"
 
@@ -44,6 +45,9 @@ void Key(YStandardWindow& w, YPoint at, int32_t key, bool control)
 
 const char* const kKnob = R"(<control size="40,40"/>)";
 const char* const kHorizontalKnob = R"(<control size="40,40" verticaldragging="0"/>)";
+// Elements whose type is "slider" build sliders.
+const char* const kSlider = R"(<control type="slider" size="20,100"/>)";
+const char* const kHorizontalSlider = R"(<control type="slider" size="100,20" verticaldragging="0"/>)";
 } // namespace
 
 TEST(YDescriptionControls, InjectedInputMovesTheValue)
@@ -63,6 +67,13 @@ TEST(YDescriptionControls, InjectedInputMovesTheValue)
         {"knob: Control Down", kKnob, 1.0, [](W& w, YPoint p) { Key(w, p, W::kDown, true); }, 0.499},
         {"knob: End", kKnob, 1.0, [](W& w, YPoint p) { Key(w, p, W::kEnd, false); }, 1.0},
         {"knob: Home", kKnob, 1.0, [](W& w, YPoint p) { Key(w, p, W::kHome, false); }, 0.0},
+        {"slider: 10 up, half a knob's", kSlider, 1.0, [](W& w, YPoint p) { Drag(w, p, 0, -10, false); }, 0.58},
+        {"slider: 10 up with Control", kSlider, 1.0, [](W& w, YPoint p) { Drag(w, p, 0, -10, true); }, 0.54},
+        {"slider: 10 up at scale 2", kSlider, 2.0, [](W& w, YPoint p) { Drag(w, p, 0, -10, false); }, 0.54},
+        {"horizontal slider: 10 left", kHorizontalSlider, 1.0, [](W& w, YPoint p) { Drag(w, p, -10, 0, false); },
+         0.42},
+        {"slider: wheel a notch", kSlider, 1.0, [](W& w, YPoint p) { w.Wheel(p.x, p.y, 120); }, 0.504},
+        {"slider: Right", kSlider, 1.0, [](W& w, YPoint p) { Key(w, p, W::kRight, false); }, 0.51},
         {"knob: Control right click", kKnob, 1.0,
          [](W& w, YPoint p) {
              W::Hold(W::kControlKey, true);
@@ -77,10 +88,23 @@ TEST(YDescriptionControls, InjectedInputMovesTheValue)
         B b(c.scale);
         b.value.SetDefault(0.25);
         b.x = 0.5;
-        auto* knob = new YPluginKnob(&b.w.window, YString("Knob"), &b.value, false);
-        knob->ReadDescription(b.Element(c.control), &b.images);
-        b.Show(*knob, 20, 20, 100, 100);
-        c.act(b.w, YPoint{knob->GetWindowX() + knob->GetWidth() / 2, knob->GetWindowY() + knob->GetHeight() / 2});
+        YXMLNode& element = b.Element(c.control);
+        YControl* control = nullptr;
+        if (element.GetAttributeString(YXMLAttributeKey::FromLiteral("type"), YString()) == "slider")
+        {
+            auto* slider = new YPluginSlider(&b.w.window, YString("Slider"), &b.value, false);
+            slider->ReadDescription(element, &b.images);
+            control = slider;
+        }
+        else
+        {
+            auto* knob = new YPluginKnob(&b.w.window, YString("Knob"), &b.value, false);
+            knob->ReadDescription(element, &b.images);
+            control = knob;
+        }
+        b.Show(*control, 20, 20, 140, 140);
+        c.act(b.w, YPoint{control->GetWindowX() + control->GetWidth() / 2,
+                          control->GetWindowY() + control->GetHeight() / 2});
         EXPECT_NEAR(b.x, c.value, 1e-9);
     }
 }
