@@ -136,10 +136,10 @@ YEnvelopeCurve& YEnvelopeCurve::operator=(const YEnvelopeCurve& other)
     return *this;
 }
 
-bool YEnvelopeCurve::Build(const YEnvelope& envelope, bool useLivePoints, bool force)
+bool YEnvelopeCurve::Build(const YEnvelope& envelope, bool useLivePoints, bool force, bool lockHeld)
 {
     // Held to the end, so the points cannot change under the build (an editor holds it exclusively).
-    YScopedLock hold(envelope.GetLock(), true, YLock::kShared);
+    YScopedLock hold(lockHeld ? nullptr : envelope.GetLock(), true, YLock::kShared);
     m_searchIndex = 0;
     m_lastX = envelope.MinX();
     m_minX = envelope.MinX();

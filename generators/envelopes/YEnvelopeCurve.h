@@ -43,8 +43,9 @@ public:
     /// the point cache while the envelope's PointCacheActive is set; editors pass true. Allocates only
     /// while the rows grow beyond what they held (8 points, segments and splines fit inside the curve).
     /// Throws YException "Invalid control point type." for a type outside 0..12; the curve then counts
-    /// as built from nothing and evaluates to 0.
-    bool Build(const YEnvelope& envelope, bool useLivePoints, bool force);
+    /// as built from nothing and evaluates to 0. With lockHeld the caller already holds the
+    /// envelope's lock (the audio thread, which only tries it) and Build takes it no more.
+    bool Build(const YEnvelope& envelope, bool useLivePoints, bool force, bool lockHeld = false);
 
     /// Value at x (below kFarEnd); 0 before the first Build. Moves the search hint.
     /// Audio thread; never allocates, never waits.

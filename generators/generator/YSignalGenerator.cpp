@@ -189,8 +189,11 @@ void YSignalGenerator::SetGuardPoints(bool periodic) noexcept
 
 void YSignalGenerator::NotifyGUI()
 {
-    YGlobalLock lock;
-    if (m_guiUpdateEvent.GetHandlerCount() > 0 && m_guiUpdateEvent.GetPendingCount() <= 0)
+    // Host values of the generator's parameters arrive on the audio thread, which never waits
+    // for another thread's change of an event list: a busy lock leaves the notice to the owner's
+    // display update.
+    const YGlobalTryLock lock;
+    if (lock.Held() && m_guiUpdateEvent.GetHandlerCount() > 0 && m_guiUpdateEvent.GetPendingCount() <= 0)
     {
         YSignalGeneratorEventArgs args;
         args.generator = this;
@@ -296,7 +299,14 @@ void YSignalGenerator::Update()
 bool YSignalGenerator::TryUpdate()
 {
     const YTryLock lock(*m_lock, YLock::kExclusive);
-    return lock.Held() && RenderTable(false);
+    if (!lock.Held())
+        return false;
+    // An editor holds a curve's lent lock while it edits the points: the render waits for the
+    // next try, never for the editor.
+    const YTryLock shape(Envelope.GetLock(), YLock::kShared);
+    const YTryLock transform(Transform.GetLock(), YLock::kShared);
+    const YTryLock amplitude(AmplitudeTransform.GetLock(), YLock::kShared);
+    return shape.Held() && transform.Held() && amplitude.Held() && RenderTable(false);
 }
 
 bool YSignalGenerator::RenderTable(bool wait)
@@ -325,7 +335,7 @@ bool YSignalGenerator::RenderTable(bool wait)
             PrepareSmoothing();
         }
         ReanalysisPending = false;
-        RenderShapeWith(table, ActiveBlock, m_curves);
+        RenderShapeWith(table, ActiveBlock, m_curves, !wait);
     }
     SetGuardPoints(Interpolate10);
     m_spanRatio = m_spanY / m_spanX;
@@ -382,7 +392,7 @@ void YSignalGenerator::RenderShape(float* out, YGeneratorShapeBlock& block)
     RenderShapeWith(out, block, curves);
 }
 
-void YSignalGenerator::RenderShapeWith(float* out, YGeneratorShapeBlock& block, Curves& curves)
+void YSignalGenerator::RenderShapeWith(float* out, YGeneratorShapeBlock& block, Curves& curves, bool locksHeld)
 {
     const YGeneratorShapeTables& shapes = YGeneratorShapeTables::BuildShapeTables();
     YPooledBlock scratch;
@@ -421,7 +431,7 @@ void YSignalGenerator::RenderShapeWith(float* out, YGeneratorShapeBlock& block, 
         }
         if (envelopeStage)
         {
-            curves.envelope.Build(Envelope, false, false);
+            curves.envelope.Build(Envelope, false, false, locksHeld);
             curves.envelope.RenderGrid(copy, 0.0, 1.0 / kN, kN);
             if (e >= kFull)
                 std::copy(copy, copy + kN, work);
@@ -549,7 +559,7 @@ void YSignalGenerator::RenderShapeWith(float* out, YGeneratorShapeBlock& block, 
     if (TransformEnable)
     {
         std::copy(work, work + kN, copy);
-        curves.transform.Build(Transform, false, false);
+        curves.transform.Build(Transform, false, false, locksHeld);
         curves.transform.RenderGrid(aux, 0.0, 1.0 / (kN - 1), kN);
         for (int32_t i = 0; i < kN; ++i)
             work[i] = ReadWrapped(copy, static_cast<double>(std::clamp(aux[i], 0.0f, 1.0f) * static_cast<float>(kN)));
@@ -575,7 +585,7 @@ void YSignalGenerator::RenderShapeWith(float* out, YGeneratorShapeBlock& block, 
 
     if (AmplitudeTransformEnable)
     {
-        curves.amplitude.Build(AmplitudeTransform, false, false);
+        curves.amplitude.Build(AmplitudeTransform, false, false, locksHeld);
         curves.amplitude.Process(out, out, kN);
     }
 

@@ -97,7 +97,9 @@ public:
     uint8_t GetRebuildFlag() const noexcept { return m_rebuild; }
 
     /// Posts the GUI-update event to the GUI queue when it has handlers and none is pending, under
-    /// the library-wide lock, so a stream of changes costs the GUI one update.
+    /// the library-wide lock, so a stream of changes costs the GUI one update. The lock is only
+    /// tried: while another thread holds it the notice is left to the owner's display update.
+    /// Any thread; never waits.
     void NotifyGUI();
     YEvent<YSignalGeneratorEventArgs>& GuiUpdateEvent() noexcept { return m_guiUpdateEvent; }
     /// Posted (under the library-wide lock, once while pending) when a change made away from the
@@ -111,7 +113,7 @@ public:
     /// The audio thread's form of Update: renders only when the generator's lock is free at once
     /// (and, in "Harmonics" mode, a work buffer of the shared transform) and answers whether it
     /// did; a busy lock or pool leaves the table and the changed flag as they are, for the next
-    /// try. So does a "Normal" render whose smoothing has no storage yet (a generator makes it
+    /// try. So does a curve whose lent lock an editor holds, and a "Normal" render whose smoothing has no storage yet (a generator makes it
     /// with its first smoothed render off the audio thread: `Update`). Posts no GUI notice (the
     /// owner's display update does).
     /// Audio thread; never waits; a "Harmonics" render never allocates.
@@ -250,7 +252,8 @@ private:
         YSmoothingKernel smoother;
     };
     /// The "Normal" render with the given curves, rebuilt from the envelopes when they changed.
-    void RenderShapeWith(float* out, YGeneratorShapeBlock& block, Curves& curves);
+    /// With locksHeld the caller holds the envelopes' lent locks already.
+    void RenderShapeWith(float* out, YGeneratorShapeBlock& block, Curves& curves, bool locksHeld = false);
     /// Update's work under the held lock: the table from the active settings, guard points, spans,
     /// and the changed flag cleared. Without wait (the audio thread's TryUpdate) it never waits
     /// nor allocates, and answers false, changing nothing, when the transform has no free work

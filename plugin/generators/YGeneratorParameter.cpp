@@ -4,6 +4,7 @@
 #include "foundation/core/YTryLock.h"
 #include "foundation/format/YFormatter.h"
 #include "foundation/format/YValueTexts.h"
+#include "generators/generator/YSignalGenerator.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/config/YConfigurationFiles.h"
 #include "plugin/generators/detail/YGeneratorPointParameter.h"
@@ -162,6 +163,13 @@ double YGeneratorParameter::ReadNormalized(const YEnvelope& envelope, const YEnv
 
 bool YGeneratorParameter::SetNormalizedCached(int32_t a, double v)
 {
+    const bool applied = ApplyCached(a, v);
+    RequestOwnerRender();
+    return applied;
+}
+
+bool YGeneratorParameter::ApplyCached(int32_t a, double v) noexcept
+{
     if (m_proxies.IsEmpty() || a < 0)
         return true;
     YEnvelope& envelope = *m_envelope;
@@ -175,6 +183,14 @@ bool YGeneratorParameter::SetNormalizedCached(int32_t a, double v)
                     Clamp01(v));
     envelope.BumpVersion();
     return true;
+}
+
+void YGeneratorParameter::RequestOwnerRender() noexcept
+{
+    if (m_owner == nullptr)
+        return;
+    m_owner->MarkChanged(false);
+    m_owner->NotifyGUI();
 }
 
 int32_t YGeneratorParameter::SetNormalized(int32_t a, double v)
@@ -202,6 +218,13 @@ int32_t YGeneratorParameter::SetNormalized(int32_t a, double v)
 }
 
 bool YGeneratorParameter::SetFromHost(int32_t a, double v)
+{
+    const bool applied = ApplyFromHost(a, v);
+    RequestOwnerRender();
+    return applied;
+}
+
+bool YGeneratorParameter::ApplyFromHost(int32_t a, double v) noexcept
 {
     if (m_proxies.IsEmpty() || a < 0)
         return true;
@@ -315,8 +338,11 @@ void YGeneratorParameter::OnEnvelopeChanged(YEnvelopeEventArgs&)
         // Host and link values that met the editor's lock while blocks ran take their points now.
         if (m_waiting.IsPending())
         {
-            YScopedLock guard(envelope.GetLock());
-            ApplyWaitingValues();
+            {
+                YScopedLock guard(envelope.GetLock());
+                ApplyWaitingValues();
+            }
+            RequestOwnerRender();
         }
         // The editor moved the points: the host hears the new values of every published point.
         const int32_t points = std::min(m_maxPoints, envelope.PointCount());

@@ -11,6 +11,7 @@
 class YAudioPlugin;
 class YAudioPluginBase;
 class YParameter;
+class YSignalGenerator;
 
 /// Makes the control points of one envelope automatable: a fixed bank of proxy host parameters,
 /// four per possible point (X, Y, curvature, smoothness), whose normalised values map onto the
@@ -58,8 +59,8 @@ public:
 
     /// Audio-thread side: v applied to the cached copy of point a / 4 (when it exists) and the
     /// change counter moved on, when the envelope's lock could be taken at once. False when another
-    /// thread holds it: the cache keeps its previous values for the block. Never allocates, never
-    /// waits.
+    /// thread holds it: the cache keeps its previous values for the block. With an owner generator
+    /// it is asked to render again in every case. Never allocates, never waits.
     virtual bool SetNormalizedCached(int32_t a, double v);
     /// Editing side: under the envelope's lock, v applied to the live point; unless point
     /// parameter edits stay off the cache, the cache is refreshed and the counter moved on; then the
@@ -69,7 +70,8 @@ public:
     /// stored form and the editors see) both take v; the change counter moves on. The envelope's
     /// lock is only tried: while another thread (an editor) holds it nothing moves (false) and the
     /// value waits in the group; the next call that takes the lock, or the envelope's next change
-    /// event, applies it first. Any thread; never allocates, never waits.
+    /// event, applies it first. With an owner generator it is asked to render again in every case.
+    /// Any thread; never allocates, never waits.
     bool SetFromHost(int32_t a, double v);
     /// Normalised value of the cached point, without a lock; 0 for a missing point.
     double GetNormalizedCached(int32_t a) const;
@@ -100,9 +102,18 @@ public:
     bool m_automatable = false;
     int32_t m_maxPoints = YEnvelope::kPointCacheSize;
     int32_t m_automatablePoints = 5;
+    /// The generator whose curve the envelope is, or null (an effect module's curve): moved points
+    /// ask it to render its table again, which its modulator does at the next block. Set before
+    /// Initialize.
+    YSignalGenerator* m_owner = nullptr;
 
 private:
     void OnEnvelopeChanged(YEnvelopeEventArgs&);
+    // The owner generator's render request and its GUI notice. Never allocates, never waits.
+    void RequestOwnerRender() noexcept;
+    // SetNormalizedCached's and SetFromHost's moves of the points.
+    bool ApplyCached(int32_t a, double v) noexcept;
+    bool ApplyFromHost(int32_t a, double v) noexcept;
     // SetFromHost's moves, under the envelope's lock.
     void ApplyHostValue(int32_t a, double v) noexcept;
     // The values that waited for the lock, in proxy order. Under the envelope's lock.

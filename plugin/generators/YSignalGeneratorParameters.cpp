@@ -170,6 +170,7 @@ bool YSignalGeneratorParameters::UpdateParameters()
         YGeneratorParameter& points = block->points[i];
         points.m_version = kPointVersion;
         points.m_automatable = false;
+        points.m_owner = m_generator;
         points.Initialize(m_plugin, envelopes[i], YString(), false);
     }
     for (int32_t n = 0; n < kHarmonics; ++n)

@@ -245,10 +245,34 @@ TEST(YSignalGeneratorParametersTest, APointTheEditorHoldsTakesTheHostsValueOnceR
     shape.SetLock(&editorLock);
     YParameter& point = *host.plugin->GetParameterRecord(index).parameter;
     const auto y = [](double v) { return -1.0 + 2.0 * v; };
+    // The modulator plays the custom shape alone, so its table is the shape's curve; a link of its
+    // own keeps it running.
+    auto own = std::make_unique<YParameterLink>(host.plugin);
+    own->SetParameterName(YString("Modulators - Mod 1 - Envelope - Attack"));
+    own->ResolveTarget();
+    ASSERT_GE(own->GetTarget(), 0);
+    host.Modulator().AddLink(std::move(own));
+    host.Modulator().BindLinks();
+    host.Modulator().Enabled().SetNormalized(1.0);
+    host.plugin->UpdateModulatorsActive();
+    YSignalGenerator& generator = host.Generator();
+    generator.EditedBlock.EnvelopeDepth = generator.ActiveBlock.EnvelopeDepth = 1.0;
+    generator.Update();
+    const auto table = [&] { return std::vector<float>(generator.Table(), generator.Table() + YSignalGenerator::kTableSize); };
+    // True when the blocks left the table an editor's own render would make now.
+    const auto rendered = [&] {
+        const std::vector<float> played = table();
+        generator.Update();
+        return played == table();
+    };
+    const std::vector<float> before = table();
 
     host.plugin->SetParameterFromHost(0, macro, 0.75);
     host.Run(16);
     ASSERT_NEAR(shape.Point(1).y, y(0.75), 1e-9) << "a free lock: the point follows the macro control";
+    EXPECT_NE(table(), before);
+    EXPECT_TRUE(rendered()) << "the modulator renders the moved point at the next block";
+    const std::vector<float> at75 = table();
 
     // The editor holds the lock until the blocks are through, or gives up after a while: a block
     // that waited for it would only finish after that.
@@ -276,6 +300,7 @@ TEST(YSignalGeneratorParametersTest, APointTheEditorHoldsTakesTheHostsValueOnceR
     blocksDone = true;
     editor.join();
     EXPECT_FALSE(gaveUp) << "a block waited for the editor's lock";
+    EXPECT_EQ(table(), at75) << "the shape is not rendered while the editor holds it";
     EXPECT_NEAR(shape.Point(1).y, y(0.75), 1e-9) << "the point keeps its value while the editor holds it";
     EXPECT_NEAR(shape.CachedPoint(1).y, y(0.75), 1e-9);
     EXPECT_NEAR(point.GetNormalized(), 0.75, 1e-9);
@@ -287,9 +312,12 @@ TEST(YSignalGeneratorParametersTest, APointTheEditorHoldsTakesTheHostsValueOnceR
     EXPECT_NEAR(shape.Point(1).y, y(0.4), 1e-9);
     EXPECT_NEAR(shape.CachedPoint(1).y, y(0.4), 1e-9);
     EXPECT_NEAR(point.GetNormalized(), 0.4, 1e-9);
+    host.Run(1);
+    EXPECT_TRUE(rendered()) << "the next block renders the value that waited";
     // And the blocks move it again at once.
     host.plugin->SetParameterFromHost(0, macro, 0.6);
     host.Run(16);
     EXPECT_NEAR(shape.Point(1).y, y(0.6), 1e-9);
+    EXPECT_TRUE(rendered());
     shape.SetLock(nullptr);
 }
