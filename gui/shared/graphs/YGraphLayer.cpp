@@ -64,7 +64,7 @@ int32_t YGraphLayer::OnMouseEvent(YGraphLayerOwner&, YControlEvent&)
     return 0;
 }
 
-int32_t YGraphLayer::GetCursor(YGraphLayerOwner&) const
+int32_t YGraphLayer::GetCursor(YGraphLayerOwner&, YPoint) const
 {
     return -1;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/core/YColor.h"
 #include "foundation/text/YString.h"
+#include "graphics/raster/YPoint.h"
 #include "presets/YPresetable.h"
 #include "runtime/events/YEventListener.h"
 
@@ -50,8 +51,8 @@ public:
     virtual void GetHintCaption(YSharedCaption& out) const;
     /// 0: not handled.
     virtual int32_t OnMouseEvent(YGraphLayerOwner& owner, YControlEvent& event);
-    /// -1: no cursor of its own.
-    virtual int32_t GetCursor(YGraphLayerOwner& owner) const;
+    /// The cursor kind at a point of the owner (-1: no cursor of its own).
+    virtual int32_t GetCursor(YGraphLayerOwner& owner, YPoint point) const;
     /// Recomputes the layer's mapping from its owner's zoom.
     virtual void UpdateMapping(YGraphLayerOwner& owner);
 

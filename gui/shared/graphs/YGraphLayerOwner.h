@@ -1,14 +1,33 @@
 #pragma once
 
 #include "foundation/containers/YArray.h"
+#include "foundation/core/YColor.h"
+#include "foundation/text/YString.h"
+#include "graphics/raster/YPoint.h"
+#include "graphics/raster/YRect.h"
 #include "gui/shared/graphs/YAxisReadout.h"
 
 #include <cstdint>
 
+class YControl;
 class YGraphLayer;
 
-/// The side of a graph editor that lists its layers: in order, not owned. A layer added here
-/// knows its owner and takes itself out of the list when it is destroyed.
+/// The text a graph editor shows beside the mouse while a value is edited.
+struct YGraphReadout
+{
+    /// A position coordinate of kAtPointer: at the mouse pointer.
+    static constexpr int32_t kAtPointer = 0x7FFFFFFF;
+
+    YString text;
+    /// 0: the editor's default colour.
+    YColor colour{0u};
+    YPoint position{kAtPointer, kAtPointer};
+};
+
+/// The side of a graph editor that its layers see: the layers in order (not owned; a layer added
+/// here knows its owner and takes itself out of the list when it is destroyed), the plot
+/// rectangle and the zoom that the layers map through, the readout they set while they are
+/// dragged, the text functions of the value axes, and the control that shows it all.
 class YGraphLayerOwner
 {
 public:
@@ -25,6 +44,21 @@ public:
     /// Storage of the list (for its shrinking when layers leave).
     int32_t GetLayerCapacity() const noexcept { return m_layers.Capacity(); }
 
+    /// The plot rectangle in the editor's coordinates (inclusive).
+    const YRect& GetGraphRect() const noexcept { return m_graphRect; }
+    void SetGraphRect(const YRect& rect) noexcept { m_graphRect = rect; }
+    /// The visible part of the full range on each axis, as fractions (0..1: no zoom).
+    double GetXZoomStart() const noexcept { return m_xZoom[0]; }
+    double GetXZoomEnd() const noexcept { return m_xZoom[1]; }
+    double GetYZoomStart() const noexcept { return m_yZoom[0]; }
+    double GetYZoomEnd() const noexcept { return m_yZoom[1]; }
+    void SetXZoom(double start, double end) noexcept { m_xZoom[0] = start, m_xZoom[1] = end; }
+    void SetYZoom(double start, double end) noexcept { m_yZoom[0] = start, m_yZoom[1] = end; }
+    YGraphReadout& GetReadout() noexcept { return m_readout; }
+    /// The control that shows the graph: its style scales lengths, it is invalidated after an
+    /// edit and it holds the pointer during a fine drag. None by default.
+    virtual YControl* GetGraphControl() const noexcept { return nullptr; }
+
     /// The text functions of the left and the right value axis; none (null) stores
     /// `FormatPercentReadout`.
     void SetLeftAxisText(YAxisTextFunction function) noexcept;
@@ -39,6 +73,10 @@ private:
     bool RemoveLayer(const YGraphLayer& layer) noexcept;
 
     YArray<YGraphLayer*> m_layers;
+    YRect m_graphRect;
+    double m_xZoom[2] = {0, 1};
+    double m_yZoom[2] = {0, 1};
+    YGraphReadout m_readout;
     YAxisTextFunction m_leftAxisText = FormatPercentReadout;
     YAxisTextFunction m_rightAxisText = FormatPercentReadout;
 };
