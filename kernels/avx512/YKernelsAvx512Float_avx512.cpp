@@ -8,6 +8,7 @@
 // in every phase (the SSE2 forms round the product and the sum apart); a ramp kernel returns
 // fma(n, step, start), the value after its last element.
 
+#include "kernels/YKernelReference.h"
 #include "kernels/avx512/detail/YAvx512Lanes.h"
 #include "kernels/detail/YKernelForms.h"
 
@@ -359,6 +360,13 @@ void MixRamped(float* dst, const float* a, const float* b, int32_t n, double sta
         L::Store(dst + i, YAvx512::MulAdd(L::Ramp(startB, stepB, i), L::Load(b + i),
                                           YAvx512::Mul(L::Ramp(startA, stepA, i), L::Load(a + i))));
     });
+}
+
+void MultiplyByGeometricRamp(float* dst, const float* src, int32_t n, double r)
+{
+    // One element at a time: the gain starts at exactly 1 and is multiplied by r after each
+    // sample, one rounding per step, as the reference walks it (a recursion no vector shortens).
+    YKernelReference::MultiplyByGeometricRamp(dst, src, n, r);
 }
 
 } // namespace YKernelsAvx512

@@ -9,7 +9,7 @@
 // product and sum apart, so these kernels differ from them in the last bits; the mid/side
 // conversions give their bits.
 
-#include "kernels/avx512/detail/YAvx512Lanes.h"
+#include "kernels/avx512/detail/YAvx512DoubleLanes.h"
 #include "kernels/detail/YKernelForms.h"
 
 #include <cmath>
@@ -96,6 +96,79 @@ Matrix<float> ScalarBalanceMatrix(float g, float p)
 float WidthFactor(float w)
 {
     return 0.5f / std::sqrt(std::fma(w * w, 0.5f, 0.5f));
+}
+
+/// The ramped width's matrix entries at width w, in double: normalised, k = 0.5/√(fma(w·w, 0.5,
+/// 0.5)) (exact root and division) rounded to float, direct fma(w, k, k) and cross fma(−w, k, k);
+/// else h = w·0.5, direct h + 0.5 and cross 0.5 − h. Both rounded to float by the caller.
+YAVX512_INLINE void RampedWidthEntries(__m512d w, uint8_t normalise, __m512d& direct, __m512d& cross)
+{
+    const __m512d half = _mm512_set1_pd(0.5);
+    const __m512d negative = _mm512_mul_pd(w, _mm512_set1_pd(-1.0));
+    if (normalise != 0)
+    {
+        const __m512d e = _mm512_fmadd_pd(_mm512_mul_pd(w, w), half, half);
+        const __m512d k = _mm512_cvtps_pd(_mm512_cvtpd_ps(_mm512_div_pd(half, _mm512_sqrt_pd(e))));
+        direct = _mm512_fmadd_pd(w, k, k);
+        cross = _mm512_fmadd_pd(negative, k, k);
+    }
+    else
+    {
+        const __m512d h = _mm512_mul_pd(w, half);
+        direct = _mm512_add_pd(h, half);
+        cross = _mm512_sub_pd(half, h);
+    }
+}
+
+YAVX512_INLINE void RampedWidthEntries(double w, uint8_t normalise, double& direct, double& cross)
+{
+    if (normalise != 0)
+    {
+        const double k = static_cast<float>(0.5 / std::sqrt(std::fma(w * w, 0.5, 0.5)));
+        direct = std::fma(w, k, k);
+        cross = std::fma(-w, k, k);
+    }
+    else
+    {
+        const double h = w * 0.5;
+        direct = h + 0.5;
+        cross = 0.5 - h;
+    }
+}
+
+/// The ramped width's direct and cross entries of the float lanes L from sample i on, the width of
+/// sample j at fma(j, step, start) in double.
+template <typename L, typename V>
+YAVX512_INLINE void RampedWidthMatrix(double start, double step, int32_t i, uint8_t normalise, V& direct, V& cross)
+{
+    const auto widthAt = [&](int32_t at) {
+        return _mm512_fmadd_pd(YAvx512::Lanes8d::Index(at), _mm512_set1_pd(step), _mm512_set1_pd(start));
+    };
+    if constexpr (L::kWidth == 1)
+    {
+        double d;
+        double c;
+        RampedWidthEntries(std::fma(static_cast<double>(i), step, start), normalise, d, c);
+        direct = _mm_set_ss(static_cast<float>(d));
+        cross = _mm_set_ss(static_cast<float>(c));
+    }
+    else
+    {
+        __m512d d[L::kWidth / 8];
+        __m512d c[L::kWidth / 8];
+        for (int32_t h = 0; h < L::kWidth / 8; ++h)
+            RampedWidthEntries(widthAt(i + 8 * h), normalise, d[h], c[h]);
+        if constexpr (L::kWidth == 8)
+        {
+            direct = _mm512_cvtpd_ps(d[0]);
+            cross = _mm512_cvtpd_ps(c[0]);
+        }
+        else
+        {
+            direct = _mm512_insertf32x8(_mm512_castps256_ps512(_mm512_cvtpd_ps(d[0])), _mm512_cvtpd_ps(d[1]), 1);
+            cross = _mm512_insertf32x8(_mm512_castps256_ps512(_mm512_cvtpd_ps(c[0])), _mm512_cvtpd_ps(c[1]), 1);
+        }
+    }
 }
 
 } // namespace
@@ -191,6 +264,22 @@ void StereoWidth(float* out1, float* out2, const float* in1, const float* in2, i
         const auto x2 = L::Load(in2 + i);
         L::Store(out1 + i, YAvx512::MulAdd(x2, L::Set(cross), YAvx512::Mul(x1, L::Set(direct))));
         L::Store(out2 + i, YAvx512::MulAdd(x2, L::Set(direct), YAvx512::Mul(x1, L::Set(cross))));
+    });
+}
+
+void StereoWidthRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, double w, double wStep,
+                       uint8_t normalise)
+{
+    // No copy at unit width; each sample's entries from its own width; 16 samples a step, then 8,
+    // then one.
+    ForSteps<1>(n, [&]<typename L>(int32_t i) {
+        decltype(L::Set(0.0f)) direct;
+        decltype(L::Set(0.0f)) cross;
+        RampedWidthMatrix<L>(w, wStep, i, normalise, direct, cross);
+        const auto x1 = L::Load(in1 + i);
+        const auto x2 = L::Load(in2 + i);
+        L::Store(out1 + i, YAvx512::MulAdd(x1, direct, YAvx512::Mul(x2, cross)));
+        L::Store(out2 + i, YAvx512::MulAdd(x1, cross, YAvx512::Mul(x2, direct)));
     });
 }
 

@@ -434,9 +434,13 @@ constexpr bool kAvx512Written<71> = true; // BalanceWidth
 template <>
 constexpr bool kAvx512Written<72> = true; // StereoWidth
 template <>
+constexpr bool kAvx512Written<73> = true; // StereoWidthRamped
+template <>
 constexpr bool kAvx512Written<74> = true; // Swap
 template <>
 constexpr bool kAvx512Written<75> = true; // CenteredMovingAverage
+template <>
+constexpr bool kAvx512Written<76> = true; // MultiplyByGeometricRamp
 template <>
 constexpr bool kAvx512Written<77> = true; // AddConstant
 template <>

@@ -319,6 +319,42 @@ void StereoWidth(float* out1, float* out2, const float* in1, const float* in2, i
     }
 }
 
+// The ramped width: per sample the width fma(i, step, start) in double; normalised, k = 0.5 /
+// √(fma(w·w, 0.5, 0.5)) rounded to float, direct fma(w, k, k) and cross fma(−w, k, k); else
+// direct 0.5·w + 0.5 and cross 0.5 − 0.5·w; both rounded to float, then the sums in float with the
+// cross product rounded first.
+void StereoWidthRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, double w,
+                       double wStep, uint8_t normalise)
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const double wi = std::fma(static_cast<double>(i), wStep, w);
+        double direct = 0.5 * wi + 0.5;
+        double cross = 0.5 - 0.5 * wi;
+        if (normalise != 0)
+        {
+            const double k = static_cast<float>(0.5 / std::sqrt(std::fma(wi * wi, 0.5, 0.5)));
+            direct = std::fma(wi, k, k);
+            cross = std::fma(-wi, k, k);
+        }
+        const float l = in1[i];
+        const float r = in2[i];
+        out1[i] = std::fma(l, static_cast<float>(direct), r * static_cast<float>(cross));
+        out2[i] = std::fma(l, static_cast<float>(cross), r * static_cast<float>(direct));
+    }
+}
+
+// The geometric gain walked one sample at a time: exactly 1 first, then times r per sample.
+void MultiplyByGeometricRamp(float* dst, const float* src, int32_t n, double r)
+{
+    double gain = 1.0;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        dst[i] = static_cast<float>(static_cast<double>(src[i]) * gain);
+        gain *= r;
+    }
+}
+
 // The channel power sums: channel 0's square, each further channel's square fused onto the sum in
 // channel order, then the scale.
 void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channelCount, int32_t n, float k)
@@ -462,16 +498,16 @@ const Case kCases[] = {
     FUSED_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.4f, 1)),
     FUSED_CASE(StereoWidth, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.5f, 0)),
     FUSED_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.0f, 1)),
-    FLOAT_CASE(StereoWidthRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(0), n, 0.0, 0.001, 0)),
-    FLOAT_CASE(StereoWidthRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.5, 0.0005, 1)),
-    FLOAT_CASE(StereoWidthRamped, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 1.5, -0.0005, 0)),
+    FUSED_CASE(StereoWidthRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(0), n, 0.0, 0.001, 0)),
+    FUSED_CASE(StereoWidthRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.5, 0.0005, 1)),
+    FUSED_CASE(StereoWidthRamped, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 1.5, -0.0005, 0)),
     FLOAT_CASE(Swap, 0, f(w.In(0), w.In(1), n)),
     FLOAT_CASE(CenteredMovingAverage, 0, f(w.Out(0), w.In(0), n, 1, 0)),
     FLOAT_CASE(CenteredMovingAverage, 0, f(w.Out(0), w.In(0), n, 4, 1)),
     FLOAT_CASE(CenteredMovingAverage, 0, f(w.Out(0), w.In(0), n, 7, 0)),
     FLOAT_CASE(CenteredMovingAverage, 0, f(w.Out(0), w.In(0), n, 5000, 1)),
-    FLOAT_CASE(MultiplyByGeometricRamp, 2, f(w.Out(0), w.In(0), n, 0.9995)),
-    FLOAT_CASE(MultiplyByGeometricRamp, 2, f(w.In(0), w.In(0), n, 1.0001)),
+    FUSED_CASE(MultiplyByGeometricRamp, 2, f(w.Out(0), w.In(0), n, 0.9995)),
+    FUSED_CASE(MultiplyByGeometricRamp, 2, f(w.In(0), w.In(0), n, 1.0001)),
     FUSED_CASE(FillRamp, 0, w.m_result = f(w.Out(0), n, -3.0, 0.1)),
     FUSED_CASE(MultiplyByRamp, 0, w.m_result = f(w.In(0), w.In(0), n, 0.0, 1.0 / 3.0)),
     FUSED_CASE(AddScaled, 0, f(w.In(0), w.In(0), n, 1.0f)),
