@@ -359,6 +359,9 @@ public:
     /// The scale factor of the control's window (its style instance for the root); 1 without a
     /// style.
     double GetWindowScale() const;
+    /// A length in design pixels as pixels of the control's window (its style instance's
+    /// `ScaleX`); unchanged without a style.
+    int32_t ScaleLength(int32_t length) const;
     /// On a root: refreshes the styles of the tree and stores the window's own style.
     void SetStyle(YStyle* style);
     /// Takes the other tree's style.

@@ -96,6 +96,12 @@ double YControl::GetWindowScale() const
     return scale > 0.0 ? scale : 1.0;
 }
 
+int32_t YControl::ScaleLength(int32_t length) const
+{
+    YStyle* const style = GetStyle();
+    return style != nullptr ? style->GetStyleForWindow(GetRoot())->ScaleX(length) : length;
+}
+
 bool YControl::StoreWindowState(YXMLNode& node)
 {
     bool stored = false;

@@ -3,6 +3,7 @@
 #include "gui/controls/YControl.h"
 #include "gui/description/YGuiTypeRegistry.h"
 #include "gui/layouts/YLayout.h"
+#include "gui/shared/controls/YSelector.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YComboEdit.h"
@@ -185,6 +186,11 @@ YControl* MakeRotator(YControl& parent)
     return knob;
 }
 
+YControl* MakeSelector(YControl& parent)
+{
+    return new YSelector(&parent, YString());
+}
+
 YControl* MakeValueButton(YControl& parent)
 {
     return new YValueButton(&parent, YString(), nullptr, false);
@@ -225,6 +231,7 @@ const ControlElement kControlElements[] = {
     {"tabset", &MakeTabSet},
     {"zoomer", &MakeZoomer},
     {"menubar", &MakeMenuBar},
+    {"selector", &MakeSelector},
 };
 
 } // namespace

@@ -17,7 +17,7 @@ namespace
 
 // Tags of the language whose layouts and controls this build does not create yet.
 const char* const kUnavailableElements[] = {
-    "selector", "directorytree", "coloreditor", "colorselectbutton", "filelistbox", "fileselector", "grapheditor",
+    "directorytree", "coloreditor", "colorselectbutton", "filelistbox", "fileselector", "grapheditor",
     "signalgeneratoreditor", "vector2deditor",
 };
 

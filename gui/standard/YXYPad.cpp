@@ -78,8 +78,7 @@ YString YXYPad::GetValueName(bool second)
 
 int32_t YXYPad::ScaleSize(int32_t length)
 {
-    YStyle* const style = GetStyle();
-    return style != nullptr ? style->GetStyleForWindow(GetRoot())->ScaleX(length) : length;
+    return ScaleLength(length);
 }
 
 YRect YXYPad::GetPadRect()

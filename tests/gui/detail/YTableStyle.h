@@ -35,6 +35,7 @@ public:
     }
     void SetMetric(int32_t index, int32_t value) { m_metrics[index] = value; }
     void SetMainColor(int32_t index, YColor colour) { m_mainColors[index] = colour; }
+    void SetPaletteColor(int32_t index, YColor colour) { m_palette[index] = colour; }
     int32_t GetCaptionHeight(int32_t, int32_t kind, bool window) override { return kind * 10 + (window ? 5 : 0); }
     void GetControlBorder(YPoint& out, int32_t type, int32_t kind) override
     {
