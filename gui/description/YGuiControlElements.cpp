@@ -4,6 +4,7 @@
 #include "gui/description/YGuiTypeRegistry.h"
 #include "gui/layouts/YLayout.h"
 #include "gui/shared/controls/YSelector.h"
+#include "gui/shared/controls/YVectorEditor.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YComboEdit.h"
@@ -191,6 +192,11 @@ YControl* MakeSelector(YControl& parent)
     return new YSelector(&parent, YString());
 }
 
+YControl* MakeVectorEditor(YControl& parent)
+{
+    return new YVectorEditor(&parent, YString());
+}
+
 YControl* MakeValueButton(YControl& parent)
 {
     return new YValueButton(&parent, YString(), nullptr, false);
@@ -232,6 +238,7 @@ const ControlElement kControlElements[] = {
     {"zoomer", &MakeZoomer},
     {"menubar", &MakeMenuBar},
     {"selector", &MakeSelector},
+    {"vector2deditor", &MakeVectorEditor},
 };
 
 } // namespace

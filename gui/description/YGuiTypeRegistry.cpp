@@ -18,7 +18,7 @@ namespace
 // Tags of the language whose layouts and controls this build does not create yet.
 const char* const kUnavailableElements[] = {
     "directorytree", "coloreditor", "colorselectbutton", "filelistbox", "fileselector", "grapheditor",
-    "signalgeneratoreditor", "vector2deditor",
+    "signalgeneratoreditor",
 };
 
 template <size_t N> bool Listed(const char* const (&names)[N], YStringRef name) noexcept
