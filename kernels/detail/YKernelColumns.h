@@ -480,6 +480,22 @@ constexpr bool kAvx512Written<95> = true; // CurveOffsetPolyMapFloat
 template <>
 constexpr bool kAvx512Written<96> = true; // CurveTwoSidedMapFloat
 template <>
+constexpr bool kAvx512Written<100> = true; // CurveStairFillFloat
+template <>
+constexpr bool kAvx512Written<101> = true; // CurveStairMapFloat
+template <>
+constexpr bool kAvx512Written<102> = true; // CurvePulseFillFloat
+template <>
+constexpr bool kAvx512Written<103> = true; // CurvePulseMapFloat
+template <>
+constexpr bool kAvx512Written<104> = true; // CurveToothFillFloat
+template <>
+constexpr bool kAvx512Written<105> = true; // CurveToothMapFloat
+template <>
+constexpr bool kAvx512Written<106> = true; // CurveTriangleFillFloat
+template <>
+constexpr bool kAvx512Written<107> = true; // CurveTriangleMapFloat
+template <>
 constexpr bool kAvx512Written<110> = true; // FillRampDouble
 template <>
 constexpr bool kAvx512Written<111> = true; // ClampDouble

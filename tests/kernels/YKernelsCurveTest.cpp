@@ -178,6 +178,68 @@ void CurveTwoSidedMap(const YCurveTwoSidedParams* p, T* dst, const T* src, int32
     Map(dst, src, n, [p](T x) { return TwoSided(*p, x); });
 }
 
+// The periodic kinds in T, on the record's fields in T: the measure (x − start)·rate rounded twice,
+// truncation by the 32-bit conversion (−2³¹ beyond its range and for NaN), the last product fused
+// onto the base.
+template <typename T>
+int32_t Truncate(T v)
+{
+    if (!(v > static_cast<T>(-2147483648.0) && v < static_cast<T>(2147483648.0)))
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+template <typename T>
+T Measure(const YCurvePeriodicParams& p, T x, double rate)
+{
+    return (x - static_cast<T>(p.m_startX)) * static_cast<T>(rate);
+}
+
+template <typename T>
+T Stair(const YCurvePeriodicParams& p, T x)
+{
+    return std::fma(static_cast<T>(p.m_rate2), static_cast<T>(Truncate(Measure(p, x, p.m_rate1))), static_cast<T>(p.m_level));
+}
+
+template <typename T>
+T Pulse(const YCurvePeriodicParams& p, T x)
+{
+    return (Truncate(Measure(p, x, p.m_rate2)) & 1) != 0 ? static_cast<T>(p.m_span) : static_cast<T>(p.m_level);
+}
+
+template <typename T>
+T Tooth(const YCurvePeriodicParams& p, T x)
+{
+    const T h = Measure(p, x, p.m_rate1);
+    return std::fma(static_cast<T>(p.m_span), h - std::floor(h), static_cast<T>(p.m_level));
+}
+
+template <typename T>
+T Triangle(const YCurvePeriodicParams& p, T x)
+{
+    const T h = Measure(p, x, p.m_rate2);
+    const T t = std::fma(static_cast<T>(2), h - std::floor(h), static_cast<T>(-1));
+    return std::fma(static_cast<T>(p.m_span), static_cast<T>(1) - std::fabs(t), static_cast<T>(p.m_level));
+}
+
+#define FUSED_PERIODIC_KIND(kind)                                                                          \
+    template <typename T>                                                                                  \
+    void Curve##kind##Fill(const YCurvePeriodicParams* p, T* dst, double a, double b, int32_t n)           \
+    {                                                                                                      \
+        Fill(dst, a, b, n, [p](double x) { return kind(*p, static_cast<T>(x)); });                         \
+    }                                                                                                      \
+    template <typename T>                                                                                  \
+    void Curve##kind##Map(const YCurvePeriodicParams* p, T* dst, const T* src, int32_t n)                  \
+    {                                                                                                      \
+        Map(dst, src, n, [p](T x) { return kind(*p, x); });                                                \
+    }
+
+FUSED_PERIODIC_KIND(Stair)
+FUSED_PERIODIC_KIND(Pulse)
+FUSED_PERIODIC_KIND(Tooth)
+FUSED_PERIODIC_KIND(Triangle)
+#undef FUSED_PERIODIC_KIND
+
 } // namespace Fused
 
 // The positions the AVX-512 column's ramp slots lay out (or the constant a when the step is
@@ -268,6 +330,30 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
             }                                                                                              \
     }
 
+// A Fill that lays out its positions with the table's ramp slot and maps them in place with its own
+// map, which rounds once in the AVX-512 column where written.
+#define RAMPED_FUSED_CURVE_CASE(T, base, S, params, a, b)                                                  \
+    CurveCase<T>                                                                                           \
+    {                                                                                                      \
+        #base "Fill" #S,                                                                                   \
+            [](Variant variant, T* dst, const T* src, int32_t n) {                                         \
+                auto run = [&](auto&& f) { (void)src; f(&params, dst, a, b, n); };                         \
+                Pick(variant, run, YKernelReference::base##Fill##S, YKernelsSse2::base##Fill##S,           \
+                     YKernels::base##Fill##S);                                                             \
+            },                                                                                             \
+            false,                                                                                         \
+            [](T* dst, const T*, int32_t n) {                                                              \
+                FusedRamp(dst, a, b, n);                                                                   \
+                YKernelReference::base##Map##S(&params, dst, dst, n);                                      \
+            },                                                                                             \
+            YKernelColumns::kAvx512Written<SlotNumber(#base "Fill" #S)>                                    \
+                ? std::function<void(T*, const T*, int32_t)>([](T* dst, const T*, int32_t n) {             \
+                      FusedRamp(dst, a, b, n);                                                             \
+                      Fused::base##Map<T>(&params, dst, dst, n);                                           \
+                  })                                                                                       \
+                : nullptr                                                                                  \
+    }
+
 // Every kind, Fill over a rising, a falling and a constant ramp, Map over noise with NaN,
 // infinities, denormals and signed zeros.
 #define CURVE_CASES(T, S)                                                                                  \
@@ -293,17 +379,17 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
         RAMPED_CURVE_CASE(T, CurvePowerFill##S, CurvePowerAltMap##S, kPower, 0.3, 1e-11, true),            \
         APPROXIMATED_CURVE_CASE(T, CurvePowerAltMap##S, f(&kPower, dst, src, n)),                                       \
         APPROXIMATED_CURVE_CASE(T, CurvePowerMap##S, f(&kPowerTwoSided, dst, src, n)),                                  \
-        RAMPED_CURVE_CASE(T, CurveStairFill##S, CurveStairMap##S, kPeriodic, -0.75, 0.013, false),         \
-        RAMPED_CURVE_CASE(T, CurveStairFill##S, CurveStairMap##S, kPeriodic, 0.6, 0.0, false),             \
-        CURVE_CASE(T, CurveStairMap##S, f(&kPeriodic, dst, src, n)),                                       \
-        CURVE_CASE(T, CurveStairMap##S, f(&kPeriodicHuge, dst, src, n)),                                   \
-        CURVE_CASE(T, CurvePulseFill##S, f(&kPeriodic, dst, -0.75, 0.013, n)),                             \
-        CURVE_CASE(T, CurvePulseMap##S, f(&kPeriodic, dst, src, n)),                                       \
-        CURVE_CASE(T, CurvePulseMap##S, f(&kPeriodicHuge, dst, src, n)),                                   \
-        CURVE_CASE(T, CurveToothFill##S, f(&kPeriodic, dst, -0.75, 0.013, n)),                             \
-        CURVE_CASE(T, CurveToothMap##S, f(&kPeriodic, dst, src, n)),                                       \
-        CURVE_CASE(T, CurveTriangleFill##S, f(&kPeriodic, dst, -0.75, 0.013, n)),                          \
-        CURVE_CASE(T, CurveTriangleMap##S, f(&kPeriodic, dst, src, n)),                                    \
+        RAMPED_FUSED_CURVE_CASE(T, CurveStair, S, kPeriodic, -0.75, 0.013),         \
+        RAMPED_FUSED_CURVE_CASE(T, CurveStair, S, kPeriodic, 0.6, 0.0),             \
+        FUSED_CURVE_CASE(T, CurveStairMap, S, f(&kPeriodic, dst, src, n)),                                       \
+        FUSED_CURVE_CASE(T, CurveStairMap, S, f(&kPeriodicHuge, dst, src, n)),                                   \
+        FUSED_CURVE_CASE(T, CurvePulseFill, S, f(&kPeriodic, dst, -0.75, 0.013, n)),                             \
+        FUSED_CURVE_CASE(T, CurvePulseMap, S, f(&kPeriodic, dst, src, n)),                                       \
+        FUSED_CURVE_CASE(T, CurvePulseMap, S, f(&kPeriodicHuge, dst, src, n)),                                   \
+        FUSED_CURVE_CASE(T, CurveToothFill, S, f(&kPeriodic, dst, -0.75, 0.013, n)),                             \
+        FUSED_CURVE_CASE(T, CurveToothMap, S, f(&kPeriodic, dst, src, n)),                                       \
+        FUSED_CURVE_CASE(T, CurveTriangleFill, S, f(&kPeriodic, dst, -0.75, 0.013, n)),                          \
+        FUSED_CURVE_CASE(T, CurveTriangleMap, S, f(&kPeriodic, dst, src, n)),                                    \
         RAMPED_CURVE_CASE(T, CurveSineFill##S, CurveSineMap##S, kPeriodic, -0.75, 0.013, true),            \
         RAMPED_CURVE_CASE(T, CurveSineFill##S, CurveSineMap##S, kPeriodic, 0.4, 0.0, true),                \
         APPROXIMATED_CURVE_CASE(T, CurveSineMap##S, f(&kPeriodic, dst, src, n))
