@@ -17,8 +17,11 @@ YParameter::YParameter() = default;
 
 YParameter::~YParameter()
 {
-    for (Attachment& attachment : m_attachments)
+    if (m_attachments == nullptr)
+        return;
+    for (int32_t i = 0; i < kAttachmentCount; ++i)
     {
+        Attachment& attachment = m_attachments[i];
         if (attachment.m_identifier != -1)
         {
             attachment.m_identifier = -1;
@@ -118,11 +121,19 @@ YString YParameter::GetStorageName(bool hashForm, bool generic) const
 void YParameter::ApplyChange(bool automate, bool immediate, bool notify)
 {
     if (!immediate && (m_flags & kHasRecord) != 0 && (m_flags & kImmediate) == 0)
-        m_changeRequestEvent.ExecuteImmediately(MakeEventArgs());
+    {
+        if (YParameterEvent* const request = m_changeRequestEvent.Find())
+            request->ExecuteImmediately(MakeEventArgs());
+    }
     else
+    {
         OnChanged(GetNormalized());
+    }
     if (automate)
-        m_automateEvent.ExecuteImmediately(MakeEventArgs());
+    {
+        if (YParameterEvent* const automation = m_automateEvent.Find())
+            automation->ExecuteImmediately(MakeEventArgs());
+    }
     if (notify)
         NotifyGUI();
 }
@@ -136,10 +147,29 @@ bool YParameter::IsStoredIn(const YStoreContext& context) const noexcept
     return (context.DocumentFlags() & YXMLNode::kPresetDocument) == 0;
 }
 
-void YParameter::SetAttachment(int32_t i, int32_t identifier, YAttachment* object, bool owned) noexcept
+const YParameter::Attachment& YParameter::GetAttachment(int32_t i) const noexcept
+{
+    static const Attachment kEmpty;
+    return m_attachments != nullptr && i >= 0 && i < kAttachmentCount ? m_attachments[i] : kEmpty;
+}
+
+void YParameter::SetAttachment(int32_t i, int32_t identifier, YAttachment* object, bool owned)
 {
     if (i < 0 || i >= kAttachmentCount)
         return;
+    if (m_attachments == nullptr)
+    {
+        try
+        {
+            m_attachments = std::make_unique<Attachment[]>(kAttachmentCount);
+        }
+        catch (...)
+        {
+            if (owned)
+                delete object;
+            throw;
+        }
+    }
     Attachment& attachment = m_attachments[i];
     if (attachment.m_slot.m_object != object)
         attachment.m_slot.Release();

@@ -5,6 +5,7 @@
 #include "parameters/values/YAttachment.h"
 
 #include <cstdint>
+#include <memory>
 
 class YBoundControl;
 
@@ -77,11 +78,13 @@ public:
     void SetFlags2(uint8_t flags) noexcept { m_flags2 = flags; }
     uint8_t GetFlags3() const noexcept { return m_flags3; }
 
-    /// Attachment i (0..7).
-    Attachment& GetAttachment(int32_t i) noexcept { return m_attachments[i]; }
+    /// Attachment i (0..7); an empty one (identifier -1) while nothing was ever attached.
+    const Attachment& GetAttachment(int32_t i) const noexcept;
     /// Puts an object into attachment i under identifier; with owned set the parameter destroys it.
-    /// A previous owned object there is destroyed first.
-    void SetAttachment(int32_t i, int32_t identifier, YAttachment* object, bool owned) noexcept;
+    /// A previous owned object there is destroyed first. The first call makes the eight places
+    /// (few parameters ever carry an attachment); when that fails an owned object is destroyed and
+    /// the failure thrown.
+    void SetAttachment(int32_t i, int32_t identifier, YAttachment* object, bool owned);
 
     int16_t GetEditorWord() const noexcept { return m_editorWord; }
     void SetEditorWord(int16_t word) noexcept { m_editorWord = word; }
@@ -99,7 +102,8 @@ protected:
     uint8_t m_flags3 = 0;
     YCompactString m_name;
     YCompactString m_shortName;
-    Attachment m_attachments[kAttachmentCount];
+    /// The eight places, made by the first `SetAttachment`; null before.
+    std::unique_ptr<Attachment[]> m_attachments;
     int16_t m_editorWord = 0;
     uint8_t m_editorByte = 1;
     int32_t m_editorNumber = 100;

@@ -120,24 +120,35 @@ bool YParameterBase::NotifyGUI()
 {
     // Links and modulators reach this from the audio thread, which never waits for another
     // thread's change of an event list.
+    YParameterEvent* const event = m_guiUpdateEvent.Find();
+    if (event == nullptr)
+        return true;
     const YGlobalTryLock lock;
     if (!lock.Held())
         return false;
-    if (m_guiUpdateEvent.GetHandlerCount() > 0 && m_guiUpdateEvent.GetPendingCount() <= 0)
-        m_guiUpdateEvent.PostEvent(&YEventQueue::GetGlobal(), MakeEventArgs());
+    if (event->GetHandlerCount() > 0 && event->GetPendingCount() <= 0)
+        event->PostEvent(&YEventQueue::GetGlobal(), MakeEventArgs());
     return true;
 }
 
 void YParameterBase::PostGuiUpdate()
 {
-    m_guiUpdateEvent.PostEvent(&YEventQueue::GetGlobal(), MakeEventArgs());
+    if (YParameterEvent* const event = m_guiUpdateEvent.Find())
+        event->PostEvent(&YEventQueue::GetGlobal(), MakeEventArgs());
 }
 
 void YParameterBase::NotifyChanged()
 {
     if ((m_flags & kMarksOwner) != 0 && m_owner != nullptr)
         m_owner->SetParametersChanged(true);
-    m_changedEvent.ExecuteImmediately(MakeEventArgs());
+    if (YParameterEvent* const event = m_changedEvent.Find())
+        event->ExecuteImmediately(MakeEventArgs());
+}
+
+void YParameterBase::NotifyEdited()
+{
+    if (YParameterEvent* const event = m_editedEvent.Find())
+        event->ExecuteImmediately(MakeEventArgs());
 }
 
 YParameterEventArgs YParameterBase::MakeEventArgs() noexcept

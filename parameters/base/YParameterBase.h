@@ -4,6 +4,7 @@
 #include "parameters/base/YParameterEventArgs.h"
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventListener.h"
+#include "runtime/events/YLazyEvent.h"
 
 #include <cstdint>
 
@@ -23,8 +24,10 @@ using YParameterTouchEvent = YEvent<YParameterTouchArgs>;
 /// Six events: the GUI-update event (posted to the global GUI queue; its handlers run later on the
 /// GUI thread), the changed event (fired at once by `OnChanged`), the automate event and the
 /// change-request event (fired at once by `YParameter::ApplyChange`), the edited event and the touch
-/// event (fired by the editor's controls). No lock guards the fields: the plug-in core decides
-/// which thread writes a parameter.
+/// event (fired by the editor's controls). Each event is made by its first subscriber (the
+/// accessors below, never called on the audio thread): most parameters' events never get a
+/// handler, and raising one that was never made does nothing. No lock guards the fields: the
+/// plug-in core decides which thread writes a parameter.
 class YParameterBase : public YEventListener
 {
 public:
@@ -124,6 +127,8 @@ public:
     /// The changed step: sets the owner's parameters-changed flag when the marks-owner flag is set,
     /// then fires the changed event at once.
     void NotifyChanged();
+    /// Fires the edited event at once (the editor's edits, "send all automation").
+    void NotifyEdited();
 
     uint32_t GetFlags() const noexcept { return m_flags; }
     void SetFlags(uint32_t flags) noexcept { m_flags = flags; }
@@ -141,12 +146,13 @@ public:
     void SetId(const YString& id) { m_id = id; }
     void SetHelpText(const YString& text) { m_helpText = text; }
 
-    YParameterEvent& GuiUpdateEvent() noexcept { return m_guiUpdateEvent; }
-    YParameterEvent& ChangedEvent() noexcept { return m_changedEvent; }
-    YParameterEvent& AutomateEvent() noexcept { return m_automateEvent; }
-    YParameterEvent& ChangeRequestEvent() noexcept { return m_changeRequestEvent; }
-    YParameterEvent& EditedEvent() noexcept { return m_editedEvent; }
-    YParameterTouchEvent& TouchEvent() noexcept { return m_touchEvent; }
+    /// The events, each made by its first call here (to subscribe; not on the audio thread).
+    YParameterEvent& GuiUpdateEvent() { return m_guiUpdateEvent.Get(); }
+    YParameterEvent& ChangedEvent() { return m_changedEvent.Get(); }
+    YParameterEvent& AutomateEvent() { return m_automateEvent.Get(); }
+    YParameterEvent& ChangeRequestEvent() { return m_changeRequestEvent.Get(); }
+    YParameterEvent& EditedEvent() { return m_editedEvent.Get(); }
+    YParameterTouchEvent& TouchEvent() { return m_touchEvent.Get(); }
 
     /// The argument that the parameter's events carry: {null, this parameter, null}.
     YParameterEventArgs MakeEventArgs() noexcept;
@@ -154,12 +160,12 @@ public:
 protected:
     int32_t m_number = 0;
     uint32_t m_flags = kConstructionFlags;
-    YParameterEvent m_guiUpdateEvent;
-    YParameterEvent m_changedEvent;
-    YParameterEvent m_automateEvent;
-    YParameterEvent m_changeRequestEvent;
-    YParameterEvent m_editedEvent;
-    YParameterTouchEvent m_touchEvent;
+    YLazyEvent<YParameterEvent> m_guiUpdateEvent;
+    YLazyEvent<YParameterEvent> m_changedEvent;
+    YLazyEvent<YParameterEvent> m_automateEvent;
+    YLazyEvent<YParameterEvent> m_changeRequestEvent;
+    YLazyEvent<YParameterEvent> m_editedEvent;
+    YLazyEvent<YParameterTouchEvent> m_touchEvent;
     YParameterOwner* m_owner = nullptr;
     int32_t m_hostIndex = 0;
     YCompactString m_id;

@@ -179,8 +179,7 @@ void YAudioPluginBase::SendAllAutomation()
             const int32_t n = GetHostParameterCount();
             for (int32_t i = 0; i < n && i < m_records.Count(); ++i)
             {
-                YParameter* const parameter = m_records[i].parameter;
-                parameter->EditedEvent().ExecuteImmediately(parameter->MakeEventArgs());
+                m_records[i].parameter->NotifyEdited();
             }
         }
         catch (...)

@@ -34,8 +34,10 @@ TEST(CustomPluginMemoryTest, AFurtherInstanceAtDefaultsRequestsAtMostItsBudget)
     // that has no handler keeps no storage (most events of the parameters have none), the
     // analyzers' waiting rings are made when an analyzer is first shown, and a signal generator
     // makes its smoothing's storage with its first smoothed render (13.2 MB before). 10.9 MB: an
-    // analyzer's channels get their analysis frames and accumulators when it is first shown.
-    constexpr int64_t kBudget = 22ll * 512 * 1024; // 11.0 MB
+    // analyzer's channels get their analysis frames and accumulators when it is first shown. 9.2 MB:
+    // a parameter's events are made by their first subscriber (most of them never get one) and
+    // its attachment places by the first attachment (10.9 MB before).
+    constexpr int64_t kBudget = 19ll * 512 * 1024; // 9.5 MB
     EXPECT_LE(bytes, kBudget);
 }
 

@@ -2,9 +2,13 @@
 
 #include "parameters/base/YParameterOwner.h"
 #include "runtime/events/YEventQueue.h"
+#include "tests/support/YAllocationCounter.h"
 #include "tests/support/YRecordingControl.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -186,6 +190,42 @@ TEST(YParameterTest, ApplyChangeProtocol)
     EXPECT_FALSE(owner.AreParametersChanged());
 }
 
+// Most parameters' events never get a handler: raising them must cost nothing, and the audio thread
+// that raises an event while the host subscribes to it sees either no event or the whole one.
+TEST(YParameterTest, RaisingEventsNobodySubscribedToTouchesNoHeap)
+{
+    YParameterOwner owner;
+    YParameter p;
+    p.SetNames(&owner, YString("Gain"), YString("gain"), YString());
+    {
+        const YAllocationCounter counter;
+        p.ApplyChange(true, true, true);
+        p.SetFlag(YParameter::kHasRecord, true);
+        p.ApplyChange(true, false, true);
+        p.NotifyEdited();
+        p.PostGuiUpdate();
+        EXPECT_EQ(counter.HeapCalls(), 0);
+    }
+
+    p.SetFlag(YParameter::kHasRecord, false);
+    Recorder changed;
+    std::atomic<bool> subscribed{false};
+    int64_t raisingHeapCalls = -1;
+    std::thread audio([&] {
+        const YAllocationCounter counter;
+        // Raise until the subscription is published, and a while after it.
+        for (int32_t after = 0; after < 1000; after += subscribed.load(std::memory_order_acquire) ? 1 : 0)
+            p.ApplyChange(false, true, false);
+        raisingHeapCalls = counter.HeapCalls();
+    });
+    p.ChangedEvent().AddListener(&changed, &Recorder::OnEvent);
+    subscribed.store(true, std::memory_order_release);
+    audio.join();
+    EXPECT_EQ(raisingHeapCalls, 0);
+    EXPECT_GE(changed.m_count, 1000) << "every raise after the subscription reached the handler";
+    EXPECT_EQ(&p.ChangedEvent(), &p.ChangedEvent()) << "one event, made once";
+}
+
 TEST(YParameterTest, ControlFlagsAndAttachments)
 {
     YRecordingControl control("knob");
@@ -207,6 +247,11 @@ TEST(YParameterTest, ControlFlagsAndAttachments)
         q.SetAttachment(0, 5, new Attached(destroyed), true);
         q.SetAttachment(1, 6, &kept, false);
         EXPECT_EQ(q.GetAttachment(0).m_identifier, 5);
+        EXPECT_EQ(q.GetAttachment(0).m_slot.m_kind, YAttachmentSlot::kOwned);
+        EXPECT_EQ(q.GetAttachment(1).m_slot.m_object, &kept);
+        EXPECT_EQ(q.GetAttachment(2).m_identifier, -1);
+        q.SetAttachment(0, 7, new Attached(destroyed), true);
+        EXPECT_EQ(destroyed, 1) << "a new object replaces an owned one";
     }
-    EXPECT_EQ(destroyed, 1) << "only the owned attachment is destroyed";
+    EXPECT_EQ(destroyed, 2) << "only the owned attachments are destroyed";
 }
