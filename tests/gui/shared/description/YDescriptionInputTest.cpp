@@ -1,5 +1,6 @@
 #include "gui/shared/description/YPluginKnob.h"
 #include "gui/shared/description/YPluginSlider.h"
+#include "modulation/multiparameters/YMultiParameter.h"
 
 #include "tests/gui/shared/description/detail/YDescriptionBench.h"
 
@@ -107,4 +108,33 @@ TEST(YDescriptionControls, InjectedInputMovesTheValue)
                           control->GetWindowY() + control->GetHeight() / 2});
         EXPECT_NEAR(b.x, c.value, 1e-9);
     }
+}
+
+// A knob on a macro control, as the editor binds it: the drag moves the macro control's value by
+// 16 of its increments (range x 2.5e-4) a pixel, and the units text is the macro control's own.
+TEST(YDescriptionControls, AKnobMovesItsMacroControl)
+{
+    YMultiParameter macro(nullptr);
+    macro.SetValue(0.5);
+    B b;
+    auto* knob = new YPluginKnob(&b.w.window, YString("Knob"), macro.Value().GetValueObject(), false);
+    knob->ReadDescription(b.Element(R"(<control size="60,30" unitsinside="1" unitsinsidebgcolor="000000"/>)"),
+                          &b.images);
+    knob->SetTextSource(&macro.Value());
+    b.Show(*knob, 20, 20, 100, 70);
+    b.w.SavePng("knob-macro-before");
+    const auto text = [&] {
+        std::string pixels;
+        for (int32_t y = 20; y < 50; ++y)
+            for (int32_t x = 20; x < 80; ++x)
+                pixels += b.w.Pixel(x, y) == 0 ? ' ' : '#';
+        return pixels;
+    };
+    const std::string before = text();
+    Drag(b.w, YPoint{50, 35}, 0, -10, false);
+    EXPECT_NEAR(macro.GetValue(), 0.54, 1e-9);
+    b.w.Paint();
+    b.w.SavePng("knob-macro-after");
+    EXPECT_EQ(YStandardWindow::Narrow(macro.Value().GetDisplayText()), "54.0%");
+    EXPECT_NE(text(), before) << "the text follows";
 }
