@@ -59,6 +59,16 @@ int32_t LeadingInt32(YStringRef text) noexcept
     return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
+bool HasAttribute(YXMLNode& element, const char* name)
+{
+    return element.HasAttribute(YXMLAttributeKey::FromLiteral(name));
+}
+
+int32_t ReadIntAttribute(YXMLNode& element, const char* name, int32_t fallback)
+{
+    return HasAttribute(element, name) ? element.GetAttribute().GetInt() : fallback;
+}
+
 YFormatter& ArgPoint(YFormatter& formatter, YPoint point)
 {
     return formatter.Arg(YFormatter(YString::FromLiteral("{0},{1}")).ArgInt(point.x).ArgInt(point.y).GetResult());

@@ -29,6 +29,15 @@ int32_t ReadDisabledAlpha(YXMLNode& element);
 /// An integer read from text the lenient way: an optional "-", then decimal digits up to the first
 /// other character; no digits give 0. Wraps in 32 bits.
 int32_t LeadingInt32(YStringRef text) noexcept;
+/// Whether the element has the attribute name (its value is then the element's `GetAttribute`).
+bool HasAttribute(YXMLNode& element, const char* name);
+/// The element's integer attribute name, or the fallback when absent.
+int32_t ReadIntAttribute(YXMLNode& element, const char* name, int32_t fallback);
+/// The colour with its alpha replaced.
+constexpr YColor ColorWithAlpha(YColor colour, uint8_t alpha) noexcept
+{
+    return YColor((colour.Value() & 0x00FFFFFFu) | (uint32_t{alpha} << 24));
+}
 /// Two alphas of a description combined: ((a + 1) x b) >> 8, so that 255 leaves the other as it is.
 constexpr uint8_t CombineAlpha(uint32_t a, uint32_t b) noexcept
 {

@@ -15,19 +15,10 @@ namespace
 {
 constexpr int32_t kTypeNoBackground = 1;
 
-bool Has(YXMLNode& element, const char* name)
-{
-    return element.HasAttribute(YXMLAttributeKey::FromLiteral(name));
-}
-
-int32_t Int(YXMLNode& element, const char* name, int32_t fallback)
-{
-    return Has(element, name) ? element.GetAttribute().GetInt() : fallback;
-}
 
 bool Flag(YXMLNode& element, const char* name, bool fallback)
 {
-    return Int(element, name, fallback ? 1 : 0) != 0;
+    return ReadIntAttribute(element, name, fallback ? 1 : 0) != 0;
 }
 
 // A comma-separated list of integers, each read the lenient way (an empty item is 0).
@@ -62,32 +53,32 @@ void YPluginKnob::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedIma
     YColorAdjustment adjustment;
     adjustment.Store(YStoreContext{0, &element});
     m_image.Load(element, "image", "imagedisabled", images, adjustment);
-    if (Has(element, "imagearc"))
+    if (HasAttribute(element, "imagearc"))
         m_arc.Load(element, "imagearc", "imagearcdisabled", images, adjustment);
-    if (Has(element, "imagerotated"))
+    if (HasAttribute(element, "imagerotated"))
         m_rotated.Load(element, "imagerotated", "imagerotateddisabled", images, adjustment);
-    if (Has(element, "imagehighlight"))
+    if (HasAttribute(element, "imagehighlight"))
         m_highlight.Load(element, "imagehighlight", "imagehighlightdisabled", images, adjustment);
-    const double degrees = Has(element, "baseangle") ? element.GetAttribute().GetDouble() : 40.0;
+    const double degrees = HasAttribute(element, "baseangle") ? element.GetAttribute().GetDouble() : 40.0;
     m_baseAngle = degrees * std::numbers::pi / 180.0;
     m_fillerInverted = Flag(element, "fillerinverted", false);
     m_alwaysShowArc = Flag(element, "alwaysshowarc", false);
     m_blend = Flag(element, "blend", false);
     m_textStyle.SetDisabledAlpha(static_cast<uint8_t>(ReadDisabledAlpha(element)));
-    m_bitmapAlpha = static_cast<uint8_t>(Int(element, "bitmapalpha", 255));
+    m_bitmapAlpha = static_cast<uint8_t>(ReadIntAttribute(element, "bitmapalpha", 255));
     ReadFrames(element);
     ReadFillers(element);
     YPoint corner{0, 0};
     m_corner = ReadPointAttribute(element, corner, "corner", YPoint{0, 0});
     ReadUnitsInside(element);
-    SetDragFlag(kHorizontalDrag, Has(element, "verticaldragging") && element.GetAttribute().GetInt() == 0);
+    SetDragFlag(kHorizontalDrag, HasAttribute(element, "verticaldragging") && element.GetAttribute().GetInt() == 0);
     SetSize(GetWidth(), m_frameHeight);
     CheckBlend();
 }
 
 void YPluginKnob::ReadFrames(YXMLNode& element)
 {
-    const bool hasCount = Has(element, "count");
+    const bool hasCount = HasAttribute(element, "count");
     if (hasCount)
     {
         const int32_t count = element.GetAttribute().GetInt();
@@ -96,7 +87,7 @@ void YPluginKnob::ReadFrames(YXMLNode& element)
     else
         m_frameCount = m_arc.HasImages() || m_rotated.HasImages() || m_highlight.HasImages() ? 1 : 2;
     // A "height" is a divisor of the strip: below 1 there is no frame to show.
-    const bool hasHeight = Has(element, "height");
+    const bool hasHeight = HasAttribute(element, "height");
     const int32_t height = hasHeight ? element.GetAttribute().GetInt() : 0;
     if (hasHeight && height < 1)
         Refuse(YFormatter(YString::FromLiteral("Incorrect ImageHeight {0}.")).ArgInt(height).GetResult());
@@ -136,7 +127,7 @@ void YPluginKnob::ReadFrames(YXMLNode& element)
             m_frameHeight = imageHeight / m_frameCount;
         }
     }
-    if (Has(element, "size"))
+    if (HasAttribute(element, "size"))
     {
         YPoint size{0, 0};
         ReadPointAttribute(element.GetAttribute().GetString(), size);
@@ -169,15 +160,15 @@ void YPluginKnob::ReadFillers(YXMLNode& element)
         m_countDerived = false;
     };
     for (auto [name, table] : {std::pair{"fillerx", &m_fillerX}, std::pair{"fillery", &m_fillerY}})
-        if (Has(element, name))
+        if (HasAttribute(element, name))
         {
             AppendIntegerList(element, *table);
             takeFullHeight();
             m_frameCount = 1;
         }
-    if (Has(element, "fillery") || m_frameCount < 1)
+    if (HasAttribute(element, "fillery") || m_frameCount < 1)
         return;
-    const int32_t autoY = Int(element, "autofillery", 0);
+    const int32_t autoY = ReadIntAttribute(element, "autofillery", 0);
     if (autoY != 0)
     {
         takeFullHeight();
@@ -190,7 +181,7 @@ void YPluginKnob::ReadFillers(YXMLNode& element)
         m_frameCount = 1;
         return;
     }
-    const int32_t autoX = Int(element, "autofillerx", 0);
+    const int32_t autoX = ReadIntAttribute(element, "autofillerx", 0);
     if (autoX == 0)
         return;
     const int32_t width = m_image.HasImages() ? m_image.Largest().GetWidth() : 0;
@@ -209,7 +200,7 @@ void YPluginKnob::ReadUnitsInside(YXMLNode& element)
     if (!m_unitsInside)
         return;
     m_unitsInsideWhenDragging = Flag(element, "unitsinsidewhendragging", false);
-    m_unitsDepth = static_cast<uint8_t>(Int(element, "unitsinsidedepthwhennotdragging", 255));
+    m_unitsDepth = static_cast<uint8_t>(ReadIntAttribute(element, "unitsinsidedepthwhennotdragging", 255));
     ReadColorAttribute(element, m_unitsColor, "unitsinsidecolor", YColor(0xFFFFFFFFu));
     ReadColorAttribute(element, m_unitsBackground, "unitsinsidebgcolor", YColor(0u));
     ReadPointAttribute(element, m_unitsBorder, "unitsinsideborder", YPoint{0, 0});
@@ -227,12 +218,7 @@ void YPluginKnob::CheckBlend() const
 void YPluginKnob::Invalidate()
 {
     YValueButton::Invalidate();
-    // A chain of followers repaints together; a chain closed into a ring stops where it began.
-    if (m_follower == nullptr || m_invalidating)
-        return;
-    m_invalidating = true;
-    m_follower->Invalidate();
-    m_invalidating = false;
+    m_follower.Invalidate();
 }
 
 void YPluginKnob::EndDrag()

@@ -5,6 +5,7 @@
 #include "foundation/core/YColor.h"
 #include "graphics/raster/YPoint.h"
 #include "graphics/raster/YRect.h"
+#include "gui/shared/description/YFollowerLink.h"
 #include "gui/shared/description/YImagePair.h"
 #include "gui/shared/description/YTextStyle.h"
 #include "gui/standard/YKnob.h"
@@ -54,7 +55,7 @@ public:
     /// The control whose drags show this knob's units text as its own (null: none); not owned.
     void SetFollowedControl(YDragValueControl* control) noexcept { m_followed = control; }
     /// The control invalidated with this one (null: none); not owned.
-    void SetFollower(YControl* follower) noexcept { m_follower = follower; }
+    void SetFollower(YControl* follower) noexcept { m_follower.Set(follower); }
     /// The parameter whose display text is the units text instead of the value's; not owned.
     void SetTextSource(YParameter* source) noexcept { m_textSource = source; }
     /// The factors by which the editor scales images, offsets and borders now.
@@ -111,13 +112,12 @@ private:
     void PaintUnits(YDrawer& drawer, bool enabled);
 
     YDragValueControl* m_followed = nullptr;
-    YControl* m_follower = nullptr;
+    YFollowerLink m_follower;
     YParameter* m_textSource = nullptr;
     double m_baseAngle = 0.0;
     bool m_countDerived = false;
     bool m_fillerInverted = false;
     bool m_alwaysShowArc = false;
-    bool m_invalidating = false;
     YArray<int32_t> m_fillerX;
     YArray<int32_t> m_fillerY;
     YPoint m_corner{0, 0};

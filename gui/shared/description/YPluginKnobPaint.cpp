@@ -22,11 +22,6 @@ YRect WholeOf(const YBitmap& bitmap)
     return YRect{0, 0, bitmap.GetWidth() - 1, bitmap.GetHeight() - 1};
 }
 
-YColor WithAlpha(YColor colour, uint8_t alpha)
-{
-    return YColor((colour.Value() & 0x00FFFFFFu) | (uint32_t{alpha} << 24));
-}
-
 // The table's entry for position v: index round((n - 1) x v) of n entries.
 int32_t EntryAt(const YArray<int32_t>& table, double v)
 {
@@ -215,8 +210,8 @@ void YPluginKnob::PaintUnits(YDrawer& drawer, bool enabled)
     const int32_t bx = RoundedInt32(m_unitsBorder.x * m_scaleX), by = RoundedInt32(m_unitsBorder.y * m_scaleY);
     YRect rect{ox + bx, oy + by, GetWidth() - 1 + ox - bx, GetHeight() - 1 + oy - by};
     if (backgroundAlpha != 0)
-        drawer.FillRectangle(rect, WithAlpha(m_unitsBackground, backgroundAlpha), kAlphaBlend);
+        drawer.FillRectangle(rect, ColorWithAlpha(m_unitsBackground, backgroundAlpha), kAlphaBlend);
     if (textAlpha != 0)
         drawer.AlignedTextOut(m_textStyle.GetFont(), rect, m_textStyle.TransformText(text), m_textStyle.GetLayout(),
-                              WithAlpha(m_unitsColor, textAlpha), kAlphaBlend);
+                              ColorWithAlpha(m_unitsColor, textAlpha), kAlphaBlend);
 }

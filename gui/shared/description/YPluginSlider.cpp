@@ -23,15 +23,6 @@ namespace
 constexpr int32_t kTypeNoBackground = 1;
 constexpr int32_t kAlphaBlend = static_cast<int32_t>(YBlendMode::AlphaBlend);
 
-bool Has(YXMLNode& element, const char* name)
-{
-    return element.HasAttribute(YXMLAttributeKey::FromLiteral(name));
-}
-
-int32_t Int(YXMLNode& element, const char* name, int32_t fallback)
-{
-    return Has(element, name) ? element.GetAttribute().GetInt() : fallback;
-}
 
 YPoint Point(YXMLNode& element, const char* name)
 {
@@ -39,10 +30,6 @@ YPoint Point(YXMLNode& element, const char* name)
     return ReadPointAttribute(element, point, name, YPoint{0, 0});
 }
 
-YColor WithAlpha(YColor colour, uint8_t alpha)
-{
-    return YColor((colour.Value() & 0x00FFFFFFu) | (uint32_t{alpha} << 24));
-}
 } // namespace
 
 YPluginSlider::YPluginSlider(YControl* parent, const YString& id, YValue* value, bool ownsValue)
@@ -57,33 +44,33 @@ YPluginSlider::~YPluginSlider() = default;
 void YPluginSlider::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedImage>* images)
 {
     ReadImages(element, images);
-    const bool hasSize = Has(element, "size");
+    const bool hasSize = HasAttribute(element, "size");
     if (hasSize)
     {
         YPoint size{0, 0};
         ReadPointAttribute(element.GetAttribute().GetString(), size);
         SetSize(size.x, size.y);
     }
-    m_vertical = Int(element, "vertical", !hasSize || GetHeight() >= GetWidth() ? 1 : 0) != 0;
+    m_vertical = ReadIntAttribute(element, "vertical", !hasSize || GetHeight() >= GetWidth() ? 1 : 0) != 0;
     if (m_track.HasImages() || m_highlight.HasImages())
     {
         m_bgSmaller = Point(element, "bgsmaller");
         m_bgShift = Point(element, "bgshift");
-        m_border = Int(element, "border", 0);
+        m_border = ReadIntAttribute(element, "border", 0);
         m_bgCorner = Point(element, "bgcorner");
-        m_start = Int(element, "start", 0);
+        m_start = ReadIntAttribute(element, "start", 0);
         if (m_highlight.HasImages())
-            m_highlightAlpha = static_cast<uint8_t>(Int(element, "highlightalpha", 255));
+            m_highlightAlpha = static_cast<uint8_t>(ReadIntAttribute(element, "highlightalpha", 255));
     }
-    m_subpixel = Int(element, "subpixel", 1) != 0;
-    m_shadowAlpha = static_cast<uint8_t>(Int(element, "shadowalpha", 128));
+    m_subpixel = ReadIntAttribute(element, "subpixel", 1) != 0;
+    m_shadowAlpha = static_cast<uint8_t>(ReadIntAttribute(element, "shadowalpha", 128));
     m_disabledAlpha = static_cast<uint8_t>(ReadDisabledAlpha(element));
-    m_bitmapAlpha = static_cast<uint8_t>(Int(element, "bitmapalpha", 255));
-    m_backgroundBitmapAlpha = static_cast<uint8_t>(Int(element, "bitmapalphabg", 255));
+    m_bitmapAlpha = static_cast<uint8_t>(ReadIntAttribute(element, "bitmapalpha", 255));
+    m_backgroundBitmapAlpha = static_cast<uint8_t>(ReadIntAttribute(element, "bitmapalphabg", 255));
     ReadColorAttribute(element, m_barColor, "color", YColor(0u));
     ReadColorAttribute(element, m_backgroundColor, "colorbg", YColor(0u));
     ReadSize(element, hasSize);
-    SetDragFlag(kHorizontalDrag, Has(element, "verticaldragging") && element.GetAttribute().GetInt() == 0);
+    SetDragFlag(kHorizontalDrag, HasAttribute(element, "verticaldragging") && element.GetAttribute().GetInt() == 0);
 }
 
 void YPluginSlider::ReadImages(YXMLNode& element, YObjectDictionary<YNamedImage>* images)
@@ -120,7 +107,7 @@ void YPluginSlider::ReadSize(YXMLNode& element, bool hasSize)
 {
     if (hasSize)
     {
-        if (!Has(element, "pos0"))
+        if (!HasAttribute(element, "pos0"))
             return;
         m_pathMode = true;
         for (int32_t i = 0; i < 3; ++i)
@@ -133,7 +120,7 @@ void YPluginSlider::ReadSize(YXMLNode& element, bool hasSize)
             m_centre = YDoublePoint{double(m_handle.Largest().GetWidth() / 2), double(m_handle.Largest().GetHeight() / 2)};
         return;
     }
-    m_vertical = Int(element, "vertical", 1) != 0;
+    m_vertical = ReadIntAttribute(element, "vertical", 1) != 0;
     if (!m_handle.HasImages())
         throw YException(YString(), YString::FromLiteral("Slider requires size if there are no images."), 0);
     const YNamedImage& handle = m_handle.Largest();
@@ -142,7 +129,7 @@ void YPluginSlider::ReadSize(YXMLNode& element, bool hasSize)
     else if (m_vertical)
         SetSize(handle.GetWidth(), element.GetRequiredAttribute(YXMLAttributeKey::FromLiteral("height")).GetInt());
     else
-        SetSize(Has(element, "width") ? LeadingInt32(element.GetAttribute().GetString()) : 0, handle.GetHeight());
+        SetSize(HasAttribute(element, "width") ? LeadingInt32(element.GetAttribute().GetString()) : 0, handle.GetHeight());
 }
 
 YDoubleRect YPluginSlider::GetHandleRect() const
@@ -178,11 +165,7 @@ YDoubleRect YPluginSlider::GetHandleRect() const
 void YPluginSlider::Invalidate()
 {
     YValueButton::Invalidate();
-    if (m_follower == nullptr || m_invalidating)
-        return;
-    m_invalidating = true;
-    m_follower->Invalidate();
-    m_invalidating = false;
+    m_follower.Invalidate();
 }
 
 double YPluginSlider::PaintTrackImage(YDrawer& drawer, YImagePair& pair, const YRect& dest, uint8_t factor,
@@ -217,7 +200,7 @@ void YPluginSlider::Paint(YDrawer& drawer)
     if (m_backgroundColor.Alpha() != 0)
     {
         YRect all{0, 0, w - 1, h - 1};
-        drawer.FillRectangle(all, WithAlpha(m_backgroundColor, CombineAlpha(m_backgroundColor.Alpha(), a)), kAlphaBlend);
+        drawer.FillRectangle(all, ColorWithAlpha(m_backgroundColor, CombineAlpha(m_backgroundColor.Alpha(), a)), kAlphaBlend);
     }
     const int32_t bx = RoundedInt32(m_bgSmaller.x * m_scaleX), by = RoundedInt32(m_bgSmaller.y * m_scaleY);
     const int32_t hx = RoundedInt32(m_bgShift.x * m_scaleX), hy = RoundedInt32(m_bgShift.y * m_scaleY);
@@ -243,7 +226,7 @@ void YPluginSlider::Paint(YDrawer& drawer)
     if (m_barColor.Alpha() != 0)
     {
         YRect fill = bar;
-        drawer.FillRectangle(fill, WithAlpha(m_barColor, CombineAlpha(m_barColor.Alpha(), a)), kAlphaBlend);
+        drawer.FillRectangle(fill, ColorWithAlpha(m_barColor, CombineAlpha(m_barColor.Alpha(), a)), kAlphaBlend);
     }
     if (m_highlight.HasImages() && std::fabs(origin - v) >= 0.001)
     {

@@ -5,6 +5,7 @@
 #include "graphics/raster/YDoublePoint.h"
 #include "graphics/raster/YDoubleRect.h"
 #include "graphics/raster/YPoint.h"
+#include "gui/shared/description/YFollowerLink.h"
 #include "gui/shared/description/YImagePair.h"
 #include "gui/standard/YKnob.h"
 
@@ -48,7 +49,7 @@ public:
     YDoubleRect GetHandleRect() const;
 
     /// The control invalidated with this one (null: none); not owned.
-    void SetFollower(YControl* follower) noexcept { m_follower = follower; }
+    void SetFollower(YControl* follower) noexcept { m_follower.Set(follower); }
     /// The factors by which the editor scales images, offsets and borders now.
     void SetImageScale(double x, double y) noexcept
     {
@@ -67,7 +68,7 @@ private:
     double PaintTrackImage(YDrawer& drawer, YImagePair& pair, const YRect& dest, uint8_t factor, bool enabled);
     void PaintHandle(YDrawer& drawer, bool enabled);
 
-    YControl* m_follower = nullptr;
+    YFollowerLink m_follower;
     YImagePair m_handle;
     YImagePair m_shadow;
     YImagePair m_track;
@@ -91,5 +92,4 @@ private:
     uint8_t m_backgroundBitmapAlpha = 255;
     double m_scaleX = 1.0;
     double m_scaleY = 1.0;
-    bool m_invalidating = false;
 };

@@ -20,17 +20,6 @@ using E = YControlEvent;
 constexpr int32_t kAlphaBlend = static_cast<int32_t>(YBlendMode::AlphaBlend);
 constexpr int32_t kCursorLink = 4;
 
-int32_t Int(YXMLNode& element, const char* name, int32_t fallback)
-{
-    const YXMLAttributeKey key = YXMLAttributeKey::FromLiteral(name);
-    return element.HasAttribute(key) ? element.GetAttribute().GetInt() : fallback;
-}
-
-YColor WithAlpha(YColor colour, uint8_t alpha)
-{
-    return YColor((colour.Value() & 0x00FFFFFFu) | (uint32_t{alpha} << 24));
-}
-
 bool OnlyControl(const YControlEvent& event)
 {
     return (event.modifiers & (E::kControl | E::kAlt | E::kShift)) == E::kControl;
@@ -49,7 +38,7 @@ void YPluginSwitch::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedI
 {
     YPluginKnob::ReadDescription(element, images);
     const int32_t count = m_frameCount < 2 ? 1 : m_frameCount;
-    m_frameHeight = Int(element, "height", m_image.HasImages() ? m_image.Largest().GetHeight() / count : 0);
+    m_frameHeight = ReadIntAttribute(element, "height", m_image.HasImages() ? m_image.Largest().GetHeight() / count : 0);
     int32_t width = GetWidth(), height = m_frameHeight;
     if (element.HasAttribute(YXMLAttributeKey::FromLiteral("size")))
     {
@@ -59,26 +48,26 @@ void YPluginSwitch::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedI
         height = size.y;
     }
     SetSize(width, height);
-    m_rectMode = Int(element, "rectenable", 0) != 0;
+    m_rectMode = ReadIntAttribute(element, "rectenable", 0) != 0;
     if (m_rectMode)
     {
         const YString none;
         m_rectColor[0] = ReadColorAttribute(element.GetAttributeString(YXMLAttributeKey::FromLiteral("rectcolor0"), none));
         m_rectColor[1] = ReadColorAttribute(element.GetAttributeString(YXMLAttributeKey::FromLiteral("rectcolor1"), none));
-        m_filled[0] = static_cast<uint8_t>(Int(element, "rectfilled0", 255));
-        m_filled[1] = static_cast<uint8_t>(Int(element, "rectfilled1", 255));
-        m_cornerRadius = Int(element, "rectround", 0);
+        m_filled[0] = static_cast<uint8_t>(ReadIntAttribute(element, "rectfilled0", 255));
+        m_filled[1] = static_cast<uint8_t>(ReadIntAttribute(element, "rectfilled1", 255));
+        m_cornerRadius = ReadIntAttribute(element, "rectround", 0);
     }
     m_textStyle.ReadDescription(element);
-    m_spacing = Int(element, "spacing", 0);
-    m_blend = Int(element, "blend", 0) != 0;
-    m_bitmapAlpha = static_cast<uint8_t>(Int(element, "bitmapalpha", 255));
-    m_clickSwitch = Int(element, "clickswitch", 1) != 0;
-    m_arrows = Int(element, "arrows", 0) != 0;
-    m_vertical = Int(element, "vertical", 0) != 0;
-    m_rectAlpha[0] = static_cast<uint8_t>(Int(element, "alpha0", 255));
-    m_rectAlpha[1] = static_cast<uint8_t>(Int(element, "alpha1", 255));
-    m_minClickAlpha = static_cast<uint8_t>(Int(element, "minclickalpha", 0));
+    m_spacing = ReadIntAttribute(element, "spacing", 0);
+    m_blend = ReadIntAttribute(element, "blend", 0) != 0;
+    m_bitmapAlpha = static_cast<uint8_t>(ReadIntAttribute(element, "bitmapalpha", 255));
+    m_clickSwitch = ReadIntAttribute(element, "clickswitch", 1) != 0;
+    m_arrows = ReadIntAttribute(element, "arrows", 0) != 0;
+    m_vertical = ReadIntAttribute(element, "vertical", 0) != 0;
+    m_rectAlpha[0] = static_cast<uint8_t>(ReadIntAttribute(element, "alpha0", 255));
+    m_rectAlpha[1] = static_cast<uint8_t>(ReadIntAttribute(element, "alpha1", 255));
+    m_minClickAlpha = static_cast<uint8_t>(ReadIntAttribute(element, "minclickalpha", 0));
     CheckBlend();
     static const YXMLAttributeKey kValue = YXMLAttributeKey::FromLiteral("value"),
                                   kPos = YXMLAttributeKey::FromLiteral("pos"),
@@ -280,9 +269,9 @@ void YPluginSwitch::PaintRectangles(YDrawer& drawer)
         if (m_filled[k] != 0)
         {
             YRect fill = r;
-            drawer.FillRoundRectangle(fill, radius, WithAlpha(c, CombineAlpha(a, m_filled[k])), kAlphaBlend);
+            drawer.FillRoundRectangle(fill, radius, ColorWithAlpha(c, CombineAlpha(a, m_filled[k])), kAlphaBlend);
         }
         if (m_filled[k] != 255)
-            drawer.RoundRectangle(r, radius, WithAlpha(c, a), kAlphaBlend);
+            drawer.RoundRectangle(r, radius, ColorWithAlpha(c, a), kAlphaBlend);
     }
 }

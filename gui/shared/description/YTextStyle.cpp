@@ -184,8 +184,7 @@ void YTextStyle::DrawText(YDrawer& drawer, int32_t width, int32_t height, const 
     SetScale(scaleX, scaleY);
     YColor colour = m_color;
     if (!enabled)
-        colour = YColor((colour.Value() & 0x00FFFFFFu) |
-                        ((((uint32_t{colour.Alpha()} + 1) * m_disabledAlpha) >> 8) << 24));
+        colour = ColorWithAlpha(colour, CombineAlpha(colour.Alpha(), m_disabledAlpha));
     if (colour.Alpha() == 0 || m_font.GetFace() == nullptr)
         return;
     const int32_t dx = RoundedInt32(m_shift.x * scaleX), dy = RoundedInt32(m_shift.y * scaleY);
