@@ -1,16 +1,18 @@
-// AVX-512 forms of the float curve segments of the stair, pulse, tooth and triangle kinds: 64
-// values a step in four 512-bit vectors, then 8, then one, every phase with the same operations,
-// all arithmetic in float on the record's fields rounded to float. The measure (x − start)·rate is
+// AVX-512 forms of the curve segments of the stair, pulse, tooth and triangle kinds. Float blocks
+// take 64 values a step in four 512-bit vectors, then 8, then one, all arithmetic in float on the
+// record's fields rounded to float; double blocks 32 values a step, then one, all in double. Every
+// phase takes the same operations. The measure (x − start)·rate is
 // rounded twice as in the SSE2 forms; the stair, tooth and triangle fuse their last product onto
 // the base, so they differ from the SSE2 forms in the last bits, the pulse gives their bits.
 // Truncation is the 32-bit conversion in every phase (−2³¹ beyond its range and for NaN, as in
 // every form), floor the SSE2 forms' exact one.
 //
-// The pulse, tooth and triangle Fills take position i at fma(i, b, a) in double rounded to float;
-// the stair Fill lays out its positions with the table's ramp slot and maps them in place.
+// The pulse, tooth and triangle Fills take position i at fma(i, b, a) in double (rounded to float
+// for float blocks); the stair Fill lays out its positions with the table's ramp slot and maps
+// them in place.
 
 #include "kernels/YKernels.h"
-#include "kernels/avx512/detail/YAvx512Lanes.h"
+#include "kernels/avx512/detail/YAvx512DoubleLanes.h"
 #include "kernels/curves/YCurveSegmentParams.h"
 #include "kernels/detail/YKernelForms.h"
 
@@ -21,43 +23,52 @@ using YAvx512::ForSteps;
 namespace
 {
 
-YAVX512_INLINE __m512i Truncated(__m512 v) { return _mm512_cvttps_epi32(v); }
-YAVX512_INLINE __m256i Truncated(__m256 v) { return _mm256_cvttps_epi32(v); }
-YAVX512_INLINE __m128i Truncated(__m128 v) { return _mm_cvttps_epi32(v); }
+/// v truncated toward zero by the 32-bit conversion, in the lanes' own type.
+YAVX512_INLINE __m512 Whole(__m512 v) { return _mm512_cvtepi32_ps(_mm512_cvttps_epi32(v)); }
+YAVX512_INLINE __m256 Whole(__m256 v) { return _mm256_cvtepi32_ps(_mm256_cvttps_epi32(v)); }
+YAVX512_INLINE __m128 Whole(__m128 v) { return _mm_cvtepi32_ps(_mm_cvttps_epi32(v)); }
+YAVX512_INLINE __m512d Whole(__m512d v) { return _mm512_cvtepi32_pd(_mm512_cvttpd_epi32(v)); }
+YAVX512_INLINE __m128d Whole(__m128d v) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)); }
 
-YAVX512_INLINE __m512 ToFloat(__m512i v) { return _mm512_cvtepi32_ps(v); }
-YAVX512_INLINE __m256 ToFloat(__m256i v) { return _mm256_cvtepi32_ps(v); }
-YAVX512_INLINE __m128 ToFloat(__m128i v) { return _mm_cvtepi32_ps(v); }
-
-/// odd where the lowest bit of k is set, else even.
-YAVX512_INLINE __m512 ByParity(__m512i k, __m512 even, __m512 odd)
+/// odd where the 32-bit truncation of v is odd, else even.
+YAVX512_INLINE __m512 ByParity(__m512 v, __m512 even, __m512 odd)
 {
-    return _mm512_mask_blend_ps(_mm512_test_epi32_mask(k, _mm512_set1_epi32(1)), even, odd);
+    return _mm512_mask_blend_ps(_mm512_test_epi32_mask(_mm512_cvttps_epi32(v), _mm512_set1_epi32(1)), even, odd);
 }
-YAVX512_INLINE __m256 ByParity(__m256i k, __m256 even, __m256 odd)
+YAVX512_INLINE __m256 ByParity(__m256 v, __m256 even, __m256 odd)
 {
     const __m256i one = _mm256_set1_epi32(1);
+    const __m256i k = _mm256_cvttps_epi32(v);
     return _mm256_blendv_ps(even, odd, _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(k, one), one)));
 }
-YAVX512_INLINE __m128 ByParity(__m128i k, __m128 even, __m128 odd)
+YAVX512_INLINE __m128 ByParity(__m128 v, __m128 even, __m128 odd)
 {
     const __m128i one = _mm_set1_epi32(1);
+    const __m128i k = _mm_cvttps_epi32(v);
     return _mm_blendv_ps(even, odd, _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(k, one), one)));
 }
+YAVX512_INLINE __m512d ByParity(__m512d v, __m512d even, __m512d odd)
+{
+    return _mm512_mask_blend_pd(_mm256_test_epi32_mask(_mm512_cvttpd_epi32(v), _mm256_set1_epi32(1)), even, odd);
+}
+YAVX512_INLINE __m128d ByParity(__m128d v, __m128d even, __m128d odd)
+{
+    return (_mm_cvttsd_si32(v) & 1) != 0 ? odd : even;
+}
 
-/// The record's fields in float.
+/// The record's fields in T.
+template <typename T>
 struct Periodic
 {
-    float m_start, m_level, m_span, m_rate1, m_rate2;
+    T m_start, m_level, m_span, m_rate1, m_rate2;
     explicit Periodic(const YCurvePeriodicParams& p)
-        : m_start(static_cast<float>(p.m_startX)), m_level(static_cast<float>(p.m_level)),
-          m_span(static_cast<float>(p.m_span)), m_rate1(static_cast<float>(p.m_rate1)),
-          m_rate2(static_cast<float>(p.m_rate2))
+        : m_start(static_cast<T>(p.m_startX)), m_level(static_cast<T>(p.m_level)), m_span(static_cast<T>(p.m_span)),
+          m_rate1(static_cast<T>(p.m_rate1)), m_rate2(static_cast<T>(p.m_rate2))
     {
     }
 
     template <typename L, typename V>
-    YAVX512_INLINE V Measure(V x, float rate) const
+    YAVX512_INLINE V Measure(V x, T rate) const
     {
         return YAvx512::Mul(YAvx512::Sub(x, L::Set(m_start)), L::Set(rate));
     }
@@ -66,14 +77,14 @@ struct Periodic
     template <typename L, typename V>
     YAVX512_INLINE V Stair(V x) const
     {
-        return YAvx512::MulAdd(L::Set(m_rate2), ToFloat(Truncated(Measure<L>(x, m_rate1))), L::Set(m_level));
+        return YAvx512::MulAdd(L::Set(m_rate2), Whole(Measure<L>(x, m_rate1)), L::Set(m_level));
     }
 
     /// The first level where trunc((x − start)·rate) is even, the second where it is odd.
     template <typename L, typename V>
     YAVX512_INLINE V Pulse(V x) const
     {
-        return ByParity(Truncated(Measure<L>(x, m_rate2)), L::Set(m_level), L::Set(m_span));
+        return ByParity(Measure<L>(x, m_rate2), L::Set(m_level), L::Set(m_span));
     }
 
     /// fma(amplitude, h − floor(h), base) with h = (x − start)·rate.
@@ -89,21 +100,61 @@ struct Periodic
     YAVX512_INLINE V Triangle(V x) const
     {
         const V h = Measure<L>(x, m_rate2);
-        const V t = YAvx512::MulSub(L::Set(2.0f), YAvx512::Sub(h, YAvx512::Floor(h)), L::Set(1.0f));
-        return YAvx512::MulAdd(L::Set(m_span), YAvx512::Sub(L::Set(1.0f), YAvx512::Abs(t)), L::Set(m_level));
+        const V t = YAvx512::MulSub(L::Set(T{2}), YAvx512::Sub(h, YAvx512::Floor(h)), L::Set(T{1}));
+        return YAvx512::MulAdd(L::Set(m_span), YAvx512::Sub(L::Set(T{1}), YAvx512::Abs(t)), L::Set(m_level));
     }
 };
 
-template <typename F>
-YAVX512_INLINE void Fill(float* dst, double a, double b, int32_t n, const F& f)
+/// Float blocks take 64 values a step, then 8, then one; double blocks 32, then one.
+template <typename Body>
+YAVX512_INLINE void ForBlock(float*, int32_t n, Body&& body)
 {
-    ForSteps<4>(n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(L::Ramp(a, b, i))); });
+    ForSteps<4>(n, body);
 }
 
-template <typename F>
-YAVX512_INLINE void Map(float* dst, const float* src, int32_t n, const F& f)
+template <typename Body>
+YAVX512_INLINE void ForBlock(double*, int32_t n, Body&& body)
 {
-    ForSteps<4>(n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(L::Load(src + i))); });
+    YAvx512::ForStepsDouble<4>(n, body);
+}
+
+/// Position i at fma(i, b, a) in double, rounded to the lanes' type.
+template <typename L>
+YAVX512_INLINE auto Position(double a, double b, int32_t i)
+{
+    if constexpr (requires { L::Ramp(a, b, i); })
+        return L::Ramp(a, b, i);
+    else
+        return YAvx512::MulAdd(L::Index(i), L::Set(b), L::Set(a));
+}
+
+template <typename T, typename F>
+YAVX512_INLINE void Fill(T* dst, double a, double b, int32_t n, const F& f)
+{
+    ForBlock(dst, n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(Position<L>(a, b, i))); });
+}
+
+template <typename T, typename F>
+YAVX512_INLINE void Map(T* dst, const T* src, int32_t n, const F& f)
+{
+    ForBlock(dst, n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(L::Load(src + i))); });
+}
+
+/// The stair Fill's positions (the constant a when the step is negligible) by the table's ramp.
+YAVX512_INLINE void StairPositions(float* dst, double a, double b, int32_t n)
+{
+    if (std::fabs(b) < 1e-10)
+        ForBlock(dst, n, [&]<typename L>(int32_t i) { L::Store(dst + i, L::Set(static_cast<float>(a))); });
+    else
+        YKernels::FillRamp(dst, n, a, b);
+}
+
+YAVX512_INLINE void StairPositions(double* dst, double a, double b, int32_t n)
+{
+    if (std::fabs(b) < 1e-10)
+        ForBlock(dst, n, [&]<typename L>(int32_t i) { L::Store(dst + i, L::Set(a)); });
+    else
+        YKernels::FillRampDouble(dst, n, a, b);
 }
 
 } // namespace
@@ -111,56 +162,50 @@ YAVX512_INLINE void Map(float* dst, const float* src, int32_t n, const F& f)
 namespace YKernelsAvx512
 {
 
-void CurveStairFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n)
-{
-    // The positions first (the constant a when the step is negligible), then the map in place.
-    if (std::fabs(b) < 1e-10)
-        ForSteps<4>(n, [&]<typename L>(int32_t i) { L::Store(dst + i, L::Set(static_cast<float>(a))); });
-    else
-        YKernels::FillRamp(dst, n, a, b);
-    CurveStairMapFloat(p, dst, dst, n);
-}
+#define Y_PERIODIC_FORMS(T, S)                                                                             \
+    void CurveStairFill##S(const YCurvePeriodicParams* p, T* dst, double a, double b, int32_t n)           \
+    {                                                                                                      \
+        StairPositions(dst, a, b, n);                                                                      \
+        CurveStairMap##S(p, dst, dst, n);                                                                  \
+    }                                                                                                      \
+    void CurveStairMap##S(const YCurvePeriodicParams* p, T* dst, const T* src, int32_t n)                  \
+    {                                                                                                      \
+        const Periodic<T> k(*p);                                                                           \
+        Map(dst, src, n, [&]<typename L>(auto x) { return k.template Stair<L>(x); });                      \
+    }                                                                                                      \
+    void CurvePulseFill##S(const YCurvePeriodicParams* p, T* dst, double a, double b, int32_t n)           \
+    {                                                                                                      \
+        const Periodic<T> k(*p);                                                                           \
+        Fill(dst, a, b, n, [&]<typename L>(auto x) { return k.template Pulse<L>(x); });                    \
+    }                                                                                                      \
+    void CurvePulseMap##S(const YCurvePeriodicParams* p, T* dst, const T* src, int32_t n)                  \
+    {                                                                                                      \
+        const Periodic<T> k(*p);                                                                           \
+        Map(dst, src, n, [&]<typename L>(auto x) { return k.template Pulse<L>(x); });                      \
+    }                                                                                                      \
+    void CurveToothFill##S(const YCurvePeriodicParams* p, T* dst, double a, double b, int32_t n)           \
+    {                                                                                                      \
+        const Periodic<T> k(*p);                                                                           \
+        Fill(dst, a, b, n, [&]<typename L>(auto x) { return k.template Tooth<L>(x); });                    \
+    }                                                                                                      \
+    void CurveToothMap##S(const YCurvePeriodicParams* p, T* dst, const T* src, int32_t n)                  \
+    {                                                                                                      \
+        const Periodic<T> k(*p);                                                                           \
+        Map(dst, src, n, [&]<typename L>(auto x) { return k.template Tooth<L>(x); });                      \
+    }                                                                                                      \
+    void CurveTriangleFill##S(const YCurvePeriodicParams* p, T* dst, double a, double b, int32_t n)        \
+    {                                                                                                      \
+        const Periodic<T> k(*p);                                                                           \
+        Fill(dst, a, b, n, [&]<typename L>(auto x) { return k.template Triangle<L>(x); });                 \
+    }                                                                                                      \
+    void CurveTriangleMap##S(const YCurvePeriodicParams* p, T* dst, const T* src, int32_t n)               \
+    {                                                                                                      \
+        const Periodic<T> k(*p);                                                                           \
+        Map(dst, src, n, [&]<typename L>(auto x) { return k.template Triangle<L>(x); });                   \
+    }
 
-void CurveStairMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n)
-{
-    const Periodic k(*p);
-    Map(dst, src, n, [&]<typename L>(auto x) { return k.Stair<L>(x); });
-}
-
-void CurvePulseFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n)
-{
-    const Periodic k(*p);
-    Fill(dst, a, b, n, [&]<typename L>(auto x) { return k.Pulse<L>(x); });
-}
-
-void CurvePulseMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n)
-{
-    const Periodic k(*p);
-    Map(dst, src, n, [&]<typename L>(auto x) { return k.Pulse<L>(x); });
-}
-
-void CurveToothFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n)
-{
-    const Periodic k(*p);
-    Fill(dst, a, b, n, [&]<typename L>(auto x) { return k.Tooth<L>(x); });
-}
-
-void CurveToothMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n)
-{
-    const Periodic k(*p);
-    Map(dst, src, n, [&]<typename L>(auto x) { return k.Tooth<L>(x); });
-}
-
-void CurveTriangleFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n)
-{
-    const Periodic k(*p);
-    Fill(dst, a, b, n, [&]<typename L>(auto x) { return k.Triangle<L>(x); });
-}
-
-void CurveTriangleMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n)
-{
-    const Periodic k(*p);
-    Map(dst, src, n, [&]<typename L>(auto x) { return k.Triangle<L>(x); });
-}
+Y_PERIODIC_FORMS(float, Float)
+Y_PERIODIC_FORMS(double, Double)
+#undef Y_PERIODIC_FORMS
 
 } // namespace YKernelsAvx512

@@ -531,6 +531,22 @@ template <>
 constexpr bool kAvx512Written<127> = true; // CurveOffsetPolyMapDouble
 template <>
 constexpr bool kAvx512Written<128> = true; // CurveTwoSidedMapDouble
+template <>
+constexpr bool kAvx512Written<132> = true; // CurveStairFillDouble
+template <>
+constexpr bool kAvx512Written<133> = true; // CurveStairMapDouble
+template <>
+constexpr bool kAvx512Written<134> = true; // CurvePulseFillDouble
+template <>
+constexpr bool kAvx512Written<135> = true; // CurvePulseMapDouble
+template <>
+constexpr bool kAvx512Written<136> = true; // CurveToothFillDouble
+template <>
+constexpr bool kAvx512Written<137> = true; // CurveToothMapDouble
+template <>
+constexpr bool kAvx512Written<138> = true; // CurveTriangleFillDouble
+template <>
+constexpr bool kAvx512Written<139> = true; // CurveTriangleMapDouble
 
 // The slots whose AVX2 routine also serves the AVX-512 level: the linear curve maps, which only
 // call the scale-and-offset kernels through the table, and the biquad layout preparation.

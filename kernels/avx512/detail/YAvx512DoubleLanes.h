@@ -55,9 +55,16 @@ YAVX512_INLINE __m128d Add(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
 YAVX512_INLINE __m512d Mul(__m512d a, __m512d b) { return _mm512_mul_pd(a, b); }
 YAVX512_INLINE __m128d Mul(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
 
+YAVX512_INLINE __m512d Sub(__m512d a, __m512d b) { return _mm512_sub_pd(a, b); }
+YAVX512_INLINE __m128d Sub(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
+
 /// a·b + c, rounded once.
 YAVX512_INLINE __m512d MulAdd(__m512d a, __m512d b, __m512d c) { return _mm512_fmadd_pd(a, b, c); }
 YAVX512_INLINE __m128d MulAdd(__m128d a, __m128d b, __m128d c) { return _mm_fmadd_pd(a, b, c); }
+
+/// a·b − c, rounded once.
+YAVX512_INLINE __m512d MulSub(__m512d a, __m512d b, __m512d c) { return _mm512_fmsub_pd(a, b, c); }
+YAVX512_INLINE __m128d MulSub(__m128d a, __m128d b, __m128d c) { return _mm_fmsub_pd(a, b, c); }
 
 // The minimum and maximum return the second operand where either is NaN, as the SSE2 forms' do.
 YAVX512_INLINE __m512d Min(__m512d a, __m512d b) { return _mm512_min_pd(a, b); }
@@ -65,6 +72,21 @@ YAVX512_INLINE __m128d Min(__m128d a, __m128d b) { return _mm_min_pd(a, b); }
 
 YAVX512_INLINE __m512d Max(__m512d a, __m512d b) { return _mm512_max_pd(a, b); }
 YAVX512_INLINE __m128d Max(__m128d a, __m128d b) { return _mm_max_pd(a, b); }
+
+YAVX512_INLINE __m512d Abs(__m512d v)
+{
+    return _mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(v), _mm512_set1_epi64(0x7fffffffffffffff)));
+}
+YAVX512_INLINE __m128d Abs(__m128d v) { return _mm_and_pd(v, _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff))); }
+
+/// The exact floor (−0 and NaN stay), by 256-bit halves: the emulation's 512-bit round-and-scale
+/// asked to round down with exceptions suppressed gives wrong lanes.
+YAVX512_INLINE __m512d Floor(__m512d v)
+{
+    return _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_floor_pd(_mm512_castpd512_pd256(v))),
+                              _mm256_floor_pd(_mm512_extractf64x4_pd(v, 1)), 1);
+}
+YAVX512_INLINE __m128d Floor(__m128d v) { return _mm_floor_pd(v); }
 
 /// NaN lanes become +0, the others pass unchanged.
 YAVX512_INLINE __m512d NanToZero(__m512d v) { return _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(v, v, _CMP_ORD_Q), v); }

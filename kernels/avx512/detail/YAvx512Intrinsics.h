@@ -50,12 +50,30 @@ namespace YAvx512Emulation
     return simde__m512d_from_private(out);
 }
 
+// Eight doubles to eight 32-bit integers with truncation (out-of-range lanes give 0x80000000).
+[[gnu::always_inline]] static inline __m256i ConvertDoubleTruncating(simde__m512d v)
+{
+    const simde__m512d_private in = simde__m512d_to_private(v);
+    return _mm256_set_m128i(_mm256_cvttpd_epi32(in.m256d[1]), _mm256_cvttpd_epi32(in.m256d[0]));
+}
+
+// Eight 32-bit integers to eight doubles, exactly.
+[[gnu::always_inline]] static inline simde__m512d ConvertToDouble(__m256i v)
+{
+    simde__m512d_private out;
+    out.m256d[0] = _mm256_cvtepi32_pd(_mm256_castsi256_si128(v));
+    out.m256d[1] = _mm256_cvtepi32_pd(_mm256_extracti128_si256(v, 1));
+    return simde__m512d_from_private(out);
+}
+
 } // namespace YAvx512Emulation
 
 #define _mm512_cvttps_epi32(v) YAvx512Emulation::ConvertTruncating(v)
 #define _mm512_cvtepi32_ps(v) YAvx512Emulation::ConvertToFloat(v)
 #define _mm512_cvtpd_ps(v) YAvx512Emulation::ConvertToNarrow(v)
 #define _mm512_cvtps_pd(v) YAvx512Emulation::ConvertToWide(v)
+#define _mm512_cvttpd_epi32(v) YAvx512Emulation::ConvertDoubleTruncating(v)
+#define _mm512_cvtepi32_pd(v) YAvx512Emulation::ConvertToDouble(v)
 
 #else
 
