@@ -167,6 +167,20 @@ public:
     /// Posts to the process-wide queue.
     bool PostEvent(const Arg& argument) { return PostEvent(&YEventQueue::GetGlobal(), argument); }
 
+    /// Passes an argument of another event on to this one, in that event's mode: an argument that
+    /// names a queue (it was posted) is posted to this event through the same queue, so its
+    /// handlers run on the queue's next turn; any other runs this event's handlers at once. Bound
+    /// to the other event as a handler whose listener is this event
+    /// (`source.AddListener(&target, &YEvent::Relay)`), so destroying either event undoes the
+    /// binding.
+    void Relay(const Arg& argument)
+    {
+        if (argument.queue != nullptr)
+            PostEvent(argument.queue, argument);
+        else
+            ExecuteImmediately(argument);
+    }
+
     void ExecutePendingEvent() override
     {
         Arg argument;

@@ -365,3 +365,65 @@ TEST_F(YEventTest, CopyingAListenerCopiesNoConnection)
     EXPECT_EQ(copy.GetEventCount(), 0);
     EXPECT_EQ(a.GetEventCount(), 1);
 }
+
+TEST_F(YEventTest, RelayKeepsThePostingModeOfTheEventItIsBoundTo)
+{
+    // Immediate: the target's handlers have run when the source's run returns. Posted: the relay
+    // posts through the same queue, so the target's handlers wait for the queue's next turn.
+    YTestEvent source, target;
+    YRecorder a(m_log, "a");
+    target.AddListener(&a, &YRecorder::OnValue);
+    source.AddListener(&target, &YTestEvent::Relay);
+
+    EXPECT_TRUE(source.ExecuteImmediately(Args(1)));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a:1"}));
+
+    YEventQueue queue;
+    EXPECT_TRUE(source.PostEvent(&queue, Args(2)));
+    EXPECT_EQ(m_log.size(), 1u);
+    queue.Run();
+    EXPECT_EQ(m_log.size(), 1u);
+    EXPECT_EQ(target.GetPendingCount(), 1);
+    EXPECT_EQ(queue.Count(), 1);
+    queue.Run();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a:1", "a:2"}));
+    EXPECT_EQ(queue.Count(), 0);
+}
+
+TEST_F(YEventTest, ARelayEndsWithEitherOfItsEvents)
+{
+    YRecorder a(m_log, "a");
+    YTestEvent source;
+    {
+        YTestEvent target;
+        target.AddListener(&a, &YRecorder::OnValue);
+        source.AddListener(&target, &YTestEvent::Relay);
+        EXPECT_EQ(source.GetHandlerCount(), 1);
+    }
+    EXPECT_EQ(source.GetHandlerCount(), 0);
+    EXPECT_FALSE(source.ExecuteImmediately(Args(1)));
+
+    // A target destroyed while a relayed argument waits in the queue is never reached.
+    YEventQueue queue;
+    auto target = std::make_unique<YTestEvent>();
+    target->AddListener(&a, &YRecorder::OnValue);
+    source.AddListener(target.get(), &YTestEvent::Relay);
+    source.PostEvent(&queue, Args(2));
+    queue.Run();
+    target.reset();
+    EXPECT_EQ(queue.Count(), 0);
+    queue.Run();
+
+    // The source destroyed first leaves the target listed on no event.
+    YTestEvent last;
+    last.AddListener(&a, &YRecorder::OnValue);
+    {
+        YTestEvent first;
+        first.AddListener(&last, &YTestEvent::Relay);
+        EXPECT_EQ(last.GetEventCount(), 1);
+    }
+    EXPECT_EQ(last.GetEventCount(), 0);
+    last.ExecuteImmediately(Args(3));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"a:3"}));
+    EXPECT_EQ(a.GetEventCount(), 1);
+}
