@@ -277,6 +277,7 @@ BENCHMARK(CascadeStereoBench<YKernelsAvx2::ProcessBiquadCascadeStereo, false>)->
 BENCHMARK(CascadeStereoBench<YKernelsSse2::ProcessBiquadCascadeStereo, true>)->KERNEL_FORM_BENCH_LENGTHS;
 BENCHMARK(CascadeStereoBench<YKernelsAvx2::ProcessBiquadCascadeStereo, true>)->KERNEL_FORM_BENCH_LENGTHS;
 KERNEL_FORM_BENCH(OnePoleBench, OnePoleLowpass)
+KERNEL_AVX512_FORM_BENCH(OnePoleBench, OnePoleLowpass)
 KERNEL_FORM_BENCH(BiquadSaturatedBench, ProcessBiquadSaturated)
 KERNEL_FORM_BENCH(MultiplyBiquadsBench, MultiplyBiquads)
 KERNEL_FORM_BENCH(PrepareBiquadLayoutBench, PrepareBiquadLayout)

@@ -547,6 +547,8 @@ template <>
 constexpr bool kAvx512Written<138> = true; // CurveTriangleFillDouble
 template <>
 constexpr bool kAvx512Written<139> = true; // CurveTriangleMapDouble
+template <>
+constexpr bool kAvx512Written<150> = true; // OnePoleLowpass
 
 // The slots whose AVX2 routine also serves the AVX-512 level: the linear curve maps, which only
 // call the scale-and-offset kernels through the table, and the biquad layout preparation.

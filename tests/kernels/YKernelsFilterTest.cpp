@@ -567,6 +567,91 @@ TEST(BiquadRunners, OnePoleMatchesTheReferenceAndReturnsTheLastOutput)
     }
 }
 
+// The one-pole recursion as the AVX-512 column computes it: groups of four, then one of two, then
+// one sample, each output its inputs' weights fused in input order onto the first product and the
+// carried output's power fused on last.
+double FusedOnePole(float* dst, const float* src, int32_t n, double k, double a, double y)
+{
+    const double a2 = a * a;
+    const double a3 = a2 * a;
+    const double a4 = a3 * a;
+    const double weights[4] = {k, a * k, a2 * k, a3 * k};
+    const double powers[4] = {a, a2, a3, a4};
+    int32_t i = 0;
+    const auto group = [&](int32_t size) {
+        double outputs[4];
+        for (int32_t lane = 0; lane < size; ++lane)
+        {
+            double v = static_cast<double>(src[i]) * weights[lane];
+            for (int32_t input = 1; input < size; ++input)
+                v = std::fma(static_cast<double>(src[i + input]), input <= lane ? weights[lane - input] : 0.0, v);
+            outputs[lane] = std::fma(powers[lane], y, v);
+        }
+        for (int32_t lane = 0; lane < size; ++lane)
+            dst[i + lane] = static_cast<float>(outputs[lane]);
+        y = outputs[size - 1];
+        i += size;
+    };
+    while (i + 4 <= n)
+        group(4);
+    if (i + 2 <= n)
+        group(2);
+    if (i < n)
+    {
+        y = std::fma(static_cast<double>(src[i]), k, y * a);
+        dst[i] = static_cast<float>(y);
+    }
+    return y;
+}
+
+// The AVX-512 column's one-pole smoother (native and emulated) gives that computation's bits and
+// returns its last output, over lengths, offsets, in place and on data with specials; an empty or
+// negative count returns the given output.
+TEST(BiquadRunners, OnePoleOfTheAvx512ColumnGivesTheFusedBits)
+{
+    for (const int32_t cap : LevelCaps())
+    {
+        if (!RunsAvx512Column(cap))
+            continue;
+        const LevelCapScope scope(cap);
+        float none[1] = {7.0f};
+        EXPECT_EQ(YKernels::OnePoleLowpass(none, none, 0, 0.1, 0.9, 0.75), 0.75);
+        EXPECT_EQ(YKernels::OnePoleLowpass(none, none, -2, 0.1, 0.9, 0.75), 0.75);
+        EXPECT_EQ(none[0], 7.0f);
+        for (const bool inPlace : {false, true})
+            for (const int32_t offset : Offsets())
+                for (const int32_t n : FullLengths())
+                {
+                    std::vector<float> src(static_cast<size_t>(n + 4));
+                    Fill(src.data(), src.size(), 23u + static_cast<uint32_t>(n));
+                    std::vector<float> expected(src);
+                    std::vector<float> actual(src);
+                    const double e = FusedOnePole(expected.data() + offset, src.data() + offset, n, 0.02, 0.98, 0.3);
+                    const double r = YKernels::OnePoleLowpass(actual.data() + offset,
+                                                              (inPlace ? actual : src).data() + offset, n, 0.02, 0.98, 0.3);
+                    const std::string what = "one-pole level " + std::to_string(cap) + " n=" + std::to_string(n) +
+                                             " offset=" + std::to_string(offset) + (inPlace ? " in place" : "");
+                    EXPECT_EQ(std::bit_cast<uint64_t>(e), std::bit_cast<uint64_t>(r)) << what;
+                    ExpectClose(expected.data(), actual.data(), expected.size(), 0, what);
+                    if (cap == kEmulatedAvx512Level)
+                    {
+                        std::vector<float> native(src);
+                        double q = 0.0;
+                        if (RunOnNativeAvx512Column([&] {
+                                q = YKernels::OnePoleLowpass(native.data() + offset,
+                                                             (inPlace ? native : src).data() + offset, n, 0.02, 0.98, 0.3);
+                            }))
+                        {
+                            EXPECT_EQ(std::bit_cast<uint64_t>(q), std::bit_cast<uint64_t>(r)) << what << " native";
+                            ExpectClose(actual.data(), native.data(), actual.size(), 0, what + " native");
+                        }
+                    }
+                    if (HasFailure())
+                        return;
+                }
+    }
+}
+
 // A chain of sections designed afresh for every run, since running a pair changes its records.
 struct Chain
 {
