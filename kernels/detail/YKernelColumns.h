@@ -551,13 +551,17 @@ template <>
 constexpr bool kAvx512Written<150> = true; // OnePoleLowpass
 
 // The slots whose AVX2 routine also serves the AVX-512 level: the linear curve maps, which only
-// call the scale-and-offset kernels through the table, and the biquad layout preparation.
+// call the scale-and-offset kernels through the table, the biquad layout preparation, and the
+// saturated biquad, whose per-sample recursion has no wider form (its AVX2 routine computes
+// the AVX-512 formulas: the same products, sums and fused steps in the same order).
 template <int32_t Number>
 constexpr bool kAvx512RunsAvx2 = false;
 template <>
 constexpr bool kAvx512RunsAvx2<87> = true; // CurveLinearMapFloat
 template <>
 constexpr bool kAvx512RunsAvx2<119> = true; // CurveLinearMapDouble
+template <>
+constexpr bool kAvx512RunsAvx2<149> = true; // ProcessBiquadSaturated
 template <>
 constexpr bool kAvx512RunsAvx2<153> = true; // PrepareBiquadLayout
 

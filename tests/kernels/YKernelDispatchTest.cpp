@@ -434,6 +434,7 @@ TEST_F(KernelDispatch, TheAvx512ColumnHoldsOwnFormsOrTheRoutinesItNames)
     EXPECT_EQ(YKernels::CurveLinearMapFloat.Form(YKernelForm::Avx512), YKernels::CurveLinearMapFloat.Form(YKernelForm::Avx2));
     EXPECT_EQ(YKernels::CurveLinearMapDouble.Form(YKernelForm::Avx512), YKernels::CurveLinearMapDouble.Form(YKernelForm::Avx2));
     EXPECT_EQ(YKernels::PrepareBiquadLayout.Form(YKernelForm::Avx512), &YKernelsAvx2::PrepareBiquadLayout);
+    EXPECT_EQ(YKernels::ProcessBiquadSaturated.Form(YKernelForm::Avx512), &YKernelsAvx2::ProcessBiquadSaturated);
     EXPECT_EQ(YKernels::ScrambleBytes.Form(YKernelForm::Avx512), &YKernelsSse2::ScrambleBytes);
     EXPECT_NE(YKernels::ScrambleBytes.Form(YKernelForm::Avx2), &YKernelsSse2::ScrambleBytes);
     EXPECT_EQ(YKernels::FillPositionsUntil.Form(YKernelForm::Avx512), &YKernelsSse2::FillPositionsUntil);
