@@ -325,7 +325,7 @@ void YTabSet::EnsureItemContainer(YTabSetItem& item)
     item.containerLayout = new YSideLayout(*container, YSideLayout::kLeft);
 }
 
-void YTabSet::AddToItemContainer(YTabSetItem& item, YControl& control, bool withSpacer)
+void YTabSet::AddToItemContainer(YTabSetItem& item, YButton& button, bool withSpacer)
 {
     if (withSpacer && item.containerLayout->GetControlCount() > 0)
     {
@@ -335,10 +335,11 @@ void YTabSet::AddToItemContainer(YTabSetItem& item, YControl& control, bool with
         spacer->SetLayoutRatio(0, 0);
         item.containerLayout->AddControl(*spacer);
     }
-    control.SetControlType(kTypeNoBackground);
-    control.SetLayoutRatio(0, control.GetLayoutRatioY());
-    item.containerLayout->AddControl(control);
-    item.containerControls.Add(&control);
+    button.SetControlType(kTypeNoBackground);
+    button.SetLayoutRatio(0, button.GetLayoutRatioY());
+    button.pressedLevel = 0;
+    item.containerLayout->AddControl(button);
+    item.containerControls.Add(&button);
 }
 
 void YTabSet::UpdateButtons()
@@ -432,9 +433,12 @@ void YTabSet::SetSelected(const YIntRef& reference, bool notify)
     if (n == 0)
         return;
     const int32_t wanted = std::clamp(reference.Get(), 0, n - 1);
+    YControl* const root = GetRoot();
     if (GetItem(wanted).placement.IsFloating())
     {
         PopUpTab(wanted);
+        if (refitWindowOnChange)
+            root->ComputeMinimalSize();
         return;
     }
     if (reference.IsExternal())
@@ -452,10 +456,15 @@ void YTabSet::SetSelected(const YIntRef& reference, bool notify)
     else
         m_selection.Bind(reference);
     m_selection.Set(GetSelected());
-    YControl* const root = GetRoot();
     const bool realized = root->HasFlag(YControlFlag::Realized);
     root->SetFlag(YControlFlag::Realized, false);
     Actualise();
+    // A window that sizes itself to its content follows the page now shown.
+    const bool sizesToContent = root->HasFlag(YControlFlag::AutoSize) &&
+                                (root->HasFlag(YControlFlag::WidthFollowsMinimal) ||
+                                 root->HasFlag(YControlFlag::HeightFollowsMinimal));
+    if (sizesToContent || refitWindowOnChange)
+        root->ComputeMinimalSize();
     root->SetFlag(YControlFlag::Realized, realized);
     Invalidate();
     RefreshWindow();
@@ -513,6 +522,13 @@ void YTabSet::PaintItem(YDrawer& drawer, int32_t position, const YRect& rect, ui
     YTabSetItem& item = GetItem(position);
     const bool dimmed = item.enableValue != nullptr && *item.enableValue == 0;
     (dimmed ? item.dimmedCaption : item.caption).PaintInState(drawer, rect, state);
+    const int8_t mode = HasFlag(YControlFlag::InvertedWorking) ? 1 : 0;
+    for (YButton* button : item.containerControls)
+        if (button->highlightMode != mode)
+        {
+            button->highlightMode = mode;
+            button->Invalidate();
+        }
 }
 
 void YTabSet::PaintTab(YDrawer& drawer, int32_t position, bool selected, uint8_t state)

@@ -35,7 +35,7 @@ struct YTabSetItem
     /// The small controls on the tab ("TabContainer", a child of the tab set), made on demand.
     YControl* container = nullptr;
     YLayout* containerLayout = nullptr;
-    YArray<YControl*> containerControls;
+    YArray<YButton*> containerControls;
     YButton* enableButton = nullptr;
 };
 
@@ -129,6 +129,9 @@ public:
     bool popUpTabs = false;
     bool vertical = false;
     bool enableButtons = true;
+    /// The window's minimal size is computed again when the selection changes or a torn-out
+    /// page is raised.
+    bool refitWindowOnChange = false;
 
 private:
     int32_t ItemIndex(int32_t position) const noexcept
@@ -141,8 +144,11 @@ private:
     /// The tab at a position with the container's minimal width (0 without one).
     int32_t ContainerWidth(int32_t position);
     void EnsureItemContainer(YTabSetItem& item);
-    void AddToItemContainer(YTabSetItem& item, YControl& control, bool withSpacer);
-    /// Paints one tab's caption (dimmed while switched off) with the paint state.
+    /// Places a button on the tab, after a 6-pixel spacer when others are there: no background
+    /// of its own and no highlight while pressed.
+    void AddToItemContainer(YTabSetItem& item, YButton& button, bool withSpacer);
+    /// Paints one tab's caption (dimmed while switched off) with the paint state; the tab's
+    /// buttons then highlight as the tab does.
     void PaintItem(YDrawer& drawer, int32_t position, const YRect& rect, uint8_t state);
     void PaintTab(YDrawer& drawer, int32_t position, bool selected, uint8_t state);
     void ScrollLeftClicked(YControlEventArgs& args);

@@ -247,6 +247,44 @@ TEST_F(YTabSetTest, ATabSwitchedOffIsDimmedAndADoubleClickOrItsButtonSwitchesIt)
     EXPECT_EQ(tabs->GetSelected(), 0);
 }
 
+TEST(YTabSet, AWindowSizedToItsContentOrRefittedFollowsTheSelectedPage)
+{
+    struct Window : YTabSetTest
+    {
+        void TestBody() override {}
+        using YTabSetTest::Build, YTabSetTest::ClickTab, YTabSetTest::w, YTabSetTest::pages, YTabSetTest::tabs;
+    };
+    // The second page is 100 pixels wider than the first; the window measures its shown pages.
+    struct Case
+    {
+        bool sizesToContent;
+        bool refit;
+        int32_t minimalGrowth;
+        int32_t widthGrowth;
+    };
+    for (const Case c : {Case{true, false, 100, 100}, Case{false, true, 100, 0}, Case{false, false, 0, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << "sizes to content " << c.sizesToContent << ", refit " << c.refit);
+        Window t;
+        YControl& window = t.w.window;
+        t.Build(true, {"One", "Two"});
+        YStandardWindow::Place(*t.pages[1], 10, 50, 400, 100);
+        t.tabs->refitWindowOnChange = c.refit;
+        window.SetFlag(YControlFlag::IncludePositionedChildren, true);
+        window.SetFlag(YControlFlag::AutoDetectMinimalWidth, true);
+        window.SetFlag(YControlFlag::AutoSize, c.sizesToContent);
+        window.SetFlag(YControlFlag::WidthFollowsMinimal, c.sizesToContent);
+        window.ComputeMinimalSize();
+        const int32_t minimal = window.GetMinimalWidth(), width = window.GetWidth();
+        t.ClickTab(1);
+        ASSERT_EQ(t.tabs->GetSelected(), 1);
+        EXPECT_EQ(window.GetMinimalWidth() - minimal, c.minimalGrowth);
+        EXPECT_EQ(window.GetWidth() - width, c.widthGrowth);
+        t.ClickTab(0);
+        EXPECT_EQ(window.GetMinimalWidth(), minimal) << "back to the narrow page";
+    }
+}
+
 TEST_F(YTabSetTest, APageTornOutFloatsInItsOwnWindowAndComesBack)
 {
     Build(true, {"One", "Two"});
