@@ -143,3 +143,30 @@ TEST(YPluginSlider, PaintsTrackBarHighlightAndHandle)
     // The path at 0.5 puts the handle's centre on pos1: (50, 10), the handle 10 x 20.
     EXPECT_EQ(b.w.Differing(YRect{70, 40, 169, 139}, 0x000080u), (YRect{70 + 45, 40 + 0, 70 + 55, 40 + 20}));
 }
+
+// A track painted smaller than its two corners shrinks their scale, and the bar's inset "start"
+// with it: corners of 40 rows on a 60-row track get the scale 59 / 80, the inset round(10 x
+// 0.7375) = 7 instead of 10. At the origin the bar is one row and the highlight is not drawn.
+TEST(YPluginSlider, TheTrackScaleSetsTheBarsInset)
+{
+    SliderBench b;
+    b.AddSolid("clear", 20, 100, 0x00000000u);
+    b.AddSolid("light", 20, 60, 0xFF00FFFFu);
+    YPluginSlider& shrunk = b.Make(R"(size="20,60" imagebg="clear" bgcorner="0,40" start="10" color="FF0000")");
+    YPluginSlider& plain = b.Make(R"(size="20,60" imagebg="clear" start="10" color="FF0000")");
+    YPluginSlider& origin = b.Make(R"(size="20,60" imagehighlight="light" color="FF0000")");
+    YStandardWindow::Place(shrunk, 10, 10, 20, 60);
+    YStandardWindow::Place(plain, 40, 10, 20, 60);
+    YStandardWindow::Place(origin, 70, 10, 20, 60);
+    b.x = 1.0;
+    b.w.Open(100, 80);
+    b.w.Paint();
+    const uint32_t window = b.w.Pixel(5, 5);
+    EXPECT_EQ(b.w.Differing(YRect{10, 10, 29, 69}, window), (YRect{10, 10 + 7, 29, 10 + 52}));
+    EXPECT_EQ(b.w.Differing(YRect{40, 10, 59, 69}, window), (YRect{40, 10 + 10, 59, 10 + 49}));
+    b.x = 0.0;
+    b.w.Paint();
+    b.w.SavePng("slider-at-origin");
+    EXPECT_EQ(b.w.Differing(YRect{70, 10, 89, 69}, window), (YRect{70, 10 + 59, 89, 10 + 59}));
+    EXPECT_EQ(b.w.Pixel(80, 69), 0xFF0000u);
+}
