@@ -2,6 +2,7 @@
 
 #include "foundation/containers/YVariant.h"
 #include "gui/captions/YValueCaptions.h"
+#include "gui/description/YGuiNames.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
@@ -9,6 +10,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -257,4 +259,47 @@ TEST(YValueEnumTest, TheUnnamedCursorKindsShowNoTextAndStoreAsTheDefault)
     loaded.SelectStep(3);
     loaded.Store(YStoreContext{0, &node});
     EXPECT_EQ(loaded.Get(), 0);
+}
+
+TEST(YValueEnumTest, TheThreadPriorityValueReadsNamesAnyCaseAndMapsSevenStepsToTheScale)
+{
+    const YValueEnumType& type = Type("threadpriority");
+    const auto load = [&](const char* valueText, const char* defaultText) {
+        YValueEnum value(type);
+        YXMLNode element;
+        if (valueText != nullptr)
+            element.SetAttribute(YXMLAttributeKey::FromLiteral("value"), YVariant(YString(valueText)));
+        if (defaultText != nullptr)
+            element.SetAttribute(YXMLAttributeKey::FromLiteral("default"), YVariant(YString(defaultText)));
+        value.LoadDescription(element);
+        return std::pair{value.Get(), value.GetDefault()};
+    };
+    EXPECT_EQ(load("high", nullptr), (std::pair{4, 4})) << "case does not matter";
+    EXPECT_EQ(load("Realtime", nullptr), (std::pair{3, 3})) << "an unknown name is Normal";
+    EXPECT_EQ(load("Lowest", nullptr), (std::pair{1, 1}));
+    EXPECT_EQ(load(nullptr, "Idle"), (std::pair{0, 0}));
+    EXPECT_EQ(load(nullptr, nullptr), (std::pair{0, 3})) << "own storage 0, default Normal";
+
+    YValueEnum value(type);
+    EXPECT_EQ(value.GetStepCount(), 7);
+    const struct
+    {
+        double x;
+        int32_t index;
+    } positions[] = {{1.0, 6}, {0.0, 0}, {0.5, 3}};
+    for (const auto& p : positions)
+    {
+        value.SetNormalized(p.x);
+        EXPECT_EQ(value.Get(), p.index) << p.x;
+        EXPECT_EQ(value.FormatNormalized(p.x), YString(YGuiNames::ThreadPriorities().Name(p.index))) << p.x;
+    }
+    for (int32_t i = 0; i < 7; ++i)
+    {
+        value.SelectStep(i);
+        value.SetNormalized(value.GetNormalized());
+        EXPECT_EQ(value.Get(), i) << "every index survives the scale";
+    }
+    EXPECT_EQ(value.ParseNormalized(YString("Critical")), 6.0) << "the index, not divided by 6";
+    EXPECT_TRUE(value.ParseDisplayText(YString("low")));
+    EXPECT_EQ(value.GetDisplayText(), YString("Low"));
 }
