@@ -3,6 +3,7 @@
 #include "gui/controls/YControl.h"
 #include "gui/description/YGuiTypeRegistry.h"
 #include "gui/layouts/YLayout.h"
+#include "gui/shared/controls/YColorEditor.h"
 #include "gui/shared/controls/YSelector.h"
 #include "gui/shared/controls/YVectorEditor.h"
 #include "gui/standard/YButton.h"
@@ -192,6 +193,11 @@ YControl* MakeSelector(YControl& parent)
     return new YSelector(&parent, YString());
 }
 
+YControl* MakeColorEditor(YControl& parent)
+{
+    return new YColorEditor(&parent, YString());
+}
+
 YControl* MakeVectorEditor(YControl& parent)
 {
     return new YVectorEditor(&parent, YString());
@@ -239,6 +245,7 @@ const ControlElement kControlElements[] = {
     {"menubar", &MakeMenuBar},
     {"selector", &MakeSelector},
     {"vector2deditor", &MakeVectorEditor},
+    {"coloreditor", &MakeColorEditor},
 };
 
 } // namespace

@@ -17,7 +17,7 @@ namespace
 
 // Tags of the language whose layouts and controls this build does not create yet.
 const char* const kUnavailableElements[] = {
-    "directorytree", "coloreditor", "colorselectbutton", "filelistbox", "fileselector", "grapheditor",
+    "directorytree", "colorselectbutton", "filelistbox", "fileselector", "grapheditor",
     "signalgeneratoreditor",
 };
 

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "gui/shared/controls/YColorButton.h"
+#include "gui/standard/YPanel.h"
+#include "gui/standard/YRadioGroup.h"
+#include "parameters/values/YValueInt.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class YCheckBox;
+class YColorPicker;
+class YColorSwatch;
+class YEdit;
+class YToolbarButton;
+class YTracker;
+
+/// The panel in which the user chooses one colour with alpha: nine greys, a palette of eighty
+/// colours, the hue/saturation/value field with its strip mode chosen by three check boxes,
+/// trackers for red, green, blue, alpha, hue, saturation and value, a hexadecimal text field, a
+/// box of the current colour and one of the previous colour (a click on it returns to it), and
+/// the caption-bar entries "Random" and "Random with alpha". It edits a colour through a
+/// `YColorRef` and posts its change event after every edit the user makes. Element
+/// "coloreditor" of descriptions ("color" sets the colour). GUI thread.
+class YColorEditor : public YPanel
+{
+public:
+    /// The seven component values, in tracker order.
+    enum Component : int32_t
+    {
+        kRed,
+        kGreen,
+        kBlue,
+        kAlpha,
+        kHue,
+        kSaturation,
+        kValue,
+        kComponentCount
+    };
+
+    /// An editor bound to colour by the reference rules (an own colour never written is opaque
+    /// white; the seven values start at 255 until the first `SetColor`).
+    YColorEditor(YControl* parent, const YString& id, const YColorRef& colour = YColorRef());
+    ~YColorEditor() override;
+
+    /// The panel's attributes, then "color" (picker and previous box updated).
+    void ReadAttributes(YXMLNode& node) override;
+    /// 32 x 32 design pixels (the layouts give more).
+    void GetMinimalSize(int32_t& width, int32_t& height) override;
+    /// The panel's state, then "color" of the four values.
+    bool StoreWindowState(YXMLNode& node) override;
+    /// With "savesubcontrolstate" on: "color" (the current colour when absent), then the
+    /// picker's mode from the checked mode box. Without it nothing of the colour.
+    void LoadWindowState(YXMLNode& node) override;
+    /// A colour preset: "value", the colour text of the four values.
+    bool SavePreset(YXMLNode& element, const YString& name, const YString& info) override;
+    /// `SetColor` of "value" (opaque black when absent), picker updated, previous box not; posts
+    /// the change event.
+    bool LoadPreset(YXMLNode& element) override;
+
+    /// Binds or writes the colour by the reference rules, then brings the seven values (a black
+    /// keeps hue and saturation, a grey keeps hue), the trackers, the picker (when asked), the
+    /// hex text and the boxes (the previous one when asked) in step with it.
+    void SetColor(const YColorRef& colour, bool updatePicker, bool updatePrevious);
+    YColor GetColor() const noexcept { return YColor(m_colour.Get()); }
+    /// (alpha << 24) + (red << 16) + (green << 8) + blue of the four values.
+    YColor GetValuesColor() const noexcept;
+    int32_t GetComponent(Component c) const noexcept { return m_values[size_t(c)].Get(); }
+
+    /// The handlers of the editor's parts; each but the mode change posts the change event.
+    void OnRandom(YControlEventArgs&);
+    void OnRandomWithAlpha(YControlEventArgs&);
+    void OnSwatchClick(YControlEventArgs& args);
+    void OnRgbaChange(YControlEventArgs&);
+    void OnHsvChange(YControlEventArgs&);
+    void OnPickerChange(YControlEventArgs&);
+    void OnHexEntered(YControlEventArgs&);
+    void OnPreviousClick(YControlEventArgs&);
+    void OnModeChange(YControlEventArgs&);
+
+    YColorPicker* GetPicker() const noexcept { return m_picker; }
+    YEdit* GetHexField() const noexcept { return m_hex; }
+    YColorSwatch* GetColorBox() const noexcept { return m_box; }
+    YColorSwatch* GetPreviousBox() const noexcept { return m_previousBox; }
+    YTracker* GetTracker(Component c) const noexcept { return m_trackers[size_t(c)]; }
+    YCheckBox* GetModeBox(int32_t mode) const noexcept { return m_modeBoxes[size_t(mode)]; }
+    /// The 9 greys, then the 80 palette swatches row by row.
+    int32_t GetSwatchCount() const noexcept { return static_cast<int32_t>(m_swatches.size()); }
+    YColorButton* GetSwatch(int32_t index) const noexcept { return m_swatches[size_t(index)]; }
+    YToolbarButton* GetRandomEntry(bool withAlpha) const noexcept { return (withAlpha ? m_randomAlpha : m_random).get(); }
+
+private:
+    void BuildSwatches();
+    void BuildRows();
+    YColorButton* AddSwatch(YLayout& layout, YColor colour);
+    /// The change event, posted with the editor.
+    void PostChange();
+    /// A random colour from four steps of the shared generator (alpha, blue, green, red); the
+    /// current alpha unless withAlpha.
+    void Randomise(bool withAlpha);
+    /// The mode of the checked mode box into the picker, which repaints.
+    void ApplyMode();
+
+    std::array<YValueInt, kComponentCount> m_values;
+    YColorRef m_colour = YColorRef::Of(0xFFFFFFFFu);
+    YColorPicker* m_picker = nullptr;
+    YRadioGroup m_modeGroup;
+    std::array<YCheckBox*, 3> m_modeBoxes{};
+    std::array<YTracker*, kComponentCount> m_trackers{};
+    std::vector<YColorButton*> m_swatches;
+    YEdit* m_hex = nullptr;
+    YColorSwatch* m_box = nullptr;
+    YColorSwatch* m_previousBox = nullptr;
+    /// The caption-bar entries, listed on the control (which does not own them).
+    std::unique_ptr<YToolbarButton> m_random;
+    std::unique_ptr<YToolbarButton> m_randomAlpha;
+};
