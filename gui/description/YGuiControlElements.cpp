@@ -198,6 +198,11 @@ YControl* MakeColorEditor(YControl& parent)
     return new YColorEditor(&parent, YString());
 }
 
+YControl* MakeColorSelectButton(YControl& parent)
+{
+    return new YColorSelectButton(&parent, YString());
+}
+
 YControl* MakeVectorEditor(YControl& parent)
 {
     return new YVectorEditor(&parent, YString());
@@ -246,6 +251,7 @@ const ControlElement kControlElements[] = {
     {"selector", &MakeSelector},
     {"vector2deditor", &MakeVectorEditor},
     {"coloreditor", &MakeColorEditor},
+    {"colorselectbutton", &MakeColorSelectButton},
 };
 
 } // namespace

@@ -7,12 +7,15 @@
 #include "gui/layouts/YSideLayout.h"
 #include "gui/layouts/YStackLayout.h"
 #include "gui/shared/controls/YColorPicker.h"
+#include "gui/dialogs/YMessageDialog.h"
+#include "gui/dialogs/YModalResponder.h"
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YColorSwatch.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YStaticText.h"
 #include "gui/standard/YToolbarButton.h"
 #include "gui/standard/YTracker.h"
+#include "gui/windows/YWindowsModule.h"
 #include "runtime/xml/YXMLNode.h"
 
 namespace
@@ -345,4 +348,46 @@ bool YColorEditor::LoadPreset(YXMLNode& element)
     SetColor(YColorRef::Of(ColorText(element, "value", YString().ToHexValue()).Value()), true, false);
     PostChange();
     return true;
+}
+
+void YColorSelectButton::PostChange()
+{
+    YControlEventArgs args;
+    args.control = this;
+    GetEvent(kChange).PostEvent(args);
+}
+
+void YColorSelectButton::OnEditorChange(YControlEventArgs& args)
+{
+    if (m_editor != nullptr && args.control == m_editor)
+    {
+        SetColor(m_editor->GetValuesColor());
+        PostChange();
+    }
+}
+
+void YColorSelectButton::Click(YPoint position)
+{
+    YButton::Click(position);
+    const YColor start = GetColor();
+    YColorEditor editor(YWindowsModule::WindowHostOf(this), YString::FromLiteral("ColorEditor"));
+    editor.AddButtonRow(0, nullptr, YSharedCaption(), YSharedCaption());
+    InitWindow(editor, this, YString::FromLiteral("Select a color"), true, {0, 0}, {0, 0}, false);
+    editor.SetCaptionType(2);
+    editor.Realize();
+    editor.SetColor(YColorRef::Of(start.Value()), true, true);
+    m_editor = &editor;
+    editor.GetEvent(kChange).AddListener(this, &YColorSelectButton::OnEditorChange);
+    int32_t result;
+    {
+        YModalScope scope(editor);
+        result = editor.HasFlag(YControlFlag::HasSystemWindow) ? editor.DoModal() : 0;
+        if (result == 0)
+            result = YModalResponder::Answer(editor, kModalOk);
+    }
+    // Changes still queued from the editor must not reach the button after it is gone.
+    m_editor = nullptr;
+    editor.GetEvent(kChange).RemoveHandlersOf(this);
+    SetColor(result == kModalOk ? editor.GetValuesColor() : start);
+    PostChange();
 }

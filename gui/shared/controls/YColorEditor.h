@@ -117,3 +117,23 @@ private:
     std::unique_ptr<YToolbarButton> m_random;
     std::unique_ptr<YToolbarButton> m_randomAlpha;
 };
+
+/// A colour swatch button that opens the colour editor as the modal window "Select a color" when
+/// clicked: the button follows the editor's colour live, keeps it on "Ok" and returns to the
+/// starting colour otherwise, posting its change event in both cases. Element
+/// "colorselectbutton" of descriptions. GUI thread.
+class YColorSelectButton : public YColorButton
+{
+public:
+    using YColorButton::YColorButton;
+
+    /// The button's click, then the dialog.
+    void Click(YPoint position) override;
+
+private:
+    void OnEditorChange(YControlEventArgs& args);
+    void PostChange();
+
+    /// The editor while its dialog runs.
+    YColorEditor* m_editor = nullptr;
+};

@@ -166,12 +166,12 @@ TEST(YGuiControlElementsTest, TheRegistryHoldsTheLayoutAndPlainControlElements)
 {
     YGuiTypeRegistry registry;
     registry.Build();
-    EXPECT_EQ(registry.GetElementCount(), 41);
+    EXPECT_EQ(registry.GetElementCount(), 42);
     for (const char* tag : {"control", "Panel", "Display", "EDITOR", "container", "static", "label", "multilinestatic",
                             "button", "checkbox", "scrollbar", "edit", "multilineedit", "comboedit", "listbox",
                             "tracker", "vtracker", "knob", "rotator", "valuebutton", "repeaterbutton", "switcher",
                             "progressbar", "splitter", "tabset", "zoomer", "treecontrol",
-                            "menubar", "selector", "vector2deditor", "coloreditor"})
+                            "menubar", "selector", "vector2deditor", "coloreditor", "colorselectbutton"})
     {
         EXPECT_NE(registry.FindElement(YString(tag)), nullptr) << tag;
         EXPECT_FALSE(YGuiTypeRegistry::IsUnavailableElement(YString(tag))) << tag;

@@ -253,7 +253,7 @@ TEST(YGuiValueTypesTest, TheRegistryHoldsEveryValueTypeAndFindsNoOther)
 {
     const YGuiTypeRegistry& registry = Registry();
     EXPECT_EQ(registry.GetValueTypeCount(), 30);
-    EXPECT_EQ(registry.GetElementCount(), 41);
+    EXPECT_EQ(registry.GetElementCount(), 42);
     EXPECT_NE(registry.FindValueType(YString("int")), registry.FindValueType(YString("int32")));
     EXPECT_EQ(typeid(*Create("INT32")), typeid(*Create("int")));
 

@@ -2,18 +2,22 @@
 
 #include "foundation/core/YGlobalRandom.h"
 #include "gui/description/YGuiTypeRegistry.h"
+#include "gui/dialogs/YModalResponder.h"
 #include "gui/shared/controls/YColorPicker.h"
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YColorSwatch.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YToolbarButton.h"
 #include "gui/standard/YTracker.h"
+#include "runtime/events/YEventQueue.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 // The colour editor in a painted window, driven by injected clicks, presses and keys on its
 // parts: the seven values a colour gives (a table through HSV and back), the palette and grey
@@ -300,4 +304,79 @@ TEST_F(YColorEditorTest, DescriptionsCreateItAsColorEditor)
     auto* made = dynamic_cast<YColorEditor*>(host.GetChild(0));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetColor().Value(), YColor::FromRGBA(0, 255, 0, 255).Value());
+}
+
+namespace
+{
+
+/// The user of the "Select a color" dialog: while its modal run is idle, the GUI's queued events
+/// are delivered, then the next step acts on the dialog's editor; the last step's answer ends it.
+class DialogScript
+{
+public:
+    using Step = std::function<int32_t(YColorEditor&)>;
+
+    explicit DialogScript(std::vector<Step> steps) : m_steps(std::move(steps))
+    {
+        m_previous = YModalResponder::Set([this](YControl& window) {
+            YEventQueue::GetGlobal().Run();
+            auto* editor = dynamic_cast<YColorEditor*>(&window);
+            if (editor == nullptr || m_next >= m_steps.size())
+                return -1;
+            title = window.GetCaptionText();
+            return m_steps[m_next++](*editor);
+        });
+        YHeadlessWindows::SetIdleHook(&YModalResponder::AnswerModalLoop);
+    }
+    ~DialogScript()
+    {
+        YHeadlessWindows::SetIdleHook(nullptr);
+        YModalResponder::Set(std::move(m_previous));
+    }
+
+    YString title;
+
+private:
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    YModalResponder::Function m_previous;
+};
+
+} // namespace
+
+TEST(YColorSelectButtonTest, TheDialogFollowsLiveKeepsTheColourOnOkAndRestoresItOnCancel)
+{
+    YStandardWindow w;
+    uint32_t owner = YColor::FromRGBA(1, 2, 3, 255).Value();
+    auto* button = new YColorSelectButton(&w.window, YString("pick"), YColorRef(&owner));
+    YEventCounter changes;
+    button->GetEvent(YControl::kChange).AddListener(&changes, &YEventCounter::On);
+    YStandardWindow::Place(*button, 10, 10, 60, 30);
+    w.Open(80, 50);
+    w.Paint();
+    const YColor picked = YColor::FromRGBA(127, 127, 127, 255);
+    for (const bool confirm : {false, true})
+    {
+        uint32_t followed = 0;
+        const int32_t before = changes.count;
+        DialogScript script({[&](YColorEditor& editor) {
+                                 EXPECT_EQ(editor.GetColor().Value(), owner) << "the dialog starts at the colour";
+                                 EXPECT_EQ(editor.GetPreviousBox()->explicitColor.Value(), owner);
+                                 editor.GetSwatch(4)->Click(YPoint{0, 0});
+                                 // The swatch's click, then the editor's change, as the GUI timer delivers them.
+                                 YEventQueue::GetGlobal().Run();
+                                 YEventQueue::GetGlobal().Run();
+                                 followed = owner;
+                                 return confirm ? 1 : -1;
+                             }});
+        w.Wait(1000);
+        w.Click(30, 25);
+        YEventQueue::GetGlobal().Run();
+        EXPECT_EQ(script.title, YString("Select a color"));
+        EXPECT_EQ(followed, picked.Value()) << "the button followed the editor while it was open";
+        EXPECT_EQ(owner, confirm ? picked.Value() : YColor::FromRGBA(1, 2, 3, 255).Value()) << confirm;
+        EXPECT_GE(changes.count - before, 3) << "the click, the live change and the end each post";
+        if (!confirm)
+            owner = YColor::FromRGBA(1, 2, 3, 255).Value();
+    }
 }
