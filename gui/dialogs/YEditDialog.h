@@ -56,6 +56,8 @@ public:
     /// The information edit of the with-information mode, else null.
     YEdit* GetInfoEdit() const noexcept { return m_infoEdit; }
     YButton* GetOkButton() const noexcept { return m_ok; }
+    /// The plain panel under the text field that a value's popup editor fills.
+    YPanel* GetExtensionContainer() const noexcept { return m_spacer; }
     /// Null when the dialog has no "Cancel".
     YButton* GetCancelButton() const noexcept { return m_cancel; }
     /// Run at once when the window closes with OK, with the confirmed text.

@@ -4,18 +4,26 @@
 #include "gui/popups/YSyncPopup.h"
 #include "parameters/values/YValueDouble.h"
 
-std::unique_ptr<YControl> CreateEditorPopup(const YValue& value, YControl& control)
+YControl* CreateEditorPopup(const YValue& value, YEditDialog& dialog)
 {
     switch (value.GetEditorPopup())
     {
     case YValue::kSyncPopup:
-        return std::make_unique<YSyncPopup>(control);
+        return new YSyncPopup(dialog);
     case YValue::kNoteToFrequencyPopup:
         // Only frequency kinds, all real values, offer the note popup.
         if (const auto* real = dynamic_cast<const YValueDouble*>(&value))
-            return std::make_unique<YNoteToFrequencyPopup>(control, real->GetMin(), real->GetMax());
+            return new YNoteToFrequencyPopup(dialog, real->GetMin(), real->GetMax());
         return nullptr;
     default:
         return nullptr;
     }
+}
+
+void InitEditorPopupPanel(YControl& panel)
+{
+    panel.SetFlag(YControlFlag::TabStop, false);
+    panel.SetControlType(YControl::kTypeEmpty);
+    panel.SetFlag(YControlFlag::Passive, true);
+    panel.SetFlag(YControlFlag::UseParentHelp, true);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "gui/controls/YControl.h"
-
-#include <memory>
-
+class YControl;
+class YEditDialog;
 class YValue;
 
-/// The popup editor of a value's kind (`YValue::GetEditorPopup`) for control, the control that
-/// edits the value: the tempo-sync popup or the note-to-frequency popup over the value's range;
-/// null when the kind has none. The caller shows and owns it. GUI thread.
-std::unique_ptr<YControl> CreateEditorPopup(const YValue& value, YControl& control);
+/// Opens the popup editor of a value's kind (`YValue::GetEditorPopup`) under the text field of
+/// dialog, the value's edit dialog: the tempo-sync popup, or the note-to-frequency popup over the
+/// value's range; null when the kind has none. The dialog's extension container owns it. GUI
+/// thread.
+YControl* CreateEditorPopup(const YValue& value, YEditDialog& dialog);
+
+/// The common setting of the popups' panels: no tab stop, control type "empty" (it paints
+/// nothing itself), passive, the parent's help.
+void InitEditorPopupPanel(YControl& panel);
