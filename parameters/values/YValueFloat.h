@@ -6,7 +6,7 @@
 /// parameter arrays): range, increments and default in float, quantised positions, an optional
 /// display format and the identity curve (see `YRealValue`). The arithmetic runs in double and is
 /// stored as float; a number beyond float's range is held to the range.
-class YValueFloat final : public YRealValue<float>
+class YValueFloat : public YRealValue<float>
 {
 public:
     /// Bound to its own storage holding 0; range 0..1.
