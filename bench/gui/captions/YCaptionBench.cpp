@@ -1,12 +1,9 @@
 #include "gui/captions/YCaption.h"
 
-#include "graphics/drawer/YDrawerToYBitmap.h"
+#include "bench/gui/detail/YBenchFontDrawer.h"
 #include "graphics/names/YStdNames.h"
 #include "graphics/raster/YBitmap.h"
-#include "graphics/text/YFont.h"
 #include "gui/description/YGuiNames.h"
-#include "runtime/streams/YFileStream.h"
-#include "runtime/streams/YMemoryStream.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,37 +11,6 @@
 
 namespace
 {
-
-struct Library
-{
-    Library() { YFont::StartLibrary(); }
-    ~Library() { YFont::StopLibrary(); }
-};
-
-// A style of one 13-pixel font loaded from the system's Roboto, borders and spacing 2.
-class BenchStyle : public YDrawerToYBitmap
-{
-public:
-    explicit BenchStyle(YBitmap* target) : YDrawerToYBitmap(target)
-    {
-        YFileStream file(YString::FromLiteral("C:/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf"),
-                         YFileStream::kRead);
-        YMemoryStream bytes;
-        CopyStream(file, bytes, INT64_MAX);
-        bytes.Seek(0, 0);
-        m_font.LoadFromStream(bytes, false, false, -13, 0);
-    }
-    YFont* GetStyleFont(int32_t) override { return &m_font; }
-    YColor* GetStyleColor(YColor& out, int32_t) override
-    {
-        out = YColor(0xFF202020u);
-        return &out;
-    }
-    int32_t GetStyleMetric(int32_t) override { return 2; }
-
-private:
-    YFont m_font;
-};
 
 // Looking names up in a table: every name of the table in turn, in the case a description
 // writes it, plus one text in five that is no name; ns per lookup.
@@ -89,9 +55,9 @@ BENCHMARK(BM_CountryNameLookup);
 // its natural size, and its height for a width as a layout asks it.
 void BM_MeasureTwoLineCaption(benchmark::State& state)
 {
-    Library library;
+    YBenchFontLibrary library;
     YBitmap target(YSize{200, 100});
-    BenchStyle style(&target);
+    YBenchFontDrawer style(&target, 13, 2);
     const YSharedCaption caption = MakeSharedCaption(YString("Threshold\n-24.0 dB"), 8);
     for (auto _ : state)
         benchmark::DoNotOptimize(caption->GetSize(caption, style));
@@ -100,9 +66,9 @@ BENCHMARK(BM_MeasureTwoLineCaption);
 
 void BM_HeightForWidthTwoLineCaption(benchmark::State& state)
 {
-    Library library;
+    YBenchFontLibrary library;
     YBitmap target(YSize{200, 100});
-    BenchStyle style(&target);
+    YBenchFontDrawer style(&target, 13, 2);
     const YSharedCaption caption = MakeSharedCaption(YString("Threshold\n-24.0 dB"), 8);
     for (auto _ : state)
         benchmark::DoNotOptimize(caption->GetHeightForWidth(caption, style, 120));

@@ -121,7 +121,8 @@ void YGraphGrid::SetLinearRange(double minimum, double maximum, int32_t step, co
 {
     YScopedLock hold(m_lock);
     DeleteLines();
-    if (!(minimum < maximum - 1e-10) || step <= 0)
+    // Bounds beyond a billion are no axis: refused rather than run into the integers' limits.
+    if (!(minimum < maximum - 1e-10) || step <= 0 || !(std::fabs(minimum) < 1e9) || !(std::fabs(maximum) < 1e9))
         return;
     YString suffix;
     if (!unit.IsEmpty())
@@ -133,9 +134,17 @@ void YGraphGrid::SetLinearRange(double minimum, double maximum, int32_t step, co
     auto v = static_cast<int64_t>(std::rint(minimum));
     if (v < 0 && last >= 0)
         v -= v % step;
+    AddIntegerLines(v, last, minimum, maximum - minimum, step, suffix);
+}
+
+void YGraphGrid::AddIntegerLines(int64_t first, int64_t last, double origin, double span, int32_t step,
+                                 const YString& suffix)
+{
+    if (!(span > 0))
+        return;
     const Subdivision steps = SubdivideStep(step);
-    for (; v <= last; v += steps.finest)
-        AddLine((static_cast<double>(v) - minimum) / (maximum - minimum), MakeSharedCaption(NumberText(v, suffix), 24),
+    for (int64_t v = first; v <= last; v += steps.finest)
+        AddLine((static_cast<double>(v) - origin) / span, MakeSharedCaption(NumberText(v, suffix), 24),
                 LevelOf(v, step, steps));
 }
 
@@ -143,13 +152,9 @@ void YGraphGrid::SetIntegerRange(int32_t minimum, int32_t maximum, int32_t step)
 {
     YScopedLock hold(m_lock);
     DeleteLines();
-    if (step <= 0)
-        return;
-    const Subdivision steps = SubdivideStep(step);
-    const YString percent = YString::FromLiteral("%");
-    for (int64_t v = minimum; v <= maximum; v += steps.finest)
-        AddLine(static_cast<double>(v - minimum) / (static_cast<double>(maximum) - minimum),
-                MakeSharedCaption(NumberText(v, percent), 24), LevelOf(v, step, steps));
+    if (step > 0)
+        AddIntegerLines(minimum, maximum, minimum, static_cast<double>(maximum) - minimum, step,
+                        YString::FromLiteral("%"));
 }
 
 bool YGraphGrid::Layout(YDrawer& drawer, const YRect& rect, int32_t axis, YGraphGridLayout& result,

@@ -76,8 +76,8 @@ struct YGraphGridOptions
 /// level without labels. The lock guards the lines: every filler holds it while it replaces them
 /// and a layout for its whole run. GUI thread.
 ///
-/// Every filler refuses a major step of 0 or below (and a time step that rounds to none): the
-/// grid is then left without lines.
+/// Every filler refuses a major step of 0 or below (and a time step that rounds to none) and a
+/// range without width: the grid is then left without lines.
 class YGraphGrid
 {
 public:
@@ -143,6 +143,10 @@ protected:
 
 private:
     void DeleteLines() noexcept;
+    // Lines at the integers first .. last in steps of the finest subdivision of step, at (v -
+    // origin) / span, labelled with the number and the suffix, levelled by the step; none for a
+    // span of 0 or below.
+    void AddIntegerLines(int64_t first, int64_t last, double origin, double span, int32_t step, const YString& suffix);
 
     YArray<YGraphGridLine> m_lines;
 };

@@ -9,13 +9,6 @@
 
 namespace
 {
-YSharedCaption NumberCaption(int64_t value)
-{
-    YString text;
-    text.FromInteger(value, 10, 0, u' ');
-    return MakeSharedCaption(text, 24);
-}
-
 // The nearest whole number when x lies within 1e-10 of it.
 bool IsWhole(double x) noexcept
 {
@@ -32,12 +25,8 @@ void YGraphGrid::SetIntegerLines(int32_t minimum, int32_t maximum, int32_t step)
 {
     YScopedLock hold(m_lock);
     DeleteLines();
-    if (step <= 0)
-        return;
-    const Subdivision steps = SubdivideStep(step);
-    for (int64_t v = minimum; v <= maximum; v += steps.finest)
-        AddLine(static_cast<double>(v - minimum) / (static_cast<double>(maximum) - minimum), NumberCaption(v),
-                LevelOf(v, step, steps));
+    if (step > 0)
+        AddIntegerLines(minimum, maximum, minimum, static_cast<double>(maximum) - minimum, step, YString());
 }
 
 void YGraphGrid::SetStepLines(int32_t minimum, int32_t end, int32_t step)
@@ -46,10 +35,7 @@ void YGraphGrid::SetStepLines(int32_t minimum, int32_t end, int32_t step)
     DeleteLines();
     if (step <= 0)
         return;
-    const Subdivision steps = SubdivideStep(step);
-    for (int64_t v = minimum; v < end; v += steps.finest)
-        AddLine(static_cast<double>(v - minimum) / (static_cast<double>(end) - minimum), NumberCaption(v),
-                LevelOf(v, step, steps));
+    AddIntegerLines(minimum, int64_t{end} - 1, minimum, static_cast<double>(end) - minimum, step, YString());
     AddLine(1.0, MakeSharedCaption(YString(), 24), 0);
 }
 
