@@ -45,11 +45,11 @@ public:
     /// The Y name for the second value, else the X name.
     YString GetValueName(bool second) override;
 
-    /// The pad's rectangle: the client rectangle, less the label strips when the labels are
-    /// outside.
-    YRect GetPadRect();
+    /// The pad's rectangle, inside which the point moves: the client rectangle, less the label
+    /// strips when the labels are outside.
+    virtual YRect GetPadRect();
     /// A design length in pixels of the control's window.
-    int32_t ScaleSize(int32_t length);
+    virtual int32_t ScaleSize(int32_t length);
     /// The point's pixel position; (-1, -1) when a value is missing.
     void GetPointPosition(double& x, double& y);
     /// Paints the pad; answers the point's pixel position, (0, 0) when nothing was painted.
