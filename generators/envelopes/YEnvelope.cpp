@@ -13,14 +13,6 @@ namespace
 
 constexpr double kSamePosition = 1e-10;
 
-// The versions of different envelopes must almost never meet, so each starts from a draw of the
-// framework's random generator.
-int32_t DrawVersion()
-{
-    const uint32_t draw = YGlobalRandom::Next();
-    return draw == 0xFFFFFFFFu ? 0 : static_cast<int32_t>(draw);
-}
-
 // Grows a row's storage to hold m elements.
 template <typename Row> void Reserve(Row& row, int32_t m)
 {
@@ -35,7 +27,15 @@ bool Pinned(const YEnvelopePoint& p)
 
 } // namespace
 
+int32_t YEnvelope::DrawVersion() noexcept
+{
+    const uint32_t draw = YGlobalRandom::Next();
+    return draw == 0xFFFFFFFFu ? 0 : static_cast<int32_t>(draw);
+}
+
 YEnvelope::YEnvelope() : m_version(DrawVersion()) {}
+
+YEnvelope::YEnvelope(int32_t version) : m_version(version == -1 ? 0 : version) {}
 
 YEnvelope::~YEnvelope()
 {

@@ -47,8 +47,15 @@ public:
     /// Number of points mirrored in the point cache.
     static constexpr int32_t kPointCacheSize = 32;
 
-    /// No points, ranges 0..1 x 0..1, a version drawn at random (never -1), no lock.
+    /// No points, ranges 0..1 x 0..1, a version drawn at random (`DrawVersion`), no lock.
     YEnvelope();
+    /// The same with a version its owner drew before (`DrawVersion`): an owner that makes its
+    /// envelope only when it is first needed draws its version when it would have made it, so the
+    /// framework's random sequence that later draws take stays the same.
+    explicit YEnvelope(int32_t version);
+    /// A new envelope's version: a draw of the framework's random generator, never -1, so that the
+    /// versions of different envelopes almost never meet.
+    static int32_t DrawVersion() noexcept;
     /// Deletes the points.
     ~YEnvelope();
 

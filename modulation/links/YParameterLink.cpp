@@ -89,11 +89,15 @@ YParameterLink::YParameterLink(YParameterLinkHost* plugin)
     m_maxValue.SetPlugin(plugin);
     m_range.SetId(YString::FromLiteral("Range"));
     m_range.SyncApplied();
-    m_shape.Reset(0.0, 1.0);
-    m_shapeCurve.Build(m_shape, false, true);
 }
 
 YParameterLink::~YParameterLink() = default;
+
+YParameterLink::ShapeCurve::ShapeCurve(int32_t version) : points(version)
+{
+    points.Reset(0.0, 1.0);
+    curve.Build(points, false, true);
+}
 
 void YParameterLink::SetPlugin(YParameterLinkHost* plugin) noexcept
 {
@@ -109,9 +113,25 @@ void YParameterLink::SetRangeNumber(YParameterDouble& parameter, double value) n
     parameter.SyncApplied();
 }
 
+void YParameterLink::SetShapeEnabled(bool on)
+{
+    if (on)
+        MadeShape();
+    m_shapeEnabled = on ? 1 : 0;
+}
+
 void YParameterLink::RebuildShape()
 {
-    m_shapeCurve.Build(m_shape, false, true);
+    ShapeCurve& shape = MadeShape();
+    shape.curve.Build(shape.points, false, true);
+}
+
+double YParameterLink::EvaluateShape(double x) noexcept
+{
+    // The default line from (0, 0) to (1, 1), which holds its end values outside them, is x held
+    // to 0..1 (the tests compare it with a built one).
+    ShapeCurve* const shape = m_shape.Find();
+    return shape != nullptr ? shape->curve.Evaluate(x) : std::clamp(x, 0.0, 1.0);
 }
 
 void YParameterLink::Store(const YStoreContext& context)
@@ -136,7 +156,7 @@ void YParameterLink::Store(const YStoreContext& context)
             node.SetAttribute(kExpressionKey, YVariant(m_parameterExpression));
         WriteBool(node, kShapeEnabledKey, m_shapeEnabled != 0);
         if (m_shapeEnabled != 0)
-            m_shape.Store(context.Nested(node.GetOrAddSubItem(ShapeElementName())), true);
+            Shape().Store(context.Nested(node.GetOrAddSubItem(ShapeElementName())), true);
         return;
     }
 
@@ -163,11 +183,11 @@ void YParameterLink::Store(const YStoreContext& context)
     m_shapeEnabled = 0;
     if (YXMLNode* shape = node.FindSubItem(ShapeElementName()))
     {
-        m_shapeEnabled = ReadBool(node, kShapeEnabledKey, false) ? 1 : 0;
-        if (m_shapeEnabled != 0)
+        if (ReadBool(node, kShapeEnabledKey, false))
         {
-            m_shape.Store(context.Nested(shape), true);
+            Shape().Store(context.Nested(shape), true);
             RebuildShape();
+            m_shapeEnabled = 1;
         }
     }
     if (m_expressionEnabled != 0)
@@ -308,7 +328,7 @@ double YParameterLink::MapRange(double m, const YParameterLink& range) const noe
 double YParameterLink::MapForward(double w, const YParameterLink* first) noexcept
 {
     if (m_shapeEnabled != 0)
-        w = m_shapeCurve.Evaluate(w);
+        w = EvaluateShape(w);
     if (m_expressionPostProcess == 0)
     {
         if (m_expressionEnabled != 0)
@@ -324,7 +344,7 @@ double YParameterLink::MapForward(double w, const YParameterLink* first) noexcep
 double YParameterLink::MapModulator(double s, const YParameterLink* first) noexcept
 {
     if (m_shapeEnabled != 0)
-        s = 2.0 * m_shapeCurve.Evaluate(0.5 * s + 0.5) - 1.0;
+        s = 2.0 * EvaluateShape(0.5 * s + 0.5) - 1.0;
     return MapRange(s, RangeSource(first));
 }
 

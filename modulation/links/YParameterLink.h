@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/YCriticalSection.h"
+#include "foundation/core/YLazyObject.h"
 #include "foundation/text/YString.h"
 #include "generators/envelopes/YEnvelope.h"
 #include "generators/envelopes/YEnvelopeCurve.h"
@@ -135,15 +136,18 @@ public:
     void SetParameterEnabled(bool on) noexcept { m_parameterEnabled = on ? 1 : 0; }
 
     bool IsShapeEnabled() const noexcept { return m_shapeEnabled != 0; }
-    void SetShapeEnabled(bool on) noexcept { m_shapeEnabled = on ? 1 : 0; }
-    /// The shape's control points; RebuildShape makes the curve follow them.
-    YEnvelope& Shape() noexcept { return m_shape; }
-    /// Rebuilds the shape curve from the shape.
+    /// Switches the shape on or off; switching it on makes the shape first when it was never made.
+    /// Not on the audio thread (it may allocate).
+    void SetShapeEnabled(bool on);
+    /// The shape's control points, made (the default line) by the first call; RebuildShape makes
+    /// the curve follow them. Not on the audio thread (it may allocate).
+    YEnvelope& Shape() { return MadeShape().points; }
+    /// Rebuilds the shape curve from the shape (made first when it was never made).
     void RebuildShape();
     /// The shape curve at x (whether or not the shape is switched on): what an owner that maps
-    /// values by itself, such as a multiparameter's bank values, passes them through.
-    /// Audio thread; never allocates, never waits.
-    double EvaluateShape(double x) noexcept { return m_shapeCurve.Evaluate(x); }
+    /// values by itself, such as a multiparameter's bank values, passes them through; the default
+    /// line's value while the shape was never made. Audio thread; never allocates, never waits.
+    double EvaluateShape(double x) noexcept;
 
     double GetValueBackup() const noexcept { return m_valueBackup; }
     void SetValueBackup(double value) noexcept { m_valueBackup = value; }
@@ -180,8 +184,20 @@ private:
     uint8_t m_useFirstRange = 0;
     uint8_t m_parameterEnabled = 1;
     uint8_t m_shapeEnabled = 0;
-    YEnvelope m_shape;
-    YEnvelopeCurve m_shapeCurve;
+    /// The shape's points, with the version drawn for them, and their built curve: the default
+    /// line (0, 0) to (1, 1) when made.
+    struct ShapeCurve
+    {
+        explicit ShapeCurve(int32_t version);
+        YEnvelope points;
+        YEnvelopeCurve curve;
+    };
+    ShapeCurve& MadeShape() { return m_shape.Get(m_shapeVersion); }
+    /// Drawn when the link is made, as the shape's version always was.
+    int32_t m_shapeVersion = YEnvelope::DrawVersion();
+    /// Made when the shape is first edited, switched on or loaded (most links never have one); a
+    /// link whose shape is on always has it.
+    YLazyObject<ShapeCurve> m_shape;
     double m_valueBackup = -1.0;
     std::unique_ptr<YLinkExpression> m_expression;
     YString m_parameterExpression;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "foundation/core/YLazyObject.h"
 #include "foundation/text/YString.h"
 #include "parameters/base/YParameterEventArgs.h"
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventListener.h"
-#include "runtime/events/YLazyEvent.h"
 
 #include <cstdint>
 
@@ -160,12 +160,12 @@ public:
 protected:
     int32_t m_number = 0;
     uint32_t m_flags = kConstructionFlags;
-    YLazyEvent<YParameterEvent> m_guiUpdateEvent;
-    YLazyEvent<YParameterEvent> m_changedEvent;
-    YLazyEvent<YParameterEvent> m_automateEvent;
-    YLazyEvent<YParameterEvent> m_changeRequestEvent;
-    YLazyEvent<YParameterEvent> m_editedEvent;
-    YLazyEvent<YParameterTouchEvent> m_touchEvent;
+    YLazyObject<YParameterEvent> m_guiUpdateEvent;
+    YLazyObject<YParameterEvent> m_changedEvent;
+    YLazyObject<YParameterEvent> m_automateEvent;
+    YLazyObject<YParameterEvent> m_changeRequestEvent;
+    YLazyObject<YParameterEvent> m_editedEvent;
+    YLazyObject<YParameterTouchEvent> m_touchEvent;
     YParameterOwner* m_owner = nullptr;
     int32_t m_hostIndex = 0;
     YCompactString m_id;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -651,6 +653,27 @@ TEST_F(YParameterLinkTest, TheShapeBendsTheSourceBeforeTheRange)
     EXPECT_DOUBLE_EQ(Drive(m_link, 0.5), 0.5 + 0.75 * 0.5);
     m_link.SetShapeEnabled(false);
     EXPECT_DOUBLE_EQ(Drive(m_link, 0.25), 0.5 + 0.5 * 0.5);
+}
+
+// Most links never have a shape: it is made when first edited, switched on or loaded, and until
+// then the link maps as the default line does.
+TEST_F(YParameterLinkTest, ALinkWithoutAShapeMapsAsTheDefaultLine)
+{
+    YParameterLink made(&m_host);
+    made.Shape();
+    made.SetShapeEnabled(true);
+    for (int32_t i = -16; i <= 80; ++i)
+    {
+        const double x = i / 64.0 + (i % 3) * 1e-3;
+        EXPECT_EQ(m_link.EvaluateShape(x), made.EvaluateShape(x)) << x;
+        EXPECT_EQ(Drive(m_link, std::clamp(x, 0.0, 1.0)), Drive(made, std::clamp(x, 0.0, 1.0))) << x;
+    }
+    YXMLNode saved(nullptr, YString("Parameter"));
+    m_link.Store(Saving(saved));
+    EXPECT_EQ(saved.GetChildCount(), 0) << "a shape never made is not stored";
+    YParameterLink loaded(&m_host);
+    loaded.Store(Loading(saved));
+    EXPECT_FALSE(loaded.IsShapeEnabled());
 }
 
 TEST_F(YParameterLinkTest, TheShapeIsStoredOnlyWhileItIsOn)

@@ -36,8 +36,9 @@ TEST(CustomPluginMemoryTest, AFurtherInstanceAtDefaultsRequestsAtMostItsBudget)
     // makes its smoothing's storage with its first smoothed render (13.2 MB before). 10.9 MB: an
     // analyzer's channels get their analysis frames and accumulators when it is first shown. 9.2 MB:
     // a parameter's events are made by their first subscriber (most of them never get one) and
-    // its attachment places by the first attachment (10.9 MB before).
-    constexpr int64_t kBudget = 19ll * 512 * 1024; // 9.5 MB
+    // its attachment places by the first attachment (10.9 MB before). 9.1 MB: a link's shape and
+    // its curve are made when the shape is first edited, switched on or loaded.
+    constexpr int64_t kBudget = 37ll * 256 * 1024; // 9.25 MB
     EXPECT_LE(bytes, kBudget);
 }
 
