@@ -356,6 +356,74 @@ constexpr bool kAvx2Written<170> = true; // SumOfSquaresFloored
 template <int32_t Number>
 constexpr bool kAvx512Written = false;
 template <>
+constexpr bool kAvx512Written<0> = true; // ShapeType0
+template <>
+constexpr bool kAvx512Written<1> = true; // ShapeType0Flagged
+template <>
+constexpr bool kAvx512Written<2> = true; // PhaseRamp
+template <>
+constexpr bool kAvx512Written<3> = true; // WavetableLinear
+template <>
+constexpr bool kAvx512Written<4> = true; // WavetableCubic
+template <>
+constexpr bool kAvx512Written<5> = true; // ShapeType1
+template <>
+constexpr bool kAvx512Written<6> = true; // ShapeType2
+template <>
+constexpr bool kAvx512Written<7> = true; // ShapeType3
+template <>
+constexpr bool kAvx512Written<8> = true; // ShapeType4
+template <>
+constexpr bool kAvx512Written<9> = true; // ShapeType5
+template <>
+constexpr bool kAvx512Written<10> = true; // ShapeType6
+template <>
+constexpr bool kAvx512Written<11> = true; // ShapeType7
+template <>
+constexpr bool kAvx512Written<12> = true; // ShapeType8
+template <>
+constexpr bool kAvx512Written<13> = true; // ShapeType9
+template <>
+constexpr bool kAvx512Written<14> = true; // ShapeType10
+template <>
+constexpr bool kAvx512Written<15> = true; // ShapeType11
+template <>
+constexpr bool kAvx512Written<16> = true; // ShapeType12
+template <>
+constexpr bool kAvx512Written<17> = true; // ShapeType13
+template <>
+constexpr bool kAvx512Written<18> = true; // ShapeType14
+template <>
+constexpr bool kAvx512Written<19> = true; // ShapeType15
+template <>
+constexpr bool kAvx512Written<20> = true; // ShapeType16
+template <>
+constexpr bool kAvx512Written<21> = true; // ShapeType17
+template <>
+constexpr bool kAvx512Written<22> = true; // ShapeType18
+template <>
+constexpr bool kAvx512Written<23> = true; // ShapeType19
+template <>
+constexpr bool kAvx512Written<24> = true; // ShapeType20
+template <>
+constexpr bool kAvx512Written<25> = true; // ShapeType21
+template <>
+constexpr bool kAvx512Written<26> = true; // ShapeType22
+template <>
+constexpr bool kAvx512Written<27> = true; // ShapeType23
+template <>
+constexpr bool kAvx512Written<28> = true; // ShapeType24
+template <>
+constexpr bool kAvx512Written<29> = true; // ShapeType25
+template <>
+constexpr bool kAvx512Written<30> = true; // ShapeType26
+template <>
+constexpr bool kAvx512Written<31> = true; // ShapeType27
+template <>
+constexpr bool kAvx512Written<32> = true; // ShapeType28
+template <>
+constexpr bool kAvx512Written<33> = true; // ShapeType29
+template <>
 constexpr bool kAvx512Written<34> = true; // AnyAbsAtLeast
 template <>
 constexpr bool kAvx512Written<35> = true; // Negate
@@ -547,6 +615,10 @@ template <>
 constexpr bool kAvx512Written<138> = true; // CurveTriangleFillDouble
 template <>
 constexpr bool kAvx512Written<139> = true; // CurveTriangleMapDouble
+template <>
+constexpr bool kAvx512Written<143> = true; // ResampleFixedPoint
+template <>
+constexpr bool kAvx512Written<144> = true; // SpectralTilt
 template <>
 constexpr bool kAvx512Written<150> = true; // OnePoleLowpass
 

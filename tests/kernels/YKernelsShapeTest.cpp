@@ -59,6 +59,7 @@ struct ShapeSlot
     int type;
     ShapeFn reference;
     ShapeFn sse2;
+    ShapeFn avx2;
     ShapeFn table;
 };
 
@@ -67,7 +68,9 @@ void PrintTo(const ShapeSlot& c, std::ostream* os)
     *os << "shape type " << c.type;
 }
 
-#define SHAPE_SLOT(t) ShapeSlot{t, &YKernelReference::ShapeType##t, &YKernelsSse2::ShapeType##t, [](auto... a) { YKernels::ShapeType##t(a...); }}
+#define SHAPE_SLOT(t)                                                                                      \
+    ShapeSlot{t, &YKernelReference::ShapeType##t, &YKernelsSse2::ShapeType##t, &YKernelsAvx2::ShapeType##t, \
+              [](auto... a) { YKernels::ShapeType##t(a...); }}
 const ShapeSlot kShapeSlots[] = {SHAPE_SLOT(1), SHAPE_SLOT(2), SHAPE_SLOT(3), SHAPE_SLOT(4), SHAPE_SLOT(5), SHAPE_SLOT(6),
                                  SHAPE_SLOT(7), SHAPE_SLOT(8), SHAPE_SLOT(9), SHAPE_SLOT(10), SHAPE_SLOT(11), SHAPE_SLOT(12),
                                  SHAPE_SLOT(13), SHAPE_SLOT(14), SHAPE_SLOT(15), SHAPE_SLOT(16), SHAPE_SLOT(17), SHAPE_SLOT(18),
@@ -260,7 +263,8 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
 // The reference, the SSE2 form and the table at every level this processor has, over periodic and
 // clamped tables, per-sample and block widths, both interpolations, offsets 0 to 3, in place (the
 // output block is the phase block) and phases and widths with specials: each against the
-// reference, and the table's bits against the SSE2 form's.
+// reference, and the table's bits against the SSE2 form's (for the approximated types within the
+// approximations' bound, and at the AVX-512 levels against the AVX2 form's bits).
 TEST_P(ShapeKernelForms, EveryFormMatchesTheReference)
 {
     const ShapeSlot& s = GetParam();
@@ -305,6 +309,12 @@ TEST_P(ShapeKernelForms, EveryFormMatchesTheReference)
                                             ASSERT_EQ(std::bit_cast<uint32_t>(sse2[k]), std::bit_cast<uint32_t>(actual[k])) << what;
                                         ExpectWithinTheVectorBound(s.type, table, (flag & 0xff) != 0, phase.data() + offset, w, shift, n,
                                                                    sse2.data() + offset, actual.data() + offset, what);
+                                        // The AVX-512 column takes the AVX2 form's approximations on
+                                        // every lane, in the same groups, so it gives their bits.
+                                        if (RunsAvx512Column(cap))
+                                        {
+                                            ASSERT_TRUE(SameBits(run(s.avx2), actual)) << what << ": the table against the AVX2 form's bits";
+                                        }
                                     }
                                     else
                                     {

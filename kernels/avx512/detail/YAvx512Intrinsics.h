@@ -4,7 +4,8 @@
 // compiler's intrinsics, and for the tests on processors without AVX-512, on SIMDe's portable
 // implementations under the native names (BRV_AVX512_EMULATED), so that the same source runs and
 // is checked everywhere. Intrinsics SIMDe does not provide under the native names are written here
-// from its 256-bit halves, which give the same results lane for lane.
+// from its 256-bit halves, which give the same results lane for lane. SIMDe's round-scale rounds
+// toward minus infinity to halves, not to integers: the forms floor with _mm512_floor_ps.
 
 #if defined(BRV_AVX512_EMULATED)
 
@@ -66,6 +67,18 @@ namespace YAvx512Emulation
     return simde__m512d_from_private(out);
 }
 
+// Sixteen floats fetched from base + scale·index[k] (SIMDe has no gathers): two 256-bit gathers,
+// which read the same elements.
+template <int Scale>
+[[gnu::always_inline]] static inline simde__m512 Gather(simde__m512i index, const void* base)
+{
+    const simde__m512i_private in = simde__m512i_to_private(index);
+    simde__m512_private out;
+    out.m256[0] = _mm256_i32gather_ps(static_cast<const float*>(base), in.m256i[0], Scale);
+    out.m256[1] = _mm256_i32gather_ps(static_cast<const float*>(base), in.m256i[1], Scale);
+    return simde__m512_from_private(out);
+}
+
 } // namespace YAvx512Emulation
 
 #define _mm512_cvttps_epi32(v) YAvx512Emulation::ConvertTruncating(v)
@@ -74,6 +87,7 @@ namespace YAvx512Emulation
 #define _mm512_cvtps_pd(v) YAvx512Emulation::ConvertToWide(v)
 #define _mm512_cvttpd_epi32(v) YAvx512Emulation::ConvertDoubleTruncating(v)
 #define _mm512_cvtepi32_pd(v) YAvx512Emulation::ConvertToDouble(v)
+#define _mm512_i32gather_ps(index, base, scale) YAvx512Emulation::Gather<scale>(index, base)
 
 #else
 
@@ -81,6 +95,7 @@ namespace YAvx512Emulation
 // intrinsics, when the sanitizers are on.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 

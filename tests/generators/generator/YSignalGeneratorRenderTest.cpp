@@ -283,8 +283,9 @@ std::vector<float> RenderAtLevel(int32_t cap, const std::function<void(YSignalGe
 } // namespace
 
 // The kernels' forms give the same bits: cycles that read along the skew and halve curves, mix
-// shapes, add harmonics, smooth steps and post-process them are the same at the SSE2 level (6) and
-// at the AVX2 level (8).
+// shapes, add harmonics, smooth steps and post-process them are the same at the SSE2 level (6), at
+// the AVX2 level (8) and in the AVX-512 column (9, natively where the processor has it and on the
+// emulation).
 TEST(YSignalGeneratorRenderTest, EveryInstructionLevelRendersTheSameBits)
 {
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
@@ -315,8 +316,14 @@ TEST(YSignalGeneratorRenderTest, EveryInstructionLevelRendersTheSameBits)
     for (std::size_t k = 0; k < settings.size(); ++k)
     {
         const std::vector<float> sse2 = RenderAtLevel(6, settings[k]);
-        const std::vector<float> avx2 = RenderAtLevel(8, settings[k]);
-        for (int i = 0; i < kN; ++i)
-            ASSERT_EQ(std::bit_cast<uint32_t>(sse2[i]), std::bit_cast<uint32_t>(avx2[i])) << "setting " << k << " sample " << i;
+        for (const int32_t cap : KernelTest::LevelCaps())
+        {
+            if (cap < 8)
+                continue;
+            const std::vector<float> wide = RenderAtLevel(cap, settings[k]);
+            for (int i = 0; i < kN; ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(sse2[i]), std::bit_cast<uint32_t>(wide[i]))
+                    << "setting " << k << " level " << cap << " sample " << i;
+        }
     }
 }
