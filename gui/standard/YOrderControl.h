@@ -78,9 +78,13 @@ public:
     /// Fill opacity of ordinary and of the selected item.
     uint8_t itemOpacity[2] = {160, 160};
 
+protected:
+    /// Paints the item of an index at a position of the order into its rectangle (inclusive);
+    /// selected: the dragged or selected item, painted last.
+    virtual void PaintItem(YDrawer& drawer, int32_t position, int32_t index, YRect rect, bool selected);
+
 private:
     void PostChange();
-    void PaintItem(YDrawer& drawer, int32_t position, int32_t index, YRect rect, bool selected);
     bool Vertical() const noexcept { return (layoutFlags & kVertical) != 0; }
     int32_t Along(YPoint point) const noexcept { return Vertical() ? point.y : point.x; }
 

@@ -1,13 +1,13 @@
 #include "gui/shared/description/YDescriptionImage.h"
 #include "gui/shared/description/YDescriptionLabel.h"
 #include "gui/shared/description/YDescriptionNeedle.h"
+#include "gui/shared/description/YDescriptionOrderControl.h"
 #include "gui/shared/description/YDescriptionValueDisplay.h"
 #include "gui/shared/description/YDescriptionValueSetter.h"
 #include "gui/shared/description/YDescriptionXYPad.h"
 #include "gui/shared/description/YPluginKnob.h"
 
 #include "gui/captions/YCaption.h"
-#include "gui/standard/YOrderControl.h"
 #include "modulation/multiparameters/YMultiParameter.h"
 #include "runtime/events/YEventQueue.h"
 #include "tests/gui/shared/description/detail/YDescriptionBench.h"
@@ -70,10 +70,8 @@ struct Editor : Macros, B
                                           up.Value().GetValueObject());
         pad->SetPointCount(3);
         pad->ReadDescription(Element(R"(<control image="back" paintlines="1" size="60,60"/>)"), &images);
-        auto* orderControl = new YOrderControl(editor, YString("Order"), &order);
-        for (const char* name : {"A", "B", "C"})
-            orderControl->AddItem(MakeSharedCaption(YString(name), 24), YColor(0xFF808080u));
-        orderControl->GetModel().SetCount(3);
+        auto* orderControl = new YDescriptionOrderControl(editor, YString("Order"), &order);
+        orderControl->ReadDescription(Element(R"(<control size="60,20" items="A;B;C"/>)"), &images);
         auto* knobControl = new YPluginKnob(editor, YString("Knob"), knob.Value().GetValueObject(), false);
         knobControl->ReadDescription(Element(R"(<control size="30,30"/>)"), &images);
         auto* needle = new YDescriptionNeedle(editor, YString("Needle"), knob.Value().GetValueObject());
