@@ -54,6 +54,15 @@ public:
         else
             m_pointer = &m_own;
     }
+    /// `Bind` when it would change anything (another external variable, a written own value that
+    /// differs from the number in use, or a return to the own value); true when it did.
+    bool BindIfChanged(const YValueRef& other) noexcept
+    {
+        if (other.IsExternal() ? other.m_pointer == m_pointer : other.m_changed ? other.m_own == Get() : !IsExternal())
+            return false;
+        Bind(other);
+        return true;
+    }
 
 private:
     T m_own = 0;

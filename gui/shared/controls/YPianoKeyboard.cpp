@@ -147,12 +147,8 @@ void YPianoKeyboard::OnZoomOut(YControlEventArgs&)
 
 void YPianoKeyboard::SetValueReference(const YIntRef& reference, bool scrollToNote)
 {
-    const int32_t* before = m_note.GetPointer();
-    const int32_t value = m_note.Get();
-    if (reference.IsExternal() ? reference.GetPointer() == before
-                               : reference.IsChanged() ? reference.Get() == value : !m_note.IsExternal())
+    if (!m_note.BindIfChanged(reference))
         return;
-    m_note.Bind(reference);
     Invalidate();
     if (scrollToNote)
         EnsureNoteVisible(m_note.Get());

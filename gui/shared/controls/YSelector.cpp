@@ -64,10 +64,8 @@ void YSelector::SetValue(YValue* value, bool owned)
 
 void YSelector::SetSelection(const YIntRef& reference, bool notify)
 {
-    if (reference.IsExternal() ? reference.GetPointer() == m_selection.GetPointer()
-                               : reference.IsChanged() ? reference.Get() == m_selection.Get() : !m_selection.IsExternal())
+    if (!m_selection.BindIfChanged(reference))
         return;
-    m_selection.Bind(reference);
     AfterSelectionChange(notify);
 }
 
