@@ -17,25 +17,8 @@ using B = YDescriptionBench;
 
 constexpr uint32_t kRed = 0xFFE01010u, kBlue = 0xFF1020E0u;
 
-// Each channel of source blended over backdrop at alpha a.
-uint32_t Blend(uint32_t backdrop, uint32_t source, int32_t a)
-{
-    uint32_t out = 0;
-    for (int32_t shift = 0; shift < 24; shift += 8)
-    {
-        const double d = (backdrop >> shift) & 0xFF, s = (source >> shift) & 0xFF;
-        out |= uint32_t(std::lround(d + (s - d) * a / 255.0)) << shift;
-    }
-    return out;
-}
-
-bool Near(uint32_t a, uint32_t b)
-{
-    for (int32_t shift = 0; shift < 24; shift += 8)
-        if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > 2)
-            return false;
-    return true;
-}
+constexpr auto Blend = &B::Blend;
+constexpr auto Near = &B::Near;
 
 YDescriptionImage& MakeImage(B& b, const std::string& attributes)
 {

@@ -17,26 +17,8 @@ namespace
 {
 using B = YDescriptionBench;
 
-// Each channel of a blend of source over backdrop at alpha a, as the alpha blend computes it.
-uint32_t Blend(uint32_t backdrop, uint32_t source, int32_t a)
-{
-    uint32_t out = 0;
-    for (int32_t shift = 0; shift < 24; shift += 8)
-    {
-        const double d = (backdrop >> shift) & 0xFF, s = (source >> shift) & 0xFF;
-        out |= uint32_t(std::lround(d + (s - d) * a / 255.0)) << shift;
-    }
-    return out;
-}
-
-// True when each channel of a and b differs by at most 2.
-bool Near(uint32_t a, uint32_t b)
-{
-    for (int32_t shift = 0; shift < 24; shift += 8)
-        if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > 2)
-            return false;
-    return true;
-}
+constexpr auto Blend = &B::Blend;
+constexpr auto Near = &B::Near;
 
 // The backdrop under a knob: a "nobackground" control paints none, so its window's fill (the
 // window's client pixel at its top-left corner, which the tests leave free).

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -61,6 +62,26 @@ public:
             for (int32_t x = 0; x < width; ++x)
                 b.GetPixels()[y * width + x] = YColor(pixel(x, y));
         return b;
+    }
+    /// Each channel of source (0xRRGGBB) blended over backdrop at alpha a, as the alpha blend
+    /// computes it.
+    static uint32_t Blend(uint32_t backdrop, uint32_t source, int32_t a)
+    {
+        uint32_t out = 0;
+        for (int32_t shift = 0; shift < 24; shift += 8)
+        {
+            const double d = (backdrop >> shift) & 0xFF, s = (source >> shift) & 0xFF;
+            out |= uint32_t(std::lround(d + (s - d) * a / 255.0)) << shift;
+        }
+        return out;
+    }
+    /// True when each channel of a and b differs by at most 2.
+    static bool Near(uint32_t a, uint32_t b)
+    {
+        for (int32_t shift = 0; shift < 24; shift += 8)
+            if (std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)) > 2)
+                return false;
+        return true;
     }
     /// A strip of frames, frame i filled with `FrameColour`(i).
     void AddStrip(const std::string& name, int32_t width, int32_t frameHeight, int32_t frames)
