@@ -11,14 +11,14 @@ constexpr int32_t kCursorLink = 4;
 }
 
 YDescriptionKnobButton::YDescriptionKnobButton(YControl* parent, const YString& id)
-    : YPluginKnob(parent, id, nullptr, false)
+    : YDescriptionKnob(parent, id, nullptr, false)
 {
     m_automaticCount = false;
 }
 
 void YDescriptionKnobButton::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedImage>* images)
 {
-    YPluginKnob::ReadDescription(element, images);
+    YDescriptionKnob::ReadDescription(element, images);
     if (!m_image.HasImages())
         return;
     const YXMLAttributeKey height = YXMLAttributeKey::FromLiteral("height");

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "gui/controls/YControlEventArgs.h"
-#include "gui/shared/description/YPluginKnob.h"
+#include "gui/shared/description/YDescriptionKnob.h"
 #include "runtime/events/YEvent.h"
 
 /// A description knob without a value that acts as a push button: its strip shows the first frame
 /// while it is up and the last while it is pressed, and each left release over it is a click
 /// (`OnClick`). Dragging, the wheel and the text entry do not apply. The preset buttons derive
 /// from it. GUI thread.
-class YDescriptionKnobButton : public YPluginKnob
+class YDescriptionKnobButton : public YDescriptionKnob
 {
 public:
     /// A button under parent, its frame count not derived from the strip's proportions.

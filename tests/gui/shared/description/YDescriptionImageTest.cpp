@@ -1,6 +1,6 @@
 #include "gui/shared/description/YDescriptionImage.h"
 
-#include "gui/shared/description/YPluginSwitch.h"
+#include "gui/shared/description/YDescriptionMultiSwitch.h"
 #include "tests/gui/shared/description/detail/YDescriptionBench.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +114,7 @@ TEST(YDescriptionImage, ClicksReachTheControlBelow)
     B b;
     b.AddStrip("two", 40, 20, 2);
     b.AddSolid("pic", 40, 20, kRed);
-    auto* below = new YPluginSwitch(&b.w.window, YString("Switch"), &b.value, false);
+    auto* below = new YDescriptionMultiSwitch(&b.w.window, YString("Switch"), &b.value, false);
     below->ReadDescription(b.Element(R"(<control image="two"/>)"), &b.images);
     YStandardWindow::Place(*below, 10, 10, 40, 20);
     YDescriptionImage& image = MakeImage(b, R"(image="pic")");

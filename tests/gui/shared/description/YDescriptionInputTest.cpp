@@ -1,5 +1,5 @@
-#include "gui/shared/description/YPluginKnob.h"
-#include "gui/shared/description/YPluginSlider.h"
+#include "gui/shared/description/YDescriptionKnob.h"
+#include "gui/shared/description/YDescriptionSlider.h"
 #include "modulation/multiparameters/YMultiParameter.h"
 
 #include "tests/gui/shared/description/detail/YDescriptionBench.h"
@@ -93,13 +93,13 @@ TEST(YDescriptionControls, InjectedInputMovesTheValue)
         YControl* control = nullptr;
         if (element.GetAttributeString(YXMLAttributeKey::FromLiteral("type"), YString()) == "slider")
         {
-            auto* slider = new YPluginSlider(&b.w.window, YString("Slider"), &b.value, false);
+            auto* slider = new YDescriptionSlider(&b.w.window, YString("Slider"), &b.value, false);
             slider->ReadDescription(element, &b.images);
             control = slider;
         }
         else
         {
-            auto* knob = new YPluginKnob(&b.w.window, YString("Knob"), &b.value, false);
+            auto* knob = new YDescriptionKnob(&b.w.window, YString("Knob"), &b.value, false);
             knob->ReadDescription(element, &b.images);
             control = knob;
         }
@@ -117,7 +117,7 @@ TEST(YDescriptionControls, AKnobMovesItsMacroControl)
     YMultiParameter macro(nullptr);
     macro.SetValue(0.5);
     B b;
-    auto* knob = new YPluginKnob(&b.w.window, YString("Knob"), macro.Value().GetValueObject(), false);
+    auto* knob = new YDescriptionKnob(&b.w.window, YString("Knob"), macro.Value().GetValueObject(), false);
     knob->ReadDescription(b.Element(R"(<control size="60,30" unitsinside="1" unitsinsidebgcolor="000000"/>)"),
                           &b.images);
     knob->SetTextSource(&macro.Value());

@@ -1,6 +1,6 @@
 #include "gui/shared/description/YDescriptionLabel.h"
 
-#include "gui/shared/description/YPluginSwitch.h"
+#include "gui/shared/description/YDescriptionMultiSwitch.h"
 #include "tests/gui/shared/description/detail/YDescriptionBench.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +112,7 @@ TEST(YDescriptionLabel, ClicksReachTheControlBelow)
 {
     B b;
     b.AddStrip("two", 120, 30, 2);
-    auto* below = new YPluginSwitch(&b.w.window, YString("Switch"), &b.value, false);
+    auto* below = new YDescriptionMultiSwitch(&b.w.window, YString("Switch"), &b.value, false);
     below->ReadDescription(b.Element(R"(<control image="two"/>)"), &b.images);
     YStandardWindow::Place(*below, 10, 10, 120, 30);
     YDescriptionLabel& label = MakeLabel(b, R"(size="120,30" text="Ratio")");

@@ -5,7 +5,7 @@
 #include "gui/shared/description/YDescriptionValueDisplay.h"
 #include "gui/shared/description/YDescriptionValueSetter.h"
 #include "gui/shared/description/YDescriptionXYPad.h"
-#include "gui/shared/description/YPluginKnob.h"
+#include "gui/shared/description/YDescriptionKnob.h"
 
 #include "gui/captions/YCaption.h"
 #include "modulation/multiparameters/YMultiParameter.h"
@@ -72,7 +72,7 @@ struct Editor : Macros, B
         pad->ReadDescription(Element(R"(<control image="back" paintlines="1" size="60,60"/>)"), &images);
         auto* orderControl = new YDescriptionOrderControl(editor, YString("Order"), &order);
         orderControl->ReadDescription(Element(R"(<control size="60,20" items="A;B;C"/>)"), &images);
-        auto* knobControl = new YPluginKnob(editor, YString("Knob"), knob.Value().GetValueObject(), false);
+        auto* knobControl = new YDescriptionKnob(editor, YString("Knob"), knob.Value().GetValueObject(), false);
         knobControl->ReadDescription(Element(R"(<control size="30,30"/>)"), &images);
         auto* needle = new YDescriptionNeedle(editor, YString("Needle"), knob.Value().GetValueObject());
         needle->ReadDescription(Element(R"(<control size="40,40" center="20,20" min="0,20" max="40,20"/>)"), &images);

@@ -1,4 +1,4 @@
-#include "gui/shared/description/YPluginSwitch.h"
+#include "gui/shared/description/YDescriptionMultiSwitch.h"
 
 #include "tests/gui/shared/description/detail/YDescriptionBench.h"
 
@@ -17,16 +17,16 @@ using B = YDescriptionBench;
 
 struct SwitchBench : B
 {
-    YPluginSwitch* sw = nullptr;
+    YDescriptionMultiSwitch* sw = nullptr;
     struct Ons : YEventListener
     {
         int32_t count = 0;
         void On(YControlEventArgs&) { ++count; }
     } ons;
 
-    YPluginSwitch& Make(const std::string& element, int32_t x = 10, int32_t y = 10)
+    YDescriptionMultiSwitch& Make(const std::string& element, int32_t x = 10, int32_t y = 10)
     {
-        sw = new YPluginSwitch(&w.window, YString("Switch"), &value, false);
+        sw = new YDescriptionMultiSwitch(&w.window, YString("Switch"), &value, false);
         sw->ReadDescription(Element(element), &images);
         sw->GetSwitchedOnEvent().AddListener(&ons, &Ons::On);
         YStandardWindow::Place(*sw, x, y, sw->GetWidth(), sw->GetHeight());
@@ -42,7 +42,7 @@ struct SwitchBench : B
 };
 } // namespace
 
-TEST(YPluginSwitch, ClicksChooseThePosition)
+TEST(YDescriptionMultiSwitch, ClicksChooseThePosition)
 {
     struct Case
     {
@@ -88,12 +88,12 @@ TEST(YPluginSwitch, ClicksChooseThePosition)
 }
 
 // The right button: a step back on a cyclic switch; elsewhere Control resets to the default.
-TEST(YPluginSwitch, TheRightButtonStepsBackOrResets)
+TEST(YDescriptionMultiSwitch, TheRightButtonStepsBackOrResets)
 {
     SwitchBench b;
     b.AddStrip("three", 30, 20, 3);
     b.value.SetDefault(0.5);
-    YPluginSwitch& cyclic = b.Make(R"(<control image="three" count="3"/>)", 10, 10);
+    YDescriptionMultiSwitch& cyclic = b.Make(R"(<control image="three" count="3"/>)", 10, 10);
     b.Open();
     b.x = 0.0;
     b.w.RightClick(15, 15);
@@ -117,7 +117,7 @@ TEST(YPluginSwitch, TheRightButtonStepsBackOrResets)
 
 // A press on a pixel less opaque than "minclickalpha" goes to the control below, whose cursor
 // shows there; on an opaque pixel the switch takes it.
-TEST(YPluginSwitch, ClicksPassThroughTransparentPixels)
+TEST(YDescriptionMultiSwitch, ClicksPassThroughTransparentPixels)
 {
     // The control below and its value outlive the window that deletes it.
     double belowValue = 0.0;
@@ -126,8 +126,8 @@ TEST(YPluginSwitch, ClicksPassThroughTransparentPixels)
     // Two frames 40 x 20: the second (tested) frame opaque on its left half only.
     b.AddImage("half", B::Draw(40, 40, [](int32_t x, int32_t y) { return y < 20 || x < 20 ? 0xFF808080u : 0x10808080u; }));
     b.AddStrip("under", 40, 20, 2);
-    YPluginSwitch& top = b.Make(R"(<control image="half" minclickalpha="128"/>)", 10, 10);
-    auto* under = new YPluginSwitch(&b.w.window, YString("Under"), &below, false);
+    YDescriptionMultiSwitch& top = b.Make(R"(<control image="half" minclickalpha="128"/>)", 10, 10);
+    auto* under = new YDescriptionMultiSwitch(&b.w.window, YString("Under"), &below, false);
     under->ReadDescription(b.Element(R"(<control image="under"/>)"), &b.images);
     YStandardWindow::Place(*under, 10, 10, 40, 20);
     b.Open();
@@ -141,7 +141,7 @@ TEST(YPluginSwitch, ClicksPassThroughTransparentPixels)
     EXPECT_DOUBLE_EQ(belowValue, 1.0);
 }
 
-TEST(YPluginSwitch, AnItemNeedsItsAttributes)
+TEST(YDescriptionMultiSwitch, AnItemNeedsItsAttributes)
 {
     SwitchBench b;
     b.AddStrip("three", 30, 20, 3);
@@ -162,11 +162,11 @@ TEST(YPluginSwitch, AnItemNeedsItsAttributes)
     }
 }
 
-TEST(YPluginSwitch, RectangleModePaintsOnePerPosition)
+TEST(YDescriptionMultiSwitch, RectangleModePaintsOnePerPosition)
 {
     SwitchBench b;
     b.x = 1.0 / 3.0;
-    YPluginSwitch& sw = b.Make(R"(<control count="4" size="100,20" rectenable="1" rectcolor0="FF0000")"
+    YDescriptionMultiSwitch& sw = b.Make(R"(<control count="4" size="100,20" rectenable="1" rectcolor0="FF0000")"
                                R"( rectcolor1="00FF00" rectfilled0="0" rectfilled1="255" spacing="2"/>)",
                                10, 10);
     ASSERT_EQ(sw.GetFrameCount(), 4);
@@ -191,11 +191,11 @@ TEST(YPluginSwitch, RectangleModePaintsOnePerPosition)
 }
 
 // Without rectangle mode the switch shows the strip's frame of its position.
-TEST(YPluginSwitch, TheStripShowsThePosition)
+TEST(YDescriptionMultiSwitch, TheStripShowsThePosition)
 {
     SwitchBench b;
     b.AddStrip("three", 30, 20, 3);
-    YPluginSwitch& sw = b.Make(R"(<control image="three" count="3"/>)", 10, 10);
+    YDescriptionMultiSwitch& sw = b.Make(R"(<control image="three" count="3"/>)", 10, 10);
     b.Open();
     for (const int32_t position : {0, 1, 2})
     {

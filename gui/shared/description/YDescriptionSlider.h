@@ -23,12 +23,12 @@ class YXMLNode;
 ///
 /// Lengths read from the description are in image pixels; the editor sets the image scale pair
 /// when it rescales. GUI thread.
-class YPluginSlider : public YValueButton
+class YDescriptionSlider : public YValueButton
 {
 public:
     /// A slider under parent editing value, owned as asked; "nobackground", gentle drags.
-    YPluginSlider(YControl* parent, const YString& id, YValue* value, bool ownsValue);
-    ~YPluginSlider() override;
+    YDescriptionSlider(YControl* parent, const YString& id, YValue* value, bool ownsValue);
+    ~YDescriptionSlider() override;
 
     /// Reads the element's attributes and images (from the editor's table `images`, may be null)
     /// through the colour adjustments of its "colorize" and "colorizebg" children or of the

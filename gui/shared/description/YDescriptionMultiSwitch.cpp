@@ -1,4 +1,4 @@
-#include "gui/shared/description/YPluginSwitch.h"
+#include "gui/shared/description/YDescriptionMultiSwitch.h"
 
 #include "foundation/containers/YVariant.h"
 #include "foundation/core/YClampedCast.h"
@@ -26,17 +26,17 @@ bool OnlyControl(const YControlEvent& event)
 }
 } // namespace
 
-YPluginSwitch::YPluginSwitch(YControl* parent, const YString& id, YValue* value, bool ownsValue)
-    : YPluginKnob(parent, id, value, ownsValue)
+YDescriptionMultiSwitch::YDescriptionMultiSwitch(YControl* parent, const YString& id, YValue* value, bool ownsValue)
+    : YDescriptionKnob(parent, id, value, ownsValue)
 {
     m_automaticCount = false;
 }
 
-YPluginSwitch::~YPluginSwitch() = default;
+YDescriptionMultiSwitch::~YDescriptionMultiSwitch() = default;
 
-void YPluginSwitch::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedImage>* images)
+void YDescriptionMultiSwitch::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedImage>* images)
 {
-    YPluginKnob::ReadDescription(element, images);
+    YDescriptionKnob::ReadDescription(element, images);
     const int32_t count = m_frameCount < 2 ? 1 : m_frameCount;
     m_frameHeight = ReadIntAttribute(element, "height", m_image.HasImages() ? m_image.Largest().GetHeight() / count : 0);
     int32_t width = GetWidth(), height = m_frameHeight;
@@ -84,7 +84,7 @@ void YPluginSwitch::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedI
     }
 }
 
-bool YPluginSwitch::IsOpaqueAt(YPoint point)
+bool YDescriptionMultiSwitch::IsOpaqueAt(YPoint point)
 {
     if (m_minClickAlpha == 0 || m_rectMode || !m_image.HasImages())
         return true;
@@ -100,7 +100,7 @@ bool YPluginSwitch::IsOpaqueAt(YPoint point)
     return b.GetPixels()[y * b.GetWidth() + x].Alpha() >= m_minClickAlpha;
 }
 
-int32_t YPluginSwitch::FindItem(YPoint point) const
+int32_t YDescriptionMultiSwitch::FindItem(YPoint point) const
 {
     const YPoint p{RoundedInt32(point.x / m_scaleX), RoundedInt32(point.y / m_scaleY)};
     for (int32_t i = 0; i < m_items.Count(); ++i)
@@ -112,12 +112,12 @@ int32_t YPluginSwitch::FindItem(YPoint point) const
     return -1;
 }
 
-int32_t YPluginSwitch::CurrentPosition(int32_t n) const
+int32_t YDescriptionMultiSwitch::CurrentPosition(int32_t n) const
 {
     return std::clamp(RoundedInt32((n - 1) * SafePosition(m_value->GetNormalized())), 0, n - 1);
 }
 
-void YPluginSwitch::Select(double normalized)
+void YDescriptionMultiSwitch::Select(double normalized)
 {
     // A position outside the range (a press on no item) holds to the value's minimum.
     if (m_value->SetNormalized(std::clamp(normalized, 0.0, 1.0)))
@@ -131,14 +131,14 @@ void YPluginSwitch::Select(double normalized)
     }
 }
 
-int32_t YPluginSwitch::PassThrough(YControlEvent& event)
+int32_t YDescriptionMultiSwitch::PassThrough(YControlEvent& event)
 {
     if (YControl* below = FindNextSiblingAt(YPoint{event.x, event.y}, true))
         return below->HandleEvent(event, false);
     return YControl::OnEvent(event);
 }
 
-int32_t YPluginSwitch::OnEvent(YControlEvent& event)
+int32_t YDescriptionMultiSwitch::OnEvent(YControlEvent& event)
 {
     const YPoint point{event.x - GetWindowX(), event.y - GetWindowY()};
     if (m_value == nullptr)
@@ -147,7 +147,7 @@ int32_t YPluginSwitch::OnEvent(YControlEvent& event)
     return m_frameCount <= 1 ? OnOffEvent(event, point) : PositionEvent(event, point);
 }
 
-int32_t YPluginSwitch::OnOffEvent(YControlEvent& event, YPoint point)
+int32_t YDescriptionMultiSwitch::OnOffEvent(YControlEvent& event, YPoint point)
 {
     switch (event.kind)
     {
@@ -171,7 +171,7 @@ int32_t YPluginSwitch::OnOffEvent(YControlEvent& event, YPoint point)
     }
 }
 
-int32_t YPluginSwitch::PositionEvent(YControlEvent& event, YPoint point)
+int32_t YDescriptionMultiSwitch::PositionEvent(YControlEvent& event, YPoint point)
 {
     const int32_t n = m_frameCount;
     if (event.kind == E::kLeftDown)
@@ -223,7 +223,7 @@ int32_t YPluginSwitch::PositionEvent(YControlEvent& event, YPoint point)
     return YControl::OnEvent(event);
 }
 
-int32_t YPluginSwitch::GetCursor(int32_t x, int32_t y)
+int32_t YDescriptionMultiSwitch::GetCursor(int32_t x, int32_t y)
 {
     const YPoint point{x, y};
     if (!IsOpaqueAt(point))
@@ -233,15 +233,15 @@ int32_t YPluginSwitch::GetCursor(int32_t x, int32_t y)
     return YControl::GetCursor(x, y);
 }
 
-void YPluginSwitch::Paint(YDrawer& drawer)
+void YDescriptionMultiSwitch::Paint(YDrawer& drawer)
 {
     if (m_rectMode)
         PaintRectangles(drawer);
     else
-        YPluginKnob::Paint(drawer);
+        YDescriptionKnob::Paint(drawer);
 }
 
-void YPluginSwitch::PaintRectangles(YDrawer& drawer)
+void YDescriptionMultiSwitch::PaintRectangles(YDrawer& drawer)
 {
     const int32_t n = m_frameCount;
     const int32_t w = GetWidth(), h = GetHeight();

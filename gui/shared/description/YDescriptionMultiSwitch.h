@@ -2,7 +2,7 @@
 
 #include "foundation/containers/YArray.h"
 #include "gui/controls/YControlEventArgs.h"
-#include "gui/shared/description/YPluginKnob.h"
+#include "gui/shared/description/YDescriptionKnob.h"
 #include "runtime/events/YEvent.h"
 
 #include <cstdint>
@@ -14,13 +14,13 @@
 /// pass to the control below; "rectenable" paints one rounded rectangle per position instead of
 /// the strip. Without a value it only reports its clicks (the editor's command buttons).
 /// GUI thread.
-class YPluginSwitch : public YPluginKnob
+class YDescriptionMultiSwitch : public YDescriptionKnob
 {
 public:
     /// A switch under parent editing value (null: none), owned as asked; a strip without "count"
     /// or "height" has two frames.
-    YPluginSwitch(YControl* parent, const YString& id, YValue* value, bool ownsValue);
-    ~YPluginSwitch() override;
+    YDescriptionMultiSwitch(YControl* parent, const YString& id, YValue* value, bool ownsValue);
+    ~YDescriptionMultiSwitch() override;
 
     /// The knob's reading, then the switch's own attributes and its "item" children. Throws the
     /// knob's messages and "Could not find required attribute ({0})." for an "item" without

@@ -25,13 +25,13 @@ class YXMLNode;
 ///
 /// Lengths read from the description are in image pixels; the editor sets the image scale pair
 /// when it rescales. GUI thread.
-class YPluginKnob : public YValueButton
+class YDescriptionKnob : public YValueButton
 {
 public:
     /// A knob under parent editing value (null: none), owned as asked; "nobackground", the count
     /// of frames taken from the strip's proportions when the description gives none.
-    YPluginKnob(YControl* parent, const YString& id, YValue* value, bool ownsValue);
-    ~YPluginKnob() override;
+    YDescriptionKnob(YControl* parent, const YString& id, YValue* value, bool ownsValue);
+    ~YDescriptionKnob() override;
 
     /// Reads the element's attributes, the images from the editor's table (`images`, may be null:
     /// the global table only) through the element's colour adjustment, and sizes the control: its

@@ -1,4 +1,4 @@
-#include "gui/shared/description/YPluginKnob.h"
+#include "gui/shared/description/YDescriptionKnob.h"
 
 #include "gui/shared/description/YDescriptionKnobButton.h"
 #include "tests/gui/shared/description/detail/YDescriptionBench.h"
@@ -30,11 +30,11 @@ uint32_t Backdrop(YControl& control)
 
 struct KnobBench : B
 {
-    YPluginKnob* knob = nullptr;
+    YDescriptionKnob* knob = nullptr;
     /// A knob on the bench's value read from the element's attributes.
-    YPluginKnob& Make(const std::string& attributes)
+    YDescriptionKnob& Make(const std::string& attributes)
     {
-        knob = new YPluginKnob(&w.window, YString("Knob"), &value, false);
+        knob = new YDescriptionKnob(&w.window, YString("Knob"), &value, false);
         knob->ReadDescription(Element("<control " + attributes + "/>"), &images);
         return *knob;
     }
@@ -42,7 +42,7 @@ struct KnobBench : B
 };
 } // namespace
 
-TEST(YPluginKnob, TheElementSizesTheKnob)
+TEST(YDescriptionKnob, TheElementSizesTheKnob)
 {
     struct Case
     {
@@ -86,7 +86,7 @@ TEST(YPluginKnob, TheElementSizesTheKnob)
     }
 }
 
-TEST(YPluginKnob, FillerTablesFromTheElement)
+TEST(YDescriptionKnob, FillerTablesFromTheElement)
 {
     KnobBench b;
     b.AddStrip("tall", 30, 25, 4);
@@ -103,7 +103,7 @@ TEST(YPluginKnob, FillerTablesFromTheElement)
 }
 
 // The frame i = round(9 v) of a ten-frame strip fills the knob.
-TEST(YPluginKnob, TheValuePicksTheFrame)
+TEST(YDescriptionKnob, TheValuePicksTheFrame)
 {
     struct Case
     {
@@ -127,7 +127,7 @@ TEST(YPluginKnob, TheValuePicksTheFrame)
 
 // With "blend" the frame below the position is drawn whole and the next over it at the
 // fraction's alpha: p = 4 v of five frames.
-TEST(YPluginKnob, BlendCrossFadesNeighbouringFrames)
+TEST(YDescriptionKnob, BlendCrossFadesNeighbouringFrames)
 {
     struct Case
     {
@@ -154,7 +154,7 @@ TEST(YPluginKnob, BlendCrossFadesNeighbouringFrames)
 
 // The arc from the origin (0) to the value, clockwise from 40 degrees past straight down; the
 // image turned clockwise by the sweep; the highlight band from the origin to the value.
-TEST(YPluginKnob, ArcRotationAndHighlightFollowTheValue)
+TEST(YDescriptionKnob, ArcRotationAndHighlightFollowTheValue)
 {
     KnobBench b;
     b.AddSolid("arc", 40, 40, 0xFFFF0000u);
@@ -163,10 +163,10 @@ TEST(YPluginKnob, ArcRotationAndHighlightFollowTheValue)
                }));
     b.AddSolid("band", 100, 20, 0xFF00FF00u);
     b.AddSolid("column", 20, 100, 0xFF00FFFFu);
-    YPluginKnob& arc = b.Make(R"(imagearc="arc")");
-    YPluginKnob& rotated = b.Make(R"(imagerotated="pointer")");
-    YPluginKnob& band = b.Make(R"(imagehighlight="band")");
-    YPluginKnob& column = b.Make(R"(imagehighlight="column" count="1")");
+    YDescriptionKnob& arc = b.Make(R"(imagearc="arc")");
+    YDescriptionKnob& rotated = b.Make(R"(imagerotated="pointer")");
+    YDescriptionKnob& band = b.Make(R"(imagehighlight="band")");
+    YDescriptionKnob& column = b.Make(R"(imagehighlight="column" count="1")");
     YStandardWindow::Place(arc, 10, 10, arc.GetWidth(), arc.GetHeight());
     YStandardWindow::Place(rotated, 60, 10, rotated.GetWidth(), rotated.GetHeight());
     YStandardWindow::Place(band, 10, 60, band.GetWidth(), band.GetHeight());
@@ -210,12 +210,12 @@ TEST(YPluginKnob, ArcRotationAndHighlightFollowTheValue)
     EXPECT_TRUE(b.w.Differing(YRect{10, 60, 109, 79}, Backdrop(band)).IsEmpty()) << "no band at the origin";
 }
 
-TEST(YPluginKnob, AlwaysShowArcKeepsASliverAtTheOrigin)
+TEST(YDescriptionKnob, AlwaysShowArcKeepsASliverAtTheOrigin)
 {
     KnobBench b;
     b.AddSolid("arc", 40, 40, 0xFFFF0000u);
-    YPluginKnob& plain = b.Make(R"(imagearc="arc")");
-    YPluginKnob& shown = b.Make(R"(imagearc="arc" alwaysshowarc="1")");
+    YDescriptionKnob& plain = b.Make(R"(imagearc="arc")");
+    YDescriptionKnob& shown = b.Make(R"(imagearc="arc" alwaysshowarc="1")");
     YStandardWindow::Place(plain, 10, 10, 40, 40);
     YStandardWindow::Place(shown, 60, 10, 40, 40);
     b.w.Open(120, 60);
@@ -231,7 +231,7 @@ TEST(YPluginKnob, AlwaysShowArcKeepsASliverAtTheOrigin)
 // A filler clips everything the knob paints to its part: from the bottom up to (H - 1)(1 - v) for
 // a one-entry y table, from the left to (W - 1)(1 - v) for a one-entry x table (from there to the
 // right edge inverted).
-TEST(YPluginKnob, FillersRevealTheirPart)
+TEST(YDescriptionKnob, FillersRevealTheirPart)
 {
     struct Case
     {
@@ -262,14 +262,14 @@ TEST(YPluginKnob, FillersRevealTheirPart)
 
 // Disabled through its window: the disabled strip at full alpha, else the normal one at the
 // disabled alpha (30 by default, 30 of 255 over the backdrop).
-TEST(YPluginKnob, DisabledKnobsDim)
+TEST(YDescriptionKnob, DisabledKnobsDim)
 {
     KnobBench b;
     b.AddStrip("strip", 20, 20, 2);
     b.AddSolid("off", 20, 40, 0xFF808080u);
-    YPluginKnob& withImage = b.Make(R"(image="strip" imagedisabled="off")");
-    YPluginKnob& dimmed = b.Make(R"(image="strip")");
-    YPluginKnob& lighter = b.Make(R"(image="strip" disabledalpha="128")");
+    YDescriptionKnob& withImage = b.Make(R"(image="strip" imagedisabled="off")");
+    YDescriptionKnob& dimmed = b.Make(R"(image="strip")");
+    YDescriptionKnob& lighter = b.Make(R"(image="strip" disabledalpha="128")");
     YStandardWindow::Place(withImage, 10, 10, 20, 20);
     YStandardWindow::Place(dimmed, 40, 10, 20, 20);
     YStandardWindow::Place(lighter, 70, 10, 20, 20);
@@ -286,13 +286,13 @@ TEST(YPluginKnob, DisabledKnobsDim)
 
 // The units text in its colour over its background rectangle, inset by the border; only while
 // dragged with "unitsinsidewhendragging"; at the depth's alpha while not dragged.
-TEST(YPluginKnob, UnitsInsideShowTheValueText)
+TEST(YDescriptionKnob, UnitsInsideShowTheValueText)
 {
     KnobBench b;
-    YPluginKnob& always = b.Make(R"(size="80,30" unitsinside="1" unitsinsidebgcolor="102030" unitsinsideborder="2,3")");
-    YPluginKnob& dragged = b.Make(R"(size="80,30" unitsinside="1" unitsinsidebgcolor="102030")"
+    YDescriptionKnob& always = b.Make(R"(size="80,30" unitsinside="1" unitsinsidebgcolor="102030" unitsinsideborder="2,3")");
+    YDescriptionKnob& dragged = b.Make(R"(size="80,30" unitsinside="1" unitsinsidebgcolor="102030")"
                                   R"( unitsinsidewhendragging="1")");
-    YPluginKnob& faint = b.Make(R"(size="80,30" unitsinside="1" unitsinsidebgcolor="102030")"
+    YDescriptionKnob& faint = b.Make(R"(size="80,30" unitsinside="1" unitsinsidebgcolor="102030")"
                                 R"( unitsinsidedepthwhennotdragging="128")");
     YStandardWindow::Place(always, 10, 10, 80, 30);
     YStandardWindow::Place(dragged, 10, 50, 80, 30);
@@ -321,10 +321,10 @@ TEST(YPluginKnob, UnitsInsideShowTheValueText)
 }
 
 // Without any image or units text the knob paints the value button's plain look.
-TEST(YPluginKnob, NothingOfItsOwnLeavesThePlainLook)
+TEST(YDescriptionKnob, NothingOfItsOwnLeavesThePlainLook)
 {
     KnobBench b;
-    YPluginKnob& knob = b.Make(R"(size="80,30")");
+    YDescriptionKnob& knob = b.Make(R"(size="80,30")");
     b.x = 0.5;
     b.Show(knob, 10, 10, 100, 50);
     EXPECT_FALSE(b.w.Differing(YRect{10, 10, 89, 39}, Backdrop(knob)).IsEmpty()) << "the value's text";
@@ -368,13 +368,13 @@ TEST(YDescriptionKnobButton, ShowsThePressAndClicksOnRelease)
 
 // Invalidating a knob repaints its chain of followers with it (a chain closed into a ring
 // stops); a drag's end repaints the whole window.
-TEST(YPluginKnob, FollowersAndDragsRepaintTogether)
+TEST(YDescriptionKnob, FollowersAndDragsRepaintTogether)
 {
     KnobBench b;
     b.AddStrip("strip", 20, 20, 2);
-    YPluginKnob& first = b.Make(R"(image="strip")");
-    YPluginKnob& second = b.Make(R"(image="strip")");
-    YPluginKnob& third = b.Make(R"(image="strip")");
+    YDescriptionKnob& first = b.Make(R"(image="strip")");
+    YDescriptionKnob& second = b.Make(R"(image="strip")");
+    YDescriptionKnob& third = b.Make(R"(image="strip")");
     first.SetFollower(&second);
     second.SetFollower(&third);
     third.SetFollower(&first);

@@ -1,4 +1,4 @@
-#include "gui/shared/description/YPluginSlider.h"
+#include "gui/shared/description/YDescriptionSlider.h"
 
 #include "foundation/containers/YVariant.h"
 #include "foundation/core/YClampedCast.h"
@@ -32,16 +32,16 @@ YPoint Point(YXMLNode& element, const char* name)
 
 } // namespace
 
-YPluginSlider::YPluginSlider(YControl* parent, const YString& id, YValue* value, bool ownsValue)
+YDescriptionSlider::YDescriptionSlider(YControl* parent, const YString& id, YValue* value, bool ownsValue)
     : YValueButton(parent, id, value, ownsValue)
 {
     SetControlType(kTypeNoBackground);
     SetDragFlag(kGentleAcceleration, true);
 }
 
-YPluginSlider::~YPluginSlider() = default;
+YDescriptionSlider::~YDescriptionSlider() = default;
 
-void YPluginSlider::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedImage>* images)
+void YDescriptionSlider::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedImage>* images)
 {
     ReadImages(element, images);
     const bool hasSize = HasAttribute(element, "size");
@@ -73,7 +73,7 @@ void YPluginSlider::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedI
     SetDragFlag(kHorizontalDrag, HasAttribute(element, "verticaldragging") && element.GetAttribute().GetInt() == 0);
 }
 
-void YPluginSlider::ReadImages(YXMLNode& element, YObjectDictionary<YNamedImage>* images)
+void YDescriptionSlider::ReadImages(YXMLNode& element, YObjectDictionary<YNamedImage>* images)
 {
     YColorAdjustment foreground, background;
     if (element.HasSubItem(YString::FromLiteral("colorize")) || element.HasSubItem(YString::FromLiteral("colorizebg")))
@@ -103,7 +103,7 @@ void YPluginSlider::ReadImages(YXMLNode& element, YObjectDictionary<YNamedImage>
     }
 }
 
-void YPluginSlider::ReadSize(YXMLNode& element, bool hasSize)
+void YDescriptionSlider::ReadSize(YXMLNode& element, bool hasSize)
 {
     if (hasSize)
     {
@@ -132,7 +132,7 @@ void YPluginSlider::ReadSize(YXMLNode& element, bool hasSize)
         SetSize(HasAttribute(element, "width") ? LeadingInt32(element.GetAttribute().GetString()) : 0, handle.GetHeight());
 }
 
-YDoubleRect YPluginSlider::GetHandleRect() const
+YDoubleRect YDescriptionSlider::GetHandleRect() const
 {
     const double v = m_value != nullptr ? SafePosition(m_value->GetNormalizedQuantized()) : 0.0;
     const YNamedImage& handle = m_handle.Largest();
@@ -162,13 +162,13 @@ YDoubleRect YPluginSlider::GetHandleRect() const
     return YDoubleRect{left, 0.0, left + d - 1, double(h - 1)};
 }
 
-void YPluginSlider::Invalidate()
+void YDescriptionSlider::Invalidate()
 {
     YValueButton::Invalidate();
     m_follower.Invalidate();
 }
 
-double YPluginSlider::PaintTrackImage(YDrawer& drawer, YImagePair& pair, const YRect& dest, uint8_t factor,
+double YDescriptionSlider::PaintTrackImage(YDrawer& drawer, YImagePair& pair, const YRect& dest, uint8_t factor,
                                       bool enabled)
 {
     uint8_t a = 255;
@@ -187,7 +187,7 @@ double YPluginSlider::PaintTrackImage(YDrawer& drawer, YImagePair& pair, const Y
     return used / r;
 }
 
-void YPluginSlider::Paint(YDrawer& drawer)
+void YDescriptionSlider::Paint(YDrawer& drawer)
 {
     const int32_t w = GetWidth(), h = GetHeight();
     if (w <= 0 || h <= 0 || !IsShownInTree())
@@ -238,7 +238,7 @@ void YPluginSlider::Paint(YDrawer& drawer)
         PaintHandle(drawer, enabled);
 }
 
-void YPluginSlider::PaintHandle(YDrawer& drawer, bool enabled)
+void YDescriptionSlider::PaintHandle(YDrawer& drawer, bool enabled)
 {
     const YDoubleRect r = GetHandleRect();
     const int32_t width = RoundedInt32(r.right - r.left);

@@ -1,4 +1,4 @@
-#include "gui/shared/description/YPluginKnob.h"
+#include "gui/shared/description/YDescriptionKnob.h"
 
 #include "foundation/containers/YVariant.h"
 #include "foundation/core/YException.h"
@@ -40,15 +40,15 @@ void AppendIntegerList(YXMLNode& element, YArray<int32_t>& table)
 }
 } // namespace
 
-YPluginKnob::YPluginKnob(YControl* parent, const YString& id, YValue* value, bool ownsValue)
+YDescriptionKnob::YDescriptionKnob(YControl* parent, const YString& id, YValue* value, bool ownsValue)
     : YValueButton(parent, id, value, ownsValue)
 {
     SetControlType(kTypeNoBackground);
 }
 
-YPluginKnob::~YPluginKnob() = default;
+YDescriptionKnob::~YDescriptionKnob() = default;
 
-void YPluginKnob::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedImage>* images)
+void YDescriptionKnob::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedImage>* images)
 {
     YColorAdjustment adjustment;
     adjustment.Store(YStoreContext{0, &element});
@@ -76,7 +76,7 @@ void YPluginKnob::ReadDescription(YXMLNode& element, YObjectDictionary<YNamedIma
     CheckBlend();
 }
 
-void YPluginKnob::ReadFrames(YXMLNode& element)
+void YDescriptionKnob::ReadFrames(YXMLNode& element)
 {
     const bool hasCount = HasAttribute(element, "count");
     if (hasCount)
@@ -140,7 +140,7 @@ void YPluginKnob::ReadFrames(YXMLNode& element)
     SetSize(width, GetHeight());
 }
 
-const YImagePair* YPluginKnob::GetReference() const noexcept
+const YImagePair* YDescriptionKnob::GetReference() const noexcept
 {
     // The rotated image is tried before the arc.
     for (const YImagePair* pair : {&m_image, &m_rotated, &m_arc, &m_highlight})
@@ -149,7 +149,7 @@ const YImagePair* YPluginKnob::GetReference() const noexcept
     return nullptr;
 }
 
-void YPluginKnob::ReadFillers(YXMLNode& element)
+void YDescriptionKnob::ReadFillers(YXMLNode& element)
 {
     // A filler reveals part of the whole image: one frame of the full height, which painting
     // keeps (a count derived from the strip's proportions would cut the image into frames again).
@@ -194,7 +194,7 @@ void YPluginKnob::ReadFillers(YXMLNode& element)
     m_frameCount = 1;
 }
 
-void YPluginKnob::ReadUnitsInside(YXMLNode& element)
+void YDescriptionKnob::ReadUnitsInside(YXMLNode& element)
 {
     m_unitsInside = Flag(element, "unitsinside", false);
     if (!m_unitsInside)
@@ -207,7 +207,7 @@ void YPluginKnob::ReadUnitsInside(YXMLNode& element)
     m_textStyle.ReadDescription(element);
 }
 
-void YPluginKnob::CheckBlend() const
+void YDescriptionKnob::CheckBlend() const
 {
     if (m_blend && m_image.HasImages() && m_frameCount < 2)
         Refuse(YFormatter(YString::FromLiteral("Blending requires at least 2 frames, found {0}."))
@@ -215,13 +215,13 @@ void YPluginKnob::CheckBlend() const
                    .GetResult());
 }
 
-void YPluginKnob::Invalidate()
+void YDescriptionKnob::Invalidate()
 {
     YValueButton::Invalidate();
     m_follower.Invalidate();
 }
 
-void YPluginKnob::EndDrag()
+void YDescriptionKnob::EndDrag()
 {
     const bool wasDragging = IsDragging();
     YValueButton::EndDrag();

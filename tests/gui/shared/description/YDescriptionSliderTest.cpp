@@ -1,4 +1,4 @@
-#include "gui/shared/description/YPluginSlider.h"
+#include "gui/shared/description/YDescriptionSlider.h"
 
 #include "tests/graphics/image/ImageToolSupport.h"
 #include "tests/gui/shared/description/detail/YDescriptionBench.h"
@@ -18,17 +18,17 @@ using B = YDescriptionBench;
 
 struct SliderBench : B
 {
-    YPluginSlider* slider = nullptr;
-    YPluginSlider& Make(const std::string& attributes)
+    YDescriptionSlider* slider = nullptr;
+    YDescriptionSlider& Make(const std::string& attributes)
     {
-        slider = new YPluginSlider(&w.window, YString("Slider"), &value, false);
+        slider = new YDescriptionSlider(&w.window, YString("Slider"), &value, false);
         slider->ReadDescription(Element("<control " + attributes + "/>"), &images);
         return *slider;
     }
 };
 } // namespace
 
-TEST(YPluginSlider, TheElementSizesAndOrientsTheSlider)
+TEST(YDescriptionSlider, TheElementSizesAndOrientsTheSlider)
 {
     struct Case
     {
@@ -71,7 +71,7 @@ TEST(YPluginSlider, TheElementSizesAndOrientsTheSlider)
     }
 }
 
-TEST(YPluginSlider, TheHandleTravelsItsTrack)
+TEST(YDescriptionSlider, TheHandleTravelsItsTrack)
 {
     struct Case
     {
@@ -107,17 +107,17 @@ TEST(YPluginSlider, TheHandleTravelsItsTrack)
 
 // At value 0.5 from the origin 0 on a 20 x 100 vertical slider: the bar and the highlight cover
 // rows 49 (99 - round(49.5)) to 99, the handle rows 45 to 54 over them, the track the rest.
-TEST(YPluginSlider, PaintsTrackBarHighlightAndHandle)
+TEST(YDescriptionSlider, PaintsTrackBarHighlightAndHandle)
 {
     SliderBench b;
     b.AddSolid("handle", 20, 10, 0xFFFFFF00u);
     b.AddSolid("track", 20, 100, 0xFF808080u);
     b.AddSolid("light", 20, 100, 0xFF00FFFFu);
     b.AddSolid("knob", 10, 20, 0xFFFF00FFu);
-    YPluginSlider& bar = b.Make(R"(size="20,100" image="handle" imagebg="track" color="FF0000" colorbg="202020")");
-    YPluginSlider& light = b.Make(R"(size="20,100" image="handle" imagebg="track" imagehighlight="light")");
-    YPluginSlider& across = b.Make(R"(size="100,20" image="knob" colorbg="FFFFFF")");
-    YPluginSlider& path = b.Make(R"(size="100,100" image="knob" pos0="10,90" pos1="50,10" pos2="90,90" colorbg="000080")");
+    YDescriptionSlider& bar = b.Make(R"(size="20,100" image="handle" imagebg="track" color="FF0000" colorbg="202020")");
+    YDescriptionSlider& light = b.Make(R"(size="20,100" image="handle" imagebg="track" imagehighlight="light")");
+    YDescriptionSlider& across = b.Make(R"(size="100,20" image="knob" colorbg="FFFFFF")");
+    YDescriptionSlider& path = b.Make(R"(size="100,100" image="knob" pos0="10,90" pos1="50,10" pos2="90,90" colorbg="000080")");
     YStandardWindow::Place(bar, 10, 10, 20, 100);
     YStandardWindow::Place(light, 40, 10, 20, 100);
     YStandardWindow::Place(across, 70, 10, 100, 20);
@@ -147,14 +147,14 @@ TEST(YPluginSlider, PaintsTrackBarHighlightAndHandle)
 // A track painted smaller than its two corners shrinks their scale, and the bar's inset "start"
 // with it: corners of 40 rows on a 60-row track get the scale 59 / 80, the inset round(10 x
 // 0.7375) = 7 instead of 10. At the origin the bar is one row and the highlight is not drawn.
-TEST(YPluginSlider, TheTrackScaleSetsTheBarsInset)
+TEST(YDescriptionSlider, TheTrackScaleSetsTheBarsInset)
 {
     SliderBench b;
     b.AddSolid("clear", 20, 100, 0x00000000u);
     b.AddSolid("light", 20, 60, 0xFF00FFFFu);
-    YPluginSlider& shrunk = b.Make(R"(size="20,60" imagebg="clear" bgcorner="0,40" start="10" color="FF0000")");
-    YPluginSlider& plain = b.Make(R"(size="20,60" imagebg="clear" start="10" color="FF0000")");
-    YPluginSlider& origin = b.Make(R"(size="20,60" imagehighlight="light" color="FF0000")");
+    YDescriptionSlider& shrunk = b.Make(R"(size="20,60" imagebg="clear" bgcorner="0,40" start="10" color="FF0000")");
+    YDescriptionSlider& plain = b.Make(R"(size="20,60" imagebg="clear" start="10" color="FF0000")");
+    YDescriptionSlider& origin = b.Make(R"(size="20,60" imagehighlight="light" color="FF0000")");
     YStandardWindow::Place(shrunk, 10, 10, 20, 60);
     YStandardWindow::Place(plain, 40, 10, 20, 60);
     YStandardWindow::Place(origin, 70, 10, 20, 60);

@@ -1,4 +1,4 @@
-#include "gui/shared/description/YPluginKnob.h"
+#include "gui/shared/description/YDescriptionKnob.h"
 
 #include "foundation/core/YClampedCast.h"
 #include "graphics/drawer/YBlendMode.h"
@@ -31,14 +31,14 @@ int32_t EntryAt(const YArray<int32_t>& table, double v)
 }
 } // namespace
 
-double YPluginKnob::GetPaintPosition()
+double YDescriptionKnob::GetPaintPosition()
 {
     if (ShowsPressedState())
         return (GetState() & kVisualPressed) != 0 ? 1.0 : 0.0;
     return SafePosition(m_value->GetNormalizedQuantized());
 }
 
-YRect YPluginKnob::GetFillerRect(double v) const
+YRect YDescriptionKnob::GetFillerRect(double v) const
 {
     const int32_t w = GetWidth(), h = GetHeight();
     YRect r{0, 0, w - 1, h - 1};
@@ -58,7 +58,7 @@ YRect YPluginKnob::GetFillerRect(double v) const
     return r;
 }
 
-void YPluginKnob::Paint(YDrawer& drawer)
+void YDescriptionKnob::Paint(YDrawer& drawer)
 {
     if (!m_image.HasImages() && !m_rotated.HasImages() && !m_arc.HasImages() && !m_highlight.HasImages() &&
         !m_unitsInside)
@@ -93,7 +93,7 @@ void YPluginKnob::Paint(YDrawer& drawer)
     PaintUnits(drawer, enabled);
 }
 
-void YPluginKnob::PaintStrip(YDrawer& drawer, double v, bool enabled)
+void YDescriptionKnob::PaintStrip(YDrawer& drawer, double v, bool enabled)
 {
     uint8_t a = 255;
     YImageSet& set = m_image.Choose(enabled, m_textStyle.GetDisabledAlpha(), a);
@@ -127,7 +127,7 @@ void YPluginKnob::PaintStrip(YDrawer& drawer, double v, bool enabled)
     paintFrame(i + 1, CombineAlpha(m_bitmapAlpha, (q * (uint32_t{a} + 1)) >> 8));
 }
 
-void YPluginKnob::PaintArc(YDrawer& drawer, double v, double origin, bool enabled)
+void YDescriptionKnob::PaintArc(YDrawer& drawer, double v, double origin, bool enabled)
 {
     uint8_t a = 255;
     YImageSet& set = m_arc.Choose(enabled, m_textStyle.GetDisabledAlpha(), a);
@@ -147,7 +147,7 @@ void YPluginKnob::PaintArc(YDrawer& drawer, double v, double origin, bool enable
     drawer.StretchBltArc(dest, b, WholeOf(b), a0, a1, CombineAlpha(m_bitmapAlpha, a), kAlphaBlend);
 }
 
-void YPluginKnob::PaintRotated(YDrawer& drawer, double v, bool enabled)
+void YDescriptionKnob::PaintRotated(YDrawer& drawer, double v, bool enabled)
 {
     uint8_t a = 255;
     YImageSet& set = m_rotated.Choose(enabled, m_textStyle.GetDisabledAlpha(), a);
@@ -158,7 +158,7 @@ void YPluginKnob::PaintRotated(YDrawer& drawer, double v, bool enabled)
     drawer.RotatedBlt(dest, b, WholeOf(b), angle, CombineAlpha(m_bitmapAlpha, a), kAlphaBlend);
 }
 
-void YPluginKnob::PaintHighlight(YDrawer& drawer, double v, double origin, bool enabled)
+void YDescriptionKnob::PaintHighlight(YDrawer& drawer, double v, double origin, bool enabled)
 {
     uint8_t a = 255;
     YImageSet& set = m_highlight.Choose(enabled, m_textStyle.GetDisabledAlpha(), a);
@@ -182,7 +182,7 @@ void YPluginKnob::PaintHighlight(YDrawer& drawer, double v, double origin, bool 
                              m_scaleX);
 }
 
-void YPluginKnob::PaintUnits(YDrawer& drawer, bool enabled)
+void YDescriptionKnob::PaintUnits(YDrawer& drawer, bool enabled)
 {
     if (!m_unitsInside)
         return;
