@@ -100,5 +100,6 @@ enum class YControlFlag : uint8_t
     SaveStateOnConfirmation, ///< root: the state file is written only when the window closed with "ok"
     HelpRoot,            ///< the help walk starts here (a control torn out into a floating window)
     CaptionUpperCase,    ///< a window's frame title may be upper case (its upper-case flag while the title paints)
+    PopupOpen,           ///< a popup the control opened for itself (a menu bar's entry menu) is open
     Count
 };

@@ -183,6 +183,7 @@ void YMenuBar::SetHotItem(int32_t index)
                 hot.popup->BeforeCloseWindow();
             }
         }
+        SetFlag(YControlFlag::PopupOpen, false);
         if (index != m_hotIndex)
         {
             m_hotIndex = index;
@@ -205,6 +206,7 @@ void YMenuBar::OpenItemMenu(int32_t index)
     const YControl* const root = GetRoot();
     const YRect span = GetItemRect(index);
     item.popup->OpenForBar(*this, {root->GetX() + GetWindowX() + span.left, root->GetY() + GetWindowY() + GetHeight()});
+    SetFlag(YControlFlag::PopupOpen, true);
 }
 
 void YMenuBar::PostChosen(YMenu* popup, const void* chosen)

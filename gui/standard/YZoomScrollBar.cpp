@@ -15,6 +15,8 @@ namespace
 
 constexpr int32_t kTypeEmpty = 0;
 constexpr int32_t kIconLock = 61, kIconZoomIn = 82, kIconZoomOut = 83, kIconZoomDefault = 84;
+/// The style colour of the lock button's alternate caption (text and icon).
+constexpr int32_t kLockLookColour = 2;
 /// The smallest scroll page that shows all of the axis.
 constexpr int32_t kWholePage = 1 << 30;
 /// Lengths closer than this count as equal when the buttons are enabled.
@@ -66,7 +68,20 @@ void YZoomScrollBar::Build(bool horizontal, int32_t parts)
     if ((parts & kZoomIn) != 0)
         m_zoomIn = CreateZoomButton(horizontal, "ZoomIn", kIconZoomIn, &YZoomScrollBar::OnZoomInClicked, false);
     if ((parts & kZoomLock) != 0)
+    {
         m_zoomLock = CreateZoomButton(horizontal, "ZoomLock", kIconLock, &YZoomScrollBar::OnZoomLockClicked, true);
+        SetLockButtonLook(kLockLookColour);
+    }
+}
+
+void YZoomScrollBar::SetLockButtonLook(int32_t colourIndex)
+{
+    // A copy of the lock's own caption, so that the main caption keeps its colours.
+    YSharedCaption look = *m_zoomLock->GetCaptionHandle();
+    YCaption& caption = look.Detach();
+    caption.SetTextColorIndex(colourIndex);
+    caption.SetImageColorIndex(colourIndex);
+    m_zoomLock->SetAlternateCaption(look);
 }
 
 YButton* YZoomScrollBar::CreateZoomButton(bool horizontal, const char* name, int32_t icon,

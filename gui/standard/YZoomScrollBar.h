@@ -81,6 +81,9 @@ private:
     void Build(bool horizontal, int32_t parts);
     YButton* CreateZoomButton(bool horizontal, const char* name, int32_t icon,
                               void (YZoomScrollBar::*handler)(YControlEventArgs&), bool lock);
+    /// Gives the lock button an alternate caption: its own caption with text and icon in a
+    /// style colour.
+    void SetLockButtonLook(int32_t colourIndex);
     /// The zoom step about the centre.
     void Step(bool in);
     void OnZoomInClicked(YControlEventArgs&) { ZoomIn(true, false); }

@@ -81,6 +81,8 @@ protected:
         return popup != nullptr && popup->HasFlag(YControlFlag::OpenedWindow) && popup->IsWindowVisible();
     }
     std::vector<bool> Open() const { return {IsOpen(0), IsOpen(1)}; }
+    /// The bar's mark of an open popup.
+    bool Marked() const { return bar->HasFlag(YControlFlag::PopupOpen); }
 
     YStandardWindow w;
     Choices choices;
@@ -122,6 +124,7 @@ TEST_F(YMenuBarTest, PressesAndMovesOpenSwitchAndClosePopups)
         EXPECT_EQ(bar->GetHotIndex(), s.hot) << s.input << " " << s.entry;
         EXPECT_EQ(bar->IsOpenMode(), s.openMode) << s.input << " " << s.entry;
         EXPECT_EQ(Open(), s.open) << s.input << " " << s.entry;
+        EXPECT_EQ(Marked(), s.open[0] || s.open[1]) << s.input << " " << s.entry;
     }
     YHeadlessDesktop::Pump();
     EXPECT_EQ(choices.clicks, 1);
@@ -155,6 +158,7 @@ TEST_F(YMenuBarTest, ARowChosenOrACancelEndsTheOpenMode)
 {
     Press(0);
     ASSERT_TRUE(IsOpen(0));
+    EXPECT_TRUE(Marked());
     YMenu& file = *bar->GetItem(0).popup;
     file.SetSelected(1, false);
     file.ExecuteSelected();
@@ -162,16 +166,19 @@ TEST_F(YMenuBarTest, ARowChosenOrACancelEndsTheOpenMode)
     EXPECT_FALSE(IsOpen(0));
     EXPECT_FALSE(bar->IsOpenMode());
     EXPECT_EQ(bar->GetHotIndex(), -1);
+    EXPECT_FALSE(Marked());
     EXPECT_EQ(choices.names, (std::vector<std::string>{"Save"}));
     EXPECT_EQ(choices.popups, (std::vector<YMenu*>{&file}));
     // Escape in the popup cancels: the popup closes, the entry stays highlighted, nothing is told.
     Press(1);
     ASSERT_TRUE(IsOpen(1));
+    EXPECT_TRUE(Marked());
     w.desktop.Press(*bar->GetItem(1).popup, 27);
     YHeadlessDesktop::Pump();
     EXPECT_FALSE(IsOpen(1));
     EXPECT_FALSE(bar->IsOpenMode());
     EXPECT_EQ(bar->GetHotIndex(), 1);
+    EXPECT_FALSE(Marked());
     EXPECT_EQ(choices.names.size(), 1u);
 }
 
@@ -192,9 +199,17 @@ TEST_F(YMenuBarTest, ArrowsMoveTheHighlightWithinTheEntriesAndEnterOpens)
         w.Press(s.key);
         EXPECT_EQ(bar->GetHotIndex(), s.hot) << s.key;
     }
+    EXPECT_FALSE(Marked());
     w.Press(YStandardWindow::kEnter);
     EXPECT_TRUE(bar->IsOpenMode());
     EXPECT_TRUE(IsOpen(1));
+    EXPECT_TRUE(Marked());
+    // Moving on to the entry without popup closes the open one and takes the mark away.
+    bar->SetFocus();
+    w.Press(YStandardWindow::kRight);
+    EXPECT_EQ(bar->GetHotIndex(), 2);
+    EXPECT_FALSE(IsOpen(1));
+    EXPECT_FALSE(Marked());
 }
 
 TEST_F(YMenuBarTest, APopupDestroyedElsewhereLeavesItsEntryWithoutOne)

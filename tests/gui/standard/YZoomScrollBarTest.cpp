@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 // The zoom bar in a painted window: its buttons clicked zoom about the centre down to the
 // minimal length and back, the lock stops them, the scroll bar follows the visible part in units
@@ -188,6 +189,43 @@ TEST_F(YZoomScrollBarTest, TheLockStopsTheButtonsButNotForcedZoomsOrScrolling)
     EXPECT_DOUBLE_EQ(zoom->GetLength(), 0.2);
     EXPECT_DOUBLE_EQ(zoom->GetStart(), 0.3);
     zoom->zoomInEvent.RemoveHandlersOf(&owner);
+}
+
+TEST_F(YZoomScrollBarTest, TheLockButtonsAlternateCaptionIsItsIconInStyleColourTwo)
+{
+    YButton* const lock = zoom->GetLockButton();
+    const YSharedCaption main = lock->GetCaption(nullptr, {});
+    int8_t alternate = 1;
+    lock->BindAlternate(YBoolRef(&alternate));
+    const YSharedCaption look = lock->GetCaption(nullptr, {});
+    // A caption of its own: the lock icon, text and icon in colour 2; the main one keeps its colours.
+    ASSERT_TRUE(look);
+    EXPECT_NE(look.Get(), main.Get());
+    EXPECT_EQ(look->GetIcon(), main->GetIcon());
+    EXPECT_EQ(look->GetStoredBorderX(), main->GetStoredBorderX());
+    EXPECT_EQ(look->GetTextColorIndex(), 2);
+    EXPECT_EQ(look->GetImageColorIndex(), 2);
+    EXPECT_EQ(main->GetTextColorIndex(), 0);
+    EXPECT_EQ(main->GetImageColorIndex(), 1);
+    // The icon is painted in the other colour while the alternate state is on.
+    const YRect area{lock->GetWindowX(), lock->GetWindowY(), lock->GetWindowX() + lock->GetWidth() - 1,
+                     lock->GetWindowY() + lock->GetHeight() - 1};
+    const auto pixels = [&] {
+        w.Paint();
+        std::vector<uint32_t> all;
+        for (int32_t y = area.top; y <= area.bottom; ++y)
+            for (int32_t x = area.left; x <= area.right; ++x)
+                all.push_back(w.Pixel(x, y));
+        return all;
+    };
+    const std::vector<uint32_t> alternateOn = pixels();
+    w.SavePng("zoom-lock-alternate");
+    alternate = 0;
+    lock->Invalidate();
+    const std::vector<uint32_t> alternateOff = pixels();
+    w.SavePng("zoom-lock-main");
+    EXPECT_NE(alternateOn, alternateOff);
+    lock->BindAlternate(YBoolRef());
 }
 
 TEST_F(YZoomScrollBarTest, TheWindowStateRestoresTheViewAndKeepsItForNumbersThatAreNoLengths)
