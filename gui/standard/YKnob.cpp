@@ -29,6 +29,13 @@ void YKnob::ReadAttributes(YXMLNode& node)
         SetCaption(MakeSharedCaption(node.GetAttribute().GetString(), kOneLine));
 }
 
+void YKnob::GetMinimalSize(int32_t& width, int32_t& height)
+{
+    width = height = 0;
+    if (YStyle* const style = GetStyle())
+        style->GetStyleForWindow(GetRoot())->GetKnobTextSize(this, width, height);
+}
+
 void YKnob::Paint(YDrawer&) {}
 
 YSharedCaption YKnob::GetNameCaption()

@@ -19,6 +19,9 @@ public:
     void ReadAttributes(YXMLNode& node) override;
     /// Grows in width only.
     int32_t GetResizeMode() override { return 1; }
+    /// The room the style's knob (or rotator) look gives the name and value texts
+    /// (`YStyle::GetKnobTextSize`); the style adds the dial around it.
+    void GetMinimalSize(int32_t& width, int32_t& height) override;
     /// Nothing of its own: the style's background painter draws the whole knob.
     void Paint(YDrawer& drawer) override;
     /// The label.

@@ -80,7 +80,7 @@ void YStyle::UpdateControlInversion(YControl*) {}
 
 void YStyle::Reserved42() {}
 
-void YStyle::GetKnobTextSize(const YControl*, int32_t& width, int32_t& height)
+void YStyle::GetKnobTextSize(YControl*, int32_t& width, int32_t& height)
 {
     width = 0;
     height = 0;

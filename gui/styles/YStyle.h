@@ -114,8 +114,9 @@ public:
     virtual double GetTrackerValueAt(const YControl* control, YPoint point) = 0;
     virtual void GetTrackerValueButtonRect(YRect& out, const YControl* control) = 0;
     virtual void GetVTrackerValueButtonRect(YRect& out, const YControl* control) = 0;
-    /// The size of a knob's text; (0, 0) here.
-    virtual void GetKnobTextSize(const YControl* control, int32_t& width, int32_t& height);
+    /// The room a knob's or rotator's name and value texts need beside its dial; (0, 0) here. The
+    /// control is brought up to date (`Actualise`) to measure its texts.
+    virtual void GetKnobTextSize(YControl* control, int32_t& width, int32_t& height);
     /// Colours of value controls and bar meters; 0 here.
     virtual void GetValueColor(YColor& out, const YControl* control, uint8_t state);
     virtual void GetValueColor2(YColor& out, const YControl* control, uint8_t state);

@@ -2,6 +2,7 @@
 
 #include "graphics/text/YFont.h"
 #include "graphics/text/YTextLayout.h"
+#include "gui/controls/YControlDrawer.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/layouts/YStackLayout.h"
 #include "gui/standard/YButton.h"
@@ -24,9 +25,24 @@ void YCaptionSpacer::GetMinimalSize(int32_t& width, int32_t& height)
     width = 8;
     height = 0;
     YStyle* style = m_window.GetStyle();
-    if (style == nullptr || m_window.GetCaptionText().IsEmpty())
+    if (style == nullptr)
         return;
-    const YFont& font = style->GetFont(std::clamp(m_caption.captionFont, 0, 7), nullptr);
+    const int32_t fontIndex = std::clamp(m_caption.captionFont, 0, 7);
+    if (m_window.HasCaptionObject())
+    {
+        // Measured as the title paints it: a private copy in the caption font, with the window's
+        // caption upper-case flag in place.
+        YSharedCaption copy = m_window.GetCaption();
+        copy.Detach().SetFontIndex(fontIndex);
+        const bool upperCase = m_window.IsUpperCaseAllowed();
+        m_window.SetUpperCaseAllowed(m_window.HasFlag(YControlFlag::CaptionUpperCase));
+        YControlDrawer::Measure(m_window, [&](YDrawer& drawer) { width += copy->GetSize(copy, drawer).width; });
+        m_window.SetUpperCaseAllowed(upperCase);
+        return;
+    }
+    if (m_window.GetCaptionText().IsEmpty())
+        return;
+    const YFont& font = style->GetFont(fontIndex, nullptr);
     if (font.GetFace() != nullptr)
         width += YTextLayout::Measure(font, m_window.GetCaptionText()).width;
 }

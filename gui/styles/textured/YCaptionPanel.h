@@ -11,7 +11,8 @@ class YTexturedCaption;
 class YToolbarButton;
 
 /// The title spacer of a caption panel: an empty control as wide as the window's caption text
-/// (in the caption's font) plus 8; the caption text is painted over its rectangle.
+/// (in the caption's font; the window's caption object, when it holds one, measured as the title
+/// paints it) plus 8; the caption text is painted over its rectangle.
 class YCaptionSpacer : public YControl
 {
 public:

@@ -5,6 +5,7 @@
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/text/YFont.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YControlDrawer.h"
 #include "gui/standard/YKnob.h"
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/YStyledControl.h"
@@ -236,6 +237,35 @@ void YTexturedKnob::Paint(YBaseStyle& style, YDrawer& drawer, YControl& control,
     }
     if (auto* value = dynamic_cast<YValueControl*>(&control))
         PaintTexts(style, drawer, *value, flags);
+}
+
+void YTexturedKnob::GetTextSize(YControl& control, int32_t& width, int32_t& height) const
+{
+    auto* const value = dynamic_cast<YValueControl*>(&control);
+    if (value == nullptr)
+        return;
+    YScopedLock lock(value->GetCaptionLock());
+    value->Actualise();
+    const auto* knob = dynamic_cast<const YKnob*>(&control);
+    if (knob != nullptr && knob->knobStyle)
+    {
+        value->SetFont(unitsFont);
+        int32_t textWidth = 0, textHeight = 0;
+        value->YValueControl::GetMinimalSize(textWidth, textHeight);
+        width = std::max(width, textWidth);
+        height = std::max(height, textHeight);
+    }
+    const bool upperCase = value->IsUpperCaseAllowed();
+    value->SetUpperCaseAllowed(upperCase && upperCaseName);
+    value->SetFont(labelFont);
+    YSize name;
+    YControlDrawer::Measure(control, [&](YDrawer& drawer) {
+        if (const YSharedCaption caption = value->GetNameCaption())
+            name = caption->GetSize(caption, drawer);
+    });
+    width = std::max(width, name.width);
+    height = std::max(height, name.height);
+    value->SetUpperCaseAllowed(upperCase);
 }
 
 void YTexturedKnob::PaintTexts(YBaseStyle& style, YDrawer& drawer, YValueControl& control, uint8_t flags)

@@ -39,6 +39,11 @@ public:
     /// (never upper case; clipped to its half unless the control is a knob that shows it freely),
     /// in the label and units fonts, the style's text colour by the label and units colour rules.
     void PaintTexts(YBaseStyle& style, YDrawer& drawer, YValueControl& control, uint8_t flags);
+    /// Raises width and height to what the control's texts need: the value text in the units
+    /// font (for a knob that shows it freely) and the name caption in the label font, upper case
+    /// only when the control and "uppercasename" allow it. The control is brought up to date
+    /// first and keeps the label font; nothing for a control that is no value control.
+    void GetTextSize(YControl& control, int32_t& width, int32_t& height) const;
 
     int32_t enabled = 0;
     YTexturedElement main;

@@ -430,6 +430,12 @@ const YTexturedStyle::TypeEntry& YTexturedStyle::GetTypeEntry(int32_t type) cons
     return type >= 0 && type < kControlTypes ? m_types[type] : kNone;
 }
 
+void YTexturedStyle::GetKnobTextSize(YControl* control, int32_t& width, int32_t& height)
+{
+    if (control != nullptr)
+        (control->GetControlType() == kRotator ? rotator : knob).GetTextSize(*control, width, height);
+}
+
 YTexturedKnob& YTexturedStyle::KnobFor(const YControl& control) noexcept
 {
     const bool isRotator = control.GetControlType() == kRotator;

@@ -134,6 +134,9 @@ public:
     /// (coordinate - start) / (end - start) of the horizontal tracker's travel, not clamped.
     double GetTrackerValueAt(const YControl* control, YPoint point) override;
     void GetTrackerValueButtonRect(YRect& out, const YControl* control) override;
+    /// Raises width and height to what the control's name and value texts need, by the rotator
+    /// record for a rotator and the knob record otherwise (never a variant).
+    void GetKnobTextSize(YControl* control, int32_t& width, int32_t& height) override;
     void GetVTrackerValueButtonRect(YRect& out, const YControl* control) override;
     /// The arrow length of the scroll bar's axis; the scroll bar control steps by it.
     int32_t HandleScrollBarArrows(YControl* scrollBar, YControlEvent& event) override;

@@ -2,6 +2,7 @@
 
 #include "graphics/drawer/YDrawerToYBitmap.h"
 #include "graphics/text/YFont.h"
+#include "graphics/text/YTextLayout.h"
 #include "gui/standard/YKnob.h"
 #include "gui/windows/YWin32WindowData.h"
 #include "gui/windows/YWin32WindowSystem.h"
@@ -267,4 +268,69 @@ TEST_F(TexturedKnobTextTest, AValueTextThatIsNotFreeStaysInsideTheLowerHalf)
     EXPECT_LE(clippedInk.bottom, r.value.bottom);
     EXPECT_GE(clippedInk.left, r.value.left);
     EXPECT_LE(clippedInk.right, r.value.right);
+}
+
+TEST_F(TexturedKnobTextTest, TheTextsNeedTheRoomOfTheWiderTextInItsFontAndTheKnobSizesAroundThem)
+{
+    // A text's room: its width in the font, with the caption's border on each side.
+    const auto room = [&](int32_t font, const YString& text) {
+        return YTextLayout::Measure(style->GetFont(font, nullptr), text).width + 2 * style->GetMetric(2);
+    };
+    struct Case
+    {
+        const char* knobAttributes;
+        const char* rootAttributes;
+        const char* label;
+        bool freeValueText;
+        bool rotator;
+        int32_t labelFont, unitsFont;
+        const char* shownLabel;
+    };
+    const Case cases[] = {
+        {"fontlabel=\"small\" fontunits=\"large2\"", "", "Threshold", true, false, 3, 5, "Threshold"},
+        {"fontlabel=\"large2\" fontunits=\"small\"", "", "Threshold of the gate", true, false, 5, 3,
+         "Threshold of the gate"},
+        // A value text drawn under a clip is not measured.
+        {"fontlabel=\"small\" fontunits=\"large2\"", "", "T", false, false, 3, -1, "T"},
+        // The name in upper case only when the style, the control and the record allow it.
+        {"", "EnableUpperCase=\"1\"", "gain", true, false, 1, 0, "GAIN"},
+        {"uppercasename=\"0\"", "EnableUpperCase=\"1\"", "gain", true, false, 1, 0, "gain"},
+        // A rotator measures by the rotator record (its fonts below), not the knob's "small".
+        {"fontlabel=\"small\" fontunits=\"small\"", "", "Drive", true, true, 0, 0, "Drive"},
+    };
+    for (const Case& c : cases)
+    {
+        Load(c.knobAttributes, c.rootAttributes);
+        Paint(c.label, c.freeValueText);
+        if (c.rotator)
+            knob->SetControlType(YTexturedStyle::kRotator);
+        const int32_t labelFont = c.rotator ? style->rotator.labelFont : c.labelFont;
+        const int32_t unitsFont = c.rotator ? style->rotator.unitsFont : c.unitsFont;
+        if (c.rotator)
+        {
+            ASSERT_NE(labelFont, 3);
+        }
+        const YString valueText = knob->GetCaptionHandle()->GetText();
+        ASSERT_FALSE(valueText.IsEmpty());
+        int32_t width = 0, height = 0;
+        style->GetKnobTextSize(knob.get(), width, height);
+        const int32_t expected =
+            std::max(room(labelFont, YString(c.shownLabel)), unitsFont >= 0 ? room(unitsFont, valueText) : 0);
+        EXPECT_EQ(width, expected) << c.knobAttributes << " " << c.label;
+        EXPECT_GT(height, 0);
+        // A size already larger stays.
+        int32_t wide = 1000, tall = 1000;
+        style->GetKnobTextSize(knob.get(), wide, tall);
+        EXPECT_EQ(wide, 1000);
+        EXPECT_EQ(tall, 1000);
+        // The knob's minimal size is that room with the dial around it: its border on each side,
+        // at least the knob box.
+        knob->ComputeMinimalSize();
+        YPoint border;
+        style->GetControlBorder(border, knob->GetControlType(), 0);
+        const int32_t box = style->GetKnobSize(c.rotator ? style->rotator : style->knob);
+        EXPECT_EQ(box, c.rotator ? 0 : 32) << "the document gives the knob alone a body";
+        EXPECT_EQ(knob->GetMinimalWidth(), std::max(expected + 2 * border.x, box)) << c.label;
+        EXPECT_EQ(knob->GetMinimalHeight(), std::max(height + 2 * border.y, box)) << c.label;
+    }
 }

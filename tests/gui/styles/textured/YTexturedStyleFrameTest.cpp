@@ -177,13 +177,15 @@ TEST_F(TexturedStyleFrameTest, ACaptionObjectIsPaintedInTheCaptionsColourWithThe
         style->CreateWindowFrame(&window);
         YCaptionPanel* panel = YCaptionPanelHolder::FindPanel(window);
         EXPECT_NE(panel, nullptr);
-        panel->ComputeMinimalSize();
-        panel->ComputeRectangles();
+        // The caption object and the flags are in place when the panel is measured: the spacer
+        // is as wide as the title it shows.
         if (object)
             window.GetCaption();
         EXPECT_EQ(window.HasCaptionObject(), object);
         window.SetFlag(YControlFlag::CaptionUpperCase, captionUpperCase);
         window.SetUpperCaseAllowed(!captionUpperCase);
+        panel->ComputeMinimalSize();
+        panel->ComputeRectangles();
         YBitmap target(YSize{120, 60});
         YDrawerToYBitmap bitmapDrawer(&target);
         YControlDrawer drawer(bitmapDrawer, window, style.get());
@@ -229,4 +231,51 @@ TEST_F(TexturedStyleFrameTest, ACaptionObjectIsPaintedInTheCaptionsColourWithThe
     // The plain caption text takes the style's upper case alone.
     const YBitmap plain = title("title", false, false);
     EXPECT_TRUE(same(plain, title("TITLE", false, true)));
+}
+
+TEST_F(TexturedStyleFrameTest, TheSpacerMeasuresACaptionObjectAsTheTitlePaintsIt)
+{
+    const std::string element = R"(<window><image color="203040" gradient="0" cornertype="Normal"/>
+        <normalcaption captionheight="20" captionfont="large2" color="000000" gradient="0" cornertype="Normal"/>
+      </window>)";
+    // The texts' widths in the caption font as written: from the style without upper case.
+    Load(element);
+    const int32_t lowerWidth = style->GetFont(5, nullptr).GetTextWidth(YString("title"));
+    const int32_t upperWidth = style->GetFont(5, nullptr).GetTextWidth(YString("TITLE"));
+    ASSERT_NE(lowerWidth, upperWidth);
+    Load(element, "EnableUpperCase=\"1\"");
+    YControl window;
+    window.SetStyle(style.get());
+    window.SetControlType(YTexturedStyle::kWindow);
+    window.SetSize(300, 60);
+    window.SetCaption(YString("title"), 2);
+    style->CreateWindowFrame(&window);
+    YCaptionPanel* panel = YCaptionPanelHolder::FindPanel(window);
+    ASSERT_NE(panel, nullptr);
+    const auto spacerWidth = [&] {
+        int32_t w = 0, h = 0;
+        panel->spacer->GetMinimalSize(w, h);
+        return w;
+    };
+    // The plain title: its text in the caption font (which the style upper-cases), plus 8.
+    EXPECT_EQ(spacerWidth(), upperWidth + 8);
+    // A caption object: its size in the caption font (the caption's borders included), upper case
+    // as the window's caption upper-case flag says, whatever the window's own flag.
+    window.GetCaption();
+    ASSERT_TRUE(window.HasCaptionObject());
+    int32_t border = 0;
+    YControlDrawer::Measure(window, [&](YDrawer& drawer) { border = window.GetCaption()->GetBorderX(drawer); });
+    struct Case
+    {
+        bool captionUpperCase;
+        int32_t shownWidth;
+    };
+    for (const Case& c : {Case{true, upperWidth}, Case{false, lowerWidth}})
+    {
+        window.SetFlag(YControlFlag::CaptionUpperCase, c.captionUpperCase);
+        window.SetUpperCaseAllowed(!c.captionUpperCase);
+        EXPECT_EQ(spacerWidth(), c.shownWidth + 2 * border + 8) << c.captionUpperCase;
+        EXPECT_EQ(window.IsUpperCaseAllowed(), !c.captionUpperCase);
+    }
+    window.SetStyle(nullptr);
 }
