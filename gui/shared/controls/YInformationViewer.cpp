@@ -15,20 +15,14 @@ constexpr int32_t kTypeNoBackground = 1;
 /// The answer of the window without a user: "Ok" or "Close".
 constexpr int32_t kModalOk = 1;
 
-YControl* WindowHostOf(YControl* owner)
-{
-    YWindowsModule* const module = owner != nullptr ? owner->GetModule() : nullptr;
-    return module != nullptr ? module->GetWindowHost() : nullptr;
-}
-
 } // namespace
 
 YInformationViewer::YInformationViewer(YControl* owner, const YString& windowId, YSharedCaption caption,
                                        const YString& title, bool withButtonRow, const YSharedCaption& first,
                                        const YSharedCaption& second)
-    : YControl(WindowHostOf(owner), windowId), m_owner(owner)
+    : YControl(YWindowsModule::WindowHostOf(owner), windowId), m_owner(owner)
 {
-    YControl* const host = WindowHostOf(owner);
+    YControl* const host = YWindowsModule::WindowHostOf(owner);
     InitWindow(*this, owner == host ? nullptr : owner, title.IsEmpty() ? YString::FromLiteral("Information") : title,
                true, {0, 0}, {0, 0}, false);
     m_viewer = new YTextViewer(this, YString("viewer"), std::move(caption), true);
