@@ -11,8 +11,7 @@
 // for float blocks); the stair Fill lays out its positions with the table's ramp slot and maps
 // them in place.
 
-#include "kernels/YKernels.h"
-#include "kernels/avx512/detail/YAvx512DoubleLanes.h"
+#include "kernels/avx512/detail/YAvx512CurvePositions.h"
 #include "kernels/curves/YCurveSegmentParams.h"
 #include "kernels/detail/YKernelForms.h"
 
@@ -140,23 +139,6 @@ YAVX512_INLINE void Map(T* dst, const T* src, int32_t n, const F& f)
     ForBlock(dst, n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(L::Load(src + i))); });
 }
 
-/// The stair Fill's positions (the constant a when the step is negligible) by the table's ramp.
-YAVX512_INLINE void StairPositions(float* dst, double a, double b, int32_t n)
-{
-    if (std::fabs(b) < 1e-10)
-        ForBlock(dst, n, [&]<typename L>(int32_t i) { L::Store(dst + i, L::Set(static_cast<float>(a))); });
-    else
-        YKernels::FillRamp(dst, n, a, b);
-}
-
-YAVX512_INLINE void StairPositions(double* dst, double a, double b, int32_t n)
-{
-    if (std::fabs(b) < 1e-10)
-        ForBlock(dst, n, [&]<typename L>(int32_t i) { L::Store(dst + i, L::Set(a)); });
-    else
-        YKernels::FillRampDouble(dst, n, a, b);
-}
-
 } // namespace
 
 namespace YKernelsAvx512
@@ -165,7 +147,7 @@ namespace YKernelsAvx512
 #define Y_PERIODIC_FORMS(T, S)                                                                             \
     void CurveStairFill##S(const YCurvePeriodicParams* p, T* dst, double a, double b, int32_t n)           \
     {                                                                                                      \
-        StairPositions(dst, a, b, n);                                                                      \
+        YAvx512::RampPositions(dst, a, b, n);                                                              \
         CurveStairMap##S(p, dst, dst, n);                                                                  \
     }                                                                                                      \
     void CurveStairMap##S(const YCurvePeriodicParams* p, T* dst, const T* src, int32_t n)                  \

@@ -548,6 +548,12 @@ constexpr bool kAvx512Written<95> = true; // CurveOffsetPolyMapFloat
 template <>
 constexpr bool kAvx512Written<96> = true; // CurveTwoSidedMapFloat
 template <>
+constexpr bool kAvx512Written<97> = true; // CurvePowerFillFloat
+template <>
+constexpr bool kAvx512Written<98> = true; // CurvePowerAltMapFloat
+template <>
+constexpr bool kAvx512Written<99> = true; // CurvePowerMapFloat
+template <>
 constexpr bool kAvx512Written<100> = true; // CurveStairFillFloat
 template <>
 constexpr bool kAvx512Written<101> = true; // CurveStairMapFloat
@@ -563,6 +569,10 @@ template <>
 constexpr bool kAvx512Written<106> = true; // CurveTriangleFillFloat
 template <>
 constexpr bool kAvx512Written<107> = true; // CurveTriangleMapFloat
+template <>
+constexpr bool kAvx512Written<108> = true; // CurveSineFillFloat
+template <>
+constexpr bool kAvx512Written<109> = true; // CurveSineMapFloat
 template <>
 constexpr bool kAvx512Written<110> = true; // FillRampDouble
 template <>
@@ -600,6 +610,12 @@ constexpr bool kAvx512Written<127> = true; // CurveOffsetPolyMapDouble
 template <>
 constexpr bool kAvx512Written<128> = true; // CurveTwoSidedMapDouble
 template <>
+constexpr bool kAvx512Written<129> = true; // CurvePowerFillDouble
+template <>
+constexpr bool kAvx512Written<130> = true; // CurvePowerAltMapDouble
+template <>
+constexpr bool kAvx512Written<131> = true; // CurvePowerMapDouble
+template <>
 constexpr bool kAvx512Written<132> = true; // CurveStairFillDouble
 template <>
 constexpr bool kAvx512Written<133> = true; // CurveStairMapDouble
@@ -615,6 +631,10 @@ template <>
 constexpr bool kAvx512Written<138> = true; // CurveTriangleFillDouble
 template <>
 constexpr bool kAvx512Written<139> = true; // CurveTriangleMapDouble
+template <>
+constexpr bool kAvx512Written<140> = true; // CurveSineFillDouble
+template <>
+constexpr bool kAvx512Written<141> = true; // CurveSineMapDouble
 template <>
 constexpr bool kAvx512Written<143> = true; // ResampleFixedPoint
 template <>

@@ -710,6 +710,20 @@ void CheckApproximatedKinds(const std::vector<ApproximatedCase<T>>& cases)
                             RampPositions(positions.data(), c.m_start, c.m_step, n);
                         ExpectWithinTheCurveBound(c.m_kind, c.m_record, positions.data(), sse2.Data() + offset,
                                                   actual.Data() + offset, n, what);
+                        if (cap == kEmulatedAvx512Level)
+                        {
+                            GuardedBuffer<T> native = source;
+                            GuardedBuffer<T> nativeInput = source;
+                            if (RunOnNativeAvx512Column([&] {
+                                    c.m_run(false, native.Data() + offset, (inPlace ? native : nativeInput).Data() + offset, n);
+                                }))
+                            {
+                                EXPECT_EQ(std::memcmp(native.Storage().data(), actual.Storage().data(),
+                                                      sizeof(T) * native.Storage().size()),
+                                          0)
+                                    << what << " native against emulated";
+                            }
+                        }
                         if (::testing::Test::HasFailure())
                             return;
                     }
@@ -762,6 +776,73 @@ TEST(CurveKernels, PowerMapTakesTheLibraryForTheLastValuesOfABlock)
         EXPECT_EQ(y[i], i % 2 == 0 ? 0.5f : -1.5f) << i;
 }
 
+// The steps of the AVX-512 power and sine kinds, on the native column where the processor has it
+// and on the emulated one: float blocks take 16, 8 and 4 lanes, then the library for the last 0 to
+// 3 values; double blocks 8, 4 and 2 lanes, then the library for the last one. A value gets the
+// same bits in every vector step; the library values equal the single-value rule.
+TEST(CurveKernels, Avx512PowerAndSineKindsTakeTheLibraryAfterTheirLastVectorStep)
+{
+    const YCurvePowerParams power{-0.25, 2.0, 0.5, -2.0, 2.2, 0.45};
+    const YCurvePeriodicParams sine{9.0, 0.1, 0.25, 2.0, 0.0, 3.7};
+    const auto powerRule = [&](float v) {
+        const float f[6] = {static_cast<float>(power.m_shift), static_cast<float>(power.m_scale),
+                            static_cast<float>(power.m_base), static_cast<float>(power.m_amplitude),
+                            static_cast<float>(power.m_exponent1), static_cast<float>(power.m_exponent2)};
+        const float rest = 1.0f - std::pow((v + f[0]) * f[1], f[4]);
+        return std::fma(1.0f - std::pow(rest > 0.0f ? rest : 0.0f, f[5]), f[3], f[2]);
+    };
+    const auto sineRule = [&](float v) {
+        return std::fma(std::sin(std::fma(v - 0.1f, 3.7f, -1.5707964f)), 2.0f, 0.25f);
+    };
+    const auto powerRuleDouble = [&](double v) {
+        const double rest = 1.0 - std::pow((v + power.m_shift) * power.m_scale, power.m_exponent1);
+        return std::fma(1.0 - std::pow(rest > 0.0 ? rest : 0.0, power.m_exponent2), power.m_amplitude, power.m_base);
+    };
+    bool ran = false;
+    for (const int32_t cap : LevelCaps())
+    {
+        if (!RunsAvx512Column(cap))
+            continue;
+        ran = true;
+        const LevelCapScope scope(cap);
+        const std::string level = "level " + std::to_string(cap);
+        // 31 = 16 + 8 + 4 + 3 values; the same 16 values repeat from 16 and from 28 on, so the 8- and
+        // 4-lane steps must give the first step's bits.
+        std::vector<float> x(31);
+        for (int32_t i = 0; i < 31; ++i)
+            x[i] = 0.2f + 0.031f * static_cast<float>(i % 16);
+        std::vector<float> y(31);
+        YKernels::CurvePowerAltMapFloat(&power, y.data(), x.data(), 31);
+        for (int32_t i = 16; i < 28; ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(y[i]), std::bit_cast<uint32_t>(y[i - 16])) << level << " power " << i;
+        for (int32_t i = 28; i < 31; ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(y[i]), std::bit_cast<uint32_t>(powerRule(x[i]))) << level << " power " << i;
+        YKernels::CurveSineMapFloat(&sine, y.data(), x.data(), 19);
+        for (int32_t i = 16; i < 19; ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(y[i]), std::bit_cast<uint32_t>(sineRule(x[i]))) << level << " sine " << i;
+        YKernels::CurveSineMapFloat(&sine, y.data(), x.data(), 28);
+        for (int32_t i = 16; i < 28; ++i)
+            EXPECT_EQ(std::bit_cast<uint32_t>(y[i]), std::bit_cast<uint32_t>(y[i - 16])) << level << " sine " << i;
+        // Doubles: 11 = 8 + 2 + 1 (no 4-lane step), 15 = 8 + 4 + 2 + 1.
+        std::vector<double> xd(15);
+        for (int32_t i = 0; i < 15; ++i)
+            xd[i] = 0.2 + 0.031 * static_cast<double>(i % 8);
+        std::vector<double> yd(15);
+        YKernels::CurvePowerAltMapDouble(&power, yd.data(), xd.data(), 11);
+        EXPECT_EQ(std::bit_cast<uint64_t>(yd[10]), std::bit_cast<uint64_t>(powerRuleDouble(xd[10]))) << level;
+        YKernels::CurvePowerAltMapDouble(&power, yd.data(), xd.data(), 15);
+        for (int32_t i = 8; i < 14; ++i)
+            EXPECT_EQ(std::bit_cast<uint64_t>(yd[i]), std::bit_cast<uint64_t>(yd[i - 8])) << level << " power " << i;
+        EXPECT_EQ(std::bit_cast<uint64_t>(yd[14]), std::bit_cast<uint64_t>(powerRuleDouble(xd[14]))) << level;
+        // A position before the start gives base + amplitude in the vector steps as in the library.
+        std::vector<float> before(16, -0.5f);
+        YKernels::CurvePowerAltMapFloat(&power, y.data(), before.data(), 16);
+        EXPECT_EQ(y[0], -1.5f) << level;
+    }
+    if (!ran)
+        GTEST_SKIP() << "the AVX-512 column: this processor lacks AVX2 for its emulation";
+}
+
 // Beyond the vector sine's range the vector steps give the sine 0, so the value is the base; a NaN
 // position gives NaN in its lane whatever the other lanes hold.
 TEST(CurveKernels, SineVectorStepsAtHugeArgumentsAndNaN)
@@ -796,6 +877,48 @@ TEST(CurveKernels, SineVectorStepsAtHugeArgumentsAndNaN)
     EXPECT_EQ(yd[0], 0.25);
     EXPECT_TRUE(std::isnan(yd[1]));
     EXPECT_EQ(yd[3], 0.25);
+    // The AVX-512 forms' 16- and 8-lane steps (emulated) alike.
+    std::vector<float> x16(16, 3e7f);
+    x16[3] = std::numeric_limits<float>::quiet_NaN();
+    x16[12] = std::numeric_limits<float>::infinity();
+    x16[5] = 0.0f;
+    std::vector<float> y16(16);
+    YKernelsAvx512Emulated::CurveSineMapFloat(&sine, y16.data(), x16.data(), 16);
+    for (int32_t i = 0; i < 16; ++i)
+    {
+        if (i == 3 || i == 12)
+        {
+            EXPECT_TRUE(std::isnan(y16[i])) << i;
+        }
+        else if (i == 5)
+        {
+            EXPECT_NEAR(y16[i], 0.25f - 2.0f, 1e-6f);
+        }
+        else
+        {
+            EXPECT_EQ(y16[i], 0.25f) << i;
+        }
+    }
+    std::vector<double> xd8(8, 3e9);
+    xd8[1] = std::numeric_limits<double>::quiet_NaN();
+    xd8[6] = 0.0;
+    std::vector<double> yd8(8);
+    YKernelsAvx512Emulated::CurveSineMapDouble(&sine, yd8.data(), xd8.data(), 8);
+    for (int32_t i = 0; i < 8; ++i)
+    {
+        if (i == 1)
+        {
+            EXPECT_TRUE(std::isnan(yd8[i]));
+        }
+        else if (i == 6)
+        {
+            EXPECT_NEAR(yd8[i], 0.25 - 2.0, 1e-12);
+        }
+        else
+        {
+            EXPECT_EQ(yd8[i], 0.25) << i;
+        }
+    }
 }
 
 TEST(CurveKernels, StairTruncatesTowardZero)

@@ -67,6 +67,15 @@ namespace YAvx512Emulation
     return simde__m512d_from_private(out);
 }
 
+// Eight 32-bit integers sign-extended to eight 64-bit ones.
+[[gnu::always_inline]] static inline simde__m512i WidenIntegers(__m256i v)
+{
+    simde__m512i_private out;
+    out.m256i[0] = _mm256_cvtepi32_epi64(_mm256_castsi256_si128(v));
+    out.m256i[1] = _mm256_cvtepi32_epi64(_mm256_extracti128_si256(v, 1));
+    return simde__m512i_from_private(out);
+}
+
 // Sixteen floats fetched from base + scale·index[k] (SIMDe has no gathers): two 256-bit gathers,
 // which read the same elements.
 template <int Scale>
@@ -87,6 +96,7 @@ template <int Scale>
 #define _mm512_cvtps_pd(v) YAvx512Emulation::ConvertToWide(v)
 #define _mm512_cvttpd_epi32(v) YAvx512Emulation::ConvertDoubleTruncating(v)
 #define _mm512_cvtepi32_pd(v) YAvx512Emulation::ConvertToDouble(v)
+#define _mm512_cvtepi32_epi64(v) YAvx512Emulation::WidenIntegers(v)
 #define _mm512_i32gather_ps(index, base, scale) YAvx512Emulation::Gather<scale>(index, base)
 
 #else
