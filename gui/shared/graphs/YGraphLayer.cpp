@@ -70,3 +70,20 @@ int32_t YGraphLayer::GetCursor(YGraphLayerOwner&, YPoint) const
 }
 
 void YGraphLayer::UpdateMapping(YGraphLayerOwner&) {}
+
+void YGraphLayer::GetMinimalSize(YGraphLayerOwner&, int32_t& width, int32_t& height) const
+{
+    width = 0;
+    height = 0;
+}
+
+void YGraphLayer::GetHelpInfo(YGraphLayerHelp&) const {}
+
+void YGraphLayer::ResetState(YGraphLayerOwner&) {}
+
+bool YGraphLayer::StoreState(YXMLNode&)
+{
+    return false;
+}
+
+void YGraphLayer::LoadState(YXMLNode&) {}

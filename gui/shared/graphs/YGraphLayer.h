@@ -2,6 +2,7 @@
 
 #include "foundation/core/YColor.h"
 #include "foundation/text/YString.h"
+#include "foundation/text/YStringArray.h"
 #include "graphics/raster/YPoint.h"
 #include "presets/YPresetable.h"
 #include "runtime/events/YEventListener.h"
@@ -13,7 +14,17 @@ class YControl;
 class YDrawer;
 class YGraphLayerOwner;
 class YSharedCaption;
+class YXMLNode;
 struct YControlEvent;
+
+/// What a layer tells about itself for its editor's help text: its name, what it is, and one
+/// entry per way of using it. A layer that leaves the name empty adds nothing.
+struct YGraphLayerHelp
+{
+    YString name;
+    YString description;
+    YStringArray items;
+};
 
 /// One layer of a graph editor's plot area (graph elements, traces, curves, cursors): its owner,
 /// a name that is its preset caption, a palette colour or an own colour with an opacity, and the
@@ -53,8 +64,20 @@ public:
     virtual int32_t OnMouseEvent(YGraphLayerOwner& owner, YControlEvent& event);
     /// The cursor kind at a point of the owner (-1: no cursor of its own).
     virtual int32_t GetCursor(YGraphLayerOwner& owner, YPoint point) const;
-    /// Recomputes the layer's mapping from its owner's zoom.
+    /// Recomputes the layer's mapping from its owner's zoom; the owner calls it whenever its view
+    /// or its plot rectangle changed.
     virtual void UpdateMapping(YGraphLayerOwner& owner);
+    /// The smallest plot the layer needs: 0 by 0.
+    virtual void GetMinimalSize(YGraphLayerOwner& owner, int32_t& width, int32_t& height) const;
+    /// Leaves help empty.
+    virtual void GetHelpInfo(YGraphLayerHelp& help) const;
+    /// The owner's state was reset; nothing.
+    virtual void ResetState(YGraphLayerOwner& owner);
+    /// Writes the layer's state into its own element of the owner's window state; true when
+    /// anything was written. Stores nothing.
+    virtual bool StoreState(YXMLNode& node);
+    /// Reads what `StoreState` wrote; nothing.
+    virtual void LoadState(YXMLNode& node);
 
     YGraphLayerOwner* GetOwner() const noexcept { return m_owner; }
     YControl* GetProxyControl() const noexcept { return m_proxyControl.get(); }

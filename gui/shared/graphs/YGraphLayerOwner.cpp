@@ -33,6 +33,13 @@ bool YGraphLayerOwner::RemoveLayer(const YGraphLayer& layer) noexcept
     return false;
 }
 
+void YGraphLayerOwner::BindView(double* xStart, double* xEnd, double* yStart, double* yEnd) noexcept
+{
+    double* const variables[4] = {xStart, xEnd, yStart, yEnd};
+    for (int32_t i = 0; i < 4; ++i)
+        m_view[i].Bind(YDoubleRef(variables[i]));
+}
+
 void YGraphLayerOwner::SetLeftAxisText(YAxisTextFunction function) noexcept
 {
     m_leftAxisText = function != nullptr ? function : FormatPercentReadout;

@@ -6,6 +6,7 @@
 #include "graphics/raster/YPoint.h"
 #include "graphics/raster/YRect.h"
 #include "gui/shared/graphs/YAxisReadout.h"
+#include "gui/standard/YDoubleRef.h"
 
 #include <cstdint>
 
@@ -47,13 +48,17 @@ public:
     /// The plot rectangle in the editor's coordinates (inclusive).
     const YRect& GetGraphRect() const noexcept { return m_graphRect; }
     void SetGraphRect(const YRect& rect) noexcept { m_graphRect = rect; }
-    /// The visible part of the full range on each axis, as fractions (0..1: no zoom).
-    double GetXZoomStart() const noexcept { return m_xZoom[0]; }
-    double GetXZoomEnd() const noexcept { return m_xZoom[1]; }
-    double GetYZoomStart() const noexcept { return m_yZoom[0]; }
-    double GetYZoomEnd() const noexcept { return m_yZoom[1]; }
-    void SetXZoom(double start, double end) noexcept { m_xZoom[0] = start, m_xZoom[1] = end; }
-    void SetYZoom(double start, double end) noexcept { m_yZoom[0] = start, m_yZoom[1] = end; }
+    /// The visible part of the full range on each axis, as fractions (0..1: no zoom; Y from the
+    /// bottom). The four values live in the owner or, bound, in variables of its host.
+    double GetXZoomStart() const noexcept { return m_view[0].Get(); }
+    double GetXZoomEnd() const noexcept { return m_view[1].Get(); }
+    double GetYZoomStart() const noexcept { return m_view[2].Get(); }
+    double GetYZoomEnd() const noexcept { return m_view[3].Get(); }
+    void SetXZoom(double start, double end) noexcept { m_view[0].Set(start), m_view[1].Set(end); }
+    void SetYZoom(double start, double end) noexcept { m_view[2].Set(start), m_view[3].Set(end); }
+    /// Keeps the view in the host's variables (X start and end, Y start and end; the values they
+    /// hold become the view); a null pointer returns that value to the owner's own storage.
+    void BindView(double* xStart, double* xEnd, double* yStart, double* yEnd) noexcept;
     YGraphReadout& GetReadout() noexcept { return m_readout; }
     /// The control that shows the graph: its style scales lengths, it is invalidated after an
     /// edit and it holds the pointer during a fine drag. None by default.
@@ -74,8 +79,7 @@ private:
 
     YArray<YGraphLayer*> m_layers;
     YRect m_graphRect;
-    double m_xZoom[2] = {0, 1};
-    double m_yZoom[2] = {0, 1};
+    YDoubleRef m_view[4] = {YDoubleRef::Of(0), YDoubleRef::Of(1), YDoubleRef::Of(0), YDoubleRef::Of(1)};
     YGraphReadout m_readout;
     YAxisTextFunction m_leftAxisText = FormatPercentReadout;
     YAxisTextFunction m_rightAxisText = FormatPercentReadout;
