@@ -1,0 +1,116 @@
+#include "editor/graphs/YSampleGraph.h"
+
+#include "editor/graphs/YGraphEditor.h"
+#include "generators/audio/YAudioBuffer.h"
+#include "tests/gui/standard/detail/YStandardWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// A sample graph in a graph editor: the waveform of the visible frames in a picture of the plot's
+// size, drawn again only after a view change.
+
+namespace
+{
+
+struct Bench
+{
+    YStandardWindow w;
+    YGraphEditor* editor = new YGraphEditor(&w.window, YString("Sample"));
+    YSampleGraph graph;
+    YAudioBuffer buffer;
+
+    Bench()
+    {
+        YStandardWindow::Place(*editor, 0, 0, 400, 240);
+        w.Open(400, 240);
+        editor->Arrange();
+        buffer.Create(2, 48000.0, 48000, true);
+        // A 4 Hz sine on the left, silence on the right.
+        for (int32_t i = 0; i < 48000; ++i)
+            buffer.Channel(0)[i] = static_cast<float>(std::sin(2 * M_PI * 4 * i / 48000.0));
+        editor->AddGraph(graph, false);
+    }
+    // Columns of the picture with any drawn pixel (alpha above 0).
+    int32_t DrawnColumns() const
+    {
+        const YBitmap& p = graph.GetPicture();
+        int32_t columns = 0;
+        for (int32_t x = 0; x < p.GetWidth(); ++x)
+            for (int32_t y = 0; y < p.GetHeight(); ++y)
+                if (p.GetPixels()[y * p.GetWidth() + x].Alpha() != 0)
+                {
+                    ++columns;
+                    break;
+                }
+        return columns;
+    }
+};
+
+} // namespace
+
+TEST(YSampleGraph, WithoutBufferPaintsNothingAndKeepsNoPicture)
+{
+    Bench b;
+    b.w.Paint();
+    EXPECT_EQ(b.graph.GetPicture().GetWidth(), 0);
+    EXPECT_EQ(b.graph.GetRenderCount(), 0);
+    b.graph.SetBuffer(&b.buffer);
+    b.graph.SetChannel(2);
+    b.w.Paint();
+    EXPECT_EQ(b.graph.GetPicture().GetWidth(), 0) << "channel 2 of a stereo buffer";
+}
+
+TEST(YSampleGraph, RendersOncePerViewAtThePlotSize)
+{
+    Bench b;
+    b.graph.SetBuffer(&b.buffer);
+    b.w.Paint();
+    b.w.SavePng("sample-graph");
+    const YRect& plot = b.editor->GetGraphRect();
+    EXPECT_EQ(b.graph.GetPicture().GetWidth(), plot.right - plot.left + 1);
+    EXPECT_EQ(b.graph.GetPicture().GetHeight(), plot.bottom - plot.top + 1);
+    EXPECT_EQ(b.graph.GetRenderCount(), 1);
+    EXPECT_EQ(b.DrawnColumns(), b.graph.GetPicture().GetWidth()) << "every column holds the sine or silence";
+    b.w.Paint();
+    EXPECT_EQ(b.graph.GetRenderCount(), 1) << "no view change: the picture stays";
+
+    // The wheel zooms: drawn again.
+    b.w.Move(b.editor->GetWindowX() + plot.left + 10, b.editor->GetWindowY() + plot.top + 10);
+    b.w.Wheel(b.editor->GetWindowX() + plot.left + 10, b.editor->GetWindowY() + plot.top + 10, 120);
+    b.w.Paint();
+    EXPECT_EQ(b.graph.GetRenderCount(), 2);
+}
+
+// 48000 frames at 48000 Hz show "1.000" at the top right of the plot and nowhere else.
+TEST(YSampleGraph, ShowsTheLength)
+{
+    Bench b;
+    b.graph.SetBuffer(&b.buffer);
+    const YRect& plot = b.editor->GetGraphRect();
+    const int32_t x0 = b.editor->GetWindowX() + plot.left, y0 = b.editor->GetWindowY() + plot.top;
+    const int32_t x1 = b.editor->GetWindowX() + plot.right, y1 = b.editor->GetWindowY() + plot.bottom;
+    b.w.Paint();
+    std::vector<uint32_t> before;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            before.push_back(b.w.Pixel(x, y));
+    b.graph.SetSampleFlag(YSampleGraph::kShowLength, true);
+    b.w.Paint();
+    b.w.SavePng("sample-graph-length");
+    YRect changed{1, 1, 0, 0};
+    size_t k = 0;
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x, ++k)
+            if (b.w.Pixel(x, y) != before[k])
+                changed = changed.IsEmpty() ? YRect{x, y, x, y}
+                                            : YRect{std::min(changed.left, x), std::min(changed.top, y),
+                                                    std::max(changed.right, x), std::max(changed.bottom, y)};
+    ASSERT_FALSE(changed.IsEmpty());
+    EXPECT_GE(changed.left, x1 - 60) << "at the right";
+    EXPECT_LE(changed.bottom, y0 + 20) << "at the top";
+    EXPECT_GE(changed.right, x1 - 3);
+}
