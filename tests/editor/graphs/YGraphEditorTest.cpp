@@ -409,3 +409,24 @@ TEST(YGraphEditor, HintReplacesTheReadout)
     const YRect hint = b.w.Differing(YRect{b.X(m.x + 20), b.Y(m.y + 20), b.X(m.x + 120), b.Y(m.y + 70)}, 0xFFFFFFu);
     EXPECT_LT(hint.right - hint.left, readoutWidth) << "the one-letter hint instead of the two-line readout";
 }
+
+// Alt with a right double click zooms in about the point, with a left one out again; the cursor
+// tells what an Alt-drag would do and which axis the label bands zoom.
+TEST(YGraphEditor, DoubleClicksAndCursors)
+{
+    Bench b;
+    const YPoint c = b.Centre();
+    YStandardWindow::Hold(YStandardWindow::kAltKey, true);
+    EXPECT_EQ(b.editor->GetCursor(c.x, c.y), 2) << "cross: a rectangle drag";
+    YStandardWindow::Hold(YStandardWindow::kControlKey, true);
+    EXPECT_EQ(b.editor->GetCursor(c.x, c.y), 9) << "move: a pan drag";
+    YStandardWindow::Hold(YStandardWindow::kControlKey, false);
+    b.w.desktop.Mouse(b.w.window, W::WM_RBUTTONDBLCLK, b.X(c.x), b.Y(c.y));
+    EXPECT_NEAR(ViewOf(*b.editor).x1 - ViewOf(*b.editor).x0, 0.8, 1e-9);
+    EXPECT_NEAR(ViewOf(*b.editor).y1 - ViewOf(*b.editor).y0, 0.8, 1e-9);
+    b.w.desktop.Mouse(b.w.window, W::WM_LBUTTONDBLCLK, b.X(c.x), b.Y(c.y));
+    EXPECT_NEAR(ViewOf(*b.editor).x1 - ViewOf(*b.editor).x0, 1.0, 1e-9);
+    YStandardWindow::Hold(YStandardWindow::kAltKey, false);
+    EXPECT_EQ(b.editor->GetCursor(b.Plot().left - 5, c.y), 11) << "arrowud left of the plot";
+    EXPECT_EQ(b.editor->GetCursor(c.x, b.Plot().bottom + 5), 12) << "arrowlr below it";
+}
