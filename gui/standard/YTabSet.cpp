@@ -701,6 +701,9 @@ int32_t YTabSet::PreviewEvent(YControl* hit, YControlEvent& event)
             args.kind = 0;
             if (event.kind == E::kKeyDown)
                 return PostToMatchingHandlers(page->GetShortcutEvent(), args) ? 1 : 0;
+            // A key-up is the page's when a binding takes its whole modifier byte, held mouse
+            // buttons included.
+            args.wholeModifiers = true;
             return HasMatchingHandler(page->GetShortcutEvent(), args) ? 1 : 0;
         }
     return YControl::PreviewEvent(hit, event);

@@ -21,6 +21,8 @@ struct YFilteredEventArgs : YEventArgs
     int64_t handlerValue64 = 0;
     /// Set by a probe: where a matching handler is noted instead of being called.
     bool* matched = nullptr;
+    /// Set: the modifier byte is compared whole, its low three bits (the mouse buttons) included.
+    bool wholeModifiers = false;
 };
 
 /// A handler of a filtered event: called only for arguments of its kind, code and modifier bits,
@@ -29,7 +31,8 @@ template <typename Arg> struct YFilteredEventHandler
 {
     using Thunk = typename YEventHandler<Arg>::Thunk;
 
-    /// Modifier bits that are never compared (the low three are cleared from every argument).
+    /// Modifier bits that are compared (the low three are cleared from every argument that does
+    /// not ask for its whole modifier byte).
     static constexpr uint8_t kComparedModifiers = 0xF8;
 
     int32_t code = 0;
@@ -43,12 +46,13 @@ template <typename Arg> struct YFilteredEventHandler
     detail::YEventMethod method{};
     Thunk thunk = nullptr;
 
-    /// Clears the low three modifier bits of the argument; when the handler matches it, writes the
-    /// handler's two values into it and answers true.
+    /// Clears the low three modifier bits of the argument (unless it asks for its whole byte); when
+    /// the handler matches it, writes the handler's two values into it and answers true.
     bool Prepare(Arg& argument) const noexcept
     {
-        argument.modifiers = static_cast<uint8_t>(argument.modifiers & ~0x07u);
-        const uint8_t mask = subset != 0 ? modifiers : kComparedModifiers;
+        if (!argument.wholeModifiers)
+            argument.modifiers = static_cast<uint8_t>(argument.modifiers & ~0x07u);
+        const uint8_t mask = subset != 0 ? modifiers : argument.wholeModifiers ? uint8_t{0xFF} : kComparedModifiers;
         if (kind != argument.kind || code != argument.code || modifiers != (argument.modifiers & mask))
             return false;
         if (argument.matched != nullptr)

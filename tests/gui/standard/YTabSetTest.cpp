@@ -338,6 +338,58 @@ TEST_F(YTabSetTest, KeysGoToTheSelectedPagesShortcutsWithTheTabSetAsSender)
     pages[1]->GetShortcutEvent().RemoveHandlersOf(&keys);
 }
 
+TEST_F(YTabSetTest, AKeyUpIsThePagesOnlyWhenABindingTakesItsWholeModifierByte)
+{
+    // The tab set's own handling records the key-ups its page's shortcuts left to it.
+    struct RecordingTabSet : YTabSet
+    {
+        using YTabSet::YTabSet;
+        int32_t OnEvent(YControlEvent& event) override
+        {
+            if (event.kind == YControlEvent::kKeyUp && event.code == 'S')
+                ++keyUps;
+            return YTabSet::OnEvent(event);
+        }
+        int keyUps = 0;
+    };
+    auto* recording = new RecordingTabSet(&w.window, YString("tabs"), true);
+    tabs = recording;
+    for (const char* name : {"One", "Two"})
+    {
+        pages.push_back(Page(w.window, name));
+        tabs->AddItem(MakeSharedCaption(YString(name), 25), pages.back());
+        YStandardWindow::Place(*pages.back(), 10, 50, 300, 100);
+    }
+    YStandardWindow::Place(*tabs, 10, 10, 300, 30);
+    w.Open(320, 170);
+    struct Keys : YEventListener
+    {
+        void OnKey(YFilteredEventArgs&) {}
+    } keys;
+    using Shortcut = YFilteredEventHandler<YFilteredEventArgs>;
+    pages[1]->GetShortcutEvent().AddHandler(Shortcut::Make('S', 0x10, false, 0, 1, 0, &keys, &Keys::OnKey));
+    ClickTab(1);
+    ASSERT_EQ(tabs->GetSelected(), 1);
+    constexpr int32_t kLeftButton = 0x01;
+    const struct
+    {
+        bool leftButtonHeld;
+        int keyUpsLeftToTheTabSet;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.leftButtonHeld ? "left button held" : "no button");
+        recording->keyUps = 0;
+        YStandardWindow::Hold(YStandardWindow::kControlKey, true);
+        YStandardWindow::Hold(kLeftButton, c.leftButtonHeld);
+        w.Key('S', false);
+        YStandardWindow::Hold(kLeftButton, false);
+        YStandardWindow::Hold(YStandardWindow::kControlKey, false);
+        EXPECT_EQ(recording->keyUps, c.keyUpsLeftToTheTabSet);
+    }
+    pages[1]->GetShortcutEvent().RemoveHandlersOf(&keys);
+}
+
 TEST_F(YTabSetTest, TheWindowStateKeepsTheSelectionHeldToTheTabs)
 {
     Build(true, {"One", "Two", "Three"});

@@ -66,6 +66,12 @@ TEST(YFilteredEventTest, AProbeFindsAMatchingHandlerWithoutCallingItAndPostingQu
     EXPECT_TRUE(HasMatchingHandler(event, Input(0, 83, kControl | 0x04)));
     EXPECT_FALSE(HasMatchingHandler(event, Input(1, 83, kControl))); // another stage
     EXPECT_FALSE(HasMatchingHandler(event, Input(0, 84, kControl)));
+    // Asked to compare the whole modifier byte, a held mouse button is no longer dropped.
+    YFilteredEventArgs whole = Input(0, 83, kControl | 0x01);
+    whole.wholeModifiers = true;
+    EXPECT_FALSE(HasMatchingHandler(event, whole));
+    whole.modifiers = kControl;
+    EXPECT_TRUE(HasMatchingHandler(event, whole));
     EXPECT_TRUE(shortcuts.m_calls.empty());
     EXPECT_FALSE(PostToMatchingHandlers(event, Input(0, 84, kControl)));
     EXPECT_EQ(event.GetPendingCount(), 0);
