@@ -59,15 +59,11 @@ void YSpectrumGraph::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
     const double floor = Floor(m_analyzer);
     const double lowest = std::log10(kLowestFrequency), span = std::log10(kHighestFrequency) - lowest;
     YDoublePointArray points;
-    const YRect& plot = editor.GetGraphRect();
     for (int32_t i = 0; i < YSpectrumAnalyzer::kDisplayBins; ++i)
     {
         const double x = (std::log10(std::max(frequencies[i], 1e-3f)) - lowest) / span;
         const double y = (std::clamp<double>(m_spectrum[i], floor, 0.0) - floor) / -floor;
-        const double vx = editor.GetXZoomStart(), vw = editor.GetXZoomEnd() - vx;
-        const double vy = editor.GetYZoomStart(), vh = editor.GetYZoomEnd() - vy;
-        points.Add(YDoublePoint{plot.left + (x - vx) * (plot.right - plot.left) / vw,
-                                plot.bottom - (y - vy) * (plot.bottom - plot.top) / vh});
+        points.Add(YDoublePoint{editor.MapToPixelX(x), editor.MapToPixelY(y)});
     }
     YColor colour;
     GetColor(colour, drawer);

@@ -134,18 +134,16 @@ void YGraphEditor::SetPointFormatter(YGraphPointTextFunction function) noexcept
 
 // ---- mapping -----------------------------------------------------------------------------------
 
-int32_t YGraphEditor::ToPixelX(double n) const noexcept
+double YGraphEditor::MapToPixelX(double n) const noexcept
 {
     const YRect& p = GetGraphRect();
-    const double x = p.left + (n - GetXZoomStart()) * (p.right - p.left) / (GetXZoomEnd() - GetXZoomStart());
-    return static_cast<int32_t>(std::lround(x));
+    return p.left + (n - GetXZoomStart()) * (p.right - p.left) / (GetXZoomEnd() - GetXZoomStart());
 }
 
-int32_t YGraphEditor::ToPixelY(double n) const noexcept
+double YGraphEditor::MapToPixelY(double n) const noexcept
 {
     const YRect& p = GetGraphRect();
-    const double y = p.bottom - (n - GetYZoomStart()) * (p.bottom - p.top) / (GetYZoomEnd() - GetYZoomStart());
-    return static_cast<int32_t>(std::lround(y));
+    return p.bottom - (n - GetYZoomStart()) * (p.bottom - p.top) / (GetYZoomEnd() - GetYZoomStart());
 }
 
 double YGraphEditor::ToViewX(int32_t x) const noexcept

@@ -5,6 +5,7 @@
 #include "gui/controls/YControl.h"
 #include "gui/shared/graphs/YGraphLayerOwner.h"
 
+#include <cmath>
 #include <cstdint>
 
 class YDrawer;
@@ -112,9 +113,12 @@ public:
     const YRect& GetFrameRect() const noexcept { return m_frameRect; }
     const YRect& GetLayerRect() const noexcept { return m_layerRect; }
 
-    /// Pixels from normalised view coordinates and back, through the view and the plot area.
-    int32_t ToPixelX(double n) const noexcept;
-    int32_t ToPixelY(double n) const noexcept;
+    /// Pixels from normalised view coordinates and back, through the view and the plot area
+    /// (exact, and rounded to the nearest pixel).
+    double MapToPixelX(double n) const noexcept;
+    double MapToPixelY(double n) const noexcept;
+    int32_t ToPixelX(double n) const noexcept { return static_cast<int32_t>(std::lround(MapToPixelX(n))); }
+    int32_t ToPixelY(double n) const noexcept { return static_cast<int32_t>(std::lround(MapToPixelY(n))); }
     double ToViewX(int32_t x) const noexcept;
     double ToViewY(int32_t y) const noexcept;
 

@@ -430,3 +430,61 @@ TEST(YGraphEditor, DoubleClicksAndCursors)
     EXPECT_EQ(b.editor->GetCursor(b.Plot().left - 5, c.y), 11) << "arrowud left of the plot";
     EXPECT_EQ(b.editor->GetCursor(c.x, b.Plot().bottom + 5), 12) << "arrowlr below it";
 }
+
+// While an Alt-drag runs the zoom rectangle is painted: filled with drawer colour 4 at about a
+// fifth of its alpha and outlined in that colour made opaque.
+TEST(YGraphEditor, PaintsTheZoomRectangle)
+{
+    Bench b;
+    BandLayer white(0xFFFFFFFFu, 0, 1, nullptr, 0);
+    b.editor->AddGraph(white, false);
+    const YPoint a{b.Plot().left + 40, b.Plot().top + 30}, c{b.Plot().left + 140, b.Plot().top + 90};
+    YStandardWindow::Hold(YStandardWindow::kAltKey, true);
+    b.w.Down(b.X(a.x), b.Y(a.y));
+    b.w.Move(b.X(c.x), b.Y(c.y));
+    b.w.Paint();
+    b.w.SavePng("graph-editor-zoom-rectangle");
+    const uint32_t outline = b.editor->GetStyleColor(4).Value() & 0xFFFFFFu;
+    EXPECT_EQ(b.w.Pixel(b.X(a.x), b.Y((a.y + c.y) / 2)), outline);
+    EXPECT_EQ(b.w.Pixel(b.X(c.x), b.Y((a.y + c.y) / 2)), outline);
+    EXPECT_EQ(b.w.Pixel(b.X((a.x + c.x) / 2), b.Y(c.y)), outline);
+    const uint32_t inside = b.w.Pixel(b.X((a.x + c.x) / 2), b.Y((a.y + c.y) / 2));
+    EXPECT_NE(inside, 0xFFFFFFu) << "tinted";
+    EXPECT_NE(inside, outline);
+    EXPECT_EQ(b.w.Pixel(b.X(c.x + 3), b.Y((a.y + c.y) / 2)), 0xFFFFFFu) << "nothing outside";
+    b.w.Up(b.X(c.x), b.Y(c.y));
+    YStandardWindow::Hold(YStandardWindow::kAltKey, false);
+}
+
+// The help names the editor, the zoomers' gestures while both are shown, and each visible
+// graph's own entry.
+TEST(YGraphEditor, HelpCollectsTheGraphs)
+{
+    class Helped : public YGraphLayer
+    {
+    public:
+        void GetHelpInfo(YGraphLayerHelp& help) const override
+        {
+            help.name = YString("Curve");
+            help.description = YString("A curve.");
+            help.items.Add(YString("Drag it."));
+        }
+    };
+    Bench b;
+    Helped graph;
+    b.editor->AddGraph(graph, false);
+    YString help;
+    b.editor->GetHelpInfo(help);
+    const std::string text = YStandardWindow::Narrow(help);
+    EXPECT_NE(text.find("Graph editor will show and edit one or more graphs."), std::string::npos);
+    EXPECT_NE(text.find("<control>Mouse wheel</control> zooms in or out."), std::string::npos);
+    EXPECT_NE(text.find("<header1>Curve</header1>A curve.<li>Drag it.</li>"), std::string::npos);
+
+    b.editor->HideZoomersAndLabels();
+    graph.SetFlag(YGraphLayer::kVisible, false);
+    help = YString();
+    b.editor->GetHelpInfo(help);
+    const std::string hidden = YStandardWindow::Narrow(help);
+    EXPECT_EQ(hidden.find("Zoomers"), std::string::npos);
+    EXPECT_EQ(hidden.find("Curve"), std::string::npos);
+}
