@@ -383,6 +383,15 @@ TEST(YGraphEditor, RangesAndStoredGraphs)
     b.editor->LoadWindowState(node);
     EXPECT_EQ(one.state, 5);
     EXPECT_EQ(two.state, 0);
+
+    // The zoomers keep the view in the same state: a stored X zoom comes back as the view.
+    YXMLNode* zoomer = node.FindSubItem(YString("ZoomerX"));
+    ASSERT_NE(zoomer, nullptr);
+    zoomer->SetAttribute(YHashedName::FromLiteral("pos"), YVariant(0.25));
+    zoomer->SetAttribute(YHashedName::FromLiteral("pagesize"), YVariant(0.5));
+    b.editor->LoadWindowState(node);
+    EXPECT_DOUBLE_EQ(b.editor->GetXZoomStart(), 0.25);
+    EXPECT_DOUBLE_EQ(b.editor->GetXZoomEnd(), 0.75);
 }
 
 // A hint set by a graph while it paints replaces the readout; without it the readout returns.
