@@ -104,7 +104,8 @@ void YAnalyzerGraphView::AttachGraphEditor(YGraphEditor& editor)
     editor.SetXGrid(&m_frequencyGrid);
     editor.SetOption(YGraphEditor::kRightLabels, true);
     editor.SetRightYFormatter(FormatDecibelReadout);
-    editor.SetOption(YGraphEditor::kRightLabelsFollowView, false);
+    // The level labels follow the zoom as the spectra do.
+    editor.SetOption(YGraphEditor::kRightLabelsFollowView, m_graphs[0]->HasFlag(YGraphLayer::kFollowYZoom));
     m_analyzer.Displays().Add(&editor);
     editor.BindViewRange(m_analyzer.Settings().zoom);
     ApplySettings();

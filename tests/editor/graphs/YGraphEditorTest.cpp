@@ -220,6 +220,25 @@ TEST(YGraphEditor, WheelZoomsAboutTheMouse)
         EXPECT_NEAR(b.editor->ToViewY(p.y), ny, 1e-9);
     }
     {
+        // Shift and Ctrl scroll the zoomed view by a sixteenth of the page per notch, towards the
+        // start for a roll up.
+        Bench b;
+        b.Wheel(b.Centre(), 120);
+        b.Wheel(b.Centre(), 120);
+        const View zoomed = ViewOf(*b.editor);
+        YStandardWindow::Hold(YStandardWindow::kShiftKey, true);
+        b.Wheel(b.Centre(), -240);
+        YStandardWindow::Hold(YStandardWindow::kShiftKey, false);
+        const View shifted = ViewOf(*b.editor);
+        EXPECT_NEAR(shifted.x0 - zoomed.x0, 2 * (zoomed.x1 - zoomed.x0) / 16, 1e-6);
+        EXPECT_DOUBLE_EQ(shifted.y0, zoomed.y0);
+        YStandardWindow::Hold(YStandardWindow::kControlKey, true);
+        b.Wheel(b.Centre(), 120);
+        YStandardWindow::Hold(YStandardWindow::kControlKey, false);
+        EXPECT_NEAR(ViewOf(*b.editor).y1 - shifted.y1, (zoomed.y1 - zoomed.y0) / 16, 1e-6) << "up: Y zoomer to its start";
+        EXPECT_NEAR(ViewOf(*b.editor).x1 - ViewOf(*b.editor).x0, zoomed.x1 - zoomed.x0, 1e-12) << "no zoom";
+    }
+    {
         Bench b;
         b.Wheel(b.Centre(), -120);
         const View v = ViewOf(*b.editor);
