@@ -28,6 +28,7 @@
 // from here, where the linker could pick the AVX2 copy for a processor without it.
 
 #include "kernels/YKernels.h"
+#include "kernels/avx2/detail/YBiquadBlocksAvx2.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/filters/YBiquadFilter.h"
 #include "kernels/filters/YBiquadPairHolder.h"
@@ -40,390 +41,38 @@
 namespace
 {
 
-// The magnitude beyond which a section's output is limited.
-constexpr double kLimit = 100000.0;
+using namespace YBiquadBlocks;
 
-// Samples widened into the work buffer at a time.
-constexpr int32_t kChunk = 256;
-
-// The weights of the block recursion: the six rows of the section's block layout, which weigh
-// y[n-2], y[n-1] and the feed-forward sums w[n] .. w[n+3] in the outputs y[n] .. y[n+3], and the
-// feed-forward coefficients that make w[m] = b0 x[m] + b1 x[m-1] + b2 x[m-2].
-struct Weights
+// The AVX2 form: the SSE2 form's sample steps, and the pair's twelve terms in a tree.
+struct Avx2Form
 {
-    __m256d m_row[6];
-    __m256d m_b0, m_b1, m_b2;
+    static void Samples(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n)
+    {
+        YKernelsSse2::ProcessBiquadFloat(section, state, src, dst, n);
+    }
+    static void Samples(YBiquadFilter* section, YBiquadState* state, const double* src, double* dst, int32_t n)
+    {
+        YKernelsSse2::ProcessBiquadDouble(section, state, src, dst, n);
+    }
+    // Four outputs of a pair from the inputs at x[-4] .. x[3] and the four outputs before them.
+    [[gnu::always_inline]] static __m256d FourthStep(const FourthWeights& w, const double* x, __m256d previous)
+    {
+        const __m256d now = _mm256_fmadd_pd(
+            _mm256_broadcast_sd(x + 3), w.m_row[7],
+            _mm256_fmadd_pd(_mm256_broadcast_sd(x + 2), w.m_row[6],
+                            _mm256_fmadd_pd(_mm256_broadcast_sd(x + 1), w.m_row[5], _mm256_mul_pd(_mm256_broadcast_sd(x), w.m_row[4]))));
+        const __m256d before = _mm256_fmadd_pd(
+            _mm256_broadcast_sd(x - 4), w.m_row[3],
+            _mm256_fmadd_pd(_mm256_broadcast_sd(x - 3), w.m_row[2],
+                            _mm256_fmadd_pd(_mm256_broadcast_sd(x - 2), w.m_row[1], _mm256_mul_pd(_mm256_broadcast_sd(x - 1), w.m_row[0]))));
+        const __m256d inputs = _mm256_add_pd(now, before);
+        const __m256d older = _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0x00), w.m_row[11],
+                                              _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0x55), w.m_row[10], inputs));
+        const __m256d newer = _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0xAA), w.m_row[9],
+                                              _mm256_mul_pd(_mm256_permute4x64_pd(previous, 0xFF), w.m_row[8]));
+        return _mm256_add_pd(older, newer);
+    }
 };
-
-// The section's block layout, rebuilt first through the table when there is none yet or the
-// coefficients changed since.
-Weights LoadWeights(YBiquadFilter* section)
-{
-    if (section->m_layout == nullptr || section->m_changed != 0)
-        YKernels::PrepareBiquadLayout(section);
-    const double* const rows = section->m_layout;
-    Weights w;
-    for (int32_t r = 0; r < 6; ++r)
-        w.m_row[r] = _mm256_load_pd(rows + 4 * r);
-    w.m_b0 = _mm256_set1_pd(section->m_b0);
-    w.m_b1 = _mm256_set1_pd(section->m_b1);
-    w.m_b2 = _mm256_set1_pd(section->m_b2);
-    return w;
-}
-
-// The feed-forward sums w[j] of m inputs (a multiple of 4) at x[0] .. x[m-1], with x[-2] and x[-1]
-// before them: b0 x, then the fused steps of b1 and b2. Off the recursion, four sums at a time.
-inline void FeedForward(const Weights& w, const double* x, double* sums, int32_t m)
-{
-    for (int32_t j = 0; j < m; j += 4)
-    {
-        const __m256d v = _mm256_fmadd_pd(w.m_b2, _mm256_loadu_pd(x + j - 2),
-                                          _mm256_fmadd_pd(w.m_b1, _mm256_loadu_pd(x + j - 1),
-                                                          _mm256_mul_pd(w.m_b0, _mm256_loadu_pd(x + j))));
-        _mm256_store_pd(sums + j, v);
-    }
-}
-
-// Four outputs from the feed-forward sums w[n] .. w[n+3] at sums and the outputs before them
-// (lanes 2 and 3 of previous: y[n-2], y[n-1]): the sums' terms first, then the two on the
-// recursion, each one fused step.
-[[gnu::always_inline]] inline __m256d Step(const Weights& w, const double* sums, __m256d previous)
-{
-    __m256d acc = _mm256_mul_pd(_mm256_broadcast_sd(sums), w.m_row[2]);
-    acc = _mm256_fmadd_pd(_mm256_broadcast_sd(sums + 1), w.m_row[3], acc);
-    acc = _mm256_fmadd_pd(_mm256_broadcast_sd(sums + 2), w.m_row[4], acc);
-    acc = _mm256_fmadd_pd(_mm256_broadcast_sd(sums + 3), w.m_row[5], acc);
-    acc = _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0xAA), w.m_row[0], acc);
-    return _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0xFF), w.m_row[1], acc);
-}
-
-inline bool WithinLimit(__m256d y)
-{
-    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), y);
-    return _mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(kLimit), _CMP_LE_OQ)) == 0xF;
-}
-
-inline void Widen(const float* src, double* dst, int32_t m)
-{
-    for (int32_t j = 0; j < m; j += 4)
-        _mm256_storeu_pd(dst + j, _mm256_cvtps_pd(_mm_loadu_ps(src + j)));
-}
-
-inline void Widen(const double* src, double* dst, int32_t m)
-{
-    for (int32_t j = 0; j < m; j += 4)
-        _mm256_storeu_pd(dst + j, _mm256_loadu_pd(src + j));
-}
-
-inline void Store(float* dst, __m256d y)
-{
-    _mm_storeu_ps(dst, _mm256_cvtpd_ps(y));
-}
-
-inline void Store(double* dst, __m256d y)
-{
-    _mm256_storeu_pd(dst, y);
-}
-
-void Fallback(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n)
-{
-    YKernelsSse2::ProcessBiquadFloat(section, state, src, dst, n);
-}
-
-void Fallback(YBiquadFilter* section, YBiquadState* state, const double* src, double* dst, int32_t n)
-{
-    YKernelsSse2::ProcessBiquadDouble(section, state, src, dst, n);
-}
-
-inline double Lane(__m256d v, int32_t lane)
-{
-    alignas(32) double lanes[4];
-    _mm256_store_pd(lanes, v);
-    return lanes[lane];
-}
-
-// A step whose four outputs next need the limit: the SSE2 form runs it from the state before it
-// (previous outputs y, the inputs at x), limiting it or restarting after a NaN; its state is the
-// next step's history. Returns the outputs to carry on from.
-template <typename T>
-[[gnu::noinline]] __m256d LimitedStep(YBiquadFilter* section, double* x, __m256d y, __m256d next, const T* src, T* dst)
-{
-    if (WithinLimit(next))
-    {
-        Store(dst, next);
-        return next;
-    }
-    YBiquadState st{_mm256_cvtsd_f64(_mm256_permute4x64_pd(y, 0xFF)), x[-1],
-                    _mm256_cvtsd_f64(_mm256_permute4x64_pd(y, 0xAA)), x[-2]};
-    Fallback(section, &st, src, dst, 4);
-    x[2] = st.m_x2;
-    x[3] = st.m_x1;
-    return _mm256_setr_pd(0.0, 0.0, st.m_y2, st.m_y1);
-}
-
-// C (1 or 2) channels through one section: every channel takes the same steps as when it runs
-// alone. Each channel's inputs are widened into a work buffer (two history inputs, then the
-// chunk) and turned into feed-forward sums; its last outputs stay in a register. A step that
-// needed the limit may have restarted the section and so changed the inputs the next sums see:
-// they are formed again.
-template <int32_t C, typename T>
-void Run(YBiquadFilter* section, YBiquadState* const* states, const T* const* src, T* const* dst, int32_t n)
-{
-    static_assert(C == 1 || C == 2);
-    if (n <= 0)
-        return;
-    if (n < 8)
-    {
-        for (int32_t c = 0; c < C; ++c)
-            Fallback(section, states[c], src[c], dst[c], n);
-        return;
-    }
-    const Weights w = LoadWeights(section);
-    alignas(32) double work[C][2 + kChunk];
-    alignas(32) double sums[C][kChunk];
-    for (int32_t c = 0; c < C; ++c)
-    {
-        work[c][0] = states[c]->m_x2;
-        work[c][1] = states[c]->m_x1;
-    }
-    __m256d y0 = _mm256_setr_pd(0.0, 0.0, states[0]->m_y2, states[0]->m_y1);
-    __m256d y1 = _mm256_setr_pd(0.0, 0.0, states[C - 1]->m_y2, states[C - 1]->m_y1);
-    const int32_t blockCount = n & ~3;
-    const auto limited = [&](int32_t c, int32_t done, int32_t g, int32_t m, __m256d y, __m256d next) {
-        const __m256d carried = LimitedStep(section, work[c] + 2 + g, y, next, src[c] + done + g, dst[c] + done + g);
-        if (g + 4 < m)
-            FeedForward(w, work[c] + 2 + g + 4, sums[c] + g + 4, 4);
-        return carried;
-    };
-    for (int32_t done = 0; done < blockCount; done += kChunk)
-    {
-        const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
-        for (int32_t c = 0; c < C; ++c)
-        {
-            Widen(src[c] + done, work[c] + 2, m);
-            FeedForward(w, work[c] + 2, sums[c], m);
-        }
-        for (int32_t g = 0; g < m; g += 4)
-        {
-            const __m256d next0 = Step(w, sums[0] + g, y0);
-            if constexpr (C == 1)
-            {
-                if (WithinLimit(next0)) [[likely]]
-                {
-                    Store(dst[0] + done + g, next0);
-                    y0 = next0;
-                }
-                else
-                    y0 = limited(0, done, g, m, y0, next0);
-            }
-            else
-            {
-                const __m256d next1 = Step(w, sums[C - 1] + g, y1);
-                if (WithinLimit(_mm256_or_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), next0),
-                                             _mm256_andnot_pd(_mm256_set1_pd(-0.0), next1)))) [[likely]]
-                {
-                    Store(dst[0] + done + g, next0);
-                    Store(dst[C - 1] + done + g, next1);
-                    y0 = next0;
-                    y1 = next1;
-                }
-                else
-                {
-                    y0 = limited(0, done, g, m, y0, next0);
-                    y1 = limited(C - 1, done, g, m, y1, next1);
-                }
-            }
-        }
-        for (int32_t c = 0; c < C; ++c)
-        {
-            work[c][0] = work[c][m];
-            work[c][1] = work[c][m + 1];
-        }
-    }
-    for (int32_t c = 0; c < C; ++c)
-    {
-        const __m256d y = c == 0 ? y0 : y1;
-        YBiquadState* state = states[c];
-        state->m_x2 = work[c][0];
-        state->m_x1 = work[c][1];
-        state->m_y2 = _mm256_cvtsd_f64(_mm256_permute4x64_pd(y, 0xAA));
-        state->m_y1 = _mm256_cvtsd_f64(_mm256_permute4x64_pd(y, 0xFF));
-        if (blockCount < n)
-            Fallback(section, state, src[c] + blockCount, dst[c] + blockCount, n - blockCount);
-    }
-}
-
-// The twelve weight vectors of a pair's block layout: x[n-1..n-4], x[n..n+3], y[n-1..n-4].
-struct FourthWeights
-{
-    __m256d m_row[12];
-};
-
-// The pair's rebuild guard, taken by a try and given back when the scope ends, also if the
-// rebuild throws.
-class RebuildTry
-{
-public:
-    explicit RebuildTry(YBiquadPairHolder* holder)
-        : m_holder(holder), m_taken(__atomic_exchange_n(&holder->m_rebuilding, 1, __ATOMIC_ACQUIRE) == 0)
-    {
-    }
-    ~RebuildTry()
-    {
-        if (m_taken)
-            __atomic_store_n(&m_holder->m_rebuilding, 0, __ATOMIC_RELEASE);
-    }
-    RebuildTry(const RebuildTry&) = delete;
-    RebuildTry& operator=(const RebuildTry&) = delete;
-    bool Taken() const { return m_taken; }
-
-private:
-    YBiquadPairHolder* m_holder;
-    bool m_taken;
-};
-
-// The layout in force, rebuilt first when the coefficients changed. Several channels may run one
-// pair at once: the first to find it changed rebuilds it under the pair's guard, through the table;
-// the others never wait and read the layout in force meanwhile (the one before the change), a
-// whole one since the rebuild writes the other. Null when there is none yet: the block then runs
-// from the coefficients.
-const double* CurrentFourthLayout(YBiquadPairHolder* holder)
-{
-    if (__atomic_load_n(&holder->m_changed, __ATOMIC_ACQUIRE) != 0 ||
-        __atomic_load_n(&holder->m_layout, __ATOMIC_ACQUIRE) == nullptr)
-    {
-        const RebuildTry guard(holder);
-        if (guard.Taken() && (holder->m_changed != 0 || holder->m_layout == nullptr))
-            YKernels::PrepareFourthOrderLayout(holder);
-    }
-    return __atomic_load_n(&holder->m_layout, __ATOMIC_ACQUIRE);
-}
-
-FourthWeights MakeFourthWeights(const double* layout)
-{
-    FourthWeights w;
-    for (int32_t r = 0; r < 12; ++r)
-        w.m_row[r] = _mm256_load_pd(layout + 4 * r);
-    return w;
-}
-
-// Four outputs of a pair from the inputs at x[-4] .. x[3] and the four outputs before them.
-[[gnu::always_inline]] inline __m256d FourthStep(const FourthWeights& w, const double* x, __m256d previous)
-{
-    const __m256d now = _mm256_fmadd_pd(
-        _mm256_broadcast_sd(x + 3), w.m_row[7],
-        _mm256_fmadd_pd(_mm256_broadcast_sd(x + 2), w.m_row[6],
-                        _mm256_fmadd_pd(_mm256_broadcast_sd(x + 1), w.m_row[5], _mm256_mul_pd(_mm256_broadcast_sd(x), w.m_row[4]))));
-    const __m256d before = _mm256_fmadd_pd(
-        _mm256_broadcast_sd(x - 4), w.m_row[3],
-        _mm256_fmadd_pd(_mm256_broadcast_sd(x - 3), w.m_row[2],
-                        _mm256_fmadd_pd(_mm256_broadcast_sd(x - 2), w.m_row[1], _mm256_mul_pd(_mm256_broadcast_sd(x - 1), w.m_row[0]))));
-    const __m256d inputs = _mm256_add_pd(now, before);
-    const __m256d older = _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0x00), w.m_row[11],
-                                          _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0x55), w.m_row[10], inputs));
-    const __m256d newer = _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0xAA), w.m_row[9],
-                                          _mm256_mul_pd(_mm256_permute4x64_pd(previous, 0xFF), w.m_row[8]));
-    return _mm256_add_pd(older, newer);
-}
-
-// A pair's step whose outputs need the limit, as LimitedStep: state is x1..x4, y1..y4.
-[[gnu::noinline]] __m256d LimitedFourthStep(YBiquadPairHolder* holder, double* x, __m256d y, __m256d next, double* buffer)
-{
-    if (WithinLimit(next))
-    {
-        _mm256_storeu_pd(buffer, next);
-        return next;
-    }
-    double st[8] = {x[-1], x[-2], x[-3], x[-4], Lane(y, 3), Lane(y, 2), Lane(y, 1), Lane(y, 0)};
-    YKernelsSse2::ProcessFourthOrder(holder, st, buffer, 4);
-    x[3] = st[0];
-    x[2] = st[1];
-    x[1] = st[2];
-    x[0] = st[3];
-    return _mm256_setr_pd(st[7], st[6], st[5], st[4]);
-}
-
-// C (1 or 2) channels through one pair, in place; states of eight (x1..x4, y1..y4) each.
-template <int32_t C>
-void RunFourth(YBiquadPairHolder* holder, double* const* states, double* const* buffers, int32_t n)
-{
-    static_assert(C == 1 || C == 2);
-    if (n <= 0)
-        return;
-    if (n < 8)
-    {
-        for (int32_t c = 0; c < C; ++c)
-            YKernelsSse2::ProcessFourthOrder(holder, states[c], buffers[c], n);
-        return;
-    }
-    const double* const layout = CurrentFourthLayout(holder);
-    if (layout == nullptr) [[unlikely]]
-    {
-        for (int32_t c = 0; c < C; ++c)
-            YKernelsSse2::ProcessFourthOrder(holder, states[c], buffers[c], n);
-        return;
-    }
-    const FourthWeights w = MakeFourthWeights(layout);
-    alignas(32) double work[C][4 + kChunk];
-    for (int32_t c = 0; c < C; ++c)
-        for (int32_t k = 0; k < 4; ++k)
-            work[c][3 - k] = states[c][k];
-    __m256d y0 = _mm256_setr_pd(states[0][7], states[0][6], states[0][5], states[0][4]);
-    __m256d y1 = _mm256_setr_pd(states[C - 1][7], states[C - 1][6], states[C - 1][5], states[C - 1][4]);
-    const int32_t blockCount = n & ~3;
-    for (int32_t done = 0; done < blockCount; done += kChunk)
-    {
-        const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
-        for (int32_t c = 0; c < C; ++c)
-            Widen(buffers[c] + done, work[c] + 4, m);
-        for (int32_t g = 0; g < m; g += 4)
-        {
-            const __m256d next0 = FourthStep(w, work[0] + 4 + g, y0);
-            if constexpr (C == 1)
-            {
-                if (WithinLimit(next0)) [[likely]]
-                {
-                    _mm256_storeu_pd(buffers[0] + done + g, next0);
-                    y0 = next0;
-                }
-                else
-                    y0 = LimitedFourthStep(holder, work[0] + 4 + g, y0, next0, buffers[0] + done + g);
-            }
-            else
-            {
-                const __m256d next1 = FourthStep(w, work[C - 1] + 4 + g, y1);
-                if (WithinLimit(_mm256_or_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), next0),
-                                             _mm256_andnot_pd(_mm256_set1_pd(-0.0), next1)))) [[likely]]
-                {
-                    _mm256_storeu_pd(buffers[0] + done + g, next0);
-                    _mm256_storeu_pd(buffers[C - 1] + done + g, next1);
-                    y0 = next0;
-                    y1 = next1;
-                }
-                else
-                {
-                    y0 = LimitedFourthStep(holder, work[0] + 4 + g, y0, next0, buffers[0] + done + g);
-                    y1 = LimitedFourthStep(holder, work[C - 1] + 4 + g, y1, next1, buffers[C - 1] + done + g);
-                }
-            }
-        }
-        for (int32_t c = 0; c < C; ++c)
-            for (int32_t k = 0; k < 4; ++k)
-                work[c][k] = work[c][m + k];
-    }
-    for (int32_t c = 0; c < C; ++c)
-    {
-        const __m256d y = c == 0 ? y0 : y1;
-        double* state = states[c];
-        for (int32_t k = 0; k < 4; ++k)
-        {
-            state[k] = work[c][3 - k];
-            state[4 + k] = Lane(y, 3 - k);
-        }
-        if (blockCount < n)
-            YKernelsSse2::ProcessFourthOrder(holder, state, buffers[c] + blockCount, n - blockCount);
-    }
-}
 
 // The pair of sections i and i + 1 when both channels run them paired (the first channel's look-up
 // first, as when the channels run one after the other), else null.
@@ -557,12 +206,12 @@ void ProcessBiquadCascadeIndirect(YBiquadFilter* const* sections, YBiquadState* 
 
 void ProcessBiquadDouble(YBiquadFilter* section, YBiquadState* state, const double* src, double* dst, int32_t n)
 {
-    Run<1, double>(section, &state, &src, &dst, n);
+    Run<Avx2Form, 1, double>(section, &state, &src, &dst, n);
 }
 
 void ProcessBiquadFloat(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n)
 {
-    Run<1, float>(section, &state, &src, &dst, n);
+    Run<Avx2Form, 1, float>(section, &state, &src, &dst, n);
 }
 
 void ProcessBiquadFloatStereo(YBiquadFilter* section, YBiquadState* first, YBiquadState* second, const float* src0,
@@ -571,12 +220,12 @@ void ProcessBiquadFloatStereo(YBiquadFilter* section, YBiquadState* first, YBiqu
     YBiquadState* const states[2] = {first, second};
     const float* const src[2] = {src0, src1};
     float* const dst[2] = {dst0, dst1};
-    Run<2, float>(section, states, src, dst, n);
+    Run<Avx2Form, 2, float>(section, states, src, dst, n);
 }
 
 void ProcessFourthOrder(YBiquadPairHolder* holder, double* state, double* buffer, int32_t n)
 {
-    RunFourth<1>(holder, &state, &buffer, n);
+    RunFourth<Avx2Form, 1>(holder, &state, &buffer, n);
 }
 
 void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second, int32_t count,
@@ -613,7 +262,7 @@ void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YB
                 Gather(first[i], first[i + 1], state0);
                 Gather(second[i], second[i + 1], state1);
                 double* const states[2] = {state0, state1};
-                RunFourth<2>(holder, states, current, m);
+                RunFourth<Avx2Form, 2>(holder, states, current, m);
                 Scatter(state0, first[i], first[i + 1]);
                 Scatter(state1, second[i], second[i + 1]);
                 i += 2;
@@ -622,7 +271,7 @@ void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YB
             {
                 YBiquadState* const states[2] = {&first[i], &second[i]};
                 const double* const in[2] = {current[0], current[1]};
-                Run<2, double>(&sections[i], states, in, other, m);
+                Run<Avx2Form, 2, double>(&sections[i], states, in, other, m);
                 for (int32_t c = 0; c < 2; ++c)
                 {
                     double* const swap = current[c];

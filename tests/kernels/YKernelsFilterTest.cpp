@@ -345,7 +345,10 @@ std::vector<FloatRunner> FloatRunners()
 {
     std::vector<FloatRunner> runners{YKernelReference::ProcessBiquadFloat, YKernelsSse2::ProcessBiquadFloat};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+    {
         runners.push_back(YKernelsAvx2::ProcessBiquadFloat);
+        runners.push_back(YKernelsAvx512Emulated::ProcessBiquadFloat);
+    }
     return runners;
 }
 
@@ -932,7 +935,10 @@ std::vector<FourthRunner> FourthRunners()
 {
     std::vector<FourthRunner> runners{YKernelReference::ProcessFourthOrder, YKernelsSse2::ProcessFourthOrder};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+    {
         runners.push_back(YKernelsAvx2::ProcessFourthOrder);
+        runners.push_back(YKernelsAvx512Emulated::ProcessFourthOrder);
+    }
     return runners;
 }
 
@@ -1312,4 +1318,121 @@ TEST(BiquadPreparation, APairLookUpRefreshesTheProductAfterTheChangedFlagWasClea
                       holder);
             EXPECT_EQ(holder->m_changed, 0) << what;
         }
+}
+
+// The AVX-512 column's own steps, computed here from their formulas: a section's sample step
+// s = (fb1 y1 + fb2 y2) + (b1 x1 + b2 x2), y = fma(b0, x, s) for blocks of fewer than eight and
+// the last samples; its four-sample step from the layout rows, w0 row3 + w1 row4 + w2 row5 +
+// w3 row6 + row1 y2 + row2 y1 fused in that order; a pair's step g0 row5, then g1 .. g3, x1 .. x4,
+// y1 .. y4 fused on in that order; and the product of two sections with its fused sums. On the
+// native column where the processor has it and on the emulated one.
+TEST(BiquadRunners, Avx512ColumnComputesItsOwnSteps)
+{
+    bool ran = false;
+    for (const int32_t cap : LevelCaps())
+    {
+        if (!RunsAvx512Column(cap))
+            continue;
+        ran = true;
+        const LevelCapScope scope(cap);
+        const std::string level = "level " + std::to_string(cap);
+        YBiquadFilter section = Section(kDesigns[1]);
+        const YBiquadState start{0.1, -0.2, 0.05, 0.3};
+        const auto x = Input<float>(11, 7u, false);
+        // Eleven samples: eight in two four-sample steps, three sample by sample.
+        double y1 = start.m_y1, x1 = start.m_x1, y2 = start.m_y2, x2 = start.m_x2;
+        std::vector<float> expected(11);
+        YKernels::PrepareBiquadLayout(&section);
+        const double* row = section.m_layout;
+        for (int32_t g = 0; g < 8; g += 4)
+        {
+            double in[6] = {x2, x1, x[g], x[g + 1], x[g + 2], x[g + 3]};
+            double w[4];
+            for (int32_t k = 0; k < 4; ++k)
+                w[k] = std::fma(section.m_b2, in[k], std::fma(section.m_b1, in[k + 1], section.m_b0 * in[k + 2]));
+            double out[4];
+            for (int32_t lane = 0; lane < 4; ++lane)
+            {
+                double v = w[0] * row[8 + lane];
+                v = std::fma(w[1], row[12 + lane], v);
+                v = std::fma(w[2], row[16 + lane], v);
+                v = std::fma(w[3], row[20 + lane], v);
+                v = std::fma(y2, row[lane], v);
+                out[lane] = std::fma(y1, row[4 + lane], v);
+                expected[g + lane] = static_cast<float>(out[lane]);
+            }
+            y2 = out[2];
+            y1 = out[3];
+            x2 = in[4];
+            x1 = in[5];
+        }
+        for (int32_t i = 8; i < 11; ++i)
+        {
+            const double v = x[i];
+            const double s = (section.m_fb1 * y1 + section.m_fb2 * y2) + (section.m_b1 * x1 + section.m_b2 * x2);
+            const double y = std::fma(section.m_b0, v, s);
+            expected[i] = static_cast<float>(y);
+            y2 = y1;
+            y1 = y;
+            x2 = x1;
+            x1 = v;
+        }
+        YBiquadState state = start;
+        section.m_changed = 1;
+        std::vector<float> actual(11);
+        YKernels::ProcessBiquadFloat(&section, &state, x.data(), actual.data(), 11);
+        ExpectSameBits(expected.data(), actual.data(), 11, level + " section");
+        const YBiquadState end{y1, x1, y2, x2};
+        ExpectSameState(end, state, level + " section");
+
+        // A pair's block of eight from a non-zero state.
+        YBiquadFilter a = Section(kDesigns[1]);
+        YBiquadFilter b = Section(kDesigns[5]);
+        YBiquadPairHolder h;
+        YKernels::MultiplyBiquads(&h, &a, &b);
+        const double n1 = std::fma(b.m_b1, a.m_b0, b.m_b0 * a.m_b1);
+        const double n2 = std::fma(b.m_b2, a.m_b0, std::fma(b.m_b1, a.m_b1, b.m_b0 * a.m_b2));
+        const double n3 = std::fma(b.m_b2, a.m_b1, b.m_b1 * a.m_b2);
+        const double f2 = std::fma(-b.m_fb1, a.m_fb1, b.m_fb2 + a.m_fb2);
+        const double f3 = std::fma(-b.m_fb2, a.m_fb1, -(b.m_fb1 * a.m_fb2));
+        const double product[9] = {b.m_b0 * a.m_b0, n1, n2, n3, b.m_b2 * a.m_b2, b.m_fb1 + a.m_fb1, f2, f3,
+                                   b.m_fb2 * -a.m_fb2};
+        const double made[9] = {h.m_b0, h.m_b1, h.m_b2, h.m_b3, h.m_b4, h.m_fb1, h.m_fb2, h.m_fb3, h.m_fb4};
+        ExpectSameBits(product, made, 9, level + " product");
+        YBiquadPairHolder layoutHolder = h;
+        YKernels::PrepareFourthOrderLayout(&layoutHolder);
+        const double* r = layoutHolder.m_layout;
+        double st[8] = {0.1, 0.2, -0.3, 0.4, 0.05, -0.1, 0.15, 0.02};
+        auto buffer = Input<double>(8, 9u, false);
+        std::vector<double> want(8);
+        double hx[4] = {st[0], st[1], st[2], st[3]};
+        double hy[4] = {st[4], st[5], st[6], st[7]};
+        for (int32_t g = 0; g < 8; g += 4)
+        {
+            double out[4];
+            for (int32_t lane = 0; lane < 4; ++lane)
+            {
+                double v = buffer[g] * r[16 + lane];
+                for (int32_t k = 1; k < 4; ++k)
+                    v = std::fma(buffer[g + k], r[4 * (4 + k) + lane], v);
+                for (int32_t k = 0; k < 4; ++k)
+                    v = std::fma(hx[k], r[4 * k + lane], v);
+                for (int32_t k = 0; k < 4; ++k)
+                    v = std::fma(hy[k], r[4 * (8 + k) + lane], v);
+                out[lane] = v;
+                want[g + lane] = v;
+            }
+            for (int32_t k = 0; k < 4; ++k)
+            {
+                hx[k] = buffer[g + 3 - k];
+                hy[k] = out[3 - k];
+            }
+        }
+        YKernels::ProcessFourthOrder(&h, st, buffer.data(), 8);
+        ExpectSameBits(want.data(), buffer.data(), 8, level + " pair");
+        const double wantState[8] = {hx[0], hx[1], hx[2], hx[3], hy[0], hy[1], hy[2], hy[3]};
+        ExpectSameBits(wantState, st, 8, level + " pair state");
+    }
+    if (!ran)
+        GTEST_SKIP() << "the AVX-512 column: this processor lacks AVX2 for its emulation";
 }
