@@ -95,8 +95,8 @@ void CascadeBench(benchmark::State& state)
 }
 
 // The cascade through the table with its sections and pairs at the level state.range(1) (7: the
-// SSE2 forms, 8: the AVX2 forms): time per sample and section, four sections singly or as two
-// fourth-order pairs (state.range(2)).
+// SSE2 forms, 8: the AVX2 forms, 9: the AVX-512 forms): time per sample and section, four sections
+// singly or as two fourth-order pairs (state.range(2)).
 void CascadeAtLevelBench(benchmark::State& state)
 {
     const int32_t level = static_cast<int32_t>(state.range(1));
@@ -260,8 +260,10 @@ BENCHMARK(OnePoleBench<YKernelReference::OnePoleLowpass>)->KERNEL_BENCH_LENGTHS;
 
 KERNEL_FORM_BENCH(BiquadFloatBench, ProcessBiquadFloat)
 KERNEL_FORM_BENCH(BiquadDoubleBench, ProcessBiquadDouble)
+KERNEL_AVX512_FORM_BENCH(BiquadFloatBench, ProcessBiquadFloat)
+KERNEL_AVX512_FORM_BENCH(BiquadDoubleBench, ProcessBiquadDouble)
 KERNEL_FORM_BENCH(BiquadStereoBench, ProcessBiquadFloatStereo)
-BENCHMARK(CascadeAtLevelBench)->ArgsProduct({{64, 512, 4096}, {7, 8}, {0, 1}});
+BENCHMARK(CascadeAtLevelBench)->ArgsProduct({{64, 512, 4096}, {7, 8, 9}, {0, 1}});
 namespace KernelBench
 {
 template <>
