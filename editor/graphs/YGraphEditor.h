@@ -180,8 +180,6 @@ private:
     void ReadViewFromZoomers();
     void OnZoomersChanged(YControlEventArgs&) { ReadViewFromZoomers(); }
     void ZoomAt(YPoint point, int32_t axes, bool in);
-    /// Sets a zoomer's page or position when it differs, held to its range.
-    static void SetZoomerPart(YZoomScrollBar& zoomer, bool page, double value, bool notify);
     double Snap(YArray<double>& list, bool& sorted, double n);
     bool IsInPlot(YPoint p) const noexcept;
 

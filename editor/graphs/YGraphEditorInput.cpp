@@ -19,17 +19,6 @@ constexpr double kSmallestSpan = 1e-10;
 
 } // namespace
 
-void YGraphEditor::SetZoomerPart(YZoomScrollBar& zoomer, bool page, double value, bool notify)
-{
-    if ((page ? zoomer.GetLength() : zoomer.GetStart()) == value)
-        return;
-    if (page)
-        zoomer.BindLength(YDoubleRef::Of(value));
-    else
-        zoomer.BindStart(YDoubleRef::Of(value));
-    zoomer.Update(notify);
-}
-
 void YGraphEditor::ReadViewFromZoomers()
 {
     const YZoomScrollBar& x = *m_zoomers[0];
@@ -109,10 +98,10 @@ int32_t YGraphEditor::OnEvent(YControlEvent& event)
                 const double y0 = std::min(m_dragStart[1], m_dragEnd[1]), y1 = std::max(m_dragStart[1], m_dragEnd[1]);
                 if (x1 - x0 >= kSmallestSpan && y1 - y0 >= kSmallestSpan)
                 {
-                    SetZoomerPart(*m_zoomers[0], true, x1 - x0, false);
-                    SetZoomerPart(*m_zoomers[0], false, x0, false);
-                    SetZoomerPart(*m_zoomers[1], true, y1 - y0, false);
-                    SetZoomerPart(*m_zoomers[1], false, 1.0 - y1, false);
+                    m_zoomers[0]->SetLength(YDoubleRef::Of(x1 - x0), false);
+                    m_zoomers[0]->SetStart(YDoubleRef::Of(x0), false);
+                    m_zoomers[1]->SetLength(YDoubleRef::Of(y1 - y0), false);
+                    m_zoomers[1]->SetStart(YDoubleRef::Of(1.0 - y1), false);
                     ReadViewFromZoomers();
                 }
                 return 1;
@@ -136,8 +125,8 @@ int32_t YGraphEditor::OnEvent(YControlEvent& event)
             {
                 YZoomScrollBar& x = *m_zoomers[0];
                 YZoomScrollBar& y = *m_zoomers[1];
-                SetZoomerPart(x, false, x.GetStart() + (m_dragStart[0] - ToViewX(point.x)), false);
-                SetZoomerPart(y, false, y.GetStart() + (ToViewY(point.y) - m_dragStart[1]), false);
+                x.SetStart(YDoubleRef::Of(x.GetStart() + (m_dragStart[0] - ToViewX(point.x))), false);
+                y.SetStart(YDoubleRef::Of(y.GetStart() + (ToViewY(point.y) - m_dragStart[1])), false);
                 ReadViewFromZoomers();
                 m_dragStart[0] = ToViewX(point.x);
                 m_dragStart[1] = ToViewY(point.y);

@@ -127,6 +127,18 @@ void YZoomScrollBar::SetZoom(double fullMinimum, double fullMaximum, double star
     Update(notify);
 }
 
+void YZoomScrollBar::SetLength(const YDoubleRef& ref, bool notify)
+{
+    if (m_length.BindIfChanged(ref))
+        Update(notify);
+}
+
+void YZoomScrollBar::SetStart(const YDoubleRef& ref, bool notify)
+{
+    if (m_start.BindIfChanged(ref))
+        Update(notify);
+}
+
 void YZoomScrollBar::Step(bool in)
 {
     const double f = zoomFactor;

@@ -52,6 +52,12 @@ public:
     /// Binds the visible start or length to a variable of the owner.
     void BindStart(const YDoubleRef& ref) { m_start.Bind(ref); }
     void BindLength(const YDoubleRef& ref) { m_length.Bind(ref); }
+    /// The visible length or start from a reference: a written value is taken when it differs
+    /// from the one in use, a variable of the owner is bound when it is another one, an empty
+    /// reference returns to the bar's own storage; whatever changed is held to the range and
+    /// shown (`Update`, notifying when asked).
+    void SetLength(const YDoubleRef& ref, bool notify);
+    void SetStart(const YDoubleRef& ref, bool notify);
     /// Holds the visible part to the range, sets the scroll bar and the buttons' states; with
     /// notify runs the change event and invalidates the view.
     void Update(bool notify);

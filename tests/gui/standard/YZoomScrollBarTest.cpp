@@ -303,3 +303,27 @@ TEST(YZoomScrollBar, ADescriptionBuildsTheBarWithItsFourButtonsFromTheRightEdge)
     zoom->GetHelpInfo(help);
     EXPECT_NE(help.FindNoCase(YString("enlargeable view. <p>"), 0), -1);
 }
+
+// Setting the length or start by reference: a value is taken (held to the range) only when it
+// differs, notifying when asked; a variable of the owner is bound once; an empty reference returns
+// to the bar's own storage.
+TEST_F(YZoomScrollBarTest, LengthAndStartBySettingAReference)
+{
+    zoom->SetLength(YDoubleRef::Of(0.5), false);
+    EXPECT_DOUBLE_EQ(zoom->GetLength(), 0.5);
+    EXPECT_EQ(changes.count, 0);
+    zoom->SetStart(YDoubleRef::Of(0.75), true);
+    EXPECT_DOUBLE_EQ(zoom->GetStart(), 0.5) << "held to full maximum - length";
+    EXPECT_EQ(changes.count, 1);
+    zoom->SetStart(YDoubleRef::Of(0.5), true);
+    EXPECT_EQ(changes.count, 1) << "the same value: nothing to do";
+
+    double start = 0.25;
+    zoom->SetStart(YDoubleRef(&start), false);
+    EXPECT_DOUBLE_EQ(zoom->GetStart(), 0.25);
+    zoom->ZoomOutAt(0.5, false, false);
+    EXPECT_DOUBLE_EQ(zoom->GetStart(), start) << "the owner's variable is the start";
+    zoom->SetStart(YDoubleRef(), false);
+    start = 0.1;
+    EXPECT_NE(zoom->GetStart(), 0.1) << "back in its own storage";
+}
