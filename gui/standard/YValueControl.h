@@ -1,9 +1,12 @@
 #pragma once
 
+#include "gui/menus/YMenuOwner.h"
+#include "gui/standard/YItemChooserPlan.h"
 #include "gui/standard/YStatic.h"
 #include "gui/styles/YStyledControl.h"
 
 #include <cstdint>
+#include <vector>
 
 class YStyle;
 class YValue;
@@ -100,8 +103,11 @@ public:
     /// A confirmed text: parsed by the value, clamped, the change event, `Actualise`.
     void OnTextEntered(const YString& text, bool second);
     /// The value's items for picking one (`YItemChooserPlan` tells the form); a pick sets the
-    /// item, runs the change event and lays the control out again. Nothing without a value.
+    /// item, runs the change event and lays the control out again. Nothing without a value. The
+    /// column and grouped forms run modally; the list form opens a menu and returns at once.
     void ShowItemChooser();
+    /// The list form's menu of the last `ShowItemChooser` while it is open, or null.
+    YMenu* GetItemChooserList() const noexcept { return m_itemList.GetMenu(); }
     /// "Default value" and, with a help text, "Help": true when one was chosen (and done).
     bool ShowContextMenu();
 
@@ -151,4 +157,27 @@ protected:
     YValue* m_value = nullptr;
     YValue* m_maxValue = nullptr;
     uint8_t m_valueFlags = kTextEntry;
+
+private:
+    /// Sets the item picked by a chooser (a negative index picks nothing), runs the change event
+    /// and lays the control out again.
+    void OnItemChosen(int64_t index);
+
+    /// The list form of the item chooser: one row per entry (the current one standing out),
+    /// opened without waiting; the pick is applied when the menu closes.
+    class ItemList : public YMenuOwner
+    {
+    public:
+        explicit ItemList(YValueControl& control) : m_control(control) {}
+        std::vector<YItemChooserPlan::Entry> entries;
+        int32_t current = -1;
+
+    protected:
+        void FillMenu(YMenu& menu) override;
+        void MenuClosed(YMenu& menu, int64_t value, YControl* control) override;
+
+    private:
+        YValueControl& m_control;
+    };
+    ItemList m_itemList{*this};
 };

@@ -111,22 +111,11 @@ void YValueControl::ShowItemChooser()
         texts.push_back(m_value->GetStepText(i).ToStdU16());
     const YItemChooserPlan plan = YItemChooserPlan::Make(texts, m_value->GetMenuColumnSize());
     const int32_t current = YItemChooserPlan::CurrentItem(count, m_value->GetNormalized());
-    const auto choose = [this](int64_t index) {
-        if (index < 0 || m_value == nullptr)
-            return;
-        m_value->SelectStep(static_cast<int32_t>(index));
-        ExecuteOnChange(*this);
-        UpdateLayout();
-    };
-
     if (plan.form == YItemChooserPlan::kList)
     {
-        YMenu menu(this, YString());
-        for (const YItemChooserPlan::Entry& entry : plan.entries)
-            menu.AddItem(new YMenuItem(YString(std::u16string_view(entry.text)), YString(), -1,
-                                       static_cast<uint64_t>(entry.index)));
-        if (menu.Run() == YMenu::kChosen)
-            choose(menu.GetChosenValue());
+        m_itemList.entries = plan.entries;
+        m_itemList.current = current;
+        m_itemList.OpenMenu(this);
         return;
     }
 
@@ -170,7 +159,40 @@ void YValueControl::ShowItemChooser()
     }
     const int32_t result = popup->PopupAtCursor();
     if (result >= kFirstItemResult)
-        choose(result - kFirstItemResult);
+        OnItemChosen(result - kFirstItemResult);
+}
+
+void YValueControl::OnItemChosen(int64_t index)
+{
+    if (index < 0 || m_value == nullptr)
+        return;
+    m_value->SelectStep(static_cast<int32_t>(index));
+    ExecuteOnChange(*this);
+    UpdateLayout();
+}
+
+void YValueControl::ItemList::FillMenu(YMenu& menu)
+{
+    for (const YItemChooserPlan::Entry& entry : entries)
+    {
+        auto* const row =
+            new YMenuItem(YString(std::u16string_view(entry.text)), YString(), -1, static_cast<uint64_t>(entry.index));
+        if (entry.index == current)
+        {
+            // The current item stands out.
+            row->Caption().Detach().SetFontIndex(1);
+            row->Caption().Detach().SetTextColorIndex(2);
+        }
+        menu.AddItem(row);
+    }
+    // Long lists spread over columns of about 32 rows.
+    if (menu.GetItemCount() >= 33)
+        menu.SetColumnCount(menu.GetItemCount() / 32);
+}
+
+void YValueControl::ItemList::MenuClosed(YMenu&, int64_t value, YControl*)
+{
+    m_control.OnItemChosen(value);
 }
 
 bool YValueControl::ShowContextMenu()

@@ -1,6 +1,5 @@
 #include "gui/standard/YSwitcher.h"
 
-#include "gui/dialogs/YModalResponder.h"
 #include "gui/menus/YMenu.h"
 #include "gui/standard/YRepeaterButton.h"
 #include "parameters/values/YValueDouble.h"
@@ -92,28 +91,51 @@ TEST(YSwitcher, ArrowsKeysAndWheelStepOnlyWhenTheValueMoves)
     }
 }
 
-TEST(YSwitcher, AClickOnTheTextOpensTheItemChooser)
+TEST(YSwitcher, AClickOnTheTextOpensTheItemListAndAClickOnARowPicksIt)
 {
-    int32_t n = 0;
-    YValueInt value(YValueReference<int32_t>(&n), 0, 2);
-    YStandardWindow w;
-    auto* switcher = new YSwitcher(&w.window, YString("Mode"), &value, false, true);
-    YStandardWindow::Place(*switcher, 10, 10, 200, 24);
-    YEventCounter changes;
-    switcher->GetEvent(YControl::kChange).AddListener(&changes, &YEventCounter::On);
-    w.Open(300, 100);
-    int32_t rows = -1;
-    const auto previous = YModalResponder::Set([&](YControl& window) -> int32_t {
-        if (auto* menu = dynamic_cast<YMenu*>(&window))
-        {
-            rows = menu->GetItemCount();
-            return 2;
-        }
-        return -1;
-    });
-    w.Click(30, 20);
-    YModalResponder::Set(previous);
-    EXPECT_EQ(rows, 3);
-    EXPECT_EQ(n, 2);
-    EXPECT_EQ(changes.count, 1);
+    // Few items without shared first words: the list form, a menu opened without waiting, with
+    // the current item in font 1 and text colour 2, spread over rows / 32 columns from 33 rows.
+    const struct
+    {
+        int32_t items;
+        int32_t columns;
+    } cases[] = {{3, 1}, {40, 1}, {96, 3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.items);
+        int32_t n = 1;
+        YValueInt value(YValueReference<int32_t>(&n), 0, c.items - 1);
+        YStandardWindow w;
+        // A screen tall enough for every list in one column.
+        YStandardWindow::W::MonitorSetting screen;
+        screen.rect = screen.work = {0, 0, 1920, 8000};
+        screen.primary = true;
+        YStandardWindow::W::SetMonitors({screen});
+        auto* switcher = new YSwitcher(&w.window, YString("Mode"), &value, false, true);
+        YStandardWindow::Place(*switcher, 10, 10, 200, 24);
+        YEventCounter changes;
+        switcher->GetEvent(YControl::kChange).AddListener(&changes, &YEventCounter::On);
+        w.Open(300, 100);
+        w.Click(30, 20);
+        YMenu* const menu = switcher->GetItemChooserList();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->GetItemCount(), c.items);
+        EXPECT_EQ(menu->GetColumnCount(), c.columns);
+        EXPECT_EQ(menu->GetItem(1).GetCaption()->GetFontIndex(), 1);
+        EXPECT_EQ(menu->GetItem(1).GetCaption()->GetTextColorIndex(), 2);
+        EXPECT_NE(menu->GetItem(2).GetCaption()->GetFontIndex(), 1);
+        EXPECT_EQ(changes.count, 0); // nothing is picked while the menu is open
+        const YRect r = menu->GetItemRect(2);
+        using W = YStandardWindow::W;
+        const W::HWND handle = w.desktop.Handle(*menu);
+        const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        W::InjectMouse(handle, W::WM_MOUSEMOVE, x, y);
+        W::InjectMouse(handle, W::WM_LBUTTONDOWN, x, y);
+        W::InjectMouse(handle, W::WM_LBUTTONUP, x, y);
+        YHeadlessDesktop::Pump(); // the menu's close event
+        YHeadlessDesktop::Pump();
+        EXPECT_EQ(n, 2);
+        EXPECT_EQ(changes.count, 1);
+        EXPECT_EQ(switcher->GetItemChooserList(), nullptr);
+    }
 }

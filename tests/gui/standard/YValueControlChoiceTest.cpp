@@ -26,6 +26,19 @@ std::vector<std::u16string> ButtonTexts(YControl& popup)
             texts.push_back(button->GetCaption(nullptr, YSize{0, 0}).GetText().ToStdU16());
     return texts;
 }
+
+/// Clicks the middle of a row of an open menu.
+void ClickRow(YStandardWindow& w, YMenu& menu, int32_t row)
+{
+    using W = YStandardWindow::W;
+    const YRect r = menu.GetItemRect(row);
+    const W::HWND handle = w.desktop.Handle(menu);
+    const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    W::InjectMouse(handle, W::WM_MOUSEMOVE, x, y);
+    W::InjectMouse(handle, W::WM_LBUTTONDOWN, x, y);
+    W::InjectMouse(handle, W::WM_LBUTTONUP, x, y);
+    YHeadlessDesktop::Pump(); // the menu's close event
+}
 } // namespace
 
 TEST(YValueControlChoice, ADoubleClickOffersTheItemsInTheFormTheirTextsAsk)
@@ -58,19 +71,13 @@ TEST(YValueControlChoice, ADoubleClickOffersTheItemsInTheFormTheirTextsAsk)
         YEventCounter changes;
         knob->GetEvent(YControl::kChange).AddListener(&changes, &YEventCounter::On);
         w.Open(200, 80);
-        // The grouped popup's modal run asks the responder once its messages ran out; a menu
-        // asks it for a row itself.
+        // The grouped popup's modal run asks the responder once its messages ran out; the list
+        // is a menu left open for the user's click.
         if (c.grouped)
             YHeadlessWindows::SetIdleHook(&YModalResponder::AnswerModalLoop);
-        int32_t menus = 0;
         std::vector<std::u16string> buttons;
         const auto previous = YModalResponder::Set([&](YControl& window) -> int32_t {
-            if (auto* menu = dynamic_cast<YMenu*>(&window))
-            {
-                ++menus;
-                EXPECT_EQ(menu->GetItemCount(), static_cast<int32_t>(c.names.size()));
-                return c.pick;
-            }
+            EXPECT_EQ(dynamic_cast<YMenu*>(&window), nullptr);
             buttons = ButtonTexts(window);
             return 100 + c.pick;
         });
@@ -80,7 +87,14 @@ TEST(YValueControlChoice, ADoubleClickOffersTheItemsInTheFormTheirTextsAsk)
         w.Up(20, 30);
         YModalResponder::Set(previous);
         YHeadlessWindows::SetIdleHook(nullptr);
-        EXPECT_EQ(menus, c.grouped ? 0 : 1);
+        YMenu* const list = knob->GetItemChooserList();
+        EXPECT_EQ(list != nullptr, !c.grouped);
+        if (list != nullptr)
+        {
+            EXPECT_EQ(list->GetItemCount(), static_cast<int32_t>(c.names.size()));
+            EXPECT_EQ(changes.count, 0);
+            ClickRow(w, *list, c.pick);
+        }
         if (c.grouped)
         {
             ASSERT_EQ(buttons.size(), 25u);
