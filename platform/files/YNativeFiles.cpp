@@ -182,6 +182,19 @@ int YNativeFiles::GetTimes(std::u16string_view path, Times& times)
     return 0;
 }
 
+int YNativeFiles::GetStamp(std::u16string_view path, int64_t& size, int64_t& lastWriteMicroseconds)
+{
+    std::string name;
+    if (int error = Native(path, name))
+        return error;
+    struct stat info;
+    if (stat(name.c_str(), &info) != 0)
+        return errno;
+    size = static_cast<int64_t>(info.st_size);
+    lastWriteMicroseconds = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000 + info.st_mtim.tv_nsec / 1000;
+    return 0;
+}
+
 std::u16string YNativeFiles::CurrentFolder()
 {
     std::string buffer(4096, '\0');

@@ -72,6 +72,10 @@ int Rename(std::u16string_view oldPath, std::u16string_view newPath);
 /// The time stamps of what path names.
 int GetTimes(std::u16string_view path, Times& times);
 
+/// The size in bytes and the last-write time in microseconds since 1970 (UTC) of what path names:
+/// the stamp by which a reader notices that a file changed.
+int GetStamp(std::u16string_view path, int64_t& size, int64_t& lastWriteMicroseconds);
+
 /// The process's current folder as a framework path ("C:/home/ana/song").
 std::u16string CurrentFolder();
 

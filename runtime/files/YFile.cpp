@@ -319,6 +319,21 @@ void YFile::Copy(const YString& source, const YString& destination)
     to.Close();
 }
 
+YFile::Stamp YFile::GetFileStamp(const YString& path) noexcept
+{
+    Stamp stamp;
+    try
+    {
+        if (YNativeFiles::GetStamp(Units(path), stamp.m_size, stamp.m_lastWrite) != 0)
+            return Stamp();
+    }
+    catch (...)
+    {
+        return Stamp();
+    }
+    return stamp;
+}
+
 int64_t YFile::GetFileSize(const YString& path)
 {
     try

@@ -74,6 +74,17 @@ public:
     /// microseconds 0. Throws "Cannot retrieve file time of  \"{0}\".".
     static void GetFileTimes(const YString& path, YDateTime* creation, YDateTime* lastWrite, YDateTime* lastAccess);
 
+    /// The change stamp of a file: its size in bytes and its last-write time in microseconds since
+    /// 1970 (UTC). Two equal stamps of one path mean the file was (almost surely) not rewritten.
+    struct Stamp
+    {
+        int64_t m_size = -1;
+        int64_t m_lastWrite = 0;
+        bool operator==(const Stamp&) const noexcept = default;
+    };
+    /// The stamp of path; size -1 and time 0 when it names nothing that can be read. Never throws.
+    static Stamp GetFileStamp(const YString& path) noexcept;
+
     /// Copies the bytes of source into a newly created destination through file streams (64 KiB at
     /// a time); the streams' exceptions pass on, and an existing destination is replaced only when
     /// the whole copy succeeded.
