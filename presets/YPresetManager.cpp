@@ -1,6 +1,15 @@
 #include "presets/YPresetManager.h"
 
+#include "foundation/core/YException.h"
+#include "foundation/text/YTextCompare.h"
+#include "presets/YPresetable.h"
 #include "runtime/xml/YStoreContext.h"
+
+bool YPresetManager::MaintenanceMode = false;
+
+YPresetManager::YPresetManager() : m_category("Presets") {}
+
+YPresetManager::~YPresetManager() = default;
 
 void YPresetManager::Store(const YStoreContext& context)
 {
@@ -38,4 +47,46 @@ void YPresetManager::StoreCurrentPreset(const YStoreContext& context)
     }
     const int32_t tilde = m_currentPath.FindLastNoCase(YString("~"), m_currentPath.Length());
     m_currentName = tilde >= 0 ? m_currentPath.Mid(tilde + 1, m_currentPath.Length()) : m_currentPath;
+}
+
+void YPresetManager::SetPresetType(YPresetable* owner, const YString& type, const YString& customFilePath)
+{
+    m_owner = owner;
+    if (CompareNoCase(type, m_type) == 0 &&
+        CompareNoCase(customFilePath, m_customFilePath) == 0)
+        return;
+    m_document.Clear();
+    m_type = type;
+    m_customFilePath = customFilePath;
+    // A damaged file of the former type is no concern of the new one.
+    m_fileDamaged = false;
+}
+
+bool YPresetManager::LoadIntoOwner(YXMLNode& element, uint8_t extraFlags)
+{
+    if (m_owner == nullptr)
+        return false;
+    YXMLNode& root = const_cast<YXMLNode&>(element.GetRoot());
+    const uint8_t flags = root.GetDocumentFlags();
+    root.SetDocumentFlags(static_cast<uint8_t>(flags | YXMLNode::kPresetDocument | extraFlags));
+    bool loaded = false;
+    try
+    {
+        loaded = m_owner->LoadPreset(element);
+    }
+    catch (const YException&)
+    {
+        loaded = false;
+    }
+    root.SetDocumentFlags(flags);
+    return loaded;
+}
+
+void YPresetManager::FirePresetLoaded()
+{
+    YPresetEventArgs args;
+    args.manager = this;
+    OnPresetLoaded.ExecuteImmediately(args);
+    if (m_owner != nullptr)
+        m_owner->OnPresetChanged();
 }
