@@ -4,19 +4,23 @@
 #include "foundation/core/YScopedLock.h"
 #include "plugin/editor/YPluginEditorFactory.h"
 #include "parameters/base/YParameter.h"
+#include "parameters/classes/YParameterGroup.h"
 #include "parameters/classes/YParameterSwitch.h"
 #include "runtime/xml/YStoreContext.h"
 
 namespace
 {
 
-/// A panel marker that opens a group (group markers show no state of their own).
+/// A header that begins the next stored group: a tab set's header, or a panel switch (one that
+/// turns its unit on and off as well) unless it is marked as not ending the group before it.
 bool OpensGroup(const YParameter& parameter)
 {
+    if (parameter.GetType() == YParameterGroup::kTypeGroup)
+        return true;
     if (parameter.GetType() != YParameterBase::kTypeSwitch)
         return false;
     const auto& marker = static_cast<const YParameterSwitch&>(parameter);
-    return (marker.GetSwitchFlags() & (YParameterSwitch::kShowsState | YParameterSwitch::kGroupEnd)) == 0;
+    return (marker.GetSwitchFlags() & YParameterSwitch::kOpenGroup) == 0;
 }
 
 } // namespace

@@ -182,6 +182,12 @@ void YParameterSwitch::SetPanelPresetManager(std::unique_ptr<YPresetManager> man
     m_panelPresetManager = std::move(manager);
 }
 
+void YParameterSwitch::Randomize()
+{
+    if (m_panelPresetManager != nullptr)
+        m_panelPresetManager->Randomize();
+}
+
 void YParameterSwitch::StoreValue(const YStoreContext& context, const YHashedName& key, bool defaultValue)
 {
     if (context.m_node == nullptr)

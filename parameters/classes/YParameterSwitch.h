@@ -83,6 +83,9 @@ public:
     /// The preset manager of the panel this marker opens (owned), or null.
     YPresetManager* GetPanelPresetManager() const noexcept { return m_panelPresetManager.get(); }
     void SetPanelPresetManager(std::unique_ptr<YPresetManager> manager) noexcept;
+    /// Random settings for the panel: its preset manager mixes presets of its type
+    /// (`YPresetManager::Randomize`); nothing without one. GUI thread.
+    void Randomize();
     /// The panel's second editor control (not owned), or null.
     YBoundControl* GetPanelControl() const noexcept { return m_panelControl; }
     void SetPanelControl(YBoundControl* control) noexcept { m_panelControl = control; }

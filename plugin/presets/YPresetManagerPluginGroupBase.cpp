@@ -16,6 +16,11 @@ YAudioPlugin* OwningPlugin(const YParameterSwitch& header)
     return dynamic_cast<YAudioPlugin*>(header.GetOwner());
 }
 
+// Parameters save their short "#" keys; as in the plug-in's own state, the marker "#" = 1 tells a
+// load to read them (presets without it hold the older "parameter" keys).
+const YHashedName kShortKeyMarker = YHashedName::FromLiteral("#");
+constexpr uint8_t kShortKeys = 2;
+
 } // namespace
 
 YPresetManagerPluginGroupBase& YPresetManagerPluginGroupBase::Attach(YParameterSwitch& header,
@@ -29,8 +34,9 @@ YPresetManagerPluginGroupBase& YPresetManagerPluginGroupBase::Attach(YParameterS
 
 YPresetManagerPluginGroupBase::YPresetManagerPluginGroupBase(YParameterSwitch& header, const YString& presetType,
                                                              int32_t tag)
-    : m_header(header), m_presetType(presetType), m_tag(tag)
+    : m_header(header), m_tag(tag)
 {
+    SetPresetType(this, presetType, YString());
 }
 
 YPresetManagerPluginGroupBase::~YPresetManagerPluginGroupBase() = default;
@@ -45,6 +51,7 @@ bool YPresetManagerPluginGroupBase::SavePreset(YXMLNode& element, const YString&
     YAudioPlugin* plugin = OwningPlugin(m_header);
     if (plugin == nullptr || !YPresetable::SavePreset(element, name, info))
         return false;
+    element.SetAttribute(kShortKeyMarker, YVariant(static_cast<int8_t>(1)));
     plugin->RestoreChild(YStoreContext{YStoreContext::kSave, &element}, &m_header);
     return true;
 }
@@ -57,7 +64,8 @@ bool YPresetManagerPluginGroupBase::LoadPreset(YXMLNode& element)
     bool loaded = true;
     try
     {
-        plugin->RestoreChild(YStoreContext{0, &element}, &m_header);
+        const bool shortKeys = element.HasAttribute(kShortKeyMarker) && element.GetAttribute().GetInt() != 0;
+        plugin->RestoreChild(YStoreContext{shortKeys ? kShortKeys : uint8_t{0}, &element}, &m_header);
     }
     catch (...)
     {

@@ -10,13 +10,14 @@ class YParameterSwitch;
 
 /// The preset manager of one panel of a plug-in's parameter list (a panel preset): its presets
 /// hold the settings of the group that the panel's switch heads, saved and loaded through the
-/// owning plug-in's group store (`YAudioPlugin::RestoreChild` with the switch). The switch owns
+/// owning plug-in's group store (`YAudioPlugin::RestoreChild` with the switch), and kept in the
+/// preset file of its type like every preset type's. The manager is its own owner. The switch owns
 /// the manager and keeps the manager's current preset in the plug-in state ("<id>PresetManager").
 class YPresetManagerPluginGroupBase : public YPresetManager, public YPresetable
 {
 public:
-    /// Builds the manager of header's panel with its preset type and the creator's tag, and
-    /// installs it as the header's panel preset manager (an older one is deleted). Main thread.
+    /// Builds the manager of header's panel with its preset type (the preset file's name) and the
+    /// creator's tag, and installs it as the header's panel preset manager (an older one is deleted). Main thread.
     static YPresetManagerPluginGroupBase& Attach(YParameterSwitch& header, const YString& presetType, int32_t tag);
 
     YPresetManagerPluginGroupBase(YParameterSwitch& header, const YString& presetType, int32_t tag);
@@ -35,11 +36,10 @@ public:
     bool LoadPreset(YXMLNode& element) override;
 
     YParameterSwitch& GetHeader() const noexcept { return m_header; }
-    const YString& GetPresetType() const noexcept { return m_presetType; }
+    const YString& GetPresetType() const noexcept { return GetType(); }
     int32_t GetTag() const noexcept { return m_tag; }
 
 private:
     YParameterSwitch& m_header;
-    YString m_presetType;
     int32_t m_tag;
 };

@@ -228,6 +228,20 @@ TEST_F(FileOperationsTest, NamesRoundTripAsUtf8AndRawBytes)
     EXPECT_EQ(folder, "C:");
 }
 
+TEST_F(FileOperationsTest, FileStampsTellSizeAndWriteTimeInMicroseconds)
+{
+    WriteFile("s.txt", "abc");
+    struct timespec times[2] = {{1714568829, 250001000}, {1714568829, 250001000}};
+    utimensat(AT_FDCWD, Native("s.txt").c_str(), times, 0);
+    const YFile::Stamp stamp = YFile::GetFileStamp(YString("C:/s.txt"));
+    EXPECT_EQ(stamp.m_size, 3);
+    EXPECT_EQ(stamp.m_lastWrite, int64_t{1714568829} * 1000000 + 250001);
+    times[0].tv_nsec = times[1].tv_nsec = 250002000;
+    utimensat(AT_FDCWD, Native("s.txt").c_str(), times, 0);
+    EXPECT_FALSE(YFile::GetFileStamp(YString("C:/s.txt")) == stamp);
+    EXPECT_EQ(YFile::GetFileStamp(YString("C:/none")).m_size, -1);
+}
+
 TEST_F(FileOperationsTest, FileTimes)
 {
     WriteFile("t.txt", "x");
