@@ -175,11 +175,15 @@ private:
     /// of the owner count as refusal.
     bool LoadIntoOwner(YXMLNode& element, uint8_t extraFlags);
     void FirePresetLoaded();
-    /// The flat list of the loaded document.
-    std::vector<YXMLNode*> CollectAll(bool hideRandomizer);
+    /// The flat list of the document, loaded first.
+    std::vector<YXMLNode*> LoadedList(bool hideRandomizer);
+    /// The element as a document of its own with its shared values (`CopySharedAttributes`).
+    static void ExpandPacked(const YXMLNode& element, YXMLNode& document);
     void SelectListed(const std::vector<YXMLNode*>& list, int32_t index);
     /// Reads path into the document and packs it (written back when packing changed it).
     void ReadPresetFile(const YString& path);
+    /// After a failed read: when the preset file exists, marks it damaged and returns true.
+    bool MarkDamagedFile();
     /// Renames a damaged preset file aside before it is overwritten.
     void SetDamagedFileAside();
 

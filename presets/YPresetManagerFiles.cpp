@@ -80,6 +80,17 @@ void YPresetManager::ReadPresetFile(const YString& path)
     }
 }
 
+bool YPresetManager::MarkDamagedFile()
+{
+    if (!YFile::IsFile(m_filePath))
+        return false;
+    // It exists but cannot be read: the document keeps what it held, and the file is never
+    // written over without being kept (SetDamagedFileAside).
+    m_fileDamaged = true;
+    m_damagedStamp = YFile::GetFileStamp(m_filePath);
+    return true;
+}
+
 void YPresetManager::LoadPresets()
 {
     if (!IsActive())
@@ -96,14 +107,7 @@ void YPresetManager::LoadPresets()
     }
     catch (const YException&)
     {
-        if (YFile::IsFile(m_filePath))
-        {
-            // It exists but cannot be read: keep what the document held, and never write over the
-            // file without keeping it (see SetDamagedFileAside).
-            m_fileDamaged = true;
-            m_damagedStamp = YFile::GetFileStamp(m_filePath);
-        }
-        else
+        if (!MarkDamagedFile())
         {
             try
             {
@@ -133,11 +137,7 @@ void YPresetManager::ReloadPresets()
     }
     catch (const YException&)
     {
-        if (YFile::IsFile(m_filePath))
-        {
-            m_fileDamaged = true;
-            m_damagedStamp = YFile::GetFileStamp(m_filePath);
-        }
+        MarkDamagedFile();
     }
     m_document.SetDocumentFlags(YXMLNode::kPresetDocument);
     StoreFileStamp();

@@ -44,12 +44,15 @@ YString MakeRandomPresetName()
     name.Append(YString(" "));
     name.Append(second);
     name.MakeLower();
-    if (!name.IsEmpty() && name[0] >= u'a' && name[0] <= u'z')
-    {
-        YString capital = YFormatter(YString("{0}")).Arg(name.Mid(0, 1)).GetResult();
-        capital.ReplaceChar(name[0], static_cast<char16_t>(name[0] - u'a' + u'A'));
-        capital.Append(name.Mid(1, name.Length()));
-        name = capital;
-    }
-    return name;
+    return CapitalizeFirst(name);
+}
+
+YString CapitalizeFirst(const YString& text)
+{
+    if (text.IsEmpty() || text[0] < u'a' || text[0] > u'z')
+        return text;
+    YString capital = text.Mid(0, 1);
+    capital.ReplaceChar(text[0], static_cast<char16_t>(text[0] - u'a' + u'A'));
+    capital.Append(text.Mid(1, text.Length()));
+    return capital;
 }

@@ -15,3 +15,6 @@ YString ReadRandomWord(int32_t list);
 /// first letter made upper case; the second list is drawn first. Empty when a list is empty: the
 /// caller then keeps the name it had.
 YString MakeRandomPresetName();
+
+/// text with its first character made upper case when it is one of 'a' to 'z'.
+YString CapitalizeFirst(const YString& text);

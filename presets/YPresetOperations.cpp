@@ -5,6 +5,7 @@
 #include "foundation/format/YFormatter.h"
 #include "foundation/text/YStringArray.h"
 #include "foundation/text/YTextCompare.h"
+#include "presets/YPresetNames.h"
 #include "presets/YPresetPacking.h"
 #include "presets/YPresetable.h"
 #include "runtime/codecs/YUTF8Codec.h"
@@ -136,11 +137,10 @@ bool YPresetManager::ApplyPreset(YXMLNode& element)
     if (!IsActive())
         return false;
     bool loaded = false;
-    if (const_cast<YXMLNode&>(element).HasAttribute(kCompressed))
+    if (element.HasAttribute(kCompressed))
     {
         YXMLNode expanded;
-        ExpandPresetValue(element.Value(), expanded, kMaxSettingsBytes);
-        CopySharedAttributes(element, expanded);
+        ExpandPacked(element, expanded);
         loaded = LoadIntoOwner(expanded, 0);
     }
     else
@@ -150,8 +150,9 @@ bool YPresetManager::ApplyPreset(YXMLNode& element)
     return loaded;
 }
 
-std::vector<YXMLNode*> YPresetManager::CollectAll(bool hideRandomizer)
+std::vector<YXMLNode*> YPresetManager::LoadedList(bool hideRandomizer)
 {
+    LoadPresets();
     std::vector<YXMLNode*> list;
     CollectPresets(m_document, list, hideRandomizer);
     return list;
@@ -170,8 +171,7 @@ bool YPresetManager::StepPreset(int32_t step)
 {
     if (!IsActive())
         return false;
-    LoadPresets();
-    const std::vector<YXMLNode*> list = CollectAll(true);
+    const std::vector<YXMLNode*> list = LoadedList(true);
     if (list.empty())
         return false;
     const int64_t count = static_cast<int64_t>(list.size());
@@ -188,8 +188,7 @@ bool YPresetManager::SelectRandomPreset()
 {
     if (!IsActive())
         return false;
-    LoadPresets();
-    const std::vector<YXMLNode*> list = CollectAll(true);
+    const std::vector<YXMLNode*> list = LoadedList(true);
     if (list.empty())
         return false;
     int32_t index = 0;
@@ -256,8 +255,7 @@ bool YPresetManager::ReplaceCurrentPreset(bool tidyName)
 {
     if (!IsActive() || m_owner == nullptr)
         return false;
-    LoadPresets();
-    const std::vector<YXMLNode*> list = CollectAll(false);
+    const std::vector<YXMLNode*> list = LoadedList(false);
     if (list.empty())
         return false;
     const int32_t index = FindPresetIndex(m_document, list, m_currentPath);
@@ -275,14 +273,7 @@ bool YPresetManager::ReplaceCurrentPreset(bool tidyName)
         name = PresetName(element);
         name.TrimLeft();
         name.TrimRight();
-        if (!name.IsEmpty() && name[0] >= u'a' && name[0] <= u'z')
-        {
-            YString first = name.Mid(0, 1);
-            first.ReplaceChar(name[0], static_cast<char16_t>(name[0] - u'a' + u'A'));
-            first.Append(name.Mid(1, name.Length()));
-            name = first;
-        }
-        element.SetAttribute(kName, YVariant(name));
+        element.SetAttribute(kName, YVariant(CapitalizeFirst(name)));
     }
     SavePresets();
     return true;
@@ -294,6 +285,12 @@ void YPresetManager::ExpandPreset(const YXMLNode& element, YXMLNode& document)
         ExpandPresetValue(element.Value(), document, kMaxSettingsBytes);
     else
         document.CopyFrom(element);
+}
+
+void YPresetManager::ExpandPacked(const YXMLNode& element, YXMLNode& document)
+{
+    ExpandPresetValue(element.Value(), document, kMaxSettingsBytes);
+    CopySharedAttributes(element, document);
 }
 
 void YPresetManager::CopySharedAttributes(const YXMLNode& element, YXMLNode& document)
@@ -327,10 +324,7 @@ void YPresetManager::GetPresetSettings(int32_t n, YXMLNode& document)
 {
     YXMLNode& element = GetPresetByIndex(n);
     if (element.HasAttribute(kCompressed))
-    {
-        ExpandPresetValue(element.Value(), document, kMaxSettingsBytes);
-        CopySharedAttributes(element, document);
-    }
+        ExpandPacked(element, document);
     else
         document.CopyFrom(element);
 }
