@@ -5,6 +5,7 @@
 #include "graphics/drawer/YDrawer.h"
 #include "gui/captions/YValueCaptions.h"
 #include "gui/description/YGuiTypeRegistry.h"
+#include "gui/dialogs/YEditDialog.h"
 #include "gui/styles/YStyle.h"
 #include "parameters/values/YValue.h"
 #include "platform/time/YMillisecondClock.h"
@@ -61,6 +62,8 @@ YValueControl::YValueControl(YControl* parent, const YString& id, YValue* value,
 
 YValueControl::~YValueControl()
 {
+    // The text dialog and its popup editor read the values: they go first.
+    m_textDialog.reset();
     if ((m_valueFlags & kOwnsValue) != 0)
         delete m_value;
     if ((m_valueFlags & kOwnsMaxValue) != 0)

@@ -6,8 +6,11 @@
 #include "gui/styles/YStyledControl.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class YEditDialog;
+struct YEditTextEventArgs;
 class YStyle;
 class YValue;
 
@@ -96,12 +99,17 @@ public:
     /// shown.
     bool ResetOrShowMenu(const YControlEvent* event);
 
-    /// The text entry for the value (the max value with second): "Enter new value" (or "Enter new
-    /// maximum value") with " : " and the value's name, the display text to edit; a confirmed
-    /// text goes to `OnTextEntered`. Nothing without that value.
+    /// The text entry for the value (the max value with second), opened without waiting: the
+    /// dialog "ValueByText" titled "Enter new value" (with the value's own popup editor, centred
+    /// on the control) or "EditDialog" titled "Enter new maximum value", each with " : " and the
+    /// value's name, the display text to edit through the value's filter; a confirmed text goes
+    /// to `OnTextEntered`. It replaces the control's previous text dialog. Nothing without that
+    /// value.
     void EnterValueAsText(bool second);
     /// A confirmed text: parsed by the value, clamped, the change event, `Actualise`.
     void OnTextEntered(const YString& text, bool second);
+    /// The open text dialog of the last `EnterValueAsText`, or null.
+    YEditDialog* GetTextDialog() const noexcept { return m_textDialog.get(); }
     /// The value's items for picking one (`YItemChooserPlan` tells the form); a pick sets the
     /// item, runs the change event and lays the control out again. Nothing without a value. The
     /// column and grouped forms run modally; the list form opens a menu and returns at once.
@@ -159,6 +167,12 @@ protected:
     uint8_t m_valueFlags = kTextEntry;
 
 private:
+    /// The text dialogs' confirm handlers.
+    void OnValueTextEntered(YEditTextEventArgs& args);
+    void OnMaxTextEntered(YEditTextEventArgs& args);
+    /// The text dialog is going (closed by its window host, say): it is no longer ours to delete.
+    void OnTextDialogDestroyed(YControlEventArgs& args);
+
     /// Sets the item picked by a chooser (a negative index picks nothing), runs the change event
     /// and lays the control out again.
     void OnItemChosen(int64_t index);
@@ -180,4 +194,5 @@ private:
         YValueControl& m_control;
     };
     ItemList m_itemList{*this};
+    std::unique_ptr<YEditDialog> m_textDialog;
 };

@@ -6,8 +6,10 @@
 #include "gui/captions/YCaption.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/dialogs/YEditDialog.h"
+#include "gui/dialogs/YMessageDialog.h"
 #include "gui/layouts/YSideLayout.h"
 #include "gui/menus/YMenu.h"
+#include "gui/popups/YValueEditorPopup.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YItemChooserPlan.h"
 #include "gui/standard/YStaticText.h"
@@ -76,6 +78,7 @@ void YValueControl::EnterValueAsText(bool second)
     YValue* const value = second ? m_maxValue : m_value;
     if (value == nullptr)
         return;
+    YModalScope scope(*this);
     const YString name = GetValueName(second);
     YString title(second ? "Enter new maximum value" : "Enter new value");
     if (!name.IsEmpty())
@@ -83,10 +86,40 @@ void YValueControl::EnterValueAsText(bool second)
         title.Append(YString(" : "));
         title.Append(name);
     }
+    m_textDialog.reset();
     // One line typed through the value's own filter; a cancelled entry leaves the value alone.
-    YString text = value->GetDisplayText();
-    if (EditText(this, title, text, true, value->GetTextFilter(), false))
-        OnTextEntered(text, second);
+    m_textDialog = std::make_unique<YEditDialog>(this, YString(second ? "EditDialog" : "ValueByText"), title,
+                                                 value->GetDisplayText(), true, value->GetTextFilter(), false,
+                                                 YEditDialog::kSingleLine, false);
+    YEditDialog& dialog = *m_textDialog;
+    dialog.GetEvent(kDestroyed).AddListener(this, &YValueControl::OnTextDialogDestroyed);
+    if (second)
+        dialog.GetTextEvent().AddListener(this, &YValueControl::OnMaxTextEntered);
+    else
+    {
+        CreateEditorPopup(*value, dialog);
+        dialog.CenterOnOwner(*this, false);
+        dialog.GetTextEvent().AddListener(this, &YValueControl::OnValueTextEntered);
+    }
+    dialog.OpenWindow();
+}
+
+void YValueControl::OnValueTextEntered(YEditTextEventArgs& args)
+{
+    if (args.text != nullptr)
+        OnTextEntered(*args.text, false);
+}
+
+void YValueControl::OnMaxTextEntered(YEditTextEventArgs& args)
+{
+    if (args.text != nullptr)
+        OnTextEntered(*args.text, true);
+}
+
+void YValueControl::OnTextDialogDestroyed(YControlEventArgs& args)
+{
+    if (args.control == m_textDialog.get())
+        (void)m_textDialog.release();
 }
 
 void YValueControl::OnTextEntered(const YString& text, bool second)

@@ -365,17 +365,8 @@ TEST(YDragValueControl, ControlRightClickResetsAndTheTextAreaOpensTheTextEntry)
     EXPECT_EQ(b.changes.count, 1);
 
     // The knob's text lies right of its dial (x beyond the control's height): a click there
-    // types a value; a click at x = height drags.
-    std::vector<std::u16string> titles;
-    const auto previous = YModalResponder::Set([&](YControl& window) -> int32_t {
-        if (auto* dialog = dynamic_cast<YEditDialog*>(&window))
-        {
-            titles.push_back(dialog->GetTitle().ToStdU16());
-            dialog->SetText(YString("0.25"));
-            return 1;
-        }
-        return -1;
-    });
+    // opens the text entry without waiting, the display text selected; typing replaces it and
+    // Enter confirms. A click at x = height drags.
     auto* knob = static_cast<YKnob*>(b.control);
     knob->SetCaption(MakeSharedCaption(YString("Drive"), 24));
     const int32_t h = b.control->GetEffectiveHeight();
@@ -384,9 +375,30 @@ TEST(YDragValueControl, ControlRightClickResetsAndTheTextAreaOpensTheTextEntry)
     EXPECT_TRUE(b.control->IsTextEntryArea(YPoint{h + 1, 10}));
     b.w.Wait(1000);
     b.w.Click(origin.x + h + 1, origin.y + 10);
-    ASSERT_EQ(titles.size(), 1u);
-    EXPECT_EQ(titles[0], u"Enter new value : Drive");
+    YEditDialog* const dialog = knob->GetTextDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetName(), YString("ValueByText"));
+    EXPECT_EQ(dialog->GetTitle().ToStdU16(), u"Enter new value : Drive");
+    EXPECT_EQ(dialog->GetText(), b.bound.value->GetDisplayText());
+    EXPECT_EQ(b.changes.count, 1); // nothing changes while the dialog is open
+    const W::HWND handle = b.w.desktop.Handle(*dialog);
+    for (char16_t c : std::u16string(u"0.25"))
+        W::InjectChar(handle, c);
+    W::InjectKey(handle, YStandardWindow::kEnter, true);
+    W::InjectKey(handle, YStandardWindow::kEnter, false);
+    YHeadlessDesktop::Pump();
     EXPECT_DOUBLE_EQ(b.bound.real, 0.25);
     EXPECT_EQ(b.changes.count, 2);
-    YModalResponder::Set(previous);
+    // A second entry replaces the first dialog; Escape leaves the value alone.
+    b.w.Wait(1000);
+    b.w.Click(origin.x + h + 1, origin.y + 10);
+    YEditDialog* const again = knob->GetTextDialog();
+    ASSERT_NE(again, nullptr);
+    for (char16_t c : std::u16string(u"0.75"))
+        W::InjectChar(b.w.desktop.Handle(*again), c);
+    W::InjectKey(b.w.desktop.Handle(*again), 27, true);
+    W::InjectKey(b.w.desktop.Handle(*again), 27, false);
+    YHeadlessDesktop::Pump();
+    EXPECT_DOUBLE_EQ(b.bound.real, 0.25);
+    EXPECT_EQ(b.changes.count, 2);
 }
