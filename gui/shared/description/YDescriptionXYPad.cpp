@@ -18,13 +18,6 @@ namespace
 {
 constexpr int32_t kTypeNoBackground = 1;
 constexpr int32_t kAlphaBlend = static_cast<int32_t>(YBlendMode::AlphaBlend);
-
-YColor HexAttribute(YXMLNode& element, const char* name, YColor fallback)
-{
-    if (!HasAttribute(element, name))
-        return fallback;
-    return element.GetAttribute().GetString().ToHexValue();
-}
 } // namespace
 
 YDescriptionXYPad::YDescriptionXYPad(YControl* parent, const YString& id, YValue* x, YValue* y)
@@ -54,8 +47,8 @@ void YDescriptionXYPad::ReadDescription(YXMLNode& element, YObjectDictionary<YNa
     ReadPointAttribute(element, m_corner, "corner", YPoint{0, 0});
     m_disabledAlpha = static_cast<uint8_t>(ReadDisabledAlpha(element));
     ReadPointAttribute(element, m_border, "border", YPoint{0, 0});
-    m_backgroundColor = HexAttribute(element, "colorbg", m_backgroundColor);
-    m_lineColor = HexAttribute(element, "colorlines", m_lineColor);
+    ReadColorAttribute(element, m_backgroundColor, "colorbg", m_backgroundColor);
+    ReadColorAttribute(element, m_lineColor, "colorlines", m_lineColor);
     if (HasAttribute(element, "handlesize"))
     {
         const int32_t size = element.GetAttribute().GetInt();

@@ -181,6 +181,12 @@ YString YTextStyle::TransformText(YString text) const
 void YTextStyle::DrawText(YDrawer& drawer, int32_t width, int32_t height, const YString& text, bool enabled,
                           double scaleX, double scaleY)
 {
+    DrawText(drawer, YRect{0, 0, width - 1, height - 1}, text, enabled, scaleX, scaleY);
+}
+
+void YTextStyle::DrawText(YDrawer& drawer, const YRect& area, const YString& text, bool enabled, double scaleX,
+                          double scaleY)
+{
     SetScale(scaleX, scaleY);
     YColor colour = m_color;
     if (!enabled)
@@ -188,6 +194,6 @@ void YTextStyle::DrawText(YDrawer& drawer, int32_t width, int32_t height, const 
     if (colour.Alpha() == 0 || m_font.GetFace() == nullptr)
         return;
     const int32_t dx = RoundedInt32(m_shift.x * scaleX), dy = RoundedInt32(m_shift.y * scaleY);
-    const YRect rect{dx, dy, width + dx - 1, height + dy - 1};
+    const YRect rect{area.left + dx, area.top + dy, area.right + dx, area.bottom + dy};
     drawer.AlignedTextOut(m_font, rect, text, m_layout, colour, static_cast<int32_t>(YBlendMode::AlphaBlend));
 }

@@ -44,6 +44,8 @@ public:
     /// (callers transform it first).
     void DrawText(YDrawer& drawer, int32_t width, int32_t height, const YString& text, bool enabled, double scaleX,
                   double scaleY);
+    /// The same in the rectangle area (control pixels, before the shift) instead of the extent.
+    void DrawText(YDrawer& drawer, const YRect& area, const YString& text, bool enabled, double scaleX, double scaleY);
 
     const YString& GetFamily() const noexcept { return m_family; }
     double GetHeight() const noexcept { return m_height; }

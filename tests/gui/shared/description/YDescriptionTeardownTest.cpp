@@ -1,5 +1,6 @@
 #include "gui/shared/description/YDescriptionImage.h"
 #include "gui/shared/description/YDescriptionLabel.h"
+#include "gui/shared/description/YDescriptionMenuSelector.h"
 #include "gui/shared/description/YDescriptionNeedle.h"
 #include "gui/shared/description/YDescriptionOrderControl.h"
 #include "gui/shared/description/YDescriptionValueDisplay.h"
@@ -9,6 +10,7 @@
 
 #include "gui/captions/YCaption.h"
 #include "modulation/multiparameters/YMultiParameter.h"
+#include "parameters/values/YValueChoice.h"
 #include "runtime/events/YEventQueue.h"
 #include "tests/gui/shared/description/detail/YDescriptionBench.h"
 
@@ -25,6 +27,8 @@
 namespace
 {
 using B = YDescriptionBench;
+
+const char* const kModes[] = {"Soft", "Hard", "Brick"};
 
 struct Recorder : YEventListener
 {
@@ -78,7 +82,12 @@ struct Editor : Macros, B
         needle->ReadDescription(Element(R"(<control size="40,40" center="20,20" min="0,20" max="40,20"/>)"), &images);
         auto* setter = new YDescriptionValueSetter(editor, YString("Set"), units.Value());
         setter->ReadDescription(Element(R"(<control size="20,20" value="10"/>)"), &images);
-        controls = {label, image, display, pad, orderControl, knobControl, needle, setter};
+        // The selector owns the list value made for it.
+        auto* menu = new YDescriptionMenuSelector(editor, YString("Menu"),
+                                                  new YValueChoice(YValueReference<int32_t>(1), kModes, 3), true);
+        menu->ReadDescription(Element(R"(<control size="60,20" arrowwidth="10" showarrows="1" arrowcolor="000000"/>)"),
+                              &images);
+        controls = {label, image, display, pad, orderControl, knobControl, needle, setter, menu};
         int32_t left = 0;
         for (YControl* c : controls)
         {
@@ -112,8 +121,8 @@ struct Editor : Macros, B
             std::reverse(sequence.begin(), sequence.end());
             break;
         case Order::MiddleOutward:
-            sequence = {controls[3], controls[4], controls[2], controls[5], controls[1], controls[6], controls[0],
-                        controls[7]};
+            sequence = {controls[4], controls[3], controls[5], controls[2], controls[6], controls[1], controls[7],
+                        controls[0], controls[8]};
             break;
         case Order::WithTheEditor:
             sequence.clear();
