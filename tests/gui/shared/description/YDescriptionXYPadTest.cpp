@@ -74,8 +74,7 @@ TEST(YDescriptionXYPad, RefusesElementsWithoutHandleOrSize)
 }
 
 // A 20 x 20 handle and the border 4,6 on a 100 x 100 pad: the inset (14, 16) leaves the handle's
-// centre 72 x 68 pixels of travel, from (14, 84) at (0, 0) to (86, 16) at (1, 1); a drag to the
-// right moves x alone.
+// centre 72 x 68 pixels of travel, from (14, 84) at (0, 0) to (86, 16) at (1, 1).
 TEST(YDescriptionXYPad, TheHandleTravelsInsideTheInset)
 {
     struct Case
@@ -98,20 +97,41 @@ TEST(YDescriptionXYPad, TheHandleTravelsInsideTheInset)
         EXPECT_EQ(b.w.Differing(YRect{10, 10, 109, 109}, kBack), shifted);
         EXPECT_EQ(b.w.Pixel(shifted.left, shifted.top), kHandle & 0xFFFFFFu);
     }
+}
 
-    PadBench b;
-    YDescriptionXYPad& pad = b.Make(R"(image="handle" border="4,6" size="100,100")");
-    b.across.SetValue(0.25);
-    b.up.SetValue(0.5);
-    b.Show(pad, 10, 10, 120, 120);
-    YValue& across = *b.across.Value().GetValueObject();
-    const double start = across.GetNormalized();
-    b.w.Down(50, 50);
-    const YPoint p = Pointer(b.w);
-    b.w.Move(p.x + 18, p.y);
-    b.w.Up(Pointer(b.w).x, Pointer(b.w).y);
-    EXPECT_GT(across.GetNormalized(), start);
-    EXPECT_NEAR(b.up.GetValue(), 0.5, 1e-9);
+// The standard pad's drag: the pointer's movement over the pad rectangle's width, counted as at
+// least 200 pixels. The inset shrinks the 100-pixel pad to 72 pixels of travel, so 18 pixels move
+// x by 18 / 200; a 400-pixel pad keeps 372 pixels, 18 / 372. Vertically alike, y growing upwards.
+TEST(YDescriptionXYPad, TheDragMovesByThePadRectangle)
+{
+    struct Case
+    {
+        const char* size;
+        int32_t dx, dy;
+        double x, y;
+    };
+    const Case cases[] = {
+        {"100,100", 18, 0, 0.25 + 18.0 / 200, 0.5},
+        {"400,100", 18, 0, 0.25 + 18.0 / 372, 0.5},
+        {"100,100", 0, -20, 0.25, 0.5 + 20.0 / 200},
+        {"100,400", 0, -20, 0.25, 0.5 + 20.0 / 368},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(c.dy);
+        PadBench b;
+        YDescriptionXYPad& pad = b.Make(std::string(R"(image="handle" border="4,6" size=")") + c.size + "\"");
+        b.across.SetValue(0.25);
+        b.up.SetValue(0.5);
+        b.Show(pad, 10, 10, 420, 420);
+        b.w.Down(50, 50);
+        const YPoint p = Pointer(b.w);
+        b.w.Move(p.x + c.dx, p.y + c.dy);
+        b.w.Up(Pointer(b.w).x, Pointer(b.w).y);
+        EXPECT_NEAR(b.across.Value().GetValueObject()->GetNormalized(), c.x, 1e-9);
+        EXPECT_NEAR(b.up.Value().GetValueObject()->GetNormalized(), c.y, 1e-9);
+    }
 }
 
 // Three points make the pad circular and "circle" 0 square again; with "paintlines" a circular
