@@ -123,17 +123,6 @@ void YCaptionPanel::OnCloseButton(YControlEventArgs&)
         window->OnCloseButton();
 }
 
-void YCaptionPanel::OnEntryButton(YControlEventArgs& args)
-{
-    auto* button = dynamic_cast<YButton*>(args.control);
-    if (button == nullptr)
-        return;
-    auto* entry = dynamic_cast<YToolbarButton*>(
-        button->Attachments().GetObject(YCaptionButtonLink::kEntryTag, YCaptionButtonLink::kHome));
-    if (entry != nullptr)
-        entry->clickEvent.ExecuteImmediately(args);
-}
-
 YCaptionButtonLink* YCaptionButtonLink::Find(const YToolbarButton& entry)
 {
     return dynamic_cast<YCaptionButtonLink*>(entry.attachments.GetObject(kTag, kHome));

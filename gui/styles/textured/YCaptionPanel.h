@@ -49,9 +49,6 @@ public:
     void OnMinimizeButton(YControlEventArgs& args);
     void OnMaximizeButton(YControlEventArgs& args);
     void OnCloseButton(YControlEventArgs& args);
-    /// The click handler of a caption button made for one of the window's caption-bar entries:
-    /// posts the entry's click event.
-    void OnEntryButton(YControlEventArgs& args);
 
     YTexturedCaption& caption;
     YCaptionSpacer* spacer = nullptr;

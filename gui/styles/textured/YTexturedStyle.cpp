@@ -555,7 +555,8 @@ namespace
 {
 
 /// Makes, updates or hides one frame button of the caption panel, of the control type; true when
-/// it was created. A visible button joins the row in the panel's font.
+/// it was created. A visible button joins the row in the panel's font. A new button's clicks go
+/// to the panel's handler when one is given.
 bool PlaceFrameButton(YCaptionPanelHolder& holder, YStackLayout& row, YButton*& place, bool visible, const YString& name,
                       const YSharedCaption& caption, int32_t type, void (YCaptionPanel::*handler)(YControlEventArgs&))
 {
@@ -579,7 +580,8 @@ bool PlaceFrameButton(YCaptionPanelHolder& holder, YStackLayout& row, YButton*& 
         place->SetFlag(YControlFlag::TabStop, false);
         place->SetLayoutRatio(0, place->GetLayoutRatioY());
         place->ComputeMinimalSize();
-        place->GetClickEvent().AddListener(&panel, handler);
+        if (handler != nullptr)
+            place->GetClickEvent().AddListener(&panel, handler);
         created = true;
     }
     row.AddControl(*place);
@@ -639,8 +641,10 @@ void PlaceEntryButtons(YCaptionPanelHolder& holder, YStackLayout& row, YControl&
             link->gap->SetVisible(false);
         const int32_t type = (entry->flags & T::kNoBackground) != 0 ? YTexturedStyle::kNoBackground
                                                                      : YTexturedStyle::kCaptionButton;
-        PlaceFrameButton(holder, row, link->button, visible, entry->name, entry->caption, type,
-                         &YCaptionPanel::OnEntryButton);
+        // A new button passes its clicks on to the entry's event in their own mode (posted, as
+        // a button posts them); destroying either event undoes the binding.
+        if (PlaceFrameButton(holder, row, link->button, visible, entry->name, entry->caption, type, nullptr))
+            link->button->GetClickEvent().AddListener(&entry->clickEvent, &YEvent<YControlEventArgs>::Relay);
         YButton* button = link->button;
         entry->SetButton(button);
         if (button == nullptr)

@@ -32,8 +32,13 @@ using W = YHeadlessWindows;
 class ClickCounter : public YEventListener
 {
 public:
-    void OnClick(YControlEventArgs&) { ++clicks; }
+    void OnClick(YControlEventArgs& args)
+    {
+        ++clicks;
+        sender = args.control;
+    }
     int32_t clicks = 0;
+    YControl* sender = nullptr;
 };
 
 class CaptionPanelTest : public FontTest
@@ -273,9 +278,11 @@ TEST_F(CaptionPanelTest, TheWindowsCaptionBarEntriesBecomeButtonsByTheirOrderKey
         band.SavePNG(YFile::JoinPath(YString(folder), YString("caption-bar-entries.png")));
     }
 
-    // A click on a button reaches its own entry only; a switch toggles its value.
+    // A click on a button reaches its own entry only, relayed with the button's argument; a
+    // switch toggles its value.
     Click(Centre(*buttons[1]));
     EXPECT_EQ(counters[0]->clicks, 1);
+    EXPECT_EQ(counters[0]->sender, buttons[1]);
     EXPECT_EQ(counters[1]->clicks, 0);
     EXPECT_EQ(counters[2]->clicks, 0);
     YMillisecondClock::SetTestTime(2001000); // no double click
