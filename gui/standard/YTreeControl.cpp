@@ -104,9 +104,13 @@ void YTreeControl::UpdateRowHeight()
 bool YTreeControl::AppendRows(YTreeItem& start, bool includeStart)
 {
     bool met = false;
+    if (!includeStart)
+        LoadChildren(start);
     YTreeItem* item = includeStart ? &start : start.NextInSubtree(start, true);
     for (; item != nullptr; item = item->NextInSubtree(start, item->IsOpen()))
     {
+        if (item->IsOpen())
+            LoadChildren(*item);
         m_rows.Add(item);
         met = met || item == m_selected;
     }
@@ -179,7 +183,7 @@ bool YTreeControl::HitsExpandBox(const YTreeItem& item, int32_t x) const noexcep
 {
     // The whole expand-box column, both ends included.
     const int32_t left = GetContentX(item) - indent;
-    return item.HasChildren() && x >= left && x <= left + indent;
+    return ItemHasChildren(item) && x >= left && x <= left + indent;
 }
 
 void YTreeControl::InvalidateItemRow(const YTreeItem& item)
@@ -251,19 +255,24 @@ void YTreeControl::ToggleCheck(YTreeItem& item)
 
 void YTreeControl::ToggleOpen(YTreeItem& item)
 {
-    if (!item.HasChildren())
+    if (!ItemHasChildren(item))
         return;
     if (item.IsOpen())
     {
         item.SetOpen(false);
         if (m_selected != nullptr && m_selected->IsDescendantOf(&item))
             m_selected = &item;
+        if (m_pendingReveal != nullptr && m_pendingReveal->IsDescendantOf(&item))
+            m_pendingReveal = nullptr;
+        DropChildren(item);
     }
     else
     {
         // The new rows come into view as far as they fit, the opened item staying in view.
         item.SetOpen(true);
-        EnsureItemVisible(item.GetChild(item.GetChildCount() - 1));
+        LoadChildren(item);
+        if (item.HasChildren())
+            EnsureItemVisible(item.GetChild(item.GetChildCount() - 1));
         EnsureItemVisible(&item);
     }
     Actualise();

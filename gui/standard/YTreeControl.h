@@ -126,6 +126,14 @@ public:
     /// With check boxes on and item checked (any state but 0): "check" = 1 on node; true then.
     bool StoreItemCheck(const YTreeItem& item, YXMLNode& node) const;
 
+    /// Trees whose items read their children on demand: whether item has or may have children
+    /// (its expand box and whether it opens; default: it has children now), reading item's
+    /// children before the rows pass through an open item or it opens (default: nothing), and
+    /// forgetting them when it closes (default: they stay).
+    virtual bool ItemHasChildren(const YTreeItem& item) const { return item.HasChildren(); }
+    virtual void LoadChildren(YTreeItem& item) { (void)item; }
+    virtual void DropChildren(YTreeItem& item) { (void)item; }
+
     /// Posted when an item's check state or open state was toggled.
     YEvent<YTreeEventArgs>& CheckChanged() noexcept { return m_checkChanged; }
     YEvent<YTreeEventArgs>& OpenChanged() noexcept { return m_openChanged; }

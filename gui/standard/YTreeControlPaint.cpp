@@ -59,7 +59,7 @@ void YTreeControl::PaintItem(YDrawer& drawer, const YRect& rect, const YRect&, i
         const int32_t lineX = contentX - indent + lineOffset;
         style->PaintTreeLine(drawer, this, {lineX, rect.top}, {lineX, item.GetNextSibling() != nullptr ? rect.bottom : mid});
         style->PaintTreeLine(drawer, this, {lineX, mid}, {contentX - lineGap, mid});
-        if (item.HasChildren())
+        if (ItemHasChildren(item))
         {
             const int32_t left = lineX - expandBoxSize / 2, top = mid - expandBoxSize / 2;
             style->PaintTreeExpander(drawer, this, {left, top, left + expandBoxSize, top + expandBoxSize}, {lineX, mid},

@@ -54,6 +54,23 @@ void YTreeItem::DeleteChildren(bool deleteItems, bool freeArray)
     m_children.Clear(true, freeArray);
 }
 
+void YTreeItem::RemoveChild(YTreeItem* child)
+{
+    for (int32_t i = 0; i < m_children.Count(); ++i)
+    {
+        if (m_children[i] != child)
+            continue;
+        if (child->m_previous != nullptr)
+            child->m_previous->m_next = child->m_next;
+        if (child->m_next != nullptr)
+            child->m_next->m_previous = child->m_previous;
+        m_children.RemoveAt(i);
+        child->DeleteChildren(true, true);
+        delete child;
+        return;
+    }
+}
+
 bool YTreeItem::IsDescendantOf(const YTreeItem* item) const noexcept
 {
     for (const YTreeItem* p = m_parent; p != nullptr; p = p->m_parent)

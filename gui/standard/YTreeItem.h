@@ -36,6 +36,9 @@ public:
     /// Empties the children: with deleteItems every descendant is deleted (without recursion, so
     /// any depth is safe), else they are only forgotten; with freeArray the storage goes too.
     void DeleteChildren(bool deleteItems, bool freeArray);
+    /// Deletes child (one of this item's children; nothing for another item) with its subtree;
+    /// its neighbours link to each other.
+    void RemoveChild(YTreeItem* child);
 
     YTreeItem* GetParent() const noexcept { return m_parent; }
     YTreeItem* GetNextSibling() const noexcept { return m_next; }

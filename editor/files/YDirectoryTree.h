@@ -1,0 +1,66 @@
+#pragma once
+
+#include "editor/files/YDirectoryNode.h"
+#include "gui/standard/YTreeControl.h"
+
+/// The folder tree through which the user walks the file system: a tree control over
+/// `YDirectoryNode`s rooted at one folder, or at the top of the file system (the drives and the
+/// user's folders) for the empty path. Folders are read when their rows open and forgotten when
+/// they close; the selection and the open rows are kept in the window state by the folders' names
+/// and found again as far as the folders still exist. GUI thread.
+class YDirectoryTree : public YTreeControl
+{
+public:
+    /// Style font index of the root row's caption ("italic").
+    static constexpr int32_t kRootFont = 2;
+
+    /// A tree rooted at rootPath ("" for the whole machine); extended nodes read ".dirsettings"
+    /// and get rows of at least 18 pixels.
+    YDirectoryTree(YControl* parent, const YString& id, const YString& rootPath, bool extended);
+
+    YDirectoryNode* GetRootNode() const noexcept { return static_cast<YDirectoryNode*>(GetRootItem()); }
+    YDirectoryNode* GetSelectedNode() const noexcept { return static_cast<YDirectoryNode*>(GetSelectedItem()); }
+
+    /// A new root at path, titled path (with pathAsTitle and a path) or "Root"; with notify the
+    /// change event and the selection event are posted.
+    void SetRoot(const YString& path, bool notify, bool pathAsTitle);
+    /// The node of a path relative to the root ("" the root), its levels read as needed; on a
+    /// missing level the deepest node reached when deepestOnMiss, else null.
+    YDirectoryNode* FindNode(const YString& relativePath, bool deepestOnMiss);
+    /// Opens the way to the node of a relative path (or its deepest existing part), selects it and
+    /// brings it into view; with notify the selection event is posted when it changed.
+    void SelectPath(const YString& relativePath, bool notify);
+    void SelectFullPath(const YString& fullPath, bool notify);
+    /// The full path of node, of the root node for null.
+    YString GetNodePath(const YDirectoryNode* node) const;
+    /// Takes node out of the tree and deletes it; a selection inside it moves to the row above it.
+    void RemoveNode(YDirectoryNode* node, bool notify);
+
+    /// Writes the names from below the root down to node as "item" elements with "id" under a new
+    /// element name of document; true when one was written.
+    bool StorePath(const YDirectoryNode* node, YXMLNode& document, const YString& name);
+    /// Follows the path stored under element name of document from the root, reading levels, as
+    /// far as its names match; null without a root.
+    YDirectoryNode* FindPath(YXMLNode& document, const YString& name);
+    /// Unchecks, closes and forgets node's children, then reads them again.
+    void RefreshNode(YDirectoryNode& node);
+    /// From node (the root for null): opening reads and opens the whole subtree; closing closes
+    /// and forgets the direct children.
+    void SetSubtreeOpen(YDirectoryNode* node, bool open);
+
+    YSharedCaption GetItemCaption(YTreeItem& item) override;
+    bool ItemHasChildren(const YTreeItem& item) const override;
+    void LoadChildren(YTreeItem& item) override;
+    void DropChildren(YTreeItem& item) override;
+    void LoadItemState(YTreeItem& item, YXMLNode& node) override;
+    /// The open rows read afresh from the file system, then the stored selection followed as far
+    /// as its folders exist.
+    void LoadWindowState(YXMLNode& node) override;
+
+private:
+    static YDirectoryNode& Node(YTreeItem& item) noexcept { return static_cast<YDirectoryNode&>(item); }
+    static const YDirectoryNode& Node(const YTreeItem& item) noexcept { return static_cast<const YDirectoryNode&>(item); }
+    void Select(YDirectoryNode* node, bool notify);
+
+    YSharedCaption m_rootCaption;
+};
