@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/files/YDirectoryNode.h"
+#include "editor/files/YFavouriteDirectories.h"
 #include "gui/standard/YTreeControl.h"
 
 /// The folder tree through which the user walks the file system: a tree control over
@@ -48,6 +49,10 @@ public:
     /// and forgets the direct children.
     void SetSubtreeOpen(YDirectoryNode* node, bool open);
 
+    /// The "Favourites" button: opens the menu of the user's favourite folders.
+    void OnFavourites() { m_favourites.Open(); }
+    YFavouriteDirectories& GetFavourites() noexcept { return m_favourites; }
+
     YSharedCaption GetItemCaption(YTreeItem& item) override;
     bool ItemHasChildren(const YTreeItem& item) const override;
     void LoadChildren(YTreeItem& item) override;
@@ -63,4 +68,5 @@ private:
     void Select(YDirectoryNode* node, bool notify);
 
     YSharedCaption m_rootCaption;
+    YFavouriteDirectories m_favourites{*this};
 };

@@ -2,6 +2,10 @@
 #include "editor/files/YFileElements.h"
 #include "gui/description/YGuiTypeRegistry.h"
 
+#include "gui/dialogs/YMessageDialog.h"
+#include "gui/dialogs/YModalResponder.h"
+#include "gui/menus/YMenu.h"
+#include "gui/menus/YMenuItem.h"
 #include "gui/standard/YScrollBar.h"
 #include "runtime/files/YFile.h"
 #include "runtime/xml/YXMLNode.h"
@@ -26,12 +30,12 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kRowHeight = 20;
 
-class YDirectoryTreeTest : public ScratchDriveTest
+class YDirectoryTreeTest : public ScratchUserTest
 {
 protected:
     void SetUp() override
     {
-        ScratchDriveTest::SetUp();
+        ScratchUserTest::SetUp();
         w.style.SetMetric(YTreeControl::kMetricRowHeight, kRowHeight);
         // The scratch drive: folders in an order the listing does not sort, a hidden one, a file,
         // a link to a folder and a link that loops back to its own parent.
@@ -269,6 +273,143 @@ TEST_F(YDirectoryTreeTest, TheDescriptionElementBuildsATreeOfTheWholeMachine)
     ASSERT_GT(made->GetRowCount(), 0);
     EXPECT_EQ(Utf8(made->GetItemCaption(*made->GetRowItem(0)).GetText()), "C:");
     EXPECT_EQ(Utf8(made->GetRootNode()->GetChildNode(0)->GetPath()), "C:");
+}
+
+} // namespace
+
+namespace
+{
+
+/// Answers every dialog with the next of its answers (then its default) and records its message.
+class Dialogs
+{
+public:
+    explicit Dialogs(std::vector<int32_t> answers) : m_answers(std::move(answers))
+    {
+        m_previous = YModalResponder::Set([this](YControl& window) {
+            if (auto* dialog = dynamic_cast<YMessageDialog*>(&window))
+            {
+                shown.push_back(Utf8(dialog->GetMessageText()));
+                defaults.push_back(dialog->GetDefaultButton());
+            }
+            return m_next < m_answers.size() ? m_answers[m_next++] : 0;
+        });
+    }
+    ~Dialogs() { YModalResponder::Set(std::move(m_previous)); }
+    std::vector<std::string> shown;
+    std::vector<int32_t> defaults;
+
+private:
+    std::vector<int32_t> m_answers;
+    std::size_t m_next = 0;
+    YModalResponder::Function m_previous;
+};
+
+class YFavouriteDirectoriesTest : public YDirectoryTreeTest
+{
+protected:
+    /// Opens the tree's favourites menu and answers its rows' captions.
+    std::vector<std::string> OpenMenu()
+    {
+        YHeadlessWindows::SetCursorPos(150, 150);
+        tree->OnFavourites();
+        YHeadlessDesktop::Pump();
+        std::vector<std::string> rows;
+        if (YMenu* menu = tree->GetFavourites().GetMenu())
+            for (int32_t i = 0; i < menu->GetItemCount(); ++i)
+                rows.push_back(Utf8(menu->GetItem(i).GetName()));
+        return rows;
+    }
+    /// Chooses a row of the open menu as Enter on it does.
+    void Choose(int32_t row)
+    {
+        YMenu* const menu = tree->GetFavourites().GetMenu();
+        ASSERT_NE(menu, nullptr);
+        menu->Select(row, true);
+        menu->ExecuteSelected();
+        YHeadlessDesktop::Pump();
+        YHeadlessDesktop::Pump();
+    }
+    std::string File() const { return ReadFile(kFile); }
+    void WriteFavourites(const std::string& bytes)
+    {
+        fs::create_directories(Native(kFile).parent_path());
+        WriteFile(kFile, bytes);
+    }
+    static constexpr const char* kFile = "home/ana/.local/share/Ostrevane/FavouritePaths.xml";
+};
+
+TEST_F(YFavouriteDirectoriesTest, FoldersAreAddedOnceSortedInTheMenuAndRemovedByExactPath)
+{
+    Build();
+    // No file: only the two action rows, without a separator.
+    EXPECT_EQ(OpenMenu(), (std::vector<std::string>{"Add selected directory to favourites",
+                                                    "Remove selected directory from favourites"}));
+    tree->SelectPath(YString("t 9"), false);
+    Choose(0);
+    EXPECT_NE(File().find("<FavouritePaths>"), std::string::npos) << File();
+    EXPECT_NE(File().find("C:/top/t 9"), std::string::npos) << File();
+    tree->SelectPath(YString("B1"), false);
+    ASSERT_EQ(OpenMenu(), (std::vector<std::string>{"C:/top/t 9", "", "Add selected directory to favourites",
+                                                    "Remove selected directory from favourites"}));
+    Choose(2);
+    ASSERT_EQ(OpenMenu().size(), 5u);
+    EXPECT_EQ(OpenMenu()[0], "C:/top/B1") << "sorted, though added second";
+    EXPECT_EQ(OpenMenu()[1], "C:/top/t 9");
+    EXPECT_EQ(tree->GetFavourites().GetMenu()->GetItem(1).GetValue(), 1u);
+    Choose(4); // close it with "remove" (B1 is selected)
+    EXPECT_EQ(File().find("B1"), std::string::npos);
+
+    // The same folder in other letters is in already; removing it by those letters finds nothing.
+    fs::rename(Native("top/t 9"), Native("top/T 9"));
+    tree->RefreshNode(*tree->GetRootNode());
+    tree->SelectPath(YString("T 9"), false);
+    const std::string before = File();
+    Dialogs dialogs({});
+    OpenMenu();
+    Choose(2);
+    OpenMenu();
+    Choose(3);
+    EXPECT_EQ(File(), before);
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Directory 'C:/top/T 9' already is in the Favourites.",
+                                                       "Directory 'C:/top/T 9' is not present in the Favourites."}));
+}
+
+TEST_F(YFavouriteDirectoriesTest, ChoosingAFavouriteShowsTheWholeMachineAndAGoneOneMayBeForgotten)
+{
+    WriteFavourites("<Mine><Other keep=\"1\"/><Path>C:/top/t 2/sub</Path><Path>C:/top/gone</Path></Mine>");
+    Build();
+    EXPECT_EQ(OpenMenu()[0], "C:/top/gone");
+    Choose(1);
+    EXPECT_EQ(Selected(), "C:/top/t 2/sub");
+    EXPECT_EQ(Utf8(tree->GetRootNode()->GetPath()), "");
+    EXPECT_EQ(Utf8(tree->GetItemCaption(*tree->GetRootNode()).GetText()), "Root");
+
+    // "No" keeps the gone folder, "Yes" (the default) forgets it; the other elements stay.
+    Dialogs dialogs({1, 0});
+    OpenMenu();
+    Choose(0);
+    EXPECT_NE(File().find("gone"), std::string::npos);
+    OpenMenu();
+    Choose(0);
+    EXPECT_EQ(File().find("gone"), std::string::npos);
+    EXPECT_NE(File().find("<Mine>"), std::string::npos) << File();
+    EXPECT_NE(File().find("Other"), std::string::npos);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0], "Directory 'C:/top/gone' doesn't exist. Do you want to remove it from the favourites?");
+    EXPECT_EQ(dialogs.defaults[0], 0);
+}
+
+TEST_F(YFavouriteDirectoriesTest, AFileThatCannotBeReadIsReportedAndKept)
+{
+    const std::string bad = "<FavouritePaths><Path>C:/top/B1</Path>";
+    WriteFavourites(bad);
+    Build();
+    Dialogs dialogs({});
+    EXPECT_EQ(OpenMenu().size(), 2u);
+    Choose(0);
+    EXPECT_EQ(File(), bad);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
 } // namespace
