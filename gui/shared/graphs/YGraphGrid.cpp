@@ -181,11 +181,23 @@ bool YGraphGrid::Layout(YDrawer& drawer, const YRect& rect, int32_t axis, YGraph
     }
 
     const bool horizontal = axis == kHorizontal;
-    for (YGraphGridLine& line : m_lines)
+    const int32_t from = horizontal ? rect.left : 0;
+    const int32_t to = horizontal ? rect.right : rect.bottom - rect.top;
+    const double span = to - from;
+
+    // Only labels that can meet the strip are measured, with the first and the last line, which
+    // are always placed: a label reaches the strip from at most half the axis's length beyond it
+    // (no readable label is longer than its axis). A deep zoom so measures the lines of about
+    // twice the view, not those of the whole range.
+    const double reachFrom = from - span / 2, reachTo = to + span / 2;
+    for (int32_t i = 0; i < count; ++i)
     {
+        YGraphGridLine& line = m_lines[i];
         if (line.level > highest)
             continue;
-        if (!options.showLabels)
+        const double pixel = (line.position - start) * scale * span + from;
+        const bool reaches = i == 0 || i == count - 1 || (pixel >= reachFrom && pixel <= reachTo);
+        if (!options.showLabels || !reaches)
         {
             line.extent = 0;
             continue;
@@ -196,9 +208,6 @@ bool YGraphGrid::Layout(YDrawer& drawer, const YRect& rect, int32_t axis, YGraph
         line.extent = horizontal ? size.width : size.height;
     }
 
-    const int32_t from = horizontal ? rect.left : 0;
-    const int32_t to = horizontal ? rect.right : rect.bottom - rect.top;
-    const double span = to - from;
     // Places a line on the axis; gives its pixel truncated.
     const auto place = [&](YGraphGridLine& line) {
         line.viewPosition = (line.position - start) * scale;
