@@ -27,9 +27,6 @@ YLFOEnvelope::YLFOEnvelope()
     m_thresholdOn.Value().SetFormat(YString::FromLiteral("{+0.2} dB"));
     m_thresholdOff.Value().SetFormat(YString::FromLiteral("{+0.2} dB"));
     Define(false);
-    m_meters.AddSource(m_levelSource);
-    m_meters.AddSource(m_thresholdSource);
-    m_meters.AddSource(m_detectorSource);
     m_lowerBound = {YString::FromLiteral("On"), m_thresholdOn.Value().Reference().m_target, 1};
     m_upperBound = {YString::FromLiteral("Off"), m_thresholdOff.Value().Reference().m_target, 255};
 }

@@ -12,6 +12,7 @@
 #include "parameters/classes/YParameterSwitch.h"
 
 #include <cstdint>
+#include <memory>
 
 class YLock;
 
@@ -86,9 +87,12 @@ public:
 
     /// The level display's time graph ("Meters2") and the three sources the block feeds into it.
     YTimeGraph m_meters;
-    YLFOLevelSource m_levelSource{YLFOLevelSource::kLevelTrace, "Level"};
-    YLFOLevelSource m_thresholdSource{YLFOLevelSource::kThresholdTrace, "Threshold"};
-    YLFOLevelSource m_detectorSource{YLFOLevelSource::kDetectorTrace, "Detector"};
+    YLFOLevelSource& m_levelSource =
+        m_meters.AddSource(std::make_unique<YLFOLevelSource>(YLFOLevelSource::kLevelTrace, "Level"));
+    YLFOLevelSource& m_thresholdSource =
+        m_meters.AddSource(std::make_unique<YLFOLevelSource>(YLFOLevelSource::kThresholdTrace, "Threshold"));
+    YLFOLevelSource& m_detectorSource =
+        m_meters.AddSource(std::make_unique<YLFOLevelSource>(YLFOLevelSource::kDetectorTrace, "Detector"));
     /// The lines of the level window ("On" and "Off").
     YLFOLevelBound m_lowerBound;
     YLFOLevelBound m_upperBound;

@@ -27,9 +27,6 @@ YLFOFollower::YLFOFollower()
     m_levelMin.Value().SetFormat(YString::FromLiteral("{+0.2} dB"));
     m_levelMax.Value().SetFormat(YString::FromLiteral("{+0.2} dB"));
     Define();
-    m_meters.AddSource(m_levelSource);
-    m_meters.AddSource(m_thresholdSource);
-    m_meters.AddSource(m_detectorSource);
     m_lowerBound = {YString::FromLiteral("Level Min"), m_levelMin.Value().Reference().m_target, 1};
     m_upperBound = {YString::FromLiteral("Level Max"), m_levelMax.Value().Reference().m_target, 255};
 }

@@ -8,6 +8,7 @@
 #include "parameters/classes/YParameterPercents.h"
 
 #include <cstdint>
+#include <memory>
 
 /// The settings of a modulator's mode "Envelope": a level follower of the input (or side-chain)
 /// signal, its detector times, the level window it maps onto the output, the detector's band-pass
@@ -47,9 +48,12 @@ public:
 
     /// The level display's time graph ("Meters2") and the three sources the block feeds into it.
     YTimeGraph m_meters;
-    YLFOLevelSource m_levelSource{YLFOLevelSource::kLevelTrace, "Level"};
-    YLFOLevelSource m_thresholdSource{YLFOLevelSource::kThresholdTrace, "Threshold"};
-    YLFOLevelSource m_detectorSource{YLFOLevelSource::kDetectorTrace, "Detector"};
+    YLFOLevelSource& m_levelSource =
+        m_meters.AddSource(std::make_unique<YLFOLevelSource>(YLFOLevelSource::kLevelTrace, "Level"));
+    YLFOLevelSource& m_thresholdSource =
+        m_meters.AddSource(std::make_unique<YLFOLevelSource>(YLFOLevelSource::kThresholdTrace, "Threshold"));
+    YLFOLevelSource& m_detectorSource =
+        m_meters.AddSource(std::make_unique<YLFOLevelSource>(YLFOLevelSource::kDetectorTrace, "Detector"));
     /// The lines of the level window ("Level Min" and "Level Max").
     YLFOLevelBound m_lowerBound;
     YLFOLevelBound m_upperBound;

@@ -49,24 +49,24 @@ template <typename Participant> bool StoreParticipant(const YStoreContext& conte
 YTimeGraph::YTimeGraph() = default;
 YTimeGraph::~YTimeGraph() = default;
 
-void YTimeGraph::AddSource(YTimeGraphSource& source)
+void YTimeGraph::Adopt(std::unique_ptr<YTimeGraphSource> source)
 {
-    source.m_owner = this;
-    m_sources.push_back(&source);
+    source->m_owner = this;
+    m_sources.push_back(std::move(source));
 }
 
-void YTimeGraph::AddDisplay(YTimeGraphDisplay& display)
+void YTimeGraph::Adopt(std::unique_ptr<YTimeGraphDisplay> display)
 {
-    display.m_owner = this;
-    m_displays.push_back(&display);
-    display.SetShape(m_shownChannels, m_sampleRate);
+    display->m_owner = this;
+    m_displays.push_back(std::move(display));
+    m_displays.back()->SetShape(m_shownChannels, m_sampleRate);
 }
 
-void YTimeGraph::AddListener(YTimeGraphListener& listener)
+void YTimeGraph::Adopt(std::unique_ptr<YTimeGraphListener> listener)
 {
-    listener.m_owner = this;
-    m_listeners.push_back(&listener);
-    listener.SetShape(m_shownChannels, m_sampleRate);
+    listener->m_owner = this;
+    m_listeners.push_back(std::move(listener));
+    m_listeners.back()->SetShape(m_shownChannels, m_sampleRate);
 }
 
 void YTimeGraph::SetChannels(int32_t channels, double sampleRate)
@@ -83,11 +83,11 @@ void YTimeGraph::SetSampleRate(double sampleRate)
     m_samplesPerPixel = samples < 2.0 ? 1 : static_cast<int32_t>(samples);
     if (sampleRate >= 1.0)
     {
-        for (YTimeGraphSource* source : m_sources)
+        for (const auto& source : m_sources)
             source->SetShape(m_shownChannels, m_sampleRate);
-        for (YTimeGraphDisplay* display : m_displays)
+        for (const auto& display : m_displays)
             display->SetShape(m_shownChannels, m_sampleRate);
-        for (YTimeGraphListener* listener : m_listeners)
+        for (const auto& listener : m_listeners)
             listener->SetShape(m_shownChannels, m_sampleRate);
     }
     InvalidateControls();
@@ -97,9 +97,9 @@ void YTimeGraph::Reset()
 {
     {
         const YScopedLock guard(m_lock);
-        for (YTimeGraphSource* source : m_sources)
+        for (const auto& source : m_sources)
             source->Reset();
-        for (YTimeGraphDisplay* display : m_displays)
+        for (const auto& display : m_displays)
             display->Reset();
     }
     InvalidateControls();
@@ -114,10 +114,10 @@ void YTimeGraph::ProcessUpdate()
     if (!m_attached || m_frozen || !m_enabled || !(m_visible || m_externalConsumer))
         return;
     if (m_hostControl == nullptr || *m_mode)
-        for (YTimeGraphListener* listener : m_listeners)
+        for (const auto& listener : m_listeners)
             listener->Update();
     if (m_hostControl == nullptr || !*m_mode)
-        for (YTimeGraphDisplay* display : m_displays)
+        for (const auto& display : m_displays)
             display->Update();
     InvalidateControls();
 }
@@ -173,9 +173,9 @@ void YTimeGraph::Store(const YStoreContext& context)
         StoreBool(context, YXMLAttributeKey::FromLiteral("TimeGraphStatic"), m_timeGraphStatic, true);
     StoreBool(context, YXMLAttributeKey::FromLiteral("ProcessHiddenGraphs"), m_processHiddenGraphs, false);
     StoreGuides(context, m_guides, "Guide", 0, 1.0);
-    for (YTimeGraphDisplay* display : m_displays)
+    for (const auto& display : m_displays)
         StoreParticipant(context, ElementName(display->m_name, u'M'), *display);
-    for (YTimeGraphListener* listener : m_listeners)
+    for (const auto& listener : m_listeners)
         if (!StoreParticipant(context, ElementName(listener->m_boundName, u'T'), *listener))
             listener->RestoreDefaults();
 }

@@ -2,15 +2,17 @@
 
 #include "runtime/xml/YXMLNode.h"
 
+#include "modulation/timegraph/YTimeGraphDisplay.h"
+#include "modulation/timegraph/YTimeGraphListener.h"
+#include "modulation/timegraph/YTimeGraphSource.h"
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class YBoundControl;
 class YLock;
-class YTimeGraphDisplay;
-class YTimeGraphListener;
 class YTimeGraphParticipant;
-class YTimeGraphSource;
 struct YStoreContext;
 
 /// The time-graph engine under the level displays: sources take the signal history from the
@@ -35,11 +37,27 @@ public:
     YTimeGraph(const YTimeGraph&) = delete;
     YTimeGraph& operator=(const YTimeGraph&) = delete;
 
-    /// Appends a participant (not owned) and makes this graph its owner; displays and listeners
-    /// take the current shape at once. Main thread; allocates.
-    void AddSource(YTimeGraphSource& source);
-    void AddDisplay(YTimeGraphDisplay& display);
-    void AddListener(YTimeGraphListener& listener);
+    /// Appends a participant, which the graph owns from then on (its destructor deletes every
+    /// source, display and listener), and makes this graph its owner; displays and listeners take
+    /// the current shape at once. Answers the participant. Main thread; allocates.
+    template <typename T> T& AddSource(std::unique_ptr<T> source)
+    {
+        T& added = *source;
+        Adopt(std::unique_ptr<YTimeGraphSource>(std::move(source)));
+        return added;
+    }
+    template <typename T> T& AddDisplay(std::unique_ptr<T> display)
+    {
+        T& added = *display;
+        Adopt(std::unique_ptr<YTimeGraphDisplay>(std::move(display)));
+        return added;
+    }
+    template <typename T> T& AddListener(std::unique_ptr<T> listener)
+    {
+        T& added = *listener;
+        Adopt(std::unique_ptr<YTimeGraphListener>(std::move(listener)));
+        return added;
+    }
 
     /// Shows min(channels, maximum) channels from the first channel, which stays inside the
     /// count, then SetSampleRate.
@@ -105,13 +123,30 @@ public:
     uint8_t m_options = 0;
     uint8_t m_storeOptions = 0x1F;
     bool m_timeGraphStaticStored = true;
+    /// The write position of the meter histories in static mode, handed over by their sources.
+    int32_t m_staticWritePosition = 0;
+    /// The range of the gain-reduction histories in dB: 0 dB at the top, this at the bottom.
+    int32_t m_historyRange = -40;
+    /// How the bar meters build their panels: kHorizontalBars, kValueButton, kChannelValues,
+    /// kSilenceStyle (decibel texts with " dB" and "silence").
+    static constexpr uint8_t kHorizontalBars = 0x1, kValueButton = 0x2, kChannelValues = 0x4, kSilenceStyle = 0x8;
+    uint8_t m_meterFlags = kValueButton;
+    /// Fonts of the bar meters' name labels and value buttons; the buttons' minimal width and the
+    /// labels' width beside horizontal bars, in pixels at scale 1.
+    int32_t m_labelFont = 1;
+    int32_t m_buttonFont = 0;
+    int32_t m_buttonWidth = 40;
+    int32_t m_labelWidth = 80;
 
 private:
     void InvalidateControls();
+    void Adopt(std::unique_ptr<YTimeGraphSource> source);
+    void Adopt(std::unique_ptr<YTimeGraphDisplay> display);
+    void Adopt(std::unique_ptr<YTimeGraphListener> listener);
 
-    std::vector<YTimeGraphSource*> m_sources;
-    std::vector<YTimeGraphDisplay*> m_displays;
-    std::vector<YTimeGraphListener*> m_listeners;
+    std::vector<std::unique_ptr<YTimeGraphSource>> m_sources;
+    std::vector<std::unique_ptr<YTimeGraphDisplay>> m_displays;
+    std::vector<std::unique_ptr<YTimeGraphListener>> m_listeners;
     double m_sampleRate = 0.0;
     int32_t m_shownChannels = 0;
     int32_t m_samplesPerPixel = 1;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 
@@ -71,10 +73,8 @@ struct CountingListener : YTimeGraphListener
 TEST(YTimeGraphTest, ChannelsAndSamplesPerPixelFollowTheShape)
 {
     YTimeGraph graph;
-    RecordingSource source;
-    ScaleDisplay display;
-    graph.AddSource(source);
-    graph.AddDisplay(display);
+    auto& source = graph.AddSource(std::make_unique<RecordingSource>());
+    auto& display = graph.AddDisplay(std::make_unique<ScaleDisplay>());
 
     graph.SetChannels(2, 44100.0);
     EXPECT_EQ(graph.GetShownChannels(), 2);
@@ -104,10 +104,8 @@ TEST(YTimeGraphTest, ChannelsAndSamplesPerPixelFollowTheShape)
 TEST(YTimeGraphTest, ActivityRulesOfLiveDisplaysAndStaticListeners)
 {
     YTimeGraph graph;
-    ScaleDisplay display;
-    CountingListener listener;
-    graph.AddDisplay(display);
-    graph.AddListener(listener);
+    auto& display = graph.AddDisplay(std::make_unique<ScaleDisplay>());
+    auto& listener = graph.AddListener(std::make_unique<CountingListener>());
     EXPECT_FALSE(graph.IsSourceActive(display)) << "a graph its owner does not use";
     graph.m_attached = true;
     EXPECT_TRUE(graph.IsSourceActive(display));
@@ -139,13 +137,11 @@ TEST(YTimeGraphTest, SettingsRoundTripWithTheParticipantsElements)
 {
     YTimeGraph graph;
     graph.m_attached = true;
-    ScaleDisplay display;
+    auto& display = graph.AddDisplay(std::make_unique<ScaleDisplay>());
     display.m_name = YString("Input level");
-    CountingListener listener;
+    auto& listener = graph.AddListener(std::make_unique<CountingListener>());
     listener.m_boundName = YString("Gain-reduction");
     listener.m_enabledDefault = true;
-    graph.AddDisplay(display);
-    graph.AddListener(listener);
 
     YXMLNode fresh(nullptr, YString("Meters"));
     graph.Store(YStoreContext{YStoreContext::kSave, &fresh});
@@ -167,12 +163,10 @@ TEST(YTimeGraphTest, SettingsRoundTripWithTheParticipantsElements)
 
     YTimeGraph loaded;
     loaded.m_attached = true;
-    ScaleDisplay display2;
+    auto& display2 = loaded.AddDisplay(std::make_unique<ScaleDisplay>());
     display2.m_name = display.m_name;
-    CountingListener listener2;
+    auto& listener2 = loaded.AddListener(std::make_unique<CountingListener>());
     listener2.m_boundName = listener.m_boundName;
-    loaded.AddDisplay(display2);
-    loaded.AddListener(listener2);
     loaded.Store(YStoreContext{0, &node});
     EXPECT_DOUBLE_EQ(loaded.m_secondsPerPixel, 0.01);
     EXPECT_FALSE(loaded.m_enabled);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -709,23 +710,23 @@ TEST(YMultiFollowerCompressorModuleTest, MetersSeeTheRawInputsTheOutputAndTheGai
     YMultiFollowerCompressorModule& m = host.Module();
     LogarithmicCurve(host);
     host.SetValue("General parameters - Input gain", m.m_gainIn, 6.0);
-    RecordingMeter meters[YMultiFollowerCompressorModule::kMeterSourceCount];
+    RecordingMeter* meters[YMultiFollowerCompressorModule::kMeterSourceCount];
     for (int32_t i = 0; i < YMultiFollowerCompressorModule::kMeterSourceCount; ++i)
     {
-        m.m_meterHistory.AddSource(meters[i]);
-        m.m_meterSources[i] = &meters[i];
+        meters[i] = &m.m_meterHistory.AddSource(std::make_unique<RecordingMeter>());
+        m.m_meterSources[i] = meters[i];
     }
-    meters[YMultiFollowerCompressorModule::kSideChainMeter].m_active = false;
+    meters[YMultiFollowerCompressorModule::kSideChainMeter]->m_active = false;
     const float level = 0.5f;
     std::vector<float> out = host.Play(Blocks(0.5), [=](int64_t) { return level; }, [](int64_t) { return 0.25f; });
-    const RecordingMeter& input = meters[YMultiFollowerCompressorModule::kInputMeter];
-    const RecordingMeter& output = meters[YMultiFollowerCompressorModule::kOutputMeter];
-    const RecordingMeter& reduction = meters[YMultiFollowerCompressorModule::kGainReductionMeter];
+    const RecordingMeter& input = *meters[YMultiFollowerCompressorModule::kInputMeter];
+    const RecordingMeter& output = *meters[YMultiFollowerCompressorModule::kOutputMeter];
+    const RecordingMeter& reduction = *meters[YMultiFollowerCompressorModule::kGainReductionMeter];
     EXPECT_EQ(input.blocks, Blocks(0.5));
     EXPECT_EQ(input.lastChannels, 2);
     EXPECT_EQ(input.lastFrames, 512);
     EXPECT_FLOAT_EQ(input.first[0], level) << "before the input gain";
-    EXPECT_EQ(meters[YMultiFollowerCompressorModule::kSideChainMeter].blocks, 0) << "a source that is off";
+    EXPECT_EQ(meters[YMultiFollowerCompressorModule::kSideChainMeter]->blocks, 0) << "a source that is off";
     EXPECT_FLOAT_EQ(output.first[1], host.out[1][0]);
     // The gain curve: the steady level 0.5 x 2 (6 dB) above the -12.04 dB threshold at 4 : 1.
     const double gained = level * FromDb(6.0);
@@ -760,8 +761,7 @@ TEST(YMultiFollowerCompressorModuleTest, GainReductionOffsetScalesTheMeteredCurv
     ASSERT_TRUE(LoadChunk(host.adapter, chunk));
     YMultiFollowerCompressorModule& m = host.Module();
     EXPECT_DOUBLE_EQ(m.m_grOffset.Value().Get(), -6.0);
-    RecordingMeter reduction;
-    m.m_meterHistory.AddSource(reduction);
+    RecordingMeter& reduction = m.m_meterHistory.AddSource(std::make_unique<RecordingMeter>());
     m.m_meterSources[YMultiFollowerCompressorModule::kGainReductionMeter] = &reduction;
     const float level = 0.5f;
     const std::vector<float> out = host.Play(Blocks(0.5), [=](int64_t) { return level; });
