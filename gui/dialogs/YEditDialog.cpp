@@ -9,6 +9,7 @@
 #include "gui/layouts/YStackLayout.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
+#include "gui/standard/YOnScreenKeyboard.h"
 #include "gui/standard/YPanel.h"
 #include "gui/styles/YStyle.h"
 #include "gui/windows/YWindowSystem.h"
@@ -80,6 +81,9 @@ YEditDialog::YEditDialog(YControl* parent, const YString& id, const YString& tit
         m_edit = new YEdit(this, YString("Editor"), text, false);
         m_edit->SetLayoutBorder(kEditBorder, kEditBorder);
         m_edit->SetFilter(filter);
+        RaiseChangesOf(*m_edit);
+        // The keys that type into the edit fill the window between the edit and the buttons.
+        SetClientControl(m_edit->CreateKeyboard(this));
         (new YSideLayout(*this, YSideLayout::kBottom))->AddControl(*m_spacer);
         (new YSideLayout(*this, YSideLayout::kTop))->AddControl(*m_edit);
     }
@@ -96,14 +100,21 @@ YEditDialog::YEditDialog(YControl* parent, const YString& id, const YString& tit
             m_infoEdit = MultiLineEdit(*this, text);
             m_infoEdit->SetFilter(filter);
             stack->AddControl(*m_infoEdit);
+            RaiseChangesOf(*m_infoEdit);
         }
         else
         {
             m_edit = MultiLineEdit(*this, text);
             stack->AddControl(*m_edit);
         }
+        RaiseChangesOf(*m_edit);
         if (!readOnly)
+        {
             m_edit->SetFilter(filter);
+            YControl* const keyboard = m_edit->CreateKeyboard(this);
+            keyboard->SetLayoutRatio(keyboard->GetLayoutRatioX(), 0);
+            stack->AddControl(*keyboard);
+        }
         stack->AddControl(*m_spacer);
     }
     if (readOnly)
@@ -134,6 +145,11 @@ YEditDialog::YEditDialog(YControl* parent, const YString& id, const YString& tit
 }
 
 YEditDialog::~YEditDialog() = default;
+
+void YEditDialog::RaiseChangesOf(YEdit& edit)
+{
+    edit.GetEvent(kChange).AddListener(&GetEvent(kChange), &YEvent<YControlEventArgs>::Relay);
+}
 
 const YString& YEditDialog::GetText() const noexcept
 {

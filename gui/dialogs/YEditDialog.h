@@ -21,8 +21,10 @@ struct YEditTextEventArgs : YEventArgs
 
 /// The window in which the user types a name, a number or a longer text, or reads a long text:
 /// the edit "Editor" (one line, several lines, or a name above a several-line information text)
-/// over a bottom row of "Ok" (the default button, modal value 1) and, when asked, "Cancel" (2).
-/// The five functions below run it; a caller's text changes only when the user confirmed with OK.
+/// with the on-screen keyboard "Keyboard" that types into it (none for a read-only text), over a
+/// bottom row of "Ok" (the default button, modal value 1) and, when asked, "Cancel" (2). Every
+/// change of an edit is the window's change event too. The five functions below run it; a
+/// caller's text changes only when the user confirmed with OK.
 ///
 /// Headless: with a window system the dialog runs in the window layer's modal loop, where the
 /// user's (or a test's injected) keys and clicks answer it; when nobody gave it input, or there
@@ -69,6 +71,9 @@ public:
     void OnWindowClosed() override;
 
 private:
+    /// The edit's change events are the window's own too, in the mode they come in.
+    void RaiseChangesOf(YEdit& edit);
+
     YControl* m_owner;
     int32_t m_mode;
     YButton* m_ok = nullptr;

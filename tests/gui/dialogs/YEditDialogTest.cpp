@@ -4,6 +4,8 @@
 #include "gui/dialogs/YModalResponder.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
+#include "gui/standard/YOnScreenKeyboard.h"
+#include "gui/standard/YPanel.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +22,58 @@ namespace
 
 using W = YHeadlessWindows;
 constexpr int32_t kEnter = 13, kEscape = 27;
+/// The style metrics of the layouts' gaps.
+constexpr int32_t kMetricDefLayoutSpace = 4, kMetricDefGridLayoutSpace = 5;
+
+/// The window's on-screen keyboard, or null.
+YOnScreenKeyboard* KeyboardOf(YControl& window)
+{
+    for (int32_t i = 0; i < window.GetChildCount(); ++i)
+        if (auto* keyboard = dynamic_cast<YOnScreenKeyboard*>(window.GetChild(i)))
+            return keyboard;
+    return nullptr;
+}
+
+/// The key showing text under control, or null.
+YButton* KeyShowing(YControl& control, const char* text)
+{
+    if (auto* button = dynamic_cast<YButton*>(&control))
+    {
+        const YSharedCaption& caption = *button->GetCaptionHandle();
+        if (caption && caption->GetText() == text)
+            return button;
+    }
+    for (int32_t i = 0; i < control.GetChildCount(); ++i)
+        if (YButton* const found = KeyShowing(*control.GetChild(i), text))
+            return found;
+    return nullptr;
+}
+
+/// Hears the texts of non-modal edit windows.
+struct TextListener : YEventListener
+{
+    void OnText(YEditTextEventArgs& args) { texts.push_back(args.text->ToStdU16()); }
+    std::vector<std::u16string> texts;
+};
+
+/// Counts a window's change events.
+struct ChangeCounter : YEventListener
+{
+    void On(YControlEventArgs&) { ++changes; }
+    int32_t changes = 0;
+};
 
 class YEditDialogTest : public ::testing::Test
 {
 public:
-    YEditDialogTest() { w.Open(600, 400); }
+    YEditDialogTest()
+    {
+        // The layout gaps a real style reads at scale 1, not the table style's 100 + index, so
+        // that the keyboard under the edit takes the room it takes for the user.
+        w.style.SetMetric(kMetricDefLayoutSpace, 1);
+        w.style.SetMetric(kMetricDefGridLayoutSpace, 8);
+        w.Open(600, 400);
+    }
     ~YEditDialogTest() override
     {
         W::SetIdleHook(nullptr);
@@ -208,12 +257,91 @@ TEST_F(YEditDialogTest, NameWithInformationGivesBothTextsOnOkAndNeitherOnCancel)
     }
 }
 
-/// Hears the texts of non-modal edit windows.
-struct TextListener : YEventListener
+// Every dialog that takes typing has the on-screen keyboard of its edit under it, above the
+// buttons; a report has none.
+TEST_F(YEditDialogTest, TheKeyboardOfTheEditStandsUnderItUnlessTheTextIsReadOnly)
 {
-    void OnText(YEditTextEventArgs& args) { texts.push_back(args.text->ToStdU16()); }
-    std::vector<std::u16string> texts;
-};
+    struct Case
+    {
+        const char* what;
+        std::function<void(YControl*)> open;
+        bool keyboard;
+    };
+    const Case cases[] = {
+        {"one line",
+         [](YControl* owner) {
+             YString text("a");
+             EditText(owner, YString("Create new preset"), text, true, AnyCharacterFilter, false);
+         },
+         true},
+        {"several lines",
+         [](YControl* owner) {
+             YString text("a");
+             EditMultiLineText(owner, YString("Edit preset information"), text, true, AnyCharacterFilter, false);
+         },
+         true},
+        {"name with information",
+         [](YControl* owner) {
+             YString name("a"), info("b");
+             EditTextWithInfo(owner, YString("Rename preset"), name, YString("Information"), info, true,
+                              AnyCharacterFilter, false);
+         },
+         true},
+        {"report", [](YControl* owner) { ShowMultiLineText(owner, YString("Backup"), YString("Done.")); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        bool checked = false;
+        Script({[&](YEditDialog& d) {
+            SavePng(d, std::string("edit-keyboard-") + std::to_string(&c - cases));
+            YOnScreenKeyboard* keyboard = KeyboardOf(d);
+            EXPECT_EQ(keyboard != nullptr, c.keyboard);
+            if (keyboard != nullptr)
+            {
+                EXPECT_EQ(keyboard->GetTarget(), d.GetEdit());
+                EXPECT_TRUE(keyboard->IsVisible());
+                EXPECT_GE(keyboard->GetY(), d.GetEdit()->GetY() + d.GetEdit()->GetHeight());
+                EXPECT_LE(keyboard->GetY() + keyboard->GetHeight(), d.GetOkButton()->GetY());
+            }
+            checked = true;
+            return 1;
+        }});
+        c.open(&w.window);
+        EXPECT_TRUE(checked);
+    }
+}
+
+// A click on a key of the keyboard types into the edit (replacing the selected text); the edit's
+// change reaches the window's own change event, in its posted mode; OK confirms the typed text.
+TEST_F(YEditDialogTest, TheKeyboardTypesIntoTheEditAndTheWindowRaisesItsChanges)
+{
+    TextListener listener;
+    ChangeCounter counter;
+    const auto handler = YEventHandler<YEditTextEventArgs>::Make(&listener, &TextListener::OnText);
+    YEditDialog* dialog = OpenEditTextWindow(&w.window, YString("Enter new value"), YString("12"), handler, true,
+                                             IntegerFilter, false);
+    dialog->GetEvent(YControl::kChange).AddListener(&counter, &ChangeCounter::On);
+    YHeadlessDesktop::Pump();
+    YOnScreenKeyboard* keyboard = KeyboardOf(*dialog);
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(KeyShowing(*keyboard, "Q"), nullptr) << "an integer takes no letters";
+    YButton* seven = KeyShowing(*keyboard, "7");
+    ASSERT_NE(seven, nullptr);
+    const auto click = [&](YControl& button) {
+        const int32_t x = button.GetWindowX() + button.GetWidth() / 2, y = button.GetWindowY() + button.GetHeight() / 2;
+        w.desktop.Mouse(*dialog, W::WM_LBUTTONDOWN, x, y);
+        w.desktop.Mouse(*dialog, W::WM_LBUTTONUP, x, y);
+        YHeadlessDesktop::Pump();
+    };
+    click(*seven);
+    EXPECT_EQ(dialog->GetText(), YString("7"));
+    YHeadlessDesktop::Pump();
+    EXPECT_EQ(counter.changes, 1);
+    click(*dialog->GetOkButton());
+    EXPECT_EQ(listener.texts, (std::vector<std::u16string>{u"7"}));
+    delete dialog;
+}
 
 TEST_F(YEditDialogTest, ANonModalWindowDeliversItsTextThroughItsEventOnlyOnOk)
 {

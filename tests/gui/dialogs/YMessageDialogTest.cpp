@@ -303,7 +303,6 @@ TEST_P(YMessageDialogWindowTest, AShortMessageGivesANarrowWindowAndALongOneWraps
     }});
     YMessageDialog::ShowInformation(&w.window, Text(longText.c_str()), YString());
     const Look large = first;
-
     EXPECT_EQ(large.width, Scaled(YMessageDialog::kMaxMessageWidth));
     EXPECT_GT(large.labelHeight, 3 * small.labelHeight); // wrapped over several lines
     // The short one is only as wide as the label's least width and its borders need.
