@@ -1,5 +1,6 @@
 #include "gui/dialogs/YMessageDialog.h"
 
+#include "graphics/text/YTextLayout.h"
 #include "gui/dialogs/YEditDialog.h"
 #include "gui/dialogs/YModalResponder.h"
 #include "gui/standard/YButton.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <string>
@@ -161,13 +163,25 @@ TEST(YMessageDialogTest, MultiLineTextIsShownReadOnly)
 
 using W = YHeadlessWindows;
 constexpr int32_t kEnter = 13, kEscape = 27;
+/// The style metrics of the layouts' gaps.
+constexpr int32_t kMetricDefLayoutSpace = 4, kMetricDefGridLayoutSpace = 5;
+/// The frame every control keeps in the standard test style, and the message label's border.
+constexpr int32_t kFrame = 2, kLabelBorder = 10;
 
 /// The dialogs over an open window of the test style at a scale; the user's keys and clicks are
 /// injected into the dialog's window while its modal loop runs.
 class YMessageDialogWindowTest : public ::testing::TestWithParam<double>
 {
 protected:
-    YMessageDialogWindowTest() : w(GetParam()) { w.Open(600, 400); }
+    YMessageDialogWindowTest() : w(GetParam())
+    {
+        // The layout gaps a real style reads at this scale ("DefLayoutSpace" 1 plus the scaled 2
+        // less 2, "DefGridLayoutSpace" 8 scaled), not the table style's 100 + index, which no
+        // scale touches and which made the dialogs' proportions at scale 2 those of no style.
+        w.style.SetMetric(kMetricDefLayoutSpace, 1 + Scaled(2) - 2);
+        w.style.SetMetric(kMetricDefGridLayoutSpace, Scaled(8));
+        w.Open(600, 400);
+    }
     ~YMessageDialogWindowTest() override
     {
         W::SetIdleHook(nullptr);
@@ -309,6 +323,26 @@ TEST_P(YMessageDialogWindowTest, AShortMessageGivesANarrowWindowAndALongOneWraps
     EXPECT_GE(small.width, 150 + 2 * 10);
     EXPECT_LT(small.width, Scaled(300));
     EXPECT_LT(small.height, large.height);
+}
+
+// The window's width: the message's one-line width up to 800 scaled pixels, but at least what the
+// label needs (its least width of 150 scaled, its borders and its frame).
+TEST_P(YMessageDialogWindowTest, TheWidthIsTheMessagesUpTo800ScaledPixelsAndAtLeastTheLabels)
+{
+    std::string longText;
+    for (int32_t i = 0; i < 40; ++i)
+        longText += "The preset folder could not be written. ";
+    const int32_t least = Scaled(150) + 2 * kLabelBorder + 2 * kFrame;
+    for (const std::string& text : {std::string("Done."), std::string("The preset folder could not be written."),
+                                    std::string("The preset folder could not be written, nor its backup."), longText})
+    {
+        SCOPED_TRACE(text.substr(0, 60));
+        const int32_t one = YTextLayout::Measure(w.style.GetFont(0, nullptr), YString(text.c_str())).width;
+        asked = 0;
+        Script({[&](YMessageDialog& d) { Press(d, kEnter); }});
+        YMessageDialog::ShowInformation(&w.window, Text(text.c_str()), YString());
+        EXPECT_EQ(first.width, std::max(std::min(one, Scaled(YMessageDialog::kMaxMessageWidth)), least));
+    }
 }
 
 TEST_P(YMessageDialogWindowTest, AWaitCursorGivesWayWhileTheDialogIsOpenAndComesBackAfter)
