@@ -6,7 +6,6 @@
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/drawer/YPen.h"
 #include "graphics/image/YNamedImage.h"
-#include "graphics/raster/YBitmap.h"
 #include "graphics/raster/YColorAdjustment.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/shared/description/YDescriptionAttributes.h"
@@ -92,18 +91,7 @@ void YDescriptionMenuSelector::Paint(YDrawer& drawer)
                              kAlphaBlend);
     }
     if (m_image.HasImages())
-    {
-        uint8_t factor = 255;
-        YImageSet& set = m_image.Choose(enabled, m_disabledAlpha, factor);
-        const int32_t lw = m_image.Largest().GetWidth(), lh = m_image.Largest().GetHeight();
-        const YBitmap& b = m_corner.x != 0 ? *set.GetForSize(RoundedInt32(lw * m_resize * m_scaleX), false)
-                                           : *set.GetForSize(w, true);
-        const int32_t vw = b.GetWidth(), vh = b.GetHeight();
-        const YPoint corners{lw > 0 ? m_corner.x * vw / lw : 0, lh > 0 ? m_corner.y * vh / lh : 0};
-        drawer.PaintBitmapLayout(YRect{0, 0, w - 1, h - 1}, b, YRect{0, 0, vw - 1, vh - 1}, corners, 0, 0, 0,
-                                 CombineAlpha(m_bitmapAlpha, factor), kAlphaBlend,
-                                 m_resize * m_scaleX * std::max(lw, 1) / std::max(vw, 1));
-    }
+        m_image.PaintBackground(drawer, w, h, m_corner, m_resize * m_scaleX, m_bitmapAlpha, enabled, m_disabledAlpha);
     if (m_value != nullptr)
     {
         YString text = m_value->GetDisplayText();

@@ -95,18 +95,8 @@ void YDescriptionXYPad::Paint(YDrawer& drawer)
                              kAlphaBlend);
     }
     if (m_background.HasImages())
-    {
-        uint8_t factor = 255;
-        YImageSet& set = m_background.Choose(enabled, m_disabledAlpha, factor);
-        const int32_t lw = m_background.Largest().GetWidth(), lh = m_background.Largest().GetHeight();
-        const YBitmap& b = m_corner.x != 0 ? *set.GetForSize(RoundedInt32(lw * m_resizeBackground * m_scaleX), false)
-                                           : *set.GetForSize(w, true);
-        const int32_t vw = b.GetWidth(), vh = b.GetHeight();
-        const YPoint corners{lw > 0 ? m_corner.x * vw / lw : 0, lh > 0 ? m_corner.y * vh / lh : 0};
-        drawer.PaintBitmapLayout(YRect{0, 0, w - 1, h - 1}, b, YRect{0, 0, vw - 1, vh - 1}, corners, 0, 0, 0,
-                                 CombineAlpha(m_backgroundAlpha, factor), kAlphaBlend,
-                                 m_resizeBackground * m_scaleX * std::max(lw, 1) / std::max(vw, 1));
-    }
+        m_background.PaintBackground(drawer, w, h, m_corner, m_resizeBackground * m_scaleX, m_backgroundAlpha, enabled,
+                                     m_disabledAlpha);
     const YNamedImage& largest = m_handle.Largest();
     const int32_t hw = RoundedInt32(RoundedInt32(largest.GetWidth() * m_scaleX) * m_resize);
     const int32_t hh = RoundedInt32(RoundedInt32(largest.GetHeight() * m_scaleY) * m_resize);

@@ -2,9 +2,11 @@
 
 #include "foundation/containers/YObjectDictionary.h"
 #include "graphics/image/YImageSet.h"
+#include "graphics/raster/YPoint.h"
 
 #include <cstdint>
 
+class YDrawer;
 class YNamedImage;
 class YXMLNode;
 struct YColorAdjustment;
@@ -26,4 +28,11 @@ struct YImagePair
     /// The set to draw and its alpha factor: the normal set at 255 while enabled; while disabled
     /// the disabled set at 255 when it has images, else the normal set at disabledAlpha.
     YImageSet& Choose(bool enabled, uint8_t disabledAlpha, uint8_t& alpha) noexcept;
+    /// Paints the set `Choose` gives as a background over (0, 0, width - 1, height - 1): with a
+    /// corner width, the variant for round(largest width x scale) stretched around its corners
+    /// (scaled to the variant); without, the variant for the width, halving allowed. Alpha
+    /// ((alpha + 1) x the state's factor) >> 8, AlphaBlend, the variant drawn at scale x largest
+    /// width / its width. The set must not be empty.
+    void PaintBackground(YDrawer& drawer, int32_t width, int32_t height, YPoint corner, double scale, uint8_t alpha,
+                         bool enabled, uint8_t disabledAlpha);
 };
