@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/YColor.h"
+#include "foundation/text/YHashedName.h"
 #include "graphics/raster/YAlphaMask.h"
 #include "graphics/raster/YBitmap.h"
 #include "graphics/text/YFont.h"
@@ -125,6 +126,8 @@ public:
     /// The five main colours of a settings node ("MainColor0".."MainColor4", hexadecimal texts);
     /// absent ones are opaque grey 127 for 0..3, and colour 3 with alpha 0 for 4.
     static void ReadMainColors(YXMLNode& node, YColor (&colours)[kPalette]);
+    /// "MainColor0" to "MainColor4".
+    static YHashedName MainColorKey(int32_t index);
     /// When the node has "height": height = "height" x factor, width = "width" x factor (0 when
     /// absent), a width below 1 being the height, both truncated and scaled (`ScaleX`, `ScaleY`).
     /// Nothing without "height".
@@ -142,6 +145,8 @@ public:
     YColor GetUserMainColor(int32_t index) const noexcept { return m_userMainColors[index >= 0 && index < kPalette ? index : 0]; }
     bool GetInvertColors() const noexcept { return m_invertColors; }
     bool GetEnableUpperCase() const noexcept { return m_enableUpperCase; }
+    /// A colour scheme taken: the colours become both the user's colours and those in use.
+    void SetSchemeColors(const YColor (&colours)[kPalette], bool invertColors, bool enableUpperCase) noexcept;
     double GetResize() const noexcept { return m_resize; }
     /// The colour-scheme number; -1 until the first `LoadSettings`.
     int32_t GetColorScheme() const noexcept { return m_colorScheme; }

@@ -64,12 +64,6 @@ YHashedName Key(const char* name)
     return YHashedName::FromLiteral(name);
 }
 
-YHashedName MainColorKey(int32_t index)
-{
-    static constexpr const char* kNames[] = {"MainColor0", "MainColor1", "MainColor2", "MainColor3", "MainColor4"};
-    return YHashedName::FromLiteral(kNames[index]);
-}
-
 int32_t IntOr(YXMLNode& node, const char* name, int32_t fallback)
 {
     const YHashedName key = Key(name);
@@ -107,6 +101,20 @@ uint8_t MaxChannel(YColor c)
 }
 
 } // namespace
+
+YHashedName YBaseStyle::MainColorKey(int32_t index)
+{
+    static constexpr const char* kNames[] = {"MainColor0", "MainColor1", "MainColor2", "MainColor3", "MainColor4"};
+    return YHashedName::FromLiteral(kNames[index >= 0 && index < kPalette ? index : 0]);
+}
+
+void YBaseStyle::SetSchemeColors(const YColor (&colours)[kPalette], bool invertColors, bool enableUpperCase) noexcept
+{
+    for (int32_t i = 0; i < kPalette; ++i)
+        m_userMainColors[i] = m_mainColors[i] = colours[i];
+    m_invertColors = invertColors;
+    m_enableUpperCase = enableUpperCase;
+}
 
 YColor YBaseStyle::InvertLightness(YColor colour) noexcept
 {

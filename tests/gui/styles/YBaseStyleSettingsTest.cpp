@@ -1,13 +1,19 @@
+#include "foundation/core/YException.h"
+#include "graphics/raster/YBitmap.h"
+#include "gui/captions/YCaption.h"
 #include "gui/controls/YControl.h"
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/YStyleSettings.h"
+#include "runtime/events/YEventListener.h"
 #include "runtime/xml/YXMLNode.h"
+#include "tests/graphics/drawer/detail/YRecordingDrawer.h"
 #include "tests/graphics/text/FontTestSupport.h"
 #include "tests/gui/detail/YStubStyle.h"
 #include "tests/gui/detail/YStyleDocument.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -325,4 +331,163 @@ TEST_F(BaseStyleSettingsTest, DialogBitmapsComeFromTheResourcesAndMayBeInverted)
     // A missing one is 1 x 1 transparent black, inverted like the others.
     ASSERT_EQ(style.GetDialogBitmap(1).GetWidth(), 1);
     EXPECT_EQ(style.GetDialogBitmap(1).GetPixels()[0].Value(), 0x00FFFFFFu);
+}
+
+namespace
+{
+
+// A colour-scheme preset file as a user's data folder holds it: three root presets and one in a
+// folder, which does not count among the numbered ones.
+constexpr const char* kAmberSchemes = R"(<StyleSettings_Amberpresets>
+  <preset name="Dusk" MainColor0="101010FF" MainColor1="202020FF" MainColor2="303030FF" MainColor3="404040FF" MainColor4="50505080"/>
+  <Directory name="More">
+    <preset name="Hidden" MainColor0="FFFFFFFF"/>
+  </Directory>
+  <preset name="Noon" MainColor0="F0E0D0FF" MainColor1="0000FFFF" MainColor2="00FF00FF" MainColor3="FF0000FF" MainColor4="12345678" InvertColors="1" EnableUpperCase="1"/>
+  <preset name="Bare" MainColor0="010203FF" MainColor1="040506FF" MainColor2="070809FF" MainColor4="0A0B0CFF"/>
+</StyleSettings_Amberpresets>
+)";
+
+class StyleSchemeTest : public BaseStyleSettingsTest
+{
+protected:
+    std::filesystem::path UserFolder() const { return m_root / "home/data/Ostrevane"; }
+
+    void WriteSchemes(const char* file, const std::string& bytes) const
+    {
+        std::filesystem::create_directories(UserFolder());
+        std::ofstream(UserFolder() / file, std::ios::binary) << bytes;
+    }
+};
+
+} // namespace
+
+TEST_F(StyleSchemeTest, ASchemeNumberTakesThatPresetOfTheStylesFile)
+{
+    WriteSchemes("StyleSettings_Amber.presets", kAmberSchemes);
+    DocumentStyle style(YStyleDocument(Document("MainColor2=\"00FF00\"")));
+    YXMLNode settings;
+    Settings(settings, {{"SetDefaultColors", "1"}, {"ColorScheme", "1"}, {"Style", "Amber"}, {"MainColor2", "777777FF"}});
+    style.LoadSettings(settings);
+    // The second root preset ("Noon") is merged into the node, overwriting the colour given.
+    EXPECT_EQ(settings.GetAttributeString(YHashedName::FromLiteral("MainColor2"), YString()), "00FF00FF");
+    EXPECT_EQ(settings.GetAttributeString(YHashedName::FromLiteral("name"), YString()), "Noon");
+    EXPECT_TRUE(settings.HasAttribute(YHashedName::FromLiteral("SetDefaultColors")));
+    style.Initialize(nullptr);
+    EXPECT_EQ(style.GetUserMainColor(0), Rgba(0xF0, 0xE0, 0xD0));
+    EXPECT_EQ(style.GetUserMainColor(3), Rgba(255, 0, 0));
+    EXPECT_EQ(style.GetUserMainColor(4), Rgba(0x12, 0x34, 0x56, 0x78));
+    EXPECT_TRUE(style.GetInvertColors());
+    EXPECT_TRUE(style.GetEnableUpperCase());
+
+    // Number 0 is the first root preset; a node without "SetDefaultColors" keeps its own colours.
+    YXMLNode first;
+    Settings(first, {{"SetDefaultColors", "1"}, {"ColorScheme", "0"}, {"Style", "Amber"}});
+    style.LoadSettings(first);
+    EXPECT_EQ(first.GetAttributeString(YHashedName::FromLiteral("MainColor4"), YString()), "50505080");
+    YXMLNode own;
+    Settings(own, {{"ColorScheme", "1"}, {"Style", "Amber"}, {"MainColor2", "777777FF"}});
+    style.LoadSettings(own);
+    EXPECT_EQ(own.GetAttributeString(YHashedName::FromLiteral("MainColor2"), YString()), "777777FF");
+}
+
+TEST_F(StyleSchemeTest, ASchemeThatCannotBeHadLeavesTheStylesOwnColours)
+{
+    WriteSchemes("StyleSettings_Amber.presets", kAmberSchemes);
+    const std::string damaged = "<StyleSettings_Neonpresets><preset name=";
+    WriteSchemes("StyleSettings_Neon.presets", damaged);
+    struct Case
+    {
+        const char* style;
+        const char* number;
+    };
+    // Beyond the root presets, a style without a preset file, the default style's damaged file.
+    const Case cases[] = {{"Amber", "3"}, {"Amber", "-1"}, {"Cobalt", "0"}, {nullptr, "0"}};
+    for (const Case& c : cases)
+    {
+        YXMLNode settings;
+        Settings(settings, {{"SetDefaultColors", "1"}, {"ColorScheme", c.number}, {"InvertColors", "1"}, {"EnableUpperCase", "1"}});
+        for (int32_t i = 0; i < YBaseStyle::kPalette; ++i)
+            settings.SetAttribute(YBaseStyle::MainColorKey(i), YVariant(YString("123456FF")));
+        if (c.style != nullptr)
+            settings.SetAttribute(YHashedName::FromLiteral("Style"), YVariant(YString(c.style)));
+        DocumentStyle style(YStyleDocument(Document("MainColor1=\"00FF00\"")));
+        style.LoadSettings(settings);
+        for (int32_t i = 0; i < YBaseStyle::kPalette; ++i)
+            EXPECT_FALSE(settings.HasAttribute(YBaseStyle::MainColorKey(i))) << c.number << " " << i;
+        EXPECT_FALSE(settings.HasAttribute(YHashedName::FromLiteral("InvertColors")));
+        EXPECT_TRUE(settings.HasAttribute(YHashedName::FromLiteral("EnableUpperCase")));
+        EXPECT_TRUE(settings.HasAttribute(YHashedName::FromLiteral("SetDefaultColors")));
+        style.Initialize(nullptr);
+        EXPECT_EQ(style.GetUserMainColor(1), Rgba(0, 255, 0));
+        EXPECT_FALSE(style.GetInvertColors());
+    }
+    // The damaged file is the user's: it is read, never rewritten.
+    std::ifstream in(UserFolder() / "StyleSettings_Neon.presets", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+    EXPECT_FALSE(std::filesystem::exists(UserFolder() / "StyleSettings_Cobalt.presets"));
+}
+
+TEST_F(StyleSchemeTest, SchemesSaveAndLoadTheStylesColoursAndShowThemAsSwatches)
+{
+    DocumentStyle style(YStyleDocument(Document("MainColor0=\"102030\" MainColor4=\"A0B0C040\" InvertColors=\"1\"")));
+    style.Initialize(nullptr);
+    YStyleSettings schemes;
+    EXPECT_FALSE(schemes.AddPreset(YString("Nothing"))); // no style yet
+    schemes.SetStyle(&style);
+    schemes.SetStyleName(YString("Amber"));
+    ASSERT_TRUE(schemes.AddPreset(YString("Mine")));
+
+    // Another manager of the type reads the written file: the user's colours and both flags.
+    YXMLNode saved;
+    YStyleSettings reader;
+    reader.SetStyleName(YString("Amber"));
+    reader.GetPreset(0, saved);
+    EXPECT_EQ(saved.GetAttributeString(YHashedName::FromLiteral("MainColor0"), YString()), "102030FF");
+    EXPECT_EQ(saved.GetAttributeString(YHashedName::FromLiteral("MainColor4"), YString()), "A0B0C040");
+    EXPECT_EQ(saved.GetAttributeString(YHashedName::FromLiteral("InvertColors"), YString()), "1");
+    EXPECT_EQ(saved.GetAttributeString(YHashedName::FromLiteral("EnableUpperCase"), YString()), "0");
+    EXPECT_THROW(reader.GetPreset(1, saved), YException);
+
+    // Loading a scheme without colour 3 and without the two flags: white, no inversion, upper case.
+    WriteSchemes("StyleSettings_Amber.presets", kAmberSchemes);
+    DocumentStyle target(YStyleDocument(Document("InvertColors=\"1\"")));
+    target.Initialize(nullptr);
+    YStyleSettings loader;
+    loader.SetStyle(&target);
+    loader.SetStyleName(YString("Amber"));
+    int32_t loaded = 0;
+    struct Counter : YEventListener
+    {
+        int32_t* count;
+        void Loaded(YPresetEventArgs&) { ++*count; }
+    } counter;
+    counter.count = &loaded;
+    loader.OnPresetLoaded.AddListener(&counter, &Counter::Loaded);
+    loader.LoadPresets();
+    ASSERT_TRUE(loader.ApplyPreset(loader.GetPresetByIndex(2)));
+    EXPECT_EQ(loaded, 1);
+    const YColor expected[] = {Rgba(1, 2, 3), Rgba(4, 5, 6), Rgba(7, 8, 9), Rgba(255, 255, 255), Rgba(10, 11, 12)};
+    for (int32_t i = 0; i < YBaseStyle::kPalette; ++i)
+    {
+        EXPECT_EQ(target.GetUserMainColor(i), expected[i]) << i;
+        EXPECT_EQ(target.GetMainColor(i), expected[i]) << i;
+    }
+    EXPECT_FALSE(target.GetInvertColors());
+    EXPECT_TRUE(target.GetEnableUpperCase());
+
+    // The swatch: five 24 x 24 squares in the scheme's colours, colour 3 white.
+    YXMLNode bare;
+    loader.GetPreset(2, bare);
+    YSharedCaption caption;
+    YStyleSettings::GetSchemeCaption(bare, caption);
+    ASSERT_NE(caption.Get(), nullptr);
+    YRecordingDrawer drawer;
+    const YBitmap* swatch = caption.GetImage(drawer).bitmap;
+    ASSERT_NE(swatch, nullptr);
+    ASSERT_EQ(swatch->GetWidth(), 120);
+    ASSERT_EQ(swatch->GetHeight(), 24);
+    for (int32_t i = 0; i < YBaseStyle::kPalette; ++i)
+        for (const YPoint p : {YPoint(24 * i, 0), YPoint(24 * i + 23, 23), YPoint(24 * i + 11, 12)})
+            EXPECT_EQ(swatch->GetPixels()[p.y * 120 + p.x], expected[i]) << i << " " << p.x;
 }
