@@ -16,6 +16,31 @@ set(BRV_VST2_ENTRY ${PROJECT_SOURCE_DIR}/hosts/exports/YVST2Exports.cpp)
 set(BRV_VST3_ENTRY ${PROJECT_SOURCE_DIR}/hosts/exports/YVST3Exports.cpp)
 set(BRV_AAX_ENTRY ${PROJECT_SOURCE_DIR}/hosts/exports/YAAXExports.cpp)
 
+# The code a host runs when it loads, sets up and plays the plug-in goes first in .text, side by
+# side: the kernel maps code in windows of several pages around each touched page, so those
+# functions, scattered over megabytes, kept 3.3 MB of code resident; together they keep about their
+# own size. The list, cmake/host-code-order.ld, is written by scripts/make-code-order.py from a
+# profile of brenvatica-memory and the link map each host library leaves in maps/; a function it
+# does not name stays where it was. It is included at the head of .text in the linker's own
+# default script for these options, taken from the linker at configure time.
+set(BRV_HOST_CODE_ORDER ${PROJECT_SOURCE_DIR}/cmake/host-code-order.ld)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/maps)
+set(BRV_HOST_LINK_OPTIONS -Wl,--no-undefined -Wl,--gc-sections -Wl,-z,pack-relative-relocs)
+execute_process(
+  COMMAND ${CMAKE_CXX_COMPILER} -shared -fPIC -Wl,--verbose ${BRV_HOST_LINK_OPTIONS} -x c++ /dev/null
+          -o ${CMAKE_BINARY_DIR}/maps/empty.so
+  OUTPUT_VARIABLE brv_linker_output ERROR_QUIET RESULT_VARIABLE brv_linker_result)
+set(brv_rule "    *(.text.unlikely .text.*_unlikely .text.unlikely.*)")
+string(REGEX MATCH "\n=+\n(.*)\n=+\n" brv_default_script "${brv_linker_output}")
+string(FIND "${brv_default_script}" "${brv_rule}" brv_rule_at)
+if(brv_linker_result EQUAL 0 AND brv_rule_at GREATER 0)
+  string(REPLACE "${brv_rule}" "    INCLUDE ${BRV_HOST_CODE_ORDER}\n${brv_rule}" brv_script "${CMAKE_MATCH_1}")
+  file(WRITE ${CMAKE_BINARY_DIR}/maps/host-libraries.ld "${brv_script}\n")
+  list(APPEND BRV_HOST_LINK_OPTIONS -Wl,-T,${CMAKE_BINARY_DIR}/maps/host-libraries.ld)
+else()
+  message(STATUS "Host libraries: the linker's default script was not found; their code keeps the link order")
+endif()
+
 # brv_host_library(<target> <vst2|vst3|aax> <output folder> [extra sources...])
 function(brv_host_library target kind folder)
   if(kind STREQUAL "vst2")
@@ -28,13 +53,13 @@ function(brv_host_library target kind folder)
   add_library(${target} SHARED ${ARGN} ${entry})
   brv_target_defaults(${target})
   target_link_libraries(${target} PRIVATE brv_hosts)
-  target_link_options(${target} PRIVATE
-    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/${kind}-exports.map -Wl,--no-undefined -Wl,--gc-sections -Wl,-z,pack-relative-relocs)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/${kind}-exports.map
+    ${BRV_HOST_LINK_OPTIONS} -Wl,-Map=${CMAKE_BINARY_DIR}/maps/${target}.map)
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     OUTPUT_NAME Brenvatica
     LIBRARY_OUTPUT_DIRECTORY ${folder}
-    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/${kind}-exports.map)
+    LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/${kind}-exports.map;${BRV_HOST_CODE_ORDER}")
 endfunction()
 
 brv_host_library(brv_vst2_library vst2 ${CMAKE_BINARY_DIR}/vst2)
