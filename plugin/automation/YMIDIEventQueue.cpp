@@ -4,8 +4,9 @@
 
 YMIDIEventQueue::YMIDIEventQueue()
 {
-    m_events.SetCapacity(YArray<YMIDIScheduledEvent>::CapacityFor(kMaxEvents));
-    m_scratch.SetCapacity(YArray<YMIDIScheduledEvent>::CapacityFor(kMaxEvents));
+    // Exactly the most events a block keeps (the arrays' growth rule would round it up to 2048).
+    m_events.SetCapacity(kMaxEvents);
+    m_scratch.SetCapacity(kMaxEvents);
 }
 
 bool YMIDIEventQueue::Append(int32_t offset, const uint8_t* message) noexcept

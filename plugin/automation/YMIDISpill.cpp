@@ -6,15 +6,16 @@
 
 namespace
 {
-constexpr std::size_t kMask = YMIDISpill::kCapacity - 1;
+constexpr uint32_t kMask = YMIDISpill::kCapacity - 1;
 static_assert((YMIDISpill::kCapacity & kMask) == 0, "the capacity is a power of two");
 } // namespace
 
 YMIDISpill::YMIDISpill() : m_cells(new Cell[kCapacity])
 {
+    static_assert(sizeof(Cell) == 16, "a cell is 16 bytes");
     // Each cell carries the position whose writer may fill it next; a filled cell carries that
     // position + 1, which tells the drain it is complete.
-    for (std::size_t i = 0; i < kCapacity; ++i)
+    for (uint32_t i = 0; i < kCapacity; ++i)
         m_cells[i].sequence.store(i, std::memory_order_relaxed);
 }
 
@@ -31,12 +32,12 @@ bool YMIDISpill::PushLateBlock(int32_t frames) noexcept
 
 bool YMIDISpill::Fill(int32_t offset, const uint8_t* message, int32_t lateFrames) noexcept
 {
-    std::size_t position = m_pushPosition.load(std::memory_order_relaxed);
+    uint32_t position = m_pushPosition.load(std::memory_order_relaxed);
     for (;;)
     {
         Cell& cell = m_cells[position & kMask];
-        const std::size_t sequence = cell.sequence.load(std::memory_order_acquire);
-        const std::ptrdiff_t lag = static_cast<std::ptrdiff_t>(sequence - position);
+        const uint32_t sequence = cell.sequence.load(std::memory_order_acquire);
+        const int32_t lag = static_cast<int32_t>(sequence - position);
         if (lag == 0)
         {
             if (m_pushPosition.compare_exchange_weak(position, position + 1, std::memory_order_relaxed))
@@ -61,7 +62,7 @@ bool YMIDISpill::Fill(int32_t offset, const uint8_t* message, int32_t lateFrames
 
 void YMIDISpill::DrainInto(YMIDIEventQueue& queue) noexcept
 {
-    std::size_t position = m_drainPosition.load(std::memory_order_relaxed);
+    uint32_t position = m_drainPosition.load(std::memory_order_relaxed);
     for (;;)
     {
         Cell& cell = m_cells[position & kMask];

@@ -3,7 +3,6 @@
 #include "midi/processor/YMIDIScheduledEvent.h"
 
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -20,7 +19,7 @@ class YMIDISpill
 {
 public:
     /// Events kept at most; a power of two.
-    static constexpr std::size_t kCapacity = 1024;
+    static constexpr uint32_t kCapacity = 1024;
 
     YMIDISpill();
     YMIDISpill(const YMIDISpill&) = delete;
@@ -44,9 +43,11 @@ public:
     bool IsEmpty() const noexcept;
 
 private:
+    /// 16 bytes. Positions are 32-bit and wrap: a cell's lag behind a position is their
+    /// difference as a signed number, which stays within the capacity.
     struct Cell
     {
-        std::atomic<std::size_t> sequence;
+        std::atomic<uint32_t> sequence;
         YMIDIScheduledEvent event;
         /// Above 0: the cell is a late block's mark of that many frames, not an event.
         int32_t lateFrames = 0;
@@ -56,6 +57,6 @@ private:
     bool Fill(int32_t offset, const uint8_t* message, int32_t lateFrames) noexcept;
 
     std::unique_ptr<Cell[]> m_cells;
-    alignas(64) std::atomic<std::size_t> m_pushPosition{0};
-    alignas(64) std::atomic<std::size_t> m_drainPosition{0};
+    alignas(64) std::atomic<uint32_t> m_pushPosition{0};
+    alignas(64) std::atomic<uint32_t> m_drainPosition{0};
 };

@@ -37,8 +37,10 @@ TEST(CustomPluginMemoryTest, AFurtherInstanceAtDefaultsRequestsAtMostItsBudget)
     // analyzer's channels get their analysis frames and accumulators when it is first shown. 9.2 MB:
     // a parameter's events are made by their first subscriber (most of them never get one) and
     // its attachment places by the first attachment (10.9 MB before). 9.1 MB: a link's shape and
-    // its curve are made when the shape is first edited, switched on or loaded.
-    constexpr int64_t kBudget = 37ll * 256 * 1024; // 9.25 MB
+    // its curve are made when the shape is first edited, switched on or loaded. 8.9 MB: a
+    // plug-in's MIDI queue has room for exactly the events a block keeps (not the next power of
+    // two) and its spill's cells are 16 bytes instead of 24.
+    constexpr int64_t kBudget = 73ll * 128 * 1024; // 9.125 MB
     EXPECT_LE(bytes, kBudget);
 }
 
