@@ -162,11 +162,23 @@ public:
     /// Closes the editor: forgets the undo and redo controls and, under the GUI lock, destroys the
     /// editor's contents and forgets its main window. Never throws.
     void DestroyPluginWindow() noexcept;
-    /// A new editor window of the plug-in from the installed editor factory
-    /// (`YPluginEditorFactory`), or null when none is installed. GUI thread.
-    std::unique_ptr<YPluginEditor> CreateEditor();
-    /// Destroys what the editor built inside its window; nothing by default.
-    virtual void DestroyEditorContents() {}
+    /// Makes sure the editor window exists with its contents built: at once when it does;
+    /// otherwise the GUI preparation (`PrepareGUI`), a new window from the installed editor factory
+    /// (`YPluginEditorFactory`) kept as the main window, its set-up (`InitEditorWindow`) and the
+    /// stored editor size applied not below its minimum. True when the window exists afterwards;
+    /// false without a factory, when the preparation refuses or on any exception (a failed build
+    /// keeps no window; other exceptions than `YException` reach the diagnostic log). The host's
+    /// size query and its open both call it. GUI thread.
+    bool CreateEditor();
+    /// The set-up of a new editor window under the GUI lock: the window's own set-up, fitted to
+    /// the screen for a plug-in at the top of its tree when "AllowStyleChangeToFit" is on.
+    void InitEditorWindow();
+    /// Makes the editor window's native window with the window system's flags; the host adapters
+    /// pass 0 and embed it into their window right afterwards. Nothing without an editor window.
+    void CreateEditorWindow(int32_t flags);
+    /// Releases what the editor's contents hold in the plug-in, before the window goes: the
+    /// before-close hook by default.
+    virtual void DestroyEditorContents() { BeforeEditorClosed(); }
     /// Clears the edit-in-progress word.
     virtual void ClearEditFlag() noexcept { m_editInProgress.store(0); }
 
@@ -187,7 +199,11 @@ public:
     virtual bool AcceptsParameter(YParameter*) { return true; }
     virtual bool CanAutomate() { return true; }
     virtual int32_t HasEditorExtras() { return 0; }
-    virtual int32_t PrepareGUI() { return 0; }
+    /// What the plug-in needs before its editor is built (resources, the style's colours); false
+    /// keeps the editor closed (the plug-in has told the user why). True by default.
+    virtual bool PrepareGUI() { return true; }
+    /// Runs before the editor's native window closes and before its contents go; nothing by
+    /// default.
     virtual void BeforeEditorClosed() {}
     virtual void EditorHookA() {}
     virtual void EditorHookB() {}
@@ -726,7 +742,9 @@ public:
 
     /// Whether the editor is open; IdleUpdate and ProcessUpdate act only while it is. While it
     /// is, the interface's timer runs in the host's run loop when the host lends one
-    /// (`YAudioPluginInterface::HandTimerToHost`).
+    /// (`YAudioPluginInterface::HandTimerToHost`). Closing an editor window that has a native
+    /// window runs `BeforeEditorClosed` and closes the native window (out of the host's window,
+    /// destroyed); the window and its controls stay, so the next open shows them as they were.
     void SetEditorOpen(bool open) noexcept;
     bool IsEditorOpen() const noexcept { return m_editorOpen; }
     /// Asks the next editor update to repaint the editor (which also covers a notification), or to

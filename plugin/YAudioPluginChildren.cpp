@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
+#include "plugin/config/YConfigurationFiles.h"
 #include "plugin/editor/YPluginEditorFactory.h"
 #include "parameters/base/YParameter.h"
 #include "parameters/classes/YParameterGroup.h"
@@ -126,10 +127,37 @@ void YAudioPlugin::AddChildPlugin(YAudioPlugin& parent, YAudioPlugin& child, boo
         parent.AddChild(&child);
 }
 
-std::unique_ptr<YPluginEditor> YAudioPlugin::CreateEditor()
+bool YAudioPlugin::CreateEditor()
 {
-    YPluginEditorFactory* factory = YPluginEditorFactory::Get();
-    return factory != nullptr ? factory->CreateEditor(*this) : nullptr;
+    if (m_mainWindow != nullptr)
+        return true;
+    return YCatchAll::Run("YAudioPlugin::CreateEditor", false, [&] {
+        YPluginEditorFactory* const factory = YPluginEditorFactory::Get();
+        if (factory == nullptr || !PrepareGUI())
+            return false;
+        std::unique_ptr<YPluginEditor> window = factory->CreateEditor(*this);
+        if (window == nullptr)
+            return false;
+        m_mainWindow = window.release();
+        m_editorBuilt = true;
+        InitEditorWindow();
+        ApplyEditorSize(true);
+        return true;
+    });
+}
+
+void YAudioPlugin::InitEditorWindow()
+{
+    if (m_mainWindow == nullptr)
+        return;
+    YScopedLock guard(m_guiLock);
+    m_mainWindow->InitializeEditor(m_parent == nullptr && YConfigurationFiles::GetAllowStyleChangeToFit() != 0);
+}
+
+void YAudioPlugin::CreateEditorWindow(int32_t flags)
+{
+    if (m_mainWindow != nullptr)
+        m_mainWindow->CreateNativeWindow(flags);
 }
 
 void YAudioPlugin::DestroyPluginWindow() noexcept

@@ -38,8 +38,15 @@ YString Decimal(int32_t value)
 
 YImageSet::~YImageSet()
 {
+    Clear();
+}
+
+void YImageSet::Clear() noexcept
+{
     for (YNamedImage* entry : m_ownEntries)
         delete entry;
+    m_ownEntries.Clear();
+    m_entries.Clear();
 }
 
 bool YImageSet::AddNamed(const YString& name, YObjectDictionary<YNamedImage>* localTable,

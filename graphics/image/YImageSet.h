@@ -43,6 +43,9 @@ public:
     /// first. The set must not be empty.
     YBitmap* GetForSize(int32_t size, bool allowHalf);
 
+    /// Empties the set, deleting the half-size copies it made.
+    void Clear() noexcept;
+
     /// Number of variants.
     int32_t Count() const noexcept { return m_entries.Count(); }
     /// Variant i, 0 <= i < Count().

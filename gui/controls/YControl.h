@@ -54,6 +54,7 @@ class YControl : public YBoundControl, public YPresetable, public YEventListener
 public:
     /// Control types that the tree reads itself (the style knows the others).
     static constexpr int32_t kTypeEmpty = 0;
+    static constexpr int32_t kTypeNoBackground = 1;
     static constexpr int32_t kTypeControl = 4;
     /// Bits of the paint state byte (`GetState`): enabled in the tree, focused, hot, pressed.
     static constexpr uint8_t kVisualEnabled = 1, kVisualFocused = 2, kVisualHot = 4, kVisualPressed = 8;
@@ -397,6 +398,9 @@ public:
     /// Sets the help text; a non-empty one clears "useparenthelp" and shows help.
     void SetHelp(const YString& text);
     uint8_t GetFrameFlags() const noexcept { return m_frameFlags; }
+    /// The width of the frame's resize zone in design units ("ResizingBorderSize", 24).
+    uint8_t GetResizeBorderSize() const noexcept { return m_resizeBorder; }
+    void SetResizeBorderSize(uint8_t size) noexcept { m_resizeBorder = size; }
     void SetFrameFlags(uint8_t flags) noexcept { m_frameFlags = flags; }
     /// Appends an attached element; this control becomes its owner.
     void AddListener(YControlListener* element);
@@ -688,6 +692,8 @@ public:
     static void InitPopupWindow(YControl& popup, YControl* owner);
     /// Reads the window's position back from the window system.
     void ReadWindowPosition();
+    /// The window system when the root holds a system window, else null.
+    YWindowSystem* GetWindowSystem() const noexcept;
 
     // Window state.
     /// "Window_{name}.winstate" in the module's user data folder.
@@ -805,8 +811,6 @@ private:
         uint8_t isExplicit = 1;
     };
 
-    /// The window system when the root holds a system window, else null.
-    YWindowSystem* GetWindowSystem() const noexcept;
     /// Runs the input-hook event with a copy of the record; true when a handler consumed it.
     bool RunInputHook(const YControlEvent& event);
     /// Whether a shortcut handler of the stage (preview or not) matches the key event; with post

@@ -25,7 +25,6 @@ YStyle* StyleOf(const YControl& control)
 }
 
 /// The control types a root keeps when realized: "nobackground", "window" and "menu".
-constexpr int32_t kTypeNoBackground = 1;
 constexpr int32_t kTypeWindow = 2;
 constexpr int32_t kTypeMenu = 23;
 /// The frame flags of the maximize and the collapse button.

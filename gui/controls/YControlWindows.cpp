@@ -15,7 +15,7 @@ namespace
 {
 
 /// Control types a window keeps; any other becomes "window".
-constexpr int32_t kTypeNoBackground = 1, kTypeWindow = 2, kTypeMenu = 23;
+constexpr int32_t kTypeWindow = 2, kTypeMenu = 23;
 /// Caption types.
 constexpr int32_t kCaptionNone = 0, kCaptionLarge = 3;
 /// Modal results.

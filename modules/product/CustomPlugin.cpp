@@ -15,7 +15,6 @@
 namespace
 {
 
-constexpr uint8_t kResizableEditor = 0x40;
 constexpr uint8_t kResetOnPreset = 0x80;
 
 YXMLAttributeKey Key(const char* name)
@@ -90,9 +89,9 @@ void CustomPlugin::DefineParameters()
     m_publicMultiParameterCount = publicMulti;
     m_description->SetupSlots(publicMulti);
     if (!d.HasAttribute(Key("resizable")) || d.GetAttribute().GetInt() != 0)
-        m_config.flags5 |= kResizableEditor;
+        m_config.flags5 |= YPluginConfiguration::kResizableEditor;
     else
-        m_config.flags5 &= static_cast<uint8_t>(~kResizableEditor);
+        m_config.flags5 &= static_cast<uint8_t>(~YPluginConfiguration::kResizableEditor);
 
     YSharedPluginSettings& shared = GetSharedSettings();
     shared.interpolationStep = shared.interpolationStepOffline = ReadInt(d, "smartinterpolation", 32);

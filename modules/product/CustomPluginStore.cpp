@@ -1,12 +1,9 @@
 #include "modules/product/CustomPlugin.h"
 
 #include "foundation/core/YCatchAll.h"
-#include "foundation/format/YFormatParser.h"
-#include "foundation/format/YFormatter.h"
 #include "plugin/YCompareSlots.h"
+#include "plugin/product/YDescriptionPairs.h"
 #include "runtime/xml/YStoreContext.h"
-
-#include <limits>
 
 namespace
 {
@@ -34,27 +31,6 @@ void StoreGroupText(const YStoreContext& context, const YXMLAttributeKey& key, Y
         return;
     }
     text = node.HasAttribute(key) ? node.GetAttribute().GetString() : YString();
-}
-
-/// Width and height from "w,h" (else "w;h"); fields that were not read are 0.
-void ParseEditorSize(const YString& text, int32_t& width, int32_t& height)
-{
-    constexpr int32_t kUnread = std::numeric_limits<int32_t>::min();
-    for (const char* format : {"{0},{1}", "{0};{1}"})
-    {
-        int32_t w = 0;
-        int32_t h = kUnread;
-        YFormatParser parser(YString(format), text.Ref());
-        parser.GetInt(w).GetInt(h);
-        if (h != kUnread)
-        {
-            width = w;
-            height = h;
-            return;
-        }
-        width = w;
-    }
-    height = 0;
 }
 
 } // namespace
@@ -145,19 +121,16 @@ void CustomPlugin::StorePass(const YStoreContext& context)
 
 void CustomPlugin::StoreEditorSize(const YStoreContext& context)
 {
-    constexpr uint8_t kResizableEditor = 0x40;
-    if ((m_config.flags5 & kResizableEditor) == 0)
+    if ((m_config.flags5 & YPluginConfiguration::kResizableEditor) == 0)
         return;
     YXMLNode& node = *context.m_node;
     if (context.IsSaving())
     {
-        YFormatter text(YString::FromLiteral("{0.6},{1.6}"));
-        text.ArgInt(m_editorWidth).ArgInt(m_editorHeight);
-        node.SetAttribute(Key("EditorSize2"), YVariant(text.GetResult()));
+        node.SetAttribute(Key("EditorSize2"), YVariant(YDescriptionPairs::Format(m_editorWidth, m_editorHeight)));
         return;
     }
     if (node.HasAttribute(Key("EditorSize2")))
-        ParseEditorSize(node.GetAttribute().GetString(), m_editorWidth, m_editorHeight);
+        YDescriptionPairs::Read(node.GetAttribute().GetString(), m_editorWidth, m_editorHeight);
 }
 
 void CustomPlugin::StorePresetTexts(const YStoreContext& context)

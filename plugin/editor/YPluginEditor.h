@@ -1,11 +1,13 @@
 #pragma once
 
 #include "parameters/values/YBoundControl.h"
+#include "platform/gdi/YGdi.h"
 #include "plugin/editor/YScreenRect.h"
 
 /// The plug-in's editor window as the plug-in core sees it: a control bound to the plug-in that
-/// the core repaints, notifies and sizes. The GUI's editor window implements it; the plug-in
-/// owns the window it holds and deletes it when the editor closes. GUI thread.
+/// the core repaints, notifies, sizes and embeds into the host's window. The GUI's editor window
+/// implements it; the plug-in owns the window it holds and deletes it when the editor goes. GUI
+/// thread.
 class YPluginEditor : public YBoundControl
 {
 public:
@@ -21,4 +23,22 @@ public:
     virtual void SetSizeLocked(bool locked) noexcept = 0;
     /// The work area of the monitor that shows the window: where the window may lie.
     virtual YScreenRect GetWorkArea() const noexcept = 0;
+
+    /// The set-up of a window just built: it neither centres itself, keeps a state file nor
+    /// closes on Escape, shows no frame buttons, takes the focus; with fitToScreen its style's
+    /// scale is lowered until the window fits its screen (and saved); then its tab ring and
+    /// layout are made.
+    virtual void InitializeEditor(bool fitToScreen) = 0;
+    /// Makes the window's native window with the window system's flags (0: the form the host
+    /// adapters embed right afterwards).
+    virtual void CreateNativeWindow(int32_t flags) = 0;
+    /// Whether the window has a native window now.
+    virtual bool HasNativeWindow() const noexcept = 0;
+    /// Embeds the native window into the host's window, or takes it out with null.
+    virtual void SetNativeParent(YGdi::HWND parent) = 0;
+    /// Shows the native window.
+    virtual void ShowNativeWindow() = 0;
+    /// Closes the native window: the window's before-close work, out of the host's window, and
+    /// the native window destroyed. The window and its controls stay for the next open.
+    virtual void CloseNativeWindow() = 0;
 };

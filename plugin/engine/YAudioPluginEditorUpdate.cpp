@@ -3,6 +3,7 @@
 #include "analyzers/YAnalyzerSection.h"
 #include "analyzers/spectrum/YMBAnalyzer.h"
 #include "analyzers/tuner/YTuner.h"
+#include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "plugin/editor/YPluginEditor.h"
@@ -13,6 +14,14 @@ void YAudioPlugin::SetEditorOpen(bool open) noexcept
     // The editor's updates belong on the host's GUI thread: the interface's timer goes there too.
     if (m_interface != nullptr)
         m_interface->HandTimerToHost(open);
+    if (open || m_mainWindow == nullptr)
+        return;
+    YCatchAll::Run("YAudioPlugin::SetEditorOpen", [&] {
+        if (!m_mainWindow->HasNativeWindow())
+            return;
+        BeforeEditorClosed();
+        m_mainWindow->CloseNativeWindow();
+    });
 }
 
 void YAudioPlugin::ProcessUpdate()

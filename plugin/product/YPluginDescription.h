@@ -62,6 +62,9 @@ public:
     YArray<double>& ActiveSlot() noexcept { return m_selector == 0 ? m_slotA : m_slotB; }
     YArray<double>& OtherSlot() noexcept { return m_selector == 0 ? m_slotB : m_slotA; }
 
+    /// The GUI variant the editor builds, its "GUI" in the global configuration modulo the
+    /// description's "GUICount".
+    int32_t m_guiIndex = 0;
     uint8_t m_selector = 0;   ///< 0: slot A active, 1: slot B ("AB")
     uint8_t m_slotsValid = 0; ///< a store pass completed or the slots were filled
     YArray<double> m_slotA;

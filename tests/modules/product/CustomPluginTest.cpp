@@ -248,6 +248,22 @@ TEST(CustomPluginTest, SlotBComesBackActiveWithItsValues)
     EXPECT_DOUBLE_EQ(target.Macro(8).GetValue(), 0.7);
 }
 
+TEST(CustomPluginTest, TheStoredEditorSizeReadsBackAsItWasWritten)
+{
+    YProductHost host;
+    host.product->m_editorWidth = 812;
+    host.product->m_editorHeight = 406;
+    const std::string chunk = host.Save();
+    YXMLNode root;
+    ReadChunk(chunk, root);
+    ASSERT_TRUE(root.HasAttribute(YXMLAttributeKey::FromLiteral("EditorSize2")));
+    EXPECT_EQ(Narrow(root.GetAttribute().GetString()), "812,406");
+    YProductHost target;
+    ASSERT_TRUE(target.Load(chunk));
+    EXPECT_EQ(target.product->m_editorWidth, 812);
+    EXPECT_EQ(target.product->m_editorHeight, 406);
+}
+
 TEST(CustomPluginTest, ShortSlotsAndEditorSizesLoadWithDefaults)
 {
     YProductHost host;

@@ -21,8 +21,21 @@ public:
     }
     void SetSizeLocked(bool locked) noexcept override { sizeLocked = locked; }
     YScreenRect GetWorkArea() const noexcept override { return workArea; }
+    void InitializeEditor(bool fit) override { fitToScreen = fit; }
+    void CreateNativeWindow(int32_t) override { nativeWindow = true; }
+    bool HasNativeWindow() const noexcept override { return nativeWindow; }
+    void SetNativeParent(YGdi::HWND parent) override { nativeParent = parent; }
+    void ShowNativeWindow() override {}
+    void CloseNativeWindow() override
+    {
+        nativeParent = nullptr;
+        nativeWindow = false;
+    }
 
     bool sizeLocked = false;
+    bool fitToScreen = false;
+    bool nativeWindow = false;
+    YGdi::HWND nativeParent = nullptr;
     int32_t minimumWidth = 0;
     int32_t minimumHeight = 0;
     double styleScale = 1.0;

@@ -1,0 +1,460 @@
+#include "editor/description/YEditorGuiBuilder.h"
+
+#include "editor/window/YPluginEditorWindow.h"
+#include "foundation/core/YException.h"
+#include "foundation/format/YFormatter.h"
+#include "graphics/raster/YColorAdjustment.h"
+#include "gui/description/YValueInt8.h"
+#include "gui/shared/description/YDescriptionImage.h"
+#include "gui/shared/description/YDescriptionKnob.h"
+#include "gui/shared/description/YDescriptionLabel.h"
+#include "gui/shared/description/YDescriptionMultiSwitch.h"
+#include "gui/shared/description/YDescriptionNeedle.h"
+#include "gui/shared/description/YDescriptionOrderControl.h"
+#include "gui/shared/description/YDescriptionSlider.h"
+#include "gui/shared/description/YDescriptionValueSetter.h"
+#include "gui/shared/description/YDescriptionXYPad.h"
+#include "gui/windows/YWindowSystem.h"
+#include "modulation/multiparameters/YMultiParameter.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/config/YConfigurationFiles.h"
+#include "plugin/product/YDescriptionPairs.h"
+#include "plugin/product/YPluginDescription.h"
+#include "runtime/xml/YXMLNode.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+YXMLAttributeKey Key(const char* name)
+{
+    return YXMLAttributeKey::FromLiteral(name);
+}
+
+int32_t ReadInt(YXMLNode& node, const char* name, int32_t fallback)
+{
+    return node.HasAttribute(Key(name)) ? node.GetAttribute().GetInt() : fallback;
+}
+
+YString ReadText(YXMLNode& node, const char* name)
+{
+    return node.GetAttributeString(Key(name), YString());
+}
+
+[[noreturn]] void Fail(const YFormatter& message)
+{
+    throw YException(YString(), message, YException::kGeneral);
+}
+
+/// Whether the target names a macro control: only decimal digits and "-".
+bool IsNumberTarget(const YString& text)
+{
+    for (int32_t i = 0; i < text.Length(); ++i)
+    {
+        const char16_t c = text[i];
+        if ((c < u'0' || c > u'9') && c != u'-')
+            return false;
+    }
+    return true;
+}
+
+/// An optional leading "-" and the decimal digits after it, up to the first other character.
+int32_t ParseNumber(const YString& text)
+{
+    int32_t i = 0;
+    const bool negative = text.Length() > 0 && text[0] == u'-';
+    if (negative)
+        i = 1;
+    int64_t n = 0;
+    for (; i < text.Length() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        n = std::min<int64_t>(n * 10 + (text[i] - u'0'), 0x7FFFFFFF);
+    return static_cast<int32_t>(negative ? -n : n);
+}
+
+/// The texts between the separators.
+YArray<YString> Split(const YString& text, char16_t separator)
+{
+    YArray<YString> items;
+    int32_t start = 0;
+    for (int32_t i = 0; i <= text.Length(); ++i)
+        if (i == text.Length() || text[i] == separator)
+        {
+            if (i > start)
+                items.Add(text.Mid(start, i - start));
+            start = i + 1;
+        }
+    return items;
+}
+
+/// The setter of a control's drawing scale pair, for the window to call on every arrange.
+template <typename T> void SetScaleOf(YControl& control, double scale)
+{
+    static_cast<T&>(control).SetImageScale(scale, scale);
+}
+
+/// One build: the window, the plug-in, the GUI element and what the control loop carries from one
+/// element to the next.
+class BuildPass
+{
+public:
+    BuildPass(YPluginEditorWindow& window, YPluginDescription& description)
+        : m_window(window), m_plugin(window.GetPlugin()), m_root(description), m_description(description)
+    {
+    }
+
+    void Run()
+    {
+        SelectVariant();
+        LoadBackground();
+        const bool firstBuild = ReadWindowAttributes();
+        for (YXMLNode* e = m_gui->GetFirstChild(); e != nullptr; e = e->GetNextSibling())
+            if (YXMLNode::NameEquals(e->GetName(), YString::FromLiteral("control")))
+                BuildElement(*e);
+        SortBySortFlag();
+        if (firstBuild)
+            GiveFirstSize();
+    }
+
+private:
+    void SelectVariant()
+    {
+        const int32_t count = std::max(1, ReadInt(m_root, "GUICount", 1));
+        m_description.m_guiIndex = YConfigurationFiles::ReadLayoutIndex(m_plugin, count);
+        YString name = YString::FromLiteral("GUI");
+        YString number;
+        number.FromInteger(m_description.m_guiIndex, 10, 0, u' ');
+        name.Append(number);
+        YXMLNode* const variant = m_root.FindSubItem(name);
+        m_gui = variant != nullptr ? variant : &m_root;
+    }
+
+    void LoadBackground()
+    {
+        YImageSet& background = m_window.GetBackground();
+        background.Clear();
+        YString name = m_gui->GetAttributeString(Key("Background"), YString::FromLiteral("plugin"));
+        background.LoadSeries(name, m_window.GetImages(), YColorAdjustment(), YString());
+        if (background.Count() == 0)
+            throw YException("Main image is not available.");
+    }
+
+    /// The window's attributes; whether this is the window's first build (its scale was unset).
+    bool ReadWindowAttributes()
+    {
+        m_window.SetBottomStretch(ReadInt(*m_gui, "BottomStretch", 0));
+        YColor bottom(0u);
+        if (m_gui->HasAttribute(Key("BottomColor")))
+            bottom = m_gui->GetAttribute().GetString().ToHexValue();
+        m_window.SetBottomColor(bottom);
+        m_window.SetFitAttributes(ReadInt(*m_gui, "Height", 0), ReadInt(*m_gui, "AllowEnlarging", 1) != 0,
+                                  ReadInt(*m_gui, "AllowCentering", 0) != 0);
+        if (m_root.HasAttribute(Key("ResizingBorderSize")))
+            m_window.SetResizeBorderSize(static_cast<uint8_t>(m_root.GetAttribute().GetInt()));
+        m_window.SetControlType(YControl::kTypeNoBackground);
+        m_window.SetFlag(YControlFlag::AutoSaveState, false);
+        if (m_window.GetScaleX() != 0.0)
+            return false;
+        // Background images are drawn at half their pixels at a window scale of 1.
+        YWindowSystem* const ws = m_window.GetWindowSystem();
+        const double half = (ws != nullptr ? ws->GetWindowScale(&m_window) : 1.0) / 2;
+        m_window.SetScale(half, half);
+        return true;
+    }
+
+    void BuildElement(YXMLNode& element)
+    {
+        m_target = ReadText(element, "target");
+        m_type = ReadText(element, "type");
+        m_x = m_y = 0;
+        if (element.HasAttribute(Key("pos")))
+            YDescriptionPairs::Read(element.GetAttribute().GetString(), m_x, m_y);
+        m_control = nullptr;
+        m_setScale = nullptr;
+        m_multi = nullptr;
+        try
+        {
+            if (!CreateControl(element))
+                return;
+        }
+        catch (const YException& error)
+        {
+            Fail(YFormatter(YString::FromLiteral("Error loading control {0} of type {1}.\n\nError: {2}"))
+                     .Arg(m_target)
+                     .Arg(m_type)
+                     .Arg(error.Message()));
+        }
+        if (element.HasAttribute(Key("size")))
+            YDescriptionPairs::Read(element.GetAttribute().GetString(), m_width, m_height);
+        m_window.AddPlacement({m_control, m_setScale, YRect{m_x, m_y, m_x + m_width - 1, m_y + m_height - 1}});
+    }
+
+    /// Creates the element's control; false for an element that makes none.
+    bool CreateControl(YXMLNode& element)
+    {
+        const YString type = m_type;
+        if (IsType("analyzer") || IsType("tuner"))
+            return CheckAnalysisSource(element);
+        if (m_target.IsEmpty() && !IsType("text"))
+            Fail(YFormatter(YString::FromLiteral("Control at position {0} has no target."))
+                     .Arg(YFormatter(YString::FromLiteral("{0.6},{1.6}")).ArgInt(m_x).ArgInt(m_y).GetResult()));
+        if (IsType("lock"))
+            return CreateLock(element);
+        if (!IsNumberTarget(m_target))
+            return CreateCommand(element);
+        const int32_t n = ParseNumber(m_target);
+        const int32_t count = m_plugin.GetMultiParameterCount();
+        if (!IsType("text") && (n < 1 || n > count))
+            Fail(YFormatter(YString::FromLiteral(
+                     "Control attached to multiparameter {0} by specifying '{2}' (mp count is {1})."))
+                     .ArgInt(n - 1)
+                     .ArgInt(count)
+                     .Arg(m_target));
+        if (n >= 1 && n <= count)
+            m_multi = m_plugin.GetMultiParameter(n - 1);
+        return CreateTyped(element);
+    }
+
+    bool IsType(const char* name) const { return YXMLNode::NameEquals(m_type, YString(name)); }
+
+    YValue* MultiValue(YMultiParameter* multi) const { return multi->Value().GetValueObject(); }
+
+    bool CreateTyped(YXMLNode& element)
+    {
+        YObjectDictionary<YNamedImage>* const images = m_window.GetImages();
+        const YString id = m_target;
+        if (m_type.IsEmpty())
+        {
+            auto* knob = new YDescriptionKnob(&m_window, id, MultiValue(m_multi), false);
+            Finish(knob, &SetScaleOf<YDescriptionKnob>);
+            knob->ReadDescription(element, images);
+            if (ReadInt(element, "followprevctrl", 0) != 0 && m_lastDragControl != nullptr)
+            {
+                knob->SetFollowedControl(m_lastDragControl);
+                if (auto* leader = dynamic_cast<YDescriptionKnob*>(m_lastDragControl))
+                    leader->SetFollower(knob);
+                else if (auto* slider = dynamic_cast<YDescriptionSlider*>(m_lastDragControl))
+                    slider->SetFollower(knob);
+            }
+            m_lastDragControl = knob;
+        }
+        else if (IsType("switch"))
+        {
+            auto* control = new YDescriptionMultiSwitch(&m_window, id, MultiValue(m_multi), false);
+            Finish(control, &SetScaleOf<YDescriptionKnob>);
+            control->ReadDescription(element, images);
+            if (m_multi->GetMode() == YMultiParameter::kTrigger)
+                control->SetShowPressedState(true);
+        }
+        else if (IsType("slider"))
+        {
+            auto* control = new YDescriptionSlider(&m_window, id, MultiValue(m_multi), false);
+            Finish(control, &SetScaleOf<YDescriptionSlider>);
+            control->ReadDescription(element, images);
+            m_lastDragControl = control;
+        }
+        else if (IsType("xypad"))
+        {
+            const YString second = ReadText(element, "target2");
+            const int32_t n = ParseNumber(second);
+            const int32_t count = m_plugin.GetMultiParameterCount();
+            if (n < 1 || n > count)
+                Fail(YFormatter(YString::FromLiteral(
+                         "XY pad attached to multiparameter {0} by specifying '{2}' (mp count is {1})."))
+                         .ArgInt(n - 1)
+                         .ArgInt(count)
+                         .Arg(m_target));
+            auto* control =
+                new YDescriptionXYPad(&m_window, id, MultiValue(m_multi), MultiValue(m_plugin.GetMultiParameter(n - 1)));
+            Finish(control, &SetScaleOf<YDescriptionXYPad>);
+            control->ReadDescription(element, images);
+        }
+        else if (IsType("order"))
+        {
+            auto* control = new YDescriptionOrderControl(&m_window, id, MultiValue(m_multi));
+            Finish(control, &SetScaleOf<YDescriptionOrderControl>);
+            control->ReadDescription(element, images);
+            CheckEnableParams(element, control->GetItemCount());
+        }
+        else if (IsType("image"))
+        {
+            auto* control = new YDescriptionImage(&m_window, id);
+            Finish(control, nullptr);
+            control->ReadDescription(element, images);
+        }
+        else if (IsType("needle"))
+        {
+            auto* control = new YDescriptionNeedle(&m_window, id, MultiValue(m_multi));
+            Finish(control, &SetScaleOf<YDescriptionNeedle>);
+            control->ReadDescription(element, images);
+        }
+        else if (IsType("text"))
+        {
+            auto* control = new YDescriptionLabel(&m_window, id);
+            Finish(control, &SetScaleOf<YDescriptionLabel>);
+            control->ReadDescription(element, images);
+        }
+        else if (IsType("set"))
+        {
+            auto* control = new YDescriptionValueSetter(&m_window, id, m_multi->Value());
+            Finish(control, nullptr);
+            control->ReadDescription(element, images);
+        }
+        else
+        {
+            // Types without a control here are skipped without a message.
+            return false;
+        }
+        m_width = m_control->GetWidth();
+        m_height = m_control->GetHeight();
+        ReadCommonAttributes(element);
+        return true;
+    }
+
+    void CheckEnableParams(YXMLNode& element, int32_t itemCount)
+    {
+        if (!element.HasAttribute(Key("enableparams")))
+            return;
+        YString list = element.GetAttribute().GetString();
+        list.ReplaceChar(u',', u';');
+        const YArray<YString> items = Split(list, u';');
+        if (items.Count() != itemCount)
+            throw YException("Order has incorrect number of enableparams.");
+        const int32_t count = m_plugin.GetMultiParameterCount();
+        for (const YString& item : items)
+        {
+            const int32_t n = ParseNumber(item);
+            if (n < 1 || n > count)
+                Fail(YFormatter(YString::FromLiteral("Control attached to multiparameter {0} (mp count is {1})."))
+                         .ArgInt(n - 1)
+                         .ArgInt(count));
+        }
+    }
+
+    bool CheckAnalysisSource(YXMLNode& element)
+    {
+        const int32_t source = element.GetRequiredAttribute(Key("source")).GetInt();
+        if (source < 1 || source > 16)
+            throw YException(IsType("analyzer") ? "Analyzer has invalid source." : "Tuner has invalid source.");
+        // The analysis views come with the analyzer's own editor side; nothing is placed yet.
+        return false;
+    }
+
+    bool CreateLock(YXMLNode& element)
+    {
+        const YArray<YString> items = Split(m_target, u',');
+        if (items.Count() == 0)
+            throw YException("Lock doesn't have any targets.");
+        const int32_t count = m_plugin.GetMultiParameterCount();
+        for (const YString& item : items)
+        {
+            const int32_t n = ParseNumber(item);
+            if (n < 1 || n > count)
+                Fail(YFormatter(YString::FromLiteral("Invalid lock multiparameter number {0}.")).ArgInt(n));
+        }
+        element.SetAttribute(Key("count"), YVariant(YString::FromLiteral("2")));
+        auto* control = new YDescriptionMultiSwitch(&m_window, m_target, new YValueInt8(0, 1, nullptr), true);
+        Finish(control, &SetScaleOf<YDescriptionKnob>);
+        control->ReadDescription(element, m_window.GetImages());
+        m_width = control->GetWidth();
+        m_height = control->GetHeight();
+        ReadCommonAttributes(element);
+        return true;
+    }
+
+    bool CreateCommand(YXMLNode& element)
+    {
+        auto* control = new YDescriptionMultiSwitch(&m_window, m_target, nullptr, false);
+        Finish(control, &SetScaleOf<YDescriptionKnob>);
+        control->ReadDescription(element, m_window.GetImages());
+        if (YXMLNode::NameEquals(m_target, YString::FromLiteral("gui")))
+            control->GetEvent(YControl::kLeftClick).AddListener(&m_window, &YPluginEditorWindow::OnSwitchRequest);
+        else if (YXMLNode::NameEquals(m_target, YString::FromLiteral("menu")))
+            control->GetEvent(YControl::kLeftClick).AddListener(&m_window, &YPluginEditorWindow::OnMenuRequest);
+        m_width = control->GetWidth();
+        m_height = control->GetHeight();
+        ReadCommonAttributes(element);
+        return true;
+    }
+
+    void Finish(YControl* control, void (*setScale)(YControl&, double))
+    {
+        m_control = control;
+        m_setScale = setScale;
+    }
+
+    void ReadCommonAttributes(YXMLNode& element)
+    {
+        if (ReadInt(element, "static", 0) != 0)
+            m_control->SetFlag(YControlFlag::Passive, true);
+        if (element.HasAttribute(Key("sortindex")))
+            m_control->SetOrderKey(element.GetAttribute().GetInt() != 0 ? 1 : 0);
+        if (m_multi != nullptr && m_multi->GetMode() == YMultiParameter::kMeter)
+            m_control->SetFlag(YControlFlag::Passive, true);
+    }
+
+    void SortBySortFlag() { m_window.SortChildren(); }
+
+    void GiveFirstSize()
+    {
+        if ((m_plugin.m_config.flags5 & YPluginConfiguration::kResizableEditor) == 0)
+            return;
+        const YSize design = m_window.GetDesignSize();
+        const int32_t naturalWidth = static_cast<int32_t>(std::nearbyint(design.width * m_window.GetScaleX()));
+        const int32_t naturalHeight = static_cast<int32_t>(std::nearbyint(design.height * m_window.GetScaleY()));
+        // The window's size, minimum and axes are its own, whatever its children measure.
+        m_window.SetFlag(YControlFlag::AutoSize, false);
+        m_window.SetFlag(YControlFlag::KeepMinimalSize, true);
+        m_window.SetFlag(YControlFlag::AskResizeMode, false);
+        if (m_plugin.m_editorWidth > 0)
+        {
+            const YScreenRect area = m_window.GetWorkArea();
+            YSize size{m_plugin.m_editorWidth, m_plugin.m_editorHeight};
+            size = {std::min(size.width, area.Width()), std::min(size.height, area.Height())};
+            size = YPluginEditorWindow::ConstrainSize(size, design);
+            m_plugin.m_editorWidth = size.width;
+            m_plugin.m_editorHeight = size.height;
+            const double s = m_window.GetStyleScale();
+            m_window.YControl::SetSize(static_cast<int32_t>(std::nearbyint(size.width * s)),
+                                       static_cast<int32_t>(std::nearbyint(size.height * s)));
+        }
+        else
+        {
+            m_window.YControl::SetSize(naturalWidth, naturalHeight);
+        }
+        m_window.SetFlag(YControlFlag::ResizableX, true);
+        m_window.SetFlag(YControlFlag::ResizableY, true);
+        m_window.SetMinimalSize(naturalWidth / 2, naturalHeight / 2);
+    }
+
+    YPluginEditorWindow& m_window;
+    YAudioPlugin& m_plugin;
+    YXMLNode& m_root;
+    YPluginDescription& m_description;
+    YXMLNode* m_gui = nullptr;
+
+    YString m_target;
+    YString m_type;
+    int32_t m_x = 0, m_y = 0;
+    int32_t m_width = 0, m_height = 0;
+    YMultiParameter* m_multi = nullptr;
+    YControl* m_control = nullptr;
+    void (*m_setScale)(YControl&, double) = nullptr;
+    YDragValueControl* m_lastDragControl = nullptr;
+};
+
+} // namespace
+
+void YEditorGuiBuilder::Build(YPluginEditorWindow& window)
+{
+    YPluginDescription* const description = window.GetDescription();
+    if (description == nullptr || !window.BeginBuild())
+        return;
+    struct End
+    {
+        YPluginEditorWindow& window;
+        ~End() { window.EndBuild(); }
+    } end{window};
+    BuildPass(window, *description).Run();
+}

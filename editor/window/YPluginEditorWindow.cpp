@@ -1,0 +1,256 @@
+#include "editor/window/YPluginEditorWindow.h"
+
+#include "editor/description/YEditorGuiBuilder.h"
+#include "graphics/drawer/YBlendMode.h"
+#include "graphics/drawer/YDrawer.h"
+#include "graphics/image/YNamedImage.h"
+#include "graphics/raster/YBitmap.h"
+#include "gui/styles/YStyle.h"
+#include "gui/windows/YWindowSystem.h"
+#include "gui/windows/YWindows.h"
+#include "gui/windows/YWindowsModule.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/config/YConfigurationFiles.h"
+#include "plugin/product/YPluginDescription.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+constexpr int32_t kAlphaBlend = static_cast<int32_t>(YBlendMode::AlphaBlend);
+constexpr int32_t kCopy = static_cast<int32_t>(YBlendMode::Copy);
+
+/// The integer nearest to x, ties to even.
+int32_t Nearest(double x)
+{
+    return static_cast<int32_t>(std::nearbyint(x));
+}
+
+/// Places a child at a position and a size of its own, outside every layout.
+void PlaceChild(YControl& child, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    child.SetFlag(YControlFlag::AutoSize, false);
+    child.SetPosition(x, y);
+    child.SetMinimalSize(width, height);
+    child.StoreSize(width, height);
+}
+
+} // namespace
+
+YPluginEditorWindow::YPluginEditorWindow(YControl* host, YAudioPlugin& plugin, YPluginDescription* description,
+                                         YObjectDictionary<YNamedImage>* images)
+    : YControl(host, plugin.GetName()), m_plugin(plugin), m_description(description), m_images(images)
+{
+    GetEvent(kRightClick).AddListener(this, &YPluginEditorWindow::OnRightClick);
+    m_switchEvent.AddListener(this, &YPluginEditorWindow::OnSwitchEvent);
+}
+
+YPluginEditorWindow::~YPluginEditorWindow() = default;
+
+void YPluginEditorWindow::SetFitAttributes(int32_t height, bool allowEnlarging, bool allowCentering) noexcept
+{
+    m_fitHeight = height;
+    m_allowEnlarging = allowEnlarging;
+    m_allowCentering = allowCentering;
+}
+
+void YPluginEditorWindow::SetScale(double x, double y) noexcept
+{
+    m_scaleX = x;
+    m_scaleY = y;
+}
+
+void YPluginEditorWindow::AddPlacement(const YControlPlacement& placement)
+{
+    m_placements.Add(placement);
+}
+
+YSize YPluginEditorWindow::GetDesignSize() const
+{
+    const int32_t n = m_background.Count();
+    return n > 0 ? YSize{m_background[n - 1]->GetWidth(), m_background[n - 1]->GetHeight()} : YSize{0, 0};
+}
+
+void YPluginEditorWindow::BuildFromDescription()
+{
+    YEditorGuiBuilder::Build(*this);
+}
+
+void YPluginEditorWindow::SwitchGUI()
+{
+    if (m_description == nullptr)
+        return;
+    YConfigurationFiles::SwitchLayout(m_plugin, m_description->m_guiIndex);
+    m_placements.Clear();
+    DestroyChildren(0);
+    DeleteLayouts();
+    BuildFromDescription();
+    UpdateLayout();
+}
+
+void YPluginEditorWindow::ShowSettingsMenu() {}
+
+void YPluginEditorWindow::OnRightClick(YControlEventArgs&)
+{
+    ShowSettingsMenu();
+}
+
+void YPluginEditorWindow::OnSwitchRequest(YControlEventArgs& args)
+{
+    m_switchEvent.PostEvent(args);
+}
+
+void YPluginEditorWindow::OnMenuRequest(YControlEventArgs&)
+{
+    ShowSettingsMenu();
+}
+
+void YPluginEditorWindow::OnSwitchEvent(YControlEventArgs&)
+{
+    SwitchGUI();
+}
+
+// --- Sizing and placement -----------------------------------------------------------------------
+
+void YPluginEditorWindow::Arrange()
+{
+    int32_t w = GetEffectiveWidth(), h = GetEffectiveHeight();
+    const double s = GetStyleScale();
+    m_plugin.m_editorWidth = Nearest(w / s);
+    m_plugin.m_editorHeight = Nearest(h / s);
+    const YSize design = GetDesignSize();
+    if ((m_plugin.m_config.flags5 & YPluginConfiguration::kResizableEditor) == 0)
+    {
+        const int32_t fw = Nearest(design.width * m_scaleX), fh = Nearest(design.height * m_scaleY);
+        if (fw != GetWidth() || fh != GetHeight() || HasFlag(YControlFlag::ResizableX) ||
+            HasFlag(YControlFlag::ResizableY))
+            SetFixedSize(fw, fh);
+        w = fw;
+        h = fh;
+    }
+    YControl::Arrange();
+    m_content = {0, 0, w - 1, h - 1};
+    m_displayScale = design.width > 0 ? double(w) / design.width : 1.0;
+    const double m = m_displayScale;
+    for (const YControlPlacement& p : m_placements)
+    {
+        PlaceChild(*p.control, m_content.left + Nearest(p.rect.left * m), m_content.top + Nearest(p.rect.top * m),
+                   Nearest((p.rect.right - p.rect.left + 1) * m), Nearest((p.rect.bottom - p.rect.top + 1) * m));
+        if (p.setScale != nullptr)
+            p.setScale(*p.control, m);
+    }
+}
+
+YSize YPluginEditorWindow::ConstrainSize(YSize proposed, YSize design) noexcept
+{
+    if (design.width <= 0 || design.height <= 0)
+        return proposed;
+    if (design.width < design.height)
+        return {static_cast<int32_t>(int64_t{design.width} * proposed.height / design.height), proposed.height};
+    return {proposed.width, static_cast<int32_t>(int64_t{proposed.width} * design.height / design.width)};
+}
+
+void YPluginEditorWindow::AdjustWindowRect(YRect& rect)
+{
+    const YSize size = ConstrainSize({rect.right - rect.left + 1, rect.bottom - rect.top + 1}, GetDesignSize());
+    // The edges the user drags move; the others stay where they are.
+    const int32_t edges = GetFrameDragEdges();
+    if (edges & 1)
+        rect.left = rect.right - size.width + 1;
+    else
+        rect.right = rect.left + size.width - 1;
+    if (edges & 4)
+        rect.top = rect.bottom - size.height + 1;
+    else
+        rect.bottom = rect.top + size.height - 1;
+}
+
+int32_t YPluginEditorWindow::GetResizeBorder()
+{
+    return Nearest(GetResizeBorderSize() * m_displayScale);
+}
+
+// --- Painting -----------------------------------------------------------------------------------
+
+void YPluginEditorWindow::Paint(YDrawer& drawer)
+{
+    const int32_t W = GetEffectiveWidth(), H = GetEffectiveHeight();
+    if (m_background.Count() == 0)
+    {
+        YRect all{0, 0, W - 1, H - 1};
+        drawer.FillRectangle(all, YColor(0xFF000000u), kAlphaBlend);
+        return;
+    }
+    const YRect c = m_content;
+    const bool filled = m_bottomColor.Alpha() != 0 && m_bottomStretch == 0 && (c.right < W - 1 || c.bottom < H - 1);
+    if (filled)
+    {
+        YRect all{0, 0, W - 1, H - 1};
+        drawer.FillRectangle(all, m_bottomColor, kAlphaBlend);
+    }
+    YBitmap* const variant = m_background.GetForSize(c.right - c.left + 1, true);
+    if (variant == nullptr || variant->GetWidth() <= 0 || variant->GetHeight() <= 0)
+        return;
+    const int32_t vw = variant->GetWidth(), vh = variant->GetHeight();
+    if (filled)
+    {
+        drawer.StretchBlt(c, *variant, YRect{0, 0, vw - 1, vh - 1}, 255, kCopy);
+        return;
+    }
+    const int32_t designHeight = GetDesignSize().height;
+    const int32_t rows = m_bottomStretch == 0 || designHeight <= 0
+                             ? 0
+                             : std::max(1, static_cast<int32_t>(int64_t{vh} * m_bottomStretch / designHeight));
+    drawer.PaintBitmapFitWidth(c, *variant, rows, m_bottomColor, 255, kCopy);
+}
+
+// --- What the plug-in core calls ------------------------------------------------------------------
+
+double YPluginEditorWindow::GetStyleScale() const noexcept
+{
+    auto* self = const_cast<YPluginEditorWindow*>(this);
+    YStyle* const style = self->GetStyle();
+    if (style == nullptr)
+        return 1.0;
+    const double scale = style->GetStyleForWindow(self)->GetScale();
+    return scale > 0.0 ? scale : 1.0;
+}
+
+YScreenRect YPluginEditorWindow::GetWorkArea() const noexcept
+{
+    // Before its native window exists the window will show on the primary monitor.
+    YRect area{0, 0, std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::max() - 1};
+    if (YWindowSystem* const ws = GetWindowSystem())
+        ws->GetWorkAreaOfWindow(area, this);
+    else if (YWindowSystem* const system = YWindows::Get() != nullptr ? YWindows::Get()->GetWindowSystem() : nullptr)
+        system->GetWorkArea(area, nullptr);
+    return {area.left, area.top, area.right, area.bottom};
+}
+
+void YPluginEditorWindow::InitializeEditor(bool fitToScreen)
+{
+    SetFlag(YControlFlag::MoveToScreenCenter, false);
+    SetFlag(YControlFlag::AutoSaveState, false);
+    SetFlag(YControlFlag::CloseOnEscape, false);
+    SetFrameFlags(0);
+    SetFocus();
+    YWindowsModule* const module = GetModule();
+    if (fitToScreen && module != nullptr && module->perProductSettings)
+        module->EnsureWindowFitsTheScreen(*this, true, YSize{0, 50});
+    BuildTabRing();
+    UpdateLayout();
+}
+
+void YPluginEditorWindow::CreateNativeWindow(int32_t flags)
+{
+    CreateOwnWindow((flags & 1) != 0, flags == 0);
+}
+
+void YPluginEditorWindow::CloseNativeWindow()
+{
+    BeforeCloseWindow();
+    SetParentWindow(nullptr);
+    DetachSystemWindow();
+}

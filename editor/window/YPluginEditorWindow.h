@@ -1,0 +1,145 @@
+#pragma once
+
+#include "foundation/containers/YArray.h"
+#include "foundation/core/YColor.h"
+#include "graphics/image/YImageSet.h"
+#include "graphics/raster/YRect.h"
+#include "gui/controls/YControl.h"
+#include "plugin/editor/YPluginEditor.h"
+#include "runtime/events/YEvent.h"
+
+#include <cstdint>
+#include <utility>
+
+class YAudioPlugin;
+class YNamedImage;
+class YPluginDescription;
+
+/// One control of the editor window placed on the background: the control (not owned), the
+/// setter of its drawing scale pair, which the window calls with its display scale (null when the
+/// control has none), and its rectangle (inclusive) in pixels of the background's design image.
+struct YControlPlacement
+{
+    YControl* control = nullptr;
+    void (*setScale)(YControl& control, double scale) = nullptr;
+    YRect rect;
+};
+
+/// The plug-in's editor: one window per plug-in instance, owned by the plug-in and kept while the
+/// host closes and reopens its view. It paints a background image series scaled to its width,
+/// places every control built from the description at its rectangle on the background times the
+/// display scale, keeps the background's aspect while its border is dragged, and opens the
+/// settings menu on a right click. GUI thread.
+class YPluginEditorWindow : public YControl, public YPluginEditor
+{
+public:
+    /// The editor of plugin under host (the module's window host, or null), named by the
+    /// plug-in; builds from description (not owned; may be null: nothing is built); the images
+    /// come from images (not owned; null: the global table only).
+    YPluginEditorWindow(YControl* host, YAudioPlugin& plugin, YPluginDescription* description,
+                        YObjectDictionary<YNamedImage>* images);
+    ~YPluginEditorWindow() override;
+
+    YAudioPlugin& GetPlugin() const noexcept { return m_plugin; }
+    YPluginDescription* GetDescription() const noexcept { return m_description; }
+    YObjectDictionary<YNamedImage>* GetImages() const noexcept { return m_images; }
+
+    // What the builder fills.
+    YImageSet& GetBackground() noexcept { return m_background; }
+    void SetBottomStretch(int32_t rows) noexcept { m_bottomStretch = rows; }
+    void SetBottomColor(YColor colour) noexcept { m_bottomColor = colour; }
+    /// The description's attributes of a fit-to-window mode the editor never enables; kept only.
+    void SetFitAttributes(int32_t height, bool allowEnlarging, bool allowCentering) noexcept;
+    /// The drawing scale pair: (0, 0) until the first build sets it.
+    double GetScaleX() const noexcept { return m_scaleX; }
+    double GetScaleY() const noexcept { return m_scaleY; }
+    void SetScale(double x, double y) noexcept;
+    void AddPlacement(const YControlPlacement& placement);
+    const YArray<YControlPlacement>& GetPlacements() const noexcept { return m_placements; }
+    /// The size of the design image (the background set's last entry), in whose pixels every
+    /// placement is given; 0 x 0 without a background.
+    YSize GetDesignSize() const;
+    /// The content width divided by the design width (1 without a background), as of the last
+    /// arrange.
+    double GetDisplayScale() const noexcept { return m_displayScale; }
+
+    /// Fills the window from the description (its current GUI variant); see `YEditorGuiBuilder`.
+    void BuildFromDescription();
+    /// The event whose handler switches to the next GUI variant; the "gui" command posts it, so
+    /// the switch runs after the click that asked for it.
+    YEvent<YControlEventArgs>& GetSwitchEvent() noexcept { return m_switchEvent; }
+    /// The next GUI variant: the index advanced and stored in the global configuration, the
+    /// placements and the children removed, the window built again and laid out.
+    void SwitchGUI();
+    /// The "gui" command's click: posts the switch event.
+    void OnSwitchRequest(YControlEventArgs& args);
+    /// The "menu" command's click: the settings menu.
+    void OnMenuRequest(YControlEventArgs& args);
+    /// Marks a build as running; false when one runs already (the second does nothing).
+    bool BeginBuild() noexcept { return !std::exchange(m_building, true); }
+    void EndBuild() noexcept { m_building = false; }
+    /// Opens the settings menu at the mouse; the right click on the window asks for it. The
+    /// menu's rows belong to a later part of the editor: nothing yet.
+    virtual void ShowSettingsMenu();
+
+    // The control's operations.
+    /// Records the stored editor size, fixes the size of an editor that may not be resized, and
+    /// places every control at its rectangle times the display scale.
+    void Arrange() override;
+    /// The background scaled to the width, its bottom band stretched or the rest filled with the
+    /// bottom colour; opaque black without a background.
+    void Paint(YDrawer& drawer) override;
+    /// A border drag keeps the design image's aspect: the proposed rectangle's width follows its
+    /// height for a portrait background, its height follows the width otherwise.
+    void AdjustWindowRect(YRect& rect) override;
+    /// The resizing border size times the display scale, to the nearest pixel.
+    int32_t GetResizeBorder() override;
+
+    /// The aspect rule of a border drag for a proposed size (w, h) and a design size: unchanged
+    /// without a design image; else the dimension that follows, truncated.
+    static YSize ConstrainSize(YSize proposed, YSize design) noexcept;
+
+    // What the plug-in core calls (`YPluginEditor`).
+    void SetEnabled(bool enabled) override { YControl::SetEnabled(enabled); }
+    void SetVisible(bool visible) override { YControl::SetVisible(visible); }
+    void SetChecked(bool checked) noexcept override { YControl::SetChecked(checked); }
+    void Repaint() override { YControl::Repaint(); }
+    void OnNotify() override { YControl::OnNotify(); }
+    bool IsVisible() const noexcept override { return YControl::IsVisible(); }
+    int32_t GetWidth() const noexcept override { return YControl::GetWidth(); }
+    int32_t GetHeight() const noexcept override { return YControl::GetHeight(); }
+    double GetStyleScale() const noexcept override;
+    int32_t GetMinimumWidth() const noexcept override { return GetMinimalWidth(); }
+    int32_t GetMinimumHeight() const noexcept override { return GetMinimalHeight(); }
+    void SetSize(int32_t width, int32_t height) override { YControl::SetSize(width, height); }
+    void SetSizeLocked(bool locked) noexcept override { m_sizeLocked = locked; }
+    YScreenRect GetWorkArea() const noexcept override;
+    void InitializeEditor(bool fitToScreen) override;
+    void CreateNativeWindow(int32_t flags) override;
+    bool HasNativeWindow() const noexcept override { return HasFlag(YControlFlag::HasSystemWindow); }
+    void SetNativeParent(YGdi::HWND parent) override { SetParentWindow(parent); }
+    void ShowNativeWindow() override { ShowSystemWindow(); }
+    void CloseNativeWindow() override;
+
+private:
+    void OnRightClick(YControlEventArgs& args);
+    void OnSwitchEvent(YControlEventArgs& args);
+
+    YAudioPlugin& m_plugin;
+    YPluginDescription* m_description;
+    YObjectDictionary<YNamedImage>* m_images;
+    YImageSet m_background;
+    int32_t m_bottomStretch = 0;
+    YColor m_bottomColor{0u};
+    int32_t m_fitHeight = 0;
+    bool m_allowEnlarging = true;
+    bool m_allowCentering = false;
+    bool m_sizeLocked = false;
+    bool m_building = false;
+    YEvent<YControlEventArgs> m_switchEvent;
+    YArray<YControlPlacement> m_placements;
+    double m_scaleX = 0.0;
+    double m_scaleY = 0.0;
+    double m_displayScale = 1.0;
+    YRect m_content{0, 0, -1, -1};
+};

@@ -1,0 +1,23 @@
+#include "editor/window/YPluginEditorWindowFactory.h"
+
+#include "editor/window/YPluginEditorWindow.h"
+#include "gui/windows/YWindowsModule.h"
+#include "modules/product/CustomPlugin.h"
+
+std::unique_ptr<YPluginEditor> YPluginEditorWindowFactory::CreateEditor(YAudioPlugin& plugin)
+{
+    auto* const product = dynamic_cast<CustomPlugin*>(&plugin);
+    if (product == nullptr)
+        return nullptr;
+    auto* const module = dynamic_cast<YWindowsModule*>(plugin.GetModule());
+    YControl* const host = module != nullptr ? module->GetWindowHost() : nullptr;
+    auto window = std::make_unique<YPluginEditorWindow>(host, plugin, &product->GetDescription(), m_images);
+    window->BuildFromDescription();
+    return window;
+}
+
+void YPluginEditorWindowFactory::Install() noexcept
+{
+    static YPluginEditorWindowFactory s_factory;
+    YPluginEditorFactory::Install(&s_factory);
+}

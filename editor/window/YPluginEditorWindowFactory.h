@@ -1,0 +1,24 @@
+#pragma once
+
+#include "foundation/containers/YObjectDictionary.h"
+#include "plugin/editor/YPluginEditorFactory.h"
+
+class YNamedImage;
+
+/// The editor factory of the product: an editor window over the plug-in's description (a plug-in
+/// without one gets none), built from it under the GUI module's window host. Installed for the
+/// process by `Install`. GUI thread.
+class YPluginEditorWindowFactory : public YPluginEditorFactory
+{
+public:
+    /// A factory whose editors take their images from images (not owned; null: the global table).
+    explicit YPluginEditorWindowFactory(YObjectDictionary<YNamedImage>* images = nullptr) noexcept : m_images(images) {}
+
+    std::unique_ptr<YPluginEditor> CreateEditor(YAudioPlugin& plugin) override;
+
+    /// Installs the process's one factory of this kind (idempotent).
+    static void Install() noexcept;
+
+private:
+    YObjectDictionary<YNamedImage>* m_images;
+};
