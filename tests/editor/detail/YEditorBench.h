@@ -12,6 +12,7 @@
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
+#include "tests/gui/shared/description/detail/YDescriptionBench.h"
 #include "tests/gui/standard/detail/YStandardTestStyle.h"
 #include "tests/modules/product/detail/YProductHost.h"
 #include "tests/runtime/files/FileTestSupport.h"
@@ -37,16 +38,12 @@ public:
     /// its bottom 40 rows kBand; the knob strip "strip": 40 x 40 frames of `FrameColour`.
     static constexpr uint32_t kLeft = 0xFF204060u, kRight = 0xFF608020u, kBand = 0xFFC03030u;
 
-    static uint32_t FrameColour(int32_t i)
-    {
-        return 0xFF000000u | (uint32_t(20 + 19 * i) << 16) | (uint32_t(230 - 17 * i) << 8) | uint32_t(40 + 7 * i);
-    }
+    static uint32_t FrameColour(int32_t i) { return YDescriptionBench::FrameColour(i); }
 
     void SetUp() override
     {
         ScratchUserTest::SetUp();
-        m_folder = Native("images");
-        std::filesystem::create_directories(m_folder);
+        std::filesystem::create_directories(Native("images"));
         desktop = std::make_unique<YHeadlessDesktop>();
         W::WNDCLASSEXW hostClass;
         hostClass.lpfnWndProc = &HostProc;
@@ -54,9 +51,10 @@ public:
         W::RegisterClassExW(&hostClass);
         hostWindow = W::CreateWindowExW(0, u"HostMainWindow", u"Host", W::WS_VISIBLE, 100, 100, 1200, 800, nullptr,
                                         nullptr, nullptr, nullptr);
-        AddImage("bg", Draw(800, 400, [](int32_t x, int32_t y) { return y >= 360 ? kBand : x < 400 ? kLeft : kRight; }));
-        AddImage("strip", Draw(40, 400, [](int32_t, int32_t y) { return FrameColour(y / 40); }));
-        AddImage("button", Draw(60, 60, [](int32_t, int32_t y) { return y < 30 ? 0xFF101010u : 0xFFF0F0F0u; }));
+        using D = YDescriptionBench;
+        AddImage("bg", D::Draw(800, 400, [](int32_t x, int32_t y) { return y >= 360 ? kBand : x < 400 ? kLeft : kRight; }));
+        AddImage("strip", D::Draw(40, 400, [](int32_t, int32_t y) { return FrameColour(y / 40); }));
+        AddImage("button", D::Draw(60, 60, [](int32_t, int32_t y) { return y < 30 ? 0xFF101010u : 0xFFF0F0F0u; }));
         m_previous = YPluginEditorFactory::Install(&factory);
     }
     void TearDown() override
@@ -80,14 +78,6 @@ public:
         auto* entry = new YNamedImage();
         entry->SetFromFile(YString(path.c_str()), YColorAdjustment());
         images.Set(YString(name.c_str()), entry);
-    }
-    static YBitmap Draw(int32_t width, int32_t height, const std::function<uint32_t(int32_t, int32_t)>& pixel)
-    {
-        YBitmap b(YSize{width, height});
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x)
-                b.GetPixels()[y * width + x] = YColor(pixel(x, y));
-        return b;
     }
 
     /// A new product whose description's GUI part is the text (the root's attributes as
@@ -171,6 +161,5 @@ public:
     std::vector<std::unique_ptr<YProductHost>> hosts;
 
 private:
-    std::filesystem::path m_folder;
     YPluginEditorFactory* m_previous = nullptr;
 };
