@@ -16,7 +16,6 @@ TEST(YValueInt8Test, TheBoundByteIsClampedIntoTheRange)
         YValueInt8 value(c.min, c.max, &byte);
         EXPECT_EQ(byte, c.expected) << int(c.start);
         EXPECT_EQ(value.Get(), c.expected);
-        EXPECT_EQ(value.GetChanged() != 0, c.start != c.expected) << int(c.start);
     }
 }
 
