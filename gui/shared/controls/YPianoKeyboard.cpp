@@ -233,9 +233,12 @@ void YPianoKeyboard::Paint(YDrawer& drawer)
         YRect strip{xk, labelTop, xk + z * ScaleLength(kKeys[semitone].lowerEnd) - 1, keys.bottom};
         drawer.FillRectangle(strip, Rgb(20, 20, 20, a1), 1);
         if (font != nullptr)
-            YDrawer::AlignedTextOut(drawer, *font, strip,
-                                    YString(("C" + std::to_string(octave + octaveBase)).c_str()), TextAlignVCenter,
+        {
+            std::string label("C");
+            label += std::to_string(octave + octaveBase);
+            YDrawer::AlignedTextOut(drawer, *font, strip, YString(label.c_str()), TextAlignVCenter,
                                     Rgb(240, 240, 240, a1), 1);
+        }
     }
 }
 
