@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/YLock.h"
+#include "platform/threads/YThisThread.h"
 
 #include <atomic>
 #include <cstdint>
@@ -28,8 +29,34 @@ public:
     /// (a modal message, for one) can wait until it has let go. Never allocates, never waits.
     bool IsHeldByThisThread() const noexcept;
 
+    /// Lock(false) without the call: enters again by depth, or takes the free section in one
+    /// atomic step. Audio thread; never allocates, never waits.
+    bool TryEnter() noexcept
+    {
+        const uint64_t self = YThisThread::Id();
+        if ((m_owner.load(std::memory_order_relaxed) & ~kWaiting) == self)
+        {
+            ++m_depth;
+            return true;
+        }
+        uint64_t free = 0;
+        if (!m_owner.compare_exchange_strong(free, self, std::memory_order_acquire, std::memory_order_relaxed))
+            return false;
+        m_depth = 1;
+        return true;
+    }
+    /// Unlock without the call. Audio thread; never allocates, never waits.
+    void Leave() noexcept
+    {
+        if (--m_depth > 0)
+            return;
+        if ((m_owner.exchange(0, std::memory_order_release) & kWaiting) != 0)
+            m_owner.notify_all();
+    }
+
 private:
-    void Entered() noexcept;
+    // Bit 0 of the owner word: a caller waits for the section (ids are even).
+    static constexpr uint64_t kWaiting = 1;
 
     std::mutex m_mutex;
     // The holder's id (0: none) and its nesting depth; the depth is only touched by the holder.

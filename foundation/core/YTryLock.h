@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/core/YCriticalSection.h"
 #include "foundation/core/YLock.h"
 
 /// Holds a lock only when it could be taken without waiting, and releases it on destruction: the
@@ -16,9 +17,17 @@ public:
           m_held(lock == nullptr || m_lock != nullptr)
     {
     }
+    /// Tries a critical section once, inline (the blocks try several every sub-block). Audio
+    /// thread; never allocates, never waits.
+    explicit YTryLock(YCriticalSection& section) noexcept
+        : m_section(section.TryEnter() ? &section : nullptr), m_held(m_section != nullptr)
+    {
+    }
     ~YTryLock()
     {
-        if (m_lock != nullptr)
+        if (m_section != nullptr)
+            m_section->Leave();
+        else if (m_lock != nullptr)
             m_lock->Unlock(m_mode);
     }
     YTryLock(const YTryLock&) = delete;
@@ -28,7 +37,8 @@ public:
     bool Held() const noexcept { return m_held; }
 
 private:
-    YLock* m_lock;
-    int32_t m_mode;
+    YLock* m_lock = nullptr;
+    YCriticalSection* m_section = nullptr;
+    int32_t m_mode = YLock::kExclusive;
     bool m_held;
 };
