@@ -6,6 +6,7 @@
 #include "kernels/filters/YBiquadState.h"
 #include "modules/compressor/YCompressorParameterSetup.h"
 #include "modules/contract/YModuleParameters.h"
+#include "parameters/classes/detail/YGainRamp.h"
 #include "plugin/YAudioPlugin.h"
 
 #include <cmath>
@@ -15,8 +16,6 @@ using YCompressorParameterSetup::Own;
 namespace
 {
 
-// ln(10) / 20: decibels to the natural logarithm of the factor.
-constexpr double kDecibelToLn = 0.11512925464970228;
 constexpr double kChangeTolerance = 1e-10;
 
 const char* const kModeNames[YCompressorSaturatorStage::kModeCount] = {
@@ -88,12 +87,12 @@ void YCompressorSaturatorStage::Process(YAudioPlugin& module, YBiquadFilter& dcB
     const double lastGain = m_inputGain.GetRampStart();
     if (std::fabs(gain - lastGain) >= kChangeTolerance)
     {
-        gainStart = std::exp(kDecibelToLn * lastGain);
-        gainStep = (std::exp(kDecibelToLn * gain) - gainStart) / n;
+        gainStart = YGainRamp::DecibelsToGain(lastGain);
+        gainStep = (YGainRamp::DecibelsToGain(gain) - gainStart) / n;
         m_inputGain.SetRampStart(gain);
     }
     else
-        gainStart = std::exp(kDecibelToLn * gain);
+        gainStart = YGainRamp::DecibelsToGain(gain);
 
     double wetStart = 0.0;
     double wetStep = 0.0;
@@ -136,7 +135,7 @@ void YCompressorSaturatorStage::Process(YAudioPlugin& module, YBiquadFilter& dcB
             YKernels::Clamp(channels[ch], channels[ch], n, -1.0f, 1.0f);
         module.ApplyGainParameterPow(m_outputGain, channels, n, 1.0, depth);
         if (outputStage)
-            module.m_outputCeiling = std::exp(kDecibelToLn * m_outputGain.GetApplied());
+            module.m_outputCeiling = YGainRamp::DecibelsToGain(m_outputGain.GetApplied());
         return;
     }
     module.ApplyGainParameterPow(m_outputGain, channels, n, 1.0, depth);

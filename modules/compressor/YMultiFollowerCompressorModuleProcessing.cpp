@@ -1,18 +1,11 @@
 #include "modules/compressor/YFollowerCombiner.h"
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 #include "foundation/core/YTryLock.h"
+#include "parameters/classes/detail/YGainRamp.h"
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-
-// ln(10) / 20: decibels to the natural logarithm of the factor.
-constexpr double kDecibelToLn = 0.11512925464970228;
-
-} // namespace
 
 void YMultiFollowerCompressorModule::ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames)
 {
@@ -42,7 +35,7 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
 {
     const int32_t c = m_channelCount;
     MixGainParameter(m_gainIn, inputs, outputs, n, 1.0, false);
-    const double inputGain = std::exp(m_gainIn.GetApplied() * kDecibelToLn);
+    const double inputGain = YGainRamp::DecibelsToGain(m_gainIn.GetApplied());
 
     // The side chain is the second input bus; without one the followers read the main inputs.
     for (int32_t i = 0; i < c; ++i)
@@ -169,7 +162,7 @@ void YMultiFollowerCompressorModule::PublishCurves(int32_t n, int32_t c)
     }
     for (int32_t i = 0; i < c; ++i)
         curves[i] = m_engineChannels[i % m].gainBuffer.Data();
-    const auto offset = static_cast<float>(std::exp(m_grOffset.GetApplied() * kDecibelToLn));
+    const auto offset = static_cast<float>(YGainRamp::DecibelsToGain(m_grOffset.GetApplied()));
     if (std::fabs(offset - 1.0f) >= 1e-10f)
         for (int32_t i = 0; i < m && i < c; ++i)
             YVec::MultiplyConstant(curves[i], offset, curves[i], n);

@@ -23,6 +23,9 @@ public:
     bool GetGainRamp(int32_t frames, double& start, double& increment, double scale) override
     {
         return YGainRamp::Compute(this->m_applied.Get(), this->m_rampStart, frames, start, increment, scale,
-                                  &YGainRamp::DecibelsToGain);
+                                  [this](double v) { return m_gain(v); });
     }
+
+private:
+    YGainRamp::DecibelCache m_gain;
 };

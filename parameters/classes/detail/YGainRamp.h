@@ -31,4 +31,24 @@ inline double DecibelsToGain(double v) noexcept
 {
     return v == 0.0 ? 1.0 : std::exp(v * YValueMath::kDecibelToLn);
 }
+
+/// DecibelsToGain that keeps its last result: a gain at rest costs no call from block to block.
+/// Used by one thread (the audio thread's blocks).
+class DecibelCache
+{
+public:
+    double operator()(double v) noexcept
+    {
+        if (v != m_decibels)
+        {
+            m_decibels = v;
+            m_gain = DecibelsToGain(v);
+        }
+        return m_gain;
+    }
+
+private:
+    double m_decibels = 0.0;
+    double m_gain = 1.0;
+};
 } // namespace YGainRamp
