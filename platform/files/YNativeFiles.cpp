@@ -21,6 +21,15 @@ int Native(std::u16string_view path, std::string& name)
     return YVirtualDrive::ToNative(path, name) ? 0 : ENOENT;
 }
 
+/// The status of the file or folder at a path (links followed): 0 or the error number.
+int StatusOf(std::u16string_view path, struct stat& info)
+{
+    std::string name;
+    if (int error = Native(path, name))
+        return error;
+    return stat(name.c_str(), &info) != 0 ? errno : 0;
+}
+
 YNativeFiles::Time ToTime(const struct statx_timestamp& stamp)
 {
     struct tm parts = {};
@@ -48,24 +57,18 @@ std::atomic<uint32_t> s_tempCounter{0};
 
 int YNativeFiles::GetKind(std::u16string_view path, Kind& kind)
 {
-    std::string name;
-    if (int error = Native(path, name))
-        return error;
     struct stat info;
-    if (stat(name.c_str(), &info) != 0)
-        return errno;
+    if (int error = StatusOf(path, info))
+        return error;
     kind = S_ISDIR(info.st_mode) ? Kind::Folder : Kind::File;
     return 0;
 }
 
 int YNativeFiles::GetIdentity(std::u16string_view path, uint64_t& device, uint64_t& file)
 {
-    std::string name;
-    if (int error = Native(path, name))
-        return error;
     struct stat info;
-    if (stat(name.c_str(), &info) != 0)
-        return errno;
+    if (int error = StatusOf(path, info))
+        return error;
     device = static_cast<uint64_t>(info.st_dev);
     file = static_cast<uint64_t>(info.st_ino);
     return 0;
@@ -184,12 +187,9 @@ int YNativeFiles::GetTimes(std::u16string_view path, Times& times)
 
 int YNativeFiles::GetStamp(std::u16string_view path, int64_t& size, int64_t& lastWriteMicroseconds)
 {
-    std::string name;
-    if (int error = Native(path, name))
-        return error;
     struct stat info;
-    if (stat(name.c_str(), &info) != 0)
-        return errno;
+    if (int error = StatusOf(path, info))
+        return error;
     size = static_cast<int64_t>(info.st_size);
     lastWriteMicroseconds = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000 + info.st_mtim.tv_nsec / 1000;
     return 0;

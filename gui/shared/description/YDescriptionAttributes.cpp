@@ -3,6 +3,8 @@
 #include "foundation/containers/YVariant.h"
 #include "foundation/format/YFormatParser.h"
 #include "foundation/format/YFormatter.h"
+#include "graphics/drawer/YBlendMode.h"
+#include "graphics/drawer/YDrawer.h"
 #include "runtime/xml/YXMLNode.h"
 
 YColor ReadColorAttribute(const YString& text)
@@ -72,4 +74,13 @@ int32_t ReadIntAttribute(YXMLNode& element, const char* name, int32_t fallback)
 YFormatter& ArgPoint(YFormatter& formatter, YPoint point)
 {
     return formatter.Arg(YFormatter(YString::FromLiteral("{0},{1}")).ArgInt(point.x).ArgInt(point.y).GetResult());
+}
+
+void PaintBackgroundColor(YDrawer& drawer, int32_t width, int32_t height, YColor colour, uint8_t factor)
+{
+    if (colour.Alpha() == 0)
+        return;
+    YRect all{0, 0, width - 1, height - 1};
+    drawer.FillRectangle(all, ColorWithAlpha(colour, CombineAlpha(colour.Alpha(), factor)),
+                         static_cast<int32_t>(YBlendMode::AlphaBlend));
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class YDrawer;
+
 class YFormatter;
 class YXMLNode;
 
@@ -46,3 +48,7 @@ constexpr uint8_t CombineAlpha(uint32_t a, uint32_t b) noexcept
 /// Inserts a point into a message as its two numbers joined by a comma ("40,400") as the
 /// formatter's next text argument. Returns the formatter.
 YFormatter& ArgPoint(YFormatter& formatter, YPoint point);
+
+/// Fills (0, 0, width - 1, height - 1) with colour, its alpha scaled by the control state's factor
+/// (255 enabled, the disabled alpha otherwise), alpha-blended; nothing for a transparent colour.
+void PaintBackgroundColor(YDrawer& drawer, int32_t width, int32_t height, YColor colour, uint8_t factor);

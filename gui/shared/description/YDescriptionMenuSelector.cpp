@@ -84,12 +84,7 @@ void YDescriptionMenuSelector::Paint(YDrawer& drawer)
         return;
     const bool enabled = IsEnabledInTree();
     const uint8_t a = enabled ? 255 : m_disabledAlpha;
-    if (m_backgroundColor.Alpha() != 0)
-    {
-        YRect all{0, 0, w - 1, h - 1};
-        drawer.FillRectangle(all, ColorWithAlpha(m_backgroundColor, CombineAlpha(m_backgroundColor.Alpha(), a)),
-                             kAlphaBlend);
-    }
+    PaintBackgroundColor(drawer, w, h, m_backgroundColor, a);
     if (m_image.HasImages())
         m_image.PaintBackground(drawer, w, h, m_corner, m_resize * m_scaleX, m_bitmapAlpha, enabled, m_disabledAlpha);
     if (m_value != nullptr)

@@ -197,11 +197,7 @@ void YDescriptionSlider::Paint(YDrawer& drawer)
     const double hi = std::max(v, origin), lo = std::min(v, origin);
     const bool enabled = IsEnabledInTree();
     const uint8_t a = enabled ? 255 : m_disabledAlpha;
-    if (m_backgroundColor.Alpha() != 0)
-    {
-        YRect all{0, 0, w - 1, h - 1};
-        drawer.FillRectangle(all, ColorWithAlpha(m_backgroundColor, CombineAlpha(m_backgroundColor.Alpha(), a)), kAlphaBlend);
-    }
+    PaintBackgroundColor(drawer, w, h, m_backgroundColor, a);
     const int32_t bx = RoundedInt32(m_bgSmaller.x * m_scaleX), by = RoundedInt32(m_bgSmaller.y * m_scaleY);
     const int32_t hx = RoundedInt32(m_bgShift.x * m_scaleX), hy = RoundedInt32(m_bgShift.y * m_scaleY);
     const YRect track{bx + hx, by + hy, w - 1 + hx - bx, h - 1 + hy - by};

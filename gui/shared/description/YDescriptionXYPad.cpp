@@ -88,12 +88,7 @@ void YDescriptionXYPad::Paint(YDrawer& drawer)
         return;
     const bool enabled = IsEnabledInTree();
     const uint8_t a = enabled ? 255 : m_disabledAlpha;
-    if (m_backgroundColor.Alpha() != 0)
-    {
-        YRect all{0, 0, w - 1, h - 1};
-        drawer.FillRectangle(all, ColorWithAlpha(m_backgroundColor, CombineAlpha(m_backgroundColor.Alpha(), a)),
-                             kAlphaBlend);
-    }
+    PaintBackgroundColor(drawer, w, h, m_backgroundColor, a);
     if (m_background.HasImages())
         m_background.PaintBackground(drawer, w, h, m_corner, m_resizeBackground * m_scaleX, m_backgroundAlpha, enabled,
                                      m_disabledAlpha);
