@@ -50,10 +50,10 @@ void YStyleSettings::GetSchemeCaption(YXMLNode& preset, YSharedCaption& caption)
 {
     YColor colours[YBaseStyle::kPalette];
     ReadSchemeColors(preset, colours);
-    auto swatch = std::make_shared<YBitmap>(YSize(kSwatchSize * YBaseStyle::kPalette, kSwatchSize));
+    auto swatch = std::make_shared<YBitmap>(YSize{kSwatchSize * YBaseStyle::kPalette, kSwatchSize});
     for (int32_t i = 0; i < YBaseStyle::kPalette; ++i)
     {
-        YRect square(kSwatchSize * i, 0, kSwatchSize * i + kSwatchSize - 1, kSwatchSize - 1);
+        YRect square{kSwatchSize * i, 0, kSwatchSize * i + kSwatchSize - 1, kSwatchSize - 1};
         swatch->FillRect(square, colours[i]);
     }
     caption.Detach().SetOwnedBitmap(std::move(swatch));
