@@ -85,7 +85,7 @@ public:
     void SetPanelPresetManager(std::unique_ptr<YPresetManager> manager) noexcept;
     /// Random settings for the panel: its preset manager mixes presets of its type
     /// (`YPresetManager::Randomize`); nothing without one. GUI thread.
-    void Randomize();
+    void Randomize() override;
     /// The panel's second editor control (not owned), or null.
     YBoundControl* GetPanelControl() const noexcept { return m_panelControl; }
     void SetPanelControl(YBoundControl* control) noexcept { m_panelControl = control; }
