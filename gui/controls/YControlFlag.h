@@ -101,5 +101,6 @@ enum class YControlFlag : uint8_t
     HelpRoot,            ///< the help walk starts here (a control torn out into a floating window)
     CaptionUpperCase,    ///< a window's frame title may be upper case (its upper-case flag while the title paints)
     PopupOpen,           ///< a popup the control opened for itself (a menu bar's entry menu) is open
+    InitialSizePending,  ///< root: its size is to be found anew from its content, shrinking too, at the next realization
     Count
 };

@@ -178,8 +178,11 @@ void YControl::ComputeMinimalSize()
 
     if (HasFlag(YControlFlag::AutoSize))
     {
-        int32_t w = HasFlag(YControlFlag::WidthFollowsMinimal) ? m_minimalWidth : std::max(GetWidth(), m_minimalWidth);
-        int32_t h = HasFlag(YControlFlag::HeightFollowsMinimal) ? m_minimalHeight : std::max(GetHeight(), m_minimalHeight);
+        // A window whose initial size is still to be found takes its content's size in both
+        // directions; afterwards it only grows where its size does not follow the content.
+        const bool fresh = IsRoot() && HasFlag(YControlFlag::InitialSizePending);
+        int32_t w = HasFlag(YControlFlag::WidthFollowsMinimal) || fresh ? m_minimalWidth : std::max(GetWidth(), m_minimalWidth);
+        int32_t h = HasFlag(YControlFlag::HeightFollowsMinimal) || fresh ? m_minimalHeight : std::max(GetHeight(), m_minimalHeight);
         if (IsRoot() && !HasFlag(YControlFlag::NoResizeModeClamp) && HasFlag(YControlFlag::AskResizeMode))
         {
             const int32_t mode = GetResizeMode();

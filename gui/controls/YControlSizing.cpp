@@ -213,6 +213,8 @@ void YControl::Realize()
         {
             Relayout();
             SetFlag(YControlFlag::Realizing, false);
+            if (IsShown())
+                SetFlag(YControlFlag::InitialSizePending, false);
             Invalidate();
             // The system window takes the size the realization gave, within the work area.
             if (HasFlag(YControlFlag::HasSystemWindow))

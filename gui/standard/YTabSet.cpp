@@ -463,6 +463,11 @@ void YTabSet::SetSelected(const YIntRef& reference, bool notify)
     const bool sizesToContent = root->HasFlag(YControlFlag::AutoSize) &&
                                 (root->HasFlag(YControlFlag::WidthFollowsMinimal) ||
                                  root->HasFlag(YControlFlag::HeightFollowsMinimal));
+    if (sizesToContent)
+    {
+        // The window's size is found anew from the page now shown, so a smaller page shrinks it.
+        root->SetFlag(YControlFlag::InitialSizePending, true);
+    }
     if (sizesToContent || refitWindowOnChange)
         root->ComputeMinimalSize();
     root->SetFlag(YControlFlag::Realized, realized);
@@ -474,6 +479,8 @@ void YTabSet::SetSelected(const YIntRef& reference, bool notify)
         args.control = this;
         GetEvent(kChange).PostEvent(args);
     }
+    if (root->HasFlag(YControlFlag::InitialSizePending))
+        RefreshWindow();
 }
 
 void YTabSet::Actualise()

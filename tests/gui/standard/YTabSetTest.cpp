@@ -285,6 +285,39 @@ TEST(YTabSet, AWindowSizedToItsContentOrRefittedFollowsTheSelectedPage)
     }
 }
 
+TEST(YTabSet, AWindowSizedToItsContentShrinksBackToASmallerPageInBothDirections)
+{
+    struct Window : YTabSetTest
+    {
+        void TestBody() override {}
+        using YTabSetTest::Build, YTabSetTest::ClickTab, YTabSetTest::w, YTabSetTest::pages, YTabSetTest::tabs;
+    };
+    // Only the width follows the content; the taller second page grows the window's height, and
+    // going back to the first page finds the window's size anew, so the height shrinks too.
+    Window t;
+    YControl& window = t.w.window;
+    t.Build(true, {"One", "Two"});
+    YStandardWindow::Place(*t.pages[1], 10, 50, 400, 200);
+    window.SetFlag(YControlFlag::IncludePositionedChildren, true);
+    window.SetFlag(YControlFlag::AutoDetectMinimalWidth, true);
+    window.SetFlag(YControlFlag::AutoDetectMinimalHeight, true);
+    window.SetFlag(YControlFlag::AutoSize, true);
+    window.SetFlag(YControlFlag::WidthFollowsMinimal, true);
+    window.ComputeMinimalSize();
+    const int32_t width = window.GetWidth(), minimalHeight = window.GetMinimalHeight();
+    ASSERT_GT(window.GetHeight(), minimalHeight) << "opened taller than its content";
+    t.ClickTab(1);
+    EXPECT_EQ(window.GetWidth() - width, 100);
+    EXPECT_EQ(window.GetHeight(), minimalHeight + 100);
+    t.ClickTab(0);
+    EXPECT_EQ(window.GetWidth(), width);
+    EXPECT_EQ(window.GetHeight(), minimalHeight) << "the first page's height, not the taller page's";
+    // Once the shown window is realized its size is settled: an ordinary layout keeps the height.
+    window.SetSize(width, minimalHeight + 30);
+    window.ComputeMinimalSize();
+    EXPECT_EQ(window.GetHeight(), minimalHeight + 30);
+}
+
 TEST_F(YTabSetTest, APageTornOutFloatsInItsOwnWindowAndComesBack)
 {
     Build(true, {"One", "Two"});
