@@ -1,5 +1,7 @@
 #include "gui/shared/meters/YHistoryMeter.h"
+#include "gui/shared/meters/YTimeGraphLayers.h"
 
+#include "foundation/format/YValueTexts.h"
 #include "graphics/drawer/YDrawer.h"
 #include "gui/shared/graphs/YGraphLayerOwner.h"
 #include "modulation/timegraph/YMeterSource.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -147,6 +150,62 @@ TEST(YHistoryMeterTest, MoreValuesThanPixelsDrawTheNewest)
     b.w.Paint();
     ASSERT_EQ(b.meter.GetLayer().GetPoints().Count(), 1);
     EXPECT_DOUBLE_EQ(b.meter.GetLayer().GetPoints()[0].x, 10.0);
+}
+
+TEST(YHistoryMeterTest, TheCursorStripFadesInUpToTheWritePositionAndTheGuidesStandAtTheirValues)
+{
+    Bench b;
+    YTimeGraphLayers layers(b.graph);
+    layers.AttachTo(*b.editor);
+    b.editor->Place(Bench::kWidth, Bench::kHeight);
+    b.w.style.SetPaletteColor(2, YColor::FromRGBA(0, 255, 0));
+    auto red = [&](int32_t x) { return int32_t((b.w.Pixel(x, 30) >> 16) & 0xFF); };
+
+    // A cursor at 0: the strip's right edge on the plot's left edge (10), painted without a clip
+    // guard over the 5 columns left of it; white at alpha 255 ends at ((255 + 1) x 120) >> 8.
+    b.w.Paint();
+    b.w.SavePng("time_graph_cursor");
+    // Over black the blend gives 119 of the strip's 120.
+    EXPECT_NEAR(red(10), 120, 1);
+    EXPECT_EQ(red(5), 0);
+    EXPECT_EQ(red(11), 0);
+    for (int32_t x = 6; x <= 10; ++x)
+        EXPECT_GT(red(x), red(x - 1)) << "fades in towards the cursor at " << x;
+
+    // The guides start at 1.0 (0 dB), on the plot's top row, in the style's colour 2.
+    for (int32_t i = 0; i < YTimeGraph::kGuideCount; ++i)
+    {
+        ASSERT_EQ(layers.GetGuide(i).GetValue(), &b.graph.m_guides[i]);
+        EXPECT_EQ(*layers.GetGuide(i).GetValue(), 1.0);
+    }
+    EXPECT_GE((b.w.Pixel(30, 10) >> 8) & 0xFF, 240u);
+    EXPECT_LT((b.w.Pixel(30, 10) >> 16) & 0xFF, 16u);
+    YString text;
+    layers.GetGuide(0).FormatValue(text, *b.editor, 1.0);
+    EXPECT_TRUE(text == AmplitudeToDecibelText(1.0));
+
+    // The cursor follows the static history's write position before a paint.
+    b.meter.Update();
+    b.Feed(std::vector<float>(30, 0.0f));
+    layers.Update();
+    EXPECT_EQ(layers.GetCursor().cursorPosition, b.graph.m_staticWritePosition);
+    b.w.Paint();
+    EXPECT_NEAR(red(10 + layers.GetCursor().cursorPosition), 120, 1);
+
+    // A layer colour of alpha 1 gives a strip of alpha 0 at both ends: nothing shows.
+    layers.GetCursor().SetOwnColor(YColor(0x01FFFFFFu));
+    b.w.Paint();
+    for (int32_t x = 5; x <= 11; ++x)
+        EXPECT_EQ(red(x + layers.GetCursor().cursorPosition), 0) << x;
+
+    // Holding stops the recording: the trace's source is no longer fed, until the hold ends.
+    b.graph.m_attached = true;
+    ASSERT_TRUE(b.graph.IsSourceActiveStatic(b.meter));
+    layers.SetHold(true);
+    EXPECT_TRUE(layers.GetCursor().hold);
+    EXPECT_FALSE(b.graph.IsSourceActiveStatic(b.meter));
+    layers.SetHold(false);
+    EXPECT_TRUE(b.graph.IsSourceActiveStatic(b.meter));
 }
 
 TEST(YHistoryMeterTest, TheColourFollowsTheStyleAndTheSettingsAreStored)
