@@ -881,6 +881,8 @@ public:
     bool m_timeDependent = false;
     /// The continuous-control switch: multiparameters that allow it ignore their step counts.
     bool m_continuousControl = false;
+    /// Shows the editor controls of the macro controls flagged GUIAdvanced (off at construction).
+    bool m_advancedControls = false;
     /// Multiparameters below this index are the host-visible macro controls.
     int32_t m_publicMultiParameterCount = 15;
     /// The ordering key of the multiparameters from index m_multiParameterKeyFirst onward (0:

@@ -1,5 +1,14 @@
 #include "editor/description/YEditorGuiBuilder.h"
 
+#include "analyzers/YAnalyzerSection.h"
+#include "analyzers/spectrum/YMBAnalyzer.h"
+#include "editor/analyzers/YAnalyzerGraphView.h"
+#include "editor/description/YMacroMeterGraph.h"
+#include "editor/graphs/YGraphEditor.h"
+#include "foundation/core/YScopedLock.h"
+#include "gui/shared/description/YDescriptionMenuSelector.h"
+#include "gui/shared/description/YDescriptionValueDisplay.h"
+
 #include "editor/window/YPluginEditorWindow.h"
 #include "foundation/core/YException.h"
 #include "foundation/format/YFormatter.h"
@@ -109,12 +118,18 @@ public:
         SelectVariant();
         LoadBackground();
         const bool firstBuild = ReadWindowAttributes();
+        m_macros.LinkGroupTitles();
         for (YXMLNode* e = m_gui->GetFirstChild(); e != nullptr; e = e->GetNextSibling())
             if (YXMLNode::NameEquals(e->GetName(), YString::FromLiteral("control")))
                 BuildElement(*e);
         SortBySortFlag();
         if (firstBuild)
             GiveFirstSize();
+        if (m_analysisCount > 0)
+        {
+            m_plugin.SetupAnalyzers(true);
+            m_plugin.m_analyzerSection->SetActive(true);
+        }
     }
 
 private:
@@ -187,15 +202,34 @@ private:
         }
         if (element.HasAttribute(Key("size")))
             YDescriptionPairs::Read(element.GetAttribute().GetString(), m_width, m_height);
+        if (m_multi != nullptr && m_control != nullptr)
+            m_macros.AddEditorControl(*m_control, *m_multi);
         m_window.AddPlacement({m_control, m_setScale, YRect{m_x, m_y, m_x + m_width - 1, m_y + m_height - 1}});
+    }
+
+    /// Help and bypass of a control with a macro control.
+    void ReadMacroAttributes(YXMLNode& element, bool showHelp)
+    {
+        if (m_multi == nullptr)
+            return;
+        if (showHelp && ReadInt(element, "ShowHelp", 1) != 0)
+            m_control->SetHelp(m_multi->GetHelpText());
+        if (ReadInt(element, "hideonbypass", 0) != 0)
+            m_macros.SetHideOnBypass(*m_multi);
     }
 
     /// Creates the element's control; false for an element that makes none.
     bool CreateControl(YXMLNode& element)
     {
         const YString type = m_type;
-        if (IsType("analyzer") || IsType("tuner"))
-            return CheckAnalysisSource(element);
+        if (IsType("analyzer"))
+            return CreateAnalyzer(element);
+        if (IsType("tuner"))
+        {
+            // Tuner displays are not part of this editor yet: the source is checked, nothing placed.
+            CheckAnalysisSource(element);
+            return false;
+        }
         if (m_target.IsEmpty() && !IsType("text"))
             Fail(YFormatter(YString::FromLiteral("Control at position {0} has no target."))
                      .Arg(YFormatter(YString::FromLiteral("{0.6},{1.6}")).ArgInt(m_x).ArgInt(m_y).GetResult()));
@@ -224,6 +258,7 @@ private:
     {
         YObjectDictionary<YNamedImage>* const images = m_window.GetImages();
         const YString id = m_target;
+        bool showHelp = true;
         if (m_type.IsEmpty())
         {
             auto* knob = new YDescriptionKnob(&m_window, id, MultiValue(m_multi), false);
@@ -238,14 +273,41 @@ private:
                     slider->SetFollower(knob);
             }
             m_lastDragControl = knob;
+            // A follower shows no help of its own.
+            showHelp = ReadInt(element, "followprevctrl", 0) == 0;
+            m_macros.Connect(*knob, *m_multi, YMacroControlEditors::Edit::Value);
         }
         else if (IsType("switch"))
         {
             auto* control = new YDescriptionMultiSwitch(&m_window, id, MultiValue(m_multi), false);
             Finish(control, &SetScaleOf<YDescriptionKnob>);
             control->ReadDescription(element, images);
-            if (m_multi->GetMode() == YMultiParameter::kTrigger)
+            const bool trigger = m_multi->GetMode() == YMultiParameter::kTrigger;
+            if (trigger)
                 control->SetShowPressedState(true);
+            m_macros.Connect(*control, *m_multi, trigger ? YMacroControlEditors::Edit::Press : YMacroControlEditors::Edit::Value);
+        }
+        else if (IsType("menu"))
+        {
+            auto* control = new YDescriptionMenuSelector(&m_window, id, &m_macros.GetListValue(*m_multi), false);
+            Finish(control, nullptr);
+            control->ReadDescription(element, images);
+            m_macros.Connect(*control, *m_multi, YMacroControlEditors::Edit::Selector);
+        }
+        else if (IsType("meter"))
+        {
+            const bool down = m_multi->m_guiEditorMode == 25 || m_multi->m_guiEditorMode == 27;
+            auto* control = new YMacroMeterGraph(&m_window, id, *m_multi, down);
+            control->ReadDescription(element);
+            Finish(control, nullptr);
+            m_macros.Listen(*control, *m_multi);
+        }
+        else if (IsType("units"))
+        {
+            auto* control = new YDescriptionValueDisplay(&m_window, id, m_multi->Value());
+            Finish(control, nullptr);
+            control->ReadDescription(element, images);
+            m_macros.Listen(*control, *m_multi);
         }
         else if (IsType("slider"))
         {
@@ -253,6 +315,7 @@ private:
             Finish(control, &SetScaleOf<YDescriptionSlider>);
             control->ReadDescription(element, images);
             m_lastDragControl = control;
+            m_macros.Connect(*control, *m_multi, YMacroControlEditors::Edit::Value);
         }
         else if (IsType("xypad"))
         {
@@ -269,6 +332,8 @@ private:
                 new YDescriptionXYPad(&m_window, id, MultiValue(m_multi), MultiValue(m_plugin.GetMultiParameter(n - 1)));
             Finish(control, &SetScaleOf<YDescriptionXYPad>);
             control->ReadDescription(element, images);
+            m_macros.Connect(*control, *m_multi, YMacroControlEditors::Edit::Value);
+            m_macros.Listen(*control, *m_plugin.GetMultiParameter(n - 1));
         }
         else if (IsType("order"))
         {
@@ -276,30 +341,39 @@ private:
             Finish(control, &SetScaleOf<YDescriptionOrderControl>);
             control->ReadDescription(element, images);
             CheckEnableParams(element, control->GetItemCount());
+            m_macros.Connect(*control, *m_multi, YMacroControlEditors::Edit::Value);
         }
         else if (IsType("image"))
         {
             auto* control = new YDescriptionImage(&m_window, id);
             Finish(control, nullptr);
             control->ReadDescription(element, images);
+            m_macros.Listen(*control, *m_multi);
+            showHelp = false;
         }
         else if (IsType("needle"))
         {
             auto* control = new YDescriptionNeedle(&m_window, id, MultiValue(m_multi));
             Finish(control, &SetScaleOf<YDescriptionNeedle>);
             control->ReadDescription(element, images);
+            m_macros.Listen(*control, *m_multi);
         }
         else if (IsType("text"))
         {
             auto* control = new YDescriptionLabel(&m_window, id);
             Finish(control, &SetScaleOf<YDescriptionLabel>);
             control->ReadDescription(element, images);
+            if (m_multi != nullptr)
+                m_macros.Listen(*control, *m_multi);
+            showHelp = false;
         }
         else if (IsType("set"))
         {
             auto* control = new YDescriptionValueSetter(&m_window, id, m_multi->Value());
             Finish(control, nullptr);
             control->ReadDescription(element, images);
+            m_macros.Connect(*control, *m_multi, YMacroControlEditors::Edit::Value);
+            showHelp = false;
         }
         else
         {
@@ -308,6 +382,7 @@ private:
         }
         m_width = m_control->GetWidth();
         m_height = m_control->GetHeight();
+        ReadMacroAttributes(element, showHelp);
         ReadCommonAttributes(element);
         return true;
     }
@@ -332,13 +407,38 @@ private:
         }
     }
 
-    bool CheckAnalysisSource(YXMLNode& element)
+    /// The analysis source (1..16) of an "analyzer" or "tuner" element.
+    int32_t CheckAnalysisSource(YXMLNode& element)
     {
         const int32_t source = element.GetRequiredAttribute(Key("source")).GetInt();
-        if (source < 1 || source > 16)
+        if (source < 1 || source > YAnalyzerSection::kSlotCount)
             throw YException(IsType("analyzer") ? "Analyzer has invalid source." : "Tuner has invalid source.");
-        // The analysis views come with the analyzer's own editor side; nothing is placed yet.
-        return false;
+        return source;
+    }
+
+    /// A spectrum analyzer of the source's slot shown in a graph editor.
+    bool CreateAnalyzer(YXMLNode& element)
+    {
+        const int32_t source = CheckAnalysisSource(element);
+        if (!m_description.m_analysis)
+            m_description.m_analysis = std::make_unique<YAnalyzerSection>();
+        m_plugin.m_analyzerSection = m_description.m_analysis.get();
+        auto analyzer = std::make_unique<YMBAnalyzer>();
+        analyzer->SetSource(2);
+        auto view = std::make_unique<YAnalyzerGraphView>(*analyzer);
+        YGraphEditor* const editor = view->CreateGraphEditor(&m_window);
+        editor->SetFlag(YControlFlag::Passive, true);
+        {
+            const YScopedLock events(m_plugin.GetEventLock());
+            const YScopedLock lock(m_description.m_analysis->GetLock());
+            m_description.m_analysis->SetAnalyzer(source - 1, std::move(analyzer));
+        }
+        m_window.AddAnalyzerView(std::move(view));
+        Finish(editor, nullptr);
+        // Without "size" the analyzer fills a tenth of the background's width, square.
+        m_width = m_height = std::max(1, m_window.GetDesignSize().width / 10);
+        ++m_analysisCount;
+        return true;
     }
 
     bool CreateLock(YXMLNode& element)
@@ -353,8 +453,13 @@ private:
             if (n < 1 || n > count)
                 Fail(YFormatter(YString::FromLiteral("Invalid lock multiparameter number {0}.")).ArgInt(n));
         }
+        // Every listed macro control follows the first one's lock flag.
+        YMultiParameter& first = *m_plugin.GetMultiParameter(ParseNumber(items[0]) - 1);
+        for (const YString& item : items)
+            m_plugin.GetMultiParameter(ParseNumber(item) - 1)->m_parameterLock = &first.m_lockFlag;
         element.SetAttribute(Key("count"), YVariant(YString::FromLiteral("2")));
-        auto* control = new YDescriptionMultiSwitch(&m_window, m_target, new YValueInt8(0, 1, nullptr), true);
+        auto* value = new YValueInt8(0, 1, reinterpret_cast<int8_t*>(&first.m_lockFlag));
+        auto* control = new YDescriptionMultiSwitch(&m_window, m_target, value, true);
         Finish(control, &SetScaleOf<YDescriptionKnob>);
         control->ReadDescription(element, m_window.GetImages());
         m_width = control->GetWidth();
@@ -365,13 +470,26 @@ private:
 
     bool CreateCommand(YXMLNode& element)
     {
-        auto* control = new YDescriptionMultiSwitch(&m_window, m_target, nullptr, false);
+        const auto is = [&](const char* name) { return YXMLNode::NameEquals(m_target, YString(name)); };
+        YValue* value = nullptr;
+        bool owned = false;
+        if (is("a"))
+            value = &m_description.m_slotASwitch;
+        else if (is("b"))
+            value = &m_description.m_slotBSwitch;
+        else if (is("oversampling"))
+            value = &m_description.m_oversamplingChoice;
+        else if (is("bypass"))
+        {
+            value = new YValueInt8(0, 1, reinterpret_cast<int8_t*>(m_plugin.m_bypass.Reference().m_target));
+            owned = true;
+        }
+        auto* control = new YDescriptionMultiSwitch(&m_window, m_target, value, owned);
         Finish(control, &SetScaleOf<YDescriptionKnob>);
         control->ReadDescription(element, m_window.GetImages());
-        if (YXMLNode::NameEquals(m_target, YString::FromLiteral("gui")))
-            control->GetEvent(YControl::kLeftClick).AddListener(&m_window, &YPluginEditorWindow::OnSwitchRequest);
-        else if (YXMLNode::NameEquals(m_target, YString::FromLiteral("menu")))
-            control->GetEvent(YControl::kLeftClick).AddListener(&m_window, &YPluginEditorWindow::OnMenuRequest);
+        control->GetEvent(YControl::kLeftClick).AddListener(&m_window, &YPluginEditorWindow::OnCommandClick);
+        if (is("bypass"))
+            m_macros.ListenToBypass(*control);
         m_width = control->GetWidth();
         m_height = control->GetHeight();
         ReadCommonAttributes(element);
@@ -442,6 +560,8 @@ private:
     YControl* m_control = nullptr;
     void (*m_setScale)(YControl&, double) = nullptr;
     YDragValueControl* m_lastDragControl = nullptr;
+    YMacroControlEditors& m_macros = m_window.GetMacroEditors();
+    int32_t m_analysisCount = 0;
 };
 
 } // namespace

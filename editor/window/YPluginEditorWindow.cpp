@@ -1,6 +1,11 @@
 #include "editor/window/YPluginEditorWindow.h"
 
+#include "analyzers/YAnalyzerSection.h"
+#include "analyzers/spectrum/YMBAnalyzer.h"
+#include "analyzers/tuner/YTuner.h"
+#include "editor/analyzers/YAnalyzerGraphView.h"
 #include "editor/description/YEditorGuiBuilder.h"
+#include "foundation/core/YScopedLock.h"
 #include "graphics/drawer/YBlendMode.h"
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/image/YNamedImage.h"
@@ -10,9 +15,12 @@
 #include "gui/windows/YWindows.h"
 #include "gui/windows/YWindowsModule.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/YAudioPluginInterface.h"
+#include "runtime/xml/YXMLNode.h"
 #include "plugin/config/YConfigurationFiles.h"
 #include "plugin/product/YPluginDescription.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,13 +49,48 @@ void PlaceChild(YControl& child, int32_t x, int32_t y, int32_t width, int32_t he
 
 YPluginEditorWindow::YPluginEditorWindow(YControl* host, YAudioPlugin& plugin, YPluginDescription* description,
                                          YObjectDictionary<YNamedImage>* images)
-    : YControl(host, plugin.GetName()), m_plugin(plugin), m_description(description), m_images(images)
+    : YControl(host, plugin.GetName()), m_plugin(plugin), m_description(description), m_images(images),
+      m_macros(plugin)
 {
     GetEvent(kRightClick).AddListener(this, &YPluginEditorWindow::OnRightClick);
     m_switchEvent.AddListener(this, &YPluginEditorWindow::OnSwitchEvent);
 }
 
-YPluginEditorWindow::~YPluginEditorWindow() = default;
+YPluginEditorWindow::~YPluginEditorWindow()
+{
+    ClearContents();
+}
+
+void YPluginEditorWindow::ClearContents()
+{
+    m_macros.Clear();
+    m_placements.Clear();
+    DestroyChildren(0);
+    m_analyzerViews.clear();
+    if (YAnalyzerSection* const section = m_plugin.m_analyzerSection)
+    {
+        // The audio thread feeds the slots under these locks.
+        const YScopedLock events(m_plugin.GetEventLock());
+        const YScopedLock lock(section->GetLock());
+        section->SetActive(false);
+        for (int32_t slot = 0; slot < YAnalyzerSection::kSlotCount; ++slot)
+        {
+            section->SetAnalyzer(slot, nullptr);
+            section->SetTuner(slot, nullptr);
+        }
+    }
+}
+
+void YPluginEditorWindow::UpdateEditorControls()
+{
+    m_macros.UpdateAll();
+    Repaint();
+}
+
+void YPluginEditorWindow::AddAnalyzerView(std::unique_ptr<YAnalyzerGraphView> view)
+{
+    m_analyzerViews.push_back(std::move(view));
+}
 
 void YPluginEditorWindow::SetFitAttributes(int32_t height, bool allowEnlarging, bool allowCentering) noexcept
 {
@@ -83,8 +126,7 @@ void YPluginEditorWindow::SwitchGUI()
     if (m_description == nullptr)
         return;
     YConfigurationFiles::SwitchLayout(m_plugin, m_description->m_guiIndex);
-    m_placements.Clear();
-    DestroyChildren(0);
+    ClearContents();
     DeleteLayouts();
     BuildFromDescription();
     UpdateLayout();
@@ -105,6 +147,47 @@ void YPluginEditorWindow::OnSwitchRequest(YControlEventArgs& args)
 void YPluginEditorWindow::OnMenuRequest(YControlEventArgs&)
 {
     ShowSettingsMenu();
+}
+
+void YPluginEditorWindow::OnCommandClick(YControlEventArgs& args)
+{
+    if (args.control != nullptr)
+        RunCommand(args.control->GetName(), *args.control);
+}
+
+void YPluginEditorWindow::RunCommand(const YString& command, YControl& button)
+{
+    const auto is = [&](const char* name) { return YXMLNode::NameEquals(command, YString(name)); };
+    if (is("undo"))
+        m_plugin.Undo();
+    else if (is("redo"))
+        m_plugin.Redo();
+    else if (is("bypass"))
+    {
+        // The button wrote the bypass byte itself: handed back to the parameter as a change, so
+        // that processing, the host and the controls hear of it.
+        const bool on = m_plugin.m_bypass.IsOn();
+        m_plugin.m_bypass.Reference().Set(on ? 0 : 1);
+        m_plugin.SetBypass(on);
+        if (YAudioPluginInterface* const host = m_plugin.GetInterface())
+            host->SendBypassAutomation(on);
+    }
+    else if (is("oversampling"))
+    {
+        if (m_description != nullptr)
+        {
+            m_plugin.SetOversamplingFactor(1 << std::clamp(m_description->m_oversamplingIndex, 0, 10));
+            m_plugin.UpdateLatency();
+        }
+    }
+    else if (is("gui"))
+    {
+        YControlEventArgs args;
+        args.control = &button;
+        m_switchEvent.PostEvent(args);
+    }
+    else if (is("menu"))
+        ShowSettingsMenu();
 }
 
 void YPluginEditorWindow::OnSwitchEvent(YControlEventArgs&)

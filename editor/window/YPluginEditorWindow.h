@@ -5,12 +5,16 @@
 #include "graphics/image/YImageSet.h"
 #include "graphics/raster/YRect.h"
 #include "gui/controls/YControl.h"
+#include "editor/description/YMacroControlEditors.h"
 #include "plugin/editor/YPluginEditor.h"
 #include "runtime/events/YEvent.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
+#include <vector>
 
+class YAnalyzerGraphView;
 class YAudioPlugin;
 class YNamedImage;
 class YPluginDescription;
@@ -69,12 +73,28 @@ public:
     /// the switch runs after the click that asked for it.
     YEvent<YControlEventArgs>& GetSwitchEvent() noexcept { return m_switchEvent; }
     /// The next GUI variant: the index advanced and stored in the global configuration, the
-    /// placements and the children removed, the window built again and laid out.
+    /// placements, the macro controls' editor controls, the analysis slots and the children
+    /// removed, the window built again and laid out.
     void SwitchGUI();
     /// The "gui" command's click: posts the switch event.
     void OnSwitchRequest(YControlEventArgs& args);
     /// The "menu" command's click: the settings menu.
     void OnMenuRequest(YControlEventArgs& args);
+    /// The click of a command button: `RunCommand` with the button's id (its target).
+    void OnCommandClick(YControlEventArgs& args);
+    /// The editor side of the macro controls: their controls, items and enable links.
+    YMacroControlEditors& GetMacroEditors() noexcept { return m_macros; }
+    /// Enables, shows and hides the controls of every macro control as their switches, the
+    /// advanced-controls switch, the bypass and their title enable buttons say; for actions that
+    /// change many at once (the advanced-controls switch, say).
+    void UpdateEditorControls();
+    /// Keeps an analyzer's view for as long as the controls built with it.
+    void AddAnalyzerView(std::unique_ptr<YAnalyzerGraphView> view);
+    /// The click of a command button named command (its "target"): "undo", "redo", "bypass",
+    /// "oversampling", "gui" and "menu" act here; the other commands of the description ("a",
+    /// "b", "copyab", "www", "help", "email", "random", "panic", "presetprev", "presetnext") reach
+    /// this operation for the editor that offers them; unknown ones do nothing.
+    virtual void RunCommand(const YString& command, YControl& button);
     /// Marks a build as running; false when one runs already (the second does nothing).
     bool BeginBuild() noexcept { return !std::exchange(m_building, true); }
     void EndBuild() noexcept { m_building = false; }
@@ -122,6 +142,9 @@ public:
     void CloseNativeWindow() override;
 
 private:
+    /// Empties what a build filled: the macro controls' editor side, the children, the analyzer
+    /// views and the analysis slots.
+    void ClearContents();
     void OnRightClick(YControlEventArgs& args);
     void OnSwitchEvent(YControlEventArgs& args);
 
@@ -138,6 +161,8 @@ private:
     bool m_building = false;
     YEvent<YControlEventArgs> m_switchEvent;
     YArray<YControlPlacement> m_placements;
+    YMacroControlEditors m_macros;
+    std::vector<std::unique_ptr<YAnalyzerGraphView>> m_analyzerViews;
     double m_scaleX = 0.0;
     double m_scaleY = 0.0;
     double m_displayScale = 1.0;

@@ -21,6 +21,7 @@ struct YStoreContext;
 class YXMLNode;
 class YMultiParameterTextEvaluator;
 class YParameterLink;
+class YLock;
 
 /// One macro control of the plug-in: a value from 0 to 1 (its Value parameter, host name
 /// "Param " + Index + 1) that drives the parameters it links to. The plug-in keeps its
@@ -191,6 +192,29 @@ public:
     /// disabled (unless GUIFuncDisabled).
     bool UpdateLinks(bool notify, bool force);
 
+    // ---- editing ----------------------------------------------------------------------------
+
+    /// Whether the editor shows the multiparameter as one continuous control: false in the Switch
+    /// and Trigger kinds and in the Banks kind with an item editor (modes 9 to 15).
+    bool HasContinuousEditor() const noexcept;
+    /// The Value as the editor sets it: clamped into its range and written, without notice.
+    void SetFromEditor(double value);
+    /// The press of a button of the multiparameter: 1 in the Trigger kind, else the Value flipped
+    /// around 0.5. A randomizing trigger (or one acting like it) without SwitchTime fires at once
+    /// under the two block locks: the links see 1 then 0 (or draw their random values) and the
+    /// Value ends at 0; the answer is false, the host hears nothing. Otherwise a Switch or Trigger
+    /// starts its transition, the links move, and the answer is true: the caller sends the change
+    /// to the host.
+    bool Press(YLock& processingLock, YLock& eventLock);
+    /// The Group text after its first "#" (all of it without one): the key by which title
+    /// enable buttons find their neighbours.
+    YString GroupKey() const;
+    /// The capitalisation of a name tidied: trimmed, the first letter upper case, the rest lowered
+    /// unless the first letter or digit after the first character is a lower-case letter.
+    static YString CapitalizeName(const YString& text);
+    /// Markup as plain text, in place: line breaks to line feeds, tags removed, entities decoded.
+    static void MarkupToPlainText(YString& text);
+
     // ---- dependents -------------------------------------------------------------------------
 
     /// Under the dependents lock appends index unless it is already listed; true when added.
@@ -293,6 +317,9 @@ public:
     /// A lock flag another multiparameter keeps (set by the editor's builder), or null: while it
     /// is set, loading a preset leaves this Value alone.
     const uint8_t* m_parameterLock = nullptr;
+    /// The lock flag of the editor's lock switch when this multiparameter is the first of its
+    /// targets; the others' ParameterLock points here.
+    uint8_t m_lockFlag = 0;
 
     /// The unset colour: grey 0x808080 with alpha 0.
     static YColor UnsetColor() noexcept { return YColor::FromRGBA(128, 128, 128, 0); }

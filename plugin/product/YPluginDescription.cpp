@@ -1,5 +1,7 @@
 #include "plugin/product/YPluginDescription.h"
 
+#include "analyzers/YAnalyzerSection.h"
+
 
 namespace
 {

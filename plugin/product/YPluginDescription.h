@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class YAnalyzerSection;
 class YAudioPlugin;
 
 /// What a product plug-in keeps beside the framework's plug-in state: the parsed description
@@ -76,6 +77,9 @@ public:
     int32_t m_oversamplingIndex = 0;
     YValueInt m_oversamplingChoice; ///< factor 2^index ("Oversampling")
     std::vector<std::unique_ptr<StoredModule>> m_storedModules;
+    /// The analyzer and tuner slots of the editor's analysis controls, made by the first editor
+    /// build that has one; the plug-in's block engine feeds them.
+    std::unique_ptr<YAnalyzerSection> m_analysis;
     YArray<YString> m_presetGroupNames;
     std::vector<std::unique_ptr<YArray<int32_t>>> m_presetGroupLists;
     std::vector<std::unique_ptr<YArray<int32_t>>> m_presetGroupExtras;

@@ -1,0 +1,152 @@
+#include "modulation/multiparameters/YMultiParameter.h"
+
+#include "foundation/core/YScopedLock.h"
+#include "runtime/xml/YXMLEntityTable.h"
+
+#include <algorithm>
+
+namespace
+{
+
+bool IsLower(char16_t c)
+{
+    return c >= u'a' && c <= u'z';
+}
+
+bool IsUpper(char16_t c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+/// The first index of needle in text at or after start (exact), or -1.
+int32_t FindExact(const YString& text, const char16_t* needle, int32_t start)
+{
+    const int32_t n = static_cast<int32_t>(std::char_traits<char16_t>::length(needle));
+    for (int32_t i = std::max(start, 0); i + n <= text.Length(); ++i)
+    {
+        int32_t k = 0;
+        while (k < n && text[i + k] == needle[k])
+            ++k;
+        if (k == n)
+            return i;
+    }
+    return -1;
+}
+
+void ReplaceEvery(YString& text, const char16_t* needle, const char16_t* with)
+{
+    const int32_t n = static_cast<int32_t>(std::char_traits<char16_t>::length(needle));
+    const YString replacement(std::u16string(with).c_str());
+    for (int32_t at = FindExact(text, needle, 0); at >= 0; at = FindExact(text, needle, at + replacement.Length()))
+        text.Replace(at, n, replacement);
+}
+
+} // namespace
+
+bool YMultiParameter::HasContinuousEditor() const noexcept
+{
+    if (m_mode == kSwitch || m_mode == kTrigger)
+        return false;
+    return !(m_mode == kBanks && m_guiEditorMode >= 9 && m_guiEditorMode <= 15);
+}
+
+void YMultiParameter::SetFromEditor(double value)
+{
+    m_value.Value().SetNormalized(std::clamp(value, 0.0, 1.0));
+}
+
+bool YMultiParameter::Press(YLock& processingLock, YLock& eventLock)
+{
+    SetFromEditor(m_mode == kTrigger ? 1.0 : (GetValue() < 0.5 ? 1.0 : 0.0));
+    if (((m_mode == kTrigger && m_randomizer) || m_actLikeRandomizer) && m_switchTime.Value().Get() < kTolerance)
+    {
+        const YScopedLock processing(processingLock);
+        const YScopedLock events(eventLock);
+        SetFromEditor(0.0);
+        m_lastTriggerValue = 0.0;
+        m_switchPosition = 1.0;
+        if (m_actLikeRandomizer)
+        {
+            SetFromEditor(1.0);
+            UpdateLinks(false, false);
+            m_lastTriggerValue = 1.0;
+            m_switchPosition = 0.0;
+            SetFromEditor(0.0);
+            UpdateLinks(false, false);
+        }
+        else
+        {
+            UpdateLinks(false, false);
+            m_lastTriggerValue = 0.0;
+            m_switchPosition = 0.0;
+            SetFromEditor(0.0);
+        }
+        return false;
+    }
+    if (m_mode == kSwitch || m_mode == kTrigger)
+    {
+        m_switching = true;
+        m_switchDirection = GetValue() >= 0.5 ? 1.0 : -1.0;
+    }
+    UpdateLinks(false, false);
+    return true;
+}
+
+YString YMultiParameter::GroupKey() const
+{
+    for (int32_t i = 0; i < m_group.Length(); ++i)
+        if (m_group[i] == u'#')
+            return m_group.Mid(i + 1, m_group.Length());
+    return m_group;
+}
+
+YString YMultiParameter::CapitalizeName(const YString& text)
+{
+    int32_t start = 0, end = text.Length();
+    while (start < end && text[start] <= u' ')
+        ++start;
+    while (end > start && text[end - 1] <= u' ')
+        --end;
+    YString out = text.Mid(start, end - start);
+    if (out.IsEmpty())
+        return out;
+    std::u16string units = out.ToStdU16();
+    if (IsLower(units[0]))
+        units[0] = static_cast<char16_t>(units[0] - u'a' + u'A');
+    for (std::size_t i = 1; i < units.size(); ++i)
+    {
+        const char16_t c = units[i];
+        if (IsLower(c))
+            return YString(units.c_str());
+        if (IsUpper(c) || IsDigit(c))
+            break;
+    }
+    for (std::size_t i = 1; i < units.size(); ++i)
+        if (IsUpper(units[i]))
+            units[i] = static_cast<char16_t>(units[i] - u'A' + u'a');
+    return YString(units.c_str());
+}
+
+void YMultiParameter::MarkupToPlainText(YString& text)
+{
+    ReplaceEvery(text, u"<br />", u"\n");
+    ReplaceEvery(text, u"<br/>", u"\n");
+    ReplaceEvery(text, u"<br>", u"\n");
+    for (;;)
+    {
+        const int32_t open = FindExact(text, u"<", 0);
+        const int32_t close = open < 0 ? -1 : FindExact(text, u">", open + 1);
+        if (close < 0)
+            break;
+        text.Delete(open, close - open + 1);
+    }
+    ReplaceEvery(text, u">", u"");
+    static const YXMLEntityTable entities;
+    text = entities.Decode(text);
+    ReplaceEvery(text, u"&nbsp;", u" ");
+}

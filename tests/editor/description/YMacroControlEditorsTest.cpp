@@ -1,0 +1,187 @@
+#include "editor/description/YMacroControlEditors.h"
+
+#include "tests/editor/detail/YEditorBench.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The editor bound to the macro controls, driven as a user and a host drive it: controls moved
+// by the mouse move their macro controls (the host sees the gesture), host changes move the
+// controls, and the macro controls' switches, the advanced-controls switch, the bypass and the
+// title enable buttons enable, disable and hide the controls (read from the pixels).
+
+namespace
+{
+
+using B = YEditorBench;
+
+/// The disabled knob strip's one colour.
+constexpr uint32_t kDim = 0xFF505050u;
+
+// Knobs of macro controls 1, 2, 4 and 5 at design x 0, 100, 300, 400 (shown 20 pixels wide at
+// half their x); macro control 3 is the title enable switch of 4 at 200; the bypass command at
+// 700; a bank selector (macro control 6), a meter (7), a trigger button (8) and an analyzer.
+const char* const kControls = R"(
+    <control target="1" pos="0,0" image="strip" imagedisabled="dim" count="10" hideonbypass="1"/>
+    <control target="2" pos="100,0" image="strip" imagedisabled="dim" count="10"/>
+    <control target="3" type="switch" pos="200,0" image="strip" count="10"/>
+    <control target="4" pos="300,0" image="strip" imagedisabled="dim" count="10"/>
+    <control target="5" pos="400,0" image="strip" imagedisabled="dim" count="10"/>
+    <control target="bypass" pos="700,0" image="button" count="2"/>
+    <control target="6" type="menu" pos="0,200" size="200,40" arrowwidth="40"/>
+    <control target="7" type="meter" pos="300,200" size="100,80" color1="FF0000FF" color2="00000000"/>
+    <control target="8" type="switch" pos="500,200" image="strip" count="10"/>
+    <control type="analyzer" source="1" pos="600,200" size="150,100"/>
+    <control target="undo" pos="700,300" image="button" count="2"/>)";
+
+class YMacroControlEditorsTest : public YEditorBench
+{
+protected:
+    void SetUp() override
+    {
+        YEditorBench::SetUp();
+        AddImage("dim", YDescriptionBench::Draw(40, 400, [](int32_t, int32_t) { return kDim; }));
+        host = &MakeHost("", std::string("<GUI0 Background=\"bg\">") + kControls + "</GUI0>");
+        // The test's own macro controls: 2 advanced, 3 the title enable button of group "G"
+        // (4 named in it, 5 named in another), 6 a bank selector, 7 a meter, 8 a trigger.
+        Macro(1).m_guiAdvanced = true;
+        Macro(2).m_guiEditorMode = 17;
+        Macro(2).m_group = YString("G#a");
+        Macro(2).m_name = YString("Title");
+        Macro(3).m_group = YString("g");
+        Macro(3).m_name = YString("Inside");
+        Macro(4).m_group = YString("Other");
+        Macro(4).m_name = YString("Outside");
+        Macro(5).SetMode(YMultiParameter::kBanks);
+        Macro(5).m_bankCount = 3;
+        Macro(5).m_bankNames.SetCount(3);
+        Macro(5).m_bankNames[0] = YString("Soft");
+        Macro(5).m_bankNames[1] = YString("Mid");
+        Macro(5).m_bankNames[2] = YString("Hot");
+        Macro(7).SetMode(YMultiParameter::kTrigger);
+        host->SetMacro(2, 1.0);
+        window = Open(*host);
+        ASSERT_NE(window, nullptr);
+        host->adapter.Take();
+    }
+
+    YMultiParameter& Macro(int32_t i) { return host->Macro(i); }
+
+    /// What the knob at design x shows: 'E' a frame (enabled), 'D' the dim strip, 'H' the
+    /// background (hidden).
+    char Shown(int32_t designX)
+    {
+        Paint(*window);
+        const uint32_t p = Pixel(*window, designX / 2 + 10, 10);
+        if (p == kDim)
+            return 'D';
+        for (int32_t i = 0; i < 10; ++i)
+            if (p == FrameColour(i))
+                return 'E';
+        return 'H';
+    }
+    std::string Knobs() { return {Shown(0), Shown(100), Shown(300), Shown(400)}; }
+    std::vector<std::string> Calls() { return host->adapter.Take(); }
+
+    YProductHost* host = nullptr;
+    YPluginEditorWindow* window = nullptr;
+};
+
+bool Contains(const std::vector<std::string>& calls, const std::string& prefix)
+{
+    for (const std::string& c : calls)
+        if (c.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(YMacroControlEditorsTest, ADraggedKnobMovesItsMacroControlInsideOneHostGesture)
+{
+    const double before = Macro(0).GetValue();
+    const std::string index = std::to_string(host->HostIndex(0));
+    Mouse(*window, W::WM_LBUTTONDOWN, 10, 10);
+    Mouse(*window, W::WM_MOUSEMOVE, 10, 0);
+    Mouse(*window, W::WM_MOUSEMOVE, 10, -40);
+    Mouse(*window, W::WM_LBUTTONUP, 10, -40);
+    EXPECT_GT(Macro(0).GetValue(), before + 0.05);
+    const std::vector<std::string> calls = Calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), "begin " + index);
+    for (auto& c : calls) printf("CALL %s\n", c.c_str());
+    EXPECT_TRUE(Contains(calls, "value " + index + " "));
+    EXPECT_EQ(calls.back(), "end " + index);
+}
+
+TEST_F(YMacroControlEditorsTest, HostChangesMoveTheControls)
+{
+    host->SetMacro(0, 0.0);
+    YHeadlessDesktop::Pump();
+    Paint(*window);
+    EXPECT_EQ(Pixel(*window, 10, 10), FrameColour(0));
+    host->SetMacro(0, 1.0);
+    YHeadlessDesktop::Pump();
+    Paint(*window);
+    EXPECT_EQ(Pixel(*window, 10, 10), FrameColour(9));
+}
+
+TEST_F(YMacroControlEditorsTest, EnablingAndHidingFollowTheSwitchesBypassAndTitleButtons)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        const char* knobs; // macro controls 1, 2, 4, 5
+    };
+    const Case cases[] = {
+        {"as built", [] {}, "EHEE"},
+        {"Enabled of 5 off", [&] { Macro(4).Enabled().SetNormalized(0); }, "EHED"},
+        {"Visible of 5 off", [&] { Macro(4).Visible().SetNormalized(0); }, "EHEH"},
+        {"both back on",
+         [&] {
+             Macro(4).Enabled().SetNormalized(1);
+             Macro(4).Visible().SetNormalized(1);
+         },
+         "EHEE"},
+        {"advanced controls shown",
+         [&] {
+             host->product->m_advancedControls = true;
+             window->UpdateEditorControls();
+         },
+         "EEEE"},
+        {"the title button clicked off", [&] { Click(*window, 110, 10); }, "EEDE"},
+        {"the host turns it on", [&] { host->SetMacro(2, 1.0); }, "EEEE"},
+        {"the bypass command clicked on", [&] { Click(*window, 360, 5); }, "HEEE"},
+        {"the bypass clicked off", [&] { Click(*window, 360, 5); }, "EEEE"},
+        {"advanced controls hidden",
+         [&] {
+             host->product->m_advancedControls = false;
+             window->UpdateEditorControls();
+         },
+         "EHEE"},
+    };
+    for (const Case& c : cases)
+    {
+        c.act();
+        YHeadlessDesktop::Pump();
+        EXPECT_EQ(Knobs(), c.knobs) << c.what;
+    }
+    EXPECT_TRUE(host->product->m_bypass.IsOn() == false);
+}
+
+TEST_F(YMacroControlEditorsTest, TheBankSelectorPicksABankAndFollowsTheHost)
+{
+    host->SetMacro(5, 1.0);
+    YHeadlessDesktop::Pump();
+    YValueCaptionList& list = window->GetMacroEditors().GetListValue(Macro(5));
+    EXPECT_EQ(list.GetDisplayText().ToStdU16(), u"Hot");
+    // The left arrow zone steps to the previous bank.
+    Click(*window, 2, 110);
+    EXPECT_NEAR(Macro(5).GetValue(), 0.5, 1e-9);
+    EXPECT_EQ(list.GetDisplayText().ToStdU16(), u"Mid");
+    const std::string index = std::to_string(host->HostIndex(5));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"begin " + index, "end " + index}));
+}
