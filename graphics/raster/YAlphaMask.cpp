@@ -58,6 +58,7 @@ void YAlphaMask::Clear() noexcept
 {
     std::free(m_mask);
     m_mask = nullptr;
+    ReleaseGpuTexture();
     DropDerived();
     Reset();
 }
@@ -207,6 +208,68 @@ void YAlphaMask::FillCircle(YPoint centre, int32_t radius, uint8_t value) noexce
                           ? DiscByte(static_cast<int32_t>(dx), static_cast<int32_t>(dy), radius, value)
                           : full;
     }
+}
+
+void YAlphaMask::FillRoundRectangle(const YRect& rect, int32_t radius, uint8_t value) noexcept
+{
+    if (m_mask == nullptr || rect.right < rect.left || rect.bottom < rect.top)
+        return;
+    DropDerived();
+    const int64_t rho = std::max<int64_t>(
+        0, std::min<int64_t>({radius, (int64_t{rect.right} - rect.left) / 2, (int64_t{rect.bottom} - rect.top) / 2}));
+    const auto full = static_cast<uint8_t>((uint32_t{value} * 255 + 255) >> 8);
+    const uint32_t factor = uint32_t{value} + 1;
+    const int64_t cl = rect.left + rho, cr = rect.right - rho, ct = rect.top + rho, cb = rect.bottom - rho;
+    const auto put = [&](int64_t x, int64_t y, uint8_t byte) {
+        if (x >= m_clipRect.left && x <= m_clipRect.right && y >= m_clipRect.top && y <= m_clipRect.bottom)
+            m_mask[y * m_width + x] = byte;
+    };
+    const auto span = [&](int64_t y, int64_t first, int64_t last, uint8_t byte) {
+        for (int64_t x = first; x <= last; ++x)
+            put(x, y, byte);
+    };
+    const auto coverage = [&](int64_t dx, int64_t dy) {
+        const float c = std::min(1.0f, static_cast<float>(rho + 1) -
+                                           std::sqrt(static_cast<float>(dx * dx) + static_cast<float>(dy * dy)));
+        const uint32_t b = static_cast<uint32_t>(std::lrint(std::max(c, 0.0f) * 255.0f)) & 0xFF;
+        return static_cast<uint8_t>((factor * b) >> 8);
+    };
+    const auto halfWidth = [&](int64_t dy) {
+        const double edge = static_cast<double>(dy < 0 ? -dy : dy) - 0.5;
+        return static_cast<int64_t>(std::sqrt(std::max(0.0, static_cast<double>(rho * rho) - edge * edge)) + 0.99);
+    };
+    if (rho == 0)
+    {
+        for (int64_t y = rect.top; y <= rect.bottom; ++y)
+            span(y, rect.left, rect.right, full);
+        return;
+    }
+    for (int64_t y = rect.top; y < rect.top + rho; ++y)
+        span(y, cl, cr - 1, full);
+    for (int64_t y = cb; y <= rect.bottom; ++y)
+        span(y, cl, cr - 1, full);
+    for (int64_t y = ct; y < cb; ++y)
+        span(y, rect.left, rect.right, full);
+    for (const int64_t dy : {-rho, rho})
+    {
+        const int64_t y = dy < 0 ? rect.top : rect.bottom, l = halfWidth(dy);
+        for (int64_t k = -l; k <= -1; ++k)
+            put(cl + k, y, coverage(k, dy));
+        for (int64_t k = 0; k <= l; ++k)
+            put(cr + k, y, coverage(k, dy));
+    }
+    const auto cornerRow = [&](int64_t y, int64_t dy) {
+        const int64_t l = halfWidth(dy);
+        const uint8_t edge = coverage(l, dy);
+        put(cl - l, y, edge);
+        span(y, cl - l + 1, cl - 1, full);
+        span(y, cr, cr + l - 1, full);
+        put(cr + l, y, edge);
+    };
+    for (int64_t y = rect.top + 1; y < ct; ++y)
+        cornerRow(y, y - ct);
+    for (int64_t y = cb; y < rect.bottom; ++y)
+        cornerRow(y, y - cb);
 }
 
 YBitmap* YAlphaMask::GetColorizedBitmap(YColor colour)

@@ -82,6 +82,10 @@ public:
     /// Writes an antialiased filled disc of coverage value about centre into the mask, limited to
     /// the clip rectangle; bytes are replaced, not combined. Never allocates.
     void FillCircle(YPoint centre, int32_t radius, uint8_t value) noexcept;
+    /// Writes rect filled with antialiased quarter-circle corners of radius (held to half the
+    /// rectangle's sides) with coverage value, limited to the clip rectangle; bytes are replaced.
+    /// A 2r x 2r mask filled whole holds corners of radius r - 1 in its four quadrants.
+    void FillRoundRectangle(const YRect& rect, int32_t radius, uint8_t value) noexcept;
 
     /// Lays the text out in rect with the alignment flags (`YTextLayout`) and adds every glyph's
     /// coverage with strength value (`PaintGlyphs`). Nothing when the font has no face.

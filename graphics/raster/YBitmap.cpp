@@ -142,6 +142,7 @@ void YBitmap::SetSizePalette(YSize size)
 
 void YBitmap::Release() noexcept
 {
+    ReleaseGpuTexture();
     m_alphaSystemBitmap.reset();
     if (m_ownsMemory)
         delete[] m_memory;
@@ -156,6 +157,7 @@ void YBitmap::Release() noexcept
 
 void YBitmap::TakeMemory(YBitmap& other) noexcept
 {
+    ReleaseGpuTexture();
     m_memory = other.m_memory;
     m_ownsMemory = other.m_ownsMemory;
     m_systemBitmap = std::move(other.m_systemBitmap);

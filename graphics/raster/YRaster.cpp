@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+YRasterTexture::~YRasterTexture() = default;
+
 YRaster::~YRaster() = default;
 
 bool YRaster::ClipBltRects(YRect& dest, const YRaster& source, YPoint& origin) const noexcept

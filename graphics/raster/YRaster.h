@@ -4,6 +4,14 @@
 #include "graphics/raster/YRect.h"
 
 #include <cstdint>
+#include <memory>
+
+/// The GPU copy of a raster (the OpenGL drawer's texture record), which the raster owns.
+class YRasterTexture
+{
+public:
+    virtual ~YRasterTexture();
+};
 
 /// The base of the rasters (32-bit bitmaps and 8-bit masks): their size, whose width is also the
 /// row stride, the inclusive rectangle that drawing is limited to, flags and the density at which
@@ -40,6 +48,11 @@ public:
     int8_t GetDensity() const noexcept { return m_density; }
     /// Sets the density (set by the code that loads a double-resolution image).
     void SetDensity(int8_t density) noexcept { m_density = density; }
+    /// The raster's GPU copy, null until a GPU drawer first draws it. A change of size or memory
+    /// releases it.
+    YRasterTexture* GetGpuTexture() const noexcept { return m_gpuTexture.get(); }
+    void SetGpuTexture(std::unique_ptr<YRasterTexture> texture) noexcept { m_gpuTexture = std::move(texture); }
+    void ReleaseGpuTexture() noexcept { m_gpuTexture.reset(); }
 
 protected:
     int32_t m_width = 0;
@@ -47,4 +60,5 @@ protected:
     YRect m_clipRect;
     uint8_t m_flags = kScaleWithGui;
     int8_t m_density = 1;
+    std::unique_ptr<YRasterTexture> m_gpuTexture;
 };
