@@ -224,9 +224,18 @@ void YAlphaMask::FillRoundRectangle(const YRect& rect, int32_t radius, uint8_t v
         if (x >= m_clipRect.left && x <= m_clipRect.right && y >= m_clipRect.top && y <= m_clipRect.bottom)
             m_mask[y * m_width + x] = byte;
     };
+    // Every loop runs over its part inside the clip only, so far-off rectangles cost nothing.
     const auto span = [&](int64_t y, int64_t first, int64_t last, uint8_t byte) {
-        for (int64_t x = first; x <= last; ++x)
-            put(x, y, byte);
+        if (y < m_clipRect.top || y > m_clipRect.bottom)
+            return;
+        for (int64_t x = std::max<int64_t>(first, m_clipRect.left), end = std::min<int64_t>(last, m_clipRect.right);
+             x <= end; ++x)
+            m_mask[y * m_width + x] = byte;
+    };
+    const auto rows = [&](int64_t first, int64_t last, auto&& body) {
+        for (int64_t y = std::max<int64_t>(first, m_clipRect.top), end = std::min<int64_t>(last, m_clipRect.bottom);
+             y <= end; ++y)
+            body(y);
     };
     const auto coverage = [&](int64_t dx, int64_t dy) {
         const float c = std::min(1.0f, static_cast<float>(rho + 1) -
@@ -240,22 +249,20 @@ void YAlphaMask::FillRoundRectangle(const YRect& rect, int32_t radius, uint8_t v
     };
     if (rho == 0)
     {
-        for (int64_t y = rect.top; y <= rect.bottom; ++y)
-            span(y, rect.left, rect.right, full);
+        rows(rect.top, rect.bottom, [&](int64_t y) { span(y, rect.left, rect.right, full); });
         return;
     }
-    for (int64_t y = rect.top; y < rect.top + rho; ++y)
-        span(y, cl, cr - 1, full);
-    for (int64_t y = cb; y <= rect.bottom; ++y)
-        span(y, cl, cr - 1, full);
-    for (int64_t y = ct; y < cb; ++y)
-        span(y, rect.left, rect.right, full);
+    rows(rect.top, rect.top + rho - 1, [&](int64_t y) { span(y, cl, cr - 1, full); });
+    rows(cb, rect.bottom, [&](int64_t y) { span(y, cl, cr - 1, full); });
+    rows(ct, cb - 1, [&](int64_t y) { span(y, rect.left, rect.right, full); });
     for (const int64_t dy : {-rho, rho})
     {
         const int64_t y = dy < 0 ? rect.top : rect.bottom, l = halfWidth(dy);
-        for (int64_t k = -l; k <= -1; ++k)
+        if (y < m_clipRect.top || y > m_clipRect.bottom)
+            continue;
+        for (int64_t k = std::max(-l, m_clipRect.left - cl); k <= std::min<int64_t>(-1, m_clipRect.right - cl); ++k)
             put(cl + k, y, coverage(k, dy));
-        for (int64_t k = 0; k <= l; ++k)
+        for (int64_t k = std::max<int64_t>(0, m_clipRect.left - cr); k <= std::min(l, m_clipRect.right - cr); ++k)
             put(cr + k, y, coverage(k, dy));
     }
     const auto cornerRow = [&](int64_t y, int64_t dy) {
@@ -266,10 +273,8 @@ void YAlphaMask::FillRoundRectangle(const YRect& rect, int32_t radius, uint8_t v
         span(y, cr, cr + l - 1, full);
         put(cr + l, y, edge);
     };
-    for (int64_t y = rect.top + 1; y < ct; ++y)
-        cornerRow(y, y - ct);
-    for (int64_t y = cb; y < rect.bottom; ++y)
-        cornerRow(y, y - cb);
+    rows(rect.top + 1, ct - 1, [&](int64_t y) { cornerRow(y, y - ct); });
+    rows(cb, rect.bottom - 1, [&](int64_t y) { cornerRow(y, y - cb); });
 }
 
 YBitmap* YAlphaMask::GetColorizedBitmap(YColor colour)
