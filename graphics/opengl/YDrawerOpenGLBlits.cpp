@@ -31,6 +31,23 @@ TextureCorners Corners(const YRect& part, const YOpenGLTexture& texture) noexcep
                           static_cast<float>((part.bottom + 1.0) * texture.vMax / h)};
 }
 
+// One quad from (l, t) to (r, b) showing the texture corners.
+void TexturedQuad(const TextureCorners& c, float l, float t, float r, float b)
+{
+    YOpenGL& gl = GL();
+    gl.Begin(GL_QUADS);
+    gl.TexCoord2f(c.uL, c.vT);
+    gl.Vertex2f(l, t);
+    gl.TexCoord2f(c.uR, c.vT);
+    gl.Vertex2f(r, t);
+    gl.TexCoord2f(c.uR, c.vB);
+    gl.Vertex2f(r, b);
+    gl.TexCoord2f(c.uL, c.vB);
+    gl.Vertex2f(l, b);
+    gl.End();
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+}
+
 void WhiteWithAlpha(uint8_t alpha)
 {
     GL().Color4ub(255, 255, 255, alpha);
@@ -62,19 +79,7 @@ void YDrawerOpenGL::PaintGLTexture(const YRect& dest, const YRect& sourcePart, c
         SetBlendMode(mode);
         BindFiltered(*texture, Enlarged(sourcePart, dest));
         const TextureCorners t = Corners(sourcePart, *texture);
-        const float l = dest.left - 0.5f, r = dest.right + 0.5f, top = dest.top - 0.5f, b = dest.bottom + 0.5f;
-        YOpenGL& gl = GL();
-        gl.Begin(GL_QUADS);
-        gl.TexCoord2f(t.uL, t.vT);
-        gl.Vertex2f(l, top);
-        gl.TexCoord2f(t.uR, t.vT);
-        gl.Vertex2f(r, top);
-        gl.TexCoord2f(t.uR, t.vB);
-        gl.Vertex2f(r, b);
-        gl.TexCoord2f(t.uL, t.vB);
-        gl.Vertex2f(l, b);
-        gl.End();
-        gl.BindTexture(GL_TEXTURE_2D, 0);
+        TexturedQuad(t, dest.left - 0.5f, dest.top - 0.5f, dest.right + 0.5f, dest.bottom + 0.5f);
     });
 }
 
@@ -90,20 +95,8 @@ void YDrawerOpenGL::PaintGLTexture(const YDoubleRect& dest, const YRect& sourceP
                               dest.bottom - dest.top > sourcePart.bottom - sourcePart.top + 1.0;
         BindFiltered(*texture, enlarged);
         const TextureCorners t = Corners(sourcePart, *texture);
-        const auto l = static_cast<float>(dest.left - 0.5), r = static_cast<float>(dest.right + 0.5);
-        const auto top = static_cast<float>(dest.top - 0.5), b = static_cast<float>(dest.bottom + 0.5);
-        YOpenGL& gl = GL();
-        gl.Begin(GL_QUADS);
-        gl.TexCoord2f(t.uL, t.vT);
-        gl.Vertex2f(l, top);
-        gl.TexCoord2f(t.uR, t.vT);
-        gl.Vertex2f(r, top);
-        gl.TexCoord2f(t.uR, t.vB);
-        gl.Vertex2f(r, b);
-        gl.TexCoord2f(t.uL, t.vB);
-        gl.Vertex2f(l, b);
-        gl.End();
-        gl.BindTexture(GL_TEXTURE_2D, 0);
+        TexturedQuad(t, static_cast<float>(dest.left - 0.5), static_cast<float>(dest.top - 0.5),
+                     static_cast<float>(dest.right + 0.5), static_cast<float>(dest.bottom + 0.5));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/core/YCatchAll.h"
 #include "graphics/drawer/YBlendMode.h"
 #include "graphics/opengl/YDrawerOpenGL.h"
+#include "graphics/opengl/YOpenGLDrawing.h"
 #include "platform/opengl/YOpenGL.h"
 
 #include <algorithm>
@@ -11,40 +12,12 @@
 // `AlphaMask`, larger ones vertex arrays (discs with a fading fringe); outlines are smoothed line
 // loops.
 
+using namespace YOpenGLDrawing;
+
 namespace
 {
-void SetColor(const YColor& c)
-{
-    GL().Color4ub(c.Red(), c.Green(), c.Blue(), c.Alpha());
-}
-
-uint32_t Packed(const YColor& c) noexcept
-{
-    return uint32_t{c.Red()} | uint32_t{c.Green()} << 8 | uint32_t{c.Blue()} << 16 | uint32_t{c.Alpha()} << 24;
-}
-
 // The arc points of a quarter circle: one per pixel of radius, up to this many.
 constexpr int32_t kMaxArcPoints = 4096;
-
-template <typename T> T* Grown(std::vector<T>& buffer, size_t count)
-{
-    if (buffer.size() < count)
-    {
-        size_t capacity = 1;
-        while (capacity < count)
-            capacity <<= 1;
-        buffer.resize(capacity);
-    }
-    return buffer.data();
-}
-
-void Order(YRect& r) noexcept
-{
-    if (r.right < r.left)
-        std::swap(r.left, r.right);
-    if (r.bottom < r.top)
-        std::swap(r.top, r.bottom);
-}
 } // namespace
 
 void YDrawerOpenGL::ComputeQuarterArc(double radius, int32_t n, bool fromCorner)

@@ -2,6 +2,7 @@
 #include "graphics/drawer/YBlendMode.h"
 #include "graphics/drawer/YColorSource.h"
 #include "graphics/opengl/YDrawerOpenGL.h"
+#include "graphics/opengl/YOpenGLDrawing.h"
 #include "platform/opengl/YOpenGL.h"
 
 #include <algorithm>
@@ -10,19 +11,10 @@
 // Lines, rectangles, triangles, polygons, polylines and graphs. Short fixed shapes go through
 // begin/end; polylines, polygons and graphs through vertex arrays in the reused work buffers.
 
+using namespace YOpenGLDrawing;
+
 namespace
 {
-void SetColor(const YColor& c)
-{
-    GL().Color4ub(c.Red(), c.Green(), c.Blue(), c.Alpha());
-}
-
-// A colour as the colour array holds it: bytes red, green, blue, alpha.
-uint32_t Packed(const YColor& c) noexcept
-{
-    return uint32_t{c.Red()} | uint32_t{c.Green()} << 8 | uint32_t{c.Blue()} << 16 | uint32_t{c.Alpha()} << 24;
-}
-
 bool Finite(const YDoublePoint& p) noexcept
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
@@ -34,26 +26,6 @@ bool AllFinite(const YDoublePointArray& points) noexcept
         if (!Finite(points[i]))
             return false;
     return true;
-}
-
-void Order(YRect& r) noexcept
-{
-    if (r.right < r.left)
-        std::swap(r.left, r.right);
-    if (r.bottom < r.top)
-        std::swap(r.top, r.bottom);
-}
-
-template <typename T> T* Grown(std::vector<T>& buffer, size_t count)
-{
-    if (buffer.size() < count)
-    {
-        size_t capacity = 1;
-        while (capacity < count)
-            capacity <<= 1;
-        buffer.resize(capacity);
-    }
-    return buffer.data();
 }
 
 void DrawStrip(const float* vertices, const uint32_t* colours, int32_t count, GLenum primitive)
