@@ -3,6 +3,7 @@
 #include "runtime/xml/YStoreContext.h"
 
 #include <bit>
+#include <cmath>
 
 static_assert(std::endian::native == std::endian::little, "slot values are stored in the machine's little-endian form");
 
@@ -31,6 +32,7 @@ void YCompareSlots::StoreValues(const YStoreContext& context, const YString& ele
     const int64_t read = bytes > 0 ? element->GetValueData(values.Data(), bytes, false, 1) : 0;
     const int32_t whole = static_cast<int32_t>(read / static_cast<int64_t>(sizeof(double)));
     const int32_t last = publishedCount < values.Count() ? publishedCount : values.Count();
-    for (int32_t i = whole; i < last; ++i)
-        values[i] = defaultValue(i);
+    for (int32_t i = 0; i < last; ++i)
+        if (i >= whole || !std::isfinite(values[i]))
+            values[i] = defaultValue(i);
 }

@@ -24,7 +24,8 @@ public:
     /// bytes: count x 8, the doubles in order, little-endian. A load copies at most as many bytes
     /// as the array holds; every entry from the first one not read up to publishedCount - 1 then
     /// takes defaultValue(index), so a shorter stored block gives the later controls their
-    /// defaults. A stored value that is not a byte block passes its exception on.
+    /// defaults, and so does every stored value that is not a finite number. A stored value that
+    /// is not a byte block passes its exception on.
     static void StoreValues(const YStoreContext& context, const YString& elementName, YArray<double>& values,
                             int32_t publishedCount, const std::function<double(int32_t)>& defaultValue);
 };

@@ -35,6 +35,7 @@ struct YPluginConfiguration
     static constexpr uint8_t kChildSideChainInput = 0x04;
     static constexpr uint8_t kMarkHostParameters = 0x08;
     static constexpr uint8_t kResizableEditor = 0x40; ///< the description's "resizable"
+    static constexpr uint8_t kResetOnPreset = 0x80;   ///< the description's "resetonpreset"
     // Bits of processingSwitches.
     static constexpr uint8_t kReplacementLogShown = 0x02; ///< the editor shows the replacement log
     static constexpr uint8_t kSleepOnSilenceEnabled = 0x04;

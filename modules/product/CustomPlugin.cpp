@@ -10,12 +10,12 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
-
-constexpr uint8_t kResetOnPreset = 0x80;
 
 YXMLAttributeKey Key(const char* name)
 {
@@ -28,21 +28,43 @@ int32_t ReadInt(YXMLNode& description, const char* name, int32_t defaultValue)
 }
 
 /// The decimal integer at the start of a piece: an optional '-', then digits up to the first
-/// other character; no digits read as 0.
-int32_t LeadingInteger(const std::u16string& piece)
+/// other character; nothing for a piece without digits.
+std::optional<int32_t> LeadingInteger(const std::u16string& piece)
 {
     std::size_t at = 0;
-    while (at < piece.size() && piece[at] == u' ')
+    while (at < piece.size() && piece[at] <= u' ')
         ++at;
     const bool negative = at < piece.size() && piece[at] == u'-';
     if (negative)
         ++at;
+    if (at >= piece.size() || piece[at] < u'0' || piece[at] > u'9')
+        return std::nullopt;
     int64_t value = 0;
     for (; at < piece.size() && piece[at] >= u'0' && piece[at] <= u'9'; ++at)
         value = value < 100000000000LL ? value * 10 + (piece[at] - u'0') : value;
     value = negative ? -value : value;
     return value > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
                                                         : static_cast<int32_t>(value);
+}
+
+/// The pieces of a comma-separated list, each without the characters of code 32 or below around
+/// it.
+std::vector<std::u16string> TrimmedPieces(const std::u16string& list)
+{
+    std::vector<std::u16string> pieces;
+    std::size_t start = 0;
+    while (start <= list.size())
+    {
+        const std::size_t comma = std::min(list.find(u',', start), list.size());
+        std::size_t first = start, last = comma;
+        while (first < last && list[first] <= u' ')
+            ++first;
+        while (last > first && list[last - 1] <= u' ')
+            --last;
+        pieces.push_back(list.substr(first, last - first));
+        start = comma + 1;
+    }
+    return pieces;
 }
 
 } // namespace
@@ -52,6 +74,7 @@ CustomPlugin::CustomPlugin(const YPluginCreationRecord& record) : YAudioPluginCu
     m_ceilingParameter = nullptr;
     SetName(YString::FromLiteral("Brenvatica"), YString());
     m_description = std::make_unique<YPluginDescription>();
+    m_presets = std::make_unique<YPluginPresets>(*this, *m_description);
     m_description->UpdateSwitches();
     YProductDocuments::Load(YProductDocuments::Description(), *m_description);
     YPluginDescription::ApplyFeatureSwitches(GetSharedSettings().features, *m_description);
@@ -77,9 +100,9 @@ void CustomPlugin::DefineParameters()
     m_config.modulatorCount = ReadInt(d, "mod", 0);
     m_config.controllerCount = ReadInt(d, "midi", 0);
     if (ReadInt(d, "resetonpreset", 0) != 0)
-        m_config.flags5 |= kResetOnPreset;
+        m_config.flags5 |= YPluginConfiguration::kResetOnPreset;
     else
-        m_config.flags5 &= static_cast<uint8_t>(~kResetOnPreset);
+        m_config.flags5 &= static_cast<uint8_t>(~YPluginConfiguration::kResetOnPreset);
     const int32_t buses = ReadInt(d, "sidechain", 0) != 0 ? 2 : 1;
     m_inputBusCount = buses;
     m_inputBusesInUse = buses;
@@ -106,17 +129,14 @@ void CustomPlugin::CreateSections()
     const std::u16string list = d.GetAttribute().GetString().ToStdU16();
     for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
         multi->m_storable = true;
-    std::size_t start = 0;
-    while (start <= list.size())
+    for (const std::u16string& piece : TrimmedPieces(list))
     {
-        const std::size_t comma = std::min(list.find(u',', start), list.size());
-        const int32_t number = LeadingInteger(list.substr(start, comma - start));
+        const int32_t number = LeadingInteger(piece).value_or(0);
         if (number < 1 || number > GetMultiParameterCount())
             throw YException(YString(), YString::FromLiteral("Incorrect ignore multiparameters settings."), 0);
         YMultiParameter& multi = *m_multiParameters[static_cast<std::size_t>(number - 1)];
         multi.m_storable = false;
         multi.m_storableInPresets = false;
-        start = comma + 1;
     }
 }
 
@@ -149,19 +169,7 @@ void CustomPlugin::Initialize()
         if (d.HasAttribute(Key("latencyreporting")))
             m_options.enableLatencyReporting = d.GetAttribute().GetBool() ? 1 : 0;
 
-        m_description->m_storedModules.clear();
-        const YString storeModule = YString::FromLiteral("storemodule");
-        for (YXMLNode* child = d.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
-        {
-            if (!YXMLNode::NameEquals(child->GetName().Ref(), storeModule.Ref()))
-                continue;
-            auto entry = std::make_unique<YPluginDescription::StoredModule>();
-            const YString moduleId = child->Value().GetString();
-            entry->name = child->HasAttribute(Key("id")) ? child->GetAttribute().GetString() : moduleId;
-            entry->module = FindModule(moduleId).m_plugin.get();
-            entry->storedInPresets = !child->HasAttribute(Key("presets")) || child->GetAttribute().GetBool();
-            m_description->m_storedModules.push_back(std::move(entry));
-        }
+        ReadStoredModules();
 
         if (d.HasAttribute(Key("CeilingParam")))
         {
@@ -170,6 +178,56 @@ void CustomPlugin::Initialize()
                 throw YException(YString(), YString::FromLiteral("Ceiling parameter has not been found."), 0);
             m_ceilingParameter = GetParameterRecord(index).parameter;
         }
+    }
+}
+
+void CustomPlugin::ReadStoredModules()
+{
+    YXMLNode& d = *m_description;
+    m_description->m_storedModules.clear();
+    const YString storeModule = YString::FromLiteral("storemodule");
+    for (YXMLNode* child = d.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        if (!YXMLNode::NameEquals(child->GetName().Ref(), storeModule.Ref()))
+            continue;
+        auto entry = std::make_unique<YPluginDescription::StoredModule>();
+        const YString moduleId = child->Value().GetString();
+        entry->name = child->HasAttribute(Key("id")) ? child->GetAttribute().GetString() : moduleId;
+        entry->module = FindModule(moduleId).m_plugin.get();
+        entry->storedInPresets = !child->HasAttribute(Key("presets")) || child->GetAttribute().GetBool();
+        m_description->m_storedModules.push_back(std::move(entry));
+    }
+    ReadPresetIds();
+}
+
+void CustomPlugin::ReadPresetIds()
+{
+    YPluginDescription& d = *m_description;
+    const YString presetId = YString::FromLiteral("presetid");
+    for (YXMLNode* child = d.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    {
+        if (!YXMLNode::NameEquals(child->GetName().Ref(), presetId.Ref()))
+            continue;
+        const YString id = child->GetRequiredAttribute(Key("name")).GetString();
+        auto macros = std::make_unique<YArray<int32_t>>();
+        for (const std::u16string& piece : TrimmedPieces(child->Value().GetString().ToStdU16()))
+        {
+            // A piece without digits, or a number that names no macro control, covers nothing.
+            const std::optional<int32_t> number = LeadingInteger(piece);
+            if (number.has_value() && *number >= 1 && *number <= GetMultiParameterCount())
+                macros->Add(*number - 1);
+        }
+        auto modules = std::make_unique<std::vector<YPluginDescription::StoredModule>>();
+        const YString list = child->HasAttribute(Key("Modules")) ? child->GetAttribute().GetString() : YString();
+        if (!list.IsEmpty())
+            for (const std::u16string& piece : TrimmedPieces(list.ToStdU16()))
+            {
+                const YString moduleId{std::u16string_view(piece)};
+                modules->push_back({moduleId, FindModule(moduleId).m_plugin.get(), true});
+            }
+        d.AddPresetId(id);
+        d.m_macroLists.push_back(std::move(macros));
+        d.m_moduleLists.push_back(std::move(modules));
     }
 }
 

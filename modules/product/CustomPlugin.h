@@ -2,6 +2,7 @@
 
 #include "modules/product/YAudioPluginCustomTemplate.h"
 #include "modules/product/YHostInfo.h"
+#include "plugin/presets/YPluginPresets.h"
 #include "plugin/product/YPluginDescription.h"
 
 #include <memory>
@@ -12,8 +13,9 @@ class YParameter;
 /// (counts, options, colours, editor layout) is read when the object is made; the module-chain
 /// document (the eight modules, the 21 macro controls and what they drive, the modulator) is
 /// applied when the plug-in is initialised. The host's project keeps only the product's compact
-/// state: bypass, oversampling, the active A/B slot, the editor size, the slots' preset names and
-/// the host-visible macro controls' values of both slots.
+/// state: bypass, oversampling, the active A/B slot, the editor size, the slots' preset folders
+/// and names, the modules stored with it and the host-visible macro controls' values of both
+/// slots.
 class CustomPlugin : public YAudioPluginCustomTemplate
 {
 public:
@@ -53,17 +55,25 @@ public:
     /// The description (the parsed description document and the A/B and preset state).
     YPluginDescription& GetDescription() noexcept { return *m_description; }
 
+    /// The plug-in presets and the comparison slots.
+    YPluginPresets& GetPresets() noexcept { return *m_presets; }
+
     /// Reads the description root's "publicmulti" (0 when absent).
     int32_t ReadPublicMulti();
+    /// Reads the description's "presetid" elements into the preset-id table: the "name"
+    /// attribute (required), the 1-based macro controls of the element's text (pieces without
+    /// digits and numbers outside the macro controls are left out) and the modules of "Modules"
+    /// ("Module with id {0} has not been found." for one that is not in the chain).
+    void ReadPresetIds();
 
 private:
     void StorePass(const YStoreContext& context);
     void StoreEditorSize(const YStoreContext& context);
     void StorePresetTexts(const YStoreContext& context);
-    void CopyMultiParametersToSlot(YArray<double>& slot);
-    void ApplySlotToMultiParameters(const YArray<double>& slot);
+    void ReadStoredModules();
 
     std::unique_ptr<YPluginDescription> m_description;
+    std::unique_ptr<YPluginPresets> m_presets;
     /// The host parameter named by "CeilingParam"; null when the description names none.
     YParameter* m_ceilingParameter = nullptr;
 };

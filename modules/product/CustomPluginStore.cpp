@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "plugin/YCompareSlots.h"
+#include "plugin/presets/YPluginPresetPaths.h"
 #include "plugin/product/YDescriptionPairs.h"
 #include "runtime/xml/YStoreContext.h"
 
@@ -13,7 +14,7 @@ YXMLAttributeKey Key(const char* name)
     return YXMLAttributeKey::FromLiteral(name);
 }
 
-/// Key + the preset group's name (empty for the first group).
+/// Key + the preset id (empty for the main id).
 YXMLAttributeKey GroupKey(const char* key, const YString& group)
 {
     YString name(key);
@@ -21,7 +22,9 @@ YXMLAttributeKey GroupKey(const char* key, const YString& group)
     return YXMLAttributeKey(name);
 }
 
-void StoreGroupText(const YStoreContext& context, const YXMLAttributeKey& key, YString& text)
+/// One preset folder or name of the state: written when not empty; read with the empty text as
+/// default, and as the empty text when it would lead out of the preset folder.
+void StorePresetText(const YStoreContext& context, const YXMLAttributeKey& key, YString& text, bool isName)
 {
     YXMLNode& node = *context.m_node;
     if (context.IsSaving())
@@ -31,6 +34,9 @@ void StoreGroupText(const YStoreContext& context, const YXMLAttributeKey& key, Y
         return;
     }
     text = node.HasAttribute(key) ? node.GetAttribute().GetString() : YString();
+    const bool confined = isName ? YPluginPresetPaths::IsConfinedName(text) : YPluginPresetPaths::IsConfinedFolder(text);
+    if (!text.IsEmpty() && !confined)
+        text.Clear();
 }
 
 } // namespace
@@ -78,11 +84,8 @@ void CustomPlugin::StorePass(const YStoreContext& context)
     }
     else
     {
-        const int32_t index = node.HasAttribute(Key("Oversampling")) ? node.GetAttribute().GetInt() : 0;
-        d.m_oversamplingIndex = index < d.m_oversamplingChoice.GetMin()   ? d.m_oversamplingChoice.GetMin()
-                                : index > d.m_oversamplingChoice.GetMax() ? d.m_oversamplingChoice.GetMax()
-                                                                          : index;
-        SetOversamplingFactor(1 << (d.m_oversamplingIndex & 31));
+        d.m_oversamplingIndex = node.HasAttribute(Key("Oversampling")) ? node.GetAttribute().GetInt() : 0;
+        m_presets->ApplyOversamplingChoice(false);
     }
 
     if (saving)
@@ -93,21 +96,18 @@ void CustomPlugin::StorePass(const YStoreContext& context)
     else
     {
         d.m_selector = node.HasAttribute(Key("AB")) && node.GetAttribute().GetInt() != 0 ? 1 : 0;
-        d.UpdateSwitches();
+        m_presets->UpdateComparisonSwitches();
     }
 
     StoreEditorSize(context);
     StorePresetTexts(context);
+    std::vector<YPluginDescription::StoredModule*> modules;
+    for (const auto& entry : d.m_storedModules)
+        modules.push_back(entry.get());
+    m_presets->StoreModuleList(context, modules);
 
     if (saving)
-    {
-        CopyMultiParametersToSlot(d.ActiveSlot());
-        if (d.m_slotsValid == 0)
-        {
-            d.OtherSlot() = d.ActiveSlot();
-            d.m_slotsValid = 1;
-        }
-    }
+        m_presets->CaptureComparisonSlot();
     const int32_t publicMulti = ReadPublicMulti();
     const auto defaultValue = [this](int32_t index) {
         YMultiParameter* multi = GetMultiParameter(index);
@@ -116,7 +116,7 @@ void CustomPlugin::StorePass(const YStoreContext& context)
     YCompareSlots::StoreValues(context, YString::FromLiteral("a"), d.m_slotA, publicMulti, defaultValue);
     YCompareSlots::StoreValues(context, YString::FromLiteral("b"), d.m_slotB, publicMulti, defaultValue);
     if (!saving)
-        ApplySlotToMultiParameters(d.ActiveSlot());
+        m_presets->ApplyComparisonSlot(false);
 }
 
 void CustomPlugin::StoreEditorSize(const YStoreContext& context)
@@ -137,31 +137,15 @@ void CustomPlugin::StorePresetTexts(const YStoreContext& context)
 {
     YPluginDescription& d = *m_description;
     const bool folders = YCompareSlots::ReadPresetFoldersAttribute(d) != 0;
-    for (int32_t group = 0; group < d.m_presetGroupNames.Count(); ++group)
+    for (int32_t id = 0; id < d.GetPresetIdCount(); ++id)
     {
-        const YString& name = d.m_presetGroupNames[group];
+        const YString& suffix = d.m_presetIds[id];
         if (folders)
         {
-            StoreGroupText(context, GroupKey("PresetFolderA", name), d.m_presetFoldersA[group]);
-            StoreGroupText(context, GroupKey("PresetFolderB", name), d.m_presetFoldersB[group]);
+            StorePresetText(context, GroupKey("PresetFolderA", suffix), d.m_presetFoldersA[id], false);
+            StorePresetText(context, GroupKey("PresetFolderB", suffix), d.m_presetFoldersB[id], false);
         }
-        StoreGroupText(context, GroupKey("PresetNameA", name), d.m_presetNamesA[group]);
-        StoreGroupText(context, GroupKey("PresetNameB", name), d.m_presetNamesB[group]);
+        StorePresetText(context, GroupKey("PresetNameA", suffix), d.m_presetNamesA[id], true);
+        StorePresetText(context, GroupKey("PresetNameB", suffix), d.m_presetNamesB[id], true);
     }
-}
-
-void CustomPlugin::CopyMultiParametersToSlot(YArray<double>& slot)
-{
-    for (int32_t i = 0; i < slot.Count(); ++i)
-    {
-        YMultiParameter* multi = GetMultiParameter(i);
-        slot[i] = multi != nullptr ? multi->GetValue() : 0.0;
-    }
-}
-
-void CustomPlugin::ApplySlotToMultiParameters(const YArray<double>& slot)
-{
-    for (int32_t i = 0; i < slot.Count(); ++i)
-        if (YMultiParameter* multi = GetMultiParameter(i))
-            multi->SetValue(slot[i]);
 }

@@ -1,6 +1,8 @@
 #include "plugin/product/YPluginDescription.h"
 
 #include "analyzers/YAnalyzerSection.h"
+#include "foundation/core/YException.h"
+#include "foundation/text/YTextCompare.h"
 
 
 namespace
@@ -26,7 +28,7 @@ YPluginDescription::YPluginDescription()
       m_oversamplingChoice(YValueReference<int32_t>(&m_oversamplingIndex), 0, 3)
 {
     m_oversamplingChoice.SetIncrements(1, 10);
-    AddPresetGroup(YString());
+    AddPresetId(YString());
 }
 
 YPluginDescription::~YPluginDescription() = default;
@@ -87,12 +89,19 @@ void YPluginDescription::UpdateSwitches()
     m_slotBSwitch.SetChanged(1);
 }
 
-void YPluginDescription::AddPresetGroup(const YString& name)
+void YPluginDescription::AddPresetId(const YString& id)
 {
-    m_presetGroupNames.Add(name);
-    m_presetGroupLists.push_back(std::make_unique<YArray<int32_t>>());
+    m_presetIds.Add(id);
     m_presetFoldersA.Add(YString());
     m_presetFoldersB.Add(YString());
     m_presetNamesA.Add(YString::FromLiteral("INIT"));
     m_presetNamesB.Add(YString::FromLiteral("INIT"));
+}
+
+int32_t YPluginDescription::FindPresetId(const YString& id) const
+{
+    for (int32_t i = 0; i < m_presetIds.Count(); ++i)
+        if (CompareNoCase(m_presetIds[i].Ref(), id.Ref()) == 0)
+            return i;
+    throw YException(YString(), YString::FromLiteral("Unknown preset ID."), 0);
 }

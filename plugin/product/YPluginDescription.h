@@ -19,7 +19,7 @@ class YAudioPlugin;
 /// What a product plug-in keeps beside the framework's plug-in state: the parsed description
 /// document (the object is itself its root node), the A/B comparison slots of the host-visible
 /// macro controls, the oversampling choice, the modules stored with presets and the preset
-/// groups with the folders and names of both slots. Main and GUI thread only.
+/// ids with the folders and names of both slots. Main and GUI thread only.
 class YPluginDescription : public YXMLNode
 {
 public:
@@ -32,8 +32,8 @@ public:
     };
 
     /// Selector 0 (slot A), empty slots, both switches off over 0..1, the oversampling choice 0
-    /// over 0..3 (inc 1, maxinc 10), and the first preset group: empty name and folders, both
-    /// preset names "INIT".
+    /// over 0..3 (inc 1, maxinc 10), and the main preset id: empty id and folders, both preset
+    /// names "INIT".
     YPluginDescription();
     ~YPluginDescription();
     YPluginDescription(const YPluginDescription&) = delete;
@@ -56,12 +56,23 @@ public:
     /// After the selector changed: slot A's switch 1 when A is active, slot B's when B is; both
     /// marked changed.
     void UpdateSwitches();
-    /// Adds a preset group: its name, empty folders and the names "INIT".
-    void AddPresetGroup(const YString& name);
+    /// Adds a preset id: the id, an empty folder in both slots and the name "INIT" in both, so
+    /// the id table and the four folder and name tables keep one length.
+    void AddPresetId(const YString& id);
+    /// The index of the id, compared without regard to case and accents (the main id is the
+    /// empty text, index 0). `YException` "Unknown preset ID." when there is none.
+    int32_t FindPresetId(const YString& id) const;
+    /// The number of preset ids, the main one included.
+    int32_t GetPresetIdCount() const noexcept { return m_presetIds.Count(); }
 
     /// The values of the active slot (0 A, 1 B) and of the other one.
     YArray<double>& ActiveSlot() noexcept { return m_selector == 0 ? m_slotA : m_slotB; }
     YArray<double>& OtherSlot() noexcept { return m_selector == 0 ? m_slotB : m_slotA; }
+    /// The preset folders and names of the active slot and of the other one, by preset id.
+    YArray<YString>& ActiveFolders() noexcept { return m_selector == 0 ? m_presetFoldersA : m_presetFoldersB; }
+    YArray<YString>& OtherFolders() noexcept { return m_selector == 0 ? m_presetFoldersB : m_presetFoldersA; }
+    YArray<YString>& ActiveNames() noexcept { return m_selector == 0 ? m_presetNamesA : m_presetNamesB; }
+    YArray<YString>& OtherNames() noexcept { return m_selector == 0 ? m_presetNamesB : m_presetNamesA; }
 
     /// The GUI variant the editor builds, its "GUI" in the global configuration modulo the
     /// description's "GUICount".
@@ -80,9 +91,12 @@ public:
     /// The analyzer and tuner slots of the editor's analysis controls, made by the first editor
     /// build that has one; the plug-in's block engine feeds them.
     std::unique_ptr<YAnalyzerSection> m_analysis;
-    YArray<YString> m_presetGroupNames;
-    std::vector<std::unique_ptr<YArray<int32_t>>> m_presetGroupLists;
-    std::vector<std::unique_ptr<YArray<int32_t>>> m_presetGroupExtras;
+    /// The preset ids: the main id (the empty text) first, then one per "presetid" element.
+    YArray<YString> m_presetIds;
+    /// Per preset id after the main one (entry id - 1): the 0-based macro controls it covers and
+    /// the modules stored with it.
+    std::vector<std::unique_ptr<YArray<int32_t>>> m_macroLists;
+    std::vector<std::unique_ptr<std::vector<StoredModule>>> m_moduleLists;
     YArray<YString> m_presetFoldersA;
     YArray<YString> m_presetFoldersB;
     YArray<YString> m_presetNamesA;
