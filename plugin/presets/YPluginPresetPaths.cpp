@@ -12,12 +12,14 @@ bool IsSeparator(char16_t c) noexcept
     return c == u'/' || c == u'\\';
 }
 
+/// A name no system resolves elsewhere: not empty, not "." or "..", no separator, no drive colon
+/// (which no preset name can hold where the presets are made) and no control character.
 bool IsConfinedComponent(std::u16string_view component) noexcept
 {
     if (component.empty() || component == u"." || component == u"..")
         return false;
     for (const char16_t c : component)
-        if (c < 32 || IsSeparator(c))
+        if (c < 32 || c == u':' || IsSeparator(c))
             return false;
     return true;
 }

@@ -11,10 +11,10 @@ namespace YPluginPresetPaths
 {
 
 /// True for the empty folder (the top level) and for sub-folder paths whose components (between
-/// '/' or '\') are all non-empty, neither "." nor "..", and free of characters below code 32.
+/// '/' or '\') are all non-empty, neither "." nor "..", and free of ':' and of characters below code 32.
 bool IsConfinedFolder(const YString& folder);
 /// True for a non-empty file name without separators that is neither "." nor ".." and holds no
-/// character below code 32.
+/// ':' or character below code 32.
 bool IsConfinedName(const YString& name);
 
 /// The order of the step list over relative paths with '/' separators: the files directly in the
