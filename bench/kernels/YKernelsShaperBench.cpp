@@ -11,6 +11,8 @@ namespace KernelBench
 {
 template <>
 constexpr int32_t kLevel<YKernelsAvx2::SelectShaperKernel> = 8;
+template <>
+constexpr int32_t kLevel<YKernelsAvx512::SelectShaperKernel> = 9;
 }
 
 namespace
@@ -72,5 +74,7 @@ void AntialiasedShaperBench(benchmark::State& state)
 
 BENCHMARK(ShaperBench<YKernelsSse2::SelectShaperKernel>)->ArgsProduct({{64, 512, 4096}, {0, 1, 2, 3, 4, 5, 6}});
 BENCHMARK(ShaperBench<YKernelsAvx2::SelectShaperKernel>)->ArgsProduct({{64, 512, 4096}, {0, 1, 2, 3, 4, 5, 6}});
+BENCHMARK(ShaperBench<YKernelsAvx512::SelectShaperKernel>)->ArgsProduct({{64, 512, 4096}, {0, 1, 2, 3, 4, 5, 6}});
 BENCHMARK(AntialiasedShaperBench<YKernelsSse2::SelectShaperKernel>)->ArgsProduct({{64, 512, 4096}, {0, 1, 2, 3, 4, 5, 6}});
 BENCHMARK(AntialiasedShaperBench<YKernelsAvx2::SelectShaperKernel>)->ArgsProduct({{64, 512, 4096}, {0, 1, 2, 3, 4, 5, 6}});
+BENCHMARK(AntialiasedShaperBench<YKernelsAvx512::SelectShaperKernel>)->ArgsProduct({{64, 512, 4096}, {1, 2, 4, 5, 6}});

@@ -640,6 +640,8 @@ constexpr bool kAvx512Written<143> = true; // ResampleFixedPoint
 template <>
 constexpr bool kAvx512Written<144> = true; // SpectralTilt
 template <>
+constexpr bool kAvx512Written<146> = true; // SelectShaperKernel
+template <>
 constexpr bool kAvx512Written<147> = true; // ProcessBiquadDouble
 template <>
 constexpr bool kAvx512Written<148> = true; // ProcessBiquadFloat

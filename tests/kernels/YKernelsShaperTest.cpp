@@ -5,10 +5,12 @@
 #include "kernels/shapers/YWaveShaper.h"
 #include "kernels/shapers/detail/YShaperMath.h"
 #include "platform/cpu/YCpuProbe.h"
+#include "tests/kernels/detail/KernelEmulation.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -204,13 +206,43 @@ TEST(YKernelsShaperTest, Avx2FormGivesTheSse2FormsBits)
                     }
 }
 
+namespace
+{
+
+using Selector = YShaperBlockKernel (*)(bool antialiased, bool thresholdActive, bool folder, int32_t type);
+
+struct WideForm
+{
+    const char* m_name;
+    Selector m_select;
+};
+
+// The selectors of the wide forms this processor runs: the AVX2 form, the AVX-512 form on the
+// emulation (both need AVX2) and the native AVX-512 form.
+std::vector<WideForm> WideForms()
+{
+    std::vector<WideForm> forms;
+    const int32_t level = YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware());
+    if (level >= 8)
+    {
+        forms.push_back({"AVX2", YKernelsAvx2::SelectShaperKernel});
+        forms.push_back({"AVX-512 (emulated)", YKernelsAvx512Emulated::SelectShaperKernel});
+    }
+    if (level >= 9)
+        forms.push_back({"AVX-512", YKernelsAvx512::SelectShaperKernel});
+    return forms;
+}
+
+} // namespace
+
 // Held runs of every length up to six (zeros, values inside and beyond the curve's range, steps
 // below 1e-10), NaN and infinite samples inside runs, among noisy samples: the AVX2 antialiased
 // kernels take the midpoint's curve value for a held input lane by lane where the SSE2 form does
 // it sample by sample, so they must meet its bits and memory on every split of the block.
-TEST(YKernelsShaperTest, Avx2AntialiasedKernelsGiveTheSse2FormsBitsOnHeldInputs)
+TEST(YKernelsShaperTest, WideAntialiasedKernelsGiveTheSse2FormsBitsOnHeldInputs)
 {
-    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
+    const std::vector<WideForm> forms = WideForms();
+    if (forms.empty())
         GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
     std::vector<float> noise(600);
     Fill(noise.data(), noise.size(), 17u, 2.0, false);
@@ -235,7 +267,9 @@ TEST(YKernelsShaperTest, Avx2AntialiasedKernelsGiveTheSse2FormsBitsOnHeldInputs)
             {
                 const YWaveShaper shaper = RecordFor(type, kVariants[4], mix, even);
                 const YShaperBlockKernel sse2 = YKernelsSse2::SelectShaperKernel(true, false, false, type);
-                const YShaperBlockKernel avx2 = YKernelsAvx2::SelectShaperKernel(true, false, false, type);
+                for (const WideForm& form : forms)
+                {
+                const YShaperBlockKernel wide = form.m_select(true, false, false, type);
                 for (int32_t start : {0, 1, 2, 3, 5, 11})
                     for (int32_t n : Lengths())
                     {
@@ -246,17 +280,18 @@ TEST(YKernelsShaperTest, Avx2AntialiasedKernelsGiveTheSse2FormsBitsOnHeldInputs)
                         YShaperChannelState s1, s2;
                         // In place, as the shaper runs them.
                         sse2(&shaper, &s1, expected.data(), expected.data(), n);
-                        avx2(&shaper, &s2, actual.data(), actual.data(), n);
+                        wide(&shaper, &s2, actual.data(), actual.data(), n);
                         for (int32_t i = 0; i < n; ++i)
                         {
                             const float e = expected[static_cast<size_t>(i)];
                             const float a = actual[static_cast<size_t>(i)];
                             ASSERT_TRUE(std::memcmp(&e, &a, sizeof(e)) == 0 || (std::isnan(e) && std::isnan(a)))
-                                << "type " << type << " start " << start << " n " << n << " i " << i << ": " << e
-                                << " " << a;
+                                << form.m_name << " type " << type << " start " << start << " n " << n << " i " << i
+                                << ": " << e << " " << a;
                         }
-                        ASSERT_EQ(std::memcmp(&s1, &s2, sizeof(s1)), 0) << "type " << type << " n " << n;
+                        ASSERT_EQ(std::memcmp(&s1, &s2, sizeof(s1)), 0) << form.m_name << " type " << type << " n " << n;
                     }
+                }
             }
 }
 
@@ -574,5 +609,148 @@ TEST(YKernelsShaperTest, Avx2TangentAndArctangentLanesFollowTheirCurves)
                 EXPECT_EQ(std::signbit(output[i]), std::signbit(input[i])) << "type " << type << " x " << input[i];
             }
         }
+    }
+}
+
+TEST(YKernelsShaperTest, Avx512SelectorMapsEveryRequest)
+{
+    for (const WideForm& form : WideForms())
+    {
+        if (form.m_select == YKernelsAvx2::SelectShaperKernel)
+            continue;
+        for (int32_t type : {9, 100, -1})
+            for (const Flags& f : kVariants)
+                EXPECT_EQ(form.m_select(f.m_antialiased, f.m_thresholdActive, f.m_folder, type), nullptr) << form.m_name;
+        std::vector<YShaperBlockKernel> plain;
+        for (int32_t type = 0; type <= 8; ++type)
+        {
+            const YShaperBlockKernel antialiased = form.m_select(true, false, false, type);
+            ASSERT_NE(antialiased, nullptr);
+            for (bool threshold : {false, true})
+                for (bool folder : {false, true})
+                {
+                    EXPECT_EQ(form.m_select(true, threshold, folder, type), antialiased);
+                    const YShaperBlockKernel kernel = form.m_select(false, threshold, folder, type);
+                    ASSERT_NE(kernel, nullptr);
+                    if (type <= 6)
+                        plain.push_back(kernel);
+                    else
+                        EXPECT_EQ(kernel, form.m_select(false, threshold, folder, type == 7 ? 1 : 6));
+                }
+            // The sine and rational families keep their AVX2 antialiased kernels; the others
+            // have their own.
+            const bool ownForm = type != 0 && type != 3;
+            EXPECT_EQ(antialiased == YKernelsAvx2::SelectShaperKernel(true, false, false, type), !ownForm)
+                << form.m_name << " type " << type;
+        }
+        std::vector<YShaperBlockKernel> distinct = plain;
+        std::sort(distinct.begin(), distinct.end());
+        EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()) << form.m_name;
+    }
+}
+
+namespace
+{
+
+// The shaper records of the cross-form harness: every threshold kind (none, a quarter, one whose
+// fold scale the set-up caps), mix and even weight, with and without the input gain and the clamp
+// that the block kernels apply as they read and write.
+std::vector<YWaveShaper> HarnessRecords(int32_t type, const Flags& f)
+{
+    std::vector<YWaveShaper> records;
+    const std::vector<double> thresholds =
+        f.m_antialiased ? std::vector<double>{0.0} : std::vector<double>{0.0, 0.25, 0.999995};
+    for (double threshold : thresholds)
+        for (float even : {0.0f, 0.7f})
+            for (float mix : {1.0f, 0.6f})
+                for (int32_t road = 0; road < 3; ++road)
+                {
+                    YWaveShaper shaper;
+                    shaper.Setup(type, threshold, true, f.m_antialiased);
+                    shaper.m_mix = mix;
+                    shaper.m_evenHarmonics = even;
+                    shaper.m_applyInputGain = road >= 1;
+                    shaper.m_inputGain = 1.7f;
+                    shaper.m_clampOutput = road == 2;
+                    records.push_back(shaper);
+                }
+    return records;
+}
+
+} // namespace
+
+// The table's shaper kernels at every level this processor has (and the emulated AVX-512 column)
+// against the form of the level below them: the AVX2 kernels give the SSE2 form's bits but in the
+// approximated families (held to their bound above), and the AVX-512 kernels give the AVX2 form's
+// bits in every family, so every level shapes alike. Lengths 0 to 67 and longer, offsets 0 to 3,
+// in place, NaN, infinities, denormals and signed zeros, the memory of the antialiased kernels.
+TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
+{
+    constexpr size_t kPool = 4096 + 64;
+    std::vector<float> source(kPool);
+    Fill(source.data(), source.size(), 19u, 2.5, true);
+    for (int32_t cap : LevelCaps())
+    {
+        LevelCapScope scope(cap);
+        const Selector below = cap >= 9 ? YKernelsAvx2::SelectShaperKernel : YKernelsSse2::SelectShaperKernel;
+        for (int32_t type = 0; type <= 8; ++type)
+            for (const Flags& f : kVariants)
+                for (const YWaveShaper& shaper : HarnessRecords(type, f))
+                {
+                    const YShaperBlockKernel expectedKernel =
+                        below(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
+                    const YShaperBlockKernel kernel =
+                        YKernels::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
+                    for (int32_t n : Lengths())
+                        for (int32_t offset : Offsets())
+                        {
+                            GuardedBuffer<float> expected(static_cast<size_t>(n) + 4);
+                            GuardedBuffer<float> actual(static_cast<size_t>(n) + 4);
+                            GuardedBuffer<float> inPlace(static_cast<size_t>(n) + 4);
+                            const float* in = source.data() + offset;
+                            std::copy(in, in + n, inPlace.Data() + offset);
+                            YShaperChannelState s1, s2, s3;
+                            expectedKernel(&shaper, &s1, in, expected.Data() + offset, n);
+                            kernel(&shaper, &s2, in, actual.Data() + offset, n);
+                            kernel(&shaper, &s3, inPlace.Data() + offset, inPlace.Data() + offset, n);
+                            ASSERT_TRUE(actual.GuardsIntact() && inPlace.GuardsIntact());
+                            for (int32_t i = 0; i < n; ++i)
+                            {
+                                const float e = expected.Data()[offset + i];
+                                const float a = actual.Data()[offset + i];
+                                const float p = inPlace.Data()[offset + i];
+                                ASSERT_TRUE(std::memcmp(&a, &p, sizeof(a)) == 0 || (std::isnan(a) && std::isnan(p)));
+                                if (cap == 8 && Approximated(type, f))
+                                {
+                                    ExpectWithinApproximationBound(e, a, type, f, n, offset, i);
+                                    continue;
+                                }
+                                ASSERT_TRUE(std::memcmp(&e, &a, sizeof(e)) == 0 || (std::isnan(e) && std::isnan(a)))
+                                    << "level " << cap << " type " << type << " variant " << f.m_antialiased
+                                    << f.m_thresholdActive << f.m_folder << " n " << n << " offset " << offset << " i "
+                                    << i << ": " << e << " " << a;
+                            }
+                            ASSERT_EQ(std::memcmp(&s1, &s2, sizeof(s1)), 0) << "level " << cap << " type " << type;
+                        }
+                }
+        // Where the processor has AVX-512, its native kernels give the emulated ones' bits.
+        if (cap == kEmulatedAvx512Level && YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 9)
+            for (int32_t type = 0; type <= 8; ++type)
+                for (const Flags& f : kVariants)
+                    for (const YWaveShaper& shaper : HarnessRecords(type, f))
+                    {
+                        const int32_t n = 1000;
+                        std::vector<float> native(n), emulated(n);
+                        YShaperChannelState s1, s2;
+                        YKernelsAvx512::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type)(
+                            &shaper, &s1, source.data(), native.data(), n);
+                        YKernelsAvx512Emulated::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder,
+                                                                   type)(&shaper, &s2, source.data(), emulated.data(), n);
+                        for (int32_t i = 0; i < n; ++i)
+                            ASSERT_TRUE(std::memcmp(&native[i], &emulated[i], sizeof(float)) == 0 ||
+                                        (std::isnan(native[i]) && std::isnan(emulated[i])))
+                                << "type " << type << " i " << i;
+                        ASSERT_EQ(std::memcmp(&s1, &s2, sizeof(s1)), 0);
+                    }
     }
 }

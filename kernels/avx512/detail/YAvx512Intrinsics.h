@@ -88,6 +88,13 @@ template <int Scale>
     return simde__m512_from_private(out);
 }
 
+// One half of eight floats (SIMDe has no extraction of 256-bit float halves).
+template <int Half>
+[[gnu::always_inline]] static inline __m256 ExtractHalf(simde__m512 v)
+{
+    return simde__m512_to_private(v).m256[Half];
+}
+
 } // namespace YAvx512Emulation
 
 #define _mm512_cvttps_epi32(v) YAvx512Emulation::ConvertTruncating(v)
@@ -98,6 +105,7 @@ template <int Scale>
 #define _mm512_cvtepi32_pd(v) YAvx512Emulation::ConvertToDouble(v)
 #define _mm512_cvtepi32_epi64(v) YAvx512Emulation::WidenIntegers(v)
 #define _mm512_i32gather_ps(index, base, scale) YAvx512Emulation::Gather<scale>(index, base)
+#define _mm512_extractf32x8_ps(v, half) YAvx512Emulation::ExtractHalf<half>(v)
 
 #else
 
