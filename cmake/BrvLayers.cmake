@@ -94,6 +94,8 @@ function(brv_layer name)
     # tests/<layer>/library/ holds the sources of the libraries that cmake/BrvHostLibraries.cmake
     # builds for the tests, not of the test program.
     list(FILTER tests EXCLUDE REGEX "/tests/${name}/library/")
+    # tests/hosts/x11/ is the X11 test host, a program of its own (cmake/BrvX11Tests.cmake).
+    list(FILTER tests EXCLUDE REGEX "/tests/${name}/x11/")
     if(tests)
       add_executable(brv_${name}_tests ${tests} ${BRV_TEST_SUPPORT_SOURCES})
       brv_target_defaults(brv_${name}_tests)

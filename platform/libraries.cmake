@@ -10,3 +10,6 @@ find_package(Fontconfig REQUIRED)
 target_link_libraries(brv_platform PUBLIC Fontconfig::Fontconfig)
 # Plug-in libraries open through the system loader.
 target_link_libraries(brv_platform PUBLIC ${CMAKE_DL_LIBS})
+# The editor's windows inside a host's X window (ui/).
+find_package(X11 REQUIRED)
+target_link_libraries(brv_platform PUBLIC X11::X11)

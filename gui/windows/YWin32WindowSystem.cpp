@@ -251,6 +251,9 @@ void YWin32WindowSystem::SetParentWindow(YControl* control, HWND parent)
         return;
     {
         YMessageLoopCounter counter(*this, false);
+        // Inside the host's window the window starts at its origin, wherever it was made.
+        if (parent != nullptr)
+            W::SetWindowPos(data->window, nullptr, 0, 0, 0, 0, W::SWP_NOSIZE | W::SWP_NOZORDER | W::SWP_NOACTIVATE);
         W::SetParent(data->window, parent); // a refusal is ignored: style and record follow anyway
         W::SetWindowLongW(data->window, W::GWL_STYLE, static_cast<int32_t>(parent != nullptr ? kChildStyle : kPopupStyle));
     }
@@ -293,6 +296,8 @@ void YWin32WindowSystem::SetWindowPosition(YControl* control, YPoint point)
     YWin32WindowData* data = FindWindowData(control);
     if (data == nullptr)
         return;
+    if (data->hostParent != nullptr)
+        return; // the host places a window inside its own; the framework's points are the screen's
     {
         YMessageLoopCounter counter(*this, false);
         W::SetWindowPos(data->window, nullptr, point.x, point.y, 0, 0,
@@ -312,7 +317,8 @@ void YWin32WindowSystem::SetWindowRect(YControl* control, const YRect& rect)
     const int32_t height = rect.bottom - rect.top + 1;
     {
         YMessageLoopCounter counter(*this, false);
-        if (data->embedded)
+        // A window inside the host's window keeps the place the host gave it: only its size follows.
+        if (data->embedded || data->hostParent != nullptr)
             W::SetWindowPos(data->window, nullptr, 0, 0, width, height,
                             W::SWP_NOACTIVATE | W::SWP_NOZORDER | W::SWP_NOMOVE);
         else

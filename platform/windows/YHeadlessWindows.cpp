@@ -2,6 +2,7 @@
 
 #include "platform/threads/YThisThread.h"
 #include "platform/time/YMillisecondClock.h"
+#include "platform/ui/YX11Windows.h"
 #include "platform/windows/YHeadlessTimers.h"
 
 #include <algorithm>
@@ -65,6 +66,8 @@ struct WindowRecord
     bool hasUpdate = false;
     W::RECT update;
     bool tracksLeave = false;
+    bool native = false;  // embedded in a host's native window by the native layer
+    W::POINT nativeOrigin; // the client origin on the screen while native
     uint64_t order = 0;
     std::vector<std::unique_ptr<TimerRecord>> timers;
 };
@@ -106,6 +109,9 @@ struct State
     bool refuseCursorWarps = false;
     PressRecord lastPress;
     bool lastPressWasDouble = false;
+    bool nativeLayerSet = false;
+    YNativeWindowLayer* nativeLayer = nullptr;
+    int32_t nativeCount = 0; // windows the native layer realises
 };
 
 State& S()
@@ -144,6 +150,12 @@ W::POINT Origin(W::HWND window)
     W::POINT p;
     for (WindowRecord* w = Find(window); w != nullptr; w = Find(w->parent))
     {
+        if (w->native)
+        {
+            p.x += w->nativeOrigin.x;
+            p.y += w->nativeOrigin.y;
+            break;
+        }
         p.x += w->x;
         p.y += w->y;
     }
@@ -197,10 +209,19 @@ bool IsOrBelow(W::HWND window, W::HWND ancestor)
     return false;
 }
 
+// The native layer while it realises a window, else null.
+YNativeWindowLayer* NativeLayerInUse()
+{
+    return S().nativeCount > 0 ? W::GetNativeLayer() : nullptr;
+}
+
 // The next message by the queue order; taken when remove is set.
 bool NextMessage(W::MSG* out, W::HWND window, uint32_t first, uint32_t last, bool remove, bool pumpTimers)
 {
     State& s = S();
+    if (pumpTimers)
+        if (YNativeWindowLayer* layer = NativeLayerInUse())
+            layer->Pump(); // the native input joins the queue first
     {
         std::lock_guard<std::mutex> guard(s.queueLock);
         for (auto it = s.queue.begin(); it != s.queue.end(); ++it)
@@ -373,6 +394,12 @@ bool W::DestroyWindow(HWND window) noexcept
     WindowRecord* w = Find(window);
     if (w == nullptr)
         return true;
+    if (w->native)
+    {
+        GetNativeLayer()->Unembed(window);
+        w->native = false;
+        --s.nativeCount;
+    }
     for (auto& timer : w->timers)
         YHeadlessTimers::Kill(timer.get());
     {
@@ -464,10 +491,39 @@ int32_t W::SetWindowLongW(HWND window, int32_t index, int32_t value) noexcept
 W::HWND W::SetParent(HWND window, HWND parent) noexcept
 {
     WindowRecord* w = Find(window);
-    if (w == nullptr || (parent != nullptr && (Find(parent) == nullptr || IsOrBelow(parent, window))))
+    if (w == nullptr)
         return nullptr;
-    // The position keeps its numbers: it is now taken in the new parent's client area.
+    const bool foreign = parent != nullptr && Find(parent) == nullptr;
+    if (parent != nullptr && !foreign && IsOrBelow(parent, window))
+        return nullptr;
     const HWND old = w->parent;
+    if (w->native && old == parent)
+        return old;
+    if (foreign && GetNativeLayer() == nullptr)
+        return nullptr;
+    if (w->native)
+    {
+        GetNativeLayer()->Unembed(window);
+        w->native = false;
+        w->parent = nullptr;
+        --S().nativeCount;
+    }
+    if (foreign)
+    {
+        // A host's window: the native layer makes the window's child there, or the parent is refused.
+        if (!GetNativeLayer()->Embed(window, reinterpret_cast<uintptr_t>(parent), w->x, w->y, w->width, w->height,
+                                     (w->style & WS_VISIBLE) != 0))
+            return nullptr;
+        if (WindowRecord* again = Find(window))
+        {
+            again->native = true;
+            again->parent = parent;
+            ++S().nativeCount;
+            InvalidateRect(window, nullptr, false);
+        }
+        return old != nullptr ? old : GetDesktopWindow();
+    }
+    // The position keeps its numbers: it is now taken in the new parent's client area.
     w->parent = parent;
     // The old parent's handle, or the desktop's for a top-level window.
     return old != nullptr ? old : GetDesktopWindow();
@@ -538,6 +594,8 @@ bool W::SetWindowPos(HWND window, HWND, int32_t x, int32_t y, int32_t width, int
         YGdi::ResizeWindowSurface(window, width, height);
         InvalidateRect(window, nullptr, false);
     }
+    if ((move || size) && w->native)
+        GetNativeLayer()->Place(window, w->x, w->y, w->width, w->height);
     if (move)
         SendMessageW(window, WM_MOVE, 0, PackPoint(x, y));
     if (size)
@@ -642,6 +700,8 @@ bool W::ShowWindow(HWND window, int32_t command) noexcept
         break;
     }
     }
+    if (const WindowRecord* again = Find(window); again != nullptr && again->native)
+        GetNativeLayer()->Show(window, (again->style & WS_VISIBLE) != 0 && !again->iconic);
     return wasVisible;
 }
 
@@ -651,7 +711,7 @@ bool W::IsWindowVisible(HWND window) noexcept
     {
         if ((w->style & WS_VISIBLE) == 0)
             return false;
-        if (w->parent == nullptr)
+        if (w->parent == nullptr || w->native)
             return true;
     }
     return false;
@@ -888,6 +948,9 @@ bool W::EndPaint(HWND window, const PAINTSTRUCT* paint) noexcept
         return false;
     if (paint->hdc != nullptr)
         YGdi::ReleaseDC(window, paint->hdc);
+    const RECT& r = paint->rcPaint;
+    if (const WindowRecord* w = Find(window); w != nullptr && w->native && r.right > r.left && r.bottom > r.top)
+        GetNativeLayer()->Present(window, r.left, r.top, r.right, r.bottom);
     return true;
 }
 
@@ -1022,6 +1085,8 @@ bool W::SetCursorPos(int32_t x, int32_t y) noexcept
     ++s.setCursorPosCount;
     s.cursorWarps.push_back(POINT{x, y});
     if (s.refuseCursorWarps)
+        return false;
+    if (YNativeWindowLayer* layer = NativeLayerInUse(); layer != nullptr && !layer->WarpPointer(x, y))
         return false;
     s.cursorPos = POINT{x, y};
     return true;
@@ -1428,6 +1493,43 @@ bool W::InjectDropFiles(HWND window, int32_t x, int32_t y, const std::vector<std
     return true;
 }
 
+void W::SetNativeLayer(YNativeWindowLayer* layer) noexcept
+{
+    State& s = S();
+    s.nativeLayer = layer;
+    s.nativeLayerSet = true;
+}
+
+YNativeWindowLayer* W::GetNativeLayer() noexcept
+{
+    const State& s = S();
+    return s.nativeLayerSet ? s.nativeLayer : &YX11Windows::Layer();
+}
+
+bool W::IsNativeWindow(HWND window) noexcept
+{
+    const WindowRecord* w = Find(window);
+    return w != nullptr && w->native;
+}
+
+void W::SetNativeOrigin(HWND window, int32_t x, int32_t y) noexcept
+{
+    if (WindowRecord* w = Find(window))
+        w->nativeOrigin = POINT{x, y};
+}
+
+void W::InjectMouseLeave(HWND window) noexcept
+{
+    State& s = S();
+    if (s.hover == window)
+        s.hover = nullptr;
+    if (WindowRecord* w = Find(window); w != nullptr && w->tracksLeave)
+    {
+        w->tracksLeave = false;
+        Queue(window, WM_MOUSELEAVE, 0, 0);
+    }
+}
+
 void W::SetKeyState(int32_t key, bool down) noexcept
 {
     if (key >= 0 && key <= 255)
@@ -1516,4 +1618,6 @@ void W::Reset()
     s.refuseCursorWarps = false;
     s.lastPress = PressRecord{};
     s.lastPressWasDouble = false;
+    s.nativeLayerSet = false;
+    s.nativeLayer = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/YGdi.h"
+#include "platform/windows/YNativeWindowLayer.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,11 @@
 /// (window timers post WM_TIMER, `YHeadlessTimers` callbacks run); an empty queue calls the idle
 /// hook once and never blocks: `GetMessageW` then answers WM_QUIT (0). Time is the settable
 /// millisecond clock.
+///
+/// A window made a child of a handle that is no headless window (a host's native window, such as
+/// an X11 window id) is realised by the native window layer when it takes the handle: the layer
+/// shows its surface after each paint and turns the native input into the messages below, pumped
+/// whenever the queue is looked at. Without a layer that takes it, such a parent is refused.
 ///
 /// Tests stand in for the user and the machine: they inject mouse, wheel, key, character, touch
 /// pointer and file-drop input, set the monitors with their work areas and DPI (and which DPI
@@ -293,6 +299,19 @@ public:
     /// "GetDpiForWindow" of user32, "GetDpiForMonitor" and "GetProcessDpiAwareness" of SHCore,
     /// each only while offered (`SetDpiFunctions`); null otherwise.
     static void* GetProcAddress(void* module, const char* name) noexcept;
+
+    // --- The native window system -----------------------------------------------------------------
+    /// The layer that realises windows embedded in a host's native window: the X11 layer unless set
+    /// (null: every window stays headless).
+    static void SetNativeLayer(YNativeWindowLayer* layer) noexcept;
+    static YNativeWindowLayer* GetNativeLayer() noexcept;
+    /// Whether the window is embedded in a host's native window by the native layer.
+    static bool IsNativeWindow(HWND window) noexcept;
+    /// The native layer's side: the screen point of the window's client origin (where its native
+    /// window is on the screen), which the window's screen coordinates follow.
+    static void SetNativeOrigin(HWND window, int32_t x, int32_t y) noexcept;
+    /// The pointer left the window: WM_MOUSELEAVE for it when it tracks that.
+    static void InjectMouseLeave(HWND window) noexcept;
 
     // --- The test's side: the user and the machine -----------------------------------------------
     struct MonitorSetting

@@ -1,0 +1,23 @@
+# The X11 test host (tests/hosts/x11/): a program of its own, since it needs an X server. Its
+# tests carry the label "x11" and skip when no display can be opened; tests/hosts/run-x11-tests.sh
+# runs them under xvfb-run.
+if(NOT BRV_BUILD_TESTS OR NOT TARGET brv_hosts)
+  return()
+endif()
+file(GLOB_RECURSE brv_x11_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/hosts/x11/*.cpp)
+if(NOT brv_x11_test_sources)
+  return()
+endif()
+find_package(X11 REQUIRED)
+if(NOT X11_XTest_FOUND)
+  message(FATAL_ERROR "The X11 test host needs libXtst (libxtst-dev)")
+endif()
+add_executable(brv_x11_tests ${brv_x11_test_sources} ${BRV_TEST_SUPPORT_SOURCES})
+brv_target_defaults(brv_x11_tests)
+target_link_options(brv_x11_tests PRIVATE ${BRV_TEST_HEAP_WRAP})
+target_compile_definitions(brv_x11_tests PRIVATE BRV_TEST_MODULE_DIR="${CMAKE_BINARY_DIR}")
+target_link_libraries(brv_x11_tests PRIVATE brv_hosts X11::X11 X11::Xtst GTest::gtest GTest::gmock GTest::gtest_main)
+gtest_discover_tests(brv_x11_tests
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  DISCOVERY_MODE PRE_TEST
+  PROPERTIES LABELS x11)

@@ -1,0 +1,543 @@
+#include "platform/ui/YX11Windows.h"
+
+#include "platform/windows/YHeadlessWindows.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+using W = YHeadlessWindows;
+
+namespace
+{
+
+// XEmbed's messages and flags.
+constexpr long kXEmbedVersion = 0;
+constexpr long kXEmbedMapped = 1;
+constexpr long kXEmbedEmbeddedNotify = 0, kXEmbedFocusIn = 4, kXEmbedFocusOut = 5;
+
+constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+
+struct Embedded
+{
+    W::HWND window = nullptr;
+    Window child = 0;
+    Window root = 0;
+    GC gc = nullptr;
+    Visual* visual = nullptr;
+    int depth = 0;
+    bool directPixels = false; // the surface's bytes (blue, green, red, alpha) are the visual's pixels
+    int32_t x = 0, y = 0, width = 0, height = 0; // the child's place as the server last has it
+    int32_t surfaceWidth = 0, surfaceHeight = 0;
+    bool visible = false;
+    bool gone = false; // destroyed with the host's window
+};
+
+struct Connection
+{
+    Display* display = nullptr;
+    Atom xembedInfo = 0, xembed = 0;
+    std::vector<std::unique_ptr<Embedded>> windows;
+    YX11Windows::PresentHook presentHook = nullptr;
+};
+
+Connection& C()
+{
+    static Connection connection;
+    return connection;
+}
+
+Embedded* Find(W::HWND window)
+{
+    for (auto& e : C().windows)
+        if (e->window == window)
+            return e.get();
+    return nullptr;
+}
+
+Embedded* FindChild(Window child)
+{
+    for (auto& e : C().windows)
+        if (e->child == child)
+            return e.get();
+    return nullptr;
+}
+
+/// X errors of the calls in its scope are counted, not reported: Xlib's error handler is the
+/// process's, so it is borrowed only for the calls that may meet a window that went away.
+class ErrorTrap
+{
+public:
+    explicit ErrorTrap(Display* display) : m_display(display)
+    {
+        XSync(m_display, False);
+        s_errors = 0;
+        m_previous = XSetErrorHandler(&Count);
+    }
+    ~ErrorTrap()
+    {
+        XSync(m_display, False);
+        XSetErrorHandler(m_previous);
+    }
+    bool Failed()
+    {
+        XSync(m_display, False);
+        return s_errors != 0;
+    }
+
+private:
+    static int Count(Display*, XErrorEvent*)
+    {
+        ++s_errors;
+        return 0;
+    }
+    static inline int s_errors = 0;
+    Display* m_display;
+    XErrorHandler m_previous = nullptr;
+};
+
+bool Open()
+{
+    Connection& c = C();
+    if (c.display != nullptr)
+        return true;
+    c.display = XOpenDisplay(nullptr);
+    if (c.display == nullptr)
+        return false;
+    c.xembedInfo = XInternAtom(c.display, "_XEMBED_INFO", False);
+    c.xembed = XInternAtom(c.display, "_XEMBED", False);
+    return true;
+}
+
+void CloseWhenUnused()
+{
+    Connection& c = C();
+    if (c.display != nullptr && c.windows.empty())
+    {
+        XCloseDisplay(c.display);
+        c.display = nullptr;
+    }
+}
+
+void SetEmbedInfo(Display* display, const Embedded& e)
+{
+    const long info[2] = {kXEmbedVersion, e.visible ? kXEmbedMapped : 0};
+    XChangeProperty(display, e.child, C().xembedInfo, C().xembedInfo, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(info), 2);
+}
+
+// The virtual key of a key symbol, 0 for none.
+int32_t VirtualKey(KeySym symbol)
+{
+    if (symbol >= XK_a && symbol <= XK_z)
+        return static_cast<int32_t>('A' + (symbol - XK_a));
+    if ((symbol >= XK_A && symbol <= XK_Z) || (symbol >= XK_0 && symbol <= XK_9))
+        return static_cast<int32_t>(symbol);
+    if (symbol >= XK_F1 && symbol <= XK_F12)
+        return static_cast<int32_t>(0x70 + (symbol - XK_F1));
+    if (symbol >= XK_KP_0 && symbol <= XK_KP_9)
+        return static_cast<int32_t>(0x60 + (symbol - XK_KP_0));
+    switch (symbol)
+    {
+    case XK_BackSpace: return 0x08;
+    case XK_Tab: case XK_ISO_Left_Tab: return 0x09;
+    case XK_Return: case XK_KP_Enter: return 0x0D;
+    case XK_Shift_L: case XK_Shift_R: return W::VK_SHIFT;
+    case XK_Control_L: case XK_Control_R: return W::VK_CONTROL;
+    case XK_Alt_L: case XK_Alt_R: case XK_Meta_L: case XK_Meta_R: return W::VK_MENU;
+    case XK_Escape: return 0x1B;
+    case XK_space: return 0x20;
+    case XK_Prior: case XK_KP_Prior: return 0x21;
+    case XK_Next: case XK_KP_Next: return 0x22;
+    case XK_End: case XK_KP_End: return 0x23;
+    case XK_Home: case XK_KP_Home: return 0x24;
+    case XK_Left: case XK_KP_Left: return 0x25;
+    case XK_Up: case XK_KP_Up: return 0x26;
+    case XK_Right: case XK_KP_Right: return 0x27;
+    case XK_Down: case XK_KP_Down: return 0x28;
+    case XK_Insert: case XK_KP_Insert: return 0x2D;
+    case XK_Delete: case XK_KP_Delete: return 0x2E;
+    case XK_KP_Multiply: return 0x6A;
+    case XK_KP_Add: return 0x6B;
+    case XK_KP_Subtract: return 0x6D;
+    case XK_KP_Decimal: return 0x6E;
+    case XK_KP_Divide: return 0x6F;
+    default: return 0;
+    }
+}
+
+// The modifiers held with a pointer or key event, so that no press or release lost to another
+// client leaves one stuck.
+void FollowModifiers(unsigned int state)
+{
+    W::SetKeyState(W::VK_SHIFT, (state & ShiftMask) != 0);
+    W::SetKeyState(W::VK_CONTROL, (state & ControlMask) != 0);
+    W::SetKeyState(W::VK_MENU, (state & Mod1Mask) != 0);
+}
+
+// The child's client origin on the screen, from a pointer event's two positions.
+void FollowOrigin(Embedded& e, int rootX, int rootY, int x, int y)
+{
+    W::SetNativeOrigin(e.window, rootX - x, rootY - y);
+}
+
+void TakeButton(Embedded& e, const XButtonEvent& b, bool press)
+{
+    FollowModifiers(b.state);
+    FollowOrigin(e, b.x_root, b.y_root, b.x, b.y);
+    switch (b.button)
+    {
+    case Button1:
+        W::InjectMouse(e.window, press ? W::WM_LBUTTONDOWN : W::WM_LBUTTONUP, b.x, b.y);
+        break;
+    case Button2:
+        W::InjectMouse(e.window, press ? W::WM_MBUTTONDOWN : W::WM_MBUTTONUP, b.x, b.y);
+        break;
+    case Button3:
+        W::InjectMouse(e.window, press ? W::WM_RBUTTONDOWN : W::WM_RBUTTONUP, b.x, b.y);
+        break;
+    case Button4:
+    case Button5:
+        if (press)
+            W::InjectWheel(e.window, b.x, b.y, b.button == Button4 ? 120 : -120);
+        break;
+    default:
+        break;
+    }
+    // A click gives the embedded window the keyboard, as a click on a host's own controls does.
+    if (press && e.visible)
+        XSetInputFocus(C().display, e.child, RevertToParent, b.time);
+}
+
+void TakeKey(Embedded& e, XKeyEvent& k, bool press)
+{
+    FollowModifiers(k.state);
+    char text[16] = {};
+    KeySym symbol = NoSymbol;
+    const int length = XLookupString(&k, text, sizeof(text), &symbol, nullptr);
+    if (const int32_t key = VirtualKey(symbol); key != 0)
+        W::InjectKey(e.window, key, press);
+    if (press)
+        for (int i = 0; i < length; ++i) // Latin-1, the first 256 code points
+            W::InjectChar(e.window, static_cast<char16_t>(static_cast<unsigned char>(text[i])));
+}
+
+void TakeFocus(Embedded& e, bool in)
+{
+    if (in)
+        W::SetFocus(e.window);
+    else if (W::GetFocus() == e.window)
+        W::SetFocus(nullptr);
+}
+
+void TakeConfigure(Embedded& e, const XConfigureEvent& c)
+{
+    // The server's place first, so that the window's own move and size come back as no request.
+    e.x = c.x;
+    e.y = c.y;
+    e.width = c.width;
+    e.height = c.height;
+    int rootX = 0, rootY = 0;
+    Window unused = 0;
+    if (XTranslateCoordinates(C().display, e.child, e.root, 0, 0, &rootX, &rootY, &unused))
+        W::SetNativeOrigin(e.window, rootX, rootY);
+    W::SetWindowPos(e.window, nullptr, c.x, c.y, c.width, c.height, W::SWP_NOZORDER | W::SWP_NOACTIVATE);
+}
+
+void Take(XEvent& event)
+{
+    Embedded* e = FindChild(event.xany.window);
+    if (e == nullptr || e->gone)
+        return;
+    switch (event.type)
+    {
+    case Expose:
+    {
+        const W::RECT r{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                        event.xexpose.y + event.xexpose.height};
+        W::InvalidateRect(e->window, &r, false);
+        break;
+    }
+    case ButtonPress:
+    case ButtonRelease:
+        TakeButton(*e, event.xbutton, event.type == ButtonPress);
+        break;
+    case MotionNotify:
+        FollowModifiers(event.xmotion.state);
+        FollowOrigin(*e, event.xmotion.x_root, event.xmotion.y_root, event.xmotion.x, event.xmotion.y);
+        W::InjectMouse(e->window, W::WM_MOUSEMOVE, event.xmotion.x, event.xmotion.y);
+        break;
+    case LeaveNotify:
+        // While a button holds the pointer, the window keeps it, as a captured window does.
+        if (event.xcrossing.mode == NotifyNormal &&
+            (event.xcrossing.state & (Button1Mask | Button2Mask | Button3Mask)) == 0)
+            W::InjectMouseLeave(e->window);
+        break;
+    case KeyPress:
+    case KeyRelease:
+        TakeKey(*e, event.xkey, event.type == KeyPress);
+        break;
+    case FocusIn:
+    case FocusOut:
+        if (event.xfocus.detail != NotifyPointer && event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab)
+            TakeFocus(*e, event.type == FocusIn);
+        break;
+    case ConfigureNotify:
+        TakeConfigure(*e, event.xconfigure);
+        break;
+    case DestroyNotify:
+        e->gone = true; // the host destroyed its window with ours in it
+        break;
+    case ClientMessage:
+        if (event.xclient.message_type == C().xembed && event.xclient.format == 32)
+        {
+            const long message = event.xclient.data.l[1];
+            if (message == kXEmbedEmbeddedNotify && e->visible)
+                XMapWindow(C().display, e->child);
+            else if (message == kXEmbedFocusIn || message == kXEmbedFocusOut)
+                TakeFocus(*e, message == kXEmbedFocusIn);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The child window of the host's window for a record of the window's place; false when the host's
+// window is none of the server's.
+bool MakeChild(Display* d, Window hostWindow, Embedded& e)
+{
+    ErrorTrap trap(d);
+    XWindowAttributes host;
+    if (XGetWindowAttributes(d, hostWindow, &host) == 0 || trap.Failed())
+        return false;
+    XSetWindowAttributes attributes;
+    attributes.event_mask = kEventMask;
+    attributes.background_pixmap = None; // no flash of a background before the first paint
+    e.child = XCreateWindow(d, hostWindow, e.x, e.y, static_cast<unsigned>(e.width), static_cast<unsigned>(e.height), 0,
+                            CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWBackPixmap, &attributes);
+    if (e.child == 0 || trap.Failed())
+        return false;
+    e.root = host.root;
+    e.visual = host.visual;
+    e.depth = host.depth;
+    e.directPixels = (host.depth == 24 || host.depth == 32) && host.visual->red_mask == 0xFF0000 &&
+                     host.visual->green_mask == 0xFF00 && host.visual->blue_mask == 0xFF && ImageByteOrder(d) == LSBFirst;
+    e.gc = XCreateGC(d, e.child, 0, nullptr);
+    SetEmbedInfo(d, e);
+    if (e.visible)
+        XMapWindow(d, e.child);
+    int rootX = 0, rootY = 0;
+    Window unused = 0;
+    if (XTranslateCoordinates(d, e.child, e.root, 0, 0, &rootX, &rootY, &unused))
+        W::SetNativeOrigin(e.window, rootX, rootY);
+    return true;
+}
+
+} // namespace
+
+YX11Windows& YX11Windows::Layer() noexcept
+{
+    static YX11Windows layer;
+    return layer;
+}
+
+bool YX11Windows::Embed(HWND window, uintptr_t hostWindow, int32_t x, int32_t y, int32_t width, int32_t height,
+                        bool visible)
+{
+    // X window ids have 29 bits; any other handle is no host's window.
+    if (window == nullptr || hostWindow == 0 || hostWindow > 0x1FFFFFFFu || Find(window) != nullptr)
+        return false;
+    if (!Open())
+        return false;
+    Connection& c = C();
+    Display* d = c.display;
+    auto e = std::make_unique<Embedded>();
+    e->window = window;
+    e->x = x;
+    e->y = y;
+    e->width = std::max(width, 1);
+    e->height = std::max(height, 1);
+    e->surfaceWidth = width;
+    e->surfaceHeight = height;
+    e->visible = visible;
+    if (!MakeChild(d, static_cast<Window>(hostWindow), *e))
+    {
+        CloseWhenUnused();
+        return false;
+    }
+    c.windows.push_back(std::move(e));
+    return true;
+}
+
+void YX11Windows::Unembed(HWND window)
+{
+    Connection& c = C();
+    auto it = std::find_if(c.windows.begin(), c.windows.end(), [&](const auto& e) { return e->window == window; });
+    if (it == c.windows.end())
+        return;
+    {
+        ErrorTrap trap(c.display);
+        XFreeGC(c.display, (*it)->gc);
+        if (!(*it)->gone)
+            XDestroyWindow(c.display, (*it)->child);
+    }
+    c.windows.erase(it);
+    CloseWhenUnused();
+}
+
+void YX11Windows::Place(HWND window, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    Embedded* e = Find(window);
+    if (e == nullptr || e->gone)
+        return;
+    e->surfaceWidth = width;
+    e->surfaceHeight = height;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (x == e->x && y == e->y && width == e->width && height == e->height)
+        return;
+    e->x = x;
+    e->y = y;
+    e->width = width;
+    e->height = height;
+    XMoveResizeWindow(C().display, e->child, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(C().display);
+}
+
+void YX11Windows::Show(HWND window, bool visible)
+{
+    Embedded* e = Find(window);
+    if (e == nullptr || e->gone || e->visible == visible)
+        return;
+    Display* d = C().display;
+    e->visible = visible;
+    SetEmbedInfo(d, *e);
+    if (visible)
+        XMapWindow(d, e->child);
+    else
+        XUnmapWindow(d, e->child);
+    XFlush(d);
+}
+
+void YX11Windows::Present(HWND window, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    Embedded* e = Find(window);
+    if (e == nullptr || e->gone || !e->visible)
+        return;
+    if (C().presentHook != nullptr && C().presentHook(window, left, top, right, bottom))
+        return;
+    const int32_t width = e->surfaceWidth, height = e->surfaceHeight;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width);
+    bottom = std::min(bottom, height);
+    uint32_t* pixels = YGdi::WindowPixels(window);
+    if (pixels == nullptr || right <= left || bottom <= top)
+        return;
+    Display* d = C().display;
+    const int32_t w = right - left, h = bottom - top;
+    XImage* image = nullptr;
+    std::vector<char> converted;
+    if (e->directPixels)
+    {
+        // The surface's rows as they are: no copy.
+        image = XCreateImage(d, e->visual, static_cast<unsigned>(e->depth), ZPixmap, 0, reinterpret_cast<char*>(pixels),
+                             static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
+        if (image == nullptr)
+            return;
+        XPutImage(d, e->child, e->gc, image, left, top, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    }
+    else
+    {
+        // Any other visual: the rectangle converted pixel by pixel.
+        image = XCreateImage(d, e->visual, static_cast<unsigned>(e->depth), ZPixmap, 0, nullptr,
+                             static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0);
+        if (image == nullptr)
+            return;
+        converted.resize(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(h));
+        image->data = converted.data();
+        const Visual* v = e->visual;
+        auto channel = [](uint32_t value, unsigned long mask) {
+            if (mask == 0)
+                return 0ul;
+            int shift = 0;
+            while (((mask >> shift) & 1u) == 0)
+                ++shift;
+            const unsigned long bits = mask >> shift;
+            return ((static_cast<unsigned long>(value) * bits + 127) / 255) << shift;
+        };
+        for (int32_t row = 0; row < h; ++row)
+            for (int32_t col = 0; col < w; ++col)
+            {
+                const uint32_t p = pixels[static_cast<size_t>(top + row) * width + left + col];
+                XPutPixel(image, col, row,
+                          channel((p >> 16) & 0xFF, v->red_mask) | channel((p >> 8) & 0xFF, v->green_mask) |
+                              channel(p & 0xFF, v->blue_mask));
+            }
+        XPutImage(d, e->child, e->gc, image, 0, 0, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    }
+    image->data = nullptr; // the pixels are the surface's or the vector's
+    XDestroyImage(image);
+    XFlush(d);
+}
+
+int32_t YX11Windows::Pump()
+{
+    Display* d = C().display;
+    if (d == nullptr)
+        return 0;
+    int32_t taken = 0;
+    while (XPending(d) > 0)
+    {
+        XEvent event;
+        XNextEvent(d, &event);
+        ++taken;
+        Take(event);
+        if (C().display == nullptr) // the last window closed from inside its own message
+            break;
+    }
+    return taken;
+}
+
+bool YX11Windows::WarpPointer(int32_t x, int32_t y)
+{
+    Connection& c = C();
+    if (c.display == nullptr || c.windows.empty())
+        return false;
+    XWarpPointer(c.display, None, c.windows.front()->root, 0, 0, 0, 0, x, y);
+    XFlush(c.display);
+    return true;
+}
+
+int YX11Windows::ConnectionDescriptor() noexcept
+{
+    const Connection& c = C();
+    return c.display != nullptr && !c.windows.empty() ? ConnectionNumber(c.display) : -1;
+}
+
+uint64_t YX11Windows::NativeWindow(HWND window) noexcept
+{
+    const Embedded* e = Find(window);
+    return e != nullptr && !e->gone ? e->child : 0;
+}
+
+bool YX11Windows::GetDrawingTarget(HWND window, void*& display, uint64_t& xWindow) noexcept
+{
+    const Embedded* e = Find(window);
+    if (e == nullptr || e->gone)
+        return false;
+    display = C().display;
+    xWindow = e->child;
+    return true;
+}
+
+void YX11Windows::SetPresentHook(PresentHook hook) noexcept
+{
+    C().presentHook = hook;
+}

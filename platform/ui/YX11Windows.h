@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/windows/YNativeWindowLayer.h"
+
+#include <cstdint>
+
+/// The X11 form of the native window layer. A window embedded in a host's X window (the host's
+/// window id passed as the parent handle) becomes a plain child window of it on a display
+/// connection of our own, opened with the first embedded window and closed with the last. The
+/// child announces itself as an XEmbed client (`_XEMBED_INFO`); the host's window is only read.
+///
+/// The child's events become the headless windows' messages: buttons 1 to 3 their presses and
+/// releases, 4 and 5 wheel steps of +120 and -120, motion, leaving, keys with their characters
+/// (`XLookupString`), focus (also XEmbed's focus messages), exposure as invalidation and the
+/// host's moves and resizes as the window's own (never asked back of the X server). Paints are
+/// copied from the window's surface with `XPutImage`, unless the present hook shows them.
+///
+/// Events are taken whenever the headless queue is looked at, so a host's run loop only has to
+/// dispatch the window system's messages: on the connection's descriptor becoming readable and on
+/// a timer (a VST3 host's `IRunLoop`), or on its idle calls (VST2). GUI thread.
+class YX11Windows final : public YNativeWindowLayer
+{
+public:
+    /// The process's layer.
+    static YX11Windows& Layer() noexcept;
+
+    bool Embed(HWND window, uintptr_t hostWindow, int32_t x, int32_t y, int32_t width, int32_t height,
+               bool visible) override;
+    void Unembed(HWND window) override;
+    void Place(HWND window, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void Show(HWND window, bool visible) override;
+    void Present(HWND window, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    int32_t Pump() override;
+    bool WarpPointer(int32_t x, int32_t y) override;
+
+    /// The display connection's file descriptor while a window is embedded, else -1: a host's run
+    /// loop watches it and pumps when it is readable.
+    static int ConnectionDescriptor() noexcept;
+    /// The X child window of an embedded window, 0 for any other window.
+    static uint64_t NativeWindow(HWND window) noexcept;
+    /// The drawing target of an embedded window for a drawer of its own (OpenGL): the display
+    /// connection (a `Display*`) and the X child window; false for any other window.
+    static bool GetDrawingTarget(HWND window, void*& display, uint64_t& xWindow) noexcept;
+    /// Shows a window's painted rectangle instead of the surface copy while set, answering whether
+    /// it did (a GL frame presents itself); null: the surface is copied.
+    using PresentHook = bool (*)(HWND window, int32_t left, int32_t top, int32_t right, int32_t bottom);
+    static void SetPresentHook(PresentHook hook) noexcept;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/gdi/YGdi.h"
+
+#include <cstdint>
+
+/// The machine's own window system under the headless windows: a window that a host embeds in a
+/// window of its own (a handle that is no headless window) gets a native child window there, which
+/// shows the window's surface and whose input and changes come back as the headless windows'
+/// messages. The headless windows call it only for the windows it embedded; every other window
+/// stays headless. GUI thread.
+class YNativeWindowLayer
+{
+public:
+    using HWND = YGdi::HWND;
+
+    virtual ~YNativeWindowLayer() = default;
+
+    /// Makes the window's native child of the host's window at x, y (in the host window) with the
+    /// window's size, shown or not; false, and nothing made, when the handle names no window of the
+    /// native system or none can be reached. The host's window itself is never changed.
+    virtual bool Embed(HWND window, uintptr_t hostWindow, int32_t x, int32_t y, int32_t width, int32_t height,
+                       bool visible) = 0;
+    /// Destroys the window's native child (nothing for a window it did not embed).
+    virtual void Unembed(HWND window) = 0;
+    /// The window moved or changed size; nothing is asked of the native system when its window
+    /// already has that place (a change it reported itself comes back here and goes no further).
+    virtual void Place(HWND window, int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    virtual void Show(HWND window, bool visible) = 0;
+    /// Shows the rectangle (right and bottom exclusive) of the window's surface, just painted.
+    virtual void Present(HWND window, int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    /// Turns the native events waiting into the headless windows' messages; the number taken.
+    virtual int32_t Pump() = 0;
+    /// Moves the pointer to a point of the screen; false when the system refuses.
+    virtual bool WarpPointer(int32_t x, int32_t y) = 0;
+};

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "foundation/core/YColor.h"
+#include "graphics/raster/YBitmap.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+/// The X11 test host: a display connection of its own and a top-level window that embeds a
+/// plug-in's editor as Linux hosts do (its window id handed to the editor as the parent), the
+/// user's hands through XTest, and what a host can see of the editor's window: its children, their
+/// places, their properties and the pixels on the screen.
+class YX11TestHost
+{
+public:
+    YX11TestHost() : m_display(XOpenDisplay(nullptr)) {}
+    ~YX11TestHost()
+    {
+        if (m_display == nullptr)
+            return;
+        if (window != 0)
+            XDestroyWindow(m_display, window);
+        XCloseDisplay(m_display);
+    }
+    YX11TestHost(const YX11TestHost&) = delete;
+    YX11TestHost& operator=(const YX11TestHost&) = delete;
+
+    /// Whether a display could be opened (the tests skip without one).
+    bool HasDisplay() const { return m_display != nullptr; }
+    Display* GetDisplay() const { return m_display; }
+
+    /// Makes and maps the top-level window at (x, y) of the screen and waits until it is shown.
+    void OpenWindow(int32_t x, int32_t y, int32_t width, int32_t height)
+    {
+        const int screen = DefaultScreen(m_display);
+        window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), x, y, static_cast<unsigned>(width),
+                                     static_cast<unsigned>(height), 0, BlackPixel(m_display, screen),
+                                     0x303030);
+        XSelectInput(m_display, window, StructureNotifyMask | SubstructureNotifyMask);
+        XMapWindow(m_display, window);
+        WaitFor(MapNotify, window);
+    }
+
+    /// The host window's children.
+    std::vector<Window> Children() const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        std::vector<Window> out;
+        if (XQueryTree(m_display, window, &root, &parent, &children, &count) != 0)
+            out.assign(children, children + count);
+        if (children != nullptr)
+            XFree(children);
+        return out;
+    }
+    XWindowAttributes Attributes(Window w) const
+    {
+        XWindowAttributes a{};
+        XGetWindowAttributes(m_display, w, &a);
+        return a;
+    }
+    /// The window's property names, sorted.
+    std::vector<Atom> Properties(Window w) const
+    {
+        int count = 0;
+        Atom* atoms = XListProperties(m_display, w, &count);
+        std::vector<Atom> out(atoms, atoms + count);
+        if (atoms != nullptr)
+            XFree(atoms);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    /// The 32-bit items of a property (empty without it).
+    std::vector<long> Property(Window w, const char* name) const
+    {
+        const Atom atom = XInternAtom(m_display, name, False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> out;
+        if (XGetWindowProperty(m_display, w, atom, 0, 16, False, AnyPropertyType, &type, &format, &count, &after,
+                               &data) == Success &&
+            format == 32)
+            out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+        if (data != nullptr)
+            XFree(data);
+        return out;
+    }
+
+    /// What the screen shows of the host window's rectangle (x, y, width, height), opaque.
+    YBitmap Screenshot(int32_t x, int32_t y, int32_t width, int32_t height) const
+    {
+        YBitmap out(YSize{width, height});
+        XImage* image = XGetImage(m_display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                  AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return out;
+        for (int32_t row = 0; row < height; ++row)
+            for (int32_t col = 0; col < width; ++col)
+                out.GetPixels()[row * width + col] =
+                    YColor(0xFF000000u | static_cast<uint32_t>(XGetPixel(image, col, row) & 0xFFFFFFu));
+        XDestroyImage(image);
+        return out;
+    }
+
+    /// The pointer to a point of the host window, and pointer moves by an offset.
+    void MoveTo(int32_t x, int32_t y)
+    {
+        int rootX = 0, rootY = 0;
+        Window unused = 0;
+        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), x, y, &rootX, &rootY, &unused);
+        XTestFakeMotionEvent(m_display, -1, rootX, rootY, CurrentTime);
+        XSync(m_display, False);
+    }
+    void MoveBy(int32_t dx, int32_t dy)
+    {
+        XTestFakeRelativeMotionEvent(m_display, dx, dy, CurrentTime);
+        XSync(m_display, False);
+    }
+    void Button(unsigned int button, bool press)
+    {
+        XTestFakeButtonEvent(m_display, button, press ? True : False, CurrentTime);
+        XSync(m_display, False);
+    }
+
+    /// Follows a child's changes of place (ConfigureNotify events on it are counted from now).
+    void Watch(Window child)
+    {
+        XSelectInput(m_display, child, StructureNotifyMask);
+        XSync(m_display, False);
+    }
+    /// The ConfigureNotify events of the watched child that arrived, taken.
+    int32_t TakeConfigures(Window child)
+    {
+        XSync(m_display, False);
+        int32_t n = 0;
+        XEvent e;
+        while (XCheckTypedWindowEvent(m_display, child, ConfigureNotify, &e))
+            ++n;
+        return n;
+    }
+
+    /// Calls step until done answers true or two seconds have passed; whether it did.
+    static bool Until(const std::function<void()>& step, const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            step();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    Window window = 0;
+
+private:
+    void WaitFor(int type, Window w)
+    {
+        XEvent e;
+        do
+            XWindowEvent(m_display, w, StructureNotifyMask, &e);
+        while (e.type != type);
+    }
+
+    Display* m_display;
+};
