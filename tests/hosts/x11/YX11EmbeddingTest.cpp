@@ -270,6 +270,8 @@ TEST_F(YX11EmbeddingTest, WheelAndKeysThroughTheServerStepTheKnobAsTheSystemsMes
         throughServer.push_back(Knob(host));
     }
     host.product->SetEditorOpen(false); // the keyboard goes back to the headless windows
+    // A second on: presses right after a window hides would be swallowed.
+    YMillisecondClock::SetTestTime(YMillisecondClock::Now() + 1000);
 
     YProductHost& twin = MakeHost(kRoot, kGui);
     YPluginEditorWindow* twinWindow = Open(twin);
