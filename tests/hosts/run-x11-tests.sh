@@ -5,14 +5,15 @@
 #   tests/hosts/run-x11-tests.sh [build folder, default build/asan] [ctest arguments...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build/asan}
+build=$(cd "${1:-$root/build/asan}" && pwd)
 shift || true
 for tool in xvfb-run Xvfb; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
 done
 cmake --build "$build" --parallel "${BRV_JOBS:-3}" --target brv_x11_tests
-export BRV_TEST_PNG_DIR=${BRV_TEST_PNG_DIR:-$build/pictures}
-mkdir -p "$BRV_TEST_PNG_DIR"
+mkdir -p "${BRV_TEST_PNG_DIR:=$build/pictures}"
+BRV_TEST_PNG_DIR=$(cd "$BRV_TEST_PNG_DIR" && pwd)
+export BRV_TEST_PNG_DIR
 # One server per run, 24-bit colour, big enough for the host's window; -a picks a free display.
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
   ctest --test-dir "$build" -L x11 --output-on-failure --timeout 300 "$@"

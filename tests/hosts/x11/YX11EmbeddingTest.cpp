@@ -128,7 +128,7 @@ public:
         const char* folder = std::getenv("BRV_TEST_PNG_DIR");
         if (folder == nullptr)
             return;
-        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+        const std::string path = std::filesystem::absolute(std::filesystem::path(folder) / (name + ".png")).string();
         const std::string root = YVirtualDrive::GetRoot();
         YVirtualDrive::SetRoot("/");
         picture.SavePNG(YString(path.c_str()));
