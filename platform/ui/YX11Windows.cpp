@@ -1,5 +1,6 @@
 #include "platform/ui/YX11Windows.h"
 
+#include "platform/opengl/YWgl.h"
 #include "platform/windows/YHeadlessWindows.h"
 
 #include <algorithm>
@@ -43,7 +44,6 @@ struct Connection
     Display* display = nullptr;
     Atom xembedInfo = 0, xembed = 0;
     std::vector<std::unique_ptr<Embedded>> windows;
-    YX11Windows::PresentHook presentHook = nullptr;
 };
 
 Connection& C()
@@ -101,6 +101,12 @@ private:
     XErrorHandler m_previous = nullptr;
 };
 
+// An OpenGL frame, read back into the window's surface: shown whole.
+void PresentFrame(W::HWND window, const uint32_t*, int32_t width, int32_t height)
+{
+    YX11Windows::Layer().Present(window, 0, 0, width, height);
+}
+
 bool Open()
 {
     Connection& c = C();
@@ -111,6 +117,7 @@ bool Open()
         return false;
     c.xembedInfo = XInternAtom(c.display, "_XEMBED_INFO", False);
     c.xembed = XInternAtom(c.display, "_XEMBED", False);
+    YWgl::SetFramePresenter(&PresentFrame);
     return true;
 }
 
@@ -119,6 +126,7 @@ void CloseWhenUnused()
     Connection& c = C();
     if (c.display != nullptr && c.windows.empty())
     {
+        YWgl::SetFramePresenter(nullptr);
         XCloseDisplay(c.display);
         c.display = nullptr;
     }
@@ -430,8 +438,6 @@ void YX11Windows::Present(HWND window, int32_t left, int32_t top, int32_t right,
     Embedded* e = Find(window);
     if (e == nullptr || e->gone || !e->visible)
         return;
-    if (C().presentHook != nullptr && C().presentHook(window, left, top, right, bottom))
-        return;
     const int32_t width = e->surfaceWidth, height = e->surfaceHeight;
     left = std::max(left, 0);
     top = std::max(top, 0);
@@ -537,7 +543,3 @@ bool YX11Windows::GetDrawingTarget(HWND window, void*& display, uint64_t& xWindo
     return true;
 }
 
-void YX11Windows::SetPresentHook(PresentHook hook) noexcept
-{
-    C().presentHook = hook;
-}

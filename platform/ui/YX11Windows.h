@@ -13,7 +13,8 @@
 /// releases, 4 and 5 wheel steps of +120 and -120, motion, leaving, keys with their characters
 /// (`XLookupString`), focus (also XEmbed's focus messages), exposure as invalidation and the
 /// host's moves and resizes as the window's own (never asked back of the X server). Paints are
-/// copied from the window's surface with `XPutImage`, unless the present hook shows them.
+/// copied from the window's surface with `XPutImage`, and so are the OpenGL frames, which the
+/// GL binding reads back into the surface and hands to this layer as their presenter.
 ///
 /// Events are taken whenever the headless queue is looked at, so a host's run loop only has to
 /// dispatch the window system's messages: on the connection's descriptor becoming readable and on
@@ -38,11 +39,7 @@ public:
     static int ConnectionDescriptor() noexcept;
     /// The X child window of an embedded window, 0 for any other window.
     static uint64_t NativeWindow(HWND window) noexcept;
-    /// The drawing target of an embedded window for a drawer of its own (OpenGL): the display
-    /// connection (a `Display*`) and the X child window; false for any other window.
+    /// The display connection (a `Display*`) and the X child window of an embedded window; false
+    /// for any other window.
     static bool GetDrawingTarget(HWND window, void*& display, uint64_t& xWindow) noexcept;
-    /// Shows a window's painted rectangle instead of the surface copy while set, answering whether
-    /// it did (a GL frame presents itself); null: the surface is copied.
-    using PresentHook = bool (*)(HWND window, int32_t left, int32_t top, int32_t right, int32_t bottom);
-    static void SetPresentHook(PresentHook hook) noexcept;
 };
