@@ -100,9 +100,10 @@ public:
         d.AddFrom(parsed);
     }
 
-    /// The open road of the host adapters: create, native window embedded in the host's window,
-    /// open, the stored size applied, shown. Answers the editor window (null when none).
-    YPluginEditorWindow* Open(YProductHost& host)
+    /// The open road of the host adapters: create, native window embedded in the host's window
+    /// (the bench's unless another parent is given), open, the stored size applied, shown.
+    /// Answers the editor window (null when none).
+    YPluginEditorWindow* Open(YProductHost& host, W::HWND parent = nullptr)
     {
         YAudioPlugin& plugin = *host.product;
         if (!plugin.CreateEditor())
@@ -110,7 +111,7 @@ public:
         auto* window = dynamic_cast<YPluginEditorWindow*>(plugin.m_mainWindow);
         window->SetStyle(&style);
         plugin.CreateEditorWindow(0);
-        window->SetNativeParent(hostWindow);
+        window->SetNativeParent(parent != nullptr ? parent : hostWindow);
         plugin.SetEditorOpen(true);
         plugin.ApplyEditorSize(true);
         window->ShowNativeWindow();

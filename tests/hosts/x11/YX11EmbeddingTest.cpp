@@ -45,19 +45,11 @@ public:
     /// The host adapters' road with the host's X window id as the parent.
     YPluginEditorWindow* OpenInX11(YProductHost& host)
     {
-        YAudioPlugin& plugin = *host.product;
-        if (!plugin.CreateEditor())
-            return nullptr;
-        auto* window = dynamic_cast<YPluginEditorWindow*>(plugin.m_mainWindow);
-        window->SetStyle(&style);
-        plugin.CreateEditorWindow(0);
-        window->SetNativeParent(reinterpret_cast<W::HWND>(static_cast<uintptr_t>(x11.window)));
-        plugin.SetEditorOpen(true);
-        plugin.ApplyEditorSize(true);
-        window->ShowNativeWindow();
+        YPluginEditorWindow* window = Open(host, XParent(x11.window));
         Pump();
         return window;
     }
+    static W::HWND XParent(Window window) { return reinterpret_cast<W::HWND>(static_cast<uintptr_t>(window)); }
 
     /// Both connections' requests done, then the editor's events and messages taken.
     void Pump()
@@ -150,7 +142,7 @@ TEST_F(YX11EmbeddingTest, TheEditorIsAnXEmbedChildOfTheHostsWindowAndLeavesThatW
     YPluginEditorWindow* window = OpenInX11(host);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(W::IsNativeWindow(desktop->Handle(*window)));
-    EXPECT_EQ(W::GetParent(desktop->Handle(*window)), reinterpret_cast<W::HWND>(static_cast<uintptr_t>(x11.window)));
+    EXPECT_EQ(W::GetParent(desktop->Handle(*window)), XParent(x11.window));
 
     const std::vector<Window> children = x11.Children();
     ASSERT_EQ(children.size(), 1u);
@@ -330,8 +322,7 @@ TEST_F(YX11EmbeddingTest, HostAndEditorResizesSettleWithoutAnEcho)
     ASSERT_TRUE(YX11TestHost::Until([&] { Pump(); }, [&] { return window->GetWidth() == 800; }));
     x11.Button(1, false);
     Settle();
-    const int32_t resizes = x11.TakeConfigures(child);
-    EXPECT_GE(resizes, 1);
+    EXPECT_EQ(x11.TakeConfigures(child), 1) << "one request for the one size the drag asked";
     Settle();
     EXPECT_EQ(x11.TakeConfigures(child), 0) << "nothing answers the editor's own resize";
     EXPECT_EQ(window->GetWidth(), 800);
@@ -371,13 +362,8 @@ TEST_F(YX11EmbeddingTest, AHandleThatIsNoWindowOfTheServerIsRefused)
 {
     // A window id the server does not know: the editor gets no native window and stays headless.
     YProductHost& host = MakeHost(kRoot, kGui);
-    YAudioPlugin& plugin = *host.product;
-    ASSERT_TRUE(plugin.CreateEditor());
-    auto* window = dynamic_cast<YPluginEditorWindow*>(plugin.m_mainWindow);
-    window->SetStyle(&style);
-    plugin.CreateEditorWindow(0);
-    const Window unknown = x11.window + 0x1234;
-    window->SetNativeParent(reinterpret_cast<W::HWND>(static_cast<uintptr_t>(unknown)));
+    YPluginEditorWindow* window = Open(host, XParent(x11.window + 0x1234));
+    ASSERT_NE(window, nullptr);
     EXPECT_FALSE(W::IsNativeWindow(desktop->Handle(*window)));
     EXPECT_EQ(YX11Windows::ConnectionDescriptor(), -1);
     EXPECT_TRUE(x11.Children().empty());
