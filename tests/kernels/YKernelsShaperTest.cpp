@@ -57,6 +57,36 @@ YWaveShaper RecordFor(int32_t type, const Flags& f, float mix, float even)
     return shaper;
 }
 
+// One block at an offset through an expected kernel and the kernel under test, the latter also in
+// place, each from a fresh channel memory.
+struct BlockRun
+{
+    BlockRun(const YWaveShaper& shaper, YShaperBlockKernel expectedKernel, YShaperBlockKernel kernel,
+             const float* source, int32_t n, int32_t offset)
+        : m_expected(static_cast<size_t>(n) + 4), m_actual(static_cast<size_t>(n) + 4),
+          m_inPlace(static_cast<size_t>(n) + 4), m_offset(offset)
+    {
+        const float* in = source + offset;
+        std::copy(in, in + n, m_inPlace.Data() + offset);
+        expectedKernel(&shaper, &m_expectedState, in, m_expected.Data() + offset, n);
+        kernel(&shaper, &m_actualState, in, m_actual.Data() + offset, n);
+        kernel(&shaper, &m_inPlaceState, m_inPlace.Data() + offset, m_inPlace.Data() + offset, n);
+    }
+
+    bool GuardsIntact() const { return m_actual.GuardsIntact() && m_inPlace.GuardsIntact(); }
+    float Expected(int32_t i) const { return m_expected.Data()[m_offset + i]; }
+    float Actual(int32_t i) const { return m_actual.Data()[m_offset + i]; }
+    float InPlace(int32_t i) const { return m_inPlace.Data()[m_offset + i]; }
+
+    GuardedBuffer<float> m_expected;
+    GuardedBuffer<float> m_actual;
+    GuardedBuffer<float> m_inPlace;
+    int32_t m_offset;
+    YShaperChannelState m_expectedState;
+    YShaperChannelState m_actualState;
+    YShaperChannelState m_inPlaceState;
+};
+
 } // namespace
 
 TEST(YKernelsShaperTest, SelectorRefusesTypesOutsideTheTable)
@@ -107,27 +137,19 @@ TEST(YKernelsShaperTest, FormsAgreeWithTheReferenceOverEveryFamilyAndVariant)
                         for (int32_t n : Lengths())
                             for (int32_t offset : Offsets())
                             {
-                                GuardedBuffer<float> expected(static_cast<size_t>(n) + 4);
-                                GuardedBuffer<float> actual(static_cast<size_t>(n) + 4);
-                                GuardedBuffer<float> inPlace(static_cast<size_t>(n) + 4);
-                                const float* in = source.data() + offset;
-                                std::copy(in, in + n, inPlace.Data() + offset);
-                                YShaperChannelState s1, s2, s3;
-                                reference(&shaper, &s1, in, expected.Data() + offset, n);
-                                kernel(&shaper, &s2, in, actual.Data() + offset, n);
-                                kernel(&shaper, &s3, inPlace.Data() + offset, inPlace.Data() + offset, n);
-                                ASSERT_TRUE(actual.GuardsIntact() && inPlace.GuardsIntact());
+                                const BlockRun run(shaper, reference, kernel, source.data(), n, offset);
+                                ASSERT_TRUE(run.GuardsIntact());
                                 for (int32_t i = 0; i < n; ++i)
                                 {
-                                    const float e = expected.Data()[offset + i];
+                                    const float e = run.Expected(i);
                                     const float tolerance = 4e-6f * std::max(1.0f, std::fabs(e));
-                                    ASSERT_NEAR(actual.Data()[offset + i], e, tolerance)
+                                    ASSERT_NEAR(run.Actual(i), e, tolerance)
                                         << "type " << type << " variant " << f.m_antialiased << f.m_thresholdActive
                                         << f.m_folder << " n " << n << " i " << i;
-                                    ASSERT_EQ(inPlace.Data()[offset + i], actual.Data()[offset + i]);
+                                    ASSERT_EQ(run.InPlace(i), run.Actual(i));
                                 }
-                                EXPECT_EQ(s2.m_u, s1.m_u);
-                                EXPECT_EQ(s2.m_y, s1.m_y);
+                                EXPECT_EQ(run.m_actualState.m_u, run.m_expectedState.m_u);
+                                EXPECT_EQ(run.m_actualState.m_y, run.m_expectedState.m_y);
                             }
                     }
                 }
@@ -236,9 +258,9 @@ std::vector<WideForm> WideForms()
 } // namespace
 
 // Held runs of every length up to six (zeros, values inside and beyond the curve's range, steps
-// below 1e-10), NaN and infinite samples inside runs, among noisy samples: the AVX2 antialiased
-// kernels take the midpoint's curve value for a held input lane by lane where the SSE2 form does
-// it sample by sample, so they must meet its bits and memory on every split of the block.
+// below 1e-10), NaN and infinite samples inside runs, among noisy samples: the AVX2 and AVX-512
+// antialiased kernels take the midpoint's curve value for a held input lane by lane where the SSE2
+// form does it sample by sample, so they must meet its bits and memory on every split of the block.
 TEST(YKernelsShaperTest, WideAntialiasedKernelsGiveTheSse2FormsBitsOnHeldInputs)
 {
     const std::vector<WideForm> forms = WideForms();
@@ -269,28 +291,28 @@ TEST(YKernelsShaperTest, WideAntialiasedKernelsGiveTheSse2FormsBitsOnHeldInputs)
                 const YShaperBlockKernel sse2 = YKernelsSse2::SelectShaperKernel(true, false, false, type);
                 for (const WideForm& form : forms)
                 {
-                const YShaperBlockKernel wide = form.m_select(true, false, false, type);
-                for (int32_t start : {0, 1, 2, 3, 5, 11})
-                    for (int32_t n : Lengths())
-                    {
-                        if (static_cast<size_t>(start + n) > source.size())
-                            continue;
-                        std::vector<float> expected(source.begin() + start, source.begin() + start + n);
-                        std::vector<float> actual = expected;
-                        YShaperChannelState s1, s2;
-                        // In place, as the shaper runs them.
-                        sse2(&shaper, &s1, expected.data(), expected.data(), n);
-                        wide(&shaper, &s2, actual.data(), actual.data(), n);
-                        for (int32_t i = 0; i < n; ++i)
+                    const YShaperBlockKernel wide = form.m_select(true, false, false, type);
+                    for (int32_t start : {0, 1, 2, 3, 5, 11})
+                        for (int32_t n : Lengths())
                         {
-                            const float e = expected[static_cast<size_t>(i)];
-                            const float a = actual[static_cast<size_t>(i)];
-                            ASSERT_TRUE(std::memcmp(&e, &a, sizeof(e)) == 0 || (std::isnan(e) && std::isnan(a)))
-                                << form.m_name << " type " << type << " start " << start << " n " << n << " i " << i
-                                << ": " << e << " " << a;
+                            if (static_cast<size_t>(start + n) > source.size())
+                                continue;
+                            std::vector<float> expected(source.begin() + start, source.begin() + start + n);
+                            std::vector<float> actual = expected;
+                            YShaperChannelState s1, s2;
+                            // In place, as the shaper runs them.
+                            sse2(&shaper, &s1, expected.data(), expected.data(), n);
+                            wide(&shaper, &s2, actual.data(), actual.data(), n);
+                            for (int32_t i = 0; i < n; ++i)
+                            {
+                                const float e = expected[static_cast<size_t>(i)];
+                                const float a = actual[static_cast<size_t>(i)];
+                                ASSERT_TRUE(std::memcmp(&e, &a, sizeof(e)) == 0 || (std::isnan(e) && std::isnan(a)))
+                                    << form.m_name << " type " << type << " start " << start << " n " << n << " i " << i
+                                    << ": " << e << " " << a;
+                            }
+                            ASSERT_EQ(std::memcmp(&s1, &s2, sizeof(s1)), 0) << form.m_name << " type " << type << " n " << n;
                         }
-                        ASSERT_EQ(std::memcmp(&s1, &s2, sizeof(s1)), 0) << form.m_name << " type " << type << " n " << n;
-                    }
                 }
             }
 }
@@ -704,21 +726,13 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
                     for (int32_t n : Lengths())
                         for (int32_t offset : Offsets())
                         {
-                            GuardedBuffer<float> expected(static_cast<size_t>(n) + 4);
-                            GuardedBuffer<float> actual(static_cast<size_t>(n) + 4);
-                            GuardedBuffer<float> inPlace(static_cast<size_t>(n) + 4);
-                            const float* in = source.data() + offset;
-                            std::copy(in, in + n, inPlace.Data() + offset);
-                            YShaperChannelState s1, s2, s3;
-                            expectedKernel(&shaper, &s1, in, expected.Data() + offset, n);
-                            kernel(&shaper, &s2, in, actual.Data() + offset, n);
-                            kernel(&shaper, &s3, inPlace.Data() + offset, inPlace.Data() + offset, n);
-                            ASSERT_TRUE(actual.GuardsIntact() && inPlace.GuardsIntact());
+                            const BlockRun run(shaper, expectedKernel, kernel, source.data(), n, offset);
+                            ASSERT_TRUE(run.GuardsIntact());
                             for (int32_t i = 0; i < n; ++i)
                             {
-                                const float e = expected.Data()[offset + i];
-                                const float a = actual.Data()[offset + i];
-                                const float p = inPlace.Data()[offset + i];
+                                const float e = run.Expected(i);
+                                const float a = run.Actual(i);
+                                const float p = run.InPlace(i);
                                 ASSERT_TRUE(std::memcmp(&a, &p, sizeof(a)) == 0 || (std::isnan(a) && std::isnan(p)));
                                 if (cap == 8 && Approximated(type, f))
                                 {
@@ -730,7 +744,8 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
                                     << f.m_thresholdActive << f.m_folder << " n " << n << " offset " << offset << " i "
                                     << i << ": " << e << " " << a;
                             }
-                            ASSERT_EQ(std::memcmp(&s1, &s2, sizeof(s1)), 0) << "level " << cap << " type " << type;
+                            ASSERT_EQ(std::memcmp(&run.m_expectedState, &run.m_actualState, sizeof(YShaperChannelState)), 0)
+                                << "level " << cap << " type " << type;
                         }
                 }
         // Where the processor has AVX-512, its native kernels give the emulated ones' bits.
