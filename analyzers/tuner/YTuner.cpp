@@ -1,6 +1,7 @@
 #include "analyzers/tuner/YTuner.h"
 
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -76,8 +77,11 @@ void YTuner::Feed(const float* samples, int32_t count)
 {
     if (!m_settings->tunerEnabled || !samples || count <= 0)
         return;
-    YScopedLock lock(m_lock);
-    m_detector.Process(samples, count);
+    // Only tried: a block that meets the display reading the detector is left out, so the audio
+    // thread never waits for painting.
+    const YTryLock lock(m_lock);
+    if (lock.Held())
+        m_detector.Process(samples, count);
 }
 
 bool YTuner::GetNote(double& frequency, double& deviation, YString& note)

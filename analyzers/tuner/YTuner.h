@@ -30,8 +30,10 @@ public:
     /// high accuracy (x 16384 without), taken to the nearer of the power of two at or above it and
     /// its half (a tie gives the half); the detector starts over. Nothing below 1 Hz. Allocates.
     void SetSampleRate(double rate);
-    /// One block of one channel to the pitch detector, under the tuner's lock; nothing while the
-    /// tuner is switched off ("TunerEnabled"). Audio thread; never allocates.
+    /// One block of one channel to the pitch detector, under the tuner's lock, which is only
+    /// tried: a block that finds it held (the display reading the detector) is left out; nothing
+    /// while the tuner is switched off ("TunerEnabled"). Audio thread; never allocates, never
+    /// waits.
     void Feed(const float* samples, int32_t count);
     /// The detected pitch in Hz, its deviation from the nearest note in semitones (-0.5 .. 0.5) and
     /// the note's name with its octave ("A4" for the base frequency); false without a pitch, when
@@ -40,6 +42,8 @@ public:
     /// The settings' detection values to the detector: frequency range, stabilisation and method;
     /// a changed accuracy sets the detector up again for the current rate. Under the tuner's lock.
     void ApplyDetectionSettings();
+    /// The lock over the detector that the display side takes.
+    YCriticalSection& GetLock() noexcept { return m_lock; }
 
     /// The record the tuner reads (its own until SetSettings); never null.
     YTunerSettings& Settings() noexcept { return *m_settings; }

@@ -1,10 +1,14 @@
 #include "analyzers/tuner/YTuner.h"
+#include "foundation/core/YScopedLock.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace
@@ -87,6 +91,31 @@ TEST(YTunerTest, NamesTheNoteOfAFedSine)
         EXPECT_NEAR(frequency, c.frequency, c.frequency * 0.005) << c.frequency;
         EXPECT_NEAR(deviation, 0.0, 0.01) << c.frequency;
     }
+}
+
+TEST(YTunerTest, AFeedThatMeetsTheDisplaysLockLeavesItsBlockOutInsteadOfWaiting)
+{
+    YTuner tuner;
+    tuner.SetSampleRate(48000.0);
+    std::promise<void> held, release;
+    std::thread display([&] {
+        YScopedLock lock(tuner.GetLock());
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    auto feed = std::async(std::launch::async, [&] { FeedSine(tuner, 440.0, 48000.0, 1.0); });
+    const bool returned = feed.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    release.set_value();
+    display.join();
+    feed.wait();
+    ASSERT_TRUE(returned) << "the feed waited for the display";
+    double frequency = 0.0, deviation = 0.0;
+    YString note;
+    EXPECT_FALSE(tuner.GetNote(frequency, deviation, note)) << "the blocks of a busy tuner are left out";
+    FeedSine(tuner, 440.0, 48000.0, 1.0);
+    ASSERT_TRUE(tuner.GetNote(frequency, deviation, note));
+    EXPECT_EQ(note, YString("A4"));
 }
 
 TEST(YTunerTest, SwitchedOffTunerIgnoresTheSignal)
