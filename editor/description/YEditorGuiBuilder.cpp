@@ -28,6 +28,7 @@
 #include "plugin/YAudioPlugin.h"
 #include "plugin/config/YConfigurationFiles.h"
 #include "plugin/product/YDescriptionPairs.h"
+#include "editor/presets/YPresetsControl.h"
 #include "plugin/product/YPluginDescription.h"
 #include "runtime/xml/YXMLNode.h"
 
@@ -230,6 +231,8 @@ private:
             CheckAnalysisSource(element);
             return false;
         }
+        if (IsType("presets"))
+            return CreatePresets(element);
         if (m_target.IsEmpty() && !IsType("text"))
             Fail(YFormatter(YString::FromLiteral("Control at position {0} has no target."))
                      .Arg(YFormatter(YString::FromLiteral("{0.6},{1.6}")).ArgInt(m_x).ArgInt(m_y).GetResult()));
@@ -468,6 +471,19 @@ private:
         return true;
     }
 
+    /// The current preset of a preset id, opening the plug-in's preset window.
+    bool CreatePresets(YXMLNode& element)
+    {
+        auto* control = new YPresetsControl(&m_window, m_target.IsEmpty() ? YString::FromLiteral("presets") : m_target,
+                                            m_plugin, m_description);
+        Finish(control, &SetScaleOf<YPresetsControl>);
+        control->ReadDescription(element);
+        m_width = control->GetWidth();
+        m_height = control->GetHeight();
+        ReadCommonAttributes(element);
+        return true;
+    }
+
     bool CreateCommand(YXMLNode& element)
     {
         const auto is = [&](const char* name) { return YXMLNode::NameEquals(m_target, YString(name)); };
@@ -488,6 +504,8 @@ private:
         Finish(control, &SetScaleOf<YDescriptionKnob>);
         control->ReadDescription(element, m_window.GetImages());
         control->GetEvent(YControl::kLeftClick).AddListener(&m_window, &YPluginEditorWindow::OnCommandClick);
+        if (is("presetprev") || is("presetnext"))
+            m_window.SetCommandPresetId(*control, m_description.m_presetIds[m_description.FindPresetId(ReadText(element, "presetid"))]);
         if (is("bypass"))
             m_macros.ListenToBypass(*control);
         m_width = control->GetWidth();

@@ -5,6 +5,12 @@
 #include "analyzers/tuner/YTuner.h"
 #include "editor/analyzers/YAnalyzerGraphView.h"
 #include "editor/description/YEditorGuiBuilder.h"
+#include "editor/presets/YPresetsControl.h"
+#include "foundation/core/YException.h"
+#include "gui/captions/YCaption.h"
+#include "gui/controls/YControlEvent.h"
+#include "gui/dialogs/YMessageDialog.h"
+#include "plugin/presets/YPluginPresets.h"
 #include "foundation/core/YScopedLock.h"
 #include "graphics/drawer/YBlendMode.h"
 #include "graphics/drawer/YDrawer.h"
@@ -151,13 +157,65 @@ void YPluginEditorWindow::OnMenuRequest(YControlEventArgs&)
 
 void YPluginEditorWindow::OnCommandClick(YControlEventArgs& args)
 {
-    if (args.control != nullptr)
-        RunCommand(args.control->GetName(), *args.control);
+    if (args.control == nullptr)
+        return;
+    m_commandModifiers = args.event != nullptr ? args.event->modifiers : GetModifierKeys();
+    RunCommand(args.control->GetName(), *args.control);
+    m_commandModifiers = 0;
+}
+
+void YPluginEditorWindow::SetCommandPresetId(YControl& button, const YString& id)
+{
+    m_commandPresetIds.emplace_back(&button, id);
+}
+
+bool YPluginEditorWindow::RunPresetCommand(const YString& command, YControl& button)
+{
+    const auto is = [&](const char* name) { return YXMLNode::NameEquals(command, YString(name)); };
+    if (m_description == nullptr || !(is("a") || is("b") || is("copyab") || is("presetprev") || is("presetnext") || is("random")))
+        return false;
+    const bool ctrl = (m_commandModifiers & YControlEvent::kControl) != 0;
+    const bool alt = (m_commandModifiers & YControlEvent::kAlt) != 0;
+    YPluginPresets presets(m_plugin, *m_description);
+    try
+    {
+        if (is("a") || is("b"))
+            presets.SwitchComparisonSlot();
+        else if (is("copyab") && (ctrl || alt))
+            RunSettingsFileCommand(ctrl);
+        else if (is("copyab"))
+            presets.CopyComparisonSlot();
+        else if (is("random"))
+            presets.RandomizeMacros(YString(), ctrl);
+        else
+        {
+            YString id;
+            for (const auto& [control, presetId] : m_commandPresetIds)
+                if (control == &button)
+                    id = presetId;
+            presets.StepPreset(is("presetprev") ? -1 : 1, id);
+        }
+    }
+    catch (const YException& e)
+    {
+        YMessageDialog::ShowError(this, MakeSharedCaption(e.Message(), 24), YString());
+    }
+    RepaintPresetControls();
+    return true;
+}
+
+void YPluginEditorWindow::RepaintPresetControls()
+{
+    for (int32_t i = 0; i < GetChildCount(); ++i)
+        if (YControl* child = GetChild(i); dynamic_cast<YPresetsControl*>(child) != nullptr)
+            child->Invalidate();
 }
 
 void YPluginEditorWindow::RunCommand(const YString& command, YControl& button)
 {
     const auto is = [&](const char* name) { return YXMLNode::NameEquals(command, YString(name)); };
+    if (RunPresetCommand(command, button))
+        return;
     if (is("undo"))
         m_plugin.Undo();
     else if (is("redo"))

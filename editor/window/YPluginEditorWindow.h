@@ -95,6 +95,11 @@ public:
     /// "b", "copyab", "www", "help", "email", "random", "panic", "presetprev", "presetnext") reach
     /// this operation for the editor that offers them; unknown ones do nothing.
     virtual void RunCommand(const YString& command, YControl& button);
+    /// The preset id a "presetprev" or "presetnext" button steps (the builder reads it).
+    void SetCommandPresetId(YControl& button, const YString& id);
+    /// The "copyab" button with Ctrl (save) or Alt (load): a settings file. Nothing until the
+    /// settings files arrive.
+    virtual void RunSettingsFileCommand(bool save) { (void)save; }
     /// Marks a build as running; false when one runs already (the second does nothing).
     bool BeginBuild() noexcept { return !std::exchange(m_building, true); }
     void EndBuild() noexcept { m_building = false; }
@@ -149,7 +154,16 @@ private:
     void OnSwitchEvent(YControlEventArgs& args);
 
     YAudioPlugin& m_plugin;
+    /// The comparison-slot and preset commands ("a", "b", "copyab", "presetprev", "presetnext",
+    /// "random"); false for other commands.
+    bool RunPresetCommand(const YString& command, YControl& button);
+    /// The presets controls repainted after a command changed the current presets.
+    void RepaintPresetControls();
+
     YPluginDescription* m_description;
+    /// The modifier keys of the command click being run.
+    uint8_t m_commandModifiers = 0;
+    std::vector<std::pair<const YControl*, YString>> m_commandPresetIds;
     YObjectDictionary<YNamedImage>* m_images;
     YImageSet m_background;
     int32_t m_bottomStretch = 0;
