@@ -68,8 +68,23 @@ Embedded* FindChild(Window child)
     return nullptr;
 }
 
-/// X errors of the calls in its scope are counted, not reported: Xlib's error handler is the
-/// process's, so it is borrowed only for the calls that may meet a window that went away.
+// Xlib's error handler is the process's: while our connection is open, its errors are counted
+// here (a window may go with the host's before we hear of it, and an error must not end the
+// host), and every other connection's go on to the handler that was set before.
+int s_errors = 0;
+XErrorHandler s_previousHandler = nullptr;
+
+int TakeError(Display* display, XErrorEvent* error)
+{
+    if (display == C().display)
+    {
+        ++s_errors;
+        return 0;
+    }
+    return s_previousHandler != nullptr ? s_previousHandler(display, error) : 0;
+}
+
+/// Whether the calls in its scope met an X error.
 class ErrorTrap
 {
 public:
@@ -77,13 +92,8 @@ public:
     {
         XSync(m_display, False);
         s_errors = 0;
-        m_previous = XSetErrorHandler(&Count);
     }
-    ~ErrorTrap()
-    {
-        XSync(m_display, False);
-        XSetErrorHandler(m_previous);
-    }
+    ~ErrorTrap() { XSync(m_display, False); }
     bool Failed()
     {
         XSync(m_display, False);
@@ -91,14 +101,7 @@ public:
     }
 
 private:
-    static int Count(Display*, XErrorEvent*)
-    {
-        ++s_errors;
-        return 0;
-    }
-    static inline int s_errors = 0;
     Display* m_display;
-    XErrorHandler m_previous = nullptr;
 };
 
 // An OpenGL frame, read back into the window's surface: shown whole.
@@ -117,6 +120,7 @@ bool Open()
         return false;
     c.xembedInfo = XInternAtom(c.display, "_XEMBED_INFO", False);
     c.xembed = XInternAtom(c.display, "_XEMBED", False);
+    s_previousHandler = XSetErrorHandler(&TakeError);
     YWgl::SetFramePresenter(&PresentFrame);
     return true;
 }
@@ -129,6 +133,11 @@ void CloseWhenUnused()
         YWgl::SetFramePresenter(nullptr);
         XCloseDisplay(c.display);
         c.display = nullptr;
+        // The handler before ours comes back, unless someone set another since.
+        const XErrorHandler current = XSetErrorHandler(s_previousHandler);
+        if (current != &TakeError)
+            XSetErrorHandler(current);
+        s_previousHandler = nullptr;
     }
 }
 

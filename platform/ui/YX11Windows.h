@@ -16,6 +16,9 @@
 /// copied from the window's surface with `XPutImage`, and so are the OpenGL frames, which the
 /// GL binding reads back into the surface and hands to this layer as their presenter.
 ///
+/// X errors of its connection (a window that went with the host's before we heard of it) are
+/// counted, never fatal; other connections' errors go on to the handler set before.
+///
 /// Events are taken whenever the headless queue is looked at, so a host's run loop only has to
 /// dispatch the window system's messages: on the connection's descriptor becoming readable and on
 /// a timer (a VST3 host's `IRunLoop`), or on its idle calls (VST2). GUI thread.

@@ -358,6 +358,30 @@ TEST_F(YX11EmbeddingTest, ClosingLeavesNoChildWindowAndASecondOpenWorks)
     EXPECT_EQ(Differences(shot, HeadlessTwin(host)), 0);
 }
 
+TEST_F(YX11EmbeddingTest, AHostThatDestroysItsWindowFirstLeavesAnEditorThatClosesAndOpensAgain)
+{
+    // Hosts may destroy their window before they close the editor: the editor's window goes with
+    // it. A paint and the close that meet the dead window before the editor's connection hears of
+    // it end nothing (Xlib's default handler would end the process); the next host window takes
+    // the editor again.
+    YProductHost& host = MakeHost(kRoot, kGui);
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    XDestroyWindow(x11.GetDisplay(), x11.window);
+    XSync(x11.GetDisplay(), False);
+    x11.window = 0;
+    // The editor paints and closes before its connection has taken the server's news.
+    window->RepaintNow();
+    host.product->SetEditorOpen(false);
+    Settle();
+    EXPECT_FALSE(window->HasNativeWindow());
+
+    x11.OpenWindow(40, 30, 900, 500);
+    ASSERT_EQ(OpenInX11(host), window);
+    ASSERT_EQ(x11.Children().size(), 1u);
+    EXPECT_EQ(Differences(PaintAndShoot(*window), HeadlessTwin(host)), 0);
+}
+
 TEST_F(YX11EmbeddingTest, AHandleThatIsNoWindowOfTheServerIsRefused)
 {
     // A window id the server does not know: the editor gets no native window and stays headless.
