@@ -621,6 +621,13 @@ public:
     /// would find nothing to do: transport, preparation, sub-blocks, the bypass rings' feed.
     /// Audio thread; never allocates once warm, never waits.
     void ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport);
+    /// Whether such a block, prepared, is one sub-block that finds nothing but the module's body
+    /// to run (no sections, arpeggiator, auxiliary outputs, parameter change, host value or
+    /// automation waiting) and the body passes its input unchanged (PassesAudioUnchanged).
+    bool IsUnchangedPass(float** inputs, int32_t frames) const noexcept;
+    /// That block without the body: the inputs copied to the outputs, with the bookkeeping of the
+    /// sub-block around them (accumulators, analyzer feed). Audio thread; never waits.
+    void PassUnchanged(float** inputs, float** outputs, int32_t frames) noexcept;
     /// Dispatches the scheduled MIDI events that are due and returns the length of the coming
     /// sub-block, bounded by the next event (and, when asked, by the nearest automation point).
     /// Audio thread; never allocates, never waits.
@@ -633,6 +640,11 @@ public:
     virtual void PrepareBlock();
     /// Before the channel mode of each block; nothing by default.
     virtual void PreProcess(float**, float**, int32_t) {}
+    /// Whether a block of this module as its settings stand (PreProcess, UpdateIfChanged with no
+    /// change waiting and ProcessBasicPlugin) would write each active channel's input to its output
+    /// bit for bit and move none of its own state, so that the block engine may copy instead.
+    /// Reads only; false by default. Audio thread; never waits.
+    virtual bool PassesAudioUnchanged() const noexcept { return false; }
     /// Told about an output channel that the channel mode passed through or zeroed; nothing by
     /// default.
     virtual void ProcessBypassed(float*, int32_t, int32_t) {}

@@ -46,4 +46,15 @@ void RampFromLastBlock(YParameterDouble* const* parameters, double* lastValues, 
 /// own block, so the state road's bookkeeping runs once per block.
 /// Audio thread; never allocates, never waits.
 bool IsStateRoadUpdate(YAudioPlugin& module) noexcept;
+
+/// Whether a parameter holds still over the next block: not modulated and its ramp at rest (the
+/// channel operations apply it as a constant).
+bool IsAtRest(const YParameterDouble& parameter) noexcept;
+/// Whether a resting decibel gain (or a resting gain applied squared) is applied as exactly 1 by
+/// the channel operations, which apply gains in single precision.
+bool IsUnityDecibels(const YParameterDouble& gain) noexcept;
+bool IsUnitySquared(const YParameterDouble& gain) noexcept;
+/// Whether a resting pan parameter, held to [-1, 1], is within the channel operations' tolerance of
+/// position.
+bool IsPannedAt(const YParameterDouble& pan, double position) noexcept;
 } // namespace YModuleParameters

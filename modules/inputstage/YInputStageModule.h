@@ -94,6 +94,10 @@ public:
     void UpdateParameters() override;
     /// The stages in their fixed order. Audio thread; never allocates, never waits.
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override;
+    /// True when no stage runs (no silencing, delay, DC blocker, inversion, swap, detector,
+    /// arithmetic, expression or coder) and the volumes, gain and panoramas rest where they pass
+    /// the channels as they are. The expression's exchange is left for the block that runs it.
+    bool PassesAudioUnchanged() const noexcept override;
     /// The delay when it is reported as latency, else 0.
     int32_t GetLatency() override;
     /// Endless (-1) while the expression runs; else what the delay, DC blocker and detectors may

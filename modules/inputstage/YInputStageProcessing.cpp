@@ -1,6 +1,7 @@
 #include "modules/inputstage/YInputStageModule.h"
 
 #include "kernels/YKernels.h"
+#include "modules/contract/YModuleParameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,18 @@ void YInputStageModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
         ProcessExpression(outputs, frames);
     if (channels == 2 && m_coder.IsOn())
         ProcessCoder(outputs, frames);
+}
+
+bool YInputStageModule::PassesAudioUnchanged() const noexcept
+{
+    using namespace YModuleParameters;
+    const bool stagesOff = !m_silencePlaybackOn.IsOn() && !m_silencePlaybackOff.IsOn() && !m_silenceOnline.IsOn() &&
+                           !m_silenceOffline.IsOn() && !m_delay.IsOn() && !m_dcBlocker.IsOn() && !m_invertLeft.IsOn() &&
+                           !m_invertRight.IsOn() && !m_swap.IsOn() && !m_rmsActive && !m_envelopeActive &&
+                           !m_math.IsOn() && !m_expression.IsOn() && !IsExpressionActive() && !m_coder.IsOn();
+    return stagesOff && IsPannedAt(m_panoramaLeft, -1.0) && IsPannedAt(m_panoramaRight, 1.0) &&
+           IsUnitySquared(m_volume) && IsUnityDecibels(m_gain) && IsUnitySquared(m_volumeLeft) &&
+           IsUnitySquared(m_volumeRight) && IsPannedAt(m_panorama, 0.0) && IsAtRest(m_panoramaLaw);
 }
 
 void YInputStageModule::ProcessDCBlocker(float** channels, int32_t frames) noexcept

@@ -1,6 +1,9 @@
 #include "modules/outputstage/YOutputStageModule.h"
 
 #include "modules/contract/YModuleParameters.h"
+#include "parameters/values/detail/YValueMath.h"
+
+#include <cmath>
 
 using YModuleParameters::Help;
 using YModuleParameters::InitDouble;
@@ -60,6 +63,14 @@ void YOutputStageModule::ProcessBasicPlugin(float** inputs, float** outputs, int
     ApplyBalanceWidthParameters(m_panorama, m_panoramaLaw, outputs[0], outputs[1], outputs[0], outputs[1], frames,
                                 false);
     ApplyWidthParameter(m_widening, outputs, frames, true);
+}
+
+bool YOutputStageModule::PassesAudioUnchanged() const noexcept
+{
+    using namespace YModuleParameters;
+    return IsUnitySquared(m_volume) && IsUnityDecibels(m_gain) && IsUnityDecibels(m_gainLeft) &&
+           IsUnityDecibels(m_gainRight) && IsPannedAt(m_panorama, 0.0) && IsAtRest(m_panoramaLaw) &&
+           IsAtRest(m_widening) && std::fabs(m_widening.GetApplied()) < YValueMath::kTolerance;
 }
 
 void YOutputStageModule::RampFromLastBlock(double* lastValues) noexcept

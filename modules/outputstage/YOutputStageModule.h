@@ -33,6 +33,9 @@ public:
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override;
     /// No tail: 0.
     int32_t GetTailLength() override { return 0; }
+    /// True when no parameter is modulated or moving and every gain is 1 (as the single-precision
+    /// gain the block applies), the panorama centred and the widening 0: the block copies.
+    bool PassesAudioUnchanged() const noexcept override;
 
     /// The state road's update before each block: the parameters current, and every modulated
     /// Volume, Gain, Panorama, Panorama law and Widening set to run through the block from the

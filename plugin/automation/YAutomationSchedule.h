@@ -116,6 +116,11 @@ public:
     void SetSkipInterpolation() noexcept { m_skipInterpolation = true; }
     /// Whether a point without offset waits for the next Prepare.
     bool IsEndOfBlockPending() const noexcept { return m_endOfBlockPending; }
+    /// Whether Prepare, Process and Finish would find nothing to do: no record, no flag waiting.
+    bool IsIdle() const noexcept
+    {
+        return m_activeHead == nullptr && !m_skipInterpolation && !m_endOfBlockPending && m_activeCount == 0;
+    }
 
 private:
     /// Prepare with records scheduled.

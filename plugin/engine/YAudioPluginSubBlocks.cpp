@@ -482,7 +482,9 @@ void YAudioPlugin::ProcessPlainModuleBlock(float** inputs, float** outputs, int3
     PrepareBlock();
     s_lastTempo.store(m_transport.tempo, std::memory_order_relaxed);
     NoteAudioBlock();
-    if (frames > 0)
+    if (frames > 0 && IsUnchangedPass(inputs, frames))
+        PassUnchanged(inputs, outputs, frames);
+    else if (frames > 0)
     {
         const int32_t stride = m_busStride;
         const int32_t inBuses = inputs ? m_inputBusCount : 0;
@@ -507,4 +509,28 @@ void YAudioPlugin::ProcessPlainModuleBlock(float** inputs, float** outputs, int3
         InterpolationFinish();
     }
     FeedBypassRings(inputs, frames);
+}
+
+bool YAudioPlugin::IsUnchangedPass(float** inputs, int32_t frames) const noexcept
+{
+    // One sub-block (RunSubBlocks cuts none with nothing scheduled), nothing around the body.
+    return inputs && PassesAudioUnchanged() && m_inputBusCount == m_outputBusCount && frames <= m_effectiveBlockSize &&
+           !m_modulatorProcessing && !m_multiParameterBlockFlag && !m_multiParameterMeterFlag && !m_arp &&
+           !m_producesAuxOutputs && !AreParametersChanged() &&
+           (!m_blockHoldsEvents || (!m_hostSlots.IsPending() && m_automation.IsIdle()));
+}
+
+void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames) noexcept
+{
+    // What ProcessPlainModuleBlock's one sub-block does besides the body.
+    SetJumpToValues(false);
+    m_subBlockOffset = 0;
+    if (!SharesParentSettings())
+        GetSharedSettings().ResetAccumulators();
+    CopyInputsToOutputs(inputs, outputs, frames);
+    YCatchAll::Run("YAudioPlugin::ProcessAudio_Finish", [&] {
+        if (m_resetAccumulatorsAfter)
+            GetSharedSettings().ResetAccumulators();
+        FeedAnalyzers();
+    });
 }

@@ -136,5 +136,5 @@ void ProductPlainCopy(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ProductChain)->Arg(32)->Arg(64)->Arg(128)->Arg(384)->Arg(512)->Arg(1024)->Iterations(kIterations);
-BENCHMARK(ProductPlainCopy)->Arg(32)->Arg(64)->Arg(128)->Arg(384)->Arg(512)->Arg(1024)->Iterations(kIterations);
+BENCHMARK(ProductChain)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Arg(384)->Arg(512)->Arg(1024)->Iterations(kIterations);
+BENCHMARK(ProductPlainCopy)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Arg(384)->Arg(512)->Arg(1024)->Iterations(kIterations);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -424,4 +425,59 @@ TEST(YOutputStageModuleTest, AMacroControlledGainRampsFromTheLastSubBlockOnThePl
         last = now;
     }
     EXPECT_GE(moved, 3);
+}
+
+TEST(YOutputStageModuleTest, AStageAtRestAtUnityPassesItsInputBitForBitAndRampsOutOfItAndBack)
+{
+    // In a chain, blocks of a stage whose every gain is 1 and whose panorama and widening rest
+    // hand the input on as it is, signed zeros and all; a gain a hair off unity is
+    // applied, and its way back to 0 dB ramps across one block before the copy returns.
+    constexpr int32_t kFrames = 64;
+    auto* plugin = new YChainPlugin([](YChainPlugin& m) { m.Put(0, 0, "VolPan"); });
+    YRecordingAdapter adapter;
+    adapter.AttachStereo(plugin);
+    YOutputStageModule& stage = static_cast<YOutputStageModule&>(*plugin->GetProcessor(0)->m_plugin);
+    const int32_t gainIndex = plugin->GetParameterIndex(&stage.m_gain);
+    ASSERT_GE(gainIndex, 0);
+    const double unity = stage.m_gain.GetNormalized();
+
+    std::vector<float> in(kFrames);
+    for (int32_t i = 0; i < kFrames; ++i)
+        in[static_cast<std::size_t>(i)] = i % 4 == 0 ? -0.0f : (i % 4 == 1 ? 1e-30f : 0.25f * std::sin(0.3f * i));
+    std::vector<float> out[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    const auto run = [&] {
+        float* inputs[4] = {in.data(), in.data(), in.data(), in.data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        adapter.ProcessAudio(inputs, outputs, kFrames);
+    };
+    const auto passed = [&] {
+        for (const std::vector<float>& channel : out)
+            if (std::memcmp(channel.data(), in.data(), sizeof(float) * kFrames) != 0)
+                return false;
+        return true;
+    };
+    run();
+    run();
+    EXPECT_TRUE(passed()) << "defaults";
+
+    // One step of the host value: some hundredths of a decibel, a gain float keeps apart from 1.
+    plugin->SetParameterFromHost(0, gainIndex, unity + 1e-4);
+    run();
+    const double raised = DB(stage.m_gain.GetApplied());
+    ASSERT_NE(static_cast<float>(raised), 1.0f);
+    EXPECT_FALSE(passed());
+    run();
+    for (int32_t i = 0; i < kFrames; ++i)
+        ASSERT_FLOAT_EQ(out[0][static_cast<std::size_t>(i)], static_cast<float>(in[static_cast<std::size_t>(i)] * raised))
+            << "held at " << i;
+
+    plugin->SetParameterFromHost(0, gainIndex, unity);
+    run();
+    for (int32_t i = 2; i < kFrames; i += 4)
+    {
+        const double gain = raised + (1.0 - raised) * i / kFrames;
+        EXPECT_NEAR(out[0][static_cast<std::size_t>(i)], in[static_cast<std::size_t>(i)] * gain, 1e-7) << "ramp at " << i;
+    }
+    run();
+    EXPECT_TRUE(passed()) << "back at 0 dB";
 }
