@@ -12,6 +12,16 @@ namespace YKernelsAvx512Emulated
 #undef Y_KERNEL_SLOT
 } // namespace YKernelsAvx512Emulated
 
+// The emulated build of the AVX-512 vector approximations' blocks (kernels/avx512/YVectorMathAvx512.h).
+namespace YKernelsAvx512Emulated::VectorMath
+{
+void Log(float* dst, const float* src, int32_t n);
+void Exp(float* dst, const float* src, int32_t n);
+void Pow(float* dst, const float* base, const float* exponent, int32_t n);
+void Sin(float* dst, const float* src, int32_t n);
+void Cos(float* dst, const float* src, int32_t n);
+} // namespace YKernelsAvx512Emulated::VectorMath
+
 namespace KernelTest
 {
 

@@ -1,0 +1,186 @@
+#include "kernels/YKernelDispatch.h"
+#include "kernels/avx2/YVectorMath.h"
+#include "kernels/avx512/YVectorMathAvx512.h"
+#include "platform/cpu/YCpuProbe.h"
+#include "tests/kernels/detail/KernelEmulation.h"
+#include "tests/kernels/detail/KernelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace
+{
+
+using FloatBlock = void (*)(float*, const float*, int32_t);
+using PowBlock = void (*)(float*, const float*, const float*, int32_t);
+
+// One build of the AVX-512 approximations' blocks.
+struct MathForm
+{
+    const char* m_name;
+    FloatBlock m_log;
+    FloatBlock m_exp;
+    PowBlock m_pow;
+    FloatBlock m_sin;
+    FloatBlock m_cos;
+};
+
+// The emulated build wherever AVX2 runs, the native one where the processor has AVX-512.
+std::vector<MathForm> Forms()
+{
+    namespace E = YKernelsAvx512Emulated::VectorMath;
+    namespace N = YKernelsAvx512::VectorMath;
+    std::vector<MathForm> forms;
+    const int32_t level = YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware());
+    if (level >= 8)
+        forms.push_back({"emulated", E::Log, E::Exp, E::Pow, E::Sin, E::Cos});
+    if (level >= 9)
+        forms.push_back({"native", N::Log, N::Exp, N::Pow, N::Sin, N::Cos});
+    return forms;
+}
+
+#define SKIP_WITHOUT_FORMS(forms)                                                                            \
+    if ((forms).empty())                                                                                     \
+    GTEST_SKIP() << "the AVX2 level (8), which the emulated AVX-512 level (99) needs: this processor lacks it"
+
+float One(FloatBlock block, float x)
+{
+    float y = 0.0f;
+    block(&y, &x, 1);
+    return y;
+}
+
+uint32_t Bits(float x)
+{
+    return std::bit_cast<uint32_t>(x);
+}
+
+// Values over every binade, both signs, and the specials each function treats apart: zeros,
+// subnormals, the smallest normal, the exponential's range ends, huge sine arguments, infinities
+// and NaN.
+std::vector<float> Arguments(size_t count, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> mantissa(1.0f, 2.0f);
+    std::uniform_int_distribution<int32_t> exponent(-130, 127);
+    std::vector<float> values(count);
+    for (size_t i = 0; i < count; ++i)
+        values[i] = (i % 3 == 0 ? -1.0f : 1.0f) * std::ldexp(mantissa(random), exponent(random));
+    const float inf = std::numeric_limits<float>::infinity();
+    const float specials[] = {0.0f,   -0.0f,      1e-40f,    -1e-40f,   1.17549435e-38f, 87.2f,  87.3f, -87.3f,
+                              -87.2f, 1.7e9f,     -3e9f,     1e30f,     inf,             -inf,   std::nanf(""),
+                              1.0f,   1.5707964f, -1.5707964f, 8.0f,    20.0f};
+    for (size_t k = 0; k < sizeof(specials) / sizeof(specials[0]); ++k)
+        values[(k * 37 + seed) % count] = specials[k];
+    return values;
+}
+
+} // namespace
+
+// Every lane of every step, the last partial one included, gives the AVX2 approximation's bits:
+// the same operations in the same order (the sine's overflow rule decided per half of eight lanes,
+// as an AVX2 step decides it), over lengths 0 to 67 and longer and offsets 0 to 3.
+TEST(YVectorMathAvx512Test, EveryLaneGivesTheAvx2ApproximationsBits)
+{
+    const std::vector<MathForm> forms = Forms();
+    SKIP_WITHOUT_FORMS(forms);
+    const std::vector<float> a = Arguments(4200, 3u);
+    const std::vector<float> b = Arguments(4200, 8u);
+    struct Pair
+    {
+        const char* m_name;
+        FloatBlock m_avx2;
+        FloatBlock MathForm::*m_form;
+    };
+    const Pair pairs[] = {{"log", YVectorMathAvx2::Log, &MathForm::m_log},
+                          {"exp", YVectorMathAvx2::Exp, &MathForm::m_exp},
+                          {"sin", YVectorMathAvx2::Sin, &MathForm::m_sin},
+                          {"cos", YVectorMathAvx2::Cos, &MathForm::m_cos}};
+    auto same = [](float e, float v) { return Bits(e) == Bits(v) || (std::isnan(e) && std::isnan(v)); };
+    for (const MathForm& form : forms)
+        for (int32_t n : KernelTest::Lengths())
+            for (int32_t offset : KernelTest::Offsets())
+            {
+                std::vector<float> expected(static_cast<size_t>(n)), actual(static_cast<size_t>(n));
+                for (const Pair& pair : pairs)
+                {
+                    pair.m_avx2(expected.data(), a.data() + offset, n);
+                    (form.*pair.m_form)(actual.data(), a.data() + offset, n);
+                    for (int32_t i = 0; i < n; ++i)
+                        ASSERT_TRUE(same(expected[i], actual[i]))
+                            << form.m_name << " " << pair.m_name << " n " << n << " i " << i << " x " << a[offset + i]
+                            << ": " << expected[i] << " " << actual[i];
+                }
+                // The power of positive bases (a negative one gives NaN) to moderate exponents.
+                std::vector<float> base(a.begin() + offset, a.begin() + offset + n);
+                std::vector<float> exponent(b.begin() + offset, b.begin() + offset + n);
+                for (int32_t i = 0; i < n; ++i)
+                    exponent[i] = std::fmod(exponent[i], 8.0f);
+                YVectorMathAvx2::Pow(expected.data(), base.data(), exponent.data(), n);
+                form.m_pow(actual.data(), base.data(), exponent.data(), n);
+                for (int32_t i = 0; i < n; ++i)
+                    ASSERT_TRUE(same(expected[i], actual[i])) << form.m_name << " pow n " << n << " i " << i;
+            }
+}
+
+TEST(YVectorMathAvx512Test, WorkedValuesAndSpecials)
+{
+    const std::vector<MathForm> forms = Forms();
+    SKIP_WITHOUT_FORMS(forms);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const MathForm& form : forms)
+    {
+        SCOPED_TRACE(form.m_name);
+        EXPECT_EQ(One(form.m_exp, 0.0f), 1.0f);
+        EXPECT_EQ(One(form.m_log, 1.0f), 0.0f);
+        // The stored logarithms of the fixed bases, bit for bit.
+        EXPECT_EQ(Bits(One(form.m_log, 8.0f)), Bits(2.07944155f));
+        EXPECT_EQ(Bits(One(form.m_log, 20.0f)), Bits(2.99573231f));
+        EXPECT_TRUE(std::isfinite(One(form.m_exp, 87.2f)));
+        EXPECT_NEAR(One(form.m_exp, 87.2f), 7.42e37f, 0.01e37f);
+        EXPECT_EQ(One(form.m_exp, 87.3f), inf);
+        EXPECT_EQ(One(form.m_exp, inf), inf);
+        EXPECT_EQ(Bits(One(form.m_exp, -87.3f)), Bits(0.0f));
+        EXPECT_EQ(Bits(One(form.m_exp, -inf)), Bits(0.0f));
+        EXPECT_EQ(One(form.m_log, 0.0f), -inf);
+        EXPECT_EQ(One(form.m_log, 1e-40f), -inf);
+        EXPECT_EQ(Bits(One(form.m_log, -1.0f)), 0x7fc00101u);
+        EXPECT_EQ(Bits(One(form.m_log, -inf)), 0x7fc00101u);
+        EXPECT_EQ(One(form.m_log, inf), inf);
+        EXPECT_TRUE(std::isnan(One(form.m_log, std::nanf(""))));
+        // A lane just inside the exponential's range keeps its value beside one outside it.
+        const float edges[2] = {87.2f, 88.0f};
+        float out[2];
+        form.m_exp(out, edges, 2);
+        EXPECT_EQ(out[0], One(form.m_exp, 87.2f));
+        EXPECT_EQ(out[1], inf);
+        // Powers: 0^k = +0 for k > 0, 1^k = 1, y^1 within a few units of y.
+        const float bases[4] = {0.0f, 1.0f, 3.7f, 0.001f};
+        const float exponents[4] = {2.5f, -7.0f, 1.0f, 1.0f};
+        float powers[4];
+        form.m_pow(powers, bases, exponents, 4);
+        EXPECT_EQ(Bits(powers[0]), Bits(0.0f));
+        EXPECT_EQ(powers[1], 1.0f);
+        EXPECT_LE(KernelTest::UlpDistance(powers[2], 3.7f), 4.0);
+        EXPECT_LE(KernelTest::UlpDistance(powers[3], 0.001f), 4.0);
+        // The sine: 0, about 1 near pi/2, odd; an argument whose reduction index overflows gives
+        // +-0 while the other lanes of its step keep their values.
+        EXPECT_EQ(Bits(One(form.m_sin, 0.0f)), Bits(0.0f));
+        EXPECT_NEAR(One(form.m_sin, 1.5707964f), 1.0f, 1e-7f);
+        EXPECT_EQ(One(form.m_sin, -0.7f), -One(form.m_sin, 0.7f));
+        const float mixed[4] = {0.5f, 1.7e9f, -3e9f, 2.0f};
+        float sines[4];
+        form.m_sin(sines, mixed, 4);
+        EXPECT_EQ(sines[0], One(form.m_sin, 0.5f));
+        EXPECT_EQ(Bits(sines[1]), Bits(0.0f));
+        EXPECT_EQ(Bits(sines[2]), Bits(-0.0f));
+        EXPECT_EQ(sines[3], One(form.m_sin, 2.0f));
+        EXPECT_NEAR(sines[3], std::sin(2.0f), 2e-7f);
+    }
+}
