@@ -2,12 +2,14 @@
 
 #include "kernels/YKernels.h"
 #include "kernels/shapers/YSaturationAntialiasing.h"
+#include "tests/kernels/detail/KernelTestSupport.h"
 #include "tests/support/YSaturationFormulas.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -405,4 +407,72 @@ TEST(YWaveShaperTest, AntialiasingResumesFromTheLastInputOfThePlainBlocks)
         plain.ProcessOneChannel(state, &x, outLeft.data(), 1, 1.0, 0.0);
     plain.Setup(0, 0.0, true, true);
     EXPECT_NEAR(plain.ProcessSample(state, nextLeft[0]), quotient(left.back(), nextLeft[0]), 2e-5);
+}
+
+namespace
+{
+
+// Two channels of noise with NaN, infinities, denormals and held runs through ProcessChannels in
+// blocks of uneven lengths, as an owner drives the shaper: a constant input gain (applied by the
+// block kernel), then a ramped one (applied before it), the clamp on in the second half.
+std::vector<float> Drive(int32_t type, double threshold, bool antialias)
+{
+    YWaveShaper shaper;
+    shaper.Setup(type, threshold, true, antialias);
+    shaper.m_evenHarmonics = 0.3f;
+    constexpr int32_t kFrames = 1500;
+    std::vector<float> left(kFrames), right(kFrames);
+    KernelTest::Fill(left.data(), left.size(), 21u, 2.0, true);
+    KernelTest::Fill(right.data(), right.size(), 22u, 1.2, true);
+    for (int32_t i = 600; i < 640; ++i)
+        left[static_cast<size_t>(i)] = left[600];
+    std::vector<float> outLeft(kFrames), outRight(kFrames);
+    YShaperChannelState states[2];
+    int32_t done = 0;
+    for (int32_t block = 0; done < kFrames; ++block)
+    {
+        const int32_t n = std::min(kFrames - done, block % 3 == 0 ? 517 : 37 + block);
+        shaper.m_clampOutput = done >= kFrames / 2;
+        const float* inputs[2] = {left.data() + done, right.data() + done};
+        float* outputs[2] = {outLeft.data() + done, outRight.data() + done};
+        const double gainStep = block % 2 == 0 ? 0.0 : 1e-3;
+        shaper.ProcessChannels(states, inputs, outputs, n, 2, false, 0.8, 0.0, 1.3, gainStep, 0.3, 0.0);
+        done += n;
+    }
+    outLeft.insert(outLeft.end(), outRight.begin(), outRight.end());
+    return outLeft;
+}
+
+} // namespace
+
+// The shaper set up and driven at each instruction level this processor has, the emulated AVX-512
+// column included, shapes every sample to the AVX2 level's bits (the SSE2 level's differ only in
+// the tanh and arctangent curves, whose AVX2 lanes approximate the library's functions).
+TEST(YWaveShaperTest, EveryLevelShapesToTheSameBits)
+{
+    const std::vector<int32_t>& caps = KernelTest::LevelCaps();
+    if (std::find(caps.begin(), caps.end(), 8) == caps.end())
+        GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
+    for (int32_t type = 0; type <= 9; ++type)
+        for (double threshold : {0.0, 0.3})
+            for (bool antialias : {false, true})
+            {
+                std::vector<float> expected;
+                {
+                    KernelTest::LevelCapScope scope(8);
+                    expected = Drive(type, threshold, antialias);
+                }
+                for (int32_t cap : caps)
+                {
+                    if (cap <= 8)
+                        continue;
+                    KernelTest::LevelCapScope scope(cap);
+                    const std::vector<float> actual = Drive(type, threshold, antialias);
+                    for (size_t i = 0; i < expected.size(); ++i)
+                        ASSERT_TRUE(std::memcmp(&expected[i], &actual[i], sizeof(float)) == 0 ||
+                                    (std::isnan(expected[i]) && std::isnan(actual[i])))
+                            << "level " << cap << " type " << type << " threshold " << threshold << " antialias "
+                            << antialias << " i " << i << ": " << expected[i] << " " << actual[i];
+                }
+            }
 }
