@@ -1,6 +1,7 @@
 #include "editor/files/YFileElements.h"
 
 #include "editor/files/YDirectoryTree.h"
+#include "editor/files/YFileListBox.h"
 #include "gui/description/YGuiControlElements.h"
 #include "gui/description/YGuiTypeRegistry.h"
 
@@ -12,11 +13,21 @@ YControl* MakeDirectoryTree(YControl& parent)
     return new YDirectoryTree(&parent, YString(), YString(), true);
 }
 
+YControl* MakeFileListBox(YControl& parent)
+{
+    return new YFileListBox(&parent, YString(), false, true);
+}
+
 } // namespace
 
 void RegisterFileElements(YGuiTypeRegistry& registry)
 {
-    const YString tag = YString::FromLiteral("directorytree");
-    if (registry.FindElement(tag) == nullptr)
-        registry.RegisterElement(new YGuiControlElementFactory("directorytree", &MakeDirectoryTree));
+    struct Element
+    {
+        const char* tag;
+        YControl* (*make)(YControl&);
+    };
+    for (const Element& element : {Element{"directorytree", &MakeDirectoryTree}, Element{"filelistbox", &MakeFileListBox}})
+        if (registry.FindElement(YString::FromLiteral(element.tag)) == nullptr)
+            registry.RegisterElement(new YGuiControlElementFactory(element.tag, element.make));
 }

@@ -17,7 +17,7 @@ namespace
 
 // Tags of the language whose layouts and controls this build does not create yet.
 const char* const kUnavailableElements[] = {
-    "directorytree", "filelistbox", "fileselector", "grapheditor",
+    "directorytree", "fileselector", "grapheditor",
     "signalgeneratoreditor",
 };
 

@@ -11,7 +11,6 @@ namespace
 using E = YControlEvent;
 
 constexpr int32_t kTypeNoBackground = 1;
-constexpr int32_t kTypeButton = 8;
 constexpr int32_t kCursorLink = 4;
 constexpr int32_t kKeyEnter = 13;
 constexpr int32_t kIconProcess = 113;

@@ -30,6 +30,9 @@ public:
         kProcess
     };
 
+    /// Control type of framed buttons ("button").
+    static constexpr int32_t kTypeButton = 8;
+
     /// A button under parent showing caption (a private, centred copy).
     YButton(YControl* parent, const YString& id, const YSharedCaption& caption);
     /// A standard dialog button: "Ok" (modal value 1), "Cancel" (2), "Close" (2), "Yes" (3), "No"

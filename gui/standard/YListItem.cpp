@@ -71,3 +71,13 @@ void YListItemArray::Clear() noexcept
 {
     m_items.Clear(!m_ownsItems, true);
 }
+
+void YListItemArray::Remove(int32_t index) noexcept
+{
+    YListItem* const removed = m_items[index];
+    std::copy(m_items.begin() + index + 1, m_items.end(), m_items.begin() + index);
+    m_items[m_items.Count() - 1] = nullptr;
+    m_items.Truncate(m_items.Count() - 1, true);
+    if (m_ownsItems)
+        delete removed;
+}

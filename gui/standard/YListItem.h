@@ -6,6 +6,7 @@
 #include "graphics/raster/YRect.h"
 #include "gui/captions/YCaption.h"
 
+#include <algorithm>
 #include <cstdint>
 
 class YDrawer;
@@ -125,6 +126,13 @@ public:
     void Add(YListItem* item);
     /// Removes every row (deleting owned ones).
     void Clear() noexcept;
+    /// Removes the row at a valid index (deleting an owned one); the rows after it move up.
+    void Remove(int32_t index) noexcept;
+    /// Orders the rows by less (a strict weak order), keeping equal rows in their order.
+    template <typename Less> void StableSort(Less less)
+    {
+        std::stable_sort(m_items.begin(), m_items.end(), less);
+    }
     bool OwnsItems() const noexcept { return m_ownsItems; }
 
 private:

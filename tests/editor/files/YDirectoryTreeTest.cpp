@@ -9,6 +9,7 @@
 #include "gui/standard/YScrollBar.h"
 #include "runtime/files/YFile.h"
 #include "runtime/xml/YXMLNode.h"
+#include "tests/gui/dialogs/detail/YScriptedDialogs.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/runtime/files/FileTestSupport.h"
 
@@ -280,30 +281,7 @@ TEST_F(YDirectoryTreeTest, TheDescriptionElementBuildsATreeOfTheWholeMachine)
 namespace
 {
 
-/// Answers every dialog with the next of its answers (then its default) and records its message.
-class Dialogs
-{
-public:
-    explicit Dialogs(std::vector<int32_t> answers) : m_answers(std::move(answers))
-    {
-        m_previous = YModalResponder::Set([this](YControl& window) {
-            if (auto* dialog = dynamic_cast<YMessageDialog*>(&window))
-            {
-                shown.push_back(Utf8(dialog->GetMessageText()));
-                defaults.push_back(dialog->GetDefaultButton());
-            }
-            return m_next < m_answers.size() ? m_answers[m_next++] : 0;
-        });
-    }
-    ~Dialogs() { YModalResponder::Set(std::move(m_previous)); }
-    std::vector<std::string> shown;
-    std::vector<int32_t> defaults;
-
-private:
-    std::vector<int32_t> m_answers;
-    std::size_t m_next = 0;
-    YModalResponder::Function m_previous;
-};
+using Dialogs = YScriptedDialogs;
 
 class YFavouriteDirectoriesTest : public YDirectoryTreeTest
 {
@@ -365,7 +343,7 @@ TEST_F(YFavouriteDirectoriesTest, FoldersAreAddedOnceSortedInTheMenuAndRemovedBy
     tree->RefreshNode(*tree->GetRootNode());
     tree->SelectPath(YString("T 9"), false);
     const std::string before = File();
-    Dialogs dialogs({});
+    Dialogs dialogs;
     OpenMenu();
     Choose(2);
     OpenMenu();
@@ -405,7 +383,7 @@ TEST_F(YFavouriteDirectoriesTest, AFileThatCannotBeReadIsReportedAndKept)
     const std::string bad = "<FavouritePaths><Path>C:/top/B1</Path>";
     WriteFavourites(bad);
     Build();
-    Dialogs dialogs({});
+    Dialogs dialogs;
     EXPECT_EQ(OpenMenu().size(), 2u);
     Choose(0);
     EXPECT_EQ(File(), bad);
