@@ -259,16 +259,23 @@ void YPluginPresetWindow::OnNewPreset(YControlEventArgs&)
     });
 }
 
+bool YPluginPresetWindow::ConfirmSelected(const char* question, YString& name)
+{
+    const int32_t selected = m_presetList->GetSelected();
+    if (m_presetNames.Count() == 0 || selected < 0 || selected >= m_presetNames.Count())
+        return false;
+    name = m_presetNames[selected];
+    const YString format(question);
+    YFormatter text(format.Ref());
+    text.Arg(name.Ref());
+    return YMessageDialog::AskYesNo(this, MakeSharedCaption(text, 24), false, YString());
+}
+
 void YPluginPresetWindow::OnReplace(YControlEventArgs&)
 {
     Guarded([&] {
-        const int32_t selected = m_presetList->GetSelected();
-        if (m_presetNames.Count() == 0 || selected < 0 || selected >= m_presetNames.Count())
-            return;
-        const YString name = m_presetNames[selected];
-        YFormatter question(YString::FromLiteral("Are you sure you want to replace preset '{0}'?"));
-        question.Arg(name.Ref());
-        if (!YMessageDialog::AskYesNo(this, MakeSharedCaption(question, 24), false, YString()))
+        YString name;
+        if (!ConfirmSelected("Are you sure you want to replace preset '{0}'?", name))
             return;
         YPluginPresets(m_plugin, m_description).SavePresetFile(SelectedFolder(), name, m_id);
         FillPresets();
@@ -278,13 +285,8 @@ void YPluginPresetWindow::OnReplace(YControlEventArgs&)
 void YPluginPresetWindow::OnDelete(YControlEventArgs&)
 {
     Guarded([&] {
-        const int32_t selected = m_presetList->GetSelected();
-        if (m_presetNames.Count() == 0 || selected < 0 || selected >= m_presetNames.Count())
-            return;
-        const YString name = m_presetNames[selected];
-        YFormatter question(YString::FromLiteral("Are you sure you want to delete preset '{0}'?"));
-        question.Arg(name.Ref());
-        if (!YMessageDialog::AskYesNo(this, MakeSharedCaption(question, 24), false, YString()))
+        YString name;
+        if (!ConfirmSelected("Are you sure you want to delete preset '{0}'?", name))
             return;
         YFile::Delete(YPluginPresets(m_plugin, m_description).GetPresetFilePath(SelectedFolder(), name, m_id));
         FillPresets();

@@ -58,6 +58,9 @@ private:
     void OnPresetActivated(YListEventArgs& args);
     /// Runs a command, showing its `YException` over the window.
     template <typename Body> void Guarded(Body&& body);
+    /// The selected preset's name and the user's Yes to the question about it ("{0}": the
+    /// name); false without a selected preset.
+    bool ConfirmSelected(const char* question, YString& name);
     YButton* AddCommand(YControl& list, const char* id, const char* caption, void (YPluginPresetWindow::*handler)(YControlEventArgs&));
 
     YAudioPlugin& m_plugin;

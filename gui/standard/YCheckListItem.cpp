@@ -1,0 +1,3 @@
+#include "gui/standard/YCheckListItem.h"
+
+YCheckListItem::YCheckListItem() : YPlainListItem(YSharedCaption()) {}
