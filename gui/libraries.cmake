@@ -2,7 +2,8 @@
 # document and the drawing sources of its pictures) drawn and packed by tools/stylepack with the
 # framework's own drawer and resource-library layout, compiled into the layer as a byte array. The
 # style file itself and its pictures (PNG) are left in the build folder for people to open.
-add_executable(brv_stylepack ${PROJECT_SOURCE_DIR}/tools/stylepack/YStylePackMain.cpp)
+add_executable(brv_stylepack ${PROJECT_SOURCE_DIR}/tools/stylepack/YStylePackMain.cpp
+               ${PROJECT_SOURCE_DIR}/tools/drawing/YPictureDrawing.cpp)
 brv_target_defaults(brv_stylepack)
 target_link_libraries(brv_stylepack PRIVATE brv_graphics brv_runtime)
 

@@ -24,3 +24,21 @@ endfunction()
 
 brv_product_document(description.xml YProductDescriptionDocument.cpp YProductDocuments::Description)
 brv_product_document(module-chain.xml YProductModuleChainDocument.cpp YProductDocuments::ModuleChain --typed)
+
+# The product's images: drawn from their drawing sources (product/data/images.xml) with the
+# project's own drawer by tools/imagepack, stored as YIMG and compiled into the layer as byte
+# arrays; the pictures are also left as PNG in the build folder for people to look at.
+add_executable(brv_imagepack ${PROJECT_SOURCE_DIR}/tools/imagepack/YImagePackMain.cpp
+               ${PROJECT_SOURCE_DIR}/tools/drawing/YPictureDrawing.cpp)
+brv_target_defaults(brv_imagepack)
+target_link_libraries(brv_imagepack PRIVATE brv_graphics brv_runtime)
+add_custom_command(
+  OUTPUT ${BRV_PRODUCT_GENERATED}/YProductImageData.cpp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${BRV_PRODUCT_GENERATED}/images
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:brv_imagepack> ${BRV_PRODUCT_DATA}/images.xml ${BRV_PRODUCT_GENERATED}/YProductImageData.cpp
+          --include modules/product/YProductImages.h --png ${BRV_PRODUCT_GENERATED}/images
+  DEPENDS brv_imagepack ${BRV_PRODUCT_DATA}/images.xml
+  COMMENT "Drawing the product's images"
+  VERBATIM)
+target_sources(brv_modules PRIVATE ${BRV_PRODUCT_GENERATED}/YProductImageData.cpp)
