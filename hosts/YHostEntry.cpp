@@ -1,5 +1,6 @@
 #include "hosts/YHostEntry.h"
 
+#include "editor/window/YPluginEditorWindowFactory.h"
 #include "gui/windows/YWindowsModule.h"
 #include "modules/product/CustomPlugin.h"
 #include "runtime/module/YModule.h"
@@ -9,7 +10,10 @@
 YHostEntry::YHostEntry(const YString& name, const YString& category) : m_name(name), m_category(category)
 {
     static std::once_flag installed;
-    std::call_once(installed, [] { YWindowsModule::Install(); });
+    std::call_once(installed, [] {
+        YWindowsModule::Install();
+        YPluginEditorWindowFactory::Install();
+    });
     m_module = YModuleGet(name, true);
 }
 

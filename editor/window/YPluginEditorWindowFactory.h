@@ -14,7 +14,11 @@ public:
     /// A factory whose editors take their images from images (not owned; null: the global table).
     explicit YPluginEditorWindowFactory(YObjectDictionary<YNamedImage>* images = nullptr) noexcept : m_images(images) {}
 
+    /// Registers the product's images (once per process), then makes the window and builds it.
     std::unique_ptr<YPluginEditor> CreateEditor(YAudioPlugin& plugin) override;
+    /// The GUI start of the plug-in's module (`YWindowsModule::InitializeGUI`) with settings as
+    /// the default style settings; nothing for a module of another kind.
+    void InitializeGUI(YAudioPlugin& plugin, YXMLNode& settings) override;
 
     /// Installs the process's one factory of this kind (idempotent).
     static void Install() noexcept;

@@ -4,9 +4,11 @@
 #include "foundation/format/YFormatter.h"
 #include "modules/product/YProductDocuments.h"
 #include "parameters/classes/YParameterDouble.h"
+#include "plugin/editor/YPluginEditorFactory.h"
 #include "plugin/YParameterOrderDeferral.h"
 #include "runtime/module/YModule.h"
 #include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YXMLNode.h"
 
 #include <cmath>
 #include <limits>
@@ -245,13 +247,6 @@ void CustomPlugin::StoreSettings(const YStoreContext& context)
     YAudioPluginModular::Store(context);
 }
 
-YAudioPlugin* CreatePlugin(const YHostInfo& info)
-{
-    return CreateReportedPlugin(info, [](const YPluginCreationRecord& record) -> YAudioPlugin* {
-        return new CustomPlugin(record);
-    });
-}
-
 YAudioPlugin* CreateReportedPlugin(const YHostInfo& info, YAudioPlugin* (*make)(const YPluginCreationRecord& record))
 {
     YPluginCreationRecord record;
@@ -269,4 +264,35 @@ YAudioPlugin* CreateReportedPlugin(const YHostInfo& info, YAudioPlugin* (*make)(
         ShowErrorMessage(text.GetResult());
         throw;
     }
+}
+
+bool CustomPlugin::PrepareGUI()
+{
+    YXMLNode settings(nullptr, YString::FromLiteral("D"));
+    YXMLNode& description = *m_description;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        const YString digit(std::to_string(i).c_str());
+        YString colour = YString::FromLiteral("color");
+        colour.Append(digit);
+        const YXMLAttributeKey key(colour);
+        if (!description.HasAttribute(key))
+            continue;
+        YString main = YString::FromLiteral("MainColor");
+        main.Append(digit);
+        settings.SetAttribute(YXMLAttributeKey(main), YVariant(description.GetAttribute().GetString()));
+    }
+    try
+    {
+        if (YPluginEditorFactory* const factory = YPluginEditorFactory::Get())
+            factory->InitializeGUI(*this, settings);
+    }
+    catch (const YException&)
+    {
+        ShowErrorMessage(YString::FromLiteral(
+            "Could not load the required resources. The software hasn't been installed correctly. Please reinstall "
+            "the software and contact our support if that doesn't help."));
+        return false;
+    }
+    return true;
 }

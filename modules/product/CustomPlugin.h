@@ -54,6 +54,10 @@ public:
 
     /// The description (the parsed description document and the A/B and preset state).
     YPluginDescription& GetDescription() noexcept { return *m_description; }
+    /// Starts the GUI with the description's main colours ("color0".."color3", those it has, as
+    /// "MainColor0".."MainColor3" of a settings tree "D"); when the GUI's resources cannot be
+    /// loaded, tells the user and keeps the editor closed (false).
+    bool PrepareGUI() override;
 
     /// The plug-in presets and the comparison slots.
     YPluginPresets& GetPresets() noexcept { return *m_presets; }
