@@ -170,6 +170,25 @@ public:
     /// keeps no window; other exceptions than `YException` reach the diagnostic log). The host's
     /// size query and its open both call it. GUI thread.
     bool CreateEditor();
+
+    /// One entry of a parameter's context menu: its text and its command (negative: a separator).
+    struct ParameterMenuItem
+    {
+        YString text;
+        int32_t command = 0;
+    };
+    /// The menu commands of a parameter.
+    static constexpr int32_t kMenuDefaultValue = 1;
+    static constexpr int32_t kMenuHelp = 4;
+    /// The context-menu entries of the host parameter index: "Default value", and "Help" when the
+    /// parameter has a help text.
+    YArray<ParameterMenuItem> GetParameterMenuItems(int32_t index);
+    /// Runs a command of GetParameterMenuItems for the host parameter index: kMenuDefaultValue
+    /// sets the default as an edit of the user (the host sees it with its gesture), kMenuHelp
+    /// shows the help text. Others, and indexes outside the list, do nothing. GUI thread.
+    void ExecuteParameterMenuCommand(int32_t index, int32_t command, int32_t flags);
+    /// The index of the host-visible parameter whose value object is value, or -1.
+    int32_t GetParameterIndexOfValue(const YValue* value);
     /// The set-up of a new editor window under the GUI lock: the window's own set-up, fitted to
     /// the screen for a plug-in at the top of its tree when "AllowStyleChangeToFit" is on.
     void InitEditorWindow();

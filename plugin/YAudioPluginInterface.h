@@ -14,6 +14,23 @@ class YMemoryBlock;
 class YModule;
 class YStream;
 
+/// A click on a parameter's control that the host may answer with its own menu: the kind
+/// (kContextClick, or kClick for a plain click, which counts only with the modifiers that the
+/// window system's switch for menus on modified clicks asks for), the point in the editor
+/// window's pixels and the modifier bits. The host adapter sets kind to kConsumed when it opened
+/// its menu.
+struct YTouchEvent
+{
+    static constexpr int32_t kConsumed = -1;
+    static constexpr int32_t kClick = 1;
+    static constexpr int32_t kContextClick = 2;
+
+    int32_t kind = kContextClick;
+    int32_t x = 0;
+    int32_t y = 0;
+    uint8_t modifiers = 0;
+};
+
 /// The class through which a plug-in talks to its host, and the owner of exactly one plug-in
 /// object. Each host adapter derives from its SDK's effect class and from this class, provides
 /// the host-facing operations (edit gestures, automated values, MIDI output) and calls the
@@ -51,6 +68,9 @@ public:
     /// A gesture of the plug-in: kind 0 opens it (`BeginTouch`), kind 3 ends it (`EndTouch`),
     /// other kinds do nothing.
     virtual void TouchAutomation(int32_t index, int32_t kind);
+    /// A click on the control of the host parameter index: the host's context menu for it where the
+    /// host offers one (marking the event consumed); nothing by default.
+    virtual void TouchAutomation(int32_t, YTouchEvent&) {}
     /// Opens the host's edit gesture of a parameter.
     virtual void BeginParameterEdit(int32_t index) = 0;
     /// Sends a normalised value of a parameter to the host.
@@ -244,6 +264,9 @@ protected:
     /// One block of at most the host maximum block size, with its own transport record.
     void ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport);
 
+    /// Held (compare-exchange 0 to 1 and back) while an adapter opens the editor or resizes it for
+    /// the host: an editor resize request that finds it taken is refused, never nested. GUI thread.
+    std::atomic<int32_t> m_editorResizeBusy{0};
     YArray<TouchEntry> m_touches;
     YCriticalSection m_touchLock;
     YCriticalSection m_timerLock;

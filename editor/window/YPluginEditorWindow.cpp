@@ -16,15 +16,17 @@
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/image/YNamedImage.h"
 #include "graphics/raster/YBitmap.h"
+#include "gui/controls/YControlEvent.h"
+#include "gui/standard/YValueControl.h"
 #include "gui/styles/YStyle.h"
 #include "gui/windows/YWindowSystem.h"
 #include "gui/windows/YWindows.h"
 #include "gui/windows/YWindowsModule.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YAudioPluginInterface.h"
-#include "runtime/xml/YXMLNode.h"
 #include "plugin/config/YConfigurationFiles.h"
 #include "plugin/product/YPluginDescription.h"
+#include "runtime/xml/YXMLNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +145,38 @@ void YPluginEditorWindow::ShowSettingsMenu() {}
 void YPluginEditorWindow::OnRightClick(YControlEventArgs&)
 {
     ShowSettingsMenu();
+}
+
+int32_t YPluginEditorWindow::PreviewEvent(YControl* hit, YControlEvent& event)
+{
+    // A right press on a control of a host parameter: the host's menu for it, where it has one.
+    YAudioPluginInterface* const host = m_plugin.GetInterface();
+    auto* const control = dynamic_cast<YValueControl*>(hit);
+    if (event.kind == YControlEvent::kRightDown && host != nullptr && control != nullptr)
+    {
+        const int32_t index = m_plugin.GetParameterIndexOfValue(control->GetValue());
+        if (index >= 0)
+        {
+            YTouchEvent touch;
+            touch.x = event.x;
+            touch.y = event.y;
+            touch.modifiers = event.modifiers;
+            host->TouchAutomation(index, touch);
+            if (touch.kind == YTouchEvent::kConsumed)
+                return 1;
+        }
+    }
+    return YControl::PreviewEvent(hit, event);
+}
+
+void YPluginEditorWindow::OnSizeChanged()
+{
+    const YSize size{GetWidth(), GetHeight()};
+    if (size.width == m_reportedSize.width && size.height == m_reportedSize.height)
+        return;
+    m_reportedSize = size;
+    if (YAudioPluginInterface* const host = m_plugin.GetInterface())
+        host->ChangeEditorSize(size.width, size.height);
 }
 
 void YPluginEditorWindow::OnSwitchRequest(YControlEventArgs& args)

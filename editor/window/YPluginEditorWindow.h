@@ -32,8 +32,9 @@ struct YControlPlacement
 /// The plug-in's editor: one window per plug-in instance, owned by the plug-in and kept while the
 /// host closes and reopens its view. It paints a background image series scaled to its width,
 /// places every control built from the description at its rectangle on the background times the
-/// display scale, keeps the background's aspect while its border is dragged, and opens the
-/// settings menu on a right click. GUI thread.
+/// display scale, keeps the background's aspect while its border is dragged, tells the host its
+/// size changes, and on a right click offers the host's menu of the parameter under the pointer
+/// (where the host has one), else opens the settings menu. GUI thread.
 class YPluginEditorWindow : public YControl, public YPluginEditor
 {
 public:
@@ -119,6 +120,12 @@ public:
     void AdjustWindowRect(YRect& rect) override;
     /// The resizing border size times the display scale, to the nearest pixel.
     int32_t GetResizeBorder() override;
+    /// A right press on a control bound to a host parameter offers the host's menu for it
+    /// (`YAudioPluginInterface::TouchAutomation`); a press the host answered goes no further.
+    int32_t PreviewEvent(YControl* hit, YControlEvent& event) override;
+    /// A new size reaches the host (the interface's ChangeEditorSize) when it differs from the one
+    /// reported last; the size is the reported one from then on, also without a host.
+    void OnSizeChanged() override;
 
     /// The aspect rule of a border drag for a proposed size (w, h) and a design size: unchanged
     /// without a design image; else the dimension that follows, truncated.
@@ -181,4 +188,6 @@ private:
     double m_scaleY = 0.0;
     double m_displayScale = 1.0;
     YRect m_content{0, 0, -1, -1};
+    /// The size last reported to the host; 0 x 0 until the first change.
+    YSize m_reportedSize{0, 0};
 };

@@ -3,6 +3,7 @@
 #include "foundation/core/YCatchAll.h"
 #include "hosts/aax/YAudioPluginAAXAdapter.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/editor/YPluginEditor.h"
 
 YAAXGUI::~YAAXGUI()
 {
@@ -34,6 +35,24 @@ void YAAXGUI::CreateViewContents()
             return;
         m_adapter = adapter;
         adapter->SetGUILink(this);
+        if (YAudioPlugin* plugin = adapter->GetPlugin())
+            plugin->CreateEditor();
+    });
+}
+
+void YAAXGUI::CreateViewContainer()
+{
+    YCatchAll::Run("YAAXGUI::CreateViewContainer", [&] {
+        CreateViewContents();
+        YAax::IViewContainer* const container = GetViewContainer();
+        YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
+        if (!container || !plugin || container->Type() != kWindowContainer || !container->NativePointer() ||
+            !plugin->m_mainWindow)
+            return;
+        plugin->CreateEditorWindow(0);
+        plugin->m_mainWindow->SetNativeParent(static_cast<YGdi::HWND>(container->NativePointer()));
+        plugin->SetEditorOpen(true);
+        plugin->m_mainWindow->ShowNativeWindow();
     });
 }
 
@@ -46,8 +65,12 @@ void YAAXGUI::DeleteViewContainer()
     });
 }
 
-YAax::Result YAAXGUI::ReportViewSize(YAax::ViewSize*)
+YAax::Result YAAXGUI::ReportViewSize(YAax::ViewSize* size)
 {
-    // The size comes from the editor window, which this object does not open yet.
-    return YAax::kNullObject;
+    YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
+    if (!plugin || !plugin->m_mainWindow || !size)
+        return YAax::kNullObject;
+    size->vertical = static_cast<float>(plugin->m_mainWindow->GetHeight());
+    size->horizontal = static_cast<float>(plugin->m_mainWindow->GetWidth());
+    return YAax::kSuccess;
 }

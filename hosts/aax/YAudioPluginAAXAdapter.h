@@ -77,6 +77,7 @@ public:
     int32_t GetOutputChannelCount() const noexcept { return m_outputChannels; }
 
     // Interface operations towards the host.
+    using YAudioPluginInterface::TouchAutomation;
     void TouchAutomation(int32_t index, int32_t kind) override;
     void BeginParameterEdit(int32_t index) override;
     void SetParameterAutomated(int32_t index, double value) override;
@@ -129,5 +130,4 @@ private:
     YSpilledMIDI m_midiOutputSpill;
     YAAXGUI* m_gui = nullptr;
     YString m_channelName;
-    std::atomic<int32_t> m_resizeBusy{0};
 };

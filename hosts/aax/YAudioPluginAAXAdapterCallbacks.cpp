@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
+#include "hosts/YEditorResizeBusy.h"
 #include "hosts/aax/YAAXGUI.h"
 #include "plugin/YAudioPlugin.h"
 
@@ -67,13 +68,11 @@ int32_t YAudioPluginAAXAdapter::ChangeEditorSize(int32_t width, int32_t height)
 {
     if (!m_gui || !GetPlugin()->m_mainWindow)
         return 0;
-    int32_t expected = 0;
-    if (!m_resizeBusy.compare_exchange_strong(expected, 1))
+    const YEditorResizeBusy busy(m_editorResizeBusy);
+    if (!busy.Took())
         return 0;
     if (IViewContainer* container = ViewContainer())
         container->SetViewSize(ViewSize{static_cast<float>(height), static_cast<float>(width)});
-    expected = 1;
-    m_resizeBusy.compare_exchange_strong(expected, 0);
     // The host resizes the view later, on its own.
     return 0;
 }

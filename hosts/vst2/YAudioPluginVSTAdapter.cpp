@@ -4,6 +4,7 @@
 #include "foundation/core/YException.h"
 #include "hosts/YHostText.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/editor/YPluginEditorFactory.h"
 #include "runtime/module/YModule.h"
 
 #include <cstring>
@@ -98,6 +99,8 @@ void YAudioPluginVSTAdapter::SetUp(int32_t uniqueId)
     m_effect.numOutputs = m_hostOutputChannels;
     m_effect.uniqueID = uniqueId;
     m_effect.flags |= YVst2::kFlagCanReplacing | YVst2::kFlagProgramChunks;
+    if (YPluginEditorFactory::Get() != nullptr)
+        m_effect.flags |= YVst2::kFlagHasEditor;
     const bool midiInput = (plugin.m_config.featureFlags1 & YPluginConfiguration::kReceivesMIDI) != 0;
     if (midiInput && (plugin.m_inputBusCount == 0 || m_channelsPerBus == 0))
         m_effect.flags |= YVst2::kFlagIsSynth;
@@ -256,6 +259,19 @@ intptr_t YAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
         return 2400;
     case effCanDo:
         return CanDo(static_cast<const char*>(ptr));
+    case effEditGetRect:
+        return GetEditorRect(static_cast<YVst2::ERect**>(ptr)) ? 1 : 0;
+    case effEditOpen:
+        return OpenEditor(ptr) ? 1 : 0;
+    case effEditClose:
+        CloseEditor();
+        return 0;
+    case effEditKeyDown:
+        return EditorKey(index, value, true) ? 1 : 0;
+    case effEditKeyUp:
+        return EditorKey(index, value, false) ? 1 : 0;
+    case effSetEditKnobMode:
+        return 0;
     case effEditIdle:
         // The host idles an open editor from its GUI thread: the display update, and the
         // interface's timer while the editor is open.

@@ -42,6 +42,12 @@ public:
     /// A restored state: the host re-reads the values (audioMasterUpdateDisplay).
     void ReportRestoredValues() override;
 
+    /// The editor asks the host for a new size (audioMasterSizeWindow): 1 when the host agreed;
+    /// 0 without an open editor, while the editor opens or another resize runs, or when the host
+    /// refuses (the host's windows are never resized by the plug-in: a refused size keeps the
+    /// host's).
+    int32_t ChangeEditorSize(int32_t width, int32_t height) override;
+
     /// Whether the host's product name is "Dream II".
     bool IsDreamHost() const noexcept { return m_dreamHost; }
 
@@ -62,10 +68,17 @@ private:
     intptr_t CallHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
 
     void SetUp(int32_t uniqueId);
+    // The editor (effEditGetRect, effEditOpen, effEditClose, effEditKeyDown and effEditKeyUp).
+    bool GetEditorRect(YVst2::ERect** rect);
+    bool OpenEditor(void* hostWindow);
+    void CloseEditor();
+    bool EditorKey(int32_t character, intptr_t virtualKey, bool down);
     void BuildPinNames(std::vector<YString>& names, bool input);
     bool GetPinProperties(int32_t index, bool input, YVst2::PinProperties* properties);
     bool SetSpeakerArrangement(const YVst2::SpeakerArrangement* input, const YVst2::SpeakerArrangement* output);
     intptr_t CanDo(const char* text);
+    /// The host's window the editor was last opened in (its X11 window id), kept after a close.
+    void* m_hostWindow = nullptr;
 
     void SetSampleRateFromHost(float rate);
     void Resume();

@@ -5,6 +5,7 @@
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
 #include "hosts/YHostText.h"
+#include "hosts/vst3/YVST3EditorView.h"
 #include "parameters/base/YParameter.h"
 #include "plugin/YAudioPlugin.h"
 #include "runtime/streams/YMemoryStream.h"
@@ -32,6 +33,9 @@ YAudioPluginVST3Adapter::~YAudioPluginVST3Adapter()
     // No tick may reach the handler or the members from here on.
     HandTimerToHost(false);
     StopOwnTimer();
+    // A view the host still holds stays inert.
+    if (m_currentView)
+        m_currentView->ForgetAdapter();
     if (m_componentHandler)
         m_componentHandler->release();
     if (m_hostContext)
@@ -306,21 +310,19 @@ tresult YAudioPluginVST3Adapter::setComponentState(IBStream*)
     return kNotImplemented;
 }
 
-YVst3::IPlugView* YAudioPluginVST3Adapter::createView(const char*)
-{
-    // The plug-in has no editor view for VST3 hosts yet.
-    return nullptr;
-}
-
 bool YAudioPluginVST3Adapter::StartHostTimer()
 {
     if (m_runLoop)
         return true;
+    // The run loop of the editor's frame, else the one of the host context.
     IRunLoop* loop = nullptr;
-    if (!m_hostContext ||
-        m_hostContext->queryInterface(reinterpret_cast<const char*>(kIRunLoopId.bytes),
-                                      reinterpret_cast<void**>(&loop)) != kResultOk ||
-        !loop)
+    for (FUnknown* source : {static_cast<FUnknown*>(m_frame), m_hostContext})
+        if (!loop && source &&
+            (source->queryInterface(reinterpret_cast<const char*>(kIRunLoopId.bytes), reinterpret_cast<void**>(&loop)) !=
+                 kResultOk ||
+             !loop))
+            loop = nullptr;
+    if (!loop)
         return false;
     if (loop->registerTimer(static_cast<ITimerHandler*>(this), kTimerPeriod) != kResultOk)
     {

@@ -18,6 +18,8 @@
 /// automation, bypass, latency and name changes through the host's component handler. While an
 /// editor is open the host's run loop ticks the interface's timer (the object is its handler). Every
 /// host-called method keeps failures inside and answers the result its protocol fixes.
+class YVST3EditorView;
+
 class YAudioPluginVST3Adapter : public YVst3::IComponent,
                                 public YVst3::IAudioProcessor,
                                 public YVst3::IEditController,
@@ -132,6 +134,15 @@ public:
     void UpdateParameterNames() override;
     /// A restored state: the host re-reads the values (restartComponent with kParamValuesChanged).
     void ReportRestoredValues() override;
+    /// The editor asks for a new size: passed to the host's frame once (true), unless a resize
+    /// the adapter started runs (true at once, no second request) or the host's own resize is
+    /// being applied; false without an editor window or frame, or while a view attaches or
+    /// another resize runs.
+    int32_t ChangeEditorSize(int32_t width, int32_t height) override;
+    using YAudioPluginInterface::TouchAutomation;
+    /// A context click on a host-visible parameter opens the host's context menu for it
+    /// (IComponentHandler3) with the plug-in's entries; never in a host named "Bitwig".
+    void TouchAutomation(int32_t index, YTouchEvent& event) override;
 
 protected:
     /// Registers the interface's timer with the run loop of the host context; false when the
@@ -140,6 +151,8 @@ protected:
     void StopHostTimer() override;
 
 private:
+    friend class YVST3EditorView;
+
     struct Bus
     {
         YString name;
@@ -169,6 +182,15 @@ private:
     YVst3::IComponentHandler* m_componentHandler = nullptr;
     /// The host's run loop while it drives the timer.
     YVst3::IRunLoop* m_runLoop = nullptr;
+    /// The editor view made last, until it is destroyed; not owned.
+    YVST3EditorView* m_currentView = nullptr;
+    /// The host's frame of the view (setFrame); not owned.
+    YVst3::IPlugFrame* m_frame = nullptr;
+    /// Cleared while the host's own resize is applied to the window (onSize).
+    bool m_hostResizeAllowed = true;
+    /// Set while a resize that the adapter asked of the host runs.
+    bool m_resizing = false;
+    double m_contentScale = 1.0;
     YCriticalSection m_midiOutputLock;
     std::vector<YVst3::Event> m_midiOutput;
     /// The data bytes of queued output data events, four per event, kept until the events are sent.

@@ -93,6 +93,9 @@ enum EffectOpcode : int32_t
     effGetTailSize = 52,
     effGetParameterProperties = 56,
     effGetVstVersion = 58,
+    effEditKeyDown = 59,
+    effEditKeyUp = 60,
+    effSetEditKnobMode = 61,
     effGetMidiProgramName = 62,
     effGetCurrentMidiProgram = 63,
     effGetMidiProgramCategory = 64,
@@ -194,6 +197,17 @@ constexpr int32_t kTimeCycleValid = 1 << 12;
 constexpr int32_t kTimeSignatureValid = 1 << 13;
 
 /// Properties of one input or output pin (128 bytes).
+/// The editor's rectangle as effEditGetRect hands it to the host (note the order: top, left,
+/// bottom, right).
+struct ERect
+{
+    int16_t top;
+    int16_t left;
+    int16_t bottom;
+    int16_t right;
+};
+static_assert(sizeof(ERect) == 8);
+
 struct PinProperties
 {
     char label[64];

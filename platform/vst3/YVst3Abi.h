@@ -67,6 +67,13 @@ inline constexpr Uid kIAttributeListId{0x1E5F0AEB, 0xCC7F4533, 0xA2544011, 0x38A
 inline constexpr Uid kIRunLoopId{0x18C35366, 0x97764F1A, 0x9C5B8385, 0x7A871389};
 inline constexpr Uid kIEventHandlerId{0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983};
 inline constexpr Uid kITimerHandlerId{0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9};
+inline constexpr Uid kIPlugViewId{0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29};
+inline constexpr Uid kIPlugFrameId{0x367FAF01, 0xAFA94693, 0x8D4DA2A0, 0xED0882A3};
+inline constexpr Uid kIPlugViewContentScaleSupportId{0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F};
+inline constexpr Uid kIParameterFinderId{0x0F618302, 0x215D4587, 0xA512073C, 0x77B9D383};
+inline constexpr Uid kIComponentHandler3Id{0x69F11617, 0xD26B400D, 0xA4B6B964, 0x7B6EBBAB};
+inline constexpr Uid kIContextMenuId{0x2E93C863, 0x0C9C4588, 0x97DBECF5, 0xAD17817D};
+inline constexpr Uid kIContextMenuTargetId{0x3CDF2E75, 0x85D34144, 0xBF86D36B, 0xD7C4894D};
 
 class FUnknown
 {
@@ -512,6 +519,89 @@ class IInfoListener : public FUnknown
 {
 public:
     virtual tresult setChannelContextInfos(IAttributeList* list) = 0;
+};
+
+/// The platform type of an editor view's parent on Linux: an X11 window id passed in the pointer.
+inline constexpr const char* kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID";
+
+/// An editor view's rectangle; width = right - left.
+struct ViewRect
+{
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+static_assert(sizeof(ViewRect) == 16);
+
+class IPlugFrame;
+
+class IPlugView : public FUnknown
+{
+public:
+    virtual tresult isPlatformTypeSupported(const char* type) = 0;
+    virtual tresult attached(void* parent, const char* type) = 0;
+    virtual tresult removed() = 0;
+    virtual tresult onWheel(float distance) = 0;
+    virtual tresult onKeyDown(char16_t key, int16_t keyCode, int16_t modifiers) = 0;
+    virtual tresult onKeyUp(char16_t key, int16_t keyCode, int16_t modifiers) = 0;
+    virtual tresult getSize(ViewRect* size) = 0;
+    virtual tresult onSize(ViewRect* newSize) = 0;
+    virtual tresult onFocus(TBool state) = 0;
+    virtual tresult setFrame(IPlugFrame* frame) = 0;
+    virtual tresult canResize() = 0;
+    virtual tresult checkSizeConstraint(ViewRect* rect) = 0;
+};
+
+/// The host's side of an editor view (asked for IRunLoop too).
+class IPlugFrame : public FUnknown
+{
+public:
+    virtual tresult resizeView(IPlugView* view, ViewRect* newSize) = 0;
+};
+
+class IPlugViewContentScaleSupport : public FUnknown
+{
+public:
+    virtual tresult setContentScaleFactor(float factor) = 0;
+};
+
+class IParameterFinder : public FUnknown
+{
+public:
+    virtual tresult findParameter(int32_t xPos, int32_t yPos, ParamID& resultTag) = 0;
+};
+
+/// One entry of a host context menu; flags 1 make it a separator.
+struct ContextMenuItem
+{
+    String128 name;
+    int32_t tag;
+    int32_t flags;
+};
+static_assert(sizeof(ContextMenuItem) == 264);
+constexpr int32_t kContextMenuSeparator = 1;
+
+class IContextMenuTarget : public FUnknown
+{
+public:
+    virtual tresult executeMenuItem(int32_t tag) = 0;
+};
+
+class IContextMenu : public FUnknown
+{
+public:
+    virtual int32_t getItemCount() = 0;
+    virtual tresult getItem(int32_t index, ContextMenuItem& item, IContextMenuTarget** target) = 0;
+    virtual tresult addItem(const ContextMenuItem& item, IContextMenuTarget* target) = 0;
+    virtual tresult removeItem(const ContextMenuItem& item, IContextMenuTarget* target) = 0;
+    virtual tresult popup(int32_t x, int32_t y) = 0;
+};
+
+class IComponentHandler3 : public FUnknown
+{
+public:
+    virtual IContextMenu* createContextMenu(IPlugView* plugView, const ParamID* paramID) = 0;
 };
 
 /// The bit count of an arrangement: its channel count.

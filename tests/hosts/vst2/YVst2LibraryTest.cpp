@@ -42,7 +42,7 @@ TEST(YVst2LibraryTest, EntryPointsAndTheEffectRecord)
     EXPECT_EQ(e.numParams, 15) << "the fifteen host-visible macro controls";
     EXPECT_EQ(e.numInputs, 2);
     EXPECT_EQ(e.numOutputs, 2);
-    EXPECT_EQ(e.flags, YVst2::kFlagCanReplacing | YVst2::kFlagProgramChunks);
+    EXPECT_EQ(e.flags, YVst2::kFlagCanReplacing | YVst2::kFlagProgramChunks | YVst2::kFlagHasEditor);
     EXPECT_EQ(e.uniqueID, kBvca);
     EXPECT_EQ(e.version, 1);
     EXPECT_EQ(e.initialDelay, 0);

@@ -384,7 +384,7 @@ TEST(YVst3LibraryTest, UnitsProgramsAndChannelContext)
     auto* listener = host.Query<IInfoListener>(kIInfoListenerId);
     EXPECT_EQ(listener->setChannelContextInfos(nullptr), kResultFalse);
     listener->release();
-    EXPECT_EQ(host.controller->createView("editor"), nullptr);
+    EXPECT_EQ(host.controller->createView("help"), nullptr) << "only the editor has a view";
 }
 
 // ---- the test library: a plug-in that shows what it receives and talks back ------------------

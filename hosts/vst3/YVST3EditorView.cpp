@@ -1,0 +1,220 @@
+#include "hosts/vst3/YVST3EditorView.h"
+
+#include "foundation/core/YCatchAll.h"
+#include "gui/controls/YControl.h"
+#include "gui/standard/YValueControl.h"
+#include "hosts/YEditorKeys.h"
+#include "hosts/YEditorResizeBusy.h"
+#include "hosts/vst3/YAudioPluginVST3Adapter.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/editor/YPluginEditor.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace YVst3;
+
+namespace
+{
+
+/// A side of the editor for the host: 0 for a window of 4 pixels or less (not laid out yet).
+int32_t Side(int32_t length) noexcept
+{
+    return length <= 4 ? 0 : length;
+}
+
+} // namespace
+
+YVST3EditorView::~YVST3EditorView()
+{
+    if (m_adapter != nullptr && m_adapter->m_currentView == this)
+        m_adapter->m_currentView = nullptr;
+}
+
+tresult YVST3EditorView::queryInterface(const TUID iid, void** obj)
+{
+    if (!obj)
+        return kInvalidArgument;
+    *obj = nullptr;
+    if (kFUnknownId.Is(iid) || kIPlugViewId.Is(iid))
+        *obj = static_cast<IPlugView*>(this);
+    else if (kIParameterFinderId.Is(iid))
+        *obj = static_cast<IParameterFinder*>(this);
+    else if (kIPlugViewContentScaleSupportId.Is(iid))
+        *obj = static_cast<IPlugViewContentScaleSupport*>(this);
+    else
+        return kNoInterface;
+    addRef();
+    return kResultOk;
+}
+
+uint32_t YVST3EditorView::addRef()
+{
+    return ++m_refCount;
+}
+
+uint32_t YVST3EditorView::release()
+{
+    const uint32_t left = --m_refCount;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+tresult YVST3EditorView::isPlatformTypeSupported(const char* type)
+{
+    return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+}
+
+tresult YVST3EditorView::attached(void* parent, const char*)
+{
+    return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::attached", kResultFalse, [&] {
+        YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
+        if (!plugin || !plugin->CreateEditor())
+            return kResultFalse;
+        // While it is held, the editor's own size requests are refused.
+        const YEditorResizeBusy busy(m_adapter->m_editorResizeBusy);
+        plugin->CreateEditorWindow(0);
+        plugin->m_mainWindow->SetNativeParent(static_cast<YGdi::HWND>(parent));
+        plugin->SetEditorOpen(true);
+        plugin->ApplyEditorSize(true);
+        plugin->m_mainWindow->ShowNativeWindow();
+        return kResultOk;
+    });
+}
+
+tresult YVST3EditorView::removed()
+{
+    YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::removed", [&] {
+        YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
+        if (plugin && plugin->m_mainWindow)
+            plugin->SetEditorOpen(false);
+    });
+    return kResultFalse;
+}
+
+tresult YVST3EditorView::onWheel(float)
+{
+    return kResultFalse;
+}
+
+tresult YVST3EditorView::onKeyDown(char16_t key, int16_t keyCode, int16_t)
+{
+    return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::onKeyDown", kResultFalse, [&] {
+        YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
+        return plugin && plugin->m_mainWindow && ProcessVSTKeyDown(key, keyCode, plugin->m_mainWindow, true)
+                   ? kResultTrue
+                   : kResultFalse;
+    });
+}
+
+tresult YVST3EditorView::onKeyUp(char16_t key, int16_t keyCode, int16_t)
+{
+    return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::onKeyUp", kResultFalse, [&] {
+        YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
+        return plugin && plugin->m_mainWindow && ProcessVSTKeyDown(key, keyCode, plugin->m_mainWindow, false)
+                   ? kResultTrue
+                   : kResultFalse;
+    });
+}
+
+tresult YVST3EditorView::getSize(ViewRect* size)
+{
+    return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::getSize", kResultOk, [&] {
+        YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
+        if (!size || !plugin || !plugin->CreateEditor())
+            return kResultOk;
+        if (auto* const window = dynamic_cast<YControl*>(plugin->m_mainWindow))
+            window->UpdateLayout();
+        *size = ViewRect{0, 0, Side(plugin->m_mainWindow->GetWidth()), Side(plugin->m_mainWindow->GetHeight())};
+        return kResultOk;
+    });
+}
+
+tresult YVST3EditorView::onSize(ViewRect* newSize)
+{
+    YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::onSize", [&] {
+        YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
+        if (!newSize || !plugin || !plugin->m_mainWindow || !plugin->IsEditorOpen())
+            return;
+        // The host's own resize: the window's size report must not ask the host back.
+        m_adapter->m_hostResizeAllowed = false;
+        struct Allow
+        {
+            bool& flag;
+            ~Allow() { flag = true; }
+        } allow{m_adapter->m_hostResizeAllowed};
+        plugin->m_mainWindow->SetSize(newSize->right - newSize->left, newSize->bottom - newSize->top);
+        if (auto* const window = dynamic_cast<YControl*>(plugin->m_mainWindow))
+            window->Invalidate();
+    });
+    return kResultFalse;
+}
+
+tresult YVST3EditorView::onFocus(TBool)
+{
+    return kResultFalse;
+}
+
+tresult YVST3EditorView::setFrame(IPlugFrame* frame)
+{
+    if (m_adapter)
+        m_adapter->m_frame = frame;
+    return kResultFalse;
+}
+
+tresult YVST3EditorView::canResize()
+{
+    return kResultTrue;
+}
+
+tresult YVST3EditorView::checkSizeConstraint(ViewRect* rect)
+{
+    return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::checkSizeConstraint", kResultFalse, [&] {
+        YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
+        if (!rect || !plugin || !plugin->m_mainWindow)
+            return kResultFalse;
+        // The product's window keeps any size at or above its minimum.
+        const int32_t width = std::max(rect->right - rect->left, plugin->m_mainWindow->GetMinimumWidth());
+        const int32_t height = std::max(rect->bottom - rect->top, plugin->m_mainWindow->GetMinimumHeight());
+        rect->right = rect->left + width;
+        rect->bottom = rect->top + height;
+        return kResultOk;
+    });
+}
+
+tresult YVST3EditorView::findParameter(int32_t xPos, int32_t yPos, ParamID& resultTag)
+{
+    return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::findParameter", kResultFalse, [&] {
+        YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
+        auto* const window = plugin ? dynamic_cast<YControl*>(plugin->m_mainWindow) : nullptr;
+        if (!window)
+            return kResultFalse;
+        auto* const control = dynamic_cast<YValueControl*>(window->FindDeepestChildAt(YPoint{xPos, yPos}, true));
+        if (!control)
+            return kResultFalse;
+        const int32_t index = plugin->GetParameterIndexOfValue(control->GetValue());
+        if (index < 0)
+            return kResultFalse;
+        resultTag = static_cast<ParamID>(index);
+        return kResultOk;
+    });
+}
+
+tresult YVST3EditorView::setContentScaleFactor(float factor)
+{
+    return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::setContentScaleFactor", kResultFalse, [&] {
+        YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
+        if (!plugin || !plugin->m_mainWindow || !m_adapter->m_frame)
+            return kResultFalse;
+        m_adapter->m_contentScale = factor;
+        auto* const window = dynamic_cast<YControl*>(plugin->m_mainWindow);
+        if (window)
+            window->UpdateLayout();
+        ViewRect rect{0, 0, plugin->m_mainWindow->GetWidth(), plugin->m_mainWindow->GetHeight()};
+        m_adapter->m_resizing = true;
+        m_adapter->m_frame->resizeView(this, &rect);
+        m_adapter->m_resizing = false;
+        return kResultOk;
+    });
+}

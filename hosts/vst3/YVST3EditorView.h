@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/vst3/YVst3Abi.h"
+
+#include <atomic>
+#include <cstdint>
+
+class YAudioPluginVST3Adapter;
+
+/// The VST3 editor view (`createView("editor")`): it opens the plug-in's editor window inside the
+/// host's window (on Linux an X11 window id, "X11EmbedWindowID"), reports and negotiates its size
+/// with the host's frame, passes the host's keys to it, tells the host which parameter lies under
+/// a point and follows the host's content scale. The window is the plug-in's; a view never owns
+/// it. Reference counted; one reference, the host's, from `createView`. Host GUI thread.
+class YVST3EditorView final : public YVst3::IPlugView,
+                        public YVst3::IParameterFinder,
+                        public YVst3::IPlugViewContentScaleSupport
+{
+public:
+    explicit YVST3EditorView(YAudioPluginVST3Adapter* adapter) noexcept : m_adapter(adapter) {}
+
+    /// The adapter went first: the view touches nothing from now on.
+    void ForgetAdapter() noexcept { m_adapter = nullptr; }
+
+    // FUnknown.
+    YVst3::tresult queryInterface(const YVst3::TUID iid, void** obj) override;
+    uint32_t addRef() override;
+    uint32_t release() override;
+
+    // IPlugView.
+    YVst3::tresult isPlatformTypeSupported(const char* type) override;
+    YVst3::tresult attached(void* parent, const char* type) override;
+    YVst3::tresult removed() override;
+    YVst3::tresult onWheel(float distance) override;
+    YVst3::tresult onKeyDown(char16_t key, int16_t keyCode, int16_t modifiers) override;
+    YVst3::tresult onKeyUp(char16_t key, int16_t keyCode, int16_t modifiers) override;
+    YVst3::tresult getSize(YVst3::ViewRect* size) override;
+    YVst3::tresult onSize(YVst3::ViewRect* newSize) override;
+    YVst3::tresult onFocus(YVst3::TBool state) override;
+    YVst3::tresult setFrame(YVst3::IPlugFrame* frame) override;
+    YVst3::tresult canResize() override;
+    YVst3::tresult checkSizeConstraint(YVst3::ViewRect* rect) override;
+
+    // IParameterFinder.
+    YVst3::tresult findParameter(int32_t xPos, int32_t yPos, YVst3::ParamID& resultTag) override;
+
+    // IPlugViewContentScaleSupport.
+    YVst3::tresult setContentScaleFactor(float factor) override;
+
+private:
+    /// Clears the adapter's current view when it is this one.
+    ~YVST3EditorView();
+
+    std::atomic<uint32_t> m_refCount{1};
+    YAudioPluginVST3Adapter* m_adapter;
+};

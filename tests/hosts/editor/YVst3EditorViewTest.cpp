@@ -1,0 +1,345 @@
+#include "tests/hosts/editor/YProductEditorTestBench.h"
+
+#include "graphics/image/YGUIImages.h"
+
+#include <algorithm>
+#include <string>
+
+// The product's editor in a VST3 host, as shipped and as a user drives it: the view's life in the
+// host's window, sizes both ways without echoes, the run loop of the frame, the controls' edits
+// with their gestures, host automation on the controls, the parameter finder and the host's
+// context menu.
+
+namespace
+{
+
+using namespace YVst3;
+using W = YHeadlessWindows;
+
+/// A component handler that records the edits and also offers the host's context menus
+/// (IComponentHandler3), whose items it keeps.
+class MenuHandler : public YVst3Host::Handler, public IComponentHandler3, public IContextMenu
+{
+public:
+    tresult queryInterface(const TUID iid, void** obj) override
+    {
+        if (kIComponentHandler3Id.Is(iid))
+        {
+            *obj = static_cast<IComponentHandler3*>(this);
+            return kResultOk;
+        }
+        return YVst3Host::Handler::queryInterface(iid, obj);
+    }
+    uint32_t addRef() override { return 2; }
+    uint32_t release() override { return 1; }
+    IContextMenu* createContextMenu(IPlugView*, const ParamID* id) override
+    {
+        menuFor = id ? static_cast<int32_t>(*id) : -1;
+        items.clear();
+        return static_cast<IContextMenu*>(this);
+    }
+    int32_t getItemCount() override { return static_cast<int32_t>(items.size()); }
+    tresult getItem(int32_t, ContextMenuItem&, IContextMenuTarget**) override { return kNotImplemented; }
+    tresult addItem(const ContextMenuItem& item, IContextMenuTarget* target) override
+    {
+        items.push_back(item);
+        target->addRef();
+        targets.push_back(target);
+        return kResultOk;
+    }
+    tresult removeItem(const ContextMenuItem&, IContextMenuTarget*) override { return kNotImplemented; }
+    tresult popup(int32_t x, int32_t y) override
+    {
+        popups.push_back({x, y});
+        return kResultOk;
+    }
+    ~MenuHandler()
+    {
+        for (IContextMenuTarget* target : targets)
+            target->release();
+    }
+
+    int32_t menuFor = -2;
+    std::vector<ContextMenuItem> items;
+    std::vector<IContextMenuTarget*> targets;
+    std::vector<YPoint> popups;
+};
+
+// The calls of the handler for one id, as "begin", "perform", "end".
+std::vector<std::string> CallsFor(const YVst3Host::Handler& handler, int32_t id)
+{
+    std::vector<std::string> out;
+    for (const auto& call : handler.Calls())
+        if (static_cast<int32_t>(call.id) == id && call.what != "restart")
+            out.push_back(call.what);
+    return out;
+}
+
+std::u16string Name(const ContextMenuItem& item)
+{
+    return std::u16string(item.name);
+}
+
+class YVst3EditorViewTest : public YProductEditorTestBench
+{
+public:
+    void SetUp() override
+    {
+        YProductEditorTestBench::SetUp();
+        ASSERT_EQ(host->controller->setComponentHandler(&handler), kResultOk);
+    }
+    void TearDown() override
+    {
+        host->controller->setComponentHandler(nullptr);
+        YProductEditorTestBench::TearDown();
+    }
+    /// The host's run loop ticks and the display updates run, as the host's idle would.
+    void Tick()
+    {
+        if (frame.timer)
+            frame.timer->onTimer();
+        plugin->IdleUpdate();
+        YHeadlessDesktop::Pump();
+    }
+
+    MenuHandler handler;
+};
+
+TEST_F(YVst3EditorViewTest, OnlyTheEditorHasAViewAndItEmbedsInX11Windows)
+{
+    EXPECT_EQ(host->controller->createView("help"), nullptr);
+    EXPECT_EQ(host->controller->createView(nullptr), nullptr);
+    IPlugView* view = host->controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), kResultTrue);
+    EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultFalse);
+    EXPECT_EQ(view->isPlatformTypeSupported(nullptr), kResultFalse);
+    IParameterFinder* finder = nullptr;
+    EXPECT_EQ(view->queryInterface(reinterpret_cast<const char*>(kIParameterFinderId.bytes),
+                                   reinterpret_cast<void**>(&finder)),
+              kResultOk);
+    ASSERT_NE(finder, nullptr);
+    finder->release();
+    EXPECT_EQ(view->canResize(), kResultTrue);
+    view->release();
+}
+
+TEST_F(YVst3EditorViewTest, OpensInTheHostsWindowClosesAndReopensWithTheFramesRunLoop)
+{
+    IPlugView* view = host->controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    // The size before attaching builds the editor: the design image at half its pixels.
+    ViewRect size{};
+    EXPECT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.left, 0);
+    EXPECT_EQ(size.top, 0);
+    EXPECT_EQ(size.right, 800);
+    EXPECT_EQ(size.bottom, 320);
+    ASSERT_NE(plugin->m_mainWindow, nullptr);
+    EXPECT_FALSE(plugin->m_mainWindow->HasNativeWindow());
+
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(hostWindow, "X11EmbedWindowID"), kResultOk);
+    EXPECT_TRUE(plugin->IsEditorOpen());
+    EXPECT_TRUE(plugin->m_mainWindow->HasNativeWindow());
+    EXPECT_TRUE(Window().HasFlag(YControlFlag::Embedded)) << "inside the host's window";
+    EXPECT_NE(frame.timer, nullptr) << "the frame's run loop drives the GUI tick";
+    EXPECT_TRUE(plugin->GetInterface()->IsTimerWithHost());
+    EXPECT_TRUE(frame.resizes.empty()) << "opening asks the host for no size";
+
+    CloseView(view);
+    EXPECT_FALSE(plugin->IsEditorOpen());
+    EXPECT_FALSE(plugin->m_mainWindow->HasNativeWindow());
+    EXPECT_EQ(frame.timer, nullptr) << "unregistered before removed returns";
+
+    // The window and its controls stay for the next view.
+    YPluginEditor* const kept = plugin->m_mainWindow;
+    IPlugView* again = OpenView();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(plugin->m_mainWindow, kept);
+    EXPECT_TRUE(plugin->m_mainWindow->HasNativeWindow());
+    CloseView(again);
+}
+
+TEST_F(YVst3EditorViewTest, SizesReachTheHostOnceAndTheHostsResizeDoesNotEcho)
+{
+    IPlugView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    // The host resizes: the window follows, nothing goes back to the host.
+    ViewRect bigger{0, 0, 1000, 400};
+    EXPECT_EQ(view->onSize(&bigger), kResultFalse);
+    EXPECT_EQ(Window().GetWidth(), 1000);
+    EXPECT_EQ(Window().GetHeight(), 400);
+    EXPECT_TRUE(frame.resizes.empty());
+
+    // The editor resizes itself: the host is asked once, and its onSize inside the request
+    // makes no second request.
+    Window().SetSize(900, 360);
+    ASSERT_EQ(frame.resizes.size(), 1u);
+    EXPECT_EQ(frame.resizes[0].right, 900);
+    EXPECT_EQ(frame.resizes[0].bottom, 360);
+    Window().SetSize(900, 360);
+    EXPECT_EQ(frame.resizes.size(), 1u) << "the same size again sends nothing";
+
+    // Below the minimum the constraint raises the size; above it keeps it.
+    ViewRect tiny{10, 20, 30, 40};
+    EXPECT_EQ(view->checkSizeConstraint(&tiny), kResultOk);
+    EXPECT_EQ(tiny.right - tiny.left, Window().GetMinimumWidth());
+    EXPECT_EQ(tiny.bottom - tiny.top, Window().GetMinimumHeight());
+    ViewRect large{0, 0, 1200, 480};
+    EXPECT_EQ(view->checkSizeConstraint(&large), kResultOk);
+    EXPECT_EQ(large.right, 1200);
+    EXPECT_EQ(large.bottom, 480);
+    CloseView(view);
+}
+
+TEST_F(YVst3EditorViewTest, FindParameterAnswersEachKnobsHostId)
+{
+    IPlugView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    IParameterFinder* finder = nullptr;
+    view->queryInterface(reinterpret_cast<const char*>(kIParameterFinderId.bytes), reinterpret_cast<void**>(&finder));
+    ASSERT_NE(finder, nullptr);
+    // Knob centres on the design image and the parameters the background names there.
+    const struct
+    {
+        int32_t x, y;
+        const char16_t* title;
+    } knobs[] = {{110, 302, u"Gain"},      {300, 310, u"Mojo"},   {518, 302, u"Leveller"}, {690, 312, u"Seer"},
+                 {1020, 310, u"Squash"},   {1150, 312, u"Time"},  {1270, 312, u"Ratio"},   {1210, 490, u"Mix"},
+                 {1470, 302, u"Output"}};
+    for (const auto& knob : knobs)
+    {
+        const YPoint at = At(knob.x, knob.y);
+        ParamID id = 9999;
+        ASSERT_EQ(finder->findParameter(at.x, at.y, id), kResultOk) << knob.x;
+        ParameterInfo info{};
+        bool found = false;
+        for (int32_t i = 0; i < host->controller->getParameterCount(); ++i)
+            if (host->controller->getParameterInfo(i, info) == kResultOk && info.id == id)
+            {
+                found = true;
+                break;
+            }
+        ASSERT_TRUE(found);
+        EXPECT_TRUE(Names(info.title, knob.title)) << std::string(info.title, info.title + 20);
+    }
+    // The background and a meter are bound to no host parameter.
+    ParamID id = 9999;
+    const YPoint empty = At(700, 600);
+    EXPECT_EQ(finder->findParameter(empty.x, empty.y, id), kResultFalse);
+    const YPoint meter = At(100, 548);
+    EXPECT_EQ(finder->findParameter(meter.x, meter.y, id), kResultFalse);
+    finder->release();
+    CloseView(view);
+}
+
+TEST_F(YVst3EditorViewTest, ControlsEditTheirParametersAndFollowHostAutomation)
+{
+    IPlugView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    const int32_t squash = IdOf(u"Squash"), gt = IdOf(u"GT"), style = IdOf(u"Style");
+    ASSERT_GE(squash, 0);
+    ASSERT_GE(gt, 0);
+    ASSERT_GE(style, 0);
+    Paint();
+    SavePng("product_editor_100");
+
+    // A drag up on "Squash" raises it.
+    const double squashBefore = host->controller->getParamNormalized(squash);
+    DragUp(At(1020, 310), 40);
+    EXPECT_GT(host->controller->getParamNormalized(squash), squashBefore + 0.05);
+
+    // A click on "GT" switches the gate off (its default is on), another back on.
+    const double gtBefore = host->controller->getParamNormalized(gt);
+    Click(At(720, 174));
+    EXPECT_NE(host->controller->getParamNormalized(gt), gtBefore);
+    Click(At(720, 174));
+    EXPECT_EQ(host->controller->getParamNormalized(gt), gtBefore);
+
+    // Clicks on "Style" step it through its three positions.
+    Click(At(274, 470));
+    EXPECT_EQ(host->controller->getParamNormalized(style), 0.5);
+    Click(At(274, 470));
+    EXPECT_EQ(host->controller->getParamNormalized(style), 1.0);
+    Paint();
+    SavePng("product_editor_edited");
+
+    // The host moves "Squash": the knob shows it at the next tick.
+    const YRect knob{At(960, 250).x, At(960, 250).y, At(1080, 370).x - 1, At(1080, 370).y - 1};
+    Paint();
+    const uint64_t shown = Sum(knob);
+    host->controller->setParamNormalized(squash, 0.0);
+    host->Start();
+    YVst3Host::Changes changes;
+    changes.Add(static_cast<ParamID>(squash), {{0, 0.0}});
+    host->Process(64, 0.0f, &changes);
+    Tick();
+    Paint();
+    EXPECT_NE(Sum(knob), shown) << "the knob follows the host's value";
+    SavePng("product_editor_automated");
+    CloseView(view);
+}
+
+TEST_F(YVst3EditorViewTest, ARightClickOnAKnobOpensTheHostsMenuWithTheCoresEntries)
+{
+    IPlugView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    const int32_t squash = IdOf(u"Squash");
+    const YPoint at = At(1020, 310);
+    // The host automates "Squash" away from its default (0.3 in the module chain).
+    host->Start();
+    YVst3Host::Changes changes;
+    changes.Add(static_cast<ParamID>(squash), {{0, 0.9}});
+    host->Process(64, 0.0f, &changes);
+    ASSERT_NEAR(host->controller->getParamNormalized(squash), 0.9, 1e-6);
+    Mouse(W::WM_RBUTTONDOWN, at);
+    Mouse(W::WM_RBUTTONUP, at);
+    ASSERT_EQ(handler.menuFor, squash);
+    ASSERT_GE(handler.items.size(), 1u);
+    EXPECT_EQ(Name(handler.items[0]), u"Default value");
+    EXPECT_EQ(handler.items[0].tag, 1);
+    EXPECT_EQ(handler.items[0].flags, 0);
+    if (handler.items.size() > 1)
+    {
+        EXPECT_EQ(Name(handler.items[1]), u"Help");
+        EXPECT_EQ(handler.items[1].tag, 4);
+    }
+    ASSERT_EQ(handler.popups.size(), 1u);
+    EXPECT_EQ(handler.popups[0].x, at.x);
+    EXPECT_EQ(handler.popups[0].y, at.y);
+
+    // Choosing "Default value" resets the knob as the user's edit.
+    handler.Clear();
+    handler.targets[0]->executeMenuItem(1);
+    host->Process(64);
+    EXPECT_NEAR(host->controller->getParamNormalized(squash), 0.3, 1e-6);
+    const std::vector<std::string> calls = CallsFor(handler, squash);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "begin");
+    EXPECT_EQ(calls.back(), "end");
+    CloseView(view);
+}
+
+TEST_F(YVst3EditorViewTest, TheImagesRegisterOncePerProcess)
+{
+    IPlugView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    const int32_t count = YGUIImages::Table().Count();
+    CloseView(view);
+    // Another instance's editor registers nothing again.
+    YVst3::IAudioProcessor* processor = YVST3DispatchCreateInstance(nullptr, "Brenvatica", "Dynamics");
+    ASSERT_NE(processor, nullptr);
+    {
+        YVst3TestHost other(processor);
+        IPlugView* second = other.controller->createView("editor");
+        ASSERT_NE(second, nullptr);
+        ViewRect size{};
+        second->getSize(&size);
+        EXPECT_EQ(size.right, 800);
+        EXPECT_EQ(YGUIImages::Table().Count(), count);
+        second->release();
+    }
+}
+
+} // namespace
