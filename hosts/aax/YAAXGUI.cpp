@@ -46,7 +46,7 @@ void YAAXGUI::CreateViewContainer()
         CreateViewContents();
         YAax::IViewContainer* const container = GetViewContainer();
         YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
-        if (!container || !plugin || container->Type() != kWindowContainer || !container->NativePointer() ||
+        if (!container || !plugin || container->Type() != YAax::kViewContainerWindowHandle || !container->NativePointer() ||
             !plugin->m_mainWindow)
             return;
         plugin->CreateEditorWindow(0);

@@ -25,13 +25,10 @@ public:
     YAax::IViewContainer* HostViewContainer() const noexcept { return GetViewContainer(); }
 
 protected:
-    /// The native view container type of a window (on Linux the X11 window id of the host's view).
-    static constexpr int32_t kWindowContainer = 3;
-
     /// Links this object and the instance's adapter, once, and builds the editor (not shown).
     void CreateViewContents() override;
-    /// Opens the editor window inside a container of the window type with a native window; other
-    /// containers open nothing.
+    /// Opens the editor window inside a container of the window-handle type (3; on Linux the host's
+    /// X11 window id) with a native window; other containers open nothing.
     void CreateViewContainer() override;
     /// Closes the editor when one is open.
     void DeleteViewContainer() override;

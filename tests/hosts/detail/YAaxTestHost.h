@@ -364,8 +364,11 @@ struct ViewContainer final : IViewContainer
         calls.push_back("size " + std::to_string(size.vertical) + " " + std::to_string(size.horizontal));
         return kSuccess;
     }
-    int32_t Type() override { return kViewContainerWindowHandle; }
-    void* NativePointer() override { return nullptr; }
+    int32_t Type() override { return type; }
+    void* NativePointer() override { return native; }
+    /// The container's kind and the host's native view it holds (none by default).
+    int32_t type = kViewContainerWindowHandle;
+    void* native = nullptr;
     uint32_t ModifierKeys() override { return 0; }
     Result ParameterMouseDown(const char* id, uint32_t) override
     {

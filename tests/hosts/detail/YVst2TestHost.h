@@ -168,6 +168,8 @@ public:
     std::vector<Call> calls;
     /// Every event list the effect sent, each as its events.
     std::vector<std::vector<SentEvent>> sentLists;
+    /// What the host answers to the editor's size-window request (0: refused).
+    intptr_t sizeWindowAnswer = 0;
     /// What get-time answers; null for no time information.
     YVst2::TimeInfo* time = nullptr;
     intptr_t processLevel = 2;
@@ -206,6 +208,8 @@ private:
         {
         case YVst2::audioMasterVersion:
             return host->m_version;
+        case YVst2::audioMasterSizeWindow:
+            return host->sizeWindowAnswer;
         case YVst2::audioMasterGetProductString:
             std::strcpy(static_cast<char*>(ptr), host->m_product.c_str());
             return 1;

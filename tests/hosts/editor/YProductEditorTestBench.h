@@ -99,6 +99,10 @@ public:
         W::RegisterClassExW(&hostClass);
         hostWindow = W::CreateWindowExW(0, u"HostMainWindow", u"Host", W::WS_VISIBLE, 100, 100, 1200, 800, nullptr,
                                         nullptr, nullptr, nullptr);
+    }
+    /// The product's VST3 instance and its host.
+    void MakeVst3()
+    {
         YVst3::IAudioProcessor* processor = YVST3DispatchCreateInstance(nullptr, "Brenvatica", "Dynamics");
         ASSERT_NE(processor, nullptr);
         adapter = static_cast<YAudioPluginVST3Adapter*>(processor);
@@ -109,6 +113,7 @@ public:
     void TearDown() override
     {
         host.reset();
+        ReleaseInstances();
         desktop.reset();
         for (std::size_t i = 0; i < m_saved.size(); ++i)
         {
@@ -121,6 +126,9 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
     }
+
+    /// Releases what a derived bench made before the desktop goes.
+    virtual void ReleaseInstances() {}
 
     static W::LRESULT HostProc(W::HWND window, uint32_t message, W::WPARAM wParam, W::LPARAM lParam)
     {

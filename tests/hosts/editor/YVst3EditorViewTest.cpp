@@ -86,11 +86,14 @@ public:
     void SetUp() override
     {
         YProductEditorTestBench::SetUp();
+        MakeVst3();
+        ASSERT_NE(host, nullptr);
         ASSERT_EQ(host->controller->setComponentHandler(&handler), kResultOk);
     }
     void TearDown() override
     {
-        host->controller->setComponentHandler(nullptr);
+        if (host)
+            host->controller->setComponentHandler(nullptr);
         YProductEditorTestBench::TearDown();
     }
     /// The host's run loop ticks and the display updates run, as the host's idle would.
