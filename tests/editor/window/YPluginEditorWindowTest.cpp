@@ -225,7 +225,7 @@ TEST_F(YPluginEditorWindowTest, ARightClickOnTheWindowAsksForTheSettingsMenu)
 
 TEST_F(YPluginEditorWindowTest, WithoutABackgroundTheEditorDoesNotOpen)
 {
-    YProductHost& host = MakeHost("", R"(<control target="1" image="strip"/>)");
+    YProductHost& host = MakeHost(R"(Background="missing")", R"(<control target="1" image="strip"/>)");
     EXPECT_FALSE(host.product->CreateEditor());
     EXPECT_EQ(host.product->m_mainWindow, nullptr);
 }

@@ -1,6 +1,8 @@
 #include "tests/hosts/editor/YProductEditorTestBench.h"
 
 #include "graphics/image/YGUIImages.h"
+#include "graphics/image/YNamedImage.h"
+#include "hosts/YHostText.h"
 
 #include <algorithm>
 #include <string>
@@ -343,6 +345,56 @@ TEST_F(YVst3EditorViewTest, TheImagesRegisterOncePerProcess)
         EXPECT_EQ(YGUIImages::Table().Count(), count);
         second->release();
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(YVst3EditorViewTest, TheImagesDecodeInTheirFrameGeometryAndEveryControlLiesOnTheBackground)
+{
+    IPlugView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    // Name, frame count and the frame's size in design pixels.
+    const struct
+    {
+        const char* name;
+        int32_t frames, width, height;
+    } expected[] = {{"A", 2, 44, 44},          {"B", 2, 44, 44},      {"BRUSGE", 3, 180, 48}, {"copy", 2, 60, 44},
+                    {"GT", 2, 96, 48},         {"KNOBA", 128, 140, 140}, {"KNOBB", 128, 120, 120},
+                    {"KNOBC", 128, 100, 100},  {"L", 2, 44, 44},      {"LED", 2, 24, 24},     {"LEDPWR", 2, 28, 28},
+                    {"metrA", 33, 200, 16},    {"metrB", 33, 200, 16}, {"plugin", 1, 1600, 640},
+                    {"R", 2, 44, 44},          {"redo", 2, 44, 44},   {"SWITCH", 2, 96, 48},  {"undo", 2, 44, 44}};
+    for (const auto& image : expected)
+    {
+        YNamedImage* entry = YGUIImages::Table().Find(YString(image.name).Ref());
+        ASSERT_NE(entry, nullptr) << image.name;
+        YBitmap& bitmap = entry->GetBitmap();
+        EXPECT_EQ(bitmap.GetWidth(), image.width) << image.name;
+        EXPECT_EQ(bitmap.GetHeight(), image.frames * image.height) << image.name;
+        // Drawn pictures: no frame is blank.
+        for (int32_t f = 0; f < image.frames; ++f)
+        {
+            uint32_t alpha = 0;
+            for (int32_t y = f * image.height; y < (f + 1) * image.height; ++y)
+                for (int32_t x = 0; x < image.width; ++x)
+                    alpha = std::max<uint32_t>(alpha, bitmap.GetPixels()[y * image.width + x].Alpha());
+            EXPECT_EQ(alpha, 255u) << image.name << " frame " << f;
+        }
+    }
+    const YSize design = Window().GetDesignSize();
+    EXPECT_EQ(design.width, 1600);
+    EXPECT_EQ(design.height, 640);
+    EXPECT_GE(Window().GetPlacements().Count(), 30);
+    for (const YControlPlacement& p : Window().GetPlacements())
+    {
+        EXPECT_GE(p.rect.left, 0) << YHostText::Latin1(p.control->GetName());
+        EXPECT_GE(p.rect.top, 0) << YHostText::Latin1(p.control->GetName());
+        EXPECT_LT(p.rect.right, design.width) << YHostText::Latin1(p.control->GetName());
+        EXPECT_LT(p.rect.bottom, design.height) << YHostText::Latin1(p.control->GetName());
+    }
+    CloseView(view);
 }
 
 } // namespace
