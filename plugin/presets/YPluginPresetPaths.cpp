@@ -50,10 +50,15 @@ bool YPluginPresetPaths::IsConfinedName(const YString& name)
 
 int32_t YPluginPresetPaths::ComparePresetPaths(const YString& a, const YString& b)
 {
-    const std::u16string left = a.ToStdU16();
-    const std::u16string right = b.ToStdU16();
-    const bool leftNested = left.find(u'/') != std::u16string::npos;
-    const bool rightNested = right.find(u'/') != std::u16string::npos;
+    // Read in place: the step list's sort compares every pair many times.
+    const auto nested = [](const YString& path) {
+        for (int32_t i = 0; i < path.Length(); ++i)
+            if (path[i] == u'/')
+                return true;
+        return false;
+    };
+    const bool leftNested = nested(a);
+    const bool rightNested = nested(b);
     if (leftNested != rightNested)
         return leftNested ? 1 : -1;
     return CompareNatural(a.Ref(), b.Ref());
