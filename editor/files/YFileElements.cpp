@@ -2,6 +2,7 @@
 
 #include "editor/files/YDirectoryTree.h"
 #include "editor/files/YFileListBox.h"
+#include "editor/files/YFileSelector.h"
 #include "gui/description/YGuiControlElements.h"
 #include "gui/description/YGuiTypeRegistry.h"
 
@@ -18,6 +19,11 @@ YControl* MakeFileListBox(YControl& parent)
     return new YFileListBox(&parent, YString(), false, true);
 }
 
+YControl* MakeFileSelector(YControl& parent)
+{
+    return new YFileSelector(&parent, YString(), YString(), nullptr, YFileSelector::kWindowFlags);
+}
+
 } // namespace
 
 void RegisterFileElements(YGuiTypeRegistry& registry)
@@ -27,7 +33,8 @@ void RegisterFileElements(YGuiTypeRegistry& registry)
         const char* tag;
         YControl* (*make)(YControl&);
     };
-    for (const Element& element : {Element{"directorytree", &MakeDirectoryTree}, Element{"filelistbox", &MakeFileListBox}})
+    for (const Element& element : {Element{"directorytree", &MakeDirectoryTree}, Element{"filelistbox", &MakeFileListBox},
+                                  Element{"fileselector", &MakeFileSelector}})
         if (registry.FindElement(YString::FromLiteral(element.tag)) == nullptr)
             registry.RegisterElement(new YGuiControlElementFactory(element.tag, element.make));
 }

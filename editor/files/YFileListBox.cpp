@@ -113,6 +113,24 @@ YString YFileListBox::GetCurrentPath() const
     return name.IsEmpty() ? YString() : YFile::JoinPath(m_folder, name);
 }
 
+bool YFileListBox::SelectFileName(const YString& name, bool notify)
+{
+    for (int32_t i = 0; i < GetCount(); ++i)
+        if (CompareNatural(GetFileItem(i)->GetFileName().Ref(), name.Ref()) == 0)
+        {
+            SetSelected(i, notify);
+            return true;
+        }
+    return false;
+}
+
+void YFileListBox::Clear()
+{
+    m_items.Clear();
+    Actualise();
+    Invalidate();
+}
+
 void YFileListBox::DeleteCurrent()
 {
     const YString path = GetCurrentPath();
