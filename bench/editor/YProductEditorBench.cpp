@@ -6,6 +6,7 @@
 #include "modules/product/CustomPlugin.h"
 #include "platform/windows/YHeadlessWindows.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/YAudioPluginInterface.h"
 #include "runtime/files/detail/YSystemPathTable.h"
 #include "runtime/module/YModule.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
@@ -25,11 +26,11 @@ namespace
 
 using W = YHeadlessWindows;
 
-/// The process set-up shared by the benchmarks: the GUI module's factory and the editor's, the
-/// user's folders in a scratch folder, and the product's module (kept for the process).
-YModule* ProductModule()
+/// The process set-up shared by the benchmarks: the GUI module's factory and the editor's, and
+/// the user's folders in a scratch folder.
+void SetUpProcess()
 {
-    static YModule* const module = [] {
+    static const bool done = [] {
         const std::filesystem::path root = std::filesystem::temp_directory_path() / "brv-editor-bench";
         std::filesystem::create_directories(root / "home");
         setenv("HOME", (root / "home").c_str(), 1);
@@ -38,9 +39,9 @@ YModule* ProductModule()
         YSystemPathTable::Forget();
         YWindowsModule::Install();
         YPluginEditorWindowFactory::Install();
-        return YModuleGet(YString("Brenvatica"), true);
+        return true;
     }();
-    return module;
+    (void)done;
 }
 
 W::LRESULT HostProc(W::HWND window, uint32_t message, W::WPARAM wParam, W::LPARAM lParam)
@@ -48,7 +49,18 @@ W::LRESULT HostProc(W::HWND window, uint32_t message, W::WPARAM wParam, W::LPARA
     return W::DefWindowProcW(window, message, wParam, lParam);
 }
 
-/// The desktop with a host's main window and one product instance.
+/// A host that takes the plug-in's reports and drops them.
+class BenchInterface : public YAudioPluginInterface
+{
+public:
+    void BeginParameterEdit(int32_t) override {}
+    void SetParameterAutomated(int32_t, double) override {}
+    void EndParameterEdit(int32_t) override {}
+    void GenerateMIDIEvent(int32_t, const uint8_t*) override {}
+};
+
+/// The desktop with a host's main window and one product instance, attached to its host as the
+/// adapters attach it.
 struct Bench
 {
     Bench()
@@ -60,12 +72,21 @@ struct Bench
         W::RegisterClassExW(&hostClass);
         hostWindow = W::CreateWindowExW(0, u"HostMainWindow", u"Host", W::WS_VISIBLE, 0, 0, 1800, 900, nullptr,
                                         nullptr, nullptr, nullptr);
+        SetUpProcess();
+        module = YModuleGet(YString("Brenvatica"), true);
         YHostInfo info;
-        info.module = ProductModule();
+        info.module = module;
         info.name = YString("Brenvatica");
-        plugin.reset(CreatePlugin(info));
+        host = std::make_unique<BenchInterface>();
+        host->AttachPlugin(CreatePlugin(info), YString("Bench"));
+        plugin = host->GetPlugin();
     }
-    ~Bench() { plugin.reset(); }
+    /// The instance, then the module with its GUI, before the desktop.
+    ~Bench()
+    {
+        host.reset();
+        YModuleDecRef(module);
+    }
 
     /// The host adapters' open: the editor made (once), its native window inside the host's,
     /// marked open, sized and shown.
@@ -83,7 +104,9 @@ struct Bench
 
     YHeadlessDesktop desktop;
     W::HWND hostWindow = nullptr;
-    std::unique_ptr<YAudioPlugin> plugin;
+    YModule* module = nullptr;
+    std::unique_ptr<BenchInterface> host;
+    YAudioPlugin* plugin = nullptr;
 };
 
 /// From the host's open of a new instance's editor to its first painted frame; the instance is

@@ -2,7 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
-#include "hosts/YEditorResizeBusy.h"
+#include "hosts/YBusyWord.h"
 #include "hosts/aax/YAAXGUI.h"
 #include "plugin/YAudioPlugin.h"
 
@@ -68,7 +68,7 @@ int32_t YAudioPluginAAXAdapter::ChangeEditorSize(int32_t width, int32_t height)
 {
     if (!m_gui || !GetPlugin()->m_mainWindow)
         return 0;
-    const YEditorResizeBusy busy(m_editorResizeBusy);
+    const YBusyWord busy(m_editorResizeBusy);
     if (!busy.Took())
         return 0;
     if (IViewContainer* container = ViewContainer())

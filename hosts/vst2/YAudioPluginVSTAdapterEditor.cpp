@@ -4,7 +4,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "hosts/YEditorKeys.h"
-#include "hosts/YEditorResizeBusy.h"
+#include "hosts/YBusyWord.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/editor/YPluginEditor.h"
 
@@ -46,7 +46,7 @@ bool YAudioPluginVSTAdapter::OpenEditor(void* hostWindow)
         if (!plugin.CreateEditor())
             return false;
         // While it is held, the editor's own size requests are refused.
-        const YEditorResizeBusy busy(m_editorResizeBusy);
+        const YBusyWord busy(m_editorResizeBusy);
         plugin.CreateEditorWindow(0);
         plugin.m_mainWindow->SetNativeParent(static_cast<YGdi::HWND>(hostWindow));
         plugin.SetEditorOpen(true);
@@ -80,7 +80,7 @@ int32_t YAudioPluginVSTAdapter::ChangeEditorSize(int32_t width, int32_t height)
     YAudioPlugin& plugin = *GetPlugin();
     if (plugin.m_mainWindow == nullptr || !plugin.IsEditorOpen())
         return 0;
-    const YEditorResizeBusy busy(m_editorResizeBusy);
+    const YBusyWord busy(m_editorResizeBusy);
     if (!busy.Took())
         return 0;
     return CallHost(audioMasterSizeWindow, width, height) != 0 ? 1 : 0;

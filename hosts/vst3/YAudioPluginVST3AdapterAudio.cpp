@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YTryLock.h"
+#include "hosts/YBusyWord.h"
 #include "plugin/YAudioPlugin.h"
 
 #include <algorithm>
@@ -23,30 +24,6 @@ uint8_t ToMIDIByte(double value) noexcept
     const double v = std::nearbyint(value * 127.0);
     return static_cast<uint8_t>(v < 0.0 ? 0.0 : (v > 127.0 ? 127.0 : v));
 }
-
-/// Marks a block as busy for activation, processing switches and latency reports; never waits.
-class BusyWord
-{
-public:
-    explicit BusyWord(std::atomic<int32_t>& word) noexcept : m_word(word)
-    {
-        int32_t expected = 0;
-        m_held = m_word.compare_exchange_strong(expected, 1);
-    }
-    ~BusyWord()
-    {
-        int32_t expected = 1;
-        if (m_held)
-            m_word.compare_exchange_strong(expected, 0);
-    }
-    BusyWord(const BusyWord&) = delete;
-    BusyWord& operator=(const BusyWord&) = delete;
-    bool Held() const noexcept { return m_held; }
-
-private:
-    std::atomic<int32_t>& m_word;
-    bool m_held = false;
-};
 
 } // namespace
 
@@ -134,8 +111,8 @@ void YAudioPluginVST3Adapter::SwitchOn(bool& flag, TBool state, bool onlyWhenCha
 {
     // Switching on sets the plug-in up, unless the other switch is running its set-up; then only
     // the flag is recorded.
-    BusyWord busy(m_busy);
-    if (busy.Held() && state && !flag)
+    YBusyWord busy(m_busy);
+    if (busy.Took() && state && !flag)
         YCatchAll::Run(context, [&] { SetupPlugin(onlyWhenChanged); });
     flag = state != 0;
 }
@@ -429,8 +406,8 @@ void YAudioPluginVST3Adapter::ReportLatency(int32_t latency)
     if (!m_componentHandler)
         return;
     YCatchAll::Run("YAudioPluginVST3Adapter::ReportLatency", [&] {
-        BusyWord busy(m_busy);
-        if (busy.Held())
+        YBusyWord busy(m_busy);
+        if (busy.Took())
             m_componentHandler->restartComponent(kLatencyChanged);
     });
 }

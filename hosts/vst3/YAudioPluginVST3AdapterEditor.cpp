@@ -4,7 +4,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
-#include "hosts/YEditorResizeBusy.h"
+#include "hosts/YBusyWord.h"
 #include "hosts/YHostText.h"
 #include "hosts/vst3/YVST3EditorView.h"
 #include "plugin/YAudioPlugin.h"
@@ -91,7 +91,7 @@ int32_t YAudioPluginVST3Adapter::ChangeEditorSize(int32_t width, int32_t height)
             return 1;
         if (GetPlugin()->m_mainWindow == nullptr)
             return 0;
-        const YEditorResizeBusy busy(m_editorResizeBusy);
+        const YBusyWord busy(m_editorResizeBusy);
         if (!busy.Took() || !m_frame)
             return 0;
         ViewRect rect{0, 0, width, height};

@@ -4,7 +4,7 @@
 #include "gui/controls/YControl.h"
 #include "gui/standard/YValueControl.h"
 #include "hosts/YEditorKeys.h"
-#include "hosts/YEditorResizeBusy.h"
+#include "hosts/YBusyWord.h"
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/editor/YPluginEditor.h"
@@ -73,7 +73,7 @@ tresult YVST3EditorView::attached(void* parent, const char*)
         if (!plugin || !plugin->CreateEditor())
             return kResultFalse;
         // While it is held, the editor's own size requests are refused.
-        const YEditorResizeBusy busy(m_adapter->m_editorResizeBusy);
+        const YBusyWord busy(m_adapter->m_editorResizeBusy);
         plugin->CreateEditorWindow(0);
         plugin->m_mainWindow->SetNativeParent(static_cast<YGdi::HWND>(parent));
         plugin->SetEditorOpen(true);

@@ -77,6 +77,15 @@ std::vector<std::string> CallsFor(const YVst3Host::Handler& handler, int32_t id)
     return out;
 }
 
+// Begin first, end last, a perform between.
+void ExpectGesture(const std::vector<std::string>& calls, const char* what)
+{
+    ASSERT_GE(calls.size(), 3u) << what;
+    EXPECT_EQ(calls.front(), "begin") << what;
+    EXPECT_EQ(calls.back(), "end") << what;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "perform"), calls.end()) << what;
+}
+
 std::u16string Name(const ContextMenuItem& item)
 {
     return std::u16string(item.name);
@@ -239,7 +248,7 @@ TEST_F(YVst3EditorViewTest, FindParameterAnswersEachKnobsHostId)
     CloseView(view);
 }
 
-TEST_F(YVst3EditorViewTest, ControlsEditTheirParametersAndFollowHostAutomation)
+TEST_F(YVst3EditorViewTest, ControlsEditWithGesturesAndFollowHostAutomation)
 {
     IPlugView* view = OpenView();
     ASSERT_NE(view, nullptr);
@@ -250,21 +259,26 @@ TEST_F(YVst3EditorViewTest, ControlsEditTheirParametersAndFollowHostAutomation)
     Paint();
     SavePng("product_editor_100");
 
-    // A drag up on "Squash" raises it.
+    // A drag up on "Squash" raises it, inside one gesture of the host.
     const double squashBefore = host->controller->getParamNormalized(squash);
     DragUp(At(1020, 310), 40);
     EXPECT_GT(host->controller->getParamNormalized(squash), squashBefore + 0.05);
+    ExpectGesture(CallsFor(handler, squash), "Squash");
 
-    // A click on "GT" switches the gate off (its default is on), another back on.
+    // A click on "GT" switches the gate off (its default is on), another back on; each click is
+    // an edit with its gesture.
     const double gtBefore = host->controller->getParamNormalized(gt);
     Click(At(720, 174));
     EXPECT_NE(host->controller->getParamNormalized(gt), gtBefore);
+    ExpectGesture(CallsFor(handler, gt), "GT");
     Click(At(720, 174));
     EXPECT_EQ(host->controller->getParamNormalized(gt), gtBefore);
 
     // Clicks on "Style" step it through its three positions.
+    handler.Clear();
     Click(At(274, 470));
     EXPECT_EQ(host->controller->getParamNormalized(style), 0.5);
+    ExpectGesture(CallsFor(handler, style), "Style");
     Click(At(274, 470));
     EXPECT_EQ(host->controller->getParamNormalized(style), 1.0);
     Paint();
