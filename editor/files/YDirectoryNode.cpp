@@ -1,5 +1,6 @@
 #include "editor/files/YDirectoryNode.h"
 
+#include "editor/files/YFileIcons.h"
 #include "foundation/containers/YArray.h"
 #include "foundation/containers/YMergeSort.h"
 #include "foundation/core/YException.h"
@@ -80,6 +81,8 @@ YDirectoryNode::YDirectoryNode(const YString& parentPath, const YFileListEntry& 
     Caption() = MakeSharedCaption(m_displayName, kCaptionAlignment);
     if (m_font >= 0)
         Caption().Detach().SetFontIndex(m_font);
+    if (extended)
+        Caption().Detach().SetBitmap(YFileIcons::Get(YFile::JoinPath(parentPath, m_name)));
 }
 
 void YDirectoryNode::ReadSettings(const YString& path)

@@ -1,5 +1,6 @@
 #include "editor/files/YFileListBox.h"
 
+#include "editor/files/YFileIcons.h"
 #include "editor/files/YFileNames.h"
 #include "foundation/core/YException.h"
 #include "foundation/format/YFormatter.h"
@@ -95,6 +96,8 @@ void YFileListBox::Fill(const YString& folder, const YFileTypeList* fileTypes)
             continue;
         auto* item = new YFileListItem(name, GetDisplayName(name));
         m_items.Add(item);
+        if (m_showIcons)
+            item->SetIcon(YFileIcons::Get(YFile::JoinPath(folder, name)));
     }
     SortByDisplayText();
     Actualise();

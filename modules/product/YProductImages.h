@@ -1,15 +1,12 @@
 #pragma once
 
+#include "graphics/image/YEmbeddedImage.h"
+
 #include <cstdint>
 #include <span>
 
 /// One of the product's embedded images: its registered name and its YIMG block.
-struct YProductImage
-{
-    const char* name;
-    const uint8_t* data;
-    int32_t size;
-};
+using YProductImage = YEmbeddedImage;
 
 /// The product's images, drawn at build time from modules/product/data/images.xml by
 /// tools/imagepack: the editor's background "plugin", the knob strips "KNOBA", "KNOBB" and
