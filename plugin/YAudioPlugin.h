@@ -795,6 +795,9 @@ public:
     virtual void RedrawEditor();
     /// Tells the open editor window that the plug-in changed; nothing without one.
     virtual void NotifyEditor();
+    /// The controls refreshed from the plug-in's state (the base's refresh), then the open editor
+    /// told of it (`NotifyEditor`), which reads every control again and lays itself out.
+    void SetupGUI() override;
 
     /// The product sets it: the accumulators start over after every sub-block as well.
     bool m_resetAccumulatorsAfter = false;

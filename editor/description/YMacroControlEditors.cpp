@@ -256,6 +256,15 @@ void YMacroControlEditors::UpdateAll()
         Update(*MultiAt(i));
 }
 
+void YMacroControlEditors::RefreshAll()
+{
+    for (const Joined& j : m_joined)
+        j.control->OnNotify();
+    for (YControl* control : m_bypassControls)
+        control->OnNotify();
+    UpdateAll();
+}
+
 void YMacroControlEditors::Press(YMultiParameter& multi)
 {
     const bool toHost = multi.Press(m_plugin.GetProcessingLock(), m_plugin.GetEventLock());

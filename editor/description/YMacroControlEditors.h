@@ -81,6 +81,9 @@ public:
     void Update(YMultiParameter& multi);
     /// `Update` of every macro control.
     void UpdateAll();
+    /// Every joined control reads its macro control again, then `UpdateAll` (after a preset or
+    /// a state was loaded, say).
+    void RefreshAll();
 
     /// The press of a button: Trigger 1, otherwise the Value flipped around 0.5; an instant
     /// random trigger fires at once, any other press starts the switch's transition and moves the

@@ -23,14 +23,16 @@ YMacroMeterGraph::YMacroMeterGraph(YControl* parent, const YString& id, YMultiPa
     : YControl(parent, id), m_multi(multi), m_down(down)
 {
     SetControlType(kTypeNoBackground);
-    SetFlag(YControlFlag::Passive, true);
+    SetFlag(YControlFlag::TabStop, false);
+    SetFlag(YControlFlag::Transparent, true);
     m_history.push_back(static_cast<float>(multi.GetValue()));
 }
 
 void YMacroMeterGraph::ReadDescription(YXMLNode& element)
 {
-    ReadColorAttribute(element, m_line, "color1", YColor(0xFF000000u));
-    ReadColorAttribute(element, m_area, "color2", YColor(0xFF000000u));
+    const YColor opaqueBlack = ReadColorAttribute(YString::FromLiteral("000000FF"));
+    ReadColorAttribute(element, m_line, "color1", opaqueBlack);
+    ReadColorAttribute(element, m_area, "color2", opaqueBlack);
     const YXMLAttributeKey lineSize = YXMLAttributeKey::FromLiteral("linesize");
     m_lineSize = element.HasAttribute(lineSize) ? std::clamp(element.GetAttribute().GetInt(), 0, 64) : 0;
     int32_t w = 0, h = 0;
@@ -52,7 +54,7 @@ void YMacroMeterGraph::OnNotify()
 
 void YMacroMeterGraph::Paint(YDrawer& drawer)
 {
-    const int32_t w = GetEffectiveWidth(), h = GetEffectiveHeight();
+    const int32_t w = GetWidth(), h = GetHeight();
     if (w <= 0 || h <= 0)
         return;
     const int32_t thickness = std::max(1, m_lineSize);

@@ -89,6 +89,13 @@ void YPluginEditorWindow::ClearContents()
     }
 }
 
+void YPluginEditorWindow::OnNotify()
+{
+    m_macros.RefreshAll();
+    UpdateLayout();
+    Repaint();
+}
+
 void YPluginEditorWindow::UpdateEditorControls()
 {
     m_macros.UpdateAll();

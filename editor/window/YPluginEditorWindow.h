@@ -136,7 +136,9 @@ public:
     void SetVisible(bool visible) override { YControl::SetVisible(visible); }
     void SetChecked(bool checked) noexcept override { YControl::SetChecked(checked); }
     void Repaint() override { YControl::Repaint(); }
-    void OnNotify() override { YControl::OnNotify(); }
+    /// The plug-in's editor refresh: every control reads its macro control again, the controls
+    /// are enabled and shown anew, the window lays itself out.
+    void OnNotify() override;
     bool IsVisible() const noexcept override { return YControl::IsVisible(); }
     int32_t GetWidth() const noexcept override { return YControl::GetWidth(); }
     int32_t GetHeight() const noexcept override { return YControl::GetHeight(); }

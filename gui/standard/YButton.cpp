@@ -59,6 +59,14 @@ YButton::YButton(YControl* parent, const YString& id, Kind kind) : YButton(paren
     SetMinimalClientSize(GetMinimalClientWidth(), std::max(GetMinimalClientHeight(), 24));
 }
 
+YButton::YButton(YControl* parent, const YString& id, const YSharedCaption& caption, int8_t* flag)
+    : YButton(parent, id, caption)
+{
+    switchable = true;
+    if (m_switched.BindIfChanged(YBoolRef(flag)))
+        Invalidate();
+}
+
 YButton::~YButton() = default;
 
 void YButton::InitDefaults()

@@ -35,6 +35,10 @@ public:
 
     /// A button under parent showing caption (a private, centred copy).
     YButton(YControl* parent, const YString& id, const YSharedCaption& caption);
+    /// A switchable button whose switched state is the owner's byte at flag (its own state when
+    /// flag is null): each click toggles the byte, the button shows what the byte holds, and the
+    /// owner reads it without any callback.
+    YButton(YControl* parent, const YString& id, const YSharedCaption& caption, int8_t* flag);
     /// A standard dialog button: "Ok" (modal value 1), "Cancel" (2), "Close" (2), "Yes" (3), "No"
     /// (4), or "Process" with its icon (0); at least 24 high.
     YButton(YControl* parent, const YString& id, Kind kind);

@@ -70,6 +70,13 @@ void YAudioPlugin::RedrawEditor()
         m_mainWindow->Repaint();
 }
 
+void YAudioPlugin::SetupGUI()
+{
+    YAudioPluginBase::SetupGUI();
+    if (m_mainWindow != nullptr && m_editorOpen)
+        NotifyEditor();
+}
+
 void YAudioPlugin::NotifyEditor()
 {
     if (m_mainWindow != nullptr)

@@ -1,5 +1,8 @@
 #include "editor/description/YMacroControlEditors.h"
 
+#include "analyzers/YAnalyzerSection.h"
+#include "editor/graphs/YGraphEditor.h"
+
 #include "tests/editor/detail/YEditorBench.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +33,13 @@ const char* const kControls = R"(
     <control target="4" pos="300,0" image="strip" imagedisabled="dim" count="10"/>
     <control target="5" pos="400,0" image="strip" imagedisabled="dim" count="10"/>
     <control target="bypass" pos="700,0" image="button" count="2"/>
-    <control target="6" type="menu" pos="0,200" size="200,40" arrowwidth="40"/>
     <control target="7" type="meter" pos="300,200" size="100,80" color1="FF0000FF" color2="00000000"/>
     <control target="8" type="switch" pos="500,200" image="strip" count="10"/>
     <control type="analyzer" source="1" pos="600,200" size="150,100"/>
-    <control target="undo" pos="700,300" image="button" count="2"/>)";
+    <control target="undo" pos="700,300" image="button" count="2"/>
+    <control target="9,10" type="lock" pos="700,100" image="button"/>
+    <control target="10" pos="500,100" image="strip" count="10" followprevctrl="1"/>
+    <control target="6" type="menu" pos="0,200" size="200,40" arrowwidth="40"/>)";
 
 class YMacroControlEditorsTest : public YEditorBench
 {
@@ -61,6 +66,8 @@ protected:
         Macro(5).m_bankNames[1] = YString("Mid");
         Macro(5).m_bankNames[2] = YString("Hot");
         Macro(7).SetMode(YMultiParameter::kTrigger);
+        Macro(0).m_info = YString("Drive amount");
+        Macro(9).m_info = YString("Follower");
         host->SetMacro(2, 1.0);
         window = Open(*host);
         ASSERT_NE(window, nullptr);
@@ -111,7 +118,6 @@ TEST_F(YMacroControlEditorsTest, ADraggedKnobMovesItsMacroControlInsideOneHostGe
     const std::vector<std::string> calls = Calls();
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front(), "begin " + index);
-    for (auto& c : calls) printf("CALL %s\n", c.c_str());
     EXPECT_TRUE(Contains(calls, "value " + index + " "));
     EXPECT_EQ(calls.back(), "end " + index);
 }
@@ -178,10 +184,93 @@ TEST_F(YMacroControlEditorsTest, TheBankSelectorPicksABankAndFollowsTheHost)
     YHeadlessDesktop::Pump();
     YValueCaptionList& list = window->GetMacroEditors().GetListValue(Macro(5));
     EXPECT_EQ(list.GetDisplayText().ToStdU16(), u"Hot");
-    // The left arrow zone steps to the previous bank.
+    // The left arrow zone steps to the previous bank, inside a gesture of its own.
+    const std::string index = std::to_string(host->HostIndex(5));
     Click(*window, 2, 110);
     EXPECT_NEAR(Macro(5).GetValue(), 0.5, 1e-9);
     EXPECT_EQ(list.GetDisplayText().ToStdU16(), u"Mid");
-    const std::string index = std::to_string(host->HostIndex(5));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"begin " + index, "end " + index}));
+    Calls();
+    Click(*window, 2, 110);
+    EXPECT_EQ(Macro(5).GetValue(), 0.0);
+    EXPECT_EQ(list.GetDisplayText().ToStdU16(), u"Soft");
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"begin " + index, "value " + index + " 0.000000", "end " + index}));
+}
+
+TEST_F(YMacroControlEditorsTest, TheUndoCommandTakesTheDragBack)
+{
+    const double before = Macro(0).GetValue();
+    Mouse(*window, W::WM_LBUTTONDOWN, 10, 10);
+    Mouse(*window, W::WM_MOUSEMOVE, 10, -40);
+    Mouse(*window, W::WM_LBUTTONUP, 10, -40);
+    ASSERT_GT(Macro(0).GetValue(), before + 0.05);
+    Click(*window, 360, 155);
+    YHeadlessDesktop::Pump();
+    EXPECT_NEAR(Macro(0).GetValue(), before, 1e-9);
+}
+
+TEST_F(YMacroControlEditorsTest, ATriggerButtonPressesItsMacroControl)
+{
+    const std::string index = std::to_string(host->HostIndex(7));
+    Click(*window, 260, 110);
+    const std::vector<std::string> calls = Calls();
+    EXPECT_EQ(calls.front(), "begin " + index);
+    EXPECT_TRUE(Contains(calls, "value " + index + " 1.000000"));
+    EXPECT_EQ(calls.back(), "end " + index);
+}
+
+TEST_F(YMacroControlEditorsTest, TheLockSwitchKeepsItsMacroControlsThroughAPreset)
+{
+    YXMLNode preset;
+    preset.SetAttribute(YXMLAttributeKey(YString("9")), YVariant(YString("0.2500000000")));
+    preset.SetAttribute(YXMLAttributeKey(YString("10")), YVariant(YString("0.7500000000")));
+    host->SetMacro(8, 0.5);
+    host->SetMacro(9, 0.5);
+    Click(*window, 360, 55); // the lock on
+    for (const int32_t i : {8, 9})
+        Macro(i).LoadValue(preset, nullptr, true);
+    EXPECT_EQ(Macro(8).GetValue(), 0.5);
+    EXPECT_EQ(Macro(9).GetValue(), 0.5);
+    Click(*window, 360, 55); // and off
+    for (const int32_t i : {8, 9})
+        Macro(i).LoadValue(preset, nullptr, true);
+    EXPECT_NEAR(Macro(8).GetValue(), 0.25, 1e-9);
+    EXPECT_NEAR(Macro(9).GetValue(), 0.75, 1e-9);
+}
+
+TEST_F(YMacroControlEditorsTest, TheMeterDrawsTheValueHistoryAndTheAnalyzerIsFed)
+{
+    // The meter's 50 x 40 pixels at (150, 100): the newest value in the right column.
+    const uint32_t red = 0xFFFF0000u;
+    host->SetMacro(6, 1.0);
+    YHeadlessDesktop::Pump();
+    Paint(*window);
+    EXPECT_EQ(Pixel(*window, 199, 100), red);
+    EXPECT_NE(Pixel(*window, 199, 139), red);
+    host->SetMacro(6, 0.0);
+    YHeadlessDesktop::Pump();
+    Paint(*window);
+    EXPECT_EQ(Pixel(*window, 199, 139), red);
+    EXPECT_EQ(Pixel(*window, 198, 100), red);
+    // A transparent "color2" leaves the background behind the line.
+    EXPECT_EQ(Pixel(*window, 199, 120), kLeft);
+    SavePng(*window, "macro-controls");
+
+    // The analyzer's view sits at (300, 100) and its slot is fed by the blocks.
+    YAnalyzerSection* const section = host->product->m_analyzerSection;
+    ASSERT_NE(section, nullptr);
+    EXPECT_NE(section->GetAnalyzer(0), nullptr);
+    EXPECT_TRUE(section->IsActive());
+    bool placed = false;
+    for (const YControlPlacement& p : window->GetPlacements())
+        placed |= dynamic_cast<YGraphEditor*>(p.control) != nullptr && p.control->GetX() == 300 && p.control->GetY() == 100;
+    EXPECT_TRUE(placed);
+    host->Run(Sine(4096, 0.5, 48.0));
+}
+
+TEST_F(YMacroControlEditorsTest, ControlsShowTheirMacroControlsHelpButFollowersDoNot)
+{
+    YControl* const first = window->GetPlacements()[0].control;
+    EXPECT_NE(first->GetHelp().FindNoCase(YString("Drive amount"), 0), -1);
+    YControl* const follower = window->GetPlacements()[window->GetPlacements().Count() - 2].control;
+    EXPECT_TRUE(follower->GetHelp().IsEmpty());
 }

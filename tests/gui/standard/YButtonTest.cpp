@@ -176,6 +176,29 @@ TEST_F(YButtonTest, ASwitchableButtonFlipsItsOwnersByte)
     EXPECT_EQ(a->GetState() & 8, 8);
 }
 
+TEST_F(YButtonTest, AButtonBoundToAFlagShowsAndTogglesIt)
+{
+    // Bound to a flag that is set already: switched at once; each click writes the owner's flag.
+    int8_t flag = 1;
+    auto* bound = new YButton(&w.window, YString("bound"), MakeSharedCaption("bound", 24), &flag);
+    YStandardWindow::Place(*bound, 10, 40, 60, 24);
+    auto* plain = new YButton(&w.window, YString("plain"), MakeSharedCaption("plain", 24), nullptr);
+    YStandardWindow::Place(*plain, 80, 40, 60, 24);
+    w.window.UpdateLayout();
+    w.Paint();
+    EXPECT_EQ(bound->GetState() & 8, 8);
+    EXPECT_EQ(w.Pixel(12, 42), YStandardTestStyle::Fill(8, bound->GetState()) & 0xFFFFFFu);
+    w.Click(30, 50);
+    EXPECT_EQ(flag, 0);
+    w.Click(30, 50);
+    EXPECT_EQ(flag, 1);
+    // Without a flag it is a plain switchable button.
+    EXPECT_FALSE(plain->IsSwitched());
+    w.Click(100, 50);
+    EXPECT_TRUE(plain->IsSwitched());
+    EXPECT_EQ(flag, 1);
+}
+
 TEST_F(YButtonTest, GroupedButtonsShareOneInteger)
 {
     int32_t group = 1;
