@@ -342,6 +342,7 @@ private:
         {
             auto* control = new YDescriptionOrderControl(&m_window, id, MultiValue(m_multi));
             Finish(control, &SetScaleOf<YDescriptionOrderControl>);
+            m_macros.FillOrderControl(*control, *m_multi);
             control->ReadDescription(element, images);
             CheckEnableParams(element, control->GetItemCount());
             m_macros.Connect(*control, *m_multi, YMacroControlEditors::Edit::Value);

@@ -3,8 +3,10 @@
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/controls/YControlEventArgs.h"
+#include "gui/standard/YOrderControl.h"
 #include "modulation/multiparameters/YMultiParameter.h"
 #include "plugin/YAudioPlugin.h"
+#include "runtime/xml/YStoreFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +35,47 @@ YString GroupHead(const YMultiParameter& multi)
         if (group[i] == u'#')
             return group.Mid(0, i);
     return group;
+}
+
+/// The first index of c in text at or after start, or -1.
+int32_t IndexOf(const YString& text, char16_t c, int32_t start = 0)
+{
+    for (int32_t i = std::max(start, 0); i < text.Length(); ++i)
+        if (text[i] == c)
+            return i;
+    return -1;
+}
+
+/// Trimmed of characters up to code 32 at both ends.
+YString Trimmed(const YString& text)
+{
+    int32_t start = 0, end = text.Length();
+    while (start < end && text[start] <= u' ')
+        ++start;
+    while (end > start && text[end - 1] <= u' ')
+        --end;
+    return text.Mid(start, end - start);
+}
+
+/// An optional "-" and the decimal digits after it.
+int32_t LeadingNumber(const YString& text)
+{
+    int32_t i = 0;
+    const bool negative = text.Length() > 0 && text[0] == u'-';
+    if (negative)
+        i = 1;
+    int64_t n = 0;
+    for (; i < text.Length() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        n = std::min<int64_t>(n * 10 + (text[i] - u'0'), 0x7FFFFFFF);
+    return static_cast<int32_t>(negative ? -n : n);
+}
+
+/// The colour after an item's "#": a category's colour, else a colour text.
+YColor ItemColour(const YString& text)
+{
+    const YColor fallback(0xFF4F6C7Fu);
+    const YColor category = GetCategoryColor(text);
+    return category != fallback ? category : YStoreFields::ParseColorText(text);
 }
 
 constexpr int32_t kEditorModeTitleEnable = 17;
@@ -201,6 +244,57 @@ YValueCaptionList& YMacroControlEditors::GetListValue(YMultiParameter& multi)
     entry.list = std::make_unique<YValueCaptionList>(YValueReference<int32_t>(&entry.listIndex), &entry.items);
     Update(multi);
     return *entry.list;
+}
+
+bool YMacroControlEditors::FillOrderControl(YOrderControl& order, YMultiParameter& multi)
+{
+    const YString info = multi.m_info;
+    if (info.IsEmpty())
+        return false;
+    const int32_t markupAt = IndexOf(info, u'<');
+    const YString list = markupAt < 0 ? info : info.Mid(0, markupAt);
+    const YString markup = markupAt < 0 ? YString() : info.Mid(markupAt, info.Length());
+    YArray<YString> texts;
+    for (int32_t start = 0;;)
+    {
+        const int32_t end = IndexOf(list, u';', start);
+        texts.Add(list.Mid(start, (end < 0 ? list.Length() : end) - start));
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    order.switches.assign(static_cast<std::size_t>(texts.Count()), nullptr);
+    bool eligible = true;
+    for (int32_t i = 0; i < texts.Count(); ++i)
+    {
+        const YString text = Trimmed(texts[i]);
+        const int32_t hash = IndexOf(text, u'#'), star = IndexOf(text, u'*');
+        YColor colour;
+        if (hash < 0)
+            colour.FromHSV(static_cast<uint8_t>((std::max(i, 0) * 47) ^ 255), 128, 128);
+        else
+            colour = ItemColour(text.Mid(hash + 1, (star > hash ? star : text.Length()) - hash - 1));
+        // Only a leading run of items that name a macro control is bound.
+        eligible = eligible && star >= 0;
+        if (eligible)
+        {
+            const int32_t n = LeadingNumber(text.Mid(star + 1, text.Length()));
+            if (YMultiParameter* const target = MultiAt(n - 1))
+            {
+                order.switches[static_cast<std::size_t>(i)] = &target->Value();
+                Listen(order, *target);
+            }
+        }
+        int32_t captionEnd = text.Length();
+        for (const int32_t at : {hash, star})
+            if (at >= 0)
+                captionEnd = std::min(captionEnd, at);
+        order.AddItem(MakeSharedCaption(text.Mid(0, captionEnd), 24), colour);
+    }
+    order.GetModel().SetCount(order.GetItemCount());
+    order.SetHelp(markup);
+    order.UpdateFromBoundValue();
+    return true;
 }
 
 void YMacroControlEditors::Update(YMultiParameter& multi)

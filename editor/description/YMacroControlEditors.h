@@ -10,6 +10,7 @@
 
 class YAudioPlugin;
 class YControl;
+class YOrderControl;
 class YMultiParameter;
 struct YControlEventArgs;
 struct YParameterEventArgs;
@@ -72,6 +73,13 @@ public:
     /// "By bank number", else the check name, or the name; "~" starts styled markup). The index
     /// follows the Value.
     YValueCaptionList& GetListValue(YMultiParameter& multi);
+
+    /// The items of a new order control from the macro control's Info: the text before its first
+    /// "<" split at ";" (the rest is the control's help). An item's "#" starts its colour (a
+    /// category name or a colour text; without one a hue by its position), a "*" the number of the
+    /// macro control whose Value switches it; only a leading run of items with "*" is bound. False,
+    /// and nothing changed, for an empty Info.
+    bool FillOrderControl(YOrderControl& order, YMultiParameter& multi);
 
     /// Enables, shows and hides the controls of one macro control: enabled unless its Enabled
     /// is off, it is advanced while the advanced-controls switch is off, or its title enable

@@ -178,7 +178,11 @@ void StoreColor(const YStoreContext& context, const YXMLAttributeKey& key, YColo
     field = unset;
     if (!node.HasAttribute(key))
         return;
-    const YString text = node.GetAttribute().GetString();
+    field = ParseColorText(node.GetAttribute().GetString());
+}
+
+YColor ParseColorText(const YString& text)
+{
     uint32_t number = 0;
     int32_t digits = 0;
     for (int32_t i = 0; i < text.Length(); ++i)
@@ -190,9 +194,8 @@ void StoreColor(const YStoreContext& context, const YXMLAttributeKey& key, YColo
         ++digits;
     }
     if (text.Length() == 8 && digits == 8)
-        field = YColor((number >> 8) | (number << 24));
-    else
-        field = YColor(0xFF000000u | (number & 0xFFFFFFu));
+        return YColor((number >> 8) | (number << 24));
+    return YColor(0xFF000000u | (number & 0xFFFFFFu));
 }
 
 void StoreNameOr(const YStoreContext& context, const YXMLAttributeKey& key, int32_t& field, const char* const* names,

@@ -35,6 +35,10 @@ void StoreNameOr(const YStoreContext& context, const YXMLAttributeKey& key, int3
 /// text reads red, green, blue, alpha; any other length the last six digits as red, green, blue
 /// with alpha 255; absent: the unset value.
 void StoreColor(const YStoreContext& context, const YXMLAttributeKey& key, YColor& field, YColor unset);
+/// The colour of a colour text as `StoreColor` loads it: leading hexadecimal digits of either case;
+/// exactly eight characters read red, green, blue, alpha, any other length the last six digits red,
+/// green, blue with alpha 255.
+YColor ParseColorText(const YString& text);
 
 /// Numbered keys: element i of count values is stored under the prefix followed by the decimal
 /// first + i ("Item0", "Item1", ...). Saving writes an element only when it differs from the

@@ -2,6 +2,7 @@
 
 #include "analyzers/YAnalyzerSection.h"
 #include "editor/graphs/YGraphEditor.h"
+#include "gui/shared/description/YDescriptionOrderControl.h"
 
 #include "tests/editor/detail/YEditorBench.h"
 
@@ -39,6 +40,9 @@ const char* const kControls = R"(
     <control target="undo" pos="700,300" image="button" count="2"/>
     <control target="9,10" type="lock" pos="700,100" image="button"/>
     <control target="10" pos="500,100" image="strip" count="10" followprevctrl="1"/>
+    <control target="11" type="order" pos="0,300" size="200,40"/>
+    <control target="12" type="order" pos="200,300" size="200,40"/>
+    <control target="13" type="order" pos="400,300" size="200,40"/>
     <control target="6" type="menu" pos="0,200" size="200,40" arrowwidth="40"/>)";
 
 class YMacroControlEditorsTest : public YEditorBench
@@ -68,6 +72,9 @@ protected:
         Macro(7).SetMode(YMultiParameter::kTrigger);
         Macro(0).m_info = YString("Drive amount");
         Macro(9).m_info = YString("Follower");
+        Macro(10).m_info = YString(" Low#FF0000FF ;Mid;High<b>Order help</b>");
+        Macro(11).m_info = YString("A*2;B*3");
+        Macro(12).m_info = YString("A;B*3");
         host->SetMacro(2, 1.0);
         window = Open(*host);
         ASSERT_NE(window, nullptr);
@@ -271,6 +278,40 @@ TEST_F(YMacroControlEditorsTest, ControlsShowTheirMacroControlsHelpButFollowersD
 {
     YControl* const first = window->GetPlacements()[0].control;
     EXPECT_NE(first->GetHelp().FindNoCase(YString("Drive amount"), 0), -1);
-    YControl* const follower = window->GetPlacements()[window->GetPlacements().Count() - 2].control;
+    // The follower knob of macro control 10 at design (500, 100).
+    YControl* follower = nullptr;
+    for (const YControlPlacement& p : window->GetPlacements())
+        if (p.rect.left == 500 && p.rect.top == 100)
+            follower = p.control;
+    ASSERT_NE(follower, nullptr);
     EXPECT_TRUE(follower->GetHelp().IsEmpty());
+}
+
+TEST_F(YMacroControlEditorsTest, OrderControlsTakeTheirItemsFromTheInfoText)
+{
+    std::vector<YDescriptionOrderControl*> orders;
+    for (const YControlPlacement& p : window->GetPlacements())
+        if (auto* order = dynamic_cast<YDescriptionOrderControl*>(p.control))
+            orders.push_back(order);
+    ASSERT_EQ(orders.size(), 3u);
+    const auto caption = [](YOrderControl& o, int32_t i) { return o.GetItem(i).caption.GetText().ToStdU16(); };
+    const auto hue = [](int32_t i) {
+        YColor c;
+        c.FromHSV(static_cast<uint8_t>((i * 47) ^ 255), 128, 128);
+        return c.Value();
+    };
+    YOrderControl& first = *orders[0];
+    ASSERT_EQ(first.GetItemCount(), 3);
+    EXPECT_EQ(caption(first, 0), u"Low");
+    EXPECT_EQ(first.GetItem(0).colour.Value(), 0xFFFF0000u);
+    EXPECT_EQ(caption(first, 1), u"Mid");
+    EXPECT_EQ(first.GetItem(1).colour.Value(), hue(1));
+    EXPECT_EQ(caption(first, 2), u"High");
+    EXPECT_EQ(first.GetItem(2).colour.Value(), hue(2));
+    EXPECT_EQ(first.GetModel().GetCount(), 3);
+    EXPECT_EQ(first.switches, (std::vector<YParameter*>{nullptr, nullptr, nullptr}));
+    // "A*2;B*3" binds both items; "A;B*3" binds none.
+    EXPECT_EQ(caption(*orders[1], 0), u"A");
+    EXPECT_EQ(orders[1]->switches, (std::vector<YParameter*>{&Macro(1).Value(), &Macro(2).Value()}));
+    EXPECT_EQ(orders[2]->switches, (std::vector<YParameter*>{nullptr, nullptr}));
 }
