@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -278,6 +279,9 @@ private:
             m_lastDragControl = knob;
             // A follower shows no help of its own.
             showHelp = ReadInt(element, "followprevctrl", 0) == 0;
+            // Downward meters fill from the far end.
+            if (m_multi->m_guiEditorMode == 25 || m_multi->m_guiEditorMode == 27)
+                knob->SetFillerInverted(true);
             m_macros.Connect(*knob, *m_multi, YMacroControlEditors::Edit::Value);
         }
         else if (IsType("switch"))
@@ -344,7 +348,9 @@ private:
             Finish(control, &SetScaleOf<YDescriptionOrderControl>);
             m_macros.FillOrderControl(*control, *m_multi);
             control->ReadDescription(element, images);
-            CheckEnableParams(element, control->GetItemCount());
+            // The items' enabling macro controls repaint the order.
+            for (const int32_t n : CheckEnableParams(element, control->GetItemCount()))
+                m_macros.Listen(*control, *m_plugin.GetMultiParameter(n - 1));
             m_macros.Connect(*control, *m_multi, YMacroControlEditors::Edit::Value);
         }
         else if (IsType("image"))
@@ -391,10 +397,12 @@ private:
         return true;
     }
 
-    void CheckEnableParams(YXMLNode& element, int32_t itemCount)
+    /// The macro control numbers of "enableparams", one per item; none without the attribute.
+    std::vector<int32_t> CheckEnableParams(YXMLNode& element, int32_t itemCount)
     {
+        std::vector<int32_t> numbers;
         if (!element.HasAttribute(Key("enableparams")))
-            return;
+            return numbers;
         YString list = element.GetAttribute().GetString();
         list.ReplaceChar(u',', u';');
         const YArray<YString> items = Split(list, u';');
@@ -408,7 +416,9 @@ private:
                 Fail(YFormatter(YString::FromLiteral("Control attached to multiparameter {0} (mp count is {1})."))
                          .ArgInt(n - 1)
                          .ArgInt(count));
+            numbers.push_back(n);
         }
+        return numbers;
     }
 
     /// The analysis source (1..16) of an "analyzer" or "tuner" element.

@@ -64,6 +64,8 @@ public:
         m_scaleX = x;
         m_scaleY = y;
     }
+    /// Fills from the far end ("fillerinverted"; the editor forces it for downward meters).
+    void SetFillerInverted(bool on) noexcept { m_fillerInverted = on; }
     /// Paint 1 while pressed and 0 otherwise instead of the value (trigger switches).
     void SetShowPressedState(bool on) noexcept { m_showPressedState = on; }
 

@@ -315,3 +315,26 @@ TEST_F(YMacroControlEditorsTest, OrderControlsTakeTheirItemsFromTheInfoText)
     EXPECT_EQ(orders[1]->switches, (std::vector<YParameter*>{&Macro(1).Value(), &Macro(2).Value()}));
     EXPECT_EQ(orders[2]->switches, (std::vector<YParameter*>{nullptr, nullptr}));
 }
+
+TEST_F(YMacroControlEditorsTest, AStepListHasOneItemPerStepAndFollowsTheValue)
+{
+    struct Case
+    {
+        int32_t macro, steps, items;
+    };
+    for (const Case c : {Case{13, 1, 2}, Case{14, 5, 5}})
+    {
+        YMultiParameter& m = Macro(c.macro);
+        m.StepCount().Value().Reference().Set(c.steps);
+        YValueCaptionList& list = window->GetMacroEditors().GetListValue(m);
+        ASSERT_EQ(list.GetEntryCount(), c.items) << c.steps;
+        for (int32_t i = 0; i < c.items; ++i)
+            EXPECT_EQ(list.GetStepText(i).ToStdU16(), m.GetValueText(double(i) / (c.items - 1)).ToStdU16());
+    }
+    // A host value moves the item: 0.75 of five steps is the fourth.
+    host->SetMacro(14, 0.75);
+    host->Run(std::vector<float>(512, 0.0f));
+    YHeadlessDesktop::Pump();
+    YValueCaptionList& list = window->GetMacroEditors().GetListValue(Macro(14));
+    EXPECT_EQ(list.GetDisplayText().ToStdU16(), Macro(14).GetValueText(0.75).ToStdU16());
+}
