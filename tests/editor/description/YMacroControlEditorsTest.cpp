@@ -34,6 +34,8 @@ const char* const kControls = R"(
     <control target="4" pos="300,0" image="strip" imagedisabled="dim" count="10"/>
     <control target="5" pos="400,0" image="strip" imagedisabled="dim" count="10"/>
     <control target="bypass" pos="700,0" image="button" count="2"/>
+    <control target="a" pos="500,0" image="button" count="2"/>
+    <control target="b" pos="600,0" image="button" count="2"/>
     <control target="7" type="meter" pos="300,200" size="100,80" color1="FF0000FF" color2="00000000"/>
     <control target="8" type="switch" pos="500,200" image="strip" count="10"/>
     <control type="analyzer" source="1" pos="600,200" size="150,100"/>
@@ -337,4 +339,25 @@ TEST_F(YMacroControlEditorsTest, AStepListHasOneItemPerStepAndFollowsTheValue)
     YHeadlessDesktop::Pump();
     YValueCaptionList& list = window->GetMacroEditors().GetListValue(Macro(14));
     EXPECT_EQ(list.GetDisplayText().ToStdU16(), Macro(14).GetValueText(0.75).ToStdU16());
+}
+
+TEST_F(YMacroControlEditorsTest, TheAAndBButtonsSwitchTheComparisonSlots)
+{
+    const auto hostSets = [&](double v) {
+        host->SetMacro(0, v);
+        host->Run(std::vector<float>(512, 0.0f));
+        YHeadlessDesktop::Pump();
+    };
+    hostSets(0.2);
+    Click(*window, 310, 5); // "b": the first switch shows the same settings in both slots
+    EXPECT_NEAR(Macro(0).GetValue(), 0.2, 1e-9);
+    hostSets(0.8);
+    Click(*window, 260, 5); // "a"
+    EXPECT_NEAR(Macro(0).GetValue(), 0.2, 1e-9);
+    Click(*window, 310, 5); // "b"
+    EXPECT_NEAR(Macro(0).GetValue(), 0.8, 1e-9);
+    // The buttons show which slot is active.
+    Paint(*window);
+    EXPECT_EQ(Pixel(*window, 260, 5), 0xFF101010u);
+    EXPECT_EQ(Pixel(*window, 310, 5), 0xFFF0F0F0u);
 }
