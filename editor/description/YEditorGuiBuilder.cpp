@@ -1,5 +1,6 @@
 #include "editor/description/YEditorGuiBuilder.h"
 
+#include "editor/description/YDescriptionNumbers.h"
 #include "analyzers/YAnalyzerSection.h"
 #include "analyzers/spectrum/YMBAnalyzer.h"
 #include "editor/analyzers/YAnalyzerGraphView.h"
@@ -69,19 +70,6 @@ bool IsNumberTarget(const YString& text)
             return false;
     }
     return true;
-}
-
-/// An optional leading "-" and the decimal digits after it, up to the first other character.
-int32_t ParseNumber(const YString& text)
-{
-    int32_t i = 0;
-    const bool negative = text.Length() > 0 && text[0] == u'-';
-    if (negative)
-        i = 1;
-    int64_t n = 0;
-    for (; i < text.Length() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        n = std::min<int64_t>(n * 10 + (text[i] - u'0'), 0x7FFFFFFF);
-    return static_cast<int32_t>(negative ? -n : n);
 }
 
 /// The texts between the separators.
@@ -241,7 +229,7 @@ private:
             return CreateLock(element);
         if (!IsNumberTarget(m_target))
             return CreateCommand(element);
-        const int32_t n = ParseNumber(m_target);
+        const int32_t n = ParseLeadingNumber(m_target);
         const int32_t count = m_plugin.GetMultiParameterCount();
         if (!IsType("text") && (n < 1 || n > count))
             Fail(YFormatter(YString::FromLiteral(
@@ -327,7 +315,7 @@ private:
         else if (IsType("xypad"))
         {
             const YString second = ReadText(element, "target2");
-            const int32_t n = ParseNumber(second);
+            const int32_t n = ParseLeadingNumber(second);
             const int32_t count = m_plugin.GetMultiParameterCount();
             if (n < 1 || n > count)
                 Fail(YFormatter(YString::FromLiteral(
@@ -411,7 +399,7 @@ private:
         const int32_t count = m_plugin.GetMultiParameterCount();
         for (const YString& item : items)
         {
-            const int32_t n = ParseNumber(item);
+            const int32_t n = ParseLeadingNumber(item);
             if (n < 1 || n > count)
                 Fail(YFormatter(YString::FromLiteral("Control attached to multiparameter {0} (mp count is {1})."))
                          .ArgInt(n - 1)
@@ -463,14 +451,14 @@ private:
         const int32_t count = m_plugin.GetMultiParameterCount();
         for (const YString& item : items)
         {
-            const int32_t n = ParseNumber(item);
+            const int32_t n = ParseLeadingNumber(item);
             if (n < 1 || n > count)
                 Fail(YFormatter(YString::FromLiteral("Invalid lock multiparameter number {0}.")).ArgInt(n));
         }
         // Every listed macro control follows the first one's lock flag.
-        YMultiParameter& first = *m_plugin.GetMultiParameter(ParseNumber(items[0]) - 1);
+        YMultiParameter& first = *m_plugin.GetMultiParameter(ParseLeadingNumber(items[0]) - 1);
         for (const YString& item : items)
-            m_plugin.GetMultiParameter(ParseNumber(item) - 1)->m_parameterLock = &first.m_lockFlag;
+            m_plugin.GetMultiParameter(ParseLeadingNumber(item) - 1)->m_parameterLock = &first.m_lockFlag;
         element.SetAttribute(Key("count"), YVariant(YString::FromLiteral("2")));
         auto* value = new YValueInt8(0, 1, reinterpret_cast<int8_t*>(&first.m_lockFlag));
         auto* control = new YDescriptionMultiSwitch(&m_window, m_target, value, true);

@@ -1,5 +1,6 @@
 #include "editor/description/YMacroControlEditors.h"
 
+#include "editor/description/YDescriptionNumbers.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/controls/YControlEventArgs.h"
@@ -44,30 +45,6 @@ int32_t IndexOf(const YString& text, char16_t c, int32_t start = 0)
         if (text[i] == c)
             return i;
     return -1;
-}
-
-/// Trimmed of characters up to code 32 at both ends.
-YString Trimmed(const YString& text)
-{
-    int32_t start = 0, end = text.Length();
-    while (start < end && text[start] <= u' ')
-        ++start;
-    while (end > start && text[end - 1] <= u' ')
-        --end;
-    return text.Mid(start, end - start);
-}
-
-/// An optional "-" and the decimal digits after it.
-int32_t LeadingNumber(const YString& text)
-{
-    int32_t i = 0;
-    const bool negative = text.Length() > 0 && text[0] == u'-';
-    if (negative)
-        i = 1;
-    int64_t n = 0;
-    for (; i < text.Length() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        n = std::min<int64_t>(n * 10 + (text[i] - u'0'), 0x7FFFFFFF);
-    return static_cast<int32_t>(negative ? -n : n);
 }
 
 /// The colour after an item's "#": a category's colour, else a colour text.
@@ -267,7 +244,9 @@ bool YMacroControlEditors::FillOrderControl(YOrderControl& order, YMultiParamete
     bool eligible = true;
     for (int32_t i = 0; i < texts.Count(); ++i)
     {
-        const YString text = Trimmed(texts[i]);
+        YString text = texts[i];
+        text.TrimLeft();
+        text.TrimRight();
         const int32_t hash = IndexOf(text, u'#'), star = IndexOf(text, u'*');
         YColor colour;
         if (hash < 0)
@@ -278,7 +257,7 @@ bool YMacroControlEditors::FillOrderControl(YOrderControl& order, YMultiParamete
         eligible = eligible && star >= 0;
         if (eligible)
         {
-            const int32_t n = LeadingNumber(text.Mid(star + 1, text.Length()));
+            const int32_t n = ParseLeadingNumber(text.Mid(star + 1, text.Length()));
             if (YMultiParameter* const target = MultiAt(n - 1))
             {
                 order.switches[static_cast<std::size_t>(i)] = &target->Value();

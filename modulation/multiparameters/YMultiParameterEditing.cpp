@@ -107,12 +107,9 @@ YString YMultiParameter::GroupKey() const
 
 YString YMultiParameter::CapitalizeName(const YString& text)
 {
-    int32_t start = 0, end = text.Length();
-    while (start < end && text[start] <= u' ')
-        ++start;
-    while (end > start && text[end - 1] <= u' ')
-        --end;
-    YString out = text.Mid(start, end - start);
+    YString out = text;
+    out.TrimLeft();
+    out.TrimRight();
     if (out.IsEmpty())
         return out;
     std::u16string units = out.ToStdU16();
