@@ -412,3 +412,43 @@ TEST_F(YVst3EditorViewTest, TheImagesDecodeInTheirFrameGeometryAndEveryControlLi
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(YVst3EditorViewTest, TheTopBarsButtonsCompareUndoRedoAndBypass)
+{
+    IPlugView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    const int32_t squash = IdOf(u"Squash");
+    const double start = host->controller->getParamNormalized(squash);
+
+    // "b" switches to the second comparison slot, an edit there, "a" back to the first, whose
+    // value is the one before the edit.
+    Click(At(990, 40));
+    DragUp(At(1020, 310), 20);
+    const double edited = host->controller->getParamNormalized(squash);
+    EXPECT_GT(edited, start);
+    Click(At(942, 40));
+    EXPECT_NEAR(host->controller->getParamNormalized(squash), start, 1e-6);
+
+    // Undo takes the last edit back, redo brings it again.
+    const double before = host->controller->getParamNormalized(squash);
+    DragUp(At(1020, 310), 20);
+    const double again = host->controller->getParamNormalized(squash);
+    EXPECT_GT(again, before);
+    Click(At(1122, 40));
+    EXPECT_NEAR(host->controller->getParamNormalized(squash), before, 1e-6);
+    Click(At(1170, 40));
+    EXPECT_NEAR(host->controller->getParamNormalized(squash), again, 1e-6);
+
+    // The bypass switch bypasses the plug-in and the host hears of it; another click ends it.
+    handler.Clear();
+    Click(At(1468, 40));
+    EXPECT_EQ(host->controller->getParamNormalized(YAudioPluginVST3Adapter::kBypassId), 1.0);
+    Click(At(1468, 40));
+    EXPECT_EQ(host->controller->getParamNormalized(YAudioPluginVST3Adapter::kBypassId), 0.0);
+    CloseView(view);
+}
+
+} // namespace
