@@ -282,10 +282,14 @@ static inline float Read(const float* table, float p, bool cubic, bool wrap)
     return Cubic(table[n - 1], table[n], table[n + 1], table[n + 2], t);
 }
 
-/// The accumulator value of a phase: the fraction of p times 4294967295, truncated.
+/// The accumulator value of a phase: the fraction of p times 4294967295, truncated; a negative
+/// fraction counts back from the top of the accumulator, as the accumulator's sums wrap. A phase
+/// without a fraction (an infinity or NaN) gives 0, as every whole number does.
 static inline uint32_t ToAccumulator(double p)
 {
     const double fraction = p - std::trunc(p);
+    if (!(fraction == fraction))
+        return 0;
     return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(std::trunc(fraction * 4294967295.0))));
 }
 

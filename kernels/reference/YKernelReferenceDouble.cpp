@@ -1,4 +1,5 @@
 #include "kernels/YKernelReference.h"
+#include "kernels/detail/YFixedPoint.h"
 
 #include <cmath>
 
@@ -82,35 +83,32 @@ int64_t FillPositionsUntil(int64_t* positions, int32_t n, int64_t start, int64_t
                            int32_t* outCount)
 {
     *outCount = n;
-    uint64_t p = static_cast<uint64_t>(start);
+    int64_t p = start;
     for (int32_t i = 0; i < n; ++i)
     {
-        positions[i] = static_cast<int64_t>(p);
-        // Positions wrap like the machine's 64-bit integers rather than overflow.
-        p += static_cast<uint64_t>(step);
-        if (static_cast<int64_t>(p) > limit)
+        positions[i] = p;
+        if (YFixedPoint::AdvancePast(p, step, limit))
         {
             *outCount = i;
             break;
         }
     }
-    return static_cast<int64_t>(p);
+    return p;
 }
 
 void ResampleFixedPoint(float* dst, int32_t n, const float* src, int32_t limit, double start, double step)
 {
     if (n <= 0)
         return;
-    const int64_t fixedStart = static_cast<int64_t>(start * 4294967296.0);
-    const int64_t fixedStep = static_cast<int64_t>(step * 4294967296.0);
+    const int64_t fixedStart = YFixedPoint::FromSamples(start);
+    const int64_t fixedStep = YFixedPoint::FromSamples(step);
     const int64_t fixedLimit = static_cast<int64_t>(limit) * 4294967296LL;
     int32_t count = 0;
-    uint64_t p = static_cast<uint64_t>(fixedStart);
+    int64_t p = fixedStart;
     for (; count < n; ++count)
     {
-        const int64_t position = static_cast<int64_t>(p);
-        p += static_cast<uint64_t>(fixedStep);
-        if (static_cast<int64_t>(p) > fixedLimit)
+        const int64_t position = p;
+        if (YFixedPoint::AdvancePast(p, fixedStep, fixedLimit))
             break;
         const int64_t k = position >> 32;
         const float t = static_cast<float>(static_cast<uint32_t>(position)) * 0x1p-32f;

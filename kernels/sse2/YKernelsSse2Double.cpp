@@ -2,6 +2,7 @@
 
 #include "kernels/YKernelReference.h"
 #include "kernels/YKernels.h"
+#include "kernels/detail/YFixedPoint.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/sse2/detail/YSse2Blocks.h"
 
@@ -117,8 +118,8 @@ void ResampleFixedPoint(float* dst, int32_t n, const float* src, int32_t limit, 
 {
     if (n <= 0)
         return;
-    int64_t position = static_cast<int64_t>(start * 4294967296.0);
-    const int64_t fixedStep = static_cast<int64_t>(step * 4294967296.0);
+    int64_t position = YFixedPoint::FromSamples(start);
+    const int64_t fixedStep = YFixedPoint::FromSamples(step);
     const int64_t fixedLimit = static_cast<int64_t>(limit) * 4294967296LL;
     // Pieces of positions give the same positions and count as one walk over the whole block.
     int64_t positions[kPositionPiece];

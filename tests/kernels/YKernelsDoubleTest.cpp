@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -261,6 +262,51 @@ TEST(PositionKernels, FillPositionsStopsBeforeTheLimit)
     EXPECT_EQ(count, 10);
     EXPECT_EQ(YKernels::FillPositionsUntil(positions, 0, 5, 1, 0, &count), 5);
     EXPECT_EQ(count, 0);
+    // A walk past the largest position has passed every limit, the largest one too, and stops
+    // there instead of wrapping round to the smallest positions.
+    const int64_t top = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(YKernels::FillPositionsUntil(positions, 10, top - 3, 2, top, &count), top);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(positions[0], top - 3);
+    EXPECT_EQ(positions[1], top - 1);
+}
+
+// Starts and steps beyond the fixed-point range, infinite or NaN, at every level: a position beyond
+// the range is held at its end (so the source is not read and the block is silent), a NaN counts
+// as 0, and no conversion or sum wraps.
+TEST(PositionKernels, ResamplerHoldsPositionsOutsideTheRange)
+{
+    std::vector<float> src(80);
+    Fill(src.data(), src.size(), 3u, 1.0, false);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Silent from output m_silentFrom on; before it output i reads source sample m_first + i·m_rate.
+    struct Case
+    {
+        double m_start, m_step;
+        int32_t m_silentFrom, m_first, m_rate;
+    };
+    const Case cases[] = {{inf, 1.0, 0, 0, 0},   {1e300, 0.0, 0, 0, 0},  {3e9, 1.0, 0, 0, 0}, {2.2e9, -1.0, 0, 0, 0},
+                          {0.0, inf, 0, 0, 0},   {0.0, 1e300, 0, 0, 0},  {nan, 1.0, 30, 0, 1}, {2.0, nan, 99, 2, 0},
+                          {-0.0, nan, 99, 0, 0}, {nan, nan, 99, 0, 0}};
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        for (const Case& c : cases)
+            for (const int32_t n : {1, 7, 8, 23, 67})
+            {
+                std::vector<float> dst(static_cast<size_t>(n), 9.0f);
+                YKernels::ResampleFixedPoint(dst.data(), n, src.data() + 1, 30, c.m_start, c.m_step);
+                const std::string what = "level " + std::to_string(cap) + " start " + std::to_string(c.m_start) + " step " +
+                                         std::to_string(c.m_step) + " n " + std::to_string(n);
+                for (int32_t i = 0; i < n; ++i)
+                    EXPECT_EQ(dst[i], i >= c.m_silentFrom ? 0.0f : src[static_cast<size_t>(1 + c.m_first + i * c.m_rate)])
+                        << what << " at " << i;
+                std::vector<float> reference(dst.size(), 9.0f);
+                YKernelReference::ResampleFixedPoint(reference.data(), n, src.data() + 1, 30, c.m_start, c.m_step);
+                ExpectClose(reference.data(), dst.data(), dst.size(), 0, what);
+            }
+    }
 }
 
 TEST(PositionKernels, ResamplerReproducesAndInterpolates)

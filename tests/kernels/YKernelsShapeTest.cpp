@@ -427,6 +427,37 @@ TEST(ShapeKernels, PhaseRampWorkedPoints)
     EXPECT_EQ(YKernels::WavetableLinear(table.Ref(), out, 0.3, 0.1, 0), 1288490188.0 * 2.3283064370807974e-10);
 }
 
+// A start or increment without a fraction to convert (infinite, NaN, or so large that it is a whole
+// number) is phase 0 at every level: the ramp and the readers then run as from 0 or stand still.
+TEST(ShapeKernels, AccumulatorsOfPhasesWithoutAFraction)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Table table(true);
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        for (const double odd : {inf, -inf, nan, 1e300, -3e20})
+            for (const int32_t n : {3, 16, 37})
+            {
+                const std::string what = "level " + std::to_string(cap) + " value " + std::to_string(odd) + " n " + std::to_string(n);
+                std::vector<float> actual(static_cast<size_t>(n)), expected(static_cast<size_t>(n));
+                // As the start: the ramp from 0.
+                EXPECT_EQ(YKernels::PhaseRamp(actual.data(), odd, 0.125, n), YKernels::PhaseRamp(expected.data(), 0.0, 0.125, n)) << what;
+                EXPECT_TRUE(SameBits(actual, expected)) << what;
+                EXPECT_EQ(actual[0], 0.0f) << what;
+                // As the increment: a phase that stands still.
+                EXPECT_EQ(YKernels::WavetableCubic(table.Ref(), actual.data(), 0.3, odd, n),
+                          YKernels::WavetableCubic(table.Ref(), expected.data(), 0.3, 0.0, n))
+                    << what;
+                EXPECT_TRUE(SameBits(actual, expected)) << what;
+                EXPECT_TRUE(std::all_of(actual.begin(), actual.end(), [&](float v) { return v == actual[0]; })) << what;
+                EXPECT_EQ(YKernels::WavetableLinear(table.Ref(), actual.data(), odd, odd, n), 0.0) << what;
+                EXPECT_TRUE(std::all_of(actual.begin(), actual.end(), [&](float v) { return v == table.At(0); })) << what;
+            }
+    }
+}
+
 TEST(ShapeKernels, AccumulatorReadsReachTheGuardPoint)
 {
     // Index 8191 with a fraction of one half, read one by one (a block of one sample).
