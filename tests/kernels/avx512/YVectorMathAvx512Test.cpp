@@ -184,3 +184,41 @@ TEST(YVectorMathAvx512Test, WorkedValuesAndSpecials)
         EXPECT_NEAR(sines[3], std::sin(2.0f), 2e-7f);
     }
 }
+
+// Beyond an octant of 2^24 (|x| above about 1.32e7) the float argument holds too few bits for the
+// reduction: the octant's own rounding leaves a remainder far outside [-pi/4, pi/4], where the
+// polynomials grow without bound (about -1.2e5 at 3e8 and 13 at 1e9). Such lanes give +-0 (the
+// cosine 1), also where the reduction index itself still fits, and the finite lanes beside them
+// keep their values; every sine and cosine stays within [-1, 1].
+TEST(YVectorMathAvx512Test, SinesBeyondTheReductionRangeStayBounded)
+{
+    const float arguments[8] = {3e8f, 0.5f, 1e9f, -1.6e9f, 1.4e7f, -2.0f, 5e7f, 1.2e8f};
+    const std::vector<MathForm> emulatedAndNative = Forms();
+    SKIP_WITHOUT_FORMS(emulatedAndNative);
+    struct SineForm
+    {
+        const char* m_name;
+        FloatBlock m_blocks[2];
+    };
+    std::vector<SineForm> forms{{"AVX2", {YVectorMathAvx2::Sin, YVectorMathAvx2::Cos}}};
+    for (const MathForm& form : emulatedAndNative)
+        forms.push_back({form.m_name, {form.m_sin, form.m_cos}});
+    for (const SineForm& form : forms)
+        for (int32_t cosine = 0; cosine < 2; ++cosine)
+        {
+            const char* name = form.m_name;
+            const FloatBlock* blocks = form.m_blocks;
+            float out[8];
+            blocks[cosine](out, arguments, 8);
+            for (int32_t k = 0; k < 8; ++k)
+            {
+                const float x = arguments[k];
+                if (std::fabs(x) < 1e3f)
+                    EXPECT_EQ(out[k], One(blocks[cosine], x)) << name << " at " << x;
+                else if (cosine != 0)
+                    EXPECT_EQ(out[k], 1.0f) << name << " cosine at " << x;
+                else
+                    EXPECT_EQ(Bits(out[k]), Bits(std::copysign(0.0f, x))) << name << " sine at " << x;
+            }
+        }
+}
