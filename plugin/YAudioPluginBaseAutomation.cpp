@@ -70,6 +70,9 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         const int32_t limit = m_interface ? GetHostParameterCount() : m_records.Count();
         if (index < 0 || index >= limit || index >= m_records.Count() || index >= m_hostSlots.Count())
             return;
+        // The host knows the value it set: a later edit back to the value last reported is a
+        // change for the host and is reported.
+        m_records[index].lastSent = std::clamp(value, 0.0, 1.0);
         YParameter* const parameter = m_records[index].parameter;
         YParameterOwner* const owner = parameter->GetOwner();
         if (owner != nullptr && owner != this)

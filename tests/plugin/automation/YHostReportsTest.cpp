@@ -105,6 +105,22 @@ TEST_F(HostReportsTest, AChangeOpensAGestureAndReportsTheValue)
     EXPECT_EQ(adapter.Take(), (Calls{"end 0"}));
 }
 
+TEST_F(HostReportsTest, AnEditBackToTheReportedValueIsReportedOnceTheHostMovedIt)
+{
+    Change(*gain, 0.5);
+    YMillisecondClock::SetTestTime(11001);
+    adapter.OnTimer();
+    EXPECT_EQ(adapter.Take(), (Calls{"begin 0", "value 0 0.500000", "end 0"}));
+    // Host automation moves the value; nothing goes back to the host.
+    plugin->SetParameterFromHost(2147483647, 0, 1.0); // no offset: at once
+    EXPECT_DOUBLE_EQ(gain->GetNormalized(), 1.0);
+    EXPECT_TRUE(adapter.Take().empty());
+    // The user sets 0.5 again: the host, at 1.0, must hear of it.
+    Change(*gain, 0.5);
+    EXPECT_EQ(adapter.Take(), (Calls{"begin 0", "value 0 0.500000"}));
+    EXPECT_DOUBLE_EQ(plugin->GetParameterRecord(0).lastSent, 0.5);
+}
+
 TEST_F(HostReportsTest, ChangesBelowTheThresholdAreNeitherReportedNorStored)
 {
     plugin->AutomateParameter(0, 5e-9);
