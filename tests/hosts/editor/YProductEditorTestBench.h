@@ -231,7 +231,10 @@ public:
     std::unique_ptr<YVst3TestHost> host;
     YTestPlugFrame frame;
 
-private:
+protected:
+    /// The scratch folder that holds the test's home and temporary folders.
     std::filesystem::path m_root;
+
+private:
     std::vector<std::pair<bool, std::string>> m_saved;
 };

@@ -5,7 +5,10 @@
 #include "hosts/YHostText.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 
 // The product's editor in a VST3 host, as shipped and as a user drives it: the view's life in the
 // host's window, sizes both ways without echoes, the run loop of the frame, the controls' edits
@@ -441,6 +444,26 @@ TEST_F(YVst3EditorViewTest, TheTopBarsButtonsCompareUndoRedoAndBypass)
     EXPECT_NEAR(host->controller->getParamNormalized(squash), before, 1e-6);
     Click(At(1170, 40));
     EXPECT_NEAR(host->controller->getParamNormalized(squash), again, 1e-6);
+
+    // The preset arrows step through the user's preset files in natural order, wrapping: each
+    // file sets every macro control, and the host hears the knobs' new values.
+    const std::filesystem::path folder = m_root / "home/Documents/Ostrevane/Brenvatica";
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, value] : {std::pair{"Take 2", "0.25"}, std::pair{"Take 10", "0.75"}})
+    {
+        std::string macros;
+        for (int32_t k = 0; k < 21; ++k)
+            macros += " " + std::to_string(k) + "=\"" + value + "\"";
+        std::ofstream(folder / (std::string(name) + ".preset")) << "<?xml version=\"1.0\"?>\n<preset" << macros << "/>\n";
+    }
+    Click(At(876, 40));
+    EXPECT_NEAR(host->controller->getParamNormalized(squash), 0.25, 1e-6) << "the first file, \"Take 2\"";
+    Click(At(876, 40));
+    EXPECT_NEAR(host->controller->getParamNormalized(squash), 0.75, 1e-6);
+    Click(At(420, 40));
+    EXPECT_NEAR(host->controller->getParamNormalized(squash), 0.25, 1e-6) << "back one";
+    Click(At(420, 40));
+    EXPECT_NEAR(host->controller->getParamNormalized(squash), 0.75, 1e-6) << "wrapping to the last";
 
     // The bypass switch bypasses the plug-in and the host hears of it; another click ends it.
     handler.Clear();
