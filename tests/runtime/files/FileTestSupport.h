@@ -3,12 +3,14 @@
 #include "foundation/core/YException.h"
 #include "foundation/text/YString.h"
 #include "platform/files/YVirtualDrive.h"
+#include "platform/system/YProcessLauncher.h"
 #include "platform/text/YUtf8.h"
 #include "runtime/files/detail/YSystemPathTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,6 +62,24 @@ protected:
 
     std::filesystem::path m_root;
     std::filesystem::path m_oldFolder;
+};
+
+/// Records every start and answers from a script (0 when the script is empty); starts nothing.
+class RecordingLauncher final : public YProcessLauncher
+{
+public:
+    int Launch(const YProcessStart& start) override
+    {
+        m_starts.push_back(start);
+        if (m_answers.empty())
+            return 0;
+        const int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+
+    std::vector<YProcessStart> m_starts;
+    std::deque<int> m_answers;
 };
 
 /// The UTF-8 form of a text, for comparisons in test expectations.

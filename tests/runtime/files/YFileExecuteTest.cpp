@@ -1,12 +1,10 @@
 #include "runtime/files/YFile.h"
 
-#include "platform/system/YProcessLauncher.h"
 #include "tests/runtime/files/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <deque>
 #include <filesystem>
 #include <vector>
 
@@ -14,23 +12,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// Records every start and answers from a script (0 when the script is empty); starts nothing.
-class RecordingLauncher final : public YProcessLauncher
-{
-public:
-    int Launch(const YProcessStart& start) override
-    {
-        m_starts.push_back(start);
-        if (m_answers.empty())
-            return 0;
-        const int answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
-    }
-
-    std::vector<YProcessStart> m_starts;
-    std::deque<int> m_answers;
-};
 
 class FileExecuteTest : public ScratchDriveTest
 {

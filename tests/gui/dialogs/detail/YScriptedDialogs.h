@@ -6,6 +6,7 @@
 #include "tests/runtime/files/FileTestSupport.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,11 +19,14 @@ class YScriptedDialogs : public YEventListener
 {
 public:
     /// The answer: for a message dialog the index of its button (0 the first: "Yes", "Ok"), for
-    /// an edit dialog the modal result (1 OK, else cancel), with the text it gets first.
+    /// an edit dialog the modal result (1 OK, else cancel), with the text it gets first. For any
+    /// other window, act (when given) is what the user does in it first, such as walking a tree,
+    /// typing and pressing a button that ends it.
     struct Answer
     {
         int32_t result;
-        std::string text;
+        std::string text = {};
+        std::function<void(YControl& window)> act = {};
     };
 
     explicit YScriptedDialogs(std::vector<int32_t> results = {})
@@ -68,6 +72,8 @@ private:
                 if (answer != nullptr && answer->result == 1)
                     edit->SetText(YString(answer->text.c_str()));
             }
+            else if (answer != nullptr && answer->act)
+                answer->act(window);
             m_askingResult = answer != nullptr ? answer->result : 0;
             return m_askingResult;
         });
