@@ -1,6 +1,6 @@
 /* The functions a host runs when it loads, sets up and plays the plug-in, side by side at the
    front of the code: the input sections that the host libraries' linker script includes first
-   in .text (written by scripts/make-code-order.py from a profile: 1553 functions, 1051 kB). */
+   in .text (written by scripts/make-code-order.py from a profile: 1555 functions, 1052 kB). */
     *(.text.startup .text.startup.*)
     *(.text.GetPluginFactory)
     *(.text.ModuleEntry)
@@ -1507,8 +1507,6 @@
     *(.text._ZN12CustomPlugin17ReadStoredModulesEv)
     *(.text._ZNK17YInputStageModule20PassesAudioUnchangedEv)
     *(.text._ZNK18YOutputStageModule20PassesAudioUnchangedEv)
-    *(.text._ZN17YModuleParameters8IsAtRestERK16YParameterDouble)
-    *(.text._ZN17YModuleParameters15IsUnityDecibelsERK16YParameterDouble)
     *(.text._ZN17YModuleParameters14IsUnitySquaredERK16YParameterDouble)
     *(.text._ZN17YModuleParameters10IsPannedAtERK16YParameterDoubled)
     *(.text._ZN12YAudioPlugin19CopyInputsToOutputsEPPfS1_i)
@@ -1517,6 +1515,10 @@
     *(.text._ZN18YPluginDescription11AddPresetIdERK12YBasicStringILi60EE)
     *(.text._ZN15YLFOLevelSourceD0Ev)
     *(.text._ZN10YTimeGraph5AdoptESt10unique_ptrI16YTimeGraphSourceSt14default_deleteIS1_EE)
+    *(.text._ZN26YPluginEditorWindowFactoryD2Ev)
+    *(.text._ZN26YPluginEditorWindowFactory7InstallEv)
+    *(.text._ZN20YPluginEditorFactory7InstallEPS_)
+    *(.text._ZN12_GLOBAL__N_13EglD2Ev)
     *(.text._ZN12YKernelsSse222CurveQuadraticMapFloatEPK21YCurveQuadraticParamsPfPKfi)
     *(.text._ZN14YKernelsAvx51222CurveQuadraticMapFloatEPK21YCurveQuadraticParamsPfPKfi)
     *(.text._ZN14YKernelsAvx51213MovingMeanRunEPfPKfS0_idfh)

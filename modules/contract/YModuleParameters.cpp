@@ -1,12 +1,9 @@
 #include "modules/contract/YModuleParameters.h"
 
 #include "parameters/base/YParameter.h"
-#include "parameters/classes/detail/YGainRamp.h"
-#include "parameters/values/detail/YValueMath.h"
 #include "plugin/YAudioPlugin.h"
 #include "runtime/module/YGUIResources.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace YModuleParameters
@@ -79,28 +76,6 @@ void RampFromLastBlock(YParameterDouble* const* parameters, double* lastValues, 
 bool IsStateRoadUpdate(YAudioPlugin& module) noexcept
 {
     return !module.GetBlockUpdateMark().IsCurrent();
-}
-
-bool IsAtRest(const YParameterDouble& parameter) noexcept
-{
-    return !parameter.GetModulation() &&
-           std::fabs(parameter.GetApplied() - parameter.GetRampStart()) < YValueMath::kTolerance;
-}
-
-bool IsUnityDecibels(const YParameterDouble& gain) noexcept
-{
-    return IsAtRest(gain) && static_cast<float>(YGainRamp::DecibelsToGain(gain.GetApplied())) == 1.0f;
-}
-
-bool IsUnitySquared(const YParameterDouble& gain) noexcept
-{
-    const double g = gain.GetApplied();
-    return IsAtRest(gain) && static_cast<float>(g * g) == 1.0f;
-}
-
-bool IsPannedAt(const YParameterDouble& pan, double position) noexcept
-{
-    return IsAtRest(pan) && std::fabs(std::clamp(pan.GetApplied(), -1.0, 1.0) - position) < YValueMath::kTolerance;
 }
 
 } // namespace YModuleParameters
