@@ -137,8 +137,10 @@ void YControl::RepaintNow()
     YWin32WindowSystem* ws = WindowSystemOf(this);
     if (ws == nullptr || !ws->IsSystemWindowVisible(this))
         return;
-    MarkWholeDirty();
+    // The window is marked first: a rectangle already pending would not mark it again, and a
+    // window that keeps its frame would then not be painted at all.
     InvalidateRect({0, 0, GetEffectiveWidth() - 1, GetEffectiveHeight() - 1});
+    MarkWholeDirty();
     UpdateWindow();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/drawer/YDrawerToYBitmap.h"
+#include "graphics/opengl/YDrawerOpenGL.h"
 #include "graphics/raster/YBitmap.h"
 #include "gui/controls/YAttachmentTable.h"
 #include "platform/windows/YHeadlessWindows.h"
@@ -10,22 +11,33 @@
 class YControl;
 class YWin32WindowSystem;
 
-/// The record of one native window, attached to its control under "W3WD" (owned): the back
-/// buffer (a bitmap in a system bitmap section) with the software drawer that paints into it, the
-/// window handle, the native parent, the DPI scale, the maximise state and the touch state of the
-/// window procedure. OpenGL painting stays on the software path here, so the record keeps no
-/// context. GUI thread.
-class YWin32WindowData : public YAttachedObject
+/// The record of one native window, attached to its control under "W3WD" (owned): the OpenGL
+/// drawer, which paints the window while it has a context, and otherwise the back buffer (a bitmap
+/// in a system bitmap section) with the software drawer that paints into it, the window handle,
+/// the native parent, the DPI scale, the maximise state and the touch state of the window
+/// procedure. The record answers the OpenGL drawer for its control. GUI thread.
+class YWin32WindowData : public YAttachedObject, public YOpenGLWindow
 {
 public:
     static constexpr int32_t kPointerSlots = 15;
 
-    YWin32WindowData();
-    /// Destroys the native window when it is still there.
+    explicit YWin32WindowData(YControl* owner = nullptr);
+    /// Releases the OpenGL context and destroys the native window when they are still there.
     ~YWin32WindowData() override;
 
+    /// The full-repaint flag of the control's window.
+    void SetFullRepaint(bool full) override;
+    /// The GPU setting's `Enable` value.
+    int32_t GpuEnable() const override;
+    /// The window is dimmed when it may take the keyboard focus or a shown child window lies over
+    /// it, by the style's overlay colour when that is not transparent.
+    bool Overlay(YColor& colour) override;
+
+    /// The control whose window this is.
+    YControl* control = nullptr;
     /// The window system that made the window; its window procedure serves it.
     YWin32WindowSystem* system = nullptr;
+    YDrawerOpenGL gl;
     YDrawerToYBitmap drawer;
     YBitmap backBuffer;
     YHeadlessWindows::HDC paintContext = nullptr;

@@ -4,6 +4,7 @@
 #include "foundation/core/YScopedLock.h"
 #include "graphics/raster/YBitmap.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YPaintTarget.h"
 #include "gui/styles/YStyleInfo.h"
 #include "gui/windows/YGPUSettings.h"
 #include "gui/windows/YMessageLoopCounter.h"
@@ -134,7 +135,7 @@ void YWin32WindowSystem::CreateSystemWindow(YControl* control, const YString& ti
 {
     if (control == nullptr || FindWindowData(control) != nullptr)
         return;
-    auto record = std::make_unique<YWin32WindowData>();
+    auto record = std::make_unique<YWin32WindowData>(control);
     YWin32WindowData* data = record.get();
     data->system = this;
     data->embedded = embedded;
@@ -166,7 +167,26 @@ void YWin32WindowSystem::CreateSystemWindow(YControl* control, const YString& ti
     if (m_owner != nullptr)
         m_owner->AddWindow(*control);
     control->OnSystemWindowCreated();
-    // OpenGL painting stays on the software path: the back buffer serves every window.
+    if (YGPUSettings::Get().enable != 0)
+        CreateOpenGLContext(*control, *data);
+}
+
+void YWin32WindowSystem::CreateOpenGLContext(YControl& control, YWin32WindowData& data)
+{
+    if (data.gl.CreateWindowContext(data.window))
+    {
+        // A new paint target: the kept frame decides from now on whether paints repaint everything.
+        control.SetPaintTarget(new YPaintTarget, true);
+        data.gl.AttachWindow(&data);
+        return;
+    }
+    // The window, and every later one, is painted by software.
+    YGPUSettings::Get().enable = 0;
+    YString text("Sorry, your system is out of GPU resources. The software will switch to CPU emulated mode. Please "
+                 "consider buying a modern graphics card. If this occurs commonly, use software settings to disable "
+                 "GPU acceleration permanently.\n\nInformation: ");
+    text.Append(data.gl.LastError());
+    ShowErrorMessage(text);
 }
 
 void YWin32WindowSystem::DestroySystemWindow(YControl* control)
@@ -174,6 +194,8 @@ void YWin32WindowSystem::DestroySystemWindow(YControl* control)
     YWin32WindowData* data = FindWindowData(control);
     if (data == nullptr)
         return;
+    if (data->gl.HasContext())
+        data->gl.ReleaseWindowContext();
     if (data->window != nullptr)
     {
         W::SetWindowLongPtrW(data->window, W::GWLP_USERDATA, 0);
@@ -546,6 +568,8 @@ YDrawer* YWin32WindowSystem::GetWindowDrawer(YControl& control)
     YWin32WindowData* data = FindWindowData(&control);
     if (data == nullptr)
         return nullptr;
+    if (data->gl.HasContext())
+        return &data->gl;
     data->drawer.SetClipRect(YRect{0, 0, data->drawer.GetWidth() - 1, data->drawer.GetHeight() - 1});
     return &data->drawer;
 }
@@ -554,8 +578,13 @@ bool YWin32WindowSystem::GetScreenShot(YControl* control, YBitmap& out)
 {
     control->RepaintNow();
     control->RepaintNow();
-    if (const YWin32WindowData* data = FindWindowData(control))
+    if (YWin32WindowData* data = FindWindowData(control))
     {
+        if (data->gl.HasContext())
+        {
+            data->gl.GetScreenShot(out);
+            return true;
+        }
         out.CopyFrom(data->backBuffer);
         out.SetAlpha(255);
     }

@@ -71,7 +71,9 @@ public:
     void SetInputEnabled(bool mouse, bool keyboard) override;
     /// Makes the native window of a control. Throws `YException` "Sorry, your system is out of
     /// resources.\n\nInformation: Could not create a window." after showing it when the system
-    /// gives no window; the control then keeps no record.
+    /// gives no window; the control then keeps no record. While the GPU setting is not 0 the window
+    /// is painted through OpenGL; when its context cannot be made, the window and every later one
+    /// are painted by software and the user is told why.
     void CreateSystemWindow(YControl* control, const YString& title, bool showInTaskbar, YPoint position,
                                     YSize size, bool embedded) override;
     void DestroySystemWindow(YControl* control) override;
@@ -159,6 +161,8 @@ public:
 
 private:
     friend class YMessageLoopCounter;
+
+    void CreateOpenGLContext(YControl& control, YWin32WindowData& data);
 
     YWindows* m_owner = nullptr;
     double m_systemScale = 1.0;

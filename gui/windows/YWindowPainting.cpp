@@ -1,5 +1,5 @@
-// The output side of the window system: a window's picture from its back buffer, the drag
-// outline and the mouse cursors.
+// The output side of the window system: a window's picture from its OpenGL frame or its back
+// buffer, the drag outline and the mouse cursors.
 #include "foundation/core/YException.h"
 #include "graphics/raster/YBitmap.h"
 #include "graphics/raster/YDeviceContext.h"
@@ -28,6 +28,15 @@ void YWin32WindowSystem::PaintWindow(YControl* control, const RECT& update, HDC 
     const int32_t height = control->GetHeight();
     if (width <= 0 || height <= 0)
         return;
+    if (data->gl.HasContext())
+    {
+        // The frame keeps what the paint does not reach; the swap shows it in the window.
+        const double scale[2] = {1.0, 1.0};
+        data->gl.BeginFrame(width, height, scale);
+        control->PerformPaintDispatch();
+        data->gl.EndFrame();
+        return;
+    }
     YDeviceContext paintContext = YDeviceContext::Lent(dc);
     RECT area = update;
     if (data->backBuffer.GetWidth() != width || data->backBuffer.GetHeight() != height)

@@ -1,6 +1,7 @@
 #include "gui/windows/YWindows.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "graphics/opengl/YDrawerOpenGL.h"
 #include "gui/controls/YControl.h"
 #include "gui/styles/YStyle.h"
 #include "gui/styles/textured/YTexturedStyle.h"
@@ -26,6 +27,8 @@ YWindows::~YWindows()
     Stop();
     delete m_windowSystem;
     m_windowSystem = nullptr;
+    // The windows are gone: the textures and the process's OpenGL context follow them.
+    YDrawerOpenGL::ShutdownOpenGL();
     YWindows* self = this;
     s_instance.compare_exchange_strong(self, nullptr);
 }
