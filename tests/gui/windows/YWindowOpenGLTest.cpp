@@ -200,14 +200,6 @@ protected:
         YMillisecondClock::UseSystemClock();
         YGPUSettings::Get().enable = m_enable;
     }
-    bool SkipWithoutEgl()
-    {
-        if (YWgl::LoadLibrary())
-            return false;
-        std::printf("OpenGL window tests skipped: no EGL display can be made here (%s)\n",
-                    YWgl::LastErrorText().c_str());
-        return true;
-    }
     /// Opens the tree's window with the GPU setting enable and paints it.
     void Open(Tree& tree, int32_t enable)
     {
@@ -233,8 +225,8 @@ protected:
 
 TEST_F(YWindowOpenGLTest, AGpuWindowPaintsItsTreeAsSoftwareDoesAndKeepsItsFrameBetweenPaints)
 {
-    if (SkipWithoutEgl())
-        GTEST_SKIP() << "no EGL display";
+    if (!YWgl::LoadLibrary())
+        GTEST_SKIP() << "OpenGL window tests skipped: no EGL display can be made here (" << YWgl::LastErrorText() << ")";
     Tree software;
     Open(software, 0);
     ASSERT_FALSE(Gl(software).HasContext());
@@ -293,8 +285,8 @@ TEST_F(YWindowOpenGLTest, AGpuWindowPaintsItsTreeAsSoftwareDoesAndKeepsItsFrameB
 
 TEST_F(YWindowOpenGLTest, AFailedContextPaintsBySoftwareAndTellsTheUser)
 {
-    if (SkipWithoutEgl())
-        GTEST_SKIP() << "no EGL display";
+    if (!YWgl::LoadLibrary())
+        GTEST_SKIP() << "OpenGL window tests skipped: no EGL display can be made here (" << YWgl::LastErrorText() << ")";
     Tree software;
     Open(software, 0);
     const YBitmap reference = Shot(software);
