@@ -12,6 +12,7 @@
 #include "platform/time/YMillisecondClock.h"
 #include "platform/windows/YHeadlessWindows.h"
 #include "runtime/files/YFile.h"
+#include "tests/gui/detail/YHeadlessDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -121,16 +122,6 @@ void ReceiveBox(std::u16string_view text)
     g_boxes.emplace_back(text);
 }
 
-void Pump()
-{
-    W::MSG message;
-    while (W::PeekMessageW(&message, nullptr, 0, 0, W::PM_REMOVE))
-    {
-        W::TranslateMessage(&message);
-        W::DispatchMessageW(&message);
-    }
-}
-
 YString PictureFolder()
 {
     const char* const name = std::getenv("BRV_TEST_ARTEFACTS");
@@ -206,7 +197,7 @@ protected:
         YGPUSettings::Get().enable = enable;
         ws->CreateSystemWindow(&tree.root, YString("Editor"), false, YPoint{0, 0}, YSize{kWidth, kHeight}, false);
         ws->ShowSystemWindow(&tree.root);
-        Pump();
+        YHeadlessDesktop::Pump();
     }
     YBitmap Shot(Tree& tree)
     {
@@ -265,7 +256,7 @@ TEST_F(YWindowOpenGLTest, AGpuWindowPaintsItsTreeAsSoftwareDoesAndKeepsItsFrameB
         gpu.disc->colour = YColor(0xFF804020);
         gpu.disc->Invalidate();
         gpu.root.UpdateWindow();
-        Pump();
+        YHeadlessDesktop::Pump();
         EXPECT_EQ(gpu.gradient->paints > gradientPaints, enable == 2);
         EXPECT_FALSE(Gl(gpu).FullRepaint() && enable == 1);
         const YBitmap changed = Shot(gpu);
