@@ -118,13 +118,11 @@ YString YFileListBox::GetCurrentPath() const
 
 bool YFileListBox::SelectFileName(const YString& name, bool notify)
 {
-    for (int32_t i = 0; i < GetCount(); ++i)
-        if (CompareNatural(GetFileItem(i)->GetFileName().Ref(), name.Ref()) == 0)
-        {
-            SetSelected(i, notify);
-            return true;
-        }
-    return false;
+    const int32_t index = FindItemByText(name);
+    if (index < 0)
+        return false;
+    SetSelected(index, notify);
+    return true;
 }
 
 void YFileListBox::Clear()

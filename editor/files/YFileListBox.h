@@ -52,7 +52,7 @@ public:
     /// The current file's name, or its full path; empty without a current row.
     YString GetCurrentName() const;
     YString GetCurrentPath() const;
-    /// Makes the first file whose name equals name (natural order, case aside) current; true when
+    /// Makes the first file whose name equals name (case and accents aside) current; true when
     /// one was found. Nothing changes when none matches.
     bool SelectFileName(const YString& name, bool notify);
     /// Empties the list (a folder that is not there).
