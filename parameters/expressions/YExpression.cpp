@@ -171,6 +171,8 @@ std::unique_ptr<YExpressionNode> YExpression::Parse(const YString& source) const
 {
     YString text(source);
     text.RemoveWhitespace();
+    if (text.Length() > kMaxLength)
+        throw YException(YString(), YString::FromLiteral("Expression is too long."), YException::kGeneral);
     ParseState state{text, 0, 0, false};
     Operand root = ParseSubexpression(state);
     // A "," or ")" at the top level ends the text early, also as its last character.

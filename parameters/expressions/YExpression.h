@@ -38,6 +38,9 @@ public:
     /// It bounds the recursion of parsing, evaluating and deleting a tree, so that a text from a
     /// state chunk or a preset cannot exhaust the stack of the thread that runs it.
     static constexpr int32_t kMaxDepth = 256;
+    /// Longest text (without its blanks) a tree is parsed from. It bounds the size of the tree and
+    /// so the work of every evaluation on the audio thread, whatever a state or preset holds.
+    static constexpr int32_t kMaxLength = 4096;
 
     YExpression() noexcept;
     YExpression(const YExpression&) = delete;
@@ -71,7 +74,8 @@ public:
     /// without its blanks: "Expression '{0}' is empty.", "Expression '{0}' could not be completely
     /// parsed.", "Expression '{0}' terminated before ending.", "Not enough arguments for '{0}' in
     /// '{1}'.", "Invalid function in '{0}'.", "Invalid floating point number." and, beyond
-    /// kMaxDepth, "Expression '{0}' is nested too deeply.". Nothing is kept of a failed parse.
+    /// kMaxDepth, "Expression '{0}' is nested too deeply."; a text longer than kMaxLength,
+    /// "Expression is too long.". Nothing is kept of a failed parse.
     std::unique_ptr<YExpressionNode> Parse(const YString& text) const;
 
     /// The value of a tree parsed by this table, a non-finite result read as 0, so that no

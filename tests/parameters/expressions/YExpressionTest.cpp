@@ -291,13 +291,13 @@ TEST_F(YExpressionTest, DeepNestingIsRejectedBeforeTheStackIs)
 
     // Parentheses, function arguments, prefix operators and long left-grouped chains all count.
     const std::string deep[] = {
-        nested("(", "1", ")", 200000),
-        nested("sin(", "x", ")", 100000),
-        nested("-", "x", "", 200000),
+        nested("(", "1", ")", 2 * limit),
+        nested("sin(", "x", ")", limit + 100),
+        nested("-", "x", "", 2 * limit),
         nested("!", "x", "", limit + 1),
-        nested("", "1", "+1", 100000),
+        nested("", "1", "+1", 2 * limit),
         nested("(", "1", ")+1", limit),
-        nested("max(1,", "2", ")", 50000),
+        nested("max(1,", "2", ")", limit + 1),
     };
     for (const std::string& text : deep)
         EXPECT_EQ(Failure(text), "Expression '" + text + "' is nested too deeply.") << text.substr(0, 40);
@@ -306,6 +306,29 @@ TEST_F(YExpressionTest, DeepNestingIsRejectedBeforeTheStackIs)
     EXPECT_EQ(Value(nested("(", "x", ")", limit - 1).c_str()), 3.0);
     EXPECT_EQ(Value(nested("-", "1", "", limit - 1).c_str()), -1.0); // the literal -1 under 254 negations
     EXPECT_EQ(Value(nested("", "1", "+1", limit - 1).c_str()), limit);
+}
+
+TEST_F(YExpressionTest, LongTextsAreRejectedSoNoTreeOutgrowsTheBound)
+{
+    // A balanced sum stays shallow, so only its length bounds the work of each evaluation:
+    // level k is "(" level k-1 "+" level k-1 ")", 2^k ones, 2^(k+2) - 3 characters.
+    const auto balanced = [](int32_t levels) {
+        std::string text = "1";
+        for (int32_t k = 0; k < levels; ++k)
+            text = "(" + text + "+" + text + ")";
+        return text;
+    };
+    ASSERT_EQ(balanced(10).size(), 4093u);
+    ASSERT_LE(static_cast<int32_t>(balanced(10).size()) + 3, YExpression::kMaxLength);
+    EXPECT_EQ(Value(balanced(10).c_str()), 1024.0);
+    EXPECT_EQ(Value((balanced(10) + "+x").c_str()), 1027.0); // x is 3; 4095 characters
+    EXPECT_EQ(Failure(balanced(11)), "Expression is too long.");
+    EXPECT_EQ(Failure(std::string(1 << 20, '(')), "Expression is too long.");
+    // Blanks do not count.
+    std::string spaced;
+    for (const char c : balanced(10))
+        spaced += std::string(" ") + c;
+    EXPECT_EQ(Value(spaced.c_str()), 1024.0);
 }
 
 TEST_F(YExpressionTest, ResultsThatAreNotFiniteReadAsZero)
