@@ -2,8 +2,8 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "plugin/YCompareSlots.h"
-#include "plugin/presets/YPluginPresetPaths.h"
 #include "plugin/product/YDescriptionPairs.h"
+#include "runtime/files/YFile.h"
 #include "runtime/xml/YStoreContext.h"
 
 namespace
@@ -34,7 +34,7 @@ void StorePresetText(const YStoreContext& context, const YXMLAttributeKey& key, 
         return;
     }
     text = node.HasAttribute(key) ? node.GetAttribute().GetString() : YString();
-    const bool confined = isName ? YPluginPresetPaths::IsConfinedName(text) : YPluginPresetPaths::IsConfinedFolder(text);
+    const bool confined = isName ? YFile::IsConfinedName(text) : YFile::IsConfinedPath(text);
     if (!text.IsEmpty() && !confined)
         text.Clear();
 }

@@ -1,11 +1,42 @@
 #include "parameters/classes/YParameterText.h"
 
+#include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
+#include "runtime/files/YFile.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
+
+#include <cmath>
+#include <utility>
 
 namespace
 {
 constexpr uint8_t kHashKeysBit = 2;
+
+/// The last component after "/" or "\", cut before its last ".".
+YString FileTitle(const YString& text)
+{
+    const int32_t length = text.Length();
+    int32_t start = 0;
+    for (int32_t i = 0; i < length; ++i)
+        if (text[i] == u'/' || text[i] == u'\\')
+            start = i + 1;
+    int32_t end = length;
+    for (int32_t i = length - 1; i >= start; --i)
+        if (text[i] == u'.')
+        {
+            end = i;
+            break;
+        }
+    return text.Mid(start, end - start);
+}
+
+/// Index rint((count - 1) x) of a list of count entries, x held to 0..1 (NaN reads as 0).
+int32_t PickIndex(double x, int32_t count) noexcept
+{
+    const double clamped = x > 0.0 ? (x < 1.0 ? x : 1.0) : 0.0;
+    return static_cast<int32_t>(std::lrint(static_cast<double>(count - 1) * clamped));
+}
 } // namespace
 
 YParameterText::YParameterText() = default;
@@ -13,13 +44,24 @@ YParameterText::YParameterText() = default;
 YParameterText::~YParameterText() = default;
 
 void YParameterText::Init(YParameterOwner* owner, const YString& name, const YString& id, const YString& help,
-                          const YString& defaultText)
+                          const YString& defaultText, Kind kind, const YString& baseFolder,
+                          const YFileTypeList* fileTypes)
 {
     SetNames(owner, name, id, help);
-    m_flags |= kExclude;
-    m_flags &= ~kHostVisible;
+    m_kind = kind;
+    m_baseFolder = baseFolder;
+    m_fileTypes = fileTypes;
+    m_customPath = false;
+    if (kind != Kind::FileSelector)
+    {
+        m_flags |= kExclude;
+        m_flags &= ~kHostVisible;
+    }
+    else
+        m_flags |= kImmediate; // a file is picked, never ramped to
     m_defaultText = defaultText;
     m_text = defaultText;
+    RefreshFileList();
 }
 
 int32_t YParameterText::GetType() const
@@ -29,12 +71,12 @@ int32_t YParameterText::GetType() const
 
 double YParameterText::GetNormalized() const
 {
-    return 0.0;
+    return m_normalized.load(std::memory_order_relaxed);
 }
 
 double YParameterText::GetAppliedNormalized() const
 {
-    return 0.0;
+    return GetNormalized();
 }
 
 double YParameterText::GetDefaultNormalized() const
@@ -42,31 +84,42 @@ double YParameterText::GetDefaultNormalized() const
     return 0.0;
 }
 
-bool YParameterText::SetNormalized(double)
+bool YParameterText::SetNormalized(double normalized)
 {
-    return false;
+    if (m_kind != Kind::FileSelector)
+        return false;
+    bool changed = false;
+    {
+        const YTryLock lock(m_lock);
+        if (!lock.Held() || m_files.IsEmpty())
+            return false;
+        const int32_t count = m_files.Count();
+        const int32_t index = PickIndex(normalized, count);
+        if (index != m_current)
+        {
+            m_current = index;
+            m_chosen = index;
+            StoreNormalized(index, count);
+            changed = true;
+        }
+    }
+    NotifyGUI();
+    return changed;
 }
 
 YString YParameterText::GetDisplayText() const
 {
-    const int32_t length = m_text.Length();
-    int32_t start = 0;
-    for (int32_t i = 0; i < length; ++i)
-        if (m_text[i] == u'/' || m_text[i] == u'\\')
-            start = i + 1;
-    int32_t end = length;
-    for (int32_t i = length - 1; i >= start; --i)
-        if (m_text[i] == u'.')
-        {
-            end = i;
-            break;
-        }
-    return m_text.Mid(start, end - start);
+    return FileTitle(GetText());
 }
 
-YString YParameterText::FormatNormalized(double) const
+YString YParameterText::FormatNormalized(double normalized) const
 {
-    return GetDisplayText();
+    if (m_kind != Kind::FileSelector)
+        return GetDisplayText();
+    const YScopedLock lock(m_lock);
+    if (m_files.IsEmpty())
+        return YString::FromLiteral("Undefined");
+    return YFile::GetFileNameWithoutExtension(m_files[PickIndex(normalized, m_files.Count())]);
 }
 
 void YParameterText::Store(const YStoreContext& context, bool generic)
@@ -75,20 +128,147 @@ void YParameterText::Store(const YStoreContext& context, bool generic)
         return;
     YXMLNode& node = *context.m_node;
     const YString storageName = GetStorageName(context.IsSaving() || (context.m_flags & kHashKeysBit) != 0, generic);
+    YString customName(storageName);
+    customName.Append(YString::FromLiteral("CustomPath"));
     if (context.IsSaving())
     {
-        node.SetAttribute(YHashedName(storageName), YVariant(m_text));
+        node.SetAttribute(YHashedName(storageName), YVariant(GetText()));
+        if (m_kind == Kind::FileSelector && m_customPath)
+            node.SetAttribute(YHashedName(customName), YVariant(static_cast<int8_t>(1)));
         return;
     }
-    SetText(node.GetAttributeString(YHashedName(storageName), m_defaultText));
+    const YString text = node.GetAttributeString(YHashedName(storageName), m_defaultText);
+    if (m_kind == Kind::FileSelector)
+    {
+        const YHashedName key(customName);
+        m_customPath = node.HasAttribute(key) && node.GetAttribute().GetInt() != 0;
+    }
+    if (!SetText(text))
+        RefreshFileList(); // the flag alone may name another folder
+}
+
+YString YParameterText::GetText() const
+{
+    const YScopedLock lock(m_lock);
+    return m_chosen >= 0 ? m_fileTexts[m_chosen] : m_text;
 }
 
 bool YParameterText::SetText(const YString& text)
 {
-    if (text == m_text)
-        return false;
-    m_text = text;
+    {
+        const YScopedLock lock(m_lock);
+        if (text == (m_chosen >= 0 ? m_fileTexts[m_chosen] : m_text))
+            return false;
+        m_text = text;
+        m_chosen = -1;
+    }
+    RefreshFileList();
     NotifyChanged();
     NotifyGUI();
     return true;
+}
+
+void YParameterText::SetCustomPath(bool custom)
+{
+    if (custom == m_customPath)
+        return;
+    m_customPath = custom;
+    RefreshFileList();
+    NotifyGUI();
+}
+
+void YParameterText::SetBaseFolder(const YString& folder)
+{
+    m_baseFolder = folder;
+    RefreshFileList();
+}
+
+YString YParameterText::GetFullPath() const
+{
+    const YString text = GetText();
+    if (m_customPath)
+        return text.IsEmpty() ? YString() : YFile::NormalizePath(text);
+    if (m_baseFolder.IsEmpty() || !YFile::IsConfinedPath(text))
+        return YString();
+    return YFile::NormalizePath(YFile::JoinPath(m_baseFolder, text));
+}
+
+YString YParameterText::GetFilePath() const
+{
+    YString path = GetFullPath();
+    return YFile::IsRegularFile(path) ? path : YString();
+}
+
+YStringArray YParameterText::GetFileList() const
+{
+    const YScopedLock lock(m_lock);
+    return m_files;
+}
+
+void YParameterText::RefreshFileList()
+{
+    if (m_kind != Kind::FileSelector)
+        return;
+    {
+        // The text takes the file automation chose, so that the lists below follow it.
+        const YScopedLock lock(m_lock);
+        if (m_chosen >= 0)
+            m_text = m_fileTexts[m_chosen];
+        m_chosen = -1;
+    }
+    const YString text = GetText();
+    const YString full = GetFullPath();
+    const YString folder = full.IsEmpty() ? YString() : YFile::GetParentPath(full);
+    const YString file = YFile::GetFileName(full);
+
+    // The disk is read here, on the main thread, and only for another folder.
+    YStringArray files;
+    const bool relist = !m_listed || folder != m_listedFolder;
+    if (relist)
+    {
+        YStringArray names;
+        if (!folder.IsEmpty() && YFile::DirectoryExists(folder))
+            YFile::AddToFileList(false, true, folder, folder, false, names, m_fileTypes);
+        for (const YString& name : names)
+            if (YFile::IsRegularFile(YFile::JoinPath(folder, name)))
+                files.Add(name);
+    }
+    else
+        files = GetFileList();
+
+    YStringArray texts;
+    const YString textFolder = YFile::GetParentPath(text);
+    int32_t found = 0;
+    for (int32_t i = 0; i < files.Count(); ++i)
+    {
+        texts.Add(YFile::JoinPath(textFolder, files[i]));
+        if (files[i] == file)
+            found = i;
+    }
+
+    const YScopedLock lock(m_lock);
+    if (m_chosen >= 0 && !relist)
+    {
+        // Automation picked a file of the same list meanwhile: it stays the current one. (Against
+        // a text in another folder, the text wins.)
+        m_fileTexts = std::move(texts);
+        m_current = m_chosen;
+        return;
+    }
+    if (relist)
+    {
+        m_files = std::move(files);
+        m_listedFolder = folder;
+        m_listed = true;
+    }
+    m_fileTexts = std::move(texts);
+    m_current = m_files.IsEmpty() ? -1 : found;
+    m_chosen = -1;
+    StoreNormalized(m_current, m_files.Count());
+}
+
+void YParameterText::StoreNormalized(int32_t index, int32_t count) noexcept
+{
+    const double value = count < 2 || index < 0 ? 0.0 : static_cast<double>(index) / (count - 1);
+    m_normalized.store(value, std::memory_order_relaxed);
 }

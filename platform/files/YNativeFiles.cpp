@@ -64,6 +64,12 @@ int YNativeFiles::GetKind(std::u16string_view path, Kind& kind)
     return 0;
 }
 
+bool YNativeFiles::IsRegularFile(std::u16string_view path)
+{
+    struct stat info;
+    return StatusOf(path, info) == 0 && S_ISREG(info.st_mode);
+}
+
 int YNativeFiles::GetIdentity(std::u16string_view path, uint64_t& device, uint64_t& file)
 {
     struct stat info;

@@ -44,6 +44,9 @@ int GetKind(std::u16string_view path, Kind& kind);
 /// The identity of what path names (symbolic links followed): its device and file numbers, which
 /// two paths share exactly when they name the same file or folder.
 int GetIdentity(std::u16string_view path, uint64_t& device, uint64_t& file);
+/// True when the path (its link followed) names a regular file: no folder, device, pipe or socket,
+/// which an open could block on or read without end.
+bool IsRegularFile(std::u16string_view path);
 
 /// True when path itself is a symbolic link (whatever it points at, or when it points at nothing).
 bool IsLink(std::u16string_view path);

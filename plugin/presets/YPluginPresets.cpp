@@ -48,7 +48,7 @@ YString CompanyFolder(YXMLNode& description)
 /// becomes an empty part, which JoinPath leaves out.
 YString Component(const YString& text)
 {
-    return YPluginPresetPaths::IsConfinedName(text) ? text : YString();
+    return YFile::IsConfinedName(text) ? text : YString();
 }
 
 /// Whether path lies below folder (its text begins with folder and a separator).
@@ -103,7 +103,7 @@ YString YPluginPresets::GetPresetFolder(const YString& id, bool allUsers)
 
 YString YPluginPresets::GetPresetFilePath(const YString& folder, const YString& name, const YString& id)
 {
-    if (!YPluginPresetPaths::IsConfinedFolder(folder) || !YPluginPresetPaths::IsConfinedName(name))
+    if (!YFile::IsConfinedPath(folder) || !YFile::IsConfinedName(name))
         throw PresetError("Invalid preset path.");
     const YString root = GetPresetFolder(id, false);
     YString file = YFile::JoinPath(YFile::JoinPath(root, folder), name);
@@ -143,9 +143,9 @@ void YPluginPresets::ReadPresetsElement(YXMLNode& root)
         YString folder = entry != nullptr ? entry->Value().GetString() : YString();
         YString name = entry != nullptr ? entry->GetAttributeString(YXMLAttributeKey::FromLiteral("name"), YString()) : YString();
         // A file's texts are taken only when they stay below the id's folder.
-        if (!YPluginPresetPaths::IsConfinedFolder(folder))
+        if (!YFile::IsConfinedPath(folder))
             folder.Clear();
-        if (!YPluginPresetPaths::IsConfinedName(name))
+        if (!YFile::IsConfinedName(name))
             name = YString::FromLiteral("INIT");
         folders[j] = folder;
         names[j] = name;

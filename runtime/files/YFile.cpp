@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -71,6 +72,23 @@ YDateTime ToDateTime(const YNativeFiles::Time& time)
     t.m_microsecond = 0;
     return t;
 }
+bool IsSeparator(char16_t c) noexcept
+{
+    return c == u'/' || c == u'\\';
+}
+
+/// A name no system resolves elsewhere: not empty, not "." or "..", no separator, no drive colon
+/// and no control character.
+bool IsConfinedComponent(std::u16string_view component) noexcept
+{
+    if (component.empty() || component == u"." || component == u"..")
+        return false;
+    for (const char16_t c : component)
+        if (c < 32 || c == u':' || IsSeparator(c))
+            return false;
+    return true;
+}
+
 } // namespace
 
 // The message of a failing operation: its text with the paths inserted, then one blank and the
@@ -239,6 +257,33 @@ bool YFile::IsFile(const YString& path)
         return false;
     YNativeFiles::Kind kind;
     return GetKind(path, kind) && kind == YNativeFiles::Kind::File;
+}
+
+bool YFile::IsConfinedPath(const YString& path)
+{
+    const std::u16string text = path.ToStdU16();
+    const std::u16string_view rest(text);
+    std::size_t start = 0;
+    while (start <= rest.size() && !rest.empty())
+    {
+        std::size_t end = start;
+        while (end < rest.size() && !IsSeparator(rest[end]))
+            ++end;
+        if (!IsConfinedComponent(rest.substr(start, end - start)))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool YFile::IsConfinedName(const YString& name)
+{
+    return IsConfinedComponent(name.ToStdU16());
+}
+
+bool YFile::IsRegularFile(const YString& path)
+{
+    return !path.IsEmpty() && !IsDriveRoot(path) && YNativeFiles::IsRegularFile(Units(path));
 }
 
 void YFile::CreatePath(const YString& path)

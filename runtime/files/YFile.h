@@ -55,6 +55,15 @@ public:
     static bool DirectoryExistsOnVolume(const YString& path);
     /// True for what exists and is not a folder; false for the empty path and "X:".
     static bool IsFile(const YString& path);
+    /// True for the empty path and for relative paths whose components (between '/' or '\') are
+    /// all non-empty, neither "." nor "..", and free of ':' and of characters below code 32: paths
+    /// from outside (states, presets, typed text) that cannot leave the folder they are joined to.
+    static bool IsConfinedPath(const YString& path);
+    /// True for a non-empty name without separators that is neither "." nor ".." and holds no ':'
+    /// or character below code 32.
+    static bool IsConfinedName(const YString& name);
+    /// True for a regular file (a link followed): no folder, device, pipe or socket.
+    static bool IsRegularFile(const YString& path);
 
     /// Creates the folder with every missing parent (path in normal form). Throws "Could not create
     /// path \"{0}\"." for the first folder that cannot be made; folders already made stay.
