@@ -1,6 +1,7 @@
 #include "platform/ui/YX11Windows.h"
 
 #include "platform/opengl/YWgl.h"
+#include "platform/ui/YX11Library.h"
 #include "platform/windows/YHeadlessWindows.h"
 
 #include <algorithm>
@@ -15,6 +16,12 @@ using W = YHeadlessWindows;
 
 namespace
 {
+
+// The loaded libX11; only called once `Open` found it.
+const YX11Library& X11()
+{
+    return *YX11Library::Get();
+}
 
 // XEmbed's messages and flags.
 constexpr long kXEmbedVersion = 0;
@@ -90,13 +97,13 @@ class ErrorTrap
 public:
     explicit ErrorTrap(Display* display) : m_display(display)
     {
-        XSync(m_display, False);
+        X11().Sync(m_display, False);
         s_errors = 0;
     }
-    ~ErrorTrap() { XSync(m_display, False); }
+    ~ErrorTrap() { X11().Sync(m_display, False); }
     bool Failed()
     {
-        XSync(m_display, False);
+        X11().Sync(m_display, False);
         return s_errors != 0;
     }
 
@@ -115,12 +122,14 @@ bool Open()
     Connection& c = C();
     if (c.display != nullptr)
         return true;
-    c.display = XOpenDisplay(nullptr);
+    if (YX11Library::Get() == nullptr)
+        return false;
+    c.display = X11().OpenDisplay(nullptr);
     if (c.display == nullptr)
         return false;
-    c.xembedInfo = XInternAtom(c.display, "_XEMBED_INFO", False);
-    c.xembed = XInternAtom(c.display, "_XEMBED", False);
-    s_previousHandler = XSetErrorHandler(&TakeError);
+    c.xembedInfo = X11().InternAtom(c.display, "_XEMBED_INFO", False);
+    c.xembed = X11().InternAtom(c.display, "_XEMBED", False);
+    s_previousHandler = X11().SetErrorHandler(&TakeError);
     YWgl::SetFramePresenter(&PresentFrame);
     return true;
 }
@@ -131,12 +140,12 @@ void CloseWhenUnused()
     if (c.display != nullptr && c.windows.empty())
     {
         YWgl::SetFramePresenter(nullptr);
-        XCloseDisplay(c.display);
+        X11().CloseDisplay(c.display);
         c.display = nullptr;
         // The handler before ours comes back, unless someone set another since.
-        const XErrorHandler current = XSetErrorHandler(s_previousHandler);
+        const XErrorHandler current = X11().SetErrorHandler(s_previousHandler);
         if (current != &TakeError)
-            XSetErrorHandler(current);
+            X11().SetErrorHandler(current);
         s_previousHandler = nullptr;
     }
 }
@@ -144,7 +153,7 @@ void CloseWhenUnused()
 void SetEmbedInfo(Display* display, const Embedded& e)
 {
     const long info[2] = {kXEmbedVersion, e.visible ? kXEmbedMapped : 0};
-    XChangeProperty(display, e.child, C().xembedInfo, C().xembedInfo, 32, PropModeReplace,
+    X11().ChangeProperty(display, e.child, C().xembedInfo, C().xembedInfo, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(info), 2);
 }
 
@@ -228,7 +237,7 @@ void TakeButton(Embedded& e, const XButtonEvent& b, bool press)
     }
     // A click gives the embedded window the keyboard, as a click on a host's own controls does.
     if (press && e.visible)
-        XSetInputFocus(C().display, e.child, RevertToParent, b.time);
+        X11().SetInputFocus(C().display, e.child, RevertToParent, b.time);
 }
 
 void TakeKey(Embedded& e, XKeyEvent& k, bool press)
@@ -236,7 +245,7 @@ void TakeKey(Embedded& e, XKeyEvent& k, bool press)
     FollowModifiers(k.state);
     char text[16] = {};
     KeySym symbol = NoSymbol;
-    const int length = XLookupString(&k, text, sizeof(text), &symbol, nullptr);
+    const int length = X11().LookupString(&k, text, sizeof(text), &symbol, nullptr);
     if (const int32_t key = VirtualKey(symbol); key != 0)
         W::InjectKey(e.window, key, press);
     if (press)
@@ -261,7 +270,7 @@ void TakeConfigure(Embedded& e, const XConfigureEvent& c)
     e.height = c.height;
     int rootX = 0, rootY = 0;
     Window unused = 0;
-    if (XTranslateCoordinates(C().display, e.child, e.root, 0, 0, &rootX, &rootY, &unused))
+    if (X11().TranslateCoordinates(C().display, e.child, e.root, 0, 0, &rootX, &rootY, &unused))
         W::SetNativeOrigin(e.window, rootX, rootY);
     W::SetWindowPos(e.window, nullptr, c.x, c.y, c.width, c.height, W::SWP_NOZORDER | W::SWP_NOACTIVATE);
 }
@@ -315,7 +324,7 @@ void Take(XEvent& event)
         {
             const long message = event.xclient.data.l[1];
             if (message == kXEmbedEmbeddedNotify && e->visible)
-                XMapWindow(C().display, e->child);
+                X11().MapWindow(C().display, e->child);
             else if (message == kXEmbedFocusIn || message == kXEmbedFocusOut)
                 TakeFocus(*e, message == kXEmbedFocusIn);
         }
@@ -331,12 +340,12 @@ bool MakeChild(Display* d, Window hostWindow, Embedded& e)
 {
     ErrorTrap trap(d);
     XWindowAttributes host;
-    if (XGetWindowAttributes(d, hostWindow, &host) == 0 || trap.Failed())
+    if (X11().GetWindowAttributes(d, hostWindow, &host) == 0 || trap.Failed())
         return false;
     XSetWindowAttributes attributes;
     attributes.event_mask = kEventMask;
     attributes.background_pixmap = None; // no flash of a background before the first paint
-    e.child = XCreateWindow(d, hostWindow, e.x, e.y, static_cast<unsigned>(e.width), static_cast<unsigned>(e.height), 0,
+    e.child = X11().CreateWindow(d, hostWindow, e.x, e.y, static_cast<unsigned>(e.width), static_cast<unsigned>(e.height), 0,
                             CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWBackPixmap, &attributes);
     if (e.child == 0 || trap.Failed())
         return false;
@@ -345,13 +354,13 @@ bool MakeChild(Display* d, Window hostWindow, Embedded& e)
     e.depth = host.depth;
     e.directPixels = (host.depth == 24 || host.depth == 32) && host.visual->red_mask == 0xFF0000 &&
                      host.visual->green_mask == 0xFF00 && host.visual->blue_mask == 0xFF && ImageByteOrder(d) == LSBFirst;
-    e.gc = XCreateGC(d, e.child, 0, nullptr);
+    e.gc = X11().CreateGC(d, e.child, 0, nullptr);
     SetEmbedInfo(d, e);
     if (e.visible)
-        XMapWindow(d, e.child);
+        X11().MapWindow(d, e.child);
     int rootX = 0, rootY = 0;
     Window unused = 0;
-    if (XTranslateCoordinates(d, e.child, e.root, 0, 0, &rootX, &rootY, &unused))
+    if (X11().TranslateCoordinates(d, e.child, e.root, 0, 0, &rootX, &rootY, &unused))
         W::SetNativeOrigin(e.window, rootX, rootY);
     return true;
 }
@@ -400,9 +409,9 @@ void YX11Windows::Unembed(HWND window)
         return;
     {
         ErrorTrap trap(c.display);
-        XFreeGC(c.display, (*it)->gc);
+        X11().FreeGC(c.display, (*it)->gc);
         if (!(*it)->gone)
-            XDestroyWindow(c.display, (*it)->child);
+            X11().DestroyWindow(c.display, (*it)->child);
     }
     c.windows.erase(it);
     CloseWhenUnused();
@@ -423,8 +432,8 @@ void YX11Windows::Place(HWND window, int32_t x, int32_t y, int32_t width, int32_
     e->y = y;
     e->width = width;
     e->height = height;
-    XMoveResizeWindow(C().display, e->child, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XFlush(C().display);
+    X11().MoveResizeWindow(C().display, e->child, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    X11().Flush(C().display);
 }
 
 void YX11Windows::Show(HWND window, bool visible)
@@ -436,10 +445,10 @@ void YX11Windows::Show(HWND window, bool visible)
     e->visible = visible;
     SetEmbedInfo(d, *e);
     if (visible)
-        XMapWindow(d, e->child);
+        X11().MapWindow(d, e->child);
     else
-        XUnmapWindow(d, e->child);
-    XFlush(d);
+        X11().UnmapWindow(d, e->child);
+    X11().Flush(d);
 }
 
 void YX11Windows::Present(HWND window, int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -462,16 +471,16 @@ void YX11Windows::Present(HWND window, int32_t left, int32_t top, int32_t right,
     if (e->directPixels)
     {
         // The surface's rows as they are: no copy.
-        image = XCreateImage(d, e->visual, static_cast<unsigned>(e->depth), ZPixmap, 0, reinterpret_cast<char*>(pixels),
+        image = X11().CreateImage(d, e->visual, static_cast<unsigned>(e->depth), ZPixmap, 0, reinterpret_cast<char*>(pixels),
                              static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
         if (image == nullptr)
             return;
-        XPutImage(d, e->child, e->gc, image, left, top, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
+        X11().PutImage(d, e->child, e->gc, image, left, top, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
     }
     else
     {
         // Any other visual: the rectangle converted pixel by pixel.
-        image = XCreateImage(d, e->visual, static_cast<unsigned>(e->depth), ZPixmap, 0, nullptr,
+        image = X11().CreateImage(d, e->visual, static_cast<unsigned>(e->depth), ZPixmap, 0, nullptr,
                              static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0);
         if (image == nullptr)
             return;
@@ -495,11 +504,11 @@ void YX11Windows::Present(HWND window, int32_t left, int32_t top, int32_t right,
                           channel((p >> 16) & 0xFF, v->red_mask) | channel((p >> 8) & 0xFF, v->green_mask) |
                               channel(p & 0xFF, v->blue_mask));
             }
-        XPutImage(d, e->child, e->gc, image, 0, 0, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
+        X11().PutImage(d, e->child, e->gc, image, 0, 0, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
     }
     image->data = nullptr; // the pixels are the surface's or the vector's
     XDestroyImage(image);
-    XFlush(d);
+    X11().Flush(d);
 }
 
 int32_t YX11Windows::Pump()
@@ -508,10 +517,10 @@ int32_t YX11Windows::Pump()
     if (d == nullptr)
         return 0;
     int32_t taken = 0;
-    while (XPending(d) > 0)
+    while (X11().Pending(d) > 0)
     {
         XEvent event;
-        XNextEvent(d, &event);
+        X11().NextEvent(d, &event);
         ++taken;
         Take(event);
         if (C().display == nullptr) // the last window closed from inside its own message
@@ -525,8 +534,8 @@ bool YX11Windows::WarpPointer(int32_t x, int32_t y)
     Connection& c = C();
     if (c.display == nullptr || c.windows.empty())
         return false;
-    XWarpPointer(c.display, None, c.windows.front()->root, 0, 0, 0, 0, x, y);
-    XFlush(c.display);
+    X11().WarpPointer(c.display, None, c.windows.front()->root, 0, 0, 0, 0, x, y);
+    X11().Flush(c.display);
     return true;
 }
 

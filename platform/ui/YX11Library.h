@@ -1,0 +1,37 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+/// The calls of libX11 the X11 window layer makes, loaded when the first embedded window asks for
+/// them: a plug-in that never shows its editor on a display (and every host without one) never
+/// maps the library. Not synchronised: the GUI thread loads and uses it.
+struct YX11Library
+{
+    /// The loaded library, or null when libX11 cannot be loaded (the layer stays headless).
+    static const YX11Library* Get();
+
+    decltype(&::XOpenDisplay) OpenDisplay;
+    decltype(&::XCloseDisplay) CloseDisplay;
+    decltype(&::XInternAtom) InternAtom;
+    decltype(&::XSetErrorHandler) SetErrorHandler;
+    decltype(&::XGetWindowAttributes) GetWindowAttributes;
+    decltype(&::XCreateWindow) CreateWindow;
+    decltype(&::XDestroyWindow) DestroyWindow;
+    decltype(&::XMapWindow) MapWindow;
+    decltype(&::XUnmapWindow) UnmapWindow;
+    decltype(&::XMoveResizeWindow) MoveResizeWindow;
+    decltype(&::XChangeProperty) ChangeProperty;
+    decltype(&::XTranslateCoordinates) TranslateCoordinates;
+    decltype(&::XWarpPointer) WarpPointer;
+    decltype(&::XSetInputFocus) SetInputFocus;
+    decltype(&::XCreateGC) CreateGC;
+    decltype(&::XFreeGC) FreeGC;
+    decltype(&::XCreateImage) CreateImage;
+    decltype(&::XPutImage) PutImage;
+    decltype(&::XLookupString) LookupString;
+    decltype(&::XPending) Pending;
+    decltype(&::XNextEvent) NextEvent;
+    decltype(&::XFlush) Flush;
+    decltype(&::XSync) Sync;
+};
