@@ -1,6 +1,6 @@
 /* The functions a host runs when it loads, sets up and plays the plug-in, side by side at the
    front of the code: the input sections that the host libraries' linker script includes first
-   in .text (written by scripts/make-code-order.py from a profile: 1555 functions, 1052 kB). */
+   in .text (written by scripts/make-code-order.py from a profile: 1565 functions, 1059 kB). */
     *(.text.startup .text.startup.*)
     *(.text.GetPluginFactory)
     *(.text.ModuleEntry)
@@ -1062,7 +1062,6 @@
     *(.text._ZN14YParameterTextD2Ev)
     *(.text._ZN14YParameterText5StoreERK13YStoreContextb)
     *(.text._ZN14YParameterTextC2Ev)
-    *(.text._ZN14YParameterText4InitEP15YParameterOwnerRK12YBasicStringILi60EES5_S5_S5_)
     *(.text._ZNK19YExpressionConstant8EvaluateERK11YExpression)
     *(.text._ZNK19YExpressionVariable8EvaluateERK11YExpression)
     *(.text._ZNK16YExpressionUnary8EvaluateERK11YExpression)
@@ -1519,6 +1518,17 @@
     *(.text._ZN26YPluginEditorWindowFactory7InstallEv)
     *(.text._ZN20YPluginEditorFactory7InstallEPS_)
     *(.text._ZN12_GLOBAL__N_13EglD2Ev)
+    *(.text._ZN8YWindowsD2Ev)
+    *(.text._ZNK14YParameterText7GetTextEv)
+    *(.text._ZN14YParameterText15RefreshFileListEv)
+    *(.text._ZN14YParameterText7SetTextERK12YBasicStringILi60EE)
+    *(.text._ZN14YParameterText4InitEP15YParameterOwnerRK12YBasicStringILi60EES5_S5_S5_NS_4KindES5_PK13YFileTypeList)
+    *(.text._ZN13YDrawerOpenGL14ShutdownOpenGLEv)
+    *(.text._ZNSt6vectorIjSaIjEED2Ev)
+    *(.text._ZNSt6vectorIP14YOpenGLTextureSaIS1_EED2Ev)
+    *(.text._ZN14YOpenGLTexture8LastLiveEv)
+    *(.text._ZN12_GLOBAL__N_18RegistryD2Ev)
+    *(.text._ZN4YGdi20DestroyWindowSurfaceEPNS_6WindowE)
     *(.text._ZN12YKernelsSse222CurveQuadraticMapFloatEPK21YCurveQuadraticParamsPfPKfi)
     *(.text._ZN14YKernelsAvx51222CurveQuadraticMapFloatEPK21YCurveQuadraticParamsPfPKfi)
     *(.text._ZN14YKernelsAvx51213MovingMeanRunEPfPKfS0_idfh)
