@@ -47,7 +47,14 @@ void YBarMeter::Reset()
         m_source->Reset();
 }
 
-YLevelMeter::YLevelMeter(const YString& name) : YBarMeter(name) {}
+YLevelMeter::YLevelMeter(const YString& name) : YBarMeter(name)
+{
+    // A new level meter waits to be shown and shows the maximum until the user or a stored
+    // setting (off when absent) says otherwise.
+    visible = false;
+    displayMaximum = true;
+    displayMaximumDefault = false;
+}
 
 YLevelMeter::~YLevelMeter() = default;
 
@@ -225,6 +232,9 @@ void YLevelMeter::OnContext(YControlEventArgs& args)
 
 YReductionMeter::YReductionMeter(const YString& name) : YLevelMeter(name)
 {
+    // The meter of a section's group: shown from the start, with the held peak.
+    visible = true;
+    displayMaximum = false;
     lowerThreshold = 0.25;
     upperThreshold = 0.5;
 }

@@ -37,6 +37,8 @@ public:
 class YLevelMeter : public YBarMeter
 {
 public:
+    /// Two channels, not yet visible, the maximum shown (its stored default off), two-colour
+    /// bars changing colour at 8/9 (three-colour ones at 0.5 and 8/9).
     explicit YLevelMeter(const YString& name);
     ~YLevelMeter() override;
 
@@ -88,6 +90,7 @@ private:
 class YReductionMeter : public YLevelMeter
 {
 public:
+    /// Visible with the held peak shown, colours changing at 0.25 and 0.5.
     explicit YReductionMeter(const YString& name);
 
     void SetChannelValues(int32_t row, double value, double peak) override;

@@ -99,6 +99,8 @@ std::string Text(YButton* button)
 TEST(YLevelMeterTest, StripsShowTheLevelsTheAudioThreadFed)
 {
     MeterBench<YLevelSource, YLevelMeter> b(2);
+    b.meter.OnMenuCommand(YMeter::kMaximumItem); // from the maximum to the held peak
+    ASSERT_FALSE(b.meter.displayMaximum);
     ASSERT_EQ(b.meter.GetRowCount(), 2);
     EXPECT_EQ(b.meter.GetStrip(0)->GetName(), YString("Channel0"));
     ASSERT_NE(b.meter.GetValueButton(), nullptr);
@@ -192,6 +194,44 @@ TEST(YLevelMeterTest, AReductionMeterHangsFromTheTop)
     EXPECT_EQ(b.LitRows(1, true), 0);
 }
 
+TEST(YLevelMeterTest, ANewModelWaitsHiddenAndShowsTheMaximumWhoseStoredDefaultIsOff)
+{
+    YLevelMeter first(YString("Input"));
+    YLevelMeter second(YString("Input"));
+    EXPECT_EQ(first.channelCount, 2);
+    EXPECT_FALSE(first.visible);
+    EXPECT_TRUE(first.displayMaximum);
+    EXPECT_FALSE(first.displayMaximumDefault);
+    EXPECT_TRUE(first.showTwoColorBars);
+    EXPECT_FALSE(first.showThreeColorBars);
+    EXPECT_DOUBLE_EQ(first.lowerThreshold, 0.5);
+    EXPECT_DOUBLE_EQ(first.upperThreshold, 8.0 / 9.0);
+    EXPECT_EQ(first.GetPanel(), nullptr);
+    EXPECT_EQ(first.GetRowCount(), 0);
+    EXPECT_EQ(first.GetMeterSource(), nullptr);
+    // The section's reduction meter is shown at once with the held peak.
+    const YReductionMeter reduction(YString("GR"));
+    EXPECT_TRUE(reduction.visible);
+    EXPECT_FALSE(reduction.displayMaximum);
+    EXPECT_DOUBLE_EQ(reduction.lowerThreshold, 0.25);
+    EXPECT_DOUBLE_EQ(reduction.upperThreshold, 0.5);
+
+    // Two models of one name are independent, events included.
+    int32_t calls = 0;
+    struct Counter : YEventListener
+    {
+        int32_t* calls;
+        void On(YControlEventArgs&) { ++*calls; }
+    } counter;
+    counter.calls = &calls;
+    first.contextEvent.AddListener(&counter, &Counter::On);
+    first.OnMenuCommand(YMeter::kMaximumItem);
+    EXPECT_FALSE(first.displayMaximum);
+    EXPECT_TRUE(second.displayMaximum);
+    EXPECT_EQ(second.contextEvent.GetHandlerCount(), 0);
+    EXPECT_EQ(first.contextEvent.GetHandlerCount(), 1);
+}
+
 TEST(YLevelMeterTest, TheMaximumItemAndItsSetting)
 {
     YLevelSource source("Source");
@@ -206,19 +246,21 @@ TEST(YLevelMeterTest, TheMaximumItemAndItsSetting)
     meter.AddMenuItems(menu);
     ASSERT_EQ(menu.GetItemCount(), 2);
     EXPECT_EQ(menu.GetItem(0).GetName(), YString("Maximum value"));
-    EXPECT_EQ(menu.GetItem(0).GetIcon(), 92);
-    EXPECT_EQ(menu.GetItem(1).GetIcon(), 93);
+    EXPECT_EQ(menu.GetItem(0).GetIcon(), 93);
+    EXPECT_EQ(menu.GetItem(1).GetIcon(), 92);
     EXPECT_FALSE(meter.OnMenuCommand(7));
 
-    YXMLNode node(nullptr, YString("InputM"));
-    meter.Store(YStoreContext{YStoreContext::kSave, &node});
-    EXPECT_TRUE(node.HasAttribute(YXMLAttributeKey::FromLiteral("DisplayMaximum")));
-    meter.OnMenuCommand(YMeter::kMaximumItem);
+    // Off is the stored default: nothing is written for it, and a setting without the attribute
+    // reads as off.
     YXMLNode cleared(nullptr, YString("InputM"));
     meter.Store(YStoreContext{YStoreContext::kSave, &cleared});
     EXPECT_EQ(cleared.GetAttributeCount(), 0);
-    meter.Store(YStoreContext{0, &node});
-    EXPECT_TRUE(meter.displayMaximum);
+    meter.OnMenuCommand(YMeter::kMaximumItem);
+    YXMLNode node(nullptr, YString("InputM"));
+    meter.Store(YStoreContext{YStoreContext::kSave, &node});
+    EXPECT_TRUE(node.HasAttribute(YXMLAttributeKey::FromLiteral("DisplayMaximum")));
     meter.Store(YStoreContext{0, &cleared});
     EXPECT_FALSE(meter.displayMaximum);
+    meter.Store(YStoreContext{0, &node});
+    EXPECT_TRUE(meter.displayMaximum);
 }
