@@ -13,24 +13,6 @@ namespace
 {
 constexpr uint8_t kHashKeysBit = 2;
 
-/// The last component after "/" or "\", cut before its last ".".
-YString FileTitle(const YString& text)
-{
-    const int32_t length = text.Length();
-    int32_t start = 0;
-    for (int32_t i = 0; i < length; ++i)
-        if (text[i] == u'/' || text[i] == u'\\')
-            start = i + 1;
-    int32_t end = length;
-    for (int32_t i = length - 1; i >= start; --i)
-        if (text[i] == u'.')
-        {
-            end = i;
-            break;
-        }
-    return text.Mid(start, end - start);
-}
-
 /// Index rint((count - 1) x) of a list of count entries, x held to 0..1 (NaN reads as 0).
 int32_t PickIndex(double x, int32_t count) noexcept
 {
@@ -109,7 +91,7 @@ bool YParameterText::SetNormalized(double normalized)
 
 YString YParameterText::GetDisplayText() const
 {
-    return FileTitle(GetText());
+    return YFile::GetFileNameWithoutExtension(GetText());
 }
 
 YString YParameterText::FormatNormalized(double normalized) const
