@@ -1,5 +1,6 @@
 #include "parameters/classes/YParameterText.h"
 #include "runtime/files/YFileTypeList.h"
+#include "tests/detail/YAllocationCounter.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
 #include "tests/runtime/files/FileTestSupport.h"
 
@@ -245,4 +246,28 @@ TEST_F(TextParameterFilesTest, AutomationAgainstTheMainThreadKeepsTheTextOneOfTh
     }
     stop = true;
     automation.join();
+}
+
+TEST_F(TextParameterFilesTest, ABlockThatTakesAHostValueNeverAllocates)
+{
+    if (!YAllocationCounter::Available())
+        GTEST_SKIP() << "allocations are only observed under the address sanitizer";
+    YSampleHost host(types);
+    host.Run(2);
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {{0.0, "kit/a.wav"}, {1.0, "kit/e.wav"}, {0.5, "kit/c.wav"}};
+    for (const Case& c : cases)
+    {
+        host.plugin->SetParameterFromHost(kNoOffset, host.Index(), c.value);
+        float* inputs[2] = {host.in[0].data(), host.in[1].data()};
+        float* outputs[2] = {host.out[0].data(), host.out[1].data()};
+        YAllocationCounter::Start();
+        host.adapter.ProcessAudio(inputs, outputs, 64);
+        EXPECT_EQ(YAllocationCounter::Stop(), 0) << c.value;
+        EXPECT_EQ(Utf8(host.plugin->sample.GetText()), c.text);
+    }
 }
