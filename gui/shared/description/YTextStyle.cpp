@@ -1,6 +1,7 @@
 #include "gui/shared/description/YTextStyle.h"
 
 #include "foundation/containers/YVariant.h"
+#include "foundation/core/YCatchAll.h"
 #include "foundation/core/YClampedCast.h"
 #include "foundation/core/YException.h"
 #include "graphics/drawer/YBlendMode.h"
@@ -147,8 +148,11 @@ void YTextStyle::SetScale(double x, double y)
         }
         catch (const YException&)
         {
+            // Painting calls this: a second failure must not escape into the paint pass, which
+            // would leave every control after this one unpainted. The style stays without a face
+            // and its texts draw nothing.
             description.name = YString::FromLiteral("Roboto");
-            m_font.Set(description);
+            YCatchAll::Run("YTextStyle::SetScale", [&] { m_font.Set(description); });
         }
     }
     m_font.SetLetterSpacing(RoundedInt32(static_cast<double>(static_cast<float>(x * m_letterSpacing)) * 64.0));

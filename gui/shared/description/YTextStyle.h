@@ -30,9 +30,10 @@ public:
     /// next `SetScale`. Never fails: malformed numbers are read up to their first odd character.
     void ReadDescription(YXMLNode& element);
     /// Makes the font current for the scale pair: reloaded only when it has no face or the scale
-    /// has moved by 1e-10 or more (a family the system lacks falls back to "Roboto"; a second
-    /// failure throws the font's `YException`), then the scaled letter spacing, vertical shift and
-    /// vertical space set. Allocates only when it reloads.
+    /// has moved by 1e-10 or more (a family the system lacks falls back to "Roboto"; when that
+    /// fails too the font is left without a face, so texts draw nothing), then the scaled letter
+    /// spacing, vertical shift and vertical space set. Never throws: controls call it while
+    /// painting. Allocates only when it reloads.
     void SetScale(double x, double y);
     /// The text as the style shows it: " # " to one blank, "^" to line breaks, then upper case,
     /// the space characters to line breaks, the units (from the first blank) and the decimals

@@ -1,4 +1,5 @@
 #include "editor/description/YEditorGuiBuilder.h"
+#include "graphics/text/detail/YSystemFontList.h"
 #include "gui/shared/description/YDescriptionMultiSwitch.h"
 #include "gui/shared/description/YDescriptionSlider.h"
 
@@ -143,4 +144,45 @@ TEST_F(YEditorGuiBuilderTest, AFollowerKnobRepaintsWithTheControlBeforeIt)
     EXPECT_EQ(repaintedBy(1), "-++-");
     EXPECT_EQ(repaintedBy(3), "---+");
     window->SetStyle(nullptr);
+}
+
+// A text-showing control before a knob, on a system without fonts (the scratch drive holds none):
+// the control paints what it can without its text, and the knob after it still paints its frame.
+TEST_F(YEditorGuiBuilderTest, TextControlsWithoutAFontLeaveTheControlsAfterThemPainted)
+{
+    const char* const cases[] = {
+        R"(<control target="1" type="menu" pos="0,0" size="80,40" font="NoSuchFamily" colorbg="FF0000FF")"
+        R"( showarrows="1" arrowx="4" arroww="10" arrowh="8" arrowcolor="FFFFFFFF" arrowfillcolor="FFFFFFFF"/>)",
+        R"(<control target="1" type="units" pos="0,0" size="80,40" font="NoSuchFamily"/>)",
+        R"(<control target="1" type="text" pos="0,0" size="80,40" text="Drive" font="NoSuchFamily"/>)",
+        R"(<control target="1" type="order" pos="0,0" size="80,40" font="NoSuchFamily"/>)",
+    };
+    detail::YSystemFontList::Forget();
+    for (const char* const c : cases)
+    {
+        SCOPED_TRACE(c);
+        YProductHost& host = MakeHost("", std::string("<GUI0 Background=\"bg\">") + c +
+                                              R"(<control target="2" pos="100,0" image="strip"/></GUI0>)");
+        host.Macro(0).m_info = YString("A;B");
+        YPluginEditorWindow* shown = Open(host);
+        ASSERT_NE(shown, nullptr);
+        Paint(*shown);
+        ASSERT_TRUE(detail::YSystemFontList::Get().scanned);
+        ASSERT_EQ(detail::YSystemFontList::Get().entries.Count(), 0);
+        // Shown at half size: the knob is 20 pixels wide at 50.
+        const uint32_t knob = Pixel(*shown, 60, 10);
+        bool frame = false;
+        for (int32_t i = 0; i < 10; ++i)
+            frame = frame || knob == FrameColour(i);
+        EXPECT_TRUE(frame) << std::hex << knob;
+        if (c == cases[0])
+        {
+            SavePng(*shown, "text-controls-without-font");
+            // The selector's own red background and, after its text, its white left arrow (tip at
+            // 2, base at 7 when shown at half size; the halving blends its edges).
+            EXPECT_EQ(Pixel(*shown, 20, 2), 0xFFFF0000u);
+            EXPECT_GE((Pixel(*shown, 6, 9) >> 8) & 0xFF, 0xF0u);
+        }
+    }
+    detail::YSystemFontList::Forget();
 }

@@ -36,6 +36,7 @@ const char* const kControls = R"(
     <control target="bypass" pos="700,0" image="button" count="2"/>
     <control target="a" pos="500,0" image="button" count="2"/>
     <control target="b" pos="600,0" image="button" count="2"/>
+    <control target="6" type="menu" pos="0,200" size="200,40" arrowwidth="40"/>
     <control target="7" type="meter" pos="300,200" size="100,80" color1="FF0000FF" color2="00000000"/>
     <control target="8" type="switch" pos="500,200" image="strip" count="10"/>
     <control type="analyzer" source="1" pos="600,200" size="150,100"/>
@@ -44,8 +45,7 @@ const char* const kControls = R"(
     <control target="10" pos="500,100" image="strip" count="10" followprevctrl="1"/>
     <control target="11" type="order" pos="0,300" size="200,40"/>
     <control target="12" type="order" pos="200,300" size="200,40"/>
-    <control target="13" type="order" pos="400,300" size="200,40"/>
-    <control target="6" type="menu" pos="0,200" size="200,40" arrowwidth="40"/>)";
+    <control target="13" type="order" pos="400,300" size="200,40"/>)";
 
 class YMacroControlEditorsTest : public YEditorBench
 {
