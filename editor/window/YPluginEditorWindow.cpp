@@ -147,8 +147,6 @@ void YPluginEditorWindow::SwitchGUI()
     UpdateLayout();
 }
 
-void YPluginEditorWindow::ShowSettingsMenu() {}
-
 void YPluginEditorWindow::OnRightClick(YControlEventArgs&)
 {
     ShowSettingsMenu();

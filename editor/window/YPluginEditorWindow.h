@@ -17,7 +17,9 @@
 class YAnalyzerGraphView;
 class YAudioPlugin;
 class YNamedImage;
+class YMultiParameter;
 class YPluginDescription;
+class YXMLNode;
 
 /// One control of the editor window placed on the background: the control (not owned), the
 /// setter of its drawing scale pair, which the window calls with its display scale (null when the
@@ -104,9 +106,50 @@ public:
     /// Marks a build as running; false when one runs already (the second does nothing).
     bool BeginBuild() noexcept { return !std::exchange(m_building, true); }
     void EndBuild() noexcept { m_building = false; }
-    /// Opens the settings menu at the mouse; the right click on the window asks for it. The
-    /// menu's rows belong to a later part of the editor: nothing yet.
+    /// Builds the settings menu afresh (the description's macro-control switches and oversampling
+    /// factors, the sizes, settings through the clipboard, the screenshot, the links, the preset
+    /// folder, the version check and the GUI switches of GPU.xml), runs it at the mouse and carries
+    /// out the chosen row; a failure is shown in an error message. The right click on the window
+    /// and the "menu" command open it.
     virtual void ShowSettingsMenu();
+
+    // Commands and links. The description's addresses open only as http, https or mailto
+    // addresses, through the desktop's handler with one argument; anything else is ignored.
+    /// The vendor's web address and the support mail address of this build.
+    static constexpr const char* kVendorWebAddress = "https://www.ostrevane.com";
+    static constexpr const char* kSupportMailAddress = "support@ostrevane.com";
+    /// The description's "www" address.
+    void OpenWebPage();
+    /// The description's "wwwhelp" address ("www" when absent).
+    void OpenHelpPage();
+    /// A mail to the description's "email" address (the support address when absent), the
+    /// plug-in's name as its subject.
+    void SendSupportMail();
+    /// Asks for a file ("Save settings") and writes the plug-in's settings into it: one line of
+    /// "$", the Base64 of the compressed settings document and CR LF. The file is written aside
+    /// and replaces an old one only when complete.
+    void SaveSettingsFile();
+    /// Asks for a file ("Load settings") and loads the settings document in it, of any document
+    /// form, its size bounded as pasted settings are.
+    void LoadSettingsFile();
+    /// The "copyab" command: Ctrl saves a settings file, else Alt loads one, else the active A/B
+    /// slot is copied into the other. A failure is shown in an error message.
+    void SettingsFileCommand();
+    /// The command buttons' clicks ("www", "help", "email", "copyab").
+    void OnWebPageRequest(YControlEventArgs& args);
+    void OnHelpPageRequest(YControlEventArgs& args);
+    void OnSupportMailRequest(YControlEventArgs& args);
+    void OnSettingsFileRequest(YControlEventArgs& args);
+
+    /// The plug-in's settings as the settings menu and settings files exchange them: saving fills
+    /// the document (its root named "settings"), loading reads it.
+    virtual void StoreSettingsDocument(YXMLNode& document, bool save);
+    /// The folder "Open presets folder" shows.
+    virtual YString GetPresetFolder() const;
+    /// The plain "copyab" click: the A/B slots' copy; nothing until the plug-in's slots offer it.
+    virtual void CopyABSlots() {}
+    /// The largest settings file read, in bytes.
+    static constexpr int64_t kMaxSettingsFileSize = 16 * 1024 * 1024;
 
     // The control's operations.
     /// Records the stored editor size, fixes the size of an editor that may not be resized, and
@@ -160,6 +203,8 @@ private:
     /// views and the analysis slots.
     void ClearContents();
     void OnRightClick(YControlEventArgs& args);
+    void RunSettingsRow(int64_t value, const YArray<YMultiParameter*>& switches);
+    void SaveScreenshot();
     void OnSwitchEvent(YControlEventArgs& args);
 
     YAudioPlugin& m_plugin;

@@ -50,7 +50,7 @@ std::string_view BytesOf(YMemoryStream& stream)
 /// Unpacks one layer of a pasted document into next: the Base64 of a '$' line, or a zlib stream
 /// inflated up to the largest settings document. False when the bytes are neither (the plain
 /// document the parser reads).
-bool Unpack(YMemoryStream& current, YMemoryStream& next)
+bool Unpack(YMemoryStream& current, YMemoryStream& next, const char* tooLargeMessage)
 {
     const std::string_view bytes = BytesOf(current);
     if (!bytes.empty() && bytes[0] == '$')
@@ -92,8 +92,7 @@ bool Unpack(YMemoryStream& current, YMemoryStream& next)
         return false;
     }
     if (tooLarge)
-        throw YException("The settings on the clipboard unpack to more than the largest settings document.",
-                         YException::kStreamData);
+        throw YException(tooLargeMessage, YException::kStreamData);
     return true;
 }
 
@@ -230,14 +229,20 @@ void YClipboard::PasteSettings(YXMLNode& node)
     if (text.Length() > kMaxSettingsTextLength)
         throw YException("The clipboard text is too long for settings.", YException::kStreamData);
     const YMemoryBlock utf8 = text.ToUTF8(false);
+    LoadSettingsDocument(utf8.Data(), utf8.Size(), node,
+                         "The settings on the clipboard unpack to more than the largest settings document.");
+}
+
+void YClipboard::LoadSettingsDocument(const void* data, int64_t size, YXMLNode& node, const char* tooLargeMessage)
+{
     YMemoryStream current;
-    current.Write(utf8.Data(), utf8.Size());
+    current.Write(data, size);
     // A document of any form may be packed in layers ('$' and Base64, zlib); each is unpacked
     // aside with its size bounded, so the parser only ever reads a document of bounded size.
     for (int32_t layer = 0; layer < 8; ++layer)
     {
         YMemoryStream next;
-        if (!Unpack(current, next))
+        if (!Unpack(current, next, tooLargeMessage))
             break;
         current.Close();
         current.Write(next.GetData(), next.GetSize());

@@ -47,4 +47,9 @@ public:
     /// "The settings on the clipboard unpack to more than the largest settings document." (code
     /// 256) past the limits above; the node is left as it was on every failure.
     static void PasteSettings(YXMLNode& node);
+    /// Replaces the node's content by the settings document in the bytes (any document form, also
+    /// packed in layers of '$' and Base64 or zlib), each layer unpacked aside and refused with
+    /// tooLargeMessage (code 256) past kMaxSettingsDocumentSize; the node is left as it was on
+    /// every failure. Settings files load through it too.
+    static void LoadSettingsDocument(const void* data, int64_t size, YXMLNode& node, const char* tooLargeMessage);
 };

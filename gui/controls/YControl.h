@@ -22,7 +22,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+class YBitmap;
 class YButton;
+class YHelpManual;
 class YKnob;
 class YControlDrawer;
 class YLabel;
@@ -761,6 +763,23 @@ public:
     static YString BuildHelpMarkup(YWindowsModule* module, int32_t mode, YControl* control);
     /// Appends the help entries of the control's tool-bar elements and of its visible children.
     static void BuildSubcontrolHelp(YWindowsModule* module, YString& out, int32_t mode, YControl* control);
+
+    /// The rendered image of the control's top-level window, painted now (the window's own
+    /// picture, not the screen's). Throws "Window has been unexpectedly closed." when the window
+    /// has no picture (no system window, or an empty one).
+    void CaptureWindowImage(YBitmap& into);
+    /// Fills element with the control's name, the flags that differ from the usual, its geometry,
+    /// the controls of its layouts and, as "control" elements, its children, recursively.
+    static void WriteControlStructure(YControl& control, YXMLNode& element);
+    /// Writes the control-structure document of the control as "ControlStructure_<name>.xml" in
+    /// the scratch folder (`GetScratchFilePath`); a failure is shown in an error message over the
+    /// control. Capture mode lasts for the call.
+    void DumpControlStructure();
+    /// True when a control below this one has a help text (depth first, stops at the first).
+    bool HasHelpInSubtree() const noexcept;
+    /// While the manual writer runs: writes the pop-up windows the control opens (menus, settings
+    /// windows) into the manual; nothing in the base.
+    virtual void WriteManualSubWindows(YHelpManual&) {}
 
     /// The focus, hover and capture paths and the focused control of a root.
     YControl* GetFocusedControl() const noexcept { return m_focusedControl; }

@@ -43,6 +43,14 @@ void YControl::GetHelpInfo(YString& help)
         help = m_help;
 }
 
+bool YControl::HasHelpInSubtree() const noexcept
+{
+    for (const YControl* child : m_children)
+        if (!child->m_help.IsEmpty() || child->HasHelpInSubtree())
+            return true;
+    return false;
+}
+
 void YControl::AppendHelpEntry(YString& help, const char* name, const char* description,
                                std::initializer_list<const char*> lines)
 {

@@ -191,4 +191,7 @@ public:
     /// Opens a new mail to address with the subject (percent-encoded) in the desktop's mail
     /// program. Never throws.
     static void ExecuteMail(const YString& address, const YString& subject);
+    /// The UTF-8 bytes of text percent-encoded (RFC 3986): unreserved characters and those in keep
+    /// stay, every other byte becomes "%XX".
+    static YString PercentEncode(const YString& text, const char* keep);
 };

@@ -99,8 +99,10 @@ int Open(const std::string& target, const std::string& workingFolder, bool wait)
     return YProcessLauncher::Current().Launch(start);
 }
 
+} // namespace
+
 // Percent-encoding of UTF-8 bytes (RFC 3986); unreserved characters and those in keep stay.
-YString PercentEncode(const YString& text, const char* keep)
+YString YFile::PercentEncode(const YString& text, const char* keep)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     const std::string bytes = Utf8(text);
@@ -121,8 +123,6 @@ YString PercentEncode(const YString& text, const char* keep)
     }
     return YString(std::u16string_view(YUtf8::Decode(out)));
 }
-} // namespace
-
 int32_t YFile::Execute(const YString& file, const YStringArray* arguments, const YString& workingFolder, bool wait,
                        bool shellOnly)
 {

@@ -4,6 +4,7 @@
 #include "graphics/text/YTextLayout.h"
 #include "gui/controls/YControlDrawer.h"
 #include "gui/controls/YControlEvent.h"
+#include "gui/controls/YWindowDumps.h"
 #include "gui/layouts/YStackLayout.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YToolbarButton.h"
@@ -18,6 +19,12 @@ YCaptionSpacer::YCaptionSpacer(YControl* panel, YControl& window, YTexturedCapti
     SetControlType(kTypeEmpty);
     SetLayoutRatio(0, GetLayoutRatioY());
     SetFlag(YControlFlag::EnableSaveState, false);
+    GetEvent(kRightClick).AddListener(this, &YCaptionSpacer::OnTitleRightClick);
+}
+
+void YCaptionSpacer::OnTitleRightClick(YControlEventArgs&)
+{
+    OnCaptionTitleClick(m_window);
 }
 
 void YCaptionSpacer::GetMinimalSize(int32_t& width, int32_t& height)

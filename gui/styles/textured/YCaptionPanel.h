@@ -18,6 +18,9 @@ class YCaptionSpacer : public YControl
 public:
     YCaptionSpacer(YControl* panel, YControl& window, YTexturedCaption& caption);
     void GetMinimalSize(int32_t& width, int32_t& height) override;
+    /// The right click on the title: the window's screenshot or control-structure shortcut
+    /// (`OnCaptionTitleClick`).
+    void OnTitleRightClick(YControlEventArgs& args);
 
 private:
     YControl& m_window;

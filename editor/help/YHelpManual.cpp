@@ -1,0 +1,380 @@
+#include "editor/help/YHelpManual.h"
+
+#include "editor/help/YHelpMarkup.h"
+#include "editor/window/YPluginEditorWindow.h"
+#include "foundation/core/YException.h"
+#include "graphics/raster/YBitmap.h"
+#include "gui/controls/YControl.h"
+#include "gui/styles/textured/YCaptionPanel.h"
+#include "gui/windows/YWindowsModule.h"
+#include "runtime/files/YFile.h"
+#include "runtime/streams/YStream.h"
+
+#include <algorithm>
+#include <cmath>
+
+int32_t YHelpManual::RunMode = 0;
+YControl* YHelpManual::CurrentWindow = nullptr;
+
+namespace
+{
+
+/// Control types written as sections: window, panel, control and menu.
+constexpr int32_t kTypeEmpty = 0, kTypeWindow = 2, kTypePanel = 3, kTypeControl = 4, kTypeMenu = 23;
+/// Characters of each id in a picture's file name, and the longest path of a picture.
+constexpr int32_t kIdLength = 56, kMaxPathLength = 250;
+
+bool IsSectionKind(const YControl& control)
+{
+    const int32_t type = control.GetControlType();
+    return type == kTypeWindow || type == kTypePanel || type == kTypeControl || type == kTypeMenu;
+}
+
+bool IsShown(const YControl& control)
+{
+    return control.GetEffectiveWidth() > 0 && control.GetEffectiveHeight() > 0 && control.IsShownInTree();
+}
+
+bool StartsUpperCase(const YString& text)
+{
+    return !text.IsEmpty() && text[0] >= u'A' && text[0] <= u'Z';
+}
+
+YString Literal(const char* text)
+{
+    return YString::FromLiteral(text);
+}
+
+YString Number(int64_t value)
+{
+    YString text;
+    text.FromInteger(value, 10, 0, u' ');
+    return text;
+}
+
+std::u16string FoldedKey(const YString& name)
+{
+    std::u16string key = name.ToStdU16();
+    for (char16_t& c : key)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+    return key;
+}
+
+/// The rectangle (inclusive) of the control in its window's pixels.
+YRect WindowRect(const YControl& control)
+{
+    const int32_t x = control.GetWindowX(), y = control.GetWindowY();
+    return {x, y, x + control.GetEffectiveWidth() - 1, y + control.GetEffectiveHeight() - 1};
+}
+
+bool IsEmptyRect(const YRect& r)
+{
+    return r.right < r.left || r.bottom < r.top;
+}
+
+YRect Union(const YRect& a, const YRect& b)
+{
+    if (IsEmptyRect(a))
+        return b;
+    if (IsEmptyRect(b))
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+/// The part of the window that shows the control: with its buddy, or, for an empty control, its
+/// children's rectangles within its own.
+YRect PictureRect(const YControl& control)
+{
+    const YRect own = WindowRect(control);
+    if (const YControl* buddy = control.GetBuddy())
+        return Union(own, WindowRect(*buddy));
+    if (control.GetControlType() != kTypeEmpty || control.GetChildCount() == 0)
+        return own;
+    YRect children{0, 0, -1, -1};
+    for (int32_t i = 0; i < control.GetChildCount(); ++i)
+        children = Union(children, WindowRect(*control.GetChild(i)));
+    if (IsEmptyRect(children))
+        return own;
+    return {std::max(children.left, own.left), std::max(children.top, own.top), std::min(children.right, own.right),
+            std::min(children.bottom, own.bottom)};
+}
+
+/// The "<name>" text of the help text: between its first "<name>" and the first "</name>".
+YString NameOfHelp(const YString& text)
+{
+    const int32_t open = text.FindNoCase(Literal("<name>"), 0);
+    const int32_t close = text.FindNoCase(Literal("</name>"), 0);
+    if (open < 0 || close < 0 || close < open + 6)
+        return YString();
+    return text.Mid(open + 6, close - open - 6);
+}
+
+/// A frame part: the caption panel the style lays over the window's caption band.
+bool IsFramePart(const YControl& child)
+{
+    return YCaptionPanelHolder::FindPanel(*child.GetRoot()) == &child;
+}
+
+/// Restores the manual's capture and the current window when a sub-window's writing ends.
+class SubWindowScope
+{
+public:
+    SubWindowScope(YBitmap*& capture, YBitmap& own, YControl* window) noexcept
+        : m_capture(capture), m_previousCapture(capture), m_previousWindow(YHelpManual::CurrentWindow)
+    {
+        YHelpManual::CurrentWindow = window;
+        capture = &own;
+    }
+    ~SubWindowScope()
+    {
+        m_capture = m_previousCapture;
+        YHelpManual::CurrentWindow = m_previousWindow;
+    }
+    SubWindowScope(const SubWindowScope&) = delete;
+    SubWindowScope& operator=(const SubWindowScope&) = delete;
+
+private:
+    YBitmap*& m_capture;
+    YBitmap* m_previousCapture;
+    YControl* m_previousWindow;
+};
+
+} // namespace
+
+YHelpManual::YHelpManual(YStream& output, const YString& imagesFolder, int32_t startDepth)
+    : m_output(output), m_imagesFolder(imagesFolder), m_depth(startDepth)
+{
+    YFile::CreatePath(imagesFolder);
+}
+
+YHelpManual::~YHelpManual() = default;
+
+void YHelpManual::WriteSubWindow(YControl& window, YHelpManual& manual, const YString& name, int32_t mode,
+                                 bool writeWithoutHelp)
+{
+    if (!(name.Length() == 1 && name[0] == u'#'))
+    {
+        const std::u16string key = FoldedKey(name.IsEmpty() ? window.GetName() : name);
+        auto& written = manual.m_writtenWindows;
+        const auto at = std::lower_bound(written.begin(), written.end(), key);
+        if (at != written.end() && *at == key)
+            return;
+        written.insert(at, key);
+    }
+    YBitmap capture;
+    SubWindowScope scope(manual.m_capture, capture, window.GetRoot());
+    if (!IsShown(window))
+        throw YException(YString(), Literal("Window has been unexpectedly closed."), 0);
+    window.CaptureWindowImage(capture);
+
+    if (mode == 0 || (mode < 0 && manual.m_nesting == 0))
+    {
+        WriteControl(window, manual, name, writeWithoutHelp);
+        return;
+    }
+    const int32_t depth = manual.m_depth;
+    if (window.IsRoot())
+    {
+        if (window.GetControlType() != kTypeWindow)
+            ++manual.m_depth;
+        manual.m_output.WriteLine(Literal("<div class=\"subwindow\">"));
+        manual.m_inSubWindow = true;
+        WriteControl(window, manual, YString(), writeWithoutHelp);
+        manual.m_inSubWindow = false;
+        manual.m_output.WriteLine(Literal("</div>"));
+    }
+    else
+    {
+        ++manual.m_depth;
+        WriteControl(window, manual, YString(), writeWithoutHelp);
+    }
+    manual.m_depth = depth;
+}
+
+void YHelpManual::WriteControl(YControl& control, YHelpManual& manual, const YString& name, bool writeWithoutHelp)
+{
+    ++manual.m_nesting;
+    const int32_t depth = manual.m_depth;
+    bool container = false;
+    YString text;
+    control.GetHelpInfo(text);
+
+    const bool section = IsSectionKind(control);
+    bool hasEntry = !text.IsEmpty() || (section && control.HasHelpInSubtree());
+    if (!hasEntry && writeWithoutHelp)
+        WriteScreenshotOnly(control, manual, YString(), container);
+
+    if (hasEntry)
+    {
+        // The heading: the caller's name, the module's name for the editor window, the help
+        // text's name, the control's title, its id. Only the help text's name is markup.
+        YString title;
+        bool markupTitle = false;
+        if (StartsUpperCase(name))
+            title = name;
+        else if (dynamic_cast<YPluginEditorWindow*>(&control) != nullptr && control.GetModule() != nullptr)
+            title = control.GetModule()->GetName();
+        else if (title = NameOfHelp(text); !title.IsEmpty())
+            markupTitle = true;
+        else if (title = control.GetCaptionText(); title.IsEmpty())
+            title = control.GetName();
+
+        YString wrapped = Literal("<name>");
+        wrapped.Append(title).Append(Literal("</name>"));
+        if (text.IsEmpty() && title.IsEmpty())
+            hasEntry = false;
+        else if (text.Length() == wrapped.Length() && text.CompareNoCase(0, wrapped, 0, text.Length()) == 0)
+        {
+            if (writeWithoutHelp)
+                WriteScreenshotOnly(control, manual, YHelpMarkup::EscapeHtml(title), container);
+            hasEntry = false;
+        }
+        if (hasEntry)
+        {
+            YString html = YHelpMarkup::RemoveHelpIcons(YHelpMarkup::TranslateHelpMarkup(text));
+            YString heading = markupTitle ? YHelpMarkup::TranslateHelpMarkup(title) : YHelpMarkup::EscapeHtml(title);
+            bool hadIcon = false;
+            InsertTitleIcons(control, manual, heading, hadIcon);
+            const int32_t w = control.GetEffectiveWidth(), h = control.GetEffectiveHeight();
+            YString entry;
+            if (section && std::max(w, h) >= 8)
+            {
+                const YString level = Number(std::min(manual.m_depth, 5));
+                ++manual.m_depth;
+                if (!manual.m_inSubWindow)
+                {
+                    entry.Append(Literal("\n\n\n<div class=\"container")).Append(level).Append(Literal("\">"));
+                    container = true;
+                }
+                entry.Append(Literal("\n<h")).Append(level).Append(Literal(">")).Append(heading);
+                entry.Append(Literal("</h")).Append(level).Append(Literal(">\n"));
+                entry.Append(Literal("<div align=\"center\"><img class=\"mainscreenshot\" "));
+                entry.Append(WriteControlPicture(control, manual, YString())).Append(Literal("/></div>\n"));
+            }
+            else if (!hadIcon)
+            {
+                entry.Append(Literal("\n\n<h6><img")).Append(WriteControlPicture(control, manual, YString()));
+                entry.Append(Literal("/>\n")).Append(heading).Append(Literal("</h6>"));
+            }
+            else
+                entry.Append(Literal("\n\n<h6>")).Append(heading).Append(Literal("</h6>"));
+            if (!html.IsEmpty())
+                entry.Append(Literal("\n<p>\n")).Append(html).Append(Literal("\n</p>"));
+            manual.m_output.WriteString(entry);
+        }
+    }
+    manual.m_inSubWindow = false;
+
+    for (int32_t i = 0; i < control.GetChildCount(); ++i)
+    {
+        YControl& child = *control.GetChild(i);
+        if (!IsFramePart(child) && IsShown(child))
+            WriteControl(child, manual, YString(), false);
+    }
+    if (container)
+        manual.m_output.WriteString(Literal("</div>"));
+    manual.m_depth = depth;
+    --manual.m_nesting;
+    if (RunMode != 0)
+        control.WriteManualSubWindows(manual);
+}
+
+void YHelpManual::WriteScreenshotOnly(YControl& control, YHelpManual& manual, const YString& title, bool& container)
+{
+    if (std::max(control.GetEffectiveWidth(), control.GetEffectiveHeight()) < 8)
+        return;
+    const YString level = Number(std::min(manual.m_depth, 5));
+    YString entry = Literal("<p></p>");
+    if (!manual.m_inSubWindow)
+    {
+        entry.Append(Literal("\n\n\n<div class=\"container")).Append(level).Append(Literal("\">"));
+        container = true;
+    }
+    if (!title.IsEmpty())
+        entry.Append(Literal("\n<h")).Append(level).Append(Literal(">")).Append(title).Append(Literal("</h")).Append(level).Append(Literal(">\n"));
+    entry.Append(Literal("<div align=\"center\"><img class=\"mainscreenshot\" "));
+    entry.Append(WriteControlPicture(control, manual, YString())).Append(Literal("/></div>\n"));
+    manual.m_output.WriteString(entry);
+}
+
+void YHelpManual::InsertTitleIcons(YControl& control, YHelpManual& manual, YString& title, bool& hadIcon)
+{
+    const YString tag = Literal("<img icon");
+    for (int32_t at = title.FindNoCase(tag, 0); at >= 0; at = title.FindNoCase(tag, at))
+    {
+        int32_t end = at + tag.Length();
+        while (end < title.Length() && title[end] != u'>')
+            ++end;
+        if (end >= title.Length())
+            break; // no end to the tag: left as it is
+        YString image = Literal("<img");
+        image.Append(WriteControlPicture(control, manual, YString())).Append(Literal("/>"));
+        title.Replace(at, end + 1 - at, image);
+        at += image.Length();
+        hadIcon = true;
+    }
+}
+
+YString YHelpManual::PictureFileName(YHelpManual& manual, const YControl& control, const YString& prefix)
+{
+    // The ids from the top-level window down to the control, each cut, joined by '_'; no
+    // separator of a path may remain in them.
+    std::vector<const YControl*> chain;
+    for (const YControl* c = &control; c != nullptr; c = c->IsRoot() ? nullptr : c->GetParent())
+        chain.push_back(c);
+    YString path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    {
+        YString id = (*it)->GetName().Mid(0, kIdLength);
+        if (id.IsEmpty())
+            continue;
+        if (!path.IsEmpty())
+            path.Append(Literal("_"));
+        path.Append(id);
+    }
+    YString stem = prefix;
+    stem.Append(path);
+    std::u16string units = stem.ToStdU16();
+    std::erase_if(units, [](char16_t c) { return c == u'/' || c == u'\\'; });
+    stem = YString(std::u16string_view(units));
+    stem = stem.Mid(0, std::max(0, kMaxPathLength - manual.m_imagesFolder.Length()));
+    YString file = stem;
+    file.Append(Literal(".png"));
+    for (int32_t n = 0; n < 1000 && YFile::Exists(YFile::JoinPath(manual.m_imagesFolder, file)); ++n)
+    {
+        file = stem;
+        file.Append(Number(n)).Append(Literal(".png"));
+    }
+    return file;
+}
+
+YString YHelpManual::WriteControlPicture(YControl& control, YHelpManual& manual, const YString& prefix)
+{
+    const YBitmap* const capture = manual.m_capture;
+    if (capture == nullptr || capture->GetWidth() <= 0 || capture->GetHeight() <= 0)
+        return YString();
+    const YRect r = PictureRect(control);
+    if (IsEmptyRect(r))
+        return YString();
+    YBitmap picture;
+    picture.SetSize(YSize{r.right - r.left + 1, r.bottom - r.top + 1});
+    YRect dest{0, 0, r.right - r.left, r.bottom - r.top};
+    picture.CopyRect(dest, *capture, YPoint{r.left, r.top});
+    const YString file = PictureFileName(manual, control, prefix);
+    picture.SavePNG(YFile::JoinPath(manual.m_imagesFolder, file));
+    const int64_t width = std::min<int64_t>(800, std::llround(0.75 * picture.GetWidth()));
+    YString attributes = Literal(" src=\"images/");
+    attributes.Append(YHelpMarkup::EscapeHtml(file)).Append(Literal("\" width=\"")).Append(Number(width));
+    attributes.Append(Literal("\" "));
+    return attributes;
+}
+
+void YHelpManual::WriteWindowToManual(YControl& window, YHelpManual& manual, const YString& name, int32_t mode)
+{
+    window.SetFlag(YControlFlag::CloseOnDeactivation, false);
+    window.SetFlag(YControlFlag::AutoSaveState, false);
+    window.ShowSystemWindow();
+    WriteSubWindow(window, manual, name, mode, false);
+    window.HideSubtreeWindows();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "foundation/text/YString.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class YBitmap;
+class YControl;
+class YStream;
+
+/// One run of the HTML manual writer: it walks a window's control tree and writes, for every
+/// control with something to say, a heading (level by depth, at most 5), a picture of the control
+/// cut out of one capture of the window (PNG files in the images folder, referenced as
+/// "images/<file>"), and its help text as HTML (`YHelpMarkup`). The writer writes HTML fragments
+/// into the output stream; the page around them is the caller's. Every text of a control reaches
+/// the page escaped or through the markup's fixed list of tags. GUI thread.
+class YHelpManual
+{
+public:
+    /// A run into output (not owned) with pictures in imagesFolder (a full path; made when
+    /// missing); headings start at level startDepth.
+    YHelpManual(YStream& output, const YString& imagesFolder, int32_t startDepth = 1);
+    ~YHelpManual();
+    YHelpManual(const YHelpManual&) = delete;
+    YHelpManual& operator=(const YHelpManual&) = delete;
+
+    /// Non-zero while a run is in progress (graph editors read 2 as a run without their graphs'
+    /// sub-windows); the window being written, or null. Process-wide, GUI thread.
+    static int32_t RunMode;
+    static YControl* CurrentWindow;
+
+    /// Writes one window. name "#" writes it every time; any other name (the window's id when
+    /// empty) only once per run, compared without regard to case. mode 0 writes the window inline,
+    /// a positive mode as a sub-window ("subwindow" division), a negative one as a sub-window while
+    /// a control is being written and inline otherwise. Throws "Window has been unexpectedly
+    /// closed." when the window is not shown.
+    static void WriteSubWindow(YControl& window, YHelpManual& manual, const YString& name, int32_t mode,
+                               bool writeWithoutHelp);
+    /// Writes a control and, recursively, its shown children. A name beginning with 'A'-'Z'
+    /// becomes the heading.
+    static void WriteControl(YControl& control, YHelpManual& manual, const YString& name, bool writeWithoutHelp);
+    /// Cuts the control's rectangle out of the capture into a PNG file of the images folder and
+    /// answers the img attributes " src=\"images/<file>\" width=\"W\" " (W: 0.75 of the width,
+    /// at most 800); empty without a capture.
+    static YString WriteControlPicture(YControl& control, YHelpManual& manual, const YString& prefix);
+    /// Shows a pop-up window, writes it (`WriteSubWindow` with mode) and hides it again.
+    static void WriteWindowToManual(YControl& window, YHelpManual& manual, const YString& name, int32_t mode);
+
+    int32_t GetDepth() const noexcept { return m_depth; }
+
+private:
+    static void WriteScreenshotOnly(YControl& control, YHelpManual& manual, const YString& title, bool& container);
+    static YString PictureFileName(YHelpManual& manual, const YControl& control, const YString& prefix);
+    static void InsertTitleIcons(YControl& control, YHelpManual& manual, YString& title, bool& hadIcon);
+
+    std::vector<std::u16string> m_writtenWindows; ///< sorted, A-Z folded
+    YStream& m_output;
+    YBitmap* m_capture = nullptr;
+    YString m_imagesFolder;
+    int32_t m_nesting = 0;
+    int32_t m_depth = 1;
+    bool m_inSubWindow = false;
+};

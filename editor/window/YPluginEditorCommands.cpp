@@ -1,0 +1,197 @@
+// The editor's command buttons that reach outside the plug-in: the web and mail links of the
+// description and the plug-in settings files.
+#include "editor/window/YPluginEditorWindow.h"
+
+#include "editor/files/YSystemFileDialog.h"
+#include "foundation/core/YException.h"
+#include "gui/captions/YCaption.h"
+#include "gui/controls/YClipboard.h"
+#include "gui/controls/YControlEvent.h"
+#include "gui/dialogs/YMessageDialog.h"
+#include "plugin/YAudioPlugin.h"
+#include "plugin/product/YPluginDescription.h"
+#include "runtime/files/YFile.h"
+#include "runtime/streams/YBufferText.h"
+#include "runtime/streams/YFileStream.h"
+#include "runtime/streams/YMemoryStream.h"
+#include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YXMLNode.h"
+
+#include <string>
+#include <string_view>
+
+namespace
+{
+
+YString Literal(const char* text)
+{
+    return YString::FromLiteral(text);
+}
+
+/// Whether text begins with the (lower-case) prefix, A-Z folded.
+bool StartsWithNoCase(const YString& text, std::u16string_view prefix)
+{
+    if (text.Length() < static_cast<int32_t>(prefix.size()))
+        return false;
+    for (int32_t i = 0; i < static_cast<int32_t>(prefix.size()); ++i)
+    {
+        char16_t c = text[i];
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+/// Opens a web address of the description: only an http or https address with something after
+/// its scheme, and without characters below 33, reaches the desktop's handler; anything else
+/// (a program, a file, another scheme) is ignored, as links report no errors.
+void OpenDescriptionAddress(const YString& address)
+{
+    const int32_t scheme = StartsWithNoCase(address, u"https://") ? 8 : StartsWithNoCase(address, u"http://") ? 7 : 0;
+    if (scheme == 0 || address.Length() == scheme)
+        return;
+    for (int32_t i = 0; i < address.Length(); ++i)
+        if (address[i] <= 32 || address[i] == 127)
+            return;
+    YFile::ExecuteWWW(address);
+}
+
+YString DescriptionText(YPluginDescription* description, const char* key, const YString& fallback)
+{
+    return description != nullptr ? description->GetAttributeString(YXMLAttributeKey::FromLiteral(key), fallback)
+                                  : fallback;
+}
+
+YFileDialogRequest SettingsFileRequest(YControl* owner, bool save)
+{
+    YFileDialogRequest request;
+    request.owner = owner;
+    request.dialogName = Literal("SaveSettings");
+    request.title = Literal(save ? "Save settings" : "Load settings");
+    request.typeName = Literal("Settings files");
+    request.extension = Literal("settings");
+    request.save = save;
+    return request;
+}
+
+} // namespace
+
+void YPluginEditorWindow::OpenWebPage()
+{
+    OpenDescriptionAddress(DescriptionText(m_description, "www", YString()));
+}
+
+void YPluginEditorWindow::OpenHelpPage()
+{
+    const YString www = DescriptionText(m_description, "www", YString());
+    OpenDescriptionAddress(DescriptionText(m_description, "wwwhelp", www));
+}
+
+void YPluginEditorWindow::SendSupportMail()
+{
+    const YString address = DescriptionText(m_description, "email", Literal(kSupportMailAddress));
+    // The address and the subject are percent-encoded into one mailto address, so that neither
+    // can add header fields of its own.
+    if (!address.IsEmpty())
+        YFile::ExecuteMail(address, m_plugin.GetName());
+}
+
+void YPluginEditorWindow::StoreSettingsDocument(YXMLNode& document, bool save)
+{
+    const YStoreContext context{static_cast<uint8_t>(save ? YStoreContext::kSave : 0), &document};
+    m_plugin.StoreSettings(context);
+}
+
+YString YPluginEditorWindow::GetPresetFolder() const
+{
+    YString folder = YFile::JoinPath(YFile::GetSystemPath(YFile::kUserData), m_plugin.GetName());
+    return YFile::JoinPath(folder, Literal("Presets"));
+}
+
+void YPluginEditorWindow::SaveSettingsFile()
+{
+    const YString path = YSystemFileDialog::Show(SettingsFileRequest(this, true));
+    if (path.IsEmpty())
+        return;
+    // The whole text is made before the file: a failure leaves any old file as it was, and the
+    // file stream writes the new one aside and puts it in place only when it is complete.
+    YXMLNode document;
+    document.SetName(Literal("settings"));
+    StoreSettingsDocument(document, true);
+    YMemoryStream packed;
+    document.Save(packed, true);
+    YString text;
+    Base64EncodeStream(packed, text, true, true);
+    YFileStream file(path, YFileStream::kWrite | YFileStream::kCreate);
+    file.WriteLine(text);
+    file.Close();
+}
+
+void YPluginEditorWindow::LoadSettingsFile()
+{
+    const YString path = YSystemFileDialog::Show(SettingsFileRequest(this, false));
+    if (path.IsEmpty())
+        return;
+    std::string bytes;
+    {
+        YFileStream file(path, YFileStream::kRead);
+        if (file.GetSize() > kMaxSettingsFileSize)
+            throw YException("The settings file is too large.", YException::kStreamData);
+        bytes.resize(static_cast<size_t>(file.GetSize()));
+        int64_t got = 0;
+        while (got < static_cast<int64_t>(bytes.size()))
+        {
+            const int64_t n = file.Read(bytes.data() + got, static_cast<int64_t>(bytes.size()) - got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        bytes.resize(static_cast<size_t>(got));
+    }
+    YXMLNode document;
+    YClipboard::LoadSettingsDocument(bytes.data(), static_cast<int64_t>(bytes.size()), document,
+                                     "The settings file unpacks to more than the largest settings document.");
+    if (!YXMLNode::NameEquals(document.GetName(), Literal("settings")))
+        throw YException("The file holds no plug-in settings.", YException::kStreamData);
+    StoreSettingsDocument(document, false);
+}
+
+void YPluginEditorWindow::SettingsFileCommand()
+{
+    try
+    {
+        const uint8_t keys = GetModifierKeys();
+        if ((keys & YControlEvent::kControl) != 0)
+            SaveSettingsFile();
+        else if ((keys & YControlEvent::kAlt) != 0)
+            LoadSettingsFile();
+        else
+            CopyABSlots();
+    }
+    catch (const YException& error)
+    {
+        YMessageDialog::ShowError(this, MakeSharedCaption(error.Message(), 8), YString());
+    }
+}
+
+void YPluginEditorWindow::OnWebPageRequest(YControlEventArgs&)
+{
+    OpenWebPage();
+}
+
+void YPluginEditorWindow::OnHelpPageRequest(YControlEventArgs&)
+{
+    OpenHelpPage();
+}
+
+void YPluginEditorWindow::OnSupportMailRequest(YControlEventArgs&)
+{
+    SendSupportMail();
+}
+
+void YPluginEditorWindow::OnSettingsFileRequest(YControlEventArgs&)
+{
+    SettingsFileCommand();
+}

@@ -1,0 +1,206 @@
+#include "editor/help/YHelpManual.h"
+
+#include "foundation/core/YException.h"
+#include "graphics/drawer/YBlendMode.h"
+#include "graphics/drawer/YDrawer.h"
+#include "graphics/raster/YBitmap.h"
+#include "gui/controls/YControl.h"
+#include "platform/files/YVirtualDrive.h"
+#include "platform/text/YUtf8.h"
+#include "runtime/streams/YMemoryStream.h"
+#include "tests/gui/detail/YHeadlessDesktop.h"
+#include "tests/runtime/files/FileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// The manual of a test window: a section for the window and for its panel, a small entry with
+// the knob's picture in its heading, headings by depth, pictures cut out of the window's capture,
+// and the controls' texts escaped.
+
+namespace
+{
+
+constexpr uint32_t kGrey = 0xFF808080u, kBlue = 0xFF2040C0u, kRed = 0xFFC02020u;
+
+/// A control that paints itself in one colour.
+class Swatch : public YControl
+{
+public:
+    Swatch(YControl* parent, const char* id, uint32_t colour, int32_t type) : YControl(parent, YString(id)), m_colour(colour)
+    {
+        SetControlType(type);
+    }
+    void Paint(YDrawer& drawer) override
+    {
+        YRect all{0, 0, GetEffectiveWidth() - 1, GetEffectiveHeight() - 1};
+        drawer.FillRectangle(all, YColor(m_colour), static_cast<int32_t>(YBlendMode::Copy));
+    }
+
+private:
+    uint32_t m_colour;
+};
+
+YString Y(const std::string& utf8)
+{
+    const std::u16string units = YUtf8::Decode(utf8);
+    return YString(std::u16string_view(units));
+}
+
+class HelpManualTest : public ScratchDriveTest
+{
+protected:
+    void SetUp() override
+    {
+        ScratchDriveTest::SetUp();
+        desktop = std::make_unique<YHeadlessDesktop>();
+        window = std::make_unique<Swatch>(nullptr, "Main", kGrey, 2);
+        window->SetHelp(Y("Shows <cgreen>everything</cgreen> & more."));
+        panel = new Swatch(window.get(), "Panel", kBlue, 3);
+        YHeadlessDesktop::Place(*panel, 10, 10, 200, 120);
+        knob = new Swatch(panel, "Gain/Knob", kRed, 5);
+        YHeadlessDesktop::Place(*knob, 20, 30, 40, 40);
+        knob->SetHelp(Y("<name><img icon=knob> Gain</name> sets the <value>gain</value>. <script>x()</script>"));
+        hidden = new Swatch(window.get(), "Hidden", kRed, 4);
+        YHeadlessDesktop::Place(*hidden, 220, 10, 40, 40);
+        hidden->SetHelp(Y("Never written"));
+        hidden->SetVisible(false);
+        YHeadlessDesktop::Open(*window, 100, 100, 300, 200);
+        window->SetCaptionText(Y("Demo <Window>"));
+        window->SetSize(300, 200);
+        window->Relayout();
+        YHeadlessDesktop::Pump();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        desktop.reset();
+        ScratchDriveTest::TearDown();
+    }
+
+    std::string Html()
+    {
+        const uint8_t* data = output.GetData();
+        return data != nullptr ? std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(output.GetSize()))
+                               : std::string();
+    }
+
+    /// Loads a picture of the images folder; copies it to BRV_TEST_PNG_DIR when that is set.
+    YBitmap Picture(const std::string& name)
+    {
+        YBitmap picture;
+        picture.LoadPNGFile(YString(("C:/manual/images/" + name).c_str()));
+        if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
+        {
+            std::error_code ignored;
+            std::filesystem::copy_file(Native("manual/images/" + name), std::filesystem::path(folder) / ("manual-" + name),
+                                       std::filesystem::copy_options::overwrite_existing, ignored);
+        }
+        return picture;
+    }
+    static uint32_t At(const YBitmap& b, int32_t x, int32_t y) { return b.GetPixels()[y * b.GetWidth() + x].Value() | 0xFF000000u; }
+
+    std::unique_ptr<YHeadlessDesktop> desktop;
+    std::unique_ptr<Swatch> window;
+    Swatch* panel = nullptr;
+    Swatch* knob = nullptr;
+    Swatch* hidden = nullptr;
+    YMemoryStream output;
+};
+
+TEST_F(HelpManualTest, WritesSectionsByDepthWithPicturesAndEscapedText)
+{
+    YHelpManual manual(output, YString("C:/manual/images"));
+    YHelpManual::WriteSubWindow(*window, manual, YString(), 0, false);
+    const std::string html = Html();
+
+    // The window: a level-1 section titled by its caption, its help text translated.
+    EXPECT_NE(html.find("\n\n\n<div class=\"container1\">\n<h1>Demo &lt;Window&gt;</h1>\n"
+                        "<div align=\"center\"><img class=\"mainscreenshot\"  src=\"images/Main.png\" width=\"225\" /></div>\n"
+                        "\n<p>\nShows <span class=\"cgreen\">everything</span> &amp; more.\n</p>"),
+              std::string::npos)
+        << html;
+    // The panel has no text of its own but help below it: a level-2 section titled by its id.
+    EXPECT_NE(html.find("<div class=\"container2\">\n<h2>Panel</h2>\n<div align=\"center\"><img class=\"mainscreenshot\" "
+                        " src=\"images/Main_Panel.png\" width=\"150\" /></div>\n"),
+              std::string::npos)
+        << html;
+    // The knob: a small entry whose title icon became its own picture; the script is text.
+    EXPECT_NE(html.find("\n\n<h6><img src=\"images/Main_Panel_GainKnob.png\" width=\"30\" /> Gain</h6>\n<p>\n"
+                        "<span class=\"name\"> Gain</span> sets the <span class=\"value\">gain</span>. &lt;script&gt;x()&lt;/script&gt;\n</p>"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("<script>"), std::string::npos);
+    EXPECT_EQ(html.find("Never written"), std::string::npos);
+    // Containers close after their children: the panel's inside the window's.
+    EXPECT_NE(html.find("</p></div></div>"), std::string::npos) << html;
+    EXPECT_EQ(manual.GetDepth(), 1);
+
+    // The pictures are the window's pixels under each control.
+    const YBitmap whole = Picture("Main.png");
+    ASSERT_EQ(whole.GetWidth(), 300);
+    ASSERT_EQ(whole.GetHeight(), 200);
+    EXPECT_EQ(At(whole, 5, 5), kGrey);
+    EXPECT_EQ(At(whole, 12, 12), kBlue);
+    EXPECT_EQ(At(whole, 35, 45), kRed);
+    const YBitmap cut = Picture("Main_Panel.png");
+    ASSERT_EQ(cut.GetWidth(), 200);
+    ASSERT_EQ(cut.GetHeight(), 120);
+    EXPECT_EQ(At(cut, 0, 0), kBlue);
+    EXPECT_EQ(At(cut, 19, 29), kBlue);
+    EXPECT_EQ(At(cut, 20, 30), kRed);
+    EXPECT_EQ(At(cut, 59, 69), kRed);
+    EXPECT_EQ(At(cut, 60, 70), kBlue);
+    const YBitmap knobPicture = Picture("Main_Panel_GainKnob.png");
+    ASSERT_EQ(knobPicture.GetWidth(), 40);
+    EXPECT_EQ(At(knobPicture, 0, 0), kRed);
+    EXPECT_EQ(At(knobPicture, 39, 39), kRed);
+}
+
+TEST_F(HelpManualTest, WritesAWindowOnceByNameAndEveryTimeAsHash)
+{
+    YHelpManual manual(output, YString("C:/manual/images"));
+    YHelpManual::WriteSubWindow(*window, manual, YString("demo"), 0, false);
+    const size_t once = Html().size();
+    YHelpManual::WriteSubWindow(*window, manual, YString("DEMO"), 0, false);
+    EXPECT_EQ(Html().size(), once);
+    YHelpManual::WriteSubWindow(*window, manual, YString("#"), 0, false);
+    EXPECT_GT(Html().size(), once);
+    // Taken names are numbered: the second picture of the window is Main0.png.
+    EXPECT_TRUE(std::filesystem::exists(Native("manual/images/Main0.png")));
+}
+
+TEST_F(HelpManualTest, WritesASubWindowAndDeepHeadingsStopAtLevelFive)
+{
+    YHelpManual manual(output, YString("C:/manual/images"), 7);
+    YHelpManual::WriteSubWindow(*window, manual, YString(), 1, false);
+    const std::string html = Html();
+    // The sub-window's root opens no container; the panel below it opens its own.
+    EXPECT_EQ(html.rfind("<div class=\"subwindow\">\r\n", 0), 0u) << html;
+    EXPECT_EQ(html.find("<div class=\"container5\">\n<h5>Demo"), std::string::npos) << html;
+    EXPECT_NE(html.find("\n<h5>Demo &lt;Window&gt;</h5>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<div class=\"container5\">\n<h5>Panel</h5>"), std::string::npos) << html;
+    EXPECT_NE(html.find("</div>\r\n"), std::string::npos);
+}
+
+TEST_F(HelpManualTest, AHiddenWindowEndsTheRun)
+{
+    YHelpManual manual(output, YString("C:/manual/images"));
+    window->SetVisible(false);
+    try
+    {
+        YHelpManual::WriteSubWindow(*window, manual, YString(), 0, false);
+        FAIL() << "no exception";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_EQ(e.Message(), YString("Window has been unexpectedly closed."));
+    }
+    EXPECT_EQ(YHelpManual::CurrentWindow, nullptr);
+}
+
+} // namespace
