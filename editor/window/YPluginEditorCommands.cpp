@@ -6,15 +6,14 @@
 #include "foundation/core/YException.h"
 #include "gui/captions/YCaption.h"
 #include "gui/controls/YClipboard.h"
-#include "gui/controls/YControlEvent.h"
 #include "gui/dialogs/YMessageDialog.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/presets/YPluginPresets.h"
 #include "plugin/product/YPluginDescription.h"
 #include "runtime/files/YFile.h"
 #include "runtime/streams/YBufferText.h"
 #include "runtime/streams/YFileStream.h"
 #include "runtime/streams/YMemoryStream.h"
-#include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <string>
@@ -100,14 +99,13 @@ void YPluginEditorWindow::SendSupportMail()
 
 void YPluginEditorWindow::StoreSettingsDocument(YXMLNode& document, bool save)
 {
-    const YStoreContext context{static_cast<uint8_t>(save ? YStoreContext::kSave : 0), &document};
-    m_plugin.StoreSettings(context);
-}
-
-YString YPluginEditorWindow::GetPresetFolder() const
-{
-    YString folder = YFile::JoinPath(YFile::GetSystemPath(YFile::kUserData), m_plugin.GetName());
-    return YFile::JoinPath(folder, Literal("Presets"));
+    if (m_description == nullptr)
+        throw YException("The plug-in has no settings to exchange.");
+    YPluginPresets presets(m_plugin, *m_description);
+    if (save)
+        presets.SavePresetNode(document, YString());
+    else
+        presets.LoadPresetNode(document, YString());
 }
 
 void YPluginEditorWindow::SaveSettingsFile()
@@ -158,40 +156,17 @@ void YPluginEditorWindow::LoadSettingsFile()
     StoreSettingsDocument(document, false);
 }
 
-void YPluginEditorWindow::SettingsFileCommand()
+void YPluginEditorWindow::RunSettingsFileCommand(bool save)
 {
     try
     {
-        const uint8_t keys = GetModifierKeys();
-        if ((keys & YControlEvent::kControl) != 0)
+        if (save)
             SaveSettingsFile();
-        else if ((keys & YControlEvent::kAlt) != 0)
-            LoadSettingsFile();
         else
-            CopyABSlots();
+            LoadSettingsFile();
     }
     catch (const YException& error)
     {
         YMessageDialog::ShowError(this, MakeSharedCaption(error.Message(), 8), YString());
     }
-}
-
-void YPluginEditorWindow::OnWebPageRequest(YControlEventArgs&)
-{
-    OpenWebPage();
-}
-
-void YPluginEditorWindow::OnHelpPageRequest(YControlEventArgs&)
-{
-    OpenHelpPage();
-}
-
-void YPluginEditorWindow::OnSupportMailRequest(YControlEventArgs&)
-{
-    SendSupportMail();
-}
-
-void YPluginEditorWindow::OnSettingsFileRequest(YControlEventArgs&)
-{
-    SettingsFileCommand();
 }

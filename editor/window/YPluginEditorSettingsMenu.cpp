@@ -13,6 +13,7 @@
 #include "gui/windows/YGPUSettings.h"
 #include "modulation/multiparameters/YMultiParameter.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/presets/YPluginPresets.h"
 #include "plugin/product/YPluginDescription.h"
 #include "runtime/files/YFile.h"
 #include "runtime/xml/YXMLNode.h"
@@ -255,7 +256,11 @@ void YPluginEditorWindow::RunSettingsRow(int64_t value, const YArray<YMultiParam
     }
     case kDocumentation: OpenHelpPage(); return;
     case kSupport: SendSupportMail(); return;
-    case kPresetFolder: YFile::Execute(GetPresetFolder(), nullptr, YString(), false, true); return;
+    case kPresetFolder:
+        if (m_description != nullptr)
+            YFile::Execute(YPluginPresets(m_plugin, *m_description).GetPresetFolder(YString(), false), nullptr, YString(),
+                           false, true);
+        return;
     case kVersion:
     {
         YString address = Literal(kVendorWebAddress);

@@ -285,6 +285,12 @@ void YPluginEditorWindow::RunCommand(const YString& command, YControl& button)
     }
     else if (is("menu"))
         ShowSettingsMenu();
+    else if (is("www"))
+        OpenWebPage();
+    else if (is("help"))
+        OpenHelpPage();
+    else if (is("email"))
+        SendSupportMail();
 }
 
 void YPluginEditorWindow::OnSwitchEvent(YControlEventArgs&)

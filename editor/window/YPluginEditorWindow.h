@@ -94,15 +94,16 @@ public:
     /// Keeps an analyzer's view for as long as the controls built with it.
     void AddAnalyzerView(std::unique_ptr<YAnalyzerGraphView> view);
     /// The click of a command button named command (its "target"): "undo", "redo", "bypass",
-    /// "oversampling", "gui" and "menu" act here; the other commands of the description ("a",
-    /// "b", "copyab", "www", "help", "email", "random", "panic", "presetprev", "presetnext") reach
-    /// this operation for the editor that offers them; unknown ones do nothing.
+    /// "oversampling", "gui", "menu", the links "www", "help" and "email", and the presets'
+    /// commands ("a", "b", "copyab" with its settings files, "random", "presetprev",
+    /// "presetnext") act here; the other commands of the description ("panic") reach this
+    /// operation for the editor that offers them; unknown ones do nothing.
     virtual void RunCommand(const YString& command, YControl& button);
     /// The preset id a "presetprev" or "presetnext" button steps (the builder reads it).
     void SetCommandPresetId(YControl& button, const YString& id);
-    /// The "copyab" button with Ctrl (save) or Alt (load): a settings file. Nothing until the
-    /// settings files arrive.
-    virtual void RunSettingsFileCommand(bool save) { (void)save; }
+    /// The "copyab" button with Ctrl (save, `SaveSettingsFile`) or Alt (load,
+    /// `LoadSettingsFile`): a settings file; a failure is shown in an error message.
+    virtual void RunSettingsFileCommand(bool save);
     /// Marks a build as running; false when one runs already (the second does nothing).
     bool BeginBuild() noexcept { return !std::exchange(m_building, true); }
     void EndBuild() noexcept { m_building = false; }
@@ -132,22 +133,11 @@ public:
     /// Asks for a file ("Load settings") and loads the settings document in it, of any document
     /// form, its size bounded as pasted settings are.
     void LoadSettingsFile();
-    /// The "copyab" command: Ctrl saves a settings file, else Alt loads one, else the active A/B
-    /// slot is copied into the other. A failure is shown in an error message.
-    void SettingsFileCommand();
-    /// The command buttons' clicks ("www", "help", "email", "copyab").
-    void OnWebPageRequest(YControlEventArgs& args);
-    void OnHelpPageRequest(YControlEventArgs& args);
-    void OnSupportMailRequest(YControlEventArgs& args);
-    void OnSettingsFileRequest(YControlEventArgs& args);
 
-    /// The plug-in's settings as the settings menu and settings files exchange them: saving fills
-    /// the document (its root named "settings"), loading reads it.
-    virtual void StoreSettingsDocument(YXMLNode& document, bool save);
-    /// The folder "Open presets folder" shows.
-    virtual YString GetPresetFolder() const;
-    /// The plain "copyab" click: the A/B slots' copy; nothing until the plug-in's slots offer it.
-    virtual void CopyABSlots() {}
+    /// The plug-in's settings as the settings menu and settings files exchange them, those of
+    /// its presets for every preset id: saving fills the document (its root named "settings"),
+    /// loading applies it as a preset is applied (an undo step first).
+    void StoreSettingsDocument(YXMLNode& document, bool save);
     /// The largest settings file read, in bytes.
     static constexpr int64_t kMaxSettingsFileSize = 16 * 1024 * 1024;
 

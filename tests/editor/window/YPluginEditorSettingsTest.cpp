@@ -124,6 +124,14 @@ protected:
         YHeadlessDesktop::Pump();
     }
     YMultiParameter& Macro(int32_t i) { return product->Macro(i); }
+    /// The "copyab" button's click with the keys held now.
+    void CopyAB(YPluginEditorWindow& window)
+    {
+        YControl button(&window, YString("copyab"));
+        YControlEventArgs args;
+        args.control = &button;
+        window.OnCommandClick(args);
+    }
 
     RecordingLauncher launcher;
     uint32_t clock = 3000000;
@@ -338,7 +346,7 @@ TEST_F(PluginEditorSettingsTest, SettingsFilesRoundTripThroughTheCopyABCommand)
     product->Set(Macro(0).Value(), 0.4);
     W::SetKeyState(W::VK_CONTROL, true);
     W::SetKeyState(W::VK_MENU, true); // Ctrl wins over Alt
-    window.SettingsFileCommand();
+    CopyAB(window);
     W::SetKeyState(W::VK_MENU, false);
     W::SetKeyState(W::VK_CONTROL, false);
     ASSERT_EQ(requests, std::vector<std::string>{"Save settings|Settings files|settings"});
@@ -352,7 +360,7 @@ TEST_F(PluginEditorSettingsTest, SettingsFilesRoundTripThroughTheCopyABCommand)
 
     product->Set(Macro(0).Value(), 0.9);
     W::SetKeyState(W::VK_MENU, true);
-    window.SettingsFileCommand();
+    CopyAB(window);
     W::SetKeyState(W::VK_MENU, false);
     EXPECT_NEAR(Macro(0).GetValue(), 0.4, 1e-9);
     EXPECT_EQ(requests.back(), "Load settings|Settings files|settings");
@@ -366,7 +374,7 @@ TEST_F(PluginEditorSettingsTest, SettingsFilesRoundTripThroughTheCopyABCommand)
     product->Set(Macro(0).Value(), 0.1);
     chosenFile = "C:/files/plain.settings";
     W::SetKeyState(W::VK_MENU, true);
-    window.SettingsFileCommand();
+    CopyAB(window);
     W::SetKeyState(W::VK_MENU, false);
     EXPECT_NEAR(Macro(0).GetValue(), 0.6, 1e-9);
     EXPECT_EQ(errors, 0);
@@ -374,7 +382,7 @@ TEST_F(PluginEditorSettingsTest, SettingsFilesRoundTripThroughTheCopyABCommand)
     // A cancelled dialog does nothing.
     chosenFile.clear();
     W::SetKeyState(W::VK_CONTROL, true);
-    window.SettingsFileCommand();
+    CopyAB(window);
     W::SetKeyState(W::VK_CONTROL, false);
     EXPECT_EQ(errors, 0);
 }
@@ -399,7 +407,7 @@ TEST_F(PluginEditorSettingsTest, ASettingsFileThatUnpacksPastTheLargestDocumentI
     {
         chosenFile = file;
         W::SetKeyState(W::VK_MENU, true);
-        window.SettingsFileCommand();
+        CopyAB(window);
         W::SetKeyState(W::VK_MENU, false);
     }
     EXPECT_EQ(errors, 3);
