@@ -2,7 +2,7 @@
 // description and the plug-in settings files.
 #include "editor/window/YPluginEditorWindow.h"
 
-#include "editor/files/YSystemFileDialog.h"
+#include "editor/files/YFileDialogs.h"
 #include "foundation/core/YException.h"
 #include "gui/captions/YCaption.h"
 #include "gui/controls/YClipboard.h"
@@ -63,18 +63,6 @@ YString DescriptionText(YPluginDescription* description, const char* key, const 
                                   : fallback;
 }
 
-YFileDialogRequest SettingsFileRequest(YControl* owner, bool save)
-{
-    YFileDialogRequest request;
-    request.owner = owner;
-    request.dialogName = Literal("SaveSettings");
-    request.title = Literal(save ? "Save settings" : "Load settings");
-    request.typeName = Literal("Settings files");
-    request.extension = Literal("settings");
-    request.save = save;
-    return request;
-}
-
 } // namespace
 
 void YPluginEditorWindow::OpenWebPage()
@@ -110,8 +98,8 @@ void YPluginEditorWindow::StoreSettingsDocument(YXMLNode& document, bool save)
 
 void YPluginEditorWindow::SaveSettingsFile()
 {
-    const YString path = YSystemFileDialog::Show(SettingsFileRequest(this, true));
-    if (path.IsEmpty())
+    YString path;
+    if (!ChooseFile(this, YFileRequests::kSaveSettings, path))
         return;
     // The whole text is made before the file: a failure leaves any old file as it was, and the
     // file stream writes the new one aside and puts it in place only when it is complete.
@@ -129,8 +117,8 @@ void YPluginEditorWindow::SaveSettingsFile()
 
 void YPluginEditorWindow::LoadSettingsFile()
 {
-    const YString path = YSystemFileDialog::Show(SettingsFileRequest(this, false));
-    if (path.IsEmpty())
+    YString path;
+    if (!ChooseFile(this, YFileRequests::kLoadSettings, path))
         return;
     std::string bytes;
     {

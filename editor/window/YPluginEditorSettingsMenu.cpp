@@ -3,7 +3,7 @@
 // folder, the version check and the GUI switches kept in GPU.xml.
 #include "editor/window/YPluginEditorWindow.h"
 
-#include "editor/files/YSystemFileDialog.h"
+#include "editor/files/YFileDialogs.h"
 #include "foundation/core/YException.h"
 #include "graphics/raster/YBitmap.h"
 #include "gui/captions/YCaption.h"
@@ -16,6 +16,7 @@
 #include "plugin/presets/YPluginPresets.h"
 #include "plugin/product/YPluginDescription.h"
 #include "runtime/files/YFile.h"
+#include "runtime/files/YFileTypeList.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <cmath>
@@ -292,14 +293,9 @@ void YPluginEditorWindow::SaveScreenshot()
 {
     YBitmap picture;
     CaptureWindowImage(picture);
-    YFileDialogRequest request;
-    request.owner = this;
-    request.dialogName = Literal("SaveScreenshot");
-    request.title = Literal("Save screenshot");
-    request.typeName = Literal("PNG files");
-    request.extension = Literal("png");
-    request.save = true;
-    YString path = YSystemFileDialog::Show(request);
+    YFileTypeList types;
+    types.Add(Literal("PNG files"), Literal("png"));
+    YString path = ShowSystemFileDialog(this, true, Literal("Save screenshot"), &types);
     if (path.IsEmpty())
         return;
     if (!HasExtension(path))
