@@ -1,6 +1,6 @@
 #include "editor/window/YPluginEditorWindow.h"
 
-#include "editor/files/YSystemFileDialog.h"
+#include "editor/files/YFileDialog.h"
 #include "gui/controls/YClipboard.h"
 #include "gui/dialogs/YMessageDialog.h"
 #include "gui/dialogs/YModalResponder.h"
@@ -8,6 +8,7 @@
 #include "gui/windows/YGPUSettings.h"
 #include "modulation/multiparameters/YMultiParameter.h"
 #include "platform/system/YProcessLauncher.h"
+#include "platform/system/YSystemFileDialog.h"
 #include "platform/windows/YHeadlessClipboard.h"
 #include "platform/text/YUtf8.h"
 #include "runtime/streams/YFileStream.h"
@@ -70,6 +71,8 @@ protected:
         YEditorBench::SetUp();
         YProcessLauncher::SetCurrent(&launcher);
         YGPUSettings::Get().Reset();
+        // The window paints in software: its back buffer is its picture.
+        YGPUSettings::Get().enable = 0;
         m_previousResponder = YModalResponder::Set([this](YControl& modal) {
             if (auto* menu = dynamic_cast<YMenu*>(&modal))
             {
@@ -84,18 +87,33 @@ protected:
                 }
                 return answer;
             }
+            if (auto* dialog = dynamic_cast<YFileDialog*>(&modal))
+            {
+                // The user goes to the file's folder, names the file and confirms; or cancels.
+                requests.push_back(S(dialog->GetCaptionText()) + "|" + S(dialog->GetFilterCaption(0)));
+                if (chosenFile.empty())
+                    return -1;
+                const size_t slash = chosenFile.rfind('/');
+                dialog->SetPath(YString(chosenFile.substr(0, slash).c_str()));
+                dialog->SetFileName(YString(chosenFile.substr(slash + 1).c_str()));
+                dialog->Confirm();
+                return 1;
+            }
+            // The question before a file is replaced is answered "Yes"; errors are counted and closed.
+            if (dynamic_cast<YMessageDialog*>(&modal) != nullptr && S(modal.GetCaptionText()) == "Question")
+                return 3;
             if (dynamic_cast<YMessageDialog*>(&modal) != nullptr)
                 ++errors;
             return -1;
         });
-        m_previousDialog = YSystemFileDialog::SetResponder([this](const YFileDialogRequest& request) {
-            requests.push_back(S(request.title) + "|" + S(request.typeName) + "|" + S(request.extension));
-            return YString(chosenFile.c_str());
+        m_previousDialog = YSystemFileDialog::SetAnswerer([this](const YSystemFileRequest& request) {
+            requests.push_back(YUtf8::Encode(request.title) + "|system");
+            return YUtf8::Decode(chosenFile);
         });
     }
     void TearDown() override
     {
-        YSystemFileDialog::SetResponder(m_previousDialog);
+        YSystemFileDialog::SetAnswerer(m_previousDialog);
         YModalResponder::Set(m_previousResponder);
         YProcessLauncher::SetCurrent(nullptr);
         YGPUSettings::Get().Reset();
@@ -142,7 +160,7 @@ protected:
     std::vector<std::string> requests;
     std::string chosenFile;
     YModalResponder::Function m_previousResponder;
-    YSystemFileDialog::Function m_previousDialog;
+    YSystemFileDialog::Answerer m_previousDialog;
 };
 
 TEST_F(PluginEditorSettingsTest, TheMenuListsTheDescriptionsRowsThenTheFixedOnes)
@@ -164,7 +182,7 @@ TEST_F(PluginEditorSettingsTest, TheMenuListsTheDescriptionsRowsThenTheFixedOnes
         {"WWW", 95, 200}, {"Documentation", 30, 201}, {"Contact support", 96, 202}, {"Open presets folder", 42, 203},
         {"Version: 3.0", 95, 204},
         {"", -1, 0},
-        {"GPU acceleration", 93, 300},
+        {"GPU acceleration", 92, 300},
         {"Intelligent sleep on silence", 93, 301},
         {"Current status: ", 134, 302},
         {"Tablet mode", 92, 303},
@@ -228,12 +246,21 @@ TEST_F(PluginEditorSettingsTest, SwitchesOversamplingAndTheGpuSwitchesAct)
         file.LoadFromFile(YGPUSettings::GetFileName());
         return S(file.GetAttributeString(YXMLAttributeKey::FromLiteral(name), YString("(default)")));
     };
+    // The GPU switch as a fresh reader of the file takes it.
+    const auto storedEnable = [] {
+        YXMLNode file;
+        file.LoadFromFile(YGPUSettings::GetFileName());
+        YGPUSettings reader;
+        reader.Serialize(false, file);
+        return reader.enable;
+    };
     const int32_t before = YGPUSettings::Get().enable;
     Choose(window, 300);
     EXPECT_EQ(YGPUSettings::Get().enable, before == 0 ? 2 : 0);
-    EXPECT_EQ(key("Enable"), before == 0 ? "(default)" : "0");
+    EXPECT_EQ(storedEnable(), YGPUSettings::Get().enable);
     Choose(window, 300);
     EXPECT_EQ(YGPUSettings::Get().enable, before == 0 ? 0 : 2);
+    EXPECT_EQ(storedEnable(), YGPUSettings::Get().enable);
     Choose(window, 303);
     EXPECT_TRUE(YGPUSettings::Get().tabletMode);
     EXPECT_EQ(key("TabletMode"), "1");
@@ -266,7 +293,7 @@ TEST_F(PluginEditorSettingsTest, TheScreenshotIsTheEditorsPictureAsPng)
     std::filesystem::create_directories(Native("shots"));
     chosenFile = "C:/shots/editor";
     Choose(window, 210);
-    ASSERT_EQ(requests, std::vector<std::string>{"Save screenshot|PNG files|png"});
+    ASSERT_EQ(requests, std::vector<std::string>{"Save screenshot|system"});
     YBitmap picture;
     picture.LoadPNGFile(YString("C:/shots/editor.png"));
     ASSERT_EQ(picture.GetWidth(), window.GetWidth());
@@ -349,7 +376,7 @@ TEST_F(PluginEditorSettingsTest, SettingsFilesRoundTripThroughTheCopyABCommand)
     CopyAB(window);
     W::SetKeyState(W::VK_MENU, false);
     W::SetKeyState(W::VK_CONTROL, false);
-    ASSERT_EQ(requests, std::vector<std::string>{"Save settings|Settings files|settings"});
+    ASSERT_EQ(requests, std::vector<std::string>{"Save settings|Settings files (settings)"});
     const std::string text = ReadFile(Native("files/mine.settings"));
     ASSERT_GT(text.size(), 3u);
     EXPECT_EQ(text[0], '$');
@@ -363,7 +390,7 @@ TEST_F(PluginEditorSettingsTest, SettingsFilesRoundTripThroughTheCopyABCommand)
     CopyAB(window);
     W::SetKeyState(W::VK_MENU, false);
     EXPECT_NEAR(Macro(0).GetValue(), 0.4, 1e-9);
-    EXPECT_EQ(requests.back(), "Load settings|Settings files|settings");
+    EXPECT_EQ(requests.back(), "Load settings|Settings files (settings)");
 
     // A plain text XML settings document loads as well.
     YXMLNode document;
