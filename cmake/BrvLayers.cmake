@@ -96,6 +96,8 @@ function(brv_layer name)
     list(FILTER tests EXCLUDE REGEX "/tests/${name}/library/")
     # tests/hosts/x11/ is the X11 test host, a program of its own (cmake/BrvX11Tests.cmake).
     list(FILTER tests EXCLUDE REGEX "/tests/${name}/x11/")
+    # tests/hosts/pictures/ is the editor's pictures, a program of its own (cmake/BrvPictureTests.cmake).
+    list(FILTER tests EXCLUDE REGEX "/tests/${name}/pictures/")
     if(tests)
       add_executable(brv_${name}_tests ${tests} ${BRV_TEST_SUPPORT_SOURCES})
       brv_target_defaults(brv_${name}_tests)
