@@ -71,7 +71,10 @@ TEST_F(YFileIconsTest, EachKindOfPathGetsItsBuiltInIcon)
         const YBitmap* icon = YFileIcons::Get(BuiltInSample(name));
         ASSERT_NE(icon, nullptr) << name;
         EXPECT_EQ(icon->GetWidth(), 32);
+        EXPECT_EQ(icon->GetHeight(), 32);
         EXPECT_EQ(icon->GetDensity(), 2);
+        EXPECT_NE(icon->GetFlags() & YRaster::kScaleWithGui, 0);
+        EXPECT_EQ(icon->GetPixels()[16 * 32 + 16].Alpha(), 255) << name << ": drawn, not a blank square";
         EXPECT_TRUE(seen.emplace(icon, name).second) << name << " shares a picture with " << seen[icon];
     }
     struct Case
