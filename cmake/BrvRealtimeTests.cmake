@@ -22,6 +22,11 @@ foreach(source IN LISTS brv_realtime_candidates)
   endif()
 endforeach()
 
+# Windows in these tests paint in software, whose back buffers the tests read, as in the GUI's own
+# test programs.
+if(TARGET brv_gui)
+  list(APPEND brv_realtime_sources ${PROJECT_SOURCE_DIR}/tests/gui/detail/YSoftwareDrawing.cpp)
+endif()
 add_executable(brv_realtime_tests ${brv_realtime_sources} ${BRV_TEST_SUPPORT_SOURCES})
 brv_target_defaults(brv_realtime_tests)
 target_link_options(brv_realtime_tests PRIVATE ${BRV_TEST_HEAP_WRAP})
