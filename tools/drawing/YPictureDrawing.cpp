@@ -6,6 +6,7 @@
 #include "graphics/drawer/YDrawerToYBitmap.h"
 #include "graphics/drawer/YPen.h"
 #include "runtime/xml/YXMLNode.h"
+#include "tools/drawing/YBuildStep.h"
 
 #include <cmath>
 #include <cstring>
@@ -18,18 +19,8 @@
 namespace
 {
 
-YException Failure(const std::string& text)
-{
-    return YException(YString(), YString(text.c_str()), YException::kGeneral);
-}
-
-std::string Narrow(const YString& text)
-{
-    std::string result;
-    for (int32_t i = 0; i < text.Length(); ++i)
-        result += static_cast<char>(text[i] < 128 ? text[i] : '?');
-    return result;
-}
+using YBuildStep::Failure;
+using YBuildStep::Narrow;
 
 YHashedName Key(const char* name)
 {

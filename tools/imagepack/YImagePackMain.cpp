@@ -14,6 +14,7 @@
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/streams/YZlibStream.h"
 #include "runtime/xml/YXMLNode.h"
+#include "tools/drawing/YBuildStep.h"
 #include "tools/drawing/YPictureDrawing.h"
 
 #include <cerrno>
@@ -29,18 +30,9 @@
 namespace
 {
 
-YException Failure(const std::string& text)
-{
-    return YException(YString(), YString(text.c_str()), YException::kGeneral);
-}
-
-std::string Narrow(const YString& text)
-{
-    std::string result;
-    for (int32_t i = 0; i < text.Length(); ++i)
-        result += static_cast<char>(text[i] < 128 ? text[i] : '?');
-    return result;
-}
+using YBuildStep::Failure;
+using YBuildStep::Narrow;
+using YBuildStep::WriteFile;
 
 void Put32(std::vector<uint8_t>& out, int64_t value)
 {
@@ -76,13 +68,6 @@ std::vector<uint8_t> Yimg(const YBitmap& picture, int32_t frameRows)
     return out;
 }
 
-void WriteFile(const std::string& path, const void* data, std::size_t size)
-{
-    std::ofstream output(path, std::ios::binary | std::ios::trunc);
-    output.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!output)
-        throw Failure("cannot write " + path);
-}
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "runtime/resources/YResourceLibrary.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/xml/YXMLNode.h"
+#include "tools/drawing/YBuildStep.h"
 #include "tools/drawing/YPictureDrawing.h"
 
 #include <algorithm>
@@ -32,21 +33,10 @@
 namespace
 {
 
+using YBuildStep::Failure;
+using YBuildStep::Narrow;
+
 using Resource = std::pair<std::string, std::vector<uint8_t>>;
-
-// A failure of the build step, told on the error output.
-YException Failure(const std::string& text)
-{
-    return YException(YString(), YString(text.c_str()), YException::kGeneral);
-}
-
-std::string Narrow(const YString& text)
-{
-    std::string result;
-    for (int32_t i = 0; i < text.Length(); ++i)
-        result += static_cast<char>(text[i] < 128 ? text[i] : '?');
-    return result;
-}
 
 YHashedName Key(const char* name)
 {
@@ -130,10 +120,7 @@ std::vector<uint8_t> Library(YXMLNode& document, const std::vector<Resource>& re
 
 void WriteFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream output(path, std::ios::binary | std::ios::trunc);
-    output << bytes;
-    if (!output)
-        throw Failure("cannot write " + path);
+    YBuildStep::WriteFile(path, bytes.data(), bytes.size());
 }
 
 } // namespace
