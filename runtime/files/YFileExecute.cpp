@@ -172,7 +172,9 @@ void YFile::ExecuteWWW(const YString& address)
 {
     if (address.IsEmpty())
         return;
-    YCatchAll::Run("YFile::ExecuteWWW", [&] { Execute(address, nullptr, YString(), false, false); });
+    // An address or a document goes to the desktop's handler only: a text from a setting or a
+    // description must never start a program of its name.
+    YCatchAll::Run("YFile::ExecuteWWW", [&] { Execute(address, nullptr, YString(), false, true); });
 }
 
 void YFile::ExecuteMail(const YString& address, const YString& subject)

@@ -66,6 +66,17 @@ TEST_F(FileExecuteTest, OtherSchemesAreRefused)
                     "Could not execute file \"ftp:\\\\host\\x\". Invalid argument");
 }
 
+TEST_F(FileExecuteTest, WebAddressCallNeverStartsAProgram)
+{
+    // Program names, on the search path or as paths, start nothing; a document still opens.
+    for (const char* text : {"sh", "xterm -e sh", "C:/tools/run.sh", "www.ostrevane.com"})
+        YFile::ExecuteWWW(YString(text));
+    EXPECT_TRUE(m_launcher.m_starts.empty());
+    WriteFile("manual.html", "<html/>");
+    YFile::ExecuteWWW(YString("C:/manual.html"));
+    ExpectOpened(Native("manual.html").string());
+}
+
 TEST_F(FileExecuteTest, MailAddressAndSubjectArePercentEncoded)
 {
     YFile::ExecuteMail(YString("support@ostrevane.com"), YString("Compressor 2"));
