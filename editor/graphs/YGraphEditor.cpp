@@ -3,6 +3,7 @@
 #include "editor/graphs/YGraphEditor.h"
 
 #include "dsp/eq/YGraphViewRange.h"
+#include "editor/graphs/YGraphLayerChild.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/format/YFormatter.h"
@@ -13,6 +14,7 @@
 #include "gui/shared/graphs/YGraphGrid.h"
 #include "gui/shared/graphs/YGraphLayer.h"
 #include "gui/standard/YZoomScrollBar.h"
+#include "gui/windows/YGPUSettings.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <algorithm>
@@ -102,6 +104,9 @@ void YGraphEditor::AddGraph(YGraphLayer& graph, bool takeRange)
         SetXRange(x0, x1);
         SetLeftYRange(y0, y1);
     }
+    if (graph.HasFlag(YGraphLayer::kProxyControl) && graph.GetProxyControl() == nullptr &&
+        YGPUSettings::Get().enable == 0)
+        graph.SetProxyControl(std::make_unique<YGraphLayerChild>(*this, graph));
     AddLayer(graph);
     Layout();
     Invalidate();

@@ -6,6 +6,7 @@
 #include "gui/shared/graphs/YGraphGrid.h"
 #include "gui/shared/graphs/YGraphLayer.h"
 #include "gui/standard/YZoomScrollBar.h"
+#include "gui/windows/YGPUSettings.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 
@@ -515,4 +516,94 @@ TEST(YGraphEditor, HelpCollectsTheGraphs)
     const std::string hidden = YStandardWindow::Narrow(help);
     EXPECT_EQ(hidden.find("Zoomers"), std::string::npos);
     EXPECT_EQ(hidden.find("Curve"), std::string::npos);
+}
+
+// A graph that paints on its own layer gets a child control over the layer rectangle while
+// drawing is in software: the child paints the graph in the editor's coordinates (the same pixels
+// as an editor-painted band), on top of the graphs the editor paints, once per paint; input
+// passes through it to the editor and its graphs; with GPU drawing no child is made. The child
+// goes with its graph, and the graph outlives its editor.
+TEST(YGraphEditor, OwnLayerGraphsPaintThroughALayerChild)
+{
+    // The test style fills every control; a "nobackground" control gets no fill, as in the
+    // product's styles.
+    struct Style : YStandardTestStyle
+    {
+        bool PaintControl(YControl* control, YDrawer& drawer, uint8_t state) override
+        {
+            return control->GetControlType() == YControl::kTypeNoBackground
+                       ? true
+                       : YStandardTestStyle::PaintControl(control, drawer, state);
+        }
+    };
+    Style style;
+    std::vector<int> order;
+    BandLayer own(0xFF2020C0u, 0.3, 0.6, &order, 1), plain(0xFFC02020u, 0.5, 0.8, &order, 2);
+    {
+        Bench b;
+        b.w.window.SetStyle(&style);
+        own.SetFlag(YGraphLayer::kProxyControl, true);
+        b.editor->AddGraph(own, false);
+        b.editor->AddGraph(plain, false);
+        YControl* child = own.GetProxyControl();
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(plain.GetProxyControl(), nullptr);
+        EXPECT_EQ(child->GetParent(), b.editor);
+        EXPECT_EQ(child->GetControlType(), YControl::kTypeNoBackground);
+        const YRect& layer = b.editor->GetLayerRect();
+        EXPECT_EQ(child->GetX(), layer.left);
+        EXPECT_EQ(child->GetY(), layer.top);
+        EXPECT_EQ(child->GetWidth(), layer.right - layer.left + 1);
+        EXPECT_EQ(child->GetHeight(), layer.bottom - layer.top + 1);
+
+        b.w.Paint();
+        b.w.SavePng("graph-editor-layer-child");
+        EXPECT_EQ(order, (std::vector<int>{2, 1})) << "the editor skips the own-layer graph, its child paints it";
+        const YRect& p = b.Plot();
+        const int32_t y = b.Y(p.top + 10);
+        const auto at = [&](int32_t x) { return b.w.Pixel(b.X(x), y); };
+        const int32_t left = b.editor->ToPixelX(0.3), right = b.editor->ToPixelX(0.6);
+        EXPECT_EQ(at(left), 0x2020C0u) << "the band starts where the editor's mapping puts it";
+        EXPECT_NE(at(left - 1), 0x2020C0u);
+        EXPECT_EQ(at(right), 0x2020C0u);
+        EXPECT_EQ(at(b.editor->ToPixelX(0.55)), 0x2020C0u) << "the layer child paints over the editor's graphs";
+        EXPECT_EQ(at(b.editor->ToPixelX(0.7)), 0xC02020u);
+        EXPECT_EQ(b.w.Pixel(b.X(left), b.Y(p.bottom)), 0x2020C0u);
+
+        // Zooming the view moves the child's band with the editor's mapping.
+        b.Wheel(b.Centre(), 120);
+        order.clear();
+        b.w.Paint();
+        EXPECT_EQ(order, (std::vector<int>{2, 1}));
+        EXPECT_EQ(at(b.editor->ToPixelX(0.3)), 0x2020C0u);
+        EXPECT_NE(at(b.editor->ToPixelX(0.3) - 1), 0x2020C0u);
+
+        // Presses over the child reach the graphs through the editor.
+        const int32_t before = own.events;
+        b.w.Click(b.X(b.editor->ToPixelX(0.45)), y);
+        EXPECT_GT(own.events, before);
+        EXPECT_GT(plain.events, 0);
+    }
+    EXPECT_EQ(own.GetProxyControl(), nullptr) << "the child went with its editor";
+    EXPECT_EQ(own.GetOwner(), nullptr);
+
+    // GPU drawing: the graph is painted by the editor.
+    Bench gpu;
+    BandLayer onGpu(0xFF2020C0u, 0.3, 0.6, nullptr, 1);
+    onGpu.SetFlag(YGraphLayer::kProxyControl, true);
+    YGPUSettings::Get().enable = 2;
+    gpu.editor->AddGraph(onGpu, false);
+    YGPUSettings::Get().enable = 0;
+    EXPECT_EQ(onGpu.GetProxyControl(), nullptr);
+    const int32_t children = gpu.editor->GetChildCount();
+
+    // A graph destroyed before its editor takes its child out of the editor.
+    {
+        BandLayer shortLived(0xFF20C020u, 0.1, 0.2, nullptr, 3);
+        shortLived.SetFlag(YGraphLayer::kProxyControl, true);
+        gpu.editor->AddGraph(shortLived, false);
+        EXPECT_EQ(gpu.editor->GetChildCount(), children + 1);
+    }
+    EXPECT_EQ(gpu.editor->GetChildCount(), children);
+    gpu.w.Paint();
 }
