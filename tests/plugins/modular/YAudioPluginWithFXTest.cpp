@@ -1,10 +1,15 @@
 #include "tests/plugin/state/detail/YStatePlugin.h"
 #include "tests/plugins/modular/detail/YModularTestHost.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace YModularTestModules;
@@ -60,6 +65,83 @@ TEST(YAudioPluginWithFXTest, ModulesReportsOfABlockReachTheirOwnHoldersMeters)
     EXPECT_NEAR(Meter(replacement->m_meterGainReduction), 20.0 * std::log10(0.125), 1e-6);
     EXPECT_LT(Meter(second->m_meterGainReduction), -12.0) << "the held reduction decays slowly, untouched by others";
     EXPECT_GT(Meter(second->m_meterGainReduction), -12.1);
+}
+
+// Across blocks the level meter is max(previous x decay^frames, the block's peak) and the gain
+// meter holds the deepest reduction the same way; a module whose editor holds its GUI lock (on
+// the GUI thread) drops its level report of that block, and the block neither waits nor
+// allocates.
+TEST(YAudioPluginWithFXTest, ReportsDecayPerFrameAndABusyEditorDropsTheLevel)
+{
+    Processor* module = nullptr;
+    YModularTestHost host([&](YTestModular& m) { module = &m.Put(0, 0, "Reporter"); });
+    Reporter& reporter = ReporterOf(*module);
+    const double decay = module->m_meterDecay.PerFrame();
+    ASSERT_GT(decay, 0.0);
+    ASSERT_LT(decay, 1.0);
+    const double frames = host.blockFrames;
+    reporter.gain = 0.25f;
+    host.Level(0.8f);
+    for (int32_t warm = 0; warm < 4; ++warm)
+        host.Run();
+    module->m_meterLevelDetector.SetBoth(0.0);
+    host.Run();
+    ASSERT_DOUBLE_EQ(Meter(module->m_meterLevelDetector), static_cast<double>(0.8f));
+
+    reporter.gain = 1.0f;
+    host.Level(0.1f);
+    double levels[3], reductions[3];
+    const YAllocationCounter counter;
+    for (int32_t block = 0; block < 3; ++block)
+    {
+        host.Run();
+        levels[block] = Meter(module->m_meterLevelDetector);
+        reductions[block] = Meter(module->m_meterGainReduction);
+    }
+    EXPECT_EQ(counter.Allocations(), 0);
+    // The reduction's depth 1 - g decays: 1 - g' = max(decay^frames (1 - g), 1 - the block's gain).
+    double level = 0.8f, depth = 0.75;
+    for (int32_t block = 0; block < 3; ++block)
+    {
+        level = std::max(level * std::pow(decay, frames), static_cast<double>(0.1f));
+        EXPECT_NEAR(levels[block], level, 1e-9) << block;
+        depth *= std::pow(decay, frames);
+        EXPECT_NEAR(reductions[block], 20.0 * std::log10(1.0 - depth), 1e-3) << block;
+    }
+
+    // The editor holds the module's GUI lock on another thread: the level of these blocks is lost,
+    // the gain reduction still arrives.
+    std::mutex gate;
+    std::condition_variable changed;
+    bool held = false, release = false;
+    std::thread editor([&] {
+        module->m_plugin->GetGUILock().Lock();
+        {
+            std::unique_lock<std::mutex> lock(gate);
+            held = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+        }
+        module->m_plugin->GetGUILock().Unlock();
+    });
+    {
+        std::unique_lock<std::mutex> lock(gate);
+        changed.wait(lock, [&] { return held; });
+    }
+    module->m_meterLevelDetector.SetBoth(0.0);
+    host.Level(0.6f);
+    reporter.gain = 0.125f;
+    host.Run();
+    EXPECT_EQ(Meter(module->m_meterLevelDetector), 0.0) << "dropped while the editor is busy";
+    EXPECT_NEAR(Meter(module->m_meterGainReduction), 20.0 * std::log10(0.125), 1e-3);
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        release = true;
+        changed.notify_all();
+    }
+    editor.join();
+    host.Run();
+    EXPECT_DOUBLE_EQ(Meter(module->m_meterLevelDetector), static_cast<double>(0.6f));
 }
 
 TEST(YAudioPluginWithFXTest, ChildListFormsAskEveryChild)
