@@ -28,6 +28,7 @@
 #include "plugin/YAudioPlugin.h"
 #include "plugins/modular/YModuleTypeEntry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -95,6 +96,18 @@ public:
     /// The hint of a point of a transfer-curve graph, whose axes hold square roots of
     /// amplitudes: "In : {0}\nOut : {1}" with the decibel texts of x x x and y x y.
     static YString FormatTransferPointHint(double x, double y);
+
+    /// The transfer curve as its graph shows it, on square roots of amplitudes, built from the
+    /// processors' and "Maximize"'s current values into display (emptied first). For the editor's
+    /// thread: it allocates and reads only parameters.
+    void BuildTransferDisplay(YEnvelope& display) const;
+    /// The channels of the last block and each one's combined follower level after it, a squared
+    /// amplitude on the transfer curve's input; written by the audio thread, read by any.
+    int32_t GetLevelChannelCount() const noexcept { return m_levelChannels.load(std::memory_order_relaxed); }
+    float GetChannelLevel(int32_t channel) const noexcept
+    {
+        return m_channelLevels[channel].load(std::memory_order_relaxed);
+    }
 
 
     // General parameters, in list order.
@@ -210,6 +223,10 @@ private:
     void RunEqualizer(float** outputs, float** sideChain, int32_t n, int32_t c);
     void RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c, double inputGain);
     void PublishCurves(int32_t n, int32_t c);
+    /// The display form of the processors' curve: square roots of both coordinates, then the
+    /// maximize scale m / u + (1 - m), u the curve's level at full scale; answers u.
+    static double MapTransferDisplay(const YEnvelope& curve, double maximize, YEnvelope& display,
+                                     YEnvelopeCurve& segments);
     /// Feeds a static-mode meter source with at most min(c, its graph's channels) channels.
     void FeedMeter(MeterSource meter, float** channels, int32_t n, int32_t c) noexcept;
     void StoreFollower(const YStoreContext& context, int32_t k, bool numbered);
@@ -226,4 +243,6 @@ private:
     std::vector<float*> m_detectorPointers;
     std::vector<float*> m_sideChainPointers;
     std::vector<float*> m_curvePointers;
+    std::atomic<int32_t> m_levelChannels{0};
+    std::atomic<float> m_channelLevels[kMaxPieceChannels] = {};
 };

@@ -57,6 +57,10 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
     m_saturators[0].Process(*this, m_dcBlocker, m_shaperStates[0].get(), m_dcStates[0].get(), outputs, n, c, m_dryWet,
                             false);
     RunFollowers(outputs, sideChain, n, c, inputGain);
+    // The level markers of the transfer graph read each channel's level after the block.
+    for (int32_t i = 0; i < c && i < kMaxPieceChannels; ++i)
+        m_channelLevels[i].store(m_accumulatorPointers[static_cast<std::size_t>(i)][n - 1], std::memory_order_relaxed);
+    m_levelChannels.store(std::min(c, kMaxPieceChannels), std::memory_order_relaxed);
     m_engine.Process(outputs, outputs, m_accumulatorPointers.data(), n, c, m_engineChannels.get(), false);
     if (!m_eqPre.IsOn())
         RunEqualizer(outputs, sideChain, n, c);

@@ -20,6 +20,39 @@ double Decibels(double x)
 
 } // namespace
 
+double YMultiFollowerCompressorModule::MapTransferDisplay(const YEnvelope& curve, double maximize,
+                                                         YEnvelope& display, YEnvelopeCurve& segments)
+{
+    // The transfer graph works on square roots of amplitudes.
+    display = curve;
+    for (int32_t i = 0; i < display.PointCount(); ++i)
+    {
+        YEnvelopePoint& point = display.Point(i);
+        point.x = std::sqrt(point.x);
+        point.y = std::sqrt(point.y);
+    }
+    segments.Build(display, false, true);
+    const double u = segments.Evaluate(1.0);
+    if (maximize > 1e-8)
+        display.Scale(maximize / std::max(u, 1e-5) + (1.0 - maximize), false);
+    return u;
+}
+
+void YMultiFollowerCompressorModule::BuildTransferDisplay(YEnvelope& display) const
+{
+    YGainCurveProcessor records[kProcessorCount];
+    int32_t count = 0;
+    for (const YCompressorProcessor& processor : m_processors)
+        if (processor.m_enabled.IsOn())
+            records[count++] = processor.ToRecord();
+    YEnvelope curve;
+    BuildGainCurve(records, count, nullptr, curve, 0.0, true);
+    YEnvelopeCurve segments;
+    const double maximize = m_sideChainCompensation.IsOn() ? 0.0 : m_maximize.GetApplied();
+    MapTransferDisplay(curve, maximize, display, segments);
+    display.BumpVersion();
+}
+
 void YMultiFollowerCompressorModule::UpdateParameters()
 {
     const double rate = m_processingRate;
@@ -43,17 +76,10 @@ void YMultiFollowerCompressorModule::UpdateParameters()
             records[count++] = processor.ToRecord();
     const double lowest = BuildGainCurve(records, count, nullptr, e.curve, 0.0, true);
 
-    // The transfer graph works on square roots of amplitudes.
-    m_transferDisplay = e.curve;
-    for (int32_t i = 0; i < m_transferDisplay.PointCount(); ++i)
-    {
-        YEnvelopePoint& point = m_transferDisplay.Point(i);
-        point.x = std::sqrt(point.x);
-        point.y = std::sqrt(point.y);
-    }
+    const bool sideChainCompensation = m_sideChainCompensation.IsOn();
+    const double maximize = sideChainCompensation ? 0.0 : m_maximize.GetApplied();
+    const double u = MapTransferDisplay(e.curve, maximize, m_transferDisplay, m_transferDisplayCurve);
     const double tempGain = m_tempGain.GetApplied();
-    m_transferDisplayCurve.Build(m_transferDisplay, false, true);
-    const double u = m_transferDisplayCurve.Evaluate(1.0);
     const double v = lowest > 1.0 ? kDefaultFollowerThreshold : lowest;
     m_followerThreshold = v;
 
@@ -70,7 +96,6 @@ void YMultiFollowerCompressorModule::UpdateParameters()
         compensation = tempGain / r;
     }
 
-    const bool sideChainCompensation = m_sideChainCompensation.IsOn();
     const double inputGain = std::exp(kDecibelToLn * (tempGain + m_drive.GetApplied()));
     m_detectorDrive = static_cast<float>(inputGain);
     const double secondOutput = sideChainCompensation ? 0.0 : m_outputGain2.GetApplied();
@@ -99,12 +124,7 @@ void YMultiFollowerCompressorModule::UpdateParameters()
     e.useSecondCurve = true;
 
     if (!sideChainCompensation)
-    {
-        const double m = m_maximize.GetApplied();
-        e.compensation = m;
-        if (m > 1e-8)
-            m_transferDisplay.Scale(m / std::max(u, 1e-5) + (1.0 - m), false);
-    }
+        e.compensation = maximize;
     e.curveDomain = m_shapeMode.Value().Get();
     m_transferDisplay.BumpVersion();
 

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "editor/graphs/YEnvelopeGraph.h"
+#include "generators/envelopes/YEnvelopeCurve.h"
+#include "gui/shared/graphs/YGraphGridKinds.h"
+#include "gui/shared/graphs/YGraphMarker.h"
+
+#include <cstdint>
+
+class YGraphEditor;
+class YCompressorProcessor;
+class YMultiFollowerCompressorModule;
+
+/// A vertical line per channel of the compressor module at the channel's current level on the
+/// transfer graph's input axis: the square root of the combined follower level that the module
+/// published after its last block. The colour is the layer's with a weaker alpha; a level outside
+/// the visible range draws nothing.
+class YCompressorLevelMarkers : public YGraph
+{
+public:
+    explicit YCompressorLevelMarkers(const YMultiFollowerCompressorModule& module);
+
+    void Paint(YGraphLayerOwner& owner, YDrawer& drawer) override;
+
+private:
+    const YMultiFollowerCompressorModule& m_module;
+};
+
+/// The threshold of one of the module's processors as a vertical marker on the transfer graph,
+/// its value held to 0.01..1 on both ways of the mapping. It shows the processor's threshold as
+/// each paint finds it, hidden while the processor is off; a drag sets the processor's
+/// "Threshold" as a user edit.
+class YCompressorProcessorGraph : public YGraphXMarker
+{
+public:
+    /// Without a processor the marker shows nothing.
+    YCompressorProcessorGraph() noexcept;
+    void SetProcessor(YCompressorProcessor* processor) noexcept { m_processor = processor; }
+
+    /// min(max(value, 0.01), 1).
+    static double MapValue(double value) noexcept;
+
+    void Paint(YGraphLayerOwner& owner, YDrawer& drawer) override;
+    double ValueToAxis(double value) const override { return MapValue(value); }
+    double AxisToValue(double coordinate) const override { return MapValue(coordinate); }
+    /// The threshold in dB of its amplitude (the square of the value).
+    void FormatValue(YString& text, YGraphLayerOwner& owner, double value) const override;
+
+private:
+    void OnDragged(YGraphChangedArgs& args);
+
+    YCompressorProcessor* m_processor = nullptr;
+    double m_threshold = 1.0;
+};
+
+/// The module's transfer curve as its graph shows it: output against input, both as square roots
+/// of amplitudes over 0..1. The curve is built on the GUI thread from the processors' values
+/// whenever they changed since the last paint, and drawn column by column.
+class YCompressorTransferGraph : public YEnvelopeGraph
+{
+public:
+    explicit YCompressorTransferGraph(const YMultiFollowerCompressorModule& module);
+
+    /// Builds the curve again when a processor's value moved; true when it did.
+    bool Refresh();
+    void Paint(YGraphLayerOwner& owner, YDrawer& drawer) override;
+
+private:
+    static constexpr int32_t kSignatureLength = 7 * 4 + 2;
+
+    const YMultiFollowerCompressorModule& m_module;
+    YEnvelopeCurve m_segments;
+    double m_signature[kSignatureLength] = {};
+    bool m_built = false;
+};
+
+/// The compressor module's graphs in one graph editor: the transfer curve, the processors'
+/// threshold markers, the level markers and the level grid on both axes ("silence", then -120 dB
+/// to 0 dB). Every layer reads the module as it paints.
+class YCompressorGraphs
+{
+public:
+    explicit YCompressorGraphs(YMultiFollowerCompressorModule& module);
+    YCompressorGraphs(const YCompressorGraphs&) = delete;
+    YCompressorGraphs& operator=(const YCompressorGraphs&) = delete;
+
+    /// Adds the layers and grids to the editor, taking the transfer curve's range.
+    void Attach(YGraphEditor& editor);
+
+    YCompressorTransferGraph& GetTransferGraph() noexcept { return m_transfer; }
+    YCompressorLevelMarkers& GetLevelMarkers() noexcept { return m_levelMarkers; }
+    YCompressorProcessorGraph& GetProcessorGraph(int32_t index) noexcept { return m_processorGraphs[index]; }
+
+private:
+    YSqrtDecibelGrid m_xGrid{0};
+    YSqrtDecibelGrid m_yGrid{0};
+    YCompressorTransferGraph m_transfer;
+    YCompressorLevelMarkers m_levelMarkers;
+    YCompressorProcessorGraph m_processorGraphs[4];
+};
