@@ -59,7 +59,7 @@ public:
 
     /// Rebuilds the side filters and the processing items from the bands' working copies (or the
     /// one listen item), under the lock; nothing below a sample rate of 1. May allocate.
-    void Rebuild();
+    void Rebuild() override;
 
     /// Appends the items of one band with the overall amount: its fundamental and harmonics, or
     /// its one listen item. Returns whether the band has a level-dependent depth. Rebuild only.

@@ -3,6 +3,7 @@
 #include "dsp/dynamics/YLoudnessWeighting.h"
 
 #include "foundation/containers/YBufferPool.h"
+#include "foundation/core/YTryLock.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 #include "runtime/xml/YStoreContext.h"
@@ -273,10 +274,16 @@ void YSideChainFilter::Process(YSideChainChannel& channel, const float* src, flo
     {
         if (channel.eqState == nullptr)
             channel.eqState = std::make_unique<YSideChainEqChannel>();
-        if (m_eq.m_recompute.exchange(0, std::memory_order_acq_rel) != 0)
-            m_eq.Update();
-        m_eq.ProcessChannel(0, *channel.eqState, source, dst, n);
-        source = dst;
+        // The equalizer's lock is only tried: while the editor holds it (an edit, a paint's copy
+        // of the stages, a rebuild it carries out), this block's detector signal passes the
+        // equalizer unchanged, and a due rebuild waits for the next block.
+        const YTryLock lock(m_eq.m_lock);
+        if (lock.Held())
+        {
+            m_eq.RebuildIfDue();
+            m_eq.ProcessChannel(0, *channel.eqState, source, dst, n);
+            source = dst;
+        }
     }
     if (allowThreePhase && m_threePhase)
     {

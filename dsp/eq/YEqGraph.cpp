@@ -3,6 +3,7 @@
 #include "foundation/containers/YVariant.h"
 #include "foundation/core/YGlobalLock.h"
 #include "foundation/core/YStringSwitch.h"
+#include "foundation/core/YTryLock.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLSubItemIterator.h"
 
@@ -115,6 +116,18 @@ void YEqGraph::Update()
 {
     UpdateCascades();
     PostChanged(nullptr);
+}
+
+bool YEqGraph::RebuildIfDue()
+{
+    if (m_recompute.load(std::memory_order_acquire) == 0)
+        return true;
+    const YTryLock lock(m_lock);
+    if (!lock.Held())
+        return false;
+    m_recompute.store(0, std::memory_order_release);
+    Rebuild();
+    return true;
 }
 
 void YEqGraph::UpdateCascades()

@@ -73,6 +73,16 @@ public:
     /// the brief event-list changes of other threads.
     virtual void Update();
 
+    /// The full rebuild of this form of the model (Update here); the display runs it when it finds
+    /// the recompute flag set, under the lock.
+    virtual void Rebuild() { Update(); }
+
+    /// The audio thread's rebuild: when the recompute flag is set and the lock can be taken without
+    /// waiting, clears the flag and runs Rebuild under it. While another thread holds the lock the
+    /// previous stages stay and the flag stays set for the next block. Returns false then.
+    /// Audio thread; never waits.
+    bool RebuildIfDue();
+
     /// Posts one change notification carrying parameter, under the library-wide lock, when the
     /// change event has handlers and none is pending, so that a burst of changes gives one. Never
     /// throws: a notification that cannot be stored is dropped.

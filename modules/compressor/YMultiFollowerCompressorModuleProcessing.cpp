@@ -88,9 +88,9 @@ void YMultiFollowerCompressorModule::RunEqualizer(float** outputs, float** sideC
 {
     if (!m_eq.IsOn())
         return;
-    // A parameter update or an edit asks for a rebuild; it happens before the next pass.
-    if (m_equalizer.m_recompute.exchange(0) != 0)
-        m_equalizer.Rebuild();
+    // A parameter update or an edit asks for a rebuild; it happens before the next pass, or, while
+    // the editor holds the equalizer, before a later one.
+    m_equalizer.RebuildIfDue();
     m_equalizer.Process(outputs, sideChain, n, c);
 }
 

@@ -54,7 +54,7 @@ public:
     /// factor x the equalizer's dry/wet) and the frequency scale 2^(shift / 12), under the module's
     /// event lock; nothing while there are no channels. Audio thread at the start of a block (never
     /// allocates when the bands need no more than the last rebuild), or the painting thread.
-    void Rebuild();
+    void Rebuild() override;
 
     /// Processes one block in place: the equalizer's pass over buffers with the side chain
     /// (sideChains may be null: detectors that listen to it hear the input). Needs SetupChannels for

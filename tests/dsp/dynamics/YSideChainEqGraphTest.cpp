@@ -1,6 +1,7 @@
 #include "dsp/dynamics/YSideChainEqGraph.h"
 #include "dsp/dynamics/YSideChainFilter.h"
 
+#include "foundation/core/YCriticalSection.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace
@@ -298,4 +301,45 @@ TEST(YSideChainEqGraphTest, SetupBelowOneHertzLeavesTheEqualizerAsItWas)
     plain.filter.Process(cb, b.data(), b.data(), n, true);
     EXPECT_EQ(a, b);
     EXPECT_NEAR(ResponseDb(tried.Eq(), centre), 9.0, 0.05);
+}
+
+// While another thread holds the equalizer's lock, a block neither waits for it nor rebuilds:
+// the detector signal passes the equalizer unchanged and the due rebuild stays due; the first
+// block after the lock is free rebuilds and boosts.
+TEST(YSideChainEqGraphTest, BlocksOnlyTryTheEqualizersLock)
+{
+    EqFilter f;
+    YCriticalSection lock;
+    f.Eq().m_lock = &lock;
+    f.Band(3).m_y = 12.0;
+    f.Band(3).Remember();
+    f.Eq().m_recompute = 1;
+    const double centre = std::pow(10.0, f.Band(3).m_x);
+    const int32_t n = 48000;
+    std::vector<float> sine(static_cast<std::size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        sine[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(2.0 * kPi * centre * i / kRate));
+
+    std::promise<void> held, done;
+    std::thread holder([&] {
+        lock.Lock(true, YLock::kExclusive);
+        held.set_value();
+        done.get_future().wait();
+        lock.Leave();
+    });
+    held.get_future().wait();
+    std::vector<float> x = sine;
+    YSideChainChannel channel{};
+    f.filter.Process(channel, x.data(), x.data(), n, true);
+    EXPECT_EQ(x, sine) << "the busy equalizer is passed";
+    EXPECT_EQ(f.Eq().m_recompute.load(), 1) << "the rebuild stays due";
+    done.set_value();
+    holder.join();
+
+    f.filter.Process(channel, x.data(), x.data(), n, true);
+    EXPECT_EQ(f.Eq().m_recompute.load(), 0);
+    float peak = 0.0f;
+    for (int32_t i = n / 2; i < n; ++i)
+        peak = std::max(peak, std::fabs(x[static_cast<std::size_t>(i)]));
+    EXPECT_NEAR(20.0 * std::log10(peak), 12.0, 0.05);
 }
