@@ -99,10 +99,28 @@ void YGPUSettings::Reset()
     SetSaturationAntialiasing(true);
 }
 
+void YGPUSettings::DisableOpenGLForProcess() noexcept
+{
+    if (enable != 0 && m_enableBeforeFailure < 0)
+        m_enableBeforeFailure = enable;
+    enable = 0;
+}
+
 void YGPUSettings::Serialize(bool store, YXMLNode& node)
 {
     KeyStore keys(store, node);
-    keys.Int("Enable", enable, 1);
+    if (store && enable == 0 && m_enableBeforeFailure >= 0)
+    {
+        // The failure belongs to this process: the file keeps what the user chose.
+        int32_t chosen = m_enableBeforeFailure;
+        keys.Int("Enable", chosen, 1);
+    }
+    else
+    {
+        // Loading, or the user has chosen again since the failure.
+        keys.Int("Enable", enable, 1);
+        m_enableBeforeFailure = -1;
+    }
     keys.Bool("HDPI", hdpi, true);
     keys.Int("FPS", fps, 40);
     keys.Bool("EnablePluginKeyboardInput", enablePluginKeyboardInput, true);

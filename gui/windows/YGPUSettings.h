@@ -58,4 +58,11 @@ public:
     static YString DefaultSampleRoot();
     /// Puts every value back to its value before any file was read (text XML off, antialiasing on).
     void Reset();
+    /// After a failed OpenGL set-up: software drawing ("Enable" 0) for the rest of the process,
+    /// while a later save keeps the user's own choice in the file.
+    void DisableOpenGLForProcess() noexcept;
+
+private:
+    /// "Enable" as the user chose it, while a failure holds it at 0 in this process (else -1).
+    int32_t m_enableBeforeFailure = -1;
 };

@@ -181,7 +181,7 @@ void YWin32WindowSystem::CreateOpenGLContext(YControl& control, YWin32WindowData
         return;
     }
     // The window, and every later one, is painted by software.
-    YGPUSettings::Get().enable = 0;
+    YGPUSettings::Get().DisableOpenGLForProcess();
     YString text("Sorry, your system is out of GPU resources. The software will switch to CPU emulated mode. Please "
                  "consider buying a modern graphics card. If this occurs commonly, use software settings to disable "
                  "GPU acceleration permanently.\n\nInformation: ");

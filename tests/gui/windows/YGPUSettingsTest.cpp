@@ -118,6 +118,25 @@ TEST_F(GPUSettingsTest, ASaveKeepsWhatTheFileHoldsBesidesItsKeys)
     EXPECT_FALSE(Saved()->HasAttribute(YHashedName::FromLiteral("Enable")));
 }
 
+TEST_F(GPUSettingsTest, AnOpenGLFailureIsNotSavedAsTheUsersChoice)
+{
+    WriteSettings("<GPU Enable=\"2\"/>");
+    settings.Load();
+    settings.DisableOpenGLForProcess();
+    EXPECT_EQ(settings.enable, 0) << "software for the rest of the process";
+    settings.Save();
+    EXPECT_EQ(Saved()->GetAttributeString(YHashedName::FromLiteral("Enable"), YString()), YString("2"));
+    EXPECT_EQ(settings.enable, 0);
+
+    // A choice made after the failure is the user's and is kept.
+    settings.enable = 2;
+    settings.Save();
+    EXPECT_EQ(Saved()->GetAttributeString(YHashedName::FromLiteral("Enable"), YString()), YString("2"));
+    settings.enable = 0;
+    settings.Save();
+    EXPECT_EQ(Saved()->GetAttributeString(YHashedName::FromLiteral("Enable"), YString()), YString("0"));
+}
+
 TEST_F(GPUSettingsTest, ASampleRootThatNamesNoFolderIsReplacedByTheDefault)
 {
     WriteSettings("<GPU SampleRoot=\"C:/nowhere/at/all\"/>");
