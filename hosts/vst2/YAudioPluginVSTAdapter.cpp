@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
+#include "hosts/YEditorEvents.h"
 #include "hosts/YHostText.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/editor/YPluginEditorFactory.h"
@@ -273,8 +274,10 @@ intptr_t YAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
     case effSetEditKnobMode:
         return 0;
     case effEditIdle:
-        // The host idles an open editor from its GUI thread: the display update, and the
-        // interface's timer while the editor is open.
+        // The host idles an open editor from its GUI thread: the window's events, the display
+        // update, and the interface's timer while the editor is open.
+        if (plugin.IsEditorOpen())
+            DispatchEditorEvents(plugin.m_mainWindow);
         plugin.ProcessUpdate();
         RunHostTimerTick();
         return 0;

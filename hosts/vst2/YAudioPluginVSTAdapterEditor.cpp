@@ -3,6 +3,7 @@
 #include "hosts/vst2/YAudioPluginVSTAdapter.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "hosts/YEditorEvents.h"
 #include "hosts/YEditorKeys.h"
 #include "hosts/YBusyWord.h"
 #include "plugin/YAudioPlugin.h"
@@ -80,6 +81,9 @@ int32_t YAudioPluginVSTAdapter::ChangeEditorSize(int32_t width, int32_t height)
     YAudioPlugin& plugin = *GetPlugin();
     if (plugin.m_mainWindow == nullptr || !plugin.IsEditorOpen())
         return 0;
+    // The host resized the editor's window itself: it knows the size.
+    if (HasSystemWindowSize(plugin.m_mainWindow, width, height))
+        return 1;
     const YBusyWord busy(m_editorResizeBusy);
     if (!busy.Took())
         return 0;

@@ -5,6 +5,7 @@
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 #include "hosts/YBusyWord.h"
+#include "hosts/YEditorEvents.h"
 #include "hosts/YHostText.h"
 #include "hosts/vst3/YVST3EditorView.h"
 #include "plugin/YAudioPlugin.h"
@@ -91,6 +92,9 @@ int32_t YAudioPluginVST3Adapter::ChangeEditorSize(int32_t width, int32_t height)
             return 1;
         if (GetPlugin()->m_mainWindow == nullptr)
             return 0;
+        // The host resized the editor's window itself (not through onSize): it knows the size.
+        if (HasSystemWindowSize(GetPlugin()->m_mainWindow, width, height))
+            return 1;
         const YBusyWord busy(m_editorResizeBusy);
         if (!busy.Took() || !m_frame)
             return 0;

@@ -3,10 +3,12 @@
 #include "foundation/core/YCatchAll.h"
 #include "gui/controls/YControl.h"
 #include "gui/standard/YValueControl.h"
+#include "hosts/YEditorEvents.h"
 #include "hosts/YEditorKeys.h"
 #include "hosts/YBusyWord.h"
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
 #include "plugin/YAudioPlugin.h"
+#include "platform/ui/YX11Windows.h"
 #include "plugin/editor/YPluginEditor.h"
 
 #include <algorithm>
@@ -27,6 +29,7 @@ int32_t Side(int32_t length) noexcept
 
 YVST3EditorView::~YVST3EditorView()
 {
+    StopWatchingEvents();
     if (m_adapter != nullptr && m_adapter->m_currentView == this)
         m_adapter->m_currentView = nullptr;
 }
@@ -42,6 +45,10 @@ tresult YVST3EditorView::queryInterface(const TUID iid, void** obj)
         *obj = static_cast<IParameterFinder*>(this);
     else if (kIPlugViewContentScaleSupportId.Is(iid))
         *obj = static_cast<IPlugViewContentScaleSupport*>(this);
+    else if (kIEventHandlerId.Is(iid))
+        *obj = static_cast<IEventHandler*>(this);
+    else if (kITimerHandlerId.Is(iid))
+        *obj = static_cast<ITimerHandler*>(this);
     else
         return kNoInterface;
     addRef();
@@ -79,12 +86,14 @@ tresult YVST3EditorView::attached(void* parent, const char*)
         plugin->SetEditorOpen(true);
         plugin->ApplyEditorSize(true);
         plugin->m_mainWindow->ShowNativeWindow();
+        WatchEvents();
         return kResultOk;
     });
 }
 
 tresult YVST3EditorView::removed()
 {
+    StopWatchingEvents();
     YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::removed", [&] {
         YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
         if (plugin && plugin->m_mainWindow)
@@ -160,7 +169,7 @@ tresult YVST3EditorView::setFrame(IPlugFrame* frame)
 {
     if (m_adapter)
         m_adapter->m_frame = frame;
-    return kResultFalse;
+    return kResultOk;
 }
 
 tresult YVST3EditorView::canResize()
@@ -217,4 +226,42 @@ tresult YVST3EditorView::setContentScaleFactor(float factor)
         m_adapter->m_resizing = false;
         return kResultOk;
     });
+}
+
+void YVST3EditorView::WatchEvents()
+{
+    const int descriptor = YX11Windows::ConnectionDescriptor();
+    if (m_runLoop != nullptr || descriptor < 0 || !m_adapter || !m_adapter->m_frame)
+        return;
+    IRunLoop* loop = nullptr;
+    if (m_adapter->m_frame->queryInterface(reinterpret_cast<const char*>(kIRunLoopId.bytes),
+                                           reinterpret_cast<void**>(&loop)) != kResultOk ||
+        loop == nullptr)
+        return;
+    m_runLoop = loop;
+    loop->registerEventHandler(static_cast<IEventHandler*>(this), descriptor);
+    loop->registerTimer(static_cast<ITimerHandler*>(this), kEventPeriod);
+}
+
+void YVST3EditorView::StopWatchingEvents() noexcept
+{
+    IRunLoop* const loop = m_runLoop;
+    m_runLoop = nullptr;
+    if (loop == nullptr)
+        return;
+    loop->unregisterEventHandler(static_cast<IEventHandler*>(this));
+    loop->unregisterTimer(static_cast<ITimerHandler*>(this));
+    loop->release();
+}
+
+void YVST3EditorView::onFDIsSet(int)
+{
+    onTimer();
+}
+
+void YVST3EditorView::onTimer()
+{
+    YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
+    if (plugin && plugin->IsEditorOpen())
+        DispatchEditorEvents(plugin->m_mainWindow);
 }

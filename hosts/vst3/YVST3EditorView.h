@@ -11,10 +11,14 @@ class YAudioPluginVST3Adapter;
 /// host's window (on Linux an X11 window id, "X11EmbedWindowID"), reports and negotiates its size
 /// with the host's frame, passes the host's keys to it, tells the host which parameter lies under
 /// a point and follows the host's content scale. The window is the plug-in's; a view never owns
-/// it. Reference counted; one reference, the host's, from `createView`. Host GUI thread.
+/// it. While a window sits in a host's X window, the frame's run loop drives its events: the view
+/// watches the display connection's descriptor and runs a timer there from `attached` until
+/// `removed`. Reference counted; one reference, the host's, from `createView`. Host GUI thread.
 class YVST3EditorView final : public YVst3::IPlugView,
                         public YVst3::IParameterFinder,
-                        public YVst3::IPlugViewContentScaleSupport
+                        public YVst3::IPlugViewContentScaleSupport,
+                        public YVst3::IEventHandler,
+                        public YVst3::ITimerHandler
 {
 public:
     explicit YVST3EditorView(YAudioPluginVST3Adapter* adapter) noexcept : m_adapter(adapter) {}
@@ -47,10 +51,23 @@ public:
     // IPlugViewContentScaleSupport.
     YVst3::tresult setContentScaleFactor(float factor) override;
 
+    // IEventHandler and ITimerHandler: the frame's run loop while the window is embedded.
+    void onFDIsSet(int fd) override;
+    void onTimer() override;
+
+    /// How often the run loop's timer dispatches the window's events (besides the descriptor).
+    static constexpr uint64_t kEventPeriod = 16;
+
 private:
     /// Clears the adapter's current view when it is this one.
     ~YVST3EditorView();
+    /// Registers the event handler and timer with the frame's run loop when the window is a
+    /// native one; unregisters both.
+    void WatchEvents();
+    void StopWatchingEvents() noexcept;
 
     std::atomic<uint32_t> m_refCount{1};
     YAudioPluginVST3Adapter* m_adapter;
+    /// The frame's run loop while it drives the window's events (its own reference).
+    YVst3::IRunLoop* m_runLoop = nullptr;
 };

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 // The editor in a real X server, embedded in the window of a host of our own as Linux hosts
@@ -95,38 +93,6 @@ public:
         return Paint(*window);
     }
 
-    /// The pixels in which the two pictures differ (RGB; an empty picture differs everywhere).
-    static int32_t Differences(const YBitmap& a, const YBitmap& b)
-    {
-        if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.GetWidth() == 0)
-            return -1;
-        int32_t n = 0;
-        for (int32_t i = 0; i < a.GetWidth() * a.GetHeight(); ++i)
-            n += ((a.GetPixels()[i].Value() ^ b.GetPixels()[i].Value()) & 0xFFFFFFu) != 0 ? 1 : 0;
-        return n;
-    }
-    /// The part of a picture inside a rectangle (right and bottom exclusive).
-    static YBitmap Part(const YBitmap& a, int32_t left, int32_t top, int32_t right, int32_t bottom)
-    {
-        YBitmap out(YSize{right - left, bottom - top});
-        for (int32_t y = top; y < bottom; ++y)
-            for (int32_t x = left; x < right; ++x)
-                out.GetPixels()[(y - top) * (right - left) + x - left] = a.GetPixels()[y * a.GetWidth() + x];
-        return out;
-    }
-    /// Writes a picture as name.png into BRV_TEST_PNG_DIR when that is set.
-    static void Save(const YBitmap& picture, const std::string& name)
-    {
-        const char* folder = std::getenv("BRV_TEST_PNG_DIR");
-        if (folder == nullptr)
-            return;
-        const std::string path = std::filesystem::absolute(std::filesystem::path(folder) / (name + ".png")).string();
-        const std::string root = YVirtualDrive::GetRoot();
-        YVirtualDrive::SetRoot("/");
-        picture.SavePNG(YString(path.c_str()));
-        YVirtualDrive::SetRoot(root);
-    }
-
     Window Child(YPluginEditorWindow& window) { return YX11Windows::NativeWindow(desktop->Handle(window)); }
 
     YX11TestHost x11;
@@ -173,10 +139,10 @@ TEST_F(YX11EmbeddingTest, TheScreenShowsTheHeadlessRenderingAndADragTurnsTheKnob
     YPluginEditorWindow* window = OpenInX11(host);
     ASSERT_NE(window, nullptr);
     const YBitmap opened = PaintAndShoot(*window);
-    Save(opened, "x11-embedded-open");
+    YX11TestHost::Save(opened, "x11-embedded-open");
     const YBitmap& twin = HeadlessTwin(host);
-    Save(twin, "x11-embedded-open-headless");
-    EXPECT_EQ(Differences(opened, twin), 0);
+    YX11TestHost::Save(twin, "x11-embedded-open-headless");
+    EXPECT_EQ(YX11TestHost::Differences(opened, twin), 0);
 
     // A drag up from the knob's middle, as a user's hand moves: the editor holds the pointer in
     // place and takes each move from there.
@@ -196,13 +162,15 @@ TEST_F(YX11EmbeddingTest, TheScreenShowsTheHeadlessRenderingAndADragTurnsTheKnob
     EXPECT_GT(moved, start + 0.05);
 
     const YBitmap dragged = PaintAndShoot(*window);
-    Save(dragged, "x11-embedded-dragged");
-    EXPECT_GT(Differences(Part(opened, 50, 25, 70, 45), Part(dragged, 50, 25, 70, 45)), 0)
+    YX11TestHost::Save(dragged, "x11-embedded-dragged");
+    using Y = YX11TestHost;
+    EXPECT_GT(Y::Differences(Y::Part(opened, 50, 25, 70, 45), Y::Part(dragged, 50, 25, 70, 45)), 0)
         << "the knob shows another frame";
-    EXPECT_EQ(Differences(Part(opened, 0, 0, 400, 20), Part(dragged, 0, 0, 400, 20)), 0) << "only the knob changed";
+    EXPECT_EQ(Y::Differences(Y::Part(opened, 0, 0, 400, 20), Y::Part(dragged, 0, 0, 400, 20)), 0)
+        << "only the knob changed";
     const YBitmap& twinDragged = HeadlessTwin(host);
-    Save(twinDragged, "x11-embedded-dragged-headless");
-    EXPECT_EQ(Differences(dragged, twinDragged), 0);
+    YX11TestHost::Save(twinDragged, "x11-embedded-dragged-headless");
+    EXPECT_EQ(YX11TestHost::Differences(dragged, twinDragged), 0);
 }
 
 TEST_F(YX11EmbeddingTest, WheelAndKeysThroughTheServerStepTheKnobAsTheSystemsMessagesDo)
@@ -331,8 +299,8 @@ TEST_F(YX11EmbeddingTest, HostAndEditorResizesSettleWithoutAnEcho)
     EXPECT_EQ(x11.Attributes(child).height, 400);
     EXPECT_EQ(host.product->m_editorWidth, 800);
     const YBitmap shot = PaintAndShoot(*window);
-    Save(shot, "x11-embedded-resized");
-    EXPECT_EQ(Differences(shot, HeadlessTwin(host)), 0);
+    YX11TestHost::Save(shot, "x11-embedded-resized");
+    EXPECT_EQ(YX11TestHost::Differences(shot, HeadlessTwin(host)), 0);
 }
 
 TEST_F(YX11EmbeddingTest, ClosingLeavesNoChildWindowAndASecondOpenWorks)
@@ -354,8 +322,8 @@ TEST_F(YX11EmbeddingTest, ClosingLeavesNoChildWindowAndASecondOpenWorks)
     ASSERT_EQ(children.size(), 1u);
     EXPECT_EQ(x11.Attributes(children[0]).width, 400);
     const YBitmap shot = PaintAndShoot(*again);
-    Save(shot, "x11-embedded-reopened");
-    EXPECT_EQ(Differences(shot, HeadlessTwin(host)), 0);
+    YX11TestHost::Save(shot, "x11-embedded-reopened");
+    EXPECT_EQ(YX11TestHost::Differences(shot, HeadlessTwin(host)), 0);
 }
 
 TEST_F(YX11EmbeddingTest, AHostThatDestroysItsWindowFirstLeavesAnEditorThatClosesAndOpensAgain)
@@ -379,7 +347,7 @@ TEST_F(YX11EmbeddingTest, AHostThatDestroysItsWindowFirstLeavesAnEditorThatClose
     x11.OpenWindow(40, 30, 900, 500);
     ASSERT_EQ(OpenInX11(host), window);
     ASSERT_EQ(x11.Children().size(), 1u);
-    EXPECT_EQ(Differences(PaintAndShoot(*window), HeadlessTwin(host)), 0);
+    EXPECT_EQ(YX11TestHost::Differences(PaintAndShoot(*window), HeadlessTwin(host)), 0);
 }
 
 TEST_F(YX11EmbeddingTest, AHandleThatIsNoWindowOfTheServerIsRefused)

@@ -2,11 +2,15 @@
 
 #include "foundation/core/YColor.h"
 #include "graphics/raster/YBitmap.h"
+#include "platform/files/YVirtualDrive.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -161,6 +165,39 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
+    }
+
+    /// The pixels in which the two pictures differ (RGB; an empty picture differs everywhere).
+    static int32_t Differences(const YBitmap& a, const YBitmap& b)
+    {
+        if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.GetWidth() == 0)
+            return -1;
+        int32_t n = 0;
+        for (int32_t i = 0; i < a.GetWidth() * a.GetHeight(); ++i)
+            n += ((a.GetPixels()[i].Value() ^ b.GetPixels()[i].Value()) & 0xFFFFFFu) != 0 ? 1 : 0;
+        return n;
+    }
+    /// The part of a picture inside a rectangle (right and bottom exclusive).
+    static YBitmap Part(const YBitmap& a, int32_t left, int32_t top, int32_t right, int32_t bottom)
+    {
+        YBitmap out(YSize{right - left, bottom - top});
+        for (int32_t y = top; y < bottom; ++y)
+            for (int32_t x = left; x < right; ++x)
+                out.GetPixels()[(y - top) * (right - left) + x - left] = a.GetPixels()[y * a.GetWidth() + x];
+        return out;
+    }
+    /// Writes a picture as name.png into BRV_TEST_PNG_DIR when that is set (the virtual drive's
+    /// root aside for the call).
+    static void Save(const YBitmap& picture, const std::string& name)
+    {
+        const char* folder = std::getenv("BRV_TEST_PNG_DIR");
+        if (folder == nullptr)
+            return;
+        const std::string path = std::filesystem::absolute(std::filesystem::path(folder) / (name + ".png")).string();
+        const std::string root = YVirtualDrive::GetRoot();
+        YVirtualDrive::SetRoot("/");
+        picture.SavePNG(YString(path.c_str()));
+        YVirtualDrive::SetRoot(root);
     }
 
     Window window = 0;

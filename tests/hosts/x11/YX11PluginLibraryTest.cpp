@@ -1,0 +1,484 @@
+#include "gui/windows/YGPUSettings.h"
+#include "platform/vst2/YVst2Abi.h"
+#include "tests/hosts/detail/YVst2TestHost.h"
+#include "tests/hosts/editor/YProductEditorTestBench.h"
+#include "tests/hosts/x11/detail/YX11TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The built VST3 bundle and VST2 library in a host of our own, loaded through their exported
+// entry points and their editors embedded in the host's X window as Linux hosts embed them: VST3
+// through the view (the frame lends its run loop: the connection's descriptor and a timer), VST2
+// through effEditOpen with the window id and effEditIdle from the host's loop. What the host sees
+// (its window's child, the screen's pixels, the edits and size requests it is sent) is checked
+// against the same editor made in this program and painted headless.
+
+namespace
+{
+
+using namespace YVst3;
+using Clock = std::chrono::steady_clock;
+
+/// "Squash": its knob's middle on the design image and its host parameter (both formats number
+/// the published parameters alike).
+constexpr int32_t kSquashX = 1020, kSquashY = 310;
+constexpr int32_t kSquash = 8;
+
+/// The host's frame of a VST3 view: it records the view's size requests and answers them with
+/// onSize inside the call, and its run loop watches descriptors and runs timers, as the loop of
+/// a Linux host's GUI thread does.
+class YX11HostFrame : public IPlugFrame, public IRunLoop
+{
+public:
+    tresult queryInterface(const TUID iid, void** obj) override
+    {
+        *obj = nullptr;
+        if (kFUnknownId.Is(iid) || kIPlugFrameId.Is(iid))
+            *obj = static_cast<IPlugFrame*>(this);
+        else if (kIRunLoopId.Is(iid))
+            *obj = static_cast<IRunLoop*>(this);
+        else
+            return kNoInterface;
+        return kResultOk;
+    }
+    uint32_t addRef() override { return 2; }
+    uint32_t release() override { return 1; }
+    tresult resizeView(IPlugView* view, ViewRect* size) override
+    {
+        resizes.push_back(*size);
+        return view->onSize(size);
+    }
+    tresult registerEventHandler(IEventHandler* handler, int fd) override
+    {
+        if (handler == nullptr || fd < 0)
+            return kInvalidArgument;
+        handlers.push_back({handler, fd});
+        return kResultOk;
+    }
+    tresult unregisterEventHandler(IEventHandler* handler) override
+    {
+        std::erase_if(handlers, [&](const Handler& h) { return h.handler == handler; });
+        return kResultOk;
+    }
+    tresult registerTimer(ITimerHandler* handler, uint64_t milliseconds) override
+    {
+        if (handler == nullptr)
+            return kInvalidArgument;
+        timers.push_back({handler, std::chrono::milliseconds(std::max<uint64_t>(milliseconds, 1)), Clock::now()});
+        return kResultOk;
+    }
+    tresult unregisterTimer(ITimerHandler* handler) override
+    {
+        std::erase_if(timers, [&](const Timer& t) { return t.handler == handler; });
+        return kResultOk;
+    }
+
+    /// One turn of the loop: the handlers of readable descriptors, then the timers that are due.
+    /// A handler may unregister itself or another one: each call looks the lists up afresh.
+    void Turn()
+    {
+        std::vector<pollfd> fds;
+        for (const Handler& h : handlers)
+            fds.push_back({h.fd, POLLIN, 0});
+        if (!fds.empty() && poll(fds.data(), fds.size(), 0) > 0)
+            for (const pollfd& p : fds)
+                if ((p.revents & POLLIN) != 0)
+                    for (const Handler& h : handlers)
+                        if (h.fd == p.fd)
+                        {
+                            ++descriptorCalls;
+                            h.handler->onFDIsSet(p.fd);
+                            break;
+                        }
+        const auto now = Clock::now();
+        for (std::size_t i = 0; i < timers.size(); ++i)
+            if (now - timers[i].last >= timers[i].period)
+            {
+                timers[i].last = now;
+                timers[i].handler->onTimer();
+            }
+    }
+
+    struct Handler
+    {
+        IEventHandler* handler;
+        int fd;
+    };
+    struct Timer
+    {
+        ITimerHandler* handler;
+        std::chrono::milliseconds period;
+        Clock::time_point last;
+    };
+    std::vector<Handler> handlers;
+    std::vector<Timer> timers;
+    std::vector<ViewRect> resizes;
+    int32_t descriptorCalls = 0;
+};
+
+/// The part of a host that one plug-in format needs to embed the editor: open it in a window,
+/// turn the host's loop, resize it, close it, and what the plug-in sent back.
+class YFormatHost
+{
+public:
+    virtual ~YFormatHost() = default;
+    virtual const char* Name() const = 0;
+    /// Whether the library loaded and made an instance.
+    virtual bool Loaded() const = 0;
+    /// Opens the editor in the X window; the size the plug-in reported for it before.
+    virtual YSize Open(Window parent) = 0;
+    virtual void Close() = 0;
+    virtual void Turn() = 0;
+    /// The host resizes the editor's window (child) to width x height as its format does it.
+    virtual void HostResize(Window child, int32_t width, int32_t height) = 0;
+    /// The editor's size requests so far.
+    virtual int32_t SizeRequests() const = 0;
+    /// The gesture calls of a parameter so far, in order: "begin", "perform" and "end".
+    virtual std::vector<std::string> Edits(int32_t parameter) const = 0;
+    /// The plug-in's state as its host saves it.
+    virtual std::string State() = 0;
+    /// Checks that the host's loop took the window's input the way its format hands it over.
+    virtual void ExpectInputThroughTheLoop() const {}
+};
+
+class YVst3FormatHost final : public YFormatHost
+{
+public:
+    YVst3FormatHost() : host(BRV_VST3_LIBRARY) {}
+    const char* Name() const override { return "VST3"; }
+    bool Loaded() const override { return host.controller != nullptr; }
+    YSize Open(Window parent) override
+    {
+        if (host.controller->setComponentHandler(&handler) != kResultOk)
+            ADD_FAILURE() << "the handler was refused";
+        view = host.controller->createView("editor");
+        if (view == nullptr)
+            return {};
+        EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+        ViewRect size{};
+        EXPECT_EQ(view->getSize(&size), kResultOk);
+        EXPECT_EQ(view->setFrame(&frame), kResultOk);
+        void* const window = reinterpret_cast<void*>(static_cast<uintptr_t>(parent));
+        EXPECT_EQ(view->attached(window, kPlatformTypeX11EmbedWindowID), kResultOk);
+        return {size.right - size.left, size.bottom - size.top};
+    }
+    void Close() override
+    {
+        if (view == nullptr)
+            return;
+        view->removed();
+        // Nothing of the view may stay in the loop once removed has returned.
+        EXPECT_TRUE(frame.handlers.empty()) << "an event handler is still registered";
+        EXPECT_TRUE(frame.timers.empty()) << "a timer is still registered";
+        view->setFrame(nullptr);
+        view->release();
+        view = nullptr;
+    }
+    void Turn() override { frame.Turn(); }
+    void ExpectInputThroughTheLoop() const override
+    {
+        EXPECT_GT(frame.descriptorCalls, 0) << "the connection's descriptor woke the view";
+    }
+    void HostResize(Window, int32_t width, int32_t height) override
+    {
+        ViewRect size{0, 0, width, height};
+        view->onSize(&size);
+    }
+    int32_t SizeRequests() const override { return static_cast<int32_t>(frame.resizes.size()); }
+    std::vector<std::string> Edits(int32_t parameter) const override
+    {
+        std::vector<std::string> out;
+        for (const auto& call : handler.Calls())
+            if (call.what != "restart" && call.id == static_cast<ParamID>(parameter))
+                out.push_back(call.what);
+        return out;
+    }
+    std::string State() override
+    {
+        YVst3Host::Stream stream;
+        EXPECT_EQ(host.component->getState(&stream), kResultOk);
+        return {stream.data.begin(), stream.data.end()};
+    }
+
+    // The host's objects outlive the instance, which lets go of them when it terminates.
+    YVst3Host::Handler handler;
+    YX11HostFrame frame;
+    YVst3TestHost host;
+    IPlugView* view = nullptr;
+};
+
+class YVst2FormatHost final : public YFormatHost
+{
+public:
+    YVst2FormatHost() : host(BRV_VST2_LIBRARY) { host.sizeWindowAnswer = 1; }
+    const char* Name() const override { return "VST2"; }
+    bool Loaded() const override { return host.effect != nullptr; }
+    YSize Open(Window parent) override
+    {
+        YVst2::ERect* rect = nullptr;
+        EXPECT_EQ(host.Dispatch(YVst2::effEditGetRect, 0, 0, &rect), 1);
+        YSize size{};
+        if (rect != nullptr)
+            size = {rect->right - rect->left, rect->bottom - rect->top};
+        EXPECT_EQ(host.Dispatch(YVst2::effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(parent))), 1);
+        open = true;
+        return size;
+    }
+    void Close() override
+    {
+        if (open)
+            host.Dispatch(YVst2::effEditClose);
+        open = false;
+    }
+    void Turn() override
+    {
+        if (open)
+            host.Dispatch(YVst2::effEditIdle);
+    }
+    void HostResize(Window child, int32_t width, int32_t height) override
+    {
+        // VST2 has no call for it: the host resizes the editor's window itself.
+        XResizeWindow(display, child, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(display, False);
+    }
+    int32_t SizeRequests() const override
+    {
+        return static_cast<int32_t>(host.CallsOf(YVst2::audioMasterSizeWindow).size());
+    }
+    std::vector<std::string> Edits(int32_t parameter) const override
+    {
+        std::vector<std::string> out;
+        for (const auto& call : host.Calls())
+            if (call.index == parameter)
+            {
+                if (call.opcode == YVst2::audioMasterBeginEdit)
+                    out.push_back("begin");
+                else if (call.opcode == YVst2::audioMasterAutomate)
+                    out.push_back("perform");
+                else if (call.opcode == YVst2::audioMasterEndEdit)
+                    out.push_back("end");
+            }
+        return out;
+    }
+    std::string State() override
+    {
+        void* data = nullptr;
+        const intptr_t size = host.Dispatch(YVst2::effGetChunk, 0, 0, &data);
+        return size > 0 && data != nullptr ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))
+                                           : std::string();
+    }
+
+    YVst2TestHost host;
+    Display* display = nullptr;
+    bool open = false;
+};
+
+/// Gesture calls with runs of "perform" folded into one: begin, perform, end.
+std::vector<std::string> Folded(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> out;
+    for (const std::string& call : calls)
+        if (out.empty() || out.back() != call)
+            out.push_back(call);
+    return out;
+}
+
+class YX11PluginLibraryTest : public YProductEditorTestBench, public testing::WithParamInterface<const char*>
+{
+public:
+    void SetUp() override
+    {
+        YProductEditorTestBench::SetUp();
+        if (!x11.HasDisplay())
+            GTEST_SKIP() << "No X display can be opened: the X11 checks run under xvfb-run "
+                            "(tests/hosts/run-x11-tests.sh)";
+        // The user's setting of software drawing, which the loaded library reads from the
+        // user's data folder: its pixels are then the headless software drawer's.
+        YGPUSettings software;
+        software.enable = 0;
+        software.Save();
+        x11.OpenWindow(40, 30, 1200, 700);
+        if (std::string(GetParam()) == "VST3")
+            format = std::make_unique<YVst3FormatHost>();
+        else
+        {
+            auto vst2 = std::make_unique<YVst2FormatHost>();
+            vst2->display = x11.GetDisplay();
+            format = std::move(vst2);
+        }
+        ASSERT_TRUE(format->Loaded());
+        // The headless twin: the product made in this program, its view attached to a headless
+        // host window.
+        MakeVst3();
+        ASSERT_NE(host, nullptr);
+        twinView = OpenView();
+        ASSERT_NE(twinView, nullptr);
+    }
+    void TearDown() override
+    {
+        if (twinView != nullptr)
+            CloseView(twinView);
+        if (format != nullptr)
+            format->Close();
+        format.reset();
+        YProductEditorTestBench::TearDown();
+    }
+
+    YFormatHost& Plugin() { return *format; }
+
+    /// Host loop turns for a while: whatever was still to come has come.
+    void Settle(int32_t milliseconds = 150)
+    {
+        const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+        while (Clock::now() < end)
+        {
+            XSync(x11.GetDisplay(), False);
+            Plugin().Turn();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+    }
+    /// Opens the editor in the host's window and lets it paint; its X window.
+    ::Window OpenEditor()
+    {
+        opened = Plugin().Open(x11.window);
+        Settle();
+        const std::vector<::Window> children = x11.Children();
+        return children.size() == 1 ? children[0] : 0;
+    }
+    /// What the screen shows of the editor's window.
+    YBitmap Shoot(::Window child)
+    {
+        Settle();
+        const XWindowAttributes a = x11.Attributes(child);
+        return x11.Screenshot(a.x, a.y, a.width, a.height);
+    }
+    /// The twin in the loaded plug-in's state and size, painted headless.
+    const YBitmap& Twin(int32_t width, int32_t height)
+    {
+        const std::string state = Plugin().State();
+        YVst3Host::Stream stream;
+        stream.data.assign(state.begin(), state.end());
+        EXPECT_EQ(host->component->setState(&stream), kResultOk);
+        ViewRect size{0, 0, width, height};
+        twinView->onSize(&size);
+        return Paint();
+    }
+    /// The host's picture of the editor and the twin's, saved as PNGs, and their differing pixels.
+    int32_t ShotAgainstTwin(::Window child, const std::string& name)
+    {
+        const YBitmap shot = Shoot(child);
+        const YBitmap& twin = Twin(shot.GetWidth(), shot.GetHeight());
+        const std::string prefix = std::string("x11-") + Plugin().Name() + "-";
+        YX11TestHost::Save(shot, prefix + name);
+        YX11TestHost::Save(twin, prefix + name + "-headless");
+        return YX11TestHost::Differences(shot, twin);
+    }
+    /// The editor window's point of a design-image point (the design image is shown at half its
+    /// pixels at 100 %), for a window of a width.
+    static int32_t Scaled(int32_t design, int32_t windowWidth) { return design * windowWidth / 1600; }
+
+    YX11TestHost x11;
+    std::unique_ptr<YFormatHost> format;
+    IPlugView* twinView = nullptr;
+    YSize opened{};
+};
+
+} // namespace
+
+TEST_P(YX11PluginLibraryTest, TheEditorIsTheHostWindowsChildShowingTheHeadlessPictureAndADragReachesTheHost)
+{
+    const ::Window child = OpenEditor();
+    ASSERT_NE(child, 0u) << "one child of the host's window";
+    ASSERT_GT(opened.width, 0);
+    const XWindowAttributes a = x11.Attributes(child);
+    EXPECT_EQ(a.x, 0);
+    EXPECT_EQ(a.y, 0);
+    EXPECT_EQ(a.width, opened.width) << "the size the plug-in reported";
+    EXPECT_EQ(a.height, opened.height);
+    EXPECT_EQ(a.map_state, IsViewable);
+    EXPECT_EQ(x11.Property(child, "_XEMBED_INFO"), (std::vector<long>{0, 1}));
+    EXPECT_EQ(YX11TestHost::Differences(Shoot(child), Shoot(child)), 0) << "the picture has settled";
+    const YBitmap before = Shoot(child);
+    EXPECT_EQ(ShotAgainstTwin(child, "open"), 0);
+
+    // A drag up on "Squash" as a hand moves it: the knob holds the pointer and takes each move.
+    const int32_t x = Scaled(kSquashX, a.width), y = Scaled(kSquashY, a.width);
+    x11.MoveTo(x, y);
+    Settle(50);
+    x11.Button(1, true);
+    Settle(50);
+    for (int32_t i = 0; i < 8; ++i)
+    {
+        x11.MoveBy(0, -5);
+        Settle(40);
+    }
+    x11.Button(1, false);
+    Settle();
+    EXPECT_EQ(Folded(Plugin().Edits(kSquash)), (std::vector<std::string>{"begin", "perform", "end"}))
+        << "the host hears the edit with its gesture";
+    Plugin().ExpectInputThroughTheLoop();
+    const YBitmap after = Shoot(child);
+    const int32_t side = Scaled(120, a.width);
+    const int32_t left = Scaled(kSquashX, a.width) - side / 2, top = Scaled(kSquashY, a.width) - side / 2;
+    EXPECT_GT(YX11TestHost::Differences(YX11TestHost::Part(before, left, top, left + side, top + side),
+                                        YX11TestHost::Part(after, left, top, left + side, top + side)),
+              0)
+        << "the knob shows another frame";
+    EXPECT_EQ(ShotAgainstTwin(child, "dragged"), 0);
+}
+
+TEST_P(YX11PluginLibraryTest, HostAndEditorResizesSettleWithoutAnEcho)
+{
+    const ::Window child = OpenEditor();
+    ASSERT_NE(child, 0u);
+    x11.Watch(child);
+
+    // The host makes the editor 1000 x 400: the editor takes it and asks nothing back.
+    Plugin().HostResize(child, 1000, 400);
+    ASSERT_TRUE(YX11TestHost::Until([&] { Settle(10); }, [&] { return x11.Attributes(child).width == 1000; }));
+    Settle();
+    EXPECT_EQ(x11.TakeConfigures(child), 1) << "one change of the window";
+    EXPECT_EQ(Plugin().SizeRequests(), 0) << "no request answers the host's own resize";
+    EXPECT_EQ(x11.Attributes(child).height, 400);
+    EXPECT_EQ(ShotAgainstTwin(child, "host-resized"), 0);
+
+    // The user drags the editor's corner 200 pixels right: one request, one change, no echo.
+    x11.MoveTo(997, 397);
+    Settle(50);
+    x11.Button(1, true);
+    Settle(50);
+    x11.MoveTo(1197, 437);
+    ASSERT_TRUE(YX11TestHost::Until([&] { Settle(10); }, [&] { return x11.Attributes(child).width == 1200; }));
+    x11.Button(1, false);
+    Settle();
+    EXPECT_EQ(Plugin().SizeRequests(), 1) << "the one size the drag asked for";
+    EXPECT_EQ(x11.TakeConfigures(child), 1);
+    Settle();
+    EXPECT_EQ(x11.TakeConfigures(child), 0) << "nothing answers the editor's own resize";
+    EXPECT_EQ(x11.Attributes(child).height, 480) << "the design image's proportions";
+    EXPECT_EQ(ShotAgainstTwin(child, "resized"), 0);
+}
+
+TEST_P(YX11PluginLibraryTest, ClosingLeavesNoChildAndASecondOpenWorks)
+{
+    ASSERT_NE(OpenEditor(), 0u);
+    Plugin().Close();
+    Settle();
+    EXPECT_TRUE(x11.Children().empty()) << "the editor's window went with it";
+
+    const ::Window again = OpenEditor();
+    ASSERT_NE(again, 0u);
+    EXPECT_EQ(x11.Attributes(again).width, opened.width);
+    EXPECT_EQ(ShotAgainstTwin(again, "reopened"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, YX11PluginLibraryTest, testing::Values("VST3", "VST2"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
