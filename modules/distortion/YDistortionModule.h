@@ -16,6 +16,7 @@
 #include "parameters/classes/YParameterTimeMs.h"
 #include "plugin/YAudioPlugin.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -111,8 +112,12 @@ public:
 
     /// Whether the class-name field equals name (accent-insensitive, the whole text).
     bool HasClassName(const YString& name) const;
-    /// The smoothed level the curve display marks (0 until an editor is open).
-    double SmoothedLevel() const noexcept { return m_smoothedLevel; }
+    /// The smoothed level the curve display marks (0 until an editor is open or a display is
+    /// attached). Any thread.
+    const std::atomic<double>& SmoothedLevel() const noexcept { return m_smoothedLevel; }
+    /// A curve display shows the module (on) or no longer does (off): while one does, the blocks
+    /// keep the smoothed level even without the module's own editor. Any thread.
+    void AttachDisplay(bool on) noexcept { m_displays.fetch_add(on ? 1 : -1, std::memory_order_relaxed); }
     /// The gain range R of the gains (24 dB, or 48 dB with the extended-gain option).
     double GainRange() const noexcept { return m_gainRange; }
 
@@ -185,7 +190,8 @@ private:
     double m_gainRange = 24.0;
     /// The level of the last block and its smoothed form for the display (one writer, the audio
     /// thread; the display reads it without a lock).
-    double m_smoothedLevel = 0.0;
+    std::atomic<double> m_smoothedLevel{0.0};
+    std::atomic<int32_t> m_displays{0};
 
     /// The 100 ms averages of the input and output magnitudes, one per channel.
     std::vector<std::unique_ptr<YMovingAverage>> m_inputLevels;

@@ -272,7 +272,8 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
     const float appliedGain = shaperActive ? static_cast<float>(gainStart) : 1.0f;
 
     YAudioPlugin* gainReceiver = road.reports ? m_gainReceiver : nullptr;
-    const bool display = road.reports && m_levelDisplay && IsEditorOpen() && m_mainWindow != nullptr;
+    const bool display = road.reports && m_levelDisplay &&
+                         (m_displays.load(std::memory_order_relaxed) > 0 || (IsEditorOpen() && m_mainWindow != nullptr));
     float* const* levels = m_levels.Data();
     // Level: the block's peak after the input gain.
     float peak = 0.0f;
@@ -316,7 +317,8 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
     }
     const float level = gainReceiver || display ? appliedGain * peak : 0.0f;
     if (display)
-        m_smoothedLevel = 0.8 * level + 0.19999999999999996 * m_smoothedLevel;
+        m_smoothedLevel.store(0.8 * level + 0.19999999999999996 * m_smoothedLevel.load(std::memory_order_relaxed),
+                              std::memory_order_relaxed);
 
     // Saturation: input gain, shape with even harmonics and dry/wet, then the clipper after it.
     if (shaperActive)

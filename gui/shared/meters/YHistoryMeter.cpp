@@ -1,7 +1,7 @@
 #include "gui/shared/meters/YHistoryMeter.h"
 
 #include "graphics/drawer/YClipGuard.h"
-#include "graphics/drawer/YColorSource.h"
+#include "graphics/drawer/YFlatColorSource.h"
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/drawer/YPen.h"
 #include "gui/controls/YControl.h"
@@ -17,19 +17,6 @@
 namespace
 {
 constexpr int32_t kAlphaBlend = 1;
-
-// One colour for the whole area.
-class FlatColour : public YColorSource
-{
-public:
-    explicit FlatColour(YColor colour) noexcept : m_colour(colour) {}
-    bool ColorsBaseLine() override { return false; }
-    void GetColorAt(YColor& out, float) override { out = m_colour; }
-    void GetColor(YColor& out, double) override { out = m_colour; }
-
-private:
-    YColor m_colour;
-};
 
 YColor WithAlpha(YColor colour, double alpha) noexcept
 {
@@ -131,7 +118,7 @@ void YHistoryLayer::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
             drawer.PaintHorizontalIntervalGraph(m_points, m_points2, fill, kAlphaBlend, origin);
         else
         {
-            FlatColour colours(fill);
+            YFlatColorSource colours(fill);
             drawer.PaintHorizontalGraph(m_points, base, colours, kAlphaBlend, origin);
         }
     }

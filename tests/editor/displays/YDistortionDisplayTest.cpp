@@ -1,0 +1,196 @@
+#include "editor/displays/YDistortionDisplay.h"
+
+#include "editor/graphs/YGraphEditor.h"
+#include "modules/distortion/YDistortionModule.h"
+#include "tests/gui/standard/detail/YStandardWindow.h"
+#include "tests/modules/detail/YStageHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The distortion's curve display in a graph editor, the module run through the host's road: the
+// curve follows "Mode" and "Threshold", the marker the smoothed input level.
+
+namespace
+{
+
+double FromDbAmplitude(double db)
+{
+    return std::pow(10.0, db / 20.0);
+}
+
+struct Bench
+{
+    YStageHost<YDistortionModule> host{512};
+    YStandardWindow w;
+    YGraphEditor* editor = new YGraphEditor(&w.window, YString("Curve"));
+    std::unique_ptr<YDistortionDisplay> display;
+
+    Bench()
+    {
+        YStandardWindow::Place(*editor, 0, 0, 420, 420);
+        w.Open(420, 420);
+        editor->Arrange();
+        display = std::make_unique<YDistortionDisplay>(*host.module);
+        display->Attach(*editor);
+    }
+    // Blocks of a sine of amplitude a on both channels.
+    void Play(int32_t blocks, double a)
+    {
+        for (int32_t k = 0; k < blocks; ++k)
+        {
+            for (std::size_t c = 0; c < 2; ++c)
+                for (int32_t i = 0; i < host.blockFrames; ++i)
+                    host.in[c][static_cast<std::size_t>(i)] =
+                        static_cast<float>(a * std::sin(2 * M_PI * 375.0 * (k * host.blockFrames + i) / 48000.0));
+            host.Run();
+        }
+    }
+    double PixelX(double x) const { return editor->GetWindowX() + editor->MapToPixelX(x); }
+    double PixelY(double y) const { return editor->GetWindowY() + editor->MapToPixelY(y); }
+    YRect Plot() const
+    {
+        const YRect& g = editor->GetGraphRect();
+        const int32_t x = editor->GetWindowX(), y = editor->GetWindowY();
+        return YRect{g.left + x, g.top + y, g.right + x, g.bottom + y};
+    }
+    std::vector<uint32_t> Capture()
+    {
+        w.Paint();
+        const YRect p = Plot();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = p.top; y <= p.bottom; ++y)
+            for (int32_t x = p.left; x <= p.right; ++x)
+                pixels.push_back(w.Pixel(x, y));
+        return pixels;
+    }
+    // Per plot column, the rows the layer changes (first and last; -1 where none), the plot
+    // painted without the layer and with it (left painted with it).
+    std::vector<std::pair<int32_t, int32_t>> LayerRows(YGraphLayer& layer)
+    {
+        layer.SetFlag(YGraphLayer::kVisible, false);
+        const std::vector<uint32_t> hidden = Capture();
+        layer.SetFlag(YGraphLayer::kVisible, true);
+        const std::vector<uint32_t> shown = Capture();
+        const YRect p = Plot();
+        const int32_t width = p.right - p.left + 1;
+        std::vector<std::pair<int32_t, int32_t>> rows;
+        for (int32_t x = 0; x < width; ++x)
+        {
+            int32_t first = -1, last = -1;
+            for (int32_t y = 0; y <= p.bottom - p.top; ++y)
+                if (shown[static_cast<std::size_t>(y * width + x)] != hidden[static_cast<std::size_t>(y * width + x)])
+                    last = y + p.top, first = first < 0 ? y + p.top : first;
+            rows.emplace_back(first, last);
+        }
+        return rows;
+    }
+};
+
+} // namespace
+
+// Shapes and thresholds set by the host: in every column the line's top lies on the shaper's
+// output for the column's input (a shaper of the test's own, set up as the module's settings
+// say), the fill reaches down to the plot's bottom; "Disabled" is the identity.
+TEST(YDistortionDisplay, CurveFollowsShapeAndThreshold)
+{
+    struct Case
+    {
+        int32_t mode;
+        double thresholdDb;
+    };
+    const Case cases[] = {{0, -60}, {4, -60}, {4, -12}, {6, -6}, {7, -60}, {9, -60}};
+    Bench b;
+    YDistortionModule& m = *b.host.module;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " threshold " << c.thresholdDb);
+        b.host.Choose("Mode", c.mode, 10);
+        b.host.Set("Threshold", m.m_threshold, std::sqrt(FromDbAmplitude(c.thresholdDb)));
+        b.host.Settle(1);
+        YWaveShaper shaper;
+        const double root = m.m_threshold.GetApplied();
+        shaper.Setup(c.mode, root * root, true, false);
+        YShaperChannelState state;
+        const std::vector<std::pair<int32_t, int32_t>> rows = b.LayerRows(b.display->GetCurveLayer());
+        const YRect p = b.Plot();
+        for (int32_t x = p.left + 2; x < p.right - 1; ++x)
+        {
+            // The curve's rows at this column and its neighbours: a steep line crosses the
+            // rows between them.
+            double at[3];
+            for (int32_t k = 0; k < 3; ++k)
+            {
+                const double gx = (x + k - 1 - b.PixelX(0)) / (b.PixelX(1) - b.PixelX(0));
+                const double v = c.mode == 9 ? gx : shaper.ProcessSample(state, static_cast<float>(gx));
+                at[k] = b.PixelY(std::clamp(v, 0.0, 1.0));
+            }
+            const double highest = std::min({at[0], at[1], at[2]});
+            const auto [top, bottom] = rows[static_cast<std::size_t>(x - p.left)];
+            ASSERT_GE(top, 0) << "column " << x;
+            EXPECT_GE(top, highest - 2.0) << "column " << x;
+            EXPECT_LE(top, at[1] + 1.0) << "column " << x;
+            EXPECT_GE(bottom, p.bottom - 1) << "the fill reaches the base";
+        }
+        b.w.SavePng("distortion-curve-mode" + std::to_string(c.mode) + "-" +
+                    std::to_string(static_cast<int32_t>(-c.thresholdDb)) + "dB");
+    }
+}
+
+// Bars sample the shape at their middles, 2 pixels apart; their tops stand at the shape's value.
+TEST(YDistortionDisplay, BarsSampleTheShapeAtTheirMiddles)
+{
+    Bench b;
+    YDistortionModule& m = *b.host.module;
+    b.host.Choose("Mode", 4, 10);
+    b.host.Set("Threshold", m.m_threshold, std::sqrt(FromDbAmplitude(-60)));
+    b.host.Settle(1);
+    YShaperCurveLayer& layer = b.display->GetCurveLayer();
+    layer.SetBarCount(8);
+    layer.SetRainbow(true, 1.0f);
+    const std::vector<std::pair<int32_t, int32_t>> rows = b.LayerRows(layer);
+    b.w.SavePng("distortion-bars");
+    YWaveShaper shaper;
+    shaper.Setup(4, m.m_threshold.GetApplied() * m.m_threshold.GetApplied(), true, false);
+    YShaperChannelState state;
+    const YRect p = b.Plot();
+    for (int32_t i = 1; i <= 8; ++i)
+    {
+        const double middle = b.PixelX((i - 0.5) / 8);
+        const auto [top, bottom] = rows[static_cast<std::size_t>(std::lround(middle) - p.left)];
+        const double v = shaper.ProcessSample(state, static_cast<float>((i - 0.5) / 8));
+        EXPECT_NEAR(top, b.PixelY(v), 1.0) << "bar " << i;
+        // The gap after each bar but the last.
+        if (i < 8)
+        {
+            const auto gap = static_cast<int32_t>(std::lround(b.PixelX(static_cast<double>(i) / 8))) + 1;
+            EXPECT_LT(rows[static_cast<std::size_t>(gap - p.left)].first, 0) << "gap after bar " << i;
+        }
+    }
+}
+
+// The marker stands at the smoothed peak level of the input: a sine of amplitude a settles at a.
+TEST(YDistortionDisplay, MarkerStandsAtTheInputLevel)
+{
+    Bench b;
+    for (double a : {0.25, 0.5, 0.8})
+    {
+        SCOPED_TRACE(a);
+        b.Play(12, a);
+        const std::vector<std::pair<int32_t, int32_t>> rows = b.LayerRows(b.display->GetLevelMarker());
+        const YRect p = b.Plot();
+        double sum = 0, count = 0;
+        for (int32_t x = p.left; x <= p.right; ++x)
+            if (rows[static_cast<std::size_t>(x - p.left)].first >= 0)
+                sum += x, ++count;
+        ASSERT_GT(count, 0);
+        EXPECT_LE(count, 2);
+        EXPECT_NEAR(sum / count, b.PixelX(a), 1.0);
+        if (a == 0.5)
+            b.w.SavePng("distortion-level-marker");
+    }
+}
