@@ -5,10 +5,22 @@
 #include "generators/envelopes/YEnvelope.h"
 #include "runtime/xml/YStoreContext.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace
 {
 
 constexpr int32_t kFewestOverrideUnits = 3, kMostOverrideUnits = 100;
+// Hit radii in design pixels.
+constexpr int32_t kPointRadius = 6, kHandleRadius = 4, kLineRadius = 2, kSmoothingRadiusV = 6, kSmoothingRadiusH = 8;
+
+constexpr uint8_t kTypeFlags[YEnvelopePoint::kTypeCount] = {6, 6, 6, 3, 6, 6, 4, 4, 2, 2, 2, 2, 2};
+
+int32_t Trunc(double v) noexcept
+{
+    return static_cast<int32_t>(v);
+}
 
 } // namespace
 
@@ -66,7 +78,7 @@ YLock* YEnvelopeGraph::GetEnvelopeLock()
     return m_envelope != nullptr ? m_envelope->GetLock() : nullptr;
 }
 
-void YEnvelopeGraph::NotifyChanged()
+void YEnvelopeGraph::Fire(int32_t index)
 {
     if (m_envelope == nullptr)
         return;
@@ -74,7 +86,231 @@ void YEnvelopeGraph::NotifyChanged()
     YEnvelopeEventArgs args;
     args.source = this;
     args.envelope = m_envelope;
+    args.index = index;
     m_envelope->OnChange.ExecuteImmediately(args);
+}
+
+void YEnvelopeGraph::NotifyChanged()
+{
+    Fire(-1);
+}
+
+void YEnvelopeGraph::NotifyPointChanged(int32_t index)
+{
+    Fire(index);
+}
+
+void YEnvelopeGraph::NotifyDrag(YEnvelopeDragState& state)
+{
+    if (m_envelope == nullptr)
+        return;
+    if ((m_options & kImmediateNotify) == 0)
+    {
+        m_envelope->BumpVersion();
+        state.changePending = 1;
+        return;
+    }
+    if (state.kind == kHitLine || m_envelope->CountSelectedPoints() < 2)
+    {
+        Fire(state.index);
+        if (state.kind == kHitLine)
+            Fire(state.index + 1);
+        return;
+    }
+    for (int32_t i = 0; i < m_envelope->PointCount(); ++i)
+        if ((m_envelope->Point(i).flags & YEnvelopePoint::kSelected) != 0)
+            Fire(i);
+}
+
+bool YEnvelopeGraph::Announce(YEnvelopeDragState& state)
+{
+    if (state.changePending == 0)
+        return false;
+    Fire(state.index);
+    return true;
+}
+
+uint8_t YEnvelopeGraph::SegmentTypeFlags(int32_t type) noexcept
+{
+    return type >= 0 && type < YEnvelopePoint::kTypeCount ? kTypeFlags[type] : 0;
+}
+
+int32_t YEnvelopeGraph::Radius(const YGraphEditor& editor, int32_t size, bool touch)
+{
+    const int32_t r = editor.ScaleLength(size);
+    return touch ? 2 * r : r;
+}
+
+double YEnvelopeGraph::PixelToX(YGraphEditor& editor, double px, bool snap) const
+{
+    const double x = (px - m_x.origin) * m_x.inverse;
+    if (!snap || m_envelope == nullptr)
+        return x - m_x.offset;
+    const double minX = m_envelope->MinX(), maxX = m_envelope->MaxX();
+    const double s = editor.SnapX((x - (m_x.offset + minX)) * (1.0 / (maxX - minX)));
+    return minX + s * (maxX - minX);
+}
+
+double YEnvelopeGraph::PixelToY(YGraphEditor& editor, double py, bool snap) const
+{
+    const double y = (py - m_y.origin) * m_y.inverse;
+    if (!snap || m_envelope == nullptr)
+        return y - m_y.offset;
+    const double minY = m_envelope->MinY(), maxY = m_envelope->MaxY();
+    const double s = editor.SnapY((y - (m_y.offset + minY)) * (1.0 / (maxY - minY)));
+    return minY + s * (maxY - minY);
+}
+
+void YEnvelopeGraph::GetVisibleRange(const YGraphEditor& editor, double& x1, double& y1, double& x2, double& y2) const
+{
+    double minX, maxX, minY, maxY;
+    GetDefaultRange(minX, maxX, minY, maxY);
+    const bool fx = HasFlag(kFollowXZoom), fy = HasFlag(kFollowYZoom);
+    const double a = fx ? editor.GetXZoomStart() : 0.0, b = fx ? editor.GetXZoomEnd() : 1.0;
+    const double c = fy ? editor.GetYZoomStart() : 0.0, d = fy ? editor.GetYZoomEnd() : 1.0;
+    x1 = minX + a * (maxX - minX);
+    x2 = minX + b * (maxX - minX);
+    y1 = minY + c * (maxY - minY);
+    y2 = minY + d * (maxY - minY);
+}
+
+// ---- hit tests ---------------------------------------------------------------------------------
+
+int32_t YEnvelopeGraph::HitTestPoint(YGraphEditor& editor, bool touch, int32_t px, int32_t py)
+{
+    if (m_envelope == nullptr)
+        return -1;
+    YScopedLock hold(m_envelope->GetLock(), true, YLock::kShared);
+    return HitTestPointLocked(editor, touch, px, py);
+}
+
+int32_t YEnvelopeGraph::HitTestPointLocked(YGraphEditor& editor, bool touch, int32_t px, int32_t py)
+{
+    const int32_t r = Radius(editor, kPointRadius, touch);
+    for (int32_t i = 0; i < m_envelope->PointCount(); ++i)
+    {
+        const YEnvelopePoint& p = m_envelope->Point(i);
+        if (std::abs(px - Trunc(ToPixelX(p.x))) <= r && std::abs(py - Trunc(ToPixelY(p.y))) <= r)
+            return i;
+    }
+    return -1;
+}
+
+void YEnvelopeGraph::HandleOf(const YEnvelope& envelope, int32_t segment, double& x, double& y)
+{
+    const YEnvelopePoint& p = envelope.Point(segment);
+    const YEnvelopePoint& q = envelope.Point(segment + 1);
+    if ((SegmentTypeFlags(p.type) & kHandleOnCurve) != 0)
+    {
+        if (std::abs(p.x - q.x) >= 1e-5)
+        {
+            x = (p.x + q.x) / 2;
+            y = m_curve.Evaluate(x);
+        }
+        else
+        {
+            x = p.x;
+            y = (p.y + q.y) / 2;
+        }
+        return;
+    }
+    x = (p.x * (1 - p.cx) + q.x * (1 + p.cx)) / 2;
+    y = (p.y * (1 - p.c) + q.y * (1 + p.c)) / 2;
+}
+
+void YEnvelopeGraph::GetCurvatureHandle(int32_t segment, double& x, double& y)
+{
+    YScopedLock hold(GetEnvelopeLock(), true, YLock::kShared);
+    HandleOf(*m_envelope, segment, x, y);
+}
+
+int32_t YEnvelopeGraph::HitTestCurvatureHandle(YGraphEditor& editor, bool touch, int32_t px, int32_t py)
+{
+    if (m_envelope == nullptr)
+        return -1;
+    YScopedLock hold(m_envelope->GetLock(), true, YLock::kShared);
+    return HitTestCurvatureHandleLocked(editor, touch, px, py);
+}
+
+int32_t YEnvelopeGraph::HitTestCurvatureHandleLocked(YGraphEditor& editor, bool touch, int32_t px, int32_t py)
+{
+    const int32_t r = Radius(editor, kHandleRadius, touch);
+    m_curve.Build(*m_envelope, true, false, true);
+    for (int32_t i = 0; i + 1 < m_envelope->PointCount(); ++i)
+    {
+        if (!HasCurvatureHandle(m_envelope->Point(i).type))
+            continue;
+        double x, y;
+        HandleOf(*m_envelope, i, x, y);
+        if (std::abs(px - Trunc(ToPixelX(x))) <= r && std::abs(py - Trunc(ToPixelY(y))) <= r)
+            return i;
+    }
+    return -1;
+}
+
+int32_t YEnvelopeGraph::HitTestLine(YGraphEditor& editor, bool touch, int32_t px, int32_t py)
+{
+    if (m_envelope == nullptr)
+        return -1;
+    YScopedLock hold(m_envelope->GetLock(), true, YLock::kShared);
+    return HitTestLineLocked(editor, touch, px, py);
+}
+
+int32_t YEnvelopeGraph::HitTestLineLocked(YGraphEditor& editor, bool touch, int32_t px, int32_t py)
+{
+    const int32_t n = m_envelope->PointCount();
+    if (n < 2)
+        return -1;
+    const int32_t r = Radius(editor, kLineRadius, touch);
+    const double x = PixelToX(editor, px, false);
+    const int32_t i = m_envelope->FindPointBefore(x);
+    if (i < 0 || i >= n - 1)
+        return -1;
+    m_curve.Build(*m_envelope, true, false, true);
+    return std::abs(Trunc(ToPixelY(m_curve.Evaluate(x))) - py) <= r ? i : -1;
+}
+
+int32_t YEnvelopeGraph::HitTestSmoothing(YGraphEditor& editor, bool touch, int32_t px, int32_t py, bool& leftSide)
+{
+    if (m_envelope == nullptr)
+        return -1;
+    YScopedLock hold(m_envelope->GetLock(), true, YLock::kShared);
+    return HitTestSmoothingLocked(editor, touch, px, py, leftSide);
+}
+
+int32_t YEnvelopeGraph::HitTestSmoothingLocked(YGraphEditor& editor, bool touch, int32_t px, int32_t py,
+                                               bool& leftSide)
+{
+    const int32_t n = m_envelope->PointCount();
+    if (n < 2)
+        return -1;
+    const int32_t rv = Radius(editor, kSmoothingRadiusV, touch), rh = Radius(editor, kSmoothingRadiusH, touch);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const YEnvelopePoint& p = m_envelope->Point(i);
+        const int32_t x = Trunc(ToPixelX(p.x));
+        if (std::abs(Trunc(ToPixelY(p.y)) - py) > rv)
+            continue;
+        double a, b;
+        m_envelope->GetSmoothingRange(i, a, b);
+        if (std::abs(x - px) <= rh || (px >= Trunc(ToPixelX(a)) && px <= Trunc(ToPixelX(b))))
+        {
+            leftSide = px < x;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void YEnvelopeGraph::CollectTargetPoints(YArray<YEnvelopePoint*>& points)
+{
+    points.Clear();
+    if (m_envelope == nullptr)
+        return;
+    const bool all = m_envelope->CountSelectedPoints() == 0;
+    for (int32_t i = 0; i < m_envelope->PointCount(); ++i)
+        if (all || (m_envelope->Point(i).flags & YEnvelopePoint::kSelected) != 0)
+            points.Add(&m_envelope->Point(i));
 }
 
 void YEnvelopeGraph::GetDefaultRange(double& xMin, double& xMax, double& yMin, double& yMax) const
@@ -129,4 +365,10 @@ void YEnvelopeGraph::LoadState(YXMLNode& node)
 {
     if (m_envelope != nullptr)
         m_envelope->Store(YStoreContext{0, &node}, true);
+}
+
+void YEnvelopeGraph::OpenMenu(YGraphEditor& editor, YPoint position, YArray<YEnvelopePoint*>& points, bool insert)
+{
+    // The floating menu window is not part of this graph yet; the request changes nothing.
+    (void)editor, (void)position, (void)points, (void)insert;
 }

@@ -151,6 +151,17 @@ double YGraphEditor::MapToPixelY(double n) const noexcept
     return p.bottom - (n - GetYZoomStart()) * (p.bottom - p.top) / (GetYZoomEnd() - GetYZoomStart());
 }
 
+YString& YGraphEditor::FormatPixelPoint(YString& text, double px, double py) const
+{
+    const YRect& p = GetGraphRect();
+    const double fx = (px - p.left) / (p.right - p.left), fy = (p.bottom - py) / (p.bottom - p.top);
+    const double zx = GetXZoomStart() + fx * (GetXZoomEnd() - GetXZoomStart());
+    const double zy = GetYZoomStart() + fy * (GetYZoomEnd() - GetYZoomStart());
+    const YGraphAxisRange& x = m_ranges[0];
+    const YGraphAxisRange& y = m_ranges[1];
+    return FormatPoint(text, x.minimum + zx * (x.maximum - x.minimum), y.minimum + zy * (y.maximum - y.minimum));
+}
+
 double YGraphEditor::ToViewX(int32_t x) const noexcept
 {
     const YRect& p = GetGraphRect();

@@ -76,6 +76,15 @@ public:
     /// The readout text; null restores `FormatGraphPoint`.
     void SetPointFormatter(YGraphPointTextFunction function) noexcept;
     YAxisTextFunction GetXFormatter() const noexcept { return m_xText; }
+    /// The readout text of a point (x and y in graph units).
+    YString& FormatPoint(YString& text, double x, double y) const
+    {
+        const double point[2] = {x, y};
+        return m_pointText(text, *this, point);
+    }
+    /// The readout text of the point at a pixel position of the plot, through the view and the
+    /// X and left Y ranges.
+    YString& FormatPixelPoint(YString& text, double px, double py) const;
     /// The left Y axis text of a value.
     YString& FormatY(YString& text, double value) const { return GetLeftAxisText()(text, *this, value); }
 

@@ -353,6 +353,46 @@ int32_t YEnvelope::FindPointBefore(double x) const noexcept
     return lo;
 }
 
+void YEnvelope::SmoothingBounds(const YEnvelopePoint& point, const YEnvelopePoint* previous,
+                                const YEnvelopePoint* next, double& left, double& right) noexcept
+{
+    const double x = point.x;
+    if ((point.flags & YEnvelopePoint::kProportional) != 0)
+    {
+        double h = 1.7e308;
+        if (previous != nullptr)
+            h = std::min(h, (x - previous->x) / 2.0);
+        if (next != nullptr)
+            h = std::min(h, (next->x - x) / 2.0);
+        left = x - h;
+        right = x + h;
+        return;
+    }
+    left = previous != nullptr ? (previous->x + x) / 2.0 : 0.0;
+    right = next != nullptr ? (x + next->x) / 2.0 : 0.0;
+    if (previous == nullptr)
+        left = 2.0 * x - right;
+    if (next == nullptr)
+        right = 2.0 * x - left;
+}
+
+void YEnvelope::GetSmoothingBounds(int32_t i, double& left, double& right) const noexcept
+{
+    const int32_t n = m_points.Count();
+    SmoothingBounds(*m_points[i], i > 0 ? m_points[i - 1] : nullptr, i < n - 1 ? m_points[i + 1] : nullptr, left,
+                    right);
+}
+
+void YEnvelope::GetSmoothingRange(int32_t i, double& left, double& right) const noexcept
+{
+    const YEnvelopePoint& p = *m_points[i];
+    double a, b;
+    GetSmoothingBounds(i, a, b);
+    const double r = (p.flags & YEnvelopePoint::kLockSides) != 0 ? p.SmoothX1 : p.SmoothX2;
+    left = p.x + (a - p.x) * p.SmoothX1;
+    right = p.x + (b - p.x) * r;
+}
+
 bool YEnvelope::IsFlatAt(double v) const noexcept
 {
     for (int32_t i = 0; i < m_points.Count(); ++i)

@@ -20,6 +20,8 @@ struct YEnvelopeEventArgs : YEventArgs
     void* source = nullptr;
     /// The envelope.
     YEnvelope* envelope = nullptr;
+    /// OnChange: the point that changed, -1 for any number of points.
+    int32_t index = -1;
 };
 
 /// An editable curve: an ordered list of owned control points inside an x range and a value range,
@@ -120,6 +122,16 @@ public:
     /// -1 left of the first point, the count at or right of the last one, else the index i with
     /// x(i) <= x < x(i+1); 0 for an empty envelope.
     int32_t FindPointBefore(double x) const noexcept;
+    /// The area of point i that its smoothing widths are fractions of: with Proportional the
+    /// smaller half-distance to the neighbours on both sides, else from the midpoint to the previous
+    /// point to the midpoint to the next, mirrored at the first and the last point. Needs two points.
+    void GetSmoothingBounds(int32_t i, double& left, double& right) const noexcept;
+    /// The ends of the smoothing of point i: the bounds scaled by its widths (the left one on both
+    /// sides while LockSides is set).
+    void GetSmoothingRange(int32_t i, double& left, double& right) const noexcept;
+    /// The bounds of a point between its neighbours (null: none on that side).
+    static void SmoothingBounds(const YEnvelopePoint& point, const YEnvelopePoint* previous, const YEnvelopePoint* next,
+                                double& left, double& right) noexcept;
     /// True when there are no points or every value lies within 1e-10 of v.
     bool IsFlatAt(double v) const noexcept;
 

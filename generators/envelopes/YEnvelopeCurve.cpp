@@ -356,27 +356,9 @@ void YEnvelopeCurve::GetSmoothingRange(int32_t f, double& a, double& b) const no
     // Widths beyond 0..1 would carry a join past the midpoint into a neighbour's.
     const double w1 = Clamp01(p.SmoothX1);
     const double w2 = (p.flags & YEnvelopePoint::kLockSides) != 0 ? w1 : Clamp01(p.SmoothX2);
-    double left = 0.0;
-    double right = 0.0;
-    if ((p.flags & YEnvelopePoint::kProportional) != 0)
-    {
-        double d = kFarEnd;
-        if (f > 0)
-            d = std::min(d, (x - m_points[f - 1].x) / 2.0);
-        if (f < n - 1)
-            d = std::min(d, (m_points[f + 1].x - x) / 2.0);
-        left = x - d;
-        right = x + d;
-    }
-    else
-    {
-        left = f > 0 ? (m_points[f - 1].x + x) / 2.0 : 0.0;
-        right = f < n - 1 ? (x + m_points[f + 1].x) / 2.0 : 0.0;
-        if (f == 0)
-            left = 2.0 * x - right;
-        if (f == n - 1)
-            right = 2.0 * x - left;
-    }
+    double left, right;
+    YEnvelope::SmoothingBounds(p, f > 0 ? &m_points[f - 1] : nullptr, f < n - 1 ? &m_points[f + 1] : nullptr, left,
+                               right);
     a = x + (left - x) * w1;
     b = x + (right - x) * w2;
 }
