@@ -1,5 +1,6 @@
 #include "editor/analyzers/YAnalyzerGraphView.h"
 
+#include "analyzers/spectrum/YAnalyzerCurveStyle.h"
 #include "analyzers/spectrum/YMBAnalyzer.h"
 #include "editor/graphs/YGraphEditor.h"
 #include "foundation/core/YScopedLock.h"
@@ -29,51 +30,35 @@ double Floor(const YMBAnalyzer& analyzer)
 
 } // namespace
 
-YSpectrumGraph::YSpectrumGraph(YMBAnalyzer& analyzer, int32_t channel) : m_analyzer(analyzer), m_channel(channel)
-{
-    SetColorIndex(channel == 0 ? 1 : 2);
-    SetName(YString(channel == 0 ? "Spectrum" : "Second spectrum"));
-}
-
-bool YSpectrumGraph::Refresh()
-{
-    YSpectrumChannel& channel = m_analyzer.Channel(m_channel);
-    m_valid = channel.IsSetUp() && m_analyzer.WholeMap().DisplayBinCount() == YSpectrumAnalyzer::kDisplayBins;
-    m_peak = Floor(m_analyzer);
-    if (!m_valid)
-        return false;
-    m_analyzer.ComputeSpectrum(channel, m_spectrum, 0, m_analyzer.Settings().deharmonize);
-    m_analyzer.ApplyWeighting(m_spectrum);
-    YSpectrumAnalyzer::SpectrumToDecibels(m_spectrum);
-    for (float level : m_spectrum)
-        m_peak = std::max(m_peak, static_cast<double>(level));
-    return true;
-}
-
-void YSpectrumGraph::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
-{
-    if (!m_valid)
-        return;
-    auto& editor = static_cast<YGraphEditor&>(owner);
-    const float* const frequencies = m_analyzer.WholeMap().Frequencies();
-    const double floor = Floor(m_analyzer);
-    const double lowest = std::log10(kLowestFrequency), span = std::log10(kHighestFrequency) - lowest;
-    YDoublePointArray points;
-    for (int32_t i = 0; i < YSpectrumAnalyzer::kDisplayBins; ++i)
-    {
-        const double x = (std::log10(std::max(frequencies[i], 1e-3f)) - lowest) / span;
-        const double y = (std::clamp<double>(m_spectrum[i], floor, 0.0) - floor) / -floor;
-        points.Add(YDoublePoint{editor.MapToPixelX(x), editor.MapToPixelY(y)});
-    }
-    YColor colour;
-    GetColor(colour, drawer);
-    drawer.PaintHorizontalPolyLine(points, YPen{colour, 1}, YPoint{0, 0});
-}
-
 YAnalyzerGraphView::YAnalyzerGraphView(YMBAnalyzer& analyzer) : m_analyzer(analyzer)
 {
-    for (int32_t channel = 0; channel < 2; ++channel)
-        m_graphs[channel] = std::make_unique<YSpectrumGraph>(analyzer, channel);
+    YAnalyzerSettings& settings = analyzer.Settings();
+    const auto bind = [&](YSpectrumLayer& layer) {
+        YSpectrumDisplaySettings& view = layer.View();
+        view.slope = &settings.slope;
+        view.gain = &settings.gain;
+        view.deharmonize = &settings.deharmonize;
+        view.smoothing = &analyzer.Smoothing();
+        view.viewType = &settings.viewType;
+        view.maximizedSmoothing = &settings.maximizedSmoothing;
+        view.normalize = &settings.normalize;
+        view.normalizeAbove0 = &settings.normalizeAbove0;
+        view.peakReference = &m_peakReference;
+        view.usePeakMax = &settings.usePeakMax;
+        layer.SetDecay(&settings.decay);
+    };
+    for (int32_t kind = 0; kind < YAnalyzerSettings::kPlotCount; ++kind)
+        for (int32_t channel = 0; channel < 2; ++channel)
+        {
+            auto plot = std::make_unique<YSpectrumCurveLayer>(&analyzer, channel, kind);
+            plot->SetName(YString(channel == 0 ? "Spectrum" : "Second spectrum"));
+            plot->SetColorIndex(channel == 0 ? 1 : 2);
+            bind(*plot);
+            m_plots[channel + 2 * kind] = std::move(plot);
+        }
+    m_comparison = std::make_unique<YComparisonLayer>(&analyzer, settings.comparison.values);
+    m_comparison->SetName(YString("Comparison"));
+    bind(*m_comparison);
 }
 
 YAnalyzerGraphView::~YAnalyzerGraphView()
@@ -97,15 +82,16 @@ void YAnalyzerGraphView::AttachGraphEditor(YGraphEditor& editor)
     m_editor = &editor;
     editor.beforePaintEvent.AddListener(this, &YAnalyzerGraphView::UpdateDisplayMaximum);
     editor.GetEvent(YControl::kDestroyed).AddListener(this, &YAnalyzerGraphView::OnEditorDestroyed);
-    for (auto& graph : m_graphs)
-        editor.AddGraph(*graph, true);
+    for (auto& plot : m_plots)
+        editor.AddGraph(*plot, true);
+    editor.AddGraph(*m_comparison, false);
     editor.SetXRange(std::log10(kLowestFrequency), std::log10(kHighestFrequency));
     editor.SetXFormatter(FormatLogFrequency);
     editor.SetXGrid(&m_frequencyGrid);
     editor.SetOption(YGraphEditor::kRightLabels, true);
     editor.SetRightYFormatter(FormatDecibelReadout);
-    // The level labels follow the zoom as the spectra do.
-    editor.SetOption(YGraphEditor::kRightLabelsFollowView, m_graphs[0]->HasFlag(YGraphLayer::kFollowYZoom));
+    // The level labels stay as the spectra do: their level axis does not follow the zoom.
+    editor.SetOption(YGraphEditor::kRightLabelsFollowView, m_plots[0]->HasFlag(YGraphLayer::kFollowYZoom));
     m_analyzer.Displays().Add(&editor);
     editor.BindViewRange(m_analyzer.Settings().zoom);
     ApplySettings();
@@ -121,22 +107,45 @@ void YAnalyzerGraphView::ApplySettings()
     m_editor->SetRightYGrid(&m_levelGrid);
     m_editor->SetLabelColor(settings.axisColor);
     m_editor->SetGridColor(settings.gridColor);
-    m_graphs[1]->SetFlag(YGraphLayer::kVisible, m_analyzer.GetChannelMode() == YMBAnalyzer::kLeftAndRight);
+    const bool both = m_analyzer.GetChannelMode() == YMBAnalyzer::kLeftAndRight;
+    int32_t strips = 0;
+    for (auto& plot : m_plots)
+    {
+        const int32_t kind = plot->GetKind(), channel = plot->GetChannel();
+        const YAnalyzerCurveStyle& style = settings.plotStyles[kind];
+        const bool shown = settings.plotEnabled[kind] && (channel == 0 || both);
+        plot->SetFlag(YGraphLayer::kVisible, shown);
+        plot->ApplyStyle(style);
+        plot->SetOwnColor(channel == 0 ? style.color0 : style.color1);
+        plot->SetRainbow(settings.rainbowEnabled, settings.rainbowAlpha);
+        const bool stripped = shown && (style.showColorValues || style.showColorValuesFill);
+        plot->SetStrips(style.showColorValues, style.showColorValuesFill, stripped ? strips++ : 0);
+    }
+    m_comparison->SetFlag(YGraphLayer::kVisible, settings.comparisonEnable);
+    m_comparison->ApplyStyle(settings.comparisonStyle);
+    m_comparison->SetOwnColor(settings.comparisonStyle.color0);
     m_editor->Invalidate();
 }
 
 void YAnalyzerGraphView::UpdateDisplayMaximum(YControlEventArgs&)
 {
     YScopedLock hold(m_analyzer.GetOwnerLock());
-    double maximum = Floor(m_analyzer);
+    // Normalising reads the reference, so the updates run with it cleared.
+    m_peakReference = 0;
+    float maximum = 0;
     bool any = false;
-    for (auto& graph : m_graphs)
-        if (graph->HasFlag(YGraphLayer::kVisible) && graph->Refresh())
-        {
-            maximum = std::max(maximum, graph->GetPeak());
-            any = true;
-        }
-    m_displayMaximum = any ? maximum : 0.0;
+    const auto update = [&](YSpectrumLayer& layer) {
+        if (!layer.HasFlag(YGraphLayer::kVisible))
+            return;
+        maximum = std::max(maximum, layer.Update());
+        any = true;
+    };
+    for (auto& plot : m_plots)
+        if (m_analyzer.Channel(plot->GetChannel()).IsSetUp())
+            update(*plot);
+    update(*m_comparison);
+    m_peakReference = maximum;
+    m_displayMaximum = any && maximum > 0 ? std::max(Floor(m_analyzer), 20.0 * std::log10(static_cast<double>(maximum))) : 0.0;
 }
 
 void YAnalyzerGraphView::OnEditorDestroyed(YControlEventArgs&)

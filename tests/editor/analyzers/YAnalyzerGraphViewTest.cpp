@@ -66,7 +66,7 @@ TEST(YAnalyzerGraphView, MakesAFrequencyGraphEditor)
     EXPECT_EQ(YStandardWindow::Narrow(b.editor->GetXFormatter()(text, *b.editor, 3.0)), "1000 Hz");
     EXPECT_DOUBLE_EQ(b.editor->GetRightYRange().minimum, -60);
     EXPECT_DOUBLE_EQ(b.editor->GetRightYRange().maximum, 0);
-    EXPECT_TRUE(b.editor->HasOption(YGraphEditor::kRightLabelsFollowView)) << "the spectra follow the Y zoom";
+    EXPECT_FALSE(b.editor->HasOption(YGraphEditor::kRightLabelsFollowView)) << "the spectra's level axis stays";
 
     b.analyzer.Settings().zoom.minX = 0.5;
     b.editor->Arrange();

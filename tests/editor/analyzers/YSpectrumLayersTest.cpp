@@ -1,0 +1,217 @@
+#include "editor/analyzers/YSpectrumLayers.h"
+
+#include "analyzers/spectrum/YMBAnalyzer.h"
+#include "editor/analyzers/YAnalyzerGraphView.h"
+#include "editor/graphs/YGraphEditor.h"
+#include "tests/editor/analyzers/detail/YAnalyzerTapHost.h"
+#include "tests/gui/standard/detail/YStandardWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// The analyzer's plots in its view, the audio arriving through a host's blocks: the curve peaks at
+// a sine's display bin at its level; comparison curves, bars, peak labels and heat strips.
+
+namespace
+{
+
+struct Bench
+{
+    YAnalyzerTapHost host;
+    YStandardWindow w;
+    YAnalyzerGraphView view{*host.analyzer};
+    YGraphEditor* editor = nullptr;
+
+    Bench()
+    {
+        editor = view.CreateGraphEditor(&w.window);
+        YStandardWindow::Place(*editor, 0, 0, 600, 300);
+        w.Open(600, 300);
+        editor->Arrange();
+        // Plain levels: no slope, no normalising, no smoothing wider than a bin.
+        YAnalyzerSettings& s = host.analyzer->Settings();
+        s.slope = 0;
+        s.normalize = false;
+        s.normalizeAbove0 = false;
+        s.smoothness = 0;
+        s.minSmoothness = 1;
+        // A thin line, so that the top of the plot is the curve's row.
+        s.plotStyles[0].lineWidth = 1;
+        host.analyzer->UpdateSmoothing();
+        view.ApplySettings();
+    }
+    YRect Plot() const
+    {
+        const YRect& g = editor->GetGraphRect();
+        const int32_t x = editor->GetWindowX(), y = editor->GetWindowY();
+        return YRect{g.left + x, g.top + y, g.right + x, g.bottom + y};
+    }
+    double PixelX(double axis) const { return editor->GetWindowX() + editor->MapToPixelX(axis); }
+    // The row of a level in dB on the plots' 0..1 axis from the floor to 0 dB.
+    double LevelRow(double db) const
+    {
+        const double floor = host.analyzer->Settings().resolutionDb;
+        return editor->GetWindowY() + editor->MapToPixelY(std::clamp((db - floor) / -floor, 0.0, 1.0));
+    }
+    std::vector<uint32_t> Capture()
+    {
+        w.Paint();
+        const YRect p = Plot();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = p.top; y <= p.bottom; ++y)
+            for (int32_t x = p.left; x <= p.right; ++x)
+                pixels.push_back(w.Pixel(x, y));
+        return pixels;
+    }
+    // Per plot column the first row the layer changes (-1: none): painted without it, then with it.
+    std::vector<int32_t> TopRows(YGraphLayer& layer)
+    {
+        layer.SetFlag(YGraphLayer::kVisible, false);
+        const std::vector<uint32_t> hidden = Capture();
+        layer.SetFlag(YGraphLayer::kVisible, true);
+        const std::vector<uint32_t> shown = Capture();
+        const YRect p = Plot();
+        const int32_t width = p.right - p.left + 1;
+        std::vector<int32_t> rows(static_cast<std::size_t>(width), -1);
+        for (int32_t y = 0; y <= p.bottom - p.top; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                if (rows[static_cast<std::size_t>(x)] < 0 &&
+                    shown[static_cast<std::size_t>(y * width + x)] != hidden[static_cast<std::size_t>(y * width + x)])
+                    rows[static_cast<std::size_t>(x)] = y + p.top;
+        return rows;
+    }
+    static double Axis(double hz) { return (std::log10(hz) - std::log10(20.0)) / 3.0; }
+};
+
+} // namespace
+
+// A sine's plot peaks in the column of its frequency's display bin, at its level (a sine of
+// amplitude a reads a / 2); the left and right plots each show their own sine.
+TEST(YSpectrumLayers, PlotsPeakAtTheSinesBinAtItsLevel)
+{
+    struct Case
+    {
+        double amplitude, hz;
+    };
+    const Case cases[] = {{1.0, 1000.0}, {0.25, 250.0}, {0.5, 4000.0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.amplitude << " at " << c.hz << " Hz");
+        Bench b;
+        b.host.Play(96, YAnalyzerTapHost::Sine(c.amplitude, c.hz), YAnalyzerTapHost::Sine(c.amplitude / 4, c.hz / 2));
+        b.view.ApplySettings();
+        for (int32_t channel = 0; channel < 2; ++channel)
+        {
+            const double amplitude = channel == 0 ? c.amplitude : c.amplitude / 4;
+            const double hz = channel == 0 ? c.hz : c.hz / 2;
+            const std::vector<int32_t> rows = b.TopRows(b.view.GetPlot(channel, 0));
+            const YRect p = b.Plot();
+            int32_t best = -1;
+            for (int32_t x = 0; x <= p.right - p.left; ++x)
+                if (rows[static_cast<std::size_t>(x)] >= 0 &&
+                    (best < 0 || rows[static_cast<std::size_t>(x)] < rows[static_cast<std::size_t>(best)]))
+                    best = x;
+            ASSERT_GE(best, 0);
+            // The display bin of the frequency, as the plot's columns sample the 1024 bins.
+            const double bin = std::round(1023.0 * Bench::Axis(hz));
+            EXPECT_NEAR(best + p.left, b.PixelX(bin / 1023.0), 2.0) << "channel " << channel;
+            // Within 1 dB (the window's reading between bins) and the line's pixel.
+            const double db = 20.0 * std::log10(amplitude / 2);
+            const double tolerance = std::fabs(b.LevelRow(db + 1.0) - b.LevelRow(db)) + 1.0;
+            EXPECT_NEAR(rows[static_cast<std::size_t>(best)], b.LevelRow(db), tolerance)
+                << "channel " << channel;
+        }
+        if (c.hz == 1000.0)
+            b.w.SavePng("analyzer-plots-sine");
+    }
+}
+
+// The comparison curve shows its stored values; "ViewType" 1 draws 30 bars 2 pixels apart.
+TEST(YSpectrumLayers, ComparisonCurveAndBars)
+{
+    Bench b;
+    YAnalyzerSettings& s = b.host.analyzer->Settings();
+    for (int32_t i = 0; i < YSpectrumLayer::kBins; ++i)
+        s.comparison.values[i] = i < 512 ? 0.1f : 0.01f; // -20 dB, then -40 dB
+    s.comparisonEnable = true;
+    b.host.Play(48, YAnalyzerTapHost::Sine(1.0, 1000.0), YAnalyzerTapHost::Sine(0.0, 100.0));
+    b.view.ApplySettings();
+    const std::vector<int32_t> rows = b.TopRows(b.view.GetComparison());
+    b.w.SavePng("analyzer-comparison");
+    const YRect p = b.Plot();
+    for (double axis : {0.1, 0.3, 0.7, 0.9})
+    {
+        const auto x = static_cast<int32_t>(std::lround(b.PixelX(axis)));
+        EXPECT_NEAR(rows[static_cast<std::size_t>(x - p.left)], b.LevelRow(axis < 0.5 ? -20.0 : -40.0), 2.0) << axis;
+    }
+
+    s.comparisonEnable = false;
+    s.viewType = 1;
+    b.view.ApplySettings();
+    const std::vector<int32_t> bars = b.TopRows(b.view.GetPlot(0, 0));
+    b.w.SavePng("analyzer-bars");
+    EXPECT_EQ(b.view.GetPlot(0, 0).GetBarCount(), 30);
+    // Each bar's right edge is followed by a gap of 1 column (the next bar starts 2 further on).
+    int32_t gaps = 0;
+    for (int32_t i = 1; i < 30; ++i)
+    {
+        const auto edge = static_cast<int32_t>(b.editor->GetWindowX() + b.editor->MapToPixelX(i / 30.0));
+        if (bars[static_cast<std::size_t>(edge + 1 - p.left)] < 0)
+            ++gaps;
+    }
+    EXPECT_EQ(gaps, 29);
+}
+
+// Peak labels stand above the strongest peaks (at most four); heat strips colour the bottom band
+// by the level: hot at the sine's column, the palette's coldest where nothing sounds.
+TEST(YSpectrumLayers, PeakLabelsAndHeatStrips)
+{
+    Bench b;
+    YAnalyzerSettings& s = b.host.analyzer->Settings();
+    s.plotStyles[0].peaks = true;
+    s.plotStyles[0].showColorValues = true;
+    // A light fill lets the strip show under the curve.
+    s.plotStyles[0].fill = 0.3f;
+    b.host.Play(96,
+                [](int64_t t) {
+                    return static_cast<float>(0.8 * std::sin(2.0 * M_PI * 1000.0 * t / 48000.0) +
+                                              0.2 * std::sin(2.0 * M_PI * 150.0 * t / 48000.0));
+                },
+                YAnalyzerTapHost::Sine(0.0, 100.0));
+    b.view.ApplySettings();
+    YSpectrumCurveLayer& plot = b.view.GetPlot(0, 0);
+    const std::vector<uint32_t> with = b.Capture();
+    b.w.SavePng("analyzer-peak-labels-strips");
+    plot.SetPeaks(false);
+    plot.SetStrips(false, false, 0);
+    const std::vector<uint32_t> without = b.Capture();
+    const YRect p = b.Plot();
+    const int32_t width = p.right - p.left + 1;
+    const auto changed = [&](int32_t x, int32_t y) {
+        const std::size_t k = static_cast<std::size_t>((y - p.top) * width + (x - p.left));
+        return with[k] != without[k];
+    };
+    // A label box beside each of the two peaks, placed off the point 20 pixels above it.
+    for (double hz : {1000.0, 150.0})
+    {
+        const auto x = static_cast<int32_t>(std::lround(b.PixelX(Bench::Axis(hz))));
+        const auto y = static_cast<int32_t>(std::lround(b.LevelRow(20.0 * std::log10((hz == 1000.0 ? 0.8 : 0.2) / 2))));
+        int32_t count = 0;
+        for (int32_t dy = -20; dy <= 40; ++dy)
+            for (int32_t dx = 5; dx <= 80; ++dx)
+                if (y + dy >= p.top && x + dx >= p.left && x + dx <= p.right && changed(x + dx, y + dy))
+                    ++count;
+        EXPECT_GT(count, 50) << hz << " Hz: a label above its peak";
+    }
+    // The strip: 10 rows at the bottom, hotter (lighter) at 1 kHz than at 5 kHz.
+    const auto at = [&](double hz) { return static_cast<int32_t>(std::lround(b.PixelX(Bench::Axis(hz)))); };
+    const auto brightness = [&](int32_t x) {
+        const uint32_t c = with[static_cast<std::size_t>((p.bottom - 3 - p.top) * width + (x - p.left))];
+        return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+    };
+    EXPECT_TRUE(changed(at(1000.0), p.bottom - 3));
+    EXPECT_GT(brightness(at(1000.0)), brightness(at(5000.0)) + 60);
+}
