@@ -55,7 +55,7 @@ private:
 
 /// The module's transfer curve as its graph shows it: output against input, both as square roots
 /// of amplitudes over 0..1. The curve is built on the GUI thread from the processors' values
-/// whenever they changed since the last paint, and drawn column by column.
+/// whenever they changed since the last paint, and drawn column by column; it takes no edits.
 class YCompressorTransferGraph : public YEnvelopeGraph
 {
 public:
@@ -64,6 +64,9 @@ public:
     /// Builds the curve again when a processor's value moved; true when it did.
     bool Refresh();
     void Paint(YGraphLayerOwner& owner, YDrawer& drawer) override;
+    /// The curve follows the processors: the mouse does not edit it.
+    int32_t OnMouseEvent(YGraphLayerOwner&, YControlEvent&) override { return 0; }
+    int32_t GetCursor(YGraphLayerOwner&, YPoint) const override { return -1; }
 
 private:
     static constexpr int32_t kSignatureLength = 7 * 4 + 2;
