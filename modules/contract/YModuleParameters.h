@@ -52,26 +52,27 @@ void RampFromLastBlock(YParameterDouble* const* parameters, double* lastValues, 
 bool IsStateRoadUpdate(YAudioPlugin& module) noexcept;
 
 /// Whether a parameter holds still over the next block: not modulated and its ramp at rest (the
-/// channel operations apply it as a constant).
-inline bool IsAtRest(const YParameterDouble& parameter) noexcept
+/// channel operations apply it as a constant). These tests run for a module at every block, so
+/// they are always expanded where they are used.
+[[gnu::always_inline]] inline bool IsAtRest(const YParameterDouble& parameter) noexcept
 {
     return !parameter.GetModulation() &&
            std::fabs(parameter.GetApplied() - parameter.GetRampStart()) < YValueMath::kTolerance;
 }
 /// Whether a resting decibel gain (or a resting gain applied squared) is applied as exactly 1 by
 /// the channel operations, which apply gains in single precision.
-inline bool IsUnityDecibels(const YParameterDouble& gain) noexcept
+[[gnu::always_inline]] inline bool IsUnityDecibels(const YParameterDouble& gain) noexcept
 {
     return IsAtRest(gain) && static_cast<float>(YGainRamp::DecibelsToGain(gain.GetApplied())) == 1.0f;
 }
-inline bool IsUnitySquared(const YParameterDouble& gain) noexcept
+[[gnu::always_inline]] inline bool IsUnitySquared(const YParameterDouble& gain) noexcept
 {
     const double g = gain.GetApplied();
     return IsAtRest(gain) && static_cast<float>(g * g) == 1.0f;
 }
 /// Whether a resting pan parameter, held to [-1, 1], is within the channel operations' tolerance of
 /// position.
-inline bool IsPannedAt(const YParameterDouble& pan, double position) noexcept
+[[gnu::always_inline]] inline bool IsPannedAt(const YParameterDouble& pan, double position) noexcept
 {
     return IsAtRest(pan) && std::fabs(std::clamp(pan.GetApplied(), -1.0, 1.0) - position) < YValueMath::kTolerance;
 }
