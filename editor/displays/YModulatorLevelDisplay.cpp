@@ -1,0 +1,101 @@
+#include "editor/displays/YModulatorLevelDisplay.h"
+
+#include "editor/graphs/YGraphEditor.h"
+#include "foundation/format/YFormatter.h"
+#include "modulation/modulators/YLFOLevelSource.h"
+#include "modulation/timegraph/YTimeGraph.h"
+
+YLFOBoundGraph::YLFOBoundGraph(const YLFOLevelBound& bound) : m_bound(bound)
+{
+    SetName(bound.name);
+    SetValue(&m_shown);
+    SetTagPosition(bound.marker == 1 ? 0.0 : 1.0);
+}
+
+double YLFOBoundGraph::ValueToAxis(double value) const
+{
+    return YLFOLevelBound::PositionOf(value);
+}
+
+double YLFOBoundGraph::AxisToValue(double coordinate) const
+{
+    return YLFOLevelBound::ValueAt(coordinate);
+}
+
+void YLFOBoundGraph::FormatValue(YString& text, YGraphLayerOwner&, double value) const
+{
+    text = YFormatter(YString::FromLiteral("{0.1} dB")).ArgDouble(value).GetResult();
+}
+
+void YLFOBoundGraph::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
+{
+    if (m_bound.value == nullptr)
+        return;
+    m_shown = *m_bound.value;
+    YGraphYMarker::Paint(owner, drawer);
+}
+
+YMetersLayer::YMetersLayer(YTimeGraph& graph, YLFOLevelSource& level, YLFOLevelSource& threshold,
+                           YLFOLevelSource& detector)
+    : m_graph(graph), m_sources{&level, &threshold, &detector}
+{
+    static const char* const kNames[] = {"Level", "Threshold", "Detector"};
+    for (int32_t k = 0; k < 3; ++k)
+    {
+        YHistoryLayer& trace = m_traces[k];
+        trace.SetName(YString(kNames[k]));
+        trace.SetColorIndex(k + 1);
+        trace.SetHistory(&m_copies[k], 0);
+    }
+    m_traces[0].fillAlpha = 0;
+    m_traces[1].fillAlpha = 0;
+    m_traces[1].lineWidth = 1;
+    // The detector's magnitude as a filled area under a faint line.
+    m_traces[2].fillAlpha = 0.8f;
+    m_traces[2].lineAlpha = 1.0f;
+    m_traces[2].lineWidth = 1;
+}
+
+YMetersLayer::~YMetersLayer()
+{
+    m_graph.m_attached = false;
+}
+
+void YMetersLayer::Attach(YGraphEditor& editor)
+{
+    for (YHistoryLayer& trace : m_traces)
+        editor.AddGraph(trace, false);
+    editor.beforePaintEvent.AddListener(this, &YMetersLayer::OnBeforePaint);
+    m_graph.m_attached = true;
+}
+
+void YMetersLayer::Refresh()
+{
+    for (int32_t k = 0; k < 3; ++k)
+    {
+        const std::vector<float>& ring = m_sources[k]->GetValues();
+        YAlignedArray<float, 0>& copy = m_copies[k];
+        copy.SetCount(static_cast<int32_t>(ring.size()));
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            copy[static_cast<int32_t>(i)] = ring[i];
+        // The write position is the oldest value.
+        m_traces[k].SetHistory(&copy, ring.empty() ? 0 : m_sources[k]->GetValuePosition());
+        m_traces[k].UpdateSeries();
+    }
+}
+
+YModulatorLevelDisplay::YModulatorLevelDisplay(YTimeGraph& graph, YLFOLevelSource& level, YLFOLevelSource& threshold,
+                                               YLFOLevelSource& detector, const YLFOLevelBound& lower,
+                                               const YLFOLevelBound& upper)
+    : m_meters(graph, level, threshold, detector), m_lower(lower), m_upper(upper)
+{
+}
+
+void YModulatorLevelDisplay::Attach(YGraphEditor& editor)
+{
+    editor.SetXRange(0, 1);
+    editor.SetLeftYRange(0, 1);
+    m_meters.Attach(editor);
+    editor.AddGraph(m_lower, false);
+    editor.AddGraph(m_upper, false);
+}
