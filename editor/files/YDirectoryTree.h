@@ -2,7 +2,10 @@
 
 #include "editor/files/YDirectoryNode.h"
 #include "editor/files/YFavouriteDirectories.h"
+#include "gui/menus/YMenuOwner.h"
 #include "gui/standard/YTreeControl.h"
+
+class YLayout;
 
 /// The folder tree through which the user walks the file system: a tree control over
 /// `YDirectoryNode`s rooted at one folder, or at the top of the file system (the drives and the
@@ -49,6 +52,28 @@ public:
     /// and forgets the direct children.
     void SetSubtreeOpen(YDirectoryNode* node, bool open);
 
+    /// Number of quick-access buttons ("Root", "Home", "Desktop", "Documents", "Downloads").
+    static constexpr int32_t kQuickAccessCount = 5;
+
+    /// Adds "Create", "Rename" and "Delete" to layout (a new side layout at the bottom for null);
+    /// a tree of the whole machine also gets the quick-access buttons with "Drives" and
+    /// "Favourites" on its left side, and keeps them when a folder becomes its root later.
+    void AddToolButtons(YLayout* layout);
+    /// "Create": asks for a name and makes that folder below the selected one (the root when none
+    /// is selected), then selects it.
+    void OnCreateDirectory();
+    /// "Rename": asks for the selected folder's new name; an existing name is never replaced.
+    void OnRenameDirectory();
+    /// "Delete": asks, then deletes the selected folder with everything in it; links inside are
+    /// removed, never followed. A drive root or the home folder is refused with a message.
+    void OnDeleteDirectory();
+    /// A quick-access button: its folder becomes the root ("Root": the whole machine).
+    void OnQuickAccess(int32_t index);
+    /// The "Drives" button: opens the menu of the drives.
+    void OnDrives() { m_drives.OpenMenu(this); }
+    const YStringArray& GetQuickAccessPaths() const noexcept { return m_quickAccessPaths; }
+    YMenu* GetDrivesMenu() const noexcept { return m_drives.GetMenu(); }
+
     /// The "Favourites" button: opens the menu of the user's favourite folders.
     void OnFavourites() { m_favourites.Open(); }
     YFavouriteDirectories& GetFavourites() noexcept { return m_favourites; }
@@ -67,6 +92,25 @@ private:
     static const YDirectoryNode& Node(const YTreeItem& item) noexcept { return static_cast<const YDirectoryNode&>(item); }
     void Select(YDirectoryNode* node, bool notify);
 
+    /// The menu of the "Drives" button: one row per drive, which becomes the root when chosen.
+    class YDriveMenu : public YMenuOwner
+    {
+    public:
+        explicit YDriveMenu(YDirectoryTree& tree) : m_tree(tree) {}
+
+    protected:
+        void FillMenu(YMenu& menu) override;
+        void MenuClosed(YMenu& menu, int64_t value, YControl* control) override;
+
+    private:
+        YDirectoryTree& m_tree;
+        YStringArray m_paths;
+    };
+
+    void OnToolButton(YControlEventArgs& args);
+
     YSharedCaption m_rootCaption;
+    YStringArray m_quickAccessPaths;
+    YDriveMenu m_drives{*this};
     YFavouriteDirectories m_favourites{*this};
 };

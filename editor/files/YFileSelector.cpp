@@ -2,17 +2,25 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
+#include "foundation/core/YGlobalRandom.h"
 #include "foundation/text/YStringArray.h"
 #include "foundation/text/YTextCompare.h"
+#include "gui/layouts/YOccupyBorderLayout.h"
+#include "gui/layouts/YSideLayout.h"
+#include "gui/standard/YButton.h"
 #include "gui/standard/YSplitter.h"
 #include "runtime/files/YFile.h"
 #include "runtime/files/YFileTypeList.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace
 {
 
 constexpr int32_t kLeastRows = 4;
 constexpr int32_t kSmallCaption = 1;
+constexpr int32_t kIconNext = 8, kIconPrevious = 9, kIconRandom = 112, kStepButtonSize = 24;
 
 int32_t ExtensionCount(const YFileTypeList& types)
 {
@@ -61,8 +69,12 @@ YFileSelector::YFileSelector(YControl* parent, const YString& id, const YString&
     m_list->GetEvent(kLeftClick).AddListener(&m_selectionChanged, &YEvent<YControlEventArgs>::Relay);
     m_list->SelectionChanged().AddListener(this, &YFileSelector::PostChange);
     m_list->SetFlag(YControlFlag::UseParentHelp, true);
+    if ((flags & kFolderButtons) != 0)
+        m_tree->AddToolButtons(nullptr);
     if ((flags & kFileButtons) != 0)
         m_list->AddFileButtons(nullptr, false);
+    if ((flags & kStepButtons) != 0)
+        AddStepButtons();
     if ((flags & kCaptions) != 0)
         m_list->SetCaption(YString::FromLiteral("Available files"), kSmallCaption);
     SetMinimalRows(kLeastRows);
@@ -222,4 +234,61 @@ void YFileSelector::PostChange(YListEventArgs&)
     YControlEventArgs args;
     args.control = this;
     GetEvent(kChange).PostEvent(args);
+}
+
+// --- Stepping through the list ------------------------------------------------------------------
+
+void YFileSelector::AddStepButtons()
+{
+    auto* const row = new YSideLayout(*m_list, YSideLayout::kTop);
+    new YOccupyBorderLayout(*m_list, 0, 5, 0, 0);
+    for (const auto& [id, icon] : {std::pair{"Previous", kIconPrevious}, std::pair{"Random", kIconRandom},
+                                   std::pair{"Next", kIconNext}})
+    {
+        auto* button = new YButton(m_list, YString(id), MakeSharedIconCaption(icon, 0));
+        button->SetFlag(YControlFlag::TabStop, false);
+        button->SetMinimalClientSize(kStepButtonSize, kStepButtonSize);
+        button->GetClickEvent().AddListener(this, &YFileSelector::OnStepButton);
+        row->AddControl(*button);
+    }
+}
+
+void YFileSelector::OnStepButton(YControlEventArgs& args)
+{
+    if (args.control == nullptr)
+        return;
+    const YString& id = args.control->GetName();
+    if (id == YString::FromLiteral("Random"))
+        SelectRandomFile();
+    else
+        StepFile(id == YString::FromLiteral("Previous") ? -1 : 1);
+}
+
+void YFileSelector::StepFile(int32_t step)
+{
+    const int32_t count = m_list->GetCount();
+    if (count <= 1)
+        return;
+    const int32_t current = m_list->GetSelected();
+    ActivateEntry(std::clamp(current + step, 0, count - 1));
+}
+
+void YFileSelector::SelectRandomFile()
+{
+    const int32_t count = m_list->GetCount();
+    if (count <= 1)
+        return;
+    uint32_t r = YGlobalRandom::Next();
+    if (r >= static_cast<uint32_t>(count))
+        r %= static_cast<uint32_t>(count);
+    ActivateEntry(static_cast<int32_t>(r));
+}
+
+void YFileSelector::ActivateEntry(int32_t index)
+{
+    m_list->SetSelected(index, true);
+    YControlEventArgs args;
+    args.control = this;
+    GetEvent(kChange).PostEvent(args);
+    m_fileActivated.PostEvent(args);
 }

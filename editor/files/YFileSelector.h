@@ -27,6 +27,7 @@ public:
     static constexpr uint16_t kFileIcons = 0x10;     ///< file icons in the list
     static constexpr uint16_t kNoSingleTypeIcons = 0x20; ///< no icons for one extension in all
     static constexpr uint16_t kListOnly = 0x40;      ///< no splitter, the tree hidden
+    static constexpr uint16_t kStepButtons = 0x80;   ///< "Previous", "Random", "Next" over the list
     /// The flags of the file selection window and of the "fileselector" element.
     static constexpr uint16_t kWindowFlags = 62;
 
@@ -49,6 +50,11 @@ public:
     /// Replaces the filter (null: every file); the current file stays selected when still shown.
     void SetFileTypes(const YFileTypeList* fileTypes);
     void SetMinimalRows(int32_t rows);
+    /// Selects the list's entry step rows on from the current one (none counts as -1), clamped
+    /// to the list, and announces it as a double click does; nothing with fewer than two entries.
+    void StepFile(int32_t step);
+    /// Selects a random entry (the framework's shared random state), announced the same way.
+    void SelectRandomFile();
 
     YDirectoryTree& GetTree() const noexcept { return *m_tree; }
     YFileListBox& GetList() const noexcept { return *m_list; }
@@ -76,6 +82,10 @@ private:
     void OnListDoubleClick(YControlEventArgs& args);
     void PostChange(YListEventArgs& args);
     void PostChangeOf(YControlEventArgs& args);
+    void OnStepButton(YControlEventArgs& args);
+    void AddStepButtons();
+    /// Selects entry index of the list, then posts the change and the activation.
+    void ActivateEntry(int32_t index);
     /// The full path of the current folder: the selected node's, else the root's.
     YString CurrentFolder() const;
 

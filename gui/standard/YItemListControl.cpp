@@ -61,6 +61,15 @@ YRect YItemListControl::RowArea() const noexcept
     YRect area = GetClientRect();
     if (m_scrollBar->IsVisible())
         area.right -= m_scrollBar->GetEffectiveWidth();
+    // Buttons that owners lay out along the other edges (after the scroll bar's layout) take
+    // their rows from the rows.
+    const YRect rest = GetLayoutRect();
+    if (!rest.IsEmpty())
+    {
+        area.left = std::max(area.left, rest.left);
+        area.top = std::max(area.top, rest.top);
+        area.bottom = std::min(area.bottom, rest.bottom);
+    }
     return area;
 }
 

@@ -100,7 +100,7 @@ bool IsConfinedComponent(std::u16string_view component) noexcept
     if (second != nullptr)
         formatter.Arg(*second);
     YString message = formatter.GetResult();
-    const YString systemText = GetSystemErrorText(error);
+    const YString systemText = error != 0 ? GetSystemErrorText(error) : YString();
     if (!systemText.IsEmpty())
     {
         message.Append(YString::FromLiteral(" "));

@@ -172,7 +172,9 @@ public:
     /// nothing. Exceptions of the callback and of the listings pass on and end the walk.
     static void ForEachInTree(const YString& path, TreeCallback callback, void* user, bool skipRoot);
     /// Deletes a file, a symbolic link (not what it points at), or a folder with everything in it.
-    /// The first failure ends the deletion with its message; what was deleted stays deleted.
+    /// The first failure ends the deletion with its message; what was deleted stays deleted. The
+    /// empty path, a drive root, the user's home folder and the folders above it are refused
+    /// ("Directory \"{0}\" holds a drive or the home folder and is not deleted.").
     static void DeleteTree(const YString& path);
     /// `RemoveDirectory` when isFolder, else `Delete`; user is ignored (the callback of `DeleteTree`).
     static void DeleteFileOrFolder(const YString& path, void* user, bool isFolder);

@@ -4,6 +4,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
+#include "foundation/text/YStringArray.h"
 #include "foundation/text/YTextCompare.h"
 #include "platform/files/YNativeFiles.h"
 #include "runtime/files/YFileList.h"
@@ -25,6 +26,35 @@ int32_t CompareNaturalTexts(const YString& left, const YString& right)
 bool IsLink(const YString& path)
 {
     return !path.IsEmpty() && YNativeFiles::IsLink(path.ToStdU16());
+}
+
+using Identity = std::pair<uint64_t, uint64_t>;
+
+bool IdentityOf(const YString& path, Identity& identity)
+{
+    return YNativeFiles::GetIdentity(path.ToStdU16(), identity.first, identity.second) == 0;
+}
+
+// True when folder is a drive root, the user's home folder or a folder that holds it, by what it
+// names on the disk (so "..", letter case or a second name of the same folder change nothing).
+// A symbolic link is never one: deleting it leaves what it points at.
+bool HoldsProtectedFolder(const YString& folder)
+{
+    if (folder.IsEmpty())
+        return true;
+    Identity target;
+    if (IsLink(folder) || !IdentityOf(folder, target))
+        return false;
+    YStringArray drives;
+    YFile::GetLogicalDrives(drives);
+    Identity identity;
+    for (const YString& drive : drives)
+        if (IdentityOf(drive, identity) && identity == target)
+            return true;
+    for (YString path = YFile::GetSystemPath(YFile::kUserProfile); !path.IsEmpty(); path = YFile::GetParentPath(path))
+        if (IdentityOf(path, identity) && identity == target)
+            return true;
+    return false;
 }
 
 // The folders of one recursive collection from its start down to the folder being listed, so that
@@ -149,6 +179,9 @@ void YFile::ForEachInTree(const YString& path, TreeCallback callback, void* user
 
 void YFile::DeleteTree(const YString& path)
 {
+    if (HoldsProtectedFolder(path))
+        YFileDetail::ThrowFileError("Directory \"{0}\" holds a drive or the home folder and is not deleted.", path,
+                                    nullptr, 0);
     ForEachInTree(path, DeleteFileOrFolder, nullptr, false);
 }
 
