@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -323,12 +324,13 @@ private:
                          .ArgInt(n - 1)
                          .ArgInt(count)
                          .Arg(m_target));
-            auto* control =
-                new YDescriptionXYPad(&m_window, id, MultiValue(m_multi), MultiValue(m_plugin.GetMultiParameter(n - 1)));
+            YMultiParameter& y = *m_plugin.GetMultiParameter(n - 1);
+            auto* control = new YDescriptionXYPad(&m_window, id, MultiValue(m_multi), MultiValue(&y));
+            if (m_multi->HasXYPad())
+                ShowBankPoints(*control, *m_multi);
             Finish(control, &SetScaleOf<YDescriptionXYPad>);
             control->ReadDescription(element, images);
-            m_macros.Connect(*control, *m_multi, YMacroControlEditors::Edit::Value);
-            m_macros.Listen(*control, *m_plugin.GetMultiParameter(n - 1));
+            m_macros.ConnectPair(*control, *m_multi, y);
         }
         else if (IsType("order"))
         {
@@ -383,6 +385,23 @@ private:
         ReadMacroAttributes(element, showHelp);
         ReadCommonAttributes(element);
         return true;
+    }
+
+    /// A pad over a Banks macro control shows one point per bank, labelled with the bank's name
+    /// or else its letter (A, B, ...), and weighs them with the macro control's exponent.
+    static void ShowBankPoints(YDescriptionXYPad& pad, YMultiParameter& multi)
+    {
+        const int32_t banks = multi.m_bankCount;
+        pad.SetPointCount(banks);
+        pad.SetWeightExponent(multi.GetXYRatioPower());
+        for (int32_t i = 0; i < banks; ++i)
+        {
+            YString name = multi.BankName(i);
+            if (name.IsEmpty())
+                name = YString(std::string(1, static_cast<char>('A' + i % 26)).c_str());
+            pad.cornerCaptions[static_cast<size_t>(i)].Detach().SetText(name);
+        }
+        pad.padFlags |= YXYPad::kShowCornerCaptions;
     }
 
     /// The macro control numbers of "enableparams", one per item; none without the attribute.

@@ -156,6 +156,13 @@ void YMacroControlEditors::Connect(YControl& control, YMultiParameter& multi, Ed
     control.GetEvent(YControl::kDestroyed).AddListener(this, &YMacroControlEditors::OnControlDestroyed);
 }
 
+void YMacroControlEditors::ConnectPair(YControl& pad, YMultiParameter& x, YMultiParameter& y)
+{
+    Connect(pad, x, Edit::Value);
+    ListenTo(y);
+    m_joined.push_back({&pad, y.GetIndex(), Edit::Value});
+}
+
 void YMacroControlEditors::AddEditorControl(YControl& control, YMultiParameter& multi)
 {
     EntryOf(multi).controls.Add(&control);
@@ -373,55 +380,57 @@ void YMacroControlEditors::Touch(YMultiParameter& multi, int32_t kind)
     multi.Value().TouchEvent().ExecuteImmediately(args);
 }
 
-YMacroControlEditors::Joined* YMacroControlEditors::FindJoined(const YControl* control)
-{
-    for (Joined& j : m_joined)
-        if (j.control == control)
-            return &j;
-    return nullptr;
-}
-
 void YMacroControlEditors::OnControlChange(YControlEventArgs& args)
 {
-    Joined* const joined = FindJoined(args.control);
-    YMultiParameter* const multi = joined != nullptr ? MultiAt(joined->index) : nullptr;
-    if (multi == nullptr)
-        return;
-    // A change outside a press (the wheel, keys, a menu) is a gesture of its own.
-    const bool ownGesture = !joined->pressed;
-    if (ownGesture)
-        Touch(*multi, YParameterGesture::kBegin);
-    switch (joined->edit)
+    // An XY pad is joined twice, once per axis: its change is an edit of both.
+    for (std::size_t k = 0; k < m_joined.size(); ++k)
     {
-    case Edit::Value:
-        ApplyToHost(*multi);
-        break;
-    case Edit::Press:
-        Press(*multi);
-        break;
-    case Edit::Selector:
-        OnSelectorChanged(*multi);
-        break;
+        if (m_joined[k].control != args.control)
+            continue;
+        const Joined joined = m_joined[k];
+        YMultiParameter* const multi = MultiAt(joined.index);
+        if (multi == nullptr)
+            continue;
+        // A change outside a press (the wheel, keys, a menu) is a gesture of its own.
+        const bool ownGesture = !joined.pressed;
+        if (ownGesture)
+            Touch(*multi, YParameterGesture::kBegin);
+        switch (joined.edit)
+        {
+        case Edit::Value:
+            ApplyToHost(*multi);
+            break;
+        case Edit::Press:
+            Press(*multi);
+            break;
+        case Edit::Selector:
+            OnSelectorChanged(*multi);
+            break;
+        }
+        if (ownGesture)
+            Touch(*multi, YParameterGesture::kEnd);
     }
-    if (ownGesture)
-        Touch(*multi, YParameterGesture::kEnd);
 }
 
 void YMacroControlEditors::OnControlInput(YControlEventArgs& args)
 {
-    Joined* const joined = FindJoined(args.control);
-    YMultiParameter* const multi = joined != nullptr ? MultiAt(joined->index) : nullptr;
-    if (multi == nullptr || args.event == nullptr)
+    if (args.event == nullptr)
         return;
-    if (args.code == YControlEvent::kLeftDown && !joined->pressed && args.control->IsEnabled())
+    for (Joined& joined : m_joined)
     {
-        joined->pressed = true;
-        Touch(*multi, YParameterGesture::kBegin);
-    }
-    else if (args.code == YControlEvent::kLeftUp && joined->pressed)
-    {
-        joined->pressed = false;
-        Touch(*multi, YParameterGesture::kEnd);
+        YMultiParameter* const multi = joined.control == args.control ? MultiAt(joined.index) : nullptr;
+        if (multi == nullptr)
+            continue;
+        if (args.code == YControlEvent::kLeftDown && !joined.pressed && args.control->IsEnabled())
+        {
+            joined.pressed = true;
+            Touch(*multi, YParameterGesture::kBegin);
+        }
+        else if (args.code == YControlEvent::kLeftUp && joined.pressed)
+        {
+            joined.pressed = false;
+            Touch(*multi, YParameterGesture::kEnd);
+        }
     }
 }
 

@@ -57,6 +57,9 @@ public:
     /// Joins control to the macro control: its changes become the macro control's edits (as
     /// edit says) and changes of the macro control reach it (`YControl::OnNotify`).
     void Connect(YControl& control, YMultiParameter& multi, Edit edit);
+    /// Joins an XY pad to the two macro controls it moves (x its Value, y its second value): each
+    /// gesture and change of the pad is one of both, and changes of either reach it.
+    void ConnectPair(YControl& pad, YMultiParameter& x, YMultiParameter& y);
     /// Repaints control on every change of the macro control, without taking its edits.
     void Listen(YControl& control, YMultiParameter& multi);
     /// Lists control among the macro control's editor controls (those `Update` enables and shows)
@@ -118,7 +121,6 @@ private:
     Entry& EntryOf(const YMultiParameter& multi);
     YMultiParameter* MultiAt(int32_t index) const;
     void ListenTo(YMultiParameter& multi);
-    Joined* FindJoined(const YControl* control);
     /// The Value as an editor edit: clamped into its range, written, applied and automated.
     void SetFromEditor(YMultiParameter& multi, double value);
     void ApplyToHost(YMultiParameter& multi);

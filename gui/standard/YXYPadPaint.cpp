@@ -175,16 +175,31 @@ YPoint YXYPad::PaintPad(YDrawer& drawer, YColor colour, bool colouredCorners, bo
         drawer.Line(c, p, line);
     }
 
-    if (n == 4 && (padFlags & kShowCornerCaptions) != 0)
-        for (int32_t i = 0; i < 4; ++i)
+    if ((padFlags & kShowCornerCaptions) != 0)
+        for (int32_t i = 0; i < n; ++i)
         {
             const YSharedCaption& caption = cornerCaptions[static_cast<size_t>(i)];
             if (!caption)
                 continue;
             const YSize s = caption->GetSize(caption, drawer);
-            const bool right = (i & 1) != 0, bottom = i >= 2;
-            const YRect place{right ? r.right - s.width : r.left, bottom ? r.bottom - s.height : r.top,
+            YRect place;
+            if (n == 4)
+            {
+                const bool right = (i & 1) != 0, bottom = i >= 2;
+                place = YRect{right ? r.right - s.width : r.left, bottom ? r.bottom - s.height : r.top,
                               right ? r.right : r.left + s.width, bottom ? r.bottom : r.top + s.height};
+            }
+            else
+            {
+                // Beside its point, towards the middle of the pad, so it stays inside.
+                const size_t u = static_cast<size_t>(i);
+                const int32_t x = PixelAt(cx[u] * w + r.left, r.left, r.right + 1);
+                const int32_t y = PixelAt(cy[u] * h + r.top, r.top, r.bottom + 1);
+                const int32_t gap = ScaleSize(8);
+                const int32_t left = cx[u] < 0.4 ? x + gap : cx[u] > 0.6 ? x - gap - s.width : x - s.width / 2;
+                const int32_t top = cy[u] < 0.5 ? y + gap : y - gap - s.height;
+                place = YRect{left, top, left + s.width, top + s.height};
+            }
             caption->Paint(caption, drawer, place, -1, 255);
         }
 

@@ -324,6 +324,12 @@ public:
     /// The unset colour: grey 0x808080 with alpha 0.
     static YColor UnsetColor() noexcept { return YColor::FromRGBA(128, 128, 128, 0); }
 
+    /// Banks kind with an XY pad (3 banks or more, XYPad4Banks, a next multiparameter for Y): the
+    /// links take the banks weighted at (Value, 1 - next Value).
+    bool HasXYPad() const;
+    /// The name of a bank (its index taken modulo BankCount); empty when it has none.
+    YString BankName(int32_t bank) const;
+
 protected:
     /// The source value (timing and steps), then the links under the plug-in's lock object and
     /// the section lock.
@@ -333,15 +339,10 @@ protected:
     /// Applies the links for the source value v; the caller holds the plug-in's lock object and
     /// the section lock.
     void ApplyLinks(double v);
-    /// Banks kind with an XY pad (3 banks or more, XYPad4Banks, a next multiparameter for Y): the
-    /// links take the banks weighted at (Value, 1 - next Value).
-    bool HasXYPad() const;
     /// The previous multiparameter when this one is the Y axis of its XY pad, else null.
     YMultiParameter* XYPadOwner() const;
     /// The value of one link in the Banks kind at a bank position.
     double BankValue(int32_t link, int32_t lower, double fraction, int32_t nearest) const;
-    /// The name of a bank (its index taken modulo BankCount); empty when it has none.
-    YString BankName(int32_t bank) const;
     /// The first bank named so (ignoring case and accents), or -1.
     int32_t NamedBank(const YString& name) const;
     /// ValueMode 3's reading: the bank whose name matches the text best (the first of equal

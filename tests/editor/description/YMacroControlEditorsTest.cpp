@@ -3,6 +3,7 @@
 #include "analyzers/YAnalyzerSection.h"
 #include "editor/graphs/YGraphEditor.h"
 #include "gui/shared/description/YDescriptionOrderControl.h"
+#include "gui/standard/YXYPad.h"
 
 #include "tests/editor/detail/YEditorBench.h"
 
@@ -360,4 +361,86 @@ TEST_F(YMacroControlEditorsTest, TheAAndBButtonsSwitchTheComparisonSlots)
     Paint(*window);
     EXPECT_EQ(Pixel(*window, 260, 5), 0xFF101010u);
     EXPECT_EQ(Pixel(*window, 310, 5), 0xFFF0F0F0u);
+}
+
+// An XY pad over a Banks macro control with "XYPad4Banks" shows one point per bank labelled with
+// the bank names (letters for unnamed banks) and weighs them with "XYRatioPower"; a drag of the
+// pad is one host gesture of each of its two macro controls, and a host change of the Y macro
+// control moves the pad's point.
+TEST(YMacroControlEditorsPadTest, AnXYPadShowsTheBanksAndMovesBothMacroControls)
+{
+    struct Bench : YEditorBench
+    {
+        void TestBody() override {}
+    } bench;
+    bench.SetUp();
+    YProductHost& host = bench.MakeHost(
+        "", R"(<GUI0 Background="bg"><control target="14" target2="15" type="xypad" pos="100,40" size="300,300"
+                 image="button" handlesize="20,20" colorbg="FFFFFFFF" paintlines="1"/></GUI0>)");
+    YMultiParameter& x = host.Macro(13);
+    YMultiParameter& y = host.Macro(14);
+    x.SetMode(YMultiParameter::kBanks);
+    x.m_bankCount = 5;
+    x.m_xyPad4Banks = true;
+    x.m_xyRatioPower = 2.0;
+    x.m_bankNames.SetCount(5);
+    x.m_bankNames[0] = YString("Soft");
+    x.m_bankNames[2] = YString("Hot");
+    y.SetMode(YMultiParameter::kNormal);
+    host.SetMacro(13, 0.5);
+    host.SetMacro(14, 0.5);
+    YPluginEditorWindow* window = bench.Open(host);
+    ASSERT_NE(window, nullptr);
+    host.adapter.Take();
+
+    YXYPad* pad = nullptr;
+    for (int32_t i = 0; i < window->GetChildCount() && pad == nullptr; ++i)
+        pad = dynamic_cast<YXYPad*>(window->GetChild(i));
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->GetCornerCount(), 5);
+    EXPECT_EQ(pad->GetWeightExponent(), 2.0);
+    std::vector<std::string> labels;
+    for (const YSharedCaption& caption : pad->cornerCaptions)
+        labels.push_back(YStandardWindow::Narrow(caption->GetText()));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Soft", "B", "Hot", "D", "E"}));
+    x.m_xyRatioPower = 4.0;
+    EXPECT_EQ(pad->GetWeightExponent(), 4.0) << "the pad follows the setting";
+
+    const YBitmap& picture = YEditorBench::Paint(*window);
+    YEditorBench::SavePng(*window, "editor-xypad-banks");
+    // The labels are painted inside the pad: text pixels differ from the white pad.
+    const YRect padRect{pad->GetWindowX(), pad->GetWindowY(), pad->GetWindowX() + pad->GetWidth() - 1,
+                        pad->GetWindowY() + pad->GetHeight() - 1};
+    int32_t dark = 0;
+    for (int32_t py = padRect.top; py <= padRect.bottom; ++py)
+        for (int32_t px = padRect.left; px <= padRect.right; ++px)
+            dark += (picture.GetPixels()[py * picture.GetWidth() + px].Value() & 0xFFu) < 0x40u ? 1 : 0;
+    EXPECT_GT(dark, 40);
+
+    // A drag from the middle: both macro controls move inside their own host gestures.
+    const int32_t cx = (padRect.left + padRect.right) / 2, cy = (padRect.top + padRect.bottom) / 2;
+    bench.Mouse(*window, B::W::WM_LBUTTONDOWN, cx, cy);
+    bench.Mouse(*window, B::W::WM_MOUSEMOVE, cx + 30, cy - 30);
+    bench.Mouse(*window, B::W::WM_MOUSEMOVE, cx + 60, cy - 60);
+    bench.Mouse(*window, B::W::WM_LBUTTONUP, cx + 60, cy - 60);
+    EXPECT_GT(x.GetValue(), 0.55);
+    EXPECT_GT(y.GetValue(), 0.55);
+    const std::vector<std::string> calls = host.adapter.Take();
+    for (int32_t macro : {13, 14})
+    {
+        const std::string index = std::to_string(host.HostIndex(macro));
+        EXPECT_TRUE(Contains(calls, "begin " + index)) << macro;
+        EXPECT_TRUE(Contains(calls, "value " + index + " ")) << macro;
+        EXPECT_TRUE(Contains(calls, "end " + index)) << macro;
+    }
+
+    // The host moves Y down: the point follows.
+    double before = 0, after = 0, px = 0;
+    pad->GetPointPosition(px, before);
+    host.SetMacro(14, 0.0);
+    YHeadlessDesktop::Pump();
+    YEditorBench::Paint(*window);
+    pad->GetPointPosition(px, after);
+    EXPECT_GT(after, before + 20) << "Y grows upwards";
+    bench.TearDown();
 }
