@@ -823,6 +823,11 @@ public:
     YLock& GetLinkLock() override { return m_eventLock; }
     /// True while an undo or redo step is being applied anywhere in the process.
     bool IsUndoRestoring() override;
+    /// An undo snapshot of the settings, then the in-use counter raised (no automation is sent
+    /// while it is above 0).
+    void BeginInstantLinkChange() override;
+    /// Lowers the in-use counter, never below 0.
+    void EndInstantLinkChange() override;
     /// `LogParameterReplacement` with the show flag: the log in the open editor, then emptied.
     void ShowParameterReplacementLog() override { LogParameterReplacement(true); }
     /// Number of modulators, and modulator k (null outside the list).

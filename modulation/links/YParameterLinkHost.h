@@ -48,6 +48,12 @@ public:
     /// True while an undo or redo snapshot is being applied: randomizing multiparameters draw
     /// nothing then. False unless the plug-in says otherwise.
     virtual bool IsUndoRestoring() { return false; }
+    /// An editor change that moves the links at once under the block locks (an instant trigger)
+    /// begins: the plug-in keeps an undo snapshot of its settings and reports no automation to
+    /// the host until it ends. Nothing unless the plug-in says otherwise.
+    virtual void BeginInstantLinkChange() {}
+    /// The instant change ends: automation is reported again.
+    virtual void EndInstantLinkChange() {}
     /// Whether the plug-in processes audio (an effect), so audio-level triggers are its modulators'
     /// natural default; true unless the plug-in says otherwise.
     virtual bool ProcessesAudio() { return true; }

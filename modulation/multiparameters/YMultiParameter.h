@@ -201,8 +201,9 @@ public:
     void SetFromEditor(double value);
     /// The press of a button of the multiparameter: 1 in the Trigger kind, else the Value flipped
     /// around 0.5. A randomizing trigger (or one acting like it) without SwitchTime fires at once
-    /// under the two block locks: the links see 1 then 0 (or draw their random values) and the
-    /// Value ends at 0; the answer is false, the host hears nothing. Otherwise a Switch or Trigger
+    /// under the two block locks: the plug-in keeps an undo snapshot and sends no automation
+    /// meanwhile, the links see 1 then 0 (or draw their random values), the Value ends at 0 and
+    /// the global event queue runs; the answer is false, the host hears nothing. Otherwise a Switch or Trigger
     /// starts its transition, the links move, and the answer is true: the caller sends the change
     /// to the host.
     bool Press(YLock& processingLock, YLock& eventLock);

@@ -1,12 +1,35 @@
 #include "modulation/multiparameters/YMultiParameter.h"
 
 #include "foundation/core/YScopedLock.h"
+#include "modulation/links/YParameterLinkHost.h"
+#include "runtime/events/YEventQueue.h"
 #include "runtime/xml/YXMLEntityTable.h"
 
 #include <algorithm>
 
 namespace
 {
+
+/// The plug-in's side of an instant change for a scope (none without a plug-in).
+class InstantChange
+{
+public:
+    explicit InstantChange(YParameterLinkHost* plugin) : m_plugin(plugin)
+    {
+        if (m_plugin != nullptr)
+            m_plugin->BeginInstantLinkChange();
+    }
+    ~InstantChange()
+    {
+        if (m_plugin != nullptr)
+            m_plugin->EndInstantLinkChange();
+    }
+    InstantChange(const InstantChange&) = delete;
+    InstantChange& operator=(const InstantChange&) = delete;
+
+private:
+    YParameterLinkHost* m_plugin;
+};
 
 bool IsLower(char16_t c)
 {
@@ -68,6 +91,9 @@ bool YMultiParameter::Press(YLock& processingLock, YLock& eventLock)
         const YScopedLock processing(processingLock);
         const YScopedLock events(eventLock);
         SetFromEditor(0.0);
+        // The plug-in keeps the settings before the trigger for undo and sends no automation of
+        // the values the links take meanwhile.
+        InstantChange change(GetPlugin());
         m_lastTriggerValue = 0.0;
         m_switchPosition = 1.0;
         if (m_actLikeRandomizer)
@@ -86,6 +112,7 @@ bool YMultiParameter::Press(YLock& processingLock, YLock& eventLock)
             m_switchPosition = 0.0;
             SetFromEditor(0.0);
         }
+        YEventQueue::GetGlobal().Run();
         return false;
     }
     if (m_mode == kSwitch || m_mode == kTrigger)

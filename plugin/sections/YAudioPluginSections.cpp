@@ -113,6 +113,18 @@ bool YAudioPlugin::IsUndoRestoring()
     return s_undoSuppress.load() >= 1;
 }
 
+void YAudioPlugin::BeginInstantLinkChange()
+{
+    UndoStoreSettings(false);
+    m_inUseCounter.fetch_add(1);
+}
+
+void YAudioPlugin::EndInstantLinkChange()
+{
+    if (m_inUseCounter.fetch_sub(1) - 1 < 0)
+        m_inUseCounter.store(0);
+}
+
 YAudioPlugin::YLFO* YAudioPlugin::GetModulator(int32_t index)
 {
     return index >= 0 && index < GetModulatorCount() ? m_modulators[static_cast<size_t>(index)].get() : nullptr;

@@ -4,6 +4,8 @@
 #include "editor/graphs/YGraphEditor.h"
 #include "gui/shared/description/YDescriptionOrderControl.h"
 #include "gui/standard/YXYPad.h"
+#include "modulation/links/YParameterLink.h"
+#include "foundation/core/YGlobalRandom.h"
 
 #include "tests/editor/detail/YEditorBench.h"
 
@@ -443,4 +445,60 @@ TEST(YMacroControlEditorsPadTest, AnXYPadShowsTheBanksAndMovesBothMacroControls)
     pad->GetPointPosition(px, after);
     EXPECT_GT(after, before + 20) << "Y grows upwards";
     bench.TearDown();
+}
+
+// A randomizing trigger without a switch time fires at once when its button is pressed: its
+// link target takes a new value, the host hears neither the trigger nor the target (the
+// plug-in reports no automation meanwhile), and the undo command brings the target back.
+TEST_F(YMacroControlEditorsTest, AnInstantRandomTriggerCanBeUndone)
+{
+    YMultiParameter& trigger = Macro(7);
+    trigger.m_randomizer = true;
+    int32_t target = -1;
+    for (int32_t t = 0; t < host->product->GetLinkTargetCount() && target < 0; ++t)
+    {
+        YParameter* p = host->product->GetLinkTarget(t);
+        if (p != nullptr && host->product->GetParameterIndex(p) >= 0 && p != &Macro(0).Value() &&
+            host->HostIndex(7) != host->product->GetParameterIndex(p))
+            target = t;
+    }
+    ASSERT_GE(target, 0);
+    YParameter& parameter = *host->product->GetLinkTarget(target);
+    auto link = std::make_unique<YParameterLink>(host->product);
+    link->SetTarget(target);
+    link->SetValue(0.0);
+    link->SetMaxValue(1.0);
+    trigger.AddLink(std::move(link));
+    trigger.BindLinks();
+    host->Run(std::vector<float>(256, 0.1f), 256);
+    Calls();
+
+    const double before = parameter.GetNormalized();
+    YRandom48::SetState(777);
+    Click(*window, 260, 110);
+    YHeadlessDesktop::Pump();
+    const double drawn = parameter.GetNormalized();
+    EXPECT_NE(drawn, before) << "the link drew a value at once";
+    EXPECT_EQ(trigger.GetValue(), 0.0);
+    const std::vector<std::string> calls = Calls();
+    const std::string targetIndex = std::to_string(host->product->GetParameterIndex(&parameter));
+    EXPECT_FALSE(Contains(calls, "value " + std::to_string(host->HostIndex(7)) + " ")) << "no automation of the trigger";
+    EXPECT_FALSE(Contains(calls, "value " + targetIndex + " ")) << "no automation while the trigger fires";
+
+    // Later edits are reported again.
+    host->SetMacro(0, 0.0);
+    YHeadlessDesktop::Pump();
+    Calls();
+    Mouse(*window, W::WM_LBUTTONDOWN, 10, 10);
+    Mouse(*window, W::WM_MOUSEMOVE, 10, -40);
+    Mouse(*window, W::WM_LBUTTONUP, 10, -40);
+    EXPECT_TRUE(Contains(Calls(), "value " + std::to_string(host->HostIndex(0)) + " "));
+
+    // Undo takes the drag back, then the trigger's random values.
+    Click(*window, 360, 155);
+    YHeadlessDesktop::Pump();
+    EXPECT_NEAR(parameter.GetNormalized(), drawn, 1e-9);
+    Click(*window, 360, 155);
+    YHeadlessDesktop::Pump();
+    EXPECT_NEAR(parameter.GetNormalized(), before, 1e-9);
 }
