@@ -3,6 +3,7 @@
 #include "foundation/containers/YArray.h"
 #include "foundation/core/YColor.h"
 #include "graphics/raster/YBitmap.h"
+#include "graphics/raster/YDoublePoint.h"
 #include "graphics/raster/YPoint.h"
 #include "graphics/raster/YRaster.h"
 #include "graphics/raster/YSize.h"
@@ -86,6 +87,15 @@ public:
     /// rectangle's sides) with coverage value, limited to the clip rectangle; bytes are replaced.
     /// A 2r x 2r mask filled whole holds corners of radius r - 1 in its four quadrants.
     void FillRoundRectangle(const YRect& rect, int32_t radius, uint8_t value) noexcept;
+
+    /// Adds an antialiased one-pixel line from a to b with strength value, limited to the clip
+    /// rectangle: each unit step along the line spreads its coverage over the four pixels around
+    /// it, a byte d becoming min(d + (((value + 1) x w) >> 8), 255). Drawn the same either way
+    /// round. Never allocates.
+    void AddLine(YDoublePoint a, YDoublePoint b, uint8_t value) noexcept;
+    /// Adds an antialiased filled disc of the radius about centre with strength value, limited to
+    /// the clip rectangle; bytes add up as for `AddLine`. Never allocates.
+    void AddDot(YPoint centre, int32_t radius, uint8_t value) noexcept;
 
     /// Lays the text out in rect with the alignment flags (`YTextLayout`) and adds every glyph's
     /// coverage with strength value (`PaintGlyphs`). Nothing when the font has no face.
