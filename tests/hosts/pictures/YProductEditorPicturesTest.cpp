@@ -2,17 +2,26 @@
 
 #include "graphics/image/YGUIImages.h"
 #include "graphics/image/YNamedImage.h"
+#include "gui/dialogs/YModalResponder.h"
+#include "gui/menus/YMenu.h"
+#include "gui/windows/YGPUSettings.h"
+#include "platform/opengl/YWgl.h"
 
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <tuple>
 
-// The product's editor as a user meets it, painted in software on the headless desktop at each
-// display size (50, 100, 150 and 200 %) and written as PNGs into BRV_TEST_PNG_DIR, named
-// editor-<percent>-<state>.png: defaults, each "Style" bank, bypassed, the second comparison slot
-// and a knob held mid-drag showing its value. A few pixels decide: the background's colour at
-// every size and, at 200 % (the design image's own pixels), every knob's and switch's frame at its
-// value.
+// The product's editor as a user meets it, painted on the headless desktop at each display size
+// (50, 100, 150 and 200 %), in software and on the system's OpenGL driver (Mesa's llvmpipe
+// here), and written as PNGs into BRV_TEST_PNG_DIR: editor-<percent>-<state>.png in software,
+// editor-<percent>-llvmpipe-<state>.png on OpenGL and editor-<percent>-difference-<state>.png,
+// the two's difference amplified eight times (beneath the overlay that OpenGL blends over a window
+// that may take the keyboard). The states: defaults, each "Style" bank, bypassed,
+// the second comparison slot, a knob held mid-drag showing its value and the settings menu open.
+// A few pixels decide: the background's colour at every size and, at 200 % (the design image's
+// own pixels), every knob's and switch's frame at its value, with either drawer.
 
 namespace
 {
@@ -45,33 +54,172 @@ bool Near(YColor a, YColor b, int tolerance)
            std::abs(a.Blue() - b.Blue()) <= tolerance;
 }
 
-class YProductEditorPicturesTest : public YProductEditorTestBench, public testing::WithParamInterface<int32_t>
+/// The drawers the editor paints with.
+enum class Drawer
+{
+    kSoftware,
+    kOpenGL
+};
+
+class YProductEditorPicturesTest : public YProductEditorTestBench,
+                                   public testing::WithParamInterface<std::tuple<int32_t, Drawer>>
 {
 public:
     void SetUp() override
     {
         YProductEditorTestBench::SetUp();
+        if (OnOpenGL() && !YWgl::LoadLibrary())
+            GTEST_SKIP() << "No OpenGL driver here (" << YWgl::LastErrorText() << ")";
+        Start(OnOpenGL());
+        m_previousResponder = YModalResponder::Set([this](YControl& modal) { return TakeMenu(modal); });
+    }
+    void TearDown() override
+    {
+        YModalResponder::Set(m_previousResponder);
+        if (m_view != nullptr)
+            CloseView(m_view);
+        m_view = nullptr;
+        YProductEditorTestBench::TearDown();
+    }
+
+    int32_t Percent() const { return std::get<0>(GetParam()); }
+    bool OnOpenGL() const { return std::get<1>(GetParam()) == Drawer::kOpenGL; }
+
+    /// A new instance with its view attached and sized as the host sizes it, drawing with OpenGL
+    /// or in software (the GPU setting its windows are made with).
+    void Start(bool openGL)
+    {
+        if (m_view != nullptr)
+            CloseView(m_view);
+        m_view = nullptr;
+        host.reset();
+        YGPUSettings::Get().enable = openGL ? 1 : 0;
         MakeVst3();
         ASSERT_NE(host, nullptr);
         m_view = OpenView();
         ASSERT_NE(m_view, nullptr);
+        ASSERT_EQ(YWin32WindowSystem::FindWindowData(&Window())->gl.HasContext(), openGL);
         // The host gives the view its size: the design image (1600 x 640) is 800 x 320 at 100 %.
-        ViewRect size{0, 0, 8 * GetParam(), 16 * GetParam() / 5};
+        ViewRect size{0, 0, 8 * Percent(), 16 * Percent() / 5};
         m_view->onSize(&size);
         ASSERT_EQ(Window().GetWidth(), size.right);
         ASSERT_EQ(Window().GetHeight(), size.bottom);
-    }
-    void TearDown() override
-    {
-        if (m_view != nullptr)
-            CloseView(m_view);
-        YProductEditorTestBench::TearDown();
+        m_drawing = openGL;
+        // A second on: presses right after a window hides (the last instance's) are swallowed.
+        YMillisecondClock::SetTestTime(YMillisecondClock::Now() + 1000);
     }
 
-    void Picture(const std::string& state)
+    /// What a window shows: the pixels of its system window's surface, whichever drawer painted.
+    static YBitmap Shot(YControl& window)
     {
-        Paint();
-        SavePng("editor-" + std::to_string(GetParam()) + "-" + state);
+        const W::HWND handle = YWin32WindowSystem::FindWindowData(&window)->window;
+        const int32_t width = YGdi::WindowWidth(handle), height = YGdi::WindowHeight(handle);
+        YBitmap out(YSize{width, height});
+        if (const uint32_t* pixels = YGdi::WindowPixels(handle))
+            for (int32_t i = 0; i < width * height; ++i)
+                out.GetPixels()[i] = YColor(pixels[i] | 0xFF000000u);
+        return out;
+    }
+    /// Writes a picture, opaque, as name.png into BRV_TEST_PNG_DIR when that is set.
+    static void Save(const YBitmap& picture, const std::string& name)
+    {
+        const char* folder = std::getenv("BRV_TEST_PNG_DIR");
+        if (folder == nullptr)
+            return;
+        YBitmap opaque = picture;
+        for (int32_t i = 0; i < opaque.GetWidth() * opaque.GetHeight(); ++i)
+            opaque.GetPixels()[i] = YColor(opaque.GetPixels()[i].Value() | 0xFF000000u);
+        opaque.SavePNG(YString((std::filesystem::path(folder) / (name + ".png")).c_str()));
+    }
+    /// Each channel's difference of two pictures of one size, times eight.
+    static YBitmap Difference(const YBitmap& a, const YBitmap& b)
+    {
+        YBitmap out(YSize{a.GetWidth(), a.GetHeight()});
+        const auto channel = [](int x, int y) { return std::min(255, 8 * std::abs(x - y)); };
+        for (int32_t i = 0; i < a.GetWidth() * a.GetHeight(); ++i)
+        {
+            const YColor p = a.GetPixels()[i], q = b.GetPixels()[i];
+            out.GetPixels()[i] = YColor(static_cast<uint32_t>(0xFF000000u | channel(p.Red(), q.Red()) << 16 |
+                                                              channel(p.Green(), q.Green()) << 8 |
+                                                              channel(p.Blue(), q.Blue())));
+        }
+        return out;
+    }
+
+    /// The window painted now; its picture is the one the checks read.
+    const YBitmap& Paint()
+    {
+        YProductEditorTestBench::Paint();
+        m_picture = Shot(Window());
+        return m_picture;
+    }
+    /// A checksum of the last picture's pixels inside a window rectangle (inclusive).
+    uint64_t Sum(YRect r) const
+    {
+        uint64_t sum = 0;
+        for (int32_t y = std::max(0, r.top); y <= r.bottom && y < m_picture.GetHeight(); ++y)
+            for (int32_t x = std::max(0, r.left); x <= r.right && x < m_picture.GetWidth(); ++x)
+                sum = sum * 1099511628211ull + (m_picture.GetPixels()[y * m_picture.GetWidth() + x].Value() & 0xFFFFFFu);
+        return sum;
+    }
+
+    /// The window painted now and its picture written: on OpenGL kept for the difference, and in
+    /// software, when the OpenGL pictures were taken first, the difference written beside.
+    void Picture(const std::string& state) { Keep(state, Paint()); }
+    void Keep(const std::string& state, const YBitmap& picture)
+    {
+        const std::string size = "editor-" + std::to_string(Percent()) + "-";
+        m_picture = picture;
+        if (m_drawing)
+        {
+            Save(picture, size + "llvmpipe-" + state);
+            m_openGL[state] = picture;
+            if (!YWin32WindowSystem::FindWindowData(&Window())->Overlay(m_overlay))
+                m_overlay = YColor(0);
+            return;
+        }
+        Save(picture, size + state);
+        const auto found = m_openGL.find(state);
+        if (found == m_openGL.end())
+            return;
+        ASSERT_EQ(found->second.GetWidth(), picture.GetWidth());
+        ASSERT_EQ(found->second.GetHeight(), picture.GetHeight());
+        // The overlay OpenGL blends over the window is the same everywhere: the difference shows
+        // what the drawers paint apart beneath it.
+        YBitmap dimmed = picture;
+        for (int32_t i = 0; i < dimmed.GetWidth() * dimmed.GetHeight(); ++i)
+            dimmed.GetPixels()[i] = Blend(dimmed.GetPixels()[i], m_overlay);
+        Save(Difference(dimmed, found->second), size + "difference-" + state);
+    }
+
+    /// The settings menu as it opens: the editor's picture and the menu's window over it at its
+    /// place, on a canvas that holds both (grey around them); then the menu is closed with
+    /// Escape.
+    int32_t TakeMenu(YControl& modal)
+    {
+        if (dynamic_cast<YMenu*>(&modal) == nullptr || m_menuState.empty())
+            return -1;
+        modal.RepaintNow();
+        YHeadlessDesktop::Pump();
+        m_menuRows = dynamic_cast<YMenu&>(modal).GetItemCount();
+        W::RECT editor{}, menu{};
+        W::GetWindowRect(YWin32WindowSystem::FindWindowData(&Window())->window, &editor);
+        W::GetWindowRect(YWin32WindowSystem::FindWindowData(&modal)->window, &menu);
+        const int32_t left = std::min(editor.left, menu.left), top = std::min(editor.top, menu.top);
+        YBitmap picture(YSize{std::max(editor.right, menu.right) - left, std::max(editor.bottom, menu.bottom) - top});
+        for (int32_t i = 0; i < picture.GetWidth() * picture.GetHeight(); ++i)
+            picture.GetPixels()[i] = YColor(0x00303030u); // transparent: no window's, never dimmed
+        const auto place = [&](const YBitmap& shot, const W::RECT& at) {
+            for (int32_t y = 0; y < shot.GetHeight(); ++y)
+                for (int32_t x = 0; x < shot.GetWidth(); ++x)
+                    picture.GetPixels()[(at.top - top + y) * picture.GetWidth() + at.left - left + x] =
+                        shot.GetPixels()[y * shot.GetWidth() + x];
+        };
+        place(Shot(Window()), editor);
+        place(Shot(modal), menu);
+        Keep(m_menuState, picture);
+        m_menuState.clear();
+        return -1;
     }
     static YBitmap& Image(const char* name)
     {
@@ -79,11 +227,29 @@ public:
         EXPECT_NE(entry, nullptr) << name;
         return entry->GetBitmap();
     }
-    YColor WindowPixel(int32_t x, int32_t y)
+    /// A design colour as the window shows it: on OpenGL the window's overlay colour is blended
+    /// over every frame (the editor may take the keyboard); software paints no overlay.
+    YColor Shown(YColor design)
     {
-        const YBitmap& b = YWin32WindowSystem::FindWindowData(&Window())->backBuffer;
-        return b.GetPixels()[y * b.GetWidth() + x];
+        YColor overlay;
+        if (!m_drawing || !YWin32WindowSystem::FindWindowData(&Window())->Overlay(overlay))
+            return design;
+        return Blend(design, overlay);
     }
+    /// A window's colour with another blended over it by that one's alpha (none over pixels of
+    /// no window, alpha 0).
+    static YColor Blend(YColor below, YColor over)
+    {
+        if (below.Alpha() == 0)
+            return below;
+        const auto mix = [&](int d, int o) {
+            return static_cast<uint32_t>((o * over.Alpha() + d * (255 - over.Alpha()) + 127) / 255);
+        };
+        return YColor(0xFF000000u | mix(below.Red(), over.Red()) << 16 | mix(below.Green(), over.Green()) << 8 |
+                      mix(below.Blue(), over.Blue()));
+    }
+    /// A pixel of the picture taken last.
+    YColor WindowPixel(int32_t x, int32_t y) { return m_picture.GetPixels()[y * m_picture.GetWidth() + x]; }
     /// The background's colour where no control lies, at every size: the design image's pixel
     /// in a plain area (checked plain here, so a scaled read of it has one answer).
     void ExpectBackground()
@@ -91,14 +257,15 @@ public:
         const YBitmap& design = Image("plugin");
         for (const YPoint p : {YPoint{700, 600}, YPoint{1300, 600}, YPoint{760, 120}})
         {
-            const YColor want = design.GetPixels()[p.y * design.GetWidth() + p.x];
+            const YColor plain = design.GetPixels()[p.y * design.GetWidth() + p.x];
             for (int32_t dy = -6; dy <= 6; ++dy)
                 for (int32_t dx = -6; dx <= 6; ++dx)
-                    ASSERT_TRUE(Near(design.GetPixels()[(p.y + dy) * design.GetWidth() + p.x + dx], want, 2))
+                    ASSERT_TRUE(Near(design.GetPixels()[(p.y + dy) * design.GetWidth() + p.x + dx], plain, 2))
                         << "the design image is not plain around " << p.x << "," << p.y;
+            const YColor want = Shown(plain);
             const YPoint at = At(p.x, p.y);
             EXPECT_TRUE(Near(WindowPixel(at.x, at.y), want, 3))
-                << GetParam() << " % at " << p.x << "," << p.y << ": " << std::hex << WindowPixel(at.x, at.y).Value()
+                << Percent() << " % at " << p.x << "," << p.y << ": " << std::hex << WindowPixel(at.x, at.y).Value()
                 << " for " << want.Value();
         }
     }
@@ -116,9 +283,10 @@ public:
                 continue;
             for (int32_t x = 0; x < w; ++x)
             {
-                const YColor want = series.GetPixels()[(frame * h + y) * w + x];
-                if (want.Alpha() != 255)
+                const YColor design = series.GetPixels()[(frame * h + y) * w + x];
+                if (design.Alpha() != 255)
                     continue;
+                const YColor want = Shown(design);
                 ++count;
                 misses += Near(WindowPixel(c.x + x + dx, c.y + y + dy), want, 3) ? 0 : 1;
             }
@@ -169,7 +337,7 @@ public:
     }
     void ExpectKnobsAtTheirValues(const char* state)
     {
-        if (GetParam() != 200)
+        if (Percent() != 200)
             return;
         for (const Control& knob : kKnobs)
         {
@@ -180,15 +348,27 @@ public:
         }
     }
 
+    /// Every state in turn, its picture taken and its pixels checked.
+    void WalkThroughTheStates();
+
     IPlugView* m_view = nullptr;
+    bool m_drawing = false;
+    YBitmap m_picture;
+    std::map<std::string, YBitmap> m_openGL;
+    /// The overlay colour of the OpenGL pictures (alpha 0: none).
+    YColor m_overlay;
+    /// The state the next settings menu is pictured as, and the rows it had.
+    std::string m_menuState;
+    int32_t m_menuRows = 0;
+    YModalResponder::Function m_previousResponder;
 };
 
-TEST_P(YProductEditorPicturesTest, TheEditorInTheStatesAUserMeets)
+void YProductEditorPicturesTest::WalkThroughTheStates()
 {
     Picture("defaults");
     ExpectBackground();
     ExpectKnobsAtTheirValues("defaults");
-    if (GetParam() == 200)
+    if (Percent() == 200)
     {
         EXPECT_EQ(ShownFrame(kStyle, 0), 0);
         EXPECT_EQ(ShownFrame(kPower, 0), 0);
@@ -202,14 +382,14 @@ TEST_P(YProductEditorPicturesTest, TheEditorInTheStatesAUserMeets)
         Click(At(274, 470));
         Picture(std::string("style-") + banks[bank - 1]);
         ExpectBackground();
-        if (GetParam() == 200)
+        if (Percent() == 200)
         {
             EXPECT_EQ(ShownFrame(kStyle, bank), bank) << banks[bank - 1];
         }
     }
     Click(At(274, 470));
     Paint();
-    if (GetParam() == 200)
+    if (Percent() == 200)
     {
         EXPECT_EQ(ShownFrame(kStyle, 0), 0) << "the third click returns to the first bank";
     }
@@ -219,7 +399,7 @@ TEST_P(YProductEditorPicturesTest, TheEditorInTheStatesAUserMeets)
     ASSERT_EQ(host->controller->getParamNormalized(YAudioPluginVST3Adapter::kBypassId), 1.0);
     Picture("bypassed");
     ExpectBackground();
-    if (GetParam() == 200)
+    if (Percent() == 200)
     {
         EXPECT_EQ(ShownFrame(kPower, 1), 1);
         EXPECT_EQ(ShownFrame(kPowerLamp, 1), 1);
@@ -232,7 +412,7 @@ TEST_P(YProductEditorPicturesTest, TheEditorInTheStatesAUserMeets)
     DragUp(At(1020, 310), 30);
     Picture("slot-b");
     ExpectKnobsAtTheirValues("slot B");
-    if (GetParam() == 200)
+    if (Percent() == 200)
     {
         EXPECT_EQ(ShownFrame(kSlotB, 1), 1);
     }
@@ -250,11 +430,33 @@ TEST_P(YProductEditorPicturesTest, TheEditorInTheStatesAUserMeets)
     EXPECT_NE(Sum({At(980, 290).x, At(980, 290).y, At(1060, 330).x, At(1060, 330).y}), before);
     ExpectKnobsAtTheirValues("dragging");
     Mouse(W::WM_LBUTTONUP, {at.x, at.y - 40});
+
+    // The settings menu, opened by a right click on the background, pictured while it is open.
+    Paint();
+    m_menuState = "settings-menu";
+    m_menuRows = 0;
+    Mouse(W::WM_RBUTTONDOWN, At(700, 600));
+    Mouse(W::WM_RBUTTONUP, At(700, 600));
+    EXPECT_TRUE(m_menuState.empty()) << "the menu opened";
+    EXPECT_GE(m_menuRows, 5) << "the editor's sizes at least";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, YProductEditorPicturesTest, testing::Values(50, 100, 150, 200),
-                         [](const testing::TestParamInfo<int32_t>& info) {
-                             return std::to_string(info.param) + "Percent";
+TEST_P(YProductEditorPicturesTest, TheEditorInTheStatesAUserMeets)
+{
+    WalkThroughTheStates();
+    if (!OnOpenGL() || HasFatalFailure())
+        return;
+    // The same states once more in software, each written beside its difference.
+    Start(false);
+    WalkThroughTheStates();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, YProductEditorPicturesTest,
+                         testing::Combine(testing::Values(50, 100, 150, 200),
+                                          testing::Values(Drawer::kSoftware, Drawer::kOpenGL)),
+                         [](const testing::TestParamInfo<std::tuple<int32_t, Drawer>>& info) {
+                             return std::to_string(std::get<0>(info.param)) + "Percent" +
+                                    (std::get<1>(info.param) == Drawer::kOpenGL ? "OnOpenGL" : "InSoftware");
                          });
 
 } // namespace
