@@ -33,6 +33,7 @@ YTuner::YTuner()
     analysis.SetSmoothing(0.75);
     analysis.SetHarmonics(8);
     m_detector.SetOverlapFraction(0.8);
+    m_polyTuner.SetSettings(m_settings);
 }
 
 YTuner::~YTuner() = default;
@@ -41,8 +42,12 @@ void YTuner::SetSampleRate(double rate)
 {
     if (rate < 1.0)
         return;
-    YScopedLock lock(m_lock);
-    SetUp(rate);
+    {
+        YScopedLock lock(m_lock);
+        SetUp(rate);
+    }
+    m_polyTuner.UpdateStringFrequencies();
+    m_polyTuner.SetSampleRate(rate);
 }
 
 void YTuner::SetUp(double rate)
@@ -75,13 +80,18 @@ void YTuner::ApplyDetectionSettings()
 
 void YTuner::Feed(const float* samples, int32_t count)
 {
-    if (!m_settings->tunerEnabled || !samples || count <= 0)
+    if (!samples || count <= 0)
         return;
-    // Only tried: a block that meets the display reading the detector is left out, so the audio
-    // thread never waits for painting.
-    const YTryLock lock(m_lock);
-    if (lock.Held())
-        m_detector.Process(samples, count);
+    if (m_settings->tunerEnabled)
+    {
+        // Only tried: a block that meets the display reading the detector is left out, so the
+        // audio thread never waits for painting.
+        const YTryLock lock(m_lock);
+        if (lock.Held())
+            m_detector.Process(samples, count);
+    }
+    if (m_settings->polyTunerEnabled && m_polyTuner.GetSampleRate() >= 1.0)
+        m_polyTuner.Process(samples, count);
 }
 
 bool YTuner::GetNote(double& frequency, double& deviation, YString& note)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyzers/tuner/YPolyTuner.h"
 #include "analyzers/tuner/YTunerSettings.h"
 #include "dsp/pitch/YPitchDetector.h"
 #include "foundation/core/YCriticalSection.h"
@@ -26,14 +27,15 @@ public:
     YTuner(const YTuner&) = delete;
     YTuner& operator=(const YTuner&) = delete;
 
-    /// Sets the detector up for a sample rate: analysis length round(rate / 48000 x 4096) with
+    /// Sets the detector and the polyphonic tuner (its string frequencies too) up for a sample
+    /// rate; the detector: analysis length round(rate / 48000 x 4096) with
     /// high accuracy (x 16384 without), taken to the nearer of the power of two at or above it and
     /// its half (a tie gives the half); the detector starts over. Nothing below 1 Hz. Allocates.
     void SetSampleRate(double rate);
     /// One block of one channel to the pitch detector, under the tuner's lock, which is only
-    /// tried: a block that finds it held (the display reading the detector) is left out; nothing
-    /// while the tuner is switched off ("TunerEnabled"). Audio thread; never allocates, never
-    /// waits.
+    /// tried: a block that finds it held (the display reading the detector) is left out; not
+    /// while the tuner is switched off ("TunerEnabled"). With "PolyTunerEnabled" the block also
+    /// goes to the polyphonic tuner. Audio thread; never allocates, never waits.
     void Feed(const float* samples, int32_t count);
     /// The detected pitch in Hz, its deviation from the nearest note in semitones (-0.5 .. 0.5) and
     /// the note's name with its octave ("A4" for the base frequency); false without a pitch, when
@@ -48,7 +50,13 @@ public:
     /// The record the tuner reads (its own until SetSettings); never null.
     YTunerSettings& Settings() noexcept { return *m_settings; }
     /// Points the tuner at another record (the tuner control's), or back at its own with null.
-    void SetSettings(YTunerSettings* settings) noexcept { m_settings = settings ? settings : &m_ownSettings; }
+    void SetSettings(YTunerSettings* settings) noexcept
+    {
+        m_settings = settings ? settings : &m_ownSettings;
+        m_polyTuner.SetSettings(m_settings);
+    }
+    /// The polyphonic tuner fed with the same blocks, sharing the settings.
+    YPolyTuner& PolyTuner() noexcept { return m_polyTuner; }
 
     /// Frequency of A4 in Hz ("BaseFrequency").
     void SetBaseFrequency(double hz) noexcept { m_settings->baseFrequency = hz; }
@@ -71,6 +79,7 @@ private:
     YTunerSettings m_ownSettings;
     YTunerSettings* m_settings = &m_ownSettings;
     YDisplayList m_displays;
+    YPolyTuner m_polyTuner;
     int32_t m_length = 0;
     double m_sampleRate = 0.0;
     bool m_setUpWithHighAccuracy = true;

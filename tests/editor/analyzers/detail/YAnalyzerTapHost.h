@@ -2,6 +2,7 @@
 
 #include "analyzers/YAnalyzerSection.h"
 #include "analyzers/spectrum/YMBAnalyzer.h"
+#include "analyzers/tuner/YTuner.h"
 #include "plugin/YAudioPlugin.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 #include "tests/plugin/detail/YRecordingEditor.h"
@@ -14,6 +15,7 @@
 /// A stereo host around a plug-in that passes its input through and leaves its output in the
 /// analysis tap of slot 0, whose analyzer (left and right analysed, shown) the block engine feeds:
 /// audio reaches the analyzer as a host's blocks carry it, and the open editor's update analyses.
+/// With a tuner, the slot holds a tuner instead, fed with the tap's first channel.
 struct YAnalyzerTapHost
 {
     class TapPlugin : public YAudioPlugin
@@ -29,15 +31,24 @@ struct YAnalyzerTapHost
         }
     };
 
-    YAnalyzerTapHost()
+    explicit YAnalyzerTapHost(bool withTuner = false)
     {
         plugin = new TapPlugin;
         plugin->m_analyzerSection = &section;
-        auto made = std::make_unique<YMBAnalyzer>();
-        made->SetChannelMode(YMBAnalyzer::kLeftAndRight);
-        made->SetVisible(true);
-        analyzer = made.get();
-        section.SetAnalyzer(0, std::move(made));
+        if (withTuner)
+        {
+            auto made = std::make_unique<YTuner>();
+            tuner = made.get();
+            section.SetTuner(0, std::move(made));
+        }
+        else
+        {
+            auto made = std::make_unique<YMBAnalyzer>();
+            made->SetChannelMode(YMBAnalyzer::kLeftAndRight);
+            made->SetVisible(true);
+            analyzer = made.get();
+            section.SetAnalyzer(0, std::move(made));
+        }
         adapter.AttachPlugin(plugin, YString("Host"));
         adapter.SetSampleRate(48000.0);
         adapter.SetChannelCounts(2, 2);
@@ -80,6 +91,7 @@ struct YAnalyzerTapHost
     YRecordingEditor editor{"editor"};
     TapPlugin* plugin = nullptr;
     YMBAnalyzer* analyzer = nullptr;
+    YTuner* tuner = nullptr;
     std::vector<float> in[2];
     std::vector<float> out[2];
     int64_t position = 0;

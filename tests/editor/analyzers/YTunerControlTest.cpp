@@ -1,0 +1,181 @@
+#include "editor/analyzers/YTunerControl.h"
+
+#include "analyzers/tuner/YPolyTuner.h"
+#include "analyzers/tuner/YTuner.h"
+#include "tests/editor/analyzers/detail/YAnalyzerTapHost.h"
+#include "tests/gui/standard/detail/YStandardWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+// The tuner's display, the tuner fed by a host's blocks through the plug-in's analysis tap: the
+// note view of single sines, the string view of a chord, "Disabled" after a click.
+
+namespace
+{
+
+struct Bench
+{
+    YAnalyzerTapHost host{true};
+    YStandardWindow w;
+    YTunerControl* control = nullptr;
+
+    Bench()
+    {
+        control = new YTunerControl(&w.window, YString("Tuner"), host.tuner->PolyTuner(), *host.tuner);
+        YStandardWindow::Place(*control, 0, 0, 400, 160);
+        w.Open(400, 160);
+        // The control's settings reach the detectors as the rate's set-up does.
+        host.tuner->SetSampleRate(48000.0);
+    }
+    // Columns of the lower half's middle row painted in a colour near c.
+    std::pair<int32_t, int32_t> Extent(uint32_t c, int32_t row)
+    {
+        int32_t first = -1, last = -1;
+        for (int32_t x = 0; x < 400; ++x)
+        {
+            const uint32_t p = w.Pixel(x, row);
+            const auto near = [](uint32_t a, uint32_t b) {
+                for (int s = 0; s < 24; s += 8)
+                    if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 12)
+                        return false;
+                return true;
+            };
+            if (near(p, c))
+                last = x, first = first < 0 ? x : first;
+        }
+        return {first, last};
+    }
+};
+
+// Partials 1 to 6 of a plucked string at the frequency.
+std::function<float(int64_t)> Pluck(const std::vector<double>& frequencies, double amplitude)
+{
+    return [=](int64_t t) {
+        double x = 0;
+        for (double f : frequencies)
+            for (int h = 1; h <= 6; ++h)
+                x += amplitude / h * std::sin(2.0 * M_PI * h * f * static_cast<double>(t) / 48000.0);
+        return static_cast<float>(x);
+    };
+}
+
+double NoteFrequency(int32_t note, double cents)
+{
+    return 440.0 * std::pow(2.0, (note - 69 + cents / 100.0) / 12.0);
+}
+
+} // namespace
+
+// Sines of a table: the tuner names their notes and the bar of the lower half runs from the centre
+// by the deviation, in the flat, in-tune or sharp colour.
+TEST(YTunerControl, NoteViewShowsNoteCentsAndFrequencyOfSines)
+{
+    struct Case
+    {
+        double hz;
+        const char* note;
+    };
+    const Case cases[] = {{440.0, "A4"}, {445.0, "A4"}, {261.63, "C4"}, {430.0, "A4"}, {98.0, "G2"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.hz);
+        Bench b;
+        b.control->Settings().polyTunerEnabled = false;
+        b.host.Play(90, YAnalyzerTapHost::Sine(0.5, c.hz), YAnalyzerTapHost::Sine(0.0, 1.0));
+        double f = 0, d = 0;
+        YString note;
+        ASSERT_TRUE(b.host.tuner->GetNote(f, d, note));
+        EXPECT_EQ(YStandardWindow::Narrow(note), c.note);
+        EXPECT_NEAR(f, c.hz, 0.5);
+        // The deviation from the note's equal-tempered pitch, in semitones.
+        const double b12 = 12.0 * std::log2(c.hz / 440.0) + 69.0;
+        EXPECT_NEAR(d, b12 - std::round(b12), 0.01);
+        b.w.Paint();
+        b.w.SavePng("tuner-note-" + std::string(c.note) + "-" + std::to_string(static_cast<int32_t>(c.hz)));
+        const YRect inner = b.control->GetClientRect();
+        const int32_t w = inner.right - inner.left + 1, cx = (inner.left + inner.right) / 2;
+        const int32_t l = std::max(b.control->ScaleLength(5), 1);
+        const int32_t o = static_cast<int32_t>(std::nearbyint((w - 2 * l) * d));
+        // Near the bottom, below the note text.
+        const int32_t row = inner.bottom - 3;
+        const uint32_t colour = d < -0.02 ? 0x7F4040u : d <= 0.02 ? 0x3F7F4Bu : 0x3F647Fu;
+        if (o == 0)
+            continue;
+        const auto [first, last] = b.Extent(colour, row);
+        ASSERT_GE(first, 0) << "the bar";
+        if (o > 0)
+        {
+            EXPECT_NEAR(first, cx + l, 1);
+            EXPECT_NEAR(last, cx + l + o, 1);
+        }
+        else
+        {
+            EXPECT_NEAR(last, cx - l, 1);
+            EXPECT_NEAR(first, cx - l + o, 1);
+        }
+    }
+}
+
+// A chord of the six strings, each a little off: the string view, a band per string, each sharp
+// string's bar right of the centre and each flat one's left of it.
+TEST(YTunerControl, StringViewShowsTheStringsOfAChord)
+{
+    Bench b;
+    const int32_t notes[] = {40, 45, 50, 55, 59, 64};
+    const double cents[] = {10, -10, 10, -10, 10, -10};
+    std::vector<double> frequencies;
+    for (int32_t i = 0; i < 6; ++i)
+        frequencies.push_back(NoteFrequency(notes[i], cents[i]));
+    b.host.Play(300, Pluck(frequencies, 0.08), YAnalyzerTapHost::Sine(0.0, 1.0));
+    YPolyTuner& poly = b.host.tuner->PolyTuner();
+    int32_t detected = 0;
+    for (int32_t k = 1; k <= 6; ++k)
+        detected += poly.IsDetected(k) ? 1 : 0;
+    ASSERT_GE(detected, 5);
+    b.w.Paint();
+    b.w.SavePng("tuner-strings");
+    const YRect inner = b.control->GetClientRect();
+    const int32_t h = (inner.bottom - inner.top + 1) / 6;
+    for (int32_t k = 1; k <= 6; ++k)
+    {
+        if (!poly.IsDetected(k))
+            continue;
+        SCOPED_TRACE(k);
+        // Slot 1 has the lowest band.
+        const int32_t row = inner.bottom - (k - 1) * h - h / 2;
+        const uint32_t colour = IndexColor(k, 128, 128).Value() & 0xFFFFFFu;
+        const auto [first, last] = b.Extent(colour, row);
+        ASSERT_GE(first, 0);
+        const int32_t cx = (inner.left + inner.right) / 2;
+        if (poly.ShownDeviation(k) > 0.01)
+            EXPECT_GT(last, cx + 20) << "sharp: right of the centre";
+        else if (poly.ShownDeviation(k) < -0.01)
+            EXPECT_LT(first, cx - 20) << "flat: left of the centre";
+    }
+}
+
+// A click switches the tuner off: "Disabled", and no repaint from the editor's update.
+TEST(YTunerControl, AClickSwitchesDetectionOff)
+{
+    Bench b;
+    b.w.Click(200, 80);
+    EXPECT_FALSE(b.control->Settings().tunerEnabled);
+    EXPECT_FALSE(b.host.tuner->IsEnabled());
+    b.w.Paint();
+    b.w.SavePng("tuner-disabled");
+    const YRect text = b.w.Differing(YRect{0, 0, 399, 159}, b.w.Pixel(2, 2));
+    EXPECT_FALSE(text.IsEmpty()) << "the word";
+    EXPECT_LT(text.right - text.left, 200);
+    b.w.Click(200, 80);
+    EXPECT_TRUE(b.control->Settings().tunerEnabled);
+    // Hue by index: 255, 208, 161, ... at saturation and value 128.
+    for (int32_t i = 0; i < 8; ++i)
+    {
+        YColor expected;
+        expected.FromHSV(static_cast<uint8_t>(255 - i * 47 % 256), 128, 128);
+        EXPECT_EQ(IndexColor(i, 128, 128).Value() & 0xFFFFFFu, expected.Value() & 0xFFFFFFu) << i;
+    }
+}
