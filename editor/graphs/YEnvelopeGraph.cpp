@@ -372,3 +372,30 @@ void YEnvelopeGraph::OpenMenu(YGraphEditor& editor, YPoint position, YArray<YEnv
     // The floating menu window is not part of this graph yet; the request changes nothing.
     (void)editor, (void)position, (void)points, (void)insert;
 }
+
+void YEnvelopeGraph::GetHelpInfo(YGraphLayerHelp& help) const
+{
+    if (!HasFlag(kPointsVisible))
+        return;
+    help.name = YString::FromLiteral("Envelope graph");
+    help.description = YString::FromLiteral(
+        "Envelope graph provides an extremely advanced way to edit any kind of shape that you can imagine. Points "
+        "are joined by curves whose curvature you can adjust by dragging the dot in the middle of each arc. The "
+        "horizontal pull rod of each point controls the smoothing of its corner. Drawing mode, available in the "
+        "context menu, lets you draw the shape freehand.");
+    static const char* const kItems[] = {
+        "<control>Left mouse button</control> can be used to select points. Drag a point or a selection to move "
+        "it, drag the curvature circles to change the curvature, drag a line to move both of its points and drag "
+        "the smoothing controllers to change the smoothing. Hold <control>Shift</control> for precision. Hold "
+        "<control>Ctrl</control> to create a point and remove points above or below.",
+        "<control>Left mouse button double click</control> can be used to create a new point. Double click a "
+        "point to remove it, a curvature circle to zero its tension or a smoothing controller to zero its size.",
+        "<control>Right mouse button</control> shows a context menu relevant to the object under the cursor or to "
+        "the entire selection. Hold <control>Ctrl</control> to create or remove points above or below.",
+        "<control>Middle mouse button</control> drag creates a new point and removes any points above or below.",
+        "<control>Mouse wheel</control> over a point modifies its smoothing controller. If no point is selected, "
+        "then all points are modified.",
+        "<control>Ctrl+A</control> selects all points. <control>Delete</control> deletes all selected points."};
+    for (const char* item : kItems)
+        help.items.Add(YString::FromLiteral(item));
+}

@@ -43,6 +43,11 @@ struct YEnvelopeDragState
     void Reset() noexcept { *this = YEnvelopeDragState{}; }
 };
 
+/// Draws the envelope's curve across the whole drawer in its style colour 1, one sample a column
+/// from column 1 to width - 2, MaxY at row 0 and MinY at row height - 2; nothing on a drawer of
+/// 2 pixels or less either way. A flat value range draws at row height - 2.
+void TraceEnvelopeCurve(const YEnvelope& envelope, YDrawer& drawer, int32_t mode);
+
 /// The readout text of a point of an envelope graph.
 using YEnvelopePointTextFunction = YString& (*)(YString& text, const YEnvelopeGraph& graph, const YEnvelopePoint& point);
 
@@ -156,6 +161,8 @@ public:
     void Paint(YGraphLayerOwner& owner, YDrawer& drawer) override;
     int32_t OnMouseEvent(YGraphLayerOwner& owner, YControlEvent& event) override;
     int32_t GetCursor(YGraphLayerOwner& owner, YPoint point) const override;
+    /// What the graph is and its gestures; nothing while the points are hidden.
+    void GetHelpInfo(YGraphLayerHelp& help) const override;
     /// The envelope into the element; true.
     bool StoreState(YXMLNode& node) override;
     void LoadState(YXMLNode& node) override;

@@ -269,3 +269,26 @@ void YEnvelopeGraph::PaintReadout(YGraphEditor& editor, const YEnvelope& e)
     if (!text.IsEmpty())
         editor.SetHint(text, YColor(0u));
 }
+
+void TraceEnvelopeCurve(const YEnvelope& envelope, YDrawer& drawer, int32_t mode)
+{
+    const int32_t w = drawer.GetWidth(), h = drawer.GetHeight();
+    if (w <= 2 || h <= 2)
+        return;
+    YColor colour;
+    drawer.GetStyleColor(colour, 1);
+    YEnvelopeCurve curve;
+    curve.Build(envelope, true, true);
+    const int32_t n = w - 2;
+    YArray<float> samples;
+    samples.SetCount(n);
+    const double minY = envelope.MinY(), spanY = envelope.MaxY() - envelope.MinY();
+    curve.RenderGrid(samples.begin(), envelope.MinX(), (envelope.MaxX() - envelope.MinX()) / n, n);
+    const YPen pen{colour, 1, mode};
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const double level = spanY != 0 ? (samples[i] - minY) / spanY : 0.0;
+        drawer.LineToF(YDoublePoint{double(i + 1), (h - 2) * (1 - level)}, pen);
+    }
+    drawer.EndLineToF();
+}

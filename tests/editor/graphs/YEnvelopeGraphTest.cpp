@@ -2,13 +2,17 @@
 
 #include "editor/graphs/YGraphEditor.h"
 #include "generators/envelopes/YEnvelope.h"
+#include "graphics/drawer/YDrawerToYBitmap.h"
+#include "graphics/raster/YBitmap.h"
 #include "gui/shared/graphs/YGraphGrid.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -104,4 +108,74 @@ TEST(YEnvelopeGraph, StoresItsEnvelope)
     other.LoadState(node);
     ASSERT_EQ(other.GetEnvelope()->PointCount(), 2);
     EXPECT_DOUBLE_EQ(other.GetEnvelope()->Point(1).y, 0.75);
+}
+
+namespace
+{
+
+// A software drawer whose style colour 1 is opaque white.
+struct WhiteDrawer : YDrawerToYBitmap
+{
+    using YDrawerToYBitmap::YDrawerToYBitmap;
+    YColor* GetStyleColor(YColor& out, int32_t) override
+    {
+        out = YColor(0xFFFFFFFFu);
+        return &out;
+    }
+};
+
+// The rows of column x with any colour.
+std::vector<int32_t> RowsAt(const YBitmap& b, int32_t x)
+{
+    std::vector<int32_t> rows;
+    for (int32_t y = 0; y < b.GetHeight(); ++y)
+        if ((b.GetPixels()[y * b.GetWidth() + x].Value() & 0xFFFFFFu) != 0)
+            rows.push_back(y);
+    return rows;
+}
+
+} // namespace
+
+// The curve traced across a drawer: MinY on row h - 2, MaxY on row 0, columns 1 to w - 2.
+TEST(YEnvelopeGraph, TracesTheCurveAcrossADrawer)
+{
+    YEnvelope e;
+    e.SetRangeY(-1, 3);
+    for (const double level : {-1.0, 3.0})
+    {
+        e.DeleteAllPoints();
+        e.AddPoint(YEnvelopePoint(0, level));
+        e.AddPoint(YEnvelopePoint(1, level));
+        e.BumpVersion();
+        YBitmap picture(YSize{40, 20});
+        std::fill(picture.GetPixels(), picture.GetPixels() + 40 * 20, YColor(0u));
+        WhiteDrawer drawer(&picture);
+        drawer.SetClipRect({0, 0, 39, 19});
+        TraceEnvelopeCurve(e, drawer, 1);
+        const int32_t row = level < 0 ? 18 : 0;
+        for (int32_t x = 2; x <= 37; ++x)
+            EXPECT_EQ(RowsAt(picture, x), std::vector<int32_t>{row}) << level << " column " << x;
+        EXPECT_TRUE(RowsAt(picture, 39).empty());
+    }
+    YBitmap tiny(YSize{2, 20});
+    std::fill(tiny.GetPixels(), tiny.GetPixels() + 2 * 20, YColor(0u));
+    WhiteDrawer drawer(&tiny);
+    TraceEnvelopeCurve(e, drawer, 1);
+    EXPECT_TRUE(RowsAt(tiny, 0).empty() && RowsAt(tiny, 1).empty()) << "2 pixels wide: nothing";
+}
+
+// The help names the graph and its six gestures; hidden points give none.
+TEST(YEnvelopeGraph, GivesHelpWhileItsPointsShow)
+{
+    YEnvelopeGraph graph;
+    YGraphLayerHelp help;
+    graph.GetHelpInfo(help);
+    EXPECT_EQ(YStandardWindow::Narrow(help.name), "Envelope graph");
+    ASSERT_EQ(help.items.Count(), 6);
+    EXPECT_EQ(YStandardWindow::Narrow(help.items[5]),
+              "<control>Ctrl+A</control> selects all points. <control>Delete</control> deletes all selected points.");
+    YGraphLayerHelp none;
+    graph.SetFlag(YEnvelopeGraph::kPointsVisible, false);
+    graph.GetHelpInfo(none);
+    EXPECT_TRUE(none.name.IsEmpty());
 }
