@@ -12,6 +12,7 @@
 #include "graphics/drawer/YPen.h"
 #include "graphics/text/YTextLayout.h"
 #include "gui/shared/graphs/YGraphLayerOwner.h"
+#include "gui/shared/graphs/YRainbowColors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,10 +28,6 @@ constexpr double kSlopePerBin = 0.0011204639902226592;
 // log10(20): the axis value of a frequency is (log10 f - log10 20) / 3.
 constexpr double kAxisOrigin = 0.4336766652213271;
 
-// The rainbow of bars and fills, from dark red to violet.
-constexpr uint32_t kRainbow[] = {0xFF500000u, 0xFFFF0000u, 0xFFFF7600u, 0xFFFFE600u, 0xFF17B82Fu,
-                                 0xFF02DCF8u, 0xFF1D0298u, 0xFF8F2FE6u, 0xFFB40AEEu};
-constexpr int32_t kRainbowCount = 9;
 
 YColor WithAlpha(YColor colour, uint32_t alpha) noexcept
 {
@@ -68,13 +65,13 @@ class RainbowColorSource final : public YColorSource
 public:
     RainbowColorSource(uint32_t alpha, YColor base) noexcept : m_base(base)
     {
-        for (int32_t i = 0; i < kRainbowCount; ++i)
-            m_colours[i] = WithAlpha(YColor(kRainbow[i]), alpha);
+        for (int32_t i = 0; i < kRainbowColorCount; ++i)
+            m_colours[i] = WithAlpha(YColor(kRainbowColors[i]), alpha);
     }
     bool ColorsBaseLine() override { return false; }
-    void GetColorAt(YColor& out, float fraction) override { out = PaletteAt(m_colours, kRainbowCount, fraction); }
+    void GetColorAt(YColor& out, float fraction) override { out = PaletteAt(m_colours, kRainbowColorCount, fraction); }
     void GetColor(YColor& out, double) override { out = m_base; }
-    YColor At(double t) const noexcept { return PaletteAt(m_colours, kRainbowCount, t); }
+    YColor At(double t) const noexcept { return PaletteAt(m_colours, kRainbowColorCount, t); }
     void ScaleAlpha(float factor) noexcept
     {
         for (YColor& c : m_colours)
@@ -83,7 +80,7 @@ public:
     }
 
 private:
-    YColor m_colours[kRainbowCount];
+    YColor m_colours[kRainbowColorCount];
     YColor m_base;
 };
 } // namespace

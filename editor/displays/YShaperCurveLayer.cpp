@@ -5,6 +5,7 @@
 #include "graphics/drawer/YFlatColorSource.h"
 #include "graphics/drawer/YPen.h"
 #include "gui/shared/graphs/YGraphLayerOwner.h"
+#include "gui/shared/graphs/YRainbowColors.h"
 #include "modules/distortion/YDistortionModule.h"
 
 #include <algorithm>
@@ -15,10 +16,6 @@ namespace
 constexpr int32_t kAlphaBlend = 1;
 constexpr int32_t kTopToBottom = 2;
 
-// The bars' rainbow, from dark red to violet.
-constexpr uint32_t kPalette[] = {0xFF500000u, 0xFFFF0000u, 0xFFFF7600u, 0xFFFFE600u, 0xFF17B82Fu,
-                                 0xFF02DCF8u, 0xFF1D0298u, 0xFF8F2FE6u, 0xFFB40AEEu};
-constexpr int32_t kPaletteCount = 9;
 
 YColor WithAlpha(YColor colour, double alpha) noexcept
 {
@@ -132,8 +129,8 @@ void YShaperCurveLayer::PaintBars(YDrawer& drawer, YColor colour, float opacity)
         YColor first = colour;
         if (m_rainbow)
         {
-            const int32_t index = std::min(kPaletteCount - 1, (i - 1) * kPaletteCount / n);
-            first = WithAlpha(YColor(kPalette[index]), paletteAlpha);
+            const int32_t index = std::min(kRainbowColorCount - 1, (i - 1) * kRainbowColorCount / n);
+            first = WithAlpha(YColor(kRainbowColors[index]), paletteAlpha);
         }
         YRect bar{left, std::min(top, bottom), right, std::max(top, bottom)};
         if (bar.right >= bar.left)

@@ -4,6 +4,7 @@
 #include "editor/analyzers/YAnalyzerGraphView.h"
 #include "editor/graphs/YGraphEditor.h"
 #include "tests/editor/analyzers/detail/YAnalyzerTapHost.h"
+#include "tests/editor/detail/YLayerPixels.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 
 #include <gtest/gtest.h>
@@ -43,12 +44,7 @@ struct Bench
         host.analyzer->UpdateSmoothing();
         view.ApplySettings();
     }
-    YRect Plot() const
-    {
-        const YRect& g = editor->GetGraphRect();
-        const int32_t x = editor->GetWindowX(), y = editor->GetWindowY();
-        return YRect{g.left + x, g.top + y, g.right + x, g.bottom + y};
-    }
+    YRect Plot() const { return YLayerPixels::Plot(*editor); }
     double PixelX(double axis) const { return editor->GetWindowX() + editor->MapToPixelX(axis); }
     // The row of a level in dB on the plots' 0..1 axis from the floor to 0 dB.
     double LevelRow(double db) const
@@ -56,31 +52,13 @@ struct Bench
         const double floor = host.analyzer->Settings().resolutionDb;
         return editor->GetWindowY() + editor->MapToPixelY(std::clamp((db - floor) / -floor, 0.0, 1.0));
     }
-    std::vector<uint32_t> Capture()
-    {
-        w.Paint();
-        const YRect p = Plot();
-        std::vector<uint32_t> pixels;
-        for (int32_t y = p.top; y <= p.bottom; ++y)
-            for (int32_t x = p.left; x <= p.right; ++x)
-                pixels.push_back(w.Pixel(x, y));
-        return pixels;
-    }
-    // Per plot column the first row the layer changes (-1: none): painted without it, then with it.
+    std::vector<uint32_t> Capture() { return YLayerPixels::Capture(w, *editor); }
+    // Per plot column the first row the layer changes (-1: none).
     std::vector<int32_t> TopRows(YGraphLayer& layer)
     {
-        layer.SetFlag(YGraphLayer::kVisible, false);
-        const std::vector<uint32_t> hidden = Capture();
-        layer.SetFlag(YGraphLayer::kVisible, true);
-        const std::vector<uint32_t> shown = Capture();
-        const YRect p = Plot();
-        const int32_t width = p.right - p.left + 1;
-        std::vector<int32_t> rows(static_cast<std::size_t>(width), -1);
-        for (int32_t y = 0; y <= p.bottom - p.top; ++y)
-            for (int32_t x = 0; x < width; ++x)
-                if (rows[static_cast<std::size_t>(x)] < 0 &&
-                    shown[static_cast<std::size_t>(y * width + x)] != hidden[static_cast<std::size_t>(y * width + x)])
-                    rows[static_cast<std::size_t>(x)] = y + p.top;
+        std::vector<int32_t> rows;
+        for (const YLayerPixels::Column& c : YLayerPixels::Columns(w, *editor, layer))
+            rows.push_back(c.first);
         return rows;
     }
     static double Axis(double hz) { return (std::log10(hz) - std::log10(20.0)) / 3.0; }

@@ -1,6 +1,7 @@
 #include "editor/displays/YCompressorGraphs.h"
 
 #include "editor/graphs/YGraphEditor.h"
+#include "tests/editor/detail/YLayerPixels.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/modules/compressor/detail/YCompressorModuleHost.h"
 
@@ -51,43 +52,13 @@ struct Bench
     // The window pixels of graph coordinates (both axes 0..1).
     double PixelX(double x) const { return editor->GetWindowX() + editor->MapToPixelX(x); }
     double PixelY(double y) const { return editor->GetWindowY() + editor->MapToPixelY(y); }
-    YRect Plot() const
-    {
-        const YRect& g = editor->GetGraphRect();
-        const int32_t x = editor->GetWindowX(), y = editor->GetWindowY();
-        return YRect{g.left + x, g.top + y, g.right + x, g.bottom + y};
-    }
-    // The plot's pixels as painted now.
-    std::vector<uint32_t> Capture()
-    {
-        w.Paint();
-        const YRect p = Plot();
-        std::vector<uint32_t> pixels;
-        for (int32_t y = p.top; y <= p.bottom; ++y)
-            for (int32_t x = p.left; x <= p.right; ++x)
-                pixels.push_back(w.Pixel(x, y));
-        return pixels;
-    }
-    // Per plot column, the mean row of the pixels the layer paints (NaN where it paints none): the
-    // plot painted with the layer and without it; left painted with it.
+    YRect Plot() const { return YLayerPixels::Plot(*editor); }
+    // Per plot column, the mean row of the pixels the layer paints (NaN where it paints none).
     std::vector<double> LayerRows(YGraphLayer& layer)
     {
-        const std::vector<uint32_t> shown = Capture();
-        layer.SetFlag(YGraphLayer::kVisible, false);
-        const std::vector<uint32_t> hidden = Capture();
-        layer.SetFlag(YGraphLayer::kVisible, true);
-        w.Paint();
-        const YRect p = Plot();
-        const int32_t width = p.right - p.left + 1;
         std::vector<double> rows;
-        for (int32_t x = 0; x < width; ++x)
-        {
-            double sum = 0, count = 0;
-            for (int32_t y = 0; y <= p.bottom - p.top; ++y)
-                if (shown[static_cast<std::size_t>(y * width + x)] != hidden[static_cast<std::size_t>(y * width + x)])
-                    sum += y + p.top, ++count;
-            rows.push_back(count > 0 ? sum / count : NAN);
-        }
+        for (const YLayerPixels::Column& c : YLayerPixels::Columns(w, *editor, layer))
+            rows.push_back(c.mean);
         return rows;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "editor/graphs/YGraphEditor.h"
 #include "modules/distortion/YDistortionModule.h"
+#include "tests/editor/detail/YLayerPixels.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/modules/detail/YStageHost.h"
 
@@ -52,41 +53,13 @@ struct Bench
     }
     double PixelX(double x) const { return editor->GetWindowX() + editor->MapToPixelX(x); }
     double PixelY(double y) const { return editor->GetWindowY() + editor->MapToPixelY(y); }
-    YRect Plot() const
-    {
-        const YRect& g = editor->GetGraphRect();
-        const int32_t x = editor->GetWindowX(), y = editor->GetWindowY();
-        return YRect{g.left + x, g.top + y, g.right + x, g.bottom + y};
-    }
-    std::vector<uint32_t> Capture()
-    {
-        w.Paint();
-        const YRect p = Plot();
-        std::vector<uint32_t> pixels;
-        for (int32_t y = p.top; y <= p.bottom; ++y)
-            for (int32_t x = p.left; x <= p.right; ++x)
-                pixels.push_back(w.Pixel(x, y));
-        return pixels;
-    }
-    // Per plot column, the rows the layer changes (first and last; -1 where none), the plot
-    // painted without the layer and with it (left painted with it).
+    YRect Plot() const { return YLayerPixels::Plot(*editor); }
+    // Per plot column, the first and last rows the layer paints (-1 where none).
     std::vector<std::pair<int32_t, int32_t>> LayerRows(YGraphLayer& layer)
     {
-        layer.SetFlag(YGraphLayer::kVisible, false);
-        const std::vector<uint32_t> hidden = Capture();
-        layer.SetFlag(YGraphLayer::kVisible, true);
-        const std::vector<uint32_t> shown = Capture();
-        const YRect p = Plot();
-        const int32_t width = p.right - p.left + 1;
         std::vector<std::pair<int32_t, int32_t>> rows;
-        for (int32_t x = 0; x < width; ++x)
-        {
-            int32_t first = -1, last = -1;
-            for (int32_t y = 0; y <= p.bottom - p.top; ++y)
-                if (shown[static_cast<std::size_t>(y * width + x)] != hidden[static_cast<std::size_t>(y * width + x)])
-                    last = y + p.top, first = first < 0 ? y + p.top : first;
-            rows.emplace_back(first, last);
-        }
+        for (const YLayerPixels::Column& c : YLayerPixels::Columns(w, *editor, layer))
+            rows.emplace_back(c.first, c.last);
         return rows;
     }
 };
