@@ -3,6 +3,7 @@
 #include "editor/graphs/YGraphEditor.h"
 #include "modulation/links/YParameterLink.h"
 #include "modulation/modulators/YLFO.h"
+#include "tests/editor/detail/YLayerPixels.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/plugins/modular/detail/YModularTestHost.h"
 
@@ -120,6 +121,17 @@ TEST(YModulatorLevelDisplay, TracesAndBoundsFollowASteppedSine)
         YLFOBoundGraph& bound = b.display->GetBound(i);
         EXPECT_DOUBLE_EQ(bound.ValueToAxis(i == 0 ? -50.0 : 0.0), i == 0 ? 0.375 : 1.0);
         EXPECT_DOUBLE_EQ(bound.AxisToValue(0.375), -50.0);
+    }
+    // Each bound's line is drawn across the plot at its row.
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        const std::vector<YLayerPixels::Column> columns = YLayerPixels::Columns(b.w, *b.editor, b.display->GetBound(i));
+        const double row = b.editor->GetWindowY() + b.editor->MapToPixelY(i == 0 ? 0.375 : 1.0);
+        int32_t drawn = 0;
+        for (const YLayerPixels::Column& c : columns)
+            if (c.Painted() && std::fabs(c.last - row) <= 1.5)
+                ++drawn;
+        EXPECT_GT(drawn, static_cast<int32_t>(columns.size()) / 2) << "bound " << i;
     }
     EXPECT_EQ(YStandardWindow::Narrow(b.display->GetBound(0).GetName()), "Level Min");
     EXPECT_EQ(YStandardWindow::Narrow(b.display->GetBound(1).GetName()), "Level Max");
