@@ -78,6 +78,8 @@ public:
     /// Sets the custom-path flag (the text is absolute) and lists the folder it then names.
     void SetCustomPath(bool custom);
     const YString& GetBaseFolder() const noexcept { return m_baseFolder; }
+    /// The file types of the file list (null: every file).
+    const YFileTypeList* GetFileTypes() const noexcept { return m_fileTypes; }
     void SetBaseFolder(const YString& folder);
 
     /// The text as a path in normal form: joined to the base folder, or alone with the custom-path
