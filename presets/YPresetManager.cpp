@@ -9,7 +9,12 @@ bool YPresetManager::MaintenanceMode = false;
 
 YPresetManager::YPresetManager() : m_category("Presets") {}
 
-YPresetManager::~YPresetManager() = default;
+YPresetManager::~YPresetManager()
+{
+    YPresetEventArgs args;
+    args.manager = this;
+    OnDestroying.ExecuteImmediately(args);
+}
 
 void YPresetManager::Store(const YStoreContext& context)
 {
@@ -18,7 +23,12 @@ void YPresetManager::Store(const YStoreContext& context)
 
 void YPresetManager::UpdateAttached() {}
 
-void YPresetManager::UpdatePresetDisplay() {}
+void YPresetManager::UpdatePresetDisplay()
+{
+    YPresetEventArgs args;
+    args.manager = this;
+    OnDisplayChanged.ExecuteImmediately(args);
+}
 
 void YPresetManager::SetCurrentPreset(const YString& path, const YString& name)
 {

@@ -48,7 +48,7 @@ public:
     virtual void Store(const YStoreContext& context);
     /// Follows a change of the object the manager is attached to.
     virtual void UpdateAttached();
-    /// Refreshes the preset bar's caption with the current preset name.
+    /// Tells the preset bar that the current preset changed (`OnDisplayChanged`).
     virtual void UpdatePresetDisplay();
 
     /// The current-preset record in the context's node: saves "CurrentPresetID" while the path is
@@ -169,6 +169,10 @@ public:
     YEvent<YPresetEventArgs> OnPresetLoaded;
     YEvent<YPresetEventArgs> OnRandomized;
     YEvent<YPresetEventArgs> OnRandomPreset;
+    /// Fired by `UpdatePresetDisplay`: the preset bar shows the current preset again.
+    YEvent<YPresetEventArgs> OnDisplayChanged;
+    /// Fired from the destructor: the GUI pieces that show the manager let it go.
+    YEvent<YPresetEventArgs> OnDestroying;
 
 private:
     /// Loads a tree into the owner with the preset mark on its root (and extraFlags); exceptions

@@ -596,6 +596,16 @@ void YControl::AddListener(YControlListener* element)
         element->colour = m_colorize;
 }
 
+void YControl::RemoveListener(YControlListener* element) noexcept
+{
+    for (int32_t i = m_listeners.Count() - 1; i >= 0; --i)
+        if (m_listeners[i] == element)
+        {
+            m_listeners.RemoveAt(i);
+            element->owner = nullptr;
+        }
+}
+
 void YControl::SetPosition(int32_t x, int32_t y) noexcept
 {
     m_x = x;

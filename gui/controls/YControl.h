@@ -406,6 +406,8 @@ public:
     void SetFrameFlags(uint8_t flags) noexcept { m_frameFlags = flags; }
     /// Appends an attached element; this control becomes its owner.
     void AddListener(YControlListener* element);
+    /// Takes an attached element out again (nothing when it is not attached); it has no owner then.
+    void RemoveListener(YControlListener* element) noexcept;
     int32_t GetListenerCount() const noexcept { return m_listeners.Count(); }
     YControlListener* GetListener(int32_t index) const noexcept { return m_listeners[index]; }
 

@@ -140,6 +140,48 @@ void YXMLNode::UnlinkChild(YXMLNode* child) noexcept
     --m_childCount;
 }
 
+void YXMLNode::MoveTo(YXMLNode& newParent)
+{
+    if (newParent.IsWithin(*this))
+        return;
+    if (m_parent != nullptr)
+        m_parent->UnlinkChild(this);
+    newParent.AppendChild(this);
+}
+
+void YXMLNode::MoveSubItem(int32_t from, int32_t to)
+{
+    if (from == to || m_childCount < 2 || from < 0 || from >= m_childCount)
+        return;
+    YXMLNode* moved = m_firstChild;
+    for (int32_t i = 0; i < from; ++i)
+        moved = moved->m_next;
+    UnlinkChild(moved);
+    YXMLNode* before = nullptr;
+    if (to <= 0)
+        before = m_firstChild;
+    else if (to < m_childCount)
+    {
+        before = m_firstChild;
+        for (int32_t i = 0; i < to; ++i)
+            before = before->m_next;
+    }
+    if (before == nullptr)
+    {
+        AppendChild(moved);
+        return;
+    }
+    moved->m_parent = this;
+    moved->m_next = before;
+    moved->m_previous = before->m_previous;
+    if (before->m_previous != nullptr)
+        before->m_previous->m_next = moved;
+    else
+        m_firstChild = moved;
+    before->m_previous = moved;
+    ++m_childCount;
+}
+
 bool YXMLNode::IsWithin(const YXMLNode& top) const noexcept
 {
     for (const YXMLNode* p = this; p != nullptr; p = p->m_parent)

@@ -293,6 +293,14 @@ public:
                                            const YString& secondAttributeName,
                                            const YTextSearchFilter& filter) const;
 
+    /// Moves this node (with everything below it) to the end of newParent's children. Nothing
+    /// happens when newParent is this node or lies below it.
+    void MoveTo(YXMLNode& newParent);
+    /// Takes the child at from out of the children and inserts it again: first for to <= 0, last
+    /// when to is not below the remaining count, else before the child then at to. Nothing for
+    /// from == to, from outside the children, or fewer than two children.
+    void MoveSubItem(int32_t from, int32_t to);
+
     /// True when two element names are equal ignoring case and accents (the rule of every name look-up).
     static bool NameEquals(YStringRef a, YStringRef b) noexcept;
 

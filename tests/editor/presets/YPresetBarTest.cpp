@@ -1,0 +1,149 @@
+#include "editor/presets/YPresetBar.h"
+
+#include "tests/editor/presets/PresetWindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The preset bar of an editor's tool bar and its preset menu, over a manager of the test type.
+
+namespace
+{
+
+class YPresetBarTest : public PresetWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        PresetWindowTest::SetUp();
+        for (int32_t i = 1; i <= 3; ++i)
+            AddTestPreset(Root(), ("P" + std::to_string(i)).c_str(), i);
+        AddTestPreset(*Folder(Root(), "F"), "P4", 4);
+        SaveDocument();
+        bar = std::make_unique<YPresetBar>(m_manager);
+    }
+    void TearDown() override
+    {
+        PresetWindowTest::TearDown();
+    }
+    void Click(const char* name, bool ctrl = false)
+    {
+        YToolbarButton* button = bar->FindButton(name);
+        ASSERT_NE(button, nullptr) << name;
+        YControlEvent event;
+        event.modifiers = ctrl ? YControlEvent::kControl : 0;
+        YControlEventArgs args;
+        args.control = &w.window;
+        args.event = &event;
+        button->clickEvent.ExecuteImmediately(args);
+        YHeadlessDesktop::Pump();
+    }
+    std::string Shown() const { return Utf8(bar->GetPresetsButton()->caption.GetText()); }
+
+    std::unique_ptr<YPresetBar> bar;
+};
+
+} // namespace
+
+TEST_F(YPresetBarTest, TheBarsButtonsStepPickAndOpenTheWindow)
+{
+    bar->CreatePresetBar(w.window, 1, false, true, true);
+    bar->CreateClipboardButtons(w.window);
+    bar->CreateRandomButton(w.window, true, true);
+    w.Open(400, 200);
+    // The window lists the buttons in their order; Save and Create are maintenance buttons.
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < w.window.GetListenerCount(); ++i)
+        if (auto* button = dynamic_cast<YToolbarButton*>(w.window.GetListener(i)))
+            names.push_back(Utf8(button->name) + ":" + std::to_string(button->order));
+    EXPECT_EQ(names, (std::vector<std::string>{"Presets:56", "Previous:57", "Next:58", "Random:59", "Copy:65",
+                                               "Paste:65", "Random:66"}));
+    EXPECT_EQ(Shown(), "Presets") << "no current preset yet";
+
+    Click("Next");
+    EXPECT_EQ(m_owner.m_gain, 1);
+    EXPECT_EQ(Shown(), "P1");
+    Click("Previous");
+    EXPECT_EQ(m_owner.m_gain, 4) << "wraps to the folder's preset";
+    EXPECT_EQ(Shown(), "P4");
+
+    // A click opens the window, a second one closes it; Ctrl loads a random preset instead.
+    Click("Presets");
+    ASSERT_NE(YPresetManagementWindow::Find(m_manager), nullptr);
+    Click("Presets");
+    EXPECT_EQ(YPresetManagementWindow::Find(m_manager), nullptr);
+    const int32_t loads = m_owner.m_loads;
+    Click("Presets", true);
+    EXPECT_EQ(m_owner.m_loads, loads + 1);
+    EXPECT_EQ(YPresetManagementWindow::Find(m_manager), nullptr);
+    // The arrows close an open window.
+    Click("Presets");
+    ASSERT_NE(YPresetManagementWindow::Find(m_manager), nullptr);
+    Click("Next");
+    EXPECT_EQ(YPresetManagementWindow::Find(m_manager), nullptr);
+
+    // Copy and Paste carry the settings through the clipboard.
+    Click("Next");
+    const int32_t gain = m_owner.m_gain;
+    Click("Copy");
+    m_owner.m_gain = 99;
+    Click("Paste");
+    EXPECT_EQ(m_owner.m_gain, gain);
+}
+
+TEST_F(YPresetBarTest, TheMenuListsTheRootsPresetsAndAppliesWithoutChangingTheCurrentOne)
+{
+    bar->CreatePresetBar(w.window, 1, true, false, false);
+    w.Open(400, 200);
+    {
+        PresetScript script;
+        script.Then("", 1);
+        EXPECT_EQ(bar->ShowPresetMenu(w.window, true), 0);
+        EXPECT_EQ(script.asked, (std::vector<std::string>{"menu: P1,P2,P3,Add,Presets,Edit"}));
+        EXPECT_EQ(m_owner.m_gain, 2);
+        EXPECT_EQ(Shown(), "Presets") << "the current preset stays";
+    }
+    {
+        PresetScript script;
+        script.Then("", 4);
+        EXPECT_EQ(bar->ShowPresetMenu(w.window, false), 1) << "Presets opens the window";
+        script.Then("", 5);
+        EXPECT_EQ(bar->ShowPresetMenu(w.window, true), 255) << "Edit opens the editor";
+        script.Then("", -1);
+        EXPECT_EQ(bar->ShowPresetMenu(w.window, true), 0);
+        // "Add" asks the owner for a preset of the current settings.
+        m_owner.m_gain = 7;
+        script.Then("", 3);
+        EXPECT_EQ(bar->ShowPresetMenu(w.window, false), 0);
+        YXMLNode file;
+        ReadFile(file);
+        EXPECT_EQ(file.CountSubItemsRecursive(YString("preset").Ref()), 5);
+    }
+    // Only the first 100 presets of the root are listed.
+    for (int32_t i = 0; i < 150; ++i)
+        AddTestPreset(Root(), "More", i);
+    SaveDocument();
+    PresetScript script;
+    script.Then("", -1);
+    bar->ShowPresetMenu(w.window, false);
+    ASSERT_EQ(script.asked.size(), 1u);
+    EXPECT_EQ(std::count(script.asked[0].begin(), script.asked[0].end(), ','), 101);
+}
+
+TEST_F(YPresetBarTest, AnInactiveOrDestroyedManagerLeavesTheButtonsDoingNothing)
+{
+    auto manager = std::make_unique<YPresetManager>();
+    YPresetBar lone(*manager);
+    lone.CreatePresetBar(w.window, 0, false, true, true);
+    w.Open(400, 200);
+    EXPECT_EQ(lone.GetPresetsButton()->caption.GetText(), YString()) << "the icon alone";
+    EXPECT_EQ(lone.GetPresetsButton()->flags & YToolbarButton::kEnabled, 0);
+    YControlEventArgs args;
+    lone.GetPresetsButton()->clickEvent.ExecuteImmediately(args);
+    EXPECT_EQ(YPresetManagementWindow::Find(*manager), nullptr);
+    manager.reset();
+    lone.UpdateDisplay();
+    lone.GetButton(1).clickEvent.ExecuteImmediately(args);
+    EXPECT_EQ(lone.GetButtonCount(), 4);
+}
