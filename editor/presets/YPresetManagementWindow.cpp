@@ -368,9 +368,9 @@ YPresetManagementWindow::YPresetManagementWindow(YPresetManager& manager, YContr
 
 YPresetManagementWindow::~YPresetManagementWindow()
 {
-    for (const auto& button : m_toolbar)
-        if (button->owner != nullptr)
-            button->owner->RemoveListener(button.get());
+    for (const auto& command : m_toolbar)
+        if (command->button.owner != nullptr)
+            command->button.owner->RemoveListener(&command->button);
     auto& windows = OpenWindows();
     const auto found = windows.find(&m_manager);
     if (found != windows.end() && found->second == this)
@@ -444,16 +444,26 @@ YToolbarButton& YPresetManagementWindow::AddToolbar(YControl& target, const char
                                                     const char* help, void (YPresetManagementWindow::*handler)(),
                                                     int8_t* switchValue)
 {
-    m_toolbar.push_back(std::make_unique<YToolbarButton>(YString(name), caption, switchValue != nullptr,
-                                                         switchValue != nullptr ? YBoolRef(switchValue) : YBoolRef()));
-    YToolbarButton& button = *m_toolbar.back();
+    m_toolbar.push_back(std::make_unique<ToolbarCommand>(*this, YString(name), caption, switchValue, handler));
+    YToolbarButton& button = m_toolbar.back()->button;
     if (help != nullptr)
         button.help = YString(help);
     button.order = static_cast<int8_t>(m_toolbar.size());
-    m_toolbarHandlers.push_back(handler);
-    button.clickEvent.AddListener(this, &YPresetManagementWindow::RunButton);
     target.AddListener(&button);
     return button;
+}
+
+YPresetManagementWindow::ToolbarCommand::ToolbarCommand(YPresetManagementWindow& owner, const YString& name,
+                                                        const YSharedCaption& caption, int8_t* switchValue,
+                                                        void (YPresetManagementWindow::*command)())
+    : window(owner), button(name, caption, switchValue != nullptr, YBoolRef(switchValue)), handler(command)
+{
+    button.clickEvent.AddListener(this, &ToolbarCommand::OnClick);
+}
+
+void YPresetManagementWindow::ToolbarCommand::OnClick(YControlEventArgs&)
+{
+    (window.*handler)();
 }
 
 void YPresetManagementWindow::RunButton(YControlEventArgs& args)
@@ -461,16 +471,13 @@ void YPresetManagementWindow::RunButton(YControlEventArgs& args)
     for (const auto& [button, handler] : m_buttons)
         if (args.control == button)
             return (this->*handler)();
-    for (std::size_t i = 0; i < m_toolbar.size(); ++i)
-        if (args.control != nullptr && args.control == m_toolbar[i]->GetButton())
-            return (this->*m_toolbarHandlers[i])();
 }
 
-YControl* YPresetManagementWindow::FindCommand(const char* name) const
+YControl* YPresetManagementWindow::FindCommand(const char* name, const YControl* pane) const
 {
     const YString wanted(name);
     for (const auto& entry : m_buttons)
-        if (entry.first->GetName() == wanted)
+        if (entry.first->GetName() == wanted && (pane == nullptr || entry.first->GetParent() == pane))
             return entry.first;
     return nullptr;
 }
@@ -478,9 +485,9 @@ YControl* YPresetManagementWindow::FindCommand(const char* name) const
 YToolbarButton* YPresetManagementWindow::FindToolbarButton(const char* name) const
 {
     const YString wanted(name);
-    for (const auto& button : m_toolbar)
-        if (button->name == wanted)
-            return button.get();
+    for (const auto& command : m_toolbar)
+        if (command->button.name == wanted)
+            return &command->button;
     return nullptr;
 }
 

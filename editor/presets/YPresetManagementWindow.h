@@ -142,8 +142,8 @@ public:
     YXMLNode* GetSelectedElement() const;
     /// The list's rows as texts.
     std::vector<YString> GetRowTexts() const;
-    /// A button or switch of the window by its name (the first of that name), or null.
-    YControl* FindCommand(const char* name) const;
+    /// A button of the window by its name, below pane (any pane for null), or null.
+    YControl* FindCommand(const char* name, const YControl* pane = nullptr) const;
     YToolbarButton* FindToolbarButton(const char* name) const;
 
     /// The switches of the tool bars (bytes, as switches keep them).
@@ -189,6 +189,15 @@ private:
     YXMLNode* m_pending = nullptr;
     bool m_listCoversFolders = false;
     std::vector<std::pair<YButton*, void (YPresetManagementWindow::*)()>> m_buttons;
-    std::vector<std::unique_ptr<YToolbarButton>> m_toolbar;
-    std::vector<void (YPresetManagementWindow::*)()> m_toolbarHandlers;
+    /// A tool-bar button with the command its click runs.
+    struct ToolbarCommand : YEventListener
+    {
+        ToolbarCommand(YPresetManagementWindow& window, const YString& name, const YSharedCaption& caption,
+                       int8_t* switchValue, void (YPresetManagementWindow::*handler)());
+        void OnClick(YControlEventArgs& args);
+        YPresetManagementWindow& window;
+        YToolbarButton button;
+        void (YPresetManagementWindow::*handler)();
+    };
+    std::vector<std::unique_ptr<ToolbarCommand>> m_toolbar;
 };

@@ -62,7 +62,7 @@ public:
             }
             if (auto* message = dynamic_cast<YMessageDialog*>(&window))
             {
-                asked.push_back("message: " + Utf8(message->GetMessageText()));
+                asked.push_back("message: " + Utf8(message->GetCaptionText()));
                 return Next().button;
             }
             if (auto* menu = dynamic_cast<YMenu*>(&window))
@@ -139,6 +139,21 @@ protected:
         YHeadlessDesktop::Pump();
         return *window;
     }
+    /// Paints the window and writes it as name.png into BRV_TEST_PNG_DIR when that is set.
+    static void SavePng(YPresetManagementWindow& window, const std::string& name)
+    {
+        window.RepaintNow();
+        YHeadlessDesktop::Pump();
+        const char* folder = std::getenv("BRV_TEST_PNG_DIR");
+        if (folder == nullptr)
+            return;
+        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+        // The folder is a path of the machine, outside the scratch drive.
+        const std::string root = YVirtualDrive::GetRoot();
+        YVirtualDrive::SetRoot("/");
+        YWin32WindowSystem::FindWindowData(&window)->backBuffer.SavePNG(YString(path.c_str()));
+        YVirtualDrive::SetRoot(root);
+    }
     /// A point of a control in its window's coordinates.
     static YPoint InWindow(const YControl& control, YPoint point)
     {
@@ -162,9 +177,9 @@ protected:
     {
         ClickAt(window, control, {control.GetWidth() / 2, control.GetHeight() / 2});
     }
-    void ClickCommand(YPresetManagementWindow& window, const char* name)
+    void ClickCommand(YPresetManagementWindow& window, const char* name, const YControl* pane = nullptr)
     {
-        YControl* button = window.FindCommand(name);
+        YControl* button = window.FindCommand(name, pane);
         ASSERT_NE(button, nullptr) << name;
         ClickControl(window, *button);
     }

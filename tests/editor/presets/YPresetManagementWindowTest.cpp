@@ -1,0 +1,165 @@
+#include "tests/editor/presets/PresetWindowTestSupport.h"
+
+#include "gui/standard/YButton.h"
+
+#include <gtest/gtest.h>
+
+// The preset management window driven as the user drives it: clicks on its rows and buttons,
+// typed search text, a preset row dragged onto a folder, and the dialogs answered by script.
+
+namespace
+{
+
+const YHashedName kName = YHashedName::FromLiteral("name");
+const YHashedName kInfo = YHashedName::FromLiteral("info");
+
+class YPresetManagementWindowTest : public PresetWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        PresetWindowTest::SetUp();
+        for (const char* name : {"Bass", "bass", "Bass", "Pad Z", "Pad Z"})
+            AddTestPreset(Root(), name, 1)->SetAttribute(kInfo, YVariant(YString("warm")));
+        Root().GetFirstChild()->SetAttribute(kInfo, YVariant(YString("deep warm")));
+        YXMLNode* b = Folder(Root(), "b");
+        AddTestPreset(*b, "c", 3);
+        Folder(Root(), "A");
+        AddTestPreset(*Folder(Root(), "Randomizer"), "d", 4);
+        SaveDocument();
+    }
+    std::vector<std::string> FileNames(const char* folder = nullptr)
+    {
+        YXMLNode file;
+        ReadFile(file);
+        YXMLNode* node = &file;
+        if (folder != nullptr)
+            node = file.FindSubItemByAttribute(YString("Directory").Ref(), YString("Name"), YVariant(YString(folder)));
+        return node != nullptr ? NamesIn(*node) : std::vector<std::string>{"(none)"};
+    }
+};
+
+} // namespace
+
+TEST_F(YPresetManagementWindowTest, TheListMakesNamesUniqueSearchesAndFollowsTheFolders)
+{
+    YPresetManagementWindow& window = OpenWindow();
+    SavePng(window, "preset-window");
+    EXPECT_EQ(Utf8(window.GetCaptionText()), "Presets");
+    EXPECT_EQ(Utf8(window.GetTree()->GetCaptionText()), "Folders");
+    EXPECT_EQ(Utf8(window.GetList()->GetCaptionText()), "Presets");
+    EXPECT_TRUE(window.IsNamedMode());
+    EXPECT_EQ(Folders(window), (std::vector<std::string>{"", "A", "b"})) << "the randomizer folder is hidden";
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{"Bass", "bass A", "Bass B", "Pad Z", "Pad Z A"}));
+    EXPECT_EQ(FileNames(), (std::vector<std::string>{"Bass", "bass A", "Bass B", "Pad Z", "Pad Z A", "b", "A",
+                                                     "Randomizer"}))
+        << "the new names are saved";
+
+    // A folder of the tree shows its presets.
+    ClickFolder(window, 2);
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{"c"}));
+    ClickFolder(window, 0);
+    ASSERT_EQ(window.GetShownFolder(), window.GetRootItem());
+
+    // Typed words find presets by name and information, in any order and case.
+    ClickControl(window, *window.GetSearchField());
+    Type(window, "WARM bass");
+    EXPECT_EQ(Utf8(window.GetSearchField()->GetText()), "WARM bass");
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{"Bass", "bass A", "Bass B"}));
+    ClickCommand(window, "Clear");
+    EXPECT_EQ(Rows(window).size(), 5u);
+
+    // A row shows its information; favourites and the sorted view.
+    ClickRow(window, 0);
+    EXPECT_EQ(Utf8(window.GetInformationField()->GetText()), "deep warm");
+    Toolbar(window, "Favourite");
+    Toolbar(window, "ShowFavourite");
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{"Bass"}));
+    Toolbar(window, "ShowFavourite");
+    Toolbar(window, "Sort");
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{"Bass", "bass A", "Bass B", "Pad Z", "Pad Z A"}));
+
+    // Load, Next and Previous apply presets and make them current.
+    ClickRow(window, 3);
+    m_owner.m_loadedName.clear();
+    ClickCommand(window, "load");
+    EXPECT_EQ(m_owner.m_loadedName, "Pad Z");
+    EXPECT_EQ(Utf8(m_manager.GetCurrentPresetName()), "Pad Z");
+    const int32_t loads = m_owner.m_loads;
+    Toolbar(window, "Next");
+    EXPECT_EQ(Utf8(m_manager.GetCurrentPresetName()), "Pad Z A");
+    Toolbar(window, "Next");
+    EXPECT_EQ(Utf8(m_manager.GetCurrentPresetName()), "Bass") << "wraps";
+    Toolbar(window, "Previous");
+    EXPECT_EQ(Utf8(m_manager.GetCurrentPresetName()), "Pad Z A");
+    EXPECT_EQ(m_owner.m_loads, loads + 3);
+}
+
+TEST_F(YPresetManagementWindowTest, APresetDraggedOntoAFolderMovesThere)
+{
+    YPresetManagementWindow& window = OpenWindow();
+    ClickRow(window, 4);
+    const YPoint from = InWindow(*window.GetList(), Middle(window.GetList()->GetItemRect(4)));
+    const YRect folder = window.GetTree()->GetRowRect(1);
+    const YPoint to = InWindow(*window.GetTree(), {folder.left + 60, (folder.top + folder.bottom) / 2});
+    w.Wait(1000);
+    w.desktop.Mouse(window, W::W::WM_LBUTTONDOWN, from.x, from.y);
+    w.desktop.Mouse(window, W::W::WM_MOUSEMOVE, from.x, from.y + 3);
+    w.desktop.Mouse(window, W::W::WM_MOUSEMOVE, to.x, to.y);
+    w.desktop.Mouse(window, W::W::WM_LBUTTONUP, to.x, to.y);
+    EXPECT_EQ(FileNames("A"), (std::vector<std::string>{"Pad Z A"}));
+    EXPECT_EQ(FileNames().size(), 7u);
+}
+
+TEST_F(YPresetManagementWindowTest, FolderAndPresetCommandsChangeTheFileAtOnce)
+{
+    YPresetManagementWindow& window = OpenWindow();
+    PresetScript script;
+    // A new folder below the root, renamed; its name's markup is shown as typed in the question.
+    script.Then("Keys <&>", 1);
+    ClickCommand(window, "add", window.GetTree());
+    EXPECT_EQ(FileNames().back(), "Keys <&>");
+    EXPECT_EQ(Utf8(window.GetShownFolder()->text), "Keys <&>");
+    script.Then("Leads", 1);
+    ClickCommand(window, "rename", window.GetTree());
+    EXPECT_EQ(FileNames().back(), "Leads");
+    // A preset added there from the current settings, then renamed with new information.
+    m_owner.m_gain = 42;
+    script.Then("Lead 1|bright", 1);
+    ClickCommand(window, "add", window.GetList());
+    EXPECT_EQ(FileNames("Leads"), (std::vector<std::string>{"Lead 1"}));
+    EXPECT_EQ(Rows(window), (std::vector<std::string>{"Lead 1"}));
+    EXPECT_EQ(Utf8(m_manager.GetCurrentPresetName()), "Lead 1");
+    script.Then("Lead 2|", 1);
+    ClickRow(window, 0);
+    ClickCommand(window, "rename", window.GetList());
+    EXPECT_EQ(FileNames("Leads"), (std::vector<std::string>{"Lead 2"}));
+    EXPECT_EQ(Utf8(window.GetInformationField()->GetText()), "bright") << "an empty entry keeps the information";
+    // Replace keeps the name and information; its question names the preset.
+    m_owner.m_gain = 43;
+    script.Then("", 0);
+    ClickCommand(window, "replace");
+    {
+        YXMLNode file;
+        ReadFile(file);
+        YXMLNode* leads = file.FindSubItemByAttribute(YString("Directory").Ref(), YString("Name"), YVariant(YString("Leads")));
+        ASSERT_NE(leads, nullptr);
+        ASSERT_NE(leads->GetFirstChild(), nullptr);
+        EXPECT_EQ(Utf8(leads->GetFirstChild()->GetAttributeString(kName, YString())), "Lead 2");
+        EXPECT_EQ(Utf8(leads->GetFirstChild()->GetAttributeString(kInfo, YString())), "bright");
+    }
+    // Delete the preset, then the folder (the question shows the name as typed).
+    script.Then("", 0);
+    ClickCommand(window, "delete", window.GetList());
+    EXPECT_EQ(FileNames("Leads"), std::vector<std::string>{});
+    // The folder's name goes into the question's markup as typed text: no markup error.
+    script.Then("Keys <&>", 1);
+    ClickCommand(window, "rename", window.GetTree());
+    script.Then("", 0);
+    ClickCommand(window, "delete", window.GetTree());
+    EXPECT_EQ(FileNames().back(), "Randomizer");
+    EXPECT_EQ(script.asked, (std::vector<std::string>{"edit: Enter the name of the new folder",
+                                                      "edit: Enter the new name of the folder", "edit: Add preset",
+                                                      "edit: Rename preset", "message: Question", "message: Question",
+                                                      "edit: Enter the new name of the folder", "message: Question"}));
+}
