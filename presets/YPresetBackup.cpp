@@ -37,7 +37,7 @@ YException InvalidPath(const YString& path)
 void WriteEntry(YLargeResourceEntry& entry, const YString& target)
 {
     YFileStream out(target, YFileStream::kWrite | YFileStream::kCreate);
-    CopyStream(entry.GetStream(), out, -1);
+    CopyStream(entry.GetStream(), out, entry.GetSize());
     out.Close();
 }
 
@@ -123,7 +123,7 @@ YPresetRestoreReport RestorePresetBackup(const YString& base, const YString& bac
             else
             {
                 YMemoryStream bytes;
-                CopyStream(entry->GetStream(), bytes, -1);
+                CopyStream(entry->GetStream(), bytes, entry->GetSize());
                 bytes.Seek(0, 0);
                 YXMLNode backup;
                 backup.Load(bytes);

@@ -67,15 +67,19 @@ YPluginPresetWindow::YPluginPresetWindow(YControl* owner, YAudioPlugin& plugin, 
       m_plugin(plugin), m_description(description), m_id(id)
 {
     InitWindow(*this, owner, WindowTitle(id), false, {0, 0}, {300, 300}, false);
+    SetMinimalClientSize(300, 300);
     m_folder = YPluginPresets(plugin, description).GetPresetFolder(id, false);
     m_foldersShown = YCompareSlots::ReadPresetFoldersAttribute(description) != 0;
     if (m_foldersShown)
     {
         m_folderList = new YListBox(this, YString::FromLiteral("Folders"));
+        m_folderList->SetCaption(YString::FromLiteral("Folders"), 2);
         m_folderList->SelectionChanged().AddListener(this, &YPluginPresetWindow::OnFolderSelected);
         AddCommand(*m_folderList, "NewFolder", "New", &YPluginPresetWindow::OnNewFolder);
     }
     m_presetList = new YListBox(this, YString::FromLiteral("Presets"));
+    if (m_foldersShown)
+        m_presetList->SetCaption(YString::FromLiteral("Presets"), 2);
     m_presetList->ItemActivated().AddListener(this, &YPluginPresetWindow::OnPresetActivated);
     AddCommand(*m_presetList, "Load", "Load", &YPluginPresetWindow::OnLoad);
     AddCommand(*m_presetList, "NewPreset", "New", &YPluginPresetWindow::OnNewPreset);

@@ -207,7 +207,7 @@ YPresetManagementWindow::YPresetManagementWindow(YPresetManager& manager, YContr
     SetClientControl(m_splitter);
 
     m_tree = new YPresetFolderTree(m_splitter, *this);
-    m_tree->SetCaptionText(YString::FromLiteral("Folders"));
+    m_tree->SetCaption(YString::FromLiteral("Folders"), 2);
     m_tree->SelectionChanged().AddListener(this, &YPresetManagementWindow::OnTreeSelection);
     m_tree->singlePath = autoOpen != 0;
     m_tree->SetHelp(YString(
@@ -251,7 +251,7 @@ YPresetManagementWindow::YPresetManagementWindow(YPresetManager& manager, YContr
                   &YPresetManagementWindow::ShowAuthors);
 
     m_list = new YListBox(m_splitter, YString::FromLiteral("listbox"));
-    m_list->SetCaptionText(YString::FromLiteral("Presets"));
+    m_list->SetCaption(YString::FromLiteral("Presets"), 2);
     m_list->SetModel(new YListItemArray(true), true);
     m_list->dragOut = true;
     m_list->dragText = YString::FromLiteral("preset");
@@ -341,7 +341,7 @@ YPresetManagementWindow::YPresetManagementWindow(YPresetManager& manager, YContr
         searchRow->AddControl(*m_buttons.back().first);
         auto* infoRow = new YSideLayout(*this, YSideLayout::kBottom);
         m_info = new YEdit(this, YString::FromLiteral("info"), YString(), false);
-        m_info->SetCaptionText(YString::FromLiteral("Preset information"));
+        m_info->SetCaption(YString::FromLiteral("Preset information"), 2);
         m_info->SetReadOnly(true);
         m_info->SetMultiLine(true);
         m_info->SetHelp(YString("<name>Preset information</name> field contains optional information about the "

@@ -54,6 +54,7 @@ public:
             {
                 const Answer a = Next();
                 asked.push_back("edit: " + Utf8(edit->GetTitle()));
+                shown.push_back(Utf8(edit->GetEdit()->GetText()));
                 const std::size_t bar = a.text.find('|');
                 edit->GetEdit()->SetText(YString(a.text.substr(0, bar).c_str()));
                 if (bar != std::string::npos && edit->GetInfoEdit() != nullptr)
@@ -81,6 +82,8 @@ public:
     void Then(const std::string& text, int32_t button) { m_answers.push_back({text, button}); }
 
     std::vector<std::string> asked;
+    /// The text each edit dialog showed before the answer (the reports' texts).
+    std::vector<std::string> shown;
     /// The text typed into the file window's "Info" field.
     std::string extraText;
 

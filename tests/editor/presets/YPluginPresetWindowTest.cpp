@@ -173,6 +173,10 @@ TEST_F(YPluginPresetWindowTest, ThePresetWindowLoadsCreatesReplacesAndDeletesPre
     YPluginPresetWindow* presetWindow = YPluginPresetWindow::Find(*host.product);
     ASSERT_NE(presetWindow, nullptr);
     EXPECT_EQ(Utf8(presetWindow->GetCaptionText()), "Presets");
+    EXPECT_EQ(Utf8(presetWindow->GetFolderList()->GetCaptionText()), "Folders");
+    EXPECT_EQ(Utf8(presetWindow->GetPresetList()->GetCaptionText()), "Presets");
+    EXPECT_EQ(presetWindow->GetMinimalClientWidth(), 300);
+    EXPECT_EQ(presetWindow->GetMinimalClientHeight(), 300);
     EXPECT_EQ(Rows(presetWindow->GetFolderNames()), std::vector<std::string>{"Warm"});
     EXPECT_EQ(presetWindow->GetFolderList()->GetSelected(), 0);
     EXPECT_EQ(Rows(presetWindow->GetPresetNames()), std::vector<std::string>{"Top"});
