@@ -41,6 +41,12 @@ bool Load(YX11Library& x)
     take(x.NextEvent, "XNextEvent");
     take(x.Flush, "XFlush");
     take(x.Sync, "XSync");
+    take(x.CreateFontCursor, "XCreateFontCursor");
+    take(x.CreateBitmapFromData, "XCreateBitmapFromData");
+    take(x.CreatePixmapCursor, "XCreatePixmapCursor");
+    take(x.FreePixmap, "XFreePixmap");
+    take(x.FreeCursor, "XFreeCursor");
+    take(x.DefineCursor, "XDefineCursor");
     // The library stays mapped for the process's life: Xlib keeps state (error handlers,
     // extensions) that must not vanish under an open display.
     return complete;

@@ -34,4 +34,10 @@ struct YX11Library
     decltype(&::XNextEvent) NextEvent;
     decltype(&::XFlush) Flush;
     decltype(&::XSync) Sync;
+    decltype(&::XCreateFontCursor) CreateFontCursor;
+    decltype(&::XCreateBitmapFromData) CreateBitmapFromData;
+    decltype(&::XCreatePixmapCursor) CreatePixmapCursor;
+    decltype(&::XFreePixmap) FreePixmap;
+    decltype(&::XFreeCursor) FreeCursor;
+    decltype(&::XDefineCursor) DefineCursor;
 };

@@ -5,11 +5,13 @@
 #include "platform/windows/YHeadlessWindows.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 using W = YHeadlessWindows;
@@ -51,6 +53,10 @@ struct Connection
     Display* display = nullptr;
     Atom xembedInfo = 0, xembed = 0;
     std::vector<std::unique_ptr<Embedded>> windows;
+    /// The pointer shapes made so far, by the headless windows' cursor number, and the one shown
+    /// over every window (None: the host's, until the editor sets one).
+    std::map<int32_t, Cursor> cursors;
+    Cursor shownCursor = None;
 };
 
 Connection& C()
@@ -140,6 +146,10 @@ void CloseWhenUnused()
     if (c.display != nullptr && c.windows.empty())
     {
         YWgl::SetFramePresenter(nullptr);
+        for (const auto& [id, cursor] : c.cursors)
+            X11().FreeCursor(c.display, cursor);
+        c.cursors.clear();
+        c.shownCursor = None;
         X11().CloseDisplay(c.display);
         c.display = nullptr;
         // The handler before ours comes back, unless someone set another since.
@@ -355,6 +365,8 @@ bool MakeChild(Display* d, Window hostWindow, Embedded& e)
     e.directPixels = (host.depth == 24 || host.depth == 32) && host.visual->red_mask == 0xFF0000 &&
                      host.visual->green_mask == 0xFF00 && host.visual->blue_mask == 0xFF && ImageByteOrder(d) == LSBFirst;
     e.gc = X11().CreateGC(d, e.child, 0, nullptr);
+    if (C().shownCursor != None)
+        X11().DefineCursor(d, e.child, C().shownCursor);
     SetEmbedInfo(d, e);
     if (e.visible)
         X11().MapWindow(d, e.child);
@@ -363,6 +375,48 @@ bool MakeChild(Display* d, Window hostWindow, Embedded& e)
     if (X11().TranslateCoordinates(d, e.child, e.root, 0, 0, &rootX, &rootY, &unused))
         W::SetNativeOrigin(e.window, rootX, rootY);
     return true;
+}
+
+// The pointer shape of a headless cursor number: the cursor font's shape of the system cursor,
+// an empty shape for none (-1), the arrow for any other. Made once per connection.
+Cursor CursorOf(int32_t systemCursor)
+{
+    Connection& c = C();
+    if (const auto found = c.cursors.find(systemCursor); found != c.cursors.end())
+        return found->second;
+    static constexpr struct
+    {
+        int32_t id;
+        unsigned int shape;
+    } kShapes[] = {{W::IDC_IBEAM, XC_xterm},
+                   {W::IDC_WAIT, XC_watch},
+                   {W::IDC_CROSS, XC_crosshair},
+                   {W::IDC_SIZENWSE, XC_bottom_right_corner},
+                   {W::IDC_SIZEWE, XC_sb_h_double_arrow},
+                   {W::IDC_SIZENS, XC_sb_v_double_arrow},
+                   {W::IDC_SIZEALL, XC_fleur},
+                   {W::IDC_NO, XC_X_cursor},
+                   {W::IDC_HAND, XC_hand2},
+                   {W::IDC_PIN, XC_hand1}};
+    Cursor cursor = None;
+    if (systemCursor == -1)
+    {
+        static const char kEmpty[1] = {0};
+        const Pixmap empty = X11().CreateBitmapFromData(c.display, DefaultRootWindow(c.display), kEmpty, 1, 1);
+        XColor black{};
+        cursor = X11().CreatePixmapCursor(c.display, empty, empty, &black, &black, 0, 0);
+        X11().FreePixmap(c.display, empty);
+    }
+    else
+    {
+        unsigned int shape = XC_left_ptr;
+        for (const auto& known : kShapes)
+            if (known.id == systemCursor)
+                shape = known.shape;
+        cursor = X11().CreateFontCursor(c.display, shape);
+    }
+    c.cursors[systemCursor] = cursor;
+    return cursor;
 }
 
 } // namespace
@@ -537,6 +591,21 @@ bool YX11Windows::WarpPointer(int32_t x, int32_t y)
     X11().WarpPointer(c.display, None, c.windows.front()->root, 0, 0, 0, 0, x, y);
     X11().Flush(c.display);
     return true;
+}
+
+void YX11Windows::ShowCursor(int32_t systemCursor)
+{
+    Connection& c = C();
+    if (c.display == nullptr)
+        return;
+    const Cursor cursor = CursorOf(systemCursor);
+    if (cursor == c.shownCursor)
+        return;
+    c.shownCursor = cursor;
+    for (const auto& e : c.windows)
+        if (!e->gone)
+            X11().DefineCursor(c.display, e->child, cursor);
+    X11().Flush(c.display);
 }
 
 int YX11Windows::ConnectionDescriptor() noexcept

@@ -12,7 +12,8 @@
 /// The child's events become the headless windows' messages: buttons 1 to 3 their presses and
 /// releases, 4 and 5 wheel steps of +120 and -120, motion, leaving, keys with their characters
 /// (`XLookupString`), focus (also XEmbed's focus messages), exposure as invalidation and the
-/// host's moves and resizes as the window's own (never asked back of the X server). Paints are
+/// host's moves and resizes as the window's own (never asked back of the X server). The pointer
+/// takes the shapes the windows set (the cursor font's). Paints are
 /// copied from the window's surface with `XPutImage`, and so are the OpenGL frames, which the
 /// GL binding reads back into the surface and hands to this layer as their presenter.
 ///
@@ -36,6 +37,8 @@ public:
     void Present(HWND window, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     int32_t Pump() override;
     bool WarpPointer(int32_t x, int32_t y) override;
+    /// Defines the shape (the cursor font's shape of a system cursor) on every embedded window.
+    void ShowCursor(int32_t systemCursor) override;
 
     /// The display connection's file descriptor while a window is embedded, else -1: a host's run
     /// loop watches it and pumps when it is readable.

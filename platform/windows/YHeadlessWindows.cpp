@@ -1205,6 +1205,8 @@ W::HCURSOR W::SetCursor(HCURSOR cursor) noexcept
     State& s = S();
     const HCURSOR old = s.cursor;
     s.cursor = cursor;
+    if (YNativeWindowLayer* layer = NativeLayerInUse())
+        layer->ShowCursor(cursor == nullptr ? -1 : cursor->systemId);
     return old;
 }
 

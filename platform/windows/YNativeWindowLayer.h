@@ -33,4 +33,8 @@ public:
     virtual int32_t Pump() = 0;
     /// Moves the pointer to a point of the screen; false when the system refuses.
     virtual bool WarpPointer(int32_t x, int32_t y) = 0;
+    /// The pointer's shape over the native windows: a system cursor's resource number (the
+    /// headless windows' IDC_ values), 0 for a cursor of the window's own image (shown as the
+    /// arrow) or -1 for none (hidden). A layer without shapes ignores it.
+    virtual void ShowCursor(int32_t /*systemCursor*/) {}
 };

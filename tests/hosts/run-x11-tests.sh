@@ -14,7 +14,10 @@ cmake --build "$build" --parallel "${BRV_JOBS:-3}" --target brv_x11_tests
 mkdir -p "${BRV_TEST_PNG_DIR:=$build/pictures}"
 BRV_TEST_PNG_DIR=$(cd "$BRV_TEST_PNG_DIR" && pwd)
 export BRV_TEST_PNG_DIR
-# One server per run, 24-bit colour, big enough for the host's window; -a picks a free display.
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+# Under the server the checks must find it: without it they fail instead of skipping.
+export BRV_X11_REQUIRED=1
+# One server per run, 24-bit colour, big enough for the host's window, never reset when its last
+# client leaves (a test connecting while it resets would find no display); -a picks a free display.
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
   ctest --test-dir "$build" -L x11 --output-on-failure --timeout 300 "$@"
 echo "Pictures: $BRV_TEST_PNG_DIR"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/cursorfont.h>
+
 #include <string>
 
 // The editor in a real X server, embedded in the window of a host of our own as Linux hosts
@@ -34,6 +36,7 @@ public:
     void SetUp() override
     {
         YEditorBench::SetUp();
+        ASSERT_TRUE(x11.HasDisplay() || !YX11TestHost::DisplayRequired()) << "no X display in a run that needs one";
         if (!x11.HasDisplay())
             GTEST_SKIP() << "No X display can be opened: the X11 checks run under xvfb-run "
                             "(tests/hosts/run-x11-tests.sh)";
@@ -260,6 +263,24 @@ TEST_F(YX11EmbeddingTest, WheelAndKeysThroughTheServerStepTheKnobAsTheSystemsMes
     EXPECT_GT(throughServer[0], start) << "the steps move the knob";
     EXPECT_DOUBLE_EQ(throughServer[5], 1.0);
     EXPECT_DOUBLE_EQ(throughServer[6], 0.0);
+}
+
+TEST_F(YX11EmbeddingTest, ThePointerTakesTheShapesTheEditorSets)
+{
+    // The arrow over the background, the corner's sizing shape over the resizing border: as the
+    // cursor font draws them, read back from the server.
+    YProductHost& host = MakeHost(kRoot, kGui);
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    const YX11TestHost::Shape arrow = x11.FontShape(XC_left_ptr), corner = x11.FontShape(XC_bottom_right_corner);
+    ASSERT_NE(arrow, corner);
+    ASSERT_GT(arrow.width, 0);
+    x11.MoveTo(395, 195);
+    Settle();
+    EXPECT_EQ(x11.PointerShape(), corner) << "over the resizing corner";
+    x11.MoveTo(200, 150);
+    Settle();
+    EXPECT_EQ(x11.PointerShape(), arrow) << "over the background";
 }
 
 TEST_F(YX11EmbeddingTest, HostAndEditorResizesSettleWithoutAnEcho)

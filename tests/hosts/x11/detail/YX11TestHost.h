@@ -17,6 +17,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 /// The X11 test host: a display connection of its own and a top-level window that embeds a
 /// plug-in's editor as Linux hosts do (its window id handed to the editor as the parent), the
@@ -39,6 +40,9 @@ public:
 
     /// Whether a display could be opened (the tests skip without one).
     bool HasDisplay() const { return m_display != nullptr; }
+    /// Whether the run asks for a display (tests/hosts/run-x11-tests.sh does): then a test
+    /// without one fails instead of skipping.
+    static bool DisplayRequired() { return std::getenv("BRV_X11_REQUIRED") != nullptr; }
     Display* GetDisplay() const { return m_display; }
 
     /// Makes and maps the top-level window at (x, y) of the screen and waits until it is shown.
@@ -134,6 +138,52 @@ public:
     {
         XTestFakeButtonEvent(m_display, button, press ? True : False, CurrentTime);
         XSync(m_display, False);
+    }
+
+    /// The pointer's shape now (its image and hot spot, as the server shows it).
+    struct Shape
+    {
+        int width = 0, height = 0, hotX = 0, hotY = 0;
+        std::vector<unsigned long> pixels;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape PointerShape() const
+    {
+        Shape shape;
+        if (XFixesCursorImage* image = XFixesGetCursorImage(m_display))
+        {
+            shape = {image->width, image->height, image->xhot, image->yhot,
+                     std::vector<unsigned long>(image->pixels, image->pixels + image->width * image->height)};
+            XFree(image);
+        }
+        return shape;
+    }
+    /// The shape the cursor font's shape shows: a window of the host's own with it, under the
+    /// pointer for the moment it is read (the pointer goes back where it was).
+    Shape FontShape(unsigned int fontShape)
+    {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int buttons = 0;
+        XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &x, &y, &buttons);
+        const int screen = DefaultScreen(m_display);
+        const Window probe = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 1000, 900, 40, 40, 0, 0, 0);
+        XSetWindowAttributes attributes;
+        attributes.override_redirect = True;
+        XChangeWindowAttributes(m_display, probe, CWOverrideRedirect, &attributes);
+        const Cursor cursor = XCreateFontCursor(m_display, fontShape);
+        XDefineCursor(m_display, probe, cursor);
+        XSelectInput(m_display, probe, StructureNotifyMask);
+        XMapRaised(m_display, probe);
+        WaitFor(MapNotify, probe);
+        XTestFakeMotionEvent(m_display, -1, 1020, 920, CurrentTime);
+        XSync(m_display, False);
+        const Shape shape = PointerShape();
+        XDestroyWindow(m_display, probe);
+        XFreeCursor(m_display, cursor);
+        XTestFakeMotionEvent(m_display, -1, rootX, rootY, CurrentTime);
+        XSync(m_display, False);
+        return shape;
     }
 
     /// Follows a child's changes of place (ConfigureNotify events on it are counted from now).
