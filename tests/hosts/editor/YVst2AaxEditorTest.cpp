@@ -119,6 +119,14 @@ TEST_F(YVst2AaxEditorTest, Vst2EditorSizeRequestsReachTheHostOnceAndARefusalKeep
     ASSERT_TRUE(W::GetWindowRect(hostWindow, &after));
     EXPECT_EQ(after.right - after.left, before.right - before.left);
     EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+
+    // The host resizes the editor's window itself: the editor takes the size and asks nothing.
+    const W::HWND editor = desktop->Handle(Window());
+    ASSERT_TRUE(W::SetWindowPos(editor, nullptr, 0, 0, 700, 280, W::SWP_NOZORDER | W::SWP_NOACTIVATE));
+    YHeadlessDesktop::Pump();
+    EXPECT_EQ(Window().GetWidth(), 700);
+    EXPECT_EQ(Window().GetHeight(), 280);
+    EXPECT_EQ(vst2->CallsOf(YVst2::audioMasterSizeWindow).size(), 2u) << "the host's own size is not asked back";
     vst2->Dispatch(YVst2::effEditClose);
 }
 
