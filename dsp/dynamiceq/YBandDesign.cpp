@@ -1,5 +1,7 @@
 #include "dsp/dynamiceq/YBandDesign.h"
 
+#include "dsp/eq/EqResponseCopy.h"
+
 #include "foundation/core/YException.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
@@ -40,13 +42,6 @@ struct ButterworthTable
 };
 
 const ButterworthTable kButterworth;
-
-Complex Divide(const Complex& a, const Complex& b)
-{
-    if (b.real() == 0.0 && b.imag() == 0.0)
-        throw YException("Complex division by zero.");
-    return a / b;
-}
 
 // Rounds a band order to a row of the Butterworth table; a NaN is row 0.
 int32_t OrderRow(double order) noexcept
@@ -470,19 +465,9 @@ double YBandDesign::CascadeMagnitude(const YBiquadFilter* sections, int32_t coun
 {
     if (count <= 0)
         return 1.0;
-    const Complex one(1.0, 0.0);
-    const double c = std::cos(omega);
-    const double s = std::sin(omega);
-    const Complex z1 = Divide(one, Complex(c, s));
-    const Complex z2 = Divide(one, Complex(c * c - s * s, 2.0 * s * c));
-    Complex h = one;
-    for (int32_t g = 0; g < count; ++g)
-    {
-        const YBiquadFilter& section = sections[g];
-        h *= Divide(section.m_b0 + section.m_b1 * z1 + section.m_b2 * z2,
-                    one - section.m_fb1 * z1 - section.m_fb2 * z2);
-    }
-    return std::abs(h);
+    Complex z1, z2;
+    EqResponse::UnitDelays(omega, z1, z2);
+    return std::abs(EqResponse::Cascade(sections, count, z1, z2));
 }
 
 double YBandDesign::Magnitude(double omega) const

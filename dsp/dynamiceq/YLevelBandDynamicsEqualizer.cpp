@@ -503,6 +503,39 @@ double YLevelBandDynamicsEqualizer::ResponseDb(int32_t channel, double log10Freq
     return 8.685889638065037 * std::log(std::max(a, 1e-10));
 }
 
+void YLevelBandDynamicsEqualizer::CopyResponse(EqResponseCopy& copy, int32_t channel, const EqBand* band) const
+{
+    copy.Begin(m_sampleRate, band != nullptr);
+    if (band == nullptr || (band->m_enabled != 0 && band->m_mute == 0))
+        for (int32_t i = 0; i < m_items.m_builtCount; ++i)
+        {
+            const YBandProcessItem& item = *m_items[i];
+            const EqBand* owner = item.m_band;
+            if (owner == nullptr || owner->m_mute != 0 || (band != nullptr && owner != band))
+                continue;
+            copy.AddTerm(item.IsChannelOn(channel));
+            const YBandDesign& design = item.DesignFor(channel);
+            for (int32_t k = 0; k < design.SectionCount(); ++k)
+                copy.AddSection(design.Section(k));
+        }
+    if (band == nullptr)
+    {
+        copy.SetCascade(true, m_highPass, m_highPassOn != 0 ? m_highPassCount : 0);
+        copy.SetCascade(false, m_lowPass, m_lowPassOn != 0 ? m_lowPassCount : 0);
+    }
+}
+
+bool YLevelBandDynamicsEqualizer::BandHasWidth(const EqBand& band) const noexcept
+{
+    return band.m_type != kBandLowSlope && band.m_type != kBandHighSlope;
+}
+
+bool YLevelBandDynamicsEqualizer::BandHasDynamicGain(const EqBand& band) const noexcept
+{
+    return band.m_type >= 0 && band.m_type <= kBandHighSlope &&
+           static_cast<const YLevelBand&>(band).m_dynamics.m_enabled != 0;
+}
+
 const float* YLevelBandDynamicsEqualizer::FilterDetectorBand(YBandProcessItem& item, YBandDetectorState& state,
                                                              const float* src, int32_t n) noexcept
 {

@@ -98,6 +98,15 @@ public:
     /// caller holds the lock. Never allocates.
     double ResponseDb(int32_t channel, double log10Frequency) const;
 
+    /// The display's copy: per built item of a band that is not muted (for a band's own curve,
+    /// while the band is on, only its items) the design of the channel, and the side filters for
+    /// the sum curve; items combine in series. The caller holds the lock.
+    void CopyResponse(EqResponseCopy& copy, int32_t channel, const EqBand* band) const override;
+    /// Every type but "LowSlope" and "HighSlope" has a width.
+    bool BandHasWidth(const EqBand& band) const noexcept override;
+    /// The types up to "HighSlope" have a dynamic gain while their dynamics record is on.
+    bool BandHasDynamicGain(const EqBand& band) const noexcept override;
+
     /// Creates the high-pass side filter's "High-pass" (id "High-pass" + suffix) and "High-pass
     /// type" ("HPType" + suffix) parameters in the group and points the cutoff at them; again, it
     /// names them anew. Main thread.

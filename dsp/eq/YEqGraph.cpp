@@ -130,6 +130,45 @@ bool YEqGraph::RebuildIfDue()
     return true;
 }
 
+void YEqGraph::CopyResponse(EqResponseCopy& copy, int32_t channel, const EqBand* band) const
+{
+    copy.Begin(m_sampleRate, band != nullptr);
+    if (band == nullptr || (band->m_enabled != 0 && band->m_mute == 0))
+        for (int32_t i = 0; i < m_stageCount; ++i)
+        {
+            const EqStage& stage = m_stages[static_cast<std::size_t>(i)];
+            if (stage.band == nullptr || stage.band->m_mute != 0 || (band != nullptr && stage.band != band))
+                continue;
+            copy.AddTerm(((channel & 1) == 0 ? stage.left : stage.right) != 0);
+            copy.AddSection(stage.filter);
+        }
+    if (m_parallel != 0)
+        copy.SetCombination(m_combinationMode);
+    if (band == nullptr)
+    {
+        copy.SetCascade(true, m_highPass, m_highPassOn != 0 ? m_highPassCount : 0);
+        copy.SetCascade(false, m_lowPass, m_lowPassOn != 0 ? m_lowPassCount : 0);
+    }
+}
+
+bool YEqGraph::BandHasWidth(const EqBand& band) const noexcept
+{
+    return band.m_type != YBiquadFilter::kLowPass6 && band.m_type != YBiquadFilter::kHighPass6 && band.m_type != 11;
+}
+
+void YEqGraph::DisplayRange(double& low, double& high) const noexcept
+{
+    if (m_symmetricRange != 0)
+    {
+        const double r = m_displayRange != nullptr && *m_displayRange > 0.0 ? *m_displayRange : 24.0;
+        low = -r;
+        high = r;
+        return;
+    }
+    low = m_lowerLimit;
+    high = m_upperLimit;
+}
+
 void YEqGraph::UpdateCascades()
 {
     m_highPassOn = 0;

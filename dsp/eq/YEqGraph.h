@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/eq/EqBand.h"
+#include "dsp/eq/EqResponseCopy.h"
 #include "dsp/eq/YEqBandParameterSet.h"
 #include "dsp/eq/YGraphAreaList.h"
 #include "kernels/filters/YBiquadFilter.h"
@@ -82,6 +83,23 @@ public:
     /// previous stages stay and the flag stays set for the next block. Returns false then.
     /// Audio thread; never waits.
     bool RebuildIfDue();
+
+    /// Copies what a display evaluates for one channel (its parity picks the stages' channel
+    /// switch): for the sum curve (band null) every stage of a band that is not muted and the
+    /// cutoff cascades; for a band's own curve, while the band is on and not muted, only its
+    /// stages. The combination mode counts while the parallel flag is set. The caller holds the
+    /// lock. GUI thread; allocates only when the copy grows.
+    virtual void CopyResponse(EqResponseCopy& copy, int32_t channel, const EqBand* band) const;
+
+    /// Whether a band has a width that the graph shows and drags: every type but the one-pole
+    /// low-pass and high-pass.
+    virtual bool BandHasWidth(const EqBand& band) const noexcept;
+    /// Whether a band has a level-dependent gain that the graph shows and drags: none here.
+    virtual bool BandHasDynamicGain(const EqBand&) const noexcept { return false; }
+
+    /// The dB range the response curves show: -r..r (r the value behind m_displayRange, 24 dB
+    /// without one) while m_symmetricRange is set, else m_lowerLimit..m_upperLimit.
+    void DisplayRange(double& low, double& high) const noexcept;
 
     /// Posts one change notification carrying parameter, under the library-wide lock, when the
     /// change event has handlers and none is pending, so that a burst of changes gives one. Never
@@ -178,6 +196,11 @@ public:
     uint8_t m_channelDifference = 0;
     /// Raised by every stage rebuild for the display.
     uint8_t m_displayDirty = 0;
+    /// The dB range of the response curves (DisplayRange).
+    uint8_t m_symmetricRange = 1;
+    const double* m_displayRange = nullptr;
+    int32_t m_lowerLimit = -60;
+    int32_t m_upperLimit = 20;
     /// The named frequency areas the graph shows.
     YGraphAreaList m_areas;
     /// The host-visible parameters of the bands, bound to them by CreateBands.

@@ -1,0 +1,74 @@
+#include "editor/graphs/eq/YEqGraphView.h"
+
+#include "dsp/eq/YEqBandParameter.h"
+#include "dsp/eq/YEqGraph.h"
+#include "editor/graphs/YGraphEditor.h"
+#include "foundation/core/YScopedLock.h"
+#include "foundation/format/YFormatter.h"
+#include "gui/shared/graphs/YAxisReadout.h"
+
+#include <cmath>
+
+namespace
+{
+YString& FormatLogFrequency(YString& text, const YGraphLayerOwner&, double n)
+{
+    const double hz = std::pow(10.0, YEqGraph::kMinX + n * (YEqGraph::kMaxX - YEqGraph::kMinX));
+    text = hz >= 1000.0 ? YFormatter(YString::FromLiteral("{0.2} kHz")).ArgDouble(hz / 1000.0).GetResult()
+                        : YFormatter(YString::FromLiteral("{0.1} Hz")).ArgDouble(hz).GetResult();
+    return text;
+}
+
+YString& FormatGain(YString& text, const YGraphLayerOwner&, double n)
+{
+    const double db = YEqGraph::kMinY + n * (YEqGraph::kMaxY - YEqGraph::kMinY);
+    text = YFormatter(YString::FromLiteral("{+0.1} dB")).ArgDouble(db).GetResult();
+    return text;
+}
+} // namespace
+
+YEqGraphView::YEqGraphView(YEqGraph& model, bool gainMarkers)
+    : m_model(model), m_gainGrid(YEqGraph::kMinY, YEqGraph::kMaxY, 6, YString::FromLiteral("dB")), m_points(model)
+{
+    if (gainMarkers)
+        m_points.m_display = 0x7F;
+    for (int32_t c = 0; c < 2; ++c)
+    {
+        m_curves[c] = std::make_unique<EqShapeCurve>(model, c);
+        m_curves[c]->m_fillOpacity = 0.4f;
+    }
+    for (const std::unique_ptr<EqBand>& band : model.m_bands)
+        m_bandCurves.push_back(std::make_unique<EqShapeCurve>(model, 0, band.get()));
+    m_points.pointChanged.AddListener(this, &YEqGraphView::OnPointChanged);
+    m_points.pointEnabledChanged.AddListener(this, &YEqGraphView::OnPointChanged);
+}
+
+YEqGraphView::~YEqGraphView() = default;
+
+void YEqGraphView::Attach(YGraphEditor& editor)
+{
+    editor.SetXRange(YEqGraph::kMinX, YEqGraph::kMaxX);
+    editor.SetLeftYRange(YEqGraph::kMinY, YEqGraph::kMaxY);
+    editor.SetXGrid(&m_frequencyGrid);
+    editor.SetYGrid(&m_gainGrid);
+    editor.SetXFormatter(FormatLogFrequency);
+    editor.SetYFormatter(FormatGain);
+    editor.AddGraph(m_points, false);
+    for (const std::unique_ptr<EqShapeCurve>& curve : m_bandCurves)
+        editor.AddGraph(*curve, false);
+    editor.AddGraph(*m_curves[1], false);
+    editor.AddGraph(*m_curves[0], false);
+}
+
+void YEqGraphView::OnPointChanged(EqPointArgs& args)
+{
+    // As a band parameter's change: the design reads the current values, the stages are due.
+    {
+        const YScopedLock lock(m_model.m_lock);
+        YEqBandChange::RememberBands(&m_model);
+        for (const std::unique_ptr<EqBand>& band : m_model.m_bands)
+            band->m_rememberedDynamicGain = band->m_dynamicGain;
+    }
+    YEqBandChange::MarkRebuild(&m_model, nullptr);
+    bandEdited.ExecuteImmediately(args);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "editor/graphs/eq/EqPointsLayer.h"
+#include "editor/graphs/eq/EqShapeCurve.h"
+#include "gui/shared/graphs/YGraphGrid.h"
+#include "gui/shared/graphs/YGraphGridKinds.h"
+#include "runtime/events/YEvent.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class YEqGraph;
+class YGraphEditor;
+
+/// The editor's side of an equalizer model (the side-chain equalizer and the level-dependent band
+/// equalizer alike): the band handles, the two channel response curves and each band's own curve,
+/// the frequency grid from 20 Hz to 20 kHz and the gain grid from -24 to 24 dB, shown in a graph
+/// editor. An edit of a band through the handles is handed to the model as a band parameter
+/// change (the design takes the band's current values, the stages are due for a rebuild, the
+/// model's listeners hear of it) and reported by bandEdited, through which the editor tells the
+/// host. The model outlives the view. GUI thread.
+class YEqGraphView : public YEventListener
+{
+public:
+    /// With gainMarkers the bands' dynamic gains get their markers (the level-dependent equalizer).
+    YEqGraphView(YEqGraph& model, bool gainMarkers);
+    ~YEqGraphView() override;
+
+    /// Puts the layers into the editor (handles on top, then the band curves and the channel
+    /// curves) with the grids, the ranges and the frequency and gain texts.
+    void Attach(YGraphEditor& editor);
+
+    EqPointsLayer& Points() noexcept { return m_points; }
+    EqShapeCurve& Curve(int32_t channel) noexcept { return *m_curves[channel & 1]; }
+    EqShapeCurve& BandCurve(int32_t band) noexcept { return *m_bandCurves[static_cast<std::size_t>(band)]; }
+
+    /// Fired with the band's index after every edit the handles report.
+    YEvent<EqPointArgs> bandEdited;
+
+private:
+    void OnPointChanged(EqPointArgs& args);
+
+    YEqGraph& m_model;
+    YFrequencyGrid m_frequencyGrid{20, 20000};
+    YGraphGrid m_gainGrid;
+    EqPointsLayer m_points;
+    std::unique_ptr<EqShapeCurve> m_curves[2];
+    std::vector<std::unique_ptr<EqShapeCurve>> m_bandCurves;
+};
