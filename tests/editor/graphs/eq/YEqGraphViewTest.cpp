@@ -128,3 +128,176 @@ TEST(YEqGraphView, DraggingABandMovesItsGainAndThePaintedResponse)
     EXPECT_NEAR(top, e.PixelY(expected), 2) << expected << " dB";
     e.w.SavePng("eq-graph-drag");
 }
+
+// Widths: the right width tick dragged outwards widens by 0.005 per pixel, the wheel over the
+// band by one pixel of tick travel per notch, Alt + Shift on the band moves X to the mouse and
+// narrows as it moves up while the model listens to the band; Shift keeps X, Alt keeps Y, Ctrl
+// moves 0.05 % of the range per pixel.
+TEST(YEqGraphView, WidthAndModifierGestures)
+{
+    EqEditor e;
+    EqBand& band = e.Band(3);
+    band.m_width = 0.5;
+    e.w.Paint();
+    const int32_t px = e.PixelX(band.m_x), py = e.PixelY(band.m_y);
+    const int32_t inner = 18, outer = 58;
+    const int32_t tick = px + static_cast<int32_t>(std::lrint(0.5 * (outer - inner) + inner));
+    // The width drag holds the pointer at the tick: every move counts from there.
+    e.w.Down(tick, py);
+    e.w.Move(tick + 12, py);
+    e.w.Move(tick + 8, py);
+    e.w.Up(tick + 8, py);
+    e.w.Wait(1000);
+    EXPECT_NEAR(band.m_width, 0.6, 1e-9);
+    EXPECT_NEAR(e.filter.m_eq.m_parameters.m_bands[3]->q.Value().Get(), 0.6, 1e-9) << "the host's Q follows";
+
+    e.w.Wheel(px, py, 240);
+    EXPECT_NEAR(band.m_width, 0.6 + 2.0 / (outer - inner), 1e-9);
+    e.w.Wheel(px, py, -30);
+    EXPECT_NEAR(band.m_width, 0.6 + 1.0 / (outer - inner), 1e-9);
+
+    struct Case
+    {
+        const char* name;
+        bool shift, alt, ctrl;
+        int32_t dx, dy;
+    };
+    const Case cases[] = {
+        {"Alt + Shift", true, true, false, 30, -20},
+        {"Shift", true, false, false, 30, -20},
+        {"Alt", false, true, false, 30, -20},
+        {"Ctrl", false, false, true, 40, -40},
+        {"plain", false, false, false, -25, 15},
+    };
+    for (const Case& c : cases)
+    {
+        e.w.Paint();
+        const double x0 = band.m_x, y0 = band.m_y, w0 = band.m_width;
+        const int32_t bx = e.PixelX(band.m_x), by = e.PixelY(band.m_y);
+        // Alt at the press would zoom: the modifiers come after it.
+        e.w.Down(bx, by);
+        YStandardWindow::Hold(YStandardWindow::kShiftKey, c.shift);
+        YStandardWindow::Hold(YStandardWindow::kAltKey, c.alt);
+        YStandardWindow::Hold(YStandardWindow::kControlKey, c.ctrl);
+        e.w.Move(bx + c.dx, by + c.dy);
+        const uint8_t listening = e.filter.m_eq.m_widthListen;
+        e.w.Up(bx + c.dx, by + c.dy);
+        YStandardWindow::Hold(YStandardWindow::kShiftKey, false);
+        YStandardWindow::Hold(YStandardWindow::kAltKey, false);
+        YStandardWindow::Hold(YStandardWindow::kControlKey, false);
+        e.w.Wait(1000);
+        double x = x0 + c.dx * e.DecadesPerPixel(), y = y0 - c.dy * e.DbPerPixel(), w = w0;
+        if (c.shift && c.alt)
+        {
+            y = y0;
+            w = w0 - (-c.dy) * 0.005;
+            const YRect& p = e.Plot();
+            x = YEqGraph::kMinX + (bx + c.dx - e.editor->GetWindowX() - p.left) * e.DecadesPerPixel();
+        }
+        else if (c.ctrl)
+        {
+            x = x0 + 3.0 * 0.0005 * c.dx;
+            y = y0 + 48.0 * 0.0005 * -c.dy;
+        }
+        else
+        {
+            if (c.shift)
+                x = x0;
+            if (c.alt)
+                y = y0;
+        }
+        EXPECT_NEAR(band.m_x, x, 1e-9) << c.name;
+        EXPECT_NEAR(band.m_y, y, 1e-9) << c.name;
+        EXPECT_NEAR(band.m_width, w, 1e-9) << c.name;
+        EXPECT_EQ(listening, c.shift && c.alt ? 1 : 0) << c.name;
+        EXPECT_EQ(e.filter.m_eq.m_widthListen, 0) << c.name;
+        EXPECT_EQ(e.filter.m_eq.m_editedBand, -1) << c.name;
+    }
+    e.w.Paint();
+    e.w.SavePng("eq-graph-widths");
+}
+
+// A double click on a band switches it off (its stages go), on empty space it places the nearest
+// disabled band there with the band defaults; a rubber band selects the enabled bands inside it,
+// and dragging one selected band moves the others by the same amount; Shift-click deselects.
+TEST(YEqGraphView, EnableAddAndSelectBands)
+{
+    EqEditor e;
+    EqBand& peak = e.Band(3);
+    e.w.Click(e.PixelX(peak.m_x), e.PixelY(peak.m_y));
+    e.w.Click(e.PixelX(peak.m_x), e.PixelY(peak.m_y));
+    e.w.Wait(1000);
+    EXPECT_EQ(peak.m_enabled, 0);
+    EXPECT_EQ(e.filter.m_eq.m_parameters.m_bands[3]->enable.GetNormalized(), 0.0) << "the host sees the band off";
+    e.w.Paint();
+    EXPECT_EQ(e.filter.m_eq.StageCount(), 0);
+
+    // Empty space near band 4's place at +6 dB: band 4 is the nearest disabled band.
+    const double x4 = e.Band(4).m_x;
+    const int32_t ax = e.PixelX(x4 + 0.05), ay = e.PixelY(6.0);
+    e.w.Click(ax, ay);
+    e.w.Click(ax, ay);
+    e.w.Up(ax, ay);
+    e.w.Wait(1000);
+    EqBand& added = e.Band(4);
+    EXPECT_EQ(added.m_enabled, 1);
+    EXPECT_NEAR(added.m_y, 6.0, 48.0 / (e.Plot().bottom - e.Plot().top));
+    EXPECT_NEAR(added.m_width, EqBand::kDefaultWidth, 1e-12);
+    EXPECT_EQ(added.m_type, 0) << "reset to a peak";
+    e.w.Click(e.PixelX(peak.m_x), e.PixelY(peak.m_y));
+    e.w.Click(e.PixelX(peak.m_x), e.PixelY(peak.m_y));
+    e.w.Wait(1000);
+    ASSERT_EQ(peak.m_enabled, 1);
+    e.w.Paint();
+    EXPECT_EQ(e.filter.m_eq.StageCount(), 2);
+
+    // A rubber band around both.
+    const int32_t left = e.PixelX(peak.m_x) - 20, right = e.PixelX(added.m_x) + 20;
+    const int32_t top = e.PixelY(9.0), bottom = e.PixelY(-3.0);
+    e.w.Down(left, top);
+    e.w.Move(right, bottom);
+    e.w.Paint();
+    e.w.SavePng("eq-graph-rubber-band");
+    e.w.Up(right, bottom);
+    e.w.Wait(1000);
+    EXPECT_EQ(peak.m_selected, 1);
+    EXPECT_EQ(added.m_selected, 1);
+    EXPECT_EQ(e.Band(0).m_selected, 0);
+
+    const double y3 = peak.m_y, y4 = added.m_y, x3 = peak.m_x, x4b = added.m_x;
+    e.Drag(e.PixelX(peak.m_x), e.PixelY(peak.m_y), e.PixelX(peak.m_x) + 10, e.PixelY(peak.m_y) - 30);
+    EXPECT_NEAR(peak.m_y - y3, 30 * e.DbPerPixel(), 1e-9);
+    EXPECT_NEAR(added.m_y - y4, 30 * e.DbPerPixel(), 1e-9);
+    EXPECT_NEAR(added.m_x - x4b, peak.m_x - x3, 1e-9);
+
+    YStandardWindow::Hold(YStandardWindow::kShiftKey, true);
+    e.w.Click(e.PixelX(added.m_x), e.PixelY(added.m_y));
+    YStandardWindow::Hold(YStandardWindow::kShiftKey, false);
+    e.w.Wait(1000);
+    EXPECT_EQ(added.m_selected, 0);
+    EXPECT_EQ(peak.m_selected, 1);
+}
+
+// Right press and release on a band's width tick resets the width to Q 0.7071; on the band it
+// reports the band for its type menu.
+TEST(YEqGraphView, RightClicks)
+{
+    EqEditor e;
+    EqBand& band = e.Band(3);
+    band.m_width = 0.2;
+    e.w.Paint();
+    struct Counter : YEventListener
+    {
+        int32_t index = -1;
+        void On(EqPointArgs& args) { index = args.index; }
+    } menu;
+    e.view.Points().pointRightClick.AddListener(&menu, &Counter::On);
+    const int32_t px = e.PixelX(band.m_x), py = e.PixelY(band.m_y);
+    const int32_t tick = px - static_cast<int32_t>(std::lrint(0.2 * 40 + 18));
+    e.w.RightClick(tick, py);
+    EXPECT_NEAR(band.m_width, EqBand::kDefaultWidth, 1e-12);
+    e.w.Wait(1000);
+    e.w.RightClick(px, py);
+    YHeadlessDesktop::Pump();
+    EXPECT_EQ(menu.index, 3);
+}
