@@ -525,6 +525,13 @@ void YLevelBandDynamicsEqualizer::CopyResponse(EqResponseCopy& copy, int32_t cha
     }
 }
 
+YParameter* YLevelBandDynamicsEqualizer::BandParameter(int32_t band, int32_t k) noexcept
+{
+    if (band < 0 || band >= m_bandParameters.Count() || k < 0 || k >= YLevelBandParameterSet::kParameterCount)
+        return nullptr;
+    return &m_bandParameters[band].At(k);
+}
+
 bool YLevelBandDynamicsEqualizer::BandHasWidth(const EqBand& band) const noexcept
 {
     return band.m_type != kBandLowSlope && band.m_type != kBandHighSlope;

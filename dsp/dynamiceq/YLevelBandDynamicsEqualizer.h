@@ -102,6 +102,8 @@ public:
     /// while the band is on, only its items) the design of the channel, and the side filters for
     /// the sum curve; items combine in series. The caller holds the lock.
     void CopyResponse(EqResponseCopy& copy, int32_t channel, const EqBand* band) const override;
+    /// The seventeen parameters of the band's set.
+    YParameter* BandParameter(int32_t band, int32_t k) noexcept override;
     /// Every type but "LowSlope" and "HighSlope" has a width.
     bool BandHasWidth(const EqBand& band) const noexcept override;
     /// The types up to "HighSlope" have a dynamic gain while their dynamics record is on.

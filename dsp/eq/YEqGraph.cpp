@@ -156,6 +156,16 @@ bool YEqGraph::BandHasWidth(const EqBand& band) const noexcept
     return band.m_type != YBiquadFilter::kLowPass6 && band.m_type != YBiquadFilter::kHighPass6 && band.m_type != 11;
 }
 
+YParameter* YEqGraph::BandParameter(int32_t band, int32_t k) noexcept
+{
+    if (band < 0 || static_cast<std::size_t>(band) >= m_parameters.m_bands.size())
+        return nullptr;
+    YEqBandParameters& set = *m_parameters.m_bands[static_cast<std::size_t>(band)];
+    YParameter* const published[] = {&set.enable, &set.frequency, &set.gain, &set.q,
+                                     &set.type, &set.harmonics, &set.harmonicsSemitones};
+    return k >= 0 && k < 7 ? published[k] : nullptr;
+}
+
 void YEqGraph::DisplayRange(double& low, double& high) const noexcept
 {
     if (m_symmetricRange != 0)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class YCriticalSection;
+class YParameter;
 struct YStoreContext;
 
 /// One designed filter section of an equalizer: the section, the channels it acts on (left for
@@ -96,6 +97,10 @@ public:
     virtual bool BandHasWidth(const EqBand& band) const noexcept;
     /// Whether a band has a level-dependent gain that the graph shows and drags: none here.
     virtual bool BandHasDynamicGain(const EqBand&) const noexcept { return false; }
+
+    /// The host-visible parameters of a band (null beyond them, or before they exist), through
+    /// which an edit in the editor reaches the host.
+    virtual YParameter* BandParameter(int32_t band, int32_t k) noexcept;
 
     /// The dB range the response curves show: -r..r (r the value behind m_displayRange, 24 dB
     /// without one) while m_symmetricRange is set, else m_lowerLimit..m_upperLimit.

@@ -4,6 +4,7 @@
 #include "dsp/eq/YEqGraph.h"
 #include "editor/graphs/YGraphEditor.h"
 #include "foundation/core/YScopedLock.h"
+#include "parameters/base/YParameter.h"
 #include "foundation/format/YFormatter.h"
 #include "gui/shared/graphs/YAxisReadout.h"
 
@@ -70,5 +71,13 @@ void YEqGraphView::OnPointChanged(EqPointArgs& args)
             band->m_rememberedDynamicGain = band->m_dynamicGain;
     }
     YEqBandChange::MarkRebuild(&m_model, nullptr);
+    // The band's parameters, whose values are the band's fields, report the edit to the host.
+    for (int32_t k = 0;; ++k)
+    {
+        YParameter* parameter = m_model.BandParameter(args.index, k);
+        if (parameter == nullptr)
+            break;
+        parameter->NotifyEdited();
+    }
     bandEdited.ExecuteImmediately(args);
 }

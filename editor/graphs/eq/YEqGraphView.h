@@ -17,9 +17,9 @@ class YGraphEditor;
 /// equalizer alike): the band handles, the two channel response curves and each band's own curve,
 /// the frequency grid from 20 Hz to 20 kHz and the gain grid from -24 to 24 dB, shown in a graph
 /// editor. An edit of a band through the handles is handed to the model as a band parameter
-/// change (the design takes the band's current values, the stages are due for a rebuild, the
-/// model's listeners hear of it) and reported by bandEdited, through which the editor tells the
-/// host. The model outlives the view. GUI thread.
+/// change: the design takes the band's current values, the stages are due for a rebuild, the
+/// model's listeners hear of it, the band's parameters report their values as the editor's edits
+/// (to the host, wherever they are published), and bandEdited fires. The model outlives the view. GUI thread.
 class YEqGraphView : public YEventListener
 {
 public:
