@@ -131,38 +131,32 @@ int32_t EqPointsLayer::BandAt(YPoint point) const
     return found;
 }
 
-int32_t EqPointsLayer::WidthHandleAt(YPoint point) const
+int32_t EqPointsLayer::MarkerAt(YPoint point, bool width) const
 {
-    if ((m_display & kWidthHandles) == 0)
-        return -1;
+    // A width handle spans the outer distance across and the handle radius up and down; a gain
+    // marker the same turned by a quarter.
     const int32_t outer = ComputeSizes().outer;
     for (int32_t k = 0; k < BandCount(); ++k)
     {
         const EqBand& band = Band(k);
-        if (band.m_enabled == 0 || !HasWidth(band))
+        if (band.m_enabled == 0 || !(width ? HasWidth(band) : HasGain(band)))
             continue;
-        const auto px = static_cast<int32_t>(m_x.ToPixel(band.m_x));
-        const auto py = static_cast<int32_t>(m_y.ToPixel(band.m_y));
-        if (std::abs(py - point.y) <= m_radius && std::abs(px - point.x) <= outer)
+        const int32_t dx = std::abs(static_cast<int32_t>(m_x.ToPixel(band.m_x)) - point.x);
+        const int32_t dy = std::abs(static_cast<int32_t>(m_y.ToPixel(band.m_y)) - point.y);
+        if (width ? dy <= m_radius && dx <= outer : dx <= m_radius && dy <= outer)
             return k;
     }
     return -1;
 }
 
+int32_t EqPointsLayer::WidthHandleAt(YPoint point) const
+{
+    return (m_display & kWidthHandles) != 0 ? MarkerAt(point, true) : -1;
+}
+
 int32_t EqPointsLayer::GainMarkerAt(YPoint point) const
 {
-    const int32_t outer = ComputeSizes().outer;
-    for (int32_t k = 0; k < BandCount(); ++k)
-    {
-        const EqBand& band = Band(k);
-        if (band.m_enabled == 0 || !HasGain(band))
-            continue;
-        const auto px = static_cast<int32_t>(m_x.ToPixel(band.m_x));
-        const auto py = static_cast<int32_t>(m_y.ToPixel(band.m_y));
-        if (std::abs(px - point.x) <= m_radius && std::abs(py - point.y) <= outer)
-            return k;
-    }
-    return -1;
+    return MarkerAt(point, false);
 }
 
 int32_t EqPointsLayer::SelectedCount() const

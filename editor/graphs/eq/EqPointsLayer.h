@@ -106,6 +106,7 @@ private:
     };
 
     Sizes ComputeSizes() const;
+    int32_t MarkerAt(YPoint point, bool width) const;
     int32_t BandCount() const noexcept;
     EqBand& Band(int32_t index) const;
     int32_t SelectedCount() const;

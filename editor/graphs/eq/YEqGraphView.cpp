@@ -29,8 +29,14 @@ YString& FormatGain(YString& text, const YGraphLayerOwner&, double n)
 } // namespace
 
 YEqGraphView::YEqGraphView(YEqGraph& model, bool gainMarkers)
-    : m_model(model), m_gainGrid(YEqGraph::kMinY, YEqGraph::kMaxY, 6, YString::FromLiteral("dB")), m_points(model)
+    : m_model(model), m_gainGrid(YEqGraph::kMinY, YEqGraph::kMaxY, 6, YString::FromLiteral("dB")), m_points(model), m_listen(model, m_points)
 {
+    m_markers[0].SetName(YString::FromLiteral("HP"));
+    m_markers[1].SetName(YString::FromLiteral("LP"));
+    m_markers[0].SetValue(model.m_highPassFrequency);
+    m_markers[1].SetValue(model.m_lowPassFrequency);
+    for (YFrequencyMarker& marker : m_markers)
+        marker.GetChangedEvent().AddListener(this, &YEqGraphView::OnMarkerChanged);
     if (gainMarkers)
         m_points.m_display = 0x7F;
     for (int32_t c = 0; c < 2; ++c)
@@ -55,10 +61,19 @@ void YEqGraphView::Attach(YGraphEditor& editor)
     editor.SetXFormatter(FormatLogFrequency);
     editor.SetYFormatter(FormatGain);
     editor.AddGraph(m_points, false);
+    editor.AddGraph(m_listen, false);
+    for (YFrequencyMarker& marker : m_markers)
+        if (marker.GetValue() != nullptr)
+            editor.AddGraph(marker, false);
     for (const std::unique_ptr<EqShapeCurve>& curve : m_bandCurves)
         editor.AddGraph(*curve, false);
     editor.AddGraph(*m_curves[1], false);
     editor.AddGraph(*m_curves[0], false);
+}
+
+void YEqGraphView::OnMarkerChanged(YGraphChangedArgs&)
+{
+    YEqBandChange::MarkRebuild(&m_model, nullptr);
 }
 
 void YEqGraphView::OnPointChanged(EqPointArgs& args)

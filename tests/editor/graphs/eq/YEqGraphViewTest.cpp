@@ -301,3 +301,36 @@ TEST(YEqGraphView, RightClicks)
     YHeadlessDesktop::Pump();
     EXPECT_EQ(menu.index, 3);
 }
+
+// Shift-pressing empty space listens there: the stage list holds only the band-pass at
+// 20 x 1000^p Hz and no cutoff is built; the release rebuilds the bands and cutoffs.
+TEST(YEqGraphView, ShiftDragListens)
+{
+    EqEditor e;
+    double highPass = std::log10(100.0);
+    int32_t slope = 3;
+    e.filter.m_eq.m_highPassFrequency = &highPass;
+    e.filter.m_eq.m_highPassSlope = &slope;
+    e.filter.m_eq.m_recompute = 1;
+    e.w.Paint();
+    ASSERT_EQ(e.filter.m_eq.m_highPassOn, 1);
+    const YRect& p = e.Plot();
+    const int32_t x = e.editor->GetWindowX() + p.left + (p.right - p.left) / 4, y = e.PixelY(-12.0);
+    YStandardWindow::Hold(YStandardWindow::kShiftKey, true);
+    e.w.Down(x, y);
+    YStandardWindow::Hold(YStandardWindow::kShiftKey, false);
+    EXPECT_EQ(e.filter.m_eq.m_listen, 1);
+    const double fraction = double(x - e.editor->GetWindowX() - p.left) / (p.right - p.left);
+    EXPECT_NEAR(e.filter.m_eq.m_listenFrequency, 20.0 * std::pow(1000.0, fraction), 1e-6);
+    e.w.Paint();
+    ASSERT_EQ(e.filter.m_eq.StageCount(), 1);
+    EXPECT_EQ(e.filter.m_eq.Stages()[0].filter.m_type, YBiquadFilter::kBandPass);
+    EXPECT_EQ(e.filter.m_eq.m_highPassOn, 0);
+    e.w.SavePng("eq-graph-listen");
+    e.w.Up(x, y);
+    EXPECT_EQ(e.filter.m_eq.m_listen, 0);
+    e.w.Paint();
+    EXPECT_EQ(e.filter.m_eq.StageCount(), 1);
+    EXPECT_EQ(e.filter.m_eq.Stages()[0].band, e.filter.m_eq.m_bands[3].get());
+    EXPECT_EQ(e.filter.m_eq.m_highPassOn, 1);
+}

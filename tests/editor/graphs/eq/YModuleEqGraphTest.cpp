@@ -116,7 +116,9 @@ TEST(YModuleEqGraph, PointsAndMarkersEditTheModulesEqualizer)
     EXPECT_NEAR(e.host.plugin->GetParameterRecord(gainIndex).lastSent, gain->GetNormalized(), 1e-12)
         << "the edit is reported (to the host when the product shows the parameter to it)";
     if (gainIndex < e.host.plugin->GetHostParameterCount())
+    {
         EXPECT_TRUE(reported) << "the host hears the band's gain";
+    }
 
     const float after = e.Play(20, centre);
     // The curve evaluates what the blocks run: the band's gain at its centre.
