@@ -84,6 +84,12 @@ void YDrawerToYBitmap::Rectangle(YRect& rect, const YColor& colour, int32_t mode
         return;
     YCatchAll::Run("YDrawerToYBitmap::Rectangle", [&] {
         const YColor copy = colour;
+        // A rectangle of one row keeps the kernel's single row.
+        if (mode == static_cast<int32_t>(YBlendMode::Copy) && rect.bottom > rect.top)
+        {
+            m_target->FrameRectCopy(rect.left, rect.top, rect.right, rect.bottom, copy);
+            return;
+        }
         DispatchBlendMode(mode, [&](auto tag) {
             YRectangleKernels<decltype(tag)::value>::Rectangle(*m_target, rect, copy);
         });

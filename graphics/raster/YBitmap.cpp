@@ -249,6 +249,38 @@ void YBitmap::FillRect(YRect& r, YColor c) noexcept
     m_flags |= kChanged;
 }
 
+YColor YBitmap::FrameRectCopy(int32_t x0, int32_t y0, int32_t x1, int32_t y1, YColor c) noexcept
+{
+    const uint32_t alpha = ((uint32_t(c.Alpha()) + 1) * 255) >> 8;
+    const YColor colour((c.Value() & 0x00FFFFFFu) | (alpha << 24));
+    YColor* const pixels = GetPixels();
+    if (pixels == nullptr)
+        return colour;
+    const YRect& clip = GetClipRect();
+    const auto row = [&](int32_t y) {
+        if (y < clip.top || y > clip.bottom)
+            return;
+        const int32_t from = std::max(std::min(x0, x1), clip.left), to = std::min(std::max(x0, x1), clip.right);
+        for (int32_t x = from; x <= to; ++x)
+            pixels[static_cast<int64_t>(y) * m_width + x] = colour;
+    };
+    const auto column = [&](int32_t x) {
+        if (x < clip.left || x > clip.right)
+            return;
+        // In 64 bits: the rows may lie at the ends of the 32-bit range.
+        const int64_t a = int64_t(y0) + 1, b = int64_t(y1) - 1;
+        const int64_t from = std::max(std::min(a, b), int64_t(clip.top));
+        const int64_t to = std::min(std::max(a, b), int64_t(clip.bottom));
+        for (int64_t y = from; y <= to; ++y)
+            pixels[static_cast<int64_t>(y) * m_width + x] = colour;
+    };
+    row(y0);
+    row(y1);
+    column(x0);
+    column(x1);
+    return colour;
+}
+
 void YBitmap::CopyRect(YRect& dest, const YBitmap& source, YPoint sourceOrigin) noexcept
 {
     if (ClipBltRects(dest, source, sourceOrigin) || GetPixels() == nullptr || source.GetPixels() == nullptr)

@@ -91,6 +91,12 @@ public:
     /// Clips r (`ClipRect`, in place) and sets its pixels to c, unblended; sets `kChanged` when a
     /// pixel was written. 32-bit form only.
     void FillRect(YRect& r, YColor c) noexcept;
+    /// Writes the one-pixel outline of the rectangle from (x0, y0) to (x1, y1) inside the clip
+    /// rectangle, unblended, in c with its alpha A made ((A + 1) x 255) >> 8; the side columns run
+    /// between the top and bottom rows so that no corner is written twice (rows given bottom to
+    /// top reach one pixel beyond each). Returns the colour written; leaves `kChanged` to the
+    /// caller, as outlines do. 32-bit form only.
+    YColor FrameRectCopy(int32_t x0, int32_t y0, int32_t x1, int32_t y1, YColor c) noexcept;
     /// Copies the source pixels from sourceOrigin into dest, clipped as `ClipBltRects` (dest is
     /// updated in place), all four bytes; sets `kChanged` when a pixel was written. 32-bit forms only.
     void CopyRect(YRect& dest, const YBitmap& source, YPoint sourceOrigin) noexcept;
