@@ -297,10 +297,7 @@ public:
     void SetUp() override
     {
         YProductEditorTestBench::SetUp();
-        ASSERT_TRUE(x11.HasDisplay() || !YX11TestHost::DisplayRequired()) << "no X display in a run that needs one";
-        if (!x11.HasDisplay())
-            GTEST_SKIP() << "No X display can be opened: the X11 checks run under xvfb-run "
-                            "(tests/hosts/run-x11-tests.sh)";
+        BRV_X11_DISPLAY_OR_SKIP(x11);
         // The user's setting of software drawing, which the loaded library reads from the
         // user's data folder: its pixels are then the headless software drawer's.
         YGPUSettings software;

@@ -14,10 +14,24 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+
+/// In a fixture's SetUp: skips the test without an X display, or fails it when the run asks for
+/// one (YX11TestHost::DisplayRequired).
+#define BRV_X11_DISPLAY_OR_SKIP(host)                                                                  \
+    do                                                                                                \
+    {                                                                                                 \
+        ASSERT_TRUE((host).HasDisplay() || !YX11TestHost::DisplayRequired())                          \
+            << "no X display in a run that needs one";                                                \
+        if (!(host).HasDisplay())                                                                     \
+            GTEST_SKIP() << "No X display can be opened: the X11 checks run under xvfb-run "         \
+                            "(tests/hosts/run-x11-tests.sh)";                                         \
+    } while (false)
 
 /// The X11 test host: a display connection of its own and a top-level window that embeds a
 /// plug-in's editor as Linux hosts do (its window id handed to the editor as the parent), the
