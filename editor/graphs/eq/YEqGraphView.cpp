@@ -29,7 +29,7 @@ YString& FormatGain(YString& text, const YGraphLayerOwner&, double n)
 } // namespace
 
 YEqGraphView::YEqGraphView(YEqGraph& model, bool gainMarkers)
-    : m_model(model), m_gainGrid(YEqGraph::kMinY, YEqGraph::kMaxY, 6, YString::FromLiteral("dB")), m_points(model), m_listen(model, m_points)
+    : m_model(model), m_gainGrid(YEqGraph::kMinY, YEqGraph::kMaxY, 6, YString::FromLiteral("dB")), m_points(model), m_listen(model, m_points), m_areasLayer(model.m_areas)
 {
     m_markers[0].SetName(YString::FromLiteral("HP"));
     m_markers[1].SetName(YString::FromLiteral("LP"));
@@ -69,6 +69,7 @@ void YEqGraphView::Attach(YGraphEditor& editor)
         editor.AddGraph(*curve, false);
     editor.AddGraph(*m_curves[1], false);
     editor.AddGraph(*m_curves[0], false);
+    editor.AddGraph(m_areasLayer, false);
 }
 
 void YEqGraphView::OnMarkerChanged(YGraphChangedArgs&)

@@ -2,6 +2,7 @@
 
 #include "editor/graphs/eq/EqPointsLayer.h"
 #include "editor/graphs/eq/EqShapeCurve.h"
+#include "editor/graphs/eq/YGraphAreasLayer.h"
 #include "editor/graphs/eq/YEqGraphListening.h"
 #include "gui/shared/graphs/YGraphGrid.h"
 #include "gui/shared/graphs/YGraphGridKinds.h"
@@ -16,7 +17,7 @@ class YGraphEditor;
 
 /// The editor's side of an equalizer model (the side-chain equalizer and the level-dependent band
 /// equalizer alike): the band handles, the listening layer, markers at the cutoff frequencies
-/// (where the model has cutoffs), the two channel response curves and each band's own curve,
+/// (where the model has cutoffs), the named frequency areas, the two channel response curves and each band's own curve,
 /// the frequency grid from 20 Hz to 20 kHz and the gain grid from -24 to 24 dB, shown in a graph
 /// editor. An edit of a band through the handles is handed to the model as a band parameter
 /// change: the design takes the band's current values, the stages are due for a rebuild, the
@@ -38,6 +39,7 @@ public:
     EqShapeCurve& BandCurve(int32_t band) noexcept { return *m_bandCurves[static_cast<std::size_t>(band)]; }
 
     EqListenReadoutLayer& Listening() noexcept { return m_listen; }
+    YGraphAreasLayer& Areas() noexcept { return m_areasLayer; }
     /// The high-pass (0) and low-pass (1) cutoff markers.
     YFrequencyMarker& Marker(int32_t k) noexcept { return m_markers[k & 1]; }
 
@@ -53,6 +55,7 @@ private:
     YGraphGrid m_gainGrid;
     EqPointsLayer m_points;
     EqListenReadoutLayer m_listen;
+    YGraphAreasLayer m_areasLayer;
     YFrequencyMarker m_markers[2];
     std::unique_ptr<EqShapeCurve> m_curves[2];
     std::vector<std::unique_ptr<EqShapeCurve>> m_bandCurves;

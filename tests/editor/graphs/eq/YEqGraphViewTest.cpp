@@ -2,6 +2,7 @@
 
 #include "dsp/dynamics/YSideChainFilter.h"
 #include "dsp/eq/YEqGraph.h"
+#include "dsp/eq/YGraphArea.h"
 #include "editor/graphs/YGraphEditor.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <complex>
+#include <memory>
 
 namespace
 {
@@ -333,4 +335,43 @@ TEST(YEqGraphView, ShiftDragListens)
     EXPECT_EQ(e.filter.m_eq.StageCount(), 1);
     EXPECT_EQ(e.filter.m_eq.Stages()[0].band, e.filter.m_eq.m_bands[3].get());
     EXPECT_EQ(e.filter.m_eq.m_highPassOn, 1);
+}
+
+// Two named areas on rows 2 to 4 fill the plot's height (the list maximises its rows): the low
+// area's bar covers its frequencies over the lower third, the other's the upper two thirds, and
+// with every area off nothing of them is painted.
+TEST(YEqGraphView, AreasFillThePlotByRows)
+{
+    EqEditor e;
+    YGraphAreaList& areas = e.filter.m_eq.m_areas;
+    auto add = [&](double lowHz, double highHz, int32_t row, int32_t height, const char* name, YColor colour) {
+        auto area = std::make_unique<YGraphArea>();
+        area->m_minimumValue = std::log10(lowHz);
+        area->m_maximumValue = std::log10(highHz);
+        area->m_row = row;
+        area->m_height = height;
+        area->m_name = YString(name);
+        area->m_color = colour;
+        areas.m_items.push_back(std::move(area));
+    };
+    YBitmap without;
+    without.CopyFrom(e.w.Paint());
+    add(40.0, 160.0, 2, 1, "Low end", YColor::FromRGBA(40, 40, 200, 255));
+    add(2000.0, 8000.0, 3, 2, "Presence and air", YColor::FromRGBA(230, 210, 0, 255));
+    e.w.Paint();
+    e.w.SavePng("eq-graph-areas");
+    const YRect& p = e.Plot();
+    const int32_t third = (p.bottom - p.top) / 3;
+    const int32_t lowX = e.PixelX(std::log10(80.0)), highX = e.PixelX(std::log10(4000.0));
+    const int32_t y0 = e.editor->GetWindowY() + p.bottom;
+    EXPECT_GE(e.FirstDifferingRow(without, lowX, y0 - third + 3), 0);
+    EXPECT_EQ(e.FirstDifferingRow(without, lowX, e.editor->GetWindowY() + p.top + 2) >= y0 - third - 2, true)
+        << "nothing of the low area above its row";
+    EXPECT_LE(e.FirstDifferingRow(without, highX, e.editor->GetWindowY() + p.top + 2),
+              e.editor->GetWindowY() + p.top + 4)
+        << "the upper area reaches the top";
+    for (const auto& area : areas.m_items)
+        area->SetEnabled(0);
+    e.w.Paint();
+    EXPECT_EQ(e.FirstDifferingRow(without, lowX, e.editor->GetWindowY() + p.top), -1);
 }
