@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <unordered_set>
 
 namespace
 {
@@ -79,22 +81,14 @@ YString SearchText(const YXMLNode& preset)
     return text;
 }
 
-/// Names seen in one listing match apart from the case of 'A' to 'Z'.
-bool SameAsciiName(const YString& a, const YString& b)
+/// The key by which names seen in one listing match: equal apart from the case of 'A' to 'Z'.
+std::u16string AsciiUpperKey(const YString& name)
 {
-    if (a.Length() != b.Length())
-        return false;
-    for (int32_t i = 0; i < a.Length(); ++i)
-    {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'a' && x <= u'z')
-            x = static_cast<char16_t>(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = static_cast<char16_t>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
+    std::u16string key = name.ToStdU16();
+    for (char16_t& c : key)
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - 32);
+    return key;
 }
 
 YSharedCaption StmlCaption(const YString& markup)
@@ -289,6 +283,17 @@ YPresetManagementWindow::YPresetManagementWindow(YPresetManager& manager, YContr
                "<name><img icon=righttriangle> Next</name> button selects and loads the next preset from the current "
                "folder.",
                &YPresetManagementWindow::LoadNextPreset, nullptr);
+    // The exchange buttons only rebuild the window: the plug-in makes no online exchange request.
+    AddButton(*m_list, 1, "OnlinePresetExchange", MakeSharedCaption("Submit preset", 24),
+              "<name><img icon=network> Submit preset</name> button submits the selected preset to the online exchange "
+              "servers and retrieves all the presets currently in the database. This feature serves as an online "
+              "database of presets available for all the user community. Please do not submit garbage presets.",
+              &YPresetManagementWindow::Rebuild);
+    AddButton(*m_list, 1, "OnlinePresetExchange", MakeSharedCaption("Download presets", 24),
+              "<name><img icon=network> Download presets</name> button retrieves all the presets currently in the "
+              "database. This feature serves as an online database of presets available for all the user community. "
+              "Please consider participating by submitting your presets as well.",
+              &YPresetManagementWindow::Rebuild);
     AddButton(*m_list, 0, "load", MakeSharedCaption("Load", 24),
               "<name>Load</name> button loads the specified preset. Please note that you can do the same thing by "
               "double-clicking the preset itself or pressing the Enter key.",
@@ -587,7 +592,7 @@ void YPresetManagementWindow::UpdateFolderCaptions(YPresetFolderItem& item, cons
 int32_t YPresetManagementWindow::FillPresetList(YXMLNode& folder, bool recurse, const YTextSearchFilter* filter)
 {
     auto* rows = new YListItemArray(true);
-    std::vector<YString> seen;
+    std::unordered_set<std::u16string> seen;
     int32_t changed = 0;
     int32_t index = 0;
     auto visit = [&](YXMLNode& element) {
@@ -607,9 +612,7 @@ int32_t YPresetManagementWindow::FillPresetList(YXMLNode& folder, bool recurse, 
             }
             else if (!autoOpen)
             {
-                const auto inSeen = [&](const YString& text) {
-                    return std::any_of(seen.begin(), seen.end(), [&](const YString& s) { return SameAsciiName(s, text); });
-                };
+                const auto inSeen = [&](const YString& text) { return seen.count(AsciiUpperKey(text)) > 0; };
                 const bool wasSeen = inSeen(name);
                 for (int32_t tries = 0; tries < 100 && inSeen(name); ++tries)
                 {
@@ -631,7 +634,7 @@ int32_t YPresetManagementWindow::FillPresetList(YXMLNode& folder, bool recurse, 
                     element.SetAttribute(kName, YVariant(name));
                     ++changed;
                 }
-                seen.push_back(name);
+                seen.insert(AsciiUpperKey(name));
             }
         }
         else
