@@ -855,35 +855,30 @@ void YPresetManagementWindow::LoadSelectedPreset()
     });
 }
 
-void YPresetManagementWindow::LoadRandomPreset()
+void YPresetManagementWindow::LoadRowAt(int32_t (*pick)(int32_t count, int32_t current))
 {
     const int32_t n = m_list->GetCount();
     if (n == 0)
         return;
-    const uint32_t draw = YGlobalRandom::Next();
-    m_list->SetSelected(static_cast<int32_t>(draw % static_cast<uint32_t>(n)), true);
+    m_list->SetSelected(pick(n, m_list->GetSelected()), true);
     UpdateInformationField();
     LoadSelectedPreset();
+}
+
+void YPresetManagementWindow::LoadRandomPreset()
+{
+    LoadRowAt([](int32_t n, int32_t) { return static_cast<int32_t>(YGlobalRandom::Next() % static_cast<uint32_t>(n)); });
 }
 
 void YPresetManagementWindow::LoadPreviousPreset()
 {
-    const int32_t n = m_list->GetCount();
-    if (n == 0)
-        return;
-    m_list->SetSelected((n + m_list->GetSelected() - 1) % n, true);
-    UpdateInformationField();
-    LoadSelectedPreset();
+    // No selection (-1) gives row n - 2, as the modulo of the signed sum does.
+    LoadRowAt([](int32_t n, int32_t current) { return (n + current - 1) % n; });
 }
 
 void YPresetManagementWindow::LoadNextPreset()
 {
-    const int32_t n = m_list->GetCount();
-    if (n == 0)
-        return;
-    m_list->SetSelected((m_list->GetSelected() + 1) % n, true);
-    UpdateInformationField();
-    LoadSelectedPreset();
+    LoadRowAt([](int32_t n, int32_t current) { return (current + 1) % n; });
 }
 
 void YPresetManagementWindow::OpenAll()

@@ -176,6 +176,8 @@ private:
     YXMLNode* SelectedRowElement() const;
     bool AskAbout(const char* namedQuestion, const char* plainQuestion, YXMLNode& element);
     void AddPresetElement(bool randomName);
+    /// Selects the row that pick gives for the row count and the selected row, and loads it.
+    void LoadRowAt(int32_t (*pick)(int32_t count, int32_t current));
 
     YPresetManager& m_manager;
     bool m_named = false;
