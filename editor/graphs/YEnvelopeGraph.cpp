@@ -176,12 +176,17 @@ void YEnvelopeGraph::GetVisibleRange(const YGraphEditor& editor, double& x1, dou
 
 // ---- hit tests ---------------------------------------------------------------------------------
 
-int32_t YEnvelopeGraph::HitTestPoint(YGraphEditor& editor, bool touch, int32_t px, int32_t py)
+template <typename Test> int32_t YEnvelopeGraph::Shared(Test test)
 {
     if (m_envelope == nullptr)
         return -1;
     YScopedLock hold(m_envelope->GetLock(), true, YLock::kShared);
-    return HitTestPointLocked(editor, touch, px, py);
+    return test();
+}
+
+int32_t YEnvelopeGraph::HitTestPoint(YGraphEditor& editor, bool touch, int32_t px, int32_t py)
+{
+    return Shared([&] { return HitTestPointLocked(editor, touch, px, py); });
 }
 
 int32_t YEnvelopeGraph::HitTestPointLocked(YGraphEditor& editor, bool touch, int32_t px, int32_t py)
@@ -226,10 +231,7 @@ void YEnvelopeGraph::GetCurvatureHandle(int32_t segment, double& x, double& y)
 
 int32_t YEnvelopeGraph::HitTestCurvatureHandle(YGraphEditor& editor, bool touch, int32_t px, int32_t py)
 {
-    if (m_envelope == nullptr)
-        return -1;
-    YScopedLock hold(m_envelope->GetLock(), true, YLock::kShared);
-    return HitTestCurvatureHandleLocked(editor, touch, px, py);
+    return Shared([&] { return HitTestCurvatureHandleLocked(editor, touch, px, py); });
 }
 
 int32_t YEnvelopeGraph::HitTestCurvatureHandleLocked(YGraphEditor& editor, bool touch, int32_t px, int32_t py)
@@ -250,10 +252,7 @@ int32_t YEnvelopeGraph::HitTestCurvatureHandleLocked(YGraphEditor& editor, bool 
 
 int32_t YEnvelopeGraph::HitTestLine(YGraphEditor& editor, bool touch, int32_t px, int32_t py)
 {
-    if (m_envelope == nullptr)
-        return -1;
-    YScopedLock hold(m_envelope->GetLock(), true, YLock::kShared);
-    return HitTestLineLocked(editor, touch, px, py);
+    return Shared([&] { return HitTestLineLocked(editor, touch, px, py); });
 }
 
 int32_t YEnvelopeGraph::HitTestLineLocked(YGraphEditor& editor, bool touch, int32_t px, int32_t py)
@@ -272,10 +271,7 @@ int32_t YEnvelopeGraph::HitTestLineLocked(YGraphEditor& editor, bool touch, int3
 
 int32_t YEnvelopeGraph::HitTestSmoothing(YGraphEditor& editor, bool touch, int32_t px, int32_t py, bool& leftSide)
 {
-    if (m_envelope == nullptr)
-        return -1;
-    YScopedLock hold(m_envelope->GetLock(), true, YLock::kShared);
-    return HitTestSmoothingLocked(editor, touch, px, py, leftSide);
+    return Shared([&] { return HitTestSmoothingLocked(editor, touch, px, py, leftSide); });
 }
 
 int32_t YEnvelopeGraph::HitTestSmoothingLocked(YGraphEditor& editor, bool touch, int32_t px, int32_t py,

@@ -174,6 +174,8 @@ private:
     void Fire(int32_t index);
     /// A style-scaled pixel size, doubled for touch.
     static int32_t Radius(const YGraphEditor& editor, int32_t size, bool touch);
+    /// A hit test run holding the envelope's lock shared; -1 without an envelope.
+    template <typename Test> int32_t Shared(Test test);
     int32_t HitTestCurvatureHandleLocked(YGraphEditor& editor, bool touch, int32_t px, int32_t py);
     int32_t HitTestLineLocked(YGraphEditor& editor, bool touch, int32_t px, int32_t py);
     int32_t HitTestPointLocked(YGraphEditor& editor, bool touch, int32_t px, int32_t py);

@@ -22,6 +22,18 @@ bool IsFree(const YEnvelopePoint& p) noexcept
     return (p.flags & kNotFree) == 0;
 }
 
+// The columns a stroke step covers: the ones it crossed and r beyond the mouse in its direction;
+// without horizontal movement from still columns left of the mouse to r right of it.
+void StrokeColumns(int32_t previousX, int32_t px, int32_t r, int32_t still, int32_t& first, int32_t& last) noexcept
+{
+    if (previousX < px)
+        first = previousX + 1, last = px + r;
+    else if (previousX == px)
+        first = px - still, last = px + r;
+    else
+        first = px - r, last = previousX - 1;
+}
+
 int32_t IndexOf(const YEnvelope& envelope, const YEnvelopePoint* point) noexcept
 {
     for (int32_t i = 0; i < envelope.PointCount(); ++i)
@@ -117,12 +129,7 @@ void YEnvelopeGraph::DrawStroke(YGraphEditor& editor, int32_t pointer, int32_t p
     {
         YScopedLock hold(e.GetLock());
         int32_t first, last;
-        if (previousX < px)
-            first = previousX + 1, last = px + r;
-        else if (previousX == px)
-            first = px - r, last = px + r;
-        else
-            first = px - r, last = previousX - 1;
+        StrokeColumns(previousX, px, r, r, first, last);
         if (e.m_snapToGridX)
         {
             first = static_cast<int32_t>(ToPixelX(PixelToX(editor, first, true))) - 1;
@@ -178,12 +185,7 @@ void YEnvelopeGraph::EraseStroke(YGraphEditor& editor, int32_t pointer, int32_t 
     {
         YScopedLock hold(e.GetLock());
         int32_t first, last;
-        if (previousX < px)
-            first = previousX + 1, last = px + r;
-        else if (previousX == px)
-            first = px, last = px + r;
-        else
-            first = px - r, last = previousX - 1;
+        StrokeColumns(previousX, px, r, 0, first, last);
         for (int32_t i = 0; i < e.PointCount();)
         {
             const YEnvelopePoint& p = e.Point(i);
