@@ -284,7 +284,7 @@ YPresetManagementWindow::YPresetManagementWindow(YPresetManager& manager, YContr
                "folder.",
                &YPresetManagementWindow::LoadNextPreset, nullptr);
     // The exchange buttons only rebuild the window: the plug-in makes no online exchange request.
-    AddButton(*m_list, 1, "OnlinePresetExchange", MakeSharedCaption("Submit preset", 24),
+    m_submit = AddButton(*m_list, 1, "OnlinePresetExchange", MakeSharedCaption("Submit preset", 24),
               "<name><img icon=network> Submit preset</name> button submits the selected preset to the online exchange "
               "servers and retrieves all the presets currently in the database. This feature serves as an online "
               "database of presets available for all the user community. Please do not submit garbage presets.",
@@ -349,6 +349,8 @@ YPresetManagementWindow::YPresetManagementWindow(YPresetManager& manager, YContr
         m_info->SetCaption(YString::FromLiteral("Preset information"), 2);
         m_info->SetReadOnly(true);
         m_info->SetMultiLine(true);
+        m_info->SetFlag(YControlFlag::Collapsable, true);
+        m_info->SetCollapsedState(true);
         m_info->SetHelp(YString("<name>Preset information</name> field contains optional information about the "
                                 "preset, which you can edit when creating or renaming the preset."));
         AddToolbar(*m_info, "Edit", MakeSharedCaption("Edit", 24), nullptr, &YPresetManagementWindow::OnEditInformation,
@@ -712,7 +714,7 @@ void YPresetManagementWindow::Actualise()
         else if (button->GetParent() == m_list)
         {
             if (name == YString("load") || name == YString("rename") || name == YString("replace") ||
-                name == YString("delete"))
+                name == YString("delete") || button == m_submit)
                 enabled = hasRows;
             else if (name == YString("sort"))
                 enabled = hasRows && !m_listCoversFolders;

@@ -188,6 +188,7 @@ private:
     YEdit* m_search = nullptr;
     YEdit* m_info = nullptr;
     YSplitter* m_splitter = nullptr;
+    YButton* m_submit = nullptr;
     YXMLNode* m_pending = nullptr;
     bool m_listCoversFolders = false;
     std::vector<std::pair<YButton*, void (YPresetManagementWindow::*)()>> m_buttons;

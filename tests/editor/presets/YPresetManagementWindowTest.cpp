@@ -163,3 +163,43 @@ TEST_F(YPresetManagementWindowTest, FolderAndPresetCommandsChangeTheFileAtOnce)
                                                       "edit: Rename preset", "message: Question", "message: Question",
                                                       "edit: Enter the new name of the folder", "message: Question"}));
 }
+
+TEST_F(YPresetManagementWindowTest, TheFolderCountAndTheFirstPresetsNameChooseAutoOpenAndTheNamedControls)
+{
+    struct Case
+    {
+        int32_t folders;
+        bool firstNamed;
+        bool autoOpen;
+    };
+    for (const Case c : {Case{19, true, false}, Case{20, true, true}, Case{0, false, false}})
+    {
+        w.Open(300, 200);
+        YPresetManager manager;
+        const std::string path = "C:/modes" + std::to_string(c.folders) + ".presets";
+        manager.SetPresetType(&m_owner, YString(), YString(path.c_str()));
+        YXMLNode& root = manager.GetDocument();
+        YXMLNode* first = new YXMLNode(&root, YString("preset"));
+        if (c.firstNamed)
+            first->SetAttribute(YHashedName::FromLiteral("name"), YVariant(YString("One")));
+        for (int32_t i = 0; i < c.folders; ++i)
+        {
+            YXMLNode* folder = new YXMLNode(i % 2 == 0 ? &root : root.GetLastChild(), YString("Directory"));
+            folder->SetAttribute(YHashedName::FromLiteral("Name"), YVariant(YString(std::to_string(i).c_str())));
+        }
+        manager.SavePresets();
+        YPresetManagementWindow* window = YPresetManagementWindow::Toggle(manager, &w.window, false);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->autoOpen != 0, c.autoOpen) << c.folders;
+        EXPECT_EQ(window->IsNamedMode(), c.firstNamed);
+        EXPECT_EQ(window->GetSearchField() != nullptr, c.firstNamed);
+        EXPECT_EQ(window->FindToolbarButton("Favourite") != nullptr, c.firstNamed);
+        EXPECT_EQ(window->FindCommand("rename", window->GetList()) != nullptr, c.firstNamed);
+        EXPECT_EQ(window->FindCommand("sort", window->GetList()), nullptr) << "a maintenance button";
+        EXPECT_EQ(window->FindCommand("importall"), nullptr);
+        if (c.autoOpen)
+            for (int32_t i = 0; i < window->GetRootItem()->GetChildCount(); ++i)
+                EXPECT_FALSE(window->GetRootItem()->GetChild(i)->IsOpen());
+        YPresetManagementWindow::Close(manager);
+    }
+}
