@@ -27,6 +27,8 @@ YMBAnalyzer::YMBAnalyzer() : m_sonogram(*this)
 void YMBAnalyzer::UpdateSmoothing()
 {
     YScopedLock owner(m_ownerLock);
+    // The display update reads the bank under the analysis lock.
+    YScopedLock analysis(m_analysisLock);
     // Kept within the display axis: a stored width beyond it would ask for kernels of any size.
     const double smoothness = std::isfinite(m_settings.smoothness) ? m_settings.smoothness : 0.0;
     const double minimum = std::isfinite(m_settings.minSmoothness) ? m_settings.minSmoothness : 1.0;

@@ -22,7 +22,8 @@ struct YStoreContext;
 /// audio thread only copies the picked or mixed samples into each channel's waiting ring (it tries
 /// the feed lock and drops a block it cannot take, so it never waits); the display update analyses
 /// what waits (`AnalyzePending`, `UpdateDisplay`) under the analysis lock, which the audio thread
-/// never takes.
+/// never takes. The displays read the channels, the smoothing and the settings under the
+/// analysis lock, which the set-up and a load hold with the owner lock.
 class YMBAnalyzer : public YSpectrumAnalyzer
 {
 public:
@@ -153,7 +154,8 @@ public:
     /// "Alpha") and the settings record's, with the graph's view range ("Zoom"), the plots'
     /// styles, the comparison curve and the sonogram's palette. A load keeps the sizing settings
     /// within their ranges; a "Source" becomes 0 when neither the side chain nor the bands are
-    /// available. Reconfigures nothing: owners call UpdateAnalyzer afterwards. Main thread.
+    /// available. Reconfigures nothing: owners call UpdateAnalyzer afterwards. Main thread;
+    /// under the owner and analysis locks.
     void Store(const YStoreContext& context);
     /// The further user-facing settings the owners store and the displays read.
     YAnalyzerSettings& Settings() noexcept { return m_settings; }
@@ -163,7 +165,7 @@ public:
     YDisplayList& Displays() noexcept { return m_displays; }
     /// Rebuilds the smoothing bank from "Smoothness" and "MinSmoothness": the widest kernel
     /// min(1024 x Smoothness, 1024) bins, the narrowest MinSmoothness times that. Under the owner
-    /// lock.
+    /// and analysis locks.
     void UpdateSmoothing();
     /// The display spectra's smoothing, chosen per bin by "SmoothnessEnv".
     YSmoothingBank& Smoothing() noexcept { return m_smoothing; }

@@ -1,6 +1,7 @@
 #include "analyzers/spectrum/YMBAnalyzer.h"
 
 #include "analyzers/detail/YAnalyzerAttributes.h"
+#include "foundation/core/YScopedLock.h"
 #include "foundation/core/YStringSwitch.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
@@ -34,6 +35,10 @@ void YMBAnalyzer::Store(const YStoreContext& context)
     YXMLNode& node = *context.m_node;
     const bool save = context.IsSaving();
     YAnalyzerAttributes a(context);
+    // A load rewrites what the display update reads (the smoothing's envelope, the comparison
+    // curve): it holds the analysis lock, after the owner's as every set-up does.
+    YScopedLock owner(m_ownerLock);
+    YScopedLock analysis(GetAnalysisLock());
 
     a.Bool("Enabled", m_enabled, true);
     a.Int("Source", m_source, 3);

@@ -129,7 +129,9 @@ void YAnalyzerGraphView::ApplySettings()
 
 void YAnalyzerGraphView::UpdateDisplayMaximum(YControlEventArgs&)
 {
-    YScopedLock hold(m_analyzer.GetOwnerLock());
+    // The analysis lock, which the audio thread never takes, guards what the curves read; the
+    // owner's lock is the plug-in's event lock, which every block tries for its events.
+    YScopedLock hold(m_analyzer.GetAnalysisLock());
     // Normalising reads the reference, so the updates run with it cleared.
     m_peakReference = 0;
     float maximum = 0;

@@ -21,7 +21,8 @@ struct YControlEventArgs;
 /// analyzer's "Zoom" record, and which shows the analyzer's eight plots (each accumulator kind
 /// "AP0" to "AP3" whose plot is on, for the first channel and, with left and right analysed, the
 /// second) and its comparison curve when that is on, in their curve styles. Before each paint the
-/// shown plots update their spectra under the analyzer's owner lock; the largest becomes the
+/// shown plots update their spectra under the analyzer's analysis lock (never the owner's lock,
+/// which the audio thread tries for every block's events); the largest becomes the
 /// shared peak reference they normalise by, and in decibels the display maximum. The view is owned
 /// by whoever made it and may go before or after the editor; GUI thread.
 class YAnalyzerGraphView : public YEventListener

@@ -3,14 +3,19 @@
 #include "analyzers/spectrum/YMBAnalyzer.h"
 #include "editor/analyzers/YAnalyzerGraphView.h"
 #include "editor/graphs/YGraphEditor.h"
+#include "midi/controllers/YMIDIController.h"
 #include "tests/editor/analyzers/detail/YAnalyzerTapHost.h"
 #include "tests/editor/detail/YLayerPixels.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
+#include "tests/support/YLockCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The analyzer's plots in its view, the audio arriving through a host's blocks: the curve peaks at
@@ -63,6 +68,21 @@ struct Bench
     }
     static double Axis(double hz) { return (std::log10(hz) - std::log10(20.0)) / 3.0; }
 };
+
+// A MIDI controller (number 20) that moves the tap plug-in's "Drive" over its range.
+void TapPluginDrive(Bench& b)
+{
+    YAnalyzerTapHost::TapPlugin& plugin = *b.host.plugin;
+    plugin.m_controllersEnabled = true;
+    YMIDIController& entry = *plugin.m_midiControllers[0];
+    entry.m_enabled.Reference().Set(1);
+    entry.m_controller.Value().Reference().Set(20);
+    entry.m_parameterName = YString("Drive");
+    entry.m_targetIndex = plugin.FindParameter(YString("Drive"));
+    entry.m_fullRange = YMIDIController::kRangeToMax;
+    entry.m_value.Value().Reference().Set(0.0);
+    entry.m_maxValue.Value().Reference().Set(1.0);
+}
 
 } // namespace
 
@@ -192,4 +212,60 @@ TEST(YSpectrumLayers, PeakLabelsAndHeatStrips)
     };
     EXPECT_TRUE(changed(at(1000.0), p.bottom - 3));
     EXPECT_GT(brightness(at(1000.0)), brightness(at(5000.0)) + 60);
+}
+
+// The view paints and the editor's update analyses on the GUI thread while a host's audio thread
+// runs blocks, each with a MIDI controller event scheduled for it: every block takes its events,
+// so no block ever found the plug-in's event lock held by a paint, none made a lock call that can
+// wait, and the plots still show the sine.
+TEST(YSpectrumLayers, PaintsWhileBlocksRunWithoutHoldingTheirEvents)
+{
+    Bench b;
+    TapPluginDrive(b);
+    YAudioPlugin& plugin = *b.host.plugin;
+    b.host.Play(16, YAnalyzerTapHost::Sine(0.5, 1000.0), YAnalyzerTapHost::Sine(0.5, 1000.0));
+
+    std::atomic<bool> running{true};
+    std::atomic<int64_t> blocks{0}, late{0}, blockingCalls{0};
+    std::thread audio([&] {
+        std::vector<float> in[2] = {std::vector<float>(512), std::vector<float>(512)};
+        std::vector<float> out[2] = {std::vector<float>(512), std::vector<float>(512)};
+        int64_t t = 0;
+        for (int32_t k = 0; running.load() || k < 64; ++k)
+        {
+            for (int32_t i = 0; i < 512; ++i, ++t)
+                in[0][static_cast<std::size_t>(i)] = in[1][static_cast<std::size_t>(i)] =
+                    static_cast<float>(0.5 * std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(t) / 48000.0));
+            const auto value = static_cast<uint8_t>(1 + (k * 37) % 126);
+            const uint8_t message[4] = {0xB0, 20, value, 0};
+            plugin.ScheduleMIDIEvent(0, message);
+            float* inputs[2] = {in[0].data(), in[1].data()};
+            float* outputs[2] = {out[0].data(), out[1].data()};
+            const YLockCounter locks;
+            b.host.adapter.ProcessAudio(inputs, outputs, 512);
+            blockingCalls += locks.BlockingCalls();
+            if (std::fabs(b.host.plugin->drive.GetNormalized() - (value - 1) / 126.0) > 1e-9)
+                ++late;
+            ++blocks;
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    int32_t paints = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500))
+    {
+        plugin.IdleUpdate();
+        b.w.Paint();
+        ++paints;
+    }
+    running = false;
+    audio.join();
+
+    EXPECT_GT(paints, 10);
+    EXPECT_GT(blocks.load(), 100);
+    EXPECT_EQ(late.load(), 0) << "blocks that ran without their events, of " << blocks.load();
+    EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
+    // The plots went on following the audio: the sine's peak stands at its level.
+    plugin.IdleUpdate();
+    EXPECT_NEAR(b.view.GetDisplayMaximum(), 20.0 * std::log10(0.25), 1.0);
+    b.w.SavePng("analyzer-plots-while-blocks-run");
 }

@@ -151,9 +151,13 @@ TEST(YTunerControl, StringViewShowsTheStringsOfAChord)
         ASSERT_GE(first, 0);
         const int32_t cx = (inner.left + inner.right) / 2;
         if (poly.ShownDeviation(k) > 0.01)
+        {
             EXPECT_GT(last, cx + 20) << "sharp: right of the centre";
+        }
         else if (poly.ShownDeviation(k) < -0.01)
+        {
             EXPECT_LT(first, cx - 20) << "flat: left of the centre";
+        }
     }
 }
 

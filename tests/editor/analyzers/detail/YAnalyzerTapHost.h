@@ -15,13 +15,17 @@
 /// A stereo host around a plug-in that passes its input through and leaves its output in the
 /// analysis tap of slot 0, whose analyzer (left and right analysed, shown) the block engine feeds:
 /// audio reaches the analyzer as a host's blocks carry it, and the open editor's update analyses.
-/// With a tuner, the slot holds a tuner instead, fed with the tap's first channel.
+/// With a tuner, the slot holds a tuner instead, fed with the tap's first channel. The plug-in's
+/// "Drive" is there for a MIDI controller to move.
 struct YAnalyzerTapHost
 {
     class TapPlugin : public YAudioPlugin
     {
     public:
-        TapPlugin() : YAudioPlugin(YTestPlugin::Record()) {}
+        TapPlugin() : YAudioPlugin(YTestPlugin::Record())
+        {
+            drive.Init(this, YString("Drive"), YString(), YString());
+        }
         void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
         {
             CopyInputsToOutputs(inputs, outputs, frames);
@@ -29,6 +33,8 @@ struct YAnalyzerTapHost
                 GetSharedSettings().analyzerTaps[0].channels[c] = outputs[c];
             GetSharedSettings().analyzerTaps[0].count = frames;
         }
+        /// A stored value for a MIDI controller to move: what a block's scheduled events reach.
+        YParameterDouble drive;
     };
 
     explicit YAnalyzerTapHost(bool withTuner = false)
