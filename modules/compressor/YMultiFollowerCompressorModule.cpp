@@ -263,8 +263,9 @@ void YMultiFollowerCompressorModule::SetupChannels()
     m_analyzer.UpdateAnalyzer(rate, true);
     m_sideChainPointers.assign(static_cast<std::size_t>(c), nullptr);
     m_curvePointers.assign(static_cast<std::size_t>(c), nullptr);
-    // The transfer curve's display is rewritten by the parameter update under the event lock.
-    m_transferDisplay.SetLock(&GetEventLock());
+    // The transfer curve's display belongs to the parameter update alone (the editor builds its own
+    // copy on the GUI thread): it has no lock, so an update on the audio thread never waits.
+    m_transferDisplay.SetLock(nullptr);
     // The meters start from silence.
     m_meterHistory.m_lock = &GetGUILock();
     m_meterHistory.SetChannels(c, rate);

@@ -1,10 +1,14 @@
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
+#include "foundation/core/YScopedLock.h"
 #include "tests/modules/compressor/detail/YCompressorModuleHost.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace
@@ -110,6 +114,31 @@ TEST(YMultiFollowerCompressorUpdateTest, TheTransferDisplayAndTheFollowerThresho
     host.Play(2, Quiet);
     EXPECT_DOUBLE_EQ(m.m_followerThreshold, 0.2);
     EXPECT_DOUBLE_EQ(m.m_followerStates[0].settings.Threshold, 0.2);
+}
+
+TEST(YMultiFollowerCompressorUpdateTest, AParameterUpdateNeverWaitsForAnEditorHoldingTheEventLock)
+{
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    host.Play(2, Quiet);
+    const int32_t version = m.m_transferDisplay.Version();
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread editor([&] {
+        YScopedLock hold(m.GetEventLock());
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    host.SetValue("General parameters - Maximize", m.m_maximize, 0.5);
+    auto blocks = std::async(std::launch::async, [&] { host.Play(2, Quiet); });
+    const bool done = blocks.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    release.set_value();
+    editor.join();
+    blocks.wait();
+    EXPECT_TRUE(done) << "a block waited for the editor";
+    host.Play(2, Quiet);
+    EXPECT_NE(m.m_transferDisplay.Version(), version);
 }
 
 TEST(YMultiFollowerCompressorUpdateTest, ShiftingTheEqualizerRebuildsItBeforeTheNextBlock)
