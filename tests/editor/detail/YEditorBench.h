@@ -11,6 +11,7 @@
 #include "gui/windows/YWin32WindowSystem.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/xml/YXMLNode.h"
+#include "tests/editor/detail/YTestPng.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
 #include "tests/gui/shared/description/detail/YDescriptionBench.h"
 #include "tests/gui/standard/detail/YStandardTestStyle.h"
@@ -134,15 +135,7 @@ public:
     /// Writes the back buffer as name.png into BRV_TEST_PNG_DIR when that is set.
     static void SavePng(YPluginEditorWindow& window, const std::string& name)
     {
-        const char* folder = std::getenv("BRV_TEST_PNG_DIR");
-        if (folder == nullptr)
-            return;
-        // The folder is a path of the machine, outside the scratch drive.
-        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
-        const std::string root = YVirtualDrive::GetRoot();
-        YVirtualDrive::SetRoot("/");
-        YWin32WindowSystem::FindWindowData(&window)->backBuffer.SavePNG(YString(path.c_str()));
-        YVirtualDrive::SetRoot(root);
+        SaveTestPng(YWin32WindowSystem::FindWindowData(&window)->backBuffer, name);
     }
     void Mouse(YPluginEditorWindow& window, uint32_t message, int32_t x, int32_t y)
     {

@@ -1,35 +1,16 @@
 #include "editor/generators/YSignalTypeThumbnails.h"
 
 #include "generators/generator/YGeneratorShapeTables.h"
-#include "platform/files/YVirtualDrive.h"
+#include "tests/editor/detail/YTestPng.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 // The 16 pictures of the generator's type menu: at scale 1 each is 61 x 41 pixels, its curve
 // centred on row 20 and reaching 20 rows up and down; each column is painted from the centre row
 // to the type's sample there, and nothing else is.
-
-namespace
-{
-
-void SavePng(const YBitmap& bitmap, const std::string& name)
-{
-    const char* folder = std::getenv("BRV_TEST_PNG_DIR");
-    if (folder == nullptr)
-        return;
-    const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
-    const std::string root = YVirtualDrive::GetRoot();
-    YVirtualDrive::SetRoot("/");
-    bitmap.SavePNG(YString(path.c_str()));
-    YVirtualDrive::SetRoot(root);
-}
-
-} // namespace
 
 TEST(YSignalTypeThumbnails, EachTypeShowsItsCycleAroundTheCentreRow)
 {
@@ -41,7 +22,7 @@ TEST(YSignalTypeThumbnails, EachTypeShowsItsCycleAroundTheCentreRow)
         const YBitmap b = MakeSignalTypeThumbnail(type, 60, 40, colour);
         ASSERT_EQ(b.GetWidth(), 61);
         ASSERT_EQ(b.GetHeight(), 41);
-        SavePng(b, "generator-type-" + std::to_string(type));
+        SaveTestPng(b, "generator-type-" + std::to_string(type));
         const float* s = tables.WaveTables[type];
         // The row of column x's sample; the line starts at the last sample and ends at the first.
         const auto rowAt = [&](int32_t x) {
