@@ -47,3 +47,17 @@ int32_t Import(YEnvelopeTarget& target, const YString& path, bool replace, int32
 /// leaves the old file as it was). Throws the file's YException.
 void Export(YEnvelopeTarget& target, const YString& path);
 } // namespace YEnvelopePointsFile
+
+class YControl;
+
+namespace YEnvelopePointsFile
+{
+/// The "Export CSV" command: asks for a file (`YFileRequests::kExportPoints`) and writes the
+/// target's points to it; a failure is shown in an error box, a cancel changes nothing.
+void RunExport(YControl* parent, YEnvelopeTarget& target);
+/// The "Import CSV" command: asks for a file (`YFileRequests::kImportPoints`) with the option
+/// "Replace existing points" (checked at every run), imports it (at most maxPoints points in all)
+/// and tells the user "{0} points have been imported."; a failure is shown in an error box and
+/// changes nothing, a cancel changes nothing.
+void RunImport(YControl* parent, YEnvelopeTarget& target, int32_t maxPoints);
+} // namespace YEnvelopePointsFile
