@@ -2,6 +2,7 @@
 
 #include "analyzers/tuner/YPolyTuner.h"
 #include "analyzers/tuner/YTuner.h"
+#include "editor/analyzers/YTunerSettingsWindow.h"
 #include "foundation/format/YValueTexts.h"
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/text/YFontDescription.h"
@@ -86,6 +87,14 @@ int32_t YTunerControl::OnEvent(YControlEvent& event)
     {
         m_settings.tunerEnabled = !m_settings.tunerEnabled;
         Invalidate();
+        return 1;
+    }
+    // On the release, so that the press and its release both reach this control.
+    if (event.kind == YControlEvent::kRightUp)
+    {
+        if (!m_settingsWindow)
+            m_settingsWindow = std::make_unique<YTunerSettingsWindow>(*this);
+        m_settingsWindow->ShowSystemWindow();
         return 1;
     }
     return YControl::OnEvent(event);

@@ -6,9 +6,11 @@
 #include "gui/controls/YControl.h"
 
 #include <cstdint>
+#include <memory>
 
 class YPolyTuner;
 class YTuner;
+class YTunerSettingsWindow;
 
 /// The colour of an index: hue 255 - (max(index, 0) x 47 mod 256), the saturation and value
 /// given, alpha 255.
@@ -17,7 +19,7 @@ YColor IndexColor(int32_t index, uint8_t saturation, uint8_t value) noexcept;
 /// The tuner's display: the detected note with its deviation in cents and its frequency (the note
 /// view), or, when at least five strings of the tuning are detected, one band per string with its
 /// deviation as a bar (the string view); "Disabled" while the tuner is off. A left click switches
-/// detection on and off. The control owns the settings record both tuners read.
+/// detection on and off; a right click shows the settings window. The control owns the settings record both tuners read.
 class YTunerControl : public YControl
 {
 public:
@@ -27,6 +29,10 @@ public:
     ~YTunerControl() override;
 
     YTunerSettings& Settings() noexcept { return m_settings; }
+    YTuner& GetTuner() noexcept { return m_tuner; }
+    YPolyTuner& GetPolyTuner() noexcept { return m_polyTuner; }
+    /// The settings window, made by the first right click and kept with the control; or null.
+    YTunerSettingsWindow* GetSettingsWindow() const noexcept { return m_settingsWindow.get(); }
     /// The string view is never shown ("polytuner" 0).
     void SetStringViewOff(bool off) noexcept { m_stringViewOff = off; }
 
@@ -48,4 +54,5 @@ private:
     YFont m_stringFont;
     YTunerSettings m_settings;
     bool m_stringViewOff = false;
+    std::unique_ptr<YTunerSettingsWindow> m_settingsWindow;
 };

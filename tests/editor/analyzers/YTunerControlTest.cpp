@@ -1,5 +1,11 @@
 #include "editor/analyzers/YTunerControl.h"
 
+#include "editor/analyzers/YTunerSettingsWindow.h"
+#include "foundation/format/YValueTexts.h"
+#include "gui/standard/YValueControl.h"
+#include "presets/YPresetManager.h"
+#include "tests/presets/PresetTestSupport.h"
+
 #include "analyzers/tuner/YPolyTuner.h"
 #include "analyzers/tuner/YTuner.h"
 #include "tests/editor/analyzers/detail/YAnalyzerTapHost.h"
@@ -8,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 // The tuner's display, the tuner fed by a host's blocks through the plug-in's analysis tap: the
@@ -182,4 +190,113 @@ TEST(YTunerControl, AClickSwitchesDetectionOff)
         expected.FromHSV(static_cast<uint8_t>(255 - i * 47 % 256), 128, 128);
         EXPECT_EQ(IndexColor(i, 128, 128).Value() & 0xFFFFFFu, expected.Value() & 0xFFFFFFu) << i;
     }
+}
+
+namespace
+{
+
+/// The tuner display with a user data folder of its own, where the settings window's presets go.
+class YTunerSettingsWindowTest : public PresetFilesTest
+{
+protected:
+    // Made before the scratch drive is put in place: the window's style reads the system's font.
+    Bench b;
+};
+
+// The control named id at any depth below parent, or null.
+YControl* Find(YControl& parent, const YString& id)
+{
+    for (int32_t i = 0; i < parent.GetChildCount(); ++i)
+    {
+        YControl& child = *parent.GetChild(i);
+        if (child.GetName() == id)
+            return &child;
+        if (YControl* found = Find(child, id))
+            return found;
+    }
+    return nullptr;
+}
+
+YControl& Child(YControl& window, const char* id)
+{
+    YControl* const found = Find(window, YString(id));
+    EXPECT_NE(found, nullptr) << id;
+    return *found;
+}
+
+// Lays the settings window out at 360 x 520 in the test style, paints it and writes it as name.png
+// into BRV_TEST_PNG_DIR when that is set.
+void SaveWindowPng(YStandardWindow& w, YControl& window, const std::string& name)
+{
+    window.SetStyle(&w.style);
+    window.SetSize(360, 520);
+    YHeadlessDesktop::Pump();
+    window.Relayout();
+    window.RepaintNow();
+    YHeadlessDesktop::Pump();
+    const char* folder = std::getenv("BRV_TEST_PNG_DIR");
+    if (folder == nullptr)
+        return;
+    const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+    // The folder is a path of the machine, outside the scratch drive.
+    const std::string root = YVirtualDrive::GetRoot();
+    YVirtualDrive::SetRoot("/");
+    YWin32WindowSystem::FindWindowData(&window)->backBuffer.SavePNG(YString(path.c_str()));
+    YVirtualDrive::SetRoot(root);
+}
+
+YValue& ValueOf(YControl& window, const char* id)
+{
+    return *dynamic_cast<YValueControl&>(Child(window, id)).GetValue();
+}
+
+} // namespace
+
+// A right click opens the settings window, which is kept after it closes; a stored base frequency
+// beyond its range is clamped when the window is built, an unused string slot reads "Off" and one
+// step up gives note 0; the notes reach the polyphonic tuner's strings.
+TEST_F(YTunerSettingsWindowTest, RightClickOpensTheWindowWhichClampsTheRecord)
+{
+    b.control->Settings().baseFrequency = 500.0;
+    b.control->Settings().notes[0] = -1;
+    EXPECT_EQ(b.control->GetSettingsWindow(), nullptr);
+    b.w.RightClick(200, 80);
+    YTunerSettingsWindow* const window = b.control->GetSettingsWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_EQ(b.control->Settings().baseFrequency, 480.0);
+    EXPECT_EQ(YStandardWindow::Narrow(ValueOf(*window, "BaseFrequency").GetDisplayText()), "480.00 Hz");
+    EXPECT_EQ(YStandardWindow::Narrow(ValueOf(*window, "Note1").GetDisplayText()), "Off");
+    EXPECT_EQ(YStandardWindow::Narrow(ValueOf(*window, "Note2").GetDisplayText()),
+              "40 (" + YStandardWindow::Narrow(NoteNumberToText(40)) + ")");
+    YValue& first = ValueOf(*window, "Note1");
+    ASSERT_TRUE(first.Step(1, 0));
+    EXPECT_EQ(b.control->Settings().notes[0], 0);
+    SaveWindowPng(b.w, *window, "tuner-settings-window");
+
+    window->CloseWindowNow();
+    EXPECT_FALSE(window->IsWindowVisible());
+    b.w.RightClick(200, 80);
+    EXPECT_EQ(b.control->GetSettingsWindow(), window) << "the window is kept";
+}
+
+// A preset keeps the whole record; loading one with "HighAccuracy" off sets the monophonic tuner up
+// again with the longer analysis, though the check box's own handler never ran.
+TEST_F(YTunerSettingsWindowTest, PresetsKeepTheRecordAndLoadingOneSetsTheTunerUp)
+{
+    b.w.RightClick(200, 80);
+    YTunerSettingsWindow* const window = b.control->GetSettingsWindow();
+    ASSERT_NE(window, nullptr);
+    const int32_t shortLength = b.host.tuner->GetLength();
+    YTunerSettings& s = b.control->Settings();
+    s.highAccuracy = false;
+    s.notes[7] = 69;
+    ASSERT_TRUE(window->GetPresetManager().AddPreset(YString("Long")));
+    s.highAccuracy = true;
+    s.notes[7] = -1;
+    ASSERT_TRUE(window->GetPresetManager().StepPreset(1));
+    EXPECT_FALSE(s.highAccuracy);
+    EXPECT_EQ(s.notes[7], 69);
+    EXPECT_GT(b.host.tuner->GetLength(), shortLength) << "set up for the longer analysis";
+    EXPECT_EQ(b.host.tuner->GetLength(), 16384);
 }
