@@ -9,13 +9,12 @@
 #include "analyzers/tuner/YPolyTuner.h"
 #include "analyzers/tuner/YTuner.h"
 #include "tests/editor/analyzers/detail/YAnalyzerTapHost.h"
+#include "tests/editor/detail/YTestPng.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 // The tuner's display, the tuner fed by a host's blocks through the plug-in's analysis tap: the
@@ -224,8 +223,7 @@ YControl& Child(YControl& window, const char* id)
     return *found;
 }
 
-// Lays the settings window out at 360 x 520 in the test style, paints it and writes it as name.png
-// into BRV_TEST_PNG_DIR when that is set.
+// Lays the settings window out at 360 x 520 in the test style, paints it and writes it as name.png.
 void SaveWindowPng(YStandardWindow& w, YControl& window, const std::string& name)
 {
     window.SetStyle(&w.style);
@@ -234,15 +232,7 @@ void SaveWindowPng(YStandardWindow& w, YControl& window, const std::string& name
     window.Relayout();
     window.RepaintNow();
     YHeadlessDesktop::Pump();
-    const char* folder = std::getenv("BRV_TEST_PNG_DIR");
-    if (folder == nullptr)
-        return;
-    const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
-    // The folder is a path of the machine, outside the scratch drive.
-    const std::string root = YVirtualDrive::GetRoot();
-    YVirtualDrive::SetRoot("/");
-    YWin32WindowSystem::FindWindowData(&window)->backBuffer.SavePNG(YString(path.c_str()));
-    YVirtualDrive::SetRoot(root);
+    SaveTestPng(YWin32WindowSystem::FindWindowData(&window)->backBuffer, name);
 }
 
 YValue& ValueOf(YControl& window, const char* id)
