@@ -9,7 +9,7 @@
 #include "runtime/files/YFile.h"
 #include "tests/graphics/text/FontTestSupport.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
-#include "tests/gui/detail/YStyleDocument.h"
+#include "tests/gui/detail/YCaptionBandStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -38,22 +38,9 @@ protected:
     void SetUp() override
     {
         FontTest::SetUp();
-        document = std::make_unique<YStyleDocument>(StyleXML("", R"(
-            <window><image color="203040" gradient="0" cornertype="Normal"/>
-              <normalcaption captionheight="24" contentleftborder="4" contentrightborder="4" contenttopborder="2"
-                             contentbottomborder="2" color="000000" gradient="0" cornertype="Normal"/></window>
-            <captionbutton><image color="C02010" gradient="0" cornertype="Normal"/></captionbutton>)" + kTestCheckIcons));
-        style = std::make_unique<YTexturedStyle>();
-        try
-        {
-            document->LoadInto(*style);
-            style->Initialize(nullptr);
-        }
-        catch (const YException& e)
-        {
-            ADD_FAILURE() << Utf8(e.Context()) << ": " << Utf8(e.Message());
-        }
-        window.SetStyle(style.get());
+        band = std::make_unique<YCaptionBandStyle>();
+        style = band->style.get();
+        window.SetStyle(style);
         window.SetControlType(YTexturedStyle::kWindow);
         window.SetCaption(YString("Title"), 2);
         window.SetFlag(YControlFlag::EnablingPasses, true);
@@ -119,8 +106,8 @@ protected:
     }
 
     YHeadlessDesktop desktop;
-    std::unique_ptr<YStyleDocument> document;
-    std::unique_ptr<YTexturedStyle> style;
+    std::unique_ptr<YCaptionBandStyle> band;
+    YTexturedStyle* style = nullptr;
     ClickCounter innerClicks;
     int8_t state = 0;
     uint32_t clockMs = 3000000;

@@ -9,7 +9,7 @@
 #include "runtime/xml/YXMLNode.h"
 #include "tests/graphics/text/FontTestSupport.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
-#include "tests/gui/detail/YStyleDocument.h"
+#include "tests/gui/detail/YCaptionBandStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +35,9 @@ protected:
     void SetUp() override
     {
         FontTest::SetUp();
-        document = std::make_unique<YStyleDocument>(StyleXML("", R"(
-            <window><image color="203040" gradient="0" cornertype="Normal"/>
-              <normalcaption captionheight="24" contentleftborder="4" contentrightborder="4" contenttopborder="2"
-                             contentbottomborder="2" color="000000" gradient="0" cornertype="Normal"/></window>
-            <captionbutton><image color="C02010" gradient="0" cornertype="Normal"/></captionbutton>)" + kTestCheckIcons));
-        style = std::make_unique<YTexturedStyle>();
-        document->LoadInto(*style);
-        style->Initialize(nullptr);
-        window.SetStyle(style.get());
+        band = std::make_unique<YCaptionBandStyle>();
+        style = band->style.get();
+        window.SetStyle(style);
         window.SetControlType(YTexturedStyle::kWindow);
         child = new YControl(&window, YString("Child"));
         window.SetCaption(YString("Title"), 2);
@@ -82,8 +76,8 @@ protected:
     std::filesystem::path Shots() const { return m_root / "home/data/Ostrevane/SCREENSHOTS/Shots"; }
 
     YHeadlessDesktop desktop;
-    std::unique_ptr<YStyleDocument> document;
-    std::unique_ptr<YTexturedStyle> style;
+    std::unique_ptr<YCaptionBandStyle> band;
+    YTexturedStyle* style = nullptr;
     YControl window;
     YControl* child = nullptr;
     std::vector<YControl*> dialogs;
