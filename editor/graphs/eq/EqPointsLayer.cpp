@@ -234,7 +234,12 @@ int32_t EqPointsLayer::OnMouseEvent(YGraphLayerOwner& owner, YControlEvent& even
     if (event.kind == YControlEvent::kFocusLost)
     {
         for (Pointer& pointer : m_pointers)
+        {
+            const int32_t dragged = DraggedBand(pointer);
             pointer = Pointer{};
+            if (dragged >= 0)
+                Fire(dragEnded, dragged);
+        }
         return 0;
     }
     if (event.touch < 0 || event.touch >= kPointers)
@@ -249,7 +254,8 @@ int32_t EqPointsLayer::OnMouseEvent(YGraphLayerOwner& owner, YControlEvent& even
             return MouseDown(owner, pointer, point, event.modifiers);
         case YControlEvent::kLeftUp:
         {
-            const bool active = pointer.band >= 0 || pointer.width >= 0 || pointer.gain >= 0;
+            const int32_t dragged = DraggedBand(pointer);
+            const bool active = dragged >= 0;
             const bool rubber = pointer.rubberBand;
             bool fired = false;
             for (int32_t k = 0; k < std::min(BandCount(), 256); ++k)
@@ -263,6 +269,8 @@ int32_t EqPointsLayer::OnMouseEvent(YGraphLayerOwner& owner, YControlEvent& even
             m_model.m_editedBand = -1;
             m_model.m_widthListen = 0;
             pointer = Pointer{};
+            if (active)
+                Fire(dragEnded, dragged);
             if (active || rubber)
                 Invalidate(owner);
             return active || fired ? 1 : 0;
@@ -299,6 +307,12 @@ int32_t EqPointsLayer::OnMouseEvent(YGraphLayerOwner& owner, YControlEvent& even
 
 int32_t EqPointsLayer::MouseDown(YGraphLayerOwner& owner, Pointer& pointer, YPoint point, uint8_t keys)
 {
+    // A press without the release of the last one ends that drag first.
+    if (const int32_t dragged = DraggedBand(pointer); dragged >= 0)
+    {
+        pointer = Pointer{};
+        Fire(dragEnded, dragged);
+    }
     pointer = Pointer{};
     pointer.last = point;
     if (!Inside(owner, point))
@@ -320,6 +334,7 @@ int32_t EqPointsLayer::MouseDown(YGraphLayerOwner& owner, Pointer& pointer, YPoi
             selectOnly(k);
         Fire(pointPressed, k, true);
         Fire(pointChanged, k);
+        Fire(pointDragStart, k);
         if (!was && band.m_selected != 0)
             Fire(pointSelected, k);
         Invalidate(owner);
@@ -332,6 +347,7 @@ int32_t EqPointsLayer::MouseDown(YGraphLayerOwner& owner, Pointer& pointer, YPoi
         m_model.m_editedBand = k;
         if (Band(k).m_selected == 0)
             selectOnly(k);
+        Fire(widthDragStart, k);
         Invalidate(owner);
         return 1;
     }
@@ -342,6 +358,7 @@ int32_t EqPointsLayer::MouseDown(YGraphLayerOwner& owner, Pointer& pointer, YPoi
         m_model.m_editedBand = k;
         if (Band(k).m_selected == 0)
             selectOnly(k);
+        Fire(gainDragStart, k);
         Invalidate(owner);
         return 1;
     }
@@ -362,6 +379,11 @@ int32_t EqPointsLayer::MouseDown(YGraphLayerOwner& owner, Pointer& pointer, YPoi
     return 0;
 }
 
+int32_t EqPointsLayer::DraggedBand(const Pointer& pointer) noexcept
+{
+    return pointer.band >= 0 ? pointer.band : pointer.width >= 0 ? pointer.width : pointer.gain;
+}
+
 int32_t EqPointsLayer::MouseMove(YGraphLayerOwner& owner, Pointer& pointer, YPoint point, uint8_t keys, bool touch)
 {
     const bool ctrl = (keys & YControlEvent::kControl) != 0;
@@ -369,7 +391,7 @@ int32_t EqPointsLayer::MouseMove(YGraphLayerOwner& owner, Pointer& pointer, YPoi
     const bool shift = (keys & YControlEvent::kShift) != 0;
     const double s = ctrl ? 0.0005 : 0.005;
     const bool several = SelectedCount() >= 2;
-    const int32_t edited = pointer.band >= 0 ? pointer.band : pointer.width >= 0 ? pointer.width : pointer.gain;
+    const int32_t edited = DraggedBand(pointer);
     if (edited >= 0 && edited < BandCount())
     {
         bool pin = true;

@@ -88,6 +88,13 @@ public:
     YEvent<EqPointArgs> pointRightClick;
     YEvent<EqPointArgs> pointChanged;
     YEvent<EqPointArgs> pointEnabledChanged;
+    /// A press on a band's handle, on its width handle or on its dynamic-gain marker starts a drag
+    /// of that band (and of the bands selected with it); dragEnded fires with the same index when
+    /// the button goes up or the editor loses the focus.
+    YEvent<EqPointArgs> pointDragStart;
+    YEvent<EqPointArgs> widthDragStart;
+    YEvent<EqPointArgs> gainDragStart;
+    YEvent<EqPointArgs> dragEnded;
 
 private:
     struct Pointer
@@ -106,6 +113,8 @@ private:
     };
 
     Sizes ComputeSizes() const;
+    /// The band a pointer drags by its handle, width handle or gain marker; -1 when none.
+    static int32_t DraggedBand(const Pointer& pointer) noexcept;
     int32_t MarkerAt(YPoint point, bool width) const;
     int32_t BandCount() const noexcept;
     EqBand& Band(int32_t index) const;

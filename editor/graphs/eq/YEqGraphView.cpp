@@ -12,6 +12,14 @@
 
 namespace
 {
+void Touch(YParameter& parameter, int32_t kind)
+{
+    YParameterTouchArgs args;
+    args.parameter = &parameter;
+    args.gesture.kind = kind;
+    parameter.TouchEvent().ExecuteImmediately(args);
+}
+
 YString& FormatLogFrequency(YString& text, const YGraphLayerOwner&, double n)
 {
     const double hz = std::pow(10.0, YEqGraph::kMinX + n * (YEqGraph::kMaxX - YEqGraph::kMinX));
@@ -48,9 +56,16 @@ YEqGraphView::YEqGraphView(YEqGraph& model, bool gainMarkers)
         m_bandCurves.push_back(std::make_unique<EqShapeCurve>(model, 0, band.get()));
     m_points.pointChanged.AddListener(this, &YEqGraphView::OnPointChanged);
     m_points.pointEnabledChanged.AddListener(this, &YEqGraphView::OnPointChanged);
+    m_points.pointDragStart.AddListener(this, &YEqGraphView::OnDragStart);
+    m_points.widthDragStart.AddListener(this, &YEqGraphView::OnDragStart);
+    m_points.gainDragStart.AddListener(this, &YEqGraphView::OnDragStart);
+    m_points.dragEnded.AddListener(this, &YEqGraphView::OnDragEnded);
 }
 
-YEqGraphView::~YEqGraphView() = default;
+YEqGraphView::~YEqGraphView()
+{
+    EndGestures(-1);
+}
 
 void YEqGraphView::Attach(YGraphEditor& editor)
 {
@@ -96,4 +111,52 @@ void YEqGraphView::OnPointChanged(EqPointArgs& args)
         parameter->NotifyEdited();
     }
     bandEdited.ExecuteImmediately(args);
+}
+
+void YEqGraphView::OnDragStart(EqPointArgs& args)
+{
+    EndGestures(args.index);
+    // The bands selected with the dragged one move with it.
+    const int32_t count = static_cast<int32_t>(m_model.m_bands.size());
+    int32_t selected = 0;
+    for (const std::unique_ptr<EqBand>& band : m_model.m_bands)
+        selected += band->m_selected != 0 ? 1 : 0;
+    for (int32_t band = 0; band < count; ++band)
+    {
+        const bool moves = selected >= 2 && m_model.m_bands[static_cast<std::size_t>(band)]->m_selected != 0;
+        if (band != args.index && !moves)
+            continue;
+        for (int32_t k = 0;; ++k)
+        {
+            YParameter* parameter = m_model.BandParameter(band, k);
+            if (parameter == nullptr)
+                break;
+            // A parameter the host does not list gets no gesture: its index means nothing there.
+            if (!parameter->HasFlag(YParameterBase::kHostVisible))
+                continue;
+            m_gestures.push_back({args.index, parameter});
+            Touch(*parameter, YParameterGesture::kBegin);
+        }
+    }
+}
+
+void YEqGraphView::OnDragEnded(EqPointArgs& args)
+{
+    EndGestures(args.index);
+}
+
+void YEqGraphView::EndGestures(int32_t draggedBand)
+{
+    // Every gesture when draggedBand is -1.
+    std::vector<Gesture> ending;
+    for (std::size_t i = 0; i < m_gestures.size();)
+        if (draggedBand < 0 || m_gestures[i].draggedBand == draggedBand)
+        {
+            ending.push_back(m_gestures[i]);
+            m_gestures.erase(m_gestures.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        else
+            ++i;
+    for (const Gesture& gesture : ending)
+        Touch(*gesture.parameter, YParameterGesture::kEnd);
 }

@@ -14,6 +14,7 @@
 
 class YEqGraph;
 class YGraphEditor;
+class YParameter;
 
 /// The editor's side of an equalizer model (the side-chain equalizer and the level-dependent band
 /// equalizer alike): the band handles, the listening layer, markers at the cutoff frequencies
@@ -22,7 +23,9 @@ class YGraphEditor;
 /// editor. An edit of a band through the handles is handed to the model as a band parameter
 /// change: the design takes the band's current values, the stages are due for a rebuild, the
 /// model's listeners hear of it, the band's parameters report their values as the editor's edits
-/// (to the host, wherever they are published), and bandEdited fires. The model outlives the view. GUI thread.
+/// (to the host, wherever they are published), and bandEdited fires. A drag is one host gesture:
+/// the host-visible parameters of the dragged band and of the bands selected with it open their
+/// edit at the press and close it at the release. The model outlives the view. GUI thread.
 class YEqGraphView : public YEventListener
 {
 public:
@@ -49,6 +52,9 @@ public:
 private:
     void OnPointChanged(EqPointArgs& args);
     void OnMarkerChanged(YGraphChangedArgs& args);
+    void OnDragStart(EqPointArgs& args);
+    void OnDragEnded(EqPointArgs& args);
+    void EndGestures(int32_t draggedBand);
 
     YEqGraph& m_model;
     YFrequencyGrid m_frequencyGrid{20, 20000};
@@ -59,4 +65,11 @@ private:
     YFrequencyMarker m_markers[2];
     std::unique_ptr<EqShapeCurve> m_curves[2];
     std::vector<std::unique_ptr<EqShapeCurve>> m_bandCurves;
+    /// The parameters whose host gesture a drag opened, with the band that drag holds.
+    struct Gesture
+    {
+        int32_t draggedBand;
+        YParameter* parameter;
+    };
+    std::vector<Gesture> m_gestures;
 };

@@ -5,12 +5,17 @@
 #include "dsp/eq/YGraphArea.h"
 #include "editor/graphs/YGraphEditor.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
+#include "tests/plugin/detail/YListPlugin.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -32,11 +37,14 @@ double PeakDb(double gain, double centre, double q, double frequency)
 }
 
 // A graph editor over the side-chain equalizer of a filter prepared at 48 kHz, in a test window.
+// hosted: a filter whose band parameters a plug-in has already published (set up here); otherwise
+// the editor's own.
 struct EqEditor
 {
-    EqEditor()
+    explicit EqEditor(YSideChainFilter* hosted = nullptr) : filter(hosted != nullptr ? *hosted : ownFilter)
     {
-        filter.Init();
+        if (hosted == nullptr)
+            filter.Init();
         filter.m_eqEnabled = true;
         filter.Setup(kRate);
         filter.m_eq.m_lock = &lock;
@@ -92,13 +100,147 @@ struct EqEditor
 
     YStandardWindow w;
     YCriticalSection lock;
-    YSideChainFilter filter;
+    YSideChainFilter ownFilter;
+    YSideChainFilter& filter;
     YGraphEditor* editor = nullptr;
     YEqGraphView view{filter.m_eq, false};
     Edits edits;
 };
 
+// A plug-in that lists its side-chain equalizer's band parameters to the host.
+class EqPlugin : public YListPlugin
+{
+public:
+    EqPlugin()
+    {
+        filter.Init();
+        for (const std::unique_ptr<YEqBandParameters>& set : filter.m_eq.m_parameters.m_bands)
+            for (YParameter* parameter : std::initializer_list<YParameter*>{&set->enable, &set->frequency, &set->gain,
+                                                                            &set->q, &set->type})
+            {
+                parameter->SetFlag(YParameterBase::kHostVisible, true);
+                m_list.Add(parameter);
+            }
+    }
+    YSideChainFilter filter;
+};
+
+// The editor over that plug-in's equalizer, the plug-in attached to a recording host.
+struct HostedEq
+{
+    HostedEq() : plugin(Attach(adapter)), e(&plugin->filter) { adapter.Take(); }
+    static EqPlugin* Attach(YRecordingAdapter& adapter)
+    {
+        EqPlugin* plugin = new EqPlugin;
+        adapter.AttachPlugin(plugin, YString("Host"));
+        return plugin;
+    }
+    std::vector<int32_t> HostIndices(int32_t band)
+    {
+        std::vector<int32_t> indices;
+        for (int32_t k = 0; YParameter* parameter = e.filter.m_eq.BandParameter(band, k); ++k)
+        {
+            const int32_t index = plugin->GetParameterIndex(parameter);
+            if (index >= 0 && index < plugin->GetHostParameterCount())
+                indices.push_back(index);
+        }
+        return indices;
+    }
+
+    YRecordingAdapter adapter;
+    EqPlugin* plugin;
+    EqEditor e;
+};
+
+// What the host heard of one parameter index, as "begin", "value" and "end" in order.
+std::vector<std::string> KindsOf(const std::vector<std::string>& calls, int32_t index)
+{
+    const std::string id = std::to_string(index);
+    std::vector<std::string> kinds;
+    for (const std::string& call : calls)
+    {
+        const std::size_t a = call.find(' ');
+        const std::size_t b = call.find(' ', a + 1);
+        if (call.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1) == id)
+            kinds.push_back(call.substr(0, a));
+    }
+    return kinds;
+}
+
 } // namespace
+
+// A drag is one gesture for the host, as a knob's is: every listed parameter of each band that
+// moves opens its edit at the press, reports its values inside it and closes it at the release,
+// not on the idle timeout. So for a band handle, a width handle, and one of two selected bands.
+TEST(YEqGraphView, ADragIsOneHostGesturePerBandParameter)
+{
+    HostedEq h;
+    EqEditor& e = h.e;
+    EqBand& band = e.Band(3);
+    ASSERT_EQ(band.m_enabled, 1);
+    ASSERT_EQ(h.HostIndices(3).size(), 5u);
+    band.m_width = 0.5;
+    struct Case
+    {
+        const char* what;
+        int32_t dx, dy; // from the band's centre to the press
+        int32_t stepX, stepY;
+        std::vector<int32_t> bands;
+        int32_t reported; // the parameter that reports every move
+    };
+    const int32_t tick = static_cast<int32_t>(std::lrint(0.5 * (58 - 18) + 18));
+    const Case cases[] = {
+        {"band handle", 0, 0, 0, -5, {3}, 2},
+        {"width handle", tick, 0, 3, 0, {3}, 3},
+        {"two selected bands", 0, 0, 0, 5, {3, 4}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.bands.size() == 2)
+        {
+            EqBand& other = e.Band(4);
+            other.m_enabled = 1;
+            other.m_x = band.m_x + 0.5;
+            other.m_y = 0.0;
+            other.m_selected = 1;
+            band.m_selected = 1;
+        }
+        e.w.Paint();
+        h.adapter.Take();
+        const int32_t px = e.PixelX(band.m_x) + c.dx, py = e.PixelY(band.m_y) + c.dy;
+        e.w.Down(px, py);
+        for (int32_t step = 1; step <= 4; ++step)
+            e.w.Move(px + c.stepX * step, py + c.stepY * step);
+        const std::vector<std::string> during = h.adapter.Take();
+        e.w.Up(px + c.stepX * 4, py + c.stepY * 4);
+        std::vector<std::string> all = during;
+        for (const std::string& call : h.adapter.Take())
+            all.push_back(call);
+        for (const int32_t b : c.bands)
+        {
+            const std::vector<int32_t> indices = h.HostIndices(b);
+            for (std::size_t k = 0; k < indices.size(); ++k)
+            {
+                SCOPED_TRACE("band " + std::to_string(b) + " parameter " + std::to_string(k));
+                const std::vector<std::string> held = KindsOf(during, indices[k]);
+                ASSERT_FALSE(held.empty());
+                EXPECT_EQ(held.front(), "begin") << "opened at the press";
+                EXPECT_NE(held.back(), "end") << "open while the band moves";
+                const std::vector<std::string> kinds = KindsOf(all, indices[k]);
+                EXPECT_EQ(kinds.back(), "end") << "closed at the release";
+                EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "begin"), 1);
+                EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "end"), 1);
+                if (static_cast<int32_t>(k) == c.reported)
+                {
+                    EXPECT_GE(std::count(kinds.begin(), kinds.end(), "value"), 4) << "every move inside it";
+                }
+            }
+        }
+        e.w.Wait(1200);
+        EXPECT_TRUE(h.adapter.Take().empty()) << "nothing was left for the idle timeout to close";
+    }
+}
 
 // Dragging the enabled peak up by 60 pixels raises its gain by 60 pixels' worth of dB; the band's
 // parameter, the stage list and the painted curve follow: an octave above the centre the curve's

@@ -111,7 +111,14 @@ TEST(YModuleEqGraph, PointsAndMarkersEditTheModulesEqualizer)
     ASSERT_GE(gainIndex, 0);
     bool reported = false;
     for (const std::string& call : e.host.adapter.Take())
+    {
         reported = reported || call.rfind("value " + std::to_string(gainIndex) + " ", 0) == 0;
+        if (call.rfind("begin ", 0) == 0 || call.rfind("end ", 0) == 0)
+        {
+            EXPECT_LT(std::stoi(call.substr(call.find(' ') + 1)), e.host.plugin->GetHostParameterCount())
+                << call << ": a gesture only for a parameter the host lists";
+        }
+    }
     YParameter* gain = e.Eq().BandParameter(k, 2);
     EXPECT_NEAR(e.host.plugin->GetParameterRecord(gainIndex).lastSent, gain->GetNormalized(), 1e-12)
         << "the edit is reported (to the host when the product shows the parameter to it)";
