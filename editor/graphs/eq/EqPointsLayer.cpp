@@ -234,12 +234,7 @@ int32_t EqPointsLayer::OnMouseEvent(YGraphLayerOwner& owner, YControlEvent& even
     if (event.kind == YControlEvent::kFocusLost)
     {
         for (Pointer& pointer : m_pointers)
-        {
-            const int32_t dragged = DraggedBand(pointer);
-            pointer = Pointer{};
-            if (dragged >= 0)
-                Fire(dragEnded, dragged);
-        }
+            EndDrag(pointer);
         return 0;
     }
     if (event.touch < 0 || event.touch >= kPointers)
@@ -254,8 +249,7 @@ int32_t EqPointsLayer::OnMouseEvent(YGraphLayerOwner& owner, YControlEvent& even
             return MouseDown(owner, pointer, point, event.modifiers);
         case YControlEvent::kLeftUp:
         {
-            const int32_t dragged = DraggedBand(pointer);
-            const bool active = dragged >= 0;
+            const bool active = DraggedBand(pointer) >= 0;
             const bool rubber = pointer.rubberBand;
             bool fired = false;
             for (int32_t k = 0; k < std::min(BandCount(), 256); ++k)
@@ -268,15 +262,13 @@ int32_t EqPointsLayer::OnMouseEvent(YGraphLayerOwner& owner, YControlEvent& even
                 Fire(pointChanged, m_model.m_editedBand);
             m_model.m_editedBand = -1;
             m_model.m_widthListen = 0;
-            pointer = Pointer{};
-            if (active)
-                Fire(dragEnded, dragged);
+            EndDrag(pointer);
             if (active || rubber)
                 Invalidate(owner);
             return active || fired ? 1 : 0;
         }
         case YControlEvent::kRightDown:
-            pointer = Pointer{};
+            EndDrag(pointer);
             m_rightPress = -1;
             if (!Inside(owner, point))
                 return 0;
@@ -308,12 +300,7 @@ int32_t EqPointsLayer::OnMouseEvent(YGraphLayerOwner& owner, YControlEvent& even
 int32_t EqPointsLayer::MouseDown(YGraphLayerOwner& owner, Pointer& pointer, YPoint point, uint8_t keys)
 {
     // A press without the release of the last one ends that drag first.
-    if (const int32_t dragged = DraggedBand(pointer); dragged >= 0)
-    {
-        pointer = Pointer{};
-        Fire(dragEnded, dragged);
-    }
-    pointer = Pointer{};
+    EndDrag(pointer);
     pointer.last = point;
     if (!Inside(owner, point))
         return 0;
@@ -382,6 +369,14 @@ int32_t EqPointsLayer::MouseDown(YGraphLayerOwner& owner, Pointer& pointer, YPoi
 int32_t EqPointsLayer::DraggedBand(const Pointer& pointer) noexcept
 {
     return pointer.band >= 0 ? pointer.band : pointer.width >= 0 ? pointer.width : pointer.gain;
+}
+
+void EqPointsLayer::EndDrag(Pointer& pointer)
+{
+    const int32_t dragged = DraggedBand(pointer);
+    pointer = Pointer{};
+    if (dragged >= 0)
+        Fire(dragEnded, dragged);
 }
 
 int32_t EqPointsLayer::MouseMove(YGraphLayerOwner& owner, Pointer& pointer, YPoint point, uint8_t keys, bool touch)
@@ -493,7 +488,7 @@ int32_t EqPointsLayer::MouseMove(YGraphLayerOwner& owner, Pointer& pointer, YPoi
 
 int32_t EqPointsLayer::DoubleClick(YGraphLayerOwner& owner, Pointer& pointer, YPoint point)
 {
-    pointer = Pointer{};
+    EndDrag(pointer);
     if (!Inside(owner, point))
         return 0;
     const bool several = SelectedCount() >= 2;
@@ -663,7 +658,7 @@ void EqPointsLayer::GetHelpInfo(YGraphLayerHelp& help) const
 void EqPointsLayer::ResetState(YGraphLayerOwner&)
 {
     for (Pointer& pointer : m_pointers)
-        pointer = Pointer{};
+        EndDrag(pointer);
     m_rightPress = -1;
 }
 

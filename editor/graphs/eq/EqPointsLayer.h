@@ -90,7 +90,8 @@ public:
     YEvent<EqPointArgs> pointEnabledChanged;
     /// A press on a band's handle, on its width handle or on its dynamic-gain marker starts a drag
     /// of that band (and of the bands selected with it); dragEnded fires with the same index when
-    /// the button goes up or the editor loses the focus.
+    /// the button goes up, the right button goes down, a double click comes, the editor loses the
+    /// focus or the layer's state is reset.
     YEvent<EqPointArgs> pointDragStart;
     YEvent<EqPointArgs> widthDragStart;
     YEvent<EqPointArgs> gainDragStart;
@@ -115,6 +116,8 @@ private:
     Sizes ComputeSizes() const;
     /// The band a pointer drags by its handle, width handle or gain marker; -1 when none.
     static int32_t DraggedBand(const Pointer& pointer) noexcept;
+    /// Clears a pointer's state; a drag it held ends (dragEnded).
+    void EndDrag(Pointer& pointer);
     int32_t MarkerAt(YPoint point, bool width) const;
     int32_t BandCount() const noexcept;
     EqBand& Band(int32_t index) const;

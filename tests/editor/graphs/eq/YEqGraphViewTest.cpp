@@ -240,6 +240,19 @@ TEST(YEqGraphView, ADragIsOneHostGesturePerBandParameter)
         e.w.Wait(1200);
         EXPECT_TRUE(h.adapter.Take().empty()) << "nothing was left for the idle timeout to close";
     }
+
+    // A right press in the middle of a drag ends the drag, and with it the gesture.
+    e.w.Paint();
+    const int32_t px = e.PixelX(band.m_x), py = e.PixelY(band.m_y);
+    e.w.Down(px, py);
+    e.w.Move(px, py - 4);
+    h.adapter.Take();
+    e.w.desktop.Mouse(e.w.window, YStandardWindow::W::WM_RBUTTONDOWN, px, py - 4);
+    const std::vector<std::string> calls = h.adapter.Take();
+    for (const int32_t index : h.HostIndices(3))
+    {
+        EXPECT_EQ(KindsOf(calls, index), std::vector<std::string>{"end"}) << "parameter " << index;
+    }
 }
 
 // Dragging the enabled peak up by 60 pixels raises its gain by 60 pixels' worth of dB; the band's
