@@ -174,7 +174,7 @@ void YFileSelector::Arrange()
     m_list->SetColorize(GetColorize());
 }
 
-void YFileSelector::GetHelpInfo(YString& help)
+void YFileSelector::GetHelpInfo(YHelpRecord& help)
 {
     YPanel::GetHelpInfo(help);
     AppendHelpEntry(help, "File selector",

@@ -71,7 +71,7 @@ public:
 
     int32_t GetResizeMode() override { return kResizeX | kResizeY; }
     void Arrange() override;
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
     /// The first dropped path is selected when the selector is enabled.
     bool AcceptFiles(const YStringArray& files) override;
     /// The tree's folder first, then the list's own state on the refilled list.

@@ -662,7 +662,7 @@ void YGraphEditor::DrawSelectionRect(YDrawer& drawer, YRect rect, int32_t colour
 
 // ---- help, reset, state ------------------------------------------------------------------------
 
-void YGraphEditor::GetHelpInfo(YString& help)
+void YGraphEditor::GetHelpInfo(YHelpRecord& help)
 {
     YControl::GetHelpInfo(help);
     const bool anyZoomer = HasOption(kZoomerX | kZoomerY);
@@ -684,7 +684,8 @@ void YGraphEditor::GetHelpInfo(YString& help)
          both ? "<control>Drag using the left mouse button while holding Alt and Ctrl</control> to scroll the view. "
                 "This is not possible when zoomed all the way out as there is nothing to scroll."
               : nullptr});
-    YString collected;
+    // The graphs belong to this editor, not to its kind: their entries follow its own text.
+    YString& collected = help.info;
     for (int32_t i = 0; i < GetLayerCount(); ++i)
     {
         const YGraphLayer& graph = *GetLayer(i);
@@ -699,7 +700,6 @@ void YGraphEditor::GetHelpInfo(YString& help)
         for (int32_t k = 0; k < entry.items.Count(); ++k)
             collected.Append(YFormatter(YString::FromLiteral("<li>{0}</li>")).Arg(entry.items[k]).GetResult());
     }
-    help.Append(collected);
 }
 
 void YGraphEditor::ResetState()

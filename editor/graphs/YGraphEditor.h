@@ -168,7 +168,7 @@ public:
     void Arrange() override;
     void Paint(YDrawer& drawer) override;
     void Actualise() override;
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
     void ResetState() override;
     int32_t OnEvent(YControlEvent& event) override;
     int32_t GetCursor(int32_t x, int32_t y) override;

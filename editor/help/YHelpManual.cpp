@@ -1,10 +1,13 @@
 #include "editor/help/YHelpManual.h"
 
+#include "editor/YEditorText.h"
 #include "editor/help/YHelpMarkup.h"
 #include "editor/window/YPluginEditorWindow.h"
 #include "foundation/core/YException.h"
 #include "graphics/raster/YBitmap.h"
 #include "gui/controls/YControl.h"
+#include "gui/standard/YButton.h"
+#include "gui/standard/YToolbarButton.h"
 #include "gui/styles/textured/YCaptionPanel.h"
 #include "gui/windows/YWindowsModule.h"
 #include "runtime/files/YFile.h"
@@ -18,6 +21,9 @@ YControl* YHelpManual::CurrentWindow = nullptr;
 
 namespace
 {
+
+using YEditorText::Literal;
+using YEditorText::Number;
 
 /// Control types written as sections: window, panel, control and menu.
 constexpr int32_t kTypeEmpty = 0, kTypeWindow = 2, kTypePanel = 3, kTypeControl = 4, kTypeMenu = 23;
@@ -38,18 +44,6 @@ bool IsShown(const YControl& control)
 bool StartsUpperCase(const YString& text)
 {
     return !text.IsEmpty() && text[0] >= u'A' && text[0] <= u'Z';
-}
-
-YString Literal(const char* text)
-{
-    return YString::FromLiteral(text);
-}
-
-YString Number(int64_t value)
-{
-    YString text;
-    text.FromInteger(value, 10, 0, u' ');
-    return text;
 }
 
 std::u16string FoldedKey(const YString& name)
@@ -164,6 +158,17 @@ void YHelpManual::WriteSubWindow(YControl& window, YHelpManual& manual, const YS
     }
     YBitmap capture;
     SubWindowScope scope(manual.m_capture, capture, window.GetRoot());
+    // A run shows every window in its default state.
+    if (RunMode != 0)
+    {
+        window.ResetState();
+        if (IsShown(window))
+        {
+            window.GetRoot()->Relayout();
+            window.ResetState();
+            window.GetRoot()->Invalidate();
+        }
+    }
     if (!IsShown(window))
         throw YException(YString(), Literal("Window has been unexpectedly closed."), 0);
     window.CaptureWindowImage(capture);
@@ -197,8 +202,9 @@ void YHelpManual::WriteControl(YControl& control, YHelpManual& manual, const YSt
     ++manual.m_nesting;
     const int32_t depth = manual.m_depth;
     bool container = false;
-    YString text;
-    control.GetHelpInfo(text);
+    YHelpRecord record;
+    control.GetHelpInfo(record);
+    const YString& text = record.info;
 
     const bool section = IsSectionKind(control);
     bool hasEntry = !text.IsEmpty() || (section && control.HasHelpInSubtree());
@@ -266,6 +272,12 @@ void YHelpManual::WriteControl(YControl& control, YHelpManual& manual, const YSt
     }
     manual.m_inSubWindow = false;
 
+    if (control.GetCaptionType() != 0)
+        WriteCaptionButtons(control, manual);
+    // Pop-up windows (menus) describe no kind of control.
+    if (control.GetRoot() == nullptr || control.GetRoot()->GetOwnerWindow() == nullptr)
+        CollectControlType(control, manual, record);
+
     for (int32_t i = 0; i < control.GetChildCount(); ++i)
     {
         YControl& child = *control.GetChild(i);
@@ -278,6 +290,71 @@ void YHelpManual::WriteControl(YControl& control, YHelpManual& manual, const YSt
     --manual.m_nesting;
     if (RunMode != 0)
         control.WriteManualSubWindows(manual);
+}
+
+void YHelpManual::WriteCaptionButtons(YControl& control, YHelpManual& manual)
+{
+    YString title;
+    for (int32_t i = 0; i < control.GetListenerCount(); ++i)
+    {
+        auto* const button = dynamic_cast<YToolbarButton*>(control.GetListener(i));
+        if (button == nullptr || (button->flags & 0x81) != 0x81)
+            continue;
+        // A button without a name of its own keeps the heading before it.
+        if (const YString name = NameOfHelp(button->help); !name.IsEmpty())
+            title = name;
+        if (title.IsEmpty())
+            continue;
+        if (!button->help.IsEmpty())
+        {
+            const YString html = YHelpMarkup::RemoveHelpIcons(YHelpMarkup::TranslateHelpMarkup(button->help));
+            YString heading = YHelpMarkup::TranslateHelpMarkup(title);
+            bool hadIcon = false;
+            YControl* const shown = button->GetButton();
+            if (shown != nullptr)
+                InsertTitleIcons(*shown, manual, heading, hadIcon);
+            YString entry;
+            if (!hadIcon)
+            {
+                entry.Append(Literal("\n\n<h6><img"));
+                if (shown != nullptr)
+                    entry.Append(WriteControlPicture(*shown, manual, YString()));
+                entry.Append(Literal("/>\n")).Append(heading).Append(Literal("</h6>"));
+            }
+            else
+                entry.Append(Literal("\n<h6>")).Append(heading).Append(Literal("</h6>\n"));
+            entry.Append(Literal("\n<p>\n")).Append(html).Append(Literal("\n</p>"));
+            manual.m_output.WriteString(entry);
+        }
+    }
+}
+
+void YHelpManual::CollectControlType(YControl& control, YHelpManual& manual, const YHelpRecord& record)
+{
+    const YString& typeName = record.controlName;
+    if (typeName.IsEmpty() || manual.m_controlTypes.count(typeName.ToStdU16()) != 0)
+        return;
+    // The kind's texts are help markup; the block around them is the writer's own HTML.
+    YString block = Literal("<h3>");
+    block.Append(YHelpMarkup::EscapeHtml(typeName)).Append(Literal("</h3>\n\n<div align=\"center\"><img"));
+    block.Append(WriteControlPicture(control, manual, Literal("CONTROLS_"))).Append(Literal("/></div>\n\n"));
+    block.Append(Literal("<div class=\"controltypeinfo\">"))
+        .Append(YHelpMarkup::TranslateHelpMarkup(record.control))
+        .Append(Literal("</div>\n\n"));
+    block.Append(Literal("<ul>"));
+    for (int32_t i = 0; i < record.controlItems.Count(); ++i)
+        block.Append(Literal("<li>"))
+            .Append(YHelpMarkup::TranslateHelpMarkup(record.controlItems[i]))
+            .Append(Literal("</li>\n"));
+    block.Append(Literal("</ul>"));
+    manual.m_controlTypes.emplace(typeName.ToStdU16(), ControlType{typeName, block});
+    manual.m_controlTypeOrder.push_back(typeName.ToStdU16());
+}
+
+void YHelpManual::WriteControlTypes(YStream& output) const
+{
+    for (const std::u16string& key : m_controlTypeOrder)
+        output.WriteString(m_controlTypes.at(key).block);
 }
 
 void YHelpManual::WriteScreenshotOnly(YControl& control, YHelpManual& manual, const YString& title, bool& container)

@@ -3,12 +3,14 @@
 #include "foundation/text/YString.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 class YBitmap;
 class YControl;
 class YStream;
+struct YHelpRecord;
 
 /// One run of the HTML manual writer: it walks a window's control tree and writes, for every
 /// control with something to say, a heading (level by depth, at most 5), a picture of the control
@@ -49,13 +51,32 @@ public:
     static void WriteWindowToManual(YControl& window, YHelpManual& manual, const YString& name, int32_t mode);
 
     int32_t GetDepth() const noexcept { return m_depth; }
+    /// Writes the blocks of the control kinds met so far, one per kind in the order first met: the
+    /// kind's name, a picture of the first control of the kind ("CONTROLS_" files), its
+    /// description and its usage items.
+    void WriteControlTypes(YStream& output) const;
+    /// Number of control kinds met so far.
+    int32_t GetControlTypeCount() const noexcept { return static_cast<int32_t>(m_controlTypeOrder.size()); }
 
 private:
     static void WriteScreenshotOnly(YControl& control, YHelpManual& manual, const YString& title, bool& container);
     static YString PictureFileName(YHelpManual& manual, const YControl& control, const YString& prefix);
+    /// The entries of the window's caption-bar buttons that are shown and written (flags 0x01 and
+    /// 0x80) and have a heading: the name in their help text, or the heading before them.
+    static void WriteCaptionButtons(YControl& control, YHelpManual& manual);
+    /// Keeps the block of the record's control kind when the kind is new to the run.
+    static void CollectControlType(YControl& control, YHelpManual& manual, const YHelpRecord& record);
     static void InsertTitleIcons(YControl& control, YHelpManual& manual, YString& title, bool& hadIcon);
 
+    struct ControlType
+    {
+        YString name;
+        YString block;
+    };
+
     std::vector<std::u16string> m_writtenWindows; ///< sorted, A-Z folded
+    std::map<std::u16string, ControlType> m_controlTypes; ///< by name
+    std::vector<std::u16string> m_controlTypeOrder;
     YStream& m_output;
     YBitmap* m_capture = nullptr;
     YString m_imagesFolder;

@@ -106,7 +106,7 @@ void YTextParameterControl::BuildFileSelector()
     row->AddControl(*m_favouritesButton);
 }
 
-void YTextParameterControl::GetHelpInfo(YString& help)
+void YTextParameterControl::GetHelpInfo(YHelpRecord& help)
 {
     YPanel::GetHelpInfo(help);
 }

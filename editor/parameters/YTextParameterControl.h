@@ -54,7 +54,7 @@ public:
     /// The favourites file of this control's module (of the vendor without one).
     YString GetFavouritesPath() const;
 
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
 
 private:
     /// The favourites menu over "FavoriteDirectories.xml": read whenever it opens, written only by

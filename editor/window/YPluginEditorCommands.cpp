@@ -2,7 +2,11 @@
 // description and the plug-in settings files.
 #include "editor/window/YPluginEditorWindow.h"
 
+#include "editor/YEditorText.h"
 #include "editor/files/YFileDialogs.h"
+#include "editor/help/YHelpManual.h"
+#include "editor/help/YHelpMarkup.h"
+#include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
 #include "gui/captions/YCaption.h"
 #include "gui/controls/YClipboard.h"
@@ -18,14 +22,12 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace
 {
 
-YString Literal(const char* text)
-{
-    return YString::FromLiteral(text);
-}
+using YEditorText::Literal;
 
 /// Whether text begins with the (lower-case) prefix, A-Z folded.
 bool StartsWithNoCase(const YString& text, std::u16string_view prefix)
@@ -152,6 +154,60 @@ void YPluginEditorWindow::RunSettingsFileCommand(bool save)
             SaveSettingsFile();
         else
             LoadSettingsFile();
+    }
+    catch (const YException& error)
+    {
+        YMessageDialog::ShowError(this, MakeSharedCaption(error.Message(), 8), YString());
+    }
+}
+
+YString YPluginEditorWindow::WriteManual()
+{
+    // The plug-in's name names a folder: no separator of a path may stay in it.
+    std::u16string name = m_plugin.GetName().ToStdU16();
+    for (char16_t& c : name)
+        if (c == u'/' || c == u'\\')
+            c = u'_';
+    const YString folder = YFile::JoinPath(YFile::JoinPath(YFile::GetSystemPath(YFile::kUserData), Literal("MANUAL")),
+                                           YString(std::u16string_view(name)));
+    const YString images = YFile::JoinPath(folder, Literal("images"));
+    YFile::CreatePath(images);
+    const YString page = YFile::JoinPath(folder, Literal("manual.html"));
+
+    // The run shows every control in its default state; afterwards the macro controls decide
+    // again which are enabled and shown.
+    struct RunScope
+    {
+        YPluginEditorWindow& window;
+        int32_t previous = std::exchange(YHelpManual::RunMode, 1);
+        ~RunScope()
+        {
+            YHelpManual::RunMode = previous;
+            YCatchAll::Run("YPluginEditorWindow::WriteManual", [&] { window.UpdateEditorControls(); });
+        }
+    } run{*this};
+    YFileStream file(page, YFileStream::kWrite | YFileStream::kCreate);
+    const YString title = YHelpMarkup::EscapeHtml(m_plugin.GetName());
+    YString head = Literal("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
+    head.Append(title).Append(Literal("</title>\n</head>\n<body>"));
+    file.WriteLine(head);
+    YHelpManual manual(file, images);
+    YHelpManual::WriteSubWindow(*this, manual, Literal("#"), 0, false);
+    if (manual.GetControlTypeCount() > 0)
+    {
+        file.WriteLine(Literal("\n<h2>Controls</h2>"));
+        manual.WriteControlTypes(file);
+    }
+    file.WriteLine(Literal("\n</body>\n</html>"));
+    file.Close();
+    return page;
+}
+
+void YPluginEditorWindow::RunManualCommand()
+{
+    try
+    {
+        WriteManual();
     }
     catch (const YException& error)
     {

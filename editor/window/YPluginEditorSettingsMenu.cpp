@@ -3,6 +3,7 @@
 // folder, the version check and the GUI switches kept in GPU.xml.
 #include "editor/window/YPluginEditorWindow.h"
 
+#include "editor/YEditorText.h"
 #include "editor/files/YFileDialogs.h"
 #include "foundation/core/YException.h"
 #include "graphics/raster/YBitmap.h"
@@ -24,6 +25,9 @@
 namespace
 {
 
+using YEditorText::Literal;
+using YEditorText::Number;
+
 // Row values (the menu's value identifies the action).
 constexpr int64_t kSizeRows = 0, kWWW = 200, kDocumentation = 201, kSupport = 202, kPresetFolder = 203,
                   kVersion = 204, kScreenshot = 210, kCopy = 220, kPaste = 221, kGPU = 300, kSleep = 301,
@@ -32,18 +36,6 @@ constexpr int64_t kSizeRows = 0, kWWW = 200, kDocumentation = 201, kSupport = 20
 constexpr int32_t kUnticked = 92, kTicked = 93;
 constexpr int32_t kSizePercent[5] = {50, 75, 100, 150, 200};
 constexpr int32_t kSizeIcon[5] = {83, 83, 84, 82, 82};
-
-YString Literal(const char* text)
-{
-    return YString::FromLiteral(text);
-}
-
-YString Number(int64_t value)
-{
-    YString text;
-    text.FromInteger(value, 10, 0, u' ');
-    return text;
-}
 
 void AddRow(YMenu& menu, const YString& caption, int32_t icon, int64_t value)
 {

@@ -291,6 +291,8 @@ void YPluginEditorWindow::RunCommand(const YString& command, YControl& button)
         OpenHelpPage();
     else if (is("email"))
         SendSupportMail();
+    else if (is("manual"))
+        RunManualCommand();
 }
 
 void YPluginEditorWindow::OnSwitchEvent(YControlEventArgs&)

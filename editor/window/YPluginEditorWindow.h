@@ -126,6 +126,13 @@ public:
     /// A mail to the description's "email" address (the support address when absent), the
     /// plug-in's name as its subject.
     void SendSupportMail();
+    /// Writes the editor's HTML manual, "MANUAL/<plug-in name>/manual.html" in the user's data
+    /// folder with its pictures in "images" beside it: every control that has help, then one
+    /// block per kind of control met. The page replaces an earlier one only when complete.
+    /// Answers the page's path; throws `YException` when a file cannot be written.
+    YString WriteManual();
+    /// The "manual" command: `WriteManual`, a failure shown in an error dialog.
+    void RunManualCommand();
     /// Asks for a file ("Save settings") and writes the plug-in's settings into it: one line of
     /// "$", the Base64 of the compressed settings document and CR LF. The file is written aside
     /// and replaces an old one only when complete.

@@ -12,6 +12,7 @@
 #include "gui/controls/YAttachmentTable.h"
 #include "gui/controls/YControlEventArgs.h"
 #include "gui/controls/YControlFlag.h"
+#include "gui/controls/YHelpRecord.h"
 #include "parameters/values/YBoundControl.h"
 #include "presets/YPresetable.h"
 #include "runtime/events/YEvent.h"
@@ -165,11 +166,14 @@ public:
     virtual void Invalidate();
     /// Brings the control up to date; the base invalidates it.
     virtual void Actualise();
-    /// Adds the control's help text.
-    virtual void GetHelpInfo(YString& help);
-    /// Appends a control kind's help entry to help: its name in bold (none for null), its
-    /// description (none for null) and one paragraph per usage line, the null lines skipped.
-    static void AppendHelpEntry(YString& help, const char* name, const char* description,
+    /// Fills the help record: the base puts the control's help text into its info; control
+    /// kinds add their name, description and usage items (`AppendHelpEntry`).
+    virtual void GetHelpInfo(YHelpRecord& help);
+    /// The help record as one text (`YHelpRecord::ToText`).
+    YString GetHelpInfoText();
+    /// Gives help the control kind's entry: its name (none for null), its description (none for
+    /// null) and its usage lines, the null lines skipped.
+    static void AppendHelpEntry(YHelpRecord& help, const char* name, const char* description,
                                 std::initializer_list<const char*> lines);
     /// Whether the control shows a value; false in the base.
     virtual bool IsValueControl() { return false; }

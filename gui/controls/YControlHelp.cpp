@@ -37,10 +37,30 @@ YString Joined(std::initializer_list<YString> parts)
 
 } // namespace
 
-void YControl::GetHelpInfo(YString& help)
+void YControl::GetHelpInfo(YHelpRecord& help)
 {
     if (!m_help.IsEmpty())
-        help = m_help;
+        help.info = m_help;
+}
+
+YString YControl::GetHelpInfoText()
+{
+    YHelpRecord record;
+    GetHelpInfo(record);
+    return record.ToText();
+}
+
+YString YHelpRecord::ToText() const
+{
+    const YString paragraph = YString::FromLiteral("<p>");
+    YString text = info;
+    if (!controlName.IsEmpty())
+        text.Append(YString::FromLiteral("<p><b>")).Append(controlName).Append(YString::FromLiteral("</b>"));
+    if (!control.IsEmpty())
+        text.Append(paragraph).Append(control);
+    for (int32_t i = 0; i < controlItems.Count(); ++i)
+        text.Append(paragraph).Append(controlItems[i]);
+    return text;
 }
 
 bool YControl::HasHelpInSubtree() const noexcept
@@ -51,17 +71,16 @@ bool YControl::HasHelpInSubtree() const noexcept
     return false;
 }
 
-void YControl::AppendHelpEntry(YString& help, const char* name, const char* description,
+void YControl::AppendHelpEntry(YHelpRecord& help, const char* name, const char* description,
                                std::initializer_list<const char*> lines)
 {
-    const YString paragraph = YString::FromLiteral("<p>");
     if (name != nullptr)
-        help.Append(YString::FromLiteral("<p><b>")).Append(YString::FromLiteral(name)).Append(YString::FromLiteral("</b>"));
+        help.controlName = YString::FromLiteral(name);
     if (description != nullptr)
-        help.Append(paragraph).Append(YString::FromLiteral(description));
+        help.control = YString::FromLiteral(description);
     for (const char* line : lines)
         if (line != nullptr)
-            help.Append(paragraph).Append(YString::FromLiteral(line));
+            help.controlItems.Add(YString::FromLiteral(line));
 }
 
 void YControl::BuildSubcontrolHelp(YWindowsModule* module, YString& out, int32_t mode, YControl* control)
@@ -80,8 +99,7 @@ void YControl::BuildSubcontrolHelp(YWindowsModule* module, YString& out, int32_t
             BuildSubcontrolHelp(module, out, mode, child);
         else if (child->HasFlag(YControlFlag::HelpEntry))
         {
-            YString info;
-            child->GetHelpInfo(info);
+            const YString info = child->GetHelpInfoText();
             if (!info.IsEmpty())
                 out = Joined({out, YString("<p><s/><left>"), info});
         }
@@ -93,14 +111,15 @@ YString YControl::BuildHelpMarkup(YWindowsModule* module, int32_t mode, YControl
     if (control == nullptr)
         return YString();
     // The text of the control, or of the ancestor whose help it uses: the last one asked wins.
-    YString info;
+    YHelpRecord record;
     YControl* current = control;
-    current->GetHelpInfo(info);
+    current->GetHelpInfo(record);
     while (!current->IsRoot() && current->HasFlag(YControlFlag::UseParentHelp) && current->GetParent() != nullptr)
     {
         current = current->GetParent();
-        current->GetHelpInfo(info);
+        current->GetHelpInfo(record);
     }
+    const YString info = record.ToText();
     YString entries;
     BuildSubcontrolHelp(module, entries, mode, control);
     if (info.IsEmpty() && entries.IsEmpty())

@@ -70,7 +70,7 @@ int32_t YComboEdit::OnEvent(YControlEvent& event)
     return YEdit::OnEvent(event);
 }
 
-void YComboEdit::GetHelpInfo(YString& help)
+void YComboEdit::GetHelpInfo(YHelpRecord& help)
 {
     YEdit::GetHelpInfo(help);
     AppendHelpEntry(help, "Combo-edit",

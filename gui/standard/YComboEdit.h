@@ -37,7 +37,7 @@ public:
     /// when there are none; a missing "items" child is created empty.
     void ReadAttributes(YXMLNode& node) override;
     /// The edit's help, then the combo edit's name, description and its key entry.
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
     /// Up and Down open the list (key down) and are consumed (down and up); the rest is the edit's.
     int32_t OnEvent(YControlEvent& event) override;
 

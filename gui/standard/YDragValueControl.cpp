@@ -196,7 +196,7 @@ int32_t YDragValueControl::GetCursor(int32_t x, int32_t y)
     return (m_dragState & kHorizontalDrag) != 0 ? kCursorArrowLeftRight : kCursorArrowUpDown;
 }
 
-void YDragValueControl::GetHelpInfo(YString& help)
+void YDragValueControl::GetHelpInfo(YHelpRecord& help)
 {
     YValueControl::GetHelpInfo(help);
     const bool textEntry = (m_valueFlags & kTextEntry) != 0;

@@ -38,7 +38,7 @@ public:
     virtual void EndDrag();
     /// The control's help, then the kind's name and description and the usage lines (the text
     /// entry's only when text entry is on).
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
 
     uint8_t GetDragState() const noexcept { return m_dragState; }
     void SetDragFlag(uint8_t flag, bool on) noexcept

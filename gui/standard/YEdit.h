@@ -73,7 +73,7 @@ public:
     /// The text (or the placeholder), the selection highlight and the caret.
     void Paint(YDrawer& drawer) override;
     /// The control's help, then the edit's description and its key entries.
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
     /// Mouse, wheel, keys, characters and focus; see the input file.
     int32_t OnEvent(YControlEvent& event) override;
     /// Always the text cursor ("ibeam").

@@ -425,7 +425,7 @@ int32_t YEdit::OnEvent(YControlEvent& event)
     return YControl::OnEvent(event);
 }
 
-void YEdit::GetHelpInfo(YString& help)
+void YEdit::GetHelpInfo(YHelpRecord& help)
 {
     YControl::GetHelpInfo(help);
     AppendHelpEntry(

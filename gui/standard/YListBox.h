@@ -39,7 +39,7 @@ public:
     /// "link" over the check box of an enabled row, "no" over that of a disabled one.
     int32_t GetCursor(int32_t x, int32_t y) override;
     /// The control's help, then the list's name and its usage lines.
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
     /// The control's paint state; highlighted (hot) too while the current row of a list with
     /// highlightSelected is painted.
     uint8_t GetState() override;

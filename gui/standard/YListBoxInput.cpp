@@ -346,7 +346,7 @@ int32_t YListBox::GetCursor(int32_t x, int32_t y)
     return YItemListControl::GetCursor(x, y);
 }
 
-void YListBox::GetHelpInfo(YString& help)
+void YListBox::GetHelpInfo(YHelpRecord& help)
 {
     YItemListControl::GetHelpInfo(help);
     AppendHelpEntry(

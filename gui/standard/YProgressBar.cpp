@@ -74,7 +74,7 @@ void YProgressBar::Paint(YDrawer& drawer)
     YDrawer::AlignedTextOut(drawer, *font, client, GetPercentText(), kCentredLine, colour, 1);
 }
 
-void YProgressBar::GetHelpInfo(YString& help)
+void YProgressBar::GetHelpInfo(YHelpRecord& help)
 {
     YControl::GetHelpInfo(help);
     AppendHelpEntry(help, "Progress-bar",

@@ -24,7 +24,7 @@ public:
     int32_t GetResizeMode() override { return 1; }
     /// The percentage, centred, in colour 1 at the style's progress-bar alpha.
     void Paint(YDrawer& drawer) override;
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
     /// The value's fraction, for the style's bar.
     double GetProgress() const override { return GetFraction(value); }
 

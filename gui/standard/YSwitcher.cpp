@@ -127,7 +127,7 @@ int32_t YSwitcher::OnEvent(YControlEvent& event)
     return YValueControl::OnEvent(event);
 }
 
-void YSwitcher::GetHelpInfo(YString& help)
+void YSwitcher::GetHelpInfo(YHelpRecord& help)
 {
     YValueControl::GetHelpInfo(help);
     AppendHelpEntry(

@@ -22,7 +22,7 @@ public:
     /// "link" while a value is bound.
     int32_t GetCursor(int32_t x, int32_t y) override;
     /// The control's help, then "Switcher", its description and its usage lines.
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
 
     /// One value forward / back; the change event when it moved.
     void OnRightClicked(YControlEventArgs& args);

@@ -807,7 +807,7 @@ void YTabSet::LoadWindowState(YXMLNode& node)
     SelectPosition(std::clamp(node.GetAttribute().GetInt(), 0, m_items.Count() - 1), false);
 }
 
-void YTabSet::GetHelpInfo(YString& help)
+void YTabSet::GetHelpInfo(YHelpRecord& help)
 {
     YControl::GetHelpInfo(help);
     AppendHelpEntry(

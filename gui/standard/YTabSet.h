@@ -69,7 +69,7 @@ public:
     void Paint(YDrawer& drawer) override;
     /// Hides the pages of the other tabs, shows the selected one's and keeps it in view.
     void Actualise() override;
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
     /// Keys go to the selected page's shortcuts first.
     int32_t PreviewEvent(YControl* hit, YControlEvent& event) override;
     int32_t OnEvent(YControlEvent& event) override;

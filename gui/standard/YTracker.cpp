@@ -246,7 +246,7 @@ int32_t YTracker::GetCursor(int32_t x, int32_t y)
     return YValueControl::GetCursor(x, y);
 }
 
-void YTracker::GetHelpInfo(YString& help)
+void YTracker::GetHelpInfo(YHelpRecord& help)
 {
     YValueControl::GetHelpInfo(help);
     const bool textEntry = (m_valueFlags & kTextEntry) != 0;

@@ -27,7 +27,7 @@ public:
     int32_t GetCursor(int32_t x, int32_t y) override;
     /// The control's help, then "Tracker" ("Interval tracker" with a max value), the description
     /// and the usage lines of the one or two values (the text entry's only when it is on).
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
 
     uint8_t GetDragState() const noexcept { return m_dragState; }
 

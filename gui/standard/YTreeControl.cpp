@@ -45,7 +45,7 @@ void YTreeControl::Actualise()
     Invalidate();
 }
 
-void YTreeControl::GetHelpInfo(YString& help)
+void YTreeControl::GetHelpInfo(YHelpRecord& help)
 {
     YItemListControl::GetHelpInfo(help);
     AppendHelpEntry(

@@ -44,7 +44,7 @@ public:
     /// Rebuilds the rows and repaints.
     void Actualise() override;
     /// The control's help, then the tree's usage lines.
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
     int32_t OnEvent(YControlEvent& event) override;
     /// "link" over a check box or an expand box.
     int32_t GetCursor(int32_t x, int32_t y) override;

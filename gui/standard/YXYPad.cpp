@@ -280,7 +280,7 @@ int32_t YXYPad::OnEvent(YControlEvent& event)
     return YValueControl::OnEvent(event);
 }
 
-void YXYPad::GetHelpInfo(YString& help)
+void YXYPad::GetHelpInfo(YHelpRecord& help)
 {
     YValueControl::GetHelpInfo(help);
     // The lines that end in a blank go on with which half of the pad edits which value.

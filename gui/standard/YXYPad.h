@@ -41,7 +41,7 @@ public:
     int32_t GetCursor(int32_t x, int32_t y) override;
     /// The control's help, then the pad's description and usage lines (the text entry's only when
     /// it is on).
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
     /// The Y name for the second value, else the X name.
     YString GetValueName(bool second) override;
 

@@ -291,19 +291,15 @@ void YZoomScrollBar::Update(bool notify)
         view->Invalidate();
 }
 
-void YZoomScrollBar::GetHelpInfo(YString& help)
+void YZoomScrollBar::GetHelpInfo(YHelpRecord& help)
 {
     YControl::GetHelpInfo(help);
-    static const char* const kItems[] = {
-        "<control><img icon=zoomin> Plus button</control> zooms-in.",
-        "<control><img icon=zoomout> Minus button</control> zooms-out.",
-        "<control><img icon=zoomdefault> Zoom default button</control> zooms to the default ratio, which typically "
-        "means full zoom-out.",
-        "<control><img icon=lock> Lock button</control> locks the zoom ratio."};
-    help.Append(YString::FromLiteral(
-        "<p><b>Zoomer</b><p>Zoomer provides a simple way to zoom and move in an enlargeable view. "));
-    for (const char* item : kItems)
-        help.Append(YString::FromLiteral("<p>")).Append(YString::FromLiteral(item));
+    AppendHelpEntry(help, "Zoomer", "Zoomer provides a simple way to zoom and move in an enlargeable view. ",
+                    {"<control><img icon=zoomin> Plus button</control> zooms-in.",
+                     "<control><img icon=zoomout> Minus button</control> zooms-out.",
+                     "<control><img icon=zoomdefault> Zoom default button</control> zooms to the default ratio, "
+                     "which typically means full zoom-out.",
+                     "<control><img icon=lock> Lock button</control> locks the zoom ratio."});
 }
 
 bool YZoomScrollBar::StoreWindowState(YXMLNode& node)

@@ -30,7 +30,7 @@ public:
     /// The control attributes, then "vertical", "mmin", "mmax", "minpagesize", "pagesize" and
     /// "position"; builds the scroll bar and all four buttons anew.
     void ReadAttributes(YXMLNode& node) override;
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
     /// The control's state, then "mmin", "mmax", "pos" and "pagesize".
     bool StoreWindowState(YXMLNode& node) override;
     /// The control's state, then the four numbers; a stored number that is not finite, or a

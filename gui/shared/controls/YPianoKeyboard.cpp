@@ -307,7 +307,7 @@ int32_t YPianoKeyboard::OnEvent(YControlEvent& event)
     return YControl::OnEvent(event);
 }
 
-void YPianoKeyboard::GetHelpInfo(YString& help)
+void YPianoKeyboard::GetHelpInfo(YHelpRecord& help)
 {
     YControl::GetHelpInfo(help);
     AppendHelpEntry(help, "Piano", "Piano provides an easy way to mark a set of keys for some purpose.",

@@ -31,7 +31,7 @@ public:
     void Arrange() override;
     /// The keys (gradients), their lit and selected states and the octave labels.
     void Paint(YDrawer& drawer) override;
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
     int32_t OnEvent(YControlEvent& event) override;
 
     /// Binds or writes the note by the reference rules (never clamped); after a change the keyboard

@@ -99,7 +99,7 @@ int32_t YVectorEditor::OnEvent(YControlEvent& event)
     return 1;
 }
 
-void YVectorEditor::GetHelpInfo(YString& help)
+void YVectorEditor::GetHelpInfo(YHelpRecord& help)
 {
     YControl::GetHelpInfo(help);
     AppendHelpEntry(help, "Vector editor", "Vector editor is a simple control used to specify a 2D vector.",

@@ -29,7 +29,7 @@ public:
     void GetMinimalSize(int32_t& width, int32_t& height) override;
     /// The centre dot and circle in a faint style colour 1, the line in style colour 1.
     void Paint(YDrawer& drawer) override;
-    void GetHelpInfo(YString& help) override;
+    void GetHelpInfo(YHelpRecord& help) override;
     /// It edits a value.
     bool IsValueControl() override { return true; }
     /// Left presses and moves with the button held point the vector at the mouse.

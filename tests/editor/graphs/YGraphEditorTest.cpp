@@ -503,7 +503,7 @@ TEST(YGraphEditor, HelpCollectsTheGraphs)
     Helped graph;
     b.editor->AddGraph(graph, false);
     YString help;
-    b.editor->GetHelpInfo(help);
+    help = b.editor->GetHelpInfoText();
     const std::string text = YStandardWindow::Narrow(help);
     EXPECT_NE(text.find("Graph editor will show and edit one or more graphs."), std::string::npos);
     EXPECT_NE(text.find("<control>Mouse wheel</control> zooms in or out."), std::string::npos);
@@ -512,7 +512,7 @@ TEST(YGraphEditor, HelpCollectsTheGraphs)
     b.editor->HideZoomersAndLabels();
     graph.SetFlag(YGraphLayer::kVisible, false);
     help = YString();
-    b.editor->GetHelpInfo(help);
+    help = b.editor->GetHelpInfoText();
     const std::string hidden = YStandardWindow::Narrow(help);
     EXPECT_EQ(hidden.find("Zoomers"), std::string::npos);
     EXPECT_EQ(hidden.find("Curve"), std::string::npos);

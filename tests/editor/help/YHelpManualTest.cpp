@@ -5,6 +5,8 @@
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/raster/YBitmap.h"
 #include "gui/controls/YControl.h"
+#include "gui/standard/YProgressBar.h"
+#include "gui/standard/YToolbarButton.h"
 #include "platform/files/YVirtualDrive.h"
 #include "platform/text/YUtf8.h"
 #include "runtime/streams/YMemoryStream.h"
@@ -201,6 +203,54 @@ TEST_F(HelpManualTest, AHiddenWindowEndsTheRun)
         EXPECT_EQ(e.Message(), YString("Window has been unexpectedly closed."));
     }
     EXPECT_EQ(YHelpManual::CurrentWindow, nullptr);
+}
+
+
+// Every kind of control met adds one block: its name, a picture of the first control of the kind,
+// its description and usage items; a second control of the kind adds nothing, and its entry holds
+// only its own text. Caption-bar buttons with a name in their help text get a small entry.
+TEST_F(HelpManualTest, CollectsEachControlKindOnceAndWritesCaptionButtons)
+{
+    auto* first = new YProgressBar(panel, YString("Progress"));
+    YHeadlessDesktop::Place(*first, 80, 30, 100, 20);
+    first->SetHelp(Y("Shows how far the work is."));
+    auto* second = new YProgressBar(panel, YString("Other"));
+    YHeadlessDesktop::Place(*second, 80, 70, 100, 20);
+    window->SetCaptionType(1);
+    // The caption-bar buttons belong to the test; the window lists them.
+    const auto button = std::make_unique<YToolbarButton>(YString("Lock"), MakeSharedCaption("L", 0));
+    button->help = Y("<name>Lock</name>Keeps the <value>view</value>.");
+    window->AddListener(button.get());
+    const auto quiet = std::make_unique<YToolbarButton>(YString("Quiet"), MakeSharedCaption("Q", 0));
+    quiet->flags = 0x53; // not written into the manual
+    quiet->help = Y("<name>Quiet</name>Not in the manual.");
+    window->AddListener(quiet.get());
+    window->Relayout();
+
+    YHelpManual manual(output, YString("C:/manual/images"));
+    YHelpManual::WriteSubWindow(*window, manual, YString(), 0, false);
+    const std::string html = Html();
+    EXPECT_NE(html.find("\n<p>\nShows how far the work is.\n</p>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("Progress bar shows the state"), std::string::npos) << "the kind is not part of the entry";
+    EXPECT_NE(html.find("Lock</h6>\n<p>\n<span class=\"name\">Lock</span>Keeps the <span class=\"value\">view</span>.\n</p>"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("Quiet"), std::string::npos);
+
+    ASSERT_EQ(manual.GetControlTypeCount(), 1);
+    YMemoryStream types;
+    manual.WriteControlTypes(types);
+    const std::string block(reinterpret_cast<const char*>(types.GetData()), static_cast<size_t>(types.GetSize()));
+    EXPECT_EQ(block.rfind("<h3>Progress-bar</h3>\n\n<div align=\"center\"><img src=\"images/CONTROLS_Main_Panel_Progress.png\" "
+                          "width=\"75\" /></div>\n\n<div class=\"controltypeinfo\">Progress bar shows the state",
+                          0),
+              0u)
+        << block;
+    EXPECT_NE(block.find("</div>\n\n<ul></ul>"), std::string::npos) << block;
+    // The kind's picture is the first bar's pixels.
+    const YBitmap picture = Picture("CONTROLS_Main_Panel_Progress.png");
+    EXPECT_EQ(picture.GetWidth(), 100);
+    EXPECT_EQ(picture.GetHeight(), 20);
 }
 
 } // namespace

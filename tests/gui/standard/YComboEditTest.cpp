@@ -148,7 +148,7 @@ TEST_F(YComboEditTest, ItemsComeFromTheDescriptionAndNeedTheirText)
         EXPECT_EQ(failure.Message().ToStdU16(), u"Could not find required attribute (text).");
     }
     YString help;
-    combo->GetHelpInfo(help);
+    help = combo->GetHelpInfoText();
     EXPECT_NE(help.ToStdU16().find(u"Combo-edit"), std::u16string::npos);
     EXPECT_NE(help.ToStdU16().find(u"Ctrl+Tab"), std::u16string::npos);
 }

@@ -200,7 +200,7 @@ TEST_F(YListBoxTest, TheHelpNamesTheListAndTheUsageItsSettingsAllow)
         l.itemMovable = c.itemMovable;
         l.SetHelp(YString("Picks a band."));
         YString help;
-        l.GetHelpInfo(help);
+        help = l.GetHelpInfoText();
         std::string expected = std::string("Picks a band.<p>") + c.name;
         for (int32_t i = 0; i < 8; ++i)
             if ((i != 1 || c.itemMovable) && (i < 6 || c.multiSelect))

@@ -89,7 +89,7 @@ TEST(YProgressBar, PaintsItsTextCentredAtTheStylesOpacityAndMeasuresAsOneHundred
     EXPECT_EQ(bar->GetResizeMode(), 1);
     EXPECT_FALSE(bar->HasFlag(YControlFlag::TabStop));
     YString help;
-    bar->GetHelpInfo(help);
+    help = bar->GetHelpInfoText();
     EXPECT_NE(help.FindNoCase(YString("Progress-bar"), 0), -1);
 }
 

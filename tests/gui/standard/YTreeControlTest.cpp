@@ -495,7 +495,7 @@ TEST_F(YTreeControlTest, TheHelpNamesTheTreesKeys)
 {
     YTreeControl& t = Build("");
     YString help;
-    t.GetHelpInfo(help);
+    help = t.GetHelpInfoText();
     const std::string text = W::Narrow(help);
     EXPECT_NE(text.find("<b>Tree-control</b>"), std::string::npos);
     EXPECT_NE(text.find("<control>Space</control> checks or unchecks the selected item."), std::string::npos);

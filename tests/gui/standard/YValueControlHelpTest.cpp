@@ -154,7 +154,7 @@ TEST(YValueControlHelpTest, EachKindWritesItsNameDescriptionAndUsageLines)
                     expected += "<p>" + c.lines[i];
             }
             YString help;
-            control->GetHelpInfo(help);
+            help = control->GetHelpInfoText();
             EXPECT_EQ(YStandardWindow::Narrow(help), expected);
         }
 }

@@ -300,7 +300,7 @@ TEST(YZoomScrollBar, ADescriptionBuildsTheBarWithItsFourButtonsFromTheRightEdge)
     }
     EXPECT_LT(zoom->GetScrollBar()->GetX() + zoom->GetScrollBar()->GetWidth(), right + 1);
     YString help;
-    zoom->GetHelpInfo(help);
+    help = zoom->GetHelpInfoText();
     EXPECT_NE(help.FindNoCase(YString("enlargeable view. <p>"), 0), -1);
 }
 
