@@ -4,6 +4,8 @@
 #include "analyzers/YAnalyzerSection.h"
 #include "analyzers/spectrum/YMBAnalyzer.h"
 #include "editor/analyzers/YAnalyzerGraphView.h"
+#include "editor/analyzers/YTunerControl.h"
+#include "analyzers/tuner/YTuner.h"
 #include "editor/description/YMacroMeterGraph.h"
 #include "editor/graphs/YGraphEditor.h"
 #include "foundation/core/YScopedLock.h"
@@ -216,11 +218,7 @@ private:
         if (IsType("analyzer"))
             return CreateAnalyzer(element);
         if (IsType("tuner"))
-        {
-            // Tuner displays are not part of this editor yet: the source is checked, nothing placed.
-            CheckAnalysisSource(element);
-            return false;
-        }
+            return CreateTuner(element);
         if (IsType("presets"))
             return CreatePresets(element);
         if (m_target.IsEmpty() && !IsType("text"))
@@ -458,6 +456,42 @@ private:
         Finish(editor, nullptr);
         // Without "size" the analyzer fills a tenth of the background's width, square.
         m_width = m_height = std::max(1, m_window.GetDesignSize().width / 10);
+        ++m_analysisCount;
+        return true;
+    }
+
+    bool CreateTuner(YXMLNode& element)
+    {
+        const int32_t source = CheckAnalysisSource(element);
+        if (!m_description.m_analysis)
+            m_description.m_analysis = std::make_unique<YAnalyzerSection>();
+        m_plugin.m_analyzerSection = m_description.m_analysis.get();
+        // A second tuner of a source shows the slot's tuner: replacing it would leave the first
+        // display pointing at a deleted tuner.
+        YTuner* tuner = m_description.m_analysis->GetTuner(source - 1);
+        if (tuner == nullptr)
+        {
+            auto made = std::make_unique<YTuner>();
+            tuner = made.get();
+            const YScopedLock events(m_plugin.GetEventLock());
+            const YScopedLock lock(m_description.m_analysis->GetLock());
+            m_description.m_analysis->SetTuner(source - 1, std::move(made));
+        }
+        auto* const control = new YTunerControl(&m_window, YString(), tuner->PolyTuner(), *tuner);
+        control->SetControlType(YControl::kTypeNoBackground);
+        if (element.HasAttribute(Key("notes")))
+        {
+            const YArray<YString> items = Split(element.GetAttribute().GetString(), u',');
+            for (int32_t i = 0; i < std::min<int32_t>(items.Count(), 6); ++i)
+                control->Settings().notes[i + 1] = ParseLeadingNumber(items[i]);
+        }
+        if (element.HasAttribute(Key("polytuner")) && element.GetAttribute().GetInt() == 0)
+            control->SetStringViewOff(true);
+        tuner->Displays().Add(control);
+        Finish(control, nullptr);
+        // Without "size" the tuner is 300 by 100 background pixels, its smallest design size.
+        m_width = 300;
+        m_height = 100;
         ++m_analysisCount;
         return true;
     }

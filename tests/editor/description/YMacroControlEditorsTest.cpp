@@ -1,6 +1,8 @@
 #include "editor/description/YMacroControlEditors.h"
 
 #include "analyzers/YAnalyzerSection.h"
+#include "analyzers/tuner/YTuner.h"
+#include "editor/analyzers/YTunerControl.h"
 #include "editor/graphs/YGraphEditor.h"
 #include "gui/shared/description/YDescriptionOrderControl.h"
 #include "gui/standard/YXYPad.h"
@@ -501,4 +503,66 @@ TEST_F(YMacroControlEditorsTest, AnInstantRandomTriggerCanBeUndone)
     Click(*window, 360, 155);
     YHeadlessDesktop::Pump();
     EXPECT_NEAR(parameter.GetNormalized(), before, 1e-9);
+}
+
+// A "tuner" element: a tuner in its source's slot, set up for the plug-in's rate, shown by a
+// display at the element's place that shares its settings (the element's notes, the string view
+// off); a click on the display switches detection off and the pixels change; a second tuner of
+// the same source shows the slot's tuner. Fed by the host's blocks.
+TEST(YMacroControlEditorsTunerTest, ATunerElementFillsItsSlotAndShowsItsDisplay)
+{
+    struct Bench : YEditorBench
+    {
+        void TestBody() override {}
+    } bench;
+    bench.SetUp();
+    YProductHost& host = bench.MakeHost("", R"(<GUI0 Background="bg">
+        <control type="tuner" source="2" pos="100,100" size="400,160" notes="-1,45,50" polytuner="0"/>
+        <control type="tuner" source="2" pos="100,300" size="200,80"/></GUI0>)");
+    YPluginEditorWindow* window = bench.Open(host);
+    ASSERT_NE(window, nullptr);
+    YAnalyzerSection* const section = host.product->m_analyzerSection;
+    ASSERT_NE(section, nullptr);
+    YTuner* const tuner = section->GetTuner(1);
+    ASSERT_NE(tuner, nullptr);
+    EXPECT_EQ(section->GetTuner(0), nullptr);
+    EXPECT_TRUE(section->IsActive());
+    EXPECT_EQ(tuner->GetSampleRate(), YProductHost::kRate) << "set up for the plug-in's rate";
+
+    std::vector<YTunerControl*> displays;
+    for (int32_t i = 0; i < window->GetChildCount(); ++i)
+        if (auto* d = dynamic_cast<YTunerControl*>(window->GetChild(i)))
+            displays.push_back(d);
+    ASSERT_EQ(displays.size(), 2u);
+    EXPECT_EQ(&tuner->Settings(), &displays[1]->Settings()) << "the last display's record is the tuner's";
+    EXPECT_EQ(displays[0]->Settings().notes[1], -1);
+    EXPECT_EQ(displays[0]->Settings().notes[2], 45);
+    EXPECT_EQ(displays[0]->Settings().notes[3], 50);
+    EXPECT_EQ(displays[0]->Settings().notes[4], 55) << "the rest keep the standard tuning";
+    EXPECT_EQ(displays[0]->GetControlType(), YControl::kTypeNoBackground);
+    // Placed at half its background pixels, as every control.
+    EXPECT_EQ(displays[0]->GetX(), 50);
+    EXPECT_EQ(displays[0]->GetY(), 50);
+    EXPECT_EQ(displays[0]->GetWidth(), 200);
+    EXPECT_EQ(displays[0]->GetHeight(), 80);
+
+    host.Run(Sine(4096, 0.5, 220.0));
+    YHeadlessDesktop::Pump();
+    YEditorBench::Paint(*window);
+    YEditorBench::SavePng(*window, "editor-tuner");
+    const auto differing = [&] {
+        int32_t n = 0;
+        for (int32_t y = 50; y < 130; ++y)
+            for (int32_t x = 50; x < 250; ++x)
+                n += YEditorBench::Pixel(*window, x, y) != YEditorBench::kLeft ? 1 : 0;
+        return n;
+    };
+    const int32_t on = differing();
+    EXPECT_GT(on, 0) << "the display paints over the background";
+
+    // The second display shares the slot's tuner: a click on it switches that tuner off.
+    ASSERT_TRUE(displays[1]->Settings().tunerEnabled);
+    bench.Click(*window, 70, 170);
+    EXPECT_FALSE(tuner->IsEnabled());
+    bench.TearDown();
 }
