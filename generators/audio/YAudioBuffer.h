@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class YAudioBufferChunks;
@@ -122,6 +123,9 @@ public:
     /// in turn for another extension. Throws "Unknown audio format {0}." or "Empty audio file."
     /// (code 0), or the reader's error.
     void LoadFile(const YString& path);
+    /// As `LoadFile`, reading the file from an open, seekable stream (an opened file that has been
+    /// checked), the reader chosen by path's extension.
+    void LoadStream(YStream& stream, const YString& path);
     /// The default folder of audio samples (the default of the GUI setting "SampleRoot"): the
     /// parent of the installed-programs folder joined with "Samples", computed once.
     static const YString& DefaultSampleFolder();
@@ -164,6 +168,12 @@ private:
     static constexpr uint8_t kSixteenBit = 4;
 
     void AllocateChannel(int32_t channel, int32_t length);
+    /// Runs a reader on the file's bytes from its start.
+    using ReadFromStart = std::function<void(const std::function<void(YStream&)>&)>;
+    /// `LoadFile`'s choice of reader by path's extension, each reader run through read.
+    void LoadThrough(const YString& path, const ReadFromStart& read);
+    /// Reads a WAV stream and keeps its further RIFF chunks in the record.
+    void ReadWAVWithChunks(YStream& stream);
     void SetSourceScale(float scale) noexcept { m_sourceScale = scale; }
     /// Frees and allocates anew unless channels, length and rate (within 1e-10) already match.
     void Prepare(int32_t channels, int32_t length, double rate);

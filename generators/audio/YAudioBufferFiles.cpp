@@ -48,17 +48,35 @@ template <typename Reader> void ReadFile(const YString& path, Reader&& reader)
 
 void YAudioBuffer::LoadFile(const YString& path)
 {
+    LoadThrough(path, [&](const std::function<void(YStream&)>& reader) { ReadFile(path, reader); });
+}
+
+void YAudioBuffer::LoadStream(YStream& stream, const YString& path)
+{
+    LoadThrough(path, [&](const std::function<void(YStream&)>& reader) {
+        stream.Seek(0, YStream::kSeekStart);
+        reader(stream);
+    });
+}
+
+void YAudioBuffer::LoadThrough(const YString& path, const ReadFromStart& read)
+{
+    const auto wav = [&] { read([this](YStream& stream) { ReadWAVWithChunks(stream); }); };
+    const auto aiff = [&] { read([this](YStream& stream) { ReadAIFF(stream); }); };
+    const auto yaf = [&] { read([this](YStream& stream) { ReadYAF(stream); }); };
+    const auto flac = [&] { read([this](YStream& stream) { ReadFLAC(stream, kFileFrameLimit); }); };
+    const auto mp3 = [&] { read([this](YStream& stream) { ReadMP3(stream); }); };
     const YString extension = FileExtension(path);
     if (IsExtension(extension, "wav"))
-        return LoadWAVWithChunks(path);
+        return wav();
     if (extension.Length() >= 3 && CompareNoCase(extension.Mid(0, 3), YString::FromLiteral("aif")) == 0)
-        return LoadAIFFFile(path);
+        return aiff();
     if (IsExtension(extension, "yaf"))
-        return LoadYAFFile(path);
+        return yaf();
     if (IsExtension(extension, "flac"))
-        return LoadFLACFile(path, kFileFrameLimit);
+        return flac();
     if (IsExtension(extension, "mp3"))
-        return LoadMP3File(path);
+        return mp3();
 
     // Each reader in turn; only a YException moves on to the next.
     bool loaded = false;
@@ -74,12 +92,12 @@ void YAudioBuffer::LoadFile(const YString& path)
         {
         }
     };
-    attempt([&] { LoadWAVWithChunks(path); });
-    attempt([&] { LoadAIFFFile(path); });
-    attempt([&] { LoadYAFFile(path); });
-    attempt([&] { LoadFLACFile(path, kFileFrameLimit); });
+    attempt(wav);
+    attempt(aiff);
+    attempt(yaf);
+    attempt(flac);
     if (IsExtension(extension, "mpg") || IsExtension(extension, "mpeg"))
-        attempt([&] { LoadMP3File(path); });
+        attempt(mp3);
     if (!loaded)
         throw YException(YString(), YFormatter(YString::FromLiteral("Unknown audio format {0}.")).Arg(path), 0);
     if (m_length <= 0)
@@ -95,12 +113,16 @@ const YString& YAudioBuffer::DefaultSampleFolder()
 
 void YAudioBuffer::LoadWAVWithChunks(const YString& path)
 {
-    YFileStream file(path, YFileStream::kRead);
-    ReadWAV(file);
-    file.Seek(0, YStream::kSeekStart);
+    ReadFile(path, [this](YStream& stream) { ReadWAVWithChunks(stream); });
+}
+
+void YAudioBuffer::ReadWAVWithChunks(YStream& stream)
+{
+    ReadWAV(stream);
+    stream.Seek(0, YStream::kSeekStart);
     YAudioBufferChunks& chunks = EnsureChunks();
     // The samples are loaded; damaged chunks after them only cost the chunks.
-    YCatchAll::Run("Load custom chunks", [&] { chunks.Read(file); });
+    YCatchAll::Run("Load custom chunks", [&] { chunks.Read(stream); });
 }
 
 void YAudioBuffer::LoadAIFFFile(const YString& path)

@@ -13,11 +13,11 @@
 #include "generators/generator/YGeneratorShapeTables.h"
 #include "generators/generator/detail/YGeneratorTransformPool.h"
 #include "runtime/events/YEventQueue.h"
+#include "runtime/streams/YMappedFileStream.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <numbers>
 #include <vector>
 
@@ -866,18 +866,52 @@ void YSignalGenerator::ClearCustomSample()
 
 void YSignalGenerator::LoadSampleFile(const YString& path)
 {
-    // Only a regular file of bounded size: a path from a preset may name a device or a pipe.
-    std::error_code error;
-    const std::filesystem::path native(path.ToStdU16());
-    if (!std::filesystem::is_regular_file(native, error))
-        ThrowInvalidAudioFile("Invalid file contents. The sample file is not a regular file.");
-    const auto size = std::filesystem::file_size(native, error);
-    if (error || size > static_cast<uintmax_t>(kMaxSampleFileBytes))
+    // A path from a preset may name a device, a pipe or a huge file. The mapped stream opens
+    // without waiting and maps only a regular file, judged on the descriptor it then reads, so the
+    // name cannot be swapped between the check and the read.
+    YMappedFileStream file;
+    try
+    {
+        file.Open(path);
+    }
+    catch (const YException&)
+    {
+        ThrowInvalidAudioFile("Invalid file contents. The sample file is not a readable regular file.");
+    }
+    if (file.GetSize() > kMaxSampleFileBytes)
         ThrowInvalidAudioFile("Invalid file contents. The sample file is too large.");
     YAudioBuffer loaded;
-    loaded.LoadFile(path);
+    loaded.LoadStream(file, path);
+    if (!loaded.IsSixteenBit())
+    {
+        for (int32_t c = 0; c < loaded.ChannelCount(); ++c)
+        {
+            float* const samples = loaded.Channel(c);
+            for (int32_t i = 0; i < loaded.Length(); ++i)
+            {
+                if (!std::isfinite(samples[i]))
+                    samples[i] = 0.0f;
+            }
+        }
+    }
     SampleBuffer.TakeStorage(loaded);
     SampleFilePath = path;
+}
+
+void YSignalGenerator::ReloadSampleFile()
+{
+    if (SampleFilePath.IsEmpty())
+    {
+        SampleBuffer.Free();
+        return;
+    }
+    try
+    {
+        LoadSampleFile(SampleFilePath);
+    }
+    catch (const YException&)
+    {
+    }
 }
 
 void YSignalGenerator::AnalyzeSample(YGeneratorPitchFinder& pitch)

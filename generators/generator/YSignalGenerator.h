@@ -150,8 +150,13 @@ public:
     /// Stops mixing in the custom sample (its samples are kept).
     void ClearCustomSample();
     /// Loads the audio file analysed by `AnalyzeSample`: regular files up to kMaxSampleFileBytes
-    /// only; any failure throws the reader's `YException` and leaves the previous sample.
+    /// only, opened without waiting (a pipe never blocks) and checked on the opened file; samples
+    /// that are not finite become 0. Any failure throws a `YException` and leaves the previous
+    /// sample.
     void LoadSampleFile(const YString& path);
+    /// Loads the file SampleFilePath names, as a loaded preset or window state asks: a file that
+    /// cannot be loaded is ignored and keeps the previous sample; an empty path empties it.
+    void ReloadSampleFile();
     /// Finds the pitch of the loaded sample with the given detector, averages SampleAveraging
     /// cycles from SamplePosition on and analyses them into the sample's harmonics; the outcome is
     /// told in AnalysisInfo().

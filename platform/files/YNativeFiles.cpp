@@ -281,7 +281,9 @@ int YNativeFiles::OpenForMapping(std::u16string_view path, int& descriptor)
     std::string name;
     if (int error = Native(path, name))
         return error;
-    descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a pipe or a device named here must not hold the caller until CheckMappable
+    // refuses it.
+    descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     return descriptor < 0 ? errno : 0;
 }
 

@@ -6,6 +6,8 @@
 #include "generators/generator/YGeneratorShapeTables.h"
 #include "generators/generator/detail/YGeneratorTransformPool.h"
 #include "tests/support/YAllocationCounter.h"
+#include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YXMLNode.h"
 #include "tests/generators/audio/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -358,14 +366,141 @@ TEST_F(YSignalGeneratorSampleTest, LongCyclesShortSamplesAndBadFilesAreSafe)
     generator.AnalyzeSample(none);
     EXPECT_EQ(generator.AnalysisInfo().ToStdU16(), u"Sample was not loaded or is too short.");
 
-    // Only regular files are opened: not a folder, not a pipe; an unreadable file throws.
-    const std::string fifo = PathOf("pipe");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const YString& path : {FrameworkPath("pipe"), FrameworkPath(""), FrameworkPath("missing.wav")})
+    // An unreadable file throws.
+    for (const YString& path : {FrameworkPath(""), FrameworkPath("missing.wav")})
         EXPECT_THROW(generator.LoadSampleFile(path), YException);
     WriteBytes("junk.wav", std::string(100, 'x'));
     EXPECT_THROW(generator.LoadSampleFile(FrameworkPath("junk.wav")), YException);
     EXPECT_EQ(generator.SampleBuffer.Length(), 8191) << "the previous sample stays";
+}
+
+/// A mono 32-bit floating-point WAV file of the samples, written byte by byte.
+std::string FloatWav(const std::vector<float>& samples)
+{
+    std::string bytes;
+    const auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    const auto data = static_cast<uint32_t>(samples.size() * 4);
+    bytes += "RIFF";
+    put(36 + data, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(3, 2); // IEEE floating point
+    put(1, 2);
+    put(48000, 4);
+    put(48000 * 4, 4);
+    put(4, 2);
+    put(32, 2);
+    bytes += "data";
+    put(data, 4);
+    for (const float x : samples)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &x, 4);
+        put(bits, 4);
+    }
+    return bytes;
+}
+
+/// A harmonics generator preset naming the sample file, as the harmonics generator saves it.
+std::unique_ptr<YXMLNode> PresetNaming(const YString& path)
+{
+    YSignalGenerator source;
+    source.SampleFilePath = path;
+    auto node = std::make_unique<YXMLNode>(nullptr, YString("Preset"));
+    source.StoreSampleHarmonics(YStoreContext{YStoreContext::kSave, node.get()});
+    return node;
+}
+
+/// Loads the preset and then its sample file, as a preset or window state load does, on another
+/// thread: false when the load has not finished within ten seconds. A load left waiting on a pipe
+/// is then freed by opening the pipe's other end, so that the test run still ends.
+bool LoadPresetWithin(YSignalGenerator& generator, YXMLNode& preset)
+{
+    auto done = std::async(std::launch::async, [&] {
+        generator.StoreSampleHarmonics(YStoreContext{0, &preset});
+        generator.ReloadSampleFile();
+    });
+    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+        return true;
+    std::error_code error;
+    if (std::filesystem::is_fifo(std::filesystem::path(generator.SampleFilePath.ToStdU16()), error))
+        std::ofstream writer(std::filesystem::path(generator.SampleFilePath.ToStdU16()));
+    return false;
+}
+
+// A preset's sample path opens only a regular audio file under the size cap, never waits on a
+// pipe or a device, and a path that fails keeps the sample loaded before.
+TEST_F(YSignalGeneratorSampleTest, APresetsSamplePathOpensOnlyRegularAudioFiles)
+{
+    std::vector<float> tone(48000);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 187.5 * static_cast<double>(i) / 48000.0));
+    WriteBytes("tone.wav", FloatWav(tone));
+
+    ASSERT_EQ(mkfifo(PathOf("pipe.wav").c_str(), 0600), 0);
+    std::filesystem::create_directory(PathOf("folder.wav"));
+    std::filesystem::create_symlink("/dev/zero", PathOf("zero.wav"));
+    {
+        std::ofstream(PathOf("huge.wav"), std::ios::binary) << FloatWav(tone);
+    }
+    std::filesystem::resize_file(PathOf("huge.wav"), static_cast<uintmax_t>(YSignalGenerator::kMaxSampleFileBytes) + 1);
+
+    for (const char* name : {"pipe.wav", "folder.wav", "zero.wav", "huge.wav", "missing.wav"})
+    {
+        SCOPED_TRACE(name);
+        YSignalGenerator generator;
+        auto good = PresetNaming(FrameworkPath("tone.wav"));
+        ASSERT_TRUE(LoadPresetWithin(generator, *good));
+        ASSERT_EQ(generator.SampleBuffer.Length(), 48000) << "a good file loads";
+
+        auto bad = PresetNaming(FrameworkPath(name));
+        ASSERT_TRUE(LoadPresetWithin(generator, *bad)) << "the load waited on the file";
+        EXPECT_EQ(generator.SampleBuffer.Length(), 48000) << "the previous sample stays";
+        EXPECT_EQ(generator.SampleFilePath.ToStdU16(), FrameworkPath(name).ToStdU16()) << "the preset's path is kept";
+    }
+
+    // An empty path empties the sample.
+    YSignalGenerator generator;
+    auto good = PresetNaming(FrameworkPath("tone.wav"));
+    ASSERT_TRUE(LoadPresetWithin(generator, *good));
+    auto none = PresetNaming(YString());
+    ASSERT_TRUE(LoadPresetWithin(generator, *none));
+    EXPECT_EQ(generator.SampleBuffer.Length(), 0);
+}
+
+// Samples that are not finite become silence: the analysed cycle and the rendered shape stay
+// finite and still follow the tone.
+TEST_F(YSignalGeneratorSampleTest, NonFiniteSamplesOfTheFileBecomeZero)
+{
+    std::vector<float> tone(48000);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<float>(0.5 * std::sin(2.0 * kPi * 187.5 * static_cast<double>(i) / 48000.0));
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (size_t i = 0; i < tone.size(); i += 97)
+        tone[i] = bad[(i / 97) % 3];
+    WriteBytes("broken.wav", FloatWav(tone));
+
+    YSignalGenerator generator;
+    generator.Normalize = false;
+    auto preset = PresetNaming(FrameworkPath("broken.wav"));
+    ASSERT_TRUE(LoadPresetWithin(generator, *preset));
+    ASSERT_EQ(generator.SampleBuffer.Length(), 48000);
+    for (int32_t i = 0; i < generator.SampleBuffer.Length(); ++i)
+    {
+        const float x = generator.SampleBuffer.Channel(0)[i];
+        ASSERT_EQ(x, i % 97 == 0 ? 0.0f : tone[static_cast<size_t>(i)]) << i;
+    }
+    FixedPitch pitch(187.5);
+    generator.AnalyzeSample(pitch);
+    ASSERT_TRUE(generator.SampleAvailable);
+    generator.Update();
+    for (int i = 0; i < kN; ++i)
+        ASSERT_TRUE(std::isfinite(generator.Table()[i])) << i;
+    EXPECT_NEAR(generator.SampleMagnitudes[0], 1.0f, 0.05f);
 }
 
 } // namespace
