@@ -51,6 +51,9 @@ YAudioPluginInterface::~YAudioPluginInterface()
 
 void YAudioPluginInterface::TouchAutomation(int32_t index, int32_t kind)
 {
+    // Hosts know only the parameters they list: a gesture on any other index is not theirs.
+    if (m_plugin == nullptr || index < 0 || index >= m_plugin->GetHostParameterCount())
+        return;
     if (kind == kTouchBegin)
         BeginTouch(index);
     else if (kind == kTouchEnd)

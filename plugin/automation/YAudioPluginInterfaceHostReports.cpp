@@ -29,7 +29,7 @@ private:
 int32_t YAudioPluginInterface::SendAutomation(int32_t index, double value)
 {
     return YCatchAll::Run("YAudioPluginInterface::SendAutomation", 0, [&] {
-        if (m_plugin == nullptr || index >= m_plugin->GetHostParameterCount())
+        if (m_plugin == nullptr || index < 0 || index >= m_plugin->GetHostParameterCount())
             return 0;
         SendingScope sending(*m_plugin);
         BeginTouch(index);

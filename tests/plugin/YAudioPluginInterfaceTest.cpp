@@ -179,11 +179,22 @@ TEST(YAudioPluginInterfaceTest, TouchAutomationKinds)
 {
     YRecordingAdapter adapter;
     adapter.AttachPlugin(new YTestPlugin, YString());
-    adapter.TouchAutomation(5, YAudioPluginInterface::kTouchBegin);
-    adapter.TouchAutomation(5, 1);
-    adapter.TouchAutomation(5, YAudioPluginInterface::kTouchEnd);
-    adapter.TouchAutomation(5, YAudioPluginInterface::kTouchEnd);
-    EXPECT_EQ(adapter.Take(), (Calls{"begin 5", "end 5"}));
+    const int32_t count = adapter.GetPlugin()->GetHostParameterCount();
+    ASSERT_GE(count, 2);
+    adapter.TouchAutomation(1, YAudioPluginInterface::kTouchBegin);
+    adapter.TouchAutomation(1, 1);
+    adapter.TouchAutomation(1, YAudioPluginInterface::kTouchEnd);
+    adapter.TouchAutomation(1, YAudioPluginInterface::kTouchEnd);
+    EXPECT_EQ(adapter.Take(), (Calls{"begin 1", "end 1"}));
+
+    // Indices the host does not list open no gesture there.
+    for (const int32_t index : {count, count + 400, -1})
+    {
+        adapter.TouchAutomation(index, YAudioPluginInterface::kTouchBegin);
+        adapter.TouchAutomation(index, YAudioPluginInterface::kTouchEnd);
+        EXPECT_EQ(adapter.SendAutomation(index, 0.5), 0);
+    }
+    EXPECT_EQ(adapter.Take(), Calls{});
 }
 
 TEST(YAudioPluginInterfaceTest, BitwigHostIsDetectedBySixLetters)
