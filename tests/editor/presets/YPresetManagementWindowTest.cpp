@@ -198,8 +198,10 @@ TEST_F(YPresetManagementWindowTest, TheFolderCountAndTheFirstPresetsNameChooseAu
         EXPECT_EQ(window->FindCommand("sort", window->GetList()), nullptr) << "a maintenance button";
         EXPECT_EQ(window->FindCommand("importall"), nullptr);
         if (c.autoOpen)
+        {
             for (int32_t i = 0; i < window->GetRootItem()->GetChildCount(); ++i)
                 EXPECT_FALSE(window->GetRootItem()->GetChild(i)->IsOpen());
+        }
         YPresetManagementWindow::Close(manager);
     }
 }

@@ -356,14 +356,6 @@ TEST_F(PluginEditorSettingsTest, LinksReachTheDesktopsHandlerAsOneSafeAddress)
     EXPECT_EQ(errors, 0);
 }
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(PluginEditorSettingsTest, SettingsFilesRoundTripThroughTheCopyABCommand)
 {
     YPluginEditorWindow& window = OpenEditor(R"(GUICount="1")", "");
