@@ -80,14 +80,13 @@ void YWin32WindowSystem::Initialize(YWindows* owner)
     // Only modules already loaded are asked; a missing function keeps its fallback.
     if (void* user32 = W::GetModuleHandleA("user32.dll"))
         m_getDpiForWindow = reinterpret_cast<W::GetDpiForWindowProc>(W::GetProcAddress(user32, "GetDpiForWindow"));
-    W::GetProcessDpiAwarenessProc getAwareness = nullptr;
     if (void* shcore = W::GetModuleHandleA("SHCore.dll"))
     {
         m_getDpiForMonitor = reinterpret_cast<W::GetDpiForMonitorProc>(W::GetProcAddress(shcore, "GetDpiForMonitor"));
-        getAwareness = reinterpret_cast<W::GetProcessDpiAwarenessProc>(W::GetProcAddress(shcore, "GetProcessDpiAwareness"));
+        m_getAwareness = reinterpret_cast<W::GetProcessDpiAwarenessProc>(W::GetProcAddress(shcore, "GetProcessDpiAwareness"));
     }
-    if (getAwareness != nullptr)
-        getAwareness(nullptr, &m_processDpiAwareness);
+    if (m_getAwareness != nullptr)
+        m_getAwareness(nullptr, &m_processDpiAwareness);
     if (m_processDpiAwareness != 0 && m_getDpiForMonitor != nullptr)
     {
         uint32_t dpiX = 0, dpiY = 0;
@@ -280,6 +279,14 @@ void YWin32WindowSystem::SetParentWindow(YControl* control, HWND parent)
         W::SetWindowLongW(data->window, W::GWL_STYLE, static_cast<int32_t>(parent != nullptr ? kChildStyle : kPopupStyle));
     }
     data->hostParent = parent;
+    // Inside a native system's window the process can have become aware: asked again, and the
+    // window then follows its DPI as every embedded window of an aware process does.
+    if (parent != nullptr && m_processDpiAwareness == 0 && m_getAwareness != nullptr)
+    {
+        m_getAwareness(nullptr, &m_processDpiAwareness);
+        if (m_processDpiAwareness != 0)
+            W::SetTimer(data->window, 0, 200, nullptr);
+    }
     UpdateWindowScale(control);
 }
 

@@ -183,4 +183,5 @@ private:
     YCriticalSection m_paintLock;
     YHeadlessWindows::GetDpiForWindowProc m_getDpiForWindow = nullptr;
     YHeadlessWindows::GetDpiForMonitorProc m_getDpiForMonitor = nullptr;
+    YHeadlessWindows::GetProcessDpiAwarenessProc m_getAwareness = nullptr;
 };

@@ -47,6 +47,7 @@ bool Load(YX11Library& x)
     take(x.FreePixmap, "XFreePixmap");
     take(x.FreeCursor, "XFreeCursor");
     take(x.DefineCursor, "XDefineCursor");
+    take(x.ResourceManagerString, "XResourceManagerString");
     // The library stays mapped for the process's life: Xlib keeps state (error handlers,
     // extensions) that must not vanish under an open display.
     return complete;

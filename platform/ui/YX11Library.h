@@ -40,4 +40,5 @@ struct YX11Library
     decltype(&::XFreePixmap) FreePixmap;
     decltype(&::XFreeCursor) FreeCursor;
     decltype(&::XDefineCursor) DefineCursor;
+    decltype(&::XResourceManagerString) ResourceManagerString;
 };

@@ -5,6 +5,9 @@
 #include "platform/windows/YHeadlessWindows.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -57,6 +60,7 @@ struct Connection
     /// over every window (None: the host's, until the editor sets one).
     std::map<int32_t, Cursor> cursors;
     Cursor shownCursor = None;
+    uint32_t dpi = 96;
 };
 
 Connection& C()
@@ -123,6 +127,31 @@ void PresentFrame(W::HWND window, const uint32_t*, int32_t width, int32_t height
     YX11Windows::Layer().Present(window, 0, 0, width, height);
 }
 
+// The "Xft.dpi" line of the display's resource database (lines of "name:\tvalue").
+uint32_t ResourceDpi(const char* resources)
+{
+    constexpr uint32_t kDefault = 96;
+    if (resources == nullptr)
+        return kDefault;
+    static constexpr char kName[] = "Xft.dpi:";
+    for (const char* line = resources; *line != 0;)
+    {
+        if (std::strncmp(line, kName, sizeof kName - 1) == 0)
+        {
+            char* end = nullptr;
+            const double dpi = std::strtod(line + sizeof kName - 1, &end);
+            if (end != line + sizeof kName - 1 && dpi >= 24 && dpi <= 960)
+                return static_cast<uint32_t>(std::lround(dpi));
+            return kDefault;
+        }
+        const char* next = std::strchr(line, '\n');
+        if (next == nullptr)
+            break;
+        line = next + 1;
+    }
+    return kDefault;
+}
+
 bool Open()
 {
     Connection& c = C();
@@ -135,6 +164,7 @@ bool Open()
         return false;
     c.xembedInfo = X11().InternAtom(c.display, "_XEMBED_INFO", False);
     c.xembed = X11().InternAtom(c.display, "_XEMBED", False);
+    c.dpi = ResourceDpi(X11().ResourceManagerString(c.display));
     s_previousHandler = X11().SetErrorHandler(&TakeError);
     YWgl::SetFramePresenter(&PresentFrame);
     return true;
@@ -606,6 +636,12 @@ void YX11Windows::ShowCursor(int32_t systemCursor)
         if (!e->gone)
             X11().DefineCursor(c.display, e->child, cursor);
     X11().Flush(c.display);
+}
+
+uint32_t YX11Windows::ScreenDpi() const
+{
+    const Connection& c = C();
+    return c.display != nullptr ? c.dpi : 0;
 }
 
 int YX11Windows::ConnectionDescriptor() noexcept

@@ -39,6 +39,9 @@ public:
     bool WarpPointer(int32_t x, int32_t y) override;
     /// Defines the shape (the cursor font's shape of a system cursor) on every embedded window.
     void ShowCursor(int32_t systemCursor) override;
+    /// The resource database's "Xft.dpi" as the display had it when the connection opened; 96
+    /// when it sets none or a value out of 24 to 960.
+    uint32_t ScreenDpi() const override;
 
     /// The display connection's file descriptor while a window is embedded, else -1: a host's run
     /// loop watches it and pumps when it is readable.

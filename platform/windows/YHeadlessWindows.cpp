@@ -1274,8 +1274,17 @@ namespace
 char g_user32;
 char g_shcore;
 
+// While a native layer has windows embedded, its system's DPI holds for every window.
+uint32_t NativeScreenDpi()
+{
+    const YNativeWindowLayer* layer = W::GetNativeLayer();
+    return layer != nullptr ? layer->ScreenDpi() : 0;
+}
+
 uint32_t DpiForWindow(W::HWND window)
 {
+    if (const uint32_t dpi = NativeScreenDpi(); dpi != 0)
+        return dpi;
     const W::HMONITOR m = W::MonitorFromWindow(window, W::MONITOR_DEFAULTTONEAREST);
     return m != nullptr ? m->setting.dpi : 96;
 }
@@ -1292,7 +1301,8 @@ int32_t ProcessDpiAwareness(void*, int32_t* awareness)
 {
     if (awareness == nullptr)
         return static_cast<int32_t>(0x80070057);
-    *awareness = S().awareness;
+    // A native system's windows are scaled as its user chose: the process is aware while it has them.
+    *awareness = S().awareness != 0 ? S().awareness : (NativeScreenDpi() != 0 ? 2 : 0);
     return 0;
 }
 } // namespace

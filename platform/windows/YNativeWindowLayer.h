@@ -37,4 +37,7 @@ public:
     /// headless windows' IDC_ values), 0 for a cursor of the window's own image (shown as the
     /// arrow) or -1 for none (hidden). A layer without shapes ignores it.
     virtual void ShowCursor(int32_t /*systemCursor*/) {}
+    /// The dots per inch the native system's user chose, while the layer has a window embedded;
+    /// 0 otherwise (the headless monitors decide).
+    virtual uint32_t ScreenDpi() const { return 0; }
 };

@@ -45,7 +45,7 @@ public:
     {
         ScratchUserTest::SetUp();
         std::filesystem::create_directories(Native("images"));
-        desktop = std::make_unique<YHeadlessDesktop>();
+        desktop = std::make_unique<YHeadlessDesktop>(hdpi);
         W::WNDCLASSEXW hostClass;
         hostClass.lpfnWndProc = &HostProc;
         hostClass.lpszClassName = u"HostMainWindow";
@@ -148,6 +148,8 @@ public:
     }
 
     std::unique_ptr<YHeadlessDesktop> desktop;
+    /// The user's "HDPI" setting for the desktop SetUp makes.
+    bool hdpi = false;
     W::HWND hostWindow = nullptr;
     YStandardTestStyle style;
     YObjectDictionary<YNamedImage> images;

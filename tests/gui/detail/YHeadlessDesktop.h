@@ -74,12 +74,13 @@ class YHeadlessDesktop
 public:
     using W = YHeadlessWindows;
 
-    YHeadlessDesktop()
+    /// The user's "HDPI" setting is off unless asked: windows keep their design pixels.
+    explicit YHeadlessDesktop(bool hdpi = false)
     {
         W::Reset();
         YMillisecondClock::SetTestTime(2000000);
         m_hdpi = YGPUSettings::Get().hdpi;
-        YGPUSettings::Get().hdpi = false;
+        YGPUSettings::Get().hdpi = hdpi;
         W::MonitorSetting first;
         first.rect = {0, 0, 1920, 1080};
         first.work = {0, 0, 1920, 1040};

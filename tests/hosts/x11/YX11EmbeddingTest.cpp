@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/cursorfont.h>
 
 #include <string>
@@ -377,4 +378,63 @@ TEST_F(YX11EmbeddingTest, AHandleThatIsNoWindowOfTheServerIsRefused)
     EXPECT_FALSE(W::IsNativeWindow(desktop->Handle(*window)));
     EXPECT_EQ(YX11Windows::ConnectionDescriptor(), -1);
     EXPECT_TRUE(x11.Children().empty());
+}
+
+/// With the user's "HDPI" setting on, as it is by default.
+class YX11DpiTest : public YX11EmbeddingTest
+{
+public:
+    void SetUp() override
+    {
+        hdpi = true;
+        YX11EmbeddingTest::SetUp();
+    }
+};
+
+TEST_F(YX11DpiTest, TheEditorScalesAsTheServersXftDpiAsks)
+{
+    // The user's desktop asks for 144 dots per inch: the editor is shown at 150 %.
+    Display* display = x11.GetDisplay();
+    const Window root = DefaultRootWindow(display);
+    const Atom resources = XInternAtom(display, "RESOURCE_MANAGER", False);
+    const std::string database = "Xft.antialias:\t1\nXft.dpi:\t144\n";
+    XChangeProperty(display, root, resources, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(database.data()), static_cast<int>(database.size()));
+    XSync(display, False);
+    struct Restore
+    {
+        Display* display;
+        Window root;
+        Atom resources;
+        ~Restore()
+        {
+            XDeleteProperty(display, root, resources);
+            XSync(display, False);
+        }
+    } restore{display, root, resources};
+
+    YProductHost& host = MakeHost(kRoot, kGui);
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(YX11TestHost::Until([&] { Pump(); }, [&] { return window->GetWidth() == 600; }))
+        << window->GetWidth() << " pixels wide";
+    Settle();
+    EXPECT_EQ(window->GetHeight(), 300);
+    EXPECT_DOUBLE_EQ(window->GetDisplayScale(), 0.75);
+    const XWindowAttributes child = x11.Attributes(Child(*window));
+    EXPECT_EQ(child.width, 600);
+    EXPECT_EQ(child.height, 300);
+    YX11TestHost::Save(PaintAndShoot(*window), "x11-embedded-xft-dpi-144");
+}
+
+TEST_F(YX11DpiTest, WithoutXftDpiTheEditorKeepsItsSize)
+{
+    YProductHost& host = MakeHost(kRoot, kGui);
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    Settle();
+    EXPECT_EQ(window->GetWidth(), 400);
+    EXPECT_EQ(window->GetHeight(), 200);
+    EXPECT_DOUBLE_EQ(window->GetDisplayScale(), 0.5);
+    EXPECT_EQ(x11.Attributes(Child(*window)).width, 400);
 }
