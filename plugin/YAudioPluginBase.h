@@ -445,6 +445,10 @@ public:
     /// while the host list is rebuilt and ignored while a store pass runs.
     /// Host or audio thread; never throws.
     void SetParameterFromHost(int32_t offset, int32_t index, double value);
+    /// The host's latest value of host parameter index while it still waits in its slot for a
+    /// block (a host reading a parameter back at once sees what it set); false when none waits.
+    /// Any thread; never waits.
+    bool GetWaitingHostValue(int32_t index, double& value);
     /// Schedules one point for the audio thread (or applies it at once when the offset is not
     /// ahead, sample-accurate automation is off or no audio is flowing). Takes the event lock.
     void SetParameterEdited(int32_t offset, int32_t index, double value);

@@ -125,6 +125,28 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
     });
 }
 
+bool YAudioPluginBase::GetWaitingHostValue(int32_t index, double& value)
+{
+    // As for a host's value: the block's slot pass (which takes a value and applies it) holds the
+    // list for a moment only, so the read waits that moment instead of meeting it half done.
+    if (!LockParameterListForHostValue())
+        return false;
+    const YLockRelease list(m_parameterListLock, YLock::kExclusive);
+    if (index < 0 || index >= m_records.Count())
+        return false;
+    YParameter* const parameter = m_records[index].parameter;
+    if (parameter == nullptr)
+        return false;
+    // A child's parameter waits in the child's slot under its own index, as the host's value went.
+    YParameterOwner* const owner = parameter->GetOwner();
+    if (owner != nullptr && owner != this)
+    {
+        auto* child = dynamic_cast<YAudioPluginBase*>(owner);
+        return child != nullptr && child->GetWaitingHostValue(parameter->GetHostIndex(), value);
+    }
+    return m_hostSlots.Peek(index, value);
+}
+
 bool YAudioPluginBase::LockParameterListForHostValue() noexcept
 {
     // The other holders (the block's slot pass, the timer's reports) keep the list for

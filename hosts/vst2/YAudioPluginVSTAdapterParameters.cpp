@@ -46,6 +46,9 @@ float YAudioPluginVSTAdapter::GetParameter(int32_t index)
     YTryLock lock(plugin.GetHostCallLock());
     if (!lock.Held() || !IsParameterIndex(index))
         return 0.0f;
+    // A value the host set that still waits for the next block is the one it reads back.
+    if (double waiting = 0.0; plugin.GetWaitingHostValue(index, waiting))
+        return static_cast<float>(waiting);
     return static_cast<float>(plugin.GetParameterRecord(index).parameter->GetNormalized());
 }
 

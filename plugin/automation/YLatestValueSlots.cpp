@@ -43,6 +43,17 @@ bool YLatestValueSlots::Take(int32_t index, double& value) noexcept
     return true;
 }
 
+bool YLatestValueSlots::Peek(int32_t index, double& value) const noexcept
+{
+    if (index < 0 || index >= m_count)
+        return false;
+    const uint64_t bits = m_slots[index].load(std::memory_order_acquire);
+    if (bits == kEmpty)
+        return false;
+    std::memcpy(&value, &bits, sizeof value);
+    return true;
+}
+
 void YLatestValueSlots::Clear() noexcept
 {
     m_pending.store(false, std::memory_order_release);

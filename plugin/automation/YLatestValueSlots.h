@@ -27,6 +27,8 @@ public:
     void Post(int32_t index, double value) noexcept;
     /// Empties slot index; true, with the value, when it held one. Any thread; never waits.
     bool Take(int32_t index, double& value) noexcept;
+    /// The value slot index holds, left in place; false when it is empty. Any thread; never waits.
+    bool Peek(int32_t index, double& value) const noexcept;
     /// Empties every slot. Any thread; never waits.
     void Clear() noexcept;
     /// Whether something was posted since the last TakeAll began.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -214,6 +215,32 @@ TEST(YVst2LibraryTest, StateChunkSavesAndRestores)
     EXPECT_FLOAT_EQ(product.effect->getParameter(product.effect, 1), 0.5f);
     EXPECT_EQ(product.Dispatch(YVst2::effSetChunk, 0, static_cast<intptr_t>(chunk.size()), chunk.data()), 1);
     EXPECT_FLOAT_EQ(product.effect->getParameter(product.effect, 1), 0.25f);
+}
+
+TEST(YVst2LibraryTest, AValueSetWhileBlocksRunIsReadBackAtOnce)
+{
+    // Hosts read a parameter back right after setting it; a block running meanwhile keeps the
+    // value waiting for the next one, and the read must still see it.
+    YVst2TestHost host(BRV_VST2_LIBRARY);
+    ASSERT_NE(host.effect, nullptr);
+    host.Start(48000.0f, 256);
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        while (!stop.load())
+            host.Process(256, 0.25f);
+    });
+    int32_t differing = 0;
+    for (int32_t i = 0; i < 4000; ++i)
+    {
+        const float value = static_cast<float>((i % 97) + 1) / 100.0f;
+        host.effect->setParameter(host.effect, 0, value);
+        if (host.effect->getParameter(host.effect, 0) != value)
+            ++differing;
+    }
+    stop.store(true);
+    audio.join();
+    EXPECT_EQ(differing, 0);
+    host.Close();
 }
 
 TEST(YVst2LibraryTest, AudioPassesTheChainAndSuspendWithoutResumeIsSurvived)
