@@ -188,6 +188,13 @@ void EqPointsLayer::Fire(YEvent<EqPointArgs>& event, int32_t index, bool post)
         event.ExecuteImmediately(args);
 }
 
+void EqPointsLayer::FireOtherSelectedChanged(int32_t k)
+{
+    for (int32_t i = 0; i < BandCount(); ++i)
+        if (i != k && Band(i).m_selected != 0)
+            Fire(pointChanged, i);
+}
+
 void EqPointsLayer::Report(Pointer& pointer, int32_t index)
 {
     if ((m_behaviour & kImmediateReport) != 0)
@@ -505,9 +512,7 @@ int32_t EqPointsLayer::DoubleClick(YGraphLayerOwner& owner, Pointer& pointer, YP
         }
         Fire(pointEnabledChanged, k);
         if (several)
-            for (int32_t i = 0; i < BandCount(); ++i)
-                if (i != k && Band(i).m_selected != 0)
-                    Fire(pointChanged, i);
+            FireOtherSelectedChanged(k);
         Invalidate(owner);
         return 1;
     }
@@ -616,9 +621,7 @@ int32_t EqPointsLayer::Wheel(YGraphLayerOwner& owner, YPoint point, int32_t delt
     }
     Fire(pointChanged, k);
     if (several)
-        for (int32_t i = 0; i < BandCount(); ++i)
-            if (i != k && Band(i).m_selected != 0)
-                Fire(pointChanged, i);
+        FireOtherSelectedChanged(k);
     Invalidate(owner);
     return 1;
 }

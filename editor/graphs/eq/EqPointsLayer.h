@@ -127,6 +127,8 @@ private:
     void ClampPoints();
     void Report(Pointer& pointer, int32_t index);
     void Fire(YEvent<EqPointArgs>& event, int32_t index, bool post = false);
+    /// Tells of a change of every selected band but k (the others of a group move).
+    void FireOtherSelectedChanged(int32_t k);
     void ReportSelection(Pointer& pointer, int32_t index);
     void Invalidate(YGraphLayerOwner& owner);
     bool Inside(YGraphLayerOwner& owner, YPoint point) const;
