@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace
 {
@@ -15,12 +16,8 @@ YPolyTuner::YPolyTuner()
 {
     m_overlapFraction = 0.875;
     for (int32_t i = 0; i < kStringCount; ++i)
-    {
         m_frequencies[i].store(-1.0);
-        m_shown[i].store(0.0);
-        m_latest[i].store(0.0);
-        m_detected[i].store(false);
-    }
+    Publish();
     UpdateStringFrequencies();
 }
 
@@ -60,8 +57,48 @@ void YPolyTuner::SetSampleRate(double rate)
 
 void YPolyTuner::ClearDetections() noexcept
 {
-    for (std::atomic<bool>& d : m_detected)
-        d.store(false, std::memory_order_relaxed);
+    for (bool& d : m_working.detected)
+        d = false;
+    Publish();
+}
+
+void YPolyTuner::Publish() noexcept
+{
+    const uint32_t s = m_sequence.load(std::memory_order_relaxed);
+    m_sequence.store(s + 1, std::memory_order_relaxed);
+    // No value below may become visible before the odd counter.
+    std::atomic_thread_fence(std::memory_order_release);
+    for (int32_t i = 0; i < kStringCount; ++i)
+    {
+        m_detected[i].store(m_working.detected[i], std::memory_order_relaxed);
+        m_shown[i].store(m_working.shown[i], std::memory_order_relaxed);
+        m_latest[i].store(m_working.latest[i], std::memory_order_relaxed);
+    }
+    m_sequence.store(s + 2, std::memory_order_release);
+}
+
+YPolyTuner::Reading YPolyTuner::GetReading() const noexcept
+{
+    Reading r;
+    for (;;)
+    {
+        const uint32_t before = m_sequence.load(std::memory_order_acquire);
+        if ((before & 1u) != 0)
+        {
+            std::this_thread::yield();
+            continue;
+        }
+        for (int32_t i = 0; i < kStringCount; ++i)
+        {
+            r.detected[i] = m_detected[i].load(std::memory_order_relaxed);
+            r.shown[i] = m_shown[i].load(std::memory_order_relaxed);
+            r.latest[i] = m_latest[i].load(std::memory_order_relaxed);
+        }
+        // The copy is complete before the counter is read again.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (m_sequence.load(std::memory_order_relaxed) == before)
+            return r;
+    }
 }
 
 bool YPolyTuner::FindBest(const Candidate* c, int32_t count, double target, int32_t anchor, int32_t harmonics,
@@ -167,13 +204,16 @@ void YPolyTuner::OnSpectrum(int blockSize, float* spectrum)
     {
         const double target = m_frequencies[s].load(std::memory_order_relaxed);
         if (target <= 0.0)
+        {
+            m_working.detected[s] = false;
             continue;
+        }
         const int32_t anchor = s < 3 ? 1 : n;
         int32_t best[kMaxHarmonics + 1];
         if (!FindBest(candidates, count, target, anchor, n, false, best) &&
             !FindBest(candidates, count, target, anchor, n, true, best))
         {
-            m_detected[s].store(false, std::memory_order_relaxed);
+            m_working.detected[s] = false;
             continue;
         }
         double d[kMaxHarmonics];
@@ -181,11 +221,12 @@ void YPolyTuner::OnSpectrum(int blockSize, float* spectrum)
             d[i - 1] = 12.0 * std::log2(candidates[best[i]].frequency / i / target);
         std::sort(d, d + n);
         const double median = d[(n + 1) / 2];
-        if (std::fabs(median - m_latest[s].load(std::memory_order_relaxed)) < 0.1)
-            m_shown[s].store(median, std::memory_order_relaxed);
-        m_latest[s].store(median, std::memory_order_relaxed);
-        m_detected[s].store(true, std::memory_order_relaxed);
+        if (std::fabs(median - m_working.latest[s]) < 0.1)
+            m_working.shown[s] = median;
+        m_working.latest[s] = median;
+        m_working.detected[s] = true;
         for (int32_t i = 1; i <= n; ++i)
             candidates[best[i]].used = true;
     }
+    Publish();
 }

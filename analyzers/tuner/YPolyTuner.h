@@ -12,8 +12,12 @@
 /// are searched for spectral peaks, and each string looks for peaks forming its harmonic series near
 /// its target; peaks a string used count double for the strings after it.
 ///
-/// Threads: fed on the audio thread (the detection allocates nothing); the display reads the flags
-/// and deviations, and the settings side recomputes the string frequencies, as whole values.
+/// Threads: fed on the audio thread (the detection allocates nothing, never waits). Each frame's
+/// findings for all strings are published together as one reading, through a sequence counter that
+/// the audio thread bumps before and after writing: a reader on any thread copies the reading and
+/// keeps it only when the counter was even and unchanged around the copy, so it never mixes two
+/// frames and never makes the audio thread wait. The settings side recomputes the string
+/// frequencies, each a whole value.
 class YPolyTuner : public YFFTBlockProcessor
 {
 public:
@@ -36,13 +40,21 @@ public:
     YTunerSettings& Settings() noexcept { return *m_settings; }
     void SetSettings(YTunerSettings* settings) noexcept { m_settings = settings ? settings : &m_ownSettings; }
 
+    /// What one analysed frame found, for every string.
+    struct Reading
+    {
+        /// Whether the frame found the string.
+        bool detected[kStringCount] = {};
+        /// The deviation the display shows, semitones (positive: sharp).
+        double shown[kStringCount] = {};
+        /// The most recent detection's deviation, semitones.
+        double latest[kStringCount] = {};
+    };
+
     double StringFrequency(int32_t slot) const noexcept { return m_frequencies[slot].load(std::memory_order_relaxed); }
-    /// Whether the last frame found the string.
-    bool IsDetected(int32_t slot) const noexcept { return m_detected[slot].load(std::memory_order_relaxed); }
-    /// The deviation the display shows, semitones (positive: sharp).
-    double ShownDeviation(int32_t slot) const noexcept { return m_shown[slot].load(std::memory_order_relaxed); }
-    /// The most recent detection's deviation, semitones.
-    double LatestDeviation(int32_t slot) const noexcept { return m_latest[slot].load(std::memory_order_relaxed); }
+    /// The last published reading, all of it from one frame. Any thread; never holds up the
+    /// audio thread (a copy that overlapped a publication is taken again).
+    Reading GetReading() const noexcept;
     double GetSampleRate() const noexcept { return m_sampleRate; }
     YPolyTunerAnalysis& Analysis() noexcept { return m_analysis; }
 
@@ -59,6 +71,9 @@ private:
     };
 
     void ClearDetections() noexcept;
+    /// Publishes the working reading: counter odd, the values, counter even. One writer at a time
+    /// (the audio thread, or the set-up while it keeps the feed out).
+    void Publish() noexcept;
     /// Tries every anchor in the slot's window; with includeUsed the used candidates too. Returns
     /// whether a best set was found (its matches in best).
     bool FindBest(const Candidate* candidates, int32_t count, double target, int32_t anchor, int32_t harmonics,
@@ -67,9 +82,13 @@ private:
     double m_sampleRate = 0.0;
     YPolyTunerAnalysis m_analysis;
     std::atomic<double> m_frequencies[kStringCount];
+    // The writer's own reading, carried from frame to frame.
+    Reading m_working;
+    // The published reading and its sequence counter (odd while it is being written).
+    std::atomic<uint32_t> m_sequence{0};
+    std::atomic<bool> m_detected[kStringCount];
     std::atomic<double> m_shown[kStringCount];
     std::atomic<double> m_latest[kStringCount];
-    std::atomic<bool> m_detected[kStringCount];
     YTunerSettings m_ownSettings;
     YTunerSettings* m_settings = &m_ownSettings;
 };

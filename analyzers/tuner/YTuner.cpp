@@ -46,6 +46,7 @@ void YTuner::SetSampleRate(double rate)
         YScopedLock lock(m_lock);
         SetUp(rate);
     }
+    YScopedLock poly(m_polyLock);
     m_polyTuner.UpdateStringFrequencies();
     m_polyTuner.SetSampleRate(rate);
 }
@@ -90,8 +91,12 @@ void YTuner::Feed(const float* samples, int32_t count)
         if (lock.Held())
             m_detector.Process(samples, count);
     }
-    if (m_settings->polyTunerEnabled && m_polyTuner.GetSampleRate() >= 1.0)
-        m_polyTuner.Process(samples, count);
+    if (m_settings->polyTunerEnabled)
+    {
+        const YTryLock poly(m_polyLock);
+        if (poly.Held() && m_polyTuner.GetSampleRate() >= 1.0)
+            m_polyTuner.Process(samples, count);
+    }
 }
 
 bool YTuner::GetNote(double& frequency, double& deviation, YString& note)

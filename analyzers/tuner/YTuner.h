@@ -16,7 +16,9 @@
 /// which both tuners then share.
 ///
 /// Threads: the audio thread feeds it, the GUI thread reads the note; both, the rate set-up and
-/// the application of detection settings hold the tuner's lock.
+/// the application of detection settings hold the tuner's lock. The polyphonic tuner publishes its
+/// readings without a lock; only its set-up keeps the feed out, through a lock of its own that the
+/// feed only tries.
 class YTuner
 {
 public:
@@ -35,7 +37,8 @@ public:
     /// One block of one channel to the pitch detector, under the tuner's lock, which is only
     /// tried: a block that finds it held (the display reading the detector) is left out; not
     /// while the tuner is switched off ("TunerEnabled"). With "PolyTunerEnabled" the block also
-    /// goes to the polyphonic tuner. Audio thread; never allocates, never waits.
+    /// goes to the polyphonic tuner, unless its set-up runs. Audio thread; never allocates, never
+    /// waits.
     void Feed(const float* samples, int32_t count);
     /// The detected pitch in Hz, its deviation from the nearest note in semitones (-0.5 .. 0.5) and
     /// the note's name with its octave ("A4" for the base frequency); false without a pitch, when
@@ -76,6 +79,8 @@ private:
 
     YPitchDetector m_detector;
     YCriticalSection m_lock;
+    // Keeps the feed out of the polyphonic tuner while SetSampleRate rebuilds it.
+    YCriticalSection m_polyLock;
     YTunerSettings m_ownSettings;
     YTunerSettings* m_settings = &m_ownSettings;
     YDisplayList m_displays;

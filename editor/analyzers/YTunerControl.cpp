@@ -112,20 +112,20 @@ void YTunerControl::Paint(YDrawer& drawer)
                                   WithAlpha(style, (style.Alpha() * 80u + 80u) >> 8), kAlphaBlend);
         return;
     }
-    int32_t strings = 0, detected = 0;
+    // One reading for the whole picture: every string from the same analysed frame.
+    const YPolyTuner::Reading reading = m_polyTuner.GetReading();
+    int32_t detected = 0;
     for (int32_t k = 0; k < YTunerSettings::kStringCount; ++k)
         if (m_settings.notes[k] >= 0)
-        {
-            ++strings;
-            detected += m_polyTuner.IsDetected(k) ? 1 : 0;
-        }
+            detected += reading.detected[k] ? 1 : 0;
     if (!m_stringViewOff && detected >= 5)
-        PaintStrings(drawer, inner, style);
+        PaintStrings(drawer, inner, style, reading);
     else
         PaintNote(drawer, inner, style);
 }
 
-void YTunerControl::PaintStrings(YDrawer& drawer, const YRect& inner, YColor style)
+void YTunerControl::PaintStrings(YDrawer& drawer, const YRect& inner, YColor style,
+                                 const YPolyTuner::Reading& reading)
 {
     const int32_t x1 = inner.left, y1 = inner.top, x2 = inner.right, y2 = inner.bottom;
     int32_t l = 0;
@@ -144,7 +144,7 @@ void YTunerControl::PaintStrings(YDrawer& drawer, const YRect& inner, YColor sty
         YRect band{x1, b - h + g, x2, b - g};
         m -= h, r -= 1, b -= h;
         const YString name = NoteNumberToText(n);
-        if (!m_polyTuner.IsDetected(k))
+        if (!reading.detected[k])
         {
             drawer.AlignedTextOut(m_stringFont, band, name, kOneLineCentred,
                                   WithAlpha(style, (style.Alpha() * 30u + 30u) >> 8), kAlphaBlend);
@@ -152,7 +152,7 @@ void YTunerControl::PaintStrings(YDrawer& drawer, const YRect& inner, YColor sty
         }
         YColor colour = IndexColor(k, 128, 128);
         drawer.AdjustStyleColor(colour, YColor(colour));
-        const double d = m_polyTuner.ShownDeviation(k);
+        const double d = reading.shown[k];
         if (std::fabs(d) >= 0.01)
         {
             const double shift = std::clamp(4.0 * d, -1.0, 1.0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analyzers/tuner/YPolyTuner.h"
 #include "analyzers/tuner/YTunerSettings.h"
 #include "foundation/core/YColor.h"
 #include "graphics/text/YFont.h"
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 
-class YPolyTuner;
 class YTuner;
 class YTunerSettingsWindow;
 
@@ -44,7 +44,7 @@ public:
     int32_t OnEvent(YControlEvent& event) override;
 
 private:
-    void PaintStrings(YDrawer& drawer, const YRect& inner, YColor style);
+    void PaintStrings(YDrawer& drawer, const YRect& inner, YColor style, const YPolyTuner::Reading& reading);
     void PaintNote(YDrawer& drawer, const YRect& inner, YColor style);
 
     YTuner& m_tuner;

@@ -106,15 +106,15 @@ TEST(YPolyTunerTest, FindsTheStringsOfAChordWithTheirDeviations)
     Feed(tuner, tones, position, 16384 + 8 * 2048);
     for (const String& s : strings)
     {
-        EXPECT_TRUE(tuner.IsDetected(s.slot)) << s.slot;
-        EXPECT_NEAR(100.0 * tuner.ShownDeviation(s.slot), s.cents, 1.0) << s.slot;
+        EXPECT_TRUE(tuner.GetReading().detected[s.slot]) << s.slot;
+        EXPECT_NEAR(100.0 * tuner.GetReading().shown[s.slot], s.cents, 1.0) << s.slot;
     }
-    EXPECT_FALSE(tuner.IsDetected(0)) << "slots without a note are never evaluated";
+    EXPECT_FALSE(tuner.GetReading().detected[0]) << "slots without a note are never evaluated";
 
     // Silence clears every string.
     Feed(tuner, {}, position, 16384 + 2048);
     for (int32_t slot = 0; slot < 8; ++slot)
-        EXPECT_FALSE(tuner.IsDetected(slot)) << slot;
+        EXPECT_FALSE(tuner.GetReading().detected[slot]) << slot;
 }
 
 TEST(YPolyTunerTest, ShownDeviationMovesOnlyWithinATenthOfASemitoneOfTheLastDetection)
@@ -126,16 +126,16 @@ TEST(YPolyTunerTest, ShownDeviationMovesOnlyWithinATenthOfASemitoneOfTheLastDete
     // The first frames after the start carry no phase history; once the string is found the
     // latest deviation is +0.3 and the shown one follows only from the next agreeing frame.
     int32_t frames = 0;
-    while (!tuner.IsDetected(2) && frames < 8)
+    while (!tuner.GetReading().detected[2] && frames < 8)
     {
         Feed(tuner, sharp, position, frames == 0 ? 16384 : 2048);
         ++frames;
     }
-    ASSERT_TRUE(tuner.IsDetected(2));
+    ASSERT_TRUE(tuner.GetReading().detected[2]);
     Feed(tuner, sharp, position, 2048);
-    EXPECT_NEAR(tuner.LatestDeviation(2), 0.3, 0.01);
+    EXPECT_NEAR(tuner.GetReading().latest[2], 0.3, 0.01);
     Feed(tuner, sharp, position, 2048);
-    EXPECT_NEAR(tuner.ShownDeviation(2), 0.3, 0.01);
+    EXPECT_NEAR(tuner.GetReading().shown[2], 0.3, 0.01);
 }
 
 TEST(YPolyTunerTest, TooFewPeaksOrQuietFramesDetectNothingAndNeverAllocate)
@@ -155,8 +155,8 @@ TEST(YPolyTunerTest, TooFewPeaksOrQuietFramesDetectNothingAndNeverAllocate)
     }
     EXPECT_EQ(counter.HeapCalls(), 0);
     for (int32_t slot = 0; slot < 8; ++slot)
-        EXPECT_FALSE(tuner.IsDetected(slot)) << slot;
+        EXPECT_FALSE(tuner.GetReading().detected[slot]) << slot;
     // A chord far below the level the detection needs.
     Feed(tuner, {{NoteFrequency(40, 0.0), 1e-6}}, position, 16384 + 2048);
-    EXPECT_FALSE(tuner.IsDetected(1));
+    EXPECT_FALSE(tuner.GetReading().detected[1]);
 }

@@ -11,11 +11,15 @@
 #include "tests/editor/analyzers/detail/YAnalyzerTapHost.h"
 #include "tests/editor/detail/YTestPng.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
+#include "tests/support/YLockCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 // The tuner's display, the tuner fed by a host's blocks through the plug-in's analysis tap: the
 // note view of single sines, the string view of a chord, "Disabled" after a click.
@@ -137,10 +141,10 @@ TEST(YTunerControl, StringViewShowsTheStringsOfAChord)
     for (int32_t i = 0; i < 6; ++i)
         frequencies.push_back(NoteFrequency(notes[i], cents[i]));
     b.host.Play(300, Pluck(frequencies, 0.08), YAnalyzerTapHost::Sine(0.0, 1.0));
-    YPolyTuner& poly = b.host.tuner->PolyTuner();
+    const YPolyTuner::Reading poly = b.host.tuner->PolyTuner().GetReading();
     int32_t detected = 0;
     for (int32_t k = 1; k <= 6; ++k)
-        detected += poly.IsDetected(k) ? 1 : 0;
+        detected += poly.detected[k] ? 1 : 0;
     ASSERT_GE(detected, 5);
     b.w.Paint();
     b.w.SavePng("tuner-strings");
@@ -148,7 +152,7 @@ TEST(YTunerControl, StringViewShowsTheStringsOfAChord)
     const int32_t h = (inner.bottom - inner.top + 1) / 6;
     for (int32_t k = 1; k <= 6; ++k)
     {
-        if (!poly.IsDetected(k))
+        if (!poly.detected[k])
             continue;
         SCOPED_TRACE(k);
         // Slot 1 has the lowest band.
@@ -157,15 +161,87 @@ TEST(YTunerControl, StringViewShowsTheStringsOfAChord)
         const auto [first, last] = b.Extent(colour, row);
         ASSERT_GE(first, 0);
         const int32_t cx = (inner.left + inner.right) / 2;
-        if (poly.ShownDeviation(k) > 0.01)
+        if (poly.shown[k] > 0.01)
         {
             EXPECT_GT(last, cx + 20) << "sharp: right of the centre";
         }
-        else if (poly.ShownDeviation(k) < -0.01)
+        else if (poly.shown[k] < -0.01)
         {
             EXPECT_LT(first, cx - 20) << "flat: left of the centre";
         }
     }
+}
+
+// A host's audio thread plays a six-string chord, 10 cents sharp, that sounds and stops in turns
+// while the GUI thread paints nonstop and, now and then, sets the tuners up again as the accuracy
+// box does. Each paint draws from one reading, which comes whole through the sequence counter: the
+// writer makes it odd before its first store and even again after its last (a release), and the
+// reader keeps its copy only when the counter was even and unchanged around it (an acquire fence
+// before the second look), so a copy that overlapped a publication is taken again; all values are
+// atomics, so no access races. The set-up keeps the feed out through a lock that the feed only
+// tries, so a rebuild never runs under a block.
+TEST(YTunerControl, PaintsWholeReadingsWhileBlocksRun)
+{
+    Bench b;
+    const int32_t notes[] = {40, 45, 50, 55, 59, 64};
+    std::vector<double> frequencies;
+    for (int32_t note : notes)
+        frequencies.push_back(NoteFrequency(note, 10.0));
+    const std::function<float(int64_t)> chord = Pluck(frequencies, 0.08);
+    b.host.plugin->m_mainWindow = &b.host.editor;
+    b.host.plugin->SetEditorOpen(true);
+
+    std::atomic<bool> running{true};
+    std::atomic<int64_t> blocks{0}, blockingCalls{0};
+    std::thread audio([&] {
+        std::vector<float> in[2] = {std::vector<float>(512), std::vector<float>(512)};
+        std::vector<float> out[2] = {std::vector<float>(512), std::vector<float>(512)};
+        int64_t t = 0;
+        for (int32_t k = 0; running.load() || k < 256; ++k)
+        {
+            // 48 blocks of chord, then 48 of silence.
+            const bool sounding = (k / 48) % 2 == 0;
+            for (int32_t i = 0; i < 512; ++i, ++t)
+                in[0][static_cast<std::size_t>(i)] = in[1][static_cast<std::size_t>(i)] = sounding ? chord(t) : 0.0f;
+            float* inputs[2] = {in[0].data(), in[1].data()};
+            float* outputs[2] = {out[0].data(), out[1].data()};
+            const YLockCounter locks;
+            b.host.adapter.ProcessAudio(inputs, outputs, 512);
+            blockingCalls += locks.BlockingCalls();
+            ++blocks;
+        }
+    });
+    int32_t counts[9] = {};
+    int32_t paints = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2000))
+    {
+        const YPolyTuner::Reading reading = b.host.tuner->PolyTuner().GetReading();
+        int32_t found = 0;
+        for (bool d : reading.detected)
+            found += d ? 1 : 0;
+        ++counts[found];
+        b.w.Paint();
+        if (++paints % 64 == 0)
+            b.host.tuner->SetSampleRate(48000.0);
+    }
+    running = false;
+    audio.join();
+
+    EXPECT_GT(blocks.load(), 300);
+    EXPECT_GT(paints, 20);
+    EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
+    EXPECT_GT(counts[0], 0);
+    EXPECT_GT(counts[5] + counts[6], 0) << "the chord was seen";
+    // The picture still follows the audio: a steady chord shows the string view.
+    b.host.Play(200, chord, YAnalyzerTapHost::Sine(0.0, 1.0));
+    b.w.Paint();
+    b.w.SavePng("tuner-strings-after-stress");
+    const YPolyTuner::Reading last = b.host.tuner->PolyTuner().GetReading();
+    int32_t found = 0;
+    for (bool d : last.detected)
+        found += d ? 1 : 0;
+    EXPECT_GE(found, 5);
 }
 
 // A click switches the tuner off: "Disabled", and no repaint from the editor's update.
