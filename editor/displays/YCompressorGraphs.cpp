@@ -1,6 +1,7 @@
 #include "editor/displays/YCompressorGraphs.h"
 
 #include "editor/graphs/YGraphEditor.h"
+#include "foundation/core/YScopedLock.h"
 #include "foundation/format/YValueTexts.h"
 #include "foundation/format/YFormatter.h"
 #include "graphics/drawer/YClipGuard.h"
@@ -8,6 +9,7 @@
 #include "graphics/drawer/YPen.h"
 #include "graphics/raster/YPointArrays.h"
 #include "gui/shared/graphs/YGraphLayerOwner.h"
+#include "modulation/timegraph/YMeterSource.h"
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 
 #include <algorithm>
@@ -132,7 +134,7 @@ void YCompressorTransferGraph::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
 }
 
 YCompressorGraphs::YCompressorGraphs(YMultiFollowerCompressorModule& module)
-    : m_transfer(module), m_levelMarkers(module)
+    : m_module(module), m_transfer(module), m_levelMarkers(module)
 {
     for (int32_t i = 0; i < 4; ++i)
     {
@@ -140,6 +142,57 @@ YCompressorGraphs::YCompressorGraphs(YMultiFollowerCompressorModule& module)
         graph.SetName(YFormatter(YString::FromLiteral("Threshold {0}")).ArgInt(i + 1).GetResult());
         graph.SetProcessor(&module.m_processors[i]);
     }
+    for (int32_t k = 0; k < kFollowerCount; ++k)
+    {
+        YMultiFollowerCompressorModule::FollowerState& state = module.m_followerStates[k];
+        YEnvelopeGraph& output = m_transformations[k];
+        output.SetName(YString::FromLiteral("Transformation"));
+        output.SetEnvelope(&state.transform, false);
+        YEnvelopeGraph& input = m_transformations[kFollowerCount + k];
+        input.SetName(YString::FromLiteral("TransformationIn"));
+        input.SetEnvelope(&state.transformIn, false);
+    }
+}
+
+void YCompressorGraphs::AttachTransformation(YGraphEditor& editor, int32_t follower, bool input)
+{
+    editor.AddGraph(GetTransformationGraph(follower, input), true);
+}
+
+void YCompressorGraphs::AttachMeters(YGraphEditor& editor)
+{
+    using Module = YMultiFollowerCompressorModule;
+    YTimeGraph& history = m_module.m_meterHistory;
+    static const char* const kNames[Module::kMeterSourceCount] = {"GainReduction", "Input", "SideChain", "Output"};
+    YTimeGraphSource** slots = m_module.m_meterSources;
+    YMeterSource* sources[Module::kMeterSourceCount] = {};
+    {
+        // The blocks look at the slots only under the editor lock.
+        YScopedLock editorLock(m_module.GetGUILock());
+        for (int32_t k = 0; k < Module::kMeterSourceCount; ++k)
+        {
+            if (slots[k] == nullptr)
+            {
+                std::unique_ptr<YMeterSource> made;
+                if (k == Module::kGainReductionMeter)
+                    made = std::make_unique<YReductionSource>(kNames[k]);
+                else
+                    made = std::make_unique<YLevelSource>(kNames[k]);
+                made->SetShape(history.GetShownChannels(), history.GetSampleRate());
+                slots[k] = &history.AddSource(std::move(made));
+            }
+            sources[k] = static_cast<YMeterSource*>(slots[k]);
+        }
+    }
+    m_meters = std::make_unique<YMetersLayer>(
+        history, std::vector<YMetersLayer::MeterTrace>{
+                     {sources[Module::kGainReductionMeter], kNames[0], YColor(0xFFE04040u)},
+                     {sources[Module::kInputMeter], kNames[1], YColor(0xFFA0A0A0u)},
+                     {sources[Module::kSideChainMeter], kNames[2], YColor(0xFF4080E0u)},
+                     {sources[Module::kOutputMeter], kNames[3], YColor(0xFF40C060u)}});
+    editor.SetXRange(0, 1);
+    editor.SetLeftYRange(0, 1);
+    m_meters->Attach(editor);
 }
 
 void YCompressorGraphs::Attach(YGraphEditor& editor)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "editor/displays/YModulatorLevelDisplay.h"
 #include "editor/graphs/YEnvelopeGraph.h"
 #include "generators/envelopes/YEnvelopeCurve.h"
 #include "gui/shared/graphs/YGraphGridKinds.h"
 #include "gui/shared/graphs/YGraphMarker.h"
 
 #include <cstdint>
+#include <memory>
 
 class YGraphEditor;
 class YCompressorProcessor;
@@ -77,27 +79,51 @@ private:
     bool m_built = false;
 };
 
-/// The compressor module's graphs in one graph editor: the transfer curve, the processors'
+/// The compressor module's graphs: in one graph editor the transfer curve, the processors'
 /// threshold markers, the level markers and the level grid on both axes ("silence", then -120 dB
-/// to 0 dB). Every layer reads the module as it paints.
+/// to 0 dB); in others the followers' transformation curves, and the meter history of gain
+/// reduction, input, side chain and output. Every layer reads the module as it paints.
+///
+/// The transformation graphs edit the module's own curves, under their lock (the plug-in's event
+/// lock, which blocks hold and the editor takes only for an edit or a paint's copy of the points);
+/// the next block that has the transformation on follows the edit.
 class YCompressorGraphs
 {
 public:
+    static constexpr int32_t kFollowerCount = 4;
+
     explicit YCompressorGraphs(YMultiFollowerCompressorModule& module);
     YCompressorGraphs(const YCompressorGraphs&) = delete;
     YCompressorGraphs& operator=(const YCompressorGraphs&) = delete;
 
     /// Adds the layers and grids to the editor, taking the transfer curve's range.
     void Attach(YGraphEditor& editor);
+    /// Adds follower k's (0..3) output transformation ("Transformation") or input transformation
+    /// ("TransformationIn") curve to the editor, taking its range.
+    void AttachTransformation(YGraphEditor& editor, int32_t follower, bool input);
+    /// Adds the meter history's four traces to the editor over 0..1. The module's four meter
+    /// sources are made on the first call for any editor and kept by its meter history from then
+    /// on; the blocks feed them while they are shown.
+    void AttachMeters(YGraphEditor& editor);
 
     YCompressorTransferGraph& GetTransferGraph() noexcept { return m_transfer; }
     YCompressorLevelMarkers& GetLevelMarkers() noexcept { return m_levelMarkers; }
     YCompressorProcessorGraph& GetProcessorGraph(int32_t index) noexcept { return m_processorGraphs[index]; }
+    YEnvelopeGraph& GetTransformationGraph(int32_t follower, bool input) noexcept
+    {
+        return m_transformations[follower + (input ? kFollowerCount : 0)];
+    }
+    /// After AttachMeters; null before.
+    YMetersLayer* GetMeters() noexcept { return m_meters.get(); }
 
 private:
+    YMultiFollowerCompressorModule& m_module;
     YSqrtDecibelGrid m_xGrid{0};
     YSqrtDecibelGrid m_yGrid{0};
     YCompressorTransferGraph m_transfer;
     YCompressorLevelMarkers m_levelMarkers;
     YCompressorProcessorGraph m_processorGraphs[4];
+    // The output transformations, then the input ones.
+    YEnvelopeGraph m_transformations[2 * kFollowerCount];
+    std::unique_ptr<YMetersLayer> m_meters;
 };

@@ -3,6 +3,7 @@
 #include "editor/graphs/YGraphEditor.h"
 #include "foundation/format/YFormatter.h"
 #include "modulation/modulators/YLFOLevelSource.h"
+#include "modulation/timegraph/YMeterSource.h"
 #include "modulation/timegraph/YTimeGraph.h"
 
 YLFOBoundGraph::YLFOBoundGraph(const YLFOLevelBound& bound) : m_bound(bound)
@@ -37,7 +38,7 @@ void YLFOBoundGraph::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
 
 YMetersLayer::YMetersLayer(YTimeGraph& graph, YLFOLevelSource& level, YLFOLevelSource& threshold,
                            YLFOLevelSource& detector)
-    : m_graph(graph), m_sources{&level, &threshold, &detector}
+    : m_graph(graph), m_wasAttached(graph.m_attached), m_sources{&level, &threshold, &detector}
 {
     static const char* const kNames[] = {"Level", "Threshold", "Detector"};
     for (int32_t k = 0; k < 3; ++k)
@@ -56,22 +57,58 @@ YMetersLayer::YMetersLayer(YTimeGraph& graph, YLFOLevelSource& level, YLFOLevelS
     m_traces[2].lineWidth = 1;
 }
 
+YMetersLayer::YMetersLayer(YTimeGraph& graph, const std::vector<MeterTrace>& traces)
+    : m_graph(graph), m_wasAttached(graph.m_attached)
+{
+    for (const MeterTrace& t : traces)
+    {
+        auto meter = std::make_unique<YTraceMeter>(YString(t.name));
+        meter->SetMeterSource(t.source);
+        meter->colour = t.colour;
+        meter->alpha = 1.0f;
+        meter->fillAlpha = 0.0f;
+        meter->lineAlpha = 1.0f;
+        meter->lineWidth = 1;
+        meter->GetLayer().SetName(YString(t.name));
+        m_meters.push_back(std::move(meter));
+    }
+}
+
 YMetersLayer::~YMetersLayer()
 {
-    m_graph.m_attached = false;
+    m_graph.m_attached = m_wasAttached;
+}
+
+int32_t YMetersLayer::GetTraceCount() const noexcept
+{
+    return m_meters.empty() ? 3 : static_cast<int32_t>(m_meters.size());
+}
+
+YHistoryLayer& YMetersLayer::GetTrace(int32_t index) noexcept
+{
+    return m_meters.empty() ? m_traces[index] : m_meters[static_cast<std::size_t>(index)]->GetLayer();
 }
 
 void YMetersLayer::Attach(YGraphEditor& editor)
 {
-    for (YHistoryLayer& trace : m_traces)
-        editor.AddGraph(trace, false);
+    if (m_meters.empty())
+        for (YHistoryLayer& trace : m_traces)
+            editor.AddGraph(trace, false);
+    for (const std::unique_ptr<YTraceMeter>& meter : m_meters)
+    {
+        meter->AttachToGraph(editor);
+        meter->UpdateAppearance();
+    }
     editor.beforePaintEvent.AddListener(this, &YMetersLayer::OnBeforePaint);
     m_graph.m_attached = true;
 }
 
 void YMetersLayer::Refresh()
 {
-    for (int32_t k = 0; k < 3; ++k)
+    // A meter source hands its history over whole (atomic entries), sized to the plot's width.
+    for (const std::unique_ptr<YTraceMeter>& meter : m_meters)
+        meter->Update();
+    for (int32_t k = 0; k < 3 && m_sources[k] != nullptr; ++k)
     {
         const std::vector<float>& ring = m_sources[k]->GetValues();
         YAlignedArray<float, 0>& copy = m_copies[k];

@@ -6,9 +6,12 @@
 #include "runtime/events/YEventListener.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class YGraphEditor;
 class YLFOLevelSource;
+class YMeterSource;
 class YTimeGraph;
 struct YControlEventArgs;
 struct YLFOLevelBound;
@@ -38,33 +41,51 @@ private:
     double m_shown = 0;
 };
 
-/// The time graph of a modulator's level display in a graph editor: the traces of its three level
-/// sources, each a history of one value per pixel, the newest at the right: the detected level on
-/// the meter scale as a line, the modulator's output (0..1) as a line, and the detector's
-/// magnitude as an area. While it is attached the graph records; before each paint the traces
-/// copy the sources' rings.
+/// The time graph of a level display in a graph editor: history traces, one value per pixel, the
+/// newest at the right, brought up to date before each paint; while it is attached the graph
+/// records.
+///
+/// A modulator's traces come from its three level sources: the detected level on the meter scale
+/// as a line, the modulator's output (0..1) as a line, and the detector's magnitude as an area. A
+/// module's traces come from its meter sources, one line each on the source's history scale
+/// (amplitude for levels, the graph's decibel range for gain reduction).
 class YMetersLayer : public YEventListener
 {
 public:
+    /// One trace of a module's meters: its source (owned by the time graph), name and colour.
+    struct MeterTrace
+    {
+        YMeterSource* source;
+        const char* name;
+        YColor colour;
+    };
+
     YMetersLayer(YTimeGraph& graph, YLFOLevelSource& level, YLFOLevelSource& threshold, YLFOLevelSource& detector);
+    YMetersLayer(YTimeGraph& graph, const std::vector<MeterTrace>& traces);
     ~YMetersLayer() override;
     YMetersLayer(const YMetersLayer&) = delete;
     YMetersLayer& operator=(const YMetersLayer&) = delete;
 
-    /// Adds the three traces to the editor and lets the graph record.
+    /// Adds the traces to the editor and lets the graph record.
     void Attach(YGraphEditor& editor);
-    /// Copies the sources' rings into the traces.
+    /// Brings the traces up to date from their sources.
     void Refresh();
 
-    YHistoryLayer& GetTrace(int32_t kind) noexcept { return m_traces[kind]; }
+    int32_t GetTraceCount() const noexcept;
+    YHistoryLayer& GetTrace(int32_t index) noexcept;
 
 private:
     void OnBeforePaint(YControlEventArgs&) { Refresh(); }
 
     YTimeGraph& m_graph;
-    YLFOLevelSource* m_sources[3];
+    // Whether the graph recorded before (a module's records for its whole life).
+    bool m_wasAttached;
+    // A modulator's: its three level sources, their traces and the copies of their rings.
+    YLFOLevelSource* m_sources[3] = {};
     YHistoryLayer m_traces[3];
     YAlignedArray<float, 0> m_copies[3];
+    // A module's: one trace meter per meter source.
+    std::vector<std::unique_ptr<YTraceMeter>> m_meters;
 };
 
 /// A modulator's level display in one graph editor: the meters layer and the two bounds.

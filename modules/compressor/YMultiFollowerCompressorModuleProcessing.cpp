@@ -170,15 +170,18 @@ void YMultiFollowerCompressorModule::PublishCurves(int32_t n, int32_t c)
     if (std::fabs(offset - 1.0f) >= 1e-10f)
         for (int32_t i = 0; i < m && i < c; ++i)
             YVec::MultiplyConstant(curves[i], offset, curves[i], n);
-    YTimeGraphSource* reduction = m_meterSources[kGainReductionMeter];
-    if (reduction != nullptr && reduction->m_owner != nullptr)
     {
+        // The editor fills the meter slots under its lock, so they are read only while it is held.
         const YTryLock editor(GetGUILock());
-        const YTimeGraph& graph = *reduction->m_owner;
-        const bool wanted = graph.IsSourceActive(*reduction) ||
-                            (reduction->m_secondGraph != nullptr && reduction->m_secondGraph->IsSourceActiveStatic(*reduction));
-        if (editor.Held() && wanted)
-            reduction->Push(curves, n, std::min(c, graph.GetShownChannels()));
+        YTimeGraphSource* reduction = editor.Held() ? m_meterSources[kGainReductionMeter] : nullptr;
+        if (reduction != nullptr && reduction->m_owner != nullptr)
+        {
+            const YTimeGraph& graph = *reduction->m_owner;
+            const bool wanted = graph.IsSourceActive(*reduction) ||
+                                (reduction->m_secondGraph != nullptr && reduction->m_secondGraph->IsSourceActiveStatic(*reduction));
+            if (wanted)
+                reduction->Push(curves, n, std::min(c, graph.GetShownChannels()));
+        }
     }
     if (m_publishGainBuffers)
         SendExtraChannelSignals(curves, n, c);

@@ -3,7 +3,10 @@
 #include "editor/graphs/YGraphEditor.h"
 #include "tests/editor/detail/YLayerPixels.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
+#include "runtime/streams/YMemoryStream.h"
+#include "runtime/xml/YStoreContext.h"
 #include "tests/modules/compressor/detail/YCompressorModuleHost.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -198,4 +201,131 @@ TEST(YCompressorGraphs, ProcessorGraphClampsAndDragsTheThreshold)
     b.Play(1, 0.0f, 0.0f);
     EXPECT_NEAR(ToDb(m.m_processors[0].m_threshold.GetApplied() * m.m_processors[0].m_threshold.GetApplied()),
                 ToDb(0.25), 0.2);
+}
+
+namespace
+{
+
+// The host chunk with follower 1's output transformation switched on and set to the line from
+// (0, 0) to (1, top), written back as a host hands it in.
+std::string ChunkWithTransformation(YCompressorModuleHost& host, double top)
+{
+    const std::string chunk = SaveChunk(host.adapter);
+    YMemoryStream in;
+    in.Attach(chunk.data(), static_cast<int64_t>(chunk.size()));
+    YXMLNode root;
+    root.Load(in);
+    if (!root.HasSubItemRecursive(YString("Follower1")))
+        return {};
+    YXMLNode& module = *root.GetSubItem()->GetParent();
+    YXMLNode* transform = module.GetOrAddSubItem(YString("Transformation1"));
+    transform->SetAttribute(YXMLAttributeKey::FromLiteral("Enabled"), YVariant(static_cast<int8_t>(1)));
+    transform->RemoveSubItems(YString("Point"));
+    YEnvelope line;
+    line.Reset(0.0, top);
+    line.Store(YStoreContext{YStoreContext::kSave, transform}, false);
+    YMemoryStream out;
+    root.Save(out, true);
+    return std::string(reinterpret_cast<const char*>(out.GetData()), static_cast<std::size_t>(out.GetSize()));
+}
+
+} // namespace
+
+// Follower 1's output transformation from the host's state shows in its graph on the stored line,
+// and a drag of its end point edits the module's own curve: the next blocks compress by the new
+// level (a steady 0.8 halved to 0.4 before the drag, 0.8 after it, on the logarithmic shape with
+// processor 1 at its 0.25 threshold and 4 : 1).
+TEST(YCompressorGraphs, TransformationGraphShowsAndEditsTheFollowersCurve)
+{
+    YCompressorModuleHost source;
+    const std::string chunk = ChunkWithTransformation(source, 0.5);
+    Bench b;
+    ASSERT_TRUE(LoadChunk(b.host.adapter, chunk));
+    YMultiFollowerCompressorModule& m = b.host.Module();
+    b.host.Choose("General parameters - Mode", m.m_shapeMode, "Logarithmic");
+    // The chain was built anew by the load: the graphs of the loaded module.
+    YGraphEditor* editor = new YGraphEditor(&b.w.window, YString("Transformation"));
+    YStandardWindow::Place(*editor, 0, 0, 420, 420);
+    editor->Arrange();
+    b.editor->SetVisible(false);
+    YCompressorGraphs graphs(m);
+    graphs.AttachTransformation(*editor, 0, false);
+    YEnvelopeGraph& graph = graphs.GetTransformationGraph(0, false);
+    EXPECT_EQ(graph.GetName(), YString("Transformation"));
+    EXPECT_EQ(graphs.GetTransformationGraph(2, true).GetName(), YString("TransformationIn"));
+
+    const auto pixelY = [&](double y) { return editor->GetWindowY() + editor->MapToPixelY(y); };
+    const auto pixelX = [&](double x) { return editor->GetWindowX() + editor->MapToPixelX(x); };
+    const std::vector<YLayerPixels::Column> columns = YLayerPixels::Columns(b.w, *editor, graph);
+    const YRect plot = YLayerPixels::Plot(*editor);
+    int32_t checked = 0;
+    for (std::size_t i = 8; i + 8 < columns.size(); i += 16)
+    {
+        const double x = editor->ToViewX(plot.left + static_cast<int32_t>(i) - editor->GetWindowX());
+        if (std::fabs(x - 0.5) < 0.05)
+            continue; // the curvature handle
+        ASSERT_TRUE(columns[i].Painted()) << i;
+        EXPECT_NEAR(columns[i].first, pixelY(0.5 * x), 2.5) << "x " << x;
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+    b.w.SavePng("compressor-transformation-loaded");
+
+    const std::vector<float> before = b.host.Play(100, [](int64_t) { return 0.8f; });
+    EXPECT_NEAR(before.back(), 0.8 * CompressorGain(0.4, ToDb(0.25), 4.0), 2e-4);
+
+    // The end point (1, 0.5) dragged to (1, 1).
+    const auto x = static_cast<int32_t>(std::lround(pixelX(1.0)));
+    b.w.Down(x, static_cast<int32_t>(std::lround(pixelY(0.5))));
+    b.w.Move(x, static_cast<int32_t>(std::lround(pixelY(0.75))));
+    b.w.Move(x, static_cast<int32_t>(std::lround(pixelY(1.0))));
+    b.w.Up(x, static_cast<int32_t>(std::lround(pixelY(1.0))));
+    const YEnvelope& curve = m.m_followerStates[0].transform;
+    ASSERT_EQ(curve.PointCount(), 2);
+    EXPECT_NEAR(curve.Point(1).y, 1.0, 0.01);
+    b.w.Paint();
+    b.w.SavePng("compressor-transformation-dragged");
+    const std::vector<float> after = b.host.Play(100, [](int64_t) { return 0.8f; });
+    EXPECT_NEAR(after.back(), 0.8 * CompressorGain(0.8 * curve.Point(1).y, ToDb(0.25), 4.0), 1e-3);
+}
+
+// The meter history in its own editor while blocks run: gain reduction, input, side chain and
+// output as lines at their levels (amplitudes; the reduction as 1 + dB / 40 of its gain).
+TEST(YCompressorGraphs, MetersShowReductionInputSideChainAndOutput)
+{
+    Bench b;
+    YMultiFollowerCompressorModule& m = b.host.Module();
+    b.editor->SetVisible(false);
+    YGraphEditor* editor = new YGraphEditor(&b.w.window, YString("Meters"));
+    YStandardWindow::Place(*editor, 0, 0, 420, 420);
+    editor->Arrange();
+    b.graphs->AttachMeters(*editor);
+    YMetersLayer& meters = *b.graphs->GetMeters();
+    ASSERT_EQ(meters.GetTraceCount(), 4);
+    // A second set of graphs finds the module's sources and makes none.
+    YCompressorGraphs again(m);
+    YGraphEditor* second = new YGraphEditor(&b.w.window, YString("Meters2"));
+    again.AttachMeters(*second);
+    second->SetVisible(false);
+    // The first paint sizes the histories to the plot's width.
+    b.w.Paint();
+    const std::vector<float> out =
+        b.host.Play(400, [](int64_t t) { return (t / 32) % 2 == 0 ? 0.8f : -0.8f; },
+                    [](int64_t t) { return (t / 32) % 2 == 0 ? 0.3f : -0.3f; });
+    float outPeak = 0;
+    for (std::size_t i = out.size() - 512; i < out.size(); ++i)
+        outPeak = std::max(outPeak, std::fabs(out[i]));
+    ASSERT_LT(outPeak, 0.7f) << "the square wave is compressed";
+    const double expected[4] = {1.0 + ToDb(outPeak / 0.8) / 40.0, 0.8, 0.3, outPeak};
+    const auto pixelY = [&](double y) { return editor->GetWindowY() + editor->MapToPixelY(y); };
+    for (int32_t k = 0; k < 4; ++k)
+    {
+        SCOPED_TRACE(k);
+        const std::vector<YLayerPixels::Column> columns = YLayerPixels::Columns(b.w, *editor, meters.GetTrace(k));
+        // The newest pixels at the right.
+        const YLayerPixels::Column& newest = columns[columns.size() - 4];
+        ASSERT_TRUE(newest.Painted());
+        EXPECT_NEAR(newest.mean, pixelY(expected[k]), 4.0) << "value " << expected[k];
+    }
+    b.w.SavePng("compressor-meters");
 }
