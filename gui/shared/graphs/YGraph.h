@@ -10,10 +10,12 @@
 
 class YGraph;
 
-/// The argument of a graph element's changed event: the element whose value moved.
+/// The argument of a graph element's changed event: the element whose value moved and, for an
+/// element of several values (the bars of a bar graph), the index of the one that moved (-1: all).
 struct YGraphChangedArgs : YEventArgs
 {
     YGraph* graph = nullptr;
+    int32_t index = -1;
 };
 
 /// The X or Y mapping of a graph element: a coordinate c lies at the pixel (c + offset) x scale
