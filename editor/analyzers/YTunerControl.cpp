@@ -45,6 +45,21 @@ int32_t Rint(double x) noexcept
 {
     return static_cast<int32_t>(std::nearbyint(x));
 }
+
+// The face at a pixel width, narrowed until the text is at most limit wide (a width of 1 pixel
+// at the least); answers the text's width.
+int32_t SelectFittingFont(YFont& font, int32_t width, const YString& text, int32_t limit)
+{
+    SelectFont(font, 0, width);
+    int32_t measured = font.GetTextWidth(text);
+    for (int32_t round = 0; round < 4 && measured > limit && width > 1; ++round)
+    {
+        width = std::max(1, static_cast<int32_t>(static_cast<int64_t>(width) * limit / measured));
+        SelectFont(font, 0, width);
+        measured = font.GetTextWidth(text);
+    }
+    return measured;
+}
 } // namespace
 
 YColor IndexColor(int32_t index, uint8_t saturation, uint8_t value) noexcept
@@ -183,8 +198,6 @@ void YTunerControl::PaintNote(YDrawer& drawer, const YRect& inner, YColor style)
         return;
     const int32_t x1 = inner.left, y1 = inner.top, x2 = inner.right, y2 = inner.bottom;
     const int32_t w = x2 - x1 + 1;
-    SelectFont(m_noteFont, 0, w / 4);
-    SelectFont(m_smallFont, 0, w / 8);
     const int32_t mid = (y1 + y2) / 2, cx = (x1 + x2) / 2;
 
     YRect outline{x1, mid, x2, y2};
@@ -229,11 +242,17 @@ void YTunerControl::PaintNote(YDrawer& drawer, const YRect& inner, YColor style)
     frequency.FromDouble(f, 1);
     frequency.Append(YString::FromLiteral(" Hz"));
 
-    const int32_t x = 2 * w / 5;
+    // The note in the middle with the cents on the left and the frequency on the right, each
+    // third as wide as the control: the note's face (a quarter of the width per character) and
+    // the small face (an eighth) are narrowed until the note takes at most 2/5 of the width and
+    // the frequency fits its third, so the frequency is always shown. Only a control too small
+    // for any face puts note and cents side by side.
+    const int32_t x = 2 * w / 5, t = w / 3;
+    const int32_t noteWidth = SelectFittingFont(m_noteFont, w / 4, note, x);
+    const int32_t frequencyWidth = SelectFittingFont(m_smallFont, w / 8, frequency, std::min(x - 1, t - 2));
     const YRect top{x1, y1, x2, mid};
-    if (m_noteFont.GetTextWidth(note) <= x && m_smallFont.GetTextWidth(frequency) < x)
+    if (noteWidth <= x && frequencyWidth < x)
     {
-        const int32_t t = w / 3;
         drawer.AlignedTextOut(m_noteFont, top, note, kOneLineCentred, text, kAlphaBlend);
         YRect left{x1, y1, x1 + t, mid};
         if (k < 0)

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 // The tuner's display, the tuner fed by a host's blocks through the plug-in's analysis tap: the
 // note view of single sines, the string view of a chord, "Disabled" after a click.
@@ -90,6 +92,8 @@ TEST(YTunerControl, NoteViewShowsNoteCentsAndFrequencyOfSines)
         const char* note;
     };
     const Case cases[] = {{440.0, "A4"}, {445.0, "A4"}, {261.63, "C4"}, {430.0, "A4"}, {98.0, "G2"}};
+    // Per case, the columns of the frequency's light text in the top half's right third.
+    std::vector<int32_t> frequencyInk;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.hz);
@@ -110,6 +114,31 @@ TEST(YTunerControl, NoteViewShowsNoteCentsAndFrequencyOfSines)
         const int32_t w = inner.right - inner.left + 1, cx = (inner.left + inner.right) / 2;
         const int32_t l = std::max(b.control->ScaleLength(5), 1);
         const int32_t o = static_cast<int32_t>(std::nearbyint((w - 2 * l) * d));
+        // The cents in the left third and the frequency in the right third of the top half, in
+        // the light style colour, each inside its third.
+        const int32_t t = w / 3, mid = (inner.top + inner.bottom) / 2;
+        const auto inkColumns = [&](int32_t from, int32_t to) {
+            int32_t columns = 0, first = -1, last = -1;
+            for (int32_t px = from; px <= to; ++px)
+                for (int32_t py = inner.top; py < mid; ++py)
+                {
+                    const uint32_t p = b.w.Pixel(px, py);
+                    if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200)
+                    {
+                        ++columns, last = px, first = first < 0 ? px : first;
+                        break;
+                    }
+                }
+            return std::make_tuple(columns, first, last);
+        };
+        const auto [centsColumns, centsFirst, centsLast] = inkColumns(inner.left, inner.left + t);
+        EXPECT_GT(centsColumns, 5) << "the cents";
+        EXPECT_GT(centsFirst, inner.left);
+        const auto [hzColumns, hzFirst, hzLast] = inkColumns(inner.right - t, inner.right);
+        EXPECT_GT(hzColumns, 20) << "the frequency";
+        EXPECT_GT(hzFirst, inner.right - t);
+        EXPECT_LT(hzLast, inner.right);
+        frequencyInk.push_back(hzLast - hzFirst);
         // Near the bottom, below the note text.
         const int32_t row = inner.bottom - 3;
         const uint32_t colour = d < -0.02 ? 0x7F4040u : d <= 0.02 ? 0x3F7F4Bu : 0x3F647Fu;
@@ -128,6 +157,9 @@ TEST(YTunerControl, NoteViewShowsNoteCentsAndFrequencyOfSines)
             EXPECT_NEAR(first, cx - l + o, 1);
         }
     }
+    // Every frequency fills most of its third, narrowed where it is long.
+    for (int32_t ink : frequencyInk)
+        EXPECT_GT(ink, 400 / 3 / 2);
 }
 
 // A chord of the six strings, each a little off: the string view, a band per string, each sharp
