@@ -2,6 +2,7 @@
 
 #include "foundation/containers/YBufferPool.h"
 #include "foundation/core/YScopedLock.h"
+#include "kernels/filters/YBiquadPairHolder.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 
@@ -59,6 +60,7 @@ void YSideChainEqGraph::Update()
                 difference = true;
         }
     }
+    ++m_designGeneration;
     m_displayDirty = 1;
     if (m_reportChannelDifference != 0)
         m_channelDifference = processed && difference ? 1 : 0;
@@ -69,6 +71,56 @@ YSideChainEqGraph::YSideChainEqGraph()
     // Slopes up to "HP 72": the stored choices of the side-chain filter.
     m_slopeCount = 8;
     ReserveBlocks(kScratchLength);
+}
+
+namespace
+{
+
+// Copies a designed section into a running one that keeps its own pair holder.
+void CopyKeepingPairs(YBiquadFilter& to, const YBiquadFilter& from)
+{
+    std::unique_ptr<YBiquadPairHolder> holder = std::move(to.m_pairHolder);
+    to = from;
+    to.m_pairHolder = std::move(holder);
+}
+
+} // namespace
+
+void YSideChainEqGraph::ReserveDesign()
+{
+    if (m_running == nullptr)
+    {
+        m_running = std::make_unique<RunningDesign>();
+        YBiquadFilter::AllowPairs(m_running->highPass, kCascadeSections);
+        YBiquadFilter::AllowPairs(m_running->lowPass, kCascadeSections);
+    }
+    m_running->stages.reserve(m_stages.capacity());
+}
+
+void YSideChainEqGraph::TakeDesign()
+{
+    if (m_takenDesign == m_designGeneration && m_running != nullptr)
+        return;
+    if (m_running == nullptr)
+        ReserveDesign();
+    m_takenDesign = m_designGeneration;
+    RunningDesign& design = *m_running;
+    // Within the reserved room resizing only constructs stages.
+    if (design.stages.size() < static_cast<std::size_t>(m_stageCount))
+        design.stages.resize(static_cast<std::size_t>(m_stageCount));
+    for (int32_t i = 0; i < m_stageCount; ++i)
+        design.stages[static_cast<std::size_t>(i)] = m_stages[static_cast<std::size_t>(i)];
+    design.stageCount = m_stageCount;
+    design.parallel = m_parallel;
+    design.combinationMode = m_combinationMode;
+    design.highPassOn = m_highPassOn;
+    design.lowPassOn = m_lowPassOn;
+    design.highPassCount = m_highPassCount;
+    design.lowPassCount = m_lowPassCount;
+    for (int32_t i = 0; i < m_highPassCount; ++i)
+        CopyKeepingPairs(design.highPass[i], m_highPass[i]);
+    for (int32_t i = 0; i < m_lowPassCount; ++i)
+        CopyKeepingPairs(design.lowPass[i], m_lowPass[i]);
 }
 
 void YSideChainEqGraph::ReserveBlocks(int32_t maxBlockLength)
@@ -102,10 +154,11 @@ void YSideChainEqGraph::RunParallel(int32_t parity, YSideChainEqChannel& channel
 {
     // Every stage filters the same input; a stage that skips this channel contributes the input
     // itself. The sum builds in dst unless dst is the input, then in b.
+    RunningDesign& design = *m_running;
     float* sum = src != dst ? dst : b;
-    for (int32_t i = 0; i < m_stageCount; ++i)
+    for (int32_t i = 0; i < design.stageCount; ++i)
     {
-        EqStage& stage = m_stages[static_cast<std::size_t>(i)];
+        EqStage& stage = design.stages[static_cast<std::size_t>(i)];
         float* target = i == 0 ? sum : a;
         if (StageActs(stage, parity))
             YKernels::ProcessBiquadFloat(&stage.filter, &channel.bandStates[i], src, target, n);
@@ -116,8 +169,8 @@ void YSideChainEqGraph::RunParallel(int32_t parity, YSideChainEqChannel& channel
     }
     if (sum != dst)
         YVec::Copy(sum, dst, n);
-    if (m_combinationMode != 2)
-        YVec::MultiplyConstant(dst, static_cast<float>(1.0 / static_cast<double>(m_stageCount)), n);
+    if (design.combinationMode != 2)
+        YVec::MultiplyConstant(dst, static_cast<float>(1.0 / static_cast<double>(design.stageCount)), n);
 }
 
 void YSideChainEqGraph::ProcessChannel(int32_t channelIndex, YSideChainEqChannel& channel, const float* src,
@@ -129,20 +182,29 @@ void YSideChainEqGraph::ProcessChannel(int32_t channelIndex, YSideChainEqChannel
     // the inline room of 4, else the next power of two), so a design that shrinks and grows again
     // never reallocates, and a channel reserved for the largest design never allocates. New states
     // start at zero.
-    YSmallArray<YBiquadState, 4>& states = channel.bandStates;
-    if (states.Count() != m_stageCount)
+    if (m_running == nullptr)
     {
-        const int32_t wanted = m_stageCount <= 4 ? 4 : static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(m_stageCount)));
+        if (src != dst)
+            YVec::Copy(src, dst, n);
+        return;
+    }
+    RunningDesign& design = *m_running;
+    YSmallArray<YBiquadState, 4>& states = channel.bandStates;
+    const int32_t stageCount = design.stageCount;
+    if (states.Count() != stageCount)
+    {
+        const int32_t wanted =
+            stageCount <= 4 ? 4 : static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(stageCount)));
         if (states.Capacity() < wanted)
             states.SetCapacity(wanted);
         const int32_t old = states.Count();
-        states.Append(m_stageCount - old, YBiquadState{});
+        states.Append(stageCount - old, YBiquadState{});
     }
     const float* running = src;
-    if (m_stageCount >= 1)
+    if (design.stageCount >= 1)
     {
         const int32_t parity = ((channelIndex % 2) + 2) % 2;
-        if (m_parallel != 0 && m_combinationMode != 0)
+        if (design.parallel != 0 && design.combinationMode != 0)
         {
             if (n <= m_parallelScratchLength)
                 RunParallel(parity, channel, src, dst, n, m_parallelScratch.Data(),
@@ -159,27 +221,29 @@ void YSideChainEqGraph::ProcessChannel(int32_t channelIndex, YSideChainEqChannel
         }
         else
         {
-            EqStage& head = m_stages[0];
+            EqStage& head = design.stages[0];
             if (StageActs(head, parity))
                 YKernels::ProcessBiquadFloat(&head.filter, &states[0], src, dst, n);
             else if (src != dst)
                 YVec::Copy(src, dst, n);
-            for (int32_t i = 1; i < m_stageCount; ++i)
+            for (int32_t i = 1; i < design.stageCount; ++i)
             {
-                EqStage& stage = m_stages[static_cast<std::size_t>(i)];
+                EqStage& stage = design.stages[static_cast<std::size_t>(i)];
                 if (StageActs(stage, parity))
                     YKernels::ProcessBiquadFloat(&stage.filter, &states[i], dst, dst, n);
             }
         }
         running = dst;
     }
-    if (m_highPassOn != 0)
+    if (design.highPassOn != 0)
     {
-        YKernels::ProcessBiquadCascade(m_highPass, channel.highPassStates, m_highPassCount, running, dst, n, 1);
+        YKernels::ProcessBiquadCascade(design.highPass, channel.highPassStates, design.highPassCount, running,
+                                       dst, n, 1);
         running = dst;
     }
-    if (m_lowPassOn != 0)
-        YKernels::ProcessBiquadCascade(m_lowPass, channel.lowPassStates, m_lowPassCount, running, dst, n, 1);
+    if (design.lowPassOn != 0)
+        YKernels::ProcessBiquadCascade(design.lowPass, channel.lowPassStates, design.lowPassCount, running,
+                                       dst, n, 1);
     else if (running != dst)
         YVec::Copy(running, dst, n);
 }

@@ -6,6 +6,8 @@
 #include "kernels/filters/YBiquadState.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 struct YStoreContext;
 
@@ -44,18 +46,47 @@ public:
     /// allocates.
     void ReserveBlocks(int32_t maxBlockLength);
 
+    /// Makes the running design (see TakeDesign) with room for the largest design CreateBands
+    /// reserved. An owner calls it once the equalizer is switched on; an equalizer that is never
+    /// used keeps no second design. Set-up or state load only: allocates.
+    void ReserveDesign();
+
+    /// Takes the current design (stages, combination, cutoff cascades) as the one ProcessChannel
+    /// runs, when it changed since the last take. The caller holds the lock: between takes the
+    /// running design is the audio thread's own, so a block that finds the lock busy keeps
+    /// filtering with the design it had. Audio thread; never waits, allocates only when
+    /// ReserveDesign was not called or the stages outgrow what it reserved.
+    void TakeDesign();
+
     /// Zeroes every state of one channel (the states stay allocated). Audio thread; never
     /// allocates, never waits.
     static void ResetChannel(YSideChainEqChannel& channel) noexcept;
 
     /// Filters n floats of the channel channelIndex from src into dst (src may be dst; the result is
-    /// always in dst): the stages in series, or in parallel when the model allows it and its
+    /// always in dst) through the design last taken (TakeDesign; none before the first take): the
+    /// stages in series, or in parallel when the model allows it and its
     /// combination mode asks, then the high-pass and the low-pass cascade. The channel's states are
     /// sized to the stages first (allocating only when they outgrow their room, see ReserveChannel).
     /// Audio thread; never waits (blocks longer than the scratch in parallel take pooled buffers).
     void ProcessChannel(int32_t channelIndex, YSideChainEqChannel& channel, const float* src, float* dst, int32_t n);
 
 private:
+    // What the audio thread runs: a copy of the design made by TakeDesign. The cascades keep pair
+    // holders of their own, so they run as the designed cascades would.
+    struct RunningDesign
+    {
+        std::vector<EqStage> stages;
+        int32_t stageCount = 0;
+        uint8_t parallel = 0;
+        int32_t combinationMode = 0;
+        uint8_t highPassOn = 0;
+        uint8_t lowPassOn = 0;
+        YBiquadFilter highPass[kCascadeSections];
+        int32_t highPassCount = 0;
+        YBiquadFilter lowPass[kCascadeSections];
+        int32_t lowPassCount = 0;
+    };
+
     void RunParallel(int32_t parity, YSideChainEqChannel& channel, const float* src, float* dst, int32_t n,
                      float* a, float* b) noexcept;
 
@@ -63,4 +94,8 @@ private:
     // samples: one stage's output and the running sum.
     YFloatArray m_parallelScratch;
     int32_t m_parallelScratchLength = 0;
+    std::unique_ptr<RunningDesign> m_running;
+    // Raised by every Update (under the lock); the running design was taken at m_takenDesign.
+    uint32_t m_designGeneration = 1;
+    uint32_t m_takenDesign = 0;
 };

@@ -140,7 +140,10 @@ void YSideChainFilter::Serialize(const YStoreContext& context, bool withFrequenc
     StoreBool(node, "ThreePhaseFiltering", m_threePhase, save);
     StoreBool(node, "SideChainEqEnabled", m_eqEnabled, save);
     if (m_eqEnabled)
+    {
         m_eq.SerializeGraph(context.Nested(node.GetOrAddSubItem(YString::FromLiteral("SideChainEq"))));
+        m_eq.ReserveDesign();
+    }
 }
 
 void YSideChainFilter::Setup(double sampleRate) noexcept
@@ -225,6 +228,8 @@ void YSideChainFilter::ReserveBlocks(int32_t maxBlockLength)
         m_phaseScratch.SetCount(3 * m_phaseScratchLength);
     }
     m_eq.ReserveBlocks(maxBlockLength);
+    if (m_eqEnabled)
+        m_eq.ReserveDesign();
 }
 
 void YSideChainFilter::RebuildEq()
@@ -275,15 +280,18 @@ void YSideChainFilter::Process(YSideChainChannel& channel, const float* src, flo
         if (channel.eqState == nullptr)
             channel.eqState = std::make_unique<YSideChainEqChannel>();
         // The equalizer's lock is only tried: while the editor holds it (an edit, a paint's copy
-        // of the stages, a rebuild it carries out), this block's detector signal passes the
-        // equalizer unchanged, and a due rebuild waits for the next block.
-        const YTryLock lock(m_eq.m_lock);
-        if (lock.Held())
+        // of the stages, a rebuild it carries out), this block filters with the design it already
+        // runs, and a due rebuild waits for a later block.
         {
-            m_eq.RebuildIfDue();
-            m_eq.ProcessChannel(0, *channel.eqState, source, dst, n);
-            source = dst;
+            const YTryLock lock(m_eq.m_lock);
+            if (lock.Held())
+            {
+                m_eq.RebuildIfDue();
+                m_eq.TakeDesign();
+            }
         }
+        m_eq.ProcessChannel(0, *channel.eqState, source, dst, n);
+        source = dst;
     }
     if (allowThreePhase && m_threePhase)
     {

@@ -43,6 +43,7 @@ double ResponseDb(YSideChainEqGraph& eq, double frequency, int32_t channelIndex 
         x[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(2.0 * kPi * frequency * i / kRate));
     if (eq.m_recompute.exchange(0) != 0)
         eq.Update();
+    eq.TakeDesign();
     YSideChainEqChannel channel;
     eq.ProcessChannel(channelIndex, channel, x.data(), x.data(), n);
     double sum = 0.0;
@@ -130,6 +131,7 @@ TEST(YSideChainEqGraphTest, NothingToRunCopiesOrLeavesTheBlock)
     EqFilter f;
     f.Band(3).m_enabled = 0;
     f.Eq().Update();
+    f.Eq().TakeDesign();
     ASSERT_EQ(f.Eq().StageCount(), 0);
     std::vector<float> src = {0.5f, -0.25f, 1.0f}, dst(3, 9.0f);
     YSideChainEqChannel channel;
@@ -161,6 +163,7 @@ TEST(YSideChainEqGraphTest, ChannelSwitchesInSerialAndParallelOperation)
     f.Eq().m_recompute = 1;
     EXPECT_NEAR(ResponseDb(f.Eq(), 100.0, 0), 20.0 * std::log10(2.0), 0.05);
     f.Eq().m_combinationMode = 1;
+    f.Eq().m_recompute = 1;
     EXPECT_NEAR(ResponseDb(f.Eq(), 100.0, 0), 0.0, 0.05) << "the averaged sum";
 }
 
@@ -171,6 +174,7 @@ TEST(YSideChainEqGraphTest, StatesFollowTheStageCount)
     band.m_type = YBiquadFilter::kLowPass;
     band.m_order = 3;
     f.Eq().Update();
+    f.Eq().TakeDesign();
     ASSERT_EQ(f.Eq().StageCount(), 4);
     YSideChainEqChannel channel;
     std::vector<float> x(64, 0.5f);
@@ -179,6 +183,7 @@ TEST(YSideChainEqGraphTest, StatesFollowTheStageCount)
     EXPECT_EQ(channel.bandStates.Capacity(), 4);
     band.m_order = 4;
     f.Eq().Update();
+    f.Eq().TakeDesign();
     f.Eq().ProcessChannel(0, channel, x.data(), x.data(), 64);
     EXPECT_EQ(channel.bandStates.Count(), 5);
     EXPECT_EQ(channel.bandStates.Capacity(), 8);
@@ -303,22 +308,34 @@ TEST(YSideChainEqGraphTest, SetupBelowOneHertzLeavesTheEqualizerAsItWas)
     EXPECT_NEAR(ResponseDb(tried.Eq(), centre), 9.0, 0.05);
 }
 
-// While another thread holds the equalizer's lock, a block neither waits for it nor rebuilds:
-// the detector signal passes the equalizer unchanged and the due rebuild stays due; the first
-// block after the lock is free rebuilds and boosts.
+// While another thread holds the equalizer's lock, a block neither waits for it nor rebuilds: the
+// detector signal keeps the filtering the block already ran (not an unfiltered pass) and the due
+// rebuild stays due; the first block after the lock is free rebuilds and follows the edit.
 TEST(YSideChainEqGraphTest, BlocksOnlyTryTheEqualizersLock)
 {
     EqFilter f;
     YCriticalSection lock;
     f.Eq().m_lock = &lock;
-    f.Band(3).m_y = 12.0;
-    f.Band(3).Remember();
-    f.Eq().m_recompute = 1;
-    const double centre = std::pow(10.0, f.Band(3).m_x);
+    EqBand& band = f.Band(3);
+    const double centre = std::pow(10.0, band.m_x);
     const int32_t n = 48000;
     std::vector<float> sine(static_cast<std::size_t>(n));
     for (int32_t i = 0; i < n; ++i)
         sine[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(2.0 * kPi * centre * i / kRate));
+    // The level in dB of the second half of one block run through the filter.
+    YSideChainChannel channel{};
+    auto blockDb = [&] {
+        std::vector<float> x = sine;
+        f.filter.Process(channel, x.data(), x.data(), n, true);
+        float peak = 0.0f;
+        for (int32_t i = n / 2; i < n; ++i)
+            peak = std::max(peak, std::fabs(x[static_cast<std::size_t>(i)]));
+        return 20.0 * std::log10(peak);
+    };
+    band.m_y = 12.0;
+    band.Remember();
+    f.Eq().m_recompute = 1;
+    EXPECT_NEAR(blockDb(), 12.0, 0.05);
 
     std::promise<void> held, done;
     std::thread holder([&] {
@@ -328,18 +345,14 @@ TEST(YSideChainEqGraphTest, BlocksOnlyTryTheEqualizersLock)
         lock.Leave();
     });
     held.get_future().wait();
-    std::vector<float> x = sine;
-    YSideChainChannel channel{};
-    f.filter.Process(channel, x.data(), x.data(), n, true);
-    EXPECT_EQ(x, sine) << "the busy equalizer is passed";
+    band.m_y = -12.0;
+    band.Remember();
+    f.Eq().m_recompute = 1;
+    EXPECT_NEAR(blockDb(), 12.0, 0.05) << "the busy equalizer keeps the design it ran";
     EXPECT_EQ(f.Eq().m_recompute.load(), 1) << "the rebuild stays due";
     done.set_value();
     holder.join();
 
-    f.filter.Process(channel, x.data(), x.data(), n, true);
+    EXPECT_NEAR(blockDb(), -12.0, 0.1);
     EXPECT_EQ(f.Eq().m_recompute.load(), 0);
-    float peak = 0.0f;
-    for (int32_t i = n / 2; i < n; ++i)
-        peak = std::max(peak, std::fabs(x[static_cast<std::size_t>(i)]));
-    EXPECT_NEAR(20.0 * std::log10(peak), 12.0, 0.05);
 }
