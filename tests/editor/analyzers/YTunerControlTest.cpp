@@ -374,8 +374,12 @@ TEST_F(YTunerSettingsWindowTest, RightClickOpensTheWindowWhichClampsTheRecord)
 
     window->CloseWindowNow();
     EXPECT_FALSE(window->IsWindowVisible());
+    // A while later the pointer comes back over the control and clicks again.
+    b.w.Wait(1000);
+    b.w.Move(200, 80);
     b.w.RightClick(200, 80);
     EXPECT_EQ(b.control->GetSettingsWindow(), window) << "the window is kept";
+    EXPECT_TRUE(window->IsWindowVisible()) << "and shown again";
 }
 
 // A preset keeps the whole record; loading one with "HighAccuracy" off sets the monophonic tuner up
