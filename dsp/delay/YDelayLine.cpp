@@ -169,6 +169,26 @@ void YDelayLine::ExchangeRun(const float* src, float* dst, int32_t n) noexcept
         m_position -= m_length;
 }
 
+void YDelayLine::SwapRun(float* x, int32_t n) noexcept
+{
+    const auto swap = [](float* __restrict ring, float* __restrict values, int32_t count) {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const float stored = ring[i];
+            ring[i] = values[i];
+            values[i] = stored;
+        }
+    };
+    float* ring = m_buffer.Data();
+    const int32_t first = n < m_length - m_position ? n : m_length - m_position;
+    swap(ring + m_position, x, first);
+    if (first < n)
+        swap(ring, x + first, n - first);
+    m_position += n;
+    if (m_position >= m_length)
+        m_position -= m_length;
+}
+
 void YDelayLine::ExchangeSamples(const float* src, float* dst, int32_t n) noexcept
 {
     float* ring = m_buffer.Data();
@@ -241,6 +261,12 @@ void YDelayLine::ProcessInPlace(float* x, int32_t n)
 {
     if (m_requestedLength <= 0 || n <= 0)
         return;
+    // A block no longer than the ring trades places with it in one pass, without a scratch copy.
+    if (m_length >= n)
+    {
+        SwapRun(x, n);
+        return;
+    }
     int32_t pieceLength = 0;
     if (n >= kLargePiece && m_length >= kLargePiece)
         pieceLength = kLargePiece;

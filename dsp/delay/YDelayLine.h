@@ -90,6 +90,9 @@ private:
     // Reads n values from the ring at the position (wrapping at the length) into dst, then writes the
     // n values of src in their place and advances the position. n is at most the length.
     void ExchangeRun(const float* src, float* dst, int32_t n) noexcept;
+    // Swaps the n values of x with the ring's from the position (wrapping at the length) and
+    // advances the position. n is at most the length.
+    void SwapRun(float* x, int32_t n) noexcept;
     // Exchanges every sample with the ring one at a time (short delays).
     void ExchangeSamples(const float* src, float* dst, int32_t n) noexcept;
 
