@@ -35,6 +35,8 @@ double MovingMeanRunOf(float* ring, const float* src, float* dst, int32_t n, dou
             _mm256_storeu_ps(dst + j, mean);
     }
     // The rest takes the SSE2 form's steps from the running sum, as the whole block would have.
+    if (j == n)
+        return _mm_cvtsd_f64(sums);
     return YKernelsSse2::MovingMeanRun(ring + j, src + j, dst + j, n - j, _mm_cvtsd_f64(sums), inverseLength,
                                        Floor ? 1 : 0);
 }

@@ -156,8 +156,9 @@ float FiniteCopyMagnitudes(float* dst, float* levels, const float* src, int32_t 
             _mm256_storeu_ps(dst + i, _mm256_and_ps(finite, x));
             peak = _mm256_max_ps(peak, _mm256_and_ps(finite, a));
         }
-    const float rest = YKernelsSse2::FiniteCopyMagnitudes(dst + i, levels != nullptr ? levels + i : nullptr, src + i,
-                                                          n - i, k);
+    const float rest = i < n ? YKernelsSse2::FiniteCopyMagnitudes(dst + i, levels != nullptr ? levels + i : nullptr,
+                                                                  src + i, n - i, k)
+                             : 0.0f;
     const __m128 half = _mm_max_ps(_mm256_castps256_ps128(peak), _mm256_extractf128_ps(peak, 1));
     const __m128 pair = _mm_max_ps(half, _mm_movehl_ps(half, half));
     const __m128 one = _mm_max_ss(pair, _mm_shuffle_ps(pair, pair, 1));
@@ -177,7 +178,8 @@ void SumOfSquaresFloored(float* dst, const float* first, const float* second, in
         v = _mm256_and_ps(v, _mm256_cmp_ps(v, v, _CMP_ORD_Q));
         _mm256_storeu_ps(dst + i, _mm256_max_ps(v, f));
     }
-    YKernelsSse2::SumOfSquaresFloored(dst + i, first + i, second + i, n - i, k, floor);
+    if (i < n)
+        YKernelsSse2::SumOfSquaresFloored(dst + i, first + i, second + i, n - i, k, floor);
 }
 
 } // namespace YKernelsAvx2
