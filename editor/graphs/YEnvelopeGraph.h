@@ -167,6 +167,16 @@ public:
     bool StoreState(YXMLNode& node) override;
     void LoadState(YXMLNode& node) override;
 
+    // Envelope presets (`YEnvelopeGraphPresets.cpp`).
+    /// The envelope and its ranges ("minx", "maxx", "miny", "maxy") into the preset; true.
+    bool SavePreset(YXMLNode& element, const YString& name, const YString& info) override;
+    /// The envelope from the preset (its own stored ranges; the four attributes are not read),
+    /// then the change notification; true.
+    bool LoadPreset(YXMLNode& element) override;
+    /// The preset's preview: a 48 x 48 (style-scaled) picture, transparent in the editor's style
+    /// colour 4 inside a faint frame, with the preset's curve traced over it.
+    YSharedCaption GetPresetPicture(YXMLNode& element, YControl& editor);
+
 private:
     void ApplyGridUnits(YGraphLayerOwner& owner);
     void DeleteOwnedEnvelope() noexcept;

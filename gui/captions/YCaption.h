@@ -171,6 +171,8 @@ public:
     uint8_t GetImageOpacity() const noexcept { return m_imageOpacity; }
     int32_t GetImageColorIndex() const noexcept { return m_imageColorIndex; }
     int32_t GetImageKind() const noexcept { return m_imageKind; }
+    /// The bitmap of image kind 0 (set or owned), or null.
+    const YBitmap* GetBitmap() const noexcept { return m_imageKind == kBitmapImage ? m_bitmap : nullptr; }
     /// The icon or bitmap number of image kinds 2 and 3.
     int32_t GetImageNumber() const noexcept { return m_imageNumber; }
     /// The standard icon shown, or -1 when the caption shows none.
