@@ -195,6 +195,16 @@ void YPresetBar::OnPresets(YControlEventArgs& args)
     });
 }
 
+void YPresetBar::ConnectPresetsButton(YButton& button)
+{
+    button.GetClickEvent().AddListener(this, &YPresetBar::OnPresets);
+}
+
+void YPresetBar::ConnectRandomizeButton(YButton& button)
+{
+    button.GetClickEvent().AddListener(this, &YPresetBar::OnRandomize);
+}
+
 void YPresetBar::OnMenu(YControlEventArgs& args)
 {
     Guarded(args, [&] {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class YButton;
 class YControl;
 class YPresetManager;
 struct YControlEventArgs;
@@ -43,6 +44,10 @@ public:
     /// "Random": new settings mixed from the presets (bind: the click runs it), as the text
     /// "Random" with textCaption, else its icon.
     YToolbarButton* CreateRandomButton(YControl& parent, bool textCaption, bool bind);
+    /// Makes a button of the editor's own a Presets button (its click as the bar's Presets
+    /// button's) or a randomize button (the "Random" mix).
+    void ConnectPresetsButton(YButton& button);
+    void ConnectRandomizeButton(YButton& button);
 
     /// The preset menu over control: the root's first 100 presets (choosing one applies it, the
     /// current preset stays), "Add", "Presets" and with editEntry "Edit". Returns 0 when done, 1 to

@@ -215,6 +215,12 @@ void YSignalGenerator::RequestRender(bool reanalyse)
     }
 }
 
+void YSignalGenerator::RequestUpdate()
+{
+    MarkChanged(false);
+    RequestRender(false);
+}
+
 void YSignalGenerator::LimitCounts() noexcept
 {
     StepItemCount = std::clamp(StepItemCount, 1, kMaxStepItems);

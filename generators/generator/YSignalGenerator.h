@@ -105,6 +105,9 @@ public:
     /// Posted (under the library-wide lock, once while pending) when a change made away from the
     /// audio thread asks the owner or the editors for a render.
     YEvent<YSignalGeneratorEventArgs>& RenderRequestedEvent() noexcept { return m_renderRequestedEvent; }
+    /// An editor's change while the settings are published as host parameters: marks them
+    /// changed (no rebuild) and posts the render request once while one is pending.
+    void RequestUpdate();
 
     /// Re-renders the table from the active settings under the generator's lock, sets the guard
     /// points (wrapping with Interpolate10, holding the ends without), clears the changed flag and

@@ -5,6 +5,8 @@
 #include "gui/menus/YMenu.h"
 #include "runtime/xml/YXMLEntityTable.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -21,6 +23,11 @@ YSharedCaption RowCaption(const YString& markup)
 YMenuItem::YMenuItem(const YString& name, const YString& description, int32_t icon, uint64_t value)
     : YPlainListItem(RowCaption(BuildCaptionMarkup(name, description, icon))), m_name(name),
       m_description(description), m_icon(icon), m_value(value)
+{
+}
+
+YMenuItem::YMenuItem(YSharedCaption caption, uint64_t value)
+    : YPlainListItem(std::move(caption)), m_icon(-1), m_value(value)
 {
 }
 

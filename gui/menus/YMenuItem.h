@@ -25,6 +25,8 @@ class YMenuItem : public YEventListener, public YPlainListItem
 public:
     /// A row; icon -1 shows none, else a standard icon number.
     YMenuItem(const YString& name, const YString& description, int32_t icon, uint64_t value);
+    /// A row showing a caption of the caller's (taken over) with the value.
+    YMenuItem(YSharedCaption caption, uint64_t value);
     ~YMenuItem() override;
     YMenuItem(const YMenuItem&) = delete;
     YMenuItem& operator=(const YMenuItem&) = delete;
