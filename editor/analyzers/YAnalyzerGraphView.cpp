@@ -59,6 +59,11 @@ YAnalyzerGraphView::YAnalyzerGraphView(YMBAnalyzer& analyzer) : m_analyzer(analy
     m_comparison = std::make_unique<YComparisonLayer>(&analyzer, settings.comparison.values);
     m_comparison->SetName(YString("Comparison"));
     bind(*m_comparison);
+    // The sonogram has no smoothing and holds no peaks.
+    m_sonogram = std::make_unique<YSonogramLayer>(analyzer);
+    bind(*m_sonogram);
+    m_sonogram->View().smoothing = nullptr;
+    m_sonogram->SetDecay(nullptr);
 }
 
 YAnalyzerGraphView::~YAnalyzerGraphView()
@@ -85,6 +90,8 @@ void YAnalyzerGraphView::AttachGraphEditor(YGraphEditor& editor)
     for (auto& plot : m_plots)
         editor.AddGraph(*plot, true);
     editor.AddGraph(*m_comparison, false);
+    // Attached last, painted first: beneath the curves.
+    editor.AddGraph(*m_sonogram, false);
     editor.SetXRange(std::log10(kLowestFrequency), std::log10(kHighestFrequency));
     editor.SetXFormatter(FormatLogFrequency);
     editor.SetXGrid(&m_frequencyGrid);
@@ -124,6 +131,8 @@ void YAnalyzerGraphView::ApplySettings()
     m_comparison->SetFlag(YGraphLayer::kVisible, settings.comparisonEnable);
     m_comparison->ApplyStyle(settings.comparisonStyle);
     m_comparison->SetOwnColor(settings.comparisonStyle.color0);
+    m_sonogram->SetFlag(YGraphLayer::kVisible, settings.sonogramEnabled);
+    m_sonogram->SetOpacity(m_analyzer.GetAlpha(0) * settings.sonogramAlpha);
     m_editor->Invalidate();
 }
 

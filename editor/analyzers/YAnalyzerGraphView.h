@@ -20,7 +20,8 @@ struct YControlEventArgs;
 /// range from its floor to 0 dB on a decibel grid in steps of 10, whose view lives in the
 /// analyzer's "Zoom" record, and which shows the analyzer's eight plots (each accumulator kind
 /// "AP0" to "AP3" whose plot is on, for the first channel and, with left and right analysed, the
-/// second) and its comparison curve when that is on, in their curve styles. Before each paint the
+/// second) and its comparison curve when that is on, in their curve styles, over its sonogram
+/// while that is on. Before each paint the
 /// shown plots update their spectra under the analyzer's analysis lock (never the owner's lock,
 /// which the audio thread tries for every block's events); the largest becomes the
 /// shared peak reference they normalise by, and in decibels the display maximum. The view is owned
@@ -48,6 +49,7 @@ public:
     /// Plot (channel, kind): index channel + 2 x kind.
     YSpectrumCurveLayer& GetPlot(int32_t channel, int32_t kind) noexcept { return *m_plots[channel + 2 * kind]; }
     YComparisonLayer& GetComparison() noexcept { return *m_comparison; }
+    YSonogramLayer& GetSonogram() noexcept { return *m_sonogram; }
 
 private:
     void UpdateDisplayMaximum(YControlEventArgs&);
@@ -58,6 +60,7 @@ private:
     YGraphEditor* m_editor = nullptr;
     std::unique_ptr<YSpectrumCurveLayer> m_plots[kPlotCount];
     std::unique_ptr<YComparisonLayer> m_comparison;
+    std::unique_ptr<YSonogramLayer> m_sonogram;
     float m_peakReference = 0;
     YFrequencyGrid m_frequencyGrid{20, 20000};
     YGraphGrid m_levelGrid;

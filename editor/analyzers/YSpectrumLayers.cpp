@@ -13,6 +13,8 @@
 #include "graphics/text/YTextLayout.h"
 #include "gui/shared/graphs/YGraphLayerOwner.h"
 #include "gui/shared/graphs/YRainbowColors.h"
+#include "foundation/core/YScopedLock.h"
+#include "graphics/raster/YBitmap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -432,4 +434,112 @@ void YComparisonLayer::ComputeCurve(float* destination)
         std::copy(m_source, m_source + kBins, destination);
     else
         std::fill(destination, destination + kBins, 0.0f);
+}
+
+YSonogramLayer::YSonogramLayer(YMBAnalyzer& analyzer)
+{
+    SetAnalyzer(&analyzer);
+    SetName(YString::FromLiteral("Sonogram"));
+}
+
+YSonogramLayer::~YSonogramLayer() = default;
+
+void YSonogramLayer::ComputeCurve(float* destination)
+{
+    m_analyzer->ComputeSpectrum(m_analyzer->Channel(0), destination, 0, m_view.Deharmonize());
+}
+
+bool YSonogramLayer::Rendering::SameAs(const Rendering& o) const noexcept
+{
+    const auto near = [](double a, double b) { return std::fabs(a - b) < 1e-10; };
+    return width == o.width && height == o.height && std::equal(colours, colours + 5, o.colours) &&
+           near(slope, o.slope) && near(gain, o.gain) && near(viewMin, o.viewMin) && near(viewMax, o.viewMax) &&
+           near(floor, o.floor);
+}
+
+void YSonogramLayer::RenderRow(int32_t row)
+{
+    YBitmap& strip = *m_strips[static_cast<std::size_t>(row / kStripRows)];
+    const int32_t width = m_rendering.width;
+    // The same size only marks the strip changed.
+    strip.SetSize(YSize{width, kStripRows});
+    const YSonogramHistory& history = m_analyzer->Sonogram();
+    std::copy(history.Row(row), history.Row(row) + kBins, m_curve);
+    m_analyzer->ApplyWeighting(m_curve);
+    m_view.PostProcess(m_curve);
+    std::copy(m_curve, m_curve + kBins, m_displayCurve);
+    YSpectrumAnalyzer::SpectrumToDecibels(m_displayCurve, kBins);
+    YSonogramHistory::ToColorScale(m_displayCurve, kBins, m_rendering.floor);
+    m_rowPixels.resize(static_cast<std::size_t>(width));
+    YSonogramHistory::RenderPixels(m_displayCurve, width, m_rendering.viewMin, m_rendering.viewMax,
+                                   m_rendering.colours, m_rowPixels.data());
+    YColor* pixels = strip.GetPixels() + static_cast<std::ptrdiff_t>(row % kStripRows) * width;
+    for (int32_t j = 0; j < width; ++j)
+        pixels[j] = YColor(m_rowPixels[static_cast<std::size_t>(j)]);
+    ++m_rendered;
+}
+
+void YSonogramLayer::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
+{
+    m_blits = 0;
+    m_rendered = 0;
+    const YRect& plot = owner.GetGraphRect();
+    if (m_analyzer == nullptr || plot.IsEmpty())
+        return;
+    YSonogramHistory& history = m_analyzer->Sonogram();
+    history.MoveInPending();
+
+    YScopedLock hold(m_analyzer->GetAnalysisLock());
+    Rendering now;
+    now.slope = m_view.Slope();
+    now.gain = m_view.Gain();
+    now.viewMin = m_x.ToCoordinate(plot.left);
+    now.viewMax = m_x.ToCoordinate(plot.right);
+    now.floor = m_analyzer->Floor();
+    now.width = plot.right - plot.left + 1;
+    now.height = plot.bottom - plot.top + 1;
+    const YColor* palette = m_analyzer->Settings().sonogramColors.colors;
+    for (int32_t i = 0; i < 5; ++i)
+        now.colours[i] = palette[i].Value();
+    int32_t row = 0;
+    if (!now.SameAs(m_rendering))
+    {
+        m_rendering = now;
+        if (history.RingLength() != now.height)
+            history.Resize(now.height);
+        m_strips.resize(static_cast<std::size_t>(history.StripCount()));
+        for (std::unique_ptr<YBitmap>& strip : m_strips)
+            if (!strip)
+                strip = std::make_unique<YBitmap>();
+        for (int32_t r = 0; r < history.RingLength(); ++r)
+            RenderRow(r);
+        while (history.NextRowToRender(row))
+        {
+        }
+    }
+    else
+        while (history.NextRowToRender(row))
+            RenderRow(row);
+
+    YColor style;
+    drawer.GetStyleColor(style, 1);
+    const auto alpha = static_cast<uint8_t>(
+        ((static_cast<uint32_t>(static_cast<int32_t>(GetOpacity() * 255.0f) & 0xFF) + 1) * style.Alpha()) >> 8);
+    // The oldest row at the top: the rows from the write position to the end, then from the start,
+    // in runs that stay inside one strip.
+    const int32_t length = history.RingLength(), w = history.WritePosition();
+    int32_t y = plot.top;
+    const auto pass = [&](int32_t from, int32_t to) {
+        while (from < to)
+        {
+            const int32_t n = std::min(to - from, kStripRows - from % kStripRows);
+            drawer.BitBlt(YRect{plot.left, y, plot.right, y + n - 1}, *m_strips[static_cast<std::size_t>(from / kStripRows)],
+                          YPoint{0, from % kStripRows}, alpha, kAlphaBlend);
+            ++m_blits;
+            y += n;
+            from += n;
+        }
+    };
+    pass(w, length);
+    pass(0, w);
 }

@@ -5,6 +5,10 @@
 #include "gui/shared/graphs/YGraph.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class YBitmap;
 
 class YMBAnalyzer;
 class YSmoothingBank;
@@ -154,4 +158,48 @@ public:
 
 private:
     const float* m_source;
+};
+
+/// The analyzer's sonogram: the recent spectra of its first channel as a picture that scrolls
+/// upward, one pixel row per analysed frame (the newest at the bottom), frequency across on the
+/// display axis, level as colour through the analyzer's five "Colors" from its floor up to 0 dB.
+/// The analyzer's history keeps the raw rows as high as the plot; each paint moves the waiting
+/// rows in and renders the new ones into strips of 64 rows, and renders every row again when the
+/// plot's size, the view, the slope, the gain, the floor or the colours changed.
+///
+/// GUI thread: the paint takes the history's lock only to move the waiting rows, and renders
+/// under the analysis lock (weighting and settings), which the audio thread never takes.
+class YSonogramLayer : public YSpectrumLayer
+{
+public:
+    static constexpr int32_t kStripRows = 64;
+
+    explicit YSonogramLayer(YMBAnalyzer& analyzer);
+    ~YSonogramLayer() override;
+
+    /// Channel 0's current spectrum (kind 0) with the bound "Deharmonize".
+    void ComputeCurve(float* destination) override;
+    void Paint(YGraphLayerOwner& owner, YDrawer& drawer) override;
+
+    int32_t GetStripCount() const noexcept { return static_cast<int32_t>(m_strips.size()); }
+    /// The blits of the last paint.
+    int32_t GetBlitCount() const noexcept { return m_blits; }
+    /// Rows rendered by the last paint.
+    int32_t GetRenderedRows() const noexcept { return m_rendered; }
+
+private:
+    struct Rendering
+    {
+        double slope = 0, gain = 0, viewMin = 0, viewMax = 0, floor = 0;
+        int32_t width = -1, height = -1;
+        uint32_t colours[5] = {};
+        bool SameAs(const Rendering& other) const noexcept;
+    };
+    void RenderRow(int32_t row);
+
+    Rendering m_rendering;
+    std::vector<std::unique_ptr<YBitmap>> m_strips;
+    std::vector<uint32_t> m_rowPixels;
+    int32_t m_blits = 0;
+    int32_t m_rendered = 0;
 };

@@ -269,3 +269,65 @@ TEST(YSpectrumLayers, PaintsWhileBlocksRunWithoutHoldingTheirEvents)
     EXPECT_NEAR(b.view.GetDisplayMaximum(), 20.0 * std::log10(0.25), 1.0);
     b.w.SavePng("analyzer-plots-while-blocks-run");
 }
+
+// The sonogram under the plots: a 1 kHz sine of amplitude 0.5 (-12 dB in the display spectrum,
+// 0.8 of the -60..0 dB colour scale, the top colour) paints its column from the bottom up, one row
+// per analysed frame, while the columns far from it keep the floor's transparent colour; silence
+// scrolls the band up by its frames; a new top colour renders every row again.
+TEST(YSpectrumLayers, SonogramScrollsTheSpectraUpwardInThePalette)
+{
+    Bench b;
+    YAnalyzerSettings& s = b.host.analyzer->Settings();
+    s.sonogramEnabled = true;
+    s.sonogramAlpha = 1.0f;
+    for (bool& on : s.plotEnabled)
+        on = false;
+    b.host.analyzer->SetAlpha(1.0f, 1.0f);
+    b.host.analyzer->ApplySettings(true);
+    b.view.ApplySettings();
+    YSonogramLayer& sonogram = b.view.GetSonogram();
+    // The first paint sizes the history to the plot.
+    b.w.Paint();
+    const YRect plot = b.Plot();
+    const int32_t height = plot.bottom - plot.top + 1;
+    EXPECT_EQ(sonogram.GetStripCount(), (height + 63) / 64);
+    EXPECT_EQ(sonogram.GetRenderedRows(), height);
+    EXPECT_LE(sonogram.GetBlitCount(), (height + 63) / 64 + 2);
+
+    b.host.Play(64, YAnalyzerTapHost::Sine(0.5, 1000.0), YAnalyzerTapHost::Sine(0.5, 1000.0));
+    const auto sine = static_cast<int32_t>(std::lround(b.PixelX(Bench::Axis(1000.0)))) - plot.left;
+    const auto far = static_cast<int32_t>(std::lround(b.PixelX(Bench::Axis(100.0)))) - plot.left;
+    std::vector<YLayerPixels::Column> columns = YLayerPixels::Columns(b.w, *b.editor, sonogram);
+    EXPECT_LT(sonogram.GetRenderedRows(), height) << "only the new rows are rendered";
+    const YLayerPixels::Column band = columns[static_cast<std::size_t>(sine)];
+    ASSERT_TRUE(band.Painted());
+    EXPECT_EQ(band.last, plot.bottom - plot.top) << "the newest row at the bottom";
+    const int32_t rows = band.last - band.first + 1;
+    EXPECT_NEAR(rows, 64 * 512 / 1024, 4) << "a row per frame";
+    // Channel by channel near a colour (the style's alpha and the grid lines mix in a little).
+    const auto near = [](uint32_t p, uint32_t c) {
+        for (int32_t shift = 0; shift < 24; shift += 8)
+            if (std::abs(static_cast<int32_t>((p >> shift) & 0xFF) - static_cast<int32_t>((c >> shift) & 0xFF)) > 12)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(b.w.Pixel(plot.left + sine, plot.bottom - 2), 0xFFFFFFu)) << "the top colour, white";
+    EXPECT_FALSE(columns[static_cast<std::size_t>(far)].Painted()) << "the floor's colour is transparent";
+    b.w.SavePng("analyzer-sonogram");
+
+    // 32 blocks of silence: 16 frames push the band's onset up by 16 rows (its end fades with the
+    // averaging).
+    b.host.Play(32, YAnalyzerTapHost::Sine(0.0, 1000.0), YAnalyzerTapHost::Sine(0.0, 1000.0));
+    columns = YLayerPixels::Columns(b.w, *b.editor, sonogram);
+    const YLayerPixels::Column moved = columns[static_cast<std::size_t>(sine)];
+    ASSERT_TRUE(moved.Painted());
+    EXPECT_EQ(band.first - moved.first, 32 * 512 / 1024);
+    EXPECT_LT(moved.last, band.last);
+    b.w.SavePng("analyzer-sonogram-scrolled");
+
+    // A red top colour: every row again, in red.
+    s.sonogramColors.colors[4] = YColor(0xFFFF0000u);
+    b.w.Paint();
+    EXPECT_EQ(sonogram.GetRenderedRows(), height);
+    EXPECT_TRUE(near(b.w.Pixel(plot.left + sine, plot.top + moved.first + 4), 0xFF0000u));
+}
