@@ -1,5 +1,6 @@
 #include "editor/window/YPluginEditorWindowFactory.h"
 
+#include "editor/styles/YStyleColorSettingsWindow.h"
 #include "editor/window/YPluginEditorWindow.h"
 #include "gui/windows/YWindowsModule.h"
 #include "modules/product/CustomPlugin.h"
@@ -28,4 +29,5 @@ void YPluginEditorWindowFactory::Install() noexcept
 {
     static YPluginEditorWindowFactory s_factory;
     YPluginEditorFactory::Install(&s_factory);
+    YStyleColorSettingsWindow::Install();
 }

@@ -20,7 +20,8 @@ public:
     /// the default style settings; nothing for a module of another kind.
     void InitializeGUI(YAudioPlugin& plugin, YXMLNode& settings) override;
 
-    /// Installs the process's one factory of this kind (idempotent).
+    /// Installs the process's one factory of this kind and the textured style's configuration window
+    /// (idempotent).
     static void Install() noexcept;
 
 private:

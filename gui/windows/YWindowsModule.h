@@ -77,6 +77,9 @@ public:
     static YControl* WindowHostOf(const YControl* control) noexcept;
     /// The module's current style, or null before the GUI started.
     YStyle* GetStyle() const noexcept { return m_style; }
+    /// Before the module changes its style: the style becomes `YWindows::UnshareStyle` of it (its
+    /// own copy when other modules share it). Returns it; null without a style.
+    YStyle* UnshareStyle();
     /// Which style settings file was read last: 1 the module's own, 0 the shared one, -1 none.
     int32_t settingsSource = 0;
     /// Style settings are looked for in the module's own sub-folder first.

@@ -158,6 +158,13 @@ void YWindowsModule::CreateStyle(YXMLNode* defaults)
                          "Consider reinstalling the software and/or operating system.");
 }
 
+YStyle* YWindowsModule::UnshareStyle()
+{
+    if (m_style != nullptr)
+        m_style = Windows().UnshareStyle(*m_style);
+    return m_style;
+}
+
 bool YWindowsModule::EnsureWindowFitsTheScreen(YControl& window, bool saveSettings, YSize extra)
 {
     YWindows& windows = Windows();
@@ -174,7 +181,7 @@ bool YWindowsModule::EnsureWindowFitsTheScreen(YControl& window, bool saveSettin
         return true;
     if (m_style == nullptr)
         return false;
-    m_style = windows.UnshareStyle(*m_style);
+    UnshareStyle();
     YXMLNode node;
     m_style->SaveSettings(node);
     const YHashedName resize = Key("Resize");

@@ -23,6 +23,7 @@
 #include "runtime/streams/YMemoryStream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -115,9 +116,29 @@ void YTexturedStyle::GetStyleInfo(YStyleInfo& out)
     out.description = YString::FromLiteral("Universal textured style using XML definition");
 }
 
+namespace
+{
+
+std::atomic<YTexturedStyle::ConfigurationWindowMaker> s_configurationWindowMaker{nullptr};
+
+} // namespace
+
+void YTexturedStyle::SetConfigurationWindowMaker(ConfigurationWindowMaker maker) noexcept
+{
+    s_configurationWindowMaker.store(maker, std::memory_order_release);
+}
+
+YControl* YTexturedStyle::CreateConfigurationEditor(YControl* owner)
+{
+    const ConfigurationWindowMaker maker = s_configurationWindowMaker.load(std::memory_order_acquire);
+    return maker != nullptr && owner != nullptr ? maker(*owner, *this) : nullptr;
+}
+
 YStyle* YTexturedStyle::Clone()
 {
     auto clone = std::make_unique<YTexturedStyle>();
+    // The clone finds its style files where this style found its own.
+    clone->SetStyleFolderSetting(GetStyleFolderSetting());
     // Resources handed in (the built-in style) are found in no folder: the clone gets a copy.
     if (m_resourcesFixed && m_resources)
     {

@@ -75,6 +75,13 @@ public:
     /// A new textured style for the caller to load: empty, or with a copy of resources that were
     /// handed in from outside (which no folder holds).
     YStyle* Clone() override;
+    /// The style's configuration window "Style configuration" for the owner's window (style,
+    /// zoom, colours, inversion, upper case and colour schemes), made by the maker the editor
+    /// installs; null without one. The caller shows it.
+    YControl* CreateConfigurationEditor(YControl* owner) override;
+    /// What makes the configuration window: the window layer lies above the styles.
+    using ConfigurationWindowMaker = YControl* (*)(YControl& owner, YTexturedStyle& style);
+    static void SetConfigurationWindowMaker(ConfigurationWindowMaker maker) noexcept;
     /// Reads the style document: the child styles go, the base reads the root, then every control
     /// element is read into its record and the per-control-type table is filled.
     void Initialize(YModule* owner) override;
