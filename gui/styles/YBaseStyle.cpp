@@ -38,6 +38,7 @@ YColor WithAlpha(YColor c, uint32_t alpha)
 
 YBaseStyle::YBaseStyle()
 {
+    InstallMetricResolver();
     for (int32_t i = 0; i < kPalette; ++i)
     {
         m_palette[i] = YColor(0xFFFFFFFF);

@@ -80,6 +80,12 @@ public:
     void GetOverlayColor(YColor& out, const YControl* window) override;
     void AdjustColorForControl(YColor& out, YColor& colour, const YControl* control, uint8_t state) override;
     int32_t GetMetric(int32_t index) override;
+    /// The index of a style metric by its name in style documents ("MaxStdIconSizeX", case
+    /// ignored), or -1. Styled text resolves its metric names through this once a style exists.
+    static int32_t FindMetricIndex(YStringRef name) noexcept;
+    /// Lets styled text resolve metric names through FindMetricIndex, unless a resolver is already
+    /// installed. Every style does it when made.
+    static void InstallMetricResolver() noexcept;
     uint8_t GetTextShadowAlpha(const YControl* control) override;
     void ApplyCaptionBand(const YControl* control, YRect& rect) override;
     int32_t AddBorder(const YControl* control, bool vertical, int32_t size) override;

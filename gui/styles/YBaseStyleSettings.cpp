@@ -3,6 +3,8 @@
 #include "gui/styles/YBaseStyle.h"
 
 #include "foundation/core/YException.h"
+#include "foundation/text/YTextCompare.h"
+#include "graphics/stml/YStmlResolver.h"
 #include "gui/styles/YStyleNames.h"
 #include "gui/styles/YStyleSettings.h"
 #include "runtime/resources/YResource.h"
@@ -391,4 +393,35 @@ void YBaseStyle::ReadPalette(YXMLNode& root)
         YXMLNode* child = rendering->GetOrAddSubItem(YStyleNames::ControlTypeName(type));
         m_textShadowAlphas[type] = static_cast<uint8_t>(IntOr(*child, "textshadowalpha", 0) & 0xFF);
     }
+}
+
+int32_t YBaseStyle::FindMetricIndex(YStringRef name) noexcept
+{
+    for (int32_t i = 0; i < kMetrics; ++i)
+    {
+        const char* const listed = kMetricTable[i].name;
+        const YStringRef text(listed, static_cast<int32_t>(std::char_traits<char>::length(listed)), YStringKind::Literal);
+        if (text.Length() == name.Length() && CompareNoCase(text, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+namespace
+{
+
+// Styled text names style metrics ("width=MaxStdIconSizeX"); the drawer answers their values.
+class StyleMetricResolver : public YStmlResolver
+{
+public:
+    int32_t FindMetric(YStringRef name) const override { return YBaseStyle::FindMetricIndex(name); }
+};
+
+} // namespace
+
+void YBaseStyle::InstallMetricResolver() noexcept
+{
+    static const StyleMetricResolver resolver;
+    if (YStmlResolver::Installed() == nullptr)
+        YStmlResolver::Install(&resolver);
 }

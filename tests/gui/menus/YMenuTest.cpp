@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -184,6 +185,48 @@ TEST_F(YMenuTest, HoverOpensASubmenuAndTheKeysWalkIntoItAndChoose)
     EXPECT_EQ(menu.GetChosenItem()->GetName(), YString("Second"));
     EXPECT_FALSE(menu.IsWindowVisible());
     EXPECT_FALSE(recent->IsWindowVisible());
+}
+
+// A row's icon cell is as wide as the style's largest icon plus its padding, named in the row's
+// markup by the metric's name, and the icon stays inside it, left of the text.
+TEST_F(YMenuTest, TheIconCellIsAsWideAsTheIconMetricAndHoldsTheIcon)
+{
+    constexpr int32_t kIconMetric = 18; // "MaxStdIconSizeX"
+    w.style.SetMetric(kIconMetric, 20);
+    YMenu menu(&w.window, YString("Main"));
+    Build(menu, kNested);
+    W::SetCursorPos(100, 100);
+    Script script({[&] {
+        menu.RepaintNow();
+        SavePng(menu, "menu_icon_cell");
+        const YBitmap& b = YWin32WindowSystem::FindWindowData(&menu)->backBuffer;
+        const auto red = [&](int32_t x, int32_t y) { return (b.GetPixels()[y * b.GetWidth() + x].Value() >> 16) & 0xFF; };
+        // The third row, not highlighted: its ground at the right, the cell's fill darker at the left
+        // (inside the window's frame), 20 + 2 x 3 pixels wide.
+        const YRect close = menu.GetItemRect(2);
+        const int32_t y = close.top + 1;
+        const uint32_t ground = red(close.right - 4, y);
+        int32_t first = close.left;
+        while (first < close.right && red(first, y) >= ground)
+            ++first;
+        int32_t end = first;
+        while (end < close.right && red(end, y) + 40 < ground)
+            ++end;
+        EXPECT_EQ(end - first, 26);
+        // The cancel icon's dark pixels are centred in the cell, none of them beyond it.
+        int32_t left = close.right, right = close.left;
+        for (int32_t yy = close.top; yy <= close.bottom; ++yy)
+            for (int32_t x = close.left; x < end; ++x)
+                if (red(x, yy) < 0x60 && x >= first)
+                {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_LE(left, right) << "the icon is painted";
+        EXPECT_NEAR((left + right) / 2.0, (first + end - 1) / 2.0, 1.0);
+    }});
+    EXPECT_EQ(menu.Run(), YMenu::kCancelled);
+    EXPECT_EQ(script.Done(), 1u);
 }
 
 TEST_F(YMenuTest, EscapeInTheThirdLevelClosesTheWholeChain)
