@@ -40,12 +40,33 @@ YSignalGeneratorViewer::YSignalGeneratorViewer(YControl* parent, const YString& 
 }
 
 double YSignalGeneratorViewer::RenderShape(const float* const* holder, int32_t type, float* output, double start,
-                                           double increment, double, double, int32_t count, bool cubic)
+                                           double increment, double positionStart, double positionIncrement,
+                                           int32_t count, bool cubic)
 {
-    if (type != 0 || count <= 0)
+    if (count <= 0)
         return start;
-    return cubic ? YKernels::WavetableCubic(holder, output, start, increment, count)
-                 : YKernels::WavetableLinear(holder, output, start, increment, count);
+    if (type == 0)
+        return cubic ? YKernels::WavetableCubic(holder, output, start, increment, count)
+                     : YKernels::WavetableLinear(holder, output, start, increment, count);
+    // The morphing types read blocks of phases and widths from the stack.
+    constexpr int32_t kBlock = 512;
+    float phases[kBlock];
+    float widths[kBlock];
+    const bool perSample = std::fabs(positionIncrement) >= 1e-10;
+    if (!perSample)
+        widths[0] = static_cast<float>(std::clamp(positionStart, 0.0, 1.0));
+    double end = start;
+    for (int32_t done = 0; done < count; done += kBlock)
+    {
+        const int32_t n = std::min(kBlock, count - done);
+        end = YKernels::PhaseRamp(phases, start + done * increment, increment, n);
+        if (perSample)
+            for (int32_t k = 0; k < n; ++k)
+                widths[k] = static_cast<float>(std::clamp(positionStart + (done + k) * positionIncrement, 0.0, 1.0));
+        YSignalGenerator::RenderShapeBlock(output + done, type, holder, phases, widths, perSample ? 0 : 30, n,
+                                           cubic ? 1 : 0);
+    }
+    return end;
 }
 
 void YSignalGeneratorViewer::GetMinimalSize(int32_t& width, int32_t& height)

@@ -22,8 +22,8 @@ public:
 
     /// Renders count samples of a shape read from the table behind holder (guard points around
     /// it) from the start phase in steps of increment, and answers the phase after the last one.
-    /// Only the plain table read (shape type 0) is drawn here; the position arguments belong to
-    /// the morphing types.
+    /// Type 0 reads the table directly; the morphing types 1..29 take the position as their width,
+    /// per sample from positionStart in steps of positionIncrement, each held to 0..1.
     static double RenderShape(const float* const* holder, int32_t type, float* output, double start,
                               double increment, double positionStart, double positionIncrement, int32_t count,
                               bool cubic);

@@ -137,6 +137,12 @@ public:
     void RenderShape(float* out, YGeneratorShapeBlock& block);
     /// Writes the step curve of the block's Items and the generator's step types, scaled by depth.
     void RenderStepSequence(const YGeneratorShapeBlock& block, float* out, double depth) const noexcept;
+    /// The shape kernel of a shape type over count phases (0..1): type 0 reads the table behind
+    /// holder (linearly, or by the cubic with flag), types 1..29 the morphing shapes at the width of
+    /// sample i, widths[i >> shift] (0..1; shift 0 per sample, 30 one width for all), cubic when
+    /// the low byte of flag is set. Other types write nothing. Never allocates, never waits.
+    static void RenderShapeBlock(float* out, int32_t type, const float* const* holder, const float* phases,
+                                 const float* widths, int32_t shift, int32_t count, int32_t flag) noexcept;
     /// "Harmonics" mode: the cycle of the first Count harmonics of the block.
     void RenderFromHarmonics(float* out, const YGeneratorHarmonicsBlock& block);
     /// Regenerates the block's magnitudes and phases from the analysed sample and the synthetic

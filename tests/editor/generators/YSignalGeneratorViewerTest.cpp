@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <memory>
 
 // The generator's shape viewer in a window of the headless desktop: its curve against the
@@ -217,4 +219,37 @@ TEST(YSignalGeneratorViewer, DepthTextAndSmallViewers)
     ASSERT_LT(s.right - s.left - 1, 9);
     EXPECT_FALSE(painted.IsEmpty());
     EXPECT_EQ(painted.top, painted.bottom) << "only the centre line";
+}
+
+// The morphing types render through their kernels: phases along the ramp from the start, widths
+// from the position (per sample when it moves, held to 0..1), several stack blocks in a row; the
+// result is the phase after the last sample.
+TEST(YSignalGeneratorViewer, RendersTheMorphingTypes)
+{
+    YSignalGenerator generator;
+    const float* const* holder = generator.TableReference();
+    struct Case
+    {
+        int32_t type;
+        double positionStart, positionIncrement;
+        int32_t count;
+        bool cubic;
+    };
+    for (const Case& c : {Case{7, 0.25, 0.0, 300, false}, Case{12, -0.5, 0.004, 400, true},
+                          Case{29, 0.9, 0.0, 1200, true}, Case{3, 0.0, 0.001, 1100, false}})
+    {
+        std::vector<float> out(size_t(c.count), 9.0f), expected(size_t(c.count));
+        const double start = 0.3, increment = 1.0 / 777;
+        const double end = YSignalGeneratorViewer::RenderShape(holder, c.type, out.data(), start, increment,
+                                                               c.positionStart, c.positionIncrement, c.count, c.cubic);
+        EXPECT_NEAR(end, std::fmod(start + c.count * increment, 1.0), 1e-6) << c.type;
+        for (int32_t i = 0; i < c.count; ++i)
+        {
+            float phase = float(std::fmod(start + i * increment, 1.0));
+            float width = float(std::clamp(c.positionStart + i * c.positionIncrement, 0.0, 1.0));
+            YSignalGenerator::RenderShapeBlock(&expected[size_t(i)], c.type, holder, &phase, &width, 0, 1,
+                                               c.cubic ? 1 : 0);
+            ASSERT_NEAR(out[size_t(i)], expected[size_t(i)], 2e-4f) << "type " << c.type << " at " << i;
+        }
+    }
 }
