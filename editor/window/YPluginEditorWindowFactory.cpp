@@ -1,5 +1,6 @@
 #include "editor/window/YPluginEditorWindowFactory.h"
 
+#include "editor/description/YEditorElements.h"
 #include "editor/styles/YStyleColorSettingsWindow.h"
 #include "editor/window/YPluginEditorWindow.h"
 #include "gui/windows/YWindowsModule.h"
@@ -30,4 +31,5 @@ void YPluginEditorWindowFactory::Install() noexcept
     static YPluginEditorWindowFactory s_factory;
     YPluginEditorFactory::Install(&s_factory);
     YStyleColorSettingsWindow::Install();
+    InstallEditorElements();
 }

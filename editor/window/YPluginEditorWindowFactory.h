@@ -20,8 +20,8 @@ public:
     /// the default style settings; nothing for a module of another kind.
     void InitializeGUI(YAudioPlugin& plugin, YXMLNode& settings) override;
 
-    /// Installs the process's one factory of this kind and the textured style's configuration window
-    /// (idempotent).
+    /// Installs the process's one factory of this kind, the textured style's configuration window
+    /// and the editor's description elements (idempotent).
     static void Install() noexcept;
 
 private:
