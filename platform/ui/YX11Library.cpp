@@ -2,22 +2,34 @@
 
 #include <dlfcn.h>
 
-#include <type_traits>
 
 namespace
 {
 
+// Takes the library's calls into entries; the taker answers whether every one was found.
+class Taker
+{
+public:
+    explicit Taker(const char* file) : m_library(dlopen(file, RTLD_NOW | RTLD_LOCAL)), m_complete(m_library != nullptr) {}
+    template <typename Entry>
+    void operator()(Entry& entry, const char* name)
+    {
+        entry = m_library != nullptr ? reinterpret_cast<Entry>(dlsym(m_library, name)) : nullptr;
+        m_complete = m_complete && entry != nullptr;
+    }
+    bool Complete() const noexcept { return m_complete; }
+
+private:
+    void* m_library;
+    bool m_complete;
+};
+
 // Fills every entry, or answers false when the library or one of its calls is missing.
 bool Load(YX11Library& x)
 {
-    void* const library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
+    Taker take("libX11.so.6");
+    if (!take.Complete())
         return false;
-    bool complete = true;
-    const auto take = [&](auto& entry, const char* name) {
-        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
-        complete = complete && entry != nullptr;
-    };
     take(x.OpenDisplay, "XOpenDisplay");
     take(x.CloseDisplay, "XCloseDisplay");
     take(x.InternAtom, "XInternAtom");
@@ -47,10 +59,27 @@ bool Load(YX11Library& x)
     take(x.FreePixmap, "XFreePixmap");
     take(x.FreeCursor, "XFreeCursor");
     take(x.DefineCursor, "XDefineCursor");
-    take(x.ResourceManagerString, "XResourceManagerString");
+    take(x.MapRaised, "XMapRaised");
+    take(x.GrabPointer, "XGrabPointer");
+    take(x.UngrabPointer, "XUngrabPointer");
+    take(x.QueryTree, "XQueryTree");
+    take(x.Free, "XFree");
+    take(x.GetWindowProperty, "XGetWindowProperty");
+    take(x.SelectInput, "XSelectInput");
+    take(x.CreatePixmap, "XCreatePixmap");
     // The library stays mapped for the process's life: Xlib keeps state (error handlers,
     // extensions) that must not vanish under an open display.
-    return complete;
+    return take.Complete();
+}
+
+bool LoadRender(YX11RenderLibrary& x)
+{
+    Taker take("libXrender.so.1");
+    take(x.FindStandardFormat, "XRenderFindStandardFormat");
+    take(x.CreatePicture, "XRenderCreatePicture");
+    take(x.FreePicture, "XRenderFreePicture");
+    take(x.CreateCursor, "XRenderCreateCursor");
+    return take.Complete();
 }
 
 } // namespace
@@ -59,5 +88,12 @@ const YX11Library* YX11Library::Get()
 {
     static YX11Library library;
     static const bool loaded = Load(library);
+    return loaded ? &library : nullptr;
+}
+
+const YX11RenderLibrary* YX11RenderLibrary::Get()
+{
+    static YX11RenderLibrary library;
+    static const bool loaded = LoadRender(library);
     return loaded ? &library : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrender.h>
 
 /// The calls of libX11 the X11 window layer makes, loaded when the first embedded window asks for
 /// them: a plug-in that never shows its editor on a display (and every host without one) never
@@ -40,5 +41,24 @@ struct YX11Library
     decltype(&::XFreePixmap) FreePixmap;
     decltype(&::XFreeCursor) FreeCursor;
     decltype(&::XDefineCursor) DefineCursor;
-    decltype(&::XResourceManagerString) ResourceManagerString;
+    decltype(&::XMapRaised) MapRaised;
+    decltype(&::XGrabPointer) GrabPointer;
+    decltype(&::XUngrabPointer) UngrabPointer;
+    decltype(&::XQueryTree) QueryTree;
+    decltype(&::XFree) Free;
+    decltype(&::XGetWindowProperty) GetWindowProperty;
+    decltype(&::XSelectInput) SelectInput;
+    decltype(&::XCreatePixmap) CreatePixmap;
+};
+
+/// The calls of libXrender that make pointer shapes from images, loaded with the first such shape;
+/// null without the library (the arrow is shown instead).
+struct YX11RenderLibrary
+{
+    static const YX11RenderLibrary* Get();
+
+    decltype(&::XRenderFindStandardFormat) FindStandardFormat;
+    decltype(&::XRenderCreatePicture) CreatePicture;
+    decltype(&::XRenderFreePicture) FreePicture;
+    decltype(&::XRenderCreateCursor) CreateCursor;
 };

@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <poll.h>
 #include <memory>
 #include <vector>
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
@@ -49,17 +51,29 @@ struct Embedded
     int32_t surfaceWidth = 0, surfaceHeight = 0;
     bool visible = false;
     bool gone = false; // destroyed with the host's window
+    bool topLevel = false; // a menu or dialog of the process on the screen, not in a host's window
+    bool popup = false;    // a top-level menu: unmanaged, holding the pointer while shown
+    uint64_t shownAt = 0;  // when it was last shown, in the connection's order of showing
 };
 
 struct Connection
 {
     Display* display = nullptr;
-    Atom xembedInfo = 0, xembed = 0;
+    Window root = 0;
+    Atom xembedInfo = 0, xembed = 0, resourceManager = 0, utf8String = 0, wmName = 0, windowType = 0,
+         dialogType = 0, popupMenuType = 0;
     std::vector<std::unique_ptr<Embedded>> windows;
     /// The pointer shapes made so far, by the headless windows' cursor number, and the one shown
     /// over every window (None: the host's, until the editor sets one).
     std::map<int32_t, Cursor> cursors;
     Cursor shownCursor = None;
+    /// The pointer shape last made of an image, with the image it was made of.
+    Cursor imageCursor = None;
+    std::vector<uint32_t> imagePixels;
+    int32_t imageWidth = 0, imageHeight = 0, imageHotX = 0, imageHotY = 0;
+    /// The popup that holds the pointer (None: none does).
+    Window grabbed = None;
+    uint64_t showings = 0;
     uint32_t dpi = 96;
 };
 
@@ -152,6 +166,25 @@ uint32_t ResourceDpi(const char* resources)
     return kDefault;
 }
 
+// The DPI of the root window's resource database (the RESOURCE_MANAGER property, which desktop
+// settings daemons rewrite when the user changes it).
+uint32_t ReadDpi()
+{
+    Connection& c = C();
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    uint32_t dpi = ResourceDpi(nullptr);
+    if (X11().GetWindowProperty(c.display, c.root, c.resourceManager, 0, 1 << 20, False, XA_STRING, &type, &format,
+                                &count, &after, &data) == Success &&
+        data != nullptr && format == 8)
+        dpi = ResourceDpi(reinterpret_cast<const char*>(data)); // Xlib ends the data with a 0
+    if (data != nullptr)
+        X11().Free(data);
+    return dpi;
+}
+
 bool Open()
 {
     Connection& c = C();
@@ -162,10 +195,19 @@ bool Open()
     c.display = X11().OpenDisplay(nullptr);
     if (c.display == nullptr)
         return false;
+    c.root = DefaultRootWindow(c.display);
     c.xembedInfo = X11().InternAtom(c.display, "_XEMBED_INFO", False);
     c.xembed = X11().InternAtom(c.display, "_XEMBED", False);
-    c.dpi = ResourceDpi(X11().ResourceManagerString(c.display));
+    c.resourceManager = X11().InternAtom(c.display, "RESOURCE_MANAGER", False);
+    c.utf8String = X11().InternAtom(c.display, "UTF8_STRING", False);
+    c.wmName = X11().InternAtom(c.display, "_NET_WM_NAME", False);
+    c.windowType = X11().InternAtom(c.display, "_NET_WM_WINDOW_TYPE", False);
+    c.dialogType = X11().InternAtom(c.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    c.popupMenuType = X11().InternAtom(c.display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
     s_previousHandler = X11().SetErrorHandler(&TakeError);
+    // The user's DPI setting, followed while the connection is open.
+    X11().SelectInput(c.display, c.root, PropertyChangeMask);
+    c.dpi = ReadDpi();
     YWgl::SetFramePresenter(&PresentFrame);
     return true;
 }
@@ -179,7 +221,12 @@ void CloseWhenUnused()
         for (const auto& [id, cursor] : c.cursors)
             X11().FreeCursor(c.display, cursor);
         c.cursors.clear();
+        if (c.imageCursor != None)
+            X11().FreeCursor(c.display, c.imageCursor);
+        c.imageCursor = None;
+        c.imagePixels.clear();
         c.shownCursor = None;
+        c.grabbed = None;
         X11().CloseDisplay(c.display);
         c.display = nullptr;
         // The handler before ours comes back, unless someone set another since.
@@ -255,7 +302,16 @@ void FollowOrigin(Embedded& e, int rootX, int rootY, int x, int y)
 void TakeButton(Embedded& e, const XButtonEvent& b, bool press)
 {
     FollowModifiers(b.state);
-    FollowOrigin(e, b.x_root, b.y_root, b.x, b.y);
+    if (e.popup && (b.x < 0 || b.y < 0 || b.x >= e.width || b.y >= e.height))
+    {
+        // The popup holds the pointer, so a press on a window none of ours comes here: the
+        // clicked window takes the activation, as the system gives it on a click.
+        if (press && W::GetFocus() != nullptr)
+            W::SetFocus(nullptr);
+        return;
+    }
+    if (!e.topLevel)
+        FollowOrigin(e, b.x_root, b.y_root, b.x, b.y);
     switch (b.button)
     {
     case Button1:
@@ -275,8 +331,9 @@ void TakeButton(Embedded& e, const XButtonEvent& b, bool press)
     default:
         break;
     }
-    // A click gives the embedded window the keyboard, as a click on a host's own controls does.
-    if (press && e.visible)
+    // A click gives the window the keyboard, as a click on a host's own controls does (a popup
+    // takes its keys through the window that has it).
+    if (press && e.visible && !e.popup)
         X11().SetInputFocus(C().display, e.child, RevertToParent, b.time);
 }
 
@@ -311,12 +368,27 @@ void TakeConfigure(Embedded& e, const XConfigureEvent& c)
     int rootX = 0, rootY = 0;
     Window unused = 0;
     if (X11().TranslateCoordinates(C().display, e.child, e.root, 0, 0, &rootX, &rootY, &unused))
-        W::SetNativeOrigin(e.window, rootX, rootY);
-    W::SetWindowPos(e.window, nullptr, c.x, c.y, c.width, c.height, W::SWP_NOZORDER | W::SWP_NOACTIVATE);
+    {
+        if (e.topLevel) // its place is on the screen, wherever a window manager framed it
+        {
+            e.x = rootX;
+            e.y = rootY;
+        }
+        else
+            W::SetNativeOrigin(e.window, rootX, rootY);
+    }
+    W::SetWindowPos(e.window, nullptr, e.x, e.y, c.width, c.height, W::SWP_NOZORDER | W::SWP_NOACTIVATE);
 }
 
 void Take(XEvent& event)
 {
+    if (event.type == PropertyNotify && event.xproperty.window == C().root)
+    {
+        // The user changed a desktop setting; the windows' DPI timers follow a new DPI.
+        if (event.xproperty.atom == C().resourceManager)
+            C().dpi = ReadDpi();
+        return;
+    }
     Embedded* e = FindChild(event.xany.window);
     if (e == nullptr || e->gone)
         return;
@@ -335,7 +407,8 @@ void Take(XEvent& event)
         break;
     case MotionNotify:
         FollowModifiers(event.xmotion.state);
-        FollowOrigin(*e, event.xmotion.x_root, event.xmotion.y_root, event.xmotion.x, event.xmotion.y);
+        if (!e->topLevel)
+            FollowOrigin(*e, event.xmotion.x_root, event.xmotion.y_root, event.xmotion.x, event.xmotion.y);
         W::InjectMouse(e->window, W::WM_MOUSEMOVE, event.xmotion.x, event.xmotion.y);
         break;
     case LeaveNotify:
@@ -374,6 +447,126 @@ void Take(XEvent& event)
     }
 }
 
+// The visual of the window the record's window was made in, its drawing context and the pointer
+// shape shown.
+void TakeVisual(Display* d, const XWindowAttributes& parent, Embedded& e)
+{
+    e.root = parent.root;
+    e.visual = parent.visual;
+    e.depth = parent.depth;
+    e.directPixels = (parent.depth == 24 || parent.depth == 32) && parent.visual->red_mask == 0xFF0000 &&
+                     parent.visual->green_mask == 0xFF00 && parent.visual->blue_mask == 0xFF &&
+                     ImageByteOrder(d) == LSBFirst;
+    e.gc = X11().CreateGC(d, e.child, 0, nullptr);
+    if (C().shownCursor != None)
+        X11().DefineCursor(d, e.child, C().shownCursor);
+}
+
+// The top-level window (a child of the root) that holds a window.
+Window TopLevelOf(Display* d, Window window)
+{
+    for (;;)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (X11().QueryTree(d, window, &root, &parent, &children, &count) == 0)
+            return window;
+        if (children != nullptr)
+            X11().Free(children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+}
+
+// UTF-8 of a window title.
+std::string Utf8(const std::u16string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (c >= 0xD800 && c < 0xE000)
+            c = 0xFFFD; // a lone surrogate
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if (c < 0x800)
+            out += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+        else if (c < 0x10000)
+            out += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+        else
+            out += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+                    static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    return out;
+}
+
+// The window manager's view of a top-level window: a dialog over the host's window, named by its
+// title and placed where the process put it, or a popup menu.
+void DescribeTopLevel(Display* d, const Embedded& e, const std::u16string& title)
+{
+    Connection& c = C();
+    const Atom type = e.popup ? c.popupMenuType : c.dialogType;
+    X11().ChangeProperty(d, e.child, c.windowType, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&type),
+                         1);
+    if (e.popup)
+        return;
+    const std::string name = Utf8(title);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    X11().ChangeProperty(d, e.child, XA_WM_NAME, c.utf8String, 8, PropModeReplace, bytes, static_cast<int>(name.size()));
+    X11().ChangeProperty(d, e.child, c.wmName, c.utf8String, 8, PropModeReplace, bytes, static_cast<int>(name.size()));
+    // WM_NORMAL_HINTS: the user's place and size (USPosition | USSize), its other fields unused.
+    long hints[18] = {USPosition | USSize, e.x, e.y, e.width, e.height};
+    X11().ChangeProperty(d, e.child, XA_WM_NORMAL_HINTS, XA_WM_SIZE_HINTS, 32, PropModeReplace,
+                         reinterpret_cast<const unsigned char*>(hints), 18);
+    for (const auto& other : c.windows)
+        if (!other->topLevel && !other->gone)
+        {
+            const Window owner = TopLevelOf(d, other->child);
+            X11().ChangeProperty(d, e.child, XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
+                                 reinterpret_cast<const unsigned char*>(&owner), 1);
+            break;
+        }
+}
+
+// The pointer held by the popup shown last, while one is shown: a press outside every window of
+// ours then comes to it (and closes it) instead of going to a window that would not tell us.
+void FollowGrab()
+{
+    Connection& c = C();
+    const Embedded* holder = nullptr;
+    for (const auto& e : c.windows)
+        if (e->popup && e->visible && !e->gone && (holder == nullptr || e->shownAt > holder->shownAt))
+            holder = e.get();
+    if (holder == nullptr)
+    {
+        if (c.grabbed != None)
+            X11().UngrabPointer(c.display, CurrentTime);
+        c.grabbed = None;
+    }
+    else if (holder->child != c.grabbed)
+    {
+        constexpr unsigned int kGrabMask =
+            ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+        const int result = X11().GrabPointer(c.display, holder->child, True, kGrabMask, GrabModeAsync, GrabModeAsync,
+                                             None, None, CurrentTime);
+        c.grabbed = result == GrabSuccess ? holder->child : None;
+    }
+    X11().Flush(c.display);
+}
+
+// Shows a top-level window above the others.
+void MapTopLevel(Display* d, Embedded& e)
+{
+    e.shownAt = ++C().showings;
+    X11().MapRaised(d, e.child);
+    if (e.popup)
+        FollowGrab();
+}
+
 // The child window of the host's window for a record of the window's place; false when the host's
 // window is none of the server's.
 bool MakeChild(Display* d, Window hostWindow, Embedded& e)
@@ -389,14 +582,7 @@ bool MakeChild(Display* d, Window hostWindow, Embedded& e)
                             CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWBackPixmap, &attributes);
     if (e.child == 0 || trap.Failed())
         return false;
-    e.root = host.root;
-    e.visual = host.visual;
-    e.depth = host.depth;
-    e.directPixels = (host.depth == 24 || host.depth == 32) && host.visual->red_mask == 0xFF0000 &&
-                     host.visual->green_mask == 0xFF00 && host.visual->blue_mask == 0xFF && ImageByteOrder(d) == LSBFirst;
-    e.gc = X11().CreateGC(d, e.child, 0, nullptr);
-    if (C().shownCursor != None)
-        X11().DefineCursor(d, e.child, C().shownCursor);
+    TakeVisual(d, host, e);
     SetEmbedInfo(d, e);
     if (e.visible)
         X11().MapWindow(d, e.child);
@@ -449,6 +635,57 @@ Cursor CursorOf(int32_t systemCursor)
     return cursor;
 }
 
+// Shows a pointer shape over every window of ours.
+void Define(Cursor cursor)
+{
+    Connection& c = C();
+    if (cursor == c.shownCursor)
+        return;
+    c.shownCursor = cursor;
+    for (const auto& e : c.windows)
+        if (!e->gone)
+            X11().DefineCursor(c.display, e->child, cursor);
+    X11().Flush(c.display);
+}
+
+// A pointer shape of ARGB pixels (alpha 0 or 255, so they are their own premultiplied form);
+// None when the server cannot make it.
+Cursor ImageCursor(const YX11RenderLibrary& render, const uint32_t* pixels, int32_t width, int32_t height,
+                   int32_t hotX, int32_t hotY)
+{
+    Connection& c = C();
+    Display* d = c.display;
+    ErrorTrap trap(d);
+    XRenderPictFormat* format = render.FindStandardFormat(d, PictStandardARGB32);
+    if (format == nullptr)
+        return None;
+    const Pixmap pixmap = X11().CreatePixmap(d, c.root, static_cast<unsigned>(width), static_cast<unsigned>(height), 32);
+    const GC gc = X11().CreateGC(d, pixmap, 0, nullptr);
+    XImage* image = X11().CreateImage(d, nullptr, 32, ZPixmap, 0, reinterpret_cast<char*>(const_cast<uint32_t*>(pixels)),
+                                      static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
+    Cursor cursor = None;
+    if (image != nullptr)
+    {
+        image->byte_order = LSBFirst; // the pixels' bytes as this machine keeps them
+        X11().PutImage(d, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        image->data = nullptr;
+        XDestroyImage(image);
+        const Picture picture = render.CreatePicture(d, pixmap, format, 0, nullptr);
+        cursor = render.CreateCursor(d, picture, static_cast<unsigned>(std::clamp(hotX, 0, width - 1)),
+                                     static_cast<unsigned>(std::clamp(hotY, 0, height - 1)));
+        render.FreePicture(d, picture);
+    }
+    X11().FreeGC(d, gc);
+    X11().FreePixmap(d, pixmap);
+    if (trap.Failed())
+    {
+        if (cursor != None)
+            X11().FreeCursor(d, cursor);
+        return None;
+    }
+    return cursor;
+}
+
 } // namespace
 
 YX11Windows& YX11Windows::Layer() noexcept
@@ -485,6 +722,44 @@ bool YX11Windows::Embed(HWND window, uintptr_t hostWindow, int32_t x, int32_t y,
     return true;
 }
 
+bool YX11Windows::ShowTopLevel(HWND window, int32_t x, int32_t y, int32_t width, int32_t height,
+                               const std::u16string& title)
+{
+    Connection& c = C();
+    if (window == nullptr || c.display == nullptr || c.windows.empty() || Find(window) != nullptr)
+        return false;
+    Display* d = c.display;
+    ErrorTrap trap(d);
+    XWindowAttributes root;
+    if (X11().GetWindowAttributes(d, c.root, &root) == 0 || trap.Failed())
+        return false;
+    auto e = std::make_unique<Embedded>();
+    e->window = window;
+    e->topLevel = true;
+    e->popup = title.empty();
+    e->x = x;
+    e->y = y;
+    e->width = std::max(width, 1);
+    e->height = std::max(height, 1);
+    e->surfaceWidth = width;
+    e->surfaceHeight = height;
+    e->visible = true;
+    XSetWindowAttributes attributes;
+    attributes.event_mask = kEventMask;
+    attributes.background_pixmap = None;
+    attributes.override_redirect = e->popup ? True : False;
+    e->child = X11().CreateWindow(d, c.root, x, y, static_cast<unsigned>(e->width), static_cast<unsigned>(e->height), 0,
+                                  CopyFromParent, InputOutput, CopyFromParent,
+                                  CWEventMask | CWBackPixmap | CWOverrideRedirect, &attributes);
+    if (e->child == 0 || trap.Failed())
+        return false;
+    TakeVisual(d, root, *e);
+    DescribeTopLevel(d, *e, title);
+    c.windows.push_back(std::move(e));
+    MapTopLevel(d, *c.windows.back());
+    return true;
+}
+
 void YX11Windows::Unembed(HWND window)
 {
     Connection& c = C();
@@ -497,7 +772,13 @@ void YX11Windows::Unembed(HWND window)
         if (!(*it)->gone)
             X11().DestroyWindow(c.display, (*it)->child);
     }
+    const bool holder = (*it)->child == c.grabbed;
     c.windows.erase(it);
+    if (holder)
+    {
+        c.grabbed = None; // the grab went with its window
+        FollowGrab();
+    }
     CloseWhenUnused();
 }
 
@@ -527,6 +808,19 @@ void YX11Windows::Show(HWND window, bool visible)
         return;
     Display* d = C().display;
     e->visible = visible;
+    if (e->topLevel)
+    {
+        if (visible)
+            MapTopLevel(d, *e);
+        else
+        {
+            X11().UnmapWindow(d, e->child);
+            if (e->popup)
+                FollowGrab();
+        }
+        X11().Flush(d);
+        return;
+    }
     SetEmbedInfo(d, *e);
     if (visible)
         X11().MapWindow(d, e->child);
@@ -613,6 +907,18 @@ int32_t YX11Windows::Pump()
     return taken;
 }
 
+bool YX11Windows::Wait(uint32_t milliseconds)
+{
+    Display* d = C().display;
+    if (d == nullptr || C().windows.empty())
+        return false;
+    if (X11().Pending(d) > 0)
+        return true;
+    pollfd connection{ConnectionNumber(d), POLLIN, 0};
+    ::poll(&connection, 1, static_cast<int>(std::min(milliseconds, 1000u)));
+    return true;
+}
+
 bool YX11Windows::WarpPointer(int32_t x, int32_t y)
 {
     Connection& c = C();
@@ -625,17 +931,43 @@ bool YX11Windows::WarpPointer(int32_t x, int32_t y)
 
 void YX11Windows::ShowCursor(int32_t systemCursor)
 {
+    if (C().display != nullptr)
+        Define(CursorOf(systemCursor));
+}
+
+void YX11Windows::ShowImageCursor(const uint32_t* pixels, int32_t width, int32_t height, int32_t hotX, int32_t hotY)
+{
     Connection& c = C();
     if (c.display == nullptr)
         return;
-    const Cursor cursor = CursorOf(systemCursor);
-    if (cursor == c.shownCursor)
+    const YX11RenderLibrary* render = YX11RenderLibrary::Get();
+    if (render == nullptr || pixels == nullptr || width <= 0 || height <= 0 || width > 256 || height > 256)
+    {
+        Define(CursorOf(W::IDC_ARROW));
         return;
-    c.shownCursor = cursor;
-    for (const auto& e : c.windows)
-        if (!e->gone)
-            X11().DefineCursor(c.display, e->child, cursor);
-    X11().Flush(c.display);
+    }
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const bool same = c.imageCursor != None && c.imageWidth == width && c.imageHeight == height &&
+                      c.imageHotX == hotX && c.imageHotY == hotY && std::equal(pixels, pixels + count, c.imagePixels.begin());
+    if (!same)
+    {
+        const Cursor made = ImageCursor(*render, pixels, width, height, hotX, hotY);
+        if (made == None)
+        {
+            Define(CursorOf(W::IDC_ARROW));
+            return;
+        }
+        Define(made);
+        if (c.imageCursor != None)
+            X11().FreeCursor(c.display, c.imageCursor); // the server keeps it while a window shows it
+        c.imageCursor = made;
+        c.imagePixels.assign(pixels, pixels + count);
+        c.imageWidth = width;
+        c.imageHeight = height;
+        c.imageHotX = hotX;
+        c.imageHotY = hotY;
+    }
+    Define(c.imageCursor);
 }
 
 uint32_t YX11Windows::ScreenDpi() const

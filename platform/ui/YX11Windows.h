@@ -13,7 +13,9 @@
 /// releases, 4 and 5 wheel steps of +120 and -120, motion, leaving, keys with their characters
 /// (`XLookupString`), focus (also XEmbed's focus messages), exposure as invalidation and the
 /// host's moves and resizes as the window's own (never asked back of the X server). The pointer
-/// takes the shapes the windows set (the cursor font's). Paints are
+/// takes the shapes the windows set (the cursor font's, or an image's through XRender). The
+/// process's menus and dialogs shown while a window is embedded are top-level windows of the
+/// same connection, placed on the root window's coordinates. Paints are
 /// copied from the window's surface with `XPutImage`, and so are the OpenGL frames, which the
 /// GL binding reads back into the surface and hands to this layer as their presenter.
 ///
@@ -31,16 +33,25 @@ public:
 
     bool Embed(HWND window, uintptr_t hostWindow, int32_t x, int32_t y, int32_t width, int32_t height,
                bool visible) override;
+    /// A top-level window on the root window: override-redirect and holding the pointer while shown
+    /// for a popup, a transient window of the host's top-level window for a dialog.
+    bool ShowTopLevel(HWND window, int32_t x, int32_t y, int32_t width, int32_t height,
+                      const std::u16string& title) override;
     void Unembed(HWND window) override;
     void Place(HWND window, int32_t x, int32_t y, int32_t width, int32_t height) override;
     void Show(HWND window, bool visible) override;
     void Present(HWND window, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     int32_t Pump() override;
+    /// Waits on the connection's descriptor.
+    bool Wait(uint32_t milliseconds) override;
     bool WarpPointer(int32_t x, int32_t y) override;
     /// Defines the shape (the cursor font's shape of a system cursor) on every embedded window.
     void ShowCursor(int32_t systemCursor) override;
-    /// The resource database's "Xft.dpi" as the display had it when the connection opened; 96
-    /// when it sets none or a value out of 24 to 960.
+    /// An image's shape through XRender (the arrow without libXrender).
+    void ShowImageCursor(const uint32_t* pixels, int32_t width, int32_t height, int32_t hotX, int32_t hotY) override;
+    /// The "Xft.dpi" of the root window's resource database, followed while the connection is
+    /// open (a desktop's settings change rewrites it); 96 when it sets none or a value out of 24
+    /// to 960.
     uint32_t ScreenDpi() const override;
 
     /// The display connection's file descriptor while a window is embedded, else -1: a host's run

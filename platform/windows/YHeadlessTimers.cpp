@@ -2,6 +2,7 @@
 
 #include "platform/time/YMillisecondClock.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -112,4 +113,16 @@ int32_t YHeadlessTimers::Pump()
         }
     }
     return ticked;
+}
+
+uint32_t YHeadlessTimers::UntilNextTick(uint32_t most) noexcept
+{
+    std::lock_guard<std::mutex> guard(TableLock());
+    const uint32_t now = YMillisecondClock::Now();
+    for (const TimerEntry& entry : Table())
+    {
+        const uint32_t passed = now - entry.lastTick;
+        most = std::min(most, passed >= entry.period ? 0u : entry.period - passed);
+    }
+    return most;
 }

@@ -25,4 +25,7 @@ public:
     /// was set), at most once each, and returns how many ticked. A timer killed by an earlier
     /// callback of the same pump does not tick. GUI thread.
     static int32_t Pump();
+    /// The milliseconds until the next timer is due (0 when one is due now), or the given most
+    /// when none is due sooner.
+    static uint32_t UntilNextTick(uint32_t most) noexcept;
 };

@@ -150,7 +150,7 @@ W::POINT Origin(W::HWND window)
     W::POINT p;
     for (WindowRecord* w = Find(window); w != nullptr; w = Find(w->parent))
     {
-        if (w->native)
+        if (w->native && w->parent != nullptr) // a top-level one is where its place says
         {
             p.x += w->nativeOrigin.x;
             p.y += w->nativeOrigin.y;
@@ -208,6 +208,9 @@ bool IsOrBelow(W::HWND window, W::HWND ancestor)
             return true;
     return false;
 }
+
+// The longest a message loop waits for native input before it looks at its queue again.
+constexpr uint32_t kNativeWaitMost = 50;
 
 // The native layer while it realises a window, else null.
 YNativeWindowLayer* NativeLayerInUse()
@@ -700,8 +703,22 @@ bool W::ShowWindow(HWND window, int32_t command) noexcept
         break;
     }
     }
-    if (const WindowRecord* again = Find(window); again != nullptr && again->native)
-        GetNativeLayer()->Show(window, (again->style & WS_VISIBLE) != 0 && !again->iconic);
+    if (WindowRecord* again = Find(window))
+    {
+        const bool shown = (again->style & WS_VISIBLE) != 0 && !again->iconic;
+        if (again->native)
+            GetNativeLayer()->Show(window, shown);
+        else if (YNativeWindowLayer* layer = NativeLayerInUse(); layer != nullptr && shown && again->parent == nullptr &&
+                 layer->ShowTopLevel(window, again->x, again->y, again->width, again->height, again->text))
+        {
+            // A menu or dialog of an embedded window: a native top-level window from now on.
+            if (WindowRecord* realised = Find(window))
+            {
+                realised->native = true;
+                ++S().nativeCount;
+            }
+        }
+    }
     return wasVisible;
 }
 
@@ -831,7 +848,7 @@ int32_t W::GetMessageW(MSG* message, HWND window, uint32_t first, uint32_t last)
 {
     if (message == nullptr)
         return -1;
-    if (!NextMessage(message, window, first, last, true, true))
+    while (!NextMessage(message, window, first, last, true, true))
     {
         if (S().idleHook)
         {
@@ -844,8 +861,17 @@ int32_t W::GetMessageW(MSG* message, HWND window, uint32_t first, uint32_t last)
             {
             }
         }
-        if (!NextMessage(message, window, first, last, true, true))
+        if (NextMessage(message, window, first, last, true, true))
+            break;
+        // While native windows are shown, the loop waits for their input or the next timer (at
+        // most a moment, so that messages posted by other threads are taken soon); else an empty
+        // queue ends it.
+        YNativeWindowLayer* const layer = NativeLayerInUse();
+        if (layer == nullptr || !layer->Wait(YHeadlessTimers::UntilNextTick(kNativeWaitMost)))
+        {
             *message = MSG{nullptr, WM_QUIT, 0, 0, YMillisecondClock::Now(), S().cursorPos};
+            break;
+        }
     }
     return message->message == WM_QUIT ? 0 : 1;
 }
@@ -1206,7 +1232,13 @@ W::HCURSOR W::SetCursor(HCURSOR cursor) noexcept
     const HCURSOR old = s.cursor;
     s.cursor = cursor;
     if (YNativeWindowLayer* layer = NativeLayerInUse())
-        layer->ShowCursor(cursor == nullptr ? -1 : cursor->systemId);
+    {
+        if (cursor != nullptr && cursor->systemId == 0)
+            layer->ShowImageCursor(cursor->pixels.data(), cursor->width, cursor->height, cursor->hotspot.x,
+                                   cursor->hotspot.y);
+        else
+            layer->ShowCursor(cursor == nullptr ? -1 : cursor->systemId);
+    }
     return old;
 }
 

@@ -17,13 +17,16 @@
 /// The queue: sent messages run at once on the caller's thread; posted messages are taken in
 /// order, then a paint message for the first window with an update region, then the due timers
 /// (window timers post WM_TIMER, `YHeadlessTimers` callbacks run); an empty queue calls the idle
-/// hook once and never blocks: `GetMessageW` then answers WM_QUIT (0). Time is the settable
-/// millisecond clock.
+/// hook once and, without native windows, never blocks: `GetMessageW` then answers WM_QUIT (0).
+/// Time is the settable millisecond clock.
 ///
 /// A window made a child of a handle that is no headless window (a host's native window, such as
 /// an X11 window id) is realised by the native window layer when it takes the handle: the layer
 /// shows its surface after each paint and turns the native input into the messages below, pumped
-/// whenever the queue is looked at. Without a layer that takes it, such a parent is refused.
+/// whenever the queue is looked at. Without a layer that takes it, such a parent is refused. While
+/// the layer realises windows, a top-level window shown becomes a native one too (its menus and
+/// dialogs), and `GetMessageW` waits on the layer's input and the timers instead of answering
+/// WM_QUIT, so that modal loops run on the native system's events.
 ///
 /// Tests stand in for the user and the machine: they inject mouse, wheel, key, character, touch
 /// pointer and file-drop input, set the monitors with their work areas and DPI (and which DPI
@@ -235,7 +238,8 @@ public:
     /// hook.
     static bool PeekMessageW(MSG* message, HWND window, uint32_t first, uint32_t last, uint32_t remove) noexcept;
     /// As `PeekMessageW` with PM_REMOVE; when nothing is waiting it calls the idle hook and looks
-    /// again, and when still nothing is waiting it answers WM_QUIT. 0 for WM_QUIT, else 1.
+    /// again, and when still nothing is waiting it waits for native input while native windows
+    /// exist (and looks again), else answers WM_QUIT. 0 for WM_QUIT, else 1.
     static int32_t GetMessageW(MSG* message, HWND window, uint32_t first, uint32_t last) noexcept;
     static bool TranslateMessage(const MSG* message) noexcept;
     static LRESULT DispatchMessageW(const MSG* message) noexcept;

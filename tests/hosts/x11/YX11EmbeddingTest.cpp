@@ -1,11 +1,13 @@
 #include "platform/ui/YX11Windows.h"
 #include "tests/editor/detail/YEditorBench.h"
 #include "tests/hosts/x11/detail/YX11TestHost.h"
+#include "tests/hosts/x11/detail/YX11User.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
+#include <X11/keysym.h>
 
 #include <string>
 
@@ -437,4 +439,300 @@ TEST_F(YX11DpiTest, WithoutXftDpiTheEditorKeepsItsSize)
     EXPECT_EQ(window->GetHeight(), 200);
     EXPECT_DOUBLE_EQ(window->GetDisplayScale(), 0.5);
     EXPECT_EQ(x11.Attributes(Child(*window)).width, 400);
+}
+
+/// The editor's menus and dialogs on the screen: the user acts on a thread of their own while the
+/// editor's thread runs the window's modal loop on the X events, on the system's clock.
+class YX11PopupTest : public YX11EmbeddingTest
+{
+public:
+    void SetUp() override
+    {
+        YX11EmbeddingTest::SetUp();
+        if (IsSkipped())
+            return;
+        YMillisecondClock::UseSystemClock();
+        ASSERT_NE(user.GetDisplay(), nullptr);
+    }
+
+    /// A right click on the editor's background at (200, 10) of the host's window (the screen's
+    /// 240, 40, high enough for the menu's one column), which opens the settings menu; answers
+    /// when the modal run the click began is over.
+    void RightClickTheBackground()
+    {
+        x11.MoveTo(200, 10);
+        Pump();
+        x11.Button(3, true);
+        x11.Button(3, false);
+        Settle();
+    }
+
+    /// The middle of a row of the settings menu, from its picture as it opens: the row under the
+    /// pointer, the first, is lit, and its lit block is one row's cell; rows (separators among
+    /// them) fill the columns left to right, then top to bottom.
+    static YPoint RowMiddle(const YBitmap& menu, int32_t row)
+    {
+        const auto at = [&](int32_t x, int32_t y) { return menu.GetPixels()[y * menu.GetWidth() + x].Value(); };
+        constexpr int32_t kProbeX = 150, kProbeY = 4; // inside the lit block, above its text
+        if (menu.GetWidth() <= kProbeX || menu.GetHeight() <= kProbeY)
+            return {0, 0}; // no menu on the screen: a click on its corner
+        const uint32_t lit = at(kProbeX, kProbeY);
+        int32_t right = kProbeX, bottom = kProbeY;
+        while (right + 1 < menu.GetWidth() && at(right + 1, kProbeY) == lit)
+            ++right;
+        while (bottom + 1 < menu.GetHeight() && at(right - 2, bottom + 1) == lit) // the block's right end: no text
+            ++bottom;
+        const int32_t cellWidth = right + 1, cellHeight = bottom + 1;
+        const int32_t columns = std::max(1, (menu.GetWidth() + cellWidth / 2) / cellWidth);
+        return {cellWidth * (row % columns) + cellWidth / 2, cellHeight * (row / columns) + cellHeight / 2};
+    }
+
+    YX11User user;
+};
+
+TEST_F(YX11PopupTest, TheSettingsMenuIsAnXPopupAtThePointerAndAClickOnARowChoosesIt)
+{
+    YProductHost& host = MakeHost(kRoot, kGui);
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetWidth(), 400);
+
+    Window menu = 0;
+    int menuX = 0, menuY = 0;
+    XWindowAttributes shown{};
+    std::vector<long> type;
+    YBitmap picture;
+    bool hidden = false, grabbedDuring = false, freeAfter = false;
+    user.Start([&](YX11User& u) {
+        menu = u.WaitForTopLevel(true);
+        if (menu == 0)
+            return;
+        YX11User::Sleep(300);
+        shown = u.Attributes(menu);
+        u.RootPlace(menu, menuX, menuY);
+        type = u.Property(menu, "_NET_WM_WINDOW_TYPE");
+        picture = u.Screenshot(menu);
+        // The menu holds the pointer: nobody else may take it.
+        grabbedDuring = XGrabPointer(u.GetDisplay(), DefaultRootWindow(u.GetDisplay()), False, ButtonPressMask,
+                                     GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == AlreadyGrabbed;
+        // The fifth row, "200%".
+        const YPoint row = RowMiddle(picture, 4);
+        u.Click(menuX + row.x, menuY + row.y);
+        hidden = u.WaitUntilHidden(menu);
+        if (!hidden)
+            u.Key(XK_Escape);
+        freeAfter = XGrabPointer(u.GetDisplay(), DefaultRootWindow(u.GetDisplay()), False, ButtonPressMask,
+                                 GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+        XUngrabPointer(u.GetDisplay(), CurrentTime);
+        XSync(u.GetDisplay(), False);
+    });
+    RightClickTheBackground();
+    user.Join();
+
+    ASSERT_NE(menu, 0u) << "no menu window came on the screen";
+    YX11TestHost::Save(picture, "x11-settings-menu");
+    EXPECT_EQ(shown.override_redirect, True);
+    EXPECT_EQ(type, (std::vector<long>{static_cast<long>(XInternAtom(x11.GetDisplay(), "_NET_WM_WINDOW_TYPE_POPUP_MENU", False))}));
+    EXPECT_NEAR(menuX, 240, 2) << "at the pointer, in the screen's coordinates";
+    EXPECT_NEAR(menuY, 40, 2);
+    EXPECT_TRUE(grabbedDuring);
+    EXPECT_TRUE(hidden) << "the click on the row closed the menu";
+    EXPECT_TRUE(freeAfter) << "the pointer is free again";
+    ASSERT_TRUE(YX11TestHost::Until([&] { Pump(); }, [&] { return window->GetWidth() == 800; }))
+        << "200 % chosen: " << window->GetWidth() << " pixels wide";
+    Settle();
+    EXPECT_EQ(x11.Attributes(Child(*window)).width, 800);
+    EXPECT_EQ(x11.Attributes(Child(*window)).height, 400);
+}
+
+TEST_F(YX11PopupTest, AClickOutsideEveryWindowOfTheEditorClosesTheMenu)
+{
+    YProductHost& host = MakeHost(kRoot, kGui);
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    Window menu = 0;
+    bool hidden = false;
+    user.Start([&](YX11User& u) {
+        menu = u.WaitForTopLevel(true);
+        if (menu == 0)
+            return;
+        YX11User::Sleep(300);
+        u.Click(1100, 900); // the bare screen, far from the host's window and the menu
+        hidden = u.WaitUntilHidden(menu);
+        if (!hidden)
+            u.Key(XK_Escape);
+    });
+    RightClickTheBackground();
+    user.Join();
+    ASSERT_NE(menu, 0u) << "no menu window came on the screen";
+    EXPECT_TRUE(hidden) << "the menu stayed open";
+    Settle();
+    EXPECT_EQ(window->GetWidth(), 400) << "nothing chosen";
+}
+
+TEST_F(YX11PopupTest, AnErrorDialogIsATransientWindowOfTheHostsWindowAndItsButtonEndsItsLoop)
+{
+    // "Paste settings" with nothing of ours on the clipboard: the error dialog, run modally.
+    YProductHost& host = MakeHost(kRoot, kGui);
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    Window dialog = 0;
+    std::string name;
+    std::vector<long> transientFor;
+    YBitmap picture;
+    bool hidden = false;
+    user.Start([&](YX11User& u) {
+        const Window menu = u.WaitForTopLevel(true);
+        if (menu == 0)
+            return;
+        int x = 0, y = 0;
+        u.RootPlace(menu, x, y);
+        YX11User::Sleep(300);
+        const YPoint row = RowMiddle(u.Screenshot(menu), 6); // "Paste settings"
+        u.Click(x + row.x, y + row.y);
+        dialog = u.WaitForTopLevel(false);
+        if (dialog == 0)
+        {
+            u.Key(XK_Escape);
+            return;
+        }
+        name = u.TextProperty(dialog, "_NET_WM_NAME");
+        transientFor = u.Property(dialog, "WM_TRANSIENT_FOR");
+        YX11User::Sleep(300);
+        picture = u.Screenshot(dialog);
+        const XWindowAttributes a = u.Attributes(dialog);
+        u.RootPlace(dialog, x, y);
+        // Its one button, "OK", in the middle of the row at its bottom.
+        u.Click(x + a.width / 2, y + a.height - 20);
+        hidden = u.WaitUntilHidden(dialog);
+        if (!hidden)
+            u.Key(XK_Escape);
+    });
+    RightClickTheBackground();
+    user.Join();
+    ASSERT_NE(dialog, 0u) << "no dialog window came on the screen";
+    YX11TestHost::Save(picture, "x11-error-dialog");
+    EXPECT_EQ(name, "Error");
+    EXPECT_EQ(transientFor, (std::vector<long>{static_cast<long>(x11.window)}));
+    EXPECT_TRUE(hidden) << "the button did not end the dialog";
+}
+
+TEST_F(YX11DpiTest, TheEditorFollowsAnXftDpiChangeWhileItIsOpen)
+{
+    YProductHost& host = MakeHost(kRoot, kGui);
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    Settle();
+    ASSERT_EQ(window->GetWidth(), 400);
+    const YBitmap before = PaintAndShoot(*window);
+
+    // The desktop's settings change to 144 dots per inch while the editor is open; the editor's
+    // DPI timer (its five ticks a second on the test's clock) takes the change.
+    Display* display = x11.GetDisplay();
+    const Window root = DefaultRootWindow(display);
+    const Atom resources = XInternAtom(display, "RESOURCE_MANAGER", False);
+    const std::string database = "Xft.antialias:\t1\nXft.dpi:\t144\n";
+    XChangeProperty(display, root, resources, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(database.data()), static_cast<int>(database.size()));
+    XSync(display, False);
+    struct Restore
+    {
+        Display* display;
+        Window root;
+        Atom resources;
+        ~Restore()
+        {
+            XDeleteProperty(display, root, resources);
+            XSync(display, False);
+        }
+    } restore{display, root, resources};
+    const auto tick = [&] {
+        YMillisecondClock::SetTestTime(YMillisecondClock::Now() + 250);
+        Pump();
+    };
+    ASSERT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 600; }))
+        << window->GetWidth() << " pixels wide";
+    Settle();
+    EXPECT_EQ(window->GetHeight(), 300);
+    EXPECT_EQ(x11.Attributes(Child(*window)).width, 600);
+    EXPECT_EQ(x11.Attributes(Child(*window)).height, 300);
+    const YBitmap after = PaintAndShoot(*window);
+    YX11TestHost::Save(after, "x11-embedded-xft-dpi-changed-144");
+    EXPECT_GT(YX11TestHost::Differences(YX11TestHost::Part(after, 0, 0, 400, 200), before), 0);
+
+    // The setting goes away again: back to 96, and to the picture it had.
+    XDeleteProperty(display, root, resources);
+    XSync(display, False);
+    ASSERT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 400; }))
+        << window->GetWidth() << " pixels wide";
+    Settle();
+    EXPECT_EQ(x11.Attributes(Child(*window)).width, 400);
+    EXPECT_EQ(YX11TestHost::Differences(PaintAndShoot(*window), before), 0);
+
+    // At 144 again, the editor shows what it shows when it opens at that DPI.
+    XChangeProperty(display, root, resources, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(database.data()), static_cast<int>(database.size()));
+    XSync(display, False);
+    ASSERT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 600; }));
+    Settle();
+    host.product->SetEditorOpen(false);
+    window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 600; }));
+    Settle();
+    EXPECT_EQ(YX11TestHost::Differences(PaintAndShoot(*window), after), 0);
+}
+
+TEST_F(YX11EmbeddingTest, AnImageCursorShowsItsPixelsOverTheEditor)
+{
+    // A 16 x 16 cursor image as the window system makes it of a style's cursor picture: an opaque
+    // red square with a blue cross, transparent around it, its hot spot at (3, 5).
+    YProductHost& host = MakeHost(kRoot, kGui);
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    constexpr int32_t kSide = 16;
+    YGdi::BitmapInfo info;
+    info.header.width = kSide;
+    info.header.height = -kSide;
+    void* maskBits = nullptr;
+    void* colourBits = nullptr;
+    const YGdi::HBITMAP mask = YGdi::CreateDIBSection(nullptr, &info, YGdi::kDibRgbColors, &maskBits, nullptr, 0);
+    const YGdi::HBITMAP colour = YGdi::CreateDIBSection(nullptr, &info, YGdi::kDibRgbColors, &colourBits, nullptr, 0);
+    ASSERT_NE(mask, nullptr);
+    ASSERT_NE(colour, nullptr);
+    std::vector<unsigned long> expected(kSide * kSide);
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x)
+        {
+            const bool clear = x < 2 || y < 2 || x >= 14 || y >= 14;
+            const uint32_t rgb = x == 8 || y == 8 ? 0x0000FFu : 0xFF0000u;
+            static_cast<uint32_t*>(maskBits)[y * kSide + x] = clear ? 0xFFFFFFu : 0;
+            static_cast<uint32_t*>(colourBits)[y * kSide + x] = clear ? 0 : rgb;
+            expected[size_t(y * kSide + x)] = clear ? 0 : 0xFF000000u | rgb;
+        }
+    W::ICONINFO icon;
+    icon.xHotspot = 3;
+    icon.yHotspot = 5;
+    icon.hbmMask = mask;
+    icon.hbmColor = colour;
+    const W::HCURSOR cursor = W::CreateIconIndirect(&icon);
+    YGdi::DeleteObject(mask);
+    YGdi::DeleteObject(colour);
+    ASSERT_NE(cursor, nullptr);
+
+    x11.MoveTo(200, 150);
+    Settle();
+    W::SetCursor(cursor);
+    Pump();
+    const YX11TestHost::Shape shape = x11.PointerShape();
+    EXPECT_EQ(shape.width, kSide);
+    EXPECT_EQ(shape.height, kSide);
+    EXPECT_EQ(shape.hotX, 3);
+    EXPECT_EQ(shape.hotY, 5);
+    // XFixes hands each 32-bit ARGB pixel in a long, sign-extended.
+    std::vector<unsigned long> shown;
+    for (const unsigned long p : shape.pixels)
+        shown.push_back(p & 0xFFFFFFFFu);
+    EXPECT_EQ(shown, expected);
+    W::DestroyCursor(cursor);
 }
