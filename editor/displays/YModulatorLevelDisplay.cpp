@@ -110,13 +110,15 @@ void YMetersLayer::Refresh()
         meter->Update();
     for (int32_t k = 0; k < 3 && m_sources[k] != nullptr; ++k)
     {
-        const std::vector<float>& ring = m_sources[k]->GetValues();
+        // The position first: the entries behind it are at least as new.
+        const YLFOLevelSource& source = *m_sources[k];
+        const int32_t length = source.GetHistoryLength();
+        const int32_t oldest = length > 0 ? source.GetValuePosition() : 0;
         YAlignedArray<float, 0>& copy = m_copies[k];
-        copy.SetCount(static_cast<int32_t>(ring.size()));
-        for (std::size_t i = 0; i < ring.size(); ++i)
-            copy[static_cast<int32_t>(i)] = ring[i];
-        // The write position is the oldest value.
-        m_traces[k].SetHistory(&copy, ring.empty() ? 0 : m_sources[k]->GetValuePosition());
+        copy.SetCount(length);
+        for (int32_t i = 0; i < length; ++i)
+            copy[i] = source.ValueAt(i);
+        m_traces[k].SetHistory(&copy, oldest);
         m_traces[k].UpdateSeries();
     }
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 
 YLFOLevelSource::YLFOLevelSource(Kind kind, const char* name)
-    : m_kind(kind), m_values(kHistoryLength, 0.0f), m_levels(kind == kDetectorTrace ? kHistoryLength : 0, 0.0f)
+    : m_kind(kind), m_values(kHistoryLength), m_levels(kind == kDetectorTrace ? kHistoryLength : 0)
 {
     m_name = YString::FromLiteral(name);
 }
@@ -19,10 +19,12 @@ void YLFOLevelSource::SetShape(int32_t, double)
 
 void YLFOLevelSource::Reset()
 {
-    std::fill(m_values.begin(), m_values.end(), 0.0f);
-    std::fill(m_levels.begin(), m_levels.end(), 0.0f);
-    m_valuePosition = 0;
-    m_levelPosition = 0;
+    for (std::atomic<float>& v : m_values)
+        v.store(0.0f, std::memory_order_relaxed);
+    for (std::atomic<float>& v : m_levels)
+        v.store(0.0f, std::memory_order_relaxed);
+    m_valuePosition.store(0, std::memory_order_release);
+    m_levelPosition.store(0, std::memory_order_release);
     m_pixelFill = 0;
     m_pixelMaximum = -4.0f;
     for (PeakRecord& record : m_peaks)
@@ -98,18 +100,17 @@ void YLFOLevelSource::Track(PeakRecord& record, double x, int32_t n) noexcept
 
 void YLFOLevelSource::WritePixel(float value, float level) noexcept
 {
-    if (!m_values.empty())
-    {
-        const int32_t length = static_cast<int32_t>(m_values.size());
-        m_values[static_cast<size_t>(m_valuePosition % length)] = value;
-        m_valuePosition = (m_valuePosition + 1) % length;
-    }
-    if (!m_levels.empty())
-    {
-        const int32_t length = static_cast<int32_t>(m_levels.size());
-        m_levels[static_cast<size_t>(m_levelPosition % length)] = level;
-        m_levelPosition = (m_levelPosition + 1) % length;
-    }
+    // The entry first, then the position that makes it the newest (a release).
+    const auto write = [](std::vector<std::atomic<float>>& ring, std::atomic<int32_t>& position, float v) {
+        if (ring.empty())
+            return;
+        const int32_t length = static_cast<int32_t>(ring.size());
+        const int32_t p = position.load(std::memory_order_relaxed) % length;
+        ring[static_cast<size_t>(p)].store(v, std::memory_order_relaxed);
+        position.store((p + 1) % length, std::memory_order_release);
+    };
+    write(m_values, m_valuePosition, value);
+    write(m_levels, m_levelPosition, level);
 }
 
 void YLFOLevelSource::Push(float** channels, int32_t frames, int32_t channelCount)

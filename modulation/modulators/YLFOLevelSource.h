@@ -2,6 +2,7 @@
 
 #include "modulation/timegraph/YTimeGraphSource.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,9 @@
 /// values; the detector trace keeps a second ring with its level.
 ///
 /// Set-up (SetShape, SetTimeConstant, SetPosition) runs on the main thread; the pushes run on the
-/// audio thread and never allocate.
+/// audio thread and never allocate. The rings' entries and write positions are atomics, so a
+/// display may copy them while the audio thread writes: each entry comes whole, at worst a few of
+/// a newer pixel than the position read before.
 class YLFOLevelSource : public YTimeGraphSource
 {
 public:
@@ -83,10 +86,13 @@ public:
     const double* GetCoefficients() const noexcept { return m_coefficients; }
     int32_t GetHoldLength() const noexcept { return m_holdLength; }
     const PeakRecord& GetPeak(int32_t channel) const noexcept { return m_peaks[channel]; }
-    const std::vector<float>& GetValues() const noexcept { return m_values; }
-    const std::vector<float>& GetLevels() const noexcept { return m_levels; }
-    int32_t GetValuePosition() const noexcept { return m_valuePosition; }
-    int32_t GetLevelPosition() const noexcept { return m_levelPosition; }
+    /// Pixels in the value ring (the level ring holds as many for the detector trace, else none).
+    int32_t GetHistoryLength() const noexcept { return static_cast<int32_t>(m_values.size()); }
+    float ValueAt(int32_t i) const noexcept { return m_values[static_cast<std::size_t>(i)].load(std::memory_order_relaxed); }
+    float LevelAt(int32_t i) const noexcept { return m_levels[static_cast<std::size_t>(i)].load(std::memory_order_relaxed); }
+    /// The next pixel each ring writes, its oldest.
+    int32_t GetValuePosition() const noexcept { return m_valuePosition.load(std::memory_order_acquire); }
+    int32_t GetLevelPosition() const noexcept { return m_levelPosition.load(std::memory_order_acquire); }
     int32_t GetSamplesPerPixel() const noexcept { return m_samplesPerPixel; }
 
 private:
@@ -103,10 +109,10 @@ private:
     double m_lowSquared = 0.0;
     double m_highSquared = 0.0;
     double m_smoothed = 0.0;
-    std::vector<float> m_values;
-    std::vector<float> m_levels;
-    int32_t m_valuePosition = 0;
-    int32_t m_levelPosition = 0;
+    std::vector<std::atomic<float>> m_values;
+    std::vector<std::atomic<float>> m_levels;
+    std::atomic<int32_t> m_valuePosition{0};
+    std::atomic<int32_t> m_levelPosition{0};
 };
 
 /// A level bound drawn as a horizontal line over a level display: its name and the decibel value it

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 // A follower modulator's level display in a graph editor, the plug-in run by a host's blocks of a
@@ -135,4 +138,39 @@ TEST(YModulatorLevelDisplay, TracesAndBoundsFollowASteppedSine)
     }
     EXPECT_EQ(YStandardWindow::Narrow(b.display->GetBound(0).GetName()), "Level Min");
     EXPECT_EQ(YStandardWindow::Narrow(b.display->GetBound(1).GetName()), "Level Max");
+}
+
+// Paints copy the level sources' rings while a host's audio thread writes them: every entry and
+// the write position are atomics (the entry stored before the position that publishes it), so a
+// copy never reads a half-written value and at worst shows a few pixels newer than its position.
+// The traces keep following the audio.
+TEST(YModulatorLevelDisplay, PaintsWhileBlocksWriteTheRings)
+{
+    Bench b;
+    b.Play(0.5, 0.05);
+    std::atomic<bool> running{true};
+    std::atomic<int64_t> blocks{0};
+    std::thread audio([&] {
+        while (running.load() || blocks.load() < 200)
+        {
+            b.Play(static_cast<double>(kFrames) / 48000.0, 0.5);
+            ++blocks;
+        }
+    });
+    int32_t paints = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1000))
+    {
+        b.w.Paint();
+        ++paints;
+    }
+    running = false;
+    audio.join();
+    EXPECT_GT(paints, 10);
+    b.Play(0.2, 0.5);
+    b.w.Paint();
+    const YDoublePointArray& points = b.display->GetMeters().GetTrace(YLFOLevelSource::kLevelTrace).GetPoints();
+    ASSERT_GT(points.Count(), 100);
+    EXPECT_NEAR(points[points.Count() - 1].y,
+                b.editor->MapToPixelY(YLFOLevelSource::LevelPosition(std::sqrt(0.5 / std::sqrt(2.0)))), 3.0);
 }

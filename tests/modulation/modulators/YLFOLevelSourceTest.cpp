@@ -88,12 +88,12 @@ TEST(YLFOLevelSourceTest, AFollowerFeedsItsLevelDisplayWhileTheGraphRecords)
     // threshold trace the output as 0..1, the detector trace the largest magnitude.
     EXPECT_EQ(f.m_levelSource.GetValuePosition(), 200 % YLFOLevelSource::kHistoryLength);
     EXPECT_EQ(f.m_thresholdSource.GetValuePosition(), 200 % YLFOLevelSource::kHistoryLength);
-    const float level = f.m_levelSource.GetValues()[199];
+    const float level = f.m_levelSource.ValueAt(199);
     EXPECT_NEAR(level, YLFOLevelSource::LevelPosition(std::sqrt(0.5 / std::sqrt(2.0))), 0.01);
-    const float threshold = f.m_thresholdSource.GetValues()[199];
+    const float threshold = f.m_thresholdSource.ValueAt(199);
     EXPECT_NEAR(threshold, host.Normalized(target), 0.01);
     EXPECT_NEAR(f.m_detectorSource.GetLevel(), 0.5, 1e-3);
-    EXPECT_NEAR(f.m_detectorSource.GetLevels()[199], 0.5, 1e-3);
+    EXPECT_NEAR(f.m_detectorSource.LevelAt(199), 0.5, 1e-3);
 
     // The graph's settings go with the follower's: "Meters2" inside "Envelope".
     f.m_meters.m_secondsPerPixel = 0.01;
