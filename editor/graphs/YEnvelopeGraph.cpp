@@ -1,5 +1,6 @@
 #include "editor/graphs/YEnvelopeGraph.h"
 
+#include "editor/graphs/YEnvelopeGraphMenu.h"
 #include "editor/graphs/YGraphEditor.h"
 #include "foundation/core/YScopedLock.h"
 #include "generators/envelopes/YEnvelope.h"
@@ -365,8 +366,8 @@ void YEnvelopeGraph::LoadState(YXMLNode& node)
 
 void YEnvelopeGraph::OpenMenu(YGraphEditor& editor, YPoint position, YArray<YEnvelopePoint*>& points, bool insert)
 {
-    // The floating menu window is not part of this graph yet; the request changes nothing.
-    (void)editor, (void)position, (void)points, (void)insert;
+    YEnvelopeGraphMenu menu(editor, *this, position, points, insert);
+    menu.ExecuteMenu();
 }
 
 void YEnvelopeGraph::GetHelpInfo(YGraphLayerHelp& help) const

@@ -92,6 +92,8 @@ public:
     const YEnvelopeCurve& GetCurve() const noexcept { return m_curve; }
     /// Points the user may leave by deleting and create by inserting.
     void SetPointCountRange(int32_t minimum, int32_t maximum) noexcept { m_minPoints = minimum, m_maxPoints = maximum; }
+    int32_t GetMinPoints() const noexcept { return m_minPoints; }
+    int32_t GetMaxPoints() const noexcept { return m_maxPoints; }
     uint8_t GetOptions() const noexcept { return m_options; }
     void SetOption(uint8_t option, bool on) noexcept
     {
@@ -100,6 +102,13 @@ public:
     /// The readout text of points; null: the editor formats their position.
     void SetPointFormatter(YEnvelopePointTextFunction function) noexcept { m_pointText = function; }
     const YEnvelopeDragState& GetDragState(int32_t pointer) const noexcept { return m_drag[pointer]; }
+    /// Lets go of whatever the pointer holds (no announcement).
+    void ResetDragState(int32_t pointer) noexcept { m_drag[pointer].Reset(); }
+    /// The staircase the step sequencer of the menu edits, kept between its uses: its step count
+    /// (-1 before the first use) and 32 step values.
+    static constexpr int32_t kStepCapacity = 32;
+    int32_t& StepCount() noexcept { return m_stepCount; }
+    double* StepValues() noexcept { return m_stepValues; }
 
     /// The handle flags (kHandleMovesX, kHandleMovesY, kHandleOnCurve) of a segment type; 0 for
     /// types outside 0..12. A segment has a curvature handle when it moves x or y.
@@ -194,7 +203,7 @@ private:
     /// Announces a pending change of the drag state: true when there was one.
     bool Announce(YEnvelopeDragState& state);
     void PaintReadout(YGraphEditor& editor, const YEnvelope& snapshot);
-    /// The envelope graph menu for the points at the position (`YEnvelopeGraphMenu`).
+    /// Runs the envelope graph menu for the points at the position (`YEnvelopeGraphMenu`).
     void OpenMenu(YGraphEditor& editor, YPoint position, YArray<YEnvelopePoint*>& points, bool insert);
     YString PointText(YGraphEditor& editor, const YEnvelopePoint& point) const;
 
@@ -226,4 +235,6 @@ private:
     YArray<float> m_samples;
     YDoublePointArray m_fill;
     uint8_t m_options = 0x3E;
+    int32_t m_stepCount = -1;
+    double m_stepValues[kStepCapacity] = {};
 };

@@ -354,6 +354,14 @@ YSharedCaption MakeSharedImageCaption(const YBitmap* bitmap, uint8_t imageAlignm
     return caption;
 }
 
+YSharedCaption MakeSharedImageCaption(const YString& text, const YAlphaMask* mask)
+{
+    YSharedCaption caption = YSharedCaption::Make();
+    caption.Detach().SetText(text);
+    caption.Detach().SetTintedBitmap(mask, 1);
+    return caption;
+}
+
 YSharedCaption MakeSharedIconTextCaption(const YString& text, int32_t icon, int32_t arrangement)
 {
     YSharedCaption caption = MakeSharedCaption(text, 24);

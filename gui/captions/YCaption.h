@@ -286,6 +286,8 @@ YSharedCaption MakeSharedCaptionFromValue(const YVariant& value, uint8_t alignme
 YSharedCaption MakeSharedIconCaption(int32_t icon, uint8_t imageAlignment);
 /// A caption of a bitmap (not owned), with the image alignment.
 YSharedCaption MakeSharedImageCaption(const YBitmap* bitmap, uint8_t imageAlignment);
+/// A new caption of a text and a coverage mask (not owned) painted in the style colour 1.
+YSharedCaption MakeSharedImageCaption(const YString& text, const YAlphaMask* mask);
 /// A caption of a button: the text beside a standard icon in the arrangement (1: icon left of
 /// the text), one line, centred vertically.
 YSharedCaption MakeSharedIconTextCaption(const YString& text, int32_t icon, int32_t arrangement);
