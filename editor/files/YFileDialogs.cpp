@@ -72,7 +72,8 @@ bool ShowLoadAudioDialog(YControl* parent, YAudioBuffer& buffer, const YString& 
         *chosenPath = path;
     try
     {
-        buffer.LoadFile(path);
+        // The chosen name may be a pipe or a device as well as a file.
+        buffer.LoadRegularFile(path);
         buffer.SetName(path);
         return true;
     }

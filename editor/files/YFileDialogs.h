@@ -41,7 +41,8 @@ bool RunFileDialog(YFileDialog& dialog, YString& path);
 bool ChooseFile(YControl* parent, const YFileRequest& request, YString& path);
 
 /// Asks for an audio file ("Audio files") in the window named "File_" and name ("LoadAudio" when
-/// empty), titled title ("Load audio file" when empty), below rootPath, and loads it into buffer.
+/// empty), titled title ("Load audio file" when empty), below rootPath, and loads it into buffer
+/// (a regular file only, `YAudioBuffer::LoadRegularFile`).
 /// The chosen path goes to chosenPath (when given) before loading; a file that fails to load is
 /// reported as "Error loading file \"{0}\"." and gives false.
 bool ShowLoadAudioDialog(YControl* parent, YAudioBuffer& buffer, const YString& title, const YString& name,

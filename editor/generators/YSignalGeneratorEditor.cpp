@@ -1,5 +1,6 @@
 #include "editor/generators/YSignalGeneratorEditor.h"
 
+#include "editor/generators/YHarmonicsGeneratorWindow.h"
 #include "editor/generators/YShapeButtonMasks.h"
 #include "editor/generators/YSignalGeneratorViewer.h"
 #include "editor/generators/YSignalTypeThumbnails.h"
@@ -90,6 +91,7 @@ YSignalGeneratorEditor::YSignalGeneratorEditor(YControl* parent, const YString& 
 YSignalGeneratorEditor::~YSignalGeneratorEditor()
 {
     // The children read the generator and the grid while they go.
+    m_harmonicsWindow.reset();
     m_magnitudes = m_phases = nullptr;
     m_viewer = nullptr;
     DestroyChildren(0);
@@ -271,12 +273,14 @@ void YSignalGeneratorEditor::BuildHarmonicsPanel(YPanel& panel)
                    "<name>Generator</name> button shows a powerful harmonics generator.");
     generator->SetMinimalClientSize(32, generator->GetMinimalClientHeight());
     column->AddControl(*generator);
+    generator->GetClickEvent().AddListener(this, &YSignalGeneratorEditor::OnHarmonicsGeneratorButton);
     YButton* const random =
         MakeButton(panel, "Random", MakeSharedIconCaption(kIconRandomize, 0),
                    "<name><img icon=randomize> Randomize</name> button selects random parameters for the harmonics "
                    "generator. Hold <control>Ctrl</control> to slightly modify existing generator settings instead of "
                    "completely changing them.");
     column->AddControl(*random);
+    random->GetClickEvent().AddListener(this, &YSignalGeneratorEditor::OnRandomizeButton);
     YPanel* const presetRow = MakePanel(panel, "");
     presetRow->SetLayoutRatio(presetRow->GetLayoutRatioX(), 0);
     column->AddControl(*presetRow);
@@ -353,9 +357,14 @@ void YSignalGeneratorEditor::UpdateHarmonicGrid()
     Invalidate();
 }
 
+bool YSignalGeneratorEditor::PublishesParameters() const noexcept
+{
+    return m_parameterSet != nullptr && m_generator->Assignable;
+}
+
 void YSignalGeneratorEditor::RequestGeneratorUpdate()
 {
-    if (m_parameterSet != nullptr && m_generator->Assignable)
+    if (PublishesParameters())
     {
         m_generator->RequestUpdate();
         return;
@@ -496,6 +505,33 @@ void YSignalGeneratorEditor::OnHarmonicsCountChanged(YControlEventArgs&)
     m_generator->ApplyPendingSettings();
     m_generator->Update();
     UpdateHarmonicGrid();
+    Invalidate();
+    Changed();
+}
+
+void YSignalGeneratorEditor::OnHarmonicsGeneratorButton(YControlEventArgs&)
+{
+    if (m_harmonicsWindow != nullptr)
+    {
+        if (m_harmonicsWindow->GetWidth() > 0 && m_harmonicsWindow->GetHeight() > 0 &&
+            m_harmonicsWindow->IsShownInTree() && m_harmonicsWindow->IsWindowVisible())
+            m_harmonicsWindow->BeforeCloseWindow();
+        else
+            m_harmonicsWindow->ShowSystemWindow();
+        return;
+    }
+    m_harmonicsWindow = std::make_unique<YHarmonicsGeneratorWindow>(*m_generator, *this);
+    m_harmonicsWindow->GetEvent(kChange).AddListener(this, &YSignalGeneratorEditor::OnGeneratorChange);
+    m_harmonicsWindow->ShowSystemWindow();
+}
+
+void YSignalGeneratorEditor::OnRandomizeButton(YControlEventArgs& args)
+{
+    const YControl* const sender = args.control != nullptr ? args.control : this;
+    m_generator->Randomize((sender->GetModifierKeys() & kCtrl) != 0 ? 0.1 : 1.0);
+    m_generator->RenderCustomSample(m_generator->EditedHarmonics);
+    m_generator->ApplyPendingSettings();
+    m_generator->RequestUpdate();
     Invalidate();
     Changed();
 }

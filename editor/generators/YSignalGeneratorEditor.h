@@ -14,6 +14,7 @@
 
 class YButton;
 class YGraphEditor;
+class YHarmonicsGeneratorWindow;
 class YKnob;
 class YPanel;
 class YPresetBar;
@@ -55,6 +56,8 @@ public:
     /// a set is bound and the generator is "Assignable", edits post a render request instead of
     /// rendering.
     void SetParameterSet(YSignalGeneratorParameters* set) noexcept { m_parameterSet = set; }
+    /// Whether edits are posted: a parameter set is bound and the generator is "Assignable".
+    bool PublishesParameters() const noexcept;
 
     /// The mode controls, the preset display, the layout, then `Actualise`.
     void Arrange() override;
@@ -76,6 +79,8 @@ public:
     /// The open signal type menu, or null.
     YMenu* GetTypeMenu() const noexcept { return m_typeMenu.GetMenu(); }
     const YGraphGrid& HarmonicGrid() const noexcept { return m_harmonicGrid; }
+    /// The harmonics generator window, made by its button's first click (null before).
+    YHarmonicsGeneratorWindow* GetHarmonicsGeneratorWindow() const noexcept { return m_harmonicsWindow.get(); }
 
 private:
     /// The signal type menu: fills the 16 rows and reports the choice.
@@ -110,6 +115,8 @@ private:
     void OnSignalTypeSelected(int64_t value);
     void OnGeneratorChange(YControlEventArgs& args);
     void OnHarmonicsCountChanged(YControlEventArgs& args);
+    void OnHarmonicsGeneratorButton(YControlEventArgs& args);
+    void OnRandomizeButton(YControlEventArgs& args);
     void OnGeneratorUpdated(YSignalGeneratorEventArgs& args);
     void OnRenderRequested(YSignalGeneratorEventArgs& args);
     void OnPresetLoaded(YPresetEventArgs& args);
@@ -138,5 +145,6 @@ private:
     std::unique_ptr<YBitmap> m_thumbnails[kMenuTypes];
     int32_t m_thumbnailBuilds = 0;
     std::unique_ptr<YPresetBar> m_presetBar;
+    std::unique_ptr<YHarmonicsGeneratorWindow> m_harmonicsWindow;
     TypeMenu m_typeMenu{*this};
 };

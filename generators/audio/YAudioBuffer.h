@@ -126,6 +126,13 @@ public:
     /// As `LoadFile`, reading the file from an open, seekable stream (an opened file that has been
     /// checked), the reader chosen by path's extension.
     void LoadStream(YStream& stream, const YString& path);
+    /// Loads a file a user or a stored setting names, which may be a device, a pipe or a huge
+    /// file: only a regular file of at most maxBytes, opened without waiting and checked on the
+    /// descriptor that is then read; samples that are not finite become 0. Any failure throws a
+    /// `YException` and leaves the buffer as it was.
+    void LoadRegularFile(const YString& path, int64_t maxBytes = kMaxRegularFileBytes);
+    /// The largest file a user's choice or a stored path loads (1 GiB).
+    static constexpr int64_t kMaxRegularFileBytes = int64_t{1} << 30;
     /// The default folder of audio samples (the default of the GUI setting "SampleRoot"): the
     /// parent of the installed-programs folder joined with "Samples", computed once.
     static const YString& DefaultSampleFolder();

@@ -6,8 +6,12 @@
 #include "foundation/format/YFormatter.h"
 #include "foundation/text/YTextCompare.h"
 #include "generators/audio/YAudioBufferChunks.h"
+#include "generators/audio/detail/YAudioFileSupport.h"
 #include "runtime/files/YFile.h"
 #include "runtime/streams/YFileStream.h"
+#include "runtime/streams/YMappedFileStream.h"
+
+#include <cmath>
 
 namespace
 {
@@ -57,6 +61,38 @@ void YAudioBuffer::LoadStream(YStream& stream, const YString& path)
         stream.Seek(0, YStream::kSeekStart);
         reader(stream);
     });
+}
+
+void YAudioBuffer::LoadRegularFile(const YString& path, int64_t maxBytes)
+{
+    // The mapped stream opens without waiting and maps only a regular file, judged on the
+    // descriptor it then reads, so the name cannot be swapped between the check and the read.
+    YMappedFileStream file;
+    try
+    {
+        file.Open(path);
+    }
+    catch (const YException&)
+    {
+        ThrowInvalidAudioFile("Invalid file contents. The sample file is not a readable regular file.");
+    }
+    if (file.GetSize() > maxBytes)
+        ThrowInvalidAudioFile("Invalid file contents. The sample file is too large.");
+    YAudioBuffer loaded;
+    loaded.LoadStream(file, path);
+    if (!loaded.IsSixteenBit())
+    {
+        for (int32_t c = 0; c < loaded.ChannelCount(); ++c)
+        {
+            float* const samples = loaded.Channel(c);
+            for (int32_t i = 0; i < loaded.Length(); ++i)
+            {
+                if (!std::isfinite(samples[i]))
+                    samples[i] = 0.0f;
+            }
+        }
+    }
+    TakeStorage(loaded);
 }
 
 void YAudioBuffer::LoadThrough(const YString& path, const ReadFromStart& read)

@@ -8,12 +8,10 @@
 #include "foundation/core/YTryLock.h"
 #include "foundation/format/YFormatter.h"
 #include "foundation/format/YValueTexts.h"
-#include "generators/audio/detail/YAudioFileSupport.h"
 #include "generators/generator/YGeneratorPitchFinder.h"
 #include "generators/generator/YGeneratorShapeTables.h"
 #include "generators/generator/detail/YGeneratorTransformPool.h"
 #include "runtime/events/YEventQueue.h"
-#include "runtime/streams/YMappedFileStream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -872,35 +870,8 @@ void YSignalGenerator::ClearCustomSample()
 
 void YSignalGenerator::LoadSampleFile(const YString& path)
 {
-    // A path from a preset may name a device, a pipe or a huge file. The mapped stream opens
-    // without waiting and maps only a regular file, judged on the descriptor it then reads, so the
-    // name cannot be swapped between the check and the read.
-    YMappedFileStream file;
-    try
-    {
-        file.Open(path);
-    }
-    catch (const YException&)
-    {
-        ThrowInvalidAudioFile("Invalid file contents. The sample file is not a readable regular file.");
-    }
-    if (file.GetSize() > kMaxSampleFileBytes)
-        ThrowInvalidAudioFile("Invalid file contents. The sample file is too large.");
-    YAudioBuffer loaded;
-    loaded.LoadStream(file, path);
-    if (!loaded.IsSixteenBit())
-    {
-        for (int32_t c = 0; c < loaded.ChannelCount(); ++c)
-        {
-            float* const samples = loaded.Channel(c);
-            for (int32_t i = 0; i < loaded.Length(); ++i)
-            {
-                if (!std::isfinite(samples[i]))
-                    samples[i] = 0.0f;
-            }
-        }
-    }
-    SampleBuffer.TakeStorage(loaded);
+    // A path from a preset may name a device, a pipe or a huge file.
+    SampleBuffer.LoadRegularFile(path, kMaxSampleFileBytes);
     SampleFilePath = path;
 }
 

@@ -55,7 +55,7 @@ public:
     /// The largest step type: step type t reads the step curve of shape number 16 + t.
     static constexpr int32_t kMaxStepType = 36;
     /// Frames a sample file for the analysis may hold (about 23 minutes at 48 kHz).
-    static constexpr int64_t kMaxSampleFileBytes = int64_t{1} << 30;
+    static constexpr int64_t kMaxSampleFileBytes = YAudioBuffer::kMaxRegularFileBytes;
 
     /// A generator with every setting at its default and the "Sine" cycle rendered.
     YSignalGenerator();

@@ -10,6 +10,8 @@
 #include "runtime/xml/YXMLNode.h"
 #include "tests/generators/audio/AudioTestSupport.h"
 
+#include "tests/generators/detail/YFloatWav.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -374,35 +376,6 @@ TEST_F(YSignalGeneratorSampleTest, LongCyclesShortSamplesAndBadFilesAreSafe)
     EXPECT_EQ(generator.SampleBuffer.Length(), 8191) << "the previous sample stays";
 }
 
-/// A mono 32-bit floating-point WAV file of the samples, written byte by byte.
-std::string FloatWav(const std::vector<float>& samples)
-{
-    std::string bytes;
-    const auto put = [&](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-    };
-    const auto data = static_cast<uint32_t>(samples.size() * 4);
-    bytes += "RIFF";
-    put(36 + data, 4);
-    bytes += "WAVEfmt ";
-    put(16, 4);
-    put(3, 2); // IEEE floating point
-    put(1, 2);
-    put(48000, 4);
-    put(48000 * 4, 4);
-    put(4, 2);
-    put(32, 2);
-    bytes += "data";
-    put(data, 4);
-    for (const float x : samples)
-    {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &x, 4);
-        put(bits, 4);
-    }
-    return bytes;
-}
 
 /// A harmonics generator preset naming the sample file, as the harmonics generator saves it.
 std::unique_ptr<YXMLNode> PresetNaming(const YString& path)
