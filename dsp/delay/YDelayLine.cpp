@@ -4,6 +4,7 @@
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -158,6 +159,28 @@ void YDelayLine::ExchangeRun(const float* src, float* dst, int32_t n) noexcept
     float* ring = m_buffer.Data();
     const int32_t first = n < m_length - m_position ? n : m_length - m_position;
     const int32_t second = n - first;
+    const auto from = reinterpret_cast<std::uintptr_t>(src);
+    const auto to = reinterpret_cast<std::uintptr_t>(dst);
+    const std::uintptr_t bytes = sizeof(float) * static_cast<std::size_t>(n);
+    if (from + bytes <= to || to + bytes <= from)
+    {
+        // Apart, the blocks pass through the ring in one pass.
+        const auto exchange = [](float* __restrict place, const float* __restrict in, float* __restrict out,
+                                 int32_t count) {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                out[i] = place[i];
+                place[i] = in[i];
+            }
+        };
+        exchange(ring + m_position, src, dst, first);
+        if (second > 0)
+            exchange(ring, src + first, dst + first, second);
+        m_position += n;
+        if (m_position >= m_length)
+            m_position -= m_length;
+        return;
+    }
     std::memcpy(dst, ring + m_position, sizeof(float) * static_cast<std::size_t>(first));
     if (second > 0)
         std::memcpy(dst + first, ring, sizeof(float) * static_cast<std::size_t>(second));
