@@ -43,7 +43,8 @@ void YBypassRing::Feed(const float* src, int32_t n) noexcept
     }
     const int32_t first = std::min(n, size - position);
     std::memcpy(ring + position, src, sizeof(float) * static_cast<std::size_t>(first));
-    std::memcpy(ring, src + first, sizeof(float) * static_cast<std::size_t>(n - first));
+    if (first < n)
+        std::memcpy(ring, src + first, sizeof(float) * static_cast<std::size_t>(n - first));
     position = (position + n) % size;
 }
 
