@@ -656,6 +656,7 @@ void YAudioPluginModular::RouteForward(RoutingPlan& plan, bool setup, bool inPla
         // second while audio runs; in place they are held to that room and ask for the set-up
         // (whose rebuild makes more).
         const int32_t room = alignment && !inPlace ? LatencyRoom(rowMax, m_processingRate) : 0;
+        bool delaysColumn = false;
         for (int32_t c = 0; c < columns && aligned; ++c)
         {
             ColumnSource& source = scratch.sources[c];
@@ -688,6 +689,7 @@ void YAudioPluginModular::RouteForward(RoutingPlan& plan, bool setup, bool inPla
                 continue;
             }
             alignment->delay[at] = delay;
+            delaysColumn = true;
             if (source.bus >= 0)
             {
                 // The input is copied into the column before it is delayed there.
@@ -704,7 +706,8 @@ void YAudioPluginModular::RouteForward(RoutingPlan& plan, bool setup, bool inPla
                 if (!line.SetLength(delay))
                     RequestDeferredSetup();
         }
-        if (alignment && rowMax >= 1)
+        // A row whose columns all arrive in time has nothing for the blocks to align.
+        if (alignment && rowMax >= 1 && delaysColumn)
             last->alignment = alignment;
         plan.totalLatency += rowMax;
     }
