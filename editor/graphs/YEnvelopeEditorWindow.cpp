@@ -19,6 +19,7 @@ YEnvelopeEditorWindow::YEnvelopeEditorWindow(YControl* owner, const YString& nam
     InitWindow(*this, owner, title, false, {0, 0}, {0, 0}, false);
     SetPercentGrid(m_gridX, envelope.MinX(), envelope.MaxX());
     SetPercentGrid(m_gridY, envelope.MinY(), envelope.MaxY());
+    m_positionLine.SetOpacity(0.5f);
     m_graph.SetEnvelope(&envelope, false);
     BuildContents();
 }

@@ -2,6 +2,7 @@
 
 #include "editor/graphs/YEnvelopeEditor.h"
 #include "generators/envelopes/YEnvelope.h"
+#include "gui/shared/graphs/YGraphPositionLine.h"
 
 #include <memory>
 
@@ -26,6 +27,8 @@ public:
     YPresetBar& GetPresetBar() noexcept { return *m_bar; }
     YButton& GetCancelButton() const noexcept { return *m_cancel; }
     YButton& GetOkButton() const noexcept { return *m_ok; }
+    /// A position line at half opacity for the window's users to add to the editor.
+    YGraphPositionLine& GetPositionLine() noexcept { return m_positionLine; }
 
 private:
     void BuildContents();
@@ -36,6 +39,7 @@ private:
     YEnvelope m_backup;
     YGraphGrid m_gridX;
     YGraphGrid m_gridY;
+    YGraphPositionLine m_positionLine;
     YEnvelopeGraph m_graph;
     YPresetManager m_presets;
     YControl* m_editorControl = nullptr;
