@@ -296,11 +296,14 @@ void YSignalGeneratorEditor::BuildHarmonicsPanel(YPanel& panel)
         const char* help;
         const char* name;
         YGraphEditor** slot;
+        YHarmonicGraph* bars;
+        float* values;
     };
     const Graph list[2] = {
         {"Magnitudes", "<name>Magnitudes graph</name> contains the levels of the individual harmonics.", "Level",
-         &m_magnitudes},
-        {"Phases", "<name>Phases graph</name> contains the phases of the individual harmonics.", "Phase", &m_phases},
+         &m_magnitudes, &m_magnitudeBars, m_generator->EditedHarmonics.Magnitudes},
+        {"Phases", "<name>Phases graph</name> contains the phases of the individual harmonics.", "Phase", &m_phases,
+         &m_phaseBars, m_generator->EditedHarmonics.Phases},
     };
     for (const Graph& g : list)
     {
@@ -311,6 +314,9 @@ void YSignalGeneratorEditor::BuildHarmonicsPanel(YPanel& panel)
         auto* const side = new YSideLayout(*editor, YSideLayout::kLeft);
         side->AddControl(*new YLabel(editor, Text("GraphName"), MakeSharedCaption(Text(g.name), kCaptionFlags)));
         graphs->AddControl(*editor);
+        g.bars->SetHarmonics(g.values, &m_generator->Count);
+        g.bars->GetChangedEvent().AddListener(this, &YSignalGeneratorEditor::OnHarmonicsEdited);
+        editor->AddGraph(*g.bars, true);
         *g.slot = editor;
     }
 }
@@ -544,6 +550,13 @@ void YSignalGeneratorEditor::OnRenderRequested(YSignalGeneratorEventArgs&)
     m_generator->Update();
     UpdateHarmonicGrid();
     Finish();
+}
+
+void YSignalGeneratorEditor::OnHarmonicsEdited(YGraphChangedArgs&)
+{
+    RequestGeneratorUpdate();
+    Invalidate();
+    Changed();
 }
 
 void YSignalGeneratorEditor::OnGeneratorUpdated(YSignalGeneratorEventArgs&)

@@ -2,6 +2,7 @@
 
 #include "graphics/raster/YAlphaMask.h"
 #include "graphics/raster/YBitmap.h"
+#include "editor/generators/YHarmonicGraph.h"
 #include "gui/controls/YControl.h"
 #include "gui/description/YValueShapePosition.h"
 #include "gui/menus/YMenuOwner.h"
@@ -79,6 +80,9 @@ public:
     /// The open signal type menu, or null.
     YMenu* GetTypeMenu() const noexcept { return m_typeMenu.GetMenu(); }
     const YGraphGrid& HarmonicGrid() const noexcept { return m_harmonicGrid; }
+    /// The bars of the harmonics' levels and phases.
+    YHarmonicGraph& MagnitudeBars() noexcept { return m_magnitudeBars; }
+    YHarmonicGraph& PhaseBars() noexcept { return m_phaseBars; }
     /// The harmonics generator window, made by its button's first click (null before).
     YHarmonicsGeneratorWindow* GetHarmonicsGeneratorWindow() const noexcept { return m_harmonicsWindow.get(); }
 
@@ -115,6 +119,7 @@ private:
     void OnSignalTypeSelected(int64_t value);
     void OnGeneratorChange(YControlEventArgs& args);
     void OnHarmonicsCountChanged(YControlEventArgs& args);
+    void OnHarmonicsEdited(YGraphChangedArgs& args);
     void OnHarmonicsGeneratorButton(YControlEventArgs& args);
     void OnRandomizeButton(YControlEventArgs& args);
     void OnGeneratorUpdated(YSignalGeneratorEventArgs& args);
@@ -141,6 +146,8 @@ private:
     YGraphEditor* m_magnitudes = nullptr;
     YGraphEditor* m_phases = nullptr;
     YGraphGrid m_harmonicGrid;
+    YHarmonicGraph m_magnitudeBars;
+    YHarmonicGraph m_phaseBars;
     YAlphaMask m_shapeMasks[4];
     std::unique_ptr<YBitmap> m_thumbnails[kMenuTypes];
     int32_t m_thumbnailBuilds = 0;

@@ -8,6 +8,7 @@
 #include "gui/standard/YButton.h"
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YTracker.h"
+#include "editor/generators/YHarmonicGraph.h"
 #include "plugin/generators/YSignalGeneratorParameters.h"
 #include "runtime/events/YEventQueue.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
@@ -342,4 +343,43 @@ TEST(YSignalGeneratorEditor, PublishedEditsPostOneRenderRequest)
     EXPECT_NEAR(b.generator.ActiveBlock.Phase, 0.01, 1e-12);
     EXPECT_EQ(b.generator.ActiveBlock.Shape, 1.0);
     EXPECT_EQ(requests.count, 1);
+}
+
+// The harmonics as bars: a left press on the Magnitudes graph gives the bar under the pointer the
+// pointer's height and the generator renders it; the octaves carry their labels, each rendered once.
+TEST(YSignalGeneratorEditor, HarmonicBarsAreDrawnWithTheMouse)
+{
+    Bench b;
+    b.Click("ModeHarmonics");
+    b.generator.Count = 16;
+    b.Relayout();
+    b.w.Paint();
+    YGraphEditor& graph = b.Get<YGraphEditor>("Magnitudes");
+    const YRect plot = graph.GetGraphRect();
+    const double barWidth = (plot.right - plot.left + 1) / 16.0;
+    // Bar 5 (the sixth harmonic), three quarters up.
+    const int32_t x = graph.GetWindowX() + plot.left + static_cast<int32_t>(5.5 * barWidth);
+    const int32_t y = graph.GetWindowY() + plot.top + (plot.bottom - plot.top) / 4;
+    const int32_t before = b.changes.count;
+    b.w.Wait(1000);
+    b.w.Down(x, y);
+    b.w.Up(x, y);
+    YHeadlessDesktop::Pump();
+    const float level = b.generator.EditedHarmonics.Magnitudes[5];
+    EXPECT_NEAR(level, 0.75, 0.02);
+    EXPECT_EQ(b.generator.ActiveHarmonics.Magnitudes[5], level) << "rendered at once";
+    EXPECT_GT(b.changes.count, before);
+
+    EXPECT_EQ(YHarmonicGraph::LabelOf(0), YString("Fundamental"));
+    EXPECT_EQ(YHarmonicGraph::LabelOf(1), YString("+1 oct"));
+    EXPECT_EQ(YHarmonicGraph::LabelOf(3), YString("+2 oct"));
+    EXPECT_EQ(YHarmonicGraph::LabelOf(15), YString("+4 oct"));
+    EXPECT_EQ(YHarmonicGraph::LabelOf(2), YString());
+    EXPECT_EQ(YHarmonicGraph::LabelOf(5), YString());
+    b.w.Paint();
+    const int32_t renders = b.editor->MagnitudeBars().GetLabelRenders();
+    EXPECT_EQ(renders, 5);
+    b.w.Paint();
+    EXPECT_EQ(b.editor->MagnitudeBars().GetLabelRenders(), renders) << "labels are kept";
+    b.w.SavePng("generator-editor-harmonic-bars");
 }
