@@ -13,6 +13,7 @@
 #include "gui/windows/YWindows.h"
 #include "tests/generators/detail/YFloatWav.h"
 #include "tests/gui/dialogs/detail/YScriptedDialogs.h"
+#include "tests/editor/detail/YFindControl.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/runtime/files/FileTestSupport.h"
 
@@ -34,16 +35,6 @@ namespace
 
 using Answer = YScriptedDialogs::Answer;
 
-template <typename T = YControl> T* Find(YControl& root, const char* name)
-{
-    if (root.GetName() == YString(name))
-        if (auto* const found = dynamic_cast<T*>(&root))
-            return found;
-    for (int32_t i = 0; i < root.GetChildCount(); ++i)
-        if (T* found = Find<T>(*root.GetChild(i), name))
-            return found;
-    return nullptr;
-}
 
 class YHarmonicsGeneratorWindowTest : public ScratchUserTest
 {
@@ -76,7 +67,7 @@ protected:
 
     YButton& Button(const char* name)
     {
-        auto* const found = Find<YButton>(*editor, name);
+        auto* const found = FindControl<YButton>(*editor, name);
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }
@@ -108,7 +99,7 @@ protected:
                                                        ok.GetClickEvent().ExecuteImmediately(click);
                                                        ok.GetRoot()->CloseWithResult(ok.modalValue);
                                                    }}});
-        YButton* const file = Find<YButton>(window, "File");
+        YButton* const file = FindControl<YButton>(window, "File");
         ASSERT_NE(file, nullptr);
         YControlEventArgs args;
         args.control = file;
@@ -118,7 +109,7 @@ protected:
     }
     static bool Shown(YControl& window, const char* name)
     {
-        YControl* const control = Find(window, name);
+        YControl* const control = FindControl(window, name);
         return control != nullptr && control->IsVisible();
     }
 
@@ -150,10 +141,10 @@ TEST_F(YHarmonicsGeneratorWindowTest, ALoadedToneIsAnalysedIntoTheHarmonics)
     EXPECT_EQ(Utf8(generator.SampleFilePath), "C:/docs/tone.wav");
     EXPECT_FALSE(generator.SampleAvailable) << "loading alone does not analyse";
     // The detection mode moved by the user analyses the sample.
-    YControl* const detection = Find(*window, "DetectionMode");
+    YControl* const detection = FindControl(*window, "DetectionMode");
     ASSERT_NE(detection, nullptr);
     // A click on the switcher's left arrow.
-    YControl* const left = Find(*detection, "Left");
+    YControl* const left = FindControl(*detection, "Left");
     ASSERT_NE(left, nullptr);
     const auto handle = w.desktop.Handle(*window);
     const int32_t x = left->GetWindowX() + left->GetWidth() / 2, y = left->GetWindowY() + left->GetHeight() / 2;
@@ -166,7 +157,7 @@ TEST_F(YHarmonicsGeneratorWindowTest, ALoadedToneIsAnalysedIntoTheHarmonics)
     EXPECT_TRUE(Shown(*window, "SampleRatio"));
     EXPECT_TRUE(Shown(*window, "Sample"));
     EXPECT_TRUE(Shown(*window, "SamplePeriod"));
-    auto* const log = Find<YEdit>(*window, "Log");
+    auto* const log = FindControl<YEdit>(*window, "Log");
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(Utf8(log->GetText()), Utf8(generator.AnalysisInfo()));
     EXPECT_NE(Utf8(log->GetText()).find("Detected pitch"), std::string::npos) << Utf8(log->GetText());

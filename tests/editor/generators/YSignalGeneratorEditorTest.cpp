@@ -11,6 +11,7 @@
 #include "editor/generators/YHarmonicGraph.h"
 #include "plugin/generators/YSignalGeneratorParameters.h"
 #include "runtime/events/YEventQueue.h"
+#include "tests/editor/detail/YFindControl.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,6 @@
 namespace
 {
 
-// The first control of the name and kind, depth first (panels share names with their controls).
-template <typename T = YControl> T* Find(YControl& root, const char* name)
-{
-    if (root.GetName() == YString(name))
-        if (auto* const found = dynamic_cast<T*>(&root))
-            return found;
-    for (int32_t i = 0; i < root.GetChildCount(); ++i)
-        if (T* found = Find<T>(*root.GetChild(i), name))
-            return found;
-    return nullptr;
-}
 
 /// Window coordinates of a control's centre.
 YPoint Centre(const YControl& control)
@@ -63,13 +53,13 @@ struct Bench
 
     YControl& Control(const char* name)
     {
-        YControl* const found = Find(*editor, name);
+        YControl* const found = FindControl(*editor, name);
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }
     template <typename T> T& Get(const char* name)
     {
-        T* const found = Find<T>(*editor, name);
+        T* const found = FindControl<T>(*editor, name);
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }
