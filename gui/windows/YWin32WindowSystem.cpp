@@ -280,13 +280,12 @@ void YWin32WindowSystem::SetParentWindow(YControl* control, HWND parent)
     }
     data->hostParent = parent;
     // Inside a native system's window the process can have become aware: asked again, and the
-    // window then follows its DPI as every embedded window of an aware process does.
+    // window then follows its DPI as every embedded window of an aware process does (a window
+    // made again for a reopened editor too).
     if (parent != nullptr && m_processDpiAwareness == 0 && m_getAwareness != nullptr)
-    {
         m_getAwareness(nullptr, &m_processDpiAwareness);
-        if (m_processDpiAwareness != 0)
-            W::SetTimer(data->window, 0, 200, nullptr);
-    }
+    if (parent != nullptr && m_processDpiAwareness != 0)
+        W::SetTimer(data->window, 0, 200, nullptr);
     UpdateWindowScale(control);
 }
 

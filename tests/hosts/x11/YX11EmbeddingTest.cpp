@@ -681,6 +681,12 @@ TEST_F(YX11DpiTest, TheEditorFollowsAnXftDpiChangeWhileItIsOpen)
     ASSERT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 600; }));
     Settle();
     EXPECT_EQ(YX11TestHost::Differences(PaintAndShoot(*window), after), 0);
+
+    // The reopened editor follows the next change as well.
+    XDeleteProperty(display, root, resources);
+    XSync(display, False);
+    EXPECT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 400; }))
+        << window->GetWidth() << " pixels wide after the reopen";
 }
 
 TEST_F(YX11EmbeddingTest, AnImageCursorShowsItsPixelsOverTheEditor)
