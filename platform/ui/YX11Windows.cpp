@@ -593,6 +593,21 @@ bool MakeChild(Display* d, Window hostWindow, Embedded& e)
     return true;
 }
 
+// The record of a window at its place (an X window is never empty).
+std::unique_ptr<Embedded> Record(W::HWND window, int32_t x, int32_t y, int32_t width, int32_t height, bool visible)
+{
+    auto e = std::make_unique<Embedded>();
+    e->window = window;
+    e->x = x;
+    e->y = y;
+    e->width = std::max(width, 1);
+    e->height = std::max(height, 1);
+    e->surfaceWidth = width;
+    e->surfaceHeight = height;
+    e->visible = visible;
+    return e;
+}
+
 // The pointer shape of a headless cursor number: the cursor font's shape of the system cursor,
 // an empty shape for none (-1), the arrow for any other. Made once per connection.
 Cursor CursorOf(int32_t systemCursor)
@@ -704,15 +719,7 @@ bool YX11Windows::Embed(HWND window, uintptr_t hostWindow, int32_t x, int32_t y,
         return false;
     Connection& c = C();
     Display* d = c.display;
-    auto e = std::make_unique<Embedded>();
-    e->window = window;
-    e->x = x;
-    e->y = y;
-    e->width = std::max(width, 1);
-    e->height = std::max(height, 1);
-    e->surfaceWidth = width;
-    e->surfaceHeight = height;
-    e->visible = visible;
+    auto e = Record(window, x, y, width, height, visible);
     if (!MakeChild(d, static_cast<Window>(hostWindow), *e))
     {
         CloseWhenUnused();
@@ -733,17 +740,9 @@ bool YX11Windows::ShowTopLevel(HWND window, int32_t x, int32_t y, int32_t width,
     XWindowAttributes root;
     if (X11().GetWindowAttributes(d, c.root, &root) == 0 || trap.Failed())
         return false;
-    auto e = std::make_unique<Embedded>();
-    e->window = window;
+    auto e = Record(window, x, y, width, height, true);
     e->topLevel = true;
     e->popup = title.empty();
-    e->x = x;
-    e->y = y;
-    e->width = std::max(width, 1);
-    e->height = std::max(height, 1);
-    e->surfaceWidth = width;
-    e->surfaceHeight = height;
-    e->visible = true;
     XSetWindowAttributes attributes;
     attributes.event_mask = kEventMask;
     attributes.background_pixmap = None;
