@@ -23,6 +23,12 @@ YPolyTuner::YPolyTuner()
 
 YPolyTuner::~YPolyTuner() = default;
 
+void YPolyTuner::SetSettings(YTunerSettings* settings) noexcept
+{
+    m_settings = settings != nullptr ? settings : &m_ownSettings;
+    UpdateStringFrequencies();
+}
+
 void YPolyTuner::UpdateStringFrequencies()
 {
     for (int32_t i = 0; i < kStringCount; ++i)
@@ -31,6 +37,10 @@ void YPolyTuner::UpdateStringFrequencies()
         const double f = k >= 0 ? m_settings->baseFrequency * std::pow(2.0, (k - 69) / 12.0) : -1.0;
         m_frequencies[i].store(f, std::memory_order_relaxed);
     }
+    m_levelThreshold.store(m_settings->levelThreshold, std::memory_order_relaxed);
+    m_minAverageLevel.store(m_settings->minAverageLevel, std::memory_order_relaxed);
+    m_maxHarmonicDeviation.store(m_settings->maxHarmonicDeviation, std::memory_order_relaxed);
+    m_harmonicCount.store(m_settings->harmonicCount, std::memory_order_relaxed);
 }
 
 void YPolyTuner::SetSampleRate(double rate)
@@ -106,8 +116,8 @@ bool YPolyTuner::FindBest(const Candidate* c, int32_t count, double target, int3
 {
     const double low = target * anchor * kSemitoneDown;
     const double high = target * anchor * kSemitoneUp;
-    const double needed = harmonics * m_settings->minAverageLevel;
-    const double tolerance = m_settings->maxHarmonicDeviation;
+    const double needed = harmonics * m_minAverageLevel.load(std::memory_order_relaxed);
+    const double tolerance = m_maxHarmonicDeviation.load(std::memory_order_relaxed);
     double bestDeviation = 1.7e308;
     bool found = false;
     int32_t match[kMaxHarmonics + 1];
@@ -185,7 +195,7 @@ void YPolyTuner::OnSpectrum(int blockSize, float* spectrum)
 
     Candidate candidates[kMaxCandidates];
     int32_t count = 0;
-    const double threshold = m_settings->levelThreshold * loudest;
+    const double threshold = m_levelThreshold.load(std::memory_order_relaxed) * loudest;
     for (int32_t i = 0; i < peakCount && count < kMaxCandidates; ++i)
     {
         const int32_t j = peaks[i];
@@ -193,7 +203,7 @@ void YPolyTuner::OnSpectrum(int blockSize, float* spectrum)
             candidates[count++] = {phi[j], std::max(static_cast<double>(m[j]) / loudest, 1e-10), false};
     }
     // "HarmonicCount" outside what the match list holds detects nothing.
-    const int32_t n = m_settings->harmonicCount;
+    const int32_t n = m_harmonicCount.load(std::memory_order_relaxed);
     if (n < 2 || n > kMaxHarmonics || count < n)
     {
         ClearDetections();

@@ -29,7 +29,9 @@ public:
     YPolyTuner();
     ~YPolyTuner() override;
 
-    /// frequency[i] = base x 2^((note - 69) / 12) for each slot with a note, else -1.
+    /// Takes the record's values into the ones the feed reads: frequency[i] = base x
+    /// 2^((note - 69) / 12) for each slot with a note, else -1, and the detection thresholds and
+    /// harmonic count. The record itself is edited on the GUI thread; call this after it changed.
     void UpdateStringFrequencies();
     /// Frames of rint(rate x 0.3413) samples taken to the nearer of the power of two at or above it
     /// and its half (a tie gives the half), analysed from 20 Hz to 20 kHz; starts over. Nothing below
@@ -38,7 +40,8 @@ public:
 
     /// The record the tuner reads (its own until SetSettings); never null.
     YTunerSettings& Settings() noexcept { return *m_settings; }
-    void SetSettings(YTunerSettings* settings) noexcept { m_settings = settings ? settings : &m_ownSettings; }
+    /// Reads another record from now on (its own with null), taking its values at once.
+    void SetSettings(YTunerSettings* settings) noexcept;
 
     /// What one analysed frame found, for every string.
     struct Reading
@@ -82,6 +85,11 @@ private:
     double m_sampleRate = 0.0;
     YPolyTunerAnalysis m_analysis;
     std::atomic<double> m_frequencies[kStringCount];
+    // The record's detection values as the feed reads them (UpdateStringFrequencies).
+    std::atomic<double> m_levelThreshold{0.0};
+    std::atomic<double> m_minAverageLevel{0.0};
+    std::atomic<double> m_maxHarmonicDeviation{0.0};
+    std::atomic<int32_t> m_harmonicCount{0};
     // The writer's own reading, carried from frame to frame.
     Reading m_working;
     // The published reading and its sequence counter (odd while it is being written).

@@ -67,6 +67,8 @@ void YTuner::SetUp(double rate)
 
 void YTuner::ApplyDetectionSettings()
 {
+    m_tunerOn.store(m_settings->tunerEnabled, std::memory_order_relaxed);
+    m_polyOn.store(m_settings->polyTunerEnabled, std::memory_order_relaxed);
     YScopedLock lock(m_lock);
     YSpectralAnalysis& a = m_detector.Analysis();
     a.SetMinFrequency(m_settings->minFrequency);
@@ -83,7 +85,7 @@ void YTuner::Feed(const float* samples, int32_t count)
 {
     if (!samples || count <= 0)
         return;
-    if (m_settings->tunerEnabled)
+    if (m_tunerOn.load(std::memory_order_relaxed))
     {
         // Only tried: a block that meets the display reading the detector is left out, so the
         // audio thread never waits for painting.
@@ -91,7 +93,7 @@ void YTuner::Feed(const float* samples, int32_t count)
         if (lock.Held())
             m_detector.Process(samples, count);
     }
-    if (m_settings->polyTunerEnabled)
+    if (m_polyOn.load(std::memory_order_relaxed))
     {
         const YTryLock poly(m_polyLock);
         if (poly.Held() && m_polyTuner.GetSampleRate() >= 1.0)

@@ -7,6 +7,7 @@
 #include "foundation/text/YString.h"
 #include "analyzers/YDisplayList.h"
 
+#include <atomic>
 #include <cstdint>
 
 /// The monophonic tuner of one analysis source: follows the pitch of the first channel of the
@@ -46,6 +47,7 @@ public:
     bool GetNote(double& frequency, double& deviation, YString& note);
     /// The settings' detection values to the detector: frequency range, stabilisation and method;
     /// a changed accuracy sets the detector up again for the current rate. Under the tuner's lock.
+    /// The record's "TunerEnabled" and "PolyTunerEnabled" reach the feed here too.
     void ApplyDetectionSettings();
     /// The lock over the detector that the display side takes.
     YCriticalSection& GetLock() noexcept { return m_lock; }
@@ -56,6 +58,8 @@ public:
     void SetSettings(YTunerSettings* settings) noexcept
     {
         m_settings = settings ? settings : &m_ownSettings;
+        m_tunerOn.store(m_settings->tunerEnabled, std::memory_order_relaxed);
+        m_polyOn.store(m_settings->polyTunerEnabled, std::memory_order_relaxed);
         m_polyTuner.SetSettings(m_settings);
     }
     /// The polyphonic tuner fed with the same blocks, sharing the settings.
@@ -65,8 +69,13 @@ public:
     void SetBaseFrequency(double hz) noexcept { m_settings->baseFrequency = hz; }
     /// The shorter analysis length (on by default); takes effect at the next SetSampleRate.
     void SetHighAccuracy(bool on) noexcept { m_settings->highAccuracy = on; }
-    /// Whether the tuner runs ("TunerEnabled", on by default).
-    void SetEnabled(bool on) noexcept { m_settings->tunerEnabled = on; }
+    /// Whether the tuner runs ("TunerEnabled", on by default): the record's flag and the one the
+    /// feed reads. GUI thread.
+    void SetEnabled(bool on) noexcept
+    {
+        m_settings->tunerEnabled = on;
+        m_tunerOn.store(on, std::memory_order_relaxed);
+    }
     bool IsEnabled() const noexcept { return m_settings->tunerEnabled; }
     /// The controls that show the note; the editor's update repaints them.
     YDisplayList& Displays() noexcept { return m_displays; }
@@ -88,4 +97,7 @@ private:
     int32_t m_length = 0;
     double m_sampleRate = 0.0;
     bool m_setUpWithHighAccuracy = true;
+    // The record's switches as the feed reads them (SetEnabled, ApplyDetectionSettings).
+    std::atomic<bool> m_tunerOn{true};
+    std::atomic<bool> m_polyOn{true};
 };

@@ -100,7 +100,7 @@ int32_t YTunerControl::OnEvent(YControlEvent& event)
 {
     if (event.kind == YControlEvent::kLeftDown || event.kind == YControlEvent::kLeftDoubleClick)
     {
-        m_settings.tunerEnabled = !m_settings.tunerEnabled;
+        m_tuner.SetEnabled(!m_settings.tunerEnabled);
         Invalidate();
         return 1;
     }

@@ -276,7 +276,8 @@ TEST(YTunerControl, PaintsWholeReadingsWhileBlocksRun)
     EXPECT_GE(found, 5);
 }
 
-// A click switches the tuner off: "Disabled", and no repaint from the editor's update.
+// A click switches the tuner off: "Disabled", no repaint from the editor's update and no detection
+// of the host's blocks.
 TEST(YTunerControl, AClickSwitchesDetectionOff)
 {
     Bench b;
@@ -288,8 +289,16 @@ TEST(YTunerControl, AClickSwitchesDetectionOff)
     const YRect text = b.w.Differing(YRect{0, 0, 399, 159}, b.w.Pixel(2, 2));
     EXPECT_FALSE(text.IsEmpty()) << "the word";
     EXPECT_LT(text.right - text.left, 200);
+    // Switched off, host blocks of a sine reach no detector; a second click lets them in again.
+    double f = 0, d = 0;
+    YString note;
+    b.host.Play(90, YAnalyzerTapHost::Sine(0.5, 440.0), YAnalyzerTapHost::Sine(0.0, 1.0));
+    EXPECT_FALSE(b.host.tuner->GetNote(f, d, note));
     b.w.Click(200, 80);
     EXPECT_TRUE(b.control->Settings().tunerEnabled);
+    b.host.Play(90, YAnalyzerTapHost::Sine(0.5, 440.0), YAnalyzerTapHost::Sine(0.0, 1.0));
+    ASSERT_TRUE(b.host.tuner->GetNote(f, d, note));
+    EXPECT_NEAR(f, 440.0, 0.5);
     // Hue by index: 255, 208, 161, ... at saturation and value 128.
     for (int32_t i = 0; i < 8; ++i)
     {
