@@ -391,29 +391,33 @@ public:
         hdpi = true;
         YX11EmbeddingTest::SetUp();
     }
+    void TearDown() override
+    {
+        YX11EmbeddingTest::TearDown();
+        if (x11.HasDisplay())
+            SetXftDpi144(false);
+    }
+
+    /// The desktop's resource database on the root window, asking for 144 dots per inch, or none.
+    void SetXftDpi144(bool set)
+    {
+        Display* display = x11.GetDisplay();
+        const Window root = DefaultRootWindow(display);
+        const Atom resources = XInternAtom(display, "RESOURCE_MANAGER", False);
+        const std::string database = "Xft.antialias:\t1\nXft.dpi:\t144\n";
+        if (set)
+            XChangeProperty(display, root, resources, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(database.data()), static_cast<int>(database.size()));
+        else
+            XDeleteProperty(display, root, resources);
+        XSync(display, False);
+    }
 };
 
 TEST_F(YX11DpiTest, TheEditorScalesAsTheServersXftDpiAsks)
 {
     // The user's desktop asks for 144 dots per inch: the editor is shown at 150 %.
-    Display* display = x11.GetDisplay();
-    const Window root = DefaultRootWindow(display);
-    const Atom resources = XInternAtom(display, "RESOURCE_MANAGER", False);
-    const std::string database = "Xft.antialias:\t1\nXft.dpi:\t144\n";
-    XChangeProperty(display, root, resources, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(database.data()), static_cast<int>(database.size()));
-    XSync(display, False);
-    struct Restore
-    {
-        Display* display;
-        Window root;
-        Atom resources;
-        ~Restore()
-        {
-            XDeleteProperty(display, root, resources);
-            XSync(display, False);
-        }
-    } restore{display, root, resources};
+    SetXftDpi144(true);
 
     YProductHost& host = MakeHost(kRoot, kGui);
     YPluginEditorWindow* window = OpenInX11(host);
@@ -628,24 +632,7 @@ TEST_F(YX11DpiTest, TheEditorFollowsAnXftDpiChangeWhileItIsOpen)
 
     // The desktop's settings change to 144 dots per inch while the editor is open; the editor's
     // DPI timer (its five ticks a second on the test's clock) takes the change.
-    Display* display = x11.GetDisplay();
-    const Window root = DefaultRootWindow(display);
-    const Atom resources = XInternAtom(display, "RESOURCE_MANAGER", False);
-    const std::string database = "Xft.antialias:\t1\nXft.dpi:\t144\n";
-    XChangeProperty(display, root, resources, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(database.data()), static_cast<int>(database.size()));
-    XSync(display, False);
-    struct Restore
-    {
-        Display* display;
-        Window root;
-        Atom resources;
-        ~Restore()
-        {
-            XDeleteProperty(display, root, resources);
-            XSync(display, False);
-        }
-    } restore{display, root, resources};
+    SetXftDpi144(true);
     const auto tick = [&] {
         YMillisecondClock::SetTestTime(YMillisecondClock::Now() + 250);
         Pump();
@@ -661,8 +648,7 @@ TEST_F(YX11DpiTest, TheEditorFollowsAnXftDpiChangeWhileItIsOpen)
     EXPECT_GT(YX11TestHost::Differences(YX11TestHost::Part(after, 0, 0, 400, 200), before), 0);
 
     // The setting goes away again: back to 96, and to the picture it had.
-    XDeleteProperty(display, root, resources);
-    XSync(display, False);
+    SetXftDpi144(false);
     ASSERT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 400; }))
         << window->GetWidth() << " pixels wide";
     Settle();
@@ -670,9 +656,7 @@ TEST_F(YX11DpiTest, TheEditorFollowsAnXftDpiChangeWhileItIsOpen)
     EXPECT_EQ(YX11TestHost::Differences(PaintAndShoot(*window), before), 0);
 
     // At 144 again, the editor shows what it shows when it opens at that DPI.
-    XChangeProperty(display, root, resources, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(database.data()), static_cast<int>(database.size()));
-    XSync(display, False);
+    SetXftDpi144(true);
     ASSERT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 600; }));
     Settle();
     host.product->SetEditorOpen(false);
@@ -683,8 +667,7 @@ TEST_F(YX11DpiTest, TheEditorFollowsAnXftDpiChangeWhileItIsOpen)
     EXPECT_EQ(YX11TestHost::Differences(PaintAndShoot(*window), after), 0);
 
     // The reopened editor follows the next change as well.
-    XDeleteProperty(display, root, resources);
-    XSync(display, False);
+    SetXftDpi144(false);
     EXPECT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 400; }))
         << window->GetWidth() << " pixels wide after the reopen";
 }
