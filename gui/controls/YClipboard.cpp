@@ -20,8 +20,14 @@ namespace
 
 [[noreturn]] void Fail(const char* message)
 {
+    // The system's reason follows the message when there is one; an error code of 0 would only
+    // add its text for "no error".
+    const auto error = static_cast<int32_t>(C::GetLastError());
     YString text = YString::FromLiteral(message);
-    text.Append(GetSystemErrorText(static_cast<int32_t>(C::GetLastError())));
+    if (error != 0)
+        text.Append(GetSystemErrorText(error));
+    else
+        text.TrimRight();
     throw YException(YString(), text, YException::kGeneral);
 }
 

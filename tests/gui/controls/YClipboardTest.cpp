@@ -94,7 +94,7 @@ TEST_F(YClipboardTest, EightBitTextIsReadWhenThereIsNoUnicodeText)
 TEST_F(YClipboardTest, AnEmptyClipboardHasNoData)
 {
     const std::u16string message = MessageOf([] { YClipboard::GetString(); });
-    EXPECT_TRUE(StartsWith(message, u"No data present in clipboard. ")) << ::testing::PrintToString(YString(std::u16string_view(message)));
+    EXPECT_EQ(message, u"No data present in clipboard.") << "no system reason is added for error 0";
     EXPECT_FALSE(C::IsOpen());
 }
 
