@@ -47,6 +47,34 @@ TEST(YStringArrayTest, GrowsByPowersOfTwoAndShrinksWhenAsked)
     EXPECT_EQ(TextsOf(three), (std::vector<std::u16string>{u"a", u"c"}));
 }
 
+// A copy fits its count (exact up to 2, then the next power of two; nothing for none) and its
+// texts share the original's storage.
+TEST(YStringArrayTest, ACopyFitsItsCountAndSharesTheTexts)
+{
+    const YStringArray empty;
+    const YStringArray emptyCopy(empty);
+    EXPECT_EQ(emptyCopy.Capacity(), 0);
+    EXPECT_EQ(emptyCopy.Data(), nullptr);
+
+    struct Case
+    {
+        int32_t count;
+        int32_t capacity;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 4}, Case{5, 8}, Case{9, 16}})
+    {
+        YStringArray original;
+        for (int32_t i = 0; i < c.count; ++i)
+            original.Add(YString(std::u16string(80, u'x') + std::u16string(1, u'A' + i)));
+        const YStringArray copy(original);
+        EXPECT_EQ(copy.Count(), c.count);
+        EXPECT_EQ(copy.Capacity(), c.capacity) << c.count;
+        EXPECT_EQ(TextsOf(copy), TextsOf(original));
+        for (int32_t i = 0; i < c.count; ++i)
+            EXPECT_EQ(YStringRef(copy[i]).Data(), YStringRef(original[i]).Data());
+    }
+}
+
 TEST(YStringArrayTest, RemoveAtChecksTheIndexAndCanHandTheTextOver)
 {
     YStringArray array = ArrayOf({u"one", u"two", u"three"});
