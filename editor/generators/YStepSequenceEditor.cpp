@@ -218,7 +218,10 @@ void YStepSequenceEditor::UpdateAxes()
     }
     else
     {
-        m_quantizationGrid.SetIntegerLines(0, q - 1, 1);
+        // One line per level, labelled with its number, filled under the grid's lock line by line.
+        m_quantizationGrid.ClearLines();
+        for (int32_t i = 0; i < q; ++i)
+            m_quantizationGrid.AddLine(double(i) / (q - 1), MakeSharedCaption(YString(std::to_string(i).c_str()), 24));
         m_valueGrid = &m_quantizationGrid;
     }
     m_editor->SetYGrid(m_valueGrid);

@@ -14,3 +14,9 @@ YString& FormatDecibelReadout(YString& text, const YGraphLayerOwner&, double val
     text = YFormatter(YString::FromLiteral("{+0.2} dB")).ArgDouble(value).GetResult();
     return text;
 }
+
+YString& FormatTwoDecimals(YString& text, const YGraphLayerOwner&, double value)
+{
+    text = YFormatter(YString::FromLiteral("{0.2}")).ArgDouble(value).GetResult();
+    return text;
+}

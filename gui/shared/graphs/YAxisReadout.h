@@ -12,3 +12,5 @@ using YAxisTextFunction = YString& (*)(YString& text, const YGraphLayerOwner& ed
 YString& FormatPercentReadout(YString& text, const YGraphLayerOwner& editor, double value);
 /// The value in decibels, sign always shown, two decimals ("+3.00 dB").
 YString& FormatDecibelReadout(YString& text, const YGraphLayerOwner& editor, double value);
+/// The value with two decimals ("1.25"): the beat readout of a one-bar axis.
+YString& FormatTwoDecimals(YString& text, const YGraphLayerOwner& editor, double value);

@@ -117,6 +117,18 @@ void YGraphGrid::DeleteLines() noexcept
     m_lines.Clear();
 }
 
+void YGraphGrid::AddLine(double position, const YSharedCaption& caption)
+{
+    YScopedLock hold(m_lock);
+    AddLine(position, caption, 0);
+}
+
+void YGraphGrid::ClearLines()
+{
+    YScopedLock hold(m_lock);
+    DeleteLines();
+}
+
 void YGraphGrid::SetLinearRange(double minimum, double maximum, int32_t step, const YString& unit)
 {
     YScopedLock hold(m_lock);

@@ -131,6 +131,11 @@ public:
     bool Layout(YDrawer& drawer, const YRect& rect, int32_t axis, YGraphGridLayout& result,
                 const YGraphGridOptions& options, double viewStart, double viewEnd, int32_t font);
 
+    /// Appends a major line (level 0) at a position of the full range with the caption, under the
+    /// lock: for grids filled line by line while their editor may paint.
+    void AddLine(double position, const YSharedCaption& caption);
+    /// Removes every line, under the lock.
+    void ClearLines();
     int32_t GetLineCount() const noexcept { return m_lines.Count(); }
     /// The line of that index (as filled; a layout also writes its pixel, extent and rectangle).
     const YGraphGridLine& GetLine(int32_t index) const noexcept { return m_lines[index]; }
