@@ -7,6 +7,7 @@
 #include "gui/standard/YValueControl.h"
 #include "parameters/values/YValue.h"
 #include "presets/YPresetManager.h"
+#include "tests/editor/detail/YFindControl.h"
 #include "tests/editor/detail/YTestPng.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/presets/PresetTestSupport.h"
@@ -26,19 +27,6 @@ namespace
 {
 
 using W = YHeadlessWindows;
-
-YControl* Find(YControl& parent, const YString& id)
-{
-    for (int32_t i = 0; i < parent.GetChildCount(); ++i)
-    {
-        YControl& child = *parent.GetChild(i);
-        if (child.GetName() == id)
-            return &child;
-        if (YControl* found = Find(child, id))
-            return found;
-    }
-    return nullptr;
-}
 
 struct Owner
 {
@@ -107,11 +95,11 @@ struct Bench
     }
     YControl& Child(const char* id)
     {
-        YControl* c = Find(*editor, YString(id));
+        YControl* c = FindControl(*editor, id);
         EXPECT_NE(c, nullptr) << id;
         return *c;
     }
-    bool Has(const char* id) { return Find(*editor, YString(id)) != nullptr; }
+    bool Has(const char* id) { return FindControl(*editor, id) != nullptr; }
     // The middle of a child in the window's client pixels.
     YPoint Centre(YControl& c) const
     {

@@ -11,6 +11,7 @@
 #include "gui/standard/YEdit.h"
 #include "gui/windows/YWin32WindowSystem.h"
 #include "gui/windows/YWindows.h"
+#include "tests/editor/detail/YFileWindowUser.h"
 #include "tests/gui/dialogs/detail/YScriptedDialogs.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/runtime/files/FileTestSupport.h"
@@ -68,12 +69,7 @@ protected:
     {
         return [=, this](YControl& window) {
             auto& d = dynamic_cast<YFileDialog&>(window);
-            d.GetSelector().GetTree().SelectFullPath(YString("C:/docs"), true);
-            YHeadlessDesktop::Pump();
-            YHeadlessDesktop::Pump();
-            ASSERT_TRUE(d.GetSelector().GetList().SelectFileName(YString(name), true)) << name;
-            YControlEventArgs args;
-            d.GetSelector().OnSelectionChanged().ExecuteImmediately(args);
+            PickFile(d, "C:/docs", name);
             YCheckBox* const replace = FindCheckBox(d, "Replace");
             ASSERT_NE(replace, nullptr);
             EXPECT_EQ(replace->GetCheckState(), 1) << "checked when the window opens";
@@ -86,11 +82,7 @@ protected:
                 YHeadlessDesktop::Pump();
                 EXPECT_EQ(replace->GetCheckState(), 0);
             }
-            YButton& button = ok ? d.GetOkButton() : d.GetCancelButton();
-            YControlEventArgs click;
-            click.control = &button;
-            button.GetClickEvent().ExecuteImmediately(click);
-            button.GetRoot()->CloseWithResult(button.modalValue);
+            PressFileWindowButton(d, ok);
         };
     }
 

@@ -11,6 +11,7 @@
 #include "gui/windows/YWin32WindowSystem.h"
 #include "gui/windows/YWindows.h"
 #include "tests/generators/audio/AudioFileBytes.h"
+#include "tests/editor/detail/YFileWindowUser.h"
 #include "tests/gui/dialogs/detail/YScriptedDialogs.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/runtime/files/FileTestSupport.h"
@@ -71,17 +72,8 @@ protected:
     {
         return [=](YControl& window) {
             auto& d = dynamic_cast<YFileDialog&>(window);
-            d.GetSelector().GetTree().SelectFullPath(YString("C:/docs"), true);
-            YHeadlessDesktop::Pump();
-            YHeadlessDesktop::Pump();
-            ASSERT_TRUE(d.GetSelector().GetList().SelectFileName(YString(name), true)) << name;
-            YControlEventArgs args;
-            d.GetSelector().OnSelectionChanged().ExecuteImmediately(args);
-            YButton& button = ok ? d.GetOkButton() : d.GetCancelButton();
-            YControlEventArgs click;
-            click.control = &button;
-            button.GetClickEvent().ExecuteImmediately(click);
-            button.GetRoot()->CloseWithResult(button.modalValue);
+            PickFile(d, "C:/docs", name);
+            PressFileWindowButton(d, ok);
         };
     }
     // What the window should make of the take over frames s .. e: window peaks from s on,
