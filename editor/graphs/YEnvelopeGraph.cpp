@@ -2,6 +2,7 @@
 
 #include "editor/graphs/YEnvelopeGraphMenu.h"
 #include "editor/graphs/YGraphEditor.h"
+#include "editor/help/YHelpManual.h"
 #include "foundation/core/YScopedLock.h"
 #include "generators/envelopes/YEnvelope.h"
 #include "runtime/xml/YStoreContext.h"
@@ -368,6 +369,16 @@ void YEnvelopeGraph::OpenMenu(YGraphEditor& editor, YPoint position, YArray<YEnv
 {
     YEnvelopeGraphMenu menu(editor, *this, position, points, insert);
     menu.ExecuteMenu();
+}
+
+void YEnvelopeGraph::WriteHelpScreens(YGraphEditor& editor, YHelpManual& manual)
+{
+    if (YHelpManual::RunMode == 2)
+        return;
+    YArray<YEnvelopePoint*> points;
+    CollectTargetPoints(points);
+    YEnvelopeGraphMenu menu(editor, *this, YPoint{0, 0}, points, true);
+    YHelpManual::WriteWindowToManual(menu, manual, YString(), 1);
 }
 
 void YEnvelopeGraph::GetHelpInfo(YGraphLayerHelp& help) const

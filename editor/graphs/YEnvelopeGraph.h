@@ -13,6 +13,7 @@
 class YEnvelope;
 class YEnvelopeGraph;
 class YGraphEditor;
+class YHelpManual;
 
 /// What a pointer of an envelope graph holds between its press and its release.
 enum YEnvelopeHitKind : uint32_t
@@ -172,6 +173,10 @@ public:
     int32_t GetCursor(YGraphLayerOwner& owner, YPoint point) const override;
     /// What the graph is and its gestures; nothing while the points are hidden.
     void GetHelpInfo(YGraphLayerHelp& help) const override;
+    /// Writes the graph's menu, as it shows for the selected points (all when none is selected),
+    /// into the HTML manual as a sub-window: shown, captured and hidden again, never run. Nothing
+    /// while the manual is written without the graphs' sub-windows (run mode 2).
+    void WriteHelpScreens(YGraphEditor& editor, YHelpManual& manual);
     /// The envelope into the element; true.
     bool StoreState(YXMLNode& node) override;
     void LoadState(YXMLNode& node) override;

@@ -2,6 +2,7 @@
 
 #include "editor/graphs/YEnvelopeGraph.h"
 #include "editor/graphs/YGraphEditor.h"
+#include "editor/help/YHelpManual.h"
 #include "editor/presets/YPresetBar.h"
 #include "foundation/core/YGlobalRandom.h"
 #include "foundation/core/YReadWriteLock.h"
@@ -12,6 +13,7 @@
 #include "gui/standard/YButton.h"
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YToolbarButton.h"
+#include "runtime/streams/YMemoryStream.h"
 #include "tests/editor/detail/YTestPng.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/runtime/files/FileTestSupport.h"
@@ -500,4 +502,50 @@ TEST_F(YEnvelopeGraphMenuTest, ThePanelsClearCurvatureAndSmoothingAndSwitchTheFa
     EXPECT_EQ(other.c, 0.4) << "only the listed (selected) point";
     EXPECT_EQ(other.SmoothX1, 0.2);
     EXPECT_EQ(other.smoothingType, 0);
+}
+
+// The manual shows the menu as a sub-window for the selected points, pictured from its painted
+// window, without running it; a run without the graphs' sub-windows writes nothing.
+TEST_F(YEnvelopeGraphMenuTest, TheManualShowsTheMenuAsASubWindow)
+{
+    Set({{0, 0, kFixedX}, {0.3, 0.6, kSelected}, {0.7, 0.2, kSelected}, {1, 1, kFixedX}});
+    int32_t opened = 0;
+    onOpen = [&](YEnvelopeGraphMenu&) { ++opened; };
+    YModalResponder::Set([&](YControl&) -> int32_t {
+        ADD_FAILURE() << "the manual never runs the menu";
+        return 2;
+    });
+    const std::vector<P> before = Get();
+
+    const int32_t previous = std::exchange(YHelpManual::RunMode, 2);
+    YMemoryStream skipped;
+    {
+        YHelpManual manual(skipped, YString("C:/manual/images"));
+        graph.WriteHelpScreens(*editor, manual);
+    }
+    EXPECT_EQ(skipped.GetSize(), 0);
+
+    YHelpManual::RunMode = 1;
+    YMemoryStream output;
+    {
+        YHelpManual manual(output, YString("C:/manual/images"));
+        graph.WriteHelpScreens(*editor, manual);
+    }
+    YHelpManual::RunMode = previous;
+    YModalResponder::Set(nullptr);
+
+    const std::string html(reinterpret_cast<const char*>(output.GetData()), static_cast<size_t>(output.GetSize()));
+    EXPECT_NE(html.find("subwindow"), std::string::npos) << html;
+    EXPECT_NE(html.find("<h1>Envelope graph menu</h1>"), std::string::npos) << html;
+    EXPECT_NE(html.find("src=\"images/"), std::string::npos) << html;
+    EXPECT_EQ(Get(), before) << "writing the manual changes no point";
+
+    const std::string main = "class=\"mainscreenshot\"  src=\"images/";
+    const size_t at = html.find(main);
+    ASSERT_NE(at, std::string::npos) << html;
+    const std::string file = html.substr(at + main.size(), html.find('"', at + main.size()) - at - main.size());
+    YBitmap picture;
+    picture.LoadPNGFile(YString(("C:/manual/images/" + file).c_str()));
+    EXPECT_GT(picture.GetWidth(), 200);
+    SaveTestPng(picture, "envelope-graph-menu-manual");
 }
