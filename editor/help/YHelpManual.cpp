@@ -395,21 +395,9 @@ void YHelpManual::InsertTitleIcons(YControl& control, YHelpManual& manual, YStri
 
 YString YHelpManual::PictureFileName(YHelpManual& manual, const YControl& control, const YString& prefix)
 {
-    // The ids from the top-level window down to the control, each cut, joined by '_'; no
-    // separator of a path may remain in them.
-    std::vector<const YControl*> chain;
-    for (const YControl* c = &control; c != nullptr; c = c->IsRoot() ? nullptr : c->GetParent())
-        chain.push_back(c);
-    YString path;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    {
-        YString id = (*it)->GetName().Mid(0, kIdLength);
-        if (id.IsEmpty())
-            continue;
-        if (!path.IsEmpty())
-            path.Append(Literal("_"));
-        path.Append(id);
-    }
+    // The ids from the window host down to the control, each cut, joined by '_'; no separator of
+    // a path may remain in them.
+    const YString path = YControl::GetNamePath(control, kIdLength);
     YString stem = prefix;
     stem.Append(path);
     std::u16string units = stem.ToStdU16();

@@ -359,6 +359,10 @@ public:
     // Identity, module, style.
     const YString& GetName() const noexcept { return m_id; }
     void SetName(const YString& id) { m_id = id; }
+    /// The ids of the control and its ancestors, outermost first, each cut to its first maximum
+    /// characters and joined by "_"; empty ids are left out ("A_B" for a control without id in B
+    /// in A). The manual names controls by it.
+    static YString GetNamePath(const YControl& control, int32_t maximum);
     YWindowsModule* GetModule() const noexcept { return m_module; }
     void SetModule(YWindowsModule* module) noexcept { m_module = module; }
     /// The root's own style, else the module's current style; null when neither is set.
