@@ -13,13 +13,13 @@
 #include "gui/windows/YWindowsModule.h"
 #include "platform/files/YVirtualDrive.h"
 #include "platform/time/YMillisecondClock.h"
+#include "tests/editor/detail/YTestPng.h"
 #include "tests/graphics/text/FontTestSupport.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
 #include "tests/gui/detail/YStyleDocument.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -218,14 +218,7 @@ protected:
     {
         window->RepaintNow();
         YHeadlessDesktop::Pump();
-        const char* folder = std::getenv("BRV_TEST_PNG_DIR");
-        if (folder == nullptr)
-            return;
-        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
-        const std::string root = YVirtualDrive::GetRoot();
-        YVirtualDrive::SetRoot("/");
-        YWin32WindowSystem::FindWindowData(window)->backBuffer.SavePNG(YString(path.c_str()));
-        YVirtualDrive::SetRoot(root);
+        SaveTestPng(YWin32WindowSystem::FindWindowData(window)->backBuffer, name);
     }
     /// The pixel at the middle of a control, from the window's picture.
     YColor PixelOf(const YControl& control) const
