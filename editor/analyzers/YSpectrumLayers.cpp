@@ -31,11 +31,6 @@ constexpr double kSlopePerBin = 0.0011204639902226592;
 constexpr double kAxisOrigin = 0.4336766652213271;
 
 
-YColor WithAlpha(YColor colour, uint32_t alpha) noexcept
-{
-    return YColor((colour.Value() & 0x00FFFFFFu) | (std::min<uint32_t>(alpha, 255u) << 24));
-}
-
 // Entries k and k + 1 of a palette, mixed by the weight w (0 gives k, 255 gives k + 1), every
 // channel with its alpha.
 YColor Blend(YColor a, YColor b, int32_t w) noexcept
@@ -68,7 +63,7 @@ public:
     RainbowColorSource(uint32_t alpha, YColor base) noexcept : m_base(base)
     {
         for (int32_t i = 0; i < kRainbowColorCount; ++i)
-            m_colours[i] = WithAlpha(YColor(kRainbowColors[i]), alpha);
+            m_colours[i] = YColor(kRainbowColors[i]).WithAlpha(alpha);
     }
     bool ColorsBaseLine() override { return false; }
     void GetColorAt(YColor& out, float fraction) override { out = PaletteAt(m_colours, kRainbowColorCount, fraction); }
@@ -77,8 +72,8 @@ public:
     void ScaleAlpha(float factor) noexcept
     {
         for (YColor& c : m_colours)
-            c = WithAlpha(c, static_cast<uint32_t>(c.Alpha() * factor));
-        m_base = WithAlpha(m_base, static_cast<uint32_t>(m_base.Alpha() * factor));
+            c = c.WithAlpha(static_cast<uint32_t>(c.Alpha() * factor));
+        m_base = m_base.WithAlpha(static_cast<uint32_t>(m_base.Alpha() * factor));
     }
 
 private:
@@ -346,7 +341,7 @@ void YSpectrumCurveLayer::PaintStrips(YDrawer& drawer, const Area& area, uint32_
     {
         const double axis = area.xMin + (x - plot.left) * (area.xMax - area.xMin) / (plot.right - plot.left);
         YColor colour = PaletteAt(palette, YSonogramPalette::kCount, m_sampler.At(m_displayCurve, axis));
-        colour = WithAlpha(colour, ((colour.Alpha() + 1) * factor) >> 8);
+        colour = colour.WithAlpha(((colour.Alpha() + 1) * factor) >> 8);
         YRect column{x, bottom - height, x, bottom};
         drawer.FillRectangle(column, colour, kAlphaBlend);
     }
@@ -376,9 +371,9 @@ void YSpectrumCurveLayer::PaintCurve(YDrawer& drawer, const Area& area, YColor c
             if (m_rainbow)
             {
                 bar = rainbow.At(static_cast<double>(i - 1) / n);
-                bar = WithAlpha(bar, static_cast<uint32_t>(bar.Alpha() * m_rainbowAlpha));
+                bar = bar.WithAlpha(static_cast<uint32_t>(bar.Alpha() * m_rainbowAlpha));
             }
-            const YColor end = WithAlpha(bar, ((bar.Alpha() + 1) * 100) >> 8);
+            const YColor end = bar.WithAlpha(((bar.Alpha() + 1) * 100) >> 8);
             YRect rect{left, std::min(top, baseline), right, std::max(top, baseline)};
             if (right >= left)
                 drawer.FillRectangleGradient(rect, bar, end, kVertical, kAlphaBlend);
@@ -406,14 +401,14 @@ void YSpectrumCurveLayer::PaintCurve(YDrawer& drawer, const Area& area, YColor c
         }
         else
         {
-            YFlatColorSource flat(WithAlpha(colour, static_cast<uint32_t>(colour.Alpha() * m_fill)));
+            YFlatColorSource flat(colour.WithAlpha(static_cast<uint32_t>(colour.Alpha() * m_fill)));
             drawer.PaintHorizontalGraph(m_points, baseline, flat, kAlphaBlend, YPoint{0, 0});
         }
     }
     if (m_line > 1e-10f)
     {
         YPen pen;
-        pen.colour = WithAlpha(colour, static_cast<uint32_t>(std::min(m_line * t, 255.0f)));
+        pen.colour = colour.WithAlpha(static_cast<uint32_t>(std::min(m_line * t, 255.0f)));
         pen.width = m_lineWidth >= 2 ? drawer.ScaleX(m_lineWidth) : m_lineWidth;
         pen.mode = kAlphaBlend;
         drawer.PaintHorizontalPolyLine(m_points, pen, YPoint{0, 0});

@@ -25,11 +25,6 @@ constexpr YColor kFlat = Rgb(127, 64, 64, 255);
 constexpr YColor kInTune = Rgb(63, 127, 75, 255);
 constexpr YColor kSharp = Rgb(63, 100, 127, 255);
 
-YColor WithAlpha(YColor colour, uint32_t alpha) noexcept
-{
-    return YColor((colour.Value() & 0x00FFFFFFu) | (std::min<uint32_t>(alpha, 255u) << 24));
-}
-
 // A face of the display's family at a pixel height or width (0 takes the other).
 void SelectFont(YFont& font, double height, double width)
 {
@@ -67,7 +62,7 @@ YColor IndexColor(int32_t index, uint8_t saturation, uint8_t value) noexcept
     const auto hue = static_cast<uint8_t>(255 - (std::max(index, 0) * 47 % 256));
     YColor colour;
     colour.FromHSV(hue, saturation, value);
-    return WithAlpha(colour, 255);
+    return colour.WithAlpha(255);
 }
 
 YTunerControl::YTunerControl(YControl* parent, const YString& id, YPolyTuner& polyTuner, YTuner& tuner)
@@ -124,7 +119,7 @@ void YTunerControl::Paint(YDrawer& drawer)
     {
         if (const YFont* font = drawer.GetStyleFont(0))
             drawer.AlignedTextOut(*font, inner, YString::FromLiteral("Disabled"), kOneLineCentred,
-                                  WithAlpha(style, (style.Alpha() * 80u + 80u) >> 8), kAlphaBlend);
+                                  style.WithAlpha((style.Alpha() * 80u + 80u) >> 8), kAlphaBlend);
         return;
     }
     // One reading for the whole picture: every string from the same analysed frame.
@@ -162,7 +157,7 @@ void YTunerControl::PaintStrings(YDrawer& drawer, const YRect& inner, YColor sty
         if (!reading.detected[k])
         {
             drawer.AlignedTextOut(m_stringFont, band, name, kOneLineCentred,
-                                  WithAlpha(style, (style.Alpha() * 30u + 30u) >> 8), kAlphaBlend);
+                                  style.WithAlpha((style.Alpha() * 30u + 30u) >> 8), kAlphaBlend);
             continue;
         }
         YColor colour = IndexColor(k, 128, 128);
@@ -207,7 +202,7 @@ void YTunerControl::PaintNote(YDrawer& drawer, const YRect& inner, YColor style)
     if (o != 0)
     {
         const int32_t s = o > 0 ? cx + l : cx - l;
-        const YColor colour = WithAlpha(d < -0.02 ? kFlat : d <= 0.02 ? kInTune : kSharp, 240);
+        const YColor colour = (d < -0.02 ? kFlat : d <= 0.02 ? kInTune : kSharp).WithAlpha(240);
         YRect bar{std::min(s, s + o), mid, std::max(s, s + o), y2};
         drawer.FillRectangle(bar, colour, kAlphaBlend);
     }
@@ -256,12 +251,12 @@ void YTunerControl::PaintNote(YDrawer& drawer, const YRect& inner, YColor style)
         drawer.AlignedTextOut(m_noteFont, top, note, kOneLineCentred, text, kAlphaBlend);
         YRect left{x1, y1, x1 + t, mid};
         if (k < 0)
-            drawer.FillRectangle(left, WithAlpha(kFlat, static_cast<uint32_t>(std::min(-Rint(1000 * d), 255))),
+            drawer.FillRectangle(left, kFlat.WithAlpha(static_cast<uint32_t>(std::min(-Rint(1000 * d), 255))),
                                  kAlphaBlend);
         drawer.AlignedTextOut(m_smallFont, left, cents, kOneLineCentred, style, kAlphaBlend);
         YRect right{x2 - t, y1, x2, mid};
         if (k > 0)
-            drawer.FillRectangle(right, WithAlpha(kSharp, static_cast<uint32_t>(std::min(Rint(1000 * d), 255))),
+            drawer.FillRectangle(right, kSharp.WithAlpha(static_cast<uint32_t>(std::min(Rint(1000 * d), 255))),
                                  kAlphaBlend);
         drawer.AlignedTextOut(m_smallFont, right, frequency, kCentred, style, kAlphaBlend);
     }

@@ -23,11 +23,6 @@ constexpr int32_t kTableSize = YSignalGenerator::kTableSize;
 /// Samples a paint reads from the table at most: wider viewers take a few paints' worth of stack.
 constexpr int32_t kMaxColumns = 16384;
 
-YColor WithAlpha(YColor colour, uint32_t alpha) noexcept
-{
-    return YColor((colour.Value() & 0xFFFFFFu) | ((alpha & 0xFFu) << 24));
-}
-
 } // namespace
 
 YSignalGeneratorViewer::YSignalGeneratorViewer(YControl* parent, const YString& id, YSignalGenerator& generator,
@@ -87,7 +82,7 @@ void YSignalGeneratorViewer::Paint(YDrawer& drawer)
     const uint32_t a = c1.Alpha();
     const int32_t cy = (r.top + r.bottom) / 2;
     YPen centre;
-    centre.colour = WithAlpha(c1, (5 * (a + 1) / 16) & 0x7F);
+    centre.colour = c1.WithAlpha((5 * (a + 1) / 16) & 0x7F);
     centre.mode = kAlphaBlend;
     drawer.Line(YPoint{r.left + 5, cy}, YPoint{r.right - 5, cy}, centre);
 
@@ -109,10 +104,10 @@ void YSignalGeneratorViewer::Paint(YDrawer& drawer)
         m_points.SetCount(n);
         for (int32_t i = 0; i < n; ++i)
             m_points[i] = YDoublePoint{double(r.left + 5 + i), base - double(values[i]) * amplitude};
-        YFlatColorSource fill(WithAlpha(c1, ((a + 1) * 100 / 256) & 0x7F));
+        YFlatColorSource fill(c1.WithAlpha(((a + 1) * 100 / 256) & 0x7F));
         drawer.PaintHorizontalGraph(m_points, cy, fill, kAlphaBlend, YPoint{0, 0});
         YPen stroke;
-        stroke.colour = WithAlpha(c1, strokeAlpha);
+        stroke.colour = c1.WithAlpha(strokeAlpha);
         stroke.width = drawer.ScaleX(3);
         stroke.mode = kAlphaBlend;
         drawer.PaintHorizontalPolyLine(m_points, stroke, YPoint{0, 0});
@@ -125,7 +120,7 @@ void YSignalGeneratorViewer::Paint(YDrawer& drawer)
             p -= std::floor(p);
         const int32_t x = r.left + 5 + static_cast<int32_t>(std::lround((r.right - r.left - 9) * p));
         YRect marker{x, std::min(r.top + 1, r.bottom - 1), x, std::max(r.top + 1, r.bottom - 1)};
-        drawer.FillRectangle(marker, WithAlpha(c1, ((strokeAlpha + 1) * 100 / 256) & 0x7F), kAlphaBlend);
+        drawer.FillRectangle(marker, c1.WithAlpha(((strokeAlpha + 1) * 100 / 256) & 0x7F), kAlphaBlend);
     }
 
     const double depth = m_generator.EditedBlock.CustomSampleDepth;

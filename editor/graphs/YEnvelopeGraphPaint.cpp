@@ -23,11 +23,6 @@ constexpr int32_t kLineWidth = 2, kPointRadius = 3, kHandleRadius = 4, kBarHeigh
 constexpr uint32_t kSelectedColour = 0xff00ff00u, kProtectedColour = 0xffff0000u;
 constexpr double kTolerance = 1e-10;
 
-YColor WithAlpha(YColor c, uint32_t alpha) noexcept
-{
-    return YColor((c.Value() & 0x00FFFFFFu) | ((alpha & 0xFFu) << 24));
-}
-
 // The handle fill: white on black, each channel stretched to full on a dark colour, black on a
 // bright one.
 YColor Contrast(YColor c) noexcept
@@ -35,9 +30,9 @@ YColor Contrast(YColor c) noexcept
     const uint32_t r = c.Red(), g = c.Green(), b = c.Blue();
     const uint32_t m = std::max({r, g, b});
     if (m == 0)
-        return WithAlpha(YColor(0xFFFFFFu), c.Alpha());
+        return YColor(0xFFFFFFu).WithAlpha(c.Alpha());
     if (m >= 128)
-        return WithAlpha(YColor(0u), c.Alpha());
+        return YColor(0u).WithAlpha(c.Alpha());
     return YColor::FromRGBA(uint8_t(r * 255 / m), uint8_t(g * 255 / m), uint8_t(b * 255 / m), c.Alpha());
 }
 
@@ -99,7 +94,7 @@ void YEnvelopeGraph::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
     YColor colour;
     GetColor(colour, drawer);
     const uint32_t a = colour.Alpha();
-    const YColor line = WithAlpha(colour, ((a + 1) * 200) >> 8);
+    const YColor line = colour.WithAlpha(((a + 1) * 200) >> 8);
 
     if ((m_options & kFillArea) != 0)
     {
@@ -109,7 +104,7 @@ void YEnvelopeGraph::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
             m_fill.SetCount(columns);
             for (int32_t i = 0; i < columns; ++i)
                 m_fill[i] = YDoublePoint{double(g + i), ToPixelY(std::clamp(double(m_samples[i]), e.MinY(), e.MaxY()))};
-            YFlatColorSource fill(WithAlpha(colour, (((a + 1) * 100) >> 8) & 0x7F));
+            YFlatColorSource fill(colour.WithAlpha((((a + 1) * 100) >> 8) & 0x7F));
             drawer.PaintHorizontalGraph(m_fill, Round(ToPixelY(e.m_baseY)), fill, kAlphaBlend, YPoint{0, 0});
         }
     }

@@ -30,20 +30,15 @@ constexpr int32_t kLabelFont = 3;
 constexpr uint8_t kAlignLeftMiddle = 24, kAlignRightMiddle = 26, kAlignCentreMiddle = 25, kAlignRightBottom = 22,
                   kAlignRightTop = 18, kAlignLeftBottom = 20, kAlignLeftTop = 16;
 
-YColor WithAlpha(YColor c, uint32_t alpha)
-{
-    return YColor((c.Value() & 0x00FFFFFFu) | (std::min<uint32_t>(alpha, 255) << 24));
-}
-
 /// The contrast of a colour: dark colours brightened until their largest channel is 255 (black
 /// becomes white), light ones black; the alpha stays.
 YColor ContrastColor(YColor c)
 {
     const uint32_t m = std::max({c.Red(), c.Green(), c.Blue()});
     if (m >= 128)
-        return WithAlpha(YColor(0u), c.Alpha());
+        return YColor(0u).WithAlpha(c.Alpha());
     if (m == 0)
-        return WithAlpha(YColor(0x00FFFFFFu), c.Alpha());
+        return YColor(0x00FFFFFFu).WithAlpha(c.Alpha());
     return YColor::FromRGBA(static_cast<uint8_t>(c.Red() * 255 / m), static_cast<uint8_t>(c.Green() * 255 / m),
                             static_cast<uint8_t>(c.Blue() * 255 / m), c.Alpha());
 }
@@ -268,18 +263,18 @@ void YGraphEditor::Paint(YDrawer& drawer)
         const uint32_t a = reference.Alpha() + 1u;
         colours.label = m_labelColour.Alpha() != 0
                             ? m_labelColour
-                            : WithAlpha(reference, a * uint32_t(drawer.GetStyleMetric(kMetricGraphUnitsAlpha)) / 256);
+                            : reference.WithAlpha(a * uint32_t(drawer.GetStyleMetric(kMetricGraphUnitsAlpha)) / 256);
         if (m_gridColour.Alpha() != 0)
         {
             colours.major = m_gridColour;
-            colours.minor = WithAlpha(m_gridColour, (m_gridColour.Alpha() + 1u) / 2);
+            colours.minor = m_gridColour.WithAlpha((m_gridColour.Alpha() + 1u) / 2);
         }
         else
         {
             const YColor contrast = ContrastColor(reference);
-            colours.major = WithAlpha(contrast, a * uint32_t(drawer.GetStyleMetric(kMetricGraphGridAlpha)) / 256);
+            colours.major = contrast.WithAlpha(a * uint32_t(drawer.GetStyleMetric(kMetricGraphGridAlpha)) / 256);
             colours.minor =
-                WithAlpha(contrast, a * uint32_t(drawer.GetStyleMetric(kMetricGraphGridSmallAlpha)) / 256);
+                contrast.WithAlpha(a * uint32_t(drawer.GetStyleMetric(kMetricGraphGridSmallAlpha)) / 256);
         }
         PaintAxes(drawer, colours);
         return true;
@@ -294,7 +289,7 @@ void YGraphEditor::Paint(YDrawer& drawer)
     {
         YColor c;
         drawer.GetStyleColor(c, 1);
-        const YPen pen{WithAlpha(c, (c.Alpha() * 80u + 80u) / 256), 1};
+        const YPen pen{c.WithAlpha((c.Alpha() * 80u + 80u) / 256), 1};
         if (HasOption(kHorizontalCrosshair))
             drawer.Line(YPoint{plot.left, m_mouse.y}, YPoint{plot.right, m_mouse.y}, pen);
         if (HasOption(kVerticalCrosshair))
@@ -627,7 +622,7 @@ void YGraphEditor::DrawHint(YDrawer& drawer, const YString& text, YColor colour,
     {
         YColor c;
         drawer.GetStyleColor(c, 1);
-        colour = WithAlpha(ContrastColor(c), c.Alpha());
+        colour = ContrastColor(c).WithAlpha(c.Alpha());
     }
     const YColor contrast = ContrastColor(colour);
     const uint32_t grey = (19595u * contrast.Red() + 38469u * contrast.Green() + 7471u * contrast.Blue()) / 65536u;
@@ -642,7 +637,7 @@ void YGraphEditor::DrawHintBox(YDrawer& drawer, const YString& text, YColor text
     YRect outline = rect;
     drawer.Rectangle(outline, boxColour, mode);
     YRect inner{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
-    drawer.FillRectangle(inner, WithAlpha(boxColour, (boxColour.Alpha() * 100u + 100u) / 256), mode);
+    drawer.FillRectangle(inner, boxColour.WithAlpha((boxColour.Alpha() * 100u + 100u) / 256), mode);
     const YRect textRect{rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2};
     drawer.AlignedTextOut(font, textRect, text, 0, textColour, mode);
 }
@@ -656,8 +651,8 @@ void YGraphEditor::DrawSelectionRect(YDrawer& drawer, YRect rect, int32_t colour
     YColor c;
     drawer.GetStyleColor(c, colourIndex);
     const int32_t mode = static_cast<int32_t>(YBlendMode::AlphaBlend);
-    drawer.FillRectangle(rect, WithAlpha(c, (c.Alpha() * 50u + 50u) / 256), mode);
-    drawer.Rectangle(rect, WithAlpha(c, 255), mode);
+    drawer.FillRectangle(rect, c.WithAlpha((c.Alpha() * 50u + 50u) / 256), mode);
+    drawer.Rectangle(rect, c.WithAlpha(255), mode);
 }
 
 // ---- help, reset, state ------------------------------------------------------------------------

@@ -24,6 +24,11 @@ public:
     constexpr uint8_t Green() const noexcept { return uint8_t(m_argb >> 8); }
     constexpr uint8_t Blue() const noexcept { return uint8_t(m_argb); }
     constexpr uint8_t Alpha() const noexcept { return uint8_t(m_argb >> 24); }
+    /// The same colour with alpha min(alpha, 255).
+    constexpr YColor WithAlpha(uint32_t alpha) const noexcept
+    {
+        return YColor((m_argb & 0x00FFFFFFu) | ((alpha < 255u ? alpha : 255u) << 24));
+    }
     void SetRGB(uint8_t red, uint8_t green, uint8_t blue) noexcept
     {
         m_argb = (m_argb & 0xff000000u) | (uint32_t(red) << 16) | (uint32_t(green) << 8) | blue;

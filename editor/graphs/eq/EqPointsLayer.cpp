@@ -25,11 +25,6 @@ constexpr int32_t kAlphaBlend = 1;
 constexpr int32_t kCursorMove = 9, kCursorUpDown = 11, kCursorLeftRight = 12, kCursorHollow = 13;
 constexpr int32_t kMetricPointAlpha = 41, kMetricGuideAlpha = 42;
 
-YColor WithAlpha(YColor colour, uint32_t alpha) noexcept
-{
-    return YColor((colour.Value() & 0x00FFFFFFu) | (std::min(alpha, 255u) << 24));
-}
-
 double Unit(double v) noexcept
 {
     return !(v >= 0.0) ? 0.0 : std::min(v, 1.0);
@@ -700,7 +695,7 @@ void EqPointsLayer::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
     GetColor(colour, drawer);
     const int32_t guideMetric = drawer.GetStyleMetric(kMetricGuideAlpha);
     const uint32_t guideAlpha = guideMetric > 0 ? static_cast<uint32_t>(guideMetric) : 25u;
-    const YColor guide = WithAlpha(colour, ((colour.Alpha() + 1u) * guideAlpha) >> 8);
+    const YColor guide = colour.WithAlpha(((colour.Alpha() + 1u) * guideAlpha) >> 8);
     const Sizes sizes = ComputeSizes();
     m_radius = sizes.radius;
     try
@@ -775,7 +770,7 @@ void EqPointsLayer::PaintBand(YGraphLayerOwner& owner, YDrawer& drawer, int32_t 
     const uint32_t pointAlpha = pointMetric > 0 ? static_cast<uint32_t>(pointMetric) : 230u;
     const uint32_t a = band.m_enabled != 0 ? layer.Alpha() : (layer.Alpha() * 51u) >> 8;
     const uint32_t alpha = ((baseAlpha + 1u) * ((a * (pointAlpha + 1u)) >> 8)) >> 8;
-    const YColor handle = WithAlpha(base, alpha);
+    const YColor handle = base.WithAlpha(alpha);
     const int32_t r = sizes.radius, t = sizes.thickness / 2, h = sizes.tick / 2;
 
     if (band.m_enabled != 0)
@@ -832,7 +827,7 @@ void EqPointsLayer::PaintBand(YGraphLayerOwner& owner, YDrawer& drawer, int32_t 
             m_ring.FillCircle(YPoint{r2, r2}, r, 0);
         }
         drawer.AlphaMask(YRect{p.x - r2, p.y - r2, p.x + r2, p.y + r2}, m_ring, YPoint{0, 0},
-                         WithAlpha(base, ((alpha + 1u) * 60u) >> 8), kAlphaBlend);
+                         base.WithAlpha(((alpha + 1u) * 60u) >> 8), kAlphaBlend);
     }
     drawer.FillCircle(p, r, handle, kAlphaBlend);
 }

@@ -19,11 +19,6 @@ constexpr int32_t kAlphaBlend = 1;
 // Centred on both axes.
 constexpr uint8_t kCentred = 9;
 
-YColor WithAlpha(YColor colour, uint32_t alpha) noexcept
-{
-    return YColor((colour.Value() & 0x00FFFFFFu) | (std::min(alpha, 255u) << 24));
-}
-
 // The position 0..1 of an edge value on its axis (0 for an empty range).
 double Position(const YValueDouble& value)
 {
@@ -95,15 +90,15 @@ void YGraphAreasLayer::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
         const int32_t yb = base - static_cast<int32_t>(std::lround((row + area.m_height) * pitch));
         YRect bar{std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb)};
         const uint32_t product = (area.m_color.Alpha() + 1u) * fillAlpha;
-        drawer.FillRectangle(bar, WithAlpha(area.m_color, product >> 8), kAlphaBlend);
+        drawer.FillRectangle(bar, area.m_color.WithAlpha(product >> 8), kAlphaBlend);
         YColor text = style;
         if (product >= 32768u)
         {
             const YColor c = area.m_color;
             const uint32_t luminance = (19595u * c.Red() + 38469u * c.Green() + 7471u * c.Blue()) >> 16;
-            text = WithAlpha(luminance < 128u ? YColor::FromRGBA(255, 255, 255) : YColor::FromRGBA(0, 0, 0), fillAlpha);
+            text = (luminance < 128u ? YColor::FromRGBA(255, 255, 255) : YColor::FromRGBA(0, 0, 0)).WithAlpha(fillAlpha);
         }
-        drawer.Rectangle(bar, WithAlpha(text, ((text.Alpha() + 1u) * borderAlpha) >> 8), kAlphaBlend);
+        drawer.Rectangle(bar, text.WithAlpha(((text.Alpha() + 1u) * borderAlpha) >> 8), kAlphaBlend);
         if (font == nullptr || area.m_name.IsEmpty())
             continue;
         int32_t space = -1;
