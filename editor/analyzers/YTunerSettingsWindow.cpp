@@ -3,7 +3,6 @@
 #include "analyzers/tuner/YTuner.h"
 #include "editor/analyzers/YTunerControl.h"
 #include "editor/presets/YPresetBar.h"
-#include "foundation/format/YValueTexts.h"
 #include "gui/captions/YCaption.h"
 #include "gui/layouts/YGridLayout.h"
 #include "gui/layouts/YSideLayout.h"
@@ -15,7 +14,7 @@
 #include "gui/standard/YTracker.h"
 #include "parameters/values/YValueChoice.h"
 #include "parameters/values/YValueDouble.h"
-#include "parameters/values/YValueIntOff.h"
+#include "parameters/values/YValueNote.h"
 #include "presets/YPresetManager.h"
 
 #include <algorithm>
@@ -25,27 +24,8 @@ namespace
 {
 
 constexpr double kLowestBase = 400, kHighestBase = 480;
-constexpr int32_t kNoNote = -1, kHighestNote = 127;
+constexpr int32_t kNoNote = YValueNote::kOff, kHighestNote = YValueNote::kHighest;
 const char* const kDetectionModes[] = {"Robust", "Spectrum", "Loudest frequency"};
-
-/// A string's MIDI note: "Off" below 0, else the number and the note's name, "40 (E2)".
-class YNoteValue : public YValueIntOff
-{
-public:
-    explicit YNoteValue(int32_t& note) : YValueIntOff(YValueReference<int32_t>(&note), kNoNote, kHighestNote) {}
-
-protected:
-    YString FormatNumber(int32_t number) const override
-    {
-        if (number < 0 || number > kHighestNote)
-            return GetOffText();
-        YString text(std::to_string(number).c_str());
-        text.Append(YString(" ("));
-        text.Append(NoteNumberToText(number));
-        text.Append(YString(")"));
-        return text;
-    }
-};
 
 YString Text(const char* literal)
 {
@@ -108,7 +88,7 @@ YTunerSettingsWindow::YTunerSettingsWindow(YTunerControl& control)
     for (int32_t i = 1; i <= YTunerSettings::kStringCount; ++i)
     {
         const std::string number = std::to_string(i);
-        auto* const note = new YTracker(&strings, YString(("Note" + number).c_str()), new YNoteValue(s.notes[i - 1]),
+        auto* const note = new YTracker(&strings, YString(("Note" + number).c_str()), new YValueNote(YValueReference<int32_t>(&s.notes[i - 1])),
                                         true, nullptr, false);
         AddLabel(strings, MakeSharedCaption(YString(("Note " + number).c_str()), 0), *note);
         note->GetEvent(kChange).AddListener(this, &YTunerSettingsWindow::OnNoteChanged);

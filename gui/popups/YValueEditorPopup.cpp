@@ -1,5 +1,6 @@
 #include "gui/popups/YValueEditorPopup.h"
 
+#include "gui/popups/YNotePopup.h"
 #include "gui/popups/YNoteToFrequencyPopup.h"
 #include "gui/popups/YSyncPopup.h"
 #include "parameters/values/YValueDouble.h"
@@ -15,6 +16,8 @@ YControl* CreateEditorPopup(const YValue& value, YEditDialog& dialog)
         if (const auto* real = dynamic_cast<const YValueDouble*>(&value))
             return new YNoteToFrequencyPopup(dialog, real->GetMin(), real->GetMax());
         return nullptr;
+    case YValue::kNotePopup:
+        return new YNotePopup(dialog);
     default:
         return nullptr;
     }

@@ -5,8 +5,8 @@ class YEditDialog;
 class YValue;
 
 /// Opens the popup editor of a value's kind (`YValue::GetEditorPopup`) under the text field of
-/// dialog, the value's edit dialog: the tempo-sync popup, or the note-to-frequency popup over the
-/// value's range; null when the kind has none. The dialog's extension container owns it. GUI
+/// dialog, the value's edit dialog: the tempo-sync popup, the note-to-frequency popup over the
+/// value's range or the note keyboard; null when the kind has none. The dialog's extension container owns it. GUI
 /// thread.
 YControl* CreateEditorPopup(const YValue& value, YEditDialog& dialog);
 

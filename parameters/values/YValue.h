@@ -23,10 +23,11 @@ class YValue
 {
 public:
     /// Popup editors of the value kinds (`GetEditorPopup`): none, the tempo-sync popup, the
-    /// note-to-frequency popup.
+    /// note-to-frequency popup, the note keyboard.
     static constexpr int32_t kNoPopup = 0;
     static constexpr int32_t kSyncPopup = 1;
     static constexpr int32_t kNoteToFrequencyPopup = 2;
+    static constexpr int32_t kNotePopup = 3;
 
     YValue();
     /// Destroys the carried object when the value owns it, then the name.
@@ -58,8 +59,8 @@ public:
     /// Reads a typed text into the number (changed := 1, clamped). True when the number changed;
     /// false, with nothing written, when the text does not fit the value's format.
     virtual bool ParseDisplayText(const YString& text) = 0;
-    /// The kind's popup editor (`kNoPopup`, `kSyncPopup`, `kNoteToFrequencyPopup`), which the GUI
-    /// opens over the control that edits the value. Base: none.
+    /// The kind's popup editor (`kNoPopup`, `kSyncPopup`, `kNoteToFrequencyPopup`, `kNotePopup`),
+    /// which the GUI opens over the control that edits the value. Base: none.
     virtual int32_t GetEditorPopup() const;
     /// Brings the number into the range (the upper end tested first); changed := 1 when it moved.
     virtual void Clamp() = 0;
