@@ -4,10 +4,14 @@
 #include "editor/help/YHelpMarkup.h"
 #include "editor/window/YPluginEditorWindow.h"
 #include "foundation/core/YException.h"
+#include "graphics/drawer/YDrawerToYBitmap.h"
+#include "graphics/drawer/YOffsetDrawer.h"
 #include "graphics/raster/YBitmap.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YControlDrawer.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YToolbarButton.h"
+#include "gui/styles/YStyle.h"
 #include "gui/styles/textured/YCaptionPanel.h"
 #include "gui/windows/YWindowsModule.h"
 #include "runtime/files/YFile.h"
@@ -34,6 +38,12 @@ bool IsSectionKind(const YControl& control)
 {
     const int32_t type = control.GetControlType();
     return type == kTypeWindow || type == kTypePanel || type == kTypeControl || type == kTypeMenu;
+}
+
+/// Written as a section: a section kind, or a control that asks for it.
+bool IsSection(const YControl& control)
+{
+    return IsSectionKind(control) || control.HasFlag(YControlFlag::HelpSection);
 }
 
 bool IsShown(const YControl& control)
@@ -135,6 +145,24 @@ private:
 };
 
 } // namespace
+
+template <typename Picture> void YHelpManual::InsertTitleIcons(YString& title, bool& hadIcon, Picture&& picture)
+{
+    const YString tag = Literal("<img icon");
+    for (int32_t at = title.FindNoCase(tag, 0); at >= 0; at = title.FindNoCase(tag, at))
+    {
+        int32_t end = at + tag.Length();
+        while (end < title.Length() && title[end] != u'>')
+            ++end;
+        if (end >= title.Length())
+            break; // no end to the tag: left as it is
+        YString image = Literal("<img");
+        image.Append(picture()).Append(Literal("/>"));
+        title.Replace(at, end + 1 - at, image);
+        at += image.Length();
+        hadIcon = true;
+    }
+}
 
 YHelpManual::YHelpManual(YStream& output, const YString& imagesFolder, int32_t startDepth)
     : m_output(output), m_imagesFolder(imagesFolder), m_depth(startDepth)
@@ -241,10 +269,10 @@ void YHelpManual::WriteControl(YControl& control, YHelpManual& manual, const YSt
             YString html = YHelpMarkup::RemoveHelpIcons(YHelpMarkup::TranslateHelpMarkup(text));
             YString heading = markupTitle ? YHelpMarkup::TranslateHelpMarkup(title) : YHelpMarkup::EscapeHtml(title);
             bool hadIcon = false;
-            InsertTitleIcons(control, manual, heading, hadIcon);
+            InsertTitleIcons(heading, hadIcon, [&] { return WriteControlPicture(control, manual, YString()); });
             const int32_t w = control.GetEffectiveWidth(), h = control.GetEffectiveHeight();
             YString entry;
-            if (section && std::max(w, h) >= 8)
+            if (IsSection(control) && std::max(w, h) >= 8)
             {
                 const YString level = Number(std::min(manual.m_depth, 5));
                 ++manual.m_depth;
@@ -272,17 +300,22 @@ void YHelpManual::WriteControl(YControl& control, YHelpManual& manual, const YSt
     }
     manual.m_inSubWindow = false;
 
-    if (control.GetCaptionType() != 0)
+    const bool children = control.HasFlag(YControlFlag::WriteChildren);
+    if (control.GetCaptionType() != 0 && children)
         WriteCaptionButtons(control, manual);
     // Pop-up windows (menus) describe no kind of control.
     if (control.GetRoot() == nullptr || control.GetRoot()->GetOwnerWindow() == nullptr)
         CollectControlType(control, manual, record);
 
-    for (int32_t i = 0; i < control.GetChildCount(); ++i)
+    for (int32_t i = 0; children && i < control.GetChildCount(); ++i)
     {
         YControl& child = *control.GetChild(i);
-        if (!IsFramePart(child) && IsShown(child))
+        if (IsFramePart(child) || !IsShown(child))
+            continue;
+        if (child.HasFlag(YControlFlag::WriteAsChild))
             WriteControl(child, manual, YString(), false);
+        else if (RunMode != 0)
+            child.WriteManualSubWindows(manual);
     }
     if (container)
         manual.m_output.WriteString(Literal("</div>"));
@@ -309,22 +342,26 @@ void YHelpManual::WriteCaptionButtons(YControl& control, YHelpManual& manual)
         {
             const YString html = YHelpMarkup::RemoveHelpIcons(YHelpMarkup::TranslateHelpMarkup(button->help));
             YString heading = YHelpMarkup::TranslateHelpMarkup(title);
+            const auto picture = [&] { return WriteButtonPicture(control, *button, manual, YString()); };
             bool hadIcon = false;
-            YControl* const shown = button->GetButton();
-            if (shown != nullptr)
-                InsertTitleIcons(*shown, manual, heading, hadIcon);
+            InsertTitleIcons(heading, hadIcon, picture);
             YString entry;
             if (!hadIcon)
             {
-                entry.Append(Literal("\n\n<h6><img"));
-                if (shown != nullptr)
-                    entry.Append(WriteControlPicture(*shown, manual, YString()));
+                entry.Append(Literal("\n\n<h6><img")).Append(picture());
                 entry.Append(Literal("/>\n")).Append(heading).Append(Literal("</h6>"));
             }
             else
                 entry.Append(Literal("\n<h6>")).Append(heading).Append(Literal("</h6>\n"));
             entry.Append(Literal("\n<p>\n")).Append(html).Append(Literal("\n</p>"));
             manual.m_output.WriteString(entry);
+        }
+        if (RunMode != 0)
+        {
+            YManualEventArgs args;
+            args.control = &control;
+            args.manual = &manual;
+            button->manualEvent.ExecuteImmediately(args);
         }
     }
 }
@@ -375,35 +412,17 @@ void YHelpManual::WriteScreenshotOnly(YControl& control, YHelpManual& manual, co
     manual.m_output.WriteString(entry);
 }
 
-void YHelpManual::InsertTitleIcons(YControl& control, YHelpManual& manual, YString& title, bool& hadIcon)
-{
-    const YString tag = Literal("<img icon");
-    for (int32_t at = title.FindNoCase(tag, 0); at >= 0; at = title.FindNoCase(tag, at))
-    {
-        int32_t end = at + tag.Length();
-        while (end < title.Length() && title[end] != u'>')
-            ++end;
-        if (end >= title.Length())
-            break; // no end to the tag: left as it is
-        YString image = Literal("<img");
-        image.Append(WriteControlPicture(control, manual, YString())).Append(Literal("/>"));
-        title.Replace(at, end + 1 - at, image);
-        at += image.Length();
-        hadIcon = true;
-    }
-}
-
-YString YHelpManual::PictureFileName(YHelpManual& manual, const YControl& control, const YString& prefix)
+YString YHelpManual::IdPath(const YControl& control)
 {
     // The ids from the window host down to the control, each cut, joined by '_'; no separator of
-    // a path may remain in them.
-    const YString path = YControl::GetNamePath(control, kIdLength);
-    YString stem = prefix;
-    stem.Append(path);
-    std::u16string units = stem.ToStdU16();
+    // a path may remain in a file name.
+    std::u16string units = YControl::GetNamePath(control, kIdLength).ToStdU16();
     std::erase_if(units, [](char16_t c) { return c == u'/' || c == u'\\'; });
-    stem = YString(std::u16string_view(units));
-    stem = stem.Mid(0, std::max(0, kMaxPathLength - manual.m_imagesFolder.Length()));
+    return YString(std::u16string_view(units));
+}
+
+YString YHelpManual::FreeFileName(YHelpManual& manual, const YString& stem)
+{
     YString file = stem;
     file.Append(Literal(".png"));
     for (int32_t n = 0; n < 1000 && YFile::Exists(YFile::JoinPath(manual.m_imagesFolder, file)); ++n)
@@ -412,6 +431,13 @@ YString YHelpManual::PictureFileName(YHelpManual& manual, const YControl& contro
         file.Append(Number(n)).Append(Literal(".png"));
     }
     return file;
+}
+
+YString YHelpManual::PictureFileName(YHelpManual& manual, const YControl& control, const YString& prefix)
+{
+    YString stem = prefix;
+    stem.Append(IdPath(control));
+    return FreeFileName(manual, stem.Mid(0, std::max(0, kMaxPathLength - manual.m_imagesFolder.Length())));
 }
 
 YString YHelpManual::WriteControlPicture(YControl& control, YHelpManual& manual, const YString& prefix)
@@ -435,6 +461,42 @@ YString YHelpManual::WriteControlPicture(YControl& control, YHelpManual& manual,
     return attributes;
 }
 
+YString YHelpManual::WriteButtonPicture(YControl& control, YToolbarButton& button, YHelpManual& manual,
+                                        const YString& prefix)
+{
+    const YBitmap* const capture = manual.m_capture;
+    if (capture == nullptr || capture->GetWidth() <= 0 || capture->GetHeight() <= 0)
+        return YString();
+    if (YButton* const shown = button.GetButton())
+        return WriteControlPicture(*shown, manual, YString());
+    if (!button.caption)
+        return YString();
+    // The caption as the control's style paints it, over the whole picture. The control drawer
+    // moves by the control's window position: the offset drawer below takes it back.
+    YStyle* const style = control.GetStyle();
+    YStyle* const windowStyle = style != nullptr ? style->GetStyleForWindow(control.GetRoot()) : nullptr;
+    YSize size{0, 0};
+    YControlDrawer::Measure(control, [&](YDrawer& drawer) { size = button.caption->GetSize(button.caption, drawer); });
+    if (size.width <= 0 || size.height <= 0)
+        return YString();
+    YBitmap picture;
+    picture.SetSize(size);
+    YDrawerToYBitmap target(&picture);
+    YOffsetDrawer unmoved(target, YPoint{-control.GetWindowX(), -control.GetWindowY()});
+    YControlDrawer drawer(unmoved, control, windowStyle);
+    button.caption->Paint(button.caption, drawer, YRect{0, 0, size.width - 1, size.height - 1});
+
+    YString stem = prefix;
+    stem.Append(IdPath(control)).Append(Literal("_")).Append(button.name);
+    std::u16string units = stem.ToStdU16();
+    std::erase_if(units, [](char16_t c) { return c == u'/' || c == u'\\'; });
+    const YString file = FreeFileName(manual, YString(std::u16string_view(units)));
+    picture.SavePNG(YFile::JoinPath(manual.m_imagesFolder, file));
+    YString attributes = Literal(" src=\"images/");
+    attributes.Append(YHelpMarkup::EscapeHtml(file)).Append(Literal("\" "));
+    return attributes;
+}
+
 void YHelpManual::WriteWindowToManual(YControl& window, YHelpManual& manual, const YString& name, int32_t mode)
 {
     window.SetFlag(YControlFlag::CloseOnDeactivation, false);
@@ -442,4 +504,34 @@ void YHelpManual::WriteWindowToManual(YControl& window, YHelpManual& manual, con
     window.ShowSystemWindow();
     WriteSubWindow(window, manual, name, mode, false);
     window.HideSubtreeWindows();
+}
+
+YString YHelpManual::GetPageStyleSheet()
+{
+    // One rule per class the fragments use: containers by heading level, the screenshots and
+    // sub-windows, the control-kind blocks and the help markup's spans.
+    return Literal("<style>\n"
+                   "body { font-family: sans-serif; margin: 2em; color: #202020; background: #ffffff; }\n"
+                   ".container0, .container1 { margin: 0; }\n"
+                   ".container2 { margin-left: 0.5em; }\n"
+                   ".container3 { margin-left: 1em; }\n"
+                   ".container4 { margin-left: 1.5em; }\n"
+                   ".container5 { margin-left: 2em; }\n"
+                   "img.mainscreenshot { max-width: 100%; border: 1px solid #808080; margin: 0.5em 0; }\n"
+                   "h6 img { vertical-align: middle; margin-right: 0.5em; }\n"
+                   ".subwindow { margin: 1em 0 1em 1em; padding-left: 1em; border-left: 3px solid #c0c0c0; }\n"
+                   ".controltypeinfo { margin: 0.5em 0; font-style: italic; }\n"
+                   ".name, .module { font-weight: bold; }\n"
+                   ".control { font-weight: bold; color: #204080; }\n"
+                   ".shortcut, .shortcutnop { font-family: monospace; padding: 0 0.2em; border: 1px solid #a0a0a0; "
+                   "border-radius: 3px; background: #f0f0f0; }\n"
+                   ".shortcutnop { border: none; background: none; }\n"
+                   ".value, .range { font-family: monospace; }\n"
+                   ".reference { font-style: italic; }\n"
+                   ".symbol { font-weight: bold; }\n"
+                   ".example { display: block; font-family: monospace; margin: 0.5em 1em; }\n"
+                   ".cred { color: #c02020; }\n"
+                   ".cgreen { color: #208020; }\n"
+                   ".cblue { color: #2040c0; }\n"
+                   "</style>");
 }

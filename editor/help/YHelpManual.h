@@ -10,6 +10,7 @@
 class YBitmap;
 class YControl;
 class YStream;
+class YToolbarButton;
 struct YHelpRecord;
 
 /// One run of the HTML manual writer: it walks a window's control tree and writes, for every
@@ -40,13 +41,22 @@ public:
     /// closed." when the window is not shown.
     static void WriteSubWindow(YControl& window, YHelpManual& manual, const YString& name, int32_t mode,
                                bool writeWithoutHelp);
-    /// Writes a control and, recursively, its shown children. A name beginning with 'A'-'Z'
-    /// becomes the heading.
+    /// Writes a control and, recursively, its caption-bar buttons and shown children (with the
+    /// "write children" flag; a child without "write as child" is only asked for its windows). A
+    /// name beginning with 'A'-'Z' becomes the heading.
     static void WriteControl(YControl& control, YHelpManual& manual, const YString& name, bool writeWithoutHelp);
     /// Cuts the control's rectangle out of the capture into a PNG file of the images folder and
     /// answers the img attributes " src=\"images/<file>\" width=\"W\" " (W: 0.75 of the width,
     /// at most 800); empty without a capture.
     static YString WriteControlPicture(YControl& control, YHelpManual& manual, const YString& prefix);
+    /// The picture of a caption-bar button of control: the button the style made for it, cut out
+    /// of the capture as `WriteControlPicture`; without one, the button's caption painted in the
+    /// control's style into a PNG named "<id path>_<button name>" and the attributes
+    /// " src=\"images/<file>\" ". Empty without a capture or for a caption without size.
+    static YString WriteButtonPicture(YControl& control, YToolbarButton& button, YHelpManual& manual,
+                                      const YString& prefix);
+    /// The page's style sheet: the division, image and span classes the fragments use.
+    static YString GetPageStyleSheet();
     /// Shows a pop-up window, writes it (`WriteSubWindow` with mode) and hides it again.
     static void WriteWindowToManual(YControl& window, YHelpManual& manual, const YString& name, int32_t mode);
 
@@ -60,13 +70,21 @@ public:
 
 private:
     static void WriteScreenshotOnly(YControl& control, YHelpManual& manual, const YString& title, bool& container);
+    /// The id path of control from its window down, each id cut to 56 characters, joined by '_',
+    /// without '/' or '\\'.
+    static YString IdPath(const YControl& control);
+    /// stem + ".png", or stem + n + ".png" with the first n (0..999) that names no file yet.
+    static YString FreeFileName(YHelpManual& manual, const YString& stem);
     static YString PictureFileName(YHelpManual& manual, const YControl& control, const YString& prefix);
     /// The entries of the window's caption-bar buttons that are shown and written (flags 0x01 and
-    /// 0x80) and have a heading: the name in their help text, or the heading before them.
+    /// 0x80) and have a heading: the name in their help text, or the heading before them; during
+    /// a run each such button's manual event follows its entry.
     static void WriteCaptionButtons(YControl& control, YHelpManual& manual);
     /// Keeps the block of the record's control kind when the kind is new to the run.
     static void CollectControlType(YControl& control, YHelpManual& manual, const YHelpRecord& record);
-    static void InsertTitleIcons(YControl& control, YHelpManual& manual, YString& title, bool& hadIcon);
+    /// Replaces every "<img icon ...>" of title by an img tag with the attributes picture()
+    /// answers (one new picture each).
+    template <typename Picture> static void InsertTitleIcons(YString& title, bool& hadIcon, Picture&& picture);
 
     struct ControlType
     {

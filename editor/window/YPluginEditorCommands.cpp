@@ -189,7 +189,8 @@ YString YPluginEditorWindow::WriteManual()
     YFileStream file(page, YFileStream::kWrite | YFileStream::kCreate);
     const YString title = YHelpMarkup::EscapeHtml(m_plugin.GetName());
     YString head = Literal("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
-    head.Append(title).Append(Literal("</title>\n</head>\n<body>"));
+    head.Append(title).Append(Literal("</title>\n")).Append(YHelpManual::GetPageStyleSheet());
+    head.Append(Literal("\n</head>\n<body>"));
     file.WriteLine(head);
     YHelpManual manual(file, images);
     YHelpManual::WriteSubWindow(*this, manual, Literal("#"), 0, false);

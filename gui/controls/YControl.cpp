@@ -35,6 +35,8 @@ constexpr YControlFlag kDefaultOn[] = {
     YControlFlag::F1Help,
     YControlFlag::HelpEntry,
     YControlFlag::ToolBarHelp,
+    YControlFlag::WriteChildren,
+    YControlFlag::WriteAsChild,
     YControlFlag::MouseInput,
     YControlFlag::EnablingPasses,
     YControlFlag::ResizableX,

@@ -102,5 +102,8 @@ enum class YControlFlag : uint8_t
     CaptionUpperCase,    ///< a window's frame title may be upper case (its upper-case flag while the title paints)
     PopupOpen,           ///< a popup the control opened for itself (a menu bar's entry menu) is open
     InitialSizePending,  ///< root: its size is to be found anew from its content, shrinking too, at the next realization
+    HelpSection,         ///< the manual writes the control as a section whatever its kind
+    WriteChildren,       ///< the manual walks the control's caption-bar buttons and children
+    WriteAsChild,        ///< the manual writes the control with its parent; else it only asks it for its windows
     Count
 };

@@ -44,6 +44,8 @@ YSplitter::YSplitter(YControl* parent, const YString& id, bool background) : YCo
     SetFlag(YControlFlag::HoverFeedback, true);
     SetControlType(background ? kTypePanel : kTypeNoBackground);
     SetFlag(YControlFlag::UseParentHelp, !background);
+    // Its panes are written into the manual as one section, with or without a background.
+    SetFlag(YControlFlag::HelpSection, true);
 }
 
 void YSplitter::ReadAttributes(YXMLNode& node)

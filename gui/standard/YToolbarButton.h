@@ -11,6 +11,16 @@
 #include <cstdint>
 
 class YButton;
+class YControl;
+class YHelpManual;
+
+/// The argument of a caption-bar button's manual event: the window whose manual is being written
+/// and the run that writes it.
+struct YManualEventArgs : YEventArgs
+{
+    YControl* control = nullptr;
+    YHelpManual* manual = nullptr;
+};
 
 /// The description of a button that a window shows in its caption bar: added to the window with
 /// `YControl::AddListener` (which makes the window its owner), it is turned by the window's style
@@ -45,6 +55,9 @@ public:
     YString name;
     /// Posted when the caption button is clicked.
     YEvent<YControlEventArgs> clickEvent;
+    /// Run by the manual writer after the button's entry, while a manual run is in progress: the
+    /// handlers may write the windows the button opens (`YHelpManual::WriteWindowToManual`).
+    YEvent<YManualEventArgs> manualEvent;
     /// The caption button's minimal client width.
     int32_t minimalWidth = 0;
     uint8_t flags = 0xD3;

@@ -5,11 +5,13 @@
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/raster/YBitmap.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YControlDrawer.h"
 #include "gui/standard/YProgressBar.h"
 #include "gui/standard/YToolbarButton.h"
 #include "platform/files/YVirtualDrive.h"
 #include "platform/text/YUtf8.h"
 #include "runtime/streams/YMemoryStream.h"
+#include "tests/gui/standard/detail/YStandardTestStyle.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
 #include "tests/runtime/files/FileTestSupport.h"
 
@@ -18,7 +20,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The manual of a test window: a section for the window and for its panel, a small entry with
 // the knob's picture in its heading, headings by depth, pictures cut out of the window's capture,
@@ -84,10 +90,11 @@ protected:
         ScratchDriveTest::TearDown();
     }
 
-    std::string Html()
+    std::string Html() { return Html(output); }
+    static std::string Html(YMemoryStream& stream)
     {
-        const uint8_t* data = output.GetData();
-        return data != nullptr ? std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(output.GetSize()))
+        const uint8_t* data = stream.GetData();
+        return data != nullptr ? std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(stream.GetSize()))
                                : std::string();
     }
 
@@ -106,6 +113,15 @@ protected:
     }
     static uint32_t At(const YBitmap& b, int32_t x, int32_t y) { return b.GetPixels()[y * b.GetWidth() + x].Value() | 0xFF000000u; }
 
+    /// Sets the manual run mode for the scope, as the editor's manual command does.
+    struct Run
+    {
+        int32_t previous = std::exchange(YHelpManual::RunMode, 1);
+        ~Run() { YHelpManual::RunMode = previous; }
+    };
+
+    /// A style with a real font, loaded before the scratch drive hides the system's files.
+    YStandardTestStyle style;
     std::unique_ptr<YHeadlessDesktop> desktop;
     std::unique_ptr<Swatch> window;
     Swatch* panel = nullptr;
@@ -251,6 +267,154 @@ TEST_F(HelpManualTest, CollectsEachControlKindOnceAndWritesCaptionButtons)
     const YBitmap picture = Picture("CONTROLS_Main_Panel_Progress.png");
     EXPECT_EQ(picture.GetWidth(), 100);
     EXPECT_EQ(picture.GetHeight(), 20);
+}
+
+// A caption-bar button for which the style made no button is shown by its caption, painted in
+// the window's style into a picture named after the window and the button; during a run its
+// manual event follows its entry, once, with the window and the run.
+TEST_F(HelpManualTest, ACaptionButtonWithoutAStyleButtonShowsItsPaintedCaptionAndGetsItsManualEvent)
+{
+    window->SetStyle(&style);
+    window->SetCaptionType(1);
+    const auto button = std::make_unique<YToolbarButton>(YString("Lock"), MakeSharedCaption("Lock", 24));
+    button->help = Y("<name>Lock</name>Keeps the view.");
+    window->AddListener(button.get());
+    struct Recorder : YEventListener
+    {
+        std::vector<std::pair<YControl*, YHelpManual*>> calls;
+        void On(YManualEventArgs& args) { calls.emplace_back(args.control, args.manual); }
+    } recorder;
+    button->manualEvent.AddListener(&recorder, &Recorder::On);
+    window->Relayout();
+    YHeadlessDesktop::Pump();
+
+    {
+        YHelpManual manual(output, YString("C:/manual/images"));
+        YHelpManual::WriteSubWindow(*window, manual, YString(), 0, false);
+        EXPECT_TRUE(recorder.calls.empty()) << "outside a run no event";
+    }
+    const std::string outside = Html();
+    EXPECT_NE(outside.find("\n\n<h6><img src=\"images/Main_Lock.png\" />\nLock</h6>\n<p>\n"), std::string::npos)
+        << outside;
+
+    // The painted caption: the size the caption measures in the style, the text darker than the
+    // paper around it.
+    YSize size{0, 0};
+    YControlDrawer::Measure(*window, [&](YDrawer& d) { size = button->caption->GetSize(button->caption, d); });
+    const YBitmap picture = Picture("Main_Lock.png");
+    ASSERT_GT(size.width, 0);
+    EXPECT_EQ(picture.GetWidth(), size.width);
+    EXPECT_EQ(picture.GetHeight(), size.height);
+    std::set<uint32_t> colours;
+    for (int32_t y = 0; y < picture.GetHeight(); ++y)
+        for (int32_t x = 0; x < picture.GetWidth(); ++x)
+            colours.insert(At(picture, x, y));
+    EXPECT_GT(colours.size(), 2u) << "text and its anti-aliased edge over the paper";
+
+    Run run;
+    YHelpManual manual(output, YString("C:/manual/images"));
+    YHelpManual::WriteSubWindow(*window, manual, YString(), 0, false);
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0].first, window.get());
+    EXPECT_EQ(recorder.calls[0].second, &manual);
+    EXPECT_NE(Html().find("images/Main_Lock0.png"), std::string::npos) << "a second picture takes the next free name";
+    window->SetStyle(nullptr);
+}
+
+/// A control that counts the manual's requests for its windows.
+class WindowOpener : public Swatch
+{
+public:
+    using Swatch::Swatch;
+    void WriteManualSubWindows(YHelpManual&) override { ++requests; }
+    int32_t requests = 0;
+};
+
+// The flags of the walk: without "write children" a control's children and caption buttons are
+// left out; a child without "write as child" is not written but asked for its windows during a
+// run; "help section" makes a small control a section.
+TEST_F(HelpManualTest, TheWalkFollowsTheWriteFlagsAndTheHelpSectionFlag)
+{
+    auto* const opener = new WindowOpener(panel, "Opener", kGrey, 5);
+    YHeadlessDesktop::Place(*opener, 100, 30, 40, 40);
+    opener->SetHelp(Y("Opens a window."));
+    window->Relayout();
+    const struct
+    {
+        const char* what;
+        bool panelChildren, openerAsChild, knobSection, run;
+        bool knobWritten, openerWritten;
+        int32_t requests;
+    } cases[] = {
+        {"defaults", true, true, false, false, true, true, 0},
+        {"defaults in a run", true, true, false, true, true, true, 1},
+        {"not as child", true, false, false, false, true, false, 0},
+        {"not as child in a run", true, false, false, true, true, false, 1},
+        {"no children", false, true, false, true, false, false, 0},
+        {"knob as section", true, true, true, false, true, true, 0},
+    };
+    for (const auto& c : cases)
+    {
+        panel->SetFlag(YControlFlag::WriteChildren, c.panelChildren);
+        opener->SetFlag(YControlFlag::WriteAsChild, c.openerAsChild);
+        knob->SetFlag(YControlFlag::HelpSection, c.knobSection);
+        opener->requests = 0;
+        YMemoryStream out;
+        std::optional<Run> run;
+        if (c.run)
+            run.emplace();
+        YHelpManual manual(out, YString("C:/manual/images"));
+        YHelpManual::WriteSubWindow(*window, manual, YString("#"), 0, false);
+        run.reset();
+        const std::string html = Html(out);
+        EXPECT_EQ(html.find("sets the") != std::string::npos, c.knobWritten) << c.what;
+        EXPECT_EQ(html.find("Opens a window.") != std::string::npos, c.openerWritten) << c.what;
+        EXPECT_EQ(opener->requests, c.requests) << c.what;
+        EXPECT_EQ(html.find("<h3><img src=\"images/Main_Panel_GainKnob") != std::string::npos, c.knobSection)
+            << c.what << html;
+        EXPECT_EQ(html.find("<h6><img src=\"images/Main_Panel_GainKnob") != std::string::npos, c.knobWritten && !c.knobSection)
+            << c.what;
+    }
+}
+
+// Every class the fragments use, in containers, screenshots, sub-windows, kind blocks and the
+// markup's spans, has a rule in the page's style sheet.
+TEST_F(HelpManualTest, ThePageStyleSheetDefinesEveryClassTheFragmentsUse)
+{
+    auto* bar = new YProgressBar(panel, YString("Progress"));
+    YHeadlessDesktop::Place(*bar, 80, 30, 100, 20);
+    bar->SetHelp(Y("<name>Bar</name> <shortcut>Ctrl</shortcut> <shortcutnop>+</shortcutnop> <control>x</control> "
+                   "<range>0..1</range> <reference>y</reference> <symbol>z</symbol> <example>e</example> "
+                   "<cred>r</cred> <cblue>b</cblue> <module>m</module>"));
+    window->Relayout();
+    YHelpManual manual(output, YString("C:/manual/images"));
+    YHelpManual::WriteSubWindow(*window, manual, YString(), 0, false);
+    auto* sub = new Swatch(nullptr, "Sub", kBlue, 2);
+    sub->SetHelp(Y("A window of its own."));
+    YHeadlessDesktop::Open(*sub, 100, 100, 120, 80);
+    YHeadlessDesktop::Pump();
+    YHelpManual::WriteSubWindow(*sub, manual, YString(), 1, false);
+    manual.WriteControlTypes(output);
+    delete sub;
+
+    const std::string html = Html();
+    const std::u16string sheet16 = YHelpManual::GetPageStyleSheet().ToStdU16();
+    const std::string sheet(sheet16.begin(), sheet16.end());
+    EXPECT_EQ(sheet.rfind("<style>\n", 0), 0u);
+    std::set<std::string> used;
+    const std::string key = "class=\"";
+    for (size_t at = html.find(key); at != std::string::npos; at = html.find(key, at + 1))
+    {
+        const size_t start = at + key.size();
+        used.insert(html.substr(start, html.find('"', start) - start));
+    }
+    for (const char* expected : {"container1", "container2", "mainscreenshot", "subwindow", "controltypeinfo", "name",
+                                 "shortcut", "shortcutnop", "control", "range", "reference", "symbol", "example",
+                                 "cred", "cblue", "module"})
+        EXPECT_EQ(used.count(expected), 1u) << expected << " in " << html;
+    for (const std::string& name : used)
+        EXPECT_TRUE(sheet.find("." + name + " ") != std::string::npos || sheet.find("." + name + ",") != std::string::npos)
+            << name;
 }
 
 } // namespace
