@@ -646,6 +646,15 @@ int32_t YPresetManagementWindow::FillPresetList(YXMLNode& folder, bool recurse, 
         YSharedCaption caption = MakeSharedCaption(name, 24);
         if (m_named && element.HasAttribute(kFavourite))
             caption.Detach().SetIcon(kIconHeart);
+        // An owner that pictures its presets (a colour editor's swatches) shows them so.
+        else if (auto* const control = dynamic_cast<YControl*>(m_manager.GetOwner());
+                 control != nullptr && control->CaptionNeedsSettings())
+        {
+            // A packed preset is read in its expanded form.
+            YXMLNode expanded;
+            YPresetManager::ExpandPreset(element, expanded);
+            control->GetPresetContentCaption(expanded, caption);
+        }
         rows->Add(new YPresetListItem(caption, &element));
     };
     if (recurse)

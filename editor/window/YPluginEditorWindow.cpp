@@ -5,6 +5,7 @@
 #include "analyzers/tuner/YTuner.h"
 #include "editor/analyzers/YAnalyzerGraphView.h"
 #include "editor/description/YEditorGuiBuilder.h"
+#include "editor/presets/YColorEditorPresets.h"
 #include "editor/presets/YPresetsControl.h"
 #include "foundation/core/YException.h"
 #include "gui/captions/YCaption.h"
@@ -62,6 +63,8 @@ YPluginEditorWindow::YPluginEditorWindow(YControl* host, YAudioPlugin& plugin, Y
 {
     GetEvent(kRightClick).AddListener(this, &YPluginEditorWindow::OnRightClick);
     m_switchEvent.AddListener(this, &YPluginEditorWindow::OnSwitchEvent);
+    // The colour editors of the style windows get the editor's preset bar.
+    InstallColorEditorPresets();
 }
 
 YPluginEditorWindow::~YPluginEditorWindow()

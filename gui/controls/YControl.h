@@ -113,6 +113,9 @@ public:
     // The preset interface's operations: a control's state is stored and loaded like a preset.
     int32_t GetPresetKind() const override { return 0; }
     YString GetPresetCaption() const override { return m_caption; }
+    /// A picture of a preset's content for preset lists, added to caption (detached first); false,
+    /// and nothing changed, for controls whose presets are listed by name only (the base).
+    virtual bool GetPresetContentCaption(YXMLNode& /*element*/, YSharedCaption& /*caption*/) { return false; }
     /// Saves the control's state as a preset: the preset's "name" and "info", then the state of
     /// the control and its named children (their collapse states and tool-bar switches, what each
     /// class stores) into the sub-element "state"; false when the base preset save declined.

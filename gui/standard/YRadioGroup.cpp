@@ -2,6 +2,11 @@
 
 #include "gui/standard/YCheckBox.h"
 
+void YRadioGroup::Clear() noexcept
+{
+    m_members.Clear(true, false);
+}
+
 void YRadioGroup::Add(YCheckBox& member)
 {
     m_members.Add(&member);

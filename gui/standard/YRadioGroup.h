@@ -18,7 +18,7 @@ public:
     /// silently (no repaint); otherwise a checked new member becomes the selected one.
     void Add(YCheckBox& member);
     /// Forgets the members (the selected one stays noted).
-    void Clear() noexcept { m_members.Clear(true, false); }
+    void Clear() noexcept;
     int32_t GetCount() const noexcept { return m_members.Count(); }
     YCheckBox* GetMember(int32_t index) const noexcept { return m_members[index]; }
     YCheckBox* GetSelected() const noexcept { return m_selected; }

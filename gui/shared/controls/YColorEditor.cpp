@@ -16,6 +16,8 @@
 #include "gui/standard/YToolbarButton.h"
 #include "gui/standard/YTracker.h"
 #include "gui/windows/YWindowsModule.h"
+#include "presets/YPresetManager.h"
+#include "graphics/raster/YBitmap.h"
 #include "runtime/xml/YXMLNode.h"
 
 namespace
@@ -39,6 +41,16 @@ YColor ColorText(YXMLNode& node, const char* name, YColor fallback)
 }
 
 } // namespace
+
+namespace
+{
+YColorEditor::PresetBarMaker g_presetBarMaker = nullptr;
+} // namespace
+
+void YColorEditor::SetPresetBarMaker(PresetBarMaker maker) noexcept
+{
+    g_presetBarMaker = maker;
+}
 
 YColorEditor::YColorEditor(YControl* parent, const YString& id, const YColorRef& colour) : YPanel(parent, id, true)
 {
@@ -65,6 +77,15 @@ YColorEditor::YColorEditor(YControl* parent, const YString& id, const YColorRef&
                                   "modifies alpha channel as well as all color components.");
     m_randomAlpha->clickEvent.AddListener(this, &YColorEditor::OnRandomWithAlpha);
     AddListener(m_randomAlpha.get());
+    // Both random entries end a group: a gap before them when other buttons precede.
+    for (YToolbarButton* entry : {m_random.get(), m_randomAlpha.get()})
+        entry->flags2 = static_cast<uint8_t>(entry->flags2 | YToolbarButton::kGapBefore);
+
+    m_presets = std::make_unique<YPresetManager>();
+    m_presets->SetPresetType(this, YString::FromLiteral("ycolor"), YString());
+    m_presets->OnPresetLoaded.AddListener(this, &YColorEditor::OnPresetLoaded);
+    if (g_presetBarMaker != nullptr)
+        m_presetBar = g_presetBarMaker(*m_presets, *this);
 
     BuildSwatches();
     new YOccupyBorderLayout(*this, 0, 10, 0, 0);
@@ -88,6 +109,9 @@ YColorEditor::YColorEditor(YControl* parent, const YString& id, const YColorRef&
 
 YColorEditor::~YColorEditor()
 {
+    // The buttons before the presets they run, then the presets.
+    m_presetBar.reset();
+    m_presets.reset();
     m_modeGroup.Clear();
 }
 
@@ -231,6 +255,11 @@ void YColorEditor::PostChange()
     GetEvent(kChange).PostEvent(args);
 }
 
+void YColorEditor::OnPresetLoaded(YPresetEventArgs&)
+{
+    PostChange();
+}
+
 void YColorEditor::Randomise(bool withAlpha)
 {
     uint32_t bytes[4];
@@ -346,7 +375,15 @@ bool YColorEditor::SavePreset(YXMLNode& element, const YString&, const YString&)
 bool YColorEditor::LoadPreset(YXMLNode& element)
 {
     SetColor(YColorRef::Of(ColorText(element, "value", YString().ToHexValue()).Value()), true, false);
-    PostChange();
+    return true;
+}
+
+bool YColorEditor::GetPresetContentCaption(YXMLNode& element, YSharedCaption& caption)
+{
+    auto swatch = std::make_shared<YBitmap>();
+    swatch->SetSize(YSize{ScaleLength(48), ScaleLength(24)});
+    swatch->Fill(ColorText(element, "value", YString().ToHexValue()));
+    caption.Detach().SetOwnedBitmap(std::move(swatch));
     return true;
 }
 

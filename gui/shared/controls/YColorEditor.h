@@ -12,6 +12,9 @@
 
 class YCheckBox;
 class YColorPicker;
+class YEventListener;
+class YPresetManager;
+struct YPresetEventArgs;
 class YColorSwatch;
 class YEdit;
 class YToolbarButton;
@@ -20,8 +23,9 @@ class YTracker;
 /// The panel in which the user chooses one colour with alpha: nine greys, a palette of eighty
 /// colours, the hue/saturation/value field with its strip mode chosen by three check boxes,
 /// trackers for red, green, blue, alpha, hue, saturation and value, a hexadecimal text field, a
-/// box of the current colour and one of the previous colour (a click on it returns to it), and
-/// the caption-bar entries "Random" and "Random with alpha". It edits a colour through a
+/// box of the current colour and one of the previous colour (a click on it returns to it), the
+/// caption-bar entries "Random" and "Random with alpha", and colour presets of their own ("ycolor")
+/// with the preset bar and clipboard buttons of the editor layer. It edits a colour through a
 /// `YColorRef` and posts its change event after every edit the user makes. Element
 /// "coloreditor" of descriptions ("color" sets the colour). GUI thread.
 class YColorEditor : public YPanel
@@ -40,10 +44,23 @@ public:
         kComponentCount
     };
 
+    /// Makes the preset buttons of an editor's caption bar for its preset manager; the object it
+    /// answers owns them and is destroyed before the manager. The editor layer, where the preset
+    /// bar lives, installs it; without one an editor has no preset buttons. GUI thread.
+    using PresetBarMaker = std::unique_ptr<YEventListener> (*)(YPresetManager& presets, YControl& editor);
+    static void SetPresetBarMaker(PresetBarMaker maker) noexcept;
+
     /// An editor bound to colour by the reference rules (an own colour never written is opaque
     /// white; the seven values start at 255 until the first `SetColor`).
     YColorEditor(YControl* parent, const YString& id, const YColorRef& colour = YColorRef());
     ~YColorEditor() override;
+
+    /// The colour presets; a loaded one posts the change event.
+    YPresetManager& GetPresets() const noexcept { return *m_presets; }
+    /// A preset is listed as a swatch of its "value" (opaque black when absent), 48 x 24 design
+    /// pixels, owned by the caption; lists read it from the expanded preset.
+    bool GetPresetContentCaption(YXMLNode& element, YSharedCaption& caption) override;
+    bool CaptionNeedsSettings() const override { return true; }
 
     /// The panel's attributes, then "color" (picker and previous box updated).
     void ReadAttributes(YXMLNode& node) override;
@@ -56,8 +73,8 @@ public:
     void LoadWindowState(YXMLNode& node) override;
     /// A colour preset: "value", the colour text of the four values.
     bool SavePreset(YXMLNode& element, const YString& name, const YString& info) override;
-    /// `SetColor` of "value" (opaque black when absent), picker updated, previous box not; posts
-    /// the change event.
+    /// `SetColor` of "value" (opaque black when absent), picker updated, previous box not; the
+    /// preset manager's loaded event then posts the change event.
     bool LoadPreset(YXMLNode& element) override;
 
     /// Binds or writes the colour by the reference rules, then brings the seven values (a black
@@ -97,6 +114,7 @@ private:
     YColorButton* AddSwatch(YLayout& layout, YColor colour);
     /// The change event, posted with the editor.
     void PostChange();
+    void OnPresetLoaded(YPresetEventArgs&);
     /// A random colour from four steps of the shared generator (alpha, blue, green, red); the
     /// current alpha unless withAlpha.
     void Randomise(bool withAlpha);
@@ -116,6 +134,8 @@ private:
     /// The caption-bar entries, listed on the control (which does not own them).
     std::unique_ptr<YToolbarButton> m_random;
     std::unique_ptr<YToolbarButton> m_randomAlpha;
+    std::unique_ptr<YPresetManager> m_presets;
+    std::unique_ptr<YEventListener> m_presetBar;
 };
 
 /// A colour swatch button that opens the colour editor as the modal window "Select a color" when

@@ -129,10 +129,12 @@ protected:
     {
         document.LoadFromFile(YString(("C:/" + UserFile("Test.presets")).c_str()));
     }
-    YPresetManagementWindow& OpenWindow()
+    YPresetManagementWindow& OpenWindow() { return OpenWindow(m_manager); }
+    /// The management window of another manager, over the test window.
+    YPresetManagementWindow& OpenWindow(YPresetManager& manager)
     {
         w.Open(400, 200);
-        YPresetManagementWindow* window = YPresetManagementWindow::Toggle(m_manager, &w.window, false);
+        YPresetManagementWindow* window = YPresetManagementWindow::Toggle(manager, &w.window, false);
         window->SetStyle(&w.style);
         window->SetFlag(YControlFlag::MoveToScreenCenter, false);
         window->SetPosition(50, 50);
