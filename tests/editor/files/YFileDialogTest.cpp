@@ -45,11 +45,7 @@ protected:
             WriteFile(name, "x");
         w.Open(300, 200);
         // The scripted user acts in a file window while its loop waits; menus ask after theirs.
-        YHeadlessWindows::SetIdleHook([] {
-            auto* const ws = dynamic_cast<YWin32WindowSystem*>(YWindows::Get()->GetWindowSystem());
-            if (dynamic_cast<YMenu*>(ws->GetModalLoopWindow()) == nullptr)
-                YModalResponder::AnswerModalLoop();
-        });
+        AnswerModalLoopsButMenus();
     }
     void TearDown() override
     {

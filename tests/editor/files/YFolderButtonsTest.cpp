@@ -60,11 +60,7 @@ protected:
         WriteFile("outside/precious.txt", "kept");
         fs::create_directory_symlink(Native("outside"), Native("lib/linked/out"));
         // The scripted user acts in a modal window while its loop waits; menus ask after theirs.
-        YHeadlessWindows::SetIdleHook([] {
-            auto* const ws = dynamic_cast<YWin32WindowSystem*>(YWindows::Get()->GetWindowSystem());
-            if (dynamic_cast<YMenu*>(ws->GetModalLoopWindow()) == nullptr)
-                YModalResponder::AnswerModalLoop();
-        });
+        AnswerModalLoopsButMenus();
     }
     void TearDown() override
     {

@@ -52,11 +52,7 @@ protected:
         editor->GetEvent(YControl::kChange).AddListener(&changes, &YEventCounter::On);
         YStandardWindow::Place(*editor, 0, 0, 1680, 660);
         w.Open(1680, 660);
-        YHeadlessWindows::SetIdleHook([] {
-            auto* const ws = dynamic_cast<YWin32WindowSystem*>(YWindows::Get()->GetWindowSystem());
-            if (dynamic_cast<YMenu*>(ws->GetModalLoopWindow()) == nullptr)
-                YModalResponder::AnswerModalLoop();
-        });
+        AnswerModalLoopsButMenus();
         Click(Button("ModeHarmonics"));
     }
     void TearDown() override

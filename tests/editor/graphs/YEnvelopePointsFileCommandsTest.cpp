@@ -49,11 +49,7 @@ protected:
         ScratchUserTest::SetUp();
         std::filesystem::create_directories(Native("docs"));
         w.Open(300, 200);
-        YHeadlessWindows::SetIdleHook([] {
-            auto* const ws = dynamic_cast<YWin32WindowSystem*>(YWindows::Get()->GetWindowSystem());
-            if (dynamic_cast<YMenu*>(ws->GetModalLoopWindow()) == nullptr)
-                YModalResponder::AnswerModalLoop();
-        });
+        AnswerModalLoopsButMenus();
         graph.GetEnvelope()->SetRangeX(0, 10);
         graph.GetEnvelope()->Reset(0.5, 0.5);
     }

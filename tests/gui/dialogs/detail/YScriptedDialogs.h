@@ -3,6 +3,10 @@
 #include "gui/dialogs/YEditDialog.h"
 #include "gui/dialogs/YMessageDialog.h"
 #include "gui/dialogs/YModalResponder.h"
+#include "gui/menus/YMenu.h"
+#include "gui/windows/YWin32WindowSystem.h"
+#include "gui/windows/YWindows.h"
+#include "platform/windows/YHeadlessWindows.h"
 #include "tests/runtime/files/FileTestSupport.h"
 
 #include <cstddef>
@@ -87,3 +91,14 @@ private:
     int32_t m_askingResult = 0;
     YModalResponder::Function m_previous;
 };
+
+/// Lets the scripted answers end every modal loop the window layer runs out of input in, except a
+/// menu's, which the test walks itself. Undone with YHeadlessWindows::SetIdleHook(nullptr).
+inline void AnswerModalLoopsButMenus()
+{
+    YHeadlessWindows::SetIdleHook([] {
+        auto* const ws = dynamic_cast<YWin32WindowSystem*>(YWindows::Get()->GetWindowSystem());
+        if (dynamic_cast<YMenu*>(ws->GetModalLoopWindow()) == nullptr)
+            YModalResponder::AnswerModalLoop();
+    });
+}
