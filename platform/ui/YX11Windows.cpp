@@ -305,9 +305,15 @@ void TakeButton(Embedded& e, const XButtonEvent& b, bool press)
     if (e.popup && (b.x < 0 || b.y < 0 || b.x >= e.width || b.y >= e.height))
     {
         // The popup holds the pointer, so a press on a window none of ours comes here: the
-        // clicked window takes the activation, as the system gives it on a click.
-        if (press && W::GetFocus() != nullptr)
+        // clicked window takes the activation, as the system gives it on a click. A popup keeps
+        // the activation through its first moments, so a press then left the focus nowhere with
+        // the popup still open: it takes the focus back first, and this press closes it.
+        if (press)
+        {
+            if (W::GetFocus() == nullptr)
+                W::SetFocus(e.window);
             W::SetFocus(nullptr);
+        }
         return;
     }
     if (!e.topLevel)

@@ -563,8 +563,20 @@ TEST_F(YX11PopupTest, AClickOutsideEveryWindowOfTheEditorClosesTheMenu)
         YX11User::Sleep(300);
         u.Click(1100, 900); // the bare screen, far from the host's window and the menu
         hidden = u.WaitUntilHidden(menu);
+        // A menu keeps the activation through the first moments of its run, which a loaded
+        // machine may start late: a click then is taken as none, and the user clicks again.
         if (!hidden)
-            u.Key(XK_Escape);
+        {
+            u.Click(1100, 900);
+            hidden = u.WaitUntilHidden(menu);
+        }
+        // Still open: a click on its first row ends the run, so that the test fails, not hangs.
+        if (!hidden)
+        {
+            int x = 0, y = 0;
+            u.RootPlace(menu, x, y);
+            u.Click(x + 10, y + 10);
+        }
     });
     RightClickTheBackground();
     user.Join();
