@@ -316,6 +316,7 @@ void YHelpManual::WriteControl(YControl& control, YHelpManual& manual, const YSt
             WriteControl(child, manual, YString(), false);
         else if (RunMode != 0)
             child.WriteManualSubWindows(manual);
+        RecaptureAfterChild(control, child, manual);
     }
     if (container)
         manual.m_output.WriteString(Literal("</div>"));
@@ -323,6 +324,17 @@ void YHelpManual::WriteControl(YControl& control, YHelpManual& manual, const YSt
     --manual.m_nesting;
     if (RunMode != 0)
         control.WriteManualSubWindows(manual);
+}
+
+void YHelpManual::RecaptureAfterChild(YControl& control, const YControl& child, YHelpManual& manual)
+{
+    // Writing a child may change the window under the pictures still to come (a page switched to
+    // show its windows, a window opened and laid out): they are cut from a new capture. A child
+    // of the capture's size leaves the capture as it is.
+    YBitmap* const capture = manual.m_capture;
+    if (capture != nullptr &&
+        (capture->GetWidth() != child.GetEffectiveWidth() || capture->GetHeight() != child.GetEffectiveHeight()))
+        control.CaptureWindowImage(*capture);
 }
 
 void YHelpManual::WriteCaptionButtons(YControl& control, YHelpManual& manual)

@@ -76,6 +76,9 @@ private:
     /// stem + ".png", or stem + n + ".png" with the first n (0..999) that names no file yet.
     static YString FreeFileName(YHelpManual& manual, const YString& stem);
     static YString PictureFileName(YHelpManual& manual, const YControl& control, const YString& prefix);
+    /// After a child of control was written: captures the window again into the manual's capture
+    /// when the capture's size differs from the child's displayed size.
+    static void RecaptureAfterChild(YControl& control, const YControl& child, YHelpManual& manual);
     /// The entries of the window's caption-bar buttons that are shown and written (flags 0x01 and
     /// 0x80) and have a heading: the name in their help text, or the heading before them; during
     /// a run each such button's manual event follows its entry.

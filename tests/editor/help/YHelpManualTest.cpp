@@ -33,7 +33,7 @@
 namespace
 {
 
-constexpr uint32_t kGrey = 0xFF808080u, kBlue = 0xFF2040C0u, kRed = 0xFFC02020u;
+constexpr uint32_t kGrey = 0xFF808080u, kBlue = 0xFF2040C0u, kRed = 0xFFC02020u, kGreen = 0xFF20A040u;
 
 /// A control that paints itself in one colour.
 class Swatch : public YControl
@@ -47,6 +47,11 @@ public:
     {
         YRect all{0, 0, GetEffectiveWidth() - 1, GetEffectiveHeight() - 1};
         drawer.FillRectangle(all, YColor(m_colour), static_cast<int32_t>(YBlendMode::Copy));
+    }
+    void SetColour(uint32_t colour)
+    {
+        m_colour = colour;
+        Invalidate();
     }
 
 private:
@@ -374,6 +379,71 @@ TEST_F(HelpManualTest, TheWalkFollowsTheWriteFlagsAndTheHelpSectionFlag)
             << c.what << html;
         EXPECT_EQ(html.find("<h6><img src=\"images/Main_Panel_GainKnob") != std::string::npos, c.knobWritten && !c.knobSection)
             << c.what;
+    }
+}
+
+/// A page switch: asked for its windows during a run, it turns its page, which takes a new colour.
+class PageSwitch : public Swatch
+{
+public:
+    PageSwitch(YControl* parent) : Swatch(parent, "Switch", kGrey, 5) {}
+    void WriteManualSubWindows(YHelpManual&) override { page->SetColour(kGreen); }
+    Swatch* page = nullptr;
+};
+
+// A child that changes the window while it is written (here a switch that turns its page during
+// a run) leaves its later siblings a new capture to be cut from, unless the child is as large as
+// the capture: then their pictures come from the first capture still.
+TEST_F(HelpManualTest, AChildOfAnotherSizeThanTheCaptureGivesTheLaterPicturesASecondCapture)
+{
+    const struct
+    {
+        const char* what;
+        int32_t x, y, width, height; // of the switch
+        uint32_t pageColour;
+    } cases[] = {
+        {"recaptured", 220, 60, 40, 40, kGreen},
+        {"one-capture", 0, 0, 300, 200, kBlue},
+    };
+    for (const auto& c : cases)
+    {
+        auto* const pageSwitch = new PageSwitch(window.get());
+        pageSwitch->SetHelp(Y("Turns the page."));
+        YHeadlessDesktop::Place(*pageSwitch, c.x, c.y, c.width, c.height);
+        pageSwitch->page = new Swatch(window.get(), "Page", kBlue, 5);
+        pageSwitch->page->SetHelp(Y("Shows the page."));
+        YHeadlessDesktop::Place(*pageSwitch->page, 230, 150, 50, 30);
+        window->Relayout();
+        YHeadlessDesktop::Pump();
+
+        std::filesystem::remove_all(Native("manual"));
+        YMemoryStream out;
+        {
+            Run run;
+            YHelpManual manual(out, YString("C:/manual/images"));
+            YHelpManual::WriteSubWindow(*window, manual, YString("#"), 0, false);
+        }
+        EXPECT_NE(Html(out).find("<h6><img src=\"images/Main_Page.png\" width=\"38\" />\nPage</h6>"), std::string::npos)
+            << c.what;
+        // The window's own picture is the first capture: the page as it was before the switch.
+        const YBitmap whole = Picture("Main.png");
+        ASSERT_EQ(whole.GetWidth(), 300) << c.what;
+        EXPECT_EQ(At(whole, 255, 165), kBlue) << c.what;
+        const YBitmap cut = Picture("Main_Page.png");
+        ASSERT_EQ(cut.GetWidth(), 50) << c.what;
+        ASSERT_EQ(cut.GetHeight(), 30) << c.what;
+        EXPECT_EQ(At(cut, 0, 0), c.pageColour) << c.what;
+        EXPECT_EQ(At(cut, 49, 29), c.pageColour) << c.what;
+        if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
+            for (const std::string file : {"Main.png", "Main_Page.png"})
+            {
+                std::error_code ignored;
+                std::filesystem::copy_file(Native("manual/images/" + file),
+                                           std::filesystem::path(folder) / (std::string("manual-") + c.what + "-" + file),
+                                           std::filesystem::copy_options::overwrite_existing, ignored);
+            }
+        delete pageSwitch->page;
+        delete pageSwitch;
     }
 }
 
