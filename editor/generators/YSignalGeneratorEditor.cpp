@@ -1,9 +1,11 @@
 #include "editor/generators/YSignalGeneratorEditor.h"
 
 #include "editor/generators/YHarmonicsGeneratorWindow.h"
+#include "editor/generators/YOscillatorCustomShapeEditor.h"
 #include "editor/generators/YShapeButtonMasks.h"
 #include "editor/generators/YSignalGeneratorViewer.h"
 #include "editor/generators/YSignalTypeThumbnails.h"
+#include "editor/generators/YStepSequenceEditor.h"
 #include "editor/graphs/YGraphEditor.h"
 #include "editor/presets/YPresetBar.h"
 #include "foundation/core/YException.h"
@@ -62,6 +64,12 @@ YPanel* MakePanel(YControl& parent, const char* id)
     return new YPanel(&parent, Text(id), false);
 }
 
+/// A tool window counts as shown once laid out with a size and visible with all its ancestors.
+bool IsShownWindow(const YControl& window)
+{
+    return window.GetWidth() > 0 && window.GetHeight() > 0 && window.IsShownInTree() && window.IsWindowVisible();
+}
+
 } // namespace
 
 YSignalGeneratorEditor::YSignalGeneratorEditor(YControl* parent, const YString& id)
@@ -91,6 +99,8 @@ YSignalGeneratorEditor::YSignalGeneratorEditor(YControl* parent, const YString& 
 YSignalGeneratorEditor::~YSignalGeneratorEditor()
 {
     // The children read the generator and the grid while they go.
+    m_customShapeWindow.reset();
+    m_stepWindow.reset();
     m_harmonicsWindow.reset();
     m_magnitudes = m_phases = nullptr;
     m_viewer = nullptr;
@@ -198,14 +208,17 @@ void YSignalGeneratorEditor::BuildNormalPanel(YPanel& panel)
         const char* help;
         int32_t icon;
         const char* editHelp;
+        void (YSignalGeneratorEditor::*onEdit)(YControlEventArgs&);
     };
     const Group depthGroups[2] = {
         {custom, "CustomShapeDepth", "Custom", &m_custom,
          "<name>Custom</name> controls the amount of the custom shape that is blended into the main shape.",
-         kIconGraph, "<name><img icon=graph> Edit</name> button shows the custom shape editor."},
+         kIconGraph, "<name><img icon=graph> Edit</name> button shows the custom shape editor.",
+         &YSignalGeneratorEditor::OnEditCustomShape},
         {step, "StepDepth", "Step", &m_step,
          "<name>Step</name> controls the amount of the step sequencer shape that is blended into the main shape.",
-         kIconStepSequencer, "<name><img icon=analyse> Edit</name> button shows the step sequencer editor."},
+         kIconStepSequencer, "<name><img icon=analyse> Edit</name> button shows the step sequencer editor.",
+         &YSignalGeneratorEditor::OnStepSequencerButton},
     };
     for (int32_t g = 0; g < 2; ++g)
     {
@@ -214,9 +227,11 @@ void YSignalGeneratorEditor::BuildNormalPanel(YPanel& panel)
         YKnob* const knob = AddKnob(*group.panel, group.knob, group.caption, *group.value, group.help);
         group.panel->SetClientControl(knob);
         m_knobs[1 + g] = knob;
-        bottom->AddControl(*MakeButton(*group.panel, "edit",
-                                       MakeSharedIconTextCaption(Text("Edit"), group.icon, YCaption::kImageLeft),
-                                       group.editHelp));
+        YButton* const edit = MakeButton(*group.panel, "edit",
+                                         MakeSharedIconTextCaption(Text("Edit"), group.icon, YCaption::kImageLeft),
+                                         group.editHelp);
+        edit->GetClickEvent().AddListener(this, group.onEdit);
+        bottom->AddControl(*edit);
     }
     m_knobs[3] = AddKnob(*groups, "Smooth", "Smooth", m_smooth,
                          "<name>Smooth</name> controls the amount of smoothing applied to the shape.");
@@ -519,8 +534,7 @@ void YSignalGeneratorEditor::OnHarmonicsGeneratorButton(YControlEventArgs&)
 {
     if (m_harmonicsWindow != nullptr)
     {
-        if (m_harmonicsWindow->GetWidth() > 0 && m_harmonicsWindow->GetHeight() > 0 &&
-            m_harmonicsWindow->IsShownInTree() && m_harmonicsWindow->IsWindowVisible())
+        if (IsShownWindow(*m_harmonicsWindow))
             m_harmonicsWindow->BeforeCloseWindow();
         else
             m_harmonicsWindow->ShowSystemWindow();
@@ -529,6 +543,47 @@ void YSignalGeneratorEditor::OnHarmonicsGeneratorButton(YControlEventArgs&)
     m_harmonicsWindow = std::make_unique<YHarmonicsGeneratorWindow>(*m_generator, *this);
     m_harmonicsWindow->GetEvent(kChange).AddListener(this, &YSignalGeneratorEditor::OnGeneratorChange);
     m_harmonicsWindow->ShowSystemWindow();
+}
+
+template <typename Window, typename Make>
+void YSignalGeneratorEditor::ToggleFreshWindow(std::unique_ptr<Window>& slot, Make make)
+{
+    if (slot != nullptr)
+    {
+        const bool shown = IsShownWindow(*slot);
+        slot->BeforeCloseWindow();
+        slot.reset();
+        if (shown)
+            return;
+    }
+    slot = make();
+    slot->GetEvent(kChange).AddListener(this, &YSignalGeneratorEditor::OnGeneratorChange);
+    // Measured once before it shows, so that it opens at its content's size.
+    slot->ComputeMinimalSize();
+    slot->ShowSystemWindow();
+}
+
+std::unique_ptr<YStepSequenceEditor> YSignalGeneratorEditor::CreateStepSequencerWindow()
+{
+    auto window = std::make_unique<YStepSequenceEditor>(this, Text("SignalGenerator_StepSequencer"),
+                                                        Text("Step sequencer"), m_generator->StepItemCount,
+                                                        m_generator->EditedBlock.Items, m_generator.get());
+    window->SetHelp(Text("<name>Signal generator step sequencer editor</name> controls the step sequencer shape. "
+                         "Set the number of steps, draw their values and give each step a shape of its own; the "
+                         "<reference>Smoothness</reference> parameter rounds the edges between the steps."));
+    return window;
+}
+
+void YSignalGeneratorEditor::OnStepSequencerButton(YControlEventArgs&)
+{
+    ToggleFreshWindow(m_stepWindow, [this] { return CreateStepSequencerWindow(); });
+}
+
+void YSignalGeneratorEditor::OnEditCustomShape(YControlEventArgs&)
+{
+    ToggleFreshWindow(m_customShapeWindow, [this] {
+        return std::make_unique<YOscillatorCustomShapeEditor>(this, *m_generator, m_parameterSet != nullptr);
+    });
 }
 
 void YSignalGeneratorEditor::OnRandomizeButton(YControlEventArgs& args)

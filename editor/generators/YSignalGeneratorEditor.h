@@ -17,11 +17,13 @@ class YButton;
 class YGraphEditor;
 class YHarmonicsGeneratorWindow;
 class YKnob;
+class YOscillatorCustomShapeEditor;
 class YPanel;
 class YPresetBar;
 class YSignalGenerator;
 class YSignalGeneratorParameters;
 class YSignalGeneratorViewer;
+class YStepSequenceEditor;
 class YTracker;
 struct YPresetEventArgs;
 struct YSignalGeneratorEventArgs;
@@ -85,6 +87,10 @@ public:
     YHarmonicGraph& PhaseBars() noexcept { return m_phaseBars; }
     /// The harmonics generator window, made by its button's first click (null before).
     YHarmonicsGeneratorWindow* GetHarmonicsGeneratorWindow() const noexcept { return m_harmonicsWindow.get(); }
+    /// The step sequencer window while it exists (each opening builds a new one), or null.
+    YStepSequenceEditor* GetStepSequencerWindow() const noexcept { return m_stepWindow.get(); }
+    /// The custom shape window while it exists (each opening builds a new one), or null.
+    YOscillatorCustomShapeEditor* GetCustomShapeWindow() const noexcept { return m_customShapeWindow.get(); }
 
 private:
     /// The signal type menu: fills the 16 rows and reports the choice.
@@ -121,6 +127,13 @@ private:
     void OnHarmonicsCountChanged(YControlEventArgs& args);
     void OnHarmonicsEdited(YGraphChangedArgs& args);
     void OnHarmonicsGeneratorButton(YControlEventArgs& args);
+    void OnStepSequencerButton(YControlEventArgs& args);
+    void OnEditCustomShape(YControlEventArgs& args);
+    /// The step sequencer window over the generator's steps, with its help.
+    std::unique_ptr<YStepSequenceEditor> CreateStepSequencerWindow();
+    /// Shows the window made by make, listened to by the generator change handler, after closing
+    /// and dropping the one held in slot (a shown one only closes).
+    template <typename Window, typename Make> void ToggleFreshWindow(std::unique_ptr<Window>& slot, Make make);
     void OnRandomizeButton(YControlEventArgs& args);
     void OnGeneratorUpdated(YSignalGeneratorEventArgs& args);
     void OnRenderRequested(YSignalGeneratorEventArgs& args);
@@ -153,5 +166,7 @@ private:
     int32_t m_thumbnailBuilds = 0;
     std::unique_ptr<YPresetBar> m_presetBar;
     std::unique_ptr<YHarmonicsGeneratorWindow> m_harmonicsWindow;
+    std::unique_ptr<YStepSequenceEditor> m_stepWindow;
+    std::unique_ptr<YOscillatorCustomShapeEditor> m_customShapeWindow;
     TypeMenu m_typeMenu{*this};
 };
