@@ -6,13 +6,13 @@
 #include "editor/graphs/YGraphEditor.h"
 #include "foundation/format/YValueTexts.h"
 #include "graphics/drawer/YClipGuard.h"
-#include "graphics/drawer/YColorSource.h"
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/drawer/YFlatColorSource.h"
+#include "graphics/drawer/YPaletteColor.h"
 #include "graphics/drawer/YPen.h"
+#include "graphics/drawer/YRainbowColorSource.h"
 #include "graphics/text/YTextLayout.h"
 #include "gui/shared/graphs/YGraphLayerOwner.h"
-#include "gui/shared/graphs/YRainbowColors.h"
 #include "foundation/core/YScopedLock.h"
 #include "graphics/raster/YBitmap.h"
 
@@ -29,57 +29,6 @@ constexpr double kDecibelToLn = 0.11512925464970228;
 constexpr double kSlopePerBin = 0.0011204639902226592;
 // log10(20): the axis value of a frequency is (log10 f - log10 20) / 3.
 constexpr double kAxisOrigin = 0.4336766652213271;
-
-
-// Entries k and k + 1 of a palette, mixed by the weight w (0 gives k, 255 gives k + 1), every
-// channel with its alpha.
-YColor Blend(YColor a, YColor b, int32_t w) noexcept
-{
-    if (w >= 255)
-        return b;
-    if (w <= 0)
-        return a;
-    uint32_t out = 0;
-    for (int32_t shift = 0; shift < 32; shift += 8)
-    {
-        const uint32_t x = (a.Value() >> shift) & 0xFFu, y = (b.Value() >> shift) & 0xFFu;
-        out |= (((y * static_cast<uint32_t>(w) + x * static_cast<uint32_t>(255 - w)) >> 8) & 0xFFu) << shift;
-    }
-    return YColor(out);
-}
-
-// The colour at a fraction of a palette of count colours: count - 1 steps between them.
-YColor PaletteAt(const YColor* palette, int32_t count, double t) noexcept
-{
-    const double a = std::clamp(t * count, 0.0, count - 1.0);
-    const int32_t k = std::min(static_cast<int32_t>(a), count - 2);
-    return Blend(palette[k], palette[k + 1], static_cast<int32_t>(std::lround((a - k) * 255)));
-}
-
-// The rainbow's colours along the graph, with the layer's colour as base.
-class RainbowColorSource final : public YColorSource
-{
-public:
-    RainbowColorSource(uint32_t alpha, YColor base) noexcept : m_base(base)
-    {
-        for (int32_t i = 0; i < kRainbowColorCount; ++i)
-            m_colours[i] = YColor(kRainbowColors[i]).WithAlpha(alpha);
-    }
-    bool ColorsBaseLine() override { return false; }
-    void GetColorAt(YColor& out, float fraction) override { out = PaletteAt(m_colours, kRainbowColorCount, fraction); }
-    void GetColor(YColor& out, double) override { out = m_base; }
-    YColor At(double t) const noexcept { return PaletteAt(m_colours, kRainbowColorCount, t); }
-    void ScaleAlpha(float factor) noexcept
-    {
-        for (YColor& c : m_colours)
-            c = c.WithAlpha(static_cast<uint32_t>(c.Alpha() * factor));
-        m_base = m_base.WithAlpha(static_cast<uint32_t>(m_base.Alpha() * factor));
-    }
-
-private:
-    YColor m_colours[kRainbowColorCount];
-    YColor m_base;
-};
 } // namespace
 
 int32_t YSpectrumDisplaySettings::GroupCount() const noexcept
@@ -340,7 +289,7 @@ void YSpectrumCurveLayer::PaintStrips(YDrawer& drawer, const Area& area, uint32_
     for (int32_t x = plot.left; x <= plot.right; ++x)
     {
         const double axis = area.xMin + (x - plot.left) * (area.xMax - area.xMin) / (plot.right - plot.left);
-        YColor colour = PaletteAt(palette, YSonogramPalette::kCount, m_sampler.At(m_displayCurve, axis));
+        YColor colour = PaletteColorAt(palette, YSonogramPalette::kCount, m_sampler.At(m_displayCurve, axis));
         colour = colour.WithAlpha(((colour.Alpha() + 1) * factor) >> 8);
         YRect column{x, bottom - height, x, bottom};
         drawer.FillRectangle(column, colour, kAlphaBlend);
@@ -357,7 +306,7 @@ void YSpectrumCurveLayer::PaintCurve(YDrawer& drawer, const Area& area, YColor c
     const uint32_t t = std::max<uint32_t>(colour.Alpha(), 1u);
     const auto baseline = static_cast<int32_t>(std::lround(m_y.ToPixel(m_baseline)));
     const auto rainbowAlpha = static_cast<uint32_t>(std::min(GetOpacity() * 255.0 * m_rainbowAlpha, 255.0));
-    RainbowColorSource rainbow(rainbowAlpha, colour);
+    YRainbowColorSource rainbow(rainbowAlpha, colour);
     if (m_barCount > 0)
     {
         const int32_t n = m_barCount;
@@ -370,7 +319,7 @@ void YSpectrumCurveLayer::PaintCurve(YDrawer& drawer, const Area& area, YColor c
             YColor bar = colour;
             if (m_rainbow)
             {
-                bar = rainbow.At(static_cast<double>(i - 1) / n);
+                bar = rainbow.ColorAt(static_cast<double>(i - 1) / n);
                 bar = bar.WithAlpha(static_cast<uint32_t>(bar.Alpha() * m_rainbowAlpha));
             }
             const YColor end = bar.WithAlpha(((bar.Alpha() + 1) * 100) >> 8);

@@ -4,8 +4,8 @@
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/drawer/YFlatColorSource.h"
 #include "graphics/drawer/YPen.h"
+#include "graphics/drawer/YRainbowColorSource.h"
 #include "gui/shared/graphs/YGraphLayerOwner.h"
-#include "gui/shared/graphs/YRainbowColors.h"
 #include "modules/distortion/YDistortionModule.h"
 
 #include <algorithm>
@@ -121,6 +121,7 @@ void YShaperCurveLayer::PaintBars(YDrawer& drawer, YColor colour, float opacity)
     const int32_t n = m_barCount;
     const auto bottom = static_cast<int32_t>(std::lround(m_y.ToPixel(m_fillBase)));
     int32_t left = static_cast<int32_t>(std::lround(m_x.ToPixel(0.0)));
+    const YRainbowColorSource rainbow(static_cast<uint32_t>(std::max(paletteAlpha, 1.0)), colour);
     for (int32_t i = 1; i <= n; ++i)
     {
         const double v = std::clamp(Shape((i - 0.5) / n), 0.0, 1.0);
@@ -128,10 +129,7 @@ void YShaperCurveLayer::PaintBars(YDrawer& drawer, YColor colour, float opacity)
         const auto right = static_cast<int32_t>(std::lround(m_x.ToPixel(static_cast<double>(i) / n)));
         YColor first = colour;
         if (m_rainbow)
-        {
-            const int32_t index = std::min(kRainbowColorCount - 1, (i - 1) * kRainbowColorCount / n);
-            first = WithAlpha(YColor(kRainbowColors[index]), paletteAlpha);
-        }
+            first = rainbow.ColorAt(static_cast<double>(i - 1) / n);
         YRect bar{left, std::min(top, bottom), right, std::max(top, bottom)};
         if (bar.right >= bar.left)
             drawer.FillRectangleGradient(bar, first, Weakened(first), kTopToBottom, kAlphaBlend);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -142,6 +143,42 @@ TEST(YDistortionDisplay, BarsSampleTheShapeAtTheirMiddles)
         {
             const auto gap = static_cast<int32_t>(std::lround(b.PixelX(static_cast<double>(i) / 8))) + 1;
             EXPECT_LT(rows[static_cast<std::size_t>(gap - p.left)].first, 0) << "gap after bar " << i;
+        }
+    }
+}
+
+// Rainbow bars: bar i of n starts at its top in the rainbow's colour at (i - 1) / n, the nine
+// colours from dark red to violet blended in 255ths between neighbours.
+TEST(YDistortionDisplay, RainbowBarsTakeTheColourOfTheirPlace)
+{
+    Bench b;
+    b.host.Choose("Mode", 4, 10);
+    b.host.Set("Threshold", b.host.module->m_threshold, std::sqrt(FromDbAmplitude(-60)));
+    b.host.Settle(1);
+    YShaperCurveLayer& layer = b.display->GetCurveLayer();
+    constexpr int32_t n = 12;
+    layer.SetBarCount(n);
+    layer.SetRainbow(true, 1.0f);
+    const std::vector<std::pair<int32_t, int32_t>> rows = b.LayerRows(layer);
+    b.w.SavePng("distortion-rainbow-bars");
+    const int32_t stops[9][3] = {{80, 0, 0},    {255, 0, 0},   {255, 118, 0},  {255, 230, 0}, {23, 184, 47},
+                                 {2, 220, 248}, {29, 2, 152},  {143, 47, 230}, {180, 10, 238}};
+    const YRect p = b.Plot();
+    for (int32_t i = 1; i <= n; ++i)
+    {
+        const double a = std::clamp(9.0 * (i - 1) / n, 0.0, 8.0);
+        const int32_t k = std::min(static_cast<int32_t>(a), 7);
+        const auto f = static_cast<int32_t>(std::lround((a - k) * 255));
+        const auto x = static_cast<int32_t>(std::lround(b.PixelX((i - 0.5) / n)));
+        const int32_t top = rows[static_cast<std::size_t>(x - p.left)].first;
+        ASSERT_GE(top, 0) << "bar " << i;
+        const uint32_t pixel = b.w.Pixel(x, top);
+        for (int32_t c = 0; c < 3; ++c)
+        {
+            const int32_t expected =
+                f == 255 ? stops[k + 1][c] : f == 0 ? stops[k][c] : (stops[k + 1][c] * f + stops[k][c] * (255 - f)) >> 8;
+            const auto painted = static_cast<int32_t>((pixel >> (16 - 8 * c)) & 0xFFu);
+            EXPECT_NEAR(painted, expected, 2) << "bar " << i << " channel " << c;
         }
     }
 }
