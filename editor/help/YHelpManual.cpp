@@ -186,17 +186,10 @@ void YHelpManual::WriteSubWindow(YControl& window, YHelpManual& manual, const YS
     }
     YBitmap capture;
     SubWindowScope scope(manual.m_capture, capture, window.GetRoot());
-    // A run shows every window in its default state.
+    // A run shows every window in its default state: expanded, enabled, and sized as when it was
+    // first shown.
     if (RunMode != 0)
-    {
-        window.ResetState();
-        if (IsShown(window))
-        {
-            window.GetRoot()->Relayout();
-            window.ResetState();
-            window.GetRoot()->Invalidate();
-        }
-    }
+        ShowDefaultState(window);
     if (!IsShown(window))
         throw YException(YString(), Literal("Window has been unexpectedly closed."), 0);
     window.CaptureWindowImage(capture);
@@ -223,6 +216,23 @@ void YHelpManual::WriteSubWindow(YControl& window, YHelpManual& manual, const YS
         WriteControl(window, manual, YString(), writeWithoutHelp);
     }
     manual.m_depth = depth;
+}
+
+void YHelpManual::ShowDefaultState(YControl& window)
+{
+    window.ResetState();
+    YControl& root = *window.GetRoot();
+    root.SetFlag(YControlFlag::InitialSizePending, true);
+    root.ComputeMinimalSize();
+    const bool realized = root.HasFlag(YControlFlag::Realized);
+    if (realized)
+        root.Realize();
+    window.ResetState();
+    if (realized)
+    {
+        root.Invalidate();
+        root.UpdateWindow();
+    }
 }
 
 void YHelpManual::WriteControl(YControl& control, YHelpManual& manual, const YString& name, bool writeWithoutHelp)

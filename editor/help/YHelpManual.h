@@ -69,6 +69,9 @@ public:
     int32_t GetControlTypeCount() const noexcept { return static_cast<int32_t>(m_controlTypeOrder.size()); }
 
 private:
+    /// Brings a window to be written in a run to its default state: reset, its root sized anew
+    /// from its content as on its first showing, realized again and painted.
+    static void ShowDefaultState(YControl& window);
     static void WriteScreenshotOnly(YControl& control, YHelpManual& manual, const YString& title, bool& container);
     /// The id path of control from its window down, each id cut to 56 characters, joined by '_',
     /// without '/' or '\\'.

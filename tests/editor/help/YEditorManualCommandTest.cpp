@@ -41,9 +41,12 @@ TEST_F(EditorManualCommandTest, TheManualCommandWritesThePageWithTheControlsAndT
     host.Macro(0).m_info = YString("Drive amount");
     YPluginEditorWindow* window = Open(host);
     ASSERT_NE(window, nullptr);
+    const int32_t width = window->GetEffectiveWidth(), height = window->GetEffectiveHeight();
     Click(*window, 360, 10);
     YHeadlessDesktop::Pump();
     EXPECT_EQ(YHelpManual::RunMode, 0) << "the run is over";
+    EXPECT_EQ(window->GetEffectiveWidth(), width) << "the editor keeps its size";
+    EXPECT_EQ(window->GetEffectiveHeight(), height);
 
     const YString folder = YFile::JoinPath(YFile::JoinPath(YFile::GetSystemPath(YFile::kUserData), YString("MANUAL")),
                                            YString("Brenvatica"));

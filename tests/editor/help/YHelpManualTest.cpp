@@ -382,6 +382,37 @@ TEST_F(HelpManualTest, TheWalkFollowsTheWriteFlagsAndTheHelpSectionFlag)
     }
 }
 
+// A run writes a window in its default state: the size the user gave it is forgotten, and the
+// window takes its content's size again (here the panel's corner; the hidden control counts not).
+// Outside a run the window is written as it stands.
+TEST_F(HelpManualTest, ARunWritesAWindowAtItsContentsSize)
+{
+    const struct
+    {
+        bool run;
+        int32_t width, height;
+    } cases[] = {{false, 300, 200}, {true, 210, 130}};
+    for (const auto& c : cases)
+    {
+        window->SetSize(300, 200);
+        window->Relayout();
+        YHeadlessDesktop::Pump();
+        std::filesystem::remove_all(Native("manual"));
+        YMemoryStream out;
+        {
+            std::optional<Run> run;
+            if (c.run)
+                run.emplace();
+            YHelpManual manual(out, YString("C:/manual/images"));
+            YHelpManual::WriteSubWindow(*window, manual, YString("#"), 0, false);
+        }
+        const YBitmap whole = Picture("Main.png");
+        EXPECT_EQ(whole.GetWidth(), c.width) << c.run;
+        EXPECT_EQ(whole.GetHeight(), c.height) << c.run;
+        EXPECT_EQ(At(whole, c.width - 1, c.height - 1), c.run ? kBlue : kGrey) << "the corner" << c.run;
+    }
+}
+
 /// A page switch: asked for its windows during a run, it turns its page, which takes a new colour.
 class PageSwitch : public Swatch
 {
@@ -427,7 +458,7 @@ TEST_F(HelpManualTest, AChildOfAnotherSizeThanTheCaptureGivesTheLaterPicturesASe
             << c.what;
         // The window's own picture is the first capture: the page as it was before the switch.
         const YBitmap whole = Picture("Main.png");
-        ASSERT_EQ(whole.GetWidth(), 300) << c.what;
+        ASSERT_EQ(whole.GetWidth(), window->GetEffectiveWidth()) << c.what;
         EXPECT_EQ(At(whole, 255, 165), kBlue) << c.what;
         const YBitmap cut = Picture("Main_Page.png");
         ASSERT_EQ(cut.GetWidth(), 50) << c.what;
