@@ -249,12 +249,13 @@ void YHelpManual::WriteControl(YControl& control, YHelpManual& manual, const YSt
     if (!hasEntry && writeWithoutHelp)
         WriteScreenshotOnly(control, manual, YString(), container);
 
+    // The heading: the caller's name, the module's name for the editor window, the help text's
+    // name, the control's title, its id. Only the help text's name is markup. Caption-bar buttons
+    // without a name of their own take it over.
+    YString title;
+    bool markupTitle = false;
     if (hasEntry)
     {
-        // The heading: the caller's name, the module's name for the editor window, the help
-        // text's name, the control's title, its id. Only the help text's name is markup.
-        YString title;
-        bool markupTitle = false;
         if (StartsUpperCase(name))
             title = name;
         else if (dynamic_cast<YPluginEditorWindow*>(&control) != nullptr && control.GetModule() != nullptr)
@@ -312,7 +313,7 @@ void YHelpManual::WriteControl(YControl& control, YHelpManual& manual, const YSt
 
     const bool children = control.HasFlag(YControlFlag::WriteChildren);
     if (control.GetCaptionType() != 0 && children)
-        WriteCaptionButtons(control, manual);
+        WriteCaptionButtons(control, manual, title, markupTitle);
     // Pop-up windows (menus) describe no kind of control.
     if (control.GetRoot() == nullptr || control.GetRoot()->GetOwnerWindow() == nullptr)
         CollectControlType(control, manual, record);
@@ -347,23 +348,25 @@ void YHelpManual::RecaptureAfterChild(YControl& control, const YControl& child, 
         control.CaptureWindowImage(*capture);
 }
 
-void YHelpManual::WriteCaptionButtons(YControl& control, YHelpManual& manual)
+void YHelpManual::WriteCaptionButtons(YControl& control, YHelpManual& manual, YString title, bool markupTitle)
 {
-    YString title;
     for (int32_t i = 0; i < control.GetListenerCount(); ++i)
     {
         auto* const button = dynamic_cast<YToolbarButton*>(control.GetListener(i));
         if (button == nullptr || (button->flags & 0x81) != 0x81)
             continue;
-        // A button without a name of its own keeps the heading before it.
-        if (const YString name = NameOfHelp(button->help); !name.IsEmpty())
-            title = name;
+        // A button without a name tag keeps the heading before it; an empty name hides it.
+        if (button->help.FindNoCase(Literal("<name>"), 0) >= 0)
+        {
+            title = NameOfHelp(button->help);
+            markupTitle = true;
+        }
         if (title.IsEmpty())
             continue;
         if (!button->help.IsEmpty())
         {
             const YString html = YHelpMarkup::RemoveHelpIcons(YHelpMarkup::TranslateHelpMarkup(button->help));
-            YString heading = YHelpMarkup::TranslateHelpMarkup(title);
+            YString heading = markupTitle ? YHelpMarkup::TranslateHelpMarkup(title) : YHelpMarkup::EscapeHtml(title);
             const auto picture = [&] { return WriteButtonPicture(control, *button, manual, YString()); };
             bool hadIcon = false;
             InsertTitleIcons(heading, hadIcon, picture);

@@ -83,9 +83,10 @@ private:
     /// when the capture's size differs from the child's displayed size.
     static void RecaptureAfterChild(YControl& control, const YControl& child, YHelpManual& manual);
     /// The entries of the window's caption-bar buttons that are shown and written (flags 0x01 and
-    /// 0x80) and have a heading: the name in their help text, or the heading before them; during
-    /// a run each such button's manual event follows its entry.
-    static void WriteCaptionButtons(YControl& control, YHelpManual& manual);
+    /// 0x80) and have a heading: the name in their help text, or the heading before them (at first
+    /// the control's title, help markup when markupTitle); during a run each such button's manual
+    /// event follows its entry.
+    static void WriteCaptionButtons(YControl& control, YHelpManual& manual, YString title, bool markupTitle);
     /// Keeps the block of the record's control kind when the kind is new to the run.
     static void CollectControlType(YControl& control, YHelpManual& manual, const YHelpRecord& record);
     /// Replaces every "<img icon ...>" of title by an img tag with the attributes picture()

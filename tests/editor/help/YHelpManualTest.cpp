@@ -1,5 +1,6 @@
 #include "editor/help/YHelpManual.h"
 
+#include "editor/help/YHelpMarkup.h"
 #include "foundation/core/YException.h"
 #include "graphics/drawer/YBlendMode.h"
 #include "graphics/drawer/YDrawer.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -324,6 +326,63 @@ TEST_F(HelpManualTest, ACaptionButtonWithoutAStyleButtonShowsItsPaintedCaptionAn
     EXPECT_EQ(recorder.calls[0].second, &manual);
     EXPECT_NE(Html().find("images/Main_Lock0.png"), std::string::npos) << "a second picture takes the next free name";
     window->SetStyle(nullptr);
+}
+
+// A caption-bar button without a name tag is headed by the heading before it: the window's title
+// for the first, the previous button's name after one; an empty name leaves the button out, entry
+// and event, and the nameless buttons after it too.
+TEST_F(HelpManualTest, CaptionButtonsWithoutANameTakeTheHeadingBeforeThem)
+{
+    window->SetCaptionType(1);
+    const struct
+    {
+        const char* name;
+        const char* help;
+        const char* heading; // null: left out
+    } cases[] = {
+        {"Menu", "Opens the menu.", "Demo &lt;Window&gt;"},
+        {"Lock", "<name>Lock</name>Keeps the view.", "Lock"},
+        {"Next", "Moves on.", "Lock"},
+        {"Quiet", "<name></name>Says nothing.", nullptr},
+        {"Back", "Goes back.", nullptr},
+    };
+    struct Recorder : YEventListener
+    {
+        int32_t calls = 0;
+        void On(YManualEventArgs&) { ++calls; }
+    };
+    std::vector<std::unique_ptr<YToolbarButton>> buttons;
+    std::vector<std::unique_ptr<Recorder>> recorders;
+    for (const auto& c : cases)
+    {
+        buttons.push_back(std::make_unique<YToolbarButton>(YString(c.name), MakeSharedCaption(c.name, 0)));
+        buttons.back()->help = Y(c.help);
+        recorders.push_back(std::make_unique<Recorder>());
+        buttons.back()->manualEvent.AddListener(recorders.back().get(), &Recorder::On);
+        window->AddListener(buttons.back().get());
+    }
+    window->Relayout();
+    {
+        Run run;
+        YHelpManual manual(output, YString("C:/manual/images"));
+        YHelpManual::WriteSubWindow(*window, manual, YString(), 0, false);
+    }
+    const std::string html = Html();
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const auto& c = cases[i];
+        const std::u16string text16 = YHelpMarkup::TranslateHelpMarkup(Y(c.help)).ToStdU16();
+        const std::string text = YUtf8::Encode(text16);
+        const size_t at = html.find("\n<p>\n" + text + "\n</p>");
+        EXPECT_EQ(at != std::string::npos, c.heading != nullptr) << c.name << html;
+        if (c.heading != nullptr && at != std::string::npos)
+        {
+            EXPECT_EQ(html.rfind(std::string("/>\n") + c.heading + "</h6>", at), at - std::strlen(c.heading) - 8) << c.name;
+        }
+        EXPECT_EQ(recorders[i]->calls, c.heading != nullptr ? 1 : 0) << c.name;
+    }
+    for (const auto& button : buttons)
+        window->RemoveListener(button.get());
 }
 
 /// A control that counts the manual's requests for its windows.
