@@ -4,6 +4,7 @@
 #include "dsp/eq/YEqGraph.h"
 #include "dsp/eq/YGraphArea.h"
 #include "editor/graphs/YGraphEditor.h"
+#include "tests/editor/detail/YLayerPixels.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/plugin/detail/YListPlugin.h"
 
@@ -23,17 +24,21 @@ namespace
 constexpr double kRate = 48000.0;
 constexpr double kPi = 3.14159265358979323846;
 
-// The magnitude in dB of a peaking section of the given gain, centre and Q at a frequency:
+// The response of a peaking section of the given gain, centre and Q at a frequency:
 // H(z) = (1 + aA - 2c z^-1 + (1 - aA) z^-2) / (1 + a/A - 2c z^-1 + (1 - a/A) z^-2), A = 10^(G/40),
 // a = sin(w0) / (2Q), c = cos(w0).
-double PeakDb(double gain, double centre, double q, double frequency)
+std::complex<double> Peak(double gain, double centre, double q, double frequency)
 {
     const double A = std::pow(10.0, gain / 40.0), w0 = 2.0 * kPi * centre / kRate;
     const double alpha = std::sin(w0) / (2.0 * q), c = std::cos(w0);
     const std::complex<double> z1 = std::polar(1.0, -2.0 * kPi * frequency / kRate), z2 = z1 * z1;
-    const std::complex<double> h =
-        (1.0 + alpha * A - 2.0 * c * z1 + (1.0 - alpha * A) * z2) / (1.0 + alpha / A - 2.0 * c * z1 + (1.0 - alpha / A) * z2);
-    return 20.0 * std::log10(std::abs(h));
+    return (1.0 + alpha * A - 2.0 * c * z1 + (1.0 - alpha * A) * z2) /
+           (1.0 + alpha / A - 2.0 * c * z1 + (1.0 - alpha / A) * z2);
+}
+
+double PeakDb(double gain, double centre, double q, double frequency)
+{
+    return 20.0 * std::log10(std::abs(Peak(gain, centre, q, frequency)));
 }
 
 // A graph editor over the side-chain equalizer of a filter prepared at 48 kHz, in a test window.
@@ -41,10 +46,8 @@ double PeakDb(double gain, double centre, double q, double frequency)
 // the editor's own.
 struct EqEditor
 {
-    explicit EqEditor(YSideChainFilter* hosted = nullptr) : filter(hosted != nullptr ? *hosted : ownFilter)
+    explicit EqEditor(YSideChainFilter* hosted = nullptr) : filter(hosted != nullptr ? *hosted : Initialised(ownFilter))
     {
-        if (hosted == nullptr)
-            filter.Init();
         filter.m_eqEnabled = true;
         filter.Setup(kRate);
         filter.m_eq.m_lock = &lock;
@@ -61,6 +64,12 @@ struct EqEditor
         int32_t last = -1;
         void On(EqPointArgs& args) { ++count, last = args.index; }
     };
+    // The bands exist before the view is made, as in a plug-in.
+    static YSideChainFilter& Initialised(YSideChainFilter& f)
+    {
+        f.Init();
+        return f;
+    }
     EqBand& Band(int32_t k) { return *filter.m_eq.m_bands[static_cast<std::size_t>(k)]; }
     const YRect& Plot() const { return editor->GetGraphRect(); }
     // Window pixels of a band position, from the plot rectangle.
@@ -529,4 +538,95 @@ TEST(YEqGraphView, AreasFillThePlotByRows)
         area->SetEnabled(0);
     e.w.Paint();
     EXPECT_EQ(e.FirstDifferingRow(without, lowX, e.editor->GetWindowY() + p.top), -1);
+}
+
+// Bands combined in parallel: the painted channel curves follow |sum of H| / n (averaged sum) or
+// |sum of H| (plain sum) of the band designs, worked out here, and the product of |H| in series,
+// also when the model does not allow parallel operation whatever its mode says. A band switched
+// off on the left counts as a term of 1 in the left curve's sum and still counts in n.
+TEST(YEqGraphView, ParallelBandsPaintTheSumOfTheirResponses)
+{
+    EqEditor e;
+    struct Peak
+    {
+        int32_t band;
+        double hz, db, q;
+    };
+    const Peak peaks[] = {{1, 100.0, 12.0, 1.0}, {3, 1000.0, 9.0, 2.0}, {4, 6000.0, 6.0, 0.7}};
+    for (int32_t k = 0; k < 6; ++k)
+        e.Band(k).m_enabled = 0;
+    for (const Peak& p : peaks)
+    {
+        EqBand& band = e.Band(p.band);
+        band.m_enabled = 1;
+        band.m_type = 0;
+        band.m_x = std::log10(p.hz);
+        band.m_y = p.db;
+        band.m_width = EqBand::QToWidth(p.q);
+        band.Remember();
+    }
+    // Only the channel curve measured is shown, nothing over it.
+    e.view.Points().SetFlag(YGraphLayer::kVisible, false);
+    for (int32_t k = 0; k < 6; ++k)
+        e.view.BandCurve(k).SetFlag(YGraphLayer::kVisible, false);
+
+    struct Case
+    {
+        const char* what;
+        uint8_t parallel;
+        int32_t mode;
+        int32_t leftOff; // a band whose left switch is off, or -1
+    };
+    const Case cases[] = {
+        {"serial", 1, 0, -1},
+        {"averaged sum", 1, 1, -1},
+        {"plain sum", 1, 2, -1},
+        {"plain sum, parallel not allowed", 0, 2, -1},
+        {"averaged sum, band 4 off on the left", 1, 1, 4},
+    };
+    const double hz[] = {40.0, 70.0, 100.0, 180.0, 400.0, 1000.0, 1600.0, 3000.0, 6000.0, 10000.0};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        YEqGraph& model = e.filter.m_eq;
+        model.m_parallel = c.parallel;
+        model.m_combinationMode = c.mode;
+        for (const Peak& p : peaks)
+            e.Band(p.band).m_left = p.band == c.leftOff ? 0 : 1;
+        model.m_recompute = 1;
+        for (int32_t channel = 0; channel < 2; ++channel)
+        {
+            SCOPED_TRACE(channel == 0 ? "left" : "right");
+            e.view.Curve(1 - channel).SetFlag(YGraphLayer::kVisible, false);
+            const std::vector<YLayerPixels::Column> columns = YLayerPixels::Columns(e.w, *e.editor, e.view.Curve(channel));
+            e.view.Curve(1 - channel).SetFlag(YGraphLayer::kVisible, true);
+            ASSERT_EQ(model.StageCount(), 3);
+            int32_t checked = 0;
+            for (const double f : hz)
+            {
+                std::complex<double> sum = 0.0;
+                double product = 1.0;
+                for (const Peak& p : peaks)
+                {
+                    const bool on = channel == 1 || p.band != c.leftOff;
+                    const std::complex<double> h = on ? ::Peak(p.db, p.hz, p.q, f) : 1.0;
+                    sum += h;
+                    product *= std::abs(h);
+                }
+                const bool parallel = c.parallel != 0 && c.mode != 0;
+                const double magnitude = !parallel ? product : std::abs(sum) / (c.mode == 1 ? 3.0 : 1.0);
+                const double db = std::clamp(20.0 * std::log10(magnitude), -24.0, 24.0);
+                // Close to 0 dB the fill is too thin to tell the curve's top.
+                if (db < 1.0)
+                    continue;
+                const int32_t x = e.PixelX(std::log10(f));
+                const int32_t top = columns[static_cast<std::size_t>(x - YLayerPixels::Plot(*e.editor).left)].first;
+                EXPECT_NEAR(top, e.PixelY(db), 2) << f << " Hz, " << db << " dB";
+                ++checked;
+            }
+            EXPECT_GE(checked, 4);
+        }
+        if (c.mode == 2 && c.parallel != 0)
+            e.w.SavePng("eq-graph-parallel-sum");
+    }
 }
