@@ -84,6 +84,12 @@ bool YValueEnum::ParseDisplayText(const YString& text)
     return true;
 }
 
+void YValueEnum::SetText(const YString& text)
+{
+    ParseDisplayText(text);
+    Clamp();
+}
+
 double YValueEnum::ParseNormalized(const YString& text) const
 {
     return static_cast<double>(Lookup(text));

@@ -40,6 +40,8 @@ public:
     /// The index of the name (the default for an empty or unknown one); changed := 1; true when
     /// the index changed. Not clamped.
     bool ParseDisplayText(const YString& text) override;
+    /// A stored or set name by the type's rule (`ParseDisplayText`), then clamped.
+    void SetText(const YString& text) override;
     /// The index of the name as a number (not scaled to 0..1).
     double ParseNormalized(const YString& text) const override;
 

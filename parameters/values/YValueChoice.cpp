@@ -3,6 +3,7 @@
 #include "parameters/values/detail/YValueMath.h"
 #include "parameters/values/detail/YValueTextRules.h"
 #include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YXMLNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,8 @@ YString YValueChoice::GetText() const
 
 void YValueChoice::SetText(const YString& text)
 {
-    ParseDisplayText(text);
+    // A stored or set text that names no item selects the first one, as the parameters' do.
+    Select(std::max(FindItem(text), 0));
     Clamp();
 }
 
@@ -47,6 +49,21 @@ void YValueChoice::Store(const YStoreContext& context)
 void YValueChoice::LoadDescription(YXMLNode& element)
 {
     LoadId(element);
+    const YXMLAttributeKey defaultKey = YXMLAttributeKey::FromLiteral("default");
+    const YXMLAttributeKey valueKey = YXMLAttributeKey::FromLiteral("value");
+    const bool hasDefault = element.HasAttribute(defaultKey);
+    if (hasDefault)
+    {
+        m_default = std::max(FindItem(element.GetAttribute().GetString()), 0);
+        Select(m_default);
+    }
+    if (element.HasAttribute(valueKey))
+    {
+        Select(std::max(FindItem(element.GetAttribute().GetString()), 0));
+        if (!hasDefault)
+            m_default = Get();
+    }
+    Clamp();
 }
 
 const YCharFilter& YValueChoice::GetTextFilter() const

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <string>
 
 namespace
 {
 const char* const kModes[] = {"Peak", "RMS", "\xC9nergie"};
+const char* const kDetection[] = {"Quick", "Accurate by detection", "Accurate by pitch"};
 
 YValueChoice Modes(int32_t index)
 {
@@ -115,8 +118,80 @@ TEST(YValueChoiceTest, StoredFormIsTheItemText)
 
     node.SetAttribute(YHashedName::FromLiteral("detector"), YVariant(YString("nothing")));
     loaded.Store(YStoreContext{0, &node});
-    EXPECT_EQ(loaded.Get(), 1) << "a text that names no item leaves the index";
+    EXPECT_EQ(loaded.Get(), 0) << "a text that names no item selects the first item";
     YXMLNode empty;
     loaded.Store(YStoreContext{0, &empty});
     EXPECT_EQ(loaded.Get(), 0);
+}
+
+// The analysis options' three-way choices as the generator windows and the tuner use them: the
+// index from a position (3x - 0.5 rounded, halves to even), from a text, from wheel deltas, and
+// from a description's "default" and "value".
+TEST(YValueChoiceTest, ThreeWayOptions)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t start;
+        double position;   // NaN: not set
+        const char* text;  // null: not set
+        int32_t wheel;     // 0: not turned
+        int32_t index;
+    };
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"position 0.5", 0, 0.5, nullptr, 0, 1},
+        {"position 0.16: round(-0.02) = 0", 2, 0.16, nullptr, 0, 0},
+        {"position 1: 2.5 to even", 0, 1.0, nullptr, 0, 2},
+        {"a name in lower case", 0, none, "accurate by pitch", 0, 2},
+        {"a name of no item", 2, none, "Sine", 0, 0},
+        {"an empty text", 1, none, "", 0, 0},
+        {"wheel -9 from 2: down by 2", 2, none, nullptr, -9, 0},
+        {"wheel -9 from 1: held at 0", 1, none, nullptr, -9, 0},
+        {"wheel 3 from 0: at least one", 0, none, nullptr, 3, 1},
+    };
+    for (const Case& c : cases)
+    {
+        YValueChoice v(YValueReference<int32_t>(c.start), kDetection, 3);
+        v.SetChanged(0);
+        if (!std::isnan(c.position))
+            v.SetNormalized(c.position);
+        if (c.text != nullptr)
+            v.SetText(YString(c.text));
+        if (c.wheel != 0)
+            v.StepFine(c.wheel);
+        EXPECT_EQ(v.Get(), c.index) << c.what;
+        EXPECT_EQ(v.GetChanged(), 1) << c.what;
+        EXPECT_EQ(v.GetText(), kDetection[c.index]) << c.what;
+    }
+
+    struct Description
+    {
+        const char* defaultText;  // null: no attribute
+        const char* valueText;
+        int32_t value, defaultIndex;
+    };
+    const Description descriptions[] = {
+        {nullptr, "Spectrum", 1, 1},
+        {"loudest frequency", nullptr, 2, 2},
+        {"Robust", "Spectrum", 1, 0},
+        {"Nothing", nullptr, 0, 0},
+        {nullptr, nullptr, 2, 2},
+    };
+    const char* const methods[] = {"Robust", "Spectrum", "Loudest frequency"};
+    for (const Description& d : descriptions)
+    {
+        YValueChoice v(YValueReference<int32_t>(2), methods, 3);
+        YXMLNode element;
+        element.SetAttribute(YHashedName::FromLiteral("id"), YVariant(YString("PitchDetectionMode")));
+        if (d.defaultText != nullptr)
+            element.SetAttribute(YHashedName::FromLiteral("default"), YVariant(YString(d.defaultText)));
+        if (d.valueText != nullptr)
+            element.SetAttribute(YHashedName::FromLiteral("value"), YVariant(YString(d.valueText)));
+        v.LoadDescription(element);
+        const std::string what = std::string(d.defaultText ? d.defaultText : "-") + "/" + (d.valueText ? d.valueText : "-");
+        EXPECT_EQ(v.Get(), d.value) << what;
+        EXPECT_EQ(v.GetDefault(), d.defaultIndex) << what;
+        EXPECT_EQ(v.GetName(), "PitchDetectionMode") << what;
+    }
 }
