@@ -385,6 +385,66 @@ TEST_F(HelpManualTest, CaptionButtonsWithoutANameTakeTheHeadingBeforeThem)
         window->RemoveListener(button.get());
 }
 
+// The img width is three quarters of the picture's, rounded, at most 800.
+TEST_F(HelpManualTest, PictureWidthsAreThreeQuartersAtMost800)
+{
+    window->SetSize(1300, 200);
+    window->Relayout();
+    const struct
+    {
+        int32_t pixels;
+        const char* width;
+    } cases[] = {{1200, "800"}, {100, "75"}, {3, "2"}, {40, "30"}};
+    for (const auto& c : cases)
+    {
+        YHeadlessDesktop::Place(*knob, 0, 30, c.pixels, 20);
+        panel->SetSize(1250, 120);
+        window->Relayout();
+        YHeadlessDesktop::Pump();
+        YMemoryStream out;
+        YHelpManual manual(out, YString("C:/manual/images"));
+        YHelpManual::WriteSubWindow(*window, manual, YString("#"), 0, false);
+        const std::string html = Html(out);
+        const size_t at = html.find("<h6><img src=\"images/Main_Panel_GainKnob");
+        ASSERT_NE(at, std::string::npos) << c.pixels << html;
+        EXPECT_EQ(html.find(std::string(" width=\"") + c.width + "\" ", at), html.find(" width=\"", at)) << c.pixels;
+    }
+}
+
+// An images folder path of 260 characters leaves no room for the ids: the pictures are named by
+// their numbers alone.
+TEST_F(HelpManualTest, ALongImagesFolderNamesThePicturesByNumbersAlone)
+{
+    const std::string folder = "C:/" + std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(55, 'f');
+    ASSERT_EQ(folder.size(), 260u);
+    YHelpManual manual(output, YString(folder.c_str()));
+    YHelpManual::WriteSubWindow(*window, manual, YString(), 0, false);
+    const std::string html = Html();
+    // The window, the panel and the knob.
+    for (const char* file : {"\"images/.png\"", "\"images/0.png\"", "\"images/1.png\""})
+        EXPECT_NE(html.find(file), std::string::npos) << file << html;
+    EXPECT_TRUE(std::filesystem::exists(Native(folder.substr(3) + "/1.png")));
+}
+
+// A help text that is only the control's name gives a screenshot under that heading when help-less
+// controls are written too, and nothing otherwise.
+TEST_F(HelpManualTest, AHelpTextOfOnlyTheNameGivesOnlyAScreenshot)
+{
+    knob->SetHelp(Y("<name>Gain</name>"));
+    for (const bool writeWithoutHelp : {true, false})
+    {
+        YMemoryStream out;
+        YHelpManual manual(out, YString("C:/manual/images"));
+        YHelpManual::WriteSubWindow(*knob, manual, YString("#"), 0, writeWithoutHelp);
+        const std::string html = Html(out);
+        if (writeWithoutHelp)
+            EXPECT_EQ(html, "<p></p>\n\n\n<div class=\"container1\">\n<h1>Gain</h1>\n<div align=\"center\"><img "
+                            "class=\"mainscreenshot\"  src=\"images/Main_Panel_GainKnob.png\" width=\"30\" /></div>\n</div>");
+        else
+            EXPECT_EQ(html, "");
+    }
+}
+
 /// A control that counts the manual's requests for its windows.
 class WindowOpener : public Swatch
 {
