@@ -127,6 +127,16 @@ protected:
         ~Run() { YHelpManual::RunMode = previous; }
     };
 
+    /// Writes the window (every time, "#") into out, inside a run when run is set.
+    void Write(YMemoryStream& out, bool run)
+    {
+        std::optional<Run> scope;
+        if (run)
+            scope.emplace();
+        YHelpManual manual(out, YString("C:/manual/images"));
+        YHelpManual::WriteSubWindow(*window, manual, YString("#"), 0, false);
+    }
+
     /// A style with a real font, loaded before the scratch drive hides the system's files.
     YStandardTestStyle style;
     std::unique_ptr<YHeadlessDesktop> desktop;
@@ -402,8 +412,7 @@ TEST_F(HelpManualTest, PictureWidthsAreThreeQuartersAtMost800)
         window->Relayout();
         YHeadlessDesktop::Pump();
         YMemoryStream out;
-        YHelpManual manual(out, YString("C:/manual/images"));
-        YHelpManual::WriteSubWindow(*window, manual, YString("#"), 0, false);
+        Write(out, false);
         const std::string html = Html(out);
         const size_t at = html.find("<h6><img src=\"images/Main_Panel_GainKnob");
         ASSERT_NE(at, std::string::npos) << c.pixels << html;
@@ -484,12 +493,7 @@ TEST_F(HelpManualTest, TheWalkFollowsTheWriteFlagsAndTheHelpSectionFlag)
         knob->SetFlag(YControlFlag::HelpSection, c.knobSection);
         opener->requests = 0;
         YMemoryStream out;
-        std::optional<Run> run;
-        if (c.run)
-            run.emplace();
-        YHelpManual manual(out, YString("C:/manual/images"));
-        YHelpManual::WriteSubWindow(*window, manual, YString("#"), 0, false);
-        run.reset();
+        Write(out, c.run);
         const std::string html = Html(out);
         EXPECT_EQ(html.find("sets the") != std::string::npos, c.knobWritten) << c.what;
         EXPECT_EQ(html.find("Opens a window.") != std::string::npos, c.openerWritten) << c.what;
@@ -518,13 +522,7 @@ TEST_F(HelpManualTest, ARunWritesAWindowAtItsContentsSize)
         YHeadlessDesktop::Pump();
         std::filesystem::remove_all(Native("manual"));
         YMemoryStream out;
-        {
-            std::optional<Run> run;
-            if (c.run)
-                run.emplace();
-            YHelpManual manual(out, YString("C:/manual/images"));
-            YHelpManual::WriteSubWindow(*window, manual, YString("#"), 0, false);
-        }
+        Write(out, c.run);
         const YBitmap whole = Picture("Main.png");
         EXPECT_EQ(whole.GetWidth(), c.width) << c.run;
         EXPECT_EQ(whole.GetHeight(), c.height) << c.run;
@@ -568,11 +566,7 @@ TEST_F(HelpManualTest, AChildOfAnotherSizeThanTheCaptureGivesTheLaterPicturesASe
 
         std::filesystem::remove_all(Native("manual"));
         YMemoryStream out;
-        {
-            Run run;
-            YHelpManual manual(out, YString("C:/manual/images"));
-            YHelpManual::WriteSubWindow(*window, manual, YString("#"), 0, false);
-        }
+        Write(out, true);
         EXPECT_NE(Html(out).find("<h6><img src=\"images/Main_Page.png\" width=\"38\" />\nPage</h6>"), std::string::npos)
             << c.what;
         // The window's own picture is the first capture: the page as it was before the switch.
