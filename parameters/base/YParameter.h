@@ -24,6 +24,10 @@ public:
     static constexpr uint8_t kIndexedId = 0x10; ///< generic names strip the id's digits
     /// The second flag byte of a new parameter.
     static constexpr uint8_t kConstructionFlags2 = 0x5E;
+    /// Third flag byte bits: what a control bound to the parameter hands on (clear after
+    /// construction; the GUI's `YParameterBinding::BindControl` reads them when it binds).
+    static constexpr uint8_t kForwardControlMouse = 0x02; ///< the control's presses become gestures
+    static constexpr uint8_t kApplyControlChanges = 0x04; ///< the control's edits are applied
     /// Number of attachments.
     static constexpr int32_t kAttachmentCount = 8;
 
@@ -77,6 +81,7 @@ public:
     uint8_t GetFlags2() const noexcept { return m_flags2; }
     void SetFlags2(uint8_t flags) noexcept { m_flags2 = flags; }
     uint8_t GetFlags3() const noexcept { return m_flags3; }
+    void SetFlags3(uint8_t flags) noexcept { m_flags3 = flags; }
 
     /// Attachment i (0..7); an empty one (identifier -1) while nothing was ever attached.
     const Attachment& GetAttachment(int32_t i) const noexcept;
