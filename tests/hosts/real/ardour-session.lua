@@ -8,7 +8,8 @@
 --                  parameter read back;
 --   "reload":      as "high" up to the export, then the session played for a moment, saved,
 --                  closed and loaded again, both values read back, and the reloaded session
---                  exported (named "reloaded"), so that its sound can be held against "high"'s.
+--                  exported (named "reloaded"), so that its sound can be held against "high"'s;
+--   "editor":      the session saved as it is, for the GUI to open (tests/hosts/real/ardour-editor.sh).
 -- Ardour 7.3's export corrupts its own heap now and then when a VST2 or VST3 plug-in is on the
 -- track (a plug-in of a few lines that only delays its input does it too), and the damage shows
 -- later, in a second export or when the session is saved or torn down; so a run exports once and
@@ -18,12 +19,13 @@
 -- optionally the name of the parameter that drives the compression check (default "Squash"; a
 -- label matches when it ends with it, so "Compressor -> Squash" does).
 -- Prints lines "PARAM <control> <label>", "SET ...", and "SQUASH absent|present", "EXPORT <name>
--- <folder>" and "RENDERED" (low, high, reload), or "RELOADED <value>" (state, reload); exits 0
+-- <folder>" and "RENDERED" (low, high, reload), "RELOADED <value>" (state, reload), or "SAVED
+-- <track id> <plug-in id>" (editor, the ids the session file gives them); exits 0
 -- when every step worked, 1 otherwise.
 
 local folder, kind, preset, step = arg[1], arg[2], arg[3], arg[4]
 local squash_label = arg[5] or "Squash"
-if step ~= "low" and step ~= "high" and step ~= "state" and step ~= "reload" then
+if step ~= "low" and step ~= "high" and step ~= "state" and step ~= "reload" and step ~= "editor" then
 	print("FAIL unknown step " .. tostring(step))
 	os.exit(1)
 end
@@ -101,6 +103,13 @@ if step == "low" or step == "high" then
 		export("plain", frames)
 	end
 	print("RENDERED")
+	io.stdout:flush()
+	os.exit(0)
+end
+
+if step == "editor" then
+	Session:save_state("", false, false, false, false, false)
+	print("SAVED " .. track:to_stateful():id():to_s() .. " " .. proc:to_stateful():id():to_s())
 	io.stdout:flush()
 	os.exit(0)
 end
