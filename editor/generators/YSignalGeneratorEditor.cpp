@@ -1,6 +1,7 @@
 #include "editor/generators/YSignalGeneratorEditor.h"
 
 #include "editor/generators/YHarmonicsGeneratorWindow.h"
+#include "editor/generators/YOscillatorAdvancedSettingsWindow.h"
 #include "editor/generators/YOscillatorCustomShapeEditor.h"
 #include "editor/generators/YShapeButtonMasks.h"
 #include "editor/generators/YSignalGeneratorViewer.h"
@@ -102,6 +103,7 @@ YSignalGeneratorEditor::~YSignalGeneratorEditor()
     m_customShapeWindow.reset();
     m_stepWindow.reset();
     m_harmonicsWindow.reset();
+    m_advancedWindow.reset();
     m_magnitudes = m_phases = nullptr;
     m_viewer = nullptr;
     DestroyChildren(0);
@@ -244,6 +246,7 @@ void YSignalGeneratorEditor::BuildNormalPanel(YPanel& panel)
         MakeButton(*advanced, "Advanced", MakeSharedCaption(Text("Advanced"), kCaptionFlags),
                    "<name>Advanced</name> button displays an additional window with more advanced settings.");
     advanced->SetClientControl(advancedButton);
+    advancedButton->GetClickEvent().AddListener(this, &YSignalGeneratorEditor::OnAdvancedButton);
     AddPresetButtons(*advanced);
     for (YControl* child : {advanced->GetChild(advanced->GetChildCount() - 2),
                             advanced->GetChild(advanced->GetChildCount() - 1)})
@@ -532,17 +535,36 @@ void YSignalGeneratorEditor::OnHarmonicsCountChanged(YControlEventArgs&)
 
 void YSignalGeneratorEditor::OnHarmonicsGeneratorButton(YControlEventArgs&)
 {
-    if (m_harmonicsWindow != nullptr)
+    ToggleKeptWindow(m_harmonicsWindow,
+                     [this] { return std::make_unique<YHarmonicsGeneratorWindow>(*m_generator, *this); });
+}
+
+void YSignalGeneratorEditor::OnAdvancedButton(YControlEventArgs&)
+{
+    ToggleKeptWindow(m_advancedWindow,
+                     [this] { return std::make_unique<YOscillatorAdvancedSettingsWindow>(*m_generator, *this); });
+}
+
+void YSignalGeneratorEditor::ShowNewWindow(YControl& window)
+{
+    window.GetEvent(kChange).AddListener(this, &YSignalGeneratorEditor::OnGeneratorChange);
+    // Measured once before it shows, so that it opens at its content's size.
+    window.ComputeMinimalSize();
+    window.ShowSystemWindow();
+}
+
+template <typename Window, typename Make>
+void YSignalGeneratorEditor::ToggleKeptWindow(std::unique_ptr<Window>& slot, Make make)
+{
+    if (slot == nullptr)
     {
-        if (IsShownWindow(*m_harmonicsWindow))
-            m_harmonicsWindow->BeforeCloseWindow();
-        else
-            m_harmonicsWindow->ShowSystemWindow();
-        return;
+        slot = make();
+        ShowNewWindow(*slot);
     }
-    m_harmonicsWindow = std::make_unique<YHarmonicsGeneratorWindow>(*m_generator, *this);
-    m_harmonicsWindow->GetEvent(kChange).AddListener(this, &YSignalGeneratorEditor::OnGeneratorChange);
-    m_harmonicsWindow->ShowSystemWindow();
+    else if (IsShownWindow(*slot))
+        slot->BeforeCloseWindow();
+    else
+        slot->ShowSystemWindow();
 }
 
 template <typename Window, typename Make>
@@ -557,10 +579,7 @@ void YSignalGeneratorEditor::ToggleFreshWindow(std::unique_ptr<Window>& slot, Ma
             return;
     }
     slot = make();
-    slot->GetEvent(kChange).AddListener(this, &YSignalGeneratorEditor::OnGeneratorChange);
-    // Measured once before it shows, so that it opens at its content's size.
-    slot->ComputeMinimalSize();
-    slot->ShowSystemWindow();
+    ShowNewWindow(*slot);
 }
 
 std::unique_ptr<YStepSequenceEditor> YSignalGeneratorEditor::CreateStepSequencerWindow()

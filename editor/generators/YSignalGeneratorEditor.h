@@ -17,6 +17,7 @@ class YButton;
 class YGraphEditor;
 class YHarmonicsGeneratorWindow;
 class YKnob;
+class YOscillatorAdvancedSettingsWindow;
 class YOscillatorCustomShapeEditor;
 class YPanel;
 class YPresetBar;
@@ -87,6 +88,8 @@ public:
     YHarmonicGraph& PhaseBars() noexcept { return m_phaseBars; }
     /// The harmonics generator window, made by its button's first click (null before).
     YHarmonicsGeneratorWindow* GetHarmonicsGeneratorWindow() const noexcept { return m_harmonicsWindow.get(); }
+    /// The advanced settings window, made by the "Advanced" button's first click (null before).
+    YOscillatorAdvancedSettingsWindow* GetAdvancedSettingsWindow() const noexcept { return m_advancedWindow.get(); }
     /// The step sequencer window while it exists (each opening builds a new one), or null.
     YStepSequenceEditor* GetStepSequencerWindow() const noexcept { return m_stepWindow.get(); }
     /// The custom shape window while it exists (each opening builds a new one), or null.
@@ -127,6 +130,7 @@ private:
     void OnHarmonicsCountChanged(YControlEventArgs& args);
     void OnHarmonicsEdited(YGraphChangedArgs& args);
     void OnHarmonicsGeneratorButton(YControlEventArgs& args);
+    void OnAdvancedButton(YControlEventArgs& args);
     void OnStepSequencerButton(YControlEventArgs& args);
     void OnEditCustomShape(YControlEventArgs& args);
     /// The step sequencer window over the generator's steps, with its help.
@@ -134,6 +138,11 @@ private:
     /// Shows the window made by make, listened to by the generator change handler, after closing
     /// and dropping the one held in slot (a shown one only closes).
     template <typename Window, typename Make> void ToggleFreshWindow(std::unique_ptr<Window>& slot, Make make);
+    /// Hides the window held in slot when shown, shows it again when hidden, or makes it with make
+    /// (listened to by the generator change handler) and shows it; it is kept between openings.
+    template <typename Window, typename Make> void ToggleKeptWindow(std::unique_ptr<Window>& slot, Make make);
+    /// A new window listened to by the generator change handler, measured and shown.
+    void ShowNewWindow(YControl& window);
     void OnRandomizeButton(YControlEventArgs& args);
     void OnGeneratorUpdated(YSignalGeneratorEventArgs& args);
     void OnRenderRequested(YSignalGeneratorEventArgs& args);
@@ -166,6 +175,7 @@ private:
     int32_t m_thumbnailBuilds = 0;
     std::unique_ptr<YPresetBar> m_presetBar;
     std::unique_ptr<YHarmonicsGeneratorWindow> m_harmonicsWindow;
+    std::unique_ptr<YOscillatorAdvancedSettingsWindow> m_advancedWindow;
     std::unique_ptr<YStepSequenceEditor> m_stepWindow;
     std::unique_ptr<YOscillatorCustomShapeEditor> m_customShapeWindow;
     TypeMenu m_typeMenu{*this};
