@@ -60,6 +60,8 @@ void YSelector::SetValue(YValue* value, bool owned)
     if (value != nullptr)
         FillFromValue(*value);
     YValueControl::SetValue(value, owned);
+    // Other items want other cells.
+    UpdateLayout();
 }
 
 void YSelector::SetSelection(const YIntRef& reference, bool notify)

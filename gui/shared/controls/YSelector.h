@@ -46,7 +46,8 @@ public:
     /// With "selected": the index held to the items, no change event; without it the value
     /// control's state.
     void LoadWindowState(YXMLNode& node) override;
-    /// Replaces the value and fills the items from it anew.
+    /// Replaces the value (an owned old one is deleted), fills the items from it anew and lays the
+    /// selector out again.
     void SetValue(YValue* value, bool owned) override;
 
     /// Appends an item showing a private copy of caption, centred both ways.

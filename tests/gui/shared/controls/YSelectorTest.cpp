@@ -139,6 +139,55 @@ TEST_F(YSelectorTest, AValueWithStepsGivesTheItemsAndTakesThePickedStep)
     EXPECT_EQ(changes.count, 1) << "without a change event";
 }
 
+/// A choice that counts its deletions.
+class CountedChoice : public YValueChoice
+{
+public:
+    CountedChoice(int32_t& deaths, const char* const* items, int32_t count)
+        : YValueChoice(YValueReference<int32_t>(0), items, count), m_deaths(deaths)
+    {
+    }
+    ~CountedChoice() override { ++m_deaths; }
+
+private:
+    int32_t& m_deaths;
+};
+
+TEST_F(YSelectorTest, ANewValueReplacesTheItemsAndItsCellsTakeTheNextClick)
+{
+    static const char* const kTwo[] = {"Off", "On"};
+    static const char* const kFour[] = {"1/4", "1/8", "1/16", "1/32"};
+    int32_t deaths = 0;
+    auto* owned = new CountedChoice(deaths, kTwo, 2);
+    selector = new YSelector(&w.window, YString("sel"), owned, true, true);
+    YStandardWindow::Place(*selector, 10, 10, 160, 24);
+    w.Open(180, 44);
+    w.Paint();
+    ASSERT_EQ(selector->GetItemCount(), 2);
+
+    // An owned value gives way to one the owner keeps: the owned one is deleted.
+    CountedChoice kept(deaths, kFour, 4);
+    selector->SetValue(&kept, false);
+    EXPECT_EQ(deaths, 1);
+    ASSERT_EQ(selector->GetItemCount(), 4);
+    EXPECT_EQ(selector->GetItemCaption(3).GetText(), YString("1/32"));
+    // The four cells are laid out at once: the user's click on the third picks its step.
+    EXPECT_EQ(selector->GetItemRect(3).right, selector->GetClientRect().right);
+    ClickItem(2);
+    EXPECT_EQ(kept.GetDisplayText(), YString("1/16"));
+
+    // A value the selector does not own is left alone when the next one comes.
+    selector->SetValue(new CountedChoice(deaths, kTwo, 2), true);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(kept.GetDisplayText(), YString("1/16"));
+    ClickItem(1);
+    EXPECT_EQ(selector->GetValue()->GetDisplayText(), YString("On"));
+    // No value: no items.
+    selector->SetValue(nullptr, false);
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(selector->GetItemCount(), 0);
+}
+
 TEST_F(YSelectorTest, TheWindowStateKeepsTheSelectionHeldToTheItems)
 {
     Build({"A", "B", "C", "D"}, 104, 24);
