@@ -300,7 +300,9 @@ void YListBox::UpdateRowHeight()
             {
                 YListItem* const item = m_model->GetItem(i);
                 const int32_t checkColumn = m_itemChecks && item->HasCheckBox() ? 2 * m_checkMargin + m_checkBoxSize : 0;
-                m_rowHeight = std::max(m_rowHeight, item->MeasureHeight(*this, width - checkColumn, i == GetSelected()));
+                // The width the caption is painted in (`PaintItemCaption`).
+                const int32_t captionWidth = width - checkColumn - 2 * kCaptionInset;
+                m_rowHeight = std::max(m_rowHeight, item->MeasureHeight(*this, captionWidth, i == GetSelected()));
             }
         }
     }
@@ -468,5 +470,5 @@ uint8_t YListBox::GetState()
 
 void YListBox::PaintItemCaption(YDrawer& drawer, const YSharedCaption& caption, const YRect& rect, uint8_t state)
 {
-    caption.PaintInState(drawer, {rect.left + 2, rect.top, rect.right - 2, rect.bottom}, state);
+    caption.PaintInState(drawer, {rect.left + kCaptionInset, rect.top, rect.right - kCaptionInset, rect.bottom}, state);
 }

@@ -19,6 +19,8 @@ public:
     static constexpr int32_t kTypeListBox = kTypeControl;
     /// Style metrics: the least row height and the side of a row's check box.
     static constexpr int32_t kMetricRowHeight = 8, kMetricCheckBox = 9;
+    /// Pixels between a row's caption and the row's sides (after its check box).
+    static constexpr int32_t kCaptionInset = 2;
 
     YListBox(YControl* parent, const YString& id);
     ~YListBox() override;
@@ -51,7 +53,7 @@ public:
     int32_t HitTestItem(YPoint point) const;
     /// The rectangle of a row in control coordinates; (0, 0, -1, -1) for an invalid index.
     YRect GetItemRect(int32_t index) const;
-    /// Paints a row's caption into rect, 2 pixels in on both sides.
+    /// Paints a row's caption into rect, `kCaptionInset` pixels in on both sides.
     virtual void PaintItemCaption(YDrawer& drawer, const YSharedCaption& caption, const YRect& rect, uint8_t state);
     /// Paints one row: background by the style (or the row's colours), check box, caption.
     void PaintItem(YDrawer& drawer, const YRect& rect, int32_t index);

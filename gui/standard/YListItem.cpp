@@ -24,10 +24,15 @@ void YPlainListItem::SetCheckState(int32_t state)
     m_checkState = static_cast<int8_t>(std::clamp(state, 0, 2));
 }
 
-int32_t YPlainListItem::MeasureHeight(YItemListControl& list, int32_t, bool)
+int32_t YPlainListItem::MeasureHeight(YItemListControl& list, int32_t width, bool)
 {
     int32_t height = 0;
-    YControlDrawer::Measure(list, [&](YDrawer& drawer) { height = m_caption->GetMinimalHeight(m_caption, drawer); });
+    YControlDrawer::Measure(list, [&](YDrawer& drawer) {
+        // Before the list has a width the caption's own height; then a caption that wraps grows
+        // with the lines it needs at the row's width.
+        height = width < 1 ? m_caption->GetMinimalHeight(m_caption, drawer)
+                           : m_caption->GetHeightForWidth(m_caption, drawer, width);
+    });
     return height;
 }
 

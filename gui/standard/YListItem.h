@@ -57,7 +57,8 @@ public:
 };
 
 /// The plain row: one byte per state flag (unchecked, enabled, not marked, with a check box) and
-/// a shared caption, measured by the caption's minimal height.
+/// a shared caption, measured by the caption's height at the row's width (its minimal height
+/// while the width is below 1).
 class YPlainListItem : public YListItem
 {
 public:

@@ -3,6 +3,7 @@
 #include "gui/controls/YControlEvent.h"
 #include "gui/description/YGuiTypeRegistry.h"
 #include "gui/standard/YListBoxForm.h"
+#include "gui/standard/YListItem.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/standard/YTextListItem.h"
 #include "runtime/xml/YXMLNode.h"
@@ -467,6 +468,57 @@ TEST_F(YListBoxTest, AnEnsureVisibleBeforeTheFirstLayoutWaitsForIt)
     const YRect r = l.GetItemRect(25);
     EXPECT_GE(r.top, l.GetClientRect().top);
     EXPECT_LE(r.bottom, l.GetClientRect().bottom);
+}
+
+TEST(YListBoxMeasureTest, MeasuredRowsGrowWithTheLinesTheirCaptionsNeedAtTheListsWidth)
+{
+    // A caption that may wrap (alignment 0) in measured rows: a wide list keeps one line (the
+    // style's least row height), a narrow one makes every row as tall as the wrapped caption.
+    const struct
+    {
+        int32_t width;
+        bool wraps;
+    } cases[] = {{300, false}, {80, true}};
+    for (const auto& c : cases)
+    {
+        YStandardWindow w;
+        w.style.SetMetric(YListBox::kMetricRowHeight, 20);
+        auto* list = new YListBoxForm(&w.window, YString("wrapped"));
+        list->Rows().Add(new YPlainListItem(MakeSharedCaption(YString("Alpha beta gamma delta"), 0)));
+        list->Rows().Add(new YPlainListItem(MakeSharedCaption(YString("Zeta"), 0)));
+        list->GetScrollBar().SetMinimalClientSize(12, 0);
+        YStandardWindow::Place(*list, 10, 10, c.width, 150);
+        w.Open(c.width + 20, 170);
+        w.Paint();
+        w.SavePng(c.wraps ? "listbox_wrapped_rows" : "listbox_one_line_rows");
+        // The ink of the first row's caption, in window pixels.
+        const YRect row = list->GetItemRect(0);
+        const YRect inRow{list->GetWindowX() + row.left, list->GetWindowY() + row.top, list->GetWindowX() + row.right,
+                          list->GetWindowY() + row.bottom};
+        // The first row is the current one: its fill is the marked one, its strip left out.
+        const YRect ink = w.Differing({inRow.left + S::kSelector, inRow.top, inRow.right, inRow.bottom},
+                                      S::RowColour(YListItem::kEnabled | YListItem::kMarked));
+        ASSERT_FALSE(ink.IsEmpty()) << c.width;
+        if (!c.wraps)
+        {
+            EXPECT_EQ(list->GetRowHeight(), 20) << "one line is below the least row height";
+            EXPECT_LT(ink.bottom - ink.top + 1, 16) << "one line of ink";
+        }
+        else
+        {
+            EXPECT_GT(list->GetRowHeight(), 40) << "three lines at least";
+            EXPECT_GT(ink.bottom - ink.top + 1, 30) << "the wrapped lines are painted inside the row";
+            EXPECT_LT(ink.bottom, inRow.bottom) << "and the last of them is not cut";
+            EXPECT_EQ(list->GetItemRect(1).top, row.bottom + 1);
+        }
+        // The user's click just under the ink picks the first row, one under the row the second.
+        w.Wait(1000);
+        w.Click(ink.left, ink.bottom + 1);
+        EXPECT_EQ(list->GetSelected(), 0) << c.width;
+        w.Wait(1000);
+        w.Click(ink.left, inRow.bottom + 2);
+        EXPECT_EQ(list->GetSelected(), 1) << c.width;
+    }
 }
 
 TEST_F(YListBoxTest, AnExternalSelectionOutsideTheRowsChangesNothing)
