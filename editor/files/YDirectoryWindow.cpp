@@ -81,14 +81,19 @@ bool YDirectoryWindow::StoreWindowState(YXMLNode& node)
 void YDirectoryWindow::LoadWindowState(YXMLNode& node)
 {
     YControl::LoadWindowState(node);
-    if (!m_tree->HasFlag(YControlFlag::EnableSaveState))
-        return;
-    if (node.HasAttribute(RootKey()))
-        m_tree->SetRoot(node.GetAttributeString(RootKey(), YString()), false, false);
-    if (node.HasAttribute(PathKey()))
+    if (m_tree->HasFlag(YControlFlag::EnableSaveState))
     {
-        m_tree->SelectFullPath(node.GetAttributeString(PathKey(), YString()), false);
-        // The stored root and folder are applied once per window.
-        m_tree->SetFlag(YControlFlag::EnableSaveState, false);
+        if (node.HasAttribute(RootKey()))
+            m_tree->SetRoot(node.GetAttributeString(RootKey(), YString()), false, false);
+        if (node.HasAttribute(PathKey()))
+        {
+            m_tree->SelectFullPath(node.GetAttributeString(PathKey(), YString()), false);
+            // The stored root and folder are applied once per window.
+            m_tree->SetFlag(YControlFlag::EnableSaveState, false);
+        }
     }
+    // The caller learns at once that the window's state is in place.
+    YControlEventArgs args;
+    args.control = this;
+    GetEvent(kChange).ExecuteImmediately(args);
 }

@@ -29,6 +29,8 @@ public:
 
     /// The window's own state, then "Root" and "Path", the full paths of the root and the folder.
     bool StoreWindowState(YXMLNode& node) override;
+    /// The window's own state, the stored root and folder (once), then the window's change event
+    /// runs at once with the window.
     void LoadWindowState(YXMLNode& node) override;
 
 private:

@@ -337,9 +337,19 @@ TEST_F(YFolderButtonsTest, ThePathControlChoosesFoldersRelativeToItsRoot)
 TEST_F(YFolderButtonsTest, AWindowOfItsOwnBringsBackItsStoredRootAndFolderOnce)
 {
     w.Open(200, 100);
+    // The caller hears of each state load at once, with the folder it brought.
+    struct LoadWatch : YEventListener
+    {
+        std::vector<std::string> folders;
+        void On(YControlEventArgs& args)
+        {
+            folders.push_back(Utf8(dynamic_cast<YDirectoryWindow&>(*args.control).GetFolder()));
+        }
+    } loads;
     const auto run = [&](const std::function<void(YDirectoryWindow&)>& steps) {
         YDirectoryWindow window(&w.window, YString("ImportAllFiles"), YString("Import all files from a directory"),
                                 YString(), true);
+        window.GetEvent(YControl::kChange).AddListener(&loads, &LoadWatch::On);
         Dialogs user(std::vector<Answer>{{0, "", [&](YControl& shown) {
                                               steps(dynamic_cast<YDirectoryWindow&>(shown));
                                           }}});
@@ -365,6 +375,8 @@ TEST_F(YFolderButtonsTest, AWindowOfItsOwnBringsBackItsStoredRootAndFolderOnce)
     });
     EXPECT_EQ(root, "C:/home/ana");
     EXPECT_EQ(folder, "C:/home/ana/Documents");
+    // No state file before the first window; the second window's file, then the load inside it.
+    EXPECT_EQ(loads.folders, (std::vector<std::string>{"C:/home/ana/Documents", "C:/home/ana/Documents"}));
 }
 
 TEST_F(YFolderButtonsTest, StepButtonsWalkTheListAndAnnounceTheFileAsADoubleClickDoes)
