@@ -1,6 +1,7 @@
 #include "editor/styles/YStyleColorSettingsWindow.h"
 
 #include "editor/presets/YPresetBar.h"
+#include "editor/presets/YPresetManagementWindow.h"
 #include "foundation/core/YException.h"
 #include "gui/dialogs/YModalResponder.h"
 #include "gui/shared/controls/YColorEditor.h"
@@ -399,4 +400,38 @@ TEST_F(StyleConfigurationTest, TheFirstChangeGivesTheModuleItsOwnStyleAndLeavesT
     EXPECT_DOUBLE_EQ(Style().GetResize(), 1.0);
     EXPECT_EQ(w.GetModalResult(), 2);
     EXPECT_EQ(other->GetStyle(), shared);
+}
+
+TEST_F(StyleConfigurationTest, TheOpenColourSchemeWindowKeepsTheSizeTheUserGaveItAcrossAZoomChange)
+{
+    YStyleColorSettingsWindow& w = Open();
+    YToolbarButton* presets = w.GetPresetBar().GetPresetsButton();
+    ASSERT_NE(presets, nullptr);
+    ASSERT_NE(presets->GetButton(), nullptr);
+    Click(*presets->GetButton());
+    YControl* schemes = YPresetManagementWindow::Find(w.GetColorSchemes());
+    ASSERT_NE(schemes, nullptr);
+    ASSERT_TRUE(schemes->IsShownInTree());
+
+    // The user drags the scheme window's frame wider and taller.
+    YRect frame;
+    desktop->ws->GetSystemWindowRect(frame, schemes);
+    const int32_t width = schemes->GetWidth() + 160, height = schemes->GetHeight() + 120;
+    W::MoveWindow(desktop->Handle(*schemes), frame.left, frame.top, frame.right - frame.left + 1 + 160,
+                  frame.bottom - frame.top + 1 + 120, true);
+    YHeadlessDesktop::Pump();
+    ASSERT_EQ(schemes->GetWidth(), width);
+    ASSERT_EQ(schemes->GetHeight(), height);
+
+    // A smaller and then a larger zoom: every window is laid out anew, the scheme window keeps at
+    // least what the user gave it and has the activation back.
+    for (const int32_t zoom : {0, 8})
+    {
+        ClickItem(w.GetZoomList(), zoom);
+        ASSERT_EQ(YPresetManagementWindow::Find(w.GetColorSchemes()), schemes) << zoom;
+        EXPECT_GE(schemes->GetWidth(), width) << zoom;
+        EXPECT_GE(schemes->GetHeight(), height) << zoom;
+        EXPECT_EQ(W::GetForegroundWindow(), desktop->Handle(*schemes)) << zoom;
+    }
+    EXPECT_DOUBLE_EQ(Style().GetResize(), 2.0);
 }
