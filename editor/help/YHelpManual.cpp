@@ -13,6 +13,7 @@
 #include "gui/standard/YToolbarButton.h"
 #include "gui/styles/YStyle.h"
 #include "gui/styles/textured/YCaptionPanel.h"
+#include "gui/windows/YWindows.h"
 #include "gui/windows/YWindowsModule.h"
 #include "runtime/files/YFile.h"
 #include "runtime/streams/YStream.h"
@@ -189,7 +190,7 @@ void YHelpManual::WriteSubWindow(YControl& window, YHelpManual& manual, const YS
     // A run shows every window in its default state: expanded, enabled, and sized as when it was
     // first shown.
     if (RunMode != 0)
-        ShowDefaultState(window);
+        ShowDefaultState(window, manual);
     if (!IsShown(window))
         throw YException(YString(), Literal("Window has been unexpectedly closed."), 0);
     window.CaptureWindowImage(capture);
@@ -218,7 +219,7 @@ void YHelpManual::WriteSubWindow(YControl& window, YHelpManual& manual, const YS
     manual.m_depth = depth;
 }
 
-void YHelpManual::ShowDefaultState(YControl& window)
+void YHelpManual::ShowDefaultState(YControl& window, YHelpManual& manual)
 {
     window.ResetState();
     YControl& root = *window.GetRoot();
@@ -227,6 +228,13 @@ void YHelpManual::ShowDefaultState(YControl& window)
     const bool realized = root.HasFlag(YControlFlag::Realized);
     if (realized)
         root.Realize();
+    if (YWindows* windows = YWindows::Get())
+    {
+        YManualEventArgs args;
+        args.control = &window;
+        args.manual = &manual;
+        windows->manualEvent.ExecuteImmediately(args);
+    }
     window.ResetState();
     if (realized)
     {

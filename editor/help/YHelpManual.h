@@ -70,8 +70,9 @@ public:
 
 private:
     /// Brings a window to be written in a run to its default state: reset, its root sized anew
-    /// from its content as on its first showing, realized again and painted.
-    static void ShowDefaultState(YControl& window);
+    /// from its content as on its first showing, realized again, shown to the process's manual
+    /// event handlers and painted.
+    static void ShowDefaultState(YControl& window, YHelpManual& manual);
     static void WriteScreenshotOnly(YControl& control, YHelpManual& manual, const YString& title, bool& container);
     /// The id path of control from its window down, each id cut to 56 characters, joined by '_',
     /// without '/' or '\\'.

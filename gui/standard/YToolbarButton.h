@@ -5,6 +5,7 @@
 #include "gui/controls/YControlEventArgs.h"
 #include "gui/controls/YControlListener.h"
 #include "gui/standard/YBoolRef.h"
+#include "gui/windows/YManualEventArgs.h"
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventListener.h"
 
@@ -12,15 +13,6 @@
 
 class YButton;
 class YControl;
-class YHelpManual;
-
-/// The argument of a caption-bar button's manual event: the window whose manual is being written
-/// and the run that writes it.
-struct YManualEventArgs : YEventArgs
-{
-    YControl* control = nullptr;
-    YHelpManual* manual = nullptr;
-};
 
 /// The description of a button that a window shows in its caption bar: added to the window with
 /// `YControl::AddListener` (which makes the window its owner), it is turned by the window's style

@@ -2,6 +2,8 @@
 
 #include "foundation/containers/YPointerArray.h"
 #include "foundation/text/YString.h"
+#include "gui/windows/YManualEventArgs.h"
+#include "runtime/events/YEvent.h"
 #include "runtime/events/YEventListener.h"
 #include "runtime/events/YTimer.h"
 
@@ -124,6 +126,11 @@ public:
     /// back on every way out), fires the timer event, runs the posted event calls, requests the
     /// queued repaints and flushes every window. A failure ends the tick; nothing escapes it.
     void OnTimer() override;
+
+    /// Fired by a manual run with each window it is about to write, after the window was brought to
+    /// its default state and before its picture is taken: a handler may show the window as the
+    /// manual should picture it.
+    YEvent<YManualEventArgs> manualEvent;
 
     /// The drag-and-drop state of the process.
     YControl* dragSource = nullptr;

@@ -9,6 +9,7 @@
 #include "gui/controls/YControlDrawer.h"
 #include "gui/standard/YProgressBar.h"
 #include "gui/standard/YToolbarButton.h"
+#include "gui/windows/YWindows.h"
 #include "platform/files/YVirtualDrive.h"
 #include "platform/text/YUtf8.h"
 #include "runtime/streams/YMemoryStream.h"
@@ -527,6 +528,44 @@ TEST_F(HelpManualTest, ARunWritesAWindowAtItsContentsSize)
         EXPECT_EQ(whole.GetWidth(), c.width) << c.run;
         EXPECT_EQ(whole.GetHeight(), c.height) << c.run;
         EXPECT_EQ(At(whole, c.width - 1, c.height - 1), c.run ? kBlue : kGrey) << "the corner" << c.run;
+    }
+}
+
+// A run shows each window to the process's manual event before taking its picture, so a handler
+// can set the window up as the manual should show it; outside a run nothing is fired.
+TEST_F(HelpManualTest, ARunFiresTheManualEventWithTheWindowBeforeItsPicture)
+{
+    struct Recorder : YEventListener
+    {
+        Swatch* panel = nullptr;
+        std::vector<std::pair<YControl*, YHelpManual*>> calls;
+        void On(YManualEventArgs& args)
+        {
+            calls.emplace_back(args.control, args.manual);
+            panel->SetColour(kGreen);
+        }
+    } recorder;
+    recorder.panel = panel;
+    YWindows::Get()->manualEvent.AddListener(&recorder, &Recorder::On);
+    for (const bool run : {false, true})
+    {
+        panel->SetColour(kBlue);
+        YHeadlessDesktop::Pump();
+        recorder.calls.clear();
+        std::filesystem::remove_all(Native("manual"));
+        std::optional<Run> scope;
+        if (run)
+            scope.emplace();
+        YMemoryStream out;
+        YHelpManual manual(out, YString("C:/manual/images"));
+        YHelpManual::WriteSubWindow(*window, manual, YString("#"), 0, false);
+        ASSERT_EQ(recorder.calls.size(), run ? 1u : 0u);
+        if (run)
+        {
+            EXPECT_EQ(recorder.calls[0].first, window.get());
+            EXPECT_EQ(recorder.calls[0].second, &manual);
+        }
+        EXPECT_EQ(At(Picture("Main.png"), 15, 15), run ? kGreen : kBlue) << run;
     }
 }
 
