@@ -14,6 +14,7 @@
 #include "generators/generator/YSignalGenerator.h"
 #include "gui/captions/YCaption.h"
 #include "gui/controls/YControlEventArgs.h"
+#include "gui/controls/YParameterBinding.h"
 #include "gui/layouts/YOverlayLayout.h"
 #include "gui/layouts/YSideLayout.h"
 #include "gui/layouts/YStackLayout.h"
@@ -26,6 +27,7 @@
 #include "gui/standard/YTracker.h"
 #include "gui/standard/YValueControl.h"
 #include "gui/styles/YStyle.h"
+#include "plugin/generators/YSignalGeneratorParameters.h"
 #include "runtime/module/YGUIResources.h"
 
 #include <algorithm>
@@ -379,6 +381,18 @@ void YSignalGeneratorEditor::UpdateHarmonicGrid()
         if (editor != nullptr)
             editor->SetXGrid(&m_harmonicGrid);
     Invalidate();
+}
+
+void YSignalGeneratorEditor::SetParameterSet(YSignalGeneratorParameters* set)
+{
+    m_parameterSet = set;
+    if (set == nullptr)
+        return;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        YParameterBinding::BindControl(set->BaseParameter(i), *m_knobs[i]);
+        m_knobs[i]->Actualise();
+    }
 }
 
 bool YSignalGeneratorEditor::PublishesParameters() const noexcept

@@ -58,8 +58,10 @@ public:
     YSignalGenerator& Generator() noexcept { return *m_generator; }
     /// The host parameters that publish the generator's settings (not owned; null: none). While
     /// a set is bound and the generator is "Assignable", edits post a render request instead of
-    /// rendering.
-    void SetParameterSet(YSignalGeneratorParameters* set) noexcept { m_parameterSet = set; }
+    /// rendering. The Shape, Custom, Step and Smooth knobs are bound to the set's "Shape",
+    /// "Custom morph", "Step sequencer" and "Smoothness", so that the host's changes show; the
+    /// set outlives the editor.
+    void SetParameterSet(YSignalGeneratorParameters* set);
     /// Whether edits are posted: a parameter set is bound and the generator is "Assignable".
     bool PublishesParameters() const noexcept;
 

@@ -9,6 +9,8 @@
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YTracker.h"
 #include "editor/generators/YHarmonicGraph.h"
+#include "gui/controls/YParameterBinding.h"
+#include "parameters/base/YParameter.h"
 #include "plugin/generators/YSignalGeneratorParameters.h"
 #include "runtime/events/YEventQueue.h"
 #include "tests/editor/detail/YFindControl.h"
@@ -18,6 +20,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 // The signal generator editor in a window of the headless desktop, driven by injected clicks,
 // drags and keys: the two modes, the shape buttons and knobs, the signal type menu, the count of
@@ -372,4 +375,38 @@ TEST(YSignalGeneratorEditor, HarmonicBarsAreDrawnWithTheMouse)
     b.w.Paint();
     EXPECT_EQ(b.editor->MagnitudeBars().GetLabelRenders(), renders) << "labels are kept";
     b.w.SavePng("generator-editor-harmonic-bars");
+}
+
+// With a published set, the four knobs are bound to the host parameters "Shape", "Custom morph",
+// "Step sequencer" and "Smoothness", each to the setting it edits; a host's change (the value set
+// and its GUI notice) reaches the setting the knob shows. (The test style paints no value on a
+// knob.)
+TEST(YSignalGeneratorEditor, HostChangesOfThePublishedSettingsShowInTheKnobs)
+{
+    Bench b;
+    YSignalGeneratorParameters set;
+    set.Initialize(nullptr, &b.generator, YString("Shape"));
+    b.editor->SetParameterSet(&set);
+    const struct
+    {
+        const char* knob;
+        double normalized;
+        const double* setting;
+        double value;
+    } cases[] = {
+        {"Shape", 11.0 / 15.0, &b.generator.EditedBlock.Shape, 11.0},
+        {"CustomShapeDepth", 0.75, &b.generator.EditedBlock.EnvelopeDepth, 0.75},
+        {"StepDepth", 0.5, &b.generator.EditedBlock.StepDepth, 0.5},
+        {"Smooth", 1.0, &b.generator.EditedBlock.Smoothness, 1.0},
+    };
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        YKnob& knob = b.Knob(cases[i].knob);
+        YParameter& parameter = set.BaseParameter(i);
+        EXPECT_EQ(YParameterBinding::FindParameter(knob), &parameter) << cases[i].knob;
+        parameter.SetNormalized(cases[i].normalized);
+        parameter.NotifyGUI();
+        YHeadlessDesktop::Pump();
+        EXPECT_DOUBLE_EQ(*cases[i].setting, cases[i].value) << cases[i].knob;
+    }
 }
