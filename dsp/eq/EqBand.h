@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class YBitmap;
 struct YStoreContext;
 
 /// One band of an equalizer graph: X is the decimal logarithm of its frequency in Hz, Y its gain in
@@ -88,6 +89,9 @@ public:
     uint8_t m_harmonicsLinear = 0;
     /// The band's current dynamic gain in dB (level-dependent equalizers).
     double m_dynamicGain = 0.0;
+    /// The band's icon, one of its equalizer's (CreateBands); while it has pixels the band
+    /// handles show it instead of the round handle.
+    const YBitmap* m_icon = nullptr;
 
 protected:
     /// The band keys of Store ("X" ... "Mute" and the "Harmonics" child) with the band's own type

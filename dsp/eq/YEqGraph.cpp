@@ -272,8 +272,12 @@ void YEqGraph::CreateBands(bool reset)
             }
         }
     }
-    for (const std::unique_ptr<EqBand>& band : m_bands)
-        band->Remember();
+    for (int32_t j = 0; j < n; ++j)
+    {
+        EqBand& band = *m_bands[static_cast<std::size_t>(j)];
+        band.m_icon = j < kIconCount ? &m_icons[j] : nullptr;
+        band.Remember();
+    }
     // The largest design: the listen band-pass, or every band at its largest order or with all
     // its harmonics; reserved here so that rebuilding on the audio thread does not allocate.
     const std::size_t most = static_cast<std::size_t>(n) * (EqBand::kHarmonicCount + 1) + 1;

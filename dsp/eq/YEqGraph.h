@@ -4,6 +4,7 @@
 #include "dsp/eq/EqResponseCopy.h"
 #include "dsp/eq/YEqBandParameterSet.h"
 #include "dsp/eq/YGraphAreaList.h"
+#include "graphics/raster/YBitmap.h"
 #include "kernels/filters/YBiquadFilter.h"
 #include "runtime/events/YEvent.h"
 
@@ -57,6 +58,8 @@ public:
     static constexpr int32_t kMaxSlope = 11;
     /// Highest band order a design takes: order + 1 sections per band at most.
     static constexpr int32_t kMaxOrder = 15;
+    /// Band icons: band k shows icon k; bands from this number on have none.
+    static constexpr int32_t kIconCount = 32;
 
     /// No bands, sample rate 0 (not prepared), recompute flag set; pair holders of both cascades
     /// are made here. Allocates.
@@ -165,6 +168,8 @@ public:
     uint8_t m_parallel = 0;
     /// The bands, m_bandCount of them after CreateBands.
     std::vector<std::unique_ptr<EqBand>> m_bands;
+    /// The bands' icons, empty until the owner draws them.
+    YBitmap m_icons[kIconCount];
     /// Listen state: band solo ("AutoListenEnabled"), width listen, band being edited (-1 none),
     /// the listen switch with its frequency (Hz) and height (0..1).
     uint8_t m_bandSolo = 0;

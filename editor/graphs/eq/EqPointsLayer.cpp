@@ -9,6 +9,7 @@
 #include "foundation/format/YFormatter.h"
 #include "graphics/drawer/YClipGuard.h"
 #include "graphics/drawer/YDrawer.h"
+#include "graphics/raster/YBitmap.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/controls/support/YStartupValues.h"
@@ -80,12 +81,17 @@ void EqPointsLayer::GetDefaultRange(double& xMin, double& xMax, double& yMin, do
     xMin = m_xRange[0], xMax = m_xRange[1], yMin = m_yRange[0], yMax = m_yRange[1];
 }
 
-EqPointsLayer::Sizes EqPointsLayer::ComputeSizes() const
+int32_t EqPointsLayer::ScaleLength(int32_t length) const
 {
     const YGraphLayerOwner* owner = GetOwner();
     const YControl* control = owner != nullptr ? owner->GetGraphControl() : nullptr;
-    auto scale = [control](int32_t v) { return control != nullptr ? control->ScaleLength(v) : v; };
-    return Sizes{scale(m_handleSize + 10), scale(m_handleSize + 50), scale(3), scale(6), scale(m_handleSize)};
+    return control != nullptr ? control->ScaleLength(length) : length;
+}
+
+EqPointsLayer::Sizes EqPointsLayer::ComputeSizes() const
+{
+    return Sizes{ScaleLength(m_handleSize + 10), ScaleLength(m_handleSize + 50), ScaleLength(3), ScaleLength(6),
+                 ScaleLength(m_handleSize)};
 }
 
 YPoint EqPointsLayer::HandleCentre(const EqBand& band) const
@@ -696,7 +702,7 @@ void EqPointsLayer::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
     const int32_t guideMetric = drawer.GetStyleMetric(kMetricGuideAlpha);
     const uint32_t guideAlpha = guideMetric > 0 ? static_cast<uint32_t>(guideMetric) : 25u;
     const YColor guide = colour.WithAlpha(((colour.Alpha() + 1u) * guideAlpha) >> 8);
-    const Sizes sizes = ComputeSizes();
+    Sizes sizes = ComputeSizes();
     m_radius = sizes.radius;
     try
     {
@@ -745,11 +751,21 @@ void EqPointsLayer::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
     }
 }
 
-void EqPointsLayer::PaintBand(YGraphLayerOwner& owner, YDrawer& drawer, int32_t index, const Sizes& sizes,
+void EqPointsLayer::PaintBand(YGraphLayerOwner& owner, YDrawer& drawer, int32_t index, Sizes& sizes,
                               YColor layer, YColor guide)
 {
     (void)owner;
     const EqBand& band = Band(index);
+    const YBitmap* icon =
+        band.m_icon != nullptr && band.m_icon->GetWidth() > 0 && band.m_icon->GetHeight() > 0 ? band.m_icon : nullptr;
+    YSize iconSize{0, 0};
+    if (icon != nullptr)
+    {
+        const int32_t density = std::max<int32_t>(icon->GetDensity(), 1);
+        iconSize = YSize{ScaleLength(icon->GetWidth()) / density, ScaleLength(icon->GetHeight()) / density};
+        m_handleSize = iconSize.width / 2;
+        m_radius = sizes.radius = iconSize.width / 2;
+    }
     const YPoint p = HandleCentre(band);
     YColor reference;
     drawer.GetStyleColor(reference, 1);
@@ -829,5 +845,14 @@ void EqPointsLayer::PaintBand(YGraphLayerOwner& owner, YDrawer& drawer, int32_t 
         drawer.AlphaMask(YRect{p.x - r2, p.y - r2, p.x + r2, p.y + r2}, m_ring, YPoint{0, 0},
                          base.WithAlpha(((alpha + 1u) * 60u) >> 8), kAlphaBlend);
     }
-    drawer.FillCircle(p, r, handle, kAlphaBlend);
+    if (icon == nullptr)
+        drawer.FillCircle(p, r, handle, kAlphaBlend);
+    else if (iconSize.width == icon->GetWidth() && iconSize.height == icon->GetHeight())
+    {
+        const int32_t left = p.x - iconSize.width / 2, top = p.y - iconSize.height / 2;
+        drawer.BitBlt(YRect{left, top, left + iconSize.width - 1, top + iconSize.height - 1}, *icon, YPoint{0, 0},
+                      static_cast<uint8_t>(a), kAlphaBlend);
+    }
+    else
+        drawer.StretchBltCentered(p, *icon, iconSize, static_cast<uint8_t>(a), kAlphaBlend);
 }

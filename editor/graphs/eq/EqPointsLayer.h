@@ -114,6 +114,8 @@ private:
     };
 
     Sizes ComputeSizes() const;
+    /// A length in logical pixels scaled as the editor's window style scales it.
+    int32_t ScaleLength(int32_t length) const;
     /// The band a pointer drags by its handle, width handle or gain marker; -1 when none.
     static int32_t DraggedBand(const Pointer& pointer) noexcept;
     /// Clears a pointer's state; a drag it held ends (dragEnded).
@@ -138,7 +140,9 @@ private:
     int32_t DoubleClick(YGraphLayerOwner& owner, Pointer& pointer, YPoint point);
     int32_t RightUp(YGraphLayerOwner& owner, YPoint point);
     int32_t Wheel(YGraphLayerOwner& owner, YPoint point, int32_t delta, uint8_t keys);
-    void PaintBand(YGraphLayerOwner& owner, YDrawer& drawer, int32_t index, const Sizes& sizes, YColor layer,
+    /// Paints band index; a band with an icon sets the handle size and the radius to half the
+    /// icon's drawn width, for this band, the ones painted after it and the hit tests.
+    void PaintBand(YGraphLayerOwner& owner, YDrawer& drawer, int32_t index, Sizes& sizes, YColor layer,
                    YColor guide);
 
     YEqGraph& m_model;

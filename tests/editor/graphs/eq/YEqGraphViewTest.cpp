@@ -630,3 +630,51 @@ TEST(YEqGraphView, ParallelBandsPaintTheSumOfTheirResponses)
             e.w.SavePng("eq-graph-parallel-sum");
     }
 }
+
+// A band whose icon has pixels shows the icon instead of the round handle, centred on the band at
+// its drawn size (its pixel size over its density), and its handle's reach grows to half that
+// width: a press 16 pixels below the band, outside the round handle's reach, grabs it.
+TEST(YEqGraphView, BandIconsReplaceTheRoundHandle)
+{
+    struct Case
+    {
+        int32_t side, density;
+    };
+    for (const Case c : {Case{24, 1}, Case{48, 2}})
+    {
+        SCOPED_TRACE(testing::Message() << c.side << " px, density " << c.density);
+        EqEditor e;
+        EqBand& band = e.Band(3);
+        ASSERT_EQ(band.m_icon, &e.filter.m_eq.m_icons[3]);
+        YBitmap& icon = e.filter.m_eq.m_icons[3];
+        icon.SetSize(YSize{c.side, c.side});
+        icon.SetDensity(static_cast<int8_t>(c.density));
+        for (int32_t i = 0; i < c.side * c.side; ++i)
+            icon.GetPixels()[i] = YColor::FromRGBA(0, 220, 0, 255);
+        e.w.Paint();
+        e.w.SavePng("eq-graph-icon-" + std::to_string(c.side));
+        const int32_t px = e.PixelX(band.m_x), py = e.PixelY(band.m_y);
+        const auto green = [&](int32_t x, int32_t y) {
+            const uint32_t pixel = e.w.Pixel(x, y);
+            return ((pixel >> 8) & 0xFF) > 150 && ((pixel >> 16) & 0xFF) < 90 && (pixel & 0xFF) < 90;
+        };
+        int32_t left = px, right = px, top = py, bottom = py;
+        ASSERT_TRUE(green(px, py));
+        while (green(left - 1, py))
+            --left;
+        while (green(right + 1, py))
+            ++right;
+        while (green(px, top - 1))
+            --top;
+        while (green(px, bottom + 1))
+            ++bottom;
+        EXPECT_EQ(right - left + 1, 24);
+        EXPECT_EQ(bottom - top + 1, 24);
+        EXPECT_EQ(left, px - 12);
+        EXPECT_EQ(top, py - 12);
+
+        const double y0 = band.m_y;
+        e.Drag(px, py + 16, px, py - 14);
+        EXPECT_NEAR(band.m_y - y0, 30 * e.DbPerPixel(), 1e-9);
+    }
+}
