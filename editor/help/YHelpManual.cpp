@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 int32_t YHelpManual::RunMode = 0;
 YControl* YHelpManual::CurrentWindow = nullptr;
@@ -121,20 +122,27 @@ bool IsFramePart(const YControl& child)
     return YCaptionPanelHolder::FindPanel(*child.GetRoot()) == &child;
 }
 
-/// Restores the manual's capture and the current window when a sub-window's writing ends.
+/// Makes a sub-window the current one for its writing: the manual's capture, and the window that
+/// alone takes messages, so that the framework's other windows take no input while it is written;
+/// both are restored when the writing ends, also by an exception.
 class SubWindowScope
 {
 public:
     SubWindowScope(YBitmap*& capture, YBitmap& own, YControl* window) noexcept
-        : m_capture(capture), m_previousCapture(capture), m_previousWindow(YHelpManual::CurrentWindow)
+        : m_capture(capture), m_previousCapture(capture), m_previousWindow(YHelpManual::CurrentWindow),
+          m_windows(YWindows::Get())
     {
         YHelpManual::CurrentWindow = window;
         capture = &own;
+        if (m_windows != nullptr)
+            m_previousExclusive = std::exchange(m_windows->exclusiveWindow, window);
     }
     ~SubWindowScope()
     {
         m_capture = m_previousCapture;
         YHelpManual::CurrentWindow = m_previousWindow;
+        if (m_windows != nullptr)
+            m_windows->exclusiveWindow = m_previousExclusive;
     }
     SubWindowScope(const SubWindowScope&) = delete;
     SubWindowScope& operator=(const SubWindowScope&) = delete;
@@ -143,6 +151,8 @@ private:
     YBitmap*& m_capture;
     YBitmap* m_previousCapture;
     YControl* m_previousWindow;
+    YWindows* m_windows;
+    YControl* m_previousExclusive = nullptr;
 };
 
 } // namespace

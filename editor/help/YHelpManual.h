@@ -30,7 +30,8 @@ public:
     YHelpManual& operator=(const YHelpManual&) = delete;
 
     /// Non-zero while a run is in progress (graph editors read 2 as a run without their graphs'
-    /// sub-windows); the window being written, or null. Process-wide, GUI thread.
+    /// sub-windows); the window being written, or null (while set, it is also the GUI object's
+    /// exclusive window). Process-wide, GUI thread.
     static int32_t RunMode;
     static YControl* CurrentWindow;
 

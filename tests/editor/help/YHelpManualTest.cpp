@@ -237,6 +237,7 @@ TEST_F(HelpManualTest, AHiddenWindowEndsTheRun)
         EXPECT_EQ(e.Message(), YString("Window has been unexpectedly closed."));
     }
     EXPECT_EQ(YHelpManual::CurrentWindow, nullptr);
+    EXPECT_EQ(YWindows::Get()->exclusiveWindow, nullptr);
 }
 
 
@@ -567,6 +568,50 @@ TEST_F(HelpManualTest, ARunFiresTheManualEventWithTheWindowBeforeItsPicture)
         }
         EXPECT_EQ(At(Picture("Main.png"), 15, 15), run ? kGreen : kBlue) << run;
     }
+}
+
+/// A window that counts the left presses it is given.
+class PressCounter : public Swatch
+{
+public:
+    PressCounter() : Swatch(nullptr, "Other", kGrey, 2) {}
+    int32_t OnEvent(YControlEvent& e) override
+    {
+        presses += e.kind == YControlEvent::kLeftDown ? 1 : 0;
+        return Swatch::OnEvent(e);
+    }
+    int32_t presses = 0;
+};
+
+// While a window is written, the framework's other windows take no input: a press on another
+// window during the writing is not handled; after it, presses reach that window again.
+TEST_F(HelpManualTest, OtherWindowsTakeNoInputWhileAWindowIsWritten)
+{
+    PressCounter other;
+    YHeadlessDesktop::Open(other, 500, 100, 100, 100);
+    struct Presser : YEventListener
+    {
+        YHeadlessDesktop* desktop = nullptr;
+        PressCounter* other = nullptr;
+        void On(YManualEventArgs&)
+        {
+            desktop->Mouse(*other, YHeadlessDesktop::W::WM_LBUTTONDOWN, 20, 20);
+            desktop->Mouse(*other, YHeadlessDesktop::W::WM_LBUTTONUP, 20, 20);
+        }
+    } presser;
+    presser.desktop = desktop.get();
+    presser.other = &other;
+    YWindows::Get()->manualEvent.AddListener(&presser, &Presser::On);
+    {
+        Run run;
+        YHelpManual manual(output, YString("C:/manual/images"));
+        YHelpManual::WriteSubWindow(*window, manual, YString("#"), 0, false);
+    }
+    EXPECT_EQ(other.presses, 0);
+    EXPECT_EQ(YWindows::Get()->exclusiveWindow, nullptr);
+    YManualEventArgs after;
+    presser.On(after);
+    EXPECT_EQ(other.presses, 1);
 }
 
 /// A page switch: asked for its windows during a run, it turns its page, which takes a new colour.
