@@ -8,6 +8,7 @@
 #include "editor/generators/YSignalTypeThumbnails.h"
 #include "editor/generators/YStepSequenceEditor.h"
 #include "editor/graphs/YGraphEditor.h"
+#include "editor/help/YHelpManual.h"
 #include "editor/presets/YPresetBar.h"
 #include "foundation/core/YException.h"
 #include "generators/generator/YGeneratorShapeTables.h"
@@ -29,6 +30,8 @@
 #include "gui/styles/YStyle.h"
 #include "plugin/generators/YSignalGeneratorParameters.h"
 #include "runtime/module/YGUIResources.h"
+#include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YXMLNode.h"
 
 #include <algorithm>
 #include <iterator>
@@ -359,6 +362,81 @@ void YSignalGeneratorEditor::Actualise()
         m_countSlider->Actualise();
     Invalidate();
     UpdateModeControls();
+}
+
+void YSignalGeneratorEditor::GetHelpInfo(YHelpRecord& help)
+{
+    YString text = GetHelp();
+    if (!text.IsEmpty())
+        text.Append(ResourceText("F_SignalGenerator").Ref());
+    help.info = text;
+}
+
+void YSignalGeneratorEditor::ResetState()
+{
+    YControl::ResetState();
+    m_generator->Reset(true);
+    m_generator->EditedBlock.EnvelopeDepth = 0.25;
+    m_generator->EditedBlock.StepDepth = 0.25;
+    m_generator->EditedBlock.Smoothness = 0.5;
+    UpdateHarmonicGrid();
+    Actualise();
+}
+
+void YSignalGeneratorEditor::WriteManualSubWindows(YHelpManual& manual)
+{
+    m_generator->ConvertToHarmonics();
+    m_harmonicsCount.SetChanged(1);
+    UpdateHarmonicGrid();
+    Actualise();
+    UpdateLayout();
+    YHelpManual::WriteSubWindow(*m_harmonicsPanel, manual, Text("#"), 1, false);
+    m_generator->Mode = YSignalGenerator::kModeNormal;
+    Actualise();
+    UpdateLayout();
+    if (YHelpManual::RunMode == 2)
+        return;
+    // Windows of their own, not the user's: written and gone again.
+    const auto write = [&manual](YControl& window) {
+        window.ComputeMinimalSize();
+        YHelpManual::WriteWindowToManual(window, manual, YString(), -1);
+    };
+    write(*std::make_unique<YOscillatorAdvancedSettingsWindow>(*m_generator, *this));
+    write(*std::make_unique<YHarmonicsGeneratorWindow>(*m_generator, *this));
+    write(*CreateStepSequencerWindow());
+    write(*std::make_unique<YOscillatorCustomShapeEditor>(this, *m_generator, m_parameterSet != nullptr));
+}
+
+bool YSignalGeneratorEditor::StoresGenerator() const noexcept
+{
+    return !(IsRoot() && !HasFlag(YControlFlag::SaveSubControlState));
+}
+
+bool YSignalGeneratorEditor::StoreWindowState(YXMLNode& node)
+{
+    YControl::StoreWindowState(node);
+    if (StoresGenerator())
+        m_generator->Store(YStoreContext{YStoreContext::kSave, node.GetOrAddSubItem(Text("value"))});
+    return true;
+}
+
+void YSignalGeneratorEditor::LoadWindowState(YXMLNode& node)
+{
+    YControl::LoadWindowState(node);
+    if (!StoresGenerator())
+        return;
+    try
+    {
+        m_generator->Store(YStoreContext{0, node.GetOrAddSubItem(Text("value"))});
+    }
+    catch (const YException&)
+    {
+        // A damaged state keeps what loaded before the fault and the defaults after it.
+    }
+    m_generator->ApplyPendingSettings();
+    m_generator->Update();
+    UpdateHarmonicGrid();
+    Actualise();
 }
 
 void YSignalGeneratorEditor::UpdateModeControls()

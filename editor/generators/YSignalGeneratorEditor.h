@@ -67,6 +67,23 @@ public:
 
     /// The mode controls, the preset display, the layout, then `Actualise`.
     void Arrange() override;
+    /// The help text followed by the signal generator's dictionary text ("F_SignalGenerator");
+    /// the record's info is set even when both are empty.
+    void GetHelpInfo(YHelpRecord& help) override;
+    /// The subtree reset, the generator at its defaults (a new seed, applied and rendered), then
+    /// the edited custom shape and step depths at 25 % and the smoothing at 50 %, which the next
+    /// applied change makes active.
+    void ResetState() override;
+    /// While the manual is written: the harmonics panel, with the shape converted into harmonics
+    /// (the generator is left in the normal mode), then, unless the run leaves out sub-windows
+    /// (mode 2), a new window of each tool window.
+    void WriteManualSubWindows(YHelpManual& manual) override;
+    /// The control's state, and the whole generator in the child "value" (unless the editor is a
+    /// window of its own that does not save its sub-controls).
+    bool StoreWindowState(YXMLNode& node) override;
+    /// The control's state, and the generator from the child "value" (its defaults without one),
+    /// applied and rendered.
+    void LoadWindowState(YXMLNode& node) override;
     /// Repaints and rereads the knobs' values, then the mode controls.
     void Actualise() override;
     /// Normal button and panel shown for mode 0, Harmonics button and panel for mode 1, Convert
@@ -112,6 +129,8 @@ private:
         YSignalGeneratorEditor& m_editor;
     };
 
+    /// Whether the window state carries the generator.
+    bool StoresGenerator() const noexcept;
     void BuildContent();
     void BuildNormalPanel(YPanel& panel);
     void BuildHarmonicsPanel(YPanel& panel);

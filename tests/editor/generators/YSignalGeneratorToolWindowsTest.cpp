@@ -1,9 +1,14 @@
 #include "editor/generators/YSignalGeneratorEditor.h"
 
 #include "editor/generators/YOscillatorCustomShapeEditor.h"
+#include "editor/help/YHelpManual.h"
 #include "editor/generators/YStepSequenceEditor.h"
 #include "editor/graphs/YGraphEditor.h"
 #include "generators/generator/YSignalGenerator.h"
+#include "gui/controls/YHelpRecord.h"
+#include "runtime/module/YGUIResources.h"
+#include "runtime/streams/YMemoryStream.h"
+#include "runtime/xml/YXMLNode.h"
 #include "gui/standard/YButton.h"
 #include "tests/editor/detail/YFindControl.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
@@ -12,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 // The signal generator editor's tool windows opened and closed by clicks on its buttons, and edits
@@ -162,4 +169,100 @@ TEST_F(YSignalGeneratorToolWindows, TheCustomShapeWindowEditsTheRenderedShape)
     Click(edit);
     ASSERT_NE(editor->GetCustomShapeWindow(), nullptr);
     EXPECT_TRUE(editor->GetCustomShapeWindow()->IsWindowVisible());
+}
+
+// The help entry: the editor's text followed directly by the generator's dictionary text; an
+// editor without text still gets an empty entry.
+TEST_F(YSignalGeneratorToolWindows, TheHelpEntryEndsWithTheGeneratorsText)
+{
+    YHelpRecord empty;
+    empty.info = YString("stale");
+    editor->GetHelpInfo(empty);
+    EXPECT_TRUE(empty.info.IsEmpty());
+    editor->SetHelp(YString("<name>Shape</name> of the modulator. "));
+    YHelpRecord record;
+    editor->GetHelpInfo(record);
+    YString expected("<name>Shape</name> of the modulator. ");
+    expected.Append(YGUIResources::Get().GetText(YString("F_SignalGenerator").Ref()).Ref());
+    EXPECT_EQ(record.info, expected);
+}
+
+// Resetting the window resets the generator (a Saw and a drawn step become the Sine's defaults,
+// applied and rendered) and prepares the depths of 25 % and the smoothing of 50 %, which become
+// active with the next change.
+TEST_F(YSignalGeneratorToolWindows, AResetPreparesTheDepthsForTheNextChange)
+{
+    Click(In("Shape", "saw"));
+    ASSERT_EQ(Generator().ActiveBlock.Shape, 13.0);
+    w.window.ResetState();
+    EXPECT_EQ(Generator().ActiveBlock.Shape, 5.0);
+    EXPECT_NEAR(Generator().Table()[2048], 1.0, 1e-3) << "the sine rendered";
+    EXPECT_EQ(Generator().EditedBlock.EnvelopeDepth, 0.25);
+    EXPECT_EQ(Generator().EditedBlock.StepDepth, 0.25);
+    EXPECT_EQ(Generator().EditedBlock.Smoothness, 0.5);
+    EXPECT_EQ(Generator().ActiveBlock.EnvelopeDepth, 0.0);
+    EXPECT_EQ(Generator().ActiveBlock.Smoothness, 0.0);
+    Click(In("Shape", "sin"));
+    EXPECT_EQ(Generator().ActiveBlock.Smoothness, 0.5) << "the next change applies them";
+}
+
+// The window's state file carries the generator under "value": a Saw with four steps saved with
+// the window comes back after other edits.
+TEST_F(YSignalGeneratorToolWindows, TheWindowStateCarriesTheGenerator)
+{
+    w.window.SetFlag(YControlFlag::SaveSubControlState, true);
+    Click(In("Shape", "saw"));
+    Generator().StepItemCount = 4;
+    YXMLNode state;
+    ASSERT_TRUE(w.window.StoreWindowState(state));
+    YXMLNode* const mine = state.FindSubItem(YString("Generator").Ref());
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(mine->FindSubItem(YString("value").Ref()), nullptr);
+    const std::vector<float> saw(Generator().Table(), Generator().Table() + YSignalGenerator::kTableSize);
+
+    Click(In("Shape", "sin"));
+    Generator().StepItemCount = 8;
+    w.window.LoadWindowState(state);
+    EXPECT_EQ(Generator().ActiveBlock.Shape, 13.0);
+    EXPECT_EQ(Generator().StepItemCount, 4);
+    for (int32_t i : {0, 1024, 4096, 6000})
+        EXPECT_FLOAT_EQ(Generator().Table()[i], saw[i]) << i;
+
+    // A state without "value" loads the generator's defaults, applied and rendered.
+    mine->FindSubItem(YString("value").Ref())->Delete();
+    w.window.LoadWindowState(state);
+    EXPECT_EQ(Generator().ActiveBlock.Shape, 5.0);
+    EXPECT_EQ(Generator().StepItemCount, 8);
+}
+
+// Writing the manual adds the harmonics panel, converting the shape into harmonics but leaving
+// the generator in the normal mode, and a window of each tool window, made for the manual and
+// gone afterwards; the user's own windows are not touched. A run without sub-windows (mode 2)
+// writes only the panel.
+TEST_F(YSignalGeneratorToolWindows, TheManualShowsTheHarmonicsPanelAndTheToolWindows)
+{
+    Click(In("Step", "edit"));
+    YStepSequenceEditor* const mine = editor->GetStepSequencerWindow();
+    ASSERT_NE(mine, nullptr);
+    for (const int32_t mode : {1, 2})
+    {
+        Generator().Count = 32;
+        const int32_t previous = std::exchange(YHelpManual::RunMode, mode);
+        YMemoryStream out;
+        {
+            YHelpManual manual(out, YString("C:/manual/images"));
+            editor->WriteManualSubWindows(manual);
+        }
+        YHelpManual::RunMode = previous;
+        const std::string html(reinterpret_cast<const char*>(out.GetData()), size_t(out.GetSize()));
+        EXPECT_NE(html.find("Magnitudes graph"), std::string::npos) << mode;
+        EXPECT_EQ(Generator().Mode, YSignalGenerator::kModeNormal) << mode;
+        EXPECT_EQ(Generator().Count, 256) << "the shape's harmonics " << mode;
+        const bool windows = mode != 2;
+        for (const char* text : {"Advanced settings</span> window", "Harmonics generator</span> is",
+                                 "Signal generator step sequencer editor", "Signal generator custom shape editor"})
+            EXPECT_EQ(html.find(text) != std::string::npos, windows) << text << " " << mode << "\n" << html.substr(0, 400);
+        EXPECT_EQ(editor->GetStepSequencerWindow(), mine);
+        EXPECT_TRUE(mine->IsWindowVisible());
+    }
 }
