@@ -13,6 +13,7 @@
 #include "gui/windows/YWindows.h"
 #include "tests/generators/detail/YFloatWav.h"
 #include "tests/gui/dialogs/detail/YScriptedDialogs.h"
+#include "tests/editor/detail/YFileWindowUser.h"
 #include "tests/editor/detail/YFindControl.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/runtime/files/FileTestSupport.h"
@@ -83,17 +84,8 @@ protected:
                                                        auto& d = dynamic_cast<YFileDialog&>(dialogWindow);
                                                        EXPECT_EQ(Utf8(d.GetName()), "File_AudioFileAnalysis");
                                                        EXPECT_EQ(Utf8(d.GetCaptionText()), "Analyse audio file");
-                                                       d.GetSelector().GetTree().SelectFullPath(YString("C:/docs"), true);
-                                                       YHeadlessDesktop::Pump();
-                                                       YHeadlessDesktop::Pump();
-                                                       ASSERT_TRUE(d.GetSelector().GetList().SelectFileName(YString(name), true));
-                                                       YControlEventArgs args;
-                                                       d.GetSelector().OnSelectionChanged().ExecuteImmediately(args);
-                                                       YButton& ok = d.GetOkButton();
-                                                       YControlEventArgs click;
-                                                       click.control = &ok;
-                                                       ok.GetClickEvent().ExecuteImmediately(click);
-                                                       ok.GetRoot()->CloseWithResult(ok.modalValue);
+                                                       PickFile(d, "C:/docs", name);
+                                                       PressFileWindowButton(d, true);
                                                    }}});
         YButton* const file = FindControl<YButton>(window, "File");
         ASSERT_NE(file, nullptr);

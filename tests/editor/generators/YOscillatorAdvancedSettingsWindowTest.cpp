@@ -12,6 +12,7 @@
 #include "gui/standard/YKnob.h"
 #include "gui/standard/YToolbarButton.h"
 #include "gui/windows/YWin32WindowSystem.h"
+#include "tests/editor/detail/YFileWindowUser.h"
 #include "tests/editor/detail/YFindControl.h"
 #include "tests/editor/detail/YTestPng.h"
 #include "tests/generators/detail/YFloatWav.h"
@@ -104,20 +105,11 @@ protected:
                                                        EXPECT_EQ(Utf8(d.GetCaptionText()), "Load a custom sample");
                                                        if (name == nullptr)
                                                        {
-                                                           d.GetRoot()->CloseWithResult(2);
+                                                           PressFileWindowButton(d, false);
                                                            return;
                                                        }
-                                                       d.GetSelector().GetTree().SelectFullPath(YString("C:/docs"), true);
-                                                       YHeadlessDesktop::Pump();
-                                                       YHeadlessDesktop::Pump();
-                                                       ASSERT_TRUE(d.GetSelector().GetList().SelectFileName(YString(name), true));
-                                                       YControlEventArgs args;
-                                                       d.GetSelector().OnSelectionChanged().ExecuteImmediately(args);
-                                                       YButton& ok = d.GetOkButton();
-                                                       YControlEventArgs click;
-                                                       click.control = &ok;
-                                                       ok.GetClickEvent().ExecuteImmediately(click);
-                                                       ok.GetRoot()->CloseWithResult(ok.modalValue);
+                                                       PickFile(d, "C:/docs", name);
+                                                       PressFileWindowButton(d, true);
                                                    }}});
         ClickIn(window, Child(window, "Load"));
         YHeadlessDesktop::Pump();
