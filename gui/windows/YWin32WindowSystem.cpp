@@ -54,8 +54,8 @@ void YWin32WindowSystem::GetCapabilities(int32_t& out)
 void YWin32WindowSystem::GetInfo(YStyleInfo& out)
 {
     out.first = 0;
-    out.name = YString("Win32 native window-system");
-    out.description = YString("Native windows of the Brenvatica framework, one class per window system.");
+    out.name = YString::FromLiteral("YWin32WindowSystem");
+    out.description = YString::FromLiteral("Win32 native window-system");
 }
 
 void YWin32WindowSystem::Initialize(YWindows* owner)

@@ -62,6 +62,7 @@ public:
 
     /// 3: the system reports the mouse leaving a window, and windows move live while dragged.
     void GetCapabilities(int32_t& out) override;
+    /// Number 0, the class name and the description "Win32 native window-system".
     void GetInfo(YStyleInfo& out) override;
     /// Registers the window class "YWindow" + this object's address in hexadecimal and reads the
     /// DPI scale of the primary monitor (when "HDPI" is on and the process is DPI aware).
