@@ -8,10 +8,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <map>
-#include <poll.h>
 #include <memory>
 #include <vector>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -81,6 +85,46 @@ Connection& C()
 {
     static Connection connection;
     return connection;
+}
+
+/// The event descriptor that posts from any thread signal to end a wait on the connection. Made on
+/// the GUI thread with the first connection and closed only when the library goes, so that a
+/// posting thread never writes to a descriptor closed (and maybe reused) under it.
+class WakeSignal
+{
+public:
+    ~WakeSignal()
+    {
+        if (const int fd = m_fd.exchange(-1); fd >= 0)
+            ::close(fd);
+    }
+    void Make() noexcept
+    {
+        if (m_fd.load(std::memory_order_acquire) < 0)
+            m_fd.store(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK), std::memory_order_release);
+    }
+    int Descriptor() const noexcept { return m_fd.load(std::memory_order_acquire); }
+    void Raise() noexcept
+    {
+        if (const int fd = Descriptor(); fd >= 0)
+            (void)::eventfd_write(fd, 1); // a full counter still wakes
+    }
+    /// Takes the signals raised so far.
+    void Clear() noexcept
+    {
+        eventfd_t count = 0;
+        if (const int fd = Descriptor(); fd >= 0)
+            (void)::eventfd_read(fd, &count);
+    }
+
+private:
+    std::atomic<int> m_fd{-1};
+};
+
+WakeSignal& Wakes()
+{
+    static WakeSignal signal;
+    return signal;
 }
 
 Embedded* Find(W::HWND window)
@@ -205,6 +249,7 @@ bool Open()
     c.dialogType = X11().InternAtom(c.display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     c.popupMenuType = X11().InternAtom(c.display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
     s_previousHandler = X11().SetErrorHandler(&TakeError);
+    Wakes().Make();
     // The user's DPI setting, followed while the connection is open.
     X11().SelectInput(c.display, c.root, PropertyChangeMask);
     c.dpi = ReadDpi();
@@ -919,9 +964,17 @@ bool YX11Windows::Wait(uint32_t milliseconds)
         return false;
     if (X11().Pending(d) > 0)
         return true;
-    pollfd connection{ConnectionNumber(d), POLLIN, 0};
-    ::poll(&connection, 1, static_cast<int>(std::min(milliseconds, 1000u)));
+    pollfd descriptors[2] = {{ConnectionNumber(d), POLLIN, 0}, {Wakes().Descriptor(), POLLIN, 0}};
+    const nfds_t count = descriptors[1].fd >= 0 ? 2 : 1;
+    if (::poll(descriptors, count, static_cast<int>(std::min(milliseconds, 1000u))) > 0 &&
+        (descriptors[1].revents & POLLIN) != 0)
+        Wakes().Clear();
     return true;
+}
+
+void YX11Windows::Wake() noexcept
+{
+    Wakes().Raise();
 }
 
 bool YX11Windows::WarpPointer(int32_t x, int32_t y)

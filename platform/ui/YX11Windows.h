@@ -42,8 +42,10 @@ public:
     void Show(HWND window, bool visible) override;
     void Present(HWND window, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     int32_t Pump() override;
-    /// Waits on the connection's descriptor.
+    /// Waits on the connection's descriptor and on an event descriptor of the process's that
+    /// `Wake` signals (made with the first connection, kept while the library is loaded).
     bool Wait(uint32_t milliseconds) override;
+    void Wake() noexcept override;
     bool WarpPointer(int32_t x, int32_t y) override;
     /// Defines the shape (the cursor font's shape of a system cursor) on every embedded window.
     void ShowCursor(int32_t systemCursor) override;

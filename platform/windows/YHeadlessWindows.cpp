@@ -209,8 +209,9 @@ bool IsOrBelow(W::HWND window, W::HWND ancestor)
     return false;
 }
 
-// The longest a message loop waits for native input before it looks at its queue again.
-constexpr uint32_t kNativeWaitMost = 50;
+// The longest a message loop waits for native input before it looks at its queue again (a post
+// wakes it before).
+constexpr uint32_t kNativeWaitMost = 1000;
 
 // The native layer while it realises a window, else null.
 YNativeWindowLayer* NativeLayerInUse()
@@ -817,18 +818,25 @@ W::LRESULT W::SendMessageW(HWND window, uint32_t message, WPARAM wParam, LPARAM 
 bool W::PostMessageW(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam) noexcept
 {
     State& s = S();
-    std::lock_guard<std::mutex> guard(s.queueLock);
-    // Only the GUI thread changes the window table; a handle is checked against it under the lock.
-    if (window != nullptr && s.windows.count(window) == 0)
-        return false;
-    try
+    YNativeWindowLayer* layer = nullptr;
     {
-        s.queue.push_back(MSG{window, message, wParam, lParam, YMillisecondClock::Now(), s.cursorPos});
+        std::lock_guard<std::mutex> guard(s.queueLock);
+        // Only the GUI thread changes the window table; a handle is checked against it under the lock.
+        if (window != nullptr && s.windows.count(window) == 0)
+            return false;
+        try
+        {
+            s.queue.push_back(MSG{window, message, wParam, lParam, YMillisecondClock::Now(), s.cursorPos});
+        }
+        catch (...)
+        {
+            return false;
+        }
+        layer = s.nativeLayerSet ? s.nativeLayer : &YX11Windows::Layer();
     }
-    catch (...)
-    {
-        return false;
-    }
+    // A modal loop waiting on the native input takes the message now.
+    if (layer != nullptr)
+        layer->Wake();
     return true;
 }
 
@@ -863,9 +871,8 @@ int32_t W::GetMessageW(MSG* message, HWND window, uint32_t first, uint32_t last)
         }
         if (NextMessage(message, window, first, last, true, true))
             break;
-        // While native windows are shown, the loop waits for their input or the next timer (at
-        // most a moment, so that messages posted by other threads are taken soon); else an empty
-        // queue ends it.
+        // While native windows are shown, the loop waits for their input, the next timer or a
+        // message another thread posts (which wakes the wait); else an empty queue ends it.
         YNativeWindowLayer* const layer = NativeLayerInUse();
         if (layer == nullptr || !layer->Wait(YHeadlessTimers::UntilNextTick(kNativeWaitMost)))
         {
@@ -1540,6 +1547,7 @@ bool W::InjectDropFiles(HWND window, int32_t x, int32_t y, const std::vector<std
 void W::SetNativeLayer(YNativeWindowLayer* layer) noexcept
 {
     State& s = S();
+    std::lock_guard<std::mutex> guard(s.queueLock); // posting threads read it
     s.nativeLayer = layer;
     s.nativeLayerSet = true;
 }
@@ -1632,9 +1640,10 @@ void W::Reset()
     State& s = S();
     while (!s.windows.empty())
     {
-        // Top-level windows first, so that each takes its children with it.
+        // Top-level windows first, so that each takes its children with it (a window in a host's
+        // window is one: its parent is none of ours).
         HWND top = s.windows.begin()->first;
-        while (GetParent(top) != nullptr)
+        while (Find(GetParent(top)) != nullptr)
             top = GetParent(top);
         DestroyWindow(top);
     }
@@ -1644,6 +1653,8 @@ void W::Reset()
             if (m.message == WM_DROPFILES)
                 delete reinterpret_cast<DropList*>(m.wParam);
         s.queue.clear();
+        s.nativeLayerSet = false;
+        s.nativeLayer = nullptr;
     }
     s.classes.clear();
     s.quit = false;
@@ -1662,6 +1673,4 @@ void W::Reset()
     s.refuseCursorWarps = false;
     s.lastPress = PressRecord{};
     s.lastPressWasDouble = false;
-    s.nativeLayerSet = false;
-    s.nativeLayer = nullptr;
 }

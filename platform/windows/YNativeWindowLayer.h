@@ -42,9 +42,12 @@ public:
     virtual void Present(HWND window, int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
     /// Turns the native events waiting into the headless windows' messages; the number taken.
     virtual int32_t Pump() = 0;
-    /// Waits at most the milliseconds for native input (none is taken); false at once when the
-    /// layer has nothing to wait on (a modal loop then ends on its empty queue).
+    /// Waits at most the milliseconds for native input (none is taken) or a `Wake`; false at once
+    /// when the layer has nothing to wait on (a modal loop then ends on its empty queue).
     virtual bool Wait(uint32_t /*milliseconds*/) { return false; }
+    /// Ends a `Wait` in progress at once, or the next one when none is: a message was posted.
+    /// Any thread may call it, at any time.
+    virtual void Wake() noexcept {}
     /// Moves the pointer to a point of the screen; false when the system refuses.
     virtual bool WarpPointer(int32_t x, int32_t y) = 0;
     /// The pointer's shape over the native windows: a system cursor's resource number (the
