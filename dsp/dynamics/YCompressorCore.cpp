@@ -35,7 +35,11 @@ public:
             m_data = static_cast<float*>(m_record->data);
         }
     }
-    ~ScratchBlock() { YBufferPool::Global().Release(&m_record); }
+    ~ScratchBlock()
+    {
+        if (m_record != nullptr)
+            YBufferPool::Global().Release(&m_record);
+    }
     ScratchBlock(const ScratchBlock&) = delete;
     ScratchBlock& operator=(const ScratchBlock&) = delete;
     float* Data() const noexcept { return m_data; }

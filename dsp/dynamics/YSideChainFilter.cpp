@@ -237,19 +237,6 @@ void YSideChainFilter::RebuildEq()
     m_eq.Update();
 }
 
-bool YSideChainFilter::IsActive() const noexcept
-{
-    return m_psychoAcoustic || m_itu1770 || m_threePhase || m_lowPassOn || m_highPassOn || m_eqEnabled ||
-           std::fabs(m_gain) >= 1e-10;
-}
-
-bool YSideChainFilter::CopiesOnly(bool allowThreePhase) const noexcept
-{
-    return !(m_psychoAcoustic || m_itu1770 || m_lowPassOn || m_highPassOn || m_eqEnabled ||
-             (allowThreePhase && m_threePhase)) &&
-           std::fabs(m_gain - 1.0) < 1e-10;
-}
-
 void YSideChainFilter::Process(YSideChainChannel& channel, const float* src, float* dst, int32_t n, bool allowThreePhase)
 {
     if (n <= 0)

@@ -4,6 +4,7 @@
 #include "kernels/filters/YBiquadFilter.h"
 #include "kernels/filters/YBiquadState.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -95,11 +96,20 @@ public:
 
     /// True when any stage is on (the equalizer included) or the gain's magnitude is 1e-10 or more
     /// (so with the default gain of 1 the filter always counts as active).
-    bool IsActive() const noexcept;
+    bool IsActive() const noexcept
+    {
+        return m_psychoAcoustic || m_itu1770 || m_threePhase || m_lowPassOn || m_highPassOn || m_eqEnabled ||
+               std::fabs(m_gain) >= 1e-10;
+    }
 
     /// True when Process would only copy src into dst: no stage is on (three-phase filtering counts
     /// only where allowThreePhase is set) and the gain lies within 1e-10 of 1.
-    bool CopiesOnly(bool allowThreePhase) const noexcept;
+    bool CopiesOnly(bool allowThreePhase) const noexcept
+    {
+        return !(m_psychoAcoustic || m_itu1770 || m_lowPassOn || m_highPassOn || m_eqEnabled ||
+                 (allowThreePhase && m_threePhase)) &&
+               std::fabs(m_gain - 1.0) < 1e-10;
+    }
 
     /// Filters n samples of one channel from src into dst (which may be src); the result is always in
     /// dst. Three-phase filtering runs only when allowThreePhase is set as well.

@@ -104,7 +104,16 @@ struct Avx2Steps
             const __m256 kept = _mm256_loadu_ps(block + q);
             _mm256_storeu_ps(block + q, _mm256_or_ps(_mm256_and_ps(mask, y), _mm256_andnot_ps(mask, kept)));
         }
-        Sse2Steps::MergePending(block, out, pending, q, to, floored, floor);
+        if (q == to)
+            return;
+        // The rest in one masked step: only its pending samples are read and written (a pending mark
+        // has all bits set, so its sign bit selects the lane), with the same maximum as above.
+        const __m256i inRest = _mm256_cmpgt_epi32(_mm256_set1_epi32(to - q), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i mask = _mm256_maskload_epi32(pending + q, inRest);
+        __m256 y = _mm256_maskload_ps(out + q, mask);
+        if (floored)
+            y = _mm256_max_ps(floors, y);
+        _mm256_maskstore_ps(block + q, mask, y);
     }
 };
 
