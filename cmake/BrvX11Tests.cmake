@@ -9,8 +9,8 @@ if(NOT brv_x11_test_sources)
   return()
 endif()
 find_package(X11 REQUIRED)
-if(NOT X11_XTest_FOUND OR NOT X11_Xfixes_FOUND)
-  message(FATAL_ERROR "The X11 test host needs libXtst and libXfixes (libxtst-dev, libxfixes-dev)")
+if(NOT X11_XTest_FOUND OR NOT X11_Xfixes_FOUND OR NOT X11_Xrandr_FOUND)
+  message(FATAL_ERROR "The X11 test host needs libXtst, libXfixes and libXrandr (libxtst-dev, libxfixes-dev, libxrandr-dev)")
 endif()
 add_executable(brv_x11_tests ${brv_x11_test_sources} ${BRV_TEST_SUPPORT_SOURCES})
 brv_target_defaults(brv_x11_tests)
@@ -18,7 +18,7 @@ target_link_options(brv_x11_tests PRIVATE ${BRV_TEST_HEAP_WRAP})
 target_compile_definitions(brv_x11_tests PRIVATE BRV_TEST_MODULE_DIR="${CMAKE_BINARY_DIR}"
   BRV_VST2_LIBRARY="$<TARGET_FILE:brv_vst2_library>" BRV_VST3_LIBRARY="$<TARGET_FILE:brv_vst3_library>")
 add_dependencies(brv_x11_tests brv_vst2_library brv_vst3_library)
-target_link_libraries(brv_x11_tests PRIVATE brv_hosts brv_tool_host X11::X11 X11::Xtst X11::Xfixes GTest::gtest GTest::gmock GTest::gtest_main)
+target_link_libraries(brv_x11_tests PRIVATE brv_hosts brv_tool_host X11::X11 X11::Xtst X11::Xfixes X11::Xrandr GTest::gtest GTest::gmock GTest::gtest_main)
 gtest_discover_tests(brv_x11_tests
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   DISCOVERY_MODE PRE_TEST

@@ -82,6 +82,16 @@ bool LoadRender(YX11RenderLibrary& x)
     return take.Complete();
 }
 
+bool LoadRandr(YX11RandrLibrary& x)
+{
+    Taker take("libXrandr.so.2");
+    take(x.QueryExtension, "XRRQueryExtension");
+    take(x.QueryVersion, "XRRQueryVersion");
+    take(x.GetMonitors, "XRRGetMonitors");
+    take(x.FreeMonitors, "XRRFreeMonitors");
+    return take.Complete();
+}
+
 } // namespace
 
 const YX11Library* YX11Library::Get()
@@ -95,5 +105,12 @@ const YX11RenderLibrary* YX11RenderLibrary::Get()
 {
     static YX11RenderLibrary library;
     static const bool loaded = LoadRender(library);
+    return loaded ? &library : nullptr;
+}
+
+const YX11RandrLibrary* YX11RandrLibrary::Get()
+{
+    static YX11RandrLibrary library;
+    static const bool loaded = LoadRandr(library);
     return loaded ? &library : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/Xrender.h>
 
 /// The calls of libX11 the X11 window layer makes, loaded when the first embedded window asks for
@@ -61,4 +62,16 @@ struct YX11RenderLibrary
     decltype(&::XRenderCreatePicture) CreatePicture;
     decltype(&::XRenderFreePicture) FreePicture;
     decltype(&::XRenderCreateCursor) CreateCursor;
+};
+
+/// The calls of libXrandr that list the monitors with their sizes in millimetres (RandR 1.5),
+/// loaded with the first connection; null without the library or those calls.
+struct YX11RandrLibrary
+{
+    static const YX11RandrLibrary* Get();
+
+    decltype(&::XRRQueryExtension) QueryExtension;
+    decltype(&::XRRQueryVersion) QueryVersion;
+    decltype(&::XRRGetMonitors) GetMonitors;
+    decltype(&::XRRFreeMonitors) FreeMonitors;
 };

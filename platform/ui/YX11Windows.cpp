@@ -60,7 +60,7 @@ struct Embedded
     uint64_t shownAt = 0;  // when it was last shown, in the connection's order of showing
 };
 
-struct Connection
+struct ServerConnection
 {
     Display* display = nullptr;
     Window root = 0;
@@ -79,11 +79,12 @@ struct Connection
     Window grabbed = None;
     uint64_t showings = 0;
     uint32_t dpi = 96;
+    bool monitors = false; // the server lists its monitors with their sizes (RandR 1.5)
 };
 
-Connection& C()
+ServerConnection& C()
 {
-    static Connection connection;
+    static ServerConnection connection;
     return connection;
 }
 
@@ -214,7 +215,7 @@ uint32_t ResourceDpi(const char* resources)
 // settings daemons rewrite when the user changes it).
 uint32_t ReadDpi()
 {
-    Connection& c = C();
+    ServerConnection& c = C();
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -229,9 +230,58 @@ uint32_t ReadDpi()
     return dpi;
 }
 
+// A monitor's density in dots per inch, in steps of 24 (the editor's scale steps of 25 %); 0 when
+// the server knows no size for it.
+uint32_t MonitorDensity(const XRRMonitorInfo& m)
+{
+    if (m.mwidth <= 0 || m.width <= 0)
+        return 0;
+    return static_cast<uint32_t>(std::lround(25.4 * m.width / m.mwidth / 24.0)) * 24u;
+}
+
+// The DPI at a point of the screen (or near it): the user's on the main monitor, and on another one as much
+// more or less as that monitor is denser or sparser than the main one (so that a window keeps its
+// size on the desk as it moves over), never under 96 unless the user chose less. The user's
+// wherever the server gives no monitor sizes.
+uint32_t DpiAt(int32_t x, int32_t y)
+{
+    ServerConnection& c = C();
+    const YX11RandrLibrary* randr = c.monitors ? YX11RandrLibrary::Get() : nullptr;
+    int count = 0;
+    XRRMonitorInfo* monitors = randr != nullptr ? randr->GetMonitors(c.display, c.root, True, &count) : nullptr;
+    if (monitors == nullptr)
+        return c.dpi;
+    const XRRMonitorInfo* main = count > 0 ? &monitors[0] : nullptr;
+    const XRRMonitorInfo* at = nullptr;
+    int64_t atDistance = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const XRRMonitorInfo& m = monitors[i];
+        if (m.primary)
+            main = &m;
+        // The monitor nearest to the point (0 inside); of monitors that overlap, the smallest.
+        const int64_t dx = std::max({int64_t{m.x} - x, int64_t{x} - (m.x + m.width - 1), int64_t{0}});
+        const int64_t dy = std::max({int64_t{m.y} - y, int64_t{y} - (m.y + m.height - 1), int64_t{0}});
+        const int64_t distance = dx * dx + dy * dy;
+        if (at == nullptr || distance < atDistance ||
+            (distance == atDistance && int64_t{m.width} * m.height < int64_t{at->width} * at->height))
+        {
+            at = &m;
+            atDistance = distance;
+        }
+    }
+    uint32_t dpi = c.dpi;
+    if (at != nullptr && main != nullptr && at != main)
+        if (const uint32_t here = MonitorDensity(*at), base = MonitorDensity(*main); here != 0 && base != 0)
+            dpi = static_cast<uint32_t>(std::clamp<long>(std::lround(static_cast<double>(c.dpi) * here / base),
+                                                         std::min<long>(c.dpi, 96), 960));
+    randr->FreeMonitors(monitors);
+    return dpi;
+}
+
 bool Open()
 {
-    Connection& c = C();
+    ServerConnection& c = C();
     if (c.display != nullptr)
         return true;
     if (YX11Library::Get() == nullptr)
@@ -253,13 +303,20 @@ bool Open()
     // The user's DPI setting, followed while the connection is open.
     X11().SelectInput(c.display, c.root, PropertyChangeMask);
     c.dpi = ReadDpi();
+    c.monitors = false;
+    if (const YX11RandrLibrary* randr = YX11RandrLibrary::Get())
+    {
+        int event = 0, error = 0, major = 0, minor = 0;
+        c.monitors = randr->QueryExtension(c.display, &event, &error) && randr->QueryVersion(c.display, &major, &minor) &&
+                     (major > 1 || (major == 1 && minor >= 5));
+    }
     YWgl::SetFramePresenter(&PresentFrame);
     return true;
 }
 
 void CloseWhenUnused()
 {
-    Connection& c = C();
+    ServerConnection& c = C();
     if (c.display != nullptr && c.windows.empty())
     {
         YWgl::SetFramePresenter(nullptr);
@@ -559,7 +616,7 @@ std::string Utf8(const std::u16string& text)
 // title and placed where the process put it, or a popup menu.
 void DescribeTopLevel(Display* d, const Embedded& e, const std::u16string& title)
 {
-    Connection& c = C();
+    ServerConnection& c = C();
     const Atom type = e.popup ? c.popupMenuType : c.dialogType;
     X11().ChangeProperty(d, e.child, c.windowType, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&type),
                          1);
@@ -587,7 +644,7 @@ void DescribeTopLevel(Display* d, const Embedded& e, const std::u16string& title
 // ours then comes to it (and closes it) instead of going to a window that would not tell us.
 void FollowGrab()
 {
-    Connection& c = C();
+    ServerConnection& c = C();
     const Embedded* holder = nullptr;
     for (const auto& e : c.windows)
         if (e->popup && e->visible && !e->gone && (holder == nullptr || e->shownAt > holder->shownAt))
@@ -663,7 +720,7 @@ std::unique_ptr<Embedded> Record(W::HWND window, int32_t x, int32_t y, int32_t w
 // an empty shape for none (-1), the arrow for any other. Made once per connection.
 Cursor CursorOf(int32_t systemCursor)
 {
-    Connection& c = C();
+    ServerConnection& c = C();
     if (const auto found = c.cursors.find(systemCursor); found != c.cursors.end())
         return found->second;
     static constexpr struct
@@ -704,7 +761,7 @@ Cursor CursorOf(int32_t systemCursor)
 // Shows a pointer shape over every window of ours.
 void Define(Cursor cursor)
 {
-    Connection& c = C();
+    ServerConnection& c = C();
     if (cursor == c.shownCursor)
         return;
     c.shownCursor = cursor;
@@ -719,7 +776,7 @@ void Define(Cursor cursor)
 Cursor ImageCursor(const YX11RenderLibrary& render, const uint32_t* pixels, int32_t width, int32_t height,
                    int32_t hotX, int32_t hotY)
 {
-    Connection& c = C();
+    ServerConnection& c = C();
     Display* d = c.display;
     ErrorTrap trap(d);
     XRenderPictFormat* format = render.FindStandardFormat(d, PictStandardARGB32);
@@ -768,7 +825,7 @@ bool YX11Windows::Embed(HWND window, uintptr_t hostWindow, int32_t x, int32_t y,
         return false;
     if (!Open())
         return false;
-    Connection& c = C();
+    ServerConnection& c = C();
     Display* d = c.display;
     auto e = Record(window, x, y, width, height, visible);
     if (!MakeChild(d, static_cast<Window>(hostWindow), *e))
@@ -783,7 +840,7 @@ bool YX11Windows::Embed(HWND window, uintptr_t hostWindow, int32_t x, int32_t y,
 bool YX11Windows::ShowTopLevel(HWND window, int32_t x, int32_t y, int32_t width, int32_t height,
                                const std::u16string& title)
 {
-    Connection& c = C();
+    ServerConnection& c = C();
     if (window == nullptr || c.display == nullptr || c.windows.empty() || Find(window) != nullptr)
         return false;
     Display* d = c.display;
@@ -812,7 +869,7 @@ bool YX11Windows::ShowTopLevel(HWND window, int32_t x, int32_t y, int32_t width,
 
 void YX11Windows::Unembed(HWND window)
 {
-    Connection& c = C();
+    ServerConnection& c = C();
     auto it = std::find_if(c.windows.begin(), c.windows.end(), [&](const auto& e) { return e->window == window; });
     if (it == c.windows.end())
         return;
@@ -979,7 +1036,7 @@ void YX11Windows::Wake() noexcept
 
 bool YX11Windows::WarpPointer(int32_t x, int32_t y)
 {
-    Connection& c = C();
+    ServerConnection& c = C();
     if (c.display == nullptr || c.windows.empty())
         return false;
     X11().WarpPointer(c.display, None, c.windows.front()->root, 0, 0, 0, 0, x, y);
@@ -995,7 +1052,7 @@ void YX11Windows::ShowCursor(int32_t systemCursor)
 
 void YX11Windows::ShowImageCursor(const uint32_t* pixels, int32_t width, int32_t height, int32_t hotX, int32_t hotY)
 {
-    Connection& c = C();
+    ServerConnection& c = C();
     if (c.display == nullptr)
         return;
     const YX11RenderLibrary* render = YX11RenderLibrary::Get();
@@ -1030,13 +1087,28 @@ void YX11Windows::ShowImageCursor(const uint32_t* pixels, int32_t width, int32_t
 
 uint32_t YX11Windows::ScreenDpi() const
 {
-    const Connection& c = C();
+    const ServerConnection& c = C();
     return c.display != nullptr ? c.dpi : 0;
+}
+
+uint32_t YX11Windows::WindowDpi(HWND window) const
+{
+    const ServerConnection& c = C();
+    if (c.display == nullptr)
+        return 0;
+    const Embedded* e = Find(window);
+    int rootX = 0, rootY = 0;
+    Window unused = 0;
+    if (e == nullptr || e->gone || !X11().TranslateCoordinates(c.display, e->child, e->root, 0, 0, &rootX, &rootY, &unused))
+        return c.dpi;
+    // Its top left corner decides: a window grows and shrinks from there as its DPI changes, so the
+    // monitor it is on stays the same (its middle could cross over to the other monitor and back).
+    return DpiAt(rootX, rootY);
 }
 
 int YX11Windows::ConnectionDescriptor() noexcept
 {
-    const Connection& c = C();
+    const ServerConnection& c = C();
     return c.display != nullptr && !c.windows.empty() ? ConnectionNumber(c.display) : -1;
 }
 

@@ -55,6 +55,12 @@ public:
     /// open (a desktop's settings change rewrites it); 96 when it sets none or a value out of 24
     /// to 960.
     uint32_t ScreenDpi() const override;
+    /// The DPI where the window's top left corner is (or the monitor nearest to it): on a monitor
+    /// of the server's other than the main one,
+    /// `ScreenDpi` times that monitor's density over the main one's (each from its size in pixels
+    /// and millimetres, RandR 1.5, in steps of 24 dpi), at least 96 unless `ScreenDpi` is less;
+    /// `ScreenDpi` without monitor sizes, and for a window that is none of the layer's.
+    uint32_t WindowDpi(HWND window) const override;
 
     /// The display connection's file descriptor while a window is embedded, else -1: a host's run
     /// loop watches it and pumps when it is readable.

@@ -1313,7 +1313,8 @@ namespace
 char g_user32;
 char g_shcore;
 
-// While a native layer has windows embedded, its system's DPI holds for every window.
+// While a native layer has windows embedded, its system's DPI holds for every window (each at its
+// place on the screen).
 uint32_t NativeScreenDpi()
 {
     const YNativeWindowLayer* layer = W::GetNativeLayer();
@@ -1322,8 +1323,19 @@ uint32_t NativeScreenDpi()
 
 uint32_t DpiForWindow(W::HWND window)
 {
-    if (const uint32_t dpi = NativeScreenDpi(); dpi != 0)
-        return dpi;
+    if (const YNativeWindowLayer* layer = W::GetNativeLayer())
+    {
+        // The layer's DPI where the window's native one is: itself or the first of its parents.
+        W::HWND native = window;
+        for (W::HWND w = window; Find(w) != nullptr; w = W::GetParent(w))
+            if (W::IsNativeWindow(w))
+            {
+                native = w;
+                break;
+            }
+        if (const uint32_t dpi = layer->WindowDpi(native); dpi != 0)
+            return dpi;
+    }
     const W::HMONITOR m = W::MonitorFromWindow(window, W::MONITOR_DEFAULTTONEAREST);
     return m != nullptr ? m->setting.dpi : 96;
 }

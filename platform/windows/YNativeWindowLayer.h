@@ -63,4 +63,7 @@ public:
     /// The dots per inch the native system's user chose, while the layer has a window embedded;
     /// 0 otherwise (the headless monitors decide).
     virtual uint32_t ScreenDpi() const { return 0; }
+    /// The dots per inch for a window the layer realised, for the part of the screen it is on;
+    /// `ScreenDpi` for any other window.
+    virtual uint32_t WindowDpi(HWND /*window*/) const { return ScreenDpi(); }
 };

@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
 #include <string>
@@ -395,7 +396,55 @@ public:
     {
         YX11EmbeddingTest::TearDown();
         if (x11.HasDisplay())
+        {
             SetXftDpi144(false);
+            SetTwoMonitors(false);
+        }
+    }
+
+    /// The server's screen as two monitors side by side, each 640 x 1024: the main one on the left
+    /// at 96 dots per inch (169 mm wide, with the server's output), the right one at 192 (85 mm,
+    /// 191 dpi); or the server's own monitor of its output again.
+    void SetTwoMonitors(bool set)
+    {
+        Display* display = x11.GetDisplay();
+        const Window root = DefaultRootWindow(display);
+        const Atom left = XInternAtom(display, "BRV-LEFT", False), right = XInternAtom(display, "BRV-RIGHT", False);
+        if (!set)
+        {
+            int count = 0;
+            XRRMonitorInfo* monitors = XRRGetMonitors(display, root, False, &count);
+            for (int i = 0; i < count; ++i)
+                if (monitors[i].name == left || monitors[i].name == right)
+                    XRRDeleteMonitor(display, root, monitors[i].name);
+            XRRFreeMonitors(monitors);
+            XSync(display, False);
+            return;
+        }
+        XRRScreenResources* resources = XRRGetScreenResources(display, root);
+        ASSERT_NE(resources, nullptr);
+        ASSERT_GE(resources->noutput, 1);
+        XRRMonitorInfo* monitor = XRRAllocateMonitor(display, 1);
+        *monitor->outputs = resources->outputs[0];
+        monitor->name = left;
+        monitor->primary = True;
+        monitor->x = 0;
+        monitor->y = 0;
+        monitor->width = 640;
+        monitor->height = 1024;
+        monitor->mwidth = 169;
+        monitor->mheight = 271;
+        XRRSetMonitor(display, root, monitor);
+        monitor->name = right;
+        monitor->primary = False;
+        monitor->noutput = 0;
+        monitor->x = 640;
+        monitor->mwidth = 85;
+        monitor->mheight = 136;
+        XRRSetMonitor(display, root, monitor);
+        XRRFreeMonitors(monitor);
+        XRRFreeScreenResources(resources);
+        XSync(display, False);
     }
 
     /// The desktop's resource database on the root window, asking for 144 dots per inch, or none.
@@ -682,6 +731,51 @@ TEST_F(YX11DpiTest, TheEditorFollowsAnXftDpiChangeWhileItIsOpen)
     SetXftDpi144(false);
     EXPECT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 400; }))
         << window->GetWidth() << " pixels wide after the reopen";
+}
+
+TEST_F(YX11DpiTest, TheEditorTakesTheDensityOfTheMonitorItIsMovedTo)
+{
+    SetTwoMonitors(true);
+    YProductHost& host = MakeHost(kRoot, kGui);
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    Settle();
+    // The editor's top left corner at (40, 30): on the main monitor, at the user's 96 dpi.
+    ASSERT_EQ(window->GetWidth(), 400);
+    const YBitmap before = PaintAndShoot(*window);
+
+    const auto tick = [&] {
+        YMillisecondClock::SetTestTime(YMillisecondClock::Now() + 250);
+        Pump();
+    };
+    const auto moveHost = [&](int x) {
+        XMoveWindow(x11.GetDisplay(), x11.window, x, 30);
+        XSync(x11.GetDisplay(), False);
+    };
+    // The host's window goes over to the right monitor, twice as dense: the editor doubles.
+    moveHost(700);
+    ASSERT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 800; }))
+        << window->GetWidth() << " pixels wide on the right monitor";
+    Settle();
+    EXPECT_EQ(window->GetHeight(), 400);
+    EXPECT_DOUBLE_EQ(window->GetDisplayScale(), 1.0);
+    EXPECT_EQ(x11.Attributes(Child(*window)).width, 800);
+    EXPECT_EQ(x11.Attributes(Child(*window)).height, 400);
+
+    // With the user's 144 dpi, the right monitor gives twice that (the editor's middle is off
+    // the screen now; its corner is still on that monitor).
+    SetXftDpi144(true);
+    ASSERT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 1200; }))
+        << window->GetWidth() << " pixels wide at 144 dpi on the right monitor";
+
+    // Back on the main monitor, with the user's DPI as it was: as before the moves.
+    SetXftDpi144(false);
+    moveHost(40);
+    ASSERT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 400; }))
+        << window->GetWidth() << " pixels wide back on the main monitor";
+    Settle();
+    EXPECT_EQ(x11.Attributes(Child(*window)).width, 400);
+    EXPECT_EQ(YX11TestHost::Differences(PaintAndShoot(*window), before), 0);
 }
 
 TEST_F(YX11EmbeddingTest, AnImageCursorShowsItsPixelsOverTheEditor)
