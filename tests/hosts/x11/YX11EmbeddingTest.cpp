@@ -402,6 +402,14 @@ public:
         }
     }
 
+    /// A quarter second on the test's clock, then the events and messages: the windows' DPI timers
+    /// (five ticks a second) look at the DPI again.
+    void TickDpiTimers()
+    {
+        YMillisecondClock::SetTestTime(YMillisecondClock::Now() + 250);
+        Pump();
+    }
+
     /// The server's screen as two monitors side by side, each 640 x 1024: the main one on the left
     /// at 96 dots per inch (169 mm wide, with the server's output), the right one at 192 (85 mm,
     /// 191 dpi); or the server's own monitor of its output again.
@@ -694,10 +702,7 @@ TEST_F(YX11DpiTest, TheEditorFollowsAnXftDpiChangeWhileItIsOpen)
     // The desktop's settings change to 144 dots per inch while the editor is open; the editor's
     // DPI timer (its five ticks a second on the test's clock) takes the change.
     SetXftDpi144(true);
-    const auto tick = [&] {
-        YMillisecondClock::SetTestTime(YMillisecondClock::Now() + 250);
-        Pump();
-    };
+    const auto tick = [&] { TickDpiTimers(); };
     ASSERT_TRUE(YX11TestHost::Until(tick, [&] { return window->GetWidth() == 600; }))
         << window->GetWidth() << " pixels wide";
     Settle();
@@ -744,10 +749,7 @@ TEST_F(YX11DpiTest, TheEditorTakesTheDensityOfTheMonitorItIsMovedTo)
     ASSERT_EQ(window->GetWidth(), 400);
     const YBitmap before = PaintAndShoot(*window);
 
-    const auto tick = [&] {
-        YMillisecondClock::SetTestTime(YMillisecondClock::Now() + 250);
-        Pump();
-    };
+    const auto tick = [&] { TickDpiTimers(); };
     const auto moveHost = [&](int x) {
         XMoveWindow(x11.GetDisplay(), x11.window, x, 30);
         XSync(x11.GetDisplay(), False);
