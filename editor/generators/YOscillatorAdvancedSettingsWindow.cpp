@@ -181,6 +181,8 @@ void YOscillatorAdvancedSettingsWindow::BuildSettings(YPanel& panel)
             box->GetEvent(kChange).AddListener(this, &YOscillatorAdvancedSettingsWindow::OnPositionChange);
         else
             box->GetEvent(kChange).AddListener(this, &YOscillatorAdvancedSettingsWindow::ApplyChanges);
+        if (s.setting == &m_generator.Invert)
+            Relay(*box, YGeneratorSetting::Invert);
     }
 }
 
@@ -193,6 +195,7 @@ void YOscillatorAdvancedSettingsWindow::BuildCustomSample(YPanel& panel)
                         "used even when one is loaded, 100 % means the sample completely overrides the basic shape, "
                         "the custom shape and the step sequencer, while the transformations still apply."));
     depth->GetEvent(kChange).AddListener(this, &YOscillatorAdvancedSettingsWindow::Forward);
+    Relay(*depth, YGeneratorSetting::Depth);
     auto* const buttons = new YSideLayout(panel, YSideLayout::kBottom);
     auto* const load = new YButton(&panel, Text("Load"), MakeSharedCaption(Text("Load sample"), kCaptionFlags));
     load->SetHelp(Text("<name>Load sample</name> loads an audio file as the custom sample."));
@@ -215,12 +218,13 @@ void YOscillatorAdvancedSettingsWindow::BuildShape(YPanel& panel)
         const char* caption;
         double* setting;
         bool phase;
+        YGeneratorSetting event;
     };
     const Operation operations[] = {
-        {"Phase", "Phase", &block.Phase, true},
-        {"Skew", "Skew", &block.Skew, false},
-        {"FullSkew", "Full skew", &block.FullSkew, false},
-        {"Halve", "Halve", &block.Halve, false},
+        {"Phase", "Phase", &block.Phase, true, YGeneratorSetting::Phase},
+        {"Skew", "Skew", &block.Skew, false, YGeneratorSetting::Skew},
+        {"FullSkew", "Full skew", &block.FullSkew, false, YGeneratorSetting::FullSkew},
+        {"Halve", "Halve", &block.Halve, false, YGeneratorSetting::Halve},
     };
     for (const Operation& o : operations)
     {
@@ -228,6 +232,7 @@ void YOscillatorAdvancedSettingsWindow::BuildShape(YPanel& panel)
                                       : MakeValue<YValuePercents>(*o.setting, -1, 1, 0, 0.5);
         YKnob* const knob = panel.AddValueControl(MakeSharedCaption(Text(o.caption), kCaptionFlags), Text(o.id), value, true);
         knob->GetEvent(kChange).AddListener(this, &YOscillatorAdvancedSettingsWindow::Forward);
+        Relay(*knob, o.event);
     }
 }
 
@@ -259,6 +264,9 @@ void YOscillatorAdvancedSettingsWindow::BuildHarmonics(YPanel& panel)
                                          nullptr, false);
         grid->AddControl(*phase);
         phase->GetEvent(kChange).AddListener(this, &YOscillatorAdvancedSettingsWindow::Forward);
+        // Harmonic n is entry n - 2 of the indexed level and phase events.
+        Relay(*slider, YGeneratorSetting::HarmonicLevel, n - 2);
+        Relay(*phase, YGeneratorSetting::HarmonicPhase, n - 2);
     }
 }
 
@@ -274,13 +282,16 @@ void YOscillatorAdvancedSettingsWindow::BuildPostProcessing(YPanel& panel)
         const char* id;
         double* setting;
         double min, max, defaultValue, origin;
-    } knobs[] = {{"Offset", &block.PostAdd, -1, 1, 0, 0.5}, {"Scale", &block.PostScale, 0, 10, 1, 0}};
+        YGeneratorSetting event;
+    } knobs[] = {{"Offset", &block.PostAdd, -1, 1, 0, 0.5, YGeneratorSetting::Offset},
+                 {"Scale", &block.PostScale, 0, 10, 1, 0, YGeneratorSetting::Scale}};
     for (const auto& k : knobs)
     {
         YKnob* const knob = panel.AddValueControl(
             MakeSharedCaption(Text(k.id), kCaptionFlags), Text(k.id),
             MakeValue<YValuePercents>(*k.setting, k.min, k.max, k.defaultValue, k.origin), true);
         knob->GetEvent(kChange).AddListener(this, &YOscillatorAdvancedSettingsWindow::Forward);
+        Relay(*knob, k.event);
     }
 }
 
@@ -334,6 +345,11 @@ void YOscillatorAdvancedSettingsWindow::ApplyChanges(YControlEventArgs&)
 void YOscillatorAdvancedSettingsWindow::Forward(YControlEventArgs&)
 {
     YValueControl::ExecuteOnChange(*this);
+}
+
+void YOscillatorAdvancedSettingsWindow::Relay(YControl& control, YGeneratorSetting setting, int32_t index)
+{
+    YGeneratorSettingRelay::Connect(m_relays, control, m_generator, setting, index);
 }
 
 void YOscillatorAdvancedSettingsWindow::OnPositionChange(YControlEventArgs&)

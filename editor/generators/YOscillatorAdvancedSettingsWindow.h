@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/generators/YGeneratorSettingRelay.h"
 #include "gui/controls/YControl.h"
 #include "presets/YPresetManager.h"
 #include "presets/YStoredPresetable.h"
@@ -63,6 +64,8 @@ private:
     void ApplyChanges(YControlEventArgs& args);
     /// The window's change event, at once.
     void Forward(YControlEventArgs& args);
+    /// The control's edits also go to the generator's change event of the setting.
+    void Relay(YControl& control, YGeneratorSetting setting, int32_t index = -1);
     void OnPositionChange(YControlEventArgs& args);
     void OnLoadSample(YControlEventArgs& args);
     void OnClearSample(YControlEventArgs& args);
@@ -82,4 +85,5 @@ private:
     PresetContent m_presetContent{*this};
     YPresetManager m_presets;
     std::unique_ptr<YPresetBar> m_bar;
+    std::vector<std::unique_ptr<YGeneratorSettingRelay>> m_relays;
 };

@@ -159,11 +159,12 @@ void YSignalGeneratorEditor::BuildContent()
 }
 
 YKnob* YSignalGeneratorEditor::AddKnob(YControl& parent, const char* id, const char* caption, YValue& value,
-                                       const char* help)
+                                       YGeneratorSetting setting, const char* help)
 {
     YKnob* const knob = MakeKnob(&parent, Text(caption), Text(id), &value, false);
     knob->SetHelp(Text(help));
     ConnectGeneratorChange(*knob);
+    YGeneratorSettingRelay::Connect(m_relays, *knob, *m_generator, setting);
     return knob;
 }
 
@@ -185,7 +186,7 @@ void YSignalGeneratorEditor::BuildNormalPanel(YPanel& panel)
     row->AddControl(*groups);
 
     auto* const shapeButtons = new YSideLayout(*shape, YSideLayout::kBottom);
-    m_knobs[0] = AddKnob(*shape, "Shape", "Shape", m_shape,
+    m_knobs[0] = AddKnob(*shape, "Shape", "Shape", m_shape, YGeneratorSetting::Shape,
                          "<name>Shape</name> controls the main shape used by the signal generator.");
     shape->SetClientControl(m_knobs[0]);
     m_knobs[0]->SetLayoutPlacement(kPlaceCenterTop);
@@ -212,17 +213,18 @@ void YSignalGeneratorEditor::BuildNormalPanel(YPanel& panel)
         const char* knob;
         const char* caption;
         YValue* value;
+        YGeneratorSetting setting;
         const char* help;
         int32_t icon;
         const char* editHelp;
         void (YSignalGeneratorEditor::*onEdit)(YControlEventArgs&);
     };
     const Group depthGroups[2] = {
-        {custom, "CustomShapeDepth", "Custom", &m_custom,
+        {custom, "CustomShapeDepth", "Custom", &m_custom, YGeneratorSetting::EnvelopeDepth,
          "<name>Custom</name> controls the amount of the custom shape that is blended into the main shape.",
          kIconGraph, "<name><img icon=graph> Edit</name> button shows the custom shape editor.",
          &YSignalGeneratorEditor::OnEditCustomShape},
-        {step, "StepDepth", "Step", &m_step,
+        {step, "StepDepth", "Step", &m_step, YGeneratorSetting::StepDepth,
          "<name>Step</name> controls the amount of the step sequencer shape that is blended into the main shape.",
          kIconStepSequencer, "<name><img icon=analyse> Edit</name> button shows the step sequencer editor.",
          &YSignalGeneratorEditor::OnStepSequencerButton},
@@ -231,7 +233,7 @@ void YSignalGeneratorEditor::BuildNormalPanel(YPanel& panel)
     {
         const Group& group = depthGroups[g];
         auto* const bottom = new YSideLayout(*group.panel, YSideLayout::kBottom);
-        YKnob* const knob = AddKnob(*group.panel, group.knob, group.caption, *group.value, group.help);
+        YKnob* const knob = AddKnob(*group.panel, group.knob, group.caption, *group.value, group.setting, group.help);
         group.panel->SetClientControl(knob);
         m_knobs[1 + g] = knob;
         YButton* const edit = MakeButton(*group.panel, "edit",
@@ -240,7 +242,7 @@ void YSignalGeneratorEditor::BuildNormalPanel(YPanel& panel)
         edit->GetClickEvent().AddListener(this, group.onEdit);
         bottom->AddControl(*edit);
     }
-    m_knobs[3] = AddKnob(*groups, "Smooth", "Smooth", m_smooth,
+    m_knobs[3] = AddKnob(*groups, "Smooth", "Smooth", m_smooth, YGeneratorSetting::Smoothness,
                          "<name>Smooth</name> controls the amount of smoothing applied to the shape.");
     m_knobs[3]->SetLayoutPlacement(kPlaceCenterTop);
     groupRow->AddControl(*m_knobs[3]);
@@ -262,6 +264,7 @@ void YSignalGeneratorEditor::BuildNormalPanel(YPanel& panel)
     m_viewer->SetMinimalClientSize(m_viewer->GetMinimalClientWidth(), 170);
     m_viewer->GetEvent(kRightClick).AddListener(this, &YSignalGeneratorEditor::OnSignalTypeMenu);
     ConnectGeneratorChange(*m_viewer);
+    YGeneratorSettingRelay::Connect(m_relays, *m_viewer, *m_generator, YGeneratorSetting::Phase);
 }
 
 YButton* YSignalGeneratorEditor::AddPresetButtons(YControl& parent)
@@ -538,6 +541,7 @@ void YSignalGeneratorEditor::OnShapeButton(YControlEventArgs& args)
         m_generator->Update();
     }
     m_knobs[0]->Actualise();
+    m_generator->SettingChanged(YGeneratorSetting::Shape);
     Invalidate();
     Changed();
 }
@@ -547,6 +551,7 @@ void YSignalGeneratorEditor::OnSignalTypeMenu(YControlEventArgs&)
     if ((GetModifierKeys() & kCtrl) != 0)
     {
         m_generator->EditedBlock.Phase = 0.0;
+        m_generator->SettingChanged(YGeneratorSetting::Phase);
         RequestGeneratorUpdate();
         Invalidate();
         Changed();
@@ -604,6 +609,7 @@ void YSignalGeneratorEditor::OnSignalTypeSelected(int64_t value)
         m_shape.SetChanged(1);
     m_generator->EditedBlock.Shape = v;
     m_knobs[0]->Actualise();
+    m_generator->SettingChanged(YGeneratorSetting::Shape);
     RequestGeneratorUpdate();
     Invalidate();
     Changed();

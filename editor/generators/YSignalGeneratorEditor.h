@@ -2,6 +2,7 @@
 
 #include "graphics/raster/YAlphaMask.h"
 #include "graphics/raster/YBitmap.h"
+#include "editor/generators/YGeneratorSettingRelay.h"
 #include "editor/generators/YHarmonicGraph.h"
 #include "gui/controls/YControl.h"
 #include "gui/description/YValueShapePosition.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class YButton;
 class YGraphEditor;
@@ -134,7 +136,9 @@ private:
     void BuildContent();
     void BuildNormalPanel(YPanel& panel);
     void BuildHarmonicsPanel(YPanel& panel);
-    YKnob* AddKnob(YControl& parent, const char* id, const char* caption, YValue& value, const char* help);
+    /// A knob whose edits reach the generator and the change event of its setting.
+    YKnob* AddKnob(YControl& parent, const char* id, const char* caption, YValue& value, YGeneratorSetting setting,
+                   const char* help);
     YButton* AddPresetButtons(YControl& parent);
     void ConnectGeneratorChange(YControl& control);
     /// Finish of an edit: relayout when shown, then the change event.
@@ -200,4 +204,5 @@ private:
     std::unique_ptr<YStepSequenceEditor> m_stepWindow;
     std::unique_ptr<YOscillatorCustomShapeEditor> m_customShapeWindow;
     TypeMenu m_typeMenu{*this};
+    std::vector<std::unique_ptr<YGeneratorSettingRelay>> m_relays;
 };

@@ -199,6 +199,21 @@ void YSignalGenerator::NotifyGUI()
     }
 }
 
+void YSignalGenerator::SettingChanged(YGeneratorSetting setting, int32_t index, YEventQueue* queue)
+{
+    if (setting >= YGeneratorSetting::Count)
+        return;
+    YSignalGeneratorEventArgs args;
+    args.generator = this;
+    args.setting = setting;
+    args.index = index;
+    YEvent<YSignalGeneratorEventArgs>& event = SettingEvent(setting);
+    if (queue != nullptr)
+        event.PostEvent(queue, args);
+    else
+        event.ExecuteImmediately(args);
+}
+
 void YSignalGenerator::RequestRender(bool reanalyse)
 {
     RenderPending = true;

@@ -20,10 +20,52 @@ class YGeneratorPitchFinder;
 class YSignalGenerator;
 struct YStoreContext;
 
-/// The argument of a generator's GUI-update event: the generator that changed.
+/// The settings whose edits a generator tells apart: each has a change event of its own, which an
+/// editor raises after it changed the edited value, so that the other listeners of the generator
+/// (the host parameters that publish it, other views) hear of the edit. The indexed ones carry the
+/// index of the changed entry.
+enum class YGeneratorSetting : int32_t
+{
+    Shape,
+    EnvelopeDepth,
+    StepDepth,
+    Smoothness,
+    Phase,
+    Skew,
+    FullSkew,
+    Halve,
+    Invert,
+    Depth,
+    Scale,
+    Offset,
+    Magnitudes,
+    Phases,
+    /// Indexed: 0 for harmonic 2.
+    HarmonicLevel,
+    HarmonicPhase,
+    /// Indexed by the step.
+    StepValues,
+    StepShapes,
+    Harmonicity,
+    Slope,
+    Fullness,
+    FundamentalMinimum,
+    SampleRatio,
+    Sharpen,
+    Noise,
+    Clean,
+    Compress,
+    Harmonize,
+    Count
+};
+
+/// The argument of a generator's events: the generator that changed; for a setting's change event
+/// also the setting and, for the indexed ones, the entry (-1 otherwise).
 struct YSignalGeneratorEventArgs : YEventArgs
 {
     YSignalGenerator* generator = nullptr;
+    YGeneratorSetting setting = YGeneratorSetting::Count;
+    int32_t index = -1;
 };
 
 /// What plays or shows a generator: refreshed when one of the generator's parameters asks for it.
@@ -105,6 +147,15 @@ public:
     /// Posted (under the library-wide lock, once while pending) when a change made away from the
     /// audio thread asks the owner or the editors for a render.
     YEvent<YSignalGeneratorEventArgs>& RenderRequestedEvent() noexcept { return m_renderRequestedEvent; }
+    /// The change event of one setting.
+    YEvent<YSignalGeneratorEventArgs>& SettingEvent(YGeneratorSetting setting) noexcept
+    {
+        return m_settingEvents[static_cast<int32_t>(setting)];
+    }
+    /// Tells the setting's listeners that an editor changed it (index: the entry of an indexed
+    /// setting), in the mode of the edit that caused it: posted through queue when the edit was
+    /// posted, at once otherwise. GUI thread.
+    void SettingChanged(YGeneratorSetting setting, int32_t index = -1, YEventQueue* queue = nullptr);
     /// An editor's change while the settings are published as host parameters: marks them
     /// changed (no rebuild) and posts the render request once while one is pending.
     void RequestUpdate();
@@ -308,4 +359,5 @@ private:
     YSignalGeneratorOwner* m_owner = nullptr;
     YEvent<YSignalGeneratorEventArgs> m_guiUpdateEvent;
     YEvent<YSignalGeneratorEventArgs> m_renderRequestedEvent;
+    YEvent<YSignalGeneratorEventArgs> m_settingEvents[static_cast<int32_t>(YGeneratorSetting::Count)];
 };

@@ -42,7 +42,17 @@ void Bind(P& parameter, const YString& name, T& edited, T& active, double min, d
     parameter.Init(nullptr, name, YString::FromLiteral("~"), YString());
     parameter.SetNumber(version);
     parameter.SetGenerator(generator);
+    parameter.SetFlags3(parameter.GetFlags3() | YParameter::kForwardControlMouse);
 }
+
+// The settings a published parameter follows.
+constexpr YGeneratorSetting kPublishedSettings[] = {
+    YGeneratorSetting::Shape,      YGeneratorSetting::EnvelopeDepth, YGeneratorSetting::StepDepth,
+    YGeneratorSetting::Smoothness, YGeneratorSetting::Phase,         YGeneratorSetting::Skew,
+    YGeneratorSetting::FullSkew,   YGeneratorSetting::Halve,         YGeneratorSetting::Invert,
+    YGeneratorSetting::Depth,      YGeneratorSetting::Scale,         YGeneratorSetting::Offset,
+    YGeneratorSetting::HarmonicLevel, YGeneratorSetting::HarmonicPhase, YGeneratorSetting::StepValues,
+    YGeneratorSetting::StepShapes};
 } // namespace
 
 /// The parameters that exist while the generator is "Assignable".
@@ -105,7 +115,82 @@ void YSignalGeneratorParameters::Initialize(YAudioPlugin* plugin, YSignalGenerat
         Bind(m_smoothness, YString::FromLiteral("Smoothness"), edited.Smoothness, active.Smoothness, 0.0, 1.0, v,
              generator);
     }
+    ListenToSettings();
     UpdateParameters();
+}
+
+void YSignalGeneratorParameters::ListenToSettings()
+{
+    m_listener.DisconnectAllEvents();
+    m_listener.set = this;
+    if (m_generator == nullptr)
+        return;
+    for (YGeneratorSetting setting : kPublishedSettings)
+        m_generator->SettingEvent(setting).AddListener(&m_listener, &SettingListener::OnSettingChanged);
+}
+
+void YSignalGeneratorParameters::SettingListener::OnSettingChanged(const YSignalGeneratorEventArgs& args)
+{
+    YParameter* const parameter = set->FindSettingParameter(args.setting, args.index);
+    if (parameter == nullptr)
+        return;
+    // The switch keeps a value of its own: it takes the edited setting first.
+    if (args.setting == YGeneratorSetting::Invert)
+        set->m_block->invert.Reference().Set(set->m_generator->Invert ? 1 : 0);
+    parameter->ApplyChange(true, false, true);
+}
+
+YParameter* YSignalGeneratorParameters::FindSettingParameter(YGeneratorSetting setting, int32_t index) noexcept
+{
+    const auto entry = [index](const auto& list) -> YParameter* {
+        return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].get()
+                                                                        : nullptr;
+    };
+    switch (setting)
+    {
+    case YGeneratorSetting::Shape:
+        return &m_shape;
+    case YGeneratorSetting::EnvelopeDepth:
+        return &m_customMorph;
+    case YGeneratorSetting::StepDepth:
+        return &m_stepDepth;
+    case YGeneratorSetting::Smoothness:
+        return &m_smoothness;
+    default:
+        break;
+    }
+    if (!m_block)
+        return nullptr;
+    Block& b = *m_block;
+    switch (setting)
+    {
+    case YGeneratorSetting::Phase:
+        return &b.phase;
+    case YGeneratorSetting::Skew:
+        return &b.skew;
+    case YGeneratorSetting::FullSkew:
+        return &b.fullSkew;
+    case YGeneratorSetting::Halve:
+        return &b.halve;
+    case YGeneratorSetting::Invert:
+        return &b.invert;
+    case YGeneratorSetting::Depth:
+        return &b.customSample;
+    case YGeneratorSetting::Scale:
+        return &b.scale;
+    case YGeneratorSetting::Offset:
+        return &b.offset;
+    case YGeneratorSetting::HarmonicLevel:
+        return entry(b.levels);
+    case YGeneratorSetting::HarmonicPhase:
+        return entry(b.harmonicPhases);
+    case YGeneratorSetting::StepValues:
+        return entry(b.values);
+    case YGeneratorSetting::StepShapes:
+        return entry(b.shapes);
+    default:
+        return nullptr;
+    }
 }
 
 bool YSignalGeneratorParameters::IsBlockWanted() const
@@ -150,6 +235,7 @@ bool YSignalGeneratorParameters::UpdateParameters()
         shape->Value().Reference().Set(std::clamp(g.StepTypes[n], 0, YGeneratorShapeTables::kStepShapeCount - 1));
         shape->SetNumber(version);
         shape->SetGenerator(m_generator);
+        shape->SetFlags3(shape->GetFlags3() | YParameter::kForwardControlMouse);
         block->shapes.push_back(std::move(shape));
     }
     Bind(block->phase, YString::FromLiteral("Phase"), edited.Phase, active.Phase, -1.0, 1.0, version, m_generator);
@@ -161,6 +247,7 @@ bool YSignalGeneratorParameters::UpdateParameters()
                        std::max(kInvertVersion, floor), 0);
     block->invert.SetNumber(std::max(kInvertVersion, floor));
     block->invert.SetGenerator(m_generator);
+    block->invert.SetFlags3(block->invert.GetFlags3() | YParameter::kForwardControlMouse);
     block->invert.ChangedEvent().AddListener(block.get(), &Block::OnInvertChanged);
     Bind(block->customSample, YString::FromLiteral("Custom sample"), edited.CustomSampleDepth,
          active.CustomSampleDepth, 0.0, 1.0, std::max(kCustomSampleVersion, floor), m_generator);

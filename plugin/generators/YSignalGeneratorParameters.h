@@ -5,6 +5,7 @@
 #include "generators/parameters/YGeneratorFloatParameter.h"
 #include "generators/parameters/YGeneratorPercentParameter.h"
 #include "parameters/values/YAttachment.h"
+#include "runtime/events/YEventListener.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,8 @@ class YAudioPlugin;
 class YAudioPluginBase;
 class YParameter;
 class YSignalGenerator;
+struct YSignalGeneratorEventArgs;
+enum class YGeneratorSetting : int32_t;
 
 /// Publishes the settings of one signal generator (a modulator's shape) as host parameters, so
 /// that the host and the plug-in's link sources can move them. Four parameters always exist
@@ -20,6 +23,10 @@ class YSignalGenerator;
 /// exists only while the generator is "Assignable" (or the configuration's "ACM" is set). Every parameter is bound to the generator's
 /// setting: its value to the edited settings, its applied value to the active ones, and its
 /// changes mark the generator changed.
+///
+/// An editor's edit of a setting reaches the host through the generator's change event of that
+/// setting: the parameter re-applies its value (host automation and a GUI update). A control bound
+/// to one of the parameters hands its presses on as the parameter's gestures.
 ///
 /// The parameters carry the id "~": the generator stores these settings itself. Main thread;
 /// the audio side reaches the settings through the bound variables only.
@@ -74,8 +81,18 @@ public:
     bool m_shapeHarmonics = false;
     YString m_name;
 
+    /// The parameter that publishes the setting (index: the entry of an indexed setting), or null.
+    YParameter* FindSettingParameter(YGeneratorSetting setting, int32_t index) noexcept;
+
 private:
     struct Block;
+    /// Hears the generator's setting events.
+    struct SettingListener : YEventListener
+    {
+        YSignalGeneratorParameters* set = nullptr;
+        void OnSettingChanged(const YSignalGeneratorEventArgs& args);
+    };
+    void ListenToSettings();
     /// The block is wanted while the generator is "Assignable" or the configuration's "ACM" is set.
     bool IsBlockWanted() const;
 
@@ -86,4 +103,5 @@ private:
     YGeneratorPercentParameter m_stepDepth;
     YGeneratorPercentParameter m_smoothness;
     std::unique_ptr<Block> m_block;
+    SettingListener m_listener;
 };
