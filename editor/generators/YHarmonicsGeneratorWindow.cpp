@@ -7,6 +7,7 @@
 #include "editor/presets/YPresetBar.h"
 #include "foundation/core/YException.h"
 #include "foundation/core/YGlobalRandom.h"
+#include "foundation/format/YValueTexts.h"
 #include "generators/generator/YSignalGenerator.h"
 #include "gui/captions/YCaption.h"
 #include "gui/dialogs/YMessageDialog.h"
@@ -21,8 +22,10 @@
 #include "parameters/values/YValueChoice.h"
 #include "parameters/values/YValueDouble.h"
 #include "parameters/values/YValuePercents.h"
+#include "parameters/values/YValueSqrtCurve.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -118,8 +121,10 @@ YHarmonicsGeneratorWindow::YHarmonicsGeneratorWindow(YSignalGenerator& generator
         "disables the sample analyzer and 100 % disables the harmonics generator.");
     m_ratio = ratio;
     generator.SampleAveraging = std::clamp(generator.SampleAveraging, 1.0, 256.0);
-    auto* const averagingValue = new YValueDouble(YValueReference<double>(&generator.SampleAveraging), 1.0, 256.0,
-                                                  Text("{0.1}x"));
+    // The knob's position is the square root of the fraction of the range: most of its travel
+    // goes to the few periods that are usual.
+    auto* const averagingValue = new YValueSqrtCurve(YValueReference<double>(&generator.SampleAveraging), 1.0, 256.0,
+                                                     Text("{0.1}x"));
     averagingValue->SetName(Text("value"));
     averagingValue->SetIncrements(255 * 0.00025, 255 * 0.0025);
     averagingValue->SetDefault(1.0);
@@ -170,18 +175,30 @@ YHarmonicsGeneratorWindow::YHarmonicsGeneratorWindow(YSignalGenerator& generator
         graph->SetMinimalClientSize(250, 150);
         graph->SetYGrid(&m_percentGrid);
         graph->SetLeftYRange(-1, 1);
+        if (g.wave == &m_sampleWave)
+            graph->AddGraph(m_positionMark, false);
         graph->AddGraph(*g.wave, false);
         graphs->AddControl(*graph);
         *g.slot = graph;
     }
     m_sampleWave.SetBuffer(&generator.SampleBuffer);
     m_periodWave.SetBuffer(&generator.CycleBuffer);
+    generator.SamplePosition = std::clamp(generator.SamplePosition, 0.0, 1.0);
+    m_positionMark.SetValue(&generator.SamplePosition);
+    m_positionMark.SetColorIndex(2);
+    m_positionMark.GetChangedEvent().AddListener(this, &YHarmonicsGeneratorWindow::OnPositionMoved);
 
-    for (YKnob* knob : generatorKnobs)
+    using S = YGeneratorSetting;
+    const std::pair<YKnob*, S> valueKnobs[] = {
+        {generatorKnobs[0], S::Harmonicity}, {generatorKnobs[1], S::Slope},    {generatorKnobs[2], S::Fullness},
+        {generatorKnobs[3], S::FundamentalMinimum}, {postKnobs[0], S::Sharpen}, {postKnobs[1], S::Noise},
+        {postKnobs[2], S::Clean},           {postKnobs[3], S::Compress},      {postKnobs[4], S::Harmonize},
+        {ratio, S::SampleRatio}};
+    for (const auto& [knob, setting] : valueKnobs)
+    {
         knob->GetEvent(kChange).AddListener(this, &YHarmonicsGeneratorWindow::OnGeneratorValueChange);
-    for (YKnob* knob : postKnobs)
-        knob->GetEvent(kChange).AddListener(this, &YHarmonicsGeneratorWindow::OnGeneratorValueChange);
-    ratio->GetEvent(kChange).AddListener(this, &YHarmonicsGeneratorWindow::OnGeneratorValueChange);
+        YGeneratorSettingRelay::Connect(m_relays, *knob, generator, setting);
+    }
     averaging->GetEvent(kChange).AddListener(this, &YHarmonicsGeneratorWindow::OnAnalysisChange);
     detection->GetEvent(kChange).AddListener(this, &YHarmonicsGeneratorWindow::OnAnalysisChange);
 
@@ -265,6 +282,17 @@ void YHarmonicsGeneratorWindow::OnAnalysisChange(YControlEventArgs&)
 {
     Analyse();
     Regenerate(true);
+}
+
+void YHarmonicsGeneratorWindow::OnPositionMoved(YGraphChangedArgs&)
+{
+    Analyse();
+    Regenerate(true);
+}
+
+void YHarmonicsGeneratorWindow::PositionMark::FormatValue(YString& text, YGraphLayerOwner&, double value) const
+{
+    text = FormatPercent(value);
 }
 
 void YHarmonicsGeneratorWindow::OnLoadFile(YControlEventArgs&)

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "editor/generators/YGeneratorSettingRelay.h"
 #include "editor/graphs/YSampleGraph.h"
 #include "gui/controls/YControl.h"
+#include "gui/shared/graphs/YGraphMarker.h"
 #include "gui/shared/graphs/YGraphGrid.h"
 #include "presets/YPresetManager.h"
 #include "presets/YStoredPresetable.h"
 
 #include <memory>
+#include <vector>
 
 class YEdit;
 class YGraphEditor;
@@ -52,15 +55,26 @@ private:
         YHarmonicsGeneratorWindow& m_window;
     };
 
+    /// The line on the sample graph at SamplePosition (a fraction of the sample), dragged by the user.
+    class PositionMark : public YGraphXMarker
+    {
+    public:
+        double ValueToAxis(double value) const override { return value; }
+        double AxisToValue(double coordinate) const override { return coordinate; }
+        void FormatValue(YString& text, YGraphLayerOwner& owner, double value) const override;
+    };
+
     void OnGeneratorValueChange(YControlEventArgs& args);
     void OnRandomSeed(YControlEventArgs& args);
     void OnAnalysisChange(YControlEventArgs& args);
+    void OnPositionMoved(YGraphChangedArgs& args);
     void OnLoadFile(YControlEventArgs& args);
     void Analyse();
     bool SamplePresent() const noexcept;
 
     YSignalGenerator& m_generator;
     YSignalGeneratorEditor& m_editor;
+    PositionMark m_positionMark;
     YSampleGraph m_sampleWave;
     YSampleGraph m_periodWave;
     YGraphGrid m_percentGrid{-100, 100, 50, YString("%")};
@@ -73,4 +87,5 @@ private:
     PresetContent m_presetContent{*this};
     YPresetManager m_presets;
     std::unique_ptr<YPresetBar> m_bar;
+    std::vector<std::unique_ptr<YGeneratorSettingRelay>> m_relays;
 };

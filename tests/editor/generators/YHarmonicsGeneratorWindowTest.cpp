@@ -9,6 +9,7 @@
 #include "gui/menus/YMenu.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YEdit.h"
+#include "gui/standard/YValueControl.h"
 #include "gui/windows/YWin32WindowSystem.h"
 #include "gui/windows/YWindows.h"
 #include "tests/generators/detail/YFloatWav.h"
@@ -194,4 +195,57 @@ TEST_F(YHarmonicsGeneratorWindowTest, APastedSamplePathLoadsOnlyARegularFile)
     YHeadlessDesktop::Pump();
     EXPECT_EQ(generator.SampleBuffer.Length(), 48000);
     EXPECT_TRUE(Shown(*window, "Sample"));
+}
+
+// With a sample analysed, the position line of the sample graph stands at SamplePosition; a drag
+// of it moves the position and analyses the sample again there. The Averaging knob spreads its
+// range by the square root: a quarter of the range lies at the middle of its travel.
+TEST_F(YHarmonicsGeneratorWindowTest, ThePositionLineMovesTheAnalysedPlace)
+{
+    YSignalGenerator& generator = editor->Generator();
+    Click(Button("Generator"));
+    YHarmonicsGeneratorWindow* const window = editor->GetHarmonicsGeneratorWindow();
+    ASSERT_NE(window, nullptr);
+    LoadThroughTheDialog(*window, "tone.wav");
+    window->ComputeMinimalSize();
+    window->UpdateLayout();
+    window->RepaintNow();
+    YHeadlessDesktop::Pump();
+    auto* const graph = FindControl<YGraphEditor>(*window, "Sample");
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(graph->IsShownInTree());
+    const YRect plot = graph->GetLayerRect();
+    ASSERT_GT(plot.right, plot.left);
+    const auto pixelAt = [&](double fraction) {
+        return graph->GetWindowX() + plot.left + static_cast<int32_t>(std::lround(fraction * (plot.right - plot.left)));
+    };
+    const int32_t y = graph->GetWindowY() + (plot.top + plot.bottom) / 2;
+    const int32_t before = changes.count;
+    const auto handle = w.desktop.Handle(*window);
+    w.Wait(1000);
+    // Pressed 3 pixels beside the line, which still grabs it.
+    YHeadlessWindows::InjectMouse(handle, YHeadlessWindows::WM_LBUTTONDOWN, pixelAt(0.2) + 3, y);
+    YHeadlessWindows::InjectMouse(handle, YHeadlessWindows::WM_MOUSEMOVE, pixelAt(0.4) + 3, y);
+    YHeadlessWindows::InjectMouse(handle, YHeadlessWindows::WM_MOUSEMOVE, pixelAt(0.6) + 3, y);
+    YHeadlessWindows::InjectMouse(handle, YHeadlessWindows::WM_LBUTTONUP, pixelAt(0.6) + 3, y);
+    YHeadlessDesktop::Pump();
+    // Within the few pixels by which the plot's ends may differ from the layer rectangle's.
+    EXPECT_NEAR(generator.SamplePosition, 0.6, 4.0 / (plot.right - plot.left));
+    EXPECT_TRUE(generator.SampleAvailable) << "the move analysed the sample";
+    auto* const log = FindControl<YEdit>(*window, "Log");
+    ASSERT_NE(log, nullptr);
+    EXPECT_NE(Utf8(log->GetText()).find("Detected pitch"), std::string::npos) << Utf8(log->GetText());
+    EXPECT_GT(changes.count, before);
+    window->RepaintNow();
+    YHeadlessDesktop::Pump();
+
+    YControl* const averaging = FindControl(*window, "SampleAveraging");
+    ASSERT_NE(averaging, nullptr);
+    auto* const knob = dynamic_cast<YValueControl*>(averaging);
+    ASSERT_NE(knob, nullptr);
+    generator.SampleAveraging = 1.0 + 255.0 * 0.25;
+    EXPECT_NEAR(knob->GetValue()->GetNormalized(), 0.5, 1e-12);
+    generator.SampleAveraging = 256.0;
+    EXPECT_NEAR(knob->GetValue()->GetNormalized(), 1.0, 1e-12);
+    EXPECT_EQ(Utf8(knob->GetValue()->GetDisplayText()), "256.0x");
 }
