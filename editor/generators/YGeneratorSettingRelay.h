@@ -3,6 +3,7 @@
 #include "generators/generator/YSignalGenerator.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlEventArgs.h"
+#include "gui/shared/graphs/YGraph.h"
 #include "runtime/events/YEventListener.h"
 
 #include <cstdint>
@@ -11,7 +12,8 @@
 
 /// Passes a control's edits on to the change event of one generator setting, in the mode of the
 /// edit (a posted change is posted on), so that the other listeners of the generator hear of it.
-/// The owner keeps the relays of its controls. GUI thread.
+/// A graph's edits of an indexed setting pass on with the entry the graph changed. The owner
+/// keeps the relays of its controls. GUI thread.
 class YGeneratorSettingRelay : public YEventListener
 {
 public:
@@ -27,9 +29,20 @@ public:
         relays.push_back(std::make_unique<YGeneratorSettingRelay>(generator, setting, index));
         control.GetEvent(YControl::kChange).AddListener(relays.back().get(), &YGeneratorSettingRelay::OnChange);
     }
+    /// Relays a graph's changed events to the setting's event, with the graph's index as the entry.
+    static void Connect(std::vector<std::unique_ptr<YGeneratorSettingRelay>>& relays,
+                        YEvent<YGraphChangedArgs>& changed, YSignalGenerator& generator, YGeneratorSetting setting)
+    {
+        relays.push_back(std::make_unique<YGeneratorSettingRelay>(generator, setting, -1));
+        changed.AddListener(relays.back().get(), &YGeneratorSettingRelay::OnGraphChange);
+    }
 
 private:
     void OnChange(const YControlEventArgs& args) { m_generator.SettingChanged(m_setting, m_index, args.queue); }
+    void OnGraphChange(const YGraphChangedArgs& args)
+    {
+        m_generator.SettingChanged(m_setting, args.index, args.queue);
+    }
 
     YSignalGenerator& m_generator;
     YGeneratorSetting m_setting;

@@ -72,6 +72,10 @@ YStepSequenceEditor::YStepSequenceEditor(YControl* owner, const YString& name, c
     if (m_generator != nullptr)
     {
         m_generator->GuiUpdateEvent().AddListener(this, &YStepSequenceEditor::OnGeneratorUpdated);
+        YGeneratorSettingRelay::Connect(m_relays, m_graph.GetChangedEvent(), *m_generator,
+                                        YGeneratorSetting::StepValues);
+        YGeneratorSettingRelay::Connect(m_relays, m_graph.GetTypeChangedEvent(), *m_generator,
+                                        YGeneratorSetting::StepShapes);
         m_baseButton = std::make_unique<YToolbarButton>(
             YString("StepBaseLowest"), MakeSharedCaption("Base on 0%", 0), true,
             YBoolRef(reinterpret_cast<int8_t*>(&m_generator->StepBaseLowest)));

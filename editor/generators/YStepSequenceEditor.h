@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/generators/YGeneratorSettingRelay.h"
 #include "editor/generators/YStepGraph.h"
 #include "editor/generators/YStepSequence.h"
 #include "graphics/raster/YBitmap.h"
@@ -27,7 +28,9 @@ struct YSignalGeneratorEventArgs;
 /// by edits), "Base on 0%", the quantization and random values and shapes; the number of steps,
 /// presets of the type "YStepSequence" (stored through `YStepSequence`), "Ok" and "Cancel", which
 /// restores the values, the count and the types the window was built with. Every edit acts on
-/// the owner's data at once and runs the window's change event, which the opener listens to.
+/// the owner's data at once and runs the window's change event, which the opener listens to;
+/// with a generator a step drawn or stamped in the graph also raises the generator's step value
+/// or step shape event with the step's index.
 /// The opener builds, shows and destroys it. GUI thread.
 class YStepSequenceEditor : public YControl
 {
@@ -93,6 +96,7 @@ private:
     YGraphGrid m_quantizationGrid;
     YGraphGrid* m_valueGrid = &m_percentGrid;
     std::vector<YBitmap> m_typeIcons;
+    std::vector<std::unique_ptr<YGeneratorSettingRelay>> m_relays;
     std::unique_ptr<YToolbarButton> m_baseButton;
     YStepGraph m_graph;
     YGraphEditor* m_editor = nullptr;

@@ -1,5 +1,7 @@
 #include "editor/generators/YOscillatorAdvancedSettingsWindow.h"
 #include "editor/generators/YSignalGeneratorEditor.h"
+#include "editor/generators/YStepSequenceEditor.h"
+#include "editor/graphs/YGraphEditor.h"
 #include "generators/generator/YSignalGenerator.h"
 #include "gui/controls/YParameterBinding.h"
 #include "gui/dialogs/YEditDialog.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,12 @@ using W = YHeadlessWindows;
 class GeneratorPlugin : public YTestPlugin
 {
 public:
-    explicit GeneratorPlugin(YSignalGenerator& generator) { set.Initialize(this, &generator, YString("Osc")); }
+    explicit GeneratorPlugin(YSignalGenerator& generator)
+    {
+        // The step values and shapes are published too.
+        GetSharedSettings().features.oscAutomateStepSequencer = true;
+        set.Initialize(this, &generator, YString("Osc"));
+    }
     void DefineHostParameters() override { set.Publish(*this); }
 
     YSignalGeneratorParameters set;
@@ -262,4 +270,60 @@ TEST_F(YSignalGeneratorHostEdits, HarmonicRowsRaiseTheIndexedEvents)
     ASSERT_FALSE(levels.indices.empty());
     EXPECT_EQ(levels.indices.back(), 0);
     EXPECT_GT(h.Generator().EditedBlock.HarmonicLevels[0], 0.0);
+}
+
+// A step drawn in the step sequence window raises the step value event with the step's index and
+// reaches the host as "Value n + 1"; with a type selected, the stamped step raises the step shape
+// event too and the host hears "Shape n + 1".
+TEST_F(YSignalGeneratorHostEdits, StepsDrawnInTheStepSequencerReachTheHost)
+{
+    auto& h = *this;
+    SettingRecorder values, shapes;
+    h.Generator().SettingEvent(YGeneratorSetting::StepValues).AddListener(&values, &SettingRecorder::On);
+    h.Generator().SettingEvent(YGeneratorSetting::StepShapes).AddListener(&shapes, &SettingRecorder::On);
+    YControl* const step = FindControl(*h.editor, "Step");
+    ASSERT_NE(step, nullptr);
+    h.ClickIn(h.w.window, h.Control(*step, "edit"));
+    YStepSequenceEditor* const window = h.editor->GetStepSequencerWindow();
+    ASSERT_NE(window, nullptr);
+    const int32_t count = h.Generator().StepItemCount;
+    ASSERT_GT(count, 3);
+    YGraphEditor& graph = window->GetGraphEditor();
+    const YRect& r = graph.GetGraphRect();
+    const auto column = [&](int32_t i) {
+        return graph.GetWindowX() + r.left + int32_t((i + 0.5) * (r.right - r.left + 1) / count);
+    };
+    // 75 % of the height is 0.5 of the range -1 .. 1.
+    const int32_t row = graph.GetWindowY() + r.bottom - int32_t(std::lround(0.75 * (r.bottom - r.top)));
+    const auto press = [&](int32_t i) {
+        h.w.Wait(1000);
+        h.w.desktop.Mouse(*window, W::WM_LBUTTONDOWN, column(i), row);
+        h.w.desktop.Mouse(*window, W::WM_LBUTTONUP, column(i), row);
+        YHeadlessDesktop::Pump();
+    };
+    h.adapter.Take();
+
+    press(2);
+    EXPECT_NEAR(h.Generator().EditedBlock.Items[2], 0.5, 0.02);
+    EXPECT_EQ(values.indices, std::vector<int32_t>{2});
+    EXPECT_TRUE(shapes.indices.empty()) << "no type selected";
+    YParameter& value3 = h.Published("Value 3");
+    EXPECT_TRUE(Heard(h.adapter.Take(), Value(h.Index(value3), value3.GetNormalized())));
+    EXPECT_NEAR(value3.GetNormalized(), 0.75, 0.01);
+
+    h.ClickIn(*window, h.Control(*window, "Type5"));
+    ASSERT_EQ(window->GetGraph().SelectedType(), 5);
+    values.indices.clear();
+    h.adapter.Take();
+    press(3);
+    EXPECT_EQ(h.Generator().StepTypes[3], 5);
+    EXPECT_EQ(shapes.indices, std::vector<int32_t>{3});
+    EXPECT_EQ(values.indices, std::vector<int32_t>{3});
+    YParameter& shape4 = h.Published("Shape 4");
+    const Calls calls = h.adapter.Take();
+    EXPECT_TRUE(Heard(calls, Value(h.Index(shape4), shape4.GetNormalized())));
+    EXPECT_GT(shape4.GetNormalized(), 0.0);
+    YParameter& value4 = h.Published("Value 4");
+    EXPECT_TRUE(Heard(calls, Value(h.Index(value4), value4.GetNormalized())));
+    EXPECT_NEAR(value4.GetNormalized(), 0.75, 0.01);
 }
