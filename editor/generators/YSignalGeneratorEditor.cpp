@@ -324,12 +324,13 @@ void YSignalGeneratorEditor::BuildHarmonicsPanel(YPanel& panel)
         YGraphEditor** slot;
         YHarmonicGraph* bars;
         float* values;
+        YGeneratorSetting setting;
     };
     const Graph list[2] = {
         {"Magnitudes", "<name>Magnitudes graph</name> contains the levels of the individual harmonics.", "Level",
-         &m_magnitudes, &m_magnitudeBars, m_generator->EditedHarmonics.Magnitudes},
+         &m_magnitudes, &m_magnitudeBars, m_generator->EditedHarmonics.Magnitudes, YGeneratorSetting::Magnitudes},
         {"Phases", "<name>Phases graph</name> contains the phases of the individual harmonics.", "Phase", &m_phases,
-         &m_phaseBars, m_generator->EditedHarmonics.Phases},
+         &m_phaseBars, m_generator->EditedHarmonics.Phases, YGeneratorSetting::Phases},
     };
     for (const Graph& g : list)
     {
@@ -342,6 +343,7 @@ void YSignalGeneratorEditor::BuildHarmonicsPanel(YPanel& panel)
         graphs->AddControl(*editor);
         g.bars->SetHarmonics(g.values, &m_generator->Count);
         g.bars->GetChangedEvent().AddListener(this, &YSignalGeneratorEditor::OnHarmonicsEdited);
+        YGeneratorSettingRelay::Connect(m_relays, g.bars->GetChangedEvent(), *m_generator, g.setting);
         editor->AddGraph(*g.bars, true);
         *g.slot = editor;
     }

@@ -377,6 +377,46 @@ TEST(YSignalGeneratorEditor, HarmonicBarsAreDrawnWithTheMouse)
     b.w.SavePng("generator-editor-harmonic-bars");
 }
 
+// A bar drawn in the Magnitudes or the Phases graph raises the generator's magnitudes or phases
+// event with the harmonic's index, and only that one.
+TEST(YSignalGeneratorEditor, HarmonicBarsRaiseTheirSettingEvents)
+{
+    Bench b;
+    b.Click("ModeHarmonics");
+    b.generator.Count = 16;
+    b.Relayout();
+    b.w.Paint();
+    struct Recorder : YEventListener
+    {
+        std::vector<int32_t> indices;
+        void On(const YSignalGeneratorEventArgs& args) { indices.push_back(args.index); }
+    } magnitudes, phases;
+    b.generator.SettingEvent(YGeneratorSetting::Magnitudes).AddListener(&magnitudes, &Recorder::On);
+    b.generator.SettingEvent(YGeneratorSetting::Phases).AddListener(&phases, &Recorder::On);
+    const struct
+    {
+        const char* graph;
+        int32_t bar;
+        const Recorder* heard;
+        const Recorder* silent;
+    } cases[] = {{"Magnitudes", 5, &magnitudes, &phases}, {"Phases", 9, &phases, &magnitudes}};
+    for (const auto& c : cases)
+    {
+        magnitudes.indices.clear(), phases.indices.clear();
+        YGraphEditor& graph = b.Get<YGraphEditor>(c.graph);
+        const YRect plot = graph.GetGraphRect();
+        const double barWidth = (plot.right - plot.left + 1) / 16.0;
+        const int32_t x = graph.GetWindowX() + plot.left + static_cast<int32_t>((c.bar + 0.5) * barWidth);
+        const int32_t y = graph.GetWindowY() + plot.top + (plot.bottom - plot.top) / 4;
+        b.w.Wait(1000);
+        b.w.Down(x, y);
+        b.w.Up(x, y);
+        YHeadlessDesktop::Pump();
+        EXPECT_EQ(c.heard->indices, std::vector<int32_t>{c.bar}) << c.graph;
+        EXPECT_TRUE(c.silent->indices.empty()) << c.graph;
+    }
+}
+
 // With a published set, the four knobs are bound to the host parameters "Shape", "Custom morph",
 // "Step sequencer" and "Smoothness", each to the setting it edits; a host's change (the value set
 // and its GUI notice) reaches the setting the knob shows. (The test style paints no value on a
