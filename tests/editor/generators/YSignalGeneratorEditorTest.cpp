@@ -82,6 +82,27 @@ struct Bench
         w.window.Relayout();
         YHeadlessDesktop::Pump();
     }
+    /// The harmonics mode with the harmonic count, laid out and painted.
+    void ShowHarmonics(int32_t count)
+    {
+        Click("ModeHarmonics");
+        generator.Count = count;
+        Relayout();
+        w.Paint();
+    }
+    /// A left press and release on bar i of a harmonic graph, three quarters up.
+    void PressBar(const char* graphName, int32_t i)
+    {
+        YGraphEditor& graph = Get<YGraphEditor>(graphName);
+        const YRect plot = graph.GetGraphRect();
+        const double barWidth = (plot.right - plot.left + 1) / static_cast<double>(generator.Count);
+        const int32_t x = graph.GetWindowX() + plot.left + static_cast<int32_t>((i + 0.5) * barWidth);
+        const int32_t y = graph.GetWindowY() + plot.top + (plot.bottom - plot.top) / 4;
+        w.Wait(1000);
+        w.Down(x, y);
+        w.Up(x, y);
+        YHeadlessDesktop::Pump();
+    }
 };
 
 } // namespace
@@ -343,21 +364,10 @@ TEST(YSignalGeneratorEditor, PublishedEditsPostOneRenderRequest)
 TEST(YSignalGeneratorEditor, HarmonicBarsAreDrawnWithTheMouse)
 {
     Bench b;
-    b.Click("ModeHarmonics");
-    b.generator.Count = 16;
-    b.Relayout();
-    b.w.Paint();
-    YGraphEditor& graph = b.Get<YGraphEditor>("Magnitudes");
-    const YRect plot = graph.GetGraphRect();
-    const double barWidth = (plot.right - plot.left + 1) / 16.0;
-    // Bar 5 (the sixth harmonic), three quarters up.
-    const int32_t x = graph.GetWindowX() + plot.left + static_cast<int32_t>(5.5 * barWidth);
-    const int32_t y = graph.GetWindowY() + plot.top + (plot.bottom - plot.top) / 4;
+    b.ShowHarmonics(16);
     const int32_t before = b.changes.count;
-    b.w.Wait(1000);
-    b.w.Down(x, y);
-    b.w.Up(x, y);
-    YHeadlessDesktop::Pump();
+    // Bar 5 (the sixth harmonic), three quarters up.
+    b.PressBar("Magnitudes", 5);
     const float level = b.generator.EditedHarmonics.Magnitudes[5];
     EXPECT_NEAR(level, 0.75, 0.02);
     EXPECT_EQ(b.generator.ActiveHarmonics.Magnitudes[5], level) << "rendered at once";
@@ -382,10 +392,7 @@ TEST(YSignalGeneratorEditor, HarmonicBarsAreDrawnWithTheMouse)
 TEST(YSignalGeneratorEditor, HarmonicBarsRaiseTheirSettingEvents)
 {
     Bench b;
-    b.Click("ModeHarmonics");
-    b.generator.Count = 16;
-    b.Relayout();
-    b.w.Paint();
+    b.ShowHarmonics(16);
     struct Recorder : YEventListener
     {
         std::vector<int32_t> indices;
@@ -403,15 +410,7 @@ TEST(YSignalGeneratorEditor, HarmonicBarsRaiseTheirSettingEvents)
     for (const auto& c : cases)
     {
         magnitudes.indices.clear(), phases.indices.clear();
-        YGraphEditor& graph = b.Get<YGraphEditor>(c.graph);
-        const YRect plot = graph.GetGraphRect();
-        const double barWidth = (plot.right - plot.left + 1) / 16.0;
-        const int32_t x = graph.GetWindowX() + plot.left + static_cast<int32_t>((c.bar + 0.5) * barWidth);
-        const int32_t y = graph.GetWindowY() + plot.top + (plot.bottom - plot.top) / 4;
-        b.w.Wait(1000);
-        b.w.Down(x, y);
-        b.w.Up(x, y);
-        YHeadlessDesktop::Pump();
+        b.PressBar(c.graph, c.bar);
         EXPECT_EQ(c.heard->indices, std::vector<int32_t>{c.bar}) << c.graph;
         EXPECT_TRUE(c.silent->indices.empty()) << c.graph;
     }
