@@ -74,6 +74,10 @@ YControl::YControl(YControl* parent, const YString& id) : YControl()
     m_parent.store(parent, std::memory_order_relaxed);
     m_root.store(parent->GetRoot(), std::memory_order_relaxed);
     parent->m_children.Add(this);
+    // The window's measure no longer holds what it now holds: it is measured again when next
+    // realized (a window realized while it was being filled would otherwise open at the size of
+    // its first few controls).
+    parent->GetRoot()->SetFlag(YControlFlag::MinimalSizeValid, false);
 }
 
 YControl::~YControl()
@@ -398,6 +402,7 @@ void YControl::SetParent(YControl* parent)
         m_parent.store(parent, std::memory_order_relaxed);
         parent->m_children.Add(this);
         PropagateRoot(parent->GetRoot());
+        parent->GetRoot()->SetFlag(YControlFlag::MinimalSizeValid, false);
     }
     else
         PropagateRoot(this);
