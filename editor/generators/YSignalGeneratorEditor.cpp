@@ -648,8 +648,6 @@ void YSignalGeneratorEditor::OnAdvancedButton(YControlEventArgs&)
 void YSignalGeneratorEditor::ShowNewWindow(YControl& window)
 {
     window.GetEvent(kChange).AddListener(this, &YSignalGeneratorEditor::OnGeneratorChange);
-    // Measured once before it shows, so that it opens at its content's size.
-    window.ComputeMinimalSize();
     window.ShowSystemWindow();
 }
 
