@@ -199,6 +199,7 @@ bool YStepSequenceEditor::LoadPreset(YXMLNode& element)
 {
     Sequence().StorePreset(YStoreContext{0, &element});
     ApplyChanges();
+    TellEveryStep(true, true);
     UpdateAxes();
     m_countKnob->Actualise();
     if (m_quantizationKnob != nullptr)
@@ -243,6 +244,19 @@ void YStepSequenceEditor::ApplyChanges()
     m_editor->Invalidate();
 }
 
+void YStepSequenceEditor::TellEveryStep(bool values, bool shapes)
+{
+    if (m_generator == nullptr)
+        return;
+    for (int32_t i = 0; i < YStepSequence::kMaxSteps; ++i)
+    {
+        if (values)
+            m_generator->SettingChanged(YGeneratorSetting::StepValues, i);
+        if (shapes)
+            m_generator->SettingChanged(YGeneratorSetting::StepShapes, i);
+    }
+}
+
 void YStepSequenceEditor::OnStepsChanged(YControlEventArgs&)
 {
     UpdateAxes();
@@ -261,12 +275,14 @@ void YStepSequenceEditor::OnCancel(YControlEventArgs&)
     if (m_generator != nullptr)
         std::copy(m_savedTypes, m_savedTypes + YStepSequence::kMaxSteps, m_generator->StepTypes);
     ApplyChanges();
+    TellEveryStep(true, true);
 }
 
 void YStepSequenceEditor::OnRandomValues(YControlEventArgs&)
 {
     Sequence().RandomizeValues();
     ApplyChanges();
+    TellEveryStep(true, false);
 }
 
 void YStepSequenceEditor::OnRandomShapes(YControlEventArgs&)
@@ -275,6 +291,7 @@ void YStepSequenceEditor::OnRandomShapes(YControlEventArgs&)
         return;
     Sequence().RandomizeShapes();
     ApplyChanges();
+    TellEveryStep(false, true);
 }
 
 void YStepSequenceEditor::OnTypeClicked(YControlEventArgs&)

@@ -69,6 +69,9 @@ public:
 private:
     YStepSequence Sequence() noexcept;
     void BuildTypePanel();
+    /// Tells the generator's step-values and (when shapes) step-shapes listeners of every step, as
+    /// after an edit of the whole sequence (random values or shapes, Cancel, a preset).
+    void TellEveryStep(bool values, bool shapes);
     void OnStepsChanged(YControlEventArgs&);
     void OnCancel(YControlEventArgs&);
     void OnQuantizationChanged(YControlEventArgs&);

@@ -327,3 +327,44 @@ TEST_F(YSignalGeneratorHostEdits, StepsDrawnInTheStepSequencerReachTheHost)
     EXPECT_TRUE(Heard(calls, Value(h.Index(value4), value4.GetNormalized())));
     EXPECT_NEAR(value4.GetNormalized(), 0.75, 0.01);
 }
+
+// Edits of the whole sequence in the step sequencer (random values, random shapes, Cancel) reach
+// the host for every step, as a drawn step does for its own.
+TEST_F(YSignalGeneratorHostEdits, WholeSequenceEditsInTheStepSequencerReachTheHost)
+{
+    auto& h = *this;
+    SettingRecorder values, shapes;
+    h.Generator().SettingEvent(YGeneratorSetting::StepValues).AddListener(&values, &SettingRecorder::On);
+    h.Generator().SettingEvent(YGeneratorSetting::StepShapes).AddListener(&shapes, &SettingRecorder::On);
+    YControl* const step = FindControl(*h.editor, "Step");
+    ASSERT_NE(step, nullptr);
+    h.ClickIn(h.w.window, h.Control(*step, "edit"));
+    YStepSequenceEditor* const window = h.editor->GetStepSequencerWindow();
+    ASSERT_NE(window, nullptr);
+    std::vector<int32_t> everyStep(YStepSequence::kMaxSteps);
+    for (int32_t i = 0; i < YStepSequence::kMaxSteps; ++i)
+        everyStep[static_cast<size_t>(i)] = i;
+    const struct
+    {
+        const char* button;
+        bool values, shapes;
+    } cases[] = {{"RandomValues", true, false}, {"RandomShapes", false, true}, {"Cancel", true, true}};
+    for (const auto& c : cases)
+    {
+        values.indices.clear();
+        shapes.indices.clear();
+        h.adapter.Take();
+        h.w.Wait(1000);
+        h.ClickIn(*window, h.Control(*window, c.button));
+        EXPECT_EQ(values.indices, c.values ? everyStep : std::vector<int32_t>{}) << c.button;
+        EXPECT_EQ(shapes.indices, c.shapes ? everyStep : std::vector<int32_t>{}) << c.button;
+        const Calls calls = h.adapter.Take();
+        for (int32_t n = 1; n <= 8; ++n)
+        {
+            YParameter& value = h.Published(("Value " + std::to_string(n)).c_str());
+            YParameter& shape = h.Published(("Shape " + std::to_string(n)).c_str());
+            EXPECT_EQ(Heard(calls, Value(h.Index(value), value.GetNormalized())), c.values) << c.button << n;
+            EXPECT_EQ(Heard(calls, Value(h.Index(shape), shape.GetNormalized())), c.shapes) << c.button << n;
+        }
+    }
+}
