@@ -59,10 +59,3 @@ void MakeShapeButtonMask(int32_t which, YAlphaMask& mask)
     }
     mask.SetDensity(2);
 }
-
-YSharedCaption MakeSharedMaskCaption(const YAlphaMask& mask)
-{
-    YSharedCaption caption = YSharedCaption::Make();
-    caption.Detach().SetTintedBitmap(&mask, 1);
-    return caption;
-}

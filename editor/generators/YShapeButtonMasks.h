@@ -1,12 +1,9 @@
 #pragma once
 
 #include "graphics/raster/YAlphaMask.h"
-#include "gui/captions/YCaption.h"
 
 #include <cstdint>
 
 /// The pictures of the signal generator editor's four shape buttons, drawn at twice the size
 /// they take on screen (pixel density 2): 0 a sine, 1 a triangle, 2 a rectangle, 3 a saw.
 void MakeShapeButtonMask(int32_t which, YAlphaMask& mask);
-/// A caption showing a mask (not owned) in the caption's image colour.
-YSharedCaption MakeSharedMaskCaption(const YAlphaMask& mask);

@@ -196,7 +196,7 @@ void YSignalGeneratorEditor::BuildNormalPanel(YPanel& panel)
     static constexpr const char* kShapeButtonNames[4] = {"sin", "tri", "rect", "saw"};
     for (int32_t i = 0; i < 4; ++i)
     {
-        auto* const button = new YButton(shape, Text(kShapeButtonNames[i]), MakeSharedMaskCaption(m_shapeMasks[i]));
+        auto* const button = new YButton(shape, Text(kShapeButtonNames[i]), MakeSharedBitmapCaption(m_shapeMasks[i], 1));
         button->GetClickEvent().AddListener(this, &YSignalGeneratorEditor::OnShapeButton);
         shapeButtons->AddControl(*button);
         m_shapeButtons[i] = button;
@@ -568,11 +568,10 @@ void YSignalGeneratorEditor::TypeMenu::FillMenu(YMenu& menu)
     menu.SetColumnCount(4);
     for (int32_t type = 0; type < kMenuTypes; ++type)
     {
-        YSharedCaption caption = YSharedCaption::Make();
+        YSharedCaption caption = MakeSharedTextBitmapCaption(
+            YString(YGeneratorShapeTables::BuildShapeTables().ShapeNames[type]), &m_editor.Thumbnail(type),
+            YCaption::kImageAbove);
         YCaption& c = caption.Detach();
-        c.SetText(YString(YGeneratorShapeTables::BuildShapeTables().ShapeNames[type]));
-        c.SetBitmap(&m_editor.Thumbnail(type));
-        c.SetArrangement(YCaption::kImageAbove);
         c.SetBorders(8, 8);
         c.SetTextAlignment(25);
         menu.AddItem(new YMenuItem(std::move(caption), static_cast<uint64_t>(type)));

@@ -16,6 +16,7 @@
 #include "runtime/xml/YXMLNode.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -36,9 +37,13 @@ void EndGroup(YToolbarButton& button)
     button.flags2 = static_cast<uint8_t>(button.flags2 | YToolbarButton::kGapBefore);
 }
 
+/// Ctrl as the click's input record tells, else (a posted click carries none) as the clicked
+/// control's window has it now.
 bool CtrlHeld(const YControlEventArgs& args)
 {
-    return args.event != nullptr && (args.event->modifiers & YControlEvent::kControl) != 0;
+    if (args.event != nullptr)
+        return (args.event->modifiers & YControlEvent::kControl) != 0;
+    return args.control != nullptr && (args.control->GetModifierKeys() & YControlEvent::kControl) != 0;
 }
 
 } // namespace
@@ -83,7 +88,10 @@ YToolbarButton* YPresetBar::CreatePresetBar(YControl& parent, int32_t showName, 
     m_presets = &presets;
     if (m_showName)
         presets.minimalWidth = 100;
-    presets.clickEvent.AddListener(this, presetMenu ? &YPresetBar::OnMenu : &YPresetBar::OnPresets);
+    if (presetMenu)
+        presets.clickEvent.AddListener(this, &YPresetBar::OnMenu);
+    else
+        presets.clickEvent.AddListener(this, &YPresetBar::OnPresetsButton);
     YToolbarButton* last = &presets;
     if (arrows)
     {
@@ -132,7 +140,7 @@ YToolbarButton* YPresetBar::CreateRandomButton(YControl& parent, bool textCaptio
         kOrderRandomize,
         "<name><img icon=randomize> Random</name> button generates random settings using the existing presets.");
     if (bind)
-        button.clickEvent.AddListener(this, &YPresetBar::OnRandomize);
+        button.clickEvent.AddListener(this, &YPresetBar::OnRandomizerButton);
     EndGroup(button);
     return &button;
 }
@@ -167,42 +175,46 @@ void YPresetBar::UpdateDisplay()
     }
 }
 
-template <typename Body> void YPresetBar::Guarded(YControlEventArgs& args, Body&& body)
+template <typename Body> bool YPresetBar::Guarded(YControlEventArgs& args, Body&& body)
 {
     if (m_manager == nullptr || !m_manager->IsActive())
-        return;
+        return false;
     YControl* over = args.control != nullptr ? args.control : m_parent;
     try
     {
-        body();
+        if constexpr (std::is_same_v<decltype(body()), bool>)
+            return body();
+        else
+            body();
     }
     catch (const YException& e)
     {
         YMessageDialog::ShowError(over, MakeSharedCaption(e.Message(), 24), YString());
     }
+    return true;
 }
 
-void YPresetBar::OnPresets(YControlEventArgs& args)
+bool YPresetBar::OnPresetsButton(YControlEventArgs& args)
 {
-    Guarded(args, [&] {
+    return Guarded(args, [&] {
         if (CtrlHeld(args))
         {
             YPresetManagementWindow::Close(*m_manager);
-            m_manager->SelectRandomPreset();
-            return;
+            return m_manager->SelectRandomPreset();
         }
         YPresetManagementWindow::Toggle(*m_manager, args.control != nullptr ? args.control : m_parent, false);
+        return true;
     });
 }
 
 void YPresetBar::ConnectPresetsButton(YButton& button)
 {
-    button.GetClickEvent().AddListener(this, &YPresetBar::OnPresets);
+    button.GetClickEvent().AddListener(this, &YPresetBar::OnPresetsButton);
 }
 
 void YPresetBar::ConnectRandomizeButton(YButton& button)
 {
-    button.GetClickEvent().AddListener(this, &YPresetBar::OnRandomize);
+    button.GetClickEvent().AddListener(this, &YPresetBar::OnRandomizerButton);
 }
 
 void YPresetBar::OnMenu(YControlEventArgs& args)
@@ -262,7 +274,7 @@ void YPresetBar::OnPaste(YControlEventArgs& args)
     Guarded(args, [&] { m_manager->ClipboardPaste(YClipboard::GetString()); });
 }
 
-void YPresetBar::OnRandomize(YControlEventArgs& args)
+void YPresetBar::OnRandomizerButton(YControlEventArgs& args)
 {
     Guarded(args, [&] { m_manager->Randomize(); });
 }

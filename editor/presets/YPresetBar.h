@@ -49,6 +49,14 @@ public:
     void ConnectPresetsButton(YButton& button);
     void ConnectRandomizeButton(YButton& button);
 
+    /// A Presets button's click: nothing without an active manager; with Ctrl held a random
+    /// preset (the preset window closed), else the preset window opened or closed over the
+    /// clicked control. True when anything was done.
+    bool OnPresetsButton(YControlEventArgs& args);
+    /// A randomize button's click: new settings mixed from the presets (nothing without an
+    /// active manager).
+    void OnRandomizerButton(YControlEventArgs& args);
+
     /// The preset menu over control: the root's first 100 presets (choosing one applies it, the
     /// current preset stays), "Add", "Presets" and with editEntry "Edit". Returns 0 when done, 1 to
     /// open the preset management window, 255 to open the settings' editor.
@@ -67,9 +75,9 @@ public:
 private:
     YToolbarButton& AddButton(YControl& parent, const char* name, YSharedCaption caption, int32_t order,
                               const char* help);
-    /// Runs a command of a button; a `YException` is shown over the clicked control.
-    template <typename Body> void Guarded(YControlEventArgs& args, Body&& body);
-    void OnPresets(YControlEventArgs& args);
+    /// Runs a command of a button; a `YException` is shown over the clicked control. False when
+    /// the manager is gone or inactive and nothing ran.
+    template <typename Body> bool Guarded(YControlEventArgs& args, Body&& body);
     void OnMenu(YControlEventArgs& args);
     void OnPrevious(YControlEventArgs& args);
     void OnNext(YControlEventArgs& args);
@@ -78,7 +86,6 @@ private:
     void OnCreate(YControlEventArgs& args);
     void OnCopy(YControlEventArgs& args);
     void OnPaste(YControlEventArgs& args);
-    void OnRandomize(YControlEventArgs& args);
     void OnDisplayChanged(YPresetEventArgs& args);
     void OnManagerDestroyed(YPresetEventArgs& args);
     void OnParentDestroyed(YControlEventArgs& args);

@@ -362,6 +362,23 @@ YSharedCaption MakeSharedImageCaption(const YString& text, const YAlphaMask* mas
     return caption;
 }
 
+YSharedCaption MakeSharedBitmapCaption(const YAlphaMask& mask, int32_t colourIndex)
+{
+    YSharedCaption caption = YSharedCaption::Make();
+    caption.Detach().SetTintedBitmap(&mask, colourIndex);
+    return caption;
+}
+
+YSharedCaption MakeSharedTextBitmapCaption(const YString& text, const YBitmap* bitmap, int32_t arrangement)
+{
+    YSharedCaption caption = YSharedCaption::Make();
+    YCaption& c = caption.Detach();
+    c.SetText(text);
+    c.SetBitmap(bitmap);
+    c.SetArrangement(arrangement);
+    return caption;
+}
+
 YSharedCaption MakeSharedIconTextCaption(const YString& text, int32_t icon, int32_t arrangement)
 {
     YSharedCaption caption = MakeSharedCaption(text, 24);

@@ -288,6 +288,12 @@ YSharedCaption MakeSharedIconCaption(int32_t icon, uint8_t imageAlignment);
 YSharedCaption MakeSharedImageCaption(const YBitmap* bitmap, uint8_t imageAlignment);
 /// A new caption of a text and a coverage mask (not owned) painted in the style colour 1.
 YSharedCaption MakeSharedImageCaption(const YString& text, const YAlphaMask* mask);
+/// A new caption of a coverage mask alone (not owned, it must outlive the caption), painted in
+/// the style colour colourIndex (1 for the shape buttons).
+YSharedCaption MakeSharedBitmapCaption(const YAlphaMask& mask, int32_t colourIndex);
+/// A new caption of a text and a bitmap (not owned) in the arrangement (3: the bitmap above the
+/// text, as the signal type menu shows its pictures).
+YSharedCaption MakeSharedTextBitmapCaption(const YString& text, const YBitmap* bitmap, int32_t arrangement);
 /// A caption of a button: the text beside a standard icon in the arrangement (1: icon left of
 /// the text), one line, centred vertically.
 YSharedCaption MakeSharedIconTextCaption(const YString& text, int32_t icon, int32_t arrangement);

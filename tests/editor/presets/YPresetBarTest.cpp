@@ -147,3 +147,51 @@ TEST_F(YPresetBarTest, AnInactiveOrDestroyedManagerLeavesTheButtonsDoingNothing)
     lone.GetButton(1).clickEvent.ExecuteImmediately(args);
     EXPECT_EQ(lone.GetButtonCount(), 4);
 }
+
+TEST_F(YPresetBarTest, AnEditorsOwnButtonsActAsTheBarsPresetsAndRandomButtons)
+{
+    // Two plain buttons of an editor's panel, clicked by injected input.
+    auto* presets = new YButton(&w.window, YString("Presets"), MakeSharedCaption("Presets", 24));
+    auto* randomize = new YButton(&w.window, YString("Randomize"), MakeSharedCaption("Randomize", 24));
+    YStandardWindow::Place(*presets, 10, 10, 80, 24);
+    YStandardWindow::Place(*randomize, 100, 10, 80, 24);
+    bar->ConnectPresetsButton(*presets);
+    bar->ConnectRandomizeButton(*randomize);
+    int32_t randomized = 0;
+    struct Counter : YEventListener
+    {
+        int32_t* count;
+        void On(YPresetEventArgs&) { ++*count; }
+    } counter;
+    counter.count = &randomized;
+    m_manager.OnRandomized.AddListener(&counter, &Counter::On);
+    w.Open(400, 200);
+    const auto click = [&](int32_t x, bool ctrl) {
+        w.Wait(1000);
+        YStandardWindow::Hold(YStandardWindow::kControlKey, ctrl);
+        w.Click(x, 20);
+        YStandardWindow::Hold(YStandardWindow::kControlKey, false);
+        YHeadlessDesktop::Pump();
+    };
+
+    click(50, false);
+    EXPECT_NE(YPresetManagementWindow::Find(m_manager), nullptr) << "a click opens the window";
+    click(50, false);
+    EXPECT_EQ(YPresetManagementWindow::Find(m_manager), nullptr) << "a second one closes it";
+    const int32_t loads = m_owner.m_loads;
+    click(50, true);
+    EXPECT_EQ(m_owner.m_loads, loads + 1) << "Ctrl loads a random preset";
+    EXPECT_EQ(YPresetManagementWindow::Find(m_manager), nullptr);
+    click(140, false);
+    EXPECT_EQ(randomized, 1) << "the randomize button mixes new settings";
+
+    // The same handlers answer whether they did anything; an inactive manager does nothing.
+    YControlEventArgs args;
+    args.control = presets;
+    EXPECT_TRUE(bar->OnPresetsButton(args));
+    YPresetManagementWindow::Close(m_manager);
+    YPresetManager idle;
+    YPresetBar idleBar(idle);
+    EXPECT_FALSE(idleBar.OnPresetsButton(args));
+    EXPECT_EQ(YPresetManagementWindow::Find(idle), nullptr);
+}

@@ -4,6 +4,7 @@
 #include "foundation/core/YException.h"
 #include "foundation/format/YFormatter.h"
 #include "graphics/drawer/YDrawerToYBitmap.h"
+#include "graphics/raster/YAlphaMask.h"
 #include "graphics/raster/YBitmap.h"
 #include "graphics/stml/YStmlDocument.h"
 #include "runtime/xml/YXMLNode.h"
@@ -373,6 +374,19 @@ TEST(YSharedCaptionTest, TheMakersFillAFreshBlock)
     EXPECT_EQ(button->GetIcon(), 121);
     EXPECT_EQ(button->GetArrangement(), 1);
     EXPECT_EQ(button->GetTextAlignment(), 24);
+
+    // A mask alone in a chosen style colour; a text over a bitmap in an arrangement.
+    YAlphaMask mask;
+    const YSharedCaption shape = MakeSharedBitmapCaption(mask, 1);
+    EXPECT_EQ(shape.UseCount(), 1);
+    EXPECT_EQ(shape->GetContentFlags(), YCaption::kImage);
+    EXPECT_EQ(shape->GetImageKind(), YCaption::kTintedImage);
+    EXPECT_EQ(shape->GetImageColorIndex(), 1);
+    const YSharedCaption typeEntry = MakeSharedTextBitmapCaption(YString("Sine"), &bitmap, YCaption::kImageAbove);
+    EXPECT_EQ(typeEntry->GetContentFlags(), YCaption::kText | YCaption::kImage);
+    EXPECT_EQ(typeEntry->GetText(), YString("Sine"));
+    EXPECT_EQ(typeEntry.GetImage(drawer).bitmap, &bitmap);
+    EXPECT_EQ(typeEntry->GetArrangement(), 3);
 }
 
 TEST(YSharedCaptionTest, TheImageComesFromItsKind)
