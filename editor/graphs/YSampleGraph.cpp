@@ -2,7 +2,6 @@
 
 #include "foundation/format/YFormatter.h"
 #include "generators/audio/YAudioBuffer.h"
-#include "generators/audio/YWaveformPicture.h"
 #include "graphics/drawer/YBlendMode.h"
 #include "graphics/drawer/YDrawer.h"
 #include "gui/controls/YControl.h"
@@ -31,30 +30,38 @@ YColor Opaque(YColor c)
 YSampleGraph::YSampleGraph()
 {
     SetOpacity(0.75f);
+    m_render.FinishedEvent().AddListener(this, &YSampleGraph::OnRenderFinished);
+}
+
+void YSampleGraph::Changed() noexcept
+{
+    m_sampleFlags |= kOutOfDate;
+    ++m_generation;
 }
 
 void YSampleGraph::SetBuffer(const YAudioBuffer* buffer) noexcept
 {
+    m_render.Cancel();
     m_buffer = buffer;
-    m_sampleFlags |= kOutOfDate;
+    Changed();
 }
 
 void YSampleGraph::SetSampleFlag(uint8_t flag, bool on) noexcept
 {
     m_sampleFlags = on ? uint8_t(m_sampleFlags | flag) : uint8_t(m_sampleFlags & ~flag);
-    m_sampleFlags |= kOutOfDate;
+    Changed();
 }
 
 void YSampleGraph::SetChannel(int32_t channel) noexcept
 {
     m_channel = channel;
-    m_sampleFlags |= kOutOfDate;
+    Changed();
 }
 
 void YSampleGraph::SetUnipolar(bool unipolar) noexcept
 {
     m_unipolar = unipolar;
-    m_sampleFlags |= kOutOfDate;
+    Changed();
 }
 
 void YSampleGraph::UpdateMapping(YGraphLayerOwner&)
@@ -62,22 +69,14 @@ void YSampleGraph::UpdateMapping(YGraphLayerOwner&)
     m_sampleFlags |= kOutOfDate;
 }
 
-bool YSampleGraph::Render(YGraphLayerOwner& owner, YDrawer& drawer)
+YWaveformRenderSettings YSampleGraph::WantedPicture(YGraphLayerOwner& owner, YDrawer& drawer) const
 {
+    YWaveformRenderSettings wanted;
     const YRect& plot = owner.GetGraphRect();
     const int32_t width = plot.right - plot.left + 1, height = plot.bottom - plot.top + 1;
     const int32_t channels = m_buffer != nullptr ? m_buffer->ChannelCount() : 0;
     if (m_buffer == nullptr || width <= 0 || height <= 0 || m_channel >= channels || m_buffer->Length() <= 0)
-    {
-        m_picture.Release();
-        return false;
-    }
-    if ((m_sampleFlags & kOutOfDate) == 0 && m_picture.GetWidth() == width && m_picture.GetHeight() == height)
-        return true;
-    m_sampleFlags &= ~kOutOfDate;
-    m_picture.SetSize(YSize{width, height});
-    m_picture.Fill(YColor(0x00FFFFFFu));
-    ++m_renders;
+        return wanted;
 
     YColor layer;
     GetColor(layer, drawer);
@@ -93,8 +92,6 @@ bool YSampleGraph::Render(YGraphLayerOwner& owner, YDrawer& drawer)
         first.FromHSV(0, 255, v);
         second.FromHSV(96, 255, v);
     }
-    first = Opaque(first);
-    second = Opaque(second);
 
     const bool vertical = (m_sampleFlags & kVertical) != 0;
     const double t0 = vertical ? owner.GetYZoomStart() : owner.GetXZoomStart();
@@ -107,32 +104,72 @@ bool YSampleGraph::Render(YGraphLayerOwner& owner, YDrawer& drawer)
         a1 = 2 * a1 - 1;
     }
     const int32_t frames = m_buffer->Length();
-    const int32_t firstFrame = FrameAt(t0, frames), lastFrame = FrameAt(t1, frames);
-    if (m_channel < 0)
-        DrawWaveform(*m_buffer, m_picture, vertical, firstFrame, lastFrame, a0, a1, &first, &second, kWaveformRaw);
-    else
+    wanted.buffer = m_buffer;
+    wanted.channel = m_channel;
+    wanted.width = width;
+    wanted.height = height;
+    wanted.vertical = vertical;
+    wanted.startFrame = FrameAt(t0, frames);
+    wanted.endFrame = FrameAt(t1, frames);
+    wanted.valueMin = a0;
+    wanted.valueMax = a1;
+    wanted.evenColour = Opaque(first);
+    wanted.oddColour = Opaque(second);
+    wanted.scale = kWaveformRaw;
+    wanted.generation = m_generation;
+    return wanted;
+}
+
+bool YSampleGraph::UpdatePicture(YGraphLayerOwner& owner, YDrawer& drawer)
+{
+    const YWaveformRenderSettings wanted = WantedPicture(owner, drawer);
+    if (wanted.buffer == nullptr)
     {
-        // A view of the one channel, without copying.
-        YAudioBuffer single;
-        float* const samples = const_cast<float*>(m_buffer->Channel(m_channel));
-        single.AttachExternal(&samples, 1, frames, 0);
-        single.SetSampleRate(m_buffer->SampleRate());
-        DrawWaveform(single, m_picture, vertical, firstFrame, lastFrame, a0, a1, &first, &second, kWaveformRaw);
+        m_render.Cancel();
+        m_render.ReleasePicture();
+        return false;
     }
-    m_picture.SetFlag(YBitmap::kChanged, true);
-    return true;
+    m_render.TakePicture();
+    if (m_render.IsBusy())
+    {
+        // The picture in flight shows something else now: it stops soon, and its finished event
+        // brings the next paint, which starts the wanted one.
+        if (!(m_started == wanted))
+            m_render.Cancel();
+    }
+    else if (!(m_render.GetPictureSettings() == wanted))
+    {
+        // A picture that failed is not tried again until something changes.
+        if (!(m_failed == wanted) && m_render.Start(wanted))
+        {
+            m_started = wanted;
+            ++m_renders;
+        }
+    }
+    m_sampleFlags &= ~kOutOfDate;
+    return m_render.GetPicture().GetWidth() > 0;
+}
+
+void YSampleGraph::OnRenderFinished(YEventArgs&)
+{
+    if (!m_render.GetFailure().IsEmpty())
+        m_failed = m_started;
+    if (YGraphLayerOwner* owner = GetOwner())
+        if (YControl* control = owner->GetGraphControl())
+            control->Invalidate();
 }
 
 void YSampleGraph::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
 {
-    if (!Render(owner, drawer))
+    if (!UpdatePicture(owner, drawer))
         return;
     YColor colour;
     GetColor(colour, drawer);
     YRect plot = owner.GetGraphRect();
-    const YRect whole{0, 0, m_picture.GetWidth() - 1, m_picture.GetHeight() - 1};
+    const YBitmap& picture = m_render.GetPicture();
+    const YRect whole{0, 0, picture.GetWidth() - 1, picture.GetHeight() - 1};
     const int32_t mode = static_cast<int32_t>(YBlendMode::AlphaBlend);
-    drawer.StretchBlt(plot, m_picture, whole, colour.Alpha(), mode);
+    drawer.StretchBlt(plot, picture, whole, colour.Alpha(), mode);
     if ((m_sampleFlags & kShowLength) == 0 || m_buffer->SampleRate() <= 0)
         return;
     YFont* const font = drawer.GetStyleFont(m_font);

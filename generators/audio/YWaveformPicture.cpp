@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace
 {
@@ -35,37 +37,21 @@ float SampleAt(const YAudioBuffer& buffer, int32_t channel, int64_t i) noexcept
     return i >= 0 && i < buffer.Length() ? buffer.Sample(channel, static_cast<int32_t>(i)) : 0.0f;
 }
 
-void DrawSpans(const YAudioBuffer& buffer, int32_t channel, YWaveformPlotter& plotter, const YBitmap& bitmap, bool vertical,
-               int32_t startFrame, int64_t frames, int32_t timePixels, int32_t valuePixels, const ValueAxis& axis,
-               YColor colour, int32_t scale)
+/// The spans of one channel from its reduced pixels (raw minimum and maximum per time pixel).
+void PlotSpans(const float* rawLow, const float* rawHigh, YWaveformPlotter& plotter, const YBitmap& bitmap,
+               bool vertical, int32_t timePixels, int32_t valuePixels, const ValueAxis& axis, YColor colour,
+               int32_t scale)
 {
     const int32_t k = (255 * colour.Alpha() + 255) / 256;
     const YColor written((colour.Value() & 0x00FFFFFFu) | static_cast<uint32_t>(k) << 24);
     const YRect& clip = bitmap.GetClipRect();
     float previousMin = 0.0f;
     float previousMax = 0.0f;
-    int64_t from = 0;
     for (int32_t t = 0; t < timePixels; ++t)
     {
-        const int64_t end = (int64_t{t} + 1) * frames / timePixels;
-        float low = 0.0f;
-        float high = 0.0f;
-        if (end > from)
-        {
-            low = high = SampleAt(buffer, channel, startFrame + from);
-            for (int64_t i = from + 1; i < end; ++i)
-            {
-                const float x = SampleAt(buffer, channel, startFrame + i);
-                low = std::min(low, x);
-                high = std::max(high, x);
-            }
-            low = std::max(low, -1.0f);
-            high = std::min(high, 1.0f);
-        }
-        from = end;
         // Each span reaches the nearer end of its neighbour, so the picture has no gaps.
-        high = std::max(high, previousMin);
-        low = std::min(low, previousMax);
+        const float high = std::max(rawHigh[t], previousMin);
+        const float low = std::min(rawLow[t], previousMax);
         previousMin = low;
         previousMax = high;
 
@@ -129,6 +115,59 @@ double WaveformDisplayValue(double x, int32_t scale) noexcept
     }
 }
 
+bool WaveformUsesSpans(int32_t startFrame, int32_t endFrame, int32_t timePixels) noexcept
+{
+    return int64_t{endFrame} - startFrame >= timePixels;
+}
+
+void ReduceWaveformSpans(const YAudioBuffer& buffer, int32_t channel, int32_t startFrame, int32_t endFrame,
+                         int32_t timePixels, int32_t firstPixel, int32_t endPixel, float* low, float* high) noexcept
+{
+    const int64_t frames = int64_t{endFrame} - startFrame + 1;
+    for (int32_t t = std::max(firstPixel, 0); t < std::min(endPixel, timePixels); ++t)
+    {
+        const int64_t from = int64_t{t} * frames / timePixels;
+        const int64_t end = (int64_t{t} + 1) * frames / timePixels;
+        float l = 0.0f;
+        float h = 0.0f;
+        if (end > from)
+        {
+            l = h = SampleAt(buffer, channel, startFrame + from);
+            for (int64_t i = from + 1; i < end; ++i)
+            {
+                const float x = SampleAt(buffer, channel, startFrame + i);
+                l = std::min(l, x);
+                h = std::max(h, x);
+            }
+            l = std::max(l, -1.0f);
+            h = std::min(h, 1.0f);
+        }
+        low[t] = l;
+        high[t] = h;
+    }
+}
+
+void DrawWaveformSpans(int32_t channelCount, const float* low, const float* high, YBitmap& bitmap, bool vertical,
+                       double valueMin, double valueMax, const YColor* evenColour, const YColor* oddColour,
+                       int32_t scale)
+{
+    if (bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0 || bitmap.GetPixels() == nullptr)
+        throw YException("Bitmap is not initialized.", YException::kGeneral);
+    if (valueMax == valueMin)
+        return;
+    const int32_t timePixels = vertical ? bitmap.GetHeight() : bitmap.GetWidth();
+    const int32_t valuePixels = vertical ? bitmap.GetWidth() : bitmap.GetHeight();
+    const ValueAxis axis{valueMax, valueMin, valuePixels};
+    YWaveformPlotter plotter(bitmap);
+    for (int32_t c = 0; c < channelCount; ++c)
+    {
+        const YColor colour = (c % 2 == 0) ? *evenColour : *oddColour;
+        const std::size_t at = static_cast<std::size_t>(c) * static_cast<std::size_t>(timePixels);
+        PlotSpans(low + at, high + at, plotter, bitmap, vertical, timePixels, valuePixels, axis, colour, scale);
+    }
+    bitmap.SetFlag(YRaster::kChanged, true);
+}
+
 void DrawWaveform(const YAudioBuffer& buffer, YBitmap& bitmap, bool vertical, int32_t startFrame, int32_t endFrame,
                   double valueMin, double valueMax, const YColor* evenColour, const YColor* oddColour, int32_t scale)
 {
@@ -138,17 +177,28 @@ void DrawWaveform(const YAudioBuffer& buffer, YBitmap& bitmap, bool vertical, in
         return;
     const int32_t timePixels = vertical ? bitmap.GetHeight() : bitmap.GetWidth();
     const int32_t valuePixels = vertical ? bitmap.GetWidth() : bitmap.GetHeight();
+    const int32_t channels = buffer.ChannelCount();
+    if (WaveformUsesSpans(startFrame, endFrame, timePixels))
+    {
+        const std::size_t size = static_cast<std::size_t>(channels) * static_cast<std::size_t>(timePixels);
+        std::vector<float> low(size), high(size);
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            const std::size_t at = static_cast<std::size_t>(c) * static_cast<std::size_t>(timePixels);
+            ReduceWaveformSpans(buffer, c, startFrame, endFrame, timePixels, 0, timePixels, &low[at], &high[at]);
+        }
+        DrawWaveformSpans(channels, low.data(), high.data(), bitmap, vertical, valueMin, valueMax, evenColour,
+                          oddColour, scale);
+        return;
+    }
     const int64_t n = int64_t{endFrame} - startFrame;
     const ValueAxis axis{valueMax, valueMin, valuePixels};
     YWaveformPlotter plotter(bitmap);
-    for (int32_t c = 0; c < buffer.ChannelCount(); ++c)
+    for (int32_t c = 0; c < channels; ++c)
     {
         const YColor colour = (c % 2 == 0) ? *evenColour : *oddColour;
-        if (n >= timePixels)
-            DrawSpans(buffer, c, plotter, bitmap, vertical, startFrame, n + 1, timePixels, valuePixels, axis, colour, scale);
-        else
-            DrawLines(buffer, c, plotter, bitmap, vertical, startFrame, static_cast<int32_t>(n), timePixels, valuePixels,
-                      axis, colour, scale);
+        DrawLines(buffer, c, plotter, bitmap, vertical, startFrame, static_cast<int32_t>(n), timePixels, valuePixels,
+                  axis, colour, scale);
     }
     bitmap.SetFlag(YRaster::kChanged, true);
 }

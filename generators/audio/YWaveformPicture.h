@@ -30,3 +30,18 @@ double WaveformDisplayValue(double x, int32_t scale) noexcept;
 /// endFrame < startFrame draws nothing. Runs on the caller's thread.
 void DrawWaveform(const YAudioBuffer& buffer, YBitmap& bitmap, bool vertical, int32_t startFrame, int32_t endFrame,
                   double valueMin, double valueMax, const YColor* evenColour, const YColor* oddColour, int32_t scale);
+
+/// Whether `DrawWaveform` draws frames startFrame .. endFrame across timePixels as spans (at least
+/// one frame per pixel) rather than lines.
+bool WaveformUsesSpans(int32_t startFrame, int32_t endFrame, int32_t timePixels) noexcept;
+/// The spans' first step, which jobs may share out by pixels: for the time pixels firstPixel ..
+/// endPixel - 1 of a span picture of timePixels, the smallest and the largest sample of the
+/// pixel's frames of the channel, each held to -1..1, into low[t] and high[t]. Reads only those
+/// pixels' frames.
+void ReduceWaveformSpans(const YAudioBuffer& buffer, int32_t channel, int32_t startFrame, int32_t endFrame,
+                         int32_t timePixels, int32_t firstPixel, int32_t endPixel, float* low, float* high) noexcept;
+/// The spans' second step: the picture of `DrawWaveform` from the reduced pixels of every channel
+/// (timePixels values per channel, channel after channel). Throws as `DrawWaveform`.
+void DrawWaveformSpans(int32_t channelCount, const float* low, const float* high, YBitmap& bitmap, bool vertical,
+                       double valueMin, double valueMax, const YColor* evenColour, const YColor* oddColour,
+                       int32_t scale);

@@ -2,16 +2,25 @@
 
 #include "editor/graphs/YGraphEditor.h"
 #include "generators/audio/YAudioBuffer.h"
+#include "runtime/module/YGUIResources.h"
+#include "runtime/threads/YThreadPool.h"
+#include "runtime/threads/YThreadTask.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
 
 // A sample graph in a graph editor: the waveform of the visible frames in a picture of the plot's
-// size, drawn again only after a view change.
+// size, drawn on the thread pool again only after a view change, while the paints show the last
+// finished picture without waiting for the next.
 
 namespace
 {
@@ -33,6 +42,21 @@ struct Bench
         for (int32_t i = 0; i < 48000; ++i)
             buffer.Channel(0)[i] = static_cast<float>(std::sin(2 * M_PI * 4 * i / 48000.0));
         editor->AddGraph(graph, false);
+    }
+    /// Paints, lets a render started by the paint finish (its finished event delivered), then
+    /// paints what is dirty again: what a user sees moments later.
+    void Settle()
+    {
+        w.Paint();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (graph.IsRendering() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            YHeadlessDesktop::Pump();
+            w.window.UpdateWindow();
+        }
+        YHeadlessDesktop::Pump();
     }
     // Columns of the picture with any drawn pixel (alpha above 0).
     int32_t DrawnColumns() const
@@ -68,20 +92,20 @@ TEST(YSampleGraph, RendersOncePerViewAtThePlotSize)
 {
     Bench b;
     b.graph.SetBuffer(&b.buffer);
-    b.w.Paint();
+    b.Settle();
     b.w.SavePng("sample-graph");
     const YRect& plot = b.editor->GetGraphRect();
     EXPECT_EQ(b.graph.GetPicture().GetWidth(), plot.right - plot.left + 1);
     EXPECT_EQ(b.graph.GetPicture().GetHeight(), plot.bottom - plot.top + 1);
     EXPECT_EQ(b.graph.GetRenderCount(), 1);
     EXPECT_EQ(b.DrawnColumns(), b.graph.GetPicture().GetWidth()) << "every column holds the sine or silence";
-    b.w.Paint();
+    b.Settle();
     EXPECT_EQ(b.graph.GetRenderCount(), 1) << "no view change: the picture stays";
 
     // The wheel zooms: drawn again.
     b.w.Move(b.editor->GetWindowX() + plot.left + 10, b.editor->GetWindowY() + plot.top + 10);
     b.w.Wheel(b.editor->GetWindowX() + plot.left + 10, b.editor->GetWindowY() + plot.top + 10, 120);
-    b.w.Paint();
+    b.Settle();
     EXPECT_EQ(b.graph.GetRenderCount(), 2);
 }
 
@@ -93,13 +117,13 @@ TEST(YSampleGraph, ShowsTheLength)
     const YRect& plot = b.editor->GetGraphRect();
     const int32_t x0 = b.editor->GetWindowX() + plot.left, y0 = b.editor->GetWindowY() + plot.top;
     const int32_t x1 = b.editor->GetWindowX() + plot.right, y1 = b.editor->GetWindowY() + plot.bottom;
-    b.w.Paint();
+    b.Settle();
     std::vector<uint32_t> before;
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x)
             before.push_back(b.w.Pixel(x, y));
     b.graph.SetSampleFlag(YSampleGraph::kShowLength, true);
-    b.w.Paint();
+    b.Settle();
     b.w.SavePng("sample-graph-length");
     YRect changed{1, 1, 0, 0};
     size_t k = 0;
@@ -113,4 +137,108 @@ TEST(YSampleGraph, ShowsTheLength)
     EXPECT_GE(changed.left, x1 - 60) << "at the right";
     EXPECT_LE(changed.bottom, y0 + 20) << "at the top";
     EXPECT_GE(changed.right, x1 - 3);
+}
+
+namespace
+{
+
+/// Holds every worker of the framework's pool until released, so that a render stays queued.
+struct PoolHold
+{
+    struct Blocker : YThreadTask
+    {
+        std::atomic<bool>* release = nullptr;
+        void Execute(YThreadPool*, YThreadPoolWorker*) override
+        {
+            while (!release->load())
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    };
+    std::atomic<bool> release{false};
+    std::vector<std::unique_ptr<Blocker>> blockers;
+
+    PoolHold()
+    {
+        YThreadPool& pool = YGUIResources::Get().GetThreadPool();
+        if (pool.GetThreadCount() == 0)
+            pool.SetThreadCount(-1);
+        for (int32_t i = 0; i < pool.GetThreadCount(); ++i)
+        {
+            blockers.push_back(std::make_unique<Blocker>());
+            blockers.back()->release = &release;
+            pool.AddTask(blockers.back().get(), 4, false);
+        }
+    }
+    void Release()
+    {
+        release = true;
+        for (const auto& blocker : blockers)
+            blocker->Wait(true);
+    }
+    ~PoolHold() { Release(); }
+};
+
+} // namespace
+
+TEST(YSampleGraph, APaintNeverWaitsForThePictureAndShowsTheLastFinishedOne)
+{
+    Bench b;
+    b.graph.SetBuffer(&b.buffer);
+    b.Settle();
+    const YBitmap whole = b.graph.GetPicture();
+    ASSERT_GT(whole.GetWidth(), 0);
+    b.w.SavePng("sample-graph-whole");
+
+    // Every worker busy: zooming in paints at once, still with the whole buffer's picture.
+    {
+        PoolHold hold;
+        const YRect& plot = b.editor->GetGraphRect();
+        const int32_t x = b.editor->GetWindowX() + plot.left + 10, y = b.editor->GetWindowY() + plot.top + 10;
+        b.w.Move(x, y);
+        b.w.Wheel(x, y, 120);
+        b.w.Paint();
+        EXPECT_TRUE(b.graph.IsRendering());
+        EXPECT_EQ(b.graph.GetRenderCount(), 2);
+        EXPECT_EQ(std::memcmp(b.graph.GetPicture().GetPixels(), whole.GetPixels(),
+                              sizeof(YColor) * size_t(whole.GetWidth()) * whole.GetHeight()),
+                  0);
+    }
+    b.Settle();
+    EXPECT_FALSE(b.graph.IsRendering());
+    EXPECT_NE(std::memcmp(b.graph.GetPicture().GetPixels(), whole.GetPixels(),
+                          sizeof(YColor) * size_t(whole.GetWidth()) * whole.GetHeight()),
+              0)
+        << "the zoomed picture replaced it";
+    b.w.SavePng("sample-graph-zoomed");
+}
+
+TEST(YSampleGraph, AGraphOrABufferGoingWhileItsPictureIsDrawnIsSafe)
+{
+    // Long buffers, freed right after the graph let go of them: the sanitizer sees any later read.
+    for (const int32_t step : {0, 1})
+    {
+        Bench b;
+        auto big = std::make_unique<YAudioBuffer>();
+        big->Create(2, 48000.0, 3000000, true);
+        for (int32_t i = 0; i < big->Length(); ++i)
+            big->Channel(0)[i] = static_cast<float>(std::sin(i * 0.001));
+        auto graph = std::make_unique<YSampleGraph>();
+        b.editor->AddGraph(*graph, false);
+        graph->SetBuffer(big.get());
+        b.w.Paint();
+        if (step == 0)
+        {
+            // Another buffer replaces it in flight.
+            graph->SetBuffer(&b.buffer);
+            big.reset();
+            b.Settle();
+        }
+        else
+        {
+            // The graph goes in flight, then its buffer.
+            graph.reset();
+            big.reset();
+            YHeadlessDesktop::Pump();
+        }
+    }
 }
