@@ -388,7 +388,7 @@ void YSignalGeneratorEditor::ResetState()
     Actualise();
 }
 
-void YSignalGeneratorEditor::WriteManualSubWindows(YHelpManual& manual)
+void YSignalGeneratorEditor::WriteHelpScreens(YHelpManual& manual)
 {
     m_generator->ConvertToHarmonics();
     m_harmonicsCount.SetChanged(1);

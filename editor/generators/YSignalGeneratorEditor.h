@@ -79,7 +79,7 @@ public:
     /// While the manual is written: the harmonics panel, with the shape converted into harmonics
     /// (the generator is left in the normal mode), then, unless the run leaves out sub-windows
     /// (mode 2), a new window of each tool window.
-    void WriteManualSubWindows(YHelpManual& manual) override;
+    void WriteHelpScreens(YHelpManual& manual) override;
     /// The control's state, and the whole generator in the child "value" (unless the editor is a
     /// window of its own that does not save its sub-controls).
     bool StoreWindowState(YXMLNode& node) override;

@@ -3,7 +3,9 @@
 #include "editor/graphs/YGraphEditor.h"
 
 #include "dsp/eq/YGraphViewRange.h"
+#include "editor/graphs/YEnvelopeGraph.h"
 #include "editor/graphs/YGraphLayerChild.h"
+#include "editor/help/YHelpManual.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/format/YFormatter.h"
@@ -705,6 +707,28 @@ void YGraphEditor::ResetState()
     resetEvent.ExecuteImmediately(args);
     for (int32_t i = 0; i < GetLayerCount(); ++i)
         GetLayer(i)->ResetState(*this);
+}
+
+void YGraphEditor::WriteHelpScreens(YHelpManual& manual)
+{
+    if (YHelpManual::RunMode == 2)
+        return;
+    {
+        struct Deeper
+        {
+            YHelpManual& manual;
+            const int32_t depth = manual.GetDepth();
+            ~Deeper() { manual.SetDepth(depth); }
+        } deeper{manual};
+        manual.SetDepth(deeper.depth + 1);
+        for (int32_t i = 0; i < GetLayerCount(); ++i)
+            if (auto* const graph = dynamic_cast<YEnvelopeGraph*>(GetLayer(i)))
+                graph->WriteHelpScreens(*this, manual);
+    }
+    YManualEventArgs args;
+    args.control = this;
+    args.manual = &manual;
+    helpScreensEvent.ExecuteImmediately(args);
 }
 
 namespace

@@ -4,6 +4,7 @@
 #include "foundation/core/YColor.h"
 #include "gui/controls/YControl.h"
 #include "gui/shared/graphs/YGraphLayerOwner.h"
+#include "gui/standard/YToolbarButton.h"
 
 #include <cmath>
 #include <cstdint>
@@ -162,6 +163,8 @@ public:
     /// Fired with the editor: by `ResetState`, at the start of every paint.
     YEvent<YControlEventArgs> resetEvent;
     YEvent<YControlEventArgs> beforePaintEvent;
+    /// Run by `WriteHelpScreens` after the graphs' windows, with the editor and the manual run.
+    YEvent<YManualEventArgs> helpScreensEvent;
 
     // The control's operations.
     void GetMinimalSize(int32_t& width, int32_t& height) override;
@@ -170,6 +173,9 @@ public:
     void Actualise() override;
     void GetHelpInfo(YHelpRecord& help) override;
     void ResetState() override;
+    /// Unless the manual run is of mode 2, writes the windows of every envelope graph (its menu) a
+    /// heading level deeper, then runs the help-screens event.
+    void WriteHelpScreens(YHelpManual& manual) override;
     int32_t OnEvent(YControlEvent& event) override;
     int32_t GetCursor(int32_t x, int32_t y) override;
     bool StoreWindowState(YXMLNode& node) override;

@@ -344,7 +344,7 @@ void YHelpManual::WriteControl(YControl& control, YHelpManual& manual, const YSt
         if (child.HasFlag(YControlFlag::WriteAsChild))
             WriteControl(child, manual, YString(), false);
         else if (RunMode != 0)
-            child.WriteManualSubWindows(manual);
+            child.WriteHelpScreens(manual);
         RecaptureAfterChild(control, child, manual);
     }
     if (container)
@@ -352,7 +352,7 @@ void YHelpManual::WriteControl(YControl& control, YHelpManual& manual, const YSt
     manual.m_depth = depth;
     --manual.m_nesting;
     if (RunMode != 0)
-        control.WriteManualSubWindows(manual);
+        control.WriteHelpScreens(manual);
 }
 
 void YHelpManual::RecaptureAfterChild(YControl& control, const YControl& child, YHelpManual& manual)

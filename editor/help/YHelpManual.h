@@ -61,7 +61,10 @@ public:
     /// Shows a pop-up window, writes it (`WriteSubWindow` with mode) and hides it again.
     static void WriteWindowToManual(YControl& window, YHelpManual& manual, const YString& name, int32_t mode);
 
+    /// The heading level of the next entry; a control's help-screens hook may write its windows a
+    /// level deeper and restore it.
     int32_t GetDepth() const noexcept { return m_depth; }
+    void SetDepth(int32_t depth) noexcept { m_depth = depth; }
     /// Writes the blocks of the control kinds met so far, one per kind in the order first met: the
     /// kind's name, a picture of the first control of the kind ("CONTROLS_" files), its
     /// description and its usage items.

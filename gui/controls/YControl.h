@@ -790,9 +790,10 @@ public:
     void DumpControlStructure();
     /// True when a control below this one has a help text (depth first, stops at the first).
     bool HasHelpInSubtree() const noexcept;
-    /// While the manual writer runs: writes the pop-up windows the control opens (menus, settings
-    /// windows) into the manual; nothing in the base.
-    virtual void WriteManualSubWindows(YHelpManual&) {}
+    /// The help-screens hook: while the manual writer runs, the control writes the pop-up windows
+    /// it opens (menus, settings windows) into the manual. The writer calls it for every control
+    /// it writes and for every shown child it writes no entry for; nothing in the base.
+    virtual void WriteHelpScreens(YHelpManual&) {}
 
     /// The focus, hover and capture paths and the focused control of a root.
     YControl* GetFocusedControl() const noexcept { return m_focusedControl; }

@@ -251,7 +251,7 @@ TEST_F(YSignalGeneratorToolWindows, TheManualShowsTheHarmonicsPanelAndTheToolWin
         YMemoryStream out;
         {
             YHelpManual manual(out, YString("C:/manual/images"));
-            editor->WriteManualSubWindows(manual);
+            editor->WriteHelpScreens(manual);
         }
         YHelpManual::RunMode = previous;
         const std::string html(reinterpret_cast<const char*>(out.GetData()), size_t(out.GetSize()));

@@ -2,12 +2,15 @@
 
 #include "editor/graphs/YEnvelopeEditorWindow.h"
 #include "editor/graphs/YGraphEditor.h"
+#include "editor/help/YHelpManual.h"
 #include "editor/presets/YPresetBar.h"
 #include "foundation/core/YReadWriteLock.h"
 #include "generators/envelopes/YEnvelope.h"
 #include "graphics/raster/YBitmap.h"
 #include "gui/captions/YCaption.h"
+#include "gui/dialogs/YModalResponder.h"
 #include "gui/standard/YButton.h"
+#include "runtime/streams/YMemoryStream.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/editor/detail/YTestPng.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
@@ -257,4 +260,91 @@ TEST_F(YEnvelopeEditorTest, TheWindowsCancelRestoresTheEnvelopeAndRunsTheChangeE
 TEST_F(YEnvelopeEditorTest, TheWindowsOkKeepsTheEdits)
 {
     EditInTheWindowThenClick(false);
+}
+
+// A manual run over the envelope editor window: the graph editor writes its envelope graph's
+// menu as a sub-window a heading level below its own, pictured but never run, then runs its
+// help-screens event once. Without the manual-entry flag the editor has no entry of its own but
+// still writes the menu; a run of mode 2 writes no menu.
+TEST_F(YEnvelopeEditorTest, AManualRunWritesTheGraphsMenuBelowItsEditor)
+{
+    YEnvelopeEditorWindow window(&w->window, YString("EnvelopeEditor"), YString("Custom shape"), envelope);
+    window.ShareStyle(w->window);
+    window.SetFlag(YControlFlag::AutoSaveState, false);
+    window.OpenWindow();
+    YHeadlessDesktop::Pump();
+    YModalResponder::Set([](YControl&) -> int32_t {
+        ADD_FAILURE() << "the manual runs no window";
+        return 2;
+    });
+    struct HelpScreens : YEventListener
+    {
+        int32_t count = 0, depth = 0;
+        YHelpManual* manual = nullptr;
+        void On(YManualEventArgs& args)
+        {
+            ++count;
+            depth = args.manual->GetDepth();
+            manual = args.manual;
+        }
+    } seen;
+    YGraphEditor& editor = window.GetEditor();
+    editor.helpScreensEvent.AddListener(&seen, &HelpScreens::On);
+
+    const struct
+    {
+        int32_t mode;
+        bool editorEntry;
+    } cases[] = {{1, true}, {1, false}, {2, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", editor entry " << c.editorEntry);
+        editor.SetFlag(YControlFlag::WriteAsChild, c.editorEntry);
+        seen.count = seen.depth = 0;
+        seen.manual = nullptr;
+        YMemoryStream out;
+        {
+            const int32_t previous = std::exchange(YHelpManual::RunMode, c.mode);
+            YHelpManual manual(out, YString("C:/manual/images"));
+            YHelpManual::WriteSubWindow(window, manual, YString("#"), 0, false);
+            YHelpManual::RunMode = previous;
+            if (c.mode != 2)
+            {
+                EXPECT_EQ(seen.manual, &manual);
+                EXPECT_EQ(manual.GetDepth(), 1) << "the level deeper is undone";
+            }
+        }
+        const std::string html(reinterpret_cast<const char*>(out.GetData()), static_cast<size_t>(out.GetSize()));
+        const size_t editorText = html.find("images/EnvelopeEditor_EnvelopeEditorGraph");
+        EXPECT_EQ(editorText != std::string::npos, c.editorEntry);
+        const size_t menu = html.find("Envelope graph menu</h");
+        if (c.mode == 2)
+        {
+            EXPECT_EQ(menu, std::string::npos);
+            EXPECT_EQ(seen.count, 0);
+            continue;
+        }
+        EXPECT_EQ(seen.count, 1);
+        ASSERT_NE(menu, std::string::npos) << html;
+        EXPECT_EQ(html.find("Envelope graph menu</h", menu + 1), std::string::npos) << "written once";
+        if (c.editorEntry)
+        {
+            EXPECT_LT(editorText, menu);
+        }
+        const std::string level = std::to_string(std::min(seen.depth + 1, 5));
+        EXPECT_NE(html.find("<h" + level + ">Envelope graph menu</h" + level + ">"), std::string::npos)
+            << "one level below " << seen.depth << html;
+        // The menu's picture, cut from its own painted window.
+        const std::string main = "class=\"mainscreenshot\"  src=\"images/";
+        const size_t at = html.find(main, html.rfind("<div class=\"subwindow\">", menu));
+        ASSERT_NE(at, std::string::npos) << html;
+        const std::string file = html.substr(at + main.size(), html.find('"', at + main.size()) - at - main.size());
+        YBitmap picture;
+        picture.LoadPNGFile(YString(("C:/manual/images/" + file).c_str()));
+        EXPECT_GT(picture.GetWidth(), 200);
+        EXPECT_GT(picture.GetHeight(), 200);
+        if (c.editorEntry)
+            SaveTestPng(picture, "envelope-editor-manual-menu");
+    }
+    YModalResponder::Set(nullptr);
 }

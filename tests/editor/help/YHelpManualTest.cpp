@@ -461,7 +461,7 @@ class WindowOpener : public Swatch
 {
 public:
     using Swatch::Swatch;
-    void WriteManualSubWindows(YHelpManual&) override { ++requests; }
+    void WriteHelpScreens(YHelpManual&) override { ++requests; }
     int32_t requests = 0;
 };
 
@@ -619,7 +619,7 @@ class PageSwitch : public Swatch
 {
 public:
     PageSwitch(YControl* parent) : Swatch(parent, "Switch", kGrey, 5) {}
-    void WriteManualSubWindows(YHelpManual&) override { page->SetColour(kGreen); }
+    void WriteHelpScreens(YHelpManual&) override { page->SetColour(kGreen); }
     Swatch* page = nullptr;
 };
 
