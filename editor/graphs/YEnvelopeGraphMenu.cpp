@@ -10,13 +10,16 @@
 #include "editor/graphs/YEnvelopeTypeIcons.h"
 #include "editor/graphs/YGraphEditor.h"
 #include "editor/graphs/YGraphExpressionDialog.h"
+#include "editor/graphs/YSampleLevelAnalyzer.h"
 #include "editor/presets/YPresetBar.h"
 #include "foundation/core/YCatchAll.h"
+#include "foundation/core/YException.h"
 #include "foundation/core/YGlobalRandom.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/format/YFormatter.h"
 #include "generators/envelopes/YEnvelope.h"
 #include "gui/captions/YCaption.h"
+#include "gui/dialogs/YMessageDialog.h"
 #include "gui/layouts/YSideLayout.h"
 #include "gui/menus/YMenu.h"
 #include "gui/menus/YMenuItem.h"
@@ -194,7 +197,7 @@ YEnvelopeGraphMenu::YEnvelopeGraphMenu(YGraphEditor& editor, YEnvelopeGraph& gra
         {"Export CSV", 0, &YEnvelopeGraphMenu::OnExportCSV, exportHelp.c_str()},
         {"Import CSV", 0, &YEnvelopeGraphMenu::OnImportCSV, importHelp.c_str()},
         {"Expression evaluator", 0, &YEnvelopeGraphMenu::OnExpressionEvaluator, nullptr, &expressionHelp},
-        {"Analyse audio", 0, nullptr, "<name>Analyse audio</name> lets you analyse a portion of an audio file and turn its level into points."},
+        {"Analyse audio", 0, &YEnvelopeGraphMenu::OnAnalyseAudio, "<name>Analyse audio</name> lets you analyse a portion of an audio file and turn its level into points."},
     };
     for (const Entry& entry : entries)
     {
@@ -582,6 +585,24 @@ void YEnvelopeGraphMenu::OnImportCSV(YControlEventArgs&)
         YEnvelopePointsFile::RunImport(this, m_graph, m_graph.GetMaxPoints());
         RefillPoints();
         m_parent.Invalidate();
+    });
+}
+
+void YEnvelopeGraphMenu::OnAnalyseAudio(YControlEventArgs&)
+{
+    YCatchAll::Run("YEnvelopeGraphMenu::OnAnalyseAudio", [&] {
+        try
+        {
+            YSampleLevelAnalyzer analyzer(this, m_graph);
+            analyzer.DoModal();
+        }
+        catch (const YException& e)
+        {
+            YMessageDialog::ShowError(this, MakeSharedCaption(e.Message(), 0), YString());
+        }
+        // The analysis replaced every point: the listed ones are gone.
+        RefillPoints();
+        Announce("YEnvelopeGraphMenu::OnAnalyseAudio");
     });
 }
 

@@ -79,6 +79,8 @@ private:
     void OnExportCSV(YControlEventArgs&);
     void OnImportCSV(YControlEventArgs&);
     void OnExpressionEvaluator(YControlEventArgs&);
+    /// Runs the audio level window over the graph; the envelope follows what it analyses.
+    void OnAnalyseAudio(YControlEventArgs&);
     void RefillPoints();
 
     YGraphEditor& m_parent;

@@ -2,6 +2,7 @@
 
 #include "editor/graphs/YEnvelopeGraph.h"
 #include "editor/graphs/YGraphEditor.h"
+#include "editor/graphs/YSampleLevelAnalyzer.h"
 #include "editor/help/YHelpManual.h"
 #include "editor/presets/YPresetBar.h"
 #include "foundation/core/YGlobalRandom.h"
@@ -14,7 +15,9 @@
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YToolbarButton.h"
 #include "runtime/streams/YMemoryStream.h"
+#include "tests/editor/detail/YFileWindowUser.h"
 #include "tests/editor/detail/YTestPng.h"
+#include "tests/generators/detail/YFloatWav.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/runtime/files/FileTestSupport.h"
 
@@ -548,4 +551,66 @@ TEST_F(YEnvelopeGraphMenuTest, TheManualShowsTheMenuAsASubWindow)
     picture.LoadPNGFile(YString(("C:/manual/images/" + file).c_str()));
     EXPECT_GT(picture.GetWidth(), 200);
     SaveTestPng(picture, "envelope-graph-menu-manual");
+}
+
+// "Analyse audio" runs the audio level window over the graph: the user loads a file written here
+// through its "Load file" button and the file window, closes it, and the envelope holds one point
+// per 10 ms window of the take, worked out here from the window peaks.
+TEST_F(YEnvelopeGraphMenuTest, AnalyseAudioTurnsTheLevelsOfAPickedFileIntoThePoints)
+{
+    // Half a second at 48 kHz: window k of 480 frames peaks at (k + 1) / 100 in its middle.
+    constexpr int32_t kFrames = 24000, kWindow = 480;
+    std::vector<float> take(kFrames, 0.0f);
+    for (int32_t k = 0; k < kFrames / kWindow; ++k)
+        take[size_t(k * kWindow + kWindow / 2)] = (k % 2 == 0 ? 1.0f : -1.0f) * float(k + 1) / 100.0f;
+    std::filesystem::create_directories(Native("docs"));
+    WriteFile("docs/take.wav", FloatWav(take));
+    Set({{0, 0.2, kFixedX}, {0.4, 0.7, kSelected}, {1, 0.2, kFixedX}});
+
+    const auto runAnalysis = [&](bool ok) {
+        int32_t analyzerAsked = 0, filesPicked = 0;
+        RunMenu(0.5, 0.95, {ClickCaptioned("Analyse audio")}, [&](YControl& window) -> int32_t {
+            if (auto* d = dynamic_cast<YFileDialog*>(&window))
+            {
+                ++filesPicked;
+                PickFile(*d, "C:/docs", "take.wav");
+                PressFileWindowButton(*d, ok);
+                return 0;
+            }
+            auto* analyzer = dynamic_cast<YSampleLevelAnalyzer*>(&window);
+            EXPECT_NE(analyzer, nullptr);
+            ++analyzerAsked;
+            // The user clicks "Load file", then closes the window.
+            YControl* load = FindNamed(window, "File");
+            EXPECT_NE(load, nullptr);
+            if (analyzer != nullptr && load != nullptr)
+            {
+                const int32_t x = load->GetWindowX() + load->GetWidth() / 2;
+                const int32_t y = load->GetWindowY() + load->GetHeight() / 2;
+                w->desktop.Mouse(window, W::WM_LBUTTONDOWN, x, y);
+                w->desktop.Mouse(window, W::WM_LBUTTONUP, x, y);
+                EXPECT_EQ(analyzer->GetSampleGraph().IsVisible(), ok) << "the take is shown once loaded";
+            }
+            return 1;
+        });
+        EXPECT_EQ(filesPicked, 1);
+        EXPECT_EQ(analyzerAsked, 1);
+    };
+
+    // Cancelled in the file window: the points stay.
+    const std::vector<P> before = Get();
+    runAnalysis(false);
+    EXPECT_EQ(Get(), before);
+
+    // Picked: marks at 0 and 1 s clamp to the last frame, E = 23999; 50 windows from 0; the
+    // loudest (0.5) reaches MaxY.
+    runAnalysis(true);
+    const double peak = double(50.0f / 100.0f);
+    ASSERT_EQ(e().PointCount(), kFrames / kWindow);
+    for (int32_t k = 0; k < kFrames / kWindow; ++k)
+    {
+        EXPECT_NEAR(e().Point(k).x, k * kWindow / double(kFrames - 1), 1e-12) << k;
+        EXPECT_NEAR(e().Point(k).y, double(float(k + 1) / 100.0f) / peak, 1e-12) << k;
+        EXPECT_EQ(e().Point(k).type, YEnvelopePoint::kMode2) << k;
+    }
 }
