@@ -51,6 +51,17 @@ void YOrderControl::AddItem(const YSharedCaption& caption, YColor colour)
     m_items.push_back(std::move(item));
 }
 
+void YOrderControl::ClearItems(bool freeStorage)
+{
+    if (freeStorage)
+        std::vector<std::unique_ptr<Item>>().swap(m_items);
+    else
+        m_items.clear();
+    m_selected = 0;
+    m_dragPosition = -1;
+    Invalidate();
+}
+
 void YOrderControl::UpdateFromBoundValue()
 {
     if (m_boundValue == nullptr)

@@ -46,6 +46,9 @@ public:
     /// Appends an item with its own copy of the caption (an empty one gets an empty caption) and
     /// colour (a grey stands for the style colour). The owner sets the model's count.
     void AddItem(const YSharedCaption& caption, YColor colour);
+    /// Deletes every item (with its caption): no item, the first position selected, no drag. With
+    /// freeStorage the list's storage goes too. The owner sets the model's count.
+    void ClearItems(bool freeStorage);
     int32_t GetItemCount() const noexcept { return static_cast<int32_t>(m_items.size()); }
     const Item& GetItem(int32_t index) const noexcept { return *m_items[static_cast<size_t>(index)]; }
     YOrderModel& GetModel() noexcept { return *m_model; }

@@ -132,3 +132,50 @@ TEST(YOrderControl, ADragReordersAndTheKeysOnlySelect)
     EXPECT_EQ(OrderOf(order->GetModel()), (std::vector<int32_t>{1, 2, 0}));
     EXPECT_EQ(reordered.count, 2);
 }
+
+// Cleared items are gone for the user too: a press selects nothing and changes nothing; new
+// items put in their place are dragged as before.
+TEST(YOrderControl, ClearedItemsMakeRoomForNewOnes)
+{
+    for (const bool freeStorage : {false, true})
+    {
+        double published = 0.0;
+        YValueDouble value(YValueReference<double>(&published), 0.0, 1.0);
+        YStandardWindow w;
+        auto* order = new YOrderControl(&w.window, YString("Order"), &value);
+        for (const char* name : {"A", "B", "C"})
+            order->AddItem(MakeSharedCaption(YString(name), 24), YColor(0xFF808080u));
+        ASSERT_TRUE(order->GetModel().SetCount(3));
+        YStandardWindow::Place(*order, 10, 10, 100, 30);
+        YEventCounter changed;
+        order->GetEvent(YControl::kChange).AddListener(&changed, &YEventCounter::On);
+        w.Open(200, 60);
+        w.Paint();
+        const int32_t x0 = order->GetWindowX(), y = order->GetWindowY() + 15;
+        w.Down(x0 + 80, y);
+        w.Up(x0 + 80, y);
+        EXPECT_EQ(order->GetSelected(), 2);
+        const int32_t changes = changed.count;
+
+        order->ClearItems(freeStorage);
+        EXPECT_EQ(order->GetItemCount(), 0);
+        EXPECT_EQ(order->GetSelected(), 0);
+        w.Paint();
+        w.Down(x0 + 80, y);
+        w.Move(x0 + 20, y);
+        w.Up(x0 + 20, y);
+        EXPECT_EQ(changed.count, changes) << freeStorage;
+        EXPECT_DOUBLE_EQ(published, 0.0);
+
+        for (const char* name : {"X", "Y"})
+            order->AddItem(MakeSharedCaption(YString(name), 24), YColor(0xFF808080u));
+        ASSERT_TRUE(order->GetModel().SetCount(2));
+        w.Paint();
+        // 100 pixels: two items of 49 with a gap of 2; the first dragged onto the second.
+        w.Down(x0 + 10, y);
+        w.Move(x0 + 60, y);
+        w.Up(x0 + 60, y);
+        EXPECT_EQ(OrderOf(order->GetModel()), (std::vector<int32_t>{1, 0})) << freeStorage;
+        EXPECT_EQ(order->GetSelected(), 1);
+    }
+}
