@@ -7,6 +7,7 @@
 #include "gui/windows/YWin32WindowSystem.h"
 #include "platform/time/YMillisecondClock.h"
 #include "runtime/files/YFile.h"
+#include "runtime/xml/YXMLNode.h"
 #include "tests/graphics/text/FontTestSupport.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
 #include "tests/gui/detail/YCaptionBandStyle.h"
@@ -142,6 +143,12 @@ TEST_P(EnableSwitchCases, ClicksOnTheSwitchTurnItsTargetOrTheTargetsChildrenOffA
         // The panel itself stays enabled in sub-controls mode; its children follow the state.
         EXPECT_EQ(panel->IsEnabled(), c.subControls || on) << step;
         EXPECT_EQ(inner->IsEnabledInTree(), on) << step;
+        // The control-structure dump tells a panel whose children are held off.
+        YXMLNode dump;
+        YControl::WriteControlStructure(*panel, dump);
+        EXPECT_EQ(Utf8(dump.GetAttributeString(YXMLAttributeKey::FromLiteral("EnabledSubControls"), YString("-"))),
+                  c.subControls && !on ? "false" : "-")
+            << step;
         const int32_t before = innerClicks.clicks;
         ClickInner();
         EXPECT_EQ(innerClicks.clicks, before + (on ? 1 : 0)) << step;
