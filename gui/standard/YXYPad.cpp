@@ -81,6 +81,15 @@ int32_t YXYPad::ScaleSize(int32_t length)
     return ScaleLength(length);
 }
 
+int32_t YXYPad::GetStyleMetric(int32_t index)
+{
+    YStyle* const style = GetStyle();
+    if (style == nullptr)
+        return 0;
+    YStyle* const windowStyle = style->GetStyleForWindow(GetRoot());
+    return windowStyle->ScaleX(windowStyle->GetMetric(index));
+}
+
 YRect YXYPad::GetPadRect()
 {
     YRect rect = GetClientRect();

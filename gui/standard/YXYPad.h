@@ -50,6 +50,9 @@ public:
     virtual YRect GetPadRect();
     /// A design length in pixels of the control's window.
     virtual int32_t ScaleSize(int32_t length);
+    /// The style metric of an index (`YStyle::GetMetric`) from the style of the pad's window, in
+    /// its pixels; 0 without a style.
+    virtual int32_t GetStyleMetric(int32_t index);
     /// The point's pixel position; (-1, -1) when a value is missing.
     void GetPointPosition(double& x, double& y);
     /// Paints the pad; answers the point's pixel position, (0, 0) when nothing was painted.

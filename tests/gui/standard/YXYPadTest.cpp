@@ -3,6 +3,7 @@
 #include "gui/windows/YGPUSettings.h"
 #include "modulation/multiparameters/XYPadBankWeights.h"
 #include "parameters/values/YValueDouble.h"
+#include "tests/gui/detail/YTableStyle.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 
 #include <gtest/gtest.h>
@@ -208,4 +209,26 @@ TEST(YXYPad, FourCornersDrawOnlyTheStrongestLineAtACorner)
     b.w.SavePng("xypad-middle");
     EXPECT_NE(b.w.Pixel(r.left + 20, r.top + 20), background);
     EXPECT_NE(b.w.Pixel(r.right - 20, r.bottom - 20), background);
+}
+
+// The pad reads a metric of its window's style in that window's pixels: the table style's metric
+// i is 100 + i (the window borders 6 and 4), here at twice the size; no style, no metric.
+TEST(YXYPad, AStyleMetricComesInTheWindowsPixels)
+{
+    double x = 0.5, y = 0.5;
+    YValueDouble xValue{YValueReference<double>(&x), 0.0, 1.0};
+    YValueDouble yValue{YValueReference<double>(&y), 0.0, 1.0};
+    YControl window;
+    auto* pad = new YXYPad(&window, YString("Pad"), YString("X"), &xValue, YString("Y"), &yValue, false, false, 0);
+    EXPECT_EQ(pad->GetStyleMetric(7), 0);
+    YTableStyle style(2.0);
+    window.SetStyle(&style);
+    const struct
+    {
+        int32_t index, pixels;
+    } cases[] = {{0, 200}, {7, 214}, {YBaseStyle::kMetricWindowBorderX, 12}, {YBaseStyle::kMetricWindowBorderY, 8},
+                 {49, 298}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pad->GetStyleMetric(c.index), c.pixels) << c.index;
+    window.SetStyle(nullptr);
 }
