@@ -1,6 +1,7 @@
 #include "editor/presets/YPresetBar.h"
 
 #include "editor/presets/YPresetManagementWindow.h"
+#include "editor/presets/YPresetMenuButton.h"
 #include "foundation/core/YException.h"
 #include "gui/controls/YClipboard.h"
 #include "gui/controls/YControl.h"
@@ -65,7 +66,13 @@ YPresetBar::~YPresetBar()
 YToolbarButton& YPresetBar::AddButton(YControl& parent, const char* name, YSharedCaption caption, int32_t order,
                                       const char* help)
 {
-    m_buttons.push_back(std::make_unique<YToolbarButton>(YString(name), caption));
+    return AddButton(parent, std::make_unique<YToolbarButton>(YString(name), caption), order, help);
+}
+
+YToolbarButton& YPresetBar::AddButton(YControl& parent, std::unique_ptr<YToolbarButton> made, int32_t order,
+                                      const char* help)
+{
+    m_buttons.push_back(std::move(made));
     YToolbarButton& button = *m_buttons.back();
     button.order = static_cast<int8_t>(order);
     if (help != nullptr)
@@ -82,7 +89,8 @@ YToolbarButton* YPresetBar::CreatePresetBar(YControl& parent, int32_t showName, 
 {
     m_showName = showName > 0;
     YToolbarButton& presets = AddButton(
-        parent, "Presets", MakeSharedIconCaption(kIconPresets, 0), kOrderPresets,
+        parent, std::make_unique<YPresetMenuButton>(YString("Presets"), MakeSharedIconCaption(kIconPresets, 0), this),
+        kOrderPresets,
         "<name><img icon=presets /> Presets</name> button displays a window where you can load and manage available "
         "presets. Hold <control>Ctrl</control> when clicking to load a random preset instead.");
     m_presets = &presets;

@@ -35,8 +35,8 @@ public:
     YPresetBar(const YPresetBar&) = delete;
     YPresetBar& operator=(const YPresetBar&) = delete;
 
-    /// "Presets" (its name when showName > 0, else the icon alone; with presetMenu its click opens
-    /// the preset menu), then with arrows "Previous" and "Next", with random "Random" (a random
+    /// "Presets" (a `YPresetMenuButton`; its name when showName > 0, else the icon alone; with
+    /// presetMenu its click opens the preset menu), then with arrows "Previous" and "Next", with random "Random" (a random
     /// preset) into parent's tool bar. Returns the Presets button.
     YToolbarButton* CreatePresetBar(YControl& parent, int32_t showName, bool presetMenu, bool random, bool arrows);
     /// "Copy" and "Paste": the settings through the system clipboard.
@@ -74,6 +74,8 @@ public:
 
 private:
     YToolbarButton& AddButton(YControl& parent, const char* name, YSharedCaption caption, int32_t order,
+                              const char* help);
+    YToolbarButton& AddButton(YControl& parent, std::unique_ptr<YToolbarButton> button, int32_t order,
                               const char* help);
     /// Runs a command of a button; a `YException` is shown over the clicked control. False when
     /// the manager is gone or inactive and nothing ran.

@@ -1,5 +1,6 @@
 #include "editor/presets/YPresetBar.h"
 
+#include "editor/presets/YPresetMenuButton.h"
 #include "tests/editor/presets/PresetWindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -194,4 +195,36 @@ TEST_F(YPresetBarTest, AnEditorsOwnButtonsActAsTheBarsPresetsAndRandomButtons)
     YPresetBar idleBar(idle);
     EXPECT_FALSE(idleBar.OnPresetsButton(args));
     EXPECT_EQ(YPresetManagementWindow::Find(idle), nullptr);
+}
+
+// The Presets button knows its bar and, as the bar lets it go, runs its closing event once: by
+// then the window lists it no more.
+TEST_F(YPresetBarTest, ThePresetsButtonRunsItsClosingEventAsTheBarGoes)
+{
+    bar->CreatePresetBar(w.window, 1, true, false, true);
+    w.Open(400, 200);
+    auto* presets = dynamic_cast<YPresetMenuButton*>(bar->GetPresetsButton());
+    ASSERT_NE(presets, nullptr);
+    EXPECT_EQ(presets->bar, bar.get());
+    struct Closing : YEventListener
+    {
+        YControl& window;
+        int32_t count = 0, listedAtClose = -1;
+        explicit Closing(YControl& w) : window(w) {}
+        void On(YControlEventArgs& args)
+        {
+            ++count;
+            EXPECT_EQ(args.control, nullptr) << "an empty argument";
+            listedAtClose = 0;
+            for (int32_t i = 0; i < window.GetListenerCount(); ++i)
+                if (dynamic_cast<YPresetMenuButton*>(window.GetListener(i)) != nullptr)
+                    ++listedAtClose;
+        }
+    } closing(w.window);
+    presets->closingEvent.AddListener(&closing, &Closing::On);
+    Click("Next");
+    EXPECT_EQ(closing.count, 0);
+    bar.reset();
+    EXPECT_EQ(closing.count, 1);
+    EXPECT_EQ(closing.listedAtClose, 0);
 }
