@@ -264,4 +264,29 @@ TEST_F(NamedImageTest, VariantForASize)
     EXPECT_EQ(odd.GetForSize(20, true)->GetWidth(), 35);
     EXPECT_EQ(odd.Count(), 1);
 }
+
+// Clearing a set that outgrew its four inline places deletes the entries it owns (the leak check
+// sees them go) and leaves the entries of the tables; the set is filled again afterwards.
+TEST_F(NamedImageTest, ClearDeletesTheOwnEntriesAndKeepsTheTables)
+{
+    std::vector<std::vector<uint8_t>> blocks;
+    const auto make = [&](int32_t width) {
+        blocks.push_back(Yimg(width, width, 0, Picture(width, width, uint8_t(width))));
+        auto* e = new YNamedImage();
+        e->SetFromData(blocks.back().data(), static_cast<int32_t>(blocks.back().size()));
+        return e;
+    };
+    std::unique_ptr<YNamedImage> shared(make(16));
+    YImageSet set;
+    set.Insert(0, shared.get(), false);
+    for (int32_t width : {20, 24, 28, 32, 36})
+        set.Insert(set.Count(), make(width), true);
+    ASSERT_EQ(set.Count(), 6);
+    set.Clear();
+    EXPECT_EQ(set.Count(), 0);
+    EXPECT_EQ(shared->GetBitmap().GetWidth(), 16) << "the table's entry stays";
+    set.Insert(0, shared.get(), false);
+    set.Insert(1, make(40), true);
+    EXPECT_EQ(set.GetForSize(30, false)->GetWidth(), 40);
+}
 } // namespace
