@@ -29,7 +29,9 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
     });
 }
 
-void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t frames)
+// Runs at every sub-block: each module's bookkeeping (its meters' helpers included) and the output
+// assembly are expanded in place.
+[[gnu::flatten]] void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t frames)
 {
     const int32_t channels = std::max(1, m_activeChannelCount);
     const int32_t stride = m_busStride;
@@ -191,9 +193,8 @@ void YAudioPluginModular::Processor::UpdateMeters(float inputPeak, float** outpu
     GatherMeter(false, peak, frames);
 }
 
-// Runs for every module at every block: the meters' helpers above are expanded in place.
-[[gnu::flatten]] void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs, float** outputs,
-                                                             int32_t frames, int32_t channels, int32_t stride)
+void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames,
+                                             int32_t channels, int32_t stride)
 {
     YAudioPlugin& child = *m_plugin;
     float** const inputTable = entry.inputChannels.empty() ? nullptr : entry.inputChannels.data();
