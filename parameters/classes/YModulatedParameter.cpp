@@ -7,11 +7,6 @@ YModulatedParameter::YModulatedParameter() = default;
 
 YModulatedParameter::~YModulatedParameter() = default;
 
-YParameterModulation* YModulatedParameter::GetModulation() const
-{
-    return m_modulation.get();
-}
-
 double YModulatedParameter::GetLimit() const
 {
     return m_limit;

@@ -15,7 +15,8 @@ public:
     YModulatedParameter();
     ~YModulatedParameter() override;
 
-    YParameterModulation* GetModulation() const override;
+    /// Final and inline: the modules ask it of their parameters at every block.
+    YParameterModulation* GetModulation() const final { return m_modulation.get(); }
     double GetLimit() const override;
 
     /// The gain ramp of one block of frames: start gain and per-frame increment, scaled by scale;

@@ -13,7 +13,9 @@
 
 std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
 
-void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept
+// Every module of a chain runs this at every block: what it calls in this file is expanded in place.
+[[gnu::flatten]] void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
+                                                 const YTransportInfo& transport) noexcept
 {
     // The passes that take the processing lock wait for a block's end (AwaitBlockEnd).
     m_blockThread.store(YThisThread::Id(), std::memory_order_relaxed);

@@ -474,7 +474,7 @@ bool YAudioPlugin::IsPlainModuleBlock(float** inputs, float** outputs) const noe
            m_busStride * std::max(inBuses, m_outputBusCount) <= kMaxPointers;
 }
 
-void YAudioPlugin::ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames,
+[[gnu::flatten]] void YAudioPlugin::ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames,
                                            const YTransportInfo& transport)
 {
     UpdateTransport(transport);

@@ -29,7 +29,9 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
     });
 }
 
-void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t frames)
+// Runs at every sub-block: each module's bookkeeping (its meters' helpers included) and the output
+// assembly are expanded in place.
+[[gnu::flatten]] void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t frames)
 {
     const int32_t channels = std::max(1, m_activeChannelCount);
     const int32_t stride = m_busStride;
@@ -142,13 +144,59 @@ void YAudioPluginModular::AssembleOutputs(float** inputs, float** outputs, int32
             ZeroBus(outputs, b, channels, stride, frames);
 }
 
+float YAudioPluginModular::Processor::InputPeak(float* const* table, int32_t frames, int32_t channels,
+                                                const YChannelPeak& known) const noexcept
+{
+    if ((m_modular->m_fxFlags & kMetersOn) == 0 || !table || !table[0])
+        return -1.0f;
+    return TablePeak(table, frames, channels, &known);
+}
+
+float YAudioPluginModular::Processor::TablePeak(float* const* table, int32_t frames, int32_t channels,
+                                                const YChannelPeak* known) noexcept
+{
+    if (known && known->Matches(table, frames, channels))
+        return known->peak;
+    float peak = 0.0f;
+    if (frames >= 1)
+        for (int32_t k = 0; k < channels; ++k)
+            if (table[k])
+                peak = std::max(peak, YKernels::MaxAbs(table[k], frames));
+    return peak;
+}
+
+void YAudioPluginModular::Processor::GatherMeter(bool input, float peak, int32_t frames)
+{
+    float gathered = 0.0f;
+    int32_t total = 0;
+    if (!(input ? m_gatherIn : m_gatherOut).AddLargest(peak, frames, gathered, total))
+        return;
+    SetLevelWithDecay(input ? m_meterIn : m_meterOut, m_meterDecay, std::sqrt(std::max(0.0, static_cast<double>(gathered))),
+                      total);
+    SetDecibelLevelWithLinearFall(input ? m_meterInDB : m_meterOutDB, m_meterFall, static_cast<double>(gathered), total,
+                                  m_modular->m_peakLevel);
+}
+
+void YAudioPluginModular::Processor::UpdateMeters(float inputPeak, float** outputs, int32_t frames, int32_t channels,
+                                                  const YChannelPeak* known, YChannelPeak* measured)
+{
+    if ((m_modular->m_fxFlags & kMetersOn) == 0)
+        return;
+    // A NaN peak is gathered as before; only the marker of an unmetered input is skipped.
+    if (!(inputPeak < 0.0f))
+        GatherMeter(true, inputPeak, frames);
+    if (!outputs || !outputs[0])
+        return;
+    const float peak = TablePeak(outputs, frames, channels, known);
+    if (measured)
+        measured->Set(outputs, channels, frames, peak);
+    GatherMeter(false, peak, frames);
+}
+
 void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames,
                                              int32_t channels, int32_t stride)
 {
     YAudioPlugin& child = *m_plugin;
-    // Only the entry right after the one that measured may take its peak.
-    const YChannelPeak last = m_modular->m_lastPeak;
-    m_modular->m_lastPeak.Clear();
     float** const inputTable = entry.inputChannels.empty() ? nullptr : entry.inputChannels.data();
     float** const outputTable = entry.outputChannels.data();
 
@@ -178,6 +226,11 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     }
 
     const bool bypassed = child.m_bypass.IsOn();
+    // Only the entry right after the one that measured may take its peak: the input side's is
+    // taken before the module may overwrite its input.
+    const float inputPeak =
+        !bypassed && inputTable ? InputPeak(inputTable, frames, channels, m_modular->m_lastPeak) : -1.0f;
+    m_modular->m_lastPeak.Clear();
     if (bypassed && m_dwb)
     {
         // Skipped: the column carries this block's input on, delayed by the latency the routing
@@ -188,8 +241,6 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     {
         const uint32_t failures = child.m_failedSubBlocks;
         YCatchAll::Run("YAudioPluginModular::Processor::Process plugin", [&] {
-            if (!bypassed && inputTable)
-                UpdateMeters(inputTable, frames, channels, true, &last);
             child.ProcessBlock(inputTable, outputTable, frames, m_modular->GetTransport());
             // The module's output clamp measured the outputs, unless they are written again here.
             const YChannelPeak* clamped = &child.m_outputPeak;
@@ -199,7 +250,7 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
                 clamped = nullptr;
             }
             if (!bypassed)
-                UpdateMeters(outputTable, frames, channels, false, clamped, &m_modular->m_lastPeak);
+                UpdateMeters(inputPeak, outputTable, frames, channels, clamped, &m_modular->m_lastPeak);
         });
         Send(outputTable, frames, channels);
     }
@@ -213,30 +264,6 @@ void YAudioPluginModular::Processor::Silence(RouteBuffers& entry, int32_t frames
         for (int32_t k = 0; k < channels; ++k)
             if (float* dst = entry.outputChannels[static_cast<std::size_t>(o * m_modular->m_busStride + k)])
                 YVec::Zero(dst, frames);
-}
-
-void YAudioPluginModular::Processor::UpdateMeters(float** table, int32_t frames, int32_t channels, bool input,
-                                                  const YChannelPeak* known, YChannelPeak* measured)
-{
-    if ((m_modular->m_fxFlags & kMetersOn) == 0 || !table || !table[0])
-        return;
-    float peak = 0.0f;
-    if (known && known->Matches(table, frames, channels))
-        peak = known->peak;
-    else if (frames >= 1)
-        for (int32_t k = 0; k < channels; ++k)
-            if (table[k])
-                peak = std::max(peak, YKernels::MaxAbs(table[k], frames));
-    if (measured)
-        measured->Set(table, channels, frames, peak);
-    float gathered = 0.0f;
-    int32_t total = 0;
-    if (!(input ? m_gatherIn : m_gatherOut).AddLargest(peak, frames, gathered, total))
-        return;
-    SetLevelWithDecay(input ? m_meterIn : m_meterOut, m_meterDecay, std::sqrt(std::max(0.0, static_cast<double>(gathered))),
-                      total);
-    SetDecibelLevelWithLinearFall(input ? m_meterInDB : m_meterOutDB, m_meterFall, static_cast<double>(gathered), total,
-                                  m_modular->m_peakLevel);
 }
 
 void YAudioPluginModular::Processor::Send(float* const* outputs, int32_t frames, int32_t channels)

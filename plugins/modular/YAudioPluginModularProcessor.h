@@ -144,10 +144,19 @@ private:
                  int32_t stride);
     /// Silences the outputs of an entry whose module failed or is muted.
     void Silence(RouteBuffers& entry, int32_t frames, int32_t channels);
-    /// The meters of the input or output side from the table's peak: the known one where it was
-    /// measured over these channels, else measured now; left in measured when given.
-    void UpdateMeters(float** table, int32_t frames, int32_t channels, bool input, const YChannelPeak* known = nullptr,
-                      YChannelPeak* measured = nullptr);
+    /// The peak of the input side's meters, taken before the module runs: the known one where it
+    /// was measured over these channels, else measured now; negative while the meters are off or
+    /// the table has no channel.
+    float InputPeak(float* const* table, int32_t frames, int32_t channels, const YChannelPeak& known) const noexcept;
+    /// The table's peak: the known one where it was measured over these channels, else measured now.
+    static float TablePeak(float* const* table, int32_t frames, int32_t channels, const YChannelPeak* known) noexcept;
+    /// The meters of both sides after the module ran, in one call: the input side from its peak
+    /// (negative: not metered), the output side from the table's peak (the known one where it was
+    /// measured over these channels, else measured now), left in measured when given.
+    void UpdateMeters(float inputPeak, float** outputs, int32_t frames, int32_t channels,
+                      const YChannelPeak* known = nullptr, YChannelPeak* measured = nullptr);
+    /// Adds a side's peak to its gathering and sets the side's meters when they are due.
+    void GatherMeter(bool input, float peak, int32_t frames);
     /// The state road's run of the processor's entry against its sub-record, with the channel
     /// tables taken from the entry (and, with buffers, the record's own column buffers); the
     /// entry itself is not changed. Meters, mute and send follow the plug-in's own road; the

@@ -122,6 +122,18 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }
+    /// The step sequencer window, opened by a click on the Step group's Edit button, with the
+    /// generator's step-values and step-shapes events recorded; null when none opened.
+    YStepSequenceEditor* OpenStepSequencer(SettingRecorder& values, SettingRecorder& shapes)
+    {
+        Generator().SettingEvent(YGeneratorSetting::StepValues).AddListener(&values, &SettingRecorder::On);
+        Generator().SettingEvent(YGeneratorSetting::StepShapes).AddListener(&shapes, &SettingRecorder::On);
+        YControl* const step = FindControl(*editor, "Step");
+        if (step == nullptr)
+            return nullptr;
+        ClickIn(w.window, Control(*step, "edit"));
+        return editor->GetStepSequencerWindow();
+    }
     /// A click in a control of a top-level window of the editor.
     void ClickIn(YControl& window, YControl& control, double fractionX = 0.5)
     {
@@ -279,12 +291,7 @@ TEST_F(YSignalGeneratorHostEdits, StepsDrawnInTheStepSequencerReachTheHost)
 {
     auto& h = *this;
     SettingRecorder values, shapes;
-    h.Generator().SettingEvent(YGeneratorSetting::StepValues).AddListener(&values, &SettingRecorder::On);
-    h.Generator().SettingEvent(YGeneratorSetting::StepShapes).AddListener(&shapes, &SettingRecorder::On);
-    YControl* const step = FindControl(*h.editor, "Step");
-    ASSERT_NE(step, nullptr);
-    h.ClickIn(h.w.window, h.Control(*step, "edit"));
-    YStepSequenceEditor* const window = h.editor->GetStepSequencerWindow();
+    YStepSequenceEditor* const window = h.OpenStepSequencer(values, shapes);
     ASSERT_NE(window, nullptr);
     const int32_t count = h.Generator().StepItemCount;
     ASSERT_GT(count, 3);
@@ -334,12 +341,7 @@ TEST_F(YSignalGeneratorHostEdits, WholeSequenceEditsInTheStepSequencerReachTheHo
 {
     auto& h = *this;
     SettingRecorder values, shapes;
-    h.Generator().SettingEvent(YGeneratorSetting::StepValues).AddListener(&values, &SettingRecorder::On);
-    h.Generator().SettingEvent(YGeneratorSetting::StepShapes).AddListener(&shapes, &SettingRecorder::On);
-    YControl* const step = FindControl(*h.editor, "Step");
-    ASSERT_NE(step, nullptr);
-    h.ClickIn(h.w.window, h.Control(*step, "edit"));
-    YStepSequenceEditor* const window = h.editor->GetStepSequencerWindow();
+    YStepSequenceEditor* const window = h.OpenStepSequencer(values, shapes);
     ASSERT_NE(window, nullptr);
     std::vector<int32_t> everyStep(YStepSequence::kMaxSteps);
     for (int32_t i = 0; i < YStepSequence::kMaxSteps; ++i)
@@ -353,18 +355,37 @@ TEST_F(YSignalGeneratorHostEdits, WholeSequenceEditsInTheStepSequencerReachTheHo
     {
         values.indices.clear();
         shapes.indices.clear();
+        const auto published = [&](const char* kind, int32_t n) -> YParameter& {
+            return h.Published((std::string(kind) + " " + std::to_string(n)).c_str());
+        };
+        std::vector<double> before;
+        for (int32_t n = 1; n <= 8; ++n)
+            for (const char* kind : {"Value", "Shape"})
+                before.push_back(published(kind, n).GetNormalized());
         h.adapter.Take();
         h.w.Wait(1000);
         h.ClickIn(*window, h.Control(*window, c.button));
         EXPECT_EQ(values.indices, c.values ? everyStep : std::vector<int32_t>{}) << c.button;
         EXPECT_EQ(shapes.indices, c.shapes ? everyStep : std::vector<int32_t>{}) << c.button;
+        // The host hears every step whose value or shape the edit changed, and nothing of the
+        // kind the edit leaves alone (a random shape may happen to be the old one).
         const Calls calls = h.adapter.Take();
+        size_t k = 0;
         for (int32_t n = 1; n <= 8; ++n)
-        {
-            YParameter& value = h.Published(("Value " + std::to_string(n)).c_str());
-            YParameter& shape = h.Published(("Shape " + std::to_string(n)).c_str());
-            EXPECT_EQ(Heard(calls, Value(h.Index(value), value.GetNormalized())), c.values) << c.button << n;
-            EXPECT_EQ(Heard(calls, Value(h.Index(shape), shape.GetNormalized())), c.shapes) << c.button << n;
-        }
+            for (const char* kind : {"Value", "Shape"})
+            {
+                YParameter& parameter = published(kind, n);
+                const bool edited = kind[0] == 'V' ? c.values : c.shapes;
+                const bool heard = Heard(calls, Value(h.Index(parameter), parameter.GetNormalized()));
+                if (!edited)
+                {
+                    EXPECT_FALSE(heard) << c.button << " " << kind << n;
+                }
+                else if (parameter.GetNormalized() != before[k])
+                {
+                    EXPECT_TRUE(heard) << c.button << " " << kind << n;
+                }
+                ++k;
+            }
     }
 }
