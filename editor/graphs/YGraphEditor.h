@@ -4,7 +4,8 @@
 #include "foundation/core/YColor.h"
 #include "gui/controls/YControl.h"
 #include "gui/shared/graphs/YGraphLayerOwner.h"
-#include "gui/standard/YToolbarButton.h"
+#include "gui/windows/YManualEventArgs.h"
+#include "runtime/events/YEvent.h"
 
 #include <cmath>
 #include <cstdint>
