@@ -1,5 +1,8 @@
 #include "editor/help/YHelpMarkup.h"
 
+#include "graphics/stml/YStmlDocument.h"
+
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -93,6 +96,23 @@ size_t PlainIconTagLength(std::u16string_view text, size_t position)
     return 0;
 }
 
+/// The length of a plain tag of the styled-text markup at position ("<b>", "</li>", "<hline>": a
+/// tag name of the markup with nothing else inside its brackets), or 0 when none is there. Such
+/// tags carry no attributes, so they cannot bring scripts or handlers into the page.
+size_t PlainStyledTagLength(std::u16string_view text, size_t position)
+{
+    size_t i = position + 1;
+    if (i < text.size() && text[i] == u'/')
+        ++i;
+    const size_t start = i;
+    while (i < text.size() && ((text[i] >= u'a' && text[i] <= u'z') || (text[i] >= u'A' && text[i] <= u'Z') ||
+                               (text[i] >= u'0' && text[i] <= u'9')))
+        ++i;
+    if (i == start || i >= text.size() || text[i] != u'>')
+        return 0;
+    return YStmlDocument::IsTagName(YString(text.substr(start, i - start))) ? i + 1 - position : 0;
+}
+
 void AppendEscaped(std::u16string& out, char16_t c)
 {
     switch (c)
@@ -135,10 +155,11 @@ YString YHelpMarkup::TranslateHelpMarkup(const YString& text)
                 i += found->markup.size();
                 continue;
             }
-            if (const size_t icon = PlainIconTagLength(view, i); icon > 0)
+            const size_t kept = std::max(PlainIconTagLength(view, i), PlainStyledTagLength(view, i));
+            if (kept > 0)
             {
-                out += view.substr(i, icon);
-                i += icon;
+                out += view.substr(i, kept);
+                i += kept;
                 continue;
             }
         }

@@ -6,13 +6,15 @@
 /// HTML for the manual. Only a fixed list of tags reaches the HTML: the semantic tags become span
 /// classes, paragraph and level tags become line breaks and headings, and icon tags of the plain
 /// form "<img icon=name>" (a name of letters, digits, '_', '-' and '.') are kept for the manual
-/// writer, which replaces or removes them. Every other character is written as text: '<', '>',
-/// '&' and '"' as their character references, so no text of a control can add markup, scripts or
-/// attributes to a page.
+/// writer, which replaces or removes them; the markup's other own tags in their plain form, with
+/// nothing inside their brackets but the name ("<b>", "</li>", "<center>"), stay as they are.
+/// Every other character is written as text: '<', '>', '&' and '"' as their character
+/// references, so no text of a control can add scripts or attributes to a page.
 namespace YHelpMarkup
 {
 /// The text with the tags of the list replaced (found without regard to the case of A-Z; a tag
-/// with anything more inside its brackets is text) and everything else escaped.
+/// with anything more inside its brackets is text), plain icon and markup tags kept, and
+/// everything else escaped.
 YString TranslateHelpMarkup(const YString& text);
 
 /// The text without "<img icon" tags (found without regard to the case of A-Z, each deleted

@@ -114,6 +114,11 @@ void YStmlDocument::ParseHelp(const YString& text)
     Parse(markup);
 }
 
+bool YStmlDocument::IsTagName(const YString& name)
+{
+    return kTags.Find(name) >= 0;
+}
+
 YString YStmlDocument::Escape(const YString& text)
 {
     YString result;

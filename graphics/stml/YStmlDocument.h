@@ -88,6 +88,9 @@ public:
     /// A text that code puts into markup (a menu item, preset or folder name) with the markup
     /// characters written as entities, so that it shows as it is and cannot add tags.
     static YString Escape(const YString& text);
+    /// Whether name is one of the markup's own tags (b, li, center, hline, ...), without regard to
+    /// case.
+    static bool IsTagName(const YString& name);
     /// The built-in help tag sets, in the order help windows put them in front of a help text.
     static const char* HelpTagSets();
 

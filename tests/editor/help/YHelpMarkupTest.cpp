@@ -29,7 +29,7 @@ struct Case
     const char* html;
 };
 
-TEST(HelpMarkupTest, TranslatesTheListedTagsAndEscapesEverythingElse)
+TEST(HelpMarkupTest, TranslatesTheListedTagsKeepsPlainMarkupTagsAndEscapesEverythingElse)
 {
     const Case cases[] = {
         {"", ""},
@@ -42,8 +42,13 @@ TEST(HelpMarkupTest, TranslatesTheListedTagsAndEscapesEverythingElse)
         {"<shortcut>Ctrl</shortcut><value>1</value><range>0..1</range><module>M</module>",
          "<span class=\"shortcut\">Ctrl</span><span class=\"value\">1</span><span class=\"range\">0..1</span>"
          "<span class=\"module\">M</span>"},
-        // Tags off the list, tags with more inside their brackets, and markup of HTML are text.
-        {"<b>bold</b>", "&lt;b&gt;bold&lt;/b&gt;"},
+        // The markup's own tags in their plain form stay; with anything inside their brackets, and
+        // any tag that is not the markup's (HTML's own), they are text.
+        {"<b>bold</b> <I>it</I><li>item</li><center>c</center><hline>", "<b>bold</b> <I>it</I><li>item</li><center>c</center><hline>"},
+        {"<b class=x>bold</b >", "&lt;b class=x&gt;bold&lt;/b &gt;"},
+        {"<li onclick=x>a</li>", "&lt;li onclick=x&gt;a</li>"},
+        {"<ul><a>x</a></ul><br>", "&lt;ul&gt;&lt;a&gt;x&lt;/a&gt;&lt;/ul&gt;&lt;br&gt;"},
+        {"<b", "&lt;b"},
         {"<name x>Gain</name >", "&lt;name x&gt;Gain&lt;/name &gt;"},
         {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
         {"a & b \"c\" > d", "a &amp; b &quot;c&quot; &gt; d"},
