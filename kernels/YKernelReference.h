@@ -455,5 +455,9 @@ float FiniteCopyMagnitudes(float* dst, float* levels, const float* src, int32_t 
 /// dst[i] = (second[i]^2 + first[i]^2) * k as SumOfSquaresScaled forms it for two channels, NaN
 /// as 0, then held at floor from below (the Clamp slot with no top).
 void SumOfSquaresFloored(float* dst, const float* first, const float* second, int32_t n, float k, float floor);
+/// dst0 = Clamp(src0) and dst1 = Clamp(src1) with low = -limit and high = limit, each as the Clamp
+/// slot forms it; returns the larger of the two peaks Clamp returns. A destination may be its own
+/// source; the two pairs are distinct blocks.
+float ClampTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n, float limit);
 
 } // namespace YKernelReference

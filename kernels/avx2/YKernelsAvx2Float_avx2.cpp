@@ -344,6 +344,58 @@ float Clamp(float* dst, const float* src, int32_t n, float low, float high)
     return _mm_cvtss_f32(peak);
 }
 
+float ClampTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n, float limit)
+{
+    // Both blocks in place: Clamp's in-place test over the two at once, with one reduction, and the
+    // last lanes in one masked step (lanes past the blocks read as zero, whose pattern less one
+    // neither order takes). Only when a sample needs the clamp is either block written.
+    if (dst0 == src0 && dst1 == src1 && limit > 0.0f && n > 0)
+    {
+        const __m256i signless = _mm256_set1_epi32(0x7fffffff);
+        const __m256i lessOne = _mm256_set1_epi32(-1);
+        const auto lessOneBits = [signless, lessOne](__m256i bits) {
+            return _mm256_add_epi32(_mm256_and_si256(bits, signless), lessOne);
+        };
+        const auto load = [](const float* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); };
+        __m256i top = lessOne, least = lessOne;
+        const auto fold = [&top, &least](__m256i a, __m256i b) {
+            top = _mm256_max_epi32(top, _mm256_max_epi32(a, b));
+            least = _mm256_min_epu32(least, _mm256_min_epu32(a, b));
+        };
+        int32_t i = 0;
+        for (; i + 16 <= n; i += 16)
+        {
+            fold(lessOneBits(load(src0 + i)), lessOneBits(load(src1 + i)));
+            fold(lessOneBits(load(src0 + i + 8)), lessOneBits(load(src1 + i + 8)));
+        }
+        if (i + 8 <= n)
+        {
+            fold(lessOneBits(load(src0 + i)), lessOneBits(load(src1 + i)));
+            i += 8;
+        }
+        if (i < n)
+        {
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            fold(lessOneBits(_mm256_maskload_epi32(reinterpret_cast<const int*>(src0 + i), mask)),
+                 lessOneBits(_mm256_maskload_epi32(reinterpret_cast<const int*>(src1 + i), mask)));
+        }
+        __m128i t = _mm_max_epi32(_mm256_castsi256_si128(top), _mm256_extracti128_si256(top, 1));
+        __m128i l = _mm_min_epu32(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
+        t = _mm_max_epi32(t, _mm_shuffle_epi32(t, _MM_SHUFFLE(1, 0, 3, 2)));
+        t = _mm_max_epi32(t, _mm_shuffle_epi32(t, _MM_SHUFFLE(2, 3, 0, 1)));
+        l = _mm_min_epu32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(1, 0, 3, 2)));
+        l = _mm_min_epu32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(2, 3, 0, 1)));
+        const int32_t peakLessOne = _mm_cvtsi128_si32(t);
+        const uint32_t leastLessOne = static_cast<uint32_t>(_mm_cvtsi128_si32(l));
+        const int32_t limitBits = _mm_cvtsi128_si32(_mm_castps_si128(_mm_set_ss(limit)));
+        if (peakLessOne < limitBits && leastLessOne >= 0x007fffffu)
+            return _mm_cvtss_f32(_mm_castsi128_ps(_mm_cvtsi32_si128(peakLessOne + 1)));
+    }
+    const float first = Clamp(dst0, src0, n, -limit, limit);
+    const float second = Clamp(dst1, src1, n, -limit, limit);
+    return second > first ? second : first;
+}
+
 } // namespace YKernelsAvx2
 
 namespace

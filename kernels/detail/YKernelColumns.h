@@ -351,6 +351,8 @@ template <>
 constexpr bool kAvx2Written<169> = true; // FiniteCopyMagnitudes
 template <>
 constexpr bool kAvx2Written<170> = true; // SumOfSquaresFloored
+template <>
+constexpr bool kAvx2Written<171> = true; // ClampTwo
 
 // The slots whose AVX-512 form is written (kernels/avx512/).
 template <int32_t Number>

@@ -206,3 +206,6 @@ Y_KERNEL_SLOT(168, ClampedMovingMeanRun, double(float* ring, const float* src, f
 // the largest magnitude written; two channels' sum of squares held at a floor.
 Y_KERNEL_SLOT(169, FiniteCopyMagnitudes, float(float* dst, float* levels, const float* src, int32_t n, float k))
 Y_KERNEL_SLOT(170, SumOfSquaresFloored, void(float* dst, const float* first, const float* second, int32_t n, float k, float floor))
+// Two blocks held within [-limit, limit] as the Clamp slot holds each (NaN as 0), in one call that
+// returns the largest magnitude written over both: a stereo output's clamp and its peak.
+Y_KERNEL_SLOT(171, ClampTwo, float(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n, float limit))

@@ -50,4 +50,11 @@ void SumOfSquaresFloored(float* dst, const float* first, const float* second, in
     }
 }
 
+float ClampTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n, float limit)
+{
+    const float first = Clamp(dst0, src0, n, -limit, limit);
+    const float second = Clamp(dst1, src1, n, -limit, limit);
+    return second > first ? second : first;
+}
+
 } // namespace YKernelReference

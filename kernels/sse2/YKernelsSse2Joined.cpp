@@ -1,5 +1,6 @@
 // SSE2 forms of the kernels that join passes: moving means that feed several windows or shape what
-// enters and leaves one, a finite copy with its magnitudes, a floored sum of squares.
+// enters and leaves one, a finite copy with its magnitudes, a floored sum of squares, a
+// stereo clamp.
 
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/detail/YMeanSteps.h"
@@ -101,6 +102,13 @@ void SumOfSquaresFloored(float* dst, const float* first, const float* second, in
         const __m128 v = YSse2::NanToZero(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(x1, x1), _mm_mul_ps(x0, x0)), vk));
         L::Store(dst + i, _mm_max_ps(v, f));
     });
+}
+
+float ClampTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n, float limit)
+{
+    const float first = Clamp(dst0, src0, n, -limit, limit);
+    const float second = Clamp(dst1, src1, n, -limit, limit);
+    return second > first ? second : first;
 }
 
 } // namespace YKernelsSse2

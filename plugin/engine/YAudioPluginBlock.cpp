@@ -13,6 +13,46 @@
 
 std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
 
+namespace
+{
+
+float ClampOutputBus(float* const* outputs, const float* const* inputs, int32_t channels, int32_t frames, float limit)
+{
+    // One bus's channels held to the output limit, in pairs of channels in one call, each as the
+    // single clamp holds it; a channel the host left out is skipped, one without an input is
+    // silence. Returns the bus's largest magnitude written.
+    float peak = 0.0f;
+    const auto one = [&](int32_t c) {
+        if (float* const out = outputs[c])
+        {
+            if (const float* const in = inputs[c])
+                peak = std::max(peak, YKernels::Clamp(out, in, frames, -limit, limit));
+            else
+                YVec::Zero(out, frames);
+        }
+    };
+    int32_t c = 0;
+    for (; c + 2 <= channels; c += 2)
+    {
+        float* const out0 = outputs[c];
+        float* const out1 = outputs[c + 1];
+        const float* const in0 = inputs[c];
+        const float* const in1 = inputs[c + 1];
+        if (out0 && out1 && in0 && in1 && out0 != out1)
+            peak = std::max(peak, YKernels::ClampTwo(out0, out1, in0, in1, frames, limit));
+        else
+        {
+            one(c);
+            one(c + 1);
+        }
+    }
+    if (c < channels)
+        one(c);
+    return peak;
+}
+
+} // namespace
+
 // Every module of a chain runs this at every block: what it calls in this file is expanded in place.
 [[gnu::flatten]] void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                                                  const YTransportInfo& transport) noexcept
@@ -109,15 +149,13 @@ std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
                         ProcessOversampled(inputs, outputs, frames, transport);
                     float peak = 0.0f;
                     for (int32_t b = 0; b < m_outputBusCount; ++b)
-                        for (int32_t c = 0; c < m_processedChannelCount; ++c)
-                        {
-                            float* channel = outputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c];
-                            if (!channel)
-                                continue;
-                            const float written = YKernels::Clamp(channel, channel, frames, -kOutputLimit, kOutputLimit);
-                            if (b == 0)
-                                peak = std::max(peak, written);
-                        }
+                    {
+                        const float written = ClampOutputBus(outputs + static_cast<std::ptrdiff_t>(b) * m_busStride,
+                                                             outputs + static_cast<std::ptrdiff_t>(b) * m_busStride,
+                                                             m_processedChannelCount, frames, kOutputLimit);
+                        if (b == 0)
+                            peak = written;
+                    }
                     if (m_outputBusCount > 0)
                         m_outputPeak.Set(outputs, m_processedChannelCount, frames, peak);
                     m_blockQuiet = quiet && peak < kSilenceThreshold;
@@ -182,18 +220,17 @@ void YAudioPlugin::PassThroughBusy(float** inputs, float** outputs, int32_t fram
     // left alone: it belongs to the processed blocks around this one.
     const int32_t shared = inputs ? std::min(m_inputBusCount, m_outputBusCount) : 0;
     for (int32_t b = 0; b < m_outputBusCount; ++b)
-        for (int32_t c = 0; c < m_processedChannelCount; ++c)
+    {
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(b) * m_busStride;
+        if (b < shared)
         {
-            const std::ptrdiff_t slot = static_cast<std::ptrdiff_t>(b) * m_busStride + c;
-            float* const out = outputs[slot];
-            if (!out)
-                continue;
-            const float* const in = b < shared ? inputs[slot] : nullptr;
-            if (in)
-                YKernels::Clamp(out, in, frames, -kOutputLimit, kOutputLimit);
-            else
-                YVec::Zero(out, frames);
+            ClampOutputBus(outputs + first, inputs + first, m_processedChannelCount, frames, kOutputLimit);
+            continue;
         }
+        for (int32_t c = 0; c < m_processedChannelCount; ++c)
+            if (float* const out = outputs[first + c])
+                YVec::Zero(out, frames);
+    }
 }
 
 bool YAudioPlugin::UpdateSilenceState(float** inputs, float** outputs, int32_t frames)
