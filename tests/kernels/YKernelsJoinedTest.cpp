@@ -3,6 +3,7 @@
 #include "kernels/YKernels.h"
 #include "kernels/detail/YKernelForms.h"
 #include "platform/cpu/YCpuProbe.h"
+#include "platform/system/YFloatingPointControl.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -372,48 +374,57 @@ TEST(JoinedKernels, ClampTwoFormsGiveTheClampSlotOnEachBlock)
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<int32_t> lengths = Lengths();
     lengths.push_back(4097);
-    for (const float limit : {1.0f, 100000.0f, inf, 0.0f})
-    {
-        // One odd sample, in either block, at its start, middle or end: past the limit, at it, NaN,
-        // infinite, denormal, a signed zero; or none.
-        const float odd[] = {-2.0f * limit, limit, -limit, nan, inf, 1e-40f, -0.0f, 0.5f};
-        for (const float value : odd)
-            for (const int32_t n : lengths)
-                for (const int32_t where : {0, n / 2, n - 1})
-                    for (const int32_t block : {0, 1})
-                        for (const bool inPlace : {true, false})
-                        {
-                            if (n == 0 && (where != 0 || block != 0))
-                                continue;
-                            const std::string what = "limit=" + std::to_string(limit) + " odd=" + std::to_string(value) +
-                                                     " n=" + std::to_string(n) + " at " + std::to_string(where) +
-                                                     " block " + std::to_string(block) + (inPlace ? " in place" : "");
-                            const auto size = static_cast<std::size_t>(n);
-                            std::vector<float> src[2] = {std::vector<float>(size), std::vector<float>(size)};
-                            Fill(src[0].data(), size, 71u + static_cast<uint32_t>(n), 0.9, false);
-                            Fill(src[1].data(), size, 73u + static_cast<uint32_t>(n), 0.9, false);
-                            if (n > 0)
-                                src[block][static_cast<std::size_t>(where)] = value;
-                            // The slot it joins, on each block.
-                            std::vector<float> expected[2] = {src[0], src[1]};
-                            const float peak0 = YKernels::Clamp(expected[0].data(), src[0].data(), n, -limit, limit);
-                            const float peak1 = YKernels::Clamp(expected[1].data(), src[1].data(), n, -limit, limit);
-                            const float peak = std::max(peak0, peak1);
-                            for (const auto& [name, run] : forms)
+    // With denormals as they are and, as blocks run, taken as zero (the clamp then writes them as
+    // zeros even where every sample lies within the limit).
+    for (const bool flushed : {false, true})
+        for (const float limit : {1.0f, 100000.0f, inf, 0.0f})
+        {
+            std::optional<YFloatingPointControl::FlushScope> flush;
+            if (flushed)
+                flush.emplace();
+            // One odd sample, in either block, at its start, middle or end: past the limit, at it, NaN,
+            // infinite, denormal, a signed zero; or none.
+            const float odd[] = {-2.0f * limit, limit, -limit, nan, inf, 1e-40f, -0.0f, 0.5f};
+            for (const float value : odd)
+                for (const int32_t n : lengths)
+                    for (const int32_t where : {0, n / 2, n - 1})
+                        for (const int32_t block : {0, 1})
+                            for (const bool inPlace : {true, false})
                             {
-                                GuardedBuffer<float> out0(size), out1(size);
-                                std::copy(src[0].begin(), src[0].end(), out0.Data());
-                                std::copy(src[1].begin(), src[1].end(), out1.Data());
-                                const float written = run(out0.Data(), out1.Data(), inPlace ? out0.Data() : src[0].data(),
-                                                          inPlace ? out1.Data() : src[1].data(), n, limit);
-                                ASSERT_TRUE(out0.GuardsIntact() && out1.GuardsIntact()) << name << " " << what;
-                                ASSERT_TRUE(SameValue(written, peak)) << name << " peak " << what;
-                                for (std::size_t i = 0; i < size; ++i)
+                                if (n == 0 && (where != 0 || block != 0))
+                                    continue;
+                                const std::string what = std::string(flushed ? "flushed " : "") + "limit=" + std::to_string(limit) + " odd=" + std::to_string(value) +
+                                                         " n=" + std::to_string(n) + " at " + std::to_string(where) +
+                                                         " block " + std::to_string(block) + (inPlace ? " in place" : "");
+                                const auto size = static_cast<std::size_t>(n);
+                                std::vector<float> src[2] = {std::vector<float>(size), std::vector<float>(size)};
+                                Fill(src[0].data(), size, 71u + static_cast<uint32_t>(n), 0.9, false);
+                                Fill(src[1].data(), size, 73u + static_cast<uint32_t>(n), 0.9, false);
+                                if (n > 0)
+                                    src[block][static_cast<std::size_t>(where)] = value;
+                                // The slot it joins, on each block.
+                                std::vector<float> expected[2] = {src[0], src[1]};
+                                const float peak0 = YKernels::Clamp(expected[0].data(), src[0].data(), n, -limit, limit);
+                                const float peak1 = YKernels::Clamp(expected[1].data(), src[1].data(), n, -limit, limit);
+                                const float peak = std::max(peak0, peak1);
+                                for (const auto& [name, run] : forms)
                                 {
-                                    ASSERT_TRUE(SameValue(out0.Data()[i], expected[0][i])) << name << " first at " << i << " " << what;
-                                    ASSERT_TRUE(SameValue(out1.Data()[i], expected[1][i])) << name << " second at " << i << " " << what;
+                                    // The scalar reference keeps a denormal's bits where the vector forms flush it.
+                                    if (flushed && std::string(name) == "reference")
+                                        continue;
+                                    GuardedBuffer<float> out0(size), out1(size);
+                                    std::copy(src[0].begin(), src[0].end(), out0.Data());
+                                    std::copy(src[1].begin(), src[1].end(), out1.Data());
+                                    const float written = run(out0.Data(), out1.Data(), inPlace ? out0.Data() : src[0].data(),
+                                                              inPlace ? out1.Data() : src[1].data(), n, limit);
+                                    ASSERT_TRUE(out0.GuardsIntact() && out1.GuardsIntact()) << name << " " << what;
+                                    ASSERT_TRUE(SameValue(written, peak)) << name << " peak " << what;
+                                    for (std::size_t i = 0; i < size; ++i)
+                                    {
+                                        ASSERT_TRUE(SameValue(out0.Data()[i], expected[0][i])) << name << " first at " << i << " " << what;
+                                        ASSERT_TRUE(SameValue(out1.Data()[i], expected[1][i])) << name << " second at " << i << " " << what;
+                                    }
                                 }
                             }
-                        }
-    }
+        }
 }
