@@ -344,6 +344,25 @@ float Clamp(float* dst, const float* src, int32_t n, float low, float high)
     return _mm_cvtss_f32(peak);
 }
 
+} // namespace YKernelsAvx2
+
+namespace
+{
+
+// ClampTwo's writing road, out of line so that its reading road keeps no stack frame.
+[[gnu::noinline]] float ClampEach(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n,
+                                  float limit)
+{
+    const float first = YKernelsAvx2::Clamp(dst0, src0, n, -limit, limit);
+    const float second = YKernelsAvx2::Clamp(dst1, src1, n, -limit, limit);
+    return second > first ? second : first;
+}
+
+} // namespace
+
+namespace YKernelsAvx2
+{
+
 float ClampTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n, float limit)
 {
     // Both blocks in place: Clamp's in-place test over the two at once, with one reduction, and the
@@ -363,16 +382,15 @@ float ClampTwo(float* dst0, float* dst1, const float* src0, const float* src1, i
             least = _mm256_min_epu32(least, _mm256_min_epu32(a, b));
         };
         int32_t i = 0;
-        for (; i + 16 <= n; i += 16)
+        for (; i + 32 <= n; i += 32)
         {
             fold(lessOneBits(load(src0 + i)), lessOneBits(load(src1 + i)));
             fold(lessOneBits(load(src0 + i + 8)), lessOneBits(load(src1 + i + 8)));
+            fold(lessOneBits(load(src0 + i + 16)), lessOneBits(load(src1 + i + 16)));
+            fold(lessOneBits(load(src0 + i + 24)), lessOneBits(load(src1 + i + 24)));
         }
-        if (i + 8 <= n)
-        {
+        for (; i + 8 <= n; i += 8)
             fold(lessOneBits(load(src0 + i)), lessOneBits(load(src1 + i)));
-            i += 8;
-        }
         if (i < n)
         {
             const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -391,9 +409,7 @@ float ClampTwo(float* dst0, float* dst1, const float* src0, const float* src1, i
         if (peakLessOne < limitBits && leastLessOne >= 0x007fffffu)
             return _mm_cvtss_f32(_mm_castsi128_ps(_mm_cvtsi32_si128(peakLessOne + 1)));
     }
-    const float first = Clamp(dst0, src0, n, -limit, limit);
-    const float second = Clamp(dst1, src1, n, -limit, limit);
-    return second > first ? second : first;
+    return ClampEach(dst0, dst1, src0, src1, n, limit);
 }
 
 } // namespace YKernelsAvx2
