@@ -710,7 +710,13 @@ public:
     /// for the active channel count) and tuner (the first channel), then empties the tap; slots
     /// without either keep their taps. Nothing while the section is absent or inactive.
     /// Audio thread; waits for the section's lock.
-    void FeedAnalyzers();
+    void FeedAnalyzers()
+    {
+        if (m_analyzerSection)
+            FeedAnalyzerSection();
+    }
+    /// FeedAnalyzers with a section attached.
+    void FeedAnalyzerSection();
     /// Gives every slot's analyzer the event lock as its owner lock and sets it up, and every
     /// tuner, for the processing rate; only while the section is active unless forced. Allocates.
     void SetupAnalyzers(bool force);

@@ -175,11 +175,10 @@ void YAudioPluginBase::DisableMIDIInput(bool disable) noexcept
         m_midiInputDisabled.store(0);
 }
 
-void YAudioPluginBase::NoteAudioBlock() noexcept
+void YAudioPluginBase::NoteAudioBlock(YAudioPluginBase* parent) noexcept
 {
     // A module run inside its parent's block takes the time the parent noted for that block
     // instead of reading the clock once more.
-    YAudioPluginBase* const parent = GetParentPlugin();
     const uint32_t now = parent && parent->GetBlockUpdateMark().IsCurrent()
                              ? parent->m_lastAudioTime.load(std::memory_order_relaxed)
                              : YMillisecondClock::Now();

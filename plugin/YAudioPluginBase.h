@@ -678,8 +678,9 @@ protected:
     /// timer. Under the event lock; never allocates.
     void ScheduleOrApply(int32_t offset, int32_t index, double value, double target, const YParameter& parameter);
     /// Notes that a block was processed now: audio flows (the idle switch is cleared) and editor
-    /// changes ramp for the next 1025 ms. Audio thread; never allocates, never waits.
-    void NoteAudioBlock() noexcept;
+    /// changes ramp for the next 1025 ms. A module run inside its parent's block (parent, or null)
+    /// takes the time the parent noted for that block. Audio thread; never allocates, never waits.
+    void NoteAudioBlock(YAudioPluginBase* parent) noexcept;
     /// Sets the idle switch: set while sleep on silence stops processing.
     void SetAudioIdle(bool idle) noexcept { m_audioIdle.store(idle, std::memory_order_relaxed); }
     /// Sets or clears the jump-to-values switch: host changes then apply without a ramp. Set by

@@ -74,6 +74,9 @@ bool IsStateRoadUpdate(YAudioPlugin& module) noexcept;
 /// position.
 [[gnu::always_inline]] inline bool IsPannedAt(const YParameterDouble& pan, double position) noexcept
 {
-    return IsAtRest(pan) && std::fabs(std::clamp(pan.GetApplied(), -1.0, 1.0) - position) < YValueMath::kTolerance;
+    // Held to [-1, 1] as std::clamp holds it (a NaN stays), from a copy so nothing goes through memory.
+    const double applied = pan.GetApplied();
+    const double held = applied < -1.0 ? -1.0 : (1.0 < applied ? 1.0 : applied);
+    return IsAtRest(pan) && std::fabs(held - position) < YValueMath::kTolerance;
 }
 } // namespace YModuleParameters

@@ -78,7 +78,3 @@ void YMIDISpill::DrainInto(YMIDIEventQueue& queue) noexcept
     m_drainPosition.store(position, std::memory_order_relaxed);
 }
 
-bool YMIDISpill::IsEmpty() const noexcept
-{
-    return m_pushPosition.load(std::memory_order_acquire) == m_drainPosition.load(std::memory_order_acquire);
-}

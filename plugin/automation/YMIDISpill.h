@@ -40,7 +40,10 @@ public:
     /// plug-in's event lock. Audio thread; never allocates.
     void DrainInto(YMIDIEventQueue& queue) noexcept;
     /// Whether no event is kept (or being written).
-    bool IsEmpty() const noexcept;
+    bool IsEmpty() const noexcept
+    {
+        return m_pushPosition.load(std::memory_order_acquire) == m_drainPosition.load(std::memory_order_acquire);
+    }
 
 private:
     /// 16 bytes. Positions are 32-bit and wrap: a cell's lag behind a position is their

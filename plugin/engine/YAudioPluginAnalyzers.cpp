@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
-void YAudioPlugin::FeedAnalyzers()
+void YAudioPlugin::FeedAnalyzerSection()
 {
     YAnalyzerSection* section = m_analyzerSection;
-    if (!section || !section->IsActive())
+    if (!section->IsActive())
         return;
     // Only tried: while the editor changes the section the displays miss this block.
     const YTryLock lock(section->GetLock());

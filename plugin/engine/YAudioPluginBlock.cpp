@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YTryLock.h"
+#include "dsp/oversampling/YOversampler.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 #include "plugin/YAudioPluginInterface.h"
@@ -15,6 +16,9 @@ std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
 
 namespace
 {
+
+/// Pointer slots of the sub-block road's channel tables (bus stride x buses), kept on the stack.
+constexpr int32_t kMaxPointers = 512;
 
 float ClampOutputBus(float* const* outputs, const float* const* inputs, int32_t channels, int32_t frames, float limit)
 {
@@ -168,6 +172,17 @@ float ClampOutputBus(float* const* outputs, const float* const* inputs, int32_t 
         RunLatencyCountdown(frames);
     });
     m_blocksEnded.fetch_add(1, std::memory_order_release);
+}
+
+bool YAudioPlugin::IsPlainModuleBlock(float** inputs, float** outputs) const noexcept
+{
+    const int32_t inBuses = inputs ? m_inputBusCount : 0;
+    return m_parent != nullptr && !m_bypass.IsOn() && m_bypassState == 0 && m_bypassFade == 1.0f &&
+           m_channelMode == kLeftRight && m_channelCount <= m_processedChannelCount && !m_limiterOn &&
+           !(m_gainCompensationOn && m_autoGain) &&
+           !(m_oversampler && m_oversampler->Factor() > 1 && m_oversamplerChannels) && !m_options.auditionDifference &&
+           (inBuses < 1 || inputs[0] != outputs[0]) && (!m_blockHoldsEvents || m_midiEvents.Count() == 0) &&
+           m_busStride * std::max(inBuses, m_outputBusCount) <= kMaxPointers;
 }
 
 void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTransportInfo& transport)

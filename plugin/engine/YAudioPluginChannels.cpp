@@ -180,9 +180,11 @@ void YAudioPlugin::CopyInputsToOutputs(float** inputs, float** outputs, int32_t 
 {
     if (!inputs || !outputs)
         return;
+    if (frames <= 0)
+        return;
     for (int32_t c = 0; c < m_activeChannelCount; ++c)
         if (inputs[c] && outputs[c] && inputs[c] != outputs[c])
-            YVec::Copy(inputs[c], outputs[c], frames);
+            std::memcpy(outputs[c], inputs[c], sizeof(float) * static_cast<std::size_t>(frames));
 }
 
 void YAudioPlugin::ClearOutputs(float** outputs, int32_t frames)

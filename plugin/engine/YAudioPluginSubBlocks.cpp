@@ -312,7 +312,7 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
 {
     s_lastTempo.store(m_transport.tempo, std::memory_order_relaxed);
     // A processed block: audio flows, so host and editor values are ramped from here on.
-    NoteAudioBlock();
+    NoteAudioBlock(m_parent);
 
     const int32_t stride = m_busStride;
     const int32_t inBuses = inputs ? m_inputBusCount : 0;
@@ -463,17 +463,6 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
     }
 }
 
-bool YAudioPlugin::IsPlainModuleBlock(float** inputs, float** outputs) const noexcept
-{
-    const int32_t inBuses = inputs ? m_inputBusCount : 0;
-    return m_parent != nullptr && !m_bypass.IsOn() && m_bypassState == 0 && m_bypassFade == 1.0f &&
-           m_channelMode == kLeftRight && m_channelCount <= m_processedChannelCount && !m_limiterOn &&
-           !(m_gainCompensationOn && m_autoGain) &&
-           !(m_oversampler && m_oversampler->Factor() > 1 && m_oversamplerChannels) && !m_options.auditionDifference &&
-           (inBuses < 1 || inputs[0] != outputs[0]) && (!m_blockHoldsEvents || m_midiEvents.Count() == 0) &&
-           m_busStride * std::max(inBuses, m_outputBusCount) <= kMaxPointers;
-}
-
 [[gnu::flatten]] void YAudioPlugin::ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames,
                                            const YTransportInfo& transport)
 {
@@ -481,7 +470,7 @@ bool YAudioPlugin::IsPlainModuleBlock(float** inputs, float** outputs) const noe
     m_lastBlockLength = frames;
     PrepareBlock();
     s_lastTempo.store(m_transport.tempo, std::memory_order_relaxed);
-    NoteAudioBlock();
+    NoteAudioBlock(m_parent);
     if (frames > 0 && IsUnchangedPass(inputs, frames))
         PassUnchanged(inputs, outputs, frames);
     else if (frames > 0)
