@@ -1143,7 +1143,13 @@ private:
     void PassThroughBusy(float** inputs, float** outputs, int32_t frames);
     void RunLatencyCountdown(int32_t frames);
     void ApplySafetyLimiter(float** outputs, int32_t frames) noexcept;
-    void FeedBypassRings(float** inputs, int32_t frames) noexcept;
+    /// Keeps the bypass rings' input history (only while the bypass is aligned to a latency).
+    void FeedBypassRings(float** inputs, int32_t frames) noexcept
+    {
+        if (inputs && BypassAligned())
+            FeedAlignedBypassRings(inputs, frames);
+    }
+    void FeedAlignedBypassRings(float** inputs, int32_t frames) noexcept;
     /// The channels beyond the processed ones, unchanged and delayed by the latency.
     void PassExtraChannels(float** inputs, float** outputs, int32_t frames) noexcept;
     /// The processed channels' dry signal to the outputs, through the rings when asked.

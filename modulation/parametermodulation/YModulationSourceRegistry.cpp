@@ -63,12 +63,6 @@ void YModulationSourceRegistry::SetMaxBlock(int32_t maxBlock)
     }
 }
 
-void YModulationSourceRegistry::BeginBlock() noexcept
-{
-    for (Holder& holder : m_holders)
-        holder.rendered = 0;
-}
-
 const float* YModulationSourceRegistry::GetSourceBlock(int32_t index, int32_t n) noexcept
 {
     if (index < 0 || index >= GetSize() || n < 0 || n > m_maxBlock)

@@ -64,7 +64,11 @@ public:
     int32_t GetMaxBlock() const noexcept { return m_maxBlock; }
     /// Starts a block: every source renders again when its block is asked for.
     /// Audio thread; never allocates, never waits.
-    void BeginBlock() noexcept;
+    void BeginBlock() noexcept
+    {
+        for (Holder& holder : m_holders)
+            holder.rendered = 0;
+    }
     /// The rendered block of n samples of source index (zeros for a source without an object),
     /// or null when n exceeds the block size set up. Audio thread; never allocates, never waits.
     const float* GetSourceBlock(int32_t index, int32_t n) noexcept;

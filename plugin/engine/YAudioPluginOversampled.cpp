@@ -397,10 +397,8 @@ void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int32_t frames
                                 std::min(GetAuxChannelCount(), static_cast<int32_t>(m_auxPointers.size())));
 }
 
-void YAudioPlugin::FeedBypassRings(float** inputs, int32_t frames) noexcept
+void YAudioPlugin::FeedAlignedBypassRings(float** inputs, int32_t frames) noexcept
 {
-    if (!BypassAligned() || !inputs)
-        return;
     const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
     for (int32_t b = 0; b < shared; ++b)
         for (int32_t c = 0; c < m_processedChannelCount; ++c)

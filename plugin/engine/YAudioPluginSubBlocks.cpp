@@ -85,7 +85,9 @@ void YAudioPlugin::ProcessAudio_Prepare(float** inputs, int32_t frames) noexcept
         // Modules that share the parent's settings add to the parent's sub-block.
         if (!SharesParentSettings())
             GetSharedSettings().ResetAccumulators();
-        ProcessSections(inputs, frames, m_activeChannelCount);
+        // The sections run only with something to advance (what PrepareSections found).
+        if (m_modulatorProcessing || m_multiParameterBlockFlag || m_multiParameterMeterFlag)
+            ProcessSections(inputs, frames, m_activeChannelCount);
         if (m_arp)
             m_arp->Process(frames);
     });
