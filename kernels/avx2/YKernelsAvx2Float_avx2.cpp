@@ -88,6 +88,24 @@ inline __m256 Magnitude(__m256 v)
     return _mm256_and_ps(v, _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff)));
 }
 
+/// The in-place clamps' verdict from the signed maximum (top) and unsigned minimum (least) of the
+/// magnitudes' bit patterns less one, four lanes each: true, with the peak, when no sample lies
+/// beyond high (NaN included) and none is a denormal.
+inline bool UnclampedPeak(__m128i top, __m128i least, float high, float& peak)
+{
+    top = _mm_max_epi32(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(1, 0, 3, 2)));
+    top = _mm_max_epi32(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(2, 3, 0, 1)));
+    least = _mm_min_epu32(least, _mm_shuffle_epi32(least, _MM_SHUFFLE(1, 0, 3, 2)));
+    least = _mm_min_epu32(least, _mm_shuffle_epi32(least, _MM_SHUFFLE(2, 3, 0, 1)));
+    const int32_t peakLessOne = _mm_cvtsi128_si32(top);
+    const uint32_t leastLessOne = static_cast<uint32_t>(_mm_cvtsi128_si32(least));
+    const int32_t highBits = _mm_cvtsi128_si32(_mm_castps_si128(_mm_set_ss(high)));
+    if (peakLessOne >= highBits || leastLessOne < 0x007fffffu)
+        return false;
+    peak = _mm_cvtss_f32(_mm_castsi128_ps(_mm_cvtsi32_si128(peakLessOne + 1)));
+    return true;
+}
+
 /// Whole steps of eight elements.
 struct Full
 {
@@ -295,15 +313,9 @@ float Clamp(float* dst, const float* src, int32_t n, float low, float high)
             top = _mm_max_epi32(top, x);
             least = _mm_min_epu32(least, x);
         }
-        top = _mm_max_epi32(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(1, 0, 3, 2)));
-        top = _mm_max_epi32(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(2, 3, 0, 1)));
-        least = _mm_min_epu32(least, _mm_shuffle_epi32(least, _MM_SHUFFLE(1, 0, 3, 2)));
-        least = _mm_min_epu32(least, _mm_shuffle_epi32(least, _MM_SHUFFLE(2, 3, 0, 1)));
-        const int32_t peakLessOne = _mm_cvtsi128_si32(top);
-        const uint32_t leastLessOne = static_cast<uint32_t>(_mm_cvtsi128_si32(least));
-        const int32_t highBits = _mm_cvtsi128_si32(_mm_castps_si128(_mm_set_ss(high)));
-        if (peakLessOne < highBits && leastLessOne >= 0x007fffffu)
-            return _mm_cvtss_f32(_mm_castsi128_ps(_mm_cvtsi32_si128(peakLessOne + 1)));
+        float peak;
+        if (UnclampedPeak(top, least, high, peak))
+            return peak;
     }
     const __m256 lo = _mm256_set1_ps(low);
     const __m256 hi = _mm256_set1_ps(high);
@@ -397,17 +409,10 @@ float ClampTwo(float* dst0, float* dst1, const float* src0, const float* src1, i
             fold(lessOneBits(_mm256_maskload_epi32(reinterpret_cast<const int*>(src0 + i), mask)),
                  lessOneBits(_mm256_maskload_epi32(reinterpret_cast<const int*>(src1 + i), mask)));
         }
-        __m128i t = _mm_max_epi32(_mm256_castsi256_si128(top), _mm256_extracti128_si256(top, 1));
-        __m128i l = _mm_min_epu32(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1));
-        t = _mm_max_epi32(t, _mm_shuffle_epi32(t, _MM_SHUFFLE(1, 0, 3, 2)));
-        t = _mm_max_epi32(t, _mm_shuffle_epi32(t, _MM_SHUFFLE(2, 3, 0, 1)));
-        l = _mm_min_epu32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(1, 0, 3, 2)));
-        l = _mm_min_epu32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(2, 3, 0, 1)));
-        const int32_t peakLessOne = _mm_cvtsi128_si32(t);
-        const uint32_t leastLessOne = static_cast<uint32_t>(_mm_cvtsi128_si32(l));
-        const int32_t limitBits = _mm_cvtsi128_si32(_mm_castps_si128(_mm_set_ss(limit)));
-        if (peakLessOne < limitBits && leastLessOne >= 0x007fffffu)
-            return _mm_cvtss_f32(_mm_castsi128_ps(_mm_cvtsi32_si128(peakLessOne + 1)));
+        float peak;
+        if (UnclampedPeak(_mm_max_epi32(_mm256_castsi256_si128(top), _mm256_extracti128_si256(top, 1)),
+                          _mm_min_epu32(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1)), limit, peak))
+            return peak;
     }
     return ClampEach(dst0, dst1, src0, src1, n, limit);
 }
