@@ -11,6 +11,49 @@
 #include <cfloat>
 #include <immintrin.h>
 
+namespace
+{
+
+/// Min's result from its eight lanes: lanes 0 to 3 against lanes 4 to 7 as the SSE2 form takes
+/// them, then lanes 0 to 3 in turn (the pairs (0, 1) and (2, 3), each keeping its first lane where
+/// equal, then the two pairs so), then the samples from `from` to n one by one.
+inline float MinOfLanes(__m256 lanes, const float* src, int32_t from, int32_t n)
+{
+    const __m128 m = _mm_min_ps(_mm256_castps256_ps128(lanes), _mm256_extractf128_ps(lanes, 1));
+    const __m128 pairs = _mm_min_ps(_mm_shuffle_ps(m, m, _MM_SHUFFLE(3, 3, 1, 1)), m);
+    __m128 result = _mm_min_ss(_mm_movehl_ps(pairs, pairs), pairs);
+    for (int32_t i = from; i < n; ++i)
+        result = _mm_min_ss(_mm_load_ss(src + i), result);
+    return _mm_cvtss_f32(result);
+}
+
+/// Min of a long block: its whole groups cut into four runs of consecutive groups, one register
+/// each; taking a later run's minima against an earlier run's as min(later, earlier) keeps the
+/// earlier value where they are equal, so the four runs give the lanes of one register over all
+/// groups, to the bit (zero signs included).
+[[gnu::noinline]] float MinOfRuns(const float* src, int32_t n, int32_t groups)
+{
+    const int32_t run = groups / 4;
+    const float* const a = src;
+    const float* const b = src + 8 * run;
+    const float* const c = src + 16 * run;
+    const float* const d = src + 24 * run;
+    __m256 ma = _mm256_set1_ps(FLT_MAX), mb = ma, mc = ma, md = ma;
+    for (int32_t j = 0; j < 8 * run; j += 8)
+    {
+        ma = _mm256_min_ps(_mm256_loadu_ps(a + j), ma);
+        mb = _mm256_min_ps(_mm256_loadu_ps(b + j), mb);
+        mc = _mm256_min_ps(_mm256_loadu_ps(c + j), mc);
+        md = _mm256_min_ps(_mm256_loadu_ps(d + j), md);
+    }
+    // The groups after the four runs continue the last one.
+    for (int32_t i = 32 * run; i < 8 * groups; i += 8)
+        md = _mm256_min_ps(_mm256_loadu_ps(src + i), md);
+    return MinOfLanes(_mm256_min_ps(_mm256_min_ps(md, mc), _mm256_min_ps(mb, ma)), src, 8 * groups, n);
+}
+
+} // namespace
+
 namespace YKernelsAvx2
 {
 
@@ -76,46 +119,15 @@ float Min(const float* src, int32_t n)
 {
     // The SSE2 form's eight running minima, each lane keeping the value it holds against an equal
     // one. Short blocks (the meters' sub-blocks) take the groups of eight in one register, one
-    // after another. Longer ones are cut into four runs of consecutive groups, one register each;
-    // taking a later run's minima against an earlier run's as min(later, earlier) keeps the earlier
-    // value where they are equal, so the four runs give the lanes of one register over all groups,
-    // to the bit (zero signs included).
+    // after another; longer ones go through four runs (MinOfRuns), out of line so that neither
+    // road pays for the other's registers.
     const int32_t groups = n > 0 ? n / 8 : 0;
-    // Lanes 0 to 3 against lanes 4 to 7 as the SSE2 form takes them, then lanes 0 to 3 in turn: the
-    // pairs (0, 1) and (2, 3), each keeping its first lane where equal, then the two pairs so; then
-    // the samples after the whole groups.
-    const auto finish = [src, n, groups](__m256 lanes) {
-        const __m128 m = _mm_min_ps(_mm256_castps256_ps128(lanes), _mm256_extractf128_ps(lanes, 1));
-        const __m128 pairs = _mm_min_ps(_mm_shuffle_ps(m, m, _MM_SHUFFLE(3, 3, 1, 1)), m);
-        __m128 result = _mm_min_ss(_mm_movehl_ps(pairs, pairs), pairs);
-        for (int32_t i = 8 * groups; i < n; ++i)
-            result = _mm_min_ss(_mm_load_ss(src + i), result);
-        return _mm_cvtss_f32(result);
-    };
-    if (groups < 12)
-    {
-        __m256 lanes = _mm256_set1_ps(FLT_MAX);
-        for (int32_t i = 0; i < 8 * groups; i += 8)
-            lanes = _mm256_min_ps(_mm256_loadu_ps(src + i), lanes);
-        return finish(lanes);
-    }
-    const int32_t run = groups / 4;
-    const float* const a = src;
-    const float* const b = src + 8 * run;
-    const float* const c = src + 16 * run;
-    const float* const d = src + 24 * run;
-    __m256 ma = _mm256_set1_ps(FLT_MAX), mb = ma, mc = ma, md = ma;
-    for (int32_t j = 0; j < 8 * run; j += 8)
-    {
-        ma = _mm256_min_ps(_mm256_loadu_ps(a + j), ma);
-        mb = _mm256_min_ps(_mm256_loadu_ps(b + j), mb);
-        mc = _mm256_min_ps(_mm256_loadu_ps(c + j), mc);
-        md = _mm256_min_ps(_mm256_loadu_ps(d + j), md);
-    }
-    // The groups after the four runs continue the last one.
-    for (int32_t i = 32 * run; i < 8 * groups; i += 8)
-        md = _mm256_min_ps(_mm256_loadu_ps(src + i), md);
-    return finish(_mm256_min_ps(_mm256_min_ps(md, mc), _mm256_min_ps(mb, ma)));
+    if (groups >= 12)
+        return MinOfRuns(src, n, groups);
+    __m256 lanes = _mm256_set1_ps(FLT_MAX);
+    for (int32_t i = 0; i < 8 * groups; i += 8)
+        lanes = _mm256_min_ps(_mm256_loadu_ps(src + i), lanes);
+    return MinOfLanes(lanes, src, 8 * groups, n);
 }
 
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)
