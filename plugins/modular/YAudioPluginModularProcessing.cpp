@@ -201,7 +201,7 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     float** const outputTable = entry.outputChannels.data();
 
     // The host may hand other buffers every block: the entries naming host channels follow.
-    for (int32_t i = 0; i < m_routedInputCount && inputs; ++i)
+    for (int32_t i = 0; entry.hostInputs && i < m_routedInputCount && inputs; ++i)
     {
         const int32_t base = i * stride;
         const int32_t host = entry.inputHostChannel[static_cast<std::size_t>(base)];
@@ -216,7 +216,7 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
         for (int32_t k = 0; k < channels; ++k)
             inputTable[base + k] = inputs[entry.inputHostChannel[static_cast<std::size_t>(base + k)]];
     }
-    for (int32_t o = 0; o < m_routedOutputCount; ++o)
+    for (int32_t o = 0; entry.hostOutputs && o < m_routedOutputCount; ++o)
     {
         const int32_t base = o * stride;
         if (entry.outputHostChannel[static_cast<std::size_t>(base)] < 0)

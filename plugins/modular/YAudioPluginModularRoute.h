@@ -5,6 +5,7 @@
 #include "plugin/engine/YBypassRing.h"
 #include "plugins/modular/YAudioPluginModular.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,6 +36,19 @@ struct YAudioPluginModular::RouteBuffers
     int8_t noteMin = 0;
     int8_t noteMax = 127;
     bool midiOn = false;
+    /// Whether any input (output) slot names a host channel: the blocks look at the tables only then.
+    bool hostInputs = false;
+    bool hostOutputs = false;
+
+    /// Notes which of the tables name host channels, once the routing wrote them.
+    void NoteHostChannels() noexcept
+    {
+        const auto names = [](const std::vector<int32_t>& hostChannels) {
+            return std::any_of(hostChannels.begin(), hostChannels.end(), [](int32_t host) { return host >= 0; });
+        };
+        hostInputs = names(inputHostChannel);
+        hostOutputs = names(outputHostChannel);
+    }
 
     /// Empties the lists (their storage is kept for the next rebuild).
     void Clear() noexcept
@@ -52,6 +66,8 @@ struct YAudioPluginModular::RouteBuffers
         routedInputs = 0;
         routedOutputs = 0;
         midiOn = false;
+        hostInputs = false;
+        hostOutputs = false;
     }
 };
 

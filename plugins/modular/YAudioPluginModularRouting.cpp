@@ -532,6 +532,8 @@ bool YAudioPluginModular::RoutePlan(RoutingPlan& plan, bool setup, bool inPlace)
         }
         RouteForward(plan, setup, inPlace, scratch);
         RouteOutputs(plan, scratch);
+        for (int32_t i = 0; i < plan.orderCount; ++i)
+            plan.entries[static_cast<std::size_t>(i)]->NoteHostChannels();
     }
     return anyActive;
 }
