@@ -860,7 +860,20 @@ public:
     /// time-dependence flag is set). True when anything needs per-block modulation, so the
     /// sub-blocks are to be limited to the modulation block length.
     /// Audio thread; never allocates, never waits.
-    bool PrepareSections();
+    bool PrepareSections()
+    {
+        // The chain's modules have no sections: their blocks ask nothing.
+        if (m_multiParameters.empty() && m_modulators.empty())
+        {
+            m_modulatorProcessing = false;
+            m_multiParameterBlockFlag = false;
+            m_multiParameterMeterFlag = false;
+            return false;
+        }
+        return PrepareListedSections();
+    }
+    /// PrepareSections of a plug-in with macro controls or modulators.
+    bool PrepareListedSections();
     /// The sections' part of one sub-block, after PrepareSections: every enabled modulator in list
     /// order (with the plug-in's transport), then the multiparameters' meters and per-block
     /// advance by frames. Audio thread; never allocates; waits only for section and link locks.

@@ -194,8 +194,9 @@ void YAudioPluginInterface::PrepareChannelPointers(float** pointers, int32_t sup
     const int32_t stride = m_plugin->m_busStride;
     if (supplied <= 0 && !input)
         return;
-    float* const scratch = ScratchFor(input, frames);
-    bool usedScratch = false;
+    // The scratch stands in for missing channels; a host that hands every channel needs none.
+    float* scratch = nullptr;
+    const auto silence = [&] { return scratch ? scratch : (scratch = ScratchFor(input, frames)); };
     for (int32_t b = 0; b < buses; ++b)
     {
         float** const bus = pointers + static_cast<std::ptrdiff_t>(b) * stride;
@@ -203,9 +204,9 @@ void YAudioPluginInterface::PrepareChannelPointers(float** pointers, int32_t sup
         {
             // A bus without its first channel (or an input the host does not feed at all) reads
             // as silence on every channel.
+            float* const none = silence();
             for (int32_t c = 0; c < n; ++c)
-                bus[c] = scratch;
-            usedScratch = true;
+                bus[c] = none;
             continue;
         }
         const int32_t known = supplied < n ? supplied : n;
@@ -220,13 +221,13 @@ void YAudioPluginInterface::PrepareChannelPointers(float** pointers, int32_t sup
                 bus[1] = bus[0];
                 continue;
             }
+            float* const none = silence();
             for (int32_t c = supplied; c < n; ++c)
-                bus[c] = scratch;
-            usedScratch = true;
+                bus[c] = none;
         }
     }
     // Anything written into the input scratch by an earlier block is cleared again.
-    if (input && usedScratch)
+    if (input && scratch)
         std::memset(scratch, 0, sizeof(float) * static_cast<std::size_t>(frames));
 }
 

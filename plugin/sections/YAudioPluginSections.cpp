@@ -235,7 +235,7 @@ void YAudioPlugin::AfterSectionsLoaded()
     UpdateModulatorsActive();
 }
 
-bool YAudioPlugin::PrepareSections()
+bool YAudioPlugin::PrepareListedSections()
 {
     m_modulatorProcessing =
         m_modulatorsEnabled && m_modulatorsActive &&

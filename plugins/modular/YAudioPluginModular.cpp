@@ -245,6 +245,16 @@ YChildPlugin* YAudioPluginModular::GetProcessor(int32_t index) const noexcept
     return index >= 0 && index < plan.orderCount ? plan.entries[static_cast<std::size_t>(index)]->processor : nullptr;
 }
 
+void YAudioPluginModular::UpdateProcessorsIfChanged()
+{
+    // A module's update may put a posted plan in force on this thread: each entry is read from
+    // the plan in force at that moment, as GetProcessor reads it.
+    for (int32_t i = 0; i < m_plan->orderCount; ++i)
+        if (const Processor* processor = m_plan->entries[static_cast<std::size_t>(i)]->processor;
+            processor && processor->m_plugin)
+            processor->m_plugin->UpdateIfChanged();
+}
+
 bool YAudioPluginModular::IsColumnPassThrough(int32_t column) const noexcept
 {
     const std::vector<uint8_t>& flags = m_plan->columnPassThrough;

@@ -187,6 +187,8 @@ public:
     /// Entries of the processing order, and the processor of entry i (null outside).
     int32_t GetProcessorCount() const noexcept override;
     YChildPlugin* GetProcessor(int32_t index) const noexcept override;
+    /// Every sub-block: the plan's entries read in place, the plan in force asked anew for each.
+    void UpdateProcessorsIfChanged() override;
     /// Whether the processor of entry i takes the note (its channel, note and velocity ranges,
     /// sustain acceptance and bypass).
     bool AcceptsNote(int32_t index, const YMIDINoteEvent& note) override;

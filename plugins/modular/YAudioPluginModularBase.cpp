@@ -83,6 +83,11 @@ void YAudioPluginModularBase::UpdateIfChanged()
     // one the next block prepares them anew, before anything reads them.
     if (!m_lastSubBlock)
         PrepareBlock();
+    UpdateProcessorsIfChanged();
+}
+
+void YAudioPluginModularBase::UpdateProcessorsIfChanged()
+{
     const int32_t count = GetProcessorCount();
     for (int32_t i = 0; i < count; ++i)
         if (YChildPlugin* processor = GetProcessor(i); processor && processor->m_plugin)

@@ -51,6 +51,8 @@ public:
     /// The own parameters updated when they changed, the block prepared for the next sub-block
     /// (when one follows), then every processor's module asked the same.
     void UpdateIfChanged() override;
+    /// UpdateIfChanged's last part: every processor's module asked, in the processors' order.
+    virtual void UpdateProcessorsIfChanged();
 
     /// Older module type name to current name.
     YStringDictionary<YString> m_moduleAliases;
