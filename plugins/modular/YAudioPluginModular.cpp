@@ -247,12 +247,16 @@ YChildPlugin* YAudioPluginModular::GetProcessor(int32_t index) const noexcept
 
 void YAudioPluginModular::UpdateProcessorsIfChanged()
 {
-    // A module's update may put a posted plan in force on this thread: each entry is read from
-    // the plan in force at that moment, as GetProcessor reads it.
-    for (int32_t i = 0; i < m_plan->orderCount; ++i)
-        if (const Processor* processor = m_plan->entries[static_cast<std::size_t>(i)]->processor;
+    // A module's update may put a posted plan in force on this thread: as in GetProcessor, each
+    // entry is read from the plan in force at that moment.
+    const int32_t count = m_plan->orderCount;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const RoutingPlan& plan = *m_plan;
+        if (const Processor* processor = i < plan.orderCount ? plan.entries[static_cast<std::size_t>(i)]->processor : nullptr;
             processor && processor->m_plugin)
             processor->m_plugin->UpdateIfChanged();
+    }
 }
 
 bool YAudioPluginModular::IsColumnPassThrough(int32_t column) const noexcept

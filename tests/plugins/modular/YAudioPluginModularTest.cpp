@@ -918,3 +918,58 @@ TEST(YAudioPluginModularTest, PendingSwitchWaitsForATickThatFindsTheLocksFree)
     EXPECT_EQ(host.plugin->GetProcessorCount(), 1);
     EXPECT_EQ(host.plugin->GetLatency(), 0);
 }
+
+TEST(YAudioPluginModularTest, ModulesFollowTheBuffersTheHostHandsEveryBlockAcrossAReroute)
+{
+    // The first module reads the host's input and the last writes the host's output: each block
+    // comes in and goes out in another pair of buffers, and no block writes a pair it was not handed.
+    YModularTestHost host([](YTestModular& m) {
+        SetFactor(m.Put(0, 0, "Gain"), 2.0);
+        SetFactor(m.Put(0, 1, "Gain"), 3.0);
+    });
+    constexpr int32_t kPairs = 3;
+    constexpr float kUntouched = -7.0f;
+    const std::size_t frames = static_cast<std::size_t>(host.blockFrames);
+    std::vector<float> in[kPairs][2];
+    std::vector<float> out[kPairs][2];
+    const auto block = [&](int32_t b, float factor) {
+        const int32_t pair = b % kPairs;
+        const float level = 0.01f * static_cast<float>(b + 1);
+        for (int32_t p = 0; p < kPairs; ++p)
+            for (int32_t k = 0; k < 2; ++k)
+            {
+                in[p][k].assign(frames, p == pair ? level : 0.5f);
+                out[p][k].assign(frames, kUntouched);
+            }
+        float* inputs[4] = {in[pair][0].data(), in[pair][1].data(), host.side[0].data(), host.side[1].data()};
+        float* outputs[2] = {out[pair][0].data(), out[pair][1].data()};
+        host.adapter.ProcessAudio(inputs, outputs, host.blockFrames);
+        for (int32_t p = 0; p < kPairs; ++p)
+            for (int32_t k = 0; k < 2; ++k)
+            {
+                const float expected = p == pair ? level * factor : kUntouched;
+                EXPECT_FLOAT_EQ(out[p][k].front(), expected) << "block " << b << ", pair " << p << ", channel " << k;
+                EXPECT_FLOAT_EQ(out[p][k].back(), expected) << "block " << b << ", pair " << p << ", channel " << k;
+            }
+    };
+    int32_t b = 0;
+    for (; b < 4; ++b)
+        block(b, 6.0f);
+
+    // Without the second module the first writes the host's output itself.
+    host.SetHostParameter("Gain 2 - Enabled", 0.0);
+    block(b++, 6.0f);
+    host.adapter.OnTimer();
+    ASSERT_EQ(host.plugin->GetProcessorCount(), 2) << "the plan in force until the next block";
+    for (const int32_t end = b + 4; b < end; ++b)
+        block(b, 2.0f);
+    EXPECT_EQ(host.plugin->GetProcessorCount(), 1);
+
+    // And back: the routing's tables follow again from the block that takes the new plan.
+    host.SetHostParameter("Gain 2 - Enabled", 1.0);
+    block(b++, 2.0f);
+    host.adapter.OnTimer();
+    for (const int32_t end = b + 4; b < end; ++b)
+        block(b, 6.0f);
+    EXPECT_EQ(host.plugin->GetProcessorCount(), 2);
+}
