@@ -429,6 +429,10 @@ float MaxAbs(const float* src, int32_t n);
 /// equal), lanes 0 to 3 in turn, then the last n mod 8 values in turn. Only the sign of a zero
 /// result depends on the order.
 float Min(const float* src, int32_t n);
+/// b < a ? b : a with a = Min(first) and b = Min(second).
+float MinTwo(const float* first, const float* second, int32_t n);
+/// a < b ? b : a with a = MaxAbs(first) and b = MaxAbs(second).
+float MaxAbsTwo(const float* first, const float* second, int32_t n);
 /// dst[i] = src[i] < level ? level : src[i] (a NaN src[i] stays). dst may be src.
 void ThresholdLower(float* dst, const float* src, int32_t n, float level);
 

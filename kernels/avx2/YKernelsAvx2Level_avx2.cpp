@@ -130,6 +130,61 @@ float Min(const float* src, int32_t n)
     return MinOfLanes(lanes, src, 8 * groups, n);
 }
 
+float MinTwo(const float* first, const float* second, int32_t n)
+{
+    // A short pair's groups in one register and its last values one by one. The smallest value
+    // does not depend on the order the values are taken in unless it is a zero (or, with denormals
+    // taken as zero, a denormal), whose sign does: those go to the two Min calls, as do long pairs.
+    const int32_t groups = n > 0 ? n / 8 : 0;
+    if (groups < 12)
+    {
+        __m256 lanes = _mm256_set1_ps(FLT_MAX);
+        for (int32_t i = 0; i < 8 * groups; i += 8)
+            lanes = _mm256_min_ps(_mm256_loadu_ps(second + i), _mm256_min_ps(_mm256_loadu_ps(first + i), lanes));
+        float result = MinOfLanes(lanes, first, 8 * groups, n);
+        for (int32_t i = 8 * groups; i < n; ++i)
+            result = second[i] < result ? second[i] : result;
+        if (result != 0.0f)
+            return result;
+    }
+    const float a = Min(first, n);
+    const float b = Min(second, n);
+    return b < a ? b : a;
+}
+
+float MaxAbsTwo(const float* first, const float* second, int32_t n)
+{
+    // As MaxAbs, whose result no grouping changes: both blocks through one set of maxima.
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const auto abs = [magnitude](const float* p) { return _mm256_and_ps(_mm256_loadu_ps(p), magnitude); };
+    __m256 m0 = _mm256_setzero_ps(), m1 = m0, m2 = m0, m3 = m0;
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16)
+    {
+        m0 = _mm256_max_ps(abs(first + i), m0);
+        m1 = _mm256_max_ps(abs(second + i), m1);
+        m2 = _mm256_max_ps(abs(first + i + 8), m2);
+        m3 = _mm256_max_ps(abs(second + i + 8), m3);
+    }
+    if (i + 8 <= n)
+    {
+        m0 = _mm256_max_ps(abs(first + i), m0);
+        m1 = _mm256_max_ps(abs(second + i), m1);
+        i += 8;
+    }
+    m0 = _mm256_max_ps(_mm256_max_ps(m0, m1), _mm256_max_ps(m2, m3));
+    __m128 m = _mm_max_ps(_mm256_castps256_ps128(m0), _mm256_extractf128_ps(m0, 1));
+    m = _mm_max_ps(m, _mm_movehl_ps(m, m));
+    m = _mm_max_ss(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1)));
+    const __m128 signless = _mm256_castps256_ps128(magnitude);
+    for (; i < n; ++i)
+    {
+        m = _mm_max_ss(_mm_and_ps(_mm_load_ss(first + i), signless), m);
+        m = _mm_max_ss(_mm_and_ps(_mm_load_ss(second + i), signless), m);
+    }
+    return _mm_cvtss_f32(m);
+}
+
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)
 {
     const __m256 floor = _mm256_set1_ps(level);

@@ -353,6 +353,10 @@ template <>
 constexpr bool kAvx2Written<170> = true; // SumOfSquaresFloored
 template <>
 constexpr bool kAvx2Written<171> = true; // ClampTwo
+template <>
+constexpr bool kAvx2Written<172> = true; // MinTwo
+template <>
+constexpr bool kAvx2Written<173> = true; // MaxAbsTwo
 
 // The slots whose AVX-512 form is written (kernels/avx512/).
 template <int32_t Number>

@@ -209,3 +209,8 @@ Y_KERNEL_SLOT(170, SumOfSquaresFloored, void(float* dst, const float* first, con
 // Two blocks held within [-limit, limit] as the Clamp slot holds each (NaN as 0), in one call that
 // returns the largest magnitude written over both: a stereo output's clamp and its peak.
 Y_KERNEL_SLOT(171, ClampTwo, float(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n, float limit))
+// The smallest value and the largest magnitude over two blocks, each block taken as the Min and
+// MaxAbs slots take it and the second's result kept over the first's only where it is smaller
+// (larger): a stereo report's gain reduction and level in one call.
+Y_KERNEL_SLOT(172, MinTwo, float(const float* first, const float* second, int32_t n))
+Y_KERNEL_SLOT(173, MaxAbsTwo, float(const float* first, const float* second, int32_t n))

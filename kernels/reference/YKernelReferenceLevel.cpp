@@ -55,6 +55,20 @@ float Min(const float* src, int32_t n)
     return result;
 }
 
+float MinTwo(const float* first, const float* second, int32_t n)
+{
+    const float a = Min(first, n);
+    const float b = Min(second, n);
+    return b < a ? b : a;
+}
+
+float MaxAbsTwo(const float* first, const float* second, int32_t n)
+{
+    const float a = MaxAbs(first, n);
+    const float b = MaxAbs(second, n);
+    return a < b ? b : a;
+}
+
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)
 {
     for (int32_t i = 0; i < n; ++i)

@@ -302,12 +302,21 @@ void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** 
         return;
     float gain = 1.0f;
     if (buffers && frames > 0)
-        for (int32_t c = 0; c < channels; ++c)
+    {
+        // A stereo report in one call, which joins the two channels as the loop below does.
+        int32_t c = 0;
+        if (channels >= 2 && buffers[0] && buffers[1])
+        {
+            gain = YKernels::MinTwo(buffers[0], buffers[1], frames);
+            c = 2;
+        }
+        for (; c < channels; ++c)
             if (buffers[c])
             {
                 const float smallest = YKernels::Min(buffers[c], frames);
                 gain = c == 0 ? smallest : std::min(gain, smallest);
             }
+    }
     float gathered = 1.0f;
     int32_t total = 0;
     if (holder->m_gatherReduction.AddSmallest(gain, frames, gathered, total))
@@ -322,9 +331,17 @@ void YAudioPluginWithFX::ReceiveChildLevel(YAudioPlugin& child, float** buffers,
         return;
     float level = 0.0f;
     if (buffers && frames > 0)
-        for (int32_t c = 0; c < channels; ++c)
+    {
+        int32_t c = 0;
+        if (channels >= 2 && buffers[0] && buffers[1])
+        {
+            level = YKernels::MaxAbsTwo(buffers[0], buffers[1], frames);
+            c = 2;
+        }
+        for (; c < channels; ++c)
             if (buffers[c])
                 level = std::max(level, YKernels::MaxAbs(buffers[c], frames));
+    }
     float gathered = 0.0f;
     int32_t total = 0;
     if (holder->m_gatherLevel.AddLargest(level, frames, gathered, total))

@@ -3,6 +3,7 @@
 #include "kernels/YKernels.h"
 #include "kernels/detail/YKernelForms.h"
 #include "platform/cpu/YCpuProbe.h"
+#include "platform/system/YFloatingPointControl.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -235,6 +237,60 @@ TEST(LevelKernels, ReductionsGiveTheReferenceBitsInEveryForm)
                     // The SSE2 form's own result, to the bit, whichever form the table runs.
                     ASSERT_TRUE(SameBits(YKernelsSse2::Min(x, n), min)) << form.m_name << " n " << n;
                 }
+}
+
+TEST(LevelKernels, TwoBlockReductionsGiveTheOneBlockSlotsOnEachBlock)
+{
+    using TwoBlocks = float (*)(const float*, const float*, int32_t);
+    struct TwoBlockForms
+    {
+        const char* m_name;
+        TwoBlocks m_min;
+        TwoBlocks m_maxAbs;
+    };
+    std::vector<TwoBlockForms> forms = {
+        {"reference", YKernelReference::MinTwo, YKernelReference::MaxAbsTwo},
+        {"sse2", YKernelsSse2::MinTwo, YKernelsSse2::MaxAbsTwo},
+        {"table", [](const float* a, const float* b, int32_t n) { return YKernels::MinTwo(a, b, n); },
+         [](const float* a, const float* b, int32_t n) { return YKernels::MaxAbsTwo(a, b, n); }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.push_back({"avx2", YKernelsAvx2::MinTwo, YKernelsAvx2::MaxAbsTwo});
+    const std::vector<std::vector<float>> sources = ReductionSources();
+    // With denormals as they are and taken as zero, over each source against the next one (the
+    // signed zeros' sources against each other among them) and against itself.
+    for (const bool flushed : {false, true})
+    {
+        std::optional<YFloatingPointControl::FlushScope> flush;
+        if (flushed)
+            flush.emplace();
+        for (size_t k = 0; k < sources.size(); ++k)
+            for (const size_t other : {(k + 1) % sources.size(), k})
+                for (int32_t n : ReductionLengths())
+                    for (int32_t offset : Offsets())
+                    {
+                        const float* first = sources[k].data() + offset;
+                        const float* second = sources[other].data() + (offset + 1) % 4;
+                        // The one-block slots on each block, joined as a stereo report joins them.
+                        const float minFirst = YKernels::Min(first, n);
+                        const float minSecond = YKernels::Min(second, n);
+                        const float expectedMin = minSecond < minFirst ? minSecond : minFirst;
+                        const float maxFirst = YKernels::MaxAbs(first, n);
+                        const float maxSecond = YKernels::MaxAbs(second, n);
+                        const float expectedMax = maxFirst < maxSecond ? maxSecond : maxFirst;
+                        for (const TwoBlockForms& form : forms)
+                        {
+                            const float min = form.m_min(first, second, n);
+                            const float max = form.m_maxAbs(first, second, n);
+                            ASSERT_TRUE(SameBits(expectedMin, min))
+                                << form.m_name << " MinTwo sources " << k << " " << other << " n " << n << " offset "
+                                << offset << (flushed ? " flushed" : "") << ": " << expectedMin << " " << min
+                                << (std::signbit(min) ? " (negative)" : "");
+                            ASSERT_TRUE(SameBits(expectedMax, max))
+                                << form.m_name << " MaxAbsTwo sources " << k << " " << other << " n " << n << " offset "
+                                << offset << (flushed ? " flushed" : "") << ": " << expectedMax << " " << max;
+                        }
+                    }
+    }
 }
 
 TEST(LevelKernels, ReductionsOfWorkedBlocks)
