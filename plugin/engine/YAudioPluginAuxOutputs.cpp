@@ -50,7 +50,10 @@ void YAudioPlugin::SendExtraChannelSignals(float** signals, int32_t frames, int3
 
 void YAudioPlugin::SendDetectorSignals(float** signals, int32_t frames, int32_t channels)
 {
-    if (!m_parent)
+    // A holder publishes a module's level meter only for a module that reports a level, so the
+    // others' reports have no reader. The flag is read every block: once a module sets it, its
+    // next block reports.
+    if (!m_parent || !m_reportsLevel)
         return;
     // The editor holds the GUI lock while it shows the detector; a busy editor misses a block.
     const YTryLock gui(m_guiLock);
