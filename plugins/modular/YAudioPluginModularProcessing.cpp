@@ -157,12 +157,7 @@ float YAudioPluginModular::Processor::TablePeak(float* const* table, int32_t fra
 {
     if (known && known->Matches(table, frames, channels))
         return known->peak;
-    float peak = 0.0f;
-    if (frames >= 1)
-        for (int32_t k = 0; k < channels; ++k)
-            if (table[k])
-                peak = std::max(peak, YKernels::MaxAbs(table[k], frames));
-    return peak;
+    return LargestMagnitude(table, frames, channels);
 }
 
 void YAudioPluginModular::Processor::GatherMeter(bool input, float peak, int32_t frames)

@@ -329,19 +329,7 @@ void YAudioPluginWithFX::ReceiveChildLevel(YAudioPlugin& child, float** buffers,
     YChildPlugin* holder = list.Held() ? FindHolderOf(child) : nullptr;
     if (!holder)
         return;
-    float level = 0.0f;
-    if (buffers && frames > 0)
-    {
-        int32_t c = 0;
-        if (channels >= 2 && buffers[0] && buffers[1])
-        {
-            level = YKernels::MaxAbsTwo(buffers[0], buffers[1], frames);
-            c = 2;
-        }
-        for (; c < channels; ++c)
-            if (buffers[c])
-                level = std::max(level, YKernels::MaxAbs(buffers[c], frames));
-    }
+    const float level = YChildPlugin::LargestMagnitude(buffers, frames, channels);
     float gathered = 0.0f;
     int32_t total = 0;
     if (holder->m_gatherLevel.AddLargest(level, frames, gathered, total))

@@ -1,8 +1,10 @@
 #include "plugins/modular/YChildPlugin.h"
 
+#include "kernels/YKernels.h"
 #include "plugins/modular/YAudioPluginWithFX.h"
 #include "runtime/xml/YStoreContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -107,6 +109,23 @@ void YChildPlugin::RegisterParameters(YAudioPlugin& target, const YString& prefi
         target.AddParameter(&m_meterGainReduction, prefix);
     if (m_plugin && m_plugin->m_reportsLevel)
         target.AddParameter(&m_meterLevelDetector, prefix);
+}
+
+float YChildPlugin::LargestMagnitude(float* const* table, int32_t frames, int32_t channels) noexcept
+{
+    float level = 0.0f;
+    if (!table || frames <= 0)
+        return level;
+    int32_t c = 0;
+    if (channels >= 2 && table[0] && table[1])
+    {
+        level = YKernels::MaxAbsTwo(table[0], table[1], frames);
+        c = 2;
+    }
+    for (; c < channels; ++c)
+        if (table[c])
+            level = std::max(level, YKernels::MaxAbs(table[c], frames));
+    return level;
 }
 
 void YChildPlugin::OnPluginChanged()

@@ -44,6 +44,9 @@ public:
     virtual void RegisterParameters(YAudioPlugin& target, const YString& prefix);
     /// Whether the child takes part in processing: not while it runs nested in another plug-in.
     virtual bool IsActive();
+    /// The largest magnitude over a block's channels, absent channels skipped (0 for none, or for
+    /// no frames); a stereo pair in one kernel call. Audio thread; never allocates.
+    static float LargestMagnitude(float* const* table, int32_t frames, int32_t channels) noexcept;
     /// The child's settings changed by themselves (its change event): the holder counts as
     /// renamed and the owner's editor is told.
     virtual void OnPluginChanged();
