@@ -137,10 +137,10 @@ void YDelayLine::Clear() noexcept
 
 void YDelayLine::Reserve(int32_t maxLength)
 {
+    // Room of exactly the longest length: a ring needs no power of two.
     const int32_t length = std::clamp(maxLength, 1, kMaxReserve);
-    const int32_t wanted = YFloatArray::CapacityFor(length);
-    if (m_buffer.Capacity() < wanted)
-        m_buffer.SetCapacity(wanted);
+    if (m_buffer.Capacity() < length)
+        m_buffer.SetCapacity(length);
     m_reservedLength = std::max(m_reservedLength, length);
 }
 

@@ -61,9 +61,9 @@ void YMovingAverage::Reserve(int32_t maxLength)
     if (maxLength <= m_reserved)
         return;
     m_reserved = maxLength;
-    const int32_t wanted = YMovingAverageValues::CapacityFor(maxLength);
-    if (m_values.Capacity() < wanted)
-        m_values.SetCapacity(wanted);
+    // Room of exactly the longest window.
+    if (m_values.Capacity() < maxLength)
+        m_values.SetCapacity(maxLength);
 }
 
 void YMovingAverage::Reset() noexcept

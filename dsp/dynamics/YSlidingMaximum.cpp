@@ -30,12 +30,11 @@ void YSlidingMaximum::Reserve(int32_t maxLength)
     if (maxLength <= m_reserved)
         return;
     m_reserved = maxLength;
-    const int32_t ring = YFloatArray::CapacityFor(maxLength);
-    if (m_ring.Capacity() < ring)
-        m_ring.SetCapacity(ring);
-    const int32_t deque = YSmallArray<int32_t, 0>::CapacityFor(maxLength);
-    if (m_deque.Capacity() < deque)
-        m_deque.SetCapacity(deque);
+    // Room of exactly the longest window: the ring and the deque need no power of two.
+    if (m_ring.Capacity() < maxLength)
+        m_ring.SetCapacity(maxLength);
+    if (m_deque.Capacity() < maxLength)
+        m_deque.SetCapacity(maxLength);
 }
 
 void YSlidingMaximum::Restart() noexcept

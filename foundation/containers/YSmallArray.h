@@ -181,8 +181,8 @@ public:
         return *place;
     }
 
-    /// Appends n copies of the value; the capacity grows to CapacityFor(count + n) when it is smaller
-    /// and never shrinks. n <= 0 shortens the count by -n (not below 0) without touching the storage.
+    /// Appends n copies of the value; the capacity grows to CapacityFor(count + n) when it does not
+    /// hold them and never shrinks. n <= 0 shortens the count by -n (not below 0) without touching the storage.
     void Append(int32_t n, const T& value)
     {
         if (n <= 0)
@@ -230,7 +230,7 @@ public:
     }
 
     /// Sets the count to n: growing value-initialises (zero-fills) the new elements, raising the
-    /// capacity to CapacityFor(n) when it is smaller; shrinking destroys the elements from max(n, 0)
+    /// capacity to CapacityFor(n) when it holds fewer; shrinking destroys the elements from max(n, 0)
     /// on and then sets the capacity to CapacityFor(count), so the storage shrinks with the count.
     void SetCount(int32_t n)
     {
@@ -276,12 +276,12 @@ public:
     }
 
 protected:
-    /// Grows the capacity to CapacityFor(m) when it is below that.
+    /// Grows the capacity to CapacityFor(m) when it does not hold m elements.
     void Reserve(int32_t m)
     {
-        const int32_t wanted = CapacityFor(m);
-        if (wanted > m_capacity)
-            SetCapacity(wanted);
+        // A capacity set exactly (SetCapacity) that holds m stays.
+        if (m > m_capacity)
+            SetCapacity(CapacityFor(m));
     }
 
     /// Drops the capacity to CapacityFor(count) when it is above that.

@@ -144,6 +144,8 @@ void YDistortionModule::SetupChannels()
         {
             if (!average)
                 average = std::make_unique<YMovingAverage>();
+            // Reserved, so the window's storage is its very length.
+            average->Reserve(static_cast<int32_t>(averageLength));
             average->SetLength(averageLength);
             average->Reset();
         }
