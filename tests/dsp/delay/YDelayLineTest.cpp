@@ -227,8 +227,7 @@ TEST(YDelayLineTest, ReservedLongLinesKeepTheirStorageWhenShrinking)
     line.Reserve(4000000);
     const float* storage = line.Buffer().Data();
     const int32_t capacity = line.Buffer().Capacity();
-    EXPECT_GE(capacity, 4000000);
-    EXPECT_LT(capacity, 8000000) << "a reserve holds the length, no copy beside it";
+    EXPECT_EQ(capacity, 4000000) << "a reserve holds exactly the length";
     std::vector<float> block(1000, 0.25f);
     for (const int32_t length : {4000000, 1300000, 3999999, 1250000, 4000000})
     {

@@ -202,6 +202,7 @@ TEST(YMovingAverageTest, ReservedWindowChangesLengthWithinItsStorage)
 {
     YMovingAverage average;
     average.Reserve(1000);
+    EXPECT_EQ(average.Values().Capacity(), 1000) << "the room is the longest window, no more";
     const float* storage = average.Values().Data();
     for (const double length : {1000.0, 3.0, 17.5, 999.0, 1.0, 640.0})
     {

@@ -51,6 +51,7 @@ TEST(YSlidingMaximumTest, ReservedWindowChangesLengthWithinItsStorage)
 {
     YSlidingMaximum window;
     window.Reserve(500);
+    EXPECT_EQ(window.Ring().Capacity(), 500) << "the room is the longest window, no more";
     const float* ring = window.Ring().Data();
     for (const int32_t length : {500, 2, 37, 499, 1, 128})
     {

@@ -188,6 +188,25 @@ TEST(YSmallArrayTest, FloatAppendGrowsByPowersOfTwoAndNeverShrinks)
     EXPECT_EQ(pair.Capacity(), 2);
 }
 
+TEST(YSmallArrayTest, AnExactCapacityKeepsItsBlockWhileItHoldsTheCount)
+{
+    // Rings reserve exactly their longest length; moving their count within it must not reallocate.
+    YFloatArray array;
+    array.SetCapacity(500);
+    const float* storage = array.Data();
+    array.Append(300, 1.0f);
+    array.SetCount(500);
+    array.Append(-200, 0.0f);
+    array.Append(200, 2.0f);
+    EXPECT_EQ(array.Data(), storage);
+    EXPECT_EQ(array.Count(), 500);
+    EXPECT_EQ(array[299], 1.0f);
+    EXPECT_EQ(array[300], 2.0f);
+    array.Append(1, 3.0f);
+    EXPECT_EQ(array.Capacity(), 512) << "beyond the block the array grows by its rule";
+    EXPECT_EQ(array[500], 3.0f);
+}
+
 TEST(YSmallArrayTest, CopyHasTheCapacityOfItsCount)
 {
     YArray<int32_t> source;
