@@ -39,8 +39,10 @@ TEST(CustomPluginMemoryTest, AFurtherInstanceAtDefaultsRequestsAtMostItsBudget)
     // its attachment places by the first attachment (10.9 MB before). 9.1 MB: a link's shape and
     // its curve are made when the shape is first edited, switched on or loaded. 8.9 MB: a
     // plug-in's MIDI queue has room for exactly the events a block keeps (not the next power of
-    // two) and its spill's cells are 16 bytes instead of 24.
-    constexpr int64_t kBudget = 73ll * 128 * 1024; // 9.125 MB
+    // two) and its spill's cells are 16 bytes instead of 24. 8.5 MB: delay lines, moving averages
+    // and sliding maxima reserve exactly their longest length, not the next power of two (9.0 MB
+    // before).
+    constexpr int64_t kBudget = 69ll * 128 * 1024; // 8.625 MB
     EXPECT_LE(bytes, kBudget);
 }
 
