@@ -1,5 +1,6 @@
 // SSE2 forms of the level kernels.
 
+#include "kernels/detail/YBlockPairs.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/sse2/detail/YSse2Blocks.h"
 
@@ -88,16 +89,12 @@ float Min(const float* src, int32_t n)
 
 float MinTwo(const float* first, const float* second, int32_t n)
 {
-    const float a = Min(first, n);
-    const float b = Min(second, n);
-    return b < a ? b : a;
+    return YBlockPairs::MinOfPair<Min>(first, second, n);
 }
 
 float MaxAbsTwo(const float* first, const float* second, int32_t n)
 {
-    const float a = MaxAbs(first, n);
-    const float b = MaxAbs(second, n);
-    return a < b ? b : a;
+    return YBlockPairs::MaxAbsOfPair<MaxAbs>(first, second, n);
 }
 
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)
