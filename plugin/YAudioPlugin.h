@@ -562,6 +562,8 @@ public:
     static constexpr double kSafetyCeiling = 0.9942600727081299;
     /// Level below which a sample counts as silence.
     static constexpr float kSilenceThreshold = 1e-8f;
+    /// Pointer slots of the block roads' channel tables (bus stride x buses), kept on the stack.
+    static constexpr int32_t kMaxPointers = 512;
 
     /// Channel modes: which of the stereo channels, or of mid and side, the effect processes.
     enum ChannelMode : int32_t

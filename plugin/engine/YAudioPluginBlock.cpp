@@ -17,9 +17,6 @@ std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
 namespace
 {
 
-/// Pointer slots of the sub-block road's channel tables (bus stride x buses), kept on the stack.
-constexpr int32_t kMaxPointers = 512;
-
 float ClampOutputBus(float* const* outputs, const float* const* inputs, int32_t channels, int32_t frames, float limit)
 {
     // One bus's channels held to the output limit, in pairs of channels in one call, each as the

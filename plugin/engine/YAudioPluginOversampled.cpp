@@ -14,9 +14,6 @@
 namespace
 {
 
-/// Pointer slots of the per-block channel arrays (bus stride x buses), kept on the stack.
-constexpr int32_t kMaxPointers = 512;
-
 /// A fade at or beyond this counts as settled; in float only 1.0 reaches it.
 constexpr double kFadeSettled = 0.9999999999;
 

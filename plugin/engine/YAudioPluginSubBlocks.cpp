@@ -15,8 +15,6 @@
 namespace
 {
 
-constexpr int32_t kMaxPointers = 512;
-
 bool IsStereoMode(int32_t mode) noexcept
 {
     return mode >= YAudioPlugin::kLeft && mode <= YAudioPlugin::kStereoZeroMono;
