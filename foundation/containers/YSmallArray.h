@@ -279,9 +279,11 @@ protected:
     /// Grows the capacity to CapacityFor(m) when it does not hold m elements.
     void Reserve(int32_t m)
     {
-        // A capacity set exactly (SetCapacity) that holds m stays.
-        if (m > m_capacity)
-            SetCapacity(CapacityFor(m));
+        // A capacity set exactly (SetCapacity) that holds m stays. (CapacityFor(m) >= m: the second
+        // test only tells the optimiser so, which otherwise sees a path into the inline room.)
+        const int32_t wanted = CapacityFor(m);
+        if (m > m_capacity && wanted > m_capacity)
+            SetCapacity(wanted);
     }
 
     /// Drops the capacity to CapacityFor(count) when it is above that.

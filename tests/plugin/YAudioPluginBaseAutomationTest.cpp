@@ -427,7 +427,7 @@ TEST(YAutomationRoadTest, RampsBeyondTheRecordsAtHandApplyAtOnceUntilTheTimerMak
     std::vector<YParameterDouble*> parameters;
     for (int32_t i = 0; i < kParameters; ++i)
     {
-        const std::string name = "P" + std::to_string(i);
+        const std::string name = std::string("P").append(std::to_string(i));
         parameters.push_back(&plugin->AddDouble(name.c_str()));
     }
     adapter.AttachStereo(plugin);
@@ -443,7 +443,7 @@ TEST(YAutomationRoadTest, RampsBeyondTheRecordsAtHandApplyAtOnceUntilTheTimerMak
     std::vector<int32_t> indices;
     for (int32_t i = 0; i < kParameters; ++i)
     {
-        indices.push_back(plugin->FindParameter(YString(("P" + std::to_string(i)).c_str())));
+        indices.push_back(plugin->FindParameter(YString(std::string("P").append(std::to_string(i)).c_str())));
         ASSERT_GE(indices.back(), 0);
     }
     run(4);

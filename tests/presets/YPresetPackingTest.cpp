@@ -22,7 +22,7 @@ std::string Outline(const YXMLNode& node)
 {
     std::string text = Utf8(node.GetName());
     for (const YXMLAttribute* a = node.GetFirstAttribute(); a != nullptr; a = a->m_next)
-        text += " " + Utf8(a->m_key.Text()) + "=" + Utf8(a->m_value.GetString());
+        text.append(" ").append(Utf8(a->m_key.Text())).append("=").append(Utf8(a->m_value.GetString()));
     if (node.GetChildCount() > 0)
     {
         text += " [";

@@ -87,7 +87,7 @@ protected:
     static void Fill(YXMLNode& folder, int32_t n)
     {
         for (int32_t i = 0; i < n; ++i)
-            AddTestPreset(folder, ("p" + std::to_string(i)).c_str(), i);
+            AddTestPreset(folder, std::string("p").append(std::to_string(i)).c_str(), i);
     }
 };
 

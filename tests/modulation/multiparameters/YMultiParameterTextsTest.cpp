@@ -248,7 +248,7 @@ TEST(YMultiParameterTextsTest, OffMarksStepsAndCyclicBanks)
         {"interpolated, unstepped", 3, 5, {"100 Hz", "1000 Hz"}, false, 1, true, false, 0.4, "100 Hz"},
         {"interpolated, stepped", 3, 5, {"100 Hz", "1000 Hz"}, false, 3, true, false, 0.4, "550.0 Hz"},
         {"interpolated, continuous", 3, 5, {"100 Hz", "1000 Hz"}, false, 1, true, true, 0.4, "460.0 Hz"},
-        {"log with plus", 3, 6, {"+1 dB", "+10 dB"}, false, 1, false, false, 0.5, "+" + Fixed(std::sqrt(10.0), 2) + " dB"},
+        {"log with plus", 3, 6, {"+1 dB", "+10 dB"}, false, 1, false, false, 0.5, std::string("+").append(Fixed(std::sqrt(10.0), 2)) + " dB"},
         {"negative", 3, 5, {"-24 dB", "-12 dB"}, false, 1, false, false, 0.5, "-18.00 dB"},
         {"thousands", 3, 5, {"1000 Hz", "3000 Hz"}, false, 1, false, false, 0.25, "1500 Hz"},
         {"beyond the last bank", 3, 5, {"1 x", "2 x", "4 x"}, false, 1, false, false, 1.0, "4.00 x"},

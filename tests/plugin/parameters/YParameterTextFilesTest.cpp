@@ -82,7 +82,7 @@ std::set<std::string> Snapshot(const std::filesystem::path& root)
 {
     std::set<std::string> entries;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        entries.insert(entry.path().string() + (entry.is_regular_file() ? ":" + std::to_string(entry.file_size()) : ""));
+        entries.insert(entry.path().string() + (entry.is_regular_file() ? std::string(":").append(std::to_string(entry.file_size())) : std::string()));
     return entries;
 }
 

@@ -51,7 +51,7 @@ YColor Apply(int mode, YColor pixel, YColor colour, uint32_t a)
 
 std::string Describe(YColor c)
 {
-    return "(" + std::to_string(c.Blue()) + ", " + std::to_string(c.Green()) + ", " + std::to_string(c.Red()) + ", " +
+    return std::string("(").append(std::to_string(c.Blue())) + ", " + std::to_string(c.Green()) + ", " + std::to_string(c.Red()) + ", " +
            std::to_string(c.Alpha()) + ")";
 }
 
