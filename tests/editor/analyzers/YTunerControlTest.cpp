@@ -9,7 +9,7 @@
 #include "analyzers/tuner/YPolyTuner.h"
 #include "analyzers/tuner/YTuner.h"
 #include "tests/editor/analyzers/detail/YAnalyzerTapHost.h"
-#include "tests/editor/detail/YTestPng.h"
+#include "tests/support/YTestPng.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/support/YLockCounter.h"
 

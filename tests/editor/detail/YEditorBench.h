@@ -11,7 +11,7 @@
 #include "gui/windows/YWin32WindowSystem.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/xml/YXMLNode.h"
-#include "tests/editor/detail/YTestPng.h"
+#include "tests/support/YTestPng.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
 #include "tests/gui/shared/description/detail/YDescriptionBench.h"
 #include "tests/gui/standard/detail/YStandardTestStyle.h"

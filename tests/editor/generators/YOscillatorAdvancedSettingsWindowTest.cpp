@@ -14,7 +14,7 @@
 #include "gui/windows/YWin32WindowSystem.h"
 #include "tests/editor/detail/YFileWindowUser.h"
 #include "tests/editor/detail/YFindControl.h"
-#include "tests/editor/detail/YTestPng.h"
+#include "tests/support/YTestPng.h"
 #include "tests/generators/detail/YFloatWav.h"
 #include "tests/gui/dialogs/detail/YScriptedDialogs.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"

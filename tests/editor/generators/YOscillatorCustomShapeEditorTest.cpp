@@ -4,7 +4,7 @@
 #include "generators/generator/YSignalGenerator.h"
 #include "gui/standard/YButton.h"
 #include "presets/YPresetManager.h"
-#include "tests/editor/detail/YTestPng.h"
+#include "tests/support/YTestPng.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/runtime/files/FileTestSupport.h"
 

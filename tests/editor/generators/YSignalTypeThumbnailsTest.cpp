@@ -1,7 +1,7 @@
 #include "editor/generators/YSignalTypeThumbnails.h"
 
 #include "generators/generator/YGeneratorShapeTables.h"
-#include "tests/editor/detail/YTestPng.h"
+#include "tests/support/YTestPng.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "parameters/values/YValue.h"
 #include "presets/YPresetManager.h"
 #include "tests/editor/detail/YFindControl.h"
-#include "tests/editor/detail/YTestPng.h"
+#include "tests/support/YTestPng.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/presets/PresetTestSupport.h"
 

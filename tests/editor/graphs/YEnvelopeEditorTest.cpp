@@ -12,7 +12,7 @@
 #include "gui/standard/YButton.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/xml/YXMLNode.h"
-#include "tests/editor/detail/YTestPng.h"
+#include "tests/support/YTestPng.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/runtime/files/FileTestSupport.h"
 

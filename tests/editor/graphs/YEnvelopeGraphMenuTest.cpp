@@ -16,7 +16,7 @@
 #include "gui/standard/YToolbarButton.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "tests/editor/detail/YFileWindowUser.h"
-#include "tests/editor/detail/YTestPng.h"
+#include "tests/support/YTestPng.h"
 #include "tests/generators/detail/YFloatWav.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 #include "tests/runtime/files/FileTestSupport.h"

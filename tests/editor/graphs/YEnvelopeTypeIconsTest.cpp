@@ -1,4 +1,5 @@
 #include "editor/graphs/YEnvelopeTypeIcons.h"
+#include "tests/support/YTestPng.h"
 
 #include "graphics/raster/YAlphaMask.h"
 #include "graphics/raster/YBitmap.h"
@@ -142,6 +143,5 @@ TEST(YEnvelopeTypeIcons, DrawsOnlyIntoEmptyMasksAndWritesThePicture)
                 const uint32_t v = 0x20 + (c * (0xFF - 0x20)) / 255;
                 pixels[(y + 2) * sheet.GetWidth() + type * 52 + 2 + x] = YColor(0xFF000000u | (v << 16) | (v << 8) | v);
             }
-    if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
-        sheet.SavePNG(YString((std::filesystem::path(folder) / "envelope-type-icons.png").string().c_str()));
+    SaveTestPng(sheet, "envelope-type-icons");
 }

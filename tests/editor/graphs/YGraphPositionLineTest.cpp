@@ -1,7 +1,7 @@
 #include "gui/shared/graphs/YGraphPositionLine.h"
 
 #include "editor/graphs/YGraphEditor.h"
-#include "tests/editor/detail/YTestPng.h"
+#include "tests/support/YTestPng.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 
 #include <gtest/gtest.h>

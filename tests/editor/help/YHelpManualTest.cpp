@@ -1,4 +1,5 @@
 #include "editor/help/YHelpManual.h"
+#include "tests/support/YTestPng.h"
 
 #include "editor/help/YHelpMarkup.h"
 #include "foundation/core/YException.h"
@@ -111,10 +112,10 @@ protected:
     {
         YBitmap picture;
         picture.LoadPNGFile(YString(("C:/manual/images/" + name).c_str()));
-        if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
+        if (const std::filesystem::path copy = TestPngPath("manual-" + name); !copy.empty())
         {
             std::error_code ignored;
-            std::filesystem::copy_file(Native("manual/images/" + name), std::filesystem::path(folder) / ("manual-" + name),
+            std::filesystem::copy_file(Native("manual/images/" + name), copy,
                                        std::filesystem::copy_options::overwrite_existing, ignored);
         }
         return picture;
@@ -662,12 +663,11 @@ TEST_F(HelpManualTest, AChildOfAnotherSizeThanTheCaptureGivesTheLaterPicturesASe
         ASSERT_EQ(cut.GetHeight(), 30) << c.what;
         EXPECT_EQ(At(cut, 0, 0), c.pageColour) << c.what;
         EXPECT_EQ(At(cut, 49, 29), c.pageColour) << c.what;
-        if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
-            for (const std::string file : {"Main.png", "Main_Page.png"})
+        for (const std::string file : {"Main.png", "Main_Page.png"})
+            if (const std::filesystem::path copy = TestPngPath(std::string("manual-") + c.what + "-" + file); !copy.empty())
             {
                 std::error_code ignored;
-                std::filesystem::copy_file(Native("manual/images/" + file),
-                                           std::filesystem::path(folder) / (std::string("manual-") + c.what + "-" + file),
+                std::filesystem::copy_file(Native("manual/images/" + file), copy,
                                            std::filesystem::copy_options::overwrite_existing, ignored);
             }
         delete pageSwitch->page;

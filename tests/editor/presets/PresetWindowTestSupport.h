@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/files/YFileDialog.h"
+#include "tests/support/YTestPng.h"
 #include "editor/presets/YPresetManagementWindow.h"
 #include "gui/dialogs/YEditDialog.h"
 #include "gui/dialogs/YMessageDialog.h"
@@ -149,15 +150,7 @@ protected:
     {
         window.RepaintNow();
         YHeadlessDesktop::Pump();
-        const char* folder = std::getenv("BRV_TEST_PNG_DIR");
-        if (folder == nullptr)
-            return;
-        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
-        // The folder is a path of the machine, outside the scratch drive.
-        const std::string root = YVirtualDrive::GetRoot();
-        YVirtualDrive::SetRoot("/");
-        YWin32WindowSystem::FindWindowData(&window)->backBuffer.SavePNG(YString(path.c_str()));
-        YVirtualDrive::SetRoot(root);
+        SaveTestPng(YWin32WindowSystem::FindWindowData(&window)->backBuffer, name);
     }
     /// A point of a control in its window's coordinates.
     static YPoint InWindow(const YControl& control, YPoint point)

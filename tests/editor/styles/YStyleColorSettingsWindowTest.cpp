@@ -14,7 +14,7 @@
 #include "gui/windows/YWindowsModule.h"
 #include "platform/files/YVirtualDrive.h"
 #include "platform/time/YMillisecondClock.h"
-#include "tests/editor/detail/YTestPng.h"
+#include "tests/support/YTestPng.h"
 #include "tests/graphics/text/FontTestSupport.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
 #include "tests/gui/detail/YStyleDocument.h"

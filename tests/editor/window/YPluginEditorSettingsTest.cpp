@@ -1,4 +1,5 @@
 #include "editor/window/YPluginEditorWindow.h"
+#include "tests/support/YTestPng.h"
 
 #include "editor/files/YFileDialog.h"
 #include "gui/controls/YClipboard.h"
@@ -301,9 +302,8 @@ TEST_F(PluginEditorSettingsTest, TheScreenshotIsTheEditorsPictureAsPng)
     const auto at = [&](int32_t x, int32_t y) { return picture.GetPixels()[y * picture.GetWidth() + x].Value() | 0xFF000000u; };
     EXPECT_EQ(at(3, 3), B::Pixel(window, 3, 3));
     EXPECT_EQ(at(window.GetWidth() - 3, 3), B::Pixel(window, window.GetWidth() - 3, 3));
-    if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
-        std::filesystem::copy_file(Native("shots/editor.png"), std::filesystem::path(folder) / "settings-screenshot.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    if (const std::filesystem::path copy = TestPngPath("settings-screenshot.png"); !copy.empty())
+        std::filesystem::copy_file(Native("shots/editor.png"), copy, std::filesystem::copy_options::overwrite_existing);
     // Another extension is kept, the data is PNG all the same; a cancelled dialog writes nothing.
     chosenFile = "C:/shots/editor.bmp";
     Choose(window, 210);

@@ -1,4 +1,5 @@
 #include "gui/dialogs/YEditDialog.h"
+#include "tests/support/YTestPng.h"
 
 #include "foundation/text/YCharFilter.h"
 #include "gui/dialogs/YModalResponder.h"
@@ -123,9 +124,7 @@ public:
     }
     static void SavePng(const YControl& dialog, const std::string& name)
     {
-        if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
-            YWin32WindowSystem::FindWindowData(&dialog)->backBuffer.SavePNG(
-                YString((std::string(folder) + "/" + name + ".png").c_str()));
+        SaveTestPng(YWin32WindowSystem::FindWindowData(&dialog)->backBuffer, name);
     }
 
     YStandardWindow w;

@@ -1,4 +1,5 @@
 #include "gui/dialogs/YMessageDialog.h"
+#include "tests/support/YTestPng.h"
 
 #include "graphics/text/YTextLayout.h"
 #include "gui/dialogs/YEditDialog.h"
@@ -238,9 +239,7 @@ protected:
     };
     static void SavePng(const YControl& dialog, const std::string& name)
     {
-        if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
-            YWin32WindowSystem::FindWindowData(&dialog)->backBuffer.SavePNG(
-                YString((std::string(folder) + "/" + name + ".png").c_str()));
+        SaveTestPng(YWin32WindowSystem::FindWindowData(&dialog)->backBuffer, name);
     }
     int32_t Scaled(int32_t length) const { return static_cast<int32_t>(length * GetParam() + 0.5); }
 

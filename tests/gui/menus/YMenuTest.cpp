@@ -1,4 +1,5 @@
 #include "gui/menus/YMenu.h"
+#include "tests/support/YTestPng.h"
 #include "gui/menus/YMenuOwner.h"
 #include "gui/standard/YButton.h"
 
@@ -128,9 +129,7 @@ protected:
     /// Writes a menu window's back buffer as name.png into BRV_TEST_PNG_DIR when that is set.
     static void SavePng(const YControl& window, const std::string& name)
     {
-        if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
-            YWin32WindowSystem::FindWindowData(&window)->backBuffer.SavePNG(
-                YString((std::string(folder) + "/" + name + ".png").c_str()));
+        SaveTestPng(YWin32WindowSystem::FindWindowData(&window)->backBuffer, name);
     }
     YRect WindowRect(const YControl& window)
     {

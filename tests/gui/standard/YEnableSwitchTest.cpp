@@ -1,4 +1,5 @@
 #include "gui/standard/YEnableSwitch.h"
+#include "tests/support/YTestPng.h"
 
 #include "foundation/core/YException.h"
 #include "gui/standard/YButton.h"
@@ -94,16 +95,14 @@ protected:
     void ClickInner() { Click({inner->GetWindowX() + 20, inner->GetWindowY() + 15}); }
     void WritePicture(const char* name)
     {
-        const char* folder = std::getenv("BRV_TEST_PNG_DIR");
-        if (folder == nullptr)
+        if (TestPngPath(std::string(name) + ".png").empty())
             return;
         window.RepaintNow();
         YHeadlessDesktop::Pump();
-        YFile::CreatePath(YString(folder));
         YBitmap picture(YWin32WindowSystem::FindWindowData(&window)->backBuffer);
         picture.SetAlpha(255);
         picture.Resize(YSize{picture.GetWidth() * 2, picture.GetHeight() * 2}, YBitmap::kFilterNearest);
-        picture.SavePNG(YFile::JoinPath(YString(folder), YString(name)));
+        SaveTestPng(picture, name);
     }
 
     YHeadlessDesktop desktop;
@@ -153,7 +152,7 @@ TEST_P(EnableSwitchCases, ClicksOnTheSwitchTurnItsTargetOrTheTargetsChildrenOffA
         ClickInner();
         EXPECT_EQ(innerClicks.clicks, before + (on ? 1 : 0)) << step;
         if (step == 0)
-            WritePicture(c.subControls ? (on ? "enable-switch-children-on.png" : "enable-switch-children-off.png")
+            WritePicture(c.subControls ? (on ? "enable-switch-children-on" : "enable-switch-children-off")
                                        : (on ? "enable-switch-on.png" : "enable-switch-off.png"));
         ClickSwitch();
         on = !on;
@@ -178,7 +177,7 @@ TEST_F(EnableSwitchTest, WithoutATargetTheSwitchOnlyTogglesItself)
     EXPECT_FALSE(enableSwitch.IsSwitchedOn());
     EXPECT_TRUE(panel->IsEnabled());
     EXPECT_TRUE(inner->IsEnabledInTree());
-    WritePicture("enable-switch-no-target.png");
+    WritePicture("enable-switch-no-target");
 }
 
 TEST_F(EnableSwitchTest, ApplyPutsTheStateBackOnTheTarget)

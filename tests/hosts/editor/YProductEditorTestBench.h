@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/window/YPluginEditorWindow.h"
+#include "tests/support/YTestPng.h"
 #include "gui/windows/YWin32WindowData.h"
 #include "gui/windows/YWin32WindowSystem.h"
 #include "hosts/vst3/YAudioPluginVST3Adapter.h"
@@ -207,11 +208,7 @@ public:
     /// Writes the back buffer as name.png into BRV_TEST_PNG_DIR when that is set.
     void SavePng(const std::string& name)
     {
-        const char* folder = std::getenv("BRV_TEST_PNG_DIR");
-        if (folder == nullptr)
-            return;
-        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
-        YWin32WindowSystem::FindWindowData(&Window())->backBuffer.SavePNG(YString(path.c_str()));
+        SaveTestPng(YWin32WindowSystem::FindWindowData(&Window())->backBuffer, name);
     }
     /// A checksum of the back buffer's pixels inside a window rectangle (inclusive).
     uint64_t Sum(YRect r)

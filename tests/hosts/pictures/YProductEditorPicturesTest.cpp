@@ -1,4 +1,5 @@
 #include "tests/hosts/editor/YProductEditorTestBench.h"
+#include "tests/support/YTestPng.h"
 
 #include "graphics/image/YGUIImages.h"
 #include "graphics/image/YNamedImage.h"
@@ -123,13 +124,12 @@ public:
     /// Writes a picture, opaque, as name.png into BRV_TEST_PNG_DIR when that is set.
     static void Save(const YBitmap& picture, const std::string& name)
     {
-        const char* folder = std::getenv("BRV_TEST_PNG_DIR");
-        if (folder == nullptr)
+        if (TestPngPath(name + ".png").empty())
             return;
         YBitmap opaque = picture;
         for (int32_t i = 0; i < opaque.GetWidth() * opaque.GetHeight(); ++i)
             opaque.GetPixels()[i] = YColor(opaque.GetPixels()[i].Value() | 0xFF000000u);
-        opaque.SavePNG(YString((std::filesystem::path(folder) / (name + ".png")).c_str()));
+        SaveTestPng(opaque, name);
     }
     /// Each channel's difference of two pictures of one size, times eight.
     static YBitmap Difference(const YBitmap& a, const YBitmap& b)

@@ -1,4 +1,5 @@
 #include "gui/shared/controls/YInformationViewer.h"
+#include "tests/support/YTestPng.h"
 
 #include "gui/dialogs/YMessageDialog.h"
 #include "gui/dialogs/YModalResponder.h"
@@ -144,9 +145,7 @@ protected:
     }
     void SavePng(const YControl& window, const std::string& name)
     {
-        if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
-            YWin32WindowSystem::FindWindowData(&window)->backBuffer.SavePNG(
-                YString((std::string(folder) + "/" + name + "-" + std::to_string(Scaled(1)) + ".png").c_str()));
+        SaveTestPng(YWin32WindowSystem::FindWindowData(&window)->backBuffer, name + "-" + std::to_string(Scaled(1)));
     }
     void Paint(YControl& window)
     {

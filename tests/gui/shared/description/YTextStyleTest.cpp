@@ -1,4 +1,5 @@
 #include "gui/shared/description/YTextStyle.h"
+#include "tests/support/YTestPng.h"
 
 #include "graphics/drawer/YDrawerToYBitmap.h"
 #include "graphics/raster/YBitmap.h"
@@ -187,8 +188,7 @@ TEST_F(YTextStyleFontTest, DrawTextDimsAndShifts)
     }
     EXPECT_EQ(differences, 0);
     EXPECT_GT(painted, 10);
-    if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
-        got.SavePNG(YString((std::string(folder) + "/text-style-disabled.png").c_str()));
+    SaveTestPng(got, "text-style-disabled");
 
     Description clear(R"(<gui><control color="20406000"/></gui>)");
     YTextStyle invisible;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/raster/YBitmap.h"
+#include "tests/support/YTestPng.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/xml/YXMLNode.h"
 #include "gui/windows/YWin32WindowData.h"
@@ -114,11 +115,7 @@ public:
     /// Writes the back buffer as name.png into BRV_TEST_PNG_DIR when that is set.
     void SavePng(const std::string& name)
     {
-        const char* folder = std::getenv("BRV_TEST_PNG_DIR");
-        if (folder == nullptr)
-            return;
-        const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
-        YWin32WindowSystem::FindWindowData(&window)->backBuffer.SavePNG(YString(path.c_str()));
+        SaveTestPng(YWin32WindowSystem::FindWindowData(&window)->backBuffer, name);
     }
 
     YHeadlessDesktop desktop;

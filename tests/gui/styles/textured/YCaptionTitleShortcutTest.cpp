@@ -1,4 +1,5 @@
 #include "gui/styles/textured/YCaptionPanel.h"
+#include "tests/support/YTestPng.h"
 
 #include "foundation/core/YException.h"
 #include "graphics/raster/YBitmap.h"
@@ -105,9 +106,8 @@ TEST_F(CaptionTitleShortcutTest, CtrlShiftWritesTheNextNumberedPictureOfTheWindo
     ASSERT_EQ(picture.GetHeight(), window.GetHeight());
     const auto at = [&](int32_t x, int32_t y) { return picture.GetPixels()[y * picture.GetWidth() + x].Value() & 0xFFFFFFu; };
     EXPECT_EQ(at(window.GetWidth() / 2, window.GetHeight() - 10), 0x203040u);
-    if (const char* folder = std::getenv("BRV_TEST_PNG_DIR"))
-        std::filesystem::copy_file(Shots() / "Shots00.png", std::filesystem::path(folder) / "caption-screenshot.png",
-                                   std::filesystem::copy_options::overwrite_existing);
+    if (const std::filesystem::path copy = TestPngPath("caption-screenshot.png"); !copy.empty())
+        std::filesystem::copy_file(Shots() / "Shots00.png", copy, std::filesystem::copy_options::overwrite_existing);
 
     // A gap is filled first; with all 100 taken the last is replaced.
     std::filesystem::remove(Shots() / "Shots00.png");

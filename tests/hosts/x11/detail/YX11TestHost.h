@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/YColor.h"
+#include "tests/support/YTestPng.h"
 #include "graphics/raster/YBitmap.h"
 #include "platform/files/YVirtualDrive.h"
 
@@ -254,14 +255,7 @@ public:
     /// root aside for the call).
     static void Save(const YBitmap& picture, const std::string& name)
     {
-        const char* folder = std::getenv("BRV_TEST_PNG_DIR");
-        if (folder == nullptr)
-            return;
-        const std::string path = std::filesystem::absolute(std::filesystem::path(folder) / (name + ".png")).string();
-        const std::string root = YVirtualDrive::GetRoot();
-        YVirtualDrive::SetRoot("/");
-        picture.SavePNG(YString(path.c_str()));
-        YVirtualDrive::SetRoot(root);
+        SaveTestPng(picture, name);
     }
 
     Window window = 0;
