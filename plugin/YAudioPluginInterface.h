@@ -261,6 +261,9 @@ protected:
 
     int32_t LatencyToReport();
     float* ScratchFor(bool input, int32_t frames);
+    /// PrepareChannelPointers' road for a block whose tables miss a channel.
+    [[gnu::noinline]] void CompleteChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input,
+                                                   int32_t frames);
     /// One block of at most the host maximum block size, with its own transport record.
     void ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport);
 
