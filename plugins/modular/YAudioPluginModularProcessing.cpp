@@ -82,11 +82,12 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
         RouteBuffers& entry = *plan.entries[static_cast<std::size_t>(i)];
         entry.processor->Process(entry, inputs, outputs, frames, channels, stride);
     }
-    if (plan.directOutput)
-        written[0] = true;
-    // With latency the unprocessed input would be early: bus 0 is only what the columns bring.
+    // With latency the unprocessed input would be early: bus 0 is only what the columns bring,
+    // or what the processor writing the host's output channels itself brought.
     if (plan.hasLatency)
         written[0] = false;
+    if (plan.directOutput)
+        written[0] = true;
     AssembleOutputs(inputs, outputs, frames, m_columnBuffers, written, m_perColumnOutputs != 0);
 }
 

@@ -735,18 +735,24 @@ void YAudioPluginModular::RouteOutputs(RoutingPlan& plan, RoutingScratch& scratc
         plan.outputCopies.push_back(OutputCopy{j, source.buffer, j, false});
     }
 
-    // One output column written by a processor whose result nobody reads afterwards, and no
-    // latency to align: the processor writes the host's output channels itself.
-    if (plan.hasLatency || m_perColumnOutputs || plan.outputCopies.size() != 1 || scratch.channels < 2 ||
+    // One output column written by a processor whose result nobody reads or delays afterwards:
+    // the processor writes the host's output channels itself.
+    if (m_perColumnOutputs || plan.outputCopies.size() != 1 || scratch.channels < 2 ||
         std::count(plan.columnPassThrough.begin(), plan.columnPassThrough.end(), 1) != 0)
         return;
     const OutputCopy copy = plan.outputCopies.front();
     const ColumnSource& source = scratch.sources[copy.sourceColumn];
     if (source.writer < 0)
         return;
-    for (int32_t i = source.writer + 1; i < plan.orderCount; ++i)
+    for (int32_t i = source.writer; i < plan.orderCount; ++i)
     {
         const RouteBuffers& later = *plan.entries[static_cast<std::size_t>(i)];
+        // A row's alignment from the writer's on may delay the column in its buffers, or read
+        // the host's input after the writer wrote an in-place host's output.
+        if (later.alignment)
+            return;
+        if (i == source.writer)
+            continue;
         for (std::size_t g = 0; g < later.inputSourceColumn.size(); ++g)
         {
             // A later host read could see the output already written by an in-place host, and a

@@ -270,10 +270,10 @@ int32_t YAudioPluginModular::ProcessStateGrid(double value, YModuleStateSnapshot
             AlignColumns(*entry.alignment, inputs, frames, channels, stride, own.lines[at].data(), own.channels,
                          ownBuffers ? buffers : nullptr);
     }
-    if (m_plan->directOutput)
-        written[0] = true;
     if (m_plan->hasLatency)
         written[0] = false;
+    if (m_plan->directOutput)
+        written[0] = true;
     AssembleOutputs(inputs, outputs, frames, *buffers, written, false);
     return 0;
 }

@@ -93,6 +93,67 @@ TEST(YAudioPluginModularTest, ParallelColumnsAreAlignedToEachRowsLargestLatency)
     EXPECT_EQ(rest, 0.0f) << "nothing arrives early or twice";
 }
 
+TEST(YAudioPluginModularTest, LatentChainsReachTheHostOnTimeWithSeparateAndSharedBuffers)
+{
+    // A host handing one buffer pair as input and output (in place) hears what a host with
+    // separate buffers hears: the last writer's samples, at the latency, whether a row's
+    // alignment delays a column ahead of the writer or after it.
+    struct Case
+    {
+        const char* name;
+        YTestModular::Build build;
+        int32_t latency;
+        float height;
+    };
+    const Case cases[] = {
+        {"one column",
+         [](YTestModular& m) {
+             SetFactor(m.Put(0, 0, "Gain"), 2.0);
+             m.Put(0, 1, "Delay 10");
+             SetFactor(m.Put(0, 2, "Gain"), 3.0);
+         },
+         10, 6.0f},
+        {"aligned ahead of the writer",
+         [](YTestModular& m) {
+             m.Put(0, 0, "Delay 64");
+             SetFactor(m.Put(1, 0, "Gain"), 0.5);
+             m.Put(0, 1, "Sum").m_inputIndex[1] = 1;
+             m.m_columnOutputEnabled[1] = 0;
+         },
+         64, 1.5f},
+        {"aligned after the writer",
+         [](YTestModular& m) {
+             m.Put(0, 0, "Delay 64");
+             SetFactor(m.Put(1, 0, "Gain"), 0.5);
+             m.Put(1, 1, "Delay 16");
+         },
+         80, 1.5f},
+    };
+    constexpr int32_t kFrames = 64;
+    constexpr int32_t kAt = 60;
+    for (const Case& c : cases)
+        for (const bool shared : {false, true})
+        {
+            YModularTestHost host(c.build, kFrames);
+            ASSERT_EQ(host.plugin->GetLatency(), c.latency) << c.name;
+            std::vector<float> heard;
+            for (int32_t b = 0; b < 4; ++b)
+            {
+                std::vector<float>* const pair = shared ? host.out : host.in;
+                for (int32_t k = 0; k < 2; ++k)
+                    for (int32_t i = 0; i < kFrames; ++i)
+                        pair[k][static_cast<std::size_t>(i)] = b * kFrames + i == kAt ? 1.0f : 0.0f;
+                float* inputs[4] = {pair[0].data(), pair[1].data(), host.side[0].data(), host.side[1].data()};
+                float* outputs[2] = {host.out[0].data(), host.out[1].data()};
+                host.adapter.ProcessAudio(inputs, outputs, kFrames);
+                heard.insert(heard.end(), host.out[1].begin(), host.out[1].end());
+            }
+            for (int32_t i = 0; i < static_cast<int32_t>(heard.size()); ++i)
+                ASSERT_EQ(heard[static_cast<std::size_t>(i)], i == kAt + c.latency ? c.height : 0.0f)
+                    << c.name << (shared ? ", in place" : ", separate") << ", sample " << i;
+        }
+}
+
 TEST(YAudioPluginModularTest, SideChainInputReadsTheColumnOfTheSecondBus)
 {
     // A stereo plug-in's side chain lands in column 3; the second input of a two-input module
