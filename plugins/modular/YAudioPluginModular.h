@@ -371,9 +371,12 @@ private:
     /// the macro links refer to their parameters until the pass built them again).
     bool m_chainLoadedAside = false;
     std::vector<std::unique_ptr<YChildPlugin>> m_leavingHolders;
-    /// The peak the latest output meter of the processing order measured: the next entry's input
-    /// meter reading the same channels, unchanged since, takes it.
-    YChannelPeak m_lastPeak;
+    /// The peak the latest output meter of the processing order took (its module's clamp peak, or
+    /// m_measuredPeak), null for none: the next entry's input meter reading the same channels,
+    /// unchanged since, takes it.
+    const YChannelPeak* m_lastPeak = nullptr;
+    /// The peak an output meter measured itself, for m_lastPeak.
+    YChannelPeak m_measuredPeak;
     /// The decibel level of the peak the meters took last. Audio thread.
     YPeakLevel m_peakLevel;
 };

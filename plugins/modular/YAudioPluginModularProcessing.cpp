@@ -40,7 +40,7 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
 
     RestartSends();
     // Every buffer holds a new block: no peak measured before carries over.
-    m_lastPeak.Clear();
+    m_lastPeak = nullptr;
 
     const RoutingPlan& plan = *m_plan;
     if (!plan.anyProcessor)
@@ -145,12 +145,17 @@ void YAudioPluginModular::AssembleOutputs(float** inputs, float** outputs, int32
             ZeroBus(outputs, b, channels, stride, frames);
 }
 
-float YAudioPluginModular::Processor::InputPeak(float* const* table, int32_t frames, int32_t channels,
-                                                const YChannelPeak& known) const noexcept
+bool YAudioPluginModular::Processor::MetersOn() const noexcept
 {
-    if ((m_modular->m_fxFlags & kMetersOn) == 0 || !table || !table[0])
+    return (m_modular->m_fxFlags & kMetersOn) != 0;
+}
+
+float YAudioPluginModular::Processor::InputPeak(float* const* table, int32_t frames, int32_t channels,
+                                                const YChannelPeak* known) noexcept
+{
+    if (!table || !table[0])
         return -1.0f;
-    return TablePeak(table, frames, channels, &known);
+    return TablePeak(table, frames, channels, known);
 }
 
 float YAudioPluginModular::Processor::TablePeak(float* const* table, int32_t frames, int32_t channels,
@@ -174,18 +179,30 @@ void YAudioPluginModular::Processor::GatherMeter(bool input, float peak, int32_t
 }
 
 void YAudioPluginModular::Processor::UpdateMeters(float inputPeak, float** outputs, int32_t frames, int32_t channels,
-                                                  const YChannelPeak* known, YChannelPeak* measured)
+                                                  const YChannelPeak* known, bool leave)
 {
-    if ((m_modular->m_fxFlags & kMetersOn) == 0)
-        return;
     // A NaN peak is gathered as before; only the marker of an unmetered input is skipped.
     if (!(inputPeak < 0.0f))
         GatherMeter(true, inputPeak, frames);
     if (!outputs || !outputs[0])
         return;
-    const float peak = TablePeak(outputs, frames, channels, known);
-    if (measured)
-        measured->Set(outputs, channels, frames, peak);
+    float peak = 0.0f;
+    if (known && known->Matches(outputs, frames, channels))
+    {
+        // The module's own peak stays as it is until its next block, after the next entry's read.
+        peak = known->peak;
+        if (leave)
+            m_modular->m_lastPeak = known;
+    }
+    else
+    {
+        peak = LargestMagnitude(outputs, frames, channels);
+        if (leave)
+        {
+            m_modular->m_measuredPeak.Set(outputs, channels, frames, peak);
+            m_modular->m_lastPeak = &m_modular->m_measuredPeak;
+        }
+    }
     GatherMeter(false, peak, frames);
 }
 
@@ -222,11 +239,11 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     }
 
     const bool bypassed = child.m_bypass.IsOn();
+    const bool metered = !bypassed && MetersOn();
     // Only the entry right after the one that measured may take its peak: the input side's is
     // taken before the module may overwrite its input.
-    const float inputPeak =
-        !bypassed && inputTable ? InputPeak(inputTable, frames, channels, m_modular->m_lastPeak) : -1.0f;
-    m_modular->m_lastPeak.Clear();
+    const float inputPeak = metered ? InputPeak(inputTable, frames, channels, m_modular->m_lastPeak) : -1.0f;
+    m_modular->m_lastPeak = nullptr;
     if (bypassed && m_dwb)
     {
         // Skipped: the column carries this block's input on, delayed by the latency the routing
@@ -245,8 +262,8 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
                 Silence(entry, frames, channels);
                 clamped = nullptr;
             }
-            if (!bypassed)
-                UpdateMeters(inputPeak, outputTable, frames, channels, clamped, &m_modular->m_lastPeak);
+            if (metered)
+                UpdateMeters(inputPeak, outputTable, frames, channels, clamped, true);
         });
         Send(outputTable, frames, channels);
     }
@@ -297,7 +314,7 @@ void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** input
         if (pointers.empty() || !pointers[0] || alignment.delay[at] <= 0)
             continue;
         // A delay rewrites the column's buffers: a peak measured on them no longer holds.
-        m_lastPeak.Clear();
+        m_lastPeak = nullptr;
         const int32_t lineCount = recordLines ? lineChannels : static_cast<int32_t>(alignment.lines[at].size());
         const int32_t count = std::min({channels, static_cast<int32_t>(pointers.size()), lineCount});
         const int32_t bus = alignment.hostBus[at];

@@ -145,16 +145,18 @@ private:
     /// Silences the outputs of an entry whose module failed or is muted.
     void Silence(RouteBuffers& entry, int32_t frames, int32_t channels);
     /// The peak of the input side's meters, taken before the module runs: the known one where it
-    /// was measured over these channels, else measured now; negative while the meters are off or
-    /// the table has no channel.
-    float InputPeak(float* const* table, int32_t frames, int32_t channels, const YChannelPeak& known) const noexcept;
+    /// was measured over these channels, else measured now; negative when the table has no channel.
+    static float InputPeak(float* const* table, int32_t frames, int32_t channels, const YChannelPeak* known) noexcept;
     /// The table's peak: the known one where it was measured over these channels, else measured now.
     static float TablePeak(float* const* table, int32_t frames, int32_t channels, const YChannelPeak* known) noexcept;
-    /// The meters of both sides after the module ran, in one call: the input side from its peak
-    /// (negative: not metered), the output side from the table's peak (the known one where it was
-    /// measured over these channels, else measured now), left in measured when given.
+    /// The meters of both sides after the module ran, in one call, with the meters on: the input
+    /// side from its peak (negative: not metered), the output side from the table's peak (the
+    /// known one where it was measured over these channels, else measured now), left for the next
+    /// entry's input side (the plug-in's m_lastPeak) when asked to.
     void UpdateMeters(float inputPeak, float** outputs, int32_t frames, int32_t channels,
-                      const YChannelPeak* known = nullptr, YChannelPeak* measured = nullptr);
+                      const YChannelPeak* known = nullptr, bool leave = false);
+    /// Whether the plug-in's meters are on.
+    bool MetersOn() const noexcept;
     /// Adds a side's peak to its gathering and sets the side's meters when they are due.
     void GatherMeter(bool input, float peak, int32_t frames);
     /// The state road's run of the processor's entry against its sub-record, with the channel

@@ -437,8 +437,8 @@ int32_t YAudioPluginModular::Processor::ProcessState(RouteBuffers& entry, double
     // As on the plug-in's own road: the meters see what the module is handed and what leaves it,
     // and the send carries what leaves it.
     const int32_t result = YCatchAll::Run("YAudioPluginModular::Processor::Process plugin", 3, [&]() -> int32_t {
-        const float inputPeak =
-            !bypassed && m_routedInputCount > 0 ? InputPeak(in, frames, channels, YChannelPeak{}) : -1.0f;
+        const bool metered = !bypassed && MetersOn();
+        const float inputPeak = metered && m_routedInputCount > 0 ? InputPeak(in, frames, channels, nullptr) : -1.0f;
         int32_t done = 0;
         if (!sub.participates)
         {
@@ -461,7 +461,7 @@ int32_t YAudioPluginModular::Processor::ProcessState(RouteBuffers& entry, double
                     silence();
             }
         }
-        if (!bypassed)
+        if (metered)
             UpdateMeters(inputPeak, out, frames, channels);
         return done;
     });
