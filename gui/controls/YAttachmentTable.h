@@ -78,7 +78,8 @@ public:
     }
 
 private:
-    static constexpr int32_t kNone = 0, kInteger = 1, kBorrowed = 1, kOwned = 2;
+    // One kind per entry form: a number is never read out of an object's place.
+    static constexpr int32_t kNone = 0, kInteger = 1, kOwned = 2, kBorrowed = 3;
     struct Entry
     {
         int32_t tag = -1;

@@ -201,6 +201,13 @@ TEST(YControlTreeTest, AttachmentsProbeUpwardFromTheirHomeAndOwnedOnesGoWithTheC
         EXPECT_EQ(control.Attachments().Find(kWindowRecord, 7), 0);
         EXPECT_EQ(control.Attachments().GetObject(kWindowRecord, 7), kept);
         EXPECT_EQ(control.Attachments().GetObject(12345, 7), nullptr);
+        // A place holding an object has no number, and a number's place no object.
+        EXPECT_EQ(control.Attachments().GetInteger(100, 7, -5), -5);
+        EXPECT_EQ(control.Attachments().GetInteger(kWindowRecord, 7, -5), -5);
+        EXPECT_TRUE(control.Attachments().SetInteger(300, 3, 42));
+        EXPECT_EQ(control.Attachments().GetInteger(300, 3, -5), 42);
+        EXPECT_EQ(control.Attachments().GetObject(300, 3), nullptr);
+        control.Attachments().Remove(300, 3);
         for (int32_t tag = 200; tag < 206; ++tag)
             EXPECT_TRUE(control.Attachments().SetBorrowed(tag, 3, &borrowed));
         EXPECT_FALSE(control.Attachments().SetBorrowed(999, 7, &borrowed)); // all 16 taken
