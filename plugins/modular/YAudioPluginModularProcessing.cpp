@@ -72,7 +72,8 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
     }
 
     bool written[kMaxOutputBuses] = {};
-    if (!m_perColumnOutputs && IsColumnPassThrough(0) && inputBuses >= 1 && outputBuses >= 1)
+    // A processor writing the host's output itself leaves no column passing through.
+    if (!plan.directOutput && !m_perColumnOutputs && IsColumnPassThrough(0) && inputBuses >= 1 && outputBuses >= 1)
     {
         PutBus(inputs, 0, outputs, 0, channels, stride, frames, false);
         written[0] = true;
@@ -87,7 +88,12 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
     if (plan.hasLatency)
         written[0] = false;
     if (plan.directOutput)
+    {
+        // The one output bus is written, and no column is copied to it.
+        if (outputBuses == 1 && !m_perColumnOutputs)
+            return;
         written[0] = true;
+    }
     AssembleOutputs(inputs, outputs, frames, m_columnBuffers, written, m_perColumnOutputs != 0);
 }
 
@@ -253,6 +259,7 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     else
     {
         const uint32_t failures = child.m_failedSubBlocks;
+        m_modular->m_runningHolder = this;
         YCatchAll::Run("YAudioPluginModular::Processor::Process plugin", [&] {
             child.ProcessBlock(inputTable, outputTable, frames, m_modular->GetTransport());
             // The module's output clamp measured the outputs, unless they are written again here.
@@ -265,6 +272,7 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
             if (metered)
                 UpdateMeters(inputPeak, outputTable, frames, channels, clamped, true);
         });
+        m_modular->m_runningHolder = nullptr;
         Send(outputTable, frames, channels);
     }
     if (entry.alignment)

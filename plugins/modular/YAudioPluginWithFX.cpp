@@ -295,11 +295,21 @@ int32_t YAudioPluginWithFX::RebuildParametersQuiet()
 void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** buffers, int32_t frames,
                                                    int32_t channels)
 {
-    // A report from inside a block: while the list changes the meter keeps its value.
-    const YTryLock list(m_childListLock);
-    YChildPlugin* holder = list.Held() ? FindHolderOf(child) : nullptr;
-    if (!holder)
+    // The running module's report needs no list; one from elsewhere is dropped while the list
+    // changes (the meter keeps its value).
+    if (YChildPlugin* running = RunningHolderOf(child))
+    {
+        GatherGainReduction(*running, buffers, frames, channels);
         return;
+    }
+    const YTryLock list(m_childListLock);
+    if (YChildPlugin* holder = list.Held() ? FindHolderOf(child) : nullptr)
+        GatherGainReduction(*holder, buffers, frames, channels);
+}
+
+void YAudioPluginWithFX::GatherGainReduction(YChildPlugin& holder, float** buffers, int32_t frames,
+                                             int32_t channels) noexcept
+{
     float gain = 1.0f;
     if (buffers && frames > 0)
     {
@@ -319,19 +329,27 @@ void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** 
     }
     float gathered = 1.0f;
     int32_t total = 0;
-    if (holder->m_gatherReduction.AddSmallest(gain, frames, gathered, total))
-        SetReductionWithDecay(holder->m_meterGainReduction, holder->m_meterDecay, gathered, total);
+    if (holder.m_gatherReduction.AddSmallest(gain, frames, gathered, total))
+        SetReductionWithDecay(holder.m_meterGainReduction, holder.m_meterDecay, gathered, total);
 }
 
 void YAudioPluginWithFX::ReceiveChildLevel(YAudioPlugin& child, float** buffers, int32_t frames, int32_t channels)
 {
-    const YTryLock list(m_childListLock);
-    YChildPlugin* holder = list.Held() ? FindHolderOf(child) : nullptr;
-    if (!holder)
+    if (YChildPlugin* running = RunningHolderOf(child))
+    {
+        GatherLevel(*running, buffers, frames, channels);
         return;
+    }
+    const YTryLock list(m_childListLock);
+    if (YChildPlugin* holder = list.Held() ? FindHolderOf(child) : nullptr)
+        GatherLevel(*holder, buffers, frames, channels);
+}
+
+void YAudioPluginWithFX::GatherLevel(YChildPlugin& holder, float** buffers, int32_t frames, int32_t channels) noexcept
+{
     const float level = YChildPlugin::LargestMagnitude(buffers, frames, channels);
     float gathered = 0.0f;
     int32_t total = 0;
-    if (holder->m_gatherLevel.AddLargest(level, frames, gathered, total))
-        SetLevelWithDecay(holder->m_meterLevelDetector, holder->m_meterDecay, gathered, total);
+    if (holder.m_gatherLevel.AddLargest(level, frames, gathered, total))
+        SetLevelWithDecay(holder.m_meterLevelDetector, holder.m_meterDecay, gathered, total);
 }

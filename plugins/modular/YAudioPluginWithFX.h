@@ -111,4 +111,19 @@ protected:
     YCriticalSection m_childListLock;
     /// The decay length found last (what the audio thread gets while the list changes).
     int32_t m_decayLength = 0;
+    /// The holder whose module the grid runs on the audio thread right now, or null: the plan in
+    /// force keeps it through the block, so the module's reports reach it without the list.
+    YChildPlugin* m_runningHolder = nullptr;
+
+private:
+    /// The running holder when it holds child, else null.
+    YChildPlugin* RunningHolderOf(const YAudioPlugin& child) const noexcept
+    {
+        YChildPlugin* const running = m_runningHolder;
+        return running && running->m_plugin.get() == &child ? running : nullptr;
+    }
+    /// A gain report into the holder's gain-reduction meter, and a level report into its
+    /// level-detector meter.
+    static void GatherGainReduction(YChildPlugin& holder, float** buffers, int32_t frames, int32_t channels) noexcept;
+    static void GatherLevel(YChildPlugin& holder, float** buffers, int32_t frames, int32_t channels) noexcept;
 };

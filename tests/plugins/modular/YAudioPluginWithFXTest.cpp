@@ -144,6 +144,61 @@ TEST(YAudioPluginWithFXTest, ReportsDecayPerFrameAndABusyEditorDropsTheLevel)
     EXPECT_DOUBLE_EQ(Meter(module->m_meterLevelDetector), static_cast<double>(0.6f));
 }
 
+// While another thread changes the child list, the reports of the modules the blocks run still
+// reach their holders' meters, in that very block; a report from outside a block is dropped.
+TEST(YAudioPluginWithFXTest, RunningModulesReportWhileTheChildListChanges)
+{
+    Processor* module = nullptr;
+    YModularTestHost host([&](YTestModular& m) { module = &m.Put(0, 0, "Reporter"); });
+    Reporter& reporter = ReporterOf(*module);
+    reporter.gain = 0.5f;
+    host.Level(0.25f);
+    host.Run();
+    ASSERT_NEAR(Meter(module->m_meterGainReduction), 20.0 * std::log10(0.5), 1e-6);
+
+    std::mutex gate;
+    std::condition_variable changed;
+    bool held = false, release = false;
+    std::thread list([&] {
+        host.plugin->ChildListLock().Lock();
+        {
+            std::unique_lock<std::mutex> lock(gate);
+            held = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+        }
+        host.plugin->ChildListLock().Unlock();
+    });
+    {
+        std::unique_lock<std::mutex> lock(gate);
+        changed.wait(lock, [&] { return held; });
+    }
+    module->m_meterLevelDetector.SetBoth(0.0);
+    reporter.gain = 0.125f;
+    host.Level(0.75f);
+    const YAllocationCounter counter;
+    host.Run();
+    EXPECT_EQ(counter.Allocations(), 0);
+    EXPECT_NEAR(Meter(module->m_meterGainReduction), 20.0 * std::log10(0.125), 1e-6);
+    EXPECT_DOUBLE_EQ(Meter(module->m_meterLevelDetector), 0.75);
+    EXPECT_FLOAT_EQ(host.out[1][200], 0.75f);
+
+    float quarter[256];
+    std::fill(std::begin(quarter), std::end(quarter), 0.0625f);
+    float* reported[2] = {quarter, quarter};
+    host.plugin->ReceiveChildGainReduction(*module->m_plugin, reported, 256, 2);
+    EXPECT_NEAR(Meter(module->m_meterGainReduction), 20.0 * std::log10(0.125), 1e-3)
+        << "a report from outside a block is dropped while the list changes";
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        release = true;
+        changed.notify_all();
+    }
+    list.join();
+    host.plugin->ReceiveChildGainReduction(*module->m_plugin, reported, 256, 2);
+    EXPECT_NEAR(Meter(module->m_meterGainReduction), 20.0 * std::log10(0.0625), 1e-6);
+}
+
 TEST(YAudioPluginWithFXTest, ChildListFormsAskEveryChild)
 {
     Processor* first = nullptr;

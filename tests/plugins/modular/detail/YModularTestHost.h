@@ -412,6 +412,9 @@ public:
         return *processor;
     }
 
+    /// The lock a change of the child list holds (on the thread that changes it).
+    YCriticalSection& ChildListLock() noexcept { return m_childListLock; }
+
     /// The child plug-in of a processor, as its module type.
     template <typename Module> static Module& ModuleOf(Processor& processor)
     {
