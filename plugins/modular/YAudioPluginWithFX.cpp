@@ -307,8 +307,11 @@ void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** 
         GatherGainReduction(*holder, buffers, frames, channels);
 }
 
-void YAudioPluginWithFX::GatherGainReduction(YChildPlugin& holder, float** buffers, int32_t frames,
-                                             int32_t channels) noexcept
+namespace
+{
+
+/// The smallest gain of a report's buffers, 1 without buffers or frames.
+[[gnu::noinline]] float SmallestGain(float* const* buffers, int32_t frames, int32_t channels) noexcept
 {
     float gain = 1.0f;
     if (buffers && frames > 0)
@@ -327,6 +330,18 @@ void YAudioPluginWithFX::GatherGainReduction(YChildPlugin& holder, float** buffe
                 gain = c == 0 ? smallest : std::min(gain, smallest);
             }
     }
+    return gain;
+}
+
+} // namespace
+
+void YAudioPluginWithFX::GatherGainReduction(YChildPlugin& holder, float** buffers, int32_t frames,
+                                             int32_t channels) noexcept
+{
+    // The usual report, a stereo pair, in the one call SmallestGain makes of it.
+    const float gain = channels == 2 && buffers && frames > 0 && buffers[0] && buffers[1]
+                           ? YKernels::MinTwo(buffers[0], buffers[1], frames)
+                           : SmallestGain(buffers, frames, channels);
     float gathered = 1.0f;
     int32_t total = 0;
     if (holder.m_gatherReduction.AddSmallest(gain, frames, gathered, total))
