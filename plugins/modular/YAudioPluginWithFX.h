@@ -106,8 +106,8 @@ public:
 
 protected:
     std::vector<std::unique_ptr<YChildPlugin>> m_children;
-    /// Held while the child list changes; the timer's idle call only tries it. The audio thread
-    /// never takes it.
+    /// Held while the child list changes; the timer's idle call and the audio thread only try it
+    /// (the running module's reports need it not at all).
     YCriticalSection m_childListLock;
     /// The decay length found last (what the audio thread gets while the list changes).
     int32_t m_decayLength = 0;
