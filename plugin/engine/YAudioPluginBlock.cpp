@@ -149,16 +149,28 @@ float ClampOutputBus(float* const* outputs, const float* const* inputs, int32_t 
                     else
                         ProcessOversampled(inputs, outputs, frames, transport);
                     float peak = 0.0f;
-                    for (int32_t b = 0; b < m_outputBusCount; ++b)
+                    float* const out0 = m_outputBusCount == 1 && m_processedChannelCount == 2 ? outputs[0] : nullptr;
+                    float* const out1 = out0 ? outputs[1] : nullptr;
+                    if (out1 && out0 != out1)
                     {
-                        const float written = ClampOutputBus(outputs + static_cast<std::ptrdiff_t>(b) * m_busStride,
-                                                             outputs + static_cast<std::ptrdiff_t>(b) * m_busStride,
-                                                             m_processedChannelCount, frames, kOutputLimit);
-                        if (b == 0)
-                            peak = written;
+                        // The usual bus, one stereo pair: what the loop below does for it.
+                        peak = YKernels::ClampTwo(out0, out1, out0, out1, frames, kOutputLimit);
+                        m_outputPeak.SetPair(out0, out1, frames, peak);
                     }
-                    if (m_outputBusCount > 0)
-                        m_outputPeak.Set(outputs, m_processedChannelCount, frames, peak);
+                    else
+                    {
+                        for (int32_t b = 0; b < m_outputBusCount; ++b)
+                        {
+                            const float written =
+                                ClampOutputBus(outputs + static_cast<std::ptrdiff_t>(b) * m_busStride,
+                                               outputs + static_cast<std::ptrdiff_t>(b) * m_busStride,
+                                               m_processedChannelCount, frames, kOutputLimit);
+                            if (b == 0)
+                                peak = written;
+                        }
+                        if (m_outputBusCount > 0)
+                            m_outputPeak.Set(outputs, m_processedChannelCount, frames, peak);
+                    }
                     m_blockQuiet = quiet && peak < kSilenceThreshold;
                     if (maySleep)
                         UpdateSilenceState(inputs, outputs, frames);

@@ -41,5 +41,15 @@ struct YChannelPeak
         peak = value;
     }
 
+    /// Set for a table of the two channels first and second.
+    void SetPair(const float* first, const float* second, int32_t blockFrames, float value) noexcept
+    {
+        channels[0] = first;
+        channels[1] = second;
+        count = 2;
+        frames = blockFrames;
+        peak = value;
+    }
+
     void Clear() noexcept { count = 0; }
 };
