@@ -8,6 +8,7 @@
 #include "modulation/modulators/YLFO.h"
 #include "modulation/modulators/YModulatorPhaseSync.h"
 #include "modulation/multiparameters/YMultiParameter.h"
+#include "modulation/multiparameters/YMultiParameterScan.h"
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterInt.h"
 #include "parameters/classes/YParameterSwitch.h"
@@ -864,8 +865,9 @@ public:
     /// Audio thread; never allocates, never waits.
     bool PrepareSections()
     {
-        // The chain's modules have no sections: their blocks ask nothing.
-        if (m_multiParameters.empty() && m_modulators.empty())
+        // Without modulators and without a multiparameter that can move by itself (most modules
+        // of the chain) the blocks ask nothing.
+        if (m_modulators.empty() && !m_timeDependent)
         {
             m_modulatorProcessing = false;
             m_multiParameterBlockFlag = false;
@@ -874,7 +876,7 @@ public:
         }
         return PrepareListedSections();
     }
-    /// PrepareSections of a plug-in with macro controls or modulators.
+    /// PrepareSections of a plug-in with modulators or a multiparameter that can move by itself.
     bool PrepareListedSections();
     /// The sections' part of one sub-block, after PrepareSections: every enabled modulator in list
     /// order (with the plug-in's transport), then the multiparameters' meters and per-block
@@ -922,6 +924,9 @@ public:
     /// MIDI or note controller, targets the host parameter.
     bool IsParameterLinked(int32_t index);
 
+    /// The per-block question to the multiparameters; it holds their Values and SmoothedValues,
+    /// so it outlives them.
+    YMultiParameterScan m_multiParameterScan;
     /// The sections, in index order (created by CreateSections, owned).
     std::vector<std::unique_ptr<YMultiParameter>> m_multiParameters;
     std::vector<std::unique_ptr<YLFO>> m_modulators;

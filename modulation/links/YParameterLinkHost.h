@@ -3,6 +3,7 @@
 #include "foundation/text/YString.h"
 #include "modulation/links/YBlockUpdateMark.h"
 
+#include <atomic>
 #include <cstdint>
 
 class YLock;
@@ -104,6 +105,17 @@ public:
     virtual void NotifyLinkedParametersChanged() = 0;
     /// Marks the thread running the plug-in's per-block link update.
     YBlockUpdateMark& GetBlockUpdateMark() noexcept { return m_blockUpdateMark; }
+    /// Counts the changes of its multiparameters' kinds (every writer of a kind notes one), so
+    /// that a table the blocks keep by kind knows when to sort them again. Any thread.
+    void NoteMultiParameterKindChanged() noexcept { m_multiParameterKinds.Add(1); }
+    uint32_t GetMultiParameterKindChanges() const noexcept { return m_multiParameterKinds.Get(); }
+    /// Counts its multiparameters with pending links (each notes its own mark being set and
+    /// cleared). Any thread.
+    void NoteMultiParameterLinksPending(bool pending) noexcept
+    {
+        m_multiParametersPending.Add(pending ? 1u : ~0u);
+    }
+    uint32_t GetMultiParametersPending() const noexcept { return m_multiParametersPending.Get(); }
 
 protected:
     YParameterLinkHost() = default;
@@ -112,5 +124,21 @@ protected:
     YParameterLinkHost& operator=(const YParameterLinkHost&) = default;
 
 private:
+    /// A count that a copy of the host does not share (it starts at 0); it wraps around.
+    class Count
+    {
+    public:
+        Count() = default;
+        Count(const Count&) noexcept {}
+        Count& operator=(const Count&) noexcept { return *this; }
+        void Add(uint32_t n) noexcept { m_count.fetch_add(n, std::memory_order_release); }
+        uint32_t Get() const noexcept { return m_count.load(std::memory_order_acquire); }
+
+    private:
+        std::atomic<uint32_t> m_count{0};
+    };
+
     YBlockUpdateMark m_blockUpdateMark;
+    Count m_multiParameterKinds;
+    Count m_multiParametersPending;
 };

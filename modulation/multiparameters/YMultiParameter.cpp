@@ -48,7 +48,11 @@ YMultiParameter::YMultiParameter(YParameterLinkHost* plugin) : YPluginSectionBas
     m_value.ChangedEvent().AddListener(this, &YMultiParameter::OnValueChanged);
 }
 
-YMultiParameter::~YMultiParameter() = default;
+YMultiParameter::~YMultiParameter()
+{
+    // The plug-in counts no pending links of a multiparameter that is gone.
+    SetLinksPending(false);
+}
 
 void YMultiParameter::Reset()
 {
@@ -58,7 +62,7 @@ void YMultiParameter::Reset()
     m_enabled.SetFlag(kFlagBit7, false);
     m_visible.Init(nullptr, YString::FromLiteral("Visible"), YString(), YString(), false, true);
     m_visible.SetFlag(YParameterBase::kHostVisible | kFlagBit7, false);
-    m_smoothedValue = 0.5;
+    Smoothed() = 0.5;
 
     YValueDouble& value = m_value.Value();
     value.SetMinMax(0.0, 1.0);
@@ -93,6 +97,7 @@ void YMultiParameter::Reset()
     m_stepCount.SetFlag(kFlagBit7, false);
 
     m_mode = kNormal;
+    NoteKindChanged();
     m_randomizer = false;
     m_actLikeRandomizer = false;
     m_xyPad4Banks = false;
@@ -224,13 +229,22 @@ void YMultiParameter::Prepare()
 {
     // A set-up ends a glide at its goal: the targets take the value the glide was heading for,
     // or a value set while no blocks ran (a loaded state) would never reach them.
-    const bool gliding = std::fabs(m_smoothedValue - GetValue()) >= kTolerance;
-    m_smoothedValue = GetValue();
+    const bool gliding = IsGliding();
+    Smoothed() = GetValue();
     m_switching = false;
     m_switchPosition = GetValue() >= 0.5 ? 1.0 : 0.0;
     UpdateValueSteps();
     if (gliding)
         UpdateLinks(false, true);
+}
+
+void YMultiParameter::BindRunState(double* value, double* smoothed) noexcept
+{
+    YValueReference<double>& v = m_value.Value().Reference();
+    *value = v.Get();
+    v.Bind(value);
+    *smoothed = m_smoothed.Get();
+    m_smoothed.Bind(smoothed);
 }
 
 bool YMultiParameter::IsTimeDependent() const
@@ -313,15 +327,15 @@ void YMultiParameter::UpdateBlock(int32_t frames)
     else
     {
         // Links an earlier block could not reach take the value in force now.
-        const bool pending = m_linksPending.load(std::memory_order_relaxed) != 0;
-        const bool gliding = (m_mode == kNormal || m_mode == kBanks) && std::fabs(m_smoothedValue - GetValue()) >= kTolerance;
+        const bool pending = LinksPending();
+        const bool gliding = IsGlidingKind() && IsGliding();
         if (!gliding && !pending)
             return;
         const double speed = m_speed.Value().Get();
         if (gliding && speed > kTolerance)
         {
             const double step = frames / (speed * rate);
-            m_smoothedValue += std::clamp(GetValue() - m_smoothedValue, -step, step);
+            Smoothed() += std::clamp(GetValue() - Smoothed(), -step, step);
         }
     }
     if (!UpdateLinks(false, false))
@@ -346,7 +360,7 @@ bool YMultiParameter::UpdateLinks(bool notify, bool force)
     {
         // This multiparameter is the Y axis of the previous one's pad, which drives the links.
         pad->UpdateLinks(false, force);
-        m_smoothedValue = GetValue();
+        Smoothed() = GetValue();
     }
     else
     {
@@ -396,11 +410,11 @@ void YMultiParameter::PropagateValue(bool force)
     else
     {
         const double t = GetValue();
-        if (!force && std::fabs(m_smoothedValue - t) >= kTolerance && m_speed.Value().Get() > kTolerance)
-            v = m_smoothedValue;
+        if (!force && std::fabs(Smoothed() - t) >= kTolerance && m_speed.Value().Get() > kTolerance)
+            v = Smoothed();
         else
         {
-            m_smoothedValue = t;
+            Smoothed() = t;
             v = t;
         }
     }
@@ -410,7 +424,7 @@ void YMultiParameter::PropagateValue(bool force)
 
     // The pass now starting applies the value in force, so an earlier pass that was kept out is
     // made good by it; a pass kept out again marks the links pending once more.
-    m_linksPending.store(0, std::memory_order_relaxed);
+    SetLinksPending(false);
     if (BlockUpdateMark().IsCurrent())
     {
         // Per-block updates never wait: busy locks leave the links where they are until the next
@@ -421,7 +435,7 @@ void YMultiParameter::PropagateValue(bool force)
             pluginLock.emplace(m_plugin->GetLinkLock());
             if (!pluginLock->Held())
             {
-                m_linksPending.store(1, std::memory_order_relaxed);
+                SetLinksPending(true);
                 return;
             }
         }
@@ -429,7 +443,7 @@ void YMultiParameter::PropagateValue(bool force)
         if (lock.Held())
             ApplyLinks(v);
         else
-            m_linksPending.store(1, std::memory_order_relaxed);
+            SetLinksPending(true);
         return;
     }
     YScopedLock pluginLock(m_plugin != nullptr ? &m_plugin->GetLinkLock() : nullptr);
@@ -439,7 +453,7 @@ void YMultiParameter::PropagateValue(bool force)
 
 bool YMultiParameter::ApplyPendingLinks()
 {
-    if (m_linksPending.load(std::memory_order_relaxed) == 0)
+    if (!LinksPending())
         return false;
     UpdateLinks(false, false);
     return true;
@@ -508,7 +522,7 @@ void YMultiParameter::ApplyLinks(double v)
         if (held.Held())
             step();
         else
-            m_linksPending.store(1, std::memory_order_relaxed);
+            SetLinksPending(true);
     };
     for (int32_t j = 0; j < count; ++j)
     {

@@ -11,6 +11,7 @@
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterIntOff.h"
 #include "parameters/classes/YParameterSwitch.h"
+#include "parameters/values/YValueReference.h"
 
 #include <atomic>
 #include <cmath>
@@ -86,9 +87,15 @@ public:
     /// when it changed, its change event (which propagates).
     void SetValue(double value);
     /// The value currently applied to the links.
-    double GetSmoothedValue() const noexcept { return m_smoothedValue; }
+    double GetSmoothedValue() const noexcept { return m_smoothed.Get(); }
     int32_t GetMode() const noexcept { return m_mode; }
-    void SetMode(int32_t mode) noexcept { m_mode = mode >= kNormal && mode <= kMeter ? mode : kNormal; }
+    void SetMode(int32_t mode) noexcept
+    {
+        m_mode = mode >= kNormal && mode <= kMeter ? mode : kNormal;
+        NoteKindChanged();
+    }
+    /// The kinds that glide toward their Value (Normal, Banks).
+    bool IsGlidingKind() const noexcept { return m_mode == kNormal || m_mode == kBanks; }
     bool IsMeter() const noexcept { return m_mode == kMeter; }
     /// Trigger kind with Randomizer: each rising trigger gives every link a random value.
     bool IsRandomTrigger() const noexcept { return m_mode == kTrigger && m_randomizer; }
@@ -162,11 +169,24 @@ public:
     bool NeedsProcessing()
     {
         // Asked of every macro control at every block: the glide's test is inline.
-        const bool pending = m_linksPending.load(std::memory_order_relaxed) != 0;
-        if (m_mode == kNormal || m_mode == kBanks)
-            return pending || std::fabs(m_smoothedValue - GetValue()) >= kTolerance;
-        return ((m_mode == kSwitch || m_mode == kTrigger) && SwitchNeedsProcessing()) || pending;
+        const bool pending = LinksPending();
+        if (IsGlidingKind())
+            return pending || IsGliding();
+        return (IsSwitchingKind() && SwitchNeedsProcessing()) || pending;
     }
+    /// NeedsProcessing of the Switch and Trigger kinds apart from pending links: a Value on the
+    /// other side of 0.5 than the current state starts a transition; true while one runs.
+    bool SwitchNeedsProcessing();
+    /// The kinds that switch (Switch, Trigger).
+    bool IsSwitchingKind() const noexcept { return m_mode == kSwitch || m_mode == kTrigger; }
+    /// Whether SmoothedValue has not reached the Value.
+    bool IsGliding() const noexcept { return std::fabs(m_smoothed.Get() - GetValue()) >= kTolerance; }
+    /// Whether links an earlier block could not reach are pending.
+    bool LinksPending() const noexcept { return m_linksPending.load(std::memory_order_relaxed) != 0; }
+    /// Keeps the Value and SmoothedValue in the given variables from now on (each takes the
+    /// number it holds now), so that a plug-in can keep those of all its multiparameters side by
+    /// side. Set-up, before blocks run; the variables must outlive the multiparameter.
+    void BindRunState(double* value, double* smoothed) noexcept;
     /// Advances the glide, trigger or switch timing by frames samples at the processing rate and
     /// pushes the result to the links; nothing in the Meter kind. The plug-in's lock object and the
     /// section lock are only tried: while either is busy the block changes nothing and the next
@@ -367,7 +387,9 @@ protected:
 
     int32_t m_index = 0;
     int32_t m_mode = kNormal;
-    double m_smoothedValue = 0.5;
+    /// SmoothedValue, in the multiparameter or where BindRunState placed it.
+    YValueReference<double> m_smoothed{0.5};
+    double& Smoothed() noexcept { return *m_smoothed.m_target; }
     bool m_switching = false;
     double m_switchPosition = 0.0;
     double m_switchDirection = 0.0;
@@ -409,8 +431,19 @@ protected:
 private:
     friend class YMultiValueParameter;
 
-    /// NeedsProcessing of the Switch and Trigger kinds.
-    bool SwitchNeedsProcessing();
+    /// Sets or clears the pending mark, telling the plug-in when it changes.
+    void SetLinksPending(bool pending) noexcept
+    {
+        const bool was = m_linksPending.exchange(pending ? 1 : 0, std::memory_order_relaxed) != 0;
+        if (was != pending && m_plugin != nullptr)
+            m_plugin->NoteMultiParameterLinksPending(pending);
+    }
+    /// Tells the plug-in that the kind may have changed.
+    void NoteKindChanged() noexcept
+    {
+        if (m_plugin != nullptr)
+            m_plugin->NoteMultiParameterKindChanged();
+    }
     void OnValueChanged(const YParameterEventArgs&);
     void OnRangeParameterChanged(const YParameterEventArgs&);
     void StoreBanks(const YStoreContext& context);

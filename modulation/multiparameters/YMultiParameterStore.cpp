@@ -119,6 +119,7 @@ void YMultiParameter::StoreSettings(const YStoreContext& context)
     StoreText(context, Key("Group"), m_group, true);
     StoreText(context, Key("Info"), m_info, true);
     StoreName(context, Key("Mode"), m_mode, kModeNames, CountOf(kModeNames), true);
+    NoteKindChanged();
     if (m_mode == kTrigger)
     {
         StoreBool(context, Key("Randomizer"), m_randomizer, false);

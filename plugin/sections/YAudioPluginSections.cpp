@@ -50,6 +50,7 @@ void YAudioPlugin::CreateSections()
         multi->SwitchTime().ChangedEvent().AddListener(this, &YAudioPlugin::OnSectionTimingChanged);
         m_multiParameters.push_back(std::move(multi));
     }
+    m_multiParameterScan.Bind(m_multiParameters);
     m_config.sectionFlags[3] |= 0x02;
 
     const int32_t modulatorCount = std::max(m_config.modulatorCount, 0);
@@ -245,16 +246,10 @@ bool YAudioPlugin::PrepareListedSections()
     m_multiParameterMeterFlag = false;
     if (m_timeDependent)
     {
-        for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
-        {
-            if (multi->NeedsProcessing())
-            {
-                m_multiParameterBlockFlag = true;
-                m_multiParameterMeterFlag = true;
-            }
-            if (multi->IsMeter())
-                m_multiParameterMeterFlag = true;
-        }
+        const YMultiParameterScan::Result scan =
+            m_multiParameterScan.Scan(m_multiParameters, GetMultiParameterKindChanges(), GetMultiParametersPending());
+        m_multiParameterBlockFlag = scan.moving;
+        m_multiParameterMeterFlag = scan.meter;
     }
     return m_modulatorProcessing || m_multiParameterBlockFlag || m_multiParameterMeterFlag;
 }

@@ -1,5 +1,6 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "foundation/core/YScopedLock.h"
 #include "modulation/links/YParameterLink.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "tests/detail/YAllocationCounter.h"
@@ -8,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -208,6 +212,102 @@ TEST(YMacroControlBlocksTest, KindsAndValuesComeBackWithTheState)
     const double from = target.Drive();
     target.Block(6000);
     EXPECT_NEAR(from - target.Drive(), 0.5, 1e-9);
+}
+
+TEST(YMacroControlBlocksTest, KindsLoadedAfterBlocksRanAreHeardFromTheNextBlock)
+{
+    // The state: control 1 a switch of 0.1 s over Drive, control 3 a meter of Drive.
+    YMacroHost source([](YMacroHost& h) {
+        h.LinkDrive(0);
+        h.Multi(0).SetValue(0.0);
+        h.Multi(0).SetMode(YMultiParameter::kSwitch);
+        h.Multi(0).SwitchTime().Value().Reference().Set(0.1);
+        h.LinkDrive(2);
+        h.Multi(2).SetMode(YMultiParameter::kMeter);
+    });
+    source.Block(64);
+    const std::string chunk = SaveChunk(source.adapter);
+
+    // One host loads it before its first block; the other after blocks of kinds of its own (a
+    // gliding control 1 on the move, a control 3 that glides too). From the load on, both give the
+    // same targets and Values at every block.
+    YMacroHost fresh([](YMacroHost&) {});
+    ASSERT_TRUE(LoadChunk(fresh.adapter, chunk));
+    YMacroHost running([](YMacroHost& h) {
+        h.LinkDrive(0);
+        h.Multi(0).Speed().Value().Reference().Set(1.0);
+        h.Multi(2).Speed().Value().Reference().Set(1.0);
+    });
+    running.Set("MultiParameters - Param 1", 0.3);
+    for (int32_t b = 0; b < 3; ++b)
+        running.Block(64);
+    ASSERT_TRUE(LoadChunk(running.adapter, chunk));
+    ASSERT_EQ(running.Multi(0).GetMode(), YMultiParameter::kSwitch);
+    ASSERT_EQ(running.Multi(2).GetMode(), YMultiParameter::kMeter);
+
+    int32_t frames = 0;
+    for (const int32_t n : {64, 64, 64, 1200, 333, 77, 4800, 256})
+    {
+        if (frames == 64)
+        {
+            fresh.Set("MultiParameters - Param 1", 0.7);
+            running.Set("MultiParameters - Param 1", 0.7);
+        }
+        if (frames == 64 + 64 + 64 + 1200)
+        {
+            fresh.Set("Drive", 0.4);
+            running.Set("Drive", 0.4);
+        }
+        fresh.Block(n);
+        running.Block(n);
+        frames += n;
+        EXPECT_EQ(running.Drive(), fresh.Drive()) << frames;
+        EXPECT_EQ(running.Multi(0).IsSwitching(), fresh.Multi(0).IsSwitching()) << frames;
+        EXPECT_EQ(running.Multi(0).GetSwitchPosition(), fresh.Multi(0).GetSwitchPosition()) << frames;
+        EXPECT_EQ(running.Multi(2).GetValue(), fresh.Multi(2).GetValue()) << frames;
+    }
+    // The switch ran: its links went up over the switch time.
+    EXPECT_FALSE(fresh.Multi(0).IsSwitching());
+    EXPECT_DOUBLE_EQ(fresh.Multi(0).GetSwitchPosition(), 1.0);
+}
+
+TEST(YMacroControlBlocksTest, LinksABusyListKeptOutReachTheTargetAtTheNextBlock)
+{
+    YMacroHost host([](YMacroHost& h) {
+        h.LinkDrive(0);
+        h.Multi(0).SetValue(0.0);
+        // A trigger elsewhere makes the controls time-dependent, so the blocks ask them.
+        h.LinkDrive(1);
+        h.Multi(1).SetValue(0.0);
+        h.Multi(1).SetMode(YMultiParameter::kTrigger);
+        h.Multi(1).SwitchTime().Value().Reference().Set(0.1);
+    });
+    host.Block(64);
+    ASSERT_NEAR(host.Drive(), 0.0, 1e-12);
+
+    // The editor holds control 1's link list while the host value lands in a block: the block
+    // neither waits nor moves the target, and leaves the links pending.
+    host.Set("MultiParameters - Param 1", 0.6);
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread editor([&] {
+        const YScopedLock guard(host.Multi(0).GetSectionLock());
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    std::future<void> block = std::async(std::launch::async, [&] { host.Block(64); });
+    const bool finished = block.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    release.set_value();
+    editor.join();
+    block.wait();
+    ASSERT_TRUE(finished);
+    EXPECT_NEAR(host.Multi(0).GetValue(), 0.6, 1e-12);
+    EXPECT_NEAR(host.Drive(), 0.0, 1e-12);
+
+    // The next block gives the links the value in force, before any timer runs.
+    host.Block(64);
+    EXPECT_NEAR(host.Drive(), 0.6, 1e-12);
 }
 
 TEST(YMacroControlBlocksTest, BlocksWithMovingControlsAllocateNothing)

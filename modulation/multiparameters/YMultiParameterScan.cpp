@@ -1,0 +1,85 @@
+#include "modulation/multiparameters/YMultiParameterScan.h"
+
+#include <emmintrin.h>
+
+void YMultiParameterScan::Bind(const List& list)
+{
+    const size_t count = list.size();
+    // Whole steps of four for the scan; the spare lanes are never gliding.
+    const size_t padded = (count + 3) & ~size_t{3};
+    m_values.assign(padded, 0.0);
+    m_smoothed.assign(padded, 0.0);
+    m_gliding.assign(padded, 0);
+    m_switching.assign(count, nullptr);
+    m_switchingCount = 0;
+    for (size_t i = 0; i < count; ++i)
+        list[i]->BindRunState(&m_values[i], &m_smoothed[i]);
+    m_boundList = list.data();
+    m_boundSize = count;
+    m_sorted = false;
+}
+
+YMultiParameterScan::Result YMultiParameterScan::AskEach(const List& list) noexcept
+{
+    Result result;
+    for (const std::unique_ptr<YMultiParameter>& multi : list)
+    {
+        result.moving = multi->NeedsProcessing() || result.moving;
+        result.meter = result.meter || multi->IsMeter();
+    }
+    result.meter = result.meter || result.moving;
+    return result;
+}
+
+void YMultiParameterScan::Sort(const List& list, uint32_t kindChanges) noexcept
+{
+    m_switchingCount = 0;
+    m_anyMeter = false;
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        YMultiParameter* const multi = list[i].get();
+        const bool gliding = multi->IsGlidingKind();
+        m_gliding[i] = gliding ? ~uint64_t{0} : 0;
+        if (multi->IsSwitchingKind())
+            m_switching[m_switchingCount++] = multi;
+        m_anyMeter = m_anyMeter || multi->IsMeter();
+    }
+    m_sortedKindChanges = kindChanges;
+    m_sorted = true;
+}
+
+YMultiParameterScan::Result YMultiParameterScan::Scan(const List& list, uint32_t kindChanges,
+                                                      uint32_t pending) noexcept
+{
+    if (pending != 0 || static_cast<const void*>(list.data()) != m_boundList || list.size() != m_boundSize)
+        return AskEach(list);
+    if (!m_sorted || kindChanges != m_sortedKindChanges)
+        Sort(list, kindChanges);
+
+    // With no links pending, a gliding kind needs processing while its SmoothedValue has not
+    // reached its Value: |smoothed - value| >= tolerance, false for a NaN, four at a time.
+    const double* const values = m_values.data();
+    const double* const smoothed = m_smoothed.data();
+    const uint64_t* const gliding = m_gliding.data();
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    const __m128d tolerance = _mm_set1_pd(YMultiParameter::kTolerance);
+    const auto found = [&](size_t i) {
+        const __m128d difference = _mm_sub_pd(_mm_loadu_pd(smoothed + i), _mm_loadu_pd(values + i));
+        const __m128d distance = _mm_and_pd(difference, magnitude);
+        const __m128d mask = _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(gliding + i)));
+        return _mm_and_pd(_mm_cmpge_pd(distance, tolerance), mask);
+    };
+    __m128d any = _mm_setzero_pd();
+    for (size_t i = 0; i < m_values.size(); i += 4)
+        any = _mm_or_pd(any, _mm_or_pd(found(i), found(i + 2)));
+    const bool moving = _mm_movemask_pd(any) != 0;
+    // The switching kinds are asked in list order (one may start its transition); the others
+    // need processing only for pending links.
+    bool switching = false;
+    for (size_t i = 0; i < m_switchingCount; ++i)
+        switching = m_switching[i]->SwitchNeedsProcessing() || switching;
+    Result result;
+    result.moving = moving || switching;
+    result.meter = result.moving || m_anyMeter;
+    return result;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "modulation/multiparameters/YMultiParameter.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+/// The question a plug-in asks of its multiparameters at every block: does any of them need
+/// processing (`YMultiParameter::NeedsProcessing`), and is any of them a meter.
+///
+/// The scan holds the Values and SmoothedValues of the list it was bound to side by side
+/// (`YMultiParameter::BindRunState`), so every writer of a Value writes here and the gliding
+/// kinds are answered by one pass over two arrays. The switching kinds are asked one by one. The kinds
+/// are sorted again whenever the plug-in's count of kind changes has moved; while some
+/// multiparameter has pending links, or for a list it was not bound to, every multiparameter is
+/// asked in turn.
+/// Bind allocates (set-up); Scan runs on the audio thread and never allocates nor waits. The scan
+/// must outlive the multiparameters bound to it.
+class YMultiParameterScan
+{
+public:
+    using List = std::vector<std::unique_ptr<YMultiParameter>>;
+
+    struct Result
+    {
+        /// Some multiparameter needs processing.
+        bool moving = false;
+        /// Some multiparameter is of the Meter kind, or one needs processing.
+        bool meter = false;
+    };
+
+    /// Binds the run state of every multiparameter of the list to the scan.
+    void Bind(const List& list);
+    /// The answer for the list, given the plug-in's count of kind changes and its count of
+    /// multiparameters with pending links.
+    Result Scan(const List& list, uint32_t kindChanges, uint32_t pending) noexcept;
+
+private:
+    /// Every multiparameter asked in list order.
+    static Result AskEach(const List& list) noexcept;
+    void Sort(const List& list, uint32_t kindChanges) noexcept;
+
+    /// Per list position (padded to whole pairs): the Value, the SmoothedValue, and all bits
+    /// set for a gliding kind.
+    std::vector<double> m_values;
+    std::vector<double> m_smoothed;
+    std::vector<uint64_t> m_gliding;
+    /// The switching kinds in list order (the first m_switchingCount entries).
+    std::vector<YMultiParameter*> m_switching;
+    size_t m_switchingCount = 0;
+    bool m_anyMeter = false;
+    /// The list bound to the scan.
+    const void* m_boundList = nullptr;
+    size_t m_boundSize = 0;
+    /// The count of kind changes the kinds were sorted for.
+    uint32_t m_sortedKindChanges = 0;
+    bool m_sorted = false;
+};
