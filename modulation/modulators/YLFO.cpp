@@ -222,8 +222,10 @@ void YLFO::ProcessBlock(float** channels, int32_t frames, int32_t channelCount)
     const double lfo = ShapeAt(p);
     m_displayPosition = p;
 
-    // The analysed channels: the main input, the side chain behind it, or none.
-    const int32_t sideChainMode = m_plugin != nullptr ? m_plugin->GetSideChainMode() : 0;
+    // The analysed channels: the main input, the side chain behind it, or none. Only the
+    // analysing kinds ask the plug-in.
+    const bool analysing = m_mode == kEnvelope || m_mode == kMIDIEnvelope || m_mode == kPitch;
+    const int32_t sideChainMode = analysing && m_plugin != nullptr ? m_plugin->GetSideChainMode() : 0;
     float* analysed[kMaxAnalysedChannels];
     int32_t analysedCount = 0;
     int32_t analysedFrames = 0;
@@ -232,7 +234,7 @@ void YLFO::ProcessBlock(float** channels, int32_t frames, int32_t channelCount)
         if (m_mode == kEnvelope || m_mode == kPitch)
             m_mode = kNormal;
     }
-    else if (m_mode == kEnvelope || m_mode == kMIDIEnvelope || m_mode == kPitch)
+    else
     {
         Engine();
         if (frames >= 1 && channels != nullptr)
@@ -478,7 +480,13 @@ void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double ph
             values[i] = Hash(w + 256 * static_cast<uint64_t>(i));
         return;
     }
-    const double scale = std::exp2(speed);
+    // The speed is a setting: its scale is computed again only when it moved.
+    if (!(speed == m_randomScaleSpeed))
+    {
+        m_randomScale = std::exp2(speed);
+        m_randomScaleSpeed = speed;
+    }
+    const double scale = m_randomScale;
     double q = 0.0;
     if (r.m_syncToLFO)
         q = phase * std::exp2(speed + 1.0);

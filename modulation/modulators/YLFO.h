@@ -14,6 +14,7 @@
 #include "parameters/values/YValueFrequencyFourthRoot.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 class YModulatorPhaseSync;
@@ -310,6 +311,9 @@ private:
     double m_randomFreePosition = 0.0;
     uint64_t m_randomStep = 0;
     uint64_t m_randomSeeds[4] = {0, 0, 0, 0};
+    /// 2 to the power of the random speed it was computed for (NaN: none yet).
+    double m_randomScaleSpeed = std::numeric_limits<double>::quiet_NaN();
+    double m_randomScale = 1.0;
     double m_heldRandom = 0.0;
     bool m_followerPreparePending = false;
     bool m_envelopePreparePending = false;
