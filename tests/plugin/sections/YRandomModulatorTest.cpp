@@ -167,3 +167,28 @@ TEST(YRandomModulatorTest, ALoadedRandomModulatorMovesItsTargetsEverySubBlock)
         EXPECT_EQ(YAllocationCounter::Stop(), 0) << c.speed;
     }
 }
+
+TEST(YRandomModulatorTest, ASpeedALoadChangesSetsTheCurveFromTheNextBlock)
+{
+    RandomHost host;
+    const double start = 7.3;
+    const double blockQuarters = kBlock * kTempo / (60.0 * kRate);
+    const double subBlockQuarters = kSubBlock * kTempo / (60.0 * kRate);
+    const int32_t perBlock = kBlock / kSubBlock;
+    // One running instance: each load brings a new speed, heard in the whole next block.
+    int32_t block = 0;
+    for (const double speed : {0.0, 3.0, -2.0, 3.0})
+    {
+        ASSERT_TRUE(LoadChunk(host.adapter, RandomState(speed, false)));
+        const size_t first = host.plugin->drives.size();
+        host.Run(start + block * blockQuarters);
+        ASSERT_EQ(host.plugin->drives.size(), first + perBlock);
+        for (int32_t i = 0; i < perBlock; ++i)
+        {
+            const double q = (start + block * blockQuarters + i * subBlockQuarters) * std::exp2(speed);
+            EXPECT_NEAR(host.plugin->drives[first + i], std::clamp(SmoothRandom(q, 1.0, 0), 0.0, 1.0), 1e-9)
+                << speed << " sub-block " << i;
+        }
+        ++block;
+    }
+}
