@@ -428,3 +428,70 @@ TEST(JoinedKernels, ClampTwoFormsGiveTheClampSlotOnEachBlock)
                             }
         }
 }
+
+// A block the output clamp wrote comes out of it again unchanged, with the same peak, in every
+// form and either floating-point mode: a second clamp of the same samples (a module passing its
+// input on unchanged after the one before it clamped it) is a copy.
+TEST(JoinedKernels, ClampTwoOfAClampedBlockChangesNoBitAndGivesTheSamePeak)
+{
+    using Run = float (*)(float*, float*, const float*, const float*, int32_t, float);
+    std::vector<std::pair<const char*, Run>> forms = {
+        {"reference", YKernelReference::ClampTwo},
+        {"sse2", YKernelsSse2::ClampTwo},
+        {"table", [](float* d0, float* d1, const float* s0, const float* s1, int32_t n, float limit) {
+             return YKernels::ClampTwo(d0, d1, s0, s1, n, limit);
+         }},
+        {"one-block slot", [](float* d0, float* d1, const float* s0, const float* s1, int32_t n, float limit) {
+             const float first = YKernels::Clamp(d0, s0, n, -limit, limit);
+             const float second = YKernels::Clamp(d1, s1, n, -limit, limit);
+             return second > first ? second : first;
+         }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx2", YKernelsAvx2::ClampTwo);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max();
+    // Beyond the specials the fill spreads (NaN, infinities, denormals of both signs, signed
+    // zeros): the largest finite values and a lone denormal.
+    const float odd[] = {big, -big, 1e-40f, -1e-40f, -0.0f};
+    for (const bool flushed : {false, true})
+        for (const float limit : {1.0f, 100000.0f, inf, 0.0f})
+        {
+            std::optional<YFloatingPointControl::FlushScope> flush;
+            if (flushed)
+                flush.emplace();
+            for (const int32_t n : Lengths())
+                for (const float value : odd)
+                {
+                    const auto size = static_cast<std::size_t>(n);
+                    std::vector<float> src[2] = {std::vector<float>(size), std::vector<float>(size)};
+                    Fill(src[0].data(), size, 91u + static_cast<uint32_t>(n), 2.0 * std::min(limit, 4.0f));
+                    Fill(src[1].data(), size, 97u + static_cast<uint32_t>(n), 2.0 * std::min(limit, 4.0f));
+                    if (n > 0)
+                        src[static_cast<std::size_t>(n) % 2][size / 2] = value;
+                    for (const auto& [name, run] : forms)
+                    {
+                        const std::string what = std::string(name) + (flushed ? " flushed" : "") +
+                                                 " limit=" + std::to_string(limit) + " n=" + std::to_string(n) +
+                                                 " odd=" + std::to_string(value);
+                        std::vector<float> once[2] = {std::vector<float>(size), std::vector<float>(size)};
+                        const float peak = run(once[0].data(), once[1].data(), src[0].data(), src[1].data(), n, limit);
+                        // Again in place, and again from the clamped block into buffers of its own.
+                        std::vector<float> twice[2] = {once[0], once[1]};
+                        const float inPlace = run(twice[0].data(), twice[1].data(), twice[0].data(), twice[1].data(), n, limit);
+                        GuardedBuffer<float> apart0(size), apart1(size);
+                        const float outOfPlace = run(apart0.Data(), apart1.Data(), once[0].data(), once[1].data(), n, limit);
+                        ASSERT_TRUE(apart0.GuardsIntact() && apart1.GuardsIntact()) << what;
+                        ASSERT_TRUE(SameValue(inPlace, peak) && SameValue(outOfPlace, peak)) << "peak " << what;
+                        for (std::size_t i = 0; i < size; ++i)
+                            for (std::size_t c = 0; c < 2; ++c)
+                            {
+                                ASSERT_TRUE(std::memcmp(&twice[c][i], &once[c][i], sizeof(float)) == 0)
+                                    << "in place, channel " << c << " at " << i << " " << what;
+                                const float apart = (c == 0 ? apart0 : apart1).Data()[i];
+                                ASSERT_TRUE(std::memcmp(&apart, &once[c][i], sizeof(float)) == 0)
+                                    << "apart, channel " << c << " at " << i << " " << what;
+                            }
+                    }
+                }
+        }
+}
