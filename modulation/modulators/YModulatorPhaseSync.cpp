@@ -24,14 +24,6 @@ bool YModulatorPhaseSync::Apply(double& phase, double& rate, int32_t blockLength
     return false;
 }
 
-void YModulatorPhaseSync::NextBlock() noexcept
-{
-    ++m_blockCounter;
-    m_phase = m_endPhase;
-    if (m_pending && m_blockCounter >= m_takenCounter)
-        m_pending = false;
-}
-
 void YModulatorPhaseSync::Reset() noexcept
 {
     *this = YModulatorPhaseSync();

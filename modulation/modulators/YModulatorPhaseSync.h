@@ -27,7 +27,13 @@ public:
     bool Apply(double& phase, double& rate, int32_t blockLength) noexcept;
     /// Counts one block: the stored phase moves on to the end-of-block phase, and a change taken
     /// in an earlier block no longer holds a new one back.
-    void NextBlock() noexcept;
+    void NextBlock() noexcept
+    {
+        ++m_blockCounter;
+        m_phase = m_endPhase;
+        if (m_pending && m_blockCounter >= m_takenCounter)
+            m_pending = false;
+    }
     /// Forgets every change: nothing pending, counters 0, phase and rate 0.
     void Reset() noexcept;
 

@@ -266,19 +266,13 @@ bool YMultiParameter::IsTimeDependent() const
     }
 }
 
-bool YMultiParameter::SwitchNeedsProcessing()
+void YMultiParameter::StartSwitch(bool wanted)
 {
-    const bool up = m_switching ? m_switchDirection > 0.0 : m_switchPosition >= 0.5;
-    const bool wanted = GetValue() >= 0.5;
-    if (up != wanted)
-    {
-        m_switching = true;
-        m_switchDirection = wanted ? 1.0 : -1.0;
-        YValueDouble& v = m_value.Value();
-        v.Reference().Set(std::clamp(wanted ? 1.0 : 0.0, v.GetMin(), v.GetMax()));
-        v.SetChanged(1);
-    }
-    return m_switching;
+    m_switching = true;
+    m_switchDirection = wanted ? 1.0 : -1.0;
+    YValueDouble& v = m_value.Value();
+    v.Reference().Set(std::clamp(wanted ? 1.0 : 0.0, v.GetMin(), v.GetMax()));
+    v.SetChanged(1);
 }
 
 void YMultiParameter::UpdateBlock(int32_t frames)

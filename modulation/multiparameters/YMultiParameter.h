@@ -176,7 +176,14 @@ public:
     }
     /// NeedsProcessing of the Switch and Trigger kinds apart from pending links: a Value on the
     /// other side of 0.5 than the current state starts a transition; true while one runs.
-    bool SwitchNeedsProcessing();
+    bool SwitchNeedsProcessing()
+    {
+        const bool up = m_switching ? m_switchDirection > 0.0 : m_switchPosition >= 0.5;
+        const bool wanted = GetValue() >= 0.5;
+        if (up != wanted)
+            StartSwitch(wanted);
+        return m_switching;
+    }
     /// The kinds that switch (Switch, Trigger).
     bool IsSwitchingKind() const noexcept { return m_mode == kSwitch || m_mode == kTrigger; }
     /// Whether SmoothedValue has not reached the Value.
@@ -431,6 +438,8 @@ protected:
 private:
     friend class YMultiValueParameter;
 
+    /// Starts a transition toward the end wanted (1 above 0.5): the Value snaps to it.
+    void StartSwitch(bool wanted);
     /// Sets or clears the pending mark, telling the plug-in when it changes.
     void SetLinksPending(bool pending) noexcept
     {
