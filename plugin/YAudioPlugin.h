@@ -297,6 +297,9 @@ public:
     {
         SendExtraChannelSignals(gains, frames, channels);
     }
+    /// Whether ReceiveChildGainReduction uses the child's reports: a child whose reports no one
+    /// reads does not measure its reduction. Audio thread.
+    virtual bool ReadsGainReductionOf(const YAudioPlugin& /*child*/) const noexcept { return true; }
     /// A child's detector buffers of a block: passed on up as this plug-in's own report
     /// (SendDetectorSignals). Audio thread; never allocates, never waits.
     virtual void ReceiveChildLevel(YAudioPlugin& /*child*/, float** levels, int32_t frames, int32_t channels)
@@ -308,6 +311,12 @@ public:
     /// the holder publishes the meters of what it reports.
     bool m_reportsGainReduction = false;
     bool m_reportsLevel = false;
+    /// Where the plug-in's gain-reduction report goes: its parent, or none when the parent reads
+    /// no report of it. Asked every block, as a module's flags may be set after set-up.
+    YAudioPlugin* GainReductionReceiver() const noexcept
+    {
+        return m_parent && m_parent->ReadsGainReductionOf(*this) ? m_parent : nullptr;
+    }
     /// The position of the plug-in in its parent's child list, written at every set-up of the
     /// parent; -1 for a plug-in without a parent.
     int64_t m_childIndex = -1;

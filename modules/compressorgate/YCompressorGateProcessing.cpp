@@ -287,11 +287,11 @@ void YCompressorGateModule::ProcessBasicPlugin(float** inputs, float** outputs, 
     for (int32_t c = 0; c < meterChannels; ++c)
         signals[c] = m_channels[c % filled].levelBuffer.Data();
     SendDetectorSignals(signals, frames, meterChannels);
-    if (YAudioPlugin* parent = m_parent)
+    if (YAudioPlugin* receiver = GainReductionReceiver())
     {
         for (int32_t c = 0; c < meterChannels; ++c)
             signals[c] = m_channels[c % filled].gainBuffer.Data();
-        parent->ReceiveChildGainReduction(*this, signals, frames, meterChannels);
+        receiver->ReceiveChildGainReduction(*this, signals, frames, meterChannels);
     }
 }
 

@@ -202,9 +202,6 @@ private:
     /// Its settings, rebuilt in place on every update (the curve keeps its reserved points).
     YCompressorCoreSettings m_companderSettings;
     YDistortionState m_state;
-    /// The parent that meters the gain-reduction signal (not owned), or null; found at set-up.
-    YAudioPlugin* m_gainReceiver = nullptr;
-
     /// Block scratch sized at set-up: per channel the compander gain G and the input level A,
     /// then one output level block B.
     YFloatArray m_scratch;

@@ -168,7 +168,6 @@ void YDistortionModule::SetupChannels()
     m_runLevels.SetCount(channels);
     m_runSignals.SetCount(channels);
     m_runSums.SetCount(2 * channels);
-    m_gainReceiver = m_parent;
 }
 
 template <typename Piece>
@@ -273,7 +272,7 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
     // Without the shaper the input gain is not applied, so the levels measure the input as it is.
     const float appliedGain = shaperActive ? static_cast<float>(gainStart) : 1.0f;
 
-    YAudioPlugin* gainReceiver = road.reports ? m_gainReceiver : nullptr;
+    YAudioPlugin* gainReceiver = road.reports ? GainReductionReceiver() : nullptr;
     const bool display = road.reports && m_levelDisplay &&
                          (m_displays.load(std::memory_order_relaxed) > 0 || (IsEditorOpen() && m_mainWindow != nullptr));
     float* const* levels = m_levels.Data();

@@ -44,8 +44,8 @@ void YAudioPlugin::SendExtraChannelSignals(float** signals, int32_t frames, int3
         else if (signal != buffer.Data())
             YVec::Copy(signal, buffer.Data(), frames);
     }
-    if (m_parent)
-        m_parent->ReceiveChildGainReduction(*this, signals, frames, channels);
+    if (YAudioPlugin* receiver = GainReductionReceiver())
+        receiver->ReceiveChildGainReduction(*this, signals, frames, channels);
 }
 
 void YAudioPlugin::SendDetectorSignals(float** signals, int32_t frames, int32_t channels)

@@ -79,6 +79,8 @@ public:
     /// smallest gain of them (1 without buffers) with the child's decay.
     /// Audio thread; never allocates, never waits.
     void ReceiveChildGainReduction(YAudioPlugin& child, float** buffers, int32_t frames, int32_t channels) override;
+    /// A holder publishes a module's gain-reduction meter only for a module that reports one.
+    bool ReadsGainReductionOf(const YAudioPlugin& child) const noexcept override { return child.m_reportsGainReduction; }
     /// A child's detector buffers of a block: its holder's level-detector meter takes their
     /// largest magnitude (0 without buffers or frames) with the child's decay.
     /// Audio thread; never allocates, never waits.

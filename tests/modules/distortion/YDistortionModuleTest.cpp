@@ -543,6 +543,8 @@ TEST(YDistortionModuleTest, GainReductionReachesTheChainsMeter)
     {
         ChainRig rig;
         YDistortionModule& m = *rig.module;
+        // The module measures its reduction only for a holder that publishes it.
+        m.m_reportsGainReduction = true;
         rig.Set("Mode", c.mode / 9.0);
         rig.Set("Gain", m.m_inputGain.Value().ToNormalized(c.gain));
         rig.Set("Enable clipping", c.clip ? 1.0 : 0.0);
