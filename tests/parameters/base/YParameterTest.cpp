@@ -213,9 +213,14 @@ TEST(YParameterTest, RaisingEventsNobodySubscribedToTouchesNoHeap)
     int64_t raisingHeapCalls = -1;
     std::thread audio([&] {
         const YAllocationCounter counter;
-        // Raise until the subscription is published, and a while after it.
-        for (int32_t after = 0; after < 1000; after += subscribed.load(std::memory_order_acquire) ? 1 : 0)
+        // Raise until the subscription is published, and a while after it. A raise counts as
+        // after it only when the publication was seen before the raise began.
+        for (int32_t after = 0; after < 1000;)
+        {
+            const bool seen = subscribed.load(std::memory_order_acquire);
             p.ApplyChange(false, true, false);
+            after += seen ? 1 : 0;
+        }
         raisingHeapCalls = counter.HeapCalls();
     });
     p.ChangedEvent().AddListener(&changed, &Recorder::OnEvent);
