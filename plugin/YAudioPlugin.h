@@ -650,8 +650,9 @@ public:
     bool IsPlainModuleBlock(float** inputs, float** outputs) const noexcept;
     /// Such a block, as ProcessOversampled and ProcessSubBlocks run it, without the steps that
     /// would find nothing to do: transport, preparation, sub-blocks, the bypass rings' feed.
-    /// Audio thread; never allocates once warm, never waits.
-    void ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport);
+    /// Returns whether the block was the unchanged pass. Audio thread; never allocates once warm,
+    /// never waits.
+    bool ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport);
     /// Whether such a block, prepared, is one sub-block that finds nothing but the module's body
     /// to run (no sections, arpeggiator, auxiliary outputs, parameter change, host value or
     /// automation waiting) and the body passes its input unchanged (PassesAudioUnchanged).
@@ -1089,6 +1090,9 @@ public:
     /// The largest magnitude the output clamp of the latest block wrote over the first bus's
     /// channels, for a parent's meter; empty after a block that was not clamped. Audio thread.
     YChannelPeak m_outputPeak;
+    /// Set by a parent for the coming block only: another module's m_outputPeak, when this one's
+    /// input is that module's output of this block as its clamp wrote it. Audio thread.
+    const YChannelPeak* m_clampedInput = nullptr;
     bool m_limiterOn = false;
     double m_limiterRelease = 0.0;
     std::vector<LimiterChannel> m_limiter;

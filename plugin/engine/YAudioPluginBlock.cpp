@@ -52,6 +52,16 @@ float ClampOutputBus(float* const* outputs, const float* const* inputs, int32_t 
     return peak;
 }
 
+bool IsSeparatePair(float* const* inputs, float* const* outputs) noexcept
+{
+    // Two input and two output buffers, neither output one of the inputs or the other output.
+    const float* const in0 = inputs[0];
+    const float* const in1 = inputs[1];
+    const float* const out0 = outputs[0];
+    const float* const out1 = outputs[1];
+    return in0 && in1 && out0 && out1 && out0 != out1 && out0 != in0 && out0 != in1 && out1 != in0 && out1 != in1;
+}
+
 } // namespace
 
 // Every module of a chain runs this at every block: what it calls in this file is expanded in place.
@@ -60,6 +70,9 @@ float ClampOutputBus(float* const* outputs, const float* const* inputs, int32_t 
 {
     // The passes that take the processing lock wait for a block's end (AwaitBlockEnd).
     m_blockThread.store(YThisThread::Id(), std::memory_order_relaxed);
+    // What the parent told of this block's input holds for this block only.
+    const YChannelPeak* const clampedInput = m_clampedInput;
+    m_clampedInput = nullptr;
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
         m_outputPeak.Clear();
         // Sleep must be allowed and in force: a plug-in with children sleeps only when every
@@ -144,14 +157,23 @@ float ClampOutputBus(float* const* outputs, const float* const* inputs, int32_t 
                                 const float* channel = inputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c];
                                 quiet = !(channel && YKernels::AnyAbsAtLeast(channel, frames, kSilenceThreshold));
                             }
+                    bool passed = false;
                     if (IsPlainModuleBlock(inputs, outputs))
-                        ProcessPlainModuleBlock(inputs, outputs, frames, transport);
+                        passed = ProcessPlainModuleBlock(inputs, outputs, frames, transport);
                     else
                         ProcessOversampled(inputs, outputs, frames, transport);
                     float peak = 0.0f;
                     float* const out0 = m_outputBusCount == 1 && m_processedChannelCount == 2 ? outputs[0] : nullptr;
                     float* const out1 = out0 ? outputs[1] : nullptr;
-                    if (out1 && out0 != out1)
+                    if (passed && out1 && m_activeChannelCount == 2 && clampedInput &&
+                        clampedInput->Matches(inputs, frames, 2) && IsSeparatePair(inputs, outputs))
+                    {
+                        // The pass copied another module's clamped output: the clamp would leave
+                        // each sample and the peak as they are.
+                        peak = clampedInput->peak;
+                        m_outputPeak.SetPair(out0, out1, frames, peak);
+                    }
+                    else if (out1 && out0 != out1)
                     {
                         // The usual bus, one stereo pair: what the loop below does for it.
                         peak = YKernels::ClampTwo(out0, out1, out0, out1, frames, kOutputLimit);

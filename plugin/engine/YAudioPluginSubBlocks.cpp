@@ -463,16 +463,20 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
     }
 }
 
-[[gnu::flatten]] void YAudioPlugin::ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames,
+[[gnu::flatten]] bool YAudioPlugin::ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames,
                                            const YTransportInfo& transport)
 {
+    bool passed = false;
     UpdateTransport(transport);
     m_lastBlockLength = frames;
     PrepareBlock();
     s_lastTempo.store(m_transport.tempo, std::memory_order_relaxed);
     NoteAudioBlock(m_parent);
     if (frames > 0 && IsUnchangedPass(inputs, frames))
+    {
         PassUnchanged(inputs, outputs, frames);
+        passed = true;
+    }
     else if (frames > 0)
     {
         const int32_t stride = m_busStride;
@@ -498,6 +502,7 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
         InterpolationFinish();
     }
     FeedBypassRings(inputs, frames);
+    return passed;
 }
 
 bool YAudioPlugin::IsUnchangedPass(float** inputs, int32_t frames) const noexcept

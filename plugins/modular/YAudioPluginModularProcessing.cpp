@@ -249,6 +249,9 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     // Only the entry right after the one that measured may take its peak: the input side's is
     // taken before the module may overwrite its input.
     const float inputPeak = metered ? InputPeak(inputTable, frames, channels, m_modular->m_lastPeak) : -1.0f;
+    // A module's own clamp peak (not one measured here) tells the module its input is clamped.
+    const YChannelPeak* const clampedInput =
+        m_modular->m_lastPeak != &m_modular->m_measuredPeak ? m_modular->m_lastPeak : nullptr;
     m_modular->m_lastPeak = nullptr;
     if (bypassed && m_dwb)
     {
@@ -261,6 +264,7 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
         const uint32_t failures = child.m_failedSubBlocks;
         m_modular->m_runningHolder = this;
         YCatchAll::Run("YAudioPluginModular::Processor::Process plugin", [&] {
+            child.m_clampedInput = clampedInput;
             child.ProcessBlock(inputTable, outputTable, frames, m_modular->GetTransport());
             // The module's output clamp measured the outputs, unless they are written again here.
             const YChannelPeak* clamped = &child.m_outputPeak;

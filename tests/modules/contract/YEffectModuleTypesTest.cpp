@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 TEST(YEffectModuleTypesTest, EntriesInRegistrationOrderWithTheirNames)
@@ -151,6 +152,57 @@ TEST(YEffectModuleTypesTest, StagesRunInsideTheModularPlugIn)
     EXPECT_TRUE(input.m_invertLeft.IsOn());
     EXPECT_NEAR(outLeft[200], -0.4 * 0.25, 1e-6);
     EXPECT_NEAR(outRight[200], -0.2 * 0.25, 1e-6);
+}
+
+TEST(YEffectModuleTypesTest, StagesThatPassTheirInputOnGiveTheHostsInputWithNaNSilenced)
+{
+    // Column 0: three stages at their defaults, each passing its input on unchanged, the later two
+    // from the clamp of the one before. The host's input carries NaNs among samples below the
+    // safety ceiling: every block's output is the input with its NaNs as silence. From the third
+    // block on the first stage inverts the left channel, from the fifth no longer: heard from
+    // those very blocks.
+    YRecordingAdapter adapter;
+    auto* chain = new YChainPlugin([](YChainPlugin& m) {
+        m.Put(0, 0, "Utility");
+        m.Put(0, 1, "Volume & Panorama");
+        m.Put(0, 2, "Utility");
+    });
+    adapter.AttachStereo(chain);
+    ASSERT_EQ(chain->GetProcessorCount(), 3);
+    int32_t invert = -1;
+    for (int32_t i = 0; i < chain->GetRecordCount() && invert < 0; ++i)
+        if (Narrow(chain->GetParameterName(i, true)).find("Invert left channel") != std::string::npos)
+            invert = i;
+    ASSERT_GE(invert, 0) << HostNames(*chain);
+
+    const float odd[] = {std::numeric_limits<float>::quiet_NaN(), -0.0f, 0.25f, -0.75f, 0.5f, 0.001f, -0.125f};
+    const auto heard = [](float x) { return std::isnan(x) ? 0.0f : x; };
+    constexpr int32_t kFrames = 64;
+    // The first block of the chain's first NaNs goes out silent as a whole; the blocks from
+    // block 0 on are measured.
+    for (int32_t block = -1; block < 6; ++block)
+    {
+        if (block == 2 || block == 4)
+            chain->SetParameterFromHost(0, invert, block == 2 ? 1.0 : 0.0);
+        std::vector<float> left(kFrames), right(kFrames), outLeft(kFrames, 7.0f), outRight(kFrames, 7.0f);
+        for (int32_t i = 0; i < kFrames; ++i)
+        {
+            left[static_cast<std::size_t>(i)] = odd[static_cast<std::size_t>(i + block + 1) % std::size(odd)];
+            right[static_cast<std::size_t>(i)] = odd[static_cast<std::size_t>(3 * i + block + 1) % std::size(odd)];
+        }
+        float* inputs[4] = {left.data(), right.data(), left.data(), right.data()};
+        float* outputs[2] = {outLeft.data(), outRight.data()};
+        adapter.ProcessAudio(inputs, outputs, kFrames);
+        if (block < 0)
+            continue;
+        const bool inverted = block >= 2 && block < 4;
+        for (int32_t i = 0; i < kFrames; ++i)
+        {
+            const auto at = static_cast<std::size_t>(i);
+            EXPECT_EQ(outLeft[at], heard(inverted ? -left[at] : left[at])) << "block " << block << " frame " << i;
+            EXPECT_EQ(outRight[at], heard(right[at])) << "block " << block << " frame " << i;
+        }
+    }
 }
 
 TEST(YEffectModuleTypesTest, DynamicsModulesRunInsideTheModularPlugIn)
