@@ -36,6 +36,21 @@ using RatioRun = void (*)(float* const*, float* const*, float* const*, const flo
                           float, float, float, float);
 using ClampedRun = double (*)(float*, const float*, float*, int32_t, double, float, float, float, float, float, float);
 
+using ClampTwoRun = float (*)(float*, float*, const float*, const float*, int32_t, float);
+
+std::vector<std::pair<const char*, ClampTwoRun>> ClampTwoForms()
+{
+    std::vector<std::pair<const char*, ClampTwoRun>> forms = {
+        {"reference", YKernelReference::ClampTwo},
+        {"sse2", YKernelsSse2::ClampTwo},
+        {"table", [](float* d0, float* d1, const float* s0, const float* s1, int32_t n, float limit) {
+             return YKernels::ClampTwo(d0, d1, s0, s1, n, limit);
+         }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx2", YKernelsAvx2::ClampTwo);
+    return forms;
+}
+
 std::vector<std::pair<const char*, RatioRun>> RatioForms()
 {
     std::vector<std::pair<const char*, RatioRun>> forms = {
@@ -361,15 +376,7 @@ TEST(JoinedKernels, SumOfSquaresFlooredFormsGiveTheSlotsItJoins)
 
 TEST(JoinedKernels, ClampTwoFormsGiveTheClampSlotOnEachBlock)
 {
-    using Run = float (*)(float*, float*, const float*, const float*, int32_t, float);
-    std::vector<std::pair<const char*, Run>> forms = {
-        {"reference", YKernelReference::ClampTwo},
-        {"sse2", YKernelsSse2::ClampTwo},
-        {"table", [](float* d0, float* d1, const float* s0, const float* s1, int32_t n, float limit) {
-             return YKernels::ClampTwo(d0, d1, s0, s1, n, limit);
-         }}};
-    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
-        forms.emplace_back("avx2", YKernelsAvx2::ClampTwo);
+    std::vector<std::pair<const char*, ClampTwoRun>> forms = ClampTwoForms();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<int32_t> lengths = Lengths();
@@ -434,20 +441,12 @@ TEST(JoinedKernels, ClampTwoFormsGiveTheClampSlotOnEachBlock)
 // input on unchanged after the one before it clamped it) is a copy.
 TEST(JoinedKernels, ClampTwoOfAClampedBlockChangesNoBitAndGivesTheSamePeak)
 {
-    using Run = float (*)(float*, float*, const float*, const float*, int32_t, float);
-    std::vector<std::pair<const char*, Run>> forms = {
-        {"reference", YKernelReference::ClampTwo},
-        {"sse2", YKernelsSse2::ClampTwo},
-        {"table", [](float* d0, float* d1, const float* s0, const float* s1, int32_t n, float limit) {
-             return YKernels::ClampTwo(d0, d1, s0, s1, n, limit);
-         }},
-        {"one-block slot", [](float* d0, float* d1, const float* s0, const float* s1, int32_t n, float limit) {
-             const float first = YKernels::Clamp(d0, s0, n, -limit, limit);
-             const float second = YKernels::Clamp(d1, s1, n, -limit, limit);
-             return second > first ? second : first;
-         }}};
-    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
-        forms.emplace_back("avx2", YKernelsAvx2::ClampTwo);
+    std::vector<std::pair<const char*, ClampTwoRun>> forms = ClampTwoForms();
+    forms.emplace_back("one-block slot", [](float* d0, float* d1, const float* s0, const float* s1, int32_t n, float limit) {
+        const float first = YKernels::Clamp(d0, s0, n, -limit, limit);
+        const float second = YKernels::Clamp(d1, s1, n, -limit, limit);
+        return second > first ? second : first;
+    });
     const float inf = std::numeric_limits<float>::infinity();
     const float big = std::numeric_limits<float>::max();
     // Beyond the specials the fill spreads (NaN, infinities, denormals of both signs, signed
