@@ -35,6 +35,10 @@ class YOversampler;
 class YPluginEditor;
 struct YOversamplerChannel;
 class YSignalGeneratorParameters;
+namespace YGainRamp
+{
+class PowerCache;
+}
 
 /// The plug-in object: the base of every plug-in class, of the modular and multiband classes,
 /// of every effect module and of the product's own class. Derived classes fill the configuration
@@ -979,9 +983,10 @@ public:
     /// factor; a steady unity gain leaves them. Audio thread; never allocates, never waits.
     void ApplyGainParameter(YModulatedParameter& gain, float** channels, int32_t frames, double factor);
     /// As ApplyGainParameter with the gain raised to the power exponent (a moving gain ramps
-    /// between the powers of its ends). Audio thread; never allocates, never waits.
+    /// between the powers of its ends), through the caller's power, which keeps the last one.
+    /// Audio thread; never allocates, never waits.
     void ApplyGainParameterPow(YModulatedParameter& gain, float** channels, int32_t frames, double factor,
-                               double exponent);
+                               double exponent, YGainRamp::PowerCache& power);
     /// destination = source x ramp, or with add destination += source x ramp.
     /// Audio thread; never allocates, never waits.
     void MixGainParameter(YModulatedParameter& gain, float** sources, float** destinations, int32_t frames,

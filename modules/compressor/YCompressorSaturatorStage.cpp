@@ -16,8 +16,6 @@ using YCompressorParameterSetup::Own;
 namespace
 {
 
-constexpr double kChangeTolerance = 1e-10;
-
 const char* const kModeNames[YCompressorSaturatorStage::kModeCount] = {
     "Soft 1", "Soft 2", "Soft 3", "Soft 4", "Clip 1", "Clip 2", "Clip 3", "Folder 1", "Folder 2"};
 
@@ -83,16 +81,7 @@ void YCompressorSaturatorStage::Process(YAudioPlugin& module, YBiquadFilter& dcB
     // The input gain ramps between the linear factors of its old and new decibels.
     double gainStart = 0.0;
     double gainStep = 0.0;
-    const double gain = m_inputGain.GetApplied();
-    const double lastGain = m_inputGain.GetRampStart();
-    if (std::fabs(gain - lastGain) >= kChangeTolerance)
-    {
-        gainStart = YGainRamp::DecibelsToGain(lastGain);
-        gainStep = (YGainRamp::DecibelsToGain(gain) - gainStart) / n;
-        m_inputGain.SetRampStart(gain);
-    }
-    else
-        gainStart = YGainRamp::DecibelsToGain(gain);
+    m_inputGain.GetGainRamp(n, gainStart, gainStep, 1.0);
 
     double wetStart = 0.0;
     double wetStep = 0.0;
@@ -133,10 +122,10 @@ void YCompressorSaturatorStage::Process(YAudioPlugin& module, YBiquadFilter& dcB
     {
         for (int32_t ch = 0; ch < c; ++ch)
             YKernels::Clamp(channels[ch], channels[ch], n, -1.0f, 1.0f);
-        module.ApplyGainParameterPow(m_outputGain, channels, n, 1.0, depth);
+        module.ApplyGainParameterPow(m_outputGain, channels, n, 1.0, depth, m_outputPower);
         if (outputStage)
             module.m_outputCeiling = YGainRamp::DecibelsToGain(m_outputGain.GetApplied());
         return;
     }
-    module.ApplyGainParameterPow(m_outputGain, channels, n, 1.0, depth);
+    module.ApplyGainParameterPow(m_outputGain, channels, n, 1.0, depth, m_outputPower);
 }

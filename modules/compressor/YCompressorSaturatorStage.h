@@ -8,6 +8,7 @@
 #include "parameters/classes/YParameterGainSqrt.h"
 #include "parameters/classes/YParameterPercents.h"
 #include "parameters/classes/YParameterSwitch.h"
+#include "parameters/classes/detail/YGainRamp.h"
 
 #include <cstdint>
 
@@ -61,4 +62,6 @@ private:
     YWaveShaper m_shaper;
     int32_t m_shaperMode = -1;
     double m_shaperThreshold = 0.0;
+    // The output gain raised to the depth, kept from block to block.
+    YGainRamp::PowerCache m_outputPower;
 };

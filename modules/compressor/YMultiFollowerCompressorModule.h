@@ -25,6 +25,7 @@
 #include "parameters/classes/YParameterPercents.h"
 #include "parameters/classes/YParameterSwitch.h"
 #include "parameters/classes/YParameterTimeMsMinText.h"
+#include "parameters/classes/detail/YGainRamp.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugins/modular/YModuleTypeEntry.h"
 
@@ -245,4 +246,6 @@ private:
     std::vector<float*> m_curvePointers;
     std::atomic<int32_t> m_levelChannels{0};
     std::atomic<float> m_channelLevels[kMaxPieceChannels] = {};
+    // The post-saturation gain raised to the dry/wet, kept from block to block.
+    YGainRamp::PowerCache m_postSatPower;
 };

@@ -66,7 +66,7 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
         RunEqualizer(outputs, sideChain, n, c);
     m_saturators[1].Process(*this, m_dcBlocker, m_shaperStates[1].get(), m_dcStates[1].get(), outputs, n, c, m_dryWet,
                             true);
-    ApplyGainParameterPow(m_postSatGain, outputs, n, 1.0, m_dryWet);
+    ApplyGainParameterPow(m_postSatGain, outputs, n, 1.0, m_dryWet, m_postSatPower);
     ApplyGainParameter(m_finalGain, outputs, n, 1.0);
     {
         const YTryLock editor(GetGUILock());

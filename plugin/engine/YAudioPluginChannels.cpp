@@ -3,6 +3,7 @@
 #include "kernels/YKernels.h"
 #include "parameters/classes/YModulatedParameter.h"
 #include "parameters/classes/YParameterDouble.h"
+#include "parameters/classes/detail/YGainRamp.h"
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
@@ -199,29 +200,30 @@ void YAudioPlugin::ClearOutputs(float** outputs, int32_t frames)
 void YAudioPlugin::ApplyGainParameter(YModulatedParameter& gain, float** channels, int32_t frames, double factor)
 {
     const Ramp ramp(gain, frames, factor);
+    // A unity gain at rest leaves every channel as it is.
+    if (!ramp.Moving() && ramp.Unity())
+        return;
     for (int32_t c = 0; c < m_activeChannelCount; ++c)
         if (channels[c])
             MultiplyInPlace(channels[c], frames, ramp.start, ramp.step);
 }
 
 void YAudioPlugin::ApplyGainParameterPow(YModulatedParameter& gain, float** channels, int32_t frames, double factor,
-                                         double exponent)
+                                         double exponent, YGainRamp::PowerCache& power)
 {
     const Ramp ramp(gain, frames, factor);
-    // A ramp that ends a rounding step below 0 ends at silence, not at the power of a negative.
-    const auto power = [exponent](double x) { return x > 0.0 ? std::exp(exponent * std::log(x)) : 0.0; };
     double start = 0.0;
     double step = 0.0;
     if (ramp.Moving() && frames > 0)
     {
-        start = power(ramp.start);
-        step = (power(ramp.start + ramp.step * frames) - start) / frames;
+        start = power(ramp.start, exponent);
+        step = (power(ramp.start + ramp.step * frames, exponent) - start) / frames;
     }
     else
     {
         if (ramp.Unity())
             return;
-        start = power(ramp.start);
+        start = power(ramp.start, exponent);
     }
     for (int32_t c = 0; c < m_activeChannelCount; ++c)
         if (channels[c])
@@ -232,6 +234,14 @@ void YAudioPlugin::MixGainParameter(YModulatedParameter& gain, float** sources, 
                                     double factor, bool add)
 {
     const Ramp ramp(gain, frames, factor);
+    if (!add && !ramp.Moving() && ramp.Unity())
+    {
+        // A unity gain at rest copies.
+        for (int32_t c = 0; c < m_activeChannelCount; ++c)
+            if (sources[c] && destinations[c] && sources[c] != destinations[c])
+                YVec::Copy(sources[c], destinations[c], frames);
+        return;
+    }
     for (int32_t c = 0; c < m_activeChannelCount; ++c)
         MixChannel(ramp, sources[c], destinations[c], frames, add);
 }

@@ -51,4 +51,27 @@ private:
     double m_decibels = 0.0;
     double m_gain = 1.0;
 };
+
+/// A gain raised to a power, exp(exponent x ln g) for g > 0 and 0 otherwise (a ramp that ends a
+/// rounding step below 0 ends at silence, not at the power of a negative), that keeps its last
+/// result: a gain and exponent at rest cost no calls from block to block. Used by one thread.
+class PowerCache
+{
+public:
+    double operator()(double gain, double exponent) noexcept
+    {
+        if (gain != m_gain || exponent != m_exponent)
+        {
+            m_gain = gain;
+            m_exponent = exponent;
+            m_power = gain > 0.0 ? std::exp(exponent * std::log(gain)) : 0.0;
+        }
+        return m_power;
+    }
+
+private:
+    double m_gain = 1.0;
+    double m_exponent = 1.0;
+    double m_power = 1.0;
+};
 } // namespace YGainRamp

@@ -219,6 +219,50 @@ TEST(YMultiFollowerCompressorStagesTest, SaturatorInputGainRampsOverOneBlock)
     EXPECT_NEAR(host.out[0][0], YSaturationFormulas::Saturate(0, g * x, 0.0, 1.0), 2e-6) << "held at the new gain";
 }
 
+TEST(YMultiFollowerCompressorStagesTest, TheOutputGainsPowerFollowsItsGainAndTheModulesDryWetFromTheNextBlock)
+{
+    // The output saturator's gain raised to the module's dry/wet c: at rest the power of the last
+    // block holds; a new gain ramps over the next block from the old power to the new one, and a new
+    // dry/wet raises the gain to the new c. A return to the first settings gives the first bits.
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    YCompressorSaturatorStage& s = m.m_saturators[1];
+    host.SetOn("Processor 1 - Processor 1", false);
+    host.SetOn("Output saturator - Output saturator", true);
+    host.Choose("Output saturator - Mode", s.m_mode, "Soft 1");
+    host.SetValue("Output saturator - Dry/Wet", s.m_dryWet, 1.0);
+    host.SetValue("Output saturator - Even harmonics", s.m_evenHarmonics, 0.0);
+    host.SetOn("Output saturator - DC blocker", false);
+    host.SetValue("General parameters - Dry/Wet", m.m_depth, 0.5);
+    host.SetValue("Output saturator - Output gain", s.m_outputGain, -6.0);
+    const double x = 0.4;
+    const auto input = [&](int64_t) { return static_cast<float>(x); };
+    const auto level = [&](double gain, double c) {
+        return YSaturationFormulas::Saturate(0, x, 0.0, c) * FromDb(gain * c);
+    };
+    const float first = host.Play(Blocks(0.05), input).back();
+    EXPECT_NEAR(first, level(-6.0, 0.5), 2e-5);
+    EXPECT_EQ(host.Play(3, input).back(), first) << "at rest";
+
+    host.SetValue("Output saturator - Output gain", s.m_outputGain, 6.0);
+    host.Play(1, input);
+    const auto shaped = static_cast<float>(YSaturationFormulas::Saturate(0, x, 0.0, 0.5));
+    const int32_t n = host.blockFrames;
+    const double from = FromDb(-3.0);
+    const double to = FromDb(3.0);
+    for (int32_t i = 0; i < n; i += 37)
+        ASSERT_NEAR(host.out[0][static_cast<std::size_t>(i)], shaped * (from + i * (to - from) / n), 2e-5) << i;
+    host.Play(1, input);
+    EXPECT_NEAR(host.out[0][0], level(6.0, 0.5), 2e-5) << "held at the new gain's power";
+
+    host.SetValue("General parameters - Dry/Wet", m.m_depth, 0.8);
+    EXPECT_NEAR(host.Play(Blocks(0.05), input).back(), level(6.0, 0.8), 2e-5);
+
+    host.SetValue("General parameters - Dry/Wet", m.m_depth, 0.5);
+    host.SetValue("Output saturator - Output gain", s.m_outputGain, -6.0);
+    EXPECT_EQ(host.Play(Blocks(0.05), input).back(), first);
+}
+
 TEST(YMultiFollowerCompressorStagesTest, ASaturatorTakesItsNewModeAndThresholdInTheNextBlocks)
 {
     // One module whose input saturator moves through every mode and back to the first, then to a

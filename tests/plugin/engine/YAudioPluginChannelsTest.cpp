@@ -1,6 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "parameters/classes/YParameterGainSqrtRamped.h"
+#include "parameters/classes/detail/YGainRamp.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>
@@ -74,17 +75,27 @@ TEST(YAudioPluginChannelsTest, GainRampReachesOneStepAboveItsEnd)
 TEST(YAudioPluginChannelsTest, GainRaisedToAPower)
 {
     Fixture f;
+    YGainRamp::PowerCache power;
     f.Steady(0.5);
-    f.plugin.ApplyGainParameterPow(f.gain, f.pa, 100, 1.0, 2.0);
+    f.plugin.ApplyGainParameterPow(f.gain, f.pa, 100, 1.0, 2.0, power);
     EXPECT_FLOAT_EQ(f.a[0][10], 0.5f * 0.25f);
     EXPECT_FLOAT_EQ(f.a[1][10], 0.75f * 0.25f);
+    // The power follows a new exponent and a new steady gain from the next block, whatever it kept.
+    f.plugin.ApplyGainParameterPow(f.gain, f.pa, 100, 1.0, 3.0, power);
+    EXPECT_FLOAT_EQ(f.a[0][10], 0.5f * 0.25f * 0.125f);
+    f.Steady(0.25);
+    f.plugin.ApplyGainParameterPow(f.gain, f.pa, 100, 1.0, 3.0, power);
+    EXPECT_FLOAT_EQ(f.a[0][10], 0.5f * 0.25f * 0.125f / 64.0f);
 
     // A moving gain ramps between the powers of its ends.
     Fixture g;
     g.gain.OnChanged(0.0);
-    g.plugin.ApplyGainParameterPow(g.gain, g.pa, 100, 1.0, 2.0);
+    g.plugin.ApplyGainParameterPow(g.gain, g.pa, 100, 1.0, 2.0, power);
     EXPECT_EQ(g.a[0][0], 0.5f);
     EXPECT_NEAR(g.a[0][50], 0.5f * 0.5f, 1e-6);
+    // At rest at 0 (silence), the next block stays silent.
+    g.plugin.ApplyGainParameterPow(g.gain, g.pa, 100, 1.0, 2.0, power);
+    EXPECT_EQ(g.a[1][10], 0.0f);
 }
 
 TEST(YAudioPluginChannelsTest, MixAddsOrReplaces)
