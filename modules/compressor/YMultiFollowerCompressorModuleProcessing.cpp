@@ -14,7 +14,15 @@ void YMultiFollowerCompressorModule::ProcessBasicPlugin(float** inputs, float** 
         CopyInputsToOutputs(inputs, outputs, frames);
         return;
     }
-    // The scratch was sized at set-up; a longer block runs in pieces of that length.
+    if (frames <= 0)
+        return;
+    // The scratch was sized at set-up: a block it holds goes through in one piece on the host's own
+    // channel tables, a longer block in pieces of that length.
+    if (frames <= m_scratchLength)
+    {
+        ProcessPiece(inputs, outputs, frames);
+        return;
+    }
     const int32_t busCount = std::max(1, m_inputBusesInUse);
     float* in[2 * kMaxPieceChannels];
     float* out[kMaxPieceChannels];
