@@ -31,10 +31,16 @@ constexpr double kPlaceholderEnd = -YEnvelopeCurve::kFarEnd;
 // inputs is told from segment bounds in double by float comparisons.
 float FloatCeiling(double v) noexcept
 {
-    float f = static_cast<float>(v);
-    if (static_cast<double>(f) < v)
-        f = std::nextafter(f, std::numeric_limits<float>::infinity());
-    return f;
+    const float f = static_cast<float>(v);
+    if (!(static_cast<double>(f) < v))
+        return f;
+    // The next float up, as the library's nextafter towards +infinity gives it (f is below v, so
+    // neither NaN nor +infinity): one unit of the pattern more above zero, one less below it, and
+    // the smallest subnormal from a zero of either sign.
+    const auto bits = std::bit_cast<uint32_t>(f);
+    if ((bits & 0x7fffffffu) == 0)
+        return std::numeric_limits<float>::denorm_min();
+    return std::bit_cast<float>(f > 0.0f ? bits + 1u : bits - 1u);
 }
 
 // The length of the run that in[0] starts (always at least 1, even for a NaN) and that the

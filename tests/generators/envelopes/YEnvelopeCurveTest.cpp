@@ -14,6 +14,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,52 @@ TEST(YEnvelopeCurveBuildTest, BlockFormsWalkTheSegmentsAsPointEvaluationDoes)
         EXPECT_NEAR(grid[i], expected, 2e-5 * std::max(1.0, std::fabs(expected))) << i << " at " << x;
     }
     EXPECT_NEAR(curve.GridEnd(), -0.5 + 0.01 * 1401, 1e-9);
+}
+
+TEST(YEnvelopeCurveBuildTest, BlockFormsTellFloatInputsFromAJumpAtAnyDoubleAsPointEvaluationDoes)
+{
+    // A flat curve that jumps from 0 to 1 at x = b, for ends that no float holds (positive and
+    // negative, rounding up and down, beside zero, beyond the largest float) and ends that one
+    // holds: every float input at and around b takes the side the double comparison gives it.
+    const double ends[] = {0.1000000020,  0.1,     -0.1,    -0.1000000020, 1.0,     1e-46,   -1e-46,
+                           1.2e-45,       -1.2e-45, 2e-45,  3.4028235e38,  -3.5e38, 3.5e38,  -3.4028235e38};
+    const float big = std::numeric_limits<float>::max();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    for (const double b : ends)
+    {
+        const double w = std::max(1.0, std::fabs(b) * 0.5);
+        YEnvelope envelope;
+        envelope.SetRangeX(b - 2.0 * w, b + 2.0 * w);
+        Add(envelope, b - w, 0.0);
+        Add(envelope, b, 0.0);
+        Add(envelope, b, 1.0);
+        Add(envelope, b + w, 1.0);
+        YEnvelopeCurve curve;
+        curve.Build(envelope, true, false);
+        const float f = static_cast<float>(b);
+        std::vector<float> in = {0.0f, -0.0f, tiny, -tiny, big, -big, 2.0f * tiny, -2.0f * tiny};
+        float x = f;
+        for (int32_t k = 0; k < 3; ++k)
+            x = std::nextafter(x, -std::numeric_limits<float>::infinity());
+        for (int32_t k = 0; k < 7; ++k, x = std::nextafter(x, std::numeric_limits<float>::infinity()))
+            if (std::isfinite(x))
+                in.push_back(x);
+        std::vector<float> out(in.size(), -1.0f);
+        curve.Process(out.data(), in.data(), static_cast<int32_t>(in.size()));
+        for (std::size_t i = 0; i < in.size(); ++i)
+        {
+            const double expected = static_cast<double>(in[i]) < b ? 0.0 : 1.0;
+            ASSERT_EQ(curve.Evaluate(in[i]), expected) << "end " << b << " at " << in[i];
+            EXPECT_EQ(out[i], expected) << "end " << b << " at " << in[i];
+        }
+        // One input at a time, so that every value opens a run of its own.
+        for (std::size_t i = 0; i < in.size(); ++i)
+        {
+            float one = -1.0f;
+            curve.Process(&one, &in[i], 1);
+            EXPECT_EQ(one, out[i]) << "end " << b << " at " << in[i];
+        }
+    }
 }
 
 TEST(YEnvelopeCurveBuildTest, AnUnchangedRebuildAndTheBlockFormsNeverAllocate)
