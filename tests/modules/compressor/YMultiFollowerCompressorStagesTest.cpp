@@ -188,20 +188,32 @@ TEST(YMultiFollowerCompressorStagesTest, FollowerRecordsShapesFiltersAndCurvesLo
     EXPECT_NEAR(out.back(), 0.8 * CompressorGain(0.4, ToDb(0.25), 4.0), 2e-4);
 }
 
+namespace
+{
+
+/// The saturator stage index alone in the module (processor 1 off): "Soft 1", fully wet, without
+/// even harmonics or DC blocker.
+YCompressorSaturatorStage& SoftFullWetSaturatorAlone(YCompressorModuleHost& host, int32_t index, const std::string& stage)
+{
+    YCompressorSaturatorStage& s = host.Module().m_saturators[index];
+    host.SetOn("Processor 1 - Processor 1", false);
+    host.SetOn(stage + " - " + stage, true);
+    host.Choose(stage + " - Mode", s.m_mode, "Soft 1");
+    host.SetValue(stage + " - Dry/Wet", s.m_dryWet, 1.0);
+    host.SetValue(stage + " - Even harmonics", s.m_evenHarmonics, 0.0);
+    host.SetOn(stage + " - DC blocker", false);
+    return s;
+}
+
+} // namespace
+
 TEST(YMultiFollowerCompressorStagesTest, SaturatorInputGainRampsOverOneBlock)
 {
     // The input stage at full wet: a move of its input gain from 0 to 6 dB ramps the gain over the
     // next block from 1 towards 10^(6/20), sample i at 1 + i (g - 1) / n; a move below 1e-10 dB is
     // none.
     YCompressorModuleHost host;
-    YMultiFollowerCompressorModule& m = host.Module();
-    YCompressorSaturatorStage& s = m.m_saturators[0];
-    host.SetOn("Processor 1 - Processor 1", false);
-    host.SetOn("Input saturator - Input saturator", true);
-    host.Choose("Input saturator - Mode", s.m_mode, "Soft 1");
-    host.SetValue("Input saturator - Dry/Wet", s.m_dryWet, 1.0);
-    host.SetValue("Input saturator - Even harmonics", s.m_evenHarmonics, 0.0);
-    host.SetOn("Input saturator - DC blocker", false);
+    YCompressorSaturatorStage& s = SoftFullWetSaturatorAlone(host, 0, "Input saturator");
     const float x = 0.3f;
     host.Play(4, [=](int64_t) { return x; });
     const double settled = YSaturationFormulas::Saturate(0, x, 0.0, 1.0);
@@ -226,13 +238,7 @@ TEST(YMultiFollowerCompressorStagesTest, TheOutputGainsPowerFollowsItsGainAndThe
     // dry/wet raises the gain to the new c. A return to the first settings gives the first bits.
     YCompressorModuleHost host;
     YMultiFollowerCompressorModule& m = host.Module();
-    YCompressorSaturatorStage& s = m.m_saturators[1];
-    host.SetOn("Processor 1 - Processor 1", false);
-    host.SetOn("Output saturator - Output saturator", true);
-    host.Choose("Output saturator - Mode", s.m_mode, "Soft 1");
-    host.SetValue("Output saturator - Dry/Wet", s.m_dryWet, 1.0);
-    host.SetValue("Output saturator - Even harmonics", s.m_evenHarmonics, 0.0);
-    host.SetOn("Output saturator - DC blocker", false);
+    YCompressorSaturatorStage& s = SoftFullWetSaturatorAlone(host, 1, "Output saturator");
     host.SetValue("General parameters - Dry/Wet", m.m_depth, 0.5);
     host.SetValue("Output saturator - Output gain", s.m_outputGain, -6.0);
     const double x = 0.4;
