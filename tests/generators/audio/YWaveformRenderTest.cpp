@@ -213,33 +213,40 @@ TEST(YWaveformRender, ThePictureShownStaysWhileTheNextIsDrawnAndACancelledOneIsN
 TEST(YWaveformRender, ARenderStoppedInFlightLetsGoOfItsBufferAtOnce)
 {
     // A long buffer, freed as soon as the render let go of it: the sanitizer sees any later read.
+    // A loaded machine may let a render finish before the stop comes: such a try shows its
+    // picture, and the stop is tried again until one lands in flight.
     for (const bool destroy : {false, true})
     {
-        auto buffer = std::make_unique<YAudioBuffer>();
-        Fill(*buffer, 2000000);
-        auto render = std::make_unique<YWaveformRender>();
-        YWaveformRenderSettings s;
-        s.buffer = buffer.get();
-        s.width = 1000;
-        s.height = 100;
-        s.endFrame = 1999999;
-        s.evenColour = kEven;
-        s.oddColour = kOdd;
-        ASSERT_TRUE(render->Start(s));
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-        if (destroy)
-            render.reset();
-        else
+        bool stoppedInFlight = destroy;
+        for (int32_t attempt = 0; attempt < 10 && (attempt == 0 || !stoppedInFlight); ++attempt)
         {
-            render->CancelAndWait();
-            EXPECT_FALSE(render->IsBusy());
+            auto buffer = std::make_unique<YAudioBuffer>();
+            Fill(*buffer, 2000000);
+            auto render = std::make_unique<YWaveformRender>();
+            YWaveformRenderSettings s;
+            s.buffer = buffer.get();
+            s.width = 1000;
+            s.height = 100;
+            s.endFrame = 1999999;
+            s.evenColour = kEven;
+            s.oddColour = kOdd;
+            ASSERT_TRUE(render->Start(s));
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            if (destroy)
+                render.reset();
+            else
+            {
+                render->CancelAndWait();
+                EXPECT_FALSE(render->IsBusy());
+            }
+            buffer.reset();
+            if (render)
+            {
+                YEventQueue::GetGlobal().Run();
+                stoppedInFlight = !render->TakePicture();
+            }
         }
-        buffer.reset();
-        if (render)
-        {
-            YEventQueue::GetGlobal().Run();
-            EXPECT_FALSE(render->TakePicture());
-        }
+        EXPECT_TRUE(stoppedInFlight) << "a render stopped in flight shows no picture";
     }
     // The finished event of a render whose owner went is not delivered.
     YEventQueue::GetGlobal().Run();
