@@ -45,14 +45,15 @@ inline __m256i GroupMaskDouble(int32_t count)
     return _mm256_cmpgt_epi64(_mm256_set1_epi64x(count), _mm256_setr_epi64x(0, 1, 2, 3));
 }
 
-// Values of group g in a pass of `left` values (all eight in a whole pass).
-template <bool Whole>
+// Values of group g in a pass of G groups over `left` values: all eight in a whole pass; a block's
+// rest takes as few groups as it needs (G = ceil(left / 8)), so only its last group is partial and
+// the others load and store with plain instructions.
+template <int32_t G, bool Whole>
 inline int32_t GroupCount(int32_t left, int32_t g)
 {
-    if constexpr (Whole)
+    if (Whole || g < G - 1)
         return kLanes;
-    const int32_t count = left - kLanes * g;
-    return count < 0 ? 0 : count > kLanes ? kLanes : count;
+    return left - kLanes * (G - 1);
 }
 
 // Group loads and stores at src[at], dst[at]: a partial group reads zeros past the end, as the SSE2
@@ -242,11 +243,11 @@ template <int32_t G, bool Whole>
     __m256 x[G];
     __m256 y[G];
     for (int32_t g = 0; g < G; ++g)
-        x[g] = LoadGroup(src, i + kLanes * g, GroupCount<Whole>(left, g));
+        x[g] = LoadGroup(src, i + kLanes * g, GroupCount<G, Whole>(left, g));
     ExpInRange<G>(x, y);
     for (int32_t g = 0; g < G; ++g)
     {
-        const int32_t count = GroupCount<Whole>(left, g);
+        const int32_t count = GroupCount<G, Whole>(left, g);
         StoreGroup(dst, i + kLanes * g, y[g], count);
         const int32_t outside = OutsideExpRange(x[g]);
         if (outside != 0 && count > 0)
@@ -265,14 +266,14 @@ template <int32_t G, bool Whole>
     {
         __m256d a;
         __m256d b;
-        LoadGroup(src, i + kLanes * g, GroupCount<Whole>(left, g), a, b);
+        LoadGroup(src, i + kLanes * g, GroupCount<G, Whole>(left, g), a, b);
         outside[g] = OutsideExpRange(a, b);
         ReduceDouble(a, b, r[g], k[g]);
     }
     ExpReduced<G>(r, k, y);
     for (int32_t g = 0; g < G; ++g)
     {
-        const int32_t count = GroupCount<Whole>(left, g);
+        const int32_t count = GroupCount<G, Whole>(left, g);
         StoreGroup(dst, i + kLanes * g, y[g], count);
         if (outside[g] != 0 && count > 0)
             LibraryExpToFloatLanes(src + i + kLanes * g, outside[g], count, dst + i + kLanes * g);
@@ -288,13 +289,13 @@ template <int32_t G, bool Whole>
     __m256 y[G];
     for (int32_t g = 0; g < G; ++g)
     {
-        bits[g] = _mm256_castps_si256(LoadGroup(src, i + kLanes * g, GroupCount<Whole>(left, g)));
+        bits[g] = _mm256_castps_si256(LoadGroup(src, i + kLanes * g, GroupCount<G, Whole>(left, g)));
         SplitForLn(bits[g], m[g], e[g]);
     }
     LnNormal<G>(m, e, y);
     for (int32_t g = 0; g < G; ++g)
     {
-        const int32_t count = GroupCount<Whole>(left, g);
+        const int32_t count = GroupCount<G, Whole>(left, g);
         StoreGroup(dst, i + kLanes * g, y[g], count);
         // Zero, subnormals, negative values, infinities and NaN go the library's way.
         const int32_t special = NotNormal(bits[g]);
