@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <limits>
 
 namespace
@@ -16,6 +17,25 @@ namespace
 
 /// A fade at or beyond this counts as settled; in float only 1.0 reaches it.
 constexpr double kFadeSettled = 0.9999999999;
+
+/// Index of the first sample from `from` on whose magnitude is at or beyond `limit` (a NaN never
+/// is), or `n` when there is none. Out of line: it runs only where a held level has fallen back.
+[[gnu::noinline]] int32_t FirstAtOrBeyond(const float* x, int32_t from, int32_t n, float limit) noexcept
+{
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 bound = _mm_set1_ps(limit);
+    int32_t i = from;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 v = _mm_and_ps(_mm_loadu_ps(x + i), magnitude);
+        if (const int hits = _mm_movemask_ps(_mm_cmpge_ps(v, bound)))
+            return i + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+    for (; i < n; ++i)
+        if (std::fabs(x[i]) >= limit)
+            return i;
+    return n;
+}
 
 } // namespace
 
@@ -282,12 +302,20 @@ void YAudioPlugin::ProcessOversampledChannels(float** inputs, float** outputs, i
 
 void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
 {
-    // Stretches of this many samples that a level below the ceiling meets with no sample at or
-    // beyond it pass untouched: while the level is below the ceiling its value shapes no sample
-    // (the next sample at or beyond the ceiling sets it anew), so it need not be followed there.
+    // While the level is below the ceiling it shapes no sample: a sample below the ceiling keeps
+    // the level below it (the falling form lies between the level and the sample, and with a
+    // release below 1 its rounding stays at or below the larger of the two), and the next sample
+    // at or beyond the ceiling sets the level to itself exactly (the falling form is then never
+    // above the sample). So a stretch of this many samples with none at or beyond the ceiling,
+    // met with the level below it, passes untouched, and inside the others the loop jumps from
+    // where the level drops below the ceiling to the next sample at or beyond it: only the samples
+    // it holds down follow the level.
     constexpr int32_t kStretch = 64;
+    static_assert(static_cast<double>(static_cast<float>(kSafetyCeiling)) == kSafetyCeiling);
+    constexpr float kCeiling = static_cast<float>(kSafetyCeiling);
     const int32_t channels = std::min<int32_t>(m_processedChannelCount, static_cast<int32_t>(m_limiter.size()));
     const double release = m_limiterRelease;
+    const bool jumps = release >= 0.0 && release < 0.999999;
     for (int32_t c = 0; c < channels; ++c)
     {
         float* out = outputs[c];
@@ -319,6 +347,8 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
                 }
                 if (level >= kSafetyCeiling)
                     out[i] = static_cast<float>(x * (kSafetyCeiling / level));
+                else if (jumps)
+                    i = FirstAtOrBeyond(out, i + 1, end, kCeiling) - 1;
             }
         }
         state.level = level;

@@ -365,6 +365,66 @@ TEST(YAudioPluginBlockTest, SafetyLimiterFollowsItsLawSampleForSample)
     EXPECT_GT(limited, 300);
 }
 
+TEST(YAudioPluginBlockTest, SafetyLimiterFollowsPeaksThatComeAndGoInsideOneBlock)
+{
+    // Peaks every 23 samples of heights that cross the ceiling, sit on it, or stay a float below
+    // it, so the level rises and falls back below the ceiling many times inside one block, with
+    // infinities, a NaN and one high peak whose release spans many of them. At each block length every output sample is the limiter's
+    // law computed here in double precision, then the output clamp (NaN as 0, +-100000).
+    const double ceiling = 0.9942600727081299;
+    const float atCeiling = static_cast<float>(ceiling);
+    const float peaks[] = {1.0f, atCeiling, std::nextafter(atCeiling, 0.0f), 1.01f, 0.9999f, 1.05f, -1.002f, 1.001f};
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto input = [&](int32_t c, int32_t n) -> float {
+        if (n == 777)
+            return c == 0 ? inf : 0.5f;
+        if (n == 1502)
+            return std::numeric_limits<float>::quiet_NaN();
+        if (n == 1503)
+            return c == 0 ? 1.2f : -inf;
+        if (n == 2000)
+            return c == 0 ? 2.5f : -1.3f; // held across many peaks
+        if (n % 23 == 5)
+            return (c == 0 ? 1.0f : -1.0f) * peaks[(n / 23 + c) % 8];
+        return static_cast<float>((c == 0 ? 0.4 : 0.7) * std::sin(0.031 * n));
+    };
+    for (const int32_t frames : {5, 32, 64, 100, 257})
+    {
+        Host host(48000.0, frames, 0, 1, true);
+        host.plugin->gain = 1.0;
+        host.plugin->from = 1.0;
+        const double release = std::exp(-100.0 / 48000.0);
+        double level[2] = {0.0, 0.0};
+        int64_t limited = 0;
+        int64_t falls = 0;
+        for (int32_t block = 0; block * frames < 3000; ++block)
+        {
+            for (int32_t c = 0; c < 2; ++c)
+                for (int32_t i = 0; i < frames; ++i)
+                    host.in[c][static_cast<std::size_t>(i)] = input(c, block * frames + i);
+            host.Run();
+            for (int32_t c = 0; c < 2; ++c)
+                for (int32_t i = 0; i < frames; ++i)
+                {
+                    const double x = host.in[c][static_cast<std::size_t>(i)];
+                    const double s = std::fabs(x);
+                    const bool held = level[c] >= ceiling;
+                    if (std::isfinite(s))
+                        level[c] = s > level[c] ? s : s + (level[c] - s) * release;
+                    falls += held && i > 0 && level[c] < ceiling ? 1 : 0;
+                    const double gain = level[c] >= ceiling ? ceiling / level[c] : 1.0;
+                    limited += gain < 1.0 ? 1 : 0;
+                    float expected = static_cast<float>(x * gain);
+                    expected = std::isnan(expected) ? 0.0f : std::clamp(expected, -100000.0f, 100000.0f);
+                    ASSERT_EQ(host.out[c][static_cast<std::size_t>(i)], expected)
+                        << frames << "-frame blocks, channel " << c << ", sample " << block * frames + i;
+                }
+        }
+        EXPECT_GT(limited, 200) << frames;
+        EXPECT_GT(falls, 100) << frames;
+    }
+}
+
 TEST(YAudioPluginBlockTest, SmartBypassCrossfadesToTheLatencyAlignedInput)
 {
     Host host(48000.0, 480, 64);
