@@ -189,7 +189,8 @@ void YAudioPlugin::ProcessOversampled(float** inputs, float** outputs, int32_t f
     const int32_t maxBuses = std::max(inBuses, outBuses);
     const int32_t stride = m_busStride;
 
-    PassExtraChannels(inputs, outputs, frames);
+    if (m_channelCount > m_processedChannelCount)
+        PassExtraChannels(inputs, outputs, frames);
 
     const bool settled = m_bypassFade >= kFadeSettled;
     if (m_bypassState && (!m_options.smartBypass || (!BypassAligned() && settled)))
