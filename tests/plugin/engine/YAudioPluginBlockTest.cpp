@@ -317,19 +317,69 @@ TEST(YAudioPluginBlockTest, SafetyLimiterHoldsTheCeilingAndRecovers)
     }
 }
 
-TEST(YAudioPluginBlockTest, SafetyLimiterFollowsItsLawSampleForSample)
+namespace
 {
-    // Quiet stretches, single peaks, bursts, a release that runs on into quiet samples and samples
-    // right at the ceiling, in blocks of 100: every output sample is the limiter's law (a level that
-    // follows a rise at once and falls back with a 10 ms time constant, a gain of ceiling / level
-    // while the level is at or above the ceiling), computed here in double precision.
-    constexpr int32_t kFrames = 100;
-    Host host(48000.0, kFrames, 0, 1, true);
+
+/// What a run of the limiter's law met: samples it held down, and falls of the level back below
+/// the ceiling inside a block.
+struct LimiterCounts
+{
+    int64_t limited = 0;
+    int64_t falls = 0;
+};
+
+/// Runs input(channel, n) for the first `samples` samples through a host with the safety limiter
+/// on, in blocks of `frames`, and checks every output sample against the limiter's law computed
+/// here in double precision (a level that follows a rise at once and falls back with a 10 ms time
+/// constant, left as it was by a non-finite sample; a gain of ceiling / level while the level is at
+/// or above the ceiling), then the output clamp (NaN as 0, +-100000).
+template <typename Input>
+LimiterCounts ExpectLimiterLaw(int32_t frames, int32_t samples, const Input& input)
+{
+    Host host(48000.0, frames, 0, 1, true);
     host.plugin->gain = 1.0;
     host.plugin->from = 1.0;
     const double ceiling = 0.9942600727081299;
     const double release = std::exp(-100.0 / 48000.0);
-    const float atCeiling = static_cast<float>(ceiling);
+    double level[2] = {0.0, 0.0};
+    LimiterCounts counts;
+    for (int32_t block = 0; block * frames < samples; ++block)
+    {
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < frames; ++i)
+                host.in[c][static_cast<std::size_t>(i)] = input(c, block * frames + i);
+        host.Run();
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < frames; ++i)
+            {
+                const double x = host.in[c][static_cast<std::size_t>(i)];
+                const double s = std::fabs(x);
+                const bool held = level[c] >= ceiling;
+                if (std::isfinite(s))
+                    level[c] = s > level[c] ? s : s + (level[c] - s) * release;
+                counts.falls += held && i > 0 && level[c] < ceiling ? 1 : 0;
+                const double gain = level[c] >= ceiling ? ceiling / level[c] : 1.0;
+                counts.limited += gain < 1.0 ? 1 : 0;
+                float expected = static_cast<float>(x * gain);
+                expected = std::isnan(expected) ? 0.0f : std::clamp(expected, -100000.0f, 100000.0f);
+                if (host.out[c][static_cast<std::size_t>(i)] != expected)
+                {
+                    ADD_FAILURE() << frames << "-frame blocks, channel " << c << ", sample " << block * frames + i
+                                  << ": " << host.out[c][static_cast<std::size_t>(i)] << " for " << expected;
+                    return counts;
+                }
+            }
+    }
+    return counts;
+}
+
+} // namespace
+
+TEST(YAudioPluginBlockTest, SafetyLimiterFollowsItsLawSampleForSample)
+{
+    // Quiet stretches, single peaks, bursts, a release that runs on into quiet samples and samples
+    // right at the ceiling, in blocks of 100.
+    const float atCeiling = static_cast<float>(0.9942600727081299);
     const auto input = [&](int32_t c, int32_t n) -> float {
         const double quiet = (c == 0 ? 0.3 : 0.6) * std::sin(0.05 * n);
         if (n == 150 || n == 1234)
@@ -342,37 +392,16 @@ TEST(YAudioPluginBlockTest, SafetyLimiterFollowsItsLawSampleForSample)
             return static_cast<float>(1.5 * std::sin(0.05 * n)); // a loud stretch
         return static_cast<float>(quiet);
     };
-    double level[2] = {0.0, 0.0};
-    int64_t limited = 0;
-    for (int32_t block = 0; block < 40; ++block)
-    {
-        for (int32_t c = 0; c < 2; ++c)
-            for (int32_t i = 0; i < kFrames; ++i)
-                host.in[c][static_cast<std::size_t>(i)] = input(c, block * kFrames + i);
-        host.Run();
-        for (int32_t c = 0; c < 2; ++c)
-            for (int32_t i = 0; i < kFrames; ++i)
-            {
-                const double x = host.in[c][static_cast<std::size_t>(i)];
-                const double s = std::sqrt(x * x);
-                level[c] = s > level[c] ? s : s + (level[c] - s) * release;
-                const double gain = level[c] >= ceiling ? ceiling / level[c] : 1.0;
-                limited += gain < 1.0 ? 1 : 0;
-                ASSERT_EQ(host.out[c][static_cast<std::size_t>(i)], static_cast<float>(x * gain))
-                    << "channel " << c << ", sample " << block * kFrames + i;
-            }
-    }
-    EXPECT_GT(limited, 300);
+    EXPECT_GT(ExpectLimiterLaw(100, 4000, input).limited, 300);
 }
 
 TEST(YAudioPluginBlockTest, SafetyLimiterFollowsPeaksThatComeAndGoInsideOneBlock)
 {
     // Peaks every 23 samples of heights that cross the ceiling, sit on it, or stay a float below
     // it, so the level rises and falls back below the ceiling many times inside one block, with
-    // infinities, a NaN and one high peak whose release spans many of them. At each block length every output sample is the limiter's
-    // law computed here in double precision, then the output clamp (NaN as 0, +-100000).
-    const double ceiling = 0.9942600727081299;
-    const float atCeiling = static_cast<float>(ceiling);
+    // infinities, a NaN and one high peak whose release spans many of them, at several block
+    // lengths.
+    const float atCeiling = static_cast<float>(0.9942600727081299);
     const float peaks[] = {1.0f, atCeiling, std::nextafter(atCeiling, 0.0f), 1.01f, 0.9999f, 1.05f, -1.002f, 1.001f};
     const float inf = std::numeric_limits<float>::infinity();
     const auto input = [&](int32_t c, int32_t n) -> float {
@@ -390,38 +419,9 @@ TEST(YAudioPluginBlockTest, SafetyLimiterFollowsPeaksThatComeAndGoInsideOneBlock
     };
     for (const int32_t frames : {5, 32, 64, 100, 257})
     {
-        Host host(48000.0, frames, 0, 1, true);
-        host.plugin->gain = 1.0;
-        host.plugin->from = 1.0;
-        const double release = std::exp(-100.0 / 48000.0);
-        double level[2] = {0.0, 0.0};
-        int64_t limited = 0;
-        int64_t falls = 0;
-        for (int32_t block = 0; block * frames < 3000; ++block)
-        {
-            for (int32_t c = 0; c < 2; ++c)
-                for (int32_t i = 0; i < frames; ++i)
-                    host.in[c][static_cast<std::size_t>(i)] = input(c, block * frames + i);
-            host.Run();
-            for (int32_t c = 0; c < 2; ++c)
-                for (int32_t i = 0; i < frames; ++i)
-                {
-                    const double x = host.in[c][static_cast<std::size_t>(i)];
-                    const double s = std::fabs(x);
-                    const bool held = level[c] >= ceiling;
-                    if (std::isfinite(s))
-                        level[c] = s > level[c] ? s : s + (level[c] - s) * release;
-                    falls += held && i > 0 && level[c] < ceiling ? 1 : 0;
-                    const double gain = level[c] >= ceiling ? ceiling / level[c] : 1.0;
-                    limited += gain < 1.0 ? 1 : 0;
-                    float expected = static_cast<float>(x * gain);
-                    expected = std::isnan(expected) ? 0.0f : std::clamp(expected, -100000.0f, 100000.0f);
-                    ASSERT_EQ(host.out[c][static_cast<std::size_t>(i)], expected)
-                        << frames << "-frame blocks, channel " << c << ", sample " << block * frames + i;
-                }
-        }
-        EXPECT_GT(limited, 200) << frames;
-        EXPECT_GT(falls, 100) << frames;
+        const LimiterCounts counts = ExpectLimiterLaw(frames, 3000, input);
+        EXPECT_GT(counts.limited, 200) << frames;
+        EXPECT_GT(counts.falls, 100) << frames;
     }
 }
 
