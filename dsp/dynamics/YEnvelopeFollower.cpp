@@ -97,6 +97,7 @@ YEnvelopeFollower::YEnvelopeFollower()
     m_levelScratch.SetCount(kChunk);
     m_pendingScratch.SetCount(kChunk);
     ReserveChannels(kDefaultLinkedChannels);
+    PrepareSmoothing();
 }
 
 void YEnvelopeFollower::ReserveChannels(int32_t channelCount)
@@ -119,6 +120,13 @@ void YEnvelopeFollower::ResetShapes()
 
 void YEnvelopeFollower::Prepare(const YEnvelopeFollowerSettings& settings)
 {
+    // The smoothing loop's context takes every field set here, also when a custom curve's build
+    // throws halfway.
+    struct Refresh
+    {
+        YEnvelopeFollower& follower;
+        ~Refresh() { follower.PrepareSmoothing(); }
+    } refresh{*this};
     const double r = settings.sampleRate;
     m_sampleRate = r;
     m_attackCoefficient = Coefficient(settings.Attack * r);
@@ -268,12 +276,11 @@ void YEnvelopeFollower::Detect(YEnvelopeFollowerChannel& channel, float* s, int3
     }
 }
 
-void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n, bool roots) noexcept
+void YEnvelopeFollower::PrepareSmoothing() noexcept
 {
-    SmoothContext context;
-    context.roots = roots;
+    SmoothContext& context = m_smoothContext;
+    context = SmoothContext();
     context.follower = this;
-    context.channel = &channel;
     context.releaseLaw = &m_releaseLaw;
     context.releaseTime = m_releaseTimeFunction;
     context.levelFloor = m_levelFloor;
@@ -284,17 +291,23 @@ void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int3
     context.levels = m_levelScratch.Data();
     context.pending = m_pendingScratch.Data();
     context.logReleaseRuns = context.manualRelease && !context.limit;
-    SmoothLoop loop = SelectSmoothLoop(m_attackMode, m_releaseMode);
-    if (loop == nullptr)
+    m_smoothLoop = SelectSmoothLoop(m_attackMode, m_releaseMode);
+    if (m_smoothLoop == nullptr)
     {
         // The custom laws (a call per sample through the prepared pointers either way).
         context.attack = m_attackStep;
         context.release = m_releaseStep;
         context.attackInLog = m_attackInLog;
         context.releaseInLog = m_releaseInLog;
-        loop = &SmoothBlock<RuntimeLaws>;
+        m_smoothLoop = &SmoothBlock<RuntimeLaws>;
     }
-    loop(context, s, n);
+}
+
+void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n, bool roots) noexcept
+{
+    m_smoothContext.roots = roots;
+    m_smoothContext.channel = &channel;
+    m_smoothLoop(m_smoothContext, s, n);
 }
 
 float YEnvelopeFollower::ProcessBlock(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept

@@ -77,6 +77,36 @@ public:
     using ReleaseTimeFunction = double (*)(const YReleaseLaw& law, YEnvelopeFollowerChannel& channel,
                                            double coefficient, double envelope);
 
+    /// Everything the smoothing loop reads: prepared with the laws, the channel and the roots switch
+    /// set per block.
+    struct SmoothContext
+    {
+        YEnvelopeFollower* follower = nullptr;
+        YEnvelopeFollowerChannel* channel = nullptr;
+        const YReleaseLaw* releaseLaw = nullptr;
+        ReleaseTimeFunction releaseTime = nullptr;
+        StepFunction attack = nullptr;
+        StepFunction release = nullptr;
+        bool attackInLog = false;
+        bool releaseInLog = false;
+        double levelFloor = 0.0;
+        bool noFloor = true;
+        bool limit = false;
+        bool manualRelease = true;
+        // Runs of the plain logarithmic release may be taken as a whole (Manual release, no level limit).
+        bool logReleaseRuns = false;
+        float* lx = nullptr;
+        // The block holds powers: their roots are taken chunk by chunk with the logarithms' offset.
+        bool roots = false;
+        // Levels of one chunk's release runs.
+        double* levels = nullptr;
+        // All bits set where a release run left its envelope to the chunk's read-out (the run's
+        // samples but its last).
+        int32_t* pending = nullptr;
+    };
+    /// A smoothing loop: (context, block, n).
+    using SmoothLoop = void (*)(SmoothContext& context, float* s, int32_t n);
+
     /// Samples per pass of the per-block scratch work (logarithms, linked powers).
     static constexpr int32_t kChunk = 256;
     /// Envelope level from which a channel counts as still sounding.
@@ -155,6 +185,8 @@ private:
     void Detect(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
     // roots: s holds the detector's powers, whose square roots the smoothing takes as it goes.
     void Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n, bool roots) noexcept;
+    // The smoothing loop and its context from the prepared laws, floor and release-time mode.
+    void PrepareSmoothing() noexcept;
 
     double m_sampleRate = 0.0;
     bool m_trueRMS = true;
@@ -190,4 +222,7 @@ private:
     YAlignedBuffer<int32_t> m_pendingScratch;
     // Untouched copies of one pass of every input while linked channels are mixed.
     YFloatArray m_linkScratch;
+    // The smoothing loop of the prepared laws and what it reads, made again by every Prepare.
+    SmoothLoop m_smoothLoop = nullptr;
+    SmoothContext m_smoothContext;
 };

@@ -13,35 +13,11 @@
 namespace YFollowerSmoothing
 {
 
-// Everything the smoothing loop reads, resolved once per block.
-struct SmoothContext
-{
-    YEnvelopeFollower* follower = nullptr;
-    YEnvelopeFollowerChannel* channel = nullptr;
-    const YReleaseLaw* releaseLaw = nullptr;
-    YEnvelopeFollower::ReleaseTimeFunction releaseTime = nullptr;
-    YEnvelopeFollower::StepFunction attack = nullptr;
-    YEnvelopeFollower::StepFunction release = nullptr;
-    bool attackInLog = false;
-    bool releaseInLog = false;
-    double levelFloor = 0.0;
-    bool noFloor = true;
-    bool limit = false;
-    bool manualRelease = true;
-    // Runs of the plain logarithmic release may be taken as a whole (Manual release, no level limit).
-    bool logReleaseRuns = false;
-    float* lx = nullptr;
-    // The block holds powers: their roots are taken chunk by chunk with the logarithms' offset.
-    bool roots = false;
-    // Levels of one chunk's release runs.
-    double* levels = nullptr;
-    // All bits set where a release run left its envelope to the chunk's read-out (the run's
-    // samples but its last).
-    int32_t* pending = nullptr;
-};
+// Everything the smoothing loop reads, prepared with the laws.
+using SmoothContext = YEnvelopeFollower::SmoothContext;
 
 /// A smoothing loop: (context, block, n).
-using SmoothLoop = void (*)(SmoothContext& context, float* s, int32_t n);
+using SmoothLoop = YEnvelopeFollower::SmoothLoop;
 
 /// The loop of the Fast attack and Fast release laws (the defaults of the dynamics modules) in the
 /// processor's widest form; every form gives the same envelopes bit for bit.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using namespace YFollowerLaws;
@@ -703,5 +705,96 @@ TEST(YEnvelopeFollowerTest, NonFiniteValueRestartsTheDetectionWhereItStands)
     {
         e = i == 3 ? 0.0 : 0.5 + a * (e - 0.5);
         EXPECT_NEAR(out[static_cast<std::size_t>(i)], e, 1e-6) << i;
+    }
+}
+
+TEST(YEnvelopeFollowerTest, APrepareBetweenBlocksTakesEffectAtTheNextSample)
+{
+    // Noise in blocks of 32, prepared again after block 4. From the next sample on the follower
+    // gives the bits of another follower prepared only with the new settings that takes over the
+    // channel as it stood, and it differs from a follower that kept the old ones within that block.
+    std::vector<float> x(32 * 10);
+    uint32_t state = 777u;
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        x[i] = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+    }
+    const std::vector<float> power = Squared(x);
+    struct Case
+    {
+        const char* what;
+        void (*change)(YEnvelopeFollowerSettings&);
+    };
+    const Case cases[] = {
+        {"speed modes",
+         [](YEnvelopeFollowerSettings& s) {
+             s.AttackMode = kFollowerSlowest;
+             s.ReleaseMode = kFollowerMedium;
+         }},
+        {"logarithmic attack", [](YEnvelopeFollowerSettings& s) { s.AttackMode = kFollowerExtreme; }},
+        {"custom modes",
+         [](YEnvelopeFollowerSettings& s) {
+             s.AttackMode = kFollowerCustom;
+             s.ReleaseMode = kFollowerCustomLog;
+         }},
+        {"release time",
+         [](YEnvelopeFollowerSettings& s) {
+             s.ReleaseTimeMode = kReleaseAutomatic;
+             s.AutoReleaseSpeed = 10.0;
+         }},
+        {"level floor", [](YEnvelopeFollowerSettings& s) { s.levelFloor = 0.45; }},
+        {"level limit",
+         [](YEnvelopeFollowerSettings& s) {
+             s.LimitLevel = true;
+             s.Release = 0.5;
+         }},
+        {"release", [](YEnvelopeFollowerSettings& s) { s.Release = 0.002; }},
+    };
+    constexpr int32_t kBlock = 32;
+    constexpr int32_t kSwitch = 4 * kBlock;
+    for (const Case& c : cases)
+    {
+        YEnvelopeFollowerSettings before = Settings();
+        before.Attack = 0.0005;
+        before.Release = 0.01;
+        YEnvelopeFollowerSettings after = before;
+        c.change(after);
+
+        YEnvelopeFollower again;
+        YEnvelopeFollower first;
+        YEnvelopeFollower second;
+        YEnvelopeFollower kept;
+        YEnvelopeFollowerChannel onAgain, onBoth, onKept;
+        again.Prepare(before);
+        first.Prepare(before);
+        kept.Prepare(before);
+        second.Prepare(after);
+        again.ResetChannel(onAgain);
+        first.ResetChannel(onBoth);
+        kept.ResetChannel(onKept);
+        again.ApplyToChannel(onAgain);
+        first.ApplyToChannel(onBoth);
+        kept.ApplyToChannel(onKept);
+        std::vector<float> a = power, b = power, k = power;
+        for (int32_t start = 0; start < static_cast<int32_t>(power.size()); start += kBlock)
+        {
+            if (start == kSwitch)
+            {
+                again.Prepare(after);
+                again.ApplyToChannel(onAgain);
+                second.ApplyToChannel(onBoth);
+            }
+            again.Process(onAgain, a.data() + start, kBlock);
+            (start < kSwitch ? first : second).Process(onBoth, b.data() + start, kBlock);
+            kept.Process(onKept, k.data() + start, kBlock);
+        }
+        for (std::size_t i = 0; i < a.size(); ++i)
+            ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i])) << c.what << " at " << i;
+        int32_t firstChange = kSwitch;
+        while (firstChange < kSwitch + kBlock &&
+               a[static_cast<std::size_t>(firstChange)] == k[static_cast<std::size_t>(firstChange)])
+            ++firstChange;
+        EXPECT_LT(firstChange, kSwitch + kBlock) << c.what << ": not heard in the block after the change";
     }
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -117,4 +119,61 @@ TEST(YMultiFollowerCompressorFollowersTest, DecayedWhenNoFollowerRunsOrAllHaveFa
     none.SetOn("Follower 1 - Follower 1", false);
     none.Play(Blocks(0.2), [](int64_t) { return 0.5f; });
     EXPECT_TRUE(none.Module().IsDecayed());
+}
+
+TEST(YMultiFollowerCompressorFollowersTest, AFollowerSettingMovedWhileAudioRunsIsHeardFromItsSample)
+{
+    // Noise in blocks of 100. A follower's release-time mode, attack or release moved by a host
+    // value between blocks (heard from the next block), or the release-time mode moved in the
+    // editor (a point 20 ms into the audio, inside a block), leaves every sample before its point
+    // as a module that kept the old setting gives it and is heard within 100 samples from it.
+    auto noise = [](int64_t t) {
+        uint32_t h = static_cast<uint32_t>(t) * 2654435761u;
+        h ^= h >> 15;
+        h *= 2246822519u;
+        h ^= h >> 13;
+        return (static_cast<float>(h >> 8) / 16777216.0f - 0.5f) * (t % 3000 < 1500 ? 1.2f : 0.3f);
+    };
+    constexpr int32_t kFrames = 100;
+    constexpr int32_t kBefore = 6;
+    constexpr int64_t kEditorOffset = 960;
+    struct Case
+    {
+        const char* name;
+        double value;
+        bool editor;
+    };
+    const Case cases[] = {
+        {"Follower 1 - Release mode", 1.0 / 5.0, false},
+        {"Follower 1 - Release", 0.05, false},
+        {"Follower 1 - Attack", 0.3, false},
+        {"Follower 1 - Release mode", 1.0, true},
+    };
+    for (const Case& c : cases)
+    {
+        YCompressorModuleHost moved(kFrames);
+        YCompressorModuleHost kept(kFrames);
+        std::vector<float> a = moved.Play(kBefore, noise);
+        std::vector<float> k = kept.Play(kBefore, noise);
+        const int32_t index = moved.Index(c.name);
+        ASSERT_GE(index, 0) << c.name;
+        int64_t point = static_cast<int64_t>(kBefore) * kFrames;
+        if (c.editor)
+        {
+            moved.plugin->SetParameterValue(index, c.value);
+            point += kEditorOffset;
+        }
+        else
+            moved.plugin->SetParameterFromHost(0, index, c.value);
+        auto later = [&](int64_t t) { return noise(t + static_cast<int64_t>(kBefore) * kFrames); };
+        const std::vector<float> a2 = moved.Play(20, later);
+        const std::vector<float> k2 = kept.Play(20, later);
+        a.insert(a.end(), a2.begin(), a2.end());
+        k.insert(k.end(), k2.begin(), k2.end());
+        std::size_t first = 0;
+        while (first < a.size() && std::bit_cast<uint32_t>(a[first]) == std::bit_cast<uint32_t>(k[first]))
+            ++first;
+        EXPECT_GE(static_cast<int64_t>(first), point) << c.name << (c.editor ? " (editor)" : "");
+        EXPECT_LT(static_cast<int64_t>(first), point + kFrames) << c.name << (c.editor ? " (editor)" : "");
+    }
 }
