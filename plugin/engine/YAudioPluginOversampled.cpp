@@ -332,9 +332,11 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
             const int32_t end = std::min(frames, start + kStretch);
             if (level < kSafetyCeiling && !(YKernels::MaxAbs(out + start, end - start) >= kSafetyCeiling))
                 continue;
-            for (int32_t i = start; i < end; ++i)
+            float* sample = out + start;
+            float* const stop = out + end;
+            while (sample < stop)
             {
-                const double x = out[i];
+                const double x = *sample;
                 // The magnitude is the root of the squared sample: for a float sample both are exact.
                 const double s = std::fabs(x);
                 // The level follows a rise at once and otherwise falls back towards the sample: the
@@ -347,9 +349,11 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
                     level = s > falling ? s : falling;
                 }
                 if (level >= kSafetyCeiling)
-                    out[i] = static_cast<float>(x * (kSafetyCeiling / level));
+                    *sample++ = static_cast<float>(x * (kSafetyCeiling / level));
                 else if (jumps)
-                    i = FirstAtOrBeyond(out, i + 1, end, kCeiling) - 1;
+                    sample = out + FirstAtOrBeyond(out, static_cast<int32_t>(sample + 1 - out), end, kCeiling);
+                else
+                    ++sample;
             }
         }
         state.level = level;
