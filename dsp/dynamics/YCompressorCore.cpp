@@ -452,21 +452,30 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
     // Channels [c, c + count) receive the gain r: a copy of it with gainOnly, else the gain pass
     // multiplies it into their audio.
     // Without a follower the levels r are source x scale, formed in the gain computation's first pass.
+    bool followed = false;
     auto gain = [&](YCompressorChannel& channel, int32_t c, int32_t count, const float* source = nullptr,
                     float scale = 1.0f) {
         if (gainOnly)
         {
-            ChannelGain(channel, r, n, nullptr, nullptr, 0, source, scale);
+            ChannelGain(channel, r, n, nullptr, nullptr, 0, source, scale, followed);
             for (int32_t q = c; q < c + count; ++q)
                 YVec::Copy(r, outputs[q], n);
         }
         else
-            ChannelGain(channel, r, n, audio + c, outputs + c, count, source, scale);
+            ChannelGain(channel, r, n, audio + c, outputs + c, count, source, scale, followed);
     };
     if (std::fabs(link - 1.0) < 1e-10)
     {
         // Linked: one detector, the mean power (or level) of all channels, one gain for all.
-        if (m_useFollower)
+        if (m_useFollower && channelCount == 2 && k == 1.0)
+        {
+            // A pair at a detector gain of 1: the follower forms the powers itself and tests them
+            // for infinite or NaN ones as it goes (a x 1 is a, so the same powers).
+            m_follower.ProcessStereoMean(channels[0].follower, det[0], det[1], 1.0f,
+                                         static_cast<float>(k2 / channelCount), r, n);
+            followed = true;
+        }
+        else if (m_useFollower)
             YKernels::SumOfSquaresScaled(r, det, channelCount, n, static_cast<float>(k2 / channelCount));
         else
         {
@@ -545,7 +554,8 @@ void YCompressorCore::ComputeChannelGain(YCompressorChannel& channel, float* b, 
 }
 
 void YCompressorCore::ChannelGain(YCompressorChannel& channel, float* b, int32_t n, const float* const* audio,
-                                  float* const* outputs, int32_t count, const float* source, float levelScale)
+                                  float* const* outputs, int32_t count, const float* source, float levelScale,
+                                  bool followed)
 {
     if (n <= 0)
         return;
@@ -562,7 +572,8 @@ void YCompressorCore::ChannelGain(YCompressorChannel& channel, float* b, int32_t
     const bool offsetTaken = !m_useFollower && m_curveDomain != kCurveSquareRoot;
     if (m_useFollower)
     {
-        m_follower.Process(channel.follower, b, n);
+        if (!followed)
+            m_follower.Process(channel.follower, b, n);
         if (levels != nullptr && m_curveDomain != kCurveSquareRoot)
             YVec::Copy(b, levels, n);
     }

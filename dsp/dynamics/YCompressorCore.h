@@ -255,9 +255,11 @@ private:
                       int32_t channelCount, YCompressorChannel* channels, double link, bool gainOnly, float* r);
     // ComputeChannelGain, the gains also multiplied into the audio of count channels
     // (outputs[c] := audio[c] x gain; none when count is 0). Without a follower, a source gives
-    // the levels as source x levelScale in place of b's contents.
+    // the levels as source x levelScale in place of b's contents. followed: b holds the levels the
+    // follower already made of this block's powers.
     void ChannelGain(YCompressorChannel& channel, float* b, int32_t n, const float* const* audio,
-                     float* const* outputs, int32_t count, const float* source = nullptr, float levelScale = 1.0f);
+                     float* const* outputs, int32_t count, const float* source = nullptr, float levelScale = 1.0f,
+                     bool followed = false);
     // What the gain computation of a block leaves in a channel without a follower, from a channel
     // whose gain it shares: the level state and the kept level and gain.
     void ShareChannelGain(const YCompressorChannel& from, YCompressorChannel& to, int32_t n);

@@ -367,6 +367,21 @@ void YEnvelopeFollower::Process(YEnvelopeFollowerChannel& channel, float* sample
     channel.blockPeak = ProcessFinite(channel, samples, n);
 }
 
+void YEnvelopeFollower::ProcessStereoMean(YEnvelopeFollowerChannel& channel, const float* a, const float* b,
+                                          float scale, float mean, float* out, int32_t n) noexcept
+{
+    if (n <= 0)
+        return;
+    // The pass tells whether a power is not finite: without one, the search for it is left out.
+    if (StereoPower(out, a, b, scale, mean, n))
+        Process(channel, out, n);
+    else
+    {
+        channel.nonFinite = false;
+        channel.blockPeak = ProcessBlock(channel, out, n);
+    }
+}
+
 void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* outputs, int32_t n,
                                       int32_t channelCount, YEnvelopeFollowerChannel* channels, double link,
                                       float inputScale) noexcept
@@ -379,16 +394,7 @@ void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* 
         // Fully linked: one detector follows the mean power of all channels.
         const auto mean = static_cast<float>(1.0 / static_cast<double>(channelCount));
         if (scaled && channelCount == 2)
-        {
-            // The pass tells whether a power is not finite: without one, the search for it is left out.
-            if (StereoPower(outputs[0], inputs[0], inputs[1], inputScale, mean, n))
-                Process(channels[0], outputs[0], n);
-            else
-            {
-                channels[0].nonFinite = false;
-                channels[0].blockPeak = ProcessBlock(channels[0], outputs[0], n);
-            }
-        }
+            ProcessStereoMean(channels[0], inputs[0], inputs[1], inputScale, mean, outputs[0], n);
         else
         {
             if (scaled)

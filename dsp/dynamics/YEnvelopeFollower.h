@@ -149,6 +149,12 @@ public:
     void ProcessLinked(const float* const* inputs, float* const* outputs, int32_t n, int32_t channelCount,
                        YEnvelopeFollowerChannel* channels, double link, float inputScale = 1.0f) noexcept;
 
+    /// Process of a stereo pair's mean power ((scale a)^2 + (scale b)^2) mean, formed into out (which
+    /// may be a or b); the pass that forms the powers also tells whether one is infinite or NaN, so
+    /// Process's search for them runs only then. Audio thread; never allocates, never waits.
+    void ProcessStereoMean(YEnvelopeFollowerChannel& channel, const float* a, const float* b, float scale, float mean,
+                           float* out, int32_t n) noexcept;
+
     /// True when no channel is still sounding: false while any channel's envelope is at or above
     /// kDecayLevel. Also records each channel's lowest envelope in its decayFloor.
     /// Audio thread; never allocates, never waits.

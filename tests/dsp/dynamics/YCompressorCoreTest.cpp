@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -895,5 +897,68 @@ TEST(YCompressorCoreTest, WithoutAFollowerTheLevelIsTheScaledDetectorHeldAtItsFl
                 }
                 start += m;
             }
+        }
+}
+
+TEST(YCompressorCoreTest, ALinkedPairAtUnityDetectorGainGivesTheBitsOfTheGeneralRoad)
+{
+    // A linked stereo pair at a detector gain of 1 against one at -1 with an output gain of -1
+    // (the same powers and the same gain scale through the general road): noise with a NaN, an
+    // infinity and a finite sample whose square is infinite, in every curve domain and in blocks
+    // of 32 and 700. Audio, kept levels and gains, envelopes and NaN reports agree bit for bit.
+    const int32_t n = 3000;
+    std::vector<std::vector<float>> in(2, std::vector<float>(static_cast<std::size_t>(n)));
+    uint32_t state = 4242u;
+    for (int32_t i = 0; i < n; ++i)
+        for (std::vector<float>& channel : in)
+        {
+            state = state * 1664525u + 1013904223u;
+            channel[static_cast<std::size_t>(i)] = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+        }
+    in[0][300] = std::nanf("");
+    in[1][900] = std::numeric_limits<float>::infinity();
+    in[0][1500] = 3e19f;
+    auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    for (int32_t domain : {kCurveLinear, kCurveSquareRoot, kCurveLogarithm})
+        for (int32_t block : {32, 700})
+        {
+            Engine unity(2);
+            Engine general(2);
+            for (Engine* e : {&unity, &general})
+            {
+                YCompressorCoreSettings s;
+                s.curveDomain = domain;
+                s.follower.Attack = 0.0005;
+                s.follower.Release = 0.01;
+                s.detectorGain = e == &unity ? 1.0 : -1.0;
+                s.outputGain = e == &unity ? 1.0 : -1.0;
+                CompressorCurve(s);
+                e->Update(s);
+            }
+            std::vector<std::vector<float>> a(2, std::vector<float>(static_cast<std::size_t>(n)));
+            std::vector<std::vector<float>> b = a;
+            for (int32_t start = 0; start < n; start += block)
+            {
+                const int32_t m = std::min(block, n - start);
+                const float* ip[2] = {in[0].data() + start, in[1].data() + start};
+                float* ap[2] = {a[0].data() + start, a[1].data() + start};
+                float* bp[2] = {b[0].data() + start, b[1].data() + start};
+                unity.core.Process(ip, ap, nullptr, m, 2, unity.channels.data(), false);
+                general.core.Process(ip, bp, nullptr, m, 2, general.channels.data(), false);
+                const YCompressorChannel& x = unity.channels[0];
+                const YCompressorChannel& y = general.channels[0];
+                ASSERT_EQ(x.follower.nonFinite, y.follower.nonFinite) << domain << " " << block << " at " << start;
+                ASSERT_EQ(x.follower.envelope, y.follower.envelope) << domain << " " << block << " at " << start;
+                for (int32_t i = 0; i < m; ++i)
+                {
+                    ASSERT_EQ(bits(x.levelBuffer.Data()[i]), bits(y.levelBuffer.Data()[i])) << domain << " at " << start + i;
+                    ASSERT_EQ(bits(x.gainBuffer.Data()[i]), bits(y.gainBuffer.Data()[i])) << domain << " at " << start + i;
+                }
+            }
+            for (int32_t c = 0; c < 2; ++c)
+                for (int32_t i = 0; i < n; ++i)
+                    ASSERT_EQ(bits(a[c][static_cast<std::size_t>(i)]), bits(b[c][static_cast<std::size_t>(i)]))
+                        << domain << " " << block << " channel " << c << " at " << i;
+            EXPECT_TRUE(std::isfinite(a[1][1000])) << "the detection starts over after the infinity";
         }
 }
