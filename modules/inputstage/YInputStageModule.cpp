@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using YModuleParameters::Help;
 using YModuleParameters::InitDouble;
@@ -193,8 +194,24 @@ void YInputStageModule::DefineParameters()
     InitPanel(m_coder, *this, "Coder", "Coder", Help("Coder panel", "codes left and right into mid and side and back."),
               false, false);
     InitChoice(m_coderMode, *this, "CoderMode", "Mode", Help("Mode", "is the coding of the two channels."));
+    BindStageSwitches();
 
     m_parsed.Publish(m_expressionText.GetText(), m_parseTable);
+}
+
+void YInputStageModule::BindStageSwitches() noexcept
+{
+    YValueReference<uint8_t>* const switches[] = {
+        &m_silencePlaybackOn.Reference(), &m_silencePlaybackOff.Reference(), &m_silenceOnline.Reference(),
+        &m_silenceOffline.Reference(),    &m_delay.Reference(),              &m_dcBlocker.Reference(),
+        &m_invertLeft.Reference(),        &m_invertRight.Reference(),        &m_swap.Reference(),
+        &m_math.Reference(),              &m_expression.Reference(),         &m_coder.Reference()};
+    static_assert(std::size(switches) <= std::tuple_size_v<decltype(m_stageSwitches)>);
+    for (std::size_t i = 0; i < std::size(switches); ++i)
+    {
+        m_stageSwitches[i] = switches[i]->Get();
+        switches[i]->Bind(&m_stageSwitches[i]);
+    }
 }
 
 void YInputStageModule::OnExpressionTextChanged(const YParameterEventArgs&)

@@ -17,7 +17,9 @@
 #include "parameters/values/YValueTimeMsSqrt.h"
 #include "plugin/YAudioPlugin.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -177,6 +179,12 @@ private:
     void ProcessCoder(float** channels, int32_t frames) noexcept;
     /// The channels the per-channel state covers: the active channels, at most the state's size.
     int32_t StateChannels() const noexcept;
+    /// Binds the switches of the stages that change the audio to m_stageSwitches, keeping their
+    /// values: every writer of a switch then writes there.
+    void BindStageSwitches() noexcept;
+    /// Whether every switch bound to m_stageSwitches is off: the block's verdict reads them as two
+    /// words instead of one switch after the other.
+    bool StageSwitchesOff() const noexcept;
 
     std::vector<std::unique_ptr<YDelayLine>> m_delayLines;
     /// The longest delay the lines have room for (set-up): a tenth of a second, or half as much
@@ -202,4 +210,6 @@ private:
     double m_releaseCoefficient = 0.0;
     /// Written by the audio thread, read by the tail query of the host's threads.
     std::atomic<bool> m_expressionActive{false};
+    /// The values of the stage switches (BindStageSwitches); the bytes no switch holds stay 0.
+    alignas(8) std::array<uint8_t, 16> m_stageSwitches{};
 };

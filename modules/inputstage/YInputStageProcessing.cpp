@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -93,13 +94,19 @@ void YInputStageModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
 bool YInputStageModule::PassesAudioUnchanged() const noexcept
 {
     using namespace YModuleParameters;
-    const bool stagesOff = !m_silencePlaybackOn.IsOn() && !m_silencePlaybackOff.IsOn() && !m_silenceOnline.IsOn() &&
-                           !m_silenceOffline.IsOn() && !m_delay.IsOn() && !m_dcBlocker.IsOn() && !m_invertLeft.IsOn() &&
-                           !m_invertRight.IsOn() && !m_swap.IsOn() && !m_rmsActive && !m_envelopeActive &&
-                           !m_math.IsOn() && !m_expression.IsOn() && !IsExpressionActive() && !m_coder.IsOn();
+    const bool stagesOff = StageSwitchesOff() && !m_rmsActive && !m_envelopeActive && !IsExpressionActive();
     return stagesOff && IsPannedAt(m_panoramaLeft, -1.0) && IsPannedAt(m_panoramaRight, 1.0) &&
            IsUnitySquared(m_volume) && IsUnityDecibels(m_gain) && IsUnitySquared(m_volumeLeft) &&
            IsUnitySquared(m_volumeRight) && IsPannedAt(m_panorama, 0.0) && IsAtRest(m_panoramaLaw);
+}
+
+bool YInputStageModule::StageSwitchesOff() const noexcept
+{
+    uint64_t first = 0;
+    uint64_t second = 0;
+    std::memcpy(&first, m_stageSwitches.data(), sizeof first);
+    std::memcpy(&second, m_stageSwitches.data() + sizeof first, sizeof second);
+    return (first | second) == 0;
 }
 
 void YInputStageModule::ProcessDCBlocker(float** channels, int32_t frames) noexcept

@@ -1,3 +1,4 @@
+#include "foundation/containers/YMemoryBlock.h"
 #include "modules/compressorgate/YCompressorGateModule.h"
 #include "modules/contract/YEffectModuleTypes.h"
 #include "modules/distortion/YDistortionModule.h"
@@ -6,12 +7,14 @@
 #include "modules/outputstage/YOutputStageModule.h"
 #include "plugins/modular/YAudioPluginModular.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
+#include "runtime/streams/YMemoryStream.h"
 #include "tests/modules/detail/YChainPlugin.h"
 #include "tests/modules/detail/YStageHost.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -201,6 +204,153 @@ TEST(YEffectModuleTypesTest, StagesThatPassTheirInputOnGiveTheHostsInputWithNaNS
             const auto at = static_cast<std::size_t>(i);
             EXPECT_EQ(outLeft[at], heard(inverted ? -left[at] : left[at])) << "block " << block << " frame " << i;
             EXPECT_EQ(outRight[at], heard(right[at])) << "block " << block << " frame " << i;
+        }
+    }
+}
+
+namespace
+{
+
+/// Column 0: a utility that reads the host's input, the volume & panorama stage and a second
+/// utility, each at its defaults (each passes its input on unchanged).
+YChainPlugin* ThreeStages()
+{
+    return new YChainPlugin([](YChainPlugin& m) {
+        m.Put(0, 0, "Utility");
+        m.Put(0, 1, "Volume & Panorama");
+        m.Put(0, 2, "Utility");
+    });
+}
+
+/// The host index of the last parameter whose name holds text (the second utility's), or -1.
+int32_t LastHostIndex(YAudioPlugin& chain, const char* text)
+{
+    int32_t found = -1;
+    for (int32_t i = 0; i < chain.GetRecordCount(); ++i)
+        if (Narrow(chain.GetParameterName(i, true)).find(text) != std::string::npos)
+            found = i;
+    return found;
+}
+
+/// A block of frames with a step in its middle, different for every block.
+void FillBlock(std::vector<float>& left, std::vector<float>& right, int32_t block)
+{
+    for (std::size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = (i < left.size() / 2 ? 0.25f : -0.5f) + 0.01f * static_cast<float>(block);
+        right[i] = (i < right.size() / 3 ? -0.125f : 0.375f) - 0.02f * static_cast<float>(block);
+    }
+}
+
+} // namespace
+
+TEST(YEffectModuleTypesTest, TheStageSwitchesOfAPassingUtilityAreHeardFromTheBlockTheHostSetsThem)
+{
+    // The second utility of a passing column takes its input from the clamp before it. A switch
+    // the host turns on at block 2 and off at block 4 is heard in blocks 2 and 3 only, against
+    // the switch's formula computed here (the DC blocker: one stage at 50 % quality, pole 0.997,
+    // from rest).
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::vector<float>&, std::vector<float>&, double* state)> apply;
+    };
+    const auto dcBlock = [](std::vector<float>& channel, double* state) {
+        for (float& x : channel)
+        {
+            const double input = x;
+            state[1] = input - state[0] + 0.997 * state[1];
+            state[0] = input;
+            x = static_cast<float>(state[1]);
+        }
+    };
+    const Case cases[] = {
+        {"Invert left channel", [](auto& l, auto&, double*) { for (float& x : l) x = -x; }},
+        {"Invert right channel", [](auto&, auto& r, double*) { for (float& x : r) x = -x; }},
+        {"Swap left and right", [](auto& l, auto& r, double*) { l.swap(r); }},
+        {"Silence when playback is OFF", [](auto& l, auto& r, double*) {
+             std::fill(l.begin(), l.end(), 0.0f);
+             std::fill(r.begin(), r.end(), 0.0f);
+         }},
+        {"Silence when REALTIME", [](auto& l, auto& r, double*) {
+             std::fill(l.begin(), l.end(), 0.0f);
+             std::fill(r.begin(), r.end(), 0.0f);
+         }},
+        {"DC blocker - DC blocker", [&](auto& l, auto& r, double* state) {
+             dcBlock(l, state);
+             dcBlock(r, state + 2);
+         }},
+    };
+    constexpr int32_t kFrames = 64;
+    for (const Case& c : cases)
+    {
+        YRecordingAdapter adapter;
+        auto* chain = ThreeStages();
+        adapter.AttachStereo(chain);
+        ASSERT_EQ(chain->GetProcessorCount(), 3);
+        const int32_t index = LastHostIndex(*chain, c.name);
+        ASSERT_GE(index, 0) << c.name << ": " << HostNames(*chain);
+        double state[4] = {};
+        for (int32_t block = 0; block < 6; ++block)
+        {
+            if (block == 2 || block == 4)
+                chain->SetParameterFromHost(0, index, block == 2 ? 1.0 : 0.0);
+            std::vector<float> left(kFrames), right(kFrames), outLeft(kFrames, 7.0f), outRight(kFrames, 7.0f);
+            FillBlock(left, right, block);
+            float* inputs[4] = {left.data(), right.data(), left.data(), right.data()};
+            float* outputs[2] = {outLeft.data(), outRight.data()};
+            adapter.ProcessAudio(inputs, outputs, kFrames);
+            if (block == 2 || block == 3)
+                c.apply(left, right, state);
+            for (int32_t i = 0; i < kFrames; ++i)
+            {
+                const auto at = static_cast<std::size_t>(i);
+                ASSERT_EQ(outLeft[at], left[at]) << c.name << " block " << block << " frame " << i;
+                ASSERT_EQ(outRight[at], right[at]) << c.name << " block " << block << " frame " << i;
+            }
+        }
+    }
+}
+
+TEST(YEffectModuleTypesTest, AStateLoadedBetweenBlocksSwitchesAPassingUtilityFromTheNextBlock)
+{
+    // A chain saved with the second utility swapping its channels, loaded into a running chain
+    // that passes its input: the swap is heard from the block after the load, and a load of the
+    // passing chain's own state takes it back.
+    YRecordingAdapter saved;
+    auto* swapping = ThreeStages();
+    saved.AttachStereo(swapping);
+    YMemoryStream passingState;
+    saved.SaveState(passingState);
+    const int32_t swap = LastHostIndex(*swapping, "Swap left and right");
+    ASSERT_GE(swap, 0) << HostNames(*swapping);
+    swapping->SetParameterFromHost(0, swap, 1.0);
+    YMemoryStream swappingState;
+    saved.SaveState(swappingState);
+
+    YRecordingAdapter adapter;
+    adapter.AttachStereo(ThreeStages());
+    constexpr int32_t kFrames = 64;
+    for (int32_t block = 0; block < 6; ++block)
+    {
+        if (block == 2 || block == 4)
+        {
+            YMemoryStream& state = block == 2 ? swappingState : passingState;
+            YMemoryBlock chunk;
+            chunk.Attach(const_cast<uint8_t*>(state.GetData()), state.GetSize());
+            ASSERT_TRUE(adapter.LoadState(chunk)) << block;
+        }
+        std::vector<float> left(kFrames), right(kFrames), outLeft(kFrames, 7.0f), outRight(kFrames, 7.0f);
+        FillBlock(left, right, block);
+        float* inputs[4] = {left.data(), right.data(), left.data(), right.data()};
+        float* outputs[2] = {outLeft.data(), outRight.data()};
+        adapter.ProcessAudio(inputs, outputs, kFrames);
+        const bool swapped = block == 2 || block == 3;
+        for (int32_t i = 0; i < kFrames; ++i)
+        {
+            const auto at = static_cast<std::size_t>(i);
+            ASSERT_EQ(outLeft[at], swapped ? right[at] : left[at]) << "block " << block << " frame " << i;
+            ASSERT_EQ(outRight[at], swapped ? left[at] : right[at]) << "block " << block << " frame " << i;
         }
     }
 }
