@@ -220,29 +220,8 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     float** const outputTable = entry.outputChannels.data();
 
     // The host may hand other buffers every block: the entries naming host channels follow.
-    for (int32_t i = 0; entry.hostInputs && i < m_routedInputCount && inputs; ++i)
-    {
-        const int32_t base = i * stride;
-        const int32_t host = entry.inputHostChannel[static_cast<std::size_t>(base)];
-        if (host < 0)
-            continue;
-        if (channels == 1)
-        {
-            inputTable[base] = inputs[host];
-            inputTable[base + 1] = inputs[host];
-            continue;
-        }
-        for (int32_t k = 0; k < channels; ++k)
-            inputTable[base + k] = inputs[entry.inputHostChannel[static_cast<std::size_t>(base + k)]];
-    }
-    for (int32_t o = 0; entry.hostOutputs && o < m_routedOutputCount; ++o)
-    {
-        const int32_t base = o * stride;
-        if (entry.outputHostChannel[static_cast<std::size_t>(base)] < 0)
-            continue;
-        for (int32_t k = 0; k < channels; ++k)
-            outputTable[base + k] = outputs[entry.outputHostChannel[static_cast<std::size_t>(base + k)]];
-    }
+    if (entry.hostInputs || entry.hostOutputs)
+        FollowHostChannels(entry, inputs, outputs, channels, stride);
 
     const bool bypassed = child.m_bypass.IsOn();
     const bool metered = !bypassed && MetersOn();
@@ -283,7 +262,44 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
         m_modular->AlignColumns(*entry.alignment, inputs, frames, channels, stride);
 }
 
-void YAudioPluginModular::Processor::Silence(RouteBuffers& entry, int32_t frames, int32_t channels)
+// Out of the grid's expanded entry road: only the entries at the host's side take it.
+[[gnu::noinline]] void YAudioPluginModular::Processor::FollowHostChannels(RouteBuffers& entry, float** inputs,
+                                                                          float** outputs, int32_t channels,
+                                                                          int32_t stride) noexcept
+{
+    if (entry.hostInputs && inputs)
+    {
+        float** table = entry.inputChannels.data();
+        const int32_t* host = entry.inputHostChannel.data();
+        for (int32_t i = 0; i < m_routedInputCount; ++i, table += stride, host += stride)
+        {
+            if (host[0] < 0)
+                continue;
+            if (channels == 1)
+            {
+                table[0] = inputs[host[0]];
+                table[1] = inputs[host[0]];
+                continue;
+            }
+            for (int32_t k = 0; k < channels; ++k)
+                table[k] = inputs[host[k]];
+        }
+    }
+    if (entry.hostOutputs)
+    {
+        float** table = entry.outputChannels.data();
+        const int32_t* host = entry.outputHostChannel.data();
+        for (int32_t o = 0; o < m_routedOutputCount; ++o, table += stride, host += stride)
+        {
+            if (host[0] < 0)
+                continue;
+            for (int32_t k = 0; k < channels; ++k)
+                table[k] = outputs[host[k]];
+        }
+    }
+}
+
+[[gnu::noinline]] void YAudioPluginModular::Processor::Silence(RouteBuffers& entry, int32_t frames, int32_t channels)
 {
     for (int32_t o = 0; o < m_routedOutputCount; ++o)
         for (int32_t k = 0; k < channels; ++k)
@@ -314,7 +330,7 @@ void YAudioPluginModular::Processor::Send(float* const* outputs, int32_t frames,
     tap.count = send.frameCount;
 }
 
-void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** inputs, int32_t frames, int32_t channels,
+[[gnu::noinline]] void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** inputs, int32_t frames, int32_t channels,
                                        int32_t stride, YBypassRing* recordLines, int32_t lineChannels,
                                        std::vector<ColumnSlot>* buffers)
 {

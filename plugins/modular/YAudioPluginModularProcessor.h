@@ -142,6 +142,10 @@ private:
     /// Runs the processor's entry for one block. Audio thread; never allocates, never waits.
     void Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames, int32_t channels,
                  int32_t stride);
+    /// The entry's channel tables pointed at the buffers the host handed this block, where the
+    /// routing names host channels.
+    void FollowHostChannels(RouteBuffers& entry, float** inputs, float** outputs, int32_t channels,
+                            int32_t stride) noexcept;
     /// Silences the outputs of an entry whose module failed or is muted.
     void Silence(RouteBuffers& entry, int32_t frames, int32_t channels);
     /// The peak of the input side's meters, taken before the module runs: the known one where it
