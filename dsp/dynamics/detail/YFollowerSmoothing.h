@@ -310,13 +310,17 @@ template <class Steps>
 // The pending envelopes of a chunk's release runs: the exponentials of their levels as floats (into
 // out, which the chunk no longer reads), with the level floor of Finish (in double, on floats:
 // rounding keeps the order, so it is the same; max(floor, y) keeps y where std::max(y, floor) does,
-// NaN included), written where the mask is set.
+// NaN included), written where the mask is set. The exponentials are taken in whole groups of eight
+// where the pass's scratch has room for them, which the vector forms take without masks: each value
+// is its own (the levels past the runs hold earlier levels or zeros), and the merge never reads the
+// ones past the runs. Out of line, once per pass: the block loop keeps its registers.
 template <class Steps>
-void ReadOutRuns(const SmoothContext& k, float* block, float* out, int32_t from, int32_t to) noexcept
+[[gnu::noinline]] void ReadOutRuns(const SmoothContext& k, float* block, float* out, int32_t from, int32_t to) noexcept
 {
     if (to <= from)
         return;
-    YFastMath::ExpToFloatBlock(k.levels + from, out + from, to - from);
+    const int32_t whole = std::min((to - from + 7) & ~7, YEnvelopeFollower::kChunk - from);
+    YFastMath::ExpToFloatBlock(k.levels + from, out + from, whole);
     Steps::MergePending(block, out, k.pending, from, to, !k.noFloor, static_cast<float>(k.levelFloor));
 }
 
