@@ -220,18 +220,18 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     float** const outputTable = entry.outputChannels.data();
 
     // The host may hand other buffers every block: the entries naming host channels follow.
-    if (entry.hostInputs || entry.hostOutputs)
+    if (entry.hostChannels)
         FollowHostChannels(entry, inputs, outputs, channels, stride);
 
     const bool bypassed = child.m_bypass.IsOn();
     const bool metered = !bypassed && MetersOn();
     // Only the entry right after the one that measured may take its peak: the input side's is
     // taken before the module may overwrite its input.
-    const float inputPeak = metered ? InputPeak(inputTable, frames, channels, m_modular->m_lastPeak) : -1.0f;
-    // A module's own clamp peak (not one measured here) tells the module its input is clamped.
-    const YChannelPeak* const clampedInput =
-        m_modular->m_lastPeak != &m_modular->m_measuredPeak ? m_modular->m_lastPeak : nullptr;
+    const YChannelPeak* const lastPeak = m_modular->m_lastPeak;
     m_modular->m_lastPeak = nullptr;
+    const float inputPeak = metered ? InputPeak(inputTable, frames, channels, lastPeak) : -1.0f;
+    // A module's own clamp peak (not one measured here) tells the module its input is clamped.
+    const YChannelPeak* const clampedInput = lastPeak != &m_modular->m_measuredPeak ? lastPeak : nullptr;
     if (bypassed && m_dwb)
     {
         // Skipped: the column carries this block's input on, delayed by the latency the routing

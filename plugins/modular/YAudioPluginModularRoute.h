@@ -39,6 +39,8 @@ struct YAudioPluginModular::RouteBuffers
     /// Whether any input (output) slot names a host channel: the blocks look at the tables only then.
     bool hostInputs = false;
     bool hostOutputs = false;
+    /// Either of the two: the one test of an entry's block.
+    bool hostChannels = false;
 
     /// Notes which of the tables name host channels, once the routing wrote them.
     void NoteHostChannels() noexcept
@@ -48,6 +50,7 @@ struct YAudioPluginModular::RouteBuffers
         };
         hostInputs = names(inputHostChannel);
         hostOutputs = names(outputHostChannel);
+        hostChannels = hostInputs || hostOutputs;
     }
 
     /// Empties the lists (their storage is kept for the next rebuild).
@@ -68,6 +71,7 @@ struct YAudioPluginModular::RouteBuffers
         midiOn = false;
         hostInputs = false;
         hostOutputs = false;
+        hostChannels = false;
     }
 };
 
