@@ -313,6 +313,9 @@ constexpr uint8_t kScrambleMix = 0xA3;
 /// kernels of types 1 and 6. The kernels compute the per-sample shaping of YWaveShaper in order;
 /// the plain ones add the even-harmonic term only when the weight is above 1e-8.
 YShaperBlockKernel SelectShaperKernel(bool antialiased, bool thresholdActive, bool folder, int32_t type);
+/// The two-channel form of the plain block kernel: null here (the caller runs the block kernel
+/// on each channel).
+YShaperPairKernel SelectShaperPairKernel(bool thresholdActive, bool folder, int32_t type);
 
 // Filter runner kernels (double precision throughout; float blocks are widened and narrowed).
 // Every section output is limited to -100000..100000, and a NaN output becomes 0 and restarts

@@ -1,5 +1,5 @@
 // AVX2 forms of the wave shaper's plain block kernels, every family in its plain, folded and
-// threshold variants, eight samples per step, two steps a turn; the last seven or fewer of a block
+// threshold variants, eight samples per step, one or two channels a call; the last seven or fewer of a block
 // go to the SSE2 kernel, which splits them between its four-lane step and its one-sample tail
 // exactly where it would have split the whole block. Each lane takes the SSE2 form's operations
 // in their order, so every sample gets the SSE2 form's bits (the quotients of the rational curves
@@ -189,7 +189,7 @@ struct Fields
 };
 
 template <int32_t F, int32_t V>
-inline __m256 MagnitudeV(const Fields& k, __m256 a)
+[[gnu::always_inline]] inline __m256 MagnitudeV(const Fields& k, __m256 a)
 {
     const __m256 one = _mm256_set1_ps(1.0f);
     if constexpr (V == kPlain)
@@ -217,9 +217,9 @@ inline __m256 MagnitudeV(const Fields& k, __m256 a)
 }
 
 // One step's eight outputs from their inputs (times the input gain with Gain), held to [-1, 1]
-// with Clamp.
+// with Clamp. Always in the loop, as the curve in it: a call per step costs more than the step.
 template <int32_t F, int32_t V, bool Even, bool Gain, bool Clamp>
-inline __m256 ShapeStep(const Fields& k, __m256 inputGain, const float* input)
+[[gnu::always_inline]] inline __m256 ShapeStep(const Fields& k, __m256 inputGain, const float* input)
 {
     const __m256 x = Gain ? _mm256_mul_ps(_mm256_loadu_ps(input), inputGain) : _mm256_loadu_ps(input);
     const __m256 s8 = MagnitudeV<F, V>(k, Abs(x));
@@ -239,49 +239,77 @@ inline __m256 ShapeStep(const Fields& k, __m256 inputGain, const float* input)
     return _mm256_max_ps(_mm256_min_ps(finite, _mm256_set1_ps(1.0f)), _mm256_set1_ps(-1.0f));
 }
 
-// Two steps a turn, then one more if eight samples remain; returns the samples done.
+// The steps of one or two channels (count), eight samples of each channel a turn, the first
+// channel's written before the second's are read; returns the samples done per channel.
 template <int32_t F, int32_t V, bool Even, bool Gain, bool Clamp>
-int32_t PlainSteps(const YWaveShaper* s, const float* input, float* output, int32_t frames)
+int32_t PlainSteps(const YWaveShaper* s, const float* const* inputs, float* const* outputs, int32_t count,
+                   int32_t frames)
 {
     const __m256 inputGain = _mm256_set1_ps(s->m_inputGain);
     const Fields k{_mm256_set1_ps(s->m_level),     _mm256_set1_ps(s->m_outputGain), _mm256_set1_ps(s->m_scaleA),
                    _mm256_set1_ps(s->m_scaleB),    _mm256_set1_ps(s->m_threshold),  _mm256_set1_ps(s->m_foldScale),
                    _mm256_set1_ps(s->m_mix),       _mm256_set1_ps(1.0f - s->m_mix), _mm256_set1_ps(s->m_evenHarmonics)};
+    const float* in0 = inputs[0];
+    float* out0 = outputs[0];
+    const float* in1 = count > 1 ? inputs[1] : in0;
+    float* out1 = count > 1 ? outputs[1] : out0;
+    const bool two = count > 1;
     int32_t i = 0;
-    for (; i + 16 <= frames; i += 16)
+    for (; i + 8 <= frames; i += 8)
     {
-        _mm256_storeu_ps(output + i, ShapeStep<F, V, Even, Gain, Clamp>(k, inputGain, input + i));
-        _mm256_storeu_ps(output + i + 8, ShapeStep<F, V, Even, Gain, Clamp>(k, inputGain, input + i + 8));
-    }
-    if (i + 8 <= frames)
-    {
-        _mm256_storeu_ps(output + i, ShapeStep<F, V, Even, Gain, Clamp>(k, inputGain, input + i));
-        i += 8;
+        _mm256_storeu_ps(out0 + i, ShapeStep<F, V, Even, Gain, Clamp>(k, inputGain, in0 + i));
+        if (two)
+            _mm256_storeu_ps(out1 + i, ShapeStep<F, V, Even, Gain, Clamp>(k, inputGain, in1 + i));
     }
     return i;
 }
 
 // The steps for the record's input gain and clamp.
 template <int32_t F, int32_t V, bool Even>
-int32_t PlainStepsFor(const YWaveShaper* s, const float* input, float* output, int32_t frames)
+int32_t PlainStepsFor(const YWaveShaper* s, const float* const* inputs, float* const* outputs, int32_t count,
+                      int32_t frames)
 {
     if (s->m_applyInputGain)
-        return s->m_clampOutput ? PlainSteps<F, V, Even, true, true>(s, input, output, frames)
-                                : PlainSteps<F, V, Even, true, false>(s, input, output, frames);
-    return s->m_clampOutput ? PlainSteps<F, V, Even, false, true>(s, input, output, frames)
-                            : PlainSteps<F, V, Even, false, false>(s, input, output, frames);
+        return s->m_clampOutput ? PlainSteps<F, V, Even, true, true>(s, inputs, outputs, count, frames)
+                                : PlainSteps<F, V, Even, true, false>(s, inputs, outputs, count, frames);
+    return s->m_clampOutput ? PlainSteps<F, V, Even, false, true>(s, inputs, outputs, count, frames)
+                            : PlainSteps<F, V, Even, false, false>(s, inputs, outputs, count, frames);
 }
 
+// One or two channels' blocks: the steps, then the last seven or fewer samples of each through
+// the SSE2 kernel.
 template <int32_t F, int32_t V>
-void Kernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output, int32_t frames)
+void Channels(const YWaveShaper* s, const float* const* inputs, float* const* outputs, int32_t count, int32_t frames)
 {
     if (frames <= 0)
         return;
-    const int32_t done = static_cast<double>(s->m_evenHarmonics) > 1e-8 ? PlainStepsFor<F, V, true>(s, input, output, frames)
-                                                                        : PlainStepsFor<F, V, false>(s, input, output, frames);
+    const int32_t done = static_cast<double>(s->m_evenHarmonics) > 1e-8
+                             ? PlainStepsFor<F, V, true>(s, inputs, outputs, count, frames)
+                             : PlainStepsFor<F, V, false>(s, inputs, outputs, count, frames);
     if (done < frames)
-        YKernelsSse2::SelectShaperKernel(false, V == kThreshold || V == kThresholdFolded, V == kFolded || V == kThresholdFolded,
-                                         F)(s, state, input + done, output + done, frames - done);
+    {
+        const YShaperBlockKernel tail = YKernelsSse2::SelectShaperKernel(
+            false, V == kThreshold || V == kThresholdFolded, V == kFolded || V == kThresholdFolded, F);
+        // The plain kernels never touch the channel memory.
+        YShaperChannelState unused;
+        for (int32_t c = 0; c < count; ++c)
+            tail(s, &unused, inputs[c] + done, outputs[c] + done, frames - done);
+    }
+}
+
+template <int32_t F, int32_t V>
+void Kernel(const YWaveShaper* s, YShaperChannelState*, const float* input, float* output, int32_t frames)
+{
+    Channels<F, V>(s, &input, &output, 1, frames);
+}
+
+// Kernel<F, V> on two channels in one call: each channel's samples get the bits Kernel gives them.
+template <int32_t F, int32_t V>
+void PairKernel(const YWaveShaper* s, const float* in0, const float* in1, float* out0, float* out1, int32_t frames)
+{
+    const float* const inputs[2] = {in0, in1};
+    float* const outputs[2] = {out0, out1};
+    Channels<F, V>(s, inputs, outputs, 2, frames);
 }
 
 // The antiderivative of a family on four scaled inputs u of the inputs x: the polynomial families
@@ -422,6 +450,14 @@ constexpr YShaperBlockKernel kKernels[kFamilyCount][kVariantCount - 1] = {
 
 #undef Y_SHAPER_ROW
 
+#define Y_SHAPER_PAIR_ROW(F) {&PairKernel<F, kPlain>, &PairKernel<F, kFolded>, &PairKernel<F, kThreshold>, &PairKernel<F, kThresholdFolded>}
+
+constexpr YShaperPairKernel kPairKernels[kFamilyCount][kVariantCount - 1] = {
+    Y_SHAPER_PAIR_ROW(kSine),  Y_SHAPER_PAIR_ROW(kCubic),           Y_SHAPER_PAIR_ROW(kParabola),  Y_SHAPER_PAIR_ROW(kRational),
+    Y_SHAPER_PAIR_ROW(kTanh), Y_SHAPER_PAIR_ROW(kRationalTangent), Y_SHAPER_PAIR_ROW(kArctangent)};
+
+#undef Y_SHAPER_PAIR_ROW
+
 constexpr YShaperBlockKernel kAntialiasedKernels[kFamilyCount] = {
     &AntialiasedKernel<kSine>, &AntialiasedKernel<kCubic>,           &AntialiasedKernel<kParabola>,
     &AntialiasedKernel<kRational>, &AntialiasedKernel<kTanh>, &AntialiasedKernel<kRationalTangent>,
@@ -443,6 +479,16 @@ YShaperBlockKernel SelectShaperKernel(bool antialiased, bool thresholdActive, bo
     if (antialiased)
         return kAntialiasedKernels[kFamilyOfType[type]];
     return kKernels[kFamilyOfType[type]][thresholdActive ? (folder ? kThresholdFolded : kThreshold) : (folder ? kFolded : kPlain)];
+}
+
+YShaperPairKernel SelectShaperPairKernel(bool thresholdActive, bool folder, int32_t type)
+{
+    if (static_cast<uint32_t>(type) > 8u)
+        return nullptr;
+    constexpr int32_t kFamilyOfType[9] = {kSine, kCubic, kParabola, kRational, kTanh, kRationalTangent,
+                                          kArctangent, kCubic, kArctangent};
+    return kPairKernels[kFamilyOfType[type]][thresholdActive ? (folder ? kThresholdFolded : kThreshold)
+                                                             : (folder ? kFolded : kPlain)];
 }
 
 } // namespace YKernelsAvx2

@@ -357,6 +357,8 @@ template <>
 constexpr bool kAvx2Written<172> = true; // MinTwo
 template <>
 constexpr bool kAvx2Written<173> = true; // MaxAbsTwo
+template <>
+constexpr bool kAvx2Written<174> = true; // SelectShaperPairKernel
 
 // The slots whose AVX-512 form is written (kernels/avx512/).
 template <int32_t Number>
@@ -688,6 +690,10 @@ template <int32_t Number>
 constexpr bool kAvx512RunsSse2 = false;
 template <>
 constexpr bool kAvx512RunsSse2<145> = true; // ScrambleBytes
+// The shaper's AVX-512 block kernels have no two-channel form: the SSE2 selector's null keeps
+// them per channel, with their own bits.
+template <>
+constexpr bool kAvx512RunsSse2<174> = true; // SelectShaperPairKernel
 
 } // namespace YKernelColumns
 

@@ -214,3 +214,6 @@ Y_KERNEL_SLOT(171, ClampTwo, float(float* dst0, float* dst1, const float* src0, 
 // (larger): a stereo report's gain reduction and level in one call.
 Y_KERNEL_SLOT(172, MinTwo, float(const float* first, const float* second, int32_t n))
 Y_KERNEL_SLOT(173, MaxAbsTwo, float(const float* first, const float* second, int32_t n))
+// The two-channel plain block kernel of a wave-shaper configuration, or null where the level has
+// none (the caller then runs the block kernel on each channel).
+Y_KERNEL_SLOT(174, SelectShaperPairKernel, YShaperPairKernel(bool thresholdActive, bool folder, int32_t type))

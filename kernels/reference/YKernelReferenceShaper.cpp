@@ -29,4 +29,9 @@ YShaperBlockKernel SelectShaperKernel(bool antialiased, bool thresholdActive, bo
     return Select(kKernels, antialiased, thresholdActive, folder, type);
 }
 
+YShaperPairKernel SelectShaperPairKernel(bool, bool, int32_t)
+{
+    return nullptr;
+}
+
 } // namespace YKernelReference

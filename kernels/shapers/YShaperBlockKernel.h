@@ -11,3 +11,10 @@ struct YShaperChannelState;
 /// same block; frames of 0 or less touch nothing. Audio thread; never allocates, never waits.
 using YShaperBlockKernel = void (*)(const YWaveShaper* shaper, YShaperChannelState* state, const float* input,
                                     float* output, int32_t frames);
+
+/// Entry point of a plain (not antialiased) block kernel on two channels, as
+/// YKernels::SelectShaperPairKernel hands it out: each channel's samples as the configuration's
+/// block kernel gives them. Each output may be its own input; the two channels' blocks are
+/// otherwise distinct. Frames of 0 or less touch nothing. Audio thread; never allocates, never waits.
+using YShaperPairKernel = void (*)(const YWaveShaper* shaper, const float* input0, const float* input1, float* output0,
+                                   float* output1, int32_t frames);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -25,6 +26,20 @@ float AntialiasedSample(const YWaveShaper& s, YShaperChannelState& state, float 
 {
     const double y = AntialiasedQuotient<F>(x, state.m_u, state.m_f, state.m_y);
     return MixWithTerm(x, static_cast<float>(y) * s.m_outputGain, s.m_mix, s.m_evenHarmonics);
+}
+
+// Whether two channels' blocks of frames samples share no sample across the channels (each output
+// may be its own input).
+bool ChannelsApart(const float* input0, const float* output0, const float* input1, const float* output1,
+                   int32_t frames) noexcept
+{
+    const auto apart = [frames](const float* a, const float* b) {
+        const auto x = reinterpret_cast<std::uintptr_t>(a);
+        const auto y = reinterpret_cast<std::uintptr_t>(b);
+        const std::uintptr_t bytes = static_cast<std::uintptr_t>(frames) * sizeof(float);
+        return x >= y + bytes || y >= x + bytes;
+    };
+    return apart(input0, output1) && apart(output0, input1) && apart(output0, output1);
 }
 
 float IdentitySample(const YWaveShaper&, YShaperChannelState&, float x)
@@ -118,6 +133,7 @@ void YWaveShaper::Setup(int32_t type, double threshold, bool normalize, bool ant
     {
         m_processSample = &IdentitySample;
         m_kernel = &CopyKernel;
+        m_pairKernel = nullptr;
         return;
     }
 
@@ -127,6 +143,7 @@ void YWaveShaper::Setup(int32_t type, double threshold, bool normalize, bool ant
     const int32_t family = FamilyOf(type);
     m_processSample = kSampleFunctions[family][VariantOf(antialiased, thresholdActive, folder)];
     m_kernel = YKernels::SelectShaperKernel(antialiased, thresholdActive, folder, type);
+    m_pairKernel = antialiased ? nullptr : YKernels::SelectShaperPairKernel(thresholdActive, folder, type);
 
     m_endValue = CurveOf(family, 1.0f - m_threshold, m_scaleA, m_scaleB);
     if (normalize)
@@ -203,7 +220,24 @@ void YWaveShaper::ProcessChannels(YShaperChannelState* states, const float* cons
     m_evenHarmonics = static_cast<float>(evenStart);
     if (frames < 1)
         return;
-    for (int32_t c = 0; c < channels; ++c)
+    int32_t c = 0;
+    if (channels >= 2 && m_pairKernel != nullptr && std::fabs(gainStep) < 1e-10 &&
+        ChannelsApart(inputs[0], outputs[0], inputs[1], outputs[1], frames))
+    {
+        // A stereo pair with a constant gain in one kernel call, each channel as below.
+        const bool scaled = std::fabs(gainStart - 1.0) >= 1e-10;
+        if (scaled)
+            m_inputGain = static_cast<float>(gainStart);
+        const float last0 = scaled ? inputs[0][frames - 1] * m_inputGain : inputs[0][frames - 1];
+        const float last1 = scaled ? inputs[1][frames - 1] * m_inputGain : inputs[1][frames - 1];
+        m_applyInputGain = scaled;
+        m_pairKernel(this, inputs[0], inputs[1], outputs[0], outputs[1], frames);
+        m_applyInputGain = false;
+        KeepAntialiasingCurrent(states[0], last0);
+        KeepAntialiasingCurrent(states[1], last1);
+        c = 2;
+    }
+    for (; c < channels; ++c)
     {
         const float* in = inputs[c];
         float* out = outputs[c];

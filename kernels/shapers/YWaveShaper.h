@@ -125,4 +125,6 @@ public:
     ProcessSampleFunction m_processSample = nullptr;
     /// The block kernel of the configuration.
     YShaperBlockKernel m_kernel = nullptr;
+    /// The configuration's block kernel on two channels, where the instruction level has one.
+    YShaperPairKernel m_pairKernel = nullptr;
 };

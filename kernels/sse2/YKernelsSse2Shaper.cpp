@@ -237,4 +237,9 @@ YShaperBlockKernel SelectShaperKernel(bool antialiased, bool thresholdActive, bo
     return YShaperMath::Select(kKernels, antialiased, thresholdActive, folder, type);
 }
 
+YShaperPairKernel SelectShaperPairKernel(bool, bool, int32_t)
+{
+    return nullptr;
+}
+
 } // namespace YKernelsSse2

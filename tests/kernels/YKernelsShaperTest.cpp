@@ -769,3 +769,88 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
                     }
     }
 }
+
+// Every level's two-channel kernel, where it has one, against its block kernel on each channel:
+// every type and plain variant, with and without the even-harmonic term, a mix, the input gain and
+// the clamp, over lengths and offsets, apart and each channel in place.
+TEST(YKernelsShaperTest, PairKernelsGiveTheBlockKernelsBitsOnEachChannel)
+{
+    struct Level
+    {
+        const char* m_name;
+        YShaperBlockKernel (*m_block)(bool, bool, bool, int32_t);
+        YShaperPairKernel (*m_pair)(bool, bool, int32_t);
+    };
+    std::vector<Level> levels = {
+        {"table", [](bool a, bool t, bool f, int32_t type) { return YKernels::SelectShaperKernel(a, t, f, type); },
+         [](bool t, bool f, int32_t type) { return YKernels::SelectShaperPairKernel(t, f, type); }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        levels.push_back({"AVX2", YKernelsAvx2::SelectShaperKernel, YKernelsAvx2::SelectShaperPairKernel});
+    for (int32_t type = 0; type <= 8; ++type)
+    {
+        EXPECT_EQ(YKernelReference::SelectShaperPairKernel(false, false, type), nullptr);
+        EXPECT_EQ(YKernelsSse2::SelectShaperPairKernel(false, false, type), nullptr);
+    }
+    for (const Level& level : levels)
+    {
+        EXPECT_EQ(level.m_pair(false, false, 9), nullptr);
+        EXPECT_EQ(level.m_pair(false, false, -1), nullptr);
+    }
+    constexpr size_t kPool = 2 * 4096 + 64;
+    std::vector<float> source(kPool);
+    Fill(source.data(), source.size(), 23u, 2.5, true);
+    const float* first = source.data();
+    const float* second = source.data() + 4099;
+    for (const Level& level : levels)
+        for (int32_t type = 0; type <= 8; ++type)
+            for (const Flags& f : kVariants)
+            {
+                if (f.m_antialiased)
+                    continue;
+                const YShaperPairKernel pair = level.m_pair(f.m_thresholdActive, f.m_folder, type);
+                if (pair == nullptr)
+                    continue;
+                const YShaperBlockKernel block = level.m_block(false, f.m_thresholdActive, f.m_folder, type);
+                for (float even : {0.0f, 0.7f})
+                    for (float mix : {1.0f, 0.6f})
+                        for (int32_t road = 0; road < 4; ++road)
+                        {
+                            YWaveShaper shaper = RecordFor(type, f, mix, even);
+                            shaper.m_applyInputGain = (road & 1) != 0;
+                            shaper.m_inputGain = 1.75f;
+                            shaper.m_clampOutput = (road & 2) != 0;
+                            for (int32_t n : Lengths())
+                                for (int32_t offset : {0, 3})
+                                {
+                                    const size_t size = static_cast<size_t>(n) + 4;
+                                    GuardedBuffer<float> expected0(size), expected1(size), actual0(size), actual1(size),
+                                        inPlace0(size), inPlace1(size);
+                                    YShaperChannelState state;
+                                    block(&shaper, &state, first + offset, expected0.Data() + offset, n);
+                                    block(&shaper, &state, second + offset, expected1.Data() + offset, n);
+                                    pair(&shaper, first + offset, second + offset, actual0.Data() + offset,
+                                         actual1.Data() + offset, n);
+                                    std::copy(first + offset, first + offset + n, inPlace0.Data() + offset);
+                                    std::copy(second + offset, second + offset + n, inPlace1.Data() + offset);
+                                    pair(&shaper, inPlace0.Data() + offset, inPlace1.Data() + offset,
+                                         inPlace0.Data() + offset, inPlace1.Data() + offset, n);
+                                    ASSERT_TRUE(actual0.GuardsIntact() && actual1.GuardsIntact() &&
+                                                inPlace0.GuardsIntact() && inPlace1.GuardsIntact());
+                                    const GuardedBuffer<float>* expected[2] = {&expected0, &expected1};
+                                    const GuardedBuffer<float>* got[4] = {&actual0, &actual1, &inPlace0, &inPlace1};
+                                    for (int32_t g = 0; g < 4; ++g)
+                                        for (int32_t i = 0; i < n; ++i)
+                                        {
+                                            const float e = expected[g % 2]->Data()[offset + i];
+                                            const float a = got[g]->Data()[offset + i];
+                                            ASSERT_TRUE(std::memcmp(&e, &a, sizeof(e)) == 0 ||
+                                                        (std::isnan(e) && std::isnan(a)))
+                                                << level.m_name << " type " << type << " variant "
+                                                << f.m_thresholdActive << f.m_folder << " even " << even << " mix "
+                                                << mix << " road " << road << " n " << n << " offset " << offset
+                                                << " channel " << g << " i " << i << ": " << e << " " << a;
+                                        }
+                                }
+                        }
+            }
+}

@@ -476,3 +476,75 @@ TEST(YWaveShaperTest, EveryLevelShapesToTheSameBits)
                 }
             }
 }
+
+// Two channels through one call shape as each channel through a call of its own, at every shape,
+// threshold, antialiasing request and input gain, over blocks of uneven lengths; and when one
+// channel's output is the other's input, as the channels shaped one after the other.
+TEST(YWaveShaperTest, APairOfChannelsShapesAsEachChannelAlone)
+{
+    constexpr int32_t kFrames = 700;
+    std::vector<float> left(kFrames), right(kFrames);
+    KernelTest::Fill(left.data(), left.size(), 31u, 2.0, true);
+    KernelTest::Fill(right.data(), right.size(), 32u, 1.2, true);
+    const auto same = [](float e, float a) { return std::memcmp(&e, &a, sizeof(e)) == 0 || (std::isnan(e) && std::isnan(a)); };
+    for (int32_t type = 0; type <= 9; ++type)
+        for (double threshold : {0.0, 0.3})
+            for (bool antialias : {false, true})
+                for (double gain : {1.0, 1.3})
+                {
+                    YWaveShaper pair = Shaper(type, threshold, antialias);
+                    YWaveShaper alone = Shaper(type, threshold, antialias);
+                    YShaperChannelState pairStates[2], aloneStates[2];
+                    std::vector<float> pairOut[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+                    std::vector<float> aloneOut[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+                    const float* sources[2] = {left.data(), right.data()};
+                    int32_t done = 0;
+                    for (int32_t block = 0; done < kFrames; ++block)
+                    {
+                        const int32_t n = std::min(kFrames - done, block % 3 == 0 ? 131 : 13 + 2 * block);
+                        // A block with the even-harmonic term, which turns antialiasing off.
+                        const double even = block % 4 == 1 ? 0.4 : 0.0;
+                        pair.Setup(type, threshold, true, antialias && even == 0.0);
+                        alone.Setup(type, threshold, true, antialias && even == 0.0);
+                        pair.m_clampOutput = alone.m_clampOutput = block % 2 == 1;
+                        const float* inputs[2] = {left.data() + done, right.data() + done};
+                        float* outputs[2] = {pairOut[0].data() + done, pairOut[1].data() + done};
+                        pair.ProcessChannels(pairStates, inputs, outputs, n, 2, false, 0.7, 0.0, gain, 0.0, even, 0.0);
+                        for (int32_t c = 0; c < 2; ++c)
+                        {
+                            const float* input = sources[c] + done;
+                            float* output = aloneOut[c].data() + done;
+                            alone.ProcessChannels(&aloneStates[c], &input, &output, n, 1, false, 0.7, 0.0, gain, 0.0,
+                                                  even, 0.0);
+                        }
+                        done += n;
+                    }
+                    for (int32_t c = 0; c < 2; ++c)
+                        for (int32_t i = 0; i < kFrames; ++i)
+                            ASSERT_TRUE(same(aloneOut[c][static_cast<size_t>(i)], pairOut[c][static_cast<size_t>(i)]))
+                                << "type " << type << " threshold " << threshold << " antialias " << antialias
+                                << " gain " << gain << " channel " << c << " i " << i;
+
+                    // The first channel writes the second's input, eight samples behind where the
+                    // second reads it.
+                    std::vector<float> a(left.begin(), left.begin() + 64), b(right.begin(), right.begin() + 72);
+                    std::vector<float> c(64), expectedB = b, expectedC(64);
+                    YWaveShaper crossed = Shaper(type, threshold, antialias);
+                    YShaperChannelState crossedStates[2], sequenceStates[2];
+                    const float* inputs[2] = {a.data(), b.data() + 8};
+                    float* outputs[2] = {b.data(), c.data()};
+                    crossed.ProcessChannels(crossedStates, inputs, outputs, 64, 2, false, 0.7, 0.0, gain, 0.0, 0.0, 0.0);
+                    YWaveShaper sequence = Shaper(type, threshold, antialias);
+                    const float* first = a.data();
+                    float* firstOut = expectedB.data();
+                    sequence.ProcessChannels(&sequenceStates[0], &first, &firstOut, 64, 1, false, 0.7, 0.0, gain, 0.0,
+                                             0.0, 0.0);
+                    const float* second = expectedB.data() + 8;
+                    float* secondOut = expectedC.data();
+                    sequence.ProcessChannels(&sequenceStates[1], &second, &secondOut, 64, 1, false, 0.7, 0.0, gain,
+                                             0.0, 0.0, 0.0);
+                    for (size_t i = 0; i < c.size(); ++i)
+                        ASSERT_TRUE(same(expectedB[i], b[i]) && same(expectedC[i], c[i]))
+                            << "crossed: type " << type << " threshold " << threshold << " i " << i;
+                }
+}
