@@ -74,19 +74,15 @@ struct Avx2Form
     }
 };
 
-// The pair of sections i and i + 1 when both channels run them paired (the first channel's look-up
-// first, as when the channels run one after the other), else null.
-YBiquadPairHolder* PairOf(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second, int32_t i,
-                          int32_t count, bool paired)
+// The pair of sections i and i + 1 when both channels run them paired, else null. The first
+// channel's look-up serves both: run one after the other, the second channel's look-up would find
+// the product the first one left, of the same coefficients, and its state reset only on a fresh
+// pair, which the first look-up has used.
+YBiquadPairHolder* PairOf(YBiquadFilter* sections, YBiquadState* first, int32_t i, int32_t count, bool paired)
 {
     if (!paired || i % 2 != 0 || i + 1 >= count)
         return nullptr;
-    YBiquadPairHolder* holder = sections[i].GetPairLayout(sections[i + 1], &first[i], &first[i + 1]);
-    if (holder == nullptr)
-        return nullptr;
-    if (sections[i].GetPairLayout(sections[i + 1], &second[i], &second[i + 1]) != holder)
-        return nullptr;
-    return holder;
+    return sections[i].GetPairLayout(sections[i + 1], &first[i], &first[i + 1]);
 }
 
 // A pair's eight state values from its two sections' states, and back.
@@ -255,7 +251,7 @@ void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YB
         }
         for (int32_t i = 0; i < count;)
         {
-            if (YBiquadPairHolder* holder = PairOf(sections, first, second, i, count, paired))
+            if (YBiquadPairHolder* holder = PairOf(sections, first, i, count, paired))
             {
                 double state0[8];
                 double state1[8];

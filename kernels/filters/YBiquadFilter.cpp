@@ -6,6 +6,7 @@
 #include "kernels/filters/YBiquadState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -307,7 +308,11 @@ YBiquadPairHolder* YBiquadFilter::GetPairLayout(YBiquadFilter& second, YBiquadSt
     if (holder == nullptr)
         return nullptr;
     const double source[10] = {m_b0, m_fb1, m_b1, m_fb2, m_b2, second.m_b0, second.m_fb1, second.m_b1, second.m_fb2, second.m_b2};
-    if (holder->m_fresh == 0 && std::memcmp(source, holder->m_source, sizeof source) == 0)
+    // The coefficients against those of the product, bit for bit (as bytes compare).
+    uint64_t differ = 0;
+    for (int32_t k = 0; k < 10; ++k)
+        differ |= std::bit_cast<uint64_t>(source[k]) ^ std::bit_cast<uint64_t>(holder->m_source[k]);
+    if (holder->m_fresh == 0 && differ == 0)
         return holder;
     if (holder->m_fresh != 0)
     {

@@ -748,6 +748,8 @@ TEST(BiquadCascade, EqualsTheSectionsRunOneAtATime)
     }
 }
 
+// Two channels through the stereo cascade against each channel through the one-channel cascade,
+// three calls with the second section redesigned before the last.
 TEST(BiquadCascade, StereoGivesEachChannelItsOwnResult)
 {
     using Mono = void (*)(YBiquadFilter*, YBiquadState*, int32_t, const float*, float*, int32_t, uint8_t);
@@ -776,8 +778,8 @@ TEST(BiquadCascade, StereoGivesEachChannelItsOwnResult)
                 {
                     const std::string what = "pairs=" + std::to_string(pairs) + " count=" + std::to_string(count) +
                                              " n=" + std::to_string(n);
-                    auto first = Input<float>(static_cast<size_t>(2 * n), 51u + static_cast<uint32_t>(n), true);
-                    auto second = Input<float>(static_cast<size_t>(2 * n), 53u + static_cast<uint32_t>(n), false);
+                    auto first = Input<float>(static_cast<size_t>(3 * n), 51u + static_cast<uint32_t>(n), true);
+                    auto second = Input<float>(static_cast<size_t>(3 * n), 53u + static_cast<uint32_t>(n), false);
                     for (size_t i = 5; i < second.size(); i += 37)
                         second[i] = 4e5f;
                     // The stereo run's channels share the first chain's sections.
@@ -793,11 +795,16 @@ TEST(BiquadCascade, StereoGivesEachChannelItsOwnResult)
                         other.m_states[i] = {0.05, 0.01 * i, 0.0, -0.03};
                         secondStates[i] = other.m_states[i];
                     }
-                    std::vector<float> expected0(2 * n), expected1(2 * n);
-                    std::vector<float> actual0(2 * n), actual1 = second;
-                    for (int32_t call = 0; call < 2; ++call)
+                    std::vector<float> expected0(3 * n), expected1(3 * n);
+                    std::vector<float> actual0(3 * n), actual1 = second;
+                    for (int32_t call = 0; call < 3; ++call)
                     {
                         const int32_t at = call * n;
+                        // A redesign between calls: a pair's product follows it from the next call
+                        // on both channels.
+                        if (call == 2 && count >= 2)
+                            for (Chain* chain : {&alone, &both})
+                                chain->m_sections[1].Set(YBiquadFilter::kLowPass, 0.0, 2000.0, 48000.0, 0.7);
                         mono(alone.m_sections.data(), alone.m_states.data(), count, first.data() + at,
                              expected0.data() + at, n, 1);
                         mono(alone.m_sections.data(), other.m_states.data(), count, second.data() + at,
