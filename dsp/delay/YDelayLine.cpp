@@ -232,21 +232,32 @@ void YDelayLine::ProcessInPlaceTimes(float* x, const float* gain, int32_t n)
 {
     if (n <= 0)
         return;
+    // A block that fits the ring before its end is one kernel pass; every sample of it reads a
+    // ring place before the block writes it.
+    const int32_t position = m_position;
+    if (m_requestedLength <= 0 || n > m_length - position)
+    {
+        ProcessInPlaceTimesAcross(x, gain, n);
+        return;
+    }
+    m_position = position + n >= m_length ? position + n - m_length : position + n;
+    YKernels::ExchangeMultiply(m_buffer.Data() + position, x, gain, n);
+}
+
+void YDelayLine::ProcessInPlaceTimesAcross(float* x, const float* gain, int32_t n) noexcept
+{
     if (m_requestedLength <= 0 || m_length < n)
     {
         ProcessInPlace(x, n);
         YVec::Multiply(gain, x, n);
         return;
     }
-    // Every sample of the block reads a ring place before the block writes it.
+    // The block wraps at the ring's end: two passes.
     float* ring = m_buffer.Data();
-    const int32_t first = n < m_length - m_position ? n : m_length - m_position;
+    const int32_t first = m_length - m_position;
     YKernels::ExchangeMultiply(ring + m_position, x, gain, first);
-    if (first < n)
-        YKernels::ExchangeMultiply(ring, x + first, gain + first, n - first);
-    m_position += n;
-    if (m_position >= m_length)
-        m_position -= m_length;
+    YKernels::ExchangeMultiply(ring, x + first, gain + first, n - first);
+    m_position += n - m_length;
 }
 
 void YDelayLine::Process(const float* src, float* dst, int32_t n)
@@ -290,6 +301,11 @@ void YDelayLine::ProcessInPlace(float* x, int32_t n)
         SwapRun(x, n);
         return;
     }
+    ProcessInPlacePieces(x, n);
+}
+
+void YDelayLine::ProcessInPlacePieces(float* x, int32_t n) noexcept
+{
     int32_t pieceLength = 0;
     if (n >= kLargePiece && m_length >= kLargePiece)
         pieceLength = kLargePiece;

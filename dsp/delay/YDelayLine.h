@@ -95,6 +95,11 @@ private:
     void SwapRun(float* x, int32_t n) noexcept;
     // Exchanges every sample with the ring one at a time (short delays).
     void ExchangeSamples(const float* src, float* dst, int32_t n) noexcept;
+    // ProcessInPlace for a block longer than the ring: in pieces through a scratch copy, or one
+    // sample at a time. Out of line, so that the short block's road keeps no frame.
+    [[gnu::noinline]] void ProcessInPlacePieces(float* x, int32_t n) noexcept;
+    // ProcessInPlaceTimes for a block that reaches the ring's end or is longer than the ring.
+    [[gnu::noinline]] void ProcessInPlaceTimesAcross(float* x, const float* gain, int32_t n) noexcept;
 
     YFloatArray m_buffer;
     int32_t m_length = 0;
