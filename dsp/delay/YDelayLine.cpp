@@ -263,10 +263,13 @@ void YDelayLine::ProcessInPlaceTimesAcross(float* x, const float* gain, int32_t 
 void YDelayLine::Process(const float* src, float* dst, int32_t n)
 {
     if (src == dst)
-    {
         ProcessInPlace(dst, n);
-        return;
-    }
+    else
+        ProcessApart(src, dst, n);
+}
+
+void YDelayLine::ProcessApart(const float* src, float* dst, int32_t n) noexcept
+{
     if (n <= 0)
         return;
     if (m_requestedLength <= 0)

@@ -98,6 +98,8 @@ private:
     // ProcessInPlace for a block longer than the ring: in pieces through a scratch copy, or one
     // sample at a time. Out of line, so that the short block's road keeps no frame.
     [[gnu::noinline]] void ProcessInPlacePieces(float* x, int32_t n) noexcept;
+    // Process for distinct blocks. Out of line, so that the road in place keeps no frame.
+    [[gnu::noinline]] void ProcessApart(const float* src, float* dst, int32_t n) noexcept;
     // ProcessInPlaceTimes for a block that reaches the ring's end or is longer than the ring.
     [[gnu::noinline]] void ProcessInPlaceTimesAcross(float* x, const float* gain, int32_t n) noexcept;
 
