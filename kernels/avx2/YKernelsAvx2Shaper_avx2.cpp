@@ -472,10 +472,9 @@ YShaperBlockKernel SelectShaperKernel(bool antialiased, bool thresholdActive, bo
 {
     if (static_cast<uint32_t>(type) > 8u)
         return nullptr;
-    // The folder types 7 and 8 take the cubic and arctangent families (the table's own lookup is
-    // not called from here: an inline function emitted in this file could serve the baseline's callers).
-    constexpr int32_t kFamilyOfType[9] = {kSine, kCubic, kParabola, kRational, kTanh, kRationalTangent,
-                                          kArctangent, kCubic, kArctangent};
+    // The folder types 7 and 8 take the cubic and arctangent families (the shared table is read,
+    // its lookup function not called: an inline function emitted in this file could serve the
+    // baseline's callers).
     if (antialiased)
         return kAntialiasedKernels[kFamilyOfType[type]];
     return kKernels[kFamilyOfType[type]][thresholdActive ? (folder ? kThresholdFolded : kThreshold) : (folder ? kFolded : kPlain)];
@@ -485,8 +484,6 @@ YShaperPairKernel SelectShaperPairKernel(bool thresholdActive, bool folder, int3
 {
     if (static_cast<uint32_t>(type) > 8u)
         return nullptr;
-    constexpr int32_t kFamilyOfType[9] = {kSine, kCubic, kParabola, kRational, kTanh, kRationalTangent,
-                                          kArctangent, kCubic, kArctangent};
     return kPairKernels[kFamilyOfType[type]][thresholdActive ? (folder ? kThresholdFolded : kThreshold)
                                                              : (folder ? kFolded : kPlain)];
 }

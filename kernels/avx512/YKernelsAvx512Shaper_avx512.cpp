@@ -426,10 +426,9 @@ YShaperBlockKernel SelectShaperKernel(bool antialiased, bool thresholdActive, bo
 {
     if (static_cast<uint32_t>(type) > 8u)
         return nullptr;
-    // The folder types 7 and 8 take the cubic and arctangent families (the shared lookup is not
-    // called from here: an inline function emitted in this file could serve the baseline's callers).
-    constexpr int32_t kFamilyOfType[9] = {kSine, kCubic, kParabola, kRational, kTanh, kRationalTangent,
-                                          kArctangent, kCubic, kArctangent};
+    // The folder types 7 and 8 take the cubic and arctangent families (the shared table is read,
+    // its lookup function not called: an inline function emitted in this file could serve the
+    // baseline's callers).
     const int32_t family = kFamilyOfType[type];
     if (antialiased)
         return kAntialiasedKernels[family] != nullptr ? kAntialiasedKernels[family]

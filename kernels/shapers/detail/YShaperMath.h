@@ -38,12 +38,14 @@ enum Variant : int32_t
     kVariantCount = 5
 };
 
+/// The family of each shape type 0..8 (one table for the program, not one built per call).
+inline constexpr int32_t kFamilyOfType[9] = {kSine, kCubic, kParabola, kRational, kTanh, kRationalTangent,
+                                             kArctangent, kCubic, kArctangent};
+
 /// The family of a shape type 0..8.
 constexpr int32_t FamilyOf(int32_t type) noexcept
 {
-    constexpr int32_t kFamilies[9] = {kSine, kCubic, kParabola, kRational, kTanh, kRationalTangent,
-                                      kArctangent, kCubic, kArctangent};
-    return kFamilies[type];
+    return kFamilyOfType[type];
 }
 
 /// The variant the selector's flags ask for.
