@@ -62,8 +62,10 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
 
     if (m_eqPre.IsOn())
         RunEqualizer(outputs, sideChain, n, c);
-    m_saturators[0].Process(*this, m_dcBlocker, m_shaperStates[0].get(), m_dcStates[0].get(), outputs, n, c, m_dryWet,
-                            false);
+    // A stage that is off does nothing: it is not called.
+    if (m_saturators[0].m_enabled.IsOn())
+        m_saturators[0].Process(*this, m_dcBlocker, m_shaperStates[0].get(), m_dcStates[0].get(), outputs, n, c,
+                                m_dryWet, false);
     RunFollowers(outputs, sideChain, n, c, inputGain);
     // The level markers of the transfer graph read each channel's level after the block.
     for (int32_t i = 0; i < c && i < kMaxPieceChannels; ++i)
@@ -72,8 +74,9 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
     m_engine.Process(outputs, outputs, m_accumulatorPointers.data(), n, c, m_engineChannels.get(), false);
     if (!m_eqPre.IsOn())
         RunEqualizer(outputs, sideChain, n, c);
-    m_saturators[1].Process(*this, m_dcBlocker, m_shaperStates[1].get(), m_dcStates[1].get(), outputs, n, c, m_dryWet,
-                            true);
+    if (m_saturators[1].m_enabled.IsOn())
+        m_saturators[1].Process(*this, m_dcBlocker, m_shaperStates[1].get(), m_dcStates[1].get(), outputs, n, c,
+                                m_dryWet, true);
     ApplyGainParameterPow(m_postSatGain, outputs, n, 1.0, m_dryWet, m_postSatPower);
     ApplyGainParameter(m_finalGain, outputs, n, 1.0);
     {
