@@ -69,7 +69,7 @@ public:
     // "C:/<name>.presets" holding count presets, packed or not (written once per count).
     YString File(int32_t count, bool packed)
     {
-        const std::string name = "p" + std::to_string(count) + (packed ? "packed" : "plain") + ".presets";
+        const std::string name = std::string("p").append(std::to_string(count)).append(packed ? "packed" : "plain").append(".presets");
         const YString path(("C:/" + name).c_str());
         if (!std::filesystem::exists(m_root / name))
         {
@@ -106,7 +106,7 @@ public:
     YString FreshPlainCopy(int32_t count)
     {
         File(count, false);
-        const std::string from = "p" + std::to_string(count) + "plain.presets";
+        const std::string from = std::string("p").append(std::to_string(count)).append("plain.presets");
         std::filesystem::copy_file(m_root / from, m_root / "copy.presets",
                                    std::filesystem::copy_options::overwrite_existing);
         return YString("C:/copy.presets");

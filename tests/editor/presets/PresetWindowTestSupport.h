@@ -71,7 +71,7 @@ public:
             {
                 std::string rows;
                 for (int32_t i = 0; i < menu->GetItemCount(); ++i)
-                    rows += (i > 0 ? "," : "") + Utf8(menu->GetItem(i).GetName());
+                    rows.append(i > 0 ? "," : "").append(Utf8(menu->GetItem(i).GetName()));
                 asked.push_back("menu: " + rows);
                 return Next().button;
             }

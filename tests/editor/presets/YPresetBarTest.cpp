@@ -19,7 +19,7 @@ protected:
     {
         PresetWindowTest::SetUp();
         for (int32_t i = 1; i <= 3; ++i)
-            AddTestPreset(Root(), ("P" + std::to_string(i)).c_str(), i);
+            AddTestPreset(Root(), std::string("P").append(std::to_string(i)).c_str(), i);
         AddTestPreset(*Folder(Root(), "F"), "P4", 4);
         SaveDocument();
         bar = std::make_unique<YPresetBar>(m_manager);

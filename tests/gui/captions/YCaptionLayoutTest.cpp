@@ -98,8 +98,15 @@ bool Inside(const YRect& inner, const YRect& outer)
 
 std::string Text(const YRect& r)
 {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
+    return std::string("(")
+        .append(std::to_string(r.left))
+        .append(",")
+        .append(std::to_string(r.top))
+        .append(")-(")
+        .append(std::to_string(r.right))
+        .append(",")
+        .append(std::to_string(r.bottom))
+        .append(")");
 }
 
 void WritePicture(const YBitmap& bitmap, const std::string& name)

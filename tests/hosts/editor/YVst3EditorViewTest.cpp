@@ -453,7 +453,7 @@ TEST_F(YVst3EditorViewTest, TheTopBarsButtonsCompareUndoRedoAndBypass)
     {
         std::string macros;
         for (int32_t k = 0; k < 21; ++k)
-            macros += " " + std::to_string(k) + "=\"" + value + "\"";
+            macros.append(" ").append(std::to_string(k)).append("=\"").append(value).append("\"");
         std::ofstream(folder / (std::string(name) + ".preset")) << "<?xml version=\"1.0\"?>\n<preset" << macros << "/>\n";
     }
     Click(At(876, 40));
