@@ -42,35 +42,12 @@ void SetUpdateTrigger(YParameter& parameter, bool update)
     parameter.SetFlag(YParameterBase::kMarksOwner, update);
 }
 
-bool TakeRamp(YParameterDouble& parameter, int32_t frames, double& start, double& step) noexcept
+void RampModulatedFromLastBlock(YParameterDouble& parameter, double& lastValue) noexcept
 {
-    const double value = parameter.GetApplied();
-    const double last = parameter.GetRampStart();
-    if (std::fabs(value - last) >= 1e-10 && frames > 0)
-    {
-        start = last;
-        step = (value - last) / frames;
-        parameter.SetRampStart(value);
-        return true;
-    }
-    start = value;
-    step = 0.0;
-    return false;
-}
-
-void RampFromLastBlock(YParameterDouble* const* parameters, double* lastValues, int32_t count) noexcept
-{
-    for (int32_t k = 0; k < count; ++k)
-    {
-        YParameterDouble& parameter = *parameters[k];
-        if (!parameter.GetModulation())
-            continue;
-        // The per-sample values of the block run from the ramp start to the applied value.
-        const double current = parameter.GetApplied();
-        const double previous = std::isnan(lastValues[k]) ? current : lastValues[k];
-        parameter.SetRampStart(previous);
-        lastValues[k] = current;
-    }
+    // The per-sample values of the block run from the ramp start to the applied value.
+    const double current = parameter.GetApplied();
+    parameter.SetRampStart(std::isnan(lastValue) ? current : lastValue);
+    lastValue = current;
 }
 
 bool IsStateRoadUpdate(YAudioPlugin& module) noexcept

@@ -34,15 +34,44 @@ void SetUpdateTrigger(YParameter& parameter, bool update);
 /// The linear ramp of a parameter's applied value across a block of frames, from the value the
 /// last block ended with (its ramp start): when the two differ by 1e-10 or more, start := the ramp
 /// start, step := (applied - start) / frames, the ramp start takes the applied value and the
-/// result is true; otherwise start := applied, step := 0 and the result is false.
-/// Audio thread; never allocates, never waits.
-bool TakeRamp(YParameterDouble& parameter, int32_t frames, double& start, double& step) noexcept;
+/// result is true; otherwise start := applied, step := 0 and the result is false. Expanded where
+/// it is used: the modules take it at every block. Audio thread; never allocates, never waits.
+inline bool TakeRamp(YParameterDouble& parameter, int32_t frames, double& start, double& step) noexcept
+{
+    const double value = parameter.GetApplied();
+    const double last = parameter.GetRampStart();
+    if (std::fabs(value - last) >= 1e-10 && frames > 0)
+    {
+        start = last;
+        step = (value - last) / frames;
+        parameter.SetRampStart(value);
+        return true;
+    }
+    start = value;
+    step = 0.0;
+    return false;
+}
 
-/// A road's bookkeeping before a block: every parameter of the list that has a
-/// modulation object runs through the block from lastValues[k], the value its last block ended
-/// on (its applied value before the first, lastValues[k] NaN), and lastValues[k] takes its
-/// applied value. Audio thread; never allocates, never waits.
-void RampFromLastBlock(YParameterDouble* const* parameters, double* lastValues, int32_t count) noexcept;
+/// One modulated parameter's share of RampFromLastBlock.
+void RampModulatedFromLastBlock(YParameterDouble& parameter, double& lastValue) noexcept;
+
+/// A road's bookkeeping before a block: every parameter of the list that has a modulation object
+/// runs through the block from lastValues[k], the value its last block ended on (its applied value
+/// before the first, lastValues[k] NaN), and lastValues[k] takes its applied value. A parameter
+/// without one costs a test: the roads take this at every block, mostly with nothing modulated.
+/// Audio thread; never allocates, never waits.
+template <int32_t Count, typename... Parameters>
+[[gnu::always_inline]] inline void RampFromLastBlock(double (&lastValues)[Count], Parameters&... parameters) noexcept
+{
+    static_assert(sizeof...(Parameters) == Count, "one last value per parameter");
+    double* last = lastValues;
+    const auto one = [&last](YParameterDouble& parameter) {
+        if (parameter.GetModulation()) [[unlikely]]
+            RampModulatedFromLastBlock(parameter, *last);
+        ++last;
+    };
+    (one(parameters), ...);
+}
 
 /// Whether an update of module serves its state road: the update that reaches it from outside its
 /// own block (its parent's, or the state road's caller's). A parent's block updates its modules and

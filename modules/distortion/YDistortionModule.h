@@ -186,7 +186,7 @@ private:
     double m_blockValues[3] = {NAN, NAN, NAN};
 
     /// Ramps the modulated parameters from the values in lastValues (see RampFromLastBlock).
-    void RampFromLastBlock(double* lastValues) noexcept;
+    void RampFromLastBlock(double (&lastValues)[3]) noexcept;
     double m_gainRange = 24.0;
     /// The level of the last block and its smoothed form for the display (one writer, the audio
     /// thread; the display reads it without a lock).

@@ -53,10 +53,9 @@ bool YDistortionModule::StateBegin(const YMIDINoteEvent&, void* record)
     return true;
 }
 
-void YDistortionModule::RampFromLastBlock(double* lastValues) noexcept
+void YDistortionModule::RampFromLastBlock(double (&lastValues)[3]) noexcept
 {
-    YParameterDouble* const ramped[3] = {&m_inputGain, &m_dryWet, &m_outputGain};
-    YModuleParameters::RampFromLastBlock(ramped, lastValues, 3);
+    YModuleParameters::RampFromLastBlock(lastValues, m_inputGain, m_dryWet, m_outputGain);
 }
 
 void YDistortionModule::UpdateIfChanged()

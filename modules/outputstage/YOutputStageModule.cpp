@@ -73,10 +73,9 @@ bool YOutputStageModule::PassesAudioUnchanged() const noexcept
            IsAtRest(m_widening) && std::fabs(m_widening.GetApplied()) < YValueMath::kTolerance;
 }
 
-void YOutputStageModule::RampFromLastBlock(double* lastValues) noexcept
+void YOutputStageModule::RampFromLastBlock(double (&lastValues)[kRampedCount]) noexcept
 {
-    YParameterDouble* const ramped[kRampedCount] = {&m_volume, &m_gain, &m_panorama, &m_panoramaLaw, &m_widening};
-    YModuleParameters::RampFromLastBlock(ramped, lastValues, kRampedCount);
+    YModuleParameters::RampFromLastBlock(lastValues, m_volume, m_gain, m_panorama, m_panoramaLaw, m_widening);
 }
 
 void YOutputStageModule::UpdateIfChanged()

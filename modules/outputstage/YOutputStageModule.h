@@ -66,5 +66,5 @@ private:
     double m_blockValues[kRampedCount] = {NAN, NAN, NAN, NAN, NAN};
 
     /// Ramps the modulated parameters from the values in lastValues (see RampFromLastBlock).
-    void RampFromLastBlock(double* lastValues) noexcept;
+    void RampFromLastBlock(double (&lastValues)[kRampedCount]) noexcept;
 };
