@@ -55,30 +55,36 @@ inline bool TakeRamp(YParameterDouble& parameter, int32_t frames, double& start,
 /// One modulated parameter's share of RampFromLastBlock.
 void RampModulatedFromLastBlock(YParameterDouble& parameter, double& lastValue) noexcept;
 
-/// A road's bookkeeping before a block: every parameter of the list that has a modulation object
-/// runs through the block from lastValues[k], the value its last block ended on (its applied value
-/// before the first, lastValues[k] NaN), and lastValues[k] takes its applied value. A parameter
-/// without one costs a test: the roads take this at every block, mostly with nothing modulated.
-/// Audio thread; never allocates, never waits.
-template <int32_t Count, typename... Parameters>
-[[gnu::always_inline]] inline void RampFromLastBlock(double (&lastValues)[Count], Parameters&... parameters) noexcept
-{
-    static_assert(sizeof...(Parameters) == Count, "one last value per parameter");
-    double* last = lastValues;
-    const auto one = [&last](YParameterDouble& parameter) {
-        if (parameter.GetModulation()) [[unlikely]]
-            RampModulatedFromLastBlock(parameter, *last);
-        ++last;
-    };
-    (one(parameters), ...);
-}
-
 /// Whether an update of module serves its state road: the update that reaches it from outside its
 /// own block (its parent's, or the state road's caller's). A parent's block updates its modules and
 /// then each module's own block updates it again; that second update's road ramps in the module's
 /// own block, so the state road's bookkeeping runs once per block.
 /// Audio thread; never allocates, never waits.
 bool IsStateRoadUpdate(YAudioPlugin& module) noexcept;
+
+/// A road's bookkeeping before a block: every parameter of the list that has a modulation object
+/// runs through the block from lastValues[k], the value its last block ended on (its applied value
+/// before the first, lastValues[k] NaN), and lastValues[k] takes its applied value. On the state
+/// road (stateRoadOf its module; null on the plug-in's own road) it runs only in an update that
+/// serves that road (IsStateRoadUpdate). The roads take this at every block, mostly with nothing
+/// modulated: then it costs a test per parameter. Audio thread; never allocates, never waits.
+template <int32_t Count, typename... Parameters>
+[[gnu::always_inline]] inline void RampFromLastBlock(YAudioPlugin* stateRoadOf, double (&lastValues)[Count],
+                                                     Parameters&... parameters) noexcept
+{
+    static_assert(sizeof...(Parameters) == Count, "one last value per parameter");
+    if (!(parameters.GetModulation() || ...)) [[likely]]
+        return;
+    if (stateRoadOf && !IsStateRoadUpdate(*stateRoadOf))
+        return;
+    double* last = lastValues;
+    const auto one = [&last](YParameterDouble& parameter) {
+        if (parameter.GetModulation())
+            RampModulatedFromLastBlock(parameter, *last);
+        ++last;
+    };
+    (one(parameters), ...);
+}
 
 /// Whether a parameter holds still over the next block: not modulated and its ramp at rest (the
 /// channel operations apply it as a constant). These tests run for a module at every block, so

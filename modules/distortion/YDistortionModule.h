@@ -185,8 +185,9 @@ private:
     double m_stateValues[3] = {NAN, NAN, NAN};
     double m_blockValues[3] = {NAN, NAN, NAN};
 
-    /// Ramps the modulated parameters from the values in lastValues (see RampFromLastBlock).
-    void RampFromLastBlock(double (&lastValues)[3]) noexcept;
+    /// Ramps the modulated parameters from the values in lastValues (see RampFromLastBlock), on the
+    /// state road only in an update that serves it.
+    void RampFromLastBlock(double (&lastValues)[3], bool stateRoad) noexcept;
     double m_gainRange = 24.0;
     /// The level of the last block and its smoothed form for the display (one writer, the audio
     /// thread; the display reads it without a lock).

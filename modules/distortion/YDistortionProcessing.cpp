@@ -197,7 +197,7 @@ void YDistortionModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
     if (!outputs || frames <= 0 || m_scratchFrames == 0)
         return;
     // Once per processed sub-block, however often the block was updated before it.
-    RampFromLastBlock(m_blockValues);
+    RampFromLastBlock(m_blockValues, false);
     if (!inputs)
     {
         ClearOutputs(outputs, frames);

@@ -53,14 +53,13 @@ bool YDistortionModule::StateBegin(const YMIDINoteEvent&, void* record)
     return true;
 }
 
-void YDistortionModule::RampFromLastBlock(double (&lastValues)[3]) noexcept
+void YDistortionModule::RampFromLastBlock(double (&lastValues)[3], bool stateRoad) noexcept
 {
-    YModuleParameters::RampFromLastBlock(lastValues, m_inputGain, m_dryWet, m_outputGain);
+    YModuleParameters::RampFromLastBlock(stateRoad ? this : nullptr, lastValues, m_inputGain, m_dryWet, m_outputGain);
 }
 
 void YDistortionModule::UpdateIfChanged()
 {
     YAudioPlugin::UpdateIfChanged();
-    if (YModuleParameters::IsStateRoadUpdate(*this))
-        RampFromLastBlock(m_stateValues);
+    RampFromLastBlock(m_stateValues, true);
 }

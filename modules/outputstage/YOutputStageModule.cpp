@@ -52,7 +52,7 @@ void YOutputStageModule::ProcessBasicPlugin(float** inputs, float** outputs, int
     if (!outputs || frames <= 0)
         return;
     // Once per processed sub-block, however often the block was updated before it.
-    RampFromLastBlock(m_blockValues);
+    RampFromLastBlock(m_blockValues, false);
     if (inputs)
         MixGainParameter(m_gain, inputs, outputs, frames, 1.0, false);
     ApplyGainParameter(m_volume, outputs, frames, 1.0);
@@ -73,16 +73,16 @@ bool YOutputStageModule::PassesAudioUnchanged() const noexcept
            IsAtRest(m_widening) && std::fabs(m_widening.GetApplied()) < YValueMath::kTolerance;
 }
 
-void YOutputStageModule::RampFromLastBlock(double (&lastValues)[kRampedCount]) noexcept
+void YOutputStageModule::RampFromLastBlock(double (&lastValues)[kRampedCount], bool stateRoad) noexcept
 {
-    YModuleParameters::RampFromLastBlock(lastValues, m_volume, m_gain, m_panorama, m_panoramaLaw, m_widening);
+    YModuleParameters::RampFromLastBlock(stateRoad ? this : nullptr, lastValues, m_volume, m_gain, m_panorama,
+                                         m_panoramaLaw, m_widening);
 }
 
 void YOutputStageModule::UpdateIfChanged()
 {
     YAudioPlugin::UpdateIfChanged();
-    if (YModuleParameters::IsStateRoadUpdate(*this))
-        RampFromLastBlock(m_stateValues);
+    RampFromLastBlock(m_stateValues, true);
 }
 
 int32_t YOutputStageModule::StateProcess(double, void*, float** inputs, float** outputs, int32_t frames, bool)

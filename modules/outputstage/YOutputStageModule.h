@@ -65,6 +65,7 @@ private:
     double m_stateValues[kRampedCount] = {NAN, NAN, NAN, NAN, NAN};
     double m_blockValues[kRampedCount] = {NAN, NAN, NAN, NAN, NAN};
 
-    /// Ramps the modulated parameters from the values in lastValues (see RampFromLastBlock).
-    void RampFromLastBlock(double (&lastValues)[kRampedCount]) noexcept;
+    /// Ramps the modulated parameters from the values in lastValues (see RampFromLastBlock), on the
+    /// state road only in an update that serves it.
+    void RampFromLastBlock(double (&lastValues)[kRampedCount], bool stateRoad) noexcept;
 };
