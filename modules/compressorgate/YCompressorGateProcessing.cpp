@@ -275,11 +275,7 @@ void YCompressorGateModule::ProcessBasicPlugin(float** inputs, float** outputs, 
     m_engine.Process(inputs, outputs, sideChain, frames, channelCount, m_channels.get(), false);
     // The detector counts infinite and NaN samples as silence; in the audio they become silence too.
     for (int32_t c = 0; c < channelCount && m_engine.OutputsMayBeNonFinite(); ++c)
-    {
-        float* out = outputs[c];
-        for (int32_t i = YNonFinite::Find(out, 0, frames); i < frames; i = YNonFinite::Find(out, i + 1, frames))
-            out[i] = 0.0f;
-    }
+        YNonFinite::Silence(outputs[c], frames);
 
     const int32_t filled = std::max(m_engine.m_activeChannelCount, 1);
     float* signals[kMaxMeterChannels];

@@ -33,14 +33,6 @@ void ClampChannels(float* const* channels, int32_t n, int32_t frames)
         YKernels::Clamp(channels[c], channels[c], frames, -1.0f, 1.0f);
 }
 
-/// Infinite and NaN samples become silence, so that neither the shaper's memory nor the
-/// averages ever hold one.
-void SilenceNonFinite(float* x, int32_t frames)
-{
-    for (int32_t i = YNonFinite::Find(x, 0, frames); i < frames; i = YNonFinite::Find(x, i + 1, frames))
-        x[i] = 0.0f;
-}
-
 /// Whether an output block is the input block of another channel (so that writing one channel
 /// before reading the others would change what they read).
 bool CrossAliased(float* const* inputs, float* const* outputs, int32_t n)
@@ -230,7 +222,7 @@ int32_t YDistortionModule::StateProcess(double, void* record, float** inputs, fl
             for (int32_t c = 0; c < n; ++c)
             {
                 YVec::Copy(in[c], dry[c], piece);
-                SilenceNonFinite(dry[c], piece);
+                YNonFinite::Silence(dry[c], piece);
             }
         float** chainInputs = in;
         if (road.gainOutside)
@@ -310,7 +302,8 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
             }
             else if (inputs[c] != outputs[c])
                 YVec::Copy(inputs[c], outputs[c], frames);
-            SilenceNonFinite(outputs[c], frames);
+            // Neither the shaper's memory nor the averages may ever hold an infinite or NaN sample.
+            YNonFinite::Silence(outputs[c], frames);
         }
         if (gainReceiver || display)
             for (int32_t c = 0; c < n; ++c)

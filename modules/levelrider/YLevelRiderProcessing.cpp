@@ -25,13 +25,6 @@ constexpr float kPowerToDecibels = 4.342944819032518f;
 constexpr float kDecibelsToLn = 0.11512925464970228f;
 
 
-/// Replaces every infinite or NaN sample of x by silence.
-void SilenceNonFinite(float* x, int32_t frames) noexcept
-{
-    for (int32_t i = YNonFinite::Find(x, 0, frames); i < frames; i = YNonFinite::Find(x, i + 1, frames))
-        x[i] = 0.0f;
-}
-
 /// destination := source with every infinite or NaN sample as silence, in one pass.
 void CopyFinite(const float* source, float* destination, int32_t frames) noexcept
 {
@@ -228,7 +221,7 @@ void YLevelRiderModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
             if (inputs[c] && inputs[c] != outputs[c])
                 CopyFinite(inputs[c], outputs[c], frames);
             else
-                SilenceNonFinite(outputs[c], frames);
+                YNonFinite::Silence(outputs[c], frames);
         }
     }
     else
@@ -238,7 +231,7 @@ void YLevelRiderModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
         else
             ClearOutputs(outputs, frames);
         for (int32_t c = 0; c < m_activeChannelCount; ++c)
-            SilenceNonFinite(outputs[c], frames);
+            YNonFinite::Silence(outputs[c], frames);
     }
     if (channels == 0)
         return;
@@ -258,7 +251,7 @@ void YLevelRiderModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
                 YVec::Move(sideChain[c], outputs[c], frames);
             else
                 YVec::Zero(outputs[c], frames);
-            SilenceNonFinite(outputs[c], frames);
+            YNonFinite::Silence(outputs[c], frames);
             FilterDetector(m_sideStates[static_cast<std::size_t>(c)], outputs[c], frames);
         }
         return;

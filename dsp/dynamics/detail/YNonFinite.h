@@ -54,4 +54,11 @@ inline int32_t Find(const float* x, int32_t from, int32_t n) noexcept
     return n;
 }
 
+/// Replaces every infinite or NaN value of x[0..n-1] by silence.
+inline void Silence(float* x, int32_t n) noexcept
+{
+    for (int32_t i = Find(x, 0, n); i < n; i = Find(x, i + 1, n))
+        x[i] = 0.0f;
+}
+
 } // namespace YNonFinite
