@@ -29,7 +29,7 @@ bool YBypassRing::SetLength(int32_t newLength) noexcept
     return fitted == newLength;
 }
 
-void YBypassRing::Feed(const float* src, int32_t n) noexcept
+void YBypassRing::FeedAround(const float* src, int32_t n) noexcept
 {
     const int32_t size = static_cast<int32_t>(samples.size());
     if (length <= 0 || n <= 0 || size <= 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 /// The recent input samples of one processed channel, so that a bypassed plug-in outputs its input
@@ -57,5 +58,22 @@ struct YBypassRing
 
     /// Stores a block without reading, circularly from the position (of a block longer than the
     /// ring only the last samples.size() samples count). Audio thread; never allocates, never waits.
-    void Feed(const float* src, int32_t n) noexcept;
+    void Feed(const float* src, int32_t n) noexcept
+    {
+        // The usual block fits before the ring's end.
+        const int32_t size = static_cast<int32_t>(samples.size());
+        if (length > 0 && n > 0 && n <= size - position)
+        {
+            std::memcpy(samples.data() + position, src, sizeof(float) * static_cast<std::size_t>(n));
+            position += n;
+            if (position == size)
+                position = 0;
+            return;
+        }
+        FeedAround(src, n);
+    }
+
+private:
+    /// Feed for a block that reaches the ring's end.
+    void FeedAround(const float* src, int32_t n) noexcept;
 };

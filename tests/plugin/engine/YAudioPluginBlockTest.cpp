@@ -456,6 +456,59 @@ TEST(YAudioPluginBlockTest, SmartBypassCrossfadesToTheLatencyAlignedInput)
         EXPECT_EQ(host.out[0][static_cast<std::size_t>(i)], history[static_cast<std::size_t>(9 * 480 + i - 64)]) << i;
 }
 
+// The bypass rings keep the input history whether a block fits before the ring's end, reaches
+// across it, or is longer than the whole ring: the fade meets the input delayed by the latency from
+// its first sample, and once settled the output is that input exactly.
+TEST(YAudioPluginBlockTest, BypassRingsKeepTheHistoryForBlocksShorterAndLongerThanTheLatency)
+{
+    struct Case
+    {
+        int32_t latency;
+        int32_t frames;
+    };
+    for (const Case c : {Case{700, 128}, Case{100, 32}, Case{97, 40}, Case{64, 480}})
+    {
+        SCOPED_TRACE(testing::Message() << "latency " << c.latency << ", blocks of " << c.frames);
+        Host host(48000.0, c.frames, c.latency);
+        ASSERT_EQ(host.plugin->m_reportedLatency, c.latency);
+        std::vector<float> history;
+        const auto feed = [&] {
+            const int32_t start = static_cast<int32_t>(history.size());
+            for (int32_t ch = 0; ch < 2; ++ch)
+                for (int32_t i = 0; i < c.frames; ++i)
+                    host.in[ch][static_cast<std::size_t>(i)] =
+                        0.001f * static_cast<float>((start + i) % 997) * (ch == 0 ? 1.0f : -0.5f);
+            history.insert(history.end(), host.in[0].begin(), host.in[0].end());
+            host.Run();
+        };
+        const auto dry = [&](int32_t n) { return n >= c.latency ? history[static_cast<std::size_t>(n - c.latency)] : 0.0f; };
+        // Past several turns of the longest ring.
+        while (history.size() < 2000)
+            feed();
+        host.plugin->SetBypass(true);
+        const int32_t first = static_cast<int32_t>(history.size());
+        feed();
+        // The fade's weight starts with all processed signal and falls by 20 / rate a sample, in
+        // float steps.
+        const float step = static_cast<float>(20.0 / 48000.0);
+        float w = 1.0f;
+        for (int32_t i = 0; i < c.frames; ++i)
+        {
+            const float x = history[static_cast<std::size_t>(first + i)];
+            EXPECT_NEAR(host.out[0][static_cast<std::size_t>(i)], (2.0f * x - dry(first + i)) * w + dry(first + i), 1e-6)
+                << i;
+            w = std::max(w - step, 0.0f);
+        }
+        // 50 ms later: the input delayed by the latency, sample for sample.
+        while (static_cast<int32_t>(history.size()) < first + 2400 + c.frames)
+            feed();
+        feed();
+        const int32_t last = static_cast<int32_t>(history.size()) - c.frames;
+        for (int32_t i = 0; i < c.frames; ++i)
+            ASSERT_EQ(host.out[0][static_cast<std::size_t>(i)], dry(last + i)) << i;
+    }
+}
+
 // A set-up starts the latency-long buffers over from silence, whether it keeps their storage (the
 // same latency again, as a load's set-up) or sizes them anew: nothing heard before it comes out
 // after it. The bypass delays both channels by the latency, the left mode the right channel it
