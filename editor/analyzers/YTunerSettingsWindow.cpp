@@ -60,7 +60,7 @@ YTunerSettingsWindow::YTunerSettingsWindow(YTunerControl& control)
 
     m_presets = std::make_unique<YPresetManager>();
     m_presets->SetPresetType(&s, Text("TunerSettings"), YString());
-    m_presets->OnPresetLoaded.AddListener(this, &YTunerSettingsWindow::OnPresetChanged);
+    m_presets->OnPresetLoaded.AddListener(this, &YTunerSettingsWindow::OnPresetLoaded);
     m_bar = std::make_unique<YPresetBar>(*m_presets);
     m_bar->CreatePresetBar(*this, 1, false, true, true);
     AddCloseButton(MakeSharedCaption("Close", 0));
@@ -106,7 +106,7 @@ void YTunerSettingsWindow::ApplyDetection()
     m_control.GetTuner().ApplyDetectionSettings();
 }
 
-void YTunerSettingsWindow::OnPresetChanged(YPresetEventArgs&)
+void YTunerSettingsWindow::OnPresetLoaded(YPresetEventArgs&)
 {
     ApplyDetection();
     YTuner& tuner = m_control.GetTuner();

@@ -26,7 +26,7 @@ public:
     YPresetBar& GetPresetBar() noexcept { return *m_bar; }
 
 private:
-    void OnPresetChanged(YPresetEventArgs&);
+    void OnPresetLoaded(YPresetEventArgs&);
     void OnDetectionChanged(YControlEventArgs&);
     void OnHighAccuracyChanged(YControlEventArgs&);
     void OnNoteChanged(YControlEventArgs&);

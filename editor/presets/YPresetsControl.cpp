@@ -11,11 +11,6 @@
 #include "plugin/product/YPluginDescription.h"
 #include "runtime/xml/YXMLNode.h"
 
-namespace
-{
-constexpr int32_t kTypeNoBackground = 1;
-} // namespace
-
 YPresetsControl::YPresetsControl(YControl* parent, const YString& id, YAudioPlugin& plugin, YPluginDescription& description)
     : YControl(parent, id), m_plugin(plugin), m_description(description)
 {

@@ -28,6 +28,8 @@ public:
     /// colour-scheme window, when open, keeps at least its size. With unshareFirst the module gets
     /// its own style first.
     void RefreshStyle(bool unshareFirst);
+    /// The control's own refresh of its subtree's style resources stays callable beside it.
+    using YControl::RefreshStyle;
 
     YStyleSettings& GetColorSchemes() noexcept { return m_schemes; }
     /// The style's settings as they were when the window was made.

@@ -23,7 +23,6 @@ using E = YControlEvent;
 
 constexpr int32_t kKeyEnter = 13, kKeyEscape = 27, kKeySpace = 32, kKeyLeft = 37, kKeyRight = 39;
 constexpr int32_t kCursorLink = 4, kCursorNo = 5;
-constexpr int32_t kTypeNoBackground = 1;
 /// The style's arrow icon ("right"), beside rows that open a submenu.
 constexpr int32_t kArrowIcon = 1;
 

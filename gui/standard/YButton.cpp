@@ -10,7 +10,6 @@ namespace
 
 using E = YControlEvent;
 
-constexpr int32_t kTypeNoBackground = 1;
 constexpr int32_t kCursorLink = 4;
 constexpr int32_t kKeyEnter = 13;
 constexpr int32_t kIconProcess = 113;

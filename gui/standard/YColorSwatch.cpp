@@ -6,7 +6,6 @@
 namespace
 {
 
-constexpr int32_t kTypeNoBackground = 1;
 constexpr int32_t kCursorLink = 4;
 
 } // namespace

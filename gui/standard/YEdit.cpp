@@ -23,7 +23,6 @@ namespace
 {
 
 constexpr int32_t kInvert = static_cast<int32_t>(YBlendMode::Invert);
-constexpr int32_t kTypeNoBackground = 1;
 constexpr uint8_t kSingleLine = 16, kCentreH = 1, kCentreV = 8;
 
 /// The keyboard button's pictogram: a 19 x 11 outline of a keyboard with three rows of keys and a

@@ -14,7 +14,7 @@ namespace
 
 using E = YControlEvent;
 
-constexpr int32_t kTypeNoBackground = 1, kTypePanel = 3, kTypeControl = 4;
+constexpr int32_t kTypePanel = 3;
 constexpr int32_t kCursorSize = 10, kCursorArrowUpDown = 11, kCursorArrowLeftRight = 12;
 /// Bar orientations of the style: a bar between two columns stands, one between two rows lies.
 constexpr int32_t kBarVertical = 2, kBarHorizontal = 1;

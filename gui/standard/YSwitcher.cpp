@@ -15,7 +15,7 @@ constexpr int32_t kKeyEnter = 13, kKeyUp = 38, kKeyDown = 40;
 constexpr int32_t kCursorLink = 4;
 constexpr int32_t kMetricUnitAlphaSwitcher = 44, kMetricUnitColorizeSwitcher = 48;
 /// Standard icons of the arrows, and the buttons' control type.
-constexpr int32_t kIconRightTriangle = 8, kIconLeftTriangle = 9, kTypeNoBackground = 1;
+constexpr int32_t kIconRightTriangle = 8, kIconLeftTriangle = 9;
 constexpr uint8_t kModifiers = E::kControl | E::kAlt | E::kShift;
 
 } // namespace

@@ -21,7 +21,6 @@ namespace
 
 using E = YControlEvent;
 
-constexpr int32_t kTypeEmpty = 0, kTypeNoBackground = 1;
 constexpr int32_t kIconRightTriangle = 8, kIconLeftTriangle = 9, kIconEnable = 47;
 constexpr int32_t kCursorLink = 4, kCursorMove = 9;
 constexpr int32_t kKeyLeft = 37, kKeyRight = 39;

@@ -13,7 +13,6 @@
 namespace
 {
 
-constexpr int32_t kTypeEmpty = 0;
 constexpr int32_t kIconLock = 61, kIconZoomIn = 82, kIconZoomOut = 83, kIconZoomDefault = 84;
 /// The style colour of the lock button's alternate caption (text and icon).
 constexpr int32_t kLockLookColour = 2;

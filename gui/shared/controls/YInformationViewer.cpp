@@ -11,7 +11,6 @@ namespace
 {
 
 /// Control type of the viewer inside the window: "nobackground".
-constexpr int32_t kTypeNoBackground = 1;
 /// The answer of the window without a user: "Ok" or "Close".
 constexpr int32_t kModalOk = 1;
 

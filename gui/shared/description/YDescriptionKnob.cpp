@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr int32_t kTypeNoBackground = 1;
 
 
 bool Flag(YXMLNode& element, const char* name, bool fallback)

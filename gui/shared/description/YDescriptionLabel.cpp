@@ -5,11 +5,6 @@
 #include "gui/shared/description/YDescriptionAttributes.h"
 #include "runtime/xml/YXMLNode.h"
 
-namespace
-{
-constexpr int32_t kTypeNoBackground = 1;
-} // namespace
-
 YDescriptionLabel::YDescriptionLabel(YControl* parent, const YString& id) : YControl(parent, id)
 {
     SetControlType(kTypeNoBackground);

@@ -20,7 +20,6 @@ namespace
 {
 using E = YControlEvent;
 
-constexpr int32_t kTypeNoBackground = 1;
 constexpr int32_t kAlphaBlend = static_cast<int32_t>(YBlendMode::AlphaBlend);
 constexpr int32_t kCursorArrow = 0, kCursorLink = 4;
 constexpr int32_t kKeyEnter = 13, kKeyUp = 38, kKeyDown = 40;

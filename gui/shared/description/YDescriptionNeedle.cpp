@@ -15,7 +15,6 @@
 
 namespace
 {
-constexpr int32_t kTypeNoBackground = 1;
 
 YPoint RequiredPoint(YXMLNode& element, const char* name)
 {

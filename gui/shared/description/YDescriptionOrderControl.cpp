@@ -17,7 +17,6 @@
 
 namespace
 {
-constexpr int32_t kTypeNoBackground = 1;
 constexpr int32_t kAlphaBlend = static_cast<int32_t>(YBlendMode::AlphaBlend);
 constexpr int32_t kMostItems = 12;
 constexpr uint8_t kCaptionFlags = 24;

@@ -20,7 +20,6 @@
 
 namespace
 {
-constexpr int32_t kTypeNoBackground = 1;
 constexpr int32_t kAlphaBlend = static_cast<int32_t>(YBlendMode::AlphaBlend);
 
 

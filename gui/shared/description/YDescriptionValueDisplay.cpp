@@ -18,7 +18,6 @@
 
 namespace
 {
-constexpr int32_t kTypeNoBackground = 1;
 constexpr int32_t kAlphaBlend = static_cast<int32_t>(YBlendMode::AlphaBlend);
 
 int32_t Position(int32_t left, int32_t right, double v)

@@ -111,10 +111,14 @@ template <int Half>
 
 // GCC 12 warns inside its own AVX-512 header, on the undefined source operands of unmasked
 // intrinsics, when the sanitizers are on.
+#if defined(__clang__)
+#include <immintrin.h>
+#else
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#endif
 
 #endif
