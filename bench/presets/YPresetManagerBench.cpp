@@ -69,7 +69,8 @@ public:
     // "C:/<name>.presets" holding count presets, packed or not (written once per count).
     YString File(int32_t count, bool packed)
     {
-        const std::string name = std::string("p").append(std::to_string(count)).append(packed ? "packed" : "plain").append(".presets");
+        const std::string name =
+            std::string("p").append(std::to_string(count)).append(packed ? "packed" : "plain").append(".presets");
         const YString path(("C:/" + name).c_str());
         if (!std::filesystem::exists(m_root / name))
         {

@@ -330,9 +330,9 @@ void YAudioPluginModular::Processor::Send(float* const* outputs, int32_t frames,
     tap.count = send.frameCount;
 }
 
-[[gnu::noinline]] void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** inputs, int32_t frames, int32_t channels,
-                                       int32_t stride, YBypassRing* recordLines, int32_t lineChannels,
-                                       std::vector<ColumnSlot>* buffers)
+[[gnu::noinline]] void YAudioPluginModular::AlignColumns(ColumnAlignment& alignment, float** inputs, int32_t frames,
+                                                        int32_t channels, int32_t stride, YBypassRing* recordLines,
+                                                        int32_t lineChannels, std::vector<ColumnSlot>* buffers)
 {
     const int32_t columns = std::min(m_columnCount, static_cast<int32_t>(alignment.delay.size()));
     for (int32_t c = 0; c < columns; ++c)
