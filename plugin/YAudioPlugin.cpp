@@ -167,7 +167,7 @@ void YAudioPlugin::ResetSilenceDetection()
     m_config.processingSwitches &= static_cast<uint8_t>(~YPluginConfiguration::kSilenceDetectorActive);
     m_asleep = false;
     m_modeFlags |= kModeSilenceRestarted;
-    m_silenceHold = 2 * static_cast<int32_t>(std::lround(m_sampleRate));
+    m_silenceHold = WakeHold();
 }
 
 void YAudioPlugin::UpdateMaxBlockSize()

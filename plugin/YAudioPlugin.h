@@ -622,6 +622,9 @@ public:
     /// the two-second hold and the decay length once IsDecayed agrees. True when asleep.
     /// Audio thread; never allocates, never waits.
     bool UpdateSilenceState(float** inputs, float** outputs, int32_t frames);
+    /// The silence hold of a plug-in that hears sound: two seconds at the sample rate, rounded to
+    /// the nearest sample. Audio thread; never allocates, never waits.
+    int32_t WakeHold() noexcept;
     /// Everything done with a block under both locks: transport, bypass with its crossfade and
     /// latency-aligned rings, oversampling around the sub-block scheduler, output ceiling and
     /// safety limiter. Audio thread; never allocates once warm, never waits.
@@ -1062,6 +1065,10 @@ public:
     int32_t m_latencyCountdown = -1;
     int32_t m_silenceHold = 0;
     bool m_asleep = true;
+    /// WakeHold's length and the sample rate it was worked out for: a rate that moved works it
+    /// out again.
+    int32_t m_wakeHold = 0;
+    double m_wakeHoldRate = -1.0;
     const YString* m_hostName = nullptr;
     std::unique_ptr<YOversampler> m_oversampler;
 

@@ -113,7 +113,7 @@ bool IsSeparatePair(float* const* inputs, float* const* outputs) noexcept
             if (m_asleep)
             {
                 m_asleep = false;
-                m_silenceHold = 2 * static_cast<int32_t>(std::lround(m_sampleRate));
+                m_silenceHold = WakeHold();
                 m_holdExtended = false;
             }
             // The host calls blocks again: from now on its values wait for the blocks instead of
@@ -296,7 +296,7 @@ bool YAudioPlugin::UpdateSilenceState(float** inputs, float** outputs, int32_t f
     if (anyHeard(outputs, m_outputBusCount) || anyHeard(inputs, m_inputBusCount))
     {
         m_asleep = false;
-        m_silenceHold = 2 * static_cast<int32_t>(std::lround(m_sampleRate));
+        m_silenceHold = WakeHold();
         m_holdExtended = false;
         return false;
     }
@@ -316,6 +316,17 @@ bool YAudioPlugin::UpdateSilenceState(float** inputs, float** outputs, int32_t f
         return true;
     }
     return m_silenceHold == kAsleepHold;
+}
+
+int32_t YAudioPlugin::WakeHold() noexcept
+{
+    // Heard blocks ask for it every block; the rounding is redone only for a new rate.
+    if (m_sampleRate != m_wakeHoldRate)
+    {
+        m_wakeHoldRate = m_sampleRate;
+        m_wakeHold = 2 * static_cast<int32_t>(std::lround(m_sampleRate));
+    }
+    return m_wakeHold;
 }
 
 void YAudioPlugin::RunLatencyCountdown(int32_t frames)

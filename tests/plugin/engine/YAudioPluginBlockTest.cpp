@@ -261,6 +261,33 @@ TEST(YAudioPluginBlockTest, FallsAsleepAfterTwoSecondsOfSilenceAndWakesOnSound)
     EXPECT_EQ(host.plugin->notes, std::vector<int>{60});
 }
 
+TEST(YAudioPluginBlockTest, TheSilenceHoldFollowsANewSampleRate)
+{
+    // Two seconds of silence at each rate the host sets: 20 blocks of 4410 at 44100 Hz, then 10 at
+    // 22050 Hz, and 20 again back at 44100 Hz.
+    Host host(44100.0, 4410);
+    for (const double rate : {44100.0, 22050.0, 44100.0})
+    {
+        host.adapter.SetSampleRate(rate);
+        host.adapter.SetupPlugin(false);
+        host.Fill(0.1f, 0.1f);
+        host.Run();
+        ASSERT_FALSE(host.plugin->m_asleep) << rate;
+        const int silentBlocks = static_cast<int>(std::lround(2.0 * rate)) / 4410;
+        host.Fill(0.0f, 0.0f);
+        for (int block = 1; block < silentBlocks; ++block)
+        {
+            host.Run();
+            EXPECT_FALSE(host.plugin->m_asleep) << rate << " " << block;
+        }
+        host.Run();
+        EXPECT_TRUE(host.plugin->m_asleep) << rate;
+        const std::size_t processed = host.plugin->subBlocks.size();
+        host.Run();
+        EXPECT_EQ(host.plugin->subBlocks.size(), processed) << rate;
+    }
+}
+
 TEST(YAudioPluginBlockTest, TheGlobalSwitchKeepsEveryPluginAwake)
 {
     YSleepOnSilence::SetAllowed(false);
