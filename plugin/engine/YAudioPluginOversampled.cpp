@@ -39,59 +39,6 @@ constexpr double kFadeSettled = 0.9999999999;
 
 } // namespace
 
-void YAudioPlugin::UpdateTransport(const YTransportInfo& host) noexcept
-{
-    YTransportInfo& t = m_transport;
-    if (host.tempo >= 0.0)
-        t.tempo = host.tempo;
-    else if (t.tempo < 0.0)
-        t.tempo = 120.0;
-    if (host.samplePosition >= 0)
-        t.samplePosition = host.samplePosition;
-    else
-        t.samplePosition = std::max<int64_t>(t.samplePosition, 0) + m_lastBlockLength;
-    if (host.position >= 0.0)
-        t.position = host.position;
-    else if (m_sampleRate > 0.0)
-        t.position = std::max(t.position, 0.0) + t.tempo * m_lastBlockLength / (m_sampleRate * 60.0);
-    if (host.numerator > 0)
-        t.numerator = host.numerator;
-    if (host.denominator > 0)
-        t.denominator = host.denominator;
-    if (host.barStart >= 0.0)
-    {
-        t.barStart = host.barStart;
-    }
-    else
-    {
-        if (t.numerator <= 0)
-            t.numerator = 4;
-        const int64_t whole = static_cast<int64_t>(t.position);
-        t.barStart = static_cast<double>(whole - whole % t.numerator);
-    }
-    t.loopStart = host.loopStart;
-    t.loopEnd = host.loopEnd;
-    const uint8_t playing = host.flags & YTransportInfo::kPlaying;
-    uint8_t flags = playing;
-    if ((host.flags & YTransportInfo::kTransportChanged) || playing != (t.flags & YTransportInfo::kPlaying))
-        flags |= YTransportInfo::kTransportChanged;
-    if ((host.flags & YTransportInfo::kPositionJumped) || std::fabs(t.position - m_previousPosition) > 2.0)
-        flags |= YTransportInfo::kPositionJumped;
-    t.flags = flags;
-    m_previousPosition = t.position;
-
-    // The MIDI node places its events on the same timeline.
-    m_midiTransport.tempo = t.tempo;
-    m_midiTransport.position = t.position;
-    m_midiTransport.barStart = t.barStart;
-    m_midiTransport.samplePosition = t.samplePosition;
-    m_midiTransport.numerator = t.numerator;
-    m_midiTransport.denominator = t.denominator;
-    m_midiTransport.cycleStart = t.loopStart;
-    m_midiTransport.cycleEnd = t.loopEnd;
-    m_midiTransport.flags = t.flags;
-}
-
 void YAudioPlugin::PassExtraChannels(float** inputs, float** outputs, int32_t frames) noexcept
 {
     const int32_t inBuses = inputs ? m_inputBusCount : 0;
