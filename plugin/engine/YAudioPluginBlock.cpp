@@ -165,8 +165,8 @@ bool IsSeparatePair(float* const* inputs, float* const* outputs) noexcept
                     float peak = 0.0f;
                     float* const out0 = m_outputBusCount == 1 && m_processedChannelCount == 2 ? outputs[0] : nullptr;
                     float* const out1 = out0 ? outputs[1] : nullptr;
-                    if (passed && out1 && m_activeChannelCount == 2 && clampedInput &&
-                        clampedInput->Matches(inputs, frames, 2) && IsSeparatePair(inputs, outputs))
+                    // The parent matched a clamped input's peak against this block's input pair.
+                    if (passed && out1 && m_activeChannelCount == 2 && clampedInput && IsSeparatePair(inputs, outputs))
                     {
                         // The pass copied another module's clamped output: the clamp would leave
                         // each sample and the peak as they are.

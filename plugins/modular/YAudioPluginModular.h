@@ -372,8 +372,8 @@ private:
     bool m_chainLoadedAside = false;
     std::vector<std::unique_ptr<YChildPlugin>> m_leavingHolders;
     /// The peak the latest output meter of the processing order took (its module's clamp peak, or
-    /// m_measuredPeak), null for none: the next entry's input meter reading the same channels,
-    /// unchanged since, takes it.
+    /// m_measuredPeak) over all the channels of that entry's output table in this sub-block, null
+    /// for none: the next entry's input meter reading the same channels, unchanged since, takes it.
     const YChannelPeak* m_lastPeak = nullptr;
     /// The peak an output meter measured itself, for m_lastPeak.
     YChannelPeak m_measuredPeak;

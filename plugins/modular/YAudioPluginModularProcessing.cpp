@@ -156,19 +156,10 @@ bool YAudioPluginModular::Processor::MetersOn() const noexcept
     return (m_modular->m_fxFlags & kMetersOn) != 0;
 }
 
-float YAudioPluginModular::Processor::InputPeak(float* const* table, int32_t frames, int32_t channels,
-                                                const YChannelPeak* known) noexcept
+float YAudioPluginModular::Processor::InputPeak(float* const* table, int32_t frames, int32_t channels) noexcept
 {
     if (!table || !table[0])
         return -1.0f;
-    return TablePeak(table, frames, channels, known);
-}
-
-float YAudioPluginModular::Processor::TablePeak(float* const* table, int32_t frames, int32_t channels,
-                                                const YChannelPeak* known) noexcept
-{
-    if (known && known->Matches(table, frames, channels))
-        return known->peak;
     return LargestMagnitude(table, frames, channels);
 }
 
@@ -193,7 +184,9 @@ void YAudioPluginModular::Processor::UpdateMeters(float inputPeak, float** outpu
     if (!outputs || !outputs[0])
         return;
     float peak = 0.0f;
-    if (known && known->Matches(outputs, frames, channels))
+    // The module's clamp measured the table it was handed: only its width and length are to be
+    // checked.
+    if (known && known->count == channels && known->frames == frames)
     {
         // The module's own peak stays as it is until its next block, after the next entry's read.
         peak = known->peak;
@@ -205,8 +198,11 @@ void YAudioPluginModular::Processor::UpdateMeters(float inputPeak, float** outpu
         peak = LargestMagnitude(outputs, frames, channels);
         if (leave)
         {
-            m_modular->m_measuredPeak.Set(outputs, channels, frames, peak);
-            m_modular->m_lastPeak = &m_modular->m_measuredPeak;
+            YChannelPeak& measured = m_modular->m_measuredPeak;
+            measured.Set(outputs, channels, frames, peak);
+            // A table too wide to keep is measured again by its reader.
+            if (measured.count == channels)
+                m_modular->m_lastPeak = &measured;
         }
     }
     GatherMeter(false, peak, frames);
@@ -229,9 +225,23 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     // taken before the module may overwrite its input.
     const YChannelPeak* const lastPeak = m_modular->m_lastPeak;
     m_modular->m_lastPeak = nullptr;
-    const float inputPeak = metered ? InputPeak(inputTable, frames, channels, lastPeak) : -1.0f;
-    // A module's own clamp peak (not one measured here) tells the module its input is clamped.
-    const YChannelPeak* const clampedInput = lastPeak != &m_modular->m_measuredPeak ? lastPeak : nullptr;
+    float inputPeak = -1.0f;
+    const YChannelPeak* clampedInput = nullptr;
+    if (metered && inputTable && inputTable[0])
+    {
+        // The peak left by the entry before is over its output table's channels, in this
+        // sub-block: it holds where the routing made that table this entry's input, or where the
+        // host's channels make them the same. A module's own clamp peak over the pair it reads
+        // (not one measured here) also tells the module its input is clamped.
+        if (lastPeak && (entry.readsPrevious || lastPeak->Matches(inputTable, frames, channels)))
+        {
+            inputPeak = lastPeak->peak;
+            if (channels == 2 && lastPeak != &m_modular->m_measuredPeak)
+                clampedInput = lastPeak;
+        }
+        else
+            inputPeak = LargestMagnitude(inputTable, frames, channels);
+    }
     if (bypassed && m_dwb)
     {
         // Skipped: the column carries this block's input on, delayed by the latency the routing

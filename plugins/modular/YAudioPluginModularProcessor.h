@@ -148,15 +148,14 @@ private:
                             int32_t stride) noexcept;
     /// Silences the outputs of an entry whose module failed or is muted.
     void Silence(RouteBuffers& entry, int32_t frames, int32_t channels);
-    /// The peak of the input side's meters, taken before the module runs: the known one where it
-    /// was measured over these channels, else measured now; negative when the table has no channel.
-    static float InputPeak(float* const* table, int32_t frames, int32_t channels, const YChannelPeak* known) noexcept;
-    /// The table's peak: the known one where it was measured over these channels, else measured now.
-    static float TablePeak(float* const* table, int32_t frames, int32_t channels, const YChannelPeak* known) noexcept;
+    /// The peak of the input side's meters, taken before the module runs; negative when the table
+    /// has no channel.
+    static float InputPeak(float* const* table, int32_t frames, int32_t channels) noexcept;
     /// The meters of both sides after the module ran, in one call, with the meters on: the input
-    /// side from its peak (negative: not metered), the output side from the table's peak (the
-    /// known one where it was measured over these channels, else measured now), left for the next
-    /// entry's input side (the plug-in's m_lastPeak) when asked to.
+    /// side from its peak (negative: not metered), the output side from the table's peak (known:
+    /// the module's clamp peak over the table it was handed, taken where it spans these channels
+    /// and frames; else measured now), left for the next entry's input side (the plug-in's
+    /// m_lastPeak) when asked to.
     void UpdateMeters(float inputPeak, float** outputs, int32_t frames, int32_t channels,
                       const YChannelPeak* known = nullptr, bool leave = false);
     /// Whether the plug-in's meters are on.

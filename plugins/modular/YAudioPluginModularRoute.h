@@ -41,6 +41,9 @@ struct YAudioPluginModular::RouteBuffers
     bool hostOutputs = false;
     /// Either of the two: the one test of an entry's block.
     bool hostChannels = false;
+    /// The first input's channel pointers are the previous entry's first output's, neither side
+    /// naming a host channel: what the previous entry wrote in a block is what this one reads.
+    bool readsPrevious = false;
 
     /// Notes which of the tables name host channels, once the routing wrote them.
     void NoteHostChannels() noexcept
@@ -51,6 +54,17 @@ struct YAudioPluginModular::RouteBuffers
         hostInputs = names(inputHostChannel);
         hostOutputs = names(outputHostChannel);
         hostChannels = hostInputs || hostOutputs;
+    }
+
+    /// Notes whether this entry reads what the one before it in the order writes (after both
+    /// noted their host channels), over every slot of a bus of stride channels.
+    void NoteReadsPrevious(const RouteBuffers* previous, int32_t stride) noexcept
+    {
+        const auto size = static_cast<std::size_t>(stride);
+        readsPrevious = previous && !hostInputs && !previous->hostOutputs && stride > 0 &&
+                        inputChannels.size() >= size && previous->outputChannels.size() >= size &&
+                        std::equal(inputChannels.begin(), inputChannels.begin() + stride,
+                                   previous->outputChannels.begin());
     }
 
     /// Empties the lists (their storage is kept for the next rebuild).
@@ -72,6 +86,7 @@ struct YAudioPluginModular::RouteBuffers
         hostInputs = false;
         hostOutputs = false;
         hostChannels = false;
+        readsPrevious = false;
     }
 };
 

@@ -534,6 +534,9 @@ bool YAudioPluginModular::RoutePlan(RoutingPlan& plan, bool setup, bool inPlace)
         RouteOutputs(plan, scratch);
         for (int32_t i = 0; i < plan.orderCount; ++i)
             plan.entries[static_cast<std::size_t>(i)]->NoteHostChannels();
+        for (int32_t i = 0; i < plan.orderCount; ++i)
+            plan.entries[static_cast<std::size_t>(i)]->NoteReadsPrevious(
+                i > 0 ? plan.entries[static_cast<std::size_t>(i - 1)].get() : nullptr, scratch.stride);
     }
     return anyActive;
 }

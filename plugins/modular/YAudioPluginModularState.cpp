@@ -438,7 +438,7 @@ int32_t YAudioPluginModular::Processor::ProcessState(RouteBuffers& entry, double
     // and the send carries what leaves it.
     const int32_t result = YCatchAll::Run("YAudioPluginModular::Processor::Process plugin", 3, [&]() -> int32_t {
         const bool metered = !bypassed && MetersOn();
-        const float inputPeak = metered && m_routedInputCount > 0 ? InputPeak(in, frames, channels, nullptr) : -1.0f;
+        const float inputPeak = metered && m_routedInputCount > 0 ? InputPeak(in, frames, channels) : -1.0f;
         int32_t done = 0;
         if (!sub.participates)
         {
