@@ -215,9 +215,21 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     float** const inputTable = entry.inputChannels.empty() ? nullptr : entry.inputChannels.data();
     float** const outputTable = entry.outputChannels.data();
 
-    // The host may hand other buffers every block: the entries naming host channels follow.
+    // The host may hand other buffers every block: the entries naming host channels follow, by
+    // the lists the routing made for the block's layout.
     if (entry.hostChannels)
-        FollowHostChannels(entry, inputs, outputs, channels, stride);
+    {
+        if (channels == entry.hostSlotChannels && stride == entry.hostSlotStride)
+        {
+            if (inputs)
+                for (const RouteBuffers::HostSlot& slot : entry.hostInputSlots)
+                    entry.inputChannels[static_cast<std::size_t>(slot.slot)] = inputs[slot.host];
+            for (const RouteBuffers::HostSlot& slot : entry.hostOutputSlots)
+                entry.outputChannels[static_cast<std::size_t>(slot.slot)] = outputs[slot.host];
+        }
+        else
+            FollowHostChannels(entry, inputs, outputs, channels, stride);
+    }
 
     const bool bypassed = child.m_bypass.IsOn();
     const bool metered = !bypassed && MetersOn();

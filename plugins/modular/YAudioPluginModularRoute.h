@@ -41,6 +41,20 @@ struct YAudioPluginModular::RouteBuffers
     bool hostOutputs = false;
     /// Either of the two: the one test of an entry's block.
     bool hostChannels = false;
+    /// A table slot that takes a host channel at every block: the slot and the index into the
+    /// plug-in's own table.
+    struct HostSlot
+    {
+        int32_t slot;
+        int32_t host;
+    };
+    /// The slots of the input and output tables that name host channels, as the blocks point them
+    /// for hostSlotChannels channels in buses of hostSlotStride (a one-channel input's second slot
+    /// repeating its first).
+    std::vector<HostSlot> hostInputSlots;
+    std::vector<HostSlot> hostOutputSlots;
+    int32_t hostSlotChannels = 0;
+    int32_t hostSlotStride = 0;
     /// The first input's channel pointers are the previous entry's first output's, neither side
     /// naming a host channel: what the previous entry wrote in a block is what this one reads.
     bool readsPrevious = false;
@@ -54,6 +68,40 @@ struct YAudioPluginModular::RouteBuffers
         hostInputs = names(inputHostChannel);
         hostOutputs = names(outputHostChannel);
         hostChannels = hostInputs || hostOutputs;
+    }
+
+    /// Lists the slots naming host channels for blocks of the channel count, in buses of stride
+    /// slots, over the routed inputs and outputs (after NoteHostChannels). Not on the audio thread.
+    void NoteHostSlots(int32_t channels, int32_t stride)
+    {
+        hostInputSlots.clear();
+        hostOutputSlots.clear();
+        hostSlotChannels = channels;
+        hostSlotStride = stride;
+        const auto list = [&](std::vector<HostSlot>& slots, const std::vector<int32_t>& hostChannels, int32_t count,
+                              bool repeatOne) {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                const int32_t base = i * stride;
+                if (base + std::max(channels, repeatOne ? 2 : 1) > static_cast<int32_t>(hostChannels.size()))
+                    break;
+                const int32_t* host = hostChannels.data() + base;
+                if (host[0] < 0)
+                    continue;
+                if (repeatOne && channels == 1)
+                {
+                    slots.push_back({base, host[0]});
+                    slots.push_back({base + 1, host[0]});
+                    continue;
+                }
+                for (int32_t k = 0; k < channels; ++k)
+                    slots.push_back({base + k, host[k]});
+            }
+        };
+        if (hostInputs)
+            list(hostInputSlots, inputHostChannel, routedInputs, true);
+        if (hostOutputs)
+            list(hostOutputSlots, outputHostChannel, routedOutputs, false);
     }
 
     /// Notes whether this entry reads what the one before it in the order writes (after both
@@ -86,6 +134,10 @@ struct YAudioPluginModular::RouteBuffers
         hostInputs = false;
         hostOutputs = false;
         hostChannels = false;
+        hostInputSlots.clear();
+        hostOutputSlots.clear();
+        hostSlotChannels = 0;
+        hostSlotStride = 0;
         readsPrevious = false;
     }
 };

@@ -533,7 +533,11 @@ bool YAudioPluginModular::RoutePlan(RoutingPlan& plan, bool setup, bool inPlace)
         RouteForward(plan, setup, inPlace, scratch);
         RouteOutputs(plan, scratch);
         for (int32_t i = 0; i < plan.orderCount; ++i)
-            plan.entries[static_cast<std::size_t>(i)]->NoteHostChannels();
+        {
+            RouteBuffers& entry = *plan.entries[static_cast<std::size_t>(i)];
+            entry.NoteHostChannels();
+            entry.NoteHostSlots(scratch.channels, scratch.stride);
+        }
         for (int32_t i = 0; i < plan.orderCount; ++i)
             plan.entries[static_cast<std::size_t>(i)]->NoteReadsPrevious(
                 i > 0 ? plan.entries[static_cast<std::size_t>(i - 1)].get() : nullptr, scratch.stride);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,19 @@ namespace
 {
 
 constexpr int32_t kFrames = 256;
+
+/// A module of two channels at least: each output is the mean of its first two inputs.
+class Mean : public YAudioPlugin
+{
+public:
+    explicit Mean(const YPluginCreationRecord& record) : YAudioPlugin(record) { m_config.minimumChannelCount = 2; }
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        for (int32_t k = 0; k < m_activeChannelCount; ++k)
+            for (int32_t i = 0; i < frames; ++i)
+                outputs[k][i] = 0.5f * (inputs[0][i] + inputs[1][i]);
+    }
+};
 
 /// A module in the grid and the factor its gain multiplies by.
 struct Cell
@@ -88,6 +102,14 @@ struct Buffers
     std::vector<float> left, right, outLeft, outRight;
 };
 
+/// Host buffers that stay alive to the end of the test program: no block is handed the buffers
+/// of an earlier one again.
+Buffers& FreshBuffers(float level)
+{
+    static std::deque<Buffers> kept;
+    return kept.emplace_back(level);
+}
+
 Processor& CellOf(YModularTestHost& host, int32_t column, int32_t row)
 {
     Processor* p = host.plugin->GetCell(column, row);
@@ -108,7 +130,7 @@ void ExpectBlock(YModularTestHost& host, const std::vector<Cell>& cells, float l
         p.m_meterIn.SetBoth(0.0);
         p.m_meterOut.SetBoth(0.0);
     }
-    Buffers buffers(level);
+    Buffers& buffers = FreshBuffers(level);
     buffers.Run(host, inPlace);
     double chain = 1.0;
     double beside = 0.0;
@@ -180,14 +202,13 @@ TEST(YAudioPluginModularPeakHandOnTest, AModuleInsertedOrBypassedInTheChainIsMet
     // A state with the chain's first bypassed: the second reads the host's input as the first
     // passes it on, once the bypass's crossfade is over.
     ASSERT_TRUE(LoadChunk(host.adapter, StateOf({{0, 0, 2.0, true}, {1, 0, 0.0625}, {0, 1, 0.5}})));
-    Buffers settle(0.25f);
     for (int32_t b = 0; b < 16; ++b)
-        settle.Run(host, false);
+        FreshBuffers(0.25f).Run(host, false);
     Processor& first = CellOf(host, 0, 0);
     Processor& second = CellOf(host, 0, 1);
     second.m_meterIn.SetBoth(0.0);
     second.m_meterOut.SetBoth(0.0);
-    Buffers buffers(0.5f);
+    Buffers& buffers = FreshBuffers(0.5f);
     buffers.Run(host, false);
     EXPECT_TRUE(first.m_plugin->m_bypass.IsOn());
     EXPECT_DOUBLE_EQ(second.m_meterIn.Value().Get(), std::sqrt(0.5));
@@ -197,5 +218,104 @@ TEST(YAudioPluginModularPeakHandOnTest, AModuleInsertedOrBypassedInTheChainIsMet
         const auto at = static_cast<std::size_t>(i);
         const float x = buffers.input[0][at];
         EXPECT_FLOAT_EQ(buffers.outLeft[at], x * 0.5f + x * 0.0625f) << "frame " << i;
+    }
+}
+
+TEST(YAudioPluginModularPeakHandOnTest, AOneChannelHostFeedsATwoChannelModuleItsChannelTwice)
+{
+    // Stereo, then one channel, then stereo again, with the host's buffers new every block: the
+    // module reading the host's input hears the one channel as both of its inputs.
+    YRecordingAdapter adapter;
+    auto* plugin = new YTestModular([](YTestModular& m) {
+        YModuleTypeEntry type;
+        type.id = YString("Mean");
+        type.inputCount = 1;
+        type.factory = [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Mean(r); };
+        m.RegisterModuleType(type);
+        m.Put(0, 0, "Mean");
+    });
+    adapter.AttachPlugin(plugin, YString("Host"));
+    adapter.SetSampleRate(48000.0);
+    for (const int32_t layout : {2, 1, 2})
+    {
+        adapter.SetChannelCounts(layout, layout);
+        adapter.SetupPlugin(false);
+        for (int32_t block = 0; block < 2; ++block)
+        {
+            Buffers& buffers = FreshBuffers(0.25f);
+            std::vector<float> side(kFrames, 0.0f);
+            float* inputs[4] = {buffers.left.data(), layout == 2 ? buffers.right.data() : nullptr, side.data(),
+                                layout == 2 ? side.data() : nullptr};
+            float* outputs[2] = {buffers.outLeft.data(), layout == 2 ? buffers.outRight.data() : nullptr};
+            adapter.ProcessAudio(inputs, outputs, kFrames);
+            for (int32_t i = 0; i < kFrames; ++i)
+            {
+                // The ramp's left and right cancel in stereo.
+                const float expected = layout == 2 ? 0.0f : buffers.input[0][static_cast<std::size_t>(i)];
+                ASSERT_EQ(buffers.outLeft[static_cast<std::size_t>(i)], expected)
+                    << "layout " << layout << ", block " << block << ", frame " << i;
+            }
+        }
+    }
+}
+
+TEST(YAudioPluginModularPeakHandOnTest, HostChannelsAndPeaksFollowTheChannelLayout)
+{
+    // Column 0: gains of 2 and 0.5, the lower reading the upper; column 1: a gain of 0.25 reading
+    // the host's input. The host goes from stereo to one channel and back between blocks and hands
+    // buffers of its own every block: every output sample is the input times 1.25, and the
+    // meters read the peaks of what reaches each module.
+    YRecordingAdapter adapter;
+    const double factors[3] = {2.0, 0.5, 0.25};
+    Processor* cells[3] = {};
+    auto* plugin = new YTestModular([&](YTestModular& m) {
+        cells[0] = &m.Put(0, 0, "Gain");
+        cells[1] = &m.Put(0, 1, "Gain");
+        cells[2] = &m.Put(1, 0, "Gain");
+        for (int32_t c = 0; c < 3; ++c)
+            YTestModular::ModuleOf<Gain>(*cells[c]).m_factor.SetBoth(factors[c]);
+    });
+    adapter.AttachPlugin(plugin, YString("Host"));
+    adapter.SetSampleRate(48000.0);
+    int32_t block = 0;
+    for (const int32_t layout : {2, 1, 2})
+    {
+        adapter.SetChannelCounts(layout, layout);
+        adapter.SetupPlugin(false);
+        for (int32_t repeat = 0; repeat < 2; ++repeat, ++block)
+        {
+            const float level = 0.25f / static_cast<float>(1 + block);
+            Buffers& buffers = FreshBuffers(level);
+            std::vector<float> sideLeft(kFrames, 0.0f), sideRight(kFrames, 0.0f);
+            float* inputs[4] = {buffers.left.data(), layout == 2 ? buffers.right.data() : nullptr, sideLeft.data(),
+                                layout == 2 ? sideRight.data() : nullptr};
+            float* outputs[2] = {buffers.outLeft.data(), layout == 2 ? buffers.outRight.data() : nullptr};
+            for (Processor* p : cells)
+            {
+                p->m_meterIn.SetBoth(0.0);
+                p->m_meterOut.SetBoth(0.0);
+            }
+            adapter.ProcessAudio(inputs, outputs, kFrames);
+            const std::string what = "layout " + std::to_string(layout) + ", block " + std::to_string(block);
+            const double in[3] = {level, level * factors[0], level};
+            for (int32_t c = 0; c < 3; ++c)
+            {
+                EXPECT_DOUBLE_EQ(cells[c]->m_meterIn.Value().Get(), std::sqrt(static_cast<double>(static_cast<float>(in[c]))))
+                    << what << ": input meter of module " << c;
+                EXPECT_DOUBLE_EQ(cells[c]->m_meterOut.Value().Get(),
+                                 std::sqrt(static_cast<double>(static_cast<float>(in[c] * factors[c]))))
+                    << what << ": output meter of module " << c;
+            }
+            for (int32_t i = 0; i < kFrames; ++i)
+            {
+                const auto at = static_cast<std::size_t>(i);
+                const float x = buffers.input[0][at];
+                ASSERT_NEAR(buffers.outLeft[at], x * 1.25f, 1e-6f * std::fabs(x)) << what << ": frame " << i;
+                if (layout == 2)
+                {
+                    ASSERT_NEAR(buffers.outRight[at], -x * 1.25f, 1e-6f * std::fabs(x)) << what << ": frame " << i;
+                }
+            }
+        }
     }
 }
