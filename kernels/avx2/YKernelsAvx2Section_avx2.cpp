@@ -100,6 +100,113 @@ void Scatter(const double* state, YBiquadState& first, YBiquadState& second)
     second = YBiquadState{state[6], state[2], state[7], state[3]};
 }
 
+// A cascade of one pair on two channels, straight from the float inputs into the float outputs, in
+// the chunks of the cascade through double buffers and with its road for each: the pair's blocks
+// for a chunk of eight samples or more, else (a last chunk of four, or a pair found without its
+// layout) the SSE2 form's samples, four at a time through a double buffer. The widened inputs and
+// the outputs' narrowing are the double buffers' values, so the bits are the same. False, with
+// nothing done, without the pair.
+bool RunSinglePairStereo(YBiquadPairHolder* holder, YBiquadState* first, YBiquadState* second, const float* src0,
+                         const float* src1, float* dst0, float* dst1, int32_t blockCount)
+{
+    if (holder == nullptr)
+        return false;
+    double state0[8];
+    double state1[8];
+    Gather(first[0], first[1], state0);
+    Gather(second[0], second[1], state1);
+    double* const states[2] = {state0, state1};
+    const float* const src[2] = {src0, src1};
+    float* const dst[2] = {dst0, dst1};
+    for (int32_t done = 0; done < blockCount; done += kChunk)
+    {
+        const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
+        const float* const in[2] = {src0 + done, src1 + done};
+        float* const out[2] = {dst0 + done, dst1 + done};
+        if (m >= 8 && RunFourthBlocks<Avx2Form, 2, float>(holder, states, in, out, m))
+            continue;
+        for (int32_t g = 0; g < m; g += 4)
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                alignas(32) double buffer[4];
+                _mm256_store_pd(buffer, _mm256_cvtps_pd(_mm_loadu_ps(src[c] + done + g)));
+                YKernelsSse2::ProcessFourthOrder(holder, states[c], buffer, 4);
+                Store(dst[c] + done + g, _mm256_load_pd(buffer));
+            }
+    }
+    Scatter(state0, first[0], first[1]);
+    Scatter(state1, second[0], second[1]);
+    return true;
+}
+
+// The last frames of a stereo cascade sample by sample, each channel as the one-channel cascade
+// takes a short block.
+void RunCascadeTails(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second, int32_t count,
+                     const float* src0, const float* src1, float* dst0, float* dst1, int32_t n, int32_t blockCount,
+                     uint8_t allowPairs)
+{
+    if (blockCount == n)
+        return;
+    YKernelsSse2::ProcessBiquadCascade(sections, first, count, src0 + blockCount, dst0 + blockCount, n - blockCount,
+                                       allowPairs);
+    YKernelsSse2::ProcessBiquadCascade(sections, second, count, src1 + blockCount, dst1 + blockCount, n - blockCount,
+                                       allowPairs);
+}
+
+// The stereo cascade's block part through double buffers: the one-channel cascade's pieces, sections
+// and pairs, each step on both channels side by side. Out of line, so that its buffers stay off the
+// stack of the single pair's road.
+[[gnu::noinline]] void RunCascadeStereoBlocks(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second,
+                                              int32_t count, const float* src0, const float* src1, float* dst0,
+                                              float* dst1, int32_t blockCount, bool paired)
+{
+    alignas(32) double work[4][kChunk];
+    for (int32_t done = 0; done < blockCount; done += kChunk)
+    {
+        const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
+        double* current[2] = {work[0], work[2]};
+        double* other[2] = {work[1], work[3]};
+        for (int32_t j = 0; j < m; ++j)
+        {
+            current[0][j] = src0[done + j];
+            current[1][j] = src1[done + j];
+        }
+        for (int32_t i = 0; i < count;)
+        {
+            if (YBiquadPairHolder* holder = PairOf(sections, first, i, count, paired))
+            {
+                double state0[8];
+                double state1[8];
+                Gather(first[i], first[i + 1], state0);
+                Gather(second[i], second[i + 1], state1);
+                double* const states[2] = {state0, state1};
+                RunFourth<Avx2Form, 2>(holder, states, current, m);
+                Scatter(state0, first[i], first[i + 1]);
+                Scatter(state1, second[i], second[i + 1]);
+                i += 2;
+            }
+            else
+            {
+                YBiquadState* const states[2] = {&first[i], &second[i]};
+                const double* const in[2] = {current[0], current[1]};
+                Run<Avx2Form, 2, double>(&sections[i], states, in, other, m);
+                for (int32_t c = 0; c < 2; ++c)
+                {
+                    double* const swap = current[c];
+                    current[c] = other[c];
+                    other[c] = swap;
+                }
+                i += 1;
+            }
+        }
+        for (int32_t j = 0; j < m; ++j)
+        {
+            dst0[done + j] = static_cast<float>(current[0][j]);
+            dst1[done + j] = static_cast<float>(current[1][j]);
+        }
+    }
+}
+
 // Sections and states of the one-channel cascade: a contiguous array, or arrays of pointers.
 struct ContiguousChain
 {
@@ -235,62 +342,17 @@ void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YB
                                                  allowPairs);
         return;
     }
-    // The one-channel cascade's pieces, sections and pairs, each step on both channels side by side.
+    // A single pair straight between the float buffers; other cascades through double buffers.
     const bool paired = allowPairs != 0 && sections[0].m_pairAllowed != 0;
     const int32_t blockCount = n & ~3;
-    alignas(32) double work[4][kChunk];
-    for (int32_t done = 0; done < blockCount; done += kChunk)
+    if (count == 2 && RunSinglePairStereo(PairOf(sections, first, 0, count, paired), first, second, src0, src1, dst0,
+                                          dst1, blockCount))
     {
-        const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
-        double* current[2] = {work[0], work[2]};
-        double* other[2] = {work[1], work[3]};
-        for (int32_t j = 0; j < m; ++j)
-        {
-            current[0][j] = src0[done + j];
-            current[1][j] = src1[done + j];
-        }
-        for (int32_t i = 0; i < count;)
-        {
-            if (YBiquadPairHolder* holder = PairOf(sections, first, i, count, paired))
-            {
-                double state0[8];
-                double state1[8];
-                Gather(first[i], first[i + 1], state0);
-                Gather(second[i], second[i + 1], state1);
-                double* const states[2] = {state0, state1};
-                RunFourth<Avx2Form, 2>(holder, states, current, m);
-                Scatter(state0, first[i], first[i + 1]);
-                Scatter(state1, second[i], second[i + 1]);
-                i += 2;
-            }
-            else
-            {
-                YBiquadState* const states[2] = {&first[i], &second[i]};
-                const double* const in[2] = {current[0], current[1]};
-                Run<Avx2Form, 2, double>(&sections[i], states, in, other, m);
-                for (int32_t c = 0; c < 2; ++c)
-                {
-                    double* const swap = current[c];
-                    current[c] = other[c];
-                    other[c] = swap;
-                }
-                i += 1;
-            }
-        }
-        for (int32_t j = 0; j < m; ++j)
-        {
-            dst0[done + j] = static_cast<float>(current[0][j]);
-            dst1[done + j] = static_cast<float>(current[1][j]);
-        }
+        RunCascadeTails(sections, first, second, count, src0, src1, dst0, dst1, n, blockCount, allowPairs);
+        return;
     }
-    // The last frames sample by sample, each channel as the one-channel cascade takes a short block.
-    if (blockCount < n)
-    {
-        YKernelsSse2::ProcessBiquadCascade(sections, first, count, src0 + blockCount, dst0 + blockCount,
-                                           n - blockCount, allowPairs);
-        YKernelsSse2::ProcessBiquadCascade(sections, second, count, src1 + blockCount, dst1 + blockCount,
-                                           n - blockCount, allowPairs);
-    }
+    RunCascadeStereoBlocks(sections, first, second, count, src0, src1, dst0, dst1, blockCount, paired);
+    RunCascadeTails(sections, first, second, count, src0, src1, dst0, dst1, n, blockCount, allowPairs);
 }
 
 // The saturated section, one sample at a time (its feedback passes the soft clip, so there are no

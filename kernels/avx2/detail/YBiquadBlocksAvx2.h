@@ -283,16 +283,20 @@ FourthWeights MakeFourthWeights(const double* layout)
     return w;
 }
 
-// A pair's step whose outputs need the limit, as LimitedStep: state is x1..x4, y1..y4.
-[[gnu::noinline]] __m256d LimitedFourthStep(YBiquadPairHolder* holder, double* x, __m256d y, __m256d next, double* buffer)
+// A pair's step whose outputs need the limit, as LimitedStep: state is x1..x4, y1..y4, and x[0..3]
+// the step's inputs, which the SSE2 form runs again into the four outputs at dst.
+template <typename T>
+[[gnu::noinline]] __m256d LimitedFourthStep(YBiquadPairHolder* holder, double* x, __m256d y, __m256d next, T* dst)
 {
     if (WithinLimit(next))
     {
-        _mm256_storeu_pd(buffer, next);
+        Store(dst, next);
         return next;
     }
     double st[8] = {x[-1], x[-2], x[-3], x[-4], Lane(y, 3), Lane(y, 2), Lane(y, 1), Lane(y, 0)};
-    YKernelsSse2::ProcessFourthOrder(holder, st, buffer, 4);
+    alignas(32) double outputs[4] = {x[0], x[1], x[2], x[3]};
+    YKernelsSse2::ProcessFourthOrder(holder, st, outputs, 4);
+    Store(dst, _mm256_load_pd(outputs));
     x[3] = st[0];
     x[2] = st[1];
     x[1] = st[2];
@@ -300,26 +304,17 @@ FourthWeights MakeFourthWeights(const double* layout)
     return _mm256_setr_pd(st[7], st[6], st[5], st[4]);
 }
 
-// C (1 or 2) channels through one pair, in place; states of eight (x1..x4, y1..y4) each.
-template <typename Form, int32_t C>
-void RunFourth(YBiquadPairHolder* holder, double* const* states, double* const* buffers, int32_t n)
+// The block part of C (1 or 2) channels through one pair: n (a multiple of 4, at least 8) inputs
+// from src into the outputs at dst (src itself for a pair in place); states of eight (x1..x4,
+// y1..y4) each. Each channel's inputs are widened into a work buffer behind its last four, its
+// last outputs stay in a register. False, with nothing done, while the pair has no layout.
+template <typename Form, int32_t C, typename T>
+bool RunFourthBlocks(YBiquadPairHolder* holder, double* const* states, const T* const* src, T* const* dst, int32_t n)
 {
     static_assert(C == 1 || C == 2);
-    if (n <= 0)
-        return;
-    if (n < 8)
-    {
-        for (int32_t c = 0; c < C; ++c)
-            YKernelsSse2::ProcessFourthOrder(holder, states[c], buffers[c], n);
-        return;
-    }
     const double* const layout = CurrentFourthLayout(holder);
     if (layout == nullptr) [[unlikely]]
-    {
-        for (int32_t c = 0; c < C; ++c)
-            YKernelsSse2::ProcessFourthOrder(holder, states[c], buffers[c], n);
-        return;
-    }
+        return false;
     const FourthWeights w = MakeFourthWeights(layout);
     alignas(32) double work[C][4 + kChunk];
     for (int32_t c = 0; c < C; ++c)
@@ -327,12 +322,11 @@ void RunFourth(YBiquadPairHolder* holder, double* const* states, double* const* 
             work[c][3 - k] = states[c][k];
     __m256d y0 = _mm256_setr_pd(states[0][7], states[0][6], states[0][5], states[0][4]);
     __m256d y1 = _mm256_setr_pd(states[C - 1][7], states[C - 1][6], states[C - 1][5], states[C - 1][4]);
-    const int32_t blockCount = n & ~3;
-    for (int32_t done = 0; done < blockCount; done += kChunk)
+    for (int32_t done = 0; done < n; done += kChunk)
     {
-        const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
+        const int32_t m = n - done < kChunk ? n - done : kChunk;
         for (int32_t c = 0; c < C; ++c)
-            Widen(buffers[c] + done, work[c] + 4, m);
+            Widen(src[c] + done, work[c] + 4, m);
         for (int32_t g = 0; g < m; g += 4)
         {
             const __m256d next0 = Form::FourthStep(w, work[0] + 4 + g, y0);
@@ -340,11 +334,11 @@ void RunFourth(YBiquadPairHolder* holder, double* const* states, double* const* 
             {
                 if (WithinLimit(next0)) [[likely]]
                 {
-                    _mm256_storeu_pd(buffers[0] + done + g, next0);
+                    Store(dst[0] + done + g, next0);
                     y0 = next0;
                 }
                 else
-                    y0 = LimitedFourthStep(holder, work[0] + 4 + g, y0, next0, buffers[0] + done + g);
+                    y0 = LimitedFourthStep(holder, work[0] + 4 + g, y0, next0, dst[0] + done + g);
             }
             else
             {
@@ -352,15 +346,15 @@ void RunFourth(YBiquadPairHolder* holder, double* const* states, double* const* 
                 if (WithinLimit(_mm256_or_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), next0),
                                              _mm256_andnot_pd(_mm256_set1_pd(-0.0), next1)))) [[likely]]
                 {
-                    _mm256_storeu_pd(buffers[0] + done + g, next0);
-                    _mm256_storeu_pd(buffers[C - 1] + done + g, next1);
+                    Store(dst[0] + done + g, next0);
+                    Store(dst[C - 1] + done + g, next1);
                     y0 = next0;
                     y1 = next1;
                 }
                 else
                 {
-                    y0 = LimitedFourthStep(holder, work[0] + 4 + g, y0, next0, buffers[0] + done + g);
-                    y1 = LimitedFourthStep(holder, work[C - 1] + 4 + g, y1, next1, buffers[C - 1] + done + g);
+                    y0 = LimitedFourthStep(holder, work[0] + 4 + g, y0, next0, dst[0] + done + g);
+                    y1 = LimitedFourthStep(holder, work[C - 1] + 4 + g, y1, next1, dst[C - 1] + done + g);
                 }
             }
         }
@@ -377,9 +371,28 @@ void RunFourth(YBiquadPairHolder* holder, double* const* states, double* const* 
             state[k] = work[c][3 - k];
             state[4 + k] = Lane(y, 3 - k);
         }
-        if (blockCount < n)
-            YKernelsSse2::ProcessFourthOrder(holder, state, buffers[c] + blockCount, n - blockCount);
     }
+    return true;
+}
+
+// C (1 or 2) channels through one pair, in place; states of eight (x1..x4, y1..y4) each. Short
+// blocks, a pair without a layout and the last one to three samples take the SSE2 form's steps.
+template <typename Form, int32_t C>
+void RunFourth(YBiquadPairHolder* holder, double* const* states, double* const* buffers, int32_t n)
+{
+    static_assert(C == 1 || C == 2);
+    if (n <= 0)
+        return;
+    const int32_t blockCount = n & ~3;
+    if (n < 8 || !RunFourthBlocks<Form, C, double>(holder, states, buffers, buffers, blockCount))
+    {
+        for (int32_t c = 0; c < C; ++c)
+            YKernelsSse2::ProcessFourthOrder(holder, states[c], buffers[c], n);
+        return;
+    }
+    if (blockCount < n)
+        for (int32_t c = 0; c < C; ++c)
+            YKernelsSse2::ProcessFourthOrder(holder, states[c], buffers[c] + blockCount, n - blockCount);
 }
 
 } // namespace YBiquadBlocks
