@@ -48,9 +48,14 @@ Weights LoadWeights(YBiquadFilter* section)
     if (section->m_layout == nullptr || section->m_changed != 0)
         YKernels::PrepareBiquadLayout(section);
     const double* const rows = section->m_layout;
+    // Row by row, so that the rows go straight into registers rather than through a block copy.
     Weights w;
-    for (int32_t r = 0; r < 6; ++r)
-        w.m_row[r] = _mm256_load_pd(rows + 4 * r);
+    w.m_row[0] = _mm256_load_pd(rows);
+    w.m_row[1] = _mm256_load_pd(rows + 4);
+    w.m_row[2] = _mm256_load_pd(rows + 8);
+    w.m_row[3] = _mm256_load_pd(rows + 12);
+    w.m_row[4] = _mm256_load_pd(rows + 16);
+    w.m_row[5] = _mm256_load_pd(rows + 20);
     w.m_b0 = _mm256_set1_pd(section->m_b0);
     w.m_b1 = _mm256_set1_pd(section->m_b1);
     w.m_b2 = _mm256_set1_pd(section->m_b2);
@@ -275,11 +280,22 @@ const double* CurrentFourthLayout(YBiquadPairHolder* holder)
     return __atomic_load_n(&holder->m_layout, __ATOMIC_ACQUIRE);
 }
 
+// Row by row, so that the rows go straight into registers rather than through a block copy.
 FourthWeights MakeFourthWeights(const double* layout)
 {
     FourthWeights w;
-    for (int32_t r = 0; r < 12; ++r)
-        w.m_row[r] = _mm256_load_pd(layout + 4 * r);
+    w.m_row[0] = _mm256_load_pd(layout);
+    w.m_row[1] = _mm256_load_pd(layout + 4);
+    w.m_row[2] = _mm256_load_pd(layout + 8);
+    w.m_row[3] = _mm256_load_pd(layout + 12);
+    w.m_row[4] = _mm256_load_pd(layout + 16);
+    w.m_row[5] = _mm256_load_pd(layout + 20);
+    w.m_row[6] = _mm256_load_pd(layout + 24);
+    w.m_row[7] = _mm256_load_pd(layout + 28);
+    w.m_row[8] = _mm256_load_pd(layout + 32);
+    w.m_row[9] = _mm256_load_pd(layout + 36);
+    w.m_row[10] = _mm256_load_pd(layout + 40);
+    w.m_row[11] = _mm256_load_pd(layout + 44);
     return w;
 }
 
