@@ -251,7 +251,8 @@ public:
 
 private:
     // audio is what the gains multiply into outputs: the inputs, or the outputs holding the delayed audio.
-    void ComputeGains(const float* const* det, const float* const* audio, float* const* outputs, int32_t n,
+    // Part of Process, its only caller: inlined there, so a block takes no call with these arguments.
+    [[gnu::always_inline]] inline void ComputeGains(const float* const* det, const float* const* audio, float* const* outputs, int32_t n,
                       int32_t channelCount, YCompressorChannel* channels, double link, bool gainOnly, float* r);
     // ComputeChannelGain, the gains also multiplied into the audio of count channels
     // (outputs[c] := audio[c] x gain; none when count is 0). Without a follower, a source gives
