@@ -188,7 +188,8 @@ private:
     float ProcessFinite(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
     // Silences the channel's detection state, keeping its coefficients and window lengths.
     void RestartState(YEnvelopeFollowerChannel& channel) const noexcept;
-    void Detect(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
+    // The first stage of ProcessBlock, its only caller, which takes it inline.
+    [[gnu::always_inline]] inline void Detect(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
     // roots: s holds the detector's powers, whose square roots the smoothing takes as it goes.
     void Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n, bool roots) noexcept;
     // The smoothing loop and its context from the prepared laws, floor and release-time mode.
