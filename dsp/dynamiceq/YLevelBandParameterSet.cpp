@@ -39,8 +39,7 @@ void Bind(YParameterDouble& parameter, double* value, double* applied)
 {
     parameter.Value().Reference().Bind(value);
     parameter.Value().SetChanged(1);
-    parameter.Applied().Bind(applied);
-    parameter.Applied().m_changed = 1;
+    parameter.BindApplied(applied);
 }
 
 } // namespace

@@ -160,8 +160,7 @@ void YEqBandParameterSet::Bind()
         auto bind = [](YEqBandDoubleParameter& p, double* value, double* applied) {
             p.Value().Reference().Bind(value);
             p.Value().SetChanged(1);
-            p.Applied().Bind(applied);
-            p.Applied().m_changed = 1;
+            p.BindApplied(applied);
         };
         bind(r.frequency, &band.m_x, &band.m_rememberedX);
         bind(r.gain, &band.m_y, &band.m_rememberedY);

@@ -8,8 +8,8 @@ YLinkRangeParameter::YLinkRangeParameter(const YString& id, double number, const
 {
     // No long name and no units: the id alone names the parameter and its stored key.
     SetId(id);
-    m_rampStart = number;
-    m_applied.Set(number);
+    SetRampStart(number);
+    SetApplied(number);
 }
 
 YLinkRangeParameter::~YLinkRangeParameter() = default;

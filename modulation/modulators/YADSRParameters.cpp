@@ -48,8 +48,7 @@ void YADSRParameters::BindStageParameterNoRange(YParameterDouble& parameter, con
     // What the setting holds when it is bound is the parameter's default and its value.
     v.SetDefault(x);
     NameStageParameter(parameter, name, key);
-    parameter.Applied().Bind(hostCopy);
-    parameter.Applied().m_changed = 1;
+    parameter.BindApplied(hostCopy);
 }
 
 void YADSRParameters::NameStageParameter(YParameterDouble& parameter, const char* name, const char* key)

@@ -40,8 +40,7 @@ void ResetReal(YParameterDouble& parameter)
     value.SetChanged(1);
     if (value.Get() != number)
         value.Reference().Set(number);
-    parameter.Applied().Set(number);
-    parameter.Applied().m_changed = 1;
+    parameter.SetApplied(number);
 }
 
 void ResetReals(std::initializer_list<YParameterDouble*> parameters)

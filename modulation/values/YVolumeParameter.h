@@ -22,8 +22,7 @@ public:
         const double scaled = std::clamp(value.Get() * factor, value.GetMin(), value.GetMax());
         value.Reference().Set(scaled);
         value.SetChanged(1);
-        Applied().Set(scaled);
-        Applied().m_changed = 1;
+        SetApplied(scaled);
         return true;
     }
     /// The ramp over n samples, scaled by factor: when the applied value moved from the remembered one

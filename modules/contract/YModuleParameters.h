@@ -86,6 +86,14 @@ template <int32_t Count, typename... Parameters>
     (one(parameters), ...);
 }
 
+/// Whether every write of what the tests below read from the parameters is counted at owner: each
+/// belongs to owner and holds its applied value itself.
+template <class... Parameters>
+bool AreCountedAt(const YParameterOwner& owner, const Parameters&... parameters) noexcept
+{
+    return ((parameters.GetOwner() == &owner && parameters.Applied().IsLocal()) && ...);
+}
+
 /// Whether a parameter holds still over the next block: not modulated and its ramp at rest (the
 /// channel operations apply it as a constant). These tests run for a module at every block, so
 /// they are always expanded where they are used.

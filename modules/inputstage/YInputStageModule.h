@@ -2,6 +2,7 @@
 
 #include "dsp/delay/YDelayLine.h"
 #include "modules/inputstage/YExpressionExchange.h"
+#include "parameters/base/YKeptVerdict.h"
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDecibelRamped.h"
@@ -212,4 +213,7 @@ private:
     std::atomic<bool> m_expressionActive{false};
     /// The values of the stage switches (BindStageSwitches); the bytes no switch holds stay 0.
     alignas(8) std::array<uint8_t, 16> m_stageSwitches{};
+    /// What PassesAudioUnchanged found of the gains and panoramas, until a value of theirs is
+    /// written.
+    mutable YKeptVerdict m_restVerdict;
 };

@@ -95,9 +95,13 @@ bool YInputStageModule::PassesAudioUnchanged() const noexcept
 {
     using namespace YModuleParameters;
     const bool stagesOff = StageSwitchesOff() && !m_rmsActive && !m_envelopeActive && !IsExpressionActive();
-    return stagesOff && IsPannedAt(m_panoramaLeft, -1.0) && IsPannedAt(m_panoramaRight, 1.0) &&
-           IsUnitySquared(m_volume) && IsUnityDecibels(m_gain) && IsUnitySquared(m_volumeLeft) &&
-           IsUnitySquared(m_volumeRight) && IsPannedAt(m_panorama, 0.0) && IsAtRest(m_panoramaLaw);
+    return stagesOff && m_restVerdict.Get(*this, [this](bool& keep) {
+               keep = AreCountedAt(*this, m_panoramaLeft, m_panoramaRight, m_volume, m_gain, m_volumeLeft,
+                                   m_volumeRight, m_panorama, m_panoramaLaw);
+               return IsPannedAt(m_panoramaLeft, -1.0) && IsPannedAt(m_panoramaRight, 1.0) &&
+                      IsUnitySquared(m_volume) && IsUnityDecibels(m_gain) && IsUnitySquared(m_volumeLeft) &&
+                      IsUnitySquared(m_volumeRight) && IsPannedAt(m_panorama, 0.0) && IsAtRest(m_panoramaLaw);
+           });
 }
 
 bool YInputStageModule::StageSwitchesOff() const noexcept

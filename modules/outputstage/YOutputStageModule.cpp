@@ -67,10 +67,13 @@ void YOutputStageModule::ProcessBasicPlugin(float** inputs, float** outputs, int
 
 bool YOutputStageModule::PassesAudioUnchanged() const noexcept
 {
-    using namespace YModuleParameters;
-    return IsUnitySquared(m_volume) && IsUnityDecibels(m_gain) && IsUnityDecibels(m_gainLeft) &&
-           IsUnityDecibels(m_gainRight) && IsPannedAt(m_panorama, 0.0) && IsAtRest(m_panoramaLaw) &&
-           IsAtRest(m_widening) && std::fabs(m_widening.GetApplied()) < YValueMath::kTolerance;
+    return m_restVerdict.Get(*this, [this](bool& keep) {
+        using namespace YModuleParameters;
+        keep = AreCountedAt(*this, m_volume, m_gain, m_gainLeft, m_gainRight, m_panorama, m_panoramaLaw, m_widening);
+        return IsUnitySquared(m_volume) && IsUnityDecibels(m_gain) && IsUnityDecibels(m_gainLeft) &&
+               IsUnityDecibels(m_gainRight) && IsPannedAt(m_panorama, 0.0) && IsAtRest(m_panoramaLaw) &&
+               IsAtRest(m_widening) && std::fabs(m_widening.GetApplied()) < YValueMath::kTolerance;
+    });
 }
 
 void YOutputStageModule::RampFromLastBlock(double (&lastValues)[kRampedCount], bool stateRoad) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/base/YKeptVerdict.h"
 #include "parameters/classes/YParameterDecibelRamped.h"
 #include "parameters/classes/YParameterDoubleKind.h"
 #include "parameters/classes/YParameterGainSqrtRamped.h"
@@ -64,6 +65,8 @@ private:
     static constexpr int kRampedCount = 5;
     double m_stateValues[kRampedCount] = {NAN, NAN, NAN, NAN, NAN};
     double m_blockValues[kRampedCount] = {NAN, NAN, NAN, NAN, NAN};
+    /// What PassesAudioUnchanged found, until a value of the seven parameters is written.
+    mutable YKeptVerdict m_restVerdict;
 
     /// Ramps the modulated parameters from the values in lastValues (see RampFromLastBlock), on the
     /// state road only in an update that serves it.

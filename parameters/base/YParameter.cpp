@@ -85,7 +85,7 @@ void YParameter::SetNames(YParameterOwner* owner, const YString& name, const YSt
     m_helpText = help;
     if (owner != nullptr)
     {
-        m_owner = owner;
+        SetOwner(owner);
         owner->AddParameter(this);
     }
 }

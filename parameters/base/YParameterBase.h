@@ -3,13 +3,13 @@
 #include "foundation/core/YLazyObject.h"
 #include "foundation/text/YString.h"
 #include "parameters/base/YParameterEventArgs.h"
+#include "parameters/base/YParameterOwner.h"
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventListener.h"
 
 #include <cstdint>
 
 class YParameterModulation;
-class YParameterOwner;
 class YValue;
 struct YStoreContext;
 
@@ -141,7 +141,13 @@ public:
     int32_t GetHostIndex() const noexcept { return m_hostIndex; }
     void SetHostIndex(int32_t index) noexcept { m_hostIndex = index; }
     YParameterOwner* GetOwner() const noexcept { return m_owner; }
-    void SetOwner(YParameterOwner* owner) noexcept { m_owner = owner; }
+    /// Moves the parameter to owner; a write of its values at both owners (GetValueWrites).
+    void SetOwner(YParameterOwner* owner) noexcept
+    {
+        CountValueWrite();
+        m_owner = owner;
+        CountValueWrite();
+    }
     const YCompactString& GetId() const noexcept { return m_id; }
     void SetId(const YString& id) { m_id = id; }
     void SetHelpText(const YString& text) { m_helpText = text; }
@@ -158,6 +164,14 @@ public:
     YParameterEventArgs MakeEventArgs() noexcept;
 
 protected:
+    /// Counts a write of what processing reads from the parameter at its owner, after the write
+    /// (YParameterOwner::GetValueWrites). Any thread; never allocates, never waits.
+    void CountValueWrite() const noexcept
+    {
+        if (m_owner != nullptr)
+            m_owner->CountValueWrite();
+    }
+
     int32_t m_number = 0;
     uint32_t m_flags = kConstructionFlags;
     YLazyObject<YParameterEvent> m_guiUpdateEvent;
@@ -166,8 +180,10 @@ protected:
     YLazyObject<YParameterEvent> m_changeRequestEvent;
     YLazyObject<YParameterEvent> m_editedEvent;
     YLazyObject<YParameterTouchEvent> m_touchEvent;
-    YParameterOwner* m_owner = nullptr;
     int32_t m_hostIndex = 0;
     YCompactString m_id;
     YCompactString m_helpText;
+
+private:
+    YParameterOwner* m_owner = nullptr;
 };

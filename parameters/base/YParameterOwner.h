@@ -2,6 +2,7 @@
 
 #include "foundation/containers/YPointerArray.h"
 
+#include <atomic>
 #include <cstdint>
 
 class YParameter;
@@ -33,7 +34,16 @@ public:
     void SetParametersChanged(bool changed) noexcept { m_parametersChanged = changed; }
     bool AreParametersChanged() const noexcept { return m_parametersChanged; }
 
+    /// The count of writes of what processing reads from the owner's real-valued parameters: their
+    /// applied values and the bindings of them, their ramp starts and their modulation objects (and
+    /// a parameter joining or leaving the owner). Every such write goes through the parameter,
+    /// which counts it after the write; an answer computed from those values at one count holds
+    /// while the count stays. Any thread; never allocates, never waits.
+    uint32_t GetValueWrites() const noexcept { return m_valueWrites.load(std::memory_order_acquire); }
+    void CountValueWrite() noexcept { m_valueWrites.fetch_add(1, std::memory_order_release); }
+
 protected:
     YPointerArray<YParameter> m_parameters;
+    std::atomic<uint32_t> m_valueWrites{0};
     bool m_parametersChanged = false;
 };

@@ -32,6 +32,7 @@ double YModulatedParameter::FromStoredValue(double stored) const
 void YModulatedParameter::SetModulation(std::unique_ptr<YParameterModulation> modulation) noexcept
 {
     m_modulation = std::move(modulation);
+    CountValueWrite();
 }
 
 void YModulatedParameter::StoreModulation(const YStoreContext& context, const YString& storageName)

@@ -27,7 +27,8 @@ public:
     /// The value of a number read from the settings; identity.
     virtual double FromStoredValue(double stored) const;
 
-    /// Gives the parameter its modulation object (owned; a previous one is destroyed).
+    /// Gives the parameter its modulation object (owned; a previous one is destroyed); counted as
+    /// a write of the parameter's values.
     void SetModulation(std::unique_ptr<YParameterModulation> modulation) noexcept;
     /// Sets the value limit returned by `GetLimit`.
     void SetLimit(double limit) noexcept { m_limit = limit; }
@@ -38,5 +39,7 @@ public:
 
 protected:
     double m_limit = 1.7e308;
+
+private:
     std::unique_ptr<YParameterModulation> m_modulation;
 };

@@ -29,8 +29,7 @@ void YParameterDouble::Init(YParameterOwner* owner, const YString& name, const Y
     m_flags &= ~kImmediate;
     m_doubleFlags &= static_cast<uint8_t>(~kDoubleFlagsInitMask);
     m_rampStart = m_value->GetDefault();
-    m_applied.Set(m_value->GetDefault());
-    m_applied.m_changed = 1;
+    SetApplied(m_value->GetDefault());
 }
 
 int32_t YParameterDouble::GetType() const
@@ -49,8 +48,7 @@ void YParameterDouble::OnChanged(double normalized)
     // logarithmic kind logarithmic here too.
     const YValueDouble& v = *m_value;
     const double x = YValueMath::SafeNormalized(normalized, v.GetNormalized());
-    m_applied.Set(v.FromNormalized(x));
-    m_applied.m_changed = 1;
+    SetApplied(v.FromNormalized(x));
     NotifyChanged();
 }
 
@@ -76,12 +74,12 @@ void YParameterDouble::SyncApplied()
 {
     m_applied.Set(m_value->Get());
     m_applied.m_changed = 1;
-    m_rampStart = m_value->Get();
+    SetRampStart(m_value->Get());
 }
 
 void YParameterDouble::ResetRamp()
 {
-    m_rampStart = m_value->Get();
+    SetRampStart(m_value->Get());
 }
 
 double YParameterDouble::GetDefaultNormalized() const
@@ -124,7 +122,7 @@ void YParameterDouble::Store(const YStoreContext& context, bool generic)
         LoadStored(*context.m_node, YHashedName(GetStorageName((context.m_flags & kHashKeysBit) != 0, generic)),
                    v.GetDefault());
     }
-    if (m_modulation != nullptr)
+    if (GetModulation() != nullptr)
         StoreModulation(context, GetStorageName(true, generic));
 }
 
@@ -164,8 +162,7 @@ void YParameterDouble::SetBoth(double number) noexcept
         number = v.GetMax();
     if (number < v.GetMin())
         number = v.GetMin();
-    m_applied.Set(number);
-    m_applied.m_changed = 1;
+    SetApplied(number);
     v.Reference().Set(number);
     v.SetChanged(1);
 }

@@ -2,9 +2,11 @@
 
 #include "foundation/text/YHashedName.h"
 #include "parameters/classes/YModulatedParameter.h"
+#include "parameters/classes/detail/YGainRamp.h"
 #include "parameters/values/YValueDouble.h"
 #include "parameters/values/YValueReference.h"
 
+#include <bit>
 #include <cstdint>
 
 class YXMLNode;
@@ -12,7 +14,11 @@ class YXMLNode;
 /// The real-valued parameter: a value object (a `YValueDouble` or one of its kinds) that the
 /// editor and the host edit, and beside it the applied value, the copy that processing reads, with
 /// its changed byte, and the ramp start of the gain ramp. The owner binds the applied value to the
-/// variable its processing uses (`Applied().Bind`).
+/// variable its processing uses (`BindApplied`).
+///
+/// The applied value, its binding and the ramp start are written only through the parameter, which
+/// counts every such write at its owner (`YParameterOwner::GetValueWrites`); a variable the applied
+/// value is bound to outside the parameter is its holder's to write and is not counted.
 ///
 /// Every operation works through the embedded value: the host's normalised view is the value's
 /// curve, texts are the value's texts. A change reaches the applied value through `OnChanged`
@@ -58,13 +64,34 @@ public:
     YValueDouble& Value() noexcept { return *m_value; }
     const YValueDouble& Value() const noexcept { return *m_value; }
     /// The applied value: what processing reads.
-    YValueReference<double>& Applied() noexcept { return m_applied; }
     const YValueReference<double>& Applied() const noexcept { return m_applied; }
     double GetApplied() const noexcept { return m_applied.Get(); }
+    /// Writes the applied value and sets its changed byte.
+    void SetApplied(double number) noexcept
+    {
+        const bool same = SameBits(m_applied.Get(), number);
+        m_applied.Set(number);
+        m_applied.m_changed = 1;
+        if (!same)
+            CountValueWrite();
+    }
+    /// Binds the applied value to variable (its own storage when null) and sets its changed byte.
+    void BindApplied(double* variable) noexcept
+    {
+        m_applied.Bind(variable);
+        m_applied.m_changed = 1;
+        CountValueWrite();
+    }
     double GetRampStart() const noexcept { return m_rampStart; }
     /// Sets the ramp start: the value a pan, balance or width operation ramps from in the next
     /// block; the operation keeps it itself (gain ramps keep theirs in `GetGainRamp`).
-    void SetRampStart(double value) noexcept { m_rampStart = value; }
+    void SetRampStart(double value) noexcept
+    {
+        const bool same = SameBits(m_rampStart, value);
+        m_rampStart = value;
+        if (!same)
+            CountValueWrite();
+    }
     uint8_t GetDoubleFlags() const noexcept { return m_doubleFlags; }
 
     /// Writes the applied value and the value together (both changed bytes set), held to the range
@@ -85,10 +112,30 @@ protected:
     /// linear fraction, or a logarithmic kind's own mapping).
     double CurvedFraction(double number) const;
 
+    /// Whether two numbers are the same bits (a write of the same bits changes nothing to count).
+    static bool SameBits(double a, double b) noexcept
+    {
+        return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    }
+
+    /// The gain ramp of the ramped kinds from the ramp start to the applied value through gain
+    /// (`YGainRamp::Compute`); the ramp start moves to the applied value when the gain moves.
+    /// Audio thread; never allocates, never waits.
+    template <typename Gain>
+    bool ComputeGainRamp(int32_t frames, double& start, double& increment, double scale, Gain gain)
+    {
+        const bool moves = YGainRamp::Compute(m_applied.Get(), m_rampStart, frames, start, increment, scale, gain);
+        if (moves)
+            CountValueWrite();
+        return moves;
+    }
+
     /// The embedded value of the plain class; the kind classes leave it unused.
     YValueDouble m_plainValue;
     YValueDouble* m_value;
+    uint8_t m_doubleFlags = 0;
+
+private:
     double m_rampStart = 0.0;
     YValueReference<double> m_applied;
-    uint8_t m_doubleFlags = 0;
 };

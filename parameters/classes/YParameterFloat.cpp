@@ -133,6 +133,6 @@ void YParameterFloat::Store(const YStoreContext& context, bool generic)
         if (m_value.Get() != result)
             m_value.Reference().Set(result);
     }
-    if (m_modulation != nullptr)
+    if (GetModulation() != nullptr)
         StoreModulation(context, GetStorageName(true, generic));
 }

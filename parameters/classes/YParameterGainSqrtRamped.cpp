@@ -12,6 +12,5 @@ bool YParameterGainSqrtRamped::ApplyFactor(double factor)
 
 bool YParameterGainSqrtRamped::GetGainRamp(int32_t frames, double& start, double& increment, double scale)
 {
-    return YGainRamp::Compute(m_applied.Get(), m_rampStart, frames, start, increment, scale,
-                              [](double g) { return g * g; });
+    return ComputeGainRamp(frames, start, increment, scale, [](double g) { return g * g; });
 }

@@ -38,7 +38,7 @@ void Bind(P& parameter, const YString& name, T& edited, T& active, double min, d
     parameter.Value().Reference().Bind(&edited);
     parameter.Value().SetMinMax(std::min(min, max), std::max(min, max));
     parameter.Value().SetDefault(parameter.Value().Get());
-    parameter.Applied().Bind(&active);
+    parameter.BindApplied(&active);
     parameter.Init(nullptr, name, YString::FromLiteral("~"), YString());
     parameter.SetNumber(version);
     parameter.SetGenerator(generator);

@@ -22,8 +22,7 @@ public:
     /// Audio thread; never allocates, never waits.
     bool GetGainRamp(int32_t frames, double& start, double& increment, double scale) override
     {
-        return YGainRamp::Compute(this->m_applied.Get(), this->m_rampStart, frames, start, increment, scale,
-                                  [this](double v) { return m_gain(v); });
+        return this->ComputeGainRamp(frames, start, increment, scale, [this](double v) { return m_gain(v); });
     }
 
 private:

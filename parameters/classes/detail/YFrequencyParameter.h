@@ -24,11 +24,10 @@ public:
     {
         const V& v = this->m_kindValue;
         const double p = YValueMath::SafeNormalized(normalized, v.GetNormalized());
-        this->m_applied.Set(std::exp((v.GetLnMax() - v.GetLnMin()) * p + v.GetLnMin()));
-        this->m_applied.m_changed = 1;
+        this->SetApplied(std::exp((v.GetLnMax() - v.GetLnMin()) * p + v.GetLnMin()));
         this->NotifyChanged();
     }
-    double GetAppliedNormalized() const override { return LogPosition(this->m_applied.Get()); }
+    double GetAppliedNormalized() const override { return LogPosition(this->GetApplied()); }
     double GetDefaultNormalized() const override { return LogPosition(this->m_kindValue.GetDefault()); }
 
     double ToStoredValue(double value) const override

@@ -315,7 +315,7 @@ TEST_F(YModulatorKindsTest, AStageBindingTakesItsLimitsInEitherOrderAndTheSettin
         // Bound both ways: the value writes the stored setting, the host copy the current one.
         parameter.Value().SetNormalized(1.0);
         EXPECT_DOUBLE_EQ(stored, c.max);
-        parameter.Applied().Set(c.min);
+        parameter.SetApplied(c.min);
         EXPECT_DOUBLE_EQ(current, c.min);
     }
 
@@ -363,7 +363,7 @@ TEST_F(YModulatorKindsTest, AVolumeScalesWithinItsRangeAndRampsFromItsRemembered
     for (const Case& c : cases)
     {
         volume.SetRampStart(c.remembered);
-        volume.Applied().Set(c.applied);
+        volume.SetApplied(c.applied);
         double start = -1.0, step = -1.0;
         EXPECT_EQ(volume.Ramp(c.n, c.factor, start, step), c.moved) << c.remembered;
         EXPECT_NEAR(start, c.start, 1e-12) << c.remembered;

@@ -1,5 +1,6 @@
 #include "modules/inputstage/YInputStageModule.h"
 #include "runtime/xml/YStoreContext.h"
+#include "tests/modules/detail/YChainStage.h"
 #include "tests/modules/detail/YStageHost.h"
 #include "tests/support/YAllocationCounter.h"
 
@@ -872,4 +873,16 @@ TEST(YInputStageModuleTest, AChangedDelayIsReportedToTheHostAQuarterSecondLater)
         run();
     EXPECT_EQ(host.adapter.m_reportedLatency, 100 + 144);
     EXPECT_EQ(host.out[0][10], 0.5f) << "a reported delay does not delay";
+}
+
+TEST(YInputStageModuleTest, AStageAtRestFollowsEachOfItsLevelsAndPanoramasInsideAndBetweenBlocksAndThroughStates)
+{
+    using M = YInputStageModule;
+    CheckRestingStageFollowsItsParameter("Utility", &M::m_volume, 1.0, 0.5);
+    CheckRestingStageFollowsItsParameter("Utility", &M::m_gain, 0.0, -6.0);
+    CheckRestingStageFollowsItsParameter("Utility", &M::m_volumeLeft, 1.0, 1.5);
+    CheckRestingStageFollowsItsParameter("Utility", &M::m_volumeRight, 1.0, 0.25);
+    CheckRestingStageFollowsItsParameter("Utility", &M::m_panorama, 0.0, -0.4);
+    CheckRestingStageFollowsItsParameter("Utility", &M::m_panoramaLeft, -1.0, 0.0);
+    CheckRestingStageFollowsItsParameter("Utility", &M::m_panoramaRight, 1.0, 0.5);
 }

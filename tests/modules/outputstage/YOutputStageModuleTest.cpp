@@ -4,6 +4,7 @@
 #include "parameters/base/YParameterModulation.h"
 #include "runtime/xml/YStoreContext.h"
 #include "tests/modules/detail/YChainPlugin.h"
+#include "tests/modules/detail/YChainStage.h"
 #include "tests/modules/detail/YStageHost.h"
 #include "tests/modules/detail/YStillModulation.h"
 #include "tests/support/YAllocationCounter.h"
@@ -480,4 +481,47 @@ TEST(YOutputStageModuleTest, AStageAtRestAtUnityPassesItsInputBitForBitAndRampsO
     }
     run();
     EXPECT_TRUE(passed()) << "back at 0 dB";
+}
+
+TEST(YOutputStageModuleTest, AStageAtRestFollowsEachOfItsValuesInsideAndBetweenBlocksAndThroughStates)
+{
+    using M = YOutputStageModule;
+    CheckRestingStageFollowsItsParameter("VolPan", &M::m_volume, 1.0, 0.5);
+    CheckRestingStageFollowsItsParameter("VolPan", &M::m_gain, 0.0, -6.0);
+    CheckRestingStageFollowsItsParameter("VolPan", &M::m_gainLeft, 0.0, 3.0);
+    CheckRestingStageFollowsItsParameter("VolPan", &M::m_gainRight, 0.0, -12.0);
+    CheckRestingStageFollowsItsParameter("VolPan", &M::m_panorama, 0.0, 0.4);
+    CheckRestingStageFollowsItsParameter("VolPan", &M::m_widening, 0.0, 0.5);
+}
+
+TEST(YOutputStageModuleTest, AModulationGivenToARestingStageTakesItOffTheCopy)
+{
+    // A stage at rest copies; once a macro control's modulation reaches its Gain (the macro still
+    // at 0 dB), its blocks keep the modulated value's last block again, so the first move of the
+    // macro ramps from 0 dB rather than jumping.
+    YChainStage stage("VolPan");
+    YOutputStageModule& module = static_cast<YOutputStageModule&>(*stage.module);
+    stage.Run();
+    stage.Run();
+    ASSERT_TRUE(stage.Passed());
+    YMultiParameter& macro = *stage.plugin->GetMultiParameter(0);
+    auto link = std::make_unique<YParameterLink>(stage.plugin);
+    link->SetParameterName(stage.plugin->GetParameterName(stage.plugin->GetParameterIndex(&module.m_gain), true));
+    link->ResolveTarget();
+    macro.AddLink(std::move(link));
+    macro.BindLinks();
+    module.m_gain.SetModulation(std::make_unique<StillModulation>());
+    stage.Run();
+    const double last = module.m_gain.GetApplied();
+    ASSERT_NEAR(last, 0.0, 1e-9);
+    stage.plugin->SetParameterFromHost(0, stage.plugin->GetParameterIndex(&macro.Value()), 0.8);
+    stage.Run();
+    const double now = module.m_gain.GetApplied();
+    ASSERT_GT(std::fabs(now - last), 1.0);
+    for (int32_t i = 0; i < YChainStage::kFrames; ++i)
+    {
+        const double gain = DB(last) + (DB(now) - DB(last)) * i / YChainStage::kFrames;
+        const float expected = stage.in[0][static_cast<std::size_t>(i)];
+        ASSERT_NEAR(stage.out[0][static_cast<std::size_t>(i)], expected * gain, 2e-5 * std::max(1.0, gain)) << i;
+    }
 }

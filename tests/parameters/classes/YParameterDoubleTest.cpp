@@ -1,6 +1,7 @@
 #include "parameters/classes/YParameterDouble.h"
 
 #include "foundation/text/YHashedName.h"
+#include "parameters/base/YParameterModulation.h"
 #include "parameters/base/YParameterOwner.h"
 #include "parameters/classes/YMeterParameter.h"
 #include "parameters/classes/YMeterUpdates.h"
@@ -23,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 namespace
 {
@@ -86,7 +89,7 @@ TEST(YParameterDoubleTest, AppliedValueBindsToTheProcessingVariable)
 {
     double processing = 0.0;
     YParameterDouble p(Holding(0.5), 0.0, 1.0);
-    p.Applied().Bind(&processing);
+    p.BindApplied(&processing);
     p.Init(nullptr, YString("Drive"), YString(), YString());
     EXPECT_EQ(processing, 0.5);
     p.OnChanged(0.2);
@@ -360,4 +363,68 @@ TEST(YParameterDoubleTest, TheKeyedStoreWritesOnlyAwayFromTheCallersDefaultAndHo
     YParameterFrequencyMinTextLog back(Holding(20.0), 20.0, 20000.0, YString("Off"));
     back.StoreValue(YStoreContext{0, &frequencies}, key, 20.0);
     EXPECT_NEAR(back.Value().Get(), 1000.0, 1e-9);
+}
+
+TEST(YParameterDoubleTest, EveryWriteOfWhatProcessingReadsIsCountedAtTheOwner)
+{
+    // Each road that changes the applied value, its binding, the ramp start or the modulation
+    // object moves the owner's count; writing the same bits again does not.
+    using Step = std::function<void(YParameterDecibelRamped&)>;
+    struct Write
+    {
+        const char* name;
+        Step prepare;
+        Step write;
+        bool counts;
+    };
+    const Step none = [](YParameterDecibelRamped&) {};
+    double outside = 0.0;
+    const Write writes[] = {
+        {"host change", none, [](YParameterDecibelRamped& p) { p.OnChanged(0.75); }, true},
+        {"the same host change", none, [](YParameterDecibelRamped& p) { p.OnChanged(0.5); }, false},
+        {"sync", [](YParameterDecibelRamped& p) { p.Value().Reference().Set(3.0); },
+         [](YParameterDecibelRamped& p) { p.SyncApplied(); }, true},
+        {"both", none, [](YParameterDecibelRamped& p) { p.SetBoth(-3.0); }, true},
+        {"both, the same", none, [](YParameterDecibelRamped& p) { p.SetBoth(0.0); }, false},
+        {"applied", none, [](YParameterDecibelRamped& p) { p.SetApplied(1.0); }, true},
+        {"applied, minus zero", none, [](YParameterDecibelRamped& p) { p.SetApplied(-0.0); }, true},
+        {"ramp start", none, [](YParameterDecibelRamped& p) { p.SetRampStart(2.0); }, true},
+        {"ramp start, the same", none, [](YParameterDecibelRamped& p) { p.SetRampStart(0.0); }, false},
+        {"ramp reset", [](YParameterDecibelRamped& p) { p.Value().Reference().Set(4.0); },
+         [](YParameterDecibelRamped& p) { p.ResetRamp(); }, true},
+        {"gain ramp", [](YParameterDecibelRamped& p) { p.SetApplied(6.0); },
+         [](YParameterDecibelRamped& p) {
+             double start = 0.0, step = 0.0;
+             p.GetGainRamp(64, start, step, 1.0);
+         },
+         true},
+        {"gain at rest", none,
+         [](YParameterDecibelRamped& p) {
+             double start = 0.0, step = 0.0;
+             p.GetGainRamp(64, start, step, 1.0);
+         },
+         false},
+        {"binding", none, [&outside](YParameterDecibelRamped& p) { p.BindApplied(&outside); }, true},
+        {"modulation", none, [](YParameterDecibelRamped& p) { p.SetModulation(std::make_unique<Modulation>()); }, true},
+    };
+    for (const Write& w : writes)
+    {
+        YParameterOwner owner;
+        YParameterDecibelRamped p(Holding(0.0), -24.0, 24.0);
+        p.Init(&owner, YString("Gain"), YString(), YString());
+        w.prepare(p);
+        const uint32_t before = owner.GetValueWrites();
+        w.write(p);
+        EXPECT_EQ(owner.GetValueWrites() != before, w.counts) << w.name;
+    }
+
+    YParameterOwner first;
+    YParameterOwner second;
+    YParameterDouble p;
+    p.Init(&first, YString("Mix"), YString(), YString());
+    const uint32_t atFirst = first.GetValueWrites();
+    const uint32_t atSecond = second.GetValueWrites();
+    p.SetOwner(&second);
+    EXPECT_NE(first.GetValueWrites(), atFirst) << "the owner it left";
+    EXPECT_NE(second.GetValueWrites(), atSecond) << "the owner it joined";
 }
