@@ -19,7 +19,9 @@
 #include <immintrin.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace
 {
@@ -41,6 +43,14 @@ struct Weights
     __m256d m_b0, m_b1, m_b2;
 };
 
+// Rows of four doubles into registers, one load a row: a loop over them would become a block
+// copy through the stack.
+template <std::size_t... R>
+[[gnu::always_inline]] inline void LoadRows(__m256d* out, const double* rows, std::index_sequence<R...>)
+{
+    ((out[R] = _mm256_load_pd(rows + 4 * R)), ...);
+}
+
 // The section's block layout, rebuilt first through the table when there is none yet or the
 // coefficients changed since.
 Weights LoadWeights(YBiquadFilter* section)
@@ -48,14 +58,8 @@ Weights LoadWeights(YBiquadFilter* section)
     if (section->m_layout == nullptr || section->m_changed != 0)
         YKernels::PrepareBiquadLayout(section);
     const double* const rows = section->m_layout;
-    // Row by row, so that the rows go straight into registers rather than through a block copy.
     Weights w;
-    w.m_row[0] = _mm256_load_pd(rows);
-    w.m_row[1] = _mm256_load_pd(rows + 4);
-    w.m_row[2] = _mm256_load_pd(rows + 8);
-    w.m_row[3] = _mm256_load_pd(rows + 12);
-    w.m_row[4] = _mm256_load_pd(rows + 16);
-    w.m_row[5] = _mm256_load_pd(rows + 20);
+    LoadRows(w.m_row, rows, std::make_index_sequence<6>());
     w.m_b0 = _mm256_set1_pd(section->m_b0);
     w.m_b1 = _mm256_set1_pd(section->m_b1);
     w.m_b2 = _mm256_set1_pd(section->m_b2);
@@ -280,22 +284,10 @@ const double* CurrentFourthLayout(YBiquadPairHolder* holder)
     return __atomic_load_n(&holder->m_layout, __ATOMIC_ACQUIRE);
 }
 
-// Row by row, so that the rows go straight into registers rather than through a block copy.
 FourthWeights MakeFourthWeights(const double* layout)
 {
     FourthWeights w;
-    w.m_row[0] = _mm256_load_pd(layout);
-    w.m_row[1] = _mm256_load_pd(layout + 4);
-    w.m_row[2] = _mm256_load_pd(layout + 8);
-    w.m_row[3] = _mm256_load_pd(layout + 12);
-    w.m_row[4] = _mm256_load_pd(layout + 16);
-    w.m_row[5] = _mm256_load_pd(layout + 20);
-    w.m_row[6] = _mm256_load_pd(layout + 24);
-    w.m_row[7] = _mm256_load_pd(layout + 28);
-    w.m_row[8] = _mm256_load_pd(layout + 32);
-    w.m_row[9] = _mm256_load_pd(layout + 36);
-    w.m_row[10] = _mm256_load_pd(layout + 40);
-    w.m_row[11] = _mm256_load_pd(layout + 44);
+    LoadRows(w.m_row, layout, std::make_index_sequence<12>());
     return w;
 }
 
