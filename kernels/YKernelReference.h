@@ -282,6 +282,9 @@ void Perpendicular2DDouble(double* dst, const double* src, int32_t n);
 void CubeDouble(double* dst, const double* src, int32_t n);
 /// dst[i] = (x*x)*(x*x).
 void FourthPowerDouble(double* dst, const double* src, int32_t n);
+/// Whether some i below n has mask[i] set (each mask word is all ones or zero) and
+/// |a[i] - b[i]| >= tolerance; a NaN difference is not apart. False for an empty block.
+bool AnyMaskedApart(const double* a, const double* b, const uint64_t* mask, int32_t n, double tolerance);
 
 // Position, resampling, tilt and scrambling kernels.
 

@@ -153,4 +153,20 @@ void FourthPowerDouble(double* dst, const double* src, int32_t n)
         YKernelsSse2::FourthPowerDouble(dst + i, src + i, n - i);
 }
 
+bool AnyMaskedApart(const double* a, const double* b, const uint64_t* mask, int32_t n, double tolerance)
+{
+    // As the SSE2 form: every step is tested before the answer, a NaN difference compares false.
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+    const __m256d t = _mm256_set1_pd(tolerance);
+    __m256d any = _mm256_setzero_pd();
+    int32_t i = 0;
+    Steps4(n, i, [&](int32_t at) {
+        const __m256d distance = _mm256_and_pd(_mm256_sub_pd(Load(a + at), Load(b + at)), magnitude);
+        const __m256d selected = _mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + at)));
+        any = _mm256_or_pd(any, _mm256_and_pd(_mm256_cmp_pd(distance, t, _CMP_GE_OQ), selected));
+    });
+    const bool found = _mm256_movemask_pd(any) != 0;
+    return found || (i < n && YKernelsSse2::AnyMaskedApart(a + i, b + i, mask + i, n - i, tolerance));
+}
+
 } // namespace YKernelsAvx2

@@ -359,6 +359,8 @@ template <>
 constexpr bool kAvx2Written<173> = true; // MaxAbsTwo
 template <>
 constexpr bool kAvx2Written<174> = true; // SelectShaperPairKernel
+template <>
+constexpr bool kAvx2Written<175> = true; // AnyMaskedApart
 
 // The slots whose AVX-512 form is written (kernels/avx512/).
 template <int32_t Number>

@@ -217,3 +217,6 @@ Y_KERNEL_SLOT(173, MaxAbsTwo, float(const float* first, const float* second, int
 // The two-channel plain block kernel of a wave-shaper configuration, or null where the level has
 // none (the caller then runs the block kernel on each channel).
 Y_KERNEL_SLOT(174, SelectShaperPairKernel, YShaperPairKernel(bool thresholdActive, bool folder, int32_t type))
+// Whether two double blocks are apart by a tolerance or more at some position a mask selects:
+// the run-state question of many gliding values in one pass.
+Y_KERNEL_SLOT(175, AnyMaskedApart, bool(const double* a, const double* b, const uint64_t* mask, int32_t n, double tolerance))

@@ -79,6 +79,14 @@ void FourthPowerDouble(double* dst, const double* src, int32_t n)
     }
 }
 
+bool AnyMaskedApart(const double* a, const double* b, const uint64_t* mask, int32_t n, double tolerance)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (mask[i] != 0 && std::fabs(a[i] - b[i]) >= tolerance)
+            return true;
+    return false;
+}
+
 int64_t FillPositionsUntil(int64_t* positions, int32_t n, int64_t start, int64_t step, int64_t limit,
                            int32_t* outCount)
 {

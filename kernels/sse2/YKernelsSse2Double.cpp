@@ -107,6 +107,29 @@ void FourthPowerDouble(double* dst, const double* src, int32_t n)
     });
 }
 
+bool AnyMaskedApart(const double* a, const double* b, const uint64_t* mask, int32_t n, double tolerance)
+{
+    // Every pair is tested before the answer: the same boolean as a test that stops at the first
+    // position apart. A NaN difference compares false.
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    const __m128d t = _mm_set1_pd(tolerance);
+    const auto apart = [&](int32_t i) {
+        const __m128d distance = _mm_and_pd(_mm_sub_pd(_mm_loadu_pd(a + i), _mm_loadu_pd(b + i)), magnitude);
+        const __m128d selected = _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i)));
+        return _mm_and_pd(_mm_cmpge_pd(distance, t), selected);
+    };
+    __m128d any = _mm_setzero_pd();
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        any = _mm_or_pd(any, _mm_or_pd(apart(i), apart(i + 2)));
+    for (; i + 2 <= n; i += 2)
+        any = _mm_or_pd(any, apart(i));
+    bool found = _mm_movemask_pd(any) != 0;
+    if (i < n)
+        found = found || (mask[i] != 0 && std::fabs(a[i] - b[i]) >= tolerance);
+    return found;
+}
+
 int64_t FillPositionsUntil(int64_t* positions, int32_t n, int64_t start, int64_t step, int64_t limit,
                            int32_t* outCount)
 {

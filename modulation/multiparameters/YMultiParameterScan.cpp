@@ -1,6 +1,6 @@
 #include "modulation/multiparameters/YMultiParameterScan.h"
 
-#include <emmintrin.h>
+#include "kernels/YKernels.h"
 
 void YMultiParameterScan::Bind(const List& list)
 {
@@ -57,22 +57,9 @@ YMultiParameterScan::Result YMultiParameterScan::Scan(const List& list, uint32_t
         Sort(list, kindChanges);
 
     // With no links pending, a gliding kind needs processing while its SmoothedValue has not
-    // reached its Value: |smoothed - value| >= tolerance, false for a NaN, four at a time.
-    const double* const values = m_values.data();
-    const double* const smoothed = m_smoothed.data();
-    const uint64_t* const gliding = m_gliding.data();
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
-    const __m128d tolerance = _mm_set1_pd(YMultiParameter::kTolerance);
-    const auto found = [&](size_t i) {
-        const __m128d difference = _mm_sub_pd(_mm_loadu_pd(smoothed + i), _mm_loadu_pd(values + i));
-        const __m128d distance = _mm_and_pd(difference, magnitude);
-        const __m128d mask = _mm_castsi128_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(gliding + i)));
-        return _mm_and_pd(_mm_cmpge_pd(distance, tolerance), mask);
-    };
-    __m128d any = _mm_setzero_pd();
-    for (size_t i = 0; i < m_values.size(); i += 4)
-        any = _mm_or_pd(any, _mm_or_pd(found(i), found(i + 2)));
-    const bool moving = _mm_movemask_pd(any) != 0;
+    // reached its Value: |smoothed - value| >= tolerance, false for a NaN.
+    const bool moving = YKernels::AnyMaskedApart(m_smoothed.data(), m_values.data(), m_gliding.data(),
+                                                 static_cast<int32_t>(m_values.size()), YMultiParameter::kTolerance);
     // The switching kinds are asked in list order (one may start its transition); the others
     // need processing only for pending links.
     bool switching = false;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -498,6 +499,78 @@ TEST(ScrambleKernel, PiecesEqualOneCallAndASecondPassRestores)
     }
     EXPECT_EQ(YKernels::ScrambleBytes.Form(YKernelForm::Avx2), &YKernelsAvx2::ScrambleBytes);
     EXPECT_EQ(YKernels::ScrambleBytes.Form(YKernelForm::Sse2), YKernels::ScrambleBytes.Form(YKernelForm::Avx512));
+}
+
+// Every length to 67 and longer ones, every offset, at every level: one position apart (by the
+// tolerance exactly, a little less, a NaN or an infinity), selected or not by the mask, and
+// nothing apart at all; the reference's answer from a plain loop throughout.
+TEST(DoubleKernels, AnyMaskedApartFindsTheOneSelectedPositionApart)
+{
+    constexpr double kTolerance = 1e-10;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Difference
+    {
+        double by;
+        bool apart;
+    };
+    const Difference differences[] = {{kTolerance, true},   {-kTolerance, true}, {0.9 * kTolerance, false},
+                                      {nan, false},         {inf, true},         {0.25, true}};
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        for (const int32_t n : FullLengths())
+            for (const int32_t offset : Offsets())
+            {
+                const size_t size = static_cast<size_t>(n + offset);
+                std::vector<double> a(size), b(size);
+                std::vector<uint64_t> mask(size);
+                for (size_t i = 0; i < size; ++i)
+                {
+                    a[i] = 0.5 + 0.001 * static_cast<double>(i % 7);
+                    b[i] = a[i];
+                    mask[i] = (i % 3) != 1 ? ~uint64_t{0} : 0;
+                }
+                const double* const pa = a.data() + offset;
+                const double* const pb = b.data() + offset;
+                const uint64_t* const pm = mask.data() + offset;
+                ASSERT_FALSE(YKernels::AnyMaskedApart(pa, pb, pm, n, kTolerance)) << cap << " n " << n;
+                ASSERT_FALSE(YKernelReference::AnyMaskedApart(pa, pb, pm, n, kTolerance)) << n;
+                for (const int32_t at : {0, n / 2, n - 1})
+                {
+                    if (at < 0 || at >= n)
+                        continue;
+                    const size_t k = static_cast<size_t>(offset + at);
+                    for (const Difference& d : differences)
+                        for (const bool selected : {true, false})
+                        {
+                            // From 0 the difference is exactly the one asked for.
+                            a[k] = 0.0;
+                            b[k] = d.by;
+                            mask[k] = selected ? ~uint64_t{0} : 0;
+                            const bool expected = selected && d.apart;
+                            const std::string what = "level " + std::to_string(cap) + " n " + std::to_string(n) +
+                                                     " offset " + std::to_string(offset) + " at " +
+                                                     std::to_string(at) + " by " + std::to_string(d.by);
+                            ASSERT_EQ(YKernelReference::AnyMaskedApart(pa, pb, pm, n, kTolerance), expected) << what;
+                            ASSERT_EQ(YKernelsSse2::AnyMaskedApart(pa, pb, pm, n, kTolerance), expected) << what;
+                            ASSERT_EQ(YKernels::AnyMaskedApart(pa, pb, pm, n, kTolerance), expected) << what;
+                            if (cap >= 8)
+                            {
+                                ASSERT_EQ(YKernelsAvx2::AnyMaskedApart(pa, pb, pm, n, kTolerance), expected) << what;
+                            }
+                            // The block that ends before the position: nothing apart in it.
+                            ASSERT_FALSE(YKernels::AnyMaskedApart(pa, pb, pm, at, kTolerance)) << what;
+                        }
+                    a[k] = 0.5 + 0.001 * static_cast<double>(k % 7);
+                    b[k] = a[k];
+                    mask[k] = (k % 3) != 1 ? ~uint64_t{0} : 0;
+                }
+            }
+        EXPECT_FALSE(YKernels::AnyMaskedApart(nullptr, nullptr, nullptr, 0, kTolerance)) << cap;
+        EXPECT_FALSE(YKernels::AnyMaskedApart(nullptr, nullptr, nullptr, -3, kTolerance)) << cap;
+    }
+    EXPECT_EQ(YKernels::AnyMaskedApart.Form(YKernelForm::Avx2), &YKernelsAvx2::AnyMaskedApart);
 }
 
 } // namespace

@@ -81,6 +81,31 @@ TEST_F(YMultiParameterScanTest, TheBoundScanGivesEveryControlsOwnAnswer)
     }
 }
 
+TEST_F(YMultiParameterScanTest, OneMovedControlAnywhereInAProductSizedListIsFound)
+{
+    // A hundred controls at rest, then one at a time moved by twice the tolerance, half of it, or
+    // NaN, as a gliding or a meter kind: only the gliding kind moved by twice the tolerance moves.
+    Make(100);
+    const double tolerance = YMultiParameter::kTolerance;
+    ASSERT_FALSE(Scan().moving);
+    for (size_t k = 0; k < list.size(); ++k)
+        for (const int32_t kind : {YMultiParameter::kNormal, YMultiParameter::kMeter})
+            for (const double move : {2.0 * tolerance, 0.5 * tolerance, std::numeric_limits<double>::quiet_NaN()})
+            {
+                YMultiParameter& multi = *list[k];
+                multi.SetMode(kind);
+                multi.Value().Value().Reference().Set(multi.GetSmoothedValue() + move);
+                const YMultiParameterScan::Result scanned = Scan();
+                const YMultiParameterScan::Result expected = Expected();
+                ASSERT_EQ(scanned.moving, expected.moving) << k << " " << kind << " " << move;
+                ASSERT_EQ(scanned.moving, kind == YMultiParameter::kNormal && move == 2.0 * tolerance) << k;
+                ASSERT_EQ(scanned.meter, expected.meter) << k;
+                multi.Value().Value().Reference().Set(multi.GetSmoothedValue());
+                multi.SetMode(YMultiParameter::kNormal);
+            }
+    ASSERT_FALSE(Scan().moving);
+}
+
 TEST_F(YMultiParameterScanTest, ValuesLiveInTheScanAndAListItWasNotBoundToIsAskedInTurn)
 {
     Make(3);
