@@ -34,6 +34,13 @@ uint64_t DrawSeed() noexcept
     return u == 0xFFFFFFFFu ? 0 : u;
 }
 
+/// std::floor(x), by truncation where x is above 0 and below 2^52 (every phase and position
+/// the blocks meet); zero, negative, huge and NaN arguments take std::floor itself.
+inline double Floor(double x) noexcept
+{
+    return x > 0.0 && x < 0x1p52 ? static_cast<double>(static_cast<int64_t>(x)) : std::floor(x);
+}
+
 } // namespace
 
 const char* const YLFO::kModeNames[5] = {"Normal", "Envelope", "MIDI Envelope", "Random", "Pitch"};
@@ -167,7 +174,7 @@ void YLFO::Setup(double sampleRate, int32_t channelCount)
 double YLFO::ShapeAt(double x) const noexcept
 {
     const double y = x * YSignalGenerator::kTableSize;
-    const double whole = std::floor(y);
+    const double whole = Floor(y);
     const int64_t i = static_cast<int64_t>(whole) & (YSignalGenerator::kTableSize - 1);
     const float f = static_cast<float>(y - whole);
     const float* t = m_generator.Table();
@@ -178,7 +185,8 @@ double YLFO::ShapeAt(double x) const noexcept
 double YLFO::Hash(uint64_t x) noexcept
 {
     const uint64_t h = x * 0x7f902c850237d73dull;
-    return static_cast<double>((h ^ (h >> 19) ^ (h >> 37)) & 0xffff) / 65535.0;
+    // Sixteen bits convert exactly through a signed 32-bit integer, in one instruction.
+    return static_cast<double>(static_cast<int32_t>((h ^ (h >> 19) ^ (h >> 37)) & 0xffff)) / 65535.0;
 }
 
 double YLFO::Project(double u, bool project, double phaseShift, double intervalSize) const noexcept
@@ -218,7 +226,7 @@ void YLFO::ProcessBlock(float** channels, int32_t frames, int32_t channelCount)
     // the next one tries again.
     if (m_generator.GetChangedFlag() != 0)
         m_generator.TryUpdate();
-    const double p = IsSingleShot() ? std::clamp(m_phase, 0.0, GetSingleShotEndPhase()) : m_phase - std::floor(m_phase);
+    const double p = IsSingleShot() ? std::clamp(m_phase, 0.0, GetSingleShotEndPhase()) : m_phase - Floor(m_phase);
     const double lfo = ShapeAt(p);
     m_displayPosition = p;
 
@@ -498,7 +506,7 @@ void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double ph
         // Two quarter notes per second while the host gives no position.
         m_randomFreePosition += frames / (0.5 * m_sampleRate);
     }
-    const double whole = std::floor(q);
+    const double whole = Floor(q);
     const uint64_t k = whole > 0.0 ? static_cast<uint64_t>(whole) : 0;
     const double w = q - whole;
     uint64_t a = k;
