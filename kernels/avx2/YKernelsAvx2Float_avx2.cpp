@@ -377,42 +377,58 @@ namespace YKernelsAvx2
 
 float ClampTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n, float limit)
 {
-    // Both blocks in place: Clamp's in-place test over the two at once, with one reduction, and the
-    // last lanes in one masked step (lanes past the blocks read as zero, whose pattern less one
-    // neither order takes). Only when a sample needs the clamp is either block written.
+    // Both blocks in place: Clamp's in-place test over the two at once, eight lanes of each block
+    // per step (four steps at a time while 32 remain), and the last lanes in one masked step (lanes
+    // past the blocks read as zero, whose pattern less one neither order takes). The verdict is
+    // taken on all eight lanes at once and only the peak is reduced to one lane, so that a short
+    // block costs little more than its loads. Only when a sample needs the clamp is either block
+    // written.
     if (dst0 == src0 && dst1 == src1 && limit > 0.0f && n > 0)
     {
-        const __m256i signless = _mm256_set1_epi32(0x7fffffff);
         const __m256i lessOne = _mm256_set1_epi32(-1);
+        const __m256i signless = _mm256_srli_epi32(lessOne, 1);
         const auto lessOneBits = [signless, lessOne](__m256i bits) {
             return _mm256_add_epi32(_mm256_and_si256(bits, signless), lessOne);
         };
-        const auto load = [](const float* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); };
         __m256i top = lessOne, least = lessOne;
-        const auto fold = [&top, &least](__m256i a, __m256i b) {
-            top = _mm256_max_epi32(top, _mm256_max_epi32(a, b));
-            least = _mm256_min_epu32(least, _mm256_min_epu32(a, b));
+        const auto step = [&top, &least, &lessOneBits](const float* a, const float* b) {
+            const __m256i x = lessOneBits(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)));
+            const __m256i y = lessOneBits(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
+            top = _mm256_max_epi32(top, _mm256_max_epi32(x, y));
+            least = _mm256_min_epu32(least, _mm256_min_epu32(x, y));
         };
-        int32_t i = 0;
-        for (; i + 32 <= n; i += 32)
+        const float* a = src0;
+        const float* b = src1;
+        for (const float* const end = src0 + (n & ~31); a != end; a += 32, b += 32)
         {
-            fold(lessOneBits(load(src0 + i)), lessOneBits(load(src1 + i)));
-            fold(lessOneBits(load(src0 + i + 8)), lessOneBits(load(src1 + i + 8)));
-            fold(lessOneBits(load(src0 + i + 16)), lessOneBits(load(src1 + i + 16)));
-            fold(lessOneBits(load(src0 + i + 24)), lessOneBits(load(src1 + i + 24)));
+            step(a, b);
+            step(a + 8, b + 8);
+            step(a + 16, b + 16);
+            step(a + 24, b + 24);
         }
-        for (; i + 8 <= n; i += 8)
-            fold(lessOneBits(load(src0 + i)), lessOneBits(load(src1 + i)));
-        if (i < n)
+        for (const float* const end = src0 + (n & ~7); a != end; a += 8, b += 8)
+            step(a, b);
+        if (const int32_t rest = n & 7)
         {
-            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-            fold(lessOneBits(_mm256_maskload_epi32(reinterpret_cast<const int*>(src0 + i), mask)),
-                 lessOneBits(_mm256_maskload_epi32(reinterpret_cast<const int*>(src1 + i), mask)));
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            const __m256i x = lessOneBits(_mm256_maskload_epi32(reinterpret_cast<const int*>(a), mask));
+            const __m256i y = lessOneBits(_mm256_maskload_epi32(reinterpret_cast<const int*>(b), mask));
+            top = _mm256_max_epi32(top, _mm256_max_epi32(x, y));
+            least = _mm256_min_epu32(least, _mm256_min_epu32(x, y));
         }
-        float peak;
-        if (UnclampedPeak(_mm_max_epi32(_mm256_castsi256_si128(top), _mm256_extracti128_si256(top, 1)),
-                          _mm_min_epu32(_mm256_castsi256_si128(least), _mm256_extracti128_si256(least, 1)), limit, peak))
-            return peak;
+        // Unclamped when every lane's largest pattern less one is below the limit's pattern (a
+        // NaN's is above it) and every lane's least has a bit above the mantissa's: the least is
+        // then above the smallest normal's pattern less one. (A smallest normal itself takes the
+        // writing road, which leaves it and the peak as they are.)
+        const __m256i high = _mm256_castps_si256(_mm256_set1_ps(limit));
+        const __m256i denormal = _mm256_cmpeq_epi32(_mm256_srli_epi32(least, 23), _mm256_setzero_si256());
+        if (_mm256_movemask_epi8(_mm256_andnot_si256(denormal, _mm256_cmpgt_epi32(high, top))) == -1)
+        {
+            __m128i peak = _mm_max_epi32(_mm256_castsi256_si128(top), _mm256_extracti128_si256(top, 1));
+            peak = _mm_max_epi32(peak, _mm_shuffle_epi32(peak, _MM_SHUFFLE(1, 0, 3, 2)));
+            peak = _mm_max_epi32(peak, _mm_shuffle_epi32(peak, _MM_SHUFFLE(2, 3, 0, 1)));
+            return _mm_cvtss_f32(_mm_castsi128_ps(_mm_sub_epi32(peak, _mm256_castsi256_si128(lessOne))));
+        }
     }
     return ClampEach(dst0, dst1, src0, src1, n, limit);
 }

@@ -390,8 +390,8 @@ TEST(JoinedKernels, ClampTwoFormsGiveTheClampSlotOnEachBlock)
             if (flushed)
                 flush.emplace();
             // One odd sample, in either block, at its start, middle or end: past the limit, at it, NaN,
-            // infinite, denormal, a signed zero; or none.
-            const float odd[] = {-2.0f * limit, limit, -limit, nan, inf, 1e-40f, -0.0f, 0.5f};
+            // infinite, denormal, the smallest normal, a signed zero; or none.
+            const float odd[] = {-2.0f * limit, limit, -limit, nan, inf, 1e-40f, std::numeric_limits<float>::min(), -0.0f, 0.5f};
             for (const float value : odd)
                 for (const int32_t n : lengths)
                     for (const int32_t where : {0, n / 2, n - 1})
