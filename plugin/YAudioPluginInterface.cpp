@@ -26,16 +26,6 @@ uint32_t StampDistance(uint32_t a, uint32_t b) noexcept
     return forward < backward ? forward : backward;
 }
 
-/// Whether each of the buses names its first n channels.
-bool NamesEveryChannel(float* const* pointers, int32_t buses, int32_t n, int32_t stride) noexcept
-{
-    for (int32_t b = 0; b < buses; ++b)
-        for (int32_t c = 0; c < n; ++c)
-            if (!pointers[static_cast<std::ptrdiff_t>(b) * stride + c])
-                return false;
-    return true;
-}
-
 } // namespace
 
 YAudioPluginInterface::YAudioPluginInterface()
@@ -193,19 +183,6 @@ float* YAudioPluginInterface::ScratchFor(bool input, int32_t frames)
         scratch.SetCount(capacity);
     }
     return scratch.Data();
-}
-
-void YAudioPluginInterface::PrepareChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input,
-                                                   int32_t frames)
-{
-    if (!m_plugin || !pointers || frames < 0)
-        return;
-    const int32_t n = m_plugin->m_hostChannelCount;
-    const int32_t stride = m_plugin->m_busStride;
-    // The usual block: the host names every channel of every bus, and nothing is to complete.
-    if (supplied >= n && n >= 1 && NamesEveryChannel(pointers, buses, n, stride))
-        return;
-    CompleteChannelPointers(pointers, supplied, buses, input, frames);
 }
 
 void YAudioPluginInterface::CompleteChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input,

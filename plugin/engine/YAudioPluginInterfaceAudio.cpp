@@ -15,6 +15,16 @@ namespace
 /// pieces keeps on the stack.
 constexpr int32_t kMaxSlots = 512;
 
+/// Whether each of the buses names its first n channels.
+bool NamesEveryChannel(float* const* pointers, int32_t buses, int32_t n, int32_t stride) noexcept
+{
+    for (int32_t b = 0; b < buses; ++b)
+        for (int32_t c = 0; c < n; ++c)
+            if (!pointers[static_cast<std::ptrdiff_t>(b) * stride + c])
+                return false;
+    return true;
+}
+
 } // namespace
 
 void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept
@@ -70,6 +80,20 @@ void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_
         }
         m_pieceStart = 0;
     });
+}
+
+// Here, with the block entry: the usual block's test is expanded in place.
+void YAudioPluginInterface::PrepareChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input,
+                                                   int32_t frames)
+{
+    if (!m_plugin || !pointers || frames < 0)
+        return;
+    const int32_t n = m_plugin->m_hostChannelCount;
+    const int32_t stride = m_plugin->m_busStride;
+    // The usual block: the host names every channel of every bus, and nothing is to complete.
+    if (supplied >= n && n >= 1 && NamesEveryChannel(pointers, buses, n, stride))
+        return;
+    CompleteChannelPointers(pointers, supplied, buses, input, frames);
 }
 
 void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport)

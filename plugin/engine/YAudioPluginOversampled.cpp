@@ -379,6 +379,13 @@ void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int32_t frames
 void YAudioPlugin::FeedAlignedBypassRings(float** inputs, int32_t frames) noexcept
 {
     const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
+    // The usual bus, one stereo pair with both rings: what the loop below does for it.
+    if (shared == 1 && m_processedChannelCount == 2 && m_bypassRings.size() >= 2 && inputs[0] && inputs[1])
+    {
+        m_bypassRings[0].Feed(inputs[0], frames);
+        m_bypassRings[1].Feed(inputs[1], frames);
+        return;
+    }
     for (int32_t b = 0; b < shared; ++b)
         for (int32_t c = 0; c < m_processedChannelCount; ++c)
         {
