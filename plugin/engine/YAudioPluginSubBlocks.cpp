@@ -1,12 +1,14 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "dsp/delay/YDelayLine.h"
+#include "dsp/gain/YAutoGain.h"
 #include "dsp/oversampling/YOversampler.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YTryLock.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 #include "foundation/containers/YPooledBlock.h"
+#include "plugin/engine/YBypassFade.h"
 
 #include <algorithm>
 #include <climits>
@@ -361,6 +363,99 @@ void YAudioPlugin::ApplySurroundGains(float** outputs, int32_t frames)
             else
                 YVec::MultiplyConstant(out, static_cast<float>(gain), frames);
         }
+}
+
+// The top runs this at every block (a module off its plain road too): what it calls in this file
+// is expanded in place.
+[[gnu::flatten]] void YAudioPlugin::ProcessOversampled(float** inputs, float** outputs, int32_t frames,
+                                                       const YTransportInfo& transport)
+{
+    UpdateTransport(transport);
+    m_lastBlockLength = frames;
+
+    const uint8_t bypass = m_bypass.IsOn() ? 1 : 0;
+    if (bypass != m_bypassState)
+    {
+        m_bypassState = bypass;
+        // A fade hides the step between the processed and the dry sound; after silence there
+        // is no processed sound yet, and the new state holds from the first sample.
+        m_bypassFade = m_blockQuiet ? 1.0f : 0.0f;
+    }
+    if (!m_options.smartBypass)
+        m_bypassFade = 1.0f;
+
+    const int32_t inBuses = inputs ? m_inputBusCount : 0;
+    const int32_t outBuses = m_outputBusCount;
+    const int32_t maxBuses = std::max(inBuses, outBuses);
+    const int32_t stride = m_busStride;
+
+    if (m_channelCount > m_processedChannelCount)
+        PassExtraChannels(inputs, outputs, frames);
+
+    const bool settled = m_bypassFade >= kBypassFadeSettled;
+    if (m_bypassState && (!m_options.smartBypass || (!BypassAligned() && settled)))
+    {
+        ProcessBypass(inputs, outputs, frames, true);
+        return;
+    }
+
+    PrepareBlock();
+
+    const bool compensate = m_gainCompensationOn && m_autoGain;
+    if (compensate)
+    {
+        if (inBuses >= 1)
+            m_autoGain->MeasureInput(inputs, frames, m_processedChannelCount);
+        else
+            m_autoGain->SetNoInput();
+    }
+
+    // The dry signal must survive processing that writes into the host's input buffers, and the
+    // channel modes rewrite the inputs they process.
+    float* inputCopies[kMaxPointers];
+    YPooledBlock copyBuffer;
+    const int32_t slots = stride * maxBuses;
+    if (slots > kMaxPointers)
+        return;
+    if (inBuses >= 1 && (inputs[0] == outputs[0] || m_channelMode != kLeftRight))
+    {
+        // The set-up sized the copy for the host's largest block; only a longer block (a module
+        // driven beyond what it was set up for) takes one from the pool.
+        const std::size_t needed = static_cast<std::size_t>(frames) * m_processedChannelCount * inBuses;
+        float* const block = needed <= m_inputCopyScratch.size() ? m_inputCopyScratch.data()
+                                                                 : copyBuffer.Take(static_cast<int32_t>(needed * 4));
+        for (int32_t i = 0; i < slots; ++i)
+            inputCopies[i] = i < stride * inBuses ? inputs[i] : nullptr;
+        int32_t copyIndex = 0;
+        for (int32_t b = 0; b < inBuses; ++b)
+            for (int32_t c = 0; c < m_processedChannelCount; ++c)
+            {
+                const int32_t slot = b * stride + c;
+                float* copy = block + static_cast<std::ptrdiff_t>(copyIndex++) * frames;
+                if (inputs[slot])
+                    YVec::Copy(inputs[slot], copy, frames);
+                else
+                    YVec::Zero(copy, frames);
+                inputCopies[slot] = copy;
+            }
+        inputs = inputCopies;
+    }
+
+    const int32_t factor = m_oversampler ? m_oversampler->Factor() : 1;
+    if (factor <= 1 || !m_oversamplerChannels)
+        ProcessSubBlocks(inBuses >= 1 ? inputs : nullptr, outputs, frames);
+    else
+        ProcessOversampledChannels(inBuses >= 1 ? inputs : nullptr, outputs, frames);
+
+    if (compensate)
+        m_autoGain->ProcessOutput(outputs, frames, m_processedChannelCount);
+    if (m_limiterOn)
+        ApplySafetyLimiter(outputs, frames);
+
+    if (m_bypassState || m_bypassFade < kBypassFadeSettled)
+        ProcessBypass(inputs, outputs, frames, true);
+    else
+        FeedBypassRings(inputs, frames);
 }
 
 void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t frames)
