@@ -175,15 +175,9 @@ void YAudioPluginBase::DisableMIDIInput(bool disable) noexcept
         m_midiInputDisabled.store(0);
 }
 
-void YAudioPluginBase::NoteAudioBlock(YAudioPluginBase* parent) noexcept
+void YAudioPluginBase::NoteAudioBlockNow() noexcept
 {
-    // A module run inside its parent's block takes the time the parent noted for that block
-    // instead of reading the clock once more.
-    const uint32_t now = parent && parent->GetBlockUpdateMark().IsCurrent()
-                             ? parent->m_lastAudioTime.load(std::memory_order_relaxed)
-                             : YMillisecondClock::Now();
-    m_lastAudioTime.store(now, std::memory_order_relaxed);
-    m_audioIdle.store(false, std::memory_order_relaxed);
+    NoteAudioTime(YMillisecondClock::Now());
 }
 
 void YAudioPluginBase::SetOffsetConversion(int32_t scale, int32_t base) noexcept

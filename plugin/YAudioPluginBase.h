@@ -680,7 +680,23 @@ protected:
     /// Notes that a block was processed now: audio flows (the idle switch is cleared) and editor
     /// changes ramp for the next 1025 ms. A module run inside its parent's block (parent, or null)
     /// takes the time the parent noted for that block. Audio thread; never allocates, never waits.
-    void NoteAudioBlock(YAudioPluginBase* parent) noexcept;
+    void NoteAudioBlock(YAudioPluginBase* parent) noexcept
+    {
+        // A module run inside its parent's block takes the time the parent noted for that block
+        // instead of reading the clock once more.
+        if (parent && parent->GetBlockUpdateMark().IsCurrent())
+            NoteAudioTime(parent->m_lastAudioTime.load(std::memory_order_relaxed));
+        else
+            NoteAudioBlockNow();
+    }
+    /// NoteAudioBlock for a block whose time is read from the clock.
+    void NoteAudioBlockNow() noexcept;
+    /// NoteAudioBlock's notes for a block processed at the time now.
+    void NoteAudioTime(uint32_t now) noexcept
+    {
+        m_lastAudioTime.store(now, std::memory_order_relaxed);
+        m_audioIdle.store(false, std::memory_order_relaxed);
+    }
     /// Sets the idle switch: set while sleep on silence stops processing.
     void SetAudioIdle(bool idle) noexcept { m_audioIdle.store(idle, std::memory_order_relaxed); }
     /// Sets or clears the jump-to-values switch: host changes then apply without a ramp. Set by
