@@ -281,23 +281,3 @@ void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int32_t frames
         SendExtraChannelSignals(GetAuxBuffers(), frames,
                                 std::min(GetAuxChannelCount(), static_cast<int32_t>(m_auxPointers.size())));
 }
-
-void YAudioPlugin::FeedAlignedBypassRings(float** inputs, int32_t frames) noexcept
-{
-    const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
-    // The usual bus, one stereo pair with both rings: what the loop below does for it.
-    if (shared == 1 && m_processedChannelCount == 2 && m_bypassRings.size() >= 2 && inputs[0] && inputs[1])
-    {
-        m_bypassRings[0].Feed(inputs[0], frames);
-        m_bypassRings[1].Feed(inputs[1], frames);
-        return;
-    }
-    for (int32_t b = 0; b < shared; ++b)
-        for (int32_t c = 0; c < m_processedChannelCount; ++c)
-        {
-            const std::size_t index = static_cast<std::size_t>(b * m_processedChannelCount + c);
-            const float* in = inputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c];
-            if (index < m_bypassRings.size() && in)
-                m_bypassRings[index].Feed(in, frames);
-        }
-}

@@ -458,6 +458,27 @@ void YAudioPlugin::ApplySurroundGains(float** outputs, int32_t frames)
         FeedBypassRings(inputs, frames);
 }
 
+// Here, with the block roads that feed the rings: they expand it in place.
+void YAudioPlugin::FeedAlignedBypassRings(float** inputs, int32_t frames) noexcept
+{
+    const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
+    // The usual bus, one stereo pair with both rings: what the loop below does for it.
+    if (shared == 1 && m_processedChannelCount == 2 && m_bypassRings.size() >= 2 && inputs[0] && inputs[1])
+    {
+        m_bypassRings[0].Feed(inputs[0], frames);
+        m_bypassRings[1].Feed(inputs[1], frames);
+        return;
+    }
+    for (int32_t b = 0; b < shared; ++b)
+        for (int32_t c = 0; c < m_processedChannelCount; ++c)
+        {
+            const std::size_t index = static_cast<std::size_t>(b * m_processedChannelCount + c);
+            const float* in = inputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c];
+            if (index < m_bypassRings.size() && in)
+                m_bypassRings[index].Feed(in, frames);
+        }
+}
+
 void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t frames)
 {
     s_lastTempo.store(m_transport.tempo, std::memory_order_relaxed);
