@@ -182,8 +182,9 @@ public:
     ReleaseTimeFunction ReleaseTime() const noexcept { return m_releaseTimeFunction; }
 
 private:
-    // Process without the block peak: returns the maximum of the block.
-    float ProcessBlock(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
+    // Process without the block peak: returns the maximum of the block. Its callers all lie in the
+    // follower's own file and take it inline, so a block makes no call with these arguments.
+    [[gnu::always_inline]] inline float ProcessBlock(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
     // ProcessBlock with every infinite or NaN value taken as 0 and restarting the detection.
     float ProcessFinite(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
     // Silences the channel's detection state, keeping its coefficients and window lengths.
