@@ -441,6 +441,14 @@ float MinTwo(const float* first, const float* second, int32_t n);
 float MaxAbsTwo(const float* first, const float* second, int32_t n);
 /// dst[i] = src[i] < level ? level : src[i] (a NaN src[i] stays). dst may be src.
 void ThresholdLower(float* dst, const float* src, int32_t n, float level);
+/// The safety limiter's walk, for each of first and second (when not null) with its level L
+/// (levels[0], levels[1]) in and out: from sample 0 on, a sample x with s = |x| finite sets
+/// L = s > f ? s : f with f = s + (L - s) release (a non-finite one leaves L); while L >= ceiling
+/// the sample becomes float(x (ceiling / L)). Once L is below the ceiling and jumps is set, the
+/// walk goes on at the next sample whose magnitude is at or beyond the ceiling (a NaN never is),
+/// leaving L as it is until then. The ceiling is a float value.
+void HoldToCeiling(float* first, float* second, int32_t n, double* levels, double release, double ceiling,
+                   uint8_t jumps);
 
 // Moving means that feed several windows in step or shape what enters and leaves one. The sums of
 // a run are those of MovingMeanRun: pairs from the run's start, an odd last sample alone.

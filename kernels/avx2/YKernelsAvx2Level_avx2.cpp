@@ -6,6 +6,7 @@
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
 // from here, where the linker could pick the AVX2 copy for a processor without it.
 
+#include "kernels/detail/YHoldWalk.h"
 #include "kernels/detail/YKernelForms.h"
 
 #include <cfloat>
@@ -13,6 +14,25 @@
 
 namespace
 {
+
+/// Index of the first sample from `from` on whose magnitude is at or beyond `limit` (a NaN never
+/// is), or `n` when there is none. Out of line: it runs only where a held level has fallen back.
+[[gnu::noinline]] int32_t FirstAtOrBeyond(const float* x, int32_t from, int32_t n, float limit)
+{
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 bound = _mm256_set1_ps(limit);
+    int32_t i = from;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 v = _mm256_and_ps(_mm256_loadu_ps(x + i), magnitude);
+        if (const int hits = _mm256_movemask_ps(_mm256_cmp_ps(v, bound, _CMP_GE_OQ)))
+            return i + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+    for (; i < n; ++i)
+        if (__builtin_fabsf(x[i]) >= limit)
+            return i;
+    return n;
+}
 
 /// Min's result from its eight lanes: lanes 0 to 3 against lanes 4 to 7 as the SSE2 form takes
 /// them, then lanes 0 to 3 in turn (the pairs (0, 1) and (2, 3), each keeping its first lane where
@@ -183,6 +203,12 @@ float MaxAbsTwo(const float* first, const float* second, int32_t n)
         m = _mm_max_ss(_mm_and_ps(_mm_load_ss(second + i), signless), m);
     }
     return _mm_cvtss_f32(m);
+}
+
+void HoldToCeiling(float* first, float* second, int32_t n, double* levels, double release, double ceiling,
+                   uint8_t jumps)
+{
+    YHoldWalk::Walk<FirstAtOrBeyond>(first, second, n, levels, release, ceiling, jumps);
 }
 
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)

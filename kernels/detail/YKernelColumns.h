@@ -361,6 +361,8 @@ template <>
 constexpr bool kAvx2Written<174> = true; // SelectShaperPairKernel
 template <>
 constexpr bool kAvx2Written<175> = true; // AnyMaskedApart
+template <>
+constexpr bool kAvx2Written<176> = true; // HoldToCeiling
 
 // The slots whose AVX-512 form is written (kernels/avx512/).
 template <int32_t Number>

@@ -220,3 +220,6 @@ Y_KERNEL_SLOT(174, SelectShaperPairKernel, YShaperPairKernel(bool thresholdActiv
 // Whether two double blocks are apart by a tolerance or more at some position a mask selects:
 // the run-state question of many gliding values in one pass.
 Y_KERNEL_SLOT(175, AnyMaskedApart, bool(const double* a, const double* b, const uint64_t* mask, int32_t n, double tolerance))
+// The output safety limiter's walk over one stretch of one channel or a pair (second null: one),
+// levels[0] and levels[1] the channels' levels, carried in and out.
+Y_KERNEL_SLOT(176, HoldToCeiling, void(float* first, float* second, int32_t n, double* levels, double release, double ceiling, uint8_t jumps))

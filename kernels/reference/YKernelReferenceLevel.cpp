@@ -66,6 +66,42 @@ float MaxAbsTwo(const float* first, const float* second, int32_t n)
     return YBlockPairs::MaxAbsOfPair<MaxAbs>(first, second, n);
 }
 
+void HoldToCeiling(float* first, float* second, int32_t n, double* levels, double release, double ceiling,
+                   uint8_t jumps)
+{
+    float* const channels[2] = {first, second};
+    for (int32_t c = 0; c < 2; ++c)
+    {
+        float* const x = channels[c];
+        if (x == nullptr)
+            continue;
+        double level = levels[c];
+        for (int32_t i = 0; i < n;)
+        {
+            const double s = std::fabs(static_cast<double>(x[i]));
+            if (std::isfinite(s))
+            {
+                const double falling = s + (level - s) * release;
+                level = s > falling ? s : falling;
+            }
+            if (level >= ceiling)
+            {
+                x[i] = static_cast<float>(x[i] * (ceiling / level));
+                ++i;
+            }
+            else if (jumps != 0)
+            {
+                ++i;
+                while (i < n && !(std::fabs(static_cast<double>(x[i])) >= ceiling))
+                    ++i;
+            }
+            else
+                ++i;
+        }
+        levels[c] = level;
+    }
+}
+
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)
 {
     for (int32_t i = 0; i < n; ++i)

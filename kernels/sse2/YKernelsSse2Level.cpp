@@ -1,6 +1,7 @@
 // SSE2 forms of the level kernels.
 
 #include "kernels/detail/YBlockPairs.h"
+#include "kernels/detail/YHoldWalk.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/sse2/detail/YSse2Blocks.h"
 
@@ -8,6 +9,29 @@
 #include <cmath>
 
 using YSse2::ForBlocks;
+
+namespace
+{
+
+/// Index of the first sample from `from` on whose magnitude is at or beyond `limit` (a NaN never
+/// is), or `n` when there is none. Out of line: it runs only where a held level has fallen back.
+[[gnu::noinline]] int32_t FirstAtOrBeyond(const float* x, int32_t from, int32_t n, float limit)
+{
+    const __m128 bound = _mm_set1_ps(limit);
+    int32_t i = from;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 v = YSse2::Abs(_mm_loadu_ps(x + i));
+        if (const int hits = _mm_movemask_ps(_mm_cmpge_ps(v, bound)))
+            return i + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+    for (; i < n; ++i)
+        if (std::fabs(x[i]) >= limit)
+            return i;
+    return n;
+}
+
+} // namespace
 
 namespace YKernelsSse2
 {
@@ -95,6 +119,12 @@ float MinTwo(const float* first, const float* second, int32_t n)
 float MaxAbsTwo(const float* first, const float* second, int32_t n)
 {
     return YBlockPairs::MaxAbsOfPair<MaxAbs>(first, second, n);
+}
+
+void HoldToCeiling(float* first, float* second, int32_t n, double* levels, double release, double ceiling,
+                   uint8_t jumps)
+{
+    YHoldWalk::Walk<FirstAtOrBeyond>(first, second, n, levels, release, ceiling, jumps);
 }
 
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)

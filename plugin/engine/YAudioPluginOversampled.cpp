@@ -8,32 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
-#include <limits>
-
-namespace
-{
-
-/// Index of the first sample from `from` on whose magnitude is at or beyond `limit` (a NaN never
-/// is), or `n` when there is none. Out of line: it runs only where a held level has fallen back.
-[[gnu::noinline]] int32_t FirstAtOrBeyond(const float* x, int32_t from, int32_t n, float limit) noexcept
-{
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128 bound = _mm_set1_ps(limit);
-    int32_t i = from;
-    for (; i + 4 <= n; i += 4)
-    {
-        const __m128 v = _mm_and_ps(_mm_loadu_ps(x + i), magnitude);
-        if (const int hits = _mm_movemask_ps(_mm_cmpge_ps(v, bound)))
-            return i + __builtin_ctz(static_cast<unsigned>(hits));
-    }
-    for (; i < n; ++i)
-        if (std::fabs(x[i]) >= limit)
-            return i;
-    return n;
-}
-
-} // namespace
 
 void YAudioPlugin::PassExtraChannels(float** inputs, float** outputs, int32_t frames) noexcept
 {
@@ -161,56 +135,57 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
     // release below 1 its rounding stays at or below the larger of the two), and the next sample
     // at or beyond the ceiling sets the level to itself exactly (the falling form is then never
     // above the sample). So a stretch of this many samples with none at or beyond the ceiling,
-    // met with the level below it, passes untouched, and inside the others the loop jumps from
+    // met with the level below it, passes untouched, and inside the others the walk jumps from
     // where the level drops below the ceiling to the next sample at or beyond it: only the samples
-    // it holds down follow the level.
+    // it holds down follow the level. The channels that need the walk over a stretch take it two
+    // at a time.
     constexpr int32_t kStretch = 64;
     static_assert(static_cast<double>(static_cast<float>(kSafetyCeiling)) == kSafetyCeiling);
-    constexpr float kCeiling = static_cast<float>(kSafetyCeiling);
     const int32_t channels = std::min<int32_t>(m_processedChannelCount, static_cast<int32_t>(m_limiter.size()));
+    if (frames <= 0)
+        return;
     const double release = m_limiterRelease;
-    const bool jumps = release >= 0.0 && release < 0.999999;
+    const uint8_t jumps = release >= 0.0 && release < 0.999999 ? 1 : 0;
     for (int32_t c = 0; c < channels; ++c)
-    {
-        float* out = outputs[c];
-        if (!out || frames <= 0)
-            continue;
-        LimiterChannel& state = m_limiter[static_cast<std::size_t>(c)];
-        // The envelope keeps the squared last sample as it came in.
-        const double tail = out[frames - 1];
-        const double envelope = tail * tail;
-        double level = state.level;
-        for (int32_t start = 0; start < frames; start += kStretch)
+        if (const float* out = outputs[c])
         {
-            const int32_t end = std::min(frames, start + kStretch);
-            if (level < kSafetyCeiling && !(YKernels::MaxAbs(out + start, end - start) >= kSafetyCeiling))
-                continue;
-            float* sample = out + start;
-            float* const stop = out + end;
-            while (sample < stop)
-            {
-                const double x = *sample;
-                // The magnitude is the root of the squared sample: for a float sample both are exact.
-                const double s = std::fabs(x);
-                // The level follows a rise at once and otherwise falls back towards the sample: the
-                // falling form is never below the sample and is below it exactly when the sample
-                // rose. A non-finite sample leaves the level as it was, so one bad sample cannot
-                // hold the gain at zero for the rest of the session.
-                if (s <= std::numeric_limits<double>::max())
-                {
-                    const double falling = s + (level - s) * release;
-                    level = s > falling ? s : falling;
-                }
-                if (level >= kSafetyCeiling)
-                    *sample++ = static_cast<float>(x * (kSafetyCeiling / level));
-                else if (jumps)
-                    sample = out + FirstAtOrBeyond(out, static_cast<int32_t>(sample + 1 - out), end, kCeiling);
-                else
-                    ++sample;
-            }
+            // The envelope keeps the squared last sample as it came in.
+            const double tail = out[frames - 1];
+            const double envelope = tail * tail;
+            m_limiter[static_cast<std::size_t>(c)].envelope = std::isfinite(envelope) ? envelope : 0.0;
         }
-        state.level = level;
-        state.envelope = std::isfinite(envelope) ? envelope : 0.0;
+    for (int32_t start = 0; start < frames; start += kStretch)
+    {
+        const int32_t end = std::min(frames, start + kStretch);
+        LimiterChannel* waiting = nullptr;
+        float* waitingOut = nullptr;
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            float* out = outputs[c];
+            if (!out)
+                continue;
+            LimiterChannel& state = m_limiter[static_cast<std::size_t>(c)];
+            if (state.level < kSafetyCeiling && !(YKernels::MaxAbs(out + start, end - start) >= kSafetyCeiling))
+                continue;
+            if (!waiting)
+            {
+                waiting = &state;
+                waitingOut = out;
+                continue;
+            }
+            double levels[2] = {waiting->level, state.level};
+            YKernels::HoldToCeiling(waitingOut + start, out + start, end - start, levels, release, kSafetyCeiling,
+                                    jumps);
+            waiting->level = levels[0];
+            state.level = levels[1];
+            waiting = nullptr;
+        }
+        if (waiting)
+        {
+            double levels[2] = {waiting->level, 0.0};
+            YKernels::HoldToCeiling(waitingOut + start, nullptr, end - start, levels, release, kSafetyCeiling, jumps);
+            waiting->level = levels[0];
+        }
     }
 }
 

@@ -408,6 +408,7 @@ TEST_F(KernelDispatch, TheAvx2ColumnNamesTheWrittenForms)
     EXPECT_AVX2_FORM(ProcessBiquadCascadeIndirect)
     EXPECT_AVX2_FORM(ProcessBiquadFloatStereo)
     EXPECT_AVX2_FORM(ProcessBiquadCascadeStereo)
+    EXPECT_AVX2_FORM(HoldToCeiling)
 #undef EXPECT_AVX2_FORM
 }
 

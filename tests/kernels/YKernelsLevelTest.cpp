@@ -141,6 +141,11 @@ bool SameBits(float a, float b)
     return std::memcmp(&a, &b, sizeof(float)) == 0;
 }
 
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof(double)) == 0;
+}
+
 } // namespace
 
 TEST(LevelKernels, MagnitudesGivesTheReferenceBitsInEveryForm)
@@ -367,4 +372,99 @@ TEST(LevelKernels, FloorGivesTheReferenceBitsInEveryForm)
     EXPECT_TRUE(std::signbit(y[2]));
     EXPECT_FALSE(std::signbit(y[3]));
     EXPECT_EQ(y[4], 2.0f);
+}
+
+// The safety limiter's walk on a pair and on one channel, every form against the reference walking
+// each channel alone: outputs and levels to the bit. The channels hold peaks that cross the
+// ceiling, sit on it or stay a float below it, infinities and NaNs, so the levels rise, are held
+// and fall back below the ceiling again and again, on one channel while the other is held too;
+// the walks start from levels above, on and below the ceiling, with and without jumps.
+TEST(LevelKernels, HoldToCeilingWalksEachChannelAsTheReferenceDoes)
+{
+    using Walk = void (*)(float*, float*, int32_t, double*, double, double, uint8_t);
+    struct WalkForm
+    {
+        const char* m_name;
+        Walk m_walk;
+    };
+    std::vector<WalkForm> forms = {
+        {"reference", YKernelReference::HoldToCeiling},
+        {"sse2", YKernelsSse2::HoldToCeiling},
+        {"table", [](float* a, float* b, int32_t n, double* l, double r, double c, uint8_t j) {
+             YKernels::HoldToCeiling(a, b, n, l, r, c, j);
+         }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.push_back({"avx2", YKernelsAvx2::HoldToCeiling});
+    const double ceiling = 0.9942600727081299;
+    const float onCeiling = static_cast<float>(ceiling);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float peaks[] = {1.3f, onCeiling, std::nextafter(onCeiling, 0.0f), 1.01f, -1.002f, 2.5f, inf, nan, -inf};
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> quiet(-0.9f, 0.9f);
+    const int32_t kLength = 300;
+    std::vector<float> channels[2];
+    for (int32_t c = 0; c < 2; ++c)
+    {
+        channels[c].resize(kLength);
+        for (int32_t i = 0; i < kLength; ++i)
+            channels[c][static_cast<size_t>(i)] = quiet(random);
+        for (int32_t i = c; i < kLength; i += 7 + 4 * c)
+            channels[c][static_cast<size_t>(i)] = peaks[static_cast<size_t>(i / 7) % std::size(peaks)];
+    }
+    const double starts[][2] = {{0.0, 0.0}, {2.0, 0.3}, {0.5, 1.5}, {ceiling, std::nextafter(ceiling, 0.0)}};
+    for (const double release : {std::exp(-100.0 / 48000.0), 0.9, 0.0})
+        for (const uint8_t jumps : {uint8_t{1}, uint8_t{0}})
+            for (const auto& start : starts)
+                for (const int32_t n : {0, 1, 2, 3, 7, 8, 9, 17, 64, 100, 300})
+                    for (const int32_t offset : {0, 1, 5})
+                    {
+                        const int32_t length = std::min(n, kLength - offset);
+                        std::vector<float> expected[2];
+                        double expectedLevels[2];
+                        for (int32_t c = 0; c < 2; ++c)
+                        {
+                            expected[c].assign(channels[c].begin() + offset, channels[c].begin() + offset + length);
+                            double level[2] = {start[c], 0.0};
+                            YKernelReference::HoldToCeiling(expected[c].data(), nullptr, length, level, release,
+                                                            ceiling, jumps);
+                            expectedLevels[c] = level[0];
+                        }
+                        for (const WalkForm& form : forms)
+                            for (const bool pair : {true, false})
+                            {
+                                std::vector<float> actual[2];
+                                double levels[2] = {start[0], start[1]};
+                                for (int32_t c = 0; c < 2; ++c)
+                                    actual[c].assign(channels[c].begin() + offset,
+                                                     channels[c].begin() + offset + length);
+                                if (pair)
+                                    form.m_walk(actual[0].data(), actual[1].data(), length, levels, release, ceiling,
+                                                jumps);
+                                else
+                                    for (int32_t c = 0; c < 2; ++c)
+                                    {
+                                        double level[2] = {levels[c], -1.0};
+                                        form.m_walk(actual[c].data(), nullptr, length, level, release, ceiling, jumps);
+                                        EXPECT_EQ(level[1], -1.0) << form.m_name;
+                                        levels[c] = level[0];
+                                    }
+                                const std::string what = std::string(form.m_name) + (pair ? " pair" : " single") +
+                                                         " release " + std::to_string(release) + " jumps " +
+                                                         std::to_string(jumps) + " start " + std::to_string(start[0]) +
+                                                         " n " + std::to_string(length) + " offset " +
+                                                         std::to_string(offset);
+                                for (int32_t c = 0; c < 2; ++c)
+                                {
+                                    ASSERT_TRUE(SameBits(expectedLevels[c], levels[c]))
+                                        << what << " channel " << c << ": " << expectedLevels[c] << " " << levels[c];
+                                    for (int32_t i = 0; i < length; ++i)
+                                        ASSERT_TRUE(SameBits(expected[c][static_cast<size_t>(i)],
+                                                             actual[c][static_cast<size_t>(i)]))
+                                            << what << " channel " << c << " sample " << i << ": "
+                                            << expected[c][static_cast<size_t>(i)] << " "
+                                            << actual[c][static_cast<size_t>(i)];
+                                }
+                            }
+                    }
 }
