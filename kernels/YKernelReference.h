@@ -441,6 +441,8 @@ float MinTwo(const float* first, const float* second, int32_t n);
 float MaxAbsTwo(const float* first, const float* second, int32_t n);
 /// dst[i] = src[i] < level ? level : src[i] (a NaN src[i] stays). dst may be src.
 void ThresholdLower(float* dst, const float* src, int32_t n, float level);
+/// dst[i] = src[i] where it is finite, else +0 (every finite value keeps its bits). dst may be src.
+void FiniteCopy(float* dst, const float* src, int32_t n);
 /// The safety limiter's walk, for each of first and second (when not null) with its level L
 /// (levels[0], levels[1]) in and out: from sample 0 on, a sample x with s = |x| finite sets
 /// L = s > f ? s : f with f = s + (L - s) release (a non-finite one leaves L); while L >= ceiling

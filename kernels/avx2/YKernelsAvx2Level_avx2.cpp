@@ -211,6 +211,27 @@ void HoldToCeiling(float* first, float* second, int32_t n, double* levels, doubl
     YHoldWalk::Walk<FirstAtOrBeyond>(first, second, n, levels, release, ceiling, jumps);
 }
 
+void FiniteCopy(float* dst, const float* src, int32_t n)
+{
+    // As the SSE2 form, eight values a step; the last seven or fewer by the SSE2 form.
+    const __m256i exponent = _mm256_set1_epi32(0x7F800000);
+    const auto eight = [exponent](const float* from, float* to) {
+        const __m256i bits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i bad = _mm256_cmpeq_epi32(_mm256_and_si256(bits, exponent), exponent);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_andnot_si256(bad, bits));
+    };
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16)
+    {
+        eight(src + i, dst + i);
+        eight(src + i + 8, dst + i + 8);
+    }
+    for (; i + 8 <= n; i += 8)
+        eight(src + i, dst + i);
+    if (i < n)
+        YKernelsSse2::FiniteCopy(dst + i, src + i, n - i);
+}
+
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)
 {
     const __m256 floor = _mm256_set1_ps(level);

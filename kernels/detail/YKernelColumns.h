@@ -363,6 +363,8 @@ template <>
 constexpr bool kAvx2Written<175> = true; // AnyMaskedApart
 template <>
 constexpr bool kAvx2Written<176> = true; // HoldToCeiling
+template <>
+constexpr bool kAvx2Written<177> = true; // FiniteCopy
 
 // The slots whose AVX-512 form is written (kernels/avx512/).
 template <int32_t Number>

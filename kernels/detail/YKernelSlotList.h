@@ -223,3 +223,5 @@ Y_KERNEL_SLOT(175, AnyMaskedApart, bool(const double* a, const double* b, const 
 // The output safety limiter's walk over one stretch of one channel or a pair (second null: one),
 // levels[0] and levels[1] the channels' levels, carried in and out.
 Y_KERNEL_SLOT(176, HoldToCeiling, void(float* first, float* second, int32_t n, double* levels, double release, double ceiling, uint8_t jumps))
+// A block's copy with every infinite or NaN sample as silence (+0); dst may be src.
+Y_KERNEL_SLOT(177, FiniteCopy, void(float* dst, const float* src, int32_t n))

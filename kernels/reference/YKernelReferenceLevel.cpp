@@ -102,6 +102,12 @@ void HoldToCeiling(float* first, float* second, int32_t n, double* levels, doubl
     }
 }
 
+void FiniteCopy(float* dst, const float* src, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::isfinite(src[i]) ? src[i] : 0.0f;
+}
+
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)
 {
     for (int32_t i = 0; i < n; ++i)

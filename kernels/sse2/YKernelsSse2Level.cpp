@@ -127,6 +127,27 @@ void HoldToCeiling(float* first, float* second, int32_t n, double* levels, doubl
     YHoldWalk::Walk<FirstAtOrBeyond>(first, second, n, levels, release, ceiling, jumps);
 }
 
+void FiniteCopy(float* dst, const float* src, int32_t n)
+{
+    // A value is infinite or NaN exactly when its exponent bits are all set.
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    const auto four = [exponent](const float* from, float* to) {
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i bad = _mm_cmpeq_epi32(_mm_and_si128(bits, exponent), exponent);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_andnot_si128(bad, bits));
+    };
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        four(src + i, dst + i);
+        four(src + i + 4, dst + i + 4);
+    }
+    for (; i + 4 <= n; i += 4)
+        four(src + i, dst + i);
+    for (; i < n; ++i)
+        dst[i] = std::isfinite(src[i]) ? src[i] : 0.0f;
+}
+
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)
 {
     // max(level, x) is x unless level > x, so a NaN x stays, as x < level ? level : x.

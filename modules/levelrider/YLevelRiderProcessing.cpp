@@ -24,28 +24,6 @@ constexpr float kPowerToDecibels = 4.342944819032518f;
 /// ln 10 / 20: decibels of a gain to its natural logarithm.
 constexpr float kDecibelsToLn = 0.11512925464970228f;
 
-
-/// destination := source with every infinite or NaN sample as silence, in one pass.
-void CopyFinite(const float* source, float* destination, int32_t frames) noexcept
-{
-    const __m128i exponent = _mm_set1_epi32(static_cast<int32_t>(YNonFinite::kExponent));
-    const auto four = [exponent](const float* from, float* to) {
-        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i bad = _mm_cmpeq_epi32(_mm_and_si128(bits, exponent), exponent);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_andnot_si128(bad, bits));
-    };
-    int32_t i = 0;
-    for (; i + 8 <= frames; i += 8)
-    {
-        four(source + i, destination + i);
-        four(source + i + 4, destination + i + 4);
-    }
-    for (; i + 4 <= frames; i += 4)
-        four(source + i, destination + i);
-    for (; i < frames; ++i)
-        destination[i] = YNonFinite::IsNonFinite(source[i]) ? 0.0f : source[i];
-}
-
 } // namespace
 
 void YLevelRiderModule::SetupChannels()
@@ -219,7 +197,7 @@ void YLevelRiderModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
         for (int32_t c = 0; c < m_activeChannelCount; ++c)
         {
             if (inputs[c] && inputs[c] != outputs[c])
-                CopyFinite(inputs[c], outputs[c], frames);
+                YKernels::FiniteCopy(outputs[c], inputs[c], frames);
             else
                 YNonFinite::Silence(outputs[c], frames);
         }

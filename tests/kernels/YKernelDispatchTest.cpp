@@ -409,6 +409,7 @@ TEST_F(KernelDispatch, TheAvx2ColumnNamesTheWrittenForms)
     EXPECT_AVX2_FORM(ProcessBiquadFloatStereo)
     EXPECT_AVX2_FORM(ProcessBiquadCascadeStereo)
     EXPECT_AVX2_FORM(HoldToCeiling)
+    EXPECT_AVX2_FORM(FiniteCopy)
 #undef EXPECT_AVX2_FORM
 }
 

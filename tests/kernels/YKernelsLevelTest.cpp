@@ -468,3 +468,60 @@ TEST(LevelKernels, HoldToCeilingWalksEachChannelAsTheReferenceDoes)
                             }
                     }
 }
+
+// The finite copy in every form against the reference, in place and into another block, over
+// blocks of every length up to 40 and a long one at several offsets: infinities, NaNs of both signs
+// and payloads become +0, every other value (signed zeros, denormals, the largest values) keeps
+// its bits.
+TEST(LevelKernels, FiniteCopySilencesExactlyTheNonFiniteSamples)
+{
+    using Copy = void (*)(float*, const float*, int32_t);
+    std::vector<std::pair<const char*, Copy>> forms = {
+        {"reference", YKernelReference::FiniteCopy},
+        {"sse2", YKernelsSse2::FiniteCopy},
+        {"table", [](float* d, const float* s, int32_t n) { YKernels::FiniteCopy(d, s, n); }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.push_back({"avx2", YKernelsAvx2::FiniteCopy});
+    uint32_t nanBits = 0x7FC00123u;
+    float payloadNan = 0.0f;
+    std::memcpy(&payloadNan, &nanBits, sizeof payloadNan);
+    const float specials[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                              payloadNan, -0.0f, 0.0f, std::numeric_limits<float>::denorm_min(), -FLT_MAX, FLT_MAX};
+    std::mt19937 random(29);
+    std::uniform_real_distribution<float> value(-2.0f, 2.0f);
+    std::vector<float> source(300);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = i % 3 == 1 ? specials[(i / 3) % std::size(specials)] : value(random);
+    std::vector<int32_t> lengths;
+    for (int32_t n = 0; n <= 40; ++n)
+        lengths.push_back(n);
+    lengths.push_back(291);
+    for (const int32_t n : lengths)
+        for (const int32_t offset : {0, 1, 3, 5})
+        {
+            const float* src = source.data() + offset;
+            std::vector<float> expected(static_cast<size_t>(n));
+            for (int32_t i = 0; i < n; ++i)
+            {
+                expected[static_cast<size_t>(i)] = std::isfinite(src[i]) ? src[i] : 0.0f;
+                ASSERT_TRUE(std::isfinite(src[i]) || !std::signbit(expected[static_cast<size_t>(i)]));
+            }
+            for (const auto& [name, copy] : forms)
+            {
+                std::vector<float> into(static_cast<size_t>(n) + 2, 7.0f);
+                copy(into.data() + 1, src, n);
+                std::vector<float> inPlace(src, src + n);
+                copy(inPlace.data(), inPlace.data(), n);
+                EXPECT_EQ(into.front(), 7.0f) << name;
+                EXPECT_EQ(into.back(), 7.0f) << name << " n " << n;
+                for (int32_t i = 0; i < n; ++i)
+                {
+                    ASSERT_TRUE(SameBits(expected[static_cast<size_t>(i)], into[static_cast<size_t>(i) + 1]))
+                        << name << " n " << n << " offset " << offset << " sample " << i;
+                    ASSERT_TRUE(SameBits(expected[static_cast<size_t>(i)], inPlace[static_cast<size_t>(i)]))
+                        << name << " in place n " << n << " offset " << offset << " sample " << i;
+                }
+            }
+        }
+}
