@@ -327,6 +327,9 @@ void YAudioPluginModular::ReserveEntries(RoutingPlan& plan)
         entry->inputSourceBuffer.reserve(columns);
         entry->outputTargetColumn.reserve(columns);
         entry->outputTargetBuffer.reserve(columns);
+        // A one-channel input names its host channel in two slots.
+        entry->hostInputSlots.reserve(columns * static_cast<std::size_t>(std::max(2, m_busStride)));
+        entry->hostOutputSlots.reserve(slots);
     }
 }
 
