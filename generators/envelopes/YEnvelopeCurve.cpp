@@ -43,19 +43,42 @@ float FloatCeiling(double v) noexcept
     return std::bit_cast<float>(f > 0.0f ? bits + 1u : bits - 1u);
 }
 
+// Bit k set when value k of the four at in lies in [low, high) (NaN lies nowhere).
+inline uint32_t InsideMask(const float* in, __m128 low, __m128 high) noexcept
+{
+    const __m128 x = _mm_loadu_ps(in);
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(x, low), _mm_cmplt_ps(x, high))));
+}
+
 // The length of the run that in[0] starts (always at least 1, even for a NaN) and that the
-// following values in [low, high) continue; four values per comparison.
+// following values in [low, high) continue; eight values per step, then four. The last values of a
+// block of four or more are told by the four that end it, those among them that the run holds
+// already counted inside.
 int32_t RunLength(const float* in, int32_t count, float low, float high) noexcept
 {
     int32_t run = 1;
     const __m128 lowBound = _mm_set1_ps(low);
     const __m128 highBound = _mm_set1_ps(high);
-    for (; run + 4 <= count; run += 4)
+    for (; run + 8 <= count; run += 8)
     {
-        const __m128 x = _mm_loadu_ps(in + run);
-        const int32_t inside = _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(x, lowBound), _mm_cmplt_ps(x, highBound)));
-        if (inside != 0xF)
-            return run + std::countr_one(static_cast<uint32_t>(inside));
+        const uint32_t inside = InsideMask(in + run, lowBound, highBound) |
+                                (InsideMask(in + run + 4, lowBound, highBound) << 4);
+        if (inside != 0xFFu)
+            return run + std::countr_one(inside);
+    }
+    if (run + 4 <= count)
+    {
+        const uint32_t inside = InsideMask(in + run, lowBound, highBound);
+        if (inside != 0xFu)
+            return run + std::countr_one(inside);
+        run += 4;
+    }
+    if (run < count && count >= 4)
+    {
+        const int32_t from = count - 4;
+        const uint32_t held = (1u << (run - from)) - 1u;
+        const uint32_t inside = InsideMask(in + from, lowBound, highBound) | held;
+        return inside == 0xFu ? count : from + std::countr_one(inside);
     }
     while (run < count && in[run] >= low && in[run] < high)
         ++run;

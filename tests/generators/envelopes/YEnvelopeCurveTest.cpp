@@ -425,6 +425,44 @@ TEST(YEnvelopeCurveBuildTest, BlockFormsTellFloatInputsFromAJumpAtAnyDoubleAsPoi
     }
 }
 
+TEST(YEnvelopeCurveBuildTest, ARunInABlockEndsAtItsFirstValueOutsideItsSegmentWhereverThatLies)
+{
+    // Three flat steps (0 below 1, 1 up to 2, 2 above): every value's output tells its segment. In
+    // blocks of every length up to 40, a value of another segment (or a NaN) at each place must end
+    // the run there, as one value at a time gives it.
+    YEnvelope envelope;
+    envelope.SetRangeX(0.0, 3.0);
+    Add(envelope, 0.0, 0.0);
+    Add(envelope, 1.0, 0.0);
+    Add(envelope, 1.0, 1.0);
+    Add(envelope, 2.0, 1.0);
+    Add(envelope, 2.0, 2.0);
+    Add(envelope, 3.0, 2.0);
+    YEnvelopeCurve curve;
+    curve.Build(envelope, true, false);
+    const float others[] = {0.5f, 2.5f, std::numeric_limits<float>::quiet_NaN()};
+    for (int32_t count = 1; count <= 40; ++count)
+        for (int32_t at = 0; at < count; ++at)
+            for (const float other : others)
+                for (const int32_t second : {-1, count - 1, (at + 5) % count})
+                {
+                    std::vector<float> in(static_cast<std::size_t>(count), 1.5f);
+                    in[static_cast<std::size_t>(at)] = other;
+                    if (second >= 0)
+                        in[static_cast<std::size_t>(second)] = 0.25f;
+                    std::vector<float> out(in.size(), -1.0f);
+                    curve.Process(out.data(), in.data(), count);
+                    for (int32_t i = 0; i < count; ++i)
+                    {
+                        float one = -1.0f;
+                        curve.Process(&one, &in[static_cast<std::size_t>(i)], 1);
+                        ASSERT_EQ(std::bit_cast<uint32_t>(out[static_cast<std::size_t>(i)]), std::bit_cast<uint32_t>(one))
+                            << "length " << count << ", other value at " << at << ", second at " << second
+                            << ", value " << i;
+                    }
+                }
+}
+
 TEST(YEnvelopeCurveBuildTest, AnUnchangedRebuildAndTheBlockFormsNeverAllocate)
 {
     YEnvelope envelope;
