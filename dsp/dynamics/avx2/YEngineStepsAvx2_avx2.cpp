@@ -1,6 +1,6 @@
 // The compressor engine's per-sample passes, AVX2 forms: eight samples a step, each lane the
 // baseline step's operations in their order (so the same bits), and the samples after the last
-// eight-sample step through the baseline steps. Built with the AVX2 flags; the engine's dispatch
+// eight-sample step (when there are any) through the baseline steps. Built with the AVX2 flags; the engine's dispatch
 // calls them only on processors that have AVX2.
 
 #include "dsp/dynamics/detail/YEngineStepForms.h"
@@ -40,8 +40,9 @@ void GainPassInto(const float* t, float* x, float* kept, int32_t m, float scale,
         if (Count == 2)
             _mm256_storeu_ps(o1 + i, _mm256_mul_ps(v, _mm256_loadu_ps(a1 + i)));
     }
-    Sse2::GainPassInto<Squared, Count>(t + i, x + i, kept != nullptr ? kept + i : nullptr, m - i, scale, depth, dry,
-                                       audio, outputs, start + i);
+    if (i < m)
+        Sse2::GainPassInto<Squared, Count>(t + i, x + i, kept != nullptr ? kept + i : nullptr, m - i, scale, depth,
+                                           dry, audio, outputs, start + i);
 }
 
 // The gains alone (no audio to multiply, or more channels than the pass takes).
@@ -62,7 +63,8 @@ void GainPassOnly(const float* t, float* x, float* kept, int32_t m, float scale,
             _mm256_storeu_ps(kept + i, _mm256_add_ps(_mm256_mul_ps(g, depths), drys));
         _mm256_storeu_ps(x + i, _mm256_add_ps(_mm256_mul_ps(g, scales), drys));
     }
-    Sse2::GainPass<Squared>(t + i, x + i, kept != nullptr ? kept + i : nullptr, m - i, scale, depth, dry);
+    if (i < m)
+        Sse2::GainPass<Squared>(t + i, x + i, kept != nullptr ? kept + i : nullptr, m - i, scale, depth, dry);
 }
 
 template <bool Squared>
@@ -102,7 +104,7 @@ bool YEngineStepsAvx2::LevelPass(const float* src, float scale, float* b, float*
             _mm256_storeu_ps(kept + i, level);
         _mm256_storeu_ps(b + i, _mm256_add_ps(level, offsets));
     }
-    const bool restBad = Sse2::LevelRange(src, scale, b, kept, offset, i, n);
+    const bool restBad = i < n && Sse2::LevelRange(src, scale, b, kept, offset, i, n);
     return anyBad || restBad || _mm256_movemask_epi8(bad) != 0;
 }
 
@@ -119,7 +121,8 @@ void YEngineStepsAvx2::RootPass(float* x, float* root, float* level, int32_t m) 
         _mm256_storeu_ps(x + i, v);
         _mm256_storeu_ps(root + i, _mm256_sqrt_ps(v));
     }
-    Sse2::OffsetAndRoot(x + i, root + i, level != nullptr ? level + i : nullptr, m - i);
+    if (i < m)
+        Sse2::OffsetAndRoot(x + i, root + i, level != nullptr ? level + i : nullptr, m - i);
 }
 
 void YEngineStepsAvx2::SquaredGainPass(const float* t, float* x, float* kept, int32_t m, float scale, float depth,
