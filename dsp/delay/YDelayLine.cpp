@@ -194,19 +194,12 @@ void YDelayLine::ExchangeRun(const float* src, float* dst, int32_t n) noexcept
 
 void YDelayLine::SwapRun(float* x, int32_t n) noexcept
 {
-    const auto swap = [](float* __restrict ring, float* __restrict values, int32_t count) {
-        for (int32_t i = 0; i < count; ++i)
-        {
-            const float stored = ring[i];
-            ring[i] = values[i];
-            values[i] = stored;
-        }
-    };
+    // The ring and the block never overlap, so a plain exchange of the two stretches serves.
     float* ring = m_buffer.Data();
     const int32_t first = n < m_length - m_position ? n : m_length - m_position;
-    swap(ring + m_position, x, first);
+    YKernels::Swap(ring + m_position, x, first);
     if (first < n)
-        swap(ring, x + first, n - first);
+        YKernels::Swap(ring, x + first, n - first);
     m_position += n;
     if (m_position >= m_length)
         m_position -= m_length;

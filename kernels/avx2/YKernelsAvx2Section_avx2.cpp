@@ -86,18 +86,24 @@ YBiquadPairHolder* PairOf(YBiquadFilter* sections, YBiquadState* first, int32_t 
 }
 
 // A pair's eight state values from its two sections' states, and back.
+// A section's state is (y1, x1, y2, x2); the pair's is (x1, x2, x1', x2', y1, y2, y1', y2'). Both
+// ways are the same moves by shuffles.
 void Gather(const YBiquadState& first, const YBiquadState& second, double* state)
 {
-    const double values[8] = {first.m_x1, first.m_x2, second.m_x1, second.m_x2,
-                              first.m_y1, first.m_y2, second.m_y1, second.m_y2};
-    for (int32_t k = 0; k < 8; ++k)
-        state[k] = values[k];
+    const __m256d a = _mm256_loadu_pd(&first.m_y1);
+    const __m256d b = _mm256_loadu_pd(&second.m_y1);
+    // (x1, x1', x2, x2') and (y1, y1', y2, y2'), each into its pair order.
+    _mm256_storeu_pd(state, _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8));
+    _mm256_storeu_pd(state + 4, _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8));
 }
 
 void Scatter(const double* state, YBiquadState& first, YBiquadState& second)
 {
-    first = YBiquadState{state[4], state[0], state[5], state[1]};
-    second = YBiquadState{state[6], state[2], state[7], state[3]};
+    // (x1, x1', x2, x2') and (y1, y1', y2, y2') again, then each section's four.
+    const __m256d x = _mm256_permute4x64_pd(_mm256_loadu_pd(state), 0xD8);
+    const __m256d y = _mm256_permute4x64_pd(_mm256_loadu_pd(state + 4), 0xD8);
+    _mm256_storeu_pd(&first.m_y1, _mm256_unpacklo_pd(y, x));
+    _mm256_storeu_pd(&second.m_y1, _mm256_unpackhi_pd(y, x));
 }
 
 // A cascade of one pair on two channels, straight from the float inputs into the float outputs, in
