@@ -39,6 +39,8 @@ bool ChannelsApart(const float* input0, const float* output0, const float* input
         const std::uintptr_t bytes = static_cast<std::uintptr_t>(frames) * sizeof(float);
         return x >= y + bytes || y >= x + bytes;
     };
+    if (input0 == output0 && input1 == output1)
+        return apart(output0, output1);
     return apart(input0, output1) && apart(output0, input1) && apart(output0, output1);
 }
 

@@ -37,6 +37,8 @@ void ClampChannels(float* const* channels, int32_t n, int32_t frames)
 /// before reading the others would change what they read).
 bool CrossAliased(float* const* inputs, float* const* outputs, int32_t n)
 {
+    if (n == 2)
+        return outputs[0] == inputs[1] || outputs[1] == inputs[0];
     for (int32_t c = 0; c < n; ++c)
         for (int32_t d = 0; d < n; ++d)
             if (c != d && outputs[c] == inputs[d])

@@ -135,7 +135,24 @@ void YVec::Narrow(const double* src, float* dst, int n)
 
 void YVec::MultiplyConstant(float* srcDst, float c, int n)
 {
-    for (int i = 0; i < n; ++i)
+    // Sixteen products per step, then four: a gain applied to a short block costs little more
+    // than its products.
+    const __m128 k = _mm_set1_ps(c);
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+    {
+        const __m128 p0 = _mm_mul_ps(_mm_loadu_ps(srcDst + i), k);
+        const __m128 p1 = _mm_mul_ps(_mm_loadu_ps(srcDst + i + 4), k);
+        const __m128 p2 = _mm_mul_ps(_mm_loadu_ps(srcDst + i + 8), k);
+        const __m128 p3 = _mm_mul_ps(_mm_loadu_ps(srcDst + i + 12), k);
+        _mm_storeu_ps(srcDst + i, p0);
+        _mm_storeu_ps(srcDst + i + 4, p1);
+        _mm_storeu_ps(srcDst + i + 8, p2);
+        _mm_storeu_ps(srcDst + i + 12, p3);
+    }
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps(srcDst + i, _mm_mul_ps(_mm_loadu_ps(srcDst + i), k));
+    for (; i < n; ++i)
         srcDst[i] *= c;
 }
 
