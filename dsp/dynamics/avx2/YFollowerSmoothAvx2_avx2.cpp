@@ -91,7 +91,7 @@ struct Avx2Steps
         return Sse2Steps::RunPairs(terms, levels, pending, lx, j, m, levelPair);
     }
 
-    static void MergePending(float* block, const float* out, const int32_t* pending, int32_t q, int32_t to, bool floored,
+    static void MergePending(float* block, const float* out, int32_t* pending, int32_t q, int32_t to, bool floored,
                              float floor) noexcept
     {
         const __m256 floors = _mm256_set1_ps(floor);
@@ -100,7 +100,9 @@ struct Avx2Steps
             __m256 y = _mm256_loadu_ps(out + q);
             if (floored)
                 y = _mm256_max_ps(floors, y);
-            const __m256 mask = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pending + q)));
+            __m256i* marks = reinterpret_cast<__m256i*>(pending + q);
+            const __m256 mask = _mm256_castsi256_ps(_mm256_loadu_si256(marks));
+            _mm256_storeu_si256(marks, _mm256_setzero_si256());
             const __m256 kept = _mm256_loadu_ps(block + q);
             _mm256_storeu_ps(block + q, _mm256_or_ps(_mm256_and_ps(mask, y), _mm256_andnot_ps(mask, kept)));
         }
@@ -114,6 +116,7 @@ struct Avx2Steps
         if (floored)
             y = _mm256_max_ps(floors, y);
         _mm256_maskstore_ps(block + q, mask, y);
+        _mm256_maskstore_epi32(pending + q, mask, _mm256_setzero_si256());
     }
 };
 

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace YFollowerSmoothing
 {
@@ -214,8 +213,9 @@ struct Sse2Steps
         return anyBad;
     }
 
-    // block[q] := out[q] (held at the floor when floored) where pending[q] is set, for q in [q, to).
-    static void MergePending(float* block, const float* out, const int32_t* pending, int32_t q, int32_t to, bool floored,
+    // block[q] := out[q] (held at the floor when floored) where pending[q] is set, for q in [q, to);
+    // the marks read are cleared.
+    static void MergePending(float* block, const float* out, int32_t* pending, int32_t q, int32_t to, bool floored,
                              float floor) noexcept
     {
         const __m128 floors = _mm_set1_ps(floor);
@@ -224,13 +224,18 @@ struct Sse2Steps
             __m128 y = _mm_loadu_ps(out + q);
             if (floored)
                 y = _mm_max_ps(floors, y);
-            const __m128 mask = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pending + q)));
+            __m128i* marks = reinterpret_cast<__m128i*>(pending + q);
+            const __m128 mask = _mm_castsi128_ps(_mm_loadu_si128(marks));
+            _mm_storeu_si128(marks, _mm_setzero_si128());
             const __m128 kept = _mm_loadu_ps(block + q);
             _mm_storeu_ps(block + q, _mm_or_ps(_mm_and_ps(mask, y), _mm_andnot_ps(mask, kept)));
         }
         for (; q < to; ++q)
             if (pending[q] != 0)
+            {
                 block[q] = floored ? std::max(out[q], floor) : out[q];
+                pending[q] = 0;
+            }
     }
 };
 
@@ -242,7 +247,9 @@ struct Sse2Steps
 // sample's release is certain from the levels alone (L at least kCertainRelease above that sample's
 // logarithm), so that no exponential is waited for. The envelopes inside the run are only read out
 // in float: their levels stay in the chunk's level scratch, marked pending, and ReadOutRuns takes
-// them in one vector pass for the whole chunk, within 2 float units of the exact ones. The run's
+// them in one vector pass for the whole chunk, within 2 float units of the exact ones. The marks
+// lie between the chunk's first and last run (a run leaves its own last sample and the one after it
+// unmarked), and the read-out clears them, so the scratch is all zeros between chunks. The run's
 // last envelope goes on as the state, so it is taken as StepLog takes it (Exp, then the level floor
 // as Finish applies it) and the next sample decides on it. Returns the end of the run; envelope
 // holds its last value. Inlined into the block loop, whose registers keep the coefficient's terms.
@@ -313,7 +320,8 @@ template <class Steps>
 // NaN included), written where the mask is set. The exponentials are taken in whole groups of eight
 // where the pass's scratch has room for them, which the vector forms take without masks: each value
 // is its own (the levels past the runs hold earlier levels or zeros), and the merge never reads the
-// ones past the runs. Out of line, once per pass: the block loop keeps its registers.
+// ones past the runs; it clears the marks it reads. Out of line, once per pass: the block loop keeps
+// its registers.
 template <class Steps>
 [[gnu::noinline]] void ReadOutRuns(const SmoothContext& k, float* block, float* out, int32_t from, int32_t to) noexcept
 {
@@ -369,7 +377,7 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
                 // Runs of attacks, each followed by a run of plain logarithmic releases, with the
                 // steps of the loop below (Manual release and no level limit, so the attack needs no
                 // release-time law).
-                std::memset(k.pending, 0, sizeof(int32_t) * static_cast<std::size_t>(m));
+                // The pending marks are all zero here: the last chunk's read-out cleared them.
                 int32_t runsFrom = m;
                 int32_t runsTo = 0;
                 int32_t i = 0;

@@ -88,10 +88,15 @@ TEST(YFollowerSmoothFormsTest, FastLawsGiveTheSameEnvelopesInEveryForm)
         double floor;
         double hold;
         double rms;
+        // A true hold (the default) takes the square roots before the loop, which then takes the
+        // logarithms only; a decaying one leaves the roots to the loop.
+        bool trueHold;
     };
     const Case cases[] = {
-        {0.0005, 0.01, 0.0, 0.0, 0.0}, {0.01, 0.1, 0.0, 0.0, 0.0},   {0.01, 0.1, 0.02, 0.0, 0.0},
-        {0.0, 0.0, 0.0, 0.0, 0.0},     {0.002, 1.0, 0.0, 0.001, 0.0}, {0.001, 0.05, 0.0, 0.0, 0.003},
+        {0.0005, 0.01, 0.0, 0.0, 0.0, true},    {0.01, 0.1, 0.0, 0.0, 0.0, true},
+        {0.01, 0.1, 0.02, 0.0, 0.0, true},      {0.0, 0.0, 0.0, 0.0, 0.0, true},
+        {0.002, 1.0, 0.0, 0.001, 0.0, true},    {0.001, 0.05, 0.0, 0.0, 0.003, true},
+        {0.0005, 0.02, 0.01, 0.0002, 0.0, true}, {0.002, 0.05, 0.0, 0.001, 0.0, false},
     };
     const std::vector<float> power = Powers();
     for (const Case& c : cases)
@@ -106,6 +111,7 @@ TEST(YFollowerSmoothFormsTest, FastLawsGiveTheSameEnvelopesInEveryForm)
             s.levelFloor = c.floor;
             s.PeakHold = c.hold;
             s.RMSLength = c.rms;
+            s.TrueHold = c.trueHold;
             UseLevel(7);
             const Outcome baseline = Follow(s, power, block);
             UseLevel(9);
