@@ -16,8 +16,9 @@ namespace
 {
 
 /// Index of the first sample from `from` on whose magnitude is at or beyond `limit` (a NaN never
-/// is), or `n` when there is none. Out of line: it runs only where a held level has fallen back.
-[[gnu::noinline]] int32_t FirstAtOrBeyond(const float* x, int32_t from, int32_t n, float limit)
+/// is), or `n` when there is none. In line in the walk, which keeps its constants in registers
+/// across it.
+[[gnu::always_inline]] inline int32_t FirstAtOrBeyond(const float* x, int32_t from, int32_t n, float limit)
 {
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
     const __m256 bound = _mm256_set1_ps(limit);
@@ -32,6 +33,66 @@ namespace
         if (__builtin_fabsf(x[i]) >= limit)
             return i;
     return n;
+}
+
+/// One step of the walk's level over a finite sample magnitude s, in the low lanes: the falling
+/// form, then the larger of s and it, s where they are equal, exactly as the walk takes them.
+inline __m128d LevelStep(__m128d level, __m128d s, __m128d release)
+{
+    const __m128d falling = _mm_add_sd(s, _mm_mul_sd(_mm_sub_sd(level, s), release));
+    return _mm_max_sd(s, falling);
+}
+
+/// The walk on through held samples, four at a time while each of the four is finite and leaves the
+/// level at or beyond the ceiling. The level takes the walk's steps sample by sample; the gains and
+/// products, which depend on nothing but the level of their own sample, are taken four lanes at
+/// once with the walk's operations, so every sample and level gets the walk's bits. From a four
+/// whose lane k is the first one not finite or not held, lanes 0 to k - 1 are written and the walk
+/// goes on at lane k.
+[[gnu::always_inline]] inline int32_t HeldFours(float* out, int32_t i, int32_t n, double& level, double release,
+                                                double ceiling)
+{
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 largest = _mm_set1_ps(FLT_MAX);
+    const __m256d bound = _mm256_set1_pd(ceiling);
+    const __m128d r = _mm_set_sd(release);
+    __m128d l = _mm_set_sd(level);
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 x = _mm_loadu_ps(out + i);
+        const __m128 a = _mm_and_ps(x, magnitude);
+        const __m256d s = _mm256_cvtps_pd(a);
+        const __m128d s0 = _mm256_castpd256_pd128(s);
+        const __m128d s2 = _mm256_extractf128_pd(s, 1);
+        const __m128d l0 = LevelStep(l, s0, r);
+        const __m128d l1 = LevelStep(l0, _mm_unpackhi_pd(s0, s0), r);
+        const __m128d l2 = LevelStep(l1, s2, r);
+        const __m128d l3 = LevelStep(l2, _mm_unpackhi_pd(s2, s2), r);
+        const __m256d levels = _mm256_set_m128d(_mm_unpacklo_pd(l2, l3), _mm_unpacklo_pd(l0, l1));
+        const int finite = _mm_movemask_ps(_mm_cmp_ps(a, largest, _CMP_LE_OQ));
+        const int held = _mm256_movemask_pd(_mm256_cmp_pd(levels, bound, _CMP_GE_OQ));
+        const int walked = finite & held;
+        const __m128 y = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(x), _mm256_div_pd(bound, levels)));
+        if (walked == 0xf)
+        {
+            _mm_storeu_ps(out + i, y);
+            l = l3;
+            continue;
+        }
+        const int k = __builtin_ctz(static_cast<unsigned>(~walked));
+        if (k > 0)
+        {
+            const __m128 before = _mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi32(k), _mm_setr_epi32(0, 1, 2, 3)));
+            _mm_storeu_ps(out + i, _mm_blendv_ps(x, y, before));
+            alignas(32) double kept[4];
+            _mm256_store_pd(kept, levels);
+            l = _mm_set_sd(kept[k - 1]);
+            i += k;
+        }
+        break;
+    }
+    level = _mm_cvtsd_f64(l);
+    return i;
 }
 
 /// Min's result from its eight lanes: lanes 0 to 3 against lanes 4 to 7 as the SSE2 form takes
@@ -208,7 +269,7 @@ float MaxAbsTwo(const float* first, const float* second, int32_t n)
 void HoldToCeiling(float* first, float* second, int32_t n, double* levels, double release, double ceiling,
                    uint8_t jumps)
 {
-    YHoldWalk::Walk<FirstAtOrBeyond>(first, second, n, levels, release, ceiling, jumps);
+    YHoldWalk::Walk<FirstAtOrBeyond, HeldFours>(first, second, n, levels, release, ceiling, jumps);
 }
 
 void FiniteCopy(float* dst, const float* src, int32_t n)

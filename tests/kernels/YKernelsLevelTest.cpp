@@ -413,7 +413,7 @@ TEST(LevelKernels, HoldToCeilingWalksEachChannelAsTheReferenceDoes)
             channels[c][static_cast<size_t>(i)] = peaks[static_cast<size_t>(i / 7) % std::size(peaks)];
     }
     const double starts[][2] = {{0.0, 0.0}, {2.0, 0.3}, {0.5, 1.5}, {ceiling, std::nextafter(ceiling, 0.0)}};
-    for (const double release : {std::exp(-100.0 / 48000.0), 0.9, 0.0})
+    for (const double release : {std::exp(-100.0 / 48000.0), 0.9, 0.0, 1.0, -0.25})
         for (const uint8_t jumps : {uint8_t{1}, uint8_t{0}})
             for (const auto& start : starts)
                 for (const int32_t n : {0, 1, 2, 3, 7, 8, 9, 17, 64, 100, 300})
@@ -467,6 +467,48 @@ TEST(LevelKernels, HoldToCeilingWalksEachChannelAsTheReferenceDoes)
                                 }
                             }
                     }
+}
+
+// A held run broken by one infinity or NaN at every place of a 16-sample block, and ended by one
+// quiet sample at every place, in every form against the reference: outputs and levels to the bit.
+// With a negative release an infinity would drive the falling form to infinity and hold the level
+// there; the walk must leave the level as it was over the bad sample.
+TEST(LevelKernels, HoldToCeilingLeavesTheLevelOverABadSampleInsideAHeldRun)
+{
+    using Walk = void (*)(float*, float*, int32_t, double*, double, double, uint8_t);
+    std::vector<std::pair<const char*, Walk>> forms = {{"sse2", YKernelsSse2::HoldToCeiling}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.push_back({"avx2", YKernelsAvx2::HoldToCeiling});
+    const double ceiling = 0.9942600727081299;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr int32_t kLength = 16;
+    for (const double release : {std::exp(-100.0 / 48000.0), 0.5, -0.25})
+        for (const float odd : {inf, -inf, nan, 0.25f})
+            for (int32_t at = 0; at < kLength; ++at)
+                for (const uint8_t jumps : {uint8_t{1}, uint8_t{0}})
+                {
+                    std::vector<float> block(kLength);
+                    for (int32_t i = 0; i < kLength; ++i)
+                        block[static_cast<size_t>(i)] = (i % 2 ? 1.25f : -1.5f);
+                    block[static_cast<size_t>(at)] = odd;
+                    std::vector<float> expected = block;
+                    double expectedLevel[2] = {1.5, 0.0};
+                    YKernelReference::HoldToCeiling(expected.data(), nullptr, kLength, expectedLevel, release, ceiling,
+                                                    jumps);
+                    for (const auto& [name, walk] : forms)
+                    {
+                        std::vector<float> actual = block;
+                        double level[2] = {1.5, 0.0};
+                        walk(actual.data(), nullptr, kLength, level, release, ceiling, jumps);
+                        const std::string what = std::string(name) + " release " + std::to_string(release) +
+                                                 " odd " + std::to_string(odd) + " at " + std::to_string(at);
+                        ASSERT_TRUE(SameBits(expectedLevel[0], level[0])) << what;
+                        for (int32_t i = 0; i < kLength; ++i)
+                            ASSERT_TRUE(SameBits(expected[static_cast<size_t>(i)], actual[static_cast<size_t>(i)]))
+                                << what << " sample " << i;
+                    }
+                }
 }
 
 // The finite copy in every form against the reference, in place and into another block, over
