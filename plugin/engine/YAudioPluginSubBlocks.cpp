@@ -45,6 +45,12 @@ void FillWorkingTables(float** inputs, float** outputs, float** in, float** out,
     }
 }
 
+/// One working channel table of a block: slots entries, the caller's first given ones, none after them.
+void FillWorkingTable(float** table, float** copy, int32_t slots, int32_t given) noexcept
+{
+    for (int32_t i = 0; i < slots; ++i)
+        copy[i] = i < given ? table[i] : nullptr;
+}
 
 float ClampOutputBus(float* const* outputs, const float* const* inputs, int32_t channels, int32_t frames, float limit)
 {
@@ -702,16 +708,20 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
         const int32_t stride = m_busStride;
         const int32_t inBuses = inputs ? m_inputBusCount : 0;
         const int32_t slots = stride * std::max(inBuses, m_outputBusCount);
-        // Tables of as many input as output buses serve as they are; otherwise the working copies
-        // list the missing buses' channels as none, as the full road's do.
+        // A table of as many buses as the block reads serves as it is; the other one's working copy
+        // lists its missing buses' channels as none, as the full road's copies do.
         float* inCopy[kMaxPointers];
         float* outCopy[kMaxPointers];
         float** in = inputs;
         float** out = outputs;
-        if (inBuses != m_outputBusCount)
+        if (stride * inBuses < slots)
         {
-            FillWorkingTables(inputs, outputs, inCopy, outCopy, slots, stride * inBuses, stride * m_outputBusCount);
+            FillWorkingTable(inputs, inCopy, slots, stride * inBuses);
             in = inCopy;
+        }
+        if (stride * m_outputBusCount < slots)
+        {
+            FillWorkingTable(outputs, outCopy, slots, stride * m_outputBusCount);
             out = outCopy;
         }
         PreProcess(inBuses > 0 ? in : nullptr, out, frames);
