@@ -4,30 +4,85 @@
 
 #include "dsp/dynamics/detail/YFollowerSmoothForms.h"
 #include "dsp/dynamics/detail/YFollowerSmoothing.h"
+#include "kernels/avx2/detail/YFastMathStepsAvx2.h"
 
 #include <immintrin.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 namespace
 {
 
 using namespace YFollowerSmoothing;
 
-// The baseline steps with their runs of releases two pairs a step and their square roots and
-// read-out merges eight samples a step; each lane takes the baseline steps' operations in their
-// order, so the same bits.
+// The baseline steps with their runs of releases two pairs a step, and their logarithms and
+// read-outs in one pass each with the steps of YFastMath's AVX2 forms on groups of eight; each lane
+// takes the baseline steps' operations in their order, so the same bits.
 struct Avx2Steps
 {
-    static void RootAndOffset(float* x, float* offset, int32_t m) noexcept
+    // Sse2Steps::Logs: the square roots (correctly rounded, as YVec::Sqrt), the offset and the
+    // logarithm of LnBlock's AVX2 form one group of eight at a time, without the stores and loads
+    // between. When a lane is one the vector steps do not cover (a zero, subnormal, negative,
+    // infinite or NaN argument), the groups are gone through again afterwards and the library
+    // answers those lanes, so that the loop makes no call and keeps its constants in registers.
+    static void Logs(float* x, float* lx, int32_t m, bool roots) noexcept
     {
-        const __m256 add = _mm256_set1_ps(static_cast<float>(kLogOffset));
-        int32_t i = 0;
-        for (; i + 8 <= m; i += 8)
+        if (roots)
+            LogsOf<true>(x, lx, m);
+        else
+            LogsOf<false>(x, lx, m);
+    }
+
+    template <bool Roots>
+    static void LogsOf(float* x, float* lx, int32_t m) noexcept
+    {
+        // All lanes' bits minus those of the smallest normal number: below the span of the normal
+        // numbers, as unsigned, exactly where NotNormal does not flag the lane.
+        const __m256i smallest = _mm256_set1_epi32(0x00800000);
+        const __m256i span = _mm256_set1_epi32(0x7F000000 - 1);
+        __m256i normal = _mm256_set1_epi32(-1);
+        auto group = [&](int32_t q, int32_t count) {
+            __m256 v = LoadGroup(x, q, count);
+            if constexpr (Roots)
+            {
+                v = _mm256_sqrt_ps(v);
+                StoreGroup(x, q, v, count);
+            }
+            const __m256i bits = OffsetBits(v);
+            __m256 mantissa;
+            __m256 exponent;
+            __m256 y;
+            SplitForLn(bits, mantissa, exponent);
+            LnNormal<1>(&mantissa, &exponent, &y);
+            StoreGroup(lx, q, y, count);
+            const __m256i shifted = _mm256_sub_epi32(bits, smallest);
+            normal = _mm256_and_si256(normal, _mm256_cmpeq_epi32(_mm256_min_epu32(shifted, span), shifted));
+        };
+        int32_t q = 0;
+        for (; q + kLanes <= m; q += kLanes)
+            group(q, kLanes);
+        if (q < m)
+            group(q, m - q);
+        // The lanes past a partial group are zeros, whose offset arguments are normal.
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(normal)) == 0xFF)
+            return;
+        for (q = 0; q < m; q += kLanes)
         {
-            const __m256 v = _mm256_sqrt_ps(_mm256_loadu_ps(x + i));
-            _mm256_storeu_ps(x + i, v);
-            _mm256_storeu_ps(offset + i, _mm256_add_ps(v, add));
+            const int32_t count = std::min(kLanes, m - q);
+            const __m256i bits = OffsetBits(LoadGroup(x, q, count));
+            const int32_t special = NotNormal(bits);
+            if (special != 0)
+                LibraryLnLanes(_mm256_castsi256_ps(bits), special, count, lx + q);
         }
-        Sse2Steps::RootAndOffset(x + i, offset + i, m - i);
+    }
+
+    // The logarithms' arguments x + kLogOffset as bits.
+    static __m256i OffsetBits(__m256 x) noexcept
+    {
+        return _mm256_castps_si256(_mm256_add_ps(x, _mm256_set1_ps(static_cast<float>(kLogOffset))));
     }
 
     // Two of the baseline's pair steps at once while the check can read the sample after them:
@@ -91,32 +146,72 @@ struct Avx2Steps
         return Sse2Steps::RunPairs(terms, levels, pending, lx, j, m, levelPair);
     }
 
-    static void MergePending(float* block, const float* out, int32_t* pending, int32_t q, int32_t to, bool floored,
-                             float floor) noexcept
+    // Sse2Steps::ReadOut: the exponentials of ExpToFloatBlock's AVX2 form one group of eight at a
+    // time, the level floor and the merge of the pending samples (a pending mark has all bits set, so
+    // its sign bit selects the lane), whose marks are cleared; only groups within [from, to) are
+    // taken. Groups with levels outside the vector steps' range are left marked and taken afterwards
+    // with the library's answers for those lanes, so that the loop makes no call.
+    static void ReadOut(const SmoothContext& k, float* block, float*, int32_t from, int32_t to) noexcept
     {
-        const __m256 floors = _mm256_set1_ps(floor);
-        for (; q + 8 <= to; q += 8)
+        // max(-inf, y) is y, NaN and signed zeros included: without a floor the maximum changes nothing.
+        const __m256 floors = _mm256_set1_ps(k.noFloor ? -std::numeric_limits<float>::infinity()
+                                                       : static_cast<float>(k.levelFloor));
+        const double* levels = k.levels;
+        int32_t* pending = k.pending;
+        uint32_t outside = 0;
+        int32_t q = from;
+        for (; q + kLanes <= to; q += kLanes)
+            outside |= static_cast<uint32_t>(!ReadOutGroup(levels, pending, block, floors, q, kLanes, false))
+                       << ((q - from) / kLanes);
+        if (q < to)
+            outside |= static_cast<uint32_t>(!ReadOutGroup(levels, pending, block, floors, q, to - q, false))
+                       << ((q - from) / kLanes);
+        for (; outside != 0; outside &= outside - 1)
         {
-            __m256 y = _mm256_loadu_ps(out + q);
-            if (floored)
-                y = _mm256_max_ps(floors, y);
+            const int32_t at = from + std::countr_zero(outside) * kLanes;
+            ReadOutGroup(levels, pending, block, floors, at, std::min(kLanes, to - at), true);
+        }
+    }
+
+    // One group of ReadOut at q, count values. Without the library (withLibrary false) a group with a
+    // level outside the vector steps' range is left as it is, marks included, and false returned.
+    [[gnu::always_inline]] static bool ReadOutGroup(const double* levels, int32_t* pending, float* block,
+                                                    __m256 floors, int32_t q, int32_t count, bool withLibrary) noexcept
+    {
+        __m256d a;
+        __m256d b;
+        LoadGroup(levels, q, count, a, b);
+        const int32_t outside = OutsideExpRange(a, b);
+        if (outside != 0 && !withLibrary)
+            return false;
+        __m256 r;
+        __m256i scale;
+        __m256 y;
+        ReduceDouble(a, b, r, scale);
+        ExpReduced<1>(&r, &scale, &y);
+        if (outside != 0)
+        {
+            alignas(32) float values[kLanes];
+            _mm256_store_ps(values, y);
+            LibraryExpToFloatLanes(levels + q, outside, count, values);
+            y = _mm256_load_ps(values);
+        }
+        y = _mm256_max_ps(floors, y);
+        if (count == kLanes)
+        {
             __m256i* marks = reinterpret_cast<__m256i*>(pending + q);
             const __m256 mask = _mm256_castsi256_ps(_mm256_loadu_si256(marks));
             _mm256_storeu_si256(marks, _mm256_setzero_si256());
             const __m256 kept = _mm256_loadu_ps(block + q);
             _mm256_storeu_ps(block + q, _mm256_or_ps(_mm256_and_ps(mask, y), _mm256_andnot_ps(mask, kept)));
         }
-        if (q == to)
-            return;
-        // The rest in one masked step: only its pending samples are read and written (a pending mark
-        // has all bits set, so its sign bit selects the lane), with the same maximum as above.
-        const __m256i inRest = _mm256_cmpgt_epi32(_mm256_set1_epi32(to - q), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        const __m256i mask = _mm256_maskload_epi32(pending + q, inRest);
-        __m256 y = _mm256_maskload_ps(out + q, mask);
-        if (floored)
-            y = _mm256_max_ps(floors, y);
-        _mm256_maskstore_ps(block + q, mask, y);
-        _mm256_maskstore_epi32(pending + q, mask, _mm256_setzero_si256());
+        else
+        {
+            const __m256i mask = _mm256_maskload_epi32(pending + q, GroupMask(count));
+            _mm256_maskstore_ps(block + q, mask, y);
+            _mm256_maskstore_epi32(pending + q, mask, _mm256_setzero_si256());
+        }
+        return true;
     }
 };
 

@@ -145,6 +145,17 @@ struct Sse2Steps
         }
     }
 
+    // lx := ln(x + kLogOffset) for the m detector values of a chunk, taking x := sqrt(x) first when
+    // roots.
+    static void Logs(float* x, float* lx, int32_t m, bool roots) noexcept
+    {
+        if (roots)
+            RootAndOffset(x, lx, m);
+        else
+            YVec::AddConstant(x, static_cast<float>(kLogOffset), lx, m);
+        YFastMath::LnBlock(lx, lx, m);
+    }
+
     // The pair steps of a run from sample j while the check can read the sample after them; j and
     // levelPair (both lanes the level) follow the run. True when the run ended in them.
     static bool RunPairs(const ReleaseRunTerms& terms, double* levels, int32_t* pending, const float* lx, int32_t& j,
@@ -211,6 +222,14 @@ struct Sse2Steps
             anyBad = anyBad || YNonFinite::IsNonFinite(dst[i]);
         }
         return anyBad;
+    }
+
+    // The read-out of ReadOutRuns for samples [from, to) of the chunk, to > from.
+    static void ReadOut(const SmoothContext& k, float* block, float* out, int32_t from, int32_t to) noexcept
+    {
+        const int32_t whole = std::min((to - from + 7) & ~7, YEnvelopeFollower::kChunk - from);
+        YFastMath::ExpToFloatBlock(k.levels + from, out + from, whole);
+        MergePending(block, out, k.pending, from, to, !k.noFloor, static_cast<float>(k.levelFloor));
     }
 
     // block[q] := out[q] (held at the floor when floored) where pending[q] is set, for q in [q, to);
@@ -314,22 +333,20 @@ template <class Steps>
     return j;
 }
 
-// The pending envelopes of a chunk's release runs: the exponentials of their levels as floats (into
-// out, which the chunk no longer reads), with the level floor of Finish (in double, on floats:
-// rounding keeps the order, so it is the same; max(floor, y) keeps y where std::max(y, floor) does,
-// NaN included), written where the mask is set. The exponentials are taken in whole groups of eight
-// where the pass's scratch has room for them, which the vector forms take without masks: each value
-// is its own (the levels past the runs hold earlier levels or zeros), and the merge never reads the
-// ones past the runs; it clears the marks it reads. Out of line, once per pass: the block loop keeps
-// its registers.
+// The pending envelopes of a chunk's release runs: the exponentials of their levels as floats, with
+// the level floor of Finish (in double, on floats: rounding keeps the order, so it is the same;
+// max(floor, y) keeps y where std::max(y, floor) does, NaN included), written where the mask is set;
+// the marks read are cleared. The baseline steps take the exponentials into out (which the chunk no
+// longer reads) in whole groups of eight where the pass's scratch has room for them, which the vector
+// forms take without masks: each value is its own (the levels past the runs hold earlier levels or
+// zeros), and the merge never reads the ones past the runs. Out of line, once per pass: the block
+// loop keeps its registers.
 template <class Steps>
 [[gnu::noinline]] void ReadOutRuns(const SmoothContext& k, float* block, float* out, int32_t from, int32_t to) noexcept
 {
     if (to <= from)
         return;
-    const int32_t whole = std::min((to - from + 7) & ~7, YEnvelopeFollower::kChunk - from);
-    YFastMath::ExpToFloatBlock(k.levels + from, out + from, whole);
-    Steps::MergePending(block, out, k.pending, from, to, !k.noFloor, static_cast<float>(k.levelFloor));
+    Steps::ReadOut(k, block, out, from, to);
 }
 
 // The smoothing stage: per sample, the attack law when the detector value lies above the envelope,
@@ -363,13 +380,7 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
         const int32_t m = std::min(YEnvelopeFollower::kChunk, n - done);
         float* block = s + done;
         if (useLog)
-        {
-            if (k.roots)
-                Steps::RootAndOffset(block, lx, m);
-            else
-                YVec::AddConstant(block, static_cast<float>(kLogOffset), lx, m);
-            YFastMath::LnBlock(lx, lx, m);
-        }
+            Steps::Logs(block, lx, m, k.roots);
         if constexpr (Laws::kReleaseIsLogLaw)
         {
             if (logReleaseRuns)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <iterator>
 #include <cmath>
@@ -124,6 +125,90 @@ TEST(YFollowerSmoothFormsTest, FastLawsGiveTheSameEnvelopesInEveryForm)
             EXPECT_EQ(std::bit_cast<uint64_t>(baseline.envelope), std::bit_cast<uint64_t>(widest.envelope)) << block;
         }
     UseLevel(9);
+}
+
+TEST(YFollowerSmoothFormsTest, FastLoopFormsAgreeOnEveryDetectorValue)
+{
+    // The loop's forms called directly with detector values the follower's own passes never hand
+    // them (negative values, zeros of both signs, subnormals, infinities, NaN, huge values), so that
+    // the logarithms and the read-out of the release runs meet the lanes the library answers: every
+    // length, start and chunk split, with and without the roots and a level floor. The pending marks
+    // are all zero again after every block.
+    if (!HardwareHasAvx2())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    using Loop = void (*)(YFollowerSmoothing::SmoothContext&, float*, int32_t);
+    const Loop forms[2] = {YFollowerSmoothing::FastLoop.Form(YKernelForm::Sse2),
+                           YFollowerSmoothing::FastLoop.Form(YKernelForm::Avx2)};
+    std::vector<float> x;
+    uint32_t state = 4242u;
+    for (int32_t i = 0; i < 1400; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        const float u = static_cast<float>(state >> 8) / 16777216.0f;
+        x.push_back(u * u * (i % 300 < 150 ? 1.0f : 1e-6f));
+    }
+    const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), -0.0f, 0.0f, -1e-15f, -9.99e-16f,
+                              1e-45f, -1e-45f, 3e38f, -0.5f, 1e-38f};
+    for (std::size_t k = 0; k < std::size(specials); ++k)
+    {
+        x[200 + 53 * k] = specials[k];
+        x[201 + 53 * k] = specials[(k + 5) % std::size(specials)];
+    }
+    x[1100] = std::numeric_limits<float>::quiet_NaN();
+    // Release runs whose levels lie beyond the vector exponential's range: above 88 (a release from
+    // a huge envelope toward a large value) and at minus infinity (arguments of exactly zero).
+    std::fill(x.begin() + 1000, x.begin() + 1002, 3e38f);
+    std::fill(x.begin() + 1002, x.begin() + 1012, 1e30f);
+    std::fill(x.begin() + 1020, x.begin() + 1032, -1e-15f);
+    constexpr int32_t kChunk = YEnvelopeFollower::kChunk;
+    for (bool roots : {true, false})
+        for (double floor : {0.0, 0.01})
+            for (int32_t n : {1, 2, 5, 8, 9, 31, 33, 64, 255, 256, 257, 600})
+                for (int32_t start : {0, 3, 190, 253, 640, 790, 999, 1019})
+                {
+                    float out[2][600];
+                    uint64_t envelope[2];
+                    for (int32_t f = 0; f < 2; ++f)
+                    {
+                        std::vector<float> lx(kChunk);
+                        std::vector<double> levels(kChunk);
+                        std::vector<int32_t> pending(kChunk, 0);
+                        YEnvelopeFollowerChannel channel;
+                        channel.envelope = 0.3;
+                        channel.attackCoefficient = 0.9;
+                        channel.releaseCoefficient = 0.999;
+                        YFollowerSmoothing::SmoothContext k;
+                        k.channel = &channel;
+                        k.levelFloor = floor;
+                        k.noFloor = floor <= 1e-5;
+                        k.logReleaseRuns = true;
+                        k.lx = lx.data();
+                        k.levels = levels.data();
+                        k.pending = pending.data();
+                        k.roots = roots;
+                        // Two blocks, the second going on from the first's state.
+                        std::copy(x.begin() + start, x.begin() + start + n, out[f]);
+                        const int32_t first = n / 3;
+                        forms[f](k, out[f], first);
+                        forms[f](k, out[f] + first, n - first);
+                        envelope[f] = std::bit_cast<uint64_t>(channel.envelope);
+                        for (int32_t i = 0; i < kChunk; ++i)
+                            ASSERT_EQ(pending[static_cast<std::size_t>(i)], 0) << f << " " << n << " " << start;
+                    }
+                    // A NaN envelope is NaN in every form; its sign and payload follow the operand order
+                    // the compiler picks for a sum of two NaNs, so only NaN itself is compared there.
+                    for (int32_t i = 0; i < n; ++i)
+                        if (!std::isnan(out[0][i]) || !std::isnan(out[1][i]))
+                        {
+                            ASSERT_EQ(std::bit_cast<uint32_t>(out[0][i]), std::bit_cast<uint32_t>(out[1][i]))
+                                << roots << " " << floor << " " << n << " " << start << " at " << i;
+                        }
+                    if (!std::isnan(std::bit_cast<double>(envelope[0])) || !std::isnan(std::bit_cast<double>(envelope[1])))
+                    {
+                        EXPECT_EQ(envelope[0], envelope[1]) << roots << " " << floor << " " << n << " " << start;
+                    }
+                }
 }
 
 TEST(YFollowerSmoothFormsTest, StereoPowerFormsAgree)
