@@ -664,8 +664,9 @@ public:
     /// to run (no sections, arpeggiator, auxiliary outputs, parameter change, host value or
     /// automation waiting) and the body passes its input unchanged (PassesAudioUnchanged).
     bool IsUnchangedPass(float** inputs, int32_t frames) const noexcept;
-    /// That block without the body: the inputs copied to the outputs, with the bookkeeping of the
-    /// sub-block around them (accumulators, analyzer feed). Audio thread; never waits.
+    /// That block without the body: the inputs copied to the outputs (or left where they are, when
+    /// the parent allowed it: m_mayLeaveOutput), with the bookkeeping of the sub-block around them
+    /// (accumulators, analyzer feed). Audio thread; never waits.
     void PassUnchanged(float** inputs, float** outputs, int32_t frames) noexcept;
     /// Dispatches the scheduled MIDI events that are due and returns the length of the coming
     /// sub-block, bounded by the next event (and, when asked, by the nearest automation point).
@@ -1105,6 +1106,13 @@ public:
     /// Set by a parent for the coming block only: another module's m_outputPeak, when this one's
     /// input is that module's output of this block as its clamp wrote it. Audio thread.
     const YChannelPeak* m_clampedInput = nullptr;
+    /// Set by a parent for the coming block only, with m_clampedInput, for a separate stereo pair
+    /// of input and output: an unchanged pass may leave the outputs unwritten, the parent
+    /// reading the inputs in their place. Audio thread.
+    bool m_mayLeaveOutput = false;
+    /// A block left its outputs unwritten that way: its inputs hold what it would have written,
+    /// and m_outputPeak names them. The parent that allowed it takes it back. Audio thread.
+    bool m_leftOutput = false;
     bool m_limiterOn = false;
     double m_limiterRelease = 0.0;
     std::vector<LimiterChannel> m_limiter;

@@ -751,7 +751,12 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
     m_subBlockOffset = 0;
     if (!SharesParentSettings())
         GetSharedSettings().ResetAccumulators();
-    CopyInputsToOutputs(inputs, outputs, frames);
+    // The parent reads the inputs in the outputs' place when it allowed the pass to leave them,
+    // for a pair it handed as clamped another module's output: the clamp then skips the pair.
+    if (m_mayLeaveOutput && m_outputBusCount == 1 && m_processedChannelCount == 2 && m_activeChannelCount == 2)
+        m_leftOutput = true;
+    else
+        CopyInputsToOutputs(inputs, outputs, frames);
     YCatchAll::Run("YAudioPlugin::ProcessAudio_Finish", [&] {
         if (m_resetAccumulatorsAfter)
             GetSharedSettings().ResetAccumulators();
@@ -861,12 +866,14 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
                     float* const out0 = m_outputBusCount == 1 && m_processedChannelCount == 2 ? outputs[0] : nullptr;
                     float* const out1 = out0 ? outputs[1] : nullptr;
                     // The parent matched a clamped input's peak against this block's input pair.
-                    if (passed && out1 && m_activeChannelCount == 2 && clampedInput && IsSeparatePair(inputs, outputs))
+                    if (passed && (m_leftOutput || (out1 && m_activeChannelCount == 2 && clampedInput &&
+                                                    IsSeparatePair(inputs, outputs))))
                     {
-                        // The pass copied another module's clamped output: the clamp would leave
-                        // each sample and the peak as they are.
+                        // The pass copied another module's clamped output (or left it where it
+                        // is): the clamp would leave each sample and the peak as they are.
                         peak = clampedInput->peak;
-                        m_outputPeak.SetPair(out0, out1, frames, peak);
+                        float* const* const pair = m_leftOutput ? inputs : outputs;
+                        m_outputPeak.SetPair(pair[0], pair[1], frames, peak);
                     }
                     else if (out1 && out0 != out1)
                     {
@@ -890,7 +897,7 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
                     }
                     m_blockQuiet = quiet && peak < kSilenceThreshold;
                     if (maySleep)
-                        UpdateSilenceState(inputs, outputs, frames);
+                        UpdateSilenceState(inputs, m_leftOutput ? inputs : outputs, frames);
                 });
                 m_blockHoldsEvents = true;
             }

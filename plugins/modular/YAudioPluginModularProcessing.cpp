@@ -78,10 +78,11 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
         PutBus(inputs, 0, outputs, 0, channels, stride, frames, false);
         written[0] = true;
     }
+    bool swapped = false;
     for (int32_t i = 0; i < plan.orderCount; ++i)
     {
         RouteBuffers& entry = *plan.entries[static_cast<std::size_t>(i)];
-        entry.processor->Process(entry, inputs, outputs, frames, channels, stride);
+        swapped = entry.processor->Process(entry, inputs, outputs, frames, channels, stride, swapped);
     }
     // With latency the unprocessed input would be early: bus 0 is only what the columns bring,
     // or what the processor writing the host's output channels itself brought.
@@ -208,12 +209,16 @@ void YAudioPluginModular::Processor::UpdateMeters(float inputPeak, float** outpu
     GatherMeter(false, peak, frames);
 }
 
-void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames,
-                                             int32_t channels, int32_t stride)
+bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames,
+                                             int32_t channels, int32_t stride, bool swapped)
 {
     YAudioPlugin& child = *m_plugin;
-    float** const inputTable = entry.inputChannels.empty() ? nullptr : entry.inputChannels.data();
-    float** const outputTable = entry.outputChannels.data();
+    float** const routedInput = entry.inputChannels.empty() ? nullptr : entry.inputChannels.data();
+    float** const routedOutput = entry.outputChannels.data();
+    // The entry before passed its input on unwritten: that is this entry's output table, which
+    // this block reads, writing the input table nothing else reads.
+    float** const inputTable = swapped ? routedOutput : routedInput;
+    float** const outputTable = swapped ? routedInput : routedOutput;
 
     // The host may hand other buffers every block: the entries naming host channels follow, by
     // the lists the routing made for the block's layout.
@@ -254,11 +259,17 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
         else
             inputPeak = LargestMagnitude(inputTable, frames, channels);
     }
+    // What the entry's output table is to hold, once the block ran: the table the next entries
+    // read, or the input itself where this entry passed it on.
+    float** written = routedOutput;
+    bool passedOn = false;
     if (bypassed && m_dwb)
     {
         // Skipped: the column carries this block's input on, delayed by the latency the routing
         // counts for the module, never the previous block's output.
         child.PassSkippedBlock(inputTable, outputTable, frames);
+        if (swapped)
+            CopyBack(entry, frames, channels);
     }
     else
     {
@@ -266,7 +277,18 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
         m_modular->m_runningHolder = this;
         YCatchAll::Run("YAudioPluginModular::Processor::Process plugin", [&] {
             child.m_clampedInput = clampedInput;
+            // A pass may leave its output where the next entry reads the input instead, or where
+            // the input already is what this entry's output table is to hold.
+            const bool mayLeave = clampedInput && (swapped || entry.passesBack);
+            child.m_mayLeaveOutput = mayLeave;
             child.ProcessBlock(inputTable, outputTable, frames, m_modular->GetTransport());
+            bool left = false;
+            if (mayLeave)
+            {
+                left = child.m_leftOutput;
+                child.m_mayLeaveOutput = false;
+                child.m_leftOutput = false;
+            }
             // The module's output clamp measured the outputs, unless they are written again here.
             const YChannelPeak* clamped = &child.m_outputPeak;
             if (child.m_failedSubBlocks != failures || m_mute)
@@ -274,14 +296,37 @@ void YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
                 Silence(entry, frames, channels);
                 clamped = nullptr;
             }
+            else if (swapped)
+            {
+                if (!left)
+                    CopyBack(entry, frames, channels);
+            }
+            else if (left)
+            {
+                written = inputTable;
+                passedOn = true;
+            }
             if (metered)
-                UpdateMeters(inputPeak, outputTable, frames, channels, clamped, true);
+                UpdateMeters(inputPeak, written, frames, channels, clamped, true);
         });
         m_modular->m_runningHolder = nullptr;
-        Send(outputTable, frames, channels);
+        Send(written, frames, channels);
     }
     if (entry.alignment)
         m_modular->AlignColumns(*entry.alignment, inputs, frames, channels, stride);
+    return passedOn;
+}
+
+// Only an entry that ran with its tables swapped and wrote its input table takes it.
+[[gnu::noinline]] void YAudioPluginModular::Processor::CopyBack(RouteBuffers& entry, int32_t frames, int32_t channels)
+{
+    for (int32_t k = 0; k < channels; ++k)
+    {
+        const float* src = entry.inputChannels[static_cast<std::size_t>(k)];
+        float* dst = entry.outputChannels[static_cast<std::size_t>(k)];
+        if (src && dst && src != dst)
+            YVec::Copy(src, dst, frames);
+    }
 }
 
 // Out of the grid's expanded entry road: only the entries at the host's side take it.

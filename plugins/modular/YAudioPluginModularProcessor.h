@@ -139,15 +139,21 @@ private:
 
     void OnEnabledChanged(const YParameterEventArgs&);
     void OnBankChanged(const YParameterEventArgs&);
-    /// Runs the processor's entry for one block. Audio thread; never allocates, never waits.
-    void Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames, int32_t channels,
-                 int32_t stride);
+    /// Runs the processor's entry for one block; returned: the entry passed its input on in place
+    /// of its output (passesBack), so the next one is to run with its tables swapped (swapped:
+    /// it reads its output table, which holds that input, and writes its input table). Audio
+    /// thread; never allocates, never waits.
+    bool Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames, int32_t channels,
+                 int32_t stride, bool swapped);
     /// The entry's channel tables pointed at the buffers the host handed this block, where the
     /// routing names host channels.
     void FollowHostChannels(RouteBuffers& entry, float** inputs, float** outputs, int32_t channels,
                             int32_t stride) noexcept;
     /// Silences the outputs of an entry whose module failed or is muted.
     void Silence(RouteBuffers& entry, int32_t frames, int32_t channels);
+    /// Copies what an entry run with its tables swapped wrote into its input table to its output
+    /// table, where the next entries read it.
+    void CopyBack(RouteBuffers& entry, int32_t frames, int32_t channels);
     /// The peak of the input side's meters, taken before the module runs; negative when the table
     /// has no channel.
     static float InputPeak(float* const* table, int32_t frames, int32_t channels) noexcept;

@@ -58,6 +58,11 @@ struct YAudioPluginModular::RouteBuffers
     /// The first input's channel pointers are the previous entry's first output's, neither side
     /// naming a host channel: what the previous entry wrote in a block is what this one reads.
     bool readsPrevious = false;
+    /// One input and one output pair of column buffers; the next entry reads only this one's
+    /// output (nothing else does before it is written again) and writes this one's input buffers.
+    /// A block that passes its input unchanged may leave the output unwritten: the next entry then
+    /// reads the input, and writes its output over this one's, which stays unread.
+    bool passesBack = false;
 
     /// Notes which of the tables name host channels, once the routing wrote them.
     void NoteHostChannels() noexcept
@@ -115,6 +120,10 @@ struct YAudioPluginModular::RouteBuffers
                                    previous->outputChannels.begin());
     }
 
+    /// Notes passesBack for the entry at index of the plan's order (after every entry noted
+    /// readsPrevious), for buses of stride slots.
+    void NotePassesBack(const RoutingPlan& plan, int32_t index, int32_t stride) noexcept;
+
     /// Empties the lists (their storage is kept for the next rebuild).
     void Clear() noexcept
     {
@@ -139,6 +148,7 @@ struct YAudioPluginModular::RouteBuffers
         hostSlotChannels = 0;
         hostSlotStride = 0;
         readsPrevious = false;
+        passesBack = false;
     }
 };
 

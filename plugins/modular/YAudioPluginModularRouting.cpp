@@ -544,8 +544,54 @@ bool YAudioPluginModular::RoutePlan(RoutingPlan& plan, bool setup, bool inPlace)
         for (int32_t i = 0; i < plan.orderCount; ++i)
             plan.entries[static_cast<std::size_t>(i)]->NoteReadsPrevious(
                 i > 0 ? plan.entries[static_cast<std::size_t>(i - 1)].get() : nullptr, scratch.stride);
+        for (int32_t i = 0; i < plan.orderCount; ++i)
+            plan.entries[static_cast<std::size_t>(i)]->NotePassesBack(plan, i, scratch.stride);
     }
     return anyActive;
+}
+
+void YAudioPluginModular::RouteBuffers::NotePassesBack(const RoutingPlan& plan, int32_t index, int32_t stride) noexcept
+{
+    passesBack = false;
+    if (index + 1 >= plan.orderCount || stride != 2)
+        return;
+    const RouteBuffers& next = *plan.entries[static_cast<std::size_t>(index + 1)];
+    const auto pairOfColumn = [stride](const RouteBuffers& e) {
+        return e.routedInputs == 1 && e.routedOutputs == 1 && !e.hostChannels && !e.alignment &&
+               e.inputChannels.size() == static_cast<std::size_t>(stride) &&
+               e.outputChannels.size() == static_cast<std::size_t>(stride) && e.inputSourceBuffer.size() == 1 &&
+               e.inputSourceBuffer[0] >= 0 && e.outputTargetBuffer.size() == 1;
+    };
+    if (!pairOfColumn(*this) || !pairOfColumn(next) || !next.readsPrevious || next.outputChannels != inputChannels)
+        return;
+    // Four buffers of their own, as the modules' passes hand a clamped pair on.
+    const float* const in0 = inputChannels[0];
+    const float* const in1 = inputChannels[1];
+    const float* const out0 = outputChannels[0];
+    const float* const out1 = outputChannels[1];
+    if (!in0 || !in1 || !out0 || !out1 || in0 == in1 || out0 == out1 || in0 == out0 || in0 == out1 || in1 == out0 ||
+        in1 == out1)
+        return;
+    // Nothing after the next entry may read this one's output buffers before they are written again.
+    const int32_t column = outputTargetColumn[0];
+    const int32_t buffer = outputTargetBuffer[0];
+    bool rewritten = false;
+    for (int32_t j = index + 2; j < plan.orderCount && !rewritten; ++j)
+    {
+        const RouteBuffers& later = *plan.entries[static_cast<std::size_t>(j)];
+        if (later.alignment)
+            return;
+        for (std::size_t g = 0; g < later.inputSourceColumn.size(); ++g)
+            if (later.inputSourceColumn[g] == column && later.inputSourceBuffer[g] == buffer)
+                return;
+        for (std::size_t o = 0; o < later.outputTargetColumn.size(); ++o)
+            rewritten = rewritten || (later.outputTargetColumn[o] == column && later.outputTargetBuffer[o] == buffer);
+    }
+    if (!rewritten)
+        for (const OutputCopy& copy : plan.outputCopies)
+            if (copy.sourceColumn * stride == column && copy.sourceBuffer == buffer)
+                return;
+    passesBack = true;
 }
 
 void YAudioPluginModular::RouteForward(RoutingPlan& plan, bool setup, bool inPlace, RoutingScratch& scratch)
