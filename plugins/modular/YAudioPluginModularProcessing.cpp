@@ -82,7 +82,11 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
     for (int32_t i = 0; i < plan.orderCount; ++i)
     {
         RouteBuffers& entry = *plan.entries[static_cast<std::size_t>(i)];
-        swapped = entry.processor->Process(entry, inputs, outputs, frames, channels, stride, swapped);
+        // Only the entries of a pair that may pass the input on take the pair's road.
+        if (swapped || entry.passesBack)
+            swapped = entry.processor->Process<true>(entry, inputs, outputs, frames, channels, stride, swapped);
+        else
+            entry.processor->Process<false>(entry, inputs, outputs, frames, channels, stride, false);
     }
     // With latency the unprocessed input would be early: bus 0 is only what the columns bring,
     // or what the processor writing the host's output channels itself brought.
@@ -209,10 +213,12 @@ void YAudioPluginModular::Processor::UpdateMeters(float inputPeak, float** outpu
     GatherMeter(false, peak, frames);
 }
 
+template <bool Pair>
 bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames,
-                                             int32_t channels, int32_t stride, bool swapped)
+                                             int32_t channels, int32_t stride, bool swappedTables)
 {
     YAudioPlugin& child = *m_plugin;
+    const bool swapped = Pair && swappedTables;
     float** const routedInput = entry.inputChannels.empty() ? nullptr : entry.inputChannels.data();
     float** const routedOutput = entry.outputChannels.data();
     // The entry before passed its input on unwritten: that is this entry's output table, which
@@ -279,8 +285,9 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
             child.m_clampedInput = clampedInput;
             // A pass may leave its output where the next entry reads the input instead, or where
             // the input already is what this entry's output table is to hold.
-            const bool mayLeave = clampedInput && (swapped || entry.passesBack);
-            child.m_mayLeaveOutput = mayLeave;
+            const bool mayLeave = Pair && clampedInput;
+            if (Pair)
+                child.m_mayLeaveOutput = mayLeave;
             child.ProcessBlock(inputTable, outputTable, frames, m_modular->GetTransport());
             bool left = false;
             if (mayLeave)

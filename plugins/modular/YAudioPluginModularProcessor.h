@@ -139,12 +139,14 @@ private:
 
     void OnEnabledChanged(const YParameterEventArgs&);
     void OnBankChanged(const YParameterEventArgs&);
-    /// Runs the processor's entry for one block; returned: the entry passed its input on in place
-    /// of its output (passesBack), so the next one is to run with its tables swapped (swapped:
-    /// it reads its output table, which holds that input, and writes its input table). Audio
-    /// thread; never allocates, never waits.
+    /// Runs the processor's entry for one block. On the road of a pair (Pair: the entry passesBack,
+    /// or the one before it passed its input on), returned: the entry passed its input on in place
+    /// of its output, so the next one is to run with its tables swapped (swappedTables: it reads
+    /// its output table, which holds that input, and writes its input table). Audio thread; never
+    /// allocates, never waits.
+    template <bool Pair>
     bool Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames, int32_t channels,
-                 int32_t stride, bool swapped);
+                 int32_t stride, bool swappedTables);
     /// The entry's channel tables pointed at the buffers the host handed this block, where the
     /// routing names host channels.
     void FollowHostChannels(RouteBuffers& entry, float** inputs, float** outputs, int32_t channels,
