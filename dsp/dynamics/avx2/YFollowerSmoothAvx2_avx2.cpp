@@ -39,10 +39,6 @@ struct Avx2Steps
     template <bool Roots>
     static void LogsOf(float* x, float* lx, int32_t m) noexcept
     {
-        // All lanes' bits minus those of the smallest normal number: below the span of the normal
-        // numbers, as unsigned, exactly where NotNormal does not flag the lane.
-        const __m256i smallest = _mm256_set1_epi32(0x00800000);
-        const __m256i span = _mm256_set1_epi32(0x7F000000 - 1);
         __m256i normal = _mm256_set1_epi32(-1);
         auto group = [&](int32_t q, int32_t count) {
             __m256 v = LoadGroup(x, q, count);
@@ -58,8 +54,7 @@ struct Avx2Steps
             SplitForLn(bits, mantissa, exponent);
             LnNormal<1>(&mantissa, &exponent, &y);
             StoreGroup(lx, q, y, count);
-            const __m256i shifted = _mm256_sub_epi32(bits, smallest);
-            normal = _mm256_and_si256(normal, _mm256_cmpeq_epi32(_mm256_min_epu32(shifted, span), shifted));
+            normal = _mm256_and_si256(normal, NormalLanes(bits));
         };
         int32_t q = 0;
         for (; q + kLanes <= m; q += kLanes)

@@ -145,6 +145,15 @@ inline int32_t NotNormal(__m256i bits)
     return _mm256_movemask_ps(_mm256_castsi256_ps(normal)) ^ 0xFF;
 }
 
+// All bits set in the lanes that are positive normal numbers, where NotNormal leaves the lane
+// clear: the bits minus those of the smallest normal number lie below the span of the normal
+// numbers, as unsigned, exactly there.
+inline __m256i NormalLanes(__m256i bits)
+{
+    const __m256i shifted = _mm256_sub_epi32(bits, _mm256_set1_epi32(0x00800000));
+    return _mm256_cmpeq_epi32(_mm256_min_epu32(shifted, _mm256_set1_epi32(0x7F000000 - 1)), shifted);
+}
+
 // e^r 2^k, as in the SSE2 form: e^r by its Taylor series to r^7, 2^k put into the exponent bits.
 template <int32_t N>
 inline void ExpReduced(const __m256* r, const __m256i* k, __m256* out)
@@ -185,12 +194,17 @@ inline void ExpInRange(const __m256* x, __m256* out)
     ExpReduced<N>(r, k, out);
 }
 
-// Lanes (an 8-bit mask) outside -87..88 or NaN (which fails both comparisons).
+// All bits set in the lanes within -87..88 (NaN fails both comparisons).
+inline __m256 InsideExpRange(__m256 x)
+{
+    return _mm256_and_ps(_mm256_cmp_ps(x, _mm256_set1_ps(-87.0f), _CMP_GE_OQ),
+                         _mm256_cmp_ps(x, _mm256_set1_ps(88.0f), _CMP_LE_OQ));
+}
+
+// Lanes (an 8-bit mask) outside -87..88 or NaN.
 inline int32_t OutsideExpRange(__m256 x)
 {
-    const __m256 inside = _mm256_and_ps(_mm256_cmp_ps(x, _mm256_set1_ps(-87.0f), _CMP_GE_OQ),
-                                        _mm256_cmp_ps(x, _mm256_set1_ps(88.0f), _CMP_LE_OQ));
-    return _mm256_movemask_ps(inside) ^ 0xFF;
+    return _mm256_movemask_ps(InsideExpRange(x)) ^ 0xFF;
 }
 
 // The same for eight doubles in two registers.
