@@ -233,6 +233,6 @@ bool YFollowerSmoothAvx2::StereoPower(float* dst, const float* a, const float* b
         bad = _mm256_or_si256(bad, _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(p), exponent), exponent));
         _mm256_storeu_ps(dst + i, p);
     }
-    const bool restBad = Sse2Steps::StereoPower(dst, a, b, s, mean, i, n);
+    const bool restBad = i < n && Sse2Steps::StereoPower(dst, a, b, s, mean, i, n);
     return restBad || _mm256_movemask_epi8(bad) != 0;
 }
