@@ -104,14 +104,15 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
 
 void YAudioPluginModular::RestartSends() noexcept
 {
-    // The send channels of the tree start every sub-block empty at its top.
-    std::array<YSendChannel, kSendChannelCount>& sends = GetSendTable();
-    if (&sends == &m_sendChannels)
-        for (YSendChannel& send : sends)
-        {
-            send.frameCount = 0;
-            send.channelCount = 0;
-        }
+    // The send channels of the tree start every sub-block empty at its top: a modular plug-in with
+    // no other above it (one without a parent needs no look up the tree).
+    if (m_parent && &GetSendTable() != &m_sendChannels)
+        return;
+    for (YSendChannel& send : m_sendChannels)
+    {
+        send.frameCount = 0;
+        send.channelCount = 0;
+    }
 }
 
 void YAudioPluginModular::AssembleOutputs(float** inputs, float** outputs, int32_t frames,
