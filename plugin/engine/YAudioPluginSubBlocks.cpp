@@ -726,10 +726,29 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
         }
         PreProcess(inBuses > 0 ? in : nullptr, out, frames);
         int32_t maximum = m_effectiveBlockSize;
-        const int32_t step = std::max(1, InterpolationPrepare(frames, maximum, m_modulationBlockSize));
-        SetJumpToValues(false);
-        RunSubBlocks(in, out, slots, inBuses, frames, step, maximum);
-        InterpolationFinish();
+        // A block without the event lock leaves the queue, the slots and the schedule for the next one.
+        const bool eventFree = !m_blockHoldsEvents ||
+                               (m_midiEvents.Count() == 0 && !m_hostSlots.IsPending() && m_automation.IsIdle());
+        if (frames <= maximum && eventFree)
+        {
+            // Nothing to apply, interpolate or dispatch: the one sub-block RunSubBlocks would run.
+            SetJumpToValues(false);
+            m_subBlockOffset = 0;
+            if (m_blockHoldsEvents)
+                m_midiEvents.SetDispatched(0);
+            m_lastSubBlock = true;
+            ProcessAudio(inBuses > 0 ? in : nullptr, out, frames);
+            m_lastSubBlock = false;
+            // A point the body scheduled on its own parameters ends with the block, as there.
+            InterpolationFinish();
+        }
+        else
+        {
+            const int32_t step = std::max(1, InterpolationPrepare(frames, maximum, m_modulationBlockSize));
+            SetJumpToValues(false);
+            RunSubBlocks(in, out, slots, inBuses, frames, step, maximum);
+            InterpolationFinish();
+        }
     }
     FeedBypassRings(inputs, frames);
     return passed;

@@ -3,13 +3,17 @@
 #include "tests/support/YLockHolder.h"
 
 #include "foundation/core/YGlobalRandom.h"
+#include "modulation/links/YParameterLink.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
+#include <utility>
 
 using namespace YModularTestModules;
 using Processor = YAudioPluginModular::Processor;
@@ -388,4 +392,84 @@ TEST(YAudioPluginModularBlockRulesTest, GridEditsWhileAudioFlowsLetNoBlockThroug
     EXPECT_EQ(lost, 0) << "every edit reached the sound";
     EXPECT_EQ(switches.load(), kEdits);
     EXPECT_EQ(heapCalls, 0);
+}
+
+TEST(YAudioPluginModularBlockRulesTest, AHostPointScheduledIntoAModuleBetweenBlocksRampsThroughTheNextBlocks)
+{
+    // One gain by its applied factor (0..8). While audio flows, a host value with an offset is
+    // scheduled into the module at once, between blocks, and nothing waits in a slot: the blocks
+    // after it ramp the applied factor from where it stood to the value at that offset, and a
+    // block of one sub-block takes the ramp's value at its end.
+    constexpr int32_t kFrames = 64;
+    YModularTestHost host([](YTestModular& m) { m.Put(0, 0, "AppliedGain"); }, kFrames);
+    const int32_t factor = host.plugin->FindParameter(YString("AppliedGain 1 - Factor"));
+    ASSERT_GE(factor, 0);
+    uint32_t seed = 5u;
+    int32_t block = 0;
+    const auto run = [&](double expected) {
+        for (int32_t i = 0; i < kFrames; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            const float v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            host.in[0][static_cast<std::size_t>(i)] = v;
+            host.in[1][static_cast<std::size_t>(i)] = -v;
+        }
+        host.Run();
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < kFrames; ++i)
+            {
+                const float x = host.in[c][static_cast<std::size_t>(i)];
+                ASSERT_NEAR(host.out[c][static_cast<std::size_t>(i)], x * expected, 1e-6)
+                    << "block " << block << " channel " << c << " sample " << i;
+            }
+        ++block;
+    };
+    for (int32_t b = 0; b < 6; ++b)
+        run(1.0);
+    double at = 1.0;
+    // Points 100 and 150 samples ahead: reached in the second and the third block after them.
+    for (const auto& [offset, value] : {std::pair{100, 2.0}, std::pair{150, 0.5}, std::pair{100, 4.0}})
+    {
+        host.plugin->SetParameterFromHost(offset, factor, value / 8.0);
+        for (int32_t done = kFrames; done < offset + kFrames; done += kFrames)
+            run(at + (value - at) * std::min(1.0, static_cast<double>(done) / offset));
+        at = value;
+        run(at);
+    }
+}
+
+TEST(YAudioPluginModularBlockRulesTest, AModuleWhoseModulatorIsSwitchedOnCutsItsBlocksToTheModulationLength)
+{
+    constexpr int32_t kFrames = 64;
+    constexpr int32_t kModulation = 16;
+    YModularTestHost host([](YTestModular& m) { m.Put(0, 0, "Modulated"); }, kFrames);
+    Modulated& module = YTestModular::ModuleOf<Modulated>(*host.plugin->GetCell(0, 0));
+    module.GetSharedSettings().maxLFOBlockSize = kModulation;
+    YLFO& lfo = *module.GetModulator(0);
+    auto link = std::make_unique<YParameterLink>(&module);
+    link->SetParameterName(YString("Drive"));
+    link->ResolveTarget();
+    lfo.AddLink(std::move(link));
+    lfo.BindLinks();
+    for (auto& channel : host.in)
+        std::fill(channel.begin(), channel.end(), 0.25f);
+    const auto run = [&](int32_t blocks) {
+        module.lengths.clear();
+        for (int32_t b = 0; b < blocks; ++b)
+            host.Run();
+        return module.lengths;
+    };
+    // The modulator's switch counts from the set-up that follows it.
+    const auto modulate = [&](bool on) {
+        lfo.Enabled().SetNormalized(on ? 1.0 : 0.0);
+        lfo.Enabled().OnChanged(on ? 1.0 : 0.0);
+        host.adapter.SetupPlugin(false);
+    };
+    // Off, a block is one sub-block; on, the blocks are cut to the modulation's length; off
+    // again, whole blocks.
+    EXPECT_EQ(run(4), std::vector<int32_t>(4, kFrames));
+    modulate(true);
+    EXPECT_EQ(run(3), std::vector<int32_t>(3 * kFrames / kModulation, kModulation));
+    modulate(false);
+    EXPECT_EQ(run(3), std::vector<int32_t>(3, kFrames));
 }

@@ -95,6 +95,41 @@ public:
     int32_t m_positions[2] = {0, 0};
 };
 
+/// Multiplies bus 0 by its "Factor"'s applied value, which host points ramp inside a block.
+class AppliedGain : public Gain
+{
+public:
+    using Gain::Gain;
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        const float factor = static_cast<float>(m_factor.GetApplied());
+        for (int32_t k = 0; k < m_activeChannelCount; ++k)
+            for (int32_t i = 0; i < frames; ++i)
+                outputs[k][i] = inputs[k][i] * factor;
+    }
+};
+
+/// Passes its input and records the length of every sub-block it processes; one modulator of its
+/// own, which may drive its "Drive".
+class Modulated : public YAudioPlugin
+{
+public:
+    explicit Modulated(const YPluginCreationRecord& record) : YAudioPlugin(record)
+    {
+        m_config.modulatorCount = 1;
+        m_drive.Init(this, YString("Drive"), YString(), YString());
+        lengths.reserve(1 << 12);
+    }
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        if (lengths.size() < lengths.capacity())
+            lengths.push_back(frames);
+        CopyInputsToOutputs(inputs, outputs, frames);
+    }
+    YParameterDouble m_drive{YValueReference<double>(0.5), 0.0, 1.0};
+    std::vector<int32_t> lengths;
+};
+
 /// The gain on the state road too: a record's block is the same product as a block of its own.
 class RoadGain : public Gain
 {
@@ -362,6 +397,8 @@ public:
     {
         using namespace YModularTestModules;
         Register("Gain", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Gain(r); });
+        Register("AppliedGain", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new AppliedGain(r); });
+        Register("Modulated", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Modulated(r); });
         Register("Delay 64", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Delay(r, 64); });
         Register("Delay 16", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Delay(r, 16); });
         Register("Delay 10", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Delay(r, 10); });
