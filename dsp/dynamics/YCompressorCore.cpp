@@ -378,8 +378,7 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
         det[c] = source[c];
 
     const YSideChainFilter& filter = m_sideChainFilter;
-    m_detectorFiltered = filter.m_psychoAcoustic || filter.m_itu1770 || filter.m_lowPassOn || filter.m_highPassOn ||
-                         filter.m_eqEnabled || (filter.m_threePhase && !m_sideChainPlay);
+    m_detectorFiltered = filter.HasStagesBesideThreePhase() || (filter.m_threePhase && !m_sideChainPlay);
     // Without a stage and at a gain of 1 the filter would only copy the detector: it stays where it is.
     const bool filterCopiesOnly = !m_sideChainPlay && filter.CopiesOnly(true);
     if ((m_sideChainFilter.IsActive() || m_sideChainPlay) && !filterCopiesOnly)

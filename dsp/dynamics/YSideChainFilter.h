@@ -98,17 +98,21 @@ public:
     /// (so with the default gain of 1 the filter always counts as active).
     bool IsActive() const noexcept
     {
-        return m_psychoAcoustic || m_itu1770 || m_threePhase || m_lowPassOn || m_highPassOn || m_eqEnabled ||
-               std::fabs(m_gain) >= 1e-10;
+        return HasStagesBesideThreePhase() || m_threePhase || std::fabs(m_gain) >= 1e-10;
+    }
+
+    /// True when a stage other than the three-phase filtering is on (the equalizer included).
+    bool HasStagesBesideThreePhase() const noexcept
+    {
+        // Every switch is read, with no branch for each.
+        return static_cast<bool>(m_psychoAcoustic | m_itu1770 | m_lowPassOn | m_highPassOn | m_eqEnabled);
     }
 
     /// True when Process would only copy src into dst: no stage is on (three-phase filtering counts
     /// only where allowThreePhase is set) and the gain lies within 1e-10 of 1.
     bool CopiesOnly(bool allowThreePhase) const noexcept
     {
-        return !(m_psychoAcoustic || m_itu1770 || m_lowPassOn || m_highPassOn || m_eqEnabled ||
-                 (allowThreePhase && m_threePhase)) &&
-               std::fabs(m_gain - 1.0) < 1e-10;
+        return !(HasStagesBesideThreePhase() || (allowThreePhase && m_threePhase)) && std::fabs(m_gain - 1.0) < 1e-10;
     }
 
     /// Filters n samples of one channel from src into dst (which may be src); the result is always in
