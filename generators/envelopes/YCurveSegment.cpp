@@ -4,7 +4,9 @@
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -473,8 +475,24 @@ YCurveSegment Make(const YCurveSegmentOps& ops, double end) noexcept
 {
     YCurveSegment s;
     s.m_ops = &ops;
-    s.end = end;
+    s.SetEnd(end);
     return s;
+}
+
+// The smallest float at or above v (+infinity above the largest float). For every float x, x >= v
+// exactly when x >= FloatCeiling(v), and x < v exactly when x < FloatCeiling(v).
+float FloatCeiling(double v) noexcept
+{
+    const float f = static_cast<float>(v);
+    if (!(static_cast<double>(f) < v))
+        return f;
+    // The next float up, as the library's nextafter towards +infinity gives it (f is below v, so
+    // neither NaN nor +infinity): one unit of the pattern more above zero, one less below it, and
+    // the smallest subnormal from a zero of either sign.
+    const auto bits = std::bit_cast<uint32_t>(f);
+    if ((bits & 0x7fffffffu) == 0)
+        return std::numeric_limits<float>::denorm_min();
+    return std::bit_cast<float>(f > 0.0f ? bits + 1u : bits - 1u);
 }
 
 YCurveSegment Periodic(const YCurveSegmentOps& ops, const YEnvelopePoint& p0, const YEnvelopePoint& p1, double level,
@@ -725,4 +743,10 @@ void QuarticHalfCoefficients(YQuarticCoefficients& block, YEnvelopePoint& p0, YE
     block.m_q0 = p0.y + dy * block.m_q0;
     p1.x -= p0.x;
     p0.x = 0.0;
+}
+
+void YCurveSegment::SetEnd(double end) noexcept
+{
+    m_end = end;
+    m_endCeiling = FloatCeiling(end);
 }

@@ -26,7 +26,7 @@ using YBezierCoefficients = YCurveSqrtQuadraticParams;
 using YQuarticCoefficients = YCurveOffsetPolyParams;
 
 /// One piece of a built envelope curve: a shape valid up to its end x. A fixed-size plain record (the
-/// class's operation table, the end x and up to thirteen parameters) that stays valid under a byte
+/// class's operation table, the end x with its float ceiling and up to thirteen parameters) that stays valid under a byte
 /// copy, so curves copy and shift segments freely. Segments own nothing.
 ///
 /// The factories make one segment of each class from the two end points P0 = (x0, y0), which carries
@@ -96,10 +96,16 @@ public:
     /// The segment's operation table, which tells its class.
     const YCurveSegmentOps* Ops() const noexcept { return m_ops; }
 
+    /// The segment serves x below its end.
+    double End() const noexcept { return m_end; }
+    /// The smallest float at or above the end (+infinity above the largest float): a float x lies
+    /// below the end exactly when x < EndCeiling(), so runs of float inputs are told by float tests.
+    float EndCeiling() const noexcept { return m_endCeiling; }
+    /// Moves the end, and its ceiling with it.
+    void SetEnd(double end) noexcept;
+
     /// The class's operation table.
     const YCurveSegmentOps* m_ops = nullptr;
-    /// The segment serves x below its end.
-    double end = 0.0;
     /// The class's parameters, read by its kernels.
     union Parameters
     {
@@ -113,6 +119,10 @@ public:
         YCurveCubicParams cubic;
         YCurvePeriodicParams periodic;
     } p{};
+
+private:
+    double m_end = 0.0;
+    float m_endCeiling = 0.0f;
 };
 
 /// The operation tables of the segment classes, by which callers and tests tell a segment's class.

@@ -26,45 +26,48 @@ constexpr double kSplineGap = 1e-6;
 // Placeholders of splines end here until they are resolved.
 constexpr double kPlaceholderEnd = -YEnvelopeCurve::kFarEnd;
 
-// The smallest float at or above v (+infinity above the largest float). For every float x, x >= v
-// exactly when x >= FloatCeiling(v), and x < v exactly when x < FloatCeiling(v): a run of float
-// inputs is told from segment bounds in double by float comparisons.
-float FloatCeiling(double v) noexcept
-{
-    const float f = static_cast<float>(v);
-    if (!(static_cast<double>(f) < v))
-        return f;
-    // The next float up, as the library's nextafter towards +infinity gives it (f is below v, so
-    // neither NaN nor +infinity): one unit of the pattern more above zero, one less below it, and
-    // the smallest subnormal from a zero of either sign.
-    const auto bits = std::bit_cast<uint32_t>(f);
-    if ((bits & 0x7fffffffu) == 0)
-        return std::numeric_limits<float>::denorm_min();
-    return std::bit_cast<float>(f > 0.0f ? bits + 1u : bits - 1u);
-}
-
-// Bit k set when value k of the four at in lies in [low, high) (NaN lies nowhere).
-inline uint32_t InsideMask(const float* in, __m128 low, __m128 high) noexcept
+// Lane k all ones when value k of the four at in lies in [low, high) (NaN lies nowhere).
+inline __m128 Inside(const float* in, __m128 low, __m128 high) noexcept
 {
     const __m128 x = _mm_loadu_ps(in);
-    return static_cast<uint32_t>(_mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(x, low), _mm_cmplt_ps(x, high))));
+    return _mm_and_ps(_mm_cmpge_ps(x, low), _mm_cmplt_ps(x, high));
+}
+
+// Bit k set when value k of the four at in lies in [low, high).
+inline uint32_t InsideMask(const float* in, __m128 low, __m128 high) noexcept
+{
+    return static_cast<uint32_t>(_mm_movemask_ps(Inside(in, low, high)));
 }
 
 // The length of the run that in[0] starts (always at least 1, even for a NaN) and that the
-// following values in [low, high) continue; eight values per step, then four. The last values of a
-// block of four or more are told by the four that end it, those among them that the run holds
-// already counted inside.
+// following values in [low, high) continue; sixteen values per step, then eight and four. The last
+// values of a block of four or more are told by the four that end it, those among them that the
+// run holds already counted inside.
 int32_t RunLength(const float* in, int32_t count, float low, float high) noexcept
 {
     int32_t run = 1;
     const __m128 lowBound = _mm_set1_ps(low);
     const __m128 highBound = _mm_set1_ps(high);
-    for (; run + 8 <= count; run += 8)
+    for (; run + 16 <= count; run += 16)
+    {
+        const __m128 a = Inside(in + run, lowBound, highBound);
+        const __m128 b = Inside(in + run + 4, lowBound, highBound);
+        const __m128 c = Inside(in + run + 8, lowBound, highBound);
+        const __m128 d = Inside(in + run + 12, lowBound, highBound);
+        if (_mm_movemask_ps(_mm_and_ps(_mm_and_ps(a, b), _mm_and_ps(c, d))) != 0xF)
+        {
+            const auto mask = [](__m128 v) { return static_cast<uint32_t>(_mm_movemask_ps(v)); };
+            const uint32_t inside = mask(a) | (mask(b) << 4) | (mask(c) << 8) | (mask(d) << 12);
+            return run + std::countr_one(inside);
+        }
+    }
+    if (run + 8 <= count)
     {
         const uint32_t inside = InsideMask(in + run, lowBound, highBound) |
                                 (InsideMask(in + run + 4, lowBound, highBound) << 4);
         if (inside != 0xFFu)
             return run + std::countr_one(inside);
+        run += 8;
     }
     if (run + 4 <= count)
     {
@@ -319,7 +322,7 @@ void YEnvelopeCurve::ResolveSplines()
             // Continue the slopes of shaped neighbours; a neighbouring spline counts as flat.
             s1 = m_segments[job.segment - 1].SlopeLeft(xb);
             const YCurveSegment& right = m_segments[job.segment + 1];
-            s2 = right.end == kPlaceholderEnd ? 0.0 : right.SlopeRight(xc);
+            s2 = right.End() == kPlaceholderEnd ? 0.0 : right.SlopeRight(xc);
         }
         else
         {
@@ -370,7 +373,7 @@ void YEnvelopeCurve::SmoothCorners(int32_t n)
         const YCurveSegment join = quadratic ? YCurveSegment::Bezier(a, ya, a + d, ya + sa * d, b, yb)
                                              : YCurveSegment::Cubic(a, ya, sa, b, yb, sb);
         m_segments.InsertAt(std::min(f + 1, m_segments.Count()), join);
-        m_segments[f].end = a;
+        m_segments[f].SetEnd(a);
         nonzero = nonzero || std::abs(yb) >= kTiny;
         if (!nonzero)
             m_zeroFromX = b;
@@ -398,11 +401,11 @@ int32_t YEnvelopeCurve::SegmentAt(double x) noexcept
     // Written so that a NaN as the previous query also searches back: a NaN leaves the hint on the
     // last segment, and the next finite query must not stay there.
     if (!(x >= m_lastX))
-        while (h > 0 && x < m_segments[h - 1].end)
+        while (h > 0 && x < m_segments[h - 1].End())
             --h;
     const int32_t last = m_segments.Count() - 1;
     // The last segment ends at kFarEnd; the bound also keeps a NaN or infinite query inside the row.
-    while (h < last && !(x < m_segments[h].end))
+    while (h < last && !(x < m_segments[h].End()))
         ++h;
     m_searchIndex = h;
     m_lastX = x;
@@ -418,18 +421,19 @@ void YEnvelopeCurve::Process(float* out, const float* in, int32_t count) const n
             out[i] = 0.0f;
         return;
     }
+    // Float inputs are told from the segments' ends by the ends' float ceilings.
     int32_t h = 0;
     int32_t i = 0;
     while (i < count)
     {
-        const double x = in[i];
-        while (h > 0 && x < m_segments[h - 1].end)
+        const float x = in[i];
+        while (h > 0 && x < m_segments[h - 1].EndCeiling())
             --h;
-        while (h < last && !(x < m_segments[h].end))
+        while (h < last && !(x < m_segments[h].EndCeiling()))
             ++h;
-        const double low = h > 0 ? m_segments[h - 1].end : -kFarEnd;
-        const double high = h < last ? m_segments[h].end : kFarEnd * 2.0;
-        const int32_t run = RunLength(in + i, count - i, FloatCeiling(low), FloatCeiling(high));
+        const float low = h > 0 ? m_segments[h - 1].EndCeiling() : std::numeric_limits<float>::lowest();
+        const float high = h < last ? m_segments[h].EndCeiling() : std::numeric_limits<float>::infinity();
+        const int32_t run = RunLength(in + i, count - i, low, high);
         m_segments[h].MapFloat(out + i, in + i, run);
         i += run;
     }
@@ -447,7 +451,7 @@ void YEnvelopeCurve::RenderGrid(float* out, double start, double step, int32_t c
         return;
     }
     int32_t h = 0;
-    while (h < last && !(x < m_segments[h].end))
+    while (h < last && !(x < m_segments[h].End()))
         ++h;
     int32_t done = 0;
     while (done < count)
@@ -457,7 +461,7 @@ void YEnvelopeCurve::RenderGrid(float* out, double start, double step, int32_t c
         if (h < last)
         {
             // The grid points left of the segment's end; a step that is 0, negative or NaN never leaves it.
-            const double q = std::ceil((m_segments[h].end - x) / step);
+            const double q = std::ceil((m_segments[h].End() - x) / step);
             if (q >= 0.0 && q < static_cast<double>(remaining))
                 k = static_cast<int32_t>(q);
         }

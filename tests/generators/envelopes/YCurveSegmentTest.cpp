@@ -132,8 +132,8 @@ TEST(YCurveSegmentTest, EveryShapeAtWorkedPoints)
         EXPECT_NEAR(c.segment.Evaluate(c.x), c.expected, 1e-12) << c.name;
     }
     // Segments end at the second point.
-    EXPECT_EQ(YCurveSegment::Saw(P(0.5, 0), P(1.5, 1), 0.3, false).end, 1.5);
-    EXPECT_EQ(YCurveSegment::Cubic(0, 0, 0, 2.5, 1, 0).end, 2.5);
+    EXPECT_EQ(YCurveSegment::Saw(P(0.5, 0), P(1.5, 1), 0.3, false).End(), 1.5);
+    EXPECT_EQ(YCurveSegment::Cubic(0, 0, 0, 2.5, 1, 0).End(), 2.5);
 }
 
 TEST(YCurveSegmentTest, PeriodCountsFollowTheCurvature)
@@ -155,8 +155,8 @@ TEST(YCurveSegmentTest, BlockFormsGiveThePointValues)
     {
         const YCurveSegment& s = c.segment;
         // The cases span 0..1, 2..4 (ending at 4) or, for the cubic, 1..3.
-        const double x0 = s.end == 4.0 ? 2.0 : (s.end == 3.0 ? 1.0 : 0.0);
-        const double x1 = s.end;
+        const double x0 = s.End() == 4.0 ? 2.0 : (s.End() == 3.0 ? 1.0 : 0.0);
+        const double x1 = s.End();
         const double start = x0;
         const int32_t n = 64;
         const double step = (x1 - start) / n;

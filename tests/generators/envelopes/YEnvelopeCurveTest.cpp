@@ -201,8 +201,8 @@ TEST(YEnvelopeCurveBuildTest, CornersAreRoundedByQuadraticOrCubicJoins)
     curve.Build(envelope, true, false);
     ASSERT_EQ(curve.SegmentCount(), 5);
     EXPECT_EQ(curve.Segment(2).Ops(), &YCurveSegmentClass::kBezier);
-    EXPECT_EQ(curve.Segment(1).end, 0.5);
-    EXPECT_EQ(curve.Segment(2).end, 1.5);
+    EXPECT_EQ(curve.Segment(1).End(), 0.5);
+    EXPECT_EQ(curve.Segment(2).End(), 1.5);
     for (double x : {0.3, 0.5, 0.8, 1.0, 1.2, 1.5, 2.0})
     {
         double expected = x < 0.5 ? x : (x < 1.5 ? 0.0 : 1.0 + (x - 1.0) * 0.25);
