@@ -101,16 +101,13 @@ YWaveShaper::YWaveShaper() noexcept
     Setup(0, 0.0, true, false);
 }
 
-void YWaveShaper::Setup(int32_t type, double threshold, bool normalize, bool antialias) noexcept
+void YWaveShaper::Configure(int32_t type, double threshold, bool normalize, bool antialiased) noexcept
 {
-    const bool antialiased = GetSaturationAntialiasing() && antialias && threshold <= 1e-8 && type < 7;
-    if (type == m_type && antialiased == m_antialiased && normalize == m_normalize &&
-        std::fabs(m_threshold - static_cast<float>(threshold)) < 1e-10f)
-        return;
     m_type = type;
     m_threshold = static_cast<float>(threshold);
     m_antialiased = antialiased;
     m_normalize = normalize;
+    m_keptFamily = !antialiased && type >= 0 && type < 7 ? FamilyOf(type) : -1;
 
     const bool thresholdActive = threshold > 1e-8;
     if (thresholdActive)
@@ -167,10 +164,10 @@ void YWaveShaper::KeepAntialiasingCurrent(YShaperChannelState& state, float last
     // computed only when antialiasing resumes, from the last input noted here: the same values as
     // computing it after every block, since each such computation replaces the whole memory and a
     // NaN input leaves it as it was.
-    if (!m_antialiased && m_type >= 0 && m_type < 7 && !std::isnan(lastInput))
+    if (m_keptFamily >= 0 && !std::isnan(lastInput))
     {
         state.m_lastInput = lastInput;
-        state.m_lastFamily = FamilyOf(m_type);
+        state.m_lastFamily = m_keptFamily;
     }
 }
 

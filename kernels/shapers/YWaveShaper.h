@@ -1,7 +1,9 @@
 #pragma once
 
+#include "kernels/shapers/YSaturationAntialiasing.h"
 #include "kernels/shapers/YShaperBlockKernel.h"
 
+#include <cmath>
 #include <cstdint>
 
 /// The antialiasing memory of one shaper channel: the previous scaled input u, the previous
@@ -54,7 +56,14 @@ public:
     /// passes true) and the antialiasing request. Antialiasing is in force when requested, allowed
     /// by GetSaturationAntialiasing(), the threshold is at most 1e-8 and the type is 0..6. Returns at
     /// once when nothing changed (threshold within 1e-10). Never allocates, never waits.
-    void Setup(int32_t type, double threshold, bool normalize, bool antialias) noexcept;
+    void Setup(int32_t type, double threshold, bool normalize, bool antialias) noexcept
+    {
+        const bool antialiased = antialias && threshold <= 1e-8 && type < 7 && GetSaturationAntialiasing();
+        if (type == m_type && antialiased == m_antialiased && normalize == m_normalize &&
+            std::fabs(m_threshold - static_cast<float>(threshold)) < 1e-10f)
+            return;
+        Configure(type, threshold, normalize, antialiased);
+    }
 
     /// Shapes one sample with the current m_mix and m_evenHarmonics; the antialiased shapes read and
     /// update the state. Audio thread; never allocates, never waits.
@@ -127,4 +136,12 @@ public:
     YShaperBlockKernel m_kernel = nullptr;
     /// The configuration's block kernel on two channels, where the instruction level has one.
     YShaperPairKernel m_pairKernel = nullptr;
+
+private:
+    /// Setup's work once something changed; antialiased is the antialiasing in force.
+    void Configure(int32_t type, double threshold, bool normalize, bool antialiased) noexcept;
+
+    /// The shape family a plain block notes for KeepAntialiasingCurrent: that of a shape that may
+    /// antialias but does not, else -1 (nothing to note).
+    int32_t m_keptFamily = -1;
 };
