@@ -120,6 +120,12 @@ inline void Store(double* dst, __m256d y)
     _mm256_storeu_pd(dst, y);
 }
 
+// The four lanes in the opposite order.
+inline __m256d Reversed(__m256d v)
+{
+    return _mm256_permute4x64_pd(v, 0x1B);
+}
+
 inline double Lane(__m256d v, int32_t lane)
 {
     alignas(32) double lanes[4];
@@ -325,11 +331,12 @@ bool RunFourthBlocks(YBiquadPairHolder* holder, double* const* states, const T* 
         return false;
     const FourthWeights w = MakeFourthWeights(layout);
     alignas(32) double work[C][4 + kChunk];
+    // The state's inputs and outputs run newest first, the work buffer and the registers oldest
+    // first: each four reversed in one shuffle.
     for (int32_t c = 0; c < C; ++c)
-        for (int32_t k = 0; k < 4; ++k)
-            work[c][3 - k] = states[c][k];
-    __m256d y0 = _mm256_setr_pd(states[0][7], states[0][6], states[0][5], states[0][4]);
-    __m256d y1 = _mm256_setr_pd(states[C - 1][7], states[C - 1][6], states[C - 1][5], states[C - 1][4]);
+        _mm256_store_pd(work[c], Reversed(_mm256_loadu_pd(states[c])));
+    __m256d y0 = Reversed(_mm256_loadu_pd(states[0] + 4));
+    __m256d y1 = Reversed(_mm256_loadu_pd(states[C - 1] + 4));
     for (int32_t done = 0; done < n; done += kChunk)
     {
         const int32_t m = n - done < kChunk ? n - done : kChunk;
@@ -367,18 +374,12 @@ bool RunFourthBlocks(YBiquadPairHolder* holder, double* const* states, const T* 
             }
         }
         for (int32_t c = 0; c < C; ++c)
-            for (int32_t k = 0; k < 4; ++k)
-                work[c][k] = work[c][m + k];
+            _mm256_store_pd(work[c], _mm256_load_pd(work[c] + m));
     }
     for (int32_t c = 0; c < C; ++c)
     {
-        const __m256d y = c == 0 ? y0 : y1;
-        double* state = states[c];
-        for (int32_t k = 0; k < 4; ++k)
-        {
-            state[k] = work[c][3 - k];
-            state[4 + k] = Lane(y, 3 - k);
-        }
+        _mm256_storeu_pd(states[c], Reversed(_mm256_load_pd(work[c])));
+        _mm256_storeu_pd(states[c] + 4, Reversed(c == 0 ? y0 : y1));
     }
     return true;
 }
