@@ -126,6 +126,12 @@ inline __m256d Reversed(__m256d v)
     return _mm256_permute4x64_pd(v, 0x1B);
 }
 
+// (a, b, c, d) to (d, b, c, a): a section's state (y1, x1, y2, x2) to (x2, x1, y2, y1), and back.
+inline __m256d SectionOrder(__m256d v)
+{
+    return _mm256_permute4x64_pd(v, 0x27);
+}
+
 inline double Lane(__m256d v, int32_t lane)
 {
     alignas(32) double lanes[4];
@@ -172,13 +178,18 @@ void Run(YBiquadFilter* section, YBiquadState* const* states, const T* const* sr
     const Weights w = LoadWeights(section);
     alignas(32) double work[C][2 + kChunk];
     alignas(32) double sums[C][kChunk];
+    // A state (y1, x1, y2, x2) shuffled to (x2, x1, y2, y1): its inputs open the work buffer, its
+    // outputs are the register's upper lanes.
+    __m256d y0 = _mm256_setzero_pd();
+    __m256d y1 = _mm256_setzero_pd();
     for (int32_t c = 0; c < C; ++c)
     {
-        work[c][0] = states[c]->m_x2;
-        work[c][1] = states[c]->m_x1;
+        const __m256d t = SectionOrder(_mm256_loadu_pd(&states[c]->m_y1));
+        _mm_store_pd(work[c], _mm256_castpd256_pd128(t));
+        (c == 0 ? y0 : y1) = _mm256_blend_pd(_mm256_setzero_pd(), t, 0xC);
     }
-    __m256d y0 = _mm256_setr_pd(0.0, 0.0, states[0]->m_y2, states[0]->m_y1);
-    __m256d y1 = _mm256_setr_pd(0.0, 0.0, states[C - 1]->m_y2, states[C - 1]->m_y1);
+    if constexpr (C == 1)
+        y1 = y0;
     const int32_t blockCount = n & ~3;
     const auto limited = [&](int32_t c, int32_t done, int32_t g, int32_t m, __m256d y, __m256d next) {
         const __m256d carried = LimitedStep<Form>(section, work[c] + 2 + g, y, next, src[c] + done + g, dst[c] + done + g);
@@ -235,10 +246,9 @@ void Run(YBiquadFilter* section, YBiquadState* const* states, const T* const* sr
     {
         const __m256d y = c == 0 ? y0 : y1;
         YBiquadState* state = states[c];
-        state->m_x2 = work[c][0];
-        state->m_x1 = work[c][1];
-        state->m_y2 = _mm256_cvtsd_f64(_mm256_permute4x64_pd(y, 0xAA));
-        state->m_y1 = _mm256_cvtsd_f64(_mm256_permute4x64_pd(y, 0xFF));
+        // (x2, x1, y2, y1) back to the state's order.
+        const __m256d t = _mm256_blend_pd(_mm256_castpd128_pd256(_mm_load_pd(work[c])), y, 0xC);
+        _mm256_storeu_pd(&state->m_y1, SectionOrder(t));
         if (blockCount < n)
             Form::Samples(section, state, src[c] + blockCount, dst[c] + blockCount, n - blockCount);
     }
