@@ -194,7 +194,20 @@ void YDelayLine::ExchangeRun(const float* src, float* dst, int32_t n) noexcept
 
 void YDelayLine::SwapRun(float* x, int32_t n) noexcept
 {
-    // The ring and the block never overlap, so a plain exchange of the two stretches serves.
+    // The ring and the block never overlap, so a plain exchange of the stretches serves. A block
+    // that ends before the ring's end is one exchange, the line's last step.
+    const int32_t position = m_position;
+    if (n < m_length - position)
+    {
+        m_position = position + n;
+        YKernels::Swap(m_buffer.Data() + position, x, n);
+        return;
+    }
+    SwapRunAcross(x, n);
+}
+
+void YDelayLine::SwapRunAcross(float* x, int32_t n) noexcept
+{
     float* ring = m_buffer.Data();
     const int32_t first = n < m_length - m_position ? n : m_length - m_position;
     YKernels::Swap(ring + m_position, x, first);
