@@ -22,9 +22,22 @@ public:
     /// Audio thread; never allocates, never waits.
     bool GetGainRamp(int32_t frames, double& start, double& increment, double scale) override
     {
-        return this->ComputeGainRamp(frames, start, increment, scale, [this](double v) { return m_gain(v); });
+        // A gain at rest whose gain is kept gives what the ramp gives, with no register to save.
+        const double applied = this->GetApplied();
+        if (std::fabs(applied - this->GetRampStart()) < YValueMath::kTolerance && m_gain.Holds(applied))
+        {
+            start = m_gain.Kept() * scale;
+            increment = 0.0;
+            return false;
+        }
+        return ComputeRamp(frames, start, increment, scale);
     }
 
 private:
+    [[gnu::noinline]] bool ComputeRamp(int32_t frames, double& start, double& increment, double scale)
+    {
+        return this->ComputeGainRamp(frames, start, increment, scale, [this](double v) { return m_gain(v); });
+    }
+
     YGainRamp::DecibelCache m_gain;
 };

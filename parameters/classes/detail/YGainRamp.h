@@ -46,6 +46,9 @@ public:
         }
         return m_gain;
     }
+    /// Whether the call for v would give the kept result without computing it, and that result.
+    bool Holds(double v) const noexcept { return v == m_decibels; }
+    double Kept() const noexcept { return m_gain; }
 
 private:
     double m_decibels = 0.0;

@@ -272,6 +272,28 @@ TEST(YParameterDoubleTest, GainRampsAndFactors)
     EXPECT_EQ(ceiling.FormatNormalized(0.0), "-60.00 dB");
 }
 
+// At rest the decibel gain is 10^(v/20) times the scale, block after block, also after the value
+// moved with its ramp start (no ramp) to another level.
+TEST(YParameterDoubleTest, ADecibelGainAtRestIsTheGainOfItsValueTimesTheScale)
+{
+    YParameterDecibelRamped level(Holding(0.0), -24.0, 24.0);
+    level.Init(nullptr, YString("Level"), YString(), YString());
+    for (const double decibels : {0.0, 6.0, -12.5, 6.0, 0.0})
+    {
+        level.SetBoth(decibels);
+        level.ResetRamp();
+        const double gain = std::exp(decibels * std::log(10.0) / 20.0);
+        for (const double scale : {1.0, 0.5, 3.0, 1.0})
+            for (int32_t block = 0; block < 2; ++block)
+            {
+                double start = -1.0, increment = -1.0;
+                EXPECT_FALSE(level.GetGainRamp(64, start, increment, scale)) << decibels;
+                EXPECT_DOUBLE_EQ(start, gain * scale) << decibels << " dB, scale " << scale;
+                EXPECT_EQ(increment, 0.0);
+            }
+    }
+}
+
 TEST(YParameterDoubleTest, Meters)
 {
     YMeterParameter meter(Holding(0.0), 0.0, 1.0);
