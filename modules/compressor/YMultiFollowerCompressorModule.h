@@ -223,7 +223,8 @@ private:
     void ProcessPiece(float** inputs, float** outputs, int32_t n);
     void RunEqualizer(float** outputs, float** sideChain, int32_t n, int32_t c);
     void RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c, double inputGain);
-    void PublishCurves(int32_t n, int32_t c);
+    // Hands the block's detector levels and gains to their readers and feeds the output meter.
+    void PublishCurves(float** outputs, int32_t n, int32_t c);
     /// The display form of the processors' curve: square roots of both coordinates, then the
     /// maximize scale m / u + (1 - m), u the curve's level at full scale; answers u.
     static double MapTransferDisplay(const YEnvelope& curve, double maximize, YEnvelope& display,

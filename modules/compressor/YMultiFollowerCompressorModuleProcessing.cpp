@@ -79,12 +79,7 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
                                 m_dryWet, true);
     ApplyGainParameterPow(m_postSatGain, outputs, n, 1.0, m_dryWet, m_postSatPower);
     ApplyGainParameter(m_finalGain, outputs, n, 1.0);
-    {
-        const YTryLock editor(GetGUILock());
-        if (editor.Held())
-            FeedMeter(kOutputMeter, outputs, n, c);
-    }
-    PublishCurves(n, c);
+    PublishCurves(outputs, n, c);
 }
 
 void YMultiFollowerCompressorModule::FeedMeter(MeterSource meter, float** channels, int32_t n, int32_t c) noexcept
@@ -165,7 +160,7 @@ void YMultiFollowerCompressorModule::RunFollowers(float** outputs, float** sideC
             YVec::Zero(accumulator[i], n);
 }
 
-void YMultiFollowerCompressorModule::PublishCurves(int32_t n, int32_t c)
+void YMultiFollowerCompressorModule::PublishCurves(float** outputs, int32_t n, int32_t c)
 {
     const int32_t m = std::max(1, m_engine.m_activeChannelCount);
     float** curves = m_curvePointers.data();
@@ -182,8 +177,11 @@ void YMultiFollowerCompressorModule::PublishCurves(int32_t n, int32_t c)
         for (int32_t i = 0; i < m && i < c; ++i)
             YVec::MultiplyConstant(curves[i], offset, curves[i], n);
     {
-        // The editor fills the meter slots under its lock, so they are read only while it is held.
+        // The editor fills the meter slots under its lock, so they are read only while it is held; a
+        // busy lock drops this block's output and reduction meter data.
         const YTryLock editor(GetGUILock());
+        if (editor.Held())
+            FeedMeter(kOutputMeter, outputs, n, c);
         YTimeGraphSource* reduction = editor.Held() ? m_meterSources[kGainReductionMeter] : nullptr;
         if (reduction != nullptr && reduction->m_owner != nullptr)
         {
