@@ -63,27 +63,40 @@ public:
     /// Adds a block's peak; true when the meter is due, with the gathered peak and frames.
     bool AddLargest(float peak, int32_t frames, float& input, int32_t& total) noexcept
     {
-        m_value = m_held && !(peak > m_value) ? m_value : peak;
+        if (frames <= 0) [[unlikely]]
+            return AddEmpty(peak, true);
+        m_value = Held() && !(peak > m_value) ? m_value : peak;
         return Due(frames, input, total);
     }
     /// Adds a block's gain; true when the meter is due, with the gathered gain and frames.
     bool AddSmallest(float gain, int32_t frames, float& input, int32_t& total) noexcept
     {
-        m_value = m_held && !(gain < m_value) ? m_value : gain;
+        if (frames <= 0) [[unlikely]]
+            return AddEmpty(gain, false);
+        m_value = Held() && !(gain < m_value) ? m_value : gain;
         return Due(frames, input, total);
     }
     /// Drops what was gathered (a set-up: the next block starts afresh).
     void Reset() noexcept
     {
-        m_held = false;
         m_frames = 0;
+        m_heldEmpty = false;
     }
 
 private:
+    /// Whether anything was gathered: frames, or only blocks without frames.
+    bool Held() const noexcept { return m_frames > 0 || m_heldEmpty; }
+    /// A block without frames is gathered as the others are, and never makes the meter due.
+    bool AddEmpty(float value, bool largest) noexcept
+    {
+        if (!Held() || (largest ? value > m_value : value < m_value))
+            m_value = value;
+        m_heldEmpty = true;
+        return false;
+    }
     bool Due(int32_t frames, float& input, int32_t& total) noexcept
     {
-        m_held = true;
-        m_frames += frames > 0 ? frames : 0;
+        m_frames += frames;
         if (m_frames < kFrames)
             return false;
         input = m_value;
@@ -93,8 +106,9 @@ private:
     }
 
     float m_value = 0.0f;
+    /// The frames gathered (each block's, more than 0).
     int32_t m_frames = 0;
-    bool m_held = false;
+    bool m_heldEmpty = false;
 };
 
 // The meter updates of the plug-in: each writes the applied value and the value of a meter, held
