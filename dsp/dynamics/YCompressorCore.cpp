@@ -589,11 +589,10 @@ void YCompressorCore::ChannelGain(YCompressorChannel& channel, float* b, int32_t
     const float depth = static_cast<float>(m_depth);
     const float dry = static_cast<float>(m_dryGain);
     const float scale = static_cast<float>(m_gainScale);
-    // The curve and the gain are element-wise: they run in passes through the engine's scratch.
+    // The curve and the gain are element-wise: they run in passes through the engine's scratch. A
+    // block the scratch holds is one pass, without the pass loop around it.
     float* t = m_curveScratch;
-    for (int32_t start = 0; start < n; start += kScratchLength)
-    {
-        const int32_t m = std::min(kScratchLength, n - start);
+    const auto pass = [&](int32_t start, int32_t m) {
         float* x = b + start;
         float* kept = gains != nullptr ? gains + start : nullptr;
         switch (m_curveDomain)
@@ -625,7 +624,12 @@ void YCompressorCore::ChannelGain(YCompressorChannel& channel, float* b, int32_t
             for (int32_t c = 0; c < count; ++c)
                 YVec::Multiply(x, audio[c] + start, outputs[c] + start, m);
         }
-    }
+    };
+    if (n <= kScratchLength)
+        pass(0, n);
+    else
+        for (int32_t start = 0; start < n; start += kScratchLength)
+            pass(start, std::min(kScratchLength, n - start));
 }
 
 void YCompressorCore::ProcessIdle(int32_t n, int32_t channelCount, YCompressorChannel* channels)
