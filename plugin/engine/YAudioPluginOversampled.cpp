@@ -7,6 +7,7 @@
 #include "plugin/engine/YBypassFade.h"
 
 #include <algorithm>
+#include <cmath>
 
 void YAudioPlugin::PassExtraChannels(float** inputs, float** outputs, int32_t frames) noexcept
 {
@@ -137,7 +138,7 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
     // met with the level below it, passes untouched, and inside the others the walk jumps from
     // where the level drops below the ceiling to the next sample at or beyond it: only the samples
     // it holds down follow the level. The channels that need the walk over a stretch take it two
-    // at a time. The level follows each magnitude itself, so no squared sample is kept beside it.
+    // at a time.
     constexpr int32_t kStretch = 64;
     static_assert(static_cast<double>(static_cast<float>(kSafetyCeiling)) == kSafetyCeiling);
     const int32_t channels = std::min<int32_t>(m_processedChannelCount, static_cast<int32_t>(m_limiter.size()));
@@ -145,6 +146,14 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
         return;
     const double release = m_limiterRelease;
     const uint8_t jumps = release >= 0.0 && release < 0.999999 ? 1 : 0;
+    for (int32_t c = 0; c < channels; ++c)
+        if (const float* out = outputs[c])
+        {
+            // The envelope keeps the squared last sample as it came in.
+            const double tail = out[frames - 1];
+            const double envelope = tail * tail;
+            m_limiter[static_cast<std::size_t>(c)].envelope = std::isfinite(envelope) ? envelope : 0.0;
+        }
     for (int32_t start = 0; start < frames; start += kStretch)
     {
         const int32_t end = std::min(frames, start + kStretch);
