@@ -30,6 +30,43 @@ double Root(double v)
     return v > 0.0 ? std::sqrt(v) : 0.0;
 }
 
+// Nonzero when the five coefficients of the section (b0, fb1, b1, fb2, b2) are not, bit for
+// bit, those at source.
+uint64_t CoefficientBitsApart(const YBiquadFilter& f, const double* source)
+{
+    return (std::bit_cast<uint64_t>(f.m_b0) ^ std::bit_cast<uint64_t>(source[0]))
+           | (std::bit_cast<uint64_t>(f.m_fb1) ^ std::bit_cast<uint64_t>(source[1]))
+           | (std::bit_cast<uint64_t>(f.m_b1) ^ std::bit_cast<uint64_t>(source[2]))
+           | (std::bit_cast<uint64_t>(f.m_fb2) ^ std::bit_cast<uint64_t>(source[3]))
+           | (std::bit_cast<uint64_t>(f.m_b2) ^ std::bit_cast<uint64_t>(source[4]));
+}
+
+// The product of the two sections made anew into the holder, with the sections' own layouts
+// rebuilt when they changed; the first product zeroes both states (when given). Out of line,
+// so that the look-up that finds its product sets up no frame.
+[[gnu::noinline]] YBiquadPairHolder* RefreshPair(YBiquadFilter& first, YBiquadFilter& second,
+                                                 YBiquadPairHolder* holder, YBiquadState* firstState,
+                                                 YBiquadState* secondState)
+{
+    const double source[10] = {first.m_b0,  first.m_fb1,  first.m_b1,  first.m_fb2,  first.m_b2,
+                               second.m_b0, second.m_fb1, second.m_b1, second.m_fb2, second.m_b2};
+    if (holder->m_fresh != 0)
+    {
+        holder->m_fresh = 0;
+        if (firstState != nullptr)
+            *firstState = YBiquadState{};
+        if (secondState != nullptr)
+            *secondState = YBiquadState{};
+    }
+    if (first.m_layout == nullptr || first.m_changed != 0)
+        YKernels::PrepareBiquadLayout(&first);
+    if (second.m_layout == nullptr || second.m_changed != 0)
+        YKernels::PrepareBiquadLayout(&second);
+    YKernels::MultiplyBiquads(holder, &first, &second);
+    std::memcpy(holder->m_source, source, sizeof source);
+    return holder;
+}
+
 } // namespace
 
 YBiquadFilter::YBiquadFilter(const YBiquadFilter& other)
@@ -307,28 +344,12 @@ YBiquadPairHolder* YBiquadFilter::GetPairLayout(YBiquadFilter& second, YBiquadSt
     YBiquadPairHolder* holder = m_pairHolder.get();
     if (holder == nullptr)
         return nullptr;
-    const double source[10] = {m_b0, m_fb1, m_b1, m_fb2, m_b2, second.m_b0, second.m_fb1, second.m_b1, second.m_fb2, second.m_b2};
-    // The coefficients against those of the product, bit for bit (as bytes compare).
-    uint64_t differ = 0;
-    for (int32_t k = 0; k < 10; ++k)
-        differ |= std::bit_cast<uint64_t>(source[k]) ^ std::bit_cast<uint64_t>(holder->m_source[k]);
-    if (holder->m_fresh == 0 && differ == 0)
+    // The coefficients against those of the product, bit for bit (as bytes compare), read in
+    // place: only a product made anew copies them.
+    if (holder->m_fresh == 0 && (CoefficientBitsApart(*this, holder->m_source)
+                                 | CoefficientBitsApart(second, holder->m_source + 5)) == 0)
         return holder;
-    if (holder->m_fresh != 0)
-    {
-        holder->m_fresh = 0;
-        if (firstState != nullptr)
-            *firstState = YBiquadState{};
-        if (secondState != nullptr)
-            *secondState = YBiquadState{};
-    }
-    if (m_layout == nullptr || m_changed != 0)
-        YKernels::PrepareBiquadLayout(this);
-    if (second.m_layout == nullptr || second.m_changed != 0)
-        YKernels::PrepareBiquadLayout(&second);
-    YKernels::MultiplyBiquads(holder, this, &second);
-    std::memcpy(holder->m_source, source, sizeof source);
-    return holder;
+    return RefreshPair(*this, second, holder, firstState, secondState);
 }
 
 void YBiquadFilter::AllowPairs(YBiquadFilter* sections, int32_t count)

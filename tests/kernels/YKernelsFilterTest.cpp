@@ -1327,6 +1327,37 @@ TEST(BiquadPreparation, APairLookUpRefreshesTheProductAfterTheChangedFlagWasClea
         }
 }
 
+// Each of the ten coefficients the pair's product is made from, moved alone while the sections'
+// changed flags are clear (a runner rebuilt their layouts): the look-up makes the product anew,
+// from the coefficients now in force, bit for bit; a second look-up keeps it.
+TEST(BiquadPreparation, APairLookUpRefreshesTheProductWhenAnyOneOfItsCoefficientsMoves)
+{
+    using Coefficient = double YBiquadFilter::*;
+    const Coefficient coefficients[5] = {&YBiquadFilter::m_b0, &YBiquadFilter::m_fb1, &YBiquadFilter::m_b1,
+                                         &YBiquadFilter::m_fb2, &YBiquadFilter::m_b2};
+    for (int32_t k = 0; k < 10; ++k)
+    {
+        const std::string what = "coefficient " + std::to_string(k);
+        Chain chain(2, true);
+        YBiquadFilter& first = chain.m_sections[0];
+        YBiquadFilter& second = chain.m_sections[1];
+        YBiquadPairHolder* holder = first.GetPairLayout(second, &chain.m_states[0], &chain.m_states[1]);
+        ASSERT_NE(holder, nullptr);
+        YBiquadFilter& moved = k < 5 ? first : second;
+        double& value = moved.*coefficients[k % 5];
+        value = value * 1.25 + 0.0625;
+        YKernels::PrepareBiquadLayout(&moved);
+        ASSERT_EQ(moved.m_changed, 0) << what;
+        ASSERT_EQ(first.GetPairLayout(second, &chain.m_states[0], &chain.m_states[1]), holder) << what;
+        YBiquadPairHolder product;
+        YKernels::MultiplyBiquads(&product, &first, &second);
+        ExpectSameBits(&product.m_b0, &holder->m_b0, 9, what + " product");
+        holder->m_changed = 0;
+        ASSERT_EQ(first.GetPairLayout(second, &chain.m_states[0], &chain.m_states[1]), holder) << what;
+        EXPECT_EQ(holder->m_changed, 0) << what << " kept";
+    }
+}
+
 // The AVX-512 column's own steps, computed here from their formulas: a section's sample step
 // s = (fb1 y1 + fb2 y2) + (b1 x1 + b2 x2), y = fma(b0, x, s) for blocks of fewer than eight and
 // the last samples; its four-sample step from the layout rows, w0 row3 + w1 row4 + w2 row5 +
