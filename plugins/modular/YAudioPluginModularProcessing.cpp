@@ -187,6 +187,12 @@ void YAudioPluginModular::Processor::UpdateMeters(float inputPeak, float** outpu
     // A NaN peak is gathered as before; only the marker of an unmetered input is skipped.
     if (!(inputPeak < 0.0f))
         GatherMeter(true, inputPeak, frames);
+    UpdateOutputMeter(outputs, frames, channels, known, leave);
+}
+
+void YAudioPluginModular::Processor::UpdateOutputMeter(float** outputs, int32_t frames, int32_t channels,
+                                                       const YChannelPeak* known, bool leave)
+{
     if (!outputs || !outputs[0])
         return;
     float peak = 0.0f;
@@ -284,6 +290,10 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
         m_modular->m_runningHolder = this;
         YCatchAll::Run("YAudioPluginModular::Processor::Process plugin", [&] {
             child.m_clampedInput = clampedInput;
+            // The input side's meters gather before the block: the peak is in hand, and they
+            // still come before the output side's.
+            if (!(inputPeak < 0.0f))
+                GatherMeter(true, inputPeak, frames);
             // A pass may leave its output where the next entry reads the input instead, or where
             // the input already is what this entry's output table is to hold.
             const bool mayLeave = Pair && clampedInput;
@@ -315,7 +325,7 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
                 passedOn = true;
             }
             if (metered)
-                UpdateMeters(inputPeak, written, frames, channels, clamped, true);
+                UpdateOutputMeter(written, frames, channels, clamped, true);
         });
         m_modular->m_runningHolder = nullptr;
         Send(written, frames, channels);

@@ -166,6 +166,8 @@ private:
     /// m_lastPeak) when asked to.
     void UpdateMeters(float inputPeak, float** outputs, int32_t frames, int32_t channels,
                       const YChannelPeak* known = nullptr, bool leave = false);
+    /// UpdateMeters' output side alone.
+    void UpdateOutputMeter(float** outputs, int32_t frames, int32_t channels, const YChannelPeak* known, bool leave);
     /// Whether the plug-in's meters are on.
     bool MetersOn() const noexcept;
     /// Adds a side's peak to its gathering and sets the side's meters when they are due.
