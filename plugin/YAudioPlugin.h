@@ -918,6 +918,13 @@ public:
     static YSignalGeneratorParameters* GetGeneratorParameters(YLFO& lfo);
     /// ModulatorsActive := some modulator is switched on and has a link.
     void UpdateModulatorsActive();
+    /// A section's links were replaced (a link preset): a modulator that gained its first link
+    /// modulates from the next block on, one that lost its last stops; then as the base.
+    void NotifyLinkedParametersChanged() override
+    {
+        UpdateModulatorsActive();
+        YAudioPluginBase::NotifyLinkedParametersChanged();
+    }
     /// The time-dependence flag := some multiparameter can move by itself.
     void UpdateTimeDependenceFlag();
     /// The modulators' host parameters, then the multiparameters' (see `DefineHostParameters`).

@@ -119,15 +119,20 @@ public:
         m_config.modulatorCount = 1;
         m_drive.Init(this, YString("Drive"), YString(), YString());
         lengths.reserve(1 << 12);
+        drives.reserve(1 << 12);
     }
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
     {
         if (lengths.size() < lengths.capacity())
             lengths.push_back(frames);
+        if (drives.size() < drives.capacity())
+            drives.push_back(m_drive.Value().Get());
         CopyInputsToOutputs(inputs, outputs, frames);
     }
     YParameterDouble m_drive{YValueReference<double>(0.5), 0.0, 1.0};
     std::vector<int32_t> lengths;
+    /// Drive's value at the start of every recorded sub-block.
+    std::vector<double> drives;
 };
 
 /// The gain on the state road too: a record's block is the same product as a block of its own.
