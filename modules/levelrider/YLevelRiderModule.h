@@ -153,14 +153,14 @@ private:
     void OnSpeedModeChanged(const YParameterEventArgs&);
     /// Runs the detector high-pass and low-pass that are on over x in place.
     void FilterDetector(DetectorState& state, float* x, int32_t frames) noexcept;
-    /// level := the natural logarithm of the floored mean square of the weighted, filtered channels
-    /// from offset on (silence without channels), which 10 / ln 10 turns into decibels; scratch
-    /// holds 2 x frames.
+    /// level := the natural logarithm of the floored mean square of the weighted, filtered first
+    /// count channels from offset on (silence without channels), which 10 / ln 10 turns into
+    /// decibels; scratch holds 2 x frames.
     void MeasureLevel(float* const* channels, int32_t offset, DetectorState* states, float* level, float* scratch,
-                      int32_t frames) noexcept;
-    /// One stretch of at most kChunkFrames frames from offset of the riding path on the outputs,
-    /// with the side-chain channels (null: silence) when the side chain is on.
-    void RideChunk(float* const* sideChain, float** outputs, int32_t offset, int32_t frames,
+                      int32_t frames, int32_t count) noexcept;
+    /// One stretch of at most kChunkFrames frames from offset of the riding path on the first
+    /// count outputs, with the side-chain channels (null: silence) when the side chain is on.
+    void RideChunk(float* const* sideChain, float** outputs, int32_t offset, int32_t frames, int32_t count,
                    bool sideChainActive) noexcept;
 
     YBiquadFilter m_weighting[YLoudnessWeighting::kSections];

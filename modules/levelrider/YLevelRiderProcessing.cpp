@@ -126,9 +126,9 @@ void YLevelRiderModule::FilterDetector(DetectorState& state, float* x, int32_t f
 }
 
 void YLevelRiderModule::MeasureLevel(float* const* channels, int32_t offset, DetectorState* states, float* level,
-                                     float* scratch, int32_t frames) noexcept
+                                     float* scratch, int32_t frames, int32_t count) noexcept
 {
-    const int32_t n = static_cast<int32_t>(std::min(m_mainStates.size(), static_cast<std::size_t>(m_activeChannelCount)));
+    const int32_t n = count;
     int32_t c = 0;
     if (channels && n >= 2)
     {
@@ -236,29 +236,27 @@ void YLevelRiderModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
     }
 
     for (int32_t offset = 0; offset < frames; offset += kChunkFrames)
-        RideChunk(sideChain, outputs, offset, std::min(kChunkFrames, frames - offset), m_sideChain.IsOn());
+        RideChunk(sideChain, outputs, offset, std::min(kChunkFrames, frames - offset), channels, m_sideChain.IsOn());
     ApplyGainParameter(m_outputGain, outputs, frames, 1.0);
 }
 
 void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int32_t offset, int32_t frames,
-                                  bool sideChainActive) noexcept
+                                  int32_t channels, bool sideChainActive) noexcept
 {
     float gain[kChunkFrames];
     float target[kChunkFrames];
     float scratch[2 * kChunkFrames];
-    const int32_t channels =
-        static_cast<int32_t>(std::min(m_mainStates.size(), static_cast<std::size_t>(m_activeChannelCount)));
     const bool ducking = sideChainActive && m_ducking.IsOn();
 
     // The main level in decibels, per sample.
     if (!ducking)
-        MeasureLevel(outputs, offset, m_mainStates.data(), gain, scratch, frames);
+        MeasureLevel(outputs, offset, m_mainStates.data(), gain, scratch, frames, channels);
 
     float u = m_heldGain;
     bool targetIsConstant = true;
     if (sideChainActive)
     {
-        MeasureLevel(sideChain, offset, m_sideStates.data(), target, scratch, frames);
+        MeasureLevel(sideChain, offset, m_sideStates.data(), target, scratch, frames, channels);
         YVec::MultiplyConstant(target, kPowerToDecibels, frames);
         if (m_backgroundGainStep != 0.0f)
         {
