@@ -549,7 +549,7 @@ private:
             value = &m_description.m_oversamplingChoice;
         else if (is("bypass"))
         {
-            value = new YValueInt8(0, 1, reinterpret_cast<int8_t*>(m_plugin.m_bypass.Reference().m_target));
+            value = new YValueInt8(0, 1, reinterpret_cast<int8_t*>(m_plugin.m_bypass.Reference().SharedVariable()));
             owned = true;
         }
         auto* control = new YDescriptionMultiSwitch(&m_window, m_target, value, owned);

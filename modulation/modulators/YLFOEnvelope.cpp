@@ -27,8 +27,8 @@ YLFOEnvelope::YLFOEnvelope()
     m_thresholdOn.Value().SetFormat(YString::FromLiteral("{+0.2} dB"));
     m_thresholdOff.Value().SetFormat(YString::FromLiteral("{+0.2} dB"));
     Define(false);
-    m_lowerBound = {YString::FromLiteral("On"), m_thresholdOn.Value().Reference().m_target, 1};
-    m_upperBound = {YString::FromLiteral("Off"), m_thresholdOff.Value().Reference().m_target, 255};
+    m_lowerBound = {YString::FromLiteral("On"), m_thresholdOn.Value().Reference().Target(), 1};
+    m_upperBound = {YString::FromLiteral("Off"), m_thresholdOff.Value().Reference().Target(), 255};
 }
 
 void YLFOEnvelope::Define(bool processesAudio)

@@ -27,8 +27,8 @@ YLFOFollower::YLFOFollower()
     m_levelMin.Value().SetFormat(YString::FromLiteral("{+0.2} dB"));
     m_levelMax.Value().SetFormat(YString::FromLiteral("{+0.2} dB"));
     Define();
-    m_lowerBound = {YString::FromLiteral("Level Min"), m_levelMin.Value().Reference().m_target, 1};
-    m_upperBound = {YString::FromLiteral("Level Max"), m_levelMax.Value().Reference().m_target, 255};
+    m_lowerBound = {YString::FromLiteral("Level Min"), m_levelMin.Value().Reference().Target(), 1};
+    m_upperBound = {YString::FromLiteral("Level Max"), m_levelMax.Value().Reference().Target(), 255};
 }
 
 void YLFOFollower::Define()

@@ -62,7 +62,7 @@ void YMultiParameter::Reset()
     m_enabled.SetFlag(kFlagBit7, false);
     m_visible.Init(nullptr, YString::FromLiteral("Visible"), YString(), YString(), false, true);
     m_visible.SetFlag(YParameterBase::kHostVisible | kFlagBit7, false);
-    Smoothed() = 0.5;
+    m_smoothed.Set(0.5);
 
     YValueDouble& value = m_value.Value();
     value.SetMinMax(0.0, 1.0);
@@ -230,7 +230,7 @@ void YMultiParameter::Prepare()
     // A set-up ends a glide at its goal: the targets take the value the glide was heading for,
     // or a value set while no blocks ran (a loaded state) would never reach them.
     const bool gliding = IsGliding();
-    Smoothed() = GetValue();
+    m_smoothed.Set(GetValue());
     m_switching = false;
     m_switchPosition = GetValue() >= 0.5 ? 1.0 : 0.0;
     UpdateValueSteps();
@@ -238,13 +238,15 @@ void YMultiParameter::Prepare()
         UpdateLinks(false, true);
 }
 
-void YMultiParameter::BindRunState(double* value, double* smoothed) noexcept
+void YMultiParameter::BindRunState(double* value, double* smoothed, std::atomic<uint32_t>* writes) noexcept
 {
     YValueReference<double>& v = m_value.Value().Reference();
     *value = v.Get();
     v.Bind(value);
     *smoothed = m_smoothed.Get();
     m_smoothed.Bind(smoothed);
+    v.CountWrites(writes);
+    m_smoothed.CountWrites(writes);
 }
 
 bool YMultiParameter::IsTimeDependent() const
@@ -329,7 +331,7 @@ void YMultiParameter::UpdateBlock(int32_t frames)
         if (gliding && speed > kTolerance)
         {
             const double step = frames / (speed * rate);
-            Smoothed() += std::clamp(GetValue() - Smoothed(), -step, step);
+            m_smoothed.Set(m_smoothed.Get() + std::clamp(GetValue() - m_smoothed.Get(), -step, step));
         }
     }
     if (!UpdateLinks(false, false))
@@ -354,7 +356,7 @@ bool YMultiParameter::UpdateLinks(bool notify, bool force)
     {
         // This multiparameter is the Y axis of the previous one's pad, which drives the links.
         pad->UpdateLinks(false, force);
-        Smoothed() = GetValue();
+        m_smoothed.Set(GetValue());
     }
     else
     {
@@ -404,11 +406,11 @@ void YMultiParameter::PropagateValue(bool force)
     else
     {
         const double t = GetValue();
-        if (!force && std::fabs(Smoothed() - t) >= kTolerance && m_speed.Value().Get() > kTolerance)
-            v = Smoothed();
+        if (!force && std::fabs(m_smoothed.Get() - t) >= kTolerance && m_speed.Value().Get() > kTolerance)
+            v = m_smoothed.Get();
         else
         {
-            Smoothed() = t;
+            m_smoothed.Set(t);
             v = t;
         }
     }

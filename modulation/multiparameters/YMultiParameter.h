@@ -192,8 +192,10 @@ public:
     bool LinksPending() const noexcept { return m_linksPending.load(std::memory_order_relaxed) != 0; }
     /// Keeps the Value and SmoothedValue in the given variables from now on (each takes the
     /// number it holds now), so that a plug-in can keep those of all its multiparameters side by
-    /// side. Set-up, before blocks run; the variables must outlive the multiparameter.
-    void BindRunState(double* value, double* smoothed) noexcept;
+    /// side, and has every later write of either raise writes (none with null). The variables and
+    /// the count must outlive the multiparameter. Never allocates: binding the same variables
+    /// again (to change the count) may run on the audio thread.
+    void BindRunState(double* value, double* smoothed, std::atomic<uint32_t>* writes) noexcept;
     /// Advances the glide, trigger or switch timing by frames samples at the processing rate and
     /// pushes the result to the links; nothing in the Meter kind. The plug-in's lock object and the
     /// section lock are only tried: while either is busy the block changes nothing and the next
@@ -396,7 +398,6 @@ protected:
     int32_t m_mode = kNormal;
     /// SmoothedValue, in the multiparameter or where BindRunState placed it.
     YValueReference<double> m_smoothed{0.5};
-    double& Smoothed() noexcept { return *m_smoothed.m_target; }
     bool m_switching = false;
     double m_switchPosition = 0.0;
     double m_switchDirection = 0.0;

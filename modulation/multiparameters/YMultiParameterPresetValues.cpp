@@ -91,7 +91,7 @@ void YMultiParameter::Randomize(bool small)
     const YValueDouble& value = m_value.Value();
     const double clamped = std::clamp(v, value.GetMin(), value.GetMax());
     m_value.SetBoth(clamped);
-    Smoothed() = GetValue();
+    m_smoothed.Set(GetValue());
     m_switching = false;
     m_switchPosition = GetValue() >= 0.5 ? 1.0 : 0.0;
     UpdateValueSteps();

@@ -13,10 +13,11 @@ void YMultiParameterScan::Bind(const List& list)
     m_switching.assign(count, nullptr);
     m_switchingCount = 0;
     for (size_t i = 0; i < count; ++i)
-        list[i]->BindRunState(&m_values[i], &m_smoothed[i]);
+        list[i]->BindRunState(&m_values[i], &m_smoothed[i], &m_writes);
     m_boundList = list.data();
     m_boundSize = count;
     m_sorted = false;
+    m_restingKept = false;
 }
 
 YMultiParameterScan::Result YMultiParameterScan::AskEach(const List& list) noexcept
@@ -40,6 +41,8 @@ void YMultiParameterScan::Sort(const List& list, uint32_t kindChanges) noexcept
         YMultiParameter* const multi = list[i].get();
         const bool gliding = multi->IsGlidingKind();
         m_gliding[i] = gliding ? ~uint64_t{0} : 0;
+        // Only the gliding kinds' writes can change the kept answer: only theirs are counted.
+        multi->BindRunState(&m_values[i], &m_smoothed[i], gliding ? &m_writes : nullptr);
         if (multi->IsSwitchingKind())
             m_switching[m_switchingCount++] = multi;
         m_anyMeter = m_anyMeter || multi->IsMeter();
@@ -54,12 +57,21 @@ YMultiParameterScan::Result YMultiParameterScan::Scan(const List& list, uint32_t
     if (pending != 0 || static_cast<const void*>(list.data()) != m_boundList || list.size() != m_boundSize)
         return AskEach(list);
     if (!m_sorted || kindChanges != m_sortedKindChanges)
+    {
         Sort(list, kindChanges);
+        m_restingKept = false;
+    }
 
     // With no links pending, a gliding kind needs processing while its SmoothedValue has not
-    // reached its Value: |smoothed - value| >= tolerance, false for a NaN.
-    const bool moving = YKernels::AnyMaskedApart(m_smoothed.data(), m_values.data(), m_gliding.data(),
-                                                 static_cast<int32_t>(m_values.size()), YMultiParameter::kTolerance);
+    // reached its Value: |smoothed - value| >= tolerance, false for a NaN. An answer of "all at
+    // rest" holds while no Value or SmoothedValue of a gliding kind was written since.
+    const uint32_t writes = m_writes.load(std::memory_order_acquire);
+    bool moving = false;
+    if (!m_restingKept || writes != m_restingWrites)
+        moving = YKernels::AnyMaskedApart(m_smoothed.data(), m_values.data(), m_gliding.data(),
+                                          static_cast<int32_t>(m_values.size()), YMultiParameter::kTolerance);
+    m_restingKept = !moving;
+    m_restingWrites = writes;
     // The switching kinds are asked in list order (one may start its transition); the others
     // need processing only for pending links.
     bool switching = false;

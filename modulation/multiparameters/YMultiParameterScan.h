@@ -2,6 +2,7 @@
 
 #include "modulation/multiparameters/YMultiParameter.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,7 +12,9 @@
 ///
 /// The scan holds the Values and SmoothedValues of the list it was bound to side by side
 /// (`YMultiParameter::BindRunState`), so every writer of a Value writes here and the gliding
-/// kinds are answered by one pass over two arrays. The switching kinds are asked one by one. The kinds
+/// kinds are answered by one pass over two arrays. The gliding kinds' references count every
+/// write at the scan, so an answer of "all at rest" is kept while that count and the kinds stay.
+/// The switching kinds are asked one by one at every block. The kinds
 /// are sorted again whenever the plug-in's count of kind changes has moved; while some
 /// multiparameter has pending links, or for a list it was not bound to, every multiparameter is
 /// asked in turn.
@@ -56,4 +59,9 @@ private:
     /// The count of kind changes the kinds were sorted for.
     uint32_t m_sortedKindChanges = 0;
     bool m_sorted = false;
+    /// Raised by every write of a bound Value or SmoothedValue.
+    std::atomic<uint32_t> m_writes{0};
+    /// The gliding kinds were at rest when m_writes stood at m_restingWrites.
+    uint32_t m_restingWrites = 0;
+    bool m_restingKept = false;
 };

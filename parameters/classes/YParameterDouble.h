@@ -70,7 +70,7 @@ public:
     void SetApplied(double number) noexcept
     {
         const bool same = SameBits(m_applied.Get(), number);
-        m_applied.Set(number);
+        m_applied.SetUncounted(number);
         m_applied.m_changed = 1;
         if (!same)
             CountValueWrite();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 /// The binding of a value object to its variable: a local number used when the value is bound to
 /// nothing else, the target variable that holds the number (the local field or an outside variable
@@ -9,10 +11,13 @@
 /// Copying follows one rule: the changed byte is copied; a reference whose target is its own local
 /// field gives a copy that targets the copy's own local field with the same number, otherwise the
 /// copy targets the same outside variable.
+///
+/// The number is written only through `Set`, which raises the write count installed with
+/// `CountWrites` (a reader keeps an answer while that count stays); a real number's variable is
+/// never handed out for writing. Only a reference bound to an outside variable can count: the
+/// count's address then takes the place of the unused local number, so the size stays.
 template <typename T> struct YValueReference
 {
-    T m_local{};
-    T* m_target = &m_local;
     uint8_t m_changed = 1;
 
     /// Bound to its own local field holding 0; changed 1.
@@ -32,17 +37,76 @@ template <typename T> struct YValueReference
 
     /// The number held by the target.
     T Get() const noexcept { return *m_target; }
-    /// Writes the number into the target; the changed byte is left alone.
-    void Set(T number) noexcept { *m_target = number; }
-    /// Binds the reference to variable, or to its own local field when variable is null.
-    void Bind(T* variable) noexcept { m_target = variable != nullptr ? variable : &m_local; }
+    /// The variable that holds the number, for reading.
+    const T* Target() const noexcept { return m_target; }
+    /// The variable that holds the number, for another value object to share it (integer kinds
+    /// only: a real number is written only through Set).
+    T* SharedVariable() noexcept
+        requires(!std::is_floating_point_v<T>)
+    {
+        return m_target;
+    }
+    /// Writes the number into the target, then raises the write count when one is installed; the
+    /// changed byte is left alone.
+    void Set(T number) noexcept
+    {
+        *m_target = number;
+        if (m_counted != 0)
+            m_writes->fetch_add(1, std::memory_order_release);
+    }
+    /// Writes the number into the target without looking for a count: for a reference that is
+    /// never counted (a parameter's applied value, which keeps a count of its own).
+    void SetUncounted(T number) noexcept { *m_target = number; }
+    /// Raises writes after every later write through the reference (none with null). A reference
+    /// bound to its own local field never counts.
+    void CountWrites(std::atomic<uint32_t>* writes) noexcept
+    {
+        if (IsLocal())
+            return;
+        if (writes != nullptr)
+        {
+            m_writes = writes;
+            m_counted = 1;
+        }
+        else if (m_counted != 0)
+        {
+            m_counted = 0;
+            m_local = T{};
+        }
+    }
+    /// Binds the reference to variable, or to its own local field when variable is null (which
+    /// then holds 0 if a count had taken its place).
+    void Bind(T* variable) noexcept
+    {
+        m_target = variable != nullptr ? variable : &m_local;
+        if (variable == nullptr && m_counted != 0)
+        {
+            m_counted = 0;
+            m_local = T{};
+        }
+    }
     /// True when the target is the reference's own local field.
     bool IsLocal() const noexcept { return m_target == &m_local; }
 
 private:
+    /// Set while m_writes holds the count in place of the local number.
+    uint8_t m_counted = 0;
+    union
+    {
+        T m_local{};
+        /// Raised by every write through the reference, while m_counted is set.
+        std::atomic<uint32_t>* m_writes;
+    };
+    T* m_target = LocalAddress();
+
+    /// The local field's address: a default member initializer naming the anonymous union's member
+    /// directly reads to clang as a use before it is initialised.
+    T* LocalAddress() noexcept { return &m_local; }
+
     void CopyFrom(const YValueReference& source) noexcept
     {
         m_changed = source.m_changed;
+        m_counted = source.m_counted;
         if (source.IsLocal())
         {
             m_local = source.m_local;
@@ -50,7 +114,10 @@ private:
         }
         else
         {
-            m_local = source.m_local;
+            if (source.m_counted != 0)
+                m_writes = source.m_writes;
+            else
+                m_local = source.m_local;
             m_target = source.m_target;
         }
     }
