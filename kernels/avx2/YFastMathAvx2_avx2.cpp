@@ -65,7 +65,7 @@ struct ExpKernel
             {
                 const int32_t outside = OutsideExpRange(x[g]);
                 if (outside != 0 && count > 0)
-                    LibraryExpLanes(x[g], outside, count, dst + i + kLanes * g);
+                    LibraryLanes<expf>(x[g], outside, count, dst + i + kLanes * g);
             }
         }
         return true;
@@ -143,7 +143,7 @@ struct LnKernel
                 // Zero, subnormals, negative values, infinities and NaN go the library's way.
                 const int32_t special = NotNormal(bits[g]);
                 if (special != 0 && count > 0)
-                    LibraryLnLanes(_mm256_castsi256_ps(bits[g]), special, count, dst + i + kLanes * g);
+                    LibraryLanes<logf>(_mm256_castsi256_ps(bits[g]), special, count, dst + i + kLanes * g);
             }
         }
         return true;

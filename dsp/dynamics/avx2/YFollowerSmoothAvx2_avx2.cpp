@@ -70,7 +70,7 @@ struct Avx2Steps
             const __m256i bits = OffsetBits(LoadGroup(x, q, count));
             const int32_t special = NotNormal(bits);
             if (special != 0)
-                LibraryLnLanes(_mm256_castsi256_ps(bits), special, count, lx + q);
+                LibraryLanes<logf>(_mm256_castsi256_ps(bits), special, count, lx + q);
         }
     }
 

@@ -69,24 +69,17 @@ inline void LoadGroup(const double* src, int32_t at, int32_t count, __m256d& a, 
     b = count <= 4 ? _mm256_setzero_pd() : _mm256_maskload_pd(src + at + 4, GroupMaskDouble(count - 4));
 }
 
-// The library's answer for the lanes of `mask` among the first `count`, from the inputs as loaded
-// (in place, dst already holds the vector results over them). Out of line: the loops stay small.
-[[gnu::noinline, gnu::cold]] inline void LibraryExpLanes(__m256 x, int32_t mask, int32_t count, float* dst)
+// The library's answer F for the lanes of `mask` among the first `count`, from the inputs as
+// loaded (in place, dst already holds the vector results over them). Out of line: the loops stay
+// small.
+template <float (*F)(float)>
+[[gnu::noinline, gnu::cold]] inline void LibraryLanes(__m256 x, int32_t mask, int32_t count, float* dst)
 {
     alignas(32) float v[kLanes];
     _mm256_store_ps(v, x);
     for (int32_t l = 0; l < count; ++l)
         if ((mask >> l & 1) != 0)
-            dst[l] = expf(v[l]);
-}
-
-[[gnu::noinline, gnu::cold]] inline void LibraryLnLanes(__m256 x, int32_t mask, int32_t count, float* dst)
-{
-    alignas(32) float v[kLanes];
-    _mm256_store_ps(v, x);
-    for (int32_t l = 0; l < count; ++l)
-        if ((mask >> l & 1) != 0)
-            dst[l] = logf(v[l]);
+            dst[l] = F(v[l]);
 }
 
 // The same for doubles rounded to float, read from the source, which a float block cannot overlap.
