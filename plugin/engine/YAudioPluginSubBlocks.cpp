@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -774,6 +775,13 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
     // for a pair it handed as clamped another module's output: the clamp then skips the pair.
     if (m_mayLeaveOutput && m_outputBusCount == 1 && m_processedChannelCount == 2 && m_activeChannelCount == 2)
         m_leftOutput = true;
+    else if (m_activeChannelCount == 2 && inputs && outputs)
+    {
+        // The usual pair: what CopyInputsToOutputs does for it, without the call.
+        for (int32_t c = 0; c < 2; ++c)
+            if (inputs[c] && outputs[c] && inputs[c] != outputs[c])
+                std::memcpy(outputs[c], inputs[c], sizeof(float) * static_cast<std::size_t>(frames));
+    }
     else
         CopyInputsToOutputs(inputs, outputs, frames);
     YCatchAll::Run("YAudioPlugin::ProcessAudio_Finish", [&] {
