@@ -338,10 +338,14 @@ namespace
 void YAudioPluginWithFX::GatherGainReduction(YChildPlugin& holder, float** buffers, int32_t frames,
                                              int32_t channels) noexcept
 {
-    // The usual report, a stereo pair, in the one call SmallestGain makes of it.
-    const float gain = channels == 2 && buffers && frames > 0 && buffers[0] && buffers[1]
-                           ? YKernels::MinTwo(buffers[0], buffers[1], frames)
-                           : SmallestGain(buffers, frames, channels);
+    // The usual report, a stereo pair, in the one call SmallestGain makes of it; a pair that is one
+    // buffer twice (linked channels sharing one gain) has that buffer's smallest value.
+    float gain;
+    if (channels == 2 && buffers && frames > 0 && buffers[0] && buffers[1])
+        gain = buffers[0] == buffers[1] ? YKernels::Min(buffers[0], frames)
+                                        : YKernels::MinTwo(buffers[0], buffers[1], frames);
+    else
+        gain = SmallestGain(buffers, frames, channels);
     float gathered = 1.0f;
     int32_t total = 0;
     if (holder.m_gatherReduction.AddSmallest(gain, frames, gathered, total))
