@@ -325,7 +325,10 @@ template <typename T> T YRealValue<T>::Safe(double number) const noexcept
 
 template <typename T> double YRealValue<T>::NumberAt(double normalized) const
 {
-    const double number = FromNormalized(YValueMath::SafeNormalized(normalized, ToNormalized(m_default)));
+    // The default's position is needed only for a position that is not a number.
+    const double position =
+        std::isnan(normalized) ? ToNormalized(m_default) : YValueMath::SafeNormalized(normalized, 0.0);
+    const double number = FromNormalized(position);
     return std::isnan(number) ? static_cast<double>(m_default) : number;
 }
 
