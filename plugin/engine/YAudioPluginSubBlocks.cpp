@@ -49,6 +49,15 @@ void FillWorkingTables(float** inputs, float** outputs, float** in, float** out,
 /// One working channel table of a block: slots entries, the caller's first given ones, none after them.
 void FillWorkingTable(float** table, float** copy, int32_t slots, int32_t given) noexcept
 {
+    // The usual case, one stereo bus beside a second one (a side chain): what the loop does for it.
+    if (slots == 4 && given == 2)
+    {
+        copy[0] = table[0];
+        copy[1] = table[1];
+        copy[2] = nullptr;
+        copy[3] = nullptr;
+        return;
+    }
     for (int32_t i = 0; i < slots; ++i)
         copy[i] = i < given ? table[i] : nullptr;
 }
