@@ -16,7 +16,8 @@ namespace
 /// A ramp step below this is a constant gain; a gain this close to 1 is unity.
 constexpr double kGainTolerance = 1e-10;
 
-/// The block's gain ramp of a parameter, as the single-precision values the kernels apply.
+/// The block's gain ramp of a parameter: its start and step as the parameter gives them, in double
+/// precision (the ramp kernels take them so; a constant gain becomes a float where it is applied).
 struct Ramp
 {
     double start = 1.0;
@@ -25,8 +26,6 @@ struct Ramp
     Ramp(YModulatedParameter& gain, int32_t frames, double factor)
     {
         gain.GetGainRamp(frames, start, step, factor);
-        start = static_cast<float>(start);
-        step = static_cast<float>(step);
     }
 
     bool Moving() const noexcept { return std::fabs(step) >= kGainTolerance; }

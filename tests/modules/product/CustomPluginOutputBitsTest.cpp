@@ -88,19 +88,8 @@ struct Expected
     uint64_t none, sparse, dense;
 };
 
-// The automated rows differ by units in the last place between the optimised build and the
-// sanitizer build (the rows without automation agree), so each build states its own.
+// The optimised build and the sanitizer build give the same bits, automated or not.
 const Expected kExpected[] = {
-#if defined(__SANITIZE_ADDRESS__)
-    {32, 0xA7FBCF5407ADA06Dull, 0xEDFB2140DA16292Aull, 0x89066F34BBA33801ull},
-    {64, 0x3DBE95E56E4D1BFFull, 0x64237F0C35135E0Eull, 0x84B83F767FC6B9E7ull},
-    {100, 0xC9FA4E10F9749841ull, 0x4B78DB1C42A5A6ECull, 0x45C9CB35018B3304ull},
-    {128, 0xE09EB967613477DDull, 0x66B9B72990D60380ull, 0x1BB25715A5C14438ull},
-    {256, 0x0C5B8614D0757F32ull, 0xB6A7A0EB015294ACull, 0xB4F9842B80CC9905ull},
-    {384, 0x5172C9D13D909D6Dull, 0x847A0795B7B8E4B4ull, 0xBA4F26B0BF1AD344ull},
-    {512, 0x0C5B8614D0757F32ull, 0x65C25FCE7710BE4Dull, 0xECE5FE37D83F54A6ull},
-    {1024, 0x0C5B8614D0757F32ull, 0xA827E9AC6409D586ull, 0x2BB36E481455EB2Cull},
-#else
     {32, 0xA7FBCF5407ADA06Dull, 0x2FDA4B8B76C3835Aull, 0x8932255ED30913C7ull},
     {64, 0x3DBE95E56E4D1BFFull, 0xA02751F0364251DAull, 0x0356BAD29EE0BB91ull},
     {100, 0xC9FA4E10F9749841ull, 0x1E7853545EC2FDF4ull, 0x99C895DF32B07377ull},
@@ -109,7 +98,6 @@ const Expected kExpected[] = {
     {384, 0x5172C9D13D909D6Dull, 0x20B9BE31E1228119ull, 0x3C6540B1D56F0C2Cull},
     {512, 0x0C5B8614D0757F32ull, 0xA1762DA79733D159ull, 0xDE870018CCBE4744ull},
     {1024, 0x0C5B8614D0757F32ull, 0xFAF42CB18AB9209Aull, 0x4E621585A002A286ull},
-#endif
 };
 
 } // namespace
