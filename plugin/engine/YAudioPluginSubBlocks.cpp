@@ -767,7 +767,7 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
 bool YAudioPlugin::IsUnchangedPass(float** inputs, int32_t frames) const noexcept
 {
     // One sub-block (RunSubBlocks cuts none with nothing scheduled), nothing around the body.
-    return inputs && PassesAudioUnchanged() && m_inputBusCount == m_outputBusCount && frames <= m_effectiveBlockSize &&
+    return inputs && m_inputBusCount == m_outputBusCount && PassesAudioUnchanged() && frames <= m_effectiveBlockSize &&
            !m_modulatorProcessing && !m_multiParameterBlockFlag && !m_multiParameterMeterFlag && !m_arp &&
            !m_producesAuxOutputs && !AreParametersChanged() &&
            (!m_blockHoldsEvents || (!m_hostSlots.IsPending() && m_automation.IsIdle()));
