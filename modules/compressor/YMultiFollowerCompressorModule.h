@@ -19,6 +19,7 @@
 #include "plugin/generators/YGeneratorParameter.h"
 #include "modulation/timegraph/YTimeGraph.h"
 #include "modulation/timegraph/YTimeGraphSource.h"
+#include "parameters/base/YKeptVerdict.h"
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDecibelRamped.h"
@@ -221,6 +222,9 @@ private:
     void SetPanelColors();
     void SetPanelLayout();
     void ProcessPiece(float** inputs, float** outputs, int32_t n);
+    // Whether the input, post-saturation and final gains rest at unity, where their operations
+    // leave the block as it is (the input gain's then copies).
+    bool GainsRestAtUnity() noexcept;
     void RunEqualizer(float** outputs, float** sideChain, int32_t n, int32_t c);
     void RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c, double inputGain);
     // Hands the block's detector levels and gains to their readers and feeds the output meter.
@@ -249,4 +253,6 @@ private:
     std::atomic<float> m_channelLevels[kMaxPieceChannels] = {};
     // The post-saturation gain raised to the dry/wet, kept from block to block.
     YGainRamp::PowerCache m_postSatPower;
+    // GainsRestAtUnity's answer while no value it reads is written.
+    YKeptVerdict m_unityGainsVerdict;
 };

@@ -1,6 +1,7 @@
 #include "modules/compressor/YFollowerCombiner.h"
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 #include "foundation/core/YTryLock.h"
+#include "modules/contract/YModuleParameters.h"
 #include "parameters/classes/detail/YGainRamp.h"
 #include "platform/primitives/YVec.h"
 
@@ -42,7 +43,11 @@ void YMultiFollowerCompressorModule::ProcessBasicPlugin(float** inputs, float** 
 void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** outputs, int32_t n)
 {
     const int32_t c = m_channelCount;
-    MixGainParameter(m_gainIn, inputs, outputs, n, 1.0, false);
+    const bool unityGains = GainsRestAtUnity();
+    if (unityGains)
+        CopyInputsToOutputs(inputs, outputs, n);
+    else
+        MixGainParameter(m_gainIn, inputs, outputs, n, 1.0, false);
     const double inputGain = YGainRamp::DecibelsToGain(m_gainIn.GetApplied());
 
     // The side chain is the second input bus; without one the followers read the main inputs.
@@ -77,9 +82,23 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
     if (m_saturators[1].m_enabled.IsOn())
         m_saturators[1].Process(*this, m_dcBlocker, m_shaperStates[1].get(), m_dcStates[1].get(), outputs, n, c,
                                 m_dryWet, true);
-    ApplyGainParameterPow(m_postSatGain, outputs, n, 1.0, m_dryWet, m_postSatPower);
-    ApplyGainParameter(m_finalGain, outputs, n, 1.0);
+    if (!unityGains)
+    {
+        ApplyGainParameterPow(m_postSatGain, outputs, n, 1.0, m_dryWet, m_postSatPower);
+        ApplyGainParameter(m_finalGain, outputs, n, 1.0);
+    }
     PublishCurves(outputs, n, c);
+}
+
+bool YMultiFollowerCompressorModule::GainsRestAtUnity() noexcept
+{
+    return m_unityGainsVerdict.Get(*this, [this](bool& keep) {
+        using namespace YModuleParameters;
+        // A gain on its way to a new value asks again at the next block.
+        keep = AreCountedAt(*this, m_gainIn, m_postSatGain, m_finalGain) && IsAtRest(m_gainIn) &&
+               IsAtRest(m_postSatGain) && IsAtRest(m_finalGain);
+        return IsUnityDecibels(m_gainIn) && IsUnityDecibels(m_postSatGain) && IsUnityDecibels(m_finalGain);
+    });
 }
 
 void YMultiFollowerCompressorModule::FeedMeter(MeterSource meter, float** channels, int32_t n, int32_t c) noexcept

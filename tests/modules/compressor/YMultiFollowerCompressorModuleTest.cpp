@@ -969,3 +969,87 @@ TEST(YMultiFollowerCompressorModuleTest, FollowerAndSaturatorPanelsKeepPresetsOf
     EXPECT_NE(plain.FindSubItem(YString("#Follower2PresetManager")), nullptr);
     EXPECT_EQ(plain.FindSubItem(YString("#Follower1PresetManager")), nullptr) << "no current preset, no element";
 }
+
+TEST(YMultiFollowerCompressorModuleTest, GainsMovedFromUnityAndBackGlideOverTheirBlocks)
+{
+    // A quiet sine (-40 dB, far below every threshold) through two hosts; the second host moves one
+    // gain to -6 dB and later back to 0 dB. The post-saturation and final gains act on the finished
+    // block: the second output is the first times the gain, which glides from its old value to the
+    // new one over the block the value came in. The input gain acts before the dynamics, which at
+    // this level keep the level's ratio.
+    using Gain = YParameterDecibelRamped YMultiFollowerCompressorModule::*;
+    struct Case
+    {
+        const char* name;
+        Gain gain;
+        bool onTheFinishedBlock;
+        int32_t frames;
+    };
+    const Case cases[] = {
+        {"General parameters - Input gain", &YMultiFollowerCompressorModule::m_gainIn, false, 32},
+        {"General parameters - Input gain", &YMultiFollowerCompressorModule::m_gainIn, false, 256},
+        {"General parameters - Post-sat gain", &YMultiFollowerCompressorModule::m_postSatGain, true, 32},
+        {"General parameters - Post-sat gain", &YMultiFollowerCompressorModule::m_postSatGain, true, 256},
+        {"General parameters - Final gain", &YMultiFollowerCompressorModule::m_finalGain, true, 32},
+        {"General parameters - Final gain", &YMultiFollowerCompressorModule::m_finalGain, true, 256},
+    };
+    constexpr int32_t kAway = 20;
+    constexpr int32_t kBack = 26;
+    constexpr int32_t kEnd = 32;
+    const double g = std::exp(-6.0 * std::log(10.0) / 20.0);
+    const auto sine = [](int64_t t) { return static_cast<float>(0.01 * std::sin(static_cast<double>(t) * 0.0647)); };
+    for (const Case& c : cases)
+    {
+        YCompressorModuleHost a(c.frames);
+        YCompressorModuleHost b(c.frames);
+        YParameterDecibelRamped& gain = b.Module().*c.gain;
+        std::vector<float> first;
+        std::vector<float> second;
+        for (int32_t block = 0; block < kEnd; ++block)
+        {
+            if (block == kAway || block == kBack)
+                b.SetValue(c.name, gain, block == kAway ? -6.0 : 0.0);
+            const int64_t start = static_cast<int64_t>(block) * c.frames;
+            const std::vector<float> x = a.Play(1, [&](int64_t t) { return sine(start + t); });
+            const std::vector<float> y = b.Play(1, [&](int64_t t) { return sine(start + t); });
+            first.insert(first.end(), x.begin(), x.end());
+            second.insert(second.end(), y.begin(), y.end());
+        }
+        const auto at = [&](int32_t block, int32_t i) { return static_cast<std::size_t>(block * c.frames + i); };
+        const auto ratio = [&](std::size_t i) { return static_cast<double>(second[i]) / first[i]; };
+        const std::string label = std::string(c.name) + " in blocks of " + std::to_string(c.frames);
+        for (std::size_t i = 0; i < at(kAway, 0); ++i)
+        {
+            ASSERT_EQ(second[i], first[i]) << label << " at " << i;
+        }
+        for (int32_t block = kAway + 1; block < kBack; ++block)
+            for (int32_t i = 0; i < c.frames; ++i)
+            {
+                if (std::fabs(first[at(block, i)]) > 1e-4f)
+                {
+                    ASSERT_NEAR(ratio(at(block, i)), g, 1e-3) << label << ", block " << block;
+                }
+            }
+        for (int32_t block = kBack + 1; block < kEnd; ++block)
+            for (int32_t i = 0; i < c.frames; ++i)
+            {
+                if (c.onTheFinishedBlock)
+                {
+                    ASSERT_EQ(second[at(block, i)], first[at(block, i)]) << label << ", block " << block;
+                }
+                else if (std::fabs(first[at(block, i)]) > 1e-4f)
+                {
+                    ASSERT_NEAR(ratio(at(block, i)), 1.0, 1e-3) << label << ", block " << block;
+                }
+            }
+        if (c.onTheFinishedBlock)
+        {
+            // Each glide starts from the gain of the block before and ends a step short of the new one.
+            const double step = 1.0 / c.frames;
+            EXPECT_NEAR(ratio(at(kAway, 0)), 1.0, 1e-6) << label;
+            EXPECT_NEAR(ratio(at(kAway, c.frames - 1)), g + (1.0 - g) * step, 1e-5) << label;
+            EXPECT_NEAR(ratio(at(kBack, 0)), g, 1e-6) << label;
+            EXPECT_NEAR(ratio(at(kBack, c.frames - 1)), 1.0 - (1.0 - g) * step, 1e-5) << label;
+        }
+    }
+}
