@@ -601,21 +601,21 @@ void YCompressorCore::ChannelGain(YCompressorChannel& channel, float* b, int32_t
             // The kept level, the offset level and its root in one pass; the curve's output is
             // squared inside the gain pass.
             YEngineSteps::RootPass(x, t, levels != nullptr ? levels + start : nullptr, m);
-            m_curve.Process(t, t, m);
+            m_curve.Process(t, t, m, m_curveSegment);
             YEngineSteps::SquaredGainPass(t, x, kept, m, scale, depth, dry, audio, outputs, count, start);
             break;
         case kCurveLogarithm:
             if (!offsetTaken)
                 YVec::AddConstant(x, kLevelFloor, m);
             YFastMath::LnBlock(x, t, m);
-            m_curve.Process(t, t, m);
+            m_curve.Process(t, t, m, m_curveSegment);
             YFastMath::ExpBlock(t, t, m);
             YEngineSteps::GainPass(t, x, kept, m, scale, depth, dry, audio, outputs, count, start);
             break;
         default:
             if (!offsetTaken)
                 YVec::AddConstant(x, kLevelFloor, m);
-            m_curve.Process(t, x, m);
+            m_curve.Process(t, x, m, m_curveSegment);
             YEngineSteps::GainPass(t, x, kept, m, scale, depth, dry, audio, outputs, count, start);
             break;
         }

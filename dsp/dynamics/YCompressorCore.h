@@ -284,6 +284,9 @@ private:
     YSmallArray<const float*, 64> m_detectors;
     // The detector mix (or the silence of an idle block) of one block.
     YFloatArray m_mixScratch;
+    // The curve's segment of the last level the gains were computed for, where the next block's
+    // search starts: the levels move slowly, so it usually finds their segment at once.
+    int32_t m_curveSegment = 0;
     // The curve's values of one pass.
     alignas(32) float m_curveScratch[kScratchLength];
 };

@@ -412,7 +412,7 @@ int32_t YEnvelopeCurve::SegmentAt(double x) noexcept
     return h;
 }
 
-void YEnvelopeCurve::Process(float* out, const float* in, int32_t count) const noexcept
+void YEnvelopeCurve::Process(float* out, const float* in, int32_t count, int32_t& segment) const noexcept
 {
     const int32_t last = m_segments.Count() - 1;
     if (last < 0)
@@ -421,8 +421,10 @@ void YEnvelopeCurve::Process(float* out, const float* in, int32_t count) const n
             out[i] = 0.0f;
         return;
     }
-    // Float inputs are told from the segments' ends by the ends' float ceilings.
-    int32_t h = 0;
+    // Float inputs are told from the segments' ends by the ends' float ceilings. The ceilings never
+    // fall along the row, so the search ends at the first segment whose ceiling lies above x
+    // wherever it starts.
+    int32_t h = std::clamp(segment, 0, last);
     int32_t i = 0;
     while (i < count)
     {
@@ -437,6 +439,7 @@ void YEnvelopeCurve::Process(float* out, const float* in, int32_t count) const n
         m_segments[h].MapFloat(out + i, in + i, run);
         i += run;
     }
+    segment = h;
 }
 
 void YEnvelopeCurve::RenderGrid(float* out, double start, double step, int32_t count) noexcept

@@ -60,7 +60,16 @@ public:
 
     /// out[i] = value at in[i], run by run through the segments' float map kernels (out may be in).
     /// Audio thread; never allocates, never waits.
-    void Process(float* out, const float* in, int32_t count) const noexcept;
+    void Process(float* out, const float* in, int32_t count) const noexcept
+    {
+        int32_t segment = 0;
+        Process(out, in, count, segment);
+    }
+    /// The same values, the search for the first one starting at segment (any value: it is held to
+    /// the row), which then holds the segment of the last one. A caller that keeps it from block to
+    /// block finds a slowly moving input's segment at once; the outputs never depend on it.
+    /// Audio thread; never allocates, never waits.
+    void Process(float* out, const float* in, int32_t count, int32_t& segment) const noexcept;
 
     /// out[i] = value at start + i step through the segments' float fill kernels; remembers the x after
     /// the last value (GridEnd). Audio thread; never allocates, never waits.

@@ -463,6 +463,56 @@ TEST(YEnvelopeCurveBuildTest, ARunInABlockEndsAtItsFirstValueOutsideItsSegmentWh
                 }
 }
 
+TEST(YEnvelopeCurveBuildTest, ABlockGivesTheSameBitsFromWhereverItsSearchStarts)
+{
+    // Three flat steps (0 below 1, 1 up to 2, 2 above), so that a value's output tells its segment.
+    // A block searched from any start, inside the row or outside it, must give the bits of a search
+    // from the first segment, and hand back the segment of its last value.
+    YEnvelope envelope;
+    envelope.SetRangeX(0.0, 3.0);
+    Add(envelope, 0.0, 0.0);
+    Add(envelope, 1.0, 0.0);
+    Add(envelope, 1.0, 1.0);
+    Add(envelope, 2.0, 1.0);
+    Add(envelope, 2.0, 2.0);
+    Add(envelope, 3.0, 2.0);
+    YEnvelopeCurve curve;
+    curve.Build(envelope, true, false);
+    const int32_t last = curve.SegmentCount() - 1;
+    ASSERT_GE(last, 2);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::vector<float>> blocks = {
+        {0.5f}, {1.5f}, {2.5f}, {nan}, {-inf}, {inf},
+        {0.25f, 0.5f, 0.75f, 0.9f, 1.5f, 1.6f, 1.7f, 1.8f, 2.5f},
+        {2.5f, 2.6f, 2.7f, 2.8f, 2.9f, 1.5f, 1.4f, 0.5f, 0.4f, 0.3f},
+        {1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f},
+        {0.5f, nan, 2.5f, 1.0f, 2.0f, 0.0f, -1.0f, 3.5f},
+    };
+    for (const std::vector<float>& in : blocks)
+    {
+        const int32_t n = static_cast<int32_t>(in.size());
+        std::vector<float> expected(in.size(), -1.0f);
+        curve.Process(expected.data(), in.data(), n);
+        // The segment of the last value, from the point form's search.
+        int32_t lastSegment = 0;
+        while (lastSegment < last && !(in.back() < curve.Segment(lastSegment).EndCeiling()))
+            ++lastSegment;
+        for (const int32_t start : {std::numeric_limits<int32_t>::min(), -1, 0, 1, 2, last, last + 1, 1000,
+                                    std::numeric_limits<int32_t>::max()})
+        {
+            std::vector<float> out(in.size(), -1.0f);
+            int32_t segment = start;
+            curve.Process(out.data(), in.data(), n, segment);
+            for (int32_t i = 0; i < n; ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(out[static_cast<std::size_t>(i)]),
+                          std::bit_cast<uint32_t>(expected[static_cast<std::size_t>(i)]))
+                    << "from " << start << ", value " << i << " of " << n;
+            EXPECT_EQ(segment, lastSegment) << "from " << start << ", block of " << n;
+        }
+    }
+}
+
 TEST(YEnvelopeCurveBuildTest, AnUnchangedRebuildAndTheBlockFormsNeverAllocate)
 {
     YEnvelope envelope;
