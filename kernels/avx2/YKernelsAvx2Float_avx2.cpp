@@ -370,6 +370,81 @@ namespace
     return second > first ? second : first;
 }
 
+// ClampTwo's reading road: Clamp's in-place test over the two blocks at once, eight lanes of each
+// block per step (four steps at a time while 32 remain), and the last lanes in one masked step
+// (lanes past the blocks read as zero, whose pattern less one neither order takes). The verdict is
+// taken on all eight lanes at once and only the peak is reduced to one lane, so that a short block
+// costs little more than its loads. With Copy the lanes read are stored to the other blocks as
+// they are, which is what the clamp writes when it changes nothing. False when a sample needs the
+// clamp (the peak is then not set).
+template <bool Copy>
+[[gnu::always_inline]] inline bool ClampTwoUnchanged(float* dst0, float* dst1, const float* src0, const float* src1,
+                                                     int32_t n, float limit, float& result)
+{
+    const __m256i lessOne = _mm256_set1_epi32(-1);
+    const __m256i signless = _mm256_srli_epi32(lessOne, 1);
+    const auto lessOneBits = [signless, lessOne](__m256i bits) {
+        return _mm256_add_epi32(_mm256_and_si256(bits, signless), lessOne);
+    };
+    __m256i top = lessOne, least = lessOne;
+    const auto take = [&top, &least, &lessOneBits](__m256i a, __m256i b) {
+        const __m256i x = lessOneBits(a);
+        const __m256i y = lessOneBits(b);
+        top = _mm256_max_epi32(top, _mm256_max_epi32(x, y));
+        least = _mm256_min_epu32(least, _mm256_min_epu32(x, y));
+    };
+    const auto step = [&take, dst0, dst1, src0, src1](std::ptrdiff_t i) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src0 + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src1 + i));
+        if constexpr (Copy)
+        {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst0 + i), a);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst1 + i), b);
+        }
+        else
+        {
+            (void)dst0;
+            (void)dst1;
+        }
+        take(a, b);
+    };
+    std::ptrdiff_t i = 0;
+    for (const std::ptrdiff_t end = n & ~31; i != end; i += 32)
+    {
+        step(i);
+        step(i + 8);
+        step(i + 16);
+        step(i + 24);
+    }
+    for (const std::ptrdiff_t end = n & ~7; i != end; i += 8)
+        step(i);
+    if (const int32_t rest = n & 7)
+    {
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i a = _mm256_maskload_epi32(reinterpret_cast<const int*>(src0 + i), mask);
+        const __m256i b = _mm256_maskload_epi32(reinterpret_cast<const int*>(src1 + i), mask);
+        if constexpr (Copy)
+        {
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst0 + i), mask, a);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst1 + i), mask, b);
+        }
+        take(a, b);
+    }
+    // Unclamped when every lane's largest pattern less one is below the limit's pattern (a NaN's
+    // is above it) and every lane's least has a bit above the mantissa's: the least is then above
+    // the smallest normal's pattern less one. (A smallest normal itself takes the writing road,
+    // which leaves it and the peak as they are.)
+    const __m256i high = _mm256_castps_si256(_mm256_set1_ps(limit));
+    const __m256i denormal = _mm256_cmpeq_epi32(_mm256_srli_epi32(least, 23), _mm256_setzero_si256());
+    if (_mm256_movemask_epi8(_mm256_andnot_si256(denormal, _mm256_cmpgt_epi32(high, top))) != -1)
+        return false;
+    __m128i peak = _mm_max_epi32(_mm256_castsi256_si128(top), _mm256_extracti128_si256(top, 1));
+    peak = _mm_max_epi32(peak, _mm_shuffle_epi32(peak, _MM_SHUFFLE(1, 0, 3, 2)));
+    peak = _mm_max_epi32(peak, _mm_shuffle_epi32(peak, _MM_SHUFFLE(2, 3, 0, 1)));
+    result = _mm_cvtss_f32(_mm_castsi128_ps(_mm_sub_epi32(peak, _mm256_castsi256_si128(lessOne))));
+    return true;
+}
+
 } // namespace
 
 namespace YKernelsAvx2
@@ -377,57 +452,21 @@ namespace YKernelsAvx2
 
 float ClampTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n, float limit)
 {
-    // Both blocks in place: Clamp's in-place test over the two at once, eight lanes of each block
-    // per step (four steps at a time while 32 remain), and the last lanes in one masked step (lanes
-    // past the blocks read as zero, whose pattern less one neither order takes). The verdict is
-    // taken on all eight lanes at once and only the peak is reduced to one lane, so that a short
-    // block costs little more than its loads. Only when a sample needs the clamp is either block
-    // written.
-    if (dst0 == src0 && dst1 == src1 && limit > 0.0f && n > 0)
+    // Both blocks in place: only when a sample needs the clamp is either block written. Into
+    // blocks of their own (none of them one of the others): the copy is made in the same pass, and
+    // the writing road makes it again from the unchanged sources when a sample needs the clamp.
+    float peak = 0.0f;
+    if (limit > 0.0f && n > 0)
     {
-        const __m256i lessOne = _mm256_set1_epi32(-1);
-        const __m256i signless = _mm256_srli_epi32(lessOne, 1);
-        const auto lessOneBits = [signless, lessOne](__m256i bits) {
-            return _mm256_add_epi32(_mm256_and_si256(bits, signless), lessOne);
-        };
-        __m256i top = lessOne, least = lessOne;
-        const auto step = [&top, &least, &lessOneBits](const float* a, const float* b) {
-            const __m256i x = lessOneBits(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)));
-            const __m256i y = lessOneBits(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
-            top = _mm256_max_epi32(top, _mm256_max_epi32(x, y));
-            least = _mm256_min_epu32(least, _mm256_min_epu32(x, y));
-        };
-        const float* a = src0;
-        const float* b = src1;
-        for (const float* const end = src0 + (n & ~31); a != end; a += 32, b += 32)
+        if (dst0 == src0 && dst1 == src1)
         {
-            step(a, b);
-            step(a + 8, b + 8);
-            step(a + 16, b + 16);
-            step(a + 24, b + 24);
+            if (ClampTwoUnchanged<false>(dst0, dst1, src0, src1, n, limit, peak))
+                return peak;
         }
-        for (const float* const end = src0 + (n & ~7); a != end; a += 8, b += 8)
-            step(a, b);
-        if (const int32_t rest = n & 7)
+        else if (dst0 != src0 && dst0 != src1 && dst1 != src0 && dst1 != src1 && dst0 != dst1)
         {
-            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-            const __m256i x = lessOneBits(_mm256_maskload_epi32(reinterpret_cast<const int*>(a), mask));
-            const __m256i y = lessOneBits(_mm256_maskload_epi32(reinterpret_cast<const int*>(b), mask));
-            top = _mm256_max_epi32(top, _mm256_max_epi32(x, y));
-            least = _mm256_min_epu32(least, _mm256_min_epu32(x, y));
-        }
-        // Unclamped when every lane's largest pattern less one is below the limit's pattern (a
-        // NaN's is above it) and every lane's least has a bit above the mantissa's: the least is
-        // then above the smallest normal's pattern less one. (A smallest normal itself takes the
-        // writing road, which leaves it and the peak as they are.)
-        const __m256i high = _mm256_castps_si256(_mm256_set1_ps(limit));
-        const __m256i denormal = _mm256_cmpeq_epi32(_mm256_srli_epi32(least, 23), _mm256_setzero_si256());
-        if (_mm256_movemask_epi8(_mm256_andnot_si256(denormal, _mm256_cmpgt_epi32(high, top))) == -1)
-        {
-            __m128i peak = _mm_max_epi32(_mm256_castsi256_si128(top), _mm256_extracti128_si256(top, 1));
-            peak = _mm_max_epi32(peak, _mm_shuffle_epi32(peak, _MM_SHUFFLE(1, 0, 3, 2)));
-            peak = _mm_max_epi32(peak, _mm_shuffle_epi32(peak, _MM_SHUFFLE(2, 3, 0, 1)));
-            return _mm_cvtss_f32(_mm_castsi128_ps(_mm_sub_epi32(peak, _mm256_castsi256_si128(lessOne))));
+            if (ClampTwoUnchanged<true>(dst0, dst1, src0, src1, n, limit, peak))
+                return peak;
         }
     }
     return ClampEach(dst0, dst1, src0, src1, n, limit);

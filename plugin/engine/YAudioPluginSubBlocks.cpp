@@ -782,8 +782,17 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
         GetSharedSettings().ResetAccumulators();
     // The parent reads the inputs in the outputs' place when it allowed the pass to leave them,
     // for a pair it handed as clamped another module's output: the clamp then skips the pair.
-    if (m_mayLeaveOutput && m_outputBusCount == 1 && m_processedChannelCount == 2 && m_activeChannelCount == 2)
+    const bool pair = m_outputBusCount == 1 && m_processedChannelCount == 2 && m_activeChannelCount == 2;
+    if (m_mayLeaveOutput && pair)
         m_leftOutput = true;
+    else if (pair && !m_clampedInput && IsSeparatePair(inputs, outputs))
+    {
+        // The copy goes through the output clamp the block ends with: the same samples and peak as
+        // a copy clamped in place, in one pass. The block's clamp takes the peak as it is. (A
+        // clamped input is copied as it is: the clamp then skips the pair.)
+        const float peak = YKernels::ClampTwo(outputs[0], outputs[1], inputs[0], inputs[1], frames, kOutputLimit);
+        m_outputPeak.SetPair(outputs[0], outputs[1], frames, peak);
+    }
     else if (m_activeChannelCount == 2 && inputs && outputs)
     {
         // The usual pair: what CopyInputsToOutputs does for it, without the call.
@@ -806,9 +815,9 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
 {
     // The passes that take the processing lock wait for a block's end (AwaitBlockEnd).
     m_blockThread.store(YThisThread::Id(), std::memory_order_relaxed);
-    // What the parent told of this block's input holds for this block only.
+    // What the parent told of this block's input holds for this block only (the pass reads it as
+    // well): it is dropped at the block's end.
     const YChannelPeak* const clampedInput = m_clampedInput;
-    m_clampedInput = nullptr;
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
         m_outputPeak.Clear();
         // Sleep must be allowed and in force: a plug-in with children sleeps only when every
@@ -902,8 +911,13 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
                     float* const out0 = m_outputBusCount == 1 && m_processedChannelCount == 2 ? outputs[0] : nullptr;
                     float* const out1 = out0 ? outputs[1] : nullptr;
                     // The parent matched a clamped input's peak against this block's input pair.
-                    if (passed && (m_leftOutput || (out1 && m_activeChannelCount == 2 && clampedInput &&
-                                                    IsSeparatePair(inputs, outputs))))
+                    if (passed && m_outputPeak.count == 2)
+                    {
+                        // The pass copied through the clamp.
+                        peak = m_outputPeak.peak;
+                    }
+                    else if (passed && (m_leftOutput || (out1 && m_activeChannelCount == 2 && clampedInput &&
+                                                         IsSeparatePair(inputs, outputs))))
                     {
                         // The pass copied another module's clamped output (or left it where it
                         // is): the clamp would leave each sample and the peak as they are.
@@ -940,6 +954,7 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
         }
         RunLatencyCountdown(frames);
     });
+    m_clampedInput = nullptr;
     m_blocksEnded.fetch_add(1, std::memory_order_release);
 }
 

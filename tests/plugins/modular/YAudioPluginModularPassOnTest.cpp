@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -331,5 +333,97 @@ TEST(YAudioPluginModularPassOnTest, APassOnFollowsBypassesPlansAndTheChannelLayo
         host.Block(0.05f, false, {{1, 2.0, 30}}, what + ", the first moved inside a block", layout, false);
         host.Block(0.05f, false, {{1, 1.0}}, what + ", the first back", layout);
         host.Block(0.05f, true, {}, what + ", in place", layout);
+    }
+}
+
+namespace
+{
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameMeter(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+TEST(YAudioPluginModularPassOnTest, APassOfTheHostsInputOrAnUnclampedOutputGoesThroughTheOutputClamp)
+{
+    // A resting module reading the host's input passes it on through the output clamp in the
+    // copy; one after a gain copies the gain's clamped output as it is; the last writes the
+    // host's output. Beside it the same chain of plain gains, whose blocks clamp in place: every
+    // sample (bit for bit) and every meter is to be the twin's.
+    const std::vector<Link> plans[] = {
+        {{"Resting", 1.0}, {"Gain", 0.5}, {"Resting", 1.0}},
+        {{"Resting", 1.0}, {"Resting", 1.0}, {"Gain", 2.0}},
+        {{"Gain", 1.0}, {"Resting", 1.0}},
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float limit = YAudioPlugin::kOutputLimit;
+    // One odd sample in either channel, at a block's start, middle or end; or none.
+    const float odd[] = {0.25f, nan, inf, -inf, 2.0f * limit, -3.0f * limit, limit, -limit, 0.99999f * limit, -0.0f};
+    PassOnHost host(plans[0]);
+    int32_t n = 0;
+    for (const std::vector<Link>& links : plans)
+    {
+        host.Load(links);
+        for (const float value : odd)
+            for (const int32_t frames : {kFrames, 37, 5})
+                for (const int32_t where : {0, frames / 2, frames - 1})
+                {
+                    const std::size_t channel = static_cast<std::size_t>(n % 2);
+                    const bool inPlace = n % 3 == 1;
+                    const std::string what = "plan " + std::to_string(&links - plans) + ", odd " + std::to_string(value) +
+                                             " at " + std::to_string(where) + " of " + std::to_string(frames) +
+                                             " in channel " + std::to_string(channel) + (inPlace ? ", in place" : "");
+                    std::vector<float> input[2];
+                    for (std::size_t c = 0; c < 2; ++c)
+                    {
+                        input[c].resize(static_cast<std::size_t>(frames));
+                        for (int32_t i = 0; i < frames; ++i)
+                            input[c][static_cast<std::size_t>(i)] =
+                                (c == 0 ? 0.5f : -0.25f) * static_cast<float>(i + 1) / static_cast<float>(frames);
+                    }
+                    input[channel][static_cast<std::size_t>(where)] = value;
+                    std::vector<float>* written[2][2] = {};
+                    int32_t s = 0;
+                    host.Both([&](Side& side) {
+                        std::vector<float>& left = host.kept.emplace_back(input[0]);
+                        std::vector<float>& right = host.kept.emplace_back(input[1]);
+                        std::vector<float>& outLeft = inPlace ? left : host.kept.emplace_back(frames, 9.0f);
+                        std::vector<float>& outRight = inPlace ? right : host.kept.emplace_back(frames, 9.0f);
+                        std::vector<float>& sideChain = host.kept.emplace_back(frames, 0.0f);
+                        float* inputs[4] = {left.data(), right.data(), sideChain.data(), sideChain.data()};
+                        float* outputs[2] = {outLeft.data(), outRight.data()};
+                        side.adapter.ProcessAudio(inputs, outputs, frames);
+                        written[s][0] = &outLeft;
+                        written[s][1] = &outRight;
+                        ++s;
+                    });
+                    for (std::size_t c = 0; c < 2; ++c)
+                        for (int32_t i = 0; i < frames; ++i)
+                        {
+                            const auto at = static_cast<std::size_t>(i);
+                            ASSERT_TRUE(SameBits((*written[0][c])[at], (*written[1][c])[at]))
+                                << what << ": channel " << c << ", frame " << i;
+                        }
+                    for (std::size_t row = 0; row < links.size(); ++row)
+                    {
+                        Processor& p = *host.subject.plugin->GetCell(0, static_cast<int32_t>(row));
+                        Processor& q = *host.twin.plugin->GetCell(0, static_cast<int32_t>(row));
+                        EXPECT_TRUE(SameMeter(p.m_meterIn.Value().Get(), q.m_meterIn.Value().Get()))
+                            << what << ": input meter of row " << row;
+                        EXPECT_TRUE(SameMeter(p.m_meterOut.Value().Get(), q.m_meterOut.Value().Get()))
+                            << what << ": output meter of row " << row;
+                        EXPECT_TRUE(SameMeter(p.m_meterOutDB.Value().Get(), q.m_meterOutDB.Value().Get()))
+                            << what << ": output level of row " << row;
+                    }
+                    ++n;
+                }
     }
 }
