@@ -4,6 +4,7 @@
 #include "foundation/core/YTryLock.h"
 #include "platform/primitives/YVec.h"
 #include "plugin/YAudioPluginInterface.h"
+#include "plugin/engine/YMIDINodeTransport.h"
 
 std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
 
@@ -46,7 +47,10 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
             for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
                 multi->UpdateBlock(n);
         if (m_arp)
+        {
+            UpdateMIDINodeTransport(m_transport, m_midiTransport);
             m_arp->Process(n);
+        }
     });
 }
 

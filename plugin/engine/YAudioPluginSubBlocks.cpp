@@ -11,6 +11,7 @@
 #include "platform/threads/YThisThread.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "plugin/engine/YBypassFade.h"
+#include "plugin/engine/YMIDINodeTransport.h"
 #include "plugin/engine/YSleepOnSilence.h"
 
 #include <algorithm>
@@ -150,17 +151,6 @@ void YAudioPlugin::UpdateTransport(const YTransportInfo& host) noexcept
         flags |= YTransportInfo::kPositionJumped;
     t.flags = flags;
     m_previousPosition = t.position;
-
-    // The MIDI node places its events on the same timeline.
-    m_midiTransport.tempo = t.tempo;
-    m_midiTransport.position = t.position;
-    m_midiTransport.barStart = t.barStart;
-    m_midiTransport.samplePosition = t.samplePosition;
-    m_midiTransport.numerator = t.numerator;
-    m_midiTransport.denominator = t.denominator;
-    m_midiTransport.cycleStart = t.loopStart;
-    m_midiTransport.cycleEnd = t.loopEnd;
-    m_midiTransport.flags = t.flags;
 }
 
 void YAudioPlugin::PrepareBlock()
@@ -209,7 +199,10 @@ void YAudioPlugin::ProcessAudio_Prepare(float** inputs, int32_t frames) noexcept
         if (m_modulatorProcessing || m_multiParameterBlockFlag || m_multiParameterMeterFlag)
             ProcessSections(inputs, frames, m_activeChannelCount);
         if (m_arp)
+        {
+            UpdateMIDINodeTransport(m_transport, m_midiTransport);
             m_arp->Process(frames);
+        }
     });
 }
 
@@ -243,6 +236,9 @@ int32_t YAudioPlugin::DispatchDueMIDIEvents(int32_t maxLength, bool limitByAutom
     }
     int32_t length = maxLength;
     int32_t due = 0;
+    // The MIDI node places the due events on the sub-block's timeline.
+    if (m_midiEvents[0].offset <= 0)
+        UpdateMIDINodeTransport(m_transport, m_midiTransport);
     // A handler may schedule further events (a momentary controller its release): they are
     // inserted at their offsets behind the event being handled, and a due one is handled in this
     // same pass.
@@ -684,8 +680,6 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
             m_subBlockOffset += n;
             if (rate > 0.0)
                 m_transport.position += n * m_transport.tempo / 60.0 / rate;
-            m_midiTransport.position = m_transport.position;
-            m_midiTransport.samplePosition = m_transport.samplePosition;
             for (int32_t b = 0; b < maxBuses; ++b)
                 for (int32_t c = 0; c < m_processedChannelCount; ++c)
                 {
