@@ -7,6 +7,7 @@
 #include "modules/compressor/YCompressorParameterSetup.h"
 #include "modules/contract/YModuleParameters.h"
 #include "parameters/classes/detail/YGainRamp.h"
+#include "platform/primitives/YVec.h"
 #include "plugin/YAudioPlugin.h"
 
 #include <cmath>
@@ -58,12 +59,18 @@ void YCompressorSaturatorStage::Define(YParameterOwner* owner, int32_t stage)
 }
 
 void YCompressorSaturatorStage::Process(YAudioPlugin& module, YBiquadFilter& dcBlocker, YShaperChannelState* shapers,
-                                        YBiquadState* dcStates, float** channels, int32_t n, int32_t c, double depth,
-                                        bool outputStage) noexcept
+                                        YBiquadState* dcStates, const float* const* inputs, float** channels,
+                                        int32_t n, int32_t c, double depth, bool outputStage) noexcept
 {
     const int32_t mode = m_mode.Value().Get();
     if (!m_enabled.IsOn() || mode < 0 || mode >= kModeCount || n <= 0)
+    {
+        // Nothing to shape: the channels are the inputs.
+        for (int32_t ch = 0; ch < c && n > 0; ++ch)
+            if (inputs[ch] != channels[ch])
+                YVec::Copy(inputs[ch], channels[ch], n);
         return;
+    }
 
     // The shaper as set up from its defaults for this mode and threshold, made again only when
     // either moved.
@@ -95,7 +102,7 @@ void YCompressorSaturatorStage::Process(YAudioPlugin& module, YBiquadFilter& dcB
     // Only the wet share of the shaper sees the input gain: G = g M + (1 - M).
     const double shaperGain = gainStart * mix + (1.0 - mix);
     const double shaperGainStep = gainStep * mix;
-    shaper.ProcessChannels(shapers, channels, channels, n, c, wetMoves || evenMoves, mix, mixStep, shaperGain,
+    shaper.ProcessChannels(shapers, inputs, channels, n, c, wetMoves || evenMoves, mix, mixStep, shaperGain,
                            shaperGainStep, evenStart, evenStep);
 
     if (m_harmonics.IsOn())

@@ -38,12 +38,13 @@ public:
     /// ranges and defaults and registers them with the owner, in list order.
     void Define(YParameterOwner* owner, int32_t stage);
 
-    /// Processes c channels of n samples in place. shapers and dcStates hold one state per
-    /// channel; dcBlocker is the shared 10 Hz high-pass. The output stage also sets the module's
-    /// output ceiling while clipping. Audio thread; never allocates, never waits.
+    /// Processes c channels of n samples from inputs into channels (inputs may be channels
+    /// itself). shapers and dcStates hold one state per channel; dcBlocker is the shared 10 Hz
+    /// high-pass. The output stage also sets the module's output ceiling while clipping. Audio
+    /// thread; never allocates, never waits.
     void Process(YAudioPlugin& module, YBiquadFilter& dcBlocker, YShaperChannelState* shapers,
-                 YBiquadState* dcStates, float** channels, int32_t n, int32_t c, double depth,
-                 bool outputStage) noexcept;
+                 YBiquadState* dcStates, const float* const* inputs, float** channels, int32_t n, int32_t c,
+                 double depth, bool outputStage) noexcept;
 
     YParameterSwitch m_enabled;
     YParameterPercents m_dryWet;

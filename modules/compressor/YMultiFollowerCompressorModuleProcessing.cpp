@@ -43,11 +43,16 @@ void YMultiFollowerCompressorModule::ProcessBasicPlugin(float** inputs, float** 
 void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** outputs, int32_t n)
 {
     const int32_t c = m_channelCount;
+    // The switches as this block takes them, each read once (the editor may move them meanwhile).
+    const bool eqPre = m_eqPre.IsOn();
+    const bool inputSaturator = m_saturators[0].m_enabled.IsOn();
     const bool unityGains = GainsRestAtUnity();
-    if (unityGains)
-        CopyInputsToOutputs(inputs, outputs, n);
-    else
+    // With the input gain at unity, an input saturator that comes first reads the inputs itself.
+    const bool saturatorReadsInputs = unityGains && inputSaturator && !eqPre;
+    if (!unityGains)
         MixGainParameter(m_gainIn, inputs, outputs, n, 1.0, false);
+    else if (!saturatorReadsInputs)
+        CopyInputsToOutputs(inputs, outputs, n);
     const double inputGain = YGainRamp::DecibelsToGain(m_gainIn.GetApplied());
 
     // The side chain is the second input bus; without one the followers read the main inputs.
@@ -65,23 +70,23 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
         }
     }
 
-    if (m_eqPre.IsOn())
+    if (eqPre)
         RunEqualizer(outputs, sideChain, n, c);
     // A stage that is off does nothing: it is not called.
-    if (m_saturators[0].m_enabled.IsOn())
-        m_saturators[0].Process(*this, m_dcBlocker, m_shaperStates[0].get(), m_dcStates[0].get(), outputs, n, c,
-                                m_dryWet, false);
+    if (inputSaturator)
+        m_saturators[0].Process(*this, m_dcBlocker, m_shaperStates[0].get(), m_dcStates[0].get(),
+                                saturatorReadsInputs ? inputs : outputs, outputs, n, c, m_dryWet, false);
     RunFollowers(outputs, sideChain, n, c, inputGain);
     // The level markers of the transfer graph read each channel's level after the block.
     for (int32_t i = 0; i < c && i < kMaxPieceChannels; ++i)
         m_channelLevels[i].store(m_accumulatorPointers[static_cast<std::size_t>(i)][n - 1], std::memory_order_relaxed);
     m_levelChannels.store(std::min(c, kMaxPieceChannels), std::memory_order_relaxed);
     m_engine.Process(outputs, outputs, m_accumulatorPointers.data(), n, c, m_engineChannels.get(), false);
-    if (!m_eqPre.IsOn())
+    if (!eqPre)
         RunEqualizer(outputs, sideChain, n, c);
     if (m_saturators[1].m_enabled.IsOn())
-        m_saturators[1].Process(*this, m_dcBlocker, m_shaperStates[1].get(), m_dcStates[1].get(), outputs, n, c,
-                                m_dryWet, true);
+        m_saturators[1].Process(*this, m_dcBlocker, m_shaperStates[1].get(), m_dcStates[1].get(), outputs, outputs,
+                                n, c, m_dryWet, true);
     if (!unityGains)
     {
         ApplyGainParameterPow(m_postSatGain, outputs, n, 1.0, m_dryWet, m_postSatPower);

@@ -207,6 +207,43 @@ YCompressorSaturatorStage& SoftFullWetSaturatorAlone(YCompressorModuleHost& host
 
 } // namespace
 
+TEST(YMultiFollowerCompressorStagesTest, TheInputSaturatorHearsTheModulesInputGainAndItsSwitchFromTheirBlockOn)
+{
+    // The input stage alone at full wet after the module's input gain: each block's output is the
+    // shaped input gain times x. A move of the gain ramps it over the next block, sample i at
+    // g0 + i (g1 - g0) / n; with the stage off the engine passes x.
+    struct Step
+    {
+        double inputGain;
+        bool stageOn;
+    };
+    const Step steps[] = {{0.0, true}, {-6.0, true}, {-6.0, true}, {0.0, true},  {0.0, true},
+                          {0.0, false}, {0.0, true}, {6.0, false}, {6.0, true}, {0.0, true}};
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    SoftFullWetSaturatorAlone(host, 0, "Input saturator");
+    const float x = 0.3f;
+    host.Play(4, [=](int64_t) { return x; });
+    const int32_t n = host.blockFrames;
+    double gain = 1.0;
+    for (const Step& step : steps)
+    {
+        host.SetValue("General parameters - Input gain", m.m_gainIn, step.inputGain);
+        host.SetOn("Input saturator - Input saturator", step.stageOn);
+        host.Play(1, [=](int64_t) { return x; });
+        const double target = FromDb(step.inputGain);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const double g = gain + i * (target - gain) / n;
+            const float in = static_cast<float>(g * x);
+            const double expected = step.stageOn ? YSaturationFormulas::Saturate(0, in, 0.0, 1.0) : in;
+            ASSERT_NEAR(host.out[0][static_cast<std::size_t>(i)], expected, 2e-6)
+                << step.inputGain << " dB, stage " << step.stageOn << ", sample " << i;
+        }
+        gain = target;
+    }
+}
+
 TEST(YMultiFollowerCompressorStagesTest, SaturatorInputGainRampsOverOneBlock)
 {
     // The input stage at full wet: a move of its input gain from 0 to 6 dB ramps the gain over the
