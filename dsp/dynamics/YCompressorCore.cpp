@@ -395,7 +395,9 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
     // writes the outputs before the gains are computed, and partly linked channels read the others'
     // detectors after lower channels received their gains. The buffers are compared, not the arrays
     // that point to them.
-    const bool partlyLinked = count > 1 && std::fabs(m_linkChannels - 1.0) >= 1e-10 && std::fabs(m_linkChannels) >= 1e-10;
+    const double link = m_linkChannels;
+    const bool linked = std::fabs(link - 1.0) < 1e-10;
+    const bool partlyLinked = count > 1 && !linked && std::fabs(link) >= 1e-10;
     if (m_lookAheadActive || partlyLinked)
     {
         for (int32_t c = 0; c < count; ++c)
@@ -418,21 +420,22 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
 
     ScratchBlock r(n, m_mixScratch);
     const float* const* audio = m_lookAheadActive ? outputs : inputs;
-    ComputeGains(det, audio, outputs, n, count, channels, m_linkChannels, gainOnly, r.Data());
+    ComputeGains(det, audio, outputs, n, count, channels, link, linked, partlyLinked, gainOnly, r.Data());
 
     // A non-finite detector value counted as silence: the filter memories it reached start over
     // too, so that it stays in no state, and the audio that carried it may leave the look-ahead
     // line within its length.
-    bool nonFinite = false;
-    for (int32_t c = 0; c < m_activeChannelCount; ++c)
-        nonFinite = nonFinite || channels[c].follower.nonFinite;
+    const int32_t advanced = m_activeChannelCount;
+    bool nonFinite = channels[0].follower.nonFinite;
+    for (int32_t c = 1; c < advanced; ++c)
+        nonFinite |= channels[c].follower.nonFinite;
     if (nonFinite)
     {
         for (int32_t c = 0; c < count; ++c)
             m_sideChainFilter.ResetChannel(channels[c].sideChain);
         m_nonFiniteSpan = m_lookAheadDelay + n;
     }
-    else
+    else if (m_nonFiniteSpan > 0)
         m_nonFiniteSpan = std::max(m_nonFiniteSpan - n, 0);
 
     if (!gainOnly && m_sideChainFilter.m_enabled && m_sideChainPlay)
@@ -444,7 +447,7 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
 
 void YCompressorCore::ComputeGains(const float* const* det, const float* const* audio, float* const* outputs,
                                    int32_t n, int32_t channelCount, YCompressorChannel* channels, double link,
-                                   bool gainOnly, float* r)
+                                   bool linked, bool partlyLinked, bool gainOnly, float* r)
 {
     const double k = m_detectorGain;
     const double k2 = k * k;
@@ -463,7 +466,7 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
         else
             ChannelGain(channel, r, n, audio + c, outputs + c, count, source, scale, followed);
     };
-    if (std::fabs(link - 1.0) < 1e-10)
+    if (linked)
     {
         // Linked: one detector, the mean power (or level) of all channels, one gain for all.
         if (m_useFollower && channelCount == 2 && k == 1.0)
@@ -490,7 +493,7 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
         return;
     }
     m_activeChannelCount = channelCount;
-    if (channelCount != 1 && std::fabs(link) >= 1e-10)
+    if (partlyLinked)
     {
         const double w = link / channelCount;
         const double own = 1.0 - link + w;

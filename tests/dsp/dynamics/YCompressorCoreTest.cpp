@@ -697,6 +697,66 @@ TEST(YCompressorCoreTest, NonFiniteDetectorSampleNeverSilencesTheCompressor)
     }
 }
 
+TEST(YCompressorCoreTest, AnInfiniteOrNaNAudioSampleOfAnyChannelIsReportedUntilItHasLeftTheLookAhead)
+{
+    // Audio detection with a look-ahead of 64 in blocks of 32: one infinite or NaN sample in one
+    // channel comes out 64 samples later. After every block whose outputs hold such a sample the
+    // engine must say that they may; 256 samples after it has left, every output is finite again and
+    // the engine says so. Every channel of two or three, unlinked, partly linked and fully linked.
+    constexpr int32_t kBlock = 32;
+    constexpr int32_t kFrames = 1024;
+    constexpr int32_t kAt = 300;
+    for (const double link : {0.0, 0.5, 1.0})
+        for (const int32_t channelCount : {2, 3})
+            for (int32_t bad = 0; bad < channelCount; ++bad)
+                for (const float value : {std::nanf(""), INFINITY})
+                {
+                    Engine e(channelCount);
+                    e.core.m_linkChannels = link;
+                    e.core.m_lookAheadDelay = 64;
+                    YCompressorCoreSettings s;
+                    s.curveDomain = kCurveLogarithm;
+                    CompressorCurve(s);
+                    e.Update(s);
+                    std::vector<std::vector<float>> in, out;
+                    for (int32_t c = 0; c < channelCount; ++c)
+                    {
+                        in.push_back(Sine(0.3 + 0.1 * c, kFrames, 300.0 + 50.0 * c));
+                        out.emplace_back(static_cast<std::size_t>(kFrames));
+                    }
+                    in[static_cast<std::size_t>(bad)][kAt] = value;
+                    const std::string where = "link " + std::to_string(link) + ", " + std::to_string(channelCount) +
+                                              " channels, bad in " + std::to_string(bad);
+                    bool seen = false;
+                    for (int32_t start = 0; start < kFrames; start += kBlock)
+                    {
+                        std::vector<const float*> ip;
+                        std::vector<float*> op;
+                        for (int32_t c = 0; c < channelCount; ++c)
+                        {
+                            ip.push_back(in[static_cast<std::size_t>(c)].data() + start);
+                            op.push_back(out[static_cast<std::size_t>(c)].data() + start);
+                        }
+                        e.core.Process(ip.data(), op.data(), nullptr, kBlock, channelCount, e.channels.data(), false);
+                        bool heldHere = false;
+                        for (int32_t c = 0; c < channelCount; ++c)
+                            for (int32_t i = 0; i < kBlock; ++i)
+                                heldHere = heldHere || !std::isfinite(op[static_cast<std::size_t>(c)][i]);
+                        seen = seen || heldHere;
+                        if (heldHere)
+                        {
+                            ASSERT_TRUE(e.core.OutputsMayBeNonFinite()) << where << ", block at " << start;
+                        }
+                        if (start >= kAt + 64 + 256)
+                        {
+                            ASSERT_FALSE(heldHere) << where << ", block at " << start;
+                            ASSERT_FALSE(e.core.OutputsMayBeNonFinite()) << where << ", block at " << start;
+                        }
+                    }
+                    EXPECT_TRUE(seen) << where;
+                }
+}
+
 TEST(YCompressorCoreTest, EveryOutputIsItsInputTimesTheGainForAnyChannelCountDomainAndBlock)
 {
     // One to three linked channels and two unlinked ones, in every curve domain, in blocks shorter
