@@ -274,8 +274,9 @@ void YCompressorGateModule::ProcessBasicPlugin(float** inputs, float** outputs, 
         sideChain = inputs + m_busStride;
     m_engine.Process(inputs, outputs, sideChain, frames, channelCount, m_channels.get(), false);
     // The detector counts infinite and NaN samples as silence; in the audio they become silence too.
-    for (int32_t c = 0; c < channelCount && m_engine.OutputsMayBeNonFinite(); ++c)
-        YNonFinite::Silence(outputs[c], frames);
+    if (m_engine.OutputsMayBeNonFinite())
+        for (int32_t c = 0; c < channelCount; ++c)
+            YNonFinite::Silence(outputs[c], frames);
 
     const int32_t filled = std::max(m_engine.m_activeChannelCount, 1);
     float* signals[kMaxMeterChannels];
