@@ -124,8 +124,9 @@ void YMultiFollowerCompressorModule::RunEqualizer(float** outputs, float** sideC
     m_equalizer.Process(outputs, sideChain, n, c);
 }
 
-void YMultiFollowerCompressorModule::RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c,
-                                                  double inputGain)
+// Expanded into its only caller, the block.
+[[gnu::always_inline]] inline void YMultiFollowerCompressorModule::RunFollowers(float** outputs, float** sideChain,
+                                                                                int32_t n, int32_t c, double inputGain)
 {
     float** accumulator = m_accumulatorPointers.data();
     float** detector = m_detectorPointers.data();
