@@ -15,6 +15,20 @@
 
 using namespace YModularBuses;
 
+namespace
+{
+
+// A block's largest magnitude over a table, as LargestMagnitude gives it: a stereo pair in the one
+// kernel call here, without the call of the general measure.
+inline float TableMagnitude(float* const* table, int32_t frames, int32_t channels) noexcept
+{
+    if (channels == 2 && frames > 0 && table && table[0] && table[1])
+        return YKernels::MaxAbsTwo(table[0], table[1], frames);
+    return YChildPlugin::LargestMagnitude(table, frames, channels);
+}
+
+} // namespace
+
 void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames)
 {
     if (!outputs || frames <= 0)
@@ -207,7 +221,7 @@ void YAudioPluginModular::Processor::UpdateOutputMeter(float** outputs, int32_t 
     }
     else
     {
-        peak = LargestMagnitude(outputs, frames, channels);
+        peak = TableMagnitude(outputs, frames, channels);
         if (leave)
         {
             YChannelPeak& measured = m_modular->m_measuredPeak;
@@ -270,7 +284,7 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
                 clampedInput = lastPeak;
         }
         else
-            inputPeak = LargestMagnitude(inputTable, frames, channels);
+            inputPeak = TableMagnitude(inputTable, frames, channels);
     }
     // What the entry's output table is to hold, once the block ran: the table the next entries
     // read, or the input itself where this entry passed it on.
