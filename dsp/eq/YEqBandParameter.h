@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/base/YParameterBase.h"
+
 #include <utility>
 
 class YEqGraph;
@@ -35,6 +37,11 @@ public:
         const bool changed = Base::SetNormalized(normalized);
         Mark();
         return changed;
+    }
+    /// Its SetNormalized does more than the value's write: every write runs it.
+    bool SetNormalizedAgain(double normalized, YNormalizedWriteRecord& last) override
+    {
+        return YParameterBase::SetNormalizedAgain(normalized, last);
     }
     /// The applied field := the value; then every band of the equalizer takes its current
     /// frequency, gain and width as the ones the design reads, and the rebuild mark.

@@ -18,6 +18,11 @@ public:
 
     void OnChanged(double normalized) override;
     bool SetNormalized(double normalized) override;
+    /// Its SetNormalized does more than the value's write: every write runs it.
+    bool SetNormalizedAgain(double normalized, YNormalizedWriteRecord& last) override
+    {
+        return YParameterBase::SetNormalizedAgain(normalized, last);
+    }
     void SyncApplied() override;
 
 private:

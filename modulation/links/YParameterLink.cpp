@@ -380,10 +380,15 @@ double YParameterLink::GetTargetNormalized() const
 
 bool YParameterLink::ApplyToTarget(double f)
 {
+    return WriteTarget(f, nullptr);
+}
+
+bool YParameterLink::WriteTarget(double f, YNormalizedWriteRecord* last)
+{
     if (!HasTarget())
         return false;
     YParameter* target = m_plugin->GetLinkTarget(m_target);
-    if (target == nullptr || !target->SetNormalized(f))
+    if (target == nullptr || !(last != nullptr ? target->SetNormalizedAgain(f, *last) : target->SetNormalized(f)))
         return false;
     // The changed step may rebuild the host list; the index is checked again before it runs.
     if (m_target < m_plugin->GetLinkTargetCount())
@@ -398,7 +403,7 @@ bool YParameterLink::ApplyMultiParameter(double w, const YParameterLink* first)
 
 bool YParameterLink::ApplyModulator(double s, const YParameterLink* first)
 {
-    return ApplyToTarget(MapModulator(s, first));
+    return WriteTarget(MapModulator(s, first), &m_lastModulatorWrite);
 }
 
 void YParameterLink::PrepareExpressionVariables(const YPluginSectionBase& owner)

@@ -7,6 +7,7 @@
 #include "generators/envelopes/YEnvelopeCurve.h"
 #include "modulation/links/YLinkExpression.h"
 #include "modulation/links/YLinkRangeParameter.h"
+#include "parameters/base/YNormalizedWriteRecord.h"
 #include "parameters/classes/YParameterPercents.h"
 
 #include <cstdint>
@@ -86,7 +87,8 @@ public:
     bool ApplyToTarget(double f);
     /// `MapForward` then `ApplyToTarget`.
     bool ApplyMultiParameter(double w, const YParameterLink* first);
-    /// `MapModulator` then `ApplyToTarget`.
+    /// `MapModulator` then `ApplyToTarget`, through the target's repeated write: a modulator
+    /// that gives the same number again leaves out a write that would change nothing.
     bool ApplyModulator(double s, const YParameterLink* first);
 
     /// Fills the p/mp variables before an evaluation pass of the owner: "p" k reads the target of
@@ -165,6 +167,8 @@ public:
     YCriticalSection& GetLock() const noexcept { return m_lock; }
 
 private:
+    /// ApplyToTarget, through the target's repeated write with last when given.
+    bool WriteTarget(double f, YNormalizedWriteRecord* last);
     static void SetRangeNumber(YParameterDouble& parameter, double value) noexcept;
     /// Target := the stored name's index; a name that matches nothing is reported.
     void ResolveName();
@@ -202,6 +206,8 @@ private:
     std::unique_ptr<YLinkExpression> m_expression;
     YString m_parameterExpression;
     mutable YCriticalSection m_lock;
+    /// The modulator's last write into the target (only the target reads it).
+    YNormalizedWriteRecord m_lastModulatorWrite;
     uint8_t m_expressionEnabled = 0;
     uint8_t m_expressionPostProcess = 0;
 };

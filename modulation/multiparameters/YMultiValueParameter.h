@@ -45,6 +45,11 @@ public:
     /// False for a change below 1e-8. Otherwise, without a switch time, the switch position
     /// follows at once; the value is set, clamped and announced; true when it changed.
     bool SetNormalized(double normalized) override;
+    /// Its SetNormalized does more than the value's write: every write runs it.
+    bool SetNormalizedAgain(double normalized, YNormalizedWriteRecord& last) override
+    {
+        return YParameterBase::SetNormalizedAgain(normalized, last);
+    }
     /// The value, quantised to the editor step count when that is 3 or more.
     double GetNormalized() const override;
     /// 2 in the Switch and Trigger kinds; the bank count (plus 1 when cyclic) for a list-like

@@ -1,6 +1,7 @@
 #include "parameters/base/YParameterBase.h"
 
 #include "foundation/core/YGlobalLock.h"
+#include "parameters/base/YNormalizedWriteRecord.h"
 #include "parameters/base/YParameterOwner.h"
 #include "runtime/events/YEventQueue.h"
 
@@ -32,6 +33,12 @@ bool YParameterBase::SetNormalized(double)
 {
     NotifyGUI();
     return true;
+}
+
+bool YParameterBase::SetNormalizedAgain(double normalized, YNormalizedWriteRecord& last)
+{
+    last.kept = false;
+    return SetNormalized(normalized);
 }
 
 double YParameterBase::GetAppliedNormalized() const

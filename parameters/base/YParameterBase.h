@@ -11,6 +11,7 @@
 
 class YParameterModulation;
 class YValue;
+struct YNormalizedWriteRecord;
 struct YStoreContext;
 
 /// The event of a parameter whose handlers receive the parameter.
@@ -75,6 +76,11 @@ public:
     virtual void OnChanged(double normalized);
     /// Sets the parameter from a normalised number; base: posts a GUI update, true.
     virtual bool SetNormalized(double normalized);
+    /// SetNormalized for a caller that writes into this parameter again and again, with its record
+    /// of its last write: a class may leave out a write that the record shows would change nothing.
+    /// Base: forgets the record and runs SetNormalized. A class that overrides SetNormalized with
+    /// more than the value's write and the GUI update overrides this with the base's form.
+    virtual bool SetNormalizedAgain(double normalized, YNormalizedWriteRecord& last);
     /// The normalised applied value (what processing reads); base: `GetNormalized`.
     virtual double GetAppliedNormalized() const;
     /// The normalised value; base: 0.

@@ -1,10 +1,13 @@
 #include "parameters/classes/YParameterDouble.h"
 
+#include "parameters/base/YNormalizedWriteRecord.h"
+
 #include "parameters/values/detail/YValueMath.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace
 {
@@ -56,6 +59,29 @@ bool YParameterDouble::SetNormalized(double normalized)
 {
     const bool changed = m_value->SetNormalized(normalized);
     NotifyGUI();
+    return changed;
+}
+
+bool YParameterDouble::SetNormalizedAgain(double normalized, YNormalizedWriteRecord& last)
+{
+    const YValueDouble& v = *m_value;
+    const std::type_info* const kind = &typeid(*this);
+    if (last.kept && last.parameter == this && last.kind == kind && SameBits(normalized, last.normalized) &&
+        SameBits(v.Get(), last.value) && SameBits(v.GetMin(), last.min) && SameBits(v.GetMax(), last.max))
+    {
+        if (m_guiUpdateEvent.Find() != nullptr)
+            NotifyGUI();
+        return false;
+    }
+    const bool changed = SetNormalized(normalized);
+    last.parameter = this;
+    last.kind = kind;
+    last.normalized = normalized;
+    last.value = v.Get();
+    last.min = v.GetMin();
+    last.max = v.GetMax();
+    // A number that is not one maps to the default's position, which the record does not hold.
+    last.kept = !std::isnan(normalized);
     return changed;
 }
 

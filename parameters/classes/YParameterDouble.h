@@ -43,6 +43,10 @@ public:
     YValue* GetValueObject() override;
     void OnChanged(double normalized) override;
     bool SetNormalized(double normalized) override;
+    /// SetNormalized, left out (only the GUI hears of it again) when last is this parameter's
+    /// own record of writing the same number and the value and its range still hold what that
+    /// write left: the same number then maps to the same value.
+    bool SetNormalizedAgain(double normalized, YNormalizedWriteRecord& last) override;
     double GetAppliedNormalized() const override;
     double GetNormalized() const override;
     void SyncApplied() override;
