@@ -28,6 +28,18 @@ YEnvelopePoint& Add(YEnvelope& envelope, double x, double y, int32_t type = YEnv
     return p;
 }
 
+// Three flat steps over 0..3 (0 below 1, 1 up to 2, 2 above), so that a value's output tells its segment.
+void AddThreeFlatSteps(YEnvelope& envelope)
+{
+    envelope.SetRangeX(0.0, 3.0);
+    Add(envelope, 0.0, 0.0);
+    Add(envelope, 1.0, 0.0);
+    Add(envelope, 1.0, 1.0);
+    Add(envelope, 2.0, 1.0);
+    Add(envelope, 2.0, 2.0);
+    Add(envelope, 3.0, 2.0);
+}
+
 // A lock that records how it is taken and can refuse.
 class YRecordingLock final : public YLock
 {
@@ -431,13 +443,7 @@ TEST(YEnvelopeCurveBuildTest, ARunInABlockEndsAtItsFirstValueOutsideItsSegmentWh
     // blocks of every length up to 40, a value of another segment (or a NaN) at each place must end
     // the run there, as one value at a time gives it.
     YEnvelope envelope;
-    envelope.SetRangeX(0.0, 3.0);
-    Add(envelope, 0.0, 0.0);
-    Add(envelope, 1.0, 0.0);
-    Add(envelope, 1.0, 1.0);
-    Add(envelope, 2.0, 1.0);
-    Add(envelope, 2.0, 2.0);
-    Add(envelope, 3.0, 2.0);
+    AddThreeFlatSteps(envelope);
     YEnvelopeCurve curve;
     curve.Build(envelope, true, false);
     const float others[] = {0.5f, 2.5f, std::numeric_limits<float>::quiet_NaN()};
@@ -465,17 +471,10 @@ TEST(YEnvelopeCurveBuildTest, ARunInABlockEndsAtItsFirstValueOutsideItsSegmentWh
 
 TEST(YEnvelopeCurveBuildTest, ABlockGivesTheSameBitsFromWhereverItsSearchStarts)
 {
-    // Three flat steps (0 below 1, 1 up to 2, 2 above), so that a value's output tells its segment.
-    // A block searched from any start, inside the row or outside it, must give the bits of a search
+    // A block over three flat steps searched from any start, inside the row or outside it, must give the bits of a search
     // from the first segment, and hand back the segment of its last value.
     YEnvelope envelope;
-    envelope.SetRangeX(0.0, 3.0);
-    Add(envelope, 0.0, 0.0);
-    Add(envelope, 1.0, 0.0);
-    Add(envelope, 1.0, 1.0);
-    Add(envelope, 2.0, 1.0);
-    Add(envelope, 2.0, 2.0);
-    Add(envelope, 3.0, 2.0);
+    AddThreeFlatSteps(envelope);
     YEnvelopeCurve curve;
     curve.Build(envelope, true, false);
     const int32_t last = curve.SegmentCount() - 1;
