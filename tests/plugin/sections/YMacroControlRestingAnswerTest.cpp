@@ -6,6 +6,7 @@
 #include "parameters/classes/YParameterDouble.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/plugin/sections/detail/YSectionBlockHost.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
 
 #include <gtest/gtest.h>
@@ -54,24 +55,16 @@ public:
     std::vector<double> drives;
 };
 
-struct YRestingHost
+struct YRestingHost : YSectionBlockHost<YRestingPlugin>
 {
     /// The plug-in attached; configure runs before the host's set-up. Macro control 3 is a meter
     /// linked to nothing.
     explicit YRestingHost(const std::function<void(YRestingHost&)>& configure)
+        : YSectionBlockHost(new YRestingPlugin, kBlock, kSubBlock)
     {
-        plugin = new YRestingPlugin;
-        adapter.AttachPlugin(plugin, YString("Host"));
-        plugin->GetSharedSettings().maxLFOBlockSize = kSubBlock;
         Multi(3).SetMode(YMultiParameter::kMeter);
         configure(*this);
-        adapter.SetSampleRate(kRate);
-        adapter.SetChannelCounts(2, 2);
-        adapter.SetupPlugin(false);
-        for (auto& channel : in)
-            channel.assign(kBlock, 0.1f);
-        for (auto& channel : out)
-            channel.assign(kBlock, 0.0f);
+        Setup(kRate, 0.1f);
     }
     YMultiParameter& Multi(int32_t i) { return *plugin->GetMultiParameter(i); }
     /// Links a section to a parameter by its host name, over the whole range.
@@ -89,24 +82,6 @@ struct YRestingHost
         Link(*plugin, Multi(i), "Drive");
         Multi(i).Speed().Value().Reference().Set(seconds);
     }
-    /// The host sets a normalised value at offset in the coming block.
-    void Set(const char* name, double value, int32_t offset = 0)
-    {
-        const int32_t index = plugin->FindParameter(YString(name));
-        ASSERT_GE(index, 0) << name;
-        plugin->SetParameterFromHost(offset, index, value);
-    }
-    void Block()
-    {
-        float* inputs[2] = {in[0].data(), in[1].data()};
-        float* outputs[2] = {out[0].data(), out[1].data()};
-        adapter.ProcessAudio(inputs, outputs, kBlock);
-    }
-
-    YRecordingAdapter adapter;
-    YRestingPlugin* plugin = nullptr;
-    std::vector<float> in[2];
-    std::vector<float> out[2];
 };
 
 /// The Drive records of blocks driven by drive, kept or answered afresh at every block. The global

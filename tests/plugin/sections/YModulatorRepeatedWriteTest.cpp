@@ -7,6 +7,7 @@
 #include "parameters/classes/YParameterDouble.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/plugin/sections/detail/YSectionBlockHost.h"
 
 #include <gtest/gtest.h>
 
@@ -52,14 +53,11 @@ public:
     std::vector<double> drives;
 };
 
-struct YHeldModulatorHost
+struct YHeldModulatorHost : YSectionBlockHost<YHeldModulatorPlugin>
 {
     /// The modulator, switched on, draws its value on MIDI notes and drives all of Drive.
-    YHeldModulatorHost()
+    YHeldModulatorHost() : YSectionBlockHost(new YHeldModulatorPlugin, kBlock, kSubBlock)
     {
-        plugin = new YHeldModulatorPlugin;
-        adapter.AttachPlugin(plugin, YString("Host"));
-        plugin->GetSharedSettings().maxLFOBlockSize = kSubBlock;
         YLFO& lfo = Modulator();
         lfo.SetMode(YLFO::kRandom);
         lfo.Random().m_mode = YLFORandom::kOnNote;
@@ -69,13 +67,7 @@ struct YHeldModulatorHost
         lfo.AddLink(std::move(link));
         lfo.BindLinks();
         Switch(true);
-        adapter.SetSampleRate(kRate);
-        adapter.SetChannelCounts(2, 2);
-        adapter.SetupPlugin(false);
-        for (auto& channel : in)
-            channel.assign(kBlock, 0.1f);
-        for (auto& channel : out)
-            channel.assign(kBlock, 0.0f);
+        Setup(kRate, 0.1f);
     }
     YLFO& Modulator() { return *plugin->GetModulator(0); }
     /// The editor's switch of the modulator.
@@ -90,24 +82,6 @@ struct YHeldModulatorHost
         const double m = std::clamp(2.0 * Modulator().GetHeldRandom() - 1.0, -1.0, 1.0);
         return (0.5 * m + 0.5) * scale;
     }
-    /// The host sets Drive's normalised value at offset in the coming block.
-    void SetDrive(double value, int32_t offset = 0)
-    {
-        const int32_t index = plugin->FindParameter(YString("Drive"));
-        ASSERT_GE(index, 0);
-        plugin->SetParameterFromHost(offset, index, value);
-    }
-    void Block()
-    {
-        float* inputs[2] = {in[0].data(), in[1].data()};
-        float* outputs[2] = {out[0].data(), out[1].data()};
-        adapter.ProcessAudio(inputs, outputs, kBlock);
-    }
-
-    YRecordingAdapter adapter;
-    YHeldModulatorPlugin* plugin = nullptr;
-    std::vector<float> in[2];
-    std::vector<float> out[2];
 };
 
 /// What a case does before a block: it may move Drive's expected value, and name the values the
@@ -172,7 +146,7 @@ TEST(YModulatorRepeatedWriteTest, WhatMovesTheTargetOfAModulatorHoldingStillIsOv
          [](YHeldModulatorHost& h, int32_t block, YBlockPlan& plan) {
              if (block == 5 || block == 9)
              {
-                 h.SetDrive(block == 5 ? 0.9 : 0.05);
+                 h.Set("Drive", block == 5 ? 0.9 : 0.05);
                  plan.heard = {0.9, 0.05};
              }
          }},
@@ -180,8 +154,8 @@ TEST(YModulatorRepeatedWriteTest, WhatMovesTheTargetOfAModulatorHoldingStillIsOv
          [](YHeldModulatorHost& h, int32_t block, YBlockPlan& plan) {
              if (block == 6)
              {
-                 h.SetDrive(0.2, 40);
-                 h.SetDrive(0.8, 70);
+                 h.Set("Drive", 0.2, 40);
+                 h.Set("Drive", 0.8, 70);
                  plan.heard = {0.2, 0.8};
              }
          }},
@@ -191,7 +165,7 @@ TEST(YModulatorRepeatedWriteTest, WhatMovesTheTargetOfAModulatorHoldingStillIsOv
                  h.Switch(false);
              if (block == 7)
              {
-                 h.SetDrive(0.7);
+                 h.Set("Drive", 0.7);
                  plan.expected = 0.7;
              }
              if (block == 12)

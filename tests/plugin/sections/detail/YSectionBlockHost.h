@@ -1,0 +1,51 @@
+#pragma once
+
+#include "plugin/YAudioPlugin.h"
+#include "tests/plugin/detail/YRecordingAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+/// A stereo host of the section tests around the plug-in it attaches (and the adapter owns): the
+/// plug-in's sub-blocks are cut to subBlock frames, `Setup` sets it up as the host does, and every
+/// block is frames frames of a constant input. Host values go by host name.
+template <class Plugin> struct YSectionBlockHost
+{
+    YSectionBlockHost(Plugin* attached, int32_t frames, int32_t subBlock) : plugin(attached), blockFrames(frames)
+    {
+        adapter.AttachPlugin(plugin, YString("Host"));
+        plugin->GetSharedSettings().maxLFOBlockSize = subBlock;
+    }
+    /// The host's set-up: stereo at rate, inputs at level.
+    void Setup(double rate, float level)
+    {
+        adapter.SetSampleRate(rate);
+        adapter.SetChannelCounts(2, 2);
+        adapter.SetupPlugin(false);
+        for (auto& channel : in)
+            channel.assign(static_cast<std::size_t>(blockFrames), level);
+        for (auto& channel : out)
+            channel.assign(static_cast<std::size_t>(blockFrames), 0.0f);
+    }
+    /// The host sets a normalised value at offset in the coming block.
+    void Set(const char* name, double value, int32_t offset = 0)
+    {
+        const int32_t index = plugin->FindParameter(YString(name));
+        ASSERT_GE(index, 0) << name;
+        plugin->SetParameterFromHost(offset, index, value);
+    }
+    void Block()
+    {
+        float* inputs[2] = {in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        adapter.ProcessAudio(inputs, outputs, blockFrames);
+    }
+
+    YRecordingAdapter adapter;
+    Plugin* plugin;
+    int32_t blockFrames;
+    std::vector<float> in[2];
+    std::vector<float> out[2];
+};
