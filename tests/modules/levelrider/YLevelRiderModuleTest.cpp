@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -499,59 +500,65 @@ TEST(YLevelRiderModuleTest, NonFiniteInputNeverLeavesTheModuleNorStays)
         }
 }
 
-TEST(YLevelRiderModuleTest, TheInputGainAndTheSilencedNonFiniteSamplesAreHeardFromTheBlockTheHostSetsThem)
+TEST(YLevelRiderModuleTest, TheGainsAndTheSilencedNonFiniteSamplesAreHeardFromTheBlockTheHostSetsThem)
 {
     // With the range at 0 dB the rider applies no gain of its own: the output is the input times the
-    // input gain, every non-finite sample silenced. The host moves the input gain to +6.02 dB (twice
-    // the amplitude) before block 2 and back to 0 dB before block 4: blocks 0, 1 and 5 pass the input
-    // bit for bit, block 3 doubles it and blocks 2 and 4 ramp between the two. The blocks are 37
-    // frames long, so every part of a block's pass is met, and run apart and in place. No bad sample
-    // opens a block: the interface silences a host channel whose first sample is out of range.
+    // input gain and the output gain, every non-finite sample silenced. The host moves one of the two
+    // gains to +6.02 dB (twice the amplitude) before block 2 and back to 0 dB before block 4: blocks
+    // 0, 1 and 5 pass the input bit for bit, block 3 doubles it and blocks 2 and 4 ramp between the
+    // two. The blocks are 37 frames long, so every part of a block's pass is met, and run apart and
+    // in place. No bad sample opens a block: the interface silences a host channel whose first sample
+    // is out of range.
     constexpr int32_t kBlock = 37;
     constexpr int kBlocks = 6;
     const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                          -std::numeric_limits<float>::infinity()};
     const std::size_t at[] = {kBlock + 3, kBlock + 35, 3 * kBlock + 9, 5 * kBlock + 1, 5 * kBlock + 36, 5 * kBlock + 33};
-    for (const bool inPlace : {false, true})
-    {
-        Rider rider(kBlock);
-        YLevelRiderModule& m = rider.m();
-        rider.host.Set("Advanced - Range", m.m_range, 0.0);
-        Signal in = Quadrature(kBlock * kBlocks, 0.1, 1000.0);
-        for (std::size_t k = 0; k < std::size(at); ++k)
-            in[k % 2][at[k]] = bad[k % 3];
-        Signal out = in;
-        Signal side{std::vector<float>(kBlock), std::vector<float>(kBlock)};
-        Signal& source = inPlace ? out : in;
-        for (int b = 0; b < kBlocks; ++b)
+    for (const char* gainName : {"General - Input gain", "General - Output gain"})
+        for (const bool inPlace : {false, true})
         {
-            if (b == 2)
-                rider.host.Set("General - Input gain", m.m_inputGain, 20.0 * std::log10(2.0));
-            if (b == 4)
-                rider.host.Set("General - Input gain", m.m_inputGain, 0.0);
-            const std::size_t from = static_cast<std::size_t>(b * kBlock);
-            float* inputs[4] = {source[0].data() + from, source[1].data() + from, side[0].data(), side[1].data()};
-            float* outputs[2] = {out[0].data() + from, out[1].data() + from};
-            rider.host.adapter.ProcessAudio(inputs, outputs, kBlock);
-        }
-        for (std::size_t c = 0; c < 2; ++c)
-            for (std::size_t i = 0; i < in[c].size(); ++i)
+            Rider rider(kBlock);
+            YLevelRiderModule& m = rider.m();
+            YParameterDecibelRamped& gain =
+                std::string(gainName) == "General - Input gain" ? m.m_inputGain : m.m_outputGain;
+            rider.host.Set("Advanced - Range", m.m_range, 0.0);
+            Signal in = Quadrature(kBlock * kBlocks, 0.1, 1000.0);
+            for (std::size_t k = 0; k < std::size(at); ++k)
+                in[k % 2][at[k]] = bad[k % 3];
+            Signal out = in;
+            Signal side{std::vector<float>(kBlock), std::vector<float>(kBlock)};
+            Signal& source = inPlace ? out : in;
+            for (int b = 0; b < kBlocks; ++b)
             {
-                const float x = std::isfinite(in[c][i]) ? in[c][i] : 0.0f;
-                const float y = out[c][i];
-                const std::size_t b = i / kBlock;
-                const double j = static_cast<double>(i % kBlock);
-                if (b == 0 || b == 1 || b == 5)
-                    ASSERT_EQ(std::bit_cast<uint32_t>(y), std::bit_cast<uint32_t>(x)) << inPlace << " " << c << " " << i;
-                else if (b == 3)
-                    ASSERT_EQ(y, 2.0f * x) << inPlace << " " << c << " " << i;
-                else
-                {
-                    const double gain = b == 2 ? 1.0 + j / kBlock : 2.0 - j / kBlock;
-                    ASSERT_NEAR(y, gain * x, std::fabs(x) / kBlock + 1e-7) << inPlace << " " << c << " " << i;
-                }
+                if (b == 2)
+                    rider.host.Set(gainName, gain, 20.0 * std::log10(2.0));
+                if (b == 4)
+                    rider.host.Set(gainName, gain, 0.0);
+                const std::size_t from = static_cast<std::size_t>(b * kBlock);
+                float* inputs[4] = {source[0].data() + from, source[1].data() + from, side[0].data(), side[1].data()};
+                float* outputs[2] = {out[0].data() + from, out[1].data() + from};
+                rider.host.adapter.ProcessAudio(inputs, outputs, kBlock);
             }
-    }
+            for (std::size_t c = 0; c < 2; ++c)
+                for (std::size_t i = 0; i < in[c].size(); ++i)
+                {
+                    const float x = std::isfinite(in[c][i]) ? in[c][i] : 0.0f;
+                    const float y = out[c][i];
+                    const std::size_t b = i / kBlock;
+                    const double j = static_cast<double>(i % kBlock);
+                    if (b == 0 || b == 1 || b == 5)
+                        ASSERT_EQ(std::bit_cast<uint32_t>(y), std::bit_cast<uint32_t>(x))
+                            << gainName << " " << inPlace << " " << c << " " << i;
+                    else if (b == 3)
+                        ASSERT_EQ(y, 2.0f * x) << gainName << " " << inPlace << " " << c << " " << i;
+                    else
+                    {
+                        const double ramp = b == 2 ? 1.0 + j / kBlock : 2.0 - j / kBlock;
+                        ASSERT_NEAR(y, ramp * x, std::fabs(x) / kBlock + 1e-7)
+                            << gainName << " " << inPlace << " " << c << " " << i;
+                    }
+                }
+        }
 }
 
 TEST(YLevelRiderModuleTest, ParametersStoredKeysDefaultsAndTexts)
