@@ -263,6 +263,9 @@ float GainTowardTarget(float* dst, const float* src, const float* targets, int32
 /// x[i] := ring[i] * gain[i] and ring[i] := x[i] as it was: a delay line's run read and refilled,
 /// what comes out scaled. ring is neither x nor gain.
 void ExchangeMultiply(float* ring, float* x, const float* gain, int32_t n);
+/// ExchangeMultiply of ring0 with x0 and of ring1 with x1, both by gain: sample by sample, each
+/// channel gets its own pass's bits. No two of the five buffers overlap.
+void ExchangeMultiplyTwo(float* ring0, float* ring1, float* x0, float* x1, const float* gain, int32_t n);
 
 // Double vector kernels (64-bit double blocks; a destination may be its source).
 
@@ -443,6 +446,9 @@ float MaxAbsTwo(const float* first, const float* second, int32_t n);
 void ThresholdLower(float* dst, const float* src, int32_t n, float level);
 /// dst[i] = src[i] where it is finite, else +0 (every finite value keeps its bits). dst may be src.
 void FiniteCopy(float* dst, const float* src, int32_t n);
+/// FiniteCopy of src0 into dst0 and of src1 into dst1 (each dst may be its src; the channels do not
+/// overlap).
+void FiniteCopyTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n);
 /// The safety limiter's walk, for each of first and second (when not null) with its level L
 /// (levels[0], levels[1]) in and out: from sample 0 on, a sample x with s = |x| finite sets
 /// L = s > f ? s : f with f = s + (L - s) release (a non-finite one leaves L); while L >= ceiling

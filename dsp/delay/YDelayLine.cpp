@@ -250,6 +250,26 @@ void YDelayLine::ProcessInPlaceTimes(float* x, const float* gain, int32_t n)
     YKernels::ExchangeMultiply(m_buffer.Data() + position, x, gain, n);
 }
 
+void YDelayLine::ProcessPairInPlaceTimes(YDelayLine& first, YDelayLine& second, float* x0, float* x1,
+                                         const float* gain, int32_t n)
+{
+    const int32_t position0 = first.m_position;
+    const int32_t position1 = second.m_position;
+    // Each channel's samples meet only its own ring and the gain, so both in one pass give what
+    // the two passes give.
+    if (n <= 0 || first.m_requestedLength <= 0 || second.m_requestedLength <= 0 || n > first.m_length - position0 ||
+        n > second.m_length - position1 || x0 == x1 || &first == &second)
+    {
+        first.ProcessInPlaceTimes(x0, gain, n);
+        second.ProcessInPlaceTimes(x1, gain, n);
+        return;
+    }
+    first.m_position = position0 + n >= first.m_length ? position0 + n - first.m_length : position0 + n;
+    second.m_position = position1 + n >= second.m_length ? position1 + n - second.m_length : position1 + n;
+    YKernels::ExchangeMultiplyTwo(first.m_buffer.Data() + position0, second.m_buffer.Data() + position1, x0, x1,
+                                  gain, n);
+}
+
 void YDelayLine::ProcessInPlaceTimesAcross(float* x, const float* gain, int32_t n) noexcept
 {
     if (m_requestedLength <= 0 || m_length < n)

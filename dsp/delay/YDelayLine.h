@@ -74,6 +74,11 @@ public:
     /// x[i] *= gain[i], in one pass while the ring is at least n long. Audio thread; never
     /// allocates, never waits.
     void ProcessInPlaceTimes(float* x, const float* gain, int32_t n);
+    /// first.ProcessInPlaceTimes(x0, gain, n), then second.ProcessInPlaceTimes(x1, gain, n): one
+    /// pass for both when each block fits its ring before the end. Audio thread; never allocates,
+    /// never waits.
+    static void ProcessPairInPlaceTimes(YDelayLine& first, YDelayLine& second, float* x0, float* x1,
+                                        const float* gain, int32_t n);
 
     /// The delay in samples: at least 1 once set, 0 when released.
     int32_t Length() const noexcept { return m_length; }

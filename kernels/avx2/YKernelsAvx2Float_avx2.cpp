@@ -270,6 +270,24 @@ void ExchangeMultiply(float* ring, float* x, const float* gain, int32_t n)
         YKernelsSse2::ExchangeMultiply(ring + i, x + i, gain + i, n - i);
 }
 
+void ExchangeMultiplyTwo(float* ring0, float* ring1, float* x0, float* x1, const float* gain, int32_t n)
+{
+    // ExchangeMultiply's steps on both channels side by side, one gain load for the two.
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256 g = _mm256_loadu_ps(gain + i);
+        const __m256 in0 = _mm256_loadu_ps(x0 + i);
+        const __m256 in1 = _mm256_loadu_ps(x1 + i);
+        _mm256_storeu_ps(x0 + i, _mm256_mul_ps(_mm256_loadu_ps(ring0 + i), g));
+        _mm256_storeu_ps(x1 + i, _mm256_mul_ps(_mm256_loadu_ps(ring1 + i), g));
+        _mm256_storeu_ps(ring0 + i, in0);
+        _mm256_storeu_ps(ring1 + i, in1);
+    }
+    if (i < n)
+        YKernelsSse2::ExchangeMultiplyTwo(ring0 + i, ring1 + i, x0 + i, x1 + i, gain + i, n - i);
+}
+
 float Clamp(float* dst, const float* src, int32_t n, float low, float high)
 {
     // In place, with limits symmetric about 0, a block within them holding no NaN and no

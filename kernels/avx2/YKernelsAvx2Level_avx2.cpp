@@ -133,6 +133,15 @@ inline float MinOfLanes(__m256 lanes, const float* src, int32_t from, int32_t n)
     return MinOfLanes(_mm256_min_ps(_mm256_min_ps(md, mc), _mm256_min_ps(mb, ma)), src, 8 * groups, n);
 }
 
+// FiniteCopy's step: eight values, every infinite or NaN one (its exponent bits all set) as +0.
+[[gnu::always_inline]] inline void FiniteEight(const float* from, float* to)
+{
+    const __m256i exponent = _mm256_set1_epi32(0x7F800000);
+    const __m256i bits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const __m256i bad = _mm256_cmpeq_epi32(_mm256_and_si256(bits, exponent), exponent);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_andnot_si256(bad, bits));
+}
+
 } // namespace
 
 namespace YKernelsAvx2
@@ -275,22 +284,29 @@ void HoldToCeiling(float* first, float* second, int32_t n, double* levels, doubl
 void FiniteCopy(float* dst, const float* src, int32_t n)
 {
     // As the SSE2 form, eight values a step; the last seven or fewer by the SSE2 form.
-    const __m256i exponent = _mm256_set1_epi32(0x7F800000);
-    const auto eight = [exponent](const float* from, float* to) {
-        const __m256i bits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-        const __m256i bad = _mm256_cmpeq_epi32(_mm256_and_si256(bits, exponent), exponent);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_andnot_si256(bad, bits));
-    };
     int32_t i = 0;
     for (; i + 16 <= n; i += 16)
     {
-        eight(src + i, dst + i);
-        eight(src + i + 8, dst + i + 8);
+        FiniteEight(src + i, dst + i);
+        FiniteEight(src + i + 8, dst + i + 8);
     }
     for (; i + 8 <= n; i += 8)
-        eight(src + i, dst + i);
+        FiniteEight(src + i, dst + i);
     if (i < n)
         YKernelsSse2::FiniteCopy(dst + i, src + i, n - i);
+}
+
+void FiniteCopyTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n)
+{
+    // FiniteCopy's steps on both channels side by side; the last seven or fewer by the SSE2 form.
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        FiniteEight(src0 + i, dst0 + i);
+        FiniteEight(src1 + i, dst1 + i);
+    }
+    if (i < n)
+        YKernelsSse2::FiniteCopyTwo(dst0 + i, dst1 + i, src0 + i, src1 + i, n - i);
 }
 
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)

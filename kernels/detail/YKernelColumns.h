@@ -365,6 +365,10 @@ template <>
 constexpr bool kAvx2Written<176> = true; // HoldToCeiling
 template <>
 constexpr bool kAvx2Written<177> = true; // FiniteCopy
+template <>
+constexpr bool kAvx2Written<178> = true; // ExchangeMultiplyTwo
+template <>
+constexpr bool kAvx2Written<179> = true; // FiniteCopyTwo
 
 // The slots whose AVX-512 form is written (kernels/avx512/).
 template <int32_t Number>

@@ -225,3 +225,7 @@ Y_KERNEL_SLOT(175, AnyMaskedApart, bool(const double* a, const double* b, const 
 Y_KERNEL_SLOT(176, HoldToCeiling, void(float* first, float* second, int32_t n, double* levels, double release, double ceiling, uint8_t jumps))
 // A block's copy with every infinite or NaN sample as silence (+0); dst may be src.
 Y_KERNEL_SLOT(177, FiniteCopy, void(float* dst, const float* src, int32_t n))
+// Two delay lines' runs read and refilled with one gain for both, what comes out scaled.
+Y_KERNEL_SLOT(178, ExchangeMultiplyTwo, void(float* ring0, float* ring1, float* x0, float* x1, const float* gain, int32_t n))
+// FiniteCopy of two channels.
+Y_KERNEL_SLOT(179, FiniteCopyTwo, void(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n))

@@ -108,6 +108,12 @@ void FiniteCopy(float* dst, const float* src, int32_t n)
         dst[i] = std::isfinite(src[i]) ? src[i] : 0.0f;
 }
 
+void FiniteCopyTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n)
+{
+    FiniteCopy(dst0, src0, n);
+    FiniteCopy(dst1, src1, n);
+}
+
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)
 {
     for (int32_t i = 0; i < n; ++i)

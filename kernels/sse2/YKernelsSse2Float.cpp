@@ -845,4 +845,10 @@ void ExchangeMultiply(float* ring, float* x, const float* gain, int32_t n)
     });
 }
 
+void ExchangeMultiplyTwo(float* ring0, float* ring1, float* x0, float* x1, const float* gain, int32_t n)
+{
+    ExchangeMultiply(ring0, x0, gain, n);
+    ExchangeMultiply(ring1, x1, gain, n);
+}
+
 } // namespace YKernelsSse2

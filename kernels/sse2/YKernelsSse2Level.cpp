@@ -148,6 +148,12 @@ void FiniteCopy(float* dst, const float* src, int32_t n)
         dst[i] = std::isfinite(src[i]) ? src[i] : 0.0f;
 }
 
+void FiniteCopyTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n)
+{
+    FiniteCopy(dst0, src0, n);
+    FiniteCopy(dst1, src1, n);
+}
+
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)
 {
     // max(level, x) is x unless level > x, so a NaN x stays, as x < level ? level : x.

@@ -204,8 +204,16 @@ void YLevelRiderModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
 
     if (inputs && YModuleParameters::IsUnityDecibels(m_inputGain))
     {
-        // The copy a resting unity gain makes, with the non-finite samples silenced on the way.
-        for (int32_t c = 0; c < m_activeChannelCount; ++c)
+        // The copy a resting unity gain makes, with the non-finite samples silenced on the way (a
+        // pair of channels apart from each other at once).
+        int32_t c = 0;
+        if (m_activeChannelCount >= 2 && inputs[0] && inputs[1] && inputs[0] != outputs[0] &&
+            inputs[1] != outputs[1] && inputs[0] != outputs[1] && inputs[1] != outputs[0] && outputs[0] != outputs[1])
+        {
+            YKernels::FiniteCopyTwo(outputs[0], outputs[1], inputs[0], inputs[1], frames);
+            c = 2;
+        }
+        for (; c < m_activeChannelCount; ++c)
         {
             if (inputs[c] && inputs[c] != outputs[c])
                 YKernels::FiniteCopy(outputs[c], inputs[c], frames);
@@ -331,8 +339,15 @@ void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int3
         if (m_hold.IsOn())
             for (int32_t i = 0; i < frames; ++i)
                 gain[i] = -m_holdWindow.Push(-gain[i]);
-        // The delayed audio times the gain, in one pass per channel.
-        for (int32_t c = 0; c < channels; ++c)
+        // The delayed audio times the gain, in one pass per channel (a pair at once).
+        int32_t c = 0;
+        if (channels >= 2)
+        {
+            YDelayLine::ProcessPairInPlaceTimes(*m_delayLines[0], *m_delayLines[1], outputs[0] + offset,
+                                                outputs[1] + offset, gain, frames);
+            c = 2;
+        }
+        for (; c < channels; ++c)
             m_delayLines[static_cast<std::size_t>(c)]->ProcessInPlaceTimes(outputs[c] + offset, gain, frames);
     }
     else

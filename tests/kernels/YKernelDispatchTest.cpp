@@ -410,6 +410,8 @@ TEST_F(KernelDispatch, TheAvx2ColumnNamesTheWrittenForms)
     EXPECT_AVX2_FORM(ProcessBiquadCascadeStereo)
     EXPECT_AVX2_FORM(HoldToCeiling)
     EXPECT_AVX2_FORM(FiniteCopy)
+    EXPECT_AVX2_FORM(ExchangeMultiplyTwo)
+    EXPECT_AVX2_FORM(FiniteCopyTwo)
 #undef EXPECT_AVX2_FORM
 }
 

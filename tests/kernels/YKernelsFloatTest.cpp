@@ -1,3 +1,4 @@
+#include "kernels/YKernelDispatch.h"
 #include "kernels/YKernelReference.h"
 #include "kernels/YKernels.h"
 #include "kernels/detail/YKernelForms.h"
@@ -10,8 +11,12 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace KernelTest;
 
@@ -524,6 +529,9 @@ const Case kCases[] = {
     FUSED_CASE(MaxMix, 0, f(w.Out(0), w.In(0), n, 0.8f)),
     FUSED_CASE(MinMix, 0, f(w.Out(0), w.In(0), n, 0.8f)),
     FLOAT_CASE(ExchangeMultiply, 0, f(w.In(1), w.Out(0), w.In(0), n)),
+    FLOAT_CASE(ExchangeMultiplyTwo, 0, f(w.In(1), w.In(2), w.Out(0), w.Out(1), w.In(0), n)),
+    FLOAT_CASE(FiniteCopyTwo, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n)),
+    FLOAT_CASE(FiniteCopyTwo, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n)),
     FLOAT_CASE(GainTowardTarget, 0, w.m_result = f(w.Out(0), w.In(0), nullptr, n, 4.3f, -20.0f, -0.5f, 0.01f, 0, 0.25f)),
     FLOAT_CASE(GainTowardTarget, 0, w.m_result = f(w.Out(0), w.In(0), nullptr, n, 4.3f, -20.0f, -0.5f, 0.01f, 1, 0.25f)),
     FLOAT_CASE(GainTowardTarget, 0, w.m_result = f(w.Out(0), w.Out(0), nullptr, n, 4.3f, 20.0f, 1.5f, 3.0f, 2, 5.0f)),
@@ -1029,3 +1037,68 @@ TEST(FloatKernels, SumOfSquaresAndConjugateProduct)
 }
 
 } // namespace
+
+// Each pair form gives both channels what its one-channel form gives each of them, to the bit:
+// rings and blocks holding NaNs with payloads and signs, infinities, signed zeros, denormals and
+// the largest values (whose products overflow), the second channel's data shifted against the
+// first one's so that the specials fall on other lanes.
+TEST(FloatKernels, ExchangeMultiplyTwoGivesEachChannelItsOwnPassToTheBit)
+{
+    using One = void (*)(float*, float*, const float*, int32_t);
+    using Two = void (*)(float*, float*, float*, float*, const float*, int32_t);
+    std::vector<std::tuple<std::string, One, Two>> forms = {
+        {"reference", YKernelReference::ExchangeMultiply, YKernelReference::ExchangeMultiplyTwo},
+        {"sse2", YKernelsSse2::ExchangeMultiply, YKernelsSse2::ExchangeMultiplyTwo},
+        {"table", [](float* r, float* x, const float* g, int32_t n) { YKernels::ExchangeMultiply(r, x, g, n); },
+         [](float* r0, float* r1, float* x0, float* x1, const float* g, int32_t n) {
+             YKernels::ExchangeMultiplyTwo(r0, r1, x0, x1, g, n);
+         }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back("avx2", YKernelsAvx2::ExchangeMultiply, YKernelsAvx2::ExchangeMultiplyTwo);
+    const float specials[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                              std::bit_cast<float>(0x7FC00123u), std::bit_cast<float>(0xFFA00456u), -0.0f, 0.0f,
+                              std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::max(),
+                              std::numeric_limits<float>::max(), std::numeric_limits<float>::min()};
+    constexpr size_t kSize = 340;
+    std::vector<float> pool(kSize);
+    uint32_t state = 12345u;
+    for (size_t i = 0; i < kSize; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        const float plain = static_cast<float>(static_cast<int32_t>(state >> 8) - (1 << 23)) / static_cast<float>(1 << 22);
+        pool[i] = i % 4 == 2 ? specials[(i / 4) % std::size(specials)] : plain;
+    }
+    const auto bits = [](const std::vector<float>& v) {
+        std::vector<uint32_t> b(v.size());
+        for (size_t i = 0; i < v.size(); ++i)
+            b[i] = std::bit_cast<uint32_t>(v[i]);
+        return b;
+    };
+    std::vector<int32_t> lengths;
+    for (int32_t n = 0; n <= 40; ++n)
+        lengths.push_back(n);
+    lengths.push_back(291);
+    for (const auto& [name, one, two] : forms)
+        for (const int32_t n : lengths)
+            for (const int32_t offset : {0, 1, 3, 5})
+            {
+                // Every buffer one past its block on each side, to show nothing else is written.
+                const auto stretch = [&](size_t from) {
+                    return std::vector<float>(pool.begin() + static_cast<std::ptrdiff_t>(from),
+                                              pool.begin() + static_cast<std::ptrdiff_t>(from) + n + 2);
+                };
+                const size_t at = static_cast<size_t>(offset);
+                std::vector<float> ring0 = stretch(at), ring1 = stretch(at + 7), x0 = stretch(at + 3),
+                                   x1 = stretch(at + 11), gain = stretch(at + 5);
+                std::vector<float> expectedRing0 = ring0, expectedRing1 = ring1, expected0 = x0, expected1 = x1;
+                one(expectedRing0.data() + 1, expected0.data() + 1, gain.data() + 1, n);
+                one(expectedRing1.data() + 1, expected1.data() + 1, gain.data() + 1, n);
+                two(ring0.data() + 1, ring1.data() + 1, x0.data() + 1, x1.data() + 1, gain.data() + 1, n);
+                const std::string what = name + " n " + std::to_string(n) + " offset " + std::to_string(offset);
+                ASSERT_EQ(bits(ring0), bits(expectedRing0)) << what;
+                ASSERT_EQ(bits(ring1), bits(expectedRing1)) << what;
+                ASSERT_EQ(bits(x0), bits(expected0)) << what;
+                ASSERT_EQ(bits(x1), bits(expected1)) << what;
+            }
+}

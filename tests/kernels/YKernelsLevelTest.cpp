@@ -517,13 +517,25 @@ TEST(LevelKernels, HoldToCeilingLeavesTheLevelOverABadSampleInsideAHeldRun)
 // its bits.
 TEST(LevelKernels, FiniteCopySilencesExactlyTheNonFiniteSamples)
 {
+    // The pair forms run on two channels at once, the second channel's source a shifted stretch of
+    // the first one's, and give each channel the one-channel copy's bits.
     using Copy = void (*)(float*, const float*, int32_t);
+    using CopyTwo = void (*)(float*, float*, const float*, const float*, int32_t);
     std::vector<std::pair<const char*, Copy>> forms = {
         {"reference", YKernelReference::FiniteCopy},
         {"sse2", YKernelsSse2::FiniteCopy},
         {"table", [](float* d, const float* s, int32_t n) { YKernels::FiniteCopy(d, s, n); }}};
+    std::vector<std::pair<const char*, CopyTwo>> pairForms = {
+        {"reference pair", YKernelReference::FiniteCopyTwo},
+        {"sse2 pair", YKernelsSse2::FiniteCopyTwo},
+        {"table pair", [](float* d0, float* d1, const float* s0, const float* s1, int32_t n) {
+             YKernels::FiniteCopyTwo(d0, d1, s0, s1, n);
+         }}};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+    {
         forms.push_back({"avx2", YKernelsAvx2::FiniteCopy});
+        pairForms.push_back({"avx2 pair", YKernelsAvx2::FiniteCopyTwo});
+    }
     uint32_t nanBits = 0x7FC00123u;
     float payloadNan = 0.0f;
     std::memcpy(&payloadNan, &nanBits, sizeof payloadNan);
@@ -539,16 +551,19 @@ TEST(LevelKernels, FiniteCopySilencesExactlyTheNonFiniteSamples)
     for (int32_t n = 0; n <= 40; ++n)
         lengths.push_back(n);
     lengths.push_back(291);
+    const auto expectedOf = [](const float* src, int32_t n) {
+        std::vector<float> expected(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i)
+            expected[static_cast<size_t>(i)] = std::isfinite(src[i]) ? src[i] : 0.0f;
+        return expected;
+    };
     for (const int32_t n : lengths)
         for (const int32_t offset : {0, 1, 3, 5})
         {
             const float* src = source.data() + offset;
-            std::vector<float> expected(static_cast<size_t>(n));
+            const std::vector<float> expected = expectedOf(src, n);
             for (int32_t i = 0; i < n; ++i)
-            {
-                expected[static_cast<size_t>(i)] = std::isfinite(src[i]) ? src[i] : 0.0f;
                 ASSERT_TRUE(std::isfinite(src[i]) || !std::signbit(expected[static_cast<size_t>(i)]));
-            }
             for (const auto& [name, copy] : forms)
             {
                 std::vector<float> into(static_cast<size_t>(n) + 2, 7.0f);
@@ -562,6 +577,31 @@ TEST(LevelKernels, FiniteCopySilencesExactlyTheNonFiniteSamples)
                     ASSERT_TRUE(SameBits(expected[static_cast<size_t>(i)], into[static_cast<size_t>(i) + 1]))
                         << name << " n " << n << " offset " << offset << " sample " << i;
                     ASSERT_TRUE(SameBits(expected[static_cast<size_t>(i)], inPlace[static_cast<size_t>(i)]))
+                        << name << " in place n " << n << " offset " << offset << " sample " << i;
+                }
+            }
+            // The second channel starts two samples later, so the specials fall on other lanes.
+            const float* src1 = src + 2;
+            const std::vector<float> expected1 = expectedOf(src1, n);
+            for (const auto& [name, copy] : pairForms)
+            {
+                std::vector<float> into0(static_cast<size_t>(n) + 2, 7.0f);
+                std::vector<float> into1(static_cast<size_t>(n) + 2, 7.0f);
+                copy(into0.data() + 1, into1.data() + 1, src, src1, n);
+                std::vector<float> inPlace0(src, src + n);
+                std::vector<float> inPlace1(src1, src1 + n);
+                copy(inPlace0.data(), inPlace1.data(), inPlace0.data(), inPlace1.data(), n);
+                for (const std::vector<float>* into : {&into0, &into1})
+                {
+                    EXPECT_EQ(into->front(), 7.0f) << name;
+                    EXPECT_EQ(into->back(), 7.0f) << name << " n " << n;
+                }
+                for (int32_t i = 0; i < n; ++i)
+                {
+                    const size_t k = static_cast<size_t>(i);
+                    ASSERT_TRUE(SameBits(expected[k], into0[k + 1]) && SameBits(expected1[k], into1[k + 1]))
+                        << name << " n " << n << " offset " << offset << " sample " << i;
+                    ASSERT_TRUE(SameBits(expected[k], inPlace0[k]) && SameBits(expected1[k], inPlace1[k]))
                         << name << " in place n " << n << " offset " << offset << " sample " << i;
                 }
             }

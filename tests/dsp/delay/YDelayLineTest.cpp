@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -204,6 +205,55 @@ TEST(YDelayLineTest, DelayTimesGainEqualsTheDelayThenTheProduct)
             }
             EXPECT_EQ(actual, expected) << "length " << length << " block " << block;
             EXPECT_EQ(scaled.Position(), plain.Position()) << "length " << length << " block " << block;
+        }
+}
+
+TEST(YDelayLineTest, APairDelayedTimesOneGainIsEachLineOnItsOwn)
+{
+    // Lines of one length and of two, stopped, shorter than the blocks, as long as some, longer
+    // than all (wrapping), the second one ahead by a few samples, so that the pair's pass meets
+    // every road: both blocks before their rings' ends, one of them across, both across.
+    struct Case
+    {
+        int32_t first, second, ahead;
+    };
+    const Case cases[] = {{0, 0, 0},     {0, 16, 3},    {1, 1, 0},      {5, 5, 2},     {16, 16, 0},
+                          {127, 127, 5}, {200, 127, 0}, {600, 600, 17}, {600, 200, 9}, {16, 600, 0}};
+    for (const Case& c : cases)
+        for (const int32_t block : {1, 7, 32, 128, 256, 300})
+        {
+            const std::vector<float> in0 = Ramp(2000, -700.5f);
+            const std::vector<float> in1 = Ramp(2000, 311.25f);
+            std::vector<float> gain(in0.size());
+            for (std::size_t i = 0; i < gain.size(); ++i)
+                gain[i] = 0.5f + 0.001f * static_cast<float>(i % 97);
+            YDelayLine lines[4];
+            for (int k = 0; k < 4; ++k)
+            {
+                const int32_t length = k % 2 == 0 ? c.first : c.second;
+                lines[k].SetLength(length);
+                if (length == 0)
+                    lines[k].Stop();
+            }
+            std::vector<float> warm(static_cast<std::size_t>(c.ahead), 1.5f);
+            lines[1].ProcessInPlace(warm.data(), c.ahead);
+            std::fill(warm.begin(), warm.end(), 1.5f);
+            lines[3].ProcessInPlace(warm.data(), c.ahead);
+            std::vector<float> expected0 = in0, expected1 = in1, actual0 = in0, actual1 = in1;
+            for (std::size_t at = 0; at < in0.size(); at += static_cast<std::size_t>(block))
+            {
+                const int32_t n = static_cast<int32_t>(std::min<std::size_t>(static_cast<std::size_t>(block), in0.size() - at));
+                lines[0].ProcessInPlaceTimes(expected0.data() + at, gain.data() + at, n);
+                lines[1].ProcessInPlaceTimes(expected1.data() + at, gain.data() + at, n);
+                YDelayLine::ProcessPairInPlaceTimes(lines[2], lines[3], actual0.data() + at, actual1.data() + at,
+                                                    gain.data() + at, n);
+            }
+            const std::string what = std::to_string(c.first) + " " + std::to_string(c.second) + " ahead " +
+                                     std::to_string(c.ahead) + " block " + std::to_string(block);
+            EXPECT_EQ(actual0, expected0) << what;
+            EXPECT_EQ(actual1, expected1) << what;
+            EXPECT_EQ(lines[2].Position(), lines[0].Position()) << what;
+            EXPECT_EQ(lines[3].Position(), lines[1].Position()) << what;
         }
 }
 
