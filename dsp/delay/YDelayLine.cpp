@@ -258,16 +258,23 @@ void YDelayLine::ProcessPairInPlaceTimes(YDelayLine& first, YDelayLine& second, 
     // Each channel's samples meet only its own ring and the gain, so both in one pass give what
     // the two passes give.
     if (n <= 0 || first.m_requestedLength <= 0 || second.m_requestedLength <= 0 || n > first.m_length - position0 ||
-        n > second.m_length - position1 || x0 == x1 || &first == &second)
+        n > second.m_length - position1 || x0 == x1 || &first == &second) [[unlikely]]
     {
-        first.ProcessInPlaceTimes(x0, gain, n);
-        second.ProcessInPlaceTimes(x1, gain, n);
+        ProcessEachInPlaceTimes(first, second, x0, x1, gain, n);
         return;
     }
-    first.m_position = position0 + n >= first.m_length ? position0 + n - first.m_length : position0 + n;
-    second.m_position = position1 + n >= second.m_length ? position1 + n - second.m_length : position1 + n;
+    // Each block ends at its ring's end at the latest.
+    first.m_position = position0 + n == first.m_length ? 0 : position0 + n;
+    second.m_position = position1 + n == second.m_length ? 0 : position1 + n;
     YKernels::ExchangeMultiplyTwo(first.m_buffer.Data() + position0, second.m_buffer.Data() + position1, x0, x1,
                                   gain, n);
+}
+
+void YDelayLine::ProcessEachInPlaceTimes(YDelayLine& first, YDelayLine& second, float* x0, float* x1,
+                                         const float* gain, int32_t n)
+{
+    first.ProcessInPlaceTimes(x0, gain, n);
+    second.ProcessInPlaceTimes(x1, gain, n);
 }
 
 void YDelayLine::ProcessInPlaceTimesAcross(float* x, const float* gain, int32_t n) noexcept

@@ -109,6 +109,10 @@ private:
     [[gnu::noinline]] void ProcessApart(const float* src, float* dst, int32_t n) noexcept;
     // ProcessInPlaceTimes for a block that reaches the ring's end or is longer than the ring.
     [[gnu::noinline]] void ProcessInPlaceTimesAcross(float* x, const float* gain, int32_t n) noexcept;
+    // ProcessPairInPlaceTimes one line after the other. Out of line, so that the pair's road keeps
+    // no frame.
+    [[gnu::noinline]] static void ProcessEachInPlaceTimes(YDelayLine& first, YDelayLine& second, float* x0, float* x1,
+                                                          const float* gain, int32_t n);
 
     YFloatArray m_buffer;
     int32_t m_length = 0;
