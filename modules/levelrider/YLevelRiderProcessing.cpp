@@ -355,6 +355,12 @@ void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int3
             YVec::Multiply(gain, outputs[c] + offset, frames);
 
     // Every channel's gain is the one curve.
+    if (channels <= 2)
+    {
+        float* pair[2] = {gain, gain};
+        SendExtraChannelSignals(pair, frames, channels);
+        return;
+    }
     float* signals[kMeterChannels];
     const int32_t meterChannels = std::min(channels, kMeterChannels);
     for (int32_t c = 0; c < meterChannels; ++c)
