@@ -136,7 +136,8 @@ void YLevelRiderModule::FilterDetector(DetectorState& state, float* x, int32_t f
         YKernels::ProcessBiquadFloat(&m_lowPassFilter, &state.lowPass, x, x, frames);
 }
 
-void YLevelRiderModule::MeasureLevel(float* const* channels, int32_t offset, DetectorState* states, float* level,
+// Expanded in the chunk's pass, so that the measurement keeps no frame of its own.
+[[gnu::always_inline]] inline void YLevelRiderModule::MeasureLevel(float* const* channels, int32_t offset, DetectorState* states, float* level,
                                      float* scratch, int32_t frames, int32_t count) noexcept
 {
     const int32_t n = count;
