@@ -201,6 +201,8 @@ void YAudioPlugin::Setup()
 
 void YAudioPlugin::Setup_Locked()
 {
+    // Until the end of the set-up, every block takes the full road.
+    m_plainSetup = false;
     // The choices decide the factor: going offline switches to the offline choice here.
     UpdateOversamplingFactor();
     const int32_t factor = m_config.oversamplingFactor > 0 ? m_config.oversamplingFactor : 1;
@@ -234,6 +236,7 @@ void YAudioPlugin::Setup_Locked()
     if (m_producesAuxOutputs)
         PrepareAuxBuffers(longest);
     SetupModulation(longest, m_processingRate);
+    UpdatePlainSetup();
 }
 
 void YAudioPlugin::ForwardToParent()

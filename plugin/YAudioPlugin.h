@@ -655,6 +655,10 @@ public:
     /// no extra channels, no oversampling, gain compensation, safety limiter or difference
     /// audition, no MIDI waiting and input buffers of its own. Audio thread; never waits.
     bool IsPlainModuleBlock(float** inputs, float** outputs) const noexcept;
+    /// Takes again the part of that verdict which only set-up and the parent's configuration
+    /// move: a module, the plain channel mode, no extra channels, no oversampling, gain
+    /// compensation or safety limiter. Every writer of those fields calls it.
+    void UpdatePlainSetup() noexcept;
     /// Such a block, as ProcessOversampled and ProcessSubBlocks run it, without the steps that
     /// would find nothing to do: transport, preparation, sub-blocks, the bypass rings' feed.
     /// Returns whether the block was the unchanged pass. Audio thread; never allocates once warm,
@@ -1121,6 +1125,8 @@ public:
     /// and m_outputPeak names them. The parent that allowed it takes it back. Audio thread.
     bool m_leftOutput = false;
     bool m_limiterOn = false;
+    /// The set-up part of the plain module block's verdict (UpdatePlainSetup).
+    bool m_plainSetup = false;
     double m_limiterRelease = 0.0;
     std::vector<LimiterChannel> m_limiter;
     std::vector<YBypassRing> m_bypassRings;

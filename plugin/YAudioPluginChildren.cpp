@@ -125,6 +125,7 @@ void YAudioPlugin::AddChildPlugin(YAudioPlugin& parent, YAudioPlugin& child, boo
 
     if (parent.m_config.sectionFlags[1] & 0x08)
         parent.AddChild(&child);
+    child.UpdatePlainSetup();
 }
 
 bool YAudioPlugin::CreateEditor()

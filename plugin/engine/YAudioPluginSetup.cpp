@@ -143,6 +143,7 @@ int32_t YAudioPlugin::LatencyRoom(int32_t latency, double rate, int32_t factor) 
 
 void YAudioPlugin::ApplyLatencyBuffers()
 {
+    m_plainSetup = false;
     const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
     const int32_t latency = m_reportedLatency;
     // The channel modes and the audition work at the processing rate, where the plug-in's own
@@ -205,6 +206,7 @@ void YAudioPlugin::ApplyLatencyBuffers()
                              0.0f);
 
     SetLatencyLengths(latency, processingLatency);
+    UpdatePlainSetup();
 }
 
 bool YAudioPlugin::SetLatencyLengths(int32_t latency, int32_t processingLatency) noexcept
@@ -280,6 +282,7 @@ bool YAudioPlugin::ConfigureChild(YAudioPlugin& child, bool runSetup)
     child.m_sampleRate = m_processingRate;
     child.m_processingRate = m_processingRate;
     child.SetOffline(IsOffline());
+    child.UpdatePlainSetup();
     if (runSetup)
     {
         child.Setup();

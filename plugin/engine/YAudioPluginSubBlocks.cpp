@@ -955,12 +955,16 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
 bool YAudioPlugin::IsPlainModuleBlock(float** inputs, float** outputs) const noexcept
 {
     const int32_t inBuses = inputs ? m_inputBusCount : 0;
-    return m_parent != nullptr && !m_bypass.IsOn() && m_bypassState == 0 && m_bypassFade == 1.0f &&
-           m_channelMode == kLeftRight && m_channelCount <= m_processedChannelCount && !m_limiterOn &&
-           !(m_gainCompensationOn && m_autoGain) &&
-           !(m_oversampler && m_oversampler->Factor() > 1 && m_oversamplerChannels) && !m_options.auditionDifference &&
-           (inBuses < 1 || inputs[0] != outputs[0]) && (!m_blockHoldsEvents || m_midiEvents.Count() == 0) &&
+    return m_plainSetup && !m_bypass.IsOn() && m_bypassState == 0 && m_bypassFade == 1.0f &&
+           !m_options.auditionDifference && (inBuses < 1 || inputs[0] != outputs[0]) && (!m_blockHoldsEvents || m_midiEvents.Count() == 0) &&
            m_busStride * std::max(inBuses, m_outputBusCount) <= kMaxPointers;
+}
+
+void YAudioPlugin::UpdatePlainSetup() noexcept
+{
+    m_plainSetup = m_parent != nullptr && m_channelMode == kLeftRight && m_channelCount <= m_processedChannelCount &&
+                   !m_limiterOn && !(m_gainCompensationOn && m_autoGain) &&
+                   !(m_oversampler && m_oversampler->Factor() > 1 && m_oversamplerChannels);
 }
 
 void YAudioPlugin::PassThroughBusy(float** inputs, float** outputs, int32_t frames)
