@@ -38,8 +38,10 @@ public:
         if (sounding[key] < 0)
             ++unmatchedOffs;
         if (on)
+        {
             ++noteOns;
-        (void)offset;
+            onSamples.push_back(blockStart + offset);
+        }
     }
     /// Notes the host still hears (note-ons without their note-off).
     int32_t Sounding() const
@@ -53,10 +55,14 @@ public:
     std::map<std::pair<int32_t, int32_t>, int32_t> sounding;
     int32_t unmatchedOffs = 0;
     int32_t noteOns = 0;
+    /// The host sample of every note-on, counted from the first block.
+    std::vector<int64_t> onSamples;
+    int64_t blockStart = 0;
 };
 
-/// The host side: blocks of 512 frames at 48 kHz while the host plays at 120 bpm, MIDI bytes
-/// scheduled into the next block, the arpeggiator's "Enabled" moved as a host value.
+/// The host side: blocks of 512 frames at 48 kHz while the host plays (at 120 bpm unless the test
+/// moves the tempo), MIDI bytes scheduled into the next block, the arpeggiator's "Enabled" moved
+/// as a host value.
 struct ArpHost
 {
     static constexpr int32_t kFrames = 512;
@@ -81,8 +87,9 @@ struct ArpHost
         for (int32_t b = 0; b < blocks; ++b)
         {
             YTransportInfo& transport = adapter.GetTransport();
-            transport.tempo = 120.0;
-            transport.position = static_cast<double>(block) * kFrames / 24000.0;
+            transport.tempo = tempo;
+            transport.position = position;
+            position += kFrames * tempo / (60.0 * 48000.0);
             transport.samplePosition = static_cast<int64_t>(block) * kFrames;
             transport.numerator = 4;
             transport.denominator = 4;
@@ -90,6 +97,7 @@ struct ArpHost
             float* inputs[2] = {in[0].data(), in[1].data()};
             float* outputs[2] = {out[0].data(), out[1].data()};
             adapter.ProcessAudio(inputs, outputs, kFrames);
+            adapter.blockStart += kFrames;
             ++block;
         }
     }
@@ -98,6 +106,8 @@ struct ArpHost
     ArpeggiatorPlugin* plugin = nullptr;
     int32_t enabled = -1;
     int64_t block = 0;
+    double tempo = 120.0;
+    double position = 0.0;
     std::vector<float> in[2] = {std::vector<float>(kFrames, 0.1f), std::vector<float>(kFrames, 0.1f)};
     std::vector<float> out[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
 };
@@ -220,5 +230,32 @@ TEST(YAudioPluginArpeggiatorTest, NoNoteIsLeftOnAfterAnySequenceOfSwitchesReleas
         EXPECT_EQ(host.adapter.unmatchedOffs, 0) << "sequence " << sequence;
         for (uint8_t note : notes)
             EXPECT_EQ(host.plugin->m_arp->GetHeldCount(note), 0) << "sequence " << sequence << ", note " << int(note);
+    }
+}
+
+TEST(YAudioPluginArpeggiatorTest, ItStepsAtTheHostsTempoAsItChangesAudibleOrSilent)
+{
+    // A held key plays one note per eighth of the host's tempo: 12000 samples at 120 bpm, 9600
+    // at 150, each to the nearest sample of a block. The tempo changes while the key is held; the
+    // input is sound or silence (a silent plug-in may sleep, and its arpeggiator goes on there).
+    for (const float level : {0.1f, 0.0f})
+    {
+        ArpHost host;
+        for (std::vector<float>& channel : host.in)
+            channel.assign(channel.size(), level);
+        host.Enable(true);
+        host.Run(4);
+        host.Press(60);
+        host.Run(188); // 96256 samples: eight steps
+        const std::size_t atFirstTempo = host.adapter.onSamples.size();
+        host.tempo = 150.0;
+        host.Run(188); // ten steps
+        const std::vector<int64_t>& on = host.adapter.onSamples;
+        ASSERT_GE(atFirstTempo, 7u) << level;
+        ASSERT_GE(on.size(), atFirstTempo + 9) << level;
+        for (std::size_t i = 1; i + 1 < atFirstTempo; ++i)
+            EXPECT_NEAR(on[i + 1] - on[i], 12000, 1) << "step " << i << ", level " << level;
+        for (std::size_t i = atFirstTempo + 1; i + 1 < on.size(); ++i)
+            EXPECT_NEAR(on[i + 1] - on[i], 9600, 1) << "step " << i << ", level " << level;
     }
 }
