@@ -389,7 +389,7 @@ void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* 
     if (n <= 0 || channelCount <= 0)
         return;
     const bool scaled = inputScale != 1.0f;
-    if (std::abs(link - 1.0) < 1e-10)
+    if (LinksFully(link))
     {
         // Fully linked: one detector follows the mean power of all channels.
         const auto mean = static_cast<float>(1.0 / static_cast<double>(channelCount));

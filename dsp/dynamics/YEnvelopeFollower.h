@@ -8,6 +8,7 @@
 #include "generators/envelopes/YEnvelope.h"
 #include "generators/envelopes/YEnvelopeCurve.h"
 
+#include <cmath>
 #include <cstdint>
 
 class YEnvelopeFollower;
@@ -148,6 +149,10 @@ public:
     /// Each input is taken times inputScale (in float, as a scaled copy of it would hold it).
     void ProcessLinked(const float* const* inputs, float* const* outputs, int32_t n, int32_t channelCount,
                        YEnvelopeFollowerChannel* channels, double link, float inputScale = 1.0f) noexcept;
+
+    /// True for a link at which ProcessLinked runs one detector for all channels and gives every
+    /// output the same bits.
+    static bool LinksFully(double link) noexcept { return std::abs(link - 1.0) < 1e-10; }
 
     /// Process of a stereo pair's mean power ((scale a)^2 + (scale b)^2) mean, formed into out (which
     /// may be a or b); the pass that forms the powers also tells whether one is infinite or NaN, so

@@ -258,6 +258,7 @@ void YMultiFollowerCompressorModule::SetupChannels()
         m_accumulatorPointers[static_cast<std::size_t>(i)] = m_accumulator.Data() + length * static_cast<std::size_t>(i);
         m_detectorPointers[static_cast<std::size_t>(i)] = m_detector.Data() + length * static_cast<std::size_t>(i);
     }
+    m_sharedLevelPointers.assign(static_cast<std::size_t>(c), m_accumulator.Data());
     m_equalizer.SetupChannels(c, rate);
     m_analyzer.SetOwnerLock(&GetEventLock());
     m_analyzer.UpdateAnalyzer(rate, true);

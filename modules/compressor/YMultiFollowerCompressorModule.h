@@ -226,7 +226,9 @@ private:
     // leave the block as it is (the input gain's then copies).
     bool GainsRestAtUnity() noexcept;
     void RunEqualizer(float** outputs, float** sideChain, int32_t n, int32_t c);
-    void RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c, double inputGain);
+    // Leaves the combined levels in the accumulators. True when every channel's accumulator holds
+    // the same bits: every follower that ran is fully linked and undelayed, or none ran.
+    bool RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c, double inputGain);
     // Hands the block's detector levels and gains to their readers and feeds the output meter.
     void PublishCurves(float** outputs, int32_t n, int32_t c);
     /// The display form of the processors' curve: square roots of both coordinates, then the
@@ -246,6 +248,8 @@ private:
     YFloatArray m_accumulator;
     YFloatArray m_detector;
     std::vector<float*> m_accumulatorPointers;
+    // The first accumulator once per channel: the engine's detectors when all channels hold its bits.
+    std::vector<const float*> m_sharedLevelPointers;
     std::vector<float*> m_detectorPointers;
     std::vector<float*> m_sideChainPointers;
     std::vector<float*> m_curvePointers;

@@ -76,12 +76,17 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
     if (inputSaturator)
         m_saturators[0].Process(*this, m_dcBlocker, m_shaperStates[0].get(), m_dcStates[0].get(),
                                 saturatorReadsInputs ? inputs : outputs, outputs, n, c, m_dryWet, false);
-    RunFollowers(outputs, sideChain, n, c, inputGain);
+    const bool sameLevels = RunFollowers(outputs, sideChain, n, c, inputGain);
     // The level markers of the transfer graph read each channel's level after the block.
     for (int32_t i = 0; i < c && i < kMaxPieceChannels; ++i)
         m_channelLevels[i].store(m_accumulatorPointers[static_cast<std::size_t>(i)][n - 1], std::memory_order_relaxed);
     m_levelChannels.store(std::min(c, kMaxPieceChannels), std::memory_order_relaxed);
-    m_engine.Process(outputs, outputs, m_accumulatorPointers.data(), n, c, m_engineChannels.get(), false);
+    // Levels that are one for all channels reach the engine as one buffer, so that it computes
+    // their gain once without comparing them.
+    const float* const* levels = m_accumulatorPointers.data();
+    if (sameLevels)
+        levels = m_sharedLevelPointers.data();
+    m_engine.Process(outputs, outputs, levels, n, c, m_engineChannels.get(), false);
     if (!eqPre)
         RunEqualizer(outputs, sideChain, n, c);
     if (m_saturators[1].m_enabled.IsOn())
@@ -125,12 +130,13 @@ void YMultiFollowerCompressorModule::RunEqualizer(float** outputs, float** sideC
 }
 
 // Expanded into its only caller, the block.
-[[gnu::always_inline]] inline void YMultiFollowerCompressorModule::RunFollowers(float** outputs, float** sideChain,
+[[gnu::always_inline]] inline bool YMultiFollowerCompressorModule::RunFollowers(float** outputs, float** sideChain,
                                                                                 int32_t n, int32_t c, double inputGain)
 {
     float** accumulator = m_accumulatorPointers.data();
     float** detector = m_detectorPointers.data();
     bool first = true;
+    bool sameLevels = c > 1;
     for (int32_t k = 0; k < kFollowerCount; ++k)
     {
         FollowerState& state = m_followerStates[k];
@@ -158,8 +164,12 @@ void YMultiFollowerCompressorModule::RunEqualizer(float** outputs, float** sideC
                 YFollowerCombiner::MapMagnitude(state.transformInCurve, detector[i], n);
         }
         float** level = first ? accumulator : detector;
-        state.follower.ProcessLinked(direct ? source : detector, level, n, c, state.channels.get(),
-                                     follower.m_linkChannels.GetApplied(), direct ? scale : 1.0f);
+        const double link = follower.m_linkChannels.GetApplied();
+        state.follower.ProcessLinked(direct ? source : detector, level, n, c, state.channels.get(), link,
+                                     direct ? scale : 1.0f);
+        // A linked follower leaves one level in every channel; a delay line may still hold a
+        // different past per channel (the lines share their length).
+        sameLevels = sameLevels && YEnvelopeFollower::LinksFully(link) && state.delays[0].RequestedLength() <= 0;
         if (state.transformOn)
         {
             state.transformCurve.Build(state.transform, false, false);
@@ -183,6 +193,7 @@ void YMultiFollowerCompressorModule::RunEqualizer(float** outputs, float** sideC
     if (first)
         for (int32_t i = 0; i < c; ++i)
             YVec::Zero(accumulator[i], n);
+    return sameLevels;
 }
 
 void YMultiFollowerCompressorModule::PublishCurves(float** outputs, int32_t n, int32_t c)

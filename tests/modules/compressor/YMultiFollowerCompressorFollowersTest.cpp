@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace
@@ -175,5 +176,139 @@ TEST(YMultiFollowerCompressorFollowersTest, AFollowerSettingMovedWhileAudioRunsI
             ++first;
         EXPECT_GE(static_cast<int64_t>(first), point) << c.name << (c.editor ? " (editor)" : "");
         EXPECT_LT(static_cast<int64_t>(first), point + kFrames) << c.name << (c.editor ? " (editor)" : "");
+    }
+}
+
+TEST(YMultiFollowerCompressorFollowersTest, EachChannelGetsTheGainOfItsOwnLevelWhateverTheLinkingDoes)
+{
+    // Two channels of unlike noise. The host moves the followers' linking, their delay or a second
+    // follower between blocks. Every sample is checked against a twin: a mirror host fed the
+    // channels the other way round gives the same bits in the other channel wherever the past of
+    // both channels is alike. A link moved to or from 100% carries the first channel's envelope
+    // over, so those sessions are checked against a host whose extra unlinked follower adds its
+    // level at depth 0. A host that starts mono and turns stereo is checked the same way.
+    auto noise = [](int64_t t, uint32_t seed) {
+        uint32_t h = (static_cast<uint32_t>(t) + seed) * 2654435761u;
+        h ^= h >> 15;
+        h *= 2246822519u;
+        h ^= h >> 13;
+        const bool loud = (t + static_cast<int64_t>(seed)) % 700 < 350;
+        return (static_cast<float>(h >> 8) / 16777216.0f - 0.5f) * (loud ? 1.6f : 0.4f);
+    };
+    constexpr int32_t kFrames = 64;
+    constexpr int32_t kBlocks = 16;
+    constexpr int32_t kMoveAt = 6;
+    enum Twin
+    {
+        kMirror,
+        kNeutralFollower
+    };
+    struct Setting
+    {
+        int32_t follower;
+        const char* name;
+        double value;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Setting> start, moved;
+        Twin twin;
+        bool monoFirst = false;
+    };
+    const Case cases[] = {
+        {"unlinked, then delayed", {{0, "Link channels", 0.0}}, {{0, "Delay", 0.002}}, kMirror},
+        {"partly linked, then delayed", {{0, "Link channels", 0.5}}, {{0, "Delay", 0.002}}, kMirror},
+        {"linked, then unlinked", {}, {{0, "Link channels", 0.0}}, kNeutralFollower},
+        {"linked beside an unlinked follower", {{1, "Link channels", 0.0}, {1, "Follower 2", 1.0}},
+         {{1, "Depth", 0.3}}, kMirror},
+        {"delayed and unlinked, then linked", {{0, "Delay", 0.002}, {0, "Link channels", 0.0}},
+         {{0, "Link channels", 1.0}}, kNeutralFollower},
+        {"linked, then delayed", {}, {{0, "Delay", 0.002}}, kMirror},
+        {"a mono host, then stereo and linked", {}, {}, kMirror, true},
+        {"a mono host, then stereo and unlinked", {{0, "Link channels", 0.0}}, {}, kMirror, true},
+    };
+    // A channel set-up starts every state over.
+    auto setUp = [](YCompressorModuleHost& h, int32_t channels) {
+        h.adapter.SetChannelCounts(channels, channels);
+        h.adapter.SetupPlugin(false);
+    };
+    auto apply = [](YCompressorModuleHost& h, const std::vector<Setting>& settings) {
+        for (const Setting& s : settings)
+        {
+            YCompressorFollower& f = h.Module().m_followers[s.follower];
+            const std::string name = "Follower " + std::to_string(s.follower + 1) + " - " + s.name;
+            const std::string what = s.name;
+            if (what == "Link channels")
+                h.SetValue(name, f.m_linkChannels, s.value);
+            else if (what == "Delay")
+                h.SetValue(name, f.m_delay, s.value);
+            else if (what == "Depth")
+                h.SetValue(name, f.m_depth, s.value);
+            else
+                h.SetOn(name, s.value != 0.0);
+        }
+    };
+    for (const Case& c : cases)
+    {
+        YCompressorModuleHost host(kFrames);
+        YCompressorModuleHost twin(kFrames);
+        apply(host, c.start);
+        apply(twin, c.start);
+        if (c.twin == kNeutralFollower)
+        {
+            YCompressorFollower& f = twin.Module().m_followers[1];
+            twin.SetOn("Follower 2 - Follower 2", true);
+            twin.SetValue("Follower 2 - Link channels", f.m_linkChannels, 0.0);
+            twin.Choose("Follower 2 - Operation", f.m_operation, "Add");
+            twin.SetValue("Follower 2 - Depth", f.m_depth, 0.0);
+        }
+        if (c.monoFirst)
+        {
+            setUp(host, 1);
+            setUp(twin, 1);
+        }
+        // The first sample that differs ends the case.
+        auto session = [&]() {
+            for (int32_t b = 0; b < kBlocks; ++b)
+            {
+                if (b == kMoveAt)
+                {
+                    apply(host, c.moved);
+                    apply(twin, c.moved);
+                    if (c.monoFirst)
+                    {
+                        setUp(host, 2);
+                        setUp(twin, 2);
+                    }
+                }
+                const bool mono = c.monoFirst && b < kMoveAt;
+                const int32_t swap = c.twin == kMirror && !mono ? 1 : 0;
+                for (int32_t i = 0; i < kFrames; ++i)
+                {
+                    const int64_t t = static_cast<int64_t>(b) * kFrames + i;
+                    const auto u = static_cast<std::size_t>(i);
+                    host.in[0][u] = noise(t, 0);
+                    host.in[1][u] = noise(t, 1234);
+                    twin.in[swap][u] = host.in[0][u];
+                    twin.in[1 - swap][u] = host.in[1][u];
+                }
+                host.Run();
+                twin.Run();
+                for (int32_t ch = 0; ch < (mono ? 1 : 2); ++ch)
+                    for (int32_t i = 0; i < kFrames; ++i)
+                    {
+                        const float mine = host.out[ch][static_cast<std::size_t>(i)];
+                        const float other = twin.out[ch ^ swap][static_cast<std::size_t>(i)];
+                        if (std::bit_cast<uint32_t>(mine) != std::bit_cast<uint32_t>(other))
+                        {
+                            ADD_FAILURE() << c.name << ", channel " << ch << ", block " << b << ", sample " << i
+                                          << ": " << mine << " against " << other;
+                            return;
+                        }
+                    }
+            }
+        };
+        session();
     }
 }
