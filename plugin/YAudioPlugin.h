@@ -126,6 +126,11 @@ public:
     virtual bool IsDecayed() { return true; }
     /// Runs UpdateParameters when the parameters-changed bit is set, clearing it.
     virtual void UpdateIfChanged();
+    /// Whether UpdateIfChanged has nothing to do now and keeps having nothing to do while the
+    /// change mark (YParameterOwner::GetChangeMark) stays: here, while the parameters-changed bit
+    /// is clear. An override of UpdateIfChanged that does more overrides this too. Audio thread;
+    /// never allocates, never waits.
+    virtual bool IsUpdateIdle() const noexcept { return !AreParametersChanged(); }
 
     /// The plug-in's own parameters without the core's four (oversampling choices, HQ switch,
     /// Bypass), whose publication the configuration decides.

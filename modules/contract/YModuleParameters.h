@@ -86,6 +86,14 @@ template <int32_t Count, typename... Parameters>
     (one(parameters), ...);
 }
 
+/// Whether none of the parameters has a modulation object: then RampFromLastBlock has nothing
+/// to do for them. Audio thread; never allocates, never waits.
+template <class... Parameters>
+bool AreUnmodulated(const Parameters&... parameters) noexcept
+{
+    return !(parameters.GetModulation() || ...);
+}
+
 /// Whether every write of what the tests below read from the parameters is counted at owner: each
 /// belongs to owner and holds its applied value itself.
 template <class... Parameters>

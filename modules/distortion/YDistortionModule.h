@@ -79,6 +79,9 @@ public:
     /// run through the next block from the value the previous block ended on.
     /// Audio thread; never allocates, never waits.
     void UpdateIfChanged() override;
+    /// Nothing to update while the parameters-changed bit is clear and none of those three is
+    /// modulated.
+    bool IsUpdateIdle() const noexcept override;
     /// One block of a record: the stages of the module's own blocks on the record's state, so
     /// that an unmodulated setting gives the same samples as the module's own road. A modulated
     /// input gain is applied per sample before the chain, a modulated output gain after it, and

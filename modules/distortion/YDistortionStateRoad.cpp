@@ -63,3 +63,8 @@ void YDistortionModule::UpdateIfChanged()
     YAudioPlugin::UpdateIfChanged();
     RampFromLastBlock(m_stateValues, true);
 }
+
+bool YDistortionModule::IsUpdateIdle() const noexcept
+{
+    return YAudioPlugin::IsUpdateIdle() && YModuleParameters::AreUnmodulated(m_inputGain, m_dryWet, m_outputGain);
+}

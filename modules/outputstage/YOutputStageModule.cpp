@@ -88,6 +88,12 @@ void YOutputStageModule::UpdateIfChanged()
     RampFromLastBlock(m_stateValues, true);
 }
 
+bool YOutputStageModule::IsUpdateIdle() const noexcept
+{
+    return YAudioPlugin::IsUpdateIdle() &&
+           YModuleParameters::AreUnmodulated(m_volume, m_gain, m_panorama, m_panoramaLaw, m_widening);
+}
+
 int32_t YOutputStageModule::StateProcess(double, void*, float** inputs, float** outputs, int32_t frames, bool)
 {
     if (!outputs || frames <= 0)

@@ -42,6 +42,9 @@ public:
     /// Volume, Gain, Panorama, Panorama law and Widening set to run through the block from the
     /// value the road's previous block ended on. Audio thread; never allocates, never waits.
     void UpdateIfChanged() override;
+    /// Nothing to update while the parameters-changed bit is clear and none of those five is
+    /// modulated.
+    bool IsUpdateIdle() const noexcept override;
     /// The state road's block (the record is not used): output gain, volume, panorama with its
     /// law, left and right gains, then the widening with its loudness kept; a modulated parameter
     /// is read per sample, any other once for the block. Always 0 (processed).

@@ -3,7 +3,12 @@
 #include "foundation/core/YException.h"
 #include "parameters/base/YParameter.h"
 
-YParameterOwner::~YParameterOwner() = default;
+std::atomic<uint32_t> YParameterOwner::s_changeMark{0};
+
+YParameterOwner::~YParameterOwner()
+{
+    RaiseChangeMark();
+}
 
 void YParameterOwner::AddParameter(YParameter* parameter)
 {

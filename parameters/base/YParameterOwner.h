@@ -14,7 +14,7 @@ class YParameter;
 class YParameterOwner
 {
 public:
-    YParameterOwner() = default;
+    YParameterOwner() noexcept { RaiseChangeMark(); }
     virtual ~YParameterOwner();
 
     YParameterOwner(const YParameterOwner&) = delete;
@@ -31,8 +31,22 @@ public:
 
     /// The parameters-changed flag, set by parameter changes; the owner clears it when it has
     /// taken the changes into account. Audio thread; never allocates, never waits.
-    void SetParametersChanged(bool changed) noexcept { m_parametersChanged = changed; }
+    /// Setting it raises the change mark.
+    void SetParametersChanged(bool changed) noexcept
+    {
+        m_parametersChanged = changed;
+        if (changed)
+            RaiseChangeMark();
+    }
     bool AreParametersChanged() const noexcept { return m_parametersChanged; }
+
+    /// The process's change mark, raised after every setting of any owner's parameters-changed
+    /// flag, when an owner is made or destroyed, and by the other writes that decide whether an
+    /// update has work (a modulation object given or taken, a routing plan put in force). An
+    /// answer "no update has work" found at one mark holds while the mark stays. Any thread;
+    /// never allocates, never waits.
+    static uint32_t GetChangeMark() noexcept { return s_changeMark.load(std::memory_order_acquire); }
+    static void RaiseChangeMark() noexcept { s_changeMark.fetch_add(1, std::memory_order_acq_rel); }
 
     /// The count of writes of what processing reads from the owner's real-valued parameters: their
     /// applied values and the bindings of them, their ramp starts and their modulation objects (and
@@ -46,4 +60,7 @@ protected:
     YPointerArray<YParameter> m_parameters;
     std::atomic<uint32_t> m_valueWrites{0};
     bool m_parametersChanged = false;
+
+private:
+    static std::atomic<uint32_t> s_changeMark;
 };

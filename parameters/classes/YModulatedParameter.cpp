@@ -1,5 +1,6 @@
 #include "parameters/classes/YModulatedParameter.h"
 
+#include "parameters/base/YParameterOwner.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
@@ -33,6 +34,8 @@ void YModulatedParameter::SetModulation(std::unique_ptr<YParameterModulation> mo
 {
     m_modulation = std::move(modulation);
     CountValueWrite();
+    // Whether a module's update has work depends on whether it has modulation objects.
+    YParameterOwner::RaiseChangeMark();
 }
 
 void YModulatedParameter::StoreModulation(const YStoreContext& context, const YString& storageName)

@@ -28,7 +28,7 @@ public:
     virtual double FromStoredValue(double stored) const;
 
     /// Gives the parameter its modulation object (owned; a previous one is destroyed); counted as
-    /// a write of the parameter's values.
+    /// a write of the parameter's values, and raises the owners' change mark.
     void SetModulation(std::unique_ptr<YParameterModulation> modulation) noexcept;
     /// Sets the value limit returned by `GetLimit`.
     void SetLimit(double limit) noexcept { m_limit = limit; }

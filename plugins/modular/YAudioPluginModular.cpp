@@ -247,6 +247,15 @@ YChildPlugin* YAudioPluginModular::GetProcessor(int32_t index) const noexcept
 
 void YAudioPluginModular::UpdateProcessorsIfChanged()
 {
+    // A walk that left every module with nothing to update, with the change mark where it was
+    // before it, stays a walk with nothing to do while the mark stays. The walk after one that
+    // saw the mark move asks each module whether it is idle, so that a steady stream of changes
+    // costs no more than the walk.
+    const uint32_t mark = YParameterOwner::GetChangeMark();
+    const bool again = mark == m_walkMark;
+    if (again && m_walkIdle)
+        return;
+    bool idle = true;
     // A module's update may put a posted plan in force on this thread: as in GetProcessor, each
     // entry is read from the plan in force at that moment.
     const int32_t count = m_plan->orderCount;
@@ -255,8 +264,14 @@ void YAudioPluginModular::UpdateProcessorsIfChanged()
         const RoutingPlan& plan = *m_plan;
         if (const Processor* processor = i < plan.orderCount ? plan.entries[static_cast<std::size_t>(i)]->processor : nullptr;
             processor && processor->m_plugin)
+        {
             processor->m_plugin->UpdateIfChanged();
+            if (again)
+                idle = idle && processor->m_plugin->IsUpdateIdle();
+        }
     }
+    m_walkMark = mark;
+    m_walkIdle = again && idle;
 }
 
 bool YAudioPluginModular::IsColumnPassThrough(int32_t column) const noexcept

@@ -187,7 +187,8 @@ public:
     /// Entries of the processing order, and the processor of entry i (null outside).
     int32_t GetProcessorCount() const noexcept override;
     YChildPlugin* GetProcessor(int32_t index) const noexcept override;
-    /// Every sub-block: the plan's entries read in place, the plan in force asked anew for each.
+    /// Every sub-block: the plan's entries read in place, the plan in force asked anew for each;
+    /// nothing while the last walk found every module idle and the change mark stayed since.
     void UpdateProcessorsIfChanged() override;
     /// Whether the processor of entry i takes the note (its channel, note and velocity ranges,
     /// sustain acceptance and bypass).
@@ -352,6 +353,10 @@ private:
     std::atomic<RoutingPlan*> m_sparePlan{nullptr};
     /// Plans put in force in place of another.
     std::atomic<int64_t> m_installs{0};
+    /// The change mark read before the last walk of the modules' updates, and whether that walk
+    /// found every module idle with the mark unmoved since the walk before.
+    uint32_t m_walkMark = 0;
+    bool m_walkIdle = false;
     std::vector<ColumnSlot> m_columnBuffers;
     int32_t m_columnLength = 0; ///< samples every column buffer holds
     int32_t m_slotsPerColumn = 2; ///< slot of column c, channel k: c x this + k

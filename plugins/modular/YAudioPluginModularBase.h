@@ -51,6 +51,8 @@ public:
     /// The own parameters updated when they changed, the block prepared for the next sub-block
     /// (when one follows), then every processor's module asked the same.
     void UpdateIfChanged() override;
+    /// Never: the update prepares the block.
+    bool IsUpdateIdle() const noexcept override { return false; }
     /// UpdateIfChanged's last part: every processor's module asked, in the processors' order.
     virtual void UpdateProcessorsIfChanged();
 

@@ -187,6 +187,8 @@ void YAudioPluginModular::InstallPlan(RoutingPlan& next) noexcept
     m_plan = &next;
     m_totalLatency = next.totalLatency;
     m_routingGeneration.fetch_add(1);
+    // Other modules in other places: the next walk of their updates runs in full.
+    YParameterOwner::RaiseChangeMark();
     if (left == &next)
         return;
     m_sparePlan.store(left, std::memory_order_release);

@@ -104,6 +104,38 @@ inline YHashedName StoredKey(const char* key)
     return YHashedName(name);
 }
 
+/// The host index of the plug-in's parameter whose host name ends with the text, or -1.
+inline int32_t HostIndexEndingWith(YAudioPlugin& plugin, const std::string& ending)
+{
+    for (int32_t i = 0; i < plugin.GetRecordCount(); ++i)
+    {
+        const std::string name = Narrow(plugin.GetParameterName(i, true));
+        if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+            return i;
+    }
+    return -1;
+}
+
+/// How many samples of two equally long runs differ, and where the first of them is (the
+/// length when none does).
+struct YSampleDifference
+{
+    std::size_t count = 0;
+    std::size_t first = 0;
+};
+inline YSampleDifference CompareSamples(const std::vector<float>& a, const std::vector<float>& b)
+{
+    YSampleDifference d;
+    d.first = a.size();
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+        {
+            ++d.count;
+            d.first = std::min(d.first, i);
+        }
+    return d;
+}
+
 /// The host names of a plug-in's host list, for messages.
 inline std::string HostNames(YAudioPlugin& plugin)
 {

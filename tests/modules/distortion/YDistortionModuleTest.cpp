@@ -32,18 +32,6 @@ double DB(double decibels)
 using YSaturationFormulas::Harmonics;
 using YSaturationFormulas::Saturate;
 
-/// The host index of the chain's parameter whose host name ends with the text.
-int32_t HostIndex(YAudioPlugin& chain, const std::string& ending)
-{
-    for (int32_t i = 0; i < chain.GetRecordCount(); ++i)
-    {
-        const std::string name = Narrow(chain.GetParameterName(i, true));
-        if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
-            return i;
-    }
-    return -1;
-}
-
 /// A chain holding one distortion, made through the registry as the product's chain document makes it.
 struct ChainRig
 {
@@ -55,7 +43,7 @@ struct ChainRig
     }
     void Set(const char* name, double normalized)
     {
-        const int32_t index = HostIndex(*chain, std::string("Saturator 1 - ") + name);
+        const int32_t index = HostIndexEndingWith(*chain, std::string("Saturator 1 - ") + name);
         ASSERT_GE(index, 0) << name;
         chain->SetParameterFromHost(0, index, normalized);
     }
@@ -940,7 +928,8 @@ TEST(YDistortionModuleTest, AModulatedOutputGainRampsFromTheLastSubBlockOnThePlu
         rig->module->m_outputGain.SetModulation(std::make_unique<YStillModulation>());
     YMultiParameter& macro = *moved.chain->GetMultiParameter(0);
     auto link = std::make_unique<YParameterLink>(moved.chain);
-    link->SetParameterName(moved.chain->GetParameterName(HostIndex(*moved.chain, "Saturator 1 - Output gain"), true));
+    link->SetParameterName(
+        moved.chain->GetParameterName(HostIndexEndingWith(*moved.chain, "Saturator 1 - Output gain"), true));
     link->ResolveTarget();
     macro.AddLink(std::move(link));
     macro.BindLinks();

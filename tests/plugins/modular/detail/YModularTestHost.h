@@ -381,6 +381,8 @@ public:
         ++updates;
         YAudioPlugin::UpdateIfChanged();
     }
+    /// Every update is counted.
+    bool IsUpdateIdle() const noexcept override { return false; }
     double lastValue = 0.0;
     bool lastOwnBuffers = false;
     bool throwOnState = false;
