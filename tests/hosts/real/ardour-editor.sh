@@ -39,12 +39,25 @@ export XDG_CACHE_HOME=$scratch/cache XDG_CONFIG_HOME=$scratch/config
 export VST3_PATH=$build/vst3 LXVST_PATH=$build/vst2
 
 # The sessions first: the headless host finds the plug-ins through the variables above only while
-# no configuration file exists.
+# no configuration file exists. The headless host leaves its audio thread running while it exits,
+# and that thread now and then still calls the plug-in, which asks the host for the transport
+# through Ardour's tempo map, already destroyed: Ardour dies of a signal. A run that said "SAVED"
+# had written its session by then and has done its part; a death by a signal before is repeated
+# from a fresh session, up to five times.
 for kind in VST3 LXVST; do
   folder=$scratch/session-$kind
   log=$scratch/session-$kind.log
-  rc=0
-  ardour7-lua "$here/ardour-session.lua" "$folder" "$kind" none editor >"$log" 2>&1 || rc=$?
+  for attempt in 1 2 3 4 5; do
+    rm -rf "$folder"
+    rc=0
+    ardour7-lua "$here/ardour-session.lua" "$folder" "$kind" none editor >"$log" 2>&1 || rc=$?
+    if ((rc >= 128)) && grep -q '^SAVED ' "$log"; then
+      echo "$kind: Ardour died of signal $((rc - 128)) after the session was saved" >&2
+      rc=0
+    fi
+    ((rc >= 128)) || break
+    echo "$kind: Ardour died of signal $((rc - 128)) making the session, attempt $attempt" >&2
+  done
   saved=$(grep '^SAVED ' "$log" || true)
   if [[ $rc -ne 0 || -z "$saved" ]]; then
     cat "$log" >&2
