@@ -25,7 +25,7 @@ template <typename T> struct YValueReference
     /// Bound to its own local field holding number; changed 1.
     explicit YValueReference(T number) noexcept : m_local(number) {}
     /// Bound to an outside variable (its own local field when variable is null); changed 1.
-    explicit YValueReference(T* variable) noexcept : m_target(variable != nullptr ? variable : &m_local) {}
+    explicit YValueReference(T* variable) noexcept : m_target(variable != nullptr ? variable : LocalAddress()) {}
 
     YValueReference(const YValueReference& source) noexcept { CopyFrom(source); }
     YValueReference& operator=(const YValueReference& source) noexcept
@@ -99,8 +99,8 @@ private:
     };
     T* m_target = LocalAddress();
 
-    /// The local field's address: a default member initializer naming the anonymous union's member
-    /// directly reads to clang as a use before it is initialised.
+    /// The local field's address: an initializer (a default member one or a constructor's) naming
+    /// the anonymous union's member directly reads to clang as a use before it is initialised.
     T* LocalAddress() noexcept { return &m_local; }
 
     void CopyFrom(const YValueReference& source) noexcept
