@@ -1,6 +1,7 @@
 #include "plugin/YAudioPlugin.h"
 
 #include "kernels/YKernels.h"
+#include "plugin/engine/YCopyChannels.h"
 #include "parameters/classes/YModulatedParameter.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/detail/YGainRamp.h"
@@ -182,9 +183,7 @@ void YAudioPlugin::CopyInputsToOutputs(float** inputs, float** outputs, int32_t 
         return;
     if (frames <= 0)
         return;
-    for (int32_t c = 0; c < m_activeChannelCount; ++c)
-        if (inputs[c] && outputs[c] && inputs[c] != outputs[c])
-            std::memcpy(outputs[c], inputs[c], sizeof(float) * static_cast<std::size_t>(frames));
+    CopyChannels(inputs, outputs, m_activeChannelCount, frames);
 }
 
 void YAudioPlugin::ClearOutputs(float** outputs, int32_t frames)

@@ -11,13 +11,13 @@
 #include "platform/threads/YThisThread.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "plugin/engine/YBypassFade.h"
+#include "plugin/engine/YCopyChannels.h"
 #include "plugin/engine/YMIDINodeTransport.h"
 #include "plugin/engine/YSleepOnSilence.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace
@@ -790,9 +790,7 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
     else if (m_activeChannelCount == 2 && inputs && outputs)
     {
         // The usual pair: what CopyInputsToOutputs does for it, without the call.
-        for (int32_t c = 0; c < 2; ++c)
-            if (inputs[c] && outputs[c] && inputs[c] != outputs[c])
-                std::memcpy(outputs[c], inputs[c], sizeof(float) * static_cast<std::size_t>(frames));
+        CopyChannels(inputs, outputs, 2, frames);
     }
     else
         CopyInputsToOutputs(inputs, outputs, frames);
