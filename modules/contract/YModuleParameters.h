@@ -116,6 +116,12 @@ bool AreCountedAt(const YParameterOwner& owner, const Parameters&... parameters)
 {
     return IsAtRest(gain) && static_cast<float>(YGainRamp::DecibelsToGain(gain.GetApplied())) == 1.0f;
 }
+/// Whether a resting decibel gain is what the channels' gain operations (ApplyGainParameter and
+/// its kin, which test unity in double) take as unity, where they leave the channels as they are.
+[[gnu::always_inline]] inline bool RestsAtUnityGain(const YParameterDouble& gain) noexcept
+{
+    return IsAtRest(gain) && std::fabs(YGainRamp::DecibelsToGain(gain.GetApplied()) - 1.0) < YValueMath::kTolerance;
+}
 [[gnu::always_inline]] inline bool IsUnitySquared(const YParameterDouble& gain) noexcept
 {
     const double g = gain.GetApplied();

@@ -199,7 +199,8 @@ void YDistortionModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
     }
     RunInPieces(inputs, outputs, frames, [this](float** in, float** out, int32_t n) {
         ProcessChain(m_state, in, out, n);
-        ApplyGainParameter(m_outputGain, out, n, 1.0);
+        if (!YModuleParameters::RestsAtUnityGain(m_outputGain))
+            ApplyGainParameter(m_outputGain, out, n, 1.0);
     });
 }
 

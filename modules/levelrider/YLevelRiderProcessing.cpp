@@ -4,7 +4,6 @@
 #include "kernels/YKernels.h"
 #include "kernels/math/YFastMath.h"
 #include "modules/contract/YModuleParameters.h"
-#include "parameters/classes/detail/YGainRamp.h"
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
@@ -24,16 +23,6 @@ constexpr float kPowerFloor = 1e-15f;
 constexpr float kPowerToDecibels = 4.342944819032518f;
 /// ln 10 / 20: decibels of a gain to its natural logarithm.
 constexpr float kDecibelsToLn = 0.11512925464970228f;
-/// A resting gain this close to 1 is unity to the channels' gain operations.
-constexpr double kUnityTolerance = 1e-10;
-
-/// Whether a decibel gain rests at what the channels' gain operations take as unity, where they
-/// leave the channels as they are.
-bool RestsAtUnity(const YParameterDouble& gain) noexcept
-{
-    return YModuleParameters::IsAtRest(gain) &&
-           std::fabs(YGainRamp::DecibelsToGain(gain.GetApplied()) - 1.0) < kUnityTolerance;
-}
 
 } // namespace
 
@@ -257,7 +246,7 @@ void YLevelRiderModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
 
     for (int32_t offset = 0; offset < frames; offset += kChunkFrames)
         RideChunk(sideChain, outputs, offset, std::min(kChunkFrames, frames - offset), channels, m_sideChain.IsOn());
-    if (!RestsAtUnity(m_outputGain))
+    if (!YModuleParameters::RestsAtUnityGain(m_outputGain))
         ApplyGainParameter(m_outputGain, outputs, frames, 1.0);
 }
 

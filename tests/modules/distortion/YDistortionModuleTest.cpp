@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -957,4 +958,65 @@ TEST(YDistortionModuleTest, AModulatedOutputGainRampsFromTheLastSubBlockOnThePlu
         last = now;
     }
     EXPECT_GE(steps, 3);
+}
+
+TEST(YDistortionModuleTest, TheOutputGainIsHeardFromTheBlockTheHostSetsItAndLeavesUnityBitForBit)
+{
+    // The host moves the "Output gain" of one module to +6.02 dB (twice the amplitude) before
+    // block 2 and back to 0 dB before block 4; a twin keeps it at 0 dB. Blocks 0, 1 and 5 are the
+    // twin's bit for bit, block 3 is twice the twin's and blocks 2 and 4 ramp between the two. The
+    // blocks are 37 frames long and run apart and in place.
+    constexpr int32_t kBlock = 37;
+    constexpr int kBlocks = 6;
+    constexpr std::size_t kFrames = static_cast<std::size_t>(kBlock * kBlocks);
+    for (const bool inPlace : {false, true})
+    {
+        Host moved(kBlock);
+        Host resting(kBlock);
+        std::vector<float> out[2][2];
+        for (int32_t h = 0; h < 2; ++h)
+            for (std::size_t c = 0; c < 2; ++c)
+            {
+                out[h][c].resize(kFrames);
+                for (std::size_t i = 0; i < kFrames; ++i)
+                    out[h][c][i] = static_cast<float>((0.7 - 0.3 * static_cast<double>(c)) *
+                                                      std::sin(2.0 * kPi * (441.0 + 300.0 * static_cast<double>(c)) *
+                                                               static_cast<double>(i) / 48000.0));
+            }
+        std::vector<float> source[2] = {out[0][0], out[0][1]};
+        std::vector<float> side[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+        for (int b = 0; b < kBlocks; ++b)
+        {
+            if (b == 2)
+                moved.Set("Output gain", moved.module->m_outputGain, 20.0 * std::log10(2.0));
+            if (b == 4)
+                moved.Set("Output gain", moved.module->m_outputGain, 0.0);
+            const std::size_t from = static_cast<std::size_t>(b * kBlock);
+            for (int32_t h = 0; h < 2; ++h)
+            {
+                Host& host = h == 0 ? moved : resting;
+                float* outputs[2] = {out[h][0].data() + from, out[h][1].data() + from};
+                float* inputs[4] = {inPlace ? outputs[0] : source[0].data() + from,
+                                    inPlace ? outputs[1] : source[1].data() + from, side[0].data(), side[1].data()};
+                host.adapter.ProcessAudio(inputs, outputs, kBlock);
+            }
+        }
+        for (std::size_t c = 0; c < 2; ++c)
+            for (std::size_t i = 0; i < kFrames; ++i)
+            {
+                const float y = out[0][c][i];
+                const float x = out[1][c][i];
+                const std::size_t b = i / kBlock;
+                const double j = static_cast<double>(i % kBlock);
+                if (b == 0 || b == 1 || b == 5)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(y), std::bit_cast<uint32_t>(x)) << inPlace << " " << c << " " << i;
+                else if (b == 3)
+                    ASSERT_EQ(y, 2.0f * x) << inPlace << " " << c << " " << i;
+                else
+                {
+                    const double ramp = b == 2 ? 1.0 + j / kBlock : 2.0 - j / kBlock;
+                    ASSERT_NEAR(y, ramp * x, std::fabs(x) / kBlock + 1e-7) << inPlace << " " << c << " " << i;
+                }
+            }
+    }
 }
