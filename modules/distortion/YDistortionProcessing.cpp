@@ -276,10 +276,14 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
     if (!m_companderActive && !CrossAliased(inputs, outputs, n))
     {
         // Each channel's finite copy, its input level (its magnitude after the input gain,
-        // infinite and NaN samples as silence) and its peak in one pass.
-        for (int32_t c = 0; c < n; ++c)
-            peak = std::max(peak, YKernels::FiniteCopyMagnitudes(outputs[c], gainReceiver ? levels[c] : nullptr,
-                                                                 inputs[c], frames, appliedGain));
+        // infinite and NaN samples as silence) and its peak in one pass. With no reader of the
+        // level or the peak a pair takes the finite copy alone.
+        if (n == 2 && !gainReceiver && !display && outputs[0] != outputs[1])
+            YKernels::FiniteCopyTwo(outputs[0], outputs[1], inputs[0], inputs[1], frames);
+        else
+            for (int32_t c = 0; c < n; ++c)
+                peak = std::max(peak, YKernels::FiniteCopyMagnitudes(outputs[c], gainReceiver ? levels[c] : nullptr,
+                                                                     inputs[c], frames, appliedGain));
     }
     else
     {
