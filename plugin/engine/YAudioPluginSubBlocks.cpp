@@ -143,13 +143,14 @@ void YAudioPlugin::UpdateTransport(const YTransportInfo& host) noexcept
     }
     t.loopStart = host.loopStart;
     t.loopEnd = host.loopEnd;
-    const uint8_t playing = host.flags & YTransportInfo::kPlaying;
-    uint8_t flags = playing;
-    if ((host.flags & YTransportInfo::kTransportChanged) || playing != (t.flags & YTransportInfo::kPlaying))
-        flags |= YTransportInfo::kTransportChanged;
-    if ((host.flags & YTransportInfo::kPositionJumped) || std::fabs(t.position - m_previousPosition) > 2.0)
-        flags |= YTransportInfo::kPositionJumped;
-    t.flags = flags;
+    // The host's three bits, a change of playing state and a step of more than two quarter notes.
+    constexpr uint8_t kKnown =
+        YTransportInfo::kPlaying | YTransportInfo::kTransportChanged | YTransportInfo::kPositionJumped;
+    static_assert(YTransportInfo::kTransportChanged == YTransportInfo::kPlaying << 2);
+    static_assert(YTransportInfo::kPositionJumped == 1 << 1);
+    const uint32_t playingMoved = (host.flags ^ t.flags) & YTransportInfo::kPlaying;
+    const uint32_t stepped = std::fabs(t.position - m_previousPosition) > 2.0 ? 1u : 0u;
+    t.flags = static_cast<uint8_t>((host.flags & kKnown) | playingMoved << 2 | stepped << 1);
     m_previousPosition = t.position;
 }
 

@@ -226,6 +226,49 @@ TEST(YAudioPluginBlockTest, PositionAdvancesWithoutTheHostAndJumpsAreFlagged)
     EXPECT_NE(host.plugin->GetTransport().flags & YTransportInfo::kPositionJumped, 0);
 }
 
+TEST(YAudioPluginBlockTest, TransportFlagsKeepTheHostsAndAddPlayingChangesAndPositionSteps)
+{
+    // Each row is one block: the host's position and flags, and the flags the plug-in's record
+    // must hold after it. Bits the host sets beyond the three known ones are dropped.
+    constexpr uint8_t kPlay = YTransportInfo::kPlaying;
+    constexpr uint8_t kJump = YTransportInfo::kPositionJumped;
+    constexpr uint8_t kChange = YTransportInfo::kTransportChanged;
+    struct Row
+    {
+        double position;
+        uint8_t host;
+        uint8_t expected;
+    };
+    const Row rows[] = {
+        {0.0, 0, 0},                               // the set-up's record: stopped at 0
+        {0.5, kPlay, kPlay | kChange},             // starts playing
+        {1.0, kPlay, kPlay},                       // plays on
+        {1.5, kPlay | kChange, kPlay | kChange},   // the host's own change
+        {2.0, kPlay | kJump, kPlay | kJump},       // the host's own jump
+        {9.0, kPlay, kPlay | kJump},               // a step of seven quarter notes
+        {7.5, kPlay, kPlay},                       // back by one and a half
+        {4.0, kPlay, kPlay | kJump},               // back by three and a half
+        {4.5, 0, kChange},                         // stops
+        {4.5, 0x80 | 0x10, 0},                     // unknown bits only
+        {4.5, 0xf0 | kPlay, kPlay | kChange},      // starts again, with unknown bits
+        {20.0, 0x08, kJump | kChange},             // stops far away
+        {20.0, kJump | kChange, kJump | kChange},  // both of the host's, stopped
+    };
+    Host host(48000.0, 64);
+    host.Fill(0.1f, 0.1f);
+    YTransportInfo& transport = host.adapter.GetTransport();
+    transport.tempo = 120.0;
+    int32_t block = 0;
+    for (const Row& row : rows)
+    {
+        transport.position = row.position;
+        transport.flags = row.host;
+        host.Run();
+        EXPECT_EQ(host.plugin->GetTransport().flags, row.expected) << "block " << block;
+        ++block;
+    }
+}
+
 TEST(YAudioPluginBlockTest, FallsAsleepAfterTwoSecondsOfSilenceAndWakesOnSound)
 {
     Host host(44100.0, 4410);
