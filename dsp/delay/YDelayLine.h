@@ -98,8 +98,9 @@ private:
     // Swaps the n values of x with the ring's from the position (wrapping at the length) and
     // advances the position. n is at most the length.
     void SwapRun(float* x, int32_t n) noexcept;
-    // SwapRun for a block that reaches the ring's end: up to it, then from the ring's start.
-    void SwapRunAcross(float* x, int32_t n) noexcept;
+    // SwapRun for a block that reaches the ring's end: up to it, then from the ring's start. Out of
+    // line, so that the block that ends before it keeps no frame.
+    [[gnu::noinline]] void SwapRunAcross(float* x, int32_t n) noexcept;
     // Exchanges every sample with the ring one at a time (short delays).
     void ExchangeSamples(const float* src, float* dst, int32_t n) noexcept;
     // ProcessInPlace for a block longer than the ring: in pieces through a scratch copy, or one
