@@ -324,6 +324,8 @@ private:
     /// Whether the top plug-in's host is calling blocks now (awake and recently).
     bool AudioFlows() noexcept;
     void ProcessGrid(float** inputs, float** outputs, int32_t frames);
+    /// The grid's block while it holds no processor. Audio thread; never allocates.
+    void PassWithoutProcessors(float** inputs, float** outputs, int32_t frames);
     /// The state road's block at the oversampled rate, through the record's own oversampler
     /// memories, in pieces no longer than they were reserved for. Audio thread; never allocates.
     int32_t ProcessStateOversampled(double value, YModuleStateSnapshot& record, float** inputs, float** outputs,

@@ -47,6 +47,9 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
 // assembly are expanded in place.
 [[gnu::flatten]] void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t frames)
 {
+    // Every part of a block has frames (the meters' gathers then take their usual road only).
+    if (frames <= 0)
+        return;
     const int32_t channels = std::max(1, m_activeChannelCount);
     const int32_t stride = m_busStride;
     const int32_t outputBuses = std::min(m_outputBusCount, kMaxOutputBuses);
@@ -59,29 +62,7 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
     const RoutingPlan& plan = *m_plan;
     if (!plan.anyProcessor)
     {
-        const bool perColumn = m_perColumnOutputs && outputBuses == 1;
-        bool written = false;
-        for (int32_t b = 0; b < outputBuses; ++b)
-        {
-            if (perColumn)
-                break;
-            if (b < inputBuses)
-                PutBus(inputs, b, outputs, b, channels, stride, frames, false);
-            else
-                ZeroBus(outputs, b, channels, stride, frames);
-            written = true;
-        }
-        if (perColumn)
-        {
-            for (int32_t i = 0; i < inputBuses; ++i)
-                if (i < static_cast<int32_t>(m_columnOutputEnabled.size()) && m_columnOutputEnabled[static_cast<std::size_t>(i)])
-                {
-                    PutBus(inputs, i, outputs, 0, channels, stride, frames, written);
-                    written = true;
-                }
-            if (!written)
-                ZeroBus(outputs, 0, channels, stride, frames);
-        }
+        PassWithoutProcessors(inputs, outputs, frames);
         return;
     }
 
@@ -116,6 +97,40 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
     AssembleOutputs(inputs, outputs, frames, m_columnBuffers, written, m_perColumnOutputs != 0);
 }
 
+// A grid without processors: each output bus takes the input bus of its number (or, with
+// per-column outputs, the sum of the enabled columns' inputs); a bus nothing feeds is zeroed.
+// Out of the grid's expanded road, which it would only crowd.
+[[gnu::noinline]] void YAudioPluginModular::PassWithoutProcessors(float** inputs, float** outputs, int32_t frames)
+{
+    const int32_t channels = std::max(1, m_activeChannelCount);
+    const int32_t stride = m_busStride;
+    const int32_t outputBuses = std::min(m_outputBusCount, kMaxOutputBuses);
+    const int32_t inputBuses = inputs ? m_inputBusCount : 0;
+    const bool perColumn = m_perColumnOutputs && outputBuses == 1;
+    bool written = false;
+    for (int32_t b = 0; b < outputBuses; ++b)
+    {
+        if (perColumn)
+            break;
+        if (b < inputBuses)
+            PutBus(inputs, b, outputs, b, channels, stride, frames, false);
+        else
+            ZeroBus(outputs, b, channels, stride, frames);
+        written = true;
+    }
+    if (perColumn)
+    {
+        for (int32_t i = 0; i < inputBuses; ++i)
+            if (i < static_cast<int32_t>(m_columnOutputEnabled.size()) && m_columnOutputEnabled[static_cast<std::size_t>(i)])
+            {
+                PutBus(inputs, i, outputs, 0, channels, stride, frames, written);
+                written = true;
+            }
+        if (!written)
+            ZeroBus(outputs, 0, channels, stride, frames);
+    }
+}
+
 void YAudioPluginModular::RestartSends() noexcept
 {
     // The send channels of the tree start every sub-block empty at its top: a modular plug-in with
@@ -129,8 +144,9 @@ void YAudioPluginModular::RestartSends() noexcept
     }
 }
 
-void YAudioPluginModular::AssembleOutputs(float** inputs, float** outputs, int32_t frames,
-                                          const std::vector<ColumnSlot>& buffers, bool* written, bool perColumn)
+[[gnu::noinline]] void YAudioPluginModular::AssembleOutputs(float** inputs, float** outputs, int32_t frames,
+                                                            const std::vector<ColumnSlot>& buffers, bool* written,
+                                                            bool perColumn)
 {
     const int32_t channels = std::max(1, m_activeChannelCount);
     const int32_t stride = m_busStride;
