@@ -190,8 +190,10 @@ void YDistortionModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
 {
     if (!outputs || frames <= 0 || m_scratchFrames == 0)
         return;
-    // Once per processed sub-block, however often the block was updated before it.
-    RampFromLastBlock(m_blockValues, false);
+    // Once per processed sub-block, however often the block was updated before it (nothing to do
+    // while none of its parameters is modulated).
+    if (!YModuleParameters::AreUnmodulated(m_inputGain, m_dryWet, m_outputGain))
+        RampFromLastBlock(m_blockValues, false);
     if (!inputs)
     {
         ClearOutputs(outputs, frames);
