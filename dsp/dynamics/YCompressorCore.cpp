@@ -352,6 +352,7 @@ void YCompressorCore::ProcessStatic(const float* const* inputs, float* const* ou
     }
     m_lookAheadActive = false;
     m_activeChannelCount = 1;
+    m_recordsShared = false;
     if (m_keepLevel)
         YVec::Zero(Ensure(channels[0].levelBuffer, n), n);
     if (m_keepGain)
@@ -451,6 +452,7 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
 {
     const double k = m_detectorGain;
     const double k2 = k * k;
+    m_recordsShared = false;
     // Channels [c, c + count) receive the gain r: a copy of it with gainOnly, else the gain pass
     // multiplies it into their audio.
     // Without a follower the levels r are source x scale, formed in the gain computation's first pass.
@@ -534,16 +536,23 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
                 std::memcmp(det[c + same], det[c], sizeof(float) * static_cast<std::size_t>(n)) == 0))
             ++same;
         gain(channels[c], c, same, det[c], static_cast<float>(k));
+        // When every channel takes the first one's gain, owners that read through FilledRecordCount
+        // take the first record for all, and the others keep no copies of its level and gain.
+        const bool whole = m_shareRecords && c == 0 && same == channelCount;
+        m_recordsShared = whole;
         for (int32_t q = c + 1; q < c + same; ++q)
-            ShareChannelGain(channels[c], channels[q], n);
+            ShareChannelGain(channels[c], channels[q], n, !whole);
         c += same;
     }
 }
 
-void YCompressorCore::ShareChannelGain(const YCompressorChannel& from, YCompressorChannel& to, int32_t n)
+void YCompressorCore::ShareChannelGain(const YCompressorChannel& from, YCompressorChannel& to, int32_t n,
+                                       bool buffers)
 {
     to.follower.nonFinite = from.follower.nonFinite;
     to.follower.envelope = from.follower.envelope;
+    if (!buffers)
+        return;
     if (m_keepLevel)
         YVec::Copy(from.levelBuffer.Data(), Ensure(to.levelBuffer, n), n);
     if (m_keepGain)
@@ -657,6 +666,7 @@ void YCompressorCore::ProcessIdle(int32_t n, int32_t channelCount, YCompressorCh
                 std::fill(std::begin(s.splitterStates), std::end(s.splitterStates), YBiquadState{});
         }
     }
+    m_recordsShared = false;
     ScratchBlock zeros(n, m_mixScratch);
     if (std::fabs(m_linkChannels - 1.0) < 1e-10)
     {

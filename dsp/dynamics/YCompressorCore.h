@@ -9,6 +9,7 @@
 #include "generators/envelopes/YEnvelope.h"
 #include "generators/envelopes/YEnvelopeCurve.h"
 
+#include <algorithm>
 #include <cstdint>
 
 struct YStoreContext;
@@ -220,8 +221,16 @@ public:
     double m_inverseOutputScale = 1.0;
     bool m_keepLevel = false;
     bool m_keepGain = false;
+    /// For owners that read the kept level and gain through FilledRecordCount: when every channel
+    /// receives the first channel's gain, the other records keep no copies of it.
+    bool m_shareRecords = false;
     /// Channel records advanced by the last block: 1 when fully linked or inactive, else the channel count.
     int32_t m_activeChannelCount = 1;
+
+    /// The records whose kept level and gain hold the last block's values, channel c reading record
+    /// c % FilledRecordCount(): 1 when m_shareRecords let every channel take the first record's, else
+    /// max(1, m_activeChannelCount). Audio thread; never allocates, never waits.
+    int32_t FilledRecordCount() const noexcept { return m_recordsShared ? 1 : std::max(1, m_activeChannelCount); }
     int32_t m_curveDomain = kCurveLinear;
     YEnvelopeCurve m_curve;
     YEnvelopeCurve m_secondCurve;
@@ -265,8 +274,8 @@ private:
                      float* const* outputs, int32_t count, const float* source = nullptr, float levelScale = 1.0f,
                      bool followed = false);
     // What the gain computation of a block leaves in a channel without a follower, from a channel
-    // whose gain it shares: the level state and the kept level and gain.
-    void ShareChannelGain(const YCompressorChannel& from, YCompressorChannel& to, int32_t n);
+    // whose gain it shares: the level state, and with buffers the kept level and gain.
+    void ShareChannelGain(const YCompressorChannel& from, YCompressorChannel& to, int32_t n, bool buffers);
     void IdleChannel(YCompressorChannel& channel, int32_t n, float* zeros);
     void ProcessStatic(const float* const* inputs, float* const* outputs, int32_t n, int32_t channelCount,
                        YCompressorChannel* channels, bool gainOnly);
@@ -280,6 +289,9 @@ private:
     int32_t m_nonFiniteSpan = 0;
     // The last block's detector went through filter stages.
     bool m_detectorFiltered = false;
+    // Every channel of the last block received the first channel's gain, whose kept level and gain
+    // only the first record holds (FilledRecordCount).
+    bool m_recordsShared = false;
     // The settings' curve as given, before its mapping into the curve's domain: the compensation
     // reads its value at 1.0.
     YEnvelopeCurve m_compensationCurve;

@@ -219,6 +219,8 @@ void YMultiFollowerCompressorModule::SetupChannels()
         m_engine.ResetChannel(m_engineChannels[i]);
     m_engine.m_keepLevel = true;
     m_engine.m_keepGain = true;
+    // PublishCurves reads the records through FilledRecordCount.
+    m_engine.m_shareRecords = true;
 
     for (FollowerState& state : m_followerStates)
     {

@@ -198,7 +198,7 @@ void YMultiFollowerCompressorModule::RunEqualizer(float** outputs, float** sideC
 
 void YMultiFollowerCompressorModule::PublishCurves(float** outputs, int32_t n, int32_t c)
 {
-    const int32_t m = std::max(1, m_engine.m_activeChannelCount);
+    const int32_t m = m_engine.FilledRecordCount();
     float** curves = m_curvePointers.data();
     if (m_publishDetectorLevels)
     {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -55,6 +57,21 @@ struct RecordingMeter : YTimeGraphSource
     int32_t lastFrames = 0;
     int32_t lastChannels = 0;
     float first[2] = {0.0f, 0.0f};
+};
+
+// A meter source that keeps every sample of both channels of the last block it was given.
+struct CurveMeter : YTimeGraphSource
+{
+    void SetShape(int32_t, double) override {}
+    void Reset() override {}
+    void Push(float** channels, int32_t frames, int32_t channelCount) override
+    {
+        for (int32_t c = 0; c < 2; ++c)
+            curve[c].assign(channels[std::min(c, channelCount - 1)], channels[std::min(c, channelCount - 1)] + frames);
+        shown = channelCount;
+    }
+    std::vector<float> curve[2];
+    int32_t shown = 0;
 };
 
 } // namespace
@@ -747,6 +764,93 @@ TEST(YMultiFollowerCompressorModuleTest, MetersSeeTheRawInputsTheOutputAndTheGai
     const int32_t resets = input.resets;
     host.adapter.SetupPlugin(false);
     EXPECT_GT(input.resets, resets);
+}
+
+TEST(YMultiFollowerCompressorModuleTest, EachChannelsReductionCurveIsItsOwnGainWhenTheChannelsShareOneAndWhenNot)
+{
+    // Channels whose levels are alike receive one gain, and the reduction meter reads it for both.
+    // A table of sessions moves the channels between alike and unlike levels from block to block;
+    // every sample of each channel's reduction curve and output is checked against a mirror host
+    // fed the channels the other way round, which must give the same bits in the other channel.
+    auto noise = [](int64_t t, uint32_t seed) {
+        uint32_t h = (static_cast<uint32_t>(t) + seed) * 2654435761u;
+        h ^= h >> 15;
+        h *= 2246822519u;
+        h ^= h >> 13;
+        const bool loud = (t + static_cast<int64_t>(seed)) % 500 < 250;
+        return (static_cast<float>(h >> 8) / 16777216.0f - 0.5f) * (loud ? 1.6f : 0.3f);
+    };
+    constexpr int32_t kFrames = 64;
+    struct Case
+    {
+        const char* name;
+        double link;
+        // Per block: whether the second channel carries the first one's signal.
+        std::vector<bool> alike;
+    };
+    const std::vector<bool> alikeUnlikeAlike = {true, true, true, false, false, false, true, true, true};
+    const std::vector<bool> unlikeAlikeUnlike = {false, false, true, true, true, false, false, true, false};
+    const Case cases[] = {
+        {"unlinked, alike, unlike, alike", 0.0, alikeUnlikeAlike},
+        {"unlinked, unlike, alike, unlike", 0.0, unlikeAlikeUnlike},
+        {"linked", 1.0, unlikeAlikeUnlike},
+        {"partly linked", 0.5, alikeUnlikeAlike},
+    };
+    for (const Case& c : cases)
+    {
+        YCompressorModuleHost hosts[2] = {YCompressorModuleHost(kFrames), YCompressorModuleHost(kFrames)};
+        CurveMeter* meters[2] = {};
+        for (int32_t k = 0; k < 2; ++k)
+        {
+            YMultiFollowerCompressorModule& m = hosts[k].Module();
+            LogarithmicCurve(hosts[k]);
+            hosts[k].SetValue("Follower 1 - Link channels", m.m_followers[0].m_linkChannels, c.link);
+            meters[k] = &m.m_meterHistory.AddSource(std::make_unique<CurveMeter>());
+            m.m_meterSources[YMultiFollowerCompressorModule::kGainReductionMeter] = meters[k];
+        }
+        auto session = [&]() {
+            for (std::size_t b = 0; b < c.alike.size(); ++b)
+            {
+                for (int32_t i = 0; i < kFrames; ++i)
+                {
+                    const int64_t t = static_cast<int64_t>(b) * kFrames + i;
+                    const auto u = static_cast<std::size_t>(i);
+                    const float left = noise(t, 0);
+                    const float right = c.alike[b] ? left : noise(t, 777);
+                    hosts[0].in[0][u] = hosts[1].in[1][u] = left;
+                    hosts[0].in[1][u] = hosts[1].in[0][u] = right;
+                }
+                hosts[0].Run();
+                hosts[1].Run();
+                ASSERT_EQ(meters[0]->shown, 2) << c.name;
+                for (int32_t ch = 0; ch < 2; ++ch)
+                {
+                    const std::vector<float>& mine = meters[0]->curve[ch];
+                    const std::vector<float>& other = meters[1]->curve[1 - ch];
+                    ASSERT_EQ(mine.size(), static_cast<std::size_t>(kFrames)) << c.name;
+                    for (std::size_t i = 0; i < mine.size(); ++i)
+                    {
+                        const float out = hosts[0].out[ch][i];
+                        const float mirrored = hosts[1].out[1 - ch][i];
+                        if (std::bit_cast<uint32_t>(mine[i]) != std::bit_cast<uint32_t>(other[i]) ||
+                            std::bit_cast<uint32_t>(out) != std::bit_cast<uint32_t>(mirrored))
+                        {
+                            ADD_FAILURE() << c.name << ", channel " << ch << ", block " << b << ", sample " << i
+                                          << ": gain " << mine[i] << " against " << other[i] << ", output " << out
+                                          << " against " << mirrored;
+                            return;
+                        }
+                    }
+                }
+                // Unlike channels at a link short of 100% are compressed unlike.
+                if (!c.alike[b] && c.link < 0.9)
+                {
+                    EXPECT_NE(meters[0]->curve[0], meters[0]->curve[1]) << c.name << ", block " << b;
+                }
+            }
+        };
+        session();
+    }
 }
 
 TEST(YMultiFollowerCompressorModuleTest, GainReductionOffsetScalesTheMeteredCurveNotTheAudio)
