@@ -411,9 +411,13 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
             }
         }
     }
-    // Without a look-ahead the gains are applied straight from the inputs; with one, the outputs
+    // Without a look-ahead the gains are applied straight from the inputs. With one, audio processed
+    // in place is delayed by its line as the gains are multiplied into it; otherwise the outputs
     // first receive the delayed audio and the gains are applied in place.
-    if (!gainOnly && m_lookAheadActive)
+    bool delayWithGains = !gainOnly && m_lookAheadActive;
+    for (int32_t c = 0; c < count && delayWithGains; ++c)
+        delayWithGains = inputs[c] == outputs[c];
+    if (!gainOnly && m_lookAheadActive && !delayWithGains)
     {
         for (int32_t c = 0; c < count; ++c)
             channels[c].lookAhead.Process(inputs[c], outputs[c], n);
@@ -421,7 +425,8 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
 
     ScratchBlock r(n, m_mixScratch);
     const float* const* audio = m_lookAheadActive ? outputs : inputs;
-    ComputeGains(det, audio, outputs, n, count, channels, link, linked, partlyLinked, gainOnly, r.Data());
+    ComputeGains(det, audio, outputs, n, count, channels, link, linked, partlyLinked, gainOnly, delayWithGains,
+                 r.Data());
 
     // A non-finite detector value counted as silence: the filter memories it reached start over
     // too, so that it stays in no state, and the audio that carried it may leave the look-ahead
@@ -448,7 +453,7 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
 
 void YCompressorCore::ComputeGains(const float* const* det, const float* const* audio, float* const* outputs,
                                    int32_t n, int32_t channelCount, YCompressorChannel* channels, double link,
-                                   bool linked, bool partlyLinked, bool gainOnly, float* r)
+                                   bool linked, bool partlyLinked, bool gainOnly, bool delayWithGains, float* r)
 {
     const double k = m_detectorGain;
     const double k2 = k * k;
@@ -464,6 +469,18 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
             ChannelGain(channel, r, n, nullptr, nullptr, 0, source, scale, followed);
             for (int32_t q = c; q < c + count; ++q)
                 YVec::Copy(r, outputs[q], n);
+        }
+        else if (delayWithGains)
+        {
+            // Each output, still holding its audio, leaves its line delayed and times the gain:
+            // the product the gain pass forms of the delayed audio.
+            ChannelGain(channel, r, n, nullptr, nullptr, 0, source, scale, followed);
+            int32_t q = c;
+            for (; q + 2 <= c + count; q += 2)
+                YDelayLine::ProcessPairInPlaceTimes(channels[q].lookAhead, channels[q + 1].lookAhead, outputs[q],
+                                                    outputs[q + 1], r, n);
+            if (q < c + count)
+                channels[q].lookAhead.ProcessInPlaceTimes(outputs[q], r, n);
         }
         else
             ChannelGain(channel, r, n, audio + c, outputs + c, count, source, scale, followed);

@@ -260,12 +260,14 @@ public:
 
 private:
     // audio is what the gains multiply into outputs: the inputs, or the outputs holding the delayed audio.
+    // delayWithGains: the outputs hold the undelayed audio, which each line delays as the gain is
+    // multiplied into it.
     // linked: the link lies within 1e-10 of 1; partlyLinked: two or more channels and a link neither
     // full nor within 1e-10 of 0. Part of Process, its only caller: inlined there, so a block takes no
     // call with these arguments.
     [[gnu::always_inline]] inline void ComputeGains(const float* const* det, const float* const* audio, float* const* outputs, int32_t n,
                       int32_t channelCount, YCompressorChannel* channels, double link, bool linked,
-                      bool partlyLinked, bool gainOnly, float* r);
+                      bool partlyLinked, bool gainOnly, bool delayWithGains, float* r);
     // ComputeChannelGain, the gains also multiplied into the audio of count channels
     // (outputs[c] := audio[c] x gain; none when count is 0). Without a follower, a source gives
     // the levels as source x levelScale in place of b's contents. followed: b holds the levels the

@@ -414,6 +414,89 @@ TEST(YCompressorCoreTest, LookAheadDelaysTheAudioAgainstItsGain)
     EXPECT_LT(gains.output[700 + 63], 0.5f);
 }
 
+TEST(YCompressorCoreTest, WithLookAheadEveryLayoutGivesTheDelayedInputTimesTheGain)
+{
+    // Linked, unlinked and partly linked, with and without the follower (without it two channels
+    // carry the same levels, so they share one gain), one to three channels, blocks shorter than
+    // the look-ahead, crossing its ring's end and longer than it: separate outputs, in place and
+    // the gain alone. Every output sample is the input of 64 samples before times the gain, bit for
+    // bit; in place and separate give the same outputs, levels and gains.
+    struct Case
+    {
+        double link;
+        bool follower;
+        int32_t channels;
+        int32_t block;
+    };
+    std::vector<Case> cases;
+    for (double link : {1.0, 0.0, 0.5})
+        for (bool follower : {true, false})
+            for (int32_t channels : {1, 2, 3})
+                for (int32_t block : {32, 48, 100, 512})
+                    cases.push_back({link, follower, channels, block});
+    constexpr int32_t kDelay = 64;
+    constexpr int32_t kLength = 3000;
+    for (const Case& c : cases)
+    {
+        std::vector<std::vector<float>> results[3];
+        std::vector<float> kept[3];
+        std::vector<std::vector<float>> input;
+        for (int32_t layout = 0; layout < 3; ++layout)
+        {
+            Engine e(c.channels);
+            e.core.m_lookAheadDelay = kDelay;
+            e.core.m_linkChannels = c.link;
+            e.core.m_useFollower = c.follower;
+            YCompressorCoreSettings s;
+            RmsFollower(s);
+            YGainCurveProcessor p;
+            p.threshold = FromDb(-24.0);
+            p.ratio = 4.0;
+            BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+            e.Update(s);
+            std::vector<std::vector<float>> in;
+            for (int32_t ch = 0; ch < c.channels; ++ch)
+            {
+                // Without the follower the detector is the level itself: the first two channels alike.
+                const int32_t shape = c.follower ? ch : std::max(ch - 1, 0);
+                in.push_back(Sine(0.6 - 0.2 * shape, kLength, 300.0 + 150.0 * shape));
+                if (!c.follower)
+                    for (float& x : in.back())
+                        x = std::fabs(x);
+            }
+            input = in;
+            std::vector<std::vector<float>> out(static_cast<std::size_t>(c.channels),
+                                                std::vector<float>(static_cast<std::size_t>(kLength)));
+            if (layout == 1)
+            {
+                e.Run(in, in, c.block, false);
+                results[layout] = in;
+            }
+            else
+            {
+                e.Run(in, out, c.block, layout == 2);
+                results[layout] = out;
+            }
+            for (const YCompressorChannel& channel : e.channels)
+            {
+                kept[layout].insert(kept[layout].end(), channel.levelBuffer.begin(), channel.levelBuffer.end());
+                kept[layout].insert(kept[layout].end(), channel.gainBuffer.begin(), channel.gainBuffer.end());
+            }
+        }
+        const std::string name = "link " + std::to_string(c.link) + (c.follower ? " follower " : " levels ") +
+                                 std::to_string(c.channels) + " channels, blocks of " + std::to_string(c.block);
+        ASSERT_EQ(results[1], results[0]) << name;
+        ASSERT_EQ(kept[1], kept[0]) << name;
+        for (std::size_t ch = 0; ch < results[0].size(); ++ch)
+            for (std::size_t i = 0; i < static_cast<std::size_t>(kLength); ++i)
+            {
+                const float delayed = i >= kDelay ? input[ch][i - kDelay] : 0.0f;
+                ASSERT_EQ(results[0][ch][i], delayed * results[2][ch][i]) << name << ", channel " << ch << ", " << i;
+            }
+        EXPECT_LT(*std::min_element(results[2][0].begin(), results[2][0].end()), 0.9f) << name;
+    }
+}
+
 TEST(YCompressorCoreTest, TheKeptLevelIsTheFollowersInEveryCurveDomain)
 {
     // A burst and a long release into silence, down to levels that the 1e-15 offset of the curve's
