@@ -664,6 +664,15 @@ public:
     /// move: a module, the plain channel mode, no extra channels, no oversampling, gain
     /// compensation or safety limiter. Every writer of those fields calls it.
     void UpdatePlainSetup() noexcept;
+    /// Takes again the bypass part of that verdict; every writer of the bypass state or its fade
+    /// calls it after the write.
+    void NoteBypassRest() noexcept
+    {
+        const uint8_t rest = m_bypassState == 0 && m_bypassFade == 1.0f ? kPlainBypassAtRest : 0;
+        m_plainFlags = static_cast<uint8_t>((m_plainFlags & ~kPlainBypassAtRest) | rest);
+    }
+    static constexpr uint8_t kPlainSetup = 0x01;
+    static constexpr uint8_t kPlainBypassAtRest = 0x02;
     /// Such a block, as ProcessOversampled and ProcessSubBlocks run it, without the steps that
     /// would find nothing to do: transport, preparation, sub-blocks, the bypass rings' feed.
     /// Returns whether the block was the unchanged pass. Audio thread; never allocates once warm,
@@ -1130,8 +1139,10 @@ public:
     /// and m_outputPeak names them. The parent that allowed it takes it back. Audio thread.
     bool m_leftOutput = false;
     bool m_limiterOn = false;
-    /// The set-up part of the plain module block's verdict (UpdatePlainSetup).
-    bool m_plainSetup = false;
+    /// The kept parts of the plain module block's verdict: the set-up's (UpdatePlainSetup) and
+    /// the bypass at rest, state off and fade settled at one (NoteBypassRest). Both set: the
+    /// verdict asks only what moves between blocks.
+    uint8_t m_plainFlags = kPlainBypassAtRest;
     double m_limiterRelease = 0.0;
     std::vector<LimiterChannel> m_limiter;
     std::vector<YBypassRing> m_bypassRings;

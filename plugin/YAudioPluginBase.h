@@ -677,7 +677,7 @@ protected:
     /// the value applies at once. Either way a schedule wanting records marks the growth for the
     /// timer. Under the event lock; never allocates.
     void ScheduleOrApply(int32_t offset, int32_t index, double value, double target, const YParameter& parameter);
-    /// Notes that a block was processed now: audio flows (the idle switch is cleared) and editor
+    /// Notes that a block was processed now (the block cleared the idle switch before it): editor
     /// changes ramp for the next 1025 ms. A module run inside its parent's block (parent, or null)
     /// takes the time the parent noted for that block. Audio thread; never allocates, never waits.
     void NoteAudioBlock(YAudioPluginBase* parent) noexcept
@@ -691,12 +691,9 @@ protected:
     }
     /// NoteAudioBlock for a block whose time is read from the clock.
     void NoteAudioBlockNow() noexcept;
-    /// NoteAudioBlock's notes for a block processed at the time now.
-    void NoteAudioTime(uint32_t now) noexcept
-    {
-        m_lastAudioTime.store(now, std::memory_order_relaxed);
-        m_audioIdle.store(false, std::memory_order_relaxed);
-    }
+    /// NoteAudioBlock's note for a block processed at the time now. (The idle switch is cleared
+    /// already: a block clears it before it tries the processing lock.)
+    void NoteAudioTime(uint32_t now) noexcept { m_lastAudioTime.store(now, std::memory_order_relaxed); }
     /// Sets the idle switch: set while sleep on silence stops processing.
     void SetAudioIdle(bool idle) noexcept { m_audioIdle.store(idle, std::memory_order_relaxed); }
     /// Sets or clears the jump-to-values switch: host changes then apply without a ramp. Set by

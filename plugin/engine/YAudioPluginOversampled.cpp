@@ -56,6 +56,7 @@ void YAudioPlugin::PassSkippedBlock(float** inputs, float** outputs, int32_t fra
     // the dry signal the rings carry on.
     m_bypassState = 1;
     m_bypassFade = 1.0f;
+    NoteBypassRest();
     PassDry(inputs, outputs, frames, BypassAligned());
 }
 
@@ -249,6 +250,7 @@ void YAudioPlugin::ProcessBypass(float** inputs, float** outputs, int32_t frames
                 }
             }
         m_bypassFade = m_bypassState ? 1.0f - end : end;
+        NoteBypassRest();
     }
 
     // The auxiliary outputs keep flowing up the tree while the main signal is bypassed.

@@ -143,7 +143,7 @@ int32_t YAudioPlugin::LatencyRoom(int32_t latency, double rate, int32_t factor) 
 
 void YAudioPlugin::ApplyLatencyBuffers()
 {
-    m_plainSetup = false;
+    m_plainFlags &= static_cast<uint8_t>(~kPlainSetup);
     const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
     const int32_t latency = m_reportedLatency;
     // The channel modes and the audition work at the processing rate, where the plug-in's own

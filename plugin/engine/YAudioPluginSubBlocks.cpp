@@ -442,9 +442,13 @@ void YAudioPlugin::ApplySurroundGains(float** outputs, int32_t frames)
         // A fade hides the step between the processed and the dry sound; after silence there
         // is no processed sound yet, and the new state holds from the first sample.
         m_bypassFade = m_blockQuiet ? 1.0f : 0.0f;
+        NoteBypassRest();
     }
     if (!m_options.smartBypass)
+    {
         m_bypassFade = 1.0f;
+        NoteBypassRest();
+    }
 
     const int32_t inBuses = inputs ? m_inputBusCount : 0;
     const int32_t outBuses = m_outputBusCount;
@@ -954,16 +958,17 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
 bool YAudioPlugin::IsPlainModuleBlock(float** inputs, float** outputs) const noexcept
 {
     const int32_t inBuses = inputs ? m_inputBusCount : 0;
-    return m_plainSetup && !m_bypass.IsOn() && m_bypassState == 0 && m_bypassFade == 1.0f &&
-           !m_options.auditionDifference && (inBuses < 1 || inputs[0] != outputs[0]) && (!m_blockHoldsEvents || m_midiEvents.Count() == 0) &&
+    constexpr uint8_t kKept = kPlainSetup | kPlainBypassAtRest;
+    return m_plainFlags == kKept && !m_bypass.IsOn() && !m_options.auditionDifference && (inBuses < 1 || inputs[0] != outputs[0]) && (!m_blockHoldsEvents || m_midiEvents.Count() == 0) &&
            m_busStride * std::max(inBuses, m_outputBusCount) <= kMaxPointers;
 }
 
 void YAudioPlugin::UpdatePlainSetup() noexcept
 {
-    m_plainSetup = m_parent != nullptr && m_channelMode == kLeftRight && m_channelCount <= m_processedChannelCount &&
-                   !m_limiterOn && !(m_gainCompensationOn && m_autoGain) &&
-                   !(m_oversampler && m_oversampler->Factor() > 1 && m_oversamplerChannels);
+    const bool plain = m_parent != nullptr && m_channelMode == kLeftRight && m_channelCount <= m_processedChannelCount &&
+                       !m_limiterOn && !(m_gainCompensationOn && m_autoGain) &&
+                       !(m_oversampler && m_oversampler->Factor() > 1 && m_oversamplerChannels);
+    m_plainFlags = static_cast<uint8_t>((m_plainFlags & ~kPlainSetup) | (plain ? kPlainSetup : 0));
 }
 
 void YAudioPlugin::PassThroughBusy(float** inputs, float** outputs, int32_t frames)
