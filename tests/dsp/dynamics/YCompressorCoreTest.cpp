@@ -89,6 +89,17 @@ void RmsFollower(YCompressorCoreSettings& s)
     s.follower.Release = 0.01;
 }
 
+// The RMS follower and one compressor above thresholdDb at the ratio, as an engine's update.
+void RmsCompressor(Engine& e, YCompressorCoreSettings& s, double thresholdDb, double ratio)
+{
+    RmsFollower(s);
+    YGainCurveProcessor p;
+    p.threshold = FromDb(thresholdDb);
+    p.ratio = ratio;
+    BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
+    e.Update(s);
+}
+
 struct CurveCase
 {
     const char* name;
@@ -339,12 +350,7 @@ TEST(YCompressorCoreTest, LinkedChannelsShareOneGain)
 {
     Engine e(2);
     YCompressorCoreSettings s;
-    RmsFollower(s);
-    YGainCurveProcessor p;
-    p.threshold = FromDb(-30.0);
-    p.ratio = 3.0;
-    BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
-    e.Update(s);
+    RmsCompressor(e, s, -30.0, 3.0);
     std::vector<std::vector<float>> in{Sine(0.5, 4800), Sine(0.1, 4800, 300.0)};
     std::vector<std::vector<float>> out{std::vector<float>(4800), std::vector<float>(4800)};
     e.Run(in, out, 480, true);
@@ -448,12 +454,7 @@ TEST(YCompressorCoreTest, WithLookAheadEveryLayoutGivesTheDelayedInputTimesTheGa
             e.core.m_linkChannels = c.link;
             e.core.m_useFollower = c.follower;
             YCompressorCoreSettings s;
-            RmsFollower(s);
-            YGainCurveProcessor p;
-            p.threshold = FromDb(-24.0);
-            p.ratio = 4.0;
-            BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
-            e.Update(s);
+            RmsCompressor(e, s, -24.0, 4.0);
             std::vector<std::vector<float>> in;
             for (int32_t ch = 0; ch < c.channels; ++ch)
             {
@@ -545,12 +546,7 @@ TEST(YCompressorCoreTest, WithoutLookAheadTheGainMultipliesTheInputInEveryBuffer
             Engine e(2);
             e.core.m_linkChannels = link;
             YCompressorCoreSettings s;
-            RmsFollower(s);
-            YGainCurveProcessor p;
-            p.threshold = FromDb(-24.0);
-            p.ratio = 4.0;
-            BuildGainCurve(&p, 1, nullptr, s.curve, 0.0, true);
-            e.Update(s);
+            RmsCompressor(e, s, -24.0, 4.0);
             std::vector<std::vector<float>> in{Sine(0.6, 3000), Sine(0.2, 3000, 450.0)};
             std::vector<std::vector<float>> out{std::vector<float>(3000), std::vector<float>(3000)};
             if (layout == 1)

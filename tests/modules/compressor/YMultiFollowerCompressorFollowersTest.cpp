@@ -187,14 +187,7 @@ TEST(YMultiFollowerCompressorFollowersTest, EachChannelGetsTheGainOfItsOwnLevelW
     // both channels is alike. A link moved to or from 100% carries the first channel's envelope
     // over, so those sessions are checked against a host whose extra unlinked follower adds its
     // level at depth 0. A host that starts mono and turns stereo is checked the same way.
-    auto noise = [](int64_t t, uint32_t seed) {
-        uint32_t h = (static_cast<uint32_t>(t) + seed) * 2654435761u;
-        h ^= h >> 15;
-        h *= 2246822519u;
-        h ^= h >> 13;
-        const bool loud = (t + static_cast<int64_t>(seed)) % 700 < 350;
-        return (static_cast<float>(h >> 8) / 16777216.0f - 0.5f) * (loud ? 1.6f : 0.4f);
-    };
+    const auto noise = BurstNoise;
     constexpr int32_t kFrames = 64;
     constexpr int32_t kBlocks = 16;
     constexpr int32_t kMoveAt = 6;

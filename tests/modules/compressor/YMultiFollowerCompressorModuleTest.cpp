@@ -772,14 +772,7 @@ TEST(YMultiFollowerCompressorModuleTest, EachChannelsReductionCurveIsItsOwnGainW
     // A table of sessions moves the channels between alike and unlike levels from block to block;
     // every sample of each channel's reduction curve and output is checked against a mirror host
     // fed the channels the other way round, which must give the same bits in the other channel.
-    auto noise = [](int64_t t, uint32_t seed) {
-        uint32_t h = (static_cast<uint32_t>(t) + seed) * 2654435761u;
-        h ^= h >> 15;
-        h *= 2246822519u;
-        h ^= h >> 13;
-        const bool loud = (t + static_cast<int64_t>(seed)) % 500 < 250;
-        return (static_cast<float>(h >> 8) / 16777216.0f - 0.5f) * (loud ? 1.6f : 0.3f);
-    };
+    const auto noise = BurstNoise;
     constexpr int32_t kFrames = 64;
     struct Case
     {
@@ -805,6 +798,7 @@ TEST(YMultiFollowerCompressorModuleTest, EachChannelsReductionCurveIsItsOwnGainW
             YMultiFollowerCompressorModule& m = hosts[k].Module();
             LogarithmicCurve(hosts[k]);
             hosts[k].SetValue("Follower 1 - Link channels", m.m_followers[0].m_linkChannels, c.link);
+            hosts[k].SetValue("Processor 1 - Threshold", m.m_processors[0].m_threshold, std::sqrt(FromDb(-30.0)));
             meters[k] = &m.m_meterHistory.AddSource(std::make_unique<CurveMeter>());
             m.m_meterSources[YMultiFollowerCompressorModule::kGainReductionMeter] = meters[k];
         }
@@ -842,7 +836,9 @@ TEST(YMultiFollowerCompressorModuleTest, EachChannelsReductionCurveIsItsOwnGainW
                         }
                     }
                 }
-                // Unlike channels at a link short of 100% are compressed unlike.
+                // The noise is compressed, and unlike channels at a link short of 100% unlike.
+                EXPECT_LT(*std::min_element(meters[0]->curve[0].begin(), meters[0]->curve[0].end()), 0.8f)
+                    << c.name << ", block " << b;
                 if (!c.alike[b] && c.link < 0.9)
                 {
                     EXPECT_NE(meters[0]->curve[0], meters[0]->curve[1]) << c.name << ", block " << b;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,18 @@ struct YCompressorModuleHost
     std::vector<float> side[2];
     std::vector<float> out[2];
 };
+
+/// Hashed noise of seed at sample t, louder for 350 of every 700 samples: two seeds give two
+/// unlike channels.
+inline float BurstNoise(int64_t t, uint32_t seed)
+{
+    uint32_t h = (static_cast<uint32_t>(t) + seed) * 2654435761u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    const bool loud = (t + static_cast<int64_t>(seed)) % 700 < 350;
+    return (static_cast<float>(h >> 8) / 16777216.0f - 0.5f) * (loud ? 1.6f : 0.4f);
+}
 
 /// Decibels of a linear level and back, as the module's formulas write them.
 inline double ToDb(double x)
