@@ -28,22 +28,6 @@ float AntialiasedSample(const YWaveShaper& s, YShaperChannelState& state, float 
     return MixWithTerm(x, static_cast<float>(y) * s.m_outputGain, s.m_mix, s.m_evenHarmonics);
 }
 
-// Whether two channels' blocks of frames samples share no sample across the channels (each output
-// may be its own input).
-bool ChannelsApart(const float* input0, const float* output0, const float* input1, const float* output1,
-                   int32_t frames) noexcept
-{
-    const auto apart = [frames](const float* a, const float* b) {
-        const auto x = reinterpret_cast<std::uintptr_t>(a);
-        const auto y = reinterpret_cast<std::uintptr_t>(b);
-        const std::uintptr_t bytes = static_cast<std::uintptr_t>(frames) * sizeof(float);
-        return x >= y + bytes || y >= x + bytes;
-    };
-    if (input0 == output0 && input1 == output1)
-        return apart(output0, output1);
-    return apart(input0, output1) && apart(output0, input1) && apart(output0, output1);
-}
-
 float IdentitySample(const YWaveShaper&, YShaperChannelState&, float x)
 {
     return x;
@@ -157,20 +141,6 @@ void YWaveShaper::Configure(int32_t type, double threshold, bool normalize, bool
     }
 }
 
-void YWaveShaper::KeepAntialiasingCurrent(YShaperChannelState& state, float lastInput) const noexcept
-{
-    // Only the shapes that may antialias carry the memory; the antialiased forms keep it themselves.
-    // The memory (an antiderivative and a curve value, a sine or a logarithm for some shapes) is
-    // computed only when antialiasing resumes, from the last input noted here: the same values as
-    // computing it after every block, since each such computation replaces the whole memory and a
-    // NaN input leaves it as it was.
-    if (m_keptFamily >= 0 && !std::isnan(lastInput))
-    {
-        state.m_lastInput = lastInput;
-        state.m_lastFamily = m_keptFamily;
-    }
-}
-
 void YWaveShaper::CatchUpAntialiasing(YShaperChannelState& state) noexcept
 {
     if (state.m_lastFamily < 0 || state.m_lastFamily >= kFamilyCount)
@@ -179,10 +149,10 @@ void YWaveShaper::CatchUpAntialiasing(YShaperChannelState& state) noexcept
     state.m_lastFamily = -1;
 }
 
-void YWaveShaper::ProcessChannels(YShaperChannelState* states, const float* const* inputs, float* const* outputs,
-                                  int32_t frames, int32_t channels, bool perSampleRamps, double mixStart,
-                                  double mixStep, double gainStart, double gainStep, double evenStart,
-                                  double evenStep) noexcept
+void YWaveShaper::ProcessChannelsGenerally(YShaperChannelState* states, const float* const* inputs,
+                                           float* const* outputs, int32_t frames, int32_t channels,
+                                           bool perSampleRamps, double mixStart, double mixStep, double gainStart,
+                                           double gainStep, double evenStart, double evenStep) noexcept
 {
     if (m_antialiased && frames >= 1)
         for (int32_t c = 0; c < channels; ++c)
@@ -221,19 +191,9 @@ void YWaveShaper::ProcessChannels(YShaperChannelState* states, const float* cons
         return;
     int32_t c = 0;
     if (channels >= 2 && m_pairKernel != nullptr && std::fabs(gainStep) < 1e-10 &&
-        ChannelsApart(inputs[0], outputs[0], inputs[1], outputs[1], frames))
+        PairApart(inputs[0], outputs[0], inputs[1], outputs[1], frames))
     {
-        // A stereo pair with a constant gain in one kernel call, each channel as below.
-        const bool scaled = std::fabs(gainStart - 1.0) >= 1e-10;
-        if (scaled)
-            m_inputGain = static_cast<float>(gainStart);
-        const float last0 = scaled ? inputs[0][frames - 1] * m_inputGain : inputs[0][frames - 1];
-        const float last1 = scaled ? inputs[1][frames - 1] * m_inputGain : inputs[1][frames - 1];
-        m_applyInputGain = scaled;
-        m_pairKernel(this, inputs[0], inputs[1], outputs[0], outputs[1], frames);
-        m_applyInputGain = false;
-        KeepAntialiasingCurrent(states[0], last0);
-        KeepAntialiasingCurrent(states[1], last1);
+        ProcessPair(states, inputs[0], inputs[1], outputs[0], outputs[1], frames, gainStart);
         c = 2;
     }
     for (; c < channels; ++c)

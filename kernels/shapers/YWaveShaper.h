@@ -82,7 +82,21 @@ public:
     /// never allocates, never waits.
     void ProcessChannels(YShaperChannelState* states, const float* const* inputs, float* const* outputs,
                          int32_t frames, int32_t channels, bool perSampleRamps, double mixStart, double mixStep,
-                         double gainStart, double gainStep, double evenStart, double evenStep) noexcept;
+                         double gainStart, double gainStep, double evenStart, double evenStep) noexcept
+    {
+        // The common block, a stereo pair of a plain shape with constant settings, is one kernel
+        // call expanded where it is asked for; every other block takes the general road.
+        if (channels == 2 && !perSampleRamps && !m_antialiased && m_pairKernel != nullptr && frames >= 1 &&
+            std::fabs(gainStep) < 1e-10 && PairApart(inputs[0], outputs[0], inputs[1], outputs[1], frames))
+        {
+            m_mix = static_cast<float>(mixStart);
+            m_evenHarmonics = static_cast<float>(evenStart);
+            ProcessPair(states, inputs[0], inputs[1], outputs[0], outputs[1], frames, gainStart);
+            return;
+        }
+        ProcessChannelsGenerally(states, inputs, outputs, frames, channels, perSampleRamps, mixStart, mixStep,
+                                 gainStart, gainStep, evenStart, evenStep);
+    }
 
     /// Shapes one channel with a dry/wet ramp (per sample when the step is 1e-10 or more, else
     /// through the block kernel) and no input gain; the even-harmonic weight is the stored one.
@@ -94,7 +108,19 @@ public:
     /// last input (a NaN leaves the previous note), from which CatchUpAntialiasing computes the
     /// memory as the antialiased form would have left it, so that antialiasing resumes without a
     /// step. Nothing for the other configurations. Audio thread; never allocates, never waits.
-    void KeepAntialiasingCurrent(YShaperChannelState& state, float lastInput) const noexcept;
+    void KeepAntialiasingCurrent(YShaperChannelState& state, float lastInput) const noexcept
+    {
+        // Only the shapes that may antialias carry the memory; the antialiased forms keep it
+        // themselves. The memory (an antiderivative and a curve value, a sine or a logarithm for
+        // some shapes) is computed only when antialiasing resumes, from the last input noted here:
+        // the same values as computing it after every block, since each such computation replaces
+        // the whole memory and a NaN input leaves it as it was.
+        if (m_keptFamily >= 0 && !std::isnan(lastInput))
+        {
+            state.m_lastInput = lastInput;
+            state.m_lastFamily = m_keptFamily;
+        }
+    }
 
     /// Computes the memory from the input a plain block noted, if one is noted; every antialiased
     /// call does it before it reads the memory. Audio thread; never allocates, never waits.
@@ -138,6 +164,45 @@ public:
     YShaperPairKernel m_pairKernel = nullptr;
 
 private:
+    /// Whether two channels' blocks of frames samples share no sample across the channels (each
+    /// output may be its own input).
+    static bool PairApart(const float* input0, const float* output0, const float* input1, const float* output1,
+                          int32_t frames) noexcept
+    {
+        const auto apart = [frames](const float* a, const float* b) {
+            const auto x = reinterpret_cast<std::uintptr_t>(a);
+            const auto y = reinterpret_cast<std::uintptr_t>(b);
+            const std::uintptr_t bytes = static_cast<std::uintptr_t>(frames) * sizeof(float);
+            return x >= y + bytes || y >= x + bytes;
+        };
+        if (input0 == output0 && input1 == output1)
+            return apart(output0, output1);
+        return apart(input0, output1) && apart(output0, input1) && apart(output0, output1);
+    }
+
+    /// A stereo pair with a constant gain in one kernel call, each channel as on its own: the pair
+    /// kernel applies the gain as it reads.
+    void ProcessPair(YShaperChannelState* states, const float* input0, const float* input1, float* output0,
+                     float* output1, int32_t frames, double gainStart) noexcept
+    {
+        const bool scaled = std::fabs(gainStart - 1.0) >= 1e-10;
+        if (scaled)
+            m_inputGain = static_cast<float>(gainStart);
+        const float last0 = scaled ? input0[frames - 1] * m_inputGain : input0[frames - 1];
+        const float last1 = scaled ? input1[frames - 1] * m_inputGain : input1[frames - 1];
+        m_applyInputGain = scaled;
+        m_pairKernel(this, input0, input1, output0, output1, frames);
+        m_applyInputGain = false;
+        KeepAntialiasingCurrent(states[0], last0);
+        KeepAntialiasingCurrent(states[1], last1);
+    }
+
+    /// ProcessChannels for every block the expanded road does not take.
+    void ProcessChannelsGenerally(YShaperChannelState* states, const float* const* inputs, float* const* outputs,
+                                  int32_t frames, int32_t channels, bool perSampleRamps, double mixStart,
+                                  double mixStep, double gainStart, double gainStep, double evenStart,
+                                  double evenStep) noexcept;
+
     /// Setup's work once something changed; antialiased is the antialiasing in force.
     void Configure(int32_t type, double threshold, bool normalize, bool antialiased) noexcept;
 

@@ -368,45 +368,59 @@ TEST(YWaveShaperTest, ProcessChannelsClampsWhenAskedOnEveryRoad)
 // channels keep their own memories.
 TEST(YWaveShaperTest, AntialiasingResumesFromTheLastInputOfThePlainBlocks)
 {
+    // A stereo pair shaped apart and in place, with and without a constant input gain: the memory
+    // antialiasing resumes from is the last input the plain blocks read, times the gain.
     SetSaturationAntialiasing(true);
-    YWaveShaper shaper = Shaper(0, 0.0, false);
-    ASSERT_FALSE(shaper.m_antialiased);
-    YShaperChannelState states[2];
-    const std::vector<float> left = {0.1f, -0.4f, 0.35f};
-    const std::vector<float> right = {0.6f, 0.2f, -0.25f};
+    const std::vector<float> left = {0.1f, -0.4f, 0.35f, 0.2f, -0.1f, 0.3f, 0.25f, -0.3f, 0.15f};
+    const std::vector<float> right = {0.6f, 0.2f, -0.25f, 0.1f, 0.4f, -0.2f, 0.3f, 0.05f, -0.35f};
     const std::vector<float> nan = {std::nanf(""), std::nanf("")};
-    std::vector<float> outLeft(3), outRight(3);
-    const auto run = [&](const std::vector<float>& l, const std::vector<float>& r) {
-        const float* inputs[2] = {l.data(), r.data()};
-        float* outputs[2] = {outLeft.data(), outRight.data()};
-        shaper.ProcessChannels(states, inputs, outputs, static_cast<int32_t>(std::min(l.size(), r.size())), 2, false,
-                               1.0, 0.0, 1.0, 0.0, 0.0, 0.0);
-    };
-    run(left, right);
-    run(nan, nan);
-    shaper.Setup(0, 0.0, true, true);
-    ASSERT_TRUE(shaper.m_antialiased);
     const std::vector<float> nextLeft = {0.5f, 0.45f};
     const std::vector<float> nextRight = {-0.7f, -0.6f};
-    run(nextLeft, nextRight);
     const double halfPi = M_PI / 2.0;
     const auto quotient = [&](float x0, float x1) {
         const double u0 = halfPi * x0;
         const double u1 = halfPi * x1;
         return (std::cos(u0) - std::cos(u1)) / (u1 - u0);
     };
-    EXPECT_NEAR(outLeft[0], quotient(left.back(), nextLeft[0]), 2e-5);
-    EXPECT_NEAR(outRight[0], quotient(right.back(), nextRight[0]), 2e-5);
-    EXPECT_NEAR(outLeft[1], quotient(nextLeft[0], nextLeft[1]), 2e-5);
-    EXPECT_NEAR(outRight[1], quotient(nextRight[0], nextRight[1]), 2e-5);
+    for (const bool inPlace : {false, true})
+        for (const double gain : {1.0, 0.5})
+            for (const std::size_t frames : {std::size_t{3}, left.size()})
+            {
+                YWaveShaper shaper = Shaper(0, 0.0, false);
+                ASSERT_FALSE(shaper.m_antialiased);
+                YShaperChannelState states[2];
+                std::vector<float> outLeft, outRight;
+                const auto run = [&](const std::vector<float>& l, const std::vector<float>& r, std::size_t n,
+                                     double g) {
+                    outLeft.assign(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(n));
+                    outRight.assign(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(n));
+                    const float* inputs[2] = {inPlace ? outLeft.data() : l.data(), inPlace ? outRight.data() : r.data()};
+                    float* outputs[2] = {outLeft.data(), outRight.data()};
+                    shaper.ProcessChannels(states, inputs, outputs, static_cast<int32_t>(n), 2, false, 1.0, 0.0, g,
+                                           0.0, 0.0, 0.0);
+                };
+                run(left, right, frames, gain);
+                run(nan, nan, nan.size(), gain);
+                shaper.Setup(0, 0.0, true, true);
+                ASSERT_TRUE(shaper.m_antialiased);
+                run(nextLeft, nextRight, nextLeft.size(), 1.0);
+                const float lastLeft = static_cast<float>(gain) * left[frames - 1];
+                const float lastRight = static_cast<float>(gain) * right[frames - 1];
+                const auto where = [&] { return testing::Message() << inPlace << " " << gain << " " << frames; };
+                EXPECT_NEAR(outLeft[0], quotient(lastLeft, nextLeft[0]), 2e-5) << where();
+                EXPECT_NEAR(outRight[0], quotient(lastRight, nextRight[0]), 2e-5) << where();
+                EXPECT_NEAR(outLeft[1], quotient(nextLeft[0], nextLeft[1]), 2e-5) << where();
+                EXPECT_NEAR(outRight[1], quotient(nextRight[0], nextRight[1]), 2e-5) << where();
+            }
 
     // One sample at a time resumes the same way.
     YWaveShaper plain = Shaper(0, 0.0, false);
     YShaperChannelState state;
-    for (const float x : left)
-        plain.ProcessOneChannel(state, &x, outLeft.data(), 1, 1.0, 0.0);
+    float out = 0.0f;
+    for (const float x : {0.1f, -0.4f, 0.35f})
+        plain.ProcessOneChannel(state, &x, &out, 1, 1.0, 0.0);
     plain.Setup(0, 0.0, true, true);
-    EXPECT_NEAR(plain.ProcessSample(state, nextLeft[0]), quotient(left.back(), nextLeft[0]), 2e-5);
+    EXPECT_NEAR(plain.ProcessSample(state, nextLeft[0]), quotient(0.35f, nextLeft[0]), 2e-5);
 }
 
 namespace
