@@ -442,6 +442,8 @@ float Min(const float* src, int32_t n);
 float MinTwo(const float* first, const float* second, int32_t n);
 /// a < b ? b : a with a = MaxAbs(first) and b = MaxAbs(second).
 float MaxAbsTwo(const float* first, const float* second, int32_t n);
+/// maxima[0] = MaxAbs(first) and maxima[1] = MaxAbs(second).
+void MaxAbsEach(const float* first, const float* second, int32_t n, float* maxima);
 /// dst[i] = src[i] < level ? level : src[i] (a NaN src[i] stays). dst may be src.
 void ThresholdLower(float* dst, const float* src, int32_t n, float level);
 /// dst[i] = src[i] where it is finite, else +0 (every finite value keeps its bits). dst may be src.

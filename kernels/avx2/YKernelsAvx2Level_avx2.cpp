@@ -142,6 +142,18 @@ inline float MinOfLanes(__m256 lanes, const float* src, int32_t from, int32_t n)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_andnot_si256(bad, bits));
 }
 
+/// The largest of eight running maxima of magnitudes and the magnitudes of src[i] to src[n - 1].
+[[gnu::always_inline]] inline float LargestMagnitude(__m256 maxima, const float* src, int32_t i, int32_t n)
+{
+    const __m128 signless = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    __m128 m = _mm_max_ps(_mm256_castps256_ps128(maxima), _mm256_extractf128_ps(maxima, 1));
+    m = _mm_max_ps(m, _mm_movehl_ps(m, m));
+    m = _mm_max_ss(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1)));
+    for (; i < n; ++i)
+        m = _mm_max_ss(_mm_and_ps(_mm_load_ss(src + i), signless), m);
+    return _mm_cvtss_f32(m);
+}
+
 } // namespace
 
 namespace YKernelsAvx2
@@ -196,13 +208,7 @@ float MaxAbs(const float* src, int32_t n)
     }
     for (; i + 8 <= n; i += 8)
         m0 = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(src + i), magnitude), m0);
-    m0 = _mm256_max_ps(_mm256_max_ps(m0, m1), _mm256_max_ps(m2, m3));
-    __m128 m = _mm_max_ps(_mm256_castps256_ps128(m0), _mm256_extractf128_ps(m0, 1));
-    m = _mm_max_ps(m, _mm_movehl_ps(m, m));
-    m = _mm_max_ss(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1)));
-    for (; i < n; ++i)
-        m = _mm_max_ss(_mm_and_ps(_mm_load_ss(src + i), _mm256_castps256_ps128(magnitude)), m);
-    return _mm_cvtss_f32(m);
+    return LargestMagnitude(_mm256_max_ps(_mm256_max_ps(m0, m1), _mm256_max_ps(m2, m3)), src, i, n);
 }
 
 float Min(const float* src, int32_t n)
@@ -273,6 +279,30 @@ float MaxAbsTwo(const float* first, const float* second, int32_t n)
         m = _mm_max_ss(_mm_and_ps(_mm_load_ss(second + i), signless), m);
     }
     return _mm_cvtss_f32(m);
+}
+
+void MaxAbsEach(const float* first, const float* second, int32_t n, float* maxima)
+{
+    // As MaxAbs on each block, whose result no grouping changes: two running maxima a block.
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const auto abs = [magnitude](const float* p) { return _mm256_and_ps(_mm256_loadu_ps(p), magnitude); };
+    __m256 a0 = _mm256_setzero_ps(), a1 = a0, b0 = a0, b1 = a0;
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16)
+    {
+        a0 = _mm256_max_ps(abs(first + i), a0);
+        b0 = _mm256_max_ps(abs(second + i), b0);
+        a1 = _mm256_max_ps(abs(first + i + 8), a1);
+        b1 = _mm256_max_ps(abs(second + i + 8), b1);
+    }
+    if (i + 8 <= n)
+    {
+        a0 = _mm256_max_ps(abs(first + i), a0);
+        b0 = _mm256_max_ps(abs(second + i), b0);
+        i += 8;
+    }
+    maxima[0] = LargestMagnitude(_mm256_max_ps(a0, a1), first, i, n);
+    maxima[1] = LargestMagnitude(_mm256_max_ps(b0, b1), second, i, n);
 }
 
 void HoldToCeiling(float* first, float* second, int32_t n, double* levels, double release, double ceiling,

@@ -369,6 +369,8 @@ template <>
 constexpr bool kAvx2Written<178> = true; // ExchangeMultiplyTwo
 template <>
 constexpr bool kAvx2Written<179> = true; // FiniteCopyTwo
+template <>
+constexpr bool kAvx2Written<180> = true; // MaxAbsEach
 
 // The slots whose AVX-512 form is written (kernels/avx512/).
 template <int32_t Number>

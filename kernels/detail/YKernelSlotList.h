@@ -229,3 +229,6 @@ Y_KERNEL_SLOT(177, FiniteCopy, void(float* dst, const float* src, int32_t n))
 Y_KERNEL_SLOT(178, ExchangeMultiplyTwo, void(float* ring0, float* ring1, float* x0, float* x1, const float* gain, int32_t n))
 // FiniteCopy of two channels.
 Y_KERNEL_SLOT(179, FiniteCopyTwo, void(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n))
+// Each of two blocks' largest magnitude as the MaxAbs slot takes it, maxima[0] and maxima[1], in one
+// call: the safety limiter's question for a stereo stretch.
+Y_KERNEL_SLOT(180, MaxAbsEach, void(const float* first, const float* second, int32_t n, float* maxima))

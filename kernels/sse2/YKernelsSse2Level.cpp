@@ -121,6 +121,12 @@ float MaxAbsTwo(const float* first, const float* second, int32_t n)
     return YBlockPairs::MaxAbsOfPair<MaxAbs>(first, second, n);
 }
 
+void MaxAbsEach(const float* first, const float* second, int32_t n, float* maxima)
+{
+    maxima[0] = MaxAbs(first, n);
+    maxima[1] = MaxAbs(second, n);
+}
+
 void HoldToCeiling(float* first, float* second, int32_t n, double* levels, double release, double ceiling,
                    uint8_t jumps)
 {

@@ -155,6 +155,42 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
             const double envelope = tail * tail;
             m_limiter[static_cast<std::size_t>(c)].envelope = std::isfinite(envelope) ? envelope : 0.0;
         }
+    if (channels == 2 && outputs[0] && outputs[1])
+    {
+        // A stereo pair asks for both channels' largest magnitudes in one call.
+        LimiterChannel& left = m_limiter[0];
+        LimiterChannel& right = m_limiter[1];
+        for (int32_t start = 0; start < frames; start += kStretch)
+        {
+            const int32_t n = std::min(frames - start, kStretch);
+            float* const l = outputs[0] + start;
+            float* const r = outputs[1] + start;
+            bool walkLeft = !(left.level < kSafetyCeiling);
+            bool walkRight = !(right.level < kSafetyCeiling);
+            if (!walkLeft || !walkRight)
+            {
+                float maxima[2];
+                YKernels::MaxAbsEach(l, r, n, maxima);
+                walkLeft = walkLeft || maxima[0] >= kSafetyCeiling;
+                walkRight = walkRight || maxima[1] >= kSafetyCeiling;
+            }
+            if (walkLeft && walkRight)
+            {
+                double levels[2] = {left.level, right.level};
+                YKernels::HoldToCeiling(l, r, n, levels, release, kSafetyCeiling, jumps);
+                left.level = levels[0];
+                right.level = levels[1];
+            }
+            else if (walkLeft || walkRight)
+            {
+                LimiterChannel& state = walkLeft ? left : right;
+                double levels[2] = {state.level, 0.0};
+                YKernels::HoldToCeiling(walkLeft ? l : r, nullptr, n, levels, release, kSafetyCeiling, jumps);
+                state.level = levels[0];
+            }
+        }
+        return;
+    }
     for (int32_t start = 0; start < frames; start += kStretch)
     {
         const int32_t end = std::min(frames, start + kStretch);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace KernelTest;
@@ -260,6 +261,13 @@ TEST(LevelKernels, TwoBlockReductionsGiveTheOneBlockSlotsOnEachBlock)
          [](const float* a, const float* b, int32_t n) { return YKernels::MaxAbsTwo(a, b, n); }}};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
         forms.push_back({"avx2", YKernelsAvx2::MinTwo, YKernelsAvx2::MaxAbsTwo});
+    using EachBlock = void (*)(const float*, const float*, int32_t, float*);
+    std::vector<std::pair<const char*, EachBlock>> eachForms = {
+        {"reference", YKernelReference::MaxAbsEach},
+        {"sse2", YKernelsSse2::MaxAbsEach},
+        {"table", [](const float* a, const float* b, int32_t n, float* maxima) { YKernels::MaxAbsEach(a, b, n, maxima); }}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        eachForms.emplace_back("avx2", YKernelsAvx2::MaxAbsEach);
     const std::vector<std::vector<float>> sources = ReductionSources();
     // With denormals as they are and taken as zero, over each source against the next one (the
     // signed zeros' sources against each other among them) and against itself.
@@ -293,6 +301,15 @@ TEST(LevelKernels, TwoBlockReductionsGiveTheOneBlockSlotsOnEachBlock)
                             ASSERT_TRUE(SameBits(expectedMax, max))
                                 << form.m_name << " MaxAbsTwo sources " << k << " " << other << " n " << n << " offset "
                                 << offset << (flushed ? " flushed" : "") << ": " << expectedMax << " " << max;
+                        }
+                        for (const auto& [name, each] : eachForms)
+                        {
+                            float maxima[2] = {-1.0f, -1.0f};
+                            each(first, second, n, maxima);
+                            ASSERT_TRUE(SameBits(maxFirst, maxima[0]) && SameBits(maxSecond, maxima[1]))
+                                << name << " MaxAbsEach sources " << k << " " << other << " n " << n << " offset "
+                                << offset << (flushed ? " flushed" : "") << ": " << maxFirst << " " << maxima[0]
+                                << ", " << maxSecond << " " << maxima[1];
                         }
                     }
     }
