@@ -528,13 +528,11 @@ void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double ph
         c = m_randomSeeds[2];
         d = m_randomSeeds[3];
     }
-    for (int32_t i = 0; i < count; ++i)
+    if (r.m_mode == YLFORandom::kSteps)
     {
-        const uint64_t offset = 256 * static_cast<uint64_t>(i);
-        double x = 0.0;
-        if (r.m_mode == YLFORandom::kSteps)
+        for (int32_t i = 0; i < count; ++i)
         {
-            x = Hash(a + offset);
+            double x = Hash(a + 256 * static_cast<uint64_t>(i));
             if (std::fabs(smoothness - 1.0) >= kTolerance)
             {
                 double n = std::nearbyint(smoothness * 100.0);
@@ -543,21 +541,48 @@ void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double ph
                 n -= 1.0;
                 x = std::nearbyint(x * n) / n;
             }
+            values[i] = x;
         }
-        else
-        {
-            const double A = Hash(a + offset);
-            const double B = Hash(b + offset);
-            const double C = Hash(c + offset);
-            const double D = Hash(d + offset);
-            const double linear = B + w * (C - B);
-            // The Catmull-Rom point through A, B, C, D at w between B and C.
-            const double cr =
-                B + w * (0.5 * (C - A) + w * (A - 2.5 * B + 2.0 * C - 0.5 * D + 0.5 * w * (3.0 * (B - C) + D - A)));
-            x = std::max(linear + (cr - linear) * smoothness, 0.0);
-        }
-        values[i] = x;
+        return;
     }
+    if (count <= 0)
+        return;
+    if (!m_randomCurve.Holds(a, b, c, d))
+        m_randomCurve = RandomCurve::Through(a, b, c, d);
+    values[0] = m_randomCurve.At(w, smoothness);
+    for (int32_t i = 1; i < count; ++i)
+    {
+        const uint64_t offset = 256 * static_cast<uint64_t>(i);
+        values[i] = RandomCurve::Through(a + offset, b + offset, c + offset, d + offset).At(w, smoothness);
+    }
+}
+
+YLFO::RandomCurve YLFO::RandomCurve::Through(uint64_t a, uint64_t b, uint64_t c, uint64_t d) noexcept
+{
+    const double A = Hash(a);
+    const double B = Hash(b);
+    const double C = Hash(c);
+    const double D = Hash(d);
+    RandomCurve curve;
+    curve.seeds[0] = a;
+    curve.seeds[1] = b;
+    curve.seeds[2] = c;
+    curve.seeds[3] = d;
+    curve.start = B;
+    curve.rise = C - B;
+    curve.slope = 0.5 * (C - A);
+    curve.bend = A - 2.5 * B + 2.0 * C - 0.5 * D;
+    curve.twist = 3.0 * (B - C) + D - A;
+    curve.made = true;
+    return curve;
+}
+
+double YLFO::RandomCurve::At(double w, double smoothness) const noexcept
+{
+    const double linear = start + w * rise;
+    // The Catmull-Rom point through the four hashes at w between the second and the third.
+    const double cr = start + w * (slope + w * (bend + 0.5 * w * twist));
+    return std::max(linear + (cr - linear) * smoothness, 0.0);
 }
 
 void YLFO::OnEnabledChanged(const YParameterEventArgs&)

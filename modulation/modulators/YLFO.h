@@ -311,6 +311,29 @@ private:
     double m_randomFreePosition = 0.0;
     uint64_t m_randomStep = 0;
     uint64_t m_randomSeeds[4] = {0, 0, 0, 0};
+    /// The smooth random's curve between the hashes of four seeds: the linear and the Catmull-Rom
+    /// terms that depend on the seeds alone.
+    struct RandomCurve
+    {
+        uint64_t seeds[4] = {0, 0, 0, 0};
+        double start = 0.0;
+        double rise = 0.0;
+        double slope = 0.0;
+        double bend = 0.0;
+        double twist = 0.0;
+        bool made = false;
+
+        static RandomCurve Through(uint64_t a, uint64_t b, uint64_t c, uint64_t d) noexcept;
+        bool Holds(uint64_t a, uint64_t b, uint64_t c, uint64_t d) const noexcept
+        {
+            return made && seeds[0] == a && seeds[1] == b && seeds[2] == c && seeds[3] == d;
+        }
+        /// The point at w between the second and third hash, smoothness of the way from the line
+        /// to the Catmull-Rom curve, at least 0.
+        double At(double w, double smoothness) const noexcept;
+    };
+    /// The first target's curve, kept while its seeds stay (a step of the random lasts many blocks).
+    RandomCurve m_randomCurve;
     /// 2 to the power of the random speed it was computed for (NaN: none yet).
     double m_randomScaleSpeed = std::numeric_limits<double>::quiet_NaN();
     double m_randomScale = 1.0;
